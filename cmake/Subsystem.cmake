@@ -1,0 +1,41 @@
+# Every subsystem folder under src/ becomes two static libraries:
+#   brolvex_<name>      computation, files and protocols (Qt Core, Network, SerialPort)
+#   brolvex_<name>_gui  its forms: files named frm*.cpp or *_gui.cpp (Qt Widgets)
+# Sources are picked up by glob so that adding a file needs no edit here.
+set_property(GLOBAL PROPERTY BROLVEX_LIBS "")
+
+function(brolvex_subsystem name)
+  file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB _gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frm*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/frm*.h
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.h)
+  set(_core ${_all})
+  if(_gui)
+    list(REMOVE_ITEM _core ${_gui})
+  endif()
+  if(NOT _core)
+    set(_core ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(brolvex_${name} STATIC ${_core})
+  target_include_directories(brolvex_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(brolvex_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::SerialPort)
+  if(NOT _gui)
+    set(_gui ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(brolvex_${name}_gui STATIC ${_gui})
+  target_include_directories(brolvex_${name}_gui PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(brolvex_${name}_gui PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
+                        Qt6::Network Qt6::SerialPort Qt6::Multimedia)
+  set_property(GLOBAL APPEND PROPERTY BROLVEX_LIBS brolvex_${name} brolvex_${name}_gui)
+endfunction()
+
+# The subsystems call each other both ways (the observation screen calls the
+# site storage, which redraws the plan on it), so everything that links the
+# whole program links all the libraries as one group.
+function(brolvex_finish_subsystems)
+  get_property(_libs GLOBAL PROPERTY BROLVEX_LIBS)
+  string(REPLACE ";" "," _libs "${_libs}")
+  add_library(brolvex_all INTERFACE)
+  target_link_libraries(brolvex_all INTERFACE "$<LINK_GROUP:RESCAN,${_libs}>"
+                        Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
+                        Qt6::SerialPort Qt6::Multimedia)
+endfunction()

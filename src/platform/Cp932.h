@@ -1,0 +1,35 @@
+// Text in the Japanese ANSI code page (code page 932, "Windows-31J"), the
+// encoding of every site file. Texts are Unicode (QString) in memory and CP932
+// on disk; the conversion goes through glibc's iconv. CP932 rather than plain
+// Shift_JIS: it has the NEC and IBM extensions ("㎡", "①", "髙") that site
+// files written on Windows carry.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace brolvex {
+
+// Unicode to CP932 bytes. A character the code page lacks becomes "?".
+QByteArray To_Cp932(const QString& text);
+
+// CP932 bytes to Unicode. A byte sequence that is no CP932 becomes U+FFFD
+// (one per bad byte), so a damaged file still reads line by line.
+QString From_Cp932(const QByteArray& bytes);
+
+// Splits file contents into lines at CR LF, lone LF or lone CR; a final line
+// end does not make an extra empty line.
+QStringList Split_Lines(const QString& text);
+
+// Reads a whole CP932 text file into lines; nothing when it cannot be opened.
+std::optional<QStringList> Read_Cp932_Lines(const QString& path);
+
+// Reads a whole file's bytes; nothing when it cannot be opened.
+std::optional<QByteArray> Read_File_Bytes(const QString& path);
+
+// Joins lines with CR LF after each line (the last one included) in CP932.
+QByteArray Join_Cp932_Lines(const QStringList& lines);
+
+}  // namespace brolvex

@@ -1,0 +1,11 @@
+// Test entry point: one QApplication on the offscreen platform for every test
+// program, so calculations and forms are tested alike without a display.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
