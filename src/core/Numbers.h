@@ -1,0 +1,40 @@
+// Rounding, fixed-decimal text, the tolerant and strict text readers, and the
+// angle conversions between radians, decimal degrees, ddd.mmss and d-m-s text.
+// These decide every number the program writes, so they follow the stored
+// files' rules digit for digit (half away from zero with a 1e-8 bias; ties to
+// even from 5 decimals; 15 significant digits, then zeros).
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+Double Round_Decimals(Double x, int n);
+QString Format_Decimals(Double x, int n);
+QString Format_Decimals_Trunc(Double x, int n);
+// The general text of a number: at most 15 significant digits, no trailing
+// zeros, no exponent, "0" before the point below 1.
+QString General_Number_Text(Double x);
+
+// Tolerant readers: bad or empty text gives 0.
+Double Parse_Double(const QString& text);
+Integer Parse_Integer(const QString& text);
+// Strict readers: empty text gives 0, bad text or overflow gives nothing.
+std::optional<Single> Parse_Single(const QString& text);
+std::optional<Long> Parse_Long(const QString& text);
+std::optional<Byte> Parse_Byte(const QString& text);
+
+Double Normalize_Angle(Double angle);
+Double Convert_Dms_To_Rad(Double dms);
+// unit_flag 1: angle in radians; anything else: decimal degrees. Gives ddd.mmss.
+Double Convert_To_Dms(int unit_flag, Double angle);
+Double Round_Angle_Unit(Double angle, Double least_count_seconds);
+// In: radians; out: decimal degrees rounded to StakeAngleUnit's least count.
+void Round_Angle_Setting(Double& angle);
+QString Format_Angle_Dms(Double dms, int n);
+bool Is_Dms_Invalid(Double dms);
+
+}  // namespace brolvex

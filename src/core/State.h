@@ -1,0 +1,85 @@
+// Shared state of the open program that is not a settings-file line: the
+// site point list, the current result point, the station set-up, the open
+// site and folders, the datum, the local grid, the selection and the GPS fix.
+// These live for the whole process, as module-level variables.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "core/Settings.h"
+#include "core/Types.h"
+
+namespace brolvex {
+
+// ---- Site point list: parallel arrays, slots 1..PointCount; slot 0 is scratch.
+// MaxPoints (30000, a settings line) is the capacity: an append needs
+// PointCount + 1 below it, so the list holds at most 29,999 points.
+inline constexpr int PointSlots = 30001;
+inline std::vector<Double> PointX(PointSlots);       // north, metres
+inline std::vector<Double> PointY(PointSlots);       // east, metres
+inline std::vector<Double> PointH(PointSlots);       // -9999 = no height
+inline std::vector<QString> PointName(PointSlots);
+inline std::vector<Integer> PointKind(PointSlots);   // 0 SIMA ... 9 staked, 98 scratch centroid, 99 deleted
+inline std::vector<QString> PointMemo(PointSlots);
+inline std::vector<Double> PointStakeHeight(PointSlots);
+inline std::vector<Double> PointChainage(PointSlots);
+inline Long PointCount = 0;
+inline Long LivePointCount = 0;
+
+// Point kinds.
+enum PointKinds : Integer {
+  KindSima = 0, KindTs = 1, KindGps = 2, KindIntersection = 3, KindMemo = 4,
+  KindMainPoint = 5, KindCentre = 6, KindLeftWidth = 7, KindRightWidth = 8,
+  KindStaked = 9, KindScratchCentroid = 98, KindDeleted = 99
+};
+
+// ---- Current result point: every calculation leaves its result here.
+inline QString CurPointName;
+inline Double CurPointX = 0, CurPointY = 0, CurPointH = NoHeight;
+inline Double CurPoint2X = 0, CurPoint2Y = 0;
+
+// ---- Station set-up (point indices; 30001 = a target given by coordinates).
+inline constexpr Long TargetByCoordinates = 30001;
+inline Long StationIndex = 0, BacksightIndex = 0, TargetIndex = 0, Target2Index = 0;
+inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
+
+// ---- Work mode of the observation screen: 1..66 (996..999 briefly).
+inline Integer WorkMode = 1;
+
+// ---- Folders and the open site. Folders end with "/".
+inline QString AppFolder;      // the program folder
+inline QString GenbaFolder;    // the open site's folder
+inline bool GenbaChanged = false;
+
+// ---- Datum from the datum list (GRS80 by default).
+inline Double DatumA = 6378137.0;
+inline Double DatumInvF = 298.257222101;
+inline QString DatumName = QStringLiteral("GRS80");
+
+// ---- Local grid of the site, tied to the public system by one point pair.
+inline Double PublicX1 = 0, PublicY1 = 0, LocalX1 = 0, LocalY1 = 0;
+inline Double LocalRotation = 0;   // radians; above 0 marks the local grid in use
+
+// ---- Points picked or typed, in order, for the current calculation.
+inline std::vector<Long> SelectedPoint(PointSlots);
+inline Long SelectedCount = 0;
+
+// ---- Results left by the last distance reduction.
+inline Double LastScaleFactor = 0, LastHorizDistance = 0, LastSeaLevelDistance = 0,
+              LastPlaneDistance = 0, LastMeanElevation = 0;
+
+// ---- Pages and kinds that a caller sets before showing a dialog.
+inline Integer ConditionsPage = 0;
+inline Byte GenbaDialogKind = 0;
+
+// ---- The one receive buffer of the serial link (bytes pass untouched).
+inline QByteArray CommRxBuffer;
+
+// ---- GPS fix state, overwritten by every accepted NMEA sentence.
+inline Double GpsLat = 0, GpsLon = 0;
+inline QString GpsTimeText, GpsSatText, GpsDopText, GpsDiffAge, GpsStationId, GpsStationText;
+inline Integer GpsQuality = 0;
+inline Double GpsX = 0, GpsY = 0, GpsH = 0;
+
+}  // namespace brolvex

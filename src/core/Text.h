@@ -1,0 +1,27 @@
+// Text cleaning and measuring: trimming at NUL, byte counts in code page 932,
+// file-name cleaning and UTF-8 bytes for the web exports.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+// Blanks off both ends, cut before the first NUL, blanks off again.
+QString Trim_At_Nul(const QString& text);
+QString Trim_Right_Len(const QString& text, int& length);
+// CP932 byte count of the trimmed text; width in full-width units.
+int Count_Text_Bytes(const QString& text, Single& width);
+inline int Count_Text_Bytes(const QString& text) { Single w; return Count_Text_Bytes(text, w); }
+// In place: trims, then each of , ; . \ / : * ? " < > | + becomes "_".
+void Sanitize_File_Name(QString& text);
+// UTF-8 bytes of the text; returns the count. An empty text leaves `bytes` as it was.
+Long Convert_To_Utf8(const QString& text, QByteArray& bytes);
+
+template <typename T>
+void Swap_Values(T& a, T& b) { std::swap(a, b); }
+
+}  // namespace brolvex

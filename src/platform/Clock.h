@@ -1,0 +1,52 @@
+// Time for waits and time-outs: a monotonic tick in milliseconds (never the
+// time of day), behind a service so that tests advance it by hand and no test
+// sleeps. Wait_Ms lets queued events run while it waits.
+#pragma once
+
+#include <QDateTime>
+#include <cstdint>
+#include <functional>
+
+namespace brolvex {
+
+class Clock_Service {
+ public:
+  virtual ~Clock_Service() = default;
+  // Milliseconds on a monotonic clock.
+  virtual std::int64_t Tick_Ms() = 0;
+  // Called on every pass of a waiting loop: handle queued events, and (for a
+  // test clock) move time on. `remaining_ms` is how long the waiter still waits.
+  virtual void Idle(std::int64_t remaining_ms) = 0;
+  // The local date and time, for file names and records.
+  virtual QDateTime Now() = 0;
+};
+
+void Set_Clock_Service(Clock_Service* clock);
+Clock_Service& Clock();
+
+// Monotonic milliseconds.
+std::int64_t Tick_Ms();
+// Waits `ms` milliseconds on the tick, letting events run; 0 or less returns at once.
+void Wait_Ms(int ms);
+// Lets the GUI thread handle the events waiting in its queue, then returns.
+void Pump_Events();
+
+// A clock for tests: time stands still until a waiter idles, which moves it on
+// by `step_ms` (or to the end of the wait); Now() starts at a fixed date.
+class Manual_Clock final : public Clock_Service {
+ public:
+  explicit Manual_Clock(std::int64_t step_ms = 10) : step_(step_ms) {}
+  std::int64_t Tick_Ms() override { return now_; }
+  void Idle(std::int64_t remaining_ms) override;
+  QDateTime Now() override { return wall_.addMSecs(now_); }
+  void Advance(std::int64_t ms) { now_ += ms; }
+  void Set_Wall(const QDateTime& t) { wall_ = t; }
+  // Runs each time a waiter idles, before time moves on: tests feed replies here.
+  std::function<void()> on_idle;
+ private:
+  std::int64_t now_ = 1000000;
+  std::int64_t step_;
+  QDateTime wall_ = QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0));
+};
+
+}  // namespace brolvex

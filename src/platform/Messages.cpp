@@ -1,0 +1,43 @@
+#include "platform/Messages.h"
+
+#include "platform/Clock.h"
+
+namespace brolvex {
+namespace {
+
+class Silent_Messages final : public Message_Service {
+ public:
+  int Box(const QString&, int buttons, const QString&) override {
+    const int set = buttons & 7;
+    return set == MsgYesNo || set == MsgYesNoCancel ? AnsNo : set == MsgOkCancel ? AnsCancel : AnsOk;
+  }
+  std::optional<QString> Input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  void Set_Pointer(bool) override {}
+};
+
+Silent_Messages silent;
+Message_Service* current = &silent;
+
+}  // namespace
+
+void Set_Message_Service(Message_Service* service) { current = service ? service : &silent; }
+Message_Service& Messages() { return *current; }
+
+void Show_Message(const QString& text) {
+  Set_Hourglass(0);
+  Messages().Box(text, MsgOk, MessageTitle);
+}
+
+int Ask_Message(const QString& text, int buttons, const QString& title) {
+  const int answer = Messages().Box(text, buttons, title);
+  Pump_Events();
+  return answer;
+}
+
+std::optional<QString> Ask_Input(const QString& prompt, const QString& title, const QString& proposed) {
+  return Messages().Input(prompt, title, proposed);
+}
+
+void Set_Hourglass(int flag) { Messages().Set_Pointer(flag != 0); }
+
+}  // namespace brolvex

@@ -1,0 +1,44 @@
+// Message boxes, questions, input boxes and the busy pointer, behind one
+// service so that tests answer them from a script and never block.
+// Every box of the program is titled "BrolvexPC  " (two trailing blanks).
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace brolvex {
+
+inline const QString MessageTitle = QStringLiteral("BrolvexPC  ");
+
+// Button sets and icons (added together), and the answers, by their platform codes.
+enum MsgButtons : int { MsgOk = 0, MsgOkCancel = 1, MsgYesNoCancel = 3, MsgYesNo = 4,
+                        MsgIconStop = 16, MsgIconQuestion = 32, MsgIconExclamation = 48 };
+enum MsgAnswer : int { AnsOk = 1, AnsCancel = 2, AnsYes = 6, AnsNo = 7 };
+
+class Message_Service {
+ public:
+  virtual ~Message_Service() = default;
+  // A modal box with the text, the button code and the title; returns the answer code.
+  virtual int Box(const QString& text, int buttons, const QString& title) = 0;
+  // A modal input box; nothing when cancelled.
+  virtual std::optional<QString> Input(const QString& prompt, const QString& title,
+                                       const QString& proposed) = 0;
+  // The screen's pointer: hourglass when true, the default arrow when false.
+  virtual void Set_Pointer(bool hourglass) = 0;
+};
+
+// The service in use; the program installs the one with real boxes at start,
+// tests install a scripted one. Without one, boxes answer OK / cancel.
+void Set_Message_Service(Message_Service* service);
+Message_Service& Messages();
+
+// The standard OK box: pointer back to the arrow first, no icon, the title above.
+void Show_Message(const QString& text);
+// A box with the given buttons and title; lets pending events run once before returning.
+int Ask_Message(const QString& text, int buttons, const QString& title = MessageTitle);
+// An input box; nothing on cancel.
+std::optional<QString> Ask_Input(const QString& prompt, const QString& title, const QString& proposed);
+// Hourglass pointer on (flag not 0) or off.
+void Set_Hourglass(int flag);
+
+}  // namespace brolvex
