@@ -4,7 +4,10 @@
 # Sources are picked up by glob so that adding a file needs no edit here.
 set_property(GLOBAL PROPERTY BROLVEX_LIBS "")
 
+# brolvex_subsystem(<name> [DEPS <subsystem>...]): DEPS are the subsystems
+# whose computation this one calls; its forms may use their forms as well.
 function(brolvex_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB _gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frm*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/frm*.h
                                    ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.h)
@@ -18,13 +21,19 @@ function(brolvex_subsystem name)
   add_library(brolvex_${name} STATIC ${_core})
   target_include_directories(brolvex_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(brolvex_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::SerialPort)
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(brolvex_${name} PUBLIC brolvex_${dep})
+  endforeach()
   if(NOT _gui)
     set(_gui ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(brolvex_${name}_gui STATIC ${_gui})
   target_include_directories(brolvex_${name}_gui PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(brolvex_${name}_gui PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
-                        Qt6::Network Qt6::SerialPort Qt6::Multimedia)
+                        Qt6::Network Qt6::SerialPort Qt6::Multimedia brolvex_${name})
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(brolvex_${name}_gui PUBLIC brolvex_${dep}_gui)
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY BROLVEX_LIBS brolvex_${name} brolvex_${name}_gui)
 endfunction()
 
