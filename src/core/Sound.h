@@ -5,13 +5,25 @@
 #pragma once
 
 #include <QString>
+#include <span>
 
 #include "core/Types.h"
+#include "platform/Sound_Service.h"
 
 namespace brolvex {
 
 void PlayBeep(int number);
 // Plays KWav/<name>.wav when the voice guide is on; mode 1 waits for its end.
 void Play_Voice(const QString& name, int mode);
+
+// One numbered sound: its file under the program folder and how it plays.
+// Sound 37 has no file: it names the program folder itself, which plays
+// nothing, and so only ends the repeating search sound 36.
+struct Sound_Row {
+  int number;
+  const char* file;
+  Sound_Mode mode;
+};
+std::span<const Sound_Row> Sound_Table();
 
 }  // namespace brolvex

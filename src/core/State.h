@@ -82,4 +82,9 @@ inline QString GpsTimeText, GpsSatText, GpsDopText, GpsDiffAge, GpsStationId, Gp
 inline Integer GpsQuality = 0;
 inline Double GpsX = 0, GpsY = 0, GpsH = 0;
 
+// ---- The observation file last chosen in the open dialog (file helpers).
+inline QString KvtFilePath;   // its full path
+inline QString KvtFileName;   // its name with the extension
+inline QString ObsFileExt;    // its extension with the dot
+
 }  // namespace brolvex

@@ -18,7 +18,8 @@ int Count_Text_Bytes(const QString& text, Single& width);
 inline int Count_Text_Bytes(const QString& text) { Single w; return Count_Text_Bytes(text, w); }
 // In place: trims, then each of , ; . \ / : * ? " < > | + becomes "_".
 void Sanitize_File_Name(QString& text);
-// UTF-8 bytes of the text; returns the count. An empty text leaves `bytes` as it was.
+// UTF-8 bytes of the text; returns the count. An empty text leaves `bytes` as
+// it was. A surrogate pair is one four-byte character; a lone half is three bytes.
 Long Convert_To_Utf8(const QString& text, QByteArray& bytes);
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace brolvex {
 namespace {
@@ -10,8 +11,11 @@ class System_Clock final : public Clock_Service {
  public:
   System_Clock() { timer_.start(); }
   std::int64_t Tick_Ms() override { return timer_.elapsed(); }
-  void Idle(std::int64_t) override {
+  // Handles what is queued, then rests a millisecond so that a wait does not
+  // keep a processor busy while nothing arrives.
+  void Idle(std::int64_t remaining_ms) override {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (remaining_ms > 0) QThread::msleep(1);
   }
   QDateTime Now() override { return QDateTime::currentDateTime(); }
  private:

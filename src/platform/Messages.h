@@ -12,7 +12,8 @@ inline const QString MessageTitle = QStringLiteral("BrolvexPC  ");
 
 // Button sets and icons (added together), and the answers, by their platform codes.
 enum MsgButtons : int { MsgOk = 0, MsgOkCancel = 1, MsgYesNoCancel = 3, MsgYesNo = 4,
-                        MsgIconStop = 16, MsgIconQuestion = 32, MsgIconExclamation = 48 };
+                        MsgIconStop = 16, MsgIconQuestion = 32, MsgIconExclamation = 48,
+                        MsgIconInformation = 64, MsgDefaultButton2 = 256 };
 enum MsgAnswer : int { AnsOk = 1, AnsCancel = 2, AnsYes = 6, AnsNo = 7 };
 
 class Message_Service {

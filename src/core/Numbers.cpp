@@ -1,0 +1,304 @@
+#include "core/Numbers.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/Text.h"
+
+namespace brolvex {
+namespace {
+
+// Rounds to n decimals with ties to the even digit, the rule of the formatter
+// from five decimals on and of the integer readers.
+Double Round_Half_Even(Double x, int n) {
+  Double f = 1;
+  for (int i = 0; i < n; ++i) f *= 10;
+  const Double y = x * f;
+  if (!std::isfinite(y)) return x;
+  return std::nearbyint(y) / f;
+}
+
+// Reads a decimal number: optional sign, digits with an optional point, an
+// optional exponent. Nothing for text that is no number or does not fit a Double.
+std::optional<Double> Read_Decimal(const QString& text) {
+  const QByteArray a = text.toLatin1();
+  int i = 0;
+  const int n = a.size();
+  if (i < n && (a[i] == '+' || a[i] == '-')) ++i;
+  int digits = 0;
+  while (i < n && a[i] >= '0' && a[i] <= '9') { ++i; ++digits; }
+  if (i < n && a[i] == '.') {
+    ++i;
+    while (i < n && a[i] >= '0' && a[i] <= '9') { ++i; ++digits; }
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < n && (a[i] == 'e' || a[i] == 'E')) {
+    ++i;
+    if (i < n && (a[i] == '+' || a[i] == '-')) ++i;
+    int exp_digits = 0;
+    while (i < n && a[i] >= '0' && a[i] <= '9') { ++i; ++exp_digits; }
+    if (exp_digits == 0) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  // toLatin1 turns characters outside Latin-1 into "?", which fails above.
+  const Double v = std::strtod(a.constData(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// The common first step of every reader: trimmed at NUL; empty text reads 0.
+std::optional<Double> Read_Text(const QString& text) {
+  const QString t = Trim_At_Nul(text);
+  if (t.isEmpty()) return 0.0;
+  return Read_Decimal(t);
+}
+
+// Degrees, minutes and seconds of a ddd.mmss text: the digits before the
+// point, the two after it and the next two.
+struct Dms_Text {
+  QString degrees, minutes, seconds, fraction;
+};
+
+Dms_Text Split_Dms_Text(const QString& t) {
+  Dms_Text d;
+  const int point = t.indexOf(QLatin1Char('.'));
+  if (point < 0) {
+    d.degrees = t;
+    return d;
+  }
+  d.degrees = t.left(point);
+  d.minutes = t.mid(point + 1, 2);
+  d.seconds = t.mid(point + 3, 2);
+  d.fraction = t.mid(point + 5);
+  return d;
+}
+
+// Degrees written with the pattern "##0", the sign kept for values above -1°.
+QString Degree_Text(int degrees, bool negative) {
+  QString s = QString::number(std::abs(degrees));
+  if (negative) s.prepend(QLatin1Char('-'));
+  return s;
+}
+
+QString Two_Digits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+Double Round_Decimals(Double x, int n) {
+  // Built by repeated multiplication, as the stored files were written.
+  Double f = 1, g = 1;
+  for (int i = 0; i < n; ++i) {
+    f *= 10;
+    g *= 0.1;
+  }
+  Double y = x * f;
+  // The 1e-8 bias rounds a value stored a hair below a half (2.675) like its text.
+  if (x >= 0) {
+    y += 0.5;
+    y += 1e-8;
+  } else {
+    y -= 0.5;
+    y -= 1e-8;
+  }
+  return std::trunc(y) * g;
+}
+
+QString General_Number_Text(Double x) {
+  if (!std::isfinite(x) || x == 0) return QStringLiteral("0");
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", x);  // 15 significant digits
+  const QString s = QString::fromLatin1(buf);
+  const bool negative = s.startsWith(QLatin1Char('-'));
+  const QString body = negative ? s.mid(1) : s;
+  const int e_pos = body.indexOf(QLatin1Char('e'));
+  QString digits = body.left(e_pos);
+  digits.remove(QLatin1Char('.'));
+  const int exponent = body.mid(e_pos + 1).toInt();
+  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  QString out;
+  if (exponent >= 0) {
+    if (digits.size() <= exponent + 1) {
+      out = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+      out = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+    }
+  } else {
+    out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+  }
+  if (negative) out.prepend(QLatin1Char('-'));
+  return out;
+}
+
+namespace {
+
+// Pads the general text with twelve zeros and keeps n decimals (none for n <= 0).
+QString Cut_Decimals(const QString& general, int n) {
+  QString t = general;
+  int point = t.indexOf(QLatin1Char('.'));
+  if (point < 0) {
+    point = t.size();
+    t += QStringLiteral(".000000000000");
+  } else {
+    t += QStringLiteral("000000000000");
+  }
+  if (n <= 0) t = t.left(point);
+  else t = t.left(point + 1 + n);
+  if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
+  return t;
+}
+
+}  // namespace
+
+QString Format_Decimals(Double x, int n) {
+  const Double r = n >= 5 ? Round_Half_Even(x, n) : Round_Decimals(x, n);
+  return Cut_Decimals(General_Number_Text(r), n);
+}
+
+QString Format_Decimals_Trunc(Double x, int n) {
+  return Cut_Decimals(General_Number_Text(x), n);
+}
+
+Double Parse_Double(const QString& text) { return Read_Text(text).value_or(0.0); }
+
+Integer Parse_Integer(const QString& text) {
+  const auto v = Read_Text(text);
+  if (!v) return 0;
+  const Double r = std::nearbyint(*v);
+  if (r < -32768 || r > 32767) return 0;
+  return static_cast<Integer>(r);
+}
+
+std::optional<Single> Parse_Single(const QString& text) {
+  const auto v = Read_Text(text);
+  if (!v || std::fabs(*v) > FLT_MAX) return std::nullopt;
+  return static_cast<Single>(*v);
+}
+
+std::optional<Long> Parse_Long(const QString& text) {
+  const auto v = Read_Text(text);
+  if (!v) return std::nullopt;
+  const Double r = std::nearbyint(*v);
+  if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+  return static_cast<Long>(r);
+}
+
+std::optional<Byte> Parse_Byte(const QString& text) {
+  const auto v = Read_Text(text);
+  if (!v) return std::nullopt;
+  const Double r = std::nearbyint(*v);
+  if (r < 0 || r > 255) return std::nullopt;
+  return static_cast<Byte>(r);
+}
+
+Double Normalize_Angle(Double angle) {
+  // Once each way, no loop.
+  if (angle >= TwoPi) angle -= TwoPi;
+  if (angle < 0) angle += TwoPi;
+  return angle;
+}
+
+Double Convert_Dms_To_Rad(Double dms) {
+  const bool negative = dms < 0;
+  // Nine decimals: minutes, seconds and five decimals of the second.
+  const Dms_Text d = Split_Dms_Text(Format_Decimals(std::fabs(dms), 9));
+  const Double degrees = Parse_Integer(d.degrees);
+  const Double minutes = Parse_Integer(d.minutes);
+  const Double seconds = Parse_Integer(d.seconds);
+  Double fraction = Parse_Double(d.fraction);
+  for (int i = 0; i < d.fraction.size(); ++i) fraction /= 10;
+  Double rad = (minutes / 60 + degrees + (fraction + seconds) / 3600) / 180 * Pi;
+  return negative ? -rad : rad;
+}
+
+Double Convert_To_Dms(int unit_flag, Double angle) {
+  const Double sign = angle < 0 ? -1 : 1;
+  const Double v = std::fabs(angle);
+  const Double d = unit_flag == 1 ? v * 180 / Pi : v;
+  // Whole parts taken from ten-decimal text, so 10.99999999999 is 11 degrees.
+  int deg = Parse_Integer(Split_Dms_Text(Format_Decimals(d, 10)).degrees);
+  Double m = (d - deg) * 60;
+  if (m < 0) m = 0;
+  int min = Parse_Integer(Split_Dms_Text(Format_Decimals(m, 10)).degrees);
+  Double s = (m - min) * 60;
+  if (s < 0) s = 0;
+  // Seconds that reach 60 at six decimals carry. The rounding multiplies by
+  // 0.1^6, so a rounded 60 is a hair above 60, never exactly 60.
+  if (Round_Decimals(s, 6) >= 60) {
+    ++min;
+    s = 0;
+    if (min == 60) {
+      ++deg;
+      min = 0;
+    }
+    if (deg == 360) deg = 0;
+  }
+  return sign * (min * 0.01 + deg + s * 0.0001);
+}
+
+Double Round_Angle_Unit(Double angle, Double least_count_seconds) {
+  const Double degrees = angle / Pi * 180;
+  Double r = Round_Decimals(degrees * 3600 / least_count_seconds, 0) * least_count_seconds / 3600;
+  if (r == 360) r = 0;
+  return r;
+}
+
+void Round_Angle_Setting(Double& angle) {
+  static constexpr Double Units[] = {1, 5, 10, 20};  // seconds, by StakeAngleUnit
+  if (StakeAngleUnit > 3) return;
+  angle = Round_Angle_Unit(angle, Units[StakeAngleUnit]);
+}
+
+QString Format_Angle_Dms(Double dms, int n) {
+  const Dms_Text t = Split_Dms_Text(Format_Decimals(dms, 11));
+  const bool negative = t.degrees.startsWith(QLatin1Char('-'));
+  int deg = std::abs(Parse_Integer(t.degrees));
+  int min = Parse_Integer(t.minutes);
+  int sec = Parse_Integer(t.seconds);
+  // Seconds of 60 carry into the minutes, 60 minutes into the degrees, 360° is 0.
+  auto carry = [&] {
+    if (sec >= 60) {
+      sec -= 60;
+      ++min;
+    }
+    if (min >= 60) {
+      min -= 60;
+      ++deg;
+    }
+    if (deg >= 360) deg -= 360;
+  };
+  if (n >= 1) {
+    const Double f = Parse_Double(t.fraction);  // seven digits: 0 to 9999999
+    Double scale = 1, full = 1;
+    for (int i = 0; i < 7 - n; ++i) scale *= 10;
+    for (int i = 0; i < n; ++i) full *= 10;
+    Double r = Round_Decimals(f / scale, 0);
+    if (r == full) {
+      r = 0;
+      ++sec;
+      carry();
+    }
+    return Degree_Text(deg, negative) + QChar(0x00B0) + Two_Digits(min) + QChar(0x2032) +
+           Two_Digits(sec) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(static_cast<qlonglong>(r), n, 10, QLatin1Char('0'));
+  }
+  const Double f = Parse_Double(t.fraction) / 1e7;
+  sec = static_cast<int>(Round_Decimals(sec + f, 0));
+  carry();
+  return Degree_Text(deg, negative) + QChar(0x00B0) + Two_Digits(min) + QChar(0x2032) +
+         Two_Digits(sec) + QChar(0x2033);
+}
+
+bool Is_Dms_Invalid(Double dms) {
+  const Dms_Text t = Split_Dms_Text(Format_Decimals(dms, 4));
+  const bool invalid = Parse_Double(t.degrees) >= 360 || Parse_Double(t.minutes) >= 60 ||
+                       Parse_Double(t.seconds) >= 60;
+  if (invalid) PlayBeep(VoiceGuideOn == 1 ? 13 : 2);
+  return invalid;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,89 @@
+#include "core/Text.h"
+
+#include "platform/Cp932.h"
+
+namespace brolvex {
+namespace {
+
+// Blanks here are the space character only; tabs and other white space stay.
+QString Trim_Blanks(const QString& text) {
+  int begin = 0, end = text.size();
+  while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
+  while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;
+  return text.mid(begin, end - begin);
+}
+
+// A CP932 lead byte: the first byte of a double-byte character.
+bool Is_Lead_Byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+}  // namespace
+
+QString Trim_At_Nul(const QString& text) {
+  QString t = Trim_Blanks(text);
+  const int nul = t.indexOf(QChar(0));
+  if (nul >= 0) t = Trim_Blanks(t.left(nul));
+  return t;
+}
+
+QString Trim_Right_Len(const QString& text, int& length) {
+  const QString t = Trim_At_Nul(text);
+  length = static_cast<int>(t.size());
+  return t;
+}
+
+int Count_Text_Bytes(const QString& text, Single& width) {
+  const QString t = Trim_Blanks(text);
+  const int n = static_cast<int>(t.size());
+  const QByteArray bytes = To_Cp932(t);
+  int d = 0;
+  for (int i = 0; i < bytes.size(); ++i) {
+    if (Is_Lead_Byte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size()) {
+      ++d;
+      ++i;  // skip the trail byte
+    }
+  }
+  width = static_cast<Single>(d + 0.5 * (n - d));
+  return n + d;
+}
+
+void Sanitize_File_Name(QString& text) {
+  static const QString Forbidden = QStringLiteral(",;.\\/:*?\"<>|+");
+  text = Trim_Blanks(text);
+  for (QChar& c : text) {
+    if (Forbidden.contains(c)) c = QLatin1Char('_');
+  }
+}
+
+Long Convert_To_Utf8(const QString& text, QByteArray& bytes) {
+  if (text.isEmpty()) return 0;
+  QByteArray out;
+  out.reserve(text.size() * 3);
+  for (int i = 0; i < text.size(); ++i) {
+    char32_t code = text[i].unicode();
+    // A surrogate pair is one character beyond U+FFFF: one four-byte sequence.
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 + (code >> 6));
+      out += static_cast<char>(0x80 + (code & 0x3F));
+    } else if (code < 0x10000) {
+      // A lone surrogate half is written on its own, as three bytes.
+      out += static_cast<char>(0xE0 + (code >> 12));
+      out += static_cast<char>(0x80 + ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 + (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 + (code >> 18));
+      out += static_cast<char>(0x80 + ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 + ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 + (code & 0x3F));
+    }
+  }
+  bytes = out;
+  return static_cast<Long>(bytes.size());
+}
+
+}  // namespace brolvex

@@ -1,0 +1,36 @@
+#include "platform/File_Dialog_gui.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <memory>
+
+#include "platform/Paths.h"
+
+namespace brolvex {
+
+QFileDialog* Make_File_Dialog(const File_Dialog_Request& request, QWidget* parent) {
+  auto* d = new QFileDialog(parent);
+  d->setOption(QFileDialog::DontUseNativeDialog);
+  if (request.action == DialogSave) {
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setFileMode(QFileDialog::AnyFile);
+  } else {
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode(QFileDialog::ExistingFile);
+  }
+  if (!request.name_filters.isEmpty()) d->setNameFilters(request.name_filters);
+  const QString folder = Resolve_Path_No_Case(request.folder);
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) d->setDirectory(folder);
+  if (!request.initial_name.isEmpty()) d->selectFile(request.initial_name);
+  return d;
+}
+
+std::optional<QString> Qt_File_Dialogs::Run(const File_Dialog_Request& request) {
+  std::unique_ptr<QFileDialog> d(Make_File_Dialog(request, QApplication::activeWindow()));
+  if (d->exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = d->selectedFiles();
+  if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+  return files.front();
+}
+
+}  // namespace brolvex

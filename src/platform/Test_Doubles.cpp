@@ -1,0 +1,67 @@
+#include "platform/Test_Doubles.h"
+
+#include <QStringList>
+
+namespace brolvex {
+namespace {
+
+// The first scripted answer, taken off the script; `otherwise` when none is left.
+std::optional<QString> Next(std::deque<std::optional<QString>>& script, std::optional<QString> otherwise) {
+  if (script.empty()) return otherwise;
+  const bool given = script.front().has_value();
+  const QString text = script.front().value_or(QString());
+  script.pop_front();
+  if (!given) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+Scripted_Messages::Scripted_Messages() : previous_(&Messages()) { Set_Message_Service(this); }
+Scripted_Messages::~Scripted_Messages() { Set_Message_Service(previous_); }
+
+int Scripted_Messages::Box(const QString& text, int buttons, const QString& title) {
+  boxes.push_back({text, buttons, title, hourglass});
+  if (!answers.empty()) {
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  if (default_answer) return *default_answer;
+  switch (buttons & 7) {
+    case MsgYesNoCancel: case MsgYesNo: return AnsYes;
+    case 2: return 3;  // Abort
+    case 5: return 4;  // Retry
+    default: return AnsOk;
+  }
+}
+
+std::optional<QString> Scripted_Messages::Input(const QString& prompt, const QString& title,
+                                                const QString& proposed) {
+  inputs.push_back({prompt, title, proposed});
+  return Next(input_answers, proposed);
+}
+
+void Scripted_Messages::Set_Pointer(bool on) {
+  hourglass = on;
+  pointer_calls.push_back(on);
+}
+
+QStringList Scripted_Messages::Texts() const {
+  QStringList t;
+  for (const auto& b : boxes) t << b.text;
+  return t;
+}
+
+Recording_Sounds::Recording_Sounds() : previous_(&Sounds()) { Set_Sound_Service(this); }
+Recording_Sounds::~Recording_Sounds() { Set_Sound_Service(previous_); }
+
+Scripted_File_Dialogs::Scripted_File_Dialogs() : previous_(&File_Dialogs()) { Set_File_Dialog_Service(this); }
+Scripted_File_Dialogs::~Scripted_File_Dialogs() { Set_File_Dialog_Service(previous_); }
+
+std::optional<QString> Scripted_File_Dialogs::Run(const File_Dialog_Request& request) {
+  requests.push_back(request);
+  return Next(answers, std::nullopt);
+}
+
+}  // namespace brolvex

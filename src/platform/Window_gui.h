@@ -1,0 +1,25 @@
+// Window chores shared by the forms: placing from twips, centring on another
+// form, selecting a field's text, and keeping small windows on top.
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace brolvex {
+
+// Places the widget at left, top with width, height, all in twips.
+void Place_Twips(QWidget* widget, int left, int top, int width, int height);
+
+// Left = (reference width - form width) / 2, Top likewise, each at least 0.
+// The reference form's own position is not added.
+void Center_Form(QWidget* form, const QWidget* reference);
+
+// Selects the whole text, so that typing replaces the old value.
+void Select_All_Text(QLineEdit* field);
+
+// Flag 1 keeps the window above all ordinary windows, any other flag puts it
+// back among them; its position and size stay, and it is shown without
+// being activated.
+void Set_Form_Topmost(int flag, QWidget* form);
+
+}  // namespace brolvex

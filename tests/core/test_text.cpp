@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "core/Text.h"
+
+namespace brolvex {
+namespace {
+
+const QChar Nul(0);
+
+TEST(Text, TrimAtNul) {
+  const struct {
+    QString in, out;
+  } cases[] = {
+      {"  ABC  ", "ABC"},
+      {QString("AB") + Nul + "CD", "AB"},
+      {QString("   ") + Nul, ""},
+      {QString("  A B ") + Nul + "x", "A B"},
+      {"A B", "A B"},
+      {"\tA\t", "\tA\t"},  // only the space is a blank
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Trim_At_Nul(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Text, TrimRightLenCountsCharacters) {
+  int len = -1;
+  EXPECT_EQ(Trim_Right_Len(QString::fromUtf8(" 測点A ") + Nul, len), QString::fromUtf8("測点A"));
+  EXPECT_EQ(len, 3);
+  EXPECT_EQ(Trim_Right_Len("   ", len), "");
+  EXPECT_EQ(len, 0);
+}
+
+TEST(Text, CountTextBytesInCp932) {
+  const struct {
+    const char* utf8;
+    int bytes;
+    Single width;
+  } cases[] = {
+      {"ABC", 3, 1.5f},
+      {"測点1", 5, 2.5f},
+      {"  AB  ", 2, 1.0f},   // blanks around are not counted
+      {"ｱ", 1, 0.5f},        // half-width katakana: one byte
+      {"炎", 2, 1.0f},       // lead byte 0x89
+      {"漾", 2, 1.0f},       // lead byte 0xE0
+      {"檗", 2, 1.0f},       // lead byte 0x9F
+      {"髜", 2, 1.0f},       // lead byte 0xFC (IBM extension)
+      {"①㎡", 4, 2.0f},      // NEC extensions of the code page
+      {"", 0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    Single w = -1;
+    EXPECT_EQ(Count_Text_Bytes(QString::fromUtf8(c.utf8), w), c.bytes) << c.utf8;
+    EXPECT_EQ(w, c.width) << c.utf8;
+  }
+}
+
+TEST(Text, SanitizeFileName) {
+  const struct {
+    QString in, out;
+  } cases[] = {
+      {" a.b/c ", "a_b_c"},
+      {"x+y?", "x_y_"},
+      {",;.\\/:*?\"<>|+", "_____________"},
+      {"  現場 1  ", "現場 1"},
+  };
+  for (auto c : cases) {
+    Sanitize_File_Name(c.in);
+    EXPECT_EQ(c.in, c.out);
+  }
+}
+
+TEST(Text, ConvertToUtf8) {
+  const struct {
+    QString text;
+    QByteArray bytes;
+  } cases[] = {
+      {"A", "\x41"},
+      {QString(QChar(0x00E9)), "\xC3\xA9"},
+      {QString(QChar(0x3042)), "\xE3\x81\x82"},
+      {"Hello", "Hello"},
+      {QString::fromUtf16(u"\U0001F600"), "\xF0\x9F\x98\x80"},  // a surrogate pair is one character
+      {QString(QChar(0xD800)) + "A", "\xED\xA0\x80\x41"},     // a lone half stays three bytes
+  };
+  for (const auto& c : cases) {
+    QByteArray out = "old";
+    EXPECT_EQ(Convert_To_Utf8(c.text, out), c.bytes.size());
+    EXPECT_EQ(out, c.bytes);
+  }
+  QByteArray kept = "kept";
+  EXPECT_EQ(Convert_To_Utf8("", kept), 0);
+  EXPECT_EQ(kept, "kept");
+}
+
+TEST(Text, SwapValues) {
+  QString a = "a", b = "b";
+  Swap_Values(a, b);
+  EXPECT_EQ(a, "b");
+  EXPECT_EQ(b, "a");
+}
+
+}  // namespace
+}  // namespace brolvex

@@ -1,0 +1,113 @@
+#include "platform/Messages.h"
+#include "platform/Messages_gui.h"
+#include "platform/Test_Doubles.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace brolvex;
+
+TEST(Messages, ShowMessageClearsTheHourglassFirst) {
+  Scripted_Messages msgs;
+  Set_Hourglass(1);
+  ASSERT_TRUE(msgs.hourglass);
+  Show_Message(QStringLiteral("点名がありません。"));
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("点名がありません。"));
+  EXPECT_EQ(msgs.boxes[0].buttons, MsgOk);
+  EXPECT_EQ(msgs.boxes[0].title, QStringLiteral("BrolvexPC  "));
+  EXPECT_FALSE(msgs.boxes[0].hourglass);
+  EXPECT_FALSE(msgs.hourglass);
+}
+
+TEST(Messages, AskMessageAnswersFromScriptAndRunsPendingEvents) {
+  Scripted_Messages msgs;
+  msgs.answers = {AnsNo};
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  EXPECT_EQ(Ask_Message(QStringLiteral("削除しますか？"), MsgYesNo + MsgIconExclamation), AnsNo);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(msgs.boxes[0].title, MessageTitle);
+  EXPECT_EQ(msgs.boxes[0].buttons, 52);
+  // Script used up: the first button answers.
+  EXPECT_EQ(Ask_Message(QStringLiteral("?"), MsgYesNoCancel), AnsYes);
+  EXPECT_EQ(Ask_Message(QStringLiteral("?"), MsgOkCancel), AnsOk);
+  msgs.default_answer = AnsCancel;
+  EXPECT_EQ(Ask_Message(QStringLiteral("?"), MsgOkCancel), AnsCancel);
+}
+
+TEST(Messages, DoubleRestoresThePreviousService) {
+  Scripted_Messages outer;
+  {
+    Scripted_Messages inner;
+    Show_Message(QStringLiteral("a"));
+    EXPECT_EQ(inner.boxes.size(), 1u);
+  }
+  Show_Message(QStringLiteral("b"));
+  EXPECT_EQ(outer.Texts(), QStringList{QStringLiteral("b")});
+}
+
+TEST(GuiMessages, BoxHasTheButtonsAndIconOfItsCode) {
+  using SB = QMessageBox::StandardButton;
+  struct Case { int code; QMessageBox::StandardButtons buttons; QMessageBox::Icon icon; SB def; };
+  const Case cases[] = {
+      {0, SB::Ok, QMessageBox::NoIcon, SB::Ok},
+      {1 + 16, SB::Ok | SB::Cancel, QMessageBox::Critical, SB::Ok},
+      {3 + 32, SB::Yes | SB::No | SB::Cancel, QMessageBox::Question, SB::Yes},
+      {4 + 48, SB::Yes | SB::No, QMessageBox::Warning, SB::Yes},
+      {4 + 256, SB::Yes | SB::No, QMessageBox::NoIcon, SB::No},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<QMessageBox> box(Make_Message_Box(QStringLiteral("t"), c.code, MessageTitle));
+    EXPECT_EQ(box->standardButtons(), c.buttons) << c.code;
+    EXPECT_EQ(box->icon(), c.icon) << c.code;
+    EXPECT_EQ(box->standardButton(box->defaultButton()), c.def) << c.code;
+    EXPECT_EQ(box->windowTitle(), MessageTitle);
+  }
+  EXPECT_EQ(Answer_Code(SB::Ok), 1);
+  EXPECT_EQ(Answer_Code(SB::Cancel), 2);
+  EXPECT_EQ(Answer_Code(SB::Yes), 6);
+  EXPECT_EQ(Answer_Code(SB::No), 7);
+}
+
+TEST(GuiMessages, ClickedButtonGivesItsAnswer) {
+  Gui_Messages gui;
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(gui.Box(QStringLiteral("上書きしますか？。"), MsgYesNo, MessageTitle), AnsNo);
+}
+
+TEST(GuiMessages, PointerIsTheOverrideCursor) {
+  Gui_Messages gui;
+  gui.Set_Pointer(true);
+  gui.Set_Pointer(true);  // twice on needs only one off
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  gui.Set_Pointer(false);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(GuiMessages, ShowMessageUnderTheHourglassShowsTheArrow) {
+  Gui_Messages gui;
+  Set_Message_Service(&gui);
+  Set_Hourglass(1);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  bool arrow_while_up = false;
+  QTimer::singleShot(0, [&] {
+    arrow_while_up = QGuiApplication::overrideCursor() == nullptr;
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("BrolvexPC  "));
+    box->button(QMessageBox::Ok)->click();
+  });
+  Show_Message(QStringLiteral("保存しました。"));
+  Set_Message_Service(nullptr);
+  EXPECT_TRUE(arrow_while_up);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
