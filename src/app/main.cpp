@@ -2,9 +2,13 @@
 // message, sound and file-dialog services and shows the first window.
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
+#include "core/Genba.h"
+#include "core/SettingsFile.h"
 #include "core/State.h"
+#include "core/frmStart.h"
+#include "geodesy/frmNini.h"
+#include "instruments/TsPara.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
@@ -24,10 +28,11 @@ int main(int argc, char** argv) {
   Set_Sound_Service(&sounds);
   Set_File_Dialog_Service(&dialogs);
 
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("BrolvexPC  Ver 2.64.8"));
-  w.resize(800, 600);
-  w.show();
+  // Routines of higher subsystems that the core calls back.
+  hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
+  hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
+
+  Start_Program();
   const int rc = app.exec();
 
   Set_File_Dialog_Service(nullptr);

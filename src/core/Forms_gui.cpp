@@ -1,0 +1,208 @@
+#include "core/Forms_gui.h"
+
+#include <QColor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QPalette>
+#include <utility>
+
+#include "platform/Window_gui.h"
+
+namespace brolvex {
+namespace {
+
+Modal_Driver& Driver() {
+  static Modal_Driver d;
+  return d;
+}
+
+template <typename W>
+W* Place(W* w, const QString& name, int left, int top, int width, int height) {
+  w->setObjectName(name);
+  w->setFont(Gothic_Font());
+  Place_Twips(w, left, top, width, height);
+  return w;
+}
+
+}  // namespace
+
+Form_Dialog::Form_Dialog(const QString& name, const QString& caption, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  setFont(Gothic_Font());
+}
+
+int Run_Modal(Form_Dialog& form) {
+  if (!form.Loaded()) {
+    form.Mark_Loaded();
+    form.Form_Load();
+  }
+  if (Driver()) {
+    form.show();
+    form.Form_Activate();
+    // The driver may replace itself while it runs (nested forms): keep a copy.
+    const Modal_Driver driver = Driver();
+    driver(form);
+    if (form.isVisible()) form.reject();
+    return form.result();
+  }
+  form.setModal(true);
+  form.show();
+  form.Form_Activate();
+  return form.exec();
+}
+
+Modal_Driver Set_Modal_Driver(Modal_Driver driver) { return std::exchange(Driver(), std::move(driver)); }
+
+QFont Gothic_Font(double points) {
+  QFont f;
+  f.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
+  f.setPointSizeF(points);
+  return f;
+}
+
+QFont Fixed_Gothic_Font(double points) {
+  QFont f;
+  f.setFamilies({QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans Mono")});
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setPointSizeF(points);
+  return f;
+}
+
+QPushButton* Add_Button(QWidget* parent, const QString& name, const QString& caption, int left,
+                        int top, int width, int height) {
+  auto* b = Place(new QPushButton(caption, parent), name, left, top, width, height);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* Add_Label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                  int width, int height) {
+  return Place(new QLabel(caption, parent), name, left, top, width, height);
+}
+
+QCheckBox* Add_Check(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                     int width, int height) {
+  return Place(new QCheckBox(caption, parent), name, left, top, width, height);
+}
+
+QRadioButton* Add_Option(QWidget* parent, const QString& name, const QString& caption, int left,
+                         int top, int width, int height) {
+  return Place(new QRadioButton(caption, parent), name, left, top, width, height);
+}
+
+QLineEdit* Add_Text(QWidget* parent, const QString& name, int max_length, int left, int top,
+                    int width, int height) {
+  auto* t = Place(new QLineEdit(parent), name, left, top, width, height);
+  if (max_length > 0) t->setMaxLength(max_length);
+  return t;
+}
+
+QComboBox* Add_Combo(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+  return Place(new QComboBox(parent), name, left, top, width, height);
+}
+
+QListWidget* Add_List(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                      bool fixed_pitch) {
+  auto* l = Place(new QListWidget(parent), name, left, top, width, height);
+  if (fixed_pitch) l->setFont(Fixed_Gothic_Font());
+  return l;
+}
+
+QGroupBox* Add_Frame(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                     int width, int height) {
+  return Place(new QGroupBox(caption, parent), name, left, top, width, height);
+}
+
+namespace {
+
+class Enter_Filter final : public QObject {
+ public:
+  Enter_Filter(QWidget* field, std::function<void()> on_enter) : QObject(field), on_enter_(std::move(on_enter)) {
+    field->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    if (on_enter_) on_enter_();
+    return true;
+  }
+
+ private:
+  std::function<void()> on_enter_;
+};
+
+class Event_Action final : public QObject {
+ public:
+  Event_Action(QWidget* widget, QEvent::Type type, std::function<void()> action)
+      : QObject(widget), type_(type), action_(std::move(action)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != type_) return false;
+    if (type_ == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      return false;
+    if (action_) action_();
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> action_;
+};
+
+}  // namespace
+
+void Select_All_On_Focus(QLineEdit* field) {
+  new Event_Action(field, QEvent::FocusIn, [field] {
+    // After the focus change has placed the cursor.
+    QTimer::singleShot(0, field, [field] { Select_All_Text(field); });
+  });
+}
+
+void On_Click(QWidget* widget, std::function<void()> on_click) {
+  new Event_Action(widget, QEvent::MouseButtonPress, std::move(on_click));
+}
+
+void On_Enter_Key(QWidget* field, std::function<void()> on_enter) { new Enter_Filter(field, std::move(on_enter)); }
+
+Byte Check_Value(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+void Set_Check_Value(QCheckBox* box, int value) { box->setChecked(value == 1); }
+
+void Set_Back_Color(QWidget* widget, Long color) {
+  widget->setProperty("BackColor", QVariant::fromValue<qint32>(color));
+  const QColor c(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  QPalette p = widget->palette();
+  p.setColor(QPalette::Window, c);
+  p.setColor(QPalette::Base, c);
+  p.setColor(QPalette::Button, c);
+  widget->setPalette(p);
+  widget->setAutoFillBackground(true);
+}
+
+Long Back_Color(const QWidget* widget) {
+  const QVariant v = widget->property("BackColor");
+  if (v.isValid()) return v.value<qint32>();
+  const QColor c = widget->palette().color(QPalette::Window);
+  return Long(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+Tab_Strip::Tab_Strip(QWidget* parent, const QString& name, const QStringList& captions, int left,
+                     int top, int width, int height)
+    : bar_(new QTabBar(parent)) {
+  bar_->setObjectName(name);
+  bar_->setFont(Gothic_Font());
+  for (const QString& c : captions) bar_->addTab(c);
+  Place_Twips(bar_, left, top, width, height);
+}
+
+void Tab_Strip::Show_Selected_Frame() {
+  const int shown = bar_->currentIndex();
+  for (int i = 0; i < int(frames_.size()); ++i) frames_[i]->setVisible(i == shown);
+}
+
+}  // namespace brolvex

@@ -1,0 +1,279 @@
+// The life of a site ("現場"): a folder DataFolder + GenbaName + "/" holding
+// every file of one work site. One site is open at a time; its data lives in
+// the shared variables while it is open and reaches the folder only on save.
+//
+// Which file is read at open, written at save and emptied at a clear is kept
+// in one table, Site_File_Table(), one row per site file, read by one loop
+// for each of the three jobs. Rows whose routines belong to subsystems built
+// later start without them: their files are then neither read nor written
+// (what is on disk stays as it is), and Missing_Site_File_Routines() names
+// them. Those subsystems install their routines with Install_Site_File_Routines.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/Types.h"
+
+class QWidget;
+
+namespace brolvex {
+
+// ---- Site state besides State.h --------------------------------------------------
+
+inline Integer GenbaOpen = 0;            // -1 while a site is open, 0 at start
+inline Byte AutoSaveCounter = 0;         // registrations since the last automatic save
+inline Integer KirokuboFileCount = 0;    // record-book files of the session
+inline Integer KirokuboFileIndex = 0;
+// The operation the data panels of the main menu run (0 none; 4, 5, 10 and
+// 11 use the menu's serial port).
+inline Byte DataOperation = 0;
+// Lots shown on the plan: the vertex total and the lot count. The lot arrays
+// belong to the parcel subsystem.
+inline Long KakutiVertexTotal = 0;
+inline Integer KakutiCount = 0;
+// The drawing sheet's orientation and rotation, set again at every menu activation.
+inline Integer PaperOrientation = 2;     // 2 landscape
+inline Double ZuRotation = Pi * 0.5;
+inline Byte ZuRotateSet = 0;
+
+// Calculation condition "多角、放射、方向角の1秒丸め": kept for the session
+// only (not in the settings file), 0 at every start.
+inline Byte RoundDirection1Sec = 0;
+
+inline const QString ProductText = QStringLiteral("BrolvexPC  ");
+inline const QString VersionText = QStringLiteral("Ver 2.64.8");
+
+// The two window captions of the main menu.
+QString Version_Caption();                  // "BrolvexPC  Ver 2.64.8"
+QString Site_Caption();                     // "BrolvexPC  [site]"
+// The site caption while a site name is kept, else the version caption.
+QString Site_Or_Version_Caption();
+// The version caption unless a site is open and named.
+QString Menu_Caption();
+
+// ---- The site file table ----------------------------------------------------------
+
+enum class Site_Data : int {
+  Kanri, Plot, CadLineFile, CadLines, Memo, Route, LastName, Background, DxfBackground,
+  SymbolLines, PlanTexts, Markers, LengthLabels, TinDeleted, SysKikai, Brake, Lots,
+  AreaWork, Count
+};
+
+struct Site_File_Routines {
+  std::function<void()> load;    // reads the file(s) into memory
+  std::function<bool()> save;    // writes them; false when the writing failed
+  std::function<void()> clear;   // empties the data in memory
+};
+
+struct Site_File_Entry {
+  Site_Data id;
+  const char* files;       // in the site folder
+  int read_step;           // place in the order of reading at open; 0: not read there
+  int write_step;          // place in the order of writing at save; 0: not written
+  Site_Data read_by;       // the row whose reader brings this data in
+  bool clears;             // whether a clear of the site data empties it
+  const char* supplier;    // who supplies the routines
+  Site_File_Routines routines;
+};
+
+// Every row, one per Site_Data value.
+std::span<const Site_File_Entry> Site_File_Table();
+// Installs the routines of a row; an empty routine is not available.
+void Install_Site_File_Routines(Site_Data id, Site_File_Routines routines);
+// "files (supplier): reader/writer/clear" for every routine of a row that
+// has a reading, writing or clearing step and no routine for it yet.
+QStringList Missing_Site_File_Routines();
+
+// Reads the site files in the order of the table (the open sequence).
+void Read_Site_Files();
+// Runs one row's reader or clear, when it is there.
+void Load_Site_Data(Site_Data id);
+void Clear_Site_Data(Site_Data id);
+
+// ---- Open, save, clear ---------------------------------------------------------------
+
+// Clears all site data in memory; GenbaChanged = 0.
+void Clear_Genba_Data();
+
+// Opens the site of that folder name from the site dialog: every site file,
+// then the zone and datum chosen in the dialog (nothing chosen: the
+// management file's datum stays), which are written back into the management
+// file at once. False (sound 2, the open site untouched) without a management file.
+bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index);
+
+// The automatic reopen of the last site at start: true when GenbaName is
+// set, the automatic start is on and the site's management file exists;
+// then the site is read with its own zone and datum and nothing is written.
+bool Can_Reopen_Last_Genba();
+void Reopen_Last_Genba();
+
+// Saves every file of the open site (nothing without one). Silent 0 plays the
+// save sound at the end. A writer that fails is reported with its files, the
+// changed flag stays set and no save sound plays; false then.
+bool Save_Genba_Data(Byte silent);
+// Sound 1, the save, the observation field's focus and the save message to a
+// linked peer: the entry of the save commands, the peer, the automatic save
+// and save-as.
+bool Save_Genba_Notify(Byte silent);
+// Asks "現場データを保存しますか?" when the site data changed since the last
+// save and saves on Yes.
+void Ask_Save_Genba();
+// After each counted registration: with the automatic save on, counts it and
+// saves the site silently once the count reaches or passes AutoSaveEvery (0:
+// every registration). CurPointName is kept around the save.
+void Count_Auto_Save();
+
+// ---- New site and save-as ---------------------------------------------------------
+
+inline constexpr int MaxNewSiteName = 12;   // characters of a new site's name
+inline constexpr int MaxSaveAsName = 21;    // characters of a save-as name
+
+// True when an entry of that name is in the folder, letter case ignored.
+bool Folder_Entry_Exists(const QString& folder, const QString& name);
+// Creates the site (folder and management file) with its zone and datum and
+// opens it empty. False when the management file could not be written.
+bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index);
+// Creates `target` when missing and copies every file (not the folders) of
+// `source` into it, replacing files of the same name. Folders without "/".
+bool Copy_Folder_Files(const QString& source, const QString& target);
+// The names of the folders directly inside `folder`.
+QStringList Sub_Folder_Names(const QString& folder);
+// The folder that holds the open site's folder, without "/" at its end.
+QString Genba_Parent_Folder();
+// Copies the open site's folder (its files and one level of sub-folders) to
+// `target` and saves the data in memory into the copy. The open site stays
+// the old one, its changed flag as it was. False when a copy or save failed.
+bool Save_Genba_Copy(const QString& target);
+
+// ---- Site dialog lists ----------------------------------------------------------------
+
+// One row of a site-dialog list: the text shown and the real folder or file
+// name it stands for, which open and delete use.
+struct List_Row {
+  QString text;
+  QString name;  // the folder or file name on disk
+  QString base;  // the file name before its extension (sites: the folder name)
+  QString key;   // sort key of observation-file rows
+};
+
+struct Dialog_Kind_Info {
+  Byte kind;
+  QString caption;
+  QString extension;   // with its "."; empty for sites
+};
+// Caption and extension of a dialog kind; nothing for a kind not in use.
+std::optional<Dialog_Kind_Info> Genba_Dialog_Kind(Byte kind);
+// The folder a kind lists (GenbaFolder, its "横断/" for cross sections, DataFolder for sites).
+QString Genba_Dialog_Folder(Byte kind);
+
+// The site rows of DataFolder (folders with a readable management file).
+std::vector<List_Row> List_Genba_Sites();
+// The file rows of a kind; observation files sorted by their date and time.
+std::vector<List_Row> List_Site_Files(Byte kind);
+// Up to 16 rows of an observation file's contents for the preview.
+QStringList Kvt_Preview_Rows(const QString& path);
+
+// Deletes a site folder with everything in it. False when the name is not a
+// plain folder name of DataFolder or the folder could not be removed.
+bool Remove_Genba_Folder(const QString& name);
+// Deletes a listed file of a kind.
+bool Remove_Site_File(Byte kind, const QString& file_name);
+
+// Opens a listed file of a kind other than 0 and 9 (sound 2 when it is
+// missing); `lots_deleted` reloads every lot first.
+bool Open_Site_File(Byte kind, const List_Row& row, bool lots_deleted);
+// Loads the chosen observation files into the observation screen's table,
+// asking whether to append when it already holds rows.
+void Load_Selected_Kvt_Files(const std::vector<List_Row>& chosen);
+
+// Lets the local-coordinate dialog edit the management file of the site of
+// that folder name. The open site's data stays as it was whichever way the
+// dialog is left; only that site's management file is written (by the dialog).
+// False (sound 2) when the site has no management file or the dialog is not there.
+bool Edit_Genba_Local_Grid(const QString& name);
+
+// ---- Start-up ---------------------------------------------------------------------------
+
+// The start values of the menu's load: serial sets, zone, mode, heights.
+void Set_Start_Values();
+// Creates AppFolder/Quick_Sima when missing and deletes its Quick.sim.
+void Reset_Quick_Sima();
+// Installs the automatic save into the point list's registration hook.
+void Install_Genba_Hooks();
+
+}  // namespace brolvex
+
+// ---- Calls into subsystems built later --------------------------------------------------
+// Each hook is named after the routine it stands for and stays empty until
+// that subsystem installs it at start; an empty hook does nothing.
+namespace brolvex::hooks {
+
+// Plan view: Draw_Plan(PicMain, overlay flag) on the observation screen.
+inline std::function<void(Integer overlay)> Draw_Plan;
+// Plan view: every CAD line, deleted ones included, gets the colour.
+inline std::function<void(Long color)> Recolor_Cad_Lines;
+// Drawing output: the symbol lines in use whose line symbol is a symbol
+// (first element's sixth field 4; `symbols` true) or an enclosure get the colour.
+inline std::function<void(Long color, bool symbols)> Recolor_Symbol_Lines;
+// Drawing output: Remember_Printer, and Load_Line_Symbols("PAT", "pat").
+inline std::function<void()> Remember_Printer;
+inline std::function<void()> Load_Line_Symbols;
+
+// Observation screen: resets its entry state (PickTargetField, ZoomBoxState,
+// PickedPointIndex 0, BacksightReading -1, PixPerMeterX and PixPerMeterY 1,
+// MainFormBusy 0) and shows frmMain modelessly (its load lays out WorkMode).
+inline std::function<void()> Show_frmMain;
+// Observation screen: installs its mouse-wheel handling on frmMain.
+inline std::function<void()> Install_Wheel_Window_Proc;
+// Observation screen: the form frmMain, which the condition dialogs centre on.
+inline std::function<QWidget*()> frmMain_Form;
+// Observation screen: the row count of frmMain's Grid1.
+inline std::function<Long()> Grid1_Rows;
+// Observation screen: focus on the field where the next observation is typed.
+inline std::function<void()> Focus_Observation_Field;
+// Remote link: sends a message (code, text) to a linked peer.
+inline std::function<void(Integer code, const QString& text)> Send_Peer_Message;
+// Remote link: the wireless LAN dialog frmLan, modally.
+inline std::function<void()> Show_frmLan;
+// Instrument link: the transfer settings dialog frmSystem2, modally.
+inline std::function<void()> Show_frmSystem2;
+// Instrument link: the items Load_Leica_Target_List and
+// Load_Tps1200_Prism_List add to a measuring-mode list (none without the file).
+inline std::function<QStringList()> Load_Leica_Target_List;
+inline std::function<QStringList()> Load_Tps1200_Prism_List;
+// Observation files: Restore_Last_Station_Setup.
+inline std::function<void()> Restore_Last_Station_Setup;
+// Observation files: Read_Kvt_Summary(path) gives the date and the station
+// record's time; Load_Kvt_To_Grid(path, name, mode).
+inline std::function<void(const QString& path, QString& date, QString& time)> Read_Kvt_Summary;
+inline std::function<void(const QString& path, const QString& name, Integer mode)> Load_Kvt_To_Grid;
+// Parcels: Load_All_Kakuti, Open_Kakuti(path), Read_Kakuti_Area(file, area, height).
+inline std::function<void()> Load_All_Kakuti;
+inline std::function<void(const QString& path)> Open_Kakuti;
+inline std::function<void(const QString& file, QString& area, QString& height)> Read_Kakuti_Area;
+// Route: Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
+inline std::function<void(const QString& path, const QString& file)> Load_Stake_Setup;
+// Cross sections and levelling: Load_Suijyun_File(path, name), and
+// Load_Oudan_File followed by oudan_addset.
+inline std::function<void(const QString& path, const QString& name)> Load_Suijyun_File;
+inline std::function<void(const QString& path)> Load_Oudan_File;
+// Centre-line intersection: Load_Center_Kouten_File(path).
+inline std::function<void(const QString& path)> Load_Center_Kouten_File;
+// Local coordinate system: frmNini, modally, on the site whose management
+// file has just been read.
+inline std::function<void()> Show_frmNini;
+// GPS link: RawLogOpen = 0 (and WorkFilePath = "" when `forget_path`).
+inline std::function<void(bool forget_path)> Forget_Raw_Log;
+// Data panels: GpsLogPath = "".
+inline std::function<void()> Forget_Gps_Log_Path;
+// Areas and terrain: TinShown = 0.
+inline std::function<void()> Hide_Tin;
+// Data panels: closes the menu's serial port CommM when it is open.
+inline std::function<void()> Close_CommM;
+
+}  // namespace brolvex::hooks

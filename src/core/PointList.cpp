@@ -1,0 +1,347 @@
+#include "core/PointList.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+#include "core/ManagementFile.h"
+#include "core/PointNames.h"
+#include "core/SiteFilesFormat.h"
+#include "core/SiteHooks.h"
+#include "core/Sound.h"
+#include "core/Text.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+namespace brolvex {
+namespace {
+
+// ---- Name index: cleaned name -> the slots bearing it, in ascending order,
+// as a chain through `next`. Slots 1 to `count` are filed; `raw` holds each
+// slot's name as it was filed, so that a name written behind the index's back
+// is noticed when the look-up meets it.
+struct Chain {
+  Long head = 0;
+  Long tail = 0;
+};
+
+struct Name_Index {
+  QHash<QString, Chain> chains;
+  std::vector<Long> next = std::vector<Long>(PointSlots, 0);
+  std::vector<QString> key = std::vector<QString>(PointSlots);
+  std::vector<QString> raw = std::vector<QString>(PointSlots);
+  Long count = 0;
+};
+
+Name_Index& Index() {
+  static Name_Index ix;
+  return ix;
+}
+
+void File_Slot(Long slot) {
+  Name_Index& ix = Index();
+  ix.raw[slot] = PointName[slot];
+  ix.key[slot] = Trim_At_Nul(PointName[slot]);
+  ix.next[slot] = 0;
+  Chain& c = ix.chains[ix.key[slot]];
+  if (c.head == 0) {
+    c.head = c.tail = slot;
+  } else if (slot > c.tail) {
+    ix.next[c.tail] = slot;
+    c.tail = slot;
+  } else if (slot < c.head) {
+    ix.next[slot] = c.head;
+    c.head = slot;
+  } else {
+    Long prev = c.head;
+    while (ix.next[prev] != 0 && ix.next[prev] < slot) prev = ix.next[prev];
+    ix.next[slot] = ix.next[prev];
+    ix.next[prev] = slot;
+  }
+}
+
+void Unfile_Slot(Long slot) {
+  Name_Index& ix = Index();
+  auto it = ix.chains.find(ix.key[slot]);
+  if (it == ix.chains.end()) return;
+  Chain& c = it.value();
+  if (c.head == slot) {
+    c.head = ix.next[slot];
+    if (c.head == 0) {
+      ix.chains.erase(it);
+    } else if (c.tail == slot) {
+      c.tail = c.head;
+    }
+  } else {
+    Long prev = c.head;
+    while (prev != 0 && ix.next[prev] != slot) prev = ix.next[prev];
+    if (prev == 0) return;
+    ix.next[prev] = ix.next[slot];
+    if (c.tail == slot) c.tail = prev;
+  }
+  ix.next[slot] = 0;
+}
+
+void Rebuild() {
+  Name_Index& ix = Index();
+  ix.chains.clear();
+  ix.chains.reserve(PointCount);
+  std::fill(ix.next.begin(), ix.next.end(), 0);
+  const Long n = std::clamp<Long>(PointCount, 0, PointSlots - 1);
+  for (Long i = 1; i <= n; ++i) File_Slot(i);
+  ix.count = n;
+}
+
+// Brings the index up to PointCount: new slots are filed, a shrunken list is
+// filed again from the start.
+void Sync() {
+  Name_Index& ix = Index();
+  const Long n = std::clamp<Long>(PointCount, 0, PointSlots - 1);
+  if (ix.count > n) {
+    Rebuild();
+  } else {
+    for (Long i = ix.count + 1; i <= n; ++i) File_Slot(i);
+    ix.count = n;
+  }
+}
+
+// The first slot of the cleaned name that `accept` takes; 0 when none.
+template <typename Accept>
+Long Look_Up(const QString& name, Accept accept) {
+  Sync();
+  const QString key = Trim_At_Nul(name);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Name_Index& ix = Index();
+    const auto it = ix.chains.constFind(key);
+    if (it == ix.chains.constEnd()) return 0;
+    bool stale = false;
+    for (Long s = it.value().head; s != 0; s = ix.next[s]) {
+      if (PointName[s] != ix.raw[s]) {
+        stale = true;
+        break;
+      }
+      if (accept(s)) return s;
+    }
+    if (!stale) return 0;
+    Rebuild();
+  }
+  return 0;
+}
+
+bool Is_Bulk_Register_Mode(Integer mode) { return (mode >= 43 && mode <= 47) || mode == 65 || mode == 66; }
+
+bool Is_Memo_Mode(Integer mode) {
+  switch (mode) {
+    case 1: case 2: case 12: case 25: case 31: case 32: case 43: case 44: case 45: case 46: case 47:
+    case 61: case 65:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The height stored by an append or overwrite: none in radial traverse with
+// the "標高" box unticked.
+Double Stored_Height(Double h) {
+  if (WorkMode == 1) {
+    const int ticked = hooks::chkKakuti_Value ? hooks::chkKakuti_Value() : 1;
+    if (ticked != 1) return NoHeight;
+  }
+  return h;
+}
+
+bool Valid_Slot(Long index) { return index >= 0 && index < PointSlots; }
+
+}  // namespace
+
+void Point_Name_Changed(Long index) {
+  Sync();
+  if (index < 1 || index > Index().count) return;
+  Unfile_Slot(index);
+  File_Slot(index);
+}
+
+void Rebuild_Point_Name_Index() { Rebuild(); }
+
+void Show_Max_Points_Msg() {
+  Show_Message(QStringLiteral("読み込み可能点数；") + QString::number(MaxPoints) + QStringLiteral("点を超えました。"));
+}
+
+void Store_Point_Memo(Long index) {
+  if (!Valid_Slot(index)) return;
+  if (MemoOnRegister == 1 && Is_Memo_Mode(WorkMode)) PointMemo[index] = CurrentMemo;
+}
+
+bool Append_Point(Integer kind, const QString& name, Double x, Double y, Double h,
+                  Double stake_height, Double chainage) {
+  if (PointCount + 1 >= MaxPoints || PointCount + 1 >= PointSlots) return false;
+  Sync();
+  ++PointCount;
+  const Long i = PointCount;
+  PointX[i] = x;
+  PointY[i] = y;
+  PointH[i] = Stored_Height(h);
+  PointName[i] = Trim_At_Nul(name);
+  PointKind[i] = kind;
+  PointStakeHeight[i] = stake_height;
+  PointChainage[i] = chainage;
+  // A new point has no memo unless one is recorded with it; the slot may
+  // still hold the memo of a point that was there before.
+  PointMemo[i].clear();
+  File_Slot(i);
+  Index().count = i;
+  Store_Point_Memo(i);
+  GenbaChanged = true;
+  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(name, x, y, PointH[i]);
+  if (PointCount < 20) {
+    if (hooks::Calc_Data_Extents) hooks::Calc_Data_Extents(0);
+    if (RecordedViewOn != 1) {
+      RecordedViewMinX = DataMinX;
+      RecordedViewMinY = DataMinY;
+      RecordedViewMaxX = DataMaxX;
+      RecordedViewMaxY = DataMaxY;
+    }
+  }
+  return true;
+}
+
+void Overwrite_Point(Long index, const QString& name, Double x, Double y, Double h,
+                     Double stake_height, Double chainage) {
+  if (!Valid_Slot(index)) return;
+  PointX[index] = x;
+  PointY[index] = y;
+  PointH[index] = Stored_Height(h);
+  PointName[index] = name;
+  PointStakeHeight[index] = stake_height;
+  PointChainage[index] = chainage;
+  Point_Name_Changed(index);
+  Store_Point_Memo(index);
+  GenbaChanged = true;
+  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(name, x, y, PointH[index]);
+}
+
+void Register_Point(Integer kind, Long& index) {
+  index = 0;
+  const Long found = Find_Point_By_Name(CurPointName, 0);
+  bool stored = false;
+  if (found == 0) {
+    if (!Append_Point(kind, CurPointName, CurPointX, CurPointY, CurPointH, 0, 0)) {
+      Show_Max_Points_Msg();
+      return;
+    }
+    index = PointCount;
+    CurPointName = Update_Last_Name(CurPointName);
+    stored = true;
+  } else {
+    bool overwrite = OverwriteAll == 1;
+    if (!overwrite) {
+      PlayBeep(VoiceGuideOn == 1 ? 28 : 2);
+      const QString text = QStringLiteral("同一点名があります。\r\n[ ") + CurPointName +
+                           QStringLiteral(" ]\r\n上書きしますか｡ ");
+      overwrite = Messages().Box(text, MsgYesNo, MessageTitle) == AnsYes;
+    }
+    if (overwrite) {
+      index = found;
+      Overwrite_Point(found, CurPointName, CurPointX, CurPointY, CurPointH, PointStakeHeight[found],
+                      PointChainage[found]);
+      CurPointName = Update_Last_Name(CurPointName);
+      stored = true;
+    }
+    Pump_Events();
+  }
+  if (stored && !Is_Bulk_Register_Mode(WorkMode)) {
+    PlayBeep(6);
+    const QString kept = CurPointName;
+    if (hooks::Count_Auto_Save) hooks::Count_Auto_Save();
+    CurPointName = kept;
+  }
+}
+
+Long Find_Point_By_Name(const QString& name, Long leave_out) {
+  return Look_Up(name, [leave_out](Long s) { return s != leave_out && PointKind[s] != KindDeleted; });
+}
+
+Long Find_Point_By_Name_Upto(const QString& name, Long n) {
+  const Long found = Look_Up(name, [n](Long s) { return s <= n; });
+  if (found != 0 && PointKind[found] == KindDeleted) PointKind[found] = KindSima;
+  return found;
+}
+
+void Find_Greatest_Point_Name() {
+  QString best(QChar(u'\0'));
+  bool any = false;
+  const Long n = std::min<Long>(PointCount, PointSlots - 1);
+  for (Long i = 1; i <= n; ++i) {
+    if (PointKind[i] == KindDeleted) continue;
+    const QString s = Trim_Blanks(PointName[i]);
+    if (s > best) {
+      best = s;
+      any = true;
+    }
+  }
+  CurPointName = any ? best : QString();
+}
+
+Long Find_Nearest_Point(Double x, Double y) {
+  PickCount = 0;
+  PrefixFilter = Trim_Blanks(PrefixFilter);
+  constexpr int MaxNear = 100;
+  Long near[MaxNear];
+  int near_count = 0;
+  Long nearest = 0;
+  Double best = 99999;
+  const Long n = std::min<Long>(PointCount, PointSlots - 1);
+  for (Long i = 1; i <= n; ++i) {
+    if (PointKind[i] == KindDeleted) continue;
+    const Double px = PointX[i], py = PointY[i];
+    if (!(ViewXMin < px && px < ViewXMax && ViewYMin < py && py < ViewYMax)) continue;
+    if (!PrefixFilter.isEmpty()) {
+      const bool listed = !PointName[i].isEmpty() && PrefixFilter.contains(PointName[i].at(0));
+      if (PrefixFilterExclude == 1 ? listed : !listed) continue;
+    }
+    const Double d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
+    if (d / ViewScale < PickRadius && near_count < MaxNear) near[near_count++] = i;
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  if (near_count == 0) {
+    PlayBeep(2);
+    return 0;
+  }
+  const int k = std::min(near_count, 10);
+  for (int j = 0; j < k; ++j) PickPoint[j + 1] = static_cast<Integer>(near[j]);
+  PickCount = static_cast<Byte>(k);
+  return nearest;
+}
+
+int Is_Point_Kind_Selected(Long index, std::span<const Integer> filter) {
+  if (!Valid_Slot(index)) return 0;
+  std::size_t entry;
+  switch (PointKind[index]) {
+    case 0: entry = 1; break;
+    case 1: entry = 2; break;
+    case 2: entry = 3; break;
+    case 3: entry = 4; break;
+    case 5: case 6: case 7: case 8: entry = 5; break;
+    default: entry = 6; break;
+  }
+  return entry < filter.size() && filter[entry] == 1 ? 1 : 0;
+}
+
+void Clear_Point_List() {
+  std::fill(PointX.begin(), PointX.end(), 0.0);
+  std::fill(PointY.begin(), PointY.end(), 0.0);
+  std::fill(PointH.begin(), PointH.end(), 0.0);
+  std::fill(PointName.begin(), PointName.end(), QString());
+  std::fill(PointKind.begin(), PointKind.end(), Integer{0});
+  std::fill(PointMemo.begin(), PointMemo.end(), QString());
+  std::fill(PointStakeHeight.begin(), PointStakeHeight.end(), 0.0);
+  std::fill(PointChainage.begin(), PointChainage.end(), 0.0);
+  PointCount = 0;
+  LivePointCount = 0;
+  Rebuild();
+}
+
+}  // namespace brolvex

@@ -1,0 +1,68 @@
+// The site point list: registering, appending and overwriting points, the
+// look-ups by name, the greatest name, the nearest point to a tap on the plan
+// and the kind filter of the exports. The arrays themselves are in State.h.
+//
+// Names are compared after Trim_At_Nul on both sides, exactly (letter case
+// counts). Look-ups go through a name index kept beside the arrays, so a
+// registration costs the same with 30 points as with 29,999. Every routine
+// here keeps the index in step; code elsewhere that writes PointName directly,
+// or sets PointCount other than through these routines, calls
+// Point_Name_Changed or Rebuild_Point_Name_Index afterwards. Kinds may be
+// written directly (deletion is kind 99): the look-ups read them as they are.
+#pragma once
+
+#include <QString>
+#include <span>
+
+#include "core/State.h"
+
+namespace brolvex {
+
+// ---- State of registrations besides the arrays.
+inline QString CurrentMemo;     // memo kept for the next registered point
+inline Byte OverwriteAll = 0;   // 1 while a batch registration overwrites every existing name unasked
+
+// ---- The visible plan window and the pick results of Find_Nearest_Point.
+// The plan view keeps the window up to date.
+inline Double ViewXMin = 0, ViewXMax = 0, ViewYMin = 0, ViewYMax = 0;
+inline Double ViewScale = 1;    // metres per pixel
+inline Byte PickCount = 0;
+inline Integer PickPoint[11] = {};   // entries 1 to PickCount
+
+// Registers the current result point under CurPointName with the duplicate
+// check; index gets the point's index, or 0 when nothing was stored.
+void Register_Point(Integer kind, Long& index);
+// Appends a point; false when the list is full (PointCount + 1 >= MaxPoints).
+bool Append_Point(Integer kind, const QString& name, Double x, Double y, Double h,
+                  Double stake_height, Double chainage);
+// Replaces the point at index (1 to PointCount), keeping its kind.
+void Overwrite_Point(Long index, const QString& name, Double x, Double y, Double h,
+                     Double stake_height, Double chainage);
+// Records CurrentMemo as the memo of a point just stored, in the modes that take memos.
+void Store_Point_Memo(Long index);
+// "読み込み可能点数；30000点を超えました。"
+void Show_Max_Points_Msg();
+
+// The first live point of that name, leaving out one index (0: none); 0 when none.
+Long Find_Point_By_Name(const QString& name, Long leave_out);
+// The first point of that name among 1 to n, deleted ones included; a deleted
+// point found is revived with kind 0.
+Long Find_Point_By_Name_Upto(const QString& name, Long n);
+// CurPointName = the greatest live name in character-code order.
+void Find_Greatest_Point_Name();
+// The live point nearest to (x, y) within PickRadius pixels of the visible
+// window; fills PickCount and PickPoint. 0 (and sound 2) when none is near.
+Long Find_Nearest_Point(Double x, Double y);
+// 1 when the point's kind is chosen in the export filter (entries 1 to 6), else 0.
+int Is_Point_Kind_Selected(Long index, std::span<const Integer> filter);
+
+// Empties the point list: every array, slot 0 included, memos, stake heights
+// and chainages too, so nothing of one site reaches a point of the next.
+void Clear_Point_List();
+
+// Keeps the name index in step after PointName(index) was written directly.
+void Point_Name_Changed(Long index);
+// Builds the name index again from the arrays.
+void Rebuild_Point_Name_Index();
+
+}  // namespace brolvex

@@ -1,0 +1,437 @@
+#include "core/SiteFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/PointNames.h"
+#include "core/Settings.h"
+#include "core/SiteFilesFormat.h"
+#include "core/SiteHooks.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Paths.h"
+
+namespace brolvex {
+namespace {
+
+constexpr int MaxMemoMarks = 30000;     // a mark is added while MemoCount + 1 stays below it
+constexpr int MaxCadLineEntries = 31999;
+
+QString Site_Path(const QString& name) { return Resolve_Path_No_Case(GenbaFolder + name); }
+
+bool Remove_If_Present(const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  return QFile::remove(path);
+}
+
+// ---- Byte-level reading of the point file. CP932 trail bytes never take the
+// values of CR, LF or the comma, so lines and fields are cut on the bytes and
+// only the text fields are decoded.
+struct Span {
+  const char* p = nullptr;
+  qsizetype n = 0;
+};
+
+template <typename Each_Line>
+void For_Each_Line(const QByteArray& bytes, Each_Line each) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* e = p;
+    while (e < end && *e != '\r' && *e != '\n') ++e;
+    each(Span{p, e - p});
+    if (e < end) e += (*e == '\r' && e + 1 < end && e[1] == '\n') ? 2 : 1;
+    p = e;
+  }
+}
+
+// Cuts a line into its first `max` fields; fields the line lacks stay empty.
+// False when the line holds no comma.
+bool Split_Fields(Span line, Span* fields, int max) {
+  const char* p = line.p;
+  const char* const end = line.p + line.n;
+  bool more = true;
+  for (int i = 0; i < max; ++i) {
+    if (!more) {
+      fields[i] = Span{};
+      continue;
+    }
+    const char* e = std::find(p, end, ',');
+    fields[i] = Span{p, e - p};
+    more = e != end;
+    if (more) p = e + 1;
+    if (i == 0 && !more) return false;
+  }
+  return true;
+}
+
+Span Trim_Span(Span s) {
+  while (s.n > 0 && s.p[0] == ' ') {
+    ++s.p;
+    --s.n;
+  }
+  while (s.n > 0 && s.p[s.n - 1] == ' ') --s.n;
+  return s;
+}
+
+bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal numbers as the writers make them are read directly; anything
+// else goes through Parse_Double, which gives the same value for these.
+bool Fast_Double(Span s, double& value) {
+  s = Trim_Span(s);
+  if (s.n == 0) {
+    value = 0;
+    return true;
+  }
+  qsizetype i = 0, digits = 0;
+  if (s.p[i] == '-') ++i;
+  while (i < s.n && Is_Digit(s.p[i])) ++i, ++digits;
+  if (i < s.n && s.p[i] == '.') {
+    ++i;
+    while (i < s.n && Is_Digit(s.p[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.n && (s.p[i] == 'E' || s.p[i] == 'e')) {
+    ++i;
+    if (i < s.n && (s.p[i] == '+' || s.p[i] == '-')) ++i;
+    qsizetype exp_digits = 0;
+    while (i < s.n && Is_Digit(s.p[i])) ++i, ++exp_digits;
+    if (exp_digits == 0) return false;
+  }
+  if (i != s.n) return false;
+  const auto r = std::from_chars(s.p, s.p + s.n, value);
+  return r.ec == std::errc() && r.ptr == s.p + s.n;
+}
+
+Double Field_Double(Span s) {
+  double v;
+  if (Fast_Double(s, v)) return v;
+  return Parse_Double(Decode_Field(s.p, s.n));
+}
+
+Integer Field_Byte(Span s) {
+  const Span t = Trim_Span(s);
+  if (t.n <= 3 && std::all_of(t.p, t.p + t.n, Is_Digit)) {
+    int v = 0;
+    for (qsizetype i = 0; i < t.n; ++i) v = v * 10 + (t.p[i] - '0');
+    if (v <= 255) return static_cast<Integer>(v);
+  }
+  return Parse_Byte(Decode_Field(s.p, s.n)).value_or(0);
+}
+
+// ---- Writing the point file.
+void Append_Text(QByteArray& out, const QString& text) {
+  const QString clean = Clean_Field_Text(text);
+  if (std::all_of(clean.begin(), clean.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    for (const QChar c : clean) out.append(static_cast<char>(c.unicode()));
+  } else {
+    out.append(To_Cp932(clean));
+  }
+  out.append(',');
+}
+
+void Append_Number(QByteArray& out, Double x) {
+  char buf[40];
+  out.append(buf, Write_Stored_Double(buf, x));
+  out.append(',');
+}
+
+void Append_Whole(QByteArray& out, Long x) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  out.append(buf, r.ptr - buf);
+  out.append(',');
+}
+
+// ---- The other files are small: lines of text, fields by QString.
+QStringList Read_Lines(const QString& name, bool& found) {
+  const auto lines = Read_Cp932_Lines(Site_Path(name));
+  found = lines.has_value();
+  return lines ? *lines : QStringList();
+}
+
+QString Field(const QStringList& fields, int n) { return n <= fields.size() ? fields.at(n - 1) : QString(); }
+
+QString Record(std::initializer_list<QString> fields) {
+  QString line;
+  for (const QString& f : fields) {
+    line += f;
+    line += u',';
+  }
+  return line;
+}
+
+}  // namespace
+
+// ---- Point file.
+
+QByteArray Build_Plot_Bytes() {
+  LivePointCount = 0;
+  const Long n = std::clamp<Long>(PointCount, 0, PointSlots - 1);
+  QByteArray out;
+  out.reserve(static_cast<qsizetype>(n) * 56 + 16);
+  for (Long i = 1; i <= n; ++i) {
+    if (PointKind[i] != KindDeleted) ++LivePointCount;
+    Append_Whole(out, PointKind[i]);
+    Append_Text(out, PointName[i]);
+    Append_Number(out, PointX[i]);
+    Append_Number(out, PointY[i]);
+    Append_Number(out, PointH[i]);
+    Append_Text(out, PointMemo[i]);
+    Append_Number(out, PointStakeHeight[i]);
+    Append_Number(out, PointChainage[i]);
+    out.append("\r\n", 2);
+  }
+  return out;
+}
+
+Long Parse_Plot_Bytes(const QByteArray& bytes) {
+  PointCount = 0;
+  LivePointCount = 0;
+  Long dropped = 0;
+  const Long capacity = std::min<Long>(MaxPoints, PointSlots - 1);
+  For_Each_Line(bytes, [&](Span line) {
+    Span f[8];
+    if (!Split_Fields(line, f, 8)) return;
+    if (PointCount + 1 >= capacity) {
+      ++dropped;
+      return;
+    }
+    const Long i = ++PointCount;
+    PointKind[i] = Field_Byte(f[0]);
+    PointName[i] = Decode_Field(f[1].p, f[1].n);
+    PointX[i] = Field_Double(f[2]);
+    PointY[i] = Field_Double(f[3]);
+    PointH[i] = Field_Double(f[4]);
+    PointMemo[i] = Decode_Field(f[5].p, f[5].n);
+    PointStakeHeight[i] = Field_Double(f[6]);
+    PointChainage[i] = Field_Double(f[7]);
+    if (PointKind[i] != KindDeleted) ++LivePointCount;
+  });
+  Rebuild_Point_Name_Index();
+  return dropped;
+}
+
+bool Save_Plot_File() { return Save_File_Atomic(Site_Path(QStringLiteral("Plot.qvn")), Build_Plot_Bytes()); }
+
+Long Load_Plot_File() {
+  PointCount = 0;
+  LivePointCount = 0;
+  Rebuild_Point_Name_Index();
+  const auto bytes = Read_File_Bytes(Site_Path(QStringLiteral("Plot.qvn")));
+  if (!bytes) return 0;
+  const Long dropped = Parse_Plot_Bytes(*bytes);
+  // The points left out would be lost by the next save: the user is told.
+  if (dropped > 0) Show_Max_Points_Msg();
+  return dropped;
+}
+
+// ---- Recent point names and station names.
+
+bool Save_Last_Name_File() {
+  QStringList lines{Clean_Line_Text(Trim_Blanks(CurPointName))};
+  for (int i = 1; i <= LastNameCount && i <= MaxLastNames; ++i) {
+    const QString name = Trim_Blanks(LastNames[i]);
+    if (!name.isEmpty()) lines.append(Clean_Line_Text(name));
+  }
+  return Save_Cp932_Lines(Site_Path(QStringLiteral("LastName.qvn")), lines);
+}
+
+void Load_Last_Name_File() {
+  LastNameCount = 0;
+  CurPointName.clear();
+  bool found;
+  const QStringList lines = Read_Lines(QStringLiteral("LastName.qvn"), found);
+  if (!found || lines.isEmpty()) return;
+  CurPointName = lines.at(0);
+  for (qsizetype i = 1; i < lines.size() && LastNameCount < MaxLastNames; ++i)
+    LastNames[++LastNameCount] = Trim_Blanks(lines.at(i));
+}
+
+bool Save_Sys_Kikai() {
+  QStringList lines;
+  for (int i = 1; i <= KikaiNameCount && i <= MaxKikaiNames; ++i) {
+    const QString name = Trim_Blanks(KikaiNames[i]);
+    if (!name.isEmpty()) lines.append(Clean_Line_Text(name));
+  }
+  return Save_Cp932_Lines(Site_Path(QStringLiteral("SysKikai.qvn")), lines);
+}
+
+void Load_Sys_Kikai() {
+  KikaiNameCount = 0;
+  bool found;
+  const QStringList lines = Read_Lines(QStringLiteral("SysKikai.qvn"), found);
+  for (const QString& line : lines) {
+    if (KikaiNameCount >= MaxKikaiNames) break;
+    if (!line.isEmpty()) KikaiNames[++KikaiNameCount] = line;
+  }
+}
+
+// ---- Plan memo marks.
+
+bool Save_Memo_File() {
+  QStringList lines;
+  for (Long i = 1; i <= MemoCount && i < PointSlots; ++i) {
+    const QString name = Trim_Blanks(MemoName[i]);
+    if (name.isEmpty()) continue;
+    lines.append(Record({Clean_Field_Text(name), Format_Stored_Double(MemoX[i]), Format_Stored_Double(MemoY[i]),
+                         QString::number(MemoKind[i])}));
+  }
+  return Save_Cp932_Lines(Site_Path(QStringLiteral("Memo.qvn")), lines);
+}
+
+void Load_Memo_File() {
+  MemoCount = 0;
+  bool found;
+  const QStringList lines = Read_Lines(QStringLiteral("Memo.qvn"), found);
+  for (const QString& line : lines) {
+    if (!line.contains(u',')) continue;
+    if (MemoCount + 1 >= MaxMemoMarks) continue;
+    const QStringList f = line.split(u',');
+    const QString name = Trim_Blanks(Field(f, 1));
+    // The name names the mark's picture or voice file in the site folder.
+    if (!Is_Plain_File_Name(name)) continue;
+    const Long i = ++MemoCount;
+    MemoName[i] = name;
+    MemoX[i] = Parse_Double(Field(f, 2));
+    MemoY[i] = Parse_Double(Field(f, 3));
+    MemoKind[i] = Parse_Byte(Field(f, 4)).value_or(0);
+  }
+}
+
+// ---- Old point connections: chains of code 1 (start) and code 2 (continue).
+
+void Load_Cad_Line_File() {
+  CadLineFileConverted = 0;
+  bool found;
+  const QStringList lines = Read_Lines(QStringLiteral("CadLine.qvn"), found);
+  struct Entry {
+    Integer code;
+    Long point;
+  };
+  std::vector<Entry> entries;
+  int read = 0;
+  for (const QString& line : lines) {
+    if (!line.contains(u',')) continue;
+    if (read++ >= MaxCadLineEntries) break;
+    const QStringList f = line.split(u',');
+    const Long index = Parse_Integer(Field(f, 2));
+    const QString name = Field(f, 3);
+    Long point = 0;
+    if (index >= 1 && index <= PointCount && index < PointSlots && PointKind[index] != KindDeleted &&
+        Trim_Blanks(PointName[index]) == Trim_Blanks(name)) {
+      point = index;
+    } else {
+      point = Find_Point_By_Name(name, 0);
+    }
+    if (point == 0) continue;
+    entries.push_back({Parse_Integer(Field(f, 1)), point});
+  }
+  Long current = 0;
+  for (const Entry& e : entries) {
+    if (e.code == 1) {
+      current = e.point;
+    } else if (e.code == 2) {
+      // A line needs both ends; a chain continued before it started makes none.
+      if (current != 0 && hooks::Add_Cad_Line && hooks::Add_Cad_Line(1, current, e.point, 0, 1, 0, 0, 0) != 0)
+        CadLineFileConverted = 1;
+      current = e.point;
+    }
+  }
+}
+
+// ---- Photo markers.
+
+void Load_Marker_File() {
+  MarkerCount = 0;
+  bool found;
+  const QStringList lines = Read_Lines(QStringLiteral("MarkerDat.qvn"), found);
+  const Long capacity = std::min<Long>(MaxPoints, PointSlots - 1);
+  for (const QString& line : lines) {
+    if (!line.contains(u',')) continue;
+    if (MarkerCount + 1 >= capacity) continue;
+    const QStringList f = (line + QStringLiteral(",,,")).split(u',');
+    const QString name = Field(f, 3);
+    // The name names a picture in the program's Marker folder.
+    if (!Is_Plain_File_Name(name)) continue;
+    const Long i = ++MarkerCount;
+    MarkerKind[i] = Parse_Integer(Field(f, 1));
+    MarkerAux[i] = Parse_Integer(Field(f, 2));
+    MarkerName[i] = name;
+    MarkerX[i] = Parse_Double(Field(f, 4));
+    MarkerY[i] = Parse_Double(Field(f, 5));
+  }
+}
+
+// ---- Chainage breaks.
+
+bool Save_Brake_File() {
+  const QString path = Site_Path(QStringLiteral("Brake.qvn"));
+  if (BreakCount == 0) return Remove_If_Present(path);
+  QStringList lines;
+  for (int i = 1; i <= BreakCount; ++i)
+    lines.append(Record({Clean_Field_Text(BreakChainageText[i]), Format_Stored_Double(BreakChainage[i]),
+                         Format_Stored_Double(BreakPosition[i]), Format_Stored_Double(BreakShift[i])}));
+  return Save_Cp932_Lines(path, lines);
+}
+
+void Load_Brake_File() {
+  BreakCount = 0;
+  bool found;
+  const QStringList lines = Read_Lines(QStringLiteral("Brake.qvn"), found);
+  for (const QString& line : lines) {
+    if (!line.contains(u',')) continue;
+    if (BreakCount >= MaxBreaks) break;
+    const QStringList f = line.split(u',');
+    const int i = ++BreakCount;
+    BreakChainageText[i] = Field(f, 1);
+    BreakChainage[i] = Parse_Double(Field(f, 2));
+    BreakPosition[i] = Parse_Double(Field(f, 3));
+    BreakShift[i] = Parse_Double(Field(f, 4));
+  }
+}
+
+// ---- Deleted terrain triangles.
+
+bool Save_Tin_Deleted() {
+  const QString path = Site_Path(QStringLiteral("TIN/TIN3Del.txt"));
+  QStringList lines;
+  for (Long i = 1; i <= TinDeletedCount && i < static_cast<Long>(TinDeletedNo.size()); ++i)
+    if (TinDeletedNo[i] >= 1) lines.append(Format_Value_Line_Whole(TinDeletedNo[i]));
+  // No triangle deleted any more: a file left behind would delete them again.
+  if (lines.isEmpty()) return Remove_If_Present(path);
+  if (!QDir().mkpath(QFileInfo(path).path())) return false;
+  return Save_Cp932_Lines(path, lines);
+}
+
+void Load_Tin_Deleted() {
+  TinDeletedCount = 0;
+  bool found;
+  const QStringList lines = Read_Lines(QStringLiteral("TIN/TIN3Del.txt"), found);
+  TinDeletedNo.assign(static_cast<std::size_t>(lines.size()) + 2, 0);
+  for (const QString& line : lines) TinDeletedNo[static_cast<std::size_t>(++TinDeletedCount)] = Parse_Integer(line);
+}
+
+// ---- Handwritten memo pad.
+
+void Open_Hand_Memo(Long index) {
+  if (TraverseHandMemo != 1) return;
+  const Long point = std::labs(index);
+  if (point >= PointSlots) return;
+  MemoTarget = index;
+  MemoTargetX = PointX[point];
+  MemoTargetY = PointY[point];
+  SavedPlanTool = PlanTool;
+  if (hooks::Show_Memo_Pad) hooks::Show_Memo_Pad(MemoFormLoaded != -1);
+  MemoFormLoaded = -1;
+}
+
+}  // namespace brolvex

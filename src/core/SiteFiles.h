@@ -1,0 +1,87 @@
+// The small files of a site folder besides the management file, each the
+// store of one list in memory: the point file Plot.qvn, the recent point
+// names LastName.qvn, the station names SysKikai.qvn, the plan memo marks
+// Memo.qvn, the old point connections CadLine.qvn (read only), the photo
+// markers MarkerDat.qvn (read only), the chainage breaks Brake.qvn and the
+// deleted terrain triangles TIN/TIN3Del.txt.
+//
+// Comma records end with a comma after their last field; readers skip lines
+// without a comma. Every writer saves through a temporary file renamed over
+// the old one and returns false, leaving the old file as it was, when that
+// fails. Readers start by emptying their list and do nothing more when their
+// file is missing. File names are matched without regard to case.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "core/State.h"
+
+namespace brolvex {
+
+// ---- Plan memo marks (Memo.qvn): entries 1 to MemoCount, at most 29,999.
+inline Long MemoCount = 0;
+inline std::vector<QString> MemoName(PointSlots);
+inline std::vector<Double> MemoX(PointSlots), MemoY(PointSlots);
+inline std::vector<Byte> MemoKind(PointSlots);   // 1 voice memo, 0 picture memo
+
+// ---- Photo markers (MarkerDat.qvn): entries 1 to MarkerCount. The picture is
+// AppFolder + "Marker/" + MarkerName + ".jpg".
+inline Long MarkerCount = 0;
+inline std::vector<Integer> MarkerKind(PointSlots);   // 99 = not drawn
+inline std::vector<Integer> MarkerAux(PointSlots);    // second number, not used
+inline std::vector<QString> MarkerName(PointSlots);
+inline std::vector<Double> MarkerX(PointSlots), MarkerY(PointSlots);
+
+// ---- Chainage breaks of the route (Brake.qvn): entries 1 to BreakCount.
+inline constexpr int MaxBreaks = 255;
+inline Byte BreakCount = 0;
+inline std::vector<QString> BreakChainageText(MaxBreaks + 1);
+inline std::vector<Double> BreakChainage(MaxBreaks + 1), BreakPosition(MaxBreaks + 1), BreakShift(MaxBreaks + 1);
+
+// ---- Deleted terrain triangles (TIN/TIN3Del.txt): entries 1 to TinDeletedCount.
+inline Long TinDeletedCount = 0;
+inline std::vector<Integer> TinDeletedNo(2);
+
+// ---- 1 once CadLine.qvn became CAD lines; the next site save deletes the file.
+inline Byte CadLineFileConverted = 0;
+
+// ---- The handwritten memo pad's target and the plan tool it returns to.
+inline Long MemoTarget = 0;            // point index; negative: minus a coordinate point's index
+inline Double MemoTargetX = 0, MemoTargetY = 0;
+inline Integer PlanTool = 0, SavedPlanTool = 0;
+inline Integer MemoFormLoaded = 0;     // -1 once the pad has been shown
+
+// The point file's bytes for the point list (every slot, deleted ones
+// included); sets LivePointCount.
+QByteArray Build_Plot_Bytes();
+// Rebuilds the point list from point-file bytes; returns how many records did
+// not fit (PointCount + 1 reached MaxPoints) and were left out.
+Long Parse_Plot_Bytes(const QByteArray& bytes);
+
+bool Save_Plot_File();
+// Rebuilds the point list from Plot.qvn; when records had to be left out,
+// says so with Show_Max_Points_Msg. Returns the number left out.
+Long Load_Plot_File();
+
+bool Save_Last_Name_File();
+void Load_Last_Name_File();
+bool Save_Sys_Kikai();
+void Load_Sys_Kikai();
+bool Save_Memo_File();
+void Load_Memo_File();
+void Load_Cad_Line_File();
+void Load_Marker_File();
+// Writes the breaks, or deletes the file when there are none.
+bool Save_Brake_File();
+void Load_Brake_File();
+// Writes the deleted triangles, or deletes the file when none is deleted.
+bool Save_Tin_Deleted();
+void Load_Tin_Deleted();
+
+// Opens the handwritten memo pad for a point (negative: a coordinate point),
+// when the observation conditions ask for it.
+void Open_Hand_Memo(Long index);
+
+}  // namespace brolvex

@@ -1,0 +1,144 @@
+#include "core/SiteFilesFormat.h"
+
+#include <cmath>
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Cp932.h"
+
+namespace brolvex {
+namespace {
+
+// Writes x with `digits` significant digits in the general form; x is finite
+// and not zero.
+int Write_General(char* out, double x, int digits) {
+  // Scientific text with the wanted digits, independent of the C locale:
+  // [-]d.ddd...e[+-]XX
+  char sci[48];
+  const auto r = std::to_chars(sci, sci + sizeof sci - 1, x, std::chars_format::scientific, digits - 1);
+  *r.ptr = 0;
+  const char* p = sci;
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  }
+  char mant[24];
+  int nd = 0;
+  for (; *p && *p != 'e'; ++p)
+    if (*p != '.') mant[nd++] = *p;
+  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  while (nd > 1 && mant[nd - 1] == '0') --nd;
+
+  int n = 0;
+  if (negative) out[n++] = '-';
+  if (exponent < -4 || exponent >= digits) {
+    out[n++] = mant[0];
+    if (nd > 1) {
+      out[n++] = '.';
+      for (int i = 1; i < nd; ++i) out[n++] = mant[i];
+    }
+    out[n++] = 'E';
+    out[n++] = exponent < 0 ? '-' : '+';
+    const int e = std::abs(exponent);
+    if (e >= 100) out[n++] = static_cast<char>('0' + e / 100);
+    out[n++] = static_cast<char>('0' + (e / 10) % 10);
+    out[n++] = static_cast<char>('0' + e % 10);
+  } else if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) out[n++] = i < nd ? mant[i] : '0';
+    if (nd > exponent + 1) {
+      out[n++] = '.';
+      for (int i = exponent + 1; i < nd; ++i) out[n++] = mant[i];
+    }
+  } else {
+    out[n++] = '0';
+    out[n++] = '.';
+    for (int i = 0; i < -exponent - 1; ++i) out[n++] = '0';
+    for (int i = 0; i < nd; ++i) out[n++] = mant[i];
+  }
+  return n;
+}
+
+int Write_Number(char* out, double x, int digits) {
+  if (x == 0) {
+    out[0] = '0';
+    return 1;
+  }
+  if (!std::isfinite(x)) {
+    // Not a value the program computes; written so that a reader gets 0.
+    out[0] = '0';
+    return 1;
+  }
+  return Write_General(out, x, digits);
+}
+
+QString Line_Form(const QString& general, bool negative) {
+  return negative ? general + QLatin1Char(' ') : QLatin1Char(' ') + general + QLatin1Char(' ');
+}
+
+bool Is_Breaking(QChar c, bool commas) { return c == u'\r' || c == u'\n' || (commas && c == u','); }
+
+QString Replace_Chars(const QString& text, bool commas) {
+  if (std::none_of(text.begin(), text.end(), [commas](QChar c) { return Is_Breaking(c, commas); })) return text;
+  QString out = text;
+  for (QChar& c : out)
+    if (Is_Breaking(c, commas)) c = u'_';
+  return out;
+}
+
+}  // namespace
+
+int Write_Stored_Double(char* out, Double x) { return Write_Number(out, x, 15); }
+
+QString Format_Stored_Double(Double x) {
+  char buf[40];
+  return QString::fromLatin1(buf, Write_Number(buf, x, 15));
+}
+
+QString Format_Stored_Single(Single x) {
+  char buf[40];
+  return QString::fromLatin1(buf, Write_Number(buf, static_cast<double>(x), 7));
+}
+
+QString Format_Value_Line(Double x) { return Line_Form(Format_Stored_Double(x), x < 0); }
+QString Format_Value_Line_Single(Single x) { return Line_Form(Format_Stored_Single(x), x < 0); }
+QString Format_Value_Line_Whole(Long x) { return Line_Form(QString::number(x), x < 0); }
+
+QString Trim_Blanks(const QString& text) {
+  qsizetype b = 0, e = text.size();
+  while (b < e && text.at(b) == u' ') ++b;
+  while (e > b && text.at(e - 1) == u' ') --e;
+  return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+}
+
+QString Clean_Field_Text(const QString& text) { return Replace_Chars(text, true); }
+QString Clean_Line_Text(const QString& text) { return Replace_Chars(text, false); }
+
+bool Is_Record_Text_Safe(const QString& text) {
+  for (const QChar c : text)
+    if (c == u',' || c == u'\r' || c == u'\n') return false;
+  return true;
+}
+
+bool Is_Plain_File_Name(const QString& name) {
+  // An empty name or "." would name the folder itself, not a file in it.
+  if (name.trimmed().isEmpty() || name.trimmed() == QStringLiteral(".")) return false;
+  if (name.contains(u'/') || name.contains(u'\\')) return false;
+  return !name.contains(QStringLiteral(".."));
+}
+
+QByteArray Encode_Field(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) return To_Cp932(text);
+  return text.toLatin1();
+}
+
+QString Decode_Field(const char* bytes, qsizetype size) {
+  for (qsizetype i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return From_Cp932(QByteArray(bytes, size));
+  return QString::fromLatin1(bytes, size);
+}
+
+}  // namespace brolvex

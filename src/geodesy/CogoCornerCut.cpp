@@ -1,0 +1,94 @@
+// Corner cut (mode 66): the cut line of a given length across the corner B
+// between its sides towards A and C, at equal distances from the corner.
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/Sound.h"
+#include "geodesy/CogoFrame.h"
+#include "geodesy/CogoModes.h"
+
+namespace brolvex {
+
+using namespace cogo;
+
+bool Calc_Corner_Cut(CalcScreen& form, int no_redraw) {
+  const Long ia = StationIndex, ib = BacksightIndex, ic = TargetIndex;
+  if (!Has_Point(ia) || !Has_Point(ib)) return false;
+  Redraw_Unless(form, no_redraw);
+  const Xy a = Point_At(ia), b = Point_At(ib);
+  Draw_Segment(form, a, b, ColorRed);
+
+  Double t = 0;
+  Xy c;
+  if (Has_Point(ic)) {
+    c = Point_At(ic);
+    Draw_Segment(form, b, c, ColorRed);
+    t = Corner_Angle(a, b, c);
+  }
+  const Double cut = Field_Value(form, Control::txtVerti);
+  if (cut > 0) form.Set_Text(Control::txtVerti, Format_Decimals(cut, 3));
+  if (cut <= 0 || t <= 0) return false;
+
+  const Double d = Corner_Cut_Distance(cut, t);
+  form.Set_Text(Control::txtKyori, Format_Decimals(d, 3));
+  const QString kept_name = CurPointName;
+
+  // First cut point, on the side B->C, named from txtdh.
+  const Xy on_bc = Polar_Point(b, d, Direction_Between(b, c));
+  CurPointX = on_bc.x;
+  CurPointY = on_bc.y;
+  CurPointName = Field_Text(form, Control::txtdh);
+  CurPointH = NoHeight;
+  if (CurPointName.isEmpty()) PlayBeep(17);
+  else form.Draw_Current_Point(ColorRed);
+  CurPoint2X = on_bc.x;
+  CurPoint2Y = on_bc.y;
+
+  // Second cut point, on the side B->A, named from txtTen: the current point.
+  const Xy on_ba = Polar_Point(b, d, Direction_Between(b, a));
+  CurPointX = on_ba.x;
+  CurPointY = on_ba.y;
+  CurPointName = Field_Text(form, Control::txtTen);
+  CurPointH = NoHeight;
+  if (CurPointName.isEmpty()) PlayBeep(17);
+  else form.Draw_Current_Point(ColorRed);
+
+  Draw_Segment(form, on_ba, on_bc, ColorBlue);
+  CurPointName = kept_name;
+  return true;
+}
+
+bool Register_Corner_Cut(CalcScreen& form) {
+  if (!Calc_Corner_Cut(form, 1)) {
+    PlayBeep(2);
+    return false;
+  }
+  struct Cut_Point {
+    QString name;
+    Double x, y;
+  };
+  const Cut_Point points[] = {
+      {Field_Text(form, Control::txtTen), CurPointX, CurPointY},
+      {Field_Text(form, Control::txtdh), CurPoint2X, CurPoint2Y},
+  };
+  // A cut point without a name is not stored: it would enter the list
+  // nameless, where no look-up finds it again.
+  bool stored = false;
+  for (const auto& p : points) {
+    if (p.name.isEmpty()) continue;
+    CurPointName = p.name;
+    CurPointX = p.x;
+    CurPointY = p.y;
+    CurPointH = NoHeight;
+    Long index = 0;
+    Register_Point(KindIntersection, index);
+    stored = true;
+  }
+  // Neither named: the calculation has sounded 17 for each.
+  if (!stored) return false;
+  PlayBeep(6);
+  return true;
+}
+
+}  // namespace brolvex

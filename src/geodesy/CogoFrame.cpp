@@ -1,0 +1,54 @@
+#include "geodesy/CogoFrame.h"
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/Text.h"
+
+namespace brolvex::cogo {
+
+QString Field_Text(const CalcScreen& form, Control c) { return Trim_At_Nul(form.Text(c)); }
+
+bool Field_Empty(const CalcScreen& form, Control c) { return Field_Text(form, c).isEmpty(); }
+
+Double Field_Value(const CalcScreen& form, Control c) { return Parse_Double(form.Text(c)); }
+
+void Redraw_Unless(CalcScreen& form, int no_redraw) {
+  if (no_redraw == 0) form.Draw_Plan(0);
+}
+
+void Draw_Segment(CalcScreen& form, Xy a, Xy b, Long colour, int width, int style) {
+  form.Draw_Line_Clipped(a.x, a.y, b.x, b.y, colour, width, style);
+}
+
+void Draw_Direction_Line(CalcScreen& form, Xy start, Double direction, Xy past, Long colour) {
+  const Double length = Distance_Between(start, past) + 10 * form.Ten_Pixel_Length();
+  Draw_Segment(form, start, Polar_Point(start, length, direction), colour);
+}
+
+bool Name_Result(CalcScreen& form, bool keep_height) {
+  CurPointName = Field_Text(form, Control::txtTen);
+  if (!keep_height) CurPointH = NoHeight;
+  if (CurPointName.isEmpty()) {
+    PlayBeep(17);
+    return false;
+  }
+  form.Draw_Current_Point(ColorRed);
+  return true;
+}
+
+QString Distance_Text(Double d) {
+  return DistTruncate != 0 ? Format_Decimals_Trunc(d, 3) : Format_Decimals(d, 3);
+}
+
+QString Angle_Text(Double radians) {
+  return Format_Decimals(Convert_To_Dms(0, Round_Angle_Unit(radians, 1)), 4);
+}
+
+void Draw_Placed_Text(CalcScreen& form) {
+  form.Set_Edit_Text_Index(9999);
+  form.Draw_Plan_Texts(-1, 0);
+  form.Set_Edit_Text_Index(0);
+}
+
+}  // namespace brolvex::cogo

@@ -1,0 +1,141 @@
+#include "instruments/Distance_Readings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "core/PointNames.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+// Stake-out and batter-board shot record: F,<name>,,<FH>,r9000,<H>,<V>,<D>,,,,000,
+QString Shot_Record(const QString& name, InstrumentHost& host, const QString& h, const QString& v,
+                    const QString& d) {
+  return QStringLiteral("F,") + name + QStringLiteral(",,") + host.txtFH().Text() + QStringLiteral(",r9000,") + h +
+         QLatin1Char(',') + v + QLatin1Char(',') + d + QStringLiteral(",,,,000,");
+}
+
+void Keep_Last_Reading(const QString& h, const QString& v, const QString& d) {
+  TsHorizontalText = h;
+  TsVerticalText = v;
+  TsSlopeDistText = d;
+  ObsSlopeDist = Parse_Double(d);
+}
+
+}  // namespace
+
+void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
+                                 const QString& distance) {
+  QString d = distance;
+  const qsizetype cr = d.indexOf(QLatin1Char('\r'));
+  if (cr >= 0) d.truncate(cr);
+  if (StakeActive == 1) {
+    KvtRecord = Shot_Record(Add_Name_Affix(host.txtSuihei().Text()), host, horizontal, vertical, d);
+    Keep_Last_Reading(horizontal, vertical, d);
+    host.Set_Stake_Target(0);
+    host.Guide_Stake(horizontal, vertical, d, 0, 1);
+  } else if (WorkMode == 61) {
+    KvtRecord = Shot_Record(host.txtKyori().Text().trimmed(), host, horizontal, vertical, d);
+    Keep_Last_Reading(horizontal, vertical, d);
+    host.Guide_Batter_Measure(horizontal, vertical, d);
+  } else if (WorkMode == 1) {
+    TsHorizontalText = horizontal;
+    TsVerticalText = vertical;
+    TsSlopeDistText = d;
+    // A tracking reading is always a complete sight of one reading.
+    DistReadingsTaken = 0;
+    DistReadingCount = 1;
+    QString taken = d;
+    Accumulate_Distance_Readings(host, horizontal, vertical, taken);
+    if (TsMeasurePhase == 1) host.txtKyori().Set_Text(TsSlopeDistText);
+    else host.Calc_Radial_Point(1);
+  } else {
+    return;
+  }
+  host.Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);
+}
+
+Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizontal, const QString& vertical,
+                                     QString& distance) {
+  const int count = Dist_Reading_Count();
+  DistReadingsTaken = std::min<Integer>(static_cast<Integer>(DistReadingsTaken + 1), static_cast<Integer>(count));
+  if (DistReadingsTaken < 1) DistReadingsTaken = 1;
+  if (DistReadingsTaken == 1) {
+    if (!(WorkMode == 1 && RadialDisplay != 0)) {
+      host.txtSuihei().Set_Text(horizontal);
+      host.txtVerti().Set_Text(vertical);
+      host.txtKyori().Set_Text(distance);
+    }
+    ObsHorizontalText = LatestHorizontalText = horizontal;
+    ObsVerticalText = LatestVerticalText = vertical;
+  }
+  if (TsMeasurePhase == 1 && host.CobTSSet().ListIndex() < 3) {
+    // An angle-only backsight ("H", "HV", "H90"): no distance.
+    ObsSlopeDist = 0;
+    host.txtKyori().Set_Text(QString());
+    DistReadingsTaken = 0;
+    distance.clear();
+    for (int i = 1; i <= count; ++i) DistReadings[i] = 0;
+    return -1;
+  }
+  ObsSlopeDist = Parse_Double(distance);
+  if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
+  DistReadings[DistReadingsTaken] = ObsSlopeDist;
+  if (WorkMode == 1) host.Calc_Radial_Point_Gpt800();
+
+  if (DistReadingsTaken < count) {
+    if (LanEnabled == 1 && LanMeasureSide == 0) return 0;  // the measuring copy asks the instrument
+    if (Check_Distance_Spread() == 1) {
+      host.cmdTouroku().Set_Enabled(true);
+      return 0;
+    }
+    Wait_Ms(TsWaitMs);
+    const bool sokkia_continuous = Is_Ts_Group(Ts_Model_Code(), Group_Sokkia) && Ts_Model_Code() != 18 &&
+                                   host.CobTSSet().ListIndex() == 5;
+    if (sokkia_continuous) host.Comm().Set_RThreshold(1);  // the instrument sends the readings by itself
+    else Request_Ts_Measurement(host);
+    return 0;
+  }
+  if (Check_Distance_Spread() == 1) {
+    host.cmdTouroku().Set_Enabled(true);
+    return 0;
+  }
+  if (count > 1) {
+    double sum = 0;
+    for (int i = 1; i <= count; ++i) sum += DistReadings[i];
+    distance = Format_Decimals(sum / count, 3);
+    if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
+  }
+  ObsSlopeDist = Parse_Double(distance);
+  return -1;
+}
+
+Integer Check_Distance_Spread() {
+  const int count = Dist_Reading_Count();
+  if (DistCheck5mm != 1 || count <= 1 || DistReadingsTaken <= 1) return 0;
+  double smallest = 9999, largest = 0;
+  const int taken = std::min<int>(DistReadingsTaken, count);
+  for (int i = 1; i <= taken; ++i) {
+    smallest = std::min(smallest, DistReadings[i]);
+    largest = std::max(largest, DistReadings[i]);
+  }
+  const double spread = std::fabs(Round_Decimals(largest - smallest, 3));
+  if (spread < 0.006) return 0;
+  PlayBeep(2);
+  Show_Message(QStringLiteral("距離の較差が ５ｍｍ以上(") + QString::number(std::lround(spread * 1000)) +
+               QStringLiteral("mm)です、再測してください。"));
+  return 1;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,29 @@
+// Two pieces of the measuring flow that all models share: the readings that
+// arrive without a request (a tracking instrument's frames, a reading relayed
+// by the LAN partner), which feed the stake-out, batter-board or radial
+// guidance; and the repeated distance readings of one sight, collected up to
+// the readings-per-sight count, checked for their spread and averaged.
+#pragma once
+
+#include <QString>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+class InstrumentHost;
+
+// One reading that arrived unasked, by work mode; relayed to the LAN partner.
+void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
+                                 const QString& distance);
+// Takes one reading of the current sight. -1 when the sight is complete (the
+// distance text and ObsSlopeDist then hold its distance, the mean of several
+// readings); 0 while more readings are due (the next one is requested) or
+// when the spread check failed.
+Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizontal, const QString& vertical,
+                                     QString& distance);
+// 1 when the spread of the readings taken so far is 6 mm or more (after the
+// alarm and the message), else 0.
+Integer Check_Distance_Spread();
+
+}  // namespace brolvex

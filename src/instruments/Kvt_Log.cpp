@@ -1,0 +1,194 @@
+#include "instruments/Kvt_Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/CheckChar.h"
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/ProgramLists.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Text.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+bool Is_Single_Byte(const QString& text) { return To_Cp932(text).size() == text.size(); }
+
+QString Zone_Text() {
+  const QString zone = QString::number(CoordZone);
+  return zone.size() == 1 ? QStringLiteral("0") + zone : zone;
+}
+
+// Copies the current log to KVT_Qvn.kvt, and the station and backsight
+// coordinates to KVT_Qvn.dat when both are registered points.
+void Write_Side_Files(const QString& station, const QString& backsight) {
+  if (const auto log = Read_File_Bytes(WorkFilePath))
+    Save_File_Atomic(Settings_File(QStringLiteral("KVT_Qvn.kvt")), *log);
+  const Long s = Find_Point_By_Name(station, 0);
+  const Long b = Find_Point_By_Name(backsight, 0);
+  if (s <= 0 || b <= 0) return;
+  auto line = [](Long i) {
+    return Trim_At_Nul(PointName[i]) + QLatin1Char(',') + Format_Decimals(PointX[i], 3) + QLatin1Char(',') +
+           Format_Decimals(PointY[i], 3);
+  };
+  Save_Cp932_Lines(Settings_File(QStringLiteral("KVT_Qvn.dat")), {line(s), line(b)});
+  KvtSightNumber = 1;
+}
+
+void Write_Header_Records() {
+  Append_Kvt_Log(Kvt_A_Line());
+  Append_Kvt_Log(Kvt_B_Line());
+  Append_Kvt_Log(Kvt_C_Line());
+}
+
+}  // namespace
+
+QString Close_Kvt_Record(const QString& text, bool with_check) {
+  return text + (with_check ? Calc_Check_Char(text) : QString()) + QLatin1Char(',');
+}
+
+QString Kvt_Time_Text() {
+  QString t = Clock().Now().toString(QStringLiteral("H:mm:ss")).trimmed();
+  if (t.size() < 8) t.prepend(QLatin1Char(' '));
+  return t.left(5);
+}
+
+QString Kvt_Pattern(int readings, int sights) {
+  return QStringLiteral("991") + QString::number(readings) + QString::number(sights).rightJustified(3, QLatin1Char('0'));
+}
+
+QString Kvt_A_Line() { return Close_Kvt_Record(QStringLiteral("A,01,"), true); }
+
+QString Kvt_B_Line() {
+  if (TsName.isEmpty()) TsName = QStringLiteral("SET");
+  const QDateTime now = Clock().Now();
+  const QString text = QStringLiteral("B,") + now.toString(QStringLiteral("H:mm:ss")) + QLatin1Char(',') + TsName +
+                       QLatin1Char(',') + InstrumentNumber + QLatin1Char(',') + ObsObserver + QLatin1Char(',') +
+                       now.toString(QStringLiteral("yy/MM/dd")) + QStringLiteral(",BrolvexPC,") + Zone_Text() +
+                       QStringLiteral(",,");
+  return text + Calc_Check_Char_Ascii(text) + QLatin1Char(',');
+}
+
+QString Kvt_C_Line() {
+  const QString text = QStringLiteral("C,") + QString::number(ObsWeather + 1) + QLatin1Char(',') +
+                       QString::number(ObsWind + 1) + QLatin1Char(',') +
+                       Format_Decimals(Parse_Double(ObsTemperature), 1) + QLatin1Char(',') + ObsPressure +
+                       QLatin1Char(',') + ObsPpm + QStringLiteral(",1,");
+  return Close_Kvt_Record(text, true);
+}
+
+QString Kvt_D_Line(const QString& station, const QString& instrument_height, const QString& pattern,
+                   const QString& time) {
+  const QString text = QStringLiteral("D,") + station + QStringLiteral(",,") + instrument_height +
+                       QStringLiteral(",0,") + pattern + QLatin1Char(',') + time + QLatin1Char(',') + time +
+                       QLatin1Char(',');
+  return text + Calc_Check_Char_Ascii(text) + QLatin1Char(',');
+}
+
+QString Kvt_E_Line() { return Close_Kvt_Record(QStringLiteral("E,0,"), true); }
+
+QString Kvt_F_Line(const QString& backsight, const QString& target_height, const QString& horizontal,
+                   const QString& vertical) {
+  QString text = QStringLiteral("F,") + backsight + QStringLiteral(",,") + target_height + QStringLiteral(",r9001,") +
+                 horizontal + QLatin1Char(',') + vertical + QLatin1Char(',');
+  Append_Distance_Readings(text);
+  return Close_Kvt_Record(text, Is_Single_Byte(backsight));
+}
+
+void Append_Kvt_Log(const QString& line) {
+  if (WorkFilePath.isEmpty()) return;
+  {
+    QFile log(WorkFilePath);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    log.write(To_Cp932(line) + QByteArrayLiteral("\r\n"));
+  }
+  if (WorkFilePath.toUpper().contains(QLatin1String(".KVT"))) {
+    const QFileInfo info(WorkFilePath);
+    const QString backup = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvb");
+    if (const auto bytes = Read_File_Bytes(WorkFilePath)) Save_File_Atomic(backup, *bytes);
+  }
+}
+
+Integer Start_Ts_Observation(InstrumentHost& host) {
+  Close_Instrument_Link(host);
+  if (!(LanEnabled == 1 && LanMirrorSide == 1)) {
+    InstrumentOnline = 0;
+    if (Open_Ts_Link(host, host.Comm(), 0) != -1) return 0;
+  }
+  InstrumentOnline = 1;
+  if (WorkMode == 2 || WorkMode == 61) {
+    host.TxtGRL().Set_Text(QString());
+    host.TxtGBF().Set_Text(QString());
+    host.TxtGUD().Set_Text(QString());
+    if (WorkMode == 2) host.txtTen().Set_Text(QString());
+    host.txtdh().Set_Text(QString());
+    TsHorizontalText.clear();
+    TsVerticalText.clear();
+    TsSlopeDistText.clear();
+  } else {
+    host.txtKyori().Set_Text(QString());
+  }
+  // The log is named after the station: a name that cannot be a file name
+  // (a "/" or ":" in it) is made one.
+  QString station = host.txtKikai().Text().trimmed();
+  Sanitize_File_Name(station);
+  if (hooks::Open_Raw_Log_File) {
+    hooks::Open_Raw_Log_File(0, station);
+  } else {
+    WorkFilePath.clear();
+    RawLogOpen = 0;
+  }
+  TsMeasurePhase = 1;
+  StakeActive = WorkMode == 2 ? 1 : 0;
+  Write_Header_Records();
+  BacksightDone = 0;
+  return -1;
+}
+
+void Write_Kvt_Station_Records(InstrumentHost& host) {
+  const QString time = Kvt_Time_Text();
+  const QString station = host.txtKikai().Text().trimmed();
+  const QString ih = WorkMode == 2 && host.ChkSenkei().Value() == 1 ? Format_Decimals(KeptIH, 3) : host.txtIH().Text();
+  Append_Kvt_Log(Kvt_D_Line(station, ih, Kvt_Pattern(Dist_Reading_Count(), 0), time));
+  Append_Kvt_Log(Kvt_E_Line());
+  const QString backsight = host.txtBs().Text().trimmed();
+  QString line;
+  if (WorkMode == 2 || WorkMode == 61) {
+    line = Kvt_F_Line(backsight, host.txtFH().Text(), TsHorizontalText, TsVerticalText);
+    TsHorizontalText.clear();
+  } else {
+    line = Kvt_F_Line(backsight, host.txtFH().Text(), ObsHorizontalText, ObsVerticalText);
+  }
+  Append_Kvt_Log(line);
+  Write_Side_Files(station, backsight);
+}
+
+void Write_Kvt_Resection_Records(InstrumentHost& host, const QString& station_name) {
+  Write_Header_Records();
+  const QString time = Kvt_Time_Text();
+  const QString station = station_name.trimmed();
+  // Only the sights that were taken are written, and the pattern counts them.
+  const int sights = (KvtRecord.isEmpty() ? 0 : 1) + (KvtRecord2.isEmpty() ? 0 : 1);
+  Append_Kvt_Log(Kvt_D_Line(station, host.txtIH().Text(), Kvt_Pattern(Dist_Reading_Count(), sights), time));
+  Append_Kvt_Log(Kvt_E_Line());
+  if (!KvtRecord.isEmpty())
+    Append_Kvt_Log(Close_Kvt_Record(KvtRecord, Is_Single_Byte(host.txtKikai().Text().trimmed())));
+  if (!KvtRecord2.isEmpty())
+    Append_Kvt_Log(Close_Kvt_Record(KvtRecord2, Is_Single_Byte(host.txtBs().Text().trimmed())));
+  if (WorkMode != 10) BacksightReading = 0;
+  KvtSightNumber = 1;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,245 @@
+#include "instruments/Serial_Link.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "core/Settings.h"
+#include "core/State.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Srx.h"
+#include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Models.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+constexpr char ACK = 6, NAK = 21, CR = 13;
+// Longest real-time block between two looks at the clock while reading.
+constexpr int Read_Slice_Ms = 10;
+
+bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
+
+QByteArray With_Cr_Lf(const QByteArray& text) { return text + QByteArrayLiteral("\r\n"); }
+
+}  // namespace
+
+int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_ms, int ms,
+                    const std::function<int(const QByteArray&)>& decide, int on_timeout) {
+  SerialPort::Direct_Read hold(comm);
+  const std::int64_t deadline = start_ms + ms;
+  for (;;) {
+    if (comm.PortOpen()) collected += comm.Input();
+    const int verdict = decide(collected);
+    if (verdict != Keep_Reading) return verdict;
+    const std::int64_t now = Tick_Ms();
+    if (now >= deadline) return on_timeout;
+    const std::int64_t remaining = deadline - now;
+    comm.Wait_For_Input(static_cast<int>(std::min<std::int64_t>(remaining, Read_Slice_Ms)));
+    Clock().Idle(remaining);
+  }
+}
+
+Integer Open_Ts_Serial_Port(SerialPort& comm) {
+  // Every step runs even after one has failed; the outcome is judged at the end.
+  DataReceiveMode = 0;
+  comm.Clear_Error();
+  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  comm.Set_CommPort(TsCommPort);
+  comm.Set_Settings(Ts_Settings_Text());
+  comm.Set_InputLen(0);
+  comm.Set_RThreshold(TsNoContinuousMeasure == 1 ? 1 : 0);
+  comm.Set_SThreshold(0);
+  comm.Set_Handshaking(TsHandshaking);
+  comm.Set_DTREnable(true);
+  comm.Set_RTSEnable(true);
+  comm.Set_PortOpen(true);
+  if (comm.PortOpen()) comm.Set_InBufferCount(0);
+  CommRxBuffer.clear();
+  if (comm.Has_Error()) {
+    Show_Message(QStringLiteral("Open Comm: ") + comm.Error_Text());
+    comm.Clear_Error();
+    return 0;
+  }
+  return -1;
+}
+
+Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
+  if (Ts_Model_Code() == 23) return 0;
+  Integer result = 0;
+  if (Is_Mirror_Side() || InstrumentOnline == 1) {
+    result = -1;
+  } else {
+    if (PinEnabled == 1) {
+      result = hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0;
+      if (result == -1) CommLinkKind = 1;
+    } else if (mode == 2 && !comm.PortOpen()) {
+      // Resuming: the port's present settings first.
+      comm.Clear_Error();
+      comm.Set_PortOpen(true);
+      if (comm.Has_Error()) {
+        comm.Clear_Error();
+        result = Open_Ts_Serial_Port(comm);
+      } else {
+        result = -1;
+      }
+    } else {
+      result = Open_Ts_Serial_Port(comm);
+    }
+    if (result == -1) {
+      InstrumentOnline = 1;
+      if (Ts_Model_Code() == 6 && hooks::Set_Tps1100_Mode) hooks::Set_Tps1100_Mode(host, 0);
+      if (Ts_Model_Code() == 27 && hooks::Set_Tps1200_Tracking_Mode) hooks::Set_Tps1200_Tracking_Mode(host, 0);
+    }
+  }
+  if (result == -1) {
+    static constexpr Integer Keeps_Log[] = {1, 2, 9, 61, 62};
+    if (std::find(std::begin(Keeps_Log), std::end(Keeps_Log), WorkMode) == std::end(Keeps_Log))
+      WorkFilePath.clear();
+  }
+  return result;
+}
+
+Integer Open_Ts_Port(SerialPort& comm, Integer mode) {
+  Integer result = 0;
+  if (PinEnabled == 1) {
+    if (mode != 2 && mode != 3) return 0;
+    result = hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0;
+    if (result == -1) CommLinkKind = 1;
+  } else {
+    result = Open_Ts_Serial_Port(comm);
+  }
+  if (result == -1) InstrumentOnline = 1;
+  return result;
+}
+
+void Close_Instrument_Link(InstrumentHost& host) {
+  SerialPort& comm = host.Comm();
+  if (GpsReceiverKind == 5 && host.Gps_Socket_Open()) {
+    host.Close_Gps_Socket();
+    InstrumentOnline = 0;
+    return;
+  }
+  const Byte model = Ts_Model_Code();
+  if (model == 25 && TsTrackMode != 0) Control_Srx_Tracking(host, 0);
+  if (model == 17 && TsTrackMode != 0) {
+    if (TsTrackMode == 2) Send_Topcon_Motor_Command(host, 26);
+    Send_Topcon_Motor_Command(host, 19);
+  }
+  if (model == 7 && comm.PortOpen() && hooks::Send_Faldy_Radio_Command) hooks::Send_Faldy_Radio_Command(host, 10);
+  if (PinEnabled == 1 && CommLinkKind == 1 && comm.PortOpen()) {
+    Wait_Ms(200);
+    QByteArray answer = "OK";
+    if (Send_And_Wait_Text(comm, "+++", 1, answer) == -1) {
+      Wait_Ms(200);
+      answer = "OK";
+      Send_And_Wait_Text(comm, "AT&F\r\n", 1, answer);
+    }
+  }
+  CommLinkKind = 0;
+  if (comm.PortOpen()) {
+    comm.Clear_Error();
+    comm.Set_InBufferCount(0);
+    if (comm.Has_Error()) {
+      comm.Clear_Error();
+      Show_Message(QStringLiteral("シリアルポート　エラーです。"));
+      InstrumentOnline = 0;
+      return;
+    }
+    comm.Set_PortOpen(false);
+  }
+  InstrumentOnline = 0;
+  if (RawLogOpen == 1) {
+    // The log is appended line by line, so it is closed already; a log
+    // without any sight is dropped, a kept one is finished.
+    QFile log(WorkFilePath);
+    if (!WorkFilePath.isEmpty() && log.exists()) {
+      if (log.size() < 50) log.remove();
+      else if (WorkFilePath.toUpper().contains(QLatin1String(".KVT")) && hooks::Finish_Kvt_Log)
+        hooks::Finish_Kvt_Log();
+    }
+  }
+  RawLogOpen = 0;
+  if (hooks::Close_Data_Port) hooks::Close_Data_Port();
+}
+
+void Flush_Ts_Input(SerialPort& comm) {
+  if (Is_Mirror_Side()) return;
+  if (comm.PortOpen()) {
+    comm.Set_InBufferCount(0);
+    comm.Set_OutBufferCount(0);
+    comm.Input();
+  }
+  CommRxBuffer.clear();
+}
+
+void Delay_Flush_Ts_Port(SerialPort& comm) {
+  comm.Set_RThreshold(0);
+  for (int i = 0; i < TsTimeoutSeconds * 5; ++i) Wait_Ms(100);
+  if (comm.PortOpen()) {
+    comm.Set_InBufferCount(0);
+    comm.Set_OutBufferCount(0);
+  }
+  comm.Set_RThreshold(1);
+}
+
+Integer Send_And_Wait_Text(SerialPort& comm, const QByteArray& text, Byte mode, QByteArray& expected) {
+  comm.Output(text);
+  QByteArray read;
+  Integer result = 0;
+  if (mode == 0) {
+    result = -1;
+  } else if (mode == 1 || mode == 2) {
+    const QByteArray wanted = expected;
+    result = static_cast<Integer>(Read_Port_Until(
+        comm, read, Tick_Ms(), mode == 1 ? 2000 : 8000,
+        [&](const QByteArray& got) { return got.contains(wanted) ? -1 : Keep_Reading; }, 0));
+  }
+  expected = read;
+  return result;
+}
+
+Integer Send_Line_Wait_Ack(SerialPort& comm, const QByteArray& text) {
+  const std::int64_t first_write = Tick_Ms();
+  comm.Output(With_Cr_Lf(text));
+  QByteArray collected;
+  const int result = Read_Port_Until(
+      comm, collected, first_write, 3000,
+      [&](const QByteArray& got) {
+        if (got.contains(ACK)) return -1;
+        if (got.contains(NAK)) {
+          collected.clear();
+          comm.Output(With_Cr_Lf(text));
+        }
+        return Keep_Reading;
+      },
+      0);
+  if (result == 0) Ask_Message(QStringLiteral("ACK/NAK エラーです。"), MsgOk);
+  return static_cast<Integer>(result);
+}
+
+Integer Wait_For_Reply(SerialPort& comm, const QByteArray& expected, int ms) {
+  QByteArray collected;
+  return static_cast<Integer>(Read_Port_Until(
+      comm, collected, Tick_Ms(), ms,
+      [&](const QByteArray& got) { return got.contains(CR) || got.contains(expected) ? -1 : Keep_Reading; },
+      0));
+}
+
+Integer Send_Ts_Line_Wait_Ack(SerialPort& comm, const QByteArray& text) {
+  comm.Set_RThreshold(0);
+  comm.Output(With_Cr_Lf(text));
+  QByteArray collected;
+  Read_Port_Until(
+      comm, collected, Tick_Ms(), 2000,
+      [](const QByteArray& got) { return got.contains('\x0f') || got.contains(ACK) || got.contains(CR) ? 0 : Keep_Reading; },
+      0);
+  comm.Set_RThreshold(1);
+  return collected.contains(ACK) ? -1 : 0;
+}
+
+}  // namespace brolvex

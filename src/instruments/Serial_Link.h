@@ -1,0 +1,64 @@
+// The life of the instrument port: opening it for measuring and for data
+// transfer with the link settings, closing every kind of instrument link in
+// one place, emptying the port, and the short waits in which a protocol sends
+// a text and reads the answer itself. Results follow the link's convention:
+// -1 success, 0 failure.
+//
+// Every wait is measured on the monotonic tick of the clock service. While a
+// routine reads the port itself it holds the port's Direct_Read, so no
+// receive handler takes the answer away, and between two reads it blocks on
+// the port for a few milliseconds at most, never spinning.
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <functional>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+class InstrumentHost;
+class SerialPort;
+
+// Configures the port from the link settings and opens it; on any error of
+// the serial control shows "Open Comm: " and the description and gives 0.
+Integer Open_Ts_Serial_Port(SerialPort& comm);
+// Opens the total-station link for measuring (mode 2: resuming an
+// interrupted observation, which first tries the port's present settings).
+Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode);
+// Opens a port with the total-station settings for data transfer and for
+// cross-section measuring; over the P-in card only modes 2 and 3 dial.
+Integer Open_Ts_Port(SerialPort& comm, Integer mode);
+// Closes every instrument link: the GPS socket receiver, motorised tracking,
+// the P-in modem, the port, the observation log and the data-transfer port.
+void Close_Instrument_Link(InstrumentHost& host);
+
+// Empties the port's input and output and CommRxBuffer (not on the mirror side of the LAN link).
+void Flush_Ts_Input(SerialPort& comm);
+// Waits half the reply time-out with receive events off, then empties the port.
+void Delay_Flush_Ts_Port(SerialPort& comm);
+
+// Writes the text as it is; mode 1 waits up to 2000 ms, mode 2 up to 8000 ms
+// for `expected` in what is read (-1 when it came), mode 0 returns -1 at once,
+// other modes 0. `expected` is replaced by everything that was read.
+Integer Send_And_Wait_Text(SerialPort& comm, const QByteArray& text, Byte mode, QByteArray& expected);
+// Writes the line with CR LF and waits for ACK, writing it again on every
+// NAK; 3000 ms after the first write shows "ACK/NAK エラーです。" and gives 0.
+Integer Send_Line_Wait_Ack(SerialPort& comm, const QByteArray& text);
+// Reads up to `ms` milliseconds until a CR or `expected` comes (-1); what is
+// read is used up. An empty `expected` gives -1 on the first read.
+Integer Wait_For_Reply(SerialPort& comm, const QByteArray& expected, int ms);
+// Writes the line with CR LF on the instrument port and waits up to 2 s for
+// ACK, character 15 or CR, with receive events off; -1 when ACK came.
+Integer Send_Ts_Line_Wait_Ack(SerialPort& comm, const QByteArray& text);
+
+// The reading loop of every routine that reads the port itself: appends the
+// input to `collected` and asks `decide` after each read; stops when it
+// returns a verdict (not 1) or when `ms` milliseconds have passed since
+// `start_ms` (then the result is `on_timeout`).
+int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_ms, int ms,
+                    const std::function<int(const QByteArray&)>& decide, int on_timeout);
+inline constexpr int Keep_Reading = 1;
+
+}  // namespace brolvex

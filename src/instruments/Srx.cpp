@@ -1,0 +1,382 @@
+#include "instruments/Srx.h"
+
+#include <QList>
+
+#include "core/Numbers.h"
+#include "core/SiteHooks.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "instruments/Distance_Readings.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Sokkia.h"
+#include "instruments/Ts_Models.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+constexpr char ACK = 6, ENQ = 5, NAK = 21;
+
+// How a command's text is made: fixed, or a fixed head with the parameter
+// (and a fixed tail), or with the search ranges.
+enum class Text_Kind { Fixed, Param, Ranges };
+
+struct Srx_Code {
+  const char* head;
+  Text_Kind kind;
+  const char* tail;
+  bool sum;
+  int reply_mode;   // -1: the target read-back of code 51
+  bool read_back;   // a target command whose setting is read back
+};
+
+// Codes 0 to 62, in order.
+constexpr Srx_Code Codes[] = {
+    {"\0", Text_Kind::Fixed, "", false, 0, false},          // 0 NUL (one byte)
+    {"\x11", Text_Kind::Fixed, "", false, 0, false},        // 1 DC1
+    {"\x12", Text_Kind::Fixed, "", false, 0, false},        // 2 DC2
+    {"*ST1", Text_Kind::Fixed, "", false, 3, false},
+    {"*ST2", Text_Kind::Fixed, "", false, 3, false},        // 4 tracking measurement on
+    {"*ST3", Text_Kind::Fixed, "", false, 3, false},
+    {"*ST0", Text_Kind::Fixed, "", false, 4, false},        // 6 tracking measurement off
+    {"/Dc ", Text_Kind::Param, "", true, 4, false},         // 7 angle setting
+    {"Xh", Text_Kind::Fixed, "", false, 4, false},
+    {"*/PA ", Text_Kind::Param, "", true, 4, false},
+    {"Xa", Text_Kind::Fixed, "", false, 4, false},          // 10 distance modes
+    {"Xb", Text_Kind::Fixed, "", false, 4, false},
+    {"Xc", Text_Kind::Fixed, "", false, 4, false},
+    {"Xd", Text_Kind::Fixed, "", false, 4, false},
+    {"*DHA", Text_Kind::Param, "", true, 5, false},         // 14 turn
+    {"*DHI", Text_Kind::Param, "", true, 5, false},
+    {"*SJ000000", Text_Kind::Fixed, "", true, 6, false},    // 16 search
+    {"*SJ", Text_Kind::Param, "000", true, 6, false},
+    {"*JH", Text_Kind::Param, "", true, 7, false},          // 18 jog
+    {"*R", Text_Kind::Fixed, "", false, 7, false},          // 19 stop
+    {"*Z", Text_Kind::Fixed, "", false, 7, false},
+    {"*TBON", Text_Kind::Fixed, "", false, 6, false},       // 21 tracking on
+    {"*TBSP", Text_Kind::Fixed, "", false, 4, false},
+    {"*GLON", Text_Kind::Fixed, "", false, 4, false},
+    {"*GLOFF", Text_Kind::Fixed, "", false, 4, false},
+    {"\x07", Text_Kind::Fixed, "", false, 8, false},        // 25 BEL
+    {"/C ", Text_Kind::Param, "", false, 4, false},
+    {"/B ,,,,,,0,,,,,,", Text_Kind::Fixed, "", false, 4, false},
+    {"*/PA 0,0,", Text_Kind::Ranges, "", true, 4, false},   // 28 search set-up
+    {"Xe", Text_Kind::Fixed, "", false, 4, false},
+    {"*/PD 60", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PF 1,2", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PF 2,1", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PF 3,1", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PG 0,0,58", Text_Kind::Fixed, "", true, 4, true},   // 34 targets
+    {"*/PG 1,0,20", Text_Kind::Fixed, "", true, 4, true},
+    {"*/PG 2,0,0", Text_Kind::Fixed, "", true, 4, true},
+    {"*/PG 3,-7,34", Text_Kind::Fixed, "", true, 4, true},
+    {"*/PG 0,-30,58", Text_Kind::Fixed, "", true, 4, true},
+    {"*/PG 0,-40,58", Text_Kind::Fixed, "", true, 4, true},
+    {"*/PH 0", Text_Kind::Fixed, "", true, 4, false},       // 40
+    {"*/PH 1", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PI 0,0,,,,,,,", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PI 1,0,,,,,,,", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PI 0,1,,,,,,,", Text_Kind::Fixed, "", true, 4, false},
+    {"*/PI 1,1,,,,,,,", Text_Kind::Fixed, "", true, 4, false},
+    {"*GLON0", Text_Kind::Fixed, "", false, 4, false},
+    {"*GLON1", Text_Kind::Fixed, "", false, 4, false},
+    {"*DHF", Text_Kind::Fixed, "", false, 6, false},
+    {"*SJ2", Text_Kind::Param, "", true, 6, false},
+    {"*/PD 5", Text_Kind::Fixed, "", true, 4, false},       // 50
+    {"*PG", Text_Kind::Fixed, "", false, -1, false},        // 51 target read-back
+    {"*/PA 1,0,", Text_Kind::Ranges, "", true, 4, false},
+    {"/Dc ", Text_Kind::Param, "", true, 10, false},        // 53 angle setting
+    {"*/PA 2,0,", Text_Kind::Ranges, "", true, 4, false},
+    {"*/PG 0,-17,24", Text_Kind::Fixed, "", true, 4, true},
+    {"*/PG 0,4,70", Text_Kind::Fixed, "", true, 4, true},
+    {"*/PA ", Text_Kind::Ranges, "", true, 4, false},       // 57 tracking settings (head + parameter + ranges)
+    {"*/PG 2,0,0", Text_Kind::Fixed, "", true, 4, false},   // 58 non-prism without read-back
+    {"*/PG 3,-2,30", Text_Kind::Fixed, "", true, 4, true},
+    {"*JG ", Text_Kind::Param, "", true, 7, false},         // 60 jog of the later instruments
+    {"*/PG 3,0,30", Text_Kind::Fixed, "", true, 4, true},
+    {"*Q", Text_Kind::Fixed, "", false, 7, false},          // 62 stop of the later instruments
+};
+constexpr int Code_Count = static_cast<int>(sizeof Codes / sizeof Codes[0]);
+static_assert(Code_Count == 63);
+
+QByteArray Ranges() {
+  return To_Cp932(Format_Decimals(SearchRangeHDeg, 4) + QLatin1Char(',') + Format_Decimals(SearchRangeVDeg, 4));
+}
+
+QByteArray Command_Text(int code, const QString& parameter) {
+  const Srx_Code& c = Codes[code];
+  QByteArray text = code == 0 ? QByteArray(1, '\0') : QByteArray(c.head);
+  if (c.kind == Text_Kind::Param) text += To_Cp932(parameter) + c.tail;
+  if (c.kind == Text_Kind::Ranges) text += (code == 57 ? To_Cp932(parameter) : QByteArray()) + Ranges();
+  return text;
+}
+
+// The two hex digits of a sent line's sum: the codes of the text and its
+// comma, low byte, capitals.
+QByteArray Sum_Field(const QByteArray& text_with_comma) {
+  qint16 sum = 0;
+  for (char ch : text_with_comma) sum = static_cast<qint16>(sum + static_cast<unsigned char>(ch));
+  return QByteArray::number(static_cast<unsigned>(static_cast<quint16>(sum)) & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
+
+QString Target_Kind_Name(int kind) {
+  switch (kind) {
+    case 0: return QStringLiteral("プリズム ");
+    case 1: return QStringLiteral("シート ");
+    case 2: return QStringLiteral("ノンプリ ");
+    case 3: return QStringLiteral("360度 ");
+    default: return QString();
+  }
+}
+
+}  // namespace
+
+QByteArray Srx_Command_Line(int code, const QString& parameter) {
+  if (code < 0 || code >= Code_Count) return {};
+  QByteArray text = Command_Text(code, parameter);
+  if (Codes[code].sum && TsChecksumOn == 1) {
+    text += ',';
+    text += Sum_Field(text);
+  }
+  return text;
+}
+
+int Srx_Reply_Mode(int code) { return code < 0 || code >= Code_Count ? 0 : Codes[code].reply_mode; }
+
+Integer Send_Srx_Command(InstrumentHost& host, int code, const QString& parameter) {
+  SerialPort& comm = host.Comm();
+  if (!comm.PortOpen()) return 0;
+  Integer result = -1;
+  QByteArray text = Srx_Command_Line(code, parameter);
+  const bool known = code >= 0 && code < Code_Count;
+  const bool read_back = known && Codes[code].read_back;
+  int expected_constant = -1, expected_diameter = -1;
+  if (read_back) {
+    const QList<QByteArray> f = text.split(',');
+    if (f.size() >= 3) {
+      expected_constant = Parse_Integer(QString::fromLatin1(f[1]));
+      expected_diameter = Parse_Integer(QString::fromLatin1(f[2]));
+    }
+  }
+  if (code == 51) {
+    if (Read_Srx_Target(host) == -1) Report_Srx_Target(host, -1, -1, 51, CommRxBuffer);
+    CommRxBuffer.clear();
+  } else {
+    result = Send_Srx_By_Reply_Mode(text, comm, known ? Codes[code].reply_mode : 0);
+  }
+  if (read_back) {
+    if (result != 0) {
+      if (Read_Srx_Target(host) == -1)
+        Report_Srx_Target(host, expected_constant, expected_diameter, code, CommRxBuffer);
+      CommRxBuffer.clear();
+    } else {
+      Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
+    }
+  }
+  comm.Set_RThreshold(1);
+  return result;
+}
+
+Integer Send_Srx_By_Reply_Mode(QByteArray& text, SerialPort& comm, int mode) {
+  struct Wait_Args {
+    int first;
+    Byte ack, echo;
+    const char* expected;
+    int second;
+  };
+  Wait_Args a{0, 0, 0, "", 0};
+  switch (mode) {
+    case 0: case 1: case 2: break;
+    case 3: a = {2, 0, 1, nullptr, 0}; break;   // the echo of the command itself
+    case 4: a = {2, 1, 1, "", 0}; break;
+    case 5: a = {5, 1, 1, "OK", 20}; break;
+    case 6: a = {5, 1, 1, "OK", 60}; break;
+    case 7: case 10: a = {5, 1, 1, "", 0}; break;
+    case 8: a = {2, 1, 0, "", 0}; break;
+    case 9: a = {5, 0, 1, "", 0}; break;
+    default: return 0;
+  }
+  QByteArray expected = a.expected ? QByteArray(a.expected) : text;
+  const bool ok = Send_Srx_Text_Wait(text, comm, a.first, a.ack, a.echo, expected, a.second);
+  if (mode == 3) text = expected;
+  return ok ? -1 : 0;
+}
+
+bool Send_Srx_Text_Wait(const QByteArray& text, SerialPort& comm, int first_seconds, Byte ack_flag,
+                        Byte echo_flag, QByteArray& expected, int second_seconds) {
+  if (ack_flag || echo_flag) comm.Set_RThreshold(0);
+  if (comm.PortOpen()) {
+    comm.Input();
+    comm.Set_InBufferCount(0);
+  }
+  comm.Output(text + QByteArrayLiteral("\r\n"));
+  if (!ack_flag && !echo_flag) return true;
+
+  enum Verdict { Failure = 0, Accepted = -1, Found = -2, Refused = -3 };
+  QByteArray got;
+  const QByteArray wanted = expected;
+  const int verdict = Read_Port_Until(
+      comm, got, Tick_Ms(), first_seconds * 1000,
+      [&](const QByteArray& t) {
+        if (ack_flag && t.contains(ACK)) return static_cast<int>(Accepted);
+        if (ack_flag && echo_flag && t.contains(ENQ)) return static_cast<int>(Refused);
+        if (!ack_flag) {
+          if (t.contains(wanted)) {
+            expected = t;
+            return static_cast<int>(Found);
+          }
+          if (t.contains(NAK)) return static_cast<int>(Refused);
+        }
+        return Keep_Reading;
+      },
+      ack_flag ? Failure : Found);
+  if (verdict == Accepted && expected == "OK") {
+    QByteArray rest;
+    const int done = Read_Port_Until(
+        comm, rest, Tick_Ms(), second_seconds * 1000,
+        [](const QByteArray& t) { return t.contains("OK\r\n") ? static_cast<int>(Accepted) : Keep_Reading; },
+        Failure);
+    return done == Accepted;
+  }
+  return verdict == Accepted || verdict == Found;
+}
+
+Integer Read_Srx_Target(InstrumentHost& host) {
+  SerialPort& comm = host.Comm();
+  comm.Set_RThreshold(0);
+  if (comm.PortOpen()) comm.Input();
+  comm.Output(QByteArrayLiteral("*PG\r\n"));
+  host.Timer1().Set_Enabled(false);
+  CommRxBuffer.clear();
+  const int result = Read_Port_Until(
+      comm, CommRxBuffer, Tick_Ms(), 5000,
+      [](const QByteArray& t) {
+        const qsizetype at = t.indexOf("*PG");
+        if (at < 0 || !t.contains("\r\n")) return Keep_Reading;
+        CommRxBuffer.remove(0, at);
+        return -1;
+      },
+      0);
+  host.Timer1().Set_Enabled(false);
+  comm.Set_RThreshold(1);
+  if (result != -1) Show_Message(QStringLiteral("ターゲットデータの取得に失敗しました。"));
+  return static_cast<Integer>(result);
+}
+
+void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected_diameter, int code,
+                       const QByteArray& reply) {
+  (void)host;
+  if (Ts_Model_Code() != 25) return;
+  if (!reply.contains("*PG") || Check_Sokkia_Checksum(reply) != 0) return;
+  QByteArray line = reply.mid(reply.indexOf("*PG"));
+  const qsizetype end = line.indexOf("\r\n");
+  if (end >= 0) line.truncate(end);
+  const QList<QByteArray> f = line.split(',');
+  if (f.size() < 3) return;
+  const QString constant_text = From_Cp932(f[1]), diameter_text = From_Cp932(f[2]);
+  const int constant = Parse_Integer(constant_text), diameter = Parse_Integer(diameter_text);
+  const int kind = f[0].size() >= 5 ? Parse_Integer(QString(QLatin1Char(f[0][4]))) : -1;
+  const QString name = Target_Kind_Name(kind);
+  QString text = name + constant_text + QStringLiteral("mm 径") + diameter_text + QStringLiteral("mm です。");
+  if (code != 51) {
+    if (constant != expected_constant || diameter != expected_diameter) {
+      Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
+      return;
+    }
+    text = name + constant_text + QStringLiteral("mm 径") + diameter_text + QStringLiteral("mm に設定しました。");
+  }
+  const Integer kept_mode = WorkMode;
+  WorkMode = 998;
+  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(text, 0, 0, 0);
+  WorkMode = kept_mode;
+  PlayBeep(1);
+  Show_Message(text);
+}
+
+Integer Send_Srx_Tracking_Settings(InstrumentHost& host) {
+  const QString settings = QString::number(TrackModeRadial) + QLatin1Char(',') +
+                           QString::number(TrackModeStakeout) + QLatin1Char(',');
+  return Send_Srx_Command(host, 57, settings);
+}
+
+void Control_Srx_Tracking(InstrumentHost& host, int mode) {
+  switch (mode) {
+    case 2:
+      Send_Srx_Tracking_Settings(host);
+      Send_Srx_Command(host, 21);
+      TsTrackMode = 1;
+      break;
+    case 1:
+      if (BacksightDone != 1) {
+        Show_Message(QStringLiteral("ＢＳ観測を実行してください。"));
+        return;
+      }
+      if (WorkMode == 2 && host.txtSuihei().Text().trimmed().isEmpty() && KeepTrackingStakeout != 1) {
+        Show_Message(QStringLiteral("杭打ち点を指示してください。"));
+        return;
+      }
+      Send_Srx_Tracking_Settings(host);
+      if (Send_Srx_Command(host, 11) != -1) return;
+      if (Send_Srx_Command(host, 4) != -1) return;
+      TsTrackMode = 2;
+      TrackingPaused = 0;
+      host.Comm().Set_RThreshold(1);
+      if (host.Comm().PortOpen()) host.Comm().Set_InBufferCount(0);
+      break;
+    case 0:
+      Send_Srx_Command(host, 6);
+      if (Send_Srx_Command(host, 6) == -1) {
+        Send_Srx_Command(host, TsAutoTrackModel == 1 ? 62 : 19);
+        TsTrackMode = 0;
+        TrackingPaused = -1;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) {
+  if (TrackingPaused == -1) {
+    CommRxBuffer.clear();
+    return;
+  }
+  CommRxBuffer += received;
+  if (!CommRxBuffer.contains("*ST2 ")) {
+    CommRxBuffer.clear();
+    return;
+  }
+  const qsizetype end = CommRxBuffer.indexOf("\r\n");
+  if (end < 0) return;  // the rest of the line is still to come
+  const QByteArray line = CommRxBuffer.left(end + 2);
+  CommRxBuffer.remove(0, end + 2);
+  if (line.trimmed().size() > 66) return;
+  if (TsChecksumOn == 1 && Check_Sokkia_Checksum(line) != 0) return;
+  if (!line.contains("*ST2 ")) return;
+
+  const QList<QByteArray> f = (line + ",,,,").split(',');
+  bool handed_on = false;
+  const bool error_line = f[2].contains('E') || f[3].contains('E') || f[4].contains('E');
+  if (!error_line) {
+    const char status = f[0].size() >= 6 ? f[0][5] : ' ';
+    if (status == '5') {
+      Handle_Tracking_Measurement(host, From_Cp932(f[2]), From_Cp932(f[3]), From_Cp932(f[4]));
+      handed_on = true;
+    } else if (status == '3') {
+      Control_Srx_Tracking(host, 0);
+      Show_Message(QStringLiteral("追尾が停止しました。"));
+    }
+  }
+  if (!handed_on && WorkMode == 1) {
+    host.txtSuihei().Set_Text(QString());
+    host.txtKyori().Set_Text(QString());
+  }
+}
+
+}  // namespace brolvex

@@ -1,0 +1,195 @@
+#include "instruments/Topcon.h"
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Models.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+constexpr char ETX = 3;
+
+void Ack_Pair(SerialPort& comm) {
+  comm.Output(TopconAckCrLf);
+  Wait_Ms(1);
+  comm.Output(TopconAckCrLf);
+}
+
+void Count_Reply() {
+  if (TsReplyCount < 255) ++TsReplyCount;
+}
+
+QString Scaled(const QByteArray& digits, double factor, int decimals) {
+  return Format_Decimals(Parse_Double(QString::fromLatin1(digits)) * factor, decimals);
+}
+
+}  // namespace
+
+void Calc_Xor_Bcc(const QByteArray& text, Integer& value) {
+  int x = 0;
+  for (char ch : text) x ^= static_cast<unsigned char>(ch);
+  value = static_cast<Integer>(x);
+}
+
+QByteArray Topcon_Frame(const QByteArray& command) {
+  Integer bcc = 0;
+  Calc_Xor_Bcc(command, bcc);
+  return command + QByteArray::number(bcc).rightJustified(3, '0') + ETX + "\r\n";
+}
+
+Integer Check_Topcon_Bcc(const QByteArray& text) {
+  const qsizetype etx = text.indexOf(ETX);
+  if (etx < 3) return 0;
+  Integer bcc = 0;
+  Calc_Xor_Bcc(text.left(etx - 3), bcc);
+  return Parse_Integer(QString::fromLatin1(text.mid(etx - 3, 3))) == bcc ? -1 : 0;
+}
+
+void Init_Ts_Frame_Strings() {
+  TopconAck = QByteArray("\x06" "006\x03");
+  TopconAckCrLf = TopconAck + "\r\n";
+  TopconNak = QByteArray("\x15" "021\x03");
+  // Nikon-type frames: SOH, direction, ACK or character 15, the check
+  // character ("=" or "F"), EOT.
+  NikonCtAck = QByteArray("\x01" "CT\x06=\x04\r\n");
+  NikonCtNak = QByteArray("\x01" "CT\x0f" "F\x04\r\n");
+  NikonTcAck = QByteArray("\x01" "TC\x06=\x04\r\n");
+  NikonTcNak = QByteArray("\x01" "TC\x0f" "F\x04\r\n");
+  NikonSdHeader = QByteArray("\x01" "TC\x02 SD");
+  NikonVaHeader = QByteArray("\x01" "TC\x02 VA");
+  NikonHaHeader = QByteArray("\x01" "TC\x02 HA");
+  NikonLHeader = QByteArray("\x01" "TC\x02L");
+  NikonL0Header = QByteArray("\x01" "TC\x02L0");
+  NikonMHeader = QByteArray("\x01" "TC\x02M");
+}
+
+Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                           QString& distance) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  SerialPort& comm = host.Comm();
+  Host_Timer& timer = host.Timer1();
+  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
+  const qsizetype take = crlf >= 0 ? crlf + 2 : end + 1;
+  const QByteArray frame = CommRxBuffer.left(take);
+  CommRxBuffer.remove(0, take);
+
+  // Hand-shake steps: only the instrument's acknowledgement counts.
+  if (TsWaitState != 0) {
+    if (!frame.contains(TopconAck)) return 0;
+    if (TsWaitState == 3) {
+      TsWaitState = 0;
+      timer.Set_Interval(1000);
+      TsSendTime = Tick_Ms();
+      TsWaitRetries = 0;
+    } else if (TsWaitState == 1 || TsWaitState == 2) {
+      comm.Output(QByteArrayLiteral("C067\x03\r\n"));
+      TsWaitState = 3;
+      timer.Set_Interval(TopconTimerInterval);
+      TsSendTime = Tick_Ms();
+      TsWaitRetries = 0;
+      CommRxBuffer.clear();
+    }
+    return 0;
+  }
+
+  if (frame.contains(TopconAck) || frame.size() < 10) return 0;
+  if (frame.contains("TMS")) {
+    comm.Output(TopconAckCrLf);
+    CommRxBuffer.clear();
+    return 0;
+  }
+
+  timer.Set_Enabled(false);
+  if (Check_Topcon_Bcc(frame) != -1) {
+    // Not acknowledged: the instrument sends the frame again.
+    TsSendTime = Tick_Ms();
+    ++TsWaitRetries;
+    CommRxBuffer.clear();
+    if (TsWaitRetries > TsMaxRetries) {
+      TsWaitRetries = 0;
+      Ack_Pair(comm);
+      Show_Message(QStringLiteral("データエラーです。"));
+      if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+      Flush_Ts_Input(comm);
+    }
+    timer.Set_Enabled(true);
+    return 0;
+  }
+  CommRxBuffer.clear();
+
+  if (TsMeasureRequested == 1) {
+    const qsizetype m = frame.indexOf('m');
+    if (m < 0) {
+      // A good frame that is no distance frame: keep waiting, so the
+      // time-out still ends the request.
+      timer.Set_Enabled(true);
+      return 0;
+    }
+    Ack_Pair(comm);
+    TsWaitRetries = 0;
+    if (m < 10 || frame[m - 10] != '?') {
+      if (!(Ts_Model_Code() == 17 && TsTrackMode >= 2))
+        Show_Message(QStringLiteral("ＴＳを斜距離モードに変更してください。"));
+      return 0;
+    }
+    distance = Scaled(frame.mid(m - 8, 8), 0.001, 3);
+    vertical = Scaled(frame.mid(m + 1, 7), 0.0001, 4);
+    horizontal = Scaled(frame.mid(m + 9, 7), 0.0001, 4);
+    Count_Reply();
+  } else {
+    const qsizetype plus = frame.indexOf('+');
+    if (plus < 7) {
+      timer.Set_Enabled(true);
+      return 0;
+    }
+    Ack_Pair(comm);
+    TsWaitRetries = 0;
+    vertical = Scaled(frame.mid(plus - 7, 7), 0.0001, 4);
+    horizontal = Scaled(frame.mid(plus + 1, 7), 0.0001, 4);
+    distance = Format_Decimals(0, 3);
+    Count_Reply();
+    TsMeasureRequested = 1;
+  }
+  Ack_Pair(comm);
+  return -1;
+}
+
+bool Send_Topcon_Request(InstrumentHost& host) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  SerialPort& comm = host.Comm();
+  const Byte model = Ts_Model_Code();
+  const int mode = host.CobTSSet().ListIndex();
+  if (model == 16 || model == 17) {
+    comm.Set_RThreshold(0);
+    if (mode == 7 || mode == 8) Send_Topcon_Motor_Command(host, 8);
+    else if (mode == 5 || mode == 6 || mode == 9) Send_Topcon_Motor_Command(host, 7);
+    else if (mode == 3 || mode == 4) Send_Topcon_Motor_Command(host, 6);
+    comm.Set_RThreshold(1);
+  }
+  if (model == 16 && Gpt9000AimDone != 1 && (mode == 3 || mode == 4)) {
+    Send_Topcon_Command_Wait(comm, QByteArrayLiteral("Z10091\x03\r\n"), 0);
+    Wait_Ms(TsWaitMs);
+    if (Send_Topcon_Motor_Command(host, 16) == -1 && Wait_Topcon_Ready(host) != -1) {
+      Gpt9000AimDone = 0;
+      Show_Message(QStringLiteral("自動視準 エラー GPT"));
+      TsRequestState = 0;
+      return false;
+    }
+  }
+  Gpt9000AimDone = 0;
+  TopconLastRequest = mode == 3 || mode == 5 || mode == 7 ? QByteArrayLiteral("Z34093") : QByteArrayLiteral("Z32091");
+  comm.Output(TopconAckCrLf);
+  Wait_Ms(1);
+  comm.Output(TopconLastRequest + ETX + "\r\n");
+  return true;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,41 @@
+// The motor side of the Topcon instruments (models 16 and 17): commands by
+// code 0 to 28 in Topcon frames (always with CR LF), sent up to three times
+// until the instrument answers, then the status, prism-constant or
+// motion-end reply the code calls for, and the polling until a turn or an
+// auto-aim has finished. Status replies: "TMS0000" ready, "TMS0001" busy,
+// "TMS0003" a failed turn, "TMS8004" an error.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+class InstrumentHost;
+class SerialPort;
+
+// The command text of a code (no frame); empty for code 2 and codes above 28.
+QByteArray Topcon_Motor_Text(int code, Double horizontal, Double vertical);
+// The 8-character angle field of a ddd.mmss value: "+", three digits of
+// degrees, two of minutes, two of seconds (cut, not rounded).
+QByteArray Format_Topcon_Angle_Field(Double dms);
+
+// Sends the command of the code on the host's Comm: -1 done, 2 busy (or a
+// status reply that did not come), 0 failed or nothing sent. Leaves the
+// receive threshold at 1, TsWaitState at 0 and Timer1 off.
+Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizontal = 0, Double vertical = 0);
+// Sends a complete frame up to three times until an answer holding ETX or CR
+// comes within 500 ms; then by reply mode: 3 the status or prism-constant
+// reply within 600 ms, 2 or 4 the motion end within 10000 ms, else -1.
+// 0 when the frame was never answered. Leaves the receive threshold at 0.
+Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode);
+// Sends the text up to three times until an answer comes within 500 ms; then,
+// with the flag 1, the ACK frame (even when nothing answered).
+void Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_flag);
+// Polls the status every 2 s until the instrument is ready (-1), fails or
+// stops (0); at most TurnWaitSeconds / 2 polls, at least 10.
+Integer Wait_Topcon_Ready(InstrumentHost& host);
+
+}  // namespace brolvex

@@ -1,0 +1,420 @@
+#include "instruments/Ts_Cycle.h"
+
+#include <algorithm>
+
+#include "core/Numbers.h"
+#include "core/ProgramLists.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Sokkia.h"
+#include "instruments/Topcon.h"
+#include "instruments/Ts_Models.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+using Reply_Parser = Integer (*)(InstrumentHost&, int, QString&, QString&, QString&);
+
+// How a family's parser hands its texts over: through the out-texts, or in
+// TsHorizontalText, TsVerticalText and TsSlopeDistText over several frames.
+enum class Delivery { Direct, Shared };
+
+// The reply parser of each family; a family whose file is still to come has
+// none, and its replies are used up without a measurement.
+struct Family_Parser {
+  Ts_Family family;
+  Reply_Parser parse;
+  Delivery delivery;
+};
+constexpr Family_Parser Parsers[] = {
+    {Ts_Family::Sokkia, Parse_Sokkia_Reply, Delivery::Direct},
+    {Ts_Family::Topcon, Parse_Topcon_Reply, Delivery::Direct},
+    {Ts_Family::Nikon, nullptr, Delivery::Shared},       // Parse_Nikon_Reply
+    {Ts_Family::Flex, nullptr, Delivery::Shared},        // Parse_Flex_Reply
+    {Ts_Family::Faldy_Radio, nullptr, Delivery::Shared}, // Parse_Faldy_Radio_Reply
+    {Ts_Family::Faldy, nullptr, Delivery::Shared},       // Parse_Faldy_Reply
+    {Ts_Family::Dr5600, nullptr, Delivery::Shared},      // Parse_5600dr_Reply
+    {Ts_Family::Lts300, nullptr, Delivery::Shared},      // Parse_Lts300_Reply
+    {Ts_Family::Nts300, nullptr, Delivery::Shared},      // Parse_Nts300_Reply
+    {Ts_Family::Teore, nullptr, Delivery::Shared},       // Parse_Teore_Reply
+    {Ts_Family::Leica_Gsi, nullptr, Delivery::Direct},   // Parse_Leica_Gsi_Reply
+    {Ts_Family::Tps1200, nullptr, Delivery::Direct},     // Parse_Tps1200_Reply
+    {Ts_Family::Pentax, nullptr, Delivery::Direct},      // Parse_Pentax_Reply
+    {Ts_Family::Wild, nullptr, Delivery::Direct},        // Parse_Wild_Reply
+    {Ts_Family::Gpt800, nullptr, Delivery::Direct},
+    {Ts_Family::None, nullptr, Delivery::Direct},
+};
+
+const Family_Parser& Parser_Of(Ts_Family family) {
+  for (const Family_Parser& p : Parsers)
+    if (p.family == family) return p;
+  return Parsers[std::size(Parsers) - 1];
+}
+
+bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
+
+bool In(Integer value, std::initializer_list<Integer> set) {
+  return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+void Clear_Shared_Texts() {
+  TsHorizontalText.clear();
+  TsVerticalText.clear();
+  TsSlopeDistText.clear();
+}
+
+// Uses up the reply through its terminator (a CR LF counts both bytes).
+void Consume_Reply(int end) {
+  if (end < 0) return;
+  qsizetype through = end + 1;
+  if (end + 1 < CommRxBuffer.size() && CommRxBuffer[end] == '\r' && CommRxBuffer[end + 1] == '\n') through = end + 2;
+  CommRxBuffer.remove(0, std::min<qsizetype>(through, CommRxBuffer.size()));
+}
+
+void Send_Family_Command(InstrumentHost& host, Ts_Builder builder, int code, const QString& value) {
+  const Byte c = static_cast<Byte>(code);
+  switch (builder) {
+    case Ts_Builder::Nikon: if (hooks::Send_Nikon_Command) hooks::Send_Nikon_Command(host, c); break;
+    case Ts_Builder::Leica_Gsi: if (hooks::Send_Leica_Gsi_Command) hooks::Send_Leica_Gsi_Command(host, c, value); break;
+    case Ts_Builder::GeoCom: if (hooks::Send_GeoCom_Command) hooks::Send_GeoCom_Command(host, c, value); break;
+    case Ts_Builder::Faldy: if (hooks::Send_Faldy_Command) hooks::Send_Faldy_Command(host, c); break;
+    case Ts_Builder::Faldy_Radio: if (hooks::Send_Faldy_Radio_Command) hooks::Send_Faldy_Radio_Command(host, c); break;
+    case Ts_Builder::Dr5600: if (hooks::Send_5600dr_Command) hooks::Send_5600dr_Command(host, c, value); break;
+    case Ts_Builder::Lts300: if (hooks::Send_Lts300_Command) hooks::Send_Lts300_Command(host, c); break;
+    case Ts_Builder::Teore: if (hooks::Send_Teore_Command) hooks::Send_Teore_Command(host, c); break;
+  }
+}
+
+// The distance-mode command of the Leica GSI models: in the measuring work
+// modes by the mode index, elsewhere the plain distance mode.
+void Send_Gsi_Request(InstrumentHost& host) {
+  const int mode = host.CobTSSet().ListIndex();
+  int code = 1;
+  if (In(WorkMode, {1, 2, 42, 61, 62})) {
+    if (mode == 4 || mode == 8) code = 9;
+    else if (mode == 5) code = 18;
+    else if (mode == 6) code = 27;
+  }
+  Send_Family_Command(host, Ts_Builder::Leica_Gsi, code, QString());
+}
+
+void Send_GeoCom_Request(InstrumentHost& host) {
+  const int mode = host.CobTSSet().ListIndex();
+  auto geocom = [&](int code, const char* text = "") {
+    Send_Family_Command(host, Ts_Builder::GeoCom, code, QString::fromLatin1(text));
+  };
+  if (In(WorkMode, {1, 2, 42, 61, 62})) {
+    geocom(37, "2");
+    if (mode == 4 || mode == 8) geocom(9);
+    else if (mode == 6) geocom(27);
+    else if (mode != 5) geocom(5);
+  } else {
+    geocom(5);
+  }
+  Wait_Ms(TsWaitMs);
+  if (mode == 5) {
+    // Measure and track.
+    geocom(37, "1");
+    geocom(36, "1");
+    geocom(38);
+  } else {
+    geocom(1);
+  }
+}
+
+// Runs a start, request or stop sequence; false when a step ended the request.
+bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
+  SerialPort& comm = host.Comm();
+  const int mode = host.CobTSSet().ListIndex();
+  for (const Ts_Step& s : steps) {
+    if (s.only_mode >= 0 && s.only_mode != mode) continue;
+    switch (s.kind) {
+      case Ts_Step_Kind::Prepare:
+        TsWaitState = 0;
+        host.Timer1().Set_Interval(1000);
+        break;
+      case Ts_Step_Kind::Bytes: comm.Output(QByteArray(s.bytes, s.length)); break;
+      case Ts_Step_Kind::Topcon_Ack: comm.Output(TopconAckCrLf); break;
+      case Ts_Step_Kind::Command: Send_Family_Command(host, s.builder, s.code, QString::fromLatin1(s.value)); break;
+      case Ts_Step_Kind::Wait_Ts: Wait_Ms(TsWaitMs); break;
+      case Ts_Step_Kind::Wait_Fixed: Wait_Ms(s.code); break;
+      case Ts_Step_Kind::Timer_Off: host.Timer1().Set_Enabled(false); break;
+      case Ts_Step_Kind::Clear_Shared: Clear_Shared_Texts(); break;
+      case Ts_Step_Kind::Send_Time: TsSendTime = Tick_Ms(); break;
+      case Ts_Step_Kind::Topcon_Start:
+        TsWaitState = 1;
+        host.Timer1().Set_Interval(TopconTimerInterval);
+        TsMeasureRequested = 0;
+        break;
+      case Ts_Step_Kind::Delay_Flush: Delay_Flush_Ts_Port(comm); break;
+      case Ts_Step_Kind::Pending_3: TsPendingCommand = 3; break;
+      case Ts_Step_Kind::Sokkia_Request:
+        if (!Send_Sokkia_Request(host)) return false;
+        break;
+      case Ts_Step_Kind::Sokkia_Plain: Send_Sokkia_Dc1(host); break;
+      case Ts_Step_Kind::Topcon_Request:
+        if (!Send_Topcon_Request(host)) return false;
+        break;
+      case Ts_Step_Kind::Gsi_Request: Send_Gsi_Request(host); break;
+      case Ts_Step_Kind::GeoCom_Request: Send_GeoCom_Request(host); break;
+    }
+  }
+  return true;
+}
+
+void Report_Timeout(InstrumentHost& host, int reason) {
+  SerialPort& comm = host.Comm();
+  TsWaitRetries = 0;
+  TsWaitState = 0;
+  TsMeasurePhase = 0;
+  const int threshold = comm.RThreshold();
+  comm.Set_RThreshold(0);
+  PlayBeep(25);
+  Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
+  if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+  Flush_Ts_Input(comm);
+  if (host.Winsock1_Connected()) host.Close_Lan_Link();
+  TsRequestState = 0;
+  host.LblMax().Set_Visible(false);
+  comm.Set_RThreshold(TsNoContinuousMeasure == 1 ? threshold : 0);
+  comm.Clear_Error();
+}
+
+// Cancels an unanswered level reading by the level model.
+void Cancel_Level_Reading(InstrumentHost& host) {
+  SerialPort& comm = host.Comm();
+  switch (LevelModel) {
+    case 1: case 2: Send_Family_Command(host, Ts_Builder::Leica_Gsi, 7, QString()); break;
+    case 3: comm.Output(QByteArrayLiteral("LT\r\n")); break;
+    case 4:
+      comm.Output(QByteArrayLiteral("N078\x03\r\n"));
+      comm.Output(TopconAckCrLf);
+      comm.Output(TopconAckCrLf);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void Init_Ts_Link_Timing() {
+  TopconTimerInterval = 500;
+  TsMaxRetries = 10;
+  Load_Ts_Timing(TopconTimerInterval, TsMaxRetries);
+  TsTimeoutSeconds = TsTimeoutIndex + 4;
+  Init_Ts_Frame_Strings();
+}
+
+void Send_Ts_Initial_Request(InstrumentHost& host) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  SerialPort& comm = host.Comm();
+  CommRxBuffer.clear();
+  TsRequestState = 0;
+  Flush_Ts_Input(comm);
+  comm.Set_RThreshold(1);
+  const Ts_Model_Row& model = Current_Ts_Model();
+  Run_Steps(host, model.start);
+  if (In(model.code, {2, 7, 8, 9, 10, 19, 21, 22, 26})) Clear_Shared_Texts();
+  TsWaitRetries = 0;
+  TsSendTime = Tick_Ms();
+  host.Timer1().Set_Enabled(true);
+}
+
+void Request_Ts_Measurement(InstrumentHost& host) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  SerialPort& comm = host.Comm();
+  if (PinEnabled == 1 && CommLinkKind == 1 && PinCarrierLost == 1) {
+    if (Ask_Message(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), MsgYesNo) != AnsYes)
+      return;
+    if ((hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0) != -1) {
+      InstrumentOnline = 0;
+      return;
+    }
+  }
+  if (InstrumentOnline == 0) return;
+  CommRxBuffer.clear();
+  // On the mirror side of the LAN link no port is open: nothing to discard.
+  if (!Is_Mirror_Side() || comm.PortOpen()) {
+    comm.Clear_Error();
+    comm.Set_InBufferCount(0);
+    if (comm.Has_Error()) {
+      comm.Clear_Error();
+      Show_Message(QStringLiteral("シリアルポート　エラーです。"));
+      InstrumentOnline = 0;
+      return;
+    }
+  }
+  TsRequestState = 1;
+  PlayBeep(19);
+  if (Is_Mirror_Side()) return;  // the copy at the instrument sends the request
+  if (In(WorkMode, {1, 42}) && host.CobTSSet().ListIndex() < 3) {
+    TsWaitState = 0;
+    TsMeasureRequested = 0;
+    host.cmdTouroku().Set_Enabled(false);
+    comm.Set_RThreshold(1);
+    Send_Ts_Initial_Request(host);
+    return;
+  }
+  Flush_Ts_Input(comm);
+  comm.Set_RThreshold(1);
+  const Ts_Model_Row& model = Current_Ts_Model();
+  if (!Run_Steps(host, model.request)) return;
+  if (model.request_state.changes) {
+    TsWaitState = model.request_state.wait_state;
+    host.Timer1().Set_Interval(model.request_state.topcon_interval ? TopconTimerInterval : 1000);
+    if (model.request_state.sets_measure_requested) TsMeasureRequested = 1;
+  }
+  TsWaitRetries = 0;
+  TsSendTime = Tick_Ms();
+  if (In(WorkMode, {1, 2, 42, 61})) host.cmdTouroku().Set_Enabled(false);
+  host.Timer1().Set_Enabled(true);
+}
+
+void Stop_Ts_Measurement(InstrumentHost& host) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  if (LanEnabled == 1 && LanMeasureSide == 1 && LanMirrorSide == 1) return;
+  if (TsNoContinuousMeasure != 1) host.Comm().Set_RThreshold(0);
+  Run_Steps(host, Current_Ts_Model().stop);
+}
+
+void Check_Ts_Timeout(InstrumentHost& host) {
+  SerialPort& comm = host.Comm();
+  host.Timer1().Set_Enabled(false);
+  host.LblMax().Set_Visible(true);
+  TsTimeoutSeconds = TsTimeoutIndex + 4;
+  const std::int64_t elapsed = Tick_Ms() - TsSendTime;
+  int reason = 0;
+  // A pending Topcon frame: count the tick, resend from the third (the
+  // hand-shake from the fourth), give up above TsMaxRetries.
+  auto topcon_tick = [&](int why, int resend_after, const QByteArray& frame) {
+    ++TsWaitRetries;
+    if (TsWaitRetries > TsMaxRetries) {
+      reason = why;
+    } else if (TsWaitRetries > resend_after) {
+      comm.Output(frame);
+      TsSendTime = Tick_Ms();
+    }
+  };
+  switch (TsWaitState) {
+    case 1: topcon_tick(1, 2, QByteArrayLiteral("Z10091\x03\r\n")); break;
+    case 2: topcon_tick(2, 2, TopconLastRequest + "\x03\r\n"); break;
+    case 3: topcon_tick(3, 3, QByteArrayLiteral("C067\x03\r\n")); break;
+    case 0:
+      if (elapsed >= TsTimeoutSeconds * 1000LL) {
+        Stop_Ts_Measurement(host);
+        reason = 4;
+      }
+      break;
+    case 100: case 101: case 102:
+      if (elapsed >= (LevelTimeoutIndex + 4) * 1000LL) {
+        Cancel_Level_Reading(host);
+        if (TsWaitState == 100) {
+          if (WorkMode == 3) {
+            host.CmdLvBs().Set_Enabled(true);
+            host.CmdLvFs().Set_Enabled(true);
+          } else {
+            host.CmdDLVBs().Set_Enabled(true);
+            host.CmdDLVFs().Set_Enabled(true);
+          }
+        }
+        reason = 5;
+      }
+      break;
+    default: break;
+  }
+  if (reason == 0) {
+    host.Timer1().Set_Enabled(true);
+    return;
+  }
+  Report_Timeout(host, reason);
+}
+
+Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horizontal, QString& vertical,
+                       QString& distance, Byte host_byte) {
+  flag = 0;
+  const Ts_Model_Row& model = Current_Ts_Model();
+  const Family_Parser& fp = Parser_Of(model.family);
+
+  if (model.family == Ts_Family::Sokkia) {
+    // Short lines and tracking status lines are no reading.
+    const bool status_line = CommRxBuffer.contains("*ST2 ");
+    if (CommRxBuffer.size() < 25 || status_line) {
+      CommRxBuffer.clear();
+      if (!status_line) {
+        // End the instrument's measurement, so the user can measure again
+        // at once; the armed reply timer still ends the request.
+        host.Comm().Output(QByteArrayLiteral("\x12\r\n"));
+        if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+      }
+      return 0;
+    }
+    if (Parse_Sokkia_Reply(host, end, horizontal, vertical, distance) != 0) return -1;
+    CommRxBuffer.clear();
+    if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+    return 0;
+  }
+
+  if (model.family == Ts_Family::Tps1200) {
+    // A GSI block the instrument sent by itself while stake-out tracks.
+    const bool gsi_block = TrackModeStakeout != 0 && host_byte != 1 && host.CmdTourokuTs().Enabled() &&
+                           TsMeasurePhase == 0;
+    const Reply_Parser parse = gsi_block ? Parser_Of(Ts_Family::Leica_Gsi).parse : fp.parse;
+    if (!parse) {
+      Consume_Reply(end);
+      return 0;
+    }
+    const QByteArray copy = CommRxBuffer;
+    if (gsi_block) TsPendingCommand = 3;
+    const Integer r = parse(host, end, horizontal, vertical, distance);
+    if (gsi_block) {
+      if (r == -1 && hooks::Read_Gsi_Target_Height) hooks::Read_Gsi_Target_Height(host, copy);
+      Send_Family_Command(host, Ts_Builder::Leica_Gsi, 8, QString());
+    }
+    if (r == 0) {
+      flag = 1;
+      return -1;
+    }
+    return r == 2 ? 0 : -1;
+  }
+
+  if (!fp.parse) {
+    // No parser reads this model's replies: the reply is used up.
+    Consume_Reply(end);
+    return 0;
+  }
+  const Integer r = fp.parse(host, end, horizontal, vertical, distance);
+  if (fp.delivery == Delivery::Shared) {
+    horizontal = TsHorizontalText;
+    vertical = TsVerticalText;
+    distance = TsSlopeDistText;
+  }
+  if (model.family == Ts_Family::Leica_Gsi) {
+    if (r == 0) {
+      flag = 1;
+      return -1;
+    }
+    return r == 2 ? 0 : -1;
+  }
+  if (r == 0) flag = 1;
+  return -1;
+}
+
+void Append_Distance_Readings(QString& record) {
+  const int count = Dist_Reading_Count();
+  if (WorkMode == 2 || WorkMode == 61)
+    for (int i = 1; i <= count; ++i) DistReadings[i] = 0;
+  const int taken = std::clamp<int>(DistReadingsTaken, 0, 4);
+  for (int i = 1; i <= taken; ++i) record += Format_Decimals(DistReadings[i], 3) + QLatin1Char(',');
+  for (int i = taken; i < 4; ++i) record += QLatin1Char(',');
+  record += QStringLiteral("000,");
+}
+
+}  // namespace brolvex

@@ -1,0 +1,47 @@
+// One measurement with a total station: the start of measuring, one request,
+// the reply timer with its retries and time-outs, the reply dispatcher that
+// hands a reply to its model's parser, and the stop. What is sent is read
+// from the model table; the pending request is the state of Link_State.h.
+//
+// Every reply parser has the form (host, end, horizontal, vertical,
+// distance) -> Integer: `end` is the 0-based index in CommRxBuffer of the
+// terminator the receive routine found; the parser removes its reply from
+// the front of the buffer; -1 means a measurement was completed.
+//
+// Time-out reasons: 1 no answer to the Topcon start frame, 2 to a Topcon
+// measurement request, 3 to the "C067" hand-shake, 4 no reply within
+// TsTimeoutSeconds, 5 no digital-level reading within its time-out.
+#pragma once
+
+#include <QString>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+class InstrumentHost;
+
+// The observation screen's first set-up of the link: the reply-timer
+// interval and retry limit (500 and 10, then TsPara.qvn), TsTimeoutSeconds,
+// and the constant frames.
+void Init_Ts_Link_Timing();
+
+// Starts measuring: the model's start commands, then the reply timer.
+void Send_Ts_Initial_Request(InstrumentHost& host);
+// Asks for one measurement (or starts measuring in work modes 1 and 42 with
+// an angle-only mode).
+void Request_Ts_Measurement(InstrumentHost& host);
+// The tick of the host's Timer1.
+void Check_Ts_Timeout(InstrumentHost& host);
+// Stops a running measurement.
+void Stop_Ts_Measurement(InstrumentHost& host);
+// Hands the reply that ends at `end` to the model's parser. -1 with `flag` 0
+// and the three texts: a complete measurement; -1 with `flag` 1: an
+// intermediate answer, look for the next reply; 0: nothing more now.
+Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horizontal, QString& vertical,
+                       QString& distance, Byte host_byte);
+// Appends the sight's distance readings to an observation record: four
+// fields (readings with 3 decimals, empty ones to fill) and "000,".
+void Append_Distance_Readings(QString& record);
+
+}  // namespace brolvex

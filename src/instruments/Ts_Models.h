@@ -1,0 +1,138 @@
+// The 28 total-station models of the instrument list, one table row per
+// model code (TsModel, the position in the list). A row says which protocol
+// family speaks to the model, how its replies end, which groups it belongs
+// to, what it offers, and what the measuring cycle sends at start, per
+// measurement and at stop. Every routine of the link that depends on the
+// model asks this table; adding a model is adding a row.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <span>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+// Protocol families: one source file each.
+enum class Ts_Family {
+  Sokkia, Topcon, Nikon, Flex, Leica_Gsi, Tps1200, Pentax, Wild, Faldy_Radio, Faldy,
+  Dr5600, Lts300, Nts300, Teore, Gpt800, None
+};
+
+// Where the receive routine ends a reply: at CR LF; for some families also at
+// an ETX or at a lone CR when the buffer holds no CR LF.
+enum class Ts_Terminator { Cr_Lf, Cr_Lf_Or_Etx, Cr_Lf_Or_Cr };
+
+// Model groups, as bit flags; a routine that branches on the family uses these sets.
+enum Ts_Group : unsigned {
+  Group_Sokkia = 1u << 0,
+  Group_Topcon = 1u << 1,
+  Group_Nikon = 1u << 2,
+  Group_Leica_Gsi = 1u << 3,
+  Group_Pentax = 1u << 4,
+  Group_Motorised = 1u << 5,     // turning, search, tracking (model 6 only with its motor option)
+  Group_No_Angle_Set = 1u << 6,  // no horizontal-angle setting
+};
+
+// How the horizontal circle is set (the angle-setting routine reads this).
+enum class Ts_Angle_Set {
+  Family,        // by the family's own command
+  Fixed_01030,   // the fixed command "01030" CR LF
+  Fixed_P0,      // the fixed command "p=0"
+  Clear_Only,    // nothing is sent, the receive buffer is only cleared
+  Teore,         // a Theo-Re command
+  Nothing,       // nothing is sent (the one-man instrument)
+  None           // no angle setting
+};
+
+// Options of the instrument dialog that a model offers, as bit flags.
+enum Ts_Option : unsigned {
+  Opt_Checksum = 1u << 0,             // TsChecksumOn "ﾁｪｯｸｻﾑ"
+  Opt_Stakeout_Or_Output = 1u << 1,   // TsUseStakeoutOrOutput
+  Opt_Topcon_Stake_Turn = 1u << 2,    // TopconStakeoutTurn, StakeoutTurnHorizontalOnly
+  Opt_Target_Or_Hide_Errors = 1u << 3,  // TsSetTargetOrHideErrors
+  Opt_Servo_5600dr = 1u << 4,         // StakeoutServo5600dr
+  Opt_Leica_Motor = 1u << 5,          // LeicaMotorOption
+  Opt_Auto_Track_Model = 1u << 6,     // TsAutoTrackModel
+};
+
+// Builders of the families whose commands the cycle names by code.
+enum class Ts_Builder { Nikon, Leica_Gsi, GeoCom, Faldy, Faldy_Radio, Dr5600, Lts300, Teore };
+
+// One step of a start, request or stop sequence.
+enum class Ts_Step_Kind {
+  Prepare,            // TsWaitState 0, Timer1 interval 1000
+  Bytes,              // the bytes, written as one piece
+  Topcon_Ack,         // the ACK frame TopconAckCrLf
+  Command,            // a family command by builder and code (and value)
+  Wait_Ts,            // a wait of TsWaitMs
+  Wait_Fixed,         // a wait of `code` ms
+  Timer_Off,          // Timer1 disabled
+  Clear_Shared,       // TsHorizontalText, TsVerticalText, TsSlopeDistText emptied
+  Send_Time,          // TsSendTime taken
+  Topcon_Start,       // TsWaitState 1, interval TopconTimerInterval, TsMeasureRequested 0
+  Delay_Flush,        // Delay_Flush_Ts_Port
+  Pending_3,          // TsPendingCommand 3
+  Sokkia_Request,     // the model-25 set-up, the distance-mode command and DC1 (Sokkia)
+  Sokkia_Plain,       // DC1 (or "z") alone: the one-way model
+  Topcon_Request,     // the mode command, auto-collimation and the request (Topcon)
+  Gsi_Request,        // the distance-mode command by work mode and mode index (Leica GSI)
+  GeoCom_Request,     // the TPS1200 request sequence
+};
+
+struct Ts_Step {
+  Ts_Step_Kind kind;
+  const char* bytes = nullptr;   // Bytes: the bytes
+  int length = 0;                // Bytes: how many (NUL may be among them)
+  Ts_Builder builder = Ts_Builder::Nikon;
+  int code = 0;                  // Command: the code; Wait_Fixed: the ms
+  const char* value = "";        // Command: the value text
+  int only_mode = -1;            // run only at this mode index of CobTSSet (-1 always)
+};
+
+// The request's state after its steps.
+struct Ts_Request_State {
+  bool changes = true;             // false: the models that send nothing keep the state
+  Byte wait_state = 0;
+  bool topcon_interval = false;    // interval TopconTimerInterval, else 1000 ms
+  bool sets_measure_requested = false;
+};
+
+struct Ts_Model_Row {
+  Byte code;
+  const char* list_text;           // UTF-8, exactly as the list shows it
+  Ts_Family family;
+  const char* parser;              // the reply parser's name, "" for none
+  Ts_Terminator terminator;
+  bool waits_5600dr_marker;        // the reply is cut only after "8=" / "9="
+  unsigned groups;
+  Ts_Angle_Set angle_set;
+  bool coordinate_upload;          // with TsUseStakeoutOrOutput = 1
+  unsigned options;
+  std::span<const Ts_Step> start;
+  std::span<const Ts_Step> request;
+  Ts_Request_State request_state;
+  std::span<const Ts_Step> stop;
+};
+
+inline constexpr int Ts_Model_Count = 28;
+
+std::span<const Ts_Model_Row> Ts_Model_Table();
+// TsModel clamped to 0-27, so a damaged settings file cannot index past the table.
+Byte Ts_Model_Code();
+// The row of a code (clamped to 0-27), and of the current model.
+const Ts_Model_Row& Ts_Model_Of(int code);
+inline const Ts_Model_Row& Current_Ts_Model() { return Ts_Model_Of(Ts_Model_Code()); }
+bool Is_Ts_Group(int code, Ts_Group group);
+// The list texts, in code order (the instrument list CobTS).
+QStringList Ts_Model_List_Texts();
+
+// DistReadingCount clamped to 1-4: an observation record has four distance fields.
+int Dist_Reading_Count();
+
+// The serial control's settings text: TsBaudRate, TsParity, TsDataBits and
+// TsStopBits, each trimmed, joined by commas (9600,N,8,1).
+QString Ts_Settings_Text();
+
+}  // namespace brolvex

@@ -1,0 +1,111 @@
+#include "instruments/Ts_Receive.h"
+
+#include <algorithm>
+
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Srx.h"
+#include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+bool Is_Field_Work_Mode() { return WorkMode == 1 || WorkMode == 2 || WorkMode == 61; }
+
+}  // namespace
+
+int Find_Ts_Terminator(const QByteArray& buffer) {
+  const Ts_Model_Row& model = Current_Ts_Model();
+  if (model.waits_5600dr_marker) {
+    const qsizetype marker = buffer.indexOf(TsPendingCommand == 4 ? "8=" : "9=");
+    if (marker < 0) return -1;
+    return static_cast<int>(buffer.indexOf("\r\n", marker));
+  }
+  const qsizetype crlf = buffer.indexOf("\r\n");
+  if (crlf >= 0) return static_cast<int>(crlf);
+  if (model.terminator == Ts_Terminator::Cr_Lf_Or_Etx) return static_cast<int>(buffer.indexOf('\x03'));
+  if (model.terminator == Ts_Terminator::Cr_Lf_Or_Cr) return static_cast<int>(buffer.indexOf('\r'));
+  return -1;
+}
+
+void On_Ts_Comm(InstrumentHost& host) {
+  SerialPort& comm = host.Comm();
+  if (!comm.PortOpen()) return;
+  const QByteArray received = comm.Input();
+  const Byte model = Ts_Model_Code();
+  if (model == 25 && TsTrackMode == 2 && Is_Field_Work_Mode()) {
+    Parse_Srx_Tracking_Reply(host, received);
+  } else if (model == 15 && Is_Field_Work_Mode()) {
+    if (hooks::Receive_Gpt800_Data) hooks::Receive_Gpt800_Data(host, received);
+  } else {
+    Receive_Ts_Text(host, received);
+  }
+}
+
+void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received) {
+  CommRxBuffer += received;
+  if (CommRxBuffer.size() > Rx_Buffer_Cap) CommRxBuffer.remove(0, CommRxBuffer.size() - Rx_Buffer_Cap);
+  const Byte model = Ts_Model_Code();
+  for (;;) {
+    const int end = Find_Ts_Terminator(CommRxBuffer);
+    if (end < 0) return;
+    if (CommRxBuffer.contains("NO CARRIER")) {
+      CommRxBuffer.clear();
+      PinCarrierLost = 1;
+      TsRequestState = 0;
+      return;
+    }
+    PinCarrierLost = 0;
+    const bool sending_stake_values = BtSendStakeInfo == 1 || (PinEnabled == 1 && CommLinkKind == 1);
+    if (sending_stake_values && CommRxBuffer.contains("^\r")) {
+      PlayBeep(34);
+      CommRxBuffer.clear();
+      TsRequestState = 0;
+      return;
+    }
+    if (model == 0 || model == 25) {
+      if (CommRxBuffer.contains("*RCA")) {
+        CommRxBuffer.clear();
+        host.cmdTouroku_Click();
+        return;
+      }
+      if (CommRxBuffer.contains("*RCB")) {
+        CommRxBuffer.clear();
+        host.CmdTourokuTs_Click();
+        return;
+      }
+    }
+    const qsizetype before = CommRxBuffer.size();
+    Byte flag = 0;
+    QString horizontal, vertical, distance;
+    const Integer r = Parse_Ts_Reply(host, flag, end, horizontal, vertical, distance, host.HostMeasureFlag());
+    if (r == 0) {
+      if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+      TsRequestState = 0;
+      return;
+    }
+    TsRequestState = 0;
+    if (flag == 0) {
+      if (TsNoContinuousMeasure != 1) host.Comm().Set_RThreshold(0);
+      host.LblMax().Set_Visible(false);
+      host.Timer1().Set_Enabled(false);
+      host.Get_Rs232cTS2(horizontal, vertical, distance);
+    } else if (BacksightDone == 1) {
+      host.cmdTouroku().Set_Enabled(true);
+    }
+    // A parser that took nothing would be asked again for ever: the reply is used up.
+    if (before > 0 && CommRxBuffer.size() >= before) {
+      qsizetype through = end + 1;
+      if (through < CommRxBuffer.size() && CommRxBuffer[through] == '\n') ++through;
+      CommRxBuffer.remove(0, std::min(through, CommRxBuffer.size()));
+    }
+  }
+}
+
+}  // namespace brolvex

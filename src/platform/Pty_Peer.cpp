@@ -1,0 +1,178 @@
+#include "platform/Pty_Peer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace brolvex {
+namespace {
+
+// Received bytes kept for rules that never match, so a chatty program cannot
+// grow the peer without bound.
+constexpr qsizetype PendingCap = 1 << 16;
+
+}  // namespace
+
+Pty_Peer::Pty_Peer() {
+  termios raw{};
+  cfmakeraw(&raw);
+  char name[256] = {};
+  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    master_ = slave_ = -1;
+    return;
+  }
+  slave_path_ = QString::fromLocal8Bit(name);
+  if (pipe(wake_) != 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    close(master_);
+    close(slave_);
+    master_ = slave_ = -1;
+    return;
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fcntl(wake_[0], F_SETFL, fcntl(wake_[0], F_GETFL) | O_NONBLOCK);
+  thread_ = std::thread([this] { Run(); });
+}
+
+Pty_Peer::~Pty_Peer() {
+  stop_ = true;
+  if (wake_[1] >= 0) {
+    const char c = 'x';
+    [[maybe_unused]] auto n = write(wake_[1], &c, 1);
+  }
+  if (thread_.joinable()) thread_.join();
+  for (int fd : {master_, slave_, wake_[0], wake_[1]})
+    if (fd >= 0) close(fd);
+}
+
+void Pty_Peer::On(const QByteArray& trigger, std::vector<QByteArray> answer, int uses) {
+  std::lock_guard lock(mutex_);
+  rules_.push_back({trigger, std::move(answer), uses});
+  Match_Rules();
+  if (!outbox_.empty()) {
+    const char c = 'r';
+    [[maybe_unused]] auto n = write(wake_[1], &c, 1);
+  }
+}
+
+void Pty_Peer::Clear_Rules() {
+  std::lock_guard lock(mutex_);
+  rules_.clear();
+  pending_.clear();
+}
+
+void Pty_Peer::Send(std::vector<QByteArray> pieces) {
+  {
+    std::lock_guard lock(mutex_);
+    outbox_.push_back(std::move(pieces));
+  }
+  const char c = 's';
+  [[maybe_unused]] auto n = write(wake_[1], &c, 1);
+}
+
+QByteArray Pty_Peer::Received() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+void Pty_Peer::Clear_Received() {
+  std::lock_guard lock(mutex_);
+  received_.clear();
+}
+
+bool Pty_Peer::Wait_For_Received(const QByteArray& needle, int max_ms) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(max_ms),
+                           [&] { return received_.contains(needle); });
+}
+
+bool Pty_Peer::Wait_Idle(int max_ms) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(max_ms),
+                           [&] { return outbox_.empty() && !writing_; });
+}
+
+void Pty_Peer::Match_Rules() {
+  for (;;) {
+    qsizetype best_at = -1;
+    Rule* best = nullptr;
+    for (Rule& r : rules_) {
+      if (r.uses == 0 || r.trigger.isEmpty()) continue;
+      const qsizetype at = pending_.indexOf(r.trigger);
+      if (at >= 0 && (best_at < 0 || at < best_at)) {
+        best_at = at;
+        best = &r;
+      }
+    }
+    if (!best) break;
+    pending_.remove(0, best_at + best->trigger.size());
+    if (best->uses > 0) --best->uses;
+    outbox_.push_back(best->answer);
+  }
+  if (pending_.size() > PendingCap) pending_.remove(0, pending_.size() - PendingCap);
+}
+
+void Pty_Peer::Write_All(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size() && !stop_) {
+    const ssize_t n = write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n > 0) {
+      done += n;
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      return;
+    } else {
+      pollfd p{master_, POLLOUT, 0};
+      poll(&p, 1, 20);
+    }
+  }
+}
+
+void Pty_Peer::Run() {
+  char buf[4096];
+  while (!stop_) {
+    // Answers first: each piece is its own write, the gap between them.
+    std::vector<QByteArray> answer;
+    {
+      std::lock_guard lock(mutex_);
+      if (!outbox_.empty()) {
+        answer = std::move(outbox_.front());
+        outbox_.pop_front();
+        writing_ = true;
+      }
+    }
+    if (writing_) {
+      for (size_t i = 0; i < answer.size() && !stop_; ++i) {
+        if (i > 0 && gap_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms_));
+        Write_All(answer[i]);
+      }
+      std::lock_guard lock(mutex_);
+      writing_ = false;
+      changed_.notify_all();
+      continue;
+    }
+    pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (poll(fds, 2, 50) <= 0) continue;
+    if (fds[1].revents & POLLIN) {
+      while (read(wake_[0], buf, sizeof buf) > 0) {
+      }
+    }
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) {
+        std::lock_guard lock(mutex_);
+        received_.append(buf, n);
+        pending_.append(buf, n);
+        Match_Rules();
+        changed_.notify_all();
+      }
+    }
+  }
+}
+
+}  // namespace brolvex

@@ -1,0 +1,91 @@
+// A pseudo-terminal pair with a scripted device on the far end, for tests of
+// the serial links: the program opens the slave side as its serial port (give
+// Slave_Path to SerialPort::Set_Device_Path), and a thread of the peer reads
+// the master side and answers by its rules, like an instrument, a level or a
+// GPS receiver on a cable.
+//
+// A rule says: when what the program sent holds `trigger`, use up the bytes
+// through the trigger and send the answer's pieces, each piece as its own
+// write, `gap_ms` apart (so one frame can be split across writes, or two
+// frames sent in one piece). Rules are looked at in the order of their
+// triggers in the received bytes; for the same trigger the first rule that
+// still has uses left wins. Without a matching rule the peer stays silent.
+//
+//   Pty_Peer peer;
+//   peer.On("\x11\r\n", {reply});            // answer every DC1
+//   peer.On("C067", {ack}, 1);               // only the first time
+//   SerialPort::Set_Device_Path(1, peer.Slave_Path());
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace brolvex {
+
+class Pty_Peer {
+ public:
+  Pty_Peer();
+  ~Pty_Peer();
+  Pty_Peer(const Pty_Peer&) = delete;
+  Pty_Peer& operator=(const Pty_Peer&) = delete;
+
+  // False when no pseudo-terminal could be had (Error says why).
+  bool Is_Open() const { return master_ >= 0; }
+  QString Error() const { return error_; }
+  // The device the program opens.
+  QString Slave_Path() const { return slave_path_; }
+
+  // Adds a rule; `uses` below 0 means every time.
+  void On(const QByteArray& trigger, std::vector<QByteArray> answer, int uses = -1);
+  // Drops every rule and forgets the bytes no rule has used: the device
+  // goes silent, and a new script starts afresh.
+  void Clear_Rules();
+  // Sends pieces at once, unasked (from the peer's thread, in order).
+  void Send(std::vector<QByteArray> pieces);
+  // Milliseconds between two pieces of one answer (real time; default 5).
+  void Set_Gap_Ms(int ms) { gap_ms_ = ms; }
+
+  // Everything the program has sent so far, and forgetting it.
+  QByteArray Received() const;
+  void Clear_Received();
+  // Waits (real time, at most `max_ms`) until what the program sent holds
+  // `needle`; true when it does.
+  bool Wait_For_Received(const QByteArray& needle, int max_ms = 2000) const;
+  // Waits until every answer and every piece given to Send has been written.
+  bool Wait_Idle(int max_ms = 2000) const;
+
+ private:
+  struct Rule {
+    QByteArray trigger;
+    std::vector<QByteArray> answer;
+    int uses;
+  };
+  void Run();
+  void Match_Rules();  // with mutex_ held
+  void Write_All(const QByteArray& bytes);
+
+  int master_ = -1;
+  int slave_ = -1;       // kept open so the master never sees a hang-up
+  int wake_[2] = {-1, -1};
+  QString slave_path_;
+  QString error_;
+  std::atomic<int> gap_ms_{5};
+  std::atomic<bool> stop_{false};
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<Rule> rules_;
+  QByteArray pending_;    // received bytes not yet used up by a rule
+  QByteArray received_;   // everything received
+  std::deque<std::vector<QByteArray>> outbox_;
+  bool writing_ = false;
+  std::thread thread_;
+};
+
+}  // namespace brolvex

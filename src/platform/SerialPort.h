@@ -1,0 +1,151 @@
+// The program's serial control: one port shaped like the control the screens
+// drive by name (`Comm`, `CommM`): a port number, a settings text such as
+// "9600,N,8,1", handshaking, DTR and RTS, a receive threshold with a receive
+// event, input and output buffer counts, Input and Output. It sits on
+// QSerialPort and is used by every link of the program (total stations,
+// levels, GPS receivers, the data-transfer port).
+//
+// Port numbers 1 to 16 name devices through the setting "Ports/<n>" of the
+// program's settings store (organisation and application "BrolvexPC"); the
+// default is /dev/ttyUSB<n-1>, and any path is allowed (a pseudo-terminal
+// in the tests).
+//
+// Bytes pass untouched in both directions, NUL included: what the program
+// writes is what goes on the line, and Input gives what came.
+//
+// Errors behave like the control's run-time errors: a failing step records
+// its description and the caller judges once, with Has_Error, after a whole
+// sequence of steps (the opening sequence runs every step even after one has
+// failed). The first error since the last Clear_Error is kept.
+//
+// Receive events: OnComm is emitted when bytes are waiting while the receive
+// threshold is 1 or more. A routine that reads the port itself holds a
+// Direct_Read for the time it reads, which keeps OnComm silent, so that no
+// receive handler can take the answer the routine waits for.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QSerialPort;
+
+namespace brolvex {
+
+class SerialPort final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SerialPort(QObject* parent = nullptr);
+  ~SerialPort() override;
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  // ---- Line settings. Set before opening; while the port is open the
+  // settings text and the handshaking apply at once.
+  void Set_CommPort(int port);   // 1 to 16
+  int CommPort() const { return comm_port_; }
+  // Baud rate, parity (N, E, O, M, S), data bits (5 to 8) and stop bits (1,
+  // 1.5, 2) joined by commas. A text that cannot be read is an error and
+  // leaves the settings as they were; 1.5 stop bits are refused, as the
+  // serial lines of this system cannot send them.
+  void Set_Settings(const QString& settings);
+  QString Settings() const { return settings_; }
+  // 0 none, 1 XON/XOFF, 2 RTS/CTS (hardware), 3 RTS/CTS as well.
+  void Set_Handshaking(int mode);
+  int Handshaking() const { return handshaking_; }
+  void Set_DTREnable(bool on);
+  void Set_RTSEnable(bool on);
+  // Bytes taken by one Input; 0 takes everything waiting.
+  void Set_InputLen(int length) { input_len_ = length < 0 ? 0 : length; }
+  // Receive events while bytes wait: 0 never, n when at least n bytes wait.
+  void Set_RThreshold(int threshold);
+  int RThreshold() const { return rthreshold_; }
+  // Send events are not used by the program; the value is only kept.
+  void Set_SThreshold(int threshold) { sthreshold_ = threshold; }
+  int SThreshold() const { return sthreshold_; }
+
+  // ---- Opening and closing. Opening an open port, or closing a closed
+  // one, is an error as with the control.
+  void Set_PortOpen(bool open);
+  bool PortOpen() const;
+
+  // ---- Data.
+  // Bytes waiting in the input buffer. Setting 0 discards them, with what the
+  // device still holds; another value is an error.
+  int InBufferCount();
+  void Set_InBufferCount(int count);
+  // Bytes not yet handed to the device (0 except while handshaking holds
+  // the line). Setting 0 is allowed and keeps what was written.
+  int OutBufferCount() const;
+  void Set_OutBufferCount(int count);
+  // Takes the waiting bytes (at most InputLen of them when it is set).
+  QByteArray Input();
+  // Sends the bytes as they are.
+  void Output(const QByteArray& bytes);
+  // Blocks until bytes are waiting or `max_ms` milliseconds of real time have
+  // passed, whichever is first; true when bytes are waiting. Used by the
+  // routines that read the port themselves, between two looks at the clock.
+  bool Wait_For_Input(int max_ms);
+
+  // ---- Errors.
+  bool Has_Error() const { return !error_.isEmpty(); }
+  QString Error_Text() const { return error_; }
+  void Clear_Error() { error_.clear(); }
+
+  // Held while a routine reads the port itself: no receive event runs
+  // meanwhile. Nested holds are allowed.
+  class Direct_Read {
+   public:
+    explicit Direct_Read(SerialPort& port) : port_(port) { ++port_.direct_reads_; }
+    ~Direct_Read();
+    Direct_Read(const Direct_Read&) = delete;
+    Direct_Read& operator=(const Direct_Read&) = delete;
+   private:
+    SerialPort& port_;
+  };
+
+  // The device of a port number, and setting it (an empty path brings the
+  // default back).
+  static QString Device_Path(int port);
+  static void Set_Device_Path(int port, const QString& path);
+
+ signals:
+  // The receive event: bytes are waiting and the receive threshold allows it.
+  void OnComm();
+
+ private:
+  void Record_Error(const QString& text);
+  bool Apply_Settings();
+  void Apply_Handshaking();
+  void Apply_Modem_Lines();
+  void Poll_Device();
+  void Notify_If_Waiting();
+
+  QSerialPort* port_;
+  int comm_port_ = 1;
+  QString settings_ = QStringLiteral("9600,N,8,1");
+  int handshaking_ = 0;
+  bool dtr_ = false, rts_ = false;
+  int input_len_ = 0;
+  int rthreshold_ = 0;
+  int sthreshold_ = 0;
+  int direct_reads_ = 0;
+  bool notifying_ = false;
+  bool notify_queued_ = false;
+  QString device_;   // the device opened last
+  QString error_;
+};
+
+// Baud rate, parity, data bits and stop bits read from a settings text.
+struct Serial_Line_Settings {
+  int baud = 9600;
+  char parity = 'N';
+  int data_bits = 8;
+  int stop_bits_x10 = 10;   // 10, 15 or 20
+};
+// Nothing when the text is no settings text (four fields, known values).
+std::optional<Serial_Line_Settings> Parse_Serial_Settings(const QString& settings);
+
+}  // namespace brolvex

@@ -1,0 +1,409 @@
+// The site life cycle without windows: the file table's order, open, save,
+// the question before giving up a site, the automatic save, save-as, delete,
+// the dialog lists and the local-grid edit of another site.
+#include "core/Genba.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "core/ManagementFile.h"
+#include "core/Numbers.h"
+#include "core/SiteFilesFormat.h"
+#include "platform/Cp932.h"
+#include "test_frm_support.h"
+
+namespace brolvex {
+namespace {
+
+using namespace life_test;
+
+class Genba_Test : public Lifecycle_Test {};
+
+std::vector<QString> Files_In(int Site_File_Entry::*step) {
+  std::vector<const Site_File_Entry*> rows;
+  for (const Site_File_Entry& e : Site_File_Table())
+    if (e.*step > 0) rows.push_back(&e);
+  std::sort(rows.begin(), rows.end(), [step](auto* a, auto* b) { return a->*step < b->*step; });
+  std::vector<QString> files;
+  for (auto* e : rows) files.push_back(QString::fromUtf8(e->files));
+  return files;
+}
+
+TEST(Site_File_Table, OrderOfReadingWritingAndWhatIsMissing) {
+  const std::vector<QString> read = {
+      "Kanri.qvn",       "Plot.qvn",        "CadLine.qvn",
+      "Fcad.qvn, FreeLine.qvn", "Memo.qvn",  "IpData.qvn (with Brake.qvn)",
+      "LastName.qvn",    "Memo2/0.bmp or 0.jpg, Mapinfo.dat", "dxf_kanri.qvn, dxf_dat.qvn, dxf_datP.qvn",
+      "kigou_kanri.qvn", "Moji_kanri.qvn",  "MarkerDat.qvn",
+      "MojiDat.qvn",     "TIN/TIN3Del.txt"};
+  // The connection file goes only after the CAD lines are written.
+  const std::vector<QString> written = {
+      "Plot.qvn",        "Kanri.qvn",       "Fcad.qvn, FreeLine.qvn",
+      "CadLine.qvn",     "Memo.qvn",        "SysKikai.qvn",
+      "IpData.qvn (with Brake.qvn)",        "LastName.qvn",
+      "Memo2/0.bmp or 0.jpg, Mapinfo.dat", "dxf_kanri.qvn, dxf_dat.qvn, dxf_datP.qvn",
+      "kigou_kanri.qvn", "Moji_kanri.qvn",  "Brake.qvn",
+      "MojiDat.qvn",     "TIN/TIN3Del.txt"};
+  EXPECT_EQ(Files_In(&Site_File_Entry::read_step), read);
+  EXPECT_EQ(Files_In(&Site_File_Entry::write_step), written);
+  const QStringList missing = {
+      "Fcad.qvn, FreeLine.qvn (plan view): reader/writer/clear",
+      "IpData.qvn (with Brake.qvn) (route alignment): reader/writer/clear",
+      "Memo2/0.bmp or 0.jpg, Mapinfo.dat (plan view): reader/writer",
+      "dxf_kanri.qvn, dxf_dat.qvn, dxf_datP.qvn (CAD file exchange): reader/writer/clear",
+      "kigou_kanri.qvn (drawing output): reader/writer/clear",
+      "Moji_kanri.qvn (plan view): reader/writer/clear",
+      "MojiDat.qvn (plan view): reader/writer",
+      "*.kak (lot arrays) (parcels): clear",
+      "no file: working polygon, area pick list (area by coordinates): clear"};
+  EXPECT_EQ(Missing_Site_File_Routines(), missing);
+}
+
+TEST_F(Genba_Test, SaveClearAndReopenGiveTheSameBytes) {
+  Make_Site(QStringLiteral("現場A"), {{"1", 100.5, 200.25, 10}, {"2", -50, 75.125, NoHeight}, {"P3", 1, 2, 3}});
+  EXPECT_TRUE(GenbaChanged);
+  ASSERT_TRUE(Save_Genba_Data(0));
+  EXPECT_FALSE(GenbaChanged);
+  EXPECT_EQ(Sounds_Played().back(), 7);
+  const QString folder = data + QStringLiteral("現場A");
+  const auto saved = Folder_Bytes(folder);
+  ASSERT_TRUE(saved.contains(QStringLiteral("Plot.qvn")));
+
+  Clear_Genba_Data();
+  EXPECT_EQ(PointCount, 0);
+  ASSERT_TRUE(Open_Genba(QStringLiteral("現場A"), 9, 0));
+  EXPECT_EQ(GenbaFolder, folder + QLatin1Char('/'));
+  EXPECT_EQ(PointCount, 3);
+  EXPECT_EQ(PointName[2], QStringLiteral("2"));
+  EXPECT_EQ(Sounds_Played().back(), 5);
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const auto again = Folder_Bytes(folder);
+  EXPECT_EQ(again.keys(), saved.keys());
+  for (const QString& f : saved.keys()) EXPECT_EQ(From_Cp932(again.value(f)).toStdString(), From_Cp932(saved.value(f)).toStdString()) << f.toStdString();
+}
+
+TEST_F(Genba_Test, OpenWithoutManagementFileLeavesTheOpenSite) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  QDir().mkpath(data + QStringLiteral("B"));
+  EXPECT_FALSE(Open_Genba(QStringLiteral("B"), 9, 0));
+  EXPECT_EQ(GenbaName, QStringLiteral("A"));
+  EXPECT_EQ(PointCount, 1);
+  EXPECT_EQ(Sounds_Played().back(), 2);
+}
+
+TEST_F(Genba_Test, FailedSaveIsReportedAndKeepsTheChangedFlag) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  sounds.played.clear();
+  Inject_Save_Failure_After(0);
+  EXPECT_FALSE(Save_Genba_Data(0));
+  Inject_Save_Failure_After(-1);
+  EXPECT_TRUE(GenbaChanged);
+  ASSERT_FALSE(msgs.boxes.empty());
+  EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("現場データを保存できませんでした。")));
+  EXPECT_TRUE(msgs.boxes.back().text.contains(QStringLiteral("Plot.qvn")));
+  EXPECT_EQ(Count_Sound(7), 0);
+  EXPECT_EQ(Count_Sound(2), 1);
+}
+
+TEST_F(Genba_Test, AskSaveGenba) {
+  struct Case {
+    const char* label;
+    bool changed;
+    int answer;
+    int boxes;
+    bool saved;
+  };
+  const Case cases[] = {{"unchanged", false, AnsYes, 0, false},
+                        {"changed, No", true, AnsNo, 1, false},
+                        {"changed, Yes", true, AnsYes, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Make_Site(QString::fromLatin1(c.label).replace(QLatin1Char(','), QLatin1Char('_')), {{"1", 1, 2, 3}});
+    GenbaChanged = c.changed;
+    msgs.boxes.clear();
+    msgs.answers = {c.answer};
+    Ask_Save_Genba();
+    EXPECT_EQ(int(msgs.boxes.size()), c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("現場データを保存しますか?"));
+      EXPECT_EQ(msgs.boxes[0].buttons, MsgYesNo);
+      EXPECT_EQ(msgs.boxes[0].title, MessageTitle);
+    }
+    EXPECT_EQ(QFileInfo::exists(GenbaFolder + QStringLiteral("Plot.qvn")), c.saved);
+    EXPECT_EQ(GenbaChanged, c.changed && !c.saved);
+  }
+}
+
+TEST_F(Genba_Test, AutomaticSaveOnReachingOrPassingTheCount) {
+  struct Case {
+    const char* label;
+    Byte every;
+    Byte counter_before;
+    int registrations;
+    int saves;
+  };
+  const Case cases[] = {{"every 0 means every registration", 0, 0, 3, 3},
+                        {"every 1", 1, 0, 3, 3},
+                        {"every 3", 3, 0, 7, 2},
+                        {"count already past", 3, 5, 1, 1},
+                        {"switched off", 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Make_Site(QStringLiteral("S%1").arg(int(&c - cases)), {});
+    AutoSaveOn = c.registrations > 0 || c.saves > 0 ? 1 : 0;
+    AutoSaveEvery = c.every;
+    AutoSaveCounter = c.counter_before;
+    sounds.played.clear();
+    for (int i = 0; i < (c.registrations ? c.registrations : 2); ++i) {
+      CurPointName = QStringLiteral("N%1").arg(i + 1);
+      CurPointX = i;
+      Long index = 0;
+      Register_Point(KindTs, index);
+    }
+    // Each save enters with sound 1 and is silent: no sound 7.
+    EXPECT_EQ(Count_Sound(1), c.saves);
+    EXPECT_EQ(Count_Sound(7), 0);
+    EXPECT_EQ(QFileInfo::exists(GenbaFolder + QStringLiteral("Plot.qvn")), c.saves > 0);
+  }
+}
+
+TEST_F(Genba_Test, ConnectionFileStaysUntilTheCadLinesAreWritten) {
+  const Site_File_Routines none = Site_File_Table()[std::size_t(Site_Data::CadLines)].routines;
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  const QString file = GenbaFolder + QStringLiteral("CadLine.qvn");
+  struct Case {
+    const char* label;
+    std::function<bool()> cad_writer;
+    bool kept;
+  };
+  const Case cases[] = {{"no CAD writer yet", {}, true},
+                        {"CAD writer fails", [] { return false; }, true},
+                        {"CAD lines written", [] { return true; }, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Make_File(file, "1,1,1\r\n");
+    CadLineFileConverted = 1;
+    Install_Site_File_Routines(Site_Data::CadLines, {{}, c.cad_writer, {}});
+    Save_Genba_Data(1);
+    EXPECT_EQ(QFileInfo::exists(file), c.kept);
+  }
+  Install_Site_File_Routines(Site_Data::CadLines, none);
+}
+
+TEST_F(Genba_Test, FilesOfMissingReadersSurviveSaves) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  const QByteArray brake = "NO.1,20,20,0,\r\n";
+  Make_File(GenbaFolder + QStringLiteral("Brake.qvn"), brake);
+  Make_File(GenbaFolder + QStringLiteral("FreeLine.qvn"), "1,1,2,\r\n");
+  Make_File(GenbaFolder + QStringLiteral("MarkerDat.qvn"), "1,0,p1,1,2,\r\n");
+  ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 9, 0));
+  ASSERT_TRUE(Save_Genba_Data(0));
+  EXPECT_EQ(Read_Bytes(GenbaFolder + QStringLiteral("Brake.qvn")), brake);
+  EXPECT_EQ(Read_Bytes(GenbaFolder + QStringLiteral("FreeLine.qvn")), QByteArray("1,1,2,\r\n"));
+  EXPECT_EQ(Read_Bytes(GenbaFolder + QStringLiteral("MarkerDat.qvn")), QByteArray("1,0,p1,1,2,\r\n"));
+}
+
+TEST_F(Genba_Test, NewSiteStartValues) {
+  LineStakeLeftWidth = 7;
+  CurveStakeRightWidth = 5;
+  LocalRotation = 1;
+  ASSERT_TRUE(Create_Genba(QStringLiteral("N"), 9, 0));
+  EXPECT_EQ(GenbaFolder, data + QStringLiteral("N/"));
+  EXPECT_EQ(GenbaOpen, -1);
+  EXPECT_EQ(CoordZone, 9);
+  EXPECT_EQ(LineStakeLeftWidth, 2);
+  EXPECT_EQ(CurveStakeRightWidth, 0);
+  EXPECT_EQ(LocalRotation, 0);
+  EXPECT_EQ(Folder_Bytes(data + QStringLiteral("N")).keys(), QStringList{QStringLiteral("Kanri.qvn")});
+}
+
+TEST_F(Genba_Test, SaveAsCopiesTheFolderAndKeepsTheOpenSiteChanged) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const QString a = data + QStringLiteral("A/");
+  Make_File(a + QStringLiteral("memo/m.txt"));
+  Make_File(a + QStringLiteral("横断/r.odn"));
+  Make_File(a + QStringLiteral("TIN/TIN3Del.txt"), " 3 \r\n");
+  Make_File(a + QStringLiteral("memo/deep/y.txt"));
+  const auto before = Folder_Bytes(a);
+  CurPointName = QStringLiteral("2");
+  CurPointX = 5;
+  Long index = 0;
+  Register_Point(KindTs, index);
+  ASSERT_TRUE(GenbaChanged);
+
+  ASSERT_TRUE(Save_Genba_Copy(data + QStringLiteral("B")));
+  const auto copy = Folder_Bytes(data + QStringLiteral("B"));
+  for (const char* f : {"memo/m.txt", "横断/r.odn", "Kanri.qvn", "Plot.qvn"})
+    EXPECT_TRUE(copy.contains(QString::fromUtf8(f))) << f;
+  EXPECT_FALSE(copy.contains(QStringLiteral("memo/deep/y.txt")));
+  EXPECT_NE(copy.value(QStringLiteral("Plot.qvn")), before.value(QStringLiteral("Plot.qvn")));
+  EXPECT_EQ(Folder_Bytes(a), before);
+  EXPECT_EQ(GenbaFolder, a);
+  EXPECT_EQ(GenbaName, QStringLiteral("A"));
+  EXPECT_TRUE(GenbaChanged);
+}
+
+TEST_F(Genba_Test, DeletingASiteRemovesItsWholeFolder) {
+  const QString a = data + QStringLiteral("A/");
+  for (const char* f : {"Kanri.qvn", "TIN/TIN3Del.txt", "Memo2/0.bmp", "memo/x.wav", "Other/deep/z"})
+    Make_File(a + QString::fromUtf8(f));
+  for (const char* bad : {"", "..", ".", "A/TIN", "../data"})
+    EXPECT_FALSE(Remove_Genba_Folder(QString::fromUtf8(bad))) << bad;
+  EXPECT_TRUE(Remove_Genba_Folder(QStringLiteral("A")));
+  EXPECT_FALSE(QFileInfo::exists(a));
+  EXPECT_TRUE(QFileInfo(data).isDir());
+}
+
+TEST_F(Genba_Test, SiteRowsLineUpAndKeepTheirFolderNames) {
+  // The filler brings a name to 18 bytes (a double-byte character is two); a
+  // name of 18 bytes or more keeps the filler of the row before it.
+  const struct {
+    const char* name;
+    int points;
+    int filler;
+  } sites[] = {{"a _b _c", 12, 11}, {"b", 3, 17}, {"c現場現場現場現場現", 30000, 17}, {"d", 0, 17}};
+  for (const auto& s : sites) {
+    Make_File(data + QString::fromUtf8(s.name) + QStringLiteral("/Kanri.qvn"),
+              QByteArray(" 6 \r\n 0 \r\n ") + QByteArray::number(s.points) + " \r\n");
+  }
+  QDir().mkpath(data + QStringLiteral("nosite"));
+  const std::vector<List_Row> rows = List_Genba_Sites();
+  ASSERT_EQ(rows.size(), 4u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const QString name = QString::fromUtf8(sites[i].name);
+    EXPECT_EQ(rows[i].text, name + QString(sites[i].filler, QLatin1Char(' ')) + QStringLiteral("_") +
+                                QString::number(sites[i].points).rightJustified(5) + QStringLiteral("点"));
+    EXPECT_EQ(rows[i].name, name);
+  }
+}
+
+TEST_F(Genba_Test, FileRowsKeepTheRealFileNames) {
+  GenbaFolder = data + QStringLiteral("S/");
+  for (const char* f : {"LongLotName12345.kak", "LongLotName12399.KAK", "lot.kak2", "x.txt"})
+    Make_File(GenbaFolder + QString::fromUtf8(f));
+  hooks::Read_Kakuti_Area = [](const QString& file, QString& area, QString& height) {
+    area = file.startsWith(QLatin1Char('L')) ? QStringLiteral("123.45") : QStringLiteral("6");
+    height = QStringLiteral("1.5");
+  };
+  const std::vector<List_Row> lots = List_Site_Files(3);
+  ASSERT_EQ(lots.size(), 3u);
+  EXPECT_EQ(lots[0].text, QStringLiteral("LongLotName1_") + QString(10, QLatin1Char(' ')) + QStringLiteral("123.45㎡　AH= 1.5m"));
+  EXPECT_EQ(lots[0].text, lots[1].text.left(12) + lots[0].text.mid(12));
+  EXPECT_EQ(lots[0].name, QStringLiteral("LongLotName12345.kak"));
+  EXPECT_EQ(lots[1].name, QStringLiteral("LongLotName12399.KAK"));
+  EXPECT_EQ(lots[2].base, QStringLiteral("lot"));
+
+  // Observation files sort by their date and time; names longer than the
+  // column are cut in the text only.
+  for (const char* f : {"a_very_long_observation_name.kvt", "b.kvt", "c.kvt"}) Make_File(GenbaFolder + QString::fromUtf8(f));
+  hooks::Read_Kvt_Summary = [](const QString& path, QString& date, QString& time) {
+    if (path.endsWith(QStringLiteral("b.kvt"))) date = QStringLiteral("24/05/01"), time = QStringLiteral("08:00");
+    if (path.endsWith(QStringLiteral("name.kvt"))) date = QStringLiteral("25/01/01"), time = QStringLiteral("10:00");
+  };
+  const std::vector<List_Row> kvt = List_Site_Files(9);
+  ASSERT_EQ(kvt.size(), 3u);
+  EXPECT_EQ(kvt[0].name, QStringLiteral("b.kvt"));
+  EXPECT_EQ(kvt[1].name, QStringLiteral("a_very_long_observation_name.kvt"));
+  EXPECT_EQ(kvt[1].text, QStringLiteral("a_very_long_observati  25/01/01 10:00"));
+  // Without a date: the clock's date and time.
+  EXPECT_EQ(kvt[2].text, QStringLiteral("c").leftJustified(21) + QStringLiteral("  26/01/01 09:16"));
+
+  ASSERT_TRUE(Remove_Site_File(9, kvt[1].name));
+  EXPECT_FALSE(QFileInfo::exists(GenbaFolder + QStringLiteral("a_very_long_observation_name.kvt")));
+  EXPECT_TRUE(QFileInfo::exists(GenbaFolder + QStringLiteral("b.kvt")));
+}
+
+TEST_F(Genba_Test, PreviewStopsAfterSixteenRecords) {
+  QStringList lines = {QStringLiteral("B,x,x,x,x,26/01/05,")};
+  lines << QStringLiteral("D,ST1,x,BS1,x,x,09:30,");
+  for (int i = 1; i <= 20; ++i) lines << QStringLiteral("F,P%1,x,memo,x,123.4550,90.0000,12.345,").arg(i);
+  Make_File(data + QStringLiteral("p.kvt"), Join_Cp932_Lines(lines));
+  const QStringList rows = Kvt_Preview_Rows(data + QStringLiteral("p.kvt"));
+  ASSERT_EQ(rows.size(), 16);
+  EXPECT_EQ(rows[0], QStringLiteral("ST1      26/01/05 09:30 BS1     "));
+  EXPECT_EQ(rows[1], QStringLiteral("P1        123.4550  90.0000   12.345 memo"));
+}
+
+// Every line of the management file changed: numbers one up, flags turned
+// over, texts marked.
+QStringList Changed_Kanri(const QStringList& lines) {
+  QStringList out;
+  for (int i = 0; i < lines.size(); ++i) {
+    const int line = i + 1;
+    if (line == 44 || line == 90) {
+      out << lines[i];
+    } else if (line == 58 || line == 66 || line == 71) {
+      out << lines[i] + QStringLiteral("B");
+    } else if (line == 12 || (line >= 86 && line <= 88)) {
+      out << Format_Value_Line(Parse_Double(lines[i]) == 0 ? 1 : 0);  // flags the reader keeps to 0 or 1
+    } else {
+      out << Format_Value_Line(Parse_Double(lines[i]) + 1);
+    }
+  }
+  return out;
+}
+
+TEST_F(Genba_Test, LocalGridOfAnotherSiteLeavesTheOpenSiteWhole) {
+  Make_Site(QStringLiteral("B"), {{"b1", 1, 1, 1}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  Make_Site(QStringLiteral("A"), {{"1", 1.1, 2.2, 3.3}, {"2", 4, 5, 6}});
+  ScaleFactor = 0.99993;
+  KeptIH = 1.55;
+  DataMaxX = 1.0 / 3.0;
+  LocalRotation = 2.0 / 7.0;
+  StationPrefix = QStringLiteral("No.");
+  KikaiNames[1] = QStringLiteral("K1");
+  KikaiNameCount = 1;
+  const QString b_kanri = data + QStringLiteral("B/Kanri.qvn");
+  const QStringList b_lines = Changed_Kanri(*Read_Cp932_Lines(b_kanri));
+  ASSERT_TRUE(Save_Cp932_Lines(b_kanri, b_lines));
+  const QStringList a_state = Build_Genba_Kanri_Lines(QString());
+  const Double ih = KeptIH, third = DataMaxX, rotation = LocalRotation;
+  const auto b_before = Folder_Bytes(data + QStringLiteral("B"));
+
+  struct Case {
+    const char* label;
+    bool dialog_saves;
+  };
+  for (const Case& c : {Case{"closed without OK", false}, Case{"OK", true}}) {
+    SCOPED_TRACE(c.label);
+    hooks::Show_frmNini = [&] {
+      EXPECT_EQ(GenbaName, QStringLiteral("B"));
+      EXPECT_EQ(PointName[2], QStringLiteral("2"));  // the point list of A, untouched
+      LocalX1 = 10, LocalY1 = 20, PublicX1 = 30, PublicY1 = 40;
+      LocalRotation = 0.5;
+      if (c.dialog_saves) Save_Genba_Kanri();
+    };
+    ASSERT_TRUE(Edit_Genba_Local_Grid(QStringLiteral("B")));
+    EXPECT_EQ(GenbaName, QStringLiteral("A"));
+    EXPECT_EQ(GenbaFolder, data + QStringLiteral("A/"));
+    EXPECT_EQ(Build_Genba_Kanri_Lines(QString()), a_state);
+    EXPECT_EQ(KeptIH, ih);
+    EXPECT_EQ(DataMaxX, third);
+    EXPECT_EQ(LocalRotation, rotation);
+    EXPECT_EQ(KikaiNames[1], QStringLiteral("K1"));
+    EXPECT_EQ(PointName[2], QStringLiteral("2"));
+    EXPECT_TRUE(GenbaChanged);
+  }
+  // Only B's management file changed, and in it only the local grid and the date.
+  const auto b_after = Folder_Bytes(data + QStringLiteral("B"));
+  EXPECT_EQ(b_after.keys(), b_before.keys());
+  for (const QString& f : b_after.keys()) {
+    if (f != QStringLiteral("Kanri.qvn")) {
+      EXPECT_EQ(b_after[f], b_before[f]) << f.toStdString();
+    }
+  }
+  const QStringList written = *Read_Cp932_Lines(b_kanri);
+  ASSERT_EQ(written.size(), b_lines.size());
+  for (int i = 0; i < written.size(); ++i) {
+    const int line = i + 1;
+    if (line == 44 || (line >= 46 && line <= 54)) continue;
+    EXPECT_EQ(written[i], b_lines[i]) << "line " << line;
+  }
+  EXPECT_EQ(written[45], Format_Value_Line(10.0));
+}
+
+}  // namespace
+}  // namespace brolvex

@@ -1,0 +1,352 @@
+#include "core/PointList.h"
+
+#include <array>
+
+#include "test_site_support.h"
+
+using namespace brolvex;
+using namespace brolvex::site_test;
+
+namespace {
+
+class PointList : public Site_Test {};
+
+const QString DuplicatePrompt(const QString& name) {
+  return QStringLiteral("同一点名があります。\r\n[ ") + name + QStringLiteral(" ]\r\n上書きしますか｡ ");
+}
+
+void Set_Current(const QString& name, Double x, Double y, Double h) {
+  CurPointName = name;
+  CurPointX = x;
+  CurPointY = y;
+  CurPointH = h;
+}
+
+}  // namespace
+
+TEST_F(PointList, AppendStopsOneShortOfMaxPoints) {
+  Scripted_Messages msgs;
+  PointCount = 29998;
+  Rebuild_Point_Name_Index();
+  EXPECT_TRUE(Append_Point(1, QStringLiteral("P1"), 1, 2, 3, 0, 0));
+  EXPECT_EQ(PointCount, 29999);
+  EXPECT_FALSE(Append_Point(1, QStringLiteral("P2"), 1, 2, 3, 0, 0));
+  EXPECT_EQ(PointCount, 29999);
+
+  Set_Current(QStringLiteral("P3"), 1, 2, 3);
+  Long index = -1;
+  Register_Point(1, index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(PointCount, 29999);
+  EXPECT_EQ(CurPointName, QStringLiteral("P3"));
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("読み込み可能点数；30000点を超えました。"));
+  EXPECT_EQ(msgs.boxes[0].title, QStringLiteral("BrolvexPC  "));
+}
+
+TEST_F(PointList, RegisterNewNameAppendsAndProposesTheNextName) {
+  Recording_Sounds sounds;
+  VoiceGuideOn = 1;
+  WorkMode = 2;
+  int counted = 0;
+  hooks::Count_Auto_Save = [&] {
+    ++counted;
+    CurPointName = QStringLiteral("changed by the save");
+  };
+  struct Kirokubo {
+    QString name;
+    Double x, y, h;
+  };
+  std::vector<Kirokubo> book;
+  hooks::Write_Kirokubo = [&](const QString& n, Double x, Double y, Double h) { book.push_back({n, x, y, h}); };
+
+  Set_Current(QStringLiteral("A1"), 10, 20, 30);
+  Long index = -1;
+  Register_Point(1, index);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(PointName[1], QStringLiteral("A1"));
+  EXPECT_EQ(PointKind[1], 1);
+  EXPECT_EQ(PointH[1], 30);
+  EXPECT_EQ(PointStakeHeight[1], 0);
+  EXPECT_EQ(PointChainage[1], 0);
+  EXPECT_TRUE(GenbaChanged);
+  EXPECT_EQ(CurPointName, QStringLiteral("A2"));   // kept across the automatic save
+  EXPECT_EQ(counted, 1);
+  EXPECT_EQ(Sound_Numbers(sounds), std::vector<int>{6});
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].name, QStringLiteral("A1"));
+  EXPECT_EQ(book[0].h, 30);
+}
+
+TEST_F(PointList, DuplicateNamePromptYesOverwritesKeepingKindStakeAndChainage) {
+  Scripted_Messages msgs;
+  Recording_Sounds sounds;
+  VoiceGuideOn = 1;
+  WorkMode = 2;
+  ASSERT_TRUE(Append_Point(5, QStringLiteral("A1"), 1, 1, 1, 2.5, 120));
+  sounds.played.clear();
+
+  msgs.answers = {AnsYes};
+  Set_Current(QStringLiteral(" A1 "), 7, 8, 9);
+  Long index = -1;
+  Register_Point(1, index);
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_EQ(msgs.boxes[0].text, DuplicatePrompt(QStringLiteral(" A1 ")));
+  EXPECT_EQ(msgs.boxes[0].buttons, MsgYesNo);
+  EXPECT_EQ(msgs.boxes[0].title, QStringLiteral("BrolvexPC  "));
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(PointCount, 1);
+  EXPECT_EQ(PointName[1], QStringLiteral(" A1 "));   // an overwrite stores the name unchanged
+  EXPECT_EQ(PointKind[1], 5);
+  EXPECT_EQ(PointX[1], 7);
+  EXPECT_EQ(PointStakeHeight[1], 2.5);
+  EXPECT_EQ(PointChainage[1], 120);
+  EXPECT_EQ(CurPointName, QStringLiteral("A2"));
+  EXPECT_EQ(Sound_Numbers(sounds), (std::vector<int>{28, 6}));
+  // Still found under its cleaned name.
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("A1"), 0), 1);
+}
+
+TEST_F(PointList, DuplicateNamePromptNoStoresNothing) {
+  Scripted_Messages msgs;
+  Recording_Sounds sounds;
+  WorkMode = 2;
+  ASSERT_TRUE(Append_Point(5, QStringLiteral("A1"), 1, 1, 1, 0, 0));
+  GenbaChanged = false;
+  sounds.played.clear();
+  msgs.answers = {AnsNo};
+  Set_Current(QStringLiteral("A1"), 7, 8, 9);
+  Long index = -1;
+  Register_Point(1, index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(CurPointName, QStringLiteral("A1"));
+  EXPECT_EQ(PointX[1], 1);
+  EXPECT_FALSE(GenbaChanged);
+  EXPECT_EQ(Sound_Numbers(sounds), std::vector<int>{2});   // voice guide off: sound 2, no sound 6
+}
+
+TEST_F(PointList, OverwriteAllSkipsThePrompt) {
+  Scripted_Messages msgs;
+  ASSERT_TRUE(Append_Point(1, QStringLiteral("A1"), 1, 1, 1, 0, 0));
+  OverwriteAll = 1;
+  Set_Current(QStringLiteral("A1"), 4, 4, 4);
+  Long index = 0;
+  Register_Point(1, index);
+  EXPECT_TRUE(msgs.boxes.empty());
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(PointX[1], 4);
+}
+
+TEST_F(PointList, NamesThatOnlyLookAlikeAreDifferentPoints) {
+  Scripted_Messages msgs;
+  WorkMode = 2;
+  Put_Points({{"A1", KindDeleted}});
+  Set_Current(QStringLiteral("A1"), 1, 2, 3);
+  Long index = 0;
+  Register_Point(1, index);   // a deleted A1 is no duplicate
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(PointKind[1], KindDeleted);
+
+  Set_Current(QStringLiteral("a1"), 1, 2, 3);   // letter case counts
+  Register_Point(1, index);
+  EXPECT_EQ(index, 3);
+
+  Set_Current(QStringLiteral(" B7 "), 1, 2, 3);   // a new name is stored cleaned
+  Register_Point(1, index);
+  EXPECT_EQ(PointName[index], QStringLiteral("B7"));
+  EXPECT_TRUE(msgs.boxes.empty());
+}
+
+TEST_F(PointList, HeightAndSoundDependOnTheWorkMode) {
+  struct Case {
+    Integer mode;
+    int ticked;
+    Double stored_h;
+    bool sound_and_count;
+  };
+  const Case cases[] = {
+      {1, 0, NoHeight, true}, {1, 1, 5, true},   {2, 0, 5, true},   {43, 1, 5, false}, {47, 1, 5, false},
+      {65, 1, 5, false},      {66, 1, 5, false}, {48, 1, 5, true},  {12, 1, 5, true},
+  };
+  for (const Case& c : cases) {
+    Reset_Site_State();
+    Recording_Sounds sounds;
+    VoiceGuideOn = 1;
+    WorkMode = c.mode;
+    hooks::chkKakuti_Value = [&] { return c.ticked; };
+    int counted = 0;
+    hooks::Count_Auto_Save = [&] { ++counted; };
+    Set_Current(QStringLiteral("P1"), 1, 2, 5);
+    Long index = 0;
+    Register_Point(1, index);
+    EXPECT_EQ(PointH[1], c.stored_h) << c.mode;
+    EXPECT_EQ(counted, c.sound_and_count ? 1 : 0) << c.mode;
+    EXPECT_EQ(sounds.played.size(), c.sound_and_count ? 1u : 0u) << c.mode;
+  }
+}
+
+TEST_F(PointList, MemoIsStoredOnlyInMemoModesAndNeverInherited) {
+  MemoOnRegister = 1;
+  CurrentMemo = QStringLiteral("杭");
+  PointMemo[1] = QStringLiteral("memo of an earlier site");   // left in the slot
+  WorkMode = 5;
+  ASSERT_TRUE(Append_Point(3, QStringLiteral("X1"), 0, 0, 0, 0, 0));
+  EXPECT_EQ(PointMemo[1], QString());
+  WorkMode = 31;
+  ASSERT_TRUE(Append_Point(2, QStringLiteral("X2"), 0, 0, 0, 0, 0));
+  EXPECT_EQ(PointMemo[2], QStringLiteral("杭"));
+  MemoOnRegister = 0;
+  ASSERT_TRUE(Append_Point(2, QStringLiteral("X3"), 0, 0, 0, 0, 0));
+  EXPECT_EQ(PointMemo[3], QString());
+
+  // An overwrite outside the memo modes keeps the point's memo.
+  WorkMode = 5;
+  Overwrite_Point(2, QStringLiteral("X2"), 1, 1, 1, 0, 0);
+  EXPECT_EQ(PointMemo[2], QStringLiteral("杭"));
+}
+
+TEST_F(PointList, ClearEmptiesEveryArray) {
+  Put_Points({{"A", 1}, {"B", 2}});
+  PointMemo[1] = QStringLiteral("m");
+  PointStakeHeight[2] = 3;
+  PointChainage[2] = 40;
+  PointKind[0] = KindScratchCentroid;
+  Clear_Point_List();
+  EXPECT_EQ(PointCount, 0);
+  for (Long i = 0; i <= 2; ++i) {
+    EXPECT_TRUE(PointMemo[i].isEmpty());
+    EXPECT_TRUE(PointName[i].isEmpty());
+    EXPECT_EQ(PointStakeHeight[i], 0);
+    EXPECT_EQ(PointChainage[i], 0);
+    EXPECT_EQ(PointKind[i], 0);
+  }
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("A"), 0), 0);
+}
+
+TEST_F(PointList, YoungSiteRecordsItsExtentsAsTheView) {
+  int calls = 0;
+  hooks::Calc_Data_Extents = [&](Integer flag) {
+    EXPECT_EQ(flag, 0);
+    ++calls;
+    DataMinX = -1, DataMinY = -2, DataMaxX = 3, DataMaxY = 4;
+  };
+  ASSERT_TRUE(Append_Point(1, QStringLiteral("A"), 0, 0, 0, 0, 0));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(RecordedViewMinX, -1);
+  EXPECT_EQ(RecordedViewMaxY, 4);
+
+  RecordedViewOn = 1;
+  RecordedViewMinX = 100;
+  ASSERT_TRUE(Append_Point(1, QStringLiteral("B"), 0, 0, 0, 0, 0));
+  EXPECT_EQ(RecordedViewMinX, 100);
+
+  PointCount = 19;
+  Rebuild_Point_Name_Index();
+  calls = 0;
+  ASSERT_TRUE(Append_Point(1, QStringLiteral("C"), 0, 0, 0, 0, 0));   // the 20th point
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(PointList, FindByNameSkipsDeletedAndTheLeftOutIndex) {
+  Put_Points({{"A", KindDeleted}, {" A", 1}, {"A\0x", 2}, {"", 1}, {"B", 0}});
+  PointName[3] = QStringLiteral("A") + QChar(0) + QStringLiteral("x");
+  Point_Name_Changed(3);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("A"), 0), 2);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("A "), 2), 3);   // cut at the NUL
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("  "), 0), 4);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("C"), 0), 0);
+
+  // Upto includes deleted points, limited to 1..n, and revives them.
+  EXPECT_EQ(Find_Point_By_Name_Upto(QStringLiteral("B"), 4), 0);
+  EXPECT_EQ(Find_Point_By_Name_Upto(QStringLiteral("A"), 5), 1);
+  EXPECT_EQ(PointKind[1], KindSima);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("A"), 0), 1);
+}
+
+TEST_F(PointList, NameIndexFollowsDirectWrites) {
+  Put_Points({{"A", 1}, {"B", 1}});
+  // Renamed directly and announced.
+  PointName[1] = QStringLiteral("C");
+  Point_Name_Changed(1);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("C"), 0), 1);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("A"), 0), 0);
+  // Renamed directly without a word: a stale entry is noticed when met.
+  PointName[2] = QStringLiteral("C");
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("B"), 0), 0);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("C"), 1), 2);
+  // Points added by setting PointCount are filed at the next look-up.
+  PointName[3] = QStringLiteral("D");
+  PointCount = 3;
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("D"), 0), 3);
+  PointCount = 1;
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("D"), 0), 0);
+}
+
+TEST_F(PointList, GreatestNameInCharacterOrder) {
+  Find_Greatest_Point_Name();
+  EXPECT_EQ(CurPointName, QString());
+  Put_Points({{"10", 1}, {" 9 ", 1}, {"Z", KindDeleted}, {"", 1}});
+  Find_Greatest_Point_Name();
+  EXPECT_EQ(CurPointName, QStringLiteral("9"));
+}
+
+TEST_F(PointList, NearestPointWithinThePickRadius) {
+  ViewXMin = 0, ViewXMax = 100, ViewYMin = 0, ViewYMax = 100;
+  ViewScale = 0.1;   // 10 pixels a metre
+  PickRadius = 10;   // 1 m
+  auto put = [](const char* name, Double x, Double y) {
+    Put_Points({{name, 1}});
+    PointX[PointCount] = x;
+    PointY[PointCount] = y;
+  };
+  put("K1", 50.5, 50);   // 1: 0.5 m
+  put("K2", 49.5, 50);   // 2: 0.5 m, equidistant, higher index
+  put("T3", 50, 50.2);   // 3: 0.2 m, nearest
+  put("K4", 0, 50);      // 4: on the window edge
+  put("X5", 50, 52);     // 5: 2 m, outside the radius
+
+  Recording_Sounds sounds;
+  EXPECT_EQ(Find_Nearest_Point(50, 50), 3);
+  EXPECT_EQ(PickCount, 3);
+  EXPECT_EQ(PickPoint[1], 1);
+  EXPECT_EQ(PickPoint[3], 3);
+  EXPECT_EQ(Find_Nearest_Point(0, 50), 0);   // only the edge point is near
+  EXPECT_EQ(PickCount, 0);
+  EXPECT_EQ(Sound_Numbers(sounds), std::vector<int>{2});
+
+  PointKind[3] = KindDeleted;
+  EXPECT_EQ(Find_Nearest_Point(50, 50), 1);   // equal distances: the lower index
+
+  PrefixFilter = QStringLiteral(" K ");
+  PrefixFilterExclude = 0;
+  PointKind[3] = 1;
+  EXPECT_EQ(Find_Nearest_Point(50, 50), 1);
+  EXPECT_EQ(PrefixFilter, QStringLiteral("K"));
+  PrefixFilterExclude = 1;
+  EXPECT_EQ(Find_Nearest_Point(50, 50), 3);
+  EXPECT_EQ(PickCount, 1);
+}
+
+TEST_F(PointList, AtMostTenPicksInIndexOrder) {
+  ViewXMin = -10, ViewXMax = 10, ViewYMin = -10, ViewYMax = 10;
+  ViewScale = 1;
+  PickRadius = 5;
+  for (int i = 0; i < 15; ++i) {
+    Put_Points({{"P", 1}});
+    PointX[PointCount] = 0.1 * (15 - i);   // the last one is the nearest
+  }
+  EXPECT_EQ(Find_Nearest_Point(0, 0), 15);
+  EXPECT_EQ(PickCount, 10);
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(PickPoint[k], k);
+}
+
+TEST_F(PointList, KindFilterOfTheExports) {
+  const std::array<Integer, 9> filter = {0, 1, 0, 1, 0, 1, 0, 1, 1};
+  const std::pair<Integer, int> cases[] = {{0, 1}, {1, 0}, {2, 1}, {3, 0}, {5, 1}, {8, 1},
+                                           {4, 0}, {9, 0}, {10, 0}};
+  Put_Points({{"P", 0}});
+  for (const auto& [kind, expected] : cases) {
+    PointKind[1] = kind;
+    EXPECT_EQ(Is_Point_Kind_Selected(1, filter), expected) << kind;
+  }
+}

@@ -1,0 +1,342 @@
+#include "core/SiteFiles.h"
+
+#include <QDir>
+#include <functional>
+
+#include "core/SiteFilesFormat.h"
+#include "platform/Cp932.h"
+#include "test_site_support.h"
+
+using namespace brolvex;
+using namespace brolvex::site_test;
+
+namespace {
+
+class SiteFiles : public Site_Test {
+ protected:
+  Site_Folder site;
+  QByteArray File(const QString& name) const { return Read_Bytes(site.Path(name)); }
+  void Put(const QString& name, const QByteArray& bytes) const { Write_Bytes(site.Path(name), bytes); }
+};
+
+}  // namespace
+
+TEST(SiteFilesFormat, NumberForms) {
+  const std::pair<Double, const char*> doubles[] = {
+      {0, "0"},           {-0.0, "0"},          {-9999, "-9999"},     {12.345, "12.345"},
+      {100.5, "100.5"},   {-0.25, "-0.25"},     {1e-16, "1E-16"},     {0.0001, "0.0001"},
+      {0.00001, "1E-05"}, {-1.5e-7, "-1.5E-07"}, {1e15, "1E+15"},     {123456789012345.0, "123456789012345"},
+      {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {2.5e300, "2.5E+300"},
+  };
+  for (const auto& [x, text] : doubles) EXPECT_EQ(Format_Stored_Double(x), QLatin1String(text)) << text;
+  const std::pair<Single, const char*> singles[] = {
+      {1.55f, "1.55"}, {0.1f, "0.1"}, {12345678.0f, "1.234568E+07"}, {-2.5f, "-2.5"}, {1234567.0f, "1234567"}};
+  for (const auto& [x, text] : singles) EXPECT_EQ(Format_Stored_Single(x), QLatin1String(text)) << text;
+  EXPECT_EQ(Format_Value_Line(12.5), QStringLiteral(" 12.5 "));
+  EXPECT_EQ(Format_Value_Line(-12.5), QStringLiteral("-12.5 "));
+  EXPECT_EQ(Format_Value_Line(0), QStringLiteral(" 0 "));
+  EXPECT_EQ(Format_Value_Line_Whole(-3), QStringLiteral("-3 "));
+}
+
+TEST(SiteFilesFormat, TextsThatWouldBreakARecord) {
+  EXPECT_EQ(Clean_Field_Text(QStringLiteral("A,1\r\nx")), QStringLiteral("A_1__x"));
+  EXPECT_EQ(Clean_Line_Text(QStringLiteral("A,1\nx")), QStringLiteral("A,1_x"));
+  EXPECT_TRUE(Is_Record_Text_Safe(QStringLiteral("境界 1")));
+  for (const char* bad : {"a,b", "a\rb", "a\nb"}) EXPECT_FALSE(Is_Record_Text_Safe(QLatin1String(bad))) << bad;
+  for (const char* ok : {"写真1", "a.b", " x "}) EXPECT_TRUE(Is_Plain_File_Name(QString::fromUtf8(ok))) << ok;
+  for (const char* bad : {"../x", "..", "a/b", "a\\b", "/etc/passwd", "", " ", "."})
+    EXPECT_FALSE(Is_Plain_File_Name(QLatin1String(bad))) << bad;
+}
+
+TEST_F(SiteFiles, PointFileRoundTripsTheFixture) {
+  Put(QStringLiteral("plot.QVN"), Fixture(QStringLiteral("Plot.qvn")));   // names match in any case
+  PointCount = 7;
+  EXPECT_EQ(Load_Plot_File(), 0);
+  ASSERT_EQ(PointCount, 3);
+  EXPECT_EQ(LivePointCount, 2);
+  EXPECT_EQ(PointKind[1], 1);
+  EXPECT_EQ(PointName[1], QStringLiteral("A"));
+  EXPECT_EQ(PointX[1], 100.5);
+  EXPECT_EQ(PointY[1], -20);
+  EXPECT_EQ(PointH[1], NoHeight);
+  EXPECT_EQ(PointKind[2], KindDeleted);
+  EXPECT_EQ(PointName[3], QStringLiteral("境界1"));
+  EXPECT_EQ(PointY[3], 1e-5);
+  EXPECT_EQ(PointMemo[3], QStringLiteral("杭上"));
+  EXPECT_EQ(PointStakeHeight[3], 1.5);
+  EXPECT_EQ(PointChainage[3], 20);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("境界1"), 0), 3);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("B"), 0), 0);
+
+  LivePointCount = 0;
+  ASSERT_TRUE(Save_Plot_File());
+  EXPECT_EQ(LivePointCount, 2);
+  EXPECT_EQ(File(QStringLiteral("plot.QVN")), Fixture(QStringLiteral("Plot.qvn")));
+  EXPECT_EQ(QDir(site.dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(SiteFiles, PointFileLinesShortOrWithoutComma) {
+  Put(QStringLiteral("Plot.qvn"), QByteArray("3,B,1,2\r\nno comma\r\n\r\n 7 , C , 1.5 ,x,4\n1,D"));
+  Load_Plot_File();
+  ASSERT_EQ(PointCount, 3);
+  EXPECT_EQ(PointName[1], QStringLiteral("B"));
+  EXPECT_EQ(PointX[1], 1);
+  EXPECT_EQ(PointY[1], 2);
+  EXPECT_EQ(PointH[1], 0);
+  EXPECT_EQ(PointMemo[1], QString());
+  EXPECT_EQ(PointKind[2], 7);
+  EXPECT_EQ(PointName[2], QStringLiteral(" C "));   // as read
+  EXPECT_EQ(PointX[2], 1.5);
+  EXPECT_EQ(PointY[2], 0);                          // not a number
+  EXPECT_EQ(PointH[2], 4);
+  EXPECT_EQ(PointName[3], QStringLiteral("D"));
+  EXPECT_EQ(LivePointCount, 3);
+}
+
+TEST_F(SiteFiles, PointFileTextsCannotShiftFields) {
+  Put_Points({{"A,1", 1}});
+  PointMemo[1] = QStringLiteral("two\r\nlines");
+  ASSERT_TRUE(Save_Plot_File());
+  EXPECT_EQ(File(QStringLiteral("Plot.qvn")), QByteArray("1,A_1,1,0,-9999,two__lines,0,0,\r\n"));
+}
+
+TEST_F(SiteFiles, PointFileBeyondCapacityIsReported) {
+  Scripted_Messages msgs;
+  QByteArray bytes;
+  for (int i = 1; i <= 30001; ++i) bytes += "1,P" + QByteArray::number(i) + ",0,0,0,,0,0,\r\n";
+  Put(QStringLiteral("Plot.qvn"), bytes);
+  EXPECT_EQ(Load_Plot_File(), 2);
+  EXPECT_EQ(PointCount, 29999);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("読み込み可能点数；30000点を超えました。")});
+
+  msgs.boxes.clear();
+  Put(QStringLiteral("Plot.qvn"), Fixture(QStringLiteral("Plot.qvn")));
+  EXPECT_EQ(Load_Plot_File(), 0);
+  EXPECT_TRUE(msgs.boxes.empty());
+}
+
+TEST_F(SiteFiles, EveryWriterKeepsTheOldFileWhenTheSaveFails) {
+  Put_Points({{"A", 1}, {"B", 1}});
+  CurPointName = QStringLiteral("T2");
+  LastNames[1] = QStringLiteral("T2");
+  LastNameCount = 1;
+  KikaiNames[1] = QStringLiteral("K1");
+  KikaiNameCount = 1;
+  MemoName[1] = QStringLiteral("M1");
+  MemoCount = 1;
+  BreakChainageText[1] = QStringLiteral("NO.1");
+  BreakCount = 1;
+  TinDeletedNo = {0, 4};
+  TinDeletedCount = 1;
+  const std::pair<const char*, std::function<bool()>> writers[] = {
+      {"Plot.qvn", Save_Plot_File},         {"LastName.qvn", Save_Last_Name_File},
+      {"SysKikai.qvn", Save_Sys_Kikai},     {"Memo.qvn", Save_Memo_File},
+      {"Brake.qvn", Save_Brake_File},       {"TIN/TIN3Del.txt", Save_Tin_Deleted},
+  };
+  for (const auto& [name, save] : writers) {
+    ASSERT_TRUE(save()) << name;
+    const QByteArray before = File(QLatin1String(name));
+    ASSERT_FALSE(before.isEmpty()) << name;
+    PointName[1] = QStringLiteral("renamed");
+    CurPointName = KikaiNames[1] = MemoName[1] = BreakChainageText[1] = QStringLiteral("renamed");
+    TinDeletedNo[1] = 9;
+    Inject_Save_Failure_After(3);
+    EXPECT_FALSE(save()) << name;
+    Inject_Save_Failure_After(-1);
+    EXPECT_EQ(File(QLatin1String(name)), before) << name;
+    PointName[1] = QStringLiteral("A");
+    CurPointName = QStringLiteral("T2");
+    KikaiNames[1] = QStringLiteral("K1");
+    MemoName[1] = QStringLiteral("M1");
+    BreakChainageText[1] = QStringLiteral("NO.1");
+    TinDeletedNo[1] = 4;
+  }
+}
+
+TEST_F(SiteFiles, RecentNamesRoundTrip) {
+  Put(QStringLiteral("LastName.qvn"), Fixture(QStringLiteral("LastName.qvn")));
+  Load_Last_Name_File();
+  EXPECT_EQ(CurPointName, QStringLiteral("T15"));
+  ASSERT_EQ(LastNameCount, 4);
+  EXPECT_EQ(LastNames[4], QStringLiteral("境界3"));
+  ASSERT_TRUE(Save_Last_Name_File());
+  EXPECT_EQ(File(QStringLiteral("LastName.qvn")), Fixture(QStringLiteral("LastName.qvn")));
+
+  // Blanks are cut, empty entries left out on writing; at most 50 are read.
+  CurPointName = QStringLiteral(" T1 ");
+  LastNames[1] = QStringLiteral(" A1 ");
+  LastNames[2] = QStringLiteral("  ");
+  LastNameCount = 2;
+  ASSERT_TRUE(Save_Last_Name_File());
+  EXPECT_EQ(File(QStringLiteral("LastName.qvn")), QByteArray("T1\r\nA1\r\n"));
+  QByteArray many(" T1 \r\n");
+  for (int i = 1; i <= 60; ++i) many += " N" + QByteArray::number(i) + " \r\n";
+  Put(QStringLiteral("LastName.qvn"), many);
+  Load_Last_Name_File();
+  EXPECT_EQ(CurPointName, QStringLiteral(" T1 "));   // line 1 exactly as read
+  EXPECT_EQ(LastNameCount, 50);
+  EXPECT_EQ(LastNames[50], QStringLiteral("N50"));
+}
+
+TEST_F(SiteFiles, StationNamesRoundTrip) {
+  Put(QStringLiteral("SysKikai.qvn"), Fixture(QStringLiteral("SysKikai.qvn")));
+  Load_Sys_Kikai();
+  ASSERT_EQ(KikaiNameCount, 2);
+  EXPECT_EQ(KikaiNames[2], QStringLiteral("器械2"));
+  ASSERT_TRUE(Save_Sys_Kikai());
+  EXPECT_EQ(File(QStringLiteral("SysKikai.qvn")), Fixture(QStringLiteral("SysKikai.qvn")));
+
+  Put(QStringLiteral("SysKikai.qvn"), QByteArray("K1\r\n\r\nK2\r\nK3\r\nK4\r\nK5\r\nK6\r\nK7\r\n"));
+  Load_Sys_Kikai();
+  EXPECT_EQ(KikaiNameCount, 5);
+  EXPECT_EQ(KikaiNames[2], QStringLiteral("K2"));
+  EXPECT_EQ(KikaiNames[5], QStringLiteral("K5"));
+
+  QFile::remove(site.Path(QStringLiteral("SysKikai.qvn")));
+  Load_Sys_Kikai();
+  EXPECT_EQ(KikaiNameCount, 0);
+}
+
+TEST_F(SiteFiles, MemoMarksRoundTrip) {
+  Put(QStringLiteral("Memo.qvn"), Fixture(QStringLiteral("Memo.qvn")));
+  Load_Memo_File();
+  ASSERT_EQ(MemoCount, 2);
+  EXPECT_EQ(MemoName[1], QStringLiteral("メモ1"));
+  EXPECT_EQ(MemoX[1], 100.5);
+  EXPECT_EQ(MemoKind[1], 1);
+  EXPECT_EQ(MemoY[2], 0.125);
+  ASSERT_TRUE(Save_Memo_File());
+  EXPECT_EQ(File(QStringLiteral("Memo.qvn")), Fixture(QStringLiteral("Memo.qvn")));
+
+  // A blank name is not written; a name that reaches out of the folder is not read.
+  MemoName[2] = QStringLiteral("   ");
+  ASSERT_TRUE(Save_Memo_File());
+  EXPECT_EQ(File(QStringLiteral("Memo.qvn")), To_Cp932(QStringLiteral("メモ1,100.5,-20,1,\r\n")));
+  Put(QStringLiteral("Memo.qvn"), QByteArray(" ../../x ,1,2,0,\r\nsub\\y,1,2,0,\r\nz,3,4,1,\r\nnone\r\n"));
+  Load_Memo_File();
+  ASSERT_EQ(MemoCount, 1);
+  EXPECT_EQ(MemoName[1], QStringLiteral("z"));
+}
+
+TEST_F(SiteFiles, OldConnectionsBecomeCadLines) {
+  std::vector<std::pair<Long, Long>> lines;
+  hooks::Add_Cad_Line = [&](Integer kind, Long from, Long to, Long colour, Integer type, Double r, Double a1,
+                            Double a2) -> Integer {
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(colour, 0);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(r + a1 + a2, 0);
+    if (from == 0 || to == 0) return 0;
+    lines.emplace_back(from, to);
+    return static_cast<Integer>(lines.size());
+  };
+  Put(QStringLiteral("CadLine.qvn"), Fixture(QStringLiteral("CadLine.qvn")));
+  Put_Points({{"P1", 1}, {"P2", 1}, {"P3", 1}, {"P4", 1}, {"P5", 1}});
+  Load_Cad_Line_File();
+  EXPECT_EQ(lines, (std::vector<std::pair<Long, Long>>{{1, 2}, {2, 3}, {4, 5}}));
+  EXPECT_EQ(CadLineFileConverted, 1);
+
+  // P2 deleted: its entry is dropped and the chain runs P1-P3.
+  lines.clear();
+  PointKind[2] = KindDeleted;
+  Load_Cad_Line_File();
+  EXPECT_EQ(lines, (std::vector<std::pair<Long, Long>>{{1, 3}, {4, 5}}));
+
+  // A stale index is found again by name; a chain continued before it starts makes no line.
+  lines.clear();
+  Put(QStringLiteral("CadLine.qvn"), QByteArray("2,1,P1\r\n2,9,P5\r\n0,0,P3\r\n2,-4,P3\r\n"));
+  Load_Cad_Line_File();
+  EXPECT_EQ(lines, (std::vector<std::pair<Long, Long>>{{1, 5}, {5, 3}}));
+
+  lines.clear();
+  QFile::remove(site.Path(QStringLiteral("CadLine.qvn")));
+  Load_Cad_Line_File();
+  EXPECT_EQ(CadLineFileConverted, 0);
+}
+
+TEST_F(SiteFiles, PhotoMarkers) {
+  Put(QStringLiteral("MarkerDat.qvn"), Fixture(QStringLiteral("MarkerDat.qvn")));
+  Load_Marker_File();
+  ASSERT_EQ(MarkerCount, 2);   // the name "../etc" is refused
+  EXPECT_EQ(MarkerKind[1], 0);
+  EXPECT_EQ(MarkerAux[1], 1);
+  EXPECT_EQ(MarkerName[1], QStringLiteral("写真1"));
+  EXPECT_EQ(MarkerX[1], 10.5);
+  EXPECT_EQ(MarkerY[1], -3);
+  EXPECT_EQ(MarkerKind[2], 99);
+}
+
+TEST_F(SiteFiles, ChainageBreaks) {
+  Put(QStringLiteral("Brake.qvn"), Fixture(QStringLiteral("Brake.qvn")));
+  Load_Brake_File();
+  ASSERT_EQ(BreakCount, 2);
+  EXPECT_EQ(BreakChainageText[1], QStringLiteral("NO.5+10"));
+  EXPECT_EQ(BreakChainage[1], 110);
+  EXPECT_EQ(BreakPosition[1], 105.5);
+  EXPECT_EQ(BreakShift[1], -4.5);
+  ASSERT_TRUE(Save_Brake_File());
+  EXPECT_EQ(File(QStringLiteral("Brake.qvn")), Fixture(QStringLiteral("Brake.qvn")));
+
+  BreakCount = 0;
+  ASSERT_TRUE(Save_Brake_File());
+  EXPECT_FALSE(QFile::exists(site.Path(QStringLiteral("Brake.qvn"))));
+  EXPECT_TRUE(Save_Brake_File());   // no file is no error
+}
+
+TEST_F(SiteFiles, DeletedTriangles) {
+  QDir(site.dir.path()).mkdir(QStringLiteral("tin"));
+  Put(QStringLiteral("tin/tin3del.TXT"), Fixture(QStringLiteral("TIN3Del.txt")));
+  Load_Tin_Deleted();
+  ASSERT_EQ(TinDeletedCount, 2);
+  EXPECT_EQ(TinDeletedNo[1], 3);
+  EXPECT_EQ(TinDeletedNo[2], 12);
+  ASSERT_TRUE(Save_Tin_Deleted());
+  EXPECT_EQ(File(QStringLiteral("tin/tin3del.TXT")), Fixture(QStringLiteral("TIN3Del.txt")));
+
+  TinDeletedNo = {0, 0, 5, -2};
+  TinDeletedCount = 3;
+  ASSERT_TRUE(Save_Tin_Deleted());
+  EXPECT_EQ(File(QStringLiteral("tin/tin3del.TXT")), QByteArray(" 5 \r\n"));
+
+  // Nothing deleted any more: the file goes, so the triangles come back.
+  TinDeletedCount = 0;
+  ASSERT_TRUE(Save_Tin_Deleted());
+  EXPECT_FALSE(QFile::exists(site.Path(QStringLiteral("tin/tin3del.TXT"))));
+  Load_Tin_Deleted();
+  EXPECT_EQ(TinDeletedCount, 0);
+}
+
+TEST_F(SiteFiles, DeletedTrianglesMakeTheirFolder) {
+  TinDeletedNo = {0, 7};
+  TinDeletedCount = 1;
+  ASSERT_TRUE(Save_Tin_Deleted());
+  EXPECT_EQ(File(QStringLiteral("TIN/TIN3Del.txt")), QByteArray(" 7 \r\n"));
+}
+
+TEST_F(SiteFiles, HandMemoPad) {
+  std::vector<bool> shown;
+  hooks::Show_Memo_Pad = [&](bool first) { shown.push_back(first); };
+  Put_Points({{"A", 1}, {"B", 1}});
+  PointY[2] = 8;
+  PlanTool = 12;
+  MemoFormLoaded = 0;
+  TraverseHandMemo = 0;
+  Open_Hand_Memo(2);
+  EXPECT_TRUE(shown.empty());
+  TraverseHandMemo = 1;
+  Open_Hand_Memo(-2);
+  Open_Hand_Memo(1);
+  TraverseHandMemo = 0;
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+  EXPECT_EQ(MemoTarget, 1);
+  EXPECT_EQ(SavedPlanTool, 12);
+  EXPECT_EQ(MemoFormLoaded, -1);
+  Open_Hand_Memo(-2);
+  EXPECT_EQ(MemoTarget, 1);
+  TraverseHandMemo = 1;
+  Open_Hand_Memo(-2);
+  TraverseHandMemo = 0;
+  EXPECT_EQ(MemoTarget, -2);
+  EXPECT_EQ(MemoTargetX, 2);
+  EXPECT_EQ(MemoTargetY, 8);
+}

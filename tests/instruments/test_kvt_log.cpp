@@ -1,0 +1,164 @@
+#include <QDir>
+#include <QFile>
+
+#include "core/PointList.h"
+#include "core/ProgramLists.h"
+#include "instruments/Kvt_Log.h"
+#include "platform/Cp932.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+QByteArray Fixture(const char* name) {
+  return Read_File_Bytes(QStringLiteral(BROLVEX_FIXTURES "/instruments/") + QLatin1String(name)).value_or("missing");
+}
+
+// An observation at 9:05:03 on 1 January 2026 in zone 6, on the mirror side
+// of the LAN link (no port is needed for the log), with a log opener that
+// names the log after the station in a temporary site folder.
+struct Kvt_Log_Fixture : Link_Fixture {
+  QTemporaryDir site, app;
+  QString saved_app = AppFolder;
+  QStringList opened_names;
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    clock.Set_Wall(QDateTime(QDate(2026, 1, 1), QTime(9, 5, 3)).addMSecs(-clock.Tick_Ms()));
+    AppFolder = app.path() + QLatin1Char('/');
+    Reset_Settings_Folder();
+    LanEnabled = 1;
+    LanMirrorSide = 1;
+    WorkMode = 1;
+    InstrumentNumber = QStringLiteral("123456");
+    ObsObserver = QStringLiteral("YAMADA");
+    ObsWeather = 0;
+    ObsWind = 1;
+    ObsTemperature = QStringLiteral("15");
+    ObsPressure = QStringLiteral("1013");
+    ObsPpm = QStringLiteral("0");
+    hooks::Open_Raw_Log_File = [this](Integer kind, const QString& name) {
+      EXPECT_EQ(kind, 0);
+      opened_names << name;
+      WorkFilePath = site.path() + QLatin1Char('/') + name + QStringLiteral(".kvt");
+      RawLogOpen = 1;
+    };
+    Clear_Point_List();
+    host.ih.text = QStringLiteral("1.450");
+    host.fh.text = QStringLiteral("1.600");
+    ObsHorizontalText = QStringLiteral("0.0000");
+    ObsVerticalText = QStringLiteral("90.1530");
+  }
+  void TearDown() override {
+    Clear_Point_List();
+    AppFolder = saved_app;
+    Reset_Settings_Folder();
+    Link_Fixture::TearDown();
+  }
+  void Readings(int count, int taken, double value) {
+    DistReadingCount = static_cast<Byte>(count);
+    DistReadingsTaken = static_cast<Integer>(taken);
+    for (int i = 1; i <= taken; ++i) DistReadings[i] = value;
+  }
+};
+
+TEST_F(Kvt_Log_Fixture, SetUpRecordsAndSideFilesByteForByte) {
+  ASSERT_TRUE(Append_Point(1, QStringLiteral("ST/1"), 100, 200, 10, 0, 0));
+  ASSERT_TRUE(Append_Point(1, QStringLiteral("BS1"), 150.5, 250.25, 10, 0, 0));
+  host.kikai.text = QStringLiteral(" ST/1 ");
+  host.bs.text = QStringLiteral("BS1");
+  EXPECT_EQ(Start_Ts_Observation(host), -1);
+  // The station name becomes a file name only once it is one.
+  EXPECT_EQ(opened_names, QStringList{QStringLiteral("ST_1")});
+  EXPECT_EQ(TsName, QStringLiteral("SET"));
+  EXPECT_EQ(TsMeasurePhase, 1);
+  EXPECT_EQ(BacksightDone, 0);
+  EXPECT_EQ(InstrumentOnline, 1);
+
+  Readings(3, 3, 12.345);
+  Write_Kvt_Station_Records(host);
+  const QByteArray log = Read_File_Bytes(WorkFilePath).value_or("");
+  EXPECT_EQ(log, Fixture("kvt_station.kvt"));
+  EXPECT_EQ(Read_File_Bytes(site.path() + QStringLiteral("/ST_1.kvb")).value_or(""), log);
+  EXPECT_EQ(Read_File_Bytes(Settings_File(QStringLiteral("KVT_Qvn.kvt"))).value_or(""), log);
+  EXPECT_EQ(Read_File_Bytes(Settings_File(QStringLiteral("KVT_Qvn.dat"))).value_or(""), Fixture("kvt_station.dat"));
+  EXPECT_EQ(KvtSightNumber, 1);
+}
+
+TEST_F(Kvt_Log_Fixture, DoubleByteNamesLeaveTheCheckCharacterOut) {
+  CoordZone = 12;
+  ObsObserver = QStringLiteral("山田");
+  host.kikai.text = QStringLiteral("器械点");
+  host.bs.text = QStringLiteral("基準点");
+  EXPECT_EQ(Start_Ts_Observation(host), -1);
+  Readings(1, 1, 12.345);
+  KvtSightNumber = 7;
+  Write_Kvt_Station_Records(host);
+  EXPECT_EQ(Read_File_Bytes(WorkFilePath).value_or(""), Fixture("kvt_fullwidth.kvt"));
+  // The points are not registered: no coordinates file, the sight number kept.
+  EXPECT_FALSE(QFile::exists(Settings_File(QStringLiteral("KVT_Qvn.dat"))));
+  EXPECT_EQ(KvtSightNumber, 7);
+}
+
+// The resection block: the empty second sight is not written, and the
+// pattern counts the one sight that is.
+TEST_F(Kvt_Log_Fixture, ResectionBlockWritesOnlyTheSightsTaken) {
+  TsName = QStringLiteral("SET");
+  WorkMode = 10;
+  WorkFilePath = site.path() + QStringLiteral("/NEW1.kvt");
+  host.kikai.text = QStringLiteral("NEW1");
+  host.bs.text = QStringLiteral("P2");
+  KvtRecord = QStringLiteral("F,P1,,1.500,r9000,10.0000,90.0000,12.345,,,,000,");
+  KvtRecord2.clear();
+  BacksightReading = 1.5;
+  Readings(1, 1, 12.345);
+  Write_Kvt_Resection_Records(host, QStringLiteral(" NEW1 "));
+  EXPECT_EQ(Read_File_Bytes(WorkFilePath).value_or(""), Fixture("kvt_resection.kvt"));
+  EXPECT_EQ(BacksightReading, 1.5);  // kept in the resection itself
+  EXPECT_EQ(KvtSightNumber, 1);
+
+  // Both sights: the pattern says two.
+  QFile::remove(WorkFilePath);
+  WorkMode = 62;
+  KvtRecord2 = QStringLiteral("F,P2,,1.500,r9000,20.0000,90.0000,22.345,,,,000,");
+  Write_Kvt_Resection_Records(host, QStringLiteral("NEW1"));
+  const QStringList lines = Split_Lines(From_Cp932(Read_File_Bytes(WorkFilePath).value_or("")));
+  ASSERT_EQ(lines.size(), 7);
+  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("D,NEW1,,1.450,0,9911002,")));
+  EXPECT_TRUE(lines[6].startsWith(KvtRecord2));
+  EXPECT_EQ(BacksightReading, 0);
+}
+
+TEST_F(Kvt_Log_Fixture, RecordFieldsThatFollowTheClockAndTheZone) {
+  struct Case {
+    QTime time;
+    const char* hhmm;
+  } times[] = {{QTime(9, 5, 3), " 9:05"}, {QTime(14, 3, 25), "14:03"}, {QTime(0, 0, 0), " 0:00"}};
+  for (const Case& c : times) {
+    clock.Set_Wall(QDateTime(QDate(2026, 1, 1), c.time).addMSecs(-clock.Tick_Ms()));
+    EXPECT_EQ(Kvt_Time_Text(), QString::fromLatin1(c.hhmm));
+  }
+  CoordZone = 6;
+  EXPECT_TRUE(Kvt_B_Line().contains(QStringLiteral(",BrolvexPC,06,,")));
+  CoordZone = 19;
+  EXPECT_TRUE(Kvt_B_Line().contains(QStringLiteral(",BrolvexPC,19,,")));
+  EXPECT_EQ(Kvt_Pattern(1, 0), QStringLiteral("9911000"));
+  EXPECT_EQ(Kvt_Pattern(4, 2), QStringLiteral("9914002"));
+}
+
+TEST_F(Kvt_Log_Fixture, NoLogWithoutItsOpenerAndNoObservationWithoutTheLink) {
+  hooks::Open_Raw_Log_File = nullptr;
+  WorkFilePath = site.path() + QStringLiteral("/old.kvt");
+  EXPECT_EQ(Start_Ts_Observation(host), -1);
+  EXPECT_TRUE(WorkFilePath.isEmpty());
+  EXPECT_TRUE(QDir(site.path()).isEmpty());
+
+  // Off the mirror side the link must open: model 23 never does.
+  LanEnabled = 0;
+  LanMirrorSide = 0;
+  TsModel = 23;
+  EXPECT_EQ(Start_Ts_Observation(host), 0);
+  EXPECT_EQ(InstrumentOnline, 0);
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,122 @@
+#include "instruments/Ts_Models.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+// The instrument list exactly as the user sees it, blanks and ideographic
+// spaces included.
+TEST(Ts_Models, ListTextsFamiliesAndParsers) {
+  struct Row {
+    const char* text;
+    Ts_Family family;
+    const char* parser;
+  } rows[Ts_Model_Count] = {
+      {"ソキア（２ウェイ有り）", Ts_Family::Sokkia, "Parse_Sokkia_Reply"},
+      {"トプコン", Ts_Family::Topcon, "Parse_Topcon_Reply"},
+      {"ニコン", Ts_Family::Nikon, "Parse_Nikon_Reply"},
+      {"ライカTPS 300-1000(GSI8)", Ts_Family::Leica_Gsi, "Parse_Leica_Gsi_Reply"},
+      {"ﾍﾟﾝﾀｯｸｽ ITS,R-300", Ts_Family::Pentax, "Parse_Pentax_Reply"},
+      {"ウイルド", Ts_Family::Wild, "Parse_Wild_Reply"},
+      {"ライカTPS1100(GSI8)", Ts_Family::Leica_Gsi, "Parse_Leica_Gsi_Reply"},
+      {"FALDY-E,i (無線)", Ts_Family::Faldy_Radio, "Parse_Faldy_Radio_Reply"},
+      {"FALDY     (標準)", Ts_Family::Faldy, "Parse_Faldy_Reply"},
+      {"Flex", Ts_Family::Flex, "Parse_Flex_Reply"},
+      {"5600DR", Ts_Family::Dr5600, "Parse_5600dr_Reply"},
+      {"ﾍﾟﾝﾀｯｸｽ PTS600,520,500(V1.63)", Ts_Family::Pentax, "Parse_Pentax_Reply"},
+      {"ﾍﾟﾝﾀｯｸｽ PTSⅢ", Ts_Family::Pentax, "Parse_Pentax_Reply"},
+      {"ﾍﾟﾝﾀｯｸｽ PCS100,R100,RS200,PTSⅡ", Ts_Family::Pentax, "Parse_Pentax_Reply"},
+      {"ソキア   SET5F,5W,3E,4E", Ts_Family::Sokkia, "Parse_Sokkia_Reply"},
+      {"トプコン 800,8000(ワンマン測量)", Ts_Family::Gpt800, ""},
+      {"トプコン GPT9000(自動視準)", Ts_Family::Topcon, "Parse_Topcon_Reply"},
+      {"トプコン (モーター、ノンプリ)", Ts_Family::Topcon, "Parse_Topcon_Reply"},
+      {"ソキア（２ウェイ無し）", Ts_Family::Sokkia, "Parse_Sokkia_Reply"},
+      {"牛方商会  LTS-300", Ts_Family::Lts300, "Parse_Lts300_Reply"},
+      {"牛方商会  NTS-300", Ts_Family::Nts300, "Parse_Nts300_Reply"},
+      {"ニコン 　ＧＦ", Ts_Family::Nikon, "Parse_Nikon_Reply"},
+      {"牛方商会  テオ・レ", Ts_Family::Teore, "Parse_Teore_Reply"},
+      {"オンラインしない", Ts_Family::None, ""},
+      {"ソキア　　NET 1200", Ts_Family::Sokkia, "Parse_Sokkia_Reply"},
+      {"ソキア・トプコン(モーター機)", Ts_Family::Sokkia, "Parse_Sokkia_Reply"},
+      {"ニコン (ノンプリ対応機)", Ts_Family::Nikon, "Parse_Nikon_Reply"},
+      {"ライカ TPS1200(GeoCOM) ", Ts_Family::Tps1200, "Parse_Tps1200_Reply"},
+  };
+  const QStringList texts = Ts_Model_List_Texts();
+  ASSERT_EQ(texts.size(), Ts_Model_Count);
+  for (int code = 0; code < Ts_Model_Count; ++code) {
+    const Ts_Model_Row& m = Ts_Model_Table()[code];
+    EXPECT_EQ(m.code, code);
+    EXPECT_EQ(texts[code], QString::fromUtf8(rows[code].text)) << code;
+    EXPECT_EQ(m.family, rows[code].family) << code;
+    EXPECT_STREQ(m.parser, rows[code].parser) << code;
+  }
+}
+
+TEST(Ts_Models, GroupsAndFeatures) {
+  struct Group_Case {
+    Ts_Group group;
+    std::vector<int> codes;
+  } groups[] = {
+      {Group_Sokkia, {0, 14, 18, 24, 25}},   {Group_Topcon, {1, 16, 17}},
+      {Group_Nikon, {2, 21, 26}},            {Group_Leica_Gsi, {3, 6}},
+      {Group_Pentax, {4, 11, 12, 13}},       {Group_Motorised, {6, 16, 17, 25, 27}},
+      {Group_No_Angle_Set, {7, 8, 9, 10, 18, 19, 20}},
+  };
+  for (const Group_Case& g : groups) {
+    std::vector<int> members;
+    for (int code = 0; code < Ts_Model_Count; ++code)
+      if (Is_Ts_Group(code, g.group)) members.push_back(code);
+    EXPECT_EQ(members, g.codes) << g.group;
+  }
+  std::vector<int> upload;
+  for (const Ts_Model_Row& m : Ts_Model_Table())
+    if (m.coordinate_upload) upload.push_back(m.code);
+  EXPECT_EQ(upload, (std::vector<int>{0, 14, 24}));
+  EXPECT_EQ(Ts_Model_Of(4).angle_set, Ts_Angle_Set::Fixed_01030);
+  EXPECT_EQ(Ts_Model_Of(12).angle_set, Ts_Angle_Set::Fixed_P0);
+  EXPECT_EQ(Ts_Model_Of(13).angle_set, Ts_Angle_Set::Clear_Only);
+  EXPECT_EQ(Ts_Model_Of(22).angle_set, Ts_Angle_Set::Teore);
+  EXPECT_EQ(Ts_Model_Of(25).options, unsigned(Opt_Checksum | Opt_Target_Or_Hide_Errors | Opt_Auto_Track_Model));
+  EXPECT_EQ(Ts_Model_Of(27).options, unsigned(Opt_Leica_Motor | Opt_Stakeout_Or_Output | Opt_Auto_Track_Model));
+  EXPECT_EQ(Ts_Model_Of(10).options, unsigned(Opt_Servo_5600dr));
+  EXPECT_TRUE(Ts_Model_Of(10).waits_5600dr_marker);
+  EXPECT_EQ(Ts_Model_Of(1).terminator, Ts_Terminator::Cr_Lf_Or_Etx);
+  for (int code : {3, 5, 6, 27}) EXPECT_EQ(Ts_Model_Of(code).terminator, Ts_Terminator::Cr_Lf_Or_Cr) << code;
+}
+
+// A damaged settings file cannot lead the link past the table, nor a
+// readings-per-sight count past the four fields of a record.
+TEST(Ts_Models, ModelCodeAndReadingCountAreClamped) {
+  const Byte kept_model = TsModel, kept_count = DistReadingCount;
+  struct Case {
+    Byte model, expected;
+  } models[] = {{0, 0}, {27, 27}, {28, 27}, {255, 27}};
+  for (const Case& c : models) {
+    TsModel = c.model;
+    EXPECT_EQ(Ts_Model_Code(), c.expected);
+    EXPECT_EQ(Current_Ts_Model().code, c.expected);
+  }
+  struct Count_Case {
+    Byte count;
+    int expected;
+  } counts[] = {{0, 1}, {1, 1}, {4, 4}, {5, 4}, {200, 4}};
+  for (const Count_Case& c : counts) {
+    DistReadingCount = c.count;
+    EXPECT_EQ(Dist_Reading_Count(), c.expected);
+  }
+  TsModel = kept_model;
+  DistReadingCount = kept_count;
+}
+
+TEST(Ts_Models, SettingsTextTrimsTheListBlank) {
+  const QString b = TsBaudRate, p = TsParity, d = TsDataBits, s = TsStopBits;
+  TsBaudRate = QStringLiteral(" 9600");
+  TsParity = QStringLiteral("N");
+  TsDataBits = QStringLiteral("8");
+  TsStopBits = QStringLiteral("1");
+  EXPECT_EQ(Ts_Settings_Text(), QStringLiteral("9600,N,8,1"));
+  TsBaudRate = b, TsParity = p, TsDataBits = d, TsStopBits = s;
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,124 @@
+// The hosts' receive routine: reply terminators per model, the modem and
+// partner-device lines, the remote keys, and the routing of the receive event.
+#include "instruments/Ts_Cycle.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+struct Receive : Link_Fixture {
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    Open_Link();
+  }
+};
+
+TEST_F(Receive, ModemPartnerAndRemoteKeyLines) {
+  struct Case {
+    int model;
+    Byte stake_info;
+    QByteArray text;
+    QStringList calls;
+    Byte carrier_lost;
+    QStringList sounds;
+  } cases[] = {
+      {0, 0, "\r\nNO CARRIER\r\n", {}, 1, {}},
+      {1, 1, "^\r\n", {}, 0, {QStringLiteral("PinMes.wav")}},
+      {0, 0, "*RCA\r\n", {QStringLiteral("cmdTouroku_Click")}, 0, {}},
+      {25, 0, "*RCB\r\n", {QStringLiteral("CmdTourokuTs_Click")}, 0, {}},
+  };
+  VoiceGuideOn = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    TsModel = static_cast<Byte>(c.model);
+    BtSendStakeInfo = c.stake_info;
+    PinCarrierLost = 0;
+    TsRequestState = 1;
+    host.calls.clear();
+    sounds.played.clear();
+    Receive_Ts_Text(host, c.text);
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_EQ(PinCarrierLost, c.carrier_lost);
+    EXPECT_EQ(Sounds_Played(), c.sounds);
+    EXPECT_TRUE(host.measurements.empty());
+  }
+  VoiceGuideOn = 0;
+  // The remote keys belong to models 0 and 25 only: elsewhere the line is a reply.
+  TsModel = 14;
+  host.calls.clear();
+  Sent();
+  Receive_Ts_Text(host, "*RCA\r\n");
+  EXPECT_TRUE(host.calls.isEmpty());
+  EXPECT_EQ(Sent(), QByteArray("\x12\r\n"));
+}
+
+TEST_F(Receive, TerminatorsByModel) {
+  struct Case {
+    int model;
+    Byte pending;
+    QByteArray text;
+    int terminator;   // -1: no reply complete yet
+  } cases[] = {
+      {0, 0, "abc\r\ndef", 3},
+      {0, 0, "abc\r", -1},           // CR alone ends no Sokkia reply
+      {3, 0, "abc\r", 3},            // but a GSI one
+      {27, 0, "abc\rx", 3},
+      {1, 0, "abc\x03", 3},          // a Topcon frame before its CR LF
+      {0, 0, "abc\x03", -1},
+      {10, 0, "abc\r\n9=1\r\n", 8},  // the 5600DR waits for its "9="
+      {10, 4, "9=1\r\n8=2\r\n", 8},  // or for "8=" after its command 4
+      {10, 0, "abc\r\n", -1},
+  };
+  for (const Case& c : cases) {
+    TsModel = static_cast<Byte>(c.model);
+    TsPendingCommand = c.pending;
+    EXPECT_EQ(Find_Ts_Terminator(c.text), c.terminator) << c.model << " " << c.text.toStdString();
+  }
+}
+
+// Replies of a family whose parser is still to come are used up, one at a
+// time; a buffer without any terminator is capped.
+TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
+  TsModel = 2;
+  TsRequestState = 1;
+  Receive_Ts_Text(host, "\x01TC\x06=\x04\r\nrest");
+  EXPECT_EQ(CommRxBuffer, "rest");
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_TRUE(host.measurements.empty());
+
+  TsModel = 0;
+  CommRxBuffer.clear();
+  QByteArray noise(Rx_Buffer_Cap + 1000, 'x');
+  noise[noise.size() - 1] = 'y';
+  Receive_Ts_Text(host, noise);
+  EXPECT_EQ(CommRxBuffer.size(), Rx_Buffer_Cap);
+  EXPECT_EQ(CommRxBuffer.back(), 'y');
+}
+
+TEST_F(Receive, TheReceiveEventRoutesByModelAndMode) {
+  // The one-man instrument in the field work modes has its own receiver.
+  TsModel = 15;
+  WorkMode = 1;
+  QByteArray gpt800;
+  hooks::Receive_Gpt800_Data = [&](InstrumentHost&, const QByteArray& b) { gpt800 += b; };
+  host.comm.Set_RThreshold(1);
+  peer.Send({"frame\r\n"});
+  ASSERT_TRUE(Pump_Until([&] { return gpt800 == "frame\r\n"; }));
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+
+  // The motorised Sokkia's tracking status lines feed the guidance.
+  TsModel = 25;
+  WorkMode = 2;
+  StakeActive = 1;
+  TsTrackMode = 2;
+  TrackingPaused = 0;
+  host.suihei.text = QStringLiteral("K1");
+  peer.Send({"*ST2 5,0,123.4500,90.1530,", "12.345\r\n"});
+  ASSERT_TRUE(Pump_Until([&] { return host.calls.size() >= 2; }));
+  EXPECT_EQ(host.calls[1], QStringLiteral("Guide_Stake 123.4500 90.1530 12.345 0 1"));
+  EXPECT_TRUE(host.measurements.empty());
+}
+
+}  // namespace
+}  // namespace brolvex::test

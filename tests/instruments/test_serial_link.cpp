@@ -1,0 +1,328 @@
+#include <QDir>
+#include <QFile>
+
+#include "instruments/Topcon.h"
+#include "instruments/Ts_Cycle.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+using Serial_Link = Link_Fixture;
+
+TEST_F(Serial_Link, OpeningAppliesTheLinkSettings) {
+  TsBaudRate = QStringLiteral(" 9600");  // as the dialog's list holds it
+  CommRxBuffer = "old";
+  DataReceiveMode = 3;
+  peer.Send({"stale"});
+  ASSERT_TRUE(peer.Wait_Idle());
+  ASSERT_EQ(Open_Ts_Serial_Port(host.comm), -1);
+  EXPECT_TRUE(host.comm.PortOpen());
+  EXPECT_EQ(host.comm.Settings(), QStringLiteral("9600,N,8,1"));
+  EXPECT_EQ(host.comm.RThreshold(), 0);
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+  EXPECT_EQ(DataReceiveMode, 0);
+  EXPECT_EQ(host.comm.InBufferCount(), 0);  // what waited before the opening is gone
+  EXPECT_TRUE(msgs.boxes.empty());
+
+  TsNoContinuousMeasure = 1;
+  TsBaudRate = QStringLiteral("14400");
+  ASSERT_EQ(Open_Ts_Serial_Port(host.comm), -1);  // an open port is closed and opened again
+  EXPECT_EQ(host.comm.RThreshold(), 1);
+  EXPECT_EQ(host.comm.Settings(), QStringLiteral("14400,N,8,1"));
+}
+
+TEST_F(Serial_Link, OpeningFailuresSayOpenComm) {
+  struct Case {
+    const char* what;
+    int port;
+    const char* stop_bits;
+  } cases[] = {{"1.5 stop bits", 1, "1.5"}, {"no such device", 2, "1"}};
+  SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/ttyX"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    msgs.boxes.clear();
+    TsCommPort = c.port;
+    TsStopBits = QString::fromLatin1(c.stop_bits);
+    CommRxBuffer = "old";
+    EXPECT_EQ(Open_Ts_Serial_Port(host.comm), 0);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_TRUE(msgs.boxes[0].text.startsWith(QStringLiteral("Open Comm: ")));
+    EXPECT_GT(msgs.boxes[0].text.size(), 11);
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+    EXPECT_FALSE(host.comm.Has_Error());
+  }
+}
+
+TEST_F(Serial_Link, OpenTsLinkByRoleAndMode) {
+  // Model 23 does not go online.
+  TsModel = 23;
+  EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), 0);
+  EXPECT_FALSE(host.comm.PortOpen());
+
+  // The mirror side of the LAN link opens nothing and keeps InstrumentOnline.
+  TsModel = 0;
+  LanEnabled = 1;
+  LanMirrorSide = 1;
+  EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
+  EXPECT_FALSE(host.comm.PortOpen());
+  EXPECT_EQ(InstrumentOnline, 0);
+  LanEnabled = 0;
+  LanMirrorSide = 0;
+
+  // Resuming keeps the settings the port already has.
+  host.comm.Set_CommPort(1);
+  host.comm.Set_Settings(QStringLiteral("4800,N,8,1"));
+  EXPECT_EQ(Open_Ts_Link(host, host.comm, 2), -1);
+  EXPECT_TRUE(host.comm.PortOpen());
+  EXPECT_EQ(host.comm.Settings(), QStringLiteral("4800,N,8,1"));
+  EXPECT_EQ(InstrumentOnline, 1);
+
+  // Outside the measuring work modes the log path is let go; already online: -1 at once.
+  WorkFilePath = QStringLiteral("x.kvt");
+  WorkMode = 1;
+  EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
+  EXPECT_EQ(WorkFilePath, QStringLiteral("x.kvt"));
+  WorkMode = 5;
+  EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
+  EXPECT_TRUE(WorkFilePath.isEmpty());
+
+  // The P-in card dials instead of opening; model 6 sets up its motor.
+  InstrumentOnline = 0;
+  PinEnabled = 1;
+  TsModel = 6;
+  int dials = 0, setups = 0;
+  hooks::Dial_Pin_Link = [&](SerialPort&) { return static_cast<Integer>(++dials == 1 ? -1 : 0); };
+  hooks::Set_Tps1100_Mode = [&](InstrumentHost&, Integer mode) { setups += mode == 0; };
+  EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
+  EXPECT_EQ(CommLinkKind, 1);
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(Open_Ts_Port(host.comm, 0), 0);  // data transfer dials only in modes 2 and 3
+  EXPECT_EQ(dials, 1);
+}
+
+struct Close_Fixture : Link_Fixture {
+  QTemporaryDir dir;
+  int finished = 0, data_port_closed = 0;
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    hooks::Finish_Kvt_Log = [this] { ++finished; };
+    hooks::Close_Data_Port = [this] { ++data_port_closed; };
+  }
+  void Log_Of(const char* name, int bytes) {
+    WorkFilePath = dir.path() + QLatin1Char('/') + QLatin1String(name);
+    QFile f(WorkFilePath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+    RawLogOpen = 1;
+  }
+};
+
+TEST_F(Close_Fixture, ClosingWithNothingOpenOnlyResets) {
+  InstrumentOnline = 1;
+  CommLinkKind = 2;
+  Close_Instrument_Link(host);
+  EXPECT_EQ(InstrumentOnline, 0);
+  EXPECT_EQ(CommLinkKind, 0);
+  EXPECT_EQ(RawLogOpen, 0);
+  EXPECT_EQ(data_port_closed, 1);
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(msgs.boxes.empty());
+}
+
+TEST_F(Close_Fixture, ShortLogIsDeletedLongKvtLogIsFinished) {
+  struct Case {
+    const char* name;
+    int bytes;
+    bool kept;
+    int finished;
+  } cases[] = {{"ST1.kvt", 49, false, 0}, {"ST1.kvt", 50, true, 1}, {"ST2.txt", 50, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    finished = 0;
+    Open_Link();
+    Log_Of(c.name, c.bytes);
+    Close_Instrument_Link(host);
+    EXPECT_FALSE(host.comm.PortOpen());
+    EXPECT_EQ(QFile::exists(WorkFilePath), c.kept);
+    EXPECT_EQ(finished, c.finished);
+    EXPECT_EQ(RawLogOpen, 0);
+    QFile::remove(WorkFilePath);
+  }
+}
+
+TEST_F(Close_Fixture, GpsSocketReceiverClosesOnlyTheSocket) {
+  Open_Link();
+  GpsReceiverKind = 5;
+  host.gps_socket_open = true;
+  Close_Instrument_Link(host);
+  EXPECT_EQ(host.calls, QStringList{QStringLiteral("Close_Gps_Socket")});
+  EXPECT_TRUE(host.comm.PortOpen());
+  EXPECT_EQ(InstrumentOnline, 0);
+  EXPECT_EQ(data_port_closed, 0);
+}
+
+TEST_F(Close_Fixture, TrackingAndModemAreStoppedBeforeThePortCloses) {
+  // The motorised Topcon stops its continuous measurement and its tracking.
+  TsModel = 17;
+  TsTrackMode = 2;
+  Open_Link();
+  peer.On(QByteArray("\x03\r\n"), {Ack_Frame()});
+  Sent();
+  Close_Instrument_Link(host);
+  EXPECT_EQ(peer.Received(), Topcon_Frame("N") + Topcon_Frame("T30"));
+  peer.Clear_Received();
+  peer.Clear_Rules();
+
+  // The P-in modem leaves data mode, and is reset only when it said OK.
+  TsModel = 0;
+  TsTrackMode = 0;
+  PinEnabled = 1;
+  Open_Link();
+  CommLinkKind = 1;
+  peer.On("+++", {"\r\nOK\r\n"});
+  peer.On("AT&F\r\n", {"\r\nOK\r\n"});
+  Close_Instrument_Link(host);
+  EXPECT_EQ(peer.Received(), "+++AT&F\r\n");
+  EXPECT_EQ(CommLinkKind, 0);
+  peer.Clear_Received();
+  peer.Clear_Rules();
+
+  Open_Link();
+  CommLinkKind = 1;
+  const auto before = Tick_Ms();
+  Close_Instrument_Link(host);
+  EXPECT_EQ(peer.Received(), "+++");
+  EXPECT_GE(Tick_Ms() - before, 2200);  // 200 ms, then 2000 ms for an OK that never came
+}
+
+// The short waits read the port themselves, on the test clock.
+TEST_F(Serial_Link, SendLineWaitAckResendsOnNakUntilThreeSeconds) {
+  Open_Link();
+  peer.On("\r\n", {"\x15"});
+  const auto start = Tick_Ms();
+  EXPECT_EQ(Send_Line_Wait_Ack(host.comm, "P1,100.000,200.000"), 0);
+  EXPECT_GE(Tick_Ms() - start, 3000);
+  EXPECT_LT(Tick_Ms() - start, 3200);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ACK/NAK エラーです。")});
+  EXPECT_GE(peer.Received().count("P1,100.000,200.000\r\n"), 2);
+
+  ASSERT_TRUE(peer.Wait_Idle());
+  Pump_Until([] { return false; }, 30);
+  host.comm.Set_InBufferCount(0);
+  Sent();
+  peer.Clear_Rules();
+  peer.On("\r\n", {"\x15"}, 1);
+  peer.On("\r\n", {"\x06"});
+  msgs.boxes.clear();
+  EXPECT_EQ(Send_Line_Wait_Ack(host.comm, "P2"), -1);
+  EXPECT_EQ(Sent(), "P2\r\nP2\r\n");
+  EXPECT_TRUE(msgs.boxes.empty());
+}
+
+TEST_F(Serial_Link, WaitsAndTheirResults) {
+  Open_Link();
+  struct Case {
+    const char* what;
+    std::function<Integer()> run;
+    QByteArray answer;   // the device's answer to any line, empty = silent
+    Integer result;
+    int min_ms, max_ms;  // elapsed on the test clock
+  } cases[] = {
+      {"ACK line", [&] { return Send_Ts_Line_Wait_Ack(host.comm, "PT1"); }, "\x06", -1, 0, 1900},
+      {"NAK line ends early", [&] { return Send_Ts_Line_Wait_Ack(host.comm, "PT1"); }, "\x15\r", 0, 0, 1900},
+      {"silent line", [&] { return Send_Ts_Line_Wait_Ack(host.comm, "PT1"); }, {}, 0, 2000, 2100},
+      {"reply with CR", [&] { return Wait_For_Reply(host.comm, "xyz", 500); }, "ab\r", -1, 0, 450},
+      {"expected text", [&] { return Wait_For_Reply(host.comm, "xyz", 500); }, "..xyz", -1, 0, 450},
+      {"empty expected", [&] { return Wait_For_Reply(host.comm, "", 500); }, {}, -1, 0, 0},
+      {"no reply", [&] { return Wait_For_Reply(host.comm, "xyz", 500); }, {}, 0, 500, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.Clear_Rules();
+    if (!c.answer.isEmpty()) {
+      peer.On("\r\n", {c.answer});
+      if (QByteArray(c.what).startsWith("reply") || QByteArray(c.what).startsWith("expected")) peer.Send({c.answer});
+    }
+    const auto start = Tick_Ms();
+    EXPECT_EQ(c.run(), c.result);
+    EXPECT_GE(Tick_Ms() - start, c.min_ms);
+    EXPECT_LE(Tick_Ms() - start, c.max_ms);
+    Pump_Until([] { return false; }, 20);
+    host.comm.Set_InBufferCount(0);
+  }
+  EXPECT_EQ(host.comm.RThreshold(), 1);  // the instrument-port wait turns receive events back on
+}
+
+TEST_F(Serial_Link, SendAndWaitTextReturnsWhatWasRead) {
+  Open_Link();
+  peer.On("+++", {"\r\nOK\r\n"});
+  QByteArray expected = "OK";
+  EXPECT_EQ(Send_And_Wait_Text(host.comm, "+++", 1, expected), -1);
+  EXPECT_EQ(expected, "\r\nOK\r\n");
+  EXPECT_EQ(peer.Received(), "+++");
+
+  expected = "OK";
+  const auto start = Tick_Ms();
+  EXPECT_EQ(Send_And_Wait_Text(host.comm, "ATD", 2, expected), 0);
+  EXPECT_GE(Tick_Ms() - start, 8000);
+  EXPECT_TRUE(expected.isEmpty());
+  expected = "OK";
+  EXPECT_EQ(Send_And_Wait_Text(host.comm, "x", 0, expected), -1);
+  EXPECT_EQ(Send_And_Wait_Text(host.comm, "x", 5, expected), 0);
+}
+
+TEST_F(Serial_Link, DelayedFlushWaitsHalfTheTimeOutWithEventsOff) {
+  Open_Link();
+  TsTimeoutSeconds = 6;
+  host.comm.Set_RThreshold(1);
+  int events = 0;
+  QObject::connect(&host.comm, &SerialPort::OnComm, [&] { ++events; });
+  clock.on_idle = [&] {
+    if (events == 0 && peer.Received().isEmpty()) peer.Send({"late reply"});
+  };
+  host.comm.Output("go");
+  const auto start = Tick_Ms();
+  Delay_Flush_Ts_Port(host.comm);
+  clock.on_idle = nullptr;
+  EXPECT_EQ(Tick_Ms() - start, 3000);
+  EXPECT_EQ(host.comm.RThreshold(), 1);
+  EXPECT_EQ(host.comm.InBufferCount(), 0);
+}
+
+TEST_F(Serial_Link, RequestOnTheMirrorSideAndAfterALostCarrier) {
+  // The mirror side of the LAN link only signals: the instrument side measures.
+  LanEnabled = 1;
+  LanMirrorSide = 1;
+  InstrumentOnline = 1;
+  Request_Ts_Measurement(host);
+  EXPECT_EQ(TsRequestState, 1);
+  EXPECT_EQ(Sounds_Played(), QStringList{QStringLiteral("beep.wav")});
+  EXPECT_FALSE(host.timer.enabled);
+  EXPECT_TRUE(msgs.boxes.empty());
+  LanEnabled = 0;
+  LanMirrorSide = 0;
+
+  // The P-in carrier was lost: the user declines to dial again.
+  Open_Link();
+  PinEnabled = 1;
+  CommLinkKind = 1;
+  PinCarrierLost = 1;
+  TsRequestState = 0;
+  msgs.answers = {AnsNo};
+  Sent();
+  Request_Ts_Measurement(host);
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"));
+  EXPECT_EQ(msgs.boxes[0].buttons, MsgYesNo);
+  EXPECT_EQ(Sent(), QByteArray());
+  EXPECT_EQ(TsRequestState, 0);
+  // A failed redial takes the link offline.
+  msgs.answers = {AnsYes};
+  hooks::Dial_Pin_Link = [](SerialPort&) { return Integer(0); };
+  Request_Ts_Measurement(host);
+  EXPECT_EQ(InstrumentOnline, 0);
+}
+
+}  // namespace
+}  // namespace brolvex::test

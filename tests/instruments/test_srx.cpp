@@ -1,0 +1,163 @@
+#include "core/SiteHooks.h"
+#include "instruments/Srx.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+struct Srx_Link : Link_Fixture {
+  QStringList record_book;
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    TsModel = 25;
+    Open_Link();
+    hooks::Write_Kirokubo = [this](const QString& text, Double, Double, Double) {
+      record_book << QStringLiteral("%1 %2").arg(WorkMode).arg(text);
+    };
+  }
+  void TearDown() override {
+    hooks::Write_Kirokubo = nullptr;
+    Link_Fixture::TearDown();
+  }
+};
+
+TEST_F(Srx_Link, CommandLinesAndTheirSums) {
+  struct Case {
+    int code;
+    Byte checksum_on;
+    const char* parameter;
+    QByteArray line;
+  } cases[] = {
+      {38, 1, "", "*/PG 0,-30,58,C1"},
+      {38, 0, "", "*/PG 0,-30,58"},
+      {40, 1, "", "*/PH 0,6D"},                 // sum 365
+      {26, 1, "5", "/C 5"},                     // never with a sum
+      {27, 1, "", "/B ,,,,,,0,,,,,,"},
+      {28, 0, "", "*/PA 0,0,10.0000,10.0000"},
+      {57, 0, "1,0,", "*/PA 1,0,10.0000,10.0000"},
+      {17, 0, "123", "*SJ123000"},
+      {0, 1, "", QByteArray(1, '\0')},
+      {63, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    TsChecksumOn = c.checksum_on;
+    EXPECT_EQ(Srx_Command_Line(c.code, QString::fromLatin1(c.parameter)), c.line) << c.code;
+  }
+}
+
+TEST_F(Srx_Link, RepliesByReplyMode) {
+  struct Case {
+    const char* what;
+    int code;
+    std::vector<QByteArray> answer;   // empty: silent
+    Integer result;
+    int min_ms, max_ms;  // elapsed on the test clock; an answer comes before the time-out
+  } cases[] = {
+      {"ACK", 10, {"\x06"}, -1, 0, 1900},
+      {"ENQ refuses", 10, {"\x05"}, 0, 0, 1900},
+      {"silent distance mode", 10, {}, 0, 2000, 2200},
+      {"echo", 4, {"*ST2\r\n"}, -1, 0, 1900},
+      {"silent echo counts as found", 4, {}, -1, 2000, 2200},
+      {"NAK refuses the echo", 4, {"\x15"}, 0, 0, 1900},
+      {"turn acknowledged and ended", 14, {"\x06", "OK\r\n"}, -1, 0, 19000},
+      {"turn acknowledged, never ended", 14, {"\x06"}, 0, 20000, 20300},
+      {"past the table", 63, {}, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.Clear_Rules();
+    if (!c.answer.empty()) peer.On("\r\n", c.answer, 1);
+    const auto start = Tick_Ms();
+    EXPECT_EQ(Send_Srx_Command(host, c.code, QStringLiteral("0")), c.result);
+    EXPECT_GE(Tick_Ms() - start, c.min_ms);
+    EXPECT_LE(Tick_Ms() - start, c.max_ms);
+    EXPECT_EQ(host.comm.RThreshold(), 1);
+    ASSERT_TRUE(peer.Wait_Idle());
+    Sent();
+    host.comm.Set_InBufferCount(0);
+  }
+  host.comm.Set_PortOpen(false);
+  EXPECT_EQ(Send_Srx_Command(host, 10), 0);
+}
+
+TEST_F(Srx_Link, TargetIsReadBackReportedAndRecorded) {
+  struct Case {
+    int code;
+    QByteArray target_reply;
+    QString message;
+    bool recorded;
+  } cases[] = {
+      {38, "*PG 0,-30,58\r\n", QStringLiteral("プリズム -30mm 径58mm に設定しました。"), true},
+      {39, "*PG 0,-30,58\r\n", QStringLiteral("ターゲットの設定に失敗しました。"), false},
+      {51, "xx*PG 1,0,20\r\n", QStringLiteral("シート 0mm 径20mm です。"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    peer.Clear_Rules();
+    peer.On("*/PG", {"\x06"});
+    peer.On("*PG\r\n", {c.target_reply});
+    msgs.boxes.clear();
+    record_book.clear();
+    WorkMode = 2;
+    EXPECT_EQ(Send_Srx_Command(host, c.code), -1);
+    EXPECT_EQ(msgs.Texts(), QStringList{c.message});
+    EXPECT_EQ(record_book, c.recorded ? QStringList{QStringLiteral("998 ") + c.message} : QStringList());
+    EXPECT_EQ(WorkMode, 2);
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+  }
+  // A refused target command is reported without a read-back.
+  peer.Clear_Rules();
+  peer.On("*/PG", {"\x05"});
+  msgs.boxes.clear();
+  Sent();
+  EXPECT_EQ(Send_Srx_Command(host, 36), 0);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ターゲットの設定に失敗しました。")});
+  EXPECT_EQ(Sent(), "*/PG 2,0,0\r\n");
+}
+
+TEST_F(Srx_Link, TrackingStatusLines) {
+  TsTrackMode = 2;
+  TrackingPaused = 0;
+  WorkMode = 1;
+  host.suihei.text = QStringLiteral("x");
+  struct Case {
+    QByteArray received;
+    QByteArray left_in_buffer;
+    bool cleared_fields;
+  } cases[] = {
+      {"no status here\r\n", "", false},                                   // emptied, nothing else
+      {"*ST2 4,0,1,2,", "*ST2 4,0,1,2,", false},                           // waits for its line end
+      {"*ST2 4,0,1,2,3\r\n", "", true},                                    // searching: no reading
+      {"*ST2 5,0,E,2,3\r\n", "", true},                                    // an error line
+      {"*ST2 5,0," + QByteArray(60, '1') + "\r\n*ST2 ", "*ST2 ", false},   // too long: dropped, the rest kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.received.toStdString());
+    CommRxBuffer.clear();
+    host.suihei.text = QStringLiteral("x");
+    Parse_Srx_Tracking_Reply(host, c.received);
+    EXPECT_EQ(CommRxBuffer, c.left_in_buffer);
+    EXPECT_EQ(host.suihei.text.isEmpty(), c.cleared_fields);
+  }
+
+  // Tracking lost: the stop sequence, and the user is told.
+  peer.On("*ST0\r\n", {"\x06"});
+  peer.On("*R\r\n", {"\x06"});
+  CommRxBuffer.clear();
+  Sent();
+  Parse_Srx_Tracking_Reply(host, "*ST2 3,0,1,2,3\r\n");
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("追尾が停止しました。")});
+  EXPECT_EQ(Sent(), "*ST0\r\n*ST0\r\n*R\r\n");
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_EQ(TrackingPaused, -1);
+
+  // A second "*ST0" that is not acknowledged leaves the tracking state.
+  peer.Clear_Rules();
+  peer.On("*ST0\r\n", {"\x06"}, 1);
+  TsTrackMode = 2;
+  Control_Srx_Tracking(host, 0);
+  EXPECT_EQ(TsTrackMode, 2);
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,175 @@
+#include "platform/Pty_Peer.h"
+#include "platform/SerialPort.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace brolvex {
+namespace {
+
+// Port 3 leads to a scripted device on a pseudo-terminal; the settings store
+// lives in a temporary folder so no test touches the user's own.
+struct Serial_Fixture : ::testing::Test {
+  QTemporaryDir settings_dir;
+  Pty_Peer peer;
+  SerialPort port;
+  void SetUp() override {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir.path());
+    ASSERT_TRUE(peer.Is_Open()) << peer.Error().toStdString();
+    SerialPort::Set_Device_Path(3, peer.Slave_Path());
+    port.Set_CommPort(3);
+  }
+  // Lets queued events run until the condition holds (real time, bounded).
+  template <typename F>
+  bool Pump_Until(F cond, int max_ms = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < max_ms) {
+      port.Wait_For_Input(5);
+      QCoreApplication::processEvents();
+    }
+    return cond();
+  }
+};
+
+TEST_F(Serial_Fixture, PortNumbersMapToDevicesThroughTheSetting) {
+  EXPECT_EQ(SerialPort::Device_Path(3), peer.Slave_Path());
+  EXPECT_EQ(SerialPort::Device_Path(1), QStringLiteral("/dev/ttyUSB0"));
+  EXPECT_EQ(SerialPort::Device_Path(16), QStringLiteral("/dev/ttyUSB15"));
+  SerialPort::Set_Device_Path(1, QStringLiteral(" /dev/ttyS0 "));
+  EXPECT_EQ(SerialPort::Device_Path(1), QStringLiteral("/dev/ttyS0"));
+  SerialPort::Set_Device_Path(1, QString());
+  EXPECT_EQ(SerialPort::Device_Path(1), QStringLiteral("/dev/ttyUSB0"));
+
+  SerialPort other;
+  other.Set_CommPort(17);
+  EXPECT_TRUE(other.Has_Error());
+  EXPECT_EQ(other.CommPort(), 1);
+}
+
+TEST_F(Serial_Fixture, BytesPassUntouchedBothWaysNulIncluded) {
+  port.Set_Settings(QStringLiteral("9600,N,8,1"));
+  port.Set_DTREnable(true);
+  port.Set_RTSEnable(true);
+  port.Set_PortOpen(true);
+  // A pseudo-terminal has no modem lines: DTR and RTS must not fail the open.
+  ASSERT_FALSE(port.Has_Error()) << port.Error_Text().toStdString();
+  ASSERT_TRUE(port.PortOpen());
+
+  const QByteArray out("\x00\r\n\x11\r\n\xff\x80\x03", 9);
+  port.Output(out);
+  EXPECT_TRUE(peer.Wait_For_Received(out));
+  EXPECT_EQ(peer.Received(), out);
+
+  const QByteArray in("\x00\x06" "006\x03\r\n\x81\x40", 10);
+  peer.Send({in});
+  QByteArray got;
+  ASSERT_TRUE(Pump_Until([&] {
+    got += port.Input();
+    return got.size() >= in.size();
+  }));
+  EXPECT_EQ(got, in);
+  EXPECT_FALSE(port.Has_Error());
+}
+
+TEST_F(Serial_Fixture, ReceiveEventsOnlyWhileTheThresholdIsOne) {
+  port.Set_PortOpen(true);
+  ASSERT_TRUE(port.PortOpen());
+  int events = 0;
+  QByteArray seen;
+  QObject::connect(&port, &SerialPort::OnComm, [&] {
+    ++events;
+    seen += port.Input();
+  });
+
+  port.Set_RThreshold(0);
+  peer.Send({"abc"});
+  ASSERT_TRUE(Pump_Until([&] { return port.InBufferCount() == 3; }));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(events, 0);
+
+  // Raising the threshold announces what is already waiting.
+  port.Set_RThreshold(1);
+  ASSERT_TRUE(Pump_Until([&] { return seen == "abc"; }));
+  peer.Send({"de"});
+  ASSERT_TRUE(Pump_Until([&] { return seen == "abcde"; }));
+  EXPECT_GE(events, 2);
+
+  // A routine that reads the port itself gets the bytes, no event does.
+  const int before = events;
+  QByteArray direct;
+  {
+    SerialPort::Direct_Read hold(port);
+    peer.Send({"fg"});
+    ASSERT_TRUE(Pump_Until([&] {
+      direct += port.Input();
+      return direct == "fg";
+    }));
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(events, before);
+  EXPECT_EQ(seen, "abcde");
+}
+
+TEST_F(Serial_Fixture, SettingsTextsAndTheirRefusals) {
+  struct Case {
+    const char* settings;
+    bool accepted;
+  } cases[] = {
+      {"9600,N,8,1", true}, {"1200,E,7,1", true}, {"115200,O,8,2", true},
+      {"14400,N,8,1", true},          // opens through the custom-rate path
+      {"9600,N,8,1.5", false},        // the lines here cannot send 1.5 stop bits
+      {"9600,X,8,1", false}, {"9600,N,9,1", false}, {"fast,N,8,1", false}, {"9600,N,8", false},
+  };
+  for (const Case& c : cases) {
+    SerialPort p;
+    p.Set_CommPort(3);
+    p.Set_Settings(QString::fromLatin1(c.settings));
+    if (c.accepted) {
+      p.Set_PortOpen(true);
+      EXPECT_FALSE(p.Has_Error()) << c.settings << ": " << p.Error_Text().toStdString();
+      EXPECT_TRUE(p.PortOpen()) << c.settings;
+      EXPECT_EQ(p.Settings(), QString::fromLatin1(c.settings));
+    } else {
+      EXPECT_TRUE(p.Has_Error()) << c.settings;
+      EXPECT_EQ(p.Settings(), QStringLiteral("9600,N,8,1")) << c.settings;
+    }
+  }
+}
+
+TEST_F(Serial_Fixture, ClosedPortAndMissingDeviceAreErrors) {
+  port.Output("x");
+  EXPECT_TRUE(port.Has_Error());
+  port.Clear_Error();
+  port.Input();
+  EXPECT_TRUE(port.Has_Error());
+  port.Clear_Error();
+
+  SerialPort::Set_Device_Path(4, QStringLiteral("/nonexistent/tty"));
+  SerialPort missing;
+  missing.Set_CommPort(4);
+  missing.Set_PortOpen(true);
+  EXPECT_TRUE(missing.Has_Error());
+  EXPECT_FALSE(missing.PortOpen());
+}
+
+TEST_F(Serial_Fixture, DiscardingTheInputBufferDropsWhatWaits) {
+  port.Set_PortOpen(true);
+  peer.Send({"stale"});
+  ASSERT_TRUE(Pump_Until([&] { return port.InBufferCount() == 5; }));
+  port.Set_InBufferCount(0);
+  EXPECT_EQ(port.InBufferCount(), 0);
+  EXPECT_TRUE(port.Input().isEmpty());
+  port.Set_PortOpen(false);
+  EXPECT_FALSE(port.PortOpen());
+  port.Set_PortOpen(true);   // reopening the same device works
+  EXPECT_TRUE(port.PortOpen());
+  EXPECT_FALSE(port.Has_Error()) << port.Error_Text().toStdString();
+}
+
+}  // namespace
+}  // namespace brolvex
