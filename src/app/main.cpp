@@ -7,7 +7,9 @@
 #include "core/SettingsFile.h"
 #include "core/State.h"
 #include "core/frmStart.h"
+#include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
+#include "instruments/Link_Hooks.h"
 #include "instruments/TsPara.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   // Routines of higher subsystems that the core calls back.
   hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
   hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
+  hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
 
   Start_Program();
   const int rc = app.exec();

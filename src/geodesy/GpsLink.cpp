@@ -1,0 +1,340 @@
+#include "geodesy/GpsLink.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+
+#include "core/Settings.h"
+#include "core/State.h"
+#include "geodesy/CalcScreen.h"
+#include "geodesy/Geoid.h"
+#include "geodesy/GpsDisplay.h"
+#include "geodesy/GpsLog.h"
+#include "geodesy/GpsPanel.h"
+#include "geodesy/GpsStake.h"
+#include "geodesy/GpsState.h"
+#include "geodesy/Nmea.h"
+#include "instruments/Link_State.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+
+namespace {
+
+constexpr int ModeBatter = 61;
+constexpr int MaxNmeaLineBytes = 512;
+// Longest real-time block between two looks at the clock while the set-up waits.
+constexpr int ReadSliceMs = 10;
+// The GU-BT1 answers its set-up command within this time.
+constexpr int SetupReplyMs = 2000;
+
+QSettings Store() { return QSettings(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC")); }
+
+const QString AddressKey = QStringLiteral("Gps/ListenAddress");
+const QString PortKey = QStringLiteral("Gps/ListenPort");
+
+// An IPv4 peer reached through a dual-stack socket is shown as IPv4.
+QString Address_Text(const QHostAddress& address) {
+  bool v4 = false;
+  const quint32 ip4 = address.toIPv4Address(&v4);
+  return v4 ? QHostAddress(ip4).toString() : address.toString();
+}
+
+bool Is_Nmea_Line(const QByteArray& line, bool first) {
+  for (const char c : line)
+    if (c < 0x20 || c > 0x7e) return false;
+  return first || line.isEmpty() || line[0] == '$' || line[0] == '!';
+}
+
+// Reads the port for up to `ms` milliseconds until a CR or `expected` has
+// come: -1 then, 0 when the time runs out. Receive events are held off
+// meanwhile, so the reply stays here.
+Integer Wait_For_Setup_Reply(SerialPort& comm, const QByteArray& expected, int ms) {
+  SerialPort::Direct_Read hold(comm);
+  QByteArray got;
+  const std::int64_t deadline = Tick_Ms() + ms;
+  for (;;) {
+    if (comm.PortOpen()) got += comm.Input();
+    if (got.contains('\r') || got.contains(expected)) return -1;
+    const std::int64_t now = Tick_Ms();
+    if (now >= deadline) return 0;
+    const std::int64_t remaining = deadline - now;
+    comm.Wait_For_Input(static_cast<int>(std::min<std::int64_t>(remaining, ReadSliceMs)));
+    Clock().Idle(remaining);
+  }
+}
+
+}  // namespace
+
+// ---- Settings of the socket.
+
+QString Gps_Listen_Address() { return Store().value(AddressKey).toString().trimmed(); }
+
+void Set_Gps_Listen_Address(const QString& address) {
+  QSettings s = Store();
+  if (address.trimmed().isEmpty()) s.remove(AddressKey);
+  else s.setValue(AddressKey, address.trimmed());
+}
+
+int Gps_Listen_Port() {
+  bool ok = false;
+  const int port = Store().value(PortKey).toInt(&ok);
+  return ok && port >= 0 && port <= 65535 ? port : GpsDefaultListenPort;
+}
+
+void Set_Gps_Listen_Port(int port) {
+  QSettings s = Store();
+  if (port == GpsDefaultListenPort) s.remove(PortKey);
+  else s.setValue(PortKey, port);
+}
+
+// ---- What a TCP peer sends.
+
+bool Nmea_Stream_Check::Accept(const QByteArray& bytes) {
+  for (const char c : bytes) {
+    if (refused_) break;
+    if (c != '\n') {
+      pending_ += c;
+      refused_ = pending_.size() > MaxNmeaLineBytes;
+      continue;
+    }
+    if (pending_.endsWith('\r')) pending_.chop(1);
+    refused_ = !Is_Nmea_Line(pending_, first_line_);
+    first_line_ = false;
+    pending_.clear();
+  }
+  return !refused_;
+}
+
+// ---- The socket.
+
+Gps_Socket::Gps_Socket(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+  connect(server_, &QTcpServer::newConnection, this, &Gps_Socket::On_New_Connection);
+}
+
+Gps_Socket::~Gps_Socket() { Close(); }
+
+bool Gps_Socket::Listen() {
+  Close();
+  error_.clear();
+  const QString text = Gps_Listen_Address();
+  QHostAddress address(QHostAddress::Any);
+  if (!text.isEmpty() && !address.setAddress(text)) {
+    error_ = text;
+    return false;
+  }
+  if (!server_->listen(address, static_cast<quint16>(Gps_Listen_Port()))) {
+    error_ = server_->errorString();
+    return false;
+  }
+  local_port_ = server_->serverPort();
+  GpsSocketOpen = -1;
+  return true;
+}
+
+void Gps_Socket::Close() {
+  if (server_->isListening()) server_->close();
+  if (peer_) {
+    QTcpSocket* p = peer_;
+    peer_ = nullptr;
+    p->disconnect(this);
+    p->abort();
+    p->deleteLater();
+  }
+  GpsSocketOpen = 0;
+}
+
+bool Gps_Socket::Listening() const { return server_->isListening(); }
+
+bool Gps_Socket::Connected() const { return peer_ && peer_->state() == QAbstractSocket::ConnectedState; }
+
+QString Gps_Socket::Peer_Address() const { return peer_ ? Address_Text(peer_->peerAddress()) : QString(); }
+
+void Gps_Socket::On_New_Connection() {
+  while (QTcpSocket* incoming = server_->nextPendingConnection()) {
+    // One receiver at a time: the first is taken and the socket stops listening.
+    if (peer_) {
+      incoming->abort();
+      incoming->deleteLater();
+      continue;
+    }
+    peer_ = incoming;
+    check_ = Nmea_Stream_Check();
+    connect(peer_, &QTcpSocket::readyRead, this, &Gps_Socket::On_Ready_Read);
+    connect(peer_, &QTcpSocket::disconnected, this, &Gps_Socket::On_Disconnected);
+  }
+  server_->close();
+  if (!peer_) return;
+  GpsSocketOpen = -1;
+  emit Peer_Connected(Peer_Address());
+  if (peer_ && peer_->bytesAvailable() > 0) On_Ready_Read();
+}
+
+void Gps_Socket::On_Ready_Read() {
+  if (!peer_) return;
+  const QByteArray data = peer_->readAll();
+  if (data.isEmpty()) return;
+  if (!check_.Accept(data)) {
+    const QString address = Peer_Address();
+    Close();
+    emit Peer_Dropped(address);
+    // The slot is free again for the receiver.
+    Listen();
+    return;
+  }
+  emit Data_Arrival(data);
+}
+
+void Gps_Socket::On_Disconnected() {
+  if (!peer_) return;
+  // Text that came with the close is still handed over.
+  if (peer_->bytesAvailable() > 0) On_Ready_Read();
+  if (!peer_) return;
+  QTcpSocket* p = peer_;
+  peer_ = nullptr;
+  p->disconnect(this);
+  p->deleteLater();
+  GpsSocketOpen = 0;
+  emit Peer_Closed();
+}
+
+void Bind_Gps_Socket(Gps_Socket& socket, CalcScreen& screen, Gps_Panel& panel) {
+  QObject::connect(&socket, &Gps_Socket::Data_Arrival, &socket,
+                   [&screen, &panel](const QByteArray& data) { Receive_Nmea_Data(screen, panel, data); });
+  QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [&panel](const QString& address) {
+    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP接続 ") + address);
+  });
+  QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [&panel](const QString& address) {
+    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP切断 ") + address + QStringLiteral(" (NMEA以外のデータ)"));
+  });
+}
+
+// ---- Reception.
+
+void Receive_Nmea_Data(CalcScreen& screen, Gps_Panel& panel, const QByteArray& text) {
+  CommRxBuffer += text;
+  while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
+    if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
+    if (RawLogOpen == 1) Append_Raw_Log_Line(*sentence);
+    if (BatterUseRtk == 1 && WorkMode == ModeBatter)
+      Show_Gps_Batter_Position(screen);
+    else
+      Show_Gps_Position(screen, panel);
+  }
+  Cap_Nmea_Buffer(CommRxBuffer);
+  Pump_Events();
+}
+
+// ---- The link.
+
+Integer Open_Gps_Port(SerialPort& comm) {
+  GpsParity = QStringLiteral("N");
+  GpsDataBits = QStringLiteral("8");
+  GpsStopBits = QStringLiteral("1");
+  // Every step runs; the outcome is judged at the end, as with the control.
+  comm.Clear_Error();
+  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  comm.Set_CommPort(GpsComPort);
+  comm.Set_Settings(GpsBaud + QStringLiteral(",N,8,1"));
+  comm.Set_InputLen(0);
+  comm.Set_RThreshold(1);
+  comm.Set_SThreshold(0);
+  comm.Set_Handshaking(GpsFlow);
+  comm.Set_DTREnable(true);
+  comm.Set_RTSEnable(true);
+  comm.Set_PortOpen(true);
+  if (comm.PortOpen()) comm.Set_InBufferCount(0);
+  if (!comm.Has_Error()) return -1;
+  const QString error = comm.Error_Text();
+  comm.Clear_Error();
+  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  Show_Message(QStringLiteral("Open Comm: ") + error);
+  return 0;
+}
+
+void Listen_Gps_Socket(Gps_Socket& socket) {
+  if (socket.Listen()) return;
+  Show_Message(QStringLiteral("Listen TCP %1: ").arg(Gps_Listen_Port()) + socket.Error_Text());
+}
+
+void Close_Gps_Socket(Gps_Socket& socket) { socket.Close(); }
+
+void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
+  GpsSocketOpen = 0;
+  if (RawLogOpen == 1) {
+    if (comm.PortOpen()) comm.Set_PortOpen(false);
+    comm.Clear_Error();
+    Close_Raw_Log_File();
+  }
+  GpsStationText.clear();
+  CommRxBuffer.clear();
+  GpsStationId = QStringLiteral("0");
+  InstrumentOnline = 0;
+  RawLogOpen = 0;
+  if (GpsReceiverKind == 5) {
+    Listen_Gps_Socket(socket);
+    if (GpsSocketOpen == -1) InstrumentOnline = 1;
+  } else if (Open_Gps_Port(comm) == -1) {
+    comm.Set_InputLen(0);
+    comm.Input();   // what came before the link, discarded
+    if (GpsReceiverKind == 3) {
+      comm.Set_RThreshold(0);
+      comm.Output(QByteArrayLiteral("@SKA\r\n"));
+      if (Wait_For_Setup_Reply(comm, QByteArrayLiteral("WGS84"), SetupReplyMs) == -1) {
+        InstrumentOnline = 1;
+      } else {
+        comm.Set_PortOpen(false);
+        comm.Clear_Error();
+        Show_Message(QStringLiteral("ソニー GU-BT1 設定に失敗しました。"));
+      }
+    } else {
+      InstrumentOnline = 1;
+    }
+  }
+  if (InstrumentOnline != 1) return;
+  if (GpsSaveLog == 1) Open_Raw_Log_File(1, QString());
+  comm.Set_RThreshold(1);
+  CommLinkKind = 3;
+  Init_Geoid();
+}
+
+// ---- Replay.
+
+int Gps_Replay_Wait_Ms() {
+  switch (GpsReplayInterval) {
+    case 1: return 500;
+    case 2: return 200;
+    default: return 1000;
+  }
+}
+
+void Play_Gps_Log(CalcScreen& screen, Gps_Panel& panel) {
+  GpsReplayRunning = 0;
+  QFile log(Resolve_Path_No_Case(WorkFilePath));
+  if (!log.open(QIODevice::ReadOnly)) {
+    Show_Message(QStringLiteral("ログファイルを開けません。") + QStringLiteral("\r\n") + WorkFilePath);
+    return;
+  }
+  GpsReplayRunning = 1;
+  screen.Set_Text(Control::cmdSetuzoku, QStringLiteral("停止(F6)"));
+  while (GpsReplayRunning == 1 && !log.atEnd()) {
+    // A line longer than any sentence is read in pieces that are all refused.
+    QByteArray line = log.readLine(NmeaBufferLimit);
+    if (line.isEmpty() && log.error() != QFileDevice::NoError) break;
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    if (!line.contains("$GPGGA") && !line.contains("$PTNL,GGK") && !line.contains("$GNGGA")) continue;
+    if (Parse_Nmea_Sentence(QString::fromLatin1(line)) == -1) continue;
+    Show_Gps_Position(screen, panel);
+    Wait_Ms(Gps_Replay_Wait_Ms());
+  }
+  log.close();
+  GpsReplayRunning = 0;
+  screen.Set_Text(Control::cmdSetuzoku, QStringLiteral("開始(F6)"));
+}
+
+}  // namespace brolvex

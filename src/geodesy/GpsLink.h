@@ -1,0 +1,124 @@
+// The GPS receiver link: the serial port of the observation screen (Comm)
+// for receiver kinds 0 to 4, with the "@SKA" set-up of the GU-BT1 (kind 3),
+// or a TCP socket the program listens on for kind 5; the reception of NMEA
+// text from either into the fix state; the replay of a stored NMEA log.
+//
+// Receiver kinds (GpsReceiverKind): 0 "NMEA楕円体高", 1 "ﾗｲｶSystem500RTK",
+// 2 "ﾄﾘﾝﾌﾞﾙ RTK(GGK)", 3 "ｿﾆｰ　  GU-BT1", 4 "NMEA標準(標高)",
+// 5 "TCPサーバー(GGA)[楕円]".
+//
+// The socket listens on the address and port of the settings store
+// (organisation and application "BrolvexPC"): "Gps/ListenAddress" (empty:
+// every interface) and "Gps/ListenPort" (default 8620; 0 takes any free
+// port). It serves one receiver at a time: when one connects the socket
+// stops listening. A peer that sends what is not NMEA text is dropped and
+// the socket listens again; a receiver that closes its connection leaves
+// the socket closed until the next connect.
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include "core/Types.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace brolvex {
+
+class CalcScreen;
+class Gps_Panel;
+class SerialPort;
+
+// Where the NMEA socket listens, as the settings store has it.
+QString Gps_Listen_Address();
+void Set_Gps_Listen_Address(const QString& address);
+int Gps_Listen_Port();
+void Set_Gps_Listen_Port(int port);
+
+// Tells NMEA text from other bytes on a TCP connection, line by line: every
+// complete line after the first must be empty or begin with "$" or "!" and
+// hold only printable ASCII; the first may begin anywhere (a serial bridge
+// can connect in mid-sentence) but must be printable too; no line may run
+// past 512 bytes. Once it has said no, it keeps saying no.
+class Nmea_Stream_Check {
+ public:
+  bool Accept(const QByteArray& bytes);
+ private:
+  QByteArray pending_;
+  bool first_line_ = true;
+  bool refused_ = false;
+};
+
+// The socket control Winsock2 of the observation screen, for the GPS receiver.
+class Gps_Socket final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Gps_Socket(QObject* parent = nullptr);
+  ~Gps_Socket() override;
+
+  // Listens; false (with Error_Text) when the address or port cannot be had.
+  bool Listen();
+  // Stops listening and closes any connection.
+  void Close();
+  bool Listening() const;
+  bool Connected() const;
+  // The port listened on (the one given when the setting is 0).
+  quint16 Local_Port() const { return local_port_; }
+  QString Error_Text() const { return error_; }
+  // The connected receiver's address ("127.0.0.1"), empty when none.
+  QString Peer_Address() const;
+
+ signals:
+  // NMEA text from the connected receiver.
+  void Data_Arrival(const QByteArray& data);
+  void Peer_Connected(const QString& address);
+  // The receiver closed the connection.
+  void Peer_Closed();
+  // The peer sent what is not NMEA text and was dropped.
+  void Peer_Dropped(const QString& address);
+
+ private:
+  void On_New_Connection();
+  void On_Ready_Read();
+  void On_Disconnected();
+
+  QTcpServer* server_;
+  QTcpSocket* peer_ = nullptr;
+  Nmea_Stream_Check check_;
+  quint16 local_port_ = 0;
+  QString error_;
+};
+
+// Hands a piece of received text to the assembly: every complete accepted
+// sentence is logged when a raw log is open and shown (the batter-board
+// display in mode 61 with the RTK option, else Show_Gps_Position).
+void Receive_Nmea_Data(CalcScreen& screen, Gps_Panel& panel, const QByteArray& text);
+
+// Wires the socket's events to the reception and the panel's status line:
+// data to Receive_Nmea_Data, the peer's address when it connects or is dropped.
+void Bind_Gps_Socket(Gps_Socket& socket, CalcScreen& screen, Gps_Panel& panel);
+
+// Opens the serial port for the receiver ("<GpsBaud>,N,8,1" on GpsComPort):
+// -1 when open, 0 after the message "Open Comm: <error>".
+Integer Open_Gps_Port(SerialPort& comm);
+// Puts the socket into listening; GpsSocketOpen -1 when it listens, else a
+// message and 0.
+void Listen_Gps_Socket(Gps_Socket& socket);
+// Closes the socket; GpsSocketOpen = 0.
+void Close_Gps_Socket(Gps_Socket& socket);
+// (Re)opens the GPS link for GpsReceiverKind; InstrumentOnline tells
+// whether it is open. With GpsSaveLog a new raw log is opened.
+void Connect_Gps(SerialPort& comm, Gps_Socket& socket);
+
+// Replays the NMEA log WorkFilePath: each accepted sentence is shown as a
+// live fix, 1000, 500 or 200 ms apart (GpsReplayInterval 0, 1, 2), until
+// the end of the file or until GpsReplayRunning is set to 0.
+void Play_Gps_Log(CalcScreen& screen, Gps_Panel& panel);
+// Milliseconds between two replayed fixes.
+int Gps_Replay_Wait_Ms();
+
+}  // namespace brolvex

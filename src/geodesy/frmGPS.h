@@ -1,0 +1,61 @@
+// The GPS panel "GPS": the small window beside the plan in the GPS modes 31
+// and 32. Two status lines of the current fix, the name of the next GPS
+// point and the antenna height, the switches "中心" (keep the position in
+// view) and "結線" (join GPS points), and the message label lblmess, which
+// shows the averaging progress or the stake-out target and switches between
+// the plan and the stake-out guidance picture when clicked.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "geodesy/GpsPanel.h"
+
+namespace brolvex {
+
+class frmGPS final : public QWidget, public Gps_Panel {
+ public:
+  explicit frmGPS(QWidget* parent = nullptr);
+
+  // Places the panel at the top, its right edge on that of the observation
+  // screen `main` (none: not moved), and fills its controls.
+  void Form_Load(const QWidget* main);
+
+  // The key handlers the on-screen keypad's Enter reaches (field codes 27, 28).
+  void txtGpsname_KeyPress(int& key_code);
+  void txtGpsAnt_KeyPress(int& key_code);
+
+  // ---- Gps_Panel.
+  void Print_Status(Gps_Control picture, const QString& text) override;
+  QString Text(Gps_Control c) const override;
+  void Set_Text(Gps_Control c, const QString& text) override;
+  int Value(Gps_Control c) const override;
+  void Set_Value(Gps_Control c, int value) override;
+  bool Visible(Gps_Control c) const override;
+  void Set_Visible(Gps_Control c, bool visible) override;
+  Long Back_Color(Gps_Control c) const override;
+  void Set_Back_Color(Gps_Control c, Long colour) override;
+
+ private:
+  QWidget* Widget(Gps_Control c) const;
+  void lblmess_Click();
+
+  QLabel* status1_;
+  QLabel* status2_;
+  QLabel* label34_;
+  QLineEdit* name_;
+  QLineEdit* ant_;
+  QCheckBox* centre_;
+  QCheckBox* line_;
+  QLabel* message_;
+};
+
+// The panel of the observation screen: made on first use, loaded and shown
+// above the other windows; Unload_frmGPS closes and destroys it.
+frmGPS& Show_frmGPS(const QWidget* main);
+frmGPS* Loaded_frmGPS();
+void Unload_frmGPS();
+
+}  // namespace brolvex

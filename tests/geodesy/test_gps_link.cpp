@@ -1,0 +1,446 @@
+// The GPS receiver link end to end: recorded receivers played into the
+// program's serial port through a pseudo-terminal and over a loopback TCP
+// connection, the GU-BT1 set-up, the raw logs and the log replay.
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTcpSocket>
+
+#include "core/Numbers.h"
+#include "geodesy/GpsDisplay.h"
+#include "geodesy/GpsLink.h"
+#include "geodesy/GpsLog.h"
+#include "geodesy/Nmea.h"
+#include "geodesy/PlaneRect.h"
+#include "platform/Pty_Peer.h"
+#include "platform/SerialPort.h"
+#include "test_gps_support.h"
+
+namespace brolvex::gps_test {
+namespace {
+
+// The receiver's output in a recording: its own note lines (#) left out,
+// each line ended by CR LF as the receivers send them.
+QList<QByteArray> Recording(const char* name) {
+  QFile f(QStringLiteral(BROLVEX_SHARED_DATA "/nmea/") + QLatin1String(name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+  QList<QByteArray> lines;
+  for (QByteArray line : f.readAll().split('\n')) {
+    while (line.endsWith('\r')) line.chop(1);
+    if (!line.isEmpty() && !line.startsWith('#')) lines << line;
+  }
+  return lines;
+}
+QByteArray Stream(const QList<QByteArray>& lines) { return lines.join("\r\n") + "\r\n"; }
+std::vector<QByteArray> Pieces(const QByteArray& bytes, int size) {
+  std::vector<QByteArray> out;
+  for (int at = 0; at < bytes.size(); at += size) out.push_back(bytes.mid(at, size));
+  return out;
+}
+// Field k of a sentence (the marker is field 0).
+QByteArray Field(const QByteArray& sentence, int k) { return sentence.split(',').value(k); }
+// An NMEA angle read the plain way: degrees and decimal minutes.
+Double Plain_Angle(const QByteArray& field) {
+  const Double v = field.toDouble();
+  const Double degrees = std::floor(v / 100);
+  return (degrees + (v - degrees * 100) / 60) * Pi / 180;
+}
+QList<QByteArray> Log_Lines(const QString& path) {
+  QList<QByteArray> lines = Read_File(path).split('\n');
+  for (auto& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The observation screen's serial port on a pseudo-terminal whose far end
+// plays the receiver, its socket control, and its receive events wired to
+// the reception as the screen wires them.
+class Gps_Link : public Gps_Test {
+ protected:
+  void SetUp() override {
+    Gps_Test::SetUp();
+    ASSERT_TRUE(peer_.Is_Open()) << peer_.Error().toStdString();
+    peer_.Set_Gap_Ms(1);
+    SerialPort::Set_Device_Path(1, peer_.Slave_Path());
+    QObject::connect(&comm_, &SerialPort::OnComm, [this] { Receive_Nmea_Data(screen_, panel_, comm_.Input()); });
+    // The local time reads 09:30:15 now.
+    clock_.Set_Wall(QDateTime(QDate(2026, 1, 1), QTime(9, 30, 15)).addMSecs(-clock_.Tick_Ms()));
+    Set_Clock_Service(&clock_);
+    View_Around(0, 0, 1e8);
+  }
+  void TearDown() override {
+    if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+    socket_.Close();
+    Gps_Test::TearDown();
+  }
+  Manual_Clock clock_{10};
+  Pty_Peer peer_;
+  SerialPort comm_;
+  Gps_Socket socket_;
+};
+
+TEST_F(Gps_Link, RecordedRtkReceiverOverTheSerialPort) {
+  GpsReceiverKind = 2;
+  GpsSaveLog = 1;
+  Connect_Gps(comm_, socket_);
+  ASSERT_EQ(InstrumentOnline, 1) << msgs_.Texts().join('|').toStdString();
+  EXPECT_EQ(CommLinkKind, 3);
+  EXPECT_EQ(comm_.Settings(), "9600,N,8,1");
+  EXPECT_EQ(comm_.RThreshold(), 1);
+  EXPECT_EQ(WorkFilePath, GenbaFolder + "093015.nme");
+  EXPECT_EQ(Read_All(WorkFilePath), "%H,2026/01/01,0,\r\n");
+
+  // F5 before the receiver speaks: three fixed (RTK) fixes are averaged.
+  GpsQualityLimit = 2;
+  GpsAverageTimes = 3;
+  msgs_.answers = {AnsYes};
+  panel_.texts[Gps_Control::txtGpsname] = QStringLiteral("RTK1");
+  panel_.texts[Gps_Control::txtGpsAnt] = QStringLiteral("2");
+  Start_Gps_Registration(panel_);
+
+  const QList<QByteArray> lines = Recording("nmea-rtk.log");
+  QList<QByteArray> gga, fixed;
+  for (const auto& l : lines) {
+    if (!l.startsWith("$GPGGA") && !l.startsWith("$GNGGA")) continue;
+    gga << l;
+    if (Field(l, 6) == "4") fixed << l;
+  }
+  ASSERT_GE(fixed.size(), 3);
+  peer_.Send(Pieces(Stream(lines), 97));
+  ASSERT_TRUE(Pump_Until([&] { return Read_All(WorkFilePath).endsWith(gga.last() + "\r\n"); }));
+
+  // The log holds accepted sentences in order: every GPGGA, and the GNGGA
+  // sentences that no GPGGA followed in the same piece of text.
+  QList<QByteArray> logged = Log_Lines(WorkFilePath);
+  ASSERT_EQ(logged.takeFirst(), "%H,2026/01/01,0,");
+  int at = 0;
+  for (const auto& l : logged) {
+    while (at < gga.size() && gga[at] != l) ++at;
+    ASSERT_LT(at, gga.size()) << "not a GGA sentence of the recording in order: " << l.toStdString();
+  }
+  for (const auto& l : gga)
+    if (l.startsWith("$GPGGA")) {
+      EXPECT_TRUE(logged.contains(l)) << l.toStdString();
+    }
+
+  // The last fix: RTK fixed from reference station 2.
+  EXPECT_EQ(GpsTimeText, Nmea_Time_Text(QString::fromLatin1(Field(gga.last(), 1))));
+  EXPECT_EQ(GpsQuality, 4);
+  EXPECT_EQ(GpsStationText, "2");
+  EXPECT_EQ(GpsDiffAge, QString::number(Parse_Integer(QString::fromLatin1(Field(gga.last(), 13)))));
+
+  // The registered point: the mean of the first three fixed positions.
+  ASSERT_EQ(PointCount, 1);
+  EXPECT_EQ(PointKind[1], KindGps);
+  EXPECT_EQ(PointName[1], "RTK1");
+  Double sx = 0, sy = 0, sh = 0;
+  for (int k = 0; k < 3; ++k) {
+    Double lat = Plain_Angle(Field(fixed[k], 2)), lon = Plain_Angle(Field(fixed[k], 4)), x = 0, y = 0, m = 0, g = 0;
+    ASSERT_TRUE(Convert_BL_XY(0, 9, lat, lon, x, y, m, g));
+    sx += x;
+    sy += y;
+    sh += Field(fixed[k], 9).toDouble() - 2;
+  }
+  EXPECT_NEAR(PointX[1], sx / 3, 1e-4);
+  EXPECT_NEAR(PointY[1], sy / 3, 1e-4);
+  EXPECT_NEAR(PointH[1], sh / 3, 1e-9);
+  ASSERT_EQ(msgs_.boxes.size(), 1u);
+  EXPECT_TRUE(msgs_.boxes[0].text.startsWith("較差 dx = "));
+}
+
+TEST_F(Gps_Link, GuBt1SetUpWithinTwoSeconds) {
+  GpsReceiverKind = 3;
+  struct Case { const char* what; std::vector<QByteArray> reply; int step_ms; Byte online; };
+  const Case cases[] = {
+      {"WGS84 in the answer", {"@SKA,WGS84"}, 10, 1},
+      {"any line ended by CR", {"ERR\r"}, 10, 1},
+      {"no answer", {}, 500, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Manual_Clock clock(c.step_ms);
+    Set_Clock_Service(&clock);
+    peer_.Clear_Rules();
+    peer_.Clear_Received();
+    if (!c.reply.empty()) peer_.On("@SKA\r\n", c.reply, 1);
+    msgs_.boxes.clear();
+    const std::int64_t start = clock.Tick_Ms();
+    Connect_Gps(comm_, socket_);
+    EXPECT_TRUE(peer_.Wait_For_Received("@SKA\r\n"));
+    EXPECT_EQ(InstrumentOnline, c.online);
+    if (c.online == 1) {
+      EXPECT_TRUE(msgs_.boxes.empty());
+      EXPECT_TRUE(comm_.PortOpen());
+      EXPECT_EQ(comm_.RThreshold(), 1);
+      EXPECT_LT(clock.Tick_Ms() - start, 2000);
+    } else {
+      EXPECT_EQ(msgs_.Texts(), QStringList{"ソニー GU-BT1 設定に失敗しました。"});
+      EXPECT_FALSE(comm_.PortOpen());
+      EXPECT_GE(clock.Tick_Ms() - start, 2000);
+    }
+    Set_Clock_Service(&clock_);
+  }
+}
+
+TEST_F(Gps_Link, PortThatCannotOpenLeavesTheLinkClosed) {
+  SerialPort::Set_Device_Path(1, site_.path() + "/no-such-tty");
+  Connect_Gps(comm_, socket_);
+  EXPECT_EQ(InstrumentOnline, 0);
+  ASSERT_EQ(msgs_.boxes.size(), 1u);
+  EXPECT_TRUE(msgs_.boxes[0].text.startsWith("Open Comm: "));
+}
+
+// ---- The TCP receiver (kind 5).
+
+class Gps_Tcp : public Gps_Link {
+ protected:
+  void SetUp() override {
+    Gps_Link::SetUp();
+    GpsReceiverKind = 5;
+    Set_Gps_Listen_Address(QStringLiteral("127.0.0.1"));
+    Set_Gps_Listen_Port(0);
+    Bind_Gps_Socket(socket_, screen_, panel_);
+  }
+  bool Connect_Client(QTcpSocket& client) {
+    client.connectToHost(QHostAddress::LocalHost, socket_.Local_Port());
+    return Pump_Until([&] { return socket_.Connected() && client.state() == QAbstractSocket::ConnectedState; });
+  }
+};
+
+TEST_F(Gps_Tcp, RecordedReceiverOverLoopback) {
+  GpsSaveLog = 1;
+  Connect_Gps(comm_, socket_);
+  EXPECT_EQ(InstrumentOnline, 1) << "online as soon as the socket listens";
+  EXPECT_EQ(GpsSocketOpen, -1);
+  ASSERT_TRUE(socket_.Listening());
+  EXPECT_EQ(CommLinkKind, 3);
+
+  QTcpSocket client;
+  ASSERT_TRUE(Connect_Client(client));
+  EXPECT_EQ(panel_.status1.back(), "TCP接続 127.0.0.1");
+  EXPECT_FALSE(socket_.Listening()) << "one receiver at a time";
+  QTcpSocket second;
+  second.connectToHost(QHostAddress::LocalHost, socket_.Local_Port());
+  EXPECT_TRUE(Pump_Until([&] { return second.error() == QAbstractSocket::ConnectionRefusedError; }));
+
+  const QList<QByteArray> lines = Recording("quectel-l76k-nmea.log");
+  QList<QByteArray> expected;
+  for (const auto& l : lines)
+    if (l.startsWith("$GNGGA") && Field(l, 2).toDouble() != 0) expected << l;
+  ASSERT_GT(expected.size(), 100);
+  for (const auto& piece : Pieces(Stream(lines), 113)) client.write(piece);
+  ASSERT_TRUE(Pump_Until([&] { return Read_All(WorkFilePath).endsWith(expected.last() + "\r\n"); }));
+  QList<QByteArray> logged = Log_Lines(WorkFilePath);
+  logged.removeFirst();
+  EXPECT_EQ(logged, expected);
+  EXPECT_EQ(GpsQuality, 1);
+  EXPECT_EQ(GpsTimeText, Nmea_Time_Text(QString::fromLatin1(Field(expected.last(), 1))));
+
+  // The receiver hangs up: the socket stays closed until the next connect.
+  client.disconnectFromHost();
+  ASSERT_TRUE(Pump_Until([] { return GpsSocketOpen == 0; }));
+  EXPECT_FALSE(socket_.Listening());
+  EXPECT_EQ(InstrumentOnline, 1);
+}
+
+TEST_F(Gps_Tcp, PeerSendingOtherThanNmeaIsDropped) {
+  Connect_Gps(comm_, socket_);
+  ASSERT_TRUE(socket_.Listening());
+  struct Case { const char* what; QByteArray bytes; };
+  const Case cases[] = {
+      {"a web request", "GET / HTTP/1.1\r\nHost: gps\r\n\r\n"},
+      {"binary bytes", QByteArray("$GPGGA,1\r\n\x00\x01\x02\xff\r\n", 18)},
+      {"a line without end", QByteArray(600, 'A')},
+      {"control bytes in the first line", "\x01\x02\x03\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTcpSocket client;
+    ASSERT_TRUE(Connect_Client(client));
+    client.write(c.bytes);
+    EXPECT_TRUE(Pump_Until([&] { return client.state() == QAbstractSocket::UnconnectedState && socket_.Listening(); }));
+    EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEA以外のデータ)");
+    EXPECT_EQ(GpsSocketOpen, -1);
+  }
+  EXPECT_TRUE(panel_.status2.empty()) << "no fix from any of them";
+  // The receiver gets the free slot, even connecting in mid-sentence.
+  QTcpSocket receiver;
+  ASSERT_TRUE(Connect_Client(receiver));
+  receiver.write("9,M,,*4B\r\n" + Gga().toLatin1() + "\r\n");
+  EXPECT_TRUE(Pump_Until([&] { return !panel_.status2.empty(); }));
+  EXPECT_TRUE(socket_.Connected());
+}
+
+TEST_F(Gps_Tcp, StreamCheckLineByLine) {
+  struct Case { const char* what; std::vector<QByteArray> pieces; bool accepted; };
+  const Case cases[] = {
+      {"NMEA and AIS lines in pieces", {"$GPGGA,1,2", ",3*00\r\n\r\n!AIVDM,1\r", "\n$GPRMC"}, true},
+      {"first line from mid-sentence", {"3,M,,*4B\r\n$GPGGA\r\n"}, true},
+      {"second line not NMEA", {"$GPGGA\r\nhello\r\n"}, false},
+      {"tab in a line", {"$GPGGA\t1\r\n"}, false},
+      {"512 bytes without line end", {QByteArray(512, 'x')}, true},
+      {"513 bytes without line end", {QByteArray(512, 'x'), "x"}, false},
+  };
+  for (const auto& c : cases) {
+    Nmea_Stream_Check check;
+    bool ok = true;
+    for (const auto& p : c.pieces) ok = check.Accept(p);
+    EXPECT_EQ(ok, c.accepted) << c.what;
+    if (!c.accepted) {
+      EXPECT_FALSE(check.Accept("$GPGGA\r\n")) << c.what << ": stays refused";
+    }
+  }
+}
+
+TEST_F(Gps_Tcp, AddressThatCannotBeHadIsReported) {
+  Set_Gps_Listen_Address(QStringLiteral("no.such.address"));
+  Connect_Gps(comm_, socket_);
+  EXPECT_EQ(InstrumentOnline, 0);
+  EXPECT_EQ(GpsSocketOpen, 0);
+  ASSERT_FALSE(msgs_.boxes.empty());
+  EXPECT_TRUE(msgs_.boxes[0].text.startsWith("Listen TCP 0: "));
+}
+
+// ---- Raw logs.
+
+using Raw_Log = Gps_Link;
+
+TEST_F(Raw_Log, GpsLogNamesAndSmallLogDeletion) {
+  InstrumentOnline = 1;
+  Open_Raw_Log_File(1, QString());
+  const QString first = GenbaFolder + "093015.nme";
+  ASSERT_EQ(WorkFilePath, first);
+  EXPECT_EQ(RawLogOpen, 1);
+  // A header-only log is deleted when the next one opens.
+  Open_Raw_Log_File(1, QString());
+  EXPECT_EQ(WorkFilePath, first);
+  EXPECT_EQ(QDir(GenbaFolder).entryList(QDir::Files), QStringList{"093015.nme"});
+  // A log with a sentence is kept; the next waits for the clock's next second.
+  Append_Raw_Log_Line(Gga().toLatin1());
+  const std::int64_t before = clock_.Tick_Ms();
+  Open_Raw_Log_File(1, QString());
+  EXPECT_EQ(WorkFilePath, GenbaFolder + "093016.nme");
+  EXPECT_GE(clock_.Tick_Ms() - before, 1000);
+  EXPECT_LT(clock_.Tick_Ms() - before, 1100);
+  EXPECT_EQ(Log_Lines(first), (QList<QByteArray>{"%H,2026/01/01,0,", Gga().toLatin1()}));
+  Close_Raw_Log_File();
+  EXPECT_EQ(RawLogOpen, 0);
+  EXPECT_FALSE(QFileInfo::exists(GenbaFolder + "093016.nme"));
+  // Without an open link nothing is opened.
+  InstrumentOnline = 0;
+  Open_Raw_Log_File(1, QString());
+  EXPECT_EQ(RawLogOpen, 0);
+}
+
+TEST_F(Raw_Log, ReconnectingDropsTheHeaderOnlyLog) {
+  GpsReceiverKind = 2;
+  GpsSaveLog = 1;
+  Connect_Gps(comm_, socket_);
+  ASSERT_EQ(RawLogOpen, 1);
+  const QString first = WorkFilePath;
+  clock_.Advance(5000);
+  Connect_Gps(comm_, socket_);
+  EXPECT_EQ(WorkFilePath, GenbaFolder + "093020.nme");
+  EXPECT_FALSE(QFileInfo::exists(first));
+  EXPECT_TRUE(QFileInfo::exists(WorkFilePath));
+}
+
+TEST_F(Raw_Log, DayLogIsAppendedAndStationLogsNamed) {
+  InstrumentOnline = 1;
+  WorkMode = 2;
+  const QString day = GenbaFolder + "260101K.kvt";
+  Open_Raw_Log_File(2, QString());
+  ASSERT_EQ(WorkFilePath, day);
+  Append_Raw_Log_Line("A,first day record, long enough to be kept,");
+  Close_Raw_Log_File();
+  Open_Raw_Log_File(2, QString());
+  Append_Raw_Log_Line("A,second,");
+  EXPECT_EQ(Log_Lines(day), (QList<QByteArray>{"%H,2026/01/01,0,", "A,first day record, long enough to be kept,", "A,second,"}))
+      << "the day log is appended to, never made anew";
+
+  struct Case { Integer mode; const char* name; const char* file; };
+  const Case cases[] = {
+      {2, "A/1", "A_1.kvt"}, {2, "A/1", "A_1_1.kvt"}, {2, "A/1", "A_1_2.kvt"},
+      {42, "B:2", "B_2.kvt"}, {42, "B:2", "B_2.kvt"},   // mode 42 keeps one file per name
+  };
+  for (const auto& c : cases) {
+    WorkMode = c.mode;
+    Open_Raw_Log_File(0, QString::fromUtf8(c.name));
+    EXPECT_EQ(WorkFilePath, GenbaFolder + c.file) << c.name;
+    Append_Raw_Log_Line("record of " + QByteArray(c.name) + " in the station log, long enough to be kept");
+  }
+  EXPECT_EQ(Log_Lines(GenbaFolder + "B_2.kvt").size(), 2) << "appended, without a first line";
+  EXPECT_TRUE(Read_All(GenbaFolder + "A_1.kvt").startsWith("record of")) << "station logs have no first line";
+}
+
+TEST_F(Raw_Log, LogThatCannotBeWrittenLeavesTheLinkWithoutOne) {
+  InstrumentOnline = 1;
+  GenbaFolder = site_.path() + "/missing/";
+  Open_Raw_Log_File(1, QString());
+  EXPECT_EQ(RawLogOpen, 0);
+  EXPECT_TRUE(WorkFilePath.isEmpty());
+  EXPECT_TRUE(msgs_.Texts().value(0).startsWith("ログファイルを作成できません。"));
+  Append_Raw_Log_Line("nothing happens");
+  EXPECT_EQ(msgs_.boxes.size(), 1u);
+}
+
+// ---- Replay.
+
+// A panel that notes the clock at every fix shown.
+struct Timed_Panel : Plain_Gps_Panel {
+  std::vector<std::int64_t> shown_at;
+  void Print_Status(Gps_Control picture, const QString& text) override {
+    if (picture == Gps_Control::PictureStatus1) shown_at.push_back(Tick_Ms());
+    Plain_Gps_Panel::Print_Status(picture, text);
+  }
+};
+
+using Gps_Replay = Gps_Link;
+
+TEST_F(Gps_Replay, FixesAtTheIntervalAndOtherLinesCostNoTime) {
+  WorkFilePath = QStringLiteral(BROLVEX_FIXTURES "/gps/replay.nme");
+  for (Byte interval : {0, 1, 2}) {
+    SCOPED_TRACE(int(interval));
+    GpsReplayInterval = interval;
+    Timed_Panel panel;
+    panel.back_color[Gps_Control::lblmess] = GpsPlanShownColor;
+    Play_Gps_Log(screen_, panel);
+    const std::int64_t wait = interval == 0 ? 1000 : interval == 1 ? 500 : 200;
+    ASSERT_EQ(panel.shown_at.size(), 3u) << "GGA, GGK and GNGGA; the bad checksum is skipped";
+    EXPECT_EQ(panel.shown_at[1] - panel.shown_at[0], wait);
+    EXPECT_EQ(panel.shown_at[2] - panel.shown_at[1], wait);
+    EXPECT_EQ(GpsReplayRunning, 0);
+    EXPECT_EQ(screen_.Text(Control::cmdSetuzoku), "開始(F6)");
+    EXPECT_EQ(GpsTimeText, "9:00:04.00");
+    EXPECT_EQ(GpsQuality, 5);
+  }
+  EXPECT_TRUE(CommRxBuffer.isEmpty()) << "the replay does not use the receive buffer";
+}
+
+TEST_F(Gps_Replay, StopRegisterAndMissingFile) {
+  WorkFilePath = QStringLiteral(BROLVEX_FIXTURES "/gps/replay.nme");
+  GpsReplayInterval = 2;
+  panel_.texts[Gps_Control::txtGpsname] = QStringLiteral("R1");
+  panel_.back_color[Gps_Control::lblmess] = GpsPlanShownColor;
+  Start_Gps_Registration(panel_);
+  // F6 again during the wait after the second fix.
+  clock_.on_idle = [this] {
+    if (panel_.status1.size() == 2) GpsReplayRunning = 0;
+    EXPECT_EQ(screen_.Text(Control::cmdSetuzoku), "停止(F6)");
+  };
+  Play_Gps_Log(screen_, panel_);
+  clock_.on_idle = nullptr;
+  EXPECT_EQ(panel_.status1.size(), 2u);
+  EXPECT_EQ(screen_.Text(Control::cmdSetuzoku), "開始(F6)");
+  ASSERT_EQ(PointCount, 1) << "F5 registers from the replay";
+  EXPECT_EQ(PointName[1], "R1");
+  EXPECT_EQ(RawLogOpen, 0);
+
+  WorkFilePath = site_.path() + "/none.nme";
+  Play_Gps_Log(screen_, panel_);
+  EXPECT_EQ(GpsReplayRunning, 0);
+  EXPECT_TRUE(msgs_.Texts().last().startsWith("ログファイルを開けません。"));
+}
+
+}  // namespace
+}  // namespace brolvex::gps_test

@@ -1,0 +1,146 @@
+// The GPS panel frmGPS on the offscreen platform.
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "geodesy/GpsDisplay.h"
+#include "geodesy/frmGPS.h"
+#include "platform/Key_Filter.h"
+#include "test_gps_support.h"
+// After the screen's controls, whose enumeration its Control lookup would hide.
+#include "core/Forms_gui.h"
+
+namespace brolvex::gps_test {
+namespace {
+
+void Type(QWidget* field, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(field, &press);
+}
+
+void Mouse(QWidget* w, QEvent::Type type) {
+  QMouseEvent e(type, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+class Gps_Panel_Form : public Gps_Test {
+ protected:
+  template <typename W>
+  W* Get(const char* name) {
+    W* w = form_.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  frmGPS form_;
+};
+
+TEST_F(Gps_Panel_Form, LoadFillsTheControls) {
+  EXPECT_EQ(form_.objectName(), "frmGPS");
+  EXPECT_EQ(form_.windowTitle(), "GPS");
+  AntennaHeight = 1.8;
+  CurPointName = QStringLiteral("K7");
+  QWidget main;
+  main.setGeometry(100, 50, 800, 600);
+  form_.Form_Load(&main);
+  EXPECT_EQ(form_.x(), main.x() + main.width() - form_.width()) << "right edges in line";
+  EXPECT_EQ(form_.y(), 0);
+  EXPECT_EQ(Get<QLineEdit>("txtGpsAnt")->text(), "1.800");
+  EXPECT_EQ(Get<QLineEdit>("txtGpsname")->text(), "K7") << "a name given stays";
+  EXPECT_EQ(Get<QLineEdit>("txtGpsname")->maxLength(), 20);
+  EXPECT_EQ(Get<QLineEdit>("txtGpsAnt")->maxLength(), 6);
+  EXPECT_TRUE(Get<QCheckBox>("GpsCheck")->isChecked());
+  EXPECT_EQ(Get<QCheckBox>("GpsCheck")->text(), "中心");
+  EXPECT_FALSE(Get<QCheckBox>("chkGpsLine")->isChecked());
+  EXPECT_EQ(Get<QCheckBox>("chkGpsLine")->text(), "結線");
+  EXPECT_TRUE(Get<QLabel>("lblmess")->isHidden());
+  EXPECT_EQ(Back_Color(Get<QLabel>("lblmess")), GpsPlanShownColor);
+  EXPECT_EQ(Get<QLabel>("Label34")->text(), "点名");
+  EXPECT_EQ(Get<QLabel>("Label32")->text(), "Ant");
+  EXPECT_TRUE(Get<QLabel>("PictureStatus1")->text().isEmpty());
+  EXPECT_TRUE(Get<QLabel>("PictureStatus2")->text().isEmpty());
+
+  // A blank name becomes the next free one after the greatest of the site.
+  Append_Point(KindTs, QStringLiteral("P5"), 0, 0, 0, 0, 0);
+  Append_Point(KindTs, QStringLiteral("P9"), 0, 0, 0, 0, 0);
+  CurPointName = QStringLiteral("  ");
+  form_.Form_Load(nullptr);
+  EXPECT_EQ(Get<QLineEdit>("txtGpsname")->text(), "P10");
+}
+
+TEST_F(Gps_Panel_Form, AntennaAndNameBoxes) {
+  form_.Form_Load(nullptr);
+  int focused = 0;
+  hooks::Focus_Next_Field = [&](int code) { focused = code; };
+  QLineEdit* ant = Get<QLineEdit>("txtGpsAnt");
+  ant->clear();
+  for (const char* key : {"1", "a", ".", "Z", "5", "-"}) Type(ant, 0, QString::fromLatin1(key));
+  EXPECT_EQ(ant->text(), "1.5-") << "letters are refused";
+  ant->setText(QStringLiteral("1.5"));
+  Type(ant, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(ant->text(), "1.500");
+  EXPECT_EQ(AntennaHeight, 1.5);
+  EXPECT_EQ(focused, 28);
+  // The keypad's Enter reaches the same handlers.
+  int key = 'x';
+  form_.txtGpsAnt_KeyPress(key);
+  EXPECT_EQ(key, 0);
+  ant->setText(QStringLiteral("2"));
+  key = KeyEnter;
+  form_.txtGpsAnt_KeyPress(key);
+  EXPECT_EQ(AntennaHeight, 2);
+  QLineEdit* name = Get<QLineEdit>("txtGpsname");
+  name->setText(QStringLiteral("GP-1"));
+  key = KeyEnter;
+  form_.txtGpsname_KeyPress(key);
+  EXPECT_EQ(CurPointName, "GP-1");
+  EXPECT_EQ(key, 0);
+}
+
+TEST_F(Gps_Panel_Form, ClicksReachTheScreen) {
+  form_.Form_Load(nullptr);
+  std::vector<std::pair<int, int>> keypads;
+  int lists = 0;
+  hooks::Show_Keypad = [&](int field, int flag) { keypads.push_back({field, flag}); };
+  hooks::Disp_Last_Name = [&](int code) { lists = code; };
+  Mouse(Get<QLabel>("Label34"), QEvent::MouseButtonPress);
+  EXPECT_EQ(lists, 10);
+  Mouse(Get<QLineEdit>("txtGpsname"), QEvent::MouseButtonDblClick);
+  Mouse(Get<QLineEdit>("txtGpsAnt"), QEvent::MouseButtonPress);
+  EXPECT_EQ(keypads, (std::vector<std::pair<int, int>>{{27, 0}, {28, 1}}));
+
+  // The message label switches between the plan and the guidance picture.
+  MainCalcScreen = &screen_;
+  screen_.visible[Control::PicMain] = true;
+  GpsX = 3;
+  GpsY = 4;
+  QLabel* message = Get<QLabel>("lblmess");
+  Mouse(message, QEvent::MouseButtonPress);
+  EXPECT_EQ(Back_Color(message), GpsGuideShownColor);
+  EXPECT_TRUE(screen_.Visible(Control::picGtr));
+  EXPECT_FALSE(screen_.Visible(Control::PicMain));
+  EXPECT_EQ(GpsGuideOriginX, 3);
+  EXPECT_EQ(GpsGuideOriginY, 4);
+  Mouse(message, QEvent::MouseButtonPress);
+  EXPECT_EQ(Back_Color(message), GpsPlanShownColor);
+  EXPECT_TRUE(screen_.Visible(Control::PicMain));
+  MainCalcScreen = nullptr;
+}
+
+TEST_F(Gps_Panel_Form, PanelOfTheObservationScreen) {
+  QWidget main;
+  main.setGeometry(100, 50, 800, 600);
+  CurPointName = QStringLiteral("A1");
+  frmGPS& panel = Show_frmGPS(&main);
+  EXPECT_EQ(Loaded_frmGPS(), &panel);
+  EXPECT_EQ(&Show_frmGPS(&main), &panel) << "one panel";
+  EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
+  // The routines write into it as into any panel.
+  GpsTimeText = QStringLiteral("9:00:00");
+  Start_Gps_Registration(panel);
+  EXPECT_FALSE(panel.findChild<QLabel*>("lblmess")->isHidden());
+  EXPECT_TRUE(panel.findChild<QCheckBox*>("GpsCheck")->isHidden());
+  Unload_frmGPS();
+  EXPECT_EQ(Loaded_frmGPS(), nullptr);
+}
+
+}  // namespace
+}  // namespace brolvex::gps_test
