@@ -2,6 +2,7 @@
 // message, sound and file-dialog services and shows the first window.
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 
 #include "core/Genba.h"
 #include "core/SettingsFile.h"
@@ -10,6 +11,10 @@
 #include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
 #include "instruments/Link_Hooks.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Motor_Turn.h"
+#include "instruments/Single_Models.h"
+#include "instruments/frmSystem2.h"
 #include "instruments/TsPara.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
@@ -34,6 +39,13 @@ int main(int argc, char** argv) {
   hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
   hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
+
+  Register_Protocol_Families();
+  Install_Motor_Protocols();
+  // The access word some GSI instruments ask for is a user setting, empty
+  // unless the user stores one.
+  GsiAccessWord = QSettings().value(QStringLiteral("Leica/AccessWord")).toString();
+  Install_Link_Dialogs();
 
   Start_Program();
   const int rc = app.exec();

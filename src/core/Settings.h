@@ -142,7 +142,11 @@ inline Byte LevelStaffNo = 0;  // line(s) 129
 inline QString SpareText130;  // line(s) 130
 inline Byte PinEnabled = 0;  // line(s) 131
 inline Byte PinCommPort = 0;  // line(s) 132
-inline Integer PinDialNumber = 0;  // line(s) 133
+inline Integer PinDialNumber = 0;  // line(s) 133, as its number
+// The partner's handset number as typed, leading zeros included: line 133
+// holds this text (a number line that reads back the same in older files);
+// PinDialNumber is its value, and an empty text dials PinDialNumber.
+inline QString PinDialText;
 inline Byte PinCardType = 0;  // line(s) 134, 135
 inline Byte PinPartnerIsCard = 0;  // line(s) 134, 135
 inline Byte TsNoContinuousMeasure = 0;  // line(s) 136

@@ -166,7 +166,7 @@ const Settings_Line Table[] = {
     {130, &SpareText130,               W::Text,    R::As_Read,          {}},
     {131, &PinEnabled,                 W::Byte,    R::Byte,             {}},  // then the model parameter file
     {132, &PinCommPort,                W::Byte,    R::Byte,             {}},
-    {133, &PinDialNumber,              W::Integer, R::Integer,          {}},
+    {133, &PinDialText,                W::Text,    R::Trim_Cut,         {}},  // the number as typed
     {134, &PinCardType,                W::Byte,    R::Byte,             {}},
     {135, &PinPartnerIsCard,           W::Byte,    R::Byte,             {}},
     {136, &TsNoContinuousMeasure,      W::Byte,    R::Byte,             {}},  // then the model parameter file
@@ -427,6 +427,12 @@ QString Settings_Ini_Path() { return Settings_File(QStringLiteral("BrolvexCe.ini
 bool Save_Settings_Ini() {
   QStringList lines;
   for (const Settings_Line& row : Table) lines.append(Line_Text(row));
+  // Line 133, the handset number: written as a number line unless the typed
+  // text carries what a number cannot keep (leading zeros, more digits than an
+  // Integer holds), which is written as typed.
+  const QString dial = Trim_At_Nul(PinDialText);
+  if (dial.isEmpty() || dial == QString::number(PinDialNumber))
+    lines[133 - 1] = Format_Value_Line_Whole(PinDialNumber);
   return Save_Cp932_Lines(Settings_Ini_Path(), lines);
 }
 
@@ -440,6 +446,7 @@ void Load_Settings_Ini() {
     Read_Line(row, lines && i < lines->size() ? lines->at(i) : QString());
   }
   for (const Settings_Line& row : Table) Correct(row);
+  PinDialNumber = Parse_Integer(PinDialText);
   if (hooks::Load_Ts_Para) hooks::Load_Ts_Para(TsModel);
   Load_Datum(DatumIndex + 1);
   ColorDisplay = 1;

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/Types.h"
@@ -59,5 +60,15 @@ inline std::function<void(InstrumentHost& host, Byte code)> Send_Teore_Command;
 // Read_Gsi_Target_Height(host, reply): after a GSI block of the TPS1200, the
 // point name and target height from its words 11 and 87.
 inline std::function<void(InstrumentHost& host, const QByteArray& reply)> Read_Gsi_Target_Height;
+
+// Wait_Leica_Lock(host, limitSeconds): the wait for the lock verdict after
+// a GSI search (code 12).
+inline std::function<void(InstrumentHost& host, Integer limit_seconds)> Wait_Leica_Lock;
+
+// ---- The measurement-mode list.
+// Set_Ts_Mode_Entries(host, entries): empties the host's CobTSSet and adds
+// the entries, without choosing one. Empty: a host list that is a
+// Plain_List takes the entries directly.
+inline std::function<void(InstrumentHost& host, const QStringList& entries)> Set_Ts_Mode_Entries;
 
 }  // namespace brolvex::hooks

@@ -10,6 +10,8 @@
 #include "instruments/Distance_Readings.h"
 #include "instruments/InstrumentHost.h"
 #include "instruments/Link_State.h"
+#include "instruments/Motor_Turn.h"
+#include <optional>
 #include "instruments/Serial_Link.h"
 #include "instruments/Sokkia.h"
 #include "instruments/Ts_Models.h"
@@ -235,7 +237,7 @@ bool Send_Srx_Text_Wait(const QByteArray& text, SerialPort& comm, int first_seco
         }
         return Keep_Reading;
       },
-      ack_flag ? Failure : Found);
+      Failure);
   if (verdict == Accepted && expected == "OK") {
     QByteArray rest;
     const int done = Read_Port_Until(
@@ -308,9 +310,8 @@ Integer Send_Srx_Tracking_Settings(InstrumentHost& host) {
 void Control_Srx_Tracking(InstrumentHost& host, int mode) {
   switch (mode) {
     case 2:
-      Send_Srx_Tracking_Settings(host);
-      Send_Srx_Command(host, 21);
-      TsTrackMode = 1;
+      // The state changes only once the instrument has taken both commands.
+      if (Send_Srx_Tracking_Settings(host) == -1 && Send_Srx_Command(host, 21) == -1) TsTrackMode = 1;
       break;
     case 1:
       if (BacksightDone != 1) {
@@ -377,6 +378,96 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
     host.txtSuihei().Set_Text(QString());
     host.txtKyori().Set_Text(QString());
   }
+}
+
+namespace {
+
+// The vertical angle of one reading, or nothing when none came.
+std::optional<Double> Read_Srx_Vertical(InstrumentHost& host) {
+  SerialPort& comm = host.Comm();
+  comm.Set_RThreshold(0);
+  comm.Output(QByteArray("\0\r\n", 3));
+  host.Timer1().Set_Enabled(false);
+  CommRxBuffer.clear();
+  std::optional<Double> result;
+  bool short_reply = false;
+  const int r = Read_Port_Until(
+      comm, CommRxBuffer, Tick_Ms(), 5000,
+      [&](const QByteArray& t) {
+        if (!t.contains("\r\n")) return Keep_Reading;
+        if (t.size() < 25) {
+          short_reply = true;
+          return 0;
+        }
+        QString h, v, d;
+        if (Parse_Sokkia_Reply(host, static_cast<int>(t.indexOf("\r\n")), h, v, d) == -1) {
+          result = Parse_Double(v);
+          return -1;
+        }
+        return Keep_Reading;
+      },
+      2);
+  if (short_reply) {
+    CommRxBuffer.clear();
+    return std::nullopt;
+  }
+  host.Timer1().Set_Enabled(false);
+  comm.Set_RThreshold(1);
+  if (r == 2) Show_Message(QStringLiteral("通信エラーです。"));
+  return result;
+}
+
+QByteArray Srx_Turn_Text(Double h, Double z) { return Format_Srx_Angle(h, 4) + "VA" + Format_Srx_Angle(z, 4); }
+
+// Radians to a ddd.mmss value in the display unit.
+Double Dms_Setting(Double rad) {
+  Round_Angle_Setting(rad);
+  return Convert_To_Dms(0, rad);
+}
+
+}  // namespace
+
+QByteArray Format_Srx_Angle(Double dms, int decimals) {
+  QString text = Format_Decimals(Round_Decimals(dms, decimals), decimals);
+  return To_Cp932(text.rightJustified(8, QLatin1Char('0')).remove(QLatin1Char('.')));
+}
+
+Double Read_Srx_Vertical_Angle(InstrumentHost& host) { return Read_Srx_Vertical(host).value_or(0); }
+
+void Turn_Srx_To_Point(InstrumentHost& host, Byte point_mode, Double x, Double y, Double target_h, Byte nonprism) {
+  if (!Turn_Has_Set_Up(point_mode)) return;
+  if (TsTrackMode != 0) {
+    if (KeepTrackingStakeout == 1) return;
+    Control_Srx_Tracking(host, 0);
+  }
+  const Double h = Dms_Setting(Turn_Circle_Angle(x, y));
+  std::optional<Double> zenith;
+  if (const auto z = Stake_Zenith(host, point_mode, x, y, target_h)) {
+    const Double dms = Dms_Setting(*z);
+    if (dms <= 140 && dms >= 20) zenith = dms;
+  }
+  QByteArray text = Srx_Turn_Text(h, zenith.value_or(90));
+  PlayBeep(36);
+  if (NoMotorSetting == 0) Send_Srx_Command(host, 28);
+  if (StakeoutTurnHorizontalOnly == 1 || !zenith) {
+    if (host.CobTSSet().ListIndex() == 8 && NonPrismSearchMax > 0 && nonprism == 1) {
+      const Double z = Calc_Nonprism_Zenith(host);
+      if (z != 90) {
+        text = Srx_Turn_Text(h, Dms_Setting(z));
+        NonPrismSearchOn = 1;
+        ++NonPrismSearchTries;
+      }
+    } else {
+      const auto v = Read_Srx_Vertical(host);
+      if (!v) {  // without the present elevation the turn would aim at the zenith
+        PlayBeep(37);
+        return;
+      }
+      text = Srx_Turn_Text(h, Dms_Setting(Convert_Dms_To_Rad(*v)));
+    }
+  }
+  if (Send_Srx_Command(host, 14, From_Cp932(text)) != -1) Send_Srx_Command(host, 19);
+  PlayBeep(37);
 }
 
 }  // namespace brolvex

@@ -52,4 +52,18 @@ void Control_Srx_Tracking(InstrumentHost& host, int mode);
 // measurement runs, handing each tracked reading to Handle_Tracking_Measurement.
 void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received);
 
+// A ddd.mmss value as the digits of a turn field: rounded to the decimals,
+// padded with "0" to 8 characters with its point, then the point dropped
+// (123.4530 with 4 decimals gives "1234530").
+QByteArray Format_Srx_Angle(Double dms, int decimals);
+// Asks the instrument for a reading (NUL) and gives its vertical angle as a
+// ddd.mmss value; 0 when none was read (after 5 s "通信エラーです。").
+Double Read_Srx_Vertical_Angle(InstrumentHost& host);
+// Turns the instrument (code 14) to the stake-out target (point mode 1) or a
+// picked point (0): the circle reading of the point and the zenith from the
+// heights, else the non-prism search zenith or the telescope's present
+// elevation. A horizontal-only turn whose elevation cannot be read is not
+// sent. A refused or unfinished turn is stopped with "*R".
+void Turn_Srx_To_Point(InstrumentHost& host, Byte point_mode, Double x, Double y, Double target_h, Byte nonprism);
+
 }  // namespace brolvex

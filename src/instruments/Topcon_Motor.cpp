@@ -8,6 +8,9 @@
 #include "core/Sound.h"
 #include "instruments/InstrumentHost.h"
 #include "instruments/Link_State.h"
+#include "instruments/Motor_Turn.h"
+#include "platform/Messages.h"
+#include "core/State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
 #include "platform/Clock.h"
@@ -189,6 +192,64 @@ Integer Wait_Topcon_Ready(InstrumentHost& host) {
   PlayBeep(37);
   SearchStopRequest = 0;
   return result;
+}
+
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+// Radians to a ddd.mmss value on 5-second steps.
+Double Dms_5s(Double rad) { return Convert_To_Dms(0, Round_Angle_Unit(rad, 5)); }
+
+}  // namespace
+
+QByteArray Topcon_Turn_Text(int kind, std::optional<Double> zenith_dms, Double horizontal_dms) {
+  QByteArray text = kind == 5 || TsModel == 17 ? "TCA" : "TLA";
+  text += zenith_dms ? Format_Topcon_Angle_Field(*zenith_dms) : QByteArray("+*******");
+  return text + Format_Topcon_Angle_Field(horizontal_dms) + "d";
+}
+
+void Turn_Topcon_To_Point(InstrumentHost& host, Byte point_mode, Double x, Double y, Double target_h, Integer kind,
+                          Byte nonprism) {
+  if (!Turn_Has_Set_Up(point_mode)) return;
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  const Double horizontal = Dms_5s(Turn_Circle_Angle(x, y));
+  std::optional<Double> zenith;
+  if (const auto z = Stake_Zenith(host, point_mode, x, y, target_h)) {
+    const Double dms = Dms_5s(*z);
+    if (dms <= 140 && dms >= 20) zenith = dms;
+  }
+  if (StakeoutTurnHorizontalOnly == 1) {
+    zenith.reset();
+    if (NonPrismSearchMax > 0 && nonprism == 1 && (TsModel == 16 || TsModel == 17) &&
+        host.CobTSSet().ListIndex() == 9) {
+      const Double z = Calc_Nonprism_Zenith(host);
+      if (z != 90) {
+        const Double dms = Dms_5s(z);
+        if (dms >= 20 && dms <= 140) {
+          zenith = dms;
+          NonPrismSearchOn = 1;
+          ++NonPrismSearchTries;
+        }
+      }
+    }
+  }
+  const QByteArray frame = Topcon_Frame(Topcon_Turn_Text(kind, zenith, horizontal));
+  SerialPort& comm = host.Comm();
+  TsWaitState = 0;
+  Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0);
+  Wait_Ms(200);
+  if (TsModel == 17) {
+    if (Send_Topcon_Command_Wait(comm, frame, 4) == 0) Show_Message(QStringLiteral("旋回 エラー GPT"));
+    return;
+  }
+  PlayBeep(36);
+  if (Send_Topcon_Command_Wait(comm, frame, 4) == 0) {
+    PlayBeep(37);
+    Show_Message(QStringLiteral("旋回 エラー GPT"));
+  }
+  PlayBeep(37);
 }
 
 }  // namespace brolvex

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "core/Types.h"
 
@@ -37,5 +38,14 @@ void Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_f
 // Polls the status every 2 s until the instrument is ready (-1), fails or
 // stops (0); at most TurnWaitSeconds / 2 polls, at least 10.
 Integer Wait_Topcon_Ready(InstrumentHost& host);
+// The turn text of a Topcon turn ("TCA" for kind 5 or model 17, else "TLA"),
+// with the no-angle field for a missing zenith; both values ddd.mmss.
+QByteArray Topcon_Turn_Text(int kind, std::optional<Double> zenith_dms, Double horizontal_dms);
+// Turns the instrument to the stake-out target (point mode 1) or a picked
+// point (0): the horizontal circle reading of the point (5 s steps) and,
+// where the heights give one, the zenith; else horizontally only. Kind 5
+// turns with "TCA", other kinds with "TLA". A failed turn is shown.
+void Turn_Topcon_To_Point(InstrumentHost& host, Byte point_mode, Double x, Double y, Double target_h, Integer kind,
+                          Byte nonprism);
 
 }  // namespace brolvex

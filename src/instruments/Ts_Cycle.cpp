@@ -7,10 +7,15 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "instruments/GeoCom.h"
 #include "instruments/InstrumentHost.h"
 #include "instruments/Link_Hooks.h"
+#include "instruments/Faldy.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
+#include "instruments/Nikon.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Single_Models.h"
 #include "instruments/Sokkia.h"
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Models.h"
@@ -37,18 +42,18 @@ struct Family_Parser {
 constexpr Family_Parser Parsers[] = {
     {Ts_Family::Sokkia, Parse_Sokkia_Reply, Delivery::Direct},
     {Ts_Family::Topcon, Parse_Topcon_Reply, Delivery::Direct},
-    {Ts_Family::Nikon, nullptr, Delivery::Shared},       // Parse_Nikon_Reply
-    {Ts_Family::Flex, nullptr, Delivery::Shared},        // Parse_Flex_Reply
-    {Ts_Family::Faldy_Radio, nullptr, Delivery::Shared}, // Parse_Faldy_Radio_Reply
-    {Ts_Family::Faldy, nullptr, Delivery::Shared},       // Parse_Faldy_Reply
-    {Ts_Family::Dr5600, nullptr, Delivery::Shared},      // Parse_5600dr_Reply
-    {Ts_Family::Lts300, nullptr, Delivery::Shared},      // Parse_Lts300_Reply
-    {Ts_Family::Nts300, nullptr, Delivery::Shared},      // Parse_Nts300_Reply
-    {Ts_Family::Teore, nullptr, Delivery::Shared},       // Parse_Teore_Reply
-    {Ts_Family::Leica_Gsi, nullptr, Delivery::Direct},   // Parse_Leica_Gsi_Reply
-    {Ts_Family::Tps1200, nullptr, Delivery::Direct},     // Parse_Tps1200_Reply
-    {Ts_Family::Pentax, nullptr, Delivery::Direct},      // Parse_Pentax_Reply
-    {Ts_Family::Wild, nullptr, Delivery::Direct},        // Parse_Wild_Reply
+    {Ts_Family::Nikon, Parse_Nikon_Reply, Delivery::Shared},
+    {Ts_Family::Flex, Parse_Flex_Reply, Delivery::Shared},
+    {Ts_Family::Faldy_Radio, Parse_Faldy_Radio_Reply, Delivery::Shared},
+    {Ts_Family::Faldy, Parse_Faldy_Reply, Delivery::Shared},
+    {Ts_Family::Dr5600, Parse_5600dr_Reply, Delivery::Shared},
+    {Ts_Family::Lts300, Parse_Lts300_Reply, Delivery::Shared},
+    {Ts_Family::Nts300, Parse_Nts300_Reply, Delivery::Shared},
+    {Ts_Family::Teore, Parse_Teore_Reply, Delivery::Shared},
+    {Ts_Family::Leica_Gsi, Parse_Leica_Gsi_Reply, Delivery::Direct},
+    {Ts_Family::Tps1200, Parse_Tps1200_Reply, Delivery::Direct},
+    {Ts_Family::Pentax, Parse_Pentax_Reply, Delivery::Direct},
+    {Ts_Family::Wild, Parse_Wild_Reply, Delivery::Direct},
     {Ts_Family::Gpt800, nullptr, Delivery::Direct},
     {Ts_Family::None, nullptr, Delivery::Direct},
 };

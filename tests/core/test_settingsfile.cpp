@@ -1,4 +1,5 @@
 #include "core/SettingsFile.h"
+#include "core/Numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,29 @@ TEST_F(SettingsFile, OutOfByteValuesAreWrittenAsTheyAre) {
   EXPECT_EQ(lines[261], QStringLiteral("-1 "));
   EXPECT_EQ(lines[125], QStringLiteral("a__b"));
   EXPECT_EQ(lines[126], QStringLiteral("T127"));
+}
+
+TEST_F(SettingsFile, HandsetNumberKeepsItsLeadingZerosAndStaysANumberLineOtherwise) {
+  struct Case { const char* typed; const char* line; Integer number; };
+  const Case cases[] = {
+      {"09012345678", "09012345678", 0},  // too long for an Integer: kept as typed
+      {"0312", "0312", 312},              // leading zero kept
+      {"312", " 312 ", 312},              // a plain number is written as a number line
+      {"", " 0 ", 0},
+  };
+  for (const Case& c : cases) {
+    Write(QStringLiteral("BrolvexCe.ini"), Fixture_Bytes());
+    Load_Settings_Ini();
+    PinDialText = QString::fromLatin1(c.typed);
+    PinDialNumber = Parse_Integer(PinDialText);
+    ASSERT_TRUE(Save_Settings_Ini());
+    const QStringList lines = Split_Lines(From_Cp932(Read(QStringLiteral("BrolvexCe.ini"))));
+    EXPECT_EQ(lines[132], QString::fromLatin1(c.line)) << c.typed;
+    PinDialText = QStringLiteral("x");
+    Load_Settings_Ini();
+    EXPECT_EQ(PinDialText, QString::fromLatin1(c.line).trimmed()) << c.typed;
+    EXPECT_EQ(PinDialNumber, c.number) << c.typed;
+  }
 }
 
 TEST_F(SettingsFile, MissingFileGivesEmptyTextsZerosAndTheCorrections) {

@@ -1,6 +1,7 @@
 #include "core/SiteHooks.h"
 #include "instruments/Srx.h"
 #include "Link_Test_Support.h"
+#include "Motor_Test_Support.h"
 
 namespace brolvex::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(Srx_Link, RepliesByReplyMode) {
       {"ENQ refuses", 10, {"\x05"}, 0, 0, 1900},
       {"silent distance mode", 10, {}, 0, 2000, 2200},
       {"echo", 4, {"*ST2\r\n"}, -1, 0, 1900},
-      {"silent echo counts as found", 4, {}, -1, 2000, 2200},
+      {"a silent echo is a failure", 4, {}, 0, 2000, 2200},
       {"NAK refuses the echo", 4, {"\x15"}, 0, 0, 1900},
       {"turn acknowledged and ended", 14, {"\x06", "OK\r\n"}, -1, 0, 19000},
       {"turn acknowledged, never ended", 14, {"\x06"}, 0, 20000, 20300},
@@ -157,6 +158,78 @@ TEST_F(Srx_Link, TrackingStatusLines) {
   TsTrackMode = 2;
   Control_Srx_Tracking(host, 0);
   EXPECT_EQ(TsTrackMode, 2);
+}
+
+TEST(Srx_Angle, TurnFieldDigits) {
+  struct Case {
+    Double dms;
+    const char* digits;
+  } cases[] = {{123.4530, "1234530"}, {5, "0050000"}, {90, "0900000"}, {359.59595, "3595960"}};
+  for (const Case& c : cases) EXPECT_EQ(Format_Srx_Angle(c.dms, 4), QByteArray(c.digits)) << c.dms;
+}
+
+struct Srx_Turn : Srx_Link {
+  void SetUp() override {
+    Srx_Link::SetUp();
+    Set_Up_Turn_Site();
+  }
+  void TearDown() override {
+    Clear_Turn_Site();
+    Srx_Link::TearDown();
+  }
+};
+
+TEST_F(Srx_Turn, PickedPointKeepsTheElevation) {
+  peer.On("*/PA", {"\x06"});
+  peer.On(QByteArray("\0\r\n", 3), {"0012345 0901530 1234500 80\r\n"});
+  peer.On("*DHA", {"\x06", "OK\r\n"});
+  Turn_Srx_To_Point(host, 0, 0, 20, NoHeight, 0);
+  const QByteArray sent = Sent();
+  EXPECT_TRUE(sent.startsWith("*/PA 0,0,10.0000,10.0000\r\n")) << sent.toStdString();
+  EXPECT_TRUE(sent.contains("*DHA0900000VA0901")) << sent.toStdString();
+  EXPECT_FALSE(sent.contains("*R\r\n"));
+  EXPECT_EQ(Sounds_Played().size(), 2);
+}
+
+TEST_F(Srx_Turn, FailedElevationReadDoesNotTurn) {
+  peer.On("*/PA", {"\x06"});
+  const auto start = Tick_Ms();
+  Turn_Srx_To_Point(host, 0, 0, 20, NoHeight, 0);
+  EXPECT_GE(Tick_Ms() - start, 5000);
+  const QByteArray sent = Sent();
+  EXPECT_FALSE(sent.contains("*DHA")) << sent.toStdString();
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信エラーです。")});
+}
+
+TEST_F(Srx_Turn, StakeTargetWithZenithAndUnfinishedTurn) {
+  host.ih.text = QStringLiteral("1.5");
+  host.fh.text = QStringLiteral("1.6");
+  peer.On("*/PA", {"\x06"});
+  peer.On("*DHA", {"\x06"});  // never "OK": stopped after 20 s
+  peer.On("*R\r\n", {"\x06"});
+  Turn_Srx_To_Point(host, 1, 0, 20, 12, 0);
+  const QByteArray sent = Sent();
+  EXPECT_TRUE(sent.contains("*DHA0900000VA084")) << sent.toStdString();
+  EXPECT_TRUE(sent.endsWith("*R\r\n")) << sent.toStdString();
+}
+
+TEST_F(Srx_Link, TrackingOnOnlyWhenAccepted) {
+  peer.On("*/PA", {"\x05"});
+  Control_Srx_Tracking(host, 2);
+  EXPECT_EQ(TsTrackMode, 0);
+  peer.Clear_Rules();
+  peer.On("*/PA", {"\x06"});
+  peer.On("*TBON", {"\x06", "OK\r\n"});
+  Control_Srx_Tracking(host, 2);
+  EXPECT_EQ(TsTrackMode, 1);
+  // Tracking measurement: "Xb" then the echo of "*ST2", then lines arrive.
+  BacksightDone = 1;
+  WorkMode = 1;
+  peer.On("Xb\r\n", {"\x06"});
+  peer.On("*ST2\r\n", {"*ST2\r\n"});
+  Control_Srx_Tracking(host, 1);
+  EXPECT_EQ(TsTrackMode, 2);
+  EXPECT_EQ(TrackingPaused, 0);
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "instruments/Data_Port.h"
+
+#include <QSerialPortInfo>
+
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Text.h"
+#include "instruments/Link_State.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+
+SerialPort& CommM() {
+  static SerialPort* port = new SerialPort();  // lives as long as the process
+  return *port;
+}
+
+Integer Open_Data_Port(SerialPort& comm) {
+  DataReceiveMode = 0;
+  comm.Clear_Error();
+  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  comm.Set_CommPort(TransferComPort);
+  comm.Set_Settings(Trim_At_Nul(TransferBaud) + QLatin1Char(',') + Trim_At_Nul(TransferParity) +
+                    QLatin1Char(',') + Trim_At_Nul(TransferDataBits) + QLatin1Char(',') +
+                    Trim_At_Nul(TransferStopBits));
+  comm.Set_InputLen(0);
+  comm.Set_RThreshold(1);
+  comm.Set_SThreshold(0);
+  comm.Set_Handshaking(TransferFlow);
+  comm.Set_DTREnable(true);
+  comm.Set_RTSEnable(true);
+  comm.Set_PortOpen(true);
+  if (comm.PortOpen()) comm.Set_InBufferCount(0);
+  CommRxBuffer.clear();
+  if (comm.Has_Error()) {
+    Show_Message(QStringLiteral("Open Comm: ") + comm.Error_Text());
+    comm.Clear_Error();
+    return 0;
+  }
+  return -1;
+}
+
+void Close_Data_Port() {
+  SerialPort& comm = CommM();
+  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  comm.Clear_Error();
+}
+
+QStringList Present_Port_Texts() {
+  QStringList out;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    QString t = info.systemLocation();
+    if (!info.description().isEmpty()) t += QStringLiteral("  ") + info.description();
+    out << t;
+  }
+  return out;
+}
+
+QStringList Port_List_Items() {
+  QStringList present;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) present << info.systemLocation();
+  QStringList items;
+  for (int n = 1; n <= 16; ++n) {
+    const QString path = SerialPort::Device_Path(n);
+    QString t = QString::number(n) + QStringLiteral("  ") + path;
+    if (present.contains(path)) t += QStringLiteral(" (接続)");
+    items << t;
+  }
+  return items;
+}
+
+const QStringList& Baud_List_Items() {
+  static const QStringList l = {QStringLiteral(" 1200"), QStringLiteral(" 2400"), QStringLiteral(" 4800"),
+                                QStringLiteral(" 9600"), QStringLiteral("14400"), QStringLiteral("19200"),
+                                QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")};
+  return l;
+}
+const QStringList& Flow_List_Items() {
+  static const QStringList l = {QStringLiteral("なし"), QStringLiteral("XON/XOFF"), QStringLiteral("ﾊｰﾄﾞｳｴｱ")};
+  return l;
+}
+const QStringList& Parity_List_Items() {
+  static const QStringList l = {QStringLiteral("E"), QStringLiteral("O"), QStringLiteral("N")};
+  return l;
+}
+const QStringList& Data_Bits_List_Items() {
+  static const QStringList l = {QStringLiteral("7"), QStringLiteral("8")};
+  return l;
+}
+const QStringList& Stop_Bits_List_Items() {
+  static const QStringList l = {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")};
+  return l;
+}
+
+int Baud_List_Index(QString& baud) {
+  baud = Trim_At_Nul(baud);
+  const QStringList& items = Baud_List_Items();
+  for (int i = 0; i < items.size(); ++i)
+    if (items[i].trimmed() == baud) return i;
+  return 1;
+}
+
+int Item_Index(const QStringList& items, const QString& text) {
+  return static_cast<int>(items.indexOf(Trim_At_Nul(text)));
+}
+
+int Port_List_Index(int port) { return port >= 1 && port <= 16 ? port - 1 : -1; }
+
+}  // namespace brolvex

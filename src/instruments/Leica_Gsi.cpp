@@ -1,0 +1,413 @@
+#include "instruments/Leica_Gsi.h"
+
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Ts_Models.h"
+#include "core/SiteHooks.h"
+#include "instruments/Serial_Link.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Paths.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+constexpr Double No_Height = -9999;
+
+bool Awaits_Reply(Byte code) { return code == 1 || code == 2 || code == 3 || code == 4 || code == 9 || code == 18 || code == 27; }
+
+QString Zenith_Text(InstrumentHost& host) {
+  if (StakeoutTurnHorizontalOnly == 1) return {};
+  const bool station = StationIndex > 0 && StationIndex < PointSlots;
+  const Double hs = station ? PointH[StationIndex] : No_Height;
+  const Double ht = TargetIndex == MaxPoints + 1 || TargetIndex <= 0 || TargetIndex >= PointSlots
+                        ? No_Height
+                        : PointH[TargetIndex];
+  if (hs == No_Height || ht == No_Height || (KeptIH == 0 && KeptFH == 0)) return {};
+  const Double dh = ht - hs + KeptFH - KeptIH;
+  const Double d = Parse_Double(host.txtKyori().Text());
+  if (d <= 0) return {};
+  Double z = 1.570796326794895 - std::atan(dh / d);
+  Round_Angle_Setting(z);
+  return Format_Decimals(Convert_To_Dms(0, z), 4);
+}
+
+QByteArray Prism_Constant_Text(const QString& value) {
+  Double v = Parse_Double(value) * 10;
+  const char sign = v < 0 ? '-' : '+';
+  v = std::fabs(v);
+  return QByteArray("PUT/58.016") + sign + ("00000000" + Format_Decimals(v, 0).trimmed().toLatin1()).right(8) + ' ';
+}
+
+void Count_Reply() {
+  if (TsReplyCount < 255) ++TsReplyCount;
+}
+
+QString Distance_Text(const QByteArray& word) {
+  const Double v = Parse_Double(QString::fromLatin1(word.mid(7, 8)));
+  switch (Parse_Integer(QString::fromLatin1(word.mid(5, 1)))) {
+    case 6: return Format_Decimals(v * 0.0001, 4);
+    case 8: return Format_Decimals(v * 0.00001, 5);
+    default: return Format_Decimals(v * 0.001, 3);
+  }
+}
+
+}  // namespace
+
+QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString& value) {
+  const QByteArray v = value.toLatin1();
+  const bool tps1100 = LeicaIsTps1100 != 0;
+  switch (code) {
+    case 1: return "SET/161/0";
+    case 2: return "SET/160/0";
+    case 3: return "GET/M/WI21/WI22/WI31";
+    case 4: return "GET/M/WI21/WI22";
+    case 6: return "PUT/21.004+" + v + "0 ";
+    case 7: return "c";
+    case 8: return "?";
+    case 9: return "SET/161/7";
+    case 10: return GsiAccessWord.toLatin1();
+    case 11: return "POSIT/A/" + v + "/" + Zenith_Text(host).toLatin1();
+    case 12: return "POSIT/S/" + QByteArray::number(SearchRangeHDeg) + "/" + QByteArray::number(SearchRangeVDeg);
+    case 13: return tps1100 ? "SET/178/0" : "SET/158/0";
+    case 14: return tps1100 ? "SET/178/1" : "SET/158/1";
+    case 15: return tps1100 ? "SET/179/0" : "";
+    case 16: return tps1100 ? "SET/179/1" : "";
+    case 17: return "POSIT/A/" + v + "/";
+    case 18: return "SET/161/10";
+    case 19: return "SET/35/1";
+    case 20: return "SET/35/0";
+    case 21: return TsModel == 6 && LeicaIsTps1100 == 1 ? "%R1Q,1004:1" : "SET/36/1";
+    case 22: return TsModel == 6 && LeicaIsTps1100 == 1 ? "%R1Q,1004:0" : "SET/36/0";
+    case 23: return "SET/137/0";
+    case 24: return "CFACE";
+    case 25: return v;
+    case 26: return Prism_Constant_Text(value);
+    case 27: return "SET/161/1";
+    case 28: return "POSIT/R/" + v + "/0";
+    case 29: return "POSIT/R/0/" + v;
+    case 41: return "SET/130/" + v;
+    case 42: return "CONF/130";
+    default: return {};
+  }
+}
+
+void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& value) {
+  host.Timer1().Set_Enabled(false);
+  const QByteArray text = Leica_Gsi_Command_Text(host, code, value);
+  if (text.isEmpty()) {
+    TsPendingCommand = 0;
+    return;
+  }
+  host.Comm().Output(text + "\r\n");
+  TsPendingCommand = code;
+  TsResendCount = 0;
+  if (Awaits_Reply(code)) {
+    TsSendTime = Tick_Ms();
+    host.Timer1().Set_Enabled(true);
+  } else {
+    TsPendingCommand = 0;
+    if (code == 12 && hooks::Wait_Leica_Lock) hooks::Wait_Leica_Lock(host, 20);
+  }
+}
+
+bool Gsi_Angle_Text(const QByteArray& word, QString& text) {
+  if (word.size() < 15) return false;
+  // Position 6 names the unit; only 360° sexagesimal (4) reads as dddmmsst.
+  const char unit = word.at(5);
+  if (unit >= '0' && unit <= '9' && unit != '4') return false;
+  const Double dms = Parse_Double(QString::fromLatin1(word.mid(7, 8))) * 0.00001;
+  const Double deg = Round_Angle_Unit(Convert_Dms_To_Rad(dms), 1);
+  text = Format_Decimals(Convert_To_Dms(0, deg), 4);
+  return true;
+}
+
+Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QString& vertical, QString& distance) {
+  qsizetype end = CommRxBuffer.indexOf("\r\n");
+  qsizetype take = end + 2;
+  if (end < 0) {
+    end = CommRxBuffer.indexOf('\r');
+    take = end + 1;
+  }
+  if (end < 0) return 0;
+  const QByteArray line = CommRxBuffer.left(take);
+  CommRxBuffer.remove(0, take);
+  Host_Timer& timer = host.Timer1();
+
+  if (line.contains('?')) {
+    switch (TsPendingCommand) {
+      case 1: case 9: case 18: case 27:
+        Wait_Ms(TsWaitMs);
+        Send_Leica_Gsi_Command(host, 3, QString());
+        break;
+      case 2: Send_Leica_Gsi_Command(host, 4, QString()); break;
+      default: break;
+    }
+    return 2;
+  }
+  if (line.contains("@E")) {
+    if (!timer.Enabled()) return 0;
+    timer.Set_Enabled(false);
+    const QString code = QString::fromLatin1(line.mid(line.indexOf("@E"), 5));
+    if (line.contains("@E112")) Show_Message(QStringLiteral("バッテリー電圧低下"));
+    else if (line.contains("@E158")) Show_Message(QStringLiteral("器械の整備不良"));
+    else if (line.contains("@E139")) Show_Message(QStringLiteral("EDM エラー"));
+    else Show_Message(QStringLiteral("エラー ") + code);
+    Send_Leica_Gsi_Command(host, 7, QString());
+    return 0;
+  }
+  if (line.contains("@W")) {
+    if (!timer.Enabled()) return 0;
+    timer.Set_Enabled(false);
+    if (line.contains("@W127")) {
+      if (TsSetTargetOrHideErrors == 1) {
+        timer.Set_Enabled(true);
+        return 0;
+      }
+      Show_Message(QStringLiteral("通信パラメータの間違い"));
+    } else {
+      Show_Message(QStringLiteral("エラー ") + QString::fromLatin1(line.mid(line.indexOf("@W"), 5)));
+    }
+    Send_Leica_Gsi_Command(host, 7, QString());
+    return 0;
+  }
+
+  timer.Set_Enabled(false);
+  const qsizetype at = line.indexOf("21.");
+  if (at < 0 && TsPendingCommand != 4) return 0;
+  bool ok = at >= 0;
+  QString h, v, d;
+  bool unit_wrong = false;
+  if (ok) {
+    const QList<QByteArray> pieces = line.mid(at).trimmed().split(' ');
+    auto piece = [&](int i) { return i < pieces.size() ? pieces[i] : QByteArray(); };
+    ok = piece(1).startsWith("22");
+    if (ok) {
+      unit_wrong = !Gsi_Angle_Text(piece(0), h) || !Gsi_Angle_Text(piece(1), v);
+      ok = !unit_wrong;
+    }
+    if (ok && TsPendingCommand != 4) {
+      ok = piece(2).startsWith("31");
+      if (ok) d = Distance_Text(piece(2));
+    }
+  }
+  if (unit_wrong) Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
+  if (!ok) {
+    PlayBeep(2);
+    return 0;
+  }
+  horizontal = h;
+  vertical = v;
+  if (TsPendingCommand != 4) distance = d;
+  Count_Reply();
+  return -1;
+}
+
+void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply) {
+  if (TsUseStakeoutOrOutput == 0 || !reply.startsWith("11") || reply.size() < 7 || reply.at(6) != '+') return;
+  const qsizetype at = reply.indexOf("87..");
+  if (at < 0 || at + 7 > reply.size() || reply.at(at + 6) != '+') return;
+  // Exactly the eight data digits of word 87, whatever follows it.
+  const QByteArray digits = reply.mid(at + 7, 8);
+  if (digits.size() < 8) return;
+  const QString height = Format_Decimals(Parse_Double(QString::fromLatin1(digits)) * 0.001, 3);
+  QString name = QString::fromLatin1(reply.mid(7, 8));
+  if (name != QStringLiteral("00000000")) {
+    while (name.startsWith(QLatin1Char('0'))) name.remove(0, 1);
+  }
+  if (WorkMode == 42 || WorkMode == 1) host.txtTen().Set_Text(name);
+  host.txtFH().Set_Text(height);
+}
+
+namespace {
+
+Byte Current_Track_Mode() { return WorkMode == 2 || WorkMode == 61 ? TrackModeStakeout : TrackModeRadial; }
+
+// The lines of LicaTarget.txt that hold a comma, as (code, name).
+QList<QPair<QString, QString>> Target_Lines() {
+  QList<QPair<QString, QString>> out;
+  const QString path = Find_File_No_Case(AppFolder, QStringLiteral("LicaTarget.txt"));
+  if (path.isEmpty() || !File_Exists(path)) return out;
+  const auto lines = Read_Cp932_Lines(path);
+  if (!lines) return out;
+  for (QString line : *lines) {
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    const QStringList f = line.split(QLatin1Char(','));
+    if (f.size() < 2) continue;
+    out.append({f[0].trimmed(), f[1]});
+  }
+  return out;
+}
+
+// Reads the port for at most `ms` until `needle` came.
+void Poll_For(SerialPort& comm, const QByteArray& needle, int ms) {
+  QByteArray got;
+  Read_Port_Until(comm, got, Tick_Ms(), ms, [&](const QByteArray& t) { return t.contains(needle) ? 0 : Keep_Reading; }, 0);
+}
+
+}  // namespace
+
+QString Leica_Target_Name(Integer code) {
+  static const char* const names[] = {"ユーザ１", "ライカ標準", "ライカミニ(GMP111)", "360°", "シート", "ノンプリ",
+                                      "ミニ0(SMP)", "360°ミニ", "ユーザ２", "GMP111-0", "360°(MPR122)"};
+  if (code >= 0 && code <= 10) return QString::fromUtf8(names[code]);
+  return (code >= 0 ? QStringLiteral(" ") : QString()) + QString::number(code);
+}
+
+QStringList Load_Leica_Target_List() {
+  QStringList names;
+  for (const auto& l : Target_Lines()) names << l.second;
+  return names;
+}
+
+void Set_Leica_Target_From_List(InstrumentHost& host, Integer entry) {
+  const auto lines = Target_Lines();
+  if (lines.isEmpty()) return;
+  const QString code = entry >= 1 && entry <= lines.size() ? lines[entry - 1].first : QString();
+  Send_Leica_Target_Code(host, code);
+  Wait_Ms(TsWaitMs);
+  Show_Leica_Target_Type(host);
+}
+
+void Send_Leica_Target_Code(InstrumentHost& host, const QString& codeText) {
+  if (codeText.isEmpty() || Parse_Integer(codeText) == -1) return;
+  // The code comes from a file: only its digits go into the command.
+  QString digits;
+  for (QChar c : codeText)
+    if (c.isDigit()) digits += c;
+  if (digits.isEmpty()) return;
+  SerialPort& comm = host.Comm();
+  comm.Set_RThreshold(0);
+  comm.Output("SET/161/0\r\n");
+  Poll_For(comm, "?", 500);
+  Wait_Ms(TsWaitMs);
+  Send_Leica_Gsi_Command(host, 41, digits);
+  Poll_For(comm, "?", 500);
+  comm.Set_RThreshold(1);
+}
+
+Integer Query_Leica_Target(InstrumentHost& host) {
+  SerialPort& comm = host.Comm();
+  comm.Set_RThreshold(0);
+  comm.Input();
+  Send_Leica_Gsi_Command(host, 42, QString());
+  LeicaTargetCode = -1;
+  QByteArray got;
+  QByteArray code;
+  Read_Port_Until(comm, got, Tick_Ms(), 500, [&](const QByteArray& t) {
+    QByteArray rest = t;
+    const qsizetype ack = rest.indexOf("?\r\n");
+    if (ack >= 0) rest.remove(0, ack + 3);
+    const qsizetype crlf = rest.indexOf("\r\n");
+    const qsizetype slash = rest.indexOf('/');
+    if (crlf >= 9 && slash >= 0) {
+      code = rest.mid(slash + 1, 4);
+      return 0;
+    }
+    return Keep_Reading;
+  }, 0);
+  if (!code.isEmpty()) LeicaTargetCode = Parse_Integer(QString::fromLatin1(code));
+  comm.Set_RThreshold(1);
+  return 0;
+}
+
+void Show_Leica_Target_Type(InstrumentHost& host) {
+  Query_Leica_Target(host);
+  if (LeicaTargetCode == -1) return;
+  const QString text = QStringLiteral("現在のターゲット： ") + Leica_Target_Name(LeicaTargetCode) + QStringLiteral("\r\n");
+  const Integer mode = WorkMode;
+  WorkMode = 996;
+  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(text, 0, 0, 0);
+  WorkMode = mode;
+  PlayBeep(1);
+  Show_Message(text);
+}
+
+void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) {
+  if (!host.Comm().PortOpen() || TsModel != 6) return;
+  if (!(WorkMode == 1 || WorkMode == 2 || WorkMode == 9 || WorkMode == 10 || WorkMode == 42 || WorkMode == 61 ||
+        WorkMode == 62))
+    return;
+  auto send = [&](Byte code) { Send_Leica_Gsi_Command(host, code, QString()); };
+  if (LeicaMotorOption != 1) {
+    send(13);
+    Wait_Ms(TsWaitMs);
+    send(15);
+    return;
+  }
+  if (mode == 3) send(1);
+  else if (mode != 4) send(10);
+  Wait_Ms(TsWaitMs);
+  const Byte t = Current_Track_Mode();
+  if (t == 0) {
+    send(13);
+    Wait_Ms(TsWaitMs);
+    send(16);
+  } else if (t == 1) {
+    send(15);
+    Wait_Ms(TsWaitMs);
+    send(mode == 2 ? 13 : 14);
+  } else {
+    send(13);
+    Wait_Ms(TsWaitMs);
+    send(15);
+  }
+}
+
+void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds) {
+  SerialPort& comm = host.Comm();
+  host.LblMax().Set_Text(QStringLiteral("サ ー チ 中"));
+  host.LblMax().Set_Visible(true);
+  Pump_Events();
+  comm.Set_RThreshold(0);
+  int verdict = 0;
+  Wait_Ms(TsWaitMs);
+  const std::int64_t deadline = Tick_Ms() + static_cast<std::int64_t>(std::min<Integer>(limitSeconds, 32)) * 1000;
+  for (bool again = true; again && Tick_Ms() < deadline;) {
+    again = false;
+    comm.Output("CONF/177\r\n");
+    QByteArray got;
+    const int r = Read_Port_Until(comm, got, Tick_Ms(), static_cast<int>(deadline - Tick_Ms()), [](const QByteArray& t) {
+      if (t.contains("0177/0000\r\n")) return 1 + 10;
+      if (t.contains("0177/0001\r\n")) return 2 + 10;
+      if (t.contains("0177/0002\r\n")) return 3 + 10;
+      return Keep_Reading;
+    }, 0);
+    if (r == 11) verdict = Current_Track_Mode() == 1 ? 2 : 1;
+    else if (r == 12) verdict = 2;
+    else if (r == 13) {
+      Wait_Ms(1000);
+      again = true;
+    }
+  }
+  if (verdict == 1) {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("ロストしました。"));
+  } else if (verdict == 2) {
+    PlayBeep(35);
+    Show_Message(QStringLiteral("ミラーをロックしました。"));
+  }
+  host.LblMax().Set_Visible(false);
+  host.LblMax().Set_Text(QStringLiteral("　測　定　中"));
+  comm.Set_RThreshold(1);
+  Pump_Events();
+}
+
+void Register_Leica_Gsi_Family() {
+  hooks::Set_Tps1100_Mode = [](InstrumentHost& h, Integer m) { Set_Tps1100_Mode(h, m); };
+  hooks::Wait_Leica_Lock = [](InstrumentHost& h, Integer s) { Wait_Leica_Lock(h, s); };
+  hooks::Send_Leica_Gsi_Command = [](InstrumentHost& h, Byte c, const QString& v) { Send_Leica_Gsi_Command(h, c, v); };
+  hooks::Read_Gsi_Target_Height = [](InstrumentHost& h, const QByteArray& r) { Read_Gsi_Target_Height(h, r); };
+}
+
+}  // namespace brolvex

@@ -1,0 +1,53 @@
+// The Leica GSI online command set (models 3 and 6, and the GSI lines of
+// model 27): the command builder by code, the reply parser of
+// acknowledgements, @E/@W codes and GSI8 data words, and the target name
+// and height of a GSI output line.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+class InstrumentHost;
+
+// The instrument's access word for the motor set-up (code 10): a setting,
+// empty unless the user gives one; never written to a log.
+inline QString GsiAccessWord;
+
+// The text of a command (without CR LF); empty for codes that send nothing.
+QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString& value);
+void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& value);
+// -1 complete measurement, 2 acknowledgement, 0 anything else.
+Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                              QString& distance);
+// The ddd.mmss text of a GSI angle word, rounded to whole seconds; false
+// when the word is too short or its unit digit is not sexagesimal.
+bool Gsi_Angle_Text(const QByteArray& word, QString& text);
+void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply);
+
+// The target-type code last read from the instrument (-1 none).
+inline Integer LeicaTargetCode = -1;
+// The name of a target-type code (the number itself for unknown codes).
+QString Leica_Target_Name(Integer code);
+// The names (second fields) of LicaTarget.txt in the program folder, CP932;
+// CR, LF and commas never reach a command through them.
+QStringList Load_Leica_Target_List();
+// Sets the target of the list line `entry` (from 1, among lines with a comma).
+void Set_Leica_Target_From_List(InstrumentHost& host, Integer entry);
+void Send_Leica_Target_Code(InstrumentHost& host, const QString& codeText);
+Integer Query_Leica_Target(InstrumentHost& host);
+void Show_Leica_Target_Type(InstrumentHost& host);
+// The motor set-up of model 6 (mode 3 distance mode first, 4 nothing first,
+// else the access word; 2 switches auto-collimation off at the end).
+void Set_Tps1100_Mode(InstrumentHost& host, Integer mode);
+// Waits for the lock verdict after a search, at most limitSeconds.
+void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds);
+
+// Installs the GSI command builder and target-height reader into the link's hooks.
+void Register_Leica_Gsi_Family();
+
+}  // namespace brolvex

@@ -1,0 +1,200 @@
+#include "instruments/Nikon.h"
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Topcon.h"
+#include "instruments/Ts_Models.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+constexpr char SOH = 1, STX = 2, ETX = 3, EOT = 4;
+
+constexpr const char* Nikon_Commands[16] = {
+    "$DON", "$DON", "!AVE01", "$MSR", "$DOF", "$RHA", "!HAN0000010", "?SDS",
+    "?VAN", "?HAN", "$ADV",   "D01",  "B010", "!TGTP", "!TGTN",      "!TGTR",
+};
+
+// Cuts the frame through the first CR LF from CommRxBuffer; false when the
+// line is not complete yet.
+bool Cut_Frame(QByteArray& frame) {
+  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
+  if (crlf < 0) return false;
+  frame = CommRxBuffer.left(crlf + 2);
+  CommRxBuffer.remove(0, crlf + 2);
+  return true;
+}
+
+// The `length` characters that begin `offset` after the first `tag`, scaled.
+QString Field_After(const QByteArray& frame, const char* tag, int offset, int length, double factor,
+                    int decimals) {
+  const qsizetype at = frame.indexOf(tag);
+  const QByteArray piece = at < 0 ? QByteArray() : frame.mid(at + offset, length);
+  return Format_Decimals(Parse_Double(QString::fromLatin1(piece)) * factor, decimals);
+}
+
+void Count_Reply() {
+  if (TsReplyCount < 255) ++TsReplyCount;
+}
+
+}  // namespace
+
+QByteArray Calc_Nikon_Bcc(const QByteArray& text) {
+  quint32 sum = 0;
+  for (char ch : text) sum += static_cast<unsigned char>(ch);
+  return QByteArray(1, static_cast<char>(sum % 64 + 32));
+}
+
+void Frame_Nikon_Command(QByteArray& text, Byte with_crlf) {
+  const QByteArray body = QByteArray("CT") + STX + text + ETX;
+  text = SOH + body + Calc_Nikon_Bcc(body) + EOT;
+  if (with_crlf == 1) text += "\r\n";
+}
+
+Integer Check_Nikon_Bcc(const QByteArray& text) {
+  const qsizetype soh = text.indexOf(SOH);
+  if (soh < 0) return 0;
+  const qsizetype etx = text.indexOf(ETX, soh);
+  if (etx < 0 || etx + 1 >= text.size()) return 0;
+  return text.at(etx + 1) == Calc_Nikon_Bcc(text.mid(soh + 1, etx - soh)).at(0) ? -1 : 0;
+}
+
+QByteArray Nikon_Command_Text(Byte code) {
+  return code < 16 ? QByteArray(Nikon_Commands[code]) : QByteArray();
+}
+
+void Send_Nikon_Command(InstrumentHost& host, Byte code) {
+  host.Timer1().Set_Enabled(false);
+  if (code > 15) {
+    TsPendingCommand = 0;
+    return;
+  }
+  QByteArray frame = Nikon_Command_Text(code);
+  Frame_Nikon_Command(frame, 1);
+  host.Comm().Output(frame);
+  TsPendingCommand = code;
+  TsResendCount = 0;
+  TsSendTime = Tick_Ms();
+  host.Timer1().Set_Enabled(true);
+}
+
+void Resend_Nikon_Command(InstrumentHost& host, const QByteArray& refusal) {
+  const Byte count = static_cast<Byte>(TsResendCount + 1);
+  if (count <= 2) {
+    Send_Nikon_Command(host, TsPendingCommand);
+    TsResendCount = count;
+    return;
+  }
+  TsPendingCommand = 0;
+  host.Comm().Output(refusal);
+  TsResendCount = 0;
+  Show_Message(QStringLiteral("データエラーです。"));
+  if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+}
+
+Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+  if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
+  QByteArray frame;
+  if (!Cut_Frame(frame)) return 0;
+  SerialPort& comm = host.Comm();
+
+  if (frame.contains(NikonTcNak)) {
+    Resend_Nikon_Command(host, NikonCtNak);
+    return 0;
+  }
+  if (frame.contains(NikonTcAck)) {
+    switch (TsPendingCommand) {
+      case 0: host.Timer1().Set_Enabled(false); break;
+      case 1: Send_Nikon_Command(host, 2); break;
+      case 2: Send_Nikon_Command(host, 3); break;
+      default: break;
+    }
+    return 0;
+  }
+  if (frame.contains(NikonSdHeader)) {
+    if (Check_Nikon_Bcc(frame) == 0) {
+      Resend_Nikon_Command(host, NikonCtNak);
+      return 0;
+    }
+    TsSlopeDistText = Field_After(frame, "SD", 3, 9, 0.0001, 3);
+    comm.Output(NikonCtAck);
+    Send_Nikon_Command(host, 8);
+    return 0;
+  }
+  if (frame.contains(NikonVaHeader)) {
+    if (Check_Nikon_Bcc(frame) == 0) {
+      Resend_Nikon_Command(host, NikonCtNak);
+      return 0;
+    }
+    TsVerticalText = Field_After(frame, "VA", 3, 9, 0.00001, 4);
+    comm.Output(NikonCtAck);
+    Send_Nikon_Command(host, 9);
+    return 0;
+  }
+  if (frame.contains(NikonHaHeader)) {
+    if (Check_Nikon_Bcc(frame) == 0) {
+      Resend_Nikon_Command(host, NikonCtNak);
+      return 0;
+    }
+    host.Timer1().Set_Enabled(false);
+    TsHorizontalText = Field_After(frame, "HA", 3, 9, 0.00001, 4);
+    comm.Output(NikonCtAck);
+    TsPendingCommand = 0;
+    const Byte model = Ts_Model_Code();
+    if (model != 9) Send_Nikon_Command(host, model == 21 ? 0 : 10);
+    host.Timer1().Set_Enabled(false);
+    if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
+    Count_Reply();
+    return -1;
+  }
+  comm.Output(NikonCtAck);
+  if (Ts_Model_Code() != 9 && TsPendingCommand != 0) Send_Nikon_Command(host, 7);
+  return 0;
+}
+
+Integer Parse_Flex_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+  if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
+  QByteArray frame;
+  if (!Cut_Frame(frame)) return 0;
+  SerialPort& comm = host.Comm();
+  if (frame.contains(NikonTcNak)) return 0;
+  if (frame.contains(NikonL0Header)) {
+    comm.Output(NikonCtAck);
+    Send_Nikon_Command(host, 12);
+    host.Timer1().Set_Enabled(false);
+    TsPendingCommand = 0;
+    const qsizetype l = frame.indexOf('L');
+    auto angle = [&](int offset) {
+      return Format_Decimals(Parse_Double(QString::fromLatin1(frame.mid(l + offset, 8))) * 0.0001, 4);
+    };
+    TsHorizontalText = angle(1);
+    TsVerticalText = angle(17);
+    Count_Reply();
+    if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
+    return -1;
+  }
+  if (frame.contains(NikonMHeader)) {
+    comm.Output(NikonCtAck);
+    return 0;
+  }
+  if (frame.contains(NikonSdHeader)) {
+    TsSlopeDistText = Field_After(frame, "SD", 3, 9, 0.0001, 3);
+    Wait_Ms(TsWaitMs);
+    Send_Nikon_Command(host, 11);
+    return 0;
+  }
+  return 0;
+}
+
+void Register_Nikon_Family() {
+  hooks::Send_Nikon_Command = [](InstrumentHost& host, Byte code) { Send_Nikon_Command(host, code); };
+}
+
+}  // namespace brolvex

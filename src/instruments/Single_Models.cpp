@@ -1,0 +1,390 @@
+#include "instruments/Single_Models.h"
+
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "geodesy/Nmea.h"
+#include "instruments/Faldy.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Nikon.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+constexpr Double No_Height = -9999;
+
+void Count_Reply() {
+  if (TsReplyCount < 255) ++TsReplyCount;
+}
+
+QString Latin(const QByteArray& b) { return QString::fromLatin1(b); }
+
+// The line before the first CR LF, cut from CommRxBuffer with its CR LF.
+bool Cut_Line(QByteArray& line) {
+  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
+  if (crlf < 0) return false;
+  line = CommRxBuffer.left(crlf);
+  CommRxBuffer.remove(0, crlf + 2);
+  return true;
+}
+
+// Pentax: dddd.mm.ss after the first "." following the label; false when
+// there is no point.
+bool Pentax_Angle(const QByteArray& reply, const char* label, QString& text) {
+  const qsizetype at = reply.indexOf(label);
+  const qsizetype p = at < 0 ? -1 : reply.indexOf('.', at);
+  if (p < 4 || p + 6 > reply.size()) return false;
+  text = QString::number(Parse_Integer(Latin(reply.mid(p - 4, 4)))) + QLatin1Char('.') + Latin(reply.mid(p + 1, 2)) +
+         Latin(reply.mid(p + 4, 2));
+  return true;
+}
+
+// LTS-300 and Theo-Re: the distance after "DS" through the third character after its point.
+void Ds_Distance(const QByteArray& line) {
+  const qsizetype p = line.indexOf("DS");
+  const qsizetype q = line.indexOf('.', p);
+  if (q < 0) return;
+  TsSlopeDistText = Format_Decimals(Parse_Double(Latin(line.mid(p + 2, q + 3 - (p + 2) + 1))), 3);
+}
+
+// Cuts one line as the GSI family does: through the first CR LF, else the first CR.
+bool Cut_Gsi_Line(QByteArray& line) {
+  qsizetype end = CommRxBuffer.indexOf("\r\n");
+  int width = 2;
+  if (end < 0) {
+    end = CommRxBuffer.indexOf('\r');
+    width = 1;
+  }
+  if (end < 0) return false;
+  line = CommRxBuffer.left(end);
+  CommRxBuffer.remove(0, end + width);
+  return true;
+}
+
+void Gsi_Acknowledge(InstrumentHost& host) {
+  if (hooks::Send_Leica_Gsi_Command) {
+    hooks::Send_Leica_Gsi_Command(host, 8, QString());
+    return;
+  }
+  host.Timer1().Set_Enabled(false);
+  host.Comm().Output(QByteArrayLiteral("?\r\n"));
+  TsPendingCommand = 0;
+}
+
+}  // namespace
+
+// ---- Pentax
+
+Integer Parse_Pentax_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                           QString& distance) {
+  host.Timer1().Set_Enabled(false);
+  SerialPort& comm = host.Comm();
+  const qsizetype take = std::min<qsizetype>(std::max(end, 0) + 1, CommRxBuffer.size());
+  QByteArray reply = CommRxBuffer.left(take);
+  CommRxBuffer.remove(0, take);
+  if (CommRxBuffer.startsWith('\n') && reply.endsWith('\r')) {
+    reply += '\n';
+    CommRxBuffer.remove(0, 1);
+  }
+  if (reply.contains("i\r\n") || reply.contains("j\r\n")) return 0;
+  if (reply.contains("m\r\n")) {
+    comm.Output("p70");
+    return 0;
+  }
+  bool ok = false;
+  if (reply.contains("HHD") && reply.contains("VVD")) {
+    // A field that cannot be read fails the reply: the previous reading
+    // must never pass for this one.
+    QString h, v, d = distance;
+    ok = Pentax_Angle(reply, "HHD", h) && Pentax_Angle(reply, "VVD", v);
+    const qsizetype slm = reply.indexOf("SLM");
+    if (ok && slm >= 0) {
+      const qsizetype p = reply.indexOf('.', slm);
+      ok = p >= 4 && p + 4 <= reply.size();
+      if (ok) d = QString::number(Parse_Integer(Latin(reply.mid(p - 4, 4)))) + QLatin1Char('.') + Latin(reply.mid(p + 1, 3));
+    }
+    if (ok) {
+      horizontal = h;
+      vertical = v;
+      distance = d;
+    }
+  } else if (reply.contains("VHD") && reply.contains("HHD")) {
+    Show_Message(QStringLiteral("高度角を水平９０度に設定してください。"));
+  }
+  if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
+  comm.Output("h");
+  if (!ok) return 0;
+  Count_Reply();
+  return -1;
+}
+
+// ---- Wild
+
+QString Wild_Angle_Text(const QByteArray& digits) {
+  // dddmmsst, rounded half away from zero to whole seconds, so 59.6" carries
+  // into the minutes instead of showing 60 seconds.
+  const long long raw = Parse_Double(Latin(digits)) >= 0 ? static_cast<long long>(std::llround(Parse_Double(Latin(digits)))) : 0;
+  const long long tenths = raw % 10, secs = (raw / 10) % 100, mins = (raw / 1000) % 100, degs = raw / 100000;
+  long long total = ((degs * 60 + mins) * 60 + secs) + (tenths >= 5 ? 1 : 0);
+  const long long d = total / 3600, m = (total / 60) % 60, s = total % 60;
+  return QStringLiteral("%1.%2%3").arg(d).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+}
+
+Integer Parse_Wild_Reply(InstrumentHost& host, int, QString& horizontal, QString& vertical, QString& distance) {
+  QByteArray line;
+  if (!Cut_Gsi_Line(line)) return 0;
+  if (line.contains('?')) return 0;
+  const QList<QByteArray> pieces = line.split(' ');
+  auto piece = [&](int i) { return i < pieces.size() ? pieces[i] : QByteArray(); };
+  QByteArray hw, vw, dw;
+  if (TsMeasureRequested == 1) {
+    hw = piece(1); vw = piece(2); dw = piece(3);
+  } else if (TsMeasureRequested == 0) {
+    hw = piece(0); vw = piece(1);
+  } else {
+    return 0;
+  }
+  host.Timer1().Set_Enabled(false);
+  bool ok = hw.startsWith("21") && vw.startsWith("22") && hw.size() >= 15 && vw.size() >= 15;
+  if (ok && TsMeasureRequested == 1) ok = dw.startsWith("31") && dw.size() >= 15;
+  if (ok) {
+    horizontal = Wild_Angle_Text(hw.mid(7, 8));
+    vertical = Wild_Angle_Text(vw.mid(7, 8));
+    if (TsMeasureRequested == 1) {
+      const Double v = Parse_Double(Latin(dw.mid(7, 8)));
+      const char unit = dw.at(5);
+      distance = unit == '6' ? Format_Decimals(v * 0.0001, 4)
+                 : unit == '8' ? Format_Decimals(v * 0.00001, 5)
+                               : Format_Decimals(v * 0.001, 3);
+    }
+    Count_Reply();
+  } else {
+    PlayBeep(2);
+  }
+  Gsi_Acknowledge(host);
+  return ok ? -1 : 0;
+}
+
+// ---- 5600DR
+
+void Send_5600dr_Command(InstrumentHost& host, Byte code, const QString& value) {
+  host.Timer1().Set_Enabled(false);
+  SerialPort& comm = host.Comm();
+  auto line = [&](const QByteArray& t) { comm.Output(t + "\r\n"); };
+  switch (code) {
+    case 3: line("TG"); break;
+    case 4: line("RG"); break;
+    case 5: line(""); break;
+    case 6: line("TG>"); break;
+    case 7: line("PG,3=0"); break;
+    case 8: line("PG,3=1"); break;
+    case 9: line("PG,3=2"); break;
+    case 10: {
+      line("WG,27=" + value.toLatin1());
+      const bool heights = StationIndex > 0 && TargetIndex > 0 && StationIndex < PointSlots &&
+                           TargetIndex < PointSlots && PointH[StationIndex] != No_Height &&
+                           PointH[TargetIndex] != No_Height;
+      if (heights) {
+        const Double dh = PointH[TargetIndex] - PointH[StationIndex] + KeptFH - KeptIH;
+        const Double d = Parse_Double(host.txtKyori().Text());
+        if (d > 0) {
+          Double z = Pi / 2 - std::atan(dh / d);
+          Round_Angle_Setting(z);
+          line("WG,26=" + Format_Decimals(Convert_To_Dms(0, z), 4).toLatin1());
+        }
+      }
+      line("WS=PH05V10");
+      break;
+    }
+    default: TsPendingCommand = 0; return;
+  }
+  TsPendingCommand = code;
+  TsResendCount = 0;
+  if (code == 4) {
+    TsSendTime = Tick_Ms();
+    host.Timer1().Set_Enabled(true);
+  }
+}
+
+Integer Parse_5600dr_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+  host.Timer1().Set_Enabled(false);
+  const QByteArray reply = CommRxBuffer;
+  CommRxBuffer.clear();
+  TsPendingCommand = 0;
+  auto between = [&](const char* label, QString& out) {
+    const qsizetype at = reply.indexOf(label);
+    if (at < 0) return;
+    const qsizetype crlf = reply.indexOf("\r\n", at);
+    if (crlf < 0) return;
+    out = Latin(reply.mid(at + 2, crlf - at - 2));
+  };
+  const qsizetype seven = reply.indexOf("7=");
+  if (seven >= 0) {
+    const char status = seven >= 3 ? reply.at(seven - 3) : '0';
+    if (status != '0' && status != '3') {
+      Show_Message(QStringLiteral("5600DR エラー ErrorNo= ") + QLatin1Char(status));
+      return 0;
+    }
+    between("7=", TsHorizontalText);
+  }
+  between("8=", TsVerticalText);
+  between("9=", TsSlopeDistText);
+  Count_Reply();
+  return -1;
+}
+
+// ---- LTS-300
+
+void Send_Lts300_Command(InstrumentHost& host, Byte code) {
+  host.Timer1().Set_Enabled(false);
+  static const char* const texts[] = {"A", "REC", "SKMDW0", "SKMDW2"};
+  if (code > 3) {
+    TsPendingCommand = 0;
+    return;
+  }
+  host.Comm().Output(QByteArray(texts[code]) + "\r\n");
+  TsPendingCommand = code;
+  TsResendCount = 0;
+  if (code <= 1) {
+    TsSendTime = Tick_Ms();
+    host.Timer1().Set_Enabled(true);
+  }
+}
+
+Integer Parse_Lts300_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+  QByteArray line;
+  if (!Cut_Line(line)) return 0;
+  if (line.contains("E-230") || line.contains("END")) {
+    host.Timer1().Set_Enabled(false);
+    CommRxBuffer.clear();
+    TsPendingCommand = 0;
+    return 0;
+  }
+  if (line.contains("DS")) {
+    Ds_Distance(line);
+    return 0;
+  }
+  if (line.contains("VZ")) {
+    host.Timer1().Set_Enabled(false);
+    const qsizetype vz = line.indexOf("VZ");
+    TsVerticalText = Format_Decimals(Parse_Double(Latin(line.mid(vz + 3, 5))) * 0.01, 4);
+    const qsizetype hr = line.indexOf("HR");
+    if (hr < 0) return 0;
+    TsHorizontalText = Format_Decimals(Parse_Double(Latin(line.mid(hr + 2, 5))) * 0.01, 4);
+    CommRxBuffer.clear();
+    TsPendingCommand = 0;
+    return -1;
+  }
+  return 0;
+}
+
+// ---- NTS-300
+
+Integer Parse_Nts300_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+  host.Timer1().Set_Enabled(false);
+  // The first complete line is always used up, whatever it holds, so a bad
+  // sentence cannot block the ones after it.
+  QByteArray line;
+  if (!Cut_Line(line)) return 0;
+  const qsizetype at = line.indexOf("$PMDLA");
+  if (at < 0) return 0;
+  const QString sentence = Latin(line.mid(at));
+  if (Check_Nmea_Checksum(sentence) != 0) {
+    TsPendingCommand = 0;
+    return 0;
+  }
+  // The "*hh" check is no part of the last field.
+  const qsizetype star = sentence.indexOf(QLatin1Char('*'));
+  const QStringList fields = (star >= 0 ? sentence.left(star) : sentence).split(QLatin1Char(','));
+  auto field = [&](int n) { return n - 1 < fields.size() ? fields[n - 1] : QString(); };
+  TsHorizontalText = field(5);
+  TsVerticalText = field(7);
+  TsSlopeDistText = field(9);
+  if (TsHorizontalText.isEmpty() || TsVerticalText.isEmpty() || TsSlopeDistText.isEmpty()) {
+    TsPendingCommand = 0;
+    return 0;
+  }
+  TsSlopeDistText = Format_Decimals(Parse_Double(TsSlopeDistText), 3);
+  auto angle = [](const QString& degrees) {
+    const Double deg = Round_Angle_Unit(Parse_Double(degrees) * Pi / 180, 1);  // whole seconds, 360 -> 0
+    return Format_Decimals(Convert_To_Dms(0, deg), 4);
+  };
+  TsHorizontalText = angle(TsHorizontalText);
+  TsVerticalText = angle(TsVerticalText);
+  CommRxBuffer.clear();
+  TsPendingCommand = 0;
+  return -1;
+}
+
+// ---- Theo-Re
+
+void Send_Teore_Command(InstrumentHost& host, Byte code) {
+  host.Timer1().Set_Enabled(false);
+  static const char* const texts[] = {"RA", "RW", "SO1", "SO2", "SO0", "SN", "SM1"};
+  if (code > 6) {
+    TsPendingCommand = 0;
+    return;
+  }
+  host.Comm().Output(QByteArray(texts[code]) + "\r\n");
+  TsPendingCommand = code;
+  TsResendCount = 0;
+  if (code <= 1) {
+    TsSendTime = Tick_Ms();
+    host.Timer1().Set_Enabled(true);
+  } else {
+    Wait_For_Reply(host.Comm(), QByteArray("\x06"), 500);
+  }
+}
+
+Integer Parse_Teore_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+  QByteArray line;
+  if (!Cut_Line(line)) return 0;
+  if (line.contains("E-")) {
+    host.Timer1().Set_Enabled(false);
+    CommRxBuffer.clear();
+    TsPendingCommand = 0;
+    Show_Message(QStringLiteral("テオ・レ　エラー： ") + Latin(line));
+    return 0;
+  }
+  if (line.contains("DS")) {
+    Ds_Distance(line);
+    return 0;
+  }
+  if (line.contains("VZ")) {
+    host.Timer1().Set_Enabled(false);
+    const qsizetype vz = line.indexOf("VZ");
+    TsVerticalText = Format_Decimals(Parse_Double(Latin(line.mid(vz + 3, 7))) * 0.0001, 4);
+    const qsizetype hr = line.indexOf("HR");
+    if (hr < 0) return 0;
+    TsHorizontalText = Format_Decimals(Parse_Double(Latin(line.mid(hr + 2, 7))) * 0.0001, 4);
+    CommRxBuffer.clear();
+    TsPendingCommand = 0;
+    return -1;
+  }
+  return 0;
+}
+
+void Register_Single_Model_Families() {
+  hooks::Send_5600dr_Command = [](InstrumentHost& h, Byte c, const QString& v) { Send_5600dr_Command(h, c, v); };
+  hooks::Send_Lts300_Command = [](InstrumentHost& h, Byte c) { Send_Lts300_Command(h, c); };
+  hooks::Send_Teore_Command = [](InstrumentHost& h, Byte c) { Send_Teore_Command(h, c); };
+}
+
+void Register_Protocol_Families() {
+  Register_Nikon_Family();
+  Register_Faldy_Family();
+  Register_Leica_Gsi_Family();
+  Register_Single_Model_Families();
+}
+
+}  // namespace brolvex

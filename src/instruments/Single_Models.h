@@ -1,0 +1,44 @@
+// The small single-model families: Pentax (models 4, 11, 12, 13), Wild (5),
+// 5600DR (10), LTS-300 (19), NTS-300 (20) and Theo-Re (22). Each gives its
+// command sender where it has one and its reply parser in the form of the
+// request cycle: (host, end, horizontal, vertical, distance) -> -1 for a
+// complete measurement. The Pentax and Wild parsers fill the out-texts, the
+// others TsHorizontalText, TsVerticalText and TsSlopeDistText.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+class InstrumentHost;
+
+Integer Parse_Pentax_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                           QString& distance);
+Integer Parse_Wild_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                         QString& distance);
+// A GSI8 angle word's eight data digits (dddmmsst) as ddd.mmss text,
+// rounded to whole seconds.
+QString Wild_Angle_Text(const QByteArray& digits);
+
+void Send_5600dr_Command(InstrumentHost& host, Byte code, const QString& value);
+Integer Parse_5600dr_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                           QString& distance);
+void Send_Lts300_Command(InstrumentHost& host, Byte code);
+Integer Parse_Lts300_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                           QString& distance);
+Integer Parse_Nts300_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                           QString& distance);
+void Send_Teore_Command(InstrumentHost& host, Byte code);
+Integer Parse_Teore_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                          QString& distance);
+
+// Installs the 5600DR, LTS-300 and Theo-Re command builders into the link's hooks.
+void Register_Single_Model_Families();
+// Installs every family of this set (Nikon, FALDY, Leica GSI and the
+// single models) into the link's hooks; called once at start-up.
+void Register_Protocol_Families();
+
+}  // namespace brolvex

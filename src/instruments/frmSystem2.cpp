@@ -1,0 +1,93 @@
+#include "instruments/frmSystem2.h"
+
+#include <QApplication>
+
+#include "core/Genba.h"
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/Text.h"
+#include "core/frmMenu.h"
+#include "instruments/Data_Port.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Phs_Link.h"
+#include "platform/Key_Filter.h"
+#include "platform/Key_Filter_gui.h"
+#include "platform/Twips.h"
+
+namespace brolvex {
+
+frmSystem2::frmSystem2(QWidget* parent)
+    : Form_Dialog(QStringLiteral("frmSystem2"), QStringLiteral("システム条件"), parent) {
+  setFixedSize(Twips_To_Pixels(3750), Twips_To_Pixels(3000));
+  QGroupBox* f1 = Add_Frame(this, QStringLiteral("Frame1"), QStringLiteral("通信設定"), 0, 0, 3615, 1515);
+  Add_Label(f1, QStringLiteral("Label1"), QStringLiteral("ポート"), 120, 270, 900, 255);
+  QComboBox* port = Add_Combo(f1, QStringLiteral("cboPort"), 1020, 240, 1200, 300);
+  port->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
+  Add_Label(f1, QStringLiteral("Label2"), QStringLiteral("ボーレート"), 120, 630, 900, 255);
+  Add_Combo(f1, QStringLiteral("cboSettings"), 1020, 600, 1200, 300);
+  Add_Label(f1, QStringLiteral("Label3"), QStringLiteral("ﾌﾛｰ制御"), 120, 990, 900, 255);
+  Add_Combo(f1, QStringLiteral("CobFlor"), 1020, 960, 1200, 300);
+  Add_Label(f1, QStringLiteral("Label4"), QStringLiteral("ﾊﾟﾘﾃｨ"), 2280, 270, 600, 255);
+  Add_Combo(f1, QStringLiteral("CobPari"), 2880, 240, 600, 300);
+  Add_Label(f1, QStringLiteral("Label5"), QStringLiteral("ﾃﾞｰﾀ"), 2280, 630, 600, 255);
+  Add_Combo(f1, QStringLiteral("CobData"), 2880, 600, 600, 300);
+  Add_Label(f1, QStringLiteral("Label6"), QStringLiteral("ｽﾄｯﾌﾟ"), 2280, 990, 600, 255);
+  Add_Combo(f1, QStringLiteral("CobStop"), 2880, 960, 600, 300);
+  Add_Check(this, QStringLiteral("Check2"), QStringLiteral("KVT通信、ACK/NAK あり。"), 120, 1620, 3400, 300);
+  Add_Label(this, QStringLiteral("Label7"), QStringLiteral("ｳｴｲﾄ  ："), 120, 2040, 900, 255);
+  QLineEdit* wait = Add_Text(this, QStringLiteral("Text2"), 7, 1020, 2000, 1000, 300);
+  QPushButton* ok = Add_Button(this, QStringLiteral("cmdOK"), QStringLiteral("ＯＫ"), 2400, 2400, 1200, 450);
+  connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  Install_Key_Filter(wait, KeyDigits, [ok] { ok->setFocus(); });
+}
+
+void frmSystem2::Form_Load() {
+  if (frmMenu* menu = Menu_Form()) move(menu->pos());
+  auto combo = [this](const char* name) { return Control<QComboBox>(this, QLatin1String(name)); };
+  combo("cboPort")->addItems(Port_List_Items());
+  combo("cboSettings")->addItems(Baud_List_Items());
+  combo("CobFlor")->addItems(Flow_List_Items());
+  combo("CobPari")->addItems(Parity_List_Items());
+  combo("CobData")->addItems(Data_Bits_List_Items());
+  combo("CobStop")->addItems(Stop_Bits_List_Items());
+  Control<QWidget>(this, QStringLiteral("Frame1"))->setVisible(true);
+  setWindowTitle(QStringLiteral("システム条件"));
+
+  combo("cboPort")->setCurrentIndex(Port_List_Index(TransferComPort));
+  combo("CobFlor")->setCurrentIndex(TransferFlow <= 2 ? TransferFlow : -1);
+  combo("cboSettings")->setCurrentIndex(Baud_List_Index(TransferBaud));
+  combo("CobPari")->setCurrentIndex(Item_Index(Parity_List_Items(), TransferParity));
+  combo("CobData")->setCurrentIndex(Item_Index(Data_Bits_List_Items(), TransferDataBits));
+  combo("CobStop")->setCurrentIndex(Item_Index(Stop_Bits_List_Items(), TransferStopBits));
+  if (TransferAckNak != 0 && TransferAckNak != 1) TransferAckNak = 1;
+  Set_Check_Value(Control<QCheckBox>(this, QStringLiteral("Check2")), TransferAckNak);
+  Control<QLineEdit>(this, QStringLiteral("Text2"))->setText(QString::number(TransferWaitMs));
+}
+
+void frmSystem2::cmdOK_Click() {
+  auto combo = [this](const char* name) { return Control<QComboBox>(this, QLatin1String(name)); };
+  TransferComPort = combo("cboPort")->currentIndex() + 1;
+  TransferBaud = Trim_At_Nul(combo("cboSettings")->currentText());
+  const int flow = combo("CobFlor")->currentIndex();
+  TransferFlow = Byte(flow < 0 ? 0 : flow);
+  TransferParity = Trim_At_Nul(combo("CobPari")->currentText());
+  TransferDataBits = Trim_At_Nul(combo("CobData")->currentText());
+  TransferStopBits = Trim_At_Nul(combo("CobStop")->currentText());
+  TransferAckNak = Check_Value(Control<QCheckBox>(this, QStringLiteral("Check2")));
+  TransferWaitMs = Parse_Integer(Control<QLineEdit>(this, QStringLiteral("Text2"))->text());
+  accept();
+}
+
+void Show_frmSystem2(QWidget* parent) {
+  frmSystem2 form(parent ? parent : QApplication::activeWindow());
+  Run_Modal(form);
+}
+
+void Install_Link_Dialogs() {
+  hooks::Dial_Pin_Link = [](SerialPort& comm) { return Dial_Pin_Link(comm); };
+  hooks::Close_Data_Port = [] { Close_Data_Port(); };
+  hooks::Close_CommM = [] { Close_Data_Port(); };
+  hooks::Show_frmSystem2 = [] { Show_frmSystem2(Menu_Form()); };
+}
+
+}  // namespace brolvex

@@ -1,0 +1,89 @@
+#include "instruments/Faldy.h"
+#include "instruments/Nikon.h"
+#include "instruments/Ts_Cycle.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+QByteArray Ct(const char* text) {
+  QByteArray f(text);
+  Frame_Nikon_Command(f, 0);
+  return f;
+}
+
+QByteArray Tc(const QByteArray& body, bool good_check = true) {
+  const QByteArray checked = QByteArray("TC\x02") + body + "\x03";
+  QByteArray check = Calc_Nikon_Bcc(checked);
+  if (!good_check) check[0] = static_cast<char>(check[0] == '!' ? '"' : '!');
+  return "\x01" + checked + check + "\x04\r\n";
+}
+
+const QByteArray Refusal("\x01" "CT\x0f" "F\x04");
+const QByteArray Acknowledge("\x01" "CT\x06=\x04");
+
+struct Faldy_Link : Link_Fixture {
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    Register_Faldy_Family();
+    Open_Link();
+    host.comm.Set_RThreshold(1);
+  }
+};
+
+TEST_F(Faldy_Link, StandardMeasurementEndToEnd) {
+  TsModel = 8;
+  peer.On(Ct("$MSR"), {Tc(" SD 000123456")});
+  peer.On(Ct("D01"), {Tc("L01234500xxxxxxxx00901530")});
+  Request_Ts_Measurement(host);
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+  EXPECT_EQ(host.measurements[0][0], "123.4500");
+  EXPECT_EQ(host.measurements[0][1], "90.1530");
+  EXPECT_EQ(host.measurements[0][2], "12.346");
+  EXPECT_EQ(Sent(), Ct("$MSR") + Ct("R") + Ct("D01") + Acknowledge + Ct("B010"));
+}
+
+TEST_F(Faldy_Link, StandardFaults) {
+  TsModel = 8;
+  struct { QByteArray frame; const char* message; } cases[] = {
+      {QByteArray("\x01" "TC\x0f" "F\x04\r\n"), "NAK エラーです。1"},
+      {Tc(" SD 000123456", false), "BCC エラー S"},
+      {Tc("L01234500xxxxxxxx00901530", false), "BCC エラー HV"},
+      {Tc("XYZ"), nullptr},
+  };
+  for (const auto& c : cases) {
+    msgs.boxes.clear();
+    CommRxBuffer = c.frame;
+    host.timer.enabled = true;
+    QString h, v, d;
+    EXPECT_EQ(Parse_Faldy_Reply(host, 0, h, v, d), 0);
+    EXPECT_EQ(Sent(), Refusal);
+    EXPECT_EQ(msgs.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+  }
+  // An acknowledgement changes nothing.
+  TsPendingCommand = 3;
+  CommRxBuffer = QByteArray("\x01" "TC\x06=\x04\r\n");
+  QString h, v, d;
+  EXPECT_EQ(Parse_Faldy_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ(TsPendingCommand, 3);
+  EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(Faldy_Link, RadioMeasurementEndToEnd) {
+  TsModel = 7;
+  peer.On(Ct("#G&"), {Tc("#H 123450009015300012345")});
+  Request_Ts_Measurement(host);
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+  EXPECT_EQ(host.measurements[0][0], "123.4500");
+  EXPECT_EQ(host.measurements[0][1], "90.1530");
+  EXPECT_EQ(host.measurements[0][2], "12.345");
+  EXPECT_EQ(Sent(), Ct("#C1&") + Ct("#G&"));
+
+  CommRxBuffer = Tc("#H 123450009015300012345", false);
+  QString h, v, d;
+  EXPECT_EQ(Parse_Faldy_Radio_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("BCC エラー F")});
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,218 @@
+#include <QFile>
+#include <cmath>
+#include <numbers>
+
+#include "core/SiteHooks.h"
+#include "instruments/GeoCom.h"
+#include "core/Numbers.h"
+#include "platform/Cp932.h"
+#include "Link_Test_Support.h"
+#include "Motor_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+struct GeoCom_Link : Link_Fixture {
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    TsModel = 27;
+    Open_Link();
+    Set_Up_Turn_Site();
+  }
+  void TearDown() override {
+    Clear_Turn_Site();
+    Search_Panel_Auto_Close = nullptr;
+    Link_Fixture::TearDown();
+  }
+};
+
+TEST(GeoCom_Table, RequestTextsAndWaitModes) {
+  SearchRangeHDeg = 10, SearchRangeVDeg = 10;
+  const QString r10 = General_Number_Text(10 * std::numbers::pi / 180);
+  struct Case {
+    Byte code;
+    const char* text;
+    QString request;
+    Byte mode;
+  } cases[] = {
+      {1, "", "%R1Q,17017:2", 0},
+      {6, "90.0000", "%R1Q,2113:1.5707963267949", 1},
+      {34, "1.5,1.2", "%R1Q,9027:1.5,1.2,0,0,0", 6},
+      {12, "", "%R1Q,9037:" + r10 + "," + r10 + ",0", 5},
+      {41, "1.5,1.2", "%R1Q,9043:1.5,1.2," + r10 + "," + r10 + ",1", 1},
+      {36, "3", "%R1Q,2008:3,1", 1},
+      {42, "", "%R1Q,9052:", 5},
+      {47, "", "%R1Q,17031:", 3},
+  };
+  for (const Case& c : cases) {
+    QByteArray request;
+    Byte mode = 99;
+    ASSERT_TRUE(GeoCom_Request(c.code, QString::fromLatin1(c.text), request, mode)) << int(c.code);
+    EXPECT_EQ(request, c.request.toLatin1()) << int(c.code);
+    EXPECT_EQ(mode, c.mode) << int(c.code);
+  }
+  QByteArray request;
+  Byte mode = 0;
+  for (Byte none : {0, 3, 4, 8, 18, 23, 25, 53}) EXPECT_FALSE(GeoCom_Request(none, QString(), request, mode));
+}
+
+TEST(GeoCom_Table, ErrorTexts) {
+  EXPECT_EQ(Tps1200_Error_Text(8710, 40), QStringLiteral("TPS1200 ターゲットが検出されません。  cmd=40"));
+  EXPECT_EQ(Tps1200_Error_Text(5, 12), QStringLiteral("TPS1200 モーター駆動が利用できません（TCA がありません。)  cmd=12"));
+  EXPECT_EQ(Tps1200_Error_Text(1283, 7), QStringLiteral("TPS1200 エラーＮＯ 1283  cmd=7"));
+}
+
+TEST_F(GeoCom_Link, CycleParserTakesOnlyMeasurementReplies) {
+  const QByteArray reply = "%R1P,0,0:0,1.5707963267949,1.5707963267949,12.3456,2\r\n";
+  struct Case {
+    Byte pending;
+    Integer result;
+    const char* distance;
+  } cases[] = {{1, -1, "12.346"}, {38, -1, "12.346"}, {2, -1, ""}, {5, 0, "kept"}, {13, 0, "kept"}};
+  for (const Case& c : cases) {
+    TsPendingCommand = c.pending;
+    TsReplyCount = 0;
+    CommRxBuffer = reply + "rest";
+    QString h = "kept", v = "kept", d = "kept";
+    EXPECT_EQ(Parse_Tps1200_Reply(host, 0, h, v, d), c.result) << int(c.pending);
+    EXPECT_EQ(d, QString::fromLatin1(c.distance)) << int(c.pending);
+    EXPECT_EQ(CommRxBuffer, QByteArray("rest"));
+    if (c.result == -1) {
+      EXPECT_EQ(h, QStringLiteral("90.0000"));
+      EXPECT_EQ(v, QStringLiteral("90.0000"));
+      EXPECT_EQ(TsReplyCount, 1);
+    } else {
+      EXPECT_EQ(h, QStringLiteral("kept"));
+      EXPECT_EQ(TsReplyCount, 0);
+    }
+  }
+  // An error reply stops the measurement and names the return code.
+  peer.On("%R1Q,17017:6\r\n", {"%R1P,0,0:0\r\n"});
+  TsPendingCommand = 1;
+  CommRxBuffer = "%R1P,0,0:8710\r\n";
+  QString h, v, d;
+  EXPECT_EQ(Parse_Tps1200_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ(Sent(), QByteArray("%R1Q,17017:6\r\n"));
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("TPS1200エラー No= 8710")});
+}
+
+TEST_F(GeoCom_Link, SynchronousWaitsSearchesAndLimits) {
+  struct Case {
+    const char* what;
+    Byte code;
+    const char* answer;  // nullptr: silent
+    int min_ms, max_ms;
+    QString message;
+  } cases[] = {
+      {"search not found", 40, "%R1P,0,0:8710\r\n", 0, 1000, Tps1200_Error_Text(8710, 40)},
+      {"search times out", 40, nullptr, 10000, 10300, QStringLiteral("TPS1200 Cmd タイムアウト  40")},
+      {"PowerSearch waits 20 s", 42, nullptr, 20000, 20300, QStringLiteral("TPS1200 Cmd タイムアウト  42")},
+      {"search locked", 42, "%R1P,0,0:0\r\n", 0, 1000, QStringLiteral("ミラーをロックしました。")},
+      {"guide light", 19, "%R1P,0,0:0\r\n", 0, 1000, QString()},
+      {"silent lock in mode 6", 16, nullptr, 2000, 2300, QString()},
+  };
+  TsAutoTrackModel = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.Clear_Rules();
+    msgs.boxes.clear();
+    if (c.answer) peer.On("\r\n", {c.answer}, 1);
+    const auto start = Tick_Ms();
+    Send_GeoCom_Command(host, c.code, QString());
+    EXPECT_GE(Tick_Ms() - start, c.min_ms);
+    EXPECT_LE(Tick_Ms() - start, c.max_ms);
+    EXPECT_EQ(msgs.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(TsPendingCommand, 0);
+    EXPECT_EQ(host.comm.RThreshold(), 1);
+    ASSERT_TRUE(peer.Wait_Idle());
+    Sent();
+  }
+  // With the panel closing on a lock, the lock message is not shown.
+  int closed = 0;
+  Search_Panel_Auto_Close = [&] { return ++closed > 0; };
+  SearchAutoClose = 1;
+  msgs.boxes.clear();
+  peer.On("%R1Q,17020:0\r\n", {"%R1P,0,0:0\r\n"}, 1);
+  Send_GeoCom_Command(host, 40, QString());
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  // Lock commands without the lock option send nothing.
+  Sent();
+  TsAutoTrackModel = 0;
+  TsPendingCommand = 9;
+  Send_GeoCom_Command(host, 15, QString());
+  Send_GeoCom_Command(host, 3, QString());
+  EXPECT_EQ(TsPendingCommand, 0);
+  EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(GeoCom_Link, CycleRequestArmsTheTimer) {
+  Send_GeoCom_Command(host, 1, QString());
+  EXPECT_EQ(Sent(), QByteArray("%R1Q,17017:2\r\n"));
+  EXPECT_EQ(TsPendingCommand, 1);
+  EXPECT_TRUE(host.timer.Enabled());
+  EXPECT_EQ(TsSendTime, Tick_Ms());
+}
+
+TEST_F(GeoCom_Link, TurnToPointKeepsElevationAndOffersSearch) {
+  peer.On("%R1Q,2107:1\r\n", {"%R1P,0,0:0,0.5,1.5707963267949\r\n"});
+  peer.On("%R1Q,9027:", {"%R1P,0,0:0\r\n"});
+  peer.On("%R1Q,9037:", {"%R1P,0,0:0\r\n"});
+  msgs.answers = {AnsNo};
+  Turn_Leica_To_Point(host, 0, 20);
+  QByteArray sent = Sent();
+  EXPECT_EQ(sent, "%R1Q,2107:1\r\n%R1Q,9027:1.5707963267949,1.5707963267949,0,0,0\r\n");
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("サーチを実行しますか。"));
+  // A circle that read 30 degrees on the backsight turns to 120 degrees.
+  BacksightReading = std::numbers::pi / 6;
+  msgs.answers = {AnsYes};
+  Turn_Leica_To_Point(host, 0, 20);
+  sent = Sent();
+  EXPECT_TRUE(sent.contains("%R1Q,9027:2.094395102")) << sent.toStdString() << msgs.Texts().join("|").toStdString();
+  EXPECT_TRUE(sent.contains("%R1Q,9037:"));
+  // Without an answer to the angle read the turn is not sent.
+  peer.Clear_Rules();
+  msgs.answers = {AnsOk, AnsNo};
+  msgs.boxes.clear();
+  Turn_Leica_To_Point(host, 0, 20);
+  EXPECT_EQ(Sent(), QByteArray("%R1Q,2107:1\r\n"));
+  EXPECT_EQ(msgs.Texts().first(), QStringLiteral("通信エラーです。"));
+}
+
+TEST_F(GeoCom_Link, StakeTurnZenithFromHeights) {
+  KeptIH = 1.5, KeptFH = 1.6;
+  host.kyori.text = QStringLiteral("20");
+  peer.On("%R1Q,9027:", {"%R1P,0,0:0\r\n"});
+  Send_GeoCom_Command(host, 11, QStringLiteral("90.0000"));
+  Double z = std::numbers::pi / 2 - std::atan(2.1 / 20);
+  Round_Angle_Setting(z);
+  EXPECT_EQ(Sent(), "%R1Q,9027:1.5707963267949," + General_Number_Text(z * std::numbers::pi / 180).toLatin1() +
+                        ",0,0,0\r\n");
+}
+
+TEST_F(GeoCom_Link, PrismListChoiceAndReadBack) {
+  QTemporaryDir dir;
+  AppFolder = dir.path() + "/";
+  QFile f(dir.path() + "/tps1200pr.TXT");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(To_Cp932(QStringLiteral("; comment\r\n0,ﾌﾟﾘｽﾞﾑ  ,  0\r\n20,ﾐﾆ    ,-30\r\n9,USER,5\r\n")));
+  f.close();
+  EXPECT_EQ(Load_Tps1200_Prism_List(),
+            (QStringList{QStringLiteral("ﾌﾟﾘｽﾞﾑ    0"), QStringLiteral("ﾐﾆ    -30"), QStringLiteral("USER5")}));
+  QStringList book;
+  hooks::Write_Kirokubo = [&](const QString& t, Double, Double, Double) { book << QString::number(WorkMode) + " " + t; };
+  peer.On("%R1Q,2024:", {"%R1P,0,0:0\r\n"});
+  peer.On("%R1Q,17031:", {"%R1P,0,0:0,20,MINI\r\n"});
+  peer.On("%R1Q,2126:", {"%R1P,0,0:0,3.5,-0.03\r\n"});
+  Select_Tps1200_Prism(host, 2);
+  EXPECT_EQ(Sent(), "%R1Q,2024:-0.03\r\n%R1Q,17031:\r\n%R1Q,2126:\r\n");
+  const QString shown = QStringLiteral("プリズムタイプ： 20  名称： MINI\r\n\r\nPPM： 3.5  定数： -30.0 です。");
+  EXPECT_EQ(msgs.Texts(), QStringList{shown});
+  EXPECT_EQ(book, QStringList{"997 " + shown});
+  hooks::Write_Kirokubo = nullptr;
+  AppFolder.clear();
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,202 @@
+#include "instruments/Gpt800.h"
+#include "instruments/Topcon.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+const QByteArray ETX("\x03");
+
+// A tracking frame: slope distance (9) at 3, vertical (8) at 13, horizontal
+// (8) at 22, "?" marker at 41, validity at 55; then the XOR check and ETX.
+QByteArray Tracking_Frame(const char* dist, char marker, char valid) {
+  QByteArray f(60, '0');
+  f[0] = 'Q';
+  f.replace(2, 9, dist);
+  f.replace(12, 8, "09015300");
+  f.replace(21, 8, "12345000");
+  f[40] = marker;
+  f[54] = valid;
+  return Topcon_Frame(f);
+}
+
+QByteArray Angle_Frame(char valid) {
+  QByteArray f(40, '0');
+  f[0] = 'Q';
+  f.replace(1, 8, "09000000");
+  f.replace(10, 8, "18030150");
+  f[33] = valid;
+  return Topcon_Frame(f);
+}
+
+TEST(Gpt800_Frames, CommandTextsAndChecks) {
+  Init_Gpt800_Frames();
+  EXPECT_EQ(Gpt800LinkRequest, QByteArray("\x02O81\x03"));
+  EXPECT_EQ(Gpt800Ack, QByteArray("\x02\x06" "08\x03"));
+  EXPECT_EQ(Gpt800_Frame("N"), QByteArray("N078\x03\r\n"));
+  EXPECT_EQ(Gpt800_Frame("C32"), QByteArray("C32066\x03\r\n"));
+  TrackingIndicatorOn = 1;
+  SearchRangeHDeg = 10;
+  SearchRangeVDeg = 10;
+  EXPECT_EQ(Gpt800_Tracking_Setup_Text(), "ZSE14+21*000101000100010002000402d");
+  EXPECT_EQ(Gpt800_Frame(Gpt800_Tracking_Setup_Text()).mid(34, 3), "043");
+  struct { Integer pc; const char* text; const char* check; } prisms[] = {
+      {0, "ZP1+00", nullptr}, {-30, "ZP1-30", nullptr}, {-7, "ZP1-07", "017"}, {5, "ZP1+05", nullptr},
+      {130, "ZP1+30", nullptr}};
+  for (const auto& p : prisms) {
+    Gpt800PrismConstant = p.pc;
+    EXPECT_EQ(Gpt800_Prism_Constant_Text(), p.text);
+    if (p.check) {
+      EXPECT_EQ(Gpt800_Frame(p.text).mid(6, 3), p.check);
+    }
+  }
+  Gpt800PrismConstant = 0;
+  TrackingIndicatorOn = 0;
+}
+
+struct Gpt800_Link : Link_Fixture {
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    TsModel = 15;
+    Init_Gpt800_Frames();
+    Open_Link();
+    host.modes.items = {"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"};
+  }
+};
+
+TEST_F(Gpt800_Link, CommandsAcknowledged) {
+  QByteArray reply;
+  peer.On("N078", {Ack_Frame()});
+  EXPECT_EQ(Send_Gpt800_Command(host, 3, QString(), reply), -1);
+  EXPECT_EQ(Sent(), QByteArray("N078\x03\r\n"));
+  EXPECT_TRUE(reply.isEmpty());  // the bare acknowledgement is not handed on
+  EXPECT_EQ(host.comm.RThreshold(), 1);
+
+  host.modes.index = 3;
+  peer.On("ZB24", {Ack_Frame()});
+  EXPECT_EQ(Send_Gpt800_Command(host, 12, QString(), reply), -1);
+  EXPECT_EQ(Sent(), QByteArray("ZB24030\x03\r\n"));
+
+  // Code 0 sends nothing; codes above 15 neither.
+  EXPECT_EQ(Send_Gpt800_Command(host, 0, QString(), reply), 0);
+  EXPECT_EQ(Send_Gpt800_Command(host, 16, QString(), reply), 0);
+  EXPECT_TRUE(Sent().isEmpty());
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+}
+
+TEST_F(Gpt800_Link, AckInThirdAttemptAndFailures) {
+  QByteArray reply;
+  int frames = 0;
+  clock.on_idle = [&] {
+    const int now = peer.Received().count("T34");
+    if (now != frames) {
+      frames = now;
+      if (frames == 3) peer.Send({Ack_Frame()});
+    }
+  };
+  EXPECT_EQ(Send_Gpt800_Command(host, 2, QString(), reply), -1);
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  clock.on_idle = nullptr;
+  Sent();
+
+  // No answer: sound 2 and the message; the tracking set-up stays silent.
+  EXPECT_EQ(Send_Gpt800_Command(host, 4, QString(), reply), 0);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ゼロセット エラー GPT8000")});
+  EXPECT_EQ(Sounds_Played().size(), 1);
+  EXPECT_EQ(Send_Gpt800_Command(host, 1, QString(), reply), -1);
+  EXPECT_EQ(msgs.Texts().size(), 1);
+}
+
+TEST_F(Gpt800_Link, AngleRequestWaitsForFrameAfterQ) {
+  QByteArray reply;
+  // An ETX before any "Q" is noise; the angle frame after it ends the wait.
+  peer.On("C32066", {QByteArray("\x15" "021\x03\r\n"), Angle_Frame('1')});
+  EXPECT_EQ(Send_Gpt800_Command(host, 7, QString(), reply), -1);
+  EXPECT_TRUE(reply.startsWith('Q')) << reply.toStdString();
+  EXPECT_EQ(TsWaitState, 0);
+
+  TsWaitState = 7;
+  CommRxBuffer = Angle_Frame('1');
+  QString h, v, d;
+  Integer etx = 0;
+  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), -1);
+  EXPECT_EQ(v, "90.0000");
+  EXPECT_EQ(h, "180.3015");
+  EXPECT_EQ(TsWaitState, 0);
+}
+
+TEST_F(Gpt800_Link, TrackingFramesParsed) {
+  QString h, v, d;
+  Integer etx = 0;
+  WorkMode = 2;
+  CommRxBuffer = Tracking_Frame("000123456", '0', '1') + Tracking_Frame("000200000", '0', '1');
+  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), -1);
+  EXPECT_EQ(d, "12.346");
+  EXPECT_EQ(v, "90.1530");
+  EXPECT_EQ(h, "123.4500");
+  EXPECT_EQ(etx, 63);
+  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), -1);
+  EXPECT_EQ(d, "20.000");
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+
+  struct { QByteArray frame; const char* why; } invalid[] = {
+      {Tracking_Frame("000123456", '?', '1'), "? at 41"},
+      {Tracking_Frame("0001*3456", '0', '1'), "* in distance"},
+      {Tracking_Frame("000123456", '0', '0'), "validity 0"},
+  };
+  for (const auto& c : invalid) {
+    SCOPED_TRACE(c.why);
+    host.ten.text = "x";
+    CommRxBuffer = c.frame;
+    EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), 0);
+    EXPECT_TRUE(host.ten.text.isEmpty());
+  }
+  // A "Q" without ETX yet: the buffer is emptied.
+  CommRxBuffer = "Q0001";
+  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), 0);
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+  // A bad check: dropped with sound 2.
+  QByteArray bad = Tracking_Frame("000123456", '0', '1');
+  bad[5] = '9';
+  CommRxBuffer = bad;
+  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), 0);
+  EXPECT_EQ(Sounds_Played().size(), 1);
+}
+
+TEST_F(Gpt800_Link, HandShakeRepeatsAndAcknowledges) {
+  TurnWaitSeconds = 20;
+  int requests = 0;
+  clock.on_idle = [&] {
+    requests = peer.Received().count(Gpt800LinkRequest);
+    if (requests == 3) {
+      peer.Send({Gpt800FrameO1179});
+      requests = 100;
+    }
+  };
+  peer.On(Gpt800Ack, {Gpt800FrameO1280}, 1);
+  EXPECT_EQ(Establish_Gpt800_Link(host, 1), -1);
+  clock.on_idle = nullptr;
+  const QByteArray sent = Sent();
+  EXPECT_GE(sent.count(Gpt800LinkRequest), 3);
+  EXPECT_GE(sent.count(Gpt800Ack), 2);
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+
+  // No answer at all: both stages are not reached; stage 1 times out.
+  TurnWaitSeconds = 1;
+  EXPECT_EQ(Establish_Gpt800_Link(host, 1), 0);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("接続できていません。")});
+}
+
+TEST_F(Gpt800_Link, PowerModeQuery) {
+  Plain_Control label;
+  Byte mode = 9;
+  peer.On("I1072", {QByteArray("\x02" "BI2174\x03")}, 1);
+  Query_Gpt800_Power_Mode(host, mode, &label);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(label.text, "L O");
+  EXPECT_EQ(Sent(), QByteArray("\x02I1072\x03\r\n") + Gpt800Ack);
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,93 @@
+#include <cmath>
+#include <numbers>
+
+#include "core/Numbers.h"
+#include "instruments/Topcon_Motor.h"
+#include "Link_Test_Support.h"
+#include "Motor_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+struct Topcon_Motor_Link : Link_Fixture {
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    TsModel = 16;
+    Open_Link();
+    Set_Up_Turn_Site();
+  }
+  void TearDown() override {
+    Clear_Turn_Site();
+    Link_Fixture::TearDown();
+  }
+};
+
+TEST(Topcon_Motor_Text, FieldsOfTheCommands) {
+  PrismConstantMm = -30;
+  EXPECT_EQ(Topcon_Motor_Text(18, 0, 0), QByteArray("PMS-300"));
+  EXPECT_EQ(Topcon_Motor_Text(20, -5, 0), QByteArray("TVH+000-005"));
+  EXPECT_EQ(Format_Topcon_Angle_Field(90), QByteArray("+0900000"));
+  EXPECT_EQ(Format_Topcon_Angle_Field(123.4530), QByteArray("+1234530"));
+  TsModel = 16;
+  EXPECT_EQ(Topcon_Turn_Text(30, std::nullopt, 90), QByteArray("TLA+*******+0900000d"));
+  EXPECT_EQ(Topcon_Turn_Text(5, 95.1, 90), QByteArray("TCA+0951000+0900000d"));
+  TsModel = 17;
+  EXPECT_EQ(Topcon_Turn_Text(30, std::nullopt, 90), QByteArray("TCA+*******+0900000d"));
+  PrismConstantMm = 0;
+  TsModel = 0;
+}
+
+TEST_F(Topcon_Motor_Link, TurnToPointWithAndWithoutZenith) {
+  peer.On("Z10", {"\x06\x03\r\n"});
+  peer.On("d", {"\x06\x03\r\n", "TMS0000\r\n"});
+  // Picked point: horizontally only.
+  Turn_Topcon_To_Point(host, 0, 0, 20, NoHeight, 30, 0);
+  EXPECT_EQ(Sent(), Topcon_Frame("Z10") + Topcon_Frame("TLA+*******+0900000d") + TopconAckCrLf);
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  // Stake-out target with heights: the zenith rounded to 5 s.
+  host.ih.text = QStringLiteral("1.5");
+  host.fh.text = QStringLiteral("1.6");
+  Turn_Topcon_To_Point(host, 1, 0, 20, 12, 5, 0);
+  const Double z = Convert_To_Dms(0, Round_Angle_Unit(std::numbers::pi / 2 - std::atan(2.1 / 20), 5));
+  EXPECT_EQ(Sent(), Topcon_Frame("Z10") + Topcon_Frame("TCA" + Format_Topcon_Angle_Field(z) + "+0900000d") + TopconAckCrLf);
+  // A zenith beyond 140 degrees is not sent.
+  Turn_Topcon_To_Point(host, 1, 0, 20, -30, 5, 0);
+  EXPECT_EQ(Sent(), Topcon_Frame("Z10") + Topcon_Frame("TCA+*******+0900000d") + TopconAckCrLf);
+  // A circle that read 30 degrees on the backsight.
+  BacksightReading = std::numbers::pi / 6;
+  Turn_Topcon_To_Point(host, 0, 0, 20, NoHeight, 30, 0);
+  EXPECT_EQ(Sent(), Topcon_Frame("Z10") + Topcon_Frame("TLA+*******+1200000d") + TopconAckCrLf);
+  // A failed turn is shown.
+  peer.Clear_Rules();
+  peer.On("Z10", {"\x06\x03\r\n"});
+  peer.On("d", {"\x06\x03\r\n", "TMS0003\r\n"});
+  Turn_Topcon_To_Point(host, 0, 0, 20, NoHeight, 30, 0);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("旋回 エラー GPT")});
+  // Without a backsight nothing goes out.
+  Sent();
+  BacksightIndex = 0;
+  Turn_Topcon_To_Point(host, 0, 0, 20, NoHeight, 30, 0);
+  EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(Topcon_Motor_Link, NonPrismZenith) {
+  host.ih.text = QStringLiteral("1.5");
+  host.fh.text = QStringLiteral("1.5");
+  host.kyori.text = QStringLiteral("20");
+  host.dh.text = QStringLiteral("10");
+  LatestVerticalText = QStringLiteral("95.0000");
+  LatestSlopeDistText = QStringLiteral("10.0");
+  EXPECT_EQ(Calc_Nonprism_Zenith(host), 90);  // not ready
+  NonPrismZenithReady = 1;
+  const Double m = 10 * std::cos(Convert_Dms_To_Rad(95));
+  const Double g = 20 * m / 10;
+  EXPECT_NEAR(Calc_Nonprism_Zenith(host), std::numbers::pi / 2 - std::atan((g - 1.5) / 20), 1e-12);
+  EXPECT_EQ(NonPrismZenithReady, 0);
+  NonPrismZenithReady = 1;
+  host.ih.text.clear();
+  EXPECT_EQ(Calc_Nonprism_Zenith(host), 90);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("器械高(IH)を入力してください。")});
+}
+
+}  // namespace
+}  // namespace brolvex::test
