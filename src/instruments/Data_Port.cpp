@@ -6,6 +6,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 
@@ -18,27 +19,10 @@ SerialPort& CommM() {
 
 Integer Open_Data_Port(SerialPort& comm) {
   DataReceiveMode = 0;
-  comm.Clear_Error();
-  if (comm.PortOpen()) comm.Set_PortOpen(false);
-  comm.Set_CommPort(TransferComPort);
-  comm.Set_Settings(Trim_At_Nul(TransferBaud) + QLatin1Char(',') + Trim_At_Nul(TransferParity) +
-                    QLatin1Char(',') + Trim_At_Nul(TransferDataBits) + QLatin1Char(',') +
-                    Trim_At_Nul(TransferStopBits));
-  comm.Set_InputLen(0);
-  comm.Set_RThreshold(1);
-  comm.Set_SThreshold(0);
-  comm.Set_Handshaking(TransferFlow);
-  comm.Set_DTREnable(true);
-  comm.Set_RTSEnable(true);
-  comm.Set_PortOpen(true);
-  if (comm.PortOpen()) comm.Set_InBufferCount(0);
-  CommRxBuffer.clear();
-  if (comm.Has_Error()) {
-    Show_Message(QStringLiteral("Open Comm: ") + comm.Error_Text());
-    comm.Clear_Error();
-    return 0;
-  }
-  return -1;
+  const QString settings = Trim_At_Nul(TransferBaud) + QLatin1Char(',') + Trim_At_Nul(TransferParity) +
+                           QLatin1Char(',') + Trim_At_Nul(TransferDataBits) + QLatin1Char(',') +
+                           Trim_At_Nul(TransferStopBits);
+  return Open_Comm_Port(comm, TransferComPort, settings, 1, TransferFlow);
 }
 
 void Close_Data_Port() {

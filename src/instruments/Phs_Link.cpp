@@ -90,25 +90,7 @@ Integer Dial_Pin_Link(SerialPort& comm) {
 }
 
 Integer Open_Adapter_Port(SerialPort& comm) {
-  comm.Clear_Error();
-  if (comm.PortOpen()) comm.Set_PortOpen(false);
-  comm.Set_CommPort(TsCommPort);
-  comm.Set_Settings(QStringLiteral("9600,N,8,1"));
-  comm.Set_InputLen(0);
-  comm.Set_RThreshold(0);
-  comm.Set_SThreshold(0);
-  comm.Set_Handshaking(0);
-  comm.Set_DTREnable(true);
-  comm.Set_RTSEnable(true);
-  comm.Set_PortOpen(true);
-  if (comm.PortOpen()) comm.Set_InBufferCount(0);
-  CommRxBuffer.clear();
-  if (comm.Has_Error()) {
-    Show_Message(QStringLiteral("Open Comm: ") + comm.Error_Text());
-    comm.Clear_Error();
-    return 0;
-  }
-  return -1;
+  return Open_Comm_Port(comm, TsCommPort, QStringLiteral("9600,N,8,1"), 0, 0);
 }
 
 QByteArray Adapter_Line_Command() {

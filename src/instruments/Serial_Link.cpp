@@ -44,17 +44,17 @@ int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_
   }
 }
 
-Integer Open_Ts_Serial_Port(SerialPort& comm) {
+Integer Open_Comm_Port(SerialPort& comm, Integer port, const QString& settings, Integer rthreshold,
+                       Integer handshaking) {
   // Every step runs even after one has failed; the outcome is judged at the end.
-  DataReceiveMode = 0;
   comm.Clear_Error();
   if (comm.PortOpen()) comm.Set_PortOpen(false);
-  comm.Set_CommPort(TsCommPort);
-  comm.Set_Settings(Ts_Settings_Text());
+  comm.Set_CommPort(port);
+  comm.Set_Settings(settings);
   comm.Set_InputLen(0);
-  comm.Set_RThreshold(TsNoContinuousMeasure == 1 ? 1 : 0);
+  comm.Set_RThreshold(rthreshold);
   comm.Set_SThreshold(0);
-  comm.Set_Handshaking(TsHandshaking);
+  comm.Set_Handshaking(handshaking);
   comm.Set_DTREnable(true);
   comm.Set_RTSEnable(true);
   comm.Set_PortOpen(true);
@@ -66,6 +66,11 @@ Integer Open_Ts_Serial_Port(SerialPort& comm) {
     return 0;
   }
   return -1;
+}
+
+Integer Open_Ts_Serial_Port(SerialPort& comm) {
+  DataReceiveMode = 0;
+  return Open_Comm_Port(comm, TsCommPort, Ts_Settings_Text(), TsNoContinuousMeasure == 1 ? 1 : 0, TsHandshaking);
 }
 
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {

@@ -21,6 +21,12 @@ namespace brolvex {
 class InstrumentHost;
 class SerialPort;
 
+// Opens a serial control on a port with a settings text ("9600,N,8,1"), a
+// receive threshold and a handshaking code, DTR and RTS on, buffers emptied;
+// -1 when it opened, 0 after an "Open Comm: " message.
+Integer Open_Comm_Port(SerialPort& comm, Integer port, const QString& settings, Integer rthreshold,
+                       Integer handshaking);
+
 // Configures the port from the link settings and opens it; on any error of
 // the serial control shows "Open Comm: " and the description and gives 0.
 Integer Open_Ts_Serial_Port(SerialPort& comm);
