@@ -261,6 +261,22 @@ void Send_Lts300_Command(InstrumentHost& host, Byte code) {
   }
 }
 
+
+// An angle line "VZ <v> ... HR <h>": both angles as ddd.mmss texts, read as
+// `width` digits scaled by `scale`. -1 when both were taken (the request is
+// done), 0 while the horizontal angle is still missing.
+static Integer Take_Vz_Hr_Angles(InstrumentHost& host, const QByteArray& line, int width, Double scale) {
+  host.Timer1().Set_Enabled(false);
+  const qsizetype vz = line.indexOf("VZ");
+  TsVerticalText = Format_Decimals(Parse_Double(Latin(line.mid(vz + 3, width))) * scale, 4);
+  const qsizetype hr = line.indexOf("HR");
+  if (hr < 0) return 0;
+  TsHorizontalText = Format_Decimals(Parse_Double(Latin(line.mid(hr + 2, width))) * scale, 4);
+  CommRxBuffer.clear();
+  TsPendingCommand = 0;
+  return -1;
+}
+
 Integer Parse_Lts300_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
   QByteArray line;
   if (!Cut_Line(line)) return 0;
@@ -274,17 +290,7 @@ Integer Parse_Lts300_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
     Ds_Distance(line);
     return 0;
   }
-  if (line.contains("VZ")) {
-    host.Timer1().Set_Enabled(false);
-    const qsizetype vz = line.indexOf("VZ");
-    TsVerticalText = Format_Decimals(Parse_Double(Latin(line.mid(vz + 3, 5))) * 0.01, 4);
-    const qsizetype hr = line.indexOf("HR");
-    if (hr < 0) return 0;
-    TsHorizontalText = Format_Decimals(Parse_Double(Latin(line.mid(hr + 2, 5))) * 0.01, 4);
-    CommRxBuffer.clear();
-    TsPendingCommand = 0;
-    return -1;
-  }
+  if (line.contains("VZ")) return Take_Vz_Hr_Angles(host, line, 5, 0.01);
   return 0;
 }
 
@@ -360,17 +366,7 @@ Integer Parse_Teore_Reply(InstrumentHost& host, int, QString&, QString&, QString
     Ds_Distance(line);
     return 0;
   }
-  if (line.contains("VZ")) {
-    host.Timer1().Set_Enabled(false);
-    const qsizetype vz = line.indexOf("VZ");
-    TsVerticalText = Format_Decimals(Parse_Double(Latin(line.mid(vz + 3, 7))) * 0.0001, 4);
-    const qsizetype hr = line.indexOf("HR");
-    if (hr < 0) return 0;
-    TsHorizontalText = Format_Decimals(Parse_Double(Latin(line.mid(hr + 2, 7))) * 0.0001, 4);
-    CommRxBuffer.clear();
-    TsPendingCommand = 0;
-    return -1;
-  }
+  if (line.contains("VZ")) return Take_Vz_Hr_Angles(host, line, 7, 0.0001);
   return 0;
 }
 
