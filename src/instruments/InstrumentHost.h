@@ -29,6 +29,16 @@ class Host_Control {
   virtual bool Visible() const = 0;
   virtual void Set_Visible(bool on) = 0;
   virtual int Value() const = 0;        // a check box: 1 ticked, 0 not
+  // Focus, back colour (&HBBGGRR as the screens write it) and place in
+  // twips; a control that has none of these ignores them.
+  virtual void Set_Focus() {}
+  virtual void Set_BackColor(Long bgr) { (void)bgr; }
+  virtual Long BackColor() const { return -1; }
+  virtual int Left() const { return 0; }
+  virtual int Top() const { return 0; }
+  virtual int Width() const { return 0; }
+  virtual int Height() const { return 0; }
+  virtual void Set_Width(int twips) { (void)twips; }
 };
 
 // A drop-down list (CobTSSet): its entries and the selected one (-1 none).
@@ -39,6 +49,17 @@ class Host_List {
   virtual void Set_ListIndex(int index) = 0;
   virtual int ListCount() const = 0;
   virtual QString List(int index) const = 0;
+  virtual void Clear() = 0;
+  virtual void AddItem(const QString& text) = 0;
+  virtual bool Visible() const = 0;
+  virtual void Set_Visible(bool on) = 0;
+  // Size and place: twips for a combo box of the form (CobTSSet), pixels
+  // for the pop-up list ctlList1 that the screen adds at run time.
+  virtual int Width() const = 0;
+  virtual void Set_Width(int w) = 0;
+  virtual int Height() const = 0;
+  virtual void Set_Height(int h) = 0;
+  virtual void Move(int left, int top, int width) = 0;
 };
 
 // The reply timer Timer1: the host calls Check_Ts_Timeout on each tick.
@@ -58,6 +79,9 @@ class Plain_Control final : public Host_Control {
   QString text;
   bool enabled = true, visible = true;
   int value = 0;
+  int focus_count = 0;
+  Long back_color = -1;
+  int left = 0, top = 0, width = 0, height = 0;
   QString Text() const override { return text; }
   void Set_Text(const QString& t) override { text = t; }
   bool Enabled() const override { return enabled; }
@@ -65,6 +89,14 @@ class Plain_Control final : public Host_Control {
   bool Visible() const override { return visible; }
   void Set_Visible(bool on) override { visible = on; }
   int Value() const override { return value; }
+  void Set_Focus() override { ++focus_count; }
+  void Set_BackColor(Long bgr) override { back_color = bgr; }
+  Long BackColor() const override { return back_color; }
+  int Left() const override { return left; }
+  int Top() const override { return top; }
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  void Set_Width(int twips) override { width = twips; }
 };
 
 class Plain_List final : public Host_List {
@@ -75,6 +107,24 @@ class Plain_List final : public Host_List {
   void Set_ListIndex(int i) override { index = i; }
   int ListCount() const override { return static_cast<int>(items.size()); }
   QString List(int i) const override { return i >= 0 && i < items.size() ? items[i] : QString(); }
+  bool visible = true;
+  int left = 0, top = 0, width = 0, height = 0;
+  void Clear() override {
+    items.clear();
+    index = -1;
+  }
+  void AddItem(const QString& text) override { items << text; }
+  bool Visible() const override { return visible; }
+  void Set_Visible(bool on) override { visible = on; }
+  int Width() const override { return width; }
+  void Set_Width(int w) override { width = w; }
+  int Height() const override { return height; }
+  void Set_Height(int h) override { height = h; }
+  void Move(int l, int t, int w) override {
+    left = l;
+    top = t;
+    width = w;
+  }
 };
 
 class Plain_Timer final : public Host_Timer {
@@ -118,6 +168,17 @@ class InstrumentHost {
   // ---- Level buttons of the cross-section form.
   virtual Host_Control& CmdDLVBs() { return spare_[18]; }
   virtual Host_Control& CmdDLVFs() { return spare_[19]; }
+  // ---- Function buttons and labels of the observation screen.
+  virtual Host_Control& cmdSetuzoku() { return spare_[20]; }  // "接続(F6)"
+  virtual Host_Control& CmdMemo() { return spare_[21]; }      // F8, "振向(F8)" for motorised models
+  virtual Host_Control& LblPower() { return spare_[22]; }     // GPT800 power mode, radial traverse
+  virtual Host_Control& LblPower2() { return spare_[23]; }    // the same in stake-out
+  virtual Host_Control& ChkMirror() { return spare_[24]; }    // mirror side of the jog
+  // The pop-up list of stake-out modes under F6; its click runs
+  // Click_Stakeout_Mode (instruments/Mode_Lists.h).
+  virtual Host_List& ctlList1() { return spare_popup_; }
+  // Fits the drop-down height of a list to its entries.
+  virtual void Set_Combo_Drop_Height(Host_List& list) { (void)list; }
 
   // ---- The host's measuring state handed to the reply dispatcher
   // (HostMeasureFlag of the observation screen; only model 27 reads it).
@@ -154,8 +215,9 @@ class InstrumentHost {
   virtual void Close_Gps_Socket() {}
 
  private:
-  Plain_Control spare_[20];
+  Plain_Control spare_[25];
   Plain_List spare_list_;
+  Plain_List spare_popup_;
   Plain_Timer spare_timer_;
 };
 
