@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "instruments/InstrumentHost.h"
+#include "instruments/Ts_Receive.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Nikon.h"
@@ -21,20 +22,8 @@ QByteArray Framed(const char* text) {
   return f;
 }
 
-bool Cut_Frame(QByteArray& frame) {
-  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
-  if (crlf < 0) return false;
-  frame = CommRxBuffer.left(crlf + 2);
-  CommRxBuffer.remove(0, crlf + 2);
-  return true;
-}
-
 QString Scaled(const QByteArray& digits, double factor, int decimals) {
   return Format_Decimals(Parse_Double(QString::fromLatin1(digits)) * factor, decimals);
-}
-
-void Count_Reply() {
-  if (TsReplyCount < 255) ++TsReplyCount;
 }
 
 // The refusal ends the exchange: the reply timer stops and the user is told.
@@ -104,7 +93,7 @@ void Send_Faldy_Radio_Command(InstrumentHost& host, Byte code) {
 Integer Parse_Faldy_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
   if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
   QByteArray frame;
-  if (!Cut_Frame(frame)) return 0;
+  if (!Cut_Crlf_Reply(frame, true)) return 0;
   if (frame.contains(NikonTcNak)) {
     Refuse(host, QStringLiteral("NAK エラーです。1"));
     return 0;
@@ -132,7 +121,7 @@ Integer Parse_Faldy_Reply(InstrumentHost& host, int, QString&, QString&, QString
     TsVerticalText = Scaled(frame.mid(p + 21, 8), 0.0001, 4);
     Send_Faldy_Command(host, 10);
     Send_Faldy_Command(host, 11);
-    Count_Reply();
+    Count_Ts_Reply();
     TsPendingCommand = 0;
     host.Timer1().Set_Enabled(false);
     return -1;
@@ -143,7 +132,7 @@ Integer Parse_Faldy_Reply(InstrumentHost& host, int, QString&, QString&, QString
 
 Integer Parse_Faldy_Radio_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
   QByteArray frame;
-  if (!Cut_Frame(frame)) return 0;
+  if (!Cut_Crlf_Reply(frame, true)) return 0;
   if (!frame.contains(QByteArray("\x01" "TC\x02#H "))) return 0;
   if (Check_Nikon_Bcc(frame) == 0) {
     host.Timer1().Set_Enabled(false);
@@ -156,7 +145,7 @@ Integer Parse_Faldy_Radio_Reply(InstrumentHost& host, int, QString&, QString&, Q
   TsSlopeDistText = Scaled(frame.mid(h + 17, 7), 0.001, 3);
   TsPendingCommand = 0;
   host.Timer1().Set_Enabled(false);
-  Count_Reply();
+  Count_Ts_Reply();
   return -1;
 }
 

@@ -44,6 +44,10 @@ inline Byte TsResendCount = 0;
 inline Byte TsRequestState = 0;         // 0 idle, 1 request sent, 2 the last angle setting failed
 inline Byte Gpt9000AimDone = 0;
 inline Byte TsReplyCount = 0;           // accepted replies; the set-observation form clears it
+// One more accepted reply; the count stops at 255 rather than wrap to 0.
+inline void Count_Ts_Reply() {
+  if (TsReplyCount < 255) ++TsReplyCount;
+}
 inline QString TsHorizontalText, TsVerticalText, TsSlopeDistText;  // texts of the last reading
 
 // ---- The measuring flow of the screens.

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "instruments/InstrumentHost.h"
+#include "instruments/Ts_Receive.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
@@ -22,26 +23,12 @@ constexpr const char* Nikon_Commands[16] = {
     "?VAN", "?HAN", "$ADV",   "D01",  "B010", "!TGTP", "!TGTN",      "!TGTR",
 };
 
-// Cuts the frame through the first CR LF from CommRxBuffer; false when the
-// line is not complete yet.
-bool Cut_Frame(QByteArray& frame) {
-  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
-  if (crlf < 0) return false;
-  frame = CommRxBuffer.left(crlf + 2);
-  CommRxBuffer.remove(0, crlf + 2);
-  return true;
-}
-
 // The `length` characters that begin `offset` after the first `tag`, scaled.
 QString Field_After(const QByteArray& frame, const char* tag, int offset, int length, double factor,
                     int decimals) {
   const qsizetype at = frame.indexOf(tag);
   const QByteArray piece = at < 0 ? QByteArray() : frame.mid(at + offset, length);
   return Format_Decimals(Parse_Double(QString::fromLatin1(piece)) * factor, decimals);
-}
-
-void Count_Reply() {
-  if (TsReplyCount < 255) ++TsReplyCount;
 }
 
 }  // namespace
@@ -102,7 +89,7 @@ void Resend_Nikon_Command(InstrumentHost& host, const QByteArray& refusal) {
 Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
   if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
   QByteArray frame;
-  if (!Cut_Frame(frame)) return 0;
+  if (!Cut_Crlf_Reply(frame, true)) return 0;
   SerialPort& comm = host.Comm();
 
   if (frame.contains(NikonTcNak)) {
@@ -151,7 +138,7 @@ Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString
     if (model != 9) Send_Nikon_Command(host, model == 21 ? 0 : 10);
     host.Timer1().Set_Enabled(false);
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
-    Count_Reply();
+    Count_Ts_Reply();
     return -1;
   }
   comm.Output(NikonCtAck);
@@ -162,7 +149,7 @@ Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString
 Integer Parse_Flex_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
   if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
   QByteArray frame;
-  if (!Cut_Frame(frame)) return 0;
+  if (!Cut_Crlf_Reply(frame, true)) return 0;
   SerialPort& comm = host.Comm();
   if (frame.contains(NikonTcNak)) return 0;
   if (frame.contains(NikonL0Header)) {
@@ -176,7 +163,7 @@ Integer Parse_Flex_Reply(InstrumentHost& host, int, QString&, QString&, QString&
     };
     TsHorizontalText = angle(1);
     TsVerticalText = angle(17);
-    Count_Reply();
+    Count_Ts_Reply();
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
     return -1;
   }

@@ -9,6 +9,7 @@
 #include "geodesy/Nmea.h"
 #include "instruments/Faldy.h"
 #include "instruments/InstrumentHost.h"
+#include "instruments/Ts_Receive.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Nikon.h"
 #include "instruments/Link_Hooks.h"
@@ -23,20 +24,7 @@ namespace {
 
 constexpr Double No_Height = -9999;
 
-void Count_Reply() {
-  if (TsReplyCount < 255) ++TsReplyCount;
-}
-
 QString Latin(const QByteArray& b) { return QString::fromLatin1(b); }
-
-// The line before the first CR LF, cut from CommRxBuffer with its CR LF.
-bool Cut_Line(QByteArray& line) {
-  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
-  if (crlf < 0) return false;
-  line = CommRxBuffer.left(crlf);
-  CommRxBuffer.remove(0, crlf + 2);
-  return true;
-}
 
 // Pentax: dddd.mm.ss after the first "." following the label; false when
 // there is no point.
@@ -124,7 +112,7 @@ Integer Parse_Pentax_Reply(InstrumentHost& host, int end, QString& horizontal, Q
   if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
   comm.Output("h");
   if (!ok) return 0;
-  Count_Reply();
+  Count_Ts_Reply();
   return -1;
 }
 
@@ -167,7 +155,7 @@ Integer Parse_Wild_Reply(InstrumentHost& host, int, QString& horizontal, QString
                  : unit == '8' ? Format_Decimals(v * 0.00001, 5)
                                : Format_Decimals(v * 0.001, 3);
     }
-    Count_Reply();
+    Count_Ts_Reply();
   } else {
     PlayBeep(2);
   }
@@ -239,7 +227,7 @@ Integer Parse_5600dr_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
   }
   between("8=", TsVerticalText);
   between("9=", TsSlopeDistText);
-  Count_Reply();
+  Count_Ts_Reply();
   return -1;
 }
 
@@ -279,7 +267,7 @@ static Integer Take_Vz_Hr_Angles(InstrumentHost& host, const QByteArray& line, i
 
 Integer Parse_Lts300_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
   QByteArray line;
-  if (!Cut_Line(line)) return 0;
+  if (!Cut_Crlf_Reply(line, false)) return 0;
   if (line.contains("E-230") || line.contains("END")) {
     host.Timer1().Set_Enabled(false);
     CommRxBuffer.clear();
@@ -301,7 +289,7 @@ Integer Parse_Nts300_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
   // The first complete line is always used up, whatever it holds, so a bad
   // sentence cannot block the ones after it.
   QByteArray line;
-  if (!Cut_Line(line)) return 0;
+  if (!Cut_Crlf_Reply(line, false)) return 0;
   const qsizetype at = line.indexOf("$PMDLA");
   if (at < 0) return 0;
   const QString sentence = Latin(line.mid(at));
@@ -354,7 +342,7 @@ void Send_Teore_Command(InstrumentHost& host, Byte code) {
 
 Integer Parse_Teore_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
   QByteArray line;
-  if (!Cut_Line(line)) return 0;
+  if (!Cut_Crlf_Reply(line, false)) return 0;
   if (line.contains("E-")) {
     host.Timer1().Set_Enabled(false);
     CommRxBuffer.clear();

@@ -51,10 +51,6 @@ QString Piece(const QList<QByteArray>& pieces, int index, bool blanks, bool cut_
 
 bool Is_Bad_Field(const QString& text) { return text.isEmpty() || text.contains(QLatin1Char('E')); }
 
-void Count_Reply() {
-  if (TsReplyCount < 255) ++TsReplyCount;
-}
-
 }  // namespace
 
 QByteArray Sokkia_Sum_Hex(const QByteArray& covered) {
@@ -124,7 +120,7 @@ Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, Q
       horizontal = h;
       vertical = v;
       distance = d;
-      Count_Reply();
+      Count_Ts_Reply();
       return -1;
     }
   }

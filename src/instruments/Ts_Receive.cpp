@@ -34,6 +34,14 @@ int Find_Ts_Terminator(const QByteArray& buffer) {
   return -1;
 }
 
+bool Cut_Crlf_Reply(QByteArray& line, bool with_terminator) {
+  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
+  if (crlf < 0) return false;
+  line = CommRxBuffer.left(with_terminator ? crlf + 2 : crlf);
+  CommRxBuffer.remove(0, crlf + 2);
+  return true;
+}
+
 void On_Ts_Comm(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   if (!comm.PortOpen()) return;

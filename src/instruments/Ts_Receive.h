@@ -25,6 +25,11 @@ void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received);
 // buffer for the current model, -1 when no reply is complete yet.
 int Find_Ts_Terminator(const QByteArray& buffer);
 
+// Cuts the first reply through its CR LF from CommRxBuffer into `line`
+// (with the CR LF when `with_terminator`); false, buffer untouched, while
+// no CR LF has arrived.
+bool Cut_Crlf_Reply(QByteArray& line, bool with_terminator);
+
 // CommRxBuffer keeps at most this many bytes: a device that sends without
 // ever ending a reply cannot grow it without bound.
 inline constexpr int Rx_Buffer_Cap = 65536;
