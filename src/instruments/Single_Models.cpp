@@ -69,6 +69,26 @@ void Gsi_Acknowledge(InstrumentHost& host) {
   TsPendingCommand = 0;
 }
 
+// Sends command `code` of a family whose commands are plain lines ended by
+// CR LF. Codes 0 and 1 ask for a reading and start the reply timer; a code
+// without a text sends nothing and clears the pending command (false).
+template <std::size_t N>
+bool Send_Line_Command(InstrumentHost& host, Byte code, const char* const (&texts)[N]) {
+  host.Timer1().Set_Enabled(false);
+  if (code >= N) {
+    TsPendingCommand = 0;
+    return false;
+  }
+  host.Comm().Output(QByteArray(texts[code]) + "\r\n");
+  TsPendingCommand = code;
+  TsResendCount = 0;
+  if (code <= 1) {
+    TsSendTime = Tick_Ms();
+    host.Timer1().Set_Enabled(true);
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- Pentax
@@ -234,19 +254,8 @@ Integer Parse_5600dr_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
 // ---- LTS-300
 
 void Send_Lts300_Command(InstrumentHost& host, Byte code) {
-  host.Timer1().Set_Enabled(false);
   static const char* const texts[] = {"A", "REC", "SKMDW0", "SKMDW2"};
-  if (code > 3) {
-    TsPendingCommand = 0;
-    return;
-  }
-  host.Comm().Output(QByteArray(texts[code]) + "\r\n");
-  TsPendingCommand = code;
-  TsResendCount = 0;
-  if (code <= 1) {
-    TsSendTime = Tick_Ms();
-    host.Timer1().Set_Enabled(true);
-  }
+  Send_Line_Command(host, code, texts);
 }
 
 
@@ -323,21 +332,9 @@ Integer Parse_Nts300_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
 // ---- Theo-Re
 
 void Send_Teore_Command(InstrumentHost& host, Byte code) {
-  host.Timer1().Set_Enabled(false);
   static const char* const texts[] = {"RA", "RW", "SO1", "SO2", "SO0", "SN", "SM1"};
-  if (code > 6) {
-    TsPendingCommand = 0;
-    return;
-  }
-  host.Comm().Output(QByteArray(texts[code]) + "\r\n");
-  TsPendingCommand = code;
-  TsResendCount = 0;
-  if (code <= 1) {
-    TsSendTime = Tick_Ms();
-    host.Timer1().Set_Enabled(true);
-  } else {
-    Wait_For_Reply(host.Comm(), QByteArray("\x06"), 500);
-  }
+  // A setting is acknowledged with ACK, which is waited for here.
+  if (Send_Line_Command(host, code, texts) && code > 1) Wait_For_Reply(host.Comm(), QByteArray("\x06"), 500);
 }
 
 Integer Parse_Teore_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {

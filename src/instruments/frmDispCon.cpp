@@ -12,6 +12,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "instruments/Data_Port.h"
+#include "instruments/Port_Frame_gui.h"
 #include "instruments/InstrumentHost.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
@@ -113,20 +114,7 @@ struct frmDispCon::Ts_Snapshot {
 
 frmDispCon::frmDispCon(QWidget* parent) : Form_Dialog(QStringLiteral("frmDispCon"), QString(), parent) {
   setFixedSize(Twips_To_Pixels(3750), Twips_To_Pixels(4485));
-  QGroupBox* f1 = Add_Frame(this, QStringLiteral("Frame1"), QStringLiteral("通信設定"), 0, 0, 3495, 1515);
-  Add_Label(f1, QStringLiteral("Label1"), QStringLiteral("ポート"), 60, 270, 900, 255);
-  QComboBox* port = Add_Combo(f1, QStringLiteral("cboPort"), 960, 240, 1080, 300);
-  port->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
-  Add_Label(f1, QStringLiteral("Label2"), QStringLiteral("ボーレート"), 60, 630, 900, 255);
-  Add_Combo(f1, QStringLiteral("cboSettings"), 960, 600, 1080, 300);
-  Add_Label(f1, QStringLiteral("Label3"), QStringLiteral("ﾌﾛｰ制御"), 60, 990, 900, 255);
-  Add_Combo(f1, QStringLiteral("CobFlor"), 960, 960, 1080, 300);
-  Add_Label(f1, QStringLiteral("Label4"), QStringLiteral("ﾊﾟﾘﾃｨ"), 2100, 270, 600, 255);
-  Add_Combo(f1, QStringLiteral("CobPari"), 2700, 240, 700, 300);
-  Add_Label(f1, QStringLiteral("Label5"), QStringLiteral("ﾃﾞｰﾀ"), 2100, 630, 600, 255);
-  Add_Combo(f1, QStringLiteral("CobData"), 2700, 600, 700, 300);
-  Add_Label(f1, QStringLiteral("Label6"), QStringLiteral("ｽﾄｯﾌﾟ"), 2100, 990, 600, 255);
-  Add_Combo(f1, QStringLiteral("CobStop"), 2700, 960, 700, 300);
+  Add_Port_Frame(this, 3495, {60, 960, 1080, 2100, 2700, 700});
 
   QGroupBox* f7 = Add_Frame(this, QStringLiteral("Frame7"), QStringLiteral("補正量"), 2100, 0, 1455, 1515);
   const char* offsets[][2] = {{"txtdx", "DX："}, {"txtdy", "DY："}, {"txtdh", "DH："}};

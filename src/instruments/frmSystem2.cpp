@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "core/frmMenu.h"
 #include "instruments/Data_Port.h"
+#include "instruments/Port_Frame_gui.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Phs_Link.h"
 #include "platform/Key_Filter.h"
@@ -19,20 +20,7 @@ namespace brolvex {
 frmSystem2::frmSystem2(QWidget* parent)
     : Form_Dialog(QStringLiteral("frmSystem2"), QStringLiteral("システム条件"), parent) {
   setFixedSize(Twips_To_Pixels(3750), Twips_To_Pixels(3000));
-  QGroupBox* f1 = Add_Frame(this, QStringLiteral("Frame1"), QStringLiteral("通信設定"), 0, 0, 3615, 1515);
-  Add_Label(f1, QStringLiteral("Label1"), QStringLiteral("ポート"), 120, 270, 900, 255);
-  QComboBox* port = Add_Combo(f1, QStringLiteral("cboPort"), 1020, 240, 1200, 300);
-  port->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
-  Add_Label(f1, QStringLiteral("Label2"), QStringLiteral("ボーレート"), 120, 630, 900, 255);
-  Add_Combo(f1, QStringLiteral("cboSettings"), 1020, 600, 1200, 300);
-  Add_Label(f1, QStringLiteral("Label3"), QStringLiteral("ﾌﾛｰ制御"), 120, 990, 900, 255);
-  Add_Combo(f1, QStringLiteral("CobFlor"), 1020, 960, 1200, 300);
-  Add_Label(f1, QStringLiteral("Label4"), QStringLiteral("ﾊﾟﾘﾃｨ"), 2280, 270, 600, 255);
-  Add_Combo(f1, QStringLiteral("CobPari"), 2880, 240, 600, 300);
-  Add_Label(f1, QStringLiteral("Label5"), QStringLiteral("ﾃﾞｰﾀ"), 2280, 630, 600, 255);
-  Add_Combo(f1, QStringLiteral("CobData"), 2880, 600, 600, 300);
-  Add_Label(f1, QStringLiteral("Label6"), QStringLiteral("ｽﾄｯﾌﾟ"), 2280, 990, 600, 255);
-  Add_Combo(f1, QStringLiteral("CobStop"), 2880, 960, 600, 300);
+  Add_Port_Frame(this, 3615, {120, 1020, 1200, 2280, 2880, 600});
   Add_Check(this, QStringLiteral("Check2"), QStringLiteral("KVT通信、ACK/NAK あり。"), 120, 1620, 3400, 300);
   Add_Label(this, QStringLiteral("Label7"), QStringLiteral("ｳｴｲﾄ  ："), 120, 2040, 900, 255);
   QLineEdit* wait = Add_Text(this, QStringLiteral("Text2"), 7, 1020, 2000, 1000, 300);
