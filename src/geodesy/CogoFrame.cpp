@@ -1,5 +1,7 @@
 #include "geodesy/CogoFrame.h"
 
+#include "geodesy/CogoModes.h"
+
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -19,6 +21,17 @@ void Redraw_Unless(CalcScreen& form, int no_redraw) {
 
 void Draw_Segment(CalcScreen& form, Xy a, Xy b, Long colour, int width, int style) {
   form.Draw_Line_Clipped(a.x, a.y, b.x, b.y, colour, width, style);
+}
+
+bool Begin_Given_Line(CalcScreen& form, int no_redraw, int show_given, Xy& a, Xy& b) {
+  const Long ia = StationIndex, ib = BacksightIndex;
+  if (!Has_Point(ia) || !Has_Point(ib)) return false;
+  Show_Given_Distance(show_given, ia, ib);
+  Redraw_Unless(form, no_redraw);
+  a = Point_At(ia);
+  b = Point_At(ib);
+  Draw_Segment(form, a, b, ColorRed);
+  return true;
 }
 
 void Draw_Direction_Line(CalcScreen& form, Xy start, Double direction, Xy past, Long colour) {

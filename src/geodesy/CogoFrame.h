@@ -26,6 +26,11 @@ Double Field_Value(const CalcScreen& form, Control c);
 void Redraw_Unless(CalcScreen& form, int no_redraw);
 // A segment of the figure: given lines red, results blue, width 2, solid.
 void Draw_Segment(CalcScreen& form, Xy a, Xy b, Long colour, int width = 2, int style = StyleSolid);
+// The start of the modes given by a line from the station to the backsight:
+// false when either point is missing; otherwise the given distance shown,
+// the plan redrawn (unless no_redraw) and the line drawn red, with its ends
+// in a and b.
+bool Begin_Given_Line(CalcScreen& form, int no_redraw, int show_given, Xy& a, Xy& b);
 // The line from `start` in `direction`, to 100 pixels beyond the point `past`.
 void Draw_Direction_Line(CalcScreen& form, Xy start, Double direction, Xy past, Long colour);
 

@@ -112,12 +112,8 @@ bool Calc_Extension_Offset(CalcScreen& form, int no_redraw, int show_given) {
 }
 
 bool Calc_Parallel_Line(CalcScreen& form, int no_redraw, int show_given) {
-  const Long ia = StationIndex, ib = BacksightIndex;
-  if (!Has_Point(ia) || !Has_Point(ib)) return false;
-  Show_Given_Distance(show_given, ia, ib);
-  Redraw_Unless(form, no_redraw);
-  const Xy a = Point_At(ia), b = Point_At(ib);
-  Draw_Segment(form, a, b, ColorRed);
+  Xy a, b;
+  if (!Begin_Given_Line(form, no_redraw, show_given, a, b)) return false;
 
   const Double left = Field_Value(form, Control::txtIH);
   const Double right = Field_Value(form, Control::txtFH);
@@ -153,12 +149,9 @@ bool Calc_Parallel_Line(CalcScreen& form, int no_redraw, int show_given) {
 }
 
 bool Calc_Perpendicular(CalcScreen& form, int no_redraw, int show_given) {
-  const Long ia = StationIndex, ib = BacksightIndex, ic = TargetIndex;
-  if (!Has_Point(ia) || !Has_Point(ib)) return false;
-  Show_Given_Distance(show_given, ia, ib);
-  Redraw_Unless(form, no_redraw);
-  const Xy a = Point_At(ia), b = Point_At(ib);
-  Draw_Segment(form, a, b, ColorRed);
+  const Long ic = TargetIndex;
+  Xy a, b;
+  if (!Begin_Given_Line(form, no_redraw, show_given, a, b)) return false;
   if (!Has_Point(ic)) return false;
   const Xy c = Point_At(ic);
 
@@ -167,7 +160,7 @@ bool Calc_Perpendicular(CalcScreen& form, int no_redraw, int show_given) {
   const Xy f{CurPointX, CurPointY};
   form.Set_Text(Control::txtVerti, Format_Decimals(Distance_Between(a, f), 3));
   Draw_Segment(form, b, f, ColorRed, 1, StyleDashed);
-  form.Place_Text_Along_Line(2, ColorRed, ia, 0, form.Text(Control::txtVerti), f.x, f.y);
+  form.Place_Text_Along_Line(2, ColorRed, StationIndex, 0, form.Text(Control::txtVerti), f.x, f.y);
   Draw_Placed_Text(form);
 
   form.Set_Text(Control::txtKyori, Format_Decimals(Distance_Between(c, f), 3));

@@ -16,12 +16,8 @@ namespace brolvex {
 using namespace cogo;
 
 bool Calc_Resection(CalcScreen& form, int no_redraw, int show_given) {
-  const Long ia = StationIndex, ib = BacksightIndex;
-  if (!Has_Point(ia) || !Has_Point(ib)) return false;
-  Show_Given_Distance(show_given, ia, ib);
-  Redraw_Unless(form, no_redraw);
-  const Xy a = Point_At(ia), b = Point_At(ib);
-  Draw_Segment(form, a, b, ColorRed);
+  Xy a, b;
+  if (!Begin_Given_Line(form, no_redraw, show_given, a, b)) return false;
 
   const Double d_a = Field_Value(form, Control::txtSuihei);
   const Double d_b = std::fabs(Field_Value(form, Control::txtVerti));
