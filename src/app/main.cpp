@@ -11,6 +11,7 @@
 #include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
 #include "instruments/Link_Hooks.h"
+#include "instruments/Gpt800_OneMan.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Motor_Turn.h"
 #include "instruments/Single_Models.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 
   Register_Protocol_Families();
   Install_Motor_Protocols();
+  Install_Gpt800_OneMan();
   // The access word some GSI instruments ask for is a user setting, empty
   // unless the user stores one.
   GsiAccessWord = QSettings().value(QStringLiteral("Leica/AccessWord")).toString();

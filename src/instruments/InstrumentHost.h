@@ -32,6 +32,7 @@ class Host_Control {
   // Focus, back colour (&HBBGGRR as the screens write it) and place in
   // twips; a control that has none of these ignores them.
   virtual void Set_Focus() {}
+  virtual void Set_Value(int v) { (void)v; }  // ticks (1) or clears (0) a check box
   virtual void Set_BackColor(Long bgr) { (void)bgr; }
   virtual Long BackColor() const { return -1; }
   virtual int Left() const { return 0; }
@@ -90,6 +91,7 @@ class Plain_Control final : public Host_Control {
   void Set_Visible(bool on) override { visible = on; }
   int Value() const override { return value; }
   void Set_Focus() override { ++focus_count; }
+  void Set_Value(int v) override { value = v; }
   void Set_BackColor(Long bgr) override { back_color = bgr; }
   Long BackColor() const override { return back_color; }
   int Left() const override { return left; }

@@ -9,7 +9,9 @@
 #include "instruments/InstrumentHost.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
+#include "instruments/Motor_Turn.h"
 #include "instruments/Ts_Models.h"
+#include "core/Genba.h"
 #include "core/SiteHooks.h"
 #include "instruments/Serial_Link.h"
 #include "platform/Clock.h"
@@ -25,8 +27,25 @@ constexpr Double No_Height = -9999;
 
 bool Awaits_Reply(Byte code) { return code == 1 || code == 2 || code == 3 || code == 4 || code == 9 || code == 18 || code == 27; }
 
+// A zenith in radians as the ddd.mmss text of the turn command, rounded to
+// the angle display unit.
+QString Zenith_Dms_Text(Double z) {
+  Round_Angle_Setting(z);
+  return Format_Decimals(Convert_To_Dms(0, z), 4);
+}
+
+// The zenith of the turn command (code 11); empty keeps the turn horizontal.
 QString Zenith_Text(InstrumentHost& host) {
-  if (StakeoutTurnHorizontalOnly == 1) return {};
+  if (StakeoutTurnHorizontalOnly == 1) {
+    // Horizontal turns only, except a non-prism search ("ﾉﾝﾌﾟﾘ+" chosen):
+    // it aims at the ground expected at the stake-out distance.
+    if (host.CobTSSet().ListIndex() != 8 || NonPrismSearchMax == 0) return {};
+    const Double z = Calc_Nonprism_Zenith(host);
+    if (z == 90) return {};
+    NonPrismSearchOn = 1;
+    ++NonPrismSearchTries;
+    return Zenith_Dms_Text(z);
+  }
   const bool station = StationIndex > 0 && StationIndex < PointSlots;
   const Double hs = station ? PointH[StationIndex] : No_Height;
   const Double ht = TargetIndex == MaxPoints + 1 || TargetIndex <= 0 || TargetIndex >= PointSlots
@@ -36,9 +55,7 @@ QString Zenith_Text(InstrumentHost& host) {
   const Double dh = ht - hs + KeptFH - KeptIH;
   const Double d = Parse_Double(host.txtKyori().Text());
   if (d <= 0) return {};
-  Double z = 1.570796326794895 - std::atan(dh / d);
-  Round_Angle_Setting(z);
-  return Format_Decimals(Convert_To_Dms(0, z), 4);
+  return Zenith_Dms_Text(1.570796326794895 - std::atan(dh / d));
 }
 
 QByteArray Prism_Constant_Text(const QString& value) {
@@ -333,8 +350,10 @@ void Show_Leica_Target_Type(InstrumentHost& host) {
   Show_Message(text);
 }
 
-void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) {
-  if (!host.Comm().PortOpen() || TsModel != 6) return;
+void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) { Set_Tps1100_Mode(host, host.Comm(), mode); }
+
+void Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode) {
+  if (!comm.PortOpen() || TsModel != 6) return;
   if (!(WorkMode == 1 || WorkMode == 2 || WorkMode == 9 || WorkMode == 10 || WorkMode == 42 || WorkMode == 61 ||
         WorkMode == 62))
     return;
@@ -408,6 +427,7 @@ void Register_Leica_Gsi_Family() {
   hooks::Wait_Leica_Lock = [](InstrumentHost& h, Integer s) { Wait_Leica_Lock(h, s); };
   hooks::Send_Leica_Gsi_Command = [](InstrumentHost& h, Byte c, const QString& v) { Send_Leica_Gsi_Command(h, c, v); };
   hooks::Read_Gsi_Target_Height = [](InstrumentHost& h, const QByteArray& r) { Read_Gsi_Target_Height(h, r); };
+  hooks::Load_Leica_Target_List = [] { return Load_Leica_Target_List(); };
 }
 
 }  // namespace brolvex

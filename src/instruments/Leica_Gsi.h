@@ -13,6 +13,7 @@
 namespace brolvex {
 
 class InstrumentHost;
+class SerialPort;
 
 // The instrument's access word for the motor set-up (code 10): a setting,
 // empty unless the user gives one; never written to a log.
@@ -43,11 +44,15 @@ Integer Query_Leica_Target(InstrumentHost& host);
 void Show_Leica_Target_Type(InstrumentHost& host);
 // The motor set-up of model 6 (mode 3 distance mode first, 4 nothing first,
 // else the access word; 2 switches auto-collimation off at the end).
+// The commands go out on the host's Comm; `comm` is the port whose being
+// open is required (the host's Comm as well).
 void Set_Tps1100_Mode(InstrumentHost& host, Integer mode);
+void Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode);
 // Waits for the lock verdict after a search, at most limitSeconds.
 void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds);
 
-// Installs the GSI command builder and target-height reader into the link's hooks.
+// Installs the GSI command builder, motor set-up, lock wait, target-height
+// reader and target-list loader into the hooks.
 void Register_Leica_Gsi_Family();
 
 }  // namespace brolvex

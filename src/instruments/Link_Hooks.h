@@ -65,10 +65,4 @@ inline std::function<void(InstrumentHost& host, const QByteArray& reply)> Read_G
 // a GSI search (code 12).
 inline std::function<void(InstrumentHost& host, Integer limit_seconds)> Wait_Leica_Lock;
 
-// ---- The measurement-mode list.
-// Set_Ts_Mode_Entries(host, entries): empties the host's CobTSSet and adds
-// the entries, without choosing one. Empty: a host list that is a
-// Plain_List takes the entries directly.
-inline std::function<void(InstrumentHost& host, const QStringList& entries)> Set_Ts_Mode_Entries;
-
 }  // namespace brolvex::hooks

@@ -1,13 +1,15 @@
 #include "instruments/Mode_Lists.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "instruments/GeoCom.h"
 #include "instruments/Gpt800.h"
 #include "instruments/InstrumentHost.h"
-#include "instruments/Link_Hooks.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Srx.h"
@@ -16,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
+#include "platform/Twips.h"
 
 namespace brolvex {
 namespace {
@@ -106,42 +109,170 @@ const Srx_Target_Row* Srx_Target_Of(int index) {
   return nullptr;
 }
 
-void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
-  // A height set aside for a non-prism entry goes back before the list
-  // forgets it, so the next prism shot does not use 0.000.
+namespace {
+
+// Models that offer the stake-out pop-up under F6.
+bool Has_Stakeout_Popup(int model) { return In(model, {0, 1, 3, 6, 14, 16, 17, 19, 22, 24, 25, 26, 27}); }
+
+bool Is_Stakeout_Work(Integer work_mode) { return work_mode == 2 || work_mode == 61; }
+
+// The target lines the model lists after its modes: the Leica targets or the
+// TPS1200 prisms; none for the other models.
+QStringList Model_Targets(int model) {
+  if (model == 3 || model == 6) return Load_Leica_Target_List();
+  if (model == 27) return Load_Tps1200_Prism_List();
+  return {};
+}
+
+// Both fills forget a set-aside height; it goes back to txtFH first, so the
+// next prism shot does not use 0.000.
+void Forget_Kept_Height(InstrumentHost& host) {
   if (NonPrismHeightKept == 1) host.txtFH().Set_Text(Format_Decimals(KeptPrismHeight, 3));
   NonPrismHeightKept = 0;
+}
+
+void Fill_List(Host_List& list, const QStringList& entries) {
+  list.Clear();
+  for (const QString& e : entries) list.AddItem(e);
+}
+
+QString Popup_Caption(Host_List& popup, int fallback) {
+  const int i = popup.ListIndex() >= 0 ? popup.ListIndex() : fallback;
+  return popup.List(i) + QStringLiteral(" (F6)");
+}
+
+// The pop-up back on its first entry inside a choice: selected (running its
+// click), hidden, F6 captioned with it.
+void Reset_Ts_Mode_Popup(InstrumentHost& host) {
+  Host_List& popup = host.ctlList1();
+  if (popup.ListCount() < 1) return;
+  Select_Stakeout_Mode(host, 0);
+  popup.Set_Visible(false);
+  host.cmdSetuzoku().Set_Text(popup.List(0) + QStringLiteral(" (F6)"));
+}
+
+// The choice of a one-shot entry ends on entry 3 (only the highlight moves
+// while a choice runs).
+void Back_To_Entry_3(InstrumentHost& host) { Select_Ts_Mode(host, 3); }
+
+// True for model 3 and for a model 6 that is not a TPS1100: they keep their
+// target type while a non-prism entry is chosen.
+bool Keeps_Leica_Target(int model) { return model == 3 || (model == 6 && LeicaIsTps1100 == 0); }
+
+// Marks a choice as running for its duration (the screens' re-entry flag).
+struct Choice_Scope {
+  bool was = Choice_Running;
+  Choice_Scope() { Choice_Running = true; }
+  ~Choice_Scope() { Choice_Running = was; }
+};
+
+}  // namespace
+
+void Fill_Ts_Mode_List(InstrumentHost& host) { Fill_Ts_Mode_List(host, Model_Targets(Ts_Model_Code())); }
+
+void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
+  Forget_Kept_Height(host);
   const int model = Ts_Model_Code();
-  const QStringList entries = Ts_Mode_Entries(model, false, targets);
-  if (hooks::Set_Ts_Mode_Entries) {
-    hooks::Set_Ts_Mode_Entries(host, entries);
-  } else if (auto* plain = dynamic_cast<Plain_List*>(&host.CobTSSet())) {
-    plain->items = entries;
-    plain->index = -1;
+  Host_List& list = host.CobTSSet();
+  Fill_List(list, Ts_Mode_Entries(model, false, targets));
+  if (model == 15) {
+    list.Set_Width(WorkMode == 1 ? 900 : 1000);
+    if (WorkMode == 1) host.LblPower().Set_Visible(true);
+  } else {
+    if (model == 6) Set_Tps1100_Mode(host, host.Comm(), 0);
+    const bool motor = In(model, {16, 17, 25, 27}) || (model == 6 && LeicaMotorOption == 1);
+    if (motor && In(WorkMode, {1, 2, 61, 62})) {
+      host.CmdMemo().Set_Text(QStringLiteral("振向(F8)"));
+      host.CmdMemo().Set_Visible(true);
+    }
   }
-  if (model == 6 && hooks::Set_Tps1100_Mode) hooks::Set_Tps1100_Mode(host, 0);
   Select_Ts_Mode(host, Ts_Mode_Default_Index(model, WorkMode));
+  if (WorkMode == 1 || WorkMode == 42) list.Set_Visible(true);
+  host.Set_Combo_Drop_Height(list);
+  if (Is_Stakeout_Work(WorkMode)) Fill_Stakeout_Mode_List(host, host.ctlList1(), targets);
+}
+
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list) {
+  Fill_Stakeout_Mode_List(host, list, Model_Targets(Ts_Model_Code()));
+}
+
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list, const QStringList& targets) {
+  if (!Is_Stakeout_Work(WorkMode)) return;
+  Forget_Kept_Height(host);
+  list.Clear();
+  const int model = Ts_Model_Code();
+  if (model == 15) return;
+  for (const QString& e : Ts_Mode_Entries(model, true, targets)) list.AddItem(e);
+  if (&list == &host.ctlList1()) {
+    Select_Stakeout_Mode(host, 0);
+  } else {
+    list.Set_ListIndex(0);
+  }
+  list.Set_Height(list.ListCount() * 18);
+}
+
+void Click_Stakeout_Mode(InstrumentHost& host, int index) {
+  Host_List& popup = host.ctlList1();
+  Select_Ts_Mode(host, index + 3);
+  // The caption follows the pop-up's selection, which a one-shot choice has
+  // moved back to the first entry.
+  host.cmdSetuzoku().Set_Text(Popup_Caption(popup, index));
+  popup.Set_Visible(false);
+}
+
+void Select_Stakeout_Mode(InstrumentHost& host, int index) {
+  Host_List& popup = host.ctlList1();
+  if (index < 0 || index >= popup.ListCount()) return;
+  popup.Set_ListIndex(index);
+  Click_Stakeout_Mode(host, index);
+}
+
+Integer Show_Ts_Mode_List(InstrumentHost& host) {
+  if (BacksightDone != 1 || !Is_Stakeout_Work(WorkMode) || !Has_Stakeout_Popup(Ts_Model_Code())) return 0;
+  Host_Control& button = host.cmdSetuzoku();
+  // The button is placed in twips, the pop-up in pixels.
+  const Double tpp = TwipsPerPixel;
+  const int left = static_cast<int>(std::lround(button.Left() / tpp));
+  const int top = static_cast<int>(std::lround(button.Top() / tpp + button.Height() / tpp + 130));
+  const int width = static_cast<int>(std::lround(button.Width() * 2 / tpp + 5));
+  Host_List& popup = host.ctlList1();
+  popup.Move(left, top, width);
+  popup.Set_Visible(true);
+  button.Set_Enabled(true);
+  return -1;
+}
+
+void Reset_Ts_Mode_Button(InstrumentHost& host) {
+  if (!Has_Stakeout_Popup(Ts_Model_Code())) return;
+  Host_List& popup = host.ctlList1();
+  Select_Stakeout_Mode(host, 0);
+  Select_Ts_Mode(host, 3);
+  Host_Control& button = host.cmdSetuzoku();
+  if (popup.ListCount() > 0) button.Set_Text(Popup_Caption(popup, 0));
+  button.Set_BackColor(0x80FFFF);
+  button.Set_Enabled(true);
 }
 
 void Select_Ts_Mode(InstrumentHost& host, int index) {
   host.CobTSSet().Set_ListIndex(index);
   if (Choice_Running || In(WorkMode, {5, 6, 59, 60})) return;
-  Choice_Running = true;
+  Choice_Scope running;
   Apply_Ts_Mode_Selection(host, index);
   host.Send_Lan_Message(7, QString::number(host.CobTSSet().ListIndex()));
   Switch_Nonprism_Target_Height(host);
-  Choice_Running = false;
 }
 
 void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
+  Choice_Scope running;
   const int model = Ts_Model_Code();
   SerialPort& comm = host.Comm();
+  const bool stakeout = Is_Stakeout_Work(WorkMode);
   bool opened_here = false;
   if (!comm.PortOpen()) {
     if (model != 25) return;
     if (index >= 9) {
       if (Open_Ts_Link(host, comm, 0) != -1) {
-        host.CobTSSet().Set_ListIndex(1);
+        Select_Ts_Mode(host, 1);
         return;
       }
       opened_here = true;
@@ -150,14 +281,12 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
   if (model == 17 && In(WorkMode, {1, 2, 42, 61, 62})) {
     TrackingPaused = 0;
     TsTrackMode = 0;
-    if (index == 10) {
-      if (Send_Topcon_Motor_Command(host, 25) == -1) {
-        TsTrackMode = 1;
-        host.CobTSSet().Set_ListIndex(3);
-      }
-    } else if (index == 11) {
-      Send_Topcon_Motor_Command(host, 19);
-      host.CobTSSet().Set_ListIndex(3);
+    const bool start = index == 10 && Send_Topcon_Motor_Command(host, 25) == -1;
+    if (start) TsTrackMode = 1;
+    if (index == 11) Send_Topcon_Motor_Command(host, 19);
+    if (start || index == 11) {
+      Back_To_Entry_3(host);
+      if (stakeout) Select_Stakeout_Mode(host, 0);
     }
   }
   if (model == 15) {
@@ -168,6 +297,7 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
         Wait_Ms(TsWaitMs);
         if (Send_Gpt800_Command(host, 14, QString(), reply) == -1) {
           host.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
+          if (WorkMode == 1) host.txtKyori().Set_Focus();
           TrackingPaused = 0;
           CancelFlag = 1;
           comm.Set_RThreshold(1);
@@ -176,9 +306,30 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
       }
     }
   }
+  if (model == 6 && LeicaMotorOption == 1 && index == 7) {
+    Reset_Ts_Mode_Popup(host);
+    Send_Leica_Gsi_Command(host, 12, QString());
+    Back_To_Entry_3(host);
+  }
+  if (model == 27 && index == 7) {
+    Reset_Ts_Mode_Popup(host);
+    if (LeicaMotorOption == 1) {
+      if (KeepTrackingStakeout == 1) Send_GeoCom_Command(host, 43, QStringLiteral("1"));
+      Send_GeoCom_Command(host, 42, QString());
+    } else {
+      Send_GeoCom_Command(host, 39, QString());
+      Send_GeoCom_Command(host, 40, QString());
+    }
+    Back_To_Entry_3(host);
+  } else if (model == 27 && index >= 9) {
+    Reset_Ts_Mode_Popup(host);
+    Select_Tps1200_Prism(host, index - 8);
+    Back_To_Entry_3(host);
+  }
   if (model == 25) {
     if (TsTrackMode > 0) Control_Srx_Tracking(host, 0);
     if (index == 9 || index == 10) {
+      VoiceGuideCount = 0;
       comm.Set_RThreshold(1);
       Control_Srx_Tracking(host, index == 9 ? 2 : 1);
       if (index == 10 && TsTrackMode == 2) host.cmdTouroku().Set_Text(QStringLiteral("停止"));
@@ -190,12 +341,23 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
         Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
     }
     if (index >= 9) {
-      host.CobTSSet().Set_ListIndex(3);
+      Back_To_Entry_3(host);
+      Reset_Ts_Mode_Popup(host);
       if (opened_here && comm.PortOpen()) {
         comm.Set_PortOpen(false);
         InstrumentOnline = 0;
       }
     }
+  }
+  if (model == 3 && index >= 7) {
+    Reset_Ts_Mode_Popup(host);
+    Set_Leica_Target_From_List(host, index - 6);
+    Back_To_Entry_3(host);
+  }
+  if (model == 6 && LeicaIsTps1100 == 0 && index >= 9) {
+    Reset_Ts_Mode_Popup(host);
+    Set_Leica_Target_From_List(host, index - 8);
+    Back_To_Entry_3(host);
   }
 }
 
@@ -206,8 +368,17 @@ void Switch_Nonprism_Target_Height(InstrumentHost& host) {
     if (NonPrismHeightKept != 1) KeptPrismHeight = Parse_Double(host.txtFH().Text());
     NonPrismHeightKept = 1;
     host.txtFH().Set_Text(QStringLiteral("0.000"));
+    // The instrument's target type, to be sent back when a prism entry
+    // is chosen again.
+    if (Keeps_Leica_Target(model)) Query_Leica_Target(host);
   } else if (NonPrismHeightKept == 1) {
     host.txtFH().Set_Text(Format_Decimals(KeptPrismHeight, 3));
+    if (Keeps_Leica_Target(model)) {
+      Send_Leica_Target_Code(host, QString::number(LeicaTargetCode));
+      Wait_Ms(TsWaitMs);
+      Show_Leica_Target_Type(host);
+      if (model == 6) Set_Tps1100_Mode(host, host.Comm(), 3);
+    }
     NonPrismHeightKept = 0;
   }
 }

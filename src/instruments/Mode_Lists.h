@@ -17,9 +17,13 @@
 namespace brolvex {
 
 class InstrumentHost;
+class Host_List;
 
 inline Byte NonPrismHeightKept = 0;  // 1 while the target height is set aside
 inline Double KeptPrismHeight = 0;   // the height txtFH showed then
+// Thins the stake-out voice guidance while tracking; a tracking start
+// begins a new count. Shared with the stake-out guidance.
+inline Byte VoiceGuideCount = 0;
 
 // The entries of CobTSSet (popup false) or of ctlList1 (popup true) for a
 // model; `targets` are the lines of the model's target list (Leica models
@@ -31,9 +35,28 @@ int Ts_Mode_Default_Index(int model, Integer work_mode);
 // True when the entry measures without a prism.
 bool Is_Nonprism_Entry(int model, int index);
 
-// Refills CobTSSet and selects its default entry (running its handling).
+// Refills CobTSSet and selects its default entry (running its handling);
+// in work modes 2 and 61 also refills ctlList1. The Leica models 3 and 6
+// list the targets of LicaTarget.txt, model 27 the prisms of TPS1200Pr.txt;
+// the second form takes those lines from the caller instead.
 // A set-aside target height is given back to txtFH first.
-void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets = {});
+void Fill_Ts_Mode_List(InstrumentHost& host);
+void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets);
+// Refills the stake-out pop-up `list` (the host's ctlList1) in work modes 2
+// and 61 and selects its first entry, running its click handling.
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list);
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list, const QStringList& targets);
+// The click handling of ctlList1, whose selection is `index`: chooses entry
+// index + 3 of CobTSSet, captions cmdSetuzoku with the pop-up's selected
+// entry and " (F6)", hides the pop-up. The screen calls it on a click.
+void Click_Stakeout_Mode(InstrumentHost& host, int index);
+// Selects an entry of ctlList1 from the program; runs its click handling.
+void Select_Stakeout_Mode(InstrumentHost& host, int index);
+// Shows ctlList1 under the F6 button: -1 shown, 0 not offered (no backsight
+// yet, not stake-out or batter boards, or a model without the list).
+Integer Show_Ts_Mode_List(InstrumentHost& host);
+// Back to the first stake-out entry, F6 captioned with it in light yellow.
+void Reset_Ts_Mode_Button(InstrumentHost& host);
 // Selects an entry of CobTSSet and runs its handling, as the screen's click
 // does: Apply_Ts_Mode_Selection, the peer message 7, the target height.
 // Selections made while the handling runs only move the highlight.

@@ -15,12 +15,41 @@
 #include "core/Settings.h"
 #include "instruments/GeoCom.h"
 #include "instruments/InstrumentHost.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Sokkia.h"
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
+
+namespace {
+
+constexpr Long LightCyan = 0x00FFFF80;
+constexpr Long ButtonFace = -1;
+
+bool Is_Topcon() { return TsModel == 16 || TsModel == 17; }
+
+// A ddd.mmss text in radians as plain decimal text (15 significant digits).
+QString Radians_Text(const QString& dms) { return General_Number_Text(Convert_Dms_To_Rad(Parse_Double(dms))); }
+
+// The whole degrees of a ddd.mmss text: the part before its first full stop.
+QString Whole_Degrees(const QString& text) {
+  return Format_Decimals(Parse_Double(text.left(text.indexOf(QLatin1Char('.')))), 4);
+}
+
+// Where the reply in the buffer ends (its first terminator), -1 for none: CR
+// LF; for the Leica models also a lone CR, for Topcon also an ETX.
+int Reply_End(const QByteArray& buffer) {
+  qsizetype end = buffer.indexOf("\r\n");
+  if (end < 0 && (TsModel == 6 || TsModel == 27)) end = buffer.indexOf('\r');
+  if (end < 0 && Is_Topcon()) end = buffer.indexOf('\x03');
+  return static_cast<int>(end);
+}
+
+}  // namespace
 
 Jog_Family Current_Jog_Family() {
   switch (TsModel) {
@@ -143,15 +172,24 @@ void Panel_Search::Search(InstrumentHost& host) {
   LockReported = 0;
   PanelBusy = 1;
   const Jog_Family family = Current_Jog_Family();
-  if (family == Jog_Family::Tps1200) {
-    const Byte first = auto_track_option ? 13 : 15, second = auto_track_option ? 16 : 14;
-    Send_GeoCom_Command(host, first, QString());
-    Wait_Ms(TsWaitMs);
-    Send_GeoCom_Command(host, second, QString());
-  }
+  Set_Leica_Search_Mode(host);
   host.Timer1().Set_Enabled(false);
   host.Comm().Set_RThreshold(0);
   for (int i = 0; i < 3; ++i) Wait_Ms(TsWaitMs);
+  if (TsModel == 6) {
+    // The ranges as whole degrees (half to even), then the lock verdict.
+    const QByteArray h = QByteArray::number(static_cast<qlonglong>(std::nearbyint(Parse_Double(range_h))));
+    const QByteArray v = QByteArray::number(static_cast<qlonglong>(std::nearbyint(Parse_Double(range_v))));
+    host.Comm().Output("POSIT/S/" + h + "/" + v + "\r\n");
+    if (Wait_Panel_Lock(host, 20) == LockLocked) {
+      if (SearchAutoClose == 1) {
+        PanelBusy = 0;
+        if (close_panel) close_panel();
+      }
+    } else {
+      Stop(host);
+    }
+  }
   switch (family) {
     case Jog_Family::Topcon: {
       host.LblMax().Set_Text(QStringLiteral("サ ー チ 中"));
@@ -203,6 +241,13 @@ void Panel_Search::Search(InstrumentHost& host) {
       SearchRangeHDeg = static_cast<Integer>(std::nearbyint(Parse_Double(range_h)));
       SearchRangeVDeg = static_cast<Integer>(std::nearbyint(Parse_Double(range_v)));
       if (LeicaMotorOption == 1) {
+        if (KeepTrackingStakeout == 1) {
+          // The power search around the present direction with the panel's ranges.
+          if (controls->Visible(Panel_Control::Frame3)) Init_Panel_Instrument(host, 1);
+          Send_GeoCom_Command(host, 41, Radians_Text(controls->Text(Panel_Control::LblH)) + QLatin1Char(',') +
+                                           Radians_Text(controls->Text(Panel_Control::LblV)));
+          Send_GeoCom_Command(host, 43, QStringLiteral("1"));
+        }
         Send_GeoCom_Command(host, 42, QString());
       } else {
         Send_GeoCom_Command(host, 39, QString());
@@ -234,7 +279,15 @@ void Panel_Search::Stop(InstrumentHost& host) {
       Wait_Ms(TsWaitMs);
       Send_GeoCom_Command(host, 33, QString());
       break;
-    case Jog_Family::None: break;
+    case Jog_Family::None:
+      if (TsModel == 6) {
+        Send_Leica_Gsi_Command(host, 13, QString());
+        Wait_Ms(TsWaitMs);
+        Send_Leica_Gsi_Command(host, 15, QString());
+        Wait_Ms(TsWaitMs);
+        Send_Leica_Gsi_Command(host, 7, QString());
+      }
+      break;
   }
   host.Timer1().Set_Enabled(false);
   host.Comm().Set_RThreshold(0);
@@ -269,6 +322,268 @@ void Panel_Search::Apply_Srx_Tracking(InstrumentHost& host, Byte track_on, Byte 
   } else {
     Show_Message(QStringLiteral("追尾開始 エラー SRX"));
     Stop(host);
+  }
+}
+
+void Panel_Search::Set_Leica_Search_Mode(InstrumentHost& host) {
+  if (TsModel != 6 && TsModel != 27) return;
+  // "自動追尾": auto-collimation off, lock on; "自動視準": lock off, auto-collimation on.
+  const Byte first = auto_track_option ? 13 : 15, second = auto_track_option ? 16 : 14;
+  auto send = [&](Byte code) {
+    if (TsModel == 6) Send_Leica_Gsi_Command(host, code, QString());
+    else Send_GeoCom_Command(host, code, QString());
+  };
+  send(first);
+  Wait_Ms(TsWaitMs);
+  send(second);
+}
+
+Byte Panel_Search::Wait_Panel_Lock(InstrumentHost& host, Integer limit) {
+  SerialPort& comm = host.Comm();
+  host.LblMax().Set_Text(QStringLiteral("サ ー チ 中"));
+  host.LblMax().Set_Visible(true);
+  Pump_Events();
+  comm.Set_RThreshold(0);
+  Byte verdict = LockNoAnswer;
+  PlayBeep(36);
+  Wait_Ms(TsWaitMs);
+  const std::int64_t deadline = Tick_Ms() + static_cast<std::int64_t>(limit) * 1000;
+  enum { Locked_Or_Lost = 10, Locked_Always, Busy };
+  for (;;) {
+    comm.Output("CONF/177\r\n");
+    QByteArray collected;
+    const std::int64_t left = std::max<std::int64_t>(0, deadline - Tick_Ms());
+    const int r = Read_Port_Until(comm, collected, Tick_Ms(), static_cast<int>(left), [](const QByteArray& t) {
+      // Each answer counts once its line is complete.
+      if (t.contains("0177/0000\r\n")) return static_cast<int>(Locked_Or_Lost);
+      if (t.contains("0177/0001\r\n")) return static_cast<int>(Locked_Always);
+      if (t.contains("0177/0002\r\n")) return static_cast<int>(Busy);
+      return Keep_Reading;
+    }, 0);
+    if (r == Locked_Or_Lost) {
+      // A locked answer means the prism is held only when "自動視準" is chosen.
+      verdict = auto_track_option ? LockLost : LockLocked;
+    } else if (r == Locked_Always) {
+      verdict = LockLocked;
+    } else if (r == Busy) {
+      Wait_Ms(1000);
+      continue;  // ask again within the same deadline
+    }
+    break;
+  }
+  PlayBeep(37);
+  if (verdict == LockLost) {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("ロストしました。"));
+  } else if (verdict == LockLocked) {
+    PlayBeep(35);
+    if (SearchAutoClose != 1) Show_Message(QStringLiteral("ミラーをロックしました。"));
+  } else {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("通信を確認してください。"));
+  }
+  host.LblMax().Set_Visible(false);
+  comm.Set_RThreshold(0);
+  Pump_Events();
+  return verdict;
+}
+
+Integer Panel_Search::Show_Read_Angles(const QString& horizontal, const QString& vertical) {
+  if (horizontal.contains(QLatin1Char('.'))) controls->Set_Text(Panel_Control::LblH, Whole_Degrees(horizontal));
+  if (!vertical.contains(QLatin1Char('.'))) return 0;
+  controls->Set_Text(Panel_Control::LblV, Whole_Degrees(vertical));
+  controls->Set_Value(Panel_Control::HScroll1,
+                      static_cast<int>(std::nearbyint(Parse_Double(controls->Text(Panel_Control::LblH)))));
+  const Double v = Parse_Double(controls->Text(Panel_Control::LblV));
+  if (v < 180) controls->Set_Value(Panel_Control::VScroll1, static_cast<int>(std::nearbyint(v)));
+  return 1;
+}
+
+void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
+  SerialPort& comm = host.Comm();
+  const Jog_Family family = Current_Jog_Family();
+  const bool srx = family == Jog_Family::Srx || family == Jog_Family::Srx_X;
+  bool timed_out = false;
+  if (flag == 1) {
+    host.LblMax().Set_Text(QStringLiteral("現在の角度。"));
+    host.LblMax().Set_Visible(true);
+    Pump_Events();
+    if (Is_Topcon()) {
+      if (Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0) == -1) {
+        Wait_Ms(200);
+        comm.Output(Topcon_Frame("C"));
+        TsWaitState = 0;
+        TsMeasureRequested = 0;
+      }
+    } else if (srx) {
+      comm.Output(QByteArray("\0\r\n", 3));
+    } else if (TsModel == 6) {
+      Send_Leica_Gsi_Command(host, 2, QString());
+    } else if (TsModel == 27) {
+      Send_GeoCom_Command(host, 2, QString());
+    }
+    host.Timer1().Set_Enabled(false);
+    comm.Set_RThreshold(0);
+    CommRxBuffer.clear();
+    enum { Taken = -1, Short_Reply = 5 };
+    const int r = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
+      for (int end = Reply_End(CommRxBuffer); end >= 0; end = Reply_End(CommRxBuffer)) {
+        QString h, v, d;
+        Integer got = 0;
+        const QByteArray before = CommRxBuffer;
+        if (Is_Topcon()) {
+          got = Parse_Topcon_Reply(host, end, h, v, d);
+        } else if (srx) {
+          if (CommRxBuffer.size() < 25) {
+            CommRxBuffer.clear();
+            return static_cast<int>(Short_Reply);
+          }
+          got = Parse_Sokkia_Reply(host, end, h, v, d);
+        } else if (TsModel == 6) {
+          // The acknowledgement of the first request is answered by the
+          // angle request (code 4) inside the parser; only its reply counts.
+          const bool angles = TsPendingCommand == 4;
+          got = Parse_Leica_Gsi_Reply(host, end, h, v, d);
+          if (!angles) {
+            comm.Set_RThreshold(0);
+            host.Timer1().Set_Enabled(false);
+            continue;
+          }
+        } else if (TsModel == 27) {
+          got = Parse_Tps1200_Reply(host, end, h, v, d);
+        } else {
+          CommRxBuffer.clear();
+          break;
+        }
+        if (got == -1 && Show_Read_Angles(h, v) == 1) return static_cast<int>(Taken);
+        // A rejected SRX reply is kept in the buffer by its parser for the
+        // screen's display; here it is done with. Any reply a parser left
+        // where it was is dropped, so that the next one gets its turn.
+        if (srx && got != -1) CommRxBuffer.clear();
+        if (CommRxBuffer == before) {
+          const int skip = CommRxBuffer.mid(end, 2) == "\r\n" ? 2 : 1;
+          CommRxBuffer.remove(0, end + skip);
+        }
+      }
+      return Keep_Reading;
+    }, 0);
+    if (r == Short_Reply) return;
+    timed_out = r != Taken;
+  }
+  if (!timed_out) {
+    if (controls->Value(Panel_Control::Check1) == 1) {
+      if (Is_Topcon()) Send_Topcon_Motor_Command(host, 0);
+      else if (TsModel == 6) Send_Leica_Gsi_Command(host, 19, QString());
+      else if (TsModel == 27) Send_GeoCom_Command(host, 19, QString());
+    }
+    if (srx) Apply_Srx_Guide_Light(host);
+    if (Is_Topcon()) {
+      if (flag == 0) Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0);
+      Wait_Ms(TsWaitMs);
+      Send_Topcon_Motor_Command(host, 17);
+      controls->Set_Text(Panel_Control::txtsuihei, Format_Decimals(PrismConstantMm, 1));
+    }
+  }
+  host.Timer1().Set_Enabled(false);
+  comm.Set_RThreshold(0);
+  host.LblMax().Set_Text(QStringLiteral(" "));
+  host.LblMax().Set_Visible(false);
+  if (timed_out) Show_Message(QStringLiteral("通信エラーです、終了してください。"));
+}
+
+void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
+  controls->Set_BackColor(Panel_Control::LblH, LightCyan);
+  controls->Set_BackColor(Panel_Control::LblV, LightCyan);
+  const QString h_text = controls->Text(Panel_Control::LblH), v_text = controls->Text(Panel_Control::LblV);
+  const Double h = Parse_Double(h_text), v = Parse_Double(v_text);
+  const Jog_Family family = Current_Jog_Family();
+  if (family == Jog_Family::Topcon) {
+    host.LblMax().Set_Text(QStringLiteral("旋回 中"));
+    host.LblMax().Set_Visible(true);
+    if (Send_Topcon_Motor_Command(host, 9) == -1) Send_Topcon_Motor_Command(host, 11, h, v);
+    host.LblMax().Set_Visible(false);
+  } else if (TsModel == 6) {
+    host.Comm().Output("POSIT/A/" + h_text.toLatin1() + "/" + v_text.toLatin1() + "\r\n");
+  } else if (family == Jog_Family::Tps1200) {
+    Send_GeoCom_Command(host, 34, Radians_Text(h_text) + QLatin1Char(',') + Radians_Text(v_text));
+  } else if (family == Jog_Family::Srx || family == Jog_Family::Srx_X) {
+    host.LblMax().Set_Text(QStringLiteral("旋回 中"));
+    host.LblMax().Set_Visible(true);
+    PlayBeep(36);
+    Send_Srx_Command(host, 30);
+    Send_Srx_Command(host, 28);
+    const QString turn = QString::fromLatin1(Format_Srx_Angle(h, 4)) + QStringLiteral("VA") +
+                         QString::fromLatin1(Format_Srx_Angle(v, 4));
+    if (Send_Srx_Command(host, 14, turn) != -1) Stop(host);
+    PlayBeep(37);
+    host.LblMax().Set_Visible(false);
+  }
+  if (axis == 0 && BacksightDone == 1) {
+    if (CalcScreen* p = plan ? plan : MainCalcScreen) aim.Draw(*p, h);
+  }
+  controls->Set_BackColor(Panel_Control::LblH, ButtonFace);
+  controls->Set_BackColor(Panel_Control::LblV, ButtonFace);
+}
+
+void Panel_Search::Scroll_Changed(InstrumentHost& host, int axis, bool committed) {
+  ScrollCommitted = committed ? 1 : 0;
+  if (committed) Pump_Events();
+  if (axis == 0) Show_Scroll_Horizontal(host);
+  else Show_Scroll_Vertical(host);
+}
+
+void Panel_Search::Show_Scroll_Horizontal(InstrumentHost& host) {
+  int value = controls->Value(Panel_Control::HScroll1);
+  if (value > 360) value -= 360;
+  if (value < 0) value += 360;
+  controls->Set_Text(Panel_Control::LblH, Format_Decimals(value, 4));
+  Pump_Events();
+  if (ScrollCommitted == 1 && TurnOnScroll == -1) Turn_To_Panel_Angles(host, 0);
+}
+
+void Panel_Search::Show_Scroll_Vertical(InstrumentHost& host) {
+  // The zenith stays inside the telescope's range 1 to 179 degrees.
+  const int value = std::clamp(controls->Value(Panel_Control::VScroll1), 1, 179);
+  controls->Set_Text(Panel_Control::LblV, Format_Decimals(value, 4));
+  Pump_Events();
+  if (ScrollCommitted == 1 && TurnOnScroll == -1) Turn_To_Panel_Angles(host, 1);
+}
+
+void Panel_Search::Focus_After_Light() {
+  if (Is_Topcon() && PanelLoaded == -1) controls->Set_Focus(Panel_Control::txtsuihei);
+}
+
+void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
+  PlayBeep(1);
+  const bool on = controls->Value(Panel_Control::Check1) == 1;
+  if (Is_Topcon()) Send_Topcon_Motor_Command(host, on ? 0 : 1);
+  else if (TsModel == 6) Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
+  else if (TsModel == 27) Send_GeoCom_Command(host, on ? 19 : 20, QString());
+  Focus_After_Light();
+}
+
+void Panel_Search::Apply_Laser_Pointer(InstrumentHost& host) {
+  PlayBeep(1);
+  if (Is_Topcon()) Send_Topcon_Motor_Command(host, controls->Value(Panel_Control::Check2) == 1 ? 4 : 3);
+  Focus_After_Light();
+}
+
+void Panel_Search::Apply_GeoCom_Laser_Pointer(InstrumentHost& host) {
+  PlayBeep(1);
+  if (TsModel == 27) Send_GeoCom_Command(host, controls->Value(Panel_Control::Check4) == 1 ? 21 : 22, QString());
+}
+
+void Panel_Search::Apply_Srx_Guide_Light(InstrumentHost& host) {
+  switch (controls->Value(Panel_Control::Option2)) {
+    case 0:
+      Send_Srx_Command(host, 31);
+      Send_Srx_Command(host, 23);
+      break;
+    case 1:
+      Send_Srx_Command(host, 32);
+      Send_Srx_Command(host, 23);
+      break;
+    default: Send_Srx_Command(host, 24); break;
   }
 }
 

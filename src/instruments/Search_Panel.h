@@ -1,11 +1,16 @@
 // The logic of the turn and search panel without its widgets: the jog by
-// family (speed bar range, command texts, start and stop), and the values
-// the panel writes back into one-byte settings.
+// family (speed bar range, command texts, start and stop), the reading of
+// the present angles, the turn to an angle with its aim line, the search,
+// lock wait and stop, tracking, guide light and laser pointer, and the
+// values the panel writes back into one-byte settings. The panel's own
+// controls are reached through Panel_Controls, which the form binds to its
+// widgets.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "core/Types.h"
@@ -13,6 +18,11 @@
 namespace brolvex {
 
 class InstrumentHost;
+
+// The panel's "追尾" and "RC" boxes, kept while the program runs (not in
+// the settings file).
+inline Byte SearchTrackOn = 0;
+inline Byte SearchRcOn = 0;
 
 enum class Jog_Family { None, Topcon, Srx, Srx_X, Tps1200 };
 
@@ -54,35 +64,6 @@ Byte Turn_Speed_To_Store(int bar_value);
 // text is not a whole number from 0 to 255.
 std::optional<Byte> Turn_Wait_To_Store(const QString& text);
 
-// The search and the stop of the panel for the Topcon, SRX and TPS1200
-// families. The panel gives its own parts as callbacks: closing as by its
-// "終了" button, resending the laser-pointer state, and whether a jog runs.
-struct Panel_Search {
-  Byte PanelBusy = 0;
-  Byte LockReported = 0;
-  bool auto_track_option = true;       // Option1(0) "自動追尾" of the TPS1200 search mode
-  QString range_h, range_v;            // txtsuihei and verti as typed (prism constant and wait for Topcon)
-  std::function<void()> close_panel;
-  std::function<void()> apply_laser_pointer;
-  std::function<bool()> jog_running;
-
-  // "サーチ": search and lock by family.
-  void Search(InstrumentHost& host);
-  // "ＳＴＯＰ": the stop sequence.
-  void Stop(InstrumentHost& host);
-  // The TPS1200 reply handling reports a lock while the panel is shown.
-  // "追尾" and "RC" boxes (SearchTrackOn, SearchRcOn).
-  void Apply_Topcon_Tracking(InstrumentHost& host, Byte track_on);
-  void Apply_Srx_Tracking(InstrumentHost& host, Byte track_on, Byte rc_on);
-  void cmdOK_Click1200() {
-    PanelBusy = 0;
-    LockReported = 1;
-  }
-
- private:
-  void Locked();
-};
-
 class CalcScreen;
 
 // The aim line of a turn to an angle: a 20 m line on the plan from the
@@ -92,6 +73,111 @@ struct Aim_Line {
   Integer AimLineDrawn = 0;
   Double AimLineEndX = 0, AimLineEndY = 0;
   void Draw(CalcScreen& plan, Double horizontal_dms);
+};
+
+// The panel's controls that the logic reads and sets, by their names.
+// Option2 is the option group "PG", "LP", "OFF" (its value: the selected
+// index); Frame3 is the relative (jog) page.
+enum class Panel_Control { LblH, LblV, HScroll1, VScroll1, txtsuihei, verti, Check1, Check2, Check4, Option2, Frame3 };
+
+class Panel_Controls {
+ public:
+  virtual ~Panel_Controls() = default;
+  virtual QString Text(Panel_Control c) const = 0;
+  virtual void Set_Text(Panel_Control c, const QString& text) = 0;
+  // A scroll bar's value, a check box 1 or 0, the option group's index.
+  // Setting a scroll bar's value runs its change handling, as on the form.
+  virtual int Value(Panel_Control c) const = 0;
+  virtual void Set_Value(Panel_Control c, int value) = 0;
+  virtual void Set_BackColor(Panel_Control c, Long bgr) = 0;  // -1: the system's button face
+  virtual bool Visible(Panel_Control c) const = 0;
+  virtual void Set_Focus(Panel_Control c) = 0;
+};
+
+// Controls that only hold their state (the panel logic without a form).
+class Plain_Panel_Controls final : public Panel_Controls {
+ public:
+  std::map<Panel_Control, QString> text;
+  std::map<Panel_Control, int> value;
+  std::map<Panel_Control, Long> back_color;
+  std::map<Panel_Control, bool> hidden;
+  std::map<Panel_Control, int> focus_count;
+  QString Text(Panel_Control c) const override { return text.count(c) ? text.at(c) : QString(); }
+  void Set_Text(Panel_Control c, const QString& t) override { text[c] = t; }
+  int Value(Panel_Control c) const override { return value.count(c) ? value.at(c) : 0; }
+  void Set_Value(Panel_Control c, int v) override { value[c] = v; }
+  void Set_BackColor(Panel_Control c, Long bgr) override { back_color[c] = bgr; }
+  bool Visible(Panel_Control c) const override { return !(hidden.count(c) && hidden.at(c)); }
+  void Set_Focus(Panel_Control c) override { ++focus_count[c]; }
+};
+
+// The lock verdict of the GSI lock wait.
+enum : Byte { LockNoAnswer = 0, LockLost = 1, LockLocked = 2 };
+
+// The search, the stop, the angle reading and the turn of the panel for
+// the Topcon, SRX, TPS1200 and TPS1100 families. The panel gives its own
+// parts as callbacks: closing as by its "終了" button, resending the
+// laser-pointer state, and whether a jog runs.
+struct Panel_Search {
+  Panel_Search() = default;
+  Panel_Search(const Panel_Search&) = delete;
+  Panel_Search& operator=(const Panel_Search&) = delete;
+  Byte PanelBusy = 0;
+  Byte LockReported = 0;
+  bool auto_track_option = true;       // Option1(0) "自動追尾" of the Leica search mode
+  QString range_h, range_v;            // txtsuihei and verti as typed (prism constant and wait for Topcon)
+  std::function<void()> close_panel;
+  std::function<void()> apply_laser_pointer;
+  std::function<bool()> jog_running;
+  // The panel's controls (plain ones until a form gives its own) and the
+  // plan the aim line is drawn on (MainCalcScreen when none is given).
+  Panel_Controls* controls = &plain_controls;
+  CalcScreen* plan = nullptr;
+  // -1: a final change of an absolute scroll bar turns the instrument.
+  Integer TurnOnScroll = 0;
+  Byte ScrollCommitted = 0;
+  Integer PanelLoaded = 0;
+  Aim_Line aim;
+
+  // "サーチ": search and lock by family.
+  void Search(InstrumentHost& host);
+  // "ＳＴＯＰ": the stop sequence.
+  void Stop(InstrumentHost& host);
+  // "追尾" and "RC" boxes (SearchTrackOn, SearchRcOn).
+  void Apply_Topcon_Tracking(InstrumentHost& host, Byte track_on);
+  void Apply_Srx_Tracking(InstrumentHost& host, Byte track_on, Byte rc_on);
+  // The TPS1200 reply handling reports a lock while the panel is shown.
+  void cmdOK_Click1200() {
+    PanelBusy = 0;
+    LockReported = 1;
+  }
+  // The lock wait after a GSI search: asks "CONF/177" until a verdict comes
+  // or `limit` seconds have passed; reports the verdict.
+  Byte Wait_Panel_Lock(InstrumentHost& host, Integer limit);
+  // Reads the present angles into the labels and bars when `flag` is 1,
+  // then sends the guide-light state and (Topcon) reads the prism constant.
+  void Init_Panel_Instrument(InstrumentHost& host, Byte flag);
+  // Takes read angles (ddd.mmss texts) as whole degrees: 1 when both were taken.
+  Integer Show_Read_Angles(const QString& horizontal, const QString& vertical);
+  // Turns the instrument to the labels' angles; axis 0 after a horizontal change.
+  void Turn_To_Panel_Angles(InstrumentHost& host, int axis);
+  // A change of an absolute scroll bar (axis 0 HScroll1, 1 VScroll1):
+  // committed for the final value, not while its thumb is dragged.
+  void Scroll_Changed(InstrumentHost& host, int axis, bool committed);
+  void Show_Scroll_Horizontal(InstrumentHost& host);
+  void Show_Scroll_Vertical(InstrumentHost& host);
+  // "GL" / "ON" (Check1), "LP" of Topcon (Check2), "LP" of the TPS1200
+  // (Check4) and the SRX options "PG", "LP", "OFF".
+  void Apply_Guide_Light(InstrumentHost& host);
+  void Apply_Laser_Pointer(InstrumentHost& host);
+  void Apply_GeoCom_Laser_Pointer(InstrumentHost& host);
+  void Apply_Srx_Guide_Light(InstrumentHost& host);
+
+ private:
+  void Locked();
+  void Set_Leica_Search_Mode(InstrumentHost& host);
+  void Focus_After_Light();
+  Plain_Panel_Controls plain_controls;
 };
 
 }  // namespace brolvex

@@ -420,11 +420,7 @@ void frmDispCon::cmdOK_Click() {
     Store_Ts_Page();
     InstrumentHost* screen = hooks::Observation_Host ? hooks::Observation_Host() : nullptr;
     if (WorkMode != ModeCoordSend && WorkMode != ModeCoordReceive && screen) {
-      // The Leica models list their targets, the TPS1200 its prisms.
-      QStringList targets;
-      if ((TsModel == 3 || TsModel == 6) && hooks::Load_Leica_Target_List) targets = hooks::Load_Leica_Target_List();
-      if (TsModel == 27 && hooks::Load_Tps1200_Prism_List) targets = hooks::Load_Tps1200_Prism_List();
-      Fill_Ts_Mode_List(*screen, targets);
+      Fill_Ts_Mode_List(*screen);
     }
     if (PinEnabledAtOpen == 1 && PinEnabled != 1 && screen) Close_Instrument_Link(*screen);
     Save_Ts_Para(TsModel);

@@ -85,5 +85,20 @@ TEST_F(Faldy_Link, RadioMeasurementEndToEnd) {
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("BCC エラー F")});
 }
 
+TEST_F(Faldy_Link, RadioLinkClosedWithItsEndCommand) {
+  TsModel = 7;
+  Close_Instrument_Link(host);
+  EXPECT_FALSE(host.comm.PortOpen());
+  ASSERT_TRUE(peer.Wait_For_Received(Ct("#D&")));
+  EXPECT_EQ(peer.Received(), Ct("#D&"));
+  // The cable model ends without a command.
+  TsModel = 8;
+  peer.Clear_Received();
+  Open_Link();
+  Close_Instrument_Link(host);
+  Open_Link();
+  EXPECT_TRUE(Sent().isEmpty());
+}
+
 }  // namespace
 }  // namespace brolvex::test

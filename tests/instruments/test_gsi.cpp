@@ -1,4 +1,5 @@
 #include "instruments/Leica_Gsi.h"
+#include "instruments/Motor_Turn.h"
 #include "instruments/Ts_Cycle.h"
 #include "Link_Test_Support.h"
 #include "platform/Cp932.h"
@@ -120,6 +121,38 @@ TEST_F(Gsi_Link, TargetListAndQuery) {
   EXPECT_EQ(Leica_Target_Name(3), "360°");
   EXPECT_EQ(Leica_Target_Name(12), " 12");
   AppFolder = saved;
+}
+
+TEST_F(Gsi_Link, HorizontalTurnAimsANonprismSearch) {
+  StakeoutTurnHorizontalOnly = 1;
+  StakeAngleUnit = 0;
+  host.modes.items = {"H", "HV", "H90", "HVS", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST", "ｻｰﾁ", "ﾉﾝﾌﾟﾘ+"};
+  host.ih.text = "1.5", host.fh.text = "1.5", host.kyori.text = "20", host.dh.text = "10";
+  LatestVerticalText = "95.0000";
+  LatestSlopeDistText = "10.0";
+  // The ground on the slope of the last reading, 20 m out: zenith 99°12'38.4".
+  struct { int index; Byte search_max; Byte ready; const char* text; } cases[] = {
+      {8, 2, 1, "POSIT/A/100.0000/99.1238"},
+      {8, 2, 0, "POSIT/A/100.0000/"},  // no zenith to aim at: stays horizontal
+      {8, 0, 1, "POSIT/A/100.0000/"},
+      {3, 2, 1, "POSIT/A/100.0000/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << " " << int(c.search_max) << " " << int(c.ready));
+    host.modes.index = c.index;
+    NonPrismSearchMax = c.search_max;
+    NonPrismZenithReady = c.ready;
+    NonPrismSearchOn = 0;
+    NonPrismSearchTries = 4;
+    const bool aimed = QByteArray(c.text).size() > 17;
+    Send_Leica_Gsi_Command(host, 11, "100.0000");
+    EXPECT_EQ(Sent(), QByteArray(c.text) + "\r\n");
+    EXPECT_EQ(NonPrismSearchOn, aimed ? 1 : 0);
+    EXPECT_EQ(NonPrismSearchTries, aimed ? 5 : 4);
+  }
+  StakeoutTurnHorizontalOnly = 0;
+  NonPrismSearchMax = 0;
+  NonPrismZenithReady = 0;
 }
 
 }  // namespace

@@ -241,3 +241,345 @@ TEST(Search_Panel_Aim, LineIsRedrawnWithTheNotXorPen) {
 
 }  // namespace
 }  // namespace brolvex::test
+
+#include "core/Numbers.h"
+#include "instruments/Srx.h"
+#include "instruments/Topcon_Motor.h"
+
+namespace brolvex::test {
+namespace {
+
+// The TPS1100 panel: GSI commands of a TPS1100 (lock words 178 and 179).
+struct Tps1100_Panel : Panel_Link {
+  void SetUp() override {
+    Panel_Link::SetUp();
+    TsModel = 6;
+    LeicaIsTps1100 = 1;
+    // The no-answer case waits the whole 20 s; let the test clock run fast.
+    clock.on_idle = [this] { clock.Advance(400); };
+  }
+  void TearDown() override {
+    LeicaIsTps1100 = 0;
+    Panel_Link::TearDown();
+  }
+};
+
+TEST_F(Tps1100_Panel, LockVerdictsOfTheConfAnswers) {
+  struct Case {
+    bool auto_track;                  // Option1(0) "自動追尾", else "自動視準"
+    std::vector<QByteArray> answers;  // one answer per request, in order
+    Byte verdict;
+    const char* message;
+    int requests;
+  } cases[] = {
+      {false, {"0177/0000\r\n"}, LockLocked, "ミラーをロックしました。", 1},
+      {true, {"0177/0000\r\n"}, LockLost, "ロストしました。", 1},
+      {true, {"0177/0001\r\n"}, LockLocked, "ミラーをロックしました。", 1},
+      {false, {"0177/0002\r\n", "0177/0001\r\n"}, LockLocked, "ミラーをロックしました。", 2},
+      {false, {}, LockNoAnswer, "通信を確認してください。", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    peer.Clear_Rules();
+    for (const QByteArray& a : c.answers) peer.On("CONF/177\r\n", {a}, 1);
+    msgs.boxes.clear();
+    panel.auto_track_option = c.auto_track;
+    const std::int64_t start = Tick_Ms();
+    EXPECT_EQ(panel.Wait_Panel_Lock(host, 20), c.verdict);
+    EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(Sent().count("CONF/177\r\n"), c.requests);
+    EXPECT_FALSE(host.lbl_max.visible);
+    EXPECT_EQ(host.comm.RThreshold(), 0);
+    if (c.requests == 2) {
+      EXPECT_GE(Tick_Ms() - start, 1000);  // the pause before asking again
+    }
+    if (c.verdict == LockNoAnswer) {
+      EXPECT_LE(Tick_Ms() - start, 20000 + TsWaitMs + 1000);
+    }
+  }
+}
+
+TEST_F(Tps1100_Panel, SearchSendsWholeRangesAndStopsWhenLost) {
+  peer.On("CONF/177\r\n", {"0177/0000\r\n"});
+  panel.range_h = QStringLiteral("12.5");  // half to even: 12
+  panel.range_v = QStringLiteral("10");
+  panel.auto_track_option = true;          // "自動追尾": a plain lock answer is a loss
+  panel.Search(host);
+  EXPECT_EQ(Sent(), QByteArray("SET/178/0\r\nSET/179/1\r\nPOSIT/S/12/10\r\nCONF/177\r\n"
+                               "SET/178/0\r\nSET/179/0\r\nc\r\n"));
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(panel.PanelBusy, 0);
+  // "自動視準" and a lock with the auto close: the panel closes, nothing is stopped.
+  SearchAutoClose = 1;
+  panel.auto_track_option = false;
+  panel.range_h = QStringLiteral("13.5");  // half to even: 14
+  panel.Search(host);
+  EXPECT_EQ(Sent(), QByteArray("SET/179/0\r\nSET/178/1\r\nPOSIT/S/14/10\r\nCONF/177\r\n"));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ロストしました。")});
+}
+
+// The angle reading with plain controls.
+TEST_F(Panel_Link, ReadAnglesAreShownInWholeDegrees) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  struct Case {
+    const char *h, *v;
+    Integer result;
+    const char *lbl_h, *lbl_v;
+    int bar_h, bar_v;
+  } cases[] = {
+      {"123.4530", "90.1530", 1, "123.0000", "90.0000", 123, 90},
+      {"10.0000", "185.3000", 1, "10.0000", "185.0000", 10, 45},  // the zenith bar stays
+      {"7.1000", "90", 0, "7.0000", "", 0, 45},                    // no full stop: not taken
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.h);
+    c.text.clear();
+    c.value = {{Panel_Control::HScroll1, 0}, {Panel_Control::VScroll1, 45}};
+    EXPECT_EQ(panel.Show_Read_Angles(QString::fromLatin1(k.h), QString::fromLatin1(k.v)), k.result);
+    EXPECT_EQ(c.Text(Panel_Control::LblH), QLatin1String(k.lbl_h));
+    EXPECT_EQ(c.Text(Panel_Control::LblV), QLatin1String(k.lbl_v));
+    EXPECT_EQ(c.Value(Panel_Control::HScroll1), k.bar_h);
+    EXPECT_EQ(c.Value(Panel_Control::VScroll1), k.bar_v);
+  }
+}
+
+TEST_F(Panel_Link, InitReadsTheAnglesAndSendsTheGuideLight) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  TsModel = 27;
+  c.value[Panel_Control::Check1] = 1;
+  const QByteArray h = General_Number_Text(Convert_Dms_To_Rad(123.4530)).toLatin1();
+  peer.On("%R1Q,2107:1\r\n", {"%R1P,0,0:0," + h + ",1.5707963267949\r\n"});
+  peer.On("%R1Q,1059:2\r\n", {"%R1P,0,0:0\r\n"});
+  panel.Init_Panel_Instrument(host, 1);
+  EXPECT_EQ(c.Text(Panel_Control::LblH), QStringLiteral("123.0000"));
+  EXPECT_EQ(c.Value(Panel_Control::HScroll1), 123);
+  EXPECT_EQ(c.Value(Panel_Control::VScroll1), 90);
+  EXPECT_EQ(Sent(), QByteArray("%R1Q,2107:1\r\n%R1Q,1059:2\r\n"));
+  EXPECT_FALSE(host.timer.enabled);
+  EXPECT_FALSE(host.lbl_max.visible);
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  // No answer within 5 s: the error, and no guide light.
+  peer.Clear_Rules();
+  panel.Init_Panel_Instrument(host, 1);
+  EXPECT_EQ(Sent(), QByteArray("%R1Q,2107:1\r\n"));
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信エラーです、終了してください。")});
+}
+
+TEST_F(Panel_Link, SrxInitShortReplyEndsAndOpeningSendsTheGuideLight) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  TsModel = 25;
+  peer.On(QByteArray("\0\r\n", 3), {"012345678901234567\r\n"});  // 20 characters
+  peer.On("*/PF 1,2\r\n", {"\x06"});
+  peer.On("*GLON\r\n", {"\x06"});
+  panel.Init_Panel_Instrument(host, 1);
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+  EXPECT_EQ(Sent(), QByteArray("\0\r\n", 3));  // no guide-light step
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  // The opening (no reading): "PG" selected sends codes 31 and 23.
+  panel.Init_Panel_Instrument(host, 0);
+  EXPECT_EQ(Sent(), QByteArray("*/PF 1,2\r\n*GLON\r\n"));
+}
+
+TEST_F(Panel_Link, TurnToThePanelAnglesByFamily) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  c.text[Panel_Control::LblH] = QStringLiteral("200.0000");
+  c.text[Panel_Control::LblV] = QStringLiteral("90.0000");
+  peer.On("\r\n", {"%R1P,0,0:0\r\n"});
+  struct Case {
+    int model;
+    QByteArray sent;
+  } cases[] = {
+      {6, "POSIT/A/200.0000/90.0000\r\n"},
+      {27, "%R1Q,9027:" + General_Number_Text(Convert_Dms_To_Rad(200)).toLatin1() + "," +
+               General_Number_Text(Convert_Dms_To_Rad(90)).toLatin1() + ",0,0,0\r\n"},
+      {0, ""},  // no motor: nothing is sent
+  };
+  for (const Case& k : cases) {
+    TsModel = Byte(k.model);
+    panel.Turn_To_Panel_Angles(host, 1);
+    EXPECT_EQ(Sent(), k.sent) << k.model;
+    EXPECT_EQ(c.back_color[Panel_Control::LblH], -1);
+  }
+}
+
+TEST_F(Panel_Link, SrxTurnRefusedRunsTheStop) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  TsModel = 25;
+  c.text[Panel_Control::LblH] = QStringLiteral("123.0000");
+  c.text[Panel_Control::LblV] = QStringLiteral("90.0000");
+  peer.On("*/P", {"\x06"});
+  peer.On("*DHA", {"\x15"});
+  peer.On("*R\r\n", {"\x06"});
+  panel.Turn_To_Panel_Angles(host, 0);
+  const QByteArray sent = Sent();
+  EXPECT_TRUE(sent.startsWith("*/PD 60\r\n*/PA 0,0,")) << sent.toStdString();
+  EXPECT_TRUE(sent.contains("*DHA" + Format_Srx_Angle(123, 4) + "VA" + Format_Srx_Angle(90, 4)));
+  EXPECT_TRUE(sent.endsWith("*R\r\n"));
+  EXPECT_FALSE(host.lbl_max.visible);
+}
+
+TEST_F(Panel_Link, StopWhileATopconJogIsLitSendsNothing) {
+  TsModel = 16;
+  peer.On("\x03\r\n", {"\x06\x03\r\n"});
+  panel.jog_running = [] { return true; };
+  panel.Stop(host);
+  EXPECT_TRUE(Sent().isEmpty());
+  EXPECT_EQ(panel.PanelBusy, 0);
+  EXPECT_EQ(SearchStopRequest, 0);
+  panel.jog_running = [] { return false; };
+  panel.Stop(host);
+  EXPECT_EQ(Sent(), Topcon_Frame("T30"));
+}
+
+TEST_F(Panel_Link, GuideLightAndLaserPointerByFamily) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  peer.On("%R1Q", {"%R1P,0,0:0\r\n"});
+  peer.On("\x03\r\n", {"\x06\x03\r\n"});
+  struct Case {
+    int model;
+    Panel_Control box;
+    int ticked;
+    void (Panel_Search::*apply)(InstrumentHost&);
+    QByteArray sent;
+  } cases[] = {
+      {6, Panel_Control::Check1, 1, &Panel_Search::Apply_Guide_Light, "SET/35/1\r\n"},
+      {6, Panel_Control::Check1, 0, &Panel_Search::Apply_Guide_Light, "SET/35/0\r\n"},
+      {27, Panel_Control::Check1, 1, &Panel_Search::Apply_Guide_Light, "%R1Q,1059:2\r\n"},
+      {27, Panel_Control::Check4, 0, &Panel_Search::Apply_GeoCom_Laser_Pointer, "%R1Q,1004:0\r\n"},
+      {25, Panel_Control::Check4, 1, &Panel_Search::Apply_GeoCom_Laser_Pointer, ""},
+      {17, Panel_Control::Check2, 1, &Panel_Search::Apply_Laser_Pointer, Topcon_Frame("ZH01")},
+      {17, Panel_Control::Check1, 0, &Panel_Search::Apply_Guide_Light, Topcon_Frame("ZA0")},
+  };
+  for (const Case& k : cases) {
+    TsModel = Byte(k.model);
+    c.value[k.box] = k.ticked;
+    (panel.*k.apply)(host);
+    EXPECT_EQ(Sent(), k.sent) << k.model;
+  }
+  // Topcon moves the focus to the prism-constant box once the panel has loaded.
+  EXPECT_EQ(c.focus_count[Panel_Control::txtsuihei], 0);
+  panel.PanelLoaded = -1;
+  panel.Apply_Laser_Pointer(host);
+  EXPECT_EQ(c.focus_count[Panel_Control::txtsuihei], 1);
+}
+
+TEST_F(Panel_Link, PowerSearchAroundThePresentDirection) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  TsModel = 27;
+  LeicaMotorOption = 1;
+  KeepTrackingStakeout = 1;
+  const QByteArray h = General_Number_Text(Convert_Dms_To_Rad(123.4530)).toLatin1();
+  peer.On("%R1Q,2107:1\r\n", {"%R1P,0,0:0," + h + ",1.5707963267949\r\n"});
+  peer.On("%R1Q", {"%R1P,0,0:0\r\n"});
+  panel.range_h = panel.range_v = QStringLiteral("10");
+  panel.Search(host);
+  LeicaMotorOption = 0;
+  KeepTrackingStakeout = 0;
+  const QByteArray sent = Sent();
+  const QByteArray area = "%R1Q,9043:" + General_Number_Text(Convert_Dms_To_Rad(123)).toLatin1() + "," +
+                          General_Number_Text(Convert_Dms_To_Rad(90)).toLatin1() + ",";
+  EXPECT_TRUE(sent.contains("%R1Q,2107:1\r\n" + area)) << sent.toStdString();
+  EXPECT_TRUE(sent.endsWith("%R1Q,9048:1\r\n%R1Q,9052:\r\n")) << sent.toStdString();
+}
+
+}  // namespace
+}  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+TEST_F(Panel_Link, InitReadsTheAnglesOfEachFamily) {
+  const QByteArray ack("\x06\x03\r\n");
+  struct Rule {
+    QByteArray trigger;
+    std::vector<QByteArray> answer;
+  };
+  struct Case {
+    int model;
+    std::vector<Rule> rules;
+    const char* prism_box;  // what txtsuihei shows afterwards
+  } cases[] = {
+      // Topcon: auto-collimation frame, then the angle request C067; afterwards the prism constant.
+      {16,
+       {{Topcon_Frame("Z10"), {ack}}, {Topcon_Frame("C"), {Topcon_Frame("0901530+1234530")}},
+        {Topcon_Frame("PMR"), {ack, "PMR-300\x03\r\n"}}},
+       "-30.0"},
+      // TPS1100: the acknowledgement of SET/160/0 is answered with the angle request.
+      {6,
+       {{"SET/160/0\r\n", {"?\r\n"}}, {"GET/M/WI21/WI22\r\n", {"21.324+12345300 22.324+09015300 \r\n"}}},
+       ""},
+      // SRX: a full reply, then the guide light of "PG".
+      {25,
+       {{QByteArray("\0\r\n", 3), {"0012345 0901530 1234530 80\r\n"}}, {"*/PF", {"\x06"}}, {"*GL", {"\x06"}}},
+       ""},
+  };
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.model);
+    c.text.clear();
+    c.value.clear();
+    TsModel = Byte(k.model);
+    peer.Clear_Rules();
+    for (const Rule& r : k.rules) peer.On(r.trigger, r.answer);
+    msgs.boxes.clear();
+    panel.Init_Panel_Instrument(host, 1);
+    EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(c.Text(Panel_Control::LblH), QStringLiteral("123.0000"));
+    EXPECT_EQ(c.Text(Panel_Control::LblV), QStringLiteral("90.0000"));
+    EXPECT_EQ(c.Value(Panel_Control::HScroll1), 123);
+    EXPECT_EQ(c.Text(Panel_Control::txtsuihei), QLatin1String(k.prism_box));
+    EXPECT_FALSE(host.timer.enabled);
+    EXPECT_EQ(host.comm.RThreshold(), 0);
+    const QByteArray sent = Sent();
+    if (k.model == 25) {
+      EXPECT_TRUE(sent.endsWith("*/PF 1,2\r\n*GLON\r\n")) << sent.toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+TEST_F(Panel_Link, TopconTurnsOnlyWhenReadyAndTheAimLineFollowsHorizontalChanges) {
+  Plain_Panel_Controls c;
+  panel.controls = &c;
+  Test_Calc_Screen plan;
+  panel.plan = &plan;
+  Set_Up_Turn_Site();
+  BacksightDone = 1;
+  TsModel = 16;
+  c.text[Panel_Control::LblH] = QStringLiteral("90.0000");
+  c.text[Panel_Control::LblV] = QStringLiteral("90.0000");
+  const QByteArray ack("\x06\x03\r\n");
+  const QByteArray tla = Topcon_Frame(Topcon_Motor_Text(11, 90, 90));
+  peer.On(Topcon_Frame("TMS"), {ack, "TMS0001\x03\r\n"}, 1);  // busy: no turn
+  peer.On(Topcon_Frame("TMS"), {ack, "TMS0000\x03\r\n"});
+  peer.On(tla, {ack, "TMS0000\x03\r\n"});
+  panel.Turn_To_Panel_Angles(host, 1);  // a vertical change leaves the plan alone
+  EXPECT_FALSE(Sent().contains(tla));
+  EXPECT_TRUE(plan.calls.empty());
+  panel.Turn_To_Panel_Angles(host, 0);
+  EXPECT_TRUE(Sent().contains(tla));
+  ASSERT_EQ(plan.calls.size(), 1u);
+  EXPECT_NEAR(plan.calls[0].values[3], 20, 1e-9);  // 90 degrees right of the backsight (north)
+  panel.Turn_To_Panel_Angles(host, 0);
+  EXPECT_EQ(plan.calls.size(), 3u);  // the old line erased, the new one drawn
+  EXPECT_EQ(panel.aim.AimLineDrawn, 1);
+  EXPECT_FALSE(host.lbl_max.visible);
+  Clear_Turn_Site();
+}
+
+}  // namespace
+}  // namespace brolvex::test

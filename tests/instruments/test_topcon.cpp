@@ -259,7 +259,9 @@ TEST_F(Topcon_Link, AutoCollimationBeforeTheRequest) {
     Gpt9000AimDone = 0;
     msgs.boxes.clear();
     peer.Clear_Rules();
-    peer.On("\x03\r\n", {Ack_Frame()});  // every frame is answered
+    // The three frames before the status query are answered; the request
+    // itself is not, so its state is still that of a request sent.
+    peer.On("\x03\r\n", {Ack_Frame()}, 3);
     // The frame's answer and the status reply, in one write.
     peer.On(Topcon_Frame("TMS"), {Ack_Frame() + Topcon_Frame(c.status)});
     Sent();

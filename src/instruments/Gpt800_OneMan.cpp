@@ -1,0 +1,323 @@
+#include "instruments/Gpt800_OneMan.h"
+
+#include <initializer_list>
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/SiteHooks.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "instruments/Distance_Readings.h"
+#include "instruments/Gpt800.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Kvt_Log.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Link_State.h"
+#include "instruments/Mode_Lists.h"
+#include "instruments/Serial_Link.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+constexpr char ETX = 3;
+const QByteArray CrLf("\r\n");
+
+const QString Caption_Tracking = QStringLiteral("停止(F5)");
+const QString Caption_Paused = QStringLiteral("再開(F5)");
+
+void Receive_Events(SerialPort& comm, bool on) { comm.Set_RThreshold(on ? 1 : 0); }
+
+// Receive events on and the port's input discarded: tracking readings from
+// now on. On the LAN partner, which runs the backsight without a port, there
+// is no input to discard.
+void Resume_Receiving(SerialPort& comm) {
+  Receive_Events(comm, true);
+  if (comm.PortOpen()) comm.Set_InBufferCount(0);
+}
+
+void Close_Port(SerialPort& comm) {
+  if (comm.PortOpen()) comm.Set_PortOpen(false);
+}
+
+bool Command(InstrumentHost& host, Byte code) {
+  QByteArray reply;
+  return Send_Gpt800_Command(host, code, QString(), reply) == -1;
+}
+
+// The commands one after another, each after a pause of TsWaitMs; false at
+// the first one that failed.
+bool Run_Commands(InstrumentHost& host, std::initializer_list<Byte> codes) {
+  for (Byte code : codes) {
+    Wait_Ms(TsWaitMs);
+    if (!Command(host, code)) return false;
+  }
+  return true;
+}
+
+// The power label of the work mode: LblPower in radial traverse, LblPower2
+// in stake-out, none elsewhere.
+Host_Control* Power_Label(InstrumentHost& host) {
+  if (WorkMode == 1) return &host.LblPower();
+  if (WorkMode == 2) return &host.LblPower2();
+  return nullptr;
+}
+
+void Query_Power_Mode(InstrumentHost& host, Byte& mode) { Query_Gpt800_Power_Mode(host, mode, Power_Label(host)); }
+
+// A dropped link on the way into a command sequence: without the P-in card
+// nothing can be done; with it the user may redial. True when the port is
+// (again) open.
+bool Port_Ready(InstrumentHost& host) {
+  if (host.Comm().PortOpen()) return true;
+  if (PinEnabled != 1) return false;
+  CommRxBuffer.clear();
+  InstrumentOnline = 0;
+  Gpt800ReplyValid = 0;
+  return Redial_Gpt800_Pin(host) == -1;
+}
+
+bool Holds_Any(const QByteArray& text, std::initializer_list<const QByteArray*> frames) {
+  for (const QByteArray* f : frames)
+    if (!f->isEmpty() && text.contains(*f)) return true;
+  return false;
+}
+
+// Step 0: open the link and the log, hand-shake, set up and start
+// horizontal-and-vertical tracking.
+void Connect_Step(InstrumentHost& host) {
+  PlayBeep(19);
+  if (Start_Ts_Observation(host) != -1) {
+    PlayBeep(2);
+    return;
+  }
+  if (Establish_Gpt800_Link(host, 1) != -1) return;
+  if (!Run_Commands(host, {3, 1, 11, 12, 13})) return;
+  Byte mode = 0;
+  Query_Power_Mode(host, mode);
+  Gpt800Step = 1;
+  host.cmdSetuzoku().Set_Text(QStringLiteral("ＢＳ(F6)"));
+  PlayBeep(23);
+  TrackingPaused = 0;
+  Resume_Receiving(host.Comm());
+}
+
+// Step 1: the backsight, with the circle zeroed by command or the user's
+// word that it was zeroed, then slope-distance tracking.
+void Backsight_Step(InstrumentHost& host) {
+  PlayBeep(33);
+  if (Establish_Gpt800_Link(host, 1) != -1) return;
+  Wait_Ms(TsWaitMs);
+  if (!Command(host, 3)) return;
+  Wait_Ms(TsWaitMs);
+  const bool zero_by_command = BsZeroSet == 1;
+  if (zero_by_command) {
+    if (!Command(host, 4)) return;
+    Wait_Ms(TsWaitMs);
+  }
+  QByteArray reply;
+  if (Send_Gpt800_Command(host, 7, QString(), reply) != -1) return;
+  CommRxBuffer = reply;
+  TsWaitState = 7;
+  Integer etx = 0;
+  QString horizontal, vertical, distance;
+  if (Parse_Gpt800_Reply(host, etx, horizontal, vertical, distance) != -1) return;
+  // The angle frame carries no distance.
+  distance.clear();
+  if (!zero_by_command) {
+    if (Ask_Message(QStringLiteral("０セットは済んでいますか？。"), MsgYesNo) != AnsYes) return;
+    horizontal = QStringLiteral("0.0000");
+  }
+  CancelFlag = 0;
+  Take_Gpt800_Backsight(host, horizontal, vertical, distance);
+  // Choosing the mode entry may have restarted tracking already (CancelFlag 1).
+  if (CancelFlag != 1 && !Run_Commands(host, {12, 14})) return;
+  Finish_Gpt800_Backsight(host);
+  host.Send_Lan_Message(10, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') +
+                                distance);
+  if (WorkMode == 1) host.txtKyori().Set_Focus();
+  if (zero_by_command) Show_Message(QStringLiteral("水平角を０セットしました。"));
+}
+
+}  // namespace
+
+void Run_Gpt800_Setup_Step(InstrumentHost& host) {
+  TrackingPaused = -1;
+  Init_Gpt800_Frames();
+  if (Gpt800Step == 0) Connect_Step(host);
+  else if (Gpt800Step == 1) Backsight_Step(host);
+}
+
+void Take_Gpt800_Backsight(InstrumentHost& host, const QString& horizontal, const QString& vertical,
+                           const QString& distance) {
+  QString d = distance;
+  CancelFlag = 0;
+  if (WorkMode == 1) {
+    host.txtSuihei().Set_Text(horizontal);
+    host.txtVerti().Set_Text(vertical);
+    d.clear();
+    host.txtKyori().Set_Text(QString());
+  }
+  DistReadingsTaken = 0;
+  DistReadingCount = 1;
+  Select_Ts_Mode(host, 3);
+  TsMeasurePhase = 1;
+  if (WorkMode == 1) Accumulate_Distance_Readings(host, horizontal, vertical, d);
+  TsHorizontalText = horizontal;
+  TsVerticalText = vertical;
+  TsSlopeDistText = d;
+  BacksightReading = Convert_Dms_To_Rad(Parse_Double(horizontal));
+  if (WorkMode == 1) {
+    ObsHorizontalText = LatestHorizontalText;
+    ObsVerticalText = LatestVerticalText;
+  }
+  Write_Kvt_Station_Records(host);
+}
+
+void Finish_Gpt800_Backsight(InstrumentHost& host) {
+  Gpt800Step = 2;
+  host.cmdSetuzoku().Set_Text(QStringLiteral("振向(F6)"));
+  host.cmdTouroku().Set_Text(Caption_Tracking);
+  BacksightDone = 1;
+  LastHorizDistance = 0;
+  LastSeaLevelDistance = 0;
+  LastPlaneDistance = 0;
+  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(host.txtBs().Text(), 0, 0, 0);
+  host.cmdTouroku().Set_Enabled(true);
+  host.CmdTourokuTs().Set_Enabled(true);
+  PlayBeep(8);
+  TsMeasurePhase = 0;
+  TrackingPaused = 0;
+  Resume_Receiving(host.Comm());
+}
+
+Integer Restart_Gpt800_Tracking(InstrumentHost& host) {
+  if (!Port_Ready(host)) return 0;
+  SerialPort& comm = host.Comm();
+  Receive_Events(comm, false);
+  if (Establish_Gpt800_Link(host, 1) == -1 && Run_Commands(host, {3, 12, 14})) {
+    TrackingPaused = 0;
+    host.cmdTouroku().Set_Text(Caption_Tracking);
+    Resume_Receiving(comm);
+  }
+  if (WorkMode == 1) host.txtKyori().Set_Focus();
+  Receive_Events(comm, true);
+  return 0;
+}
+
+void Toggle_Gpt800_Tracking(InstrumentHost& host, Integer alwaysStandby) {
+  const bool at_instrument = LanEnabled == 0 || (LanMeasureSide == 1 && LanMirrorSide == 0);
+  if (!at_instrument) return;
+  if (!Port_Ready(host)) return;
+  if (host.cmdTouroku().Text() != Caption_Tracking) {
+    Restart_Gpt800_Tracking(host);
+    return;
+  }
+  if (!Command(host, 3)) return;
+  Wait_Ms(TsWaitMs);
+  if ((alwaysStandby == 1 || KeepTrackingStakeout == 0) && !Command(host, 10)) return;
+  host.cmdTouroku().Set_Text(Caption_Paused);
+  TrackingPaused = -1;
+  PlayBeep(22);
+  Receive_Events(host.Comm(), false);
+}
+
+void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
+  if (TrackingPaused == -1) return;
+  if (Gpt800Ack.isEmpty()) Init_Gpt800_Frames();
+  CommRxBuffer += received;
+  if (PinEnabled == 1 && CommRxBuffer.contains("NO CARRIER")) {
+    CommRxBuffer.clear();
+    PinCarrierLost = 1;
+    InstrumentOnline = 0;
+    Gpt800ReplyValid = 0;
+    Redial_Gpt800_Pin(host);
+    return;
+  }
+  if (!CommRxBuffer.contains(ETX)) return;
+  SerialPort& comm = host.Comm();
+  if (Holds_Any(CommRxBuffer, {&Gpt800FrameO1280, &Gpt800FrameO0279})) {
+    // The instrument has established the link again by itself.
+    comm.Output(Gpt800Ack + CrLf);
+    Restart_Gpt800_Tracking(host);
+    Gpt800ReplyValid = 0;
+    CommRxBuffer.clear();
+  } else if (Holds_Any(CommRxBuffer,
+                       {&Gpt800FrameO1179, &Gpt800FrameO0178, &Gpt800FrameO1078, &Gpt800FrameO0077})) {
+    comm.Output(Gpt800Ack + CrLf);
+    comm.Output(Gpt800LinkRequest + CrLf);
+    Gpt800ReplyValid = 0;
+    CommRxBuffer.clear();
+  } else {
+    Integer etx = 0;
+    QString horizontal, vertical, distance;
+    if (Parse_Gpt800_Reply(host, etx, horizontal, vertical, distance) == -1)
+      Handle_Tracking_Measurement(host, horizontal, vertical, distance);
+  }
+}
+
+void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Host_Control& label) {
+  SerialPort& comm = host.Comm();
+  if (InstrumentOnline == 0) {
+    if (Open_Ts_Link(host, comm, 0) != -1) return;
+    Init_Gpt800_Frames();
+    if (Establish_Gpt800_Link(host, 1) != -1) {
+      Close_Port(comm);
+      InstrumentOnline = 0;
+      return;
+    }
+    // Offline again: the port is open only for this click.
+    InstrumentOnline = 0;
+    Byte mode = 0;
+    Query_Power_Mode(host, mode);
+    Receive_Events(comm, false);
+    TrackingPaused = -1;
+    if (mode == 0) {
+      Show_Message(QStringLiteral("モード取得エラー。"));
+      Close_Port(comm);
+      return;
+    }
+    const QString question = mode == 1 ? QStringLiteral("現在 HIモードです。LOに切り替えますか。")
+                                       : QStringLiteral("現在 LOモードです。HIに切り替えますか。");
+    if (Ask_Message(question, MsgYesNo) != AnsYes) {
+      Close_Port(comm);
+      return;
+    }
+    label.Set_Text(mode == 1 ? QStringLiteral("H I") : QStringLiteral("LO"));
+  }
+  if (Gpt800PowerToLo.isEmpty()) Init_Gpt800_Frames();
+  if (label.Text() == QStringLiteral("H I")) {
+    comm.Output(Gpt800PowerToLo + CrLf);
+    label.Set_Text(QStringLiteral("LO"));
+  } else {
+    comm.Output(Gpt800PowerToHi + CrLf);
+    label.Set_Text(QStringLiteral("H I"));
+  }
+  if (InstrumentOnline == 0) Close_Port(comm);
+}
+
+Integer Redial_Gpt800_Pin(InstrumentHost& host) {
+  CommRxBuffer.clear();
+  PinCarrierLost = 1;
+  InstrumentOnline = 0;
+  Gpt800ReplyValid = 0;
+  SerialPort& comm = host.Comm();
+  if (Ask_Message(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), MsgYesNo) != AnsYes) {
+    Close_Port(comm);
+    host.cmdTouroku().Set_Text(Caption_Paused);
+    return 0;
+  }
+  if ((hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0) == -1) {
+    Receive_Events(comm, true);
+    InstrumentOnline = 1;
+    return -1;
+  }
+  host.cmdTouroku().Set_Text(Caption_Paused);
+  return 0;
+}
+
+void Install_Gpt800_OneMan() { hooks::Receive_Gpt800_Data = Receive_Gpt800_Data; }
+
+}  // namespace brolvex

@@ -1,0 +1,510 @@
+#include "instruments/frmSerch.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "instruments/GeoCom.h"
+#include "instruments/InstrumentHost.h"
+#include "instruments/Link_State.h"
+#include "instruments/Topcon_Motor.h"
+#include "platform/Key_Filter.h"
+#include "platform/Key_Filter_gui.h"
+#include "platform/SerialPort.h"
+#include "platform/Twips.h"
+#include "platform/Window_gui.h"
+
+namespace brolvex {
+namespace {
+
+constexpr Long JogRest = 0xC0FFC0;     // light green
+constexpr Long JogRunning = 0xFFC0FF;  // light violet
+
+const char* const JogCaptions[4] = {"←", "→", "↓", "↑"};
+
+bool Is_Topcon_Model() { return TsModel == 16 || TsModel == 17; }
+
+QString Jog_Name(int direction) { return QStringLiteral("CmdJog(%1)").arg(direction); }
+
+QScrollBar* Add_Scroll(QWidget* parent, const QString& name, Qt::Orientation o, int left, int top, int width,
+                       int height) {
+  auto* bar = new QScrollBar(o, parent);
+  bar->setObjectName(name);
+  Place_Twips(bar, left, top, width, height);
+  return bar;
+}
+
+}  // namespace
+
+frmSerch::frmSerch(InstrumentHost& host, QWidget* parent)
+    : Form_Dialog(QStringLiteral("frmSerch"), QStringLiteral("振向サーチ"), parent), host_(host) {
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(Twips_To_Pixels(3960), Twips_To_Pixels(4500));
+
+  // The relative (jog) page and the absolute page share the top of the panel.
+  QGroupBox* rel = Add_Frame(this, QStringLiteral("Frame3"), QString(), 0, 0, 3960, 1950);
+  Add_Label(rel, QStringLiteral("Label4"), QStringLiteral(" 相　対"), 60, 120, 900, 255);
+  const int jog_place[4][2] = {{660, 600}, {1980, 600}, {1320, 1080}, {1320, 120}};
+  for (int d = 0; d < 4; ++d) {
+    QPushButton* b = Add_Button(rel, Jog_Name(d), QString::fromUtf8(JogCaptions[d]), jog_place[d][0],
+                                jog_place[d][1], 600, 450);
+    brolvex::Set_Back_Color(b, JogRest);
+    connect(b, &QPushButton::pressed, this, [this, d] {
+      PlayBeep(1);
+      Jog_Start(d);
+    });
+    // The release stops the jog also when the pointer has left the button.
+    connect(b, &QPushButton::released, this, [this] {
+      Jog_Stop();
+      PlayBeep(1);
+    });
+  }
+  QCheckBox* mirror = Add_Check(rel, QStringLiteral("Check3"), QStringLiteral("ミラー側"), 2700, 120, 1200, 300);
+  mirror->setChecked(true);
+  QCheckBox* track = Add_Check(rel, QStringLiteral("Check5"), QStringLiteral("追尾"), 2700, 450, 1200, 300);
+  QCheckBox* rc = Add_Check(rel, QStringLiteral("Check6"), QStringLiteral("RC"), 2700, 780, 1200, 300);
+  Add_Label(rel, QStringLiteral("lblSpeed"), QStringLiteral("速度："), 60, 1600, 1100, 255);
+  QScrollBar* speed = Add_Scroll(rel, QStringLiteral("HScroll2"), Qt::Horizontal, 1200, 1580, 2640, 255);
+
+  QGroupBox* abs = Add_Frame(this, QStringLiteral("Frame2"), QString(), 0, 0, 3960, 1950);
+  abs->setVisible(false);
+  Add_Label(abs, QStringLiteral("Label3"), QStringLiteral(" 絶　対"), 60, 120, 900, 255);
+  Add_Label(abs, QStringLiteral("Label1"), QStringLiteral("水平角："), 60, 500, 900, 255);
+  Add_Label(abs, QStringLiteral("LblH"), QStringLiteral("180.0000"), 1000, 500, 1100, 255);
+  QScrollBar* hbar = Add_Scroll(abs, QStringLiteral("HScroll1"), Qt::Horizontal, 60, 840, 3000, 255);
+  Add_Label(abs, QStringLiteral("Label2"), QStringLiteral("鉛直角："), 60, 1260, 900, 255);
+  Add_Label(abs, QStringLiteral("LblV"), QStringLiteral("90.0000"), 1000, 1260, 1100, 255);
+  QScrollBar* vbar = Add_Scroll(abs, QStringLiteral("VScroll1"), Qt::Vertical, 3360, 300, 255, 1560);
+
+  QGroupBox* f7 = Add_Frame(this, QStringLiteral("Frame7"), QStringLiteral("サーチ範囲"), 0, 1980, 1950, 900);
+  Add_Label(f7, QStringLiteral("Label9"), QStringLiteral("水平　："), 60, 300, 900, 255);
+  QLineEdit* h = Add_Text(f7, QStringLiteral("txtsuihei"), 4, 1000, 270, 850, 300);
+  Add_Label(f7, QStringLiteral("Label10"), QStringLiteral("鉛直　："), 60, 600, 900, 255);
+  QLineEdit* v = Add_Text(f7, QStringLiteral("verti"), 4, 1000, 570, 850, 300);
+  QGroupBox* f4 = Add_Frame(this, QStringLiteral("Frame4"), QStringLiteral("モード"), 2010, 1980, 1950, 900);
+  QRadioButton* auto_track = Add_Option(f4, QStringLiteral("Option1(0)"), QStringLiteral("自動追尾"), 120, 270, 1700, 280);
+  Add_Option(f4, QStringLiteral("Option1(1)"), QStringLiteral("自動視準"), 120, 570, 1700, 280)->setChecked(true);
+
+  QGroupBox* egl = Add_Frame(this, QStringLiteral("EGL"), QStringLiteral("EGL"), 0, 2910, 1950, 900);
+  QCheckBox* lp4 = Add_Check(egl, QStringLiteral("Check4"), QStringLiteral("LP"), 120, 270, 1600, 280);
+  QCheckBox* gl = Add_Check(egl, QStringLiteral("Check1"), QStringLiteral("GL"), 120, 570, 1600, 280);
+  QGroupBox* f1 = Add_Frame(this, QStringLiteral("Frame1"), QStringLiteral("LP"), 2010, 2910, 1950, 900);
+  f1->setVisible(false);
+  QCheckBox* lp2 = Add_Check(f1, QStringLiteral("Check2"), QStringLiteral("ON"), 120, 270, 1600, 280);
+  QGroupBox* f5 = Add_Frame(this, QStringLiteral("Frame5"), QStringLiteral("ガイドライト、レーザ"), 0, 2910, 3960, 900);
+  f5->setVisible(false);
+  const char* const guide[3] = {"PG", "LP", "OFF"};
+  for (int i = 0; i < 3; ++i) {
+    QRadioButton* o = Add_Option(f5, QStringLiteral("Option2(%1)").arg(i), QString::fromLatin1(guide[i]),
+                                 120 + 1200 * i, 360, 1100, 280);
+    if (i == 0) o->setChecked(true);
+    connect(o, &QRadioButton::clicked, this, [this] { panel_.Apply_Srx_Guide_Light(host_); });
+  }
+
+  QPushButton* search = Add_Button(this, QStringLiteral("CmdSerch"), QStringLiteral("サーチ"), 0, 3900, 1260, 540);
+  QPushButton* stop = Add_Button(this, QStringLiteral("CmdStop"), QStringLiteral("ＳＴＯＰ"), 1350, 3900, 1260, 540);
+  QPushButton* ok = Add_Button(this, QStringLiteral("cmdOK"), QStringLiteral("終了"), 2700, 3900, 1260, 540);
+
+  connect(search, &QPushButton::clicked, this, [this] {
+    Sync_Search_Boxes();
+    panel_.Search(host_);
+  });
+  connect(stop, &QPushButton::clicked, this, [this] { panel_.Stop(host_); });
+  connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(auto_track, &QRadioButton::toggled, this, [this](bool on) { panel_.auto_track_option = on; });
+  connect(gl, &QCheckBox::clicked, this, [this] { panel_.Apply_Guide_Light(host_); });
+  connect(lp2, &QCheckBox::clicked, this, [this] { panel_.Apply_Laser_Pointer(host_); });
+  connect(lp4, &QCheckBox::clicked, this, [this] { panel_.Apply_GeoCom_Laser_Pointer(host_); });
+  connect(track, &QCheckBox::clicked, this, [this] { Check5_Click(); });
+  connect(rc, &QCheckBox::clicked, this, [this] { Check6_Click(); });
+  On_Click(Named("Label4"), [this] { Label4_Click(); });
+  On_Click(Named("Label3"), [this] { Label3_Click(); });
+
+  // Scroll: the thumb being dragged; Change: the final value.
+  int axis = 0;
+  for (QScrollBar* bar : {hbar, vbar}) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar, axis] {
+      if (bar->isSliderDown()) panel_.Scroll_Changed(host_, axis, false);
+      else panel_.Scroll_Changed(host_, axis, true);
+    });
+    connect(bar, &QScrollBar::sliderPressed, this, [this, bar, axis] { scroll_press_value_[axis] = bar->value(); });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, bar, axis] {
+      if (bar->value() != scroll_press_value_[axis]) panel_.Scroll_Changed(host_, axis, true);
+    });
+    ++axis;
+  }
+  connect(speed, &QScrollBar::valueChanged, this, [this, speed] { HScroll2_Change(!speed->isSliderDown()); });
+  connect(speed, &QScrollBar::sliderReleased, this, [this] { HScroll2_Change(true); });
+
+  Install_Key_Filter(h, KeyNumber, [this, v] {
+    if (v->isVisible()) v->setFocus();
+  });
+  Install_Key_Filter(v, KeyDigits);
+
+  panel_.controls = this;
+  panel_.close_panel = [this] { cmdOK_Click(); };
+  panel_.apply_laser_pointer = [this] { panel_.Apply_Laser_Pointer(host_); };
+  panel_.jog_running = [this] { return Jog_Lit(); };
+
+  // The form sees every key before its controls (installed after the
+  // fields' own filters, so it runs first).
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+frmSerch::~frmSerch() { Search_Panel_Auto_Close = nullptr; }
+
+QWidget* frmSerch::Named(const char* name) const { return Control<QWidget>(this, QLatin1String(name)); }
+
+void frmSerch::Show(const char* name, bool on) { Named(name)->setVisible(on); }
+
+void frmSerch::Move_Top(const char* name, int top_twips) {
+  QWidget* w = Named(name);
+  w->move(w->x(), Twips_To_Pixels(top_twips));
+}
+
+QWidget* frmSerch::Widget(Panel_Control c) const {
+  switch (c) {
+    case Panel_Control::LblH: return Named("LblH");
+    case Panel_Control::LblV: return Named("LblV");
+    case Panel_Control::HScroll1: return Named("HScroll1");
+    case Panel_Control::VScroll1: return Named("VScroll1");
+    case Panel_Control::txtsuihei: return Named("txtsuihei");
+    case Panel_Control::verti: return Named("verti");
+    case Panel_Control::Check1: return Named("Check1");
+    case Panel_Control::Check2: return Named("Check2");
+    case Panel_Control::Check4: return Named("Check4");
+    case Panel_Control::Option2: return Named("Frame5");
+    case Panel_Control::Frame3: return Named("Frame3");
+  }
+  return nullptr;
+}
+
+QString frmSerch::Text(Panel_Control c) const {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* t = qobject_cast<QLineEdit*>(w)) return t->text();
+  return {};
+}
+
+void frmSerch::Set_Text(Panel_Control c, const QString& text) {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+  else if (auto* t = qobject_cast<QLineEdit*>(w)) t->setText(text);
+}
+
+int frmSerch::Value(Panel_Control c) const {
+  if (c == Panel_Control::Option2) {
+    for (int i = 0; i < 3; ++i)
+      if (Control<QRadioButton>(this, QStringLiteral("Option2(%1)").arg(i))->isChecked()) return i;
+    return -1;
+  }
+  QWidget* w = Widget(c);
+  if (auto* bar = qobject_cast<QScrollBar*>(w)) return bar->value();
+  if (auto* box = qobject_cast<QCheckBox*>(w)) return Check_Value(box);
+  return 0;
+}
+
+void frmSerch::Set_Value(Panel_Control c, int value) {
+  if (c == Panel_Control::Option2) {
+    if (value >= 0 && value < 3) Control<QRadioButton>(this, QStringLiteral("Option2(%1)").arg(value))->setChecked(true);
+    return;
+  }
+  QWidget* w = Widget(c);
+  if (auto* bar = qobject_cast<QScrollBar*>(w)) bar->setValue(value);
+  else if (auto* box = qobject_cast<QCheckBox*>(w)) Set_Check_Value(box, value);
+}
+
+void frmSerch::Set_BackColor(Panel_Control c, Long bgr) {
+  QWidget* w = Widget(c);
+  if (!w) return;
+  if (bgr != -1) {
+    brolvex::Set_Back_Color(w, bgr);
+    return;
+  }
+  w->setProperty("BackColor", QVariant());
+  w->setPalette(QPalette());
+  w->setAutoFillBackground(false);
+}
+
+bool frmSerch::Visible(Panel_Control c) const {
+  QWidget* w = Widget(c);
+  return w && w->isVisibleTo(this);
+}
+
+void frmSerch::Set_Focus(Panel_Control c) {
+  if (QWidget* w = Widget(c)) w->setFocus();
+}
+
+void frmSerch::Form_Load() {
+  // Top right corner of the screen.
+  if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().width() - width(), 0);
+  panel_.PanelLoaded = 0;
+  panel_.TurnOnScroll = 0;
+  auto* hbar = Control<QScrollBar>(this, QStringLiteral("HScroll1"));
+  auto* vbar = Control<QScrollBar>(this, QStringLiteral("VScroll1"));
+  hbar->setRange(0, 360);
+  hbar->setValue(180);
+  vbar->setRange(0, 180);
+  vbar->setValue(90);
+  host_.Comm().Set_RThreshold(0);
+  host_.Timer1().Set_Enabled(false);
+  Show("Check5", false);
+  Show("Check6", false);
+  // Earlier panels may have left the hook; this panel answers it from now on.
+  Search_Panel_Auto_Close = [this] {
+    if (!isVisible()) return false;
+    cmdOK_Click1200();
+    return true;
+  };
+  Layout_For_Family();
+  panel_.aim.AimLineDrawn = 0;
+  panel_.Init_Panel_Instrument(host_, TsModel == 6 ? 1 : 0);
+  panel_.TurnOnScroll = -1;
+  panel_.PanelLoaded = -1;
+}
+
+void frmSerch::Layout_For_Family() {
+  auto* speed = Control<QScrollBar>(this, QStringLiteral("HScroll2"));
+  auto* h = Control<QLineEdit>(this, QStringLiteral("txtsuihei"));
+  auto* v = Control<QLineEdit>(this, QStringLiteral("verti"));
+  auto* egl = Control<QGroupBox>(this, QStringLiteral("EGL"));
+  auto check = [this](const char* n) { return Control<QCheckBox>(this, QLatin1String(n)); };
+  const Jog_Family family = Current_Jog_Family();
+  if (family != Jog_Family::None) {
+    const Jog_Speed_Bar bar = Jog_Speed_Bar_Of(family, TurnSpeed);
+    speed->setRange(bar.min, bar.max);
+    speed->setPageStep(bar.large_change);
+    speed->setValue(bar.value);
+  } else {
+    // No jog: the bar holds the kept speed, so closing leaves it as it was.
+    speed->setRange(0, 255);
+    speed->setValue(TurnSpeed);
+  }
+  HScroll2_Change(true);
+  auto ranges_and_mode = [&] {
+    h->setText(QString::number(SearchRangeHDeg));
+    v->setText(QString::number(SearchRangeVDeg));
+    const Byte mode = WorkMode == 2 || WorkMode == 61 ? TrackModeStakeout : TrackModeRadial;
+    Control<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(mode != 0 ? 1 : 0))->setChecked(true);
+  };
+  if (Is_Topcon_Model()) {
+    egl->setTitle(QStringLiteral("PG"));
+    check("Check1")->setText(QStringLiteral("ON"));
+    Move_Top("Check1", 270);
+    Show("Check4", false);
+    Show("Frame4", false);
+    Show("Frame1", true);
+    Control<QGroupBox>(this, QStringLiteral("Frame7"))->setTitle(QStringLiteral("設定値"));
+    Control<QLabel>(this, QStringLiteral("Label9"))->setText(QStringLiteral("ﾌﾟﾘｽﾞﾑ定数"));
+    h->clear();
+    Control<QLabel>(this, QStringLiteral("Label10"))->setText(QStringLiteral("待ち時間"));
+    v->setText(QString::number(TurnWaitSeconds));
+    Show("Check5", true);
+    Set_Check_Value(check("Check5"), SearchTrackOn);
+  } else if (TsModel == 25) {
+    h->setText(QString::number(SearchRangeHDeg));
+    v->setText(QString::number(SearchRangeVDeg));
+    Show("Option1(0)", false);
+    Show("Frame4", false);
+    Show("Frame1", false);
+    Show("EGL", false);
+    Show("Frame5", true);
+    Show("Check5", true);
+    Show("Check6", true);
+    Set_Check_Value(check("Check5"), SearchTrackOn);
+    Set_Check_Value(check("Check6"), SearchRcOn);
+  } else if (TsModel == 27) {
+    ranges_and_mode();
+    Show_Absolute_Page(true);
+    Show("Label3", true);
+    Show("EGL", true);
+    egl->setTitle(QString());
+    Show("Check4", true);
+    Show("Frame5", false);
+    Show("Check5", false);
+    Show("Check6", false);
+  } else if (TsModel == 6) {
+    ranges_and_mode();
+    Show_Absolute_Page(true);
+    Show("Label3", false);  // no jog for this model
+    egl->setTitle(QStringLiteral("EGL"));
+    Show("Check4", false);
+    Move_Top("Check1", 270);
+  }
+  panel_.auto_track_option = Control<QRadioButton>(this, QStringLiteral("Option1(0)"))->isChecked();
+}
+
+void frmSerch::Show_Absolute_Page(bool absolute) {
+  QWidget* abs = Named("Frame2");
+  QWidget* rel = Named("Frame3");
+  abs->move(0, abs->y());
+  rel->move(0, rel->y());
+  abs->setVisible(absolute);
+  rel->setVisible(!absolute);
+}
+
+void frmSerch::Label4_Click() {
+  if (panel_.PanelBusy == 1) {
+    PlayBeep(2);
+    return;
+  }
+  Show_Absolute_Page(true);
+  panel_.aim.AimLineDrawn = 0;  // a line on the plan is forgotten, not erased
+  panel_.TurnOnScroll = 0;
+  panel_.Init_Panel_Instrument(host_, 1);
+  panel_.TurnOnScroll = -1;
+}
+
+void frmSerch::Label3_Click() { Show_Absolute_Page(false); }
+
+void frmSerch::Set_Jog_Colour(int direction, bool running) {
+  if (direction < 0 || direction > 3) return;
+  brolvex::Set_Back_Color(Named(Jog_Name(direction).toLatin1().constData()), running ? JogRunning : JogRest);
+}
+
+bool frmSerch::Jog_Lit() const {
+  for (int d = 0; d < 4; ++d)
+    if (Back_Color(Control<QWidget>(this, Jog_Name(d))) == JogRunning) return true;
+  return false;
+}
+
+void frmSerch::Jog_Start(int direction) {
+  if (Current_Jog_Family() == Jog_Family::None || jog_.Starting()) return;
+  const int previous = jog_.ActiveJogIndex();
+  if (previous != direction) Set_Jog_Colour(previous, false);
+  Set_Jog_Colour(direction, true);
+  const int speed = Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value();
+  jog_.Start(host_, direction, speed, Check_Value(Control<QCheckBox>(this, QStringLiteral("Check3"))) == 1);
+  // A release that came while the start was going out has stopped it.
+  if (jog_.ActiveJogIndex() == -1) Set_Jog_Colour(direction, false);
+}
+
+void frmSerch::Jog_Stop() {
+  if (Current_Jog_Family() == Jog_Family::None) return;
+  if (jog_.Starting()) {
+    jog_.Stop(host_);  // held until the start has gone out
+    return;
+  }
+  const int running = jog_.ActiveJogIndex();
+  jog_.Stop(host_);
+  Set_Jog_Colour(running, false);
+}
+
+bool frmSerch::Form_KeyDown(int key) {
+  int direction = -1;
+  switch (key) {
+    case Qt::Key_Left: direction = 0; break;
+    case Qt::Key_Up: direction = 3; break;
+    case Qt::Key_Right: direction = 1; break;
+    case Qt::Key_Down: direction = 2; break;
+    default: return false;
+  }
+  if (ArrowKeyHeld == -1) return false;  // key repeat
+  PlayBeep(1);
+  if (Current_Jog_Family() != Jog_Family::None) {
+    Jog_Start(direction);
+    ArrowKeyHeld = -1;
+  }
+  return true;
+}
+
+bool frmSerch::Form_KeyUp() {
+  if (ArrowKeyHeld != -1) return false;
+  ArrowKeyHeld = 0;
+  Jog_Stop();
+  PlayBeep(1);
+  return true;
+}
+
+bool frmSerch::eventFilter(QObject* watched, QEvent* event) {
+  const bool swallow_all = watched == Named("HScroll2");
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (Form_KeyDown(k->key())) return true;
+    return swallow_all;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    // The repeat of a held key sends releases too; only the real one stops.
+    if (k->isAutoRepeat()) return ArrowKeyHeld == -1 || swallow_all;
+    if (Form_KeyUp()) return true;
+    return swallow_all;
+  }
+  return Form_Dialog::eventFilter(watched, event);
+}
+
+void frmSerch::HScroll2_Change(bool committed) {
+  const int value = Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value();
+  Control<QLabel>(this, QStringLiteral("lblSpeed"))->setText(QStringLiteral("速度： ") + QString::number(value));
+  if (!committed) return;
+  const int running = jog_.ActiveJogIndex();
+  if (running >= 0 && running <= 3) {
+    PlayBeep(1);
+    Jog_Start(running);
+  }
+  if (Is_Topcon_Model() && panel_.PanelLoaded == -1) Named("txtsuihei")->setFocus();
+}
+
+void frmSerch::Check5_Click() {
+  SearchTrackOn = Check_Value(Control<QCheckBox>(this, QStringLiteral("Check5")));
+  if (TsModel == 17) panel_.Apply_Topcon_Tracking(host_, SearchTrackOn);
+  else if (TsModel == 25) panel_.Apply_Srx_Tracking(host_, SearchTrackOn, SearchRcOn);
+}
+
+void frmSerch::Check6_Click() {
+  SearchRcOn = Check_Value(Control<QCheckBox>(this, QStringLiteral("Check6")));
+  panel_.Apply_Srx_Tracking(host_, SearchTrackOn, SearchRcOn);
+}
+
+void frmSerch::Sync_Search_Boxes() {
+  panel_.range_h = Text(Panel_Control::txtsuihei);
+  panel_.range_v = Text(Panel_Control::verti);
+  panel_.auto_track_option = Control<QRadioButton>(this, QStringLiteral("Option1(0)"))->isChecked();
+}
+
+bool frmSerch::Form_Unload() {
+  if (panel_.PanelBusy == 1) {
+    PlayBeep(2);
+    return false;
+  }
+  if (Is_Topcon_Model()) {
+    // A wait the setting cannot hold is refused with its message; the old value stays.
+    if (const auto wait = Turn_Wait_To_Store(Text(Panel_Control::verti))) TurnWaitSeconds = *wait;
+    PrismConstantMm = Parse_Double(Text(Panel_Control::txtsuihei));
+    Send_Topcon_Motor_Command(host_, 18);
+  }
+  host_.LblMax().Set_Text(QStringLiteral("　測　定　中"));
+  host_.LblMax().Set_Visible(false);
+  SearchStopRequest = 0;
+  if (Is_Topcon_Model() || TsModel == 25) {
+    // The screen's mirror box follows the panel's.
+    host_.ChkMirror().Set_Value(Check_Value(Control<QCheckBox>(this, QStringLiteral("Check3"))));
+  }
+  return true;
+}
+
+void frmSerch::cmdOK_Click() {
+  if (panel_.PanelBusy == 1) {
+    PlayBeep(2);
+    return;
+  }
+  TurnSpeed = Turn_Speed_To_Store(Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value());
+  if (Form_Unload()) QDialog::accept();
+}
+
+void frmSerch::reject() {
+  if (Form_Unload()) QDialog::reject();
+}
+
+void Show_frmSerch(InstrumentHost& host) {
+  frmSerch form(host);
+  Run_Modal(form);
+}
+
+}  // namespace brolvex

@@ -1,0 +1,378 @@
+#include "core/ProgramLists.h"
+#include "core/SiteHooks.h"
+#include "instruments/Gpt800.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Kvt_Log.h"
+#include "platform/Cp932.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+const QByteArray CrLf("\r\n");
+const QByteArray Stop("N078\x03\r\n");
+const QByteArray Fine_Mode("ZB24030\x03\r\n");
+const QByteArray Sd_Tracking("F115115\x03\r\n");
+const QByteArray Standby("T30087\x03\r\n");
+const QByteArray Power_Query("\x02I1072\x03\r\n");
+
+// The angle frame of "C32": vertical (8) at 2, horizontal (8) at 11,
+// validity at 34; then the XOR check, ETX, CR LF.
+QByteArray Angle_Frame(const char* horizontal) {
+  QByteArray f(40, '0');
+  f[0] = 'Q';
+  f.replace(1, 8, "09000000");
+  f.replace(10, 8, horizontal);
+  f[33] = '1';
+  return Topcon_Frame(f);
+}
+
+// A valid tracking frame: 12.346 m, zenith 90.1530, horizontal 123.4500.
+QByteArray Tracking_Frame() {
+  QByteArray f(60, '0');
+  f[0] = 'Q';
+  f.replace(2, 9, "000123456");
+  f.replace(12, 8, "09015300");
+  f.replace(21, 8, "12345000");
+  f[54] = '1';
+  return Topcon_Frame(f);
+}
+
+QStringList Log_Lines() {
+  const QByteArray log = Read_File_Bytes(WorkFilePath).value_or(QByteArray());
+  QStringList lines = QString::fromLatin1(log).split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  return lines;
+}
+
+// The one-man instrument in radial traverse (work mode 1), its receive
+// handler installed, the log opened in a temporary site folder and the
+// record book recorded.
+struct OneMan : Link_Fixture {
+  QTemporaryDir site, app;
+  QString saved_app = AppFolder;
+  QStringList record_book;
+
+  void SetUp() override {
+    Link_Fixture::SetUp();
+    TsModel = 15;
+    WorkMode = 1;
+    VoiceGuideOn = 1;  // numbered sounds play their own files
+    Gpt800Step = 0;
+    BsZeroSet = 0;
+    KeepTrackingStakeout = 0;
+    TrackingIndicatorOn = 0;
+    Gpt800PrismConstant = 0;
+    AppFolder = app.path() + QLatin1Char('/');
+    Reset_Settings_Folder();
+    Init_Gpt800_Frames();
+    Install_Gpt800_OneMan();
+    host.modes.items = {"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"};
+    host.modes.index = 3;
+    host.kikai.text = QStringLiteral("ST1");
+    host.bs.text = QStringLiteral("BS1");
+    host.ih.text = QStringLiteral("1.450");
+    host.fh.text = QStringLiteral("1.600");
+    hooks::Open_Raw_Log_File = [this](Integer, const QString& name) {
+      WorkFilePath = site.path() + QLatin1Char('/') + name + QStringLiteral(".kvt");
+      RawLogOpen = 1;
+    };
+    hooks::Write_Kirokubo = [this](const QString& name, Double x, Double y, Double h) {
+      record_book << QStringLiteral("%1 %2 %3 %4").arg(name).arg(x).arg(y).arg(h);
+    };
+  }
+  void TearDown() override {
+    hooks::Write_Kirokubo = nullptr;
+    Gpt800Step = 0;
+    BsZeroSet = 0;
+    KeepTrackingStakeout = 0;
+    VoiceGuideOn = 0;
+    AppFolder = saved_app;
+    Reset_Settings_Folder();
+    Link_Fixture::TearDown();
+  }
+  // An instrument that acknowledges every command, establishes the link at
+  // once and is in HI mode; its angle frame shows `horizontal`.
+  void Script_Instrument(const char* horizontal = "00000200") {
+    peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+    for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
+      peer.On(trigger, {Ack_Frame()});
+    peer.On("C32066", {Angle_Frame(horizontal)});
+    peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
+  }
+  QByteArray Hand_Shake() const { return Gpt800LinkRequest + Gpt800Ack; }
+  QStringList Calls_Starting(const QString& prefix) const {
+    QStringList found;
+    for (const QString& c : host.calls)
+      if (c.startsWith(prefix)) found << c;
+    return found;
+  }
+};
+
+TEST_F(OneMan, SessionConnectBacksightWithZeroSetAndRestart) {
+  BsZeroSet = 1;
+  Script_Instrument("00000200");
+
+  // Step 0: log header, hand-shake, STOP, tracking set-up, prism constant,
+  // measuring mode, HV tracking, power query.
+  Run_Gpt800_Setup_Step(host);
+  EXPECT_EQ(Sent(), Hand_Shake() + Stop + Gpt800_Frame(Gpt800_Tracking_Setup_Text()) + Gpt800_Frame("ZP1+00") +
+                        Fine_Mode + QByteArray("F125112\x03\r\n") + Power_Query + Gpt800Ack);
+  EXPECT_EQ(Gpt800Step, 1);
+  EXPECT_EQ(host.cmdSetuzoku().Text(), QStringLiteral("ＢＳ(F6)"));
+  EXPECT_EQ(host.LblPower().Text(), QStringLiteral("H I"));
+  EXPECT_EQ(TrackingPaused, 0);
+  EXPECT_EQ(host.comm.RThreshold(), 1);
+  EXPECT_EQ(Log_Lines().size(), 3);  // A, B, C
+  EXPECT_EQ(Sounds_Played(), (QStringList{"Sokutei.wav", "Setuzoku.wav"}));
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  sounds.played.clear();
+
+  // Step 1: zero set by command; the reading after it is the backsight.
+  // Choosing "ﾌｧｲﾝ1mm" restarts slope-distance tracking, so it is not sent twice.
+  Run_Gpt800_Setup_Step(host);
+  EXPECT_EQ(Sent(), Hand_Shake() + Stop + QByteArray("ZB1+0000000d086\x03\r\n") + QByteArray("C32066\x03\r\n") +
+                        Stop + Fine_Mode + Sd_Tracking);
+  EXPECT_EQ(Gpt800Step, 2);
+  EXPECT_EQ(host.cmdSetuzoku().Text(), QStringLiteral("振向(F6)"));
+  EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+  EXPECT_TRUE(host.f5.enabled && host.f7.enabled);
+  EXPECT_EQ(BacksightDone, 1);
+  EXPECT_NEAR(BacksightReading, 20.0 / 3600 * Pi / 180, 1e-9);
+  EXPECT_EQ(host.suihei.text, QStringLiteral("0.0020"));
+  EXPECT_EQ(host.verti.text, QStringLiteral("90.0000"));
+  EXPECT_EQ(Calls_Starting("Send_Lan_Message 10"), QStringList{"Send_Lan_Message 10 ,0.0020,90.0000,"});
+  EXPECT_EQ(record_book, QStringList{"BS1 0 0 0"});
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("水平角を０セットしました。")});
+  const QStringList log = Log_Lines();
+  ASSERT_EQ(log.size(), 6);
+  EXPECT_TRUE(log[3].startsWith("D,ST1,,1.450,"));
+  EXPECT_TRUE(log[5].startsWith("F,BS1,,1.600,r9001,0.0020,90.0000,")) << log[5].toStdString();
+  EXPECT_EQ(Sounds_Played(), (QStringList{"BsKaisi.wav", "BsOk.wav"}));
+  EXPECT_EQ(TrackingPaused, 0);
+  EXPECT_EQ(TsMeasurePhase, 0);
+
+  // Step 2: F6 restarts tracking.
+  const int focused = host.kyori.focus_count;
+  Restart_Gpt800_Tracking(host);
+  EXPECT_EQ(Sent(), Hand_Shake() + Stop + Fine_Mode + Sd_Tracking);
+  EXPECT_EQ(Gpt800Step, 2);
+  EXPECT_EQ(host.kyori.focus_count, focused + 1);
+  EXPECT_EQ(host.comm.RThreshold(), 1);
+}
+
+// The LAN partner runs a relayed backsight without a port of its own.
+TEST_F(OneMan, RelayedBacksightOnPartnerWithoutPort) {
+  LanEnabled = 1;
+  LanMirrorSide = 1;
+  ASSERT_EQ(Start_Ts_Observation(host), -1);
+  Take_Gpt800_Backsight(host, QStringLiteral("12.3456"), QStringLiteral("90.0000"), QString());
+  Finish_Gpt800_Backsight(host);
+  EXPECT_EQ(Gpt800Step, 2);
+  EXPECT_FALSE(host.comm.PortOpen());
+  EXPECT_FALSE(host.comm.Has_Error()) << host.comm.Error_Text().toStdString();
+  EXPECT_EQ(TsHorizontalText, QStringLiteral("12.3456"));
+  const QStringList log = Log_Lines();
+  ASSERT_EQ(log.size(), 6);
+  EXPECT_TRUE(log[5].startsWith("F,BS1,,1.600,r9001,12.3456,90.0000,")) << log[5].toStdString();
+  EXPECT_EQ(record_book, QStringList{"BS1 0 0 0"});
+}
+
+TEST_F(OneMan, SilentInstrumentLeavesStepZero) {
+  TurnWaitSeconds = 1;
+  Run_Gpt800_Setup_Step(host);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("接続できていません。")});
+  EXPECT_EQ(Gpt800Step, 0);
+  EXPECT_EQ(TrackingPaused, -1);
+  const QByteArray sent = Sent();
+  EXPECT_GE(sent.count(Gpt800LinkRequest), 2);
+  EXPECT_EQ(sent.count(Gpt800LinkRequest) * Gpt800LinkRequest.size(), sent.size());  // no command followed
+}
+
+// Without the zero set by command the user confirms that the circle was
+// zeroed; only then is the backsight taken with a reading of 0.
+TEST_F(OneMan, BacksightConfirmation) {
+  struct {
+    int answer;
+    Byte step;
+    const char* lan;
+    int log_lines;
+  } cases[] = {
+      {AnsYes, 2, "Send_Lan_Message 10 ,0.0000,90.0000,", 3},
+      {AnsNo, 1, nullptr, 0},
+  };
+  Script_Instrument("12345600");
+  Open_Link();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Gpt800Step = 1;
+    host.calls.clear();
+    msgs.boxes.clear();
+    WorkFilePath = site.path() + QStringLiteral("/BS%1.kvt").arg(c.answer);
+    msgs.answers = {c.answer};
+    Run_Gpt800_Setup_Step(host);
+    EXPECT_EQ(msgs.Texts().value(0), QStringLiteral("０セットは済んでいますか？。"));
+    EXPECT_EQ(msgs.boxes.at(0).buttons, MsgYesNo);
+    EXPECT_EQ(msgs.boxes.at(0).title, MessageTitle);
+    EXPECT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(Gpt800Step, c.step);
+    EXPECT_EQ(Calls_Starting("Send_Lan_Message 10"), c.lan ? QStringList{c.lan} : QStringList{});
+    EXPECT_EQ(Log_Lines().size(), c.log_lines);
+    const QByteArray sent = Sent();
+    EXPECT_TRUE(sent.startsWith(Hand_Shake() + Stop + QByteArray("C32066\x03\r\n"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("ZB1+"));
+  }
+}
+
+TEST_F(OneMan, PauseSendsStandbyUnlessRegisterKeepsTracking) {
+  struct {
+    Integer always_standby;
+    Byte keep_tracking;
+    QByteArray sent;
+  } cases[] = {
+      {1, 1, Stop + Standby},  // F5
+      {0, 1, Stop},            // register command with tracking kept
+      {0, 0, Stop + Standby},  // register command
+  };
+  Script_Instrument();
+  Open_Link();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent.toStdString());
+    KeepTrackingStakeout = c.keep_tracking;
+    host.f5.text = QStringLiteral("停止(F5)");
+    TrackingPaused = 0;
+    host.comm.Set_RThreshold(1);
+    Toggle_Gpt800_Tracking(host, c.always_standby);
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
+    EXPECT_EQ(TrackingPaused, -1);
+    EXPECT_EQ(host.comm.RThreshold(), 0);
+  }
+  EXPECT_EQ(Sounds_Played(), (QStringList{"Setudan.wav", "Setudan.wav", "Setudan.wav"}));
+
+  // Paused: F5 resumes slope-distance tracking.
+  Toggle_Gpt800_Tracking(host, 1);
+  EXPECT_EQ(Sent(), Hand_Shake() + Stop + Fine_Mode + Sd_Tracking);
+  EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+  EXPECT_EQ(TrackingPaused, 0);
+
+  // The screen of the LAN partner does not drive the instrument.
+  LanEnabled = 1;
+  LanMeasureSide = 0;
+  Toggle_Gpt800_Tracking(host, 1);
+  EXPECT_TRUE(Sent().isEmpty());
+  EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+}
+
+TEST_F(OneMan, ReceiveHandlerReadingsStatusFramesAndPause) {
+  Open_Link();
+  TrackingPaused = 0;
+  host.comm.Set_RThreshold(1);
+
+  // A tracking frame, split across two writes, is one reading.
+  const QByteArray frame = Tracking_Frame();
+  peer.Send({frame.left(20), frame.mid(20)});
+  ASSERT_TRUE(Pump_Until([&] { return !Calls_Starting("Send_Lan_Message 11").isEmpty(); }));
+  EXPECT_EQ(Calls_Starting("Send_Lan_Message 11"), QStringList{"Send_Lan_Message 11 ,123.4500,90.1530,12.346"});
+  EXPECT_TRUE(host.calls.contains("Calc_Radial_Point 1"));
+  EXPECT_EQ(host.kyori.text, QStringLiteral("12.346"));
+
+  // A status frame is acknowledged and the link requested again; no reading.
+  host.calls.clear();
+  peer.Send({Gpt800FrameO1179 + CrLf});
+  ASSERT_TRUE(Pump_Until([&] { return peer.Received().contains(Gpt800LinkRequest); }));
+  EXPECT_EQ(Sent(), Gpt800Ack + CrLf + Gpt800LinkRequest + CrLf);
+  EXPECT_TRUE(host.calls.isEmpty());
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+
+  // While paused, data is dropped, not kept for later: the tail of a frame
+  // that arrives after the pause gives no reading.
+  TrackingPaused = -1;
+  Receive_Gpt800_Data(host, frame.left(30));
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+  TrackingPaused = 0;
+  Receive_Gpt800_Data(host, frame.mid(30));
+  EXPECT_TRUE(host.calls.isEmpty());
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+}
+
+TEST_F(OneMan, PowerLabelClick) {
+  struct {
+    bool online;
+    int answer;
+    const char* before;
+    QByteArray sent;
+    const char* after;
+    int boxes;
+  } cases[] = {
+      // Link closed: opened for the hand-shake, the query and the question, closed again.
+      {false, AnsYes, "", Gpt800LinkRequest + Gpt800Ack + Power_Query + Gpt800Ack + "\x02I0172\x03\r\n", "LO", 1},
+      {false, AnsNo, "", Gpt800LinkRequest + Gpt800Ack + Power_Query + Gpt800Ack, "H I", 1},
+      // Link open: switched at once by the caption.
+      {true, AnsYes, "LO", QByteArray("\x02I0071\x03\r\n"), "H I", 0},
+  };
+  Script_Instrument();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    if (c.online) Open_Link();
+    peer.Clear_Received();
+    msgs.boxes.clear();
+    msgs.answers = {c.answer};
+    host.LblPower().Set_Text(QString::fromUtf8(c.before));
+    Toggle_Gpt800_Power_Mode(host, host.LblPower());
+    ASSERT_TRUE(peer.Wait_For_Received(c.sent));
+    EXPECT_EQ(peer.Received(), c.sent);
+    EXPECT_EQ(host.LblPower().Text(), QString::fromUtf8(c.after));
+    EXPECT_EQ(host.comm.PortOpen(), c.online);
+    EXPECT_EQ(InstrumentOnline, c.online ? 1 : 0);
+    ASSERT_EQ(msgs.boxes.size(), static_cast<size_t>(c.boxes));
+    if (c.boxes) {
+      EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("現在 HIモードです。LOに切り替えますか。"));
+    }
+  }
+}
+
+TEST_F(OneMan, NoCarrierAsksToRedial) {
+  struct {
+    int answer;
+    Integer dial;
+    bool open_after;
+    const char* caption;
+  } cases[] = {
+      {AnsNo, 0, false, "再開(F5)"},
+      {AnsYes, 0, true, "再開(F5)"},  // the dial failed
+      {AnsYes, -1, true, "停止(F5)"},
+  };
+  PinEnabled = 1;
+  int dials = 0;
+  Integer dial_result = 0;
+  hooks::Dial_Pin_Link = [&](SerialPort&) {
+    ++dials;
+    return dial_result;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dial);
+    if (!host.comm.PortOpen()) Open_Link();
+    InstrumentOnline = 1;
+    dials = 0;
+    dial_result = c.dial;
+    host.f5.text = QStringLiteral("停止(F5)");
+    host.comm.Set_RThreshold(0);
+    TrackingPaused = 0;
+    msgs.boxes.clear();
+    msgs.answers = {c.answer};
+    Receive_Gpt800_Data(host, "\r\nNO CARRIER\r\n");
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"));
+    EXPECT_EQ(dials, c.answer == AnsYes ? 1 : 0);
+    EXPECT_EQ(host.comm.PortOpen(), c.open_after);
+    EXPECT_EQ(host.f5.text, QString::fromUtf8(c.caption));
+    EXPECT_EQ(InstrumentOnline, c.dial == -1 ? 1 : 0);
+    EXPECT_EQ(host.comm.RThreshold(), c.dial == -1 ? 1 : 0);
+    EXPECT_EQ(PinCarrierLost, 1);
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace brolvex::test
