@@ -44,6 +44,16 @@ int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_
   }
 }
 
+bool Empty_Port_Input(SerialPort& comm) {
+  comm.Clear_Error();
+  comm.Set_InBufferCount(0);
+  if (!comm.Has_Error()) return true;
+  comm.Clear_Error();
+  Show_Message(QStringLiteral("シリアルポート　エラーです。"));
+  InstrumentOnline = 0;
+  return false;
+}
+
 Integer Open_Comm_Port(SerialPort& comm, Integer port, const QString& settings, Integer rthreshold,
                        Integer handshaking) {
   // Every step runs even after one has failed; the outcome is judged at the end.
@@ -147,14 +157,7 @@ void Close_Instrument_Link(InstrumentHost& host) {
   }
   CommLinkKind = 0;
   if (comm.PortOpen()) {
-    comm.Clear_Error();
-    comm.Set_InBufferCount(0);
-    if (comm.Has_Error()) {
-      comm.Clear_Error();
-      Show_Message(QStringLiteral("シリアルポート　エラーです。"));
-      InstrumentOnline = 0;
-      return;
-    }
+    if (!Empty_Port_Input(comm)) return;
     comm.Set_PortOpen(false);
   }
   InstrumentOnline = 0;

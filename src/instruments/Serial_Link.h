@@ -45,6 +45,10 @@ void Flush_Ts_Input(SerialPort& comm);
 // Waits half the reply time-out with receive events off, then empties the port.
 void Delay_Flush_Ts_Port(SerialPort& comm);
 
+// Empties the port's input. A port that reports an error then shows
+// "シリアルポート　エラーです。", takes the link offline and gives false.
+bool Empty_Port_Input(SerialPort& comm);
+
 // Writes the text as it is; mode 1 waits up to 2000 ms, mode 2 up to 8000 ms
 // for `expected` in what is read (-1 when it came), mode 0 returns -1 at once,
 // other modes 0. `expected` is replaced by everything that was read.

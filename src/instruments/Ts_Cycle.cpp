@@ -247,16 +247,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   if (InstrumentOnline == 0) return;
   CommRxBuffer.clear();
   // On the mirror side of the LAN link no port is open: nothing to discard.
-  if (!Is_Mirror_Side() || comm.PortOpen()) {
-    comm.Clear_Error();
-    comm.Set_InBufferCount(0);
-    if (comm.Has_Error()) {
-      comm.Clear_Error();
-      Show_Message(QStringLiteral("シリアルポート　エラーです。"));
-      InstrumentOnline = 0;
-      return;
-    }
-  }
+  if ((!Is_Mirror_Side() || comm.PortOpen()) && !Empty_Port_Input(comm)) return;
   TsRequestState = 1;
   PlayBeep(19);
   if (Is_Mirror_Side()) return;  // the copy at the instrument sends the request
