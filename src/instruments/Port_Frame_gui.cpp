@@ -28,4 +28,14 @@ QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& 
   return f;
 }
 
+void Fill_Port_Frame_Lists(QWidget* form) {
+  auto combo = [form](const char* name) { return Control<QComboBox>(form, QLatin1String(name)); };
+  combo("cboPort")->addItems(Port_List_Items());
+  combo("cboSettings")->addItems(Baud_List_Items());
+  combo("CobFlor")->addItems(Flow_List_Items());
+  combo("CobPari")->addItems(Parity_List_Items());
+  combo("CobData")->addItems(Data_Bits_List_Items());
+  combo("CobStop")->addItems(Stop_Bits_List_Items());
+}
+
 }  // namespace brolvex

@@ -17,5 +17,7 @@ struct Port_Frame_Columns {
 // Adds Frame1 with Label1-Label6 and cboPort, cboSettings, CobFlor, CobPari,
 // CobData, CobStop; the port box lists the ports present as its tool tip.
 QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& columns);
+// Fills the frame's six lists with their choices (at the form's loading).
+void Fill_Port_Frame_Lists(QWidget* form);
 
 }  // namespace brolvex

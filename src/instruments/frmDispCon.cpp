@@ -185,12 +185,7 @@ void frmDispCon::Form_Load() {
     move(g.left() + (g.width() - width()) / 2, g.top());
   }
   auto combo = [this](const char* n) { return Control<QComboBox>(this, QLatin1String(n)); };
-  combo("cboPort")->addItems(Port_List_Items());
-  combo("cboSettings")->addItems(Baud_List_Items());
-  combo("CobFlor")->addItems(Flow_List_Items());
-  combo("CobPari")->addItems(Parity_List_Items());
-  combo("CobData")->addItems(Data_Bits_List_Items());
-  combo("CobStop")->addItems(Stop_Bits_List_Items());
+  Fill_Port_Frame_Lists(this);
   combo("cobTime")->addItems(Number_Items(4, 60));
   combo("cobTimeLvel")->addItems(Number_Items(4, 20));
   combo("CobTS")->addItems(Ts_Model_List_Texts());

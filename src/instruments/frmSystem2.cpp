@@ -32,12 +32,7 @@ frmSystem2::frmSystem2(QWidget* parent)
 void frmSystem2::Form_Load() {
   if (frmMenu* menu = Menu_Form()) move(menu->pos());
   auto combo = [this](const char* name) { return Control<QComboBox>(this, QLatin1String(name)); };
-  combo("cboPort")->addItems(Port_List_Items());
-  combo("cboSettings")->addItems(Baud_List_Items());
-  combo("CobFlor")->addItems(Flow_List_Items());
-  combo("CobPari")->addItems(Parity_List_Items());
-  combo("CobData")->addItems(Data_Bits_List_Items());
-  combo("CobStop")->addItems(Stop_Bits_List_Items());
+  Fill_Port_Frame_Lists(this);
   Control<QWidget>(this, QStringLiteral("Frame1"))->setVisible(true);
   setWindowTitle(QStringLiteral("システム条件"));
 
