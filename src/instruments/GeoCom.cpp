@@ -11,6 +11,7 @@
 #include "core/State.h"
 #include "core/Geometry.h"
 #include "instruments/InstrumentHost.h"
+#include "instruments/Kvt_Log.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
@@ -430,12 +431,7 @@ void Show_Tps1200_Prism(InstrumentHost& host, Byte code, const QString& type_and
   if (tn.size() < 2) return;
   const QString message = (code == 47 ? QStringLiteral("現在のプリズムタイプ： ") : QStringLiteral("プリズムタイプ： ")) +
                           tn[0] + QStringLiteral("  名称： ") + tn[1] + QStringLiteral("\r\n\r\n") + line;
-  const Integer kept = WorkMode;
-  WorkMode = 997;
-  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(message, 0, 0, 0);
-  WorkMode = kept;
-  PlayBeep(1);
-  Show_Message(message);
+  Record_Target_Setting(message, 997);
 }
 
 QString Tps1200_Error_Text(Long return_code, Byte code) {

@@ -8,6 +8,8 @@
 #include "core/PointList.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
+#include "core/SiteHooks.h"
+#include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "instruments/InstrumentHost.h"
@@ -19,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Messages.h"
 #include "platform/SerialPort.h"
 
 namespace brolvex {
@@ -119,6 +122,15 @@ void Append_Kvt_Log(const QString& line) {
     const QString backup = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvb");
     if (const auto bytes = Read_File_Bytes(WorkFilePath)) Save_File_Atomic(backup, *bytes);
   }
+}
+
+void Record_Target_Setting(const QString& text, Integer book_mode) {
+  const Integer kept = WorkMode;
+  WorkMode = book_mode;
+  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(text, 0, 0, 0);
+  WorkMode = kept;
+  PlayBeep(1);
+  Show_Message(text);
 }
 
 Integer Start_Ts_Observation(InstrumentHost& host) {

@@ -41,6 +41,11 @@ QString Kvt_Pattern(int readings, int sights);
 // path) and, for a .kvt log, copies it to its .kvb backup.
 void Append_Kvt_Log(const QString& line);
 
+// A target or prism the instrument was set to: the text goes into the record
+// book under the pseudo work mode `book_mode` (996 Leica target, 997
+// TPS1200 prism, 998 SRX target), then a click and a message show it.
+void Record_Target_Setting(const QString& text, Integer book_mode);
+
 // The connect step: reopens the link, opens a new log named after the
 // station and writes its header. -1 when the link and the log are ready.
 Integer Start_Ts_Observation(InstrumentHost& host);

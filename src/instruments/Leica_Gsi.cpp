@@ -7,6 +7,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/InstrumentHost.h"
+#include "instruments/Kvt_Log.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
@@ -342,12 +343,7 @@ void Show_Leica_Target_Type(InstrumentHost& host) {
   Query_Leica_Target(host);
   if (LeicaTargetCode == -1) return;
   const QString text = QStringLiteral("現在のターゲット： ") + Leica_Target_Name(LeicaTargetCode) + QStringLiteral("\r\n");
-  const Integer mode = WorkMode;
-  WorkMode = 996;
-  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(text, 0, 0, 0);
-  WorkMode = mode;
-  PlayBeep(1);
-  Show_Message(text);
+  Record_Target_Setting(text, 996);
 }
 
 void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) { Set_Tps1100_Mode(host, host.Comm(), mode); }

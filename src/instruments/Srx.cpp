@@ -9,6 +9,7 @@
 #include "core/State.h"
 #include "instruments/Distance_Readings.h"
 #include "instruments/InstrumentHost.h"
+#include "instruments/Kvt_Log.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
 #include <optional>
@@ -293,12 +294,7 @@ void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected
     }
     text = name + constant_text + QStringLiteral("mm 径") + diameter_text + QStringLiteral("mm に設定しました。");
   }
-  const Integer kept_mode = WorkMode;
-  WorkMode = 998;
-  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(text, 0, 0, 0);
-  WorkMode = kept_mode;
-  PlayBeep(1);
-  Show_Message(text);
+  Record_Target_Setting(text, 998);
 }
 
 Integer Send_Srx_Tracking_Settings(InstrumentHost& host) {
