@@ -34,25 +34,24 @@ bool Calc_Corner_Cut(CalcScreen& form, int no_redraw) {
   form.Set_Text(Control::txtKyori, Format_Decimals(d, 3));
   const QString kept_name = CurPointName;
 
-  // First cut point, on the side B->C, named from txtdh.
-  const Xy on_bc = Polar_Point(b, d, Direction_Between(b, c));
-  CurPointX = on_bc.x;
-  CurPointY = on_bc.y;
-  CurPointName = Field_Text(form, Control::txtdh);
-  CurPointH = NoHeight;
-  if (CurPointName.isEmpty()) PlayBeep(17);
-  else form.Draw_Current_Point(ColorRed);
+  // A cut point at distance d from B towards `toward`, named from a field;
+  // a nameless point plays sound 17 and is not marked.
+  auto cut_point = [&](Xy toward, Control name_field) {
+    const Xy p = Polar_Point(b, d, Direction_Between(b, toward));
+    CurPointX = p.x;
+    CurPointY = p.y;
+    CurPointName = Field_Text(form, name_field);
+    CurPointH = NoHeight;
+    if (CurPointName.isEmpty()) PlayBeep(17);
+    else form.Draw_Current_Point(ColorRed);
+    return p;
+  };
+  // First cut point, on the side B->C, named from txtdh; then the second,
+  // on the side B->A, named from txtTen: the current point.
+  const Xy on_bc = cut_point(c, Control::txtdh);
   CurPoint2X = on_bc.x;
   CurPoint2Y = on_bc.y;
-
-  // Second cut point, on the side B->A, named from txtTen: the current point.
-  const Xy on_ba = Polar_Point(b, d, Direction_Between(b, a));
-  CurPointX = on_ba.x;
-  CurPointY = on_ba.y;
-  CurPointName = Field_Text(form, Control::txtTen);
-  CurPointH = NoHeight;
-  if (CurPointName.isEmpty()) PlayBeep(17);
-  else form.Draw_Current_Point(ColorRed);
+  const Xy on_ba = cut_point(a, Control::txtTen);
 
   Draw_Segment(form, on_ba, on_bc, ColorBlue);
   CurPointName = kept_name;
