@@ -1,5 +1,7 @@
 #include "core/frmJkeisan.h"
 
+#include <utility>
+
 #include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -48,6 +50,14 @@ void Store(const Option_Pair& p, int v) {
 
 const QString ReduceTip = QStringLiteral("確定した多角点の座標から方向角を計算して放射点の座標を計算する。");
 
+// A frame of two options side by side, 4680 twips wide and 660 high.
+void Add_Option_Pair(QWidget* tab, const char* frame, const char* caption, int top,
+                     std::pair<const char*, const char*> left, std::pair<const char*, const char*> right) {
+  QGroupBox* f = Add_Frame(tab, QString::fromLatin1(frame), QString::fromUtf8(caption), 120, top, 4680, 660);
+  Add_Option(f, QString::fromLatin1(left.first), QString::fromUtf8(left.second), 240, 300, 1800, 300);
+  Add_Option(f, QString::fromLatin1(right.first), QString::fromUtf8(right.second), 2280, 300, 1800, 300);
+}
+
 }  // namespace
 
 frmJkeisan::frmJkeisan(QWidget* parent)
@@ -84,22 +94,14 @@ frmJkeisan::frmJkeisan(QWidget* parent)
   Install_Key_Filter(Control<QWidget>(this, QStringLiteral("txtjio")), KeyNumber, {});
 
   // Tab 2: coordinates.
-  QGroupBox* digits = Add_Frame(frame[1], QStringLiteral("Frame1"), QStringLiteral("座標少数以下桁"), 120, 180, 4680, 660);
-  Add_Option(digits, QStringLiteral("OptMketa1"), QStringLiteral("３桁"), 240, 300, 1800, 300);
-  Add_Option(digits, QStringLiteral("OptMketa2"), QStringLiteral("フル桁"), 2280, 300, 1800, 300);
-  QGroupBox* coord = Add_Frame(frame[1], QStringLiteral("Frame2"), QStringLiteral("座標丸め"), 120, 960, 4680, 660);
-  Add_Option(coord, QStringLiteral("Option1"), QStringLiteral("四捨五入"), 240, 300, 1800, 300);
-  Add_Option(coord, QStringLiteral("Option2"), QStringLiteral("切り捨て"), 2280, 300, 1800, 300);
+  Add_Option_Pair(frame[1], "Frame1", "座標少数以下桁", 180, {"OptMketa1", "３桁"}, {"OptMketa2", "フル桁"});
+  Add_Option_Pair(frame[1], "Frame2", "座標丸め", 960, {"Option1", "四捨五入"}, {"Option2", "切り捨て"});
 
   // Tab 3: two-point distances and ST.
-  QGroupBox* side = Add_Frame(frame[2], QStringLiteral("Frame3"),
-                              QStringLiteral("辺長の丸め(２点距離、ＳＴ計算、境界点間)"), 120, 180, 4680, 660);
-  Add_Option(side, QStringLiteral("Option4(0)"), QStringLiteral("四捨五入"), 240, 300, 1800, 300);
-  Add_Option(side, QStringLiteral("Option4(1)"), QStringLiteral("切り捨て"), 2280, 300, 1800, 300);
-  QGroupBox* shown = Add_Frame(frame[2], QStringLiteral("Frame4"), QStringLiteral("表示距離(２点距離、ＳＴ計算)"), 120,
-                               960, 4680, 660);
-  Add_Option(shown, QStringLiteral("Option3(0)"), QStringLiteral("平面距離"), 240, 300, 1800, 300);
-  Add_Option(shown, QStringLiteral("Option3(1)"), QStringLiteral("球面距離"), 2280, 300, 1800, 300);
+  Add_Option_Pair(frame[2], "Frame3", "辺長の丸め(２点距離、ＳＴ計算、境界点間)", 180, {"Option4(0)", "四捨五入"},
+                  {"Option4(1)", "切り捨て"});
+  Add_Option_Pair(frame[2], "Frame4", "表示距離(２点距離、ＳＴ計算)", 960, {"Option3(0)", "平面距離"},
+                  {"Option3(1)", "球面距離"});
 
   // Tab 4: traverse. The correction frame stays hidden; its boxes keep
   // their settings through the dialog.
@@ -117,12 +119,8 @@ frmJkeisan::frmJkeisan(QWidget* parent)
   Add_Label(corr, QStringLiteral("Label6"), QStringLiteral("ｋ＝屈折係数(0.133)"), 480, 1320, 4000, 270)->setVisible(false);
 
   // Tab 5: triangle-division sides.
-  QGroupBox* dec = Add_Frame(frame[4], QStringLiteral("Frame7"), QStringLiteral("辺長少数以下桁"), 120, 180, 4680, 660);
-  Add_Option(dec, QStringLiteral("Option5(0)"), QStringLiteral("２桁"), 240, 300, 1800, 300);
-  Add_Option(dec, QStringLiteral("Option5(1)"), QStringLiteral("３桁"), 2280, 300, 1800, 300);
-  QGroupBox* rnd = Add_Frame(frame[4], QStringLiteral("Frame8"), QStringLiteral("辺長丸め"), 120, 960, 4680, 660);
-  Add_Option(rnd, QStringLiteral("Option6(0)"), QStringLiteral("四捨五入"), 240, 300, 1800, 300);
-  Add_Option(rnd, QStringLiteral("Option6(1)"), QStringLiteral("切り捨て"), 2280, 300, 1800, 300);
+  Add_Option_Pair(frame[4], "Frame7", "辺長少数以下桁", 180, {"Option5(0)", "２桁"}, {"Option5(1)", "３桁"});
+  Add_Option_Pair(frame[4], "Frame8", "辺長丸め", 960, {"Option6(0)", "四捨五入"}, {"Option6(1)", "切り捨て"});
 
   QPushButton* ok = Add_Button(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 5160, 480, 1320, 480);
   connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
