@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <initializer_list>
 #include <utility>
 
 #include "core/Genba.h"
@@ -60,6 +61,23 @@ QLineEdit* Add_Sample(QWidget* parent, const QString& name, const QString& text,
   return t;
 }
 
+// A column of captioned sample fields, 600 twips apart: the caption, the
+// field's name and its sample text.
+struct Sample_Row {
+  const char* caption;
+  const char* name;
+  const char* sample;
+};
+void Add_Sample_Rows(QWidget* tab, const char* label_prefix, std::initializer_list<Sample_Row> rows) {
+  int i = 0;
+  for (const Sample_Row& r : rows) {
+    Add_Label(tab, QString::fromLatin1(label_prefix) + QString::number(i), QString::fromUtf8(r.caption), 240,
+              300 + i * 600, 900, 270);
+    Add_Sample(tab, QString::fromLatin1(r.name), QString::fromLatin1(r.sample), 1200, 240 + i * 600, 2400, 420);
+    ++i;
+  }
+}
+
 }  // namespace
 
 Color_Chooser Set_Color_Chooser(Color_Chooser chooser) { return std::exchange(Chooser(), std::move(chooser)); }
@@ -100,34 +118,21 @@ frmIro::frmIro(QWidget* parent) : Form_Dialog(QStringLiteral("frmIro"), QStringL
                                3000, 480);
 
   // Tab 2: the stake-out fields with sample texts.
-  const struct {
-    const char* caption;
-    const char* name;
-    const char* sample;
-  } stake[] = {{"夾角", "txtKyori", "123.4530"}, {"平面", "txtVerti", "12.345"}, {"左へ", "TxtGRL", "0.123"},
-               {"前へ", "TxtGBF", "0.456"},      {"下へ", "TxtGUD", "0.012"}};
-  for (int i = 0; i < 5; ++i) {
-    Add_Label(frame[1], QStringLiteral("lblStake%1").arg(i), QString::fromUtf8(stake[i].caption), 240, 300 + i * 600,
-              900, 270);
-    Add_Sample(frame[1], QString::fromLatin1(stake[i].name), QString::fromLatin1(stake[i].sample), 1200, 240 + i * 600,
-               2400, 420);
-  }
+  Add_Sample_Rows(frame[1], "lblStake", {{"夾角", "txtKyori", "123.4530"},
+                                         {"平面", "txtVerti", "12.345"},
+                                         {"左へ", "TxtGRL", "0.123"},
+                                         {"前へ", "TxtGBF", "0.456"},
+                                         {"下へ", "TxtGUD", "0.012"}});
   Add_Check(frame[1], QStringLiteral("chkMirror"), QStringLiteral("ﾐﾗｰ"), 3900, 300, 1200, 300);
   Add_Check(frame[1], QStringLiteral("chkDetail"), QStringLiteral("詳細"), 3900, 660, 1200, 300);
 
   // Tab 3: the batter-board fields.
-  const struct {
-    const char* caption;
-    const char* name;
-    const char* sample;
-  } batter[] = {{"勾配", "Text7", "1:1.500"}, {"A-P", "Text4", "2.345"}, {"左へ", "Text1", "0.123"},
-                {"前へ", "Text3", "0.456"},   {"下へ", "Text2", "0.012"}, {"標高", "TxtGH", "12.345"}};
-  for (int i = 0; i < 6; ++i) {
-    Add_Label(frame[2], QStringLiteral("lblBatter%1").arg(i), QString::fromUtf8(batter[i].caption), 240,
-              300 + i * 600, 900, 270);
-    Add_Sample(frame[2], QString::fromLatin1(batter[i].name), QString::fromLatin1(batter[i].sample), 1200,
-               240 + i * 600, 2400, 420);
-  }
+  Add_Sample_Rows(frame[2], "lblBatter", {{"勾配", "Text7", "1:1.500"},
+                                          {"A-P", "Text4", "2.345"},
+                                          {"左へ", "Text1", "0.123"},
+                                          {"前へ", "Text3", "0.456"},
+                                          {"下へ", "Text2", "0.012"},
+                                          {"標高", "TxtGH", "12.345"}});
   Add_Check(frame[2], QStringLiteral("chkRosen"), QStringLiteral("路線"), 3900, 300, 1200, 300);
 
   // Tab 4: recolouring the site's lines.
