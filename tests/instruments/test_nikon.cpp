@@ -1,23 +1,13 @@
 #include "instruments/Nikon.h"
 #include "instruments/Ts_Cycle.h"
 #include "Link_Test_Support.h"
+#include "Nikon_Test_Support.h"
 
 namespace brolvex::test {
 namespace {
 
-QByteArray Ct(const char* text) {
-  QByteArray f(text);
-  Frame_Nikon_Command(f, 1);
-  return f;
-}
-
-// An instrument frame: SOH "TC" STX body ETX, its check (or a wrong one), EOT CR LF.
-QByteArray Tc(const QByteArray& body, bool good_check = true) {
-  const QByteArray checked = QByteArray("TC\x02") + body + "\x03";
-  QByteArray check = Calc_Nikon_Bcc(checked);
-  if (!good_check) check[0] = static_cast<char>(check[0] == '!' ? '"' : '!');
-  return "\x01" + checked + check + "\x04\r\n";
-}
+QByteArray Ct(const char* text) { return Nikon_Command_Frame(text, 1); }
+QByteArray Tc(const QByteArray& body, bool good_check = true) { return Nikon_Reply_Frame(body, good_check); }
 
 TEST(Nikon_Frame, ChecksAndFrames) {
   EXPECT_EQ(Calc_Nikon_Bcc("CT\x06"), "=");
