@@ -7,9 +7,11 @@
 
 #include "core/State.h"
 #include "platform/Cp932.h"
+#include "Program_Folder_Test.h"
 #include "platform/Test_Doubles.h"
 
 using namespace brolvex;
+using brolvex::test::Program_Folder_Test;
 
 namespace {
 
@@ -25,28 +27,14 @@ struct Fake_Box {
   void setCurrentIndex(int i) { current = i; }
 };
 
-class ProgramLists : public ::testing::Test {
+class ProgramLists : public Program_Folder_Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_app_ = AppFolder;
-    AppFolder = dir_.path() + QLatin1Char('/');
-    Reset_Settings_Folder();
+    Program_Folder_Test::SetUp();
     DatumName = QStringLiteral("before");
   }
-  void TearDown() override {
-    AppFolder = saved_app_;
-    Reset_Settings_Folder();
-  }
-  void Write(const QString& name, const QString& text) {
-    QFile f(AppFolder + name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(To_Cp932(text));
-  }
-
-  QTemporaryDir dir_;
-  QString saved_app_;
-  Scripted_Messages messages_;
+  // A list of the program folder, in code page 932.
+  void Write(const QString& name, const QString& text) { Program_Folder_Test::Write(name, To_Cp932(text)); }
 };
 
 const QString TwoDatums = QStringLiteral(

@@ -12,9 +12,11 @@
 #include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "Program_Folder_Test.h"
 #include "platform/Test_Doubles.h"
 
 using namespace brolvex;
+using brolvex::test::Program_Folder_Test;
 
 namespace {
 
@@ -38,29 +40,15 @@ void Fill_With_Junk() {
 }
 
 // A program folder of its own for each test, holding the given files.
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public Program_Folder_Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_app_ = AppFolder;
-    AppFolder = dir_.path() + QLatin1Char('/');
-    Reset_Settings_Folder();
+    Program_Folder_Test::SetUp();
     hooks::Load_Ts_Para = nullptr;
   }
   void TearDown() override {
-    Inject_Save_Failure_After(-1);
     hooks::Load_Ts_Para = nullptr;
-    AppFolder = saved_app_;
-    Reset_Settings_Folder();
-  }
-  void Write(const QString& name, const QByteArray& bytes) {
-    QFile f(AppFolder + name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray Read(const QString& name) {
-    QFile f(AppFolder + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    Program_Folder_Test::TearDown();
   }
   // The fixture with line `line` (1-based) replaced.
   QByteArray Fixture_With(int line, const QString& text) {
@@ -68,10 +56,6 @@ class SettingsFile : public ::testing::Test {
     lines[line - 1] = text;
     return Join_Cp932_Lines(lines);
   }
-
-  QTemporaryDir dir_;
-  QString saved_app_;
-  Scripted_Messages messages_;
 };
 
 }  // namespace

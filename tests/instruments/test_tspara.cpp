@@ -11,9 +11,11 @@
 #include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "Program_Folder_Test.h"
 #include "platform/Test_Doubles.h"
 
 using namespace brolvex;
+using brolvex::test::Program_Folder_Test;
 
 namespace {
 
@@ -36,33 +38,12 @@ void Set_Link(Byte b, Integer port, const QString& baud) {
   TsParaValue16 = b;
 }
 
-class TsPara : public ::testing::Test {
+class TsPara : public Program_Folder_Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_app_ = AppFolder;
-    AppFolder = dir_.path() + QLatin1Char('/');
-    Reset_Settings_Folder();
-  }
   void TearDown() override {
-    Inject_Save_Failure_After(-1);
     hooks::Load_Ts_Para = nullptr;
-    AppFolder = saved_app_;
-    Reset_Settings_Folder();
+    Program_Folder_Test::TearDown();
   }
-  void Write(const QString& name, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(AppFolder + name).path());
-    QFile f(AppFolder + name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray Read(const QString& name) {
-    QFile f(AppFolder + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir dir_;
-  QString saved_app_;
-  Scripted_Messages messages_;
 };
 
 }  // namespace
