@@ -95,9 +95,10 @@ void Send_Ts_Angle_Set(InstrumentHost& host, SerialPort& comm, const QString& si
       hooks::Send_GeoCom_Command(host, 6, dms_text);
     }
   } else if (In(model, {0, 14, 24})) {
-    Send_Srx_Command(host, 7, QStringLiteral("/Dc ") + dms_text);
+    // The SRX builder puts the "/Dc " head before the value itself.
+    Send_Srx_Command(host, 7, dms_text);
   } else if (model == 25) {
-    if (Send_Srx_Command(host, 53, QStringLiteral("/Dc ") + dms_text) != -1) {
+    if (Send_Srx_Command(host, 53, dms_text) != -1) {
       Send_Srx_Command(host, 19);
       TsRequestState = 2;
     }
@@ -132,9 +133,12 @@ void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer pre
     comm.Set_RThreshold(0);
     Send_Ts_Angle_Set(host, comm, t.signed_text, t.dms_text, t.seven_digits);
     if (!In(model, {1, 16, 17})) {
+      // An unacknowledged set is left for the caller to report. The SRX,
+      // Theo-Re and GeoCOM senders have taken the instrument's answer
+      // themselves, so for them nothing is left to acknowledge here.
+      const bool answered_by_sender = In(model, {0, 14, 24, 25, 22, 27});
       const int ms = In(model, {0, 14, 24, 25}) ? 2000 : 300;
-      // An unacknowledged set is left for the caller to report.
-      if (Wait_For_Reply(comm, Ack, ms) != -1 && !In(model, {15, 23})) TsRequestState = 2;
+      if (Wait_For_Reply(comm, Ack, ms) != -1 && !answered_by_sender && !In(model, {15, 23})) TsRequestState = 2;
     }
     CommRxBuffer.clear();
     comm.Set_InBufferCount(0);

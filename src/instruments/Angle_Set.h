@@ -1,7 +1,8 @@
 // Setting the instrument's horizontal circle to a preset reading at the
 // backsight: the model's own command (Topcon "J", Nikon "!HAN", GSI, GeoCOM,
 // SRX "/Dc", Theo-Re "SN", Pentax "01030" or the prompted "p=0"), then the
-// wait for its acknowledgement. A set that is not acknowledged leaves
+// wait for its acknowledgement. A set that is not acknowledged, a failed
+// GPT9000 auto-collimation or a refused motorised Sokkia set leaves
 // TsRequestState 2 for the caller to report.
 #pragma once
 

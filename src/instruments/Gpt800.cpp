@@ -26,6 +26,9 @@ QByteArray Status(const char* text) { return QByteArray(1, STX) + text + ETX; }
 
 void Receive_Events(SerialPort& comm, bool on) { comm.Set_RThreshold(on ? 1 : 0); }
 
+// Every frame the computer sends ends in CR LF, the status frames too.
+void Send_Status(SerialPort& comm, const QByteArray& frame) { comm.Output(frame + "\r\n"); }
+
 // Two-digit (or longer, zero-padded) decimal text of a non-negative value.
 QByteArray Digits(long value, int width) {
   return QByteArray::number(static_cast<qlonglong>(value)).rightJustified(width, '0');
@@ -192,13 +195,14 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
       if (!comm.PortOpen()) return 2;
       text += comm.Input();
       if (text.contains(Gpt800FrameO1280) || text.contains(Gpt800FrameO0279)) {
-        comm.Output(Gpt800Ack);
+        Send_Status(comm, Gpt800Ack);
         return 1;
       }
-      if (text.contains(Gpt800FrameO1179) || text.contains(Gpt800FrameO0178)) {
-        comm.Output(Gpt800Ack);
-      } else if (text.contains(Gpt800FrameO1078) || text.contains(Gpt800FrameO0077)) {
-        comm.Output(Gpt800Ack);
+      // Each status frame is answered on its own: a read may bring both
+      // kinds, and the one that ends the first stage must not be lost.
+      if (text.contains(Gpt800FrameO1179) || text.contains(Gpt800FrameO0178)) Send_Status(comm, Gpt800Ack);
+      if (text.contains(Gpt800FrameO1078) || text.contains(Gpt800FrameO0077)) {
+        Send_Status(comm, Gpt800Ack);
         if (!second) return 2;
       }
       const qsizetype etx = text.indexOf(ETX);
@@ -210,7 +214,7 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
       Pump_Events();
       const std::int64_t now = Tick_Ms();
       if (now - last_request > Link_Repeat_Ms) {
-        comm.Output(Gpt800LinkRequest);
+        Send_Status(comm, Gpt800LinkRequest);
         last_request = now;
       }
       if (now - start > limit_ms) return 0;
@@ -220,7 +224,7 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
     return 2;
   };
 
-  comm.Output(Gpt800LinkRequest);
+  Send_Status(comm, Gpt800LinkRequest);
   const int first = stage(false);
   if (first == 1) return -1;
   if (first == 0) {
@@ -228,7 +232,7 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
     return 0;
   }
   if (!comm.PortOpen()) return result;
-  comm.Output(Gpt800LinkRetry);
+  Send_Status(comm, Gpt800LinkRetry);
   const int second = stage(true);
   if (second == 1) return -1;
   if (second == 0 && reportFailures == 1) {
@@ -243,12 +247,12 @@ void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Host_Control* pow
   if (Gpt800Ack.isEmpty()) Init_Gpt800_Frames();
   Receive_Events(comm, false);
   mode = 0;
-  comm.Output(Gpt800PowerQuery + "\r\n");
+  Send_Status(comm, Gpt800PowerQuery);
   QByteArray text;
   Read_Port_Until(
       comm, text, Tick_Ms(), Power_Query_Ms,
       [](const QByteArray& got) { return got.contains(ETX) || got.contains('\r') ? 0 : Keep_Reading; }, 0);
-  comm.Output(Gpt800Ack);
+  Send_Status(comm, Gpt800Ack);
   if (text.contains("BI2073")) {
     mode = 1;
     if (powerLabel) powerLabel->Set_Text(QStringLiteral("H I"));

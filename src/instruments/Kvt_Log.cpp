@@ -192,8 +192,9 @@ void Write_Kvt_Resection_Records(InstrumentHost& host, const QString& station_na
   const QString time = Kvt_Time_Text();
   const QString station = station_name.trimmed();
   // Only the sights that were taken are written, and the pattern counts them.
+  // A resection's set-up always records one reading per sight.
   const int sights = (KvtRecord.isEmpty() ? 0 : 1) + (KvtRecord2.isEmpty() ? 0 : 1);
-  Append_Kvt_Log(Kvt_D_Line(station, host.txtIH().Text(), Kvt_Pattern(Dist_Reading_Count(), sights), time));
+  Append_Kvt_Log(Kvt_D_Line(station, host.txtIH().Text(), Kvt_Pattern(1, sights), time));
   Append_Kvt_Log(Kvt_E_Line());
   if (!KvtRecord.isEmpty())
     Append_Kvt_Log(Close_Kvt_Record(KvtRecord, Is_Single_Byte(host.txtKikai().Text().trimmed())));

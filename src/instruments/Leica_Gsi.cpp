@@ -66,10 +66,6 @@ QByteArray Prism_Constant_Text(const QString& value) {
   return QByteArray("PUT/58.016") + sign + ("00000000" + Format_Decimals(v, 0).trimmed().toLatin1()).right(8) + ' ';
 }
 
-void Count_Reply() {
-  if (TsReplyCount < 255) ++TsReplyCount;
-}
-
 QString Distance_Text(const QByteArray& word) {
   const Double v = Parse_Double(QString::fromLatin1(word.mid(7, 8)));
   switch (Parse_Integer(QString::fromLatin1(word.mid(5, 1)))) {
@@ -226,7 +222,7 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
   horizontal = h;
   vertical = v;
   if (TsPendingCommand != 4) distance = d;
-  Count_Reply();
+  Count_Ts_Reply();
   return -1;
 }
 
@@ -250,11 +246,17 @@ namespace {
 
 Byte Current_Track_Mode() { return WorkMode == 2 || WorkMode == 61 ? TrackModeStakeout : TrackModeRadial; }
 
+// LicaTarget.txt in the program folder; empty when there is none.
+QString Target_List_Path() {
+  const QString path = Find_File_No_Case(AppFolder, QStringLiteral("LicaTarget.txt"));
+  return path.isEmpty() || !File_Exists(path) ? QString() : path;
+}
+
 // The lines of LicaTarget.txt that hold a comma, as (code, name).
 QList<QPair<QString, QString>> Target_Lines() {
   QList<QPair<QString, QString>> out;
-  const QString path = Find_File_No_Case(AppFolder, QStringLiteral("LicaTarget.txt"));
-  if (path.isEmpty() || !File_Exists(path)) return out;
+  const QString path = Target_List_Path();
+  if (path.isEmpty()) return out;
   const auto lines = Read_Cp932_Lines(path);
   if (!lines) return out;
   for (QString line : *lines) {
@@ -289,8 +291,10 @@ QStringList Load_Leica_Target_List() {
 }
 
 void Set_Leica_Target_From_List(InstrumentHost& host, Integer entry) {
+  // Only a missing file does nothing; a file without the entry still
+  // shows the type the instrument has.
+  if (Target_List_Path().isEmpty()) return;
   const auto lines = Target_Lines();
-  if (lines.isEmpty()) return;
   const QString code = entry >= 1 && entry <= lines.size() ? lines[entry - 1].first : QString();
   Send_Leica_Target_Code(host, code);
   Wait_Ms(TsWaitMs);

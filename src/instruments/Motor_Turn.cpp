@@ -23,7 +23,9 @@ bool Turn_Has_Set_Up(Byte point_mode) {
 Double Turn_Circle_Angle(Double x, Double y) {
   const Double included = Calc_Included_Angle(PointX[BacksightIndex], PointY[BacksightIndex], PointX[StationIndex],
                                               PointY[StationIndex], x, y);
-  return Normalize_Angle(BacksightReading + included);
+  // A negative reading means none was kept (-1): the circle is taken as
+  // zeroed on the backsight.
+  return Normalize_Angle((BacksightReading < 0 ? 0 : BacksightReading) + included);
 }
 
 std::optional<Double> Stake_Zenith(InstrumentHost& host, Byte point_mode, Double x, Double y, Double target_h) {

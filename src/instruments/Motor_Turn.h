@@ -22,7 +22,8 @@ bool Turn_Has_Set_Up(Byte point_mode);
 // The horizontal circle reading towards (x north, y east), radians in
 // [0, 2pi): the clockwise angle at the station from the backsight, added to
 // the reading the circle showed on the backsight, so that a circle that was
-// not zeroed there is turned right as well.
+// not zeroed there is turned right as well; without a kept reading (negative)
+// the circle is taken to read 0 there.
 Double Turn_Circle_Angle(Double x, Double y);
 // The zenith towards a stake-out target (radians, unrounded): only in point
 // mode 1 with the route box ChkSenkei clear, a target height, a positive

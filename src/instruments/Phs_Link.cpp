@@ -1,5 +1,7 @@
 #include "instruments/Phs_Link.h"
 
+#include <algorithm>
+
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
@@ -35,8 +37,13 @@ bool Run_At_Dialogue(SerialPort& comm, const std::vector<At_Step>& steps) {
 }  // namespace
 
 QString Pin_Dial_Digits() {
+  // The text comes from the settings file as well as from the dialog: only a
+  // text of digits goes into the dial command, anything else dials the number.
   const QString typed = Trim_At_Nul(PinDialText);
-  return typed.isEmpty() ? QString::number(PinDialNumber) : typed;
+  const bool digits = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  });
+  return digits ? typed : QString::number(PinDialNumber);
 }
 
 QByteArray Pin_Dial_Command() {

@@ -15,7 +15,8 @@ namespace brolvex {
 
 class SerialPort;
 
-// The number that the dial command carries: PinDialText, else PinDialNumber.
+// The number that the dial command carries: PinDialText when it is a text
+// of digits, else PinDialNumber.
 QString Pin_Dial_Digits();
 // The dial command, the last step of the dial: "ATD" + number + "#32".
 QByteArray Pin_Dial_Command();

@@ -157,14 +157,15 @@ std::optional<Byte> Turn_Wait_To_Store(const QString& text) {
   return value;
 }
 
-void Panel_Search::Locked() {
+bool Panel_Search::Locked() {
   PlayBeep(35);
   if (SearchAutoClose == 1) {
     PanelBusy = 0;
     if (close_panel) close_panel();
-  } else {
-    Show_Message(QStringLiteral("ミラーをロックしました。"));
+    return true;
   }
+  Show_Message(QStringLiteral("ミラーをロックしました。"));
+  return false;
 }
 
 void Panel_Search::Search(InstrumentHost& host) {
@@ -194,6 +195,7 @@ void Panel_Search::Search(InstrumentHost& host) {
     case Jog_Family::Topcon: {
       host.LblMax().Set_Text(QStringLiteral("サ ー チ 中"));
       host.LblMax().Set_Visible(true);
+      Pump_Events();
       PrismConstantMm = Parse_Double(range_h);
       if (const auto wait = Turn_Wait_To_Store(range_v)) TurnWaitSeconds = *wait;
       SearchStopRequest = 0;
@@ -206,7 +208,11 @@ void Panel_Search::Search(InstrumentHost& host) {
         ready = Wait_Topcon_Ready(host) != 0;
       }
       if (ready) {
-        Locked();
+        // Closing the panel ends the search: nothing more is sent after it.
+        if (Locked()) {
+          SearchStopRequest = 0;
+          return;
+        }
       } else {
         Show_Message(QStringLiteral("自動視準 エラー GPT"));
         SearchStopRequest = 0;
@@ -216,16 +222,18 @@ void Panel_Search::Search(InstrumentHost& host) {
       Wait_Ms(200);
       if (apply_laser_pointer) apply_laser_pointer();
       SearchStopRequest = 0;
+      Pump_Events();
       break;
     }
     case Jog_Family::Srx:
     case Jog_Family::Srx_X:
       host.LblMax().Set_Text(QStringLiteral("サ ー チ 中"));
       host.LblMax().Set_Visible(true);
+      Pump_Events();
       PlayBeep(36);
       if (Send_Srx_Command(host, 52) == -1) {
         if (Send_Srx_Command(host, 16) == -1) {
-          Locked();
+          if (Locked()) return;  // the lock sound has ended the search sound
         } else {
           Show_Message(QStringLiteral("自動視準 エラー SRX"));
           Stop(host);
@@ -235,6 +243,7 @@ void Panel_Search::Search(InstrumentHost& host) {
       }
       PlayBeep(37);
       host.LblMax().Set_Visible(false);
+      Pump_Events();
       break;
     case Jog_Family::Tps1200:
       CancelFlag = 1;

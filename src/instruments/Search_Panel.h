@@ -174,7 +174,8 @@ struct Panel_Search {
   void Apply_Srx_Guide_Light(InstrumentHost& host);
 
  private:
-  void Locked();
+  // Sound 35, then the automatic close (true) or the lock message.
+  bool Locked();
   void Set_Leica_Search_Mode(InstrumentHost& host);
   void Focus_After_Light();
   Plain_Panel_Controls plain_controls;

@@ -261,14 +261,17 @@ void Send_Lts300_Command(InstrumentHost& host, Byte code) {
 
 // An angle line "VZ <v> ... HR <h>": both angles as ddd.mmss texts, read as
 // `width` digits scaled by `scale`. -1 when both were taken (the request is
-// done), 0 while the horizontal angle is still missing.
+// done), 0 while the horizontal angle is still missing. A field cut short by
+// the end of the line leaves its text as it was.
 static Integer Take_Vz_Hr_Angles(InstrumentHost& host, const QByteArray& line, int width, Double scale) {
   host.Timer1().Set_Enabled(false);
-  const qsizetype vz = line.indexOf("VZ");
-  TsVerticalText = Format_Decimals(Parse_Double(Latin(line.mid(vz + 3, width))) * scale, 4);
+  auto take = [&](qsizetype at, QString& text) {
+    if (at + width <= line.size()) text = Format_Decimals(Parse_Double(Latin(line.mid(at, width))) * scale, 4);
+  };
+  take(line.indexOf("VZ") + 3, TsVerticalText);
   const qsizetype hr = line.indexOf("HR");
   if (hr < 0) return 0;
-  TsHorizontalText = Format_Decimals(Parse_Double(Latin(line.mid(hr + 2, width))) * scale, 4);
+  take(hr + 2, TsHorizontalText);
   CommRxBuffer.clear();
   TsPendingCommand = 0;
   return -1;

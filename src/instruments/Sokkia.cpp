@@ -81,13 +81,16 @@ Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, Q
     Show_Message(QStringLiteral("チェックサムエラー =") + shown);
     rejected = true;
   } else {
-    // What follows the reply stays in the buffer: in the continuous mode the
-    // next reading may already be there, whole or in part.
     if (host.CobTSSet().ListIndex() == Continuous_Mode && DistReadingsTaken + 1 < Dist_Reading_Count()) {
-      // The instrument keeps measuring: wait for the next reading of the sight.
+      // The instrument keeps measuring: wait for the next reading of the
+      // sight. What follows the reply stays in the buffer, since the next
+      // reading may already be there, whole or in part.
       TsSendTime = Tick_Ms();
       host.Timer1().Set_Enabled(true);
     } else {
+      // The sight is complete: whatever else came with the reply is dropped,
+      // so that it cannot be taken as a further reading.
+      CommRxBuffer.clear();
       comm.Output(Dc2_Line);
       host.LblMax().Set_Visible(false);
     }

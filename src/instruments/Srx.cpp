@@ -221,6 +221,8 @@ bool Send_Srx_Text_Wait(const QByteArray& text, SerialPort& comm, int first_seco
   comm.Output(text + QByteArrayLiteral("\r\n"));
   if (!ack_flag && !echo_flag) return true;
 
+  // An echo that never came is a failure, not a find: a silent instrument
+  // has not started what the command asked for.
   enum Verdict { Failure = 0, Accepted = -1, Found = -2, Refused = -3 };
   QByteArray got;
   const QByteArray wanted = expected;

@@ -52,11 +52,23 @@ QByteArray Prism_Field(Double mm) {
   return QByteArray(mm < 0 ? "-" : "+") + QByteArray::number(static_cast<qlonglong>(tenths)).rightJustified(3, '0');
 }
 
-// `got` starts with what came after the frame's answer.
+// The text without the line ends in front of it: the CR LF that closes the
+// frame's answer belongs to that answer, not to the reply that follows.
+QByteArray Without_Leading_Line_Ends(const QByteArray& t) {
+  qsizetype i = 0;
+  while (i < t.size() && (t[i] == CR || t[i] == '\n')) ++i;
+  return t.mid(i);
+}
+
+// `got` starts with what came after the frame's answer. The reply is judged
+// only once its own ETX or CR has come, so that a reply read in pieces is
+// never taken half-way (a "PMR" without all its digits, a "TMS" without its
+// status).
 Integer Wait_Status_Reply(SerialPort& comm, QByteArray got, int ms) {
   return static_cast<Integer>(Read_Port_Until(
       comm, got, Tick_Ms(), ms,
-      [&](const QByteArray& t) {
+      [&](const QByteArray& all) {
+        const QByteArray t = Without_Leading_Line_Ends(all);
         if (!t.contains(ETX) && !t.contains(CR)) return Keep_Reading;
         if (t.contains("TMS")) {
           comm.Output(TopconAckCrLf);

@@ -8,6 +8,7 @@
 #include "instruments/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
+#include "platform/Cp932.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 
@@ -97,7 +98,7 @@ Integer Send_Stakeout_Values(InstrumentHost& host) {
   if (InstrumentOnline != 1) return 0;
   const QString line = QStringLiteral("^^^,") + host.txtSuihei().Text() + QLatin1Char(',') + host.txtVerti().Text() +
                        QLatin1Char(',') + host.txtKyori().Text() + QStringLiteral(",\r\n");
-  host.Comm().Output(line.toLatin1());
+  host.Comm().Output(To_Cp932(line));
   return 0;
 }
 

@@ -473,6 +473,12 @@ bool frmSerch::Form_Unload() {
     PlayBeep(2);
     return false;
   }
+  // A jog still running as the panel goes (the close box or Esc while an
+  // arrow key is held) is stopped first: the motor must not keep turning.
+  if (jog_.ActiveJogIndex() >= 0 || jog_.Starting()) {
+    ArrowKeyHeld = 0;
+    Jog_Stop();
+  }
   if (Is_Topcon_Model()) {
     // A wait the setting cannot hold is refused with its message; the old value stays.
     if (const auto wait = Turn_Wait_To_Store(Text(Panel_Control::verti))) TurnWaitSeconds = *wait;

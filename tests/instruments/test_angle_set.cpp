@@ -40,12 +40,81 @@ TEST_F(Angle_Set_Link, TopconAndNikonZeroSet) {
   EXPECT_EQ(TsRequestState, 0);
 }
 
-TEST_F(Angle_Set_Link, MissingAcknowledgementIsLeftForTheCaller) {
-  TsModel = 22;  // Theo-Re "SN", never acknowledged here
+// A set from a tracking entry on the GPT9000 aims first; an aim that does not
+// end ready stops before the angle is set.
+TEST_F(Angle_Set_Link, Gpt9000AimsBeforeTheSet) {
+  struct Case {
+    const char* status;
+    Byte aimed;
+    QStringList messages;
+    Byte state;
+  } cases[] = {
+      {"TMS0000", 1, {}, 0},
+      {"TMS8004", 0, {QStringLiteral("自動視準 エラー GPT")}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    TsModel = 16;
+    TrackingSelected = -1;
+    Gpt9000AimDone = 0;
+    TsRequestState = 0;
+    msgs.boxes.clear();
+    peer.Clear_Rules();
+    for (const QByteArray& frame : {QByteArray("Z10091\x03\r\n"), Topcon_Frame("AIM"), QByteArray("J074\x03\r\n"),
+                                    Topcon_Frame("J+0000000d")})
+      peer.On(frame, {Ack_Frame()});
+    peer.On(Topcon_Frame("TMS"), {Ack_Frame() + Topcon_Frame(c.status)});
+    Set_Ts_Horizontal_Angle(host, host.comm, 0);
+    const QByteArray sent = Sent();
+    EXPECT_TRUE(sent.startsWith("Z10091\x03\r\n" + Topcon_Frame("AIM"))) << sent.toStdString();
+    EXPECT_EQ(sent.endsWith("J074\x03\r\nJ+0000000d053\x03\r\n"), c.aimed == 1) << sent.toStdString();
+    EXPECT_EQ(Gpt9000AimDone, c.aimed);
+    EXPECT_EQ(TsRequestState, c.state);
+    EXPECT_EQ(msgs.Texts(), c.messages);
+  }
+  TrackingSelected = 0;
+}
+
+// The senders of these models take the instrument's ACK themselves, so the
+// closing wait finds none; neither that nor a silent instrument fails the set,
+// only the motorised Sokkia's own refusal does.
+TEST_F(Angle_Set_Link, AcknowledgementOfTheSet) {
+  struct Case {
+    Byte model;
+    const char* trigger;
+    bool answers;
+    QByteArray sent;
+    Byte state;
+  } cases[] = {
+      {22, "SN\r\n", true, "SN\r\nSN\r\n", 0},  // before the step and as the step
+      {22, "SN\r\n", false, "SN\r\nSN\r\n", 0},
+      {0, "/Dc", true, "/Dc 0.0000\r\n", 0},
+      {25, "/Dc", true, "/Dc 0.0000\r\n", 0},
+      // The motorised Sokkia refusing the set is stopped and reported.
+      {25, "/Dc", false, "/Dc 0.0000\r\n*R\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    TsModel = c.model;
+    peer.Clear_Rules();
+    if (c.answers) peer.On(c.trigger, {QByteArray("\x06")});
+    TsRequestState = 0;
+    Set_Ts_Horizontal_Angle(host, host.comm, 0);
+    EXPECT_EQ(TsRequestState, c.state);
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(host.comm.RThreshold(), 1);
+  }
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+}
+
+// A Nikon set is acknowledged only by the final wait (the acknowledged
+// case is above): without the ACK the caller is told.
+TEST_F(Angle_Set_Link, UnacknowledgedSetIsLeftForTheCaller) {
+  TsModel = 2;
   TsRequestState = 0;
   Set_Ts_Horizontal_Angle(host, host.comm, 0);
   EXPECT_EQ(TsRequestState, 2);
-  EXPECT_EQ(Sent(), QByteArray("SN\r\nSN\r\n"));  // before the step and as the step
+  EXPECT_TRUE(Sent().contains("!HAN"));
   EXPECT_TRUE(msgs.Texts().isEmpty());
 }
 
@@ -65,6 +134,12 @@ TEST_F(Angle_Set_Link, ModelsWithoutAngleSetSendNothing) {
   peer.On("l", {QByteArray("m\r\n")});
   Set_Ts_Horizontal_Angle(host, host.comm, 0);
   EXPECT_EQ(Sent(), QByteArray("lp=0"));
+  // Without the prompt the zero command is not sent.
+  peer.Clear_Rules();
+  TsModel = 12;
+  Set_Ts_Horizontal_Angle(host, host.comm, 0);
+  EXPECT_EQ(Sent(), QByteArray("l"));
+  EXPECT_EQ(host.comm.RThreshold(), 1);
 }
 
 }  // namespace

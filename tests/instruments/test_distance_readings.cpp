@@ -112,6 +112,47 @@ TEST_F(Readings, AppendedReadingFields) {
   EXPECT_EQ(record.count(QLatin1Char(',')), 5);
 }
 
+// Between the readings of a sight the next one is asked for, except from a
+// Sokkia measuring continuously (it sends readings by itself) and on the
+// display-only LAN device, whose partner asks the instrument.
+TEST_F(Readings, NextReadingOfASight) {
+  Open_Link();
+  struct Case {
+    Byte model;
+    int index;
+    Byte lan;
+    bool requested;
+  } cases[] = {
+      {1, 3, 0, true}, {0, 4, 0, true}, {18, 5, 0, true}, {0, 5, 0, false}, {25, 5, 0, false}, {1, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.model) << " " << c.index << " " << int(c.lan));
+    TsModel = c.model;
+    host.modes.index = c.index;
+    LanEnabled = c.lan;
+    DistReadingCount = 2;
+    DistReadingsTaken = 0;
+    host.comm.Set_RThreshold(0);
+    QString distance = QStringLiteral("12.345");
+    EXPECT_EQ(Accumulate_Distance_Readings(host, QStringLiteral("1.0000"), QStringLiteral("90.0000"), distance), 0);
+    EXPECT_EQ(!Sent().isEmpty(), c.requested);
+    if (!c.requested && c.lan == 0) {
+      EXPECT_EQ(host.comm.RThreshold(), 1);
+    }
+    host.Timer1().Set_Enabled(false);
+  }
+  // Radial traverse showing coordinates leaves the angle boxes alone.
+  LanEnabled = 0;
+  RadialDisplay = 1;
+  DistReadingCount = 1;
+  DistReadingsTaken = 0;
+  host.suihei.text = QStringLiteral("P1");
+  QString distance = QStringLiteral("12.345");
+  EXPECT_EQ(Accumulate_Distance_Readings(host, QStringLiteral("1.0000"), QStringLiteral("90.0000"), distance), -1);
+  EXPECT_EQ(host.suihei.text, QStringLiteral("P1"));
+  EXPECT_DOUBLE_EQ(ObsSlopeDist, 12.345);
+}
+
 // Readings that arrive without a request, by work mode.
 TEST_F(Readings, TrackingReadingsFeedTheGuidance) {
   struct Case {

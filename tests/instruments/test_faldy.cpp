@@ -22,6 +22,35 @@ struct Faldy_Link : Link_Fixture {
   }
 };
 
+TEST_F(Faldy_Link, CommandTables) {
+  // Standard: every used code awaits its answer; unused codes send nothing.
+  struct { Byte code; QByteArray bytes; } standard[] = {
+      {0, Ct("$DON")}, {3, Ct("$MSR")}, {4, Ct("D01")}, {5, Ct("$RHA")}, {9, Ct("R")},
+      {10, Acknowledge}, {11, Ct("B010")}, {12, Refusal}, {1, {}}, {6, {}}, {13, {}},
+  };
+  for (const auto& c : standard) {
+    SCOPED_TRACE(int(c.code));
+    TsPendingCommand = 99;
+    Send_Faldy_Command(host, c.code);
+    EXPECT_EQ(Sent(), c.bytes);
+    EXPECT_EQ(TsPendingCommand, c.bytes.isEmpty() ? 0 : c.code);
+    EXPECT_EQ(host.timer.enabled, !c.bytes.isEmpty());
+  }
+  // Radio: only "#G&" awaits an answer; the others leave the pending code.
+  struct { Byte code; QByteArray bytes; Byte pending; } radio[] = {
+      {3, Ct("#G&"), 3}, {4, Ct("#C0&"), 99}, {9, Ct("#C1&"), 99}, {10, Ct("#D&"), 99}, {0, {}, 0}, {13, {}, 0},
+  };
+  for (const auto& c : radio) {
+    SCOPED_TRACE(int(c.code));
+    TsPendingCommand = 99;
+    host.timer.enabled = true;
+    Send_Faldy_Radio_Command(host, c.code);
+    EXPECT_EQ(Sent(), c.bytes);
+    EXPECT_EQ(TsPendingCommand, c.pending);
+    EXPECT_EQ(host.timer.enabled, c.code == 3);
+  }
+}
+
 TEST_F(Faldy_Link, StandardMeasurementEndToEnd) {
   TsModel = 8;
   peer.On(Ct("$MSR"), {Tc(" SD 000123456")});

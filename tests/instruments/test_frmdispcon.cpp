@@ -162,6 +162,15 @@ TEST_F(DispCon, OkRefillsTheModeListAndSwitchingPinOffClosesTheLink) {
   WorkMode = 59;
   Open(6, [](Form_Dialog& f) { Click(f, "cmdOK"); });
   EXPECT_TRUE(screen.modes.items.isEmpty());
+
+  // Switching P-in on closes nothing.
+  InstrumentOnline = 1;
+  Open(6, [](Form_Dialog& f) {
+    Tick(f, "Check3", true);
+    Click(f, "cmdOK");
+  });
+  EXPECT_EQ(PinEnabled, 1);
+  EXPECT_EQ(InstrumentOnline, 1);
 }
 
 TEST_F(DispCon, GpsPageStoresAndRejectsBadOffsets) {

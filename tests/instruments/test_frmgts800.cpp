@@ -62,6 +62,32 @@ TEST_F(Gts800, Tps1100BoxSetsBothFlags) {
   EXPECT_EQ(KeepTrackingStakeout, 1);
 }
 
+// The Leica main page before and after a visit to the non-prism page: the
+// third box belongs to model 27 only once the user comes back.
+TEST_F(Gts800, LeicaPagesByModel) {
+  struct {
+    int model;
+    const char* check3;
+    bool check3_back;
+  } cases[] = {{27, "パワーサーチ範囲は上記を使用", true}, {6, "TPS1100", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    Open(c.model, [&c](Form_Dialog& f) {
+      EXPECT_EQ(Get<QCheckBox>(f, "Check3")->text(), QString::fromUtf8(c.check3));
+      EXPECT_EQ(Get<QCheckBox>(f, "Check4")->text(), QStringLiteral("BS:自動視準しない"));
+      for (const char* n : {"Frame4", "Frame5", "Frame7", "Check2", "Check3", "Check4", "Cmd2"})
+        EXPECT_TRUE(Shown(f, n)) << n;
+      for (const char* n : {"Frame2", "Frame3", "Frame6", "Check1", "Check5"}) EXPECT_FALSE(Shown(f, n)) << n;
+      Click(f, "Cmd2");
+      Click(f, "Cmd2");
+      EXPECT_EQ(Get<QPushButton>(f, "Cmd2")->text(), QStringLiteral("詳細"));
+      EXPECT_EQ(Shown(f, "Check3"), c.check3_back);
+      for (const char* n : {"Frame4", "Frame5", "Frame7", "Check2", "Check4"}) EXPECT_TRUE(Shown(f, n)) << n;
+      for (const char* n : {"Frame2", "Frame3", "Frame6", "Check1", "Check5"}) EXPECT_FALSE(Shown(f, n)) << n;
+    });
+  }
+}
+
 TEST_F(Gts800, SrxOptionsAndTheNonPrismPageRoundTrip) {
   Open(25, [](Form_Dialog& f) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ソキア　モーター機"));

@@ -131,6 +131,17 @@ TEST_F(Serch_Form, JogButtonsAndArrowKeysWithTheMirrorSide) {
   });
 }
 
+TEST_F(Serch_Form, ClosingDuringAJogStopsTheMotor) {
+  peer.On("\r\n", {"\x06"});
+  Open(25, [&](frmSerch& f) {
+    Sent();
+    Key(Get<QScrollBar>(f, "HScroll2"), QEvent::KeyPress, Qt::Key_Up);
+    f.reject();  // the close box while the key is still down
+    EXPECT_EQ(Sent(), QByteArray("*JH+00V-12\r\n*R\r\n"));
+    EXPECT_EQ(f.Jog().ActiveJogIndex(), -1);
+  });
+}
+
 TEST_F(Serch_Form, SpeedChangeDuringAJogRestartsItWithAClick) {
   peer.On("\r\n", {"\x06"});
   Open(25, [&](frmSerch& f) {

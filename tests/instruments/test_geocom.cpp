@@ -146,6 +146,38 @@ TEST_F(GeoCom_Link, SynchronousWaitsSearchesAndLimits) {
   EXPECT_TRUE(Sent().isEmpty());
 }
 
+TEST_F(GeoCom_Link, TrackingSetUpByWorkMode) {
+  struct Case {
+    Integer work_mode;
+    Byte flag, radial, stakeout, no_motor;
+    const char* requests;  // the request lines, "|" between them
+  } cases[] = {
+      {5, 1, 0, 0, 0, "18005:0|18007:0"},
+      {1, 0, 0, 0, 0, "6001:2|18005:0|18007:1|9013:"},
+      {1, 0, 0, 0, 1, "6001:2|18007:0|18005:0"},
+      {2, 0, 1, 0, 1, "6001:2|18005:0|18007:1|9013:"},  // the exception is the radial setting's only
+      {2, 1, 0, 1, 0, "18007:0|18005:1"},
+      {61, 0, 0, 1, 1, "6001:2|18007:0|18005:0"},
+      {42, 1, 2, 0, 0, "18005:0|18007:0"},
+  };
+  TsAutoTrackModel = 1;
+  peer.On("\r\n", {"%R1P,0,0:0\r\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requests);
+    WorkMode = c.work_mode;
+    TrackModeRadial = c.radial, TrackModeStakeout = c.stakeout, NoMotorSetting = c.no_motor;
+    Set_Tps1200_Tracking_Mode(host, c.flag);
+    ASSERT_TRUE(peer.Wait_Idle());
+    QByteArray expected;
+    for (const QByteArray& r : QByteArray(c.requests).split('|')) expected += "%R1Q," + r + "\r\n";
+    EXPECT_EQ(Sent(), expected);
+  }
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  TsModel = 6;
+  Set_Tps1200_Tracking_Mode(host, 0);
+  EXPECT_TRUE(Sent().isEmpty());
+}
+
 TEST_F(GeoCom_Link, CycleRequestArmsTheTimer) {
   Send_GeoCom_Command(host, 1, QString());
   EXPECT_EQ(Sent(), QByteArray("%R1Q,17017:2\r\n"));
@@ -189,6 +221,20 @@ TEST_F(GeoCom_Link, StakeTurnZenithFromHeights) {
   Round_Angle_Setting(z);
   EXPECT_EQ(Sent(), "%R1Q,9027:1.5707963267949," + General_Number_Text(z * std::numbers::pi / 180).toLatin1() +
                         ",0,0,0\r\n");
+  // Without a distance, or without both heights, the present vertical angle is kept.
+  peer.On("%R1Q,2107:1\r\n", {"%R1P,0,0:0,0.5,1.5707963267949\r\n"});
+  struct Case {
+    const char* kyori;
+    Double ih, fh;
+  } cases[] = {{"", 1.5, 1.6}, {"0", 1.5, 1.6}, {"20", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kyori);
+    host.kyori.text = QString::fromLatin1(c.kyori);
+    KeptIH = c.ih, KeptFH = c.fh;
+    Send_GeoCom_Command(host, 11, QStringLiteral("90.0000"));
+    EXPECT_EQ(Sent(), "%R1Q,2107:1\r\n%R1Q,9027:1.5707963267949,1.5707963267949,0,0,0\r\n");
+  }
+  KeptIH = 0;
 }
 
 TEST_F(GeoCom_Link, PrismListChoiceAndReadBack) {

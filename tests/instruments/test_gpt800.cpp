@@ -111,6 +111,8 @@ TEST_F(Gpt800_Link, AckInThirdAttemptAndFailures) {
 TEST_F(Gpt800_Link, AngleRequestWaitsForFrameAfterQ) {
   QByteArray reply;
   // An ETX before any "Q" is noise; the angle frame after it ends the wait.
+  // The two pieces come well apart, so the noise is read on its own.
+  peer.Set_Gap_Ms(100);
   peer.On("C32066", {QByteArray("\x15" "021\x03\r\n"), Angle_Frame('1')});
   EXPECT_EQ(Send_Gpt800_Command(host, 7, QString(), reply), -1);
   EXPECT_TRUE(reply.startsWith('Q')) << reply.toStdString();
@@ -180,12 +182,44 @@ TEST_F(Gpt800_Link, HandShakeRepeatsAndAcknowledges) {
   const QByteArray sent = Sent();
   EXPECT_GE(sent.count(Gpt800LinkRequest), 3);
   EXPECT_GE(sent.count(Gpt800Ack), 2);
+  // The status frames end in CR LF like every frame the computer sends.
+  EXPECT_EQ(sent.count(Gpt800LinkRequest + "\r\n"), sent.count(Gpt800LinkRequest));
+  EXPECT_EQ(sent.count(Gpt800Ack + "\r\n"), sent.count(Gpt800Ack));
   EXPECT_TRUE(msgs.Texts().isEmpty());
 
   // No answer at all: both stages are not reached; stage 1 times out.
   TurnWaitSeconds = 1;
   EXPECT_EQ(Establish_Gpt800_Link(host, 1), 0);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("接続できていません。")});
+}
+
+// The first stage ends on "O1078"/"O0077" (also when a status frame that
+// keeps it waiting comes in the same read); the second stage sends the
+// retry request and either gets the link or times out with its own message.
+TEST_F(Gpt800_Link, SecondHandShakeStage) {
+  TurnWaitSeconds = 2;
+  struct {
+    QByteArray first_answer;
+    bool retry_answered;
+    Integer result;
+    QStringList texts;
+    int sounds;
+  } cases[] = {
+      {Gpt800FrameO1078 + Gpt800FrameO1179, true, -1, {}, 0},
+      {Gpt800FrameO0077, false, 0, {QStringLiteral("確立できませんでした。")}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    peer.Clear_Rules();
+    msgs.boxes.clear();
+    sounds.played.clear();
+    peer.On(Gpt800LinkRequest, {c.first_answer}, 1);
+    if (c.retry_answered) peer.On(Gpt800LinkRetry, {Gpt800FrameO1280}, 1);
+    EXPECT_EQ(Establish_Gpt800_Link(host, 1), c.result);
+    EXPECT_TRUE(Sent().contains(Gpt800LinkRetry));
+    EXPECT_EQ(msgs.Texts(), c.texts);
+    EXPECT_EQ(Sounds_Played().size(), c.sounds);
+  }
 }
 
 TEST_F(Gpt800_Link, PowerModeQuery) {
@@ -195,7 +229,7 @@ TEST_F(Gpt800_Link, PowerModeQuery) {
   Query_Gpt800_Power_Mode(host, mode, &label);
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(label.text, "L O");
-  EXPECT_EQ(Sent(), QByteArray("\x02I1072\x03\r\n") + Gpt800Ack);
+  EXPECT_EQ(Sent(), QByteArray("\x02I1072\x03\r\n") + Gpt800Ack + "\r\n");
 }
 
 }  // namespace

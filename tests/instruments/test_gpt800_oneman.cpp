@@ -100,7 +100,7 @@ struct OneMan : Link_Fixture {
     peer.On("C32066", {Angle_Frame(horizontal)});
     peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
   }
-  QByteArray Hand_Shake() const { return Gpt800LinkRequest + Gpt800Ack; }
+  QByteArray Hand_Shake() const { return Gpt800LinkRequest + CrLf + Gpt800Ack + CrLf; }
   QStringList Calls_Starting(const QString& prefix) const {
     QStringList found;
     for (const QString& c : host.calls)
@@ -117,7 +117,7 @@ TEST_F(OneMan, SessionConnectBacksightWithZeroSetAndRestart) {
   // measuring mode, HV tracking, power query.
   Run_Gpt800_Setup_Step(host);
   EXPECT_EQ(Sent(), Hand_Shake() + Stop + Gpt800_Frame(Gpt800_Tracking_Setup_Text()) + Gpt800_Frame("ZP1+00") +
-                        Fine_Mode + QByteArray("F125112\x03\r\n") + Power_Query + Gpt800Ack);
+                        Fine_Mode + QByteArray("F125112\x03\r\n") + Power_Query + Gpt800Ack + CrLf);
   EXPECT_EQ(Gpt800Step, 1);
   EXPECT_EQ(host.cmdSetuzoku().Text(), QStringLiteral("ＢＳ(F6)"));
   EXPECT_EQ(host.LblPower().Text(), QStringLiteral("H I"));
@@ -186,7 +186,7 @@ TEST_F(OneMan, SilentInstrumentLeavesStepZero) {
   EXPECT_EQ(TrackingPaused, -1);
   const QByteArray sent = Sent();
   EXPECT_GE(sent.count(Gpt800LinkRequest), 2);
-  EXPECT_EQ(sent.count(Gpt800LinkRequest) * Gpt800LinkRequest.size(), sent.size());  // no command followed
+  EXPECT_EQ(sent.count(Gpt800LinkRequest + CrLf) * (Gpt800LinkRequest.size() + 2), sent.size());  // no command followed
 }
 
 // Without the zero set by command the user confirms that the circle was
@@ -306,8 +306,9 @@ TEST_F(OneMan, PowerLabelClick) {
     int boxes;
   } cases[] = {
       // Link closed: opened for the hand-shake, the query and the question, closed again.
-      {false, AnsYes, "", Gpt800LinkRequest + Gpt800Ack + Power_Query + Gpt800Ack + "\x02I0172\x03\r\n", "LO", 1},
-      {false, AnsNo, "", Gpt800LinkRequest + Gpt800Ack + Power_Query + Gpt800Ack, "H I", 1},
+      {false, AnsYes, "",
+       Gpt800LinkRequest + CrLf + Gpt800Ack + CrLf + Power_Query + Gpt800Ack + CrLf + "\x02I0172\x03\r\n", "LO", 1},
+      {false, AnsNo, "", Gpt800LinkRequest + CrLf + Gpt800Ack + CrLf + Power_Query + Gpt800Ack + CrLf, "H I", 1},
       // Link open: switched at once by the caption.
       {true, AnsYes, "LO", QByteArray("\x02I0071\x03\r\n"), "H I", 0},
   };

@@ -92,6 +92,68 @@ TEST_F(Gsi_Link, RepliesParsed) {
   EXPECT_TRUE(Sent().endsWith("GET/M/WI21/WI22\r\n"));
 }
 
+TEST_F(Gsi_Link, ErrorsWhileNothingIsAwaitedAreDropped) {
+  for (const char* line : {"@E112\r\n", "@W127\r\n", "@W100\r\n"}) {
+    SCOPED_TRACE(line);
+    host.timer.enabled = false;
+    CommRxBuffer = line;
+    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 0);
+    EXPECT_TRUE(msgs.Texts().isEmpty());
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_FALSE(host.timer.enabled);
+  }
+  // An acknowledgement of a command that awaits nothing is used up silently.
+  TsPendingCommand = 0;
+  CommRxBuffer = "?\r\n";
+  EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 2);
+  EXPECT_TRUE(Sent().isEmpty());
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+}
+
+TEST_F(Gsi_Link, DataLinesByPendingRequest) {
+  // "keep" marks an out text the parser must leave as it was; nullptr, one
+  // a failed line may have filled (only a complete reply's texts are used).
+  struct {
+    Byte pending;
+    const char* line;
+    Integer result;
+    const char* h;
+    const char* v;
+    const char* d;
+    size_t beeps;
+  } cases[] = {
+      {3, Data_Line.constData(), -1, "123.4532", "90.1234", "12.345", 0},
+      {4, Data_Line.constData(), -1, "123.4532", "90.1234", "keep", 0},
+      {3, "21.104+35959596 22.104+09012344 31..00+00012345\r\n", -1, "0.0000", "90.1234", "12.345", 0},
+      {3, "21.104+12345318 22.104+09012344\r\n", 0, nullptr, nullptr, "keep", 1},
+      {3, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "keep", 1},
+      {4, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "keep", 1},
+      {3, "31..00+00012345\r\n", 0, "keep", "keep", "keep", 0},  // no word 21: dropped silently
+      {4, "31..00+00012345\r\n", 0, "keep", "keep", "keep", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.pending) << " " << c.line);
+    sounds.played.clear();
+    TsReplyCount = 0;
+    TsPendingCommand = c.pending;
+    host.timer.enabled = true;
+    h = v = d = "keep";
+    CommRxBuffer = c.line;
+    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), c.result);
+    if (c.h) {
+      EXPECT_EQ(h, c.h);
+    }
+    if (c.v) {
+      EXPECT_EQ(v, c.v);
+    }
+    EXPECT_EQ(d, c.d);
+    EXPECT_EQ(sounds.played.size(), c.beeps);
+    EXPECT_EQ(TsReplyCount, c.result == -1 ? 1 : 0);
+    EXPECT_FALSE(host.timer.enabled);
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+  }
+}
+
 TEST_F(Gsi_Link, TargetHeightTakesEightDigits) {
   TsUseStakeoutOrOutput = 1;
   WorkMode = 1;
@@ -121,6 +183,134 @@ TEST_F(Gsi_Link, TargetListAndQuery) {
   EXPECT_EQ(Leica_Target_Name(3), "360°");
   EXPECT_EQ(Leica_Target_Name(12), " 12");
   AppFolder = saved;
+}
+
+TEST_F(Gsi_Link, TargetFromListWithoutTheEntry) {
+  QTemporaryDir folder;
+  const QString saved = AppFolder;
+  AppFolder = folder.path();
+  peer.On("CONF/130\r\n", {QByteArray("?\r\n"), QByteArray("0130/0003\r\n")});
+  // No file: nothing at all.
+  Set_Leica_Target_From_List(host, 1);
+  EXPECT_TRUE(Sent().isEmpty());
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  // A file without that entry sets nothing but still shows the instrument's type.
+  QFile f(folder.path() + "/LicaTarget.txt");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("no comma line\r\n");
+  f.close();
+  Set_Leica_Target_From_List(host, 1);
+  EXPECT_EQ(Sent(), "CONF/130\r\n");
+  EXPECT_EQ(LeicaTargetCode, 3);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("現在のターゲット： 360°\r\n")});
+  AppFolder = saved;
+}
+
+TEST_F(Gsi_Link, Tps1100MotorSetUp) {
+  TsModel = 6;
+  LeicaIsTps1100 = 1;
+  GsiAccessWord = "ABCDEFGH";
+  struct {
+    Byte motor;
+    Integer mode;
+    Integer work;
+    Byte radial;
+    Byte stakeout;
+    const char* sent;
+  } cases[] = {
+      {0, 0, 1, 0, 0, "SET/178/0\r\nSET/179/0\r\n"},
+      {1, 0, 1, 0, 2, "ABCDEFGH\r\nSET/178/0\r\nSET/179/1\r\n"},
+      {1, 3, 1, 1, 2, "SET/161/0\r\nSET/179/0\r\nSET/178/1\r\n"},
+      {1, 2, 1, 1, 2, "ABCDEFGH\r\nSET/179/0\r\nSET/178/0\r\n"},
+      {1, 4, 1, 2, 0, "SET/178/0\r\nSET/179/0\r\n"},
+      {1, 4, 2, 2, 0, "SET/178/0\r\nSET/179/1\r\n"},  // stake-out takes its own setting
+      {1, 0, 3, 0, 0, ""},                                // not a work mode with the motor
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.motor) << " " << c.mode << " " << c.work);
+    LeicaMotorOption = c.motor;
+    WorkMode = c.work;
+    TrackModeRadial = c.radial;
+    TrackModeStakeout = c.stakeout;
+    Set_Tps1100_Mode(host, host.comm, c.mode);
+    EXPECT_EQ(Sent(), c.sent);
+  }
+  TsModel = 3;
+  Set_Tps1100_Mode(host, host.comm, 0);
+  EXPECT_TRUE(Sent().isEmpty());
+  LeicaIsTps1100 = 0, LeicaMotorOption = 0, WorkMode = 0, TrackModeRadial = 0, TrackModeStakeout = 0;
+}
+
+TEST_F(Gsi_Link, LockWaitVerdicts) {
+  WorkMode = 1;
+  struct {
+    Byte radial;
+    std::vector<QByteArray> answers;  // one per "CONF/177", in order
+    const char* message;               // nullptr: the time limit ends the wait silently
+    int requests;
+  } cases[] = {
+      {0, {"0177/0000\r\n"}, "ロストしました。", 1},
+      {1, {"0177/0000\r\n"}, "ミラーをロックしました。", 1},
+      {0, {"0177/0001\r\n"}, "ミラーをロックしました。", 1},
+      {0, {"0177/0002\r\n", "0177/0001\r\n"}, "ミラーをロックしました。", 2},
+      {0, {}, nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.requests);
+    peer.Clear_Rules();
+    for (const QByteArray& a : c.answers) peer.On("CONF/177\r\n", {a}, 1);
+    msgs.boxes.clear();
+    sounds.played.clear();
+    TrackModeRadial = c.radial;
+    const std::int64_t start = Tick_Ms();
+    Wait_Leica_Lock(host, 20);
+    EXPECT_EQ(msgs.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+    EXPECT_EQ(sounds.played.size(), c.message ? 1u : 0u);
+    EXPECT_EQ(Sent().count("CONF/177\r\n"), c.requests);
+    EXPECT_FALSE(host.lbl_max.visible);
+    EXPECT_EQ(host.lbl_max.text, QStringLiteral("　測　定　中"));
+    EXPECT_EQ(host.comm.RThreshold(), 1);
+    if (!c.message) {
+      EXPECT_LE(Tick_Ms() - start, 20000 + TsWaitMs + 1000);
+    }
+  }
+  // The search command asks for the verdict at once.
+  peer.Clear_Rules();
+  peer.On("CONF/177\r\n", {QByteArray("0177/0001\r\n")});
+  Send_Leica_Gsi_Command(host, 12, {});
+  EXPECT_EQ(Sent(), "POSIT/S/10/10\r\nCONF/177\r\n");
+  EXPECT_EQ(TsPendingCommand, 0);
+  EXPECT_FALSE(host.timer.enabled);
+  TrackModeRadial = 0;
+  WorkMode = 0;
+}
+
+TEST_F(Gsi_Link, TurnZenithFromTheHeights) {
+  StakeoutTurnHorizontalOnly = 0;
+  StakeAngleUnit = 0;
+  StationIndex = 1;
+  PointH[1] = 10;
+  PointH[2] = 12;
+  PointH[3] = -9999;
+  // dh = 12 - 10 + 1.5 - 1.5 = 2 over 20 m: zenith 84°17'21.9" rounds to 84°17'22".
+  struct { Long target; Double ih; const char* kyori; const char* text; } cases[] = {
+      {2, 1.5, "20", "POSIT/A/100.0000/84.1722"},
+      {MaxPoints + 1, 1.5, "20", "POSIT/A/100.0000/"},  // a target by coordinates has no height
+      {3, 1.5, "20", "POSIT/A/100.0000/"},
+      {2, 0, "20", "POSIT/A/100.0000/"},
+      {2, 1.5, "0", "POSIT/A/100.0000/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    TargetIndex = c.target;
+    KeptIH = KeptFH = c.ih;
+    host.kyori.text = c.kyori;
+    Send_Leica_Gsi_Command(host, 11, "100.0000");
+    EXPECT_EQ(Sent(), QByteArray(c.text) + "\r\n");
+  }
+  StationIndex = TargetIndex = 0;
+  KeptIH = KeptFH = 0;
+  PointH[1] = PointH[2] = PointH[3] = 0;
 }
 
 TEST_F(Gsi_Link, HorizontalTurnAimsANonprismSearch) {

@@ -116,9 +116,11 @@ TEST_F(Kvt_Log_Fixture, ResectionBlockWritesOnlyTheSightsTaken) {
   EXPECT_EQ(BacksightReading, 1.5);  // kept in the resection itself
   EXPECT_EQ(KvtSightNumber, 1);
 
-  // Both sights: the pattern says two.
+  // Both sights: the pattern says two, with one reading per sight whatever
+  // the readings setting of the observation.
   QFile::remove(WorkFilePath);
   WorkMode = 62;
+  Readings(3, 1, 12.345);
   KvtRecord2 = QStringLiteral("F,P2,,1.500,r9000,20.0000,90.0000,22.345,,,,000,");
   Write_Kvt_Resection_Records(host, QStringLiteral("NEW1"));
   const QStringList lines = Split_Lines(From_Cp932(Read_File_Bytes(WorkFilePath).value_or("")));

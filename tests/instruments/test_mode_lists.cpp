@@ -115,6 +115,36 @@ TEST_F(Mode_Link, Gpt800ChoiceRunsEvenWhenUnchanged) {
 }
 
 
+TEST_F(Mode_Link, Gpt800SequenceStopsAtTheFirstFailure) {
+  TsModel = 15;
+  WorkMode = 1;
+  Open_Link();
+  peer.On("N078", {Ack_Frame()});  // the distance mode is never acknowledged
+  Fill_Ts_Mode_List(host);
+  const QByteArray sent = Sent();
+  EXPECT_TRUE(sent.startsWith("N078\x03\r\nZB24030\x03\r\n")) << sent.constData();
+  EXPECT_FALSE(sent.contains("F115"));
+  EXPECT_TRUE(host.f5.text.isEmpty());
+  EXPECT_EQ(CancelFlag, 0);
+}
+
+// In these work modes the screen's list takes no choices: only the
+// highlight moves, nothing is sent, the peer is not told.
+TEST_F(Mode_Link, ChoiceIgnoredInWorkModesWithoutModes) {
+  TsModel = 15;
+  Open_Link();
+  peer.On("N078", {Ack_Frame()});
+  for (Integer work_mode : {5, 6, 59, 60}) {
+    SCOPED_TRACE(work_mode);
+    WorkMode = work_mode;
+    host.calls.clear();
+    Select_Ts_Mode(host, 2);
+    EXPECT_EQ(host.modes.index, 2);
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_TRUE(Lan_Indices().isEmpty());
+  }
+}
+
 TEST_F(Mode_Link, Gpt800LayoutByWorkMode) {
   TsModel = 15;
   struct { Integer work_mode; int width; bool power_shown; } cases[] = {{1, 900, true}, {2, 1000, false}, {61, 1000, false}};
@@ -236,6 +266,39 @@ TEST_F(Mode_Link, SrxChoiceOpensAndClosesTheLink) {
   EXPECT_EQ(host.modes.index, 1);
   EXPECT_EQ(msgs.Texts().size(), 1);
   EXPECT_TRUE(msgs.Texts().value(0).startsWith("Open Comm: "));
+}
+
+TEST_F(Mode_Link, SrxTrackingChoices) {
+  TsModel = 25;
+  WorkMode = 1;
+  BacksightDone = 1;
+  Open_Link();
+  Fill_Ts_Mode_List(host);
+  Sent();
+  peer.On("*ST0\r\n", {"\x06"});
+  peer.On("*R\r\n", {"\x06"});
+  peer.On("*/PA", {"\x06"});
+  peer.On("*TBON", {"\x06", "OK\r\n"});
+  peer.On("Xb\r\n", {"\x06"});
+  peer.On("*ST2\r\n", {"*ST2\r\n"});
+  TsTrackMode = 2;
+  VoiceGuideCount = 5;
+  Select_Ts_Mode(host, 9);  // 追尾開始: the running tracking is stopped first
+  const QByteArray sent = Sent();
+  EXPECT_TRUE(sent.startsWith("*ST0\r\n*ST0\r\n*R\r\n*/PA")) << sent.constData();
+  EXPECT_TRUE(sent.contains("*TBON")) << sent.constData();
+  EXPECT_EQ(TsTrackMode, 1);
+  EXPECT_EQ(VoiceGuideCount, 0);
+  EXPECT_EQ(host.modes.index, 3);
+  EXPECT_TRUE(host.comm.PortOpen());  // a link the choice did not open stays open
+  Select_Ts_Mode(host, 10);  // 追尾測距
+  EXPECT_TRUE(Sent().contains("Xb\r\n"));
+  EXPECT_EQ(TsTrackMode, 2);
+  EXPECT_EQ(host.f5.text, "停止");
+  Select_Ts_Mode(host, 11);  // 追尾停止
+  EXPECT_TRUE(Sent().startsWith("*ST0\r\n"));
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_EQ(host.modes.index, 3);
 }
 
 TEST_F(Mode_Link, NonprismEntriesByModel) {

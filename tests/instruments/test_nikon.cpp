@@ -80,6 +80,34 @@ TEST_F(Nikon_Link, BadCheckResendsTwiceThenGivesUp) {
   EXPECT_TRUE(TsSlopeDistText.isEmpty());
 }
 
+TEST_F(Nikon_Link, RefusalsAndBadChecksOfEveryDataFrame) {
+  const QByteArray refusal("\x01" "TC\x0f" "F\x04\r\n");
+  struct { Byte pending; QByteArray frame; const char* resent; } cases[] = {
+      {1, refusal, "$DON"},
+      {8, Tc(" VA 009015300", false), "?VAN"},
+      {9, Tc(" HA 012345000", false), "?HAN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resent);
+    msgs.boxes.clear();
+    BacksightDone = 1;
+    host.f5.enabled = false;
+    Send_Nikon_Command(host, c.pending);
+    Sent();
+    for (int i = 0; i < 3; ++i) {
+      CommRxBuffer = c.frame;
+      QString h, v, d;
+      EXPECT_EQ(Parse_Nikon_Reply(host, 0, h, v, d), 0);
+    }
+    EXPECT_EQ(Sent(), Ct(c.resent) + Ct(c.resent) + QByteArray("\x01" "CT\x0f" "F\x04\r\n"));
+    EXPECT_EQ(TsPendingCommand, 0);
+    EXPECT_EQ(TsResendCount, 0);
+    EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("データエラーです。")});
+    EXPECT_TRUE(host.f5.enabled);  // the register button is free again
+  }
+  BacksightDone = 0;
+}
+
 TEST_F(Nikon_Link, AcknowledgementsAndIncompleteLines) {
   QString h, v, d;
   // An acknowledgement with nothing pending only stops the reply timer.

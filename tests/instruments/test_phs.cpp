@@ -70,6 +70,22 @@ TEST_F(Phs, CardModelChoosesTheRegisterAndAnEmptyNumberDialsZero) {
   EXPECT_EQ(host.comm.RThreshold(), 0);
 }
 
+// The kept text may come from the settings file: only digits reach the modem.
+TEST_F(Phs, DialCommandCarriesOnlyDigits) {
+  const struct { const char* text; Integer number; QByteArray command; } rows[] = {
+      {"0042", 42, "ATD0042#32"},
+      {"", 17, "ATD17#32"},
+      {"12;H", 12, "ATD12#32"},
+      {"5\r\nATH", 0, "ATD0#32"},
+      {"\xef\xbc\x91", 0, "ATD0#32"},   // a full-width digit
+  };
+  for (const auto& r : rows) {
+    PinDialText = QString::fromUtf8(r.text);
+    PinDialNumber = r.number;
+    EXPECT_EQ(Pin_Dial_Command(), r.command) << r.text;
+  }
+}
+
 TEST_F(Phs, SilentQuietAndEchoCommandsDoNotStopTheDial) {
   for (const char* c : {"AT#SY1=TRS\r\n", "ATS15=5\r\n"}) peer.On(c, {"OK\r\n"});
   peer.On("#32\r\n", {"CONNECT\r\n"});

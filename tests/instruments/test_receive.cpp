@@ -96,6 +96,54 @@ TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
   EXPECT_EQ(CommRxBuffer.back(), 'y');
 }
 
+// The dispatcher by the parser's result: a reading (-1, flag 0), a reply
+// that is not the awaited one (2 gives 0), an error the parser reported (0
+// gives -1 with flag 1). The TPS1200's own GSI block, while stake-out tracks
+// and F7 is enabled, is read as GSI, gives its copy to the target-height
+// reader and is answered with GSI 8; otherwise the GeoCOM parser reads it.
+TEST_F(Receive, DispatcherMapsTheParsersResults) {
+  Builder_Recorder builders;
+  QByteArray copy;
+  hooks::Read_Gsi_Target_Height = [&](InstrumentHost&, const QByteArray& reply) { copy = reply; };
+  const QByteArray data("21.104+12345318 22.104+09012344 31..00+00012345 \r\n");
+  struct Case {
+    const char* what;
+    int model;
+    Byte pending;
+    Byte stake_tracking;
+    QByteArray reply;
+    Integer result;
+    Byte flag;
+    const char* distance;
+    QStringList commands;
+  } cases[] = {
+      {"GSI reading", 3, 3, 0, data, -1, 0, "12.345", {}},
+      {"GSI reply not awaited", 3, 2, 0, "?\r\n", 0, 0, "", {}},
+      {"GSI error", 6, 3, 0, "@E112\r\n", -1, 1, "", {}},
+      {"TPS1200 GSI block", 27, 0, 1, data, -1, 0, "12.345", {QStringLiteral("GSI 8")}},
+      {"TPS1200 GeoCOM reply", 27, 0, 0, "%R1P,0,0:0\r\n", -1, 1, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TsModel = static_cast<Byte>(c.model);
+    TsPendingCommand = c.pending;
+    TrackModeStakeout = c.stake_tracking;
+    host.f7.enabled = true;
+    host.timer.enabled = true;
+    copy.clear();
+    builders.Take();
+    CommRxBuffer = c.reply;
+    Byte flag = 9;
+    QString h, v, d;
+    EXPECT_EQ(Parse_Ts_Reply(host, flag, static_cast<int>(c.reply.indexOf('\r')), h, v, d, 0), c.result);
+    EXPECT_EQ(flag, c.flag);
+    EXPECT_EQ(d, QString::fromLatin1(c.distance));
+    EXPECT_EQ(builders.Take(), c.commands);
+    EXPECT_EQ(copy, c.stake_tracking == 1 ? c.reply : QByteArray());
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+  }
+}
+
 TEST_F(Receive, TheReceiveEventRoutesByModelAndMode) {
   // The one-man instrument in the field work modes has its own receiver.
   TsModel = 15;

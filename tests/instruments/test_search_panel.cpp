@@ -140,6 +140,28 @@ TEST_F(Panel_Link, TopconSearchWaitsForReadyAndReportsTheLock) {
   panel.Search(host);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("自動視準 エラー GPT")});
   EXPECT_TRUE(Sent().endsWith(Topcon_Frame("T30")));
+  // Ready with the automatic close: closing ends the search, so the laser
+  // pointer is not sent again to a closed panel's instrument.
+  peer.Clear_Rules();
+  peer.On(Topcon_Frame("PMS+000"), {ack});
+  peer.On(Topcon_Frame("Z10"), {ack});
+  peer.On(Topcon_Frame("AIM"), {ack});
+  peer.On(Topcon_Frame("TMS"), {ack, "TMS0000\x03\r\n"});
+  int pointer_sent = 0;
+  panel.apply_laser_pointer = [&] { ++pointer_sent; };
+  SearchAutoClose = 1;
+  msgs.boxes.clear();
+  panel.Search(host);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(pointer_sent, 0);
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  EXPECT_EQ(SearchStopRequest, 0);
+  EXPECT_EQ(panel.PanelBusy, 0);
+  // Without it the lock message comes and the laser pointer is sent again.
+  SearchAutoClose = 0;
+  panel.Search(host);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(pointer_sent, 1);
 }
 
 TEST_F(Panel_Link, SrxSearchLockAndRefusal) {
@@ -147,9 +169,12 @@ TEST_F(Panel_Link, SrxSearchLockAndRefusal) {
   peer.On("*/PA", {"\x06"});
   peer.On("*SJ000000", {"\x06", "OK\r\n"}, 1);
   SearchAutoClose = 1;
+  VoiceGuideOn = 1;  // each sound by its own file
   panel.Search(host);
+  VoiceGuideOn = 0;
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(msgs.Texts().isEmpty());
+  EXPECT_EQ(Sounds_Played().back(), QStringLiteral("lock2.wav"));  // the close ended the search
   Sent();
   peer.On("*SJ000000", {"\x05"});
   peer.On("*R\r\n", {"\x06"});

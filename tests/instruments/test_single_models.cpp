@@ -76,6 +76,17 @@ TEST_F(Single_Models, Dr5600CommandsAndReply) {
   StationIndex = 0;
   Send_5600dr_Command(host, 10, "123.4500");
   EXPECT_EQ(Sent(), "WG,27=123.4500\r\nWS=PH05V10\r\n");
+  // With both heights known: dh = 11 - 10 + target 2 - instrument 1 over 2 m gives zenith 45°.
+  const Double kept_h1 = PointH[1], kept_h2 = PointH[2];
+  StationIndex = 1; TargetIndex = 2;
+  PointH[1] = 10; PointH[2] = 11;
+  KeptFH = 2; KeptIH = 1;
+  host.kyori.text = "2";
+  Send_5600dr_Command(host, 10, "123.4500");
+  EXPECT_EQ(Sent(), "WG,27=123.4500\r\nWG,26=45.0000\r\nWS=PH05V10\r\n");
+  StationIndex = TargetIndex = 0;
+  KeptFH = KeptIH = 0;
+  PointH[1] = kept_h1; PointH[2] = kept_h2;
 
   CommRxBuffer = "000 7=123.4500\r\n8=90.1234\r\n9=12.345\r\n";
   EXPECT_EQ(Parse_5600dr_Reply(host, 0, h, v, d), -1);
@@ -109,6 +120,15 @@ TEST_F(Single_Models, LineFamiliesEndToEnd) {
   CommRxBuffer = "E-12\r\n";
   EXPECT_EQ(Parse_Teore_Reply(host, 0, h, v, d), 0);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("テオ・レ　エラー： E-12")});
+  // A field cut short by the end of the line keeps its previous text.
+  TsHorizontalText = "old";
+  CommRxBuffer = "VZ 0901235 HR12345\r\n";
+  EXPECT_EQ(Parse_Teore_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ(TsVerticalText, "90.1235");
+  EXPECT_EQ(TsHorizontalText, "old");
+  CommRxBuffer = "VZ 090\r\n";
+  EXPECT_EQ(Parse_Lts300_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ(TsVerticalText, "90.1235");
 }
 
 TEST_F(Single_Models, SimulatorPerModel) {

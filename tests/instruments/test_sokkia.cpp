@@ -98,8 +98,10 @@ TEST_F(Sokkia_Link, ChecksumOfSmallSumsHasALeadingZero) {
 TEST_F(Sokkia_Link, MeasurementEndToEndWholeAndSplit) {
   TsChecksumOn = 1;
   const QByteArray reply = "0012345 0901530 1234500 80\r\n";
+  // Whole, split, and with a stray second line in the same write, which
+  // must not become a second reading of the sight.
   const std::vector<std::vector<QByteArray>> deliveries = {
-      {reply}, {reply.left(3), reply.mid(3, 10), reply.mid(13, 13), reply.mid(26)}};
+      {reply}, {reply.left(3), reply.mid(3, 10), reply.mid(13, 13), reply.mid(26)}, {reply + reply}};
   for (const auto& pieces : deliveries) {
     peer.Clear_Rules();
     peer.On(Dc1, pieces, 1);
@@ -112,6 +114,7 @@ TEST_F(Sokkia_Link, MeasurementEndToEndWholeAndSplit) {
     ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
     EXPECT_EQ(host.measurements[0], (std::array<QString, 3>{"123.4500", "90.1530", "12.345"}));
     EXPECT_EQ(Sent(), Dc1 + Dc2);
+    EXPECT_EQ(host.measurements.size(), 1u);
     EXPECT_EQ(TsRequestState, 0);
     EXPECT_FALSE(host.timer.enabled);
     EXPECT_FALSE(host.lbl_max.visible);

@@ -213,6 +213,45 @@ TEST_F(Srx_Turn, StakeTargetWithZenithAndUnfinishedTurn) {
   EXPECT_TRUE(sent.endsWith("*R\r\n")) << sent.toStdString();
 }
 
+TEST_F(Srx_Turn, VerticalFieldOfAStakeTurn) {
+  host.ih.text = QStringLiteral("1.5");
+  host.fh.text = QStringLiteral("1.5");
+  host.kyori.text = QStringLiteral("20");
+  host.dh.text = QStringLiteral("10");
+  LatestVerticalText = QStringLiteral("90.0000");
+  LatestSlopeDistText = QStringLiteral("10.0");
+  struct Case {
+    const char* what;
+    Double target_h;      // -30 puts the zenith beyond 140 degrees
+    Byte horizontal_only, nonprism_ready;
+    int mode_index;       // 8 with the non-prism search on
+    const char* vertical; // start of the vertical field
+    bool read_vertical;   // the present elevation was asked for
+    Byte search_on;
+  } cases[] = {
+      {"zenith beyond 140: present elevation", -30, 0, 0, 0, "VA0901", true, 0},
+      {"zenith beyond 140, search without a zenith: level", -30, 0, 0, 8, "VA0900000", false, 0},
+      {"zenith beyond 140, search zenith", -30, 0, 1, 8, "VA094", false, 1},
+      {"horizontal only: present elevation", 12, 1, 0, 0, "VA0901", true, 0},
+  };
+  NonPrismSearchMax = 3;
+  peer.On("*/PA", {"\x06"});
+  peer.On(QByteArray("\0\r\n", 3), {"0012345 0901530 1234500 80\r\n"});
+  peer.On("*DHA", {"\x06", "OK\r\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StakeoutTurnHorizontalOnly = c.horizontal_only;
+    NonPrismZenithReady = c.nonprism_ready;
+    NonPrismSearchOn = 0;
+    host.modes.index = c.mode_index;
+    Turn_Srx_To_Point(host, 1, 0, 20, c.target_h, 1);
+    const QByteArray sent = Sent();
+    EXPECT_TRUE(sent.contains("*DHA0900000" + QByteArray(c.vertical))) << sent.toStdString();
+    EXPECT_EQ(sent.contains(QByteArray("\0\r\n", 3)), c.read_vertical) << sent.toStdString();
+    EXPECT_EQ(NonPrismSearchOn, c.search_on);
+  }
+}
+
 TEST_F(Srx_Link, TrackingOnOnlyWhenAccepted) {
   peer.On("*/PA", {"\x05"});
   Control_Srx_Tracking(host, 2);

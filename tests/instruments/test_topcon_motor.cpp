@@ -37,6 +37,71 @@ TEST(Topcon_Motor_Text, FieldsOfTheCommands) {
   TsModel = 0;
 }
 
+TEST_F(Topcon_Motor_Link, CommandResultsByReply) {
+  const QByteArray answer("\x06\x03\r\n");
+  struct Case {
+    const char* what;
+    int code;
+    std::vector<QByteArray> reply;  // after the frame's answer; empty: the frame is not answered
+    Integer result;
+    QByteArray acked;               // what follows the frame(s) on the line
+    int frames;
+  } cases[] = {
+      {"status ready", 9, {answer, "TMS0000\r\n"}, -1, TopconAckCrLf, 1},
+      {"status busy", 9, {answer, "TMS0001\r\n"}, 2, TopconAckCrLf, 1},
+      {"status error", 9, {answer, "TMS8004\r\n"}, 0, TopconAckCrLf, 1},
+      {"status in pieces", 9, {answer, "TMS00", "00\r\n"}, -1, TopconAckCrLf, 1},
+      {"status missing", 9, {answer}, 2, "", 1},
+      {"prism constant in pieces", 17, {answer, "PMR-3", "00\x03\r\n"}, 2, TopconAckCrLf, 1},
+      {"face change failed", 12, {answer, "TMS0003\r\n"}, 0, TopconAckCrLf, 1},
+      {"motion end missing", 12, {answer}, 0, "", 1},
+      {"answer only", 0, {answer}, -1, "", 1},
+      {"never answered", 0, {}, 0, "", 3},
+      {"no command", 2, {}, 0, "", 0},
+      {"past the table", 29, {}, 0, "", 0},
+  };
+  peer.Set_Gap_Ms(15);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.Clear_Rules();
+    const QByteArray frame = Topcon_Frame(Topcon_Motor_Text(c.code, 0, 0));
+    if (!c.reply.empty()) peer.On(frame, c.reply, 1);
+    PrismConstantMm = 0;
+    TsWaitState = 1;
+    host.timer.Set_Enabled(true);
+    EXPECT_EQ(Send_Topcon_Motor_Command(host, c.code), c.result);
+    ASSERT_TRUE(peer.Wait_Idle());
+    EXPECT_NEAR(PrismConstantMm, c.code == 17 ? -30 : 0, 1e-9);
+    QByteArray expected;
+    for (int i = 0; i < c.frames; ++i) expected += frame;
+    EXPECT_EQ(Sent(), expected + c.acked);
+    EXPECT_EQ(host.comm.RThreshold(), 1);
+    EXPECT_EQ(TsWaitState, 0);
+    EXPECT_FALSE(host.timer.Enabled());
+  }
+  PrismConstantMm = 0;
+  host.comm.Set_PortOpen(false);
+  EXPECT_EQ(Send_Topcon_Motor_Command(host, 9), 0);
+}
+
+TEST_F(Topcon_Motor_Link, ReadyPollsAndTextRetry) {
+  peer.On(Topcon_Frame("TMS"), {"\x06\x03\r\n", "TMS0001\r\n"});
+  SearchStopRequest = 1;
+  const auto start = Tick_Ms();
+  EXPECT_EQ(Wait_Topcon_Ready(host), 0);
+  EXPECT_GE(Tick_Ms() - start, 10 * 2000);
+  EXPECT_EQ(peer.Received().count(Topcon_Frame("TMS")), 10);
+  EXPECT_EQ(SearchStopRequest, 0);
+  EXPECT_EQ(Sounds_Played().size(), 2);  // the looping search sound and its end
+  // An unanswered text is sent three times, and the ACK still follows.
+  peer.Clear_Rules();
+  Sent();
+  TopconCrLf = 1;
+  Send_Topcon_Text_Retry(host.comm, "Z64088\x03", 1);
+  EXPECT_EQ(Sent(), QByteArray("Z64088\x03Z64088\x03Z64088\x03") + TopconAckCrLf);
+  TopconCrLf = 0;
+}
+
 TEST_F(Topcon_Motor_Link, TurnToPointWithAndWithoutZenith) {
   peer.On("Z10", {"\x06\x03\r\n"});
   peer.On("d", {"\x06\x03\r\n", "TMS0000\r\n"});
@@ -53,10 +118,13 @@ TEST_F(Topcon_Motor_Link, TurnToPointWithAndWithoutZenith) {
   // A zenith beyond 140 degrees is not sent.
   Turn_Topcon_To_Point(host, 1, 0, 20, -30, 5, 0);
   EXPECT_EQ(Sent(), Topcon_Frame("Z10") + Topcon_Frame("TCA+*******+0900000d") + TopconAckCrLf);
-  // A circle that read 30 degrees on the backsight.
+  // A circle that read 30 degrees on the backsight; no kept reading (-1) counts as 0.
   BacksightReading = std::numbers::pi / 6;
   Turn_Topcon_To_Point(host, 0, 0, 20, NoHeight, 30, 0);
   EXPECT_EQ(Sent(), Topcon_Frame("Z10") + Topcon_Frame("TLA+*******+1200000d") + TopconAckCrLf);
+  BacksightReading = -1;
+  Turn_Topcon_To_Point(host, 0, 0, 20, NoHeight, 30, 0);
+  EXPECT_EQ(Sent(), Topcon_Frame("Z10") + Topcon_Frame("TLA+*******+0900000d") + TopconAckCrLf);
   // A failed turn is shown.
   peer.Clear_Rules();
   peer.On("Z10", {"\x06\x03\r\n"});

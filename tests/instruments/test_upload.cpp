@@ -40,6 +40,15 @@ TEST_F(Upload_Link, SetUpSendsStationBacksightDirection) {
   TsChecksumOn = 1;
   EXPECT_EQ(Send_Ts_Point_Data(host, 0), -1);
   EXPECT_TRUE(Sent().startsWith("/Da 100.000,200.000,10.000,36\r\n"));
+
+  // 45°00'51.6" rounded to the 20-second unit carries into the minutes.
+  TsChecksumOn = 0;
+  const Byte kept_unit = StakeAngleUnit;
+  StakeAngleUnit = 3;
+  PointY[2] = 300.05;
+  EXPECT_EQ(Send_Ts_Point_Data(host, 0), -1);
+  EXPECT_TRUE(Sent().endsWith("/Dc 45.0100\r\n"));
+  StakeAngleUnit = kept_unit;
 }
 
 TEST_F(Upload_Link, UnacknowledgedBacksightStopsSetUp) {
@@ -77,6 +86,10 @@ TEST_F(Upload_Link, StakeoutValuesLine) {
   host.suihei.text = "12.3456"; host.verti.text = "90.0000"; host.kyori.text = "25.432";
   Send_Stakeout_Values(host);
   EXPECT_EQ(Sent(), QByteArray("^^^,12.3456,90.0000,25.432,\r\n"));
+  // The texts go out in the program's code page, as everything on the port.
+  host.suihei.text = QStringLiteral("右"); host.verti.text.clear(); host.kyori.text.clear();
+  Send_Stakeout_Values(host);
+  EXPECT_EQ(Sent(), QByteArray("^^^,\x89\x45,,,\r\n"));
 }
 
 }  // namespace
