@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -424,6 +425,22 @@ bool frmSerch::Form_KeyUp() {
 
 bool frmSerch::eventFilter(QObject* watched, QEvent* event) {
   const bool swallow_all = watched == Named("HScroll2");
+  // Every mouse button drives a jog button; the push button itself follows
+  // only the left one, so the others are taken here, press and release.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+    const auto* m = static_cast<QMouseEvent*>(event);
+    for (int d = 0; d < 4 && m->button() != Qt::LeftButton; ++d) {
+      if (watched != Named(Jog_Name(d).toLatin1().constData())) continue;
+      if (event->type() == QEvent::MouseButtonPress) {
+        PlayBeep(1);
+        Jog_Start(d);
+      } else {
+        Jog_Stop();
+        PlayBeep(1);
+      }
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (Form_KeyDown(k->key())) return true;

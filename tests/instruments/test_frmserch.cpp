@@ -42,9 +42,9 @@ struct Serch_Form : Link_Fixture {
     Show_frmSerch(host);
     EXPECT_EQ(shown, before + 1);  // the driver worked the panel
   }
-  static void Mouse(QWidget* w, QEvent::Type type) {
-    QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  static void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), button,
+                  type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
   }
   static void Key(QWidget* w, QEvent::Type type, int key, bool repeat = false) {
@@ -114,6 +114,13 @@ TEST_F(Serch_Form, JogButtonsAndArrowKeysWithTheMirrorSide) {
       EXPECT_EQ(Back_Color(b), 0xC0FFC0);
       EXPECT_EQ(Sent(), QByteArray(c.start) + "*R\r\n");
     }
+    // Any mouse button jogs, the right one as the left.
+    QWidget* up = Get<QWidget>(f, "CmdJog(3)");
+    Mouse(up, QEvent::MouseButtonPress, Qt::RightButton);
+    EXPECT_EQ(f.Jog().ActiveJogIndex(), 3);
+    Mouse(up, QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_EQ(f.Jog().ActiveJogIndex(), -1);
+    EXPECT_EQ(Sent(), QByteArray("*JH+00V-12\r\n*R\r\n"));
     // Arrow keys: the form takes them before the speed bar, which never moves;
     // a key repeat starts nothing more, the release stops.
     Tick(f, "Check3", false);
