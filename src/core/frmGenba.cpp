@@ -64,8 +64,11 @@ frmGenba::frmGenba(QWidget* parent) : Form_Dialog(QStringLiteral("frmGenba"), QS
   button("CmdDel", QStringLiteral("削除"), 1380, &frmGenba::CmdDel_Click);
   button("CmdDisp", QStringLiteral("確認"), 2040, &frmGenba::CmdDisp_Click);
   button("CmdNini", QStringLiteral("任意座標系"), 3720, &frmGenba::CmdNini_Click);
-  // Setting the current row, by the user or by the code, raises the row click.
-  connect(l1, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
+  // Setting the current row, by the user or by the code, raises the row click;
+  // emptying the list (which leaves no current row) does not.
+  connect(l1, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) List1_Click();
+  });
 }
 
 List_Row frmGenba::Row_Of(const QListWidgetItem* item) {
@@ -281,7 +284,16 @@ void frmGenba::CmdNini_Click() {
     PlayBeep(2);
     return;
   }
-  if (Edit_Genba_Local_Grid(row.name)) Form_Activate();
+  if (!Edit_Genba_Local_Grid(row.name)) return;
+  Form_Activate();
+  // The refill makes the open site's row current; the site just edited stays
+  // the chosen one, so that OK opens it and not the open site again.
+  QListWidget* l1 = Control<QListWidget>(this, QStringLiteral("List1"));
+  for (int i = 0; i < l1->count(); ++i)
+    if (l1->item(i)->data(NameRole).toString() == row.name) {
+      l1->setCurrentRow(i);
+      break;
+    }
 }
 
 void Show_frmGenba(QWidget* parent) {

@@ -1,5 +1,7 @@
 #include "core/frmJkansoku.h"
 
+#include <utility>
+
 #include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -224,10 +226,15 @@ frmJkansoku::frmJkansoku(QWidget* parent)
   QPushButton* ok = Add_Button(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 5760, 480, 1140, 480);
   connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
   connect(tabs_->bar(), &QTabBar::currentChanged, this, [this](int) { TabStrip1_Click(); });
-  connect(Control<QComboBox>(this, QStringLiteral("Combo1")), &QComboBox::currentIndexChanged, this,
-          [this](int) { Combo1_Click(); });
-  connect(Control<QComboBox>(this, QStringLiteral("Combo2")), &QComboBox::currentIndexChanged, this,
-          [this](int) { Combo2_Click(); });
+  // A pick raises the click even when it is the item already shown (the
+  // stored mode may lie beyond the list while item 3 is shown); a change of
+  // the index from code raises it too.
+  for (const auto& [name, click] : {std::pair{"Combo1", &frmJkansoku::Combo1_Click},
+                                    std::pair{"Combo2", &frmJkansoku::Combo2_Click}}) {
+    QComboBox* combo = Control<QComboBox>(this, QString::fromLatin1(name));
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, click](int) { (this->*click)(); });
+    connect(combo, &QComboBox::activated, this, [this, click](int) { (this->*click)(); });
+  }
   Install_Key_Filter(range, KeyDigits, [this] { Control<QWidget>(this, QStringLiteral("OKButton"))->setFocus(); });
   for (const Color_Box& b : ColorBoxes) {
     QWidget* w = Control<QWidget>(this, QString::fromLatin1(b.name));

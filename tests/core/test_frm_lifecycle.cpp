@@ -139,6 +139,30 @@ TEST_F(Frm_Lifecycle_Test, CreateRegisterSaveReopenAndDeleteASite) {
   EXPECT_EQ(GenbaName, QStringLiteral("現場B"));
 }
 
+TEST_F(Frm_Lifecycle_Test, RefillingTheSiteListAfterADeleteIsNoRowClick) {
+  // Emptying the list drops its current row; that is no click on an empty
+  // row, so no refusal sound, and the open site's row is current again.
+  Make_Site(QStringLiteral("A"), {});
+  Make_Site(QStringLiteral("B"), {});
+  GenbaDialogKind = 0;
+  msgs.answers = {AnsYes};
+  sounds.played.clear();
+  {
+    Drive_Forms drive([&](Form_Dialog& f) {
+      auto* list = Control<QListWidget>(&f, QStringLiteral("List1"));
+      list->setCurrentRow(Row_Named(list, QStringLiteral("A")));
+      Click(&f, "CmdDel");
+      EXPECT_EQ(Row_Named(list, QStringLiteral("A")), -1);
+      EXPECT_EQ(list->currentRow(), Row_Named(list, QStringLiteral("B")));
+      Click(&f, "cmdCancel");
+    });
+    Show_frmGenba();
+  }
+  EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("A")));
+  EXPECT_EQ(Count_Sound(26), 1);
+  EXPECT_EQ(Count_Sound(2), 0);
+}
+
 TEST_F(Frm_Lifecycle_Test, SiteNamesWithSeparatorsOpenTheirOwnFolder) {
   for (const char* name : {"a _b _c", "a _b", "a"}) {
     ASSERT_TRUE(Create_Genba(QString::fromUtf8(name), 9, 0));
@@ -420,6 +444,8 @@ TEST_F(Frm_Lifecycle_Test, LocalGridButtonLeavesTheOpenSiteAndTheDialog) {
     Click(&f, "CmdNini");
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(Control<QWidget>(&f, QStringLiteral("cmdCancel"))->isVisible());
+    // The edited site stays the chosen row: OK would open it, not the open site.
+    EXPECT_EQ(list->currentRow(), Row_Named(list, QStringLiteral("B")));
     Click(&f, "cmdCancel");
   });
   Show_frmGenba();

@@ -211,6 +211,9 @@ TEST_F(Frm_Settings_Test, SystemDialogCorrectsWhatItShows) {
   next_folder = tmp.path() + QStringLiteral("/other");
   Run([] { Show_frmSystem(); }, [](Form_Dialog& f) { Click(&f, "cmdDir1"); }, "cmdOK");
   EXPECT_EQ(DataFolder, tmp.path() + QStringLiteral("/other/"));
+  next_folder = QStringLiteral("/");  // the root already ends with "/"
+  Run([] { Show_frmSystem(); }, [](Form_Dialog& f) { Click(&f, "cmdDir1"); }, "cmdOK");
+  EXPECT_EQ(DataFolder, QStringLiteral("/"));
   DataFolder = tmp.path() + QStringLiteral("/gone/");
   Run([] { Show_frmSystem(); }, {}, "cmdOK");
   EXPECT_EQ(DataFolder, QDir::currentPath() + QLatin1Char('/'));
@@ -304,6 +307,19 @@ TEST_F(Frm_Settings_Test, F9ModesAndCaptions) {
       nullptr);
   // Chosen on the tab: kept although the dialog was closed without OK.
   EXPECT_EQ(RadialF9Mode, 5);
+  EXPECT_EQ(StakeF9Mode, 2);
+  EXPECT_EQ(StakeF9Caption, QStringLiteral("10mm"));
+  // Picking the item already shown chooses it too.
+  RadialF9Caption.clear();
+  Run([] { Show_frmJkansoku(); },
+      [](Form_Dialog& f) {
+        In<QTabBar>(f, "TabStrip1")->setCurrentIndex(4);
+        QComboBox* radial = In<QComboBox>(f, "Combo1");
+        emit radial->activated(radial->currentIndex());
+      },
+      nullptr);
+  EXPECT_EQ(RadialF9Mode, 3);
+  EXPECT_EQ(RadialF9Caption, QStringLiteral("ﾝ1mm"));
   EXPECT_EQ(StakeF9Mode, 2);
   EXPECT_EQ(StakeF9Caption, QStringLiteral("10mm"));
   TsModel = 0;

@@ -1,5 +1,6 @@
 #include "core/PointList.h"
 
+#include <QCoreApplication>
 #include <array>
 
 #include "test_site_support.h"
@@ -135,6 +136,26 @@ TEST_F(PointList, OverwriteAllSkipsThePrompt) {
   EXPECT_TRUE(msgs.boxes.empty());
   EXPECT_EQ(index, 1);
   EXPECT_EQ(PointX[1], 4);
+}
+
+TEST_F(PointList, PendingEventsRunAfterTheDuplicateCheck) {
+  // Serial or socket input queued while the prompt is up is handled before
+  // Register_Point returns, whatever the answer and whether or not it asked.
+  Scripted_Messages msgs;
+  WorkMode = 2;
+  ASSERT_TRUE(Append_Point(1, QStringLiteral("A1"), 1, 1, 1, 0, 0));
+  const std::pair<Byte, MsgAnswer> cases[] = {{0, AnsNo}, {0, AnsYes}, {1, AnsYes}};
+  for (const auto& [overwrite_all, answer] : cases) {
+    OverwriteAll = overwrite_all;
+    msgs.answers = {answer};
+    int ran = 0;
+    QMetaObject::invokeMethod(qApp, [&] { ++ran; }, Qt::QueuedConnection);
+    Set_Current(QStringLiteral("A1"), 2, 2, 2);
+    Long index = -1;
+    Register_Point(1, index);
+    EXPECT_EQ(ran, 1) << int(overwrite_all) << " " << int(answer);
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(PointList, NamesThatOnlyLookAlikeAreDifferentPoints) {

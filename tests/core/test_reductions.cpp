@@ -171,3 +171,43 @@ TEST_F(Reductions, BacksightCheck) {
   EXPECT_FALSE(Check_Backsight_Distance("1.5", "1.2", "90", 100));
   EXPECT_TRUE(messages_.boxes.back().text.endsWith(QStringLiteral("m\r\n\r\n")));
 }
+
+TEST_F(Reductions, BacksightCheckLabelsAndMissingValues) {
+  Put_Point(1, 0, 0, 10);
+  Put_Point(2, 0, 100, 12);
+  StationIndex = 1;
+  BacksightIndex = 2;
+
+  // The plane labels follow the switch of the distance the work mode reduces.
+  const struct {
+    Integer mode;
+    Byte traverse, stake;
+    bool plane;
+  } labels[] = {
+      {1, 1, 0, true},  {1, 0, 1, false}, {2, 0, 1, true}, {61, 0, 1, true},
+      {2, 1, 0, false}, {3, 0, 1, false}, {3, 1, 1, false},
+  };
+  for (const auto& c : labels) {
+    WorkMode = c.mode;
+    TraverseDistCorrect = c.traverse;
+    StakeDistCorrect = c.stake;
+    EXPECT_FALSE(Check_Backsight_Distance("1.5", "1.2", "90", 100));
+    const QString& text = messages_.boxes.back().text;
+    EXPECT_EQ(text.contains(QStringLiteral("計算距離(平面)＝")), c.plane) << c.mode;
+    EXPECT_EQ(text.contains(QStringLiteral("観測距離(平面)＝")), c.plane) << c.mode;
+  }
+  TraverseDistCorrect = StakeDistCorrect = 0;
+  WorkMode = 1;
+
+  // An invalid zenith returns without a message.
+  const std::size_t shown = messages_.boxes.size();
+  EXPECT_FALSE(Check_Backsight_Distance("1.5", "1.2", "90.6", 100));
+  EXPECT_EQ(messages_.boxes.size(), shown);
+
+  // A station without a height shows -9999.000 and no height-difference line.
+  PointH[1] = NoHeight;
+  EXPECT_FALSE(Check_Backsight_Distance("1.5", "1.2", "90", 100));
+  const QString& text = messages_.boxes.back().text;
+  EXPECT_TRUE(text.contains(QStringLiteral("器械点標高　　 　 ＝ -9999.000\r\n"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("比高の較差")));
+}

@@ -225,4 +225,38 @@ TEST_F(CentreLine, PickingFillsLeftThenRight) {
   EXPECT_EQ(screen.Calls_Named("Draw_Point_Selection").size(), 2u);
 }
 
+TEST_F(CentreLine, PickingInTheHelmertModeFillsOneColumnAtATime) {
+  // Mode 56: sources go down column 1, targets down column 2, and the pair
+  // overlay is drawn after every pick without redrawing the plan.
+  Load_Points({{"A1", 0, 0}, {"A2", 100, 0}, {"B1", 10, 20}, {"B2", 110, 20}});
+  WorkMode = ModeHelmert;
+  SelectedCount = 0;
+  screen.cells.assign(2, std::vector<QString>(5));
+  struct Step {
+    Long point;
+    int at_row, at_col;   // where the pick is made
+    int row, col;         // where the cursor goes
+    int rows;             // grid rows afterwards
+  };
+  const Step steps[] = {{1, 1, 1, 2, 1, 3}, {2, 2, 1, 3, 1, 4}, {3, 1, 2, 2, 2, 4}, {4, 2, 2, 3, 2, 4}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.point);
+    screen.grid_row = s.at_row;
+    screen.grid_col = s.at_col;
+    StationIndex = s.point;
+    Put_Grid_Picked_Point(screen);
+    EXPECT_EQ(screen.grid_row, s.row);
+    EXPECT_EQ(screen.grid_col, s.col);
+    EXPECT_EQ(screen.Grid_Rows(), s.rows);
+    EXPECT_EQ(screen.grid_top_row, s.row - 1);
+  }
+  EXPECT_EQ(screen.cells[1], (std::vector<QString>{"", "A1", "B1", "1", "3"}));
+  EXPECT_EQ(screen.cells[2], (std::vector<QString>{"", "A2", "B2", "2", "4"}));
+  // One blue line per complete pair on the last pick, the plan itself untouched.
+  EXPECT_TRUE(screen.Calls_Named("Draw_Plan").empty());
+  const auto lines = screen.Calls_Named("Draw_Line_Clipped");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().colour, ColorBlue);
+}
+
 }  // namespace

@@ -90,13 +90,17 @@ TEST_F(Resection, NoStation) {
     Sights(c.d_a, c.d_b, c.angle);
     EXPECT_FALSE(Calc_Resection(screen, 0, 0)) << c.mode << c.d_a << c.d_b << c.angle;
   }
-  // Circles that do not meet leave the cleared point.
+  // Circles that do not meet leave the cleared point, with the mean height
+  // of the two sights already set.
   EXPECT_TRUE(sounds.played.empty());
   WorkMode = ModeResectionCircles;
+  HeightFromPointA = 12.345;
+  HeightFromPointB = 12.351;
   Sights("50", "50", "90");
   Calc_Resection(screen, 0, 0);
   EXPECT_EQ(CurPointX, 0);
   EXPECT_EQ(CurPointY, 0);
+  EXPECT_NEAR(CurPointH, 12.348, 1e-9);
 
   // A typed angle of 60 minutes sounds the alarm of the angle check.
   Sights("100", "100", "90.6");
