@@ -2,6 +2,8 @@
 // 2 due north, target 3 due east (90 degrees clockwise from the backsight).
 #pragma once
 
+#include <QString>
+
 #include "core/State.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
@@ -14,6 +16,18 @@ inline void Set_Up_Turn_Site() {
   PointX[3] = 0, PointY[3] = 20, PointH[3] = 12;
   StationIndex = 1, BacksightIndex = 2, TargetIndex = 3;
   BacksightReading = 0;
+}
+
+// The screen's fields of a non-prism search: heights 1.5 m, 20 m away,
+// 10 m down, and the last reading: `vertical` at 10 m slope distance.
+template <typename Host>
+void Set_Nonprism_Fields(Host& host, const char* vertical) {
+  host.ih.text = QStringLiteral("1.5");
+  host.fh.text = QStringLiteral("1.5");
+  host.kyori.text = QStringLiteral("20");
+  host.dh.text = QStringLiteral("10");
+  LatestVerticalText = QString::fromLatin1(vertical);
+  LatestSlopeDistText = QStringLiteral("10.0");
 }
 
 inline void Clear_Turn_Site() {

@@ -214,12 +214,7 @@ TEST_F(Srx_Turn, StakeTargetWithZenithAndUnfinishedTurn) {
 }
 
 TEST_F(Srx_Turn, VerticalFieldOfAStakeTurn) {
-  host.ih.text = QStringLiteral("1.5");
-  host.fh.text = QStringLiteral("1.5");
-  host.kyori.text = QStringLiteral("20");
-  host.dh.text = QStringLiteral("10");
-  LatestVerticalText = QStringLiteral("90.0000");
-  LatestSlopeDistText = QStringLiteral("10.0");
+  Set_Nonprism_Fields(host, "90.0000");
   struct Case {
     const char* what;
     Double target_h;      // -30 puts the zenith beyond 140 degrees

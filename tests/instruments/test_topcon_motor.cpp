@@ -139,12 +139,7 @@ TEST_F(Topcon_Motor_Link, TurnToPointWithAndWithoutZenith) {
 }
 
 TEST_F(Topcon_Motor_Link, NonPrismZenith) {
-  host.ih.text = QStringLiteral("1.5");
-  host.fh.text = QStringLiteral("1.5");
-  host.kyori.text = QStringLiteral("20");
-  host.dh.text = QStringLiteral("10");
-  LatestVerticalText = QStringLiteral("95.0000");
-  LatestSlopeDistText = QStringLiteral("10.0");
+  Set_Nonprism_Fields(host, "95.0000");
   EXPECT_EQ(Calc_Nonprism_Zenith(host), 90);  // not ready
   NonPrismZenithReady = 1;
   const Double m = 10 * std::cos(Convert_Dms_To_Rad(95));
