@@ -95,8 +95,8 @@ inline Byte StakeNameAffixAfter = 0;  // line(s) 82
 inline QString StakeNameAffix;  // line(s) 83
 inline Byte PdaKind = 0;  // line(s) 84
 inline Byte TrackingIndicatorOn = 0;  // line(s) 85
-inline Integer SearchRangeHDeg = 0;  // line(s) 86, 87
-inline Integer SearchRangeVDeg = 0;  // line(s) 86, 87
+inline Integer SearchRangeHDeg = 10;  // line(s) 86, 87; 10 degrees until a settings file says otherwise
+inline Integer SearchRangeVDeg = 10;  // line(s) 86, 87
 inline Integer Gpt800PrismConstant = 0;  // line(s) 88
 inline Byte GuideMirrorOn = 0;  // line(s) 89
 inline Byte LanEnabled = 0;  // line(s) 90-92

@@ -119,8 +119,8 @@ const Settings_Line Table[] = {
     { 83, &StakeNameAffix,             W::Text,    R::Trim,             Empty_To(u"A")},
     { 84, &PdaKind,                    W::Byte,    R::Byte,             {}},
     { 85, &TrackingIndicatorOn,        W::Byte,    R::Byte,             {}},
-    { 86, &SearchRangeHDeg,            W::Integer, R::Integer,          {}},
-    { 87, &SearchRangeVDeg,            W::Integer, R::Integer,          {}},
+    { 86, &SearchRangeHDeg,            W::Integer, R::Integer,          Zero_To(10)},  // search ranges 10 degrees by default
+    { 87, &SearchRangeVDeg,            W::Integer, R::Integer,          Zero_To(10)},
     { 88, &Gpt800PrismConstant,        W::Integer, R::Integer,          {}},
     { 89, &GuideMirrorOn,              W::Byte,    R::Byte,             Above_One_To(1)},
     { 90, &LanEnabled,                 W::Byte,    R::Byte,             {}},

@@ -113,7 +113,11 @@ bool Split_Reply(const QByteArray& text, bool allow_q, QList<QByteArray>& fields
   if (cr >= 0) line.truncate(cr);
   fields = line.split(',');
   if (fields.size() < 3 || !fields[2].contains(':')) return false;
-  return_code = Parse_Integer(QString::fromLatin1(fields[2].mid(fields[2].indexOf(':') + 1)));
+  // The return code is a Long; one that is not a number is no valid reply
+  // (rather than being taken for success).
+  const auto rc = Parse_Long(QString::fromLatin1(fields[2].mid(fields[2].indexOf(':') + 1)));
+  if (!rc) return false;
+  return_code = *rc;
   return true;
 }
 
@@ -145,8 +149,9 @@ std::optional<Double> Stake_Vertical(InstrumentHost& host) {
     }
     return Current_Vertical(host);
   }
-  const Double hs = PointH[StationIndex];
-  const Double ht = TargetIndex == MaxPoints + 1 || TargetIndex <= 0 ? NoHeight : PointH[TargetIndex];
+  auto height = [](Long i) { return i >= 0 && i < static_cast<Long>(PointH.size()) ? PointH[i] : NoHeight; };
+  const Double hs = height(StationIndex);
+  const Double ht = TargetIndex == MaxPoints + 1 || TargetIndex <= 0 ? NoHeight : height(TargetIndex);
   if (hs == NoHeight || ht == NoHeight || (KeptIH == 0 && KeptFH == 0)) return Current_Vertical(host);
   const Double dh = ht - hs + KeptFH - KeptIH;
   const Double d = Parse_Double(host.txtKyori().Text());

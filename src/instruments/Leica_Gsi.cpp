@@ -75,6 +75,13 @@ QString Distance_Text(const QByteArray& word) {
   }
 }
 
+// Position 6 of an angle word names its unit; 4 is 360° sexagesimal.
+bool Is_Sexagesimal_Word(const QByteArray& word) {
+  if (word.size() < 6) return true;
+  const char unit = word.at(5);
+  return unit < '0' || unit > '9' || unit == '4';
+}
+
 }  // namespace
 
 QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString& value) {
@@ -135,10 +142,8 @@ void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& valu
 }
 
 bool Gsi_Angle_Text(const QByteArray& word, QString& text) {
-  if (word.size() < 15) return false;
-  // Position 6 names the unit; only 360° sexagesimal (4) reads as dddmmsst.
-  const char unit = word.at(5);
-  if (unit >= '0' && unit <= '9' && unit != '4') return false;
+  // Only 360° sexagesimal words read as dddmmsst.
+  if (word.size() < 15 || !Is_Sexagesimal_Word(word)) return false;
   const Double dms = Parse_Double(QString::fromLatin1(word.mid(7, 8))) * 0.00001;
   const Double deg = Round_Angle_Unit(Convert_Dms_To_Rad(dms), 1);
   text = Format_Decimals(Convert_To_Dms(0, deg), 4);
@@ -206,8 +211,10 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
     auto piece = [&](int i) { return i < pieces.size() ? pieces[i] : QByteArray(); };
     ok = piece(1).startsWith("22");
     if (ok) {
-      unit_wrong = !Gsi_Angle_Text(piece(0), h) || !Gsi_Angle_Text(piece(1), v);
-      ok = !unit_wrong;
+      // Only a word whose unit digit names another angle unit asks the user
+      // to change the setting; a cut-off word is just an incomplete line.
+      unit_wrong = !Is_Sexagesimal_Word(piece(0)) || !Is_Sexagesimal_Word(piece(1));
+      ok = Gsi_Angle_Text(piece(0), h) && Gsi_Angle_Text(piece(1), v);
     }
     if (ok && TsPendingCommand != 4) {
       ok = piece(2).startsWith("31");

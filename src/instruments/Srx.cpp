@@ -242,7 +242,9 @@ bool Send_Srx_Text_Wait(const QByteArray& text, SerialPort& comm, int first_seco
       },
       Failure);
   if (verdict == Accepted && expected == "OK") {
-    QByteArray rest;
+    // A short action can end at once: an "OK" read together with the ACK
+    // belongs to the second wait and is kept for it.
+    QByteArray rest = got.mid(got.indexOf(ACK) + 1);
     const int done = Read_Port_Until(
         comm, rest, Tick_Ms(), second_seconds * 1000,
         [](const QByteArray& t) { return t.contains("OK\r\n") ? static_cast<int>(Accepted) : Keep_Reading; },
@@ -262,8 +264,10 @@ Integer Read_Srx_Target(InstrumentHost& host) {
   const int result = Read_Port_Until(
       comm, CommRxBuffer, Tick_Ms(), 5000,
       [](const QByteArray& t) {
+        // The target line itself must be complete; a line end before it
+        // does not finish the reply.
         const qsizetype at = t.indexOf("*PG");
-        if (at < 0 || !t.contains("\r\n")) return Keep_Reading;
+        if (at < 0 || t.indexOf("\r\n", at) < 0) return Keep_Reading;
         CommRxBuffer.remove(0, at);
         return -1;
       },

@@ -279,6 +279,8 @@ TEST_F(SettingsFile, MissingFileGivesEmptyTextsZerosAndTheCorrections) {
   EXPECT_EQ(TsWaitMs, 300);
   EXPECT_EQ(TransferWaitMs, 200);
   EXPECT_EQ(TurnWaitSeconds, 20);
+  EXPECT_EQ(SearchRangeHDeg, 10);  // a search of 0 degrees would find nothing
+  EXPECT_EQ(SearchRangeVDeg, 10);
   EXPECT_EQ(PickRadius, 10);
   EXPECT_EQ(VoiceNaviRange, 3);
   EXPECT_EQ(MarkerSize, 32);

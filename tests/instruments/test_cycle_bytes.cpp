@@ -270,6 +270,52 @@ TEST_F(Cycle_Bytes, PlainAndLevelTimeOuts) {
   EXPECT_TRUE(host.timer.enabled);
 }
 
+// What a time-out leaves behind: the request state reset, the buffer and
+// the port emptied, F5 back only after the backsight, and receive events
+// off, or as they were when they stay on between measurements.
+TEST_F(Cycle_Bytes, TimeOutResetsTheRequestAndTheReceiveEvents) {
+  struct Case {
+    Byte no_continuous;
+    Byte backsight;
+    int threshold_after;
+    bool f5_after;
+  } cases[] = {{0, 1, 0, true}, {1, 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.no_continuous);
+    TsModel = 11;
+    WorkMode = 2;
+    TsTimeoutIndex = 1;
+    TsNoContinuousMeasure = c.no_continuous;
+    BacksightDone = c.backsight;
+    Open_Link();
+    host.comm.Set_RThreshold(1);
+    host.f5.enabled = false;
+    host.lbl_max.visible = false;
+    host.timer.enabled = true;
+    CommRxBuffer = "partial";
+    TsWaitState = 0;
+    TsRequestState = 1;
+    TsWaitRetries = 3;
+    TsMeasurePhase = 2;
+    TsSendTime = Tick_Ms();
+    clock.Advance(5000);
+    Check_Ts_Timeout(host);
+    EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+    EXPECT_EQ(host.comm.RThreshold(), c.threshold_after);
+    EXPECT_EQ(host.f5.enabled, c.f5_after);
+    EXPECT_FALSE(host.timer.enabled);
+    EXPECT_FALSE(host.lbl_max.visible);
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+    EXPECT_EQ(TsRequestState, 0);
+    EXPECT_EQ(TsWaitRetries, 0);
+    EXPECT_EQ(TsMeasurePhase, 0);
+    msgs.boxes.clear();
+    host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+    builders.Install();
+  }
+}
+
 // The reply-timer interval and retry limit come from TsPara.qvn when the
 // observation screen sets the link up.
 TEST_F(Cycle_Bytes, LinkTimingFromTheTimingFile) {

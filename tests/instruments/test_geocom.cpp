@@ -94,6 +94,28 @@ TEST_F(GeoCom_Link, CycleParserTakesOnlyMeasurementReplies) {
   EXPECT_EQ(Parse_Tps1200_Reply(host, 0, h, v, d), 0);
   EXPECT_EQ(Sent(), QByteArray("%R1Q,17017:6\r\n"));
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("TPS1200エラー No= 8710")});
+  // A return code beyond 16 bits is still an error; one that is no number is
+  // not a reply at all, never a success with stale or odd values.
+  struct Odd {
+    const char* line;
+    const char* sent;
+    const char* message;
+  } odd[] = {{"%R1P,0,0:40000,1.5,1.5,12\r\n", "%R1Q,17017:6\r\n", "TPS1200エラー No= 40000"},
+             {"%R1P,0,0:x1,1.5,1.5,12\r\n", "", nullptr}};
+  for (const Odd& o : odd) {
+    SCOPED_TRACE(o.line);
+    msgs.boxes.clear();
+    TsPendingCommand = 1;
+    TsReplyCount = 0;
+    CommRxBuffer = o.line;
+    QString oh = "kept", ov = "kept", od = "kept";
+    EXPECT_EQ(Parse_Tps1200_Reply(host, 0, oh, ov, od), 0);
+    ASSERT_TRUE(peer.Wait_Idle());
+    EXPECT_EQ(Sent(), QByteArray(o.sent));
+    EXPECT_EQ(msgs.Texts(), o.message ? QStringList{QString::fromUtf8(o.message)} : QStringList());
+    EXPECT_EQ(oh + od, QStringLiteral("keptkept"));
+    EXPECT_EQ(TsReplyCount, 0);
+  }
 }
 
 TEST_F(GeoCom_Link, SynchronousWaitsSearchesAndLimits) {
@@ -184,6 +206,13 @@ TEST_F(GeoCom_Link, CycleRequestArmsTheTimer) {
   EXPECT_EQ(TsPendingCommand, 1);
   EXPECT_TRUE(host.timer.Enabled());
   EXPECT_EQ(TsSendTime, Tick_Ms());
+  // With the port closed nothing is sent and nothing changes.
+  host.Comm().Set_PortOpen(false);
+  Send_GeoCom_Command(host, 7, QString());
+  EXPECT_EQ(TsPendingCommand, 1);
+  EXPECT_TRUE(host.timer.Enabled());
+  Open_Link();
+  EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(GeoCom_Link, TurnToPointKeepsElevationAndOffersSearch) {
@@ -234,7 +263,15 @@ TEST_F(GeoCom_Link, StakeTurnZenithFromHeights) {
     Send_GeoCom_Command(host, 11, QStringLiteral("90.0000"));
     EXPECT_EQ(Sent(), "%R1Q,2107:1\r\n%R1Q,9027:1.5707963267949,1.5707963267949,0,0,0\r\n");
   }
-  KeptIH = 0;
+  // A station index outside the point list counts as a station without height.
+  const Long station = StationIndex;
+  StationIndex = PointSlots + 10;
+  host.kyori.text = QStringLiteral("20");
+  KeptIH = 1.5, KeptFH = 1.6;
+  Send_GeoCom_Command(host, 11, QStringLiteral("90.0000"));
+  EXPECT_EQ(Sent(), "%R1Q,2107:1\r\n%R1Q,9027:1.5707963267949,1.5707963267949,0,0,0\r\n");
+  StationIndex = station;
+  KeptIH = 0, KeptFH = 0;
 }
 
 TEST_F(GeoCom_Link, PrismListChoiceAndReadBack) {
@@ -256,6 +293,28 @@ TEST_F(GeoCom_Link, PrismListChoiceAndReadBack) {
   const QString shown = QStringLiteral("プリズムタイプ： 20  名称： MINI\r\n\r\nPPM： 3.5  定数： -30.0 です。");
   EXPECT_EQ(msgs.Texts(), QStringList{shown});
   EXPECT_EQ(book, QStringList{"997 " + shown});
+  // The other prism types: by type and name (9), by type alone (others).
+  struct Choice {
+    Integer entry;
+    const char* request;
+  } choices[] = {{1, "%R1Q,17008:0\r\n"}, {3, "%R1Q,17030:9,USER\r\n"}};
+  peer.On("%R1Q,17008:", {"%R1P,0,0:0\r\n"});
+  peer.On("%R1Q,17030:", {"%R1P,0,0:0\r\n"});
+  for (const Choice& c : choices) {
+    Select_Tps1200_Prism(host, c.entry);
+    EXPECT_EQ(Sent(), QByteArray(c.request) + "%R1Q,17031:\r\n%R1Q,2126:\r\n") << c.entry;
+  }
+  // The prism in use: its own caption, the ppm kept for the conditions, the
+  // buffer emptied.
+  msgs.boxes.clear();
+  CommRxBuffer = "stale";
+  ObsPpm.clear();
+  Send_GeoCom_Command(host, 47, QString());
+  EXPECT_EQ(Sent(), "%R1Q,17031:\r\n%R1Q,2126:\r\n");
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("現在のプリズムタイプ： 20  名称： MINI\r\n\r\nPPM： 3.5  定数： -30.0 です。")});
+  EXPECT_EQ(ObsPpm, QStringLiteral("3.5"));
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+  EXPECT_EQ(TsPendingCommand, 0);
   hooks::Write_Kirokubo = nullptr;
   AppFolder.clear();
 }

@@ -90,6 +90,25 @@ TEST_F(Gsi_Link, RepliesParsed) {
   CommRxBuffer = "?\r\n";
   EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 2);
   EXPECT_TRUE(Sent().endsWith("GET/M/WI21/WI22\r\n"));
+  // The acknowledgement of a distance mode pauses before the measurement
+  // request; the angle start's does not. Either request is awaited afresh.
+  struct { Byte pending; const char* request; bool pause; Byte next; } acks[] = {
+      {1, "GET/M/WI21/WI22/WI31\r\n", true, 3}, {27, "GET/M/WI21/WI22/WI31\r\n", true, 3},
+      {2, "GET/M/WI21/WI22\r\n", false, 4}};
+  for (const auto& a : acks) {
+    SCOPED_TRACE(int(a.pending));
+    TsPendingCommand = a.pending;
+    TsResendCount = 2;
+    host.timer.enabled = false;
+    CommRxBuffer = "?\r\n";
+    const std::int64_t start = Tick_Ms();
+    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 2);
+    EXPECT_EQ(Tick_Ms() - start >= TsWaitMs, a.pause);
+    EXPECT_EQ(Sent(), a.request);
+    EXPECT_EQ(TsPendingCommand, a.next);
+    EXPECT_EQ(TsResendCount, 0);
+    EXPECT_TRUE(host.timer.enabled);
+  }
 }
 
 TEST_F(Gsi_Link, ErrorsWhileNothingIsAwaitedAreDropped) {
@@ -130,6 +149,8 @@ TEST_F(Gsi_Link, DataLinesByPendingRequest) {
       {4, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "keep", 1},
       {3, "31..00+00012345\r\n", 0, "keep", "keep", "keep", 0},  // no word 21: dropped silently
       {4, "31..00+00012345\r\n", 0, "keep", "keep", "keep", 1},
+      {3, "21.104+1234 22.104+09012344 31..00+00012345\r\n", 0, nullptr, nullptr, "keep", 1},  // cut-off word
+      {4, "21.104+12345318 22.104\r\n", 0, nullptr, nullptr, "keep", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.pending) << " " << c.line);
@@ -148,6 +169,7 @@ TEST_F(Gsi_Link, DataLinesByPendingRequest) {
     }
     EXPECT_EQ(d, c.d);
     EXPECT_EQ(sounds.played.size(), c.beeps);
+    EXPECT_TRUE(msgs.Texts().isEmpty());  // all words are in degrees
     EXPECT_EQ(TsReplyCount, c.result == -1 ? 1 : 0);
     EXPECT_FALSE(host.timer.enabled);
     EXPECT_TRUE(CommRxBuffer.isEmpty());

@@ -324,5 +324,32 @@ TEST_F(Serial_Link, RequestOnTheMirrorSideAndAfterALostCarrier) {
   EXPECT_EQ(InstrumentOnline, 0);
 }
 
+// Resuming on a port whose present settings do not open falls back to the
+// link settings, silently: the first error is trapped.
+TEST_F(Serial_Link, ResumingFallsBackToTheLinkSettings) {
+  SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/ttyX"));
+  host.comm.Set_CommPort(2);
+  TsCommPort = 1;
+  EXPECT_EQ(Open_Ts_Link(host, host.comm, 2), -1);
+  EXPECT_TRUE(host.comm.PortOpen());
+  EXPECT_EQ(host.comm.CommPort(), 1);
+  EXPECT_EQ(InstrumentOnline, 1);
+  EXPECT_TRUE(msgs.boxes.empty());
+}
+
+// A port that fails when it is emptied before a request takes the link
+// offline: nothing is sent, no sound, no timer, no pending request.
+TEST_F(Serial_Link, RequestOnAFailingPortGoesOffline) {
+  InstrumentOnline = 1;  // online, but the port was never opened
+  CommRxBuffer = "old";
+  Request_Ts_Measurement(host);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("シリアルポート　エラーです。")});
+  EXPECT_EQ(InstrumentOnline, 0);
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_TRUE(Sounds_Played().isEmpty());
+  EXPECT_FALSE(host.timer.enabled);
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+}
+
 }  // namespace
 }  // namespace brolvex::test

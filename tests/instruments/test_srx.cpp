@@ -62,6 +62,7 @@ TEST_F(Srx_Link, RepliesByReplyMode) {
       {"NAK refuses the echo", 4, {"\x15"}, 0, 0, 1900},
       {"turn acknowledged and ended", 14, {"\x06", "OK\r\n"}, -1, 0, 19000},
       {"turn acknowledged, never ended", 14, {"\x06"}, 0, 20000, 20300},
+      {"turn ended in the read of its ACK", 14, {"\x06OK\r\n"}, -1, 0, 1900},
       {"past the table", 63, {}, -1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -84,19 +85,21 @@ TEST_F(Srx_Link, RepliesByReplyMode) {
 TEST_F(Srx_Link, TargetIsReadBackReportedAndRecorded) {
   struct Case {
     int code;
-    QByteArray target_reply;
+    std::vector<QByteArray> target_reply;  // in pieces as they arrive
     QString message;
     bool recorded;
   } cases[] = {
-      {38, "*PG 0,-30,58\r\n", QStringLiteral("プリズム -30mm 径58mm に設定しました。"), true},
-      {39, "*PG 0,-30,58\r\n", QStringLiteral("ターゲットの設定に失敗しました。"), false},
-      {51, "xx*PG 1,0,20\r\n", QStringLiteral("シート 0mm 径20mm です。"), true},
+      {38, {"*PG 0,-30,58\r\n"}, QStringLiteral("プリズム -30mm 径58mm に設定しました。"), true},
+      {39, {"*PG 0,-30,58\r\n"}, QStringLiteral("ターゲットの設定に失敗しました。"), false},
+      {51, {"xx*PG 1,0,20\r\n"}, QStringLiteral("シート 0mm 径20mm です。"), true},
+      // A line end before the target line does not end the reply half-way.
+      {55, {"OK\r\n*PG 0,-1", "7,24\r\n"}, QStringLiteral("プリズム -17mm 径24mm に設定しました。"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     peer.Clear_Rules();
     peer.On("*/PG", {"\x06"});
-    peer.On("*PG\r\n", {c.target_reply});
+    peer.On("*PG\r\n", c.target_reply);
     msgs.boxes.clear();
     record_book.clear();
     WorkMode = 2;
