@@ -2,6 +2,7 @@
 // program's serial port through a pseudo-terminal and over a loopback TCP
 // connection, the GU-BT1 set-up, the raw logs and the log replay.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTcpSocket>
@@ -82,6 +83,17 @@ QList<QByteArray> Log_Lines(const QString& path) {
   for (auto& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
+}
+// Lets events run until the raw log holds a sentence for each of `lines`
+// (bounded in real time), then gives the sentences logged.
+QList<QByteArray> Logged_Sentences(const QList<QByteArray>& lines, int max_ms) {
+  QElapsedTimer t;
+  t.start();
+  while (Log_Lines(WorkFilePath).size() < lines.size() + 1 && t.elapsed() < max_ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QList<QByteArray> logged = Log_Lines(WorkFilePath);
+  if (!logged.isEmpty()) logged.removeFirst();
+  return logged;
 }
 
 // The observation screen's serial port on a pseudo-terminal whose far end
@@ -250,11 +262,7 @@ TEST_F(Gps_Link, BurstOverTheSerialPortIsNotHeldBack) {
     EXPECT_TRUE(peer_.Wait_Idle());
   };
   peer_.Send({Stream(burst.mid(0, 1))});
-  EXPECT_TRUE(Pump_Until([&] { return Log_Lines(WorkFilePath).size() == burst.size() + 1; }, 20000))
-      << Log_Lines(WorkFilePath).size() - 1 << " of " << burst.size();
-  QList<QByteArray> logged = Log_Lines(WorkFilePath);
-  logged.removeFirst();
-  EXPECT_EQ(logged, burst);
+  EXPECT_EQ(Logged_Sentences(burst, 20000), burst);
 }
 
 // A receiver that mixes binary messages with its NMEA: every GGA sentence
@@ -268,10 +276,7 @@ TEST_F(Gps_Link, MixedBinaryRecordingOverTheSerialPort) {
   const QList<QByteArray> expected = Gga_With_Position(stream);
   ASSERT_GE(expected.size(), 20);
   peer_.Send(Pieces(stream, 509));
-  ASSERT_TRUE(Pump_Until([&] { return Read_All(WorkFilePath).endsWith(expected.last() + "\r\n"); }, 10000));
-  QList<QByteArray> logged = Log_Lines(WorkFilePath);
-  logged.removeFirst();
-  EXPECT_EQ(logged, expected);
+  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
 }
 
 // ---- The TCP receiver (kind 5).
@@ -288,6 +293,14 @@ class Gps_Tcp : public Gps_Link {
   bool Connect_Client(QTcpSocket& client) {
     client.connectToHost(QHostAddress::LocalHost, socket_.Local_Port());
     return Pump_Until([&] { return socket_.Connected() && client.state() == QAbstractSocket::ConnectedState; });
+  }
+  // A receiver that connects now is served: its fix at the UTC time `utc`
+  // is shown. It stays connected on `receiver`.
+  bool Receiver_Served(QTcpSocket& receiver, const char* utc) {
+    if (!Pump_Until([&] { return socket_.Listening(); }) || !Connect_Client(receiver)) return false;
+    receiver.write(Gga(QString::fromLatin1(utc)).toLatin1() + "\r\n");
+    const QString shown = Nmea_Time_Text(QString::fromLatin1(utc));
+    return Pump_Until([&] { return GpsTimeText == shown; });
   }
 };
 
@@ -329,9 +342,7 @@ TEST_F(Gps_Tcp, RecordedReceiverOverLoopback) {
   EXPECT_EQ(socket_.Local_Port(), port);
   EXPECT_EQ(InstrumentOnline, 1);
   QTcpSocket again;
-  ASSERT_TRUE(Connect_Client(again));
-  again.write(Gga(QStringLiteral("020000.00")).toLatin1() + "\r\n");
-  EXPECT_TRUE(Pump_Until([] { return GpsTimeText == "11:00:00.00"; }));
+  EXPECT_TRUE(Receiver_Served(again, "020000.00"));
 }
 
 TEST_F(Gps_Tcp, OtherBytesAreSkippedAndThePeerKept) {
@@ -387,10 +398,7 @@ TEST_F(Gps_Tcp, MixedBinaryRecordingOverLoopback) {
   const QList<QByteArray> expected = Gga_With_Position(stream);
   ASSERT_GE(expected.size(), 20);
   for (const auto& piece : Pieces(stream, 509)) client.write(piece);
-  ASSERT_TRUE(Pump_Until([&] { return Read_All(WorkFilePath).endsWith(expected.last() + "\r\n"); }, 10000));
-  QList<QByteArray> logged = Log_Lines(WorkFilePath);
-  logged.removeFirst();
-  EXPECT_EQ(logged, expected);
+  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
   EXPECT_TRUE(socket_.Connected());
 }
 
@@ -409,11 +417,7 @@ TEST_F(Gps_Tcp, BurstIsNotHeldBack) {
     }
   };
   client.write(Stream(burst.mid(0, 1)));
-  EXPECT_TRUE(Pump_Until([&] { return Log_Lines(WorkFilePath).size() == burst.size() + 1; }, 20000))
-      << Log_Lines(WorkFilePath).size() - 1 << " of " << burst.size();
-  QList<QByteArray> logged = Log_Lines(WorkFilePath);
-  logged.removeFirst();
-  EXPECT_EQ(logged, burst);
+  EXPECT_EQ(Logged_Sentences(burst, 20000), burst);
 }
 
 // A peer that sends no complete sentence for 10 s is dropped, and the slot
@@ -438,9 +442,7 @@ TEST_F(Gps_Tcp, IdlePeerIsDropped) {
   EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEAなし 10秒)");
   EXPECT_EQ(GpsSocketOpen, -1);
   QTcpSocket receiver;
-  ASSERT_TRUE(Connect_Client(receiver));
-  receiver.write(Gga(QStringLiteral("030000.00")).toLatin1() + "\r\n");
-  EXPECT_TRUE(Pump_Until([] { return GpsTimeText == "12:00:00.00"; }));
+  EXPECT_TRUE(Receiver_Served(receiver, "030000.00"));
 }
 
 // Peers that connect and close at once (a port scan) or send only other
@@ -463,9 +465,7 @@ TEST_F(Gps_Tcp, StrayPeersLeaveTheReceiverListening) {
   EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEA以外のデータ)");
   EXPECT_EQ(InstrumentOnline, 1);
   QTcpSocket receiver;
-  ASSERT_TRUE(Connect_Client(receiver));
-  receiver.write(Gga().toLatin1() + "\r\n");
-  EXPECT_TRUE(Pump_Until([&] { return !panel_.status2.empty(); }));
+  EXPECT_TRUE(Receiver_Served(receiver, "040000.00"));
   // Closing the link stops the listening for good.
   Close_Gps_Socket(socket_);
   EXPECT_FALSE(socket_.Listening());
