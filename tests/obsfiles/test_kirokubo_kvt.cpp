@@ -2,6 +2,8 @@
 #include "core/Kvt_Records.h"
 #include "core/SiteHooks.h"
 #include "obsfiles/Kirokubo_Kvt.h"
+#include "obsfiles/frmkirokuKVT.h"
+#include "platform/Test_Doubles.h"
 
 namespace brolvex::test {
 namespace {
@@ -90,6 +92,29 @@ TEST_F(Kirokubo_Test, PointsSkipBacksightsWithoutCoordinatesAndCountOnlyRegistra
   Write_Lines(book, {QStringLiteral("記録簿")});
   EXPECT_EQ(Register_Kirokubo_Points(book), 0);
   EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("作成点数: 0"));
+}
+
+TEST_F(Kirokubo_Test, WindowOpensABookAndSavesByTheChosenName) {
+  Scripted_File_Dialogs dialogs;
+  Recording_Sounds sounds;
+  const QString book = Site(QStringLiteral("day.txt"));
+  Write_Lines(book, Book());
+  frmkirokuKVT form;
+  form.Form_Load();
+  form.mnuFileSaveAs_Click();  // no record book yet
+  EXPECT_TRUE(dialogs.requests.empty());
+  EXPECT_EQ(sounds.played.size(), 1u);
+
+  dialogs.answers = {book, Site(QStringLiteral("out.kvt")), Site(QStringLiteral("points.sim"))};
+  form.tbToolBar_ButtonClick(QStringLiteral("開く"));
+  EXPECT_EQ(Control<QListWidget>(&form, QStringLiteral("List1"))->count(), Book().size());
+  form.tbToolBar_ButtonClick(QStringLiteral("保存"));
+  EXPECT_EQ(dialogs.requests.back().initial_name, Site(QStringLiteral("day.kvt")));
+  EXPECT_EQ(Lines(Site(QStringLiteral("out.kvt"))).size(), 16);
+  form.mnuFileSaveAs_Click();
+  EXPECT_FALSE(QFile::exists(Site(QStringLiteral("points.sim"))));
+  EXPECT_EQ(PointCount, 4);  // P1 to P4: the backsight entries at 0, 0 are left out
+  EXPECT_EQ(Proposed_Kvt_Name(QStringLiteral("/s.d/book")), QStringLiteral("/s.d/book.kvt"));
 }
 
 }  // namespace
