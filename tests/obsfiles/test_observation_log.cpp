@@ -2,6 +2,7 @@
 #include "core/Kvt_Records.h"
 #include "core/ManagementFile.h"
 #include "core/ProgramLists.h"
+#include "obsfiles/Kvt_File.h"
 #include "obsfiles/Observation_Log.h"
 #include "platform/FileSave.h"
 
@@ -123,6 +124,28 @@ TEST_F(Resume_Test, NoResumeOfAnotherDayAMovedPointOrAnotherMode) {
   WorkMode = 2;
   QFile::remove(Settings_File(QStringLiteral("KVT_Qvn.dat")));
   EXPECT_FALSE(Read_Last_Station_Setup(today));
+}
+
+}  // namespace
+}  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+// The set-up records the instrument link writes (its recorded output) read
+// back as one station group, and finished with the backsight's count.
+TEST_F(Observation_Log_Test, TheLinksRecordsReadBackAndFinish) {
+  const QString path = QStringLiteral(BROLVEX_FIXTURES "/instruments/kvt_station.kvt");
+  const auto file = Read_Kvt_File(path);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->skipped, 0);
+  ASSERT_EQ(file->groups.size(), 1u);
+  EXPECT_EQ(file->groups[0].station.name, QStringLiteral("ST/1"));
+  ASSERT_EQ(file->groups[0].sights.size(), 1u);
+  EXPECT_EQ(file->groups[0].sights[0].distances[2], QStringLiteral("12.345"));
+  const QStringList done = Finish_Kvt_Lines(*Read_Kvt_Lines(path), QStringLiteral("10:00"));
+  EXPECT_TRUE(done[3].startsWith(QStringLiteral("D,ST/1,,1.450,0,9913001, 9:05,10:00,")));
+  EXPECT_EQ(done.last(), QStringLiteral("Z,&,"));
 }
 
 }  // namespace
