@@ -6,7 +6,7 @@
 # <build>/fuzz/crash-* and the run goes on with the next target. Exits 1
 # when any target found a fault.
 set -uo pipefail
-build=${1:?usage: $0 <build dir> [seconds] [target...]}
+build=$(cd "${1:?usage: $0 <build dir> [seconds] [target...]}" && pwd) || exit 2
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 dir="$build/fuzz"
@@ -26,7 +26,7 @@ while read -r name seeds; do
   # The number readers take one field: the seed files are cut into lines and fields.
   if [ "$name" = numbers ]; then
     for s in $seeds; do
-      [ -f "$s" ] && tr ',\r' '\n\n' < "$s" | grep -v '^$' | sort -u | head -200 |
+      [ -f "$s" ] && tr ',\r' '\n\n' < "$s" | grep -av '^$' | sort -u | head -200 |
         while IFS= read -r field; do printf '%s' "$field" > "$corpus/$(printf '%s' "$field" | md5sum | cut -c1-16)"; done
     done
   fi
@@ -36,7 +36,7 @@ while read -r name seeds; do
     failed+=("$name")
     tail -n 40 "$dir/fuzz_$name.log"
   else
-    grep -E "^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ *DONE)" "$dir/fuzz_$name.log" | tr '\n' ' '
+    grep -aE "^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ *DONE)" "$dir/fuzz_$name.log" | tr '\n' ' '
     echo
   fi
 done < "$dir/seeds.txt"
