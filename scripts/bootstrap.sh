@@ -36,7 +36,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if { [ "$mode" = test ] || [ "$mode" = asan ]; } && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if { [ "$mode" = test ] || [ "$mode" = asan ]; } && ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
   echo "Generating the locale de_DE.UTF-8"
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
