@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
 
   // Routines of higher subsystems that the core calls back.
   hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
-  hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
+  Install_Local_Grid_Dialog();
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
   hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
   hooks::Read_Kvt_Summary = [](const QString& path, QString& date, QString& time) {

@@ -14,13 +14,17 @@ namespace brolvex {
 namespace {
 
 // Rounds to n decimals with ties to the even digit, the rule of the formatter
-// from five decimals on and of the integer readers.
+// from five decimals on. The rounding is made on the exact decimal expansion
+// of x, not on x times 10^n, whose own rounding can land on a half the value
+// does not have (6.842474999999999 is below 6.842475 and keeps 6.84247).
 Double Round_Half_Even(Double x, int n) {
-  Double f = 1;
-  for (int i = 0; i < n; ++i) f *= 10;
-  const Double y = x * f;
-  if (!std::isfinite(y)) return x;
-  return std::nearbyint(y) / f;
+  if (!std::isfinite(x)) return x;
+  char buf[400];   // the largest double has 309 digits before the point
+  const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, n);
+  if (written.ec != std::errc()) return x;
+  Double r = x;
+  std::from_chars(buf, written.ptr, r, std::chars_format::fixed);
+  return r;
 }
 
 // The largest Double written with 15 significant digits, as stored files hold

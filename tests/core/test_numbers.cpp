@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <iomanip>
 #include <string>
 
 #include "core/Numbers.h"
@@ -47,8 +48,9 @@ TEST(Numbers, FormatDecimals) {
       {123456.123456789, 10, "123456.1234567890"},
       {1.0 / 3.0, 12, "0.333333333333"},
       {2.675, 2, "2.68"},
-      {0.000125, 5, "0.00012"},  // from five decimals ties go to the even digit
-      {0.000135, 5, "0.00014"},
+      {0.015625, 5, "0.01562"},  // from five decimals true ties go to the even digit
+      {0.046875, 5, "0.04688"},
+      {0.000125, 5, "0.00013"},  // the double is a hair above 0.000125: no tie
       {1.5, 12, "1.500000000000"},
       {-12345.678, 1, "-12345.7"},
       {1e20, 2, "100000000000000000000.00"},
@@ -57,6 +59,39 @@ TEST(Numbers, FormatDecimals) {
   for (const auto& c : cases) {
     EXPECT_EQ(Format_Decimals(c.x, c.n), QString::fromLatin1(c.expected)) << c.x << " at " << c.n;
   }
+}
+
+// From five decimals the rounding follows the value's exact decimal
+// expansion: a value stored just below or just above a decimal half rounds
+// down or up, and only a value that is exactly a half goes to the even digit.
+TEST(Numbers, FormatDecimalsRoundsTheExactValueFromFiveDecimals) {
+  const Format_Case cases[] = {
+      {6.842474999999999, 5, "6.84247"},
+      // Literals whose double lies below (first) or above (second) the half.
+      {6.804995, 5, "6.80499"},         {30.547225, 5, "30.54723"},
+      {171.3737195, 6, "171.373719"},   {0.1455085, 6, "0.145509"},
+      {2.43831555, 7, "2.4383155"},     {2.89213925, 7, "2.8921393"},
+      {0.343841435, 8, "0.34384143"},   {9.596478205, 8, "9.59647821"},
+      {0.5895550675, 9, "0.589555067"}, {55.1683433545, 9, "55.168343355"},
+      // Exact halves, and the doubles next to them on either side.
+      {4096.046875, 5, "4096.04688"},
+      {std::nextafter(4096.046875, 0.0), 5, "4096.04687"},
+      {77.0234375, 6, "77.023438"},
+      {std::nextafter(77.0234375, 0.0), 6, "77.023437"},
+      {5.00390625, 7, "5.0039062"},
+      {std::nextafter(5.00390625, 10.0), 7, "5.0039063"},
+      {-300.005859375, 8, "-300.00585938"},
+      {std::nextafter(-300.005859375, 0.0), 8, "-300.00585937"},
+      {1.0009765625, 9, "1.000976562"},
+      {std::nextafter(1.0009765625, 2.0), 9, "1.000976563"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Format_Decimals(c.x, c.n), QString::fromLatin1(c.expected))
+        << std::setprecision(17) << c.x << " at " << c.n;
+  }
+  // Four decimals and fewer keep the biased rounding.
+  EXPECT_EQ(Format_Decimals(2.675, 2), QStringLiteral("2.68"));
+  EXPECT_EQ(Format_Decimals(1.00005, 4), QStringLiteral("1.0001"));
 }
 
 TEST(Numbers, FormatDecimalsTruncCuts) {
@@ -210,6 +245,10 @@ TEST(Numbers, DmsToRadians) {
   EXPECT_NEAR(Convert_Dms_To_Rad(12.345678), (12 + 34 / 60.0 + 56.78 / 3600) * deg, 1e-15);
   // Minutes are not checked: 12°70' is 13°10'.
   EXPECT_NEAR(Convert_Dms_To_Rad(12.70), (13 + 10 / 60.0) * deg, 1e-15);
+  // The five decimals of the second come from the exact value: this one is
+  // below 14.836675" and keeps 14.83667".
+  EXPECT_EQ(Convert_Dms_To_Rad(248.20148366749999), Convert_Dms_To_Rad(248.201483667));
+  EXPECT_EQ(Convert_Dms_To_Rad(-248.20148366749999), -Convert_Dms_To_Rad(248.201483667));
 }
 
 TEST(Numbers, ToDmsWithCarries) {

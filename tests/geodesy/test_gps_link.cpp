@@ -25,7 +25,7 @@ namespace {
 // The receiver's output in a recording: its own note lines (#) left out,
 // each line ended by CR LF as the receivers send them.
 QList<QByteArray> Recording(const char* name) {
-  QFile f(QStringLiteral(BROLVEX_SHARED_DATA "/nmea/") + QLatin1String(name));
+  QFile f(QStringLiteral(BROLVEX_FIXTURES "/nmea/") + QLatin1String(name));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
   QList<QByteArray> lines;
   for (QByteArray line : f.readAll().split('\n')) {
