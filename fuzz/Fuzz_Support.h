@@ -17,7 +17,7 @@
 #include "core/ProgramLists.h"
 #include "core/State.h"
 #include "platform/Clock.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::fuzz {
 

@@ -9,7 +9,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/SiteFilesFormat.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {

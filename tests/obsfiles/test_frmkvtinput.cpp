@@ -7,7 +7,7 @@
 #include "core/SiteFilesFormat.h"
 #include "core/Forms_gui.h"
 #include "obsfiles/frmKvtInput.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::test {
 namespace {

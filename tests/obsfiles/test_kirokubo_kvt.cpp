@@ -3,7 +3,7 @@
 #include "core/SiteHooks.h"
 #include "obsfiles/Kirokubo_Kvt.h"
 #include "obsfiles/frmkirokuKVT.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::test {
 namespace {
