@@ -123,6 +123,11 @@ Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
         Double x1, y1, x2, y2;
         if (!Cad_End_Position(CadLineFrom[i], x1, y1) || !Cad_End_Position(CadLineTo[i], x2, y2))
           continue;
+        // The foot lies on the segment, so it is no nearer than the
+        // segment's box: a line whose box is farther than the best cannot win.
+        const Double bx = std::max({std::min(x1, x2) - x, x - std::max(x1, x2), 0.0});
+        const Double by = std::max({std::min(y1, y2) - y, y - std::max(y1, y2), 0.0});
+        if (bx >= best || by >= best) continue;
         d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
       } else if (CadLineKind[i] == 2) {
         Double cx, cy;

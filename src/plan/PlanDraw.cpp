@@ -48,6 +48,7 @@ QPointF Pixel(const Plan_Canvas& c, Double x, Double y) {
 
 // The text's top-left corner at (column, row) in the painter's font.
 void Print_At(Plan_Canvas& c, Double column, Double row, const QString& text, Long colour) {
+  if (Raster_Text(c.raster, column, row, text, Plan_Rgb(colour), c.painter.font())) return;
   c.painter.setPen(Plan_Color(colour));
   const QFontMetricsF fm(c.painter.font());
   c.painter.drawText(QPointF(column, row + fm.ascent()), text);
@@ -96,9 +97,22 @@ std::vector<std::pair<Double, Double>> Circle_Inside_Intervals(Double cx, Double
 
 // Draws the arc about (cx, cy) with pixel radius r from drawing angle a to
 // a + sweep, counter-clockwise, as a polyline fine enough to look round.
-void Polyline_Arc(Plan_Canvas& c, Double cx, Double cy, Double r, Double a, Double sweep) {
+void Polyline_Arc(Plan_Canvas& c, Double cx, Double cy, Double r, Double a, Double sweep,
+                  Long colour) {
   const Double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(r, 0.25)));
   const int n = std::clamp(int(std::ceil(sweep / std::max(step, 1e-6))), 1, 20000);
+  if (c.raster.bits) {
+    const QRgb rgb = Plan_Rgb(colour);
+    Double px = cx + r * std::cos(a), py = cy - r * std::sin(a);
+    for (int i = 1; i <= n; ++i) {
+      const Double t = a + sweep * i / n;
+      const Double x = cx + r * std::cos(t), y = cy - r * std::sin(t);
+      Raster_Line(c.raster, px, py, x, y, rgb, 1);
+      px = x;
+      py = y;
+    }
+    return;
+  }
   QPainterPath path(QPointF(cx + r * std::cos(a), cy - r * std::sin(a)));
   for (int i = 1; i <= n; ++i) {
     const Double t = a + sweep * i / n;
@@ -150,6 +164,11 @@ QPen Plan_Pen(Long colour, int width, int style) {
 
 void Draw_Line_Styled(Plan_Canvas& c, Double x1, Double y1, Double x2, Double y2, Long colour,
                       int width, int style) {
+  if (c.raster.bits && width <= 1) {
+    const QPointF a = Pixel(c, x1, y1), b = Pixel(c, x2, y2);
+    Raster_Line(c.raster, a.x(), a.y(), b.x(), b.y(), Plan_Rgb(colour), style);
+    return;
+  }
   Set_Pen(c, colour, width, style);
   c.painter.drawLine(Pixel(c, x1, y1), Pixel(c, x2, y2));
 }
@@ -187,6 +206,12 @@ void Draw_Paper_Frame(Plan_Canvas& c, Double x1, Double y1, Double x2, Double y2
 void Draw_Point_Circle(Plan_Canvas& c, Double x, Double y, Double radius_pixels, Long colour) {
   if (!Is_Inside_View(c.view, x, y)) return;
   c.fore_color = colour;
+  if (c.raster.bits) {
+    const QPointF p = Pixel(c, x, y);
+    Raster_Circle(c.raster, p.x(), p.y(), radius_pixels, Plan_Rgb(colour), c.fill_solid,
+                  Plan_Rgb(c.fill_color));
+    return;
+  }
   Set_Pen(c, colour, 1, 1);
   if (c.fill_solid) {
     c.painter.setBrush(Plan_Color(c.fill_color));
@@ -211,7 +236,12 @@ void Draw_Arc(Plan_Canvas& c, Double cx, Double cy, Double radius, Long colour, 
   c.painter.setBrush(Qt::NoBrush);
   const Double w = c.width, h = c.height;
   // A circle wholly on the picture is drawn by the painter's arc.
+  const Long shown = Visible_Black(colour);
   if (column - r >= 0 && column + r <= w && row - r >= 0 && row + r <= h) {
+    if (c.raster.bits) {
+      Polyline_Arc(c, column, row, r, start, sweep, shown);
+      return;
+    }
     const QRectF box(column - r, row - r, 2 * r, 2 * r);
     const int a16 = int(std::lround(start / Degree * 16));
     const int s16 = int(std::lround(sweep / Degree * 16));
@@ -229,7 +259,7 @@ void Draw_Arc(Plan_Canvas& c, Double cx, Double cy, Double radius, Long colour, 
     for (int k = -1; k <= 1; ++k) {
       const Double lo = std::max(a, start + k * 2 * M_PI);
       const Double hi = std::min(b, start + sweep + k * 2 * M_PI);
-      if (hi > lo) Polyline_Arc(c, column, row, r, lo, hi - lo);
+      if (hi > lo) Polyline_Arc(c, column, row, r, lo, hi - lo, shown);
     }
   }
 }
@@ -299,9 +329,7 @@ void Draw_Point_Label(Plan_Canvas& c, Long i, Long colour) {
   World_To_Pixel(c.view, PointX[i], PointY[i], row, column);
   const Double x = column + 5;
   Double y = row - LabelFontSize - 5;
-  const QFontMetricsF fm(c.painter.font());
-  c.painter.setPen(Plan_Color(colour));
-  auto print = [&](const QString& t) { c.painter.drawText(QPointF(x, y + fm.ascent()), t); };
+  auto print = [&](const QString& t) { Print_At(c, x, y, t, colour); };
   if (ShowPointName == 1) {
     const QString name = Trim_Blanks(PointName[i]);
     if (!name.isEmpty()) print(name);

@@ -2,6 +2,11 @@
 
 namespace brolvex {
 
+QRgb Plan_Rgb(Long bgr) {
+  const quint32 v = quint32(bgr);
+  return qRgb(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
 QColor Plan_Color(Long bgr) {
   const quint32 v = quint32(bgr);
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
@@ -27,17 +32,20 @@ void Plan_Picture::Resize(int width, int height) {
 void Plan_Picture::Paint(const std::function<void(Plan_Canvas&)>& draw) {
   if (active_) {
     Plan_Canvas c{*active_, PlanView, fore_color, fill_solid, fill_color, back_color,
-                  buffer_.width(), buffer_.height()};
+                  buffer_.width(), buffer_.height(), active_raster_};
     draw(c);
     return;
   }
+  // The pixels are taken before the painter starts on the same image.
+  active_raster_ = Raster_Of(buffer_);
   QPainter painter(&buffer_);
   painter.setFont(font);
   active_ = &painter;
   Plan_Canvas c{painter, PlanView, fore_color, fill_solid, fill_color, back_color,
-                buffer_.width(), buffer_.height()};
+                buffer_.width(), buffer_.height(), active_raster_};
   draw(c);
   active_ = nullptr;
+  active_raster_ = {};
   painter.end();
   emit Changed();
 }

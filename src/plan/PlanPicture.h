@@ -17,12 +17,15 @@
 #include <functional>
 
 #include "core/Types.h"
+#include "plan/PlanRaster.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
 
 // Colours of the plan are 0x00BBGGRR values (red in the low byte).
 QColor Plan_Color(Long bgr);
+// The same as an opaque pixel value.
+QRgb Plan_Rgb(Long bgr);
 
 // The transient figures, each on its own slot so that replacing one (the
 // rubber band following the pointer) leaves the others.
@@ -38,6 +41,9 @@ struct Plan_Canvas {
   Long back_color;
   int width;   // pixels of the picture being drawn
   int height;
+  // The buffer's pixels when drawing on it (not on the overlay): the
+  // primitives then write thin lines, marks and labels directly.
+  Raster_Target raster{};
 };
 
 class Plan_Picture : public QObject {
@@ -83,6 +89,7 @@ class Plan_Picture : public QObject {
   std::array<QPicture, std::size_t(Overlay_Slot::Count)> overlays_;
   std::array<bool, std::size_t(Overlay_Slot::Count)> has_overlay_{};
   QPainter* active_ = nullptr;
+  Raster_Target active_raster_{};
   bool visible_ = true;
 };
 

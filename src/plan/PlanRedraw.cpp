@@ -31,6 +31,18 @@ void Resize_Back_Image_Buffer(int width, int height) {
   b.fill(Qt::white);
 }
 
+void Draw_Back_Image_Stroke(Double x1, Double y1, Double x2, Double y2, Long colour, int width) {
+  if (BackImageState != 1 || BackImageUnitX == 0 || BackImageUnitY == 0) return;
+  QImage& b = Back_Image_Buffer();
+  if (b.isNull()) return;
+  auto at = [](Double x, Double y) {
+    return QPointF((y - BackImageLeftY) / BackImageUnitY, (BackImageTopX - x) / BackImageUnitX);
+  };
+  QPainter painter(&b);
+  painter.setPen(Plan_Pen(colour, width, 1));
+  painter.drawLine(at(x1, y1), at(x2, y2));
+}
+
 Double Grid_Interval_For(Double span) {
   Double g = 0.2 * span;
   if (g < 0.1) return std::nearbyint(span * 5) * 0.01;

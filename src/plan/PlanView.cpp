@@ -183,7 +183,7 @@ void Refresh_View() {
   Draw_Plan(-1);
 }
 
-void Redraw_Plan() {
+void Fit_Plan_View() {
   if (RecordedViewOn == 1) {
     Set_View_Window(0, RecordedViewMinX, RecordedViewMinY, RecordedViewMaxX, RecordedViewMaxY);
   } else {
@@ -195,7 +195,7 @@ void Redraw_Plan() {
 void Plan_Drag_Gesture() {
   const Double a = Calc_Direction_Angle(DragX1, DragY1, DragX2, DragY2);
   if (a < HalfPi) {
-    Redraw_Plan();
+    Fit_Plan_View();
   } else if (a < Pi) {
     Set_View_Window(0, DragX1, DragY1, DragX2, DragY2);
     Draw_Plan(-1);

@@ -95,8 +95,9 @@ void Center_View_On_Point();
 void Show_Previous_View();
 void Restore_Previous_View();
 void Refresh_View();
-// The fit command: the recorded range when it is in force, else the data extents.
-void Redraw_Plan();
+// The fit command Redraw_Plan (installed as its handler): the recorded range
+// when it is in force, else the data extents.
+void Fit_Plan_View();
 // Interprets the right drag DragX1, DragY1 -> DragX2, DragY2.
 void Plan_Drag_Gesture();
 // True unless PlanTool is one of the palette tools 16 to 26 or 36 to 40.
