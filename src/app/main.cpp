@@ -20,6 +20,7 @@
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
+#include "plan/PlanInstall.h"
 
 int main(int argc, char** argv) {
   using namespace brolvex;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
 
+  Install_Plan_Services();
   Register_Protocol_Families();
   Install_Motor_Protocols();
   Install_Gpt800_OneMan();

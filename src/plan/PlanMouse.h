@@ -9,6 +9,8 @@
 // moment of the event; positions are pixels of the plan picture.
 #pragma once
 
+#include <QString>
+
 #include "core/Types.h"
 
 namespace brolvex {

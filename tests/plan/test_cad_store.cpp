@@ -13,6 +13,7 @@
 #include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "support/Test_Doubles.h"
 #include "plan/CadStore.h"
 
 namespace brolvex {
