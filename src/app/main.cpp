@@ -17,6 +17,8 @@
 #include "instruments/Single_Models.h"
 #include "instruments/frmSystem2.h"
 #include "instruments/TsPara.h"
+#include "obsfiles/Kvt_Readers.h"
+#include "obsfiles/Observation_Log.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
@@ -41,6 +43,11 @@ int main(int argc, char** argv) {
   hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
   hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
+  hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
+  hooks::Read_Kvt_Summary = [](const QString& path, QString& date, QString& time) {
+    QString station, target1, target2;
+    Read_Kvt_Summary(path, date, station, target1, target2, time);
+  };
 
   Install_Plan_Services();
   Register_Protocol_Families();

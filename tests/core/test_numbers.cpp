@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
+#include "core/SiteFilesFormat.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -118,6 +122,74 @@ TEST(Numbers, StrictReadersReportBadText) {
   EXPECT_FALSE(Parse_Byte("300"));
   EXPECT_FALSE(Parse_Byte("-1"));
   EXPECT_FALSE(Parse_Byte("abc"));
+}
+
+// Puts the process under a locale whose decimal mark is a comma, as Qt does
+// from the environment of a German desktop, for the life of the object.
+class Decimal_Comma_Locale {
+ public:
+  Decimal_Comma_Locale() {
+    if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) saved_ = current;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
+      if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+        active_ = true;
+        return;
+      }
+    }
+    std::setlocale(LC_NUMERIC, saved_.c_str());
+  }
+  ~Decimal_Comma_Locale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+  bool Active() const { return active_; }
+
+ private:
+  std::string saved_ = "C";
+  bool active_ = false;
+};
+
+TEST(Numbers, ReadAndWriteTheSameUnderADecimalCommaLocale) {
+  const Decimal_Comma_Locale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no decimal-comma locale installed (scripts/bootstrap.sh test makes de_DE.UTF-8)";
+  EXPECT_EQ(Parse_Double("1.5"), 1.5);
+  EXPECT_EQ(Parse_Double("-12.345"), -12.345);
+  EXPECT_EQ(Parse_Double("1,5"), 0);
+  EXPECT_EQ(Parse_Double("-1.5e2"), -150);
+  EXPECT_EQ(Parse_Single("2.75"), 2.75f);
+  EXPECT_EQ(Parse_Integer("3.5"), 4);
+  EXPECT_EQ(Parse_Long("2.5"), 2);
+  EXPECT_EQ(Parse_Byte("254.6"), 255);
+  EXPECT_EQ(General_Number_Text(0.125), "0.125");
+  EXPECT_EQ(General_Number_Text(-1234.5), "-1234.5");
+  EXPECT_EQ(Format_Decimals(2.675, 2), "2.68");
+  EXPECT_EQ(Format_Decimals(1.5, 3), "1.500");
+  EXPECT_EQ(Format_Stored_Double(-0.0000123), "-1.23E-05");
+  EXPECT_EQ(Format_Stored_Single(2.75f), "2.75");
+}
+
+TEST(Numbers, LargestDoublesReadBackAsWritten) {
+  // Stored with 15 digits the largest Double is a hair above itself; it reads
+  // back as the largest Double, not as an overflow that gives 0.
+  const struct {
+    Double x;
+    const char* stored;
+  } cases[] = {
+      {DBL_MAX, "1.79769313486232E+308"},
+      {-DBL_MAX, "-1.79769313486232E+308"},
+      {1.79769313486231e308, "1.79769313486231E+308"},
+      {-1.5e308, "-1.5E+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Format_Stored_Double(c.x), c.stored);
+    EXPECT_EQ(Parse_Double(Format_Stored_Double(c.x)), c.x) << c.stored;
+    EXPECT_EQ(Parse_Double(General_Number_Text(c.x)), c.x) << c.stored;
+  }
+  EXPECT_EQ(General_Number_Text(DBL_MAX), "179769313486232" + QString(294, QLatin1Char('0')));
+  // Beyond that text a number is still too large, and a tiny one reads as 0.
+  EXPECT_EQ(Parse_Double("1.79769313486233E+308"), 0);
+  EXPECT_EQ(Parse_Double("1.797693134862321E+308"), 0);
+  EXPECT_EQ(Parse_Double("17976931348623200E+292"), DBL_MAX);
+  EXPECT_FALSE(Parse_Single("1.79769313486232E+308"));
+  EXPECT_EQ(Parse_Double("1e-400"), 0);
+  EXPECT_EQ(Parse_Double("4.9e-324"), 4.9e-324);
 }
 
 TEST(Numbers, NormalizeAngleOnceEachWay) {
