@@ -1,5 +1,7 @@
 #include "plan/PlanRaster.h"
 
+#include "plan/PlanDraw.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -30,28 +32,12 @@ inline void Put(const Raster_Target& t, int x, int y, QRgb c) {
 // Clips the line to the image (extended by a pixel) so that huge
 // coordinates cost nothing; false when it misses.
 bool Clip_To_Image(const Raster_Target& t, Double& x0, Double& y0, Double& x1, Double& y1) {
-  const Double xmin = -1, ymin = -1, xmax = t.width, ymax = t.height;
-  Double t0 = 0, t1 = 1;
-  const Double dx = x1 - x0, dy = y1 - y0;
-  auto clip = [&](Double p, Double q) {
-    if (p == 0) return q >= 0;
-    const Double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      if (r > t0) t0 = r;
-    } else {
-      if (r < t0) return false;
-      if (r < t1) t1 = r;
-    }
-    return true;
-  };
-  if (!clip(-dx, x0 - xmin) || !clip(dx, xmax - x0) || !clip(-dy, y0 - ymin) || !clip(dy, ymax - y0))
-    return false;
-  const Double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
-  x1 = x0 + t1 * dx;
-  y1 = y0 + t1 * dy;
-  x0 = nx0;
-  y0 = ny0;
+  const auto c = Clip_Segment_To_View(x0, y0, x1, y1, -1, -1, t.width, t.height);
+  if (!c) return false;
+  x0 = c->x1;
+  y0 = c->y1;
+  x1 = c->x2;
+  y1 = c->y2;
   return true;
 }
 
