@@ -22,6 +22,7 @@
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
+#include "plan/PlanInstall.h"
 
 int main(int argc, char** argv) {
   using namespace brolvex;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     Read_Kvt_Summary(path, date, station, target1, target2, time);
   };
 
+  Install_Plan_Services();
   Register_Protocol_Families();
   Install_Motor_Protocols();
   Install_Gpt800_OneMan();

@@ -36,6 +36,12 @@ inline Byte DataOperation = 0;
 // belong to the parcel subsystem.
 inline Long KakutiVertexTotal = 0;
 inline Integer KakutiCount = 0;
+// All lot vertices one lot after another (point indices, 1 to
+// KakutiVertexTotal) and, at each lot's first vertex, its vertex count with
+// the closing repeat (0 elsewhere); per lot its name and label position.
+inline std::vector<Long> KakutiVertex(1), KakutiRunLength(1);
+inline std::vector<QString> KakutiName(1);
+inline std::vector<Double> KakutiLabelX(1), KakutiLabelY(1);
 // The drawing sheet's orientation and rotation, set again at every menu activation.
 inline Integer PaperOrientation = 2;     // 2 landscape
 inline Double ZuRotation = Pi * 0.5;

@@ -202,6 +202,10 @@ class Main_Screen : public InstrumentHost {
   // items, moves it to the position in pixels of the form (nothing: it stays
   // where it is) and shows it.
   virtual void Show_List1(const QStringList& items, std::optional<QPoint> position) = 0;
+  // Put_Picked_Point: the point PickedPointIndex into the field PickTargetField
+  // names (then that field's processing and the focus), or in modes 13, 59
+  // and 56 without a waiting field into the current cell of Grid1.
+  virtual void Put_Picked_Point() {}
 };
 
 // ---- The registry. ---------------------------------------------------------------

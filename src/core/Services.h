@@ -212,6 +212,53 @@ class Service_Table {
   Service_Row<void()> Hide_Tin{this, "Hide_Tin", Subsystem::terrain};
   Service_Row<Byte()> Tin_Hidden{this, "Tin_Hidden", Subsystem::terrain};
   Service_Row<Byte()> Tin_Shown{this, "Tin_Shown", Subsystem::terrain};
+
+  // ---- What the plan view's redraw, mouse and taps call of later subsystems.
+  // Each drawing row draws on the plan picture PicMain; a no_redraw of 1
+  // draws on the plan as it stands (the redraw's mode figure).
+  // Measurement (5): the batter-board figure of mode 61; turning the
+  // instrument to a tapped position (tool 31).
+  Service_Row<void(int no_redraw)> Show_Batter_Line{this, "Show_Batter_Line", Subsystem::measurement};
+  Service_Row<void(Double x, Double y)> Turn_Ts_To_Point{this, "Turn_Ts_To_Point", Subsystem::measurement};
+  // Traverse (9): the traverse of modes 43 to 47 and 65 from Grid1.
+  Service_Row<void(int no_redraw)> Draw_Traverse_From_Grid{this, "Draw_Traverse_From_Grid",
+                                                          Subsystem::traverse};
+  // Route (11): the stake-out figures of modes 15 to 18, 53 and 54, and the route.
+  Service_Row<void(int no_redraw)> Calc_Line_Stake{this, "Calc_Line_Stake", Subsystem::route};
+  Service_Row<void(int no_redraw)> Calc_Curve_Stake{this, "Calc_Curve_Stake", Subsystem::route};
+  Service_Row<void(int no_redraw)> Calc_Clothoid_Stake{this, "Calc_Clothoid_Stake", Subsystem::route};
+  Service_Row<void(int no_redraw)> Calc_Rosen_Stake_Target{this, "Calc_Rosen_Stake_Target",
+                                                          Subsystem::route};
+  Service_Row<void(int no_redraw)> Calc_Inverse_Width{this, "Calc_Inverse_Width", Subsystem::route};
+  Service_Row<void(int no_redraw)> Draw_Rosen_Plan{this, "Draw_Rosen_Plan", Subsystem::route};
+  // Areas (13): the division figure of modes 49 and 50; the parcel whose
+  // label lies within 20 pixels of a position (0 none).
+  Service_Row<void(int no_redraw)> Calc_Kakuti_Division{this, "Calc_Kakuti_Division", Subsystem::area};
+  Service_Row<Integer(Double x, Double y)> Find_Kakuti_Label{this, "Find_Kakuti_Label", Subsystem::area};
+  // Drawing output (15): the symbol lines, a segment of the current line
+  // symbol (the rubber band), the symbol line within 10 pixels (0 none) and
+  // deleting it when it is of the category, the end of a symbol line by a
+  // right click, the plot list, and the turn shown in the drawing dialog.
+  Service_Row<void()> Draw_Symbol_Lines{this, "Draw_Symbol_Lines", Subsystem::plot};
+  Service_Row<void(Double x1, Double y1, Double x2, Double y2, Long colour, Double size1, Double size2)>
+      Draw_Symbol_Segment{this, "Draw_Symbol_Segment", Subsystem::plot};
+  Service_Row<Long(Double x, Double y)> Find_Symbol_Line_At{this, "Find_Symbol_Line_At", Subsystem::plot};
+  Service_Row<bool(Long index, Byte category)> Delete_Symbol_Line{this, "Delete_Symbol_Line",
+                                                                  Subsystem::plot};
+  Service_Row<void()> End_Symbol_Line{this, "End_Symbol_Line", Subsystem::plot};
+  Service_Row<void()> Clear_Plot_List{this, "Clear_Plot_List", Subsystem::plot};
+  Service_Row<void(const QString& ddd_mmss)> Show_Zu_Rotation{this, "Show_Zu_Rotation", Subsystem::plot};
+  // CAD exchange (16): the DXF background, its vertices and points for the
+  // data extents (X, Y pairs), and the reference-point picks of tools 32 to 35.
+  Service_Row<void()> Draw_Dxf_Background{this, "Draw_Dxf_Background", Subsystem::cadio};
+  Service_Row<std::vector<std::pair<Double, Double>>()> Dxf_Background_Points{
+      this, "Dxf_Background_Points", Subsystem::cadio};
+  Service_Row<void(Byte tool, Double x, Double y)> Pick_Dxf_Ref_Point{this, "Pick_Dxf_Ref_Point",
+                                                                      Subsystem::cadio};
+  // Terrain (17): the triangulation, and its height at a position (-9999 outside).
+  Service_Row<void()> Draw_Tin{this, "Draw_Tin", Subsystem::terrain};
+  Service_Row<Double(Double x, Double y)> Get_Tin_Height{this, "Get_Tin_Height", Subsystem::terrain,
+                                                        Double(-9999)};
 };
 
 // The program's one table.

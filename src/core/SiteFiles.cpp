@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/SiteFilesFormat.h"
 #include "core/SiteHooks.h"
+#include "core/SiteRecords.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Paths.h"
@@ -29,126 +30,6 @@ QString Site_Path(const QString& name) { return Resolve_Path_No_Case(GenbaFolder
 bool Remove_If_Present(const QString& path) {
   if (!QFileInfo::exists(path)) return true;
   return QFile::remove(path);
-}
-
-// ---- Byte-level reading of the point file. CP932 trail bytes never take the
-// values of CR, LF or the comma, so lines and fields are cut on the bytes and
-// only the text fields are decoded.
-struct Span {
-  const char* p = nullptr;
-  qsizetype n = 0;
-};
-
-template <typename Each_Line>
-void For_Each_Line(const QByteArray& bytes, Each_Line each) {
-  const char* p = bytes.constData();
-  const char* const end = p + bytes.size();
-  while (p < end) {
-    const char* e = p;
-    while (e < end && *e != '\r' && *e != '\n') ++e;
-    each(Span{p, e - p});
-    if (e < end) e += (*e == '\r' && e + 1 < end && e[1] == '\n') ? 2 : 1;
-    p = e;
-  }
-}
-
-// Cuts a line into its first `max` fields; fields the line lacks stay empty.
-// False when the line holds no comma.
-bool Split_Fields(Span line, Span* fields, int max) {
-  const char* p = line.p;
-  const char* const end = line.p + line.n;
-  bool more = true;
-  for (int i = 0; i < max; ++i) {
-    if (!more) {
-      fields[i] = Span{};
-      continue;
-    }
-    const char* e = std::find(p, end, ',');
-    fields[i] = Span{p, e - p};
-    more = e != end;
-    if (more) p = e + 1;
-    if (i == 0 && !more) return false;
-  }
-  return true;
-}
-
-Span Trim_Span(Span s) {
-  while (s.n > 0 && s.p[0] == ' ') {
-    ++s.p;
-    --s.n;
-  }
-  while (s.n > 0 && s.p[s.n - 1] == ' ') --s.n;
-  return s;
-}
-
-bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
-
-// Plain decimal numbers as the writers make them are read directly; anything
-// else goes through Parse_Double, which gives the same value for these.
-bool Fast_Double(Span s, double& value) {
-  s = Trim_Span(s);
-  if (s.n == 0) {
-    value = 0;
-    return true;
-  }
-  qsizetype i = 0, digits = 0;
-  if (s.p[i] == '-') ++i;
-  while (i < s.n && Is_Digit(s.p[i])) ++i, ++digits;
-  if (i < s.n && s.p[i] == '.') {
-    ++i;
-    while (i < s.n && Is_Digit(s.p[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.n && (s.p[i] == 'E' || s.p[i] == 'e')) {
-    ++i;
-    if (i < s.n && (s.p[i] == '+' || s.p[i] == '-')) ++i;
-    qsizetype exp_digits = 0;
-    while (i < s.n && Is_Digit(s.p[i])) ++i, ++exp_digits;
-    if (exp_digits == 0) return false;
-  }
-  if (i != s.n) return false;
-  const auto r = std::from_chars(s.p, s.p + s.n, value);
-  return r.ec == std::errc() && r.ptr == s.p + s.n;
-}
-
-Double Field_Double(Span s) {
-  double v;
-  if (Fast_Double(s, v)) return v;
-  return Parse_Double(Decode_Field(s.p, s.n));
-}
-
-Integer Field_Byte(Span s) {
-  const Span t = Trim_Span(s);
-  if (t.n <= 3 && std::all_of(t.p, t.p + t.n, Is_Digit)) {
-    int v = 0;
-    for (qsizetype i = 0; i < t.n; ++i) v = v * 10 + (t.p[i] - '0');
-    if (v <= 255) return static_cast<Integer>(v);
-  }
-  return Parse_Byte(Decode_Field(s.p, s.n)).value_or(0);
-}
-
-// ---- Writing the point file.
-void Append_Text(QByteArray& out, const QString& text) {
-  const QString clean = Clean_Field_Text(text);
-  if (std::all_of(clean.begin(), clean.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-    for (const QChar c : clean) out.append(static_cast<char>(c.unicode()));
-  } else {
-    out.append(To_Cp932(clean));
-  }
-  out.append(',');
-}
-
-void Append_Number(QByteArray& out, Double x) {
-  char buf[40];
-  out.append(buf, Write_Stored_Double(buf, x));
-  out.append(',');
-}
-
-void Append_Whole(QByteArray& out, Long x) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  out.append(buf, r.ptr - buf);
-  out.append(',');
 }
 
 // ---- The other files are small: lines of text, fields by QString.

@@ -1,0 +1,118 @@
+// The full redraw of a full site into a 1600x900 plan: 29,999 points with
+// names on and 31,999 CAD lines, a fifth of them arcs; fitted to all data,
+// zoomed in with most data outside the window, and the label worst case (all
+// points in view at a scale that draws labels). Also one tap pick over the site.
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+#include "core/PointList.h"
+#include "core/PointNames.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "plan/CadStore.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanView.h"
+
+using namespace brolvex;
+
+namespace {
+
+constexpr Long FullList = 29999;
+
+// The site spread over `size` metres east-west (and a little over half of
+// that north-south).
+void Fill_Site(Double size) {
+  Clear_Point_List();
+  Clear_Cad_Lines();
+  const int columns = 230;
+  for (Long i = 1; i <= FullList; ++i) {
+    PointKind[i] = static_cast<Integer>(i % 10);
+    PointName[i] = QStringLiteral("P%1").arg(i);
+    PointX[i] = (i / columns) * size * 0.56 / 130 + 3 * std::sin(i * 0.7);
+    PointY[i] = (i % columns) * size / columns + 3 * std::cos(i * 1.3);
+    PointH[i] = 10 + (i % 97) * 0.1;
+  }
+  PointCount = FullList;
+  Rebuild_Point_Name_Index();
+  for (Long k = 1; k <= 31999; ++k) {
+    const Integer a = static_cast<Integer>(1 + (k * 7) % (FullList - 1));
+    if (k % 5 == 0) {
+      Add_Cad_Line(2, a, 0, CadPalette[k % 7], 1, size / 200, 0.3, 2.4);
+    } else {
+      Add_Cad_Line(1, a, static_cast<Integer>(a + 1), CadPalette[k % 7], Byte(1 + k % 5), 0, 0, 0);
+    }
+  }
+  ShowPointName = 1;
+  ShowLineData = 1;
+  LabelFontSize = 9;
+  PlanBackColor = 0xFFFFFF;
+  for (int i = 0; i < 21; ++i) PlotColors[i] = CadPalette[i % 7];
+  Calc_Data_Extents(0);
+}
+
+void Prepare_View() {
+  PicMain_Picture().Resize(1600, 900);
+  PicMain_Picture().Set_Visible(true);
+  PlanView.PlanPicWidth = 1600;
+  PlanView.PlanPicHeight = 900;
+}
+
+void BM_Redraw_Fit_All(benchmark::State& state) {
+  Fill_Site(6000);
+  Prepare_View();
+  Fit_Plan_View();
+  for (auto _ : state) Draw_Plan(-1);
+}
+BENCHMARK(BM_Redraw_Fit_All)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw_Zoomed_In(benchmark::State& state) {
+  Fill_Site(6000);
+  Prepare_View();
+  // 200 m of a 6 km site: most points and lines lie outside the window.
+  Set_View_Window(0, 1000, 2000, 1100, 2200);
+  for (auto _ : state) Draw_Plan(-1);
+}
+BENCHMARK(BM_Redraw_Zoomed_In)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw_Labels_Worst_Case(benchmark::State& state) {
+  // The whole site in 780 m: at about 0.5 m per pixel every label is drawn.
+  Fill_Site(780);
+  Prepare_View();
+  Fit_Plan_View();
+  if (PlanView.TenPixelLength > 5) state.SkipWithError("labels are not drawn at this scale");
+  for (auto _ : state) Draw_Plan(-1);
+}
+BENCHMARK(BM_Redraw_Labels_Worst_Case)->Unit(benchmark::kMillisecond);
+
+// A tap without a tool picks a point; a line tool's tap hit-tests the CAD lines.
+void BM_Tap_Point_Pick(benchmark::State& state) {
+  Fill_Site(780);
+  Prepare_View();
+  Fit_Plan_View();
+  PickRadius = 10;
+  for (auto _ : state) benchmark::DoNotOptimize(Find_Nearest_Point(PointX[15000] + 0.3, PointY[15000]));
+}
+BENCHMARK(BM_Tap_Point_Pick)->Unit(benchmark::kMicrosecond);
+
+void BM_Tap_Line_Pick(benchmark::State& state) {
+  Fill_Site(780);
+  Prepare_View();
+  Fit_Plan_View();
+  for (auto _ : state) {
+    Double x = PointX[15000], y = PointY[15000] + 0.2;
+    benchmark::DoNotOptimize(Find_Cad_Line_At(1, x, y));
+  }
+}
+BENCHMARK(BM_Tap_Line_Pick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

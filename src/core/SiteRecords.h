@@ -1,0 +1,48 @@
+// Byte-level records of the site files: lines cut at CR LF, LF or a lone
+// CR, and fields cut at commas, on the bytes themselves (CP932 trail bytes
+// never take the values of CR, LF or the comma), so that only text fields
+// are decoded; numbers are read and written without going through text.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+struct Span {
+  const char* p = nullptr;
+  qsizetype n = 0;
+};
+
+template <typename Each_Line>
+void For_Each_Line(const QByteArray& bytes, Each_Line each) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* e = p;
+    while (e < end && *e != '\r' && *e != '\n') ++e;
+    each(Span{p, e - p});
+    if (e < end) e += (*e == '\r' && e + 1 < end && e[1] == '\n') ? 2 : 1;
+    p = e;
+  }
+}
+
+// Cuts a line into its first `max` fields; fields the line lacks stay empty.
+// False when the line holds no comma.
+bool Split_Fields(Span line, Span* fields, int max);
+// Blanks off both ends.
+Span Trim_Span(Span s);
+// A number field: empty or unreadable gives 0.
+Double Field_Double(Span s);
+// A byte field: empty or unreadable gives 0.
+Integer Field_Byte(Span s);
+
+// Appends a text field (cleaned of commas and line ends, in CP932), a
+// number in the general stored form or a whole number, each with its comma.
+void Append_Text(QByteArray& out, const QString& text);
+void Append_Number(QByteArray& out, Double x);
+void Append_Whole(QByteArray& out, Long x);
+
+}  // namespace brolvex

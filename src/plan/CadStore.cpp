@@ -1,0 +1,325 @@
+#include "plan/CadStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Geometry.h"
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/State.h"
+#include "core/SiteRecords.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Paths.h"
+#include "plan/PlanDraw.h"
+#include "plan/PlanScreen.h"
+
+namespace brolvex {
+namespace {
+
+QString Site_Path(const char* name) {
+  return Resolve_Path_No_Case(GenbaFolder + QString::fromLatin1(name));
+}
+
+template <typename T>
+void Grow(std::vector<T>& v, std::size_t n) {
+  if (v.size() <= n) v.resize(std::max<std::size_t>(n + 1, v.size() * 2));
+}
+
+// A whole-number field; unreadable or out of range gives 0.
+Long Field_Whole(Span s, Long lo, Long hi) {
+  const Double v = std::nearbyint(Field_Double(s));
+  if (!std::isfinite(v) || v < lo || v > hi) return 0;
+  return static_cast<Long>(v);
+}
+
+}  // namespace
+
+bool Is_Valid_Cad_End(Integer end) {
+  if (end > 0) return end <= PointCount && end < PointSlots;
+  if (end < 0) return -Long(end) <= CadPointCount;
+  return false;
+}
+
+bool Cad_End_Position(Integer end, Double& x, Double& y) {
+  if (end > 0 && end < PointSlots) {
+    x = PointX[end];
+    y = PointY[end];
+    return true;
+  }
+  if (end < 0 && -Long(end) < Long(CadPointX.size())) {
+    x = CadPointX[-Long(end)];
+    y = CadPointY[-Long(end)];
+    return true;
+  }
+  return false;
+}
+
+Integer Add_Cad_Point(Double x, Double y) {
+  if (CadPointCount >= MaxCadItems) return 0;
+  const Integer i = ++CadPointCount;
+  Grow(CadPointX, i);
+  Grow(CadPointY, i);
+  Grow(CadPointKind, i);
+  CadPointX[i] = x;
+  CadPointY[i] = y;
+  CadPointKind[i] = 1;
+  return i;
+}
+
+Integer Add_Cad_Line(Integer kind, Integer from, Integer to, Long colour, Byte style, Double radius,
+                     Double angle1, Double angle2) {
+  if (kind == 1 && (from == 0 || to == 0)) return 0;
+  // Every end names something that exists: a site point or a CAD point.
+  if (!Is_Valid_Cad_End(from)) return 0;
+  if (kind == 1 && !Is_Valid_Cad_End(to)) return 0;
+  if (kind != 1 && to != 0 && !Is_Valid_Cad_End(to)) return 0;
+  if (CadLineCount >= MaxCadItems) return 0;
+  const Integer i = ++CadLineCount;
+  for (auto* v : {&CadLineKind, &CadLineStyle}) Grow(*v, i);
+  for (auto* v : {&CadLineFrom, &CadLineTo}) Grow(*v, i);
+  Grow(CadLineColor, i);
+  for (auto* v : {&CadLineRadius, &CadLineAngle1, &CadLineAngle2}) Grow(*v, i);
+  CadLineKind[i] = static_cast<Byte>(kind);
+  CadLineFrom[i] = from;
+  CadLineTo[i] = to;
+  CadLineColor[i] = colour;
+  CadLineStyle[i] = style;
+  CadLineRadius[i] = radius;
+  CadLineAngle1[i] = angle1;
+  CadLineAngle2[i] = angle2;
+  return i;
+}
+
+Integer Find_Cad_Point_At(Integer excluded, Double& x, Double& y) {
+  const Double rx = Round_Decimals(x, 4), ry = Round_Decimals(y, 4);
+  for (Integer i = 1; i <= CadPointCount; ++i) {
+    if (CadPointKind[i] != 1 || i == excluded) continue;
+    if (Round_Decimals(CadPointX[i], 4) == rx && Round_Decimals(CadPointY[i], 4) == ry) {
+      x = CadPointX[i];
+      y = CadPointY[i];
+      return i;
+    }
+  }
+  return 0;
+}
+
+Integer Find_Line_Using_End(Integer end, Integer excluded) {
+  for (Integer i = 1; i <= CadLineCount; ++i) {
+    if (i == excluded || CadLineKind[i] != 1) continue;
+    if (CadLineFrom[i] == end || CadLineTo[i] == end) return i;
+  }
+  return 0;
+}
+
+Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
+  Double best = 999999;
+  Integer best_line = 0;
+  const bool symbols = mode == 0 && (CadCategory == 3 || CadCategory == 4);
+  if (!symbols) {
+    for (Integer i = 1; i <= CadLineCount; ++i) {
+      Double d;
+      if (CadLineKind[i] == 1) {
+        Double x1, y1, x2, y2;
+        if (!Cad_End_Position(CadLineFrom[i], x1, y1) || !Cad_End_Position(CadLineTo[i], x2, y2))
+          continue;
+        // The foot lies on the segment, so it is no nearer than the
+        // segment's box: a line whose box is farther than the best cannot win.
+        const Double bx = std::max({std::min(x1, x2) - x, x - std::max(x1, x2), 0.0});
+        const Double by = std::max({std::min(y1, y2) - y, y - std::max(y1, y2), 0.0});
+        if (bx >= best || by >= best) continue;
+        d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
+      } else if (CadLineKind[i] == 2) {
+        Double cx, cy;
+        if (!Cad_End_Position(CadLineFrom[i], cx, cy)) continue;
+        const Double s = CadLineAngle1[i];
+        if (s != 0 || CadLineAngle2[i] != 0) {
+          Double a = Calc_Draw_Angle(cx, cy, x, y);
+          Double e = CadLineAngle2[i];
+          if (s > a) a += TwoPi;
+          if (s > e) e += TwoPi;
+          if (!(s < a && a < e)) continue;
+        }
+        d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
+      } else {
+        continue;
+      }
+      if (d < best) {
+        best = d;
+        best_line = i;
+      }
+    }
+  }
+  const bool within = best_line != 0 && best / ViewScale < 10;
+  if (mode == 2) {
+    if (best_line == 0) return 0;
+    Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Cad_End_Position(CadLineFrom[best_line], x1, y1);
+    // An arc has no second end: its centre is the end it snaps to.
+    if (!Cad_End_Position(CadLineTo[best_line], x2, y2)) {
+      x2 = x1;
+      y2 = y1;
+    }
+    if (Calc_Distance(x, y, x1, y1) < Calc_Distance(x, y, x2, y2)) {
+      x = x1;
+      y = y1;
+    } else {
+      x = x2;
+      y = y2;
+    }
+    return best_line;
+  }
+  if (mode != 0) return within ? best_line : 0;
+  if (symbols) {
+    const Long s = Plan_Find_Symbol_Line_At(x, y);
+    if (s > 0 && Plan_Delete_Symbol_Line(s, CadCategory)) return static_cast<Integer>(-s);
+    return 0;
+  }
+  if (!within || CadCategory != 1) return 0;
+  const Byte kind = CadLineKind[best_line];
+  CadLineKind[best_line] = 0;
+  auto drop_point = [&](Integer end) {
+    if (end < 0 && -Long(end) <= CadPointCount && Find_Line_Using_End(end, best_line) == 0)
+      CadPointKind[-end] = 0;
+  };
+  drop_point(CadLineFrom[best_line]);
+  if (kind == 1) drop_point(CadLineTo[best_line]);
+  return best_line;
+}
+
+Long Normalize_Cad_Color(Long colour) {
+  struct Pair {
+    Long argb;
+    Long plain;
+  };
+  static constexpr Pair table[] = {
+      {Long(0xFF000000u), 0x000000}, {Long(0xFF0000FFu), 0xFF0000}, {Long(0xFFFF0000u), 0x0000FF},
+      {Long(0xFF00FF00u), 0x00FF00}, {Long(0xFF00FFFFu), 0xFFFF00}, {Long(0xFFFF00FFu), 0xFF00FF},
+      {Long(0xFF804141u), 0x404080}};
+  for (const Pair& p : table)
+    if (colour == p.plain || colour == p.argb) return p.plain;
+  return 0;
+}
+
+// ---- Files ---------------------------------------------------------------------------
+
+QByteArray Build_Fcad_Bytes() {
+  QByteArray out;
+  out.reserve(CadPointCount * 32);
+  for (Integer i = 1; i <= CadPointCount; ++i) {
+    Append_Whole(out, CadPointKind[i]);
+    Append_Number(out, CadPointX[i]);
+    Append_Number(out, CadPointY[i]);
+    out.append("\r\n");
+  }
+  return out;
+}
+
+QByteArray Build_FreeLine_Bytes() {
+  QByteArray out;
+  out.reserve(CadLineCount * 48);
+  for (Integer i = 1; i <= CadLineCount; ++i) {
+    if (CadLineKind[i] == 0) continue;
+    Append_Whole(out, CadLineFrom[i]);
+    Append_Whole(out, CadLineTo[i]);
+    Append_Whole(out, CadLineColor[i]);
+    Append_Whole(out, CadLineStyle[i]);
+    Append_Whole(out, CadLineKind[i]);
+    Append_Number(out, CadLineRadius[i]);
+    Append_Number(out, CadLineAngle1[i]);
+    Append_Number(out, CadLineAngle2[i]);
+    out.append(",,,,,,\r\n");   // with the number's comma: seven after field 8
+  }
+  return out;
+}
+
+void Parse_Fcad_Bytes(const QByteArray& bytes) {
+  CadPointCount = 0;
+  For_Each_Line(bytes, [](Span line) {
+    Span f[3];
+    if (!Split_Fields(line, f, 3)) return;
+    if (CadPointCount >= MaxCadItems) return;
+    const Integer i = Add_Cad_Point(Field_Double(f[1]), Field_Double(f[2]));
+    CadPointKind[i] = static_cast<Byte>(Field_Whole(f[0], 0, 255));
+  });
+}
+
+void Parse_FreeLine_Bytes(const QByteArray& bytes) {
+  For_Each_Line(bytes, [](Span line) {
+    Span f[8];
+    if (!Split_Fields(line, f, 8)) return;
+    // Each field stands on its own: a missing or unreadable one is 0.
+    const Integer from = static_cast<Integer>(Field_Whole(f[0], -32768, 32767));
+    const Integer to = static_cast<Integer>(Field_Whole(f[1], -32768, 32767));
+    const Long colour = Normalize_Cad_Color(Field_Whole(f[2], -2147483647 - 1, 2147483647));
+    const Byte style = static_cast<Byte>(Field_Whole(f[3], 0, 255));
+    const Integer kind = static_cast<Integer>(Field_Whole(f[4], -32768, 32767));
+    const Double radius = Field_Double(f[5]);
+    const Double angle1 = Field_Double(f[6]);
+    const Double angle2 = Field_Double(f[7]);
+    if (kind == 2) {
+      Add_Cad_Line(2, from, to, colour, style, radius, angle1, angle2);
+      return;
+    }
+    // A straight line does not end on a deleted point.
+    for (const Integer end : {from, to})
+      if (end > 0 && (end > PointCount || end >= PointSlots || PointKind[end] == KindDeleted)) return;
+    Add_Cad_Line(1, from, to, colour, style, 0, 0, 0);
+  });
+}
+
+void Load_Cad_Lines() {
+  CadPointCount = 0;
+  if (const auto bytes = Read_File_Bytes(Site_Path("Fcad.qvn"))) Parse_Fcad_Bytes(*bytes);
+  if (const auto bytes = Read_File_Bytes(Site_Path("FreeLine.qvn"))) Parse_FreeLine_Bytes(*bytes);
+}
+
+bool Save_Cad_Lines() {
+  const bool points = Save_File_Atomic(Site_Path("Fcad.qvn"), Build_Fcad_Bytes());
+  const bool lines = Save_File_Atomic(Site_Path("FreeLine.qvn"), Build_FreeLine_Bytes());
+  return points && lines;
+}
+
+void Clear_Cad_Lines() {
+  CadPointCount = 0;
+  CadLineCount = 0;
+  CadPointX.assign(1, 0);
+  CadPointY.assign(1, 0);
+  CadPointKind.assign(1, 0);
+  CadLineKind.assign(1, 0);
+  CadLineFrom.assign(1, 0);
+  CadLineTo.assign(1, 0);
+  CadLineColor.assign(1, 0);
+  CadLineStyle.assign(1, 0);
+  CadLineRadius.assign(1, 0);
+  CadLineAngle1.assign(1, 0);
+  CadLineAngle2.assign(1, 0);
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+void Draw_Cad_Line(Plan_Canvas& c, Integer index, Long colour, int style) {
+  if (index < 1 || index > CadLineCount) return;
+  Double x1, y1, x2, y2;
+  if (!Cad_End_Position(CadLineFrom[index], x1, y1) || !Cad_End_Position(CadLineTo[index], x2, y2))
+    return;
+  Draw_Line_Clipped(c, x1, y1, x2, y2, colour, 1, style);
+}
+
+void Draw_Cad_Layer(Plan_Canvas& c) {
+  for (Integer i = 1; i <= CadLineCount; ++i) {
+    const Byte kind = CadLineKind[i];
+    if (kind == 1) {
+      Double x1, y1, x2, y2;
+      if (!Cad_End_Position(CadLineFrom[i], x1, y1) || !Cad_End_Position(CadLineTo[i], x2, y2))
+        continue;
+      Draw_Line_Clipped(c, x1, y1, x2, y2, CadLineColor[i], 1, CadLineStyle[i]);
+    } else if (kind == 2) {
+      Double cx, cy;
+      if (!Cad_End_Position(CadLineFrom[i], cx, cy)) continue;
+      Draw_Arc(c, cx, cy, CadLineRadius[i], CadLineColor[i], CadLineAngle1[i], CadLineAngle2[i]);
+    }
+  }
+}
+
+}  // namespace brolvex

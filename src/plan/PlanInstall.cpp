@@ -1,0 +1,41 @@
+#include "plan/PlanInstall.h"
+
+#include "core/Genba.h"
+#include "core/Services.h"
+#include "core/SiteHooks.h"
+#include "platform/Form_Hooks.h"
+#include "plan/CadStore.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+namespace {
+
+Integer Add_Cad_Line_Long(Integer kind, Long from, Long to, Long colour, Integer style, Double radius,
+                          Double angle1, Double angle2) {
+  // End codes are 16-bit; a code outside that range names nothing.
+  if (from < -32768 || from > 32767 || to < -32768 || to > 32767) return 0;
+  if (style < 0 || style > 255) return 0;
+  return Add_Cad_Line(kind, Integer(from), Integer(to), colour, Byte(style), radius, angle1, angle2);
+}
+
+void Recolor_Cad_Lines(Long colour) {
+  for (Integer i = 1; i <= CadLineCount; ++i) CadLineColor[i] = colour;
+}
+
+}  // namespace
+
+void Install_Plan_Services() {
+  Service_Table& s = Services();
+  s.Calc_Data_Extents.Install([](Integer flag) { Calc_Data_Extents(flag); });
+  s.Add_Cad_Line.Install(Add_Cad_Line_Long);
+  s.Recolor_Cad_Lines.Install(Recolor_Cad_Lines);
+  hooks::Calc_Data_Extents = [](Integer flag) { Calc_Data_Extents(flag); };
+  hooks::Add_Cad_Line = Add_Cad_Line_Long;
+  hooks::Recolor_Cad_Lines = Recolor_Cad_Lines;
+  hooks::Draw_Plan = [](Integer overlay) { Draw_Plan(overlay); };
+  Set_Redraw_Plan_Handler(Fit_Plan_View);
+  Install_Site_File_Routines(Site_Data::CadLines, {Load_Cad_Lines, Save_Cad_Lines, Clear_Cad_Lines});
+}
+
+}  // namespace brolvex

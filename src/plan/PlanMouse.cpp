@@ -1,0 +1,289 @@
+#include "plan/PlanMouse.h"
+
+#include <cmath>
+
+#include "core/Genba.h"
+#include "core/Geometry.h"
+#include "core/Main_Screen.h"
+#include "core/Numbers.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/SiteFiles.h"
+#include "core/State.h"
+#include "plan/CadStore.h"
+#include "plan/PlanDraw.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanState.h"
+#include "plan/PlanTap.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+namespace {
+
+Plan_Mouse_State& M() { return PlanMouse; }
+
+Screen_Control* Control(const char16_t* name) {
+  Main_Screen* s = Current_Main_Screen();
+  return s ? &s->Control(QStringView(name)) : nullptr;
+}
+
+void World_Of(Double x, Double y, Double& wx, Double& wy) { Pixel_To_World(PlanView, x, y, wx, wy); }
+
+// The paper frame follows the pointer while it is moved (1) or turned (2).
+void Move_Paper_Frame(Double wx, Double wy) {
+  if (PaperFramePlacing == 1) {
+    PaperFrameX1 = wx;
+    PaperFrameY1 = wy;
+  } else if (ZuRotateSet != 1) {
+    ZuRotation = Calc_Direction_Angle(PaperFrameX1, PaperFrameY1, wx, wy);
+    Services().Show_Zu_Rotation(
+        Format_Decimals(Convert_To_Dms(0, Round_Angle_Unit(ZuRotation, 1)), 4));
+  }
+  PaperFrameX2 = PaperFrameX1 + ZuGroundWidth * std::cos(ZuRotation);
+  PaperFrameY2 = PaperFrameY1 + ZuGroundWidth * std::sin(ZuRotation);
+  PicMain_Picture().Paint_Overlay(Overlay_Slot::PaperFrame, [](Plan_Canvas& c) {
+    Draw_Paper_Frame(c, PaperFrameX1, PaperFrameY1, PaperFrameX2, PaperFrameY2, 255, 1);
+  });
+  XorShown = 1;
+}
+
+// Handwriting: the stroke goes on the plan and into the background image.
+void Pen_Stroke(Double x, Double y, Double wx, Double wy) {
+  Screen_Control* f10 = Control(u"cmdF10");
+  const bool erasing = f10 && f10->BackColor() == EraseBackColor;
+  const Long colour = erasing ? 0xFFFFFF : CadPalette[0];
+  const int width = erasing ? 10 : 1;
+  const Double px = M().PlanPressX, py = M().PlanPressY;
+  PicMain_Picture().Paint([&](Plan_Canvas& c) {
+    c.painter.setPen(Plan_Pen(colour, width, 1));
+    c.painter.drawLine(QPointF(px, py), QPointF(x, y));
+  });
+  Draw_Back_Image_Stroke(M().PenLastX, M().PenLastY, wx, wy, colour, width);
+  M().PlanPressX = x;
+  M().PlanPressY = y;
+  M().PenLastX = wx;
+  M().PenLastY = wy;
+}
+
+// The rubber band of the line tool's second point.
+void Line_Preview(Double wx, Double wy) {
+  M().RubberX = wx;
+  M().RubberY = wy;
+  if (CadCategory == 1) {
+    PicMain_Picture().Paint_Overlay(Overlay_Slot::ToolPreview, [&](Plan_Canvas& c) {
+      Draw_Line_Clipped(c, M().ToolAnchorX, M().ToolAnchorY, wx, wy, 0, 1, 1);
+    });
+    XorShown = 1;
+  } else if (CadCategory > 2) {
+    const Double size = Parse_Double(Control(u"TxtCadKyori") ? Control(u"TxtCadKyori")->Text() : QString());
+    PicMain_Picture().Paint_Overlay(Overlay_Slot::ToolPreview, [&](Plan_Canvas&) {
+      Services().Draw_Symbol_Segment(M().ToolAnchorX, M().ToolAnchorY, wx, wy, 255, size, size);
+    });
+    XorShown = 1;
+  }
+}
+
+void Reset_After_Tool_Cancel() {
+  M().PlanPressState = 0;
+  PickedPointIndex = 0;
+  M().PlanDragCount = 0;
+  LineCurEnd = 0;
+}
+
+// The right button's tool cases; true when the event ends there.
+bool Right_Button_Tool(Double) {
+  switch (PlanTool) {
+    case 44:
+      PlanTool = 0;
+      Services().Clear_Plot_List();
+      Draw_Plan(-1);
+      return true;
+    case 45:
+      PlanTool = 44;
+      Draw_Plan(-1);
+      return true;
+    case 38:
+      PlanTool = 37;
+      PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
+      XorShown = 0;
+      return true;
+    case 37:
+    case 40:
+      PlanTool = 0;
+      EditTextIndex = 0;
+      Draw_Plan(-1);   // the text palette shows no tool
+      return false;
+    case 41:
+      PlanTool = 40;
+      EditTextIndex = 0;
+      Draw_Plan(-1);
+      return false;
+    case 17:
+    case 43:
+      LinePrevEnd = 0;
+      Services().End_Symbol_Line();
+      // A new polyline starts with the line tool's first point.
+      PlanTool = 16;
+      PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
+      Reset_After_Tool_Cancel();
+      return true;
+    case 16: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 36:
+      PlanTool = 0;
+      Draw_Plan(-1);   // the palette shows no tool
+      Reset_After_Tool_Cancel();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QString Plan_Readout(Double x, Double y) {
+  QString text = QStringLiteral("X= ") + Format_Decimals(x, 3) + QStringLiteral(" Y= ") +
+                 Format_Decimals(y, 3);
+  if (Services().Tin_Shown() == 1) {
+    const Double h = Services().Get_Tin_Height(x, y);
+    if (h != NoHeight) text += QStringLiteral(" H= ") + Format_Decimals(h, 3);
+  }
+  return text;
+}
+
+void Plan_Mouse_Down(int button, int buttons_down, Double x, Double y) {
+  if (Screen_Control* list = Control(u"List1"); list && list->Visible()) {
+    list->Set_Visible(false);
+    PickListTarget = 0;
+  }
+  if (button == PlanLeftButton && ZoomBoxState == 0) {
+    M().PlanPressState = 1;
+    M().PlanPressX = x;
+    M().PlanPressY = y;
+  } else {
+    M().PlanPressState = 0;
+  }
+  if (button == PlanLeftButton && PlanTool == 30) {
+    M().PenDown = -1;
+    M().PlanPressState = 0;
+    M().PlanPressX = x;
+    M().PlanPressY = y;
+    World_Of(x, y, M().PenLastX, M().PenLastY);
+  } else if ((buttons_down & PlanLeftButton) && (buttons_down & PlanRightButton)) {
+    M().PlanPressState = 0;
+    if (++M().PlanDragCount == 1) {
+      World_Of(x, y, DragX1, DragY1);
+      M().PlanPressX = x;
+      M().PlanPressY = y;
+      M().PlanDragCount = 2;
+    } else if (M().PlanDragCount == 3) {
+      M().PlanDragCount = 2;
+    }
+  }
+}
+
+void Plan_Mouse_Move(int buttons_down, Double x, Double y) {
+  Double wx, wy;
+  World_Of(x, y, wx, wy);
+  PlanMouseX = x;
+  PlanMouseY = y;
+  if (Screen_Control* xy = Control(u"LblXY")) xy->Set_Text(Plan_Readout(wx, wy));
+  if (PaperFramePlacing == 1 || PaperFramePlacing == 2) Move_Paper_Frame(wx, wy);
+  if (ZoomBoxState == 11) {
+    if (std::fabs(x - M().PlanPressX) >= ZoomBoxPixels && std::fabs(y - M().PlanPressY) >= ZoomBoxPixels) {
+      DragX2 = wx;
+      DragY2 = wy;
+      PicMain_Picture().Paint_Overlay(Overlay_Slot::ZoomBox, [](Plan_Canvas& c) {
+        Draw_World_Box(c, DragX1, DragY1, DragX2, DragY2, 255, 1);
+      });
+    }
+    return;
+  }
+  const bool left = buttons_down & PlanLeftButton;
+  if (PlanTool == 30 && M().PenDown == -1 && left) {
+    Pen_Stroke(x, y, wx, wy);
+    return;
+  }
+  if (left && ZoomBoxState == 0 && M().PlanPressState > 0 &&
+      (std::fabs(x - M().PlanPressX) > TapSlopPixels || std::fabs(y - M().PlanPressY) > TapSlopPixels)) {
+    M().PlanPressState = 2;
+    Pan_View(M().PlanPressX - x, M().PlanPressY - y);
+    M().PlanPressX = x;
+    M().PlanPressY = y;
+    return;
+  }
+  if (buttons_down & PlanRightButton) {
+    if (std::fabs(x - M().PlanPressX) >= RightDragPixels || std::fabs(y - M().PlanPressY) >= RightDragPixels) {
+      M().PlanPressState = 3;
+      if (++M().PlanDragCount == 1) {
+        DragX1 = wx;
+        DragY1 = wy;
+        M().PlanPressX = x;
+        M().PlanPressY = y;
+        M().PlanDragCount = 2;
+      } else if (M().PlanDragCount == 3) {
+        M().PlanDragCount = 2;
+      }
+    }
+    return;
+  }
+  switch (PlanTool) {
+    case 17:
+    case 43:
+      Line_Preview(wx, wy);
+      break;
+    // The previews of the text and part tools belong to those tools.
+    default:
+      break;
+  }
+}
+
+void Plan_Mouse_Up(int button, Double x, Double y) {
+  if (button == PlanRightButton && Right_Button_Tool(x)) return;
+  M().PenDown = 0;
+  if (ZoomBoxState == 0 && PlanTool == 30 && button == PlanLeftButton) return;
+  Double wx, wy;
+  World_Of(x, y, wx, wy);
+  if (M().PlanPressState <= 1 && button == PlanLeftButton) {
+    M().LastTapX = wx;
+    M().LastTapY = wy;
+    if (ZoomBoxState == 0 && WorkMode == 35) {
+      if (Main_Screen* s = Current_Main_Screen()) {
+        s->Control(u"TextBL1").Set_Text(Format_Decimals(wx, 3));
+        s->Control(u"TextBL2").Set_Text(Format_Decimals(wy, 3));
+        s->Process_Field_Enter(11);
+      }
+    }
+    Plan_Tap(wx, wy, Long(std::lround(x)), Long(std::lround(y)));
+  } else if (M().PlanDragCount == 2) {
+    DragX2 = wx;
+    DragY2 = wy;
+    Plan_Drag_Gesture();
+  }
+  M().PlanPressState = 0;
+  PickedPointIndex = 0;
+  M().PlanDragCount = 0;
+}
+
+void Plan_Double_Click() {
+  const bool tracking = (TsModel == 6 && LeicaMotorOption == 1) || TsModel == 16 || TsModel == 17 ||
+                        TsModel == 25 || TsModel == 27;
+  if (DblClickMemo != 1 || !tracking) return;
+  if (WorkMode != 1 && WorkMode != 2 && WorkMode != 61) return;
+  SavedPlanTool = PlanTool;
+  PlanTool = 15;
+  Double x = M().LastTapX, y = M().LastTapY;
+  Plan_Tap(x, y, 0, 0);
+}
+
+void Plan_Wheel(int delta) {
+  if (WheelMouseOn != 1 || delta == 0) return;
+  if (!PicMain_Picture().Visible()) return;
+  static bool zooming = false;
+  if (zooming) return;
+  zooming = true;
+  const bool towards_user = delta < 0;
+  const Integer direction = (towards_user == (WheelReverse == 0)) ? 1 : 2;
+  Zoom_View(direction, 2, 0, 0);
+  zooming = false;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,107 @@
+#include "plan/PlanPicture.h"
+
+namespace brolvex {
+
+QRgb Plan_Rgb(Long bgr) {
+  const quint32 v = quint32(bgr);
+  return qRgb(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QColor Plan_Color(Long bgr) {
+  const quint32 v = quint32(bgr);
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+Plan_Picture::Plan_Picture() {
+  font = QFont(QStringLiteral("Noto Sans CJK JP"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(9);
+  Resize(640, 480);
+}
+
+void Plan_Picture::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (buffer_.width() == width && buffer_.height() == height) return;
+  buffer_ = QImage(width, height, QImage::Format_RGB32);
+  buffer_.fill(Plan_Color(back_color));
+  Clear_Overlays();
+  emit Changed();
+}
+
+void Plan_Picture::Paint(const std::function<void(Plan_Canvas&)>& draw) {
+  if (active_) {
+    Plan_Canvas c{*active_, PlanView, fore_color, fill_solid, fill_color, back_color,
+                  buffer_.width(), buffer_.height(), active_raster_};
+    draw(c);
+    return;
+  }
+  // The pixels are taken before the painter starts on the same image.
+  active_raster_ = Raster_Of(buffer_);
+  QPainter painter(&buffer_);
+  painter.setFont(font);
+  active_ = &painter;
+  Plan_Canvas c{painter, PlanView, fore_color, fill_solid, fill_color, back_color,
+                buffer_.width(), buffer_.height(), active_raster_};
+  draw(c);
+  active_ = nullptr;
+  active_raster_ = {};
+  painter.end();
+  emit Changed();
+}
+
+void Plan_Picture::Clear(Long colour) {
+  back_color = colour;
+  if (active_) {
+    active_->fillRect(buffer_.rect(), Plan_Color(colour));
+  } else {
+    buffer_.fill(Plan_Color(colour));
+  }
+  Clear_Overlays();
+}
+
+void Plan_Picture::Paint_Overlay(Overlay_Slot slot, const std::function<void(Plan_Canvas&)>& draw) {
+  const auto i = std::size_t(slot);
+  overlays_[i] = QPicture();
+  QPainter painter(&overlays_[i]);
+  painter.setFont(font);
+  Plan_Canvas c{painter, PlanView, fore_color, fill_solid, fill_color, back_color,
+                buffer_.width(), buffer_.height()};
+  draw(c);
+  painter.end();
+  has_overlay_[i] = true;
+  emit Changed();
+}
+
+void Plan_Picture::Clear_Overlay(Overlay_Slot slot) {
+  const auto i = std::size_t(slot);
+  if (!has_overlay_[i]) return;
+  overlays_[i] = QPicture();
+  has_overlay_[i] = false;
+  emit Changed();
+}
+
+void Plan_Picture::Clear_Overlays() {
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    overlays_[i] = QPicture();
+    has_overlay_[i] = false;
+  }
+}
+
+bool Plan_Picture::Has_Overlay(Overlay_Slot slot) const { return has_overlay_[std::size_t(slot)]; }
+
+void Plan_Picture::Show(QPainter& painter) const {
+  painter.drawImage(0, 0, buffer_);
+  for (std::size_t i = 0; i < overlays_.size(); ++i)
+    if (has_overlay_[i]) painter.drawPicture(0, 0, overlays_[i]);
+}
+
+QImage Plan_Picture::Composed() const {
+  QImage out = buffer_.copy();
+  QPainter painter(&out);
+  for (std::size_t i = 0; i < overlays_.size(); ++i)
+    if (has_overlay_[i]) painter.drawPicture(0, 0, overlays_[i]);
+  return out;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,96 @@
+// A plan picture: the persistent back buffer the full redraw paints and every
+// later drawing goes on top of, and the overlay of transient figures (rubber
+// bands, previews) that the next redraw clears. A widget shows the buffer
+// with the overlay over it; the picture says when either changed.
+//
+// The picture also keeps the drawing state the plan's primitives share
+// between calls, as a picture box does: the fore colour, the fill of circles
+// (transparent or solid in a colour), the back colour and the font size.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QObject>
+#include <QPainter>
+#include <QPicture>
+#include <array>
+#include <functional>
+
+#include "core/Types.h"
+#include "plan/PlanRaster.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+
+// Colours of the plan are 0x00BBGGRR values (red in the low byte).
+QColor Plan_Color(Long bgr);
+// The same as an opaque pixel value.
+QRgb Plan_Rgb(Long bgr);
+
+// The transient figures, each on its own slot so that replacing one (the
+// rubber band following the pointer) leaves the others.
+enum class Overlay_Slot : int { ZoomBox, PaperFrame, ToolPreview, PartPreview, Count };
+
+// One drawing on a picture: the painter and the picture's shared state.
+struct Plan_Canvas {
+  QPainter& painter;
+  const Plan_View& view;
+  Long& fore_color;
+  bool& fill_solid;
+  Long& fill_color;
+  Long back_color;
+  int width;   // pixels of the picture being drawn
+  int height;
+  // The buffer's pixels when drawing on it (not on the overlay): the
+  // primitives then write thin lines, marks and labels directly.
+  Raster_Target raster{};
+};
+
+class Plan_Picture : public QObject {
+  Q_OBJECT
+ public:
+  Plan_Picture();
+
+  // The size of the buffer in pixels; a new size starts a white buffer.
+  void Resize(int width, int height);
+  int Width() const { return buffer_.width(); }
+  int Height() const { return buffer_.height(); }
+  const QImage& Buffer() const { return buffer_; }
+
+  bool Visible() const { return visible_; }
+  void Set_Visible(bool visible) { visible_ = visible; }
+
+  // Draws on the buffer with the view; nested calls share one painter.
+  void Paint(const std::function<void(Plan_Canvas&)>& draw);
+  // Clears the buffer to the colour and empties the overlay.
+  void Clear(Long back_color);
+  // Replaces one transient figure (an empty draw removes it).
+  void Paint_Overlay(Overlay_Slot slot, const std::function<void(Plan_Canvas&)>& draw);
+  void Clear_Overlay(Overlay_Slot slot);
+  void Clear_Overlays();
+  bool Has_Overlay(Overlay_Slot slot) const;
+  // Paints buffer and overlay onto a painter (the widget's paint event).
+  void Show(QPainter& painter) const;
+  // The buffer with the overlay drawn over it.
+  QImage Composed() const;
+
+  // Shared picture state.
+  Long fore_color = 0;
+  bool fill_solid = false;
+  Long fill_color = 0;
+  Long back_color = 0xFFFFFF;
+  QFont font;
+
+ signals:
+  void Changed();
+
+ private:
+  QImage buffer_;
+  std::array<QPicture, std::size_t(Overlay_Slot::Count)> overlays_;
+  std::array<bool, std::size_t(Overlay_Slot::Count)> has_overlay_{};
+  QPainter* active_ = nullptr;
+  Raster_Target active_raster_{};
+  bool visible_ = true;
+};
+
+}  // namespace brolvex

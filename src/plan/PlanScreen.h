@@ -1,0 +1,49 @@
+// What the plan asks of the observation screen and of the subsystems built
+// on top of it: the guidance picture that gives way to the plan, whether the
+// plan is shown, and the layers and mode figures those subsystems draw on
+// the plan during its redraw. Each call goes through the screen interface or
+// the services table; without a screen or a supplier it does nothing.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "core/Types.h"
+#include "plan/PlanPicture.h"
+
+namespace brolvex {
+
+// Hides a shown stake-out guidance picture and shows the plan in its
+// place; true when it was shown.
+bool Plan_Screen_Hide_Guidance();
+// Whether the plan picture is shown.
+bool Plan_Screen_Plan_Visible();
+// Whether the current point's name is written beside its mark (not for the
+// one-man instrument, continuous tracking, or RTK batter boards).
+bool Plan_Current_Name_Shown();
+
+// The DXF background's vertices and points, for the data extents.
+struct Dxf_Background_Data {
+  bool has_any = false;
+  std::vector<std::pair<Double, Double>> vertices;   // X, Y
+};
+Dxf_Background_Data Plan_Dxf_Background();
+
+// Layers of the redraw drawn by other subsystems on PicMain.
+void Plan_Draw_Dxf_Background();
+void Plan_Draw_Tin();
+void Plan_Draw_Marker_Photos();
+void Plan_Draw_Symbol_Lines();
+void Plan_Draw_Plan_Texts();
+void Plan_Draw_Length_Labels();
+void Plan_Draw_Rosen_Plan();
+void Plan_Draw_Placing_Image(Plan_Canvas& c);
+// The figure of the current work mode (the redraw's overlay).
+void Plan_Draw_Mode_Overlay();
+
+// The symbol line nearest to (x, y) within 10 pixels, 0 when none; deleting
+// it when its category is the given one (true then).
+Long Plan_Find_Symbol_Line_At(Double x, Double y);
+bool Plan_Delete_Symbol_Line(Long index, Byte category);
+
+}  // namespace brolvex

@@ -1,0 +1,214 @@
+// The drawing primitives: segment clipping against an independent oracle,
+// arcs whose centre lies off the picture, chord counts, the grid interval,
+// the black-on-black rule, labels and the part transform.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <random>
+
+#include "core/Settings.h"
+#include "core/State.h"
+#include "plan/PlanDraw.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+namespace {
+
+// The visible part by sampling: the window is convex, so the inside points
+// of the segment form one interval of the parameter.
+std::optional<std::pair<Double, Double>> Sampled_Inside(Double x1, Double y1, Double x2, Double y2,
+                                                        Double xmin, Double ymin, Double xmax,
+                                                        Double ymax, int n) {
+  int first = -1, last = -1;
+  for (int i = 0; i <= n; ++i) {
+    const Double t = Double(i) / n;
+    const Double x = x1 + t * (x2 - x1), y = y1 + t * (y2 - y1);
+    if (x >= xmin && x <= xmax && y >= ymin && y <= ymax) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  if (first < 0) return std::nullopt;
+  return std::pair<Double, Double>{Double(first) / n, Double(last) / n};
+}
+
+TEST(PlanClip, AgreesWithSamplingOnRandomSegments) {
+  std::mt19937 rng(1234);
+  std::uniform_real_distribution<Double> u(-50, 150);
+  std::uniform_int_distribution<int> pick(0, 5);
+  const Double xmin = 0, ymin = 0, xmax = 100, ymax = 60;
+  const int n = 4000;
+  int visible = 0;
+  for (int k = 0; k < 5000; ++k) {
+    Double x1 = u(rng), y1 = u(rng), x2 = u(rng), y2 = u(rng);
+    // A third of the segments run parallel to an axis, some along an edge line.
+    switch (pick(rng)) {
+      case 0: x2 = x1; break;
+      case 1: y2 = y1; break;
+      default: break;
+    }
+    const auto got = Clip_Segment_To_View(x1, y1, x2, y2, xmin, ymin, xmax, ymax);
+    const auto want = Sampled_Inside(x1, y1, x2, y2, xmin, ymin, xmax, ymax, n);
+    const Double len = std::hypot(x2 - x1, y2 - y1);
+    const Double tol = len / n * 1.5 + 1e-9;
+    if (!want) {
+      EXPECT_FALSE(got) << x1 << "," << y1 << " " << x2 << "," << y2;
+      continue;
+    }
+    if (!got) {
+      // Only a visible part shorter than the sampling step may be missed.
+      EXPECT_LE((want->second - want->first) * len, tol) << x1 << "," << y1 << " " << x2 << "," << y2;
+      continue;
+    }
+    ++visible;
+    const Double wx1 = x1 + want->first * (x2 - x1), wy1 = y1 + want->first * (y2 - y1);
+    const Double wx2 = x1 + want->second * (x2 - x1), wy2 = y1 + want->second * (y2 - y1);
+    EXPECT_NEAR(got->x1, wx1, tol);
+    EXPECT_NEAR(got->y1, wy1, tol);
+    EXPECT_NEAR(got->x2, wx2, tol);
+    EXPECT_NEAR(got->y2, wy2, tol);
+  }
+  EXPECT_GT(visible, 1000);
+}
+
+TEST(PlanClip, AxisParallelSegmentsFromEverySide) {
+  struct Case {
+    Double x1, y1, x2, y2;
+    Double ex1, ey1, ex2, ey2;
+  } cases[] = {
+      {150, 30, -50, 30, 100, 30, 0, 30},   // constant Y, top to bottom
+      {-50, 30, 150, 30, 0, 30, 100, 30},   // bottom to top
+      {50, -20, 50, 90, 50, 0, 50, 60},     // constant X, left to right
+      {50, 90, 50, -20, 50, 60, 50, 0},     // right to left
+      {50, 30, 50, 90, 50, 30, 50, 60},     // inside to beyond the right edge
+      {120, 10, 50, 10, 100, 10, 50, 10},   // from above to inside
+  };
+  for (const Case& c : cases) {
+    const auto s = Clip_Segment_To_View(c.x1, c.y1, c.x2, c.y2, 0, 0, 100, 60);
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(s->x1, c.ex1);
+    EXPECT_DOUBLE_EQ(s->y1, c.ey1);
+    EXPECT_DOUBLE_EQ(s->x2, c.ex2);
+    EXPECT_DOUBLE_EQ(s->y2, c.ey2);
+  }
+  // Touching a corner in one point, or missing the window, draws nothing.
+  EXPECT_FALSE(Clip_Segment_To_View(-10, 10, 10, -10, 0, 0, 100, 60));
+  EXPECT_FALSE(Clip_Segment_To_View(-10, 70, 200, 500, 0, 0, 100, 60));
+}
+
+TEST(PlanDraw, ChordCountsAndCaps) {
+  // An arc 50 m long (radius 100, central angle 0.5).
+  EXPECT_EQ(Arc_Chord_Count(100, 0.5, 10), 30);
+  EXPECT_EQ(Arc_Chord_Count(100, 0.5, 2), 20);
+  EXPECT_EQ(Arc_Chord_Count(100, 0.5, 15), 100);
+  EXPECT_EQ(Arc_Chord_Count(100, 0.5, 0.02), 0);
+  EXPECT_EQ(Arc_Chord_Count(1000, 6, 10), 300);
+}
+
+TEST(PlanDraw, GridIntervalExamples) {
+  struct Case {
+    Double span, interval;
+  } cases[] = {{1000, 200}, {3333, 650}, {12345, 2400}, {80, 15}, {30, 6},
+               {2, 0.2},    {0.3, 0.02}, {0.05, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(Grid_Interval_For(c.span), c.interval, 1e-9) << c.span;
+  EXPECT_EQ(Grid_Label(0.5), QStringLiteral("Grid: 0.5m"));
+  EXPECT_EQ(Grid_Label(20), QStringLiteral("Grid: 20m"));
+}
+
+class PlanPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlanView = Plan_View{};
+    PlanView.PlanPicWidth = 200;
+    PlanView.PlanPicHeight = 100;
+    Compute_View_Window(PlanView, 0, false, 0, 0, 100, 200);   // the whole picture at 1 m/px
+    PlanView.PixPerMeterX = PlanView.PixPerMeterY = 1;
+    PlanView.ViewScale = 1;
+    PlanView.ViewXMin = 0, PlanView.ViewXMax = 100, PlanView.ViewYMin = 0, PlanView.ViewYMax = 200;
+    picture.Resize(200, 100);
+    picture.Clear(0xFFFFFF);
+    PlanBackColor = 0xFFFFFF;
+  }
+  QRgb At(int column, int row) { return picture.Buffer().pixel(column, row) & 0xFFFFFF; }
+  int Count(QRgb rgb) {
+    int n = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) n += At(x, y) == rgb;
+    return n;
+  }
+  Plan_Picture picture;
+};
+
+TEST_F(PlanPaintTest, ArcWithCentreOutsideShowsItsVisiblePart) {
+  // Centre 50 m west of the picture, radius 80: the rim crosses the picture.
+  picture.Paint([](Plan_Canvas& c) { Draw_Arc(c, 50, -50, 80, 255, 0, 0); });
+  EXPECT_GT(Count(0xFF0000), 50);
+  // The rim crosses row 50 (X = 50) at column 30 (Y = 30).
+  bool near = false;
+  for (int x = 28; x <= 32; ++x) near |= At(x, 50) == 0xFF0000;
+  EXPECT_TRUE(near);
+  // A quarter arc facing away from the picture shows nothing.
+  picture.Clear(0xFFFFFF);
+  picture.Paint([](Plan_Canvas& c) { Draw_Arc(c, 50, -50, 80, 255, HalfPi, Pi + HalfPi); });
+  EXPECT_EQ(Count(0xFF0000), 0);
+}
+
+TEST_F(PlanPaintTest, BlackOnBlackTurnsWhiteOnlyWhenClipped) {
+  PlanBackColor = 0;
+  picture.Clear(0);
+  picture.Paint([](Plan_Canvas& c) {
+    Draw_Line_Clipped(c, 20, 10, 20, 190, 0, 1, 1);   // row 80
+    Draw_Line_Styled(c, 60, 10, 60, 190, 0, 1, 1);    // row 40
+  });
+  EXPECT_EQ(At(100, 80), 0xFFFFFFu);
+  EXPECT_EQ(At(100, 40), 0u);
+}
+
+TEST_F(PlanPaintTest, LabelsAndMarksOnlyStrictlyInside) {
+  CurPointX = 100;   // on the top edge
+  CurPointY = 50;
+  CurPointName = QStringLiteral("P1");
+  ColorDisplay = 1;
+  picture.Paint([](Plan_Canvas& c) { Draw_Current_Point(c, 255); });
+  EXPECT_EQ(Count(0xFF0000), 0);
+  CurPointX = 50;
+  picture.Paint([](Plan_Canvas& c) { Draw_Current_Point(c, 255); });
+  EXPECT_EQ(At(55, 50), 0xFF0000u);   // the 5-pixel circle's east side
+}
+
+TEST_F(PlanPaintTest, ArrowHeadPointsBack) {
+  picture.Resize(200, 200);
+  picture.Clear(0xFFFFFF);
+  picture.Paint([](Plan_Canvas& c) { Draw_Arrow(c, 100, 100, 0, 100, 255); });
+  // Head strokes from (row 0, column 100) down to the left and right at 30 degrees.
+  // Half-way along each stroke: 15 pixels from the tip.
+  auto near = [&](Double column, Double row) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (At(int(std::lround(column)) + dx, int(std::lround(row)) + dy) == 0xFF0000u) return true;
+    return false;
+  };
+  EXPECT_TRUE(near(100 - 15 * std::sin(Pi / 6), 15 * std::cos(Pi / 6)));
+  EXPECT_TRUE(near(100 + 15 * std::sin(Pi / 6), 15 * std::cos(Pi / 6)));
+  EXPECT_FALSE(near(100 - 15 * std::sin(Pi / 6), 100 - 15 * std::cos(Pi / 6)));
+}
+
+TEST(PlanDraw, PartTransformInReferenceDirectionIsIdentity) {
+  PlotX1 = 10, PlotY1 = 20, PlotX3 = 0, PlotY3 = 0, PlotX4 = 5, PlotY4 = 5;
+  Double x1 = 13, y1 = 27, x2 = 8, y2 = 19;
+  Transform_Part_Item(1, 15, 25, x1, y1, x2, y2);
+  EXPECT_NEAR(x1, 13, 1e-9);
+  EXPECT_NEAR(y1, 27, 1e-9);
+  EXPECT_NEAR(x2, 8, 1e-9);
+  EXPECT_NEAR(y2, 19, 1e-9);
+  Double a1 = 0.5, a2 = 1.5;
+  Transform_Part_Item(2, 15, 25, x1, y1, a1, a2);
+  EXPECT_NEAR(a1, 0.5, 1e-9);
+  EXPECT_NEAR(a2, 1.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace brolvex
