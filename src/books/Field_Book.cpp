@@ -120,4 +120,125 @@ Field_Book_Block Single_Observation_Block(const Kvt_Group& g, bool continuation)
   return out;
 }
 
+Set_Block Set_Observation_Block(const Kvt_Group& g) {
+  Set_Block out;
+  out.text = Field_Book_Heading(true, g);
+  out.kek << Kek_Kind_Record(true) << Kek_Station_Record(g.station.name, g.station.instrument_height);
+  const Set_Reduction r = Reduce_Sets(g.station.pattern, g.sights);
+  if (!r.count_ok || !r.sequence_ok) {
+    out.ok = false;
+    out.text << QString() << QString() << QString();
+    return out;
+  }
+  const int nH = r.pattern.horizontal, nT = r.pattern.targets, n = static_cast<int>(g.sights.size());
+  auto name_of = [&](int k) { return g.sights[k].target; };
+  auto number_of = [&](int k) { return (g.sights[k].sequence + QStringLiteral("   ")).mid(2, 3); };
+  auto mean_of = [&](int target) { return r.targets[target - 1].mean_direction; };
+
+  // Horizontal table.
+  QString shown = g.sights[0].sequence.left(1);
+  out.text << QStringLiteral("0°  ") + shown + QStringLiteral("  ") + number_of(0) + QStringLiteral("   ") +
+                  L(name_of(0), 16) + Dash(g.sights[0].horizontal) + QStringLiteral("   　  0-00-00 ") +
+                  QStringLiteral("       　                0-00-00 ");
+  for (int k = 1; k < n; ++k) {
+    QString label = Blanks(5);
+    if (k == 2 * nT && nH >= 2) label = nH == 2 ? QStringLiteral("90° ") : QStringLiteral("60° ");
+    if (k == 4 * nT && nH >= 3) label = QStringLiteral("120°");
+    if (label != Blanks(5)) {
+      out.text << QStringLiteral(" ");
+      shown.clear();
+    }
+    const QString face = g.sights[k].sequence.left(1);
+    QString line = label + (face != shown ? face : QStringLiteral(" ")) + QStringLiteral("  ") + number_of(k) +
+                   QStringLiteral("   ") + L(name_of(k), 16) + Dash(g.sights[k].horizontal) + QStringLiteral("  　 ") +
+                   Dash(Fmt(Convert_To_Dms(0, Round_Angle_Unit(Normalize_Angle(Convert_Dms_To_Rad(r.sights[k].reduced)), 1)), 4)) +
+                   QStringLiteral("   ");
+    shown = face;
+    const Set_Sight_Values& s = r.sights[k];
+    if (s.has_set) {
+      const QString difference = s.face_difference == 0 ? QStringLiteral("±  0")
+                                 : s.face_difference < 0 ? QStringLiteral("－") + R(QString::number(-s.face_difference), 3)
+                                                         : QStringLiteral("＋") + R(QString::number(s.face_difference), 3);
+      line += R(QString::number(s.double_angle), 3) + difference + QStringLiteral("  ");
+      const bool first_half = k < nT;
+      const Set_Target_Values& t = r.targets[s.target - 1];
+      line += first_half && nH >= 2 ? R(QString::number(t.double_angle_spread), 3) + QStringLiteral("  ") +
+                                          R(QString::number(t.difference_spread), 3)
+                                    : Blanks(8);
+      if (first_half) line += QStringLiteral("  ") + R(Dash(Fmt(mean_of(s.target), 4)), 10);
+    }
+    out.text << line;
+  }
+  out.text << QStringLiteral(" ") << QStringLiteral(" ");
+
+  // Vertical table.
+  out.text << QStringLiteral("望　　視　準　点　鉛 直 角　 ｒ－ｌ＝２Ｚ　    距　 　離　    　   目標高　  反射鏡")
+           << QStringLiteral("遠                           ９０±α＝Ｚ                     較　    　      定数")
+           << QStringLiteral("鏡　 名称・番号　  観測角　   （　　　）α  測定値(1)　 (2) 　差")
+           << QStringLiteral("　　　　　      (°　′　″) (°　′　″)　   　m        m    mm      m        mm");
+  auto distance_block = [&](int k) {
+    const Double r1 = Parse_Double(g.sights[k].distances[0]), r2 = Parse_Double(g.sights[k].distances[1]);
+    if (r1 == 0) return Blanks(25);
+    return QStringLiteral("  ") + R(Fmt(r1, 3), 10) + QStringLiteral("    ") + R(Fmt(r2, 3), 4) + QStringLiteral("  ") +
+           R(Fmt(std::fabs(r.sights[k].reading_difference) * 1000, 0), 3);
+  };
+  for (int t = 0; t < nT; ++t) {
+    const Set_Target_Values& tv = r.targets[t];
+    if (!tv.has_vertical) break;
+    int p = t + 1;
+    while (p < 2 * nT && r.sights[p].target != r.sights[t].target) ++p;
+    out.text << QStringLiteral("r  ") + L(name_of(t), 14) + Dash(g.sights[t].vertical) + QStringLiteral("    ") +
+                    Dash(Fmt(tv.two_z, 4)) + distance_block(t) + QStringLiteral("   ") + R(Fmt(tv.target_height, 3), 6);
+    out.text << QStringLiteral("l  ") + Blanks(14) + Dash(g.sights[p].vertical) + QStringLiteral("    ") +
+                    Dash(Fmt(tv.zenith_half, 4)) +
+                    (Parse_Double(g.sights[p].distances[0]) != 0 && r.pattern.distance != 1 ? distance_block(p) : QString());
+    Double sum = Convert_To_Dms(0, Round_Angle_Unit(tv.vertical_sum, 1));
+    if (sum == 0) sum = 360;
+    const Double r1 = Parse_Double(g.sights[t].distances[0]);
+    QString third = Blanks(17) + Dash(Fmt(sum, 4)) + QStringLiteral("    ") + Dash(Fmt(tv.altitude, 4));
+    if (r1 != 0) third += QStringLiteral("       平均") + R(Fmt(tv.mean_distance, 3), 9);
+    if (r1 > 0 && r.pattern.distance >= 2) third += QStringLiteral("  ") + R(QString::number(tv.distance_difference), 3) + QStringLiteral("(ｾｯﾄ間)");
+    out.text << third << QStringLiteral(" ");
+  }
+  out.text << Blanks(11) + QStringLiteral("高度定数差  ") + R(QString::number(r.altitude_constant_spread), 3)
+           << QStringLiteral(" ") << QStringLiteral(" ");
+
+  // Result table and the data records.
+  out.text << QStringLiteral("[ 結 果 ]")
+           << QStringLiteral("視　準　点　　    水 平 角　 高 度 角           　 斜 距 離　  目標高　 メ　モ");
+  for (int t = 0; t < nT; ++t) {
+    const Set_Target_Values& tv = r.targets[t];
+    out.text << L(tv.name, 16) + R(Dash(Fmt(tv.mean_direction, 4)), 10) + R(Dash(Fmt(tv.altitude, 4)), 11) +
+                    QLatin1Char('(') + R(Dash(Fmt(tv.zenith, 4)), 9) + QLatin1Char(')') + R(Fmt(tv.mean_distance, 3), 11) +
+                    R(Fmt(tv.target_height, 3), 10) + QStringLiteral("   ") + tv.memo;
+    out.kek << Kek_Sight_Record(tv.name, tv.memo, Fmt(tv.target_height, 3), Fmt(tv.mean_direction, 4),
+                                Fmt(tv.zenith, 4), Fmt(tv.mean_distance, 3));
+  }
+  out.text << QString() << QString() << QString();
+  return out;
+}
+
+Field_Book Compose_Field_Book(const Kvt_File& file) {
+  Field_Book book;
+  QString set_station, set_first_target;
+  for (const Kvt_Group& g : file.groups) {
+    if (g.sights.empty()) continue;
+    if (!g.station.Is_Single()) {
+      set_station = g.station.name;
+      set_first_target = g.sights.front().target;
+      const Set_Block b = Set_Observation_Block(g);
+      if (!b.ok) book.failed_stations << g.station.name;
+      book.text << b.text;
+      book.kek << b.kek;
+    } else {
+      const bool continuation = g.station.name == set_station && g.sights.front().target == set_first_target;
+      set_station.clear();
+      const Field_Book_Block b = Single_Observation_Block(g, continuation);
+      book.text << b.text;
+      book.kek << b.kek;
+    }
+  }
+  return book;
+}
+
 }  // namespace brolvex

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "obsfiles/Kvt_File.h"
+#include "books/Set_Reduction.h"
 
 namespace brolvex {
 
@@ -27,5 +28,24 @@ struct Field_Book_Block {
 // sight. A group that continues the set group before it (`continuation`)
 // writes neither kind nor station record nor its first sight's record.
 Field_Book_Block Single_Observation_Block(const Kvt_Group& group, bool continuation);
+
+// A station observed in sets: heading, the horizontal table, the vertical
+// table, the result table and three empty lines; in the data file the kind
+// and station records and one record per target. A group whose sight count
+// does not fit its pattern, or whose sequence codes carry no target number,
+// keeps its heading and records and `ok` is false (the message is the
+// caller's).
+struct Set_Block : Field_Book_Block {
+  bool ok = true;
+};
+Set_Block Set_Observation_Block(const Kvt_Group& group);
+
+// The whole field book of an observation file; single-observation groups
+// that continue the set group just before them are joined to it in the data
+// file. `failed_stations` names the set groups that could not be reduced.
+struct Field_Book {
+  QStringList text, kek, failed_stations;
+};
+Field_Book Compose_Field_Book(const Kvt_File& file);
 
 }  // namespace brolvex

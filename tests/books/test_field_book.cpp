@@ -71,3 +71,63 @@ TEST(Field_Book, SingleObservationSightList) {
 
 }  // namespace
 }  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+Kvt_Sight S(int target, const char* face, const char* h, const char* v, const char* r1) {
+  return Kvt_Sight{QStringLiteral("T%1").arg(target), QStringLiteral("m%1").arg(target), QStringLiteral("1.5"),
+                   QString::fromLatin1(face) + QStringLiteral("9%1").arg(target, 3, 10, QLatin1Char('0')),
+                   QString::fromLatin1(h), QString::fromLatin1(v), {QString::fromLatin1(r1), QString(), QString(), QString()}};
+}
+
+TEST(Field_Book, SetBlockLinesAndRecords) {
+  Kvt_Group g;
+  g.station = Kvt_Station{QStringLiteral("K1"), QStringLiteral("1.45"), QStringLiteral("1110002"), QString(), QString()};
+  g.sights = {S(1, "r", "10.0000", "85.3020", "100.000"), S(2, "r", "10.0010", "92.0000", "50.000"),
+              S(2, "l", "189.5958", "268.0020", "50.002"), S(1, "l", "190.0000", "274.2950", "100.002")};
+  const Set_Block b = Set_Observation_Block(g);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.kek, (QStringList{QStringLiteral("1,"), QStringLiteral("D,K1,,1.45,"),
+                                QStringLiteral("F,T1,m1,1.500,,0.0000,85.3015,100.000,,,000,.,"),
+                                QStringLiteral("F,T2,m2,1.500,,0.0004,91.5950,50.000,,,000,.,")}));
+  const int h = 16;  // heading lines
+  EXPECT_EQ(b.text[h], QStringLiteral("0°  r  001   T1               10-00-00   　  0-00-00        　                0-00-00 "));
+  // One set: the double angle and difference, 8 blanks, then the mean direction.
+  EXPECT_EQ(b.text[h + 1], QStringLiteral("        002   T2               10-00-10  　   0-00-10   128＋ 12          ") +
+                               QStringLiteral("     0-00-04"));
+  EXPECT_EQ(b.text[h + 2], QStringLiteral("     l  002   T2              189-59-58  　 359-59-58   "));
+  EXPECT_TRUE(b.text.contains(QStringLiteral("           高度定数差   10")));
+  EXPECT_TRUE(b.text.contains(QStringLiteral("r  T1             85-30-20    171-00-30     100.000    .000    0    1.500")));
+  EXPECT_TRUE(b.text.contains(QStringLiteral("                 360-00-10      4-29-45       平均  100.000")));
+  EXPECT_TRUE(b.text.contains(QStringLiteral("T2                 0-00-04   -1-59-50( 91-59-50)     50.000     1.500   m2")));
+  // A sight short: heading and records only.
+  g.sights.pop_back();
+  const Set_Block bad = Set_Observation_Block(g);
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.text.size(), h + 3);
+  EXPECT_EQ(bad.kek.size(), 2);
+}
+
+TEST(Field_Book, SingleGroupContinuesTheSetGroup) {
+  Kvt_File f;
+  Kvt_Group set;
+  set.station = Kvt_Station{QStringLiteral("K1"), QStringLiteral("1.45"), QStringLiteral("1110002"), QString(), QString()};
+  set.sights = {S(1, "r", "10.0000", "90", "100.000"), S(2, "r", "20.0000", "90", "50.000"),
+                S(2, "l", "200.0000", "270", "50.000"), S(1, "l", "190.0000", "270", "100.000")};
+  Kvt_Group single;
+  single.station = Kvt_Station{QStringLiteral("K1"), QStringLiteral("1.45"), QStringLiteral("9911002"), QString(), QString()};
+  single.sights = {S(1, "r", "10.0000", "90", "100.000"), S(3, "r", "30.0000", "90", "30.000")};
+  Kvt_Group empty;
+  empty.station = Kvt_Station{QStringLiteral("K9"), QString(), QStringLiteral("9911000"), QString(), QString()};
+  f.groups = {set, single, empty};
+  const Field_Book book = Compose_Field_Book(f);
+  EXPECT_TRUE(book.failed_stations.isEmpty());
+  EXPECT_EQ(book.kek.size(), 2 + 2 + 1);
+  EXPECT_EQ(book.kek.filter(QStringLiteral("D,")).size(), 1);
+  EXPECT_TRUE(book.kek.last().startsWith(QStringLiteral("F,T3,")));
+  EXPECT_EQ(book.text.filter(QStringLiteral("観　測　手　簿")).size(), 2);
+}
+
+}  // namespace
+}  // namespace brolvex::test
