@@ -5,6 +5,12 @@
 
 #include "books/Kek_File.h"
 #include "core/Numbers.h"
+#include "core/State.h"
+#include "platform/FileSave.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+#include <QFile>
 
 namespace brolvex {
 namespace {
@@ -239,6 +245,38 @@ Field_Book Compose_Field_Book(const Kvt_File& file) {
     }
   }
   return book;
+}
+
+bool Make_Kansoku_Syubo(const QString& base) {
+  const QString note = Resolve_Path_No_Case(base + QStringLiteral("_Note.txt"));
+  const QString kek = Resolve_Path_No_Case(base + QStringLiteral(".kek"));
+  QFile::remove(note);
+  QFile::remove(kek);
+  const QString source = base + ObsFileExt;
+  if (!File_Exists(source)) {
+    Show_Message(QStringLiteral("ファイルがありません。"));
+    return false;
+  }
+  Set_Hourglass(11);
+  const std::optional<Kvt_File> file = Read_Kvt_File(source);
+  if (!file) {
+    Set_Hourglass(0);
+    Show_Message(QStringLiteral("ファイルを読み込めません。") + source);
+    return false;
+  }
+  const Field_Book book = Compose_Field_Book(*file);
+  for (const QString& station : book.failed_stations)
+    Show_Message(QStringLiteral("器械点: [ ") + station + QStringLiteral(" ] の対回データ数が正しくありません。"));
+  // The data file is tidied before it is written, in one piece.
+  const bool written = Save_Cp932_Lines(note, book.text) && Save_Cp932_Lines(kek, Tidy_Kek_Lines(book.kek));
+  Set_Hourglass(0);
+  if (!written) {
+    QFile::remove(note);
+    QFile::remove(kek);
+    Show_Message(QStringLiteral("観測手簿を書き込めません。") + note);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace brolvex

@@ -48,4 +48,11 @@ struct Field_Book {
 };
 Field_Book Compose_Field_Book(const Kvt_File& file);
 
+// Makes <base>_Note.txt and <base>.kek (tidied) from the observation file
+// base + ObsFileExt, replacing both. False after "ファイルがありません。" when
+// that file is missing, and false after a message when it cannot be read or
+// a book cannot be written; both books are then removed, so no reader finds
+// a partial one. Set stations that cannot be reduced are reported one by one.
+bool Make_Kansoku_Syubo(const QString& base);
+
 }  // namespace brolvex

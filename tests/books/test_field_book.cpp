@@ -11,7 +11,7 @@ namespace {
 Kvt_Group Station(std::vector<Kvt_Sight> sights) {
   const Kvt_File f = Parse_Kvt_Lines({QStringLiteral("B,T,SET,123,YAMADA,24/05/06,BrolvexPC,06,,"),
                                       QStringLiteral("C,1,2,15,1013,0,,"),
-                                      QStringLiteral("D,K1,,1.45,9911003, 9:05, 9:10,,")});
+                                      QStringLiteral("D,K1,,1.45,,9911003, 9:05, 9:10,,")});
   Kvt_Group g = f.groups.at(0);
   g.sights = std::move(sights);
   return g;
@@ -40,7 +40,7 @@ TEST(Field_Book, HeadingColumnsAndReobservationTitle) {
   EXPECT_TRUE(t[1].startsWith(QStringLiteral("再測") + QString(29, QLatin1Char(' ')) + QStringLiteral("観")));
   EXPECT_TRUE(t[14].startsWith(QStringLiteral("　　　　")));
   // Without B and C records the labels remain.
-  const Kvt_File bare = Parse_Kvt_Lines({QStringLiteral("D,K1,,1.45,9911003, 9:05, 9:10,,")});
+  const Kvt_File bare = Parse_Kvt_Lines({QStringLiteral("D,K1,,1.45,,9911003, 9:05, 9:10,,")});
   t = Field_Book_Heading(false, bare.groups.at(0));
   EXPECT_TRUE(t[4].endsWith(QStringLiteral("天候　　風　")));
   EXPECT_EQ(t[8], QStringLiteral("気 　 温 　 ℃                   気 　 圧    hPa                  気象補正　 ppm"));
