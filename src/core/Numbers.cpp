@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include <QRegularExpression>
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -342,6 +344,21 @@ bool Is_Dms_Invalid(Double dms) {
                        Parse_Double(t.seconds) >= 60;
   if (invalid) PlayBeep(VoiceGuideOn == 1 ? 13 : 2);
   return invalid;
+}
+
+QString Format_Dms_Fixed(Double dms) {
+  const QString t = QStringLiteral("000") + Format_Decimals(Round_Decimals(dms, 4), 4);
+  const int point = t.indexOf(QLatin1Char('.'));
+  return t.mid(point - 3, 8);
+}
+
+QString Format_Dms_Dashed(const QString& text) {
+  // The number at the start of the text, as a reader of typed values takes it.
+  static const QRegularExpression Lead(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
+  const QRegularExpressionMatch m = Lead.match(text);
+  const Double v = m.hasMatch() ? Parse_Double(m.captured(0).trimmed()) : 0;
+  const QString f = Format_Decimals(v, 4).rightJustified(8, QLatin1Char(' '), true);
+  return f.left(3) + QLatin1Char('-') + f.mid(4, 2) + QLatin1Char('-') + f.mid(6, 2);
 }
 
 }  // namespace brolvex

@@ -36,5 +36,11 @@ Double Round_Angle_Unit(Double angle, Double least_count_seconds);
 void Round_Angle_Setting(Double& angle);
 QString Format_Angle_Dms(Double dms, int n);
 bool Is_Dms_Invalid(Double dms);
+// A ddd.mmss number as 8 characters "ddd.mmss": degrees zero-padded to three
+// digits (a minus sign standing inside them), the point and four digits.
+QString Format_Dms_Fixed(Double dms);
+// The ddd.mmss number at the start of `text` as 9 characters "ddd-mm-ss",
+// degrees right-aligned ("  0-00-00" for 0).
+QString Format_Dms_Dashed(const QString& text);
 
 }  // namespace brolvex

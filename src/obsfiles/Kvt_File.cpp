@@ -14,6 +14,8 @@ std::optional<QStringList> Read_Kvt_Lines(const QString& path) {
 
 Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
   Kvt_File file;
+  QStringList latest_c;
+  int e_value = 0;
   for (const QString& line : lines) {
     const QChar kind = Kvt_Record_Kind(line);
     if (kind == QLatin1Char('A')) {
@@ -24,6 +26,16 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
       file.has_z = true;
       continue;
     }
+    if (kind == QLatin1Char('C')) {
+      latest_c = Split_Kvt_Line(line);
+      if (!file.groups.empty()) file.groups.back().conditions = latest_c;
+      continue;
+    }
+    if (kind == QLatin1Char('E')) {
+      e_value = static_cast<int>(Parse_Double(Split_Kvt_Line(line).value(1)));
+      if (!file.groups.empty()) file.groups.back().e_value = e_value;
+      continue;
+    }
     if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F') && kind != QLatin1Char('G'))
       continue;
     const QStringList parts = Split_Kvt_Line(line);
@@ -32,8 +44,18 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
       continue;
     }
     switch (kind.unicode()) {
-      case 'B': file.headers.push_back(Parse_Kvt_B(parts)); break;
-      case 'D': file.groups.push_back(Kvt_Group{Parse_Kvt_D(parts), {}}); break;
+      case 'B':
+        file.headers.push_back(Parse_Kvt_B(parts));
+        if (!file.groups.empty()) file.groups.back().header = file.headers.back();
+        break;
+      case 'D': {
+        Kvt_Group g{Parse_Kvt_D(parts), {}};
+        if (!file.headers.empty()) g.header = file.headers.back();
+        g.conditions = latest_c;
+        g.e_value = e_value;
+        file.groups.push_back(std::move(g));
+        break;
+      }
       case 'F':
         (file.groups.empty() ? file.loose_sights : file.groups.back().sights).push_back(Parse_Kvt_F(parts));
         break;

@@ -17,6 +17,12 @@ namespace brolvex {
 struct Kvt_Group {
   Kvt_Station station;
   std::vector<Kvt_Sight> sights;
+  // What is in force for the group, read up to its last F record: the latest
+  // B record (empty fields when none), the fields of the latest C record
+  // (empty when none) and the latest E value (1 marks a re-observation).
+  Kvt_Header header{QString(), QString(), QString(), QString(), QString(), QString(), QString()};
+  QStringList conditions;
+  int e_value = 0;
 };
 
 struct Kvt_File {

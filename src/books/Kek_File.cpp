@@ -1,0 +1,72 @@
+#include "books/Kek_File.h"
+
+#include <algorithm>
+
+#include "core/Numbers.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Paths.h"
+
+namespace brolvex {
+
+QString Kek_Kind_Record(bool is_set) { return is_set ? QStringLiteral("1,") : QStringLiteral("0,"); }
+
+QString Kek_Station_Record(const QString& station, const QString& instrument_height) {
+  return QStringLiteral("D,") + station + QStringLiteral(",,") + instrument_height + QLatin1Char(',');
+}
+
+QString Kek_Sight_Record(const QString& target, const QString& memo, const QString& height,
+                         const QString& direction, const QString& zenith, const QString& distance) {
+  return QStringLiteral("F,") + target + QLatin1Char(',') + memo + QLatin1Char(',') + height + QStringLiteral(",,") +
+         direction + QLatin1Char(',') + zenith + QLatin1Char(',') +
+         (distance.isEmpty() ? QStringLiteral(",") : distance) + QStringLiteral(",,,000,.,");
+}
+
+QStringList Tidy_Kek_Lines(const QStringList& input) {
+  QStringList lines = input;
+  const int n = static_cast<int>(lines.size());
+  auto blank = [&](int from, int to) {
+    for (int i = std::max(from, 0); i <= to && i < n; ++i) lines[i].clear();
+  };
+  // b: index of the station record under review (-1 before the first one);
+  // last: index of the last sight record seen since it (-1 when none).
+  int b = -1, last = -1;
+  auto review = [&] {
+    if (b < 0) return;
+    if (last < 0) {
+      blank(b - 1, b);
+    } else if (last == b + 1) {
+      blank(b - 1, last);
+    } else {
+      for (int i = b + 2; i <= last; ++i) {
+        const QStringList f = input[i].split(QLatin1Char(','));
+        if (Parse_Double(f.value(7)) == 0) {
+          blank(b - 1, last);
+          break;
+        }
+      }
+    }
+  };
+  for (int i = 0; i < n; ++i) {
+    if (input[i].startsWith(QLatin1String("D,"))) {
+      review();
+      b = i;
+      last = -1;
+    } else if (input[i].startsWith(QLatin1String("F,"))) {
+      last = i;
+    }
+  }
+  QStringList kept;
+  for (const QString& line : lines)
+    if (!line.trimmed().isEmpty()) kept << line;
+  return kept;
+}
+
+bool Tidy_Kek_File(const QString& kek_path) {
+  const QString path = Resolve_Path_No_Case(kek_path);
+  const std::optional<QStringList> lines = Read_Cp932_Lines(path);
+  if (!lines) return false;
+  return Save_Cp932_Lines(path, Tidy_Kek_Lines(*lines));
+}
+
+}  // namespace brolvex
