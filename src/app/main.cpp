@@ -17,6 +17,7 @@
 #include "instruments/Single_Models.h"
 #include "instruments/frmSystem2.h"
 #include "instruments/TsPara.h"
+#include "observation/frmMain.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
   hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
+  hooks::Show_frmMain = [] { Show_frmMain(); };
 
   Register_Protocol_Families();
   Install_Motor_Protocols();
