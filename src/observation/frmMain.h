@@ -72,6 +72,9 @@ class frmMain : public QMainWindow {
   void Resolve_Point_Fields(Integer code);
   void Register_Current_Point(Integer code, Long& index);
 
+  // 1 "４点", 2 "3点1方向角", 3 "2点2方向角", 4 "直線と円", 5 "1点－円", 0 other texts.
+  Integer Get_Intersection_Kind() const;
+
   // The control of that name (names compare without regard to case).
   QWidget* Find_Control(const QString& name) const;
   template <typename W>
@@ -142,6 +145,7 @@ class frmMain : public QMainWindow {
   void Enter_Other_Mode(Integer code);
   void Rewrite_Decimals(const char* field, int decimals);
   void Calc_Mode(int no_redraw, int show_given);
+  void Apply_Measuring_Mode(int index);
   void CobTSSet_Click();
   void Set_Extension_Kind_Fields();
   void Set_Intersection_Kind_Fields();
@@ -175,7 +179,6 @@ class frmMain : public QMainWindow {
   void Run_Conditions(int page);
   bool Choose_Tss_File(QString& base, QString& folder);
   void Convert_Tss(const QString& folder, const QString& base);
-  bool Ensure_Folder(const QString& folder);
   bool Save_Quick_Sima(const QString& path);
   void Save_Field_Book_Grid();
   void Plan_Draw(int overlay);

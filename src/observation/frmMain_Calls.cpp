@@ -64,7 +64,6 @@ void frmMain::Run_Conditions(int page) {
 
 bool frmMain::Choose_Tss_File(QString&, QString&) { return false; }
 void frmMain::Convert_Tss(const QString&, const QString&) {}
-bool frmMain::Ensure_Folder(const QString& folder) { return QDir().mkpath(folder); }
 bool frmMain::Save_Quick_Sima(const QString&) { return false; }
 void frmMain::Save_Field_Book_Grid() {}
 void frmMain::Plan_Draw(int) {}
@@ -100,8 +99,6 @@ void frmMain::Batter_Point_Entered() {}
 void frmMain::Helmert_Overlay() {}
 void frmMain::Enter_Other_Mode(Integer) {}
 void frmMain::Calc_Mode(int, int) {}
-void frmMain::CobTSSet_Click() {}
-void frmMain::Set_Extension_Kind_Fields() {}
-void frmMain::Set_Intersection_Kind_Fields() {}
+void frmMain::Apply_Measuring_Mode(int) {}
 
 }  // namespace brolvex

@@ -187,6 +187,77 @@ void frmMain::Enter_Standard_Field(Integer code) {
   }
 }
 
+// ---- The sub-mode combo of modes 5 and 6 -------------------------------------------------
+
+Integer frmMain::Get_Intersection_Kind() const {
+  const QString kind = widget::Text(W("CobTSSet"));
+  const char* const kinds[] = {"４点", "3点1方向角", "2点2方向角", "直線と円", "1点－円"};
+  for (int i = 0; i < 5; ++i)
+    if (kind == QString::fromUtf8(kinds[i])) return Integer(i + 1);
+  return 0;
+}
+
+void frmMain::CobTSSet_Click() {
+  if (WorkMode == 5) {
+    Set_Extension_Kind_Fields();
+    Calc_Mode(1, 0);
+    return;
+  }
+  if (WorkMode == 6) {
+    Set_Intersection_Kind_Fields();
+    Calc_Mode(1, 0);
+    return;
+  }
+  if (CobTSSetBusy == 1 || WorkMode == 59 || WorkMode == 60) return;
+  CobTSSetBusy = 1;
+  Apply_Measuring_Mode(widget::List_Index(W("CobTSSet")));
+  CobTSSetBusy = 0;
+}
+
+void frmMain::Set_Extension_Kind_Fields() {
+  const QString kind = widget::Text(W("CobTSSet"));
+  Show("txtVerti", false);
+  Show("Label2", false);
+  Enable("txtKyori", false);
+  Caption_Of("txtKyori", QString());
+  Back("txtKyori", 0xE0E0E0);
+  if (kind == QStringLiteral("距離")) {
+    Enable("txtKyori", true);
+    Back("txtKyori", widget::WindowBack);
+    Caption_Of("Label8", QStringLiteral("点Ｂ"));
+  } else if (kind == QStringLiteral("方向")) {
+    Caption_Of("Label8", QStringLiteral("方向"));
+    Caption_Of("txtBs", QString());
+    return;
+  } else if (kind == QStringLiteral("３Ｄ")) {
+    Caption_Of("Label8", QStringLiteral("点Ｂ"));
+  } else {
+    Caption_Of("Label8", QStringLiteral("点Ｂ"));
+    Show("txtVerti", true);
+    Show("Label2", true);
+  }
+  Resolve_Point_Fields(2);
+}
+
+void frmMain::Set_Intersection_Kind_Fields() {
+  for (const char* f : {"txtKikai", "txtBs", "txtVerti", "txtSuihei"}) Caption_Of(f, QString());
+  StationIndex = BacksightIndex = TargetIndex = Target2Index = 0;
+  Plan_Draw(0);
+  struct Kind_Labels {
+    const char *l8, *l1, *l2;
+  };
+  static const Kind_Labels labels[] = {{"点Ｂ", "点Ｃ", "点Ｄ"}, {"点Ｂ", "点Ｃ", "方向"}, {"方向", "点Ｂ", "方向"},
+                                       {"点Ｂ", "点Ｃ", "半径"}, {"方向", "点Ｂ", "半径"}};
+  if (const Integer kind = Get_Intersection_Kind(); kind > 0) {
+    const Kind_Labels& l = labels[kind - 1];
+    Caption_Of("Label8", QString::fromUtf8(l.l8));
+    Caption_Of("Label1", QString::fromUtf8(l.l1));
+    Caption_Of("Label2", QString::fromUtf8(l.l2));
+    for (const char* c : {"Label4", "Label6", "txtIH", "txtFH"}) Show(c, kind == 1);
+  }
+  widget::Set_Focus(W("txtKikai"));
+}
+
 void frmMain::Resolve_Point_Fields(Integer code) {
   const char* field = nullptr;
   Long* index = nullptr;

@@ -191,15 +191,10 @@ void frmMain::Refresh_Observation_Options() {
 }
 
 void frmMain::Quick_Sima_Save() {
-  // The quick file lives in the program folder; its folder is made when it
-  // is missing, and success is reported only when the file was written.
-  const QString folder = AppFolder + QStringLiteral("Quick_Sima/");
-  QString error;
-  if (!Ensure_Folder(folder)) {
-    Show_Message(QStringLiteral("SIMAﾌｧｲﾙを保存できませんでした。"));
-    return;
-  }
-  if (Save_Quick_Sima(folder + QStringLiteral("Quick.sim")))
+  // The quick file lives in the settings folder, where the program may
+  // write; its folder is made when it is missing, and success is reported
+  // only when the file was written.
+  if (Make_Quick_Sima_Folder() && Save_Quick_Sima(Quick_Sima_Path()))
     Show_Message(QStringLiteral("SIMAﾌｧｲﾙを保存しました。"));
   else
     Show_Message(QStringLiteral("SIMAﾌｧｲﾙを保存できませんでした。"));
