@@ -13,7 +13,7 @@
 #include "core/ProgramLists.h"
 #include "core/State.h"
 #include "platform/FileSave.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::test {
 

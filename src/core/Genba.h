@@ -236,8 +236,6 @@ inline std::function<void()> Load_Line_Symbols;
 inline std::function<void()> Show_frmMain;
 // Observation screen: installs its mouse-wheel handling on frmMain.
 inline std::function<void()> Install_Wheel_Window_Proc;
-// Observation screen: the form frmMain, which the condition dialogs centre on.
-inline std::function<QWidget*()> frmMain_Form;
 // Observation screen: the row count of frmMain's Grid1.
 inline std::function<Long()> Grid1_Rows;
 // Observation screen: focus on the field where the next observation is typed.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Genba.h"
+#include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -128,8 +129,8 @@ frmJkeisan::frmJkeisan(QWidget* parent)
 }
 
 void frmJkeisan::Form_Load() {
-  if (hooks::frmMain_Form)
-    if (QWidget* main = hooks::frmMain_Form()) Center_Form(this, main);
+  if (Main_Screen* screen = Current_Main_Screen())
+    if (QWidget* main = screen->Form()) Center_Form(this, main);
 }
 
 void frmJkeisan::Form_Activate() {

@@ -9,7 +9,7 @@
 
 namespace brolvex {
 
-class CalcScreen;
+class Main_Screen;
 
 inline constexpr Integer ModeBlToXy = 34;
 inline constexpr Integer ModeXyToBl = 35;
@@ -20,22 +20,22 @@ inline constexpr Integer ModeXyToBl = 35;
 // on the plan. No-redraw 0 redraws the plan first. True when both inputs were
 // given and the conversion ran; false (nothing changed) otherwise, also when
 // the site datum is damaged or the arithmetic fails.
-bool Calc_BL_XY_Convert(CalcScreen& screen, int no_redraw);
+bool Calc_BL_XY_Convert(Main_Screen& screen, int no_redraw);
 
 // The panel as the mode is entered: row captions ("緯度", "経度", "Ｘ座",
 // "Ｙ座" in mode 34; "Ｘ座", "Ｙ座", "緯度", "経度" in mode 35), the point
 // name and outputs emptied, "m=" and "r=", the register button "登録(F5)"
 // shown and the instrument buttons hidden, grey outputs.
-void Enter_BL_XY_Panel(CalcScreen& screen, Integer mode);
+void Enter_BL_XY_Panel(Main_Screen& screen, Integer mode);
 
 // Enter in the point-name field in mode 35: the point of that name fills
 // TextBL1, TextBL2 (6 decimals) and txtBLxy (trimmed name). True when a point
 // was found; the caller then runs the Enter processing and the focus move for
 // field code 26. False, with every field kept, when no point bears the name.
-bool BL_XY_Name_Enter(CalcScreen& screen);
+bool BL_XY_Name_Enter(Main_Screen& screen);
 
 // A point tapped on the plan while the point-name field waits for one
 // (mode 35): the same filling as BL_XY_Name_Enter for point `index`.
-void Put_BL_XY_Picked_Point(CalcScreen& screen, Long index);
+void Put_BL_XY_Picked_Point(Main_Screen& screen, Long index);
 
 }  // namespace brolvex

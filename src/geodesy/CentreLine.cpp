@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Files.h"
+#include "core/Services.h"
 #include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/PointNames.h"
@@ -100,8 +101,8 @@ Xy End_Row_Point(int k, Xy mid, Double c) {
   return {x, y};
 }
 
-void Colour_Current_Cell(CalcScreen& form) {
-  form.Set_Grid_Cell_Colors(form.Grid_Row(), form.Grid_Col(), ColorBlue, ColorWhite);
+void Colour_Current_Cell(Main_Screen& form) {
+  form.Grid1().Set_Cell_Colors(form.Grid1().Row(), form.Grid1().Col(), ColorBlue, ColorWhite);
 }
 
 }  // namespace
@@ -186,17 +187,17 @@ void Calc_Center_Points(int n, int& m) {
   m = n;
 }
 
-void Calc_Center_Kouten(CalcScreen& form, Byte register_flag) {
-  const QString name = Field_Text(form, Control::txtTen);
+void Calc_Center_Kouten(Main_Screen& form, Byte register_flag) {
+  const QString name = Field_Text(form, u"txtTen");
   if (Get_Next_Point_Name(name).isEmpty()) {
     Show_Message(QStringLiteral("求点名に数値を付加してください。"));
     return;
   }
-  const int count = form.Grid_Rows() - 1;
+  const int count = form.Grid1().Rows() - 1;
   if (count < 3) return;
 
   Set_Hourglass(1);
-  form.Set_Grid_Redraw(false);
+  form.Grid1().Set_Redraw(false);
   CenterLeftIndex.assign(count + 2, 0);
   CenterRightIndex.assign(count + 2, 0);
   CenterLeftDir.assign(count + 2, 0);
@@ -204,8 +205,8 @@ void Calc_Center_Kouten(CalcScreen& form, Byte register_flag) {
   CenterResultIndex.assign(count + 2, 0);
   int n = 0;
   for (int i = 1; i <= count; ++i) {
-    const Long l = Parse_Integer(form.Grid_Text(i, ColLeftIndex));
-    const Long r = Parse_Integer(form.Grid_Text(i, ColRightIndex));
+    const Long l = Parse_Integer(form.Grid1().Text(i, ColLeftIndex));
+    const Long r = Parse_Integer(form.Grid1().Text(i, ColRightIndex));
     if (l == 0 && r == 0) break;
     // An index that names no point of the list is a side without a station.
     CenterLeftIndex[i] = Has_Point(l) ? l : 0;
@@ -216,7 +217,7 @@ void Calc_Center_Kouten(CalcScreen& form, Byte register_flag) {
   int m = 0;
   Calc_Center_Points(n, m);
   if (m > 0 && register_flag == 1) {
-    form.Set_Kirokubo_Call_Count(0);
+    Services().Set_Kirokubo_Call_Count(0);
     CurPointH = NoHeight;
     CurPointName = name;
     for (int i = 1; i <= m; ++i) {
@@ -233,26 +234,26 @@ void Calc_Center_Kouten(CalcScreen& form, Byte register_flag) {
     path = Ask_Save_File_Name(QStringLiteral("入力データ"), QStringLiteral(".cen"));
     // The input file keeps every row read, also those beyond the last point found.
     if (!path.isEmpty()) Save_Center_Kouten_File(form, n, path);
-    form.Draw_Plan(-1);
+    form.Plan().Draw_Plan(-1);
   } else if (m > 0) {
-    for (int i = 1; i <= m; ++i) form.Draw_Point_Circle(CenterResultX[i], CenterResultY[i], 4, ColorRed);
+    for (int i = 1; i <= m; ++i) form.Plan().Draw_Point_Circle(CenterResultX[i], CenterResultY[i], 4, ColorRed);
     for (int i = 1; i <= m - 1; ++i)
-      form.Draw_Line_Clipped(CenterResultX[i], CenterResultY[i], CenterResultX[i + 1],
+      form.Plan().Draw_Line_Clipped(CenterResultX[i], CenterResultY[i], CenterResultX[i + 1],
                              CenterResultY[i + 1], ColorBlue, 1, StyleSolid);
   }
-  form.Set_Grid_Redraw(true);
-  form.Set_Kirokubo_Call_Count(0);
+  form.Grid1().Set_Redraw(true);
+  Services().Set_Kirokubo_Call_Count(0);
   Set_Hourglass(0);
 }
 
-void Draw_Center_Kouten(CalcScreen& form) {
-  const int row = form.Grid_Row(), col = form.Grid_Col();
-  if (form.Grid_Rows() < 3) return;
-  form.Set_Grid_Redraw(false);
+void Draw_Center_Kouten(Main_Screen& form) {
+  const int row = form.Grid1().Row(), col = form.Grid1().Col();
+  if (form.Grid1().Rows() < 3) return;
+  form.Grid1().Set_Redraw(false);
   Long prev_left = 0, prev_right = 0;
-  for (int i = 1; i <= form.Grid_Rows() - 1; ++i) {
-    const Long l = Parse_Integer(form.Grid_Text(i, ColLeftIndex));
-    const Long r = Parse_Integer(form.Grid_Text(i, ColRightIndex));
+  for (int i = 1; i <= form.Grid1().Rows() - 1; ++i) {
+    const Long l = Parse_Integer(form.Grid1().Text(i, ColLeftIndex));
+    const Long r = Parse_Integer(form.Grid1().Text(i, ColRightIndex));
     const bool has_l = Has_Point(l), has_r = Has_Point(r);
     if (i > 1 && prev_left > 0 && has_l)
       Draw_Segment(form, Point_At(prev_left), Point_At(l), ColorMagenta, 1);
@@ -262,58 +263,58 @@ void Draw_Center_Kouten(CalcScreen& form) {
     if (has_l) prev_left = l;
     if (has_r) prev_right = r;
   }
-  form.Set_Grid_Redraw(true);
-  form.Set_Grid_Row(row);
-  form.Set_Grid_Col(col);
+  form.Grid1().Set_Redraw(true);
+  form.Grid1().Set_Row(row);
+  form.Grid1().Set_Col(col);
   Colour_Current_Cell(form);
 }
 
-void Put_Grid_Picked_Point(CalcScreen& form) {
+void Put_Grid_Picked_Point(Main_Screen& form) {
   const Long p = StationIndex;
-  const int row = form.Grid_Row();
-  const int col = WorkMode == ModeCoordSend ? 1 : form.Grid_Col();
+  const int row = form.Grid1().Row();
+  const int col = WorkMode == ModeCoordSend ? 1 : form.Grid1().Col();
   if (row < 1 || (col != 1 && col != 2) || !Has_Point(p)) return;
 
-  form.Set_Grid_Redraw(false);
-  form.Set_Grid_Cell_Style(row, col, 1, true, 10);
-  form.Set_Grid_Text(row, col, Trim_At_Nul(PointName[p]));
-  const auto is_last = [&form](int r) { return r == form.Grid_Rows() - 1; };
+  form.Grid1().Set_Redraw(false);
+  form.Grid1().Set_Cell_Style(row, col, 1, true, 10);
+  form.Grid1().Set_Text(row, col, Trim_At_Nul(PointName[p]));
+  const auto is_last = [&form](int r) { return r == form.Grid1().Rows() - 1; };
   // Adds a row at the end and scrolls to it; gives the new last row.
   const auto grow = [&form] {
-    form.Set_Grid_Rows(form.Grid_Rows() + 1);
-    form.Set_Grid_Top_Row(form.Grid_Rows() - 2);
-    return form.Grid_Rows() - 1;
+    form.Grid1().Set_Rows(form.Grid1().Rows() + 1);
+    form.Grid1().Set_Top_Row(form.Grid1().Rows() - 2);
+    return form.Grid1().Rows() - 1;
   };
   int next_row = row, next_col = col;
   if (col == 1) {
-    form.Set_Grid_Text(row, ColLeftIndex, QString::number(p));
-    if (is_last(row)) form.Set_Grid_Rows(form.Grid_Rows() + 1);
+    form.Grid1().Set_Text(row, ColLeftIndex, QString::number(p));
+    if (is_last(row)) form.Grid1().Set_Rows(form.Grid1().Rows() + 1);
     if (WorkMode == ModeHelmert || WorkMode == ModeCoordSend) {
       next_row = is_last(row) ? grow() : row + 1;
       next_col = 1;
       if (WorkMode == ModeCoordSend) {
-        SelectedCount = form.Grid_Rows() - 2;
+        SelectedCount = form.Grid1().Rows() - 2;
         if (row < PointSlots) SelectedPoint[row] = p;
-        form.Draw_Point_Selection();
-        form.Set_Grid_Cell_Colors(row, col, ColorWhite, ColorBlack);
+        form.Plan().Draw_Point_Selection();
+        form.Grid1().Set_Cell_Colors(row, col, ColorWhite, ColorBlack);
       }
     } else {
       next_col = 2;
     }
   } else {
-    form.Set_Grid_Text(row, ColRightIndex, QString::number(p));
+    form.Grid1().Set_Text(row, ColRightIndex, QString::number(p));
     next_row = is_last(row) ? grow() : row + 1;
     next_col = WorkMode == ModeHelmert ? 2 : 1;
   }
   if (WorkMode == ModeCenterIntersection) Draw_Center_Kouten(form);
   if (WorkMode == ModeHelmert) Draw_Helmert_Pairs(form, 1);
 
-  form.Set_Grid_Redraw(true);
-  form.Set_Grid_Row(next_row);
-  form.Set_Grid_Col(next_col);
-  if (next_row > 1) form.Set_Grid_Top_Row(next_row - 1);
+  form.Grid1().Set_Redraw(true);
+  form.Grid1().Set_Row(next_row);
+  form.Grid1().Set_Col(next_col);
+  if (next_row > 1) form.Grid1().Set_Top_Row(next_row - 1);
   Colour_Current_Cell(form);
-  form.Set_Grid_Row_Height(-1, GridRowHeightTwips);
+  form.Grid1().Set_Row_Height(-1, GridRowHeightTwips);
 }
 
 }  // namespace brolvex

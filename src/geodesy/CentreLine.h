@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Types.h"
-#include "geodesy/CalcScreen.h"
+#include "core/Main_Screen.h"
 
 namespace brolvex {
 
@@ -30,7 +30,7 @@ inline std::vector<Long> CenterResultIndex;   // index under which centre point 
 // The command: register 1 (F7) registers the centre points under the name in
 // txtTen and its successors and offers the sheet and the input file; any
 // other value (F6) previews them on the plan.
-void Calc_Center_Kouten(CalcScreen& form, Byte register_flag);
+void Calc_Center_Kouten(Main_Screen& form, Byte register_flag);
 // The computation over rows 1..n of CenterLeftIndex and CenterRightIndex:
 // fills the direction arrays and CenterResultX/Y 1..m. m is written only when
 // the first and the last row name both stations (the caller sets it to 0).
@@ -48,18 +48,18 @@ int Calc_Center_Ray_Intersection(Double x1, Double y1, Double dir1, Double x2, D
 Double Center_Direction(Double left_dir, Double right_dir);
 
 // The overlay of mode 13: the edges in magenta and each row's transversal in blue.
-void Draw_Center_Kouten(CalcScreen& form);
+void Draw_Center_Kouten(Main_Screen& form);
 // Puts the point just picked on the plan (StationIndex) into the current cell
 // of Grid1: modes 13 and 56 fill left and right columns, mode 59 a list.
-void Put_Grid_Picked_Point(CalcScreen& form);
+void Put_Grid_Picked_Point(Main_Screen& form);
 
 // ---- Files of the site folder, CP932 lines ended by CR LF.
 // The input rows 1..count as "index,name,index,name," lines.
-void Save_Center_Kouten_File(CalcScreen& form, int count, const QString& path);
+void Save_Center_Kouten_File(Main_Screen& form, int count, const QString& path);
 // The calculation sheet of rows and centre points 1..count.
-void Write_Center_Kouten_Sheet(CalcScreen& form, int count, const QString& path);
+void Write_Center_Kouten_Sheet(Main_Screen& form, int count, const QString& path);
 // Fills Grid1 from an input file, dropping a station whose index no longer
 // names a live point of that name; leaves one empty row for further input.
-void Load_Center_Kouten_File(CalcScreen& form, const QString& path);
+void Load_Center_Kouten_File(Main_Screen& form, const QString& path);
 
 }  // namespace brolvex

@@ -61,14 +61,14 @@ QString Sheet_Heading2() {
 
 }  // namespace
 
-void Save_Center_Kouten_File(CalcScreen& /*form*/, int count, const QString& path) {
+void Save_Center_Kouten_File(Main_Screen& /*form*/, int count, const QString& path) {
   QStringList lines;
   for (int i = 1; i <= count && i < static_cast<int>(CenterLeftIndex.size()); ++i)
     lines << Cen_Side(CenterLeftIndex[i]) + Cen_Side(CenterRightIndex[i]);
   Save_Cp932_Lines(path, lines);
 }
 
-void Write_Center_Kouten_Sheet(CalcScreen& /*form*/, int count, const QString& path) {
+void Write_Center_Kouten_Sheet(Main_Screen& /*form*/, int count, const QString& path) {
   const QDateTime now = Clock().Now();
   QStringList lines;
   lines << QStringLiteral("センター交点計算書") + Blanks(84) + now.toString(QStringLiteral("yyyy/MM/dd")) +
@@ -83,11 +83,11 @@ void Write_Center_Kouten_Sheet(CalcScreen& /*form*/, int count, const QString& p
   Save_Cp932_Lines(path, lines);
 }
 
-void Load_Center_Kouten_File(CalcScreen& form, const QString& path) {
+void Load_Center_Kouten_File(Main_Screen& form, const QString& path) {
   const auto lines = Read_Cp932_Lines(path);
   if (!lines) return;
-  form.Set_Grid_Redraw(false);
-  form.Set_Grid_Rows(1);
+  form.Grid1().Set_Redraw(false);
+  form.Grid1().Set_Rows(1);
   int r = 1;
   for (const QString& line : *lines) {
     if (!line.contains(QLatin1Char(','))) continue;
@@ -95,32 +95,32 @@ void Load_Center_Kouten_File(CalcScreen& form, const QString& path) {
     const QStringList a = line.split(QLatin1Char(','));
     const auto field = [&a](int k) { return k < a.size() ? a[k] : QString(); };
     ++r;
-    form.Set_Grid_Rows(r);
+    form.Grid1().Set_Rows(r);
     const int row = r - 1;
-    form.Set_Grid_Row(row);
-    form.Set_Grid_Cell_Style(row, 1, 1, true, 10);
-    form.Set_Grid_Cell_Style(row, 2, 1, true, 10);
+    form.Grid1().Set_Row(row);
+    form.Grid1().Set_Cell_Style(row, 1, 1, true, 10);
+    form.Grid1().Set_Cell_Style(row, 2, 1, true, 10);
     // A stored station counts only while its index still names a live point
     // of the same name.
     const auto side = [&](int index_field, int name_col, int index_col) {
       const Long index = Parse_Integer(field(index_field));
       if (Has_Point(index) && PointKind[index] != KindDeleted &&
           Trim_At_Nul(PointName[index]) == Trim_At_Nul(field(index_field + 1))) {
-        form.Set_Grid_Text(row, name_col, field(index_field + 1));
-        form.Set_Grid_Text(row, index_col, field(index_field));
+        form.Grid1().Set_Text(row, name_col, field(index_field + 1));
+        form.Grid1().Set_Text(row, index_col, field(index_field));
       } else {
-        form.Set_Grid_Text(row, name_col, QString());
-        form.Set_Grid_Text(row, index_col, QStringLiteral("0"));
+        form.Grid1().Set_Text(row, name_col, QString());
+        form.Grid1().Set_Text(row, index_col, QStringLiteral("0"));
       }
     };
     side(0, 1, 3);
     side(2, 2, 4);
   }
-  form.Set_Grid_Col(0);
-  form.Set_Grid_Rows(r + 1);
-  form.Set_Grid_Row(form.Grid_Rows() - 1);
-  form.Set_Grid_Row_Height(-1, 270);
-  form.Set_Grid_Redraw(true);
+  form.Grid1().Set_Col(0);
+  form.Grid1().Set_Rows(r + 1);
+  form.Grid1().Set_Row(form.Grid1().Rows() - 1);
+  form.Grid1().Set_Row_Height(-1, 270);
+  form.Grid1().Set_Redraw(true);
 }
 
 }  // namespace brolvex

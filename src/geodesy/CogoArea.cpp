@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "geodesy/CogoFrame.h"
@@ -28,11 +29,11 @@ Double Area_Coordinate(Double v) {
 }  // namespace
 
 Double Calc_Polygon_Centroid(int n, const std::vector<Double>& x, const std::vector<Double>& y,
-                             CalcScreen* screen) {
+                             Main_Screen* screen) {
   const auto g = Polygon_Centroid(n, x, y);
   if (!g) return 0;
-  if (!screen) screen = MainCalcScreen;
-  CurPointName = (screen ? screen->Text(Control::txtBs) : QString()) + QStringLiteral("_図心");
+  if (!screen) screen = Current_Main_Screen();
+  CurPointName = (screen ? screen->Control(u"txtBs").Text() : QString()) + QStringLiteral("_図心");
   CurPointX = g->x;
   CurPointY = g->y;
   CurPointH = 0;
@@ -42,24 +43,24 @@ Double Calc_Polygon_Centroid(int n, const std::vector<Double>& x, const std::vec
   PointKind[0] = KindScratchCentroid;
   PointName[0] = CurPointName;
   if (screen) {
-    screen->Draw_Point_Label(0, ColorBlue);
-    screen->Draw_Point_Circle(g->x, g->y, 2, ColorBlue);
-    screen->Draw_Point_Circle(g->x, g->y, 4, ColorBlue);
+    screen->Plan().Draw_Point_Label(0, ColorBlue);
+    screen->Plan().Draw_Point_Circle(g->x, g->y, 2, ColorBlue);
+    screen->Plan().Draw_Point_Circle(g->x, g->y, 4, ColorBlue);
   }
   return 0;
 }
 
 Double Calc_Polygon_Double_Area(int centroid_flag, int n, const std::vector<Double>& x,
-                                const std::vector<Double>& y, CalcScreen* screen) {
+                                const std::vector<Double>& y, Main_Screen* screen) {
   if (n < 3) return 0;
   const Double area2 = Polygon_Double_Area(n, x, y);
   if (centroid_flag == 1) Calc_Polygon_Centroid(n, x, y, screen);
   return area2;
 }
 
-Double Calc_Zahyo_Menseki(CalcScreen& form, int no_redraw, int no_follow_up) {
-  form.Set_Text(Control::txtVerti, QString());
-  KakutiType = form.Value(Control::chkKakuti) == 1 ? 1 : 2;
+Double Calc_Zahyo_Menseki(Main_Screen& form, int no_redraw, int no_follow_up) {
+  form.Control(u"txtVerti").Set_Text(QString());
+  KakutiType = form.Control(u"chkKakuti").Value() == 1 ? 1 : 2;
   const int n = SelectedCount;
   if (n < 2) return 0;
 
@@ -74,15 +75,15 @@ Double Calc_Zahyo_Menseki(CalcScreen& form, int no_redraw, int no_follow_up) {
   Redraw_Unless(form, no_redraw);
   // A closed polygon gets its closing edge, an open one not.
   for (int i = 1; i <= n + 1 - KakutiType; ++i)
-    form.Draw_Line_Clipped(px[i], py[i], px[i + 1], py[i + 1], ColorRed, 2, StyleSolid);
+    form.Plan().Draw_Line_Clipped(px[i], py[i], px[i + 1], py[i + 1], ColorRed, 2, StyleSolid);
 
   const Double d = std::fabs(Calc_Polygon_Double_Area(1, n, px, py, &form));
   const Double area = Round_Decimals(d, 6) * 0.5;
-  form.Set_Text(Control::txtVerti, Format_Decimals(area, 7));
+  form.Control(u"txtVerti").Set_Text(Format_Decimals(area, 7));
 
-  if (no_follow_up == 0 && form.Tin_Hidden() == 1) {
-    if (form.Tin_Shown() == 1) form.Draw_Sansya_Division(0, 1);
-    else form.Calc_Sansya_Table(0);
+  if (no_follow_up == 0 && Services().Tin_Hidden() == 1) {
+    if (Services().Tin_Shown() == 1) Services().Draw_Sansya_Division(0, 1);
+    else Services().Calc_Sansya_Table(0);
   }
   return area;
 }

@@ -18,10 +18,10 @@ using namespace cogo;
 
 namespace {
 
-void Clear_Results(CalcScreen& form) {
-  form.Set_Text(Control::txtVerti, QString());
-  form.Set_Text(Control::txtKyori, QString());
-  form.Set_Text(Control::txtTen, QString());
+void Clear_Results(Main_Screen& form) {
+  form.Control(u"txtVerti").Set_Text(QString());
+  form.Control(u"txtKyori").Set_Text(QString());
+  form.Control(u"txtTen").Set_Text(QString());
 }
 
 // The angles of a sight in radians: horizontal and zenith.
@@ -30,7 +30,7 @@ Double Zenith_Of(const Sight_Reading& s) { return Convert_Dms_To_Rad(Parse_Doubl
 
 }  // namespace
 
-bool Calc_Boundary_Check(CalcScreen& form, int no_redraw, int /*ignored*/) {
+bool Calc_Boundary_Check(Main_Screen& form, int no_redraw, int /*ignored*/) {
   const Long ia = StationIndex, ib = BacksightIndex;
   const bool have_points = Has_Point(ia) && Has_Point(ib);
   if (ManualCalcDistance != 1) {
@@ -38,19 +38,19 @@ bool Calc_Boundary_Check(CalcScreen& form, int no_redraw, int /*ignored*/) {
     Redraw_Unless(form, no_redraw);
     const Xy a = Point_At(ia), b = Point_At(ib);
     Draw_Segment(form, a, b, ColorRed);
-    form.Set_Text(Control::txtSuihei, Distance_Text(Distance_Between(a, b)));
+    form.Control(u"txtSuihei").Set_Text(Distance_Text(Distance_Between(a, b)));
   }
 
-  const Sight_Reading s1 = form.Sight(1), s2 = form.Sight(2);
-  const Double ih = Field_Value(form, Control::txtIH);
-  const Double fh = Field_Value(form, Control::txtFH);
+  const Sight_Reading s1 = form.Measurement().Sight(1), s2 = form.Measurement().Sight(2);
+  const Double ih = Field_Value(form, u"txtIH");
+  const Double fh = Field_Value(form, u"txtFH");
   if (s1.slope_distance == 0 && s2.slope_distance == 0) HeightFromPointA = 0;
   if (s2.slope_distance <= 0) {
     Clear_Results(form);
-  } else if (form.Value(Control::CheckTrv) == 1) {
+  } else if (form.Control(u"CheckTrv").Value() == 1) {
     // Direct: set up on A, sighting B.
     const Double z2 = Zenith_Of(s2);
-    form.Set_Text(Control::txtVerti, Distance_Text(std::fabs(std::sin(z2) * s2.slope_distance)));
+    form.Control(u"txtVerti").Set_Text(Distance_Text(std::fabs(std::sin(z2) * s2.slope_distance)));
     HeightFromPointA = std::cos(z2) * s2.slope_distance + ih - fh;
   } else if (s1.slope_distance > 0) {
     // Two sights from a free station.
@@ -58,21 +58,21 @@ bool Calc_Boundary_Check(CalcScreen& form, int no_redraw, int /*ignored*/) {
     const Double za = Zenith_Of(s1), zb = Zenith_Of(s2);
     const Double d_a = std::fabs(std::sin(za) * s1.slope_distance);
     const Double d_b = std::fabs(std::sin(zb) * s2.slope_distance);
-    form.Set_Text(Control::txtVerti, Distance_Text(Two_Sight_Distance(d_a, d_b, t)));
+    form.Control(u"txtVerti").Set_Text(Distance_Text(Two_Sight_Distance(d_a, d_b, t)));
     const Double h_a = std::cos(za) * s1.slope_distance - ih;
     const Double h_b = std::cos(zb) * s2.slope_distance - fh;
     HeightFromPointB = h_b;
     HeightFromPointA = Round_Decimals(h_b - h_a, 3);
-    CurPointH = form.Stake_Target_H() + HeightFromPointA;
+    CurPointH = form.Measurement().Stake_Target_H() + HeightFromPointA;
   }
 
-  Double m = std::fabs(Field_Value(form, Control::txtVerti));
+  Double m = std::fabs(Field_Value(form, u"txtVerti"));
   LastHorizDistance = m;
   if (m == 0) {
     Clear_Results(form);
     return false;
   }
-  form.Set_Text(Control::txtVerti, Format_Decimals(m, 3));
+  form.Control(u"txtVerti").Set_Text(Format_Decimals(m, 3));
   if (BoundaryDistCorrect == 1) {
     Double x1 = 0, y1 = 0, h1 = 0, x2 = 0, y2 = 0, h2 = 0;
     if (have_points) {
@@ -82,13 +82,12 @@ bool Calc_Boundary_Check(CalcScreen& form, int no_redraw, int /*ignored*/) {
     Reduce_Distance(DistBoundary, m, x1, y1, h1, x2, y2, h2, ih, fh);
     m = LastSeaLevelDistance * LastScaleFactor;
   }
-  form.Set_Text(Control::txtKyori, Distance_Text(m));
+  form.Control(u"txtKyori").Set_Text(Distance_Text(m));
   // The difference and the verdict are taken from the texts as shown.
-  const Double diff = std::fabs(Field_Value(form, Control::txtKyori) - Field_Value(form, Control::txtSuihei));
-  form.Set_Text(Control::txtTen, Format_Decimals(diff, 3));
-  const Double tolerance = Boundary_Tolerance(Field_Value(form, Control::txtSuihei), BoundaryTerrain);
-  form.Set_Fore_Color(Control::txtTen,
-                      Field_Value(form, Control::txtTen) > tolerance ? ColorRed : ColorWindowText);
+  const Double diff = std::fabs(Field_Value(form, u"txtKyori") - Field_Value(form, u"txtSuihei"));
+  form.Control(u"txtTen").Set_Text(Format_Decimals(diff, 3));
+  const Double tolerance = Boundary_Tolerance(Field_Value(form, u"txtSuihei"), BoundaryTerrain);
+  form.Control(u"txtTen").Set_ForeColor(Field_Value(form, u"txtTen") > tolerance ? ColorRed : ColorWindowText);
   return false;
 }
 

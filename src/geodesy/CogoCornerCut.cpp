@@ -12,7 +12,7 @@ namespace brolvex {
 
 using namespace cogo;
 
-bool Calc_Corner_Cut(CalcScreen& form, int no_redraw) {
+bool Calc_Corner_Cut(Main_Screen& form, int no_redraw) {
   const Long ia = StationIndex, ib = BacksightIndex, ic = TargetIndex;
   if (!Has_Point(ia) || !Has_Point(ib)) return false;
   Redraw_Unless(form, no_redraw);
@@ -26,39 +26,39 @@ bool Calc_Corner_Cut(CalcScreen& form, int no_redraw) {
     Draw_Segment(form, b, c, ColorRed);
     t = Corner_Angle(a, b, c);
   }
-  const Double cut = Field_Value(form, Control::txtVerti);
-  if (cut > 0) form.Set_Text(Control::txtVerti, Format_Decimals(cut, 3));
+  const Double cut = Field_Value(form, u"txtVerti");
+  if (cut > 0) form.Control(u"txtVerti").Set_Text(Format_Decimals(cut, 3));
   if (cut <= 0 || t <= 0) return false;
 
   const Double d = Corner_Cut_Distance(cut, t);
-  form.Set_Text(Control::txtKyori, Format_Decimals(d, 3));
+  form.Control(u"txtKyori").Set_Text(Format_Decimals(d, 3));
   const QString kept_name = CurPointName;
 
   // A cut point at distance d from B towards `toward`, named from a field;
   // a nameless point plays sound 17 and is not marked.
-  auto cut_point = [&](Xy toward, Control name_field) {
+  auto cut_point = [&](Xy toward, QStringView name_field) {
     const Xy p = Polar_Point(b, d, Direction_Between(b, toward));
     CurPointX = p.x;
     CurPointY = p.y;
     CurPointName = Field_Text(form, name_field);
     CurPointH = NoHeight;
     if (CurPointName.isEmpty()) PlayBeep(17);
-    else form.Draw_Current_Point(ColorRed);
+    else form.Plan().Draw_Current_Point(ColorRed);
     return p;
   };
   // First cut point, on the side B->C, named from txtdh; then the second,
   // on the side B->A, named from txtTen: the current point.
-  const Xy on_bc = cut_point(c, Control::txtdh);
+  const Xy on_bc = cut_point(c, u"txtdh");
   CurPoint2X = on_bc.x;
   CurPoint2Y = on_bc.y;
-  const Xy on_ba = cut_point(a, Control::txtTen);
+  const Xy on_ba = cut_point(a, u"txtTen");
 
   Draw_Segment(form, on_ba, on_bc, ColorBlue);
   CurPointName = kept_name;
   return true;
 }
 
-bool Register_Corner_Cut(CalcScreen& form) {
+bool Register_Corner_Cut(Main_Screen& form) {
   if (!Calc_Corner_Cut(form, 1)) {
     PlayBeep(2);
     return false;
@@ -68,8 +68,8 @@ bool Register_Corner_Cut(CalcScreen& form) {
     Double x, y;
   };
   const Cut_Point points[] = {
-      {Field_Text(form, Control::txtTen), CurPointX, CurPointY},
-      {Field_Text(form, Control::txtdh), CurPoint2X, CurPoint2Y},
+      {Field_Text(form, u"txtTen"), CurPointX, CurPointY},
+      {Field_Text(form, u"txtdh"), CurPoint2X, CurPoint2Y},
   };
   // A cut point without a name is not stored: it would enter the list
   // nameless, where no look-up finds it again.

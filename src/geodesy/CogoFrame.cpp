@@ -9,21 +9,21 @@
 
 namespace brolvex::cogo {
 
-QString Field_Text(const CalcScreen& form, Control c) { return Trim_At_Nul(form.Text(c)); }
+QString Field_Text(Main_Screen& form, QStringView c) { return Trim_At_Nul(form.Control(c).Text()); }
 
-bool Field_Empty(const CalcScreen& form, Control c) { return Field_Text(form, c).isEmpty(); }
+bool Field_Empty(Main_Screen& form, QStringView c) { return Field_Text(form, c).isEmpty(); }
 
-Double Field_Value(const CalcScreen& form, Control c) { return Parse_Double(form.Text(c)); }
+Double Field_Value(Main_Screen& form, QStringView c) { return Parse_Double(form.Control(c).Text()); }
 
-void Redraw_Unless(CalcScreen& form, int no_redraw) {
-  if (no_redraw == 0) form.Draw_Plan(0);
+void Redraw_Unless(Main_Screen& form, int no_redraw) {
+  if (no_redraw == 0) form.Plan().Draw_Plan(0);
 }
 
-void Draw_Segment(CalcScreen& form, Xy a, Xy b, Long colour, int width, int style) {
-  form.Draw_Line_Clipped(a.x, a.y, b.x, b.y, colour, width, style);
+void Draw_Segment(Main_Screen& form, Xy a, Xy b, Long colour, int width, int style) {
+  form.Plan().Draw_Line_Clipped(a.x, a.y, b.x, b.y, colour, width, style);
 }
 
-bool Begin_Given_Line(CalcScreen& form, int no_redraw, int show_given, Xy& a, Xy& b) {
+bool Begin_Given_Line(Main_Screen& form, int no_redraw, int show_given, Xy& a, Xy& b) {
   const Long ia = StationIndex, ib = BacksightIndex;
   if (!Has_Point(ia) || !Has_Point(ib)) return false;
   Show_Given_Distance(show_given, ia, ib);
@@ -34,19 +34,19 @@ bool Begin_Given_Line(CalcScreen& form, int no_redraw, int show_given, Xy& a, Xy
   return true;
 }
 
-void Draw_Direction_Line(CalcScreen& form, Xy start, Double direction, Xy past, Long colour) {
-  const Double length = Distance_Between(start, past) + 10 * form.Ten_Pixel_Length();
+void Draw_Direction_Line(Main_Screen& form, Xy start, Double direction, Xy past, Long colour) {
+  const Double length = Distance_Between(start, past) + 10 * form.Plan().Ten_Pixel_Length();
   Draw_Segment(form, start, Polar_Point(start, length, direction), colour);
 }
 
-bool Name_Result(CalcScreen& form, bool keep_height) {
-  CurPointName = Field_Text(form, Control::txtTen);
+bool Name_Result(Main_Screen& form, bool keep_height) {
+  CurPointName = Field_Text(form, u"txtTen");
   if (!keep_height) CurPointH = NoHeight;
   if (CurPointName.isEmpty()) {
     PlayBeep(17);
     return false;
   }
-  form.Draw_Current_Point(ColorRed);
+  form.Plan().Draw_Current_Point(ColorRed);
   return true;
 }
 
@@ -58,10 +58,10 @@ QString Angle_Text(Double radians) {
   return Format_Decimals(Convert_To_Dms(0, Round_Angle_Unit(radians, 1)), 4);
 }
 
-void Draw_Placed_Text(CalcScreen& form) {
-  form.Set_Edit_Text_Index(9999);
-  form.Draw_Plan_Texts(-1, 0);
-  form.Set_Edit_Text_Index(0);
+void Draw_Placed_Text(Main_Screen& form) {
+  form.Plan().Set_Edit_Text_Index(9999);
+  form.Plan().Draw_Plan_Texts(-1, 0);
+  form.Plan().Set_Edit_Text_Index(0);
 }
 
 }  // namespace brolvex::cogo

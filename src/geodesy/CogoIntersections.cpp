@@ -43,25 +43,25 @@ bool Cross_Lines(Xy p1, Xy p2, Xy p3, Xy p4, int no_redraw) {
 
 // Reads a typed direction (ddd.mmss), writes it back with 4 decimals and
 // gives it in radians; nothing when the field is empty.
-std::optional<Double> Read_Direction(CalcScreen& form, Control c) {
+std::optional<Double> Read_Direction(Main_Screen& form, QStringView c) {
   if (Field_Empty(form, c)) return std::nullopt;
   const Double v = Field_Value(form, c);
-  form.Set_Text(c, Format_Decimals(v, 4));
+  form.Control(c).Set_Text(Format_Decimals(v, 4));
   return Convert_Dms_To_Rad(v);
 }
 
 // Reads a signed radius, written back with 3 decimals; nothing when empty.
-std::optional<Double> Read_Radius(CalcScreen& form) {
-  if (Field_Empty(form, Control::txtVerti)) return std::nullopt;
-  const Double r = Field_Value(form, Control::txtVerti);
-  form.Set_Text(Control::txtVerti, Format_Decimals(r, 3));
+std::optional<Double> Read_Radius(Main_Screen& form) {
+  if (Field_Empty(form, u"txtVerti")) return std::nullopt;
+  const Double r = Field_Value(form, u"txtVerti");
+  form.Control(u"txtVerti").Set_Text(Format_Decimals(r, 3));
   return r;
 }
 
 // The crossing of the line P1->P2 with the circle about C into the current
 // point, with the circle and the radius to the crossing drawn.
-bool Cross_Circle(CalcScreen& form, Xy p1, Xy p2, Xy c, Double r) {
-  form.Draw_Point_Circle(c.x, c.y, std::fabs(r) * form.Pix_Per_Meter_X(), ColorRed);
+bool Cross_Circle(Main_Screen& form, Xy p1, Xy p2, Xy c, Double r) {
+  form.Plan().Draw_Point_Circle(c.x, c.y, std::fabs(r) * form.Plan().Pix_Per_Meter_X(), ColorRed);
   Double x = 0, y = 0;
   if (Calc_Line_Circle_Cross(p1.x, p1.y, p2.x, p2.y, c.x, c.y, r, x, y)) return false;
   CurPointX = x;
@@ -72,8 +72,8 @@ bool Cross_Circle(CalcScreen& form, Xy p1, Xy p2, Xy c, Double r) {
 
 Xy Current() { return {CurPointX, CurPointY}; }
 
-bool Two_Lines(CalcScreen& form, Xy a, Xy b, int no_redraw) {
-  const Double o1 = Field_Value(form, Control::txtIH);
+bool Two_Lines(Main_Screen& form, Xy a, Xy b, int no_redraw) {
+  const Double o1 = Field_Value(form, u"txtIH");
   Xy a1 = a, b1 = b;
   if (o1 != 0) {
     Shift_Line(a1, b1, o1);
@@ -81,7 +81,7 @@ bool Two_Lines(CalcScreen& form, Xy a, Xy b, int no_redraw) {
   }
   if (!Has_Point(TargetIndex) || !Has_Point(Target2Index)) return false;
   const Xy c = Point_At(TargetIndex), d = Point_At(Target2Index);
-  const Double o2 = Field_Value(form, Control::txtFH);
+  const Double o2 = Field_Value(form, u"txtFH");
   Draw_Segment(form, c, d, ColorBlue);
   Xy c1 = c, d1 = d;
   if (o2 != 0) {
@@ -92,9 +92,9 @@ bool Two_Lines(CalcScreen& form, Xy a, Xy b, int no_redraw) {
   return Name_Result(form, false);
 }
 
-bool Line_And_Direction(CalcScreen& form, Xy a, Xy b, int no_redraw) {
+bool Line_And_Direction(Main_Screen& form, Xy a, Xy b, int no_redraw) {
   if (!Has_Point(TargetIndex)) return false;
-  const auto t = Read_Direction(form, Control::txtVerti);
+  const auto t = Read_Direction(form, u"txtVerti");
   if (!t) return false;
   const Xy c = Point_At(TargetIndex);
   if (!Cross_Lines(a, b, c, Polar_Point(c, DirectionProbe, *t), no_redraw)) return false;
@@ -102,11 +102,11 @@ bool Line_And_Direction(CalcScreen& form, Xy a, Xy b, int no_redraw) {
   return Name_Result(form, false);
 }
 
-bool Two_Directions(CalcScreen& form, int no_redraw) {
+bool Two_Directions(Main_Screen& form, int no_redraw) {
   if (!Has_Point(StationIndex) || !Has_Point(TargetIndex)) return false;
-  const auto ta = Read_Direction(form, Control::txtBs);
+  const auto ta = Read_Direction(form, u"txtBs");
   if (!ta) return false;
-  const auto tc = Read_Direction(form, Control::txtVerti);
+  const auto tc = Read_Direction(form, u"txtVerti");
   if (!tc) return false;
   Redraw_Unless(form, no_redraw);
   const Xy a = Point_At(StationIndex), c = Point_At(TargetIndex);
@@ -118,7 +118,7 @@ bool Two_Directions(CalcScreen& form, int no_redraw) {
   return Name_Result(form, false);
 }
 
-bool Line_And_Circle(CalcScreen& form, Xy a, Xy b) {
+bool Line_And_Circle(Main_Screen& form, Xy a, Xy b) {
   if (!Has_Point(TargetIndex)) return false;
   const auto r = Read_Radius(form);
   if (!r) return false;
@@ -126,9 +126,9 @@ bool Line_And_Circle(CalcScreen& form, Xy a, Xy b) {
   return Name_Result(form, false);
 }
 
-bool Direction_And_Circle(CalcScreen& form, int no_redraw) {
+bool Direction_And_Circle(Main_Screen& form, int no_redraw) {
   if (!Has_Point(StationIndex) || !Has_Point(TargetIndex)) return false;
-  const auto t = Read_Direction(form, Control::txtBs);
+  const auto t = Read_Direction(form, u"txtBs");
   if (!t) return false;
   const auto r = Read_Radius(form);
   if (!r) return false;
@@ -142,8 +142,8 @@ bool Direction_And_Circle(CalcScreen& form, int no_redraw) {
 
 }  // namespace
 
-bool Calc_Intersection(CalcScreen& form, int no_redraw, int show_given) {
-  const QString variant = form.Text(Control::CobTSSet);
+bool Calc_Intersection(Main_Screen& form, int no_redraw, int show_given) {
+  const QString variant = form.Control(u"CobTSSet").Text();
   const bool two_lines = variant == QStringLiteral("４点");
   const bool line_direction = variant == QStringLiteral("3点1方向角");
   const bool line_circle = variant == QStringLiteral("直線と円");

@@ -29,22 +29,22 @@ bool Has_Height(Long index) { return PointH[index] != NoHeight; }
 
 }  // namespace
 
-bool Calc_Extension_Offset(CalcScreen& form, int no_redraw, int show_given) {
-  const Extension_Variant variant = Extension_Variant_Of(form.Text(Control::CobTSSet));
+bool Calc_Extension_Offset(Main_Screen& form, int no_redraw, int show_given) {
+  const Extension_Variant variant = Extension_Variant_Of(form.Control(u"CobTSSet").Text());
   const bool needs_b = variant != Extension_Variant::Direction;
   const Long ia = StationIndex, ib = BacksightIndex;
   if (!Has_Point(ia) || (needs_b && !Has_Point(ib))) return false;
   if (needs_b) Show_Given_Distance(show_given, ia, ib);
   Redraw_Unless(form, no_redraw);
 
-  Double d = Field_Value(form, Control::txtSuihei);
-  const bool from_a = form.Value(Control::CheckTrv) == 1;
+  Double d = Field_Value(form, u"txtSuihei");
+  const bool from_a = form.Control(u"CheckTrv").Value() == 1;
   const Xy a = Point_At(ia);
   Double dir = 0;
   Long base = ia;
   switch (variant) {
     case Extension_Variant::Direction:
-      dir = Convert_Dms_To_Rad(Field_Value(form, Control::txtBs));
+      dir = Convert_Dms_To_Rad(Field_Value(form, u"txtBs"));
       break;
     case Extension_Variant::Distance:
     case Extension_Variant::Slope3d:
@@ -55,7 +55,7 @@ bool Calc_Extension_Offset(CalcScreen& form, int no_redraw, int show_given) {
     case Extension_Variant::Angle:
       Draw_Segment(form, a, Point_At(ib), ColorRed);
       // Turned clockwise from A->B; left as it is, cos and sin take any angle.
-      dir = Direction_Between(a, Point_At(ib)) + Convert_Dms_To_Rad(Field_Value(form, Control::txtVerti));
+      dir = Direction_Between(a, Point_At(ib)) + Convert_Dms_To_Rad(Field_Value(form, u"txtVerti"));
       d = std::fabs(d);
       break;
   }
@@ -82,8 +82,8 @@ bool Calc_Extension_Offset(CalcScreen& form, int no_redraw, int show_given) {
   }
 
   // Sideways offset: left by txtIH when above 0, else right by txtFH.
-  const Double left = Field_Value(form, Control::txtIH);
-  const Double right = Field_Value(form, Control::txtFH);
+  const Double left = Field_Value(form, u"txtIH");
+  const Double right = Field_Value(form, u"txtFH");
   const Double offset = left > 0 ? left : right;
   const Double side = Normalize_Angle(left > 0 ? dir - Pi + HalfPi : dir - Pi + ThreeHalfPi);
   const Xy p = Polar_Point(p0, offset, side);
@@ -93,7 +93,7 @@ bool Calc_Extension_Offset(CalcScreen& form, int no_redraw, int show_given) {
   CurPointH = h0;
 
   if (variant == Extension_Variant::Distance) {
-    if (Field_Empty(form, Control::txtKyori)) {
+    if (Field_Empty(form, u"txtKyori")) {
       CurPointH = NoHeight;
       if (Has_Height(ia) && Has_Height(ib)) {
         // The grade of A-B carried to P0.
@@ -103,20 +103,20 @@ bool Calc_Extension_Offset(CalcScreen& form, int no_redraw, int show_given) {
         CurPointH = PointH[ia] + along * (PointH[ib] - PointH[ia]) / h;
       }
     } else {
-      const Double k = Field_Value(form, Control::txtKyori);
+      const Double k = Field_Value(form, u"txtKyori");
       CurPointH = Has_Height(base) ? PointH[base] + k : NoHeight;
-      form.Set_Text(Control::txtKyori, Format_Decimals(k, 3));
+      form.Control(u"txtKyori").Set_Text(Format_Decimals(k, 3));
     }
   }
   return Name_Result(form, true);
 }
 
-bool Calc_Parallel_Line(CalcScreen& form, int no_redraw, int show_given) {
+bool Calc_Parallel_Line(Main_Screen& form, int no_redraw, int show_given) {
   Xy a, b;
   if (!Begin_Given_Line(form, no_redraw, show_given, a, b)) return false;
 
-  const Double left = Field_Value(form, Control::txtIH);
-  const Double right = Field_Value(form, Control::txtFH);
+  const Double left = Field_Value(form, u"txtIH");
+  const Double right = Field_Value(form, u"txtFH");
   const Double shift = left > 0 ? left : right;
   if (std::fabs(shift) == 0) return false;
   const Double ab = Direction_Between(a, b);
@@ -128,18 +128,18 @@ bool Calc_Parallel_Line(CalcScreen& form, int no_redraw, int show_given) {
 
   CurPointX = a1.x;
   CurPointY = a1.y;
-  CurPointName = Field_Text(form, Control::txtKyori);
-  form.Draw_Current_Point(ColorRed);
+  CurPointName = Field_Text(form, u"txtKyori");
+  form.Plan().Draw_Current_Point(ColorRed);
 
   CurPointX = b1.x;
   CurPointY = b1.y;
-  CurPointName = Field_Text(form, Control::txtTen);
+  CurPointName = Field_Text(form, u"txtTen");
   bool named = true;
   if (CurPointName.isEmpty()) {
     PlayBeep(17);
     named = false;
   } else {
-    form.Draw_Current_Point(ColorRed);
+    form.Plan().Draw_Current_Point(ColorRed);
   }
   // The register command stores A' first (under txtKyori), then B'.
   CurPointX = a1.x;
@@ -148,7 +148,7 @@ bool Calc_Parallel_Line(CalcScreen& form, int no_redraw, int show_given) {
   return named;
 }
 
-bool Calc_Perpendicular(CalcScreen& form, int no_redraw, int show_given) {
+bool Calc_Perpendicular(Main_Screen& form, int no_redraw, int show_given) {
   const Long ic = TargetIndex;
   Xy a, b;
   if (!Begin_Given_Line(form, no_redraw, show_given, a, b)) return false;
@@ -158,18 +158,18 @@ bool Calc_Perpendicular(CalcScreen& form, int no_redraw, int show_given) {
   // The foot may lie on the extension of A-B: its distance result is not used.
   Calc_Foot_Point(c.x, c.y, a.x, a.y, b.x, b.y);
   const Xy f{CurPointX, CurPointY};
-  form.Set_Text(Control::txtVerti, Format_Decimals(Distance_Between(a, f), 3));
+  form.Control(u"txtVerti").Set_Text(Format_Decimals(Distance_Between(a, f), 3));
   Draw_Segment(form, b, f, ColorRed, 1, StyleDashed);
-  form.Place_Text_Along_Line(2, ColorRed, StationIndex, 0, form.Text(Control::txtVerti), f.x, f.y);
+  form.Plan().Place_Text_Along_Line(2, ColorRed, StationIndex, 0, form.Control(u"txtVerti").Text(), f.x, f.y);
   Draw_Placed_Text(form);
 
-  form.Set_Text(Control::txtKyori, Format_Decimals(Distance_Between(c, f), 3));
-  form.Place_Text_Along_Line(2, ColorBlue, ic, 0, form.Text(Control::txtKyori), f.x, f.y);
+  form.Control(u"txtKyori").Set_Text(Format_Decimals(Distance_Between(c, f), 3));
+  form.Plan().Place_Text_Along_Line(2, ColorBlue, ic, 0, form.Control(u"txtKyori").Text(), f.x, f.y);
   Draw_Placed_Text(form);
 
   const Double t = Calc_Included_Angle(b.x, b.y, a.x, a.y, c.x, c.y);
-  form.Set_Visible(Control::Label4, true);
-  form.Set_Text(Control::Label4, t > Pi ? QStringLiteral("左") : QStringLiteral("右"));
+  form.Control(u"Label4").Set_Visible(true);
+  form.Control(u"Label4").Set_Text(t > Pi ? QStringLiteral("左") : QStringLiteral("右"));
   Draw_Segment(form, c, f, ColorBlue);
   return Name_Result(form, false);
 }

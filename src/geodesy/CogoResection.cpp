@@ -15,13 +15,13 @@ namespace brolvex {
 
 using namespace cogo;
 
-bool Calc_Resection(CalcScreen& form, int no_redraw, int show_given) {
+bool Calc_Resection(Main_Screen& form, int no_redraw, int show_given) {
   Xy a, b;
   if (!Begin_Given_Line(form, no_redraw, show_given, a, b)) return false;
 
-  const Double d_a = Field_Value(form, Control::txtSuihei);
-  const Double d_b = std::fabs(Field_Value(form, Control::txtVerti));
-  const Double w_dms = Field_Value(form, Control::txtKyori);
+  const Double d_a = Field_Value(form, u"txtSuihei");
+  const Double d_b = std::fabs(Field_Value(form, u"txtVerti"));
+  const Double w_dms = Field_Value(form, u"txtKyori");
   if (Is_Dms_Invalid(w_dms)) return false;
   const Double w = Convert_Dms_To_Rad(w_dms);
   if (std::fabs(d_a) == 0 || d_b == 0) return false;
@@ -31,7 +31,7 @@ bool Calc_Resection(CalcScreen& form, int no_redraw, int show_given) {
   if (w > 0) {
     side = Resection_Side(d_a, d_b, w);
     const Double g = Distance_Between(a, b);
-    form.Set_Text(Control::txtdh, Format_Decimals(Round_Decimals(g, 3) - Round_Decimals(side, 3), 3));
+    form.Control(u"txtdh").Set_Text(Format_Decimals(Round_Decimals(g, 3) - Round_Decimals(side, 3), 3));
   }
 
   CurPointX = 0;

@@ -11,7 +11,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
-#include "geodesy/CalcScreen.h"
+#include "core/Main_Screen.h"
 #include "geodesy/GeodesyState.h"
 #include "geodesy/GpsHooks.h"
 #include "geodesy/GpsPanel.h"
@@ -46,7 +46,7 @@ QString Spread_Question() {
 }
 
 // The averaged point is complete: confirm, register, join and go idle.
-void Complete_Gps_Point(CalcScreen& screen, Gps_Panel& panel) {
+void Complete_Gps_Point(Main_Screen& screen, Gps_Panel& panel) {
   const Integer times = Average_Times();
   GpsAverageCount = 0;
   GpsRegisterRequest = 0;
@@ -69,11 +69,11 @@ void Complete_Gps_Point(CalcScreen& screen, Gps_Panel& panel) {
     Long index = 0;
     Register_Point(KindGps, index);
     if (index != 0) {
-      screen.Draw_Plan(-1);
+      screen.Plan().Draw_Plan(-1);
       PlayBeep(1);
       if (panel.Value(Gps_Control::chkGpsLine) == 1 && GpsLastPointIndex > 0) {
         const Integer line = hooks::Add_Cad_Line ? hooks::Add_Cad_Line(1, GpsLastPointIndex, index, 0, 1, 0, 0, 0) : 0;
-        if (line > 0) screen.Draw_Cad_Line(line, ColorBlack, StyleSolid);
+        if (line > 0) screen.Plan().Draw_Cad_Line(line, ColorBlack, StyleSolid);
       }
       GpsLastPointIndex = index;
       panel.Set_Text(Gps_Control::txtGpsname, CurPointName);
@@ -85,7 +85,7 @@ void Complete_Gps_Point(CalcScreen& screen, Gps_Panel& panel) {
 }
 
 // One fix for a pending registration: counted when its quality is accepted.
-void Register_Gps_Fix(CalcScreen& screen, Gps_Panel& panel) {
+void Register_Gps_Fix(Main_Screen& screen, Gps_Panel& panel) {
   const Integer times = Average_Times();
   if (GpsAverageCount >= times || Check_Gps_Fix_Quality() == -1) return;
   panel.Set_Text(Gps_Control::lblmess, QString::number(GpsAverageCount + 1) + QStringLiteral("／") +
@@ -125,7 +125,7 @@ QString Gps_Position_Line() {
          (Fix_Has_Height() ? Format_Decimals(GpsH, 3) : GpsNoGeoidValueText);
 }
 
-void Show_Gps_Position(CalcScreen& screen, Gps_Panel& panel) {
+void Show_Gps_Position(Main_Screen& screen, Gps_Panel& panel) {
   const bool guidance = panel.Back_Color(Gps_Control::lblmess) == GpsGuideShownColor;
   panel.Print_Status(Gps_Control::PictureStatus1, Gps_Status_Line());
   Convert_Gps_To_Site_Grid();
@@ -135,8 +135,8 @@ void Show_Gps_Position(CalcScreen& screen, Gps_Panel& panel) {
   else
     GpsAverageCount = 0;
   Show_Gps_Marks(screen, panel, guidance);
-  screen.Set_Draw_Mode(DrawModeCopyPen);
-  screen.Set_Plan_Fore_Color(ColorBlack);
+  screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
+  screen.Plan().Set_Plan_Fore_Color(ColorBlack);
 }
 
 Integer Check_Gps_Fix_Quality() {

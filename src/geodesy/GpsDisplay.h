@@ -15,7 +15,7 @@
 
 namespace brolvex {
 
-class CalcScreen;
+class Main_Screen;
 class Gps_Panel;
 
 // Shown in place of a height the geoid model cannot give.
@@ -23,7 +23,7 @@ inline const QString GpsNoGeoidValueText = QStringLiteral("ジオイド値なし
 
 // Shows one accepted fix on the panel and the plan and carries a pending
 // registration on (the plan mark, track and stake-out steps: GpsStake.h).
-void Show_Gps_Position(CalcScreen& screen, Gps_Panel& panel);
+void Show_Gps_Position(Main_Screen& screen, Gps_Panel& panel);
 
 // -1 when GpsQuality is below GpsQualityLimit (1: DGPS, float or fixed;
 // 2: fixed only; any other: everything), 0 when accepted.

@@ -8,7 +8,7 @@
 
 #include "core/Settings.h"
 #include "core/State.h"
-#include "geodesy/CalcScreen.h"
+#include "core/Main_Screen.h"
 #include "geodesy/Geoid.h"
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/GpsLog.h"
@@ -203,7 +203,7 @@ void Gps_Socket::On_Disconnected() {
   emit Peer_Closed();
 }
 
-void Bind_Gps_Socket(Gps_Socket& socket, CalcScreen& screen, Gps_Panel& panel) {
+void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) {
   QObject::connect(&socket, &Gps_Socket::Data_Arrival, &socket,
                    [&screen, &panel](const QByteArray& data) { Receive_Nmea_Data(screen, panel, data); });
   QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [&panel](const QString& address) {
@@ -216,7 +216,7 @@ void Bind_Gps_Socket(Gps_Socket& socket, CalcScreen& screen, Gps_Panel& panel) {
 
 // ---- Reception.
 
-void Receive_Nmea_Data(CalcScreen& screen, Gps_Panel& panel, const QByteArray& text) {
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text) {
   CommRxBuffer += text;
   while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
     if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
@@ -313,7 +313,7 @@ int Gps_Replay_Wait_Ms() {
   }
 }
 
-void Play_Gps_Log(CalcScreen& screen, Gps_Panel& panel) {
+void Play_Gps_Log(Main_Screen& screen, Gps_Panel& panel) {
   GpsReplayRunning = 0;
   QFile log(Resolve_Path_No_Case(WorkFilePath));
   if (!log.open(QIODevice::ReadOnly)) {
@@ -321,7 +321,7 @@ void Play_Gps_Log(CalcScreen& screen, Gps_Panel& panel) {
     return;
   }
   GpsReplayRunning = 1;
-  screen.Set_Text(Control::cmdSetuzoku, QStringLiteral("停止(F6)"));
+  screen.Control(u"cmdSetuzoku").Set_Text(QStringLiteral("停止(F6)"));
   while (GpsReplayRunning == 1 && !log.atEnd()) {
     // A line longer than any sentence is read in pieces that are all refused.
     QByteArray line = log.readLine(NmeaBufferLimit);
@@ -334,7 +334,7 @@ void Play_Gps_Log(CalcScreen& screen, Gps_Panel& panel) {
   }
   log.close();
   GpsReplayRunning = 0;
-  screen.Set_Text(Control::cmdSetuzoku, QStringLiteral("開始(F6)"));
+  screen.Control(u"cmdSetuzoku").Set_Text(QStringLiteral("開始(F6)"));
 }
 
 }  // namespace brolvex

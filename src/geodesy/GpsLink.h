@@ -28,7 +28,7 @@ class QTcpSocket;
 
 namespace brolvex {
 
-class CalcScreen;
+class Main_Screen;
 class Gps_Panel;
 class SerialPort;
 
@@ -96,11 +96,11 @@ class Gps_Socket final : public QObject {
 // Hands a piece of received text to the assembly: every complete accepted
 // sentence is logged when a raw log is open and shown (the batter-board
 // display in mode 61 with the RTK option, else Show_Gps_Position).
-void Receive_Nmea_Data(CalcScreen& screen, Gps_Panel& panel, const QByteArray& text);
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text);
 
 // Wires the socket's events to the reception and the panel's status line:
 // data to Receive_Nmea_Data, the peer's address when it connects or is dropped.
-void Bind_Gps_Socket(Gps_Socket& socket, CalcScreen& screen, Gps_Panel& panel);
+void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel);
 
 // Opens the serial port for the receiver ("<GpsBaud>,N,8,1" on GpsComPort):
 // -1 when open, 0 after the message "Open Comm: <error>".
@@ -117,7 +117,7 @@ void Connect_Gps(SerialPort& comm, Gps_Socket& socket);
 // Replays the NMEA log WorkFilePath: each accepted sentence is shown as a
 // live fix, 1000, 500 or 200 ms apart (GpsReplayInterval 0, 1, 2), until
 // the end of the file or until GpsReplayRunning is set to 0.
-void Play_Gps_Log(CalcScreen& screen, Gps_Panel& panel);
+void Play_Gps_Log(Main_Screen& screen, Gps_Panel& panel);
 // Milliseconds between two replayed fixes.
 int Gps_Replay_Wait_Ms();
 

@@ -6,7 +6,7 @@
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/State.h"
-#include "geodesy/CalcScreen.h"
+#include "core/Main_Screen.h"
 #include "geodesy/GeodesyState.h"
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/GpsHooks.h"
@@ -29,25 +29,25 @@ bool Is_Strictly_In_View(Double x, Double y) {
   return ViewXMin < x && x < ViewXMax && ViewYMin < y && y < ViewYMax;
 }
 
-void Draw_Guide_Line(CalcScreen& screen, Double x, Double y) {
-  screen.Draw_Line_Clipped(x, y, GpsTargetX, GpsTargetY, ColorRed, 2, StyleSolid);
+void Draw_Guide_Line(Main_Screen& screen, Double x, Double y) {
+  screen.Plan().Draw_Line_Clipped(x, y, GpsTargetX, GpsTargetY, ColorRed, 2, StyleSolid);
 }
 
-void Draw_Rings(CalcScreen& screen, Double x, Double y) {
-  screen.Draw_Point_Circle(x, y, RingInner, ColorRed);
-  screen.Draw_Point_Circle(x, y, RingOuter, ColorRed);
+void Draw_Rings(Main_Screen& screen, Double x, Double y) {
+  screen.Plan().Draw_Point_Circle(x, y, RingInner, ColorRed);
+  screen.Plan().Draw_Point_Circle(x, y, RingOuter, ColorRed);
 }
 
 // Moves the view onto the position when it has left the inner 80 % of the
 // window (the margin is a tenth of the window's X extent on both axes).
-void Centre_On_Position(CalcScreen& screen, Double x, Double y) {
+void Centre_On_Position(Main_Screen& screen, Double x, Double y) {
   const Double m = (ViewXMax - ViewXMin) * 0.1;
   if (ViewXMin + m <= x && x <= ViewXMax - m && ViewYMin + m <= y && y <= ViewYMax - m) return;
-  const Plan_Window w = screen.Requested_Window();
+  const Plan_Window w = screen.Plan().Requested_Window();
   const Double half_x = std::fabs(w.x2 - w.x1) * 0.5;
   const Double half_y = std::fabs(w.y2 - w.y1) * 0.5;
-  screen.Set_View_Window(0, x - half_x, y - half_y, x + half_x, y + half_y);
-  screen.Draw_Plan(-1);
+  screen.Plan().Set_View_Window(0, x - half_x, y - half_y, x + half_x, y + half_y);
+  screen.Plan().Draw_Plan(-1);
 }
 
 void Add_Track_Entry(Double x, Double y) {
@@ -70,46 +70,46 @@ QString Height_Difference_Text() {
 
 }  // namespace
 
-void Draw_Gps_Track(CalcScreen& screen) {
-  screen.Set_Draw_Mode(DrawModeNotXor);
-  for (int k = 1; k <= GpsTrackCount; ++k) screen.Draw_Point_Circle(GpsTrackX[k], GpsTrackY[k], TrackRadius, ColorRed);
+void Draw_Gps_Track(Main_Screen& screen) {
+  screen.Plan().Set_Draw_Mode(DrawModeNotXor);
+  for (int k = 1; k <= GpsTrackCount; ++k) screen.Plan().Draw_Point_Circle(GpsTrackX[k], GpsTrackY[k], TrackRadius, ColorRed);
 }
 
-void Show_Gps_Marks(CalcScreen& screen, Gps_Panel& panel, bool guidance) {
+void Show_Gps_Marks(Main_Screen& screen, Gps_Panel& panel, bool guidance) {
   const Double x = GpsX, y = GpsY;
   const bool target = GpsTargetSet == 1;
   Double d = 0;
   if (target) {
     d = Calc_Distance(x, y, GpsTargetX, GpsTargetY);
     if (!guidance && std::fabs(GpsZoomDistance - d) > ZoomStep) {
-      screen.Set_View_Window(0, GpsTargetX - d, GpsTargetY - d, GpsTargetX + d, GpsTargetY + d);
-      screen.Draw_Plan(-1);
+      screen.Plan().Set_View_Window(0, GpsTargetX - d, GpsTargetY - d, GpsTargetX + d, GpsTargetY + d);
+      screen.Plan().Draw_Plan(-1);
       GpsZoomDistance = d;
     }
   }
   if (!(target && guidance)) {
     if (panel.Value(Gps_Control::GpsCheck) == 1) Centre_On_Position(screen, x, y);
-    screen.Set_Draw_Mode(DrawModeNotXor);
-    if (screen.Xor_Shown() == 1) {
+    screen.Plan().Set_Draw_Mode(DrawModeNotXor);
+    if (screen.Plan().Xor_Shown() == 1) {
       Draw_Rings(screen, GpsMarkX, GpsMarkY);
-      screen.Draw_Point_Circle(GpsMarkX, GpsMarkY, TrackRadius, ColorRed);
+      screen.Plan().Draw_Point_Circle(GpsMarkX, GpsMarkY, TrackRadius, ColorRed);
       if (target) Draw_Guide_Line(screen, GpsMarkX, GpsMarkY);
       if (GpsTrackCount > 0) Draw_Gps_Track(screen);
     }
     if (Is_Strictly_In_View(x, y)) {
       Draw_Rings(screen, x, y);
-      screen.Set_Xor_Shown(1);
+      screen.Plan().Set_Xor_Shown(1);
       GpsMarkX = x;
       GpsMarkY = y;
-      screen.Draw_Point_Circle(x, y, TrackRadius, ColorRed);
+      screen.Plan().Draw_Point_Circle(x, y, TrackRadius, ColorRed);
       Add_Track_Entry(x, y);
       Draw_Gps_Track(screen);
     } else {
-      screen.Set_Xor_Shown(0);
+      screen.Plan().Set_Xor_Shown(0);
     }
   }
   if (target) {
-    screen.Set_Draw_Mode(DrawModeNotXor);
+    screen.Plan().Set_Draw_Mode(DrawModeNotXor);
     Draw_Guide_Line(screen, x, y);
     const Double azimuth = Calc_Direction_Angle(x, y, GpsTargetX, GpsTargetY) / Pi * 180;
     panel.Print_Status(Gps_Control::PictureStatus2, QStringLiteral("AZ= ") + Format_Decimals(azimuth, 0) +
@@ -139,24 +139,24 @@ Double Gps_Guide_Plot_Size(Double r) {
   return size;
 }
 
-void Show_Gps_Stake_Guide(CalcScreen& screen) {
+void Show_Gps_Stake_Guide(Main_Screen& screen) {
   const Double px = GpsX, py = GpsY;
   const Gps_Guide_Offsets g = Calc_Gps_Guide_Offsets(px, py, GpsGuideOriginX, GpsGuideOriginY, GpsTargetX, GpsTargetY);
-  if (!screen.Visible(Control::picGtr)) screen.Set_Previous_Window(screen.Requested_Window());
+  if (!screen.Control(u"picGtr").Visible()) screen.Plan().Set_Previous_Window(screen.Plan().Requested_Window());
   screen.Set_Keypad_Shown(0);
-  screen.Set_Visible(Control::GridKeyNum, false);
-  screen.Set_Visible(Control::GridKeyStr, false);
-  screen.Set_Visible(Control::PicMain, false);
-  screen.Set_Visible(Control::picGtr, true);
+  screen.Control(u"GridKeyNum").Set_Visible(false);
+  screen.Control(u"GridKeyStr").Set_Visible(false);
+  screen.Control(u"PicMain").Set_Visible(false);
+  screen.Control(u"picGtr").Set_Visible(true);
   PlotSize = Gps_Guide_Plot_Size(std::sqrt(g.along * g.along + g.side * g.side));
   CurPointX = px;
   CurPointY = py;
   CurPointH = GpsH;
-  screen.Set_Value(Control::ChkMirror, 1);
+  screen.Control(u"ChkMirror").Set_Value(1);
   if (hooks::Draw_Stake_Guide) hooks::Draw_Stake_Guide(g.along, g.side);
 }
 
-void Show_Gps_Batter_Position(CalcScreen& screen) {
+void Show_Gps_Batter_Position(Main_Screen& screen) {
   if (GpsBusy == 1) return;
   GpsBusy = 1;
   Convert_Gps_To_Site_Grid();
@@ -166,73 +166,73 @@ void Show_Gps_Batter_Position(CalcScreen& screen) {
   if (GeoidState == 2) status += QStringLiteral(" \u3000(ジオ)");
   const bool has_height = GpsFixHeight == Gps_Fix_Height::Elevation;
   if (!has_height) status += QStringLiteral("  ") + GpsNoGeoidValueText;
-  screen.Set_Text(Control::Label7, status);
+  screen.Control(u"Label7").Set_Text(status);
   const Double x = GpsX, y = GpsY;
   Centre_On_Position(screen, x, y);
-  screen.Set_Draw_Mode(DrawModeNotXor);
-  if (screen.Xor_Shown() == 1) {
+  screen.Plan().Set_Draw_Mode(DrawModeNotXor);
+  if (screen.Plan().Xor_Shown() == 1) {
     Draw_Rings(screen, GpsMarkX, GpsMarkY);
-    screen.Draw_Point_Circle(GpsMarkX, GpsMarkY, TrackRadius, ColorRed);
+    screen.Plan().Draw_Point_Circle(GpsMarkX, GpsMarkY, TrackRadius, ColorRed);
   }
   if (Is_Strictly_In_View(x, y)) {
     Draw_Rings(screen, x, y);
-    screen.Draw_Point_Circle(x, y, TrackRadius, ColorRed);
-    screen.Set_Xor_Shown(1);
+    screen.Plan().Draw_Point_Circle(x, y, TrackRadius, ColorRed);
+    screen.Plan().Set_Xor_Shown(1);
     GpsMarkX = x;
     GpsMarkY = y;
   } else {
-    screen.Set_Xor_Shown(0);
+    screen.Plan().Set_Xor_Shown(0);
   }
-  screen.Set_Draw_Mode(DrawModeCopyPen);
+  screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
   // The batter-board guidance works on heights: a fix without one guides nothing.
   if (Check_Gps_Fix_Quality() == 0 && has_height && hooks::Guide_Batter_Measure) hooks::Guide_Batter_Measure();
-  screen.Set_Draw_Mode(DrawModeCopyPen);
-  screen.Set_Plan_Fore_Color(ColorBlack);
+  screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
+  screen.Plan().Set_Plan_Fore_Color(ColorBlack);
   GpsBusy = 0;
 }
 
-void Set_Gps_Target(CalcScreen& screen, Gps_Panel& panel, Long index) {
+void Set_Gps_Target(Main_Screen& screen, Gps_Panel& panel, Long index) {
   if (index < 1 || index > PointCount) return;
   panel.Set_Text(Gps_Control::lblmess, PointName[index]);
   GpsTargetX = PointX[index];
   GpsTargetY = PointY[index];
   GpsTargetH = PointH[index];
   GpsTargetSet = 1;
-  screen.Set_Text(Control::CmdTourokuTs, QStringLiteral("解除(F7)"));
+  screen.Control(u"CmdTourokuTs").Set_Text(QStringLiteral("解除(F7)"));
   panel.Set_Visible(Gps_Control::lblmess, true);
   panel.Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
   panel.Set_Value(Gps_Control::GpsCheck, 1);
   panel.Set_Visible(Gps_Control::GpsCheck, false);
   panel.Set_Visible(Gps_Control::chkGpsLine, false);
-  screen.Set_Draw_Mode(DrawModeNotXor);
+  screen.Plan().Set_Draw_Mode(DrawModeNotXor);
   Draw_Guide_Line(screen, GpsMarkX, GpsMarkY);
-  screen.Set_Draw_Mode(DrawModeCopyPen);
+  screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
 }
 
-void Show_Gps_Plan(CalcScreen& screen, Gps_Panel& panel) {
+void Show_Gps_Plan(Main_Screen& screen, Gps_Panel& panel) {
   panel.Set_Visible(Gps_Control::lblmess, false);
   panel.Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
-  screen.Set_Visible(Control::picGtr, false);
-  screen.Set_Visible(Control::PicMain, true);
+  screen.Control(u"picGtr").Set_Visible(false);
+  screen.Control(u"PicMain").Set_Visible(true);
   panel.Set_Visible(Gps_Control::GpsCheck, true);
   panel.Set_Visible(Gps_Control::chkGpsLine, true);
 }
 
-void Clear_Gps_Target(CalcScreen& screen, Gps_Panel& panel) {
+void Clear_Gps_Target(Main_Screen& screen, Gps_Panel& panel) {
   panel.Set_Text(Gps_Control::lblmess, QString());
-  screen.Set_Text(Control::CmdTourokuTs, QStringLiteral("目標(F7)"));
+  screen.Control(u"CmdTourokuTs").Set_Text(QStringLiteral("目標(F7)"));
   GpsTargetSet = 0;
-  screen.Draw_Plan(0);
+  screen.Plan().Draw_Plan(0);
   Show_Gps_Plan(screen, panel);
 }
 
-void Toggle_Gps_Guidance(CalcScreen& screen, Gps_Panel& panel) {
+void Toggle_Gps_Guidance(Main_Screen& screen, Gps_Panel& panel) {
   GpsGuideOriginX = GpsX;
   GpsGuideOriginY = GpsY;
   const bool to_guidance = panel.Back_Color(Gps_Control::lblmess) == GpsPlanShownColor;
   panel.Set_Back_Color(Gps_Control::lblmess, to_guidance ? GpsGuideShownColor : GpsPlanShownColor);
-  screen.Set_Visible(Control::PicMain, !to_guidance);
-  screen.Set_Visible(Control::picGtr, to_guidance);
+  screen.Control(u"PicMain").Set_Visible(!to_guidance);
+  screen.Control(u"picGtr").Set_Visible(to_guidance);
 }
 
 }  // namespace brolvex

@@ -13,16 +13,16 @@
 
 namespace brolvex {
 
-class CalcScreen;
+class Main_Screen;
 class Gps_Panel;
 
 // The steps of Show_Gps_Position after its registration step: re-zoom on
 // the target, centring, the mark and track, the stake-out line and values,
 // and in guidance mode the guidance picture.
-void Show_Gps_Marks(CalcScreen& screen, Gps_Panel& panel, bool guidance);
+void Show_Gps_Marks(Main_Screen& screen, Gps_Panel& panel, bool guidance);
 
 // Draws (or, drawn again, erases) a 2-pixel circle at each track entry.
-void Draw_Gps_Track(CalcScreen& screen);
+void Draw_Gps_Track(Main_Screen& screen);
 
 // Offsets of P from the reference line O -> T: `along` below 0 while the
 // target still lies ahead, `side` above 0 when P lies right of the line.
@@ -37,21 +37,21 @@ Gps_Guide_Offsets Calc_Gps_Guide_Offsets(Double px, Double py, Double ox, Double
 Double Gps_Guide_Plot_Size(Double r);
 
 // Shows the guidance picture in place of the plan for the current fix.
-void Show_Gps_Stake_Guide(CalcScreen& screen);
+void Show_Gps_Stake_Guide(Main_Screen& screen);
 
 // A fix in work mode 61 with the RTK option: status on Label7, centring, the
 // mark, and the batter-board guidance for a fix of accepted quality.
-void Show_Gps_Batter_Position(CalcScreen& screen);
+void Show_Gps_Batter_Position(Main_Screen& screen);
 
 // The point picked on the plan becomes the stake-out target.
-void Set_Gps_Target(CalcScreen& screen, Gps_Panel& panel, Long index);
+void Set_Gps_Target(Main_Screen& screen, Gps_Panel& panel, Long index);
 // F7 with a target: clears it and brings the plan back.
-void Clear_Gps_Target(CalcScreen& screen, Gps_Panel& panel);
+void Clear_Gps_Target(Main_Screen& screen, Gps_Panel& panel);
 // Hides the message label, shows the plan in place of the guidance picture
 // and the two check boxes again.
-void Show_Gps_Plan(CalcScreen& screen, Gps_Panel& panel);
+void Show_Gps_Plan(Main_Screen& screen, Gps_Panel& panel);
 // A click on the message label: the reference line starts at the current
 // position, and the guidance picture and the plan change places.
-void Toggle_Gps_Guidance(CalcScreen& screen, Gps_Panel& panel);
+void Toggle_Gps_Guidance(Main_Screen& screen, Gps_Panel& panel);
 
 }  // namespace brolvex

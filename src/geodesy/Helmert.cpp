@@ -12,7 +12,8 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Text.h"
-#include "geodesy/CalcScreen.h"
+#include "core/Main_Screen.h"
+#include "core/Services.h"
 #include "geodesy/GeodesyState.h"
 #include "platform/Messages.h"
 
@@ -176,33 +177,33 @@ bool Register_Transformed_Point() {
 
 // The number of pairs: the rows before the first row whose column is empty;
 // 0 when no row is empty.
-int Count_Grid_Pairs(const CalcScreen& screen, int col) {
-  for (int r = 1; r <= screen.Grid_Rows() - 1; ++r)
-    if (Trim_At_Nul(screen.Grid_Text(r, col)).isEmpty()) return r - 1;
+int Count_Grid_Pairs(Main_Screen& screen, int col) {
+  for (int r = 1; r <= screen.Grid1().Rows() - 1; ++r)
+    if (Trim_At_Nul(screen.Grid1().Text(r, col)).isEmpty()) return r - 1;
   return 0;
 }
 
 }  // namespace
 
-bool Calc_Helmert_Transform(CalcScreen& screen, int scale_fixed) {
+bool Calc_Helmert_Transform(Main_Screen& screen, int scale_fixed) {
   HelmertPairCount = 0;
   HelmertTargetCount = 0;
-  screen.Set_Grid_Redraw(false);
+  screen.Grid1().Set_Redraw(false);
   auto refuse = [&screen] {
-    screen.Set_Grid_Redraw(true);
+    screen.Grid1().Set_Redraw(true);
     return false;
   };
 
   const int n = Count_Grid_Pairs(screen, 3);
   const int d = Count_Grid_Pairs(screen, 4);
-  const bool all = screen.Value(Control::CheckTrv) == 1;
+  const bool all = screen.Control(u"CheckTrv").Value() == 1;
   if ((!all && SelectedCount == 0) || d != n || n < 2 || d < 2) return refuse();
 
   std::vector<Helmert_Pair> pairs(n);
   std::vector<Long> pair_points;
   for (int i = 0; i < n; ++i) {
-    const Long s = Parse_Integer(screen.Grid_Text(i + 1, 3));
-    const Long t = Parse_Integer(screen.Grid_Text(i + 1, 4));
+    const Long s = Parse_Integer(screen.Grid1().Text(i + 1, 3));
+    const Long t = Parse_Integer(screen.Grid1().Text(i + 1, 4));
     if (!Is_Point_Index(s) || !Is_Point_Index(t)) return refuse();
     pairs[i] = {PointX[s], PointY[s], PointX[t], PointY[t]};
     pair_points.push_back(s);
@@ -255,7 +256,7 @@ bool Calc_Helmert_Transform(CalcScreen& screen, int scale_fixed) {
   } else {
     register_points = Ask_Message(Helmert_Question_Text(summary, existing), MsgYesNo) == AnsYes;
   }
-  screen.Set_Kirokubo_Call_Count(0);
+  Services().Set_Kirokubo_Call_Count(0);
 
   if (register_points) {
     const Long start_count = PointCount;
@@ -273,28 +274,28 @@ bool Calc_Helmert_Transform(CalcScreen& screen, int scale_fixed) {
     }
   }
 
-  screen.Set_Grid_Redraw(true);
-  screen.Set_Value(Control::CheckTrv, 0);
+  screen.Grid1().Set_Redraw(true);
+  screen.Control(u"CheckTrv").Set_Value(0);
   return true;
 }
 
-void Draw_Helmert_Pairs(CalcScreen& screen, int no_redraw) {
-  if (no_redraw == 0) screen.Draw_Plan(0);
-  screen.Set_Grid_Redraw(false);
-  for (int r = 1; r <= screen.Grid_Rows() - 1; ++r) {
-    const Long s = Parse_Integer(screen.Grid_Text(r, 3));
-    const Long t = Parse_Integer(screen.Grid_Text(r, 4));
+void Draw_Helmert_Pairs(Main_Screen& screen, int no_redraw) {
+  if (no_redraw == 0) screen.Plan().Draw_Plan(0);
+  screen.Grid1().Set_Redraw(false);
+  for (int r = 1; r <= screen.Grid1().Rows() - 1; ++r) {
+    const Long s = Parse_Integer(screen.Grid1().Text(r, 3));
+    const Long t = Parse_Integer(screen.Grid1().Text(r, 4));
     if (s > 0 && t > 0 && s <= PointCount && t <= PointCount)
-      screen.Draw_Line_Clipped(PointX[s], PointY[s], PointX[t], PointY[t], ColorBlue, 1, StyleSolid);
+      screen.Plan().Draw_Line_Clipped(PointX[s], PointY[s], PointX[t], PointY[t], ColorBlue, 1, StyleSolid);
   }
-  screen.Set_Grid_Redraw(true);
+  screen.Grid1().Set_Redraw(true);
   for (Long k = 1; k <= SelectedCount; ++k) {
     const Long i = SelectedPoint[k];
     if (!Is_Point_Index(i)) continue;
     CurPointX = PointX[i];
     CurPointY = PointY[i];
     CurPointName = Trim_At_Nul(PointName[i]);
-    screen.Draw_Current_Point(ColorRed);
+    screen.Plan().Draw_Current_Point(ColorRed);
   }
 }
 

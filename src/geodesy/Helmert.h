@@ -20,7 +20,7 @@
 
 namespace brolvex {
 
-class CalcScreen;
+class Main_Screen;
 
 struct Helmert_Pair {
   Double src_x = 0, src_y = 0;
@@ -70,9 +70,9 @@ QString Helmert_No_Affix_Text(const QString& summary);
 // live point, shows the summary and on Yes registers the transformed points
 // under their names with the stake-out affix as kind 3. True when the fit
 // ran, whatever the answer; false when the input was refused.
-bool Calc_Helmert_Transform(CalcScreen& screen, int scale_fixed);
+bool Calc_Helmert_Transform(Main_Screen& screen, int scale_fixed);
 // The mode's plan overlay: a blue line from each pair's source to its target,
 // and every picked point marked in red with its name (the last one current).
-void Draw_Helmert_Pairs(CalcScreen& screen, int no_redraw);
+void Draw_Helmert_Pairs(Main_Screen& screen, int no_redraw);
 
 }  // namespace brolvex

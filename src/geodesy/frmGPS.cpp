@@ -6,7 +6,7 @@
 
 // The screen's control enumeration comes before the forms' Control lookup,
 // which would hide it.
-#include "geodesy/CalcScreen.h"
+#include "core/Main_Screen.h"
 #include "core/Forms_gui.h"
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/GpsHooks.h"
@@ -134,7 +134,7 @@ void frmGPS::txtGpsAnt_KeyPress(int& key_code) {
 }
 
 void frmGPS::lblmess_Click() {
-  if (MainCalcScreen) Toggle_Gps_Guidance(*MainCalcScreen, *this);
+  if (Current_Main_Screen()) Toggle_Gps_Guidance(*Current_Main_Screen(), *this);
 }
 
 QWidget* frmGPS::Widget(Gps_Control c) const {

@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Nikon.h"

@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
@@ -63,7 +63,7 @@ void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal
   } else {
     return;
   }
-  host.Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);
+  host.Peer().Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);
 }
 
 Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizontal, const QString& vertical,

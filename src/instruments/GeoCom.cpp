@@ -10,7 +10,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Geometry.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"

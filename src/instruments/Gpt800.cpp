@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
@@ -242,7 +242,7 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
   return result;
 }
 
-void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Host_Control* powerLabel) {
+void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Screen_Control* powerLabel) {
   SerialPort& comm = host.Comm();
   if (Gpt800Ack.isEmpty()) Init_Gpt800_Frames();
   Receive_Events(comm, false);

@@ -58,8 +58,8 @@ Integer Send_Gpt800_And_Wait(InstrumentHost& host, const QByteArray& frame, cons
 Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures);
 // Asks the power mode: 1 HI, 2 LO, 0 neither. Shows it on the power label
 // of work mode 1 (LblPower) or 2 (LblPower2), given by the caller.
-class Host_Control;
-void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Host_Control* powerLabel = nullptr);
+class Screen_Control;
+void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Screen_Control* powerLabel = nullptr);
 // Consumes one frame from CommRxBuffer: -1 with the three texts for a valid
 // measurement, else 0. etxPosition receives the 0-based position of the
 // frame's ETX in the buffer as it was.

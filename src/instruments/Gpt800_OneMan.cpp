@@ -9,7 +9,7 @@
 #include "core/State.h"
 #include "instruments/Distance_Readings.h"
 #include "instruments/Gpt800.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
@@ -59,7 +59,7 @@ bool Run_Commands(InstrumentHost& host, std::initializer_list<Byte> codes) {
 
 // The power label of the work mode: LblPower in radial traverse, LblPower2
 // in stake-out, none elsewhere.
-Host_Control* Power_Label(InstrumentHost& host) {
+Screen_Control* Power_Label(InstrumentHost& host) {
   if (WorkMode == 1) return &host.LblPower();
   if (WorkMode == 2) return &host.LblPower2();
   return nullptr;
@@ -135,7 +135,7 @@ void Backsight_Step(InstrumentHost& host) {
   // Choosing the mode entry may have restarted tracking already (CancelFlag 1).
   if (CancelFlag != 1 && !Run_Commands(host, {12, 14})) return;
   Finish_Gpt800_Backsight(host);
-  host.Send_Lan_Message(10, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') +
+  host.Peer().Send_Lan_Message(10, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') +
                                 distance);
   if (WorkMode == 1) host.txtKyori().Set_Focus();
   if (zero_by_command) Show_Message(QStringLiteral("水平角を０セットしました。"));
@@ -258,7 +258,7 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
   }
 }
 
-void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Host_Control& label) {
+void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Screen_Control& label) {
   SerialPort& comm = host.Comm();
   if (InstrumentOnline == 0) {
     if (Open_Ts_Link(host, comm, 0) != -1) return;

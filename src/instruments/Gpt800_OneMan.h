@@ -19,7 +19,7 @@
 namespace brolvex {
 
 class InstrumentHost;
-class Host_Control;
+class Screen_Control;
 
 // 0 not connected, 1 connected and waiting for the backsight, 2 backsight
 // taken and the instrument tracking the prism. The observation screen sets
@@ -44,7 +44,7 @@ void Toggle_Gpt800_Tracking(InstrumentHost& host, Integer alwaysStandby);
 void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received);
 // A click on the power label (LblPower or LblPower2): with the link closed
 // the port is opened for a query and a question, and closed again.
-void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Host_Control& label);
+void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Screen_Control& label);
 // Asks to redial a dropped P-in link; -1 when the link is up again.
 Integer Redial_Gpt800_Pin(InstrumentHost& host);
 

@@ -12,7 +12,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"

@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
@@ -160,7 +160,7 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
   if (end < 0) return 0;
   const QByteArray line = CommRxBuffer.left(take);
   CommRxBuffer.remove(0, take);
-  Host_Timer& timer = host.Timer1();
+  Screen_Timer& timer = host.Timer1();
 
   if (line.contains('?')) {
     switch (TsPendingCommand) {

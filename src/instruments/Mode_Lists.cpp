@@ -8,7 +8,7 @@
 #include "core/State.h"
 #include "instruments/GeoCom.h"
 #include "instruments/Gpt800.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
@@ -131,12 +131,12 @@ void Forget_Kept_Height(InstrumentHost& host) {
   NonPrismHeightKept = 0;
 }
 
-void Fill_List(Host_List& list, const QStringList& entries) {
+void Fill_List(Screen_Control& list, const QStringList& entries) {
   list.Clear();
   for (const QString& e : entries) list.AddItem(e);
 }
 
-QString Popup_Caption(Host_List& popup, int fallback) {
+QString Popup_Caption(Screen_Control& popup, int fallback) {
   const int i = popup.ListIndex() >= 0 ? popup.ListIndex() : fallback;
   return popup.List(i) + QStringLiteral(" (F6)");
 }
@@ -144,7 +144,7 @@ QString Popup_Caption(Host_List& popup, int fallback) {
 // The pop-up back on its first entry inside a choice: selected (running its
 // click), hidden, F6 captioned with it.
 void Reset_Ts_Mode_Popup(InstrumentHost& host) {
-  Host_List& popup = host.ctlList1();
+  Screen_Control& popup = host.ctlList1();
   if (popup.ListCount() < 1) return;
   Select_Stakeout_Mode(host, 0);
   popup.Set_Visible(false);
@@ -173,7 +173,7 @@ void Fill_Ts_Mode_List(InstrumentHost& host) { Fill_Ts_Mode_List(host, Model_Tar
 void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
   Forget_Kept_Height(host);
   const int model = Ts_Model_Code();
-  Host_List& list = host.CobTSSet();
+  Screen_Control& list = host.CobTSSet();
   Fill_List(list, Ts_Mode_Entries(model, false, targets));
   if (model == 15) {
     list.Set_Width(WorkMode == 1 ? 900 : 1000);
@@ -192,11 +192,11 @@ void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
   if (Is_Stakeout_Work(WorkMode)) Fill_Stakeout_Mode_List(host, host.ctlList1(), targets);
 }
 
-void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list) {
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list) {
   Fill_Stakeout_Mode_List(host, list, Model_Targets(Ts_Model_Code()));
 }
 
-void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list, const QStringList& targets) {
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list, const QStringList& targets) {
   if (!Is_Stakeout_Work(WorkMode)) return;
   Forget_Kept_Height(host);
   list.Clear();
@@ -212,7 +212,7 @@ void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list, const QStrin
 }
 
 void Click_Stakeout_Mode(InstrumentHost& host, int index) {
-  Host_List& popup = host.ctlList1();
+  Screen_Control& popup = host.ctlList1();
   Select_Ts_Mode(host, index + 3);
   // The caption follows the pop-up's selection, which a one-shot choice has
   // moved back to the first entry.
@@ -221,7 +221,7 @@ void Click_Stakeout_Mode(InstrumentHost& host, int index) {
 }
 
 void Select_Stakeout_Mode(InstrumentHost& host, int index) {
-  Host_List& popup = host.ctlList1();
+  Screen_Control& popup = host.ctlList1();
   if (index < 0 || index >= popup.ListCount()) return;
   popup.Set_ListIndex(index);
   Click_Stakeout_Mode(host, index);
@@ -229,13 +229,13 @@ void Select_Stakeout_Mode(InstrumentHost& host, int index) {
 
 Integer Show_Ts_Mode_List(InstrumentHost& host) {
   if (BacksightDone != 1 || !Is_Stakeout_Work(WorkMode) || !Has_Stakeout_Popup(Ts_Model_Code())) return 0;
-  Host_Control& button = host.cmdSetuzoku();
+  Screen_Control& button = host.cmdSetuzoku();
   // The button is placed in twips, the pop-up in pixels.
   const Double tpp = TwipsPerPixel;
   const int left = static_cast<int>(std::lround(button.Left() / tpp));
   const int top = static_cast<int>(std::lround(button.Top() / tpp + button.Height() / tpp + 130));
   const int width = static_cast<int>(std::lround(button.Width() * 2 / tpp + 5));
-  Host_List& popup = host.ctlList1();
+  Screen_Control& popup = host.ctlList1();
   popup.Move(left, top, width);
   popup.Set_Visible(true);
   button.Set_Enabled(true);
@@ -244,10 +244,10 @@ Integer Show_Ts_Mode_List(InstrumentHost& host) {
 
 void Reset_Ts_Mode_Button(InstrumentHost& host) {
   if (!Has_Stakeout_Popup(Ts_Model_Code())) return;
-  Host_List& popup = host.ctlList1();
+  Screen_Control& popup = host.ctlList1();
   Select_Stakeout_Mode(host, 0);
   Select_Ts_Mode(host, 3);
-  Host_Control& button = host.cmdSetuzoku();
+  Screen_Control& button = host.cmdSetuzoku();
   if (popup.ListCount() > 0) button.Set_Text(Popup_Caption(popup, 0));
   button.Set_BackColor(0x80FFFF);
   button.Set_Enabled(true);
@@ -258,7 +258,7 @@ void Select_Ts_Mode(InstrumentHost& host, int index) {
   if (Choice_Running || In(WorkMode, {5, 6, 59, 60})) return;
   Choice_Scope running;
   Apply_Ts_Mode_Selection(host, index);
-  host.Send_Lan_Message(7, QString::number(host.CobTSSet().ListIndex()));
+  host.Peer().Send_Lan_Message(7, QString::number(host.CobTSSet().ListIndex()));
   Switch_Nonprism_Target_Height(host);
 }
 

@@ -17,7 +17,7 @@
 namespace brolvex {
 
 class InstrumentHost;
-class Host_List;
+class Screen_Control;
 
 inline Byte NonPrismHeightKept = 0;  // 1 while the target height is set aside
 inline Double KeptPrismHeight = 0;   // the height txtFH showed then
@@ -44,8 +44,8 @@ void Fill_Ts_Mode_List(InstrumentHost& host);
 void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets);
 // Refills the stake-out pop-up `list` (the host's ctlList1) in work modes 2
 // and 61 and selects its first entry, running its click handling.
-void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list);
-void Fill_Stakeout_Mode_List(InstrumentHost& host, Host_List& list, const QStringList& targets);
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list);
+void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list, const QStringList& targets);
 // The click handling of ctlList1, whose selection is `index`: chooses entry
 // index + 3 of CobTSSet, captions cmdSetuzoku with the pop-up's selected
 // entry and " (F6)", hides the pop-up. The screen calls it on a click.

@@ -8,7 +8,7 @@
 #include "core/Numbers.h"
 #include "core/State.h"
 #include "instruments/GeoCom.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "platform/Messages.h"

@@ -3,7 +3,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Ts_Receive.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"

@@ -6,7 +6,7 @@
 #include "core/Geometry.h"
 #include "core/Sound.h"
 #include "core/State.h"
-#include "geodesy/CalcScreen.h"
+#include "core/Main_Screen.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
 #include "platform/SerialPort.h"
@@ -14,7 +14,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "instruments/GeoCom.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Sokkia.h"
@@ -528,7 +528,8 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
     host.LblMax().Set_Visible(false);
   }
   if (axis == 0 && BacksightDone == 1) {
-    if (CalcScreen* p = plan ? plan : MainCalcScreen) aim.Draw(*p, h);
+    Main_Screen* screen = Current_Main_Screen();
+    if (Screen_Plan* p = plan ? plan : screen ? &screen->Plan() : nullptr) aim.Draw(*p, h);
   }
   controls->Set_BackColor(Panel_Control::LblH, ButtonFace);
   controls->Set_BackColor(Panel_Control::LblV, ButtonFace);
@@ -596,7 +597,7 @@ void Panel_Search::Apply_Srx_Guide_Light(InstrumentHost& host) {
   }
 }
 
-void Aim_Line::Draw(CalcScreen& plan, Double horizontal_dms) {
+void Aim_Line::Draw(Screen_Plan& plan, Double horizontal_dms) {
   if (StationIndex <= 0 || BacksightIndex <= 0) return;
   constexpr Long Blue = 0xFF0000;
   plan.Set_Draw_Mode(DrawModeNotXor);

@@ -64,7 +64,7 @@ Byte Turn_Speed_To_Store(int bar_value);
 // text is not a whole number from 0 to 255.
 std::optional<Byte> Turn_Wait_To_Store(const QString& text);
 
-class CalcScreen;
+class Screen_Plan;
 
 // The aim line of a turn to an angle: a 20 m line on the plan from the
 // station along the horizontal reading `horizontal_dms`, drawn with the
@@ -72,7 +72,7 @@ class CalcScreen;
 struct Aim_Line {
   Integer AimLineDrawn = 0;
   Double AimLineEndX = 0, AimLineEndY = 0;
-  void Draw(CalcScreen& plan, Double horizontal_dms);
+  void Draw(Screen_Plan& plan, Double horizontal_dms);
 };
 
 // The panel's controls that the logic reads and sets, by their names.
@@ -130,9 +130,9 @@ struct Panel_Search {
   std::function<void()> apply_laser_pointer;
   std::function<bool()> jog_running;
   // The panel's controls (plain ones until a form gives its own) and the
-  // plan the aim line is drawn on (MainCalcScreen when none is given).
+  // plan the aim line is drawn on (the open observation screen's when none is given).
   Panel_Controls* controls = &plain_controls;
-  CalcScreen* plan = nullptr;
+  Screen_Plan* plan = nullptr;
   // -1: a final change of an absolute scroll bar turns the instrument.
   Integer TurnOnScroll = 0;
   Byte ScrollCommitted = 0;

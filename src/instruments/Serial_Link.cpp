@@ -5,7 +5,7 @@
 
 #include "core/Settings.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
@@ -134,8 +134,8 @@ Integer Open_Ts_Port(SerialPort& comm, Integer mode) {
 
 void Close_Instrument_Link(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
-  if (GpsReceiverKind == 5 && host.Gps_Socket_Open()) {
-    host.Close_Gps_Socket();
+  if (GpsReceiverKind == 5 && host.Peer().Gps_Socket_Open()) {
+    host.Peer().Close_Gps_Socket();
     InstrumentOnline = 0;
     return;
   }

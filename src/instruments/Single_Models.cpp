@@ -8,7 +8,7 @@
 #include "core/State.h"
 #include "geodesy/Nmea.h"
 #include "instruments/Faldy.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Ts_Receive.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Nikon.h"

@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
 #include "instruments/Ts_Models.h"

@@ -8,7 +8,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/Distance_Readings.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"

@@ -3,7 +3,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon_Motor.h"
@@ -75,7 +75,7 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
                            QString& distance) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   SerialPort& comm = host.Comm();
-  Host_Timer& timer = host.Timer1();
+  Screen_Timer& timer = host.Timer1();
   const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
   const qsizetype take = crlf >= 0 ? crlf + 2 : end + 1;
   const QByteArray frame = CommRxBuffer.left(take);

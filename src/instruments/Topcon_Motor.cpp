@@ -6,7 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
 #include "platform/Messages.h"

@@ -8,7 +8,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/GeoCom.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Faldy.h"
 #include "instruments/Leica_Gsi.h"
@@ -186,7 +186,7 @@ void Report_Timeout(InstrumentHost& host, int reason) {
   Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   Flush_Ts_Input(comm);
-  if (host.Winsock1_Connected()) host.Close_Lan_Link();
+  if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
   TsRequestState = 0;
   host.LblMax().Set_Visible(false);
   comm.Set_RThreshold(TsNoContinuousMeasure == 1 ? threshold : 0);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/Genba.h"
+#include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -13,7 +14,7 @@
 #include "core/Text.h"
 #include "instruments/Data_Port.h"
 #include "instruments/Port_Frame_gui.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/TsPara.h"
@@ -413,7 +414,7 @@ void frmDispCon::cmdOK_Click() {
     LevelModel = Byte(std::max(0, combo("CobLevel")->currentIndex()));
   } else if (ConditionsPage == Page_Ts) {
     Store_Ts_Page();
-    InstrumentHost* screen = hooks::Observation_Host ? hooks::Observation_Host() : nullptr;
+    InstrumentHost* screen = Current_Main_Screen();
     if (WorkMode != ModeCoordSend && WorkMode != ModeCoordReceive && screen) {
       Fill_Ts_Mode_List(*screen);
     }

@@ -14,13 +14,6 @@
 
 namespace brolvex {
 
-class InstrumentHost;
-
-namespace hooks {
-// The observation screen as the instrument host; nullptr while it is not made.
-inline std::function<InstrumentHost*()> Observation_Host;
-}  // namespace hooks
-
 class frmDispCon final : public Form_Dialog {
  public:
   explicit frmDispCon(QWidget* parent = nullptr);

@@ -11,7 +11,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/GeoCom.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon_Motor.h"
 #include "platform/Key_Filter.h"

@@ -30,12 +30,6 @@ Clock_Service* current = nullptr;
 
 }  // namespace
 
-void Manual_Clock::Idle(std::int64_t remaining_ms) {
-  if (on_idle) on_idle();
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
-  now_ += remaining_ms > 0 && remaining_ms < step_ ? remaining_ms : step_;
-}
-
 void Set_Clock_Service(Clock_Service* clock) { current = clock; }
 Clock_Service& Clock() { return current ? *current : System(); }
 

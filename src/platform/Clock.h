@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <cstdint>
-#include <functional>
 
 namespace brolvex {
 
@@ -30,23 +29,5 @@ std::int64_t Tick_Ms();
 void Wait_Ms(int ms);
 // Lets the GUI thread handle the events waiting in its queue, then returns.
 void Pump_Events();
-
-// A clock for tests: time stands still until a waiter idles, which moves it on
-// by `step_ms` (or to the end of the wait); Now() starts at a fixed date.
-class Manual_Clock final : public Clock_Service {
- public:
-  explicit Manual_Clock(std::int64_t step_ms = 10) : step_(step_ms) {}
-  std::int64_t Tick_Ms() override { return now_; }
-  void Idle(std::int64_t remaining_ms) override;
-  QDateTime Now() override { return wall_.addMSecs(now_); }
-  void Advance(std::int64_t ms) { now_ += ms; }
-  void Set_Wall(const QDateTime& t) { wall_ = t; }
-  // Runs each time a waiter idles, before time moves on: tests feed replies here.
-  std::function<void()> on_idle;
- private:
-  std::int64_t now_ = 1000000;
-  std::int64_t step_;
-  QDateTime wall_ = QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0));
-};
 
 }  // namespace brolvex

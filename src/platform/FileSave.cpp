@@ -6,20 +6,15 @@
 
 namespace brolvex {
 namespace {
-qint64 fail_after = -1;
+File_Save_Service* save_service = nullptr;
 }
 
-void Inject_Save_Failure_After(qint64 bytes) { fail_after = bytes; }
+void Set_File_Save_Service(File_Save_Service* service) { save_service = service; }
 
 bool Save_File_Atomic(const QString& path, const QByteArray& bytes) {
+  if (save_service) return save_service->Save(path, bytes);
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  if (fail_after >= 0) {
-    f.write(bytes.constData(), qMin<qint64>(fail_after, bytes.size()));
-    f.cancelWriting();
-    f.commit();
-    return false;
-  }
   if (f.write(bytes) != bytes.size()) {
     f.cancelWriting();
     f.commit();

@@ -14,8 +14,14 @@ bool Save_File_Atomic(const QString& path, const QByteArray& bytes);
 // The same for CP932 lines, each ended by CR LF.
 bool Save_Cp932_Lines(const QString& path, const QStringList& lines);
 
-// For tests: the next saves fail after this many bytes were written
-// (-1, the default, switches the injected failure off).
-void Inject_Save_Failure_After(qint64 bytes);
+// Where the bytes of every save go. Without a service set, Save_File_Atomic
+// writes them to the disk as above; a service set here (tests use one to make
+// a save fail part-way) writes them instead, and its answer is the save's.
+class File_Save_Service {
+ public:
+  virtual ~File_Save_Service() = default;
+  virtual bool Save(const QString& path, const QByteArray& bytes) = 0;
+};
+void Set_File_Save_Service(File_Save_Service* service);
 
 }  // namespace brolvex

@@ -1,7 +1,7 @@
 #include "core/Files.h"
 #include "core/Settings.h"
 #include "core/State.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,6 +14,7 @@
 
 #include "core/Forms_gui.h"
 #include "core/Genba.h"
+#include "core/Main_Screen.h"
 #include "core/ProgramLists.h"
 #include "core/SettingsFile.h"
 #include "core/frmMenu.h"
@@ -34,7 +35,7 @@ inline void Reset_Genba_Hooks() {
   hooks::Load_Line_Symbols = nullptr;
   hooks::Show_frmMain = nullptr;
   hooks::Install_Wheel_Window_Proc = nullptr;
-  hooks::frmMain_Form = nullptr;
+  Set_Current_Main_Screen(nullptr);
   hooks::Grid1_Rows = nullptr;
   hooks::Focus_Observation_Field = nullptr;
   hooks::Send_Peer_Message = nullptr;

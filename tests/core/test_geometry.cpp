@@ -5,7 +5,7 @@
 #include "core/Geometry.h"
 #include "core/Settings.h"
 #include "core/State.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {

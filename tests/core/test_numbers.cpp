@@ -4,7 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {

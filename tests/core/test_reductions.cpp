@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 using namespace brolvex;
 

@@ -13,7 +13,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "Program_Folder_Test.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 using namespace brolvex;
 using brolvex::test::Program_Folder_Test;

@@ -17,7 +17,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "platform/FileSave.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::site_test {
 

@@ -1,7 +1,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "geodesy/BlXyScreen.h"
-#include "geodesy/Test_Calc_Screen.h"
+#include "support/Recording_Screen.h"
 
 namespace brolvex {
 namespace {
@@ -31,12 +31,12 @@ class BlXyPanel : public testing::Test {
   }
   bool Convert(Integer mode, const QString& in1, const QString& in2, int no_redraw = 0) {
     WorkMode = mode;
-    screen_.texts[Control::TextBL1] = in1;
-    screen_.texts[Control::TextBL2] = in2;
+    screen_.C(u"TextBL1").text = in1;
+    screen_.C(u"TextBL2").text = in2;
     return Calc_BL_XY_Convert(screen_, no_redraw);
   }
-  QString Shown(Control c) { return screen_.texts[c]; }
-  Test_Calc_Screen screen_;
+  QString Shown(QStringView c) { return screen_.C(c).text; }
+  Recording_Screen screen_;
 };
 
 TEST_F(BlXyPanel, ConvertsBothWays) {
@@ -60,10 +60,10 @@ TEST_F(BlXyPanel, ConvertsBothWays) {
     SCOPED_TRACE(c.what);
     screen_.calls.clear();
     ASSERT_TRUE(Convert(c.mode, c.in1, c.in2));
-    EXPECT_EQ(Shown(Control::TextXY1), c.out1);
-    EXPECT_EQ(Shown(Control::TextXY2), c.out2);
-    EXPECT_EQ(Shown(Control::lblm), c.m);
-    EXPECT_EQ(Shown(Control::lblr), c.r);
+    EXPECT_EQ(Shown(u"TextXY1"), c.out1);
+    EXPECT_EQ(Shown(u"TextXY2"), c.out2);
+    EXPECT_EQ(Shown(u"lblm"), c.m);
+    EXPECT_EQ(Shown(u"lblr"), c.r);
     // The plan is redrawn, then the point marked with a red circle of 8 pixels.
     ASSERT_EQ(screen_.Call_Names(), (QStringList{"Draw_Plan", "Draw_Point_Circle"}));
     const auto mark = screen_.calls[1];
@@ -76,7 +76,7 @@ TEST_F(BlXyPanel, ConvertsBothWays) {
 
 TEST_F(BlXyPanel, LocalGridChangesOnlyThePlaneSide) {
   ASSERT_TRUE(Convert(ModeBlToXy, "35.3", "140.3"));
-  const QString public_m = Shown(Control::lblm), public_r = Shown(Control::lblr);
+  const QString public_m = Shown(u"lblm"), public_r = Shown(u"lblr");
   // Local grid: public (-55000, 60000) is local (100, 200), turned a quarter.
   PublicX1 = -55000;
   PublicY1 = 60000;
@@ -85,33 +85,33 @@ TEST_F(BlXyPanel, LocalGridChangesOnlyThePlaneSide) {
   LocalRotation = HalfPi;
   ASSERT_TRUE(Convert(ModeBlToXy, "35.3", "140.3"));
   // dX = -267.30712, dY = 480.66064: local X = 100 + dY, local Y = 200 - dX.
-  EXPECT_EQ(Shown(Control::TextXY1), "580.66064");
-  EXPECT_EQ(Shown(Control::TextXY2), "467.30712");
+  EXPECT_EQ(Shown(u"TextXY1"), "580.66064");
+  EXPECT_EQ(Shown(u"TextXY2"), "467.30712");
   EXPECT_NEAR(CurPointX, 580.66064, 1e-5);
-  EXPECT_EQ(Shown(Control::lblm), public_m);
-  EXPECT_EQ(Shown(Control::lblr), public_r);
+  EXPECT_EQ(Shown(u"lblm"), public_m);
+  EXPECT_EQ(Shown(u"lblr"), public_r);
 
   ASSERT_TRUE(Convert(ModeXyToBl, "580.66064", "467.30712"));
-  EXPECT_EQ(Shown(Control::TextXY1), "35.300000000");
-  EXPECT_EQ(Shown(Control::TextXY2), "140.300000000");
+  EXPECT_EQ(Shown(u"TextXY1"), "35.300000000");
+  EXPECT_EQ(Shown(u"TextXY2"), "140.300000000");
   EXPECT_EQ(CurPointX, 580.66064) << "the typed local point stays current";
   EXPECT_EQ(CurPointY, 467.30712);
 }
 
 TEST_F(BlXyPanel, NothingHappensWithoutBothInputs) {
   CurPointX = 5;
-  screen_.texts[Control::TextXY1] = "kept";
+  screen_.C(u"TextXY1").text = "kept";
   for (const auto& [a, b] : {std::pair{"36", " "}, std::pair{"", "139.5"}}) {
     EXPECT_FALSE(Convert(ModeBlToXy, a, b));
     EXPECT_FALSE(Convert(ModeXyToBl, a, b, 1));
   }
   EXPECT_TRUE(screen_.calls.empty()) << "no redraw, no mark";
-  EXPECT_EQ(Shown(Control::TextXY1), "kept");
+  EXPECT_EQ(Shown(u"TextXY1"), "kept");
   EXPECT_EQ(CurPointX, 5);
 
   DatumA = 0;   // a damaged datum converts nothing
   EXPECT_FALSE(Convert(ModeBlToXy, "36", "139.5"));
-  EXPECT_EQ(Shown(Control::TextXY1), "kept");
+  EXPECT_EQ(Shown(u"TextXY1"), "kept");
 }
 
 TEST_F(BlXyPanel, TheRedrawOfThePlanMarksWithoutRedrawingAgain) {
@@ -122,29 +122,29 @@ TEST_F(BlXyPanel, TheRedrawOfThePlanMarksWithoutRedrawingAgain) {
 TEST_F(BlXyPanel, PointNameFillsTheInputs) {
   ASSERT_TRUE(Append_Point(1, "P7", -55267.3071234, 60480.660640, 12, 0, 0));
   WorkMode = ModeXyToBl;
-  screen_.texts[Control::txtBLxy] = " P7 ";
+  screen_.C(u"txtBLxy").text = " P7 ";
   ASSERT_TRUE(BL_XY_Name_Enter(screen_));
-  EXPECT_EQ(Shown(Control::TextBL1), "-55267.307123");
-  EXPECT_EQ(Shown(Control::TextBL2), "60480.660640");
-  EXPECT_EQ(Shown(Control::txtBLxy), "P7");
+  EXPECT_EQ(Shown(u"TextBL1"), "-55267.307123");
+  EXPECT_EQ(Shown(u"TextBL2"), "60480.660640");
+  EXPECT_EQ(Shown(u"txtBLxy"), "P7");
 
-  screen_.texts[Control::txtBLxy] = "Q1";
+  screen_.C(u"txtBLxy").text = "Q1";
   EXPECT_FALSE(BL_XY_Name_Enter(screen_));
-  EXPECT_EQ(Shown(Control::TextBL1), "-55267.307123");
-  EXPECT_EQ(Shown(Control::txtBLxy), "Q1");
+  EXPECT_EQ(Shown(u"TextBL1"), "-55267.307123");
+  EXPECT_EQ(Shown(u"txtBLxy"), "Q1");
 }
 
 TEST_F(BlXyPanel, EnteringTheModesSetsThePanelUp) {
   Enter_BL_XY_Panel(screen_, ModeXyToBl);
-  EXPECT_EQ(Shown(Control::Label19), "Ｘ座");
-  EXPECT_EQ(Shown(Control::Label31), "経度");
-  EXPECT_EQ(Shown(Control::lblm), "m=");
-  EXPECT_EQ(Shown(Control::cmdTouroku), "登録(F5)");
-  EXPECT_FALSE(screen_.visible[Control::CmdTourokuTs]);
-  EXPECT_EQ(screen_.back_color[Control::TextXY2], 0xE0E0E0);
+  EXPECT_EQ(Shown(u"Label19"), "Ｘ座");
+  EXPECT_EQ(Shown(u"Label31"), "経度");
+  EXPECT_EQ(Shown(u"lblm"), "m=");
+  EXPECT_EQ(Shown(u"cmdTouroku"), "登録(F5)");
+  EXPECT_FALSE(screen_.C(u"CmdTourokuTs").visible);
+  EXPECT_EQ(screen_.C(u"TextXY2").back_color, 0xE0E0E0);
   Enter_BL_XY_Panel(screen_, ModeBlToXy);
-  EXPECT_EQ(Shown(Control::Label19), "緯度");
-  EXPECT_EQ(Shown(Control::Label30), "Ｘ座");
+  EXPECT_EQ(Shown(u"Label19"), "緯度");
+  EXPECT_EQ(Shown(u"Label30"), "Ｘ座");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class CentreLine : public Cogo_Test {
   void SetUp() override {
     Cogo_Test::SetUp();
     WorkMode = ModeCenterIntersection;
-    Set(Control::txtTen, "C1");
+    Set(u"txtTen", "C1");
   }
   // Grid1 with one row per pair of station names (nullptr: none) and an empty row at the end.
   void Fill_Grid(std::initializer_list<std::pair<const char*, const char*>> rows) {
@@ -146,11 +146,11 @@ TEST_F(CentreLine, PreviewDrawsAndRegistersNothing) {
 TEST_F(CentreLine, CommandRefusals) {
   Load_Points({{"L1", 0, -5}, {"R1", 0, 5}, {"L2", 20, -5}, {"R2", 20, 5}});
   Fill_Grid({{"L1", "R1"}, {"L2", "R2"}});
-  Set(Control::txtTen, "C");
+  Set(u"txtTen", "C");
   Calc_Center_Kouten(screen, 1);
   EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("求点名に数値を付加してください。")}));
   // Two rows and the empty one: too few, silently.
-  Set(Control::txtTen, "C1");
+  Set(u"txtTen", "C1");
   Fill_Grid({{"L1", "R1"}});
   Calc_Center_Kouten(screen, 1);
   EXPECT_EQ(messages.boxes.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(CentreLine, PickingFillsLeftThenRight) {
     Put_Grid_Picked_Point(screen);
     EXPECT_EQ(screen.grid_row, s.row) << s.point;
     EXPECT_EQ(screen.grid_col, s.col) << s.point;
-    EXPECT_EQ(screen.Grid_Rows(), s.rows) << s.point;
+    EXPECT_EQ(screen.Grid1().Rows(), s.rows) << s.point;
   }
   EXPECT_EQ(screen.cells[1], (std::vector<QString>{"", "L1", "R1", "1", "2"}));
   EXPECT_EQ(screen.cells[2], (std::vector<QString>{"", "L2", "", "3", ""}));
@@ -247,7 +247,7 @@ TEST_F(CentreLine, PickingInTheHelmertModeFillsOneColumnAtATime) {
     Put_Grid_Picked_Point(screen);
     EXPECT_EQ(screen.grid_row, s.row);
     EXPECT_EQ(screen.grid_col, s.col);
-    EXPECT_EQ(screen.Grid_Rows(), s.rows);
+    EXPECT_EQ(screen.Grid1().Rows(), s.rows);
     EXPECT_EQ(screen.grid_top_row, s.row - 1);
   }
   EXPECT_EQ(screen.cells[1], (std::vector<QString>{"", "A1", "B1", "1", "3"}));

@@ -29,7 +29,7 @@ class CentreLineFiles : public Cogo_Test {
     // A straight strip 10 m wide; the middle row has its right station only.
     Load_Points({{"L1", 1234.5, -5683.25}, {"R1", 1234.5, -5673.25}, {"R2", 1254.5, -5673.25},
                  {"L3", 1274.5, -5683.25}, {"R3", 1274.5, -5673.25}});
-    Set(Control::txtTen, "C1");
+    Set(u"txtTen", "C1");
   }
   void TearDown() override {
     Set_Clock_Service(previous_clock);
@@ -95,7 +95,7 @@ TEST_F(CentreLineFiles, AnUnregisteredPointIsNotNamedAfterThePreviousOne) {
   // is refused, and its sheet line names no point.
   Load_Points({{"L1", 0, -5}, {"R1", 0, 5}, {"L2", 20, -5}, {"R2", 20, 5}, {"L3", 40, -5}, {"R3", 40, 5}});
   Fill_Grid({{1, 2}, {3, 4}, {5, 6}});
-  Set(Control::txtTen, "ABCDEFGHIJKLMNOPQRS8");
+  Set(u"txtTen", "ABCDEFGHIJKLMNOPQRS8");
   messages.input_answers = {QStringLiteral("sheet"), QStringLiteral("road")};
   Calc_Center_Kouten(screen, 1);
   ASSERT_GE(CenterResultIndex.size(), 4u);
@@ -111,7 +111,7 @@ TEST_F(CentreLineFiles, AnUnregisteredPointIsNotNamedAfterThePreviousOne) {
 
 TEST_F(CentreLineFiles, ReadingBackRestoresTheGrid) {
   Load_Center_Kouten_File(screen, Fixtures + QStringLiteral("centre_input.cen"));
-  ASSERT_EQ(screen.Grid_Rows(), 5);
+  ASSERT_EQ(screen.Grid1().Rows(), 5);
   EXPECT_EQ(screen.cells[1], (std::vector<QString>{"", "L1", "R1", "1", "2"}));
   EXPECT_EQ(screen.cells[2], (std::vector<QString>{"", "", "R2", "0", "3"}));
   EXPECT_EQ(screen.cells[3], (std::vector<QString>{"", "L3", "R3", "4", "5"}));
@@ -133,7 +133,7 @@ TEST_F(CentreLineFiles, StaleStationsAreDropped) {
   PointKind[2] = KindDeleted;
   Load_Center_Kouten_File(screen, Fixtures + QStringLiteral("centre_stale.cen"));
   // The line without a comma takes no row.
-  ASSERT_EQ(screen.Grid_Rows(), 7);
+  ASSERT_EQ(screen.Grid1().Rows(), 7);
   const std::vector<std::vector<QString>> expected = {
       {"", "L1", "", "1", "0"},        // R1 deleted
       {"", " R2 ", "", "3", "0"},      // blanks around the name still match; 99 is no point
@@ -145,7 +145,7 @@ TEST_F(CentreLineFiles, StaleStationsAreDropped) {
 
   // A file that cannot be read leaves the grid as it is.
   Load_Center_Kouten_File(screen, GenbaFolder + QStringLiteral("none.cen"));
-  EXPECT_EQ(screen.Grid_Rows(), 7);
+  EXPECT_EQ(screen.Grid1().Rows(), 7);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ class Area : public Cogo_Test {
   void SetUp() override {
     Cogo_Test::SetUp();
     WorkMode = ModeCoordArea;
-    Set(Control::txtBs, "Lot1");
-    screen.values[Control::chkKakuti] = 1;
+    Set(u"txtBs", "Lot1");
+    screen.C(u"chkKakuti").value = 1;
   }
   // Picks points 1..n in order.
   void Pick_All() {
@@ -39,7 +39,7 @@ TEST_F(Area, AreaAndCentroid) {
     Pick_All();
     screen.calls.clear();
     EXPECT_DOUBLE_EQ(Calc_Zahyo_Menseki(screen, 0, 0), Parse_Double(QString::fromUtf8(c.area)));
-    EXPECT_EQ(Get(Control::txtVerti), QString::fromUtf8(c.area));
+    EXPECT_EQ(Get(u"txtVerti"), QString::fromUtf8(c.area));
     EXPECT_NEAR(CurPointX, c.cx, 1e-9);
     EXPECT_NEAR(CurPointY, c.cy, 1e-9);
     EXPECT_EQ(CurPointH, 0);
@@ -68,27 +68,27 @@ TEST_F(Area, SignedDoubleArea) {
 TEST_F(Area, OpenPolygonAndFewPoints) {
   Load_Points({{"1", 0, 0}, {"2", 10, 0}, {"3", 10, 10}, {"4", 0, 10}});
   Pick_All();
-  screen.values[Control::chkKakuti] = 0;
+  screen.C(u"chkKakuti").value = 0;
   EXPECT_DOUBLE_EQ(Calc_Zahyo_Menseki(screen, 1, 0), 100);   // still the closed area
   EXPECT_EQ(KakutiType, 2);
   EXPECT_EQ(screen.Calls_Named("Draw_Line_Clipped").size(), 3u);   // no closing edge
 
   // Two points: the segment twice (closed), area 0, no centroid.
   screen.calls.clear();
-  screen.values[Control::chkKakuti] = 1;
+  screen.C(u"chkKakuti").value = 1;
   CurPointName = QStringLiteral("before");
   SelectedCount = 2;
   EXPECT_EQ(Calc_Zahyo_Menseki(screen, 1, 0), 0);
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("0.0000000"));
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("0.0000000"));
   EXPECT_EQ(screen.Call_Names(), (QStringList{"Draw_Line_Clipped", "Draw_Line_Clipped"}));
   EXPECT_EQ(CurPointName, QStringLiteral("before"));
 
   // One point: the field is emptied, nothing drawn.
   screen.calls.clear();
-  screen.values[Control::chkKakuti] = 0;
+  screen.C(u"chkKakuti").value = 0;
   SelectedCount = 1;
   EXPECT_EQ(Calc_Zahyo_Menseki(screen, 0, 0), 0);
-  EXPECT_EQ(Get(Control::txtVerti), QString());
+  EXPECT_EQ(Get(u"txtVerti"), QString());
   EXPECT_TRUE(screen.calls.empty());
   EXPECT_EQ(KakutiType, 2);
 }

@@ -17,7 +17,7 @@ class Boundary : public Cogo_Test {
   }
   // One direct sight from A to B: zenith 90, the slope distance as given.
   void Direct(Double slope, const char* zenith = "90") {
-    screen.values[Control::CheckTrv] = 1;
+    screen.C(u"CheckTrv").value = 1;
     screen.sights[1] = {QStringLiteral("0"), QString::fromUtf8(zenith), slope};
   }
 };
@@ -47,11 +47,11 @@ TEST_F(Boundary, VerdictByTerrain) {
     BoundaryTerrain = static_cast<Byte>(c.terrain);
     Direct(50.030);
     EXPECT_FALSE(Calc_Boundary_Check(screen, 0, 1));
-    EXPECT_EQ(Get(Control::txtSuihei), QStringLiteral("50.000"));
-    EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("50.030"));
-    EXPECT_EQ(Get(Control::txtKyori), QStringLiteral("50.030"));
-    EXPECT_EQ(Get(Control::txtTen), QStringLiteral("0.030"));
-    EXPECT_EQ(screen.fore_color[Control::txtTen], c.colour) << c.terrain;
+    EXPECT_EQ(Get(u"txtSuihei"), QStringLiteral("50.000"));
+    EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("50.030"));
+    EXPECT_EQ(Get(u"txtKyori"), QStringLiteral("50.030"));
+    EXPECT_EQ(Get(u"txtTen"), QStringLiteral("0.030"));
+    EXPECT_EQ(screen.C(u"txtTen").fore_color, c.colour) << c.terrain;
     EXPECT_DOUBLE_EQ(LastHorizDistance, 50.03);
   }
 }
@@ -69,36 +69,36 @@ TEST_F(Boundary, MeasuredDistances) {
       {1, {"", "", 0}, {"0", "60", 20}, "17.321"},          // direct, inclined: |sin z| x SD
   };
   for (const auto& c : cases) {
-    screen.values[Control::CheckTrv] = c.direct;
+    screen.C(u"CheckTrv").value = c.direct;
     screen.sights[0] = c.a;
     screen.sights[1] = c.b;
     Calc_Boundary_Check(screen, 1, 0);
-    EXPECT_EQ(Get(Control::txtVerti), QString::fromUtf8(c.verti)) << c.a.horizontal_text.toStdString();
+    EXPECT_EQ(Get(u"txtVerti"), QString::fromUtf8(c.verti)) << c.a.horizontal_text.toStdString();
   }
   // No sight to B yet: the results are emptied.
-  Set(Control::txtTen, "x");
+  Set(u"txtTen", "x");
   screen.sights[1] = {};
-  screen.values[Control::CheckTrv] = 0;
+  screen.C(u"CheckTrv").value = 0;
   Calc_Boundary_Check(screen, 1, 0);
-  EXPECT_EQ(Get(Control::txtVerti), QString());
-  EXPECT_EQ(Get(Control::txtKyori), QString());
-  EXPECT_EQ(Get(Control::txtTen), QString());
+  EXPECT_EQ(Get(u"txtVerti"), QString());
+  EXPECT_EQ(Get(u"txtKyori"), QString());
+  EXPECT_EQ(Get(u"txtTen"), QString());
 }
 
 TEST_F(Boundary, HeightsFromTwoSights) {
-  Set(Control::txtIH, "1.5");
-  Set(Control::txtFH, "1.2");
+  Set(u"txtIH", "1.5");
+  Set(u"txtFH", "1.2");
   screen.stake_target_h = 20;
   screen.sights[0] = {QStringLiteral("10"), QStringLiteral("80"), 30};
   screen.sights[1] = {QStringLiteral("120"), QStringLiteral("95"), 40};
   Calc_Boundary_Check(screen, 1, 0);
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("57.149"));
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("57.149"));
   EXPECT_NEAR(HeightFromPointB, -4.686229709906, 1e-9);
   EXPECT_DOUBLE_EQ(HeightFromPointA, -8.396);    // B's height less A's, rounded to mm
   EXPECT_DOUBLE_EQ(CurPointH, 20 - 8.396);
 
   // Direct: the height difference from A's set-up.
-  screen.values[Control::CheckTrv] = 1;
+  screen.C(u"CheckTrv").value = 1;
   screen.sights[1] = {QStringLiteral("0"), QStringLiteral("90"), 40};
   Calc_Boundary_Check(screen, 1, 0);
   EXPECT_NEAR(HeightFromPointA, 0.3, 1e-9);
@@ -108,9 +108,9 @@ TEST_F(Boundary, TruncatedAndReducedDistances) {
   DistTruncate = 1;
   Direct(50.0349);
   Calc_Boundary_Check(screen, 1, 0);
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("50.034"));
-  EXPECT_EQ(Get(Control::txtKyori), QStringLiteral("50.034"));
-  EXPECT_EQ(Get(Control::txtTen), QStringLiteral("0.034"));
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("50.034"));
+  EXPECT_EQ(Get(u"txtKyori"), QStringLiteral("50.034"));
+  EXPECT_EQ(Get(u"txtTen"), QStringLiteral("0.034"));
 
   // Reduced to the plane: at 100 m above the sea 999.984 m, by the scale
   // factor 1.000023 of Y = 100 km.
@@ -119,27 +119,27 @@ TEST_F(Boundary, TruncatedAndReducedDistances) {
   Give("Far", "Far2");
   Direct(1000);
   Calc_Boundary_Check(screen, 1, 0);
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("1000.000"));
-  EXPECT_EQ(Get(Control::txtKyori), QStringLiteral("1000.007"));
-  EXPECT_EQ(Get(Control::txtTen), QStringLiteral("0.007"));
-  EXPECT_EQ(screen.fore_color[Control::txtTen], ColorWindowText);
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("1000.000"));
+  EXPECT_EQ(Get(u"txtKyori"), QStringLiteral("1000.007"));
+  EXPECT_EQ(Get(u"txtTen"), QStringLiteral("0.007"));
+  EXPECT_EQ(screen.C(u"txtTen").fore_color, ColorWindowText);
 }
 
 TEST_F(Boundary, CoordinateDistanceTypedOrMissing) {
   // Typed by hand: the points are not needed and nothing is drawn.
   ManualCalcDistance = 1;
   Give(nullptr, nullptr);
-  Set(Control::txtSuihei, "15");
+  Set(u"txtSuihei", "15");
   Direct(15.015);
   Calc_Boundary_Check(screen, 0, 0);
   EXPECT_TRUE(screen.calls.empty());
-  EXPECT_EQ(Get(Control::txtTen), QStringLiteral("0.015"));
-  EXPECT_EQ(screen.fore_color[Control::txtTen], ColorRed);
+  EXPECT_EQ(Get(u"txtTen"), QStringLiteral("0.015"));
+  EXPECT_EQ(screen.C(u"txtTen").fore_color, ColorRed);
 
   ManualCalcDistance = 0;
-  Set(Control::txtVerti, "keep");
+  Set(u"txtVerti", "keep");
   Calc_Boundary_Check(screen, 0, 0);
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("keep"));
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("keep"));
 }
 
 }  // namespace

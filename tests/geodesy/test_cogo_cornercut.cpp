@@ -15,8 +15,8 @@ class CornerCut : public Cogo_Test {
     // The corner B at the origin; A north of it, the other points around it.
     Load_Points({{"A", 10, 0}, {"B", 0, 0}, {"East", 0, 10}, {"South", -10, 0}, {"West", 0, -10},
                  {"OnBA", 5, 0}});
-    Set(Control::txtTen, "K1");
-    Set(Control::txtdh, "K2");
+    Set(u"txtTen", "K1");
+    Set(u"txtdh", "K2");
   }
 };
 
@@ -36,7 +36,7 @@ TEST_F(CornerCut, CutPointsByCornerAngle) {
   };
   for (const auto& c : cases) {
     Give("A", "B", c.c);
-    Set(Control::txtVerti, c.length);
+    Set(u"txtVerti", c.length);
     CurPointName = QStringLiteral("kept");
     EXPECT_TRUE(Calc_Corner_Cut(screen, 0)) << c.c;
     EXPECT_NEAR(CurPointX, c.ba_x, 1e-9) << c.c;
@@ -44,15 +44,15 @@ TEST_F(CornerCut, CutPointsByCornerAngle) {
     EXPECT_NEAR(CurPoint2X, c.bc_x, 1e-9) << c.c;
     EXPECT_NEAR(CurPoint2Y, c.bc_y, 1e-9) << c.c;
     EXPECT_EQ(CurPointH, NoHeight);
-    EXPECT_EQ(Get(Control::txtKyori), Format_Decimals(c.d, 3)) << c.c;
-    EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("4.000"));
+    EXPECT_EQ(Get(u"txtKyori"), Format_Decimals(c.d, 3)) << c.c;
+    EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("4.000"));
     EXPECT_EQ(CurPointName, QStringLiteral("kept"));
   }
 }
 
 TEST_F(CornerCut, FigureMarksBothNamedPointsAndTheCutLine) {
   Give("A", "B", "East");
-  Set(Control::txtVerti, "4");
+  Set(u"txtVerti", "4");
   ASSERT_TRUE(Calc_Corner_Cut(screen, 0));
   EXPECT_EQ(screen.Call_Names(), (QStringList{"Draw_Plan", "Draw_Line_Clipped", "Draw_Line_Clipped",
                                               "Draw_Current_Point", "Draw_Current_Point",
@@ -69,22 +69,22 @@ TEST_F(CornerCut, FigureMarksBothNamedPointsAndTheCutLine) {
 TEST_F(CornerCut, NoAngleOrNoLengthGivesNoCut) {
   // C on the ray B->A: the angle is 0; only the two sides are drawn.
   Give("A", "B", "OnBA");
-  Set(Control::txtVerti, "4");
+  Set(u"txtVerti", "4");
   EXPECT_FALSE(Calc_Corner_Cut(screen, 1));
   EXPECT_EQ(screen.Call_Names(), (QStringList{"Draw_Line_Clipped", "Draw_Line_Clipped"}));
 
   // Without C only A-B is drawn, the length is still rewritten.
   screen.calls.clear();
   Give("A", "B");
-  Set(Control::txtVerti, "4.5");
+  Set(u"txtVerti", "4.5");
   EXPECT_FALSE(Calc_Corner_Cut(screen, 1));
   EXPECT_EQ(screen.Call_Names(), (QStringList{"Draw_Line_Clipped"}));
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("4.500"));
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("4.500"));
 
   Give("A", "B", "East");
-  Set(Control::txtVerti, "0");
+  Set(u"txtVerti", "0");
   EXPECT_FALSE(Calc_Corner_Cut(screen, 1));
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("0"));
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("0"));
 
   screen.calls.clear();
   Give(nullptr, "B", "East");
@@ -94,8 +94,8 @@ TEST_F(CornerCut, NoAngleOrNoLengthGivesNoCut) {
 
 TEST_F(CornerCut, AnEmptyNameSoundsButTheCutStands) {
   Give("A", "B", "East");
-  Set(Control::txtVerti, "4");
-  Set(Control::txtdh, "  ");
+  Set(u"txtVerti", "4");
+  Set(u"txtdh", "  ");
   EXPECT_TRUE(Calc_Corner_Cut(screen, 1));
   EXPECT_EQ(Sounds_Played(), (std::vector<int>{17}));
   ASSERT_EQ(screen.Calls_Named("Draw_Current_Point").size(), 1u);
@@ -120,9 +120,9 @@ TEST_F(CornerCut, RegisterStoresOnlyNamedCutPoints) {
     Load_Points({{"A", 10, 0}, {"B", 0, 0}, {"East", 0, 10}});
     sounds.played.clear();
     Give("A", "B", "East");
-    Set(Control::txtVerti, "4");
-    Set(Control::txtTen, c.ten);
-    Set(Control::txtdh, c.dh);
+    Set(u"txtVerti", "4");
+    Set(u"txtTen", c.ten);
+    Set(u"txtdh", c.dh);
     EXPECT_EQ(Register_Corner_Cut(screen), c.result) << c.ten << "/" << c.dh;
     QStringList stored;
     for (Long i = 4; i <= PointCount; ++i) {
@@ -136,8 +136,8 @@ TEST_F(CornerCut, RegisterStoresOnlyNamedCutPoints) {
   // The cut point on B->A under txtTen, the one on B->C under txtdh.
   Load_Points({{"A", 10, 0}, {"B", 0, 0}, {"East", 0, 10}});
   Give("A", "B", "East");
-  Set(Control::txtTen, "K1");
-  Set(Control::txtdh, "K2");
+  Set(u"txtTen", "K1");
+  Set(u"txtdh", "K2");
   ASSERT_TRUE(Register_Corner_Cut(screen));
   EXPECT_NEAR(PointX[4], 4 / std::sqrt(2.0), 1e-9);
   EXPECT_NEAR(PointY[4], 0, 1e-9);
@@ -147,7 +147,7 @@ TEST_F(CornerCut, RegisterStoresOnlyNamedCutPoints) {
 
 TEST_F(CornerCut, RegisterRefusesACutThatCannotBeComputed) {
   Give("A", "B");
-  Set(Control::txtVerti, "4");
+  Set(u"txtVerti", "4");
   EXPECT_FALSE(Register_Corner_Cut(screen));
   EXPECT_EQ(PointCount, 6);
   EXPECT_EQ(Sounds_Played(), (std::vector<int>{2}));

@@ -18,10 +18,10 @@ class Intersection : public Cogo_Test {
                  {"Far1", 15, -5}, {"Far2", 15, 5},  // beyond B
                  {"P1", 0, 5}, {"P2", 10, 5},        // parallel to A-B
                  {"E", 5, 5}, {"F", 10, 0}, {"G", 5, 3}, {"H", 5, 5}});
-    Set(Control::txtTen, "X1");
+    Set(u"txtTen", "X1");
   }
   bool Run(const char* variant, int no_redraw = 0) {
-    Set(Control::CobTSSet, variant);
+    Set(u"CobTSSet", variant);
     return Calc_Intersection(screen, no_redraw, 0);
   }
 };
@@ -44,8 +44,8 @@ TEST_F(Intersection, TwoLinesWithShifts) {
   for (const auto& c : cases) {
     screen.calls.clear();
     Give("A", "B", c.c, c.d);
-    Set(Control::txtIH, c.ih);
-    Set(Control::txtFH, c.fh);
+    Set(u"txtIH", c.ih);
+    Set(u"txtFH", c.fh);
     EXPECT_TRUE(Run("４点")) << c.c << c.ih << c.fh;
     EXPECT_NEAR(CurPointX, c.x, 1e-9) << c.c << c.ih << c.fh;
     EXPECT_NEAR(CurPointY, c.y, 1e-9) << c.c << c.ih << c.fh;
@@ -70,15 +70,15 @@ TEST_F(Intersection, ParallelLinesGiveNoPoint) {
 
   sounds.played.clear();
   Give("A", "B", "G");
-  Set(Control::txtVerti, "180");
+  Set(u"txtVerti", "180");
   EXPECT_FALSE(Run("3点1方向角"));
   EXPECT_EQ(Sounds_Played(), (std::vector<int>{2}));
 
   // Two parallel directions; the plan's own redraw stays silent.
   sounds.played.clear();
   Give("A", nullptr, "G");
-  Set(Control::txtBs, "0");
-  Set(Control::txtVerti, "0");
+  Set(u"txtBs", "0");
+  Set(u"txtVerti", "0");
   EXPECT_FALSE(Run("2点2方向角", 1));
   EXPECT_TRUE(sounds.played.empty());
   EXPECT_TRUE(screen.Calls_Named("Draw_Current_Point").empty());
@@ -105,20 +105,20 @@ TEST_F(Intersection, DirectionsAndCircles) {
   };
   for (const auto& c : cases) {
     Give(c.a, c.b, c.c);
-    Set(Control::txtBs, c.bs);
-    Set(Control::txtVerti, c.verti);
+    Set(u"txtBs", c.bs);
+    Set(u"txtVerti", c.verti);
     EXPECT_TRUE(Run(c.variant)) << c.variant << c.verti;
     EXPECT_NEAR(CurPointX, c.x, 1e-9) << c.variant << c.verti;
     EXPECT_NEAR(CurPointY, c.y, 1e-9) << c.variant << c.verti;
-    EXPECT_EQ(Get(Control::txtVerti), QString::fromUtf8(c.verti_after));
+    EXPECT_EQ(Get(u"txtVerti"), QString::fromUtf8(c.verti_after));
   }
-  EXPECT_EQ(Get(Control::txtBs), QStringLiteral("0.0000"));
+  EXPECT_EQ(Get(u"txtBs"), QStringLiteral("0.0000"));
 }
 
 TEST_F(Intersection, DirectionLineEndsBeyondThePoint) {
   screen.ten_pixel_length = 2;
   Give("A", "B", "E");
-  Set(Control::txtVerti, "270");
+  Set(u"txtVerti", "270");
   ASSERT_TRUE(Run("3点1方向角"));
   // From C (5, 5) west for |CP| = 5 plus 10 x 2 m.
   const auto line = screen.Calls_Named("Draw_Line_Clipped").back();
@@ -130,7 +130,7 @@ TEST_F(Intersection, DirectionLineEndsBeyondThePoint) {
 TEST_F(Intersection, CircleMissedOrFieldsMissing) {
   // The line runs 5 m from the centre, the radius is 4: the circle stays drawn.
   Give("A", "B", "H");
-  Set(Control::txtVerti, "4");
+  Set(u"txtVerti", "4");
   EXPECT_FALSE(Run("直線と円"));
   const auto circle = screen.Calls_Named("Draw_Point_Circle");
   ASSERT_EQ(circle.size(), 1u);
@@ -139,8 +139,8 @@ TEST_F(Intersection, CircleMissedOrFieldsMissing) {
   // An empty direction: nothing computed and the plan not redrawn.
   screen.calls.clear();
   Give("A", nullptr, "F");
-  Set(Control::txtBs, " ");
-  Set(Control::txtVerti, "135");
+  Set(u"txtBs", " ");
+  Set(u"txtVerti", "135");
   EXPECT_FALSE(Run("2点2方向角"));
   EXPECT_TRUE(screen.calls.empty());
 
@@ -150,9 +150,9 @@ TEST_F(Intersection, CircleMissedOrFieldsMissing) {
   EXPECT_TRUE(screen.calls.empty());
 
   // A nameless point is computed but refused.
-  Set(Control::txtTen, "");
-  Set(Control::txtIH, "");
-  Set(Control::txtFH, "");
+  Set(u"txtTen", "");
+  Set(u"txtIH", "");
+  Set(u"txtFH", "");
   EXPECT_FALSE(Run("４点"));
   EXPECT_NEAR(CurPointX, 5, 1e-9);
   EXPECT_EQ(Sounds_Played(), (std::vector<int>{17}));
@@ -161,7 +161,7 @@ TEST_F(Intersection, CircleMissedOrFieldsMissing) {
 TEST_F(Intersection, ShowsTheGivenDistanceWhenAsked) {
   ShowGivenDistance = 1;
   Give("A", "B", "C", "D");
-  Set(Control::CobTSSet, "４点");
+  Set(u"CobTSSet", "４点");
   Calc_Intersection(screen, 0, 1);
   EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("与件間距離\r\n\r\n     10.000m\r\n")}));
   Calc_Intersection(screen, 0, 0);

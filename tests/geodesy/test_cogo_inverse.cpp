@@ -33,9 +33,9 @@ TEST_F(Inverse, DistanceAndDirection) {
   for (const auto& c : cases) {
     Give(c.a, c.b);
     Calc_Distance_Direction(screen, 0);
-    EXPECT_EQ(Get(Control::txtSuihei), QString::fromUtf8(c.distance)) << c.b;
-    EXPECT_EQ(Get(Control::txtVerti), QString::fromUtf8(c.direction)) << c.b;
-    EXPECT_EQ(Get(Control::txtKyori), QString::fromUtf8(c.dh)) << c.b;
+    EXPECT_EQ(Get(u"txtSuihei"), QString::fromUtf8(c.distance)) << c.b;
+    EXPECT_EQ(Get(u"txtVerti"), QString::fromUtf8(c.direction)) << c.b;
+    EXPECT_EQ(Get(u"txtKyori"), QString::fromUtf8(c.dh)) << c.b;
   }
   // The fields are filled before the plan is redrawn and labelled.
   EXPECT_EQ(screen.calls.back().name, QStringLiteral("Draw_Plan_Texts"));
@@ -60,8 +60,8 @@ TEST_F(Inverse, StAngleAndDistances) {
     screen.calls.clear();
     Give(c.a, "O", c.c);
     Calc_ST_Angle_Distance(screen, 0);
-    EXPECT_EQ(Get(Control::txtKyori), QStringLiteral("100.000"));
-    EXPECT_EQ(Get(Control::txtVerti), QString::fromUtf8(c.angle)) << c.a << c.c;
+    EXPECT_EQ(Get(u"txtKyori"), QStringLiteral("100.000"));
+    EXPECT_EQ(Get(u"txtVerti"), QString::fromUtf8(c.angle)) << c.a << c.c;
   }
   const auto arc = screen.Calls_Named("Draw_Arc_Between_Points");
   ASSERT_EQ(arc.size(), 1u);
@@ -74,17 +74,17 @@ TEST_F(Inverse, StAngleAndDistances) {
   EXPECT_EQ(angle[0].values[1], 2);
   EXPECT_NEAR(angle[0].values[2], Pi / 4, 1e-12);
   EXPECT_EQ(angle[0].text, QStringLiteral("45.0000"));
-  EXPECT_EQ(Get(Control::txtTen), QStringLiteral("141.421"));
+  EXPECT_EQ(Get(u"txtTen"), QStringLiteral("141.421"));
 
   // Without C only A-B is drawn and labelled; the other fields keep their texts.
   screen.calls.clear();
   Give("N", "O");
-  Set(Control::txtTen, "old");
-  Set(Control::txtVerti, "old");
+  Set(u"txtTen", "old");
+  Set(u"txtVerti", "old");
   Calc_ST_Angle_Distance(screen, 1);
   EXPECT_EQ(screen.Call_Names(), (QStringList{"Draw_Line_Clipped", "Place_Text_Along_Line", "Draw_Plan_Texts"}));
-  EXPECT_EQ(Get(Control::txtTen), QStringLiteral("old"));
-  EXPECT_EQ(Get(Control::txtVerti), QStringLiteral("old"));
+  EXPECT_EQ(Get(u"txtTen"), QStringLiteral("old"));
+  EXPECT_EQ(Get(u"txtVerti"), QStringLiteral("old"));
 
   screen.calls.clear();
   Give(nullptr, "O", "N");
@@ -96,16 +96,16 @@ TEST_F(Inverse, TruncatedAndSphericalDistances) {
   DistTruncate = 1;
   Give("O", "Odd");
   Calc_Distance_Direction(screen, 1);
-  EXPECT_EQ(Get(Control::txtSuihei), QStringLiteral("12.345"));
+  EXPECT_EQ(Get(u"txtSuihei"), QStringLiteral("12.345"));
 
   // 1000.0006 m at Y = 100 km (scale factor 1.000023): distance and
   // direction divides the millimetre distance, the ST calculation the full one.
   ShowSphericalDist = 1;
   Give("F1", "F2");
   Calc_Distance_Direction(screen, 1);
-  EXPECT_EQ(Get(Control::txtSuihei), QStringLiteral("999.978"));
+  EXPECT_EQ(Get(u"txtSuihei"), QStringLiteral("999.978"));
   Calc_ST_Angle_Distance(screen, 1);
-  EXPECT_EQ(Get(Control::txtKyori), QStringLiteral("999.977"));
+  EXPECT_EQ(Get(u"txtKyori"), QStringLiteral("999.977"));
 }
 
 }  // namespace

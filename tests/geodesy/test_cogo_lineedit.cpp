@@ -32,7 +32,7 @@ TEST_F(LineEdit, GuideLineFromTheBacksight) {
   for (const auto& c : cases) {
     screen.calls.clear();
     screen.backsight_reading = c.reading;
-    Set(Control::txtCadSuihei, c.angle);
+    Set(u"txtCadSuihei", c.angle);
     EXPECT_TRUE(Calc_Line_Edit_Angle(screen, 0)) << c.angle << c.reading;
     EXPECT_NEAR(CurPointX, c.x, 1e-9);
     EXPECT_NEAR(CurPointY, c.y, 1e-9);
@@ -48,7 +48,7 @@ TEST_F(LineEdit, NoGuideLine) {
   // Outside the tool nothing happens, the pending flag included.
   screen.plan_tool = 26;
   screen.ts_cad_pending = 1;
-  Set(Control::txtCadSuihei, "90");
+  Set(u"txtCadSuihei", "90");
   EXPECT_FALSE(Calc_Line_Edit_Angle(screen, 0));
   EXPECT_EQ(screen.ts_cad_pending, 1);
   EXPECT_TRUE(screen.calls.empty());
@@ -64,7 +64,7 @@ TEST_F(LineEdit, NoGuideLine) {
   Give("S", "BS");
   for (const char* angle : {"", "90.6"}) {
     screen.calls.clear();
-    Set(Control::txtCadSuihei, angle);
+    Set(u"txtCadSuihei", angle);
     EXPECT_FALSE(Calc_Line_Edit_Angle(screen, 1)) << angle;
     EXPECT_EQ(screen.Call_Names(), (QStringList{"Draw_Line_Clipped"})) << angle;
     EXPECT_EQ(screen.ts_cad_pending, 0);
@@ -89,14 +89,14 @@ TEST_F(LineEdit, PickedNamesIntoTheFields) {
   };
   for (Long i = 1; i <= 5; ++i) SelectedPoint[i] = i;
   for (const auto& c : cases) {
-    Set(Control::txtKikai, "station");
-    Set(Control::txtTen, "old");
+    Set(u"txtKikai", "station");
+    Set(u"txtTen", "old");
     SelectedCount = c.count;
     Show_Picked_Point_Names(screen, c.keep);
-    EXPECT_EQ(Get(Control::txtKikai), QString::fromUtf8(c.kikai)) << c.count << c.keep;
-    EXPECT_EQ(Get(Control::txtSuihei), QString::fromUtf8(c.suihei)) << c.count;
-    EXPECT_EQ(Get(Control::txtKyori), QString::fromUtf8(c.kyori)) << c.count;
-    EXPECT_EQ(Get(Control::txtTen), QString::fromUtf8(c.ten)) << c.count;
+    EXPECT_EQ(Get(u"txtKikai"), QString::fromUtf8(c.kikai)) << c.count << c.keep;
+    EXPECT_EQ(Get(u"txtSuihei"), QString::fromUtf8(c.suihei)) << c.count;
+    EXPECT_EQ(Get(u"txtKyori"), QString::fromUtf8(c.kyori)) << c.count;
+    EXPECT_EQ(Get(u"txtTen"), QString::fromUtf8(c.ten)) << c.count;
   }
 }
 

@@ -14,7 +14,7 @@ class ExtensionOffset : public Cogo_Test {
     WorkMode = ModeExtensionOffset;
     Load_Points({{"A", 0, 0}, {"B", 100, 0}, {"HA", 0, 0, 10}, {"HB", 100, 0, 12},
                  {"SA", 0, 0, 100}, {"SB", 30, 0, 104}, {"Flat", 0, 0}});
-    Set(Control::txtTen, "P1");
+    Set(u"txtTen", "P1");
   }
 };
 
@@ -44,13 +44,13 @@ TEST_F(ExtensionOffset, VariantsAndOffsets) {
   };
   for (const auto& c : cases) {
     Give(c.a, c.b);
-    screen.values[Control::CheckTrv] = c.from_a;
-    Set(Control::CobTSSet, c.variant);
-    Set(Control::txtSuihei, c.d);
-    Set(Control::txtBs, c.bs);
-    Set(Control::txtVerti, c.verti);
-    Set(Control::txtIH, c.left);
-    Set(Control::txtFH, c.right);
+    screen.C(u"CheckTrv").value = c.from_a;
+    Set(u"CobTSSet", c.variant);
+    Set(u"txtSuihei", c.d);
+    Set(u"txtBs", c.bs);
+    Set(u"txtVerti", c.verti);
+    Set(u"txtIH", c.left);
+    Set(u"txtFH", c.right);
     EXPECT_TRUE(Calc_Extension_Offset(screen, 0, 0)) << c.variant << c.d << c.left << c.right;
     EXPECT_NEAR(CurPointX, c.x, 1e-9) << c.variant << c.d << c.left << c.right;
     EXPECT_NEAR(CurPointY, c.y, 1e-9) << c.variant << c.d << c.left << c.right;
@@ -58,7 +58,7 @@ TEST_F(ExtensionOffset, VariantsAndOffsets) {
     EXPECT_EQ(CurPointName, QStringLiteral("P1"));
   }
   // The typed angles are read, not rewritten.
-  EXPECT_EQ(Get(Control::txtBs), QStringLiteral("45"));
+  EXPECT_EQ(Get(u"txtBs"), QStringLiteral("45"));
 }
 
 TEST_F(ExtensionOffset, HeightsAlongTheLine) {
@@ -75,38 +75,38 @@ TEST_F(ExtensionOffset, HeightsAlongTheLine) {
       {0, "20", "1.5", 13.5, "1.500"},  // height difference from the base point B
       {1, "20", "-2", 8, "-2.000"},
   };
-  Set(Control::CobTSSet, "距離");
+  Set(u"CobTSSet", "距離");
   for (const auto& c : cases) {
     Give("HA", "HB");
-    screen.values[Control::CheckTrv] = c.from_a;
-    Set(Control::txtSuihei, c.d);
-    Set(Control::txtKyori, c.kyori);
+    screen.C(u"CheckTrv").value = c.from_a;
+    Set(u"txtSuihei", c.d);
+    Set(u"txtKyori", c.kyori);
     ASSERT_TRUE(Calc_Extension_Offset(screen, 1, 0));
     EXPECT_NEAR(CurPointH, c.h, 1e-9) << c.d << c.kyori;
-    EXPECT_EQ(Get(Control::txtKyori), QString::fromUtf8(c.kyori_after));
+    EXPECT_EQ(Get(u"txtKyori"), QString::fromUtf8(c.kyori_after));
   }
   // A base without height gives none; so does a line with one end without height.
   Give("HA", "B");
-  screen.values[Control::CheckTrv] = 0;
-  Set(Control::txtKyori, "1.5");
+  screen.C(u"CheckTrv").value = 0;
+  Set(u"txtKyori", "1.5");
   ASSERT_TRUE(Calc_Extension_Offset(screen, 1, 0));
   EXPECT_EQ(CurPointH, NoHeight);
-  Set(Control::txtKyori, "");
+  Set(u"txtKyori", "");
   ASSERT_TRUE(Calc_Extension_Offset(screen, 1, 0));
   EXPECT_EQ(CurPointH, NoHeight);
 }
 
 TEST_F(ExtensionOffset, SlopeLineProducedBeyondB) {
-  Set(Control::CobTSSet, "３Ｄ");
+  Set(u"CobTSSet", "３Ｄ");
   Give("SA", "SB");
-  Set(Control::txtSuihei, "5");
+  Set(u"txtSuihei", "5");
   ASSERT_TRUE(Calc_Extension_Offset(screen, 0, 0));
   // S = 30.2655 m: 4.9561 m further north at 104.6608.
   EXPECT_NEAR(CurPointX, 34.9561, 5e-5);
   EXPECT_NEAR(CurPointY, 0, 1e-9);
   EXPECT_NEAR(CurPointH, 104.6608, 5e-5);
 
-  Set(Control::txtSuihei, "0");
+  Set(u"txtSuihei", "0");
   ASSERT_TRUE(Calc_Extension_Offset(screen, 0, 0));
   EXPECT_EQ(CurPointX, 30);
   EXPECT_EQ(CurPointH, 104);
@@ -120,23 +120,23 @@ TEST_F(ExtensionOffset, SlopeLineProducedBeyondB) {
 }
 
 TEST_F(ExtensionOffset, MissingPointsAndNames) {
-  Set(Control::CobTSSet, "距離");
+  Set(u"CobTSSet", "距離");
   Give("A");
   EXPECT_FALSE(Calc_Extension_Offset(screen, 0, 0));
   EXPECT_TRUE(screen.calls.empty());
   // "方向" needs no B.
-  Set(Control::CobTSSet, "方向");
-  Set(Control::txtSuihei, "10");
+  Set(u"CobTSSet", "方向");
+  Set(u"txtSuihei", "10");
   EXPECT_TRUE(Calc_Extension_Offset(screen, 0, 0));
-  Set(Control::txtTen, " ");
+  Set(u"txtTen", " ");
   EXPECT_FALSE(Calc_Extension_Offset(screen, 0, 0));
   EXPECT_EQ(Sounds_Played(), (std::vector<int>{17}));
   // A and B at one place: no grade to carry.
-  Set(Control::txtTen, "P1");
+  Set(u"txtTen", "P1");
   Load_Points({{"A", 0, 0, 10}, {"B", 0, 0, 12}});
   Give("A", "B");
-  Set(Control::CobTSSet, "距離");
-  Set(Control::txtKyori, "");
+  Set(u"CobTSSet", "距離");
+  Set(u"txtKyori", "");
   EXPECT_FALSE(Calc_Extension_Offset(screen, 0, 0));
 }
 
@@ -145,8 +145,8 @@ class ParallelPerpendicular : public Cogo_Test {
   void SetUp() override {
     Cogo_Test::SetUp();
     Load_Points({{"A", 0, 0}, {"B", 10, 0}, {"C1", 5, -3}, {"C2", 15, 3}, {"C3", 4, 0}});
-    Set(Control::txtKyori, "PA");
-    Set(Control::txtTen, "PB");
+    Set(u"txtKyori", "PA");
+    Set(u"txtTen", "PB");
   }
 };
 
@@ -167,8 +167,8 @@ TEST_F(ParallelPerpendicular, ParallelShift) {
   for (const auto& c : cases) {
     CurPointX = CurPointY = 77;
     Give("A", "B");
-    Set(Control::txtIH, c.left);
-    Set(Control::txtFH, c.right);
+    Set(u"txtIH", c.left);
+    Set(u"txtFH", c.right);
     EXPECT_EQ(Calc_Parallel_Line(screen, 0, 0), c.result) << c.left << c.right;
     if (!c.result) {
       EXPECT_EQ(CurPointX, 77);
@@ -188,8 +188,8 @@ TEST_F(ParallelPerpendicular, ParallelShift) {
 
   // B' without a name: computed, marked A' only, refused.
   screen.calls.clear();
-  Set(Control::txtIH, "2");
-  Set(Control::txtTen, "");
+  Set(u"txtIH", "2");
+  Set(u"txtTen", "");
   EXPECT_FALSE(Calc_Parallel_Line(screen, 0, 0));
   EXPECT_EQ(screen.Calls_Named("Draw_Current_Point").size(), 1u);
   EXPECT_NEAR(CurPointY, -2, 1e-9);
@@ -216,10 +216,10 @@ TEST_F(ParallelPerpendicular, FootDistancesAndSide) {
     EXPECT_TRUE(Calc_Perpendicular(screen, 0, 0)) << c.c;
     EXPECT_NEAR(CurPointX, c.fx, 1e-9);
     EXPECT_NEAR(CurPointY, 0, 1e-9);
-    EXPECT_EQ(Get(Control::txtVerti), QString::fromUtf8(c.along));
-    EXPECT_EQ(Get(Control::txtKyori), QString::fromUtf8(c.off));
-    EXPECT_EQ(Get(Control::Label4), QString::fromUtf8(c.side));
-    EXPECT_TRUE(screen.visible[Control::Label4]);
+    EXPECT_EQ(Get(u"txtVerti"), QString::fromUtf8(c.along));
+    EXPECT_EQ(Get(u"txtKyori"), QString::fromUtf8(c.off));
+    EXPECT_EQ(Get(u"Label4"), QString::fromUtf8(c.side));
+    EXPECT_TRUE(screen.C(u"Label4").visible);
   }
   // The figure: given line, dashed B-F, both labels drawn as placed, C-F.
   EXPECT_EQ(screen.Call_Names(),

@@ -11,13 +11,13 @@ class Resection : public Cogo_Test {
     Cogo_Test::SetUp();
     Load_Points({{"A", 100, 0}, {"B", 0, 100}});
     Give("A", "B");
-    Set(Control::txtTen, "K1");
-    Set(Control::txtdh, "old");
+    Set(u"txtTen", "K1");
+    Set(u"txtdh", "old");
   }
   void Sights(const char* d_a, const char* d_b, const char* angle) {
-    Set(Control::txtSuihei, d_a);
-    Set(Control::txtVerti, d_b);
-    Set(Control::txtKyori, angle);
+    Set(u"txtSuihei", d_a);
+    Set(u"txtVerti", d_b);
+    Set(u"txtKyori", angle);
   }
 };
 
@@ -40,12 +40,12 @@ TEST_F(Resection, StationBothWays) {
   };
   for (const auto& c : cases) {
     WorkMode = c.mode;
-    Set(Control::txtdh, "old");
+    Set(u"txtdh", "old");
     Sights(c.d_a, c.d_b, c.angle);
     EXPECT_TRUE(Calc_Resection(screen, 0, 0)) << c.mode << c.d_a << c.angle;
     EXPECT_NEAR(CurPointX, c.x, 1e-6) << c.mode << c.d_a << c.angle;
     EXPECT_NEAR(CurPointY, c.y, 1e-6) << c.mode << c.d_a << c.angle;
-    EXPECT_EQ(Get(Control::txtdh), QString::fromUtf8(c.check)) << c.mode << c.angle;
+    EXPECT_EQ(Get(u"txtdh"), QString::fromUtf8(c.check)) << c.mode << c.angle;
     EXPECT_EQ(CurPointName, QStringLiteral("K1"));
   }
 }

@@ -16,8 +16,8 @@
 #include "core/State.h"
 #include "geodesy/CogoModes.h"
 #include "geodesy/CogoState.h"
-#include "geodesy/Test_Calc_Screen.h"
-#include "platform/Test_Doubles.h"
+#include "support/Recording_Screen.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::cogo_test {
 
@@ -112,11 +112,11 @@ class Cogo_Test : public ::testing::Test {
     CurPointName.clear();
     Clear_Point_List();
   }
-  void Set(Control c, const char* text) { screen.texts[c] = QString::fromUtf8(text); }
-  QString Get(Control c) const { return screen.Text(c); }
+  void Set(QStringView c, const char* text) { screen.C(c).text = QString::fromUtf8(text); }
+  QString Get(QStringView c) { return screen.C(c).text; }
   std::vector<int> Sounds_Played() const { return Sound_Numbers(sounds); }
 
-  Test_Calc_Screen screen;
+  Recording_Screen screen;
   Scripted_Messages messages;
   Recording_Sounds sounds;
 };

@@ -14,7 +14,7 @@
 #include "core/State.h"
 #include "geodesy/Geoid.h"
 #include "geodesy/PlaneRect.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {

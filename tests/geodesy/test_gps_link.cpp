@@ -12,7 +12,7 @@
 #include "geodesy/GpsLog.h"
 #include "geodesy/Nmea.h"
 #include "geodesy/PlaneRect.h"
-#include "platform/Pty_Peer.h"
+#include "support/Pty_Peer.h"
 #include "platform/SerialPort.h"
 #include "test_gps_support.h"
 
@@ -410,7 +410,7 @@ TEST_F(Gps_Replay, FixesAtTheIntervalAndOtherLinesCostNoTime) {
     EXPECT_EQ(panel.shown_at[1] - panel.shown_at[0], wait);
     EXPECT_EQ(panel.shown_at[2] - panel.shown_at[1], wait);
     EXPECT_EQ(GpsReplayRunning, 0);
-    EXPECT_EQ(screen_.Text(Control::cmdSetuzoku), "開始(F6)");
+    EXPECT_EQ(screen_.Control(u"cmdSetuzoku").Text(), "開始(F6)");
     EXPECT_EQ(GpsTimeText, "9:00:04.00");
     EXPECT_EQ(GpsQuality, 5);
   }
@@ -426,12 +426,12 @@ TEST_F(Gps_Replay, StopRegisterAndMissingFile) {
   // F6 again during the wait after the second fix.
   clock_.on_idle = [this] {
     if (panel_.status1.size() == 2) GpsReplayRunning = 0;
-    EXPECT_EQ(screen_.Text(Control::cmdSetuzoku), "停止(F6)");
+    EXPECT_EQ(screen_.Control(u"cmdSetuzoku").Text(), "停止(F6)");
   };
   Play_Gps_Log(screen_, panel_);
   clock_.on_idle = nullptr;
   EXPECT_EQ(panel_.status1.size(), 2u);
-  EXPECT_EQ(screen_.Text(Control::cmdSetuzoku), "開始(F6)");
+  EXPECT_EQ(screen_.Control(u"cmdSetuzoku").Text(), "開始(F6)");
   ASSERT_EQ(PointCount, 1) << "F5 registers from the replay";
   EXPECT_EQ(PointName[1], "R1");
   EXPECT_EQ(RawLogOpen, 0);

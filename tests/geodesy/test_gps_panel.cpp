@@ -108,21 +108,21 @@ TEST_F(Gps_Panel_Form, ClicksReachTheScreen) {
   EXPECT_EQ(keypads, (std::vector<std::pair<int, int>>{{27, 0}, {28, 1}}));
 
   // The message label switches between the plan and the guidance picture.
-  MainCalcScreen = &screen_;
-  screen_.visible[Control::PicMain] = true;
+  Set_Current_Main_Screen(&screen_);
+  screen_.C(u"PicMain").visible = true;
   GpsX = 3;
   GpsY = 4;
   QLabel* message = Get<QLabel>("lblmess");
   Mouse(message, QEvent::MouseButtonPress);
   EXPECT_EQ(Back_Color(message), GpsGuideShownColor);
-  EXPECT_TRUE(screen_.Visible(Control::picGtr));
-  EXPECT_FALSE(screen_.Visible(Control::PicMain));
+  EXPECT_TRUE(screen_.Control(u"picGtr").Visible());
+  EXPECT_FALSE(screen_.Control(u"PicMain").Visible());
   EXPECT_EQ(GpsGuideOriginX, 3);
   EXPECT_EQ(GpsGuideOriginY, 4);
   Mouse(message, QEvent::MouseButtonPress);
   EXPECT_EQ(Back_Color(message), GpsPlanShownColor);
-  EXPECT_TRUE(screen_.Visible(Control::PicMain));
-  MainCalcScreen = nullptr;
+  EXPECT_TRUE(screen_.Control(u"PicMain").Visible());
+  Set_Current_Main_Screen(nullptr);
 }
 
 TEST_F(Gps_Panel_Form, PanelOfTheObservationScreen) {

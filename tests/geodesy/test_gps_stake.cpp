@@ -80,7 +80,7 @@ TEST_F(Gps_Stake, CentringKeepsThePositionInView) {
 TEST_F(Gps_Stake, TargetZoomLineAndValues) {
   Set_Gps_Target(screen_, panel_, 1);
   EXPECT_EQ(panel_.Text(Gps_Control::lblmess), "T1");
-  EXPECT_EQ(screen_.Text(Control::CmdTourokuTs), "解除(F7)");
+  EXPECT_EQ(screen_.Control(u"CmdTourokuTs").Text(), "解除(F7)");
   EXPECT_FALSE(panel_.Visible(Gps_Control::GpsCheck));
   EXPECT_EQ(panel_.Value(Gps_Control::GpsCheck), 1);
   panel_.values[Gps_Control::GpsCheck] = 0;   // no centring: the zoom alone moves the view
@@ -107,10 +107,10 @@ TEST_F(Gps_Stake, TargetZoomLineAndValues) {
 
   Clear_Gps_Target(screen_, panel_);
   EXPECT_EQ(GpsTargetSet, 0);
-  EXPECT_EQ(screen_.Text(Control::CmdTourokuTs), "目標(F7)");
+  EXPECT_EQ(screen_.Control(u"CmdTourokuTs").Text(), "目標(F7)");
   EXPECT_EQ(screen_.Calls_Named("Draw_Plan").back().values, std::vector<Double>{0});
   EXPECT_FALSE(panel_.Visible(Gps_Control::lblmess));
-  EXPECT_TRUE(screen_.Visible(Control::PicMain));
+  EXPECT_TRUE(screen_.Control(u"PicMain").Visible());
 }
 
 TEST_F(Gps_Stake, GuidanceOffsetsAndScaleStep) {
@@ -129,14 +129,14 @@ TEST_F(Gps_Stake, GuidanceOffsetsAndScaleStep) {
 TEST_F(Gps_Stake, GuidancePictureReplacesThePlan) {
   std::vector<std::pair<Double, Double>> guides;
   hooks::Draw_Stake_Guide = [&](Double along, Double side) { guides.push_back({along, side}); };
-  screen_.visible[Control::PicMain] = true;
+  screen_.C(u"PicMain").visible = true;
   Set_Gps_Target(screen_, panel_, 1);
   Fix(0, 5);
   GpsX = 0;
   GpsY = 0;
   Toggle_Gps_Guidance(screen_, panel_);   // the reference line starts here
   EXPECT_EQ(panel_.Back_Color(Gps_Control::lblmess), GpsGuideShownColor);
-  EXPECT_FALSE(screen_.Visible(Control::PicMain));
+  EXPECT_FALSE(screen_.Control(u"PicMain").Visible());
   screen_.calls.clear();
 
   Fix(1, 20, 10);   // 1 m left of the line, 5 m before the target
@@ -146,26 +146,26 @@ TEST_F(Gps_Stake, GuidancePictureReplacesThePlan) {
   EXPECT_NEAR(guides[0].first, -5, 1e-9);
   EXPECT_NEAR(guides[0].second, -1, 1e-9);
   EXPECT_NEAR(PlotSize, 5.2, 1e-9);
-  EXPECT_TRUE(screen_.Visible(Control::picGtr));
-  EXPECT_FALSE(screen_.Visible(Control::GridKeyNum));
-  EXPECT_FALSE(screen_.Visible(Control::GridKeyStr));
+  EXPECT_TRUE(screen_.Control(u"picGtr").Visible());
+  EXPECT_FALSE(screen_.Control(u"GridKeyNum").Visible());
+  EXPECT_FALSE(screen_.Control(u"GridKeyStr").Visible());
   EXPECT_EQ(screen_.keypad_shown, 0);
-  EXPECT_EQ(screen_.Value(Control::ChkMirror), 1);
+  EXPECT_EQ(screen_.Control(u"ChkMirror").Value(), 1);
   EXPECT_EQ(CurPointX, 1);
   EXPECT_EQ(CurPointY, 20);
   EXPECT_EQ(screen_.previous_window, Plan_Window{}) << "the click has shown the picture already";
   // A new view window brought the plan back: the window is kept as the
   // picture takes its place again.
-  screen_.visible[Control::picGtr] = false;
+  screen_.C(u"picGtr").visible = false;
   Fix(1, 21);
   // The window of the last plan view: zoomed on the target, then centred on (0, 5).
   EXPECT_EQ(screen_.previous_window, (Plan_Window{-20, -15, 20, 25}));
-  EXPECT_TRUE(screen_.Visible(Control::picGtr));
+  EXPECT_TRUE(screen_.Control(u"picGtr").Visible());
 
   Toggle_Gps_Guidance(screen_, panel_);
   EXPECT_EQ(panel_.Back_Color(Gps_Control::lblmess), GpsPlanShownColor);
-  EXPECT_TRUE(screen_.Visible(Control::PicMain));
-  EXPECT_FALSE(screen_.Visible(Control::picGtr));
+  EXPECT_TRUE(screen_.Control(u"PicMain").Visible());
+  EXPECT_FALSE(screen_.Control(u"picGtr").Visible());
   EXPECT_EQ(GpsGuideOriginX, 1);
   EXPECT_EQ(GpsGuideOriginY, 21);
 }
@@ -191,7 +191,7 @@ TEST_F(Gps_Stake, BatterBoardDisplay) {
     GpsX = x;
     GpsY = 0;
     Show_Gps_Batter_Position(screen_);
-    EXPECT_EQ(screen_.Text(Control::Label7), QString::fromUtf8(c.label));
+    EXPECT_EQ(screen_.Control(u"Label7").Text(), QString::fromUtf8(c.label));
     EXPECT_EQ(guided, c.guided);
     EXPECT_EQ(GpsMarkX, x) << "the mark follows every fix";
     x += 1;
@@ -199,7 +199,7 @@ TEST_F(Gps_Stake, BatterBoardDisplay) {
   GeoidState = 2;
   GpsFixHeight = Gps_Fix_Height::Elevation;
   Show_Gps_Batter_Position(screen_);
-  EXPECT_TRUE(screen_.Text(Control::Label7).endsWith(" \u3000(ジオ)"));
+  EXPECT_TRUE(screen_.Control(u"Label7").Text().endsWith(" \u3000(ジオ)"));
   EXPECT_EQ(guided, 2);
   // A fix that comes while one is handled is dropped.
   GpsBusy = 1;

@@ -19,11 +19,12 @@
 #include "geodesy/GeodesyState.h"
 #include "geodesy/GpsHooks.h"
 #include "geodesy/GpsPanel.h"
+#include "support/Plain_Gps_Panel.h"
 #include "geodesy/GpsState.h"
-#include "geodesy/Test_Calc_Screen.h"
+#include "support/Recording_Screen.h"
 #include "instruments/Link_State.h"
 #include "platform/Clock.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::gps_test {
 
@@ -103,7 +104,7 @@ class Gps_Test : public ::testing::Test {
   }
   // The plan shows the square of +-half metres about (x, y).
   void View_Around(Double x, Double y, Double half) {
-    screen_.Set_View_Window(1, x - half, y - half, x + half, y + half);
+    screen_.Plan().Set_View_Window(1, x - half, y - half, x + half, y + half);
     screen_.calls.clear();
   }
   // Lets events run until the condition holds, bounded in real time.
@@ -120,7 +121,7 @@ class Gps_Test : public ::testing::Test {
   QString saved_folder_;
   Scripted_Messages msgs_;
   Recording_Sounds sounds_;
-  Test_Calc_Screen screen_;
+  Recording_Screen screen_;
   Plain_Gps_Panel panel_;
 };
 

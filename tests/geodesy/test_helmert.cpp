@@ -9,8 +9,8 @@
 #include "core/State.h"
 #include "geodesy/GeodesyState.h"
 #include "geodesy/Helmert.h"
-#include "geodesy/Test_Calc_Screen.h"
-#include "platform/Test_Doubles.h"
+#include "support/Recording_Screen.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {
@@ -128,7 +128,7 @@ class HelmertMode : public testing::Test {
     SelectedCount = 0;
     StakeNameAffix = "K";
     StakeNameAffixAfter = 1;
-    screen_.values[Control::CheckTrv] = 0;
+    screen_.C(u"CheckTrv").value = 0;
     Set_Pairs({{1, 3}, {2, 4}});
   }
   void TearDown() override {
@@ -152,7 +152,7 @@ class HelmertMode : public testing::Test {
     SelectedCount = 0;
     for (Long i : points) SelectedPoint[++SelectedCount] = i;
   }
-  Test_Calc_Screen screen_;
+  Recording_Screen screen_;
   Scripted_Messages msgs_;
 };
 
@@ -181,13 +181,13 @@ TEST_F(HelmertMode, RefusesIncompleteInput) {
 }
 
 TEST_F(HelmertMode, AllTransformsEveryOtherLivePointAndRegistersUnderAffixedNames) {
-  screen_.values[Control::CheckTrv] = 1;
+  screen_.C(u"CheckTrv").value = 1;
   msgs_.answers = {AnsYes};
   ASSERT_TRUE(Calc_Helmert_Transform(screen_, 0));
   EXPECT_EQ(HelmertPairCount, 2);
   EXPECT_EQ(HelmertTargetCount, 5);
   EXPECT_EQ(SelectedCount, 5);
-  EXPECT_EQ(screen_.values[Control::CheckTrv], 0) << "全て is unticked after the run";
+  EXPECT_EQ(screen_.C(u"CheckTrv").value, 0) << "全て is unticked after the run";
   EXPECT_EQ(screen_.kirokubo_call_count, 0);
   ASSERT_EQ(msgs_.boxes.size(), 1u);
   EXPECT_EQ(msgs_.boxes[0].buttons & 7, MsgYesNo);

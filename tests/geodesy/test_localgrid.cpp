@@ -12,7 +12,7 @@
 #include "core/State.h"
 #include "geodesy/LocalGrid.h"
 #include "geodesy/frmNini.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/Forms_gui.h"
 #include "core/ProgramLists.h"
 #include "core/State.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::test {
 

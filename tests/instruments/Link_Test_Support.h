@@ -15,84 +15,51 @@
 
 #include "core/Settings.h"
 #include "core/State.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
+#include "support/Recording_Screen.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Receive.h"
 #include "platform/Clock.h"
-#include "platform/Pty_Peer.h"
+#include "support/Pty_Peer.h"
 #include "platform/SerialPort.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::test {
 
-// A host whose controls only hold their state, and which records what the
-// link hands to its own routines.
-struct Test_Host final : InstrumentHost {
-  SerialPort comm;
-  Plain_Timer timer;
-  Plain_Control lbl_max, f5, f7, suihei, verti, kyori, fh, ih, kikai, bs, ten, dh, grl, gbf, gud, senkei;
-  Plain_Control lv_bs, lv_fs, dlv_bs, dlv_fs;
-  Plain_List modes;
-  std::vector<std::array<QString, 3>> measurements;
-  QStringList calls;    // the host routines called, with their arguments
-  // What the measurement handler does with a reading (the observation
-  // screen hands it to the repeated-distance logic); records it by default.
-  std::function<void(const QString&, const QString&, const QString&)> on_measurement;
-  bool lan_connected = false, gps_socket_open = false;
+// The recording screen as the link's host, with short names for the
+// controls the link tests look at.
+struct Test_Host final : Recording_Screen {
+  Plain_Control& lbl_max = C(u"LblMax");
+  Plain_Control& f5 = C(u"cmdTouroku");
+  Plain_Control& f7 = C(u"CmdTourokuTs");
+  Plain_Control& suihei = C(u"txtSuihei");
+  Plain_Control& verti = C(u"txtVerti");
+  Plain_Control& kyori = C(u"txtKyori");
+  Plain_Control& fh = C(u"txtFH");
+  Plain_Control& ih = C(u"txtIH");
+  Plain_Control& kikai = C(u"txtKikai");
+  Plain_Control& bs = C(u"txtBs");
+  Plain_Control& ten = C(u"txtTen");
+  Plain_Control& dh = C(u"txtdh");
+  Plain_Control& grl = C(u"TxtGRL");
+  Plain_Control& gbf = C(u"TxtGBF");
+  Plain_Control& gud = C(u"TxtGUD");
+  Plain_Control& senkei = C(u"ChkSenkei");
+  Plain_Control& lv_bs = C(u"CmdLvBs");
+  Plain_Control& lv_fs = C(u"CmdLvFs");
+  Plain_Control& dlv_bs = C(u"CmdDLVBs");
+  Plain_Control& dlv_fs = C(u"CmdDLVFs");
+  Plain_Control& modes = C(u"CobTSSet");
+  // The host routines called, with their arguments.
+  QStringList& calls = routine_calls;
 
   Test_Host() {
     QObject::connect(&comm, &SerialPort::OnComm, [this] { On_Ts_Comm(*this); });
     lbl_max.visible = false;
   }
-  SerialPort& Comm() override { return comm; }
-  Host_Timer& Timer1() override { return timer; }
-  Host_Control& LblMax() override { return lbl_max; }
-  Host_Control& cmdTouroku() override { return f5; }
-  Host_Control& CmdTourokuTs() override { return f7; }
-  Host_List& CobTSSet() override { return modes; }
-  Host_Control& txtSuihei() override { return suihei; }
-  Host_Control& txtVerti() override { return verti; }
-  Host_Control& txtKyori() override { return kyori; }
-  Host_Control& txtFH() override { return fh; }
-  Host_Control& txtIH() override { return ih; }
-  Host_Control& txtKikai() override { return kikai; }
-  Host_Control& txtBs() override { return bs; }
-  Host_Control& txtTen() override { return ten; }
-  Host_Control& txtdh() override { return dh; }
-  Host_Control& TxtGRL() override { return grl; }
-  Host_Control& TxtGBF() override { return gbf; }
-  Host_Control& TxtGUD() override { return gud; }
-  Host_Control& ChkSenkei() override { return senkei; }
-  Host_Control& CmdLvBs() override { return lv_bs; }
-  Host_Control& CmdLvFs() override { return lv_fs; }
-  Host_Control& CmdDLVBs() override { return dlv_bs; }
-  Host_Control& CmdDLVFs() override { return dlv_fs; }
-
-  void Get_Rs232cTS2(const QString& h, const QString& v, const QString& d) override {
-    measurements.push_back({h, v, d});
-    if (on_measurement) on_measurement(h, v, d);
-  }
-  void cmdTouroku_Click() override { calls.push_back(QStringLiteral("cmdTouroku_Click")); }
-  void CmdTourokuTs_Click() override { calls.push_back(QStringLiteral("CmdTourokuTs_Click")); }
-  void Guide_Stake(const QString& h, const QString& v, const QString& d, int flag, int flag2) override {
-    calls.push_back(QStringLiteral("Guide_Stake %1 %2 %3 %4 %5").arg(h, v, d).arg(flag).arg(flag2));
-  }
-  void Guide_Batter_Measure(const QString& h, const QString& v, const QString& d) override {
-    calls.push_back(QStringLiteral("Guide_Batter_Measure %1 %2 %3").arg(h, v, d));
-  }
-  void Set_Stake_Target(int no_redraw) override { calls.push_back(QStringLiteral("Set_Stake_Target %1").arg(no_redraw)); }
-  void Calc_Radial_Point(int flag) override { calls.push_back(QStringLiteral("Calc_Radial_Point %1").arg(flag)); }
-  void Calc_Radial_Point_Gpt800() override { calls.push_back(QStringLiteral("Calc_Radial_Point_Gpt800")); }
-  void Send_Lan_Message(Byte code, const QString& text) override {
-    calls.push_back(QStringLiteral("Send_Lan_Message %1 %2").arg(code).arg(text));
-  }
-  bool Winsock1_Connected() const override { return lan_connected; }
-  void Close_Lan_Link() override { calls.push_back(QStringLiteral("Close_Lan_Link")); }
-  bool Gps_Socket_Open() const override { return gps_socket_open; }
-  void Close_Gps_Socket() override { calls.push_back(QStringLiteral("Close_Gps_Socket")); }
 };
 
 // Every variable of the link back to its state at program start, and the

@@ -26,10 +26,10 @@ struct DispCon : Dialog_Fixture {
     TopconCrLf = 0;
     StakeoutTurnHorizontalOnly = 0;
     TsSetTargetOrHideErrors = 0;
-    hooks::Observation_Host = [this] { return static_cast<InstrumentHost*>(&screen); };
+    Set_Current_Main_Screen(&screen);
   }
   void TearDown() override {
-    hooks::Observation_Host = nullptr;
+    Set_Current_Main_Screen(nullptr);
     ConditionsPage = 0;
     PinDialText.clear();
     Reset_Link_State();

@@ -57,9 +57,9 @@ struct Mode_Link : Link_Fixture {
     SearchAutoClose = 0;
     hooks::Write_Kirokubo = nullptr;
   }
-  Plain_List& popup() { return dynamic_cast<Plain_List&>(host.ctlList1()); }
+  Plain_Control& popup() { return dynamic_cast<Plain_Control&>(host.ctlList1()); }
   Plain_Control& f6() { return dynamic_cast<Plain_Control&>(host.cmdSetuzoku()); }
-  Plain_Control& control(Host_Control& c) { return dynamic_cast<Plain_Control&>(c); }
+  Plain_Control& control(Screen_Control& c) { return dynamic_cast<Plain_Control&>(c); }
   void Write_App_File(const QString& name, const QString& text) {
     QFile f(folder.path() + "/" + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

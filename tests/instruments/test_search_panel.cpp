@@ -239,7 +239,7 @@ TEST_F(Panel_Link, TopconTrackingBox) {
 }  // namespace
 }  // namespace brolvex::test
 
-#include "geodesy/Test_Calc_Screen.h"
+#include "support/Recording_Screen.h"
 #include "Motor_Test_Support.h"
 
 namespace brolvex::test {
@@ -247,10 +247,10 @@ namespace {
 
 TEST(Search_Panel_Aim, LineIsRedrawnWithTheNotXorPen) {
   Set_Up_Turn_Site();
-  Test_Calc_Screen plan;
+  Recording_Screen plan;
   Aim_Line aim;
-  aim.Draw(plan, 90);
-  aim.Draw(plan, 180);
+  aim.Draw(plan.Plan(), 90);
+  aim.Draw(plan.Plan(), 180);
   ASSERT_EQ(plan.calls.size(), 3u);
   for (const Plan_Call& c : plan.calls) {
     EXPECT_EQ(c.name, QStringLiteral("Draw_Line_Clipped"));
@@ -580,8 +580,8 @@ namespace {
 TEST_F(Panel_Link, TopconTurnsOnlyWhenReadyAndTheAimLineFollowsHorizontalChanges) {
   Plain_Panel_Controls c;
   panel.controls = &c;
-  Test_Calc_Screen plan;
-  panel.plan = &plan;
+  Recording_Screen plan;
+  panel.plan = &plan.Plan();
   Set_Up_Turn_Site();
   BacksightDone = 1;
   TsModel = 16;

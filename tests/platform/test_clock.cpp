@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "support/Test_Doubles.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/Messages.h"
 #include "platform/Messages_gui.h"
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
 #include <QApplication>
 #include <QGuiApplication>

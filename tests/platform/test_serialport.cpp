@@ -1,4 +1,4 @@
-#include "platform/Pty_Peer.h"
+#include "support/Pty_Peer.h"
 #include "platform/SerialPort.h"
 
 #include <QCoreApplication>

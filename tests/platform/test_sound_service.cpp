@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "support/Test_Doubles.h"
 #include "platform/Sound_Service.h"
 #include "platform/Sound_Service_gui.h"
 

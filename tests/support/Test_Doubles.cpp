@@ -1,5 +1,7 @@
-#include "platform/Test_Doubles.h"
+#include "support/Test_Doubles.h"
 
+#include <QCoreApplication>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace brolvex {
@@ -62,6 +64,35 @@ Scripted_File_Dialogs::~Scripted_File_Dialogs() { Set_File_Dialog_Service(previo
 std::optional<QString> Scripted_File_Dialogs::Run(const File_Dialog_Request& request) {
   requests.push_back(request);
   return Next(answers, std::nullopt);
+}
+
+void Manual_Clock::Idle(std::int64_t remaining_ms) {
+  if (on_idle) on_idle();
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  now_ += remaining_ms > 0 && remaining_ms < step_ ? remaining_ms : step_;
+}
+
+namespace {
+
+class Failing_Saves final : public File_Save_Service {
+ public:
+  qint64 fail_after = -1;
+  bool Save(const QString& path, const QByteArray& bytes) override {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(bytes.constData(), qMin<qint64>(fail_after, bytes.size()));
+    f.cancelWriting();
+    f.commit();
+    return false;
+  }
+};
+
+}  // namespace
+
+void Inject_Save_Failure_After(qint64 bytes) {
+  static Failing_Saves saves;
+  saves.fail_after = bytes;
+  Set_File_Save_Service(bytes >= 0 ? &saves : nullptr);
 }
 
 }  // namespace brolvex

@@ -12,11 +12,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/File_Dialog.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Sound_Service.h"
 
@@ -100,5 +104,28 @@ class Scripted_File_Dialogs final : public File_Dialog_Service {
  private:
   File_Dialog_Service* previous_;
 };
+
+// A clock for tests: time stands still until a waiter idles, which moves it on
+// by `step_ms` (or to the end of the wait); Now() starts at a fixed date.
+class Manual_Clock final : public Clock_Service {
+ public:
+  explicit Manual_Clock(std::int64_t step_ms = 10) : step_(step_ms) {}
+  std::int64_t Tick_Ms() override { return now_; }
+  void Idle(std::int64_t remaining_ms) override;
+  QDateTime Now() override { return wall_.addMSecs(now_); }
+  void Advance(std::int64_t ms) { now_ += ms; }
+  void Set_Wall(const QDateTime& t) { wall_ = t; }
+  // Runs each time a waiter idles, before time moves on: tests feed replies here.
+  std::function<void()> on_idle;
+ private:
+  std::int64_t now_ = 1000000;
+  std::int64_t step_;
+  QDateTime wall_ = QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0));
+};
+
+// Makes the next saves fail after this many bytes were written: the bytes
+// go into the temporary file, which is then dropped, so the old file stays
+// (-1 switches the failure off and saves reach the disk again).
+void Inject_Save_Failure_After(qint64 bytes);
 
 }  // namespace brolvex

@@ -1,4 +1,4 @@
-#include "platform/Pty_Peer.h"
+#include "support/Pty_Peer.h"
 
 #include <cerrno>
 #include <chrono>

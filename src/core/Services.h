@@ -1,0 +1,226 @@
+// Calls that go up: routines of subsystems built on top of the one that calls
+// them (the site storage asking the plan view for its extents, the GPS path
+// asking the observation files to open the raw log, ...). Each such routine
+// is one row of one table, Services(): the row carries the routine's name,
+// the subsystem that supplies it and, once that subsystem has installed it,
+// the routine itself.
+//
+// A row not installed does nothing, or gives the neutral answer written
+// beside it, so that a subsystem links and is tested without the ones above
+// it. Missing_Services() names the rows still empty; the program's start
+// installs every row whose subsystem is built (Install_Program_Services in
+// app), and a test of the whole program checks that none is left.
+//
+//   Services().Calc_Data_Extents(0);                                   // a call
+//   Services().Calc_Data_Extents.Install([](Integer f) { ... });      // its supplier
+//
+// Calls into the observation screen itself go through Main_Screen
+// (core/Main_Screen.h), not through this table.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+// The subsystems in building order, by their folders under src/.
+enum class Subsystem : int {
+  core = 1, geodesy, instruments, observation, measurement, plan, obsfiles, books, traverse,
+  setobs, route, sections, area, exchange, plot, cadio, terrain
+};
+// The folder name of a subsystem ("plan").
+const char* Subsystem_Folder(Subsystem s);
+
+class Service_Table;
+
+// What the table knows of a row besides its routine.
+class Service_Row_Base {
+ public:
+  Service_Row_Base(Service_Table* table, const char* name, Subsystem supplier);
+  Service_Row_Base(const Service_Row_Base&) = delete;
+  Service_Row_Base& operator=(const Service_Row_Base&) = delete;
+  virtual ~Service_Row_Base() = default;
+  const char* Name() const { return name_; }
+  Subsystem Supplier() const { return supplier_; }
+  virtual bool Installed() const = 0;
+  virtual void Uninstall() = 0;
+
+ private:
+  const char* name_;
+  Subsystem supplier_;
+};
+
+template <class Signature>
+class Service_Row;
+
+// One row: a routine of that signature, or nothing until it is installed.
+// Calling an empty row does nothing and gives R's neutral value (0, false,
+// an empty text or list) unless the row names another.
+template <class R, class... Args>
+class Service_Row<R(Args...)> final : public Service_Row_Base {
+  struct None {};
+  using Neutral = std::conditional_t<std::is_void_v<R>, None, R>;
+
+ public:
+  template <class N = Neutral>
+    requires(!std::is_void_v<R>)
+  Service_Row(Service_Table* table, const char* name, Subsystem supplier, N neutral = N{})
+      : Service_Row_Base(table, name, supplier), neutral_(std::move(neutral)) {}
+  Service_Row(Service_Table* table, const char* name, Subsystem supplier)
+    requires std::is_void_v<R>
+      : Service_Row_Base(table, name, supplier) {}
+
+  void Install(std::function<R(Args...)> routine) { routine_ = std::move(routine); }
+  bool Installed() const override { return static_cast<bool>(routine_); }
+  void Uninstall() override { routine_ = nullptr; }
+
+  R operator()(Args... args) const {
+    if constexpr (std::is_void_v<R>) {
+      if (routine_) routine_(std::forward<Args>(args)...);
+    } else {
+      return routine_ ? routine_(std::forward<Args>(args)...) : neutral_;
+    }
+  }
+
+ private:
+  std::function<R(Args...)> routine_;
+  [[no_unique_address]] Neutral neutral_{};
+};
+
+class Service_Table {
+  // Filled by the rows as they are made, in their order below.
+  std::vector<Service_Row_Base*> rows_;
+  friend class Service_Row_Base;
+
+ public:
+  Service_Table() = default;
+  Service_Table(const Service_Table&) = delete;
+  Service_Table& operator=(const Service_Table&) = delete;
+
+  const std::vector<Service_Row_Base*>& Rows() const { return rows_; }
+
+  // ---- Coordinate geometry and geodesy (2).
+  // Local coordinate system: frmNini, modally, on the site whose management
+  // file has just been read.
+  Service_Row<void()> Show_frmNini{this, "Show_frmNini", Subsystem::geodesy};
+  // Centre-line intersection: Load_Center_Kouten_File(path).
+  Service_Row<void(const QString& path)> Load_Center_Kouten_File{this, "Load_Center_Kouten_File",
+                                                                 Subsystem::geodesy};
+
+  // ---- Instrument link (3).
+  // Load_Ts_Para(model): reads the model's parameter file; 0 when there is none.
+  Service_Row<Integer(Byte model)> Load_Ts_Para{this, "Load_Ts_Para", Subsystem::instruments};
+  // The transfer settings dialog frmSystem2, modally.
+  Service_Row<void()> Show_frmSystem2{this, "Show_frmSystem2", Subsystem::instruments};
+  // The items Load_Leica_Target_List and Load_Tps1200_Prism_List add to a
+  // measuring-mode list (none without the file).
+  Service_Row<QStringList()> Load_Leica_Target_List{this, "Load_Leica_Target_List", Subsystem::instruments};
+  Service_Row<QStringList()> Load_Tps1200_Prism_List{this, "Load_Tps1200_Prism_List", Subsystem::instruments};
+  // Open_Raw_Log_File(kind, name): opens the raw instrument log in the site
+  // folder and sets WorkFilePath, RawLogFileNo and RawLogOpen. Kind 0 is
+  // named after the station (the name given, else txtKikai), kind 2 after the date.
+  Service_Row<void(Integer kind, const QString& name)> Open_Raw_Log_File{this, "Open_Raw_Log_File",
+                                                                         Subsystem::instruments};
+  // Closes the main menu's data-transfer port CommM when it is open.
+  Service_Row<void()> Close_CommM{this, "Close_CommM", Subsystem::instruments};
+
+  // ---- Observation screen (4).
+  // Resets the screen's entry state (PickTargetField, ZoomBoxState,
+  // PickedPointIndex 0, BacksightReading -1, PixPerMeterX and PixPerMeterY 1,
+  // MainFormBusy 0) and shows frmMain modelessly (its load lays out WorkMode
+  // and installs its mouse-wheel handling).
+  Service_Row<void()> Show_frmMain{this, "Show_frmMain", Subsystem::observation};
+
+  // ---- Measurement and remote link (5).
+  // The wireless LAN dialog frmLan, modally.
+  Service_Row<void()> Show_frmLan{this, "Show_frmLan", Subsystem::measurement};
+
+  // ---- Plan view (6).
+  // Calc_Data_Extents(flag) sets DataMinX ... DataMaxY.
+  Service_Row<void(Integer flag)> Calc_Data_Extents{this, "Calc_Data_Extents", Subsystem::plan};
+  // Add_Cad_Line(kind, from, to, colour, line type, radius, angle 1, angle 2)
+  // gives the new line's index; 0 (refused) when not installed.
+  Service_Row<Integer(Integer kind, Long from, Long to, Long colour, Integer line_type, Double radius,
+                      Double angle1, Double angle2)>
+      Add_Cad_Line{this, "Add_Cad_Line", Subsystem::plan};
+  // Every CAD line, deleted ones included, gets the colour.
+  Service_Row<void(Long color)> Recolor_Cad_Lines{this, "Recolor_Cad_Lines", Subsystem::plan};
+  // Shows the handwritten memo pad frmMemo (first = true) or initialises the
+  // shown pad again for MemoTarget, and keeps it above the other windows.
+  Service_Row<void(bool first)> Show_Memo_Pad{this, "Show_Memo_Pad", Subsystem::plan};
+
+  // ---- Observation files (7).
+  Service_Row<void()> Restore_Last_Station_Setup{this, "Restore_Last_Station_Setup", Subsystem::obsfiles};
+  // Read_Kvt_Summary(path) gives the date and the station record's time.
+  Service_Row<void(const QString& path, QString& date, QString& time)> Read_Kvt_Summary{
+      this, "Read_Kvt_Summary", Subsystem::obsfiles};
+  Service_Row<void(const QString& path, const QString& name, Integer mode)> Load_Kvt_To_Grid{
+      this, "Load_Kvt_To_Grid", Subsystem::obsfiles};
+
+  // ---- Field books and record books (8).
+  // Write_Kirokubo(frmMain, name, X, Y, H) after every append and overwrite of a point.
+  Service_Row<void(const QString& name, Double x, Double y, Double h)> Write_Kirokubo{
+      this, "Write_Kirokubo", Subsystem::books};
+  // The record book's per-command entry counter.
+  Service_Row<void(int count)> Set_Kirokubo_Call_Count{this, "Set_Kirokubo_Call_Count", Subsystem::books};
+
+  // ---- Route (11): Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
+  Service_Row<void(const QString& path, const QString& file)> Load_Stake_Setup{this, "Load_Stake_Setup",
+                                                                               Subsystem::route};
+
+  // ---- Cross sections and levelling (12): Load_Suijyun_File(path, name), and
+  // Load_Oudan_File followed by oudan_addset.
+  Service_Row<void(const QString& path, const QString& name)> Load_Suijyun_File{this, "Load_Suijyun_File",
+                                                                                Subsystem::sections};
+  Service_Row<void(const QString& path)> Load_Oudan_File{this, "Load_Oudan_File", Subsystem::sections};
+
+  // ---- Areas and parcels (13).
+  Service_Row<void()> Load_All_Kakuti{this, "Load_All_Kakuti", Subsystem::area};
+  Service_Row<void(const QString& path)> Open_Kakuti{this, "Open_Kakuti", Subsystem::area};
+  Service_Row<void(const QString& file, QString& area, QString& height)> Read_Kakuti_Area{
+      this, "Read_Kakuti_Area", Subsystem::area};
+  // Sets Grid1 up as the triangle table of the triangle division, lays the
+  // screen out again and redraws.
+  Service_Row<void(int flag)> Init_Sansya_Grid{this, "Init_Sansya_Grid", Subsystem::area};
+  // Redraws the triangle-division table of the user's triangles, and the
+  // figure of the last automatic triangle division.
+  Service_Row<void(int flag)> Calc_Sansya_Table{this, "Calc_Sansya_Table", Subsystem::area};
+  Service_Row<void(int first_flag, int second_flag)> Draw_Sansya_Division{this, "Draw_Sansya_Division",
+                                                                         Subsystem::area};
+  // SansyaDone: the triangle table is in use with the area.
+  Service_Row<void(Byte done)> Set_Sansya_Done{this, "Set_Sansya_Done", Subsystem::area};
+
+  // ---- Data exchange (14): GpsLogPath = "".
+  Service_Row<void()> Forget_Gps_Log_Path{this, "Forget_Gps_Log_Path", Subsystem::exchange};
+
+  // ---- Drawing output (15).
+  // The symbol lines in use whose line symbol is a symbol (first element's
+  // sixth field 4; `symbols` true) or an enclosure get the colour.
+  Service_Row<void(Long color, bool symbols)> Recolor_Symbol_Lines{this, "Recolor_Symbol_Lines",
+                                                                  Subsystem::plot};
+  Service_Row<void()> Remember_Printer{this, "Remember_Printer", Subsystem::plot};
+  // Load_Line_Symbols("PAT", "pat").
+  Service_Row<void()> Load_Line_Symbols{this, "Load_Line_Symbols", Subsystem::plot};
+
+  // ---- Terrain (17): TinShown = 0; the terrain model hidden or shown (0 when not installed).
+  Service_Row<void()> Hide_Tin{this, "Hide_Tin", Subsystem::terrain};
+  Service_Row<Byte()> Tin_Hidden{this, "Tin_Hidden", Subsystem::terrain};
+  Service_Row<Byte()> Tin_Shown{this, "Tin_Shown", Subsystem::terrain};
+};
+
+// The program's one table.
+Service_Table& Services();
+
+// "name (folder)" of every row not installed whose supplier is among
+// `built` (every row when `built` is empty).
+QStringList Missing_Services(const std::vector<Subsystem>& built = {});
+// Empties every row (tests start from a table without routines).
+void Uninstall_All_Services();
+
+}  // namespace brolvex
