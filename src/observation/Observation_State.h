@@ -30,8 +30,7 @@ inline Integer GridVisibleRows = 0;
 inline Double PlanPicLeft = 0, PlanPicTop = 0, PlanPicWidth = 0, PlanPicHeight = 0;
 // The measuring-setting index of the last completed station set-up.
 inline Byte KeptTsSetIndex = 0;
-// 1 while the plan hides a built triangulation; 1 while the triangle table is shown.
-inline Byte TinHidden = 0;
-inline Byte TinShown = 0;
+// The batter-board point chosen by picking (field code 32).
+inline Integer BatterPointIndex = 0;
 
 }  // namespace brolvex

@@ -13,6 +13,7 @@
 #include "core/Forms_gui.h"
 #include "core/Genba.h"
 #include "core/ProgramLists.h"
+#include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "core/Sound.h"
 #include "core/State.h"
@@ -21,6 +22,7 @@
 #include "instruments/Topcon.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
+#include "observation/Screen_Facets_gui.h"
 #include "observation/Work_Modes.h"
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
@@ -78,7 +80,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(Gothic_Font());
+  comm_.setObjectName(QStringLiteral("Comm"));
   Build_Controls();
+  timer_facet_ = std::make_unique<Widget_Timer>(timer1_);
+  grid_facet_ = std::make_unique<Flex_Grid_Facet>(grid1_);
+  plain_plan_ = std::make_unique<Plain_Plan>();
+  plan_ = plain_plan_.get();
   Build_Menus();
   Wire_Fields();
   // The list raises its click when its choice changes.
@@ -87,7 +94,19 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+  registration_.reset();
   if (TheScreen == this) TheScreen = nullptr;
+}
+
+Screen_Timer& frmMain::Timer1() { return *timer_facet_; }
+Screen_Grid& frmMain::Grid1() { return *grid_facet_; }
+
+Screen_Control& frmMain::Control(QStringView name) {
+  const QString key = name.toString().toLower();
+  if (auto it = controls_.find(key); it != controls_.end()) return *it->second;
+  QWidget* w = Find_Control(name.toString());
+  if (!w) return InstrumentHost::Control(name);
+  return *controls_.emplace(key, std::make_unique<Widget_Control>(w)).first->second;
 }
 
 QWidget* frmMain::Find_Control(const QString& name) const {
@@ -368,6 +387,9 @@ void frmMain::Form_Load() {
   outer_size_ = QSize(std::max(200, Twips_To_Pixels(width)), std::max(150, Twips_To_Pixels(height)));
   resize(outer_size_);
 
+  // The screen is the one other subsystems reach from now on.
+  registration_ = std::make_unique<Main_Screen_Registration>(*this);
+
   // 2. Picking state.
   PickTargetField = 0;
   ZoomBoxState = 0;
@@ -576,13 +598,13 @@ void frmMain::Form_Unload() {
     settings.endGroup();
   }
   Unload_Satellite_Forms();
+  Services().Unload_frmMapZahyo();
+  registration_.reset();
 }
 
 void frmMain::Unload_Satellite_Forms() {
-  // frmKirokubo, frmGPS, frmMemo, frmLine, frmZu and frmDxfLoad belong to
-  // the subsystems that make them; each closes its form through the
-  // services the screen calls.
   Unload_Satellites();
+  Services().Unload_frmDxfLoad();
 }
 
 // ---- Opening -------------------------------------------------------------------------

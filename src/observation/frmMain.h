@@ -13,8 +13,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <map>
+#include <memory>
 
+#include "core/Main_Screen.h"
 #include "core/Types.h"
+#include "platform/SerialPort.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,13 +32,36 @@ class QTimer;
 namespace brolvex {
 
 class Flex_Grid;
+class Flex_Grid_Facet;
+class Widget_Control;
+class Widget_Timer;
+class Plain_Plan;
 struct Work_Mode_Row;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public Main_Screen {
   Q_OBJECT
  public:
   explicit frmMain(QWidget* parent = nullptr);
   ~frmMain() override;
+
+  // ---- The screen's interface.
+  SerialPort& Comm() override { return comm_; }
+  Screen_Timer& Timer1() override;
+  Screen_Control& Control(QStringView name) override;
+  Screen_Grid& Grid1() override;
+  Screen_Plan& Plan() override { return *plan_; }
+  Screen_Measurement& Measurement() override { return measurement_; }
+  QWidget* Form() override { return this; }
+  void Show_Keypad(int field_code, int keypad_flag) override;
+  void Set_Keypad_Shown(Byte shown) override;
+  void Disp_Last_Name(int target_code) override;
+  void Focus_Observation_Field() override { Focus_First_Field(); }
+  void Show_List1(const QStringList& items, std::optional<QPoint> position) override;
+  void Set_Combo_Drop_Height(Screen_Control& list) override;
+
+  // The plan facet: the plan view attaches itself to PicMain here; until it
+  // does, a plain plan that draws nothing stands in.
+  void Attach_Plan(Screen_Plan* plan);
 
   // ---- Life cycle.
   // The load step: placement from the settings, the mode list, the set-up,
@@ -56,7 +83,7 @@ class frmMain : public QMainWindow {
   void Ask_Save_Field_Book();
 
   // ---- Layout.
-  void Layout_Mode_Screen(Integer previous_mode);
+  void Layout_Mode_Screen(int previous_mode) override;
   void Set_Input_Labels();
   void Focus_First_Field();
   void Show_Line_Button(Integer enable_flag);
@@ -67,10 +94,10 @@ class frmMain : public QMainWindow {
   void resize_form();   // resize_cmd, then reselects the entry of WorkMode
 
   // ---- Enter framework.
-  void Process_Field_Enter(Integer code);
-  void Focus_Next_Field(Integer code);
+  void Process_Field_Enter(int code) override;
+  void Focus_Next_Field(int code) override;
   void Resolve_Point_Fields(Integer code);
-  void Register_Current_Point(Integer code, Long& index);
+  void Register_Current_Point(int code, Long& index) override;
 
   // 1 "４点", 2 "3点1方向角", 3 "2点2方向角", 4 "直線と円", 5 "1点－円", 0 other texts.
   Integer Get_Intersection_Kind() const;
@@ -81,10 +108,9 @@ class frmMain : public QMainWindow {
   W* Ctl(const char* name) const {
     return qobject_cast<W*>(Find_Control(QString::fromLatin1(name)));
   }
-  Flex_Grid* Grid1() const { return grid1_; }
+  Flex_Grid* Grid1_Widget() const { return grid1_; }
   QWidget* PicMain() const { return pic_main_; }
   QComboBox* Combo1() const { return combo1_; }
-  QTimer* Timer1() const { return timer1_; }
 
   // Window placement in twips, as the settings keep it.
   int Window_Width_Twips() const;
@@ -219,6 +245,14 @@ class frmMain : public QMainWindow {
   bool first_resize_done_ = false;
   bool unloaded_ = false;
   QSize outer_size_;
+  SerialPort comm_;
+  std::unique_ptr<Widget_Timer> timer_facet_;
+  std::unique_ptr<Flex_Grid_Facet> grid_facet_;
+  std::unique_ptr<Plain_Plan> plain_plan_;
+  Screen_Plan* plan_ = nullptr;
+  Screen_Measurement measurement_;
+  std::map<QString, std::unique_ptr<Widget_Control>> controls_;
+  std::unique_ptr<Main_Screen_Registration> registration_;
   bool in_click_ = false;
 };
 

@@ -68,7 +68,7 @@ void frmMain::Wire_Fields() {
   connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
 }
 
-void frmMain::Process_Field_Enter(Integer code) {
+void frmMain::Process_Field_Enter(int code) {
   try {
     if (code >= 1 && code <= 9) {
       Enter_Standard_Field(code);
@@ -275,7 +275,7 @@ void frmMain::Resolve_Point_Fields(Integer code) {
   if (*index == 0 && !(code == 1 && In(WorkMode, {25, 26}))) widget::Set_Text(w, QString());
 }
 
-void frmMain::Register_Current_Point(Integer code, Long& index) {
+void frmMain::Register_Current_Point(int code, Long& index) {
   if (CurPointName.trimmed().isEmpty()) {
     PlayBeep(2);
     Show_Message(QStringLiteral("点名を入力してください。"));
@@ -293,7 +293,7 @@ void frmMain::Register_Current_Point(Integer code, Long& index) {
   }
 }
 
-void frmMain::Focus_Next_Field(Integer code) {
+void frmMain::Focus_Next_Field(int code) {
   const Integer m = WorkMode;
   const bool radial_obs = m == 1 && RadialDisplay == 0;
   auto go = [this](const char* field, Byte pick = 0) {

@@ -9,6 +9,7 @@
 #include "core/PointList.h"
 #include "core/PointNames.h"
 #include "core/SiteFiles.h"
+#include "core/Services.h"
 #include "core/State.h"
 #include "geodesy/GpsState.h"
 #include "instruments/Gpt800_OneMan.h"
@@ -47,7 +48,7 @@ void frmMain::Caption_Of(const char* name, const QString& text) { widget::Set_Te
 void frmMain::Back(const char* name, Long colour) { widget::Set_Back_Color(W(name), colour); }
 void frmMain::Fore(const char* name, Long colour) { widget::Set_Fore_Color(W(name), colour); }
 
-void frmMain::Layout_Mode_Screen(Integer previous_mode) {
+void frmMain::Layout_Mode_Screen(int previous_mode) {
   Common_Reset(previous_mode);
   const Work_Mode_Row* row = Find_Work_Mode(WorkMode);
   const Mode_Arrangement arrangement = row ? row->arrangement : Mode_Arrangement::Standard;
@@ -66,7 +67,7 @@ void frmMain::Layout_Mode_Screen(Integer previous_mode) {
 }
 
 void frmMain::Common_Reset(Integer previous_mode) {
-  TinHidden = 0;
+  Services().Unhide_Tin();
   Back("cmdF10", ButtonFace);
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   TrackingPaused = -1;

@@ -11,6 +11,7 @@
 #include "core/PointNames.h"
 #include "core/Sound.h"
 #include "core/SiteFiles.h"
+#include "core/Services.h"
 #include "core/State.h"
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
@@ -210,7 +211,7 @@ void frmMain::Select_Mode_Entry(Integer mode) {
 
 void frmMain::Combo1_Click() {
   if (in_click_) return;   // a reselection made by the entry itself
-  TinShown = 0;
+  Services().Hide_Tin();
   ModeClickRan = 1;
   const Integer mode = Integer(combo1_->currentIndex() + 1);
   if (WorkMode == 2 && InstrumentOnline == 1 && In(TsModel, {6, 16, 17, 25, 27}) &&

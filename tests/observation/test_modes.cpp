@@ -186,7 +186,7 @@ TEST_F(Screen, RelayoutGivesThePerModeGeometry) {
     EXPECT_EQ(f10->y(), f10->height() + 2);
 
     s.Run_Menu_Command(55);   // Helmert: the pair grid over the input panel
-    Flex_Grid* g = s.Grid1();
+    Flex_Grid* g = s.Grid1_Widget();
     EXPECT_EQ(g->geometry(), QRect(1, f8->y(), f8->width() + 8, f8->height() - s.Ctl<QWidget>("txtTen")->height()));
 
     s.Run_Menu_Command(32);   // coordinate input: with its list shown, the plan beside it
@@ -203,13 +203,13 @@ TEST_F(Screen, RelayoutGivesThePerModeGeometry) {
 
 TEST_F(Screen, GridVisibleRowsOfAFourHundredPixelList) {
   frmMain& s = Open(25);
-  s.Grid1()->show();
+  s.Grid1_Widget()->show();
   s.resize_cmd();
-  s.resize(1024, s.height() + 400 - s.Grid1()->height());
+  s.resize(1024, s.height() + 400 - s.Grid1_Widget()->height());
   QCoreApplication::processEvents();
-  s.Grid1()->show();
+  s.Grid1_Widget()->show();
   s.resize_cmd();
-  EXPECT_EQ(s.Grid1()->height(), 400);
+  EXPECT_EQ(s.Grid1_Widget()->height(), 400);
   EXPECT_EQ(GridVisibleRows, 18);
 }
 

@@ -3,12 +3,16 @@
 // of the test's own, and the screen made and loaded as the menu opens it.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "Program_Folder_Test.h"
+#include "support/Test_Doubles.h"
 #include "core/State.h"
 #include "observation/Observation_State.h"
 #include "observation/Widget_Control_gui.h"
@@ -55,6 +59,19 @@ class Screen_Test : public test::Program_Folder_Test {
     PointY[PointCount] = y;
     PointH[PointCount] = h;
     PointKind[PointCount] = KindTs;
+  }
+  // Types the text into the field as keys, after emptying it, then Enter.
+  static void Type_Enter(frmMain& s, const char* name, const QString& text) {
+    auto* field = s.Ctl<QLineEdit>(name);
+    ASSERT_TRUE(field) << name;
+    field->setFocus();
+    field->clear();
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field, &enter);
   }
   static QString Text(frmMain& s, const char* name) { return widget::Text(s.Ctl<QWidget>(name)); }
   static bool Shown(frmMain& s, const char* name) { return widget::Visible(s.Ctl<QWidget>(name)); }
