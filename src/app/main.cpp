@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "core/Genba.h"
+#include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "core/State.h"
 #include "core/frmStart.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
   hooks::Show_frmMain = [] { Show_frmMain(); };
+  Services().Show_frmMain.Install([] { Show_frmMain(); });
 
   Register_Protocol_Families();
   Install_Motor_Protocols();

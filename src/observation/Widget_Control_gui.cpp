@@ -18,7 +18,8 @@ namespace {
 
 // A system colour index (high bit set) to the colour the palette gives it.
 QColor Resolve(Long bgr, const QWidget* w) {
-  if (bgr == ButtonFace) return w->palette().color(QPalette::Button);
+  (void)w;
+  if (bgr == ButtonFace) return QPalette().color(QPalette::Button);
   if (bgr == WindowBack) return QPalette().color(QPalette::Base);
   if (bgr == WindowText) return QPalette().color(QPalette::Text);
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);

@@ -96,6 +96,8 @@ TEST_F(Screen, EveryModeLaysOutItsKeysAndPanels) {
       EXPECT_FALSE(Shown(s, "Frame1"));
       EXPECT_FALSE(Shown(s, "Frame3"));
       EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("Label7")) == 0x80FFFF, row.instrument_mode);
+      const QColor painted = s.Ctl<QWidget>("Label7")->palette().color(QPalette::Window);
+      EXPECT_EQ(painted == QColor(0xFF, 0xFF, 0x80), row.instrument_mode) << "painted as it is marked";
     }
   }
 }
