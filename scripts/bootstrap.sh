@@ -3,6 +3,11 @@
 #   scripts/bootstrap.sh run     install what is missing, build, start the program
 #   scripts/bootstrap.sh test    install what is missing, build, run every test
 #   scripts/bootstrap.sh bench   install what is missing, build, run the benchmarks
+#   scripts/bootstrap.sh asan    install what is missing, build with AddressSanitizer and
+#                                UndefinedBehaviorSanitizer into build-asan/, run every test
+#   scripts/bootstrap.sh fuzz [seconds]
+#                                install clang, build the fuzz targets into build-fuzz/ and
+#                                run each for the given seconds (60 unless given)
 set -euo pipefail
 mode=${1:-run}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,35 +17,63 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev sox fonts-noto-cjk)
 [ "$mode" = run ] && packages+=(qt6-wayland)
+# The tests run the number readers under a decimal-comma locale as well.
+case "$mode" in
+  test|asan) packages+=(locales) ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;  # the run-time holds libFuzzer and the sanitizers
+esac
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+if { [ "$mode" = test ] || [ "$mode" = asan ]; } && ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
+  echo "Generating the locale de_DE.UTF-8"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
+
 jobs=$(nproc)
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+case "$mode" in
+  asan)
+    build=${BROLVEX_BUILD_DIR:-$here/build-asan}
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DBROLVEX_SANITIZE=ON -DBROLVEX_BENCH=OFF >/dev/null
+    ;;
+  fuzz)
+    build=${BROLVEX_BUILD_DIR:-$here/build-fuzz}
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_CXX_COMPILER=clang++ -DBROLVEX_FUZZ=ON -DBROLVEX_TESTS=OFF -DBROLVEX_BENCH=OFF >/dev/null
+    ;;
+  *)
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    ;;
+esac
 cmake --build "$build" -j "$jobs"
 
 case "$mode" in
   run)
     exec "$build/bin/brolvexpc"
     ;;
-  test)
+  test|asan)
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;
   bench)
     for b in "$build"/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
+  fuzz)
+    exec "$here/fuzz/run.sh" "$build" "${2:-60}"
+    ;;
   *)
-    echo "usage: $0 run|test|bench" >&2; exit 2
+    echo "usage: $0 run|test|bench|asan|fuzz [seconds]" >&2; exit 2
     ;;
 esac

@@ -19,6 +19,8 @@
 #include "instruments/frmSystem2.h"
 #include "instruments/TsPara.h"
 #include "observation/frmMain.h"
+#include "obsfiles/Kvt_Readers.h"
+#include "obsfiles/Observation_Log.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
@@ -40,10 +42,15 @@ int main(int argc, char** argv) {
 
   // Routines of higher subsystems that the core calls back.
   hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
-  hooks::Show_frmNini = [] { Show_frmNini(nullptr); };
+  Install_Local_Grid_Dialog();
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
   hooks::Show_frmMain = [] { Show_frmMain(); };
   Services().Show_frmMain.Install([] { Show_frmMain(); });
+  hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
+  hooks::Read_Kvt_Summary = [](const QString& path, QString& date, QString& time) {
+    QString station, target1, target2;
+    Read_Kvt_Summary(path, date, station, target1, target2, time);
+  };
 
   Register_Protocol_Families();
   Install_Motor_Protocols();

@@ -201,6 +201,11 @@ void Clear_Genba_Data() {
   GenbaChanged = false;
 }
 
+void Make_Genba_Folder() {
+  QDir().mkpath(GenbaFolder);
+  Clear_Genba_Data();
+}
+
 namespace {
 
 // The site folder of a name, matched on disk without regard to case.
@@ -326,7 +331,7 @@ bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_i
   DataMaxX = DataMaxY = 130000;
   RecordedViewOn = 0;
   CurPointName.clear();
-  Clear_Genba_Data();
+  Make_Genba_Folder();
   GenbaFolder += QLatin1Char('/');
 
   WorkMode = 1;
@@ -520,8 +525,11 @@ std::vector<List_Row> List_Site_Files(Byte kind) {
     }
     rows.push_back(row);
   }
-  if (kind == 9)
-    std::stable_sort(rows.begin(), rows.end(), [](const List_Row& a, const List_Row& b) { return a.key < b.key; });
+  if (kind == 9) {
+    std::vector<QString> keys;
+    for (const List_Row& row : rows) keys.push_back(row.key);
+    Sort_Names_With_Data(int(rows.size()), rows, keys);
+  }
   return rows;
 }
 
@@ -694,7 +702,7 @@ class Kanri_Snapshot {
 
 }  // namespace
 
-bool Edit_Genba_Local_Grid(const QString& name) {
+bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba) {
   if (Trim_At_Nul(name).isEmpty() || !File_Exists(Kanri_Of(name)) || !hooks::Show_frmNini) {
     PlayBeep(2);
     return false;
@@ -705,7 +713,7 @@ bool Edit_Genba_Local_Grid(const QString& name) {
   Load_Genba_Kanri();
   // The file's point count is written back unchanged by the dialog.
   LivePointCount = PointCount;
-  hooks::Show_frmNini();
+  hooks::Show_frmNini(genba);
   open_site.Restore();
   return true;
 }

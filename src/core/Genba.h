@@ -99,6 +99,9 @@ void Clear_Site_Data(Site_Data id);
 
 // Clears all site data in memory; GenbaChanged = 0.
 void Clear_Genba_Data();
+// Creates the folder GenbaFolder names (a failure is not reported: the
+// caller's later writes show it) and clears all site data.
+void Make_Genba_Folder();
 
 // Opens the site of that folder name from the site dialog: every site file,
 // then the zone and datum chosen in the dialog (nothing chosen: the
@@ -194,8 +197,9 @@ void Load_Selected_Kvt_Files(const std::vector<List_Row>& chosen);
 // Lets the local-coordinate dialog edit the management file of the site of
 // that folder name. The open site's data stays as it was whichever way the
 // dialog is left; only that site's management file is written (by the dialog).
-// False (sound 2) when the site has no management file or the dialog is not there.
-bool Edit_Genba_Local_Grid(const QString& name);
+// False (sound 2) when the site has no management file or the dialog is not
+// there. The dialog is centred on `genba`, the site dialog.
+bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba = nullptr);
 
 // ---- Start-up ---------------------------------------------------------------------------
 
@@ -268,9 +272,9 @@ inline std::function<void(const QString& path, const QString& name)> Load_Suijyu
 inline std::function<void(const QString& path)> Load_Oudan_File;
 // Centre-line intersection: Load_Center_Kouten_File(path).
 inline std::function<void(const QString& path)> Load_Center_Kouten_File;
-// Local coordinate system: frmNini, modally, on the site whose management
-// file has just been read.
-inline std::function<void()> Show_frmNini;
+// Local coordinate system: frmNini, modally, centred on `genba` (the site
+// dialog), on the site whose management file has just been read.
+inline std::function<void(QWidget* genba)> Show_frmNini;
 // GPS link: RawLogOpen = 0 (and WorkFilePath = "" when `forget_path`).
 inline std::function<void(bool forget_path)> Forget_Raw_Log;
 // Data panels: GpsLogPath = "".

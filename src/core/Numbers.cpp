@@ -1,10 +1,10 @@
 #include "core/Numbers.h"
 
-#include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -14,41 +14,83 @@ namespace brolvex {
 namespace {
 
 // Rounds to n decimals with ties to the even digit, the rule of the formatter
-// from five decimals on and of the integer readers.
+// from five decimals on. The rounding is made on the exact decimal expansion
+// of x, not on x times 10^n, whose own rounding can land on a half the value
+// does not have (6.842474999999999 is below 6.842475 and keeps 6.84247).
 Double Round_Half_Even(Double x, int n) {
-  Double f = 1;
-  for (int i = 0; i < n; ++i) f *= 10;
-  const Double y = x * f;
-  if (!std::isfinite(y)) return x;
-  return std::nearbyint(y) / f;
+  if (!std::isfinite(x)) return x;
+  char buf[400];   // the largest double has 309 digits before the point
+  const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, n);
+  if (written.ec != std::errc()) return x;
+  Double r = x;
+  std::from_chars(buf, written.ptr, r, std::chars_format::fixed);
+  return r;
 }
 
+// The largest Double written with 15 significant digits, as stored files hold
+// it ("1.79769313486232E+308"): a hair above the largest Double itself.
+constexpr char MaxDoubleDigits[] = "179769313486232";
+constexpr int MaxDoubleExponent = 308;
+
 // Reads a decimal number: optional sign, digits with an optional point, an
-// optional exponent. Nothing for text that is no number or does not fit a Double.
+// optional exponent. Nothing for text that is no number or does not fit a
+// Double. The text is read the same under every locale: the point is always
+// the decimal point.
 std::optional<Double> Read_Decimal(const QString& text) {
   const QByteArray a = text.toLatin1();
+  const char* p = a.constData();
   int i = 0;
   const int n = a.size();
-  if (i < n && (a[i] == '+' || a[i] == '-')) ++i;
+  bool negative = false;
+  if (i < n && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
+  const int number_start = negative ? 0 : i;  // from_chars takes a "-" but no "+"
+  // The significant digits and the power of ten of the first of them, for
+  // telling an overflow from an underflow.
+  std::string significant;
+  int magnitude = -1;
   int digits = 0;
-  while (i < n && a[i] >= '0' && a[i] <= '9') { ++i; ++digits; }
-  if (i < n && a[i] == '.') {
+  while (i < n && p[i] >= '0' && p[i] <= '9') {
+    if (!significant.empty() || p[i] != '0') significant += p[i];
     ++i;
-    while (i < n && a[i] >= '0' && a[i] <= '9') { ++i; ++digits; }
+    ++digits;
+  }
+  magnitude = static_cast<int>(significant.size()) - 1;
+  if (i < n && p[i] == '.') {
+    ++i;
+    while (i < n && p[i] >= '0' && p[i] <= '9') {
+      if (significant.empty() && p[i] == '0') --magnitude;
+      else significant += p[i];
+      ++i;
+      ++digits;
+    }
   }
   if (digits == 0) return std::nullopt;
-  if (i < n && (a[i] == 'e' || a[i] == 'E')) {
+  long exponent = 0;
+  if (i < n && (p[i] == 'e' || p[i] == 'E')) {
     ++i;
-    if (i < n && (a[i] == '+' || a[i] == '-')) ++i;
+    bool exp_negative = false;
+    if (i < n && (p[i] == '+' || p[i] == '-')) exp_negative = p[i++] == '-';
     int exp_digits = 0;
-    while (i < n && a[i] >= '0' && a[i] <= '9') { ++i; ++exp_digits; }
+    while (i < n && p[i] >= '0' && p[i] <= '9') {
+      if (exponent < 100000) exponent = exponent * 10 + (p[i] - '0');
+      ++i;
+      ++exp_digits;
+    }
     if (exp_digits == 0) return std::nullopt;
+    if (exp_negative) exponent = -exponent;
   }
   if (i != n) return std::nullopt;
   // toLatin1 turns characters outside Latin-1 into "?", which fails above.
-  const Double v = std::strtod(a.constData(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  Double v = 0;
+  const auto r = std::from_chars(p + number_start, p + n, v);
+  if (r.ec == std::errc() && r.ptr == p + n) return v;
+  if (r.ec != std::errc::result_out_of_range || significant.empty()) return std::nullopt;
+  if (magnitude + exponent < 0) return negative ? -0.0 : 0.0;  // below the smallest Double
+  while (!significant.empty() && significant.back() == '0') significant.pop_back();
+  // The largest Double as stored with 15 digits reads as itself.
+  if (magnitude + exponent == MaxDoubleExponent && significant <= MaxDoubleDigits)
+    return negative ? -DBL_MAX : DBL_MAX;
+  return std::nullopt;
 }
 
 // The common first step of every reader: trimmed at NUL; empty text reads 0.
@@ -111,8 +153,9 @@ Double Round_Decimals(Double x, int n) {
 QString General_Number_Text(Double x) {
   if (!std::isfinite(x) || x == 0) return QStringLiteral("0");
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", x);  // 15 significant digits
-  const QString s = QString::fromLatin1(buf);
+  // 15 significant digits; to_chars writes the same text under every locale.
+  const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+  const QString s = QString::fromLatin1(buf, written.ptr - buf);
   const bool negative = s.startsWith(QLatin1Char('-'));
   const QString body = negative ? s.mid(1) : s;
   const int e_pos = body.indexOf(QLatin1Char('e'));

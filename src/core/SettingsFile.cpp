@@ -440,10 +440,13 @@ void Load_Settings_Ini() {
   // The file is opened under the name BrolvexCE.ini; names match without case.
   const QString path = Settings_File(QStringLiteral("BrolvexCE.ini"));
   const std::optional<QStringList> lines = File_Exists(path) ? Read_Cp932_Lines(path) : std::nullopt;
-  // A line missing from the file (or the whole file) reads as an empty line.
-  for (const Settings_Line& row : Table) {
-    const qsizetype i = row.line - 1;
-    Read_Line(row, lines && i < lines->size() ? lines->at(i) : QString());
+  // Without a file (a new installation) every setting keeps its start-up
+  // value; in a file, a line missing at its end reads as an empty line.
+  if (lines) {
+    for (const Settings_Line& row : Table) {
+      const qsizetype i = row.line - 1;
+      Read_Line(row, i < lines->size() ? lines->at(i) : QString());
+    }
   }
   for (const Settings_Line& row : Table) Correct(row);
   PinDialNumber = Parse_Integer(PinDialText);

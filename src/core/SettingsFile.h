@@ -22,8 +22,9 @@ bool Save_Settings_Ini();
 
 // Reads the file (found without regard to case) into the settings, applies
 // the corrections, then reads the instrument model's parameter file, loads
-// the datum of DatumIndex and sets ColorDisplay to 1. A missing file makes
-// every text empty and every number 0 before the corrections.
+// the datum of DatumIndex and sets ColorDisplay to 1. Without a file (or one
+// that cannot be read) every setting keeps the value it had, the start-up
+// values of a new installation, and only the corrections apply.
 void Load_Settings_Ini();
 
 // The path the settings file is read from and written to.

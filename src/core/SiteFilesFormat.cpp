@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Cp932.h"
+#include "platform/Messages.h"
 
 namespace brolvex {
 namespace {
@@ -118,8 +119,14 @@ QString Clean_Line_Text(const QString& text) { return Replace_Chars(text, false)
 
 bool Is_Record_Text_Safe(const QString& text) {
   for (const QChar c : text)
-    if (c == u',' || c == u'\r' || c == u'\n') return false;
+    if (c == u',' || c.unicode() < 32 || c.unicode() == 127) return false;
   return true;
+}
+
+bool Check_Record_Text(const QString& text) {
+  if (Is_Record_Text_Safe(text)) return true;
+  Show_Message(Unsafe_Record_Text_Message);
+  return false;
 }
 
 bool Is_Plain_File_Name(const QString& name) {

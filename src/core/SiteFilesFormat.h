@@ -34,9 +34,16 @@ QString Trim_Blanks(const QString& text);
 QString Clean_Field_Text(const QString& text);
 // A text on a line of its own: each CR and LF becomes "_".
 QString Clean_Line_Text(const QString& text);
-// False when the text holds a comma, CR or LF: entry code refuses such
-// point names, memos and station names before they are stored.
+// False when the text holds a comma or a control character (CR, LF, tab,
+// any code below 32, DEL): entry code refuses such point names, memos,
+// station names and cells before they are stored, and the comma-record
+// writers refuse to write them.
 bool Is_Record_Text_Safe(const QString& text);
+// The message of that refusal.
+inline const QString Unsafe_Record_Text_Message =
+    QStringLiteral("名前やメモにコンマ（,）や制御文字は使えません。");
+// True when the text is safe; otherwise shows the refusal and gives false.
+bool Check_Record_Text(const QString& text);
 
 // A file name read from a site file names a file inside a known folder: it
 // must hold no "/" or "\" and no "..".

@@ -52,6 +52,11 @@ inline QString AppFolder;      // the program folder
 inline QString GenbaFolder;    // the open site's folder
 inline bool GenbaChanged = false;
 
+// ---- The comma-separated text through which a small input dialog gets its
+// input and returns its answer: the caller fills it and shows the dialog,
+// the dialog reads and clears it on load and writes its answer on OK.
+inline QString DialogText;
+
 // ---- Datum from the datum list (GRS80 by default).
 inline Double DatumA = 6378137.0;
 inline Double DatumInvF = 298.257222101;

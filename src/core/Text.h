@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/Types.h"
@@ -24,5 +26,23 @@ Long Convert_To_Utf8(const QString& text, QByteArray& bytes);
 
 template <typename T>
 void Swap_Values(T& a, T& b) { std::swap(a, b); }
+
+// Sorts the first `count` keys into ascending order of their character codes
+// by exchanging neighbours until a pass makes no exchange, moving the entry
+// of `rows` at the same index along with each key. Equal keys keep their order.
+template <typename Rows, typename Keys>
+void Sort_Names_With_Data(int count, Rows& rows, Keys& keys) {
+  const int n = std::min({count, int(std::size(rows)), int(std::size(keys))});
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int i = 1; i < n; ++i) {
+      if (keys[i] < keys[i - 1]) {
+        Swap_Values(keys[i - 1], keys[i]);
+        Swap_Values(rows[i - 1], rows[i]);
+        swapped = true;
+      }
+    }
+  }
+}
 
 }  // namespace brolvex

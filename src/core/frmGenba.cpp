@@ -284,7 +284,7 @@ void frmGenba::CmdNini_Click() {
     PlayBeep(2);
     return;
   }
-  if (!Edit_Genba_Local_Grid(row.name)) return;
+  if (!Edit_Genba_Local_Grid(row.name, this)) return;
   Form_Activate();
   // The refill makes the open site's row current; the site just edited stays
   // the chosen one, so that OK opens it and not the open site again.

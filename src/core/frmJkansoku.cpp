@@ -233,8 +233,9 @@ frmJkansoku::frmJkansoku(QWidget* parent)
   for (const auto& [name, click] : {std::pair{"Combo1", &frmJkansoku::Combo1_Click},
                                     std::pair{"Combo2", &frmJkansoku::Combo2_Click}}) {
     QComboBox* combo = Control<QComboBox>(this, QString::fromLatin1(name));
-    connect(combo, &QComboBox::currentIndexChanged, this, [this, click](int) { (this->*click)(); });
-    connect(combo, &QComboBox::activated, this, [this, click](int) { (this->*click)(); });
+    const auto handler = click;  // copied: clang before 16 lets no lambda capture a structured binding
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, handler](int) { (this->*handler)(); });
+    connect(combo, &QComboBox::activated, this, [this, handler](int) { (this->*handler)(); });
   }
   Install_Key_Filter(range, KeyDigits, [this] { Control<QWidget>(this, QStringLiteral("OKButton"))->setFocus(); });
   for (const Color_Box& b : ColorBoxes) {

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/Settings.h"
@@ -45,11 +46,10 @@ QString Address_Text(const QHostAddress& address) {
   return v4 ? QHostAddress(ip4).toString() : address.toString();
 }
 
-bool Is_Nmea_Line(const QByteArray& line, bool first) {
-  for (const char c : line)
-    if (c < 0x20 || c > 0x7e) return false;
-  return first || line.isEmpty() || line[0] == '$' || line[0] == '!';
-}
+bool Is_Hex_Digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// How often a connected peer is looked at for the idle limit.
+constexpr int IdleCheckMs = 1000;
 
 // Reads the port for up to `ms` milliseconds until a CR or `expected` has
 // come: -1 then, 0 when the time runs out. Receive events are held off
@@ -95,26 +95,49 @@ void Set_Gps_Listen_Port(int port) {
 
 // ---- What a TCP peer sends.
 
-bool Nmea_Stream_Check::Accept(const QByteArray& bytes) {
+QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
+  QByteArray out;
   for (const char c : bytes) {
-    if (refused_) break;
-    if (c != '\n') {
-      pending_ += c;
-      refused_ = pending_.size() > MaxNmeaLineBytes;
+    if (c == '$') {
+      // A new start: what was begun is no sentence.
+      skipped_ += pending_.size();
+      pending_ = QByteArray(1, c);
+      hex_left_ = -1;
       continue;
     }
-    if (pending_.endsWith('\r')) pending_.chop(1);
-    refused_ = !Is_Nmea_Line(pending_, first_line_);
-    first_line_ = false;
-    pending_.clear();
+    if (pending_.isEmpty()) {
+      ++skipped_;
+      continue;
+    }
+    const bool fits = hex_left_ > 0 ? Is_Hex_Digit(c) : c >= 0x20 && c <= 0x7e;
+    if (!fits || pending_.size() >= MaxNmeaLineBytes) {
+      skipped_ += pending_.size() + 1;
+      pending_.clear();
+      hex_left_ = -1;
+      continue;
+    }
+    pending_ += c;
+    if (hex_left_ > 0) {
+      if (--hex_left_ == 0) {
+        out += pending_ + "\r\n";
+        pending_.clear();
+        hex_left_ = -1;
+        skipped_ = 0;
+      }
+    } else if (c == '*') {
+      hex_left_ = 2;
+    }
   }
-  return !refused_;
+  return out;
 }
 
 // ---- The socket.
 
-Gps_Socket::Gps_Socket(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+Gps_Socket::Gps_Socket(QObject* parent)
+    : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &Gps_Socket::On_New_Connection);
+  idle_timer_->setInterval(IdleCheckMs);
+  connect(idle_timer_, &QTimer::timeout, this, &Gps_Socket::Check_Idle);
 }
 
 Gps_Socket::~Gps_Socket() { Close(); }
@@ -132,6 +155,7 @@ bool Gps_Socket::Listen() {
     error_ = server_->errorString();
     return false;
   }
+  local_address_ = address;
   local_port_ = server_->serverPort();
   GpsSocketOpen = -1;
   return true;
@@ -139,6 +163,7 @@ bool Gps_Socket::Listen() {
 
 void Gps_Socket::Close() {
   if (server_->isListening()) server_->close();
+  idle_timer_->stop();
   if (peer_) {
     QTcpSocket* p = peer_;
     peer_ = nullptr;
@@ -153,6 +178,8 @@ bool Gps_Socket::Listening() const { return server_->isListening(); }
 
 bool Gps_Socket::Connected() const { return peer_ && peer_->state() == QAbstractSocket::ConnectedState; }
 
+QHostAddress Gps_Socket::Local_Address() const { return server_->isListening() ? server_->serverAddress() : local_address_; }
+
 QString Gps_Socket::Peer_Address() const { return peer_ ? Address_Text(peer_->peerAddress()) : QString(); }
 
 void Gps_Socket::On_New_Connection() {
@@ -164,30 +191,62 @@ void Gps_Socket::On_New_Connection() {
       continue;
     }
     peer_ = incoming;
-    check_ = Nmea_Stream_Check();
+    filter_ = Nmea_Sentence_Filter();
+    last_sentence_ms_ = Tick_Ms();
     connect(peer_, &QTcpSocket::readyRead, this, &Gps_Socket::On_Ready_Read);
     connect(peer_, &QTcpSocket::disconnected, this, &Gps_Socket::On_Disconnected);
   }
   server_->close();
   if (!peer_) return;
   GpsSocketOpen = -1;
+  idle_timer_->start();
   emit Peer_Connected(Peer_Address());
   if (peer_ && peer_->bytesAvailable() > 0) On_Ready_Read();
 }
 
 void Gps_Socket::On_Ready_Read() {
-  if (!peer_) return;
-  const QByteArray data = peer_->readAll();
-  if (data.isEmpty()) return;
-  if (!check_.Accept(data)) {
-    const QString address = Peer_Address();
-    Close();
-    emit Peer_Dropped(address);
-    // The slot is free again for the receiver.
-    Listen();
-    return;
+  // Reads until nothing is left, also what came while the sentences were
+  // handled: the socket does not signal those bytes again.
+  while (peer_ && peer_->bytesAvailable() > 0) {
+    const QByteArray sentences = filter_.Take(peer_->read(NmeaBufferLimit));
+    if (!sentences.isEmpty()) {
+      last_sentence_ms_ = Tick_Ms();
+      emit Data_Arrival(sentences);
+    } else if (filter_.Skipped() > GpsPeerSkipLimit) {
+      Drop_Peer(QStringLiteral("NMEA以外のデータ"));
+      return;
+    }
   }
-  emit Data_Arrival(data);
+}
+
+void Gps_Socket::Check_Idle() {
+  if (!peer_ || Tick_Ms() - last_sentence_ms_ < GpsPeerIdleMs) return;
+  Drop_Peer(QStringLiteral("NMEAなし %1秒").arg(GpsPeerIdleMs / 1000));
+}
+
+void Gps_Socket::Drop_Peer(const QString& reason) {
+  const QString address = Peer_Address();
+  Release_Peer(true);
+  emit Peer_Dropped(address, reason);
+}
+
+void Gps_Socket::Release_Peer(bool abort) {
+  idle_timer_->stop();
+  if (peer_) {
+    QTcpSocket* p = peer_;
+    peer_ = nullptr;
+    p->disconnect(this);
+    if (abort) p->abort();
+    p->deleteLater();
+  }
+  // The slot is free again for the receiver, on the address and port the
+  // socket had.
+  if (server_->listen(local_address_, local_port_)) {
+    GpsSocketOpen = -1;
+  } else {
+    error_ = server_->errorString();
+    GpsSocketOpen = 0;
+  }
 }
 
 void Gps_Socket::On_Disconnected() {
@@ -195,11 +254,7 @@ void Gps_Socket::On_Disconnected() {
   // Text that came with the close is still handed over.
   if (peer_->bytesAvailable() > 0) On_Ready_Read();
   if (!peer_) return;
-  QTcpSocket* p = peer_;
-  peer_ = nullptr;
-  p->disconnect(this);
-  p->deleteLater();
-  GpsSocketOpen = 0;
+  Release_Peer(false);
   emit Peer_Closed();
 }
 
@@ -209,8 +264,8 @@ void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) 
   QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [&panel](const QString& address) {
     panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP接続 ") + address);
   });
-  QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [&panel](const QString& address) {
-    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP切断 ") + address + QStringLiteral(" (NMEA以外のデータ)"));
+  QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [&panel](const QString& address, const QString& reason) {
+    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
   });
 }
 
@@ -227,7 +282,6 @@ void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& 
       Show_Gps_Position(screen, panel);
   }
   Cap_Nmea_Buffer(CommRxBuffer);
-  Pump_Events();
 }
 
 // ---- The link.

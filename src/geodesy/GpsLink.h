@@ -10,21 +10,26 @@
 // The socket listens on the address and port of the settings store
 // (organisation and application "BrolvexPC"): "Gps/ListenAddress" (empty:
 // every interface) and "Gps/ListenPort" (default 8620; 0 takes any free
-// port). It serves one receiver at a time: when one connects the socket
-// stops listening. A peer that sends what is not NMEA text is dropped and
-// the socket listens again; a receiver that closes its connection leaves
-// the socket closed until the next connect.
+// port). It serves one receiver at a time: while one is connected the
+// socket does not listen. Of what the receiver sends only the NMEA
+// sentences are taken; the binary messages many receivers mix in are
+// skipped. A peer that sends no complete sentence for 10 s, or a great
+// deal of other bytes without one, is dropped; whenever a peer goes the
+// socket listens again on the same address and port, until the link is
+// closed.
 #pragma once
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 #include "core/Types.h"
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace brolvex {
 
@@ -38,19 +43,26 @@ void Set_Gps_Listen_Address(const QString& address);
 int Gps_Listen_Port();
 void Set_Gps_Listen_Port(int port);
 
-// Tells NMEA text from other bytes on a TCP connection, line by line: every
-// complete line after the first must be empty or begin with "$" or "!" and
-// hold only printable ASCII; the first may begin anywhere (a serial bridge
-// can connect in mid-sentence) but must be printable too; no line may run
-// past 512 bytes. Once it has said no, it keeps saying no.
-class Nmea_Stream_Check {
+// Picks the NMEA sentences out of what a TCP peer sends: a "$", printable
+// ASCII, a "*" and two hexadecimal digits, at most 512 bytes in all. Each
+// is handed on ended by CR LF. Every other byte is skipped: binary
+// messages, a sentence broken off by them, a text that runs too long.
+class Nmea_Sentence_Filter {
  public:
-  bool Accept(const QByteArray& bytes);
+  // The sentences that `bytes` completes, each followed by CR LF.
+  QByteArray Take(const QByteArray& bytes);
+  // Bytes skipped since the last complete sentence.
+  qint64 Skipped() const { return skipped_; }
  private:
-  QByteArray pending_;
-  bool first_line_ = true;
-  bool refused_ = false;
+  QByteArray pending_;    // a sentence begun, from its "$"
+  int hex_left_ = -1;     // checksum digits still to come after the "*"
+  qint64 skipped_ = 0;
 };
+
+// A peer is dropped when it sends no complete sentence for this long, or
+// this many other bytes in a row.
+inline constexpr int GpsPeerIdleMs = 10000;
+inline constexpr qint64 GpsPeerSkipLimit = 256 * 1024;
 
 // The socket control Winsock2 of the observation screen, for the GPS receiver.
 class Gps_Socket final : public QObject {
@@ -69,8 +81,13 @@ class Gps_Socket final : public QObject {
   // The port listened on (the one given when the setting is 0).
   quint16 Local_Port() const { return local_port_; }
   QString Error_Text() const { return error_; }
+  // The address listened on (QHostAddress::Any when none is set).
+  QHostAddress Local_Address() const;
   // The connected receiver's address ("127.0.0.1"), empty when none.
   QString Peer_Address() const;
+  // Drops the peer when it has sent no complete sentence for GpsPeerIdleMs
+  // on the clock service. Runs every second while a peer is connected.
+  void Check_Idle();
 
  signals:
   // NMEA text from the connected receiver.
@@ -78,28 +95,37 @@ class Gps_Socket final : public QObject {
   void Peer_Connected(const QString& address);
   // The receiver closed the connection.
   void Peer_Closed();
-  // The peer sent what is not NMEA text and was dropped.
-  void Peer_Dropped(const QString& address);
+  // The peer was dropped; `reason` says why, for the status line.
+  void Peer_Dropped(const QString& address, const QString& reason);
 
  private:
   void On_New_Connection();
   void On_Ready_Read();
   void On_Disconnected();
+  // Lets the peer go and listens again where the socket listened.
+  void Release_Peer(bool abort);
+  void Drop_Peer(const QString& reason);
 
   QTcpServer* server_;
   QTcpSocket* peer_ = nullptr;
-  Nmea_Stream_Check check_;
+  QTimer* idle_timer_;
+  Nmea_Sentence_Filter filter_;
+  std::int64_t last_sentence_ms_ = 0;
+  QHostAddress local_address_;
   quint16 local_port_ = 0;
   QString error_;
 };
 
 // Hands a piece of received text to the assembly: every complete accepted
 // sentence is logged when a raw log is open and shown (the batter-board
-// display in mode 61 with the RTK option, else Show_Gps_Position).
+// display in mode 61 with the RTK option, else Show_Gps_Position). It does
+// not yield to the event loop, so a receive handler that calls it sees
+// every byte that comes meanwhile when it looks again.
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text);
 
 // Wires the socket's events to the reception and the panel's status line:
-// data to Receive_Nmea_Data, the peer's address when it connects or is dropped.
+// data to Receive_Nmea_Data, the peer's address when it connects or is
+// dropped.
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel);
 
 // Opens the serial port for the receiver ("<GpsBaud>,N,8,1" on GpsComPort):

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
 #include "core/State.h"
@@ -79,9 +80,13 @@ void frmNini::cmdOK_Click() {
   if (Apply_Local_Grid(p) != Local_Grid_Answer::Declined) accept();
 }
 
-void Show_frmNini(const QWidget* genba) {
-  frmNini form(genba);
+void Show_frmNini(QWidget* genba) {
+  frmNini form(genba, genba);
   Run_Modal(form);
+}
+
+void Install_Local_Grid_Dialog() {
+  hooks::Show_frmNini = [](QWidget* genba) { Show_frmNini(genba); };
 }
 
 }  // namespace brolvex

@@ -23,7 +23,9 @@ class frmNini final : public Form_Dialog {
   QLineEdit* boxes_[8] = {};   // in the order of focus: txtLx1 ... txtKy2
 };
 
-// Shows frmNini modally over the site dialog.
-void Show_frmNini(const QWidget* genba);
+// Shows frmNini modally over the site dialog `genba` (its owner), centred on it.
+void Show_frmNini(QWidget* genba);
+// Lets the site dialog's local-grid button show frmNini.
+void Install_Local_Grid_Dialog();
 
 }  // namespace brolvex

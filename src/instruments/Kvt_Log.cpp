@@ -1,7 +1,6 @@
 #include "instruments/Kvt_Log.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "core/CheckChar.h"
 #include "core/Numbers.h"
@@ -27,13 +26,6 @@
 namespace brolvex {
 namespace {
 
-bool Is_Single_Byte(const QString& text) { return To_Cp932(text).size() == text.size(); }
-
-QString Zone_Text() {
-  const QString zone = QString::number(CoordZone);
-  return zone.size() == 1 ? QStringLiteral("0") + zone : zone;
-}
-
 // Copies the current log to KVT_Qvn.kvt, and the station and backsight
 // coordinates to KVT_Qvn.dat when both are registered points.
 void Write_Side_Files(const QString& station, const QString& backsight) {
@@ -58,56 +50,25 @@ void Write_Header_Records() {
 
 }  // namespace
 
-QString Close_Kvt_Record(const QString& text, bool with_check) {
-  return text + (with_check ? Calc_Check_Char(text) : QString()) + QLatin1Char(',');
-}
-
-QString Kvt_Time_Text() {
-  QString t = Clock().Now().toString(QStringLiteral("H:mm:ss")).trimmed();
-  if (t.size() < 8) t.prepend(QLatin1Char(' '));
-  return t.left(5);
-}
-
-QString Kvt_Pattern(int readings, int sights) {
-  return QStringLiteral("991") + QString::number(readings) + QString::number(sights).rightJustified(3, QLatin1Char('0'));
-}
-
-QString Kvt_A_Line() { return Close_Kvt_Record(QStringLiteral("A,01,"), true); }
-
 QString Kvt_B_Line() {
-  if (TsName.isEmpty()) TsName = QStringLiteral("SET");
   const QDateTime now = Clock().Now();
-  const QString text = QStringLiteral("B,") + now.toString(QStringLiteral("H:mm:ss")) + QLatin1Char(',') + TsName +
-                       QLatin1Char(',') + InstrumentNumber + QLatin1Char(',') + ObsObserver + QLatin1Char(',') +
-                       now.toString(QStringLiteral("yy/MM/dd")) + QStringLiteral(",BrolvexPC,") + Zone_Text() +
-                       QStringLiteral(",,");
-  return text + Calc_Check_Char_Ascii(text) + QLatin1Char(',');
+  return Kvt_B_Line(Kvt_Header_From_Settings(now.toString(QStringLiteral("H:mm:ss")),
+                                             now.toString(QStringLiteral("yy/MM/dd"))));
 }
 
-QString Kvt_C_Line() {
-  const QString text = QStringLiteral("C,") + QString::number(ObsWeather + 1) + QLatin1Char(',') +
-                       QString::number(ObsWind + 1) + QLatin1Char(',') +
-                       Format_Decimals(Parse_Double(ObsTemperature), 1) + QLatin1Char(',') + ObsPressure +
-                       QLatin1Char(',') + ObsPpm + QStringLiteral(",1,");
-  return Close_Kvt_Record(text, true);
-}
+QString Kvt_C_Line() { return Kvt_C_Line(Kvt_Conditions_From_Settings()); }
 
 QString Kvt_D_Line(const QString& station, const QString& instrument_height, const QString& pattern,
                    const QString& time) {
-  const QString text = QStringLiteral("D,") + station + QStringLiteral(",,") + instrument_height +
-                       QStringLiteral(",0,") + pattern + QLatin1Char(',') + time + QLatin1Char(',') + time +
-                       QLatin1Char(',');
-  return text + Calc_Check_Char_Ascii(text) + QLatin1Char(',');
+  return Kvt_D_Line(Kvt_Station{station, instrument_height, pattern, time, time});
 }
-
-QString Kvt_E_Line() { return Close_Kvt_Record(QStringLiteral("E,0,"), true); }
 
 QString Kvt_F_Line(const QString& backsight, const QString& target_height, const QString& horizontal,
                    const QString& vertical) {
   QString text = QStringLiteral("F,") + backsight + QStringLiteral(",,") + target_height + QStringLiteral(",r9001,") +
                  horizontal + QLatin1Char(',') + vertical + QLatin1Char(',');
   Append_Distance_Readings(text);
-  return Close_Kvt_Record(text, Is_Single_Byte(backsight));
+  return Close_Kvt_Line(text);
 }
 
 void Append_Kvt_Log(const QString& line) {
@@ -117,11 +78,9 @@ void Append_Kvt_Log(const QString& line) {
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     log.write(To_Cp932(line) + QByteArrayLiteral("\r\n"));
   }
-  if (WorkFilePath.toUpper().contains(QLatin1String(".KVT"))) {
-    const QFileInfo info(WorkFilePath);
-    const QString backup = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvb");
-    if (const auto bytes = Read_File_Bytes(WorkFilePath)) Save_File_Atomic(backup, *bytes);
-  }
+  const QString backup = Kvt_Copy_Path(WorkFilePath, QStringLiteral(".kvb"));
+  if (backup.isEmpty()) return;
+  if (const auto bytes = Read_File_Bytes(WorkFilePath)) Save_File_Atomic(backup, *bytes);
 }
 
 void Record_Target_Setting(const QString& text, Integer book_mode) {
@@ -197,9 +156,9 @@ void Write_Kvt_Resection_Records(InstrumentHost& host, const QString& station_na
   Append_Kvt_Log(Kvt_D_Line(station, host.txtIH().Text(), Kvt_Pattern(1, sights), time));
   Append_Kvt_Log(Kvt_E_Line());
   if (!KvtRecord.isEmpty())
-    Append_Kvt_Log(Close_Kvt_Record(KvtRecord, Is_Single_Byte(host.txtKikai().Text().trimmed())));
+    Append_Kvt_Log(Close_Kvt_Line(KvtRecord));
   if (!KvtRecord2.isEmpty())
-    Append_Kvt_Log(Close_Kvt_Record(KvtRecord2, Is_Single_Byte(host.txtBs().Text().trimmed())));
+    Append_Kvt_Log(Close_Kvt_Line(KvtRecord2));
   if (WorkMode != 10) BacksightReading = 0;
   KvtSightNumber = 1;
 }

@@ -13,29 +13,22 @@
 
 #include <QString>
 
+#include "core/Kvt_Records.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
 class InstrumentHost;
 
-// ---- Record lines (without CR LF), from the shared state.
-QString Kvt_A_Line();
+// ---- Record lines (without CR LF) from the shared state; the format
+// itself is core/Kvt_Records.h.
 QString Kvt_B_Line();   // also puts "SET" into an empty TsName
 QString Kvt_C_Line();
 QString Kvt_D_Line(const QString& station, const QString& instrument_height, const QString& pattern,
                    const QString& time);
-QString Kvt_E_Line();
 // The backsight record with the distance readings of the sight.
 QString Kvt_F_Line(const QString& backsight, const QString& target_height, const QString& horizontal,
                    const QString& vertical);
-// A record text closed by its check character and a comma; without the
-// check character when `with_check` is false.
-QString Close_Kvt_Record(const QString& text, bool with_check);
-// The time of day as the records hold it: hh:mm, a blank before a one-digit hour.
-QString Kvt_Time_Text();
-// The D record's pattern: "991", the readings per sight, the sights in three digits.
-QString Kvt_Pattern(int readings, int sights);
 
 // Appends one line and CR LF to the log at WorkFilePath (nothing without a
 // path) and, for a .kvt log, copies it to its .kvb backup.

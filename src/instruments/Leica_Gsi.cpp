@@ -1,6 +1,7 @@
 #include "instruments/Leica_Gsi.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -22,6 +23,35 @@
 #include "platform/SerialPort.h"
 
 namespace brolvex {
+
+std::optional<QByteArray> Gsi_Data_Digits(const QByteArray& word, bool gsi16) {
+  // Index, full stop, three information characters, sign, then the digits.
+  if (word.size() != 7 + (gsi16 ? 16 : 8)) return std::nullopt;
+  if (word.at(2) != '.' || (word.at(6) != '+' && word.at(6) != '-')) return std::nullopt;
+  const QByteArray digits = word.mid(7);
+  for (const char c : digits)
+    if (c < '0' || c > '9') return std::nullopt;
+  return digits;
+}
+
+bool Is_Sexagesimal_Gsi_Word(const QByteArray& word) {
+  if (word.size() < 6) return true;
+  const char unit = word.at(5);
+  return unit < '0' || unit > '9' || unit == '4';
+}
+
+std::optional<QString> Gsi_Distance_Text(const QByteArray& word, bool gsi16) {
+  const auto digits = Gsi_Data_Digits(word, gsi16);
+  // Unit digits 1 and 7 give feet.
+  if (!digits || word.at(5) == '1' || word.at(5) == '7') return std::nullopt;
+  const Double v = Parse_Double(QString::fromLatin1(*digits));
+  switch (Parse_Integer(QString::fromLatin1(word.mid(5, 1)))) {
+    case 6: return Format_Decimals(v * 0.0001, 4);
+    case 8: return Format_Decimals(v * 0.00001, 5);
+    default: return Format_Decimals(v * 0.001, 3);
+  }
+}
+
 namespace {
 
 constexpr Double No_Height = -9999;
@@ -64,22 +94,6 @@ QByteArray Prism_Constant_Text(const QString& value) {
   const char sign = v < 0 ? '-' : '+';
   v = std::fabs(v);
   return QByteArray("PUT/58.016") + sign + ("00000000" + Format_Decimals(v, 0).trimmed().toLatin1()).right(8) + ' ';
-}
-
-QString Distance_Text(const QByteArray& word) {
-  const Double v = Parse_Double(QString::fromLatin1(word.mid(7, 8)));
-  switch (Parse_Integer(QString::fromLatin1(word.mid(5, 1)))) {
-    case 6: return Format_Decimals(v * 0.0001, 4);
-    case 8: return Format_Decimals(v * 0.00001, 5);
-    default: return Format_Decimals(v * 0.001, 3);
-  }
-}
-
-// Position 6 of an angle word names its unit; 4 is 360° sexagesimal.
-bool Is_Sexagesimal_Word(const QByteArray& word) {
-  if (word.size() < 6) return true;
-  const char unit = word.at(5);
-  return unit < '0' || unit > '9' || unit == '4';
 }
 
 }  // namespace
@@ -141,10 +155,11 @@ void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& valu
   }
 }
 
-bool Gsi_Angle_Text(const QByteArray& word, QString& text) {
+bool Gsi_Angle_Text(const QByteArray& word, QString& text, bool gsi16) {
   // Only 360° sexagesimal words read as dddmmsst.
-  if (word.size() < 15 || !Is_Sexagesimal_Word(word)) return false;
-  const Double dms = Parse_Double(QString::fromLatin1(word.mid(7, 8))) * 0.00001;
+  const auto digits = Gsi_Data_Digits(word, gsi16);
+  if (!digits || !Is_Sexagesimal_Gsi_Word(word)) return false;
+  const Double dms = Parse_Double(QString::fromLatin1(*digits)) * 0.00001;
   const Double deg = Round_Angle_Unit(Convert_Dms_To_Rad(dms), 1);
   text = Format_Decimals(Convert_To_Dms(0, deg), 4);
   return true;
@@ -206,6 +221,8 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
   bool ok = at >= 0;
   QString h, v, d;
   bool unit_wrong = false;
+  // A GSI16 line begins with "*"; its words carry sixteen data digits.
+  const bool gsi16 = line.startsWith('*');
   if (ok) {
     const QList<QByteArray> pieces = line.mid(at).trimmed().split(' ');
     auto piece = [&](int i) { return i < pieces.size() ? pieces[i] : QByteArray(); };
@@ -213,12 +230,13 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
     if (ok) {
       // Only a word whose unit digit names another angle unit asks the user
       // to change the setting; a cut-off word is just an incomplete line.
-      unit_wrong = !Is_Sexagesimal_Word(piece(0)) || !Is_Sexagesimal_Word(piece(1));
-      ok = Gsi_Angle_Text(piece(0), h) && Gsi_Angle_Text(piece(1), v);
+      unit_wrong = !Is_Sexagesimal_Gsi_Word(piece(0)) || !Is_Sexagesimal_Gsi_Word(piece(1));
+      ok = Gsi_Angle_Text(piece(0), h, gsi16) && Gsi_Angle_Text(piece(1), v, gsi16);
     }
     if (ok && TsPendingCommand != 4) {
-      ok = piece(2).startsWith("31");
-      if (ok) d = Distance_Text(piece(2));
+      const auto slope = piece(2).startsWith("31") ? Gsi_Distance_Text(piece(2), gsi16) : std::nullopt;
+      ok = slope.has_value();
+      if (ok) d = *slope;
     }
   }
   if (unit_wrong) Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));

@@ -1,12 +1,13 @@
 // The Leica GSI online command set (models 3 and 6, and the GSI lines of
 // model 27): the command builder by code, the reply parser of
-// acknowledgements, @E/@W codes and GSI8 data words, and the target name
-// and height of a GSI output line.
+// acknowledgements, @E/@W codes and GSI8 or GSI16 data words, and the
+// target name and height of a GSI output line.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/Types.h"
 
@@ -25,9 +26,23 @@ void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& valu
 // -1 complete measurement, 2 acknowledgement, 0 anything else.
 Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
                               QString& distance);
-// The ddd.mmss text of a GSI angle word, rounded to whole seconds; false
-// when the word is too short or its unit digit is not sexagesimal.
-bool Gsi_Angle_Text(const QByteArray& word, QString& text);
+// The data digits of a GSI word: eight in a GSI8 word ("21.104+12345318"),
+// sixteen in a GSI16 word ("21.104+0000000012345318", the words of a line
+// that begins with "*"). Nothing when the word is not one of the kind
+// asked for: cut off, too long, no sign where it belongs, or a data
+// character that is no digit.
+std::optional<QByteArray> Gsi_Data_Digits(const QByteArray& word, bool gsi16);
+// Whether position 6 (the unit digit) of an angle word leaves it 360°
+// sexagesimal: the digit 4, or no digit there.
+bool Is_Sexagesimal_Gsi_Word(const QByteArray& word);
+// The slope distance of a word 31 in metres by its unit digit: 6 tenths,
+// 8 hundredths of a millimetre, any other millimetres. Nothing when the word
+// is no whole data word or gives feet (unit digits 1 and 7).
+std::optional<QString> Gsi_Distance_Text(const QByteArray& word, bool gsi16);
+// The ddd.mmss text of a GSI8 or GSI16 angle word, rounded to whole
+// seconds; false when the word is no whole data word or its unit digit is
+// not sexagesimal.
+bool Gsi_Angle_Text(const QByteArray& word, QString& text, bool gsi16 = false);
 void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply);
 
 // The target-type code last read from the instrument (-1 none).

@@ -152,6 +152,9 @@ Integer Parse_Wild_Reply(InstrumentHost& host, int, QString& horizontal, QString
   QByteArray line;
   if (!Cut_Gsi_Line(line)) return 0;
   if (line.contains('?')) return 0;
+  // A GSI16 line begins with "*"; its words carry sixteen data digits.
+  const bool gsi16 = line.startsWith('*');
+  if (gsi16) line.remove(0, 1);
   const QList<QByteArray> pieces = line.split(' ');
   auto piece = [&](int i) { return i < pieces.size() ? pieces[i] : QByteArray(); };
   QByteArray hw, vw, dw;
@@ -163,20 +166,26 @@ Integer Parse_Wild_Reply(InstrumentHost& host, int, QString& horizontal, QString
     return 0;
   }
   host.Timer1().Set_Enabled(false);
-  bool ok = hw.startsWith("21") && vw.startsWith("22") && hw.size() >= 15 && vw.size() >= 15;
-  if (ok && TsMeasureRequested == 1) ok = dw.startsWith("31") && dw.size() >= 15;
+  // GSI8 or GSI16 words; a word that is not whole is an incomplete line, an
+  // angle unit other than 360° sexagesimal is refused with a word to the
+  // user, and so is no distance read from feet.
+  const auto h_digits = hw.startsWith("21") ? Gsi_Data_Digits(hw, gsi16) : std::nullopt;
+  const auto v_digits = vw.startsWith("22") ? Gsi_Data_Digits(vw, gsi16) : std::nullopt;
+  bool ok = h_digits && v_digits;
+  const bool unit_wrong = ok && (!Is_Sexagesimal_Gsi_Word(hw) || !Is_Sexagesimal_Gsi_Word(vw));
+  ok = ok && !unit_wrong;
+  std::optional<QString> slope;
+  if (ok && TsMeasureRequested == 1) {
+    slope = dw.startsWith("31") ? Gsi_Distance_Text(dw, gsi16) : std::nullopt;
+    ok = slope.has_value();
+  }
   if (ok) {
-    horizontal = Wild_Angle_Text(hw.mid(7, 8));
-    vertical = Wild_Angle_Text(vw.mid(7, 8));
-    if (TsMeasureRequested == 1) {
-      const Double v = Parse_Double(Latin(dw.mid(7, 8)));
-      const char unit = dw.at(5);
-      distance = unit == '6' ? Format_Decimals(v * 0.0001, 4)
-                 : unit == '8' ? Format_Decimals(v * 0.00001, 5)
-                               : Format_Decimals(v * 0.001, 3);
-    }
+    horizontal = Wild_Angle_Text(*h_digits);
+    vertical = Wild_Angle_Text(*v_digits);
+    if (TsMeasureRequested == 1) distance = *slope;
     Count_Ts_Reply();
   } else {
+    if (unit_wrong) Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
     PlayBeep(2);
   }
   Gsi_Acknowledge(host);

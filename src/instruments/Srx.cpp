@@ -221,8 +221,9 @@ bool Send_Srx_Text_Wait(const QByteArray& text, SerialPort& comm, int first_seco
   comm.Output(text + QByteArrayLiteral("\r\n"));
   if (!ack_flag && !echo_flag) return true;
 
-  // An echo that never came is a failure, not a find: a silent instrument
-  // has not started what the command asked for.
+  // Waiting for an echo alone, its time running out is a find: an
+  // instrument that does not echo (*ST2 among them) has still taken the
+  // command. Waits for an ACK fail at their time limit.
   enum Verdict { Failure = 0, Accepted = -1, Found = -2, Refused = -3 };
   QByteArray got;
   const QByteArray wanted = expected;
@@ -240,7 +241,7 @@ bool Send_Srx_Text_Wait(const QByteArray& text, SerialPort& comm, int first_seco
         }
         return Keep_Reading;
       },
-      Failure);
+      ack_flag ? Failure : Found);
   if (verdict == Accepted && expected == "OK") {
     // A short action can end at once: an "OK" read together with the ACK
     // belongs to the second wait and is kept for it.
@@ -312,8 +313,11 @@ Integer Send_Srx_Tracking_Settings(InstrumentHost& host) {
 void Control_Srx_Tracking(InstrumentHost& host, int mode) {
   switch (mode) {
     case 2:
-      // The state changes only once the instrument has taken both commands.
-      if (Send_Srx_Tracking_Settings(host) == -1 && Send_Srx_Command(host, 21) == -1) TsTrackMode = 1;
+      // Tracking is on whatever the answers: an instrument that does not
+      // answer these commands still tracks.
+      Send_Srx_Tracking_Settings(host);
+      Send_Srx_Command(host, 21);
+      TsTrackMode = 1;
       break;
     case 1:
       if (BacksightDone != 1) {

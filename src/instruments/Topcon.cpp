@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
+#include "core/Sound.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
@@ -25,6 +26,21 @@ void Ack_Pair(SerialPort& comm) {
 
 void Count_Reply() {
   if (TsReplyCount < 255) ++TsReplyCount;
+}
+
+// The letter after the angle fields names their unit: "d" degrees (dddmmss),
+// another letter ("g" gon, mil) an angle that cannot be read as degrees.
+bool Is_Degree_Unit(const QByteArray& frame, qsizetype at) {
+  if (at >= frame.size()) return true;
+  const char unit = frame.at(at);
+  const bool letter = (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z');
+  return !letter || unit == 'd';
+}
+
+// A reply in another angle unit is refused and nothing of it is taken.
+void Refuse_Angle_Unit() {
+  Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
+  PlayBeep(2);
 }
 
 QString Scaled(const QByteArray& digits, double factor, int decimals) {
@@ -140,6 +156,10 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
         Show_Message(QStringLiteral("ＴＳを斜距離モードに変更してください。"));
       return 0;
     }
+    if (!Is_Degree_Unit(frame, m + 16)) {
+      Refuse_Angle_Unit();
+      return 0;
+    }
     distance = Scaled(frame.mid(m - 8, 8), 0.001, 3);
     vertical = Scaled(frame.mid(m + 1, 7), 0.0001, 4);
     horizontal = Scaled(frame.mid(m + 9, 7), 0.0001, 4);
@@ -152,6 +172,10 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
     }
     Ack_Pair(comm);
     TsWaitRetries = 0;
+    if (!Is_Degree_Unit(frame, plus + 8)) {
+      Refuse_Angle_Unit();
+      return 0;
+    }
     vertical = Scaled(frame.mid(plus - 7, 7), 0.0001, 4);
     horizontal = Scaled(frame.mid(plus + 1, 7), 0.0001, 4);
     distance = Format_Decimals(0, 3);

@@ -15,20 +15,11 @@
 namespace brolvex {
 namespace {
 
-constexpr Double No_Height = -9999;
 constexpr Long Route_Target = 30001;
 
 bool Valid_Point(Long index) { return index > 0 && index < static_cast<Long>(PointX.size()); }
 
 void Report_Timeout() { Show_Message(QStringLiteral("タイムアウトエラーです。")); }
-
-// The instrument would stake out a height of -9999 m; such a point is not
-// uploaded and the user is told why.
-bool Has_Height(Double h) {
-  if (h != No_Height) return true;
-  Show_Message(QStringLiteral("標高が不明な点は送信できません。"));
-  return false;
-}
 
 }  // namespace
 
@@ -60,7 +51,8 @@ Integer Send_Ts_Point_Data(InstrumentHost& host, Integer mode) {
   if (mode == 0) {
     if (!Valid_Point(StationIndex) || !Valid_Point(BacksightIndex)) return 0;
     const auto s = static_cast<size_t>(StationIndex), b = static_cast<size_t>(BacksightIndex);
-    if (!Has_Height(PointH[s]) || !Has_Height(PointH[b])) return 0;
+    // A point without height goes as -9999.000, as the instrument expects for
+    // a plan-only set-up.
     QByteArray line = Upload_Coordinate_Line("/Da", PointX[s], PointY[s], PointH[s]);
     if (Send_Ts_Line_Checksum(host, line) == -1) {
       line = Upload_Coordinate_Line("/Dd", PointX[b], PointY[b], PointH[b]);
@@ -84,7 +76,6 @@ Integer Send_Ts_Point_Data(InstrumentHost& host, Integer mode) {
       StakeTargetX = PointX[t];
       StakeTargetY = PointY[t];
       StakeTargetH = PointH[t];
-      if (!Has_Height(StakeTargetH)) return 0;
     }
     QByteArray line = Upload_Coordinate_Line("/Df", StakeTargetX, StakeTargetY, StakeTargetH);
     if (Send_Ts_Line_Checksum(host, line) == -1) return -1;

@@ -254,7 +254,9 @@ void frmDispCon::Fill_Gps_Page() {
       ->setChecked(true);
   Control<QRadioButton>(this, QStringLiteral("Option5(%1)").arg(GpsReplayInterval <= 1 ? GpsReplayInterval : 2))
       ->setChecked(true);
-  Control<QComboBox>(this, QStringLiteral("cboSettings"))->setCurrentIndex(Baud_List_Index(GpsBaud));
+  // The receiver always runs at N, 8, 1 (stored so on OK): the line boxes
+  // show that, not what an earlier page left in them.
+  Select_Line_Settings(GpsBaud, GpsParity, GpsDataBits, GpsStopBits);
   QComboBox* nmea = Control<QComboBox>(this, QStringLiteral("CmbNmea"));
   nmea->clear();
   nmea->addItems({QStringLiteral("NMEA楕円体高"), QStringLiteral("ﾗｲｶSystem500RTK"), QStringLiteral("ﾄﾘﾝﾌﾞﾙ RTK(GGK)"),

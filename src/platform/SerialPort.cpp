@@ -235,6 +235,7 @@ QByteArray SerialPort::Input() {
     return {};
   }
   Poll_Device();
+  ++inputs_taken_;
   return input_len_ > 0 ? port_->read(input_len_) : port_->readAll();
 }
 
@@ -266,10 +267,13 @@ void SerialPort::Notify_If_Waiting() {
   // announced after it has returned, never by a nested event.
   if (notifying_ || direct_reads_ > 0) return;
   notifying_ = true;
+  // Bytes that come while a handler runs are announced by this loop: the
+  // port does not signal them again. Only a handler that takes nothing
+  // ends it early.
   while (rthreshold_ > 0 && direct_reads_ == 0 && PortOpen() && port_->bytesAvailable() >= rthreshold_) {
-    const qint64 before = port_->bytesAvailable();
+    const std::uint64_t inputs = inputs_taken_;
     emit OnComm();
-    if (PortOpen() && port_->bytesAvailable() >= before) break;  // the handler took nothing
+    if (inputs_taken_ == inputs) break;
   }
   notifying_ = false;
 }

@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class QSerialPort;
@@ -133,6 +134,7 @@ class SerialPort final : public QObject {
   int sthreshold_ = 0;
   int direct_reads_ = 0;
   bool notifying_ = false;
+  std::uint64_t inputs_taken_ = 0;   // calls of Input, to tell a handler that read
   bool notify_queued_ = false;
   QString device_;   // the device opened last
   QString error_;

@@ -436,9 +436,15 @@ TEST_F(Frm_Lifecycle_Test, LocalGridButtonLeavesTheOpenSiteAndTheDialog) {
   ASSERT_TRUE(Save_Genba_Data(1));
   Make_Site(QStringLiteral("A"), {{"a1", 1, 2, 3}, {"a2", 4, 5, 6}});
   QString shown_for;
-  hooks::Show_frmNini = [&] { shown_for = GenbaName; };
+  const QWidget* shown_over = nullptr;
+  const QWidget* site_dialog = nullptr;
+  hooks::Show_frmNini = [&](QWidget* genba) {
+    shown_for = GenbaName;
+    shown_over = genba;
+  };
   GenbaDialogKind = 0;
   Drive_Forms drive([&](Form_Dialog& f) {
+    site_dialog = &f;
     auto* list = Control<QListWidget>(&f, QStringLiteral("List1"));
     list->setCurrentRow(Row_Named(list, QStringLiteral("B")));
     Click(&f, "CmdNini");
@@ -450,6 +456,7 @@ TEST_F(Frm_Lifecycle_Test, LocalGridButtonLeavesTheOpenSiteAndTheDialog) {
   });
   Show_frmGenba();
   EXPECT_EQ(shown_for, QStringLiteral("B"));
+  EXPECT_EQ(shown_over, site_dialog);   // the local-grid dialog is centred on the site dialog
   EXPECT_EQ(GenbaName, QStringLiteral("A"));
   EXPECT_EQ(GenbaFolder, data + QStringLiteral("A/"));
   EXPECT_EQ(PointCount, 2);

@@ -218,6 +218,23 @@ TEST_F(Genba_Test, NewSiteStartValues) {
   EXPECT_EQ(Folder_Bytes(data + QStringLiteral("N")).keys(), QStringList{QStringLiteral("Kanri.qvn")});
 }
 
+TEST_F(Genba_Test, MakeGenbaFolderCreatesTheFolderAndClearsTheSite) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_GT(PointCount, 0);
+  GenbaFolder = data + QStringLiteral("B");
+  Make_Genba_Folder();
+  EXPECT_TRUE(QFileInfo(GenbaFolder).isDir());
+  EXPECT_EQ(PointCount, 0);
+  EXPECT_FALSE(GenbaChanged);
+  Make_Genba_Folder();   // the folder being there already is no error
+  EXPECT_TRUE(QFileInfo(GenbaFolder).isDir());
+
+  // A folder left without its management file becomes the new site's.
+  QDir().mkpath(data + QStringLiteral("C"));
+  ASSERT_TRUE(Create_Genba(QStringLiteral("C"), 9, 0));
+  EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("C/Kanri.qvn")));
+}
+
 TEST_F(Genba_Test, SaveAsCopiesTheFolderAndKeepsTheOpenSiteChanged) {
   Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
   ASSERT_TRUE(Save_Genba_Data(0));
@@ -369,7 +386,7 @@ TEST_F(Genba_Test, LocalGridOfAnotherSiteLeavesTheOpenSiteWhole) {
   };
   for (const Case& c : {Case{"closed without OK", false}, Case{"OK", true}}) {
     SCOPED_TRACE(c.label);
-    hooks::Show_frmNini = [&] {
+    hooks::Show_frmNini = [&](QWidget*) {
       EXPECT_EQ(GenbaName, QStringLiteral("B"));
       EXPECT_EQ(PointName[2], QStringLiteral("2"));  // the point list of A, untouched
       LocalX1 = 10, LocalY1 = 20, PublicX1 = 30, PublicY1 = 40;

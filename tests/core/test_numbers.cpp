@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <clocale>
 #include <cmath>
+#include <iomanip>
+#include <string>
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
+#include "core/SiteFilesFormat.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -43,8 +48,9 @@ TEST(Numbers, FormatDecimals) {
       {123456.123456789, 10, "123456.1234567890"},
       {1.0 / 3.0, 12, "0.333333333333"},
       {2.675, 2, "2.68"},
-      {0.000125, 5, "0.00012"},  // from five decimals ties go to the even digit
-      {0.000135, 5, "0.00014"},
+      {0.015625, 5, "0.01562"},  // from five decimals true ties go to the even digit
+      {0.046875, 5, "0.04688"},
+      {0.000125, 5, "0.00013"},  // the double is a hair above 0.000125: no tie
       {1.5, 12, "1.500000000000"},
       {-12345.678, 1, "-12345.7"},
       {1e20, 2, "100000000000000000000.00"},
@@ -53,6 +59,39 @@ TEST(Numbers, FormatDecimals) {
   for (const auto& c : cases) {
     EXPECT_EQ(Format_Decimals(c.x, c.n), QString::fromLatin1(c.expected)) << c.x << " at " << c.n;
   }
+}
+
+// From five decimals the rounding follows the value's exact decimal
+// expansion: a value stored just below or just above a decimal half rounds
+// down or up, and only a value that is exactly a half goes to the even digit.
+TEST(Numbers, FormatDecimalsRoundsTheExactValueFromFiveDecimals) {
+  const Format_Case cases[] = {
+      {6.842474999999999, 5, "6.84247"},
+      // Literals whose double lies below (first) or above (second) the half.
+      {6.804995, 5, "6.80499"},         {30.547225, 5, "30.54723"},
+      {171.3737195, 6, "171.373719"},   {0.1455085, 6, "0.145509"},
+      {2.43831555, 7, "2.4383155"},     {2.89213925, 7, "2.8921393"},
+      {0.343841435, 8, "0.34384143"},   {9.596478205, 8, "9.59647821"},
+      {0.5895550675, 9, "0.589555067"}, {55.1683433545, 9, "55.168343355"},
+      // Exact halves, and the doubles next to them on either side.
+      {4096.046875, 5, "4096.04688"},
+      {std::nextafter(4096.046875, 0.0), 5, "4096.04687"},
+      {77.0234375, 6, "77.023438"},
+      {std::nextafter(77.0234375, 0.0), 6, "77.023437"},
+      {5.00390625, 7, "5.0039062"},
+      {std::nextafter(5.00390625, 10.0), 7, "5.0039063"},
+      {-300.005859375, 8, "-300.00585938"},
+      {std::nextafter(-300.005859375, 0.0), 8, "-300.00585937"},
+      {1.0009765625, 9, "1.000976562"},
+      {std::nextafter(1.0009765625, 2.0), 9, "1.000976563"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Format_Decimals(c.x, c.n), QString::fromLatin1(c.expected))
+        << std::setprecision(17) << c.x << " at " << c.n;
+  }
+  // Four decimals and fewer keep the biased rounding.
+  EXPECT_EQ(Format_Decimals(2.675, 2), QStringLiteral("2.68"));
+  EXPECT_EQ(Format_Decimals(1.00005, 4), QStringLiteral("1.0001"));
 }
 
 TEST(Numbers, FormatDecimalsTruncCuts) {
@@ -120,6 +159,74 @@ TEST(Numbers, StrictReadersReportBadText) {
   EXPECT_FALSE(Parse_Byte("abc"));
 }
 
+// Puts the process under a locale whose decimal mark is a comma, as Qt does
+// from the environment of a German desktop, for the life of the object.
+class Decimal_Comma_Locale {
+ public:
+  Decimal_Comma_Locale() {
+    if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) saved_ = current;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
+      if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+        active_ = true;
+        return;
+      }
+    }
+    std::setlocale(LC_NUMERIC, saved_.c_str());
+  }
+  ~Decimal_Comma_Locale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+  bool Active() const { return active_; }
+
+ private:
+  std::string saved_ = "C";
+  bool active_ = false;
+};
+
+TEST(Numbers, ReadAndWriteTheSameUnderADecimalCommaLocale) {
+  const Decimal_Comma_Locale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no decimal-comma locale installed (scripts/bootstrap.sh test makes de_DE.UTF-8)";
+  EXPECT_EQ(Parse_Double("1.5"), 1.5);
+  EXPECT_EQ(Parse_Double("-12.345"), -12.345);
+  EXPECT_EQ(Parse_Double("1,5"), 0);
+  EXPECT_EQ(Parse_Double("-1.5e2"), -150);
+  EXPECT_EQ(Parse_Single("2.75"), 2.75f);
+  EXPECT_EQ(Parse_Integer("3.5"), 4);
+  EXPECT_EQ(Parse_Long("2.5"), 2);
+  EXPECT_EQ(Parse_Byte("254.6"), 255);
+  EXPECT_EQ(General_Number_Text(0.125), "0.125");
+  EXPECT_EQ(General_Number_Text(-1234.5), "-1234.5");
+  EXPECT_EQ(Format_Decimals(2.675, 2), "2.68");
+  EXPECT_EQ(Format_Decimals(1.5, 3), "1.500");
+  EXPECT_EQ(Format_Stored_Double(-0.0000123), "-1.23E-05");
+  EXPECT_EQ(Format_Stored_Single(2.75f), "2.75");
+}
+
+TEST(Numbers, LargestDoublesReadBackAsWritten) {
+  // Stored with 15 digits the largest Double is a hair above itself; it reads
+  // back as the largest Double, not as an overflow that gives 0.
+  const struct {
+    Double x;
+    const char* stored;
+  } cases[] = {
+      {DBL_MAX, "1.79769313486232E+308"},
+      {-DBL_MAX, "-1.79769313486232E+308"},
+      {1.79769313486231e308, "1.79769313486231E+308"},
+      {-1.5e308, "-1.5E+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Format_Stored_Double(c.x), c.stored);
+    EXPECT_EQ(Parse_Double(Format_Stored_Double(c.x)), c.x) << c.stored;
+    EXPECT_EQ(Parse_Double(General_Number_Text(c.x)), c.x) << c.stored;
+  }
+  EXPECT_EQ(General_Number_Text(DBL_MAX), "179769313486232" + QString(294, QLatin1Char('0')));
+  // Beyond that text a number is still too large, and a tiny one reads as 0.
+  EXPECT_EQ(Parse_Double("1.79769313486233E+308"), 0);
+  EXPECT_EQ(Parse_Double("1.797693134862321E+308"), 0);
+  EXPECT_EQ(Parse_Double("17976931348623200E+292"), DBL_MAX);
+  EXPECT_FALSE(Parse_Single("1.79769313486232E+308"));
+  EXPECT_EQ(Parse_Double("1e-400"), 0);
+  EXPECT_EQ(Parse_Double("4.9e-324"), 4.9e-324);
+}
+
 TEST(Numbers, NormalizeAngleOnceEachWay) {
   EXPECT_DOUBLE_EQ(Normalize_Angle(-0.1), 6.18318530717958);
   EXPECT_EQ(Normalize_Angle(6.28318530717958), 0);
@@ -138,6 +245,10 @@ TEST(Numbers, DmsToRadians) {
   EXPECT_NEAR(Convert_Dms_To_Rad(12.345678), (12 + 34 / 60.0 + 56.78 / 3600) * deg, 1e-15);
   // Minutes are not checked: 12°70' is 13°10'.
   EXPECT_NEAR(Convert_Dms_To_Rad(12.70), (13 + 10 / 60.0) * deg, 1e-15);
+  // The five decimals of the second come from the exact value: this one is
+  // below 14.836675" and keeps 14.83667".
+  EXPECT_EQ(Convert_Dms_To_Rad(248.20148366749999), Convert_Dms_To_Rad(248.201483667));
+  EXPECT_EQ(Convert_Dms_To_Rad(-248.20148366749999), -Convert_Dms_To_Rad(248.201483667));
 }
 
 TEST(Numbers, ToDmsWithCarries) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/Genba.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -28,16 +29,17 @@ QByteArray Fixture_Bytes() {
   return f.readAll();
 }
 
-// Every setting of the table set to a value no line of the fixture holds,
-// so a line that is not read shows up.
-void Fill_With_Junk() {
+// Every setting of the table set to one value, a text or a number; the junk
+// is one no line of the fixture holds, so a line that is not read shows up.
+void Fill_Settings(const QString& text, int number) {
   for (const Settings_Line& row : Settings_Lines())
-    std::visit([](auto p) {
+    std::visit([&](auto p) {
       using P = decltype(p);
-      if constexpr (std::is_same_v<P, QString*>) *p = QStringLiteral("junk");
-      else if constexpr (!std::is_same_v<P, std::monostate>) *p = 7;
+      if constexpr (std::is_same_v<P, QString*>) *p = text;
+      else if constexpr (!std::is_same_v<P, std::monostate>) *p = number;
     }, row.setting);
 }
+void Fill_With_Junk() { Fill_Settings(QStringLiteral("junk"), 7); }
 
 // A program folder of its own for each test, holding the given files.
 class SettingsFile : public Program_Folder_Test {
@@ -263,16 +265,26 @@ TEST_F(SettingsFile, HandsetNumberKeepsItsLeadingZerosAndStaysANumberLineOtherwi
   }
 }
 
-TEST_F(SettingsFile, MissingFileGivesEmptyTextsZerosAndTheCorrections) {
-  Fill_With_Junk();
+TEST_F(SettingsFile, MissingFileKeepsTheStartValuesAndAppliesTheCorrections) {
+  // A new installation: what the process starts with, then the menu's start values.
+  Fill_Settings(QString(), 0);
+  Set_Start_Values();
   DatumName = QStringLiteral("old");
   DatumA = 1;
   Load_Settings_Ini();
-  EXPECT_EQ(GpsBaud, QString());
+  const QString serial[] = {GpsBaud, GpsParity, GpsDataBits, GpsStopBits,
+                            TsBaudRate, TsParity, TsDataBits, TsStopBits,
+                            LevelBaud, LevelParity, LevelDataBits, LevelStopBits,
+                            TransferBaud, TransferParity, TransferDataBits, TransferStopBits};
+  for (int set = 0; set < 4; ++set)
+    EXPECT_EQ(QStringList(serial + 4 * set, serial + 4 * set + 4), (QStringList{"9600", "N", "8", "1"})) << set;
+  for (Integer port : {GpsComPort, TsCommPort, LevelComPort, TransferComPort}) EXPECT_EQ(port, 1);
+  EXPECT_EQ(CoordZone, 6);
+  EXPECT_EQ(LabelFontSize, 8);
+  EXPECT_EQ(GpsAverageTimes, 1);
   EXPECT_EQ(DataFolder, QString());
   EXPECT_EQ(LevelInstrument, QString());
   EXPECT_EQ(ShowGrid, 0);
-  EXPECT_EQ(CoordZone, 0);
   EXPECT_EQ(AntennaHeight, 0);
   EXPECT_EQ(MaxPoints, 30000);
   EXPECT_FLOAT_EQ(ZoomFactor, 2.0f);

@@ -1,6 +1,7 @@
 #include "core/SiteFiles.h"
 
 #include <QDir>
+#include <cfloat>
 #include <functional>
 
 #include "core/SiteFilesFormat.h"
@@ -91,6 +92,25 @@ TEST_F(SiteFiles, PointFileLinesShortOrWithoutComma) {
   EXPECT_EQ(PointH[2], 4);
   EXPECT_EQ(PointName[3], QStringLiteral("D"));
   EXPECT_EQ(LivePointCount, 3);
+}
+
+TEST_F(SiteFiles, PointFileKeepsTheLargestDoubles) {
+  // Written with 15 digits the largest Double is a hair beyond it; read back
+  // it stays the largest Double instead of overflowing to 0.
+  PointCount = 1;
+  PointKind[1] = 1;
+  PointName[1] = QStringLiteral("MAX");
+  PointX[1] = DBL_MAX;
+  PointY[1] = -DBL_MAX;
+  PointH[1] = 1.79769313486231e308;
+  const QByteArray bytes = Build_Plot_Bytes();
+  EXPECT_TRUE(bytes.startsWith("1,MAX,1.79769313486232E+308,-1.79769313486232E+308,1.79769313486231E+308,"));
+  PointX[1] = PointY[1] = PointH[1] = 0;
+  ASSERT_EQ(Parse_Plot_Bytes(bytes), 0);
+  ASSERT_EQ(PointCount, 1);
+  EXPECT_EQ(PointX[1], DBL_MAX);
+  EXPECT_EQ(PointY[1], -DBL_MAX);
+  EXPECT_EQ(PointH[1], 1.79769313486231e308);
 }
 
 TEST_F(SiteFiles, PointFileTextsCannotShiftFields) {

@@ -1,4 +1,6 @@
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/Text.h"
 
@@ -96,6 +98,20 @@ TEST(Text, SwapValues) {
   Swap_Values(a, b);
   EXPECT_EQ(a, "b");
   EXPECT_EQ(b, "a");
+}
+
+TEST(Text, SortNamesWithDataMovesTheRowsAlong) {
+  // Character codes decide: capitals before small letters, half-width before
+  // full-width; equal keys keep their order; only the first `count` take part.
+  QStringList keys = {"b", "B", "a", QString::fromUtf8("Ａ"), "B", "0", "z"};
+  std::vector<int> rows = {0, 1, 2, 3, 4, 5, 6};
+  Sort_Names_With_Data(6, rows, keys);
+  EXPECT_EQ(keys, (QStringList{"0", "B", "B", "a", "b", QString::fromUtf8("Ａ"), "z"}));
+  EXPECT_EQ(rows, (std::vector<int>{5, 1, 4, 2, 0, 3, 6}));
+
+  QStringList none, texts = {"x"};
+  Sort_Names_With_Data(3, texts, none);   // a count past the arrays sorts what is there
+  EXPECT_EQ(texts, QStringList{"x"});
 }
 
 }  // namespace

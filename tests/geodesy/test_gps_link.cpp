@@ -2,9 +2,12 @@
 // program's serial port through a pseudo-terminal and over a loopback TCP
 // connection, the GU-BT1 set-up, the raw logs and the log replay.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTcpSocket>
+#include <functional>
+#include <utility>
 
 #include "core/Numbers.h"
 #include "geodesy/GpsDisplay.h"
@@ -22,7 +25,7 @@ namespace {
 // The receiver's output in a recording: its own note lines (#) left out,
 // each line ended by CR LF as the receivers send them.
 QList<QByteArray> Recording(const char* name) {
-  QFile f(QStringLiteral(BROLVEX_SHARED_DATA "/nmea/") + QLatin1String(name));
+  QFile f(QStringLiteral(BROLVEX_FIXTURES "/nmea/") + QLatin1String(name));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
   QList<QByteArray> lines;
   for (QByteArray line : f.readAll().split('\n')) {
@@ -31,14 +34,44 @@ QList<QByteArray> Recording(const char* name) {
   }
   return lines;
 }
+// Field k of a sentence (the marker is field 0).
+QByteArray Field(const QByteArray& sentence, int k) { return sentence.split(',').value(k); }
 QByteArray Stream(const QList<QByteArray>& lines) { return lines.join("\r\n") + "\r\n"; }
+// A recording in tests/fixtures/nmea as the receiver sent it, binary
+// messages included; only the note lines (#) at its head are left out.
+QByteArray Fixture_Stream(const char* name) {
+  QByteArray bytes = Read_File(QStringLiteral(BROLVEX_FIXTURES "/nmea/") + QLatin1String(name));
+  EXPECT_FALSE(bytes.isEmpty()) << name;
+  while (bytes.startsWith('#')) bytes.remove(0, bytes.indexOf('\n') + 1);
+  return bytes;
+}
+// The GGA sentences with a position in a stream, found the plain way.
+QList<QByteArray> Gga_With_Position(const QByteArray& stream) {
+  QList<QByteArray> out;
+  for (qsizetype at = stream.indexOf("$GNGGA"); at >= 0; at = stream.indexOf("$GNGGA", at + 1)) {
+    const qsizetype end = stream.indexOf("\r\n", at);
+    const QByteArray s = stream.mid(at, end - at);
+    if (Field(s, 2).toDouble() != 0) out << s;
+  }
+  return out;
+}
+// Many GGA sentences at a high rate, each with its own time.
+QList<QByteArray> Burst(int count) {
+  QList<QByteArray> lines;
+  for (int k = 0; k < count; ++k)
+    lines << Gga(QStringLiteral("%1%2%3.%4")
+                     .arg(k / 360000 % 24, 2, 10, QLatin1Char('0'))
+                     .arg(k / 6000 % 60, 2, 10, QLatin1Char('0'))
+                     .arg(k / 100 % 60, 2, 10, QLatin1Char('0'))
+                     .arg(k % 100, 2, 10, QLatin1Char('0')))
+                 .toLatin1();
+  return lines;
+}
 std::vector<QByteArray> Pieces(const QByteArray& bytes, int size) {
   std::vector<QByteArray> out;
   for (int at = 0; at < bytes.size(); at += size) out.push_back(bytes.mid(at, size));
   return out;
 }
-// Field k of a sentence (the marker is field 0).
-QByteArray Field(const QByteArray& sentence, int k) { return sentence.split(',').value(k); }
 // An NMEA angle read the plain way: degrees and decimal minutes.
 Double Plain_Angle(const QByteArray& field) {
   const Double v = field.toDouble();
@@ -50,6 +83,17 @@ QList<QByteArray> Log_Lines(const QString& path) {
   for (auto& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
+}
+// Lets events run until the raw log holds a sentence for each of `lines`
+// (bounded in real time), then gives the sentences logged.
+QList<QByteArray> Logged_Sentences(const QList<QByteArray>& lines, int max_ms) {
+  QElapsedTimer t;
+  t.start();
+  while (Log_Lines(WorkFilePath).size() < lines.size() + 1 && t.elapsed() < max_ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QList<QByteArray> logged = Log_Lines(WorkFilePath);
+  if (!logged.isEmpty()) logged.removeFirst();
+  return logged;
 }
 
 // The observation screen's serial port on a pseudo-terminal whose far end
@@ -190,6 +234,51 @@ TEST_F(Gps_Link, PortThatCannotOpenLeavesTheLinkClosed) {
   EXPECT_TRUE(msgs_.boxes[0].text.startsWith("Open Comm: "));
 }
 
+// A panel that runs `on_fix` at the first fix it shows: the test sends the
+// rest of a burst from there, so that it comes while the receive handler
+// is still at work.
+struct Hooked_Panel : Plain_Gps_Panel {
+  std::function<void()> on_fix;
+  void Print_Status(Gps_Control picture, const QString& text) override {
+    Plain_Gps_Panel::Print_Status(picture, text);
+    if (picture == Gps_Control::PictureStatus1 && on_fix) std::exchange(on_fix, nullptr)();
+  }
+};
+
+// A burst that comes while a sentence is handled: every fix arrives without
+// the receiver sending anything more.
+TEST_F(Gps_Link, BurstOverTheSerialPortIsNotHeldBack) {
+  GpsReceiverKind = 0;
+  GpsSaveLog = 1;
+  Hooked_Panel panel;
+  QObject::disconnect(&comm_, &SerialPort::OnComm, nullptr, nullptr);
+  QObject::connect(&comm_, &SerialPort::OnComm, [&] { Receive_Nmea_Data(screen_, panel, comm_.Input()); });
+  Connect_Gps(comm_, socket_);
+  ASSERT_EQ(InstrumentOnline, 1);
+  // As much as the pseudo-terminal holds while nobody reads it.
+  const QList<QByteArray> burst = Burst(41);
+  panel.on_fix = [&] {
+    peer_.Send({Stream(burst.mid(1))});
+    EXPECT_TRUE(peer_.Wait_Idle());
+  };
+  peer_.Send({Stream(burst.mid(0, 1))});
+  EXPECT_EQ(Logged_Sentences(burst, 20000), burst);
+}
+
+// A receiver that mixes binary messages with its NMEA: every GGA sentence
+// with a position is taken over the serial port.
+TEST_F(Gps_Link, MixedBinaryRecordingOverTheSerialPort) {
+  GpsReceiverKind = 0;
+  GpsSaveLog = 1;
+  Connect_Gps(comm_, socket_);
+  ASSERT_EQ(InstrumentOnline, 1);
+  const QByteArray stream = Fixture_Stream("ublox-zed-f9r.log");
+  const QList<QByteArray> expected = Gga_With_Position(stream);
+  ASSERT_GE(expected.size(), 20);
+  peer_.Send(Pieces(stream, 509));
+  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
+}
+
 // ---- The TCP receiver (kind 5).
 
 class Gps_Tcp : public Gps_Link {
@@ -204,6 +293,14 @@ class Gps_Tcp : public Gps_Link {
   bool Connect_Client(QTcpSocket& client) {
     client.connectToHost(QHostAddress::LocalHost, socket_.Local_Port());
     return Pump_Until([&] { return socket_.Connected() && client.state() == QAbstractSocket::ConnectedState; });
+  }
+  // A receiver that connects now is served: its fix at the UTC time `utc`
+  // is shown. It stays connected on `receiver`.
+  bool Receiver_Served(QTcpSocket& receiver, const char* utc) {
+    if (!Pump_Until([&] { return socket_.Listening(); }) || !Connect_Client(receiver)) return false;
+    receiver.write(Gga(QString::fromLatin1(utc)).toLatin1() + "\r\n");
+    const QString shown = Nmea_Time_Text(QString::fromLatin1(utc));
+    return Pump_Until([&] { return GpsTimeText == shown; });
   }
 };
 
@@ -236,60 +333,165 @@ TEST_F(Gps_Tcp, RecordedReceiverOverLoopback) {
   EXPECT_EQ(GpsQuality, 1);
   EXPECT_EQ(GpsTimeText, Nmea_Time_Text(QString::fromLatin1(Field(expected.last(), 1))));
 
-  // The receiver hangs up: the socket stays closed until the next connect.
+  // The receiver hangs up: the socket listens again on the same port and
+  // takes the receiver back.
+  const quint16 port = socket_.Local_Port();
   client.disconnectFromHost();
-  ASSERT_TRUE(Pump_Until([] { return GpsSocketOpen == 0; }));
-  EXPECT_FALSE(socket_.Listening());
+  ASSERT_TRUE(Pump_Until([&] { return !socket_.Connected() && socket_.Listening(); }));
+  EXPECT_EQ(GpsSocketOpen, -1);
+  EXPECT_EQ(socket_.Local_Port(), port);
   EXPECT_EQ(InstrumentOnline, 1);
+  QTcpSocket again;
+  EXPECT_TRUE(Receiver_Served(again, "020000.00"));
 }
 
-TEST_F(Gps_Tcp, PeerSendingOtherThanNmeaIsDropped) {
+TEST_F(Gps_Tcp, OtherBytesAreSkippedAndThePeerKept) {
   Connect_Gps(comm_, socket_);
-  ASSERT_TRUE(socket_.Listening());
-  struct Case { const char* what; QByteArray bytes; };
+  QTcpSocket client;
+  ASSERT_TRUE(Connect_Client(client));
+  const char binary[] = "$GPGGA,1\r\n\x00\x01\x02\xff\r\n";
+  const QByteArray junk[] = {
+      "GET / HTTP/1.1\r\nHost: gps\r\n\r\n",
+      QByteArray(binary, sizeof binary - 1),
+      QByteArray(600, 'A') + "\r\n",
+      "\x01\x02\x03\r\n",
+      "$" + QByteArray(600, 'B'),
+  };
+  for (const auto& j : junk) client.write(j);
+  client.write(Gga().toLatin1() + "\r\n");
+  EXPECT_TRUE(Pump_Until([&] { return !panel_.status2.empty(); }));
+  EXPECT_TRUE(socket_.Connected());
+  EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(Gps_Tcp, SentenceFilterTable) {
+  const QByteArray gga = Gga().toLatin1();
+  struct Case { const char* what; std::vector<QByteArray> pieces; QByteArray out; qint64 skipped; };
   const Case cases[] = {
-      {"a web request", "GET / HTTP/1.1\r\nHost: gps\r\n\r\n"},
-      {"binary bytes", QByteArray("$GPGGA,1\r\n\x00\x01\x02\xff\r\n", 18)},
-      {"a line without end", QByteArray(600, 'A')},
-      {"control bytes in the first line", "\x01\x02\x03\r\n"},
+      {"sentences in pieces", {"$GPGGA,1,2", ",3*4", "B\r\n!AIVDM,1\r\n$GPRMC*00"}, "$GPGGA,1,2,3*4B\r\n$GPRMC*00\r\n", 0},
+      {"binary around a sentence", {QByteArray("\xb5\x62\x01\x07\x00", 5) + gga + QByteArray("\r\n\xd3\x00\x13$\x80", 7)},
+       gga + "\r\n", 7},
+      {"a sentence broken off by binary", {"$GNGGA,1,2\xb5\x62$GNGST*5A"}, "$GNGST*5A\r\n", 0},
+      {"no checksum", {"$GPGGA,1,2\r\n"}, "", 12},
+      {"checksum not hexadecimal", {"$GPGGA*4G$GPGGA*4F"}, "$GPGGA*4F\r\n", 0},
+      {"512 bytes in all", {"$" + QByteArray(508, 'x') + "*00"}, "$" + QByteArray(508, 'x') + "*00\r\n", 0},
+      {"513 bytes in all", {"$" + QByteArray(509, 'x') + "*00"}, "", 513},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QTcpSocket client;
-    ASSERT_TRUE(Connect_Client(client));
-    client.write(c.bytes);
-    EXPECT_TRUE(Pump_Until([&] { return client.state() == QAbstractSocket::UnconnectedState && socket_.Listening(); }));
-    EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEA以外のデータ)");
-    EXPECT_EQ(GpsSocketOpen, -1);
+    Nmea_Sentence_Filter filter;
+    QByteArray out;
+    for (const auto& p : c.pieces) out += filter.Take(p);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(filter.Skipped(), c.skipped);
   }
-  EXPECT_TRUE(panel_.status2.empty()) << "no fix from any of them";
-  // The receiver gets the free slot, even connecting in mid-sentence.
-  QTcpSocket receiver;
-  ASSERT_TRUE(Connect_Client(receiver));
-  receiver.write("9,M,,*4B\r\n" + Gga().toLatin1() + "\r\n");
-  EXPECT_TRUE(Pump_Until([&] { return !panel_.status2.empty(); }));
+}
+
+// The recording that mixes binary messages with NMEA gives over loopback
+// exactly the fixes it gives over the serial port.
+TEST_F(Gps_Tcp, MixedBinaryRecordingOverLoopback) {
+  GpsSaveLog = 1;
+  Connect_Gps(comm_, socket_);
+  QTcpSocket client;
+  ASSERT_TRUE(Connect_Client(client));
+  const QByteArray stream = Fixture_Stream("ublox-zed-f9r.log");
+  const QList<QByteArray> expected = Gga_With_Position(stream);
+  ASSERT_GE(expected.size(), 20);
+  for (const auto& piece : Pieces(stream, 509)) client.write(piece);
+  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
   EXPECT_TRUE(socket_.Connected());
 }
 
-TEST_F(Gps_Tcp, StreamCheckLineByLine) {
-  struct Case { const char* what; std::vector<QByteArray> pieces; bool accepted; };
-  const Case cases[] = {
-      {"NMEA and AIS lines in pieces", {"$GPGGA,1,2", ",3*00\r\n\r\n!AIVDM,1\r", "\n$GPRMC"}, true},
-      {"first line from mid-sentence", {"3,M,,*4B\r\n$GPGGA\r\n"}, true},
-      {"second line not NMEA", {"$GPGGA\r\nhello\r\n"}, false},
-      {"tab in a line", {"$GPGGA\t1\r\n"}, false},
-      {"512 bytes without line end", {QByteArray(512, 'x')}, true},
-      {"513 bytes without line end", {QByteArray(512, 'x'), "x"}, false},
-  };
-  for (const auto& c : cases) {
-    Nmea_Stream_Check check;
-    bool ok = true;
-    for (const auto& p : c.pieces) ok = check.Accept(p);
-    EXPECT_EQ(ok, c.accepted) << c.what;
-    if (!c.accepted) {
-      EXPECT_FALSE(check.Accept("$GPGGA\r\n")) << c.what << ": stays refused";
+TEST_F(Gps_Tcp, BurstIsNotHeldBack) {
+  GpsSaveLog = 1;
+  Hooked_Panel panel;
+  QObject::disconnect(&socket_, &Gps_Socket::Data_Arrival, nullptr, nullptr);
+  QObject::connect(&socket_, &Gps_Socket::Data_Arrival, [&](const QByteArray& data) { Receive_Nmea_Data(screen_, panel, data); });
+  Connect_Gps(comm_, socket_);
+  QTcpSocket client;
+  ASSERT_TRUE(Connect_Client(client));
+  const QList<QByteArray> burst = Burst(3000);
+  panel.on_fix = [&] {
+    client.write(Stream(burst.mid(1)));
+    while (client.bytesToWrite() > 0 && client.flush()) {
     }
+  };
+  client.write(Stream(burst.mid(0, 1)));
+  EXPECT_EQ(Logged_Sentences(burst, 20000), burst);
+}
+
+// A peer that sends no complete sentence for 10 s is dropped, and the slot
+// is free for the receiver; the time is the clock service's.
+TEST_F(Gps_Tcp, IdlePeerIsDropped) {
+  Connect_Gps(comm_, socket_);
+  QTcpSocket idle;
+  ASSERT_TRUE(Connect_Client(idle));
+  idle.write("\xb5\x62 no sentence");
+  Pump_Until([] { return false; }, 50);
+  clock_.Advance(GpsPeerIdleMs - 10);
+  socket_.Check_Idle();
+  EXPECT_TRUE(socket_.Connected()) << "other bytes do not count, but 10 s have not gone by";
+  idle.write(Gga().toLatin1() + "\r\n");
+  ASSERT_TRUE(Pump_Until([&] { return !panel_.status2.empty(); }));
+  clock_.Advance(GpsPeerIdleMs - 10);
+  socket_.Check_Idle();
+  EXPECT_TRUE(socket_.Connected()) << "a sentence starts the 10 s again";
+  // The socket's own timer drops the peer once the time is up.
+  clock_.Advance(10);
+  EXPECT_TRUE(Pump_Until([&] { return idle.state() == QAbstractSocket::UnconnectedState && socket_.Listening(); }));
+  EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEAなし 10秒)");
+  EXPECT_EQ(GpsSocketOpen, -1);
+  QTcpSocket receiver;
+  EXPECT_TRUE(Receiver_Served(receiver, "030000.00"));
+}
+
+// Peers that connect and close at once (a port scan) or send only other
+// bytes do not switch the receiver off.
+TEST_F(Gps_Tcp, StrayPeersLeaveTheReceiverListening) {
+  Connect_Gps(comm_, socket_);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    QTcpSocket scan;
+    ASSERT_TRUE(Connect_Client(scan));
+    scan.abort();
+    EXPECT_TRUE(Pump_Until([&] { return !socket_.Connected() && socket_.Listening(); }));
+    EXPECT_EQ(GpsSocketOpen, -1);
   }
+  // A flood of other bytes is dropped without waiting for the idle limit.
+  QTcpSocket flood;
+  ASSERT_TRUE(Connect_Client(flood));
+  flood.write(QByteArray(GpsPeerSkipLimit + 4096, '\xa5'));
+  EXPECT_TRUE(Pump_Until([&] { return flood.state() == QAbstractSocket::UnconnectedState && socket_.Listening(); }));
+  EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEA以外のデータ)");
+  EXPECT_EQ(InstrumentOnline, 1);
+  QTcpSocket receiver;
+  EXPECT_TRUE(Receiver_Served(receiver, "040000.00"));
+  // Closing the link stops the listening for good.
+  Close_Gps_Socket(socket_);
+  EXPECT_FALSE(socket_.Listening());
+  EXPECT_EQ(GpsSocketOpen, 0);
+  EXPECT_TRUE(Pump_Until([&] { return receiver.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_FALSE(socket_.Listening());
+}
+
+// The socket listens on the address set, again after a peer goes; on every
+// interface only when none is set.
+TEST_F(Gps_Tcp, ListensOnTheAddressSet) {
+  Connect_Gps(comm_, socket_);
+  EXPECT_EQ(socket_.Local_Address(), QHostAddress(QHostAddress::LocalHost));
+  {
+    QTcpSocket client;
+    ASSERT_TRUE(Connect_Client(client));
+    client.abort();
+    ASSERT_TRUE(Pump_Until([&] { return socket_.Listening(); }));
+  }
+  EXPECT_EQ(socket_.Local_Address(), QHostAddress(QHostAddress::LocalHost));
+  Set_Gps_Listen_Address(QString());
+  Connect_Gps(comm_, socket_);
+  ASSERT_TRUE(socket_.Listening());
+  EXPECT_EQ(socket_.Local_Address(), QHostAddress(QHostAddress::Any));
+  QTcpSocket client;
+  EXPECT_TRUE(Connect_Client(client));
 }
 
 TEST_F(Gps_Tcp, AddressThatCannotBeHadIsReported) {

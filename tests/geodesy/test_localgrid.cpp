@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/Genba.h"
 #include "core/Geometry.h"
 #include "core/ManagementFile.h"
 #include "core/State.h"
@@ -130,6 +131,25 @@ TEST_F(LocalGridSetup, DialogShowsThePairsAndTakesThemOnOk) {
   EXPECT_EQ(PublicY2, 2100);
   EXPECT_NEAR(LocalRotation, HalfPi, 1e-15);
   EXPECT_TRUE(Kanri_Written());
+}
+
+TEST_F(LocalGridSetup, InstalledDialogIsOwnedByAndCentredOnTheSiteDialog) {
+  Install_Local_Grid_Dialog();
+  QWidget genba;
+  genba.setGeometry(300, 200, 400, 300);
+  bool shown = false;
+  const auto previous = Set_Modal_Driver([&](Form_Dialog& form) {
+    shown = true;
+    EXPECT_EQ(form.parentWidget(), &genba);
+    const QPoint centre = form.geometry().center();
+    EXPECT_NEAR(centre.x(), 500, 1);
+    EXPECT_NEAR(centre.y(), 350, 1);
+  });
+  ASSERT_TRUE(hooks::Show_frmNini);
+  hooks::Show_frmNini(&genba);
+  Set_Modal_Driver(previous);
+  hooks::Show_frmNini = nullptr;
+  EXPECT_TRUE(shown);
 }
 
 TEST(LocalGrid, CoincidingPointsShowTheOtherSystemsDistance) {

@@ -176,6 +176,49 @@ TEST_F(Gsi_Link, DataLinesByPendingRequest) {
   }
 }
 
+// A GSI16 line ("*" at the start, sixteen data digits per word) reads as
+// the GSI8 line of the same values; a word the parser does not know gives
+// no reading.
+TEST_F(Gsi_Link, Gsi16WordsAndWordsNotUnderstood) {
+  const auto recorded = Read_File_Bytes(QStringLiteral(BROLVEX_FIXTURES "/instruments/gsi16_measurement.gsi"));
+  ASSERT_TRUE(recorded);
+  for (Byte pending : {3, 4}) {
+    SCOPED_TRACE(int(pending));
+    TsPendingCommand = pending;
+    h = v = d = "keep";
+    CommRxBuffer = *recorded;
+    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), -1);
+    EXPECT_EQ(h, "35.4510");
+    EXPECT_EQ(v, "91.1751");
+    EXPECT_EQ(d, pending == 3 ? "13.825" : "keep");
+  }
+  EXPECT_TRUE(sounds.played.empty());
+
+  struct { const char* what; const char* line; bool unit_message; } cases[] = {
+      {"a GSI16 word one digit short", "*21.024+000000000354510 22.024+0000000009117510 31...0+0000000000013825\r\n", false},
+      {"a GSI8 word one digit long", "21.104+123453180 22.104+09012344 31..00+00012345\r\n", false},
+      {"a letter among the digits", "21.104+1234S318 22.104+09012344 31..00+00012345\r\n", false},
+      {"no sign", "21.104012345318 22.104+09012344 31..00+00012345\r\n", false},
+      {"a distance in feet", "*21.024+0000000003545100 22.024+0000000009117510 31...1+0000000000045358\r\n", false},
+      {"a distance word cut off", "21.104+12345318 22.104+09012344 31..00+000123\r\n", false},
+      {"gon in a GSI16 word", "*21.022+0000000003977777 22.022+0000000010130000 31...0+0000000000013825\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    msgs.boxes.clear();
+    sounds.played.clear();
+    TsReplyCount = 0;
+    TsPendingCommand = 3;
+    d = "keep";
+    CommRxBuffer = c.line;
+    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 0);
+    EXPECT_EQ(d, "keep");
+    EXPECT_EQ(TsReplyCount, 0);
+    EXPECT_EQ(Sounds_Played(), QStringList{"Alarm.wav"});
+    EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"} : QStringList{});
+  }
+}
+
 TEST_F(Gsi_Link, TargetHeightTakesEightDigits) {
   TsUseStakeoutOrOutput = 1;
   WorkMode = 1;

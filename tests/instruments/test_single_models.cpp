@@ -46,7 +46,7 @@ TEST_F(Single_Models, PentaxReplies) {
 
 TEST_F(Single_Models, WildLinesAcknowledged) {
   TsMeasureRequested = 1;
-  CommRxBuffer = "110001+00000012 21.003+12345318 22.003+09012344 31..00+00012345 \r\n";
+  CommRxBuffer = "110001+00000012 21.004+12345318 22.004+09012344 31..00+00012345 \r\n";
   EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), -1);
   EXPECT_EQ(h, "123.4532");
   EXPECT_EQ(v, "90.1234");
@@ -54,7 +54,7 @@ TEST_F(Single_Models, WildLinesAcknowledged) {
   EXPECT_EQ(Sent(), "?\r\n");
   // Angles only; 59.6 seconds carry into the minutes.
   TsMeasureRequested = 0;
-  CommRxBuffer = "21.003+12345596 22.003+09000000 \r";
+  CommRxBuffer = "21.004+12345596 22.004+09000000 \r";
   EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), -1);
   EXPECT_EQ(h, "123.4600");
   EXPECT_EQ(v, "90.0000");
@@ -64,6 +64,33 @@ TEST_F(Single_Models, WildLinesAcknowledged) {
   EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), 0);
   EXPECT_EQ(Sent(), "?\r\n?\r\n");
   EXPECT_EQ(Sounds_Played().size(), 1);
+  // GSI16 words are read; gon and a word not understood give no reading.
+  CommRxBuffer = "*21.004+0000000012345596 22.004+0000000009000000 \r\n";
+  EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ(h, "123.4600");
+  struct { const char* line; bool unit_message; } refused[] = {
+      {"21.002+13755555 22.002+10000000\r\n", true},
+      {"21.004+1234559 22.004+09000000\r\n", false},
+      {"*21.004+12345596 22.004+0000000009000000\r\n", false},
+  };
+  TsMeasureRequested = 0;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    msgs.boxes.clear();
+    sounds.played.clear();
+    h = "keep";
+    CommRxBuffer = c.line;
+    EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), 0);
+    EXPECT_EQ(h, "keep");
+    EXPECT_EQ(Sounds_Played(), QStringList{"Alarm.wav"});
+    EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"} : QStringList{});
+  }
+  // No distance from feet.
+  TsMeasureRequested = 1;
+  d = "keep";
+  CommRxBuffer = "110001+00000012 21.004+12345318 22.004+09012344 31..01+00040502\r\n";
+  EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ(d, "keep");
 }
 
 TEST_F(Single_Models, Dr5600CommandsAndReply) {
@@ -144,7 +171,7 @@ TEST_F(Single_Models, SimulatorPerModel) {
     const char* d;
   } cases[] = {
       {4, "a", {QByteArray("HHD 0123.45.30 VVD 0090.12.34 SLM 0012.345\r\n")}, "123.4530", "90.1234", "12.345"},
-      {5, "u\r\n", {QByteArray("110001+00000012 21.003+12345318 22.003+09012344 31..00+00012345\r\n")},
+      {5, "u\r\n", {QByteArray("110001+00000012 21.004+12345318 22.004+09012344 31..00+00012345\r\n")},
        "123.4532", "90.1234", "12.345"},
       {22, "RW\r\n", {QByteArray("DS 0012.3456\r\n"), QByteArray("VZ 0901234 HR1234530\r\n")}, "123.4530",
        "90.1234", "12.345"},

@@ -58,7 +58,7 @@ TEST_F(Srx_Link, RepliesByReplyMode) {
       {"ENQ refuses", 10, {"\x05"}, 0, 0, 1900},
       {"silent distance mode", 10, {}, 0, 2000, 2200},
       {"echo", 4, {"*ST2\r\n"}, -1, 0, 1900},
-      {"a silent echo is a failure", 4, {}, 0, 2000, 2200},
+      {"a silent echo is taken at its time limit", 4, {}, -1, 2000, 2200},
       {"NAK refuses the echo", 4, {"\x15"}, 0, 0, 1900},
       {"turn acknowledged and ended", 14, {"\x06", "OK\r\n"}, -1, 0, 19000},
       {"turn acknowledged, never ended", 14, {"\x06"}, 0, 20000, 20300},
@@ -250,23 +250,30 @@ TEST_F(Srx_Turn, VerticalFieldOfAStakeTurn) {
   }
 }
 
-TEST_F(Srx_Link, TrackingOnOnlyWhenAccepted) {
+TEST_F(Srx_Link, TrackingOnWhateverTheAnswersAndMeasurementWithoutEcho) {
+  // Both commands are sent and tracking is on even when they are refused.
   peer.On("*/PA", {"\x05"});
-  Control_Srx_Tracking(host, 2);
-  EXPECT_EQ(TsTrackMode, 0);
-  peer.Clear_Rules();
-  peer.On("*/PA", {"\x06"});
-  peer.On("*TBON", {"\x06", "OK\r\n"});
+  peer.On("*TBON", {"\x05"});
   Control_Srx_Tracking(host, 2);
   EXPECT_EQ(TsTrackMode, 1);
-  // Tracking measurement: "Xb" then the echo of "*ST2", then lines arrive.
+  EXPECT_TRUE(Sent().contains("*TBON"));
+  // Tracking measurement: "Xb" accepted, then "*ST2", which this instrument
+  // does not echo; the status lines are awaited all the same.
+  peer.Clear_Rules();
+  peer.On("*/PA", {"\x06"});
   BacksightDone = 1;
   WorkMode = 1;
   peer.On("Xb\r\n", {"\x06"});
-  peer.On("*ST2\r\n", {"*ST2\r\n"});
   Control_Srx_Tracking(host, 1);
   EXPECT_EQ(TsTrackMode, 2);
   EXPECT_EQ(TrackingPaused, 0);
+  EXPECT_EQ(host.comm.RThreshold(), 1);
+  // A refused "Xb" leaves the state as it was.
+  TsTrackMode = 1;
+  peer.Clear_Rules();
+  peer.On("Xb\r\n", {"\x05"});
+  Control_Srx_Tracking(host, 1);
+  EXPECT_EQ(TsTrackMode, 1);
 }
 
 }  // namespace

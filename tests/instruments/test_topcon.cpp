@@ -1,6 +1,7 @@
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Cycle.h"
 #include "Link_Test_Support.h"
+#include "platform/Cp932.h"
 
 namespace brolvex::test {
 namespace {
@@ -205,6 +206,44 @@ TEST_F(Topcon_Link, GoodFrameWithoutDataKeepsTheTimerArmed) {
   clock.Advance(4000);
   Check_Ts_Timeout(host);
   EXPECT_EQ(msgs.Texts().back(), QStringLiteral("タイムアウトエラーです。 4"));
+}
+
+// Replies whose angles are not degrees (the unit letter after the angle
+// fields, here gon) are refused with the word and sound of the unit check
+// and give no reading; their frames are still acknowledged.
+TEST_F(Topcon_Link, AnglesInAnotherUnitAreRefused) {
+  const auto recorded = Read_File_Bytes(QStringLiteral(BROLVEX_FIXTURES "/instruments/topcon_gon.txt"));
+  ASSERT_TRUE(recorded);
+  const QList<QByteArray> lines = recorded->split('\n');
+  ASSERT_GE(lines.size(), 2);
+  struct { Byte measure_requested; QByteArray frame; } cases[] = {
+      {1, Topcon_Frame(lines[0].trimmed())},   // distance frame
+      {0, Topcon_Frame(lines[1].trimmed())},   // angle frame
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame.toStdString());
+    msgs.boxes.clear();
+    sounds.played.clear();
+    TsWaitState = 0;
+    TsReplyCount = 0;
+    TsMeasureRequested = c.measure_requested;
+    CommRxBuffer = c.frame;
+    QString h = "keep", v = "keep", d = "keep";
+    EXPECT_EQ(Parse_Topcon_Reply(host, static_cast<int>(c.frame.indexOf('\x03')), h, v, d), 0);
+    EXPECT_EQ(h + v + d, "keepkeepkeep");
+    EXPECT_EQ(TsReplyCount, 0);
+    EXPECT_EQ(TsMeasureRequested, c.measure_requested);
+    EXPECT_EQ(msgs.Texts(), QStringList{"角度の単位を度分秒（360°）に設定してください。"});
+    EXPECT_EQ(Sounds_Played(), QStringList{"Alarm.wav"});
+    EXPECT_EQ(Sent(), Acks(2));
+  }
+  // The same replies in degrees are read.
+  TsMeasureRequested = 1;
+  CommRxBuffer = Topcon_Frame("?+00043575m0970930+1317260d");
+  QString h, v, d;
+  EXPECT_EQ(Parse_Topcon_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ(h + " " + v + " " + d, "131.7260 97.0930 43.575");
+  EXPECT_EQ(msgs.Texts().size(), 1);
 }
 
 TEST_F(Topcon_Link, StatusFramesAndStrayFrames) {

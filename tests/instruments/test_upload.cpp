@@ -51,6 +51,16 @@ TEST_F(Upload_Link, SetUpSendsStationBacksightDirection) {
   StakeAngleUnit = kept_unit;
 }
 
+TEST_F(Upload_Link, PlanOnlySetUpSendsTheMissingHeights) {
+  // Station and backsight without height: the set-up still goes out, its
+  // heights as -9999.000.
+  peer.On("\r\n", {ACK});
+  PointH[1] = PointH[2] = -9999;
+  EXPECT_EQ(Send_Ts_Point_Data(host, 0), -1);
+  EXPECT_EQ(Sent(), QByteArray("/Da 100.000,200.000,-9999.000\r\n/Dd 200.000,200.000,-9999.000\r\n/Dc 0.0000\r\n"));
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+}
+
 TEST_F(Upload_Link, UnacknowledgedBacksightStopsSetUp) {
   peer.On("/Da", {ACK}, 1);
   EXPECT_EQ(Send_Ts_Point_Data(host, 0), 0);
@@ -66,11 +76,11 @@ TEST_F(Upload_Link, TargetLines) {
   StakeTargetX = 1.5; StakeTargetY = -2;
   EXPECT_EQ(Send_Ts_Point_Data(host, 2), -1);
   EXPECT_EQ(Sent(), QByteArray("/Df 1.500,-2.000,0.000\r\n"));
-  // A point without height is not staked out at -9999 m.
+  // A point without height goes with its -9999.
   TargetIndex = 3;
-  EXPECT_EQ(Send_Ts_Point_Data(host, 2), 0);
-  EXPECT_TRUE(Sent().isEmpty());
-  EXPECT_EQ(msgs.Texts().size(), 1);
+  EXPECT_EQ(Send_Ts_Point_Data(host, 2), -1);
+  EXPECT_EQ(Sent(), QByteArray("/Df -5.250,7.000,-9999.000\r\n"));
+  EXPECT_TRUE(msgs.Texts().isEmpty());
   // Nothing without a target or without the link.
   TargetIndex = 0;
   EXPECT_EQ(Send_Ts_Point_Data(host, 2), 0);

@@ -1,0 +1,158 @@
+#include "core/Kvt_Records.h"
+
+#include "core/CheckChar.h"
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "platform/Clock.h"
+
+namespace brolvex {
+namespace {
+
+const QLatin1Char Comma(',');
+
+QString Field(const QStringList& parts, int i) { return i < parts.size() ? parts.at(i) : QString(); }
+
+// The number of split elements each kind needs: the letter and its fields up
+// to the last one a reader takes.
+int Needed_Parts(QChar kind) {
+  switch (kind.unicode()) {
+    case 'B': return 6;
+    case 'C': return 6;
+    case 'D': return 8;
+    case 'F': return 11;
+    case 'G': return 5;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+QString Close_Kvt_Line(const QString& text) { return text + Calc_Check_Char_Ascii(text) + Comma; }
+
+QString Kvt_D_Time(const QString& time_text) {
+  QString t = time_text.trimmed();
+  if (t.size() == 7) t.prepend(QLatin1Char(' '));
+  return t.left(5);
+}
+
+QString Kvt_Time_Text() { return Kvt_D_Time(Clock().Now().toString(QStringLiteral("H:mm:ss"))); }
+
+QString Kvt_Zone_Text(Integer zone) {
+  const QString z = QString::number(zone);
+  return z.size() == 1 ? QStringLiteral("0") + z : z;
+}
+
+QString Kvt_Count_Text(int count) { return QString::number(count).rightJustified(3, QLatin1Char('0')); }
+
+QString Kvt_Pattern(int readings, int count) {
+  return QStringLiteral("991") + QString::number(readings) + Kvt_Count_Text(count);
+}
+
+QString Kvt_Sequence_Code(int number) { return QStringLiteral("r9") + Kvt_Count_Text(number); }
+
+int Kvt_Station::Count() const { return Parse_Integer(pattern.right(3)); }
+
+Kvt_Header Kvt_Header_From_Settings(const QString& title, const QString& date) {
+  if (TsName.isEmpty()) TsName = QStringLiteral("SET");
+  Kvt_Header b;
+  b.title = title;
+  b.instrument = TsName;
+  b.number = InstrumentNumber;
+  b.observer = ObsObserver;
+  b.date = date;
+  b.zone = Kvt_Zone_Text(CoordZone);
+  return b;
+}
+
+Kvt_Conditions Kvt_Conditions_From_Settings() {
+  Kvt_Conditions c;
+  c.weather = ObsWeather + 1;
+  c.wind = ObsWind + 1;
+  c.temperature = Format_Decimals(Parse_Double(ObsTemperature), 1);
+  c.pressure = ObsPressure;
+  c.ppm = ObsPpm;
+  return c;
+}
+
+QString Kvt_A_Line() { return Close_Kvt_Line(QStringLiteral("A,01,")); }
+
+QString Kvt_B_Line(const Kvt_Header& b) {
+  return Close_Kvt_Line(QStringLiteral("B,") + b.title + Comma + b.instrument + Comma + b.number + Comma +
+                        b.observer + Comma + b.date + Comma + b.program + Comma + b.zone + QStringLiteral(",,"));
+}
+
+QString Kvt_C_Line(const Kvt_Conditions& c) {
+  return Close_Kvt_Line(QStringLiteral("C,") + QString::number(c.weather) + Comma + QString::number(c.wind) + Comma +
+                        c.temperature + Comma + c.pressure + Comma + c.ppm + QStringLiteral(",1,"));
+}
+
+QString Kvt_D_Line(const Kvt_Station& d) {
+  return Close_Kvt_Line(QStringLiteral("D,") + d.name + QStringLiteral(",,") + d.instrument_height +
+                        QStringLiteral(",0,") + d.pattern + Comma + d.start + Comma + d.end + Comma);
+}
+
+QString Kvt_E_Line() { return Close_Kvt_Line(QStringLiteral("E,0,")); }
+
+QString Kvt_F_Line(const Kvt_Sight& f) {
+  QString text = QStringLiteral("F,") + f.target + Comma + f.memo + Comma + f.target_height + Comma + f.sequence +
+                 Comma + f.horizontal + Comma + f.vertical + Comma;
+  for (const QString& d : f.distances) text += d + Comma;
+  return Close_Kvt_Line(text + QStringLiteral("000,"));
+}
+
+QString Kvt_G_Line(const Kvt_Point& g) {
+  const auto number = [](Double v) { return General_Number_Text(Round_Decimals(v, 3)); };
+  return Close_Kvt_Line(QStringLiteral("G,") + g.name.trimmed() + Comma + number(g.x) + Comma + number(g.y) + Comma +
+                        number(g.h) + Comma);
+}
+
+QString Kvt_Z_Line() { return Close_Kvt_Line(QStringLiteral("Z,")); }
+
+QString Rewrite_Kvt_D_Count(const QString& line, int count, const std::optional<QString>& end) {
+  const QStringList f = Split_Kvt_Line(line);
+  if (Kvt_Record_Kind(line) != QLatin1Char('D') || !Is_Kvt_Record_Complete(f)) return line;
+  QString text;
+  for (int i = 0; i <= 4; ++i) text += f.at(i) + Comma;
+  text += f.at(5).left(4) + Kvt_Count_Text(count) + Comma + f.at(6) + Comma + end.value_or(f.at(7)) + Comma;
+  return Close_Kvt_Line(text);
+}
+
+QChar Kvt_Record_Kind(const QString& line) { return line.isEmpty() ? QChar() : line.at(0); }
+
+QStringList Split_Kvt_Line(const QString& line) { return line.split(Comma); }
+
+bool Is_Kvt_Record_Complete(const QStringList& parts) {
+  if (parts.isEmpty() || parts.at(0).isEmpty()) return false;
+  return parts.size() >= Needed_Parts(parts.at(0).at(0));
+}
+
+Kvt_Header Parse_Kvt_B(const QStringList& p) {
+  Kvt_Header b;
+  b.title = Field(p, 1);
+  b.instrument = Field(p, 2);
+  b.number = Field(p, 3);
+  b.observer = Field(p, 4);
+  b.date = Field(p, 5);
+  b.program = Field(p, 6);
+  b.zone = Field(p, 7);
+  return b;
+}
+
+Kvt_Station Parse_Kvt_D(const QStringList& p) {
+  return Kvt_Station{Field(p, 1), Field(p, 3), Field(p, 5), Field(p, 6), Field(p, 7)};
+}
+
+Kvt_Sight Parse_Kvt_F(const QStringList& p) {
+  Kvt_Sight f{Field(p, 1), Field(p, 2), Field(p, 3), Field(p, 4), Field(p, 5), Field(p, 6), {}};
+  for (int i = 0; i < 4; ++i) f.distances[size_t(i)] = Field(p, 7 + i);
+  return f;
+}
+
+QString Kvt_Copy_Path(const QString& path, const QString& extension) {
+  const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+  const int dot = int(path.lastIndexOf(QLatin1Char('.')));
+  if (dot <= slash || path.mid(dot).compare(QLatin1String(".kvt"), Qt::CaseInsensitive) != 0) return QString();
+  return path.left(dot) + extension;
+}
+
+}  // namespace brolvex

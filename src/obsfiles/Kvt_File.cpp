@@ -1,0 +1,91 @@
+#include "obsfiles/Kvt_File.h"
+
+#include "core/Numbers.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+namespace brolvex {
+
+std::optional<QStringList> Read_Kvt_Lines(const QString& path) {
+  return Read_Cp932_Lines(Resolve_Path_No_Case(path));
+}
+
+Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
+  Kvt_File file;
+  for (const QString& line : lines) {
+    const QChar kind = Kvt_Record_Kind(line);
+    if (kind == QLatin1Char('A')) {
+      file.has_a = true;
+      continue;
+    }
+    if (kind == QLatin1Char('Z')) {
+      file.has_z = true;
+      continue;
+    }
+    if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F') && kind != QLatin1Char('G'))
+      continue;
+    const QStringList parts = Split_Kvt_Line(line);
+    if (!Is_Kvt_Record_Complete(parts)) {
+      ++file.skipped;
+      continue;
+    }
+    switch (kind.unicode()) {
+      case 'B': file.headers.push_back(Parse_Kvt_B(parts)); break;
+      case 'D': file.groups.push_back(Kvt_Group{Parse_Kvt_D(parts), {}}); break;
+      case 'F':
+        (file.groups.empty() ? file.loose_sights : file.groups.back().sights).push_back(Parse_Kvt_F(parts));
+        break;
+      default:
+        file.points.push_back(Kvt_Point{parts.at(1).trimmed(), Parse_Double(parts.at(2)), Parse_Double(parts.at(3)),
+                                        Parse_Double(parts.at(4))});
+    }
+  }
+  return file;
+}
+
+std::optional<Kvt_File> Read_Kvt_File(const QString& path) {
+  const auto lines = Read_Kvt_Lines(path);
+  if (!lines) return std::nullopt;
+  return Parse_Kvt_Lines(*lines);
+}
+
+bool Save_Kvt_Lines(const QString& path, const QStringList& lines) {
+  return Save_Cp932_Lines(Resolve_Path_No_Case(path), lines);
+}
+
+void Warn_Skipped_Records(int skipped) {
+  if (skipped <= 0) return;
+  Show_Message(QStringLiteral("項目の足りない行を読み飛ばしました。（") + QString::number(skipped) +
+               QStringLiteral("行）"));
+}
+
+QStringList Rewrite_Group_Counts(const QStringList& lines, const std::optional<QString>& end_time, bool single_only) {
+  QStringList out;
+  out.reserve(lines.size() + 1);
+  int d_at = -1, count = 0;
+  const auto close_group = [&] {
+    if (d_at < 0) return;
+    const QStringList parts = Split_Kvt_Line(out.at(d_at));
+    if (!single_only || (parts.size() > 5 && parts.at(5).startsWith(QLatin1Char('9'))))
+      out[d_at] = Rewrite_Kvt_D_Count(out.at(d_at), count, end_time);
+  };
+  for (const QString& line : lines) {
+    const QChar kind = Kvt_Record_Kind(line);
+    if (kind == QLatin1Char('Z') && line.startsWith(QLatin1String("Z,"))) continue;
+    if (line.startsWith(QLatin1String("D,"))) {
+      close_group();
+      d_at = int(out.size());
+      count = 0;
+    } else if (line.startsWith(QLatin1String("F,"))) {
+      ++count;
+    }
+    out << line;
+  }
+  close_group();
+  out << Kvt_Z_Line();
+  return out;
+}
+
+}  // namespace brolvex
