@@ -81,6 +81,14 @@ inline Byte GenbaDialogKind = 0;
 // ---- The one receive buffer of the serial link (bytes pass untouched).
 inline QByteArray CommRxBuffer;
 
+// ---- The open link, shared by the instrument link and the GPS link.
+inline Byte InstrumentOnline = 0;   // 1 while the total-station, level or GPS link is open
+inline Byte CommLinkKind = 0;       // 0 nothing, 1 total station over the P-in card, 2 level, 3 GPS
+// The raw observation log opened at connect time: open flag, file number and path.
+inline Byte RawLogOpen = 0;
+inline Integer RawLogFileNo = 0;
+inline QString WorkFilePath;
+
 // ---- GPS fix state, overwritten by every accepted NMEA sentence.
 inline Double GpsLat = 0, GpsLon = 0;
 inline QString GpsTimeText, GpsSatText, GpsDopText, GpsDiffAge, GpsStationId, GpsStationText;

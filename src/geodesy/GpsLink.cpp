@@ -17,7 +17,6 @@
 #include "geodesy/GpsStake.h"
 #include "geodesy/GpsState.h"
 #include "geodesy/Nmea.h"
-#include "instruments/Link_State.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"

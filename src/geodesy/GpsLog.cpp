@@ -6,7 +6,6 @@
 
 #include "core/State.h"
 #include "core/Text.h"
-#include "instruments/Link_State.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"

@@ -2,7 +2,7 @@
 // (socket, replay), the registration with its averaging, the plan mark and
 // track, and the stake-out target. The fix itself (GpsLat ... GpsH) is in
 // core/State.h; the link flags shared with the total-station link
-// (InstrumentOnline, RawLogOpen, WorkFilePath ...) in instruments/Link_State.h.
+// (InstrumentOnline, RawLogOpen, WorkFilePath ...) are there too.
 #pragma once
 
 #include "core/Types.h"

@@ -9,20 +9,17 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/State.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
-// ---- The open link.
-inline Byte InstrumentOnline = 0;   // 1 while the total-station, level or GPS link is open
-inline Byte CommLinkKind = 0;       // 0 nothing, 1 total station over the P-in card, 2 level, 3 GPS
+// ---- The open link (InstrumentOnline and CommLinkKind are in core/State.h).
 inline Byte PinCarrierLost = 0;     // 1 after the modem reported "NO CARRIER"
 inline Byte DataReceiveMode = 0;    // receive mode of the data-transfer port; 0 plain text
 
-// ---- The observation log opened at connect time.
-inline Byte RawLogOpen = 0;
-inline Integer RawLogFileNo = 0;
-inline QString WorkFilePath;
+// ---- The observation log opened at connect time (RawLogOpen, RawLogFileNo
+// and WorkFilePath are in core/State.h).
 inline Integer KvtSightNumber = 0;  // number of the last sight of the set-up
 inline QString KvtRecord;           // observation record of the last shot
 inline QString KvtRecord2;          // record of the second sight of a resection
