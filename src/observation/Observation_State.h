@@ -3,9 +3,18 @@
 // and the plan picture's scale rectangle kept by the relayout.
 #pragma once
 
+#include <initializer_list>
+
 #include "core/Types.h"
 
 namespace brolvex {
+
+// True when the work mode (or code) is one of the set.
+inline bool In(Integer v, std::initializer_list<Integer> set) {
+  for (Integer x : set)
+    if (x == v) return true;
+  return false;
+}
 
 // 0 idle, 1 while frmMain loads or after it began to close, 2 while it resizes.
 inline Byte MainFormBusy = 0;

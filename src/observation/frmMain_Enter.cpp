@@ -19,11 +19,6 @@ namespace brolvex {
 
 namespace {
 
-bool In(Integer v, std::initializer_list<Integer> set) {
-  for (Integer x : set)
-    if (x == v) return true;
-  return false;
-}
 
 // The input fields of the observation screen and their field codes.
 struct Field_Code {

@@ -32,11 +32,6 @@ using widget::ButtonFace;
 using widget::WindowBack;
 using widget::WindowText;
 
-bool In(Integer v, std::initializer_list<Integer> set) {
-  for (Integer x : set)
-    if (x == v) return true;
-  return false;
-}
 
 }  // namespace
 

@@ -29,11 +29,6 @@ namespace brolvex {
 
 namespace {
 
-bool In(Integer v, std::initializer_list<Integer> set) {
-  for (Integer x : set)
-    if (x == v) return true;
-  return false;
-}
 
 }  // namespace
 
