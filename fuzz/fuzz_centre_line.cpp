@@ -1,7 +1,7 @@
 // The centre-line intersection file (.cen) read into the grid from any bytes.
 #include "Fuzz_Support.h"
 #include "geodesy/CentreLine.h"
-#include "geodesy/Test_Calc_Screen.h"
+#include "support/Recording_Screen.h"
 
 using namespace brolvex;
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::Quiet_Seams seams;
   const QString path = GenbaFolder + QStringLiteral("fuzz.cen");
   fuzz::Write_File(path, fuzz::Bytes(data, size));
-  Test_Calc_Screen screen;
+  Recording_Screen screen;
   Load_Center_Kouten_File(screen, path);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "Fuzz_Support.h"
 #include "core/Settings.h"
 #include "instruments/Gpt800_OneMan.h"
-#include "instruments/InstrumentHost.h"
+#include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
 #include "instruments/Srx.h"

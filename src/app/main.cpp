@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "core/Genba.h"
+#include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "core/State.h"
 #include "core/frmStart.h"
@@ -17,6 +18,7 @@
 #include "instruments/Single_Models.h"
 #include "instruments/frmSystem2.h"
 #include "instruments/TsPara.h"
+#include "observation/frmMain.h"
 #include "obsfiles/Kvt_Readers.h"
 #include "obsfiles/Observation_Log.h"
 #include "platform/File_Dialog_gui.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
   hooks::Load_Ts_Para = [](Byte model) { return Load_Ts_Para(model); };
   Install_Local_Grid_Dialog();
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
+  hooks::Show_frmMain = [] { Show_frmMain(); };
+  Services().Show_frmMain.Install([] { Show_frmMain(); });
   hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
   hooks::Read_Kvt_Summary = [](const QString& path, QString& date, QString& time) {
     QString station, target1, target2;

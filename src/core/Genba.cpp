@@ -740,10 +740,19 @@ void Set_Start_Values() {
   DefaultHeight = 1.5;
 }
 
+QString Quick_Sima_Path() {
+  const QString folder = Resolve_Path_No_Case(Settings_Folder() + QStringLiteral("Quick_Sima/"));
+  return Resolve_Path_No_Case(folder + QStringLiteral("Quick.sim"));
+}
+
+bool Make_Quick_Sima_Folder() {
+  const QString folder = QFileInfo(Quick_Sima_Path()).path();
+  return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+}
+
 void Reset_Quick_Sima() {
-  const QString folder = AppFolder + QStringLiteral("Quick_Sima");
-  QDir().mkpath(folder);
-  const QString file = Resolve_Path_No_Case(folder + QStringLiteral("/Quick.sim"));
+  Make_Quick_Sima_Folder();
+  const QString file = Quick_Sima_Path();
   if (QFileInfo(file).isFile()) QFile::remove(file);
 }
 

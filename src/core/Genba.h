@@ -211,7 +211,13 @@ bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba = nullptr);
 
 // The start values of the menu's load: serial sets, zone, mode, heights.
 void Set_Start_Values();
-// Creates AppFolder/Quick_Sima when missing and deletes its Quick.sim.
+// The quick SIMA file Quick_Sima/Quick.sim, in the settings folder (the
+// program folder when it is writable, else the user's folder).
+QString Quick_Sima_Path();
+// Makes the folder of the quick SIMA file when it is missing; false when it
+// cannot be made.
+bool Make_Quick_Sima_Folder();
+// Makes the quick SIMA folder when missing and deletes its Quick.sim.
 void Reset_Quick_Sima();
 // Installs the automatic save into the point list's registration hook.
 void Install_Genba_Hooks();

@@ -259,6 +259,66 @@ class Service_Table {
   Service_Row<void()> Draw_Tin{this, "Draw_Tin", Subsystem::terrain};
   Service_Row<Double(Double x, Double y)> Get_Tin_Height{this, "Get_Tin_Height", Subsystem::terrain,
                                                         Double(-9999)};
+
+  // ---- Calls of the observation screen's menus, mode entry and fields
+  // into the subsystems that own them.
+  // Measurement and remote link (5).
+  Service_Row<void()> Start_Ts_Search{this, "Start_Ts_Search", Subsystem::measurement};
+  // Keizoku(kind 1 radial / 2 stake-out, port flag, resumed out): continues the kept observation.
+  Service_Row<void(int kind, int port_flag, bool& resumed)> Keizoku{this, "Keizoku", Subsystem::measurement};
+  Service_Row<void()> Restore_Station_Setup{this, "Restore_Station_Setup", Subsystem::measurement};
+  // Open_Lan_Link on Winsock1, and Send_Lan_Setup to the partner.
+  Service_Row<void()> Open_Lan_Link{this, "Open_Lan_Link", Subsystem::measurement};
+  Service_Row<void()> Send_Lan_Setup{this, "Send_Lan_Setup", Subsystem::measurement};
+  // Guide_Batter_Point: batter-board guidance for the picked point BatterPointIndex.
+  Service_Row<void()> Guide_Batter_Point{this, "Guide_Batter_Point", Subsystem::measurement};
+  // Plan view (6).
+  // Toggle_Cad_Tool(-1): no tool on, the palette refreshed and the plan redrawn.
+  Service_Row<void(int tool)> Toggle_Cad_Tool{this, "Toggle_Cad_Tool", Subsystem::plan};
+  Service_Row<void()> Refresh_View{this, "Refresh_View", Subsystem::plan};
+  // Layout_Cad_Palette: the palette Frame6 at the plan's right edge when its
+  // option is on and the plan is shown (PicMain narrower by its width), else hidden.
+  Service_Row<void()> Layout_Cad_Palette{this, "Layout_Cad_Palette", Subsystem::plan};
+  Service_Row<void()> Show_Previous_View{this, "Show_Previous_View", Subsystem::plan};
+  // gzu_open, modally: true unless it was cancelled.
+  Service_Row<bool()> Open_Drawing_Part{this, "Open_Drawing_Part", Subsystem::plan};
+  Service_Row<void()> Make_Android_Background{this, "Make_Android_Background", Subsystem::plan};
+  Service_Row<void()> Place_Map_Background{this, "Place_Map_Background", Subsystem::plan};
+  Service_Row<void()> Unload_frmMemo{this, "Unload_frmMemo", Subsystem::plan};
+  Service_Row<void()> Unload_frmMapZahyo{this, "Unload_frmMapZahyo", Subsystem::plan};
+  // Observation files (7).
+  Service_Row<void()> Show_frmKvtEdit{this, "Show_frmKvtEdit", Subsystem::obsfiles};
+  Service_Row<void()> Show_frmKVTList{this, "Show_frmKVTList", Subsystem::obsfiles};
+  // Save_Kvt_From_Grid: the field-book grid as an observation file named after txtBs.
+  Service_Row<void()> Save_Kvt_From_Grid{this, "Save_Kvt_From_Grid", Subsystem::obsfiles};
+  // Field books and record books (8).
+  Service_Row<void()> Show_frmKirokubo{this, "Show_frmKirokubo", Subsystem::books};
+  Service_Row<void()> Unload_frmKirokubo{this, "Unload_frmKirokubo", Subsystem::books};
+  // Set observation (10): Convert_Tss_To_Kvt(folder, base name).
+  Service_Row<void(const QString& folder, const QString& base)> Convert_Tss_To_Kvt{this, "Convert_Tss_To_Kvt",
+                                                                                   Subsystem::setobs};
+  // Cross sections and levelling (12): the levelling form, modally; the level
+  // panel's height staking; the levelling book of frmOudanMain.
+  Service_Row<void()> Show_frmOudanMain{this, "Show_frmOudanMain", Subsystem::sections};
+  Service_Row<void()> Calc_Level_Stake{this, "Calc_Level_Stake", Subsystem::sections};
+  Service_Row<void()> Calc_Suijyun_Syubo{this, "Calc_Suijyun_Syubo", Subsystem::sections};
+  // Areas and parcels (13): one area-division step of modes 49 and 50 is
+  // Calc_Kakuti_Division above.
+  // Data exchange (14): the quick SIMA file of every point and group at the
+  // path; true when the file was written.
+  Service_Row<bool(const QString& path)> Save_Quick_Sima{this, "Save_Quick_Sima", Subsystem::exchange};
+  // Drawing output (15).
+  Service_Row<void()> Show_frmKigou{this, "Show_frmKigou", Subsystem::plot};
+  Service_Row<void()> Show_frmYoushi{this, "Show_frmYoushi", Subsystem::plot};
+  // frmZu loaded and shown above all windows; Unload_frmZu closes it.
+  Service_Row<void()> Show_frmZu{this, "Show_frmZu", Subsystem::plot};
+  Service_Row<void()> Unload_frmZu{this, "Unload_frmZu", Subsystem::plot};
+  Service_Row<void()> Show_Printer_Setup{this, "Show_Printer_Setup", Subsystem::plot};
+  // CAD file exchange (16): the DXF loading dialog, modeless, and its unloading.
+  Service_Row<void()> Show_frmDxfLoad{this, "Show_frmDxfLoad", Subsystem::cadio};
+  Service_Row<void()> Unload_frmDxfLoad{this, "Unload_frmDxfLoad", Subsystem::cadio};
+  // Terrain (17): TinHidden = 0, the plan draws a built triangulation again.
+  Service_Row<void()> Unhide_Tin{this, "Unhide_Tin", Subsystem::terrain};
 };
 
 // The program's one table.

@@ -1,3 +1,4 @@
+#include <memory>
 // A first start: no settings file in the program folder. The menu's load
 // keeps its start values (port 1, "9600", "N", "8", "1"), and every
 // conditions dialog shows them.
@@ -20,10 +21,11 @@ namespace {
 
 struct First_Start : Dialog_Fixture {
   Test_Host screen;
+  std::unique_ptr<Main_Screen_Registration> registration;
   void SetUp() override {
     Dialog_Fixture::SetUp();
     Reset_Link_State();
-    hooks::Observation_Host = [this] { return static_cast<InstrumentHost*>(&screen); };
+    registration = std::make_unique<Main_Screen_Registration>(screen);
     // What a new process holds before the menu's load.
     for (QString* s : {&GpsBaud, &GpsParity, &GpsDataBits, &GpsStopBits, &TsBaudRate, &TsParity, &TsDataBits,
                        &TsStopBits, &LevelBaud, &LevelParity, &LevelDataBits, &LevelStopBits, &TransferBaud,
@@ -34,7 +36,7 @@ struct First_Start : Dialog_Fixture {
   }
   void TearDown() override {
     Unload_Menu();
-    hooks::Observation_Host = nullptr;
+    registration.reset();
     hooks::Show_frmSystem2 = nullptr;
     ConditionsPage = 0;
     Reset_Link_State();

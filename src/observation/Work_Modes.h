@@ -1,0 +1,88 @@
+// The 66 work modes of the observation screen as one table: the text of the
+// hidden mode list Combo1 (index = mode - 1), the mode's constant, which of
+// the five screen arrangements its layout uses, what the mode entry does
+// after the layout (follow-up and focus), and the captions the layout leaves
+// on the function keys. The mode entry, the layout engine and the tests all
+// read this table.
+#pragma once
+
+#include <QString>
+#include <span>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+inline constexpr int WorkModeCount = 66;
+
+// The text of the separator entries of the mode list (U+2015).
+inline const QString ModeSeparatorText = QStringLiteral("―");
+
+// The screen arrangement a layout uses.
+enum class Mode_Arrangement : Byte {
+  Standard,    // the input panel Frame8 with its nine fields
+  Gps,         // modes 31, 32
+  BlXy,        // modes 34, 35: the conversion panel Frame11
+  LineEdit,    // mode 37
+  Division,    // modes 49, 50: the area-division panel Frame12
+};
+
+// What the mode entry does after the layout and the continue offer.
+enum class Mode_Follow_Up : Byte {
+  Nothing,        // 21, 22
+  Gps_Name,       // 31: focus to frmGPS's point name, refresh the view
+  Refresh_View,   // 32
+  Station_Setup,  // 1, 2, 3, 15-18, 61: a restored set-up computes, else redraw
+  No_Redraw,      // 20, 23
+  Overlay_Redraw, // 52, 53, 54: Draw_Plan with the overlay
+  Redraw,         // every other mode: Draw_Plan without overlay
+};
+
+// Where the mode entry puts the focus after the follow-up.
+enum class Mode_Focus : Byte {
+  Skip,            // 21, 22, 31, 32: no focus step
+  Ten,             // 3, 12: txtTen
+  Bl1,             // 34, 35: TextBL1
+  None,            // 13, 37, 56
+  Kakuti,          // 49, 50: txtBKakuti
+  Kikai_If_Empty,  // 1, 2: txtKikai only when it is empty
+  Kikai_Unless_Rtk,// 61: none when the batter board takes RTK positions
+  Kikai,           // every other mode: txtKikai and its focus handler
+};
+
+// What the layout leaves on one of the keys F5 (cmdTouroku), F6
+// (cmdSetuzoku) and F7 (CmdTourokuTs): nullptr keeps the key as the common
+// reset left it, "" hides it, any other text is its caption (key shown).
+// Captions that depend on the instrument model or a setting hold the
+// ordinary case; the mode's own step adjusts them.
+struct Work_Mode_Row {
+  Integer mode;
+  const char* list_text;
+  const char* constant;        // the name of its Mode* constant; "" for a separator
+  Mode_Arrangement arrangement;
+  Mode_Follow_Up follow_up;
+  Mode_Focus focus;
+  bool separator;              // Combo_Set refuses it
+  bool clears_grid_on_leave;   // leaving it clears Grid1 to one row
+  bool instrument_mode;        // the layout marks the station labels and fills CobTSSet
+  bool continue_offer;         // 1, 2, 61 offer to continue the previous observation
+  const char* f5;
+  const char* f6;
+  const char* f7;
+};
+
+// Rows 1..66 in list order.
+std::span<const Work_Mode_Row> Work_Mode_Table();
+// The row of a mode, nullptr outside 1..66.
+const Work_Mode_Row* Find_Work_Mode(Integer mode);
+// The list text of a mode, "" outside the list.
+QString Mode_List_Text(Integer mode);
+// Combo_Set refuses these entries (39 and 40 are not modes either, but act).
+bool Is_Separator_Entry(Integer mode);
+
+// Work-mode values that are list entries but not modes: they record or
+// release the plan's view range and keep the current mode.
+inline constexpr Integer ModeViewRangeSave = 39;
+inline constexpr Integer ModeViewRangeClear = 40;
+
+}  // namespace brolvex

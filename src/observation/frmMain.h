@@ -1,0 +1,265 @@
+// The observation screen frmMain: the input panel Frame8 with its nine
+// fields, the function-key bar Frame10, the plan PicMain, the result grid
+// Grid1, the panels the work modes show in place of the input panel, the
+// hidden mode list Combo1 and the menu bar. Every control is a widget whose
+// object name is its control name; the form's direct children are placed in
+// pixels, the controls inside a frame in twips.
+//
+// The form's life cycle, the menu dispatcher, the mode entry, the layout
+// engine, the relayout and the Enter framework are split over the frmMain_*
+// sources by concern.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/Main_Screen.h"
+#include "core/Types.h"
+#include "platform/SerialPort.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace brolvex {
+
+class Flex_Grid;
+class Flex_Grid_Facet;
+class Widget_Control;
+class Widget_Timer;
+class Plain_Plan;
+struct Work_Mode_Row;
+
+class frmMain : public QMainWindow, public Main_Screen {
+  Q_OBJECT
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // ---- The screen's interface.
+  SerialPort& Comm() override { return comm_; }
+  Screen_Timer& Timer1() override;
+  Screen_Control& Control(QStringView name) override;
+  Screen_Grid& Grid1() override;
+  Screen_Plan& Plan() override { return *plan_; }
+  Screen_Measurement& Measurement() override { return measurement_; }
+  QWidget* Form() override { return this; }
+  void Show_Keypad(int field_code, int keypad_flag) override;
+  void Set_Keypad_Shown(Byte shown) override;
+  void Disp_Last_Name(int target_code) override;
+  void Focus_Observation_Field() override { Focus_First_Field(); }
+  void Show_List1(const QStringList& items, std::optional<QPoint> position) override;
+  void Set_Combo_Drop_Height(Screen_Control& list) override;
+
+  // The plan facet: the plan view attaches itself to PicMain here; until it
+  // does, a plain plan that draws nothing stands in.
+  void Attach_Plan(Screen_Plan* plan);
+
+  // ---- Life cycle.
+  // The load step: placement from the settings, the mode list, the set-up,
+  // the floating controls and the run-time palette controls.
+  void Form_Load();
+  void Init_Observation_Screen();
+  // The close path (close box and command 2); never cancels the close.
+  void Close_Observation_Screen();
+  void Leave_Observation_Screen();
+  void Unload_Satellite_Forms();
+
+  // ---- Menus.
+  void Run_Menu_Command(Integer command);
+  void Quick_Sima_Save();
+
+  // ---- Mode entry.
+  void Combo1_Click();
+  void Combo_Set(Integer mode);
+  void Ask_Save_Field_Book();
+
+  // ---- Layout.
+  void Layout_Mode_Screen(int previous_mode) override;
+  void Set_Input_Labels();
+  void Focus_First_Field();
+  void Show_Line_Button(Integer enable_flag);
+  void Move_Cursor_To_Register();
+
+  // ---- Relayout.
+  void resize_cmd();
+  void resize_form();   // resize_cmd, then reselects the entry of WorkMode
+
+  // ---- Enter framework.
+  void Process_Field_Enter(int code) override;
+  void Focus_Next_Field(int code) override;
+  void Resolve_Point_Fields(Integer code);
+  void Register_Current_Point(int code, Long& index) override;
+
+  // 1 "４点", 2 "3点1方向角", 3 "2点2方向角", 4 "直線と円", 5 "1点－円", 0 other texts.
+  Integer Get_Intersection_Kind() const;
+
+  // The control of that name (names compare without regard to case).
+  QWidget* Find_Control(const QString& name) const;
+  template <typename W>
+  W* Ctl(const char* name) const {
+    return qobject_cast<W*>(Find_Control(QString::fromLatin1(name)));
+  }
+  Flex_Grid* Grid1_Widget() const { return grid1_; }
+  QWidget* PicMain() const { return pic_main_; }
+  QComboBox* Combo1() const { return combo1_; }
+
+  // Window placement in twips, as the settings keep it.
+  int Window_Width_Twips() const;
+  int Window_Height_Twips() const;
+
+  // Form-level state.
+  Byte ModeClickRan = 0;
+  Integer BoundaryFromMeasuring = 0;
+  Byte ObsValueSource = 0;
+  Byte CobTSSetBusy = 0;
+  Long LineStartPoint = 0;
+  Long CadLineEditIndex = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Build_Controls();
+  void Build_Input_Panel();
+  void Build_Key_Bar();
+  void Build_Panels();
+  void Build_Menus();
+  void Create_Run_Time_Controls();
+  void Wire_Fields();
+  void Validate_Floating_Positions();
+  void Form_Unload();
+  void Select_Mode_Entry(Integer mode);
+  void Set_Mode_Caption();
+  void Run_Menu_Action(int menu, int item);
+  friend class frmMain_Test_Access;
+
+  // Mode entry steps.
+  bool Offer_Continue(Integer old_mode, Integer new_mode, bool& resumed);
+  void Run_Follow_Up(const Work_Mode_Row& row, bool resumed);
+  void Give_Entry_Focus(const Work_Mode_Row& row, bool resumed);
+
+  // Layout steps.
+  void Common_Reset(Integer previous_mode);
+  void Standard_Panel();
+  void Instrument_Marking();
+  void Apply_Mode_Keys(const Work_Mode_Row& row);
+  void Mode_Step();
+  void BlXy_Arrangement();
+  void Gps_Arrangement();
+  void Line_Edit_Arrangement();
+  void Division_Arrangement();
+  void Layout_Extension_Offset();
+  void Layout_Intersection();
+  void Layout_Parallel_Line();
+  void Layout_Perpendicular();
+  void Layout_Pair_Grid();
+  void Suggest_Result_Name();
+
+  // Enter cases of the calculation modes.
+  void Enter_Standard_Field(Integer code);
+  void Enter_Other_Mode(Integer code);
+  void Rewrite_Decimals(const char* field, int decimals);
+  void Calc_Mode(int no_redraw, int show_given);
+  void Apply_Measuring_Mode(int index);
+  void CobTSSet_Click();
+  void Set_Extension_Kind_Fields();
+  void Set_Intersection_Kind_Fields();
+  void Fill_Kinds(const QStringList& kinds);
+  void Refresh_Observation_Options();
+  void Reselect_Current_Entry();
+  void Record_View_Range();
+
+  // Shorthands on controls by name.
+  QWidget* W(const char* name) const;
+  void Show(const char* name, bool on);
+  void Enable(const char* name, bool on);
+  void Caption_Of(const char* name, const QString& text);
+  void Back(const char* name, Long colour);
+  void Fore(const char* name, Long colour);
+  // Enter in the field runs `on_enter`; other keys pass.
+  void On_Enter(QWidget* field, std::function<void()> on_enter);
+  void Field_Got_Focus(Integer code);
+
+  // ---- Calls out of the screen: the instrument link, the other subsystems'
+  // forms and routines (through the services table), the plan and the peer.
+  void Close_Link();
+  bool Comm_Open();
+  void Close_Comm_Port();
+  void Fill_Mode_List();
+  void Laser_Pointer_Off();
+  void Unload_Satellites();
+  void Show_Menu_Again();
+  void Show_Save_As();
+  void Run_Dialog(int action);
+  void Run_Conditions(int page);
+  bool Choose_Tss_File(QString& base, QString& folder);
+  void Convert_Tss(const QString& folder, const QString& base);
+  bool Save_Quick_Sima(const QString& path);
+  void Save_Field_Book_Grid();
+  void Plan_Draw(int overlay);
+  void Plan_Redraw();
+  void Plan_Refresh_View();
+  void Plan_Tool_Off();
+  void Layout_Palette();
+  void Peer_Open_Link();
+  void Peer_Send(int code, const QString& text);
+  void Peer_Send_Setup();
+  void Measure_Keizoku(int kind, int port_flag, bool& resumed);
+  void Measure_Restore_Station_Setup();
+  void Measure_Calc_Radial_Point(int flag);
+  void Measure_Set_Stake_Target(int flag);
+  void Gps_Name_Focus();
+  void Gps_Antenna_Focus();
+  void Gps_Panel_Layout();
+  void Gps_Name_Entered();
+  void Gps_Antenna_Entered();
+  void Line_Edit_Layout();
+  void Line_Edit_Angle();
+  void Line_Edit_Focus_Bs();
+  void Resolve_Line_Edit_Field(Integer code);
+  void Division_Layout();
+  void Division_Step();
+  void Enter_BL_XY_Layout();
+  void Calc_BL_XY();
+  bool BL_XY_Name_Entered();
+  void Level_Stake();
+  void Levelling_Book();
+  void Batter_Point_Entered();
+  void Helmert_Overlay();
+
+  Flex_Grid* grid1_ = nullptr;
+  QWidget* pic_main_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  bool first_resize_done_ = false;
+  bool unloaded_ = false;
+  QSize outer_size_;
+  SerialPort comm_;
+  std::unique_ptr<Widget_Timer> timer_facet_;
+  std::unique_ptr<Flex_Grid_Facet> grid_facet_;
+  std::unique_ptr<Plain_Plan> plain_plan_;
+  Screen_Plan* plan_ = nullptr;
+  Screen_Measurement measurement_;
+  std::map<QString, std::unique_ptr<Widget_Control>> controls_;
+  std::unique_ptr<Main_Screen_Registration> registration_;
+  bool in_click_ = false;
+};
+
+// The one observation screen while it is loaded (nullptr otherwise).
+frmMain* Observation_Screen();
+// Open_Observation_Screen's show step: makes and loads the form when it is
+// not loaded and shows it; the first resize enters WorkMode.
+void Show_frmMain();
+
+}  // namespace brolvex

@@ -1,0 +1,249 @@
+// frmMain: the calls out of the screen, one place per outside routine: the
+// instrument link, the dialogs of the core, and the routines of the other
+// subsystems through the services table (a row not yet supplied does nothing).
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+
+#include "core/Files.h"
+#include "core/Forms_gui.h"
+#include "core/ManagementFile.h"
+#include "core/PointList.h"
+#include "core/Services.h"
+#include "core/SiteFiles.h"
+#include "core/State.h"
+#include "core/frmGenbaInput.h"
+#include "core/frmIro.h"
+#include "core/frmJkansoku.h"
+#include "core/frmJkeisan.h"
+#include "core/frmKansoku.h"
+#include "core/frmMenu.h"
+#include "geodesy/BlXyScreen.h"
+#include "geodesy/CogoModes.h"
+#include "geodesy/GpsDisplay.h"
+#include "geodesy/Helmert.h"
+#include "geodesy/frmGPS.h"
+#include "instruments/GeoCom.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Mode_Lists.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Srx.h"
+#include "instruments/Topcon_Motor.h"
+#include "instruments/frmDispCon.h"
+#include "observation/Menu_Table.h"
+#include "observation/Observation_State.h"
+#include "observation/Screen_Facets_gui.h"
+#include "observation/Widget_Control_gui.h"
+#include "observation/frmMain.h"
+
+namespace brolvex {
+
+void frmMain::On_Enter(QWidget* field, std::function<void()> on_enter) {
+  brolvex::On_Enter_Key(field, std::move(on_enter));
+}
+
+// The focus handlers of the fields come with the input-field events.
+void frmMain::Field_Got_Focus(Integer) {}
+
+// ---- Instrument link -------------------------------------------------------------------
+
+void frmMain::Close_Link() {
+  Close_Instrument_Link(*this);
+  if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+}
+
+bool frmMain::Comm_Open() { return comm_.PortOpen(); }
+
+void frmMain::Close_Comm_Port() {
+  Empty_Port_Input(comm_);
+  comm_.Set_PortOpen(false);
+}
+
+void frmMain::Fill_Mode_List() { Fill_Ts_Mode_List(*this); }
+
+void frmMain::Apply_Measuring_Mode(int index) {
+  Apply_Ts_Mode_Selection(*this, index);
+  Peer().Send_Lan_Message(7, QString::number(index));
+  Switch_Nonprism_Target_Height(*this);
+}
+
+void frmMain::Laser_Pointer_Off() {
+  switch (TsModel) {
+    case 16:
+    case 17: Send_Topcon_Motor_Command(*this, 3); break;
+    case 25: Send_Srx_Command(*this, 24); break;
+    case 6: Send_Leica_Gsi_Command(*this, 22, QString()); break;
+    case 27: Send_GeoCom_Command(*this, 22, QString()); break;
+    default: break;
+  }
+}
+
+// ---- Forms -----------------------------------------------------------------------------
+
+void frmMain::Unload_Satellites() {
+  Services().Unload_frmKirokubo();
+  Unload_frmGPS();
+  Services().Unload_frmMemo();
+  Services().Unload_frmZu();
+}
+
+void frmMain::Show_Menu_Again() {
+  if (frmMenu* menu = Menu_Form()) {
+    menu->setEnabled(true);
+    menu->show();
+  }
+}
+
+void frmMain::Show_Save_As() { Show_frmGenbaInput(this); }
+
+void frmMain::Run_Dialog(int action) {
+  Service_Table& s = Services();
+  switch (Menu_Action(action)) {
+    case Menu_Action::Dxf_Load: s.Show_frmDxfLoad(); break;
+    case Menu_Action::Symbol_Edit: s.Show_frmKigou(); break;
+    case Menu_Action::Parts_Load:
+      if (s.Open_Drawing_Part()) {
+        Plan().Draw_Plan(-1);
+        PlanTool = 44;
+      }
+      break;
+    case Menu_Action::Ts_Search: s.Start_Ts_Search(); break;
+    case Menu_Action::Android_Image: s.Make_Android_Background(); break;
+    case Menu_Action::Map_Image: s.Place_Map_Background(); break;
+    case Menu_Action::Printer_Setup: s.Show_Printer_Setup(); break;
+    case Menu_Action::Kvt_Edit: s.Show_frmKvtEdit(); break;
+    case Menu_Action::Kvt_Join: s.Show_frmKVTList(); break;
+    case Menu_Action::Levelling: s.Show_frmOudanMain(); break;
+    case Menu_Action::Kirokubo: s.Show_frmKirokubo(); break;
+    case Menu_Action::Paper_Setup:
+      s.Unload_frmZu();
+      s.Show_frmYoushi();
+      break;
+    case Menu_Action::Drawing: s.Show_frmZu(); break;
+    case Menu_Action::Previous_View: s.Show_Previous_View(); break;
+    case Menu_Action::Station_Info: Show_frmKansoku(this); break;
+    case Menu_Action::Colours: Show_frmIro(this); break;
+    default: break;
+  }
+}
+
+void frmMain::Run_Conditions(int page) {
+  switch (page) {
+    case 6:
+    case 7:
+    case 9: Show_frmDispCon(this); break;
+    case 12: Show_frmJkansoku(this); break;
+    case 13: Show_frmJkeisan(this); break;
+    default: break;   // the display, point-display and route conditions dialog
+  }
+}
+
+bool frmMain::Choose_Tss_File(QString& base, QString& folder) { return Choose_Kvt_File(base, folder); }
+void frmMain::Convert_Tss(const QString& folder, const QString& base) { Services().Convert_Tss_To_Kvt(folder, base); }
+bool frmMain::Save_Quick_Sima(const QString& path) { return Services().Save_Quick_Sima(path); }
+void frmMain::Save_Field_Book_Grid() { Services().Save_Kvt_From_Grid(); }
+
+// ---- Plan ------------------------------------------------------------------------------
+
+void frmMain::Attach_Plan(Screen_Plan* plan) { plan_ = plan ? plan : plain_plan_.get(); }
+void frmMain::Plan_Draw(int overlay) { Plan().Draw_Plan(overlay); }
+void frmMain::Plan_Redraw() { Plan().Redraw_Plan(); }
+void frmMain::Plan_Refresh_View() { Services().Refresh_View(); }
+void frmMain::Plan_Tool_Off() { Services().Toggle_Cad_Tool(-1); }
+
+void frmMain::Layout_Palette() {
+  if (Services().Layout_Cad_Palette.Installed()) Services().Layout_Cad_Palette();
+  else Show("Frame6", false);
+}
+
+void frmMain::Record_View_Range() {
+  const Plan_Window w = Plan().Requested_Window();
+  RecordedViewMinX = w.x1;
+  RecordedViewMinY = w.y1;
+  RecordedViewMaxX = w.x2;
+  RecordedViewMaxY = w.y2;
+  RecordedViewOn = 1;
+}
+
+// ---- Peer and measurement --------------------------------------------------------------
+
+void frmMain::Peer_Open_Link() { Services().Open_Lan_Link(); }
+void frmMain::Peer_Send(int code, const QString& text) {
+  if (MainFormBusy != 1) Peer().Send_Lan_Message(Byte(code), text);
+}
+void frmMain::Peer_Send_Setup() { Services().Send_Lan_Setup(); }
+void frmMain::Measure_Keizoku(int kind, int port_flag, bool& resumed) { Services().Keizoku(kind, port_flag, resumed); }
+void frmMain::Measure_Restore_Station_Setup() { Services().Restore_Station_Setup(); }
+void frmMain::Measure_Calc_Radial_Point(int flag) { Calc_Radial_Point(flag); }
+void frmMain::Measure_Set_Stake_Target(int flag) { Set_Stake_Target(flag); }
+
+// ---- Panels ----------------------------------------------------------------------------
+
+// The GPS and line-editing panels, with their forms frmGPS and frmLine, come
+// with the calculation-mode screens; until then their arrangement only hides
+// the input panels.
+void frmMain::Gps_Name_Focus() {
+  if (frmGPS* gps = Loaded_frmGPS()) widget::Set_Focus(gps->findChild<QWidget*>(QStringLiteral("txtGpsname")));
+}
+void frmMain::Gps_Antenna_Focus() {
+  if (frmGPS* gps = Loaded_frmGPS()) widget::Set_Focus(gps->findChild<QWidget*>(QStringLiteral("txtGpsAnt")));
+}
+void frmMain::Gps_Panel_Layout() {}
+void frmMain::Gps_Name_Entered() {
+  if (frmGPS* gps = Loaded_frmGPS()) Take_Gps_Name_Field(*gps);
+}
+void frmMain::Gps_Antenna_Entered() {
+  if (frmGPS* gps = Loaded_frmGPS()) Take_Gps_Antenna_Field(*gps);
+}
+void frmMain::Line_Edit_Layout() {}
+void frmMain::Line_Edit_Angle() { Calc_Line_Edit_Angle(*this, 0); }
+void frmMain::Line_Edit_Focus_Bs() {}
+void frmMain::Resolve_Line_Edit_Field(Integer) {}
+void frmMain::Division_Layout() {}
+void frmMain::Division_Step() { Services().Calc_Kakuti_Division(0); }
+void frmMain::Level_Stake() { Services().Calc_Level_Stake(); }
+void frmMain::Levelling_Book() { Services().Calc_Suijyun_Syubo(); }
+void frmMain::Batter_Point_Entered() {
+  BatterPointIndex = Integer(PickedPointIndex);
+  Services().Guide_Batter_Point();
+}
+
+// ---- Calculation modes -----------------------------------------------------------------
+
+void frmMain::Enter_BL_XY_Layout() { Enter_BL_XY_Panel(*this, WorkMode); }
+void frmMain::Calc_BL_XY() { Calc_BL_XY_Convert(*this, 0); }
+bool frmMain::BL_XY_Name_Entered() { return BL_XY_Name_Enter(*this); }
+void frmMain::Helmert_Overlay() { Draw_Helmert_Pairs(*this, 1); }
+
+void frmMain::Calc_Mode(int no_redraw, int show_given) {
+  switch (WorkMode) {
+    case 5: Calc_Extension_Offset(*this, no_redraw, show_given); break;
+    case 6: Calc_Intersection(*this, no_redraw, show_given); break;
+    case 7: Calc_Parallel_Line(*this, no_redraw, show_given); break;
+    case 8: Calc_Perpendicular(*this, no_redraw, show_given); break;
+    default: break;
+  }
+}
+
+// The Enter cases of the other modes come with their screens.
+void frmMain::Enter_Other_Mode(Integer) {}
+
+// ---- Pop-up list, keypads, name lists --------------------------------------------------
+
+void frmMain::Show_List1(const QStringList& items, std::optional<QPoint> position) {
+  auto* list = Ctl<QListWidget>("List1");
+  list->clear();
+  list->raise();
+  list->addItems(items);
+  if (position) list->move(*position);
+  list->show();
+}
+
+void frmMain::Set_Combo_Drop_Height(Screen_Control&) {}
+// The on-screen keypads and the point-name series list come with the
+// input-field events of the panel.
+void frmMain::Show_Keypad(int, int) {}
+void frmMain::Set_Keypad_Shown(Byte shown) { KeypadShown = shown; }
+void frmMain::Disp_Last_Name(int) {}
+
+}  // namespace brolvex

@@ -1,0 +1,375 @@
+// frmMain: the Enter framework (field codes, the dispatch by work mode, the
+// focus order, the point fields, the registration of the result point) and
+// the Enter cases of the calculation modes.
+#include <QComboBox>
+#include <QLineEdit>
+#include <exception>
+#include <stdexcept>
+
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "observation/Observation_State.h"
+#include "observation/Widget_Control_gui.h"
+#include "observation/frmMain.h"
+#include "platform/Messages.h"
+
+namespace brolvex {
+
+namespace {
+
+
+// The input fields of the observation screen and their field codes.
+struct Field_Code {
+  const char* field;
+  Integer code;
+  Integer focus;
+};
+constexpr Field_Code FieldCodes[] = {
+    {"txtKikai", 1, 1},    {"txtBs", 2, 2},        {"txtSuihei", 3, 3},    {"txtVerti", 4, 4},
+    {"txtKyori", 5, 5},    {"txtIH", 6, 6},        {"txtFH", 7, 7},        {"txtTen", 8, 8},
+    {"txtdh", 9, 9},       {"TextBL1", 10, 10},    {"TextBL2", 11, 11},    {"txtLvBM", 12, 12},
+    {"txtLvBs", 13, 13},   {"TxtLVFs", 14, 14},    {"txtBTen1", 29, 29},   {"txtBTen2", 30, 30},
+    {"txtBKyoukai", 31, 31}, {"txtBMenseki", 31, 32}, {"txtBKyuten1", 31, 33}, {"txtBKyuten2", 31, 34},
+    {"txtBYouti", 31, 35},
+};
+
+}  // namespace
+
+void frmMain::Wire_Fields() {
+  for (const Field_Code& f : FieldCodes) {
+    QWidget* w = W(f.field);
+    On_Enter(w, [this, f] {
+      // Mode 12: Enter in txtKikai, txtSuihei and txtKyori counts as Enter in txtTen.
+      const bool as_ten = WorkMode == 12 && In(f.code, {1, 3, 5});
+      Process_Field_Enter(as_ten ? 8 : f.code);
+      Focus_Next_Field(as_ten ? 8 : f.focus);
+    });
+  }
+  On_Enter(W("txtBKakuti"), [this] {
+    SelectedCount = 0;
+    Caption_Of("txtBMenseki", QString());
+    Process_Field_Enter(29);
+    Focus_Next_Field(36);
+  });
+  On_Enter(W("txtBZanti"), [] {});
+  On_Enter(W("txtBLxy"), [this] {
+    if (WorkMode != 35) return;
+    if (!BL_XY_Name_Entered()) return;
+    Process_Field_Enter(26);
+    Focus_Next_Field(26);
+  });
+  connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
+}
+
+void frmMain::Process_Field_Enter(int code) {
+  try {
+    if (code >= 1 && code <= 9) {
+      Enter_Standard_Field(code);
+    } else {
+      switch (code) {
+        case 10:
+        case 11:
+        case 26: Calc_BL_XY(); break;
+        case 12:
+        case 13:
+        case 14: Level_Stake(); break;
+        case 19:
+        case 20: Levelling_Book(); break;
+        case 22:
+        case 23:
+          Resolve_Point_Fields(code);
+          Line_Edit_Angle();
+          break;
+        case 27: Gps_Name_Entered(); break;
+        case 28: Gps_Antenna_Entered(); break;
+        case 29:
+        case 30:
+        case 31: Division_Step(); break;
+        case 32:
+          Batter_Point_Entered();
+          Enable("CmdTourokuTs", true);
+          break;
+        default: break;
+      }
+    }
+  } catch (const std::exception& e) {
+    PickedPointIndex = 0;
+    Show_Message(QStringLiteral("LOST CALC ") + QString::fromUtf8(e.what()));
+    return;
+  }
+  PickedPointIndex = 0;
+}
+
+void frmMain::Rewrite_Decimals(const char* field, int decimals) {
+  QWidget* w = W(field);
+  widget::Set_Text(w, Format_Decimals(Parse_Double(widget::Text(w)), decimals));
+}
+
+void frmMain::Enter_Standard_Field(Integer code) {
+  const QString kind = widget::Text(W("CobTSSet"));
+  switch (WorkMode) {
+    case 5:  // extension offset
+      switch (code) {
+        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
+        case 2:
+          if (kind == QStringLiteral("方向")) Rewrite_Decimals("txtBs", 4);
+          else Resolve_Point_Fields(2);
+          Calc_Mode(0, 1);
+          break;
+        case 3: Rewrite_Decimals("txtSuihei", 3); Calc_Mode(0, 0); break;
+        case 4: Rewrite_Decimals("txtVerti", 4); Calc_Mode(0, 0); break;
+        case 5: Calc_Mode(0, 0); break;
+        case 6: Rewrite_Decimals("txtIH", 3); Calc_Mode(0, 0); break;
+        case 7: Rewrite_Decimals("txtFH", 3); Calc_Mode(0, 0); break;
+        case 8: Calc_Mode(0, 0); break;
+        default: break;
+      }
+      return;
+    case 6:  // intersections
+      switch (code) {
+        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
+        case 2:
+          if (kind != QStringLiteral("2点2方向角") && kind != QStringLiteral("1点－円")) Resolve_Point_Fields(2);
+          Calc_Mode(0, 1);
+          break;
+        case 3: Resolve_Point_Fields(3); Calc_Mode(0, 0); break;
+        case 4:
+          if (kind == QStringLiteral("４点")) Resolve_Point_Fields(4);
+          Calc_Mode(0, 0);
+          break;
+        case 6: Rewrite_Decimals("txtIH", 3); Calc_Mode(0, 0); break;
+        case 7: Rewrite_Decimals("txtFH", 3); Calc_Mode(0, 0); break;
+        case 8: Calc_Mode(0, 0); break;
+        default: break;
+      }
+      return;
+    case 7:  // parallel line
+      switch (code) {
+        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
+        case 2: Resolve_Point_Fields(2); Calc_Mode(0, 1); break;
+        case 5: Calc_Mode(0, 0); break;
+        case 6: Rewrite_Decimals("txtIH", 3); Calc_Mode(0, 0); break;
+        case 7: Rewrite_Decimals("txtFH", 3); Calc_Mode(0, 0); break;
+        case 8: Calc_Mode(0, 0); break;
+        default: break;
+      }
+      return;
+    case 8:  // perpendicular
+      switch (code) {
+        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
+        case 2: Resolve_Point_Fields(2); Calc_Mode(0, 1); break;
+        case 3: Resolve_Point_Fields(3); Calc_Mode(0, 0); break;
+        case 8: Calc_Mode(0, 0); break;
+        default: break;
+      }
+      return;
+    case 56:  // Helmert: Enter in txtTen adds a point to the list to transform
+      if (code != 8) return;
+      if (PickedPointIndex <= 0) PickedPointIndex = Find_Point_By_Name(widget::Text(W("txtTen")), 0);
+      if (PickedPointIndex > 0) {
+        ++SelectedCount;
+        if (SelectedCount >= Long(SelectedPoint.size())) SelectedPoint.resize(SelectedCount + 1);
+        SelectedPoint[SelectedCount] = PickedPointIndex;
+        Helmert_Overlay();
+      }
+      return;
+    default:
+      // The other modes' Enter cases come with their screens.
+      Enter_Other_Mode(code);
+      return;
+  }
+}
+
+// ---- The sub-mode combo of modes 5 and 6 -------------------------------------------------
+
+Integer frmMain::Get_Intersection_Kind() const {
+  const QString kind = widget::Text(W("CobTSSet"));
+  const char* const kinds[] = {"４点", "3点1方向角", "2点2方向角", "直線と円", "1点－円"};
+  for (int i = 0; i < 5; ++i)
+    if (kind == QString::fromUtf8(kinds[i])) return Integer(i + 1);
+  return 0;
+}
+
+void frmMain::CobTSSet_Click() {
+  if (WorkMode == 5) {
+    Set_Extension_Kind_Fields();
+    Calc_Mode(1, 0);
+    return;
+  }
+  if (WorkMode == 6) {
+    Set_Intersection_Kind_Fields();
+    Calc_Mode(1, 0);
+    return;
+  }
+  if (CobTSSetBusy == 1 || WorkMode == 59 || WorkMode == 60) return;
+  CobTSSetBusy = 1;
+  Apply_Measuring_Mode(widget::List_Index(W("CobTSSet")));
+  CobTSSetBusy = 0;
+}
+
+void frmMain::Set_Extension_Kind_Fields() {
+  const QString kind = widget::Text(W("CobTSSet"));
+  Show("txtVerti", false);
+  Show("Label2", false);
+  Enable("txtKyori", false);
+  Caption_Of("txtKyori", QString());
+  Back("txtKyori", 0xE0E0E0);
+  if (kind == QStringLiteral("距離")) {
+    Enable("txtKyori", true);
+    Back("txtKyori", widget::WindowBack);
+    Caption_Of("Label8", QStringLiteral("点Ｂ"));
+  } else if (kind == QStringLiteral("方向")) {
+    Caption_Of("Label8", QStringLiteral("方向"));
+    Caption_Of("txtBs", QString());
+    return;
+  } else if (kind == QStringLiteral("３Ｄ")) {
+    Caption_Of("Label8", QStringLiteral("点Ｂ"));
+  } else {
+    Caption_Of("Label8", QStringLiteral("点Ｂ"));
+    Show("txtVerti", true);
+    Show("Label2", true);
+  }
+  Resolve_Point_Fields(2);
+}
+
+void frmMain::Set_Intersection_Kind_Fields() {
+  for (const char* f : {"txtKikai", "txtBs", "txtVerti", "txtSuihei"}) Caption_Of(f, QString());
+  StationIndex = BacksightIndex = TargetIndex = Target2Index = 0;
+  Plan_Draw(0);
+  struct Kind_Labels {
+    const char *l8, *l1, *l2;
+  };
+  static const Kind_Labels labels[] = {{"点Ｂ", "点Ｃ", "点Ｄ"}, {"点Ｂ", "点Ｃ", "方向"}, {"方向", "点Ｂ", "方向"},
+                                       {"点Ｂ", "点Ｃ", "半径"}, {"方向", "点Ｂ", "半径"}};
+  if (const Integer kind = Get_Intersection_Kind(); kind > 0) {
+    const Kind_Labels& l = labels[kind - 1];
+    Caption_Of("Label8", QString::fromUtf8(l.l8));
+    Caption_Of("Label1", QString::fromUtf8(l.l1));
+    Caption_Of("Label2", QString::fromUtf8(l.l2));
+    for (const char* c : {"Label4", "Label6", "txtIH", "txtFH"}) Show(c, kind == 1);
+  }
+  widget::Set_Focus(W("txtKikai"));
+}
+
+void frmMain::Resolve_Point_Fields(Integer code) {
+  const char* field = nullptr;
+  Long* index = nullptr;
+  switch (code) {
+    case 1: field = "txtKikai"; index = &StationIndex; break;
+    case 2: field = "txtBs"; index = &BacksightIndex; break;
+    case 3: field = "txtSuihei"; index = &TargetIndex; break;
+    case 4: field = "txtVerti"; index = &Target2Index; break;
+    case 22:
+    case 23: Resolve_Line_Edit_Field(code); return;
+    default: return;
+  }
+  QWidget* w = W(field);
+  *index = PickedPointIndex > 0 ? PickedPointIndex : Find_Point_By_Name(widget::Text(w), 0);
+  if (*index == 0 && !(code == 1 && In(WorkMode, {25, 26}))) widget::Set_Text(w, QString());
+}
+
+void frmMain::Register_Current_Point(int code, Long& index) {
+  if (CurPointName.trimmed().isEmpty()) {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("点名を入力してください。"));
+    return;
+  }
+  Register_Point(3, index);
+  if (In(code, {0, 2, 3})) Caption_Of("txtTen", CurPointName);
+  if (code != 9) Plan_Draw(0);
+  switch (code) {
+    case 0: widget::Set_Focus(W("txtSuihei")); break;
+    case 2: widget::Set_Focus(W("txtTen")); break;
+    case 3: widget::Set_Focus(W("txtKyori")); break;
+    case 4: widget::Set_Focus(W("txtKikai")); break;
+    default: break;
+  }
+}
+
+void frmMain::Focus_Next_Field(int code) {
+  const Integer m = WorkMode;
+  const bool radial_obs = m == 1 && RadialDisplay == 0;
+  auto go = [this](const char* field, Byte pick = 0) {
+    widget::Set_Focus(W(field));
+    if (pick) PickTargetField = pick;
+  };
+  switch (code) {
+    case 1:
+      if (In(m, {1, 2, 61})) go("txtBs", 2);
+      else if (In(m, {3, 5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 20, 28, 29, 42, 43, 44, 45, 47, 62, 66})) go("txtBs");
+      else if (In(m, {12, 23, 25, 46, 52, 63, 65})) go("txtSuihei");
+      else if (m == 26) go("txtKikai");
+      else if (m == 53) go("txtTen");
+      return;
+    case 2:
+      if (radial_obs || In(m, {5, 6, 8, 9, 10, 15, 16, 17, 18, 20, 29, 42, 45, 47, 66})) go("txtSuihei");
+      else if (In(m, {2, 61})) go("txtSuihei", 3);
+      else if (m == 3) go("txtTen");
+      else if (m == 7) go("txtKyori");
+      else if (m == 28) go("txtBs");
+      else if (m == 62) {
+        if (ManualCalcDistance == 1) go("txtSuihei");
+        Caption_Of("txtVerti", QString());
+        Caption_Of("txtKyori", QString());
+      }
+      return;
+    case 3:
+      if (radial_obs || In(m, {6, 9, 10, 16, 17, 18, 20, 42, 45, 66})) go("txtVerti");
+      else if (m == 61) go("txtVerti", 4);
+      else if (m == 2) go("txtIH");
+      else if (In(m, {5, 8, 23})) go("txtTen");
+      else if (In(m, {12, 15, 25, 52})) go("txtKyori");
+      else if (m == 29) go("txtSuihei");
+      else if (m == 62 && ManualCalcDistance == 1) {
+        Rewrite_Decimals("txtSuihei", 3);
+        go("txtVerti");
+      }
+      return;
+    case 4:
+      if (radial_obs || In(m, {9, 10, 16, 17, 18, 20, 42, 61})) go("txtKyori");
+      else if (m == 6 && widget::Text(W("CobTSSet")) == QStringLiteral("４点")) go("txtIH");
+      else if (m == 23) go("txtTen");
+      return;
+    case 5:
+      if (In(m, {1, 7, 9, 10, 12, 15, 16, 17, 18, 20, 25, 42, 52})) go("txtTen");
+      return;
+    case 6:
+      if (In(m, {1, 2, 6, 42})) go("txtFH");
+      else if (In(m, {5, 7, 15, 16, 17})) go("txtTen");
+      return;
+    case 7:
+      if (In(m, {1, 5, 6, 7, 15, 16, 17, 18, 42})) go("txtTen");
+      else if (m == 2) go("txtSuihei");
+      return;
+    case 8:
+      if (radial_obs) go("txtKyori");
+      else if (In(m, {2, 66})) go("txtdh");
+      else if (In(m, {20, 23})) go("txtTen");
+      else if (m == 42) go("txtSuihei");
+      return;
+    case 9:
+      if (m == 2) go("txtTen");
+      return;
+    case 10: go("TextBL2"); return;
+    case 11: go("txtBLxy"); return;
+    case 12: go("txtLvBs"); return;
+    case 13:
+    case 14: go("TxtLVFs"); return;
+    case 22: Line_Edit_Focus_Bs(); return;
+    case 27: Gps_Antenna_Focus(); return;
+    case 28: widget::Set_Focus(pic_main_); return;
+    case 29: go("txtBTen2"); return;
+    case 30: go("txtBKyoukai"); return;
+    case 31: go("txtBMenseki"); return;
+    case 32: go("txtBKyuten1"); return;
+    case 33: go("txtBKyuten2"); return;
+    case 34: go("txtBYouti"); return;
+    case 35: go("txtBZanti"); return;
+    case 36: go("txtBTen1"); return;
+    default: return;
+  }
+}
+
+}  // namespace brolvex

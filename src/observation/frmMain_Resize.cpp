@@ -1,0 +1,115 @@
+// frmMain: the relayout of the input area, the key bar, the plan and the
+// grid for the window size and the work mode.
+#include <QComboBox>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <cmath>
+
+#include "core/State.h"
+#include "observation/Observation_State.h"
+#include "observation/Widget_Control_gui.h"
+#include "observation/frmMain.h"
+#include "platform/Flex_Grid_gui.h"
+#include "platform/Twips.h"
+
+namespace brolvex {
+
+namespace {
+
+
+int Bottom(const QWidget* w) { return w->y() + w->height(); }
+
+}  // namespace
+
+void frmMain::resize_cmd() {
+  if (isMinimized()) return;
+  const int window_w = Window_Width_Twips() / TwipsPerPixel;
+  const int window_h = Window_Height_Twips() / TwipsPerPixel;
+  QWidget* f8 = W("Frame8");
+  QWidget* f10 = W("Frame10");
+
+  int bottom;
+  if (In(WorkMode, {2, 61})) bottom = Bottom(W("Frame1"));
+  else if (In(WorkMode, {31, 32, 37})) bottom = f10->height();
+  else if (In(WorkMode, {49, 50})) bottom = Bottom(W("Frame12"));
+  else bottom = Bottom(f8);
+  f10->move(f10->x(), bottom + 2);
+
+  const int pic_top = f10->y() + f10->height();
+  pic_main_->setGeometry(0, pic_top, std::max(0, window_w - 8), std::max(0, window_h - pic_top - 50));
+
+  Layout_Palette();
+
+  Flex_Grid* g = grid1_;
+  int grid_top, grid_h, grid_w;
+  if (In(WorkMode, {13, 56, 59, 60})) {
+    grid_top = f8->y();
+    grid_h = f8->height() - W("txtTen")->height();
+    grid_w = f8->width() + 8;
+  } else if (In(WorkMode, {21, 22})) {
+    grid_top = g->y();
+    grid_h = g->height();
+    grid_w = pic_main_->width();
+  } else {
+    grid_top = pic_top;
+    grid_h = pic_main_->height() - 10;
+    grid_w = pic_main_->width();
+  }
+  g->setGeometry(1, grid_top, grid_w, std::max(0, grid_h));
+
+  if (widget::Visible(g) && In(WorkMode, {12, 25, 26, 54})) {
+    const int list_w = (WorkMode == 12 ? 4650 : 6120) / TwipsPerPixel + 25;
+    g->resize(list_w, g->height());
+    const int left = g->x() + g->width() + 2;
+    pic_main_->setGeometry(left, pic_main_->y(), std::max(0, pic_main_->width() - g->width() - 2),
+                           pic_main_->height());
+    GridVisibleRows = Integer(std::lround(double(g->height()) * TwipsPerPixel / 300.0 - 2));
+  }
+
+  PlanPicLeft = pic_main_->x();
+  PlanPicTop = pic_main_->y();
+  PlanPicWidth = pic_main_->width();
+  PlanPicHeight = pic_main_->height();
+
+  W("picGtr")->setGeometry(pic_main_->geometry());
+  QWidget* line2 = W("Line2");
+  line2->resize(Window_Width_Twips(), line2->height());
+}
+
+void frmMain::resize_form() {
+  resize_cmd();
+  // The entry of WorkMode is selected again; an entry that is already
+  // chosen raises no click, so a resize never enters a mode by itself.
+  if (WorkMode >= 1 && WorkMode <= combo1_->count()) combo1_->setCurrentIndex(WorkMode - 1);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!isVisible() || MainFormBusy != 0) return;
+  MainFormBusy = 2;
+  resize_form();
+  MainFormBusy = 0;
+  Plan_Redraw();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (first_resize_done_) return;
+  // The first resize of the shown form selects the entry of the starting
+  // mode, and that selection enters it.
+  first_resize_done_ = true;
+  if (outer_size_.isValid()) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSignalBlocker quiet(this);
+    MainFormBusy = 2;
+    resize(outer_size_ - frame);
+    MainFormBusy = 0;
+  }
+  if (MainFormBusy != 0) return;
+  MainFormBusy = 2;
+  resize_form();
+  MainFormBusy = 0;
+  Plan_Redraw();
+}
+
+}  // namespace brolvex

@@ -1,0 +1,253 @@
+#include "platform/Flex_Grid_gui.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/Twips.h"
+
+namespace brolvex {
+
+namespace {
+
+QColor To_QColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+std::int32_t From_QColor(const QColor& c) { return std::int32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+
+// Fixed cells are painted as the button face, like the grid's headings.
+constexpr std::int32_t FixedBack = 0xC0C0C0;
+constexpr std::int32_t CellBack = 0xFFFFFF;
+
+}  // namespace
+
+Flex_Grid::Flex_Grid(QWidget* parent, const QString& name) : QTableWidget(parent) {
+  setObjectName(name);
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setMinimumSectionSize(1);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setWordWrap(false);
+  Set_Cols(2);
+  Set_Rows(2);
+  connect(this, &QTableWidget::cellPressed, this, [this](int r, int c) {
+    row_ = row_sel_ = r;
+    col_ = c;
+  });
+}
+
+void Flex_Grid::Set_Rows(int rows) {
+  const int old = rowCount();
+  setRowCount(std::max(0, rows));
+  for (int r = old; r < rows; ++r) {
+    setRowHeight(r, Twips_To_Pixels(240));
+    for (int c = 0; c < columnCount(); ++c) Paint_Fixed(r, c);
+  }
+  row_ = std::min(row_, std::max(0, rows - 1));
+  row_sel_ = std::min(row_sel_, std::max(0, rows - 1));
+}
+
+void Flex_Grid::Set_Cols(int cols) {
+  const int old = columnCount();
+  setColumnCount(std::max(0, cols));
+  for (int c = old; c < cols; ++c) {
+    setColumnWidth(c, Twips_To_Pixels(960));
+    for (int r = 0; r < rowCount(); ++r) Paint_Fixed(r, c);
+  }
+  col_ = std::min(col_, std::max(0, cols - 1));
+}
+
+void Flex_Grid::Set_Fixed_Rows(int rows) {
+  fixed_rows_ = rows;
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c) Paint_Fixed(r, c);
+}
+
+void Flex_Grid::Set_Fixed_Cols(int cols) {
+  fixed_cols_ = cols;
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c) Paint_Fixed(r, c);
+}
+
+QTableWidgetItem* Flex_Grid::Item(int row, int col) {
+  if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
+  QTableWidgetItem* it = item(row, col);
+  if (!it) {
+    it = new QTableWidgetItem;
+    it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItem(row, col, it);
+    Paint_Fixed(row, col);
+  }
+  return it;
+}
+
+const QTableWidgetItem* Flex_Grid::Item(int row, int col) const {
+  if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
+  return item(row, col);
+}
+
+void Flex_Grid::Paint_Fixed(int row, int col) {
+  QTableWidgetItem* it = item(row, col);
+  if (!it) return;
+  const bool fixed = row < fixed_rows_ || col < fixed_cols_;
+  if (!it->data(Qt::UserRole).toBool()) it->setBackground(To_QColor(fixed ? FixedBack : CellBack));
+}
+
+QString Flex_Grid::Text_Matrix(int row, int col) const {
+  const QTableWidgetItem* it = Item(row, col);
+  return it ? it->text() : QString();
+}
+
+void Flex_Grid::Set_Text_Matrix(int row, int col, const QString& text) {
+  if (QTableWidgetItem* it = Item(row, col)) it->setText(text);
+}
+
+void Flex_Grid::Select_Current() {
+  if (row_ >= rowCount() || col_ >= columnCount()) return;
+  if (selection_mode_ == 1) {
+    clearSelection();
+    const int lo = std::min(row_, row_sel_), hi = std::max(row_, row_sel_);
+    setRangeSelected(QTableWidgetSelectionRange(lo, 0, hi, columnCount() - 1), true);
+  } else {
+    setCurrentCell(row_, col_, QItemSelectionModel::ClearAndSelect);
+  }
+}
+
+void Flex_Grid::Set_Row(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  row_ = row_sel_ = row;
+  Select_Current();
+}
+
+void Flex_Grid::Set_Col(int col) {
+  if (col < 0 || col >= columnCount()) return;
+  col_ = col;
+  if (selection_mode_ != 1) Select_Current();
+}
+
+void Flex_Grid::Set_Row_Sel(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  row_sel_ = row;
+  Select_Current();
+}
+
+int Flex_Grid::Top_Row() const {
+  const int r = rowAt(0);
+  return r < 0 ? 0 : r;
+}
+
+void Flex_Grid::Set_Top_Row(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  verticalScrollBar()->setValue(row);
+  scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+int Flex_Grid::Col_Width(int col) const { return Pixels_To_Twips(columnWidth(col)); }
+
+void Flex_Grid::Set_Col_Width(int col, int twips) {
+  if (col < 0 || col >= columnCount()) return;
+  setColumnWidth(col, std::max(0, Twips_To_Pixels(twips)));
+}
+
+int Flex_Grid::Row_Height(int row) const { return Pixels_To_Twips(rowHeight(row)); }
+
+void Flex_Grid::Set_Row_Height(int row, int twips) {
+  const int px = std::max(1, Twips_To_Pixels(twips));
+  if (row == -1) {
+    for (int r = 0; r < rowCount(); ++r) setRowHeight(r, px);
+    verticalHeader()->setDefaultSectionSize(px);
+  } else if (row >= 0 && row < rowCount()) {
+    setRowHeight(row, px);
+  }
+}
+
+void Flex_Grid::Set_Cell_Alignment(int code) {
+  QTableWidgetItem* it = Item(row_, col_);
+  if (!it) return;
+  Qt::Alignment a = Qt::AlignLeft;
+  if (code >= 3 && code <= 5) a = Qt::AlignHCenter;
+  if (code >= 6 && code <= 8) a = Qt::AlignRight;
+  it->setTextAlignment(a | Qt::AlignVCenter);
+}
+
+int Flex_Grid::Cell_Alignment() const {
+  const QTableWidgetItem* it = Item(row_, col_);
+  if (!it) return 1;
+  const int a = it->textAlignment();
+  if (a & Qt::AlignHCenter) return 4;
+  if (a & Qt::AlignRight) return 7;
+  return 1;
+}
+
+void Flex_Grid::Set_Cell_Font_Bold(bool bold) {
+  if (QTableWidgetItem* it = Item(row_, col_)) {
+    QFont f = it->font();
+    f.setBold(bold);
+    it->setFont(f);
+  }
+}
+
+void Flex_Grid::Set_Cell_Font_Size(double points) {
+  if (QTableWidgetItem* it = Item(row_, col_)) {
+    QFont f = it->font();
+    f.setPointSizeF(points);
+    it->setFont(f);
+  }
+}
+
+void Flex_Grid::Set_Cell_Font_Name(const QString& family) {
+  if (QTableWidgetItem* it = Item(row_, col_)) {
+    QFont f = it->font();
+    f.setFamily(family);
+    it->setFont(f);
+  }
+}
+
+void Flex_Grid::Set_Cell_Back_Color(std::int32_t colour) {
+  if (QTableWidgetItem* it = Item(row_, col_)) {
+    it->setBackground(To_QColor(colour));
+    it->setData(Qt::UserRole, true);
+  }
+}
+
+void Flex_Grid::Set_Cell_Fore_Color(std::int32_t colour) {
+  if (QTableWidgetItem* it = Item(row_, col_)) it->setForeground(To_QColor(colour));
+}
+
+std::int32_t Flex_Grid::Cell_Back_Color() const {
+  const QTableWidgetItem* it = Item(row_, col_);
+  if (!it) return (row_ < fixed_rows_ || col_ < fixed_cols_) ? FixedBack : CellBack;
+  return From_QColor(it->background().color());
+}
+
+std::int32_t Flex_Grid::Cell_Fore_Color() const {
+  const QTableWidgetItem* it = Item(row_, col_);
+  if (!it || it->foreground().style() == Qt::NoBrush) return 0;
+  return From_QColor(it->foreground().color());
+}
+
+void Flex_Grid::Set_Selection_Mode(int mode) {
+  selection_mode_ = mode;
+  setSelectionBehavior(mode == 1   ? QAbstractItemView::SelectRows
+                       : mode == 2 ? QAbstractItemView::SelectColumns
+                                   : QAbstractItemView::SelectItems);
+}
+
+void Flex_Grid::Set_Scroll_Bars(int bars) {
+  setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void Flex_Grid::Clear() {
+  QTableWidget::clearContents();
+  row_ = row_sel_ = col_ = 0;
+}
+
+void Flex_Grid::Set_Redraw(bool on) {
+  redraw_ = on;
+  setUpdatesEnabled(on);
+  if (on) viewport()->update();
+}
+
+}  // namespace brolvex

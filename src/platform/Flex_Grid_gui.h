@@ -1,0 +1,88 @@
+// The flexible grid of the forms' result and input tables, on a Qt table:
+// fixed rows and columns drawn as headings, widths and heights in twips, one
+// current cell (Row, Col) with an optional selection end (RowSel), cell
+// formats set on the current cell, per-cell colours, and Redraw to hold the
+// repaint while many cells change. Rows and columns count the fixed ones.
+#pragma once
+
+#include <QTableWidget>
+
+#include <cstdint>
+
+namespace brolvex {
+
+class Flex_Grid : public QTableWidget {
+  Q_OBJECT
+ public:
+  explicit Flex_Grid(QWidget* parent = nullptr, const QString& name = QString());
+
+  // Counts of rows and columns, the fixed ones included; shrinking drops
+  // the cells beyond the new count, growing adds empty ones.
+  int Rows() const { return rowCount(); }
+  void Set_Rows(int rows);
+  int Cols() const { return columnCount(); }
+  void Set_Cols(int cols);
+  int Fixed_Rows() const { return fixed_rows_; }
+  void Set_Fixed_Rows(int rows);
+  int Fixed_Cols() const { return fixed_cols_; }
+  void Set_Fixed_Cols(int cols);
+
+  QString Text_Matrix(int row, int col) const;
+  void Set_Text_Matrix(int row, int col, const QString& text);
+  // Text of the current cell.
+  QString Text() const { return Text_Matrix(row_, col_); }
+  void Set_Text(const QString& text) { Set_Text_Matrix(row_, col_, text); }
+
+  // The current cell. Setting Row also moves RowSel to it, as the grid does.
+  int Row() const { return row_; }
+  void Set_Row(int row);
+  int Col() const { return col_; }
+  void Set_Col(int col);
+  int Row_Sel() const { return row_sel_; }
+  void Set_Row_Sel(int row);
+  int Top_Row() const;
+  void Set_Top_Row(int row);
+
+  // Widths and heights in twips; row -1 sets every row.
+  int Col_Width(int col) const;
+  void Set_Col_Width(int col, int twips);
+  int Row_Height(int row) const;
+  void Set_Row_Height(int row, int twips);
+
+  // Formats of the current cell. Alignment codes: 1 left, 4 centre, 7 right
+  // (each vertically centred).
+  void Set_Cell_Alignment(int code);
+  int Cell_Alignment() const;
+  void Set_Cell_Font_Bold(bool bold);
+  void Set_Cell_Font_Size(double points);
+  void Set_Cell_Font_Name(const QString& family);
+  // Colours as 0x00BBGGRR values.
+  void Set_Cell_Back_Color(std::int32_t colour);
+  void Set_Cell_Fore_Color(std::int32_t colour);
+  std::int32_t Cell_Back_Color() const;
+  std::int32_t Cell_Fore_Color() const;
+
+  // 0 free, 1 whole rows, 2 whole columns.
+  void Set_Selection_Mode(int mode);
+  // 0 none, 1 horizontal, 2 vertical, 3 both.
+  void Set_Scroll_Bars(int bars);
+
+  // Empties every cell and resets the formats; counts stay.
+  void Clear();
+  // Off holds the repaint; on repaints once.
+  void Set_Redraw(bool on);
+  bool Redraw() const { return redraw_; }
+
+ private:
+  QTableWidgetItem* Item(int row, int col);
+  const QTableWidgetItem* Item(int row, int col) const;
+  void Paint_Fixed(int row, int col);
+  void Select_Current();
+
+  int fixed_rows_ = 1, fixed_cols_ = 1;
+  int row_ = 0, col_ = 0, row_sel_ = 0;
+  int selection_mode_ = 0;
+  bool redraw_ = true;
+};
+
+}  // namespace brolvex

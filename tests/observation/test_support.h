@@ -1,0 +1,85 @@
+// The observation screen under test: a program folder of its own, scripted
+// messages, sounds and file dialogs, the window placement in a settings file
+// of the test's own, and the screen made and loaded as the menu opens it.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "Program_Folder_Test.h"
+#include "support/Test_Doubles.h"
+#include "core/State.h"
+#include "observation/Observation_State.h"
+#include "observation/Widget_Control_gui.h"
+#include "observation/frmMain.h"
+#include "platform/Flex_Grid_gui.h"
+
+namespace brolvex::obs_test {
+
+class Screen_Test : public test::Program_Folder_Test {
+ protected:
+  void SetUp() override {
+    Program_Folder_Test::SetUp();
+    ASSERT_TRUE(settings_dir_.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir_.path());
+    messages_.default_answer = AnsNo;
+    WorkMode = 1;
+    PointCount = 0;
+    CurPointName.clear();
+    GenbaName.clear();
+    MainFormBusy = 0;
+  }
+  void TearDown() override {
+    if (frmMain* s = Observation_Screen()) {
+      MainFormBusy = 1;   // no save question, no second unload
+      delete s;
+    }
+    MainFormBusy = 0;
+    Program_Folder_Test::TearDown();
+  }
+  // Opens the screen as the menu does, at a size in pixels.
+  frmMain& Open(Integer mode, int width = 1024, int height = 768) {
+    WorkMode = mode;
+    Show_frmMain();
+    frmMain& s = *Observation_Screen();
+    s.resize(width, height);
+    QCoreApplication::processEvents();
+    return s;
+  }
+  static void Add_Point(const QString& name, Double x, Double y, Double h = NoHeight) {
+    ++PointCount;
+    PointName[PointCount] = name;
+    PointX[PointCount] = x;
+    PointY[PointCount] = y;
+    PointH[PointCount] = h;
+    PointKind[PointCount] = KindTs;
+  }
+  // Types the text into the field as keys, after emptying it, then Enter.
+  static void Type_Enter(frmMain& s, const char* name, const QString& text) {
+    auto* field = s.Ctl<QLineEdit>(name);
+    ASSERT_TRUE(field) << name;
+    field->setFocus();
+    field->clear();
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field, &enter);
+  }
+  static QString Text(frmMain& s, const char* name) { return widget::Text(s.Ctl<QWidget>(name)); }
+  static bool Shown(frmMain& s, const char* name) { return widget::Visible(s.Ctl<QWidget>(name)); }
+
+  QTemporaryDir settings_dir_;
+  Scripted_Messages messages_;
+  Recording_Sounds sounds_;
+  Scripted_File_Dialogs dialogs_;
+};
+
+}  // namespace brolvex::obs_test
