@@ -4,6 +4,7 @@
 #include "books/Kek_File.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::test {
 namespace {
