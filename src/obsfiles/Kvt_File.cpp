@@ -32,7 +32,7 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
       continue;
     }
     if (kind == QLatin1Char('E')) {
-      e_value = static_cast<int>(Parse_Double(Split_Kvt_Line(line).value(1)));
+      e_value = Parse_Integer(Split_Kvt_Line(line).value(1));  // out of range: 0
       if (!file.groups.empty()) file.groups.back().e_value = e_value;
       continue;
     }

@@ -41,5 +41,15 @@ TEST(Kvt_File_Groups, NoHeaderGivesEmptyFields) {
   EXPECT_TRUE(f.groups[0].conditions.isEmpty());
 }
 
+// A re-observation mark that fits no Integer reads as 0 (it was an undefined
+// conversion of the Double).
+TEST(Kvt_File_Groups, ReobservationMarkOutOfRangeIsZero) {
+  const Kvt_File f = Parse_Kvt_Lines({QStringLiteral("D,K1,,1.45,,9911001, 9:05, 9:10,,"),
+                                      QStringLiteral("E,66666666666666666666666666666666666666666666,-,,"),
+                                      QStringLiteral("F,T1,,1.5,R  001,0.0000,90.0000,10.000,,,,,")});
+  ASSERT_EQ(f.groups.size(), 1u);
+  EXPECT_EQ(f.groups[0].e_value, 0);
+}
+
 }  // namespace
 }  // namespace brolvex::test
