@@ -6,7 +6,8 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
-#include "instruments/Link_Hooks.h"
+#include "instruments/GeoCom.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
 #include "instruments/Nikon.h"
 #include "instruments/Serial_Link.h"
@@ -26,9 +27,7 @@ const QByteArray Ack("\x06");
 
 bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 
-void Gsi(InstrumentHost& host, Byte code, const QString& value) {
-  if (hooks::Send_Leica_Gsi_Command) hooks::Send_Leica_Gsi_Command(host, code, value);
-}
+void Gsi(InstrumentHost& host, Byte code, const QString& value) { Send_Leica_Gsi_Command(host, code, value); }
 
 }  // namespace
 
@@ -90,10 +89,8 @@ void Send_Ts_Angle_Set(InstrumentHost& host, SerialPort& comm, const QString& si
   } else if (In(model, {3, 5, 6})) {
     Gsi(host, 6, seven_digits);
   } else if (model == 27) {
-    if (hooks::Send_GeoCom_Command) {
-      hooks::Send_GeoCom_Command(host, 36, QStringLiteral("3"));
-      hooks::Send_GeoCom_Command(host, 6, dms_text);
-    }
+    Send_GeoCom_Command(host, 36, QStringLiteral("3"));
+    Send_GeoCom_Command(host, 6, dms_text);
   } else if (In(model, {0, 14, 24})) {
     // The SRX builder puts the "/Dc " head before the value itself.
     Send_Srx_Command(host, 7, dms_text);

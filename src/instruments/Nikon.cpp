@@ -180,8 +180,12 @@ Integer Parse_Flex_Reply(InstrumentHost& host, int, QString&, QString&, QString&
   return 0;
 }
 
-void Register_Nikon_Family() {
-  hooks::Send_Nikon_Command = [](InstrumentHost& host, Byte code) { Send_Nikon_Command(host, code); };
-}
+namespace {
+void Send_Nikon(InstrumentHost& host, Byte code, const QString&) { Send_Nikon_Command(host, code); }
+}  // namespace
+
+const Ts_Family Nikon_Family{"Nikon", Parse_Nikon_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon};
+// Flex speaks the Nikon-type frames with its own reply layout.
+const Ts_Family Flex_Family{"Flex", Parse_Flex_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon};
 
 }  // namespace brolvex

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
+#include "instruments/Faldy.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
@@ -145,7 +146,8 @@ void Close_Instrument_Link(InstrumentHost& host) {
     if (TsTrackMode == 2) Send_Topcon_Motor_Command(host, 26);
     Send_Topcon_Motor_Command(host, 19);
   }
-  if (model == 7 && comm.PortOpen() && hooks::Send_Faldy_Radio_Command) hooks::Send_Faldy_Radio_Command(host, 10);
+  // The FALDY radio link is ended by its own command.
+  if (Ts_Model_Of(model).family == &Faldy_Radio_Family && comm.PortOpen()) Send_Faldy_Radio_Command(host, 10);
   if (PinEnabled == 1 && CommLinkKind == 1 && comm.PortOpen()) {
     Wait_Ms(200);
     QByteArray answer = "OK";

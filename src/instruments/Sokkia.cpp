@@ -175,4 +175,6 @@ bool Send_Sokkia_Request(InstrumentHost& host) {
   return true;
 }
 
+const Ts_Family Sokkia_Family{"Sokkia", Parse_Sokkia_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr};
+
 }  // namespace brolvex

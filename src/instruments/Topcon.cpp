@@ -216,4 +216,6 @@ bool Send_Topcon_Request(InstrumentHost& host) {
   return true;
 }
 
+const Ts_Family Topcon_Family{"Topcon", Parse_Topcon_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Etx, false, nullptr};
+
 }  // namespace brolvex

@@ -14,15 +14,51 @@
 
 namespace brolvex {
 
-// Protocol families: one source file each.
-enum class Ts_Family {
-  Sokkia, Topcon, Nikon, Flex, Leica_Gsi, Tps1200, Pentax, Wild, Faldy_Radio, Faldy,
-  Dr5600, Lts300, Nts300, Teore, Gpt800, None
-};
+class InstrumentHost;
 
 // Where the receive routine ends a reply: at CR LF; for some families also at
 // an ETX or at a lone CR when the buffer holds no CR LF.
 enum class Ts_Terminator { Cr_Lf, Cr_Lf_Or_Etx, Cr_Lf_Or_Cr };
+
+// A reply parser: `end` is the index in CommRxBuffer of the terminator the
+// receive routine found; -1 means a measurement was completed.
+using Ts_Reply_Parser = Integer (*)(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                                    QString& distance);
+// A family's command builder: builds the command of the code (and value),
+// sends it on the host's Comm and keeps its pending-command state.
+using Ts_Command_Sender = void (*)(InstrumentHost& host, Byte code, const QString& value);
+
+// How a family's parser hands its texts over: through the out-texts, or in
+// TsHorizontalText, TsVerticalText and TsSlopeDistText over several frames.
+enum class Ts_Delivery { Direct, Shared };
+
+// One protocol family. Each protocol's source file defines its record; the
+// model table points to the record of the family that speaks to a model.
+struct Ts_Family {
+  const char* name;
+  Ts_Reply_Parser parse;        // nullptr: the replies are used up unread
+  Ts_Delivery delivery;
+  Ts_Terminator terminator;
+  bool waits_5600dr_marker;     // the reply is cut only after "8=" / "9="
+  Ts_Command_Sender send;       // nullptr: the cycle names no command of it by code
+};
+
+extern const Ts_Family Sokkia_Family;       // Sokkia.cpp
+extern const Ts_Family Topcon_Family;       // Topcon.cpp
+extern const Ts_Family Nikon_Family;        // Nikon.cpp
+extern const Ts_Family Flex_Family;         // Nikon.cpp
+extern const Ts_Family Leica_Gsi_Family;    // Leica_Gsi.cpp
+extern const Ts_Family Tps1200_Family;      // GeoCom.cpp
+extern const Ts_Family Pentax_Family;       // Single_Models.cpp
+extern const Ts_Family Wild_Family;         // Single_Models.cpp
+extern const Ts_Family Dr5600_Family;       // Single_Models.cpp
+extern const Ts_Family Lts300_Family;       // Single_Models.cpp
+extern const Ts_Family Nts300_Family;       // Single_Models.cpp
+extern const Ts_Family Teore_Family;        // Single_Models.cpp
+extern const Ts_Family Faldy_Family;        // Faldy.cpp
+extern const Ts_Family Faldy_Radio_Family;  // Faldy.cpp
+extern const Ts_Family Gpt800_Family;       // Gpt800.cpp
+extern const Ts_Family No_Link_Family;      // Ts_Models.cpp
 
 // Model groups, as bit flags; a routine that branches on the family uses these sets.
 enum Ts_Group : unsigned {
@@ -57,15 +93,12 @@ enum Ts_Option : unsigned {
   Opt_Auto_Track_Model = 1u << 6,     // TsAutoTrackModel
 };
 
-// Builders of the families whose commands the cycle names by code.
-enum class Ts_Builder { Nikon, Leica_Gsi, GeoCom, Faldy, Faldy_Radio, Dr5600, Lts300, Teore };
-
 // One step of a start, request or stop sequence.
 enum class Ts_Step_Kind {
   Prepare,            // TsWaitState 0, Timer1 interval 1000
   Bytes,              // the bytes, written as one piece
   Topcon_Ack,         // the ACK frame TopconAckCrLf
-  Command,            // a family command by builder and code (and value)
+  Command,            // a family command by family and code (and value)
   Wait_Ts,            // a wait of TsWaitMs
   Wait_Fixed,         // a wait of `code` ms
   Timer_Off,          // Timer1 disabled
@@ -85,7 +118,7 @@ struct Ts_Step {
   Ts_Step_Kind kind;
   const char* bytes = nullptr;   // Bytes: the bytes
   int length = 0;                // Bytes: how many (NUL may be among them)
-  Ts_Builder builder = Ts_Builder::Nikon;
+  const Ts_Family* family = nullptr;  // Command: whose builder
   int code = 0;                  // Command: the code; Wait_Fixed: the ms
   const char* value = "";        // Command: the value text
   int only_mode = -1;            // run only at this mode index of CobTSSet (-1 always)
@@ -102,10 +135,7 @@ struct Ts_Request_State {
 struct Ts_Model_Row {
   Byte code;
   const char* list_text;           // UTF-8, exactly as the list shows it
-  Ts_Family family;
-  const char* parser;              // the reply parser's name, "" for none
-  Ts_Terminator terminator;
-  bool waits_5600dr_marker;        // the reply is cut only after "8=" / "9="
+  const Ts_Family* family;         // parser, terminator and command builder
   unsigned groups;
   Ts_Angle_Set angle_set;
   bool coordinate_upload;          // with TsUseStakeoutOrOutput = 1

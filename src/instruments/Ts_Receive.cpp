@@ -21,16 +21,16 @@ bool Is_Field_Work_Mode() { return WorkMode == 1 || WorkMode == 2 || WorkMode ==
 }  // namespace
 
 int Find_Ts_Terminator(const QByteArray& buffer) {
-  const Ts_Model_Row& model = Current_Ts_Model();
-  if (model.waits_5600dr_marker) {
+  const Ts_Family& family = *Current_Ts_Model().family;
+  if (family.waits_5600dr_marker) {
     const qsizetype marker = buffer.indexOf(TsPendingCommand == 4 ? "8=" : "9=");
     if (marker < 0) return -1;
     return static_cast<int>(buffer.indexOf("\r\n", marker));
   }
   const qsizetype crlf = buffer.indexOf("\r\n");
   if (crlf >= 0) return static_cast<int>(crlf);
-  if (model.terminator == Ts_Terminator::Cr_Lf_Or_Etx) return static_cast<int>(buffer.indexOf('\x03'));
-  if (model.terminator == Ts_Terminator::Cr_Lf_Or_Cr) return static_cast<int>(buffer.indexOf('\r'));
+  if (family.terminator == Ts_Terminator::Cr_Lf_Or_Etx) return static_cast<int>(buffer.indexOf('\x03'));
+  if (family.terminator == Ts_Terminator::Cr_Lf_Or_Cr) return static_cast<int>(buffer.indexOf('\r'));
   return -1;
 }
 
