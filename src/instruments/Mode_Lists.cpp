@@ -40,68 +40,7 @@ const Srx_Target_Row Srx_Targets[] = {
     {21, "ターゲットを３６０°プリズム ０ｍｍにします｡ ", 61},
 };
 
-QStringList Texts(std::initializer_list<const char*> list) {
-  QStringList out;
-  for (const char* t : list) out << QString::fromUtf8(t);
-  return out;
-}
-
-// Prism and target names come from files: no CR, LF or comma may reach an
-// instrument command through them.
-QStringList Clean_Targets(const QStringList& targets) {
-  QStringList out;
-  for (QString t : targets) {
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    t.remove(QLatin1Char(','));
-    out << t;
-  }
-  return out;
-}
-
 }  // namespace
-
-QStringList Ts_Mode_Entries(int model, bool popup, const QStringList& targets) {
-  if (model == 15) return popup ? QStringList{} : Texts({"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"});
-  QStringList e;
-  switch (model) {
-    case 0: case 14: case 24: e = Texts({"精密", "高速", "連続"}); break;
-    case 1: e = Texts({"ﾌｧｲﾝ", "ｺｰｽ"}); break;
-    case 3: e = Texts({"HVS", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST"}) + Clean_Targets(targets); break;
-    case 6: case 27: e = Texts({"HVS", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST", "ｻｰﾁ", "ﾉﾝﾌﾟﾘ+"}) + Clean_Targets(targets); break;
-    case 16: case 17:
-      e = Texts({"ﾌｧｲﾝ", "ｺｰｽ", "N ﾌｧｲﾝ", "N ｺｰｽ", "NLﾌｧｲﾝ", "NL ｺｰｽ", popup ? "Nｺｰｽ+" : "N ｺｰｽ+"});
-      if (model == 17) e += Texts({"追尾開始", "追尾停止"});
-      break;
-    case 19: e = Texts({"精密", "高速"}); break;
-    case 22: e = Texts({"ﾌﾟﾘｽﾞﾑ", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ"}); break;
-    case 25:
-      e = Texts({"精密", "高速", "連続", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "ﾉﾝﾌﾟﾘ+", "追尾開始", "追尾測距", "追尾停止", "ﾌﾟﾘｽﾞﾑ   0",
-                 "ﾌﾟﾘｽﾞﾑ -30", "ﾌﾟﾘｽﾞﾑ -40", "360°   -7", "ｼｰﾄ    S20", "ﾉﾝﾌﾟﾘ", "ﾌﾟﾘｽﾞﾑ -17", "ﾌﾟﾘｽﾞﾑ +4",
-                 "360°A7P-2", popup ? "360°    0" : "360°   0"});
-      break;
-    case 26: e = Texts({"ﾌﾟﾘｽﾞﾑ", "ﾉﾝﾌﾟﾘ", "ﾚﾌｼｰﾄ"}); break;
-    default: e = Texts({"HVS"}); break;
-  }
-  return popup ? e : Texts({"H", "HV", "H90"}) + e;
-}
-
-int Ts_Mode_Default_Index(int model, Integer work_mode) {
-  if (model == 15) return 3;
-  return work_mode == 2 || work_mode == 61 ? 1 : 3;
-}
-
-bool Is_Nonprism_Entry(int model, int index) {
-  switch (model) {
-    case 3: return index == 4 || index == 5;
-    case 6: return index == 4 || index == 5 || index == 8;
-    case 16: case 17: return index >= 5 && index <= 9;
-    case 22: case 26: return index == 4;
-    case 25: return index == 6 || index == 8;
-    case 27: return index == 4 || index == 8;
-    default: return false;
-  }
-}
 
 const Srx_Target_Row* Srx_Target_Of(int index) {
   for (const Srx_Target_Row& r : Srx_Targets)
@@ -112,15 +51,18 @@ const Srx_Target_Row* Srx_Target_Of(int index) {
 namespace {
 
 // Models that offer the stake-out pop-up under F6.
-bool Has_Stakeout_Popup(int model) { return In(model, {0, 1, 3, 6, 14, 16, 17, 19, 22, 24, 25, 26, 27}); }
+bool Has_Stakeout_Popup(int model) { return Ts_Mode_Set_Of(model).stakeout_popup; }
 
 bool Is_Stakeout_Work(Integer work_mode) { return work_mode == 2 || work_mode == 61; }
 
 // The target lines the model lists after its modes: the Leica targets or the
 // TPS1200 prisms; none for the other models.
 QStringList Model_Targets(int model) {
-  if (model == 3 || model == 6) return Load_Leica_Target_List();
-  if (model == 27) return Load_Tps1200_Prism_List();
+  switch (Ts_Mode_Set_Of(model).targets) {
+    case Ts_Target_List::Leica: return Load_Leica_Target_List();
+    case Ts_Target_List::Tps1200: return Load_Tps1200_Prism_List();
+    case Ts_Target_List::None: break;
+  }
   return {};
 }
 
@@ -175,7 +117,7 @@ void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
   const int model = Ts_Model_Code();
   Screen_Control& list = host.CobTSSet();
   Fill_List(list, Ts_Mode_Entries(model, false, targets));
-  if (model == 15) {
+  if (Ts_Mode_Set_Of(model).one_man) {
     list.Set_Width(WorkMode == 1 ? 900 : 1000);
     if (WorkMode == 1) host.LblPower().Set_Visible(true);
   } else {
@@ -200,9 +142,9 @@ void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list, const Q
   if (!Is_Stakeout_Work(WorkMode)) return;
   Forget_Kept_Height(host);
   list.Clear();
-  const int model = Ts_Model_Code();
-  if (model == 15) return;
-  for (const QString& e : Ts_Mode_Entries(model, true, targets)) list.AddItem(e);
+  const QStringList entries = Ts_Mode_Entries(Ts_Model_Code(), true, targets);
+  if (entries.isEmpty()) return;  // the one-man list has no pop-up
+  for (const QString& e : entries) list.AddItem(e);
   if (&list == &host.ctlList1()) {
     Select_Stakeout_Mode(host, 0);
   } else {
