@@ -155,8 +155,8 @@ void Send_Faldy(InstrumentHost& host, Byte code, const QString&) { Send_Faldy_Co
 void Send_Faldy_Radio(InstrumentHost& host, Byte code, const QString&) { Send_Faldy_Radio_Command(host, code); }
 }  // namespace
 
-const Ts_Family Faldy_Family{"FALDY", Parse_Faldy_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Faldy};
+const Ts_Family Faldy_Family{"FALDY", Parse_Faldy_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Faldy, nullptr, 300};
 const Ts_Family Faldy_Radio_Family{"FALDY radio", Parse_Faldy_Radio_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false,
-                                   Send_Faldy_Radio};
+                                   Send_Faldy_Radio, nullptr, 300};
 
 }  // namespace brolvex

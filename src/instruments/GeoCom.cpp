@@ -470,7 +470,16 @@ void Turn_Leica_To_Point(InstrumentHost& host, Double x, Double y) {
   leica.send(host, 12, QString());
 }
 
+namespace {
+// GeoCOM 36 with "3", then 6 with the ddd.mmss text; the sender takes the answers.
+bool Set_GeoCom_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+  Send_GeoCom_Command(host, 36, QStringLiteral("3"));
+  Send_GeoCom_Command(host, 6, texts.dms_text);
+  return true;
+}
+}  // namespace
+
 const Ts_Family Tps1200_Family{"TPS1200 GeoCOM", Parse_Tps1200_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
-                               Send_GeoCom_Command};
+                               Send_GeoCom_Command, Set_GeoCom_Angle, 300};
 
 }  // namespace brolvex

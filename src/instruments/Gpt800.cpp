@@ -326,6 +326,6 @@ Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& 
 }
 
 // The one-man instrument runs its own flow; the reply dispatcher reads none of its replies.
-const Ts_Family Gpt800_Family{"GPT800", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr};
+const Ts_Family Gpt800_Family{"GPT800", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
 
 }  // namespace brolvex

@@ -454,7 +454,12 @@ void Register_Leica_Gsi_Family() {
   hooks::Load_Leica_Target_List = [] { return Load_Leica_Target_List(); };
 }
 
+bool Set_Gsi_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+  Send_Leica_Gsi_Command(host, 6, texts.seven_digits);
+  return false;
+}
+
 const Ts_Family Leica_Gsi_Family{"Leica GSI", Parse_Leica_Gsi_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
-                                 Send_Leica_Gsi_Command};
+                                 Send_Leica_Gsi_Command, Set_Gsi_Angle, 300};
 
 }  // namespace brolvex

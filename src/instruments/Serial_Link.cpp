@@ -141,8 +141,10 @@ void Close_Instrument_Link(InstrumentHost& host) {
     return;
   }
   const Byte model = Ts_Model_Code();
-  if (model == 25 && TsTrackMode != 0) Control_Srx_Tracking(host, 0);
-  if (model == 17 && TsTrackMode != 0) {
+  // The models whose mode lists start tracking stop it first.
+  const Ts_Mode_Choice choice = Ts_Model_Of(model).mode_choice;
+  if (choice == Ts_Mode_Choice::Srx && TsTrackMode != 0) Control_Srx_Tracking(host, 0);
+  if (choice == Ts_Mode_Choice::Topcon_Tracking && TsTrackMode != 0) {
     if (TsTrackMode == 2) Send_Topcon_Motor_Command(host, 26);
     Send_Topcon_Motor_Command(host, 19);
   }

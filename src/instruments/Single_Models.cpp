@@ -365,13 +365,19 @@ void Register_Protocol_Families() { Register_Leica_Gsi_Family(); }
 namespace {
 void Send_Lts300(InstrumentHost& host, Byte code, const QString&) { Send_Lts300_Command(host, code); }
 void Send_Teore(InstrumentHost& host, Byte code, const QString&) { Send_Teore_Command(host, code); }
+// Theo-Re "SN"; the sender takes the acknowledgement.
+bool Set_Teore_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts&) {
+  Send_Teore_Command(host, 5);
+  return true;
+}
 }  // namespace
 
-const Ts_Family Pentax_Family{"Pentax", Parse_Pentax_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr};
-const Ts_Family Wild_Family{"Wild", Parse_Wild_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false, nullptr};
-const Ts_Family Dr5600_Family{"5600DR", Parse_5600dr_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, true, Send_5600dr_Command};
-const Ts_Family Lts300_Family{"LTS-300", Parse_Lts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Lts300};
-const Ts_Family Nts300_Family{"NTS-300", Parse_Nts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, nullptr};
-const Ts_Family Teore_Family{"Theo-Re", Parse_Teore_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Teore};
+const Ts_Family Pentax_Family{"Pentax", Parse_Pentax_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
+const Ts_Family Wild_Family{"Wild", Parse_Wild_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false, nullptr,
+                            Set_Gsi_Angle, 300};
+const Ts_Family Dr5600_Family{"5600DR", Parse_5600dr_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, true, Send_5600dr_Command, nullptr, 300};
+const Ts_Family Lts300_Family{"LTS-300", Parse_Lts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Lts300, nullptr, 300};
+const Ts_Family Nts300_Family{"NTS-300", Parse_Nts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
+const Ts_Family Teore_Family{"Theo-Re", Parse_Teore_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Teore, Set_Teore_Angle, 300};
 
 }  // namespace brolvex

@@ -80,78 +80,81 @@ constexpr Ts_Request_State Topcon_Measure{true, 2, true, true};
 constexpr Ts_Request_State Unchanged{false, 0, false, false};
 
 using A = Ts_Angle_Set;
+using C = Ts_Mode_Choice;
 
 constexpr unsigned Sokkia = Group_Sokkia, Topcon = Group_Topcon, Nikon = Group_Nikon, Gsi = Group_Leica_Gsi,
-                   Pentax = Group_Pentax, Motor = Group_Motorised, No_Set = Group_No_Angle_Set;
+                   Pentax = Group_Pentax, Motor = Group_Motorised, No_Set = Group_No_Angle_Set,
+                   Motor_Option = Group_Motor_Option, Aim = Group_Auto_Aim,
+                   Keys = Group_Remote_Keys;
 
 // code, list text, family, groups, angle setting, upload, options, start,
-// request, request state, stop
+// request, request state, stop, mode choice
 const Ts_Model_Row Rows[Ts_Model_Count] = {
-    {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia, A::Family, true,
-     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia},
+    {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia | Keys, A::Family, true,
+     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
     {1, "トプコン", &Topcon_Family, Topcon, A::Family, false, 0,
-     Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon},
+     Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None},
     {2, "ニコン", &Nikon_Family, Nikon, A::Family, false, 0, Start_Nikon,
-     Request_Nikon, Plain, Stop_Nikon},
+     Request_Nikon, Plain, Stop_Nikon, C::None},
     {3, "ライカTPS 300-1000(GSI8)", &Leica_Gsi_Family, Gsi, A::Family,
-     false, Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure, Stop_Gsi},
+     false, Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure, Stop_Gsi, C::Leica_Targets},
     {4, "ﾍﾟﾝﾀｯｸｽ ITS,R-300", &Pentax_Family, Pentax, A::Fixed_01030, false, 0,
-     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax_Its},
+     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax_Its, C::None},
     {5, "ウイルド", &Wild_Family, 0, A::Family, false, 0, Start_Wild,
-     Request_Wild, Plain_Measure, Stop_Gsi},
-    {6, "ライカTPS1100(GSI8)", &Leica_Gsi_Family, Gsi | Motor,
+     Request_Wild, Plain_Measure, Stop_Gsi, C::None},
+    {6, "ライカTPS1100(GSI8)", &Leica_Gsi_Family, Gsi | Motor | Motor_Option,
      A::Family, false, Opt_Leica_Motor | Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure,
-     Stop_Gsi},
+     Stop_Gsi, C::Leica_Motor},
     {7, "FALDY-E,i (無線)", &Faldy_Radio_Family, No_Set, A::None, false, 0,
-     Start_Faldy_Radio, Request_Faldy_Radio, Plain_Measure, Stop_Timer_Only},
+     Start_Faldy_Radio, Request_Faldy_Radio, Plain_Measure, Stop_Timer_Only, C::None},
     {8, "FALDY     (標準)", &Faldy_Family, No_Set, A::None, false, 0,
-     Start_Faldy, Request_Faldy, Plain_Measure, Stop_Timer_Only},
+     Start_Faldy, Request_Faldy, Plain_Measure, Stop_Timer_Only, C::None},
     {9, "Flex", &Flex_Family, No_Set, A::None, false, 0, Start_Flex,
-     Request_Flex, Plain, Stop_Timer_Only},
+     Request_Flex, Plain, Stop_Timer_Only, C::None},
     {10, "5600DR", &Dr5600_Family, No_Set, A::None, false, Opt_Servo_5600dr,
-     Start_5600dr, Request_5600dr, Plain_Measure, Stop_Timer_Only},
+     Start_5600dr, Request_5600dr, Plain_Measure, Stop_Timer_Only, C::None},
     {11, "ﾍﾟﾝﾀｯｸｽ PTS600,520,500(V1.63)", &Pentax_Family, Pentax, A::Fixed_P0,
-     false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax},
+     false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
     {12, "ﾍﾟﾝﾀｯｸｽ PTSⅢ", &Pentax_Family, Pentax, A::Fixed_P0, false, 0,
-     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax},
+     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
     {13, "ﾍﾟﾝﾀｯｸｽ PCS100,R100,RS200,PTSⅡ", &Pentax_Family, Pentax,
-     A::Clear_Only, false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax},
+     A::Clear_Only, false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
     {14, "ソキア   SET5F,5W,3E,4E", &Sokkia_Family, Sokkia, A::Family, true,
-     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia},
+     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
     {15, "トプコン 800,8000(ワンマン測量)", &Gpt800_Family, 0, A::Nothing, false, 0, None, None,
-     Unchanged, Stop_Timer_Only},
-    {16, "トプコン GPT9000(自動視準)", &Topcon_Family, Topcon | Motor,
-     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon},
+     Unchanged, Stop_Timer_Only, C::Gpt800},
+    {16, "トプコン GPT9000(自動視準)", &Topcon_Family, Topcon | Motor | Aim,
+     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None},
     {17, "トプコン (モーター、ノンプリ)", &Topcon_Family, Topcon | Motor,
-     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon},
+     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::Topcon_Tracking},
     {18, "ソキア（２ウェイ無し）", &Sokkia_Family, Sokkia | No_Set, A::None,
-     false, Opt_Checksum, Start_Sokkia, Request_Sokkia_One_Way, Plain, Stop_Sokkia},
+     false, Opt_Checksum, Start_Sokkia, Request_Sokkia_One_Way, Plain, Stop_Sokkia, C::None},
     {19, "牛方商会  LTS-300", &Lts300_Family, No_Set, A::None, false, 0,
-     Start_Lts300, Request_Lts300, Plain, Stop_Timer_Only},
+     Start_Lts300, Request_Lts300, Plain, Stop_Timer_Only, C::None},
     {20, "牛方商会  NTS-300", &Nts300_Family, No_Set, A::None, false, 0, None,
-     None, Unchanged, Stop_Timer_Only},
+     None, Unchanged, Stop_Timer_Only, C::None},
     {21, "ニコン 　ＧＦ", &Nikon_Family, Nikon, A::Family, false, 0,
-     Start_Nikon, Request_Nikon, Plain, Stop_Nikon_Gf},
+     Start_Nikon, Request_Nikon, Plain, Stop_Nikon_Gf, C::None},
     {22, "牛方商会  テオ・レ", &Teore_Family, 0, A::Teore, false, 0,
-     Start_Teore, Request_Teore, Plain, Stop_Timer_Only},
-    {23, "オンラインしない", &No_Link_Family, 0, A::None, false, 0, None, None, Unchanged,
-     Stop_Timer_Only},
+     Start_Teore, Request_Teore, Plain, Stop_Timer_Only, C::None},
+    {23, "オンラインしない", &No_Link_Family, 0, A::Nothing, false, 0, None, None, Unchanged,
+     Stop_Timer_Only, C::None},
     {24, "ソキア　　NET 1200", &Sokkia_Family, Sokkia, A::Family, true,
-     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia},
-    {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor,
+     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
+    {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor | Keys,
      A::Family, false, Opt_Checksum | Opt_Target_Or_Hide_Errors | Opt_Auto_Track_Model, Start_Sokkia,
-     Request_Sokkia, Plain, Stop_Sokkia},
+     Request_Sokkia, Plain, Stop_Sokkia, C::Srx},
     {26, "ニコン (ノンプリ対応機)", &Nikon_Family, Nikon, A::Family, false, 0,
-     Start_Nikon, Request_Nikon_Nonprism, Plain, Stop_Nikon},
+     Start_Nikon, Request_Nikon_Nonprism, Plain, Stop_Nikon, C::None},
     {27, "ライカ TPS1200(GeoCOM) ", &Tps1200_Family, Motor, A::Family,
      false, Opt_Leica_Motor | Opt_Stakeout_Or_Output | Opt_Auto_Track_Model, Start_Tps1200, Request_Tps1200,
-     Plain_Measure, Stop_Tps1200},
+     Plain_Measure, Stop_Tps1200, C::GeoCom},
 };
 
 }  // namespace
 
 // "オンラインしない": no link, nothing is read.
-const Ts_Family No_Link_Family{"none", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr};
+const Ts_Family No_Link_Family{"none", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
 
 std::span<const Ts_Model_Row> Ts_Model_Table() { return Rows; }
 
@@ -160,6 +163,10 @@ Byte Ts_Model_Code() { return std::min<Byte>(TsModel, Ts_Model_Count - 1); }
 const Ts_Model_Row& Ts_Model_Of(int code) { return Rows[std::clamp(code, 0, Ts_Model_Count - 1)]; }
 
 bool Is_Ts_Group(int code, Ts_Group group) { return (Ts_Model_Of(code).groups & group) != 0; }
+
+bool Is_Motorised_Model(int code) {
+  return Is_Ts_Group(code, Group_Motorised) && (!Is_Ts_Group(code, Group_Motor_Option) || LeicaMotorOption == 1);
+}
 
 QStringList Ts_Model_List_Texts() {
   QStringList texts;

@@ -15,6 +15,14 @@
 namespace brolvex {
 
 class InstrumentHost;
+class SerialPort;
+
+// The three value texts of a horizontal-circle preset.
+struct Angle_Preset_Texts {
+  QString signed_text;   // "+0000000"
+  QString dms_text;      // "0.0000"
+  QString seven_digits;  // "0000000"
+};
 
 // Where the receive routine ends a reply: at CR LF; for some families also at
 // an ETX or at a lone CR when the buffer holds no CR LF.
@@ -27,6 +35,10 @@ using Ts_Reply_Parser = Integer (*)(InstrumentHost& host, int end, QString& hori
 // A family's command builder: builds the command of the code (and value),
 // sends it on the host's Comm and keeps its pending-command state.
 using Ts_Command_Sender = void (*)(InstrumentHost& host, Byte code, const QString& value);
+
+// A family's command that sets the horizontal circle to the preset; true
+// when it has taken the instrument's answer itself.
+using Ts_Angle_Sender = bool (*)(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
 
 // How a family's parser hands its texts over: through the out-texts, or in
 // TsHorizontalText, TsVerticalText and TsSlopeDistText over several frames.
@@ -41,6 +53,8 @@ struct Ts_Family {
   Ts_Terminator terminator;
   bool waits_5600dr_marker;     // the reply is cut only after "8=" / "9="
   Ts_Command_Sender send;       // nullptr: the cycle names no command of it by code
+  Ts_Angle_Sender set_angle;    // nullptr: the angle setting sends nothing of the family
+  int angle_ack_ms;             // the wait for ACK after the angle setting; 0: none
 };
 
 extern const Ts_Family Sokkia_Family;       // Sokkia.cpp
@@ -69,6 +83,9 @@ enum Ts_Group : unsigned {
   Group_Pentax = 1u << 4,
   Group_Motorised = 1u << 5,     // turning, search, tracking (model 6 only with its motor option)
   Group_No_Angle_Set = 1u << 6,  // no horizontal-angle setting
+  Group_Motor_Option = 1u << 7,  // motorised only with LeicaMotorOption = 1
+  Group_Auto_Aim = 1u << 8,      // auto-collimates before a prism measurement and the angle setting
+  Group_Remote_Keys = 1u << 9,   // the instrument's "*RCA" / "*RCB" lines act as F5 / F7
 };
 
 // How the horizontal circle is set (the angle-setting routine reads this).
@@ -80,6 +97,18 @@ enum class Ts_Angle_Set {
   Teore,         // a Theo-Re command
   Nothing,       // nothing is sent (the one-man instrument)
   None           // no angle setting
+};
+
+// What choosing an entry of the measurement-mode list does beyond selecting
+// the next request's mode: the one-shot entries and targets of a model.
+enum class Ts_Mode_Choice {
+  None,
+  Topcon_Tracking,  // tracking start and stop (Topcon motorised)
+  Gpt800,           // stop, distance mode and tracking start on every choice
+  Leica_Targets,    // the Leica target list
+  Leica_Motor,      // search with the motor option, the target list unless a TPS1100
+  GeoCom,           // search and the TPS1200 prism list
+  Srx,              // tracking and targets; a closed link is opened for them
 };
 
 // Options of the instrument dialog that a model offers, as bit flags.
@@ -144,6 +173,7 @@ struct Ts_Model_Row {
   std::span<const Ts_Step> request;
   Ts_Request_State request_state;
   std::span<const Ts_Step> stop;
+  Ts_Mode_Choice mode_choice;
 };
 
 inline constexpr int Ts_Model_Count = 28;
@@ -155,6 +185,9 @@ Byte Ts_Model_Code();
 const Ts_Model_Row& Ts_Model_Of(int code);
 inline const Ts_Model_Row& Current_Ts_Model() { return Ts_Model_Of(Ts_Model_Code()); }
 bool Is_Ts_Group(int code, Ts_Group group);
+// True for a motorised model: turning, search and tracking (a model with
+// the motor option only when LeicaMotorOption = 1).
+bool Is_Motorised_Model(int code);
 // The list texts, in code order (the instrument list CobTS).
 QStringList Ts_Model_List_Texts();
 

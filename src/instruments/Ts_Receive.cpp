@@ -46,10 +46,10 @@ void On_Ts_Comm(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   if (!comm.PortOpen()) return;
   const QByteArray received = comm.Input();
-  const Byte model = Ts_Model_Code();
-  if (model == 25 && TsTrackMode == 2 && Is_Field_Work_Mode()) {
+  const Ts_Model_Row& model = Current_Ts_Model();
+  if (model.mode_choice == Ts_Mode_Choice::Srx && TsTrackMode == 2 && Is_Field_Work_Mode()) {
     Parse_Srx_Tracking_Reply(host, received);
-  } else if (model == 15 && Is_Field_Work_Mode()) {
+  } else if (model.family == &Gpt800_Family && Is_Field_Work_Mode()) {
     if (hooks::Receive_Gpt800_Data) hooks::Receive_Gpt800_Data(host, received);
   } else {
     Receive_Ts_Text(host, received);
@@ -77,7 +77,7 @@ void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received) {
       TsRequestState = 0;
       return;
     }
-    if (model == 0 || model == 25) {
+    if (Is_Ts_Group(model, Group_Remote_Keys)) {
       if (CommRxBuffer.contains("*RCA")) {
         CommRxBuffer.clear();
         host.cmdTouroku_Click();

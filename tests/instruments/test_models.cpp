@@ -68,6 +68,8 @@ TEST(Ts_Models, GroupsAndFeatures) {
       {Group_Nikon, {2, 21, 26}},            {Group_Leica_Gsi, {3, 6}},
       {Group_Pentax, {4, 11, 12, 13}},       {Group_Motorised, {6, 16, 17, 25, 27}},
       {Group_No_Angle_Set, {7, 8, 9, 10, 18, 19, 20}},
+      {Group_Motor_Option, {6}},            {Group_Auto_Aim, {16}},
+      {Group_Remote_Keys, {0, 25}},
   };
   for (const Group_Case& g : groups) {
     std::vector<int> members;
@@ -75,6 +77,24 @@ TEST(Ts_Models, GroupsAndFeatures) {
       if (Is_Ts_Group(code, g.group)) members.push_back(code);
     EXPECT_EQ(members, g.codes) << g.group;
   }
+  // Model 6 turns, searches and tracks only with its motor option.
+  const Byte kept_option = LeicaMotorOption;
+  for (Byte option : {0, 1}) {
+    LeicaMotorOption = option;
+    std::vector<int> motorised;
+    for (int code = 0; code < Ts_Model_Count; ++code)
+      if (Is_Motorised_Model(code)) motorised.push_back(code);
+    EXPECT_EQ(motorised, option ? (std::vector<int>{6, 16, 17, 25, 27}) : (std::vector<int>{16, 17, 25, 27}));
+  }
+  LeicaMotorOption = kept_option;
+  // The models whose mode-list choices do more than select the next mode.
+  std::vector<std::pair<int, Ts_Mode_Choice>> choices;
+  for (const Ts_Model_Row& m : Ts_Model_Table())
+    if (m.mode_choice != Ts_Mode_Choice::None) choices.emplace_back(m.code, m.mode_choice);
+  using C = Ts_Mode_Choice;
+  EXPECT_EQ(choices, (std::vector<std::pair<int, Ts_Mode_Choice>>{{3, C::Leica_Targets}, {6, C::Leica_Motor},
+                                                                   {15, C::Gpt800}, {17, C::Topcon_Tracking},
+                                                                   {25, C::Srx}, {27, C::GeoCom}}));
   std::vector<int> upload;
   for (const Ts_Model_Row& m : Ts_Model_Table())
     if (m.coordinate_upload) upload.push_back(m.code);
