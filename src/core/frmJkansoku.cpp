@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "core/Ts_Mode_Lists.h"
 #include "core/frmIro.h"
 #include "platform/Cp932.h"
 #include "platform/Key_Filter.h"
@@ -83,45 +84,18 @@ const Color_Box ColorBoxes[] = {{"Text7", "測定", &MeasureButtonColor},
 const char* const AngleUnitOptions[] = {"Option6", "Option7", "Option8", "Option9"};
 const char* const RadialOptions[] = {"Option1", "Option2", "Option3"};
 
-QStringList Strings(std::initializer_list<const char*> items) {
-  QStringList l;
-  for (const char* i : items) l << QString::fromUtf8(i);
-  return l;
-}
-
 }  // namespace
 
 QStringList Measure_Mode_List(int model) {
-  if (model == 15) return Strings({"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"});
-  QStringList l = Strings({"H", "HV", "H90"});
-  switch (model) {
-    case 0: case 14: case 24: l << Strings({"精密", "高速", "連続"}); break;
-    case 1: l << Strings({"ﾌｧｲﾝ", "ｺｰｽ"}); break;
-    case 16: l << Strings({"ﾌｧｲﾝ", "ｺｰｽ", "N ﾌｧｲﾝ", "N ｺｰｽ", "NLﾌｧｲﾝ", "NL ｺｰｽ", "N ｺｰｽ+"}); break;
-    case 17:
-      l << Strings({"ﾌｧｲﾝ", "ｺｰｽ", "N ﾌｧｲﾝ", "N ｺｰｽ", "NLﾌｧｲﾝ", "NL ｺｰｽ", "N ｺｰｽ+", "追尾開始", "追尾停止"});
+  QStringList l = Ts_Mode_Entries(model, false);
+  switch (Ts_Mode_Set_Of(model).targets) {
+    case Ts_Target_List::Leica:
+      if (hooks::Load_Leica_Target_List) l << hooks::Load_Leica_Target_List();
       break;
-    case 19: l << Strings({"精密", "高速"}); break;
-    case 22: l << Strings({"ﾌﾟﾘｽﾞﾑ", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ"}); break;
-    case 25:
-      l << Strings({"精密", "高速", "連続", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "ﾉﾝﾌﾟﾘ+", "追尾開始", "追尾測距", "追尾停止",
-                    "ﾌﾟﾘｽﾞﾑ   0", "ﾌﾟﾘｽﾞﾑ -30", "ﾌﾟﾘｽﾞﾑ -40", "360°   -7", "ｼｰﾄ    S20", "ﾉﾝﾌﾟﾘ",
-                    "ﾌﾟﾘｽﾞﾑ -17", "ﾌﾟﾘｽﾞﾑ +4", "360°A7P-2", "360°   0"});
+    case Ts_Target_List::Tps1200:
+      if (hooks::Load_Tps1200_Prism_List) l << hooks::Load_Tps1200_Prism_List();
       break;
-    case 26: l << Strings({"ﾌﾟﾘｽﾞﾑ", "ﾉﾝﾌﾟﾘ", "ﾚﾌｼｰﾄ"}); break;
-    default:
-      l << QStringLiteral("HVS");
-      if (model == 3) {
-        l << Strings({"ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST"});
-        if (hooks::Load_Leica_Target_List) l << hooks::Load_Leica_Target_List();
-      } else if (model == 6) {
-        l << Strings({"ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST", "ｻｰﾁ", "ﾉﾝﾌﾟﾘ+"});
-        if (hooks::Load_Leica_Target_List) l << hooks::Load_Leica_Target_List();
-      } else if (model == 27) {
-        l << Strings({"ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST", "ｻｰﾁ", "ﾉﾝﾌﾟﾘ+"});
-        if (hooks::Load_Tps1200_Prism_List) l << hooks::Load_Tps1200_Prism_List();
-      }
-      break;
+    case Ts_Target_List::None: break;
   }
   return l;
 }

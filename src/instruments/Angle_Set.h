@@ -10,17 +10,13 @@
 #include <QString>
 
 #include "core/Types.h"
+#include "instruments/Ts_Models.h"
 
 namespace brolvex {
 
 class InstrumentHost;
 class SerialPort;
 
-struct Angle_Preset_Texts {
-  QString signed_text;   // "+0000000"
-  QString dms_text;      // "0.0000"
-  QString seven_digits;  // "0000000"
-};
 // The texts of presets 0, 1, 120, 240 and 270; empty for any other value.
 Angle_Preset_Texts Angle_Preset(Integer preset);
 

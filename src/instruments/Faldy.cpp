@@ -9,6 +9,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Nikon.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -149,9 +150,13 @@ Integer Parse_Faldy_Radio_Reply(InstrumentHost& host, int, QString&, QString&, Q
   return -1;
 }
 
-void Register_Faldy_Family() {
-  hooks::Send_Faldy_Command = [](InstrumentHost& host, Byte code) { Send_Faldy_Command(host, code); };
-  hooks::Send_Faldy_Radio_Command = [](InstrumentHost& host, Byte code) { Send_Faldy_Radio_Command(host, code); };
-}
+namespace {
+void Send_Faldy(InstrumentHost& host, Byte code, const QString&) { Send_Faldy_Command(host, code); }
+void Send_Faldy_Radio(InstrumentHost& host, Byte code, const QString&) { Send_Faldy_Radio_Command(host, code); }
+}  // namespace
+
+const Ts_Family Faldy_Family{"FALDY", Parse_Faldy_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Faldy, nullptr, 300};
+const Ts_Family Faldy_Radio_Family{"FALDY radio", Parse_Faldy_Radio_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false,
+                                   Send_Faldy_Radio, nullptr, 300};
 
 }  // namespace brolvex

@@ -24,7 +24,5 @@ Integer Parse_Faldy_Reply(InstrumentHost& host, int end, QString& horizontal, QS
 Integer Parse_Faldy_Radio_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
                                 QString& distance);
 
-// Installs both FALDY command builders into the link's hooks.
-void Register_Faldy_Family();
 
 }  // namespace brolvex

@@ -12,10 +12,12 @@
 #include "core/Geometry.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
@@ -461,12 +463,23 @@ void Show_Tps1200_Error(Long return_code, Byte code) { Show_Message(Tps1200_Erro
 void Turn_Leica_To_Point(InstrumentHost& host, Double x, Double y) {
   if (StationIndex < 1 || BacksightIndex < 1) return;
   const QString text = Format_Decimals(Convert_To_Dms(0, Round_Angle_Unit(Turn_Circle_Angle(x, y), 1)), 4);
-  const bool geocom = TsModel == 27;
-  if (geocom) Send_GeoCom_Command(host, 17, text);
-  else if (hooks::Send_Leica_Gsi_Command) hooks::Send_Leica_Gsi_Command(host, 17, text);
+  // The TPS1200 turns by GeoCOM, the other Leica models by GSI.
+  const Ts_Family& leica = Current_Ts_Model().family == &Tps1200_Family ? Tps1200_Family : Leica_Gsi_Family;
+  leica.send(host, 17, text);
   if (Ask_Message(QStringLiteral("サーチを実行しますか。"), MsgYesNo) != AnsYes) return;
-  if (geocom) Send_GeoCom_Command(host, 12, QString());
-  else if (hooks::Send_Leica_Gsi_Command) hooks::Send_Leica_Gsi_Command(host, 12, QString());
+  leica.send(host, 12, QString());
 }
+
+namespace {
+// GeoCOM 36 with "3", then 6 with the ddd.mmss text; the sender takes the answers.
+bool Set_GeoCom_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+  Send_GeoCom_Command(host, 36, QStringLiteral("3"));
+  Send_GeoCom_Command(host, 6, texts.dms_text);
+  return true;
+}
+}  // namespace
+
+const Ts_Family Tps1200_Family{"TPS1200 GeoCOM", Parse_Tps1200_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
+                               Send_GeoCom_Command, Set_GeoCom_Angle, 300};
 
 }  // namespace brolvex

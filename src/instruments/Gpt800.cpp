@@ -10,6 +10,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -323,5 +324,8 @@ Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& 
   TsWaitState = 0;
   return result;
 }
+
+// The one-man instrument runs its own flow; the reply dispatcher reads none of its replies.
+const Ts_Family Gpt800_Family{"GPT800", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
 
 }  // namespace brolvex

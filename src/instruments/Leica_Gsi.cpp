@@ -450,9 +450,16 @@ void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds) {
 void Register_Leica_Gsi_Family() {
   hooks::Set_Tps1100_Mode = [](InstrumentHost& h, Integer m) { Set_Tps1100_Mode(h, m); };
   hooks::Wait_Leica_Lock = [](InstrumentHost& h, Integer s) { Wait_Leica_Lock(h, s); };
-  hooks::Send_Leica_Gsi_Command = [](InstrumentHost& h, Byte c, const QString& v) { Send_Leica_Gsi_Command(h, c, v); };
   hooks::Read_Gsi_Target_Height = [](InstrumentHost& h, const QByteArray& r) { Read_Gsi_Target_Height(h, r); };
   hooks::Load_Leica_Target_List = [] { return Load_Leica_Target_List(); };
 }
+
+bool Set_Gsi_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+  Send_Leica_Gsi_Command(host, 6, texts.seven_digits);
+  return false;
+}
+
+const Ts_Family Leica_Gsi_Family{"Leica GSI", Parse_Leica_Gsi_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
+                                 Send_Leica_Gsi_Command, Set_Gsi_Angle, 300};
 
 }  // namespace brolvex

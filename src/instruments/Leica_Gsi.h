@@ -70,4 +70,8 @@ void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds);
 // reader and target-list loader into the hooks.
 void Register_Leica_Gsi_Family();
 
+// The angle setting by GSI command 6 with the seven digits (also the Wild's).
+struct Angle_Preset_Texts;
+bool Set_Gsi_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
+
 }  // namespace brolvex

@@ -1,5 +1,4 @@
-// Calls from the instrument link into routines of other subsystems, and of
-// the protocol families whose files install their command builders later.
+// Calls from the instrument link into routines of other subsystems.
 // Each hook carries the name of the routine it stands for and stays empty
 // until its owner installs it; an empty hook does nothing, or gives the
 // answer noted beside it. Routines of the host screen itself are virtual
@@ -46,17 +45,6 @@ inline std::function<void(InstrumentHost& host, Integer mode)> Set_Tps1200_Track
 // one-man instrument (model 15 in work modes 1, 2 and 61).
 inline std::function<void(InstrumentHost& host, const QByteArray& received)> Receive_Gpt800_Data;
 
-// ---- Command builders of the families whose files are still to come, by
-// the names the request cycle uses. Each builds its command of the code (and
-// value), sends it on the host's Comm and keeps its pending-command state.
-inline std::function<void(InstrumentHost& host, Byte code)> Send_Nikon_Command;
-inline std::function<void(InstrumentHost& host, Byte code, const QString& value)> Send_Leica_Gsi_Command;
-inline std::function<void(InstrumentHost& host, Byte code, const QString& text)> Send_GeoCom_Command;
-inline std::function<void(InstrumentHost& host, Byte code)> Send_Faldy_Command;
-inline std::function<void(InstrumentHost& host, Byte code)> Send_Faldy_Radio_Command;
-inline std::function<void(InstrumentHost& host, Byte code, const QString& value)> Send_5600dr_Command;
-inline std::function<void(InstrumentHost& host, Byte code)> Send_Lts300_Command;
-inline std::function<void(InstrumentHost& host, Byte code)> Send_Teore_Command;
 // Read_Gsi_Target_Height(host, reply): after a GSI block of the TPS1200, the
 // point name and target height from its words 11 and 87.
 inline std::function<void(InstrumentHost& host, const QByteArray& reply)> Read_Gsi_Target_Height;

@@ -40,68 +40,7 @@ const Srx_Target_Row Srx_Targets[] = {
     {21, "ターゲットを３６０°プリズム ０ｍｍにします｡ ", 61},
 };
 
-QStringList Texts(std::initializer_list<const char*> list) {
-  QStringList out;
-  for (const char* t : list) out << QString::fromUtf8(t);
-  return out;
-}
-
-// Prism and target names come from files: no CR, LF or comma may reach an
-// instrument command through them.
-QStringList Clean_Targets(const QStringList& targets) {
-  QStringList out;
-  for (QString t : targets) {
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    t.remove(QLatin1Char(','));
-    out << t;
-  }
-  return out;
-}
-
 }  // namespace
-
-QStringList Ts_Mode_Entries(int model, bool popup, const QStringList& targets) {
-  if (model == 15) return popup ? QStringList{} : Texts({"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"});
-  QStringList e;
-  switch (model) {
-    case 0: case 14: case 24: e = Texts({"精密", "高速", "連続"}); break;
-    case 1: e = Texts({"ﾌｧｲﾝ", "ｺｰｽ"}); break;
-    case 3: e = Texts({"HVS", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST"}) + Clean_Targets(targets); break;
-    case 6: case 27: e = Texts({"HVS", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST", "ｻｰﾁ", "ﾉﾝﾌﾟﾘ+"}) + Clean_Targets(targets); break;
-    case 16: case 17:
-      e = Texts({"ﾌｧｲﾝ", "ｺｰｽ", "N ﾌｧｲﾝ", "N ｺｰｽ", "NLﾌｧｲﾝ", "NL ｺｰｽ", popup ? "Nｺｰｽ+" : "N ｺｰｽ+"});
-      if (model == 17) e += Texts({"追尾開始", "追尾停止"});
-      break;
-    case 19: e = Texts({"精密", "高速"}); break;
-    case 22: e = Texts({"ﾌﾟﾘｽﾞﾑ", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ"}); break;
-    case 25:
-      e = Texts({"精密", "高速", "連続", "ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "ﾉﾝﾌﾟﾘ+", "追尾開始", "追尾測距", "追尾停止", "ﾌﾟﾘｽﾞﾑ   0",
-                 "ﾌﾟﾘｽﾞﾑ -30", "ﾌﾟﾘｽﾞﾑ -40", "360°   -7", "ｼｰﾄ    S20", "ﾉﾝﾌﾟﾘ", "ﾌﾟﾘｽﾞﾑ -17", "ﾌﾟﾘｽﾞﾑ +4",
-                 "360°A7P-2", popup ? "360°    0" : "360°   0"});
-      break;
-    case 26: e = Texts({"ﾌﾟﾘｽﾞﾑ", "ﾉﾝﾌﾟﾘ", "ﾚﾌｼｰﾄ"}); break;
-    default: e = Texts({"HVS"}); break;
-  }
-  return popup ? e : Texts({"H", "HV", "H90"}) + e;
-}
-
-int Ts_Mode_Default_Index(int model, Integer work_mode) {
-  if (model == 15) return 3;
-  return work_mode == 2 || work_mode == 61 ? 1 : 3;
-}
-
-bool Is_Nonprism_Entry(int model, int index) {
-  switch (model) {
-    case 3: return index == 4 || index == 5;
-    case 6: return index == 4 || index == 5 || index == 8;
-    case 16: case 17: return index >= 5 && index <= 9;
-    case 22: case 26: return index == 4;
-    case 25: return index == 6 || index == 8;
-    case 27: return index == 4 || index == 8;
-    default: return false;
-  }
-}
 
 const Srx_Target_Row* Srx_Target_Of(int index) {
   for (const Srx_Target_Row& r : Srx_Targets)
@@ -112,15 +51,18 @@ const Srx_Target_Row* Srx_Target_Of(int index) {
 namespace {
 
 // Models that offer the stake-out pop-up under F6.
-bool Has_Stakeout_Popup(int model) { return In(model, {0, 1, 3, 6, 14, 16, 17, 19, 22, 24, 25, 26, 27}); }
+bool Has_Stakeout_Popup(int model) { return Ts_Mode_Set_Of(model).stakeout_popup; }
 
 bool Is_Stakeout_Work(Integer work_mode) { return work_mode == 2 || work_mode == 61; }
 
 // The target lines the model lists after its modes: the Leica targets or the
 // TPS1200 prisms; none for the other models.
 QStringList Model_Targets(int model) {
-  if (model == 3 || model == 6) return Load_Leica_Target_List();
-  if (model == 27) return Load_Tps1200_Prism_List();
+  switch (Ts_Mode_Set_Of(model).targets) {
+    case Ts_Target_List::Leica: return Load_Leica_Target_List();
+    case Ts_Target_List::Tps1200: return Load_Tps1200_Prism_List();
+    case Ts_Target_List::None: break;
+  }
   return {};
 }
 
@@ -155,9 +97,14 @@ void Reset_Ts_Mode_Popup(InstrumentHost& host) {
 // while a choice runs).
 void Back_To_Entry_3(InstrumentHost& host) { Select_Ts_Mode(host, 3); }
 
-// True for model 3 and for a model 6 that is not a TPS1100: they keep their
-// target type while a non-prism entry is chosen.
-bool Keeps_Leica_Target(int model) { return model == 3 || (model == 6 && LeicaIsTps1100 == 0); }
+Ts_Mode_Choice Choice_Of(int model) { return Ts_Model_Of(model).mode_choice; }
+
+// The Leica target-list models keep their target type while a non-prism
+// entry is chosen (the motorised one only when it is not a TPS1100).
+bool Keeps_Leica_Target(int model) {
+  const Ts_Mode_Choice c = Choice_Of(model);
+  return c == Ts_Mode_Choice::Leica_Targets || (c == Ts_Mode_Choice::Leica_Motor && LeicaIsTps1100 == 0);
+}
 
 // Marks a choice as running for its duration (the screens' re-entry flag).
 struct Choice_Scope {
@@ -175,13 +122,12 @@ void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
   const int model = Ts_Model_Code();
   Screen_Control& list = host.CobTSSet();
   Fill_List(list, Ts_Mode_Entries(model, false, targets));
-  if (model == 15) {
+  if (Ts_Mode_Set_Of(model).one_man) {
     list.Set_Width(WorkMode == 1 ? 900 : 1000);
     if (WorkMode == 1) host.LblPower().Set_Visible(true);
   } else {
-    if (model == 6) Set_Tps1100_Mode(host, host.Comm(), 0);
-    const bool motor = In(model, {16, 17, 25, 27}) || (model == 6 && LeicaMotorOption == 1);
-    if (motor && In(WorkMode, {1, 2, 61, 62})) {
+    if (Choice_Of(model) == Ts_Mode_Choice::Leica_Motor) Set_Tps1100_Mode(host, host.Comm(), 0);
+    if (Is_Motorised_Model(model) && In(WorkMode, {1, 2, 61, 62})) {
       host.CmdMemo().Set_Text(QStringLiteral("振向(F8)"));
       host.CmdMemo().Set_Visible(true);
     }
@@ -200,9 +146,9 @@ void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list, const Q
   if (!Is_Stakeout_Work(WorkMode)) return;
   Forget_Kept_Height(host);
   list.Clear();
-  const int model = Ts_Model_Code();
-  if (model == 15) return;
-  for (const QString& e : Ts_Mode_Entries(model, true, targets)) list.AddItem(e);
+  const QStringList entries = Ts_Mode_Entries(Ts_Model_Code(), true, targets);
+  if (entries.isEmpty()) return;  // the one-man list has no pop-up
+  for (const QString& e : entries) list.AddItem(e);
   if (&list == &host.ctlList1()) {
     Select_Stakeout_Mode(host, 0);
   } else {
@@ -262,56 +208,55 @@ void Select_Ts_Mode(InstrumentHost& host, int index) {
   Switch_Nonprism_Target_Height(host);
 }
 
-void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
-  Choice_Scope running;
-  const int model = Ts_Model_Code();
+namespace {
+
+void Choose_Topcon_Tracking(InstrumentHost& host, int index) {
+  if (!In(WorkMode, {1, 2, 42, 61, 62})) return;
+  TrackingPaused = 0;
+  TsTrackMode = 0;
+  const bool start = index == 10 && Send_Topcon_Motor_Command(host, 25) == -1;
+  if (start) TsTrackMode = 1;
+  if (index == 11) Send_Topcon_Motor_Command(host, 19);
+  if (start || index == 11) {
+    Back_To_Entry_3(host);
+    if (Is_Stakeout_Work(WorkMode)) Select_Stakeout_Mode(host, 0);
+  }
+}
+
+void Choose_Gpt800_Mode(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
-  const bool stakeout = Is_Stakeout_Work(WorkMode);
-  bool opened_here = false;
-  if (!comm.PortOpen()) {
-    if (model != 25) return;
-    if (index >= 9) {
-      if (Open_Ts_Link(host, comm, 0) != -1) {
-        Select_Ts_Mode(host, 1);
-        return;
-      }
-      opened_here = true;
-    }
-  }
-  if (model == 17 && In(WorkMode, {1, 2, 42, 61, 62})) {
-    TrackingPaused = 0;
-    TsTrackMode = 0;
-    const bool start = index == 10 && Send_Topcon_Motor_Command(host, 25) == -1;
-    if (start) TsTrackMode = 1;
-    if (index == 11) Send_Topcon_Motor_Command(host, 19);
-    if (start || index == 11) {
-      Back_To_Entry_3(host);
-      if (stakeout) Select_Stakeout_Mode(host, 0);
-    }
-  }
-  if (model == 15) {
-    QByteArray reply;
-    if (Send_Gpt800_Command(host, 3, QString(), reply) == -1) {
-      Wait_Ms(TsWaitMs);
-      if (Send_Gpt800_Command(host, 12, QString(), reply) == -1) {
-        Wait_Ms(TsWaitMs);
-        if (Send_Gpt800_Command(host, 14, QString(), reply) == -1) {
-          host.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
-          if (WorkMode == 1) host.txtKyori().Set_Focus();
-          TrackingPaused = 0;
-          CancelFlag = 1;
-          comm.Set_RThreshold(1);
-          comm.Set_InBufferCount(0);
-        }
-      }
-    }
-  }
-  if (model == 6 && LeicaMotorOption == 1 && index == 7) {
+  QByteArray reply;
+  if (Send_Gpt800_Command(host, 3, QString(), reply) != -1) return;
+  Wait_Ms(TsWaitMs);
+  if (Send_Gpt800_Command(host, 12, QString(), reply) != -1) return;
+  Wait_Ms(TsWaitMs);
+  if (Send_Gpt800_Command(host, 14, QString(), reply) != -1) return;
+  host.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
+  if (WorkMode == 1) host.txtKyori().Set_Focus();
+  TrackingPaused = 0;
+  CancelFlag = 1;
+  comm.Set_RThreshold(1);
+  comm.Set_InBufferCount(0);
+}
+
+// A target of the Leica target list, which begins at `first`.
+void Choose_Leica_Target(InstrumentHost& host, int index, int first) {
+  Reset_Ts_Mode_Popup(host);
+  Set_Leica_Target_From_List(host, index - first + 1);
+  Back_To_Entry_3(host);
+}
+
+void Choose_Leica_Motor(InstrumentHost& host, int index) {
+  if (LeicaMotorOption == 1 && index == 7) {
     Reset_Ts_Mode_Popup(host);
     Send_Leica_Gsi_Command(host, 12, QString());
     Back_To_Entry_3(host);
   }
-  if (model == 27 && index == 7) {
+  if (LeicaIsTps1100 == 0 && index >= 9) Choose_Leica_Target(host, index, 9);
+}
+
+void Choose_GeoCom(InstrumentHost& host, int index) {
+  if (index == 7) {
     Reset_Ts_Mode_Popup(host);
     if (LeicaMotorOption == 1) {
       if (KeepTrackingStakeout == 1) Send_GeoCom_Command(host, 43, QStringLiteral("1"));
@@ -321,43 +266,66 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
       Send_GeoCom_Command(host, 40, QString());
     }
     Back_To_Entry_3(host);
-  } else if (model == 27 && index >= 9) {
+  } else if (index >= 9) {
     Reset_Ts_Mode_Popup(host);
     Select_Tps1200_Prism(host, index - 8);
     Back_To_Entry_3(host);
   }
-  if (model == 25) {
-    if (TsTrackMode > 0) Control_Srx_Tracking(host, 0);
-    if (index == 9 || index == 10) {
-      VoiceGuideCount = 0;
-      comm.Set_RThreshold(1);
-      Control_Srx_Tracking(host, index == 9 ? 2 : 1);
-      if (index == 10 && TsTrackMode == 2) host.cmdTouroku().Set_Text(QStringLiteral("停止"));
-    } else if (index == 11) {
-      Control_Srx_Tracking(host, 0);
-    } else if (const Srx_Target_Row* t = Srx_Target_Of(index); t && TsSetTargetOrHideErrors == 1) {
-      Show_Message(QString::fromUtf8(t->message));
-      if (Send_Srx_Command(host, t->code, QStringLiteral("0")) == 0)
-        Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
+}
+
+void Choose_Srx(InstrumentHost& host, int index, bool opened_here) {
+  SerialPort& comm = host.Comm();
+  if (TsTrackMode > 0) Control_Srx_Tracking(host, 0);
+  if (index == 9 || index == 10) {
+    VoiceGuideCount = 0;
+    comm.Set_RThreshold(1);
+    Control_Srx_Tracking(host, index == 9 ? 2 : 1);
+    if (index == 10 && TsTrackMode == 2) host.cmdTouroku().Set_Text(QStringLiteral("停止"));
+  } else if (index == 11) {
+    Control_Srx_Tracking(host, 0);
+  } else if (const Srx_Target_Row* t = Srx_Target_Of(index); t && TsSetTargetOrHideErrors == 1) {
+    Show_Message(QString::fromUtf8(t->message));
+    if (Send_Srx_Command(host, t->code, QStringLiteral("0")) == 0)
+      Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
+  }
+  if (index >= 9) {
+    Back_To_Entry_3(host);
+    Reset_Ts_Mode_Popup(host);
+    if (opened_here && comm.PortOpen()) {
+      comm.Set_PortOpen(false);
+      InstrumentOnline = 0;
     }
+  }
+}
+
+}  // namespace
+
+void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
+  Choice_Scope running;
+  const Ts_Mode_Choice choice = Choice_Of(Ts_Model_Code());
+  SerialPort& comm = host.Comm();
+  bool opened_here = false;
+  if (!comm.PortOpen()) {
+    // Only the SRX choices open a closed link, and only for its one-shot entries.
+    if (choice != Ts_Mode_Choice::Srx) return;
     if (index >= 9) {
-      Back_To_Entry_3(host);
-      Reset_Ts_Mode_Popup(host);
-      if (opened_here && comm.PortOpen()) {
-        comm.Set_PortOpen(false);
-        InstrumentOnline = 0;
+      if (Open_Ts_Link(host, comm, 0) != -1) {
+        Select_Ts_Mode(host, 1);
+        return;
       }
+      opened_here = true;
     }
   }
-  if (model == 3 && index >= 7) {
-    Reset_Ts_Mode_Popup(host);
-    Set_Leica_Target_From_List(host, index - 6);
-    Back_To_Entry_3(host);
-  }
-  if (model == 6 && LeicaIsTps1100 == 0 && index >= 9) {
-    Reset_Ts_Mode_Popup(host);
-    Set_Leica_Target_From_List(host, index - 8);
-    Back_To_Entry_3(host);
+  switch (choice) {
+    case Ts_Mode_Choice::Topcon_Tracking: Choose_Topcon_Tracking(host, index); break;
+    case Ts_Mode_Choice::Gpt800: Choose_Gpt800_Mode(host); break;
+    case Ts_Mode_Choice::Leica_Targets:
+      if (index >= 7) Choose_Leica_Target(host, index, 7);
+      break;
+    case Ts_Mode_Choice::Leica_Motor: Choose_Leica_Motor(host, index); break;
+    case Ts_Mode_Choice::GeoCom: Choose_GeoCom(host, index); break;
+    case Ts_Mode_Choice::Srx: Choose_Srx(host, index, opened_here); break;
+    case Ts_Mode_Choice::None: break;
   }
 }
 
@@ -377,7 +345,7 @@ void Switch_Nonprism_Target_Height(InstrumentHost& host) {
       Send_Leica_Target_Code(host, QString::number(LeicaTargetCode));
       Wait_Ms(TsWaitMs);
       Show_Leica_Target_Type(host);
-      if (model == 6) Set_Tps1100_Mode(host, host.Comm(), 3);
+      if (Choice_Of(model) == Ts_Mode_Choice::Leica_Motor) Set_Tps1100_Mode(host, host.Comm(), 3);
     }
     NonPrismHeightKept = 0;
   }

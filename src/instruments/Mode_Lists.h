@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Ts_Mode_Lists.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -25,15 +26,8 @@ inline Double KeptPrismHeight = 0;   // the height txtFH showed then
 // begins a new count. Shared with the stake-out guidance.
 inline Byte VoiceGuideCount = 0;
 
-// The entries of CobTSSet (popup false) or of ctlList1 (popup true) for a
-// model; `targets` are the lines of the model's target list (Leica models
-// 3 and 6, TPS1200 model 27).
-QStringList Ts_Mode_Entries(int model, bool popup, const QStringList& targets = {});
-// The index selected after filling: 3 for model 15, 1 in work modes 2 and
-// 61, else 3.
-int Ts_Mode_Default_Index(int model, Integer work_mode);
-// True when the entry measures without a prism.
-bool Is_Nonprism_Entry(int model, int index);
+// The entries of each model, its default and its non-prism entries are the
+// rows of core/Ts_Mode_Lists.h.
 
 // Refills CobTSSet and selects its default entry (running its handling);
 // in work modes 2 and 61 also refills ctlList1. The Leica models 3 and 6

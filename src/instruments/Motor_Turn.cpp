@@ -62,9 +62,6 @@ Double Calc_Nonprism_Zenith(InstrumentHost& host) {
 }
 
 void Install_Motor_Protocols() {
-  hooks::Send_GeoCom_Command = [](InstrumentHost& host, Byte code, const QString& text) {
-    Send_GeoCom_Command(host, code, text);
-  };
   hooks::Set_Tps1200_Tracking_Mode = [](InstrumentHost& host, Integer flag) {
     Set_Tps1200_Tracking_Mode(host, static_cast<Byte>(flag));
   };

@@ -134,15 +134,17 @@ Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString
     TsHorizontalText = Field_After(frame, "HA", 3, 9, 0.00001, 4);
     comm.Output(NikonCtAck);
     TsPendingCommand = 0;
+    // The GF ends a measurement with "$DON" again, the others with "$ADV";
+    // Flex sends nothing.
     const Byte model = Ts_Model_Code();
-    if (model != 9) Send_Nikon_Command(host, model == 21 ? 0 : 10);
+    if (Current_Ts_Model().family != &Flex_Family) Send_Nikon_Command(host, model == 21 ? 0 : 10);
     host.Timer1().Set_Enabled(false);
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
     Count_Ts_Reply();
     return -1;
   }
   comm.Output(NikonCtAck);
-  if (Ts_Model_Code() != 9 && TsPendingCommand != 0) Send_Nikon_Command(host, 7);
+  if (Current_Ts_Model().family != &Flex_Family && TsPendingCommand != 0) Send_Nikon_Command(host, 7);
   return 0;
 }
 
@@ -180,8 +182,26 @@ Integer Parse_Flex_Reply(InstrumentHost& host, int, QString&, QString&, QString&
   return 0;
 }
 
-void Register_Nikon_Family() {
-  hooks::Send_Nikon_Command = [](InstrumentHost& host, Byte code) { Send_Nikon_Command(host, code); };
+namespace {
+void Send_Nikon(InstrumentHost& host, Byte code, const QString&) { Send_Nikon_Command(host, code); }
+
+// "!HAN" + the seven digits, framed with CR LF.
+bool Set_Nikon_Angle(InstrumentHost&, SerialPort& comm, const Angle_Preset_Texts& texts) {
+  QByteArray frame = "!HAN" + texts.seven_digits.toLatin1();
+  Frame_Nikon_Command(frame, 1);
+  comm.Output(frame);
+  TsPendingCommand = 0;
+  TsResendCount = 0;
+  return false;
 }
+
+}  // namespace
+
+const Ts_Family Nikon_Family{"Nikon", Parse_Nikon_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon,
+                             Set_Nikon_Angle, 300};
+// Flex speaks the Nikon-type frames with its own reply layout; it has no
+// angle setting.
+const Ts_Family Flex_Family{"Flex", Parse_Flex_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon,
+                            nullptr, 300};
 
 }  // namespace brolvex

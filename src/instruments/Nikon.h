@@ -36,7 +36,5 @@ Integer Parse_Nikon_Reply(InstrumentHost& host, int end, QString& horizontal, QS
 Integer Parse_Flex_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
                          QString& distance);
 
-// Installs the Nikon command builder into the link's hooks.
-void Register_Nikon_Family();
 
 }  // namespace brolvex

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
+#include "instruments/Faldy.h"
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
@@ -140,12 +141,15 @@ void Close_Instrument_Link(InstrumentHost& host) {
     return;
   }
   const Byte model = Ts_Model_Code();
-  if (model == 25 && TsTrackMode != 0) Control_Srx_Tracking(host, 0);
-  if (model == 17 && TsTrackMode != 0) {
+  // The models whose mode lists start tracking stop it first.
+  const Ts_Mode_Choice choice = Ts_Model_Of(model).mode_choice;
+  if (choice == Ts_Mode_Choice::Srx && TsTrackMode != 0) Control_Srx_Tracking(host, 0);
+  if (choice == Ts_Mode_Choice::Topcon_Tracking && TsTrackMode != 0) {
     if (TsTrackMode == 2) Send_Topcon_Motor_Command(host, 26);
     Send_Topcon_Motor_Command(host, 19);
   }
-  if (model == 7 && comm.PortOpen() && hooks::Send_Faldy_Radio_Command) hooks::Send_Faldy_Radio_Command(host, 10);
+  // The FALDY radio link is ended by its own command.
+  if (Ts_Model_Of(model).family == &Faldy_Radio_Family && comm.PortOpen()) Send_Faldy_Radio_Command(host, 10);
   if (PinEnabled == 1 && CommLinkKind == 1 && comm.PortOpen()) {
     Wait_Ms(200);
     QByteArray answer = "OK";

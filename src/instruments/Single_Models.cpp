@@ -15,6 +15,7 @@
 #include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -59,15 +60,7 @@ bool Cut_Gsi_Line(QByteArray& line) {
   return true;
 }
 
-void Gsi_Acknowledge(InstrumentHost& host) {
-  if (hooks::Send_Leica_Gsi_Command) {
-    hooks::Send_Leica_Gsi_Command(host, 8, QString());
-    return;
-  }
-  host.Timer1().Set_Enabled(false);
-  host.Comm().Output(QByteArrayLiteral("?\r\n"));
-  TsPendingCommand = 0;
-}
+void Gsi_Acknowledge(InstrumentHost& host) { Send_Leica_Gsi_Command(host, 8, QString()); }
 
 // Sends command `code` of a family whose commands are plain lines ended by
 // CR LF. Codes 0 and 1 ask for a reading and start the reply timer; a code
@@ -367,17 +360,24 @@ Integer Parse_Teore_Reply(InstrumentHost& host, int, QString&, QString&, QString
   return 0;
 }
 
-void Register_Single_Model_Families() {
-  hooks::Send_5600dr_Command = [](InstrumentHost& h, Byte c, const QString& v) { Send_5600dr_Command(h, c, v); };
-  hooks::Send_Lts300_Command = [](InstrumentHost& h, Byte c) { Send_Lts300_Command(h, c); };
-  hooks::Send_Teore_Command = [](InstrumentHost& h, Byte c) { Send_Teore_Command(h, c); };
-}
+void Register_Protocol_Families() { Register_Leica_Gsi_Family(); }
 
-void Register_Protocol_Families() {
-  Register_Nikon_Family();
-  Register_Faldy_Family();
-  Register_Leica_Gsi_Family();
-  Register_Single_Model_Families();
+namespace {
+void Send_Lts300(InstrumentHost& host, Byte code, const QString&) { Send_Lts300_Command(host, code); }
+void Send_Teore(InstrumentHost& host, Byte code, const QString&) { Send_Teore_Command(host, code); }
+// Theo-Re "SN"; the sender takes the acknowledgement.
+bool Set_Teore_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts&) {
+  Send_Teore_Command(host, 5);
+  return true;
 }
+}  // namespace
+
+const Ts_Family Pentax_Family{"Pentax", Parse_Pentax_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
+const Ts_Family Wild_Family{"Wild", Parse_Wild_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false, nullptr,
+                            Set_Gsi_Angle, 300};
+const Ts_Family Dr5600_Family{"5600DR", Parse_5600dr_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, true, Send_5600dr_Command, nullptr, 300};
+const Ts_Family Lts300_Family{"LTS-300", Parse_Lts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Lts300, nullptr, 300};
+const Ts_Family Nts300_Family{"NTS-300", Parse_Nts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
+const Ts_Family Teore_Family{"Theo-Re", Parse_Teore_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Teore, Set_Teore_Angle, 300};
 
 }  // namespace brolvex

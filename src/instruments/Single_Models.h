@@ -35,10 +35,9 @@ void Send_Teore_Command(InstrumentHost& host, Byte code);
 Integer Parse_Teore_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
                           QString& distance);
 
-// Installs the 5600DR, LTS-300 and Theo-Re command builders into the link's hooks.
-void Register_Single_Model_Families();
-// Installs every family of this set (Nikon, FALDY, Leica GSI and the
-// single models) into the link's hooks; called once at start-up.
+// Installs the Leica GSI routines into the link's hooks; called once at
+// start-up. The families' command builders are called through their
+// records (Ts_Models.h).
 void Register_Protocol_Families();
 
 }  // namespace brolvex

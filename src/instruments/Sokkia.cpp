@@ -141,7 +141,9 @@ void Send_Sokkia_Dc1(InstrumentHost& host) {
 bool Send_Sokkia_Request(InstrumentHost& host) {
   const Byte model = Ts_Model_Code();
   const int mode = host.CobTSSet().ListIndex();
-  if (model == 25 && NoMotorSetting != 1) {
+  // The motorised model sets up its search or stops the motor first.
+  const bool motorised = Is_Ts_Group(model, Group_Motorised);
+  if (motorised && NoMotorSetting != 1) {
     if (mode >= 3 && mode <= 5) {
       if (DistReadingsTaken > 0) Send_Srx_Command(host, 28);
       else if (!(TsMeasurePhase == 1 && SrxBsNoAutoAim == 1)) Send_Srx_Tracking_Settings(host);
@@ -166,7 +168,7 @@ bool Send_Sokkia_Request(InstrumentHost& host) {
     case 8: mode_command(58, "0"); if (accepted == -1) mode_command(10); break;
     default: break;
   }
-  if (model == 25 && (!sent || accepted != -1)) {
+  if (motorised && (!sent || accepted != -1)) {
     Send_Srx_Command(host, 19);
     TsRequestState = 0;
     return false;
@@ -174,5 +176,23 @@ bool Send_Sokkia_Request(InstrumentHost& host) {
   Send_Sokkia_Dc1(host);
   return true;
 }
+
+namespace {
+// SRX "/Dc " + the ddd.mmss text (the builder puts the head before the
+// value); the motorised model by command 53, and "*R" with TsRequestState 2
+// when that is refused. The SRX sender takes the answer itself.
+bool Set_Sokkia_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+  if (!Is_Ts_Group(Ts_Model_Code(), Group_Motorised)) {
+    Send_Srx_Command(host, 7, texts.dms_text);
+  } else if (Send_Srx_Command(host, 53, texts.dms_text) != -1) {
+    Send_Srx_Command(host, 19);
+    TsRequestState = 2;
+  }
+  return true;
+}
+}  // namespace
+
+const Ts_Family Sokkia_Family{"Sokkia", Parse_Sokkia_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr,
+                              Set_Sokkia_Angle, 2000};
 
 }  // namespace brolvex

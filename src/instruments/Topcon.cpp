@@ -191,14 +191,14 @@ bool Send_Topcon_Request(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   const Byte model = Ts_Model_Code();
   const int mode = host.CobTSSet().ListIndex();
-  if (model == 16 || model == 17) {
+  if (Is_Ts_Group(model, Group_Motorised)) {
     comm.Set_RThreshold(0);
     if (mode == 7 || mode == 8) Send_Topcon_Motor_Command(host, 8);
     else if (mode == 5 || mode == 6 || mode == 9) Send_Topcon_Motor_Command(host, 7);
     else if (mode == 3 || mode == 4) Send_Topcon_Motor_Command(host, 6);
     comm.Set_RThreshold(1);
   }
-  if (model == 16 && Gpt9000AimDone != 1 && (mode == 3 || mode == 4)) {
+  if (Is_Ts_Group(model, Group_Auto_Aim) && Gpt9000AimDone != 1 && (mode == 3 || mode == 4)) {
     Send_Topcon_Command_Wait(comm, QByteArrayLiteral("Z10091\x03\r\n"), 0);
     Wait_Ms(TsWaitMs);
     if (Send_Topcon_Motor_Command(host, 16) == -1 && Wait_Topcon_Ready(host) != -1) {
@@ -215,5 +215,38 @@ bool Send_Topcon_Request(InstrumentHost& host) {
   comm.Output(TopconLastRequest + ETX + "\r\n");
   return true;
 }
+
+namespace {
+
+// "J074", then "J" + signed text + "d" framed; the auto-collimating model
+// aims first after a measurement started with a tracking entry.
+bool Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts) {
+  if (Is_Ts_Group(Ts_Model_Code(), Group_Auto_Aim) && TrackingSelected == -1) {
+    Send_Topcon_Command_Wait(comm, QByteArrayLiteral("Z10091\x03\r\n"), 0);
+    Wait_Ms(TsWaitMs);
+    if (Send_Topcon_Motor_Command(host, 16) == -1) {
+      if (Wait_Topcon_Ready(host) == -1) {
+        Gpt9000AimDone = 1;
+      } else {
+        Show_Message(QStringLiteral("自動視準 エラー GPT"));
+        TsRequestState = 2;
+        return false;
+      }
+    }
+  }
+  Send_Topcon_Text_Retry(comm, QByteArrayLiteral("J074\x03\r\n"), 0);
+  comm.Input();
+  const QByteArray frame = Topcon_Frame("J" + texts.signed_text.toLatin1() + "d");
+  Wait_Ms(TsWaitMs);
+  Send_Topcon_Text_Retry(comm, frame, 0);
+  comm.Input();
+  return false;
+}
+
+}  // namespace
+
+// The Topcon frames take no acknowledgement after the angle setting.
+const Ts_Family Topcon_Family{"Topcon", Parse_Topcon_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Etx, false,
+                              nullptr, Set_Topcon_Angle, 0};
 
 }  // namespace brolvex

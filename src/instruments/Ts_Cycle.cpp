@@ -26,44 +26,6 @@
 namespace brolvex {
 namespace {
 
-using Reply_Parser = Integer (*)(InstrumentHost&, int, QString&, QString&, QString&);
-
-// How a family's parser hands its texts over: through the out-texts, or in
-// TsHorizontalText, TsVerticalText and TsSlopeDistText over several frames.
-enum class Delivery { Direct, Shared };
-
-// The reply parser of each family; a family whose file is still to come has
-// none, and its replies are used up without a measurement.
-struct Family_Parser {
-  Ts_Family family;
-  Reply_Parser parse;
-  Delivery delivery;
-};
-constexpr Family_Parser Parsers[] = {
-    {Ts_Family::Sokkia, Parse_Sokkia_Reply, Delivery::Direct},
-    {Ts_Family::Topcon, Parse_Topcon_Reply, Delivery::Direct},
-    {Ts_Family::Nikon, Parse_Nikon_Reply, Delivery::Shared},
-    {Ts_Family::Flex, Parse_Flex_Reply, Delivery::Shared},
-    {Ts_Family::Faldy_Radio, Parse_Faldy_Radio_Reply, Delivery::Shared},
-    {Ts_Family::Faldy, Parse_Faldy_Reply, Delivery::Shared},
-    {Ts_Family::Dr5600, Parse_5600dr_Reply, Delivery::Shared},
-    {Ts_Family::Lts300, Parse_Lts300_Reply, Delivery::Shared},
-    {Ts_Family::Nts300, Parse_Nts300_Reply, Delivery::Shared},
-    {Ts_Family::Teore, Parse_Teore_Reply, Delivery::Shared},
-    {Ts_Family::Leica_Gsi, Parse_Leica_Gsi_Reply, Delivery::Direct},
-    {Ts_Family::Tps1200, Parse_Tps1200_Reply, Delivery::Direct},
-    {Ts_Family::Pentax, Parse_Pentax_Reply, Delivery::Direct},
-    {Ts_Family::Wild, Parse_Wild_Reply, Delivery::Direct},
-    {Ts_Family::Gpt800, nullptr, Delivery::Direct},
-    {Ts_Family::None, nullptr, Delivery::Direct},
-};
-
-const Family_Parser& Parser_Of(Ts_Family family) {
-  for (const Family_Parser& p : Parsers)
-    if (p.family == family) return p;
-  return Parsers[std::size(Parsers) - 1];
-}
-
 bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
 
 bool In(Integer value, std::initializer_list<Integer> set) {
@@ -84,18 +46,8 @@ void Consume_Reply(int end) {
   CommRxBuffer.remove(0, std::min<qsizetype>(through, CommRxBuffer.size()));
 }
 
-void Send_Family_Command(InstrumentHost& host, Ts_Builder builder, int code, const QString& value) {
-  const Byte c = static_cast<Byte>(code);
-  switch (builder) {
-    case Ts_Builder::Nikon: if (hooks::Send_Nikon_Command) hooks::Send_Nikon_Command(host, c); break;
-    case Ts_Builder::Leica_Gsi: if (hooks::Send_Leica_Gsi_Command) hooks::Send_Leica_Gsi_Command(host, c, value); break;
-    case Ts_Builder::GeoCom: if (hooks::Send_GeoCom_Command) hooks::Send_GeoCom_Command(host, c, value); break;
-    case Ts_Builder::Faldy: if (hooks::Send_Faldy_Command) hooks::Send_Faldy_Command(host, c); break;
-    case Ts_Builder::Faldy_Radio: if (hooks::Send_Faldy_Radio_Command) hooks::Send_Faldy_Radio_Command(host, c); break;
-    case Ts_Builder::Dr5600: if (hooks::Send_5600dr_Command) hooks::Send_5600dr_Command(host, c, value); break;
-    case Ts_Builder::Lts300: if (hooks::Send_Lts300_Command) hooks::Send_Lts300_Command(host, c); break;
-    case Ts_Builder::Teore: if (hooks::Send_Teore_Command) hooks::Send_Teore_Command(host, c); break;
-  }
+void Send_Family_Command(InstrumentHost& host, const Ts_Family* family, int code, const QString& value) {
+  if (family && family->send) family->send(host, static_cast<Byte>(code), value);
 }
 
 // The distance-mode command of the Leica GSI models: in the measuring work
@@ -108,13 +60,13 @@ void Send_Gsi_Request(InstrumentHost& host) {
     else if (mode == 5) code = 18;
     else if (mode == 6) code = 27;
   }
-  Send_Family_Command(host, Ts_Builder::Leica_Gsi, code, QString());
+  Send_Leica_Gsi_Command(host, static_cast<Byte>(code), QString());
 }
 
 void Send_GeoCom_Request(InstrumentHost& host) {
   const int mode = host.CobTSSet().ListIndex();
   auto geocom = [&](int code, const char* text = "") {
-    Send_Family_Command(host, Ts_Builder::GeoCom, code, QString::fromLatin1(text));
+    Send_GeoCom_Command(host, static_cast<Byte>(code), QString::fromLatin1(text));
   };
   if (In(WorkMode, {1, 2, 42, 61, 62})) {
     geocom(37, "2");
@@ -148,7 +100,7 @@ bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
         break;
       case Ts_Step_Kind::Bytes: comm.Output(QByteArray(s.bytes, s.length)); break;
       case Ts_Step_Kind::Topcon_Ack: comm.Output(TopconAckCrLf); break;
-      case Ts_Step_Kind::Command: Send_Family_Command(host, s.builder, s.code, QString::fromLatin1(s.value)); break;
+      case Ts_Step_Kind::Command: Send_Family_Command(host, s.family, s.code, QString::fromLatin1(s.value)); break;
       case Ts_Step_Kind::Wait_Ts: Wait_Ms(TsWaitMs); break;
       case Ts_Step_Kind::Wait_Fixed: Wait_Ms(s.code); break;
       case Ts_Step_Kind::Timer_Off: host.Timer1().Set_Enabled(false); break;
@@ -197,7 +149,7 @@ void Report_Timeout(InstrumentHost& host, int reason) {
 void Cancel_Level_Reading(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   switch (LevelModel) {
-    case 1: case 2: Send_Family_Command(host, Ts_Builder::Leica_Gsi, 7, QString()); break;
+    case 1: case 2: Send_Leica_Gsi_Command(host, 7, QString()); break;
     case 3: comm.Output(QByteArrayLiteral("LT\r\n")); break;
     case 4:
       comm.Output(QByteArrayLiteral("N078\x03\r\n"));
@@ -227,7 +179,6 @@ void Send_Ts_Initial_Request(InstrumentHost& host) {
   comm.Set_RThreshold(1);
   const Ts_Model_Row& model = Current_Ts_Model();
   Run_Steps(host, model.start);
-  if (In(model.code, {2, 7, 8, 9, 10, 19, 21, 22, 26})) Clear_Shared_Texts();
   TsWaitRetries = 0;
   TsSendTime = Tick_Ms();
   host.Timer1().Set_Enabled(true);
@@ -336,10 +287,9 @@ void Check_Ts_Timeout(InstrumentHost& host) {
 Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horizontal, QString& vertical,
                        QString& distance, Byte host_byte) {
   flag = 0;
-  const Ts_Model_Row& model = Current_Ts_Model();
-  const Family_Parser& fp = Parser_Of(model.family);
+  const Ts_Family& family = *Current_Ts_Model().family;
 
-  if (model.family == Ts_Family::Sokkia) {
+  if (&family == &Sokkia_Family) {
     // Short lines and tracking status lines are no reading.
     const bool status_line = CommRxBuffer.contains("*ST2 ");
     if (CommRxBuffer.size() < 25 || status_line) {
@@ -358,11 +308,11 @@ Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horiz
     return 0;
   }
 
-  if (model.family == Ts_Family::Tps1200) {
+  if (&family == &Tps1200_Family) {
     // A GSI block the instrument sent by itself while stake-out tracks.
     const bool gsi_block = TrackModeStakeout != 0 && host_byte != 1 && host.CmdTourokuTs().Enabled() &&
                            TsMeasurePhase == 0;
-    const Reply_Parser parse = gsi_block ? Parser_Of(Ts_Family::Leica_Gsi).parse : fp.parse;
+    const Ts_Reply_Parser parse = gsi_block ? Leica_Gsi_Family.parse : family.parse;
     if (!parse) {
       Consume_Reply(end);
       return 0;
@@ -372,7 +322,7 @@ Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horiz
     const Integer r = parse(host, end, horizontal, vertical, distance);
     if (gsi_block) {
       if (r == -1 && hooks::Read_Gsi_Target_Height) hooks::Read_Gsi_Target_Height(host, copy);
-      Send_Family_Command(host, Ts_Builder::Leica_Gsi, 8, QString());
+      Send_Leica_Gsi_Command(host, 8, QString());
     }
     if (r == 0) {
       flag = 1;
@@ -381,18 +331,18 @@ Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horiz
     return r == 2 ? 0 : -1;
   }
 
-  if (!fp.parse) {
+  if (!family.parse) {
     // No parser reads this model's replies: the reply is used up.
     Consume_Reply(end);
     return 0;
   }
-  const Integer r = fp.parse(host, end, horizontal, vertical, distance);
-  if (fp.delivery == Delivery::Shared) {
+  const Integer r = family.parse(host, end, horizontal, vertical, distance);
+  if (family.delivery == Ts_Delivery::Shared) {
     horizontal = TsHorizontalText;
     vertical = TsVerticalText;
     distance = TsSlopeDistText;
   }
-  if (model.family == Ts_Family::Leica_Gsi) {
+  if (&family == &Leica_Gsi_Family) {
     if (r == 0) {
       flag = 1;
       return -1;

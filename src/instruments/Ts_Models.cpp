@@ -8,65 +8,65 @@ namespace brolvex {
 namespace {
 
 using K = Ts_Step_Kind;
-using B = Ts_Builder;
 
 template <std::size_t N>
 constexpr Ts_Step Send(const char (&bytes)[N]) {
   return {K::Bytes, bytes, static_cast<int>(N - 1)};
 }
-constexpr Ts_Step Cmd(B builder, int code, int only_mode = -1) {
-  return {K::Command, nullptr, 0, builder, code, "", only_mode};
+constexpr Ts_Step Cmd(const Ts_Family& family, int code, int only_mode = -1) {
+  return {K::Command, nullptr, 0, &family, code, "", only_mode};
 }
 constexpr Ts_Step Do(K kind) { return {kind}; }
-constexpr Ts_Step Wait(int ms) { return {K::Wait_Fixed, nullptr, 0, B::Nikon, ms}; }
+constexpr Ts_Step Wait(int ms) { return {K::Wait_Fixed, nullptr, 0, nullptr, ms}; }
 
-// ---- Start of measuring.
+// ---- Start of measuring. The families whose parsers collect the texts over
+// several frames begin with them emptied.
 constexpr Ts_Step Start_Sokkia[] = {Do(K::Prepare), Send("\0\r\n"), Do(K::Send_Time)};
 constexpr Ts_Step Start_Topcon[] = {Do(K::Topcon_Ack), Wait(1), Send("Z10091\x03\r\n"), Do(K::Topcon_Start)};
-constexpr Ts_Step Start_Nikon[] = {Do(K::Prepare), Cmd(B::Nikon, 8)};
-constexpr Ts_Step Start_Flex[] = {Do(K::Prepare), Cmd(B::Nikon, 11)};
-constexpr Ts_Step Start_Gsi[] = {Do(K::Prepare), Cmd(B::Leica_Gsi, 2)};
-constexpr Ts_Step Start_Tps1200[] = {Cmd(B::GeoCom, 2)};
+constexpr Ts_Step Start_Nikon[] = {Do(K::Prepare), Cmd(Nikon_Family, 8), Do(K::Clear_Shared)};
+constexpr Ts_Step Start_Flex[] = {Do(K::Prepare), Cmd(Nikon_Family, 11), Do(K::Clear_Shared)};
+constexpr Ts_Step Start_Gsi[] = {Do(K::Prepare), Cmd(Leica_Gsi_Family, 2)};
+constexpr Ts_Step Start_Tps1200[] = {Cmd(Tps1200_Family, 2)};
 constexpr Ts_Step Start_Pentax[] = {Do(K::Prepare), Send("e")};
 constexpr Ts_Step Start_Wild[] = {Do(K::Prepare), Send("p\r\n")};
-constexpr Ts_Step Start_Faldy_Radio[] = {Do(K::Prepare), Cmd(B::Faldy_Radio, 4), Do(K::Wait_Ts),
-                                         Cmd(B::Faldy_Radio, 3)};
-constexpr Ts_Step Start_Faldy[] = {Do(K::Prepare), Cmd(B::Faldy, 4)};
-constexpr Ts_Step Start_5600dr[] = {Do(K::Prepare), Cmd(B::Dr5600, 4)};
-constexpr Ts_Step Start_Lts300[] = {Do(K::Prepare), Cmd(B::Lts300, 0)};
-constexpr Ts_Step Start_Teore[] = {Do(K::Prepare), Cmd(B::Teore, 6), Cmd(B::Teore, 0)};
+constexpr Ts_Step Start_Faldy_Radio[] = {Do(K::Prepare), Cmd(Faldy_Radio_Family, 4), Do(K::Wait_Ts),
+                                         Cmd(Faldy_Radio_Family, 3), Do(K::Clear_Shared)};
+constexpr Ts_Step Start_Faldy[] = {Do(K::Prepare), Cmd(Faldy_Family, 4), Do(K::Clear_Shared)};
+constexpr Ts_Step Start_5600dr[] = {Do(K::Prepare), Cmd(Dr5600_Family, 4), Do(K::Clear_Shared)};
+constexpr Ts_Step Start_Lts300[] = {Do(K::Prepare), Cmd(Lts300_Family, 0), Do(K::Clear_Shared)};
+constexpr Ts_Step Start_Teore[] = {Do(K::Prepare), Cmd(Teore_Family, 6), Cmd(Teore_Family, 0), Do(K::Clear_Shared)};
 
 // ---- One measurement request.
 constexpr Ts_Step Request_Sokkia[] = {Do(K::Wait_Ts), Do(K::Sokkia_Request)};
 constexpr Ts_Step Request_Sokkia_One_Way[] = {Do(K::Sokkia_Plain)};
 constexpr Ts_Step Request_Topcon[] = {Do(K::Topcon_Request)};
-constexpr Ts_Step Request_Nikon[] = {Cmd(B::Nikon, 1), Do(K::Clear_Shared)};
-constexpr Ts_Step Request_Nikon_Nonprism[] = {Cmd(B::Nikon, 13, 3), Cmd(B::Nikon, 14, 4), Cmd(B::Nikon, 15, 5),
-                                              Do(K::Timer_Off), Do(K::Wait_Ts), Cmd(B::Nikon, 1),
+constexpr Ts_Step Request_Nikon[] = {Cmd(Nikon_Family, 1), Do(K::Clear_Shared)};
+constexpr Ts_Step Request_Nikon_Nonprism[] = {Cmd(Nikon_Family, 13, 3), Cmd(Nikon_Family, 14, 4), Cmd(Nikon_Family, 15, 5),
+                                              Do(K::Timer_Off), Do(K::Wait_Ts), Cmd(Nikon_Family, 1),
                                               Do(K::Clear_Shared)};
-constexpr Ts_Step Request_Flex[] = {Cmd(B::Nikon, 3), Do(K::Clear_Shared)};
+constexpr Ts_Step Request_Flex[] = {Cmd(Nikon_Family, 3), Do(K::Clear_Shared)};
 constexpr Ts_Step Request_Gsi[] = {Do(K::Gsi_Request)};
 constexpr Ts_Step Request_Tps1200[] = {Do(K::GeoCom_Request)};
 constexpr Ts_Step Request_Pentax[] = {Send("a")};
 constexpr Ts_Step Request_Wild[] = {Send("u\r\n")};
-constexpr Ts_Step Request_Faldy_Radio[] = {Do(K::Clear_Shared), Cmd(B::Faldy_Radio, 9), Do(K::Wait_Ts),
-                                           Cmd(B::Faldy_Radio, 3)};
-constexpr Ts_Step Request_Faldy[] = {Do(K::Clear_Shared), Cmd(B::Faldy, 3)};
-constexpr Ts_Step Request_5600dr[] = {Do(K::Clear_Shared), Cmd(B::Dr5600, 3), Do(K::Delay_Flush),
-                                      Cmd(B::Dr5600, 4), Do(K::Pending_3)};
-constexpr Ts_Step Request_Lts300[] = {Cmd(B::Lts300, 2, 3), Cmd(B::Lts300, 3, 4), Cmd(B::Lts300, 1)};
-constexpr Ts_Step Request_Teore[] = {Cmd(B::Teore, 2, 3), Cmd(B::Teore, 3, 4), Cmd(B::Teore, 4, 5),
-                                     Cmd(B::Teore, 1)};
+constexpr Ts_Step Request_Faldy_Radio[] = {Do(K::Clear_Shared), Cmd(Faldy_Radio_Family, 9), Do(K::Wait_Ts),
+                                           Cmd(Faldy_Radio_Family, 3)};
+constexpr Ts_Step Request_Faldy[] = {Do(K::Clear_Shared), Cmd(Faldy_Family, 3)};
+constexpr Ts_Step Request_5600dr[] = {Do(K::Clear_Shared), Cmd(Dr5600_Family, 3), Do(K::Delay_Flush),
+                                      Cmd(Dr5600_Family, 4), Do(K::Pending_3)};
+constexpr Ts_Step Request_Lts300[] = {Cmd(Lts300_Family, 2, 3), Cmd(Lts300_Family, 3, 4), Cmd(Lts300_Family, 1)};
+constexpr Ts_Step Request_Teore[] = {Cmd(Teore_Family, 2, 3), Cmd(Teore_Family, 3, 4), Cmd(Teore_Family, 4, 5),
+                                     Cmd(Teore_Family, 1)};
 
 // ---- Stop.
 constexpr Ts_Step Stop_Sokkia[] = {Send("\x12\r\n")};
 constexpr Ts_Step Stop_Topcon[] = {Do(K::Topcon_Ack), Wait(1), Do(K::Topcon_Ack)};
-constexpr Ts_Step Stop_Nikon[] = {Cmd(B::Nikon, 0), Do(K::Timer_Off), Wait(500), Cmd(B::Nikon, 10),
+constexpr Ts_Step Stop_Nikon[] = {Cmd(Nikon_Family, 0), Do(K::Timer_Off), Wait(500), Cmd(Nikon_Family, 10),
                                   Do(K::Timer_Off)};
-constexpr Ts_Step Stop_Nikon_Gf[] = {Cmd(B::Nikon, 0), Do(K::Timer_Off), Wait(500), Cmd(B::Nikon, 0),
+constexpr Ts_Step Stop_Nikon_Gf[] = {Cmd(Nikon_Family, 0), Do(K::Timer_Off), Wait(500), Cmd(Nikon_Family, 0),
                                      Do(K::Timer_Off)};
-constexpr Ts_Step Stop_Gsi[] = {Cmd(B::Leica_Gsi, 7)};
-constexpr Ts_Step Stop_Tps1200[] = {Cmd(B::GeoCom, 7)};
+constexpr Ts_Step Stop_Gsi[] = {Cmd(Leica_Gsi_Family, 7)};
+constexpr Ts_Step Stop_Tps1200[] = {Cmd(Tps1200_Family, 7)};
 constexpr Ts_Step Stop_Pentax_Its[] = {Send("02019\r\n")};
 constexpr Ts_Step Stop_Pentax[] = {Send("h")};
 constexpr Ts_Step Stop_Timer_Only[] = {Do(K::Timer_Off)};
@@ -79,78 +79,82 @@ constexpr Ts_Request_State Plain_Measure{true, 0, false, true};
 constexpr Ts_Request_State Topcon_Measure{true, 2, true, true};
 constexpr Ts_Request_State Unchanged{false, 0, false, false};
 
-using F = Ts_Family;
-using T = Ts_Terminator;
 using A = Ts_Angle_Set;
+using C = Ts_Mode_Choice;
 
 constexpr unsigned Sokkia = Group_Sokkia, Topcon = Group_Topcon, Nikon = Group_Nikon, Gsi = Group_Leica_Gsi,
-                   Pentax = Group_Pentax, Motor = Group_Motorised, No_Set = Group_No_Angle_Set;
+                   Pentax = Group_Pentax, Motor = Group_Motorised, No_Set = Group_No_Angle_Set,
+                   Motor_Option = Group_Motor_Option, Aim = Group_Auto_Aim,
+                   Keys = Group_Remote_Keys;
 
-// code, list text, family, parser, terminator, 5600DR marker, groups, angle
-// setting, upload, options, start, request, request state, stop
+// code, list text, family, groups, angle setting, upload, options, start,
+// request, request state, stop, mode choice
 const Ts_Model_Row Rows[Ts_Model_Count] = {
-    {0, "ソキア（２ウェイ有り）", F::Sokkia, "Parse_Sokkia_Reply", T::Cr_Lf, false, Sokkia, A::Family, true,
-     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia},
-    {1, "トプコン", F::Topcon, "Parse_Topcon_Reply", T::Cr_Lf_Or_Etx, false, Topcon, A::Family, false, 0,
-     Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon},
-    {2, "ニコン", F::Nikon, "Parse_Nikon_Reply", T::Cr_Lf, false, Nikon, A::Family, false, 0, Start_Nikon,
-     Request_Nikon, Plain, Stop_Nikon},
-    {3, "ライカTPS 300-1000(GSI8)", F::Leica_Gsi, "Parse_Leica_Gsi_Reply", T::Cr_Lf_Or_Cr, false, Gsi, A::Family,
-     false, Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure, Stop_Gsi},
-    {4, "ﾍﾟﾝﾀｯｸｽ ITS,R-300", F::Pentax, "Parse_Pentax_Reply", T::Cr_Lf, false, Pentax, A::Fixed_01030, false, 0,
-     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax_Its},
-    {5, "ウイルド", F::Wild, "Parse_Wild_Reply", T::Cr_Lf_Or_Cr, false, 0, A::Family, false, 0, Start_Wild,
-     Request_Wild, Plain_Measure, Stop_Gsi},
-    {6, "ライカTPS1100(GSI8)", F::Leica_Gsi, "Parse_Leica_Gsi_Reply", T::Cr_Lf_Or_Cr, false, Gsi | Motor,
+    {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia | Keys, A::Family, true,
+     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
+    {1, "トプコン", &Topcon_Family, Topcon, A::Family, false, 0,
+     Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None},
+    {2, "ニコン", &Nikon_Family, Nikon, A::Family, false, 0, Start_Nikon,
+     Request_Nikon, Plain, Stop_Nikon, C::None},
+    {3, "ライカTPS 300-1000(GSI8)", &Leica_Gsi_Family, Gsi, A::Family,
+     false, Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure, Stop_Gsi, C::Leica_Targets},
+    {4, "ﾍﾟﾝﾀｯｸｽ ITS,R-300", &Pentax_Family, Pentax, A::Fixed_01030, false, 0,
+     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax_Its, C::None},
+    {5, "ウイルド", &Wild_Family, 0, A::Family, false, 0, Start_Wild,
+     Request_Wild, Plain_Measure, Stop_Gsi, C::None},
+    {6, "ライカTPS1100(GSI8)", &Leica_Gsi_Family, Gsi | Motor | Motor_Option,
      A::Family, false, Opt_Leica_Motor | Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure,
-     Stop_Gsi},
-    {7, "FALDY-E,i (無線)", F::Faldy_Radio, "Parse_Faldy_Radio_Reply", T::Cr_Lf, false, No_Set, A::None, false, 0,
-     Start_Faldy_Radio, Request_Faldy_Radio, Plain_Measure, Stop_Timer_Only},
-    {8, "FALDY     (標準)", F::Faldy, "Parse_Faldy_Reply", T::Cr_Lf, false, No_Set, A::None, false, 0,
-     Start_Faldy, Request_Faldy, Plain_Measure, Stop_Timer_Only},
-    {9, "Flex", F::Flex, "Parse_Flex_Reply", T::Cr_Lf, false, No_Set, A::None, false, 0, Start_Flex,
-     Request_Flex, Plain, Stop_Timer_Only},
-    {10, "5600DR", F::Dr5600, "Parse_5600dr_Reply", T::Cr_Lf, true, No_Set, A::None, false, Opt_Servo_5600dr,
-     Start_5600dr, Request_5600dr, Plain_Measure, Stop_Timer_Only},
-    {11, "ﾍﾟﾝﾀｯｸｽ PTS600,520,500(V1.63)", F::Pentax, "Parse_Pentax_Reply", T::Cr_Lf, false, Pentax, A::Fixed_P0,
-     false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax},
-    {12, "ﾍﾟﾝﾀｯｸｽ PTSⅢ", F::Pentax, "Parse_Pentax_Reply", T::Cr_Lf, false, Pentax, A::Fixed_P0, false, 0,
-     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax},
-    {13, "ﾍﾟﾝﾀｯｸｽ PCS100,R100,RS200,PTSⅡ", F::Pentax, "Parse_Pentax_Reply", T::Cr_Lf, false, Pentax,
-     A::Clear_Only, false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax},
-    {14, "ソキア   SET5F,5W,3E,4E", F::Sokkia, "Parse_Sokkia_Reply", T::Cr_Lf, false, Sokkia, A::Family, true,
-     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia},
-    {15, "トプコン 800,8000(ワンマン測量)", F::Gpt800, "", T::Cr_Lf, false, 0, A::Nothing, false, 0, None, None,
-     Unchanged, Stop_Timer_Only},
-    {16, "トプコン GPT9000(自動視準)", F::Topcon, "Parse_Topcon_Reply", T::Cr_Lf_Or_Etx, false, Topcon | Motor,
-     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon},
-    {17, "トプコン (モーター、ノンプリ)", F::Topcon, "Parse_Topcon_Reply", T::Cr_Lf_Or_Etx, false, Topcon | Motor,
-     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon},
-    {18, "ソキア（２ウェイ無し）", F::Sokkia, "Parse_Sokkia_Reply", T::Cr_Lf, false, Sokkia | No_Set, A::None,
-     false, Opt_Checksum, Start_Sokkia, Request_Sokkia_One_Way, Plain, Stop_Sokkia},
-    {19, "牛方商会  LTS-300", F::Lts300, "Parse_Lts300_Reply", T::Cr_Lf, false, No_Set, A::None, false, 0,
-     Start_Lts300, Request_Lts300, Plain, Stop_Timer_Only},
-    {20, "牛方商会  NTS-300", F::Nts300, "Parse_Nts300_Reply", T::Cr_Lf, false, No_Set, A::None, false, 0, None,
-     None, Unchanged, Stop_Timer_Only},
-    {21, "ニコン 　ＧＦ", F::Nikon, "Parse_Nikon_Reply", T::Cr_Lf, false, Nikon, A::Family, false, 0,
-     Start_Nikon, Request_Nikon, Plain, Stop_Nikon_Gf},
-    {22, "牛方商会  テオ・レ", F::Teore, "Parse_Teore_Reply", T::Cr_Lf, false, 0, A::Teore, false, 0,
-     Start_Teore, Request_Teore, Plain, Stop_Timer_Only},
-    {23, "オンラインしない", F::None, "", T::Cr_Lf, false, 0, A::None, false, 0, None, None, Unchanged,
-     Stop_Timer_Only},
-    {24, "ソキア　　NET 1200", F::Sokkia, "Parse_Sokkia_Reply", T::Cr_Lf, false, Sokkia, A::Family, true,
-     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia},
-    {25, "ソキア・トプコン(モーター機)", F::Sokkia, "Parse_Sokkia_Reply", T::Cr_Lf, false, Sokkia | Motor,
+     Stop_Gsi, C::Leica_Motor},
+    {7, "FALDY-E,i (無線)", &Faldy_Radio_Family, No_Set, A::None, false, 0,
+     Start_Faldy_Radio, Request_Faldy_Radio, Plain_Measure, Stop_Timer_Only, C::None},
+    {8, "FALDY     (標準)", &Faldy_Family, No_Set, A::None, false, 0,
+     Start_Faldy, Request_Faldy, Plain_Measure, Stop_Timer_Only, C::None},
+    {9, "Flex", &Flex_Family, No_Set, A::None, false, 0, Start_Flex,
+     Request_Flex, Plain, Stop_Timer_Only, C::None},
+    {10, "5600DR", &Dr5600_Family, No_Set, A::None, false, Opt_Servo_5600dr,
+     Start_5600dr, Request_5600dr, Plain_Measure, Stop_Timer_Only, C::None},
+    {11, "ﾍﾟﾝﾀｯｸｽ PTS600,520,500(V1.63)", &Pentax_Family, Pentax, A::Fixed_P0,
+     false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
+    {12, "ﾍﾟﾝﾀｯｸｽ PTSⅢ", &Pentax_Family, Pentax, A::Fixed_P0, false, 0,
+     Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
+    {13, "ﾍﾟﾝﾀｯｸｽ PCS100,R100,RS200,PTSⅡ", &Pentax_Family, Pentax,
+     A::Clear_Only, false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
+    {14, "ソキア   SET5F,5W,3E,4E", &Sokkia_Family, Sokkia, A::Family, true,
+     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
+    {15, "トプコン 800,8000(ワンマン測量)", &Gpt800_Family, 0, A::Nothing, false, 0, None, None,
+     Unchanged, Stop_Timer_Only, C::Gpt800},
+    {16, "トプコン GPT9000(自動視準)", &Topcon_Family, Topcon | Motor | Aim,
+     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None},
+    {17, "トプコン (モーター、ノンプリ)", &Topcon_Family, Topcon | Motor,
+     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::Topcon_Tracking},
+    {18, "ソキア（２ウェイ無し）", &Sokkia_Family, Sokkia | No_Set, A::None,
+     false, Opt_Checksum, Start_Sokkia, Request_Sokkia_One_Way, Plain, Stop_Sokkia, C::None},
+    {19, "牛方商会  LTS-300", &Lts300_Family, No_Set, A::None, false, 0,
+     Start_Lts300, Request_Lts300, Plain, Stop_Timer_Only, C::None},
+    {20, "牛方商会  NTS-300", &Nts300_Family, No_Set, A::None, false, 0, None,
+     None, Unchanged, Stop_Timer_Only, C::None},
+    {21, "ニコン 　ＧＦ", &Nikon_Family, Nikon, A::Family, false, 0,
+     Start_Nikon, Request_Nikon, Plain, Stop_Nikon_Gf, C::None},
+    {22, "牛方商会  テオ・レ", &Teore_Family, 0, A::Teore, false, 0,
+     Start_Teore, Request_Teore, Plain, Stop_Timer_Only, C::None},
+    {23, "オンラインしない", &No_Link_Family, 0, A::Nothing, false, 0, None, None, Unchanged,
+     Stop_Timer_Only, C::None},
+    {24, "ソキア　　NET 1200", &Sokkia_Family, Sokkia, A::Family, true,
+     Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
+    {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor | Keys,
      A::Family, false, Opt_Checksum | Opt_Target_Or_Hide_Errors | Opt_Auto_Track_Model, Start_Sokkia,
-     Request_Sokkia, Plain, Stop_Sokkia},
-    {26, "ニコン (ノンプリ対応機)", F::Nikon, "Parse_Nikon_Reply", T::Cr_Lf, false, Nikon, A::Family, false, 0,
-     Start_Nikon, Request_Nikon_Nonprism, Plain, Stop_Nikon},
-    {27, "ライカ TPS1200(GeoCOM) ", F::Tps1200, "Parse_Tps1200_Reply", T::Cr_Lf_Or_Cr, false, Motor, A::Family,
+     Request_Sokkia, Plain, Stop_Sokkia, C::Srx},
+    {26, "ニコン (ノンプリ対応機)", &Nikon_Family, Nikon, A::Family, false, 0,
+     Start_Nikon, Request_Nikon_Nonprism, Plain, Stop_Nikon, C::None},
+    {27, "ライカ TPS1200(GeoCOM) ", &Tps1200_Family, Motor, A::Family,
      false, Opt_Leica_Motor | Opt_Stakeout_Or_Output | Opt_Auto_Track_Model, Start_Tps1200, Request_Tps1200,
-     Plain_Measure, Stop_Tps1200},
+     Plain_Measure, Stop_Tps1200, C::GeoCom},
 };
 
 }  // namespace
+
+// "オンラインしない": no link, nothing is read.
+const Ts_Family No_Link_Family{"none", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
 
 std::span<const Ts_Model_Row> Ts_Model_Table() { return Rows; }
 
@@ -159,6 +163,10 @@ Byte Ts_Model_Code() { return std::min<Byte>(TsModel, Ts_Model_Count - 1); }
 const Ts_Model_Row& Ts_Model_Of(int code) { return Rows[std::clamp(code, 0, Ts_Model_Count - 1)]; }
 
 bool Is_Ts_Group(int code, Ts_Group group) { return (Ts_Model_Of(code).groups & group) != 0; }
+
+bool Is_Motorised_Model(int code) {
+  return Is_Ts_Group(code, Group_Motorised) && (!Is_Ts_Group(code, Group_Motor_Option) || LeicaMotorOption == 1);
+}
 
 QStringList Ts_Model_List_Texts() {
   QStringList texts;

@@ -14,15 +14,65 @@
 
 namespace brolvex {
 
-// Protocol families: one source file each.
-enum class Ts_Family {
-  Sokkia, Topcon, Nikon, Flex, Leica_Gsi, Tps1200, Pentax, Wild, Faldy_Radio, Faldy,
-  Dr5600, Lts300, Nts300, Teore, Gpt800, None
+class InstrumentHost;
+class SerialPort;
+
+// The three value texts of a horizontal-circle preset.
+struct Angle_Preset_Texts {
+  QString signed_text;   // "+0000000"
+  QString dms_text;      // "0.0000"
+  QString seven_digits;  // "0000000"
 };
 
 // Where the receive routine ends a reply: at CR LF; for some families also at
 // an ETX or at a lone CR when the buffer holds no CR LF.
 enum class Ts_Terminator { Cr_Lf, Cr_Lf_Or_Etx, Cr_Lf_Or_Cr };
+
+// A reply parser: `end` is the index in CommRxBuffer of the terminator the
+// receive routine found; -1 means a measurement was completed.
+using Ts_Reply_Parser = Integer (*)(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
+                                    QString& distance);
+// A family's command builder: builds the command of the code (and value),
+// sends it on the host's Comm and keeps its pending-command state.
+using Ts_Command_Sender = void (*)(InstrumentHost& host, Byte code, const QString& value);
+
+// A family's command that sets the horizontal circle to the preset; true
+// when it has taken the instrument's answer itself.
+using Ts_Angle_Sender = bool (*)(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
+
+// How a family's parser hands its texts over: through the out-texts, or in
+// TsHorizontalText, TsVerticalText and TsSlopeDistText over several frames.
+enum class Ts_Delivery { Direct, Shared };
+
+// One protocol family. Each protocol's source file defines its record; the
+// model table points to the record of the family that speaks to a model.
+struct Ts_Family {
+  const char* name;
+  Ts_Reply_Parser parse;        // nullptr: the replies are used up unread
+  Ts_Delivery delivery;
+  Ts_Terminator terminator;
+  bool waits_5600dr_marker;     // the reply is cut only after "8=" / "9="
+  Ts_Command_Sender send;       // nullptr: the cycle names no command of it by code
+  Ts_Angle_Sender set_angle;    // nullptr: the angle setting sends nothing of the family
+  int angle_ack_ms;             // the wait for ACK after the angle setting; 0: none
+};
+
+extern const Ts_Family Sokkia_Family;       // Sokkia.cpp
+extern const Ts_Family Topcon_Family;       // Topcon.cpp
+extern const Ts_Family Nikon_Family;        // Nikon.cpp
+extern const Ts_Family Flex_Family;         // Nikon.cpp
+extern const Ts_Family Leica_Gsi_Family;    // Leica_Gsi.cpp
+extern const Ts_Family Tps1200_Family;      // GeoCom.cpp
+extern const Ts_Family Pentax_Family;       // Single_Models.cpp
+extern const Ts_Family Wild_Family;         // Single_Models.cpp
+extern const Ts_Family Dr5600_Family;       // Single_Models.cpp
+extern const Ts_Family Lts300_Family;       // Single_Models.cpp
+extern const Ts_Family Nts300_Family;       // Single_Models.cpp
+extern const Ts_Family Teore_Family;        // Single_Models.cpp
+extern const Ts_Family Faldy_Family;        // Faldy.cpp
+extern const Ts_Family Faldy_Radio_Family;  // Faldy.cpp
+extern const Ts_Family Gpt800_Family;       // Gpt800.cpp
+extern const Ts_Family No_Link_Family;      // Ts_Models.cpp
 
 // Model groups, as bit flags; a routine that branches on the family uses these sets.
 enum Ts_Group : unsigned {
@@ -33,6 +83,9 @@ enum Ts_Group : unsigned {
   Group_Pentax = 1u << 4,
   Group_Motorised = 1u << 5,     // turning, search, tracking (model 6 only with its motor option)
   Group_No_Angle_Set = 1u << 6,  // no horizontal-angle setting
+  Group_Motor_Option = 1u << 7,  // motorised only with LeicaMotorOption = 1
+  Group_Auto_Aim = 1u << 8,      // auto-collimates before a prism measurement and the angle setting
+  Group_Remote_Keys = 1u << 9,   // the instrument's "*RCA" / "*RCB" lines act as F5 / F7
 };
 
 // How the horizontal circle is set (the angle-setting routine reads this).
@@ -46,6 +99,18 @@ enum class Ts_Angle_Set {
   None           // no angle setting
 };
 
+// What choosing an entry of the measurement-mode list does beyond selecting
+// the next request's mode: the one-shot entries and targets of a model.
+enum class Ts_Mode_Choice {
+  None,
+  Topcon_Tracking,  // tracking start and stop (Topcon motorised)
+  Gpt800,           // stop, distance mode and tracking start on every choice
+  Leica_Targets,    // the Leica target list
+  Leica_Motor,      // search with the motor option, the target list unless a TPS1100
+  GeoCom,           // search and the TPS1200 prism list
+  Srx,              // tracking and targets; a closed link is opened for them
+};
+
 // Options of the instrument dialog that a model offers, as bit flags.
 enum Ts_Option : unsigned {
   Opt_Checksum = 1u << 0,             // TsChecksumOn "ﾁｪｯｸｻﾑ"
@@ -57,15 +122,12 @@ enum Ts_Option : unsigned {
   Opt_Auto_Track_Model = 1u << 6,     // TsAutoTrackModel
 };
 
-// Builders of the families whose commands the cycle names by code.
-enum class Ts_Builder { Nikon, Leica_Gsi, GeoCom, Faldy, Faldy_Radio, Dr5600, Lts300, Teore };
-
 // One step of a start, request or stop sequence.
 enum class Ts_Step_Kind {
   Prepare,            // TsWaitState 0, Timer1 interval 1000
   Bytes,              // the bytes, written as one piece
   Topcon_Ack,         // the ACK frame TopconAckCrLf
-  Command,            // a family command by builder and code (and value)
+  Command,            // a family command by family and code (and value)
   Wait_Ts,            // a wait of TsWaitMs
   Wait_Fixed,         // a wait of `code` ms
   Timer_Off,          // Timer1 disabled
@@ -85,7 +147,7 @@ struct Ts_Step {
   Ts_Step_Kind kind;
   const char* bytes = nullptr;   // Bytes: the bytes
   int length = 0;                // Bytes: how many (NUL may be among them)
-  Ts_Builder builder = Ts_Builder::Nikon;
+  const Ts_Family* family = nullptr;  // Command: whose builder
   int code = 0;                  // Command: the code; Wait_Fixed: the ms
   const char* value = "";        // Command: the value text
   int only_mode = -1;            // run only at this mode index of CobTSSet (-1 always)
@@ -102,10 +164,7 @@ struct Ts_Request_State {
 struct Ts_Model_Row {
   Byte code;
   const char* list_text;           // UTF-8, exactly as the list shows it
-  Ts_Family family;
-  const char* parser;              // the reply parser's name, "" for none
-  Ts_Terminator terminator;
-  bool waits_5600dr_marker;        // the reply is cut only after "8=" / "9="
+  const Ts_Family* family;         // parser, terminator and command builder
   unsigned groups;
   Ts_Angle_Set angle_set;
   bool coordinate_upload;          // with TsUseStakeoutOrOutput = 1
@@ -114,6 +173,7 @@ struct Ts_Model_Row {
   std::span<const Ts_Step> request;
   Ts_Request_State request_state;
   std::span<const Ts_Step> stop;
+  Ts_Mode_Choice mode_choice;
 };
 
 inline constexpr int Ts_Model_Count = 28;
@@ -125,6 +185,9 @@ Byte Ts_Model_Code();
 const Ts_Model_Row& Ts_Model_Of(int code);
 inline const Ts_Model_Row& Current_Ts_Model() { return Ts_Model_Of(Ts_Model_Code()); }
 bool Is_Ts_Group(int code, Ts_Group group);
+// True for a motorised model: turning, search and tracking (a model with
+// the motor option only when LeicaMotorOption = 1).
+bool Is_Motorised_Model(int code);
 // The list texts, in code order (the instrument list CobTS).
 QStringList Ts_Model_List_Texts();
 

@@ -21,16 +21,16 @@ bool Is_Field_Work_Mode() { return WorkMode == 1 || WorkMode == 2 || WorkMode ==
 }  // namespace
 
 int Find_Ts_Terminator(const QByteArray& buffer) {
-  const Ts_Model_Row& model = Current_Ts_Model();
-  if (model.waits_5600dr_marker) {
+  const Ts_Family& family = *Current_Ts_Model().family;
+  if (family.waits_5600dr_marker) {
     const qsizetype marker = buffer.indexOf(TsPendingCommand == 4 ? "8=" : "9=");
     if (marker < 0) return -1;
     return static_cast<int>(buffer.indexOf("\r\n", marker));
   }
   const qsizetype crlf = buffer.indexOf("\r\n");
   if (crlf >= 0) return static_cast<int>(crlf);
-  if (model.terminator == Ts_Terminator::Cr_Lf_Or_Etx) return static_cast<int>(buffer.indexOf('\x03'));
-  if (model.terminator == Ts_Terminator::Cr_Lf_Or_Cr) return static_cast<int>(buffer.indexOf('\r'));
+  if (family.terminator == Ts_Terminator::Cr_Lf_Or_Etx) return static_cast<int>(buffer.indexOf('\x03'));
+  if (family.terminator == Ts_Terminator::Cr_Lf_Or_Cr) return static_cast<int>(buffer.indexOf('\r'));
   return -1;
 }
 
@@ -46,10 +46,10 @@ void On_Ts_Comm(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   if (!comm.PortOpen()) return;
   const QByteArray received = comm.Input();
-  const Byte model = Ts_Model_Code();
-  if (model == 25 && TsTrackMode == 2 && Is_Field_Work_Mode()) {
+  const Ts_Model_Row& model = Current_Ts_Model();
+  if (model.mode_choice == Ts_Mode_Choice::Srx && TsTrackMode == 2 && Is_Field_Work_Mode()) {
     Parse_Srx_Tracking_Reply(host, received);
-  } else if (model == 15 && Is_Field_Work_Mode()) {
+  } else if (model.family == &Gpt800_Family && Is_Field_Work_Mode()) {
     if (hooks::Receive_Gpt800_Data) hooks::Receive_Gpt800_Data(host, received);
   } else {
     Receive_Ts_Text(host, received);
@@ -77,7 +77,7 @@ void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received) {
       TsRequestState = 0;
       return;
     }
-    if (model == 0 || model == 25) {
+    if (Is_Ts_Group(model, Group_Remote_Keys)) {
       if (CommRxBuffer.contains("*RCA")) {
         CommRxBuffer.clear();
         host.cmdTouroku_Click();

@@ -1,7 +1,6 @@
 // Shared pieces of the instrument-link tests: a host screen made of plain
 // controls, a scripted instrument on a pseudo-terminal as port 1, a test
-// clock, scripted messages and recorded sounds, and a recorder of the
-// command builders the cycle names by code.
+// clock, scripted messages and recorded sounds.
 #pragma once
 
 #include <QCoreApplication>
@@ -93,45 +92,7 @@ inline void Reset_Link_State() {
   hooks::Open_Raw_Log_File = nullptr; hooks::Finish_Kvt_Log = nullptr; hooks::Dial_Pin_Link = nullptr;
   hooks::Close_Data_Port = nullptr; hooks::Set_Tps1100_Mode = nullptr; hooks::Set_Tps1200_Tracking_Mode = nullptr;
   hooks::Receive_Gpt800_Data = nullptr; hooks::Read_Gsi_Target_Height = nullptr;
-  hooks::Send_Nikon_Command = nullptr; hooks::Send_Leica_Gsi_Command = nullptr; hooks::Send_GeoCom_Command = nullptr;
-  hooks::Send_Faldy_Command = nullptr; hooks::Send_Faldy_Radio_Command = nullptr; hooks::Send_5600dr_Command = nullptr;
-  hooks::Send_Lts300_Command = nullptr; hooks::Send_Teore_Command = nullptr;
 }
-
-// Records every call of the family command builders as "<family> <code>[ <value>]".
-struct Builder_Recorder {
-  QStringList calls;
-  Builder_Recorder() { Install(); }
-  Builder_Recorder(const Builder_Recorder&) = delete;
-  Builder_Recorder& operator=(const Builder_Recorder&) = delete;
-  // Puts the recorders into the builder hooks (again after a reset).
-  void Install() {
-    auto rec = [this](const char* family) {
-      return [this, family](InstrumentHost&, Byte code) {
-        calls << QStringLiteral("%1 %2").arg(QLatin1String(family)).arg(code);
-      };
-    };
-    auto rec_value = [this](const char* family) {
-      return [this, family](InstrumentHost&, Byte code, const QString& value) {
-        calls << (value.isEmpty() ? QStringLiteral("%1 %2").arg(QLatin1String(family)).arg(code)
-                                  : QStringLiteral("%1 %2 %3").arg(QLatin1String(family)).arg(code).arg(value));
-      };
-    };
-    hooks::Send_Nikon_Command = rec("Nikon");
-    hooks::Send_Faldy_Command = rec("FALDY");
-    hooks::Send_Faldy_Radio_Command = rec("FALDY radio");
-    hooks::Send_Lts300_Command = rec("LTS-300");
-    hooks::Send_Teore_Command = rec("Theo-Re");
-    hooks::Send_Leica_Gsi_Command = rec_value("GSI");
-    hooks::Send_GeoCom_Command = rec_value("GeoCOM");
-    hooks::Send_5600dr_Command = rec_value("5600DR");
-  }
-  QStringList Take() {
-    QStringList c = calls;
-    calls.clear();
-    return c;
-  }
-};
 
 // The link set up against a scripted instrument on port 1, with a test
 // clock (100 ms per idle pass), scripted boxes and recorded sounds.

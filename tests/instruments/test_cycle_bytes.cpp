@@ -1,12 +1,14 @@
 // What the measuring cycle sends to each of the 28 models: the bytes on the
-// line, the commands handed to the family builders, and the request state
-// left behind, at start, per request and at stop.
+// line (fixed bytes and the family commands named by family and code), and
+// the request state left behind, at start, per request and at stop.
 #include <QFile>
+#include <map>
 
 #include "core/ProgramLists.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "Link_Test_Support.h"
+#include "Nikon_Test_Support.h"
 
 namespace brolvex::test {
 namespace {
@@ -20,9 +22,41 @@ const QByteArray Z34 = QByteArray("Z34093\x03\r\n");
 const QByteArray Ack = QByteArray("\x06" "006\x03\r\n");
 const QByteArray Srx28("*/PA 0,0,10.0000,10.0000\r\n");
 
+// The bytes each family command of the cycle puts on the line.
+QByteArray Wire(const QString& command) {
+  static const std::map<QString, QByteArray> wire = {
+      {"Nikon 0", Nikon_Command_Frame("$DON", 1)},   {"Nikon 1", Nikon_Command_Frame("$DON", 1)},
+      {"Nikon 3", Nikon_Command_Frame("$MSR", 1)},   {"Nikon 8", Nikon_Command_Frame("?VAN", 1)},
+      {"Nikon 10", Nikon_Command_Frame("$ADV", 1)},  {"Nikon 11", Nikon_Command_Frame("D01", 1)},
+      {"Nikon 14", Nikon_Command_Frame("!TGTN", 1)},
+      {"FALDY 3", Nikon_Command_Frame("$MSR", 0)},   {"FALDY 4", Nikon_Command_Frame("D01", 0)},
+      {"FALDY radio 3", Nikon_Command_Frame("#G&", 0)}, {"FALDY radio 4", Nikon_Command_Frame("#C0&", 0)},
+      {"FALDY radio 9", Nikon_Command_Frame("#C1&", 0)},
+      {"GSI 1", "SET/161/0\r\n"},   {"GSI 2", "SET/160/0\r\n"},  {"GSI 7", "c\r\n"},
+      {"GSI 9", "SET/161/7\r\n"},   {"GSI 18", "SET/161/10\r\n"}, {"GSI 27", "SET/161/1\r\n"},
+      {"5600DR 3", "TG\r\n"},       {"5600DR 4", "RG\r\n"},
+      {"LTS-300 0", "A\r\n"},       {"LTS-300 1", "REC\r\n"},     {"LTS-300 2", "SKMDW0\r\n"},
+      {"LTS-300 3", "SKMDW2\r\n"},
+      {"Theo-Re 0", "RA\r\n"},      {"Theo-Re 1", "RW\r\n"},      {"Theo-Re 4", "SO0\r\n"},
+      {"Theo-Re 6", "SM1\r\n"},
+      {"GeoCOM 1", "%R1Q,17017:2\r\n"},  {"GeoCOM 2", "%R1Q,2107:1\r\n"},   {"GeoCOM 5", "%R1Q,17019:0\r\n"},
+      {"GeoCOM 7", "%R1Q,17017:6\r\n"},  {"GeoCOM 27", "%R1Q,17019:1\r\n"}, {"GeoCOM 36 1", "%R1Q,2008:1,1\r\n"},
+      {"GeoCOM 37 1", "%R1Q,2020:1\r\n"}, {"GeoCOM 37 2", "%R1Q,2020:2\r\n"}, {"GeoCOM 38", "%R1Q,2108:3000,1\r\n"},
+  };
+  const auto it = wire.find(command);
+  EXPECT_NE(it, wire.end()) << command.toStdString();
+  return it == wire.end() ? QByteArray() : it->second;
+}
+
 struct Phase {
   QByteArray bytes;
   QStringList commands;
+  // Everything on the line: the fixed bytes, then the commands.
+  QByteArray Line() const {
+    QByteArray all = bytes;
+    for (const QString& c : commands) all += Wire(c);
+    return all;
+  }
 };
 struct Model_Case {
   int code;
@@ -76,11 +110,10 @@ const Model_Case Cases[] = {
 static_assert(std::size(Cases) == Ts_Model_Count);
 
 struct Cycle_Bytes : Link_Fixture {
-  Builder_Recorder builders;
   void SetUp() override {
     Link_Fixture::SetUp();
-    // Builders record instead of sending; the reset has emptied their hooks.
-    builders.Install();
+    // The GeoCOM settings that wait for their answer are answered.
+    for (const char* c : {"%R1Q,2020:", "%R1Q,17019:", "%R1Q,2008:", "%R1Q,17017:6"}) peer.On(c, {"%R1P,0,0:0\r\n"});
     // The motorised Sokkia acknowledges its commands.
     peer.On("*/PA", {"\x06"});
     peer.On("*R\r\n", {"\x06"});
@@ -102,18 +135,15 @@ TEST_F(Cycle_Bytes, EveryModelSendsItsStartRequestAndStop) {
     Open_Link();
     host.modes.index = 0;
     Sent();
-    builders.Take();
 
     Send_Ts_Initial_Request(host);
-    EXPECT_EQ(Sent(), c.start.bytes) << "start";
-    EXPECT_EQ(builders.Take(), c.start.commands) << "start";
+    EXPECT_EQ(Sent(), c.start.Line()) << "start";
     EXPECT_TRUE(host.timer.enabled);
     EXPECT_EQ(TsWaitRetries, 0);
 
     host.timer.enabled = false;
     Request_Ts_Measurement(host);
-    EXPECT_EQ(Sent(), c.request.bytes) << "request";
-    EXPECT_EQ(builders.Take(), c.request.commands) << "request";
+    EXPECT_EQ(Sent(), c.request.Line()) << "request";
     EXPECT_EQ(TsWaitState, c.wait_state);
     EXPECT_EQ(host.timer.interval, c.interval);
     EXPECT_EQ(TsMeasureRequested, c.measure_requested);
@@ -121,11 +151,9 @@ TEST_F(Cycle_Bytes, EveryModelSendsItsStartRequestAndStop) {
     EXPECT_EQ(TsRequestState, c.armed ? 1 : 0);
 
     Stop_Ts_Measurement(host);
-    EXPECT_EQ(Sent(), c.stop.bytes) << "stop";
-    EXPECT_EQ(builders.Take(), c.stop.commands) << "stop";
+    EXPECT_EQ(Sent(), c.stop.Line()) << "stop";
     host.comm.Set_PortOpen(false);
     Reset_Link_State();
-    builders.Install();
   }
 }
 
@@ -172,16 +200,13 @@ TEST_F(Cycle_Bytes, RequestsByModeIndex) {
     Open_Link();
     host.modes.index = c.mode_index;
     Sent();
-    builders.Take();
     Request_Ts_Measurement(host);
-    EXPECT_EQ(Sent(), c.bytes);
-    EXPECT_EQ(builders.Take(), c.commands);
+    EXPECT_EQ(Sent(), (Phase{c.bytes, c.commands}.Line()));
     if (!c.last_request.isEmpty()) {
       EXPECT_EQ(TopconLastRequest, c.last_request);
     }
     host.comm.Set_PortOpen(false);
     Reset_Link_State();
-    builders.Install();
   }
 }
 
@@ -260,7 +285,6 @@ TEST_F(Cycle_Bytes, PlainAndLevelTimeOuts) {
     EXPECT_EQ(host.dlv_bs.enabled && host.dlv_fs.enabled, form_buttons);
     host.comm.Set_PortOpen(false);
     Reset_Link_State();
-    builders.Install();
   }
   // Wait states of other protocols keep the timer without a time-out.
   Open_Link();
@@ -312,7 +336,6 @@ TEST_F(Cycle_Bytes, TimeOutResetsTheRequestAndTheReceiveEvents) {
     msgs.boxes.clear();
     host.comm.Set_PortOpen(false);
     Reset_Link_State();
-    builders.Install();
   }
 }
 

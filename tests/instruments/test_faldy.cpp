@@ -16,7 +16,6 @@ const QByteArray Acknowledge("\x01" "CT\x06=\x04");
 struct Faldy_Link : Link_Fixture {
   void SetUp() override {
     Link_Fixture::SetUp();
-    Register_Faldy_Family();
     Open_Link();
     host.comm.Set_RThreshold(1);
   }

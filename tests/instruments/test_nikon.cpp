@@ -28,7 +28,6 @@ TEST(Nikon_Frame, ChecksAndFrames) {
 struct Nikon_Link : Link_Fixture {
   void SetUp() override {
     Link_Fixture::SetUp();
-    Register_Nikon_Family();
     TsModel = 2;
     Open_Link();
     host.comm.Set_RThreshold(1);

@@ -102,7 +102,6 @@ TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
 // and F7 is enabled, is read as GSI, gives its copy to the target-height
 // reader and is answered with GSI 8; otherwise the GeoCOM parser reads it.
 TEST_F(Receive, DispatcherMapsTheParsersResults) {
-  Builder_Recorder builders;
   QByteArray copy;
   hooks::Read_Gsi_Target_Height = [&](InstrumentHost&, const QByteArray& reply) { copy = reply; };
   const QByteArray data("21.104+12345318 22.104+09012344 31..00+00012345 \r\n");
@@ -115,12 +114,12 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     Integer result;
     Byte flag;
     const char* distance;
-    QStringList commands;
+    QByteArray sent;  // the parser's follow-up; the GSI block is answered with "?"
   } cases[] = {
       {"GSI reading", 3, 3, 0, data, -1, 0, "12.345", {}},
-      {"GSI reply not awaited", 3, 2, 0, "?\r\n", 0, 0, "", {}},
-      {"GSI error", 6, 3, 0, "@E112\r\n", -1, 1, "", {}},
-      {"TPS1200 GSI block", 27, 0, 1, data, -1, 0, "12.345", {QStringLiteral("GSI 8")}},
+      {"GSI reply not awaited", 3, 2, 0, "?\r\n", 0, 0, "", "GET/M/WI21/WI22\r\n"},
+      {"GSI error", 6, 3, 0, "@E112\r\n", -1, 1, "", "c\r\n"},
+      {"TPS1200 GSI block", 27, 0, 1, data, -1, 0, "12.345", "?\r\n"},
       {"TPS1200 GeoCOM reply", 27, 0, 0, "%R1P,0,0:0\r\n", -1, 1, "", {}},
   };
   for (const Case& c : cases) {
@@ -131,14 +130,14 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     host.f7.enabled = true;
     host.timer.enabled = true;
     copy.clear();
-    builders.Take();
+    Sent();
     CommRxBuffer = c.reply;
     Byte flag = 9;
     QString h, v, d;
     EXPECT_EQ(Parse_Ts_Reply(host, flag, static_cast<int>(c.reply.indexOf('\r')), h, v, d, 0), c.result);
     EXPECT_EQ(flag, c.flag);
     EXPECT_EQ(d, QString::fromLatin1(c.distance));
-    EXPECT_EQ(builders.Take(), c.commands);
+    EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(copy, c.stake_tracking == 1 ? c.reply : QByteArray());
     EXPECT_TRUE(CommRxBuffer.isEmpty());
   }

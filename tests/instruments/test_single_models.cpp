@@ -9,7 +9,6 @@ struct Single_Models : Link_Fixture {
   QString h, v, d;
   void SetUp() override {
     Link_Fixture::SetUp();
-    Register_Single_Model_Families();
     Open_Link();
   }
 };
