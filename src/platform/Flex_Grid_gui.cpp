@@ -95,10 +95,11 @@ QTableWidgetItem* Flex_Grid::Item(int row, int col) {
   if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
   QTableWidgetItem* it = item(row, col);
   if (!it) {
+    // A new cell is left-aligned on the window colour by default; only a
+    // fixed cell is given its colour (fewer allocations for large tables).
     it = new QTableWidgetItem;
-    it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setItem(row, col, it);
-    Paint_Fixed(row, col);
+    if (row < fixed_rows_ || col < fixed_cols_) Paint_Fixed(row, col);
   }
   return it;
 }
@@ -112,7 +113,9 @@ void Flex_Grid::Paint_Fixed(int row, int col) {
   QTableWidgetItem* it = item(row, col);
   if (!it) return;
   const bool fixed = row < fixed_rows_ || col < fixed_cols_;
-  if (!it->data(Qt::UserRole).toBool()) it->setBackground(To_QColor(fixed ? FixedBack : CellBack));
+  if (it->data(Qt::UserRole).toBool()) return;
+  if (fixed) it->setBackground(To_QColor(FixedBack));
+  else if (it->background().style() != Qt::NoBrush) it->setBackground(QBrush());
 }
 
 QString Flex_Grid::Text_Matrix(int row, int col) const {
@@ -242,7 +245,8 @@ void Flex_Grid::Set_Cell_Fore_Color(std::int32_t colour) {
 
 std::int32_t Flex_Grid::Cell_Back_Color() const {
   const QTableWidgetItem* it = Item(row_, col_);
-  if (!it) return (row_ < fixed_rows_ || col_ < fixed_cols_) ? FixedBack : CellBack;
+  if (!it || it->background().style() == Qt::NoBrush)
+    return (row_ < fixed_rows_ || col_ < fixed_cols_) ? FixedBack : CellBack;
   return From_QColor(it->background().color());
 }
 
@@ -272,8 +276,12 @@ void Flex_Grid::Clear() {
 void Flex_Grid::Set_Redraw(bool on) {
   if (redraw_ == on) return;
   redraw_ = on;
+  // While the repaint is held the view is not told of each cell; it takes
+  // the whole table once when the repaint resumes.
+  model()->blockSignals(!on);
   setUpdatesEnabled(on);
   if (on) {
+    emit model()->layoutChanged();
     Select_Current();
     viewport()->update();
   }
