@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <utility>
 
+#include "platform/Text_Box_Events_gui.h"
 #include "platform/Window_gui.h"
 
 namespace brolvex {
@@ -119,23 +120,6 @@ QGroupBox* Add_Frame(QWidget* parent, const QString& name, const QString& captio
 
 namespace {
 
-class Enter_Filter final : public QObject {
- public:
-  Enter_Filter(QWidget* field, std::function<void()> on_enter) : QObject(field), on_enter_(std::move(on_enter)) {
-    field->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (on_enter_) on_enter_();
-    return true;
-  }
-
- private:
-  std::function<void()> on_enter_;
-};
-
 class Event_Action final : public QObject {
  public:
   Event_Action(QWidget* widget, QEvent::Type type, std::function<void()> action)
@@ -168,7 +152,15 @@ void On_Click(QWidget* widget, std::function<void()> on_click) {
   new Event_Action(widget, QEvent::MouseButtonPress, std::move(on_click));
 }
 
-void On_Enter_Key(QWidget* field, std::function<void()> on_enter) { new Enter_Filter(field, std::move(on_enter)); }
+void On_Enter_Key(QWidget* field, std::function<void()> on_enter) {
+  Text_Box_Handlers h;
+  h.key_press = [on_enter = std::move(on_enter)](int& key) {
+    if (key != 13) return;
+    key = 0;
+    if (on_enter) on_enter();
+  };
+  Install_Text_Box_Events(field, std::move(h));
+}
 
 Byte Check_Value(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 void Set_Check_Value(QCheckBox* box, int value) { box->setChecked(value == 1); }

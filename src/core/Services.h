@@ -319,6 +319,22 @@ class Service_Table {
   Service_Row<void()> Unload_frmDxfLoad{this, "Unload_frmDxfLoad", Subsystem::cadio};
   // Terrain (17): TinHidden = 0, the plan draws a built triangulation again.
   Service_Row<void()> Unhide_Tin{this, "Unhide_Tin", Subsystem::terrain};
+
+  // ---- Calls of the observation screen's panel controls (picked points,
+  // the coordinate list, the route arrows).
+  // Plan view (6): redraws the plan and rings the point CurrentPointIndex.
+  Service_Row<void()> Highlight_Selected_Point{this, "Highlight_Selected_Point", Subsystem::plan};
+  // Route (11): the distance of a route point's name, a chainage text or a
+  // number; -99999 when the text is none of these.
+  Service_Row<Double(const QString& text)> Get_Chainage_From_Text{this, "Get_Chainage_From_Text",
+                                                                  Subsystem::route, Double(-99999)};
+  // Calc_Inverse_Width(no_redraw, point selector 0 StationIndex / 1 TargetIndex):
+  // the point's chainage and offset against the route into the fields.
+  Service_Row<bool(int no_redraw, int point_selector)> Calc_Inverse_Width_Of{this, "Calc_Inverse_Width_Of",
+                                                                             Subsystem::route};
+  // Show_Break_Entry / Show_Ip_Entry(direction 1 next, else previous).
+  Service_Row<void(int direction)> Show_Break_Entry{this, "Show_Break_Entry", Subsystem::route};
+  Service_Row<void(int direction)> Show_Ip_Entry{this, "Show_Ip_Entry", Subsystem::route};
 };
 
 // The program's one table.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "core/Work_Mode_Constants.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -44,7 +45,8 @@ inline constexpr Long TargetByCoordinates = 30001;
 inline Long StationIndex = 0, BacksightIndex = 0, TargetIndex = 0, Target2Index = 0;
 inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
 
-// ---- Work mode of the observation screen: 1..66 (996..999 briefly).
+// ---- Work mode of the observation screen: 1..66 (996..999 briefly); the
+// Mode* constants of core/Work_Mode_Constants.h name the values.
 inline Integer WorkMode = 1;
 
 // ---- Folders and the open site. Folders end with "/".

@@ -60,6 +60,7 @@ inline QString LatestHorizontalText, LatestVerticalText, LatestSlopeDistText;
 inline Double DistReadings[6] = {};
 inline Integer DistReadingsTaken = 0;
 inline Double ObsSlopeDist = 0;
+inline Double Obs2SlopeDist = 0;    // slope distance of the second sight of a pair
 inline QString ObsHorizontalText, ObsVerticalText;  // angles of the sight's first reading
 
 // ---- Motorised run-time state.

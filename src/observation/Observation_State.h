@@ -21,6 +21,8 @@ inline Byte MainFormBusy = 0;
 // The field a point picked on the plan fills, and the field a choice in List1 fills.
 inline Byte PickTargetField = 0;
 inline Byte PickListTarget = 0;
+// The pick target a plan tap kept when it offered nearby points in List1.
+inline Byte PickTargetSaved = 0;
 // The point just picked on the plan (0 none); lives for one Enter.
 inline Long PickedPointIndex = 0;
 // The point the plan marks as current (0 none).
@@ -41,5 +43,12 @@ inline Double PlanPicLeft = 0, PlanPicTop = 0, PlanPicWidth = 0, PlanPicHeight =
 inline Byte KeptTsSetIndex = 0;
 // The batter-board point chosen by picking (field code 32).
 inline Integer BatterPointIndex = 0;
+// 1 when the batter-board guidance shown was computed for the chosen point
+// BatterPointIndex, 0 when for the last measurement.
+inline Byte BatterFromPoint = 0;
+// The 1-based position picked in List2 (a routine waiting for a pick polls it).
+inline Integer ListPickIndex = 0;
+// -1 when the batter-board guidance speaks of "水平", 0 for "鉛直".
+inline Integer BatterHorizontal = 0;
 
 }  // namespace brolvex

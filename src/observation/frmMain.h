@@ -18,6 +18,7 @@
 
 #include "core/Main_Screen.h"
 #include "core/Types.h"
+#include "observation/Field_Events.h"
 #include "platform/SerialPort.h"
 
 class QCheckBox;
@@ -124,6 +125,35 @@ class frmMain : public QMainWindow, public Main_Screen {
   Long LineStartPoint = 0;
   Long CadLineEditIndex = 0;
 
+  // ---- The nine boxes of the input panel: their events (Input_Fields_gui.cpp).
+  void Field_KeyPress(Obs_Box box, int& key_code);
+  void Field_Click(Obs_Box box);
+  void Field_DblClick(Obs_Box box);
+  void Field_GotFocus(Obs_Box box);
+  void Field_Change(Obs_Box box);
+  Field_Context Field_Rules_Context() const;
+  // ---- A picked point into the fields, and the check box chkKakuti (Picked_Point_gui.cpp).
+  void Put_Picked_Point() override;
+  void chkKakuti_Click();
+  // ---- The keypads: Enter delivered to the box KeypadField names (Keypads_gui.cpp).
+  Q_INVOKABLE void SetEnter();
+  // ---- Grid1's events (Result_Grid_Events_gui.cpp).
+  void Grid1_MouseUp();
+  void Grid1_LeaveCell();
+  // ---- Labels and name lists (Name_Lists_gui.cpp), floating buttons (Floating_Buttons_gui.cpp).
+  void Label_Click(const char* label);
+  void Label5_MouseDown();
+  void List1_Click();
+  void List2_Click();
+  void Floating_Click(const char* control);
+  // 2: an observation in the fields waits for F7; 1: a registration did not
+  // complete; 0: nothing pending.
+  Byte ObsRowState = 0;
+  // The drag of the keypads and the floating controls: 0 idle, 1 pressed,
+  // 2 moved while pressed; the press position in twips of the control.
+  Byte FloatDragState = 0;
+  Single FloatPressX = 0, FloatPressY = 0;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -190,6 +220,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   // Enter in the field runs `on_enter`; other keys pass.
   void On_Enter(QWidget* field, std::function<void()> on_enter);
   void Field_Got_Focus(Integer code);
+  void Wire_Panel_Controls();
 
   // ---- Calls out of the screen: the instrument link, the other subsystems'
   // forms and routines (through the services table), the plan and the peer.

@@ -42,8 +42,6 @@ void frmMain::On_Enter(QWidget* field, std::function<void()> on_enter) {
   brolvex::On_Enter_Key(field, std::move(on_enter));
 }
 
-// The focus handlers of the fields come with the input-field events.
-void frmMain::Field_Got_Focus(Integer) {}
 
 // ---- Instrument link -------------------------------------------------------------------
 
@@ -240,10 +238,5 @@ void frmMain::Show_List1(const QStringList& items, std::optional<QPoint> positio
 }
 
 void frmMain::Set_Combo_Drop_Height(Screen_Control&) {}
-// The on-screen keypads and the point-name series list come with the
-// input-field events of the panel.
-void frmMain::Show_Keypad(int, int) {}
-void frmMain::Set_Keypad_Shown(Byte shown) { KeypadShown = shown; }
-void frmMain::Disp_Last_Name(int) {}
 
 }  // namespace brolvex

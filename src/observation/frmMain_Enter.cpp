@@ -39,12 +39,11 @@ constexpr Field_Code FieldCodes[] = {
 
 void frmMain::Wire_Fields() {
   for (const Field_Code& f : FieldCodes) {
+    if (f.code <= 9) continue;   // the nine boxes of the input panel: Wire_Panel_Controls
     QWidget* w = W(f.field);
     On_Enter(w, [this, f] {
-      // Mode 12: Enter in txtKikai, txtSuihei and txtKyori counts as Enter in txtTen.
-      const bool as_ten = WorkMode == 12 && In(f.code, {1, 3, 5});
-      Process_Field_Enter(as_ten ? 8 : f.code);
-      Focus_Next_Field(as_ten ? 8 : f.focus);
+      Process_Field_Enter(f.code);
+      Focus_Next_Field(f.focus);
     });
   }
   On_Enter(W("txtBKakuti"), [this] {
@@ -61,6 +60,7 @@ void frmMain::Wire_Fields() {
     Focus_Next_Field(26);
   });
   connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
+  Wire_Panel_Controls();
 }
 
 void frmMain::Process_Field_Enter(int code) {

@@ -30,6 +30,7 @@ void Install_Plan_Services() {
   s.Calc_Data_Extents.Install([](Integer flag) { Calc_Data_Extents(flag); });
   s.Add_Cad_Line.Install(Add_Cad_Line_Long);
   s.Recolor_Cad_Lines.Install(Recolor_Cad_Lines);
+  s.Highlight_Selected_Point.Install([] { Highlight_Selected_Point(); });
   hooks::Calc_Data_Extents = [](Integer flag) { Calc_Data_Extents(flag); };
   hooks::Add_Cad_Line = Add_Cad_Line_Long;
   hooks::Recolor_Cad_Lines = Recolor_Cad_Lines;

@@ -1,6 +1,7 @@
 #include "platform/Flex_Grid_gui.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -25,25 +26,45 @@ Flex_Grid::Flex_Grid(QWidget* parent, const QString& name) : QTableWidget(parent
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setDefaultSectionSize(Twips_To_Pixels(240));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
   Set_Cols(2);
   Set_Rows(2);
-  connect(this, &QTableWidget::cellPressed, this, [this](int r, int c) {
-    row_ = row_sel_ = r;
-    col_ = c;
-  });
+}
+
+void Flex_Grid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (at.isValid() && at.row() >= fixed_rows_ && at.column() >= fixed_cols_ &&
+      (at.row() != row_ || at.column() != col_ || row_sel_ != row_)) {
+    emit Leave_Cell();
+    row_ = row_sel_ = at.row();
+    col_ = at.column();
+    emit Enter_Cell();
+  }
+  QTableWidget::mousePressEvent(event);
+  Select_Current();
+}
+
+void Flex_Grid::mouseReleaseEvent(QMouseEvent* event) {
+  QTableWidget::mouseReleaseEvent(event);
+  int button = 0;
+  if (event->button() == Qt::LeftButton) button = 1;
+  else if (event->button() == Qt::RightButton) button = 2;
+  else if (event->button() == Qt::MiddleButton) button = 4;
+  int shift = 0;
+  if (event->modifiers() & Qt::ShiftModifier) shift |= 1;
+  if (event->modifiers() & Qt::ControlModifier) shift |= 2;
+  if (event->modifiers() & Qt::AltModifier) shift |= 4;
+  const QPoint p = event->position().toPoint();
+  emit Mouse_Up(button, shift, Pixels_To_Twips(p.x()), Pixels_To_Twips(p.y()));
 }
 
 void Flex_Grid::Set_Rows(int rows) {
-  const int old = rowCount();
+  // New rows take the grid's default height (that of the last Row_Height -1).
   setRowCount(std::max(0, rows));
-  for (int r = old; r < rows; ++r) {
-    setRowHeight(r, Twips_To_Pixels(240));
-    for (int c = 0; c < columnCount(); ++c) Paint_Fixed(r, c);
-  }
   row_ = std::min(row_, std::max(0, rows - 1));
   row_sel_ = std::min(row_sel_, std::max(0, rows - 1));
 }
@@ -74,10 +95,11 @@ QTableWidgetItem* Flex_Grid::Item(int row, int col) {
   if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
   QTableWidgetItem* it = item(row, col);
   if (!it) {
+    // A new cell is left-aligned on the window colour by default; only a
+    // fixed cell is given its colour (fewer allocations for large tables).
     it = new QTableWidgetItem;
-    it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setItem(row, col, it);
-    Paint_Fixed(row, col);
+    if (row < fixed_rows_ || col < fixed_cols_) Paint_Fixed(row, col);
   }
   return it;
 }
@@ -91,7 +113,9 @@ void Flex_Grid::Paint_Fixed(int row, int col) {
   QTableWidgetItem* it = item(row, col);
   if (!it) return;
   const bool fixed = row < fixed_rows_ || col < fixed_cols_;
-  if (!it->data(Qt::UserRole).toBool()) it->setBackground(To_QColor(fixed ? FixedBack : CellBack));
+  if (it->data(Qt::UserRole).toBool()) return;
+  if (fixed) it->setBackground(To_QColor(FixedBack));
+  else if (it->background().style() != Qt::NoBrush) it->setBackground(QBrush());
 }
 
 QString Flex_Grid::Text_Matrix(int row, int col) const {
@@ -104,6 +128,8 @@ void Flex_Grid::Set_Text_Matrix(int row, int col, const QString& text) {
 }
 
 void Flex_Grid::Select_Current() {
+  // While the repaint is held the selection follows once, when it resumes.
+  if (!redraw_) return;
   if (row_ >= rowCount() || col_ >= columnCount()) return;
   if (selection_mode_ == 1) {
     clearSelection();
@@ -155,8 +181,10 @@ int Flex_Grid::Row_Height(int row) const { return Pixels_To_Twips(rowHeight(row)
 void Flex_Grid::Set_Row_Height(int row, int twips) {
   const int px = std::max(1, Twips_To_Pixels(twips));
   if (row == -1) {
-    for (int r = 0; r < rowCount(); ++r) setRowHeight(r, px);
-    verticalHeader()->setDefaultSectionSize(px);
+    QHeaderView* h = verticalHeader();
+    h->setDefaultSectionSize(px);
+    for (int r = 0; r < rowCount(); ++r)
+      if (rowHeight(r) != px) setRowHeight(r, px);
   } else if (row >= 0 && row < rowCount()) {
     setRowHeight(row, px);
   }
@@ -217,7 +245,8 @@ void Flex_Grid::Set_Cell_Fore_Color(std::int32_t colour) {
 
 std::int32_t Flex_Grid::Cell_Back_Color() const {
   const QTableWidgetItem* it = Item(row_, col_);
-  if (!it) return (row_ < fixed_rows_ || col_ < fixed_cols_) ? FixedBack : CellBack;
+  if (!it || it->background().style() == Qt::NoBrush)
+    return (row_ < fixed_rows_ || col_ < fixed_cols_) ? FixedBack : CellBack;
   return From_QColor(it->background().color());
 }
 
@@ -245,9 +274,17 @@ void Flex_Grid::Clear() {
 }
 
 void Flex_Grid::Set_Redraw(bool on) {
+  if (redraw_ == on) return;
   redraw_ = on;
+  // While the repaint is held the view is not told of each cell; it takes
+  // the whole table once when the repaint resumes.
+  model()->blockSignals(!on);
   setUpdatesEnabled(on);
-  if (on) viewport()->update();
+  if (on) {
+    emit model()->layoutChanged();
+    Select_Current();
+    viewport()->update();
+  }
 }
 
 }  // namespace brolvex

@@ -3,6 +3,13 @@
 // current cell (Row, Col) with an optional selection end (RowSel), cell
 // formats set on the current cell, per-cell colours, and Redraw to hold the
 // repaint while many cells change. Rows and columns count the fixed ones.
+//
+// Events, in the grid's order: a press on a cell that is not fixed makes it
+// the current cell, raising Leave_Cell (while the old cell is still current)
+// and then Enter_Cell; the release raises Mouse_Up (button 1 left, 2 right,
+// 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; position in twips). A press on a
+// fixed cell leaves the current cell as it is. Moving the current cell from
+// the program raises neither.
 #pragma once
 
 #include <QTableWidget>
@@ -72,6 +79,15 @@ class Flex_Grid : public QTableWidget {
   // Off holds the repaint; on repaints once.
   void Set_Redraw(bool on);
   bool Redraw() const { return redraw_; }
+
+ signals:
+  void Mouse_Up(int button, int shift, int x_twips, int y_twips);
+  void Leave_Cell();
+  void Enter_Cell();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   QTableWidgetItem* Item(int row, int col);
