@@ -6,13 +6,12 @@
 #pragma once
 
 #include "core/Types.h"
+#include "core/Work_Mode_Constants.h"
 
 namespace brolvex {
 
 class Main_Screen;
 
-inline constexpr Integer ModeBlToXy = 34;
-inline constexpr Integer ModeXyToBl = 35;
 
 // Converts the two inputs TextBL1, TextBL2 for the current work mode, shows
 // the result in TextXY1, TextXY2, lblm and lblr, leaves the plane point

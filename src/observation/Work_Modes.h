@@ -10,6 +10,7 @@
 #include <span>
 
 #include "core/Types.h"
+#include "core/Work_Mode_Constants.h"
 
 namespace brolvex {
 
@@ -80,9 +81,5 @@ QString Mode_List_Text(Integer mode);
 // Combo_Set refuses these entries (39 and 40 are not modes either, but act).
 bool Is_Separator_Entry(Integer mode);
 
-// Work-mode values that are list entries but not modes: they record or
-// release the plan's view range and keep the current mode.
-inline constexpr Integer ModeViewRangeSave = 39;
-inline constexpr Integer ModeViewRangeClear = 40;
 
 }  // namespace brolvex
