@@ -50,8 +50,9 @@ Double Included_Angle_Dms(Double first_reading, Double second_reading) {
 }
 
 bool Backsight_Reads_Zero(Double reading_rad) {
-  const Double dms = Convert_To_Dms(1, reading_rad);
-  return dms <= 0.0006 || dms >= 359.5954;
+  // Compared in tenths of a second so that 0°00'06" itself counts.
+  const long tenths = std::lround(Convert_To_Dms(1, reading_rad) * 100000);
+  return tenths <= 60 || tenths >= 35959540;
 }
 
 Integer Check_Duplicate_Shot() {
@@ -61,7 +62,9 @@ Integer Check_Duplicate_Shot() {
   const Double d1 = Calc_Distance(PointX[n], PointY[n], PointX[n - 1], PointY[n - 1]);
   if (PointKind[n - 2] == KindDeleted) return 0;
   const Double d2 = Calc_Distance(PointX[n], PointY[n], PointX[n - 2], PointY[n - 2]);
-  return Round_Decimals(d1, 3) <= 0.02 && Round_Decimals(d2, 3) <= 0.02 ? 1 : 0;
+  // The rounded distances compare as millimetres: 0.020 is within the 2 cm.
+  const auto within = [](Double d) { return std::lround(Round_Decimals(d, 3) * 1000) <= 20; };
+  return within(d1) && within(d2) ? 1 : 0;
 }
 
 QString Sight_F_Record(const QString& name, const QString& target_height, const QString& tag,
