@@ -194,6 +194,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Enter_Measure_Mode(Integer code);
   void New_Radial_Setup(Integer code);
   QString Text_Of(const char* name) const;
+  void Enter_Height_Field(Integer code);
   void Enter_Radial(Integer code);
   void Enter_Field_Book(Integer code);
   void Enter_Inverse_Radial(Integer code);

@@ -392,6 +392,13 @@ void frmMain::New_Radial_Setup(Integer code) {
 
 QString frmMain::Text_Of(const char* name) const { return widget::Text(W(name)); }
 
+// The instrument and target heights: 3 decimals, and the partner told.
+void frmMain::Enter_Height_Field(Integer code) {
+  const char* field = code == 6 ? "txtIH" : "txtFH";
+  Rewrite_Decimals(field, 3);
+  Peer_Send(code == 6 ? 4 : 5, Text_Of(field));
+}
+
 void frmMain::Enter_Radial(Integer code) {
   switch (code) {
     case 1:
@@ -416,13 +423,7 @@ void frmMain::Enter_Radial(Integer code) {
       break;
     }
     case 6:
-      Rewrite_Decimals("txtIH", 3);
-      Peer_Send(4, Text_Of("txtIH"));
-      break;
-    case 7:
-      Rewrite_Decimals("txtFH", 3);
-      Peer_Send(5, Text_Of("txtFH"));
-      break;
+    case 7: Enter_Height_Field(code); break;
     case 8:
       brolvex::Calc_Radial_Point(*this, 0);
       Peer_Send(6, Text_Of("txtTen"));
@@ -452,13 +453,7 @@ void frmMain::Enter_Field_Book(Integer code) {
       Enable("CmdTourokuTs", true);
       break;
     case 6:
-      Rewrite_Decimals("txtIH", 3);
-      Peer_Send(4, Text_Of("txtIH"));
-      break;
-    case 7:
-      Rewrite_Decimals("txtFH", 3);
-      Peer_Send(5, Text_Of("txtFH"));
-      break;
+    case 7: Enter_Height_Field(code); break;
     case 8: Peer_Send(6, Text_Of("txtTen")); break;
     default: break;
   }
