@@ -39,6 +39,10 @@ inline constexpr Long ColorMagenta = 0xFF00FF;
 inline constexpr Long ColorWhite = 0xFFFFFF;
 // The system's window-text colour (a system colour index, not an RGB value).
 inline constexpr Long ColorWindowText = static_cast<Long>(0x80000008u);
+// The button face (a system colour index) and the light yellow of a key
+// whose tool is on.
+inline constexpr Long ColorButtonFace = static_cast<Long>(0x8000000Fu);
+inline constexpr Long ColorActiveKey = 0x80FFFF;
 
 // Line styles of Draw_Line_Clipped.
 inline constexpr int StyleSolid = 1;
@@ -206,6 +210,20 @@ class Main_Screen : public InstrumentHost {
   // names (then that field's processing and the focus), or in modes 13, 59
   // and 56 without a waiting field into the current cell of Grid1.
   virtual void Put_Picked_Point() {}
+  // The F9 button of modes 1 and 2 shown with its caption (flag 0 disabled,
+  // 2 enabling unchanged, else enabled).
+  virtual void Show_Line_Button(Integer enable_flag) { (void)enable_flag; }
+  // With its option on, the mouse cursor onto the floating register button.
+  virtual void Move_Cursor_To_Register() {}
+  // Write_Obs_Row(part): the current observation of the input fields into
+  // the selected row of the field book Grid1 (0 the whole row).
+  virtual void Write_Obs_Row(int part) { (void)part; }
+  // Grid1 filled with the sights of the inverse radial traverse.
+  virtual void Fill_Inverse_Radial_Grid() {}
+  // An empty row inserted into Grid1 at the selected row.
+  virtual void Insert_Grid_Row() {}
+  // The name joins the recent instrument-point names.
+  virtual void Add_Kikai_Name(const QString& name) { (void)name; }
 };
 
 // ---- The registry. ---------------------------------------------------------------

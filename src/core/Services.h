@@ -167,10 +167,18 @@ class Service_Table {
   // Write_Kirokubo(frmMain, name, X, Y, H) after every append and overwrite of a point.
   Service_Row<void(const QString& name, Double x, Double y, Double h)> Write_Kirokubo{
       this, "Write_Kirokubo", Subsystem::books};
+  // Write_Kirokubo_Station: the station entry after a backsight that
+  // back-calculated the station elevation.
+  Service_Row<void()> Write_Kirokubo_Station{this, "Write_Kirokubo_Station", Subsystem::books};
+  // Write_Day_Log(text, flag): flag 0 a registration (the name, with the
+  // header and count), 1 an observation record line.
+  Service_Row<void(const QString& text, Integer flag)> Write_Day_Log{this, "Write_Day_Log", Subsystem::books};
   // The record book's per-command entry counter.
   Service_Row<void(int count)> Set_Kirokubo_Call_Count{this, "Set_Kirokubo_Call_Count", Subsystem::books};
 
-  // ---- Route (11): Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
+  // ---- Route (11): true when a route is computed (IpCount > 1 and MainPointCount > 0).
+  Service_Row<bool()> Route_Computed{this, "Route_Computed", Subsystem::route};
+  // Route (11): Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
   Service_Row<void(const QString& path, const QString& file)> Load_Stake_Setup{this, "Load_Stake_Setup",
                                                                                Subsystem::route};
 
@@ -179,6 +187,8 @@ class Service_Table {
   Service_Row<void(const QString& path, const QString& name)> Load_Suijyun_File{this, "Load_Suijyun_File",
                                                                                 Subsystem::sections};
   Service_Row<void(const QString& path)> Load_Oudan_File{this, "Load_Oudan_File", Subsystem::sections};
+  // Set_Level_Reading(text): a digital level's reply for the level panel of mode 3.
+  Service_Row<void(const QString& text)> Set_Level_Reading{this, "Set_Level_Reading", Subsystem::sections};
 
   // ---- Areas and parcels (13).
   Service_Row<void()> Load_All_Kakuti{this, "Load_All_Kakuti", Subsystem::area};
@@ -272,6 +282,30 @@ class Service_Table {
   Service_Row<void()> Send_Lan_Setup{this, "Send_Lan_Setup", Subsystem::measurement};
   // Guide_Batter_Point: batter-board guidance for the picked point BatterPointIndex.
   Service_Row<void()> Guide_Batter_Point{this, "Guide_Batter_Point", Subsystem::measurement};
+  // What the measuring flow calls of the peer link and of later subsystems.
+  // Disable_Lan_Display_Buttons: the keys a display-only copy may not use.
+  Service_Row<void()> Disable_Lan_Display_Buttons{this, "Disable_Lan_Display_Buttons", Subsystem::measurement};
+  // Plan view (6): the memo-phrase dialog frmMemo2 and the handwritten pad
+  // frmMemo, modally; Open_Hand_Memo(-index) after a registration; the view
+  // recentred on CurPointX, CurPointY; true unless a palette tool is on;
+  // the colour and line kind of the palette; Extend_Cad_Line_To_Line(a, b):
+  // true when the end of line a could be brought onto line b (and b's end onto a).
+  // Draw_Station_Lines(no_redraw): the lines from the station to the
+  // backsight and to every picked point (the overlay of mode 3).
+  Service_Row<void(Integer no_redraw)> Draw_Station_Lines{this, "Draw_Station_Lines", Subsystem::plan};
+  // Add_Length_Label(a, b): a two-point length label on the plan.
+  Service_Row<void(Long a, Long b)> Add_Length_Label{this, "Add_Length_Label", Subsystem::plan};
+  Service_Row<void()> Show_frmMemo2{this, "Show_frmMemo2", Subsystem::plan};
+  Service_Row<void()> Show_frmMemo{this, "Show_frmMemo", Subsystem::plan};
+  Service_Row<void(Long signed_index)> Open_Hand_Memo{this, "Open_Hand_Memo", Subsystem::plan};
+  Service_Row<void()> Center_View_On_Point{this, "Center_View_On_Point", Subsystem::plan};
+  Service_Row<bool()> Is_Cad_Tool_Off{this, "Is_Cad_Tool_Off", Subsystem::plan, true};
+  Service_Row<void(Long& colour, Integer& line_kind)> Get_Cad_Line_Attr{this, "Get_Cad_Line_Attr", Subsystem::plan};
+  Service_Row<bool(Long line, Long onto)> Extend_Cad_Line_To_Line{this, "Extend_Cad_Line_To_Line", Subsystem::plan};
+  // Drawing output (15): Add_Parallel_Cad_Line(line, offset, colour, kind)
+  // gives the new line's index (0 none); positive offsets lie to the right.
+  Service_Row<Long(Long line, Double offset, Long colour, Integer kind)> Add_Parallel_Cad_Line{
+      this, "Add_Parallel_Cad_Line", Subsystem::plot};
   // Plan view (6).
   // Toggle_Cad_Tool(-1): no tool on, the palette refreshed and the plan redrawn.
   Service_Row<void(int tool)> Toggle_Cad_Tool{this, "Toggle_Cad_Tool", Subsystem::plan};

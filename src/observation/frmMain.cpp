@@ -88,6 +88,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   plan_ = plain_plan_.get();
   Build_Menus();
   Wire_Fields();
+  Wire_Measurement();
   // The list raises its click when its choice changes.
   connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
   TheScreen = this;

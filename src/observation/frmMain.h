@@ -51,7 +51,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   Screen_Control& Control(QStringView name) override;
   Screen_Grid& Grid1() override;
   Screen_Plan& Plan() override { return *plan_; }
-  Screen_Measurement& Measurement() override { return measurement_; }
+  Screen_Measurement& Measurement() override;
   QWidget* Form() override { return this; }
   void Show_Keypad(int field_code, int keypad_flag) override;
   void Set_Keypad_Shown(Byte shown) override;
@@ -87,8 +87,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Layout_Mode_Screen(int previous_mode) override;
   void Set_Input_Labels();
   void Focus_First_Field();
-  void Show_Line_Button(Integer enable_flag);
-  void Move_Cursor_To_Register();
+  void Show_Line_Button(Integer enable_flag) override;
+  void Move_Cursor_To_Register() override;
 
   // ---- Relayout.
   void resize_cmd();
@@ -116,6 +116,18 @@ class frmMain : public QMainWindow, public Main_Screen {
   // Window placement in twips, as the settings keep it.
   int Window_Width_Twips() const;
   int Window_Height_Twips() const;
+
+  // ---- Measuring: the link's host routines and the key bar.
+  void Get_Rs232cTS2(const QString& horizontal, const QString& vertical, const QString& distance) override;
+  void cmdTouroku_Click() override;
+  void CmdTourokuTs_Click() override;
+  void cmdSetuzoku_Click();
+  void Calc_Radial_Point(int flag) override;
+  void Calc_Radial_Point_Gpt800() override;
+  // The key-down event of a function key (112 F1 to 123 F12).
+  void Function_Key(int key_code);
+  // The serial receive event.
+  void On_Comm();
 
   // Form-level state.
   Byte ModeClickRan = 0;
@@ -157,6 +169,7 @@ class frmMain : public QMainWindow, public Main_Screen {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -195,6 +208,28 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Layout_Perpendicular();
   void Layout_Pair_Grid();
   void Suggest_Result_Name();
+
+  // Measuring: wiring, reception, the layouts and Enter cases of modes 1,
+  // 42, 3, 9, 10 and 62.
+  void Wire_Measurement();
+  void Receive_Text(const QByteArray& text);
+  bool Is_Field_Mode_Now() const;
+  void Ts_Text_Through_Link(const QByteArray& text);
+  void Layout_Radial();
+  void Layout_Field_Book_Grid();
+  void Restore_Kept_Setup();
+  void Layout_Inverse_Radial();
+  void Layout_Resection();
+  void Layout_Boundary();
+  void Enter_Measure_Mode(Integer code);
+  void New_Radial_Setup(Integer code);
+  QString Text_Of(const char* name) const;
+  void Enter_Height_Field(Integer code);
+  void Enter_Radial(Integer code);
+  void Enter_Field_Book(Integer code);
+  void Enter_Inverse_Radial(Integer code);
+  void Enter_Resection(Integer code);
+  void Enter_Boundary(Integer code);
 
   // Enter cases of the calculation modes.
   void Enter_Standard_Field(Integer code);
@@ -281,7 +316,9 @@ class frmMain : public QMainWindow, public Main_Screen {
   std::unique_ptr<Flex_Grid_Facet> grid_facet_;
   std::unique_ptr<Plain_Plan> plain_plan_;
   Screen_Plan* plan_ = nullptr;
-  Screen_Measurement measurement_;
+  std::unique_ptr<Screen_Measurement> measurement_facet_;
+  bool receiving_ = false;
+  QByteArray held_text_;
   std::map<QString, std::unique_ptr<Widget_Control>> controls_;
   std::unique_ptr<Main_Screen_Registration> registration_;
   bool in_click_ = false;

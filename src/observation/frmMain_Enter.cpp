@@ -10,6 +10,7 @@
 #include "core/PointList.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "core/Work_Mode_Constants.h"
 #include "observation/Observation_State.h"
 #include "observation/Widget_Control_gui.h"
 #include "observation/frmMain.h"
@@ -174,6 +175,14 @@ void frmMain::Enter_Standard_Field(Integer code) {
         SelectedPoint[SelectedCount] = PickedPointIndex;
         Helmert_Overlay();
       }
+      return;
+    case ModeRadial:
+    case ModeFieldBook:
+    case ModeInverseRadial:
+    case ModeResectionCircles:
+    case ModeResectionRadial:
+    case ModeBoundary:
+      Enter_Measure_Mode(code);
       return;
     default:
       // The other modes' Enter cases come with their screens.

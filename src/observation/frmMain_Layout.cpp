@@ -206,6 +206,12 @@ void frmMain::Mode_Step() {
     case 8: Layout_Perpendicular(); break;
     case 13:
     case 56: Layout_Pair_Grid(); break;
+    case ModeRadial:
+    case ModeFieldBook: Layout_Radial(); break;
+    case ModeInverseRadial: Layout_Inverse_Radial(); break;
+    case ModeResectionCircles:
+    case ModeResectionRadial: Layout_Resection(); break;
+    case ModeBoundary: Layout_Boundary(); break;
     default: break;   // the modes' own steps that the other screens add
   }
 }

@@ -72,10 +72,13 @@ TEST_F(Screen, EveryModeLaysOutItsKeysAndPanels) {
       continue;
     }
     EXPECT_EQ(WorkMode, row.mode);
+    // The radial traverse and field-book layouts set their own keys and
+    // grid; the measurement tests check them.
+    const bool own_keys = row.mode == ModeRadial || row.mode == ModeFieldBook;
     const std::pair<const char*, const char*> keys[] = {
         {"cmdTouroku", row.f5}, {"cmdSetuzoku", row.f6}, {"CmdTourokuTs", row.f7}};
     for (auto [name, caption] : keys) {
-      if (!caption) continue;
+      if (!caption || own_keys) continue;
       if (*caption == '\0') {
         EXPECT_FALSE(Shown(s, name)) << name;
       } else if (!(QByteArray(name) == "CmdTourokuTs" && (row.mode == 28 || row.mode == 29))) {
@@ -83,15 +86,17 @@ TEST_F(Screen, EveryModeLaysOutItsKeysAndPanels) {
         EXPECT_EQ(Text(s, name), QString::fromUtf8(caption)) << name;
       }
     }
-    EXPECT_EQ(Text(s, "CmdMemo"), row.mode == 13 ? QStringLiteral("ﾘｽﾄ(F8)") : QStringLiteral("ﾒﾓ(F8)"));
-    EXPECT_EQ(Text(s, "CmdF11"), QStringLiteral("(F11)"));
+    if (!own_keys) {
+      EXPECT_EQ(Text(s, "CmdMemo"), row.mode == 13 ? QStringLiteral("ﾘｽﾄ(F8)") : QStringLiteral("ﾒﾓ(F8)"));
+      EXPECT_EQ(Text(s, "CmdF11"), QStringLiteral("(F11)"));
+    }
     EXPECT_TRUE(Shown(s, "Frame10"));
     const bool standard = row.arrangement == Mode_Arrangement::Standard;
     EXPECT_EQ(Shown(s, "Frame8"), standard);
     EXPECT_EQ(Shown(s, "Frame11"), row.arrangement == Mode_Arrangement::BlXy);
     EXPECT_EQ(Shown(s, "Frame12"), row.arrangement == Mode_Arrangement::Division);
-    EXPECT_EQ(Shown(s, "Grid1"), row.mode == 13 || row.mode == 56);
-    EXPECT_TRUE(Shown(s, "PicMain"));
+    EXPECT_EQ(Shown(s, "Grid1"), row.mode == 13 || row.mode == 56 || row.mode == ModeFieldBook);
+    EXPECT_EQ(Shown(s, "PicMain"), row.mode != ModeFieldBook);
     if (standard) {
       EXPECT_FALSE(Shown(s, "Frame1"));
       EXPECT_FALSE(Shown(s, "Frame3"));

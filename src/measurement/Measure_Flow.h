@@ -1,0 +1,67 @@
+// The measuring flow of the observation screen, on the screen's one
+// interface: what the receive event does with received text by work mode,
+// the start of a measurement and of the backsight, the processing of one
+// measurement by work mode (Get_Rs232cTS2), the radial point shown in the
+// fields and on the plan, and the registration of a measured point with its
+// automatic line, duplicate warning, day log and observation record.
+//
+// The screen's overrides of the link's host routines call these; the keys
+// that start them are in Measure_Keys_gui.
+#pragma once
+
+#include <QString>
+
+#include "core/Main_Screen.h"
+#include "core/Types.h"
+
+namespace brolvex {
+
+// ---- Reception.
+enum class Receive_Route {
+  Srx_Tracking,   // the SRX's continuous tracking replies
+  Gpt800,         // the one-man instrument's own receive path
+  Ts_Reply,       // replies assembled and cut in CommRxBuffer
+  Nmea,           // GPS text
+  Level,          // the digital level of the level panel
+  Drop,           // nothing is done with it
+};
+// Where the text of one receive event goes, by work mode and model.
+Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byte batter_rtk);
+// After a stake-out shot of a motorised model in a non-prism search: true
+// when a further measurement is to be started.
+bool Nonprism_Search_Continues();
+
+void Start_Ts_Measurement(Main_Screen& s);
+void Zero_Set_On_New_Station(Main_Screen& s);
+void Start_Backsight_Request(Main_Screen& s);
+
+// ---- Processing. -1 when the measurement was processed to the end, 0 when
+// it stopped early (backsight refused, more distance readings awaited).
+Integer Get_Rs232cTS2(Main_Screen& s, const QString& h, const QString& v, QString& d, Byte& reply_action);
+void Memo_In(Main_Screen& s, const QString& memo, const QString& name);
+void Restore_Station_Setup(Main_Screen& s);
+void Open_Field_Book_Memo(Main_Screen& s);
+
+// ---- The radial point. -1 when a point was computed.
+Integer Calc_Radial_Point(Main_Screen& s, int no_redraw);
+void Calc_Radial_Point_Gpt800(Main_Screen& s);
+
+// ---- Registration.
+void Register_After_Measure(Main_Screen& s);
+void Register_Measured_Point(Main_Screen& s);
+
+// The screen's measurement facet: the sights, backsight reading and memo as
+// the calculations ask for them.
+class Measurement_Facet final : public Screen_Measurement {
+ public:
+  explicit Measurement_Facet(Main_Screen& s) : s_(s) {}
+  Sight_Reading Sight(int which) const override;
+  Double Backsight_Reading() const override;
+  Double Stake_Target_H() const override;
+  void Memo_In(const QString& memo, const QString& name) override { brolvex::Memo_In(s_, memo, name); }
+
+ private:
+  Main_Screen& s_;
+};
+
+}  // namespace brolvex

@@ -1,0 +1,981 @@
+// The key handlers F5 to F8 of the observation screen by work mode, the
+// resume of an observation, the turn to a tapped point and the instrument
+// search, on the screen's one interface.
+#include <QDate>
+
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/PointNames.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/SiteFiles.h"
+#include "core/SiteFilesFormat.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "core/ManagementFile.h"
+#include "core/frmGenba.h"
+#include "geodesy/BlXyScreen.h"
+#include "geodesy/CentreLine.h"
+#include "geodesy/CogoModes.h"
+#include "geodesy/Helmert.h"
+#include "instruments/Angle_Set.h"
+#include "instruments/GeoCom.h"
+#include "instruments/Gpt800.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Kvt_Log.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Link_State.h"
+#include "instruments/Mode_Lists.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Srx.h"
+#include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Cycle.h"
+#include "instruments/Upload.h"
+#include "instruments/frmSerch.h"
+#include "measurement/Key_Map.h"
+#include "measurement/Measure_Flow.h"
+#include "measurement/Measure_State.h"
+#include "measurement/Radial.h"
+#include "measurement/frmTenIn.h"
+#include "observation/Observation_State.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
+
+namespace brolvex {
+namespace {
+
+QString Trim(const QString& t) { return t.trimmed(); }
+bool Is_Motor_Model() { return In(TsModel, {6, 16, 17, 25, 27}); }
+int Setting_Index(Main_Screen& s) { return s.CobTSSet().ListIndex(); }
+void Peer_Send(Main_Screen& s, Byte code, const QString& text = QString()) { s.Peer().Send_Lan_Message(code, text); }
+
+// Opens the instrument link unless the model has none; false when it is not open.
+bool Open_Link_For_Key(Main_Screen& s) {
+  if (TsModel == 23) return true;
+  if (Open_Ts_Link(s, s.Comm(), 0) == 0) return false;
+  InstrumentOnline = 1;
+  return true;
+}
+
+void Pause_Tracking(Main_Screen& s) {
+  TrackingPaused = -1;
+  s.Comm().Set_RThreshold(0);
+}
+void Resume_Tracking(Main_Screen& s) {
+  TrackingPaused = 0;
+  s.Comm().Set_RThreshold(1);
+  s.Comm().Set_InBufferCount(0);
+}
+
+// The point index of the selected row of the point list (column 5), or 0
+// when it does not name a point of the list.
+Long Selected_Grid_Point(Main_Screen& s) {
+  Screen_Grid& g = s.Grid1();
+  g.Set_Row(g.Row());
+  const Long index = Parse_Integer(g.Text(g.Row(), 5));
+  return index >= 1 && index <= PointCount ? index : 0;
+}
+
+// A typed height: an empty field is no height.
+Double Height_Field(const QString& text) { return Trim(text).isEmpty() ? NoHeight : Parse_Double(text); }
+
+// ---- F5 --------------------------------------------------------------------------------
+
+// Steps A: modes 1 and 42.
+bool F5_Radial(Main_Screen& s) {
+  Peer_Send(s, 21);
+  if (TsModel == 15) {
+    if (WorkMode == ModeRadial) Toggle_Gpt800_Tracking(s, 1);
+    return false;
+  }
+  TrackingPaused = 0;
+  if (TsModel == 25 && TsTrackMode == 2) {
+    Control_Srx_Tracking(s, 0);
+    s.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
+    return false;
+  }
+  if (!Open_Link_For_Key(s)) return false;
+  ReplyAction = 2;
+  if (Setting_Index(s) > 2) s.txtKyori().Set_Text(QString());
+  if (TsModel == 20) {
+    s.cmdTouroku().Set_Enabled(false);
+  } else {
+    if (WorkMode == ModeFieldBook) Zero_Set_On_New_Station(s);
+    Start_Ts_Measurement(s);
+  }
+  return true;
+}
+
+// Steps B: modes 2 and 61.
+bool F5_Stake(Main_Screen& s) {
+  Peer_Send(s, 21);
+  if (TsModel == 25 && TsTrackMode == 2) {
+    Control_Srx_Tracking(s, 0);
+    s.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
+    return false;
+  }
+  if (WorkMode == ModeBatter && BatterUseRtk == 1) return true;
+  if (!Open_Link_For_Key(s)) return false;
+  if (TsModel == 15) {
+    Toggle_Gpt800_Tracking(s, 1);
+    return false;
+  }
+  ReplyAction = 2;
+  NonPrismSearchOn = 0;
+  NonPrismSearchTries = 0;
+  if (Is_Motor_Model()) {
+    Screen_Control& lp = s.Control(u"CheckLP");
+    if (!lp.Visible() && lp.Value() == 1) lp.Set_Value(0);
+  }
+  Start_Ts_Measurement(s);
+  return true;
+}
+
+// Steps C: the first sight of modes 9, 10 and 62.
+bool F5_First_Sight(Main_Screen& s) {
+  if (Open_Ts_Link(s, s.Comm(), 0) != -1) return false;
+  TrackingSelected = 0;
+  if (BsZeroSet == 1 && !(WorkMode == ModeBoundary && BoundaryKeepsSetup == -1)) {
+    const int setting = Setting_Index(s);
+    if ((TsModel == 16 || TsModel == 25) && (setting == 3 || setting == 4)) TrackingSelected = -1;
+    if (TsModel == 27 && setting == 3) TrackingSelected = -1;
+    Set_Ts_Horizontal_Angle(s, s.Comm(), 0);
+    TrackingSelected = 0;
+  }
+  ReplyAction = 0;
+  TsMeasurePhase = 4;
+  StakeActive = 0;
+  KvtRecord.clear();
+  Request_Ts_Measurement(s);
+  Peer_Send(s, 21);
+  return true;
+}
+
+// Steps D: mode 25 stores the typed point.
+bool F5_Coord_Input(Main_Screen& s) {
+  const QString name = Trim(s.txtKikai().Text());
+  if (name.isEmpty()) {
+    PlayBeep(2);
+    return false;
+  }
+  if (!Check_Record_Text(name)) return false;
+  const Double x = Parse_Double(s.txtSuihei().Text()), y = Parse_Double(s.txtKyori().Text());
+  const Double h = Height_Field(s.txtTen().Text());
+  if (s.Control(u"Grid1").Visible()) {
+    // Editing the selected row of the point list: the row must name a point;
+    // its stake height, chainage and kind stay.
+    Screen_Grid& g = s.Grid1();
+    g.Set_Redraw(false);
+    g.Set_Col(5);
+    CurrentPointIndex = Selected_Grid_Point(s);
+    if (CurrentPointIndex == 0) {
+      PlayBeep(2);
+    } else if (Find_Point_By_Name(name, CurrentPointIndex) == 0) {
+      const Long i = CurrentPointIndex;
+      Overwrite_Point(i, name, x, y, h, PointStakeHeight[i], PointChainage[i]);
+      GenbaChanged = 1;
+      g.Set_Text(g.Row(), 2, Format_Decimals(x, 3));
+      g.Set_Text(g.Row(), 3, Format_Decimals(y, 3));
+      g.Set_Text(g.Row(), 4, h == NoHeight ? QString() : Format_Decimals(h, 3));
+      g.Set_Text(g.Row(), 1, name);
+      g.Set_Col(0);
+    } else {
+      Show_Message(QStringLiteral("同一点名が既にあります。変更してください。"));
+    }
+    g.Set_Redraw(true);
+    return false;
+  }
+  CurPointName = name;
+  const Long i = Find_Point_By_Name(name, 0);
+  CurPointX = x;
+  CurPointY = y;
+  CurPointH = h;
+  QString stored = name;
+  if (i > 0) {
+    if (MemoOnRegister == 1) Memo_In(s, PointMemo[i], name);
+    else CurrentMemo = PointMemo[i];
+    s.txtVerti().Set_Text(CurrentMemo);
+    Overwrite_Point(i, name, x, y, h, PointStakeHeight[i], PointChainage[i]);
+    if (PointKind[i] >= 21 && PointKind[i] <= 29) PointKind[i] = Integer(PointKind[i] - 21);
+    Count_Auto_Save();
+  } else {
+    Memo_In(s, QString(), CurPointName);
+    if (!Append_Point(0, name, x, y, h, 0, 0)) {
+      Show_Max_Points_Msg();
+      return false;
+    }
+    Count_Auto_Save();
+    CurPointName = Update_Last_Name(CurPointName);
+    s.txtKikai().Set_Text(CurPointName);
+    for (QStringView f : {u"txtSuihei", u"txtKyori", u"txtTen", u"txtVerti"}) s.Control(f).Set_Text(QString());
+    s.txtKikai().Set_Focus();
+  }
+  PlayBeep(6);
+  s.Plan().Draw_Plan(-1);
+  Peer_Send(s, 20, stored);
+  return true;
+}
+
+// Steps E: mode 26 renames the chosen point.
+bool F5_Rename(Main_Screen& s) {
+  const QString name = s.txtKikai().Text();
+  if (Trim(name).isEmpty()) {
+    PlayBeep(2);
+    s.txtKikai().Set_Focus();
+    return false;
+  }
+  if (!Check_Record_Text(name)) return false;
+  if (s.Control(u"Grid1").Visible()) {
+    Screen_Grid& g = s.Grid1();
+    g.Set_Redraw(false);
+    CurrentPointIndex = Selected_Grid_Point(s);
+    if (CurrentPointIndex == 0) {
+      PlayBeep(2);
+    } else if (Find_Point_By_Name(name, CurrentPointIndex) == 0) {
+      PointName[CurrentPointIndex] = name;
+      PointKind[CurrentPointIndex] = 0;
+      GenbaChanged = 1;
+      g.Set_Text(g.Row(), 1, name);
+    } else {
+      Show_Message(QStringLiteral("同一点名が既にあります。変更してください。"));
+    }
+    g.Set_Col(0);
+    g.Set_Redraw(true);
+  } else if (CurrentPointIndex >= 1 && CurrentPointIndex <= PointCount) {
+    const Long i = CurrentPointIndex;
+    if (Find_Point_By_Name(name, i) == 0) {
+      PointName[i] = name;
+      CurPointName = Update_Last_Name(name);
+      if (MemoOnRegister == 1) Memo_In(s, PointMemo[i], name);
+      else CurrentMemo = PointMemo[i];
+      PointMemo[i] = CurrentMemo;
+      s.txtVerti().Set_Text(CurrentMemo);
+      Services().Write_Kirokubo(name, Parse_Double(s.txtSuihei().Text()), Parse_Double(s.txtKyori().Text()),
+                                Height_Field(s.txtTen().Text()));
+      GenbaChanged = 1;
+      Count_Auto_Save();
+      PlayBeep(1);
+      s.Plan().Draw_Plan(-1);
+      s.Grid1().Set_Rows(1);
+    } else {
+      Show_Message(QStringLiteral("同一点名が既にあります。変更してください。"));
+    }
+  }
+  s.txtKikai().Set_Focus();
+  return true;
+}
+
+// Steps F: modes 34 and 35.
+bool F5_BlXy(Main_Screen& s) {
+  const QString name = Trim(s.Control(u"txtBLxy").Text());
+  if (name.isEmpty()) {
+    PlayBeep(2);
+    s.Control(u"txtBLxy").Set_Focus();
+    return false;
+  }
+  CurPointName = name;
+  const Long i = Find_Point_By_Name(name, 0);
+  if (!Calc_BL_XY_Convert(s, 0)) {
+    s.Plan().Draw_Plan(-1);
+    return true;
+  }
+  if (i > 0) {
+    Services().Write_Kirokubo(CurPointName, CurPointX, CurPointY, NoHeight);
+    s.Control(u"txtBLxy").Set_Focus();
+    return false;
+  }
+  if (!Append_Point(0, name, CurPointX, CurPointY, NoHeight, 0, 0)) {
+    Show_Max_Points_Msg();
+    return false;
+  }
+  Count_Auto_Save();
+  PlayBeep(6);
+  CurPointName = Update_Last_Name(CurPointName);
+  s.Control(u"txtBLxy").Set_Text(CurPointName);
+  s.Control(u"TextBL1").Set_Focus();
+  s.Plan().Draw_Plan(-1);
+  return true;
+}
+
+// Steps G: mode 59 cycles how the points to send are chosen.
+void F5_Send_Choice(Main_Screen& s) {
+  const QString caption = s.cmdTouroku().Text();
+  Screen_Grid& g = s.Grid1();
+  if (caption == QStringLiteral("範囲(F5)")) {
+    s.cmdTouroku().Set_Text(QStringLiteral("一点(F5)"));
+    g.Set_Row(g.Rows() - 1);
+    SelectedCount = 0;
+  } else if (caption == QStringLiteral("一点(F5)") || caption == QStringLiteral("全点(F5)")) {
+    s.cmdTouroku().Set_Text(caption == QStringLiteral("一点(F5)") ? QStringLiteral("全点(F5)")
+                                                                     : QStringLiteral("範囲(F5)"));
+    g.Set_Rows(1);
+    g.Set_Rows(2);
+    SelectedCount = 0;
+  }
+  s.Plan().Draw_Plan(0);
+}
+
+// ---- F7 --------------------------------------------------------------------------------
+
+// Steps X: the field-book row of mode 42.
+void F7_Field_Book_Row(Main_Screen& s) {
+  if (DistReadings[1] == 0) DistReadingsTaken = 1;
+  HandMemoName = Trim(s.txtTen().Text());
+  Memo_In(s, QString(), HandMemoName);
+  Services().Write_Kirokubo(CurPointName, 0, 0, 0);
+  s.Write_Obs_Row(0);
+  Open_Field_Book_Memo(s);
+  s.txtKyori().Set_Text(QString());
+  ReplyAction = 0;
+  s.txtSuihei().Set_Focus();
+  TsRequestState = 0;
+}
+
+void F7_Tracking(Main_Screen& s) {
+  const bool at_instrument = LanEnabled == 0 || (LanMeasureSide == 1 && LanMirrorSide == 0);
+  if (at_instrument) {
+    if (Gpt800ReplyValid == 1 && TsSendTime + 3000 > Tick_Ms()) {
+      if (WorkMode == ModeRadial) {
+        Pause_Tracking(s);
+        Peer_Send(s, 14);
+        Register_Measured_Point(s);
+        TrackingPaused = 0;
+        Flush_Ts_Input(s.Comm());
+        s.Comm().Set_RThreshold(1);
+        s.Comm().Set_InBufferCount(0);
+      }
+    } else if (WorkMode == ModeFieldBook) {
+      F7_Field_Book_Row(s);
+    }
+  }
+  if (WorkMode == ModeRadial && LanEnabled == 1 && LanMeasureSide == 0) Register_Measured_Point(s);
+  s.Move_Cursor_To_Register();
+}
+
+// Steps B; false when the key leaves without the focus step.
+bool F7_Radial(Main_Screen& s) {
+  Peer_Send(s, 14);
+  if (!Open_Link_For_Key(s)) return false;
+  DefaultHeight = Parse_Double(s.txtIH().Text());
+  s.txtIH().Set_Text(Format_Decimals(DefaultHeight, 3));
+  bool ready = false;
+  if (WorkMode == ModeFieldBook) {
+    CurPointName = Trim(s.txtTen().Text());
+    ready = true;
+  } else {
+    CurPointName.clear();
+    ready = Calc_Radial_Point(s, 1) == -1;
+  }
+  if (ready && Trim(CurPointName).isEmpty()) {
+    Show_Message(QStringLiteral("点名を入力してください。"));
+    return false;
+  }
+  const bool incomplete = WorkMode == ModeFieldBook
+                              ? Trim(s.txtSuihei().Text()).isEmpty()
+                              : Trim(s.txtKyori().Text()).isEmpty() || Trim(s.txtSuihei().Text()).isEmpty();
+  if (incomplete) {
+    ReplyAction = 0;
+    ready = false;
+  }
+  if (LanEnabled == 1 && LanMirrorSide == 1) {
+    if (LanMeasureSide == 0) {
+      if (ready) {
+        PlayBeep(19);
+        ReplyAction = 1;
+      }
+    } else if (ready) {
+      ReplyAction = 1;
+    } else {
+      PlayBeep(19);
+    }
+  }
+  if (BacksightDone == 1 && ReplyAction == 0) {
+    if (WorkMode == ModeFieldBook) Zero_Set_On_New_Station(s);
+    ReplyAction = 1;
+    s.txtKyori().Set_Text(QString());
+    Start_Ts_Measurement(s);
+    return false;
+  }
+  ReplyAction = 0;
+  if (ready) {
+    s.Timer1().Set_Enabled(false);
+    if (WorkMode == ModeFieldBook) {
+      F7_Field_Book_Row(s);
+    } else if ((TsModel == 17 && TsTrackMode == 2) || (TsModel == 25 && TsTrackMode > 0)) {
+      Pause_Tracking(s);
+      Register_Measured_Point(s);
+      Resume_Tracking(s);
+    } else {
+      Register_Measured_Point(s);
+    }
+    s.Move_Cursor_To_Register();
+  }
+  return true;
+}
+
+// Steps S: modes 2 and 61; false when the key leaves.
+bool F7_Stake(Main_Screen& s) {
+  if (s.CmdTourokuTs().Text().contains(QStringLiteral("BS_D"))) {
+    cmdSetuzoku_Main(s, 3);
+    return false;
+  }
+  Peer_Send(s, 14);
+  s.Timer1().Set_Enabled(false);
+  if (TsModel == 15 && s.cmdTouroku().Text() == QStringLiteral("停止(F5)")) Toggle_Gpt800_Tracking(s, 0);
+  const bool batter = WorkMode == ModeBatter;
+  Long index = 0;
+  QString stake_name;
+  bool stake_recorded = false;
+  if (!(batter && BatterUseRtk == 1)) {
+    if (TsModel == 15 && Gpt800ReplyValid == 0) return false;
+    if (BacksightDone == 1 && RawLogOpen == 1) {
+      ++KvtSightNumber;
+      if (!batter) {
+        if (KvtRecord.isEmpty()) return false;
+        if (TsTrackMode != 0) Pause_Tracking(s);
+        const bool route = s.ChkSenkei().Value() == 1;
+        s.Set_Stake_Target(0);
+        s.Guide_Stake(TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 2);
+        stake_name = Add_Name_Affix(Trim(s.txtSuihei().Text()));
+        if (StakeAskName == 1) {
+          if (StakeRegisterPoint == 1) {
+            DialogText = QString::number(s.Control(u"PicMain").Top()) + QStringLiteral(",") +
+                         QString::number(s.cmdTouroku().Left()) + QStringLiteral(",") + stake_name +
+                         QStringLiteral(",");
+            Show_frmTenIn(s.Form());
+            if (!DialogText.isEmpty()) stake_name = DialogText;
+          }
+          StakeAskName = 0;
+        }
+        Memo_In(s, QString(), stake_name);
+        std::optional<Double> route_fh;
+        if (route) route_fh = Parse_Double(s.txtFH().Text());
+        Append_Kvt_Log(Stake_F_Record(KvtRecord, stake_name, CurrentMemo, KvtSightNumber, route_fh));
+        stake_recorded = true;
+        if (StakeRegisterPoint != 1) {
+          PlayBeep(15);
+          if (TargetIndex >= 1 && TargetIndex != StakeTargetByCoords && TargetIndex <= PointCount &&
+              PointKind[TargetIndex] < 10)
+            PointKind[TargetIndex] = Integer(PointKind[TargetIndex] + 21);
+        }
+        CurPointName = stake_name;
+        if (StakeRegisterPoint == 1) Register_Point(KindTs, index);
+        if (TsTrackMode != 0) Resume_Tracking(s);
+      } else {
+        if (Trim(s.txtKyori().Text()).isEmpty()) {
+          PlayBeep(2);
+          return false;
+        }
+        if (TsTrackMode != 0) Pause_Tracking(s);
+        s.Guide_Batter_Measure(TsHorizontalText, TsVerticalText, TsSlopeDistText);
+        CurPointName = Trim(s.txtKyori().Text());
+        Memo_In(s, QString(), CurPointName);
+        PlayBeep(15);
+        Register_Point(KindTs, index);
+        s.txtKyori().Set_Text(CurPointName);
+      }
+    }
+    if (BacksightDone == 1 && index < 1)
+      Services().Write_Kirokubo(stake_recorded ? stake_name : QString(), CurPointX, CurPointY, CurPointH);
+  }
+  if (batter) {
+    if (TsTrackMode != 0) Resume_Tracking(s);
+  }
+  TsRequestState = 0;
+  return true;
+}
+
+// Steps K: modes 9 and 10.
+void F7_Resection(Main_Screen& s) {
+  Peer_Send(s, 14);
+  CurPointName.clear();
+  if (!Calc_Resection(s, 0, 0)) {
+    PlayBeep(2);
+    return;
+  }
+  s.Add_Kikai_Name(s.txtTen().Text());
+  Long index = 0;
+  s.Register_Current_Point(0, index);
+  if (WorkMode == ModeResectionRadial && index > 0) {
+    KeptStationIndex = Integer(index);
+    KeptBacksightIndex = Integer(StationIndex);
+    KeptIH = Single(Parse_Double(s.txtIH().Text()));
+    KeptFH = Single(Parse_Double(s.txtFH().Text()));
+    if (InstrumentOnline == 1) {
+      Services().Open_Raw_Log_File(0, s.txtTen().Text());
+      Write_Kvt_Resection_Records(s, s.txtTen().Text());
+    }
+    TsObservationKind = 3;
+  }
+}
+
+// Steps M: mode 62.
+void F7_Boundary(Main_Screen& s) {
+  if (MemoOnRegister == 1) {
+    HandMemoName.clear();
+    Memo_In(s, QString(), QString());
+  } else {
+    CurrentMemo.clear();
+  }
+  if (Obs2SlopeDist > 0 && BoundaryKeepsSetup != -1) {
+    Services().Open_Raw_Log_File(2, QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("K.kvt"));
+    Write_Kvt_Resection_Records(s, QString());
+  }
+  Services().Write_Kirokubo(QString(), 0, 0, 0);
+  if (ManualCalcDistance != 1) {
+    const Integer line = Services().Add_Cad_Line(1, StationIndex, BacksightIndex, ColorRed, 1, 0, 0, 0);
+    if (line > 0) s.Plan().Draw_Cad_Line(line, ColorRed, 1);
+  }
+  if (Ask_Message(QStringLiteral("移動しますか。"), MsgYesNo, QString()) != AnsYes) return;
+  if (s.Control(u"CheckTrv").Value() == 1) {
+    ObsSlopeDist = 0;
+  } else {
+    ObsSlopeDist = Obs2SlopeDist;
+    ObsHorizontalText = Obs2HorizontalText;
+    ObsVerticalText = Obs2VerticalText;
+    KvtRecord = KvtRecord2;
+    StakeTargetH = Round_Decimals(CurPointH, 3);
+  }
+  s.cmdTouroku().Set_Enabled(false);
+  s.cmdSetuzoku().Set_Enabled(true);
+  Obs2SlopeDist = 0;
+  KvtRecord2.clear();
+  s.txtKikai().Set_Text(s.txtBs().Text());
+  StationIndex = BacksightIndex;
+  BacksightIndex = 0;
+  s.txtIH().Set_Text(s.txtFH().Text());
+  for (QStringView f : {u"txtBs", u"txtVerti", u"txtTen", u"txtSuihei", u"txtKyori"}) s.Control(f).Set_Text(QString());
+  s.Plan().Draw_Plan(0);
+}
+
+// ---- F6 --------------------------------------------------------------------------------
+
+void F6_Connect(Main_Screen& s, Integer ff) {
+  const Integer m = WorkMode;
+  if (m == ModeRadial && !(Gpt800Step != 0 && TsModel == 15)) Close_Instrument_Link(s);
+  if (CheckIhEntered == 1 && !(m == ModeStake && s.ChkSenkei().Value() == 1)) {
+    if (Parse_Double(s.txtIH().Text()) == 0 || Parse_Double(s.txtFH().Text()) == 0) {
+      if (Ask_Message(QStringLiteral("器械高、目標高を入力しますか｡"), MsgYesNo, QStringLiteral("BrolvexPC  ")) ==
+          AnsYes)
+        return;
+    }
+  }
+  if (m == ModeRadial) Peer_Send(s, 6, s.txtTen().Text());
+  else if (m == ModeStake) Peer_Send(s, 6, s.txtSuihei().Text());
+  if (ff != 0) s.CobTSSet().Set_ListIndex(ff);
+  if (LanEnabled == 1) {
+    Wait_Ms(200);
+    Peer_Send(s, 23);
+  }
+  if (TsModel == 15) {
+    if (LanEnabled == 1 && LanMirrorSide == 1) {
+      s.Timer1().Set_Enabled(false);
+    } else if (Gpt800Step == 2) {
+      s.cmdSetuzoku().Set_BackColor(ColorActiveKey);
+      Restart_Gpt800_Tracking(s);
+      s.cmdSetuzoku().Set_BackColor(ColorButtonFace);
+    } else {
+      ReplyAction = 0;
+      Run_Gpt800_Setup_Step(s);
+    }
+    return;
+  }
+  if (Show_Ts_Mode_List(s) == -1) return;
+  TrackingSelected = 0;
+  ReplyAction = 0;
+  if (Start_Ts_Observation(s) != -1) return;
+  if (TsModel == 20) {
+    TsMeasurePhase = 1;
+    return;
+  }
+  const int setting = Setting_Index(s);
+  if (((TsModel == 25 || TsModel == 16) && (setting == 3 || setting == 4)) || (TsModel == 27 && setting == 3))
+    TrackingSelected = -1;
+  Start_Backsight_Request(s);
+  if (TsRequestState == 2) {
+    TsRequestState = 0;
+    BacksightDone = 0;
+  }
+}
+
+void F6_Two_Point(Main_Screen& s) {
+  if (Open_Ts_Link(s, s.Comm(), 0) != -1) return;
+  ReplyAction = 0;
+  TsMeasurePhase = 5;
+  StakeActive = 0;
+  KvtRecord2.clear();
+  Request_Ts_Measurement(s);
+  Peer_Send(s, 23);
+}
+
+// Mode 3: the plan and the list with the level panel, by the state of F5.
+void F6_Inverse_Radial(Main_Screen& s) {
+  if (s.cmdTouroku().Enabled()) {
+    s.Control(u"PicMain").Set_Visible(false);
+    Screen_Control& frame3 = s.Control(u"Frame3");
+    frame3.Set_Top(0);
+    frame3.Set_Left(0);
+    frame3.Set_Visible(true);
+    s.CmdLvBs().Set_Enabled(LevelModel != 0);
+    s.CmdLvFs().Set_Enabled(LevelModel != 0);
+    s.Fill_Inverse_Radial_Grid();
+    s.cmdTouroku().Set_Enabled(false);
+    s.cmdSetuzoku().Set_Text(QStringLiteral("入力(F6)"));
+    if (SaveKirokubo == 1) s.CmdTourokuTs().Set_Text(QStringLiteral("記録(F7)"));
+    else s.CmdTourokuTs().Set_Enabled(false);
+    s.Control(u"CmdF11").Set_Text(QStringLiteral("印刷(F11)"));
+    s.Control(u"CmdF11").Set_Enabled(true);
+  } else {
+    s.Control(u"Frame3").Set_Visible(false);
+    s.Grid1().Set_Rows(1);
+    s.Control(u"Grid1").Set_Visible(false);
+    s.cmdTouroku().Set_Enabled(true);
+    s.CmdTourokuTs().Set_Enabled(true);
+    for (QStringView c : {u"CmdSave", u"cmdZoom", u"cmdZentai", u"cmdIn", u"cmDout", u"CmdMemo", u"PicMain"})
+      s.Control(c).Set_Visible(true);
+    s.cmdSetuzoku().Set_Text(QStringLiteral("計算(F6)"));
+    s.CmdTourokuTs().Set_Text(QStringLiteral("消去(F7)"));
+    s.Control(u"CmdF11").Set_Text(QStringLiteral("(F11)"));
+    s.Control(u"CmdF11").Set_Enabled(false);
+  }
+}
+
+// ---- F8 --------------------------------------------------------------------------------
+
+void Search_Panel_Sequence(Main_Screen& s) {
+  if (TsModel == 6 || TsModel == 27) {
+    const Byte codes[3] = {13, 15, 7};
+    for (int i = 0; i < 3; ++i) {
+      if (TsModel == 6) Send_Leica_Gsi_Command(s, codes[i], QString());
+      else Send_GeoCom_Command(s, codes[i], QString());
+      if (i < 2) Wait_Ms(TsWaitMs);
+    }
+  }
+  CancelFlag = 0;
+  PlayBeep(1);
+  Show_frmSerch(s);
+}
+
+void After_Search_Panel(Main_Screen& s) {
+  if (TsModel == 6) Set_Tps1100_Mode(s, s.Comm(), 0);
+  if (TsModel == 27 && CancelFlag == 0) Set_Tps1200_Tracking_Mode(s, 1);
+}
+
+void F8_Turn(Main_Screen& s) {
+  if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
+  if (TsModel == 25 && TsTrackMode != 0) Control_Srx_Tracking(s, 0);
+  Screen_Control& memo = s.CmdMemo();
+  if (memo.BackColor() == ColorActiveKey) {
+    memo.Set_BackColor(ColorButtonFace);
+    s.LblMax().Set_Visible(false);
+    PlanTool = 0;
+    return;
+  }
+  memo.Set_BackColor(ColorActiveKey);
+  PlanTool = 0;
+  if (WorkMode != ModeStake) {
+    if (BacksightDone == 1) {
+      if (Ask_Message(QStringLiteral("画面タップで旋回しますか。"), MsgYesNo) == AnsYes) {
+        s.LblMax().Set_Text(QStringLiteral("振り向き点"));
+        s.LblMax().Set_Visible(true);
+        PlanTool = 31;
+        return;
+      }
+    } else {
+      memo.Set_BackColor(ColorButtonFace);
+    }
+  }
+  Search_Panel_Sequence(s);
+  memo.Set_BackColor(ColorButtonFace);
+  PlanTool = 0;
+  After_Search_Panel(s);
+}
+
+}  // namespace
+
+// ---- The handlers ---------------------------------------------------------------------
+
+void cmdTouroku_Main(Main_Screen& s) {
+  bool focus = true;
+  switch (WorkMode) {
+    case ModeRadial:
+    case ModeFieldBook: focus = F5_Radial(s); break;
+    case ModeStake:
+    case ModeBatter: focus = F5_Stake(s); break;
+    case ModeResectionCircles:
+    case ModeResectionRadial:
+    case ModeBoundary: focus = F5_First_Sight(s); break;
+    case ModeCoordInput: focus = F5_Coord_Input(s); break;
+    case ModeRenameDelete: focus = F5_Rename(s); break;
+    case ModeBlToXy:
+    case ModeXyToBl: focus = F5_BlXy(s); break;
+    case ModeDistanceDirection:
+      Services().Add_Length_Label(StationIndex, BacksightIndex);
+      s.Plan().Draw_Plan(-1);
+      break;
+    case ModeCoordSend: F5_Send_Choice(s); break;
+    case ModeHelmert:
+      if (SelectedCount > 0) {
+        --SelectedCount;
+        s.txtTen().Set_Text(SelectedCount > 0 ? PointName[SelectedPoint[SelectedCount]] : QString());
+      }
+      break;
+    case ModeCoordArea:
+      if (SelectedCount > 0) {
+        --SelectedCount;
+        Show_Picked_Point_Names(s, 0);
+        Services().Set_Sansya_Done(0);
+        if (s.Control(u"CheckTrv").Value() == 1) {
+          Services().Init_Sansya_Grid(0);
+          s.Grid1().Bring_To_Front();
+        }
+        Calc_Zahyo_Menseki(s, 0, 0);
+        if (SelectedCount < 3) s.Plan().Draw_Plan(0);
+      }
+      break;
+    case ModeInverseRadial:
+      if (SelectedCount > 0) {
+        --SelectedCount;
+        Show_Picked_Point_Names(s, 1);
+        Services().Draw_Station_Lines(0);
+      }
+      break;
+    case ModeCenterIntersection: {
+      Screen_Grid& g = s.Grid1();
+      const int row = g.Row();
+      if (g.Col() == 1) {
+        g.Set_Text(row, 1, QString());
+        g.Set_Text(row, 3, QString());
+      } else if (g.Col() == 2) {
+        g.Set_Text(row, 2, QString());
+        g.Set_Text(row, 4, QString());
+      }
+      s.Plan().Draw_Plan(-1);
+      break;
+    }
+    default: break;
+  }
+  if (focus) s.Focus_Observation_Field();
+}
+
+void cmdSetuzoku_Main(Main_Screen& s, Integer ff) {
+  switch (WorkMode) {
+    case ModeRenameDelete: {
+      Screen_Control& f6 = s.cmdSetuzoku();
+      f6.Set_BackColor(f6.BackColor() == ColorActiveKey ? ColorButtonFace : ColorActiveKey);
+      SelectedCount = 0;
+      s.Plan().Draw_Plan(0);
+      break;
+    }
+    case ModeDistanceDirection: {
+      Screen_Control& f6 = s.cmdSetuzoku();
+      const bool on = f6.BackColor() != ColorActiveKey;
+      f6.Set_BackColor(on ? ColorActiveKey : ColorButtonFace);
+      PlanTool = on ? 55 : 0;
+      break;
+    }
+    case ModeHelmert:
+      if (Calc_Helmert_Transform(s, s.Control(u"ChkKakuti").Value())) {
+        Services().Calc_Data_Extents(0);
+        s.Plan().Redraw_Plan();
+      } else {
+        PlayBeep(2);
+      }
+      break;
+    case ModeBoundary:
+      if (Trim(s.txtBs().Text()).isEmpty()) {
+        Show_Message(QStringLiteral("点Ｂを指示してください。"));
+        break;
+      }
+      F6_Two_Point(s);
+      break;
+    case ModeResectionCircles:
+    case ModeResectionRadial: F6_Two_Point(s); break;
+    case ModeRadial:
+    case ModeStake: F6_Connect(s, ff); break;
+    case ModeBatter:
+      if (BatterUseRtk != 1) F6_Connect(s, ff);
+      break;
+    case ModeInverseRadial: F6_Inverse_Radial(s); break;
+    case ModeCoordArea:
+      GenbaDialogKind = 3;
+      Services().Hide_Tin();
+      Show_frmGenba(s.Form());
+      break;
+    case ModeCenterIntersection: Calc_Center_Kouten(s, 0); break;
+    case ModeRosenStraight:
+    case ModeRosenCurveEc:
+    case ModeRosenCurveIp:
+    case ModeRosenClothoid:
+      GenbaDialogKind = WorkMode == ModeRosenStraight ? 4 : WorkMode == ModeRosenCurveEc ? 5
+                        : WorkMode == ModeRosenCurveIp ? 7 : 6;
+      Show_frmGenba(s.Form());
+      break;
+    default: break;
+  }
+}
+
+void CmdTourokuTs_Main(Main_Screen& s) {
+  bool focus = true;
+  switch (WorkMode) {
+    case ModeRadial:
+    case ModeFieldBook:
+      if (TsModel == 15 || (TsModel == 17 && TsTrackMode > 1)) {
+        F7_Tracking(s);
+        focus = false;
+      } else {
+        focus = F7_Radial(s);
+      }
+      break;
+    case ModeStake:
+    case ModeBatter: focus = F7_Stake(s); break;
+    case ModeResectionCircles:
+    case ModeResectionRadial: F7_Resection(s); break;
+    case ModeBoundary: F7_Boundary(s); break;
+    case ModeLineEdit:
+      if (InstrumentOnline == 1) {
+        TsMeasureRequested = 0;
+        s.Comm().Set_RThreshold(1);
+        Send_Ts_Initial_Request(s);
+      } else {
+        PlayBeep(2);
+      }
+      break;
+    case ModeInverseRadial:
+      if (s.CmdTourokuTs().Text() == QStringLiteral("記録(F7)")) {
+        Services().Write_Kirokubo(QString(), 0, 0, 0);
+      } else {
+        SelectedCount = 0;
+        s.Plan().Draw_Plan(0);
+        for (QStringView f : {u"txtSuihei", u"txtKyori", u"txtTen"}) s.Control(f).Set_Text(QString());
+      }
+      break;
+    default: break;
+  }
+  if (focus) s.Focus_Observation_Field();
+}
+
+void CmdMemo_Main(Main_Screen& s) {
+  if (WorkMode == ModeFieldBook) {
+    s.Insert_Grid_Row();
+    return;
+  }
+  if (WorkMode == ModeCenterIntersection) {
+    GenbaDialogKind = 11;
+    Show_frmGenba(s.Form());
+    return;
+  }
+  Screen_Control& memo = s.CmdMemo();
+  if (memo.Text() == QStringLiteral("振向(F8)")) {
+    F8_Turn(s);
+    return;
+  }
+  MemoTarget = 0;
+  for (QStringView k : {u"CmdTourokuTs", u"cmdF10"})
+    if (s.Control(k).BackColor() != ColorButtonFace) s.Control(k).Set_BackColor(ColorButtonFace);
+  if (memo.BackColor() != ColorActiveKey) {
+    memo.Set_BackColor(ColorActiveKey);
+    PlanTool = 15;
+    SavedPlanTool = 15;
+    PlayBeep(1);
+  } else {
+    memo.Set_BackColor(ColorButtonFace);
+    PlanTool = 0;
+  }
+  Services().Toggle_Cad_Tool(-1);
+}
+
+void Keizoku(Main_Screen& s, int kind, int port_flag, bool& resumed) {
+  if (LanEnabled == 1) port_flag = LanMirrorSide == 0 ? 1 : 0;
+  Restore_Station_Setup(s);
+  if (WorkMode == ModeStake || WorkMode == ModeBatter) s.CmdTourokuTs().Set_Text(QStringLiteral("登録(F7)"));
+  if (WorkMode == ModeStake) s.Control(u"CmdF11").Set_Enabled(true);
+  if (port_flag == 1) {
+    InstrumentOnline = 0;
+    if (Open_Ts_Link(s, s.Comm(), 2) != -1) {
+      BacksightReading = -1;
+      return;
+    }
+  }
+  InstrumentOnline = 1;
+  BacksightDone = 1;
+  RawLogOpen = 1;
+  s.cmdSetuzoku().Set_Enabled(false);
+  s.cmdTouroku().Set_Enabled(true);
+  s.CmdTourokuTs().Set_Enabled(true);
+  if (kind == 2) {
+    StakeActive = 1;
+    if (TsModel != 15) Reset_Ts_Mode_Button(s);
+    if (!Services().Route_Computed() && Is_Motor_Model()) s.Control(u"CheckLP").Set_Enabled(true);
+  }
+  resumed = true;
+  if (TsModel == 15) {
+    s.cmdSetuzoku().Set_Text(QStringLiteral("振向(F6)"));
+    s.cmdSetuzoku().Set_Enabled(true);
+    s.cmdTouroku().Set_Text(QStringLiteral("再開(F5)"));
+    TrackingPaused = -1;
+    s.Comm().Set_RThreshold(0);
+    Gpt800Step = 2;
+  } else if (kind == 1 && KeptTsSetIndex != 0 && KeptTsSetIndex <= s.CobTSSet().ListCount() - 1) {
+    s.CobTSSet().Set_ListIndex(KeptTsSetIndex);
+  } else {
+    s.CobTSSet().Set_ListIndex(3);
+  }
+  Services().Send_Lan_Setup();
+}
+
+void Turn_Ts_To_Point(Main_Screen& s, Double x, Double y) {
+  if (!s.Comm().PortOpen()) return;
+  s.LblMax().Set_Text(QStringLiteral("振り向き中"));
+  switch (TsModel) {
+    case 6:
+    case 27: Turn_Leica_To_Point(s, x, y); break;
+    case 16:
+    case 17: Turn_Topcon_To_Point(s, 0, x, y, NoHeight, 30, 0); break;
+    case 25: Turn_Srx_To_Point(s, 0, x, y, NoHeight, 0); break;
+    default: break;
+  }
+  s.CmdMemo().Set_BackColor(ColorButtonFace);
+  s.LblMax().Set_Visible(false);
+  s.LblMax().Set_Text(QStringLiteral("　測　定　中"));
+  PlanTool = 0;
+}
+
+void Start_Ts_Search(Main_Screen& s) {
+  if (!Is_Motor_Model()) {
+    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
+    return;
+  }
+  if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
+  PlanTool = 0;
+  if (WorkMode != ModeStake && BacksightDone == 1 && s.Control(u"PicMain").Visible()) {
+    if (Ask_Message(QStringLiteral("画面タップで旋回しますか。"), MsgYesNo, QStringLiteral("BrolvexPC  ")) == AnsYes) {
+      s.LblMax().Set_Text(QStringLiteral("振り向き点"));
+      s.LblMax().Set_Visible(true);
+      PlanTool = 31;
+      return;
+    }
+  }
+  Search_Panel_Sequence(s);
+  After_Search_Panel(s);
+}
+
+void Install_Measurement_Services() {
+  Service_Table& t = Services();
+  t.Keizoku.Install([](int kind, int port_flag, bool& resumed) {
+    if (Main_Screen* s = Current_Main_Screen()) Keizoku(*s, kind, port_flag, resumed);
+  });
+  t.Restore_Station_Setup.Install([] {
+    if (Main_Screen* s = Current_Main_Screen()) Restore_Station_Setup(*s);
+  });
+  t.Turn_Ts_To_Point.Install([](Double x, Double y) {
+    if (Main_Screen* s = Current_Main_Screen()) Turn_Ts_To_Point(*s, x, y);
+  });
+  t.Start_Ts_Search.Install([] {
+    if (Main_Screen* s = Current_Main_Screen()) Start_Ts_Search(*s);
+  });
+}
+
+}  // namespace brolvex

@@ -1,0 +1,34 @@
+// State of the measuring flow of the observation screen that lives beside the
+// link's own (instruments/Link_State.h): what the next reply is for, the
+// second sight of the two-point modes and the hand-overs between the keys.
+#pragma once
+
+#include <QString>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+// What the next measured reply is for: 1 register it, 2 show it only, 0 nothing pending.
+inline Byte ReplyAction = 0;
+// 1 when the backsight was requested in a tracking measurement setting.
+inline Byte BsTrackingStart = 0;
+// 1 after a stake-out shot; cleared before each reply assembly in the field modes.
+inline Byte StakeShotPending = 0;
+// Horizontal reading (radians) of the first resection sight.
+inline Double ResectionFirstReading = 0;
+// The second sight of the resection and boundary modes.
+inline QString Obs2HorizontalText, Obs2VerticalText;
+inline Double Obs2SlopeDist = 0;
+// Name under which the handwritten memo pad saves its drawing.
+inline QString HandMemoName;
+// -1 while the boundary-point measuring carries on the set-up of mode 1 or 2.
+inline Integer BoundaryKeepsSetup = 0;
+// 1 while the register key runs on behalf of F11 in stake-out.
+inline Byte StakeAskName = 0;
+// TargetIndex of a stake-out target given by its coordinates.
+inline constexpr Integer StakeTargetByCoords = 30001;
+// 3 after a resection station has become the set-up.
+inline Byte TsObservationKind = 0;
+
+}  // namespace brolvex
