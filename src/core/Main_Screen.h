@@ -90,6 +90,12 @@ class Screen_Grid {
   virtual void Bring_To_Front() = 0;
 };
 
+// The field-book row format of any Grid1: columns 1 and 2 left-aligned,
+// 3 to 7 right-aligned (both bold when asked), 8 left-aligned and never
+// bold, all 10 points; every row 300 twips high; the current cell becomes
+// (row, 8). Columns from 9 on keep their format.
+void Format_Grid_Row(Screen_Grid& grid, int row, bool bold);
+
 // ---- The plan PicMain. ---------------------------------------------------------
 class Screen_Plan {
  public:
@@ -206,6 +212,9 @@ class Main_Screen : public InstrumentHost {
   // names (then that field's processing and the focus), or in modes 13, 59
   // and 56 without a waiting field into the current cell of Grid1.
   virtual void Put_Picked_Point() {}
+  // Combo_Set: enters the work mode afresh (the layout, the question whether
+  // to continue the previous observation, the focus).
+  virtual void Combo_Set(Integer mode) { (void)mode; }
 };
 
 // ---- The registry. ---------------------------------------------------------------

@@ -41,5 +41,7 @@ inline Double PlanPicLeft = 0, PlanPicTop = 0, PlanPicWidth = 0, PlanPicHeight =
 inline Byte KeptTsSetIndex = 0;
 // The batter-board point chosen by picking (field code 32).
 inline Integer BatterPointIndex = 0;
+// The field-book grid row holding the tag of the current station (0 none).
+inline Integer ObsGridRow = 0;
 
 }  // namespace brolvex
