@@ -107,6 +107,15 @@ void Kvt_Sketch::Zoom_Out() {
   Set_Window(cx - view_half_x, cy - view_half_y, cx + view_half_x, cy + view_half_y);
 }
 
+void Kvt_Sketch::Start_Gesture(Double x, Double y) {
+  if (gesture_state == 0) {
+    To_Local(x, y, drag_x1, drag_y1);
+    press_x = x;
+    press_y = y;
+  }
+  gesture_state = 2;
+}
+
 void Kvt_Sketch::Press(int button, int buttons, Double x, Double y) {
   if (pix_per_m == 0) return;
   drag_armed = button == SketchLeft;
@@ -116,12 +125,7 @@ void Kvt_Sketch::Press(int button, int buttons, Double x, Double y) {
   }
   if ((buttons & SketchLeft) && (buttons & SketchRight)) {
     drag_armed = false;
-    if (gesture_state == 0) {
-      To_Local(x, y, drag_x1, drag_y1);
-      press_x = x;
-      press_y = y;
-    }
-    gesture_state = 2;
+    Start_Gesture(x, y);
   }
 }
 
@@ -135,12 +139,7 @@ bool Kvt_Sketch::Move(int buttons, Double x, Double y) {
   }
   if ((buttons & SketchRight) && (std::abs(x - press_x) >= 30 || std::abs(y - press_y) >= 30)) {
     drag_armed = true;
-    if (gesture_state == 0) {
-      To_Local(x, y, drag_x1, drag_y1);
-      press_x = x;
-      press_y = y;
-    }
-    gesture_state = 2;
+    Start_Gesture(x, y);
   }
   return false;
 }

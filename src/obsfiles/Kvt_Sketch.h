@@ -79,6 +79,10 @@ class Kvt_Sketch {
   // Release: ends a gesture (view changed, result 0, `view_changed` true) or
   // picks: the index of the point near the release, 0 when none.
   int Release(Double x, Double y, bool& view_changed);
+
+ private:
+  // A view gesture starts at (x, y) unless one has its start already.
+  void Start_Gesture(Double x, Double y);
 };
 
 }  // namespace brolvex
