@@ -19,8 +19,8 @@
 #include "instruments/frmSystem2.h"
 #include "instruments/TsPara.h"
 #include "observation/frmMain.h"
-#include "obsfiles/Kvt_Readers.h"
-#include "obsfiles/Observation_Log.h"
+#include "books/Field_Book.h"
+#include "obsfiles/Obsfiles_Install.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
@@ -48,11 +48,8 @@ int main(int argc, char** argv) {
   hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
   hooks::Show_frmMain = [] { Show_frmMain(); };
   Services().Show_frmMain.Install([] { Show_frmMain(); });
-  hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
-  hooks::Read_Kvt_Summary = [](const QString& path, QString& date, QString& time) {
-    QString station, target1, target2;
-    Read_Kvt_Summary(path, date, station, target1, target2, time);
-  };
+  Install_Obsfiles_Services();
+  Services().Make_Kansoku_Syubo.Install([](const QString& base) { return Make_Kansoku_Syubo(base); });
 
   Install_Plan_Services();
   Install_Measurement_Services();

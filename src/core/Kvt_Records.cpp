@@ -93,12 +93,14 @@ QString Kvt_D_Line(const Kvt_Station& d) {
 
 QString Kvt_E_Line() { return Close_Kvt_Line(QStringLiteral("E,0,")); }
 
-QString Kvt_F_Line(const Kvt_Sight& f) {
+QString Kvt_F_Text(const Kvt_Sight& f) {
   QString text = QStringLiteral("F,") + f.target + Comma + f.memo + Comma + f.target_height + Comma + f.sequence +
                  Comma + f.horizontal + Comma + f.vertical + Comma;
   for (const QString& d : f.distances) text += d + Comma;
-  return Close_Kvt_Line(text + QStringLiteral("000,"));
+  return text + QStringLiteral("000,");
 }
+
+QString Kvt_F_Line(const Kvt_Sight& f) { return Close_Kvt_Line(Kvt_F_Text(f)); }
 
 QString Kvt_G_Line(const Kvt_Point& g) {
   const auto number = [](Double v) { return General_Number_Text(Round_Decimals(v, 3)); };

@@ -83,6 +83,9 @@ QString Kvt_C_Line(const Kvt_Conditions& c);
 QString Kvt_D_Line(const Kvt_Station& d);
 QString Kvt_E_Line();        // "E,0,-,"
 QString Kvt_F_Line(const Kvt_Sight& f);
+// The F record's text up to its last field's comma, not yet closed: the
+// measurement keeps a shot so until its sequence number is known.
+QString Kvt_F_Text(const Kvt_Sight& f);
 // The name trimmed; each number rounded to 3 decimals, shortest form.
 QString Kvt_G_Line(const Kvt_Point& g);
 QString Kvt_Z_Line();        // "Z,&,"

@@ -94,6 +94,12 @@ class Screen_Grid {
   virtual void Bring_To_Front() = 0;
 };
 
+// The field-book row format of any Grid1: columns 1 and 2 left-aligned,
+// 3 to 7 right-aligned (both bold when asked), 8 left-aligned and never
+// bold, all 10 points; every row 300 twips high; the current cell becomes
+// (row, 8). Columns from 9 on keep their format.
+void Format_Grid_Row(Screen_Grid& grid, int row, bool bold);
+
 // ---- The plan PicMain. ---------------------------------------------------------
 class Screen_Plan {
  public:
@@ -224,6 +230,9 @@ class Main_Screen : public InstrumentHost {
   virtual void Insert_Grid_Row() {}
   // The name joins the recent instrument-point names.
   virtual void Add_Kikai_Name(const QString& name) { (void)name; }
+  // Combo_Set: enters the work mode afresh (the layout, the question whether
+  // to continue the previous observation, the focus).
+  virtual void Combo_Set(Integer mode) { (void)mode; }
 };
 
 // ---- The registry. ---------------------------------------------------------------

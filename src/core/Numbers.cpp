@@ -13,12 +13,10 @@
 #include "core/Text.h"
 
 namespace brolvex {
-namespace {
 
-// Rounds to n decimals with ties to the even digit, the rule of the formatter
-// from five decimals on. The rounding is made on the exact decimal expansion
-// of x, not on x times 10^n, whose own rounding can land on a half the value
-// does not have (6.842474999999999 is below 6.842475 and keeps 6.84247).
+// The rounding is made on the exact decimal expansion of x, not on x times
+// 10^n, whose own rounding can land on a half the value does not have
+// (6.842474999999999 is below 6.842475 and keeps 6.84247).
 Double Round_Half_Even(Double x, int n) {
   if (!std::isfinite(x)) return x;
   char buf[400];   // the largest double has 309 digits before the point
@@ -28,6 +26,8 @@ Double Round_Half_Even(Double x, int n) {
   std::from_chars(buf, written.ptr, r, std::chars_format::fixed);
   return r;
 }
+
+namespace {
 
 // The largest Double written with 15 significant digits, as stored files hold
 // it ("1.79769313486232E+308"): a hair above the largest Double itself.

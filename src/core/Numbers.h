@@ -13,6 +13,9 @@
 namespace brolvex {
 
 Double Round_Decimals(Double x, int n);
+// Rounds to n decimals with ties to the even digit (the formatter's rule from
+// five decimals on).
+Double Round_Half_Even(Double x, int n);
 QString Format_Decimals(Double x, int n);
 QString Format_Decimals_Trunc(Double x, int n);
 // The general text of a number: at most 15 significant digits, no trailing

@@ -325,9 +325,20 @@ class Service_Table {
   Service_Row<void()> Show_frmKVTList{this, "Show_frmKVTList", Subsystem::obsfiles};
   // Save_Kvt_From_Grid: the field-book grid as an observation file named after txtBs.
   Service_Row<void()> Save_Kvt_From_Grid{this, "Save_Kvt_From_Grid", Subsystem::obsfiles};
+  // The record-book conversion window frmkirokuKVT, modally.
+  Service_Row<void()> Show_frmkirokuKVT{this, "Show_frmkirokuKVT", Subsystem::obsfiles};
+  // The data panel's "ＫＶＴ座標保存": the live points of the kinds the filter
+  // selects (entries 1 to 6) as G records at the path; false when not written.
+  Service_Row<bool(const QString& path, const QString& job_name, const std::vector<Integer>& kinds)>
+      Save_Points_As_Kvt{this, "Save_Points_As_Kvt", Subsystem::obsfiles};
   // Field books and record books (8).
   Service_Row<void()> Show_frmKirokubo{this, "Show_frmKirokubo", Subsystem::books};
   Service_Row<void()> Unload_frmKirokubo{this, "Unload_frmKirokubo", Subsystem::books};
+  // Make_Kansoku_Syubo(base): the field book text and data file of the
+  // observation file base + ObsFileExt; false (after its message) when not made.
+  Service_Row<bool(const QString& base)> Make_Kansoku_Syubo{this, "Make_Kansoku_Syubo", Subsystem::books};
+  // The text viewer frmText, modally, on the document of the work mode.
+  Service_Row<void()> Show_frmText{this, "Show_frmText", Subsystem::books};
   // Set observation (10): Convert_Tss_To_Kvt(folder, base name).
   Service_Row<void(const QString& folder, const QString& base)> Convert_Tss_To_Kvt{this, "Convert_Tss_To_Kvt",
                                                                                    Subsystem::setobs};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Kvt_Records.h"
 #include "core/Numbers.h"
 #include "core/PointNames.h"
 #include "core/Settings.h"
@@ -22,8 +23,7 @@ namespace {
 // Stake-out and batter-board shot record: F,<name>,,<FH>,r9000,<H>,<V>,<D>,,,,000,
 QString Shot_Record(const QString& name, InstrumentHost& host, const QString& h, const QString& v,
                     const QString& d) {
-  return QStringLiteral("F,") + name + QStringLiteral(",,") + host.txtFH().Text() + QStringLiteral(",r9000,") + h +
-         QLatin1Char(',') + v + QLatin1Char(',') + d + QStringLiteral(",,,,000,");
+  return Kvt_F_Text(Kvt_Sight{name, QString(), host.txtFH().Text(), Kvt_Sequence_Code(0), h, v, {d, {}, {}, {}}});
 }
 
 void Keep_Last_Reading(const QString& h, const QString& v, const QString& d) {

@@ -40,6 +40,7 @@ constexpr Menu_Item_Row TrvItems[] = {
     {"mnuTrvEdit", "KVTデータ編集(&E)...", M::Kvt_Edit, 0},
     {"mnusShuboPrint", "多角・手簿(&P)...", M::Syubo_Print, 57},
     {"mnuKvtKetugou", "KVTファイルの結合(&J)...", M::Kvt_Join, 0},
+    {"mnusKirokubo2KVT", "記録簿toKVT(&T)...", M::Kirokubo_Kvt, 0, true},
 };
 
 constexpr Menu_Item_Row CalcItems[] = {

@@ -38,6 +38,7 @@ enum class Menu_Action : Byte {
   Station_Info,   // frmKansoku, modal
   Colours,        // frmIro, then the layout again and a redraw
   Version,        // frmVer, modal
+  Kirokubo_Kvt,   // close the link, then frmkirokuKVT, modal
 };
 
 struct Menu_Item_Row {
@@ -45,6 +46,7 @@ struct Menu_Item_Row {
   const char* caption;
   Menu_Action action;
   Integer command;   // the command number, or the levelling mode
+  bool hidden = false;  // made but never shown
 };
 
 struct Menu_Row {

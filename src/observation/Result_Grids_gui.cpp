@@ -1,4 +1,5 @@
 #include "observation/Result_Grids_gui.h"
+#include "observation/Screen_Facets_gui.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -165,13 +166,8 @@ void Init_Zahyo_Grid(frmMain* form) {
 void Format_Grid_Row(QWidget* form, int row, bool bold) {
   Flex_Grid* g = Form_Grid1(form);
   if (!g || row < 0 || row >= g->Rows()) return;
-  for (int c = 1; c <= 8 && c < g->Cols(); ++c) {
-    const int align = (c <= 2 || c == 8) ? 1 : 7;
-    Cell_Format(*g, row, c, align, c == 8 ? false : bold, 10);
-  }
-  g->Set_Row_Height(-1, 300);
-  g->Set_Row(row);
-  g->Set_Col(std::min(8, g->Cols() - 1));
+  Flex_Grid_Facet facet(g);
+  Format_Grid_Row(static_cast<Screen_Grid&>(facet), row, bold);
 }
 
 void Insert_Grid_Row(QWidget* form) {

@@ -360,6 +360,7 @@ void frmMain::Build_Menus() {
                        ? menu->addSeparator()
                        : menu->addAction(QString::fromUtf8(items[i].caption));
       a->setObjectName(QString::fromLatin1(items[i].name));
+      if (items[i].hidden) a->setVisible(false);
       connect(a, &QAction::triggered, this, [this, m, i] { Run_Menu_Action(m, i); });
     }
   }

@@ -80,7 +80,7 @@ class frmMain : public QMainWindow, public Main_Screen {
 
   // ---- Mode entry.
   void Combo1_Click();
-  void Combo_Set(Integer mode);
+  void Combo_Set(Integer mode) override;
   void Ask_Save_Field_Book();
 
   // ---- Layout.

@@ -111,6 +111,7 @@ void frmMain::Run_Dialog(int action) {
     case Menu_Action::Printer_Setup: s.Show_Printer_Setup(); break;
     case Menu_Action::Kvt_Edit: s.Show_frmKvtEdit(); break;
     case Menu_Action::Kvt_Join: s.Show_frmKVTList(); break;
+    case Menu_Action::Kirokubo_Kvt: s.Show_frmkirokuKVT(); break;
     case Menu_Action::Levelling: s.Show_frmOudanMain(); break;
     case Menu_Action::Kirokubo: s.Show_frmKirokubo(); break;
     case Menu_Action::Paper_Setup:

@@ -50,6 +50,7 @@ void frmMain::Run_Menu_Action(int menu, int item) {
       break;
     case Menu_Action::Last_Names: Build_Last_Names(0); break;
     case Menu_Action::Kvt_Edit:
+    case Menu_Action::Kirokubo_Kvt:
     case Menu_Action::Syubo_Print:
     case Menu_Action::Tss_Convert:
       if (row.action == Menu_Action::Tss_Convert) {

@@ -2,6 +2,7 @@
 
 #include "core/Kvt_Records.h"
 #include "core/Numbers.h"
+#include "core/State.h"
 #include "obsfiles/Kvt_File.h"
 
 namespace brolvex {
@@ -24,7 +25,7 @@ Kvt_Grid_Load Kvt_Grid_Rows(const QStringList& lines, Integer work_mode) {
     } else if (kind == QLatin1Char('D')) {
       station = Parse_Kvt_D(parts);
       tag_pending = true;
-      if (!station.pattern.startsWith(QLatin1Char('9')) && work_mode == 42) {
+      if (!station.pattern.startsWith(QLatin1Char('9')) && work_mode == ModeFieldBook) {
         load.set_observation_stop = true;
         break;
       }

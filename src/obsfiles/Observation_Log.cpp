@@ -37,7 +37,7 @@ QStringList Finish_Kvt_Lines(const QStringList& lines, const QString& end_time) 
 }
 
 bool Finish_Kvt_Log() {
-  if (WorkMode != 1 && WorkMode != 2) return true;
+  if (WorkMode != ModeRadial && WorkMode != ModeStake) return true;
   Set_Hourglass(1);
   const QString path = Resolve_Path_No_Case(WorkFilePath);
   const auto bytes = Read_File_Bytes(path);
@@ -54,7 +54,7 @@ bool Finish_Kvt_Log() {
 
 std::optional<Last_Station_Setup> Read_Last_Station_Setup(const QDate& today) {
   const QString copy = Settings_File(QStringLiteral("KVT_Qvn.kvt"));
-  if (!File_Exists(copy) || PointCount == 0 || (WorkMode != 1 && WorkMode != 2)) return std::nullopt;
+  if (!File_Exists(copy) || PointCount == 0 || (WorkMode != ModeRadial && WorkMode != ModeStake)) return std::nullopt;
   const auto lines = Read_Kvt_Lines(copy);
   if (!lines) return std::nullopt;
   Last_Station_Setup s;
@@ -101,12 +101,19 @@ bool Resume_Station_Setup(const Last_Station_Setup& s) {
   BacksightDone = 1;
   InstrumentOnline = 1;
   RawLogOpen = 0;
+  // Without a log of its own the set-up is not resumed: the link stays down.
+  const auto give_up = [] {
+    BacksightDone = 0;
+    InstrumentOnline = 0;
+    RawLogOpen = 0;
+    return false;
+  };
   Open_Raw_Log_File(0, s.station);
-  if (RawLogOpen != 1 || WorkFilePath.isEmpty()) return false;
+  if (RawLogOpen != 1 || WorkFilePath.isEmpty()) return give_up();
   const auto bytes = Read_File_Bytes(Settings_File(QStringLiteral("KVT_Qvn.kvt")));
   if (!bytes || !Save_File_Atomic(WorkFilePath, *bytes)) {
     Show_Message(Log_Error(WorkFilePath));
-    return false;
+    return give_up();
   }
   // The copied group already holds its backsight and sightings: the next
   // sighting takes the number after them.

@@ -73,6 +73,7 @@ void Recording_Screen::Disp_Last_Name(int target_code) {
   Record(QStringLiteral("Disp_Last_Name"), {Double(target_code)});
 }
 void Recording_Screen::Focus_Observation_Field() { Record(QStringLiteral("Focus_Observation_Field"), {}); }
+void Recording_Screen::Combo_Set(Integer mode) { Record(QStringLiteral("Combo_Set"), {Double(mode)}); }
 
 void Recording_Screen::Show_List1(const QStringList& items, std::optional<QPoint> position) {
   Plain_Control& list = C(u"List1");

@@ -130,6 +130,8 @@ class Recording_Screen : public Main_Screen {
   // sound 2 and shows "点名を入力してください。"; otherwise Register_Point(3).
   void Register_Current_Point(int display_code, Long& index) override;
   void Focus_Observation_Field() override;
+  // Recorded as "Combo_Set" (mode).
+  void Combo_Set(Integer mode) override;
   // Fills List1 with the items and shows it (the position is recorded).
   void Show_List1(const QStringList& items, std::optional<QPoint> position) override;
 
