@@ -169,6 +169,35 @@ class Service_Table {
       this, "Write_Kirokubo", Subsystem::books};
   // The record book's per-command entry counter.
   Service_Row<void(int count)> Set_Kirokubo_Call_Count{this, "Set_Kirokubo_Call_Count", Subsystem::books};
+  // Write_Kirokubo_Station(frmMain): the kind-999 entry of the station, after
+  // the backsight check let the user rewrite the station elevation.
+  Service_Row<void()> Write_Kirokubo_Station{this, "Write_Kirokubo_Station", Subsystem::books};
+  // The kind-996 (Leica target), 997 (TPS1200 prism) or 998 (SRX target)
+  // entry of an instrument's message text.
+  Service_Row<void(Integer kind, const QString& text)> Write_Kirokubo_Note{this, "Write_Kirokubo_Note",
+                                                                         Subsystem::books};
+  // Write_Day_Log(frmMain, text, flag): flag 0 the header and status lines of
+  // a registration, else the observation record and the closing line.
+  Service_Row<void(const QString& text, Integer flag)> Write_Day_Log{this, "Write_Day_Log", Subsystem::books};
+  // Make_Kansoku_Syubo(base): the field book text and data file of the
+  // observation file base + ObsFileExt; false after its message.
+  Service_Row<bool(const QString& base)> Make_Kansoku_Syubo{this, "Make_Kansoku_Syubo", Subsystem::books};
+  // The text viewer frmText, modally, on the document of the current WorkMode
+  // (58: KvtFilePath + "_Note.txt", else WorkFilePath).
+  Service_Row<void()> Show_frmText{this, "Show_frmText", Subsystem::books};
+  // F11 of modes 59 and 3 after "印刷しますか。": the coordinate list of the
+  // points chosen for sending, and the radial inverse sheet of the station.
+  Service_Row<void()> Print_Point_List{this, "Print_Point_List", Subsystem::books};
+  Service_Row<void()> Print_Radial_Inverse{this, "Print_Radial_Inverse", Subsystem::books};
+
+  // What the record book reads of later subsystems: the area of the last
+  // division (13), the route's IP count and the inverse-width record 1 of the
+  // staked point (11; false when there is none).
+  Service_Row<Double()> Division_Area{this, "Division_Area", Subsystem::area};
+  Service_Row<Integer()> Route_Ip_Count{this, "Route_Ip_Count", Subsystem::route};
+  Service_Row<bool(QString& chainage_text, Double& offset, Double& foot_chainage, Double& foot_x,
+                   Double& foot_y)>
+      Route_Inverse_Width{this, "Route_Inverse_Width", Subsystem::route};
 
   // ---- Route (11): Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
   Service_Row<void(const QString& path, const QString& file)> Load_Stake_Setup{this, "Load_Stake_Setup",

@@ -46,6 +46,21 @@ inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
 
 // ---- Work mode of the observation screen: 1..66 (996..999 briefly).
 inline Integer WorkMode = 1;
+// The work modes by name, and the record-book entry kinds that a caller sets
+// in WorkMode for the length of one call.
+inline constexpr Integer ModeRadial = 1, ModeStake = 2, ModeInverseRadial = 3, ModeExtensionOffset = 5,
+                         ModeIntersection = 6, ModeParallelLine = 7, ModePerpendicular = 8,
+                         ModeResectionCircles = 9, ModeResectionRadial = 10, ModeCoordArea = 12,
+                         ModeCenterIntersection = 13, ModeRosenStraight = 15, ModeRosenCurveEc = 16,
+                         ModeRosenCurveIp = 17, ModeRosenClothoid = 18, ModeJyudanCurve = 20,
+                         ModeOffsetCurve = 23, ModeCoordInput = 25, ModeRenameDelete = 26,
+                         ModeDistanceDirection = 28, ModeStCalc = 29, ModeGpsMeasure = 31, ModeGpsReplay = 32,
+                         ModeBlToXy = 34, ModeXyToBl = 35, ModeLineEdit = 37, ModeFieldBook = 42,
+                         ModeDivideDirection = 49, ModeDividePoint = 50, ModeRosenIp = 52,
+                         ModeRosenCenterWidth = 53, ModeRosenInverseWidth = 54, ModeOudan = 55, ModeHelmert = 56,
+                         ModeSyuboPrint = 58, ModeCoordSend = 59, ModeBatter = 61, ModeBoundary = 62,
+                         ModeCornerCut = 66;
+inline constexpr Integer ModeNoteGpt800 = 996, ModeNoteTps1200 = 997, ModeNoteSrx = 998, ModeNoteStation = 999;
 
 // ---- Folders and the open site. Folders end with "/".
 inline QString AppFolder;      // the program folder

@@ -5,14 +5,14 @@
 // local grid in use the plane side is in local coordinates.
 #pragma once
 
+#include "core/State.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
 class Main_Screen;
 
-inline constexpr Integer ModeBlToXy = 34;
-inline constexpr Integer ModeXyToBl = 35;
+// Its work modes ModeBlToXy and ModeXyToBl are in core/State.h.
 
 // Converts the two inputs TextBL1, TextBL2 for the current work mode, shows
 // the result in TextXY1, TextXY2, lblm and lblr, leaves the plane point

@@ -17,28 +17,12 @@
 
 #include "core/Types.h"
 #include "core/Main_Screen.h"
+#include "core/State.h"
 
 namespace brolvex {
 
-// Work modes of this family.
-enum Cogo_Mode : Integer {
-  ModeInverseRadial = 3,
-  ModeExtensionOffset = 5,
-  ModeIntersection = 6,
-  ModeParallelLine = 7,
-  ModePerpendicular = 8,
-  ModeResectionCircles = 9,
-  ModeResectionRadial = 10,
-  ModeCoordArea = 12,
-  ModeCenterIntersection = 13,
-  ModeDistanceDirection = 28,
-  ModeStCalc = 29,
-  ModeLineEdit = 37,
-  ModeHelmert = 56,
-  ModeCoordSend = 59,
-  ModeBoundary = 62,
-  ModeCornerCut = 66,
-};
+// The work modes of this family (ModeInverseRadial ... ModeCornerCut) are
+// the Mode* constants of core/State.h.
 
 // Mode 66. Cut line of length txtVerti across the corner B between A and C;
 // the cut point on B->A (named from txtTen) becomes the current point, the

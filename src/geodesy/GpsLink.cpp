@@ -26,7 +26,6 @@ namespace brolvex {
 
 namespace {
 
-constexpr int ModeBatter = 61;
 constexpr int MaxNmeaLineBytes = 512;
 // Longest real-time block between two looks at the clock while the set-up waits.
 constexpr int ReadSliceMs = 10;

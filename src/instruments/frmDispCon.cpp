@@ -30,8 +30,9 @@ namespace brolvex {
 namespace {
 
 constexpr int Page_Ts = 6, Page_Gps = 7, Page_Level = 9;
-// Work modes of the coordinate transfer, in which the mode list is not the measuring one.
-constexpr Integer ModeCoordSend = 59, ModeCoordReceive = 60;
+// Work mode of the coordinate reception, in which (as in ModeCoordSend) the
+// mode list is not the measuring one.
+constexpr Integer ModeCoordReceive = 60;
 constexpr int Check4_Top = 840, Check4_Top_Raised = 540;
 
 // One option box of a model: its caption and the setting it shows. `clear`
