@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include "books/Books_Install_gui.h"
 #include "core/Genba.h"
 #include "core/Services.h"
 #include "core/SettingsFile.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   };
 
   Install_Plan_Services();
+  Install_Books_Services();
   Register_Protocol_Families();
   Install_Motor_Protocols();
   Install_Gpt800_OneMan();

@@ -185,10 +185,6 @@ class Service_Table {
   // The text viewer frmText, modally, on the document of the current WorkMode
   // (58: KvtFilePath + "_Note.txt", else WorkFilePath).
   Service_Row<void()> Show_frmText{this, "Show_frmText", Subsystem::books};
-  // F11 of modes 59 and 3 after "印刷しますか。": the coordinate list of the
-  // points chosen for sending, and the radial inverse sheet of the station.
-  Service_Row<void()> Print_Point_List{this, "Print_Point_List", Subsystem::books};
-  Service_Row<void()> Print_Radial_Inverse{this, "Print_Radial_Inverse", Subsystem::books};
 
   // What the record book reads of later subsystems: the area of the last
   // division (13), the route's IP count and the inverse-width record 1 of the
