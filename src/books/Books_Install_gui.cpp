@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "books/Coordinate_List_gui.h"
 #include "books/Day_Log.h"
 #include "books/Field_Book.h"
 #include "books/Record_Book.h"
@@ -28,6 +29,7 @@ void Install_Books_Services() {
   s.Write_Day_Log.Install([](const QString& text, Integer flag) { Write_Day_Log(text, flag); });
   s.Make_Kansoku_Syubo.Install([](const QString& base) { return Make_Kansoku_Syubo(base); });
   s.Show_frmText.Install([] { Show_frmText(); });
+  s.Print_Point_List.Install([] { Print_Point_List(Services().Get_Selected_Points()); });
   s.Show_frmKirokubo.Install([] { Show_frmKirokubo(); });
   s.Unload_frmKirokubo.Install([] {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -221,6 +221,9 @@ class Service_Table {
   // SansyaDone: the triangle table is in use with the area.
   Service_Row<void(Byte done)> Set_Sansya_Done{this, "Set_Sansya_Done", Subsystem::area};
 
+  // ---- Data exchange (14): the points chosen for sending in mode 59 (all,
+  // those inside the range polygon, or the picked ones), as point indices.
+  Service_Row<std::vector<Long>()> Get_Selected_Points{this, "Get_Selected_Points", Subsystem::exchange};
   // ---- Data exchange (14): GpsLogPath = "".
   Service_Row<void()> Forget_Gps_Log_Path{this, "Forget_Gps_Log_Path", Subsystem::exchange};
 
@@ -319,6 +322,8 @@ class Service_Table {
   // Field books and record books (8).
   Service_Row<void()> Show_frmKirokubo{this, "Show_frmKirokubo", Subsystem::books};
   Service_Row<void()> Unload_frmKirokubo{this, "Unload_frmKirokubo", Subsystem::books};
+  // F11 of mode 59 after "印刷しますか。": the coordinate list of the chosen points.
+  Service_Row<void()> Print_Point_List{this, "Print_Point_List", Subsystem::books};
   // Set observation (10): Convert_Tss_To_Kvt(folder, base name).
   Service_Row<void(const QString& folder, const QString& base)> Convert_Tss_To_Kvt{this, "Convert_Tss_To_Kvt",
                                                                                    Subsystem::setobs};
