@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include "books/Books_Install_gui.h"
 #include "core/Genba.h"
 #include "core/Services.h"
 #include "core/SettingsFile.h"
@@ -49,10 +50,10 @@ int main(int argc, char** argv) {
   hooks::Show_frmMain = [] { Show_frmMain(); };
   Services().Show_frmMain.Install([] { Show_frmMain(); });
   Install_Obsfiles_Services();
-  Services().Make_Kansoku_Syubo.Install([](const QString& base) { return Make_Kansoku_Syubo(base); });
 
   Install_Plan_Services();
   Install_Measurement_Services();
+  Install_Books_Services();
   Register_Protocol_Families();
   Install_Motor_Protocols();
   Install_Gpt800_OneMan();

@@ -167,14 +167,33 @@ class Service_Table {
   // Write_Kirokubo(frmMain, name, X, Y, H) after every append and overwrite of a point.
   Service_Row<void(const QString& name, Double x, Double y, Double h)> Write_Kirokubo{
       this, "Write_Kirokubo", Subsystem::books};
-  // Write_Kirokubo_Station: the station entry after a backsight that
-  // back-calculated the station elevation.
-  Service_Row<void()> Write_Kirokubo_Station{this, "Write_Kirokubo_Station", Subsystem::books};
-  // Write_Day_Log(text, flag): flag 0 a registration (the name, with the
-  // header and count), 1 an observation record line.
-  Service_Row<void(const QString& text, Integer flag)> Write_Day_Log{this, "Write_Day_Log", Subsystem::books};
   // The record book's per-command entry counter.
   Service_Row<void(int count)> Set_Kirokubo_Call_Count{this, "Set_Kirokubo_Call_Count", Subsystem::books};
+  // Write_Kirokubo_Station(frmMain): the kind-999 entry of the station, after
+  // the backsight check let the user rewrite the station elevation.
+  Service_Row<void()> Write_Kirokubo_Station{this, "Write_Kirokubo_Station", Subsystem::books};
+  // The kind-996 (Leica target), 997 (TPS1200 prism) or 998 (SRX target)
+  // entry of an instrument's message text.
+  Service_Row<void(Integer kind, const QString& text)> Write_Kirokubo_Note{this, "Write_Kirokubo_Note",
+                                                                         Subsystem::books};
+  // Write_Day_Log(frmMain, text, flag): flag 0 the header and status lines of
+  // a registration, else the observation record and the closing line.
+  Service_Row<void(const QString& text, Integer flag)> Write_Day_Log{this, "Write_Day_Log", Subsystem::books};
+  // Make_Kansoku_Syubo(base): the field book text and data file of the
+  // observation file base + ObsFileExt; false after its message.
+  Service_Row<bool(const QString& base)> Make_Kansoku_Syubo{this, "Make_Kansoku_Syubo", Subsystem::books};
+  // The text viewer frmText, modally, on the document of the current WorkMode
+  // (58: KvtFilePath + "_Note.txt", else WorkFilePath).
+  Service_Row<void()> Show_frmText{this, "Show_frmText", Subsystem::books};
+
+  // What the record book reads of later subsystems: the area of the last
+  // division (13), the route's IP count and the inverse-width record 1 of the
+  // staked point (11; false when there is none).
+  Service_Row<Double()> Division_Area{this, "Division_Area", Subsystem::area};
+  Service_Row<Integer()> Route_Ip_Count{this, "Route_Ip_Count", Subsystem::route};
+  Service_Row<bool(QString& chainage_text, Double& offset, Double& foot_chainage, Double& foot_x,
+                   Double& foot_y)>
+      Route_Inverse_Width{this, "Route_Inverse_Width", Subsystem::route};
 
   // ---- Route (11): true when a route is computed (IpCount > 1 and MainPointCount > 0).
   Service_Row<bool()> Route_Computed{this, "Route_Computed", Subsystem::route};
@@ -206,6 +225,9 @@ class Service_Table {
   // SansyaDone: the triangle table is in use with the area.
   Service_Row<void(Byte done)> Set_Sansya_Done{this, "Set_Sansya_Done", Subsystem::area};
 
+  // ---- Data exchange (14): the points chosen for sending in mode 59 (all,
+  // those inside the range polygon, or the picked ones), as point indices.
+  Service_Row<std::vector<Long>()> Get_Selected_Points{this, "Get_Selected_Points", Subsystem::exchange};
   // ---- Data exchange (14): GpsLogPath = "".
   Service_Row<void()> Forget_Gps_Log_Path{this, "Forget_Gps_Log_Path", Subsystem::exchange};
 
@@ -334,11 +356,8 @@ class Service_Table {
   // Field books and record books (8).
   Service_Row<void()> Show_frmKirokubo{this, "Show_frmKirokubo", Subsystem::books};
   Service_Row<void()> Unload_frmKirokubo{this, "Unload_frmKirokubo", Subsystem::books};
-  // Make_Kansoku_Syubo(base): the field book text and data file of the
-  // observation file base + ObsFileExt; false (after its message) when not made.
-  Service_Row<bool(const QString& base)> Make_Kansoku_Syubo{this, "Make_Kansoku_Syubo", Subsystem::books};
-  // The text viewer frmText, modally, on the document of the work mode.
-  Service_Row<void()> Show_frmText{this, "Show_frmText", Subsystem::books};
+  // F11 of mode 59 after "印刷しますか。": the coordinate list of the chosen points.
+  Service_Row<void()> Print_Point_List{this, "Print_Point_List", Subsystem::books};
   // Set observation (10): Convert_Tss_To_Kvt(folder, base name).
   Service_Row<void(const QString& folder, const QString& base)> Convert_Tss_To_Kvt{this, "Convert_Tss_To_Kvt",
                                                                                    Subsystem::setobs};

@@ -48,11 +48,6 @@ inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
 // ---- Work mode of the observation screen: 1..66 (996..999 briefly); the
 // Mode* constants of core/Work_Mode_Constants.h name the values.
 inline Integer WorkMode = 1;
-// Work modes by name.
-inline constexpr Integer ModeRadial = 1;        // radial traverse
-inline constexpr Integer ModeStake = 2;         // stake-out
-inline constexpr Integer ModeFieldBook = 42;    // field-book observation and entry
-inline constexpr Integer ModeSyuboPrint = 58;   // traverse field book
 
 // ---- Folders and the open site. Folders end with "/".
 inline QString AppFolder;      // the program folder

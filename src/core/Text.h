@@ -45,4 +45,12 @@ void Sort_Names_With_Data(int count, Rows& rows, Keys& keys) {
   }
 }
 
+// Sorts the first `count` names into ascending order of their character
+// codes; equal names keep their order.
+template <typename Keys>
+void Sort_Names(int count, Keys& keys) {
+  const int n = std::min(count, int(std::size(keys)));
+  std::stable_sort(std::begin(keys), std::begin(keys) + std::max(n, 0));
+}
+
 }  // namespace brolvex

@@ -60,4 +60,8 @@ inline constexpr Integer ModeTuikai = 64;
 inline constexpr Integer ModeTraverseThreePoint = 65;
 inline constexpr Integer ModeCornerCut = 66;
 
+// Record-book entry kinds that a caller sets in WorkMode for the length of
+// one call: the Leica target, the TPS1200 prism, the SRX target, the station.
+inline constexpr Integer ModeNoteGpt800 = 996, ModeNoteTps1200 = 997, ModeNoteSrx = 998, ModeNoteStation = 999;
+
 }  // namespace brolvex

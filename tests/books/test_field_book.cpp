@@ -131,3 +131,36 @@ TEST(Field_Book, SingleGroupContinuesTheSetGroup) {
 
 }  // namespace
 }  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+Kvt_Sight Sight3(const char* name, const char* face, int target, const char* h) {
+  return Kvt_Sight{QString::fromLatin1(name), QString(), QStringLiteral("1.5"),
+                   QString::fromLatin1(face) + QStringLiteral("9%1").arg(target, 3, 10, QLatin1Char('0')),
+                   QString::fromLatin1(h), QStringLiteral("90.0000"), {QStringLiteral("10.000"), QString(), QString(), QString()}};
+}
+
+TEST(Field_Book, ThreeSetLabelsAndOneCharacterName) {
+  Kvt_Group g;
+  g.station = Kvt_Station{QStringLiteral("K1"), QStringLiteral("1.45"), QStringLiteral("3110002"), QString(), QString()};
+  // Three sets at 0°, 60° and 120°: r1 r2 l2 l1 / l1 l2 r2 r1 / r1 r2 l2 l1.
+  g.sights = {Sight3("A", "r", 1, "0.0010"),    Sight3("T2", "r", 2, "30.0000"),  Sight3("T2", "l", 2, "210.0000"),
+              Sight3("A", "l", 1, "180.0010"),  Sight3("A", "l", 1, "240.0000"),  Sight3("T2", "l", 2, "270.0000"),
+              Sight3("T2", "r", 2, "90.0000"),  Sight3("A", "r", 1, "60.0000"),   Sight3("A", "r", 1, "120.0000"),
+              Sight3("T2", "r", 2, "150.0000"), Sight3("T2", "l", 2, "330.0000"), Sight3("A", "l", 1, "300.0000")};
+  const Set_Block b = Set_Observation_Block(g);
+  ASSERT_TRUE(b.ok);
+  const int h = 16;
+  // The label lines of sets 2 and 3, each after a line holding one blank.
+  EXPECT_EQ(b.text[h + 4], QStringLiteral(" "));
+  EXPECT_TRUE(b.text[h + 5].startsWith(QStringLiteral("60° l  001   A "))) << qPrintable(b.text[h + 5]);
+  EXPECT_EQ(b.text[h + 9], QStringLiteral(" "));
+  EXPECT_TRUE(b.text[h + 10].startsWith(QStringLiteral("120°r  001   A "))) << qPrintable(b.text[h + 10]);
+  // The one-character name fills its 14 characters in the vertical table.
+  EXPECT_EQ(b.text.filter(QStringLiteral("r  A") + QString(13, QLatin1Char(' ')) + QStringLiteral(" 90-00-00")).size(), 1)
+      << qPrintable(b.text.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -58,3 +58,20 @@ TEST_F(Make_Field_Book_Test, MissingFileOrFailedWriteIsReported) {
 
 }  // namespace
 }  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+TEST_F(Make_Field_Book_Test, RecordedSetMatchesTheFieldBookLineByLine) {
+  const QString fixtures = QStringLiteral(BROLVEX_FIXTURES "/books/");
+  ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("set_station.kvt"), base_ + QStringLiteral(".kvt")));
+  ASSERT_TRUE(Make_Kansoku_Syubo(base_));
+  const QStringList made = Read_Cp932_Lines(base_ + QStringLiteral("_Note.txt")).value_or(QStringList());
+  const QStringList expected =
+      Read_Cp932_Lines(fixtures + QStringLiteral("set_station_Note.txt")).value_or(QStringList{QStringLiteral("<none>")});
+  ASSERT_EQ(made.size(), expected.size());
+  for (int i = 0; i < made.size(); ++i) EXPECT_EQ(made[i], expected[i]) << "line " << i + 1;
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,103 @@
+#include "books/Text_Print_gui.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <optional>
+
+#include "books/Record_Book.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Printer_gui.h"
+
+namespace brolvex {
+namespace {
+
+// The Mincho face of the printouts.
+const QString PrintFont = QStringLiteral("Noto Serif CJK JP");
+
+// The printable height in mm of a printer in that orientation.
+Single Printable_Height(bool landscape) {
+  const std::unique_ptr<QPrinter> p = Open_Printer(landscape);
+  return Single(p->pageLayout().paintRect(QPageLayout::Millimeter).height());
+}
+
+// A font whose "平" is `width_mm` wide on the device (10 points when the
+// measure fails).
+QFont Body_Font(QPaintDevice* device, Single width_mm) {
+  QFont f(PrintFont);
+  f.setPointSizeF(10);
+  const qreal measured = QFontMetricsF(f, device).horizontalAdvance(QStringLiteral("平")) / device->logicalDpiX() * 25.4;
+  if (measured > 0) f.setPointSizeF(10 * width_mm / measured);
+  return f;
+}
+
+std::optional<QStringList> Read_For_Print(const QString& path) {
+  if (!File_Exists(path)) {
+    Show_Message(QStringLiteral("ファイルがありません。"));
+    return std::nullopt;
+  }
+  Set_Hourglass(11);
+  Pump_Events();
+  std::optional<QStringList> lines = Read_Cp932_Lines(Resolve_Path_No_Case(path));
+  Set_Hourglass(0);
+  if (!lines) Show_Message(QStringLiteral("ファイルを読み込めません。") + path);
+  return lines;
+}
+
+QString Label_Time() { return Short_Date_Text() + QStringLiteral("   ") + Long_Time_Text(); }
+
+}  // namespace
+
+bool Print_Document(const Printed_Document& doc) {
+  if (doc.pages.empty()) return false;
+  const std::unique_ptr<QPrinter> printer = Open_Printer(doc.landscape);
+  QPainter painter;
+  if (!painter.begin(printer.get())) {
+    Show_Message(QStringLiteral("印刷できません。"));
+    return false;
+  }
+  const qreal px_per_mm = printer->logicalDpiY() / 25.4;
+  QFont heading(PrintFont);
+  heading.setPointSizeF(16);
+  for (size_t p = 0; p < doc.pages.size(); ++p) {
+    if (p > 0 && !printer->newPage()) {
+      painter.end();
+      Show_Message(QStringLiteral("印刷できません。"));
+      return false;
+    }
+    for (const Printed_Text& t : doc.pages[p]) {
+      const QFont font = t.heading ? heading : Body_Font(printer.get(), t.char_width);
+      painter.setFont(font);
+      // The line's y is the top of its text.
+      const qreal ascent = QFontMetricsF(font, printer.get()).ascent();
+      painter.drawText(QPointF(t.x * px_per_mm, t.y * px_per_mm + ascent), t.text);
+    }
+  }
+  return painter.end();
+}
+
+bool Print_Shubo_File(const QString& path) {
+  const std::optional<QStringList> lines = Read_For_Print(path);
+  return lines && Print_Document(Shubo_Document(*lines, Printable_Height(false)));
+}
+
+bool Print_Sheet_File(const QString& path) {
+  const std::optional<QStringList> lines = Read_For_Print(path);
+  return lines && Print_Document(Sheet_Document(*lines, 5, Printable_Height(true), Label_Time()));
+}
+
+bool Print_Center_Sheet_File(const QString& path) {
+  const std::optional<QStringList> lines = Read_For_Print(path);
+  return lines && Print_Document(Sheet_Document(*lines, 2, Printable_Height(true), Label_Time()));
+}
+
+bool Print_Plain_File(const QString& path) {
+  const std::optional<QStringList> lines = Read_For_Print(path);
+  return lines && Print_Document(Plain_Document(*lines, Printable_Height(true), Label_Time()));
+}
+
+}  // namespace brolvex

@@ -1,0 +1,81 @@
+#include "books/frmText.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "books/Text_Print_gui.h"
+#include "core/State.h"
+#include "platform/Cp932.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+namespace brolvex {
+
+QString Text_Viewer_Shown_File(int work_mode) {
+  return work_mode == ModeSyuboPrint ? KvtFilePath + QStringLiteral("_Note.txt") : WorkFilePath;
+}
+
+QString Text_Viewer_Printed_File(int work_mode) {
+  if (work_mode == ModeRosenIp || work_mode == ModeRosenCenterWidth) return AppFolder + QStringLiteral("Dummy.txt");
+  return Text_Viewer_Shown_File(work_mode);
+}
+
+frmText::frmText(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmText"));
+  setWindowTitle(QStringLiteral("表示"));
+  setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);  // typed characters never reach the document
+  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont fixed(QStringLiteral("ＭＳ ゴシック"), 12);
+  fixed.setStyleHint(QFont::Monospace);
+  Text1->setFont(fixed);
+  cmdPrint = new QPushButton(QStringLiteral("印刷"), this);
+  cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+  cmdOK = new QPushButton(QStringLiteral("ＯＫ"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+  setGeometry(0, 0, 640, 480);
+  cmdPrint->setVisible(true);
+  cmdPrint->setEnabled(true);
+  Load_Text_File(Text_Viewer_Shown_File(WorkMode));
+}
+
+void frmText::Load_Text_File(const QString& path) {
+  if (!File_Exists(path)) return;
+  Set_Hourglass(11);
+  const QStringList lines = Read_Cp932_Lines(Resolve_Path_No_Case(path)).value_or(QStringList());
+  Text1->setPlainText(lines.join(QStringLiteral("\n")));
+  Set_Hourglass(0);
+}
+
+void frmText::cmdPrint_Click() {
+  const QString path = Text_Viewer_Printed_File(WorkMode);
+  switch (WorkMode) {
+    case ModeSyuboPrint: Print_Shubo_File(path); break;
+    case ModeRosenIp:
+    case ModeOudan: Print_Plain_File(path); break;
+    case ModeRosenCenterWidth: Print_Center_Sheet_File(path); break;
+    default: Print_Sheet_File(path); break;
+  }
+}
+
+void frmText::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const int w = width(), h = height();
+  const int ok_top = h - cmdOK->height() - 40;
+  Text1->setGeometry(0, 0, std::max(w - 20, 0), std::max(ok_top - 20, 0));
+  cmdOK->move(w - cmdOK->width() - 20, ok_top);
+  cmdPrint->move(cmdOK->x() - 50 - cmdPrint->width(), ok_top);
+}
+
+void Show_frmText() {
+  frmText form;
+  form.showMaximized();
+  form.exec();
+}
+
+}  // namespace brolvex

@@ -1,0 +1,150 @@
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "Program_Folder_Test.h"
+#include "books/Text_Layouts.h"
+#include "books/Text_Print_gui.h"
+#include "books/frmText.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Printer_gui.h"
+
+namespace brolvex::test {
+namespace {
+
+QStringList Lines(int n, const QString& prefix = QStringLiteral("line")) {
+  QStringList l;
+  for (int i = 1; i <= n; ++i) l << prefix + QString::number(i);
+  return l;
+}
+
+// Body lines per page (the texts at x = 30 or 15 that are not the heading).
+std::vector<int> Body_Counts(const Printed_Document& doc, int heading_lines) {
+  std::vector<int> counts;
+  for (const Printed_Page& p : doc.pages) {
+    int n = 0;
+    for (const Printed_Text& t : p)
+      if (t.x < 100) ++n;
+    counts.push_back(n - heading_lines);
+  }
+  return counts;
+}
+
+TEST(Text_Layouts, LinesPerPageAndBreaks) {
+  const QString at = QStringLiteral("2022/02/03   10:51:00");
+  const struct { const char* what; Printed_Document doc; int heading; std::vector<int> counts; } cases[] = {
+      {"plain", Plain_Document(Lines(34), 200, at), 0, {33, 1}},
+      {"five-line heading", Sheet_Document(Lines(5 + 29), 5, 200, at), 5, {28, 1}},
+      {"two-line heading", Sheet_Document(Lines(2 + 31), 2, 200, at), 2, {31}},
+      {"five-line heading, no body", Sheet_Document(Lines(3), 5, 200, at), 5, {0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Body_Counts(c.doc, c.heading), c.counts) << c.what;
+  // The last line of a full page is at y = 185 (y + 5 = B = 190 still fits).
+  const Printed_Document plain = Plain_Document(Lines(34), 200, at);
+  EXPECT_EQ(plain.pages[0].back().y, 185);
+  EXPECT_EQ(plain.pages[1][1].y, 25);
+  // Labels: " 1" on page 1, the bare number from page 2; heading line 1 cut to 25.
+  const Printed_Document sheet =
+      Sheet_Document(QStringList{QString(30, QLatin1Char('T'))} + Lines(4) + Lines(40), 5, 200, at);
+  EXPECT_EQ(sheet.pages[0][1].text, at + QStringLiteral("  P= 1"));
+  EXPECT_EQ(sheet.pages[1][1].text, at + QStringLiteral("  P=2"));
+  EXPECT_EQ(sheet.pages[1][0].text, QString(25, QLatin1Char('T')));
+  EXPECT_TRUE(sheet.pages[1][0].heading);
+  EXPECT_EQ(sheet.pages[1][2].y, 30);  // heading line 1 takes 10 mm
+}
+
+TEST(Text_Layouts, FieldBookBlocks) {
+  const QString title = QStringLiteral("         観　測　手　簿");
+  // 51 lines a portrait page; each block from a new page.
+  const Printed_Document doc =
+      Shubo_Document(QStringList{QString(), title} + Lines(51) + QStringList{title} + Lines(3) + QStringList{title}, 287);
+  EXPECT_EQ(Body_Counts(doc, 0), (std::vector<int>{51, 1, 4, 1}));
+  EXPECT_FALSE(doc.landscape);
+  EXPECT_EQ(doc.pages[0][0].x, 15);
+  EXPECT_EQ(doc.pages[0][0].char_width, 3.0f);
+  // A set block: large type; its vertical-angle table moves to a new page
+  // when the block's next-to-last line would fall below the limit.
+  QStringList set{title, QStringLiteral("盛　 鏡　号")};
+  set << Lines(40) << QStringLiteral("望　　視") << Lines(15);
+  const Printed_Document s = Shubo_Document(set, 287);
+  EXPECT_EQ(Body_Counts(s, 0), (std::vector<int>{42, 16}));
+  EXPECT_EQ(s.pages[1][0].text, QStringLiteral("望　　視"));
+  EXPECT_EQ(s.pages[1][0].char_width, 3.5f);
+  EXPECT_TRUE(Shubo_Document({}, 287).pages.empty());
+}
+
+class Text_Print_Test : public Program_Folder_Test {
+ protected:
+  void SetUp() override {
+    Program_Folder_Test::SetUp();
+    pdf_ = AppFolder + QStringLiteral("out.pdf");
+    Set_Print_To_File(pdf_);
+  }
+  void TearDown() override {
+    Set_Print_To_File(QString());
+    Program_Folder_Test::TearDown();
+  }
+  int Pdf_Pages() {
+    QFile f(pdf_);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+  }
+  QString pdf_;
+};
+
+TEST_F(Text_Print_Test, PdfPageCountsOfEachLayout) {
+  const QString file = AppFolder + QStringLiteral("Dummy.txt");
+  const struct { int lines; bool (*print)(const QString&); int pages; } cases[] = {
+      {33, Print_Plain_File, 1}, {34, Print_Plain_File, 2},
+      {5 + 28, Print_Sheet_File, 1}, {5 + 29, Print_Sheet_File, 2},
+      {2 + 31, Print_Center_Sheet_File, 1}, {2 + 32, Print_Center_Sheet_File, 2},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Save_Cp932_Lines(file, Lines(c.lines)));
+    QFile::remove(pdf_);
+    EXPECT_TRUE(c.print(file));
+    EXPECT_EQ(Pdf_Pages(), c.pages) << c.lines;
+  }
+  const QString title = QStringLiteral("観　測　手　簿");
+  ASSERT_TRUE(Save_Cp932_Lines(file, QStringList{QString(), title, QStringLiteral("a"), title, title, QStringLiteral("b")}));
+  EXPECT_TRUE(Print_Shubo_File(file));
+  EXPECT_EQ(Pdf_Pages(), 3);
+}
+
+TEST_F(Text_Print_Test, ViewerShowsAndPrintsByWorkMode) {
+  ASSERT_TRUE(Save_Cp932_Lines(AppFolder + QStringLiteral("Dummy.txt"), Lines(40)));
+  ASSERT_TRUE(Save_Cp932_Lines(AppFolder + QStringLiteral("other.txt"), QStringList{QStringLiteral("その他")}));
+  const Integer saved = WorkMode;
+  WorkFilePath = AppFolder + QStringLiteral("other.txt");
+  WorkMode = ModeRosenIp;
+  {
+    frmText form;
+    EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("その他"));
+    form.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+    EXPECT_EQ(Pdf_Pages(), 2);  // Dummy.txt, 40 plain lines
+  }
+  // Missing file: the message, nothing printed; a printer that cannot open
+  // is reported and the viewer stays.
+  WorkMode = ModeHelmert;
+  WorkFilePath = AppFolder + QStringLiteral("none.txt");
+  QFile::remove(pdf_);
+  {
+    frmText form;
+    form.cmdPrint_Click();
+    EXPECT_EQ(messages_.Texts().last(), QStringLiteral("ファイルがありません。"));
+    EXPECT_FALSE(QFile::exists(pdf_));
+    WorkFilePath = AppFolder + QStringLiteral("other.txt");
+    Set_Print_To_File(AppFolder + QStringLiteral("no/such/folder/out.pdf"));
+    form.cmdPrint_Click();
+    EXPECT_EQ(messages_.Texts().last(), QStringLiteral("印刷できません。"));
+  }
+  EXPECT_EQ(Text_Viewer_Shown_File(ModeSyuboPrint), KvtFilePath + QStringLiteral("_Note.txt"));
+  WorkMode = saved;
+}
+
+}  // namespace
+}  // namespace brolvex::test
