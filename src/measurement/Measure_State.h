@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/Types.h"
+#include "instruments/Link_State.h"
 
 namespace brolvex {
 
@@ -19,7 +20,6 @@ inline Byte StakeShotPending = 0;
 inline Double ResectionFirstReading = 0;
 // The second sight of the resection and boundary modes.
 inline QString Obs2HorizontalText, Obs2VerticalText;
-inline Double Obs2SlopeDist = 0;
 // Name under which the handwritten memo pad saves its drawing.
 inline QString HandMemoName;
 // -1 while the boundary-point measuring carries on the set-up of mode 1 or 2.

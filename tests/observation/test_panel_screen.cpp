@@ -113,7 +113,9 @@ TEST_F(Panel_Test, RadialDistanceTypedWithHorizontalDistanceShownIsRefused) {
   RadialHorizDist = 1;
   ObsSlopeDist = 5;
   Type_Enter(s, "txtKyori", QStringLiteral("12.5"));
-  EXPECT_TRUE(Text(s, "txtKyori").isEmpty());
+  // The typed distance is dropped; the mode's Enter then shows the empty box
+  // with its decimals.
+  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("0.000"));
   EXPECT_EQ(ObsSlopeDist, 0);
   ASSERT_FALSE(messages_.boxes.empty());
   EXPECT_TRUE(messages_.boxes.back().text.contains(QStringLiteral("水平距離を表示のチェックを外してください。")));

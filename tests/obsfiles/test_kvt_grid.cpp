@@ -6,6 +6,7 @@
 #include "core/ManagementFile.h"
 #include "core/ProgramLists.h"
 #include "observation/Observation_State.h"
+#include "observation/Result_Grids.h"
 #include "obsfiles/Kvt_Grid.h"
 #include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
