@@ -46,6 +46,11 @@ inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
 
 // ---- Work mode of the observation screen: 1..66 (996..999 briefly).
 inline Integer WorkMode = 1;
+// Work modes named by the plan's editing and annotation tools.
+inline constexpr Integer ModeRadial = 1;
+inline constexpr Integer ModeGpsMeasure = 31;
+inline constexpr Integer ModeGpsReplay = 32;
+inline constexpr Integer ModeFieldBook = 42;
 
 // ---- Folders and the open site. Folders end with "/".
 inline QString AppFolder;      // the program folder
