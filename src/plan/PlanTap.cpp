@@ -18,6 +18,7 @@
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
+#include "plan/PlanTapTools.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -201,8 +202,8 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row) {
       Map_Point_Tap(PlanTool - 50, x, y);
       break;
     default:
-      // The line, symbol, text, part and memo tools of the palette take their
-      // codes here as they are built; an unknown code does nothing.
+      // The palette's line, text, part and memo tools; an unknown code does nothing.
+      Plan_Tool_Tap(PlanTool, x, y);
       break;
   }
 }
