@@ -26,6 +26,7 @@
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
 #include "measurement/Key_Map.h"
+#include "cadio/DxfReader.h"
 #include "plan/PlanInstall.h"
 
 int main(int argc, char** argv) {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   Install_Plan_Services();
   Install_Measurement_Services();
   Install_Books_Services();
+  Install_Cadio_Services();
   Register_Protocol_Families();
   Install_Motor_Protocols();
   Install_Gpt800_OneMan();

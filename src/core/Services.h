@@ -381,6 +381,9 @@ class Service_Table {
   // CAD file exchange (16): the DXF loading dialog, modeless, and its unloading.
   Service_Row<void()> Show_frmDxfLoad{this, "Show_frmDxfLoad", Subsystem::cadio};
   Service_Row<void()> Unload_frmDxfLoad{this, "Unload_frmDxfLoad", Subsystem::cadio};
+  // Read_Dxf_Part(path): the plot list emptied and filled with the drawing
+  // part's elements; false when the file is missing or unreadable.
+  Service_Row<bool(const QString& path)> Read_Dxf_Part{this, "Read_Dxf_Part", Subsystem::cadio};
   // Terrain (17): TinHidden = 0, the plan draws a built triangulation again.
   Service_Row<void()> Unhide_Tin{this, "Unhide_Tin", Subsystem::terrain};
 

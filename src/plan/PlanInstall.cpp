@@ -5,6 +5,9 @@
 #include "core/SiteHooks.h"
 #include "platform/Form_Hooks.h"
 #include "plan/CadStore.h"
+#include "plan/LengthLabels.h"
+#include "plan/MapImages.h"
+#include "plan/PlanTexts.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
 
@@ -37,6 +40,14 @@ void Install_Plan_Services() {
   hooks::Draw_Plan = [](Integer overlay) { Draw_Plan(overlay); };
   Set_Redraw_Plan_Handler(Fit_Plan_View);
   Install_Site_File_Routines(Site_Data::CadLines, {Load_Cad_Lines, Save_Cad_Lines, Clear_Cad_Lines});
+  Install_Site_File_Routines(Site_Data::PlanTexts, {Load_Plan_Texts, Save_Plan_Texts, Clear_Plan_Texts});
+  Install_Site_File_Routines(Site_Data::LengthLabels,
+                             {Load_Length_Labels, Save_Length_Labels, Clear_Length_Labels});
+  Install_Site_File_Routines(Site_Data::Background, {Load_Background_Image, Save_Background_Image, [] {
+                               BackImageState = 0;
+                               Back_Image_Buffer() = QImage();
+                             }});
+  s.Make_Android_Background.Install(Make_Android_Background);
 }
 
 }  // namespace brolvex

@@ -15,6 +15,7 @@
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
 #include "plan/PlanTap.h"
+#include "plan/PlanTapTools.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -230,8 +231,8 @@ void Plan_Mouse_Move(int buttons_down, Double x, Double y) {
     case 43:
       Line_Preview(wx, wy);
       break;
-    // The previews of the text and part tools belong to those tools.
     default:
+      Plan_Tool_Preview(wx, wy);   // the text and part tools
       break;
   }
 }

@@ -11,7 +11,10 @@
 #include "core/State.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
+#include "plan/LengthLabels.h"
+#include "plan/MapImages.h"
 #include "plan/PlanScreen.h"
+#include "plan/PlanTexts.h"
 
 namespace brolvex {
 
@@ -167,7 +170,7 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay) {
     Plan_Draw_Dxf_Background();
     if (ShowGrid == 1) Draw_Grid_Layer(c);
     Plan_Draw_Tin();
-    if (ShowMarkers == 1 && c.view.TenPixelLength < 5) Plan_Draw_Marker_Photos();
+    if (ShowMarkers == 1 && c.view.TenPixelLength < 5) Draw_Marker_Photos(c);
     c.fore_color = 0;
     if (map_shown) {
       c.fill_solid = true;
@@ -179,8 +182,8 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay) {
     if (ShowLineData == 1) Draw_Cad_Layer(c);
     Draw_Memo_Layer(c);
     Plan_Draw_Symbol_Lines();
-    Plan_Draw_Plan_Texts();
-    Plan_Draw_Length_Labels();
+    Draw_Plan_Texts(c, 1, 0);
+    Draw_Length_Labels(c);
     c.fill_solid = false;
     Draw_Marked_Points(c);
     if (overlay == -1) Plan_Draw_Mode_Overlay();

@@ -9,6 +9,7 @@
 #include "geodesy/CogoModes.h"
 #include "geodesy/Helmert.h"
 #include "instruments/Link_State.h"
+#include "plan/MapImages.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
 
@@ -42,12 +43,7 @@ void Plan_Draw_Dxf_Background() { Services().Draw_Dxf_Background(); }
 void Plan_Draw_Tin() {
   if (Services().Tin_Shown() == 1 && Services().Tin_Hidden() == 0) Services().Draw_Tin();
 }
-// The photo markers, the free texts and the length labels are drawn by the
-// plan's text and marker routines, which are not part of this program yet.
-void Plan_Draw_Marker_Photos() {}
-void Plan_Draw_Plan_Texts() {}
-void Plan_Draw_Length_Labels() {}
-void Plan_Draw_Placing_Image(Plan_Canvas&) {}
+void Plan_Draw_Placing_Image(Plan_Canvas& c) { Draw_Map_Image(c); }
 void Plan_Draw_Symbol_Lines() { Services().Draw_Symbol_Lines(); }
 void Plan_Draw_Rosen_Plan() { Services().Draw_Rosen_Plan(1); }
 

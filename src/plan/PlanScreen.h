@@ -32,10 +32,7 @@ Dxf_Background_Data Plan_Dxf_Background();
 // Layers of the redraw drawn by other subsystems on PicMain.
 void Plan_Draw_Dxf_Background();
 void Plan_Draw_Tin();
-void Plan_Draw_Marker_Photos();
 void Plan_Draw_Symbol_Lines();
-void Plan_Draw_Plan_Texts();
-void Plan_Draw_Length_Labels();
 void Plan_Draw_Rosen_Plan();
 void Plan_Draw_Placing_Image(Plan_Canvas& c);
 // The figure of the current work mode (the redraw's overlay).

@@ -14,10 +14,12 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "plan/CadConstruct.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
+#include "plan/PlanTapTools.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -144,26 +146,7 @@ void Map_Point_Tap(int which, Double x, Double y) {
 
 }  // namespace
 
-bool Snap_To_Line_End(Double& x, Double& y) {
-  Double best = -1, bx = x, by = y;
-  for (Integer i = 1; i <= CadLineCount; ++i) {
-    if (CadLineKind[i] != 1) continue;
-    for (const Integer end : {CadLineFrom[i], CadLineTo[i]}) {
-      Double ex, ey;
-      if (!Cad_End_Position(end, ex, ey)) continue;
-      const Double d = Calc_Distance(x, y, ex, ey);
-      if (best < 0 || d < best) {
-        best = d;
-        bx = ex;
-        by = ey;
-      }
-    }
-  }
-  if (best < 0) return false;
-  x = bx;
-  y = by;
-  return true;
-}
+bool Snap_To_Line_End(Double& x, Double& y) { return Nearest_Cad_Line_End(x, y) != 0; }
 
 void Plan_Tap(Double& x, Double& y, Long column, Long row) {
   if (Zoom_Window_Tap(x, y, column, row)) return;
@@ -201,8 +184,8 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row) {
       Map_Point_Tap(PlanTool - 50, x, y);
       break;
     default:
-      // The line, symbol, text, part and memo tools of the palette take their
-      // codes here as they are built; an unknown code does nothing.
+      // The palette's line, text, part and memo tools; an unknown code does nothing.
+      Plan_Tool_Tap(PlanTool, x, y);
       break;
   }
 }

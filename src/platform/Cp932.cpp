@@ -118,3 +118,31 @@ QByteArray Join_Cp932_Lines(const QStringList& lines) {
 }
 
 }  // namespace brolvex
+
+namespace brolvex {
+
+QString Cut_To_Cp932_Bytes(const QString& text, int width) {
+  if (width <= 0) return {};
+  if (To_Cp932(text).size() <= width) return text;
+  QString out;
+  int used = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype n = 1;
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) n = 2;
+    const QString ch = text.mid(i, n);
+    const int bytes = int(To_Cp932(ch).size());
+    if (used + bytes > width) break;
+    out += ch;
+    used += bytes;
+    i += n - 1;
+  }
+  return out;
+}
+
+QByteArray To_Cp932_Field(const QString& text, int width) {
+  QByteArray bytes = To_Cp932(Cut_To_Cp932_Bytes(text, width));
+  if (bytes.size() < width) bytes.append(width - bytes.size(), ' ');
+  return bytes;
+}
+
+}  // namespace brolvex

@@ -33,3 +33,14 @@ std::optional<QByteArray> Read_File_Bytes(const QString& path);
 QByteArray Join_Cp932_Lines(const QStringList& lines);
 
 }  // namespace brolvex
+
+namespace brolvex {
+
+// The longest start of the text whose CP932 form takes at most `width`
+// bytes, cut between characters (never inside a double-byte character).
+QString Cut_To_Cp932_Bytes(const QString& text, int width);
+// A fixed-width text field: the CP932 bytes of Cut_To_Cp932_Bytes, padded
+// with spaces to exactly `width` bytes.
+QByteArray To_Cp932_Field(const QString& text, int width);
+
+}  // namespace brolvex

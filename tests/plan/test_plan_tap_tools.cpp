@@ -1,0 +1,176 @@
+// The palette's tools tapped on the plan: a square and a parallelogram by
+// tapping the last point again, the linked copy's line message, a part
+// placed and taken back, a text placed and turned, and an offscreen render
+// of texts, labels and a background picture.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "core/PlotList.h"
+#include "core/PointList.h"
+#include "core/Settings.h"
+#include "core/SiteFiles.h"
+#include "core/State.h"
+#include "plan/CadStore.h"
+#include "plan/LengthLabels.h"
+#include "plan/PlanDraw.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanState.h"
+#include "plan/PlanTap.h"
+#include "plan/PlanTapTools.h"
+#include "plan/PlanTexts.h"
+#include "plan/PlanView.h"
+#include "support/Recording_Screen.h"
+#include "support/Test_Doubles.h"
+
+namespace brolvex {
+namespace {
+
+class TapToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clear_Cad_Lines();
+    Clear_Point_List();
+    Clear_Plan_Texts();
+    Clear_Length_Labels();
+    PicMain_Picture().Resize(400, 400);
+    PicMain_Picture().Set_Visible(true);
+    MainFormBusy = 0;
+    PlanView.PlanPicWidth = PlanView.PlanPicHeight = 400;
+    Compute_View_Window(PlanView, 0, false, -50, -50, 50, 50);
+    ViewScale = PlanView.ViewScale;
+    ViewXMin = PlanView.ViewXMin, ViewXMax = PlanView.ViewXMax;
+    ViewYMin = PlanView.ViewYMin, ViewYMax = PlanView.ViewYMax;
+    PickRadius = 10;
+    PlanBackColor = 0xFFFFFF;
+    const Double at[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 30}};
+    for (int i = 1; i <= 4; ++i) {
+      PointX[i] = at[i - 1][0];
+      PointY[i] = at[i - 1][1];
+      PointKind[i] = 1;
+      PointName[i] = QString("P%1").arg(i);
+    }
+    PointCount = 4;
+    screen.C(u"OptCad1").value = 1;   // point snap
+    WorkMode = 25;
+    PolyStep = 0;
+  }
+  void Tap(Double x, Double y) { Plan_Tap(x, y, 0, 0); }
+  Recording_Screen screen;
+  Main_Screen_Registration registered{screen};
+  Recording_Sounds sounds;
+  Scripted_Messages msgs;
+};
+
+TEST_F(TapToolTest, SquareAndParallelogramByTappingTheLastPointAgain) {
+  PlanTool = 16;
+  Tap(0, 0);
+  Tap(10, 0);
+  EXPECT_EQ(CadLineCount, 1);
+  EXPECT_EQ(CadLineFrom[1], 1);   // the point snap keeps the point indices
+  Tap(10, 0);                     // the end again: a square on the diagonal
+  EXPECT_EQ(CadLineKind[1], 0);
+  EXPECT_EQ(CadLineCount, 5);
+  EXPECT_EQ(PlanTool, 16);
+  Clear_Cad_Lines();
+  Tap(0, 0);
+  Tap(10, 0);
+  Tap(10, 10);
+  Tap(10, 10);                    // after two lines: the parallelogram
+  EXPECT_EQ(CadLineCount, 4);
+  EXPECT_NEAR(CadPointX[CadPointCount], 0, 1e-9);
+  EXPECT_NEAR(CadPointY[CadPointCount], 10, 1e-9);
+}
+
+TEST_F(TapToolTest, PartPlacedAndTakenBack) {
+  Clear_Plot_Lines();
+  Append_Plot_Line({1, 0, 0, 5, 0, 0, 0});
+  Append_Plot_Line({1, 5, 0, 0, 5, 0, 0});
+  Append_Plot_Line({1, 0, 5, 0, 0, 0, 0});
+  PlotX3 = 0, PlotY3 = 0, PlotX4 = 5, PlotY4 = 0;
+  PlanTool = 44;
+  Tap(40, 40);                    // no point near: sound 2, the tool stays
+  EXPECT_EQ(PlanTool, 44);
+  Tap(0, 0);
+  EXPECT_EQ(PlanTool, 45);
+  msgs.answers = {AnsYes};
+  Tap(10, 0);
+  EXPECT_EQ(CadPointCount, 6);
+  EXPECT_EQ(CadLineCount, 3);
+  EXPECT_EQ(msgs.Texts().back(), "配置はよろしいですか。");
+  EXPECT_EQ(PlanTool, 44);
+  Tap(0, 0);
+  msgs.answers = {AnsNo};
+  Tap(10, 0);
+  EXPECT_EQ(CadPointCount, 6);    // the second placement is gone, the first stays
+  EXPECT_EQ(CadLineCount, 3);
+}
+
+TEST_F(TapToolTest, TextPlacedTurnedAndMoved) {
+  screen.C(u"ComboMoji").text = "境界";
+  screen.C(u"txtMSize").text = "2.5m";
+  screen.C(u"chkKaiten").value = 1;
+  PlanTool = 37;
+  Tap(5, 5);
+  EXPECT_EQ(PlanTool, 38);
+  EXPECT_EQ(PlanTextCount, 0);
+  Tap(5, 15);                     // east of the first tap
+  ASSERT_EQ(PlanTextCount, 1);
+  EXPECT_EQ(PlanText[1].X, 5);
+  EXPECT_EQ(PlanText[1].Size, 2.5f);
+  EXPECT_EQ(PlanText[1].Escapement, 0);
+  EXPECT_NEAR(PlanText[1].Angle, Pi, 1e-12);
+  EXPECT_EQ(PlanTool, 37);
+  PlanTool = 40;
+  Tap(5, 5.5);
+  EXPECT_EQ(PlanTool, 41);
+  EXPECT_EQ(EditTextIndex, 1);
+  screen.C(u"txtMSize").text = "1";
+  Tap(-20, -20);
+  EXPECT_EQ(PlanText[1].X, -20);
+  EXPECT_EQ(PlanText[1].Size, 1.0f);
+  EXPECT_EQ(PlanText[1].Text, "境界");
+  EXPECT_EQ(PlanTool, 40);
+}
+
+// Share of pixels in a box that are near the colour.
+double Share(const QImage& image, QRect box, QRgb colour) {
+  int hits = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(colour)) < 60 && std::abs(qGreen(p) - qGreen(colour)) < 60 &&
+          std::abs(qBlue(p) - qBlue(colour)) < 60)
+        ++hits;
+    }
+  return double(hits) / (box.width() * box.height());
+}
+
+TEST_F(TapToolTest, OffscreenRenderOfBackgroundTextsAndLabels) {
+  // a green background picture over the whole view
+  QImage map(100, 100, QImage::Format_RGB32);
+  map.fill(qRgb(0, 200, 0));
+  Back_Image_Buffer() = map;
+  BackImageTopX = 50, BackImageLeftY = -50, BackImageBottomX = -50, BackImageRightY = 50;
+  BackImageUnitX = BackImageUnitY = 1;
+  BackImageState = 1;
+  ShowMap = 1;
+  Append_Plan_Text("TEXT", 0xFF0000, 0, Pi, 0, 20, -40, 5, "Sans");   // blue, upper left
+  Append_Plan_Text("edge", 0xFF0000, 0, Pi, 0, PlanView.ViewXMax, 0, 5, "Sans");   // on the window's edge
+  ShowDistanceText = 1;
+  Add_Length_Label(1, 4);          // along the line from (0,0) to (0,30)
+  Draw_Plan(0);
+  const QImage& image = PicMain_Picture().Buffer();
+  EXPECT_GT(Share(image, QRect(30, 30, 30, 30), qRgb(0, 200, 0)), 0.9);       // the picture
+  EXPECT_GT(Share(image, QRect(40, 100, 90, 35), qRgb(0, 0, 255)), 0.02);   // the blue text
+  EXPECT_GT(Share(image, QRect(220, 210, 90, 40), qRgb(255, 0, 0)), 0.02);   // the red label below the line
+  EXPECT_LT(Share(image, QRect(150, 0, 120, 14), qRgb(0, 0, 255)), 0.001);  // the text on the edge is not drawn
+  EXPECT_EQ(PlanText[0].Text, "30.000");
+  BackImageState = 0;
+  ShowMap = 0;
+  ShowDistanceText = 0;
+  Back_Image_Buffer() = QImage();
+}
+
+}  // namespace
+}  // namespace brolvex
