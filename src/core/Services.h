@@ -307,6 +307,9 @@ class Service_Table {
   // Data exchange (14): the quick SIMA file of every point and group at the
   // path; true when the file was written.
   Service_Row<bool(const QString& path)> Save_Quick_Sima{this, "Save_Quick_Sima", Subsystem::exchange};
+  // Draw_Point_Selection: the marks of the point selection (or the range
+  // polygon being drawn) on the plan picture PicMain.
+  Service_Row<void()> Draw_Point_Selection{this, "Draw_Point_Selection", Subsystem::exchange};
   // Drawing output (15).
   Service_Row<void()> Show_frmKigou{this, "Show_frmKigou", Subsystem::plot};
   Service_Row<void()> Show_frmYoushi{this, "Show_frmYoushi", Subsystem::plot};

@@ -145,7 +145,6 @@ void frmMain::Save_Field_Book_Grid() { Services().Save_Kvt_From_Grid(); }
 
 // ---- Plan ------------------------------------------------------------------------------
 
-void frmMain::Attach_Plan(Screen_Plan* plan) { plan_ = plan ? plan : plain_plan_.get(); }
 void frmMain::Plan_Draw(int overlay) { Plan().Draw_Plan(overlay); }
 void frmMain::Plan_Redraw() { Plan().Redraw_Plan(); }
 void frmMain::Plan_Refresh_View() { Services().Refresh_View(); }
