@@ -170,7 +170,10 @@ class Service_Table {
   // The record book's per-command entry counter.
   Service_Row<void(int count)> Set_Kirokubo_Call_Count{this, "Set_Kirokubo_Call_Count", Subsystem::books};
 
-  // ---- Route (11): Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
+  // ---- Route (11): MainPointCount = 0 and Calc_Main_Points, after the
+  // route conditions changed.
+  Service_Row<void()> Recalc_Route_Main_Points{this, "Recalc_Route_Main_Points", Subsystem::route};
+  // Route (11): Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
   Service_Row<void(const QString& path, const QString& file)> Load_Stake_Setup{this, "Load_Stake_Setup",
                                                                                Subsystem::route};
 
