@@ -197,6 +197,9 @@ class Service_Table {
 
   // ---- Route (11): true when a route is computed (IpCount > 1 and MainPointCount > 0).
   Service_Row<bool()> Route_Computed{this, "Route_Computed", Subsystem::route};
+  // ---- Route (11): MainPointCount = 0 and Calc_Main_Points, after the
+  // route conditions changed.
+  Service_Row<void()> Recalc_Route_Main_Points{this, "Recalc_Route_Main_Points", Subsystem::route};
   // Route (11): Load_Stake_Setup(path, file name) of the set-up files of modes 15-18.
   Service_Row<void(const QString& path, const QString& file)> Load_Stake_Setup{this, "Load_Stake_Setup",
                                                                                Subsystem::route};
@@ -371,6 +374,9 @@ class Service_Table {
   // Data exchange (14): the quick SIMA file of every point and group at the
   // path; true when the file was written.
   Service_Row<bool(const QString& path)> Save_Quick_Sima{this, "Save_Quick_Sima", Subsystem::exchange};
+  // Draw_Point_Selection: the marks of the point selection (or the range
+  // polygon being drawn) on the plan picture PicMain.
+  Service_Row<void()> Draw_Point_Selection{this, "Draw_Point_Selection", Subsystem::exchange};
   // Drawing output (15).
   Service_Row<void()> Show_frmKigou{this, "Show_frmKigou", Subsystem::plot};
   Service_Row<void()> Show_frmYoushi{this, "Show_frmYoushi", Subsystem::plot};

@@ -11,6 +11,8 @@
 #include "core/Work_Mode_Constants.h"
 #include "core/Types.h"
 
+class QObject;
+
 namespace brolvex {
 
 // ---- Site point list: parallel arrays, slots 1..PointCount; slot 0 is scratch.
@@ -48,6 +50,9 @@ inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
 // ---- Work mode of the observation screen: 1..66 (996..999 briefly); the
 // Mode* constants of core/Work_Mode_Constants.h name the values.
 inline Integer WorkMode = 1;
+// The form whose plan the mouse wheel zooms (the observation screen while
+// its wheel handling is installed); null: the wheel zooms nothing.
+inline QObject* WheelForm = nullptr;
 
 // ---- Folders and the open site. Folders end with "/".
 inline QString AppFolder;      // the program folder

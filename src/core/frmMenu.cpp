@@ -10,6 +10,7 @@
 
 #include "core/Forms_gui.h"
 #include "core/Genba.h"
+#include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
@@ -251,10 +252,10 @@ void frmMenu::Enter_Observation_Screen(Integer mode) {
   PlanTool = 0;
   StationIndex = BacksightIndex = TargetIndex = 0;
   Set_Hourglass(0);
-  // Until the observation screen is there the menu stays in view.
-  if (!hooks::Show_frmMain) return;
-  hooks::Show_frmMain();
-  if (WheelMouseOn == 1 && hooks::Install_Wheel_Window_Proc) hooks::Install_Wheel_Window_Proc();
+  // Until the observation screen is there the menu stays in view. Showing
+  // it installs its wheel handling when the wheel option is on.
+  if (!Services().Show_frmMain.Installed()) return;
+  Services().Show_frmMain();
   hide();
 }
 

@@ -1,11 +1,16 @@
-// State of the observation screen that other routines read: the busy guard
-// of the form, the pick targets, the keypad state, the grid's visible rows
-// and the plan picture's scale rectangle kept by the relayout.
+// State of the observation screen that other routines read: the keypad
+// state, the grid's visible rows and the plan picture's scale rectangle kept
+// by the relayout.
 #pragma once
 
 #include <initializer_list>
 
 #include "core/Types.h"
+// The busy guard MainFormBusy, the marked point CurrentPointIndex and the
+// pick state (PickTargetField, PickListTarget, PickedPointIndex,
+// ZoomBoxState) are the plan's.
+#include "plan/PlanRedraw.h"
+#include "plan/PlanState.h"
 
 namespace brolvex {
 
@@ -16,19 +21,6 @@ inline bool In(Integer v, std::initializer_list<Integer> set) {
   return false;
 }
 
-// 0 idle, 1 while frmMain loads or after it began to close, 2 while it resizes.
-inline Byte MainFormBusy = 0;
-// The field a point picked on the plan fills, and the field a choice in List1 fills.
-inline Byte PickTargetField = 0;
-inline Byte PickListTarget = 0;
-// The pick target a plan tap kept when it offered nearby points in List1.
-inline Byte PickTargetSaved = 0;
-// The point just picked on the plan (0 none); lives for one Enter.
-inline Long PickedPointIndex = 0;
-// The point the plan marks as current (0 none).
-inline Long CurrentPointIndex = 0;
-// The rubber-band zoom's state.
-inline Byte ZoomBoxState = 0;
 // 0 no keypad, 1 the character pad, 2 the numeric pad.
 inline Byte KeypadShown = 0;
 // The record book's entry counter of the current command.

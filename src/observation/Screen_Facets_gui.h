@@ -1,6 +1,6 @@
 // The facets the observation screen hands out, over its widgets: a control
-// adapter over any widget, the timer Timer1, the grid Grid1, and the plan
-// seam that stands in for the plan view until one is attached.
+// adapter over any widget, the timer Timer1 and the grid Grid1 (the plan's
+// is the plan view's own, plan/PlanFacet.h).
 #pragma once
 
 #include <QPointer>
@@ -84,43 +84,6 @@ class Flex_Grid_Facet final : public Screen_Grid {
 
  private:
   Flex_Grid* g_;
-};
-
-// The plan until the plan view is attached to PicMain: it draws nothing,
-// keeps the view window and the flags the calculations set, and answers
-// lengths as for one pixel per metre.
-class Plain_Plan final : public Screen_Plan {
- public:
-  void Draw_Plan(int) override {}
-  void Redraw_Plan() override {}
-  void Draw_Line_Clipped(Double, Double, Double, Double, Long, int, int) override {}
-  void Draw_Current_Point(Long) override {}
-  void Draw_Point_Circle(Double, Double, Double, Long) override {}
-  void Draw_Arc_Between_Points(Double, Double, Double, Double, Double, Double, Long, Double) override {}
-  void Draw_Point_Label(Long, Long) override {}
-  void Place_Text_Along_Line(int, Long, Long, Long, const QString&, Double, Double) override {}
-  void Place_Angle_Text(Long, Long, Long, const QString&, Double) override {}
-  void Draw_Plan_Texts(int, int) override {}
-  void Set_Edit_Text_Index(int) override {}
-  void Draw_Point_Selection() override {}
-  void Draw_Cad_Line(Long, Long, int) override {}
-  Double Ten_Pixel_Length() const override { return 10; }
-  Double Pix_Per_Meter_X() const override { return 1; }
-  Double Plan_Scale_Width() const override { return 1; }
-  int Plan_Tool() const override { return 0; }
-  Byte Ts_Cad_Pending() const override { return pending_; }
-  void Set_Ts_Cad_Pending(Byte p) override { pending_ = p; }
-  void Set_View_Window(Byte, Double x1, Double y1, Double x2, Double y2) override { window_ = {x1, y1, x2, y2}; }
-  Plan_Window Requested_Window() const override { return window_; }
-  void Set_Previous_Window(const Plan_Window&) override {}
-  Byte Xor_Shown() const override { return xor_; }
-  void Set_Xor_Shown(Byte s) override { xor_ = s; }
-  void Set_Draw_Mode(int) override {}
-  void Set_Plan_Fore_Color(Long) override {}
-
- private:
-  Byte pending_ = 0, xor_ = 0;
-  Plan_Window window_;
 };
 
 }  // namespace brolvex

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "core/Forms_gui.h"
 #include "core/Genba.h"
@@ -20,6 +21,7 @@
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Cycle.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
@@ -27,7 +29,11 @@
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
+#include "observation/Widget_Control_gui.h"
 #include "platform/Window_gui.h"
+#include "plan/PicMain_gui.h"
+#include "plan/PlanFacet.h"
+#include "plan/PlanMouse.h"
 
 namespace brolvex {
 
@@ -84,8 +90,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   Build_Controls();
   timer_facet_ = std::make_unique<Widget_Timer>(timer1_);
   grid_facet_ = std::make_unique<Flex_Grid_Facet>(grid1_);
-  plain_plan_ = std::make_unique<Plain_Plan>();
-  plan_ = plain_plan_.get();
+  plan_ = std::make_unique<PicMain_Plan>();
   Build_Menus();
   Wire_Fields();
   Wire_Measurement();
@@ -101,6 +106,7 @@ frmMain::~frmMain() {
 
 Screen_Timer& frmMain::Timer1() { return *timer_facet_; }
 Screen_Grid& frmMain::Grid1() { return *grid_facet_; }
+Screen_Plan& frmMain::Plan() { return *plan_; }
 
 Screen_Control& frmMain::Control(QStringView name) {
   const QString key = name.toString().toLower();
@@ -133,9 +139,7 @@ void frmMain::Build_Controls() {
   Build_Input_Panel();
   Build_Key_Bar();
 
-  pic_main_ = new QWidget(client);
-  pic_main_->setObjectName(QStringLiteral("PicMain"));
-  pic_main_->setAutoFillBackground(true);
+  pic_main_ = new PicMain_View(client);
   pic_main_->setFocusPolicy(Qt::StrongFocus);
 
   auto* pic_gtr = new QWidget(client);
@@ -180,7 +184,10 @@ void frmMain::Build_Controls() {
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 }
+
+void frmMain::Timer1_Timer() { Check_Ts_Timeout(*this); }
 
 void frmMain::Build_Input_Panel() {
   QWidget* client = centralWidget();
@@ -600,8 +607,31 @@ void frmMain::Form_Unload() {
     settings.endGroup();
   }
   Unload_Satellite_Forms();
+  Remove_Wheel_Handling();
   Services().Unload_frmMapZahyo();
+  if (WheelForm == this) WheelForm = nullptr;
   registration_.reset();
+}
+
+// ---- Mouse wheel ---------------------------------------------------------------------
+
+void frmMain::Install_Wheel_Handling() {
+  wheel_installed_ = true;
+  WheelForm = this;
+}
+
+void frmMain::Remove_Wheel_Handling() { wheel_installed_ = false; }
+
+void frmMain::Wheel_Turned(int delta) {
+  if (!wheel_installed_ || WheelForm != this || !widget::Visible(pic_main_)) return;
+  Plan_Wheel(delta);
+}
+
+// The plan picture passes its wheel turns on, so that every turn over the
+// form comes here once.
+void frmMain::wheelEvent(QWheelEvent* event) {
+  Wheel_Turned(event->angleDelta().y());
+  QMainWindow::wheelEvent(event);
 }
 
 void frmMain::Unload_Satellite_Forms() {
@@ -622,6 +652,7 @@ void Show_frmMain() {
     screen->Form_Load();
   }
   screen->show();
+  if (WheelMouseOn == 1 && !screen->Wheel_Installed()) screen->Install_Wheel_Handling();
 }
 
 }  // namespace brolvex

@@ -19,6 +19,7 @@
 #include "core/Main_Screen.h"
 #include "core/Types.h"
 #include "observation/Field_Events.h"
+#include "plan/PicMain_gui.h"
 #include "platform/SerialPort.h"
 
 class QCheckBox;
@@ -36,7 +37,7 @@ class Flex_Grid;
 class Flex_Grid_Facet;
 class Widget_Control;
 class Widget_Timer;
-class Plain_Plan;
+class PicMain_Plan;
 struct Work_Mode_Row;
 
 class frmMain : public QMainWindow, public Main_Screen {
@@ -50,7 +51,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   Screen_Timer& Timer1() override;
   Screen_Control& Control(QStringView name) override;
   Screen_Grid& Grid1() override;
-  Screen_Plan& Plan() override { return *plan_; }
+  Screen_Plan& Plan() override;
   Screen_Measurement& Measurement() override;
   QWidget* Form() override { return this; }
   void Show_Keypad(int field_code, int keypad_flag) override;
@@ -59,10 +60,6 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Focus_Observation_Field() override { Focus_First_Field(); }
   void Show_List1(const QStringList& items, std::optional<QPoint> position) override;
   void Set_Combo_Drop_Height(Screen_Control& list) override;
-
-  // The plan facet: the plan view attaches itself to PicMain here; until it
-  // does, a plain plan that draws nothing stands in.
-  void Attach_Plan(Screen_Plan* plan);
 
   // ---- Life cycle.
   // The load step: placement from the settings, the mode list, the set-up,
@@ -73,6 +70,15 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Close_Observation_Screen();
   void Leave_Observation_Screen();
   void Unload_Satellite_Forms();
+  // The wheel handling of the window (with the wheel option on): a wheel
+  // turn anywhere on the form zooms the plan about the last pointer position
+  // over it, and still reaches the control under the pointer.
+  void Install_Wheel_Handling();
+  void Remove_Wheel_Handling();
+  bool Wheel_Installed() const { return wheel_installed_; }
+  void Wheel_Turned(int delta);
+  // Timer1's tick: the instrument link's reply time-out check.
+  void Timer1_Timer();
 
   // ---- Menus.
   void Run_Menu_Command(Integer command);
@@ -110,7 +116,7 @@ class frmMain : public QMainWindow, public Main_Screen {
     return qobject_cast<W*>(Find_Control(QString::fromLatin1(name)));
   }
   Flex_Grid* Grid1_Widget() const { return grid1_; }
-  QWidget* PicMain() const { return pic_main_; }
+  PicMain_View* PicMain() const { return pic_main_; }
   QComboBox* Combo1() const { return combo1_; }
 
   // Window placement in twips, as the settings keep it.
@@ -171,6 +177,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void Build_Controls();
@@ -305,7 +312,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Helmert_Overlay();
 
   Flex_Grid* grid1_ = nullptr;
-  QWidget* pic_main_ = nullptr;
+  PicMain_View* pic_main_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QTimer* timer1_ = nullptr;
   bool first_resize_done_ = false;
@@ -314,14 +321,14 @@ class frmMain : public QMainWindow, public Main_Screen {
   SerialPort comm_;
   std::unique_ptr<Widget_Timer> timer_facet_;
   std::unique_ptr<Flex_Grid_Facet> grid_facet_;
-  std::unique_ptr<Plain_Plan> plain_plan_;
-  Screen_Plan* plan_ = nullptr;
+  std::unique_ptr<PicMain_Plan> plan_;
   std::unique_ptr<Screen_Measurement> measurement_facet_;
   bool receiving_ = false;
   QByteArray held_text_;
   std::map<QString, std::unique_ptr<Widget_Control>> controls_;
   std::unique_ptr<Main_Screen_Registration> registration_;
   bool in_click_ = false;
+  bool wheel_installed_ = false;
 };
 
 // The one observation screen while it is loaded (nullptr otherwise).

@@ -12,12 +12,14 @@
 #include "core/Services.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
+#include "core/frmConnect.h"
 #include "core/frmGenbaInput.h"
 #include "core/frmIro.h"
 #include "core/frmJkansoku.h"
 #include "core/frmJkeisan.h"
 #include "core/frmKansoku.h"
 #include "core/frmMenu.h"
+#include "core/frmVer.h"
 #include "geodesy/BlXyScreen.h"
 #include "geodesy/CogoModes.h"
 #include "geodesy/GpsDisplay.h"
@@ -122,6 +124,7 @@ void frmMain::Run_Dialog(int action) {
     case Menu_Action::Previous_View: s.Show_Previous_View(); break;
     case Menu_Action::Station_Info: Show_frmKansoku(this); break;
     case Menu_Action::Colours: Show_frmIro(this); break;
+    case Menu_Action::Version: Show_frmVer(this); break;
     default: break;
   }
 }
@@ -133,7 +136,7 @@ void frmMain::Run_Conditions(int page) {
     case 9: Show_frmDispCon(this); break;
     case 12: Show_frmJkansoku(this); break;
     case 13: Show_frmJkeisan(this); break;
-    default: break;   // the display, point-display and route conditions dialog
+    default: Show_frmConnect(this); break;   // 8, 10 and 14
   }
 }
 
@@ -144,7 +147,6 @@ void frmMain::Save_Field_Book_Grid() { Services().Save_Kvt_From_Grid(); }
 
 // ---- Plan ------------------------------------------------------------------------------
 
-void frmMain::Attach_Plan(Screen_Plan* plan) { plan_ = plan ? plan : plain_plan_.get(); }
 void frmMain::Plan_Draw(int overlay) { Plan().Draw_Plan(overlay); }
 void frmMain::Plan_Redraw() { Plan().Redraw_Plan(); }
 void frmMain::Plan_Refresh_View() { Services().Refresh_View(); }

@@ -76,9 +76,8 @@ void PicMain_View::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) Plan_Double_Click();
 }
 
-void PicMain_View::wheelEvent(QWheelEvent* event) {
-  Plan_Wheel(event->angleDelta().y());
-  event->accept();
-}
+// A wheel turn goes on to the form that holds the picture: the form's wheel
+// handling zooms the plan when it is installed.
+void PicMain_View::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 }  // namespace brolvex

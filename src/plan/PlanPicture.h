@@ -29,7 +29,8 @@ QRgb Plan_Rgb(Long bgr);
 
 // The transient figures, each on its own slot so that replacing one (the
 // rubber band following the pointer) leaves the others.
-enum class Overlay_Slot : int { ZoomBox, PaperFrame, ToolPreview, PartPreview, Count };
+// ScreenFigures holds what the screen's routines draw with the not-XOR pen.
+enum class Overlay_Slot : int { ZoomBox, PaperFrame, ToolPreview, PartPreview, ScreenFigures, Count };
 
 // One drawing on a picture: the painter and the picture's shared state.
 struct Plan_Canvas {

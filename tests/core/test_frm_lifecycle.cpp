@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "core/Services.h"
 #include "core/frmGenba.h"
 #include "core/frmGenbaInput.h"
 #include "core/frmGenbaNew.h"
@@ -227,10 +228,10 @@ TEST_F(Frm_Lifecycle_Test, AutomaticReopenAtTheNextStart) {
     AutoStartOn = 0;
     int entered = 0;
     Integer entered_mode = 0;
-    hooks::Show_frmMain = [&] {
+    Services().Show_frmMain.Install([&] {
       ++entered;
       entered_mode = WorkMode;
-    };
+    });
     Start_Program();
     Splash_Form()->Timer1_Timer();
     frmMenu* menu = Menu_Form();
@@ -247,7 +248,7 @@ TEST_F(Frm_Lifecycle_Test, AutomaticReopenAtTheNextStart) {
     entered = 0;
     menu->Form_Activate();
     EXPECT_EQ(entered, 0);
-    hooks::Show_frmMain = nullptr;
+    Services().Show_frmMain.Uninstall();
     Unload_Menu();
     QDir(data + QStringLiteral("R")).removeRecursively();
     GenbaName.clear();

@@ -1,0 +1,32 @@
+// The conditions dialog with three pages, one shown at a time as
+// ConditionsPage chooses: 10 the route conditions "路線計算条件", 14 the
+// point display conditions "点表示条件", any other value the display
+// conditions "表示条件". Activation fills the page from the settings; only
+// OK writes them back. Closing the dialog in any way sets ConditionsPage to 0.
+#pragma once
+
+#include "core/Forms_gui.h"
+
+namespace brolvex {
+
+class frmConnect final : public Form_Dialog {
+ public:
+  explicit frmConnect(QWidget* parent = nullptr);
+  void Form_Load() override;
+  void Form_Activate() override;
+  void cmdOK_Click();
+  void cmdAdd_Click();
+  void CmdDel_Click();
+  // The same as OK.
+  void Accept_Conditions() { cmdOK_Click(); }
+
+ protected:
+  void done(int result) override;
+
+ private:
+  void Show_Page(const char* frame, const QString& caption);
+};
+
+void Show_frmConnect(QWidget* parent = nullptr);
+
+}  // namespace brolvex

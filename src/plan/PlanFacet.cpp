@@ -1,0 +1,119 @@
+#include "plan/PlanFacet.h"
+
+#include "core/Services.h"
+#include "core/SiteFiles.h"
+#include "plan/CadStore.h"
+#include "plan/PlanDraw.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanState.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+
+void PicMain_Plan::Draw(std::vector<Double> key, std::function<void(Plan_Canvas&)> draw) {
+  Plan_Picture& picture = PicMain_Picture();
+  if (draw_mode_ != DrawModeNotXor) {
+    picture.Paint(draw);
+    return;
+  }
+  // A redraw since the last figure emptied the layer.
+  if (!picture.Has_Overlay(Overlay_Slot::ScreenFigures)) transients_.clear();
+  for (auto it = transients_.begin(); it != transients_.end(); ++it) {
+    if (it->key == key) {
+      transients_.erase(it);
+      Show_Transients();
+      return;
+    }
+  }
+  transients_.push_back({std::move(key), std::move(draw)});
+  Show_Transients();
+}
+
+void PicMain_Plan::Show_Transients() {
+  Plan_Picture& picture = PicMain_Picture();
+  if (transients_.empty()) {
+    picture.Clear_Overlay(Overlay_Slot::ScreenFigures);
+    return;
+  }
+  picture.Paint_Overlay(Overlay_Slot::ScreenFigures, [this](Plan_Canvas& c) {
+    for (const Figure& f : transients_) f.draw(c);
+  });
+}
+
+int PicMain_Plan::Transient_Count() const {
+  return PicMain_Picture().Has_Overlay(Overlay_Slot::ScreenFigures) ? int(transients_.size()) : 0;
+}
+
+// The redraw empties the transient layer; the next figure finds it empty
+// and starts a new list.
+void PicMain_Plan::Draw_Plan(int overlay) { brolvex::Draw_Plan(Integer(overlay)); }
+void PicMain_Plan::Redraw_Plan() { Fit_Plan_View(); }
+
+void PicMain_Plan::Draw_Line_Clipped(Double x1, Double y1, Double x2, Double y2, Long colour, int width,
+                                     int style) {
+  Draw({1, x1, y1, x2, y2, Double(colour), Double(width), Double(style)}, [=](Plan_Canvas& c) {
+    brolvex::Draw_Line_Clipped(c, x1, y1, x2, y2, colour, width, style);
+  });
+}
+
+void PicMain_Plan::Draw_Current_Point(Long colour) {
+  Draw({2, CurPointX, CurPointY, Double(colour)}, [=](Plan_Canvas& c) { brolvex::Draw_Current_Point(c, colour); });
+}
+
+void PicMain_Plan::Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) {
+  Draw({3, x, y, radius_pixels, Double(colour)},
+       [=](Plan_Canvas& c) { brolvex::Draw_Point_Circle(c, x, y, radius_pixels, colour); });
+}
+
+void PicMain_Plan::Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2, Double y2,
+                                           Long colour, Double radius) {
+  Draw({4, x1, y1, x0, y0, x2, y2, Double(colour), radius}, [=](Plan_Canvas& c) {
+    brolvex::Draw_Arc_Between_Points(c, x1, y1, x0, y0, x2, y2, colour, radius);
+  });
+}
+
+void PicMain_Plan::Draw_Point_Label(Long index, Long colour) {
+  Draw({5, Double(index), Double(colour)}, [=](Plan_Canvas& c) { brolvex::Draw_Point_Label(c, index, colour); });
+}
+
+void PicMain_Plan::Draw_Cad_Line(Long index, Long colour, int style) {
+  if (index < 1 || index > CadLineCount) return;
+  const Integer i = Integer(index);
+  Draw({6, Double(index), Double(colour), Double(style)},
+       [=](Plan_Canvas& c) { brolvex::Draw_Cad_Line(c, i, colour, style); });
+}
+
+// The free texts of the plan are placed and drawn by the text tools, which
+// this program does not have yet; the calls change nothing until then.
+void PicMain_Plan::Place_Text_Along_Line(int, Long, Long, Long, const QString&, Double, Double) {}
+void PicMain_Plan::Place_Angle_Text(Long, Long, Long, const QString&, Double) {}
+void PicMain_Plan::Draw_Plan_Texts(int, int) {}
+void PicMain_Plan::Set_Edit_Text_Index(int index) { EditTextIndex = index; }
+
+void PicMain_Plan::Draw_Point_Selection() { Services().Draw_Point_Selection(); }
+
+Double PicMain_Plan::Ten_Pixel_Length() const { return PlanView.TenPixelLength; }
+Double PicMain_Plan::Pix_Per_Meter_X() const { return PlanView.PixPerMeterX; }
+Double PicMain_Plan::Plan_Scale_Width() const { return PlanView.PlanPicWidth; }
+int PicMain_Plan::Plan_Tool() const { return PlanTool; }
+
+void PicMain_Plan::Set_View_Window(Byte keep, Double x1, Double y1, Double x2, Double y2) {
+  brolvex::Set_View_Window(keep, x1, y1, x2, y2);
+}
+
+Plan_Window PicMain_Plan::Requested_Window() const {
+  return {PlanView.WinX1, PlanView.WinY1, PlanView.WinX2, PlanView.WinY2};
+}
+
+void PicMain_Plan::Set_Previous_Window(const Plan_Window& w) {
+  PlanView.PrevWinX1 = w.x1;
+  PlanView.PrevWinY1 = w.y1;
+  PlanView.PrevWinX2 = w.x2;
+  PlanView.PrevWinY2 = w.y2;
+}
+
+Byte PicMain_Plan::Xor_Shown() const { return XorShown; }
+void PicMain_Plan::Set_Xor_Shown(Byte shown) { XorShown = shown; }
+void PicMain_Plan::Set_Plan_Fore_Color(Long colour) { PicMain_Picture().fore_color = colour; }
+
+}  // namespace brolvex

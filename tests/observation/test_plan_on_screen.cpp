@@ -1,0 +1,271 @@
+// The plan on the real observation screen: the site's points and CAD lines
+// drawn on PicMain, taps that pick points, the drag that pans, the wheel
+// that zooms through the form's wheel handling, the not-XOR figures of the
+// plan seam, Timer1's time-out check and the automatic save the screen's
+// registrations count.
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "core/Genba.h"
+#include "core/ManagementFile.h"
+#include "core/PointList.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/SiteFiles.h"
+#include "instruments/Link_State.h"
+#include "plan/CadStore.h"
+#include "plan/PlanFacet.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanView.h"
+#include "test_support.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+constexpr Long White = 0xFFFFFF;
+
+class Plan_On_Screen : public Screen_Test {
+ protected:
+  void SetUp() override {
+    Screen_Test::SetUp();
+    Clear_Point_List();
+    Clear_Cad_Lines();
+    PlanBackColor = White;
+    ShowGrid = 0;
+    ShowLots = 0;
+    ShowLineData = 1;
+    ShowPointName = 1;
+    PickRadius = 10;
+    RecordedViewOn = 0;
+    WheelMouseOn = 0;
+    WheelReverse = 0;
+    PickTargetField = 0;
+    PickedPointIndex = 0;
+    PlanTool = 0;
+    ZoomFactor = 2;
+  }
+  void TearDown() override {
+    Uninstall_All_Services();
+    Clear_Cad_Lines();
+    Clear_Point_List();
+    WheelMouseOn = 0;
+    Screen_Test::TearDown();
+  }
+
+  // A triangle of points and one red CAD line from P1 to P2, on the screen in mode 6.
+  frmMain& Open_Site() {
+    Add_Point(QStringLiteral("P1"), 0, 0);
+    Add_Point(QStringLiteral("P2"), 100, 0);
+    Add_Point(QStringLiteral("P3"), 0, 100);
+    EXPECT_GT(Add_Cad_Line(1, 1, 2, ColorRed, 1, 0, 0, 0), 0);
+    Calc_Data_Extents(0);
+    frmMain& s = Open(6);
+    s.Plan().Redraw_Plan();
+    return s;
+  }
+  static QPoint Pixel_Of(Double x, Double y) {
+    Double row, column;
+    World_To_Pixel(PlanView, x, y, row, column);
+    return QPoint(int(std::lround(column)), int(std::lround(row)));
+  }
+  // Whether a pixel within `r` of the position has the colour (any non-white one when -1).
+  static bool Colour_Near(const QImage& image, QPoint p, int r, Long colour) {
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        const QPoint q = p + QPoint(dx, dy);
+        if (!image.rect().contains(q)) continue;
+        const QRgb px = image.pixel(q) & 0xFFFFFF;
+        if (colour < 0 ? px != (Plan_Rgb(White) & 0xFFFFFF) : px == (Plan_Rgb(colour) & 0xFFFFFF)) return true;
+      }
+    return false;
+  }
+  static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  static void Tap(QWidget* w, QPoint at) {
+    Mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  }
+  // A wheel turn on a widget; true when the widget took it.
+  static bool Wheel(QWidget* w, QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+  }
+};
+
+TEST_F(Plan_On_Screen, TheSitesPointsAndCadLinesShowOnPicMain) {
+  frmMain& s = Open_Site();
+  PicMain_View* pic = s.PicMain();
+  ASSERT_EQ(pic->objectName(), QStringLiteral("PicMain"));
+  EXPECT_EQ(s.Find_Control(QStringLiteral("picmain")), pic);
+  ASSERT_TRUE(pic->isVisible());
+  // The buffer and the view follow the widget's size.
+  EXPECT_EQ(PicMain_Picture().Width(), pic->width());
+  EXPECT_EQ(PicMain_Picture().Height(), pic->height());
+  EXPECT_EQ(PlanView.PlanPicWidth, pic->width());
+  // What the widget shows is the plan: marks at the points, the CAD line in
+  // red half-way between P1 and P2, nothing inside the triangle.
+  const QImage shown = pic->grab().toImage();
+  ASSERT_EQ(shown.size(), pic->size());
+  for (Long i = 1; i <= 3; ++i)
+    EXPECT_TRUE(Colour_Near(shown, Pixel_Of(PointX[i], PointY[i]), 3, -1)) << "point " << i;
+  EXPECT_TRUE(Colour_Near(shown, Pixel_Of(50, 0), 1, ColorRed));
+  EXPECT_FALSE(Colour_Near(shown, Pixel_Of(30, 30), 3, -1));
+  // A deleted CAD line is gone after the next redraw.
+  CadLineKind[1] = 0;
+  s.Plan().Draw_Plan(0);
+  EXPECT_FALSE(Colour_Near(pic->grab().toImage(), Pixel_Of(50, 0), 1, ColorRed));
+}
+
+TEST_F(Plan_On_Screen, TapsPickPointsAndADragPans) {
+  frmMain& s = Open_Site();
+  PicMain_View* pic = s.PicMain();
+  PickTargetField = 1;
+  // The pick lives for the tap only; what it found stays in the pick list.
+  Tap(pic, Pixel_Of(100, 0) + QPoint(3, -2));
+  EXPECT_EQ(PickTargetSaved, 1);
+  ASSERT_EQ(PickCount, 1);
+  EXPECT_EQ(PickPoint[1], 2);
+  EXPECT_EQ(PickedPointIndex, 0);
+  // Away from every point: nothing found.
+  Tap(pic, Pixel_Of(40, 40));
+  EXPECT_EQ(PickCount, 0);
+  // Two points within the pick radius: their names are offered in List1.
+  Add_Point(QStringLiteral("P4"), 100, 0.01);
+  Tap(pic, Pixel_Of(100, 0));
+  auto* list1 = s.Ctl<QListWidget>("List1");
+  ASSERT_TRUE(list1->isVisible());
+  EXPECT_EQ(list1->count(), 2);
+  EXPECT_EQ(PickListTarget, 4);
+  // Pressed, moved 40 pixels to the right and released: the plan follows
+  // the pointer and nothing is picked.
+  list1->hide();
+  PickCount = 0;
+  const Double west = PlanView.ViewYMin;
+  const QPoint from = Pixel_Of(30, 30);
+  Mouse(pic, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  Mouse(pic, QEvent::MouseMove, from + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+  Mouse(pic, QEvent::MouseButtonRelease, from + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_NEAR(PlanView.ViewYMin, west - 40 * PlanView.ViewScale, PlanView.ViewScale);
+  EXPECT_EQ(PickCount, 0);
+}
+
+// The wheel zooms about the last pointer position over the plan, in the
+// direction the setting gives, wherever on the form it is turned.
+TEST_F(Plan_On_Screen, TheWheelZoomsThroughTheFormsWheelHandling) {
+  struct Case {
+    Byte option, reverse;
+    int delta;
+    int zoom;   // 1 in, -1 out, 0 none
+    bool taken_away;   // another form holds the wheel
+  };
+  const Case cases[] = {
+      {1, 0, -120, 1, false}, {1, 0, 120, -1, false}, {1, 1, 120, 1, false}, {1, 1, -120, -1, false},
+      {0, 0, -120, 0, false}, {1, 0, -120, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.option) << " " << int(c.reverse) << " " << c.delta);
+    WheelMouseOn = c.option;
+    WheelReverse = c.reverse;
+    frmMain& s = Open_Site();
+    EXPECT_EQ(s.Wheel_Installed(), c.option == 1);
+    EXPECT_EQ(WheelForm, c.option == 1 ? &s : nullptr);
+    if (c.taken_away) WheelForm = nullptr;
+    const QPoint at = Pixel_Of(50, 50);
+    Mouse(s.PicMain(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    const Double scale = PlanView.ViewScale;
+    // The picture leaves its turns to the form (the window system then hands
+    // them on to it), and the form zooms.
+    EXPECT_FALSE(Wheel(s.PicMain(), at, c.delta));
+    EXPECT_EQ(PlanView.ViewScale, scale);
+    Wheel(&s, s.PicMain()->mapTo(&s, at), c.delta);
+    if (c.zoom == 0) EXPECT_EQ(PlanView.ViewScale, scale);
+    if (c.zoom == 1) EXPECT_LT(PlanView.ViewScale, scale);
+    if (c.zoom == -1) EXPECT_GT(PlanView.ViewScale, scale);
+    // The zoom keeps the pointer's position near its place.
+    if (c.zoom != 0) EXPECT_LT((Pixel_Of(50, 50) - at).manhattanLength(), 60);
+    MainFormBusy = 1;
+    s.close();
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    EXPECT_EQ(WheelForm, nullptr) << "the unload gives the wheel back";
+    Clear_Point_List();
+    Clear_Cad_Lines();
+  }
+}
+
+// Figures drawn with the not-XOR pen come off when drawn again and the
+// redraw clears them; the copy pen draws on the plan itself.
+TEST_F(Plan_On_Screen, NotXorFiguresToggleOnTheTransientLayer) {
+  frmMain& s = Open_Site();
+  auto& plan = static_cast<PicMain_Plan&>(s.Plan());
+  const QImage plain = PicMain_Picture().Composed();
+  const QPoint at = Pixel_Of(40, 40);
+  plan.Set_Draw_Mode(DrawModeNotXor);
+  plan.Draw_Point_Circle(40, 40, 8, ColorBlue);
+  plan.Draw_Line_Clipped(10, 10, 60, 60, ColorBlue, 1, StyleSolid);
+  EXPECT_EQ(plan.Transient_Count(), 2);
+  EXPECT_TRUE(Colour_Near(PicMain_Picture().Composed(), at + QPoint(8, 0), 1, ColorBlue));
+  EXPECT_EQ(PicMain_Picture().Buffer(), plain.convertToFormat(PicMain_Picture().Buffer().format()));
+  plan.Draw_Point_Circle(40, 40, 8, ColorBlue);
+  plan.Draw_Line_Clipped(10, 10, 60, 60, ColorBlue, 1, StyleSolid);
+  EXPECT_EQ(plan.Transient_Count(), 0);
+  EXPECT_EQ(PicMain_Picture().Composed(), plain);
+  // A redraw takes a shown figure off; drawing it once more shows it again.
+  plan.Draw_Point_Circle(40, 40, 8, ColorBlue);
+  plan.Draw_Plan(0);
+  EXPECT_EQ(plan.Transient_Count(), 0);
+  plan.Draw_Point_Circle(40, 40, 8, ColorBlue);
+  EXPECT_EQ(plan.Transient_Count(), 1);
+  plan.Set_Draw_Mode(DrawModeCopyPen);
+  plan.Draw_Plan(0);
+  plan.Draw_Point_Circle(40, 40, 8, ColorBlue);
+  EXPECT_TRUE(Colour_Near(PicMain_Picture().Buffer(), at + QPoint(8, 0), 1, ColorBlue));
+  // The view read through the seam is the plan's.
+  plan.Set_View_Window(1, -10, -10, 110, 110);
+  EXPECT_EQ(plan.Requested_Window(), (Plan_Window{-10, -10, 110, 110}));
+  EXPECT_EQ(plan.Ten_Pixel_Length(), PlanView.TenPixelLength);
+  EXPECT_EQ(plan.Pix_Per_Meter_X(), PlanView.PixPerMeterX);
+}
+
+TEST_F(Plan_On_Screen, Timer1TicksTheLinksTimeOutCheck) {
+  frmMain& s = Open(6);
+  auto* lblmax = s.Ctl<QWidget>("LblMax");
+  lblmax->hide();
+  TsTimeoutIndex = 2;
+  TsTimeoutSeconds = 0;
+  s.Timer1().Set_Interval(0);
+  s.Timer1().Set_Enabled(true);
+  QCoreApplication::processEvents();   // a 0 ms timer ticks on the next pass
+  s.Timer1().Set_Enabled(false);
+  EXPECT_TRUE(lblmax->isVisible());
+  EXPECT_EQ(TsTimeoutSeconds, 6);
+}
+
+TEST_F(Plan_On_Screen, RegistrationsOnTheScreenCountForTheAutomaticSave) {
+  Install_Genba_Hooks();
+  AutoSaveOn = 1;
+  AutoSaveEvery = 2;
+  AutoSaveCounter = 0;
+  frmMain& s = Open(6);
+  Long index = 0;
+  CurPointName = QStringLiteral("A1");
+  s.Register_Current_Point(2, index);
+  EXPECT_EQ(AutoSaveCounter, 1);
+  CurPointName = QStringLiteral("A2");
+  s.Register_Current_Point(2, index);
+  EXPECT_EQ(AutoSaveCounter, 0) << "the second registration saved the site";
+  AutoSaveOn = 0;
+  CurPointName = QStringLiteral("A3");
+  s.Register_Current_Point(2, index);
+  EXPECT_EQ(AutoSaveCounter, 0);
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
