@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/ManagementFile.h"
+#include "core/Services.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
@@ -15,7 +16,6 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/SiteFilesFormat.h"
-#include "core/SiteHooks.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
@@ -80,7 +80,7 @@ void Clear_Tin_Deleted() {
 
 // The management file keeps the data extents of the save.
 bool Save_Kanri_With_Extents() {
-  if (hooks::Calc_Data_Extents) hooks::Calc_Data_Extents(0);
+  Services().Calc_Data_Extents(0);
   return Save_Genba_Kanri();
 }
 
@@ -754,10 +754,6 @@ void Reset_Quick_Sima() {
   Make_Quick_Sima_Folder();
   const QString file = Quick_Sima_Path();
   if (QFileInfo(file).isFile()) QFile::remove(file);
-}
-
-void Install_Genba_Hooks() {
-  hooks::Count_Auto_Save = Count_Auto_Save;
 }
 
 }  // namespace brolvex

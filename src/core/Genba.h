@@ -219,8 +219,6 @@ QString Quick_Sima_Path();
 bool Make_Quick_Sima_Folder();
 // Makes the quick SIMA folder when missing and deletes its Quick.sim.
 void Reset_Quick_Sima();
-// Installs the automatic save into the point list's registration hook.
-void Install_Genba_Hooks();
 
 }  // namespace brolvex
 

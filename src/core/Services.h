@@ -77,6 +77,9 @@ class Service_Row<R(Args...)> final : public Service_Row_Base {
       : Service_Row_Base(table, name, supplier) {}
 
   void Install(std::function<R(Args...)> routine) { routine_ = std::move(routine); }
+  // Empties the row and gives what was installed, for a caller that must run
+  // without the routine for a while and installs it again afterwards.
+  std::function<R(Args...)> Take() { return std::exchange(routine_, nullptr); }
   bool Installed() const override { return static_cast<bool>(routine_); }
   void Uninstall() override { routine_ = nullptr; }
 

@@ -178,7 +178,6 @@ void frmMenu::Form_Load() {
   setWindowTitle(Version_Caption());
   Control<QWidget>(this, QStringLiteral("CmdKansoku"))->setEnabled(false);
   Set_Enable_Menu_Buttons_Handler([this] { Enable_Buttons(); });
-  Install_Genba_Hooks();
 
   Set_Start_Values();
   if (AppFolder.isEmpty()) AppFolder = QCoreApplication::applicationDirPath();

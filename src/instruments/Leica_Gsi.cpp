@@ -14,7 +14,6 @@
 #include "instruments/Motor_Turn.h"
 #include "instruments/Ts_Models.h"
 #include "core/Genba.h"
-#include "core/SiteHooks.h"
 #include "instruments/Serial_Link.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

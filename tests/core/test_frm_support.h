@@ -110,7 +110,6 @@ class Lifecycle_Test : public ::testing::Test {
     CoordZone = 6;
     // With the voice guide on every numbered sound plays its own file.
     VoiceGuideOn = 1;
-    Install_Genba_Hooks();
     Set_End_Program_Handler([this] { ++program_ended; });
   }
 
