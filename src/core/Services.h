@@ -27,6 +27,8 @@
 
 #include "core/Types.h"
 
+class QWidget;
+
 namespace brolvex {
 
 // The subsystems in building order, by their folders under src/.
@@ -108,16 +110,22 @@ class Service_Table {
 
   const std::vector<Service_Row_Base*>& Rows() const { return rows_; }
 
+  // ---- Forms of the core (1) that its computation calls.
+  // Enables the main menu's CmdKansoku and CmdSima buttons once a site is open.
+  Service_Row<void()> Enable_Menu_Buttons{this, "Enable_Menu_Buttons", Subsystem::core};
+
   // ---- Coordinate geometry and geodesy (2).
-  // Local coordinate system: frmNini, modally, on the site whose management
-  // file has just been read.
-  Service_Row<void()> Show_frmNini{this, "Show_frmNini", Subsystem::geodesy};
+  // Local coordinate system: frmNini, modally, centred on `genba` (the site
+  // dialog), on the site whose management file has just been read.
+  Service_Row<void(QWidget* genba)> Show_frmNini{this, "Show_frmNini", Subsystem::geodesy};
   // Centre-line intersection: Load_Center_Kouten_File(path).
   Service_Row<void(const QString& path)> Load_Center_Kouten_File{this, "Load_Center_Kouten_File",
                                                                  Subsystem::geodesy};
 
   // ---- Instrument link (3).
-  // Load_Ts_Para(model): reads the model's parameter file; 0 when there is none.
+  // Load_Ts_Para(model) reads the model's parameter file into the sixteen
+  // link settings it holds (-1 when the file exists). The settings load calls
+  // it with TsModel; not installed, the settings keep what the file gave.
   Service_Row<Integer(Byte model)> Load_Ts_Para{this, "Load_Ts_Para", Subsystem::instruments};
   // The transfer settings dialog frmSystem2, modally.
   Service_Row<void()> Show_frmSystem2{this, "Show_frmSystem2", Subsystem::instruments};

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Genba.h"
+#include "core/Services.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -113,13 +114,13 @@ QStringList Measure_Mode_List(int model) {
       l << QStringLiteral("HVS");
       if (model == 3) {
         l << Strings({"ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST"});
-        if (hooks::Load_Leica_Target_List) l << hooks::Load_Leica_Target_List();
+        l << Services().Load_Leica_Target_List();
       } else if (model == 6) {
         l << Strings({"ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST", "ｻｰﾁ", "ﾉﾝﾌﾟﾘ+"});
-        if (hooks::Load_Leica_Target_List) l << hooks::Load_Leica_Target_List();
+        l << Services().Load_Leica_Target_List();
       } else if (model == 27) {
         l << Strings({"ﾉﾝﾌﾟﾘ", "ｼｰﾄ", "FAST", "ｻｰﾁ", "ﾉﾝﾌﾟﾘ+"});
-        if (hooks::Load_Tps1200_Prism_List) l << hooks::Load_Tps1200_Prism_List();
+        l << Services().Load_Tps1200_Prism_List();
       }
       break;
   }

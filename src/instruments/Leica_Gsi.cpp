@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Services.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -451,7 +452,7 @@ void Register_Leica_Gsi_Family() {
   hooks::Wait_Leica_Lock = [](InstrumentHost& h, Integer s) { Wait_Leica_Lock(h, s); };
   hooks::Send_Leica_Gsi_Command = [](InstrumentHost& h, Byte c, const QString& v) { Send_Leica_Gsi_Command(h, c, v); };
   hooks::Read_Gsi_Target_Height = [](InstrumentHost& h, const QByteArray& r) { Read_Gsi_Target_Height(h, r); };
-  hooks::Load_Leica_Target_List = [] { return Load_Leica_Target_List(); };
+  Services().Load_Leica_Target_List.Install([] { return Load_Leica_Target_List(); });
 }
 
 }  // namespace brolvex

@@ -2,7 +2,6 @@
 
 #include "core/Genba.h"
 #include "core/Services.h"
-#include "platform/Form_Hooks.h"
 #include "plan/CadStore.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
@@ -29,8 +28,6 @@ void Install_Plan_Services() {
   s.Calc_Data_Extents.Install([](Integer flag) { Calc_Data_Extents(flag); });
   s.Add_Cad_Line.Install(Add_Cad_Line_Long);
   s.Recolor_Cad_Lines.Install(Recolor_Cad_Lines);
-  hooks::Draw_Plan = [](Integer overlay) { Draw_Plan(overlay); };
-  Set_Redraw_Plan_Handler(Fit_Plan_View);
   Install_Site_File_Routines(Site_Data::CadLines, {Load_Cad_Lines, Save_Cad_Lines, Clear_Cad_Lines});
 }
 

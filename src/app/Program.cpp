@@ -1,0 +1,51 @@
+#include "app/Program.h"
+
+#include "core/Main_Screen.h"
+#include "core/Services.h"
+#include "core/frmMenu.h"
+#include "geodesy/CentreLine.h"
+#include "geodesy/GpsLog.h"
+#include "geodesy/frmNini.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Motor_Turn.h"
+#include "instruments/Single_Models.h"
+#include "instruments/TsPara.h"
+#include "instruments/frmSystem2.h"
+#include "observation/frmMain.h"
+#include "obsfiles/Kvt_Readers.h"
+#include "obsfiles/Observation_Log.h"
+#include "plan/PlanInstall.h"
+
+namespace brolvex {
+
+void Install_Program_Services() {
+  Service_Table& up = Services();
+  // Core: the menu's button enabling.
+  Install_Menu_Services();
+  // Geodesy: the local-grid dialog and the centre-line intersection file.
+  Install_Local_Grid_Dialog();
+  up.Load_Center_Kouten_File.Install([](const QString& path) {
+    if (Main_Screen* screen = Current_Main_Screen()) Load_Center_Kouten_File(*screen, path);
+  });
+  // Instrument link: the parameter file, the protocol families and the
+  // link's dialogs (Show_frmSystem2, Close_CommM, the target lists).
+  up.Load_Ts_Para.Install([](Byte model) { return Load_Ts_Para(model); });
+  hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
+  Register_Protocol_Families();
+  Install_Motor_Protocols();
+  Install_Gpt800_OneMan();
+  Install_Link_Dialogs();
+  // Observation screen.
+  up.Show_frmMain.Install([] { Show_frmMain(); });
+  // Plan view.
+  Install_Plan_Services();
+  // Observation files.
+  hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
+  up.Read_Kvt_Summary.Install([](const QString& path, QString& date, QString& time) {
+    QString station, target1, target2;
+    Read_Kvt_Summary(path, date, station, target1, target2, time);
+  });
+}
+
+}  // namespace brolvex
