@@ -16,6 +16,7 @@
 #include "obsfiles/Kvt_Readers.h"
 #include "obsfiles/Observation_Log.h"
 #include "plan/PlanInstall.h"
+#include "plan/PlanView.h"
 
 namespace brolvex {
 
@@ -40,6 +41,8 @@ void Install_Program_Services() {
   up.Show_frmMain.Install([] { Show_frmMain(); });
   // Plan view.
   Install_Plan_Services();
+  up.Refresh_View.Install([] { Refresh_View(); });
+  up.Show_Previous_View.Install([] { Show_Previous_View(); });
   // Observation files.
   hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
   up.Read_Kvt_Summary.Install([](const QString& path, QString& date, QString& time) {

@@ -133,11 +133,6 @@ class Service_Table {
   // measuring-mode list (none without the file).
   Service_Row<QStringList()> Load_Leica_Target_List{this, "Load_Leica_Target_List", Subsystem::instruments};
   Service_Row<QStringList()> Load_Tps1200_Prism_List{this, "Load_Tps1200_Prism_List", Subsystem::instruments};
-  // Open_Raw_Log_File(kind, name): opens the raw instrument log in the site
-  // folder and sets WorkFilePath, RawLogFileNo and RawLogOpen. Kind 0 is
-  // named after the station (the name given, else txtKikai), kind 2 after the date.
-  Service_Row<void(Integer kind, const QString& name)> Open_Raw_Log_File{this, "Open_Raw_Log_File",
-                                                                         Subsystem::instruments};
   // Closes the main menu's data-transfer port CommM when it is open.
   Service_Row<void()> Close_CommM{this, "Close_CommM", Subsystem::instruments};
 
