@@ -7,7 +7,9 @@
 #include <array>
 #include <utility>
 
+#include "core/Main_Screen.h"
 #include "core/ManagementFile.h"
+#include "core/Services.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
@@ -15,13 +17,11 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/SiteFilesFormat.h"
-#include "core/SiteHooks.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
-#include "platform/Form_Hooks.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -80,7 +80,7 @@ void Clear_Tin_Deleted() {
 
 // The management file keeps the data extents of the save.
 bool Save_Kanri_With_Extents() {
-  if (hooks::Calc_Data_Extents) hooks::Calc_Data_Extents(0);
+  Services().Calc_Data_Extents(0);
   return Save_Genba_Kanri();
 }
 
@@ -197,7 +197,7 @@ void Clear_Genba_Data() {
     if (e.routines.clear) e.routines.clear();
   KakutiVertexTotal = 0;
   KakutiCount = 0;
-  if (hooks::Hide_Tin) hooks::Hide_Tin();
+  Services().Hide_Tin();
   GenbaChanged = false;
 }
 
@@ -238,7 +238,7 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
   Reset_Quick_Sima();
   Set_Hourglass(0);
   PlayBeep(5);
-  Enable_Menu_Buttons();
+  Services().Enable_Menu_Buttons();
   GenbaDialogKind = 0;
   return true;
 }
@@ -276,7 +276,7 @@ bool Save_Genba_Data(Byte silent) {
     if (!ok) failed << QString::fromUtf8(e->files);
   }
   Set_Hourglass(0);
-  if (hooks::Draw_Plan) hooks::Draw_Plan(-1);
+  if (Main_Screen* screen = Current_Main_Screen()) screen->Plan().Draw_Plan(-1);
   if (!failed.isEmpty()) {
     PlayBeep(2);
     Show_Message(QStringLiteral("現場データを保存できませんでした。\n") + failed.join(QLatin1Char('\n')));
@@ -290,8 +290,10 @@ bool Save_Genba_Data(Byte silent) {
 bool Save_Genba_Notify(Byte silent) {
   PlayBeep(1);
   const bool ok = Save_Genba_Data(silent);
-  if (hooks::Focus_Observation_Field) hooks::Focus_Observation_Field();
-  if (hooks::Send_Peer_Message) hooks::Send_Peer_Message(0, QStringLiteral("S,"));
+  if (Main_Screen* screen = Current_Main_Screen()) {
+    screen->Focus_Observation_Field();
+    screen->Peer().Send_Lan_Message(0, QStringLiteral("S,"));
+  }
   return ok;
 }
 
@@ -366,7 +368,7 @@ bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_i
   const bool written = Save_Genba_Kanri();
   GenbaOpen = -1;
   Reset_Quick_Sima();
-  Enable_Menu_Buttons();
+  Services().Enable_Menu_Buttons();
   return written;
 }
 
@@ -507,12 +509,12 @@ std::vector<List_Row> List_Site_Files(Byte kind) {
     List_Row row{QString(), file, file.left(at), QString()};
     if (kind == 3) {
       QString area, height;
-      if (hooks::Read_Kakuti_Area) hooks::Read_Kakuti_Area(file, area, height);
+      Services().Read_Kakuti_Area(file, area, height);
       row.text = Fit(row.base, 12) + QLatin1Char('_') + area.rightJustified(16) + QStringLiteral("㎡") +
                  QStringLiteral("　AH= ") + height + QLatin1Char('m');
     } else if (kind == 9) {
       QString date, time;
-      if (hooks::Read_Kvt_Summary) hooks::Read_Kvt_Summary(folder + file, date, time);
+      Services().Read_Kvt_Summary(folder + file, date, time);
       if (Trim_At_Nul(date).isEmpty()) {
         const QDateTime now = Clock().Now();
         date = now.toString(QStringLiteral("yy/MM/dd"));
@@ -580,21 +582,21 @@ bool Open_Site_File(Byte kind, const List_Row& row, bool lots_deleted) {
   Set_Hourglass(11);
   switch (kind) {
     case 3:
-      if (lots_deleted && hooks::Load_All_Kakuti) hooks::Load_All_Kakuti();
-      if (hooks::Open_Kakuti) hooks::Open_Kakuti(path);
-      if (hooks::Hide_Tin) hooks::Hide_Tin();
+      if (lots_deleted) Services().Load_All_Kakuti();
+      Services().Open_Kakuti(path);
+      Services().Hide_Tin();
       break;
     case 4: case 5: case 6: case 7:
-      if (hooks::Load_Stake_Setup) hooks::Load_Stake_Setup(path, row.name);
+      Services().Load_Stake_Setup(path, row.name);
       break;
     case 8:
-      if (hooks::Load_Suijyun_File) hooks::Load_Suijyun_File(path, row.base);
+      Services().Load_Suijyun_File(path, row.base);
       break;
     case 11:
-      if (hooks::Load_Center_Kouten_File) hooks::Load_Center_Kouten_File(path);
+      Services().Load_Center_Kouten_File(path);
       break;
     case 12: case 13:
-      if (hooks::Load_Oudan_File) hooks::Load_Oudan_File(path);
+      Services().Load_Oudan_File(path);
       break;
     default: break;
   }
@@ -606,11 +608,12 @@ bool Open_Site_File(Byte kind, const List_Row& row, bool lots_deleted) {
 void Load_Selected_Kvt_Files(const std::vector<List_Row>& chosen) {
   if (chosen.empty()) return;
   Integer mode = 0;
-  if (hooks::Grid1_Rows && hooks::Grid1_Rows() > 2)
+  Main_Screen* screen = Current_Main_Screen();
+  if (screen && screen->Grid1().Rows() > 2)
     mode = Integer(Ask_Message(QStringLiteral("追加読み込みしますか。"), MsgYesNo));
   for (const List_Row& row : chosen) {
     KvtFilePath = row.base;
-    if (hooks::Load_Kvt_To_Grid) hooks::Load_Kvt_To_Grid(GenbaFolder + row.name, row.base, mode);
+    Services().Load_Kvt_To_Grid(GenbaFolder + row.name, row.base, mode);
     mode = 6;  // every further file is appended
   }
   Set_Hourglass(0);
@@ -703,7 +706,7 @@ class Kanri_Snapshot {
 }  // namespace
 
 bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba) {
-  if (Trim_At_Nul(name).isEmpty() || !File_Exists(Kanri_Of(name)) || !hooks::Show_frmNini) {
+  if (Trim_At_Nul(name).isEmpty() || !File_Exists(Kanri_Of(name)) || !Services().Show_frmNini.Installed()) {
     PlayBeep(2);
     return false;
   }
@@ -713,7 +716,7 @@ bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba) {
   Load_Genba_Kanri();
   // The file's point count is written back unchanged by the dialog.
   LivePointCount = PointCount;
-  hooks::Show_frmNini(genba);
+  Services().Show_frmNini(genba);
   open_site.Restore();
   return true;
 }
@@ -754,10 +757,6 @@ void Reset_Quick_Sima() {
   Make_Quick_Sima_Folder();
   const QString file = Quick_Sima_Path();
   if (QFileInfo(file).isFile()) QFile::remove(file);
-}
-
-void Install_Genba_Hooks() {
-  hooks::Count_Auto_Save = Count_Auto_Save;
 }
 
 }  // namespace brolvex

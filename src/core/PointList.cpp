@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Genba.h"
+#include "core/Main_Screen.h"
+#include "core/Services.h"
 #include "core/ManagementFile.h"
 #include "core/PointNames.h"
 #include "core/SiteFilesFormat.h"
-#include "core/SiteHooks.h"
 #include "core/Sound.h"
 #include "core/Text.h"
 #include "platform/Clock.h"
@@ -144,7 +146,9 @@ bool Is_Memo_Mode(Integer mode) {
 // the "標高" box unticked.
 Double Stored_Height(Double h) {
   if (WorkMode == 1) {
-    const int ticked = hooks::chkKakuti_Value ? hooks::chkKakuti_Value() : 1;
+    // The screen's "標高" box; without the screen heights are kept.
+    Main_Screen* screen = Current_Main_Screen();
+    const int ticked = screen ? screen->Control(u"chkKakuti").Value() : 1;
     if (ticked != 1) return NoHeight;
   }
   return h;
@@ -192,9 +196,9 @@ bool Append_Point(Integer kind, const QString& name, Double x, Double y, Double 
   Index().count = i;
   Store_Point_Memo(i);
   GenbaChanged = true;
-  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(name, x, y, PointH[i]);
+  Services().Write_Kirokubo(name, x, y, PointH[i]);
   if (PointCount < 20) {
-    if (hooks::Calc_Data_Extents) hooks::Calc_Data_Extents(0);
+    Services().Calc_Data_Extents(0);
     if (RecordedViewOn != 1) {
       RecordedViewMinX = DataMinX;
       RecordedViewMinY = DataMinY;
@@ -217,7 +221,7 @@ void Overwrite_Point(Long index, const QString& name, Double x, Double y, Double
   Point_Name_Changed(index);
   Store_Point_Memo(index);
   GenbaChanged = true;
-  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(name, x, y, PointH[index]);
+  Services().Write_Kirokubo(name, x, y, PointH[index]);
 }
 
 void Register_Point(Integer kind, Long& index) {
@@ -252,7 +256,7 @@ void Register_Point(Integer kind, Long& index) {
   if (stored && !Is_Bulk_Register_Mode(WorkMode)) {
     PlayBeep(6);
     const QString kept = CurPointName;
-    if (hooks::Count_Auto_Save) hooks::Count_Auto_Save();
+    Count_Auto_Save();
     CurPointName = kept;
   }
 }

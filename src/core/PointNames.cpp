@@ -6,7 +6,7 @@
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/SiteFilesFormat.h"
-#include "core/SiteHooks.h"
+#include "core/Main_Screen.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "platform/Messages.h"
@@ -172,7 +172,7 @@ bool Show_Kikai_List(Byte pick_list_target) {
     case 3: case 11: position = QPoint(4, 62); break;
     default: break;
   }
-  if (hooks::Show_List1) hooks::Show_List1(items, position);
+  if (Main_Screen* screen = Current_Main_Screen()) screen->Show_List1(items, position);
   return true;
 }
 

@@ -27,6 +27,8 @@
 
 #include "core/Types.h"
 
+class QWidget;
+
 namespace brolvex {
 
 // The subsystems in building order, by their folders under src/.
@@ -77,6 +79,9 @@ class Service_Row<R(Args...)> final : public Service_Row_Base {
       : Service_Row_Base(table, name, supplier) {}
 
   void Install(std::function<R(Args...)> routine) { routine_ = std::move(routine); }
+  // Empties the row and gives what was installed, for a caller that must run
+  // without the routine for a while and installs it again afterwards.
+  std::function<R(Args...)> Take() { return std::exchange(routine_, nullptr); }
   bool Installed() const override { return static_cast<bool>(routine_); }
   void Uninstall() override { routine_ = nullptr; }
 
@@ -105,16 +110,22 @@ class Service_Table {
 
   const std::vector<Service_Row_Base*>& Rows() const { return rows_; }
 
+  // ---- Forms of the core (1) that its computation calls.
+  // Enables the main menu's CmdKansoku and CmdSima buttons once a site is open.
+  Service_Row<void()> Enable_Menu_Buttons{this, "Enable_Menu_Buttons", Subsystem::core};
+
   // ---- Coordinate geometry and geodesy (2).
-  // Local coordinate system: frmNini, modally, on the site whose management
-  // file has just been read.
-  Service_Row<void()> Show_frmNini{this, "Show_frmNini", Subsystem::geodesy};
+  // Local coordinate system: frmNini, modally, centred on `genba` (the site
+  // dialog), on the site whose management file has just been read.
+  Service_Row<void(QWidget* genba)> Show_frmNini{this, "Show_frmNini", Subsystem::geodesy};
   // Centre-line intersection: Load_Center_Kouten_File(path).
   Service_Row<void(const QString& path)> Load_Center_Kouten_File{this, "Load_Center_Kouten_File",
                                                                  Subsystem::geodesy};
 
   // ---- Instrument link (3).
-  // Load_Ts_Para(model): reads the model's parameter file; 0 when there is none.
+  // Load_Ts_Para(model) reads the model's parameter file into the sixteen
+  // link settings it holds (-1 when the file exists). The settings load calls
+  // it with TsModel; not installed, the settings keep what the file gave.
   Service_Row<Integer(Byte model)> Load_Ts_Para{this, "Load_Ts_Para", Subsystem::instruments};
   // The transfer settings dialog frmSystem2, modally.
   Service_Row<void()> Show_frmSystem2{this, "Show_frmSystem2", Subsystem::instruments};
@@ -122,11 +133,6 @@ class Service_Table {
   // measuring-mode list (none without the file).
   Service_Row<QStringList()> Load_Leica_Target_List{this, "Load_Leica_Target_List", Subsystem::instruments};
   Service_Row<QStringList()> Load_Tps1200_Prism_List{this, "Load_Tps1200_Prism_List", Subsystem::instruments};
-  // Open_Raw_Log_File(kind, name): opens the raw instrument log in the site
-  // folder and sets WorkFilePath, RawLogFileNo and RawLogOpen. Kind 0 is
-  // named after the station (the name given, else txtKikai), kind 2 after the date.
-  Service_Row<void(Integer kind, const QString& name)> Open_Raw_Log_File{this, "Open_Raw_Log_File",
-                                                                         Subsystem::instruments};
   // Closes the main menu's data-transfer port CommM when it is open.
   Service_Row<void()> Close_CommM{this, "Close_CommM", Subsystem::instruments};
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/Numbers.h"
+#include "core/Services.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
 #include "core/SiteFilesFormat.h"
@@ -450,7 +451,7 @@ void Load_Settings_Ini() {
   }
   for (const Settings_Line& row : Table) Correct(row);
   PinDialNumber = Parse_Integer(PinDialText);
-  if (hooks::Load_Ts_Para) hooks::Load_Ts_Para(TsModel);
+  Services().Load_Ts_Para(TsModel);
   Load_Datum(DatumIndex + 1);
   ColorDisplay = 1;
 }

@@ -30,13 +30,6 @@ void Load_Settings_Ini();
 // The path the settings file is read from and written to.
 QString Settings_Ini_Path();
 
-namespace hooks {
-// Instrument link: Load_Ts_Para(model) reads the model's parameter file into
-// the sixteen link settings it holds (-1 when the file exists). The settings
-// load calls it with TsModel. Empty: the settings keep what the file gave.
-inline std::function<Integer(Byte model)> Load_Ts_Para;
-}  // namespace hooks
-
 // ---- The line table --------------------------------------------------------------
 
 using Setting_Ref = std::variant<std::monostate, Byte*, Integer*, Long*, Single*, Double*, QString*>;

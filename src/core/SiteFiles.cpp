@@ -13,7 +13,7 @@
 #include "core/PointNames.h"
 #include "core/Settings.h"
 #include "core/SiteFilesFormat.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "core/SiteRecords.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -222,7 +222,7 @@ void Load_Cad_Line_File() {
       current = e.point;
     } else if (e.code == 2) {
       // A line needs both ends; a chain continued before it started makes none.
-      if (current != 0 && hooks::Add_Cad_Line && hooks::Add_Cad_Line(1, current, e.point, 0, 1, 0, 0, 0) != 0)
+      if (current != 0 && Services().Add_Cad_Line(1, current, e.point, 0, 1, 0, 0, 0) != 0)
         CadLineFileConverted = 1;
       current = e.point;
     }
@@ -311,7 +311,7 @@ void Open_Hand_Memo(Long index) {
   MemoTargetX = PointX[point];
   MemoTargetY = PointY[point];
   SavedPlanTool = PlanTool;
-  if (hooks::Show_Memo_Pad) hooks::Show_Memo_Pad(MemoFormLoaded != -1);
+  Services().Show_Memo_Pad(MemoFormLoaded != -1);
   MemoFormLoaded = -1;
 }
 

@@ -1,6 +1,7 @@
 #include "core/frmGenba.h"
 
 #include "core/ManagementFile.h"
+#include "core/Services.h"
 #include "core/Numbers.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
@@ -111,7 +112,7 @@ void frmGenba::Form_Activate() {
   }
   List_Genba_Files(GenbaDialogKind == 9 ? l2 : l1);
   PlayBeep(3);
-  if (hooks::Forget_Gps_Log_Path) hooks::Forget_Gps_Log_Path();
+  Services().Forget_Gps_Log_Path();
 
   for (const char* name : {"Label11", "Label2", "CmbDatum", "Combo1", "CmdNini"})
     Control<QWidget>(this, QString::fromLatin1(name))->setVisible(false);
@@ -224,10 +225,11 @@ void frmGenba::cmdCancel_Click() {
 void frmGenba::done(int result) {
   // The closing steps of every way out of the dialog.
   if (GenbaDialogKind >= 4 && GenbaDialogKind <= 7) {
-    if (hooks::Forget_Raw_Log) hooks::Forget_Raw_Log(false);
+    RawLogOpen = 0;
   } else if (GenbaDialogKind == 3) {
-    if (lot_file_deleted_ == 1 && hooks::Load_All_Kakuti) hooks::Load_All_Kakuti();
-    if (hooks::Forget_Raw_Log) hooks::Forget_Raw_Log(true);
+    if (lot_file_deleted_ == 1) Services().Load_All_Kakuti();
+    RawLogOpen = 0;
+    WorkFilePath.clear();
   }
   Form_Dialog::done(result);
 }

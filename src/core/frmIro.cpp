@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "core/Genba.h"
+#include "core/Main_Screen.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "platform/Twips.h"
 
@@ -210,19 +212,19 @@ void frmIro::cmdOK_Click() {
 
 void frmIro::Command1_Click() {
   Get_Colors();
-  if (hooks::Draw_Plan) hooks::Draw_Plan(-1);
+  if (Main_Screen* screen = Current_Main_Screen()) screen->Plan().Draw_Plan(-1);
 }
 
 void frmIro::Command2_Click() {
-  if (hooks::Recolor_Symbol_Lines) hooks::Recolor_Symbol_Lines(Back_Color(Control<QWidget>(this, QStringLiteral("Label29"))), true);
+  Services().Recolor_Symbol_Lines(Back_Color(Control<QWidget>(this, QStringLiteral("Label29"))), true);
 }
 
 void frmIro::Command3_Click() {
-  if (hooks::Recolor_Cad_Lines) hooks::Recolor_Cad_Lines(Back_Color(Control<QWidget>(this, QStringLiteral("Label26"))));
+  Services().Recolor_Cad_Lines(Back_Color(Control<QWidget>(this, QStringLiteral("Label26"))));
 }
 
 void frmIro::Command4_Click() {
-  if (hooks::Recolor_Symbol_Lines) hooks::Recolor_Symbol_Lines(Back_Color(Control<QWidget>(this, QStringLiteral("Label31"))), false);
+  Services().Recolor_Symbol_Lines(Back_Color(Control<QWidget>(this, QStringLiteral("Label31"))), false);
 }
 
 void frmIro::Sample_Click(QWidget* sample) { Pick_Back_Color(sample); }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Genba.h"
+#include "core/Services.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -90,10 +91,10 @@ QStringList Measure_Mode_List(int model) {
   QStringList l = Ts_Mode_Entries(model, false);
   switch (Ts_Mode_Set_Of(model).targets) {
     case Ts_Target_List::Leica:
-      if (hooks::Load_Leica_Target_List) l << hooks::Load_Leica_Target_List();
+      l << Services().Load_Leica_Target_List();
       break;
     case Ts_Target_List::Tps1200:
-      if (hooks::Load_Tps1200_Prism_List) l << hooks::Load_Tps1200_Prism_List();
+      l << Services().Load_Tps1200_Prism_List();
       break;
     case Ts_Target_List::None: break;
   }

@@ -19,7 +19,6 @@
 #include "core/frmGenbaNew.h"
 #include "core/frmGenba.h"
 #include "core/frmSystem.h"
-#include "platform/Form_Hooks.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
@@ -78,8 +77,13 @@ frmMenu& The_Menu() {
 frmMenu* Menu_Form() { return Instance().get(); }
 
 void Unload_Menu() {
-  Set_Enable_Menu_Buttons_Handler({});
   Instance().reset();
+}
+
+void Install_Menu_Services() {
+  Services().Enable_Menu_Buttons.Install([] {
+    if (frmMenu* menu = Menu_Form()) menu->Enable_Buttons();
+  });
 }
 
 frmMenu::frmMenu() {
@@ -178,8 +182,7 @@ void frmMenu::Form_Load() {
   PanelSwitched = 0;
   setWindowTitle(Version_Caption());
   Control<QWidget>(this, QStringLiteral("CmdKansoku"))->setEnabled(false);
-  Set_Enable_Menu_Buttons_Handler([this] { Enable_Buttons(); });
-  Install_Genba_Hooks();
+  Install_Menu_Services();
 
   Set_Start_Values();
   if (AppFolder.isEmpty()) AppFolder = QCoreApplication::applicationDirPath();
@@ -190,8 +193,8 @@ void frmMenu::Form_Load() {
   if (DataFolder.isEmpty()) DataFolder = AppFolder;
   if (!DataFolder.endsWith(QLatin1Char('/'))) DataFolder += QLatin1Char('/');
   PlayBeep(3);
-  if (hooks::Remember_Printer) hooks::Remember_Printer();
-  if (hooks::Load_Line_Symbols) hooks::Load_Line_Symbols();
+  Services().Remember_Printer();
+  Services().Load_Line_Symbols();
 }
 
 void frmMenu::Form_Activate() {
@@ -203,7 +206,7 @@ void frmMenu::Form_Activate() {
   if (!Can_Reopen_Last_Genba()) return;
   Reopen_Last_Genba();
   setWindowTitle(Site_Caption());
-  Enable_Menu_Buttons();
+  Services().Enable_Menu_Buttons();
   CmdKansoku_Click();
 }
 
@@ -236,14 +239,14 @@ void frmMenu::CmdKansoku_Click() {
   if (Is_Separator_Mode(WorkMode)) WorkMode = 25;
   if (WorkMode == 32) WorkMode = 31;
   Enter_Observation_Screen(WorkMode);
-  if (hooks::Restore_Last_Station_Setup) hooks::Restore_Last_Station_Setup();
+  Services().Restore_Last_Station_Setup();
 }
 
 void frmMenu::Enter_Observation_Screen(Integer mode) {
   WorkMode = mode;
   DataOperation = 0;
   if (ShowLots == 1 && KakutiVertexTotal == 0) {
-    if (hooks::Load_All_Kakuti) hooks::Load_All_Kakuti();
+    Services().Load_All_Kakuti();
   } else if (ShowLots != 1 && KakutiVertexTotal > 0) {
     Clear_Site_Data(Site_Data::Lots);
     KakutiVertexTotal = 0;
@@ -326,13 +329,13 @@ void frmMenu::cmdTusinEnd_Click() {
 }
 
 void frmMenu::CmdLAN_Click() {
-  if (hooks::Show_frmLan) hooks::Show_frmLan();
+  Services().Show_frmLan();
   Form_Activate();
 }
 
 void frmMenu::cmdSystem_Click() {
   ConditionsPage = 4;
-  if (hooks::Show_frmSystem2) hooks::Show_frmSystem2();
+  Services().Show_frmSystem2();
   Form_Activate();
 }
 
@@ -354,7 +357,7 @@ void frmMenu::CmdEnd_Click() {
 void frmMenu::closeEvent(QCloseEvent* event) {
   setWindowTitle(Menu_Caption());
   const bool serial_transfer = DataOperation == 4 || DataOperation == 5 || DataOperation == 10 || DataOperation == 11;
-  if (serial_transfer && hooks::Close_CommM) hooks::Close_CommM();
+  if (serial_transfer) Services().Close_CommM();
   if (DataOperation != 0) {
     // A data operation is running: back to its panel, the window stays.
     Show_Menu_Panel();

@@ -65,6 +65,9 @@ frmMenu& The_Menu();
 frmMenu* Menu_Form();
 // Unloads the menu form (the next The_Menu() makes a new one).
 void Unload_Menu();
+// Installs the menu's Enable_Menu_Buttons row (it enables the buttons of the
+// menu while one exists). The menu's load installs it too.
+void Install_Menu_Services();
 
 // Ends the program: the handler installed, by default quitting the
 // application. Tests install their own to see the program end.

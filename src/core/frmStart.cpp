@@ -83,7 +83,6 @@ void frmStart::Unload() {
 }
 
 void Start_Program() {
-  Install_Genba_Hooks();
   auto* splash = new frmStart;
   splash->Form_Load();
   splash->show();

@@ -7,13 +7,12 @@
 #include "core/PointList.h"
 #include "core/PointNames.h"
 #include "core/Settings.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/Main_Screen.h"
 #include "geodesy/GeodesyState.h"
-#include "geodesy/GpsHooks.h"
 #include "geodesy/GpsPanel.h"
 #include "geodesy/GpsStake.h"
 #include "geodesy/GpsState.h"
@@ -65,14 +64,14 @@ void Complete_Gps_Point(Main_Screen& screen, Gps_Panel& panel) {
     CurPointX = x;
     CurPointY = y;
     CurPointH = h;
-    if (MemoOnRegister == 1 && hooks::Memo_In) hooks::Memo_In(QString(), CurPointName);
+    if (MemoOnRegister == 1) screen.Measurement().Memo_In(QString(), CurPointName);
     Long index = 0;
     Register_Point(KindGps, index);
     if (index != 0) {
       screen.Plan().Draw_Plan(-1);
       PlayBeep(1);
       if (panel.Value(Gps_Control::chkGpsLine) == 1 && GpsLastPointIndex > 0) {
-        const Integer line = hooks::Add_Cad_Line ? hooks::Add_Cad_Line(1, GpsLastPointIndex, index, 0, 1, 0, 0, 0) : 0;
+        const Integer line = Services().Add_Cad_Line(1, GpsLastPointIndex, index, 0, 1, 0, 0, 0);
         if (line > 0) screen.Plan().Draw_Cad_Line(line, ColorBlack, StyleSolid);
       }
       GpsLastPointIndex = index;

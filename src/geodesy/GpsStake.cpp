@@ -9,7 +9,6 @@
 #include "core/Main_Screen.h"
 #include "geodesy/GeodesyState.h"
 #include "geodesy/GpsDisplay.h"
-#include "geodesy/GpsHooks.h"
 #include "geodesy/GpsPanel.h"
 #include "geodesy/GpsState.h"
 #include "geodesy/Nmea.h"
@@ -153,7 +152,7 @@ void Show_Gps_Stake_Guide(Main_Screen& screen) {
   CurPointY = py;
   CurPointH = GpsH;
   screen.Control(u"ChkMirror").Set_Value(1);
-  if (hooks::Draw_Stake_Guide) hooks::Draw_Stake_Guide(g.along, g.side);
+  screen.Measurement().Draw_Stake_Guide(g.along, g.side);
 }
 
 void Show_Gps_Batter_Position(Main_Screen& screen) {
@@ -185,7 +184,7 @@ void Show_Gps_Batter_Position(Main_Screen& screen) {
   }
   screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
   // The batter-board guidance works on heights: a fix without one guides nothing.
-  if (Check_Gps_Fix_Quality() == 0 && has_height && hooks::Guide_Batter_Measure) hooks::Guide_Batter_Measure();
+  if (Check_Gps_Fix_Quality() == 0 && has_height) screen.Guide_Batter_Measure(QString(), QString(), QString());
   screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
   screen.Plan().Set_Plan_Fore_Color(ColorBlack);
   GpsBusy = 0;

@@ -9,7 +9,6 @@
 #include "core/Main_Screen.h"
 #include "core/Forms_gui.h"
 #include "geodesy/GpsDisplay.h"
-#include "geodesy/GpsHooks.h"
 #include "geodesy/GpsStake.h"
 #include "geodesy/GpsState.h"
 #include "platform/Key_Filter.h"
@@ -90,16 +89,16 @@ frmGPS::frmGPS(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindow
   message_->hide();
 
   On_Click(label34_, [] {
-    if (hooks::Disp_Last_Name) hooks::Disp_Last_Name(10);
+    if (Main_Screen* screen = Current_Main_Screen()) screen->Disp_Last_Name(10);
   });
   On_Click(message_, [this] { lblmess_Click(); });
   auto ant_keypad = [] {
-    if (hooks::Show_Keypad) hooks::Show_Keypad(FieldGpsAnt, 1);
+    if (Main_Screen* screen = Current_Main_Screen()) screen->Show_Keypad(FieldGpsAnt, 1);
   };
   On_Click(ant_, ant_keypad);
   new Double_Click(ant_, ant_keypad);
   new Double_Click(name_, [] {
-    if (hooks::Show_Keypad) hooks::Show_Keypad(FieldGpsName, 0);
+    if (Main_Screen* screen = Current_Main_Screen()) screen->Show_Keypad(FieldGpsName, 0);
   });
   Install_Key_Filter(ant_, KeyNumber, [this] {
     int key = KeyEnter;
@@ -130,7 +129,7 @@ void frmGPS::txtGpsAnt_KeyPress(int& key_code) {
   }
   key_code = 0;
   Take_Gps_Antenna_Field(*this);
-  if (hooks::Focus_Next_Field) hooks::Focus_Next_Field(FieldGpsAnt);
+  if (Main_Screen* screen = Current_Main_Screen()) screen->Focus_Next_Field(FieldGpsAnt);
 }
 
 void frmGPS::lblmess_Click() {

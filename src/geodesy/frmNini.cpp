@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "core/Services.h"
 #include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
@@ -86,7 +87,7 @@ void Show_frmNini(QWidget* genba) {
 }
 
 void Install_Local_Grid_Dialog() {
-  hooks::Show_frmNini = [](QWidget* genba) { Show_frmNini(genba); };
+  Services().Show_frmNini.Install([](QWidget* genba) { Show_frmNini(genba); });
 }
 
 }  // namespace brolvex

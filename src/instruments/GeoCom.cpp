@@ -6,7 +6,6 @@
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
-#include "core/SiteHooks.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Geometry.h"

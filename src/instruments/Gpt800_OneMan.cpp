@@ -4,7 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/Distance_Readings.h"
@@ -184,7 +184,7 @@ void Finish_Gpt800_Backsight(InstrumentHost& host) {
   LastHorizDistance = 0;
   LastSeaLevelDistance = 0;
   LastPlaneDistance = 0;
-  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(host.txtBs().Text(), 0, 0, 0);
+  Services().Write_Kirokubo(host.txtBs().Text(), 0, 0, 0);
   host.cmdTouroku().Set_Enabled(true);
   host.CmdTourokuTs().Set_Enabled(true);
   PlayBeep(8);

@@ -7,7 +7,7 @@
 #include "core/PointList.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
@@ -86,7 +86,7 @@ void Append_Kvt_Log(const QString& line) {
 void Record_Target_Setting(const QString& text, Integer book_mode) {
   const Integer kept = WorkMode;
   WorkMode = book_mode;
-  if (hooks::Write_Kirokubo) hooks::Write_Kirokubo(text, 0, 0, 0);
+  Services().Write_Kirokubo(text, 0, 0, 0);
   WorkMode = kept;
   PlayBeep(1);
   Show_Message(text);

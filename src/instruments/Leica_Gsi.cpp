@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Services.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -14,7 +15,6 @@
 #include "instruments/Motor_Turn.h"
 #include "instruments/Ts_Models.h"
 #include "core/Genba.h"
-#include "core/SiteHooks.h"
 #include "instruments/Serial_Link.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -451,7 +451,7 @@ void Register_Leica_Gsi_Family() {
   hooks::Set_Tps1100_Mode = [](InstrumentHost& h, Integer m) { Set_Tps1100_Mode(h, m); };
   hooks::Wait_Leica_Lock = [](InstrumentHost& h, Integer s) { Wait_Leica_Lock(h, s); };
   hooks::Read_Gsi_Target_Height = [](InstrumentHost& h, const QByteArray& r) { Read_Gsi_Target_Height(h, r); };
-  hooks::Load_Leica_Target_List = [] { return Load_Leica_Target_List(); };
+  Services().Load_Leica_Target_List.Install([] { return Load_Leica_Target_List(); });
 }
 
 bool Set_Gsi_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {

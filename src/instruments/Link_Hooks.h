@@ -4,7 +4,7 @@
 // answer noted beside it. Routines of the host screen itself are virtual
 // members of InstrumentHost instead.
 //
-// The record book's Write_Kirokubo is the hook of core/SiteHooks.h.
+// The record book's Write_Kirokubo is a row of the services table (core/Services.h).
 #pragma once
 
 #include <QByteArray>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Services.h"
 #include "core/Genba.h"
 #include "core/Geometry.h"
 #include "core/Numbers.h"
@@ -65,7 +66,7 @@ void Install_Motor_Protocols() {
   hooks::Set_Tps1200_Tracking_Mode = [](InstrumentHost& host, Integer flag) {
     Set_Tps1200_Tracking_Mode(host, static_cast<Byte>(flag));
   };
-  hooks::Load_Tps1200_Prism_List = [] { return Load_Tps1200_Prism_List(); };
+  Services().Load_Tps1200_Prism_List.Install([] { return Load_Tps1200_Prism_List(); });
 }
 
 }  // namespace brolvex

@@ -3,7 +3,6 @@
 #include <QList>
 
 #include "core/Numbers.h"
-#include "core/SiteHooks.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/Services.h"
 #include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -69,8 +70,8 @@ void Show_frmSystem2(QWidget* parent) {
 void Install_Link_Dialogs() {
   hooks::Dial_Pin_Link = [](SerialPort& comm) { return Dial_Pin_Link(comm); };
   hooks::Close_Data_Port = [] { Close_Data_Port(); };
-  hooks::Close_CommM = [] { Close_Data_Port(); };
-  hooks::Show_frmSystem2 = [] { Show_frmSystem2(Menu_Form()); };
+  Services().Close_CommM.Install([] { Close_Data_Port(); });
+  Services().Show_frmSystem2.Install([] { Show_frmSystem2(Menu_Form()); });
 }
 
 }  // namespace brolvex

@@ -14,11 +14,11 @@ class frmSystem2 final : public Form_Dialog {
   void cmdOK_Click();
 };
 
-// Shows frmSystem2 modally (the main menu's hooks::Show_frmSystem2).
+// Shows frmSystem2 modally (the main menu's Show_frmSystem2 row).
 void Show_frmSystem2(QWidget* parent = nullptr);
 
-// Installs the dialogs' routines at start: hooks::Dial_Pin_Link,
-// hooks::Close_Data_Port, hooks::Close_CommM and hooks::Show_frmSystem2.
+// Installs the dialogs' routines at start: hooks::Dial_Pin_Link and
+// hooks::Close_Data_Port, and the Close_CommM and Show_frmSystem2 rows.
 void Install_Link_Dialogs();
 
 }  // namespace brolvex

@@ -3,6 +3,7 @@
 // search, on the screen's one interface.
 #include <QDate>
 
+#include "geodesy/GpsLog.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
@@ -504,7 +505,7 @@ void F7_Resection(Main_Screen& s) {
     KeptIH = Single(Parse_Double(s.txtIH().Text()));
     KeptFH = Single(Parse_Double(s.txtFH().Text()));
     if (InstrumentOnline == 1) {
-      Services().Open_Raw_Log_File(0, s.txtTen().Text());
+      Open_Raw_Log_File(0, s.txtTen().Text());
       Write_Kvt_Resection_Records(s, s.txtTen().Text());
     }
     TsObservationKind = 3;
@@ -520,7 +521,7 @@ void F7_Boundary(Main_Screen& s) {
     CurrentMemo.clear();
   }
   if (Obs2SlopeDist > 0 && BoundaryKeepsSetup != -1) {
-    Services().Open_Raw_Log_File(2, QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("K.kvt"));
+    Open_Raw_Log_File(2, QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("K.kvt"));
     Write_Kvt_Resection_Records(s, QString());
   }
   Services().Write_Kirokubo(QString(), 0, 0, 0);

@@ -1,11 +1,12 @@
 #include "obsfiles/Kirokubo_Kvt.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/Kvt_Records.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "core/State.h"
 #include "obsfiles/Kvt_File.h"
 #include "platform/Messages.h"
@@ -186,8 +187,7 @@ std::optional<int> Convert_Kirokubo_To_Kvt(const QString& book_path, const QStri
 int Register_Kirokubo_Lines(const QStringList& book) {
   // The registrations come from the record book: they are not journalled
   // into it again, and the site is not marked as changed.
-  const auto journal = hooks::Write_Kirokubo;
-  hooks::Write_Kirokubo = nullptr;
+  auto journal = Services().Write_Kirokubo.Take();
   const bool changed = GenbaChanged;
   int count = 0;
   Entry e;
@@ -214,7 +214,7 @@ int Register_Kirokubo_Lines(const QStringList& book) {
     ++count;
   }
   GenbaChanged = changed;
-  hooks::Write_Kirokubo = journal;
+  Services().Write_Kirokubo.Install(std::move(journal));
   return count;
 }
 

@@ -48,9 +48,6 @@ void Install_Obsfiles_Services() {
   s.Save_Points_As_Kvt.Install([](const QString& path, const QString& job_name, const std::vector<Integer>& kinds) {
     return Save_Points_As_Kvt(path, job_name, kinds);
   });
-  hooks::Restore_Last_Station_Setup = Restore_Setup;
-  hooks::Read_Kvt_Summary = Summary;
-  hooks::Load_Kvt_To_Grid = Load_Grid;
   hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
 }
 

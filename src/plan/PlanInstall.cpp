@@ -2,8 +2,6 @@
 
 #include "core/Genba.h"
 #include "core/Services.h"
-#include "core/SiteHooks.h"
-#include "platform/Form_Hooks.h"
 #include "plan/CadStore.h"
 #include "plan/LengthLabels.h"
 #include "plan/MapImages.h"
@@ -34,11 +32,6 @@ void Install_Plan_Services() {
   s.Add_Cad_Line.Install(Add_Cad_Line_Long);
   s.Recolor_Cad_Lines.Install(Recolor_Cad_Lines);
   s.Highlight_Selected_Point.Install([] { Highlight_Selected_Point(); });
-  hooks::Calc_Data_Extents = [](Integer flag) { Calc_Data_Extents(flag); };
-  hooks::Add_Cad_Line = Add_Cad_Line_Long;
-  hooks::Recolor_Cad_Lines = Recolor_Cad_Lines;
-  hooks::Draw_Plan = [](Integer overlay) { Draw_Plan(overlay); };
-  Set_Redraw_Plan_Handler(Fit_Plan_View);
   Install_Site_File_Routines(Site_Data::CadLines, {Load_Cad_Lines, Save_Cad_Lines, Clear_Cad_Lines});
   Install_Site_File_Routines(Site_Data::PlanTexts, {Load_Plan_Texts, Save_Plan_Texts, Clear_Plan_Texts});
   Install_Site_File_Routines(Site_Data::LengthLabels,

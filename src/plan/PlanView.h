@@ -95,7 +95,7 @@ void Center_View_On_Point();
 void Show_Previous_View();
 void Restore_Previous_View();
 void Refresh_View();
-// The fit command Redraw_Plan (installed as its handler): the recorded range
+// The fit command behind the screen's Redraw_Plan (Screen_Plan): the recorded range
 // when it is in force, else the data extents.
 void Fit_Plan_View();
 // Interprets the right drag DragX1, DragY1 -> DragX2, DragY2.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "support/Recording_Screen.h"
 #include "core/Services.h"
 #include "core/frmGenba.h"
 #include "core/frmGenbaInput.h"
@@ -356,8 +357,8 @@ TEST_F(Frm_Lifecycle_Test, FileKindsOpenAndDeleteTheRealFile) {
   for (const char* f : {"LongLotName12345.kak", "LongLotName12399.kak"}) Make_File(GenbaFolder + QString::fromUtf8(f));
   QStringList opened;
   int reloads = 0;
-  hooks::Open_Kakuti = [&](const QString& path) { opened << path; };
-  hooks::Load_All_Kakuti = [&] { ++reloads; };
+  Services().Open_Kakuti.Install([&](const QString& path) { opened << path; });
+  Services().Load_All_Kakuti.Install([&] { ++reloads; });
   GenbaDialogKind = 3;
   msgs.answers = {AnsYes};
   {
@@ -390,10 +391,13 @@ TEST_F(Frm_Lifecycle_Test, ObservationFilesPreviewAndLoad) {
     Integer mode;
   };
   std::vector<Load> loads;
-  hooks::Load_Kvt_To_Grid = [&](const QString& path, const QString& name, Integer mode) {
+  Services().Load_Kvt_To_Grid.Install([&](const QString& path, const QString& name, Integer mode) {
     loads.push_back({path, name, mode});
-  };
-  hooks::Grid1_Rows = [] { return Long(3); };
+  });
+  // The screen's table already holds rows: the question is asked.
+  Recording_Screen screen;
+  screen.cells.resize(3, std::vector<QString>(5));
+  Main_Screen_Registration registered(screen);
   msgs.answers = {AnsNo, AnsNo};
   GenbaDialogKind = 9;
   Drive_Forms drive([&](Form_Dialog& f) {
@@ -439,10 +443,10 @@ TEST_F(Frm_Lifecycle_Test, LocalGridButtonLeavesTheOpenSiteAndTheDialog) {
   QString shown_for;
   const QWidget* shown_over = nullptr;
   const QWidget* site_dialog = nullptr;
-  hooks::Show_frmNini = [&](QWidget* genba) {
+  Services().Show_frmNini.Install([&](QWidget* genba) {
     shown_for = GenbaName;
     shown_over = genba;
-  };
+  });
   GenbaDialogKind = 0;
   Drive_Forms drive([&](Form_Dialog& f) {
     site_dialog = &f;
@@ -488,7 +492,7 @@ TEST_F(Frm_Lifecycle_Test, MenuCloseBox) {
     }
     DataOperation = c.data_operation;
     int closed_port = 0;
-    hooks::Close_CommM = [&] { ++closed_port; };
+    Services().Close_CommM.Install([&] { ++closed_port; });
     QFile::remove(Settings_Ini_Path());
     program_ended = 0;
     menu.close();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "core/Services.h"
 #include "core/frmIro.h"
 #include "core/frmJkansoku.h"
 #include "core/frmJkeisan.h"
@@ -282,7 +283,7 @@ TEST_F(Frm_Settings_Test, F9ModesAndCaptions) {
   EXPECT_EQ(Measure_Mode_List(15),
             (QStringList{QStringLiteral("SET"), QStringLiteral("ｺｰｽ 1mm"), QStringLiteral("ｺｰｽ10mm"), QStringLiteral("ﾌｧｲﾝ1mm")}));
   EXPECT_EQ(Measure_Mode_List(3).back(), QStringLiteral("FAST"));
-  hooks::Load_Leica_Target_List = [] { return QStringList{QStringLiteral("GPR1")}; };
+  Services().Load_Leica_Target_List.Install([] { return QStringList{QStringLiteral("GPR1")}; });
   EXPECT_EQ(Measure_Mode_List(3).back(), QStringLiteral("GPR1"));
   EXPECT_EQ(Measure_Mode_List(25).size(), 22);
   const struct {
@@ -329,7 +330,7 @@ TEST_F(Frm_Settings_Test, ColourPicking) {
   PlotColors[2] = 5;
   RosenColors[0] = 6;
   Long recolored = -1;
-  hooks::Recolor_Cad_Lines = [&](Long color) { recolored = color; };
+  Services().Recolor_Cad_Lines.Install([&](Long color) { recolored = color; });
   next_color = 0xABCDEF;
   Run([] { Show_frmIro(); },
       [&](Form_Dialog& f) {

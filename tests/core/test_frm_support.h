@@ -1,6 +1,6 @@
 // Shared set-up of the site life-cycle and form tests: a program folder and a
 // data folder in a temporary folder, scripted messages and sounds, a fixed
-// clock, every hook of the later subsystems empty, and helpers to make sites,
+// clock, no routine of the later subsystems installed, and helpers to make sites,
 // read a whole folder's bytes and drive the modal forms.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/ProgramLists.h"
+#include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "core/frmMenu.h"
 #include "platform/Clock.h"
@@ -27,37 +28,10 @@ using site_test::Read_Bytes;
 using site_test::Sound_Numbers;
 using site_test::Write_Bytes;
 
-inline void Reset_Genba_Hooks() {
-  hooks::Draw_Plan = nullptr;
-  hooks::Recolor_Cad_Lines = nullptr;
-  hooks::Recolor_Symbol_Lines = nullptr;
-  hooks::Remember_Printer = nullptr;
-  hooks::Load_Line_Symbols = nullptr;
-  hooks::Show_frmMain = nullptr;
-  hooks::Install_Wheel_Window_Proc = nullptr;
+// No routine of a later subsystem installed and no observation screen open.
+inline void Reset_Services() {
+  Uninstall_All_Services();
   Set_Current_Main_Screen(nullptr);
-  hooks::Grid1_Rows = nullptr;
-  hooks::Focus_Observation_Field = nullptr;
-  hooks::Send_Peer_Message = nullptr;
-  hooks::Show_frmLan = nullptr;
-  hooks::Show_frmSystem2 = nullptr;
-  hooks::Load_Leica_Target_List = nullptr;
-  hooks::Load_Tps1200_Prism_List = nullptr;
-  hooks::Restore_Last_Station_Setup = nullptr;
-  hooks::Read_Kvt_Summary = nullptr;
-  hooks::Load_Kvt_To_Grid = nullptr;
-  hooks::Load_All_Kakuti = nullptr;
-  hooks::Open_Kakuti = nullptr;
-  hooks::Read_Kakuti_Area = nullptr;
-  hooks::Load_Stake_Setup = nullptr;
-  hooks::Load_Suijyun_File = nullptr;
-  hooks::Load_Oudan_File = nullptr;
-  hooks::Load_Center_Kouten_File = nullptr;
-  hooks::Show_frmNini = nullptr;
-  hooks::Forget_Raw_Log = nullptr;
-  hooks::Forget_Gps_Log_Path = nullptr;
-  hooks::Hide_Tin = nullptr;
-  hooks::Close_CommM = nullptr;
 }
 
 // The whole contents of a folder, by path relative to it.
@@ -87,7 +61,7 @@ class Lifecycle_Test : public ::testing::Test {
 
   void SetUp() override {
     site_test::Reset_Site_State();
-    Reset_Genba_Hooks();
+    Reset_Services();
     Set_Clock_Service(&clock);
     app = tmp.path() + QStringLiteral("/app/");
     data = tmp.path() + QStringLiteral("/data/");
@@ -110,7 +84,6 @@ class Lifecycle_Test : public ::testing::Test {
     CoordZone = 6;
     // With the voice guide on every numbered sound plays its own file.
     VoiceGuideOn = 1;
-    Install_Genba_Hooks();
     Set_End_Program_Handler([this] { ++program_ended; });
   }
 
@@ -118,7 +91,7 @@ class Lifecycle_Test : public ::testing::Test {
     Set_Modal_Driver({});
     Unload_Menu();
     Set_End_Program_Handler({});
-    Reset_Genba_Hooks();
+    Reset_Services();
     site_test::Reset_Site_State();
     GenbaOpen = 0;
     Set_Clock_Service(nullptr);

@@ -1,6 +1,7 @@
 // The site life cycle without windows: the file table's order, open, save,
 // the question before giving up a site, the automatic save, save-as, delete,
 // the dialog lists and the local-grid edit of another site.
+#include "core/Services.h"
 #include "core/Genba.h"
 
 #include <QDir>
@@ -300,10 +301,10 @@ TEST_F(Genba_Test, FileRowsKeepTheRealFileNames) {
   GenbaFolder = data + QStringLiteral("S/");
   for (const char* f : {"LongLotName12345.kak", "LongLotName12399.KAK", "lot.kak2", "x.txt"})
     Make_File(GenbaFolder + QString::fromUtf8(f));
-  hooks::Read_Kakuti_Area = [](const QString& file, QString& area, QString& height) {
+  Services().Read_Kakuti_Area.Install([](const QString& file, QString& area, QString& height) {
     area = file.startsWith(QLatin1Char('L')) ? QStringLiteral("123.45") : QStringLiteral("6");
     height = QStringLiteral("1.5");
-  };
+  });
   const std::vector<List_Row> lots = List_Site_Files(3);
   ASSERT_EQ(lots.size(), 3u);
   EXPECT_EQ(lots[0].text, QStringLiteral("LongLotName1_") + QString(10, QLatin1Char(' ')) + QStringLiteral("123.45㎡　AH= 1.5m"));
@@ -315,10 +316,10 @@ TEST_F(Genba_Test, FileRowsKeepTheRealFileNames) {
   // Observation files sort by their date and time; names longer than the
   // column are cut in the text only.
   for (const char* f : {"a_very_long_observation_name.kvt", "b.kvt", "c.kvt"}) Make_File(GenbaFolder + QString::fromUtf8(f));
-  hooks::Read_Kvt_Summary = [](const QString& path, QString& date, QString& time) {
+  Services().Read_Kvt_Summary.Install([](const QString& path, QString& date, QString& time) {
     if (path.endsWith(QStringLiteral("b.kvt"))) date = QStringLiteral("24/05/01"), time = QStringLiteral("08:00");
     if (path.endsWith(QStringLiteral("name.kvt"))) date = QStringLiteral("25/01/01"), time = QStringLiteral("10:00");
-  };
+  });
   const std::vector<List_Row> kvt = List_Site_Files(9);
   ASSERT_EQ(kvt.size(), 3u);
   EXPECT_EQ(kvt[0].name, QStringLiteral("b.kvt"));
@@ -386,13 +387,13 @@ TEST_F(Genba_Test, LocalGridOfAnotherSiteLeavesTheOpenSiteWhole) {
   };
   for (const Case& c : {Case{"closed without OK", false}, Case{"OK", true}}) {
     SCOPED_TRACE(c.label);
-    hooks::Show_frmNini = [&](QWidget*) {
+    Services().Show_frmNini.Install([&](QWidget*) {
       EXPECT_EQ(GenbaName, QStringLiteral("B"));
       EXPECT_EQ(PointName[2], QStringLiteral("2"));  // the point list of A, untouched
       LocalX1 = 10, LocalY1 = 20, PublicX1 = 30, PublicY1 = 40;
       LocalRotation = 0.5;
       if (c.dialog_saves) Save_Genba_Kanri();
-    };
+    });
     ASSERT_TRUE(Edit_Genba_Local_Grid(QStringLiteral("B")));
     EXPECT_EQ(GenbaName, QStringLiteral("A"));
     EXPECT_EQ(GenbaFolder, data + QStringLiteral("A/"));

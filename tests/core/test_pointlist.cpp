@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <array>
 
+#include "support/Recording_Screen.h"
 #include "test_site_support.h"
 
 using namespace brolvex;
@@ -49,17 +50,15 @@ TEST_F(PointList, RegisterNewNameAppendsAndProposesTheNextName) {
   Recording_Sounds sounds;
   VoiceGuideOn = 1;
   WorkMode = 2;
-  int counted = 0;
-  hooks::Count_Auto_Save = [&] {
-    ++counted;
-    CurPointName = QStringLiteral("changed by the save");
-  };
+  // The automatic save counts the registration (and saves at 100).
+  AutoSaveOn = 1;
+  AutoSaveEvery = 100;
   struct Kirokubo {
     QString name;
     Double x, y, h;
   };
   std::vector<Kirokubo> book;
-  hooks::Write_Kirokubo = [&](const QString& n, Double x, Double y, Double h) { book.push_back({n, x, y, h}); };
+  Services().Write_Kirokubo.Install([&](const QString& n, Double x, Double y, Double h) { book.push_back({n, x, y, h}); });
 
   Set_Current(QStringLiteral("A1"), 10, 20, 30);
   Long index = -1;
@@ -71,8 +70,8 @@ TEST_F(PointList, RegisterNewNameAppendsAndProposesTheNextName) {
   EXPECT_EQ(PointStakeHeight[1], 0);
   EXPECT_EQ(PointChainage[1], 0);
   EXPECT_TRUE(GenbaChanged);
-  EXPECT_EQ(CurPointName, QStringLiteral("A2"));   // kept across the automatic save
-  EXPECT_EQ(counted, 1);
+  EXPECT_EQ(CurPointName, QStringLiteral("A2"));
+  EXPECT_EQ(AutoSaveCounter, 1);
   EXPECT_EQ(Sound_Numbers(sounds), std::vector<int>{6});
   ASSERT_EQ(book.size(), 1u);
   EXPECT_EQ(book[0].name, QStringLiteral("A1"));
@@ -194,14 +193,17 @@ TEST_F(PointList, HeightAndSoundDependOnTheWorkMode) {
     Recording_Sounds sounds;
     VoiceGuideOn = 1;
     WorkMode = c.mode;
-    hooks::chkKakuti_Value = [&] { return c.ticked; };
-    int counted = 0;
-    hooks::Count_Auto_Save = [&] { ++counted; };
+    // The screen's "標高" box decides in mode 1.
+    Recording_Screen screen;
+    screen.C(u"chkKakuti").value = c.ticked;
+    Main_Screen_Registration registered(screen);
+    AutoSaveOn = 1;
+    AutoSaveEvery = 100;
     Set_Current(QStringLiteral("P1"), 1, 2, 5);
     Long index = 0;
     Register_Point(1, index);
     EXPECT_EQ(PointH[1], c.stored_h) << c.mode;
-    EXPECT_EQ(counted, c.sound_and_count ? 1 : 0) << c.mode;
+    EXPECT_EQ(AutoSaveCounter, c.sound_and_count ? 1 : 0) << c.mode;
     EXPECT_EQ(sounds.played.size(), c.sound_and_count ? 1u : 0u) << c.mode;
   }
 }
@@ -246,11 +248,11 @@ TEST_F(PointList, ClearEmptiesEveryArray) {
 
 TEST_F(PointList, YoungSiteRecordsItsExtentsAsTheView) {
   int calls = 0;
-  hooks::Calc_Data_Extents = [&](Integer flag) {
+  Services().Calc_Data_Extents.Install([&](Integer flag) {
     EXPECT_EQ(flag, 0);
     ++calls;
     DataMinX = -1, DataMinY = -2, DataMaxX = 3, DataMaxY = 4;
-  };
+  });
   ASSERT_TRUE(Append_Point(1, QStringLiteral("A"), 0, 0, 0, 0, 0));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(RecordedViewMinX, -1);

@@ -1,6 +1,7 @@
 #include "core/PointNames.h"
 
 #include "core/SiteFilesFormat.h"
+#include "support/Recording_Screen.h"
 #include "test_site_support.h"
 
 using namespace brolvex;
@@ -135,25 +136,22 @@ TEST_F(PointNames, StationListOnlyInStationModes) {
   KikaiNames[1] = QStringLiteral("K1");
   KikaiNames[2] = QStringLiteral("K2");
   KikaiNameCount = 2;
-  QStringList shown;
-  std::optional<QPoint> where;
-  int calls = 0;
-  hooks::Show_List1 = [&](const QStringList& items, std::optional<QPoint> pos) {
-    ++calls;
-    shown = items;
-    where = pos;
-  };
+  Recording_Screen screen;
+  Main_Screen_Registration registered(screen);
   WorkMode = 12;
   EXPECT_FALSE(Show_Kikai_List(1));
-  EXPECT_EQ(calls, 0);
-  const std::pair<Byte, std::optional<QPoint>> places[] = {
-      {1, QPoint(4, 42)}, {2, QPoint(70, 42)}, {3, QPoint(4, 62)}, {11, QPoint(4, 62)}, {7, std::nullopt}};
+  EXPECT_TRUE(screen.calls.empty());
+  // The list's place in pixels of the form; none: it stays where it is.
+  const std::pair<Byte, std::vector<Double>> places[] = {
+      {1, {4, 42}}, {2, {70, 42}}, {3, {4, 62}}, {11, {4, 62}}, {7, {}}};
   WorkMode = 61;
   for (const auto& [target, pos] : places) {
+    screen.calls.clear();
     EXPECT_TRUE(Show_Kikai_List(target));
-    EXPECT_EQ(where, pos) << int(target);
+    ASSERT_EQ(screen.Call_Names(), QStringList{"Show_List1"}) << int(target);
+    EXPECT_EQ(screen.calls[0].values, pos) << int(target);
+    EXPECT_EQ(screen.calls[0].text, "K1|K2");
   }
-  EXPECT_EQ(shown, (QStringList{"K1", "K2"}));
 }
 
 TEST_F(PointNames, RecentNumbers) {

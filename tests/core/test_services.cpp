@@ -12,13 +12,14 @@ struct Services_Table : ::testing::Test {
   void TearDown() override { Uninstall_All_Services(); }
 };
 
-TEST_F(Services_Table, EveryRowIsNamedOnceAndSuppliedByALaterSubsystemFolder) {
+TEST_F(Services_Table, EveryRowIsNamedOnceAndSuppliedByASubsystemFolder) {
   QSet<QString> names;
   for (const Service_Row_Base* row : Services().Rows()) {
     const QString name = QLatin1String(row->Name());
     EXPECT_FALSE(names.contains(name)) << name.toStdString();
     names.insert(name);
-    EXPECT_GT(static_cast<int>(row->Supplier()), static_cast<int>(Subsystem::core)) << name.toStdString();
+    // Core rows are the core's forms, which its computation cannot call directly.
+    EXPECT_GE(static_cast<int>(row->Supplier()), static_cast<int>(Subsystem::core)) << name.toStdString();
     EXPECT_STRNE(Subsystem_Folder(row->Supplier()), "") << name.toStdString();
   }
   EXPECT_TRUE(names.contains(QStringLiteral("Calc_Data_Extents")));

@@ -1,3 +1,4 @@
+#include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "core/Numbers.h"
 
@@ -46,10 +47,10 @@ class SettingsFile : public Program_Folder_Test {
  protected:
   void SetUp() override {
     Program_Folder_Test::SetUp();
-    hooks::Load_Ts_Para = nullptr;
+    Services().Load_Ts_Para.Uninstall();
   }
   void TearDown() override {
-    hooks::Load_Ts_Para = nullptr;
+    Services().Load_Ts_Para.Uninstall();
     Program_Folder_Test::TearDown();
   }
   // The fixture with line `line` (1-based) replaced.
@@ -350,12 +351,12 @@ TEST_F(SettingsFile, LoadEndsWithTheParameterFileAndTheDatum) {
   Write(QStringLiteral("BrolvexCe.ini"), Fixture_With(30, QStringLiteral(" 1 ")));
   Byte model_seen = 255;
   Integer wait_seen = 0;
-  hooks::Load_Ts_Para = [&](Byte model) {
+  Services().Load_Ts_Para.Install([&](Byte model) {
     model_seen = model;
     wait_seen = TsWaitMs;
     TsWaitMs = 0;  // the parameter file wins over the settings' correction
     return Integer(-1);
-  };
+  });
   Load_Settings_Ini();
   EXPECT_EQ(model_seen, 25);
   EXPECT_EQ(wait_seen, 11100);

@@ -11,9 +11,10 @@
 #include "core/ManagementFile.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
+#include "core/Genba.h"
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "platform/FileSave.h"
@@ -43,13 +44,13 @@ inline void Reset_Site_State() {
   MemoCount = MarkerCount = TinDeletedCount = 0;
   BreakCount = 0;
   CadLineFileConverted = 0;
-  hooks::Count_Auto_Save = nullptr;
-  hooks::chkKakuti_Value = nullptr;
-  hooks::Write_Kirokubo = nullptr;
-  hooks::Calc_Data_Extents = nullptr;
-  hooks::Add_Cad_Line = nullptr;
-  hooks::Show_Memo_Pad = nullptr;
-  hooks::Show_List1 = nullptr;
+  AutoSaveOn = 0;
+  AutoSaveEvery = 0;
+  AutoSaveCounter = 0;
+  for (Service_Row_Base* row : std::initializer_list<Service_Row_Base*>{
+           &Services().Write_Kirokubo, &Services().Calc_Data_Extents, &Services().Add_Cad_Line,
+           &Services().Show_Memo_Pad})
+    row->Uninstall();
   Inject_Save_Failure_After(-1);
 }
 

@@ -240,8 +240,8 @@ TEST_F(SiteFiles, MemoMarksRoundTrip) {
 
 TEST_F(SiteFiles, OldConnectionsBecomeCadLines) {
   std::vector<std::pair<Long, Long>> lines;
-  hooks::Add_Cad_Line = [&](Integer kind, Long from, Long to, Long colour, Integer type, Double r, Double a1,
-                            Double a2) -> Integer {
+  Services().Add_Cad_Line.Install([&](Integer kind, Long from, Long to, Long colour, Integer type, Double r,
+                                      Double a1, Double a2) -> Integer {
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(colour, 0);
     EXPECT_EQ(type, 1);
@@ -249,7 +249,7 @@ TEST_F(SiteFiles, OldConnectionsBecomeCadLines) {
     if (from == 0 || to == 0) return 0;
     lines.emplace_back(from, to);
     return static_cast<Integer>(lines.size());
-  };
+  });
   Put(QStringLiteral("CadLine.qvn"), Fixture(QStringLiteral("CadLine.qvn")));
   Put_Points({{"P1", 1}, {"P2", 1}, {"P3", 1}, {"P4", 1}, {"P5", 1}});
   Load_Cad_Line_File();
@@ -335,7 +335,7 @@ TEST_F(SiteFiles, DeletedTrianglesMakeTheirFolder) {
 
 TEST_F(SiteFiles, HandMemoPad) {
   std::vector<bool> shown;
-  hooks::Show_Memo_Pad = [&](bool first) { shown.push_back(first); };
+  Services().Show_Memo_Pad.Install([&](bool first) { shown.push_back(first); });
   Put_Points({{"A", 1}, {"B", 1}});
   PointY[2] = 8;
   PlanTool = 12;

@@ -132,12 +132,10 @@ TEST_F(Gps_Display, QualityLimit) {
 
 TEST_F(Gps_Display, GpsPointsAreJoinedFromTheSecondOn) {
   std::vector<std::vector<Long>> lines;
-  hooks::Add_Cad_Line = [&](Integer kind, Long from, Long to, Long colour, Integer type, Double r, Double a1, Double a2) -> Integer {
+  Services().Add_Cad_Line.Install([&](Integer kind, Long from, Long to, Long colour, Integer type, Double r, Double a1, Double a2) -> Integer {
     lines.push_back({kind, from, to, colour, type, Long(r), Long(a1), Long(a2)});
     return static_cast<Integer>(lines.size());
-  };
-  QStringList memos;
-  hooks::Memo_In = [&](const QString& memo, const QString& name) { memos << memo + QLatin1Char('|') + name; };
+  });
   MemoOnRegister = 1;
   // The first point is registered with the box unticked, the next two with it ticked.
   for (int k = 0; k < 3; ++k) {
@@ -151,6 +149,8 @@ TEST_F(Gps_Display, GpsPointsAreJoinedFromTheSecondOn) {
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[1].values, std::vector<Double>{2});
   EXPECT_EQ(drawn[1].style, 1);
+  QStringList memos;
+  for (const Plan_Call& c : screen_.Calls_Named(QStringLiteral("Memo_In"))) memos << c.text;
   EXPECT_EQ(memos, (QStringList{"|G1", "|G2", "|G3"}));
 }
 

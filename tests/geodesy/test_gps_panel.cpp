@@ -68,8 +68,7 @@ TEST_F(Gps_Panel_Form, LoadFillsTheControls) {
 
 TEST_F(Gps_Panel_Form, AntennaAndNameBoxes) {
   form_.Form_Load(nullptr);
-  int focused = 0;
-  hooks::Focus_Next_Field = [&](int code) { focused = code; };
+  Main_Screen_Registration registered(screen_);
   QLineEdit* ant = Get<QLineEdit>("txtGpsAnt");
   ant->clear();
   for (const char* key : {"1", "a", ".", "Z", "5", "-"}) Type(ant, 0, QString::fromLatin1(key));
@@ -78,7 +77,9 @@ TEST_F(Gps_Panel_Form, AntennaAndNameBoxes) {
   Type(ant, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(ant->text(), "1.500");
   EXPECT_EQ(AntennaHeight, 1.5);
-  EXPECT_EQ(focused, 28);
+  const auto focused = screen_.Calls_Named(QStringLiteral("Focus_Next_Field"));
+  ASSERT_EQ(focused.size(), 1u);
+  EXPECT_EQ(focused[0].values, std::vector<Double>{28});
   // The keypad's Enter reaches the same handlers.
   int key = 'x';
   form_.txtGpsAnt_KeyPress(key);
@@ -97,18 +98,16 @@ TEST_F(Gps_Panel_Form, AntennaAndNameBoxes) {
 
 TEST_F(Gps_Panel_Form, ClicksReachTheScreen) {
   form_.Form_Load(nullptr);
-  std::vector<std::pair<int, int>> keypads;
-  int lists = 0;
-  hooks::Show_Keypad = [&](int field, int flag) { keypads.push_back({field, flag}); };
-  hooks::Disp_Last_Name = [&](int code) { lists = code; };
+  Set_Current_Main_Screen(&screen_);
   Mouse(Get<QLabel>("Label34"), QEvent::MouseButtonPress);
-  EXPECT_EQ(lists, 10);
   Mouse(Get<QLineEdit>("txtGpsname"), QEvent::MouseButtonDblClick);
   Mouse(Get<QLineEdit>("txtGpsAnt"), QEvent::MouseButtonPress);
-  EXPECT_EQ(keypads, (std::vector<std::pair<int, int>>{{27, 0}, {28, 1}}));
+  EXPECT_EQ(screen_.Call_Names(), (QStringList{"Disp_Last_Name", "Show_Keypad", "Show_Keypad"}));
+  EXPECT_EQ(screen_.calls[0].values, std::vector<Double>{10});
+  EXPECT_EQ(screen_.calls[1].values, (std::vector<Double>{27, 0}));
+  EXPECT_EQ(screen_.calls[2].values, (std::vector<Double>{28, 1}));
 
   // The message label switches between the plan and the guidance picture.
-  Set_Current_Main_Screen(&screen_);
   screen_.C(u"PicMain").visible = true;
   GpsX = 3;
   GpsY = 4;

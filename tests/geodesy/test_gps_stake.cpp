@@ -127,8 +127,6 @@ TEST_F(Gps_Stake, GuidanceOffsetsAndScaleStep) {
 }
 
 TEST_F(Gps_Stake, GuidancePictureReplacesThePlan) {
-  std::vector<std::pair<Double, Double>> guides;
-  hooks::Draw_Stake_Guide = [&](Double along, Double side) { guides.push_back({along, side}); };
   screen_.C(u"PicMain").visible = true;
   Set_Gps_Target(screen_, panel_, 1);
   Fix(0, 5);
@@ -142,9 +140,10 @@ TEST_F(Gps_Stake, GuidancePictureReplacesThePlan) {
   Fix(1, 20, 10);   // 1 m left of the line, 5 m before the target
   EXPECT_TRUE(screen_.Calls_Named("Set_View_Window").empty()) << "neither zoomed nor centred";
   EXPECT_TRUE(screen_.Calls_Named("Draw_Point_Circle").empty()) << "no mark";
+  const auto guides = screen_.Calls_Named(QStringLiteral("Draw_Stake_Guide"));
   ASSERT_EQ(guides.size(), 1u);
-  EXPECT_NEAR(guides[0].first, -5, 1e-9);
-  EXPECT_NEAR(guides[0].second, -1, 1e-9);
+  EXPECT_NEAR(guides[0].values[0], -5, 1e-9);
+  EXPECT_NEAR(guides[0].values[1], -1, 1e-9);
   EXPECT_NEAR(PlotSize, 5.2, 1e-9);
   EXPECT_TRUE(screen_.Control(u"picGtr").Visible());
   EXPECT_FALSE(screen_.Control(u"GridKeyNum").Visible());
@@ -171,8 +170,8 @@ TEST_F(Gps_Stake, GuidancePictureReplacesThePlan) {
 }
 
 TEST_F(Gps_Stake, BatterBoardDisplay) {
-  int guided = 0;
-  hooks::Guide_Batter_Measure = [&] { ++guided; };
+  // The guidance runs with the GPS position, without readings.
+  auto guided = [this] { return int(screen_.routine_calls.count(QStringLiteral("Guide_Batter_Measure   "))); };
   GpsQualityLimit = 1;
   GpsTimeText = QStringLiteral("9:00:00");
   GpsSatText = QStringLiteral("7");
@@ -192,7 +191,7 @@ TEST_F(Gps_Stake, BatterBoardDisplay) {
     GpsY = 0;
     Show_Gps_Batter_Position(screen_);
     EXPECT_EQ(screen_.Control(u"Label7").Text(), QString::fromUtf8(c.label));
-    EXPECT_EQ(guided, c.guided);
+    EXPECT_EQ(guided(), c.guided);
     EXPECT_EQ(GpsMarkX, x) << "the mark follows every fix";
     x += 1;
   }
@@ -200,13 +199,13 @@ TEST_F(Gps_Stake, BatterBoardDisplay) {
   GpsFixHeight = Gps_Fix_Height::Elevation;
   Show_Gps_Batter_Position(screen_);
   EXPECT_TRUE(screen_.Control(u"Label7").Text().endsWith(" \u3000(ジオ)"));
-  EXPECT_EQ(guided, 2);
+  EXPECT_EQ(guided(), 2);
   // A fix that comes while one is handled is dropped.
   GpsBusy = 1;
   GpsX = 50;
   Show_Gps_Batter_Position(screen_);
   EXPECT_EQ(GpsMarkX, 3);
-  EXPECT_EQ(guided, 2);
+  EXPECT_EQ(guided(), 2);
 }
 
 }  // namespace

@@ -14,10 +14,9 @@
 #include "core/PointList.h"
 #include "core/PointNames.h"
 #include "core/Settings.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "core/State.h"
 #include "geodesy/GeodesyState.h"
-#include "geodesy/GpsHooks.h"
 #include "geodesy/GpsPanel.h"
 #include "support/Plain_Gps_Panel.h"
 #include "geodesy/GpsState.h"
@@ -74,9 +73,7 @@ inline void Reset_Gps_State() {
   DatumA = 6378137.0; DatumInvF = 298.257222101;
   CurPointName.clear(); CurPointX = CurPointY = 0; CurPointH = NoHeight;
   ViewXMin = ViewXMax = ViewYMin = ViewYMax = 0;
-  hooks::Memo_In = nullptr; hooks::Draw_Stake_Guide = nullptr; hooks::Guide_Batter_Measure = nullptr;
-  hooks::Disp_Last_Name = nullptr; hooks::Show_Keypad = nullptr; hooks::Focus_Next_Field = nullptr;
-  hooks::Add_Cad_Line = nullptr;
+  Services().Add_Cad_Line.Uninstall();
   Clear_Point_List();
   LastNameCount = 0;
 }

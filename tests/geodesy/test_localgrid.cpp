@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/Services.h"
 #include "core/Genba.h"
 #include "core/Geometry.h"
 #include "core/ManagementFile.h"
@@ -145,10 +146,10 @@ TEST_F(LocalGridSetup, InstalledDialogIsOwnedByAndCentredOnTheSiteDialog) {
     EXPECT_NEAR(centre.x(), 500, 1);
     EXPECT_NEAR(centre.y(), 350, 1);
   });
-  ASSERT_TRUE(hooks::Show_frmNini);
-  hooks::Show_frmNini(&genba);
+  ASSERT_TRUE(Services().Show_frmNini.Installed());
+  Services().Show_frmNini(&genba);
   Set_Modal_Driver(previous);
-  hooks::Show_frmNini = nullptr;
+  Services().Show_frmNini.Uninstall();
   EXPECT_TRUE(shown);
 }
 

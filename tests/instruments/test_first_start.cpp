@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "core/Services.h"
 #include "Dialog_Test_Support.h"
 #include "Link_Test_Support.h"
 #include "core/Settings.h"
@@ -37,7 +38,7 @@ struct First_Start : Dialog_Fixture {
   void TearDown() override {
     Unload_Menu();
     registration.reset();
-    hooks::Show_frmSystem2 = nullptr;
+    Services().Show_frmSystem2.Uninstall();
     ConditionsPage = 0;
     Reset_Link_State();
     Dialog_Fixture::TearDown();

@@ -1,5 +1,5 @@
 #include "core/ProgramLists.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "instruments/Gpt800.h"
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Kvt_Log.h"
@@ -77,12 +77,12 @@ struct OneMan : Link_Fixture {
       WorkFilePath = site.path() + QLatin1Char('/') + name + QStringLiteral(".kvt");
       RawLogOpen = 1;
     };
-    hooks::Write_Kirokubo = [this](const QString& name, Double x, Double y, Double h) {
+    Services().Write_Kirokubo.Install([this](const QString& name, Double x, Double y, Double h) {
       record_book << QStringLiteral("%1 %2 %3 %4").arg(name).arg(x).arg(y).arg(h);
-    };
+    });
   }
   void TearDown() override {
-    hooks::Write_Kirokubo = nullptr;
+    Services().Write_Kirokubo.Uninstall();
     Gpt800Step = 0;
     BsZeroSet = 0;
     KeepTrackingStakeout = 0;

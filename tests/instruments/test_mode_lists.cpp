@@ -1,6 +1,6 @@
 #include "instruments/Mode_Lists.h"
 #include "Link_Test_Support.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "instruments/Leica_Gsi.h"
 #include "platform/Cp932.h"
 #include <QFile>
@@ -55,7 +55,7 @@ struct Mode_Link : Link_Fixture {
     LeicaTargetCode = -1;
     VoiceGuideCount = 0;
     SearchAutoClose = 0;
-    hooks::Write_Kirokubo = nullptr;
+    Services().Write_Kirokubo.Uninstall();
   }
   Plain_Control& popup() { return dynamic_cast<Plain_Control&>(host.ctlList1()); }
   Plain_Control& f6() { return dynamic_cast<Plain_Control&>(host.cmdSetuzoku()); }

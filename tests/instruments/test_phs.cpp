@@ -1,6 +1,7 @@
 // The P-in card's dial against a scripted modem on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include "core/Services.h"
 #include "Link_Test_Support.h"
 #include "core/Genba.h"
 #include "core/Sound.h"
@@ -22,8 +23,8 @@ struct Phs : Link_Fixture {
   }
   void TearDown() override {
     PinDialText.clear();
-    hooks::Close_CommM = nullptr;
-    hooks::Show_frmSystem2 = nullptr;
+    Services().Close_CommM.Uninstall();
+    Services().Show_frmSystem2.Uninstall();
     Link_Fixture::TearDown();
   }
   // A modem that answers every command of the dial.

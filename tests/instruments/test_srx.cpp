@@ -1,4 +1,4 @@
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "instruments/Srx.h"
 #include "Link_Test_Support.h"
 #include "Motor_Test_Support.h"
@@ -12,12 +12,12 @@ struct Srx_Link : Link_Fixture {
     Link_Fixture::SetUp();
     TsModel = 25;
     Open_Link();
-    hooks::Write_Kirokubo = [this](const QString& text, Double, Double, Double) {
+    Services().Write_Kirokubo.Install([this](const QString& text, Double, Double, Double) {
       record_book << QStringLiteral("%1 %2").arg(WorkMode).arg(text);
-    };
+    });
   }
   void TearDown() override {
-    hooks::Write_Kirokubo = nullptr;
+    Services().Write_Kirokubo.Uninstall();
     Link_Fixture::TearDown();
   }
 };

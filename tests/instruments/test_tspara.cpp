@@ -1,3 +1,4 @@
+#include "core/Services.h"
 #include "instruments/TsPara.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ void Set_Link(Byte b, Integer port, const QString& baud) {
 class TsPara : public Program_Folder_Test {
  protected:
   void TearDown() override {
-    hooks::Load_Ts_Para = nullptr;
+    Services().Load_Ts_Para.Uninstall();
     Program_Folder_Test::TearDown();
   }
 };
@@ -117,7 +118,7 @@ TEST_F(TsPara, SettingsLoadTakesTheModelsFile) {
   TsWaitMs = 0;  // stored as 0: the parameter file wins over the settings' 300
   ASSERT_EQ(Save_Ts_Para(25), -1);
 
-  hooks::Load_Ts_Para = Load_Ts_Para;
+  Services().Load_Ts_Para.Install(Load_Ts_Para);
   Set_Link(0, 1, QStringLiteral("9600"));
   Load_Settings_Ini();
   EXPECT_EQ(TsModel, 25);

@@ -249,7 +249,6 @@ TEST_F(Plan_On_Screen, Timer1TicksTheLinksTimeOutCheck) {
 }
 
 TEST_F(Plan_On_Screen, RegistrationsOnTheScreenCountForTheAutomaticSave) {
-  Install_Genba_Hooks();
   AutoSaveOn = 1;
   AutoSaveEvery = 2;
   AutoSaveCounter = 0;

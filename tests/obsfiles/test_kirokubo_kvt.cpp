@@ -1,6 +1,6 @@
 #include "Obsfiles_Test_Support.h"
 #include "core/Kvt_Records.h"
-#include "core/SiteHooks.h"
+#include "core/Services.h"
 #include "obsfiles/Kirokubo_Kvt.h"
 #include "obsfiles/frmkirokuKVT.h"
 #include "support/Test_Doubles.h"
@@ -68,10 +68,11 @@ TEST_F(Kirokubo_Test, PointsSkipBacksightsWithoutCoordinatesAndCountOnlyRegistra
   ASSERT_TRUE(Append_Point(0, QStringLiteral("B"), 50, 60, 5, 0, 0));
   ASSERT_TRUE(Append_Point(0, QStringLiteral("P1"), 9, 9, 9, 1.2, 3));
   int journalled = 0;
-  hooks::Write_Kirokubo = [&](const QString&, Double, Double, Double) { ++journalled; };
+  Services().Write_Kirokubo.Install([&](const QString&, Double, Double, Double) { ++journalled; });
   GenbaChanged = false;
   EXPECT_EQ(Register_Kirokubo_Lines(Book()), 5);  // P1 twice, P2, P3, P4
-  hooks::Write_Kirokubo = nullptr;
+  EXPECT_TRUE(Services().Write_Kirokubo.Installed()) << "the journal is back for later registrations";
+  Services().Write_Kirokubo.Uninstall();
   EXPECT_EQ(journalled, 0);
   EXPECT_FALSE(GenbaChanged);
   EXPECT_EQ(PointX[1], 50);  // the backsight keeps its coordinates

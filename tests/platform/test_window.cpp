@@ -1,4 +1,3 @@
-#include "platform/Form_Hooks.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
 
@@ -36,20 +35,4 @@ TEST(Window, SelectAllAndTopmost) {
   Set_Form_Topmost(0, &pad);
   EXPECT_FALSE(pad.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(pad.isVisible());
-}
-
-TEST(Window, HooksCallTheInstalledHandlerOnly) {
-  Redraw_Plan();          // nothing installed: nothing happens
-  Enable_Menu_Buttons();
-  int redraws = 0, enables = 0;
-  Set_Redraw_Plan_Handler([&] { ++redraws; });
-  Set_Enable_Menu_Buttons_Handler([&] { ++enables; });
-  Redraw_Plan();
-  Enable_Menu_Buttons();
-  Enable_Menu_Buttons();
-  Set_Redraw_Plan_Handler({});
-  Set_Enable_Menu_Buttons_Handler({});
-  Redraw_Plan();
-  EXPECT_EQ(redraws, 1);
-  EXPECT_EQ(enables, 2);
 }

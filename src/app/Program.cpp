@@ -1,0 +1,56 @@
+#include "app/Program.h"
+
+#include "books/Books_Install_gui.h"
+#include "cadio/DxfReader.h"
+#include "core/Main_Screen.h"
+#include "core/Services.h"
+#include "core/frmMenu.h"
+#include "geodesy/CentreLine.h"
+#include "geodesy/GpsLog.h"
+#include "geodesy/frmNini.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Link_Hooks.h"
+#include "instruments/Motor_Turn.h"
+#include "instruments/Single_Models.h"
+#include "instruments/TsPara.h"
+#include "instruments/frmSystem2.h"
+#include "measurement/Key_Map.h"
+#include "observation/frmMain.h"
+#include "obsfiles/Obsfiles_Install.h"
+#include "plan/PlanInstall.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+
+void Install_Program_Services() {
+  Service_Table& up = Services();
+  // Core: the menu's button enabling.
+  Install_Menu_Services();
+  // Geodesy: the local-grid dialog and the centre-line intersection file.
+  Install_Local_Grid_Dialog();
+  up.Load_Center_Kouten_File.Install([](const QString& path) {
+    if (Main_Screen* screen = Current_Main_Screen()) Load_Center_Kouten_File(*screen, path);
+  });
+  // Instrument link: the parameter file, the protocol families and the
+  // link's dialogs (Show_frmSystem2, Close_CommM, the target lists).
+  up.Load_Ts_Para.Install([](Byte model) { return Load_Ts_Para(model); });
+  hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
+  Register_Protocol_Families();
+  Install_Motor_Protocols();
+  Install_Gpt800_OneMan();
+  Install_Link_Dialogs();
+  // Observation screen.
+  up.Show_frmMain.Install([] { Show_frmMain(); });
+  // Plan view.
+  Install_Plan_Services();
+  up.Refresh_View.Install([] { Refresh_View(); });
+  up.Show_Previous_View.Install([] { Show_Previous_View(); });
+  // Observation files.
+  Install_Obsfiles_Services();
+  // Measurement, field and record books, drawing parts.
+  Install_Measurement_Services();
+  Install_Books_Services();
+  Install_Cadio_Services();
+}
+
+}  // namespace brolvex
