@@ -12,6 +12,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/Link_State.h"
+#include "plan/CadConstruct.h"
 #include "observation/Observation_State.h"
 #include "observation/Widget_Control_gui.h"
 #include "observation/frmMain.h"
@@ -128,7 +129,11 @@ void frmMain::List1_Click() {
       CurrentMemo = t;
       ListPickIndex = 1;
       break;
-    case 6: PickedPointIndex = i + 1 < int(std::size(PickPoint)) ? PickPoint[i + 1] : 0; break;
+    case 6:
+      PickedPointIndex = i + 1 < int(std::size(PickPoint)) ? PickPoint[i + 1] : 0;
+      // A point snap of the CAD tools waits for this choice.
+      if (Point_Snap_Waiting()) Continue_Point_Snap(PickedPointIndex);
+      break;
     case 7:
       Caption_Of("txtTen", t);
       Move_Last_Name_Top(t, i + 1);

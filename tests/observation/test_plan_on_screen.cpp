@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "instruments/Link_State.h"
+#include "plan/CadConstruct.h"
 #include "plan/CadStore.h"
 #include "plan/PlanFacet.h"
 #include "plan/PlanRedraw.h"
@@ -264,6 +265,27 @@ TEST_F(Plan_On_Screen, RegistrationsOnTheScreenCountForTheAutomaticSave) {
   CurPointName = QStringLiteral("A3");
   s.Register_Current_Point(2, index);
   EXPECT_EQ(AutoSaveCounter, 0);
+}
+
+TEST_F(Plan_On_Screen, PointSnapChoiceInList1FinishesTheWaitingTap) {
+  // Three points a centimetre apart, under one tap on a plan 100 m across.
+  for (int i = 1; i <= 3; ++i) Add_Point(QStringLiteral("P%1").arg(i), 0.01 * i, 0);
+  Add_Point(QStringLiteral("P4"), 100, 100);
+  Calc_Data_Extents(0);
+  frmMain& s = Open(1);
+  s.Plan().Redraw_Plan();
+  s.Control(u"OptCad1").Set_Value(1);   // snap to points
+  PlanTool = 16;
+  Double x = 0, y = 0;
+  ASSERT_EQ(Snap_Cad_Position(x, y), SnapPending);
+  auto* list = s.findChild<QListWidget*>(QStringLiteral("List1"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->count(), 2);
+  list->setCurrentRow(1);
+  s.List1_Click();
+  EXPECT_FALSE(Point_Snap_Waiting());
+  EXPECT_EQ(PlanTool, 17);
+  EXPECT_EQ(LinePrevEnd, PickPoint[2]);
 }
 
 }  // namespace
