@@ -5,14 +5,12 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/Colors.h"
 #include "platform/Twips.h"
 
 namespace brolvex {
 
 namespace {
-
-QColor To_QColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-std::int32_t From_QColor(const QColor& c) { return std::int32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 // Fixed cells are painted as the button face, like the grid's headings.
 constexpr std::int32_t FixedBack = 0xC0C0C0;
