@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <cmath>
 
 #include "core/Geometry.h"
@@ -189,8 +190,30 @@ void Insert_Grid_Row(QWidget* form) {
   g->Set_Redraw(true);
 }
 
+namespace {
+
+// Drops a combo box's list down as a list of the set number of rows, where
+// the style would open it as a menu as tall as the screen.
+class List_Drop_Down_Style final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+}  // namespace
+
 void Set_Combo_Drop_Height(QComboBox* combo) {
-  if (combo) combo->setMaxVisibleItems(25);
+  if (!combo) return;
+  if (!combo->property("ListDropDown").toBool()) {
+    auto* style = new List_Drop_Down_Style;
+    style->setParent(combo);
+    combo->setStyle(style);
+    combo->setProperty("ListDropDown", true);
+  }
+  combo->setMaxVisibleItems(25);
 }
 
 void Write_Obs_Row(frmMain* form) {
