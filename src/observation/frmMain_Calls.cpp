@@ -34,10 +34,10 @@
 #include "instruments/frmDispCon.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
-#include "observation/Result_Grids_gui.h"
 #include "observation/Screen_Facets_gui.h"
 #include "observation/Widget_Control_gui.h"
 #include "observation/frmMain.h"
+#include "platform/Window_gui.h"
 
 namespace brolvex {
 
