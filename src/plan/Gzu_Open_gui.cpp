@@ -15,6 +15,7 @@
 #include "core/State.h"
 #include "instruments/Link_State.h"
 #include "plan/PlanDraw.h"
+#include "plan/PlanPicture.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 
@@ -45,7 +46,6 @@ class Part_Preview final : public QWidget {
 
 namespace {
 
-QColor Colour_Of(Long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 QString With_Slash(QString folder) {
   if (!folder.endsWith(u'/')) folder += u'/';
@@ -187,7 +187,7 @@ void gzu_open::Draw_Part_Preview() {
   p.setRenderHint(QPainter::Antialiasing, false);
   for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
     const PlotLineRec& r = PlotLine[i];
-    p.setPen(QPen(Colour_Of(r.Color), 1));
+    p.setPen(QPen(Plan_Color(r.Color), 1));
     if (r.Form == 1) {
       p.drawLine(World_To_Preview(r.X1, r.Y1), World_To_Preview(r.X2, r.Y2));
     } else if (r.Form == 2) {

@@ -82,6 +82,27 @@ void Line_First(Double& x, Double& y) {
   XorShown = 0;
 }
 
+// After a line or vertex was added: the changed flag, the sound, the red
+// circle moved on to (x, y), the polyline's ends kept for a square or a
+// parallelogram, and the next tap continuing from (x, y).
+void Continue_Polyline(Double x, Double y) {
+  GenbaChanged = true;
+  PlayBeep(1);
+  Red_Circle(M().ToolAnchorX, M().ToolAnchorY, PlanBackColor);
+  Red_Circle(x, y);
+  if (PolyStep == 1) {
+    PolyEnds[1] = LinePrevEnd;
+    PolyEnds[2] = LineCurEnd;
+    PolyStep = 2;
+  } else if (PolyStep == 2) {
+    PolyEnds[3] = LineCurEnd;
+    PolyStep = 3;
+  }
+  M().ToolAnchorX = x;
+  M().ToolAnchorY = y;
+  LinePrevEnd = LineCurEnd;
+}
+
 // The next vertex of a symbol line (tool 17 in the enclosure and symbol categories).
 void Symbol_Next(Double x, Double y, Long colour) {
   const Double size = Cad_Typed_Distance();
@@ -94,22 +115,8 @@ void Symbol_Next(Double x, Double y, Long colour) {
     s->Peer().Send_Lan_Message(9, QStringLiteral("%1,%2,%3,%4,").arg(LinePrevEnd).arg(LineCurEnd).arg(colour).arg(style));
   const Double ax = M().ToolAnchorX, ay = M().ToolAnchorY;
   PicMain_Picture().Paint([&](Plan_Canvas&) { Services().Draw_Symbol_Segment(ax, ay, x, y, colour, size, size); });
-  GenbaChanged = true;
-  PlayBeep(1);
-  Red_Circle(ax, ay, PlanBackColor);
-  Red_Circle(x, y);
   if (CadCategory == 3 && Services().Symbol_Placement_Kind() == 5) PlanTool = 42;
-  if (PolyStep == 1) {
-    PolyEnds[1] = LinePrevEnd;
-    PolyEnds[2] = LineCurEnd;
-    PolyStep = 2;
-  } else if (PolyStep == 2) {
-    PolyEnds[3] = LineCurEnd;
-    PolyStep = 3;
-  }
-  M().ToolAnchorX = x;
-  M().ToolAnchorY = y;
-  LinePrevEnd = LineCurEnd;
+  Continue_Polyline(x, y);
 }
 
 // The third (tool 42) and fourth (43) corner of a four-point symbol figure.
@@ -171,21 +178,7 @@ void Line_Next(Double& x, Double& y) {
   if (s && WorkMode != ModeLineEdit)
     s->Peer().Send_Lan_Message(9, QStringLiteral("%1,%2,%3,%4,").arg(LinePrevEnd).arg(LineCurEnd).arg(colour).arg(style));
   PicMain_Picture().Paint([line](Plan_Canvas& c) { Draw_Cad_Line(c, line, CadLineColor[line], CadLineStyle[line]); });
-  GenbaChanged = true;
-  PlayBeep(1);
-  Red_Circle(M().ToolAnchorX, M().ToolAnchorY, PlanBackColor);
-  Red_Circle(x, y);
-  if (PolyStep == 1) {
-    PolyEnds[1] = LinePrevEnd;
-    PolyEnds[2] = LineCurEnd;
-    PolyStep = 2;
-  } else if (PolyStep == 2) {
-    PolyEnds[3] = LineCurEnd;
-    PolyStep = 3;
-  }
-  M().ToolAnchorX = x;
-  M().ToolAnchorY = y;
-  LinePrevEnd = LineCurEnd;
+  Continue_Polyline(x, y);
 }
 
 void Pick_Line(Double x, Double y) {

@@ -15,6 +15,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "plan/MapImages.h"
+#include "plan/PlanPicture.h"
 #include "plan/PlanRedraw.h"
 #include "platform/Clock.h"
 #include "platform/FileSave.h"
@@ -86,7 +87,6 @@ QString Field_Book_Memo_Base() {
   return GenbaFolder + route + QLatin1Char('/') + Safe(HandMemoName);
 }
 
-QColor Colour_Of(Long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 }  // namespace
 
@@ -318,7 +318,7 @@ void frmMemo::CmdHarituke_Click() {
 
 void frmMemo::Draw_Line(QPoint from, QPoint to) {
   QPainter p(&area_->image);
-  p.setPen(QPen(Colour_Of(pen_color_), line_width_, Qt::SolidLine, Qt::RoundCap));
+  p.setPen(QPen(Plan_Color(pen_color_), line_width_, Qt::SolidLine, Qt::RoundCap));
   if (from == to) p.drawPoint(to);
   else p.drawLine(from, to);
   area_->update();
