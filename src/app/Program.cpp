@@ -18,6 +18,7 @@
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
+#include "plan/Plan_Install_gui.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -43,6 +44,7 @@ void Install_Program_Services() {
   up.Show_frmMain.Install([] { Show_frmMain(); });
   // Plan view.
   Install_Plan_Services();
+  Install_Plan_Form_Services();
   up.Refresh_View.Install([] { Refresh_View(); });
   up.Show_Previous_View.Install([] { Show_Previous_View(); });
   // Observation files.

@@ -31,6 +31,7 @@
 #include "platform/Twips.h"
 #include "observation/Widget_Control_gui.h"
 #include "platform/Window_gui.h"
+#include "plan/CadPalette_gui.h"
 #include "plan/PicMain_gui.h"
 #include "plan/PlanFacet.h"
 #include "plan/PlanMouse.h"
@@ -524,6 +525,7 @@ void frmMain::Create_Run_Time_Controls() {
     list->show();
     list->raise();
   });
+  Wire_Cad_Palette(this, *this);
 }
 
 void frmMain::Init_Observation_Screen() {
