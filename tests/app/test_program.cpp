@@ -33,8 +33,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Open_Hand_Memo (plan)", "Center_View_On_Point (plan)", "Is_Cad_Tool_Off (plan)",
       "Get_Cad_Line_Attr (plan)", "Extend_Cad_Line_To_Line (plan)", "Show_frmLan (measurement)",
       "Open_Lan_Link (measurement)", "Send_Lan_Setup (measurement)",
-      "Disable_Lan_Display_Buttons (measurement)", "Show_Batter_Line (measurement)",
-      "Guide_Batter_Point (measurement)", "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
+      "Disable_Lan_Display_Buttons (measurement)", "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
   };
   for (const QString& row : expected_missing) {

@@ -3,6 +3,7 @@
 // clock hour, the spoken units and words, the prompts asked of the sound
 // service, their thinning while tracking, and the batter-board profile.
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Mode_Lists.h"
 #include "measurement/Stake_Guide.h"
+#include "measurement/Stake_Picture.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -306,6 +308,98 @@ TEST(Batter_Guide, ProfileOfTheDesignLine) {
   const Batter_Line same{0, 0, 10, 0, 0, 12};
   EXPECT_EQ(Batter_Grade_Text(same, true), QString());
   EXPECT_DOUBLE_EQ(Compute_Batter_Guidance(same, 0, 5, 10.3).slope_length, 0);
+}
+
+// The picture's primitives, in order.
+struct Recording_Canvas final : Guide_Canvas {
+  struct Item {
+    char kind;   // L line, C circle, T text
+    Double a, b, c, d;
+    Long colour;
+    QString text;
+  };
+  std::vector<Item> items;
+  void Clear() override { items.clear(); }
+  void Line(Double x1, Double y1, Double x2, Double y2, Long colour, int) override {
+    items.push_back({'L', x1, y1, x2, y2, colour, {}});
+  }
+  void Circle(Double cx, Double cy, Double r, Long colour, int) override { items.push_back({'C', cx, cy, r, 0, colour, {}}); }
+  void Text(Double x, Double y, const QString& text, Long colour, int, bool) override {
+    items.push_back({'T', x, y, 0, 0, colour, text});
+  }
+  bool Has_Text(const QString& t) const {
+    return std::any_of(items.begin(), items.end(), [&](const Item& i) { return i.kind == 'T' && i.text == t; });
+  }
+  bool Has_Line(Double x1, Double y1, Double x2, Double y2) const {
+    return std::any_of(items.begin(), items.end(), [&](const Item& i) {
+      return i.kind == 'L' && std::fabs(i.a - x1) < 1e-9 && std::fabs(i.b - y1) < 1e-9 && std::fabs(i.c - x2) < 1e-9 &&
+             std::fabs(i.d - y2) < 1e-9;
+    });
+  }
+};
+
+TEST(Stake_Picture, Geometry) {
+  // A 600 x 400 picture at 100 pixels per metre and a step of 1 m; the
+  // prism 0.5 m below and 0.3 m left of the target (f < 0, l < 0).
+  Stake_Picture p;
+  p.width = 600;
+  p.height = 400;
+  p.scale_width = 600;
+  p.pix_per_meter = 100;
+  p.step = 1;
+  p.f = -0.5;
+  p.l = -0.3;
+  p.distance = std::hypot(0.5, 0.3);
+  p.mirror = false;
+  p.x = 1234.5;
+  Recording_Canvas c;
+  Draw_Stake_Picture(c, p);
+  // The close box and its diagonals.
+  EXPECT_TRUE(c.Has_Line(550, 2, 505 + 90, 47));
+  EXPECT_TRUE(c.Has_Line(595, 2, 550, 47));
+  // Prism (red) and target (blue) dots, and the scale circle of the step.
+  ASSERT_GE(c.items.size(), 9u);
+  const auto& prism = c.items[6];
+  EXPECT_EQ(prism.kind, 'C');
+  EXPECT_EQ(prism.colour, 0x0000FF);
+  EXPECT_DOUBLE_EQ(prism.a, 300 - 30);
+  EXPECT_DOUBLE_EQ(prism.b, 200 + 50);
+  EXPECT_EQ(c.items[7].colour, 0xFF0000);
+  EXPECT_DOUBLE_EQ(c.items[7].a, 300);
+  EXPECT_DOUBLE_EQ(c.items[7].b, 200);
+  // The arrow from the prism to the target.
+  EXPECT_TRUE(c.Has_Line(270, 250, 300, 200));
+  EXPECT_TRUE(std::any_of(c.items.begin(), c.items.end(),
+                          [](const auto& i) { return i.kind == 'C' && i.c == 100 && i.colour == 0; }));
+  // Forward/back arrow in the right margin, head at the top (move up);
+  // left/right arrow from the left edge to the circle (move right).
+  const Double column = 300 + 100 + (300 - 100) * 0.5;
+  EXPECT_TRUE(c.Has_Line(column, 270, column, 130));
+  EXPECT_TRUE(c.Has_Line(5, 150, 200, 150));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("0.500")));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("0.300")));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("1")));   // the target at 1 o'clock from the prism
+  EXPECT_TRUE(c.Has_Text(QStringLiteral(" 時方向へ0.583m")));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("半径: 1 m")));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("目標方向")));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("  1234.500 m")));
+  // On the target at the smallest step: the dots coincide, 12 o'clock, no distances.
+  p.f = p.l = 0;
+  p.step = 0.05;
+  p.mirror = true;
+  Draw_Stake_Picture(c, p);
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("12")));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("半径: 0.05 m")));
+  EXPECT_TRUE(c.Has_Text(QStringLiteral("器械方向")));
+  // With a route but the prism beside every element: no bottom lines.
+  p.route = true;
+  Draw_Stake_Picture(c, p);
+  EXPECT_FALSE(c.Has_Text(QStringLiteral("Ｘ　: ")));
+  EXPECT_FALSE(c.Has_Text(QStringLiteral("幅　: ")));
+  // The close box's tap area.
+  EXPECT_TRUE(Is_Guide_Close_Tap(551, 49, 600));
+  EXPECT_FALSE(Is_Guide_Close_Tap(550, 49, 600));
+  EXPECT_FALSE(Is_Guide_Close_Tap(551, 50, 600));
 }
 
 }  // namespace
