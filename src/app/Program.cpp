@@ -15,6 +15,7 @@
 #include "instruments/TsPara.h"
 #include "instruments/frmSystem2.h"
 #include "measurement/Key_Map.h"
+#include "measurement/Stake_Screen.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
@@ -51,6 +52,7 @@ void Install_Program_Services() {
   Install_Obsfiles_Services();
   // Measurement, field and record books, drawing parts.
   Install_Measurement_Services();
+  Install_Stake_Services();
   Install_Books_Services();
   Install_Cadio_Services();
 }

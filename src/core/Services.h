@@ -442,6 +442,13 @@ class Service_Table {
   // Show_Break_Entry / Show_Ip_Entry(direction 1 next, else previous).
   Service_Row<void(int direction)> Show_Break_Entry{this, "Show_Break_Entry", Subsystem::route};
   Service_Row<void(int direction)> Show_Ip_Entry{this, "Show_Ip_Entry", Subsystem::route};
+  // Route (11), for stake-out: Calc_Rosen_Stake_Target_Side(no_redraw) reads the
+  // chainage in txtSuihei and the width in txtIH on the side Label4 shows,
+  // sets StakeTargetX/Y and the target's name in CurPointName; false when
+  // no target could be computed. Format_Break_Chainage: a chainage as its text.
+  Service_Row<bool(int no_redraw)> Calc_Rosen_Stake_Target_Side{this, "Calc_Rosen_Stake_Target_Side",
+                                                                Subsystem::route};
+  Service_Row<QString(Double chainage)> Format_Break_Chainage{this, "Format_Break_Chainage", Subsystem::route};
 };
 
 // The program's one table.

@@ -111,6 +111,19 @@ enum class Ts_Mode_Choice {
   Srx,              // tracking and targets; a closed link is opened for them
 };
 
+// How a motorised model turns to the stake-out target.
+enum class Ts_Stake_Turn {
+  None,
+  Gsi_Tracking,     // the GSI turn command, with the motor option and the stake-out tracking setting
+  GeoCom_Tracking,  // the GeoCOM turn command, with the stake-out tracking setting
+  Topcon,           // the Topcon turn to the target's coordinates
+  Topcon_Option,    // the same, with the stake-out turn option TopconStakeoutTurn
+  Srx,              // the SRX turn to the target's coordinates
+};
+
+// Which command switches the laser pointer or guide light of the stake-out panel.
+enum class Ts_Guide_Light { None, Topcon_Motor, Srx, Leica_Gsi, GeoCom };
+
 // Options of the instrument dialog that a model offers, as bit flags.
 enum Ts_Option : unsigned {
   Opt_Checksum = 1u << 0,             // TsChecksumOn "ﾁｪｯｸｻﾑ"
@@ -174,6 +187,8 @@ struct Ts_Model_Row {
   Ts_Request_State request_state;
   std::span<const Ts_Step> stop;
   Ts_Mode_Choice mode_choice;
+  Ts_Stake_Turn stake_turn = Ts_Stake_Turn::None;
+  Ts_Guide_Light guide_light = Ts_Guide_Light::None;
 };
 
 inline constexpr int Ts_Model_Count = 28;

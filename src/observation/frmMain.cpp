@@ -1,5 +1,6 @@
 // frmMain: the controls, the load step, closing and unloading.
 #include "observation/frmMain.h"
+#include "observation/Guide_Picture_gui.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,6 +96,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   Build_Menus();
   Wire_Fields();
   Wire_Measurement();
+  Wire_Stake_Panel();
   // The list raises its click when its choice changes.
   connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
   TheScreen = this;
@@ -143,9 +145,7 @@ void frmMain::Build_Controls() {
   pic_main_ = new PicMain_View(client);
   pic_main_->setFocusPolicy(Qt::StrongFocus);
 
-  auto* pic_gtr = new QWidget(client);
-  pic_gtr->setObjectName(QStringLiteral("picGtr"));
-  pic_gtr->setAutoFillBackground(true);
+  auto* pic_gtr = new Guide_Picture_View(client);
   pic_gtr->hide();
 
   grid1_ = new Flex_Grid(client, QStringLiteral("Grid1"));
