@@ -220,6 +220,9 @@ class Service_Table {
 
   // ---- Areas and parcels (13).
   Service_Row<void()> Load_All_Kakuti{this, "Load_All_Kakuti", Subsystem::area};
+  // Save_Kakuti_File(name, flag): the lot file of the picked boundary points
+  // SelectedPoint(1..SelectedCount) under the file-safe name; true when written.
+  Service_Row<bool(const QString& name, int flag)> Save_Kakuti_File{this, "Save_Kakuti_File", Subsystem::area};
   Service_Row<void(const QString& path)> Open_Kakuti{this, "Open_Kakuti", Subsystem::area};
   Service_Row<void(const QString& file, QString& area, QString& height)> Read_Kakuti_Area{
       this, "Read_Kakuti_Area", Subsystem::area};
@@ -351,6 +354,10 @@ class Service_Table {
   Service_Row<void()> Place_Map_Background{this, "Place_Map_Background", Subsystem::plan};
   Service_Row<void()> Unload_frmMemo{this, "Unload_frmMemo", Subsystem::plan};
   Service_Row<void()> Unload_frmMapZahyo{this, "Unload_frmMapZahyo", Subsystem::plan};
+  // The line-editing panel frmLine of mode 37: loaded, shown without blocking
+  // and kept above the screen without taking the focus, then set up for the
+  // current plan tool (Update_Line_Panel).
+  Service_Row<void()> Show_Line_Panel{this, "Show_Line_Panel", Subsystem::plan};
   // Observation files (7).
   Service_Row<void()> Show_frmKvtEdit{this, "Show_frmKvtEdit", Subsystem::obsfiles};
   Service_Row<void()> Show_frmKVTList{this, "Show_frmKVTList", Subsystem::obsfiles};
