@@ -220,6 +220,9 @@ class Service_Table {
 
   // ---- Areas and parcels (13).
   Service_Row<void()> Load_All_Kakuti{this, "Load_All_Kakuti", Subsystem::area};
+  // Save_Kakuti_File(name, flag): the lot file of the picked boundary points
+  // SelectedPoint(1..SelectedCount) under the file-safe name; true when written.
+  Service_Row<bool(const QString& name, int flag)> Save_Kakuti_File{this, "Save_Kakuti_File", Subsystem::area};
   Service_Row<void(const QString& path)> Open_Kakuti{this, "Open_Kakuti", Subsystem::area};
   Service_Row<void(const QString& file, QString& area, QString& height)> Read_Kakuti_Area{
       this, "Read_Kakuti_Area", Subsystem::area};
@@ -371,6 +374,10 @@ class Service_Table {
   // geo-reference dialog's first or second point the nearest registered point.
   Service_Row<void(Byte tool, Double x, Double y)> Take_Map_Ref_Point{this, "Take_Map_Ref_Point",
                                                                       Subsystem::plan};
+  // The line-editing panel frmLine of mode 37: loaded, shown without blocking
+  // and kept above the screen without taking the focus, then set up for the
+  // current plan tool (Update_Line_Panel).
+  Service_Row<void()> Show_Line_Panel{this, "Show_Line_Panel", Subsystem::plan};
   // Observation files (7).
   Service_Row<void()> Show_frmKvtEdit{this, "Show_frmKvtEdit", Subsystem::obsfiles};
   Service_Row<void()> Show_frmKVTList{this, "Show_frmKVTList", Subsystem::obsfiles};

@@ -342,10 +342,10 @@ void frmMain::Build_Panels() {
   QFrame* f12 = Panel(client, "Frame12");
   f12->setGeometry(0, 4, Twips_To_Pixels(4200), Twips_To_Pixels(1215));
   const char* const division[][3] = {
-      {"txtBKakuti", "Label21", "画地"}, {"txtBTen1", "Label22", "測１"}, {"txtBTen2", "Label23", "測２"},
-      {"txtBKyoukai", "Label24", "境界"}, {"txtBMenseki", "Label25", "面積"},
-      {"txtBKyuten1", "Label26", "求１"}, {"txtBKyuten2", "Label27", "求２"},
-      {"txtBYouti", "Label28", "用地"}, {"txtBZanti", "Label32", "残地"}};
+      {"txtBKakuti", "Label41", "画地"}, {"txtBTen1", "Label39", "測１"}, {"txtBTen2", "Label38", "測２"},
+      {"txtBKyoukai", "Label40", "境界"}, {"txtBMenseki", "Label36", "面積"},
+      {"txtBKyuten1", "Label42", "求１"}, {"txtBKyuten2", "Label37", "求２"},
+      {"txtBYouti", "Label43", "用地"}, {"txtBZanti", "Label44", "残地"}};
   for (int i = 0; i < 9; ++i) {
     const int left = (i % 3) * 1400, top = (i / 3) * 300;
     Caption(f12, division[i][1], division[i][2], left + 30, top + 15, 420);

@@ -328,6 +328,16 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Batter_Point_Entered();
   void Helmert_Overlay();
 
+  // The screens of the area, distance, ST and corner-cut modes (frmMain_Cogo.cpp).
+  void Layout_Coord_Area();
+  void Layout_Distance_Direction();
+  void Layout_St_Calc();
+  void Layout_Corner_Cut();
+  void Enter_Coord_Area(Integer code);
+  void Enter_Distance_St(Integer code);
+  void Enter_Corner_Cut(Integer code);
+  void CheckTrv_Click();
+
   Flex_Grid* grid1_ = nullptr;
   PicMain_View* pic_main_ = nullptr;
   QComboBox* combo1_ = nullptr;
