@@ -8,8 +8,6 @@
 #include "geodesy/CentreLine.h"
 #include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
-#include "instruments/Gpt800_OneMan.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Motor_Turn.h"
 #include "instruments/Single_Models.h"
 #include "instruments/TsPara.h"
@@ -36,10 +34,8 @@ void Install_Program_Services() {
   // Instrument link: the parameter file, the protocol families and the
   // link's dialogs (Show_frmSystem2, Close_CommM, the target lists).
   up.Load_Ts_Para.Install([](Byte model) { return Load_Ts_Para(model); });
-  hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
   Register_Protocol_Families();
   Install_Motor_Protocols();
-  Install_Gpt800_OneMan();
   Install_Link_Dialogs();
   // Observation screen.
   up.Show_frmMain.Install([] { Show_frmMain(); });

@@ -168,6 +168,9 @@ class Service_Table {
       this, "Read_Kvt_Summary", Subsystem::obsfiles};
   Service_Row<void(const QString& path, const QString& name, Integer mode)> Load_Kvt_To_Grid{
       this, "Load_Kvt_To_Grid", Subsystem::obsfiles};
+  // Finish_Kvt_Log: the closing link's observation log gets its D records
+  // rewritten and its closing "Z,&," line.
+  Service_Row<void()> Finish_Kvt_Log{this, "Finish_Kvt_Log", Subsystem::obsfiles};
 
   // ---- Field books and record books (8).
   // Write_Kirokubo(frmMain, name, X, Y, H) after every append and overwrite of a point.

@@ -242,7 +242,7 @@ void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode) {
   s.LblMax().Set_Visible(true);
   if (InstrumentOnline == 1) {
     const QString angle = s.txtVerti().Text().trimmed();
-    switch (Current_Ts_Model().stake_turn) {
+    switch (Current_Ts_Model().stake_turn()) {
       case Ts_Stake_Turn::Gsi_Tracking:
         if (LeicaMotorOption == 1 && TrackModeStakeout != 0) Send_Leica_Gsi_Command(s, 11, angle);
         break;
@@ -442,7 +442,7 @@ void CheckLP_Click(Main_Screen& s) {
     return;
   }
   const bool on = box.Value() == 1;
-  switch (Current_Ts_Model().guide_light) {
+  switch (Current_Ts_Model().guide_light()) {
     case Ts_Guide_Light::Topcon_Motor: Send_Topcon_Motor_Command(s, on ? 4 : 3); break;
     case Ts_Guide_Light::Srx:
       if (on) {

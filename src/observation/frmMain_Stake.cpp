@@ -137,7 +137,7 @@ void frmMain::Layout_Stake() {
   if (!Services().Route_Computed()) {
     senkei->hide();
     // Every motorised model has the box, model 6 even without its motor option.
-    if (Current_Ts_Model().guide_light != Ts_Guide_Light::None) {
+    if (Current_Ts_Model().guide_light() != Ts_Guide_Light::None) {
       lp->show();
       lp->setEnabled(false);
     }
@@ -302,7 +302,7 @@ void frmMain::New_Stake_Target() {
   Upload_Stake_Target();
   if (InstrumentOnline == 1 && (BtSendStakeInfo == 1 || (CommLinkKind == 1 && PinEnabled == 1 && PhsSendStakeInfo == 1)))
     Send_Stakeout_Values(*this);
-  const bool srx_tracking = Current_Ts_Model().stake_turn == Ts_Stake_Turn::Srx && TsTrackMode != 0;
+  const bool srx_tracking = Current_Ts_Model().stake_turn() == Ts_Stake_Turn::Srx && TsTrackMode != 0;
   if (srx_tracking || TsHorizontalText.isEmpty()) Turn_Ts_To_Stake(*this, 30, 0);
   else brolvex::Guide_Stake(*this, TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 0);
   Peer_Send(15, Text_Of("txtSuihei"));
