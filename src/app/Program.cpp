@@ -13,9 +13,11 @@
 #include "instruments/TsPara.h"
 #include "instruments/frmSystem2.h"
 #include "measurement/Key_Map.h"
+#include "measurement/Stake_Screen.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
+#include "plan/Plan_Install_gui.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -39,12 +41,14 @@ void Install_Program_Services() {
   up.Show_frmMain.Install([] { Show_frmMain(); });
   // Plan view.
   Install_Plan_Services();
+  Install_Plan_Form_Services();
   up.Refresh_View.Install([] { Refresh_View(); });
   up.Show_Previous_View.Install([] { Show_Previous_View(); });
   // Observation files.
   Install_Obsfiles_Services();
   // Measurement, field and record books, drawing parts.
   Install_Measurement_Services();
+  Install_Stake_Services();
   Install_Books_Services();
   Install_Cadio_Services();
 }

@@ -1,5 +1,7 @@
 #include "core/Forms_gui.h"
 
+#include <QApplication>
+
 #include <QColor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -151,6 +153,12 @@ void Select_All_On_Focus(QLineEdit* field) {
 
 void On_Click(QWidget* widget, std::function<void()> on_click) {
   new Event_Action(widget, QEvent::MouseButtonPress, std::move(on_click));
+}
+
+QWidget* Satellite_Control(const QString& form, const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == form) return w->findChild<QWidget*>(name);
+  return nullptr;
 }
 
 void On_Enter_Key(QWidget* field, std::function<void()> on_enter) {

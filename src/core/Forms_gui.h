@@ -78,6 +78,11 @@ W* Control(const QWidget* form, const QString& name) {
   return form->findChild<W*>(name);
 }
 
+// The control of that object name on the top-level window named `form` (a
+// satellite form of the observation screen); nullptr while no such window
+// exists or it holds no such control.
+QWidget* Satellite_Control(const QString& form, const QString& name);
+
 // Enter in the field is swallowed and runs `on_enter` (may be empty); every
 // other key reaches the field as typed.
 void On_Enter_Key(QWidget* field, std::function<void()> on_enter);

@@ -184,3 +184,31 @@ QString Ts_Settings_Text() {
 }
 
 }  // namespace brolvex
+
+namespace brolvex {
+
+Ts_Stake_Turn Ts_Model_Row::stake_turn() const {
+  switch (motor) {
+    case Ts_Motor::Tps1100: return Ts_Stake_Turn::Gsi_Tracking;
+    case Ts_Motor::Tps1200: return Ts_Stake_Turn::GeoCom_Tracking;
+    case Ts_Motor::Topcon_Aim: return Ts_Stake_Turn::Topcon;
+    case Ts_Motor::Topcon_Tracking: return Ts_Stake_Turn::Topcon_Option;
+    case Ts_Motor::Srx: return Ts_Stake_Turn::Srx;
+    case Ts_Motor::None: break;
+  }
+  return Ts_Stake_Turn::None;
+}
+
+Ts_Guide_Light Ts_Model_Row::guide_light() const {
+  switch (motor) {
+    case Ts_Motor::Tps1100: return Ts_Guide_Light::Leica_Gsi;
+    case Ts_Motor::Tps1200: return Ts_Guide_Light::GeoCom;
+    case Ts_Motor::Topcon_Aim:
+    case Ts_Motor::Topcon_Tracking: return Ts_Guide_Light::Topcon_Motor;
+    case Ts_Motor::Srx: return Ts_Guide_Light::Srx;
+    case Ts_Motor::None: break;
+  }
+  return Ts_Guide_Light::None;
+}
+
+}  // namespace brolvex

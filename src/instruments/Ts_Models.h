@@ -111,6 +111,18 @@ enum class Ts_Mode_Choice {
   Srx,              // tracking and targets; a closed link is opened for them
 };
 
+// How a motorised model turns to the stake-out target.
+enum class Ts_Stake_Turn {
+  None,
+  Gsi_Tracking,     // the GSI turn command, with the motor option and the stake-out tracking setting
+  GeoCom_Tracking,  // the GeoCOM turn command, with the stake-out tracking setting
+  Topcon,           // the Topcon turn to the target's coordinates
+  Topcon_Option,    // the same, with the stake-out turn option TopconStakeoutTurn
+  Srx,              // the SRX turn to the target's coordinates
+};
+
+// Which command switches the laser pointer or guide light of the stake-out panel.
+enum class Ts_Guide_Light { None, Topcon_Motor, Srx, Leica_Gsi, GeoCom };
 // The motor protocol of a motorised model: how the turn and search panel is
 // laid out and talks to it, how the jog runs and how a turn to a point is sent.
 enum class Ts_Motor {
@@ -189,6 +201,10 @@ struct Ts_Model_Row {
   std::span<const Ts_Step> stop;
   Ts_Mode_Choice mode_choice;
   Ts_Motor motor = Ts_Motor::None;
+  // How the model turns to a stake-out target and which command lights its
+  // guide, both following from its motor protocol.
+  Ts_Stake_Turn stake_turn() const;
+  Ts_Guide_Light guide_light() const;
 };
 
 inline constexpr int Ts_Model_Count = 28;

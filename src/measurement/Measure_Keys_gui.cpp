@@ -34,7 +34,9 @@
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Upload.h"
 #include "instruments/frmSerch.h"
+#include "measurement/Area_Keys.h"
 #include "measurement/Field_Book_Keys_gui.h"
+#include "measurement/Gps_Keys.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Flow.h"
 #include "measurement/Measure_State.h"
@@ -278,23 +280,19 @@ bool F5_BlXy(Main_Screen& s) {
     return false;
   }
   CurPointName = name;
-  const Long i = Find_Point_By_Name(name, 0);
   if (!Calc_BL_XY_Convert(s, 0)) {
     s.Plan().Draw_Plan(-1);
     return true;
   }
-  if (i > 0) {
-    Services().Write_Kirokubo(CurPointName, CurPointX, CurPointY, NoHeight);
+  // A name in use is overwritten only when the user agrees, as every
+  // registration asks; a refusal keeps the point as it was.
+  CurPointH = NoHeight;
+  Long index = 0;
+  Register_Point(KindSima, index);
+  if (index == 0) {
     s.Control(u"txtBLxy").Set_Focus();
     return false;
   }
-  if (!Append_Point(0, name, CurPointX, CurPointY, NoHeight, 0, 0)) {
-    Show_Max_Points_Msg();
-    return false;
-  }
-  Count_Auto_Save();
-  PlayBeep(6);
-  CurPointName = Update_Last_Name(CurPointName);
   s.Control(u"txtBLxy").Set_Text(CurPointName);
   s.Control(u"TextBL1").Set_Focus();
   s.Plan().Draw_Plan(-1);
@@ -807,6 +805,7 @@ void cmdSetuzoku_Main(Main_Screen& s, Integer ff) {
       if (BatterUseRtk != 1) F6_Connect(s, ff);
       break;
     case ModeInverseRadial: F6_Inverse_Radial(s); break;
+    case ModeGpsReplay: F6_Gps_Replay(s); break;
     case ModeCoordArea:
       GenbaDialogKind = 3;
       Services().Hide_Tin();
@@ -842,6 +841,7 @@ void CmdTourokuTs_Main(Main_Screen& s) {
     case ModeResectionCircles:
     case ModeResectionRadial: F7_Resection(s); break;
     case ModeBoundary: F7_Boundary(s); break;
+    case ModeCoordArea: F7_Save_Lot(s); break;
     case ModeLineEdit:
       if (InstrumentOnline == 1) {
         TsMeasureRequested = 0;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <memory>
 
+#include "core/Forms_gui.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -126,10 +127,8 @@ QWidget* Keypad_Box(frmMain& s, int code) {
                                     "txtFH",     "txtIH",     "txtKikai",   "txtKyori",    "txtSuihei",
                                     "txtTen",    "txtVerti",  "txtLvBM",    "txtLvBs",     "TxtLVFs"};
   if (code >= 1 && code <= 14) return s.Find_Control(QString::fromLatin1(own[code]));
-  auto on_form = [](const char* form, const char* box) -> QWidget* {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String(form)) return w->findChild<QWidget*>(QString::fromLatin1(box));
-    return nullptr;
+  auto on_form = [](const char* form, const char* box) {
+    return Satellite_Control(QString::fromLatin1(form), QString::fromLatin1(box));
   };
   switch (code) {
     case 23: return on_form("frmLine", "txtCadKikai");

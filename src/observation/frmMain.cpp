@@ -1,5 +1,6 @@
 // frmMain: the controls, the load step, closing and unloading.
 #include "observation/frmMain.h"
+#include "observation/Guide_Picture_gui.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include "platform/Twips.h"
 #include "observation/Widget_Control_gui.h"
 #include "platform/Window_gui.h"
+#include "plan/CadPalette_gui.h"
 #include "plan/PicMain_gui.h"
 #include "plan/PlanFacet.h"
 #include "plan/PlanMouse.h"
@@ -94,6 +96,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   Build_Menus();
   Wire_Fields();
   Wire_Measurement();
+  Wire_Stake_Panel();
   // The list raises its click when its choice changes.
   connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
   TheScreen = this;
@@ -142,9 +145,7 @@ void frmMain::Build_Controls() {
   pic_main_ = new PicMain_View(client);
   pic_main_->setFocusPolicy(Qt::StrongFocus);
 
-  auto* pic_gtr = new QWidget(client);
-  pic_gtr->setObjectName(QStringLiteral("picGtr"));
-  pic_gtr->setAutoFillBackground(true);
+  auto* pic_gtr = new Guide_Picture_View(client);
   pic_gtr->hide();
 
   grid1_ = new Flex_Grid(client, QStringLiteral("Grid1"));
@@ -341,10 +342,10 @@ void frmMain::Build_Panels() {
   QFrame* f12 = Panel(client, "Frame12");
   f12->setGeometry(0, 4, Twips_To_Pixels(4200), Twips_To_Pixels(1215));
   const char* const division[][3] = {
-      {"txtBKakuti", "Label21", "画地"}, {"txtBTen1", "Label22", "測１"}, {"txtBTen2", "Label23", "測２"},
-      {"txtBKyoukai", "Label24", "境界"}, {"txtBMenseki", "Label25", "面積"},
-      {"txtBKyuten1", "Label26", "求１"}, {"txtBKyuten2", "Label27", "求２"},
-      {"txtBYouti", "Label28", "用地"}, {"txtBZanti", "Label32", "残地"}};
+      {"txtBKakuti", "Label41", "画地"}, {"txtBTen1", "Label39", "測１"}, {"txtBTen2", "Label38", "測２"},
+      {"txtBKyoukai", "Label40", "境界"}, {"txtBMenseki", "Label36", "面積"},
+      {"txtBKyuten1", "Label42", "求１"}, {"txtBKyuten2", "Label37", "求２"},
+      {"txtBYouti", "Label43", "用地"}, {"txtBZanti", "Label44", "残地"}};
   for (int i = 0; i < 9; ++i) {
     const int left = (i % 3) * 1400, top = (i / 3) * 300;
     Caption(f12, division[i][1], division[i][2], left + 30, top + 15, 420);
@@ -524,6 +525,7 @@ void frmMain::Create_Run_Time_Controls() {
     list->show();
     list->raise();
   });
+  Wire_Cad_Palette(this, *this);
 }
 
 void frmMain::Init_Observation_Screen() {

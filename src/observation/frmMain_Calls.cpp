@@ -181,27 +181,21 @@ void frmMain::Measure_Set_Stake_Target(int flag) { Set_Stake_Target(flag); }
 
 // ---- Panels ----------------------------------------------------------------------------
 
-// The GPS and line-editing panels, with their forms frmGPS and frmLine, come
-// with the calculation-mode screens; until then their arrangement only hides
-// the input panels.
+// The GPS panel's fields (its layout: frmMain_Gps.cpp); the line-editing
+// panel frmLine belongs to the plan (frmMain_LineEdit.cpp).
 void frmMain::Gps_Name_Focus() {
   if (frmGPS* gps = Loaded_frmGPS()) widget::Set_Focus(gps->findChild<QWidget*>(QStringLiteral("txtGpsname")));
 }
 void frmMain::Gps_Antenna_Focus() {
   if (frmGPS* gps = Loaded_frmGPS()) widget::Set_Focus(gps->findChild<QWidget*>(QStringLiteral("txtGpsAnt")));
 }
-void frmMain::Gps_Panel_Layout() {}
 void frmMain::Gps_Name_Entered() {
   if (frmGPS* gps = Loaded_frmGPS()) Take_Gps_Name_Field(*gps);
 }
 void frmMain::Gps_Antenna_Entered() {
   if (frmGPS* gps = Loaded_frmGPS()) Take_Gps_Antenna_Field(*gps);
 }
-void frmMain::Line_Edit_Layout() {}
 void frmMain::Line_Edit_Angle() { Calc_Line_Edit_Angle(*this, 0); }
-void frmMain::Line_Edit_Focus_Bs() {}
-void frmMain::Resolve_Line_Edit_Field(Integer) {}
-void frmMain::Division_Layout() {}
 void frmMain::Division_Step() { Services().Calc_Kakuti_Division(0); }
 void frmMain::Level_Stake() { Services().Calc_Level_Stake(); }
 void frmMain::Levelling_Book() { Services().Calc_Suijyun_Syubo(); }

@@ -1,6 +1,7 @@
 // frmMain: the Enter framework (field codes, the dispatch by work mode, the
 // focus order, the point fields, the registration of the result point) and
 // the Enter cases of the calculation modes.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <exception>
@@ -61,6 +62,7 @@ void frmMain::Wire_Fields() {
     Focus_Next_Field(26);
   });
   connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
+  connect(Ctl<QCheckBox>("CheckTrv"), &QCheckBox::toggled, this, [this](bool) { CheckTrv_Click(); });
   Wire_Panel_Controls();
 }
 
@@ -111,7 +113,7 @@ void frmMain::Rewrite_Decimals(const char* field, int decimals) {
 void frmMain::Enter_Standard_Field(Integer code) {
   const QString kind = widget::Text(W("CobTSSet"));
   switch (WorkMode) {
-    case 5:  // extension offset
+    case ModeExtensionOffset:
       switch (code) {
         case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
         case 2:
@@ -128,7 +130,7 @@ void frmMain::Enter_Standard_Field(Integer code) {
         default: break;
       }
       return;
-    case 6:  // intersections
+    case ModeIntersection:
       switch (code) {
         case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
         case 2:
@@ -146,7 +148,7 @@ void frmMain::Enter_Standard_Field(Integer code) {
         default: break;
       }
       return;
-    case 7:  // parallel line
+    case ModeParallelLine:
       switch (code) {
         case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
         case 2: Resolve_Point_Fields(2); Calc_Mode(0, 1); break;
@@ -157,7 +159,7 @@ void frmMain::Enter_Standard_Field(Integer code) {
         default: break;
       }
       return;
-    case 8:  // perpendicular
+    case ModePerpendicular:
       switch (code) {
         case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
         case 2: Resolve_Point_Fields(2); Calc_Mode(0, 1); break;
@@ -176,6 +178,10 @@ void frmMain::Enter_Standard_Field(Integer code) {
         Helmert_Overlay();
       }
       return;
+    case ModeCoordArea: Enter_Coord_Area(code); return;
+    case ModeDistanceDirection:
+    case ModeStCalc: Enter_Distance_St(code); return;
+    case ModeCornerCut: Enter_Corner_Cut(code); return;
     case ModeRadial:
     case ModeFieldBook:
     case ModeInverseRadial:
@@ -184,6 +190,8 @@ void frmMain::Enter_Standard_Field(Integer code) {
     case ModeBoundary:
       Enter_Measure_Mode(code);
       return;
+    case ModeStake: Enter_Stake(code); return;
+    case ModeBatter: Enter_Batter(code); return;
     default:
       // The other modes' Enter cases come with their screens.
       Enter_Other_Mode(code);
@@ -202,17 +210,17 @@ Integer frmMain::Get_Intersection_Kind() const {
 }
 
 void frmMain::CobTSSet_Click() {
-  if (WorkMode == 5) {
+  if (WorkMode == ModeExtensionOffset) {
     Set_Extension_Kind_Fields();
     Calc_Mode(1, 0);
     return;
   }
-  if (WorkMode == 6) {
+  if (WorkMode == ModeIntersection) {
     Set_Intersection_Kind_Fields();
     Calc_Mode(1, 0);
     return;
   }
-  if (CobTSSetBusy == 1 || WorkMode == 59 || WorkMode == 60) return;
+  if (CobTSSetBusy == 1 || WorkMode == ModeCoordSend || WorkMode == ModeCoordReceive) return;
   CobTSSetBusy = 1;
   Apply_Measuring_Mode(widget::List_Index(W("CobTSSet")));
   CobTSSetBusy = 0;

@@ -200,10 +200,14 @@ void frmMain::Mode_Step() {
   if (!row || row->separator || In(WorkMode, {21, 22, 39, 40, 55, 64})) return;
   Apply_Mode_Keys(*row);
   switch (WorkMode) {
-    case 5: Layout_Extension_Offset(); break;
-    case 6: Layout_Intersection(); break;
-    case 7: Layout_Parallel_Line(); break;
-    case 8: Layout_Perpendicular(); break;
+    case ModeExtensionOffset: Layout_Extension_Offset(); break;
+    case ModeIntersection: Layout_Intersection(); break;
+    case ModeParallelLine: Layout_Parallel_Line(); break;
+    case ModePerpendicular: Layout_Perpendicular(); break;
+    case ModeCoordArea: Layout_Coord_Area(); break;
+    case ModeDistanceDirection: Layout_Distance_Direction(); break;
+    case ModeStCalc: Layout_St_Calc(); break;
+    case ModeCornerCut: Layout_Corner_Cut(); break;
     case 13:
     case 56: Layout_Pair_Grid(); break;
     case ModeRadial:
@@ -212,6 +216,8 @@ void frmMain::Mode_Step() {
     case ModeResectionCircles:
     case ModeResectionRadial: Layout_Resection(); break;
     case ModeBoundary: Layout_Boundary(); break;
+    case ModeStake: Layout_Stake(); break;
+    case ModeBatter: Layout_Batter(); break;
     default: break;   // the modes' own steps that the other screens add
   }
 }
@@ -316,6 +322,8 @@ void frmMain::Layout_Parallel_Line() {
   Show("Label6", true);
   Caption_Of("Label4", QStringLiteral("左"));
   Caption_Of("Label6", QStringLiteral("右"));
+  // Both shifts start at 0: a default height left in txtIH would be taken as a left shift.
+  Caption_Of("txtIH", QStringLiteral("0.000"));
   Caption_Of("txtFH", QStringLiteral("0.000"));
   Show("txtdh", false);
   if (CurPointName.isEmpty()) {

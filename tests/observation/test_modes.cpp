@@ -88,7 +88,7 @@ TEST_F(Screen, EveryModeLaysOutItsKeysAndPanels) {
     }
     if (!own_keys) {
       EXPECT_EQ(Text(s, "CmdMemo"), row.mode == 13 ? QStringLiteral("ﾘｽﾄ(F8)") : QStringLiteral("ﾒﾓ(F8)"));
-      EXPECT_EQ(Text(s, "CmdF11"), QStringLiteral("(F11)"));
+      EXPECT_EQ(Text(s, "CmdF11"), row.mode == ModeCoordArea ? QStringLiteral("図心(F11)") : QStringLiteral("(F11)"));
     }
     EXPECT_TRUE(Shown(s, "Frame10"));
     const bool standard = row.arrangement == Mode_Arrangement::Standard;

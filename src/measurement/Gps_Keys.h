@@ -1,0 +1,15 @@
+// The connect key F6 of the GPS log replay (mode 32): starts the replay of
+// the log chosen as the mode was entered, or stops the one running.
+#pragma once
+
+namespace brolvex {
+
+class Main_Screen;
+
+// A running replay is stopped and the GPS panel brought back to the plan;
+// otherwise, with the log file at hand, the register key is enabled, the
+// geoid prepared and the log replayed (until it ends or F6 comes again).
+// No log file: sound 2.
+void F6_Gps_Replay(Main_Screen& s);
+
+}  // namespace brolvex

@@ -1,0 +1,41 @@
+// The connect key F6 of the GPS log replay.
+#include "measurement/Gps_Keys.h"
+
+#include "platform/Paths.h"
+#include "core/Main_Screen.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "geodesy/Geoid.h"
+#include "geodesy/GpsLink.h"
+#include "geodesy/GpsState.h"
+#include "geodesy/frmGPS.h"
+
+namespace brolvex {
+
+void F6_Gps_Replay(Main_Screen& s) {
+  GpsTrackCount = 0;
+  frmGPS* panel = Loaded_frmGPS();
+  if (GpsReplayRunning == 1) {
+    // The replay loop stops at its next line.
+    GpsReplayRunning = 0;
+    if (!panel) return;
+    panel->Set_Visible(Gps_Control::lblmess, false);
+    if (s.Control(u"picGtr").Visible()) {
+      s.Control(u"PicMain").Set_Visible(true);
+      s.Control(u"picGtr").Set_Visible(false);
+      panel->Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
+    }
+    panel->Set_Visible(Gps_Control::GpsCheck, true);
+    panel->Set_Visible(Gps_Control::chkGpsLine, true);
+    return;
+  }
+  if (WorkFilePath.isEmpty() || !File_Exists(WorkFilePath) || !panel) {
+    PlayBeep(2);
+    return;
+  }
+  s.cmdTouroku().Set_Enabled(true);
+  Init_Geoid();
+  Play_Gps_Log(s, *panel);
+}
+
+}  // namespace brolvex
