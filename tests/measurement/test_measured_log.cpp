@@ -17,7 +17,6 @@
 #include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
 #include "geodesy/GpsLog.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "measurement/Measure_State.h"
@@ -61,7 +60,6 @@ class Measured_Log : public Pty_Screen_Test {
     Uninstall_All_Services();
     Install_Obsfiles_Services();
     Install_Books_Services();
-    hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
     GenbaFolder = site_.path() + QLatin1Char('/');
     GenbaName = QStringLiteral("site");
     TsName = QStringLiteral("SET");
