@@ -44,7 +44,9 @@ std::optional<Stake_Guidance> Compute_Stake_Guidance(const Stake_Geometry& g, co
   out.shot_y = g.station_y + std::sin(alpha) * hp;
   // Distances.
   out.front_back = std::fabs(hd - g.target_distance);
-  out.has_height = g.target_h != NoHeight;
+  // Without a target height, or without a shot height (a re-display before any
+  // measured height), there is no height guidance.
+  out.has_height = g.target_h != NoHeight && shot_h != NoHeight;
   if (out.has_height) out.up_down = std::fabs(g.target_h - shot_h);
   // The foot of the perpendicular is left in CurPointX/Y; the current point
   // is the caller's, so it is kept.

@@ -111,6 +111,8 @@ TEST(Stake_Guide, DirectionsDistancesAndTheMirrorRule) {
   EXPECT_FALSE(Compute_Stake_Guidance(g, Reading_At(9.6, 0.3), NoHeight, true)->has_height);
   // A re-display keeps the shot height it is given.
   EXPECT_DOUBLE_EQ(Compute_Stake_Guidance(Station_Setup(), Reading_At(9.6, 0.3), 7.5, false)->shot_h, 7.5);
+  // A re-display before any measured height gives no height guidance.
+  EXPECT_FALSE(Compute_Stake_Guidance(Station_Setup(), Reading_At(9.6, 0.3), NoHeight, false)->has_height);
   // No zenith or no distance: no guidance.
   EXPECT_FALSE(Compute_Stake_Guidance(Station_Setup(), {0, 0, 10}, NoHeight, true));
   EXPECT_FALSE(Compute_Stake_Guidance(Station_Setup(), {0, 90, 0}, NoHeight, true));

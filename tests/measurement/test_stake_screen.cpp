@@ -112,12 +112,14 @@ TEST_F(Stake_Screen, TargetAndTypedReadingsGuide) {
   EXPECT_EQ(Text(s, "txtVerti"), QStringLiteral("0.0000"));
   EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
   EXPECT_TRUE(Text(s, "TxtGBF").isEmpty());   // no reading yet
-  // A level sight of 9.6 m on the line: 0.4 m short, the target 0.25 m higher.
+  // A level sight of 9.6 m on the line: 0.4 m short. A typed reading gives
+  // no shot height, so there is no height guidance (the measured stream of
+  // the instrument test gives it).
+  CurPointH = NoHeight;
   Type_Reading(s, "0.0000", "9.6");
   EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.400 m"));
   EXPECT_EQ(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
-  EXPECT_EQ(Text(s, "TxtGUD"), QStringLiteral("0.250 m"));
-  EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+  EXPECT_TRUE(Text(s, "TxtGUD").isEmpty());
   EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("後へ"));   // the prism holder, facing the instrument
   EXPECT_EQ(Text(s, "txtdh"), QStringLiteral("9.600"));
   // The operator's view: the words swap, the distances stay.

@@ -72,9 +72,10 @@ TEST_F(Screen, EveryModeLaysOutItsKeysAndPanels) {
       continue;
     }
     EXPECT_EQ(WorkMode, row.mode);
-    // The radial traverse and field-book layouts set their own keys and
-    // grid; the measurement tests check them.
-    const bool own_keys = row.mode == ModeRadial || row.mode == ModeFieldBook;
+    // The radial traverse, field-book, stake-out and batter-board layouts set
+    // their own keys, grid and guidance panel; the measurement tests check them.
+    const bool guidance = row.mode == ModeStake || row.mode == ModeBatter;
+    const bool own_keys = row.mode == ModeRadial || row.mode == ModeFieldBook || guidance;
     const std::pair<const char*, const char*> keys[] = {
         {"cmdTouroku", row.f5}, {"cmdSetuzoku", row.f6}, {"CmdTourokuTs", row.f7}};
     for (auto [name, caption] : keys) {
@@ -98,7 +99,7 @@ TEST_F(Screen, EveryModeLaysOutItsKeysAndPanels) {
     EXPECT_EQ(Shown(s, "Grid1"), row.mode == 13 || row.mode == 56 || row.mode == ModeFieldBook);
     EXPECT_EQ(Shown(s, "PicMain"), row.mode != ModeFieldBook);
     if (standard) {
-      EXPECT_FALSE(Shown(s, "Frame1"));
+      EXPECT_EQ(Shown(s, "Frame1"), guidance);
       EXPECT_FALSE(Shown(s, "Frame3"));
       EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("Label7")) == 0x80FFFF, row.instrument_mode);
       const QColor painted = s.Ctl<QWidget>("Label7")->palette().color(QPalette::Window);
