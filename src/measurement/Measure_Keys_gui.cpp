@@ -42,6 +42,7 @@
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Upload.h"
 #include "instruments/frmSerch.h"
+#include "measurement/Field_Book_Keys_gui.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Flow.h"
 #include "measurement/Measure_Models.h"
@@ -336,13 +337,6 @@ void F5_Save_Stake_Setup(Main_Screen& s) {
   Sanitize_File_Name(name);
   Services().Save_Stake_Setup(name);
   PlayBeep(6);
-}
-
-// Modes 43 to 47 and 65: the field book of the observation file, then the
-// traverse route from it; F7 registers the results once the route stands.
-void F5_Build_Traverse(Main_Screen& s) {
-  if (!Services().Make_Kansoku_Syubo(KvtFilePath)) return;
-  if (Services().Build_Traverse_Route(KvtFilePath + QStringLiteral(".kek"))) s.CmdTourokuTs().Set_Enabled(true);
 }
 
 // ---- The GPS modes ------------------------------------------------------------------------
@@ -897,7 +891,7 @@ void cmdTouroku_Main(Main_Screen& s) {
     case ModeTraverseLink:
     case ModeTraverseTwoPoint:
     case ModeTraverseClosed:
-    case ModeTraverseThreePoint: F5_Build_Traverse(s); break;
+    case ModeTraverseThreePoint: Traverse_Calc_Key(s); break;
     case ModeCenterIntersection: {
       Screen_Grid& g = s.Grid1();
       const int row = g.Row();
@@ -1027,6 +1021,7 @@ void CmdTourokuTs_Main(Main_Screen& s) {
         for (QStringView f : {u"txtSuihei", u"txtKyori", u"txtTen"}) s.Control(f).Set_Text(QString());
       }
       break;
+    case ModeSyuboPrint: Syubo_Print_Key(s); break;
     default: break;
   }
   if (focus) s.Focus_Observation_Field();

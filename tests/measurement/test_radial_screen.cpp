@@ -90,7 +90,7 @@ TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
   EXPECT_EQ(ReplyAction, 2);
   // F7 registers the shown reading at once, without a new request.
   Click(s, "CmdTourokuTs");
-  ASSERT_EQ(PointCount, before + 1);
+  ASSERT_EQ(PointCount, before + 1) << messages_.Texts().join("|").toStdString();
   EXPECT_EQ(PointName[PointCount], next);
   EXPECT_NEAR(PointY[PointCount], 110, 1e-6);
   EXPECT_NEAR(PointH[PointCount], 10, 1e-6);
