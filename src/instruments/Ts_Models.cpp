@@ -82,15 +82,23 @@ constexpr Ts_Request_State Unchanged{false, 0, false, false};
 using A = Ts_Angle_Set;
 using C = Ts_Mode_Choice;
 
+// Tracking entries of CobTSSet.
+constexpr int Track_3_4[] = {3, 4};
+constexpr int Track_3[] = {3};
+constexpr int Track_3_6[] = {3, 6};
+using B = Ts_Backsight_Zero;
+
 constexpr unsigned Sokkia = Group_Sokkia, Topcon = Group_Topcon, Nikon = Group_Nikon, Gsi = Group_Leica_Gsi,
                    Pentax = Group_Pentax, Motor = Group_Motorised, No_Set = Group_No_Angle_Set,
                    Motor_Option = Group_Motor_Option, Aim = Group_Auto_Aim,
-                   Keys = Group_Remote_Keys;
+                   Keys = Group_Remote_Keys, Stake_Setup = Group_Stakeout_Setup, Own_Key = Group_Own_Key,
+                   Np_Notice = Group_Nonprism_Notice;
 
 // code, list text, family, groups, angle setting, upload, options, start,
-// request, request state, stop, mode choice, motor protocol
+// request, request state, stop, mode choice, motor protocol; backsight
+// zero-set, tracking entries, tracking entries of the zero-set at a new station
 const Ts_Model_Row Rows[Ts_Model_Count] = {
-    {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia | Keys, A::Family, true,
+    {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia | Keys | Stake_Setup, A::Family, true,
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
     {1, "トプコン", &Topcon_Family, Topcon, A::Family, false, 0,
      Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None},
@@ -102,9 +110,9 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax_Its, C::None},
     {5, "ウイルド", &Wild_Family, 0, A::Family, false, 0, Start_Wild,
      Request_Wild, Plain_Measure, Stop_Gsi, C::None},
-    {6, "ライカTPS1100(GSI8)", &Leica_Gsi_Family, Gsi | Motor | Motor_Option,
+    {6, "ライカTPS1100(GSI8)", &Leica_Gsi_Family, Gsi | Motor | Motor_Option | Np_Notice,
      A::Family, false, Opt_Leica_Motor | Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure,
-     Stop_Gsi, C::Leica_Motor, Ts_Motor::Tps1100},
+     Stop_Gsi, C::Leica_Motor, Ts_Motor::Tps1100, B::Motor_Tracking_Start},
     {7, "FALDY-E,i (無線)", &Faldy_Radio_Family, No_Set, A::None, false, 0,
      Start_Faldy_Radio, Request_Faldy_Radio, Plain_Measure, Stop_Timer_Only, C::None},
     {8, "FALDY     (標準)", &Faldy_Family, No_Set, A::None, false, 0,
@@ -119,21 +127,21 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
     {13, "ﾍﾟﾝﾀｯｸｽ PCS100,R100,RS200,PTSⅡ", &Pentax_Family, Pentax,
      A::Clear_Only, false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
-    {14, "ソキア   SET5F,5W,3E,4E", &Sokkia_Family, Sokkia, A::Family, true,
+    {14, "ソキア   SET5F,5W,3E,4E", &Sokkia_Family, Sokkia | Stake_Setup, A::Family, true,
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
     {15, "トプコン 800,8000(ワンマン測量)", &Gpt800_Family, 0, A::Nothing, false, 0, None, None,
      Unchanged, Stop_Timer_Only, C::Gpt800},
     {16, "トプコン GPT9000(自動視準)", &Topcon_Family, Topcon | Motor | Aim,
      A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None,
-     Ts_Motor::Topcon_Aim},
-    {17, "トプコン (モーター、ノンプリ)", &Topcon_Family, Topcon | Motor,
+     Ts_Motor::Topcon_Aim, B::None, Track_3_4, Track_3_4},
+    {17, "トプコン (モーター、ノンプリ)", &Topcon_Family, Topcon | Motor | Np_Notice,
      A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::Topcon_Tracking,
      Ts_Motor::Topcon_Tracking},
     {18, "ソキア（２ウェイ無し）", &Sokkia_Family, Sokkia | No_Set, A::None,
      false, Opt_Checksum, Start_Sokkia, Request_Sokkia_One_Way, Plain, Stop_Sokkia, C::None},
     {19, "牛方商会  LTS-300", &Lts300_Family, No_Set, A::None, false, 0,
      Start_Lts300, Request_Lts300, Plain, Stop_Timer_Only, C::None},
-    {20, "牛方商会  NTS-300", &Nts300_Family, No_Set, A::None, false, 0, None,
+    {20, "牛方商会  NTS-300", &Nts300_Family, No_Set | Own_Key, A::None, false, 0, None,
      None, Unchanged, Stop_Timer_Only, C::None},
     {21, "ニコン 　ＧＦ", &Nikon_Family, Nikon, A::Family, false, 0,
      Start_Nikon, Request_Nikon, Plain, Stop_Nikon_Gf, C::None},
@@ -141,16 +149,16 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Start_Teore, Request_Teore, Plain, Stop_Timer_Only, C::None},
     {23, "オンラインしない", &No_Link_Family, 0, A::Nothing, false, 0, None, None, Unchanged,
      Stop_Timer_Only, C::None},
-    {24, "ソキア　　NET 1200", &Sokkia_Family, Sokkia, A::Family, true,
+    {24, "ソキア　　NET 1200", &Sokkia_Family, Sokkia | Stake_Setup, A::Family, true,
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
-    {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor | Keys,
+    {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor | Keys | Stake_Setup,
      A::Family, false, Opt_Checksum | Opt_Target_Or_Hide_Errors | Opt_Auto_Track_Model, Start_Sokkia,
-     Request_Sokkia, Plain, Stop_Sokkia, C::Srx, Ts_Motor::Srx},
+     Request_Sokkia, Plain, Stop_Sokkia, C::Srx, Ts_Motor::Srx, B::Unless_No_Auto_Aim, Track_3_4, Track_3_4},
     {26, "ニコン (ノンプリ対応機)", &Nikon_Family, Nikon, A::Family, false, 0,
      Start_Nikon, Request_Nikon_Nonprism, Plain, Stop_Nikon, C::None},
-    {27, "ライカ TPS1200(GeoCOM) ", &Tps1200_Family, Motor, A::Family,
+    {27, "ライカ TPS1200(GeoCOM) ", &Tps1200_Family, Motor | Np_Notice, A::Family,
      false, Opt_Leica_Motor | Opt_Stakeout_Or_Output | Opt_Auto_Track_Model, Start_Tps1200, Request_Tps1200,
-     Plain_Measure, Stop_Tps1200, C::GeoCom, Ts_Motor::Tps1200},
+     Plain_Measure, Stop_Tps1200, C::GeoCom, Ts_Motor::Tps1200, B::Tracking_Entry, Track_3, Track_3_6},
 };
 
 }  // namespace

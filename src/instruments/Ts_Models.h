@@ -86,6 +86,11 @@ enum Ts_Group : unsigned {
   Group_Motor_Option = 1u << 7,  // motorised only with LeicaMotorOption = 1
   Group_Auto_Aim = 1u << 8,      // auto-collimates before a prism measurement and the angle setting
   Group_Remote_Keys = 1u << 9,   // the instrument's "*RCA" / "*RCB" lines act as F5 / F7
+  Group_Stakeout_Setup = 1u << 10,  // with TsUseStakeoutOrOutput the stake-out backsight uploads the
+                                    // set-up instead of having to read 0-0-0
+  Group_Own_Key = 1u << 11,      // measures on its own key only: F5 sends no request, the next reading
+                                 // after F6 is the backsight
+  Group_Nonprism_Notice = 1u << 12,  // a further non-prism search shot is announced first
 };
 
 // How the horizontal circle is set (the angle-setting routine reads this).
@@ -97,6 +102,15 @@ enum class Ts_Angle_Set {
   Teore,         // a Theo-Re command
   Nothing,       // nothing is sent (the one-man instrument)
   None           // no angle setting
+};
+
+// When the backsight reply of a set-up sets the horizontal circle to zero
+// (always only with BsZeroSet = 1).
+enum class Ts_Backsight_Zero {
+  None,
+  Unless_No_Auto_Aim,    // unless SrxBsNoAutoAim = 1
+  Tracking_Entry,        // with CobTSSet entry 3 chosen and NoMotorSetting = 0
+  Motor_Tracking_Start,  // when the backsight was asked in a tracking setting, with LeicaMotorOption = 1
 };
 
 // What choosing an entry of the measurement-mode list does beyond selecting
@@ -205,6 +219,13 @@ struct Ts_Model_Row {
   // guide, both following from its motor protocol.
   Ts_Stake_Turn stake_turn() const;
   Ts_Guide_Light guide_light() const;
+  // ---- What the observation screen's measuring flow does per model.
+  Ts_Backsight_Zero backsight_zero = Ts_Backsight_Zero::None;
+  // CobTSSet entries that start tracking: TrackingSelected is -1 while the
+  // backsight, a first sight or a zero-set starts in them; and the entries
+  // of the zero-set at a new station of the field book.
+  std::span<const int> tracking_entries{};
+  std::span<const int> station_tracking_entries{};
 };
 
 inline constexpr int Ts_Model_Count = 28;

@@ -26,8 +26,10 @@
 #include "instruments/Serial_Link.h"
 #include "instruments/Srx.h"
 #include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
 #include "instruments/Upload.h"
 #include "measurement/Auto_Line.h"
+#include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
 #include "measurement/Radial.h"
 #include "observation/Observation_State.h"
@@ -40,9 +42,9 @@ namespace {
 
 bool Is_Field_Mode(Integer m) { return m == ModeRadial || m == ModeStake || m == ModeBatter; }
 bool Sokkia_Stake_Case() {
-  return TsUseStakeoutOrOutput == 1 && In(TsModel, {0, 14, 24, 25}) && WorkMode == ModeStake;
+  return TsUseStakeoutOrOutput == 1 && measure_model::Stakeout_Setup() && WorkMode == ModeStake;
 }
-bool Is_Motor_Model() { return In(TsModel, {6, 16, 17, 25, 27}); }
+bool Is_Motor_Model() { return measure_model::Motorised(); }
 
 QString Trim(const QString& t) { return t.trimmed(); }
 QString Relay_Text(const QString& h, const QString& v, const QString& d) {
@@ -103,18 +105,15 @@ Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d)
   BacksightDone = 1;
   LastHorizDistance = LastSeaLevelDistance = LastPlaneDistance = 0;
   const int setting = Setting_Index(s);
-  const bool zero_set = (TsModel == 25 && SrxBsNoAutoAim != 1 && BsZeroSet == 1) ||
-                        (TsModel == 27 && setting == 3 && NoMotorSetting == 0 && BsZeroSet == 1) ||
-                        (TsModel == 6 && BsTrackingStart == 1 && LeicaMotorOption == 1 && BsZeroSet == 1);
-  if (zero_set) {
+  if (measure_model::Backsight_Zero_Set(setting)) {
     Set_Ts_Horizontal_Angle(s, s.Comm(), 0);
     BacksightReading = 0;
     h = QStringLiteral("0.0000");
     if (StakeActive != 1) s.txtSuihei().Set_Text(QStringLiteral("0.0000"));
   }
   if (NoMotorSetting == 1) {
-    if (TsModel == 6) Set_Tps1100_Mode(s, s.Comm(), 0);
-    if (TsModel == 27) Set_Tps1200_Tracking_Mode(s, 1);
+    if (measure_model::Gsi_Motor()) Set_Tps1100_Mode(s, s.Comm(), 0);
+    if (measure_model::GeoCom()) Set_Tps1200_Tracking_Mode(s, 1);
   }
   const Integer m = WorkMode;
   if (m == ModeRadial || m == ModeFieldBook) {
@@ -165,7 +164,7 @@ Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d)
   if (m != ModeFieldBook) Write_Kvt_Station_Records(s);
   PlayBeep(8);
   if (m == ModeStake || m == ModeBatter) {
-    if (In(TsModel, {0, 1, 3, 6, 14, 16, 17, 19, 22, 24, 25, 26, 27})) Reset_Ts_Mode_Button(s);
+    if (measure_model::Stakeout_Popup()) Reset_Ts_Mode_Button(s);
     else s.cmdSetuzoku().Set_Enabled(false);
     if (m == ModeStake) s.Control(u"CmdF11").Set_Enabled(true);
     s.CmdTourokuTs().Set_Text(QStringLiteral("登録(F7)"));
@@ -177,13 +176,13 @@ Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d)
   s.CmdTourokuTs().Set_Enabled(true);
   if (m == ModeRadial || m == ModeFieldBook) s.CobTSSet().Set_ListIndex(3);
   if (Is_Field_Mode(m)) {
-    if (TsModel == 25) {
+    if (measure_model::Srx()) {
       Wait_Ms(TsWaitMs);
       Send_Srx_Command(s, 51);
-    } else if (TsModel == 27) {
+    } else if (measure_model::GeoCom()) {
       Wait_Ms(TsWaitMs);
       Send_GeoCom_Command(s, 47, QString());
-    } else if (TsModel == 3 || (TsModel == 6 && LeicaIsTps1100 == 0)) {
+    } else if (measure_model::Shows_Leica_Target_Type()) {
       Wait_Ms(TsWaitMs);
       Show_Leica_Target_Type(s);
     }
@@ -242,10 +241,12 @@ void End_Steps(Main_Screen& s) {
 // ---- Reception --------------------------------------------------------------------------
 
 Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byte batter_rtk) {
-  if (model == 25 && track_mode == 2) return Is_Field_Mode(mode) ? Receive_Route::Srx_Tracking : Receive_Route::Drop;
+  const Ts_Model_Row& row = Ts_Model_Of(model);
+  if (row.mode_choice == Ts_Mode_Choice::Srx && track_mode == 2)
+    return Is_Field_Mode(mode) ? Receive_Route::Srx_Tracking : Receive_Route::Drop;
   if (Is_Field_Mode(mode)) {
     if (mode == ModeBatter && batter_rtk == 1) return Receive_Route::Nmea;
-    if (model == 15) return Receive_Route::Gpt800;
+    if (row.family == &Gpt800_Family) return Receive_Route::Gpt800;
     return Receive_Route::Ts_Reply;
   }
   if (In(mode, {ModeResectionCircles, ModeResectionRadial, ModeLineEdit, ModeFieldBook, ModeBoundary}))
@@ -287,10 +288,9 @@ void Zero_Set_On_New_Station(Main_Screen& s) {
   const QString station = Trim(s.txtKikai().Text());
   if (previous.isEmpty() || station.isEmpty() || previous == station || BsZeroSet != 1) return;
   const int setting = Setting_Index(s);
-  if (((TsModel == 25 || TsModel == 16) && (setting == 3 || setting == 4)) ||
-      (TsModel == 27 && (setting == 3 || setting == 6)))
+  if (measure_model::Station_Tracking_Entry(setting))
     TrackingSelected = -1;
-  if (TsModel == 25 && NoMotorSetting == 0 && TrackingSelected == 0) Send_Srx_Command(s, 28);
+  if (measure_model::Srx() && NoMotorSetting == 0 && TrackingSelected == 0) Send_Srx_Command(s, 28);
   PlayBeep(1);
   Set_Ts_Horizontal_Angle(s, s.Comm(), 0);
   TrackingSelected = 0;
@@ -306,7 +306,7 @@ void Start_Backsight_Request(Main_Screen& s) {
     }
     return;
   }
-  if (TsModel == 25) {
+  if (measure_model::Srx()) {
     if (SrxBsNoAutoAim == 1) Send_Srx_Command(s, 28);
     else if (NoMotorSetting == 0 && Send_Srx_Tracking_Settings(s) != -1) return;
   }
@@ -317,7 +317,7 @@ void Start_Backsight_Request(Main_Screen& s) {
   } else {
     if (BsZeroSet == 1) {
       PlayBeep(1);
-      if (TsModel == 27) Send_GeoCom_Command(s, 5, QStringLiteral("0"));
+      if (measure_model::GeoCom()) Send_GeoCom_Command(s, 5, QStringLiteral("0"));
       TsRequestState = 0;
       Set_Ts_Horizontal_Angle(s, s.Comm(), 0);
       TrackingSelected = 0;
@@ -329,7 +329,7 @@ void Start_Backsight_Request(Main_Screen& s) {
     s.Comm().Set_RThreshold(1);
     if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter}) && Setting_Index(s) > 2) {
       BsTrackingStart = 1;
-      if (TsModel == 6 && NoMotorSetting == 1) Set_Tps1100_Mode(s, s.Comm(), 2);
+      if (measure_model::Gsi_Motor() && NoMotorSetting == 1) Set_Tps1100_Mode(s, s.Comm(), 2);
       Request_Ts_Measurement(s);
       return;
     }
@@ -552,7 +552,7 @@ Integer Calc_Radial_Point(Main_Screen& s, int no_redraw) {
   }
   CurPointName = name;
   plan.Draw_Current_Point(ColorRed);
-  if (TsTrackMode == 2 || TsModel == 15) {
+  if (TsTrackMode == 2 || measure_model::One_Man()) {
     if (VoiceGuideOn == 1) PlayBeep(1);
   } else {
     plan.Draw_Line_Clipped(PointX[st], PointY[st], CurPointX, CurPointY, ColorBlue, 2, StyleSolid);
@@ -608,7 +608,7 @@ void Register_After_Measure(Main_Screen& s) {
 }
 
 void Register_Measured_Point(Main_Screen& s) {
-  const bool tracking_single = (TsModel == 17 && TsTrackMode > 1) || TsModel == 15;
+  const bool tracking_single = measure_model::Single_Tracking_Reading();
   if (WorkMode == ModeRadial) {
     // A shot without a slope distance is refused before anything is stored:
     // no point may stand in the list without its observation record.
@@ -631,7 +631,8 @@ void Register_Measured_Point(Main_Screen& s) {
   // The distance the record will carry is checked before the point is
   // stored: a tracking or one-man reading without one registers nothing.
   const bool recording = BacksightDone == 1 && RawLogOpen == 1;
-  if (recording && ((TsModel == 17 && TsTrackMode > 1) || (TsModel == 15 && DistReadingCount == 1))) {
+  if (recording && ((measure_model::Topcon_Tracking() && TsTrackMode > 1) ||
+                    (measure_model::One_Man() && DistReadingCount == 1))) {
     Double slope = Parse_Double(LatestSlopeDistText);
     if (slope == 0 && ObsHorizontalText == TsHorizontalText && ObsVerticalText == TsVerticalText)
       slope = Parse_Double(TsSlopeDistText);

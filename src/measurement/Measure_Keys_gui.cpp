@@ -4,6 +4,14 @@
 #include <QDate>
 
 #include "geodesy/GpsLog.h"
+#include "geodesy/Geoid.h"
+#include "geodesy/GpsDisplay.h"
+#include "geodesy/GpsLink.h"
+#include "geodesy/GpsState.h"
+#include "geodesy/frmGPS.h"
+#include "plan/PlanState.h"
+#include "core/Text.h"
+#include "platform/Paths.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
@@ -39,6 +47,7 @@
 #include "measurement/Gps_Keys.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Flow.h"
+#include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
 #include "measurement/Radial.h"
 #include "measurement/frmTenIn.h"
@@ -51,13 +60,13 @@ namespace brolvex {
 namespace {
 
 QString Trim(const QString& t) { return t.trimmed(); }
-bool Is_Motor_Model() { return In(TsModel, {6, 16, 17, 25, 27}); }
+bool Is_Motor_Model() { return measure_model::Motorised(); }
 int Setting_Index(Main_Screen& s) { return s.CobTSSet().ListIndex(); }
 void Peer_Send(Main_Screen& s, Byte code, const QString& text = QString()) { s.Peer().Send_Lan_Message(code, text); }
 
 // Opens the instrument link unless the model has none; false when it is not open.
 bool Open_Link_For_Key(Main_Screen& s) {
-  if (TsModel == 23) return true;
+  if (measure_model::No_Link()) return true;
   if (Open_Ts_Link(s, s.Comm(), 0) == 0) return false;
   InstrumentOnline = 1;
   return true;
@@ -90,12 +99,12 @@ Double Height_Field(const QString& text) { return Trim(text).isEmpty() ? NoHeigh
 // Steps A: modes 1 and 42.
 bool F5_Radial(Main_Screen& s) {
   Peer_Send(s, 21);
-  if (TsModel == 15) {
+  if (measure_model::One_Man()) {
     if (WorkMode == ModeRadial) Toggle_Gpt800_Tracking(s, 1);
     return false;
   }
   TrackingPaused = 0;
-  if (TsModel == 25 && TsTrackMode == 2) {
+  if (measure_model::Srx() && TsTrackMode == 2) {
     Control_Srx_Tracking(s, 0);
     s.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
     return false;
@@ -103,7 +112,7 @@ bool F5_Radial(Main_Screen& s) {
   if (!Open_Link_For_Key(s)) return false;
   ReplyAction = 2;
   if (Setting_Index(s) > 2) s.txtKyori().Set_Text(QString());
-  if (TsModel == 20) {
+  if (measure_model::Own_Key()) {
     s.cmdTouroku().Set_Enabled(false);
   } else {
     if (WorkMode == ModeFieldBook) Zero_Set_On_New_Station(s);
@@ -115,14 +124,14 @@ bool F5_Radial(Main_Screen& s) {
 // Steps B: modes 2 and 61.
 bool F5_Stake(Main_Screen& s) {
   Peer_Send(s, 21);
-  if (TsModel == 25 && TsTrackMode == 2) {
+  if (measure_model::Srx() && TsTrackMode == 2) {
     Control_Srx_Tracking(s, 0);
     s.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
     return false;
   }
   if (WorkMode == ModeBatter && BatterUseRtk == 1) return true;
   if (!Open_Link_For_Key(s)) return false;
-  if (TsModel == 15) {
+  if (measure_model::One_Man()) {
     Toggle_Gpt800_Tracking(s, 1);
     return false;
   }
@@ -143,8 +152,7 @@ bool F5_First_Sight(Main_Screen& s) {
   TrackingSelected = 0;
   if (BsZeroSet == 1 && !(WorkMode == ModeBoundary && BoundaryKeepsSetup == -1)) {
     const int setting = Setting_Index(s);
-    if ((TsModel == 16 || TsModel == 25) && (setting == 3 || setting == 4)) TrackingSelected = -1;
-    if (TsModel == 27 && setting == 3) TrackingSelected = -1;
+    if (measure_model::Tracking_Entry(setting)) TrackingSelected = -1;
     Set_Ts_Horizontal_Angle(s, s.Comm(), 0);
     TrackingSelected = 0;
   }
@@ -317,6 +325,111 @@ void F5_Send_Choice(Main_Screen& s) {
   s.Plan().Draw_Plan(0);
 }
 
+// Modes 15 to 18: the single-element set-up kept under the section name of txtdh.
+void F5_Save_Stake_Setup(Main_Screen& s) {
+  QString name = s.txtdh().Text();
+  if (Trim(name).isEmpty()) {
+    Show_Message(QStringLiteral("区間名を入力してください。"));
+    return;
+  }
+  Sanitize_File_Name(name);
+  Services().Save_Stake_Setup(name);
+  PlayBeep(6);
+}
+
+// ---- The GPS modes ------------------------------------------------------------------------
+
+// The socket control Winsock2 of the screen, made on first use as a child of
+// the form; its NMEA text goes to the GPS panel loaded at the time.
+Gps_Socket& Gps_Socket_Of(Main_Screen& s) {
+  static Gps_Socket formless;
+  QWidget* form = s.Form();
+  if (!form) return formless;
+  if (auto* socket = form->findChild<Gps_Socket*>(QStringLiteral("Winsock2"))) return *socket;
+  auto* socket = new Gps_Socket(form);
+  socket->setObjectName(QStringLiteral("Winsock2"));
+  QObject::connect(socket, &Gps_Socket::Data_Arrival, socket, [](const QByteArray& data) {
+    Main_Screen* screen = Current_Main_Screen();
+    frmGPS* panel = Loaded_frmGPS();
+    if (screen && panel) Receive_Nmea_Data(*screen, *panel, data);
+  });
+  return *socket;
+}
+
+// The plan again in place of the stake-out guidance picture, and the
+// panel's check boxes back.
+void Show_Plan_For_Gps(Main_Screen& s, Gps_Panel& panel) {
+  if (s.Control(u"picGtr").Visible()) {
+    s.Control(u"PicMain").Set_Visible(true);
+    s.Control(u"picGtr").Set_Visible(false);
+    panel.Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
+  }
+  panel.Set_Visible(Gps_Control::GpsCheck, true);
+  panel.Set_Visible(Gps_Control::chkGpsLine, true);
+}
+
+// F6 of mode 31 and of mode 61 with the RTK receiver: connects or
+// disconnects the receiver.
+void F6_Gps_Link(Main_Screen& s) {
+  const bool batter = WorkMode == ModeBatter;
+  if (batter) {
+    TsHorizontalText.clear();
+    WorkFilePath.clear();
+    BacksightReading = -1;
+    GpsRegisterRequest = 0;
+  } else {
+    GpsTrackCount = 0;
+  }
+  frmGPS* panel = Loaded_frmGPS();
+  if (InstrumentOnline == 1) {
+    Gps_Socket& socket = Gps_Socket_Of(s);
+    if (GpsReceiverKind == 5 && (socket.Listening() || socket.Connected())) {
+      Close_Gps_Socket(socket);
+      InstrumentOnline = 0;
+    } else {
+      Close_Instrument_Link(s);
+    }
+    if (InstrumentOnline == 0) {
+      s.cmdSetuzoku().Set_Text(QStringLiteral("接続(F6)"));
+      PlayBeep(22);
+      if (batter) {
+        s.CmdTourokuTs().Set_Enabled(false);
+      } else if (panel) {
+        panel->Set_Visible(Gps_Control::lblmess, false);
+        Show_Plan_For_Gps(s, *panel);
+      }
+    }
+  } else {
+    Connect_Gps(s.Comm(), Gps_Socket_Of(s));
+    if (InstrumentOnline == 1) {
+      s.cmdSetuzoku().Set_Text(QStringLiteral("切断(F6)"));
+      PlayBeep(23);
+      (batter ? s.CmdTourokuTs() : s.cmdTouroku()).Set_Enabled(true);
+    }
+  }
+  if (!batter && panel) panel->Set_Text(Gps_Control::lblmess, QString());
+}
+
+// F7 of modes 31 and 32: clears the GPS stake-out target, or lets the next
+// pick on the plan choose it.
+void F7_Gps_Target(Main_Screen& s) {
+  frmGPS* panel = Loaded_frmGPS();
+  if (GpsTargetSet == 1) {
+    if (panel) panel->Set_Text(Gps_Control::lblmess, QString());
+    s.CmdTourokuTs().Set_Text(QStringLiteral("目標(F7)"));
+    GpsTargetSet = 0;
+    s.Plan().Draw_Plan(0);
+    if (panel) {
+      panel->Set_Visible(Gps_Control::lblmess, false);
+      Show_Plan_For_Gps(s, *panel);
+    }
+  } else {
+    PickTargetField = 80;
+    GpsZoomDistance = 0;
+  }
+  PlayBeep(1);
+}
+
 // ---- F7 --------------------------------------------------------------------------------
 
 // Steps X: the field-book row of mode 42.
@@ -403,7 +516,7 @@ bool F7_Radial(Main_Screen& s) {
     s.Timer1().Set_Enabled(false);
     if (WorkMode == ModeFieldBook) {
       F7_Field_Book_Row(s);
-    } else if ((TsModel == 17 && TsTrackMode == 2) || (TsModel == 25 && TsTrackMode > 0)) {
+    } else if ((measure_model::Topcon_Tracking() && TsTrackMode == 2) || (measure_model::Srx() && TsTrackMode > 0)) {
       Pause_Tracking(s);
       Register_Measured_Point(s);
       Resume_Tracking(s);
@@ -423,13 +536,13 @@ bool F7_Stake(Main_Screen& s) {
   }
   Peer_Send(s, 14);
   s.Timer1().Set_Enabled(false);
-  if (TsModel == 15 && s.cmdTouroku().Text() == QStringLiteral("停止(F5)")) Toggle_Gpt800_Tracking(s, 0);
+  if (measure_model::One_Man() && s.cmdTouroku().Text() == QStringLiteral("停止(F5)")) Toggle_Gpt800_Tracking(s, 0);
   const bool batter = WorkMode == ModeBatter;
   Long index = 0;
   QString stake_name;
   bool stake_recorded = false;
   if (!(batter && BatterUseRtk == 1)) {
-    if (TsModel == 15 && Gpt800ReplyValid == 0) return false;
+    if (measure_model::One_Man() && Gpt800ReplyValid == 0) return false;
     if (BacksightDone == 1 && RawLogOpen == 1) {
       ++KvtSightNumber;
       if (!batter) {
@@ -554,7 +667,7 @@ void F7_Boundary(Main_Screen& s) {
 
 void F6_Connect(Main_Screen& s, Integer ff) {
   const Integer m = WorkMode;
-  if (m == ModeRadial && !(Gpt800Step != 0 && TsModel == 15)) Close_Instrument_Link(s);
+  if (m == ModeRadial && !(Gpt800Step != 0 && measure_model::One_Man())) Close_Instrument_Link(s);
   if (CheckIhEntered == 1 && !(m == ModeStake && s.ChkSenkei().Value() == 1)) {
     if (Parse_Double(s.txtIH().Text()) == 0 || Parse_Double(s.txtFH().Text()) == 0) {
       if (Ask_Message(QStringLiteral("器械高、目標高を入力しますか｡"), MsgYesNo, QStringLiteral("BrolvexPC  ")) ==
@@ -569,7 +682,7 @@ void F6_Connect(Main_Screen& s, Integer ff) {
     Wait_Ms(200);
     Peer_Send(s, 23);
   }
-  if (TsModel == 15) {
+  if (measure_model::One_Man()) {
     if (LanEnabled == 1 && LanMirrorSide == 1) {
       s.Timer1().Set_Enabled(false);
     } else if (Gpt800Step == 2) {
@@ -586,13 +699,12 @@ void F6_Connect(Main_Screen& s, Integer ff) {
   TrackingSelected = 0;
   ReplyAction = 0;
   if (Start_Ts_Observation(s) != -1) return;
-  if (TsModel == 20) {
+  if (measure_model::Own_Key()) {
     TsMeasurePhase = 1;
     return;
   }
   const int setting = Setting_Index(s);
-  if (((TsModel == 25 || TsModel == 16) && (setting == 3 || setting == 4)) || (TsModel == 27 && setting == 3))
-    TrackingSelected = -1;
+  if (measure_model::Tracking_Entry(setting)) TrackingSelected = -1;
   Start_Backsight_Request(s);
   if (TsRequestState == 2) {
     TsRequestState = 0;
@@ -645,10 +757,10 @@ void F6_Inverse_Radial(Main_Screen& s) {
 // ---- F8 --------------------------------------------------------------------------------
 
 void Search_Panel_Sequence(Main_Screen& s) {
-  if (TsModel == 6 || TsModel == 27) {
+  if (measure_model::Gsi_Motor() || measure_model::GeoCom()) {
     const Byte codes[3] = {13, 15, 7};
     for (int i = 0; i < 3; ++i) {
-      if (TsModel == 6) Send_Leica_Gsi_Command(s, codes[i], QString());
+      if (measure_model::Gsi_Motor()) Send_Leica_Gsi_Command(s, codes[i], QString());
       else Send_GeoCom_Command(s, codes[i], QString());
       if (i < 2) Wait_Ms(TsWaitMs);
     }
@@ -659,13 +771,13 @@ void Search_Panel_Sequence(Main_Screen& s) {
 }
 
 void After_Search_Panel(Main_Screen& s) {
-  if (TsModel == 6) Set_Tps1100_Mode(s, s.Comm(), 0);
-  if (TsModel == 27 && CancelFlag == 0) Set_Tps1200_Tracking_Mode(s, 1);
+  if (measure_model::Gsi_Motor()) Set_Tps1100_Mode(s, s.Comm(), 0);
+  if (measure_model::GeoCom() && CancelFlag == 0) Set_Tps1200_Tracking_Mode(s, 1);
 }
 
 void F8_Turn(Main_Screen& s) {
   if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
-  if (TsModel == 25 && TsTrackMode != 0) Control_Srx_Tracking(s, 0);
+  if (measure_model::Srx() && TsTrackMode != 0) Control_Srx_Tracking(s, 0);
   Screen_Control& memo = s.CmdMemo();
   if (memo.BackColor() == ColorActiveKey) {
     memo.Set_BackColor(ColorButtonFace);
@@ -742,6 +854,15 @@ void cmdTouroku_Main(Main_Screen& s) {
         Services().Draw_Station_Lines(0);
       }
       break;
+    case ModeRosenCenterWidth: Services().Register_Main_Points(); break;
+    case ModeGpsMeasure:
+    case ModeGpsReplay:
+      if (frmGPS* panel = Loaded_frmGPS()) Start_Gps_Registration(*panel);
+      break;
+    case ModeRosenStraight:
+    case ModeRosenCurveEc:
+    case ModeRosenCurveIp:
+    case ModeRosenClothoid: F5_Save_Stake_Setup(s); break;
     case ModeTraverseRadial:
     case ModeTraverseOpen:
     case ModeTraverseLink:
@@ -803,7 +924,23 @@ void cmdSetuzoku_Main(Main_Screen& s, Integer ff) {
     case ModeStake: F6_Connect(s, ff); break;
     case ModeBatter:
       if (BatterUseRtk != 1) F6_Connect(s, ff);
+      else F6_Gps_Link(s);
       break;
+    case ModeGpsMeasure: F6_Gps_Link(s); break;
+    case ModeRosenIp:
+      Services().Delete_Ip_Entry();
+      Services().Draw_Rosen_Plan(0);
+      break;
+    case ModeRosenCenterWidth: Services().Register_Rosen_Stakes(); break;
+    case ModeRosenBrake: Services().Delete_Break_Entry(); break;
+    case ModeCoordSend: Services().Send_Coordinates(); break;
+    case ModeCoordReceive: Services().Receive_Coordinates(); break;
+    case ModeTraverseRadial:
+    case ModeTraverseOpen:
+    case ModeTraverseLink:
+    case ModeTraverseTwoPoint:
+    case ModeTraverseClosed:
+    case ModeTraverseThreePoint: Services().Open_Kvt_Setup(); break;
     case ModeInverseRadial: F6_Inverse_Radial(s); break;
     case ModeGpsReplay: F6_Gps_Replay(s); break;
     case ModeCoordArea:
@@ -829,7 +966,7 @@ void CmdTourokuTs_Main(Main_Screen& s) {
   switch (WorkMode) {
     case ModeRadial:
     case ModeFieldBook:
-      if (TsModel == 15 || (TsModel == 17 && TsTrackMode > 1)) {
+      if (measure_model::Single_Tracking_Reading()) {
         F7_Tracking(s);
         focus = false;
       } else {
@@ -842,6 +979,8 @@ void CmdTourokuTs_Main(Main_Screen& s) {
     case ModeResectionRadial: F7_Resection(s); break;
     case ModeBoundary: F7_Boundary(s); break;
     case ModeCoordArea: F7_Save_Lot(s); break;
+    case ModeGpsMeasure:
+    case ModeGpsReplay: F7_Gps_Target(s); break;
     case ModeLineEdit:
       if (InstrumentOnline == 1) {
         TsMeasureRequested = 0;
@@ -916,11 +1055,11 @@ void Keizoku(Main_Screen& s, int kind, int port_flag, bool& resumed) {
   s.CmdTourokuTs().Set_Enabled(true);
   if (kind == 2) {
     StakeActive = 1;
-    if (TsModel != 15) Reset_Ts_Mode_Button(s);
+    if (!measure_model::One_Man()) Reset_Ts_Mode_Button(s);
     if (!Services().Route_Computed() && Is_Motor_Model()) s.Control(u"CheckLP").Set_Enabled(true);
   }
   resumed = true;
-  if (TsModel == 15) {
+  if (measure_model::One_Man()) {
     s.cmdSetuzoku().Set_Text(QStringLiteral("振向(F6)"));
     s.cmdSetuzoku().Set_Enabled(true);
     s.cmdTouroku().Set_Text(QStringLiteral("再開(F5)"));
@@ -938,14 +1077,10 @@ void Keizoku(Main_Screen& s, int kind, int port_flag, bool& resumed) {
 void Turn_Ts_To_Point(Main_Screen& s, Double x, Double y) {
   if (!s.Comm().PortOpen()) return;
   s.LblMax().Set_Text(QStringLiteral("振り向き中"));
-  switch (TsModel) {
-    case 6:
-    case 27: Turn_Leica_To_Point(s, x, y); break;
-    case 16:
-    case 17: Turn_Topcon_To_Point(s, 0, x, y, NoHeight, 30, 0); break;
-    case 25: Turn_Srx_To_Point(s, 0, x, y, NoHeight, 0); break;
-    default: break;
-  }
+  // The turn is the motorised family's own: Leica (GSI or GeoCOM), Topcon, SRX.
+  if (measure_model::Gsi_Motor() || measure_model::GeoCom()) Turn_Leica_To_Point(s, x, y);
+  else if (measure_model::Srx()) Turn_Srx_To_Point(s, 0, x, y, NoHeight, 0);
+  else if (measure_model::Motorised()) Turn_Topcon_To_Point(s, 0, x, y, NoHeight, 30, 0);
   s.CmdMemo().Set_BackColor(ColorButtonFace);
   s.LblMax().Set_Visible(false);
   s.LblMax().Set_Text(QStringLiteral("　測　定　中"));

@@ -95,6 +95,10 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Focus_First_Field();
   void Show_Line_Button(Integer enable_flag) override;
   void Move_Cursor_To_Register() override;
+  // The field-book and inverse-radial grids of the measuring keys.
+  void Write_Obs_Row(int part) override;
+  void Fill_Inverse_Radial_Grid() override;
+  void Insert_Grid_Row() override;
 
   // ---- Relayout.
   void resize_cmd();

@@ -27,11 +27,14 @@
 #include "instruments/Serial_Link.h"
 #include "instruments/Srx.h"
 #include "instruments/Ts_Receive.h"
+#include "instruments/Ts_Models.h"
 #include "instruments/Upload.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Flow.h"
+#include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
+#include "observation/Result_Grids_gui.h"
 #include "observation/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
@@ -107,13 +110,13 @@ void frmMain::Receive_Text(const QByteArray& text) {
     case Receive_Route::Srx_Tracking:
     case Receive_Route::Gpt800:
       Ts_Text_Through_Link(text);
-      if (TsModel == 25) ReplyAction = 2;
+      if (measure_model::Srx()) ReplyAction = 2;
       break;
     case Receive_Route::Ts_Reply:
       if (Is_Field_Mode_Now()) StakeShotPending = 0;
       Receive_Ts_Text(*this, text);
       if (Is_Field_Mode_Now() && Nonprism_Search_Continues()) {
-        if (In(TsModel, {6, 17, 27})) Show_Message(QStringLiteral("ノンプリ測定を開始します。"));
+        if (measure_model::Nonprism_Notice()) Show_Message(QStringLiteral("ノンプリ測定を開始します。"));
         Start_Ts_Measurement(*this);
       }
       break;
@@ -130,7 +133,7 @@ bool frmMain::Is_Field_Mode_Now() const { return In(WorkMode, {ModeRadial, ModeS
 // The SRX tracking and one-man paths read the port themselves through the
 // link's receive routine; the text read here is handed back to it.
 void frmMain::Ts_Text_Through_Link(const QByteArray& text) {
-  if (TsModel == 25) Parse_Srx_Tracking_Reply(*this, text);
+  if (measure_model::Srx()) Parse_Srx_Tracking_Reply(*this, text);
   else Receive_Gpt800_Data(*this, text);
 }
 
@@ -149,23 +152,28 @@ void frmMain::cmdSetuzoku_Click() {
   Integer ff = In(WorkMode, {ModeStake, ModeBatter}) ? 1 : 0;
   cmdSetuzoku_Main(*this, ff);
 }
+// The observation row of the fields into the selected row of the field
+// book (the whole row whatever part is asked), the inverse radial list, and
+// the inserted field-book row.
+void frmMain::Write_Obs_Row(int) { brolvex::Write_Obs_Row(this); }
+void frmMain::Fill_Inverse_Radial_Grid() { brolvex::Fill_Inverse_Radial_Grid(this); }
+void frmMain::Insert_Grid_Row() { brolvex::Insert_Grid_Row(this); }
 void frmMain::Calc_Radial_Point(int flag) { brolvex::Calc_Radial_Point(*this, flag); }
 void frmMain::Calc_Radial_Point_Gpt800() { brolvex::Calc_Radial_Point_Gpt800(*this); }
 
 // ---- Layouts ---------------------------------------------------------------------------------
 
 namespace {
-bool Motor_Model_For_Turn() {
-  return (TsModel == 6 && LeicaMotorOption == 1) || In(TsModel, {16, 17, 25, 27});
-}
+bool Motor_Model_For_Turn() { return Is_Motorised_Model(TsModel); }
 }  // namespace
 
 void frmMain::Layout_Radial() {
   const bool book = WorkMode == ModeFieldBook;
   Gpt800Step = 0;
   Caption_Of("CmdTourokuTs", QStringLiteral("登録(F7)"));
-  if (!book && (TsModel == 15 || TsModel == 20)) Caption_Of("cmdSetuzoku", QStringLiteral("開始(F6)"));
-  else if (book && TsModel == 20) Caption_Of("cmdTouroku", QStringLiteral("開始(F5)"));
+  if (!book && (measure_model::One_Man() || measure_model::Own_Key()))
+    Caption_Of("cmdSetuzoku", QStringLiteral("開始(F6)"));
+  else if (book && measure_model::Own_Key()) Caption_Of("cmdTouroku", QStringLiteral("開始(F5)"));
   else Caption_Of("cmdSetuzoku", QStringLiteral("ＢＳ(F6)"));
   for (const char* k : {"cmdSetuzoku", "cmdTouroku", "CmdTourokuTs"}) Enable(k, false);
   if (!book) {
@@ -205,7 +213,7 @@ void frmMain::Layout_Radial() {
     Show("CheckTrv", true);
     widget::Set_Value(trv, 0);
     Caption_Of("CheckTrv", QStringLiteral("結線"));
-    if (TsModel == 15) widget::Set_Left(trv, widget::Left(trv) + 80);
+    if (measure_model::One_Man()) widget::Set_Left(trv, widget::Left(trv) + 80);
     widget::Set_List_Index(W("CobTSSet"), 1);
     Set_Input_Labels();
     QWidget* kakuti = W("chkKakuti");
@@ -376,7 +384,7 @@ void frmMain::New_Radial_Setup(Integer code) {
   Enable("cmdTouroku", false);
   Enable("CmdTourokuTs", false);
   BacksightDone = 0;
-  if (TsModel == 15 || TsModel == 20) {
+  if (measure_model::One_Man() || measure_model::Own_Key()) {
     Caption_Of("cmdSetuzoku", QStringLiteral("開始(F6)"));
     Gpt800Step = 0;
   } else {

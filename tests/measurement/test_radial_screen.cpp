@@ -10,6 +10,14 @@
 #include "instruments/Link_State.h"
 #include "measurement/Measure_State.h"
 #include "support/Pty_Peer.h"
+#include "../instruments/Nikon_Test_Support.h"
+#include "instruments/Topcon.h"
+#include "instruments/Gpt800.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Motor_Turn.h"
+#include "instruments/Single_Models.h"
+#include <cmath>
+#include <functional>
 
 namespace brolvex::obs_test {
 namespace {
@@ -60,6 +68,89 @@ TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
   EXPECT_NEAR(PointH[PointCount], 10, 1e-6);
   EXPECT_NE(Text(s, "txtTen"), next);   // the next name of the series
   EXPECT_EQ(ReplyAction, 0);
+}
+
+// One model of each protocol family through the real screen: F6 takes the
+// backsight by the model's start, F7 (nothing shown yet) asks for a
+// measurement by the model's request and registers its reply under the next
+// name with the observation record.
+TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
+  const QByteArray topcon_ack = "\x06" "006\x03\r\n";
+  struct Family_Case {
+    const char* what;
+    Byte model;
+    std::function<void(Pty_Peer&)> script;
+    Double slope, zenith_deg;   // the shot's slope distance and zenith; it points at the backsight
+    Double turn_deg;            // the shot's horizontal angle from the backsight
+  } cases[] = {
+      {"Sokkia", 0,
+       [](Pty_Peer& p) {
+         p.On(QByteArray("\0\r\n", 3), {"1000000 0900000 0000000 \r\n"}, 1);
+         p.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"});
+       },
+       10, 90, 90},
+      {"Topcon", 1,
+       [&](Pty_Peer& p) {
+         p.On("Z10091\x03\r\n", {topcon_ack});
+         p.On("Z34093\x03\r\n", {topcon_ack});
+         p.On("Z32091\x03\r\n", {topcon_ack});
+         p.On("C067\x03\r\n", {topcon_ack, Topcon_Frame("0900000+0000000")}, 1);
+         p.On("C067\x03\r\n", {topcon_ack, Topcon_Frame("?+00010000m0900000+0900000d")});
+       },
+       10, 90, 90},
+      {"Nikon", 2,
+       [](Pty_Peer& p) {
+         const QByteArray ok("\x01" "TC\x06=\x04\r\n");
+         for (const char* c : {"$DON", "!AVE01", "$ADV"}) p.On(test::Nikon_Command_Frame(c, 1), {ok});
+         p.On(test::Nikon_Command_Frame("$MSR", 1), {ok, test::Nikon_Reply_Frame("MEASURED")});
+         p.On(test::Nikon_Command_Frame("?SDS", 1), {test::Nikon_Reply_Frame(" SD 000100000")});
+         p.On(test::Nikon_Command_Frame("?VAN", 1), {test::Nikon_Reply_Frame(" VA 009000000")});
+         p.On(test::Nikon_Command_Frame("?HAN", 1), {test::Nikon_Reply_Frame(" HA 000000000")});
+       },
+       10, 90, 0},
+      {"Leica GSI", 3,
+       [](Pty_Peer& p) {
+         for (const char* c : {"SET/160/0\r\n", "SET/161/0\r\n"}) p.On(c, {"?\r\n"});
+         p.On("GET/M/WI21/WI22\r\n", {"21.104+00000000 22.104+09000000 \r\n"});
+         p.On("GET/M/WI21/WI22/WI31\r\n", {"21.104+00000000 22.104+09000000 31..00+00010000 \r\n"});
+       },
+       10, 90, 0},
+  };
+  Register_Protocol_Families();
+  Install_Motor_Protocols();
+  for (const Family_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Reset_Link_State();
+    peer.Clear_Rules();
+    TsModel = c.model;
+    BsZeroSet = 0;
+    PointCount = 0;
+    Add_Point("S1", 100, 100, 10);
+    Add_Point("B1", 200, 100, 10);
+    frmMain& s = Open(ModeRadial);
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.5");
+    c.script(peer);
+    Click(s, "cmdSetuzoku");
+    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }, 6000))
+        << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    const QString next = Text(s, "txtTen");
+    Click(s, "CmdTourokuTs");
+    ASSERT_TRUE(Pump_Until(s, [] { return PointCount == 3; }, 6000))
+        << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    EXPECT_EQ(PointName[3], next);
+    const Double d = c.slope * std::sin(c.zenith_deg * M_PI / 180), a = c.turn_deg * M_PI / 180;
+    EXPECT_NEAR(PointX[3], 100 + d * std::cos(a), 1e-3);
+    EXPECT_NEAR(PointY[3], 100 + d * std::sin(a), 1e-3);
+    EXPECT_EQ(TsRequestState, 0);
+    EXPECT_EQ(ReplyAction, 0);
+    MainFormBusy = 1;   // no save question
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
