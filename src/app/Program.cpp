@@ -8,16 +8,16 @@
 #include "geodesy/CentreLine.h"
 #include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
-#include "instruments/Gpt800_OneMan.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Motor_Turn.h"
 #include "instruments/Single_Models.h"
 #include "instruments/TsPara.h"
 #include "instruments/frmSystem2.h"
 #include "measurement/Key_Map.h"
+#include "measurement/Stake_Screen.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
+#include "plan/Plan_Install_gui.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -34,21 +34,21 @@ void Install_Program_Services() {
   // Instrument link: the parameter file, the protocol families and the
   // link's dialogs (Show_frmSystem2, Close_CommM, the target lists).
   up.Load_Ts_Para.Install([](Byte model) { return Load_Ts_Para(model); });
-  hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
   Register_Protocol_Families();
   Install_Motor_Protocols();
-  Install_Gpt800_OneMan();
   Install_Link_Dialogs();
   // Observation screen.
   up.Show_frmMain.Install([] { Show_frmMain(); });
   // Plan view.
   Install_Plan_Services();
+  Install_Plan_Form_Services();
   up.Refresh_View.Install([] { Refresh_View(); });
   up.Show_Previous_View.Install([] { Show_Previous_View(); });
   // Observation files.
   Install_Obsfiles_Services();
   // Measurement, field and record books, drawing parts.
   Install_Measurement_Services();
+  Install_Stake_Services();
   Install_Books_Services();
   Install_Cadio_Services();
 }

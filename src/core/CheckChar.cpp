@@ -5,8 +5,6 @@
 namespace brolvex {
 namespace {
 
-bool Is_Lead_Byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 struct Code_Sum {
   Long sum = 0;
   bool double_byte = false;  // whether any character took two bytes
@@ -17,7 +15,7 @@ Code_Sum Sum_Codes(const QString& text) {
   Code_Sum s;
   for (int i = 0; i < bytes.size(); ++i) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (Is_Lead_Byte(b) && i + 1 < bytes.size()) {
+    if (Is_Cp932_Lead_Byte(b) && i + 1 < bytes.size()) {
       const unsigned char trail = static_cast<unsigned char>(bytes[++i]);
       s.sum += b * 256 + trail - 65536;  // the two-byte code as a signed 16-bit number
       s.double_byte = true;

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <utility>
 
+#include "platform/Colors.h"
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Window_gui.h"
 
@@ -175,7 +176,7 @@ void Set_Check_Value(QCheckBox* box, int value) { box->setChecked(value == 1); }
 
 void Set_Back_Color(QWidget* widget, Long color) {
   widget->setProperty("BackColor", QVariant::fromValue<qint32>(color));
-  const QColor c(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  const QColor c = To_QColor(color);
   QPalette p = widget->palette();
   p.setColor(QPalette::Window, c);
   p.setColor(QPalette::Base, c);
@@ -187,8 +188,7 @@ void Set_Back_Color(QWidget* widget, Long color) {
 Long Back_Color(const QWidget* widget) {
   const QVariant v = widget->property("BackColor");
   if (v.isValid()) return v.value<qint32>();
-  const QColor c = widget->palette().color(QPalette::Window);
-  return Long(c.red() | (c.green() << 8) | (c.blue() << 16));
+  return From_QColor(widget->palette().color(QPalette::Window));
 }
 
 Tab_Strip::Tab_Strip(QWidget* parent, const QString& name, const QStringList& captions, int left,

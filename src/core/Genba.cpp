@@ -336,7 +336,7 @@ bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_i
   Make_Genba_Folder();
   GenbaFolder += QLatin1Char('/');
 
-  WorkMode = 1;
+  WorkMode = ModeRadial;
   KeptStationIndex = KeptBacksightIndex = 0;
   KeptIH = KeptFH = 0;
   SiteSpareInt1 = SiteSpareInt2 = 0;
@@ -437,7 +437,7 @@ std::optional<Dialog_Kind_Info> Genba_Dialog_Kind(Byte kind) {
     case 7:
       return Dialog_Kind_Info{kind, QStringLiteral("単曲線IP(中心点、幅杭)計算の選択"), QStringLiteral(".cip")};
     case 8:
-      return WorkMode == 21
+      return WorkMode == ModeSuijyun
                  ? Dialog_Kind_Info{kind, QStringLiteral("簡易水準ファイルの選択"), QStringLiteral(".lvl")}
                  : Dialog_Kind_Info{kind, QStringLiteral("縦断測量ファイルの選択"), QStringLiteral(".jvl")};
     case 9: return Dialog_Kind_Info{kind, QStringLiteral("野帳観測・入力"), QStringLiteral(".kvt")};
@@ -738,7 +738,7 @@ void Set_Start_Values() {
   KakutiVertexTotal = 0;
   KakutiCount = 0;
   GpsAverageTimes = 1;
-  WorkMode = 1;
+  WorkMode = ModeRadial;
   GenbaOpen = 0;
   DefaultHeight = 1.5;
 }

@@ -27,6 +27,7 @@
 #include "core/Screen_Control.h"
 #include "core/Types.h"
 
+class QImage;
 class QWidget;
 
 namespace brolvex {
@@ -233,6 +234,12 @@ class Main_Screen : public InstrumentHost {
   // Combo_Set: enters the work mode afresh (the layout, the question whether
   // to continue the previous observation, the focus).
   virtual void Combo_Set(Integer mode) { (void)mode; }
+  // The image of the guidance picture picGtr, sized to it, which the
+  // stake-out guidance draws on (null where there is none); handing it out
+  // schedules its repaint. The height of the window's frame and menu bar
+  // in pixels (the picture's bottom lines keep clear of it).
+  virtual QImage* Guide_Picture() { return nullptr; }
+  virtual int Guide_Picture_Frame_Pixels() const { return 0; }
 };
 
 // ---- The registry. ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include "core/Plot_List.h"
+#include "platform/Colors.h"
 
 namespace brolvex {
 namespace {
@@ -26,8 +27,7 @@ void Print_Plot_List(QPainter& painter, QPaintDevice& device) {
   };
   for (const Plot_Line_Rec& l : PlotLine) {
     if (l.form != 1) continue;
-    painter.setPen(QPen(QColor::fromRgb(l.colour & 0xFF, (l.colour >> 8) & 0xFF, (l.colour >> 16) & 0xFF),
-                        l.width * 0.1 * px));
+    painter.setPen(QPen(To_QColor(l.colour), l.width * 0.1 * px));
     painter.drawLine(at(l.x1, l.y1), at(l.x2, l.y2));
   }
   painter.setPen(Qt::black);

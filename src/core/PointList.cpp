@@ -1,3 +1,4 @@
+#include "core/Work_Mode_Constants.h"
 #include "core/PointList.h"
 
 #include <QHash>
@@ -145,7 +146,7 @@ bool Is_Memo_Mode(Integer mode) {
 // The height stored by an append or overwrite: none in radial traverse with
 // the "標高" box unticked.
 Double Stored_Height(Double h) {
-  if (WorkMode == 1) {
+  if (WorkMode == ModeRadial) {
     // The screen's "標高" box; without the screen heights are kept.
     Main_Screen* screen = Current_Main_Screen();
     const int ticked = screen ? screen->Control(u"chkKakuti").Value() : 1;

@@ -168,6 +168,9 @@ class Service_Table {
       this, "Read_Kvt_Summary", Subsystem::obsfiles};
   Service_Row<void(const QString& path, const QString& name, Integer mode)> Load_Kvt_To_Grid{
       this, "Load_Kvt_To_Grid", Subsystem::obsfiles};
+  // Finish_Kvt_Log: the closing link's observation log gets its D records
+  // rewritten and its closing "Z,&," line.
+  Service_Row<void()> Finish_Kvt_Log{this, "Finish_Kvt_Log", Subsystem::obsfiles};
 
   // ---- Field books and record books (8).
   // Write_Kirokubo(frmMain, name, X, Y, H) after every append and overwrite of a point.
@@ -291,6 +294,22 @@ class Service_Table {
                                                                   Subsystem::plot};
   Service_Row<void()> End_Symbol_Line{this, "End_Symbol_Line", Subsystem::plot};
   Service_Row<void()> Clear_Plot_List{this, "Clear_Plot_List", Subsystem::plot};
+  // The names of the line symbols, in list order: those of category 4
+  // (symbols: true) or all the others. Find_Line_Symbol(name, type, size)
+  // makes the symbol current and gives its first element's type and size;
+  // false when there is no such symbol.
+  Service_Row<QStringList(bool symbols)> Line_Symbol_Names{this, "Line_Symbol_Names", Subsystem::plot};
+  Service_Row<bool(const QString& name, Integer& type, Double& size)> Find_Line_Symbol{
+      this, "Find_Line_Symbol", Subsystem::plot};
+  // Add_Symbol_Line_Vertex(flag, symbol name, x, y, colour, size 1, size 2):
+  // flag 0 starts a new symbol line, 1 continues the current one; the
+  // record's index, 0 when refused. Symbol_Placement_Kind: the fifth number
+  // of the current symbol's first element (3, 4 one symbol per tap; 5 a
+  // four-point figure; else a polyline).
+  Service_Row<Long(Integer flag, const QString& name, Double x, Double y, Long colour, Double size1,
+                   Double size2)>
+      Add_Symbol_Line_Vertex{this, "Add_Symbol_Line_Vertex", Subsystem::plot};
+  Service_Row<Integer()> Symbol_Placement_Kind{this, "Symbol_Placement_Kind", Subsystem::plot};
   Service_Row<void(const QString& ddd_mmss)> Show_Zu_Rotation{this, "Show_Zu_Rotation", Subsystem::plot};
   // CAD exchange (16): the DXF background, its vertices and points for the
   // data extents (X, Y pairs), and the reference-point picks of tools 32 to 35.
@@ -354,6 +373,10 @@ class Service_Table {
   Service_Row<void()> Place_Map_Background{this, "Place_Map_Background", Subsystem::plan};
   Service_Row<void()> Unload_frmMemo{this, "Unload_frmMemo", Subsystem::plan};
   Service_Row<void()> Unload_frmMapZahyo{this, "Unload_frmMapZahyo", Subsystem::plan};
+  // Take_Map_Ref_Point(tool 53 or 54, x, y): a tap on the plan gives the
+  // geo-reference dialog's first or second point the nearest registered point.
+  Service_Row<void(Byte tool, Double x, Double y)> Take_Map_Ref_Point{this, "Take_Map_Ref_Point",
+                                                                      Subsystem::plan};
   // The line-editing panel frmLine of mode 37: loaded, shown without blocking
   // and kept above the screen without taking the focus, then set up for the
   // current plan tool (Update_Line_Panel).
@@ -429,6 +452,13 @@ class Service_Table {
   // Show_Break_Entry / Show_Ip_Entry(direction 1 next, else previous).
   Service_Row<void(int direction)> Show_Break_Entry{this, "Show_Break_Entry", Subsystem::route};
   Service_Row<void(int direction)> Show_Ip_Entry{this, "Show_Ip_Entry", Subsystem::route};
+  // Route (11), for stake-out: Calc_Rosen_Stake_Target_Side(no_redraw) reads the
+  // chainage in txtSuihei and the width in txtIH on the side Label4 shows,
+  // sets StakeTargetX/Y and the target's name in CurPointName; false when
+  // no target could be computed. Format_Break_Chainage: a chainage as its text.
+  Service_Row<bool(int no_redraw)> Calc_Rosen_Stake_Target_Side{this, "Calc_Rosen_Stake_Target_Side",
+                                                                Subsystem::route};
+  Service_Row<QString(Double chainage)> Format_Break_Chainage{this, "Format_Break_Chainage", Subsystem::route};
 };
 
 // The program's one table.

@@ -52,6 +52,8 @@ inline Long MemoTarget = 0;            // point index; negative: minus a coordin
 inline Double MemoTargetX = 0, MemoTargetY = 0;
 inline Integer PlanTool = 0, SavedPlanTool = 0;
 inline Integer MemoFormLoaded = 0;     // -1 once the pad has been shown
+// In field-book observation: the target point, the name of its memo.
+inline QString HandMemoName;
 
 // The point file's bytes for the point list (every slot, deleted ones
 // included); sets LivePointCount.

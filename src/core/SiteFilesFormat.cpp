@@ -107,13 +107,6 @@ QString Format_Value_Line(Double x) { return Line_Form(Format_Stored_Double(x), 
 QString Format_Value_Line_Single(Single x) { return Line_Form(Format_Stored_Single(x), x < 0); }
 QString Format_Value_Line_Whole(Long x) { return Line_Form(QString::number(x), x < 0); }
 
-QString Trim_Blanks(const QString& text) {
-  qsizetype b = 0, e = text.size();
-  while (b < e && text.at(b) == u' ') ++b;
-  while (e > b && text.at(e - 1) == u' ') --e;
-  return b == 0 && e == text.size() ? text : text.mid(b, e - b);
-}
-
 QString Clean_Field_Text(const QString& text) { return Replace_Chars(text, true); }
 QString Clean_Line_Text(const QString& text) { return Replace_Chars(text, false); }
 

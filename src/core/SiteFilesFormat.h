@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/Types.h"
+#include "platform/Cp932.h"  // Trim_Blanks
 
 namespace brolvex {
 
@@ -25,9 +26,6 @@ int Write_Stored_Double(char* out, Double x);
 QString Format_Value_Line(Double x);
 QString Format_Value_Line_Single(Single x);
 QString Format_Value_Line_Whole(Long x);
-
-// Blanks (the space character only) off both ends.
-QString Trim_Blanks(const QString& text);
 
 // A text field of a comma record: each comma, CR and LF becomes "_", so that
 // the record keeps its fields and its line.

@@ -49,7 +49,7 @@ inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
 
 // ---- Work mode of the observation screen: 1..66 (996..999 briefly); the
 // Mode* constants of core/Work_Mode_Constants.h name the values.
-inline Integer WorkMode = 1;
+inline Integer WorkMode = ModeRadial;
 // The form whose plan the mouse wheel zooms (the observation screen while
 // its wheel handling is installed); null: the wheel zooms nothing.
 inline QObject* WheelForm = nullptr;

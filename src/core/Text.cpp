@@ -3,20 +3,6 @@
 #include "platform/Cp932.h"
 
 namespace brolvex {
-namespace {
-
-// Blanks here are the space character only; tabs and other white space stay.
-QString Trim_Blanks(const QString& text) {
-  int begin = 0, end = text.size();
-  while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
-  while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;
-  return text.mid(begin, end - begin);
-}
-
-// A CP932 lead byte: the first byte of a double-byte character.
-bool Is_Lead_Byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-}  // namespace
 
 QString Trim_At_Nul(const QString& text) {
   QString t = Trim_Blanks(text);
@@ -34,16 +20,28 @@ QString Trim_Right_Len(const QString& text, int& length) {
 int Count_Text_Bytes(const QString& text, Single& width) {
   const QString t = Trim_Blanks(text);
   const int n = static_cast<int>(t.size());
-  const QByteArray bytes = To_Cp932(t);
-  int d = 0;
-  for (int i = 0; i < bytes.size(); ++i) {
-    if (Is_Lead_Byte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size()) {
-      ++d;
-      ++i;  // skip the trail byte
-    }
-  }
+  const int d = Count_Cp932_Double_Bytes(t);
   width = static_cast<Single>(d + 0.5 * (n - d));
   return n + d;
+}
+
+QByteArray Byte_Sum_Hex(const QByteArray& bytes) {
+  unsigned sum = 0;
+  for (char ch : bytes) sum += static_cast<unsigned char>(ch);
+  return QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
+
+bool Cut_Line_Crlf_Or_Cr(QByteArray& buffer, QByteArray& line, bool with_end) {
+  qsizetype end = buffer.indexOf("\r\n");
+  qsizetype width = 2;
+  if (end < 0) {
+    end = buffer.indexOf('\r');
+    width = 1;
+  }
+  if (end < 0) return false;
+  line = buffer.left(with_end ? end + width : end);
+  buffer.remove(0, end + width);
+  return true;
 }
 
 void Sanitize_File_Name(QString& text) {

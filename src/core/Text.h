@@ -18,6 +18,13 @@ QString Trim_Right_Len(const QString& text, int& length);
 // CP932 byte count of the trimmed text; width in full-width units.
 int Count_Text_Bytes(const QString& text, Single& width);
 inline int Count_Text_Bytes(const QString& text) { Single w; return Count_Text_Bytes(text, w); }
+// The check sum of a line as two upper-case hex digits: the low byte of the
+// sum of its byte codes ("\x05\x05" gives "0A").
+QByteArray Byte_Sum_Hex(const QByteArray& bytes);
+// Cuts the first line off the front of `buffer`: through its first CR LF,
+// else through its first lone CR. `line` gets it with its line end or
+// without. False, and nothing cut, when the buffer holds no CR.
+bool Cut_Line_Crlf_Or_Cr(QByteArray& buffer, QByteArray& line, bool with_end);
 // In place: trims, then each of , ; . \ / : * ? " < > | + becomes "_".
 void Sanitize_File_Name(QString& text);
 // UTF-8 bytes of the text; returns the count. An empty text leaves `bytes` as

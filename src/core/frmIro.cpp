@@ -11,6 +11,7 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "platform/Colors.h"
 #include "platform/Twips.h"
 
 namespace brolvex {
@@ -18,10 +19,9 @@ namespace {
 
 Color_Chooser& Chooser() {
   static Color_Chooser c = [](Long initial) -> std::optional<Long> {
-    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(To_QColor(initial), QApplication::activeWindow());
     if (!chosen.isValid()) return std::nullopt;
-    return Long(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return Long(From_QColor(chosen));
   };
   return c;
 }

@@ -107,14 +107,7 @@ void Set_Measure_Mode_List(QComboBox* combo) {
   combo->setCurrentIndex(combo->count() > 3 ? 3 : -1);
 }
 
-int Count_Double_Byte(const QString& text) {
-  int n = 0;
-  for (const QChar c : text)
-    if (To_Cp932(QString(c)).size() == 2) ++n;
-  return n;
-}
-
-QString F9_Caption(const QString& item) { return item.right(Count_Double_Byte(item) > 0 ? 2 : 4); }
+QString F9_Caption(const QString& item) { return item.right(Count_Cp932_Double_Bytes(item) > 0 ? 2 : 4); }
 
 frmJkansoku::frmJkansoku(QWidget* parent)
     : Form_Dialog(QStringLiteral("frmJkansoku"), QStringLiteral("観測条件"), parent) {

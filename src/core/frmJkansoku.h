@@ -35,8 +35,6 @@ void Show_frmJkansoku(QWidget* parent = nullptr);
 QStringList Measure_Mode_List(int model);
 // Fills the combo box with the list of TsModel and selects item 3.
 void Set_Measure_Mode_List(QComboBox* combo);
-// The double-byte characters of the text, as the Japanese code page counts them.
-int Count_Double_Byte(const QString& text);
 // The F9 caption of a mode item: its last 2 characters when it holds a
 // double-byte character, else its last 4.
 QString F9_Caption(const QString& item);

@@ -235,9 +235,9 @@ void frmMenu::cmdOpen_Click() {
 
 void frmMenu::CmdKansoku_Click() {
   AutoSaveCounter = 0;
-  if (PointCount == 0) WorkMode = 25;
-  if (Is_Separator_Mode(WorkMode)) WorkMode = 25;
-  if (WorkMode == 32) WorkMode = 31;
+  if (PointCount == 0) WorkMode = ModeCoordInput;
+  if (Is_Separator_Mode(WorkMode)) WorkMode = ModeCoordInput;
+  if (WorkMode == ModeGpsReplay) WorkMode = ModeGpsMeasure;
   Enter_Observation_Screen(WorkMode);
   Services().Restore_Last_Station_Setup();
 }

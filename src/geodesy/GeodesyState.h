@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "core/Types.h"
@@ -28,10 +27,6 @@ static_assert(sizeof(GeoidRow) == 4808, "a grid row is 1202 single-precision val
 inline Byte GeoidState = 0;
 // Element r holds row r (1..1801); element 0 is unused. Empty until loaded.
 inline std::vector<GeoidRow> GeoidGrid;
-
-// Shows a short text in the observation screen's coordinate read-out
-// (LblXY) while the grid loads; set by the observation screen.
-inline std::function<void(const QString&)> Show_Coordinate_Readout;
 
 // ---- The last Helmert fit (kept until the next one).
 inline Integer HelmertPairCount = 0;     // n, the number of pairs

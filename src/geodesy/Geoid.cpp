@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -102,7 +103,9 @@ void Load_Geoid() {
     Show_Message(QStringLiteral("ジオイド ファイルがありません。"));
     return;
   }
-  if (Show_Coordinate_Readout) Show_Coordinate_Readout(QStringLiteral("ジオイドの読み込み中。"));
+  // The observation screen's coordinate read-out says what is going on.
+  if (Main_Screen* screen = Current_Main_Screen())
+    screen->Control(u"LblXY").Set_Text(QStringLiteral("ジオイドの読み込み中。"));
   Pump_Events();
   switch (Read_Geoid_File(path, GeoidGrid)) {
     case Geoid_Read::Ok:

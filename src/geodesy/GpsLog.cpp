@@ -54,7 +54,7 @@ void Open_Raw_Log_File(Integer kind, const QString& name) {
   const QString ext = kind == 1 ? QStringLiteral(".nme") : QStringLiteral(".kvt");
   if (InstrumentOnline != 1) return;
   if (RawLogOpen == 1) Close_Raw_Log_File();
-  const bool keep_appending = WorkMode == 42 || WorkMode == 62;
+  const bool keep_appending = WorkMode == ModeFieldBook || WorkMode == ModeBoundary;
   const QDateTime now = Clock().Now();
   QString path;
   bool header = !keep_appending;
@@ -65,7 +65,7 @@ void Open_Raw_Log_File(Integer kind, const QString& name) {
   } else {
     QString base = name;
     Sanitize_File_Name(base);
-    path = WorkMode == 42 ? GenbaFolder + base + ext : Free_Station_Log_Path(base, ext);
+    path = WorkMode == ModeFieldBook ? GenbaFolder + base + ext : Free_Station_Log_Path(base, ext);
     header = false;
   }
   if (path.isEmpty()) {

@@ -45,11 +45,11 @@ void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal
     Keep_Last_Reading(horizontal, vertical, d);
     host.Set_Stake_Target(0);
     host.Guide_Stake(horizontal, vertical, d, 0, 1);
-  } else if (WorkMode == 61) {
+  } else if (WorkMode == ModeBatter) {
     KvtRecord = Shot_Record(host.txtKyori().Text().trimmed(), host, horizontal, vertical, d);
     Keep_Last_Reading(horizontal, vertical, d);
     host.Guide_Batter_Measure(horizontal, vertical, d);
-  } else if (WorkMode == 1) {
+  } else if (WorkMode == ModeRadial) {
     TsHorizontalText = horizontal;
     TsVerticalText = vertical;
     TsSlopeDistText = d;
@@ -72,7 +72,7 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizo
   DistReadingsTaken = std::min<Integer>(static_cast<Integer>(DistReadingsTaken + 1), static_cast<Integer>(count));
   if (DistReadingsTaken < 1) DistReadingsTaken = 1;
   if (DistReadingsTaken == 1) {
-    if (!(WorkMode == 1 && RadialDisplay != 0)) {
+    if (!(WorkMode == ModeRadial && RadialDisplay != 0)) {
       host.txtSuihei().Set_Text(horizontal);
       host.txtVerti().Set_Text(vertical);
       host.txtKyori().Set_Text(distance);
@@ -92,7 +92,7 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizo
   ObsSlopeDist = Parse_Double(distance);
   if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
   DistReadings[DistReadingsTaken] = ObsSlopeDist;
-  if (WorkMode == 1) host.Calc_Radial_Point_Gpt800();
+  if (WorkMode == ModeRadial) host.Calc_Radial_Point_Gpt800();
 
   if (DistReadingsTaken < count) {
     if (LanEnabled == 1 && LanMeasureSide == 0) return 0;  // the measuring copy asks the instrument

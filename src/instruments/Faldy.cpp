@@ -5,7 +5,6 @@
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Ts_Receive.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Nikon.h"
 #include "instruments/Topcon.h"

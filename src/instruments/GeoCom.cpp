@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Text.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -12,9 +13,9 @@
 #include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Leica_Gsi.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
+#include "instruments/Search_Panel.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
@@ -288,7 +289,11 @@ void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode,
   if (mode == 3 && f.size() >= 5) values = Field_Text(f[3]) + QLatin1Char(',') + Field_Text(f[4]);
   if (code == 42 || code == 40 || code == 28) {
     PlayBeep(35);
-    if (SearchAutoClose == 1 && Search_Panel_Auto_Close && Search_Panel_Auto_Close()) return;
+    // A shown turn and search panel that closes on a lock takes the lock instead of the message.
+    if (Panel_Search* panel = Shown_Search_Panel(); panel && SearchAutoClose == 1) {
+      panel->cmdOK_Click1200();
+      return;
+    }
     Show_Message(QStringLiteral("ミラーをロックしました。"));
   }
 }
@@ -296,15 +301,8 @@ void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode,
 Integer Parse_Tps1200_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
                             QString& distance) {
   (void)end;
-  qsizetype stop = CommRxBuffer.indexOf("\r\n");
-  int skip = 2;
-  if (stop < 0) {
-    stop = CommRxBuffer.indexOf('\r');
-    skip = 1;
-  }
-  if (stop < 0) return 0;
-  const QByteArray line = CommRxBuffer.left(stop);
-  CommRxBuffer.remove(0, stop + skip);
+  QByteArray line;
+  if (!Cut_Line_Crlf_Or_Cr(CommRxBuffer, line, false)) return 0;
   QList<QByteArray> f;
   Long rc = 0;
   if (!Split_Reply(line, false, f, rc)) return 0;
@@ -351,15 +349,15 @@ Integer Get_Tps1200_Angles(InstrumentHost& host, QString& horizontal, QString& v
 }
 
 void Set_Tps1200_Tracking_Mode(InstrumentHost& host, Byte flag) {
-  if (TsModel != 27 || !host.Comm().PortOpen()) return;
+  if (Current_Ts_Motor() != Ts_Motor::Tps1200 || !host.Comm().PortOpen()) return;
   QList<Byte> codes;
-  const bool tracking_mode = WorkMode == 1 || WorkMode == 2 || WorkMode == 9 || WorkMode == 10 || WorkMode == 42 ||
-                             WorkMode == 61 || WorkMode == 62;
+  const bool tracking_mode = WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeResectionCircles || WorkMode == ModeResectionRadial || WorkMode == ModeFieldBook ||
+                             WorkMode == ModeBatter || WorkMode == ModeBoundary;
   if (!tracking_mode) {
     codes = {13, 15};
   } else {
     if (flag == 0) codes << 10;
-    const bool stakeout = WorkMode == 2 || WorkMode == 61;
+    const bool stakeout = WorkMode == ModeStake || WorkMode == ModeBatter;
     const Byte setting = stakeout ? TrackModeStakeout : TrackModeRadial;
     const bool no_aim = flag == 0 && NoMotorSetting == 1;
     if (setting == 0) {
@@ -424,7 +422,7 @@ void Select_Tps1200_Prism(InstrumentHost& host, Integer entry) {
 
 void Show_Tps1200_Prism(InstrumentHost& host, Byte code, const QString& type_and_name, const QString& corrections) {
   (void)host;
-  if (TsModel != 27) return;
+  if (Current_Ts_Motor() != Ts_Motor::Tps1200) return;
   auto fields = [](const QString& t) { return t.section(QStringLiteral("\r\n"), 0, 0).split(QLatin1Char(',')); };
   const QStringList c = fields(corrections), tn = fields(type_and_name);
   QString line;

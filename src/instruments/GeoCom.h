@@ -22,10 +22,6 @@ namespace brolvex {
 
 class InstrumentHost;
 
-// Called after a search has locked onto the prism while the turn and search
-// panel is shown and closes itself on a lock (the panel installs it).
-inline std::function<bool()> Search_Panel_Auto_Close;
-
 // The request line of a code without CR LF and its wait mode; false for the
 // codes without a request. Codes 11 and 17 need the instrument's angles and
 // are built by Send_GeoCom_Command itself (vertical passed in radians here).

@@ -313,7 +313,7 @@ Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& 
       }
     }
     if (!valid) {
-      if (WorkMode == 1) {
+      if (WorkMode == ModeRadial) {
         host.txtSuihei().Set_Text(QString());
         host.txtKyori().Set_Text(QString());
       } else {

@@ -11,7 +11,7 @@
 #include "instruments/Gpt800.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
-#include "instruments/Link_Hooks.h"
+#include "instruments/Phs_Link.h"
 #include "instruments/Link_State.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
@@ -60,8 +60,8 @@ bool Run_Commands(InstrumentHost& host, std::initializer_list<Byte> codes) {
 // The power label of the work mode: LblPower in radial traverse, LblPower2
 // in stake-out, none elsewhere.
 Screen_Control* Power_Label(InstrumentHost& host) {
-  if (WorkMode == 1) return &host.LblPower();
-  if (WorkMode == 2) return &host.LblPower2();
+  if (WorkMode == ModeRadial) return &host.LblPower();
+  if (WorkMode == ModeStake) return &host.LblPower2();
   return nullptr;
 }
 
@@ -137,7 +137,7 @@ void Backsight_Step(InstrumentHost& host) {
   Finish_Gpt800_Backsight(host);
   host.Peer().Send_Lan_Message(10, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') +
                                 distance);
-  if (WorkMode == 1) host.txtKyori().Set_Focus();
+  if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
   if (zero_by_command) Show_Message(QStringLiteral("水平角を０セットしました。"));
 }
 
@@ -154,7 +154,7 @@ void Take_Gpt800_Backsight(InstrumentHost& host, const QString& horizontal, cons
                            const QString& distance) {
   QString d = distance;
   CancelFlag = 0;
-  if (WorkMode == 1) {
+  if (WorkMode == ModeRadial) {
     host.txtSuihei().Set_Text(horizontal);
     host.txtVerti().Set_Text(vertical);
     d.clear();
@@ -164,12 +164,12 @@ void Take_Gpt800_Backsight(InstrumentHost& host, const QString& horizontal, cons
   DistReadingCount = 1;
   Select_Ts_Mode(host, 3);
   TsMeasurePhase = 1;
-  if (WorkMode == 1) Accumulate_Distance_Readings(host, horizontal, vertical, d);
+  if (WorkMode == ModeRadial) Accumulate_Distance_Readings(host, horizontal, vertical, d);
   TsHorizontalText = horizontal;
   TsVerticalText = vertical;
   TsSlopeDistText = d;
   BacksightReading = Convert_Dms_To_Rad(Parse_Double(horizontal));
-  if (WorkMode == 1) {
+  if (WorkMode == ModeRadial) {
     ObsHorizontalText = LatestHorizontalText;
     ObsVerticalText = LatestVerticalText;
   }
@@ -202,7 +202,7 @@ Integer Restart_Gpt800_Tracking(InstrumentHost& host) {
     host.cmdTouroku().Set_Text(Caption_Tracking);
     Resume_Receiving(comm);
   }
-  if (WorkMode == 1) host.txtKyori().Set_Focus();
+  if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
   Receive_Events(comm, true);
   return 0;
 }
@@ -309,7 +309,7 @@ Integer Redial_Gpt800_Pin(InstrumentHost& host) {
     host.cmdTouroku().Set_Text(Caption_Paused);
     return 0;
   }
-  if ((hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0) == -1) {
+  if (Dial_Pin_Link(comm) == -1) {
     Receive_Events(comm, true);
     InstrumentOnline = 1;
     return -1;
@@ -317,7 +317,5 @@ Integer Redial_Gpt800_Pin(InstrumentHost& host) {
   host.cmdTouroku().Set_Text(Caption_Paused);
   return 0;
 }
-
-void Install_Gpt800_OneMan() { hooks::Receive_Gpt800_Data = Receive_Gpt800_Data; }
 
 }  // namespace brolvex

@@ -48,7 +48,4 @@ void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Screen_Control& label);
 // Asks to redial a dropped P-in link; -1 when the link is up again.
 Integer Redial_Gpt800_Pin(InstrumentHost& host);
 
-// Puts Receive_Gpt800_Data into the link's receive hook.
-void Install_Gpt800_OneMan();
-
 }  // namespace brolvex

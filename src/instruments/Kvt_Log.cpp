@@ -12,7 +12,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/InstrumentHost.h"
-#include "instruments/Link_Hooks.h"
+#include "geodesy/GpsLog.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Cycle.h"
@@ -99,11 +99,11 @@ Integer Start_Ts_Observation(InstrumentHost& host) {
     if (Open_Ts_Link(host, host.Comm(), 0) != -1) return 0;
   }
   InstrumentOnline = 1;
-  if (WorkMode == 2 || WorkMode == 61) {
+  if (WorkMode == ModeStake || WorkMode == ModeBatter) {
     host.TxtGRL().Set_Text(QString());
     host.TxtGBF().Set_Text(QString());
     host.TxtGUD().Set_Text(QString());
-    if (WorkMode == 2) host.txtTen().Set_Text(QString());
+    if (WorkMode == ModeStake) host.txtTen().Set_Text(QString());
     host.txtdh().Set_Text(QString());
     TsHorizontalText.clear();
     TsVerticalText.clear();
@@ -115,14 +115,9 @@ Integer Start_Ts_Observation(InstrumentHost& host) {
   // (a "/" or ":" in it) is made one.
   QString station = host.txtKikai().Text().trimmed();
   Sanitize_File_Name(station);
-  if (hooks::Open_Raw_Log_File) {
-    hooks::Open_Raw_Log_File(0, station);
-  } else {
-    WorkFilePath.clear();
-    RawLogOpen = 0;
-  }
+  Open_Raw_Log_File(0, station);
   TsMeasurePhase = 1;
-  StakeActive = WorkMode == 2 ? 1 : 0;
+  StakeActive = WorkMode == ModeStake ? 1 : 0;
   Write_Header_Records();
   BacksightDone = 0;
   return -1;
@@ -131,12 +126,12 @@ Integer Start_Ts_Observation(InstrumentHost& host) {
 void Write_Kvt_Station_Records(InstrumentHost& host) {
   const QString time = Kvt_Time_Text();
   const QString station = host.txtKikai().Text().trimmed();
-  const QString ih = WorkMode == 2 && host.ChkSenkei().Value() == 1 ? Format_Decimals(KeptIH, 3) : host.txtIH().Text();
+  const QString ih = WorkMode == ModeStake && host.ChkSenkei().Value() == 1 ? Format_Decimals(KeptIH, 3) : host.txtIH().Text();
   Append_Kvt_Log(Kvt_D_Line(station, ih, Kvt_Pattern(Dist_Reading_Count(), 0), time));
   Append_Kvt_Log(Kvt_E_Line());
   const QString backsight = host.txtBs().Text().trimmed();
   QString line;
-  if (WorkMode == 2 || WorkMode == 61) {
+  if (WorkMode == ModeStake || WorkMode == ModeBatter) {
     line = Kvt_F_Line(backsight, host.txtFH().Text(), TsHorizontalText, TsVerticalText);
     TsHorizontalText.clear();
   } else {
@@ -159,7 +154,7 @@ void Write_Kvt_Resection_Records(InstrumentHost& host, const QString& station_na
     Append_Kvt_Log(Close_Kvt_Line(KvtRecord));
   if (!KvtRecord2.isEmpty())
     Append_Kvt_Log(Close_Kvt_Line(KvtRecord2));
-  if (WorkMode != 10) BacksightReading = 0;
+  if (WorkMode != ModeResectionRadial) BacksightReading = 0;
   KvtSightNumber = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Text.h"
 #include "core/Services.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -10,7 +11,6 @@
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
 #include "instruments/Ts_Models.h"
@@ -121,8 +121,8 @@ QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString
     case 18: return "SET/161/10";
     case 19: return "SET/35/1";
     case 20: return "SET/35/0";
-    case 21: return TsModel == 6 && LeicaIsTps1100 == 1 ? "%R1Q,1004:1" : "SET/36/1";
-    case 22: return TsModel == 6 && LeicaIsTps1100 == 1 ? "%R1Q,1004:0" : "SET/36/0";
+    case 21: return Current_Ts_Motor() == Ts_Motor::Tps1100 && LeicaIsTps1100 == 1 ? "%R1Q,1004:1" : "SET/36/1";
+    case 22: return Current_Ts_Motor() == Ts_Motor::Tps1100 && LeicaIsTps1100 == 1 ? "%R1Q,1004:0" : "SET/36/0";
     case 23: return "SET/137/0";
     case 24: return "CFACE";
     case 25: return v;
@@ -151,7 +151,7 @@ void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& valu
     host.Timer1().Set_Enabled(true);
   } else {
     TsPendingCommand = 0;
-    if (code == 12 && hooks::Wait_Leica_Lock) hooks::Wait_Leica_Lock(host, 20);
+    if (code == 12) Wait_Leica_Lock(host, 20);
   }
 }
 
@@ -166,15 +166,8 @@ bool Gsi_Angle_Text(const QByteArray& word, QString& text, bool gsi16) {
 }
 
 Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QString& vertical, QString& distance) {
-  qsizetype end = CommRxBuffer.indexOf("\r\n");
-  qsizetype take = end + 2;
-  if (end < 0) {
-    end = CommRxBuffer.indexOf('\r');
-    take = end + 1;
-  }
-  if (end < 0) return 0;
-  const QByteArray line = CommRxBuffer.left(take);
-  CommRxBuffer.remove(0, take);
+  QByteArray line;
+  if (!Cut_Line_Crlf_Or_Cr(CommRxBuffer, line, true)) return 0;
   Screen_Timer& timer = host.Timer1();
 
   if (line.contains('?')) {
@@ -263,13 +256,13 @@ void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply) {
   if (name != QStringLiteral("00000000")) {
     while (name.startsWith(QLatin1Char('0'))) name.remove(0, 1);
   }
-  if (WorkMode == 42 || WorkMode == 1) host.txtTen().Set_Text(name);
+  if (WorkMode == ModeFieldBook || WorkMode == ModeRadial) host.txtTen().Set_Text(name);
   host.txtFH().Set_Text(height);
 }
 
 namespace {
 
-Byte Current_Track_Mode() { return WorkMode == 2 || WorkMode == 61 ? TrackModeStakeout : TrackModeRadial; }
+Byte Current_Track_Mode() { return WorkMode == ModeStake || WorkMode == ModeBatter ? TrackModeStakeout : TrackModeRadial; }
 
 // LicaTarget.txt in the program folder; empty when there is none.
 QString Target_List_Path() {
@@ -378,9 +371,9 @@ void Show_Leica_Target_Type(InstrumentHost& host) {
 void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) { Set_Tps1100_Mode(host, host.Comm(), mode); }
 
 void Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode) {
-  if (!comm.PortOpen() || TsModel != 6) return;
-  if (!(WorkMode == 1 || WorkMode == 2 || WorkMode == 9 || WorkMode == 10 || WorkMode == 42 || WorkMode == 61 ||
-        WorkMode == 62))
+  if (!comm.PortOpen() || Current_Ts_Motor() != Ts_Motor::Tps1100) return;
+  if (!(WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeResectionCircles || WorkMode == ModeResectionRadial || WorkMode == ModeFieldBook || WorkMode == ModeBatter ||
+        WorkMode == ModeBoundary))
     return;
   auto send = [&](Byte code) { Send_Leica_Gsi_Command(host, code, QString()); };
   if (LeicaMotorOption != 1) {
@@ -448,9 +441,6 @@ void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds) {
 }
 
 void Register_Leica_Gsi_Family() {
-  hooks::Set_Tps1100_Mode = [](InstrumentHost& h, Integer m) { Set_Tps1100_Mode(h, m); };
-  hooks::Wait_Leica_Lock = [](InstrumentHost& h, Integer s) { Wait_Leica_Lock(h, s); };
-  hooks::Read_Gsi_Target_Height = [](InstrumentHost& h, const QByteArray& r) { Read_Gsi_Target_Height(h, r); };
   Services().Load_Leica_Target_List.Install([] { return Load_Leica_Target_List(); });
 }
 

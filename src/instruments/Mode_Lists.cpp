@@ -53,7 +53,7 @@ namespace {
 // Models that offer the stake-out pop-up under F6.
 bool Has_Stakeout_Popup(int model) { return Ts_Mode_Set_Of(model).stakeout_popup; }
 
-bool Is_Stakeout_Work(Integer work_mode) { return work_mode == 2 || work_mode == 61; }
+bool Is_Stakeout_Work(Integer work_mode) { return work_mode == ModeStake || work_mode == ModeBatter; }
 
 // The target lines the model lists after its modes: the Leica targets or the
 // TPS1200 prisms; none for the other models.
@@ -123,17 +123,17 @@ void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
   Screen_Control& list = host.CobTSSet();
   Fill_List(list, Ts_Mode_Entries(model, false, targets));
   if (Ts_Mode_Set_Of(model).one_man) {
-    list.Set_Width(WorkMode == 1 ? 900 : 1000);
-    if (WorkMode == 1) host.LblPower().Set_Visible(true);
+    list.Set_Width(WorkMode == ModeRadial ? 900 : 1000);
+    if (WorkMode == ModeRadial) host.LblPower().Set_Visible(true);
   } else {
     if (Choice_Of(model) == Ts_Mode_Choice::Leica_Motor) Set_Tps1100_Mode(host, host.Comm(), 0);
-    if (Is_Motorised_Model(model) && In(WorkMode, {1, 2, 61, 62})) {
+    if (Is_Motorised_Model(model) && In(WorkMode, {ModeRadial, ModeStake, ModeBatter, ModeBoundary})) {
       host.CmdMemo().Set_Text(QStringLiteral("振向(F8)"));
       host.CmdMemo().Set_Visible(true);
     }
   }
   Select_Ts_Mode(host, Ts_Mode_Default_Index(model, WorkMode));
-  if (WorkMode == 1 || WorkMode == 42) list.Set_Visible(true);
+  if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) list.Set_Visible(true);
   host.Set_Combo_Drop_Height(list);
   if (Is_Stakeout_Work(WorkMode)) Fill_Stakeout_Mode_List(host, host.ctlList1(), targets);
 }
@@ -201,7 +201,7 @@ void Reset_Ts_Mode_Button(InstrumentHost& host) {
 
 void Select_Ts_Mode(InstrumentHost& host, int index) {
   host.CobTSSet().Set_ListIndex(index);
-  if (Choice_Running || In(WorkMode, {5, 6, 59, 60})) return;
+  if (Choice_Running || In(WorkMode, {ModeExtensionOffset, ModeIntersection, ModeCoordSend, ModeCoordReceive})) return;
   Choice_Scope running;
   Apply_Ts_Mode_Selection(host, index);
   host.Peer().Send_Lan_Message(7, QString::number(host.CobTSSet().ListIndex()));
@@ -211,7 +211,7 @@ void Select_Ts_Mode(InstrumentHost& host, int index) {
 namespace {
 
 void Choose_Topcon_Tracking(InstrumentHost& host, int index) {
-  if (!In(WorkMode, {1, 2, 42, 61, 62})) return;
+  if (!In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter, ModeBoundary})) return;
   TrackingPaused = 0;
   TsTrackMode = 0;
   const bool start = index == 10 && Send_Topcon_Motor_Command(host, 25) == -1;
@@ -232,7 +232,7 @@ void Choose_Gpt800_Mode(InstrumentHost& host) {
   Wait_Ms(TsWaitMs);
   if (Send_Gpt800_Command(host, 14, QString(), reply) != -1) return;
   host.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
-  if (WorkMode == 1) host.txtKyori().Set_Focus();
+  if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
   TrackingPaused = 0;
   CancelFlag = 1;
   comm.Set_RThreshold(1);
@@ -330,7 +330,7 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
 }
 
 void Switch_Nonprism_Target_Height(InstrumentHost& host) {
-  if (!In(WorkMode, {1, 2, 42})) return;
+  if (!In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook})) return;
   const int model = Ts_Model_Code();
   if (Is_Nonprism_Entry(model, host.CobTSSet().ListIndex())) {
     if (NonPrismHeightKept != 1) KeptPrismHeight = Parse_Double(host.txtFH().Text());

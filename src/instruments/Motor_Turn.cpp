@@ -10,7 +10,6 @@
 #include "core/State.h"
 #include "instruments/GeoCom.h"
 #include "core/InstrumentHost.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "platform/Messages.h"
 
@@ -63,9 +62,6 @@ Double Calc_Nonprism_Zenith(InstrumentHost& host) {
 }
 
 void Install_Motor_Protocols() {
-  hooks::Set_Tps1200_Tracking_Mode = [](InstrumentHost& host, Integer flag) {
-    Set_Tps1200_Tracking_Mode(host, static_cast<Byte>(flag));
-  };
   Services().Load_Tps1200_Prism_List.Install([] { return Load_Tps1200_Prism_List(); });
 }
 

@@ -20,6 +20,7 @@
 #include "instruments/Sokkia.h"
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -30,7 +31,8 @@ namespace {
 constexpr Long LightCyan = 0x00FFFF80;
 constexpr Long ButtonFace = -1;
 
-bool Is_Topcon() { return TsModel == 16 || TsModel == 17; }
+bool Motor_Is(Ts_Motor m) { return Current_Ts_Motor() == m; }
+bool Is_Topcon() { return Is_Topcon_Motor(Current_Ts_Motor()); }
 
 // A ddd.mmss text in radians as plain decimal text (15 significant digits).
 QString Radians_Text(const QString& dms) { return General_Number_Text(Convert_Dms_To_Rad(Parse_Double(dms))); }
@@ -44,20 +46,26 @@ QString Whole_Degrees(const QString& text) {
 // LF; for the Leica models also a lone CR, for Topcon also an ETX.
 int Reply_End(const QByteArray& buffer) {
   qsizetype end = buffer.indexOf("\r\n");
-  if (end < 0 && (TsModel == 6 || TsModel == 27)) end = buffer.indexOf('\r');
+  if (end < 0 && Is_Leica_Motor(Current_Ts_Motor())) end = buffer.indexOf('\r');
   if (end < 0 && Is_Topcon()) end = buffer.indexOf('\x03');
   return static_cast<int>(end);
 }
 
+Panel_Search* shown_panel = nullptr;
+
 }  // namespace
 
+Panel_Search* Shown_Search_Panel() { return shown_panel; }
+void Set_Shown_Search_Panel(Panel_Search* panel) { shown_panel = panel; }
+
 Jog_Family Current_Jog_Family() {
-  switch (TsModel) {
-    case 16: case 17: return Jog_Family::Topcon;
-    case 25: return TsAutoTrackModel == 1 ? Jog_Family::Srx_X : Jog_Family::Srx;
-    case 27: return Jog_Family::Tps1200;
-    default: return Jog_Family::None;
+  switch (Current_Ts_Motor()) {
+    case Ts_Motor::Topcon_Aim: case Ts_Motor::Topcon_Tracking: return Jog_Family::Topcon;
+    case Ts_Motor::Srx: return TsAutoTrackModel == 1 ? Jog_Family::Srx_X : Jog_Family::Srx;
+    case Ts_Motor::Tps1200: return Jog_Family::Tps1200;
+    case Ts_Motor::Tps1100: case Ts_Motor::None: break;
   }
+  return Jog_Family::None;
 }
 
 Jog_Speed_Bar Jog_Speed_Bar_Of(Jog_Family family, Byte s) {
@@ -177,7 +185,7 @@ void Panel_Search::Search(InstrumentHost& host) {
   host.Timer1().Set_Enabled(false);
   host.Comm().Set_RThreshold(0);
   for (int i = 0; i < 3; ++i) Wait_Ms(TsWaitMs);
-  if (TsModel == 6) {
+  if (Motor_Is(Ts_Motor::Tps1100)) {
     // The ranges as whole degrees (half to even), then the lock verdict.
     const QByteArray h = QByteArray::number(static_cast<qlonglong>(std::nearbyint(Parse_Double(range_h))));
     const QByteArray v = QByteArray::number(static_cast<qlonglong>(std::nearbyint(Parse_Double(range_v))));
@@ -289,7 +297,7 @@ void Panel_Search::Stop(InstrumentHost& host) {
       Send_GeoCom_Command(host, 33, QString());
       break;
     case Jog_Family::None:
-      if (TsModel == 6) {
+      if (Motor_Is(Ts_Motor::Tps1100)) {
         Send_Leica_Gsi_Command(host, 13, QString());
         Wait_Ms(TsWaitMs);
         Send_Leica_Gsi_Command(host, 15, QString());
@@ -335,11 +343,11 @@ void Panel_Search::Apply_Srx_Tracking(InstrumentHost& host, Byte track_on, Byte 
 }
 
 void Panel_Search::Set_Leica_Search_Mode(InstrumentHost& host) {
-  if (TsModel != 6 && TsModel != 27) return;
+  if (!Is_Leica_Motor(Current_Ts_Motor())) return;
   // "自動追尾": auto-collimation off, lock on; "自動視準": lock off, auto-collimation on.
   const Byte first = auto_track_option ? 13 : 15, second = auto_track_option ? 16 : 14;
   auto send = [&](Byte code) {
-    if (TsModel == 6) Send_Leica_Gsi_Command(host, code, QString());
+    if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, code, QString());
     else Send_GeoCom_Command(host, code, QString());
   };
   send(first);
@@ -426,9 +434,9 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
       }
     } else if (srx) {
       comm.Output(QByteArray("\0\r\n", 3));
-    } else if (TsModel == 6) {
+    } else if (Motor_Is(Ts_Motor::Tps1100)) {
       Send_Leica_Gsi_Command(host, 2, QString());
-    } else if (TsModel == 27) {
+    } else if (Motor_Is(Ts_Motor::Tps1200)) {
       Send_GeoCom_Command(host, 2, QString());
     }
     host.Timer1().Set_Enabled(false);
@@ -448,7 +456,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
             return static_cast<int>(Short_Reply);
           }
           got = Parse_Sokkia_Reply(host, end, h, v, d);
-        } else if (TsModel == 6) {
+        } else if (Motor_Is(Ts_Motor::Tps1100)) {
           // The acknowledgement of the first request is answered by the
           // angle request (code 4) inside the parser; only its reply counts.
           const bool angles = TsPendingCommand == 4;
@@ -458,7 +466,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
             host.Timer1().Set_Enabled(false);
             continue;
           }
-        } else if (TsModel == 27) {
+        } else if (Motor_Is(Ts_Motor::Tps1200)) {
           got = Parse_Tps1200_Reply(host, end, h, v, d);
         } else {
           CommRxBuffer.clear();
@@ -482,8 +490,8 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   if (!timed_out) {
     if (controls->Value(Panel_Control::Check1) == 1) {
       if (Is_Topcon()) Send_Topcon_Motor_Command(host, 0);
-      else if (TsModel == 6) Send_Leica_Gsi_Command(host, 19, QString());
-      else if (TsModel == 27) Send_GeoCom_Command(host, 19, QString());
+      else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, 19, QString());
+      else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, 19, QString());
     }
     if (srx) Apply_Srx_Guide_Light(host);
     if (Is_Topcon()) {
@@ -511,7 +519,7 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
     host.LblMax().Set_Visible(true);
     if (Send_Topcon_Motor_Command(host, 9) == -1) Send_Topcon_Motor_Command(host, 11, h, v);
     host.LblMax().Set_Visible(false);
-  } else if (TsModel == 6) {
+  } else if (Motor_Is(Ts_Motor::Tps1100)) {
     host.Comm().Output("POSIT/A/" + h_text.toLatin1() + "/" + v_text.toLatin1() + "\r\n");
   } else if (family == Jog_Family::Tps1200) {
     Send_GeoCom_Command(host, 34, Radians_Text(h_text) + QLatin1Char(',') + Radians_Text(v_text));
@@ -567,8 +575,8 @@ void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
   PlayBeep(1);
   const bool on = controls->Value(Panel_Control::Check1) == 1;
   if (Is_Topcon()) Send_Topcon_Motor_Command(host, on ? 0 : 1);
-  else if (TsModel == 6) Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
-  else if (TsModel == 27) Send_GeoCom_Command(host, on ? 19 : 20, QString());
+  else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
+  else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, on ? 19 : 20, QString());
   Focus_After_Light();
 }
 
@@ -580,7 +588,7 @@ void Panel_Search::Apply_Laser_Pointer(InstrumentHost& host) {
 
 void Panel_Search::Apply_GeoCom_Laser_Pointer(InstrumentHost& host) {
   PlayBeep(1);
-  if (TsModel == 27) Send_GeoCom_Command(host, controls->Value(Panel_Control::Check4) == 1 ? 21 : 22, QString());
+  if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, controls->Value(Panel_Control::Check4) == 1 ? 21 : 22, QString());
 }
 
 void Panel_Search::Apply_Srx_Guide_Light(InstrumentHost& host) {

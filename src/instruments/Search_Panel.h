@@ -181,4 +181,9 @@ struct Panel_Search {
   Plain_Panel_Controls plain_controls;
 };
 
+// The turn and search panel on view, if any: its form registers the panel
+// while it is shown, and the TPS1200's reply handling reports a lock to it.
+Panel_Search* Shown_Search_Panel();
+void Set_Shown_Search_Panel(Panel_Search* panel);
+
 }  // namespace brolvex

@@ -7,7 +7,11 @@
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Faldy.h"
-#include "instruments/Link_Hooks.h"
+#include "core/Services.h"
+#include "instruments/Data_Port.h"
+#include "instruments/GeoCom.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Phs_Link.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
@@ -85,13 +89,13 @@ Integer Open_Ts_Serial_Port(SerialPort& comm) {
 }
 
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
-  if (Ts_Model_Code() == 23) return 0;
+  if (Current_Ts_Model().family == &No_Link_Family) return 0;
   Integer result = 0;
   if (Is_Mirror_Side() || InstrumentOnline == 1) {
     result = -1;
   } else {
     if (PinEnabled == 1) {
-      result = hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0;
+      result = Dial_Pin_Link(comm);
       if (result == -1) CommLinkKind = 1;
     } else if (mode == 2 && !comm.PortOpen()) {
       // Resuming: the port's present settings first.
@@ -108,8 +112,9 @@ Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
     }
     if (result == -1) {
       InstrumentOnline = 1;
-      if (Ts_Model_Code() == 6 && hooks::Set_Tps1100_Mode) hooks::Set_Tps1100_Mode(host, 0);
-      if (Ts_Model_Code() == 27 && hooks::Set_Tps1200_Tracking_Mode) hooks::Set_Tps1200_Tracking_Mode(host, 0);
+      // A motorised Leica sets up its measuring and tracking.
+      if (Current_Ts_Motor() == Ts_Motor::Tps1100) Set_Tps1100_Mode(host, 0);
+      if (Current_Ts_Motor() == Ts_Motor::Tps1200) Set_Tps1200_Tracking_Mode(host, 0);
     }
   }
   if (result == -1) {
@@ -124,7 +129,7 @@ Integer Open_Ts_Port(SerialPort& comm, Integer mode) {
   Integer result = 0;
   if (PinEnabled == 1) {
     if (mode != 2 && mode != 3) return 0;
-    result = hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0;
+    result = Dial_Pin_Link(comm);
     if (result == -1) CommLinkKind = 1;
   } else {
     result = Open_Ts_Serial_Port(comm);
@@ -171,12 +176,11 @@ void Close_Instrument_Link(InstrumentHost& host) {
     QFile log(WorkFilePath);
     if (!WorkFilePath.isEmpty() && log.exists()) {
       if (log.size() < 50) log.remove();
-      else if (WorkFilePath.toUpper().contains(QLatin1String(".KVT")) && hooks::Finish_Kvt_Log)
-        hooks::Finish_Kvt_Log();
+      else if (WorkFilePath.toUpper().contains(QLatin1String(".KVT"))) Services().Finish_Kvt_Log();
     }
   }
   RawLogOpen = 0;
-  if (hooks::Close_Data_Port) hooks::Close_Data_Port();
+  Close_Data_Port();
 }
 
 void Flush_Ts_Input(SerialPort& comm) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Text.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -12,7 +13,6 @@
 #include "instruments/Ts_Receive.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Nikon.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Models.h"
@@ -47,18 +47,7 @@ void Ds_Distance(const QByteArray& line) {
 }
 
 // Cuts one line as the GSI family does: through the first CR LF, else the first CR.
-bool Cut_Gsi_Line(QByteArray& line) {
-  qsizetype end = CommRxBuffer.indexOf("\r\n");
-  int width = 2;
-  if (end < 0) {
-    end = CommRxBuffer.indexOf('\r');
-    width = 1;
-  }
-  if (end < 0) return false;
-  line = CommRxBuffer.left(end);
-  CommRxBuffer.remove(0, end + width);
-  return true;
-}
+bool Cut_Gsi_Line(QByteArray& line) { return Cut_Line_Crlf_Or_Cr(CommRxBuffer, line, false); }
 
 void Gsi_Acknowledge(InstrumentHost& host) { Send_Leica_Gsi_Command(host, 8, QString()); }
 

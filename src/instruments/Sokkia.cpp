@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "core/Text.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -53,18 +54,12 @@ bool Is_Bad_Field(const QString& text) { return text.isEmpty() || text.contains(
 
 }  // namespace
 
-QByteArray Sokkia_Sum_Hex(const QByteArray& covered) {
-  std::uint32_t sum = 0;
-  for (char ch : covered) sum += static_cast<unsigned char>(ch);
-  return QByteArray::number(sum & 0xFF, 16).toUpper().rightJustified(2, '0');
-}
-
 Integer Check_Sokkia_Checksum(const QByteArray& text) {
   if (TsChecksumOn != 1) return 0;
   const qsizetype cr = text.indexOf("\r\n");
   if (cr < 0) return -1;
   if (cr < 2) return -1;
-  return text.mid(cr - 2, 2) == Sokkia_Sum_Hex(text.left(cr - 2)) ? 0 : -1;
+  return text.mid(cr - 2, 2) == Byte_Sum_Hex(text.left(cr - 2)) ? 0 : -1;
 }
 
 Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,

@@ -23,8 +23,6 @@ Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, Q
 // 0 when the sum before the first CR LF matches (or TsChecksumOn is not 1),
 // -1 when it differs or the text holds no CR LF.
 Integer Check_Sokkia_Checksum(const QByteArray& text);
-// The two hex digits of a sum: the low byte of the codes' total, capitals.
-QByteArray Sokkia_Sum_Hex(const QByteArray& covered);
 
 // The per-measurement request of models 0, 14, 24 and 25 (after the wait of
 // TsWaitMs): model 25's motor set-up, the distance-mode command of the mode

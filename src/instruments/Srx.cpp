@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "core/Text.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -119,14 +120,6 @@ QByteArray Command_Text(int code, const QString& parameter) {
   return text;
 }
 
-// The two hex digits of a sent line's sum: the codes of the text and its
-// comma, low byte, capitals.
-QByteArray Sum_Field(const QByteArray& text_with_comma) {
-  qint16 sum = 0;
-  for (char ch : text_with_comma) sum = static_cast<qint16>(sum + static_cast<unsigned char>(ch));
-  return QByteArray::number(static_cast<unsigned>(static_cast<quint16>(sum)) & 0xFF, 16).toUpper().rightJustified(2, '0');
-}
-
 QString Target_Kind_Name(int kind) {
   switch (kind) {
     case 0: return QStringLiteral("プリズム ");
@@ -144,7 +137,7 @@ QByteArray Srx_Command_Line(int code, const QString& parameter) {
   QByteArray text = Command_Text(code, parameter);
   if (Codes[code].sum && TsChecksumOn == 1) {
     text += ',';
-    text += Sum_Field(text);
+    text += Byte_Sum_Hex(text);  // the sum covers the text and its comma
   }
   return text;
 }
@@ -281,7 +274,7 @@ Integer Read_Srx_Target(InstrumentHost& host) {
 void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected_diameter, int code,
                        const QByteArray& reply) {
   (void)host;
-  if (Ts_Model_Code() != 25) return;
+  if (Current_Ts_Motor() != Ts_Motor::Srx) return;
   if (!reply.contains("*PG") || Check_Sokkia_Checksum(reply) != 0) return;
   QByteArray line = reply.mid(reply.indexOf("*PG"));
   const qsizetype end = line.indexOf("\r\n");
@@ -323,7 +316,7 @@ void Control_Srx_Tracking(InstrumentHost& host, int mode) {
         Show_Message(QStringLiteral("ＢＳ観測を実行してください。"));
         return;
       }
-      if (WorkMode == 2 && host.txtSuihei().Text().trimmed().isEmpty() && KeepTrackingStakeout != 1) {
+      if (WorkMode == ModeStake && host.txtSuihei().Text().trimmed().isEmpty() && KeepTrackingStakeout != 1) {
         Show_Message(QStringLiteral("杭打ち点を指示してください。"));
         return;
       }
@@ -379,7 +372,7 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
       Show_Message(QStringLiteral("追尾が停止しました。"));
     }
   }
-  if (!handed_on && WorkMode == 1) {
+  if (!handed_on && WorkMode == ModeRadial) {
     host.txtSuihei().Set_Text(QString());
     host.txtKyori().Set_Text(QString());
   }

@@ -152,7 +152,7 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
     Ack_Pair(comm);
     TsWaitRetries = 0;
     if (m < 10 || frame[m - 10] != '?') {
-      if (!(Ts_Model_Code() == 17 && TsTrackMode >= 2))
+      if (!(Current_Ts_Motor() == Ts_Motor::Topcon_Tracking && TsTrackMode >= 2))
         Show_Message(QStringLiteral("ＴＳを斜距離モードに変更してください。"));
       return 0;
     }

@@ -13,6 +13,7 @@
 #include "core/State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 
@@ -217,7 +218,7 @@ Double Dms_5s(Double rad) { return Convert_To_Dms(0, Round_Angle_Unit(rad, 5)); 
 }  // namespace
 
 QByteArray Topcon_Turn_Text(int kind, std::optional<Double> zenith_dms, Double horizontal_dms) {
-  QByteArray text = kind == 5 || TsModel == 17 ? "TCA" : "TLA";
+  QByteArray text = kind == 5 || Current_Ts_Motor() == Ts_Motor::Topcon_Tracking ? "TCA" : "TLA";
   text += zenith_dms ? Format_Topcon_Angle_Field(*zenith_dms) : QByteArray("+*******");
   return text + Format_Topcon_Angle_Field(horizontal_dms) + "d";
 }
@@ -234,7 +235,7 @@ void Turn_Topcon_To_Point(InstrumentHost& host, Byte point_mode, Double x, Doubl
   }
   if (StakeoutTurnHorizontalOnly == 1) {
     zenith.reset();
-    if (NonPrismSearchMax > 0 && nonprism == 1 && (TsModel == 16 || TsModel == 17) &&
+    if (NonPrismSearchMax > 0 && nonprism == 1 && Is_Topcon_Motor(Current_Ts_Motor()) &&
         host.CobTSSet().ListIndex() == 9) {
       const Double z = Calc_Nonprism_Zenith(host);
       if (z != 90) {
@@ -252,7 +253,7 @@ void Turn_Topcon_To_Point(InstrumentHost& host, Byte point_mode, Double x, Doubl
   TsWaitState = 0;
   Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0);
   Wait_Ms(200);
-  if (TsModel == 17) {
+  if (Current_Ts_Motor() == Ts_Motor::Topcon_Tracking) {
     if (Send_Topcon_Command_Wait(comm, frame, 4) == 0) Show_Message(QStringLiteral("旋回 エラー GPT"));
     return;
   }

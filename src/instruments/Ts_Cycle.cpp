@@ -9,7 +9,7 @@
 #include "core/State.h"
 #include "instruments/GeoCom.h"
 #include "core/InstrumentHost.h"
-#include "instruments/Link_Hooks.h"
+#include "instruments/Phs_Link.h"
 #include "instruments/Faldy.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
@@ -55,7 +55,7 @@ void Send_Family_Command(InstrumentHost& host, const Ts_Family* family, int code
 void Send_Gsi_Request(InstrumentHost& host) {
   const int mode = host.CobTSSet().ListIndex();
   int code = 1;
-  if (In(WorkMode, {1, 2, 42, 61, 62})) {
+  if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter, ModeBoundary})) {
     if (mode == 4 || mode == 8) code = 9;
     else if (mode == 5) code = 18;
     else if (mode == 6) code = 27;
@@ -68,7 +68,7 @@ void Send_GeoCom_Request(InstrumentHost& host) {
   auto geocom = [&](int code, const char* text = "") {
     Send_GeoCom_Command(host, static_cast<Byte>(code), QString::fromLatin1(text));
   };
-  if (In(WorkMode, {1, 2, 42, 61, 62})) {
+  if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter, ModeBoundary})) {
     geocom(37, "2");
     if (mode == 4 || mode == 8) geocom(9);
     else if (mode == 6) geocom(27);
@@ -190,7 +190,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   if (PinEnabled == 1 && CommLinkKind == 1 && PinCarrierLost == 1) {
     if (Ask_Message(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), MsgYesNo) != AnsYes)
       return;
-    if ((hooks::Dial_Pin_Link ? hooks::Dial_Pin_Link(comm) : 0) != -1) {
+    if (Dial_Pin_Link(comm) != -1) {
       InstrumentOnline = 0;
       return;
     }
@@ -202,7 +202,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   TsRequestState = 1;
   PlayBeep(19);
   if (Is_Mirror_Side()) return;  // the copy at the instrument sends the request
-  if (In(WorkMode, {1, 42}) && host.CobTSSet().ListIndex() < 3) {
+  if (In(WorkMode, {ModeRadial, ModeFieldBook}) && host.CobTSSet().ListIndex() < 3) {
     TsWaitState = 0;
     TsMeasureRequested = 0;
     host.cmdTouroku().Set_Enabled(false);
@@ -221,7 +221,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   }
   TsWaitRetries = 0;
   TsSendTime = Tick_Ms();
-  if (In(WorkMode, {1, 2, 42, 61})) host.cmdTouroku().Set_Enabled(false);
+  if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter})) host.cmdTouroku().Set_Enabled(false);
   host.Timer1().Set_Enabled(true);
 }
 
@@ -264,7 +264,7 @@ void Check_Ts_Timeout(InstrumentHost& host) {
       if (elapsed >= (LevelTimeoutIndex + 4) * 1000LL) {
         Cancel_Level_Reading(host);
         if (TsWaitState == 100) {
-          if (WorkMode == 3) {
+          if (WorkMode == ModeInverseRadial) {
             host.CmdLvBs().Set_Enabled(true);
             host.CmdLvFs().Set_Enabled(true);
           } else {
@@ -321,7 +321,7 @@ Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horiz
     if (gsi_block) TsPendingCommand = 3;
     const Integer r = parse(host, end, horizontal, vertical, distance);
     if (gsi_block) {
-      if (r == -1 && hooks::Read_Gsi_Target_Height) hooks::Read_Gsi_Target_Height(host, copy);
+      if (r == -1) Read_Gsi_Target_Height(host, copy);
       Send_Leica_Gsi_Command(host, 8, QString());
     }
     if (r == 0) {
@@ -355,7 +355,7 @@ Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horiz
 
 void Append_Distance_Readings(QString& record) {
   const int count = Dist_Reading_Count();
-  if (WorkMode == 2 || WorkMode == 61)
+  if (WorkMode == ModeStake || WorkMode == ModeBatter)
     for (int i = 1; i <= count; ++i) DistReadings[i] = 0;
   const int taken = std::clamp<int>(DistReadingsTaken, 0, 4);
   for (int i = 1; i <= taken; ++i) record += Format_Decimals(DistReadings[i], 3) + QLatin1Char(',');

@@ -88,7 +88,7 @@ constexpr unsigned Sokkia = Group_Sokkia, Topcon = Group_Topcon, Nikon = Group_N
                    Keys = Group_Remote_Keys;
 
 // code, list text, family, groups, angle setting, upload, options, start,
-// request, request state, stop, mode choice
+// request, request state, stop, mode choice, motor protocol
 const Ts_Model_Row Rows[Ts_Model_Count] = {
     {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia | Keys, A::Family, true,
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
@@ -104,7 +104,7 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Request_Wild, Plain_Measure, Stop_Gsi, C::None},
     {6, "ライカTPS1100(GSI8)", &Leica_Gsi_Family, Gsi | Motor | Motor_Option,
      A::Family, false, Opt_Leica_Motor | Opt_Target_Or_Hide_Errors, Start_Gsi, Request_Gsi, Plain_Measure,
-     Stop_Gsi, C::Leica_Motor},
+     Stop_Gsi, C::Leica_Motor, Ts_Motor::Tps1100},
     {7, "FALDY-E,i (無線)", &Faldy_Radio_Family, No_Set, A::None, false, 0,
      Start_Faldy_Radio, Request_Faldy_Radio, Plain_Measure, Stop_Timer_Only, C::None},
     {8, "FALDY     (標準)", &Faldy_Family, No_Set, A::None, false, 0,
@@ -124,9 +124,11 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
     {15, "トプコン 800,8000(ワンマン測量)", &Gpt800_Family, 0, A::Nothing, false, 0, None, None,
      Unchanged, Stop_Timer_Only, C::Gpt800},
     {16, "トプコン GPT9000(自動視準)", &Topcon_Family, Topcon | Motor | Aim,
-     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None},
+     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None,
+     Ts_Motor::Topcon_Aim},
     {17, "トプコン (モーター、ノンプリ)", &Topcon_Family, Topcon | Motor,
-     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::Topcon_Tracking},
+     A::Family, false, Opt_Topcon_Stake_Turn, Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::Topcon_Tracking,
+     Ts_Motor::Topcon_Tracking},
     {18, "ソキア（２ウェイ無し）", &Sokkia_Family, Sokkia | No_Set, A::None,
      false, Opt_Checksum, Start_Sokkia, Request_Sokkia_One_Way, Plain, Stop_Sokkia, C::None},
     {19, "牛方商会  LTS-300", &Lts300_Family, No_Set, A::None, false, 0,
@@ -143,12 +145,12 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
     {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor | Keys,
      A::Family, false, Opt_Checksum | Opt_Target_Or_Hide_Errors | Opt_Auto_Track_Model, Start_Sokkia,
-     Request_Sokkia, Plain, Stop_Sokkia, C::Srx},
+     Request_Sokkia, Plain, Stop_Sokkia, C::Srx, Ts_Motor::Srx},
     {26, "ニコン (ノンプリ対応機)", &Nikon_Family, Nikon, A::Family, false, 0,
      Start_Nikon, Request_Nikon_Nonprism, Plain, Stop_Nikon, C::None},
     {27, "ライカ TPS1200(GeoCOM) ", &Tps1200_Family, Motor, A::Family,
      false, Opt_Leica_Motor | Opt_Stakeout_Or_Output | Opt_Auto_Track_Model, Start_Tps1200, Request_Tps1200,
-     Plain_Measure, Stop_Tps1200, C::GeoCom},
+     Plain_Measure, Stop_Tps1200, C::GeoCom, Ts_Motor::Tps1200},
 };
 
 }  // namespace
@@ -179,6 +181,34 @@ int Dist_Reading_Count() { return std::clamp<int>(DistReadingCount, 1, 4); }
 QString Ts_Settings_Text() {
   return TsBaudRate.trimmed() + QLatin1Char(',') + TsParity.trimmed() + QLatin1Char(',') + TsDataBits.trimmed() +
          QLatin1Char(',') + TsStopBits.trimmed();
+}
+
+}  // namespace brolvex
+
+namespace brolvex {
+
+Ts_Stake_Turn Ts_Model_Row::stake_turn() const {
+  switch (motor) {
+    case Ts_Motor::Tps1100: return Ts_Stake_Turn::Gsi_Tracking;
+    case Ts_Motor::Tps1200: return Ts_Stake_Turn::GeoCom_Tracking;
+    case Ts_Motor::Topcon_Aim: return Ts_Stake_Turn::Topcon;
+    case Ts_Motor::Topcon_Tracking: return Ts_Stake_Turn::Topcon_Option;
+    case Ts_Motor::Srx: return Ts_Stake_Turn::Srx;
+    case Ts_Motor::None: break;
+  }
+  return Ts_Stake_Turn::None;
+}
+
+Ts_Guide_Light Ts_Model_Row::guide_light() const {
+  switch (motor) {
+    case Ts_Motor::Tps1100: return Ts_Guide_Light::Leica_Gsi;
+    case Ts_Motor::Tps1200: return Ts_Guide_Light::GeoCom;
+    case Ts_Motor::Topcon_Aim:
+    case Ts_Motor::Topcon_Tracking: return Ts_Guide_Light::Topcon_Motor;
+    case Ts_Motor::Srx: return Ts_Guide_Light::Srx;
+    case Ts_Motor::None: break;
+  }
+  return Ts_Guide_Light::None;
 }
 
 }  // namespace brolvex

@@ -111,6 +111,32 @@ enum class Ts_Mode_Choice {
   Srx,              // tracking and targets; a closed link is opened for them
 };
 
+// How a motorised model turns to the stake-out target.
+enum class Ts_Stake_Turn {
+  None,
+  Gsi_Tracking,     // the GSI turn command, with the motor option and the stake-out tracking setting
+  GeoCom_Tracking,  // the GeoCOM turn command, with the stake-out tracking setting
+  Topcon,           // the Topcon turn to the target's coordinates
+  Topcon_Option,    // the same, with the stake-out turn option TopconStakeoutTurn
+  Srx,              // the SRX turn to the target's coordinates
+};
+
+// Which command switches the laser pointer or guide light of the stake-out panel.
+enum class Ts_Guide_Light { None, Topcon_Motor, Srx, Leica_Gsi, GeoCom };
+// The motor protocol of a motorised model: how the turn and search panel is
+// laid out and talks to it, how the jog runs and how a turn to a point is sent.
+enum class Ts_Motor {
+  None,
+  Topcon_Aim,       // Topcon GPT9000: the auto-collimating turn "TLA" between beeps
+  Topcon_Tracking,  // Topcon motor and non-prism: the turn "TCA" without beeps, the tracking box
+  Srx,              // the Sokkia-Topcon motor instrument; its X model with TsAutoTrackModel = 1
+  Tps1200,          // GeoCOM
+  Tps1100,          // GSI, motorised with its motor option
+};
+inline bool Is_Topcon_Motor(Ts_Motor m) { return m == Ts_Motor::Topcon_Aim || m == Ts_Motor::Topcon_Tracking; }
+// The Leica motor protocols, whose replies may also end at a lone CR.
+inline bool Is_Leica_Motor(Ts_Motor m) { return m == Ts_Motor::Tps1100 || m == Ts_Motor::Tps1200; }
+
 // Options of the instrument dialog that a model offers, as bit flags.
 enum Ts_Option : unsigned {
   Opt_Checksum = 1u << 0,             // TsChecksumOn "ﾁｪｯｸｻﾑ"
@@ -174,6 +200,11 @@ struct Ts_Model_Row {
   Ts_Request_State request_state;
   std::span<const Ts_Step> stop;
   Ts_Mode_Choice mode_choice;
+  Ts_Motor motor = Ts_Motor::None;
+  // How the model turns to a stake-out target and which command lights its
+  // guide, both following from its motor protocol.
+  Ts_Stake_Turn stake_turn() const;
+  Ts_Guide_Light guide_light() const;
 };
 
 inline constexpr int Ts_Model_Count = 28;
@@ -184,6 +215,7 @@ Byte Ts_Model_Code();
 // The row of a code (clamped to 0-27), and of the current model.
 const Ts_Model_Row& Ts_Model_Of(int code);
 inline const Ts_Model_Row& Current_Ts_Model() { return Ts_Model_Of(Ts_Model_Code()); }
+inline Ts_Motor Current_Ts_Motor() { return Current_Ts_Model().motor; }
 bool Is_Ts_Group(int code, Ts_Group group);
 // True for a motorised model: turning, search and tracking (a model with
 // the motor option only when LeicaMotorOption = 1).

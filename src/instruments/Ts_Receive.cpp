@@ -6,7 +6,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
-#include "instruments/Link_Hooks.h"
+#include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
 #include "instruments/Ts_Cycle.h"
@@ -16,7 +16,7 @@
 namespace brolvex {
 namespace {
 
-bool Is_Field_Work_Mode() { return WorkMode == 1 || WorkMode == 2 || WorkMode == 61; }
+bool Is_Field_Work_Mode() { return WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeBatter; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void On_Ts_Comm(InstrumentHost& host) {
   if (model.mode_choice == Ts_Mode_Choice::Srx && TsTrackMode == 2 && Is_Field_Work_Mode()) {
     Parse_Srx_Tracking_Reply(host, received);
   } else if (model.family == &Gpt800_Family && Is_Field_Work_Mode()) {
-    if (hooks::Receive_Gpt800_Data) hooks::Receive_Gpt800_Data(host, received);
+    Receive_Gpt800_Data(host, received);
   } else {
     Receive_Ts_Text(host, received);
   }

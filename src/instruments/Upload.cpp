@@ -1,5 +1,6 @@
 #include "instruments/Upload.h"
 
+#include "core/Text.h"
 #include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -30,9 +31,7 @@ QByteArray Upload_Coordinate_Line(const char* command, Double x, Double y, Doubl
 
 QByteArray Upload_Line_With_Sum(const QByteArray& line) {
   const QByteArray with_comma = line + ',';
-  quint32 sum = 0;
-  for (char ch : with_comma) sum += static_cast<unsigned char>(ch);
-  return with_comma + QByteArray::number(sum % 256, 16).toUpper().rightJustified(2, '0');
+  return with_comma + Byte_Sum_Hex(with_comma);
 }
 
 Integer Send_Ts_Line_Checksum(InstrumentHost& host, QByteArray& line) {

@@ -14,6 +14,7 @@
 #include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Models.h"
 #include "platform/Key_Filter.h"
 #include "platform/Key_Filter_gui.h"
 #include "platform/SerialPort.h"
@@ -28,7 +29,8 @@ constexpr Long JogRunning = 0xFFC0FF;  // light violet
 
 const char* const JogCaptions[4] = {"←", "→", "↓", "↑"};
 
-bool Is_Topcon_Model() { return TsModel == 16 || TsModel == 17; }
+bool Is_Topcon_Model() { return Is_Topcon_Motor(Current_Ts_Motor()); }
+bool Motor_Is(Ts_Motor m) { return Current_Ts_Motor() == m; }
 
 QString Jog_Name(int direction) { return QStringLiteral("CmdJog(%1)").arg(direction); }
 
@@ -158,7 +160,19 @@ frmSerch::frmSerch(InstrumentHost& host, QWidget* parent)
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-frmSerch::~frmSerch() { Search_Panel_Auto_Close = nullptr; }
+frmSerch::~frmSerch() {
+  if (Shown_Search_Panel() == &panel_) Set_Shown_Search_Panel(nullptr);
+}
+
+void frmSerch::showEvent(QShowEvent* event) {
+  Set_Shown_Search_Panel(&panel_);
+  QDialog::showEvent(event);
+}
+
+void frmSerch::hideEvent(QHideEvent* event) {
+  if (Shown_Search_Panel() == &panel_) Set_Shown_Search_Panel(nullptr);
+  QDialog::hideEvent(event);
+}
 
 QWidget* frmSerch::Named(const char* name) const { return Control<QWidget>(this, QLatin1String(name)); }
 
@@ -257,15 +271,9 @@ void frmSerch::Form_Load() {
   host_.Timer1().Set_Enabled(false);
   Show("Check5", false);
   Show("Check6", false);
-  // Earlier panels may have left the hook; this panel answers it from now on.
-  Search_Panel_Auto_Close = [this] {
-    if (!isVisible()) return false;
-    cmdOK_Click1200();
-    return true;
-  };
   Layout_For_Family();
   panel_.aim.AimLineDrawn = 0;
-  panel_.Init_Panel_Instrument(host_, TsModel == 6 ? 1 : 0);
+  panel_.Init_Panel_Instrument(host_, Motor_Is(Ts_Motor::Tps1100) ? 1 : 0);
   panel_.TurnOnScroll = -1;
   panel_.PanelLoaded = -1;
 }
@@ -291,7 +299,7 @@ void frmSerch::Layout_For_Family() {
   auto ranges_and_mode = [&] {
     h->setText(QString::number(SearchRangeHDeg));
     v->setText(QString::number(SearchRangeVDeg));
-    const Byte mode = WorkMode == 2 || WorkMode == 61 ? TrackModeStakeout : TrackModeRadial;
+    const Byte mode = WorkMode == ModeStake || WorkMode == ModeBatter ? TrackModeStakeout : TrackModeRadial;
     Control<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(mode != 0 ? 1 : 0))->setChecked(true);
   };
   if (Is_Topcon_Model()) {
@@ -308,7 +316,7 @@ void frmSerch::Layout_For_Family() {
     v->setText(QString::number(TurnWaitSeconds));
     Show("Check5", true);
     Set_Check_Value(check("Check5"), SearchTrackOn);
-  } else if (TsModel == 25) {
+  } else if (Motor_Is(Ts_Motor::Srx)) {
     h->setText(QString::number(SearchRangeHDeg));
     v->setText(QString::number(SearchRangeVDeg));
     Show("Option1(0)", false);
@@ -320,7 +328,7 @@ void frmSerch::Layout_For_Family() {
     Show("Check6", true);
     Set_Check_Value(check("Check5"), SearchTrackOn);
     Set_Check_Value(check("Check6"), SearchRcOn);
-  } else if (TsModel == 27) {
+  } else if (Motor_Is(Ts_Motor::Tps1200)) {
     ranges_and_mode();
     Show_Absolute_Page(true);
     Show("Label3", true);
@@ -330,7 +338,7 @@ void frmSerch::Layout_For_Family() {
     Show("Frame5", false);
     Show("Check5", false);
     Show("Check6", false);
-  } else if (TsModel == 6) {
+  } else if (Motor_Is(Ts_Motor::Tps1100)) {
     ranges_and_mode();
     Show_Absolute_Page(true);
     Show("Label3", false);  // no jog for this model
@@ -470,8 +478,8 @@ void frmSerch::HScroll2_Change(bool committed) {
 
 void frmSerch::Check5_Click() {
   SearchTrackOn = Check_Value(Control<QCheckBox>(this, QStringLiteral("Check5")));
-  if (TsModel == 17) panel_.Apply_Topcon_Tracking(host_, SearchTrackOn);
-  else if (TsModel == 25) panel_.Apply_Srx_Tracking(host_, SearchTrackOn, SearchRcOn);
+  if (Motor_Is(Ts_Motor::Topcon_Tracking)) panel_.Apply_Topcon_Tracking(host_, SearchTrackOn);
+  else if (Motor_Is(Ts_Motor::Srx)) panel_.Apply_Srx_Tracking(host_, SearchTrackOn, SearchRcOn);
 }
 
 void frmSerch::Check6_Click() {
@@ -505,7 +513,7 @@ bool frmSerch::Form_Unload() {
   host_.LblMax().Set_Text(QStringLiteral("　測　定　中"));
   host_.LblMax().Set_Visible(false);
   SearchStopRequest = 0;
-  if (Is_Topcon_Model() || TsModel == 25) {
+  if (Is_Topcon_Model() || Motor_Is(Ts_Motor::Srx)) {
     // The screen's mirror box follows the panel's.
     host_.ChkMirror().Set_Value(Check_Value(Control<QCheckBox>(this, QStringLiteral("Check3"))));
   }

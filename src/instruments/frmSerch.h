@@ -44,6 +44,9 @@ class frmSerch final : public Form_Dialog, public Panel_Controls {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // While shown, the panel is the one a TPS1200 lock is reported to.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QWidget* Widget(Panel_Control c) const;

@@ -10,7 +10,6 @@
 #include "core/frmMenu.h"
 #include "instruments/Data_Port.h"
 #include "instruments/Port_Frame_gui.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Phs_Link.h"
 #include "platform/Key_Filter.h"
 #include "platform/Key_Filter_gui.h"
@@ -68,8 +67,6 @@ void Show_frmSystem2(QWidget* parent) {
 }
 
 void Install_Link_Dialogs() {
-  hooks::Dial_Pin_Link = [](SerialPort& comm) { return Dial_Pin_Link(comm); };
-  hooks::Close_Data_Port = [] { Close_Data_Port(); };
   Services().Close_CommM.Install([] { Close_Data_Port(); });
   Services().Show_frmSystem2.Install([] { Show_frmSystem2(Menu_Form()); });
 }

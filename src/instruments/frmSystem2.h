@@ -17,8 +17,7 @@ class frmSystem2 final : public Form_Dialog {
 // Shows frmSystem2 modally (the main menu's Show_frmSystem2 row).
 void Show_frmSystem2(QWidget* parent = nullptr);
 
-// Installs the dialogs' routines at start: hooks::Dial_Pin_Link and
-// hooks::Close_Data_Port, and the Close_CommM and Show_frmSystem2 rows.
+// Installs the dialogs' rows at start: Close_CommM and Show_frmSystem2.
 void Install_Link_Dialogs();
 
 }  // namespace brolvex

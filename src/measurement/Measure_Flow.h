@@ -59,6 +59,8 @@ class Measurement_Facet final : public Screen_Measurement {
   Double Backsight_Reading() const override;
   Double Stake_Target_H() const override;
   void Memo_In(const QString& memo, const QString& name) override { brolvex::Memo_In(s_, memo, name); }
+  // The guidance picture of the GPS stake-out (Stake_Screen.cpp).
+  void Draw_Stake_Guide(Double front_back, Double left_right) override;
 
  private:
   Main_Screen& s_;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "core/SiteFiles.h"
 #include "core/Types.h"
 #include "instruments/Link_State.h"
 
@@ -20,8 +21,7 @@ inline Byte StakeShotPending = 0;
 inline Double ResectionFirstReading = 0;
 // The second sight of the resection and boundary modes.
 inline QString Obs2HorizontalText, Obs2VerticalText;
-// Name under which the handwritten memo pad saves its drawing.
-inline QString HandMemoName;
+// HandMemoName, the name of a field-book memo, lives with the memo pad's target (core/SiteFiles.h).
 // -1 while the boundary-point measuring carries on the set-up of mode 1 or 2.
 inline Integer BoundaryKeepsSetup = 0;
 // 1 while the register key runs on behalf of F11 in stake-out.

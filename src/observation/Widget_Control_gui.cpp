@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "core/Forms_gui.h"
+#include "platform/Colors.h"
 #include "platform/Twips.h"
 
 namespace brolvex::widget {
@@ -22,7 +23,7 @@ QColor Resolve(Long bgr, const QWidget* w) {
   if (bgr == ButtonFace) return QPalette().color(QPalette::Button);
   if (bgr == WindowBack) return QPalette().color(QPalette::Base);
   if (bgr == WindowText) return QPalette().color(QPalette::Text);
-  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  return To_QColor(bgr);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void Set_Back_Color(QWidget* w, Long bgr) {
   if (bgr < 0) {
     // A system colour: keep the index, paint what the palette gives.
     const QColor c = Resolve(bgr, w);
-    brolvex::Set_Back_Color(w, Long(c.red() | (c.green() << 8) | (c.blue() << 16)));
+    brolvex::Set_Back_Color(w, From_QColor(c));
     w->setProperty("BackColor", QVariant::fromValue<qint32>(bgr));
     return;
   }

@@ -1,5 +1,6 @@
 // frmMain: the controls, the load step, closing and unloading.
 #include "observation/frmMain.h"
+#include "observation/Guide_Picture_gui.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include "platform/Twips.h"
 #include "observation/Widget_Control_gui.h"
 #include "platform/Window_gui.h"
+#include "plan/CadPalette_gui.h"
 #include "plan/PicMain_gui.h"
 #include "plan/PlanFacet.h"
 #include "plan/PlanMouse.h"
@@ -94,6 +96,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   Build_Menus();
   Wire_Fields();
   Wire_Measurement();
+  Wire_Stake_Panel();
   // The list raises its click when its choice changes.
   connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
   TheScreen = this;
@@ -142,9 +145,7 @@ void frmMain::Build_Controls() {
   pic_main_ = new PicMain_View(client);
   pic_main_->setFocusPolicy(Qt::StrongFocus);
 
-  auto* pic_gtr = new QWidget(client);
-  pic_gtr->setObjectName(QStringLiteral("picGtr"));
-  pic_gtr->setAutoFillBackground(true);
+  auto* pic_gtr = new Guide_Picture_View(client);
   pic_gtr->hide();
 
   grid1_ = new Flex_Grid(client, QStringLiteral("Grid1"));
@@ -524,6 +525,7 @@ void frmMain::Create_Run_Time_Controls() {
     list->show();
     list->raise();
   });
+  Wire_Cad_Palette(this, *this);
 }
 
 void frmMain::Init_Observation_Screen() {

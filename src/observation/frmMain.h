@@ -135,6 +135,14 @@ class frmMain : public QMainWindow, public Main_Screen {
   // The serial receive event.
   void On_Comm();
 
+  // ---- Stake-out and batter boards (frmMain_Stake.cpp).
+  void Guide_Stake(const QString& horizontal, const QString& vertical, const QString& distance, int flag,
+                   int flag2) override;
+  void Guide_Batter_Measure(const QString& horizontal, const QString& vertical, const QString& distance) override;
+  void Set_Stake_Target(int no_redraw) override;
+  QImage* Guide_Picture() override;
+  int Guide_Picture_Frame_Pixels() const override;
+
   // Form-level state.
   Byte ModeClickRan = 0;
   Integer BoundaryFromMeasuring = 0;
@@ -237,6 +245,15 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Enter_Inverse_Radial(Integer code);
   void Enter_Resection(Integer code);
   void Enter_Boundary(Integer code);
+  // Stake-out and batter boards: layouts, Enter cases, the guidance panel's wiring.
+  void Layout_Stake();
+  void Layout_Batter();
+  void Enter_Stake(Integer code);
+  void Enter_Batter(Integer code);
+  void New_Stake_Setup(Integer code);
+  void New_Stake_Target();
+  void Upload_Stake_Target();
+  void Wire_Stake_Panel();
 
   // Enter cases of the calculation modes.
   void Enter_Standard_Field(Integer code);

@@ -190,6 +190,8 @@ void frmMain::Enter_Standard_Field(Integer code) {
     case ModeBoundary:
       Enter_Measure_Mode(code);
       return;
+    case ModeStake: Enter_Stake(code); return;
+    case ModeBatter: Enter_Batter(code); return;
     default:
       // The other modes' Enter cases come with their screens.
       Enter_Other_Mode(code);

@@ -216,6 +216,8 @@ void frmMain::Mode_Step() {
     case ModeResectionCircles:
     case ModeResectionRadial: Layout_Resection(); break;
     case ModeBoundary: Layout_Boundary(); break;
+    case ModeStake: Layout_Stake(); break;
+    case ModeBatter: Layout_Batter(); break;
     default: break;   // the modes' own steps that the other screens add
   }
 }

@@ -13,6 +13,7 @@
 #include "core/SiteFiles.h"
 #include "core/Services.h"
 #include "core/State.h"
+#include "core/Ts_Mode_Lists.h"
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
 #include "observation/Menu_Table.h"
@@ -113,7 +114,8 @@ void frmMain::Run_Menu_Command(Integer command) {
       }
       const Byte kept_model = TsModel;
       Run_Conditions(6);
-      if ((kept_model == 15 || TsModel == 15) && In(WorkMode, {1, 42})) {
+      // Changing to or from the one-man instrument changes the screen's layout.
+      if ((Ts_Mode_Set_Of(kept_model).one_man || Ts_Mode_Set_Of(TsModel).one_man) && In(WorkMode, {1, 42})) {
         Layout_Mode_Screen(0);
         widget::Set_Text(Ctl<QWidget>("txtIH"), Format_Decimals(KeptIH, 3));
         widget::Set_Text(Ctl<QWidget>("txtFH"), Format_Decimals(KeptFH, 3));

@@ -3,7 +3,6 @@
 #include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/Services.h"
-#include "instruments/Link_Hooks.h"
 #include "obsfiles/Kvt_Grid.h"
 #include "obsfiles/Kvt_Readers.h"
 #include "obsfiles/Kvt_Writers.h"
@@ -48,7 +47,7 @@ void Install_Obsfiles_Services() {
   s.Save_Points_As_Kvt.Install([](const QString& path, const QString& job_name, const std::vector<Integer>& kinds) {
     return Save_Points_As_Kvt(path, job_name, kinds);
   });
-  hooks::Finish_Kvt_Log = [] { Finish_Kvt_Log(); };
+  s.Finish_Kvt_Log.Install([] { Finish_Kvt_Log(); });
 }
 
 }  // namespace brolvex

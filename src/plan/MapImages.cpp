@@ -30,8 +30,14 @@ const QString SaveFailedText = QStringLiteral("背景画像を保存できませ
 
 QString Site_File(const QString& name) { return Resolve_Path_No_Case(GenbaFolder + name); }
 
+QString Degrees_Text(Double v) { return Format_Decimals(v, 12); }
+
+QString Pixel_Text(Double v) { return General_Number_Text(v).trimmed(); }
+
+}  // namespace
+
 // A picture read by its content, whatever its extension says.
-QImage Read_Picture(const QString& path, QString* error = nullptr) {
+QImage Read_Picture(const QString& path, QString* error) {
   QImageReader reader(Resolve_Path_No_Case(path));
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
@@ -40,7 +46,7 @@ QImage Read_Picture(const QString& path, QString* error = nullptr) {
   return image;
 }
 
-QByteArray Encode(const QImage& image, const char* format, int quality = -1) {
+QByteArray Encode_Image(const QImage& image, const char* format, int quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -54,12 +60,6 @@ bool Copy_File_Atomic(const QString& from, const QString& to) {
   const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(from));
   return bytes && Save_File_Atomic(to, *bytes);
 }
-
-QString Degrees_Text(Double v) { return Format_Decimals(v, 12); }
-
-QString Pixel_Text(Double v) { return General_Number_Text(v).trimmed(); }
-
-}  // namespace
 
 bool Is_Bare_File_Name(const QString& name) {
   if (name.isEmpty() || name == QLatin1String(".")) return false;
@@ -203,7 +203,7 @@ bool Save_Background_Image() {
   const QImage& b = Back_Image_Buffer();
   if (b.isNull()) return true;
   QDir().mkpath(Site_File(QStringLiteral("Memo2")));
-  const QByteArray bytes = Encode(b, "BMP");
+  const QByteArray bytes = Encode_Image(b, "BMP");
   return !bytes.isEmpty() && Save_File_Atomic(Site_File(QStringLiteral("Memo2/0.bmp")), bytes);
 }
 
@@ -355,13 +355,13 @@ void Save_Plan_Map_For_Handheld() {
   const QImage image = PicMain_Picture().Buffer();
   QString line1, kind;
   bool ok = false;
-  const QByteArray jpeg = Encode(image, "JPEG", 100);
+  const QByteArray jpeg = Encode_Image(image, "JPEG", 100);
   if (!jpeg.isEmpty() && Save_File_Atomic(Resolve_Path_No_Case(folder + n + QStringLiteral(".jpg")), jpeg)) {
     ok = true;
     line1 = n + QStringLiteral(".jpg");
     kind = QStringLiteral("jpg");
   } else {
-    const QByteArray bmp = Encode(image, "BMP");
+    const QByteArray bmp = Encode_Image(image, "BMP");
     ok = !bmp.isEmpty() && Save_File_Atomic(Resolve_Path_No_Case(folder + n + QStringLiteral(".bmp")), bmp);
     line1 = n == QLatin1String("0") ? QStringLiteral("Pelnor CE") : QStringLiteral("1.bmp");
     kind = QStringLiteral("bmp");

@@ -33,6 +33,15 @@ inline QString MapImagePath;
 // character. Names read from site files must pass before they are opened.
 bool Is_Bare_File_Name(const QString& name);
 
+// A picture read by its content (BMP, JPEG, ...), whatever its extension
+// says; a null image, with the reader's description in `error`, when it
+// cannot be read or has no pixels.
+QImage Read_Picture(const QString& path, QString* error = nullptr);
+// The image in the format ("BMP", "JPEG"); empty when it cannot be written.
+QByteArray Encode_Image(const QImage& image, const char* format, int quality = -1);
+// Copies a file through an atomic save; false when it could not be read or written.
+bool Copy_File_Atomic(const QString& from, const QString& to);
+
 // The 12 lines of a map-information file.
 QStringList Map_Info_Lines(const QString& line1, const QString& kind, Double lat1, Double lon1, Double lat2,
                            Double lon2, Double width, Double height);

@@ -2,6 +2,9 @@
 
 #include "core/Genba.h"
 #include "core/Services.h"
+#include "core/SiteFiles.h"
+#include "plan/CadConstruct.h"
+#include "plan/CadPalette.h"
 #include "plan/CadStore.h"
 #include "plan/LengthLabels.h"
 #include "plan/MapImages.h"
@@ -41,6 +44,25 @@ void Install_Plan_Services() {
                                Back_Image_Buffer() = QImage();
                              }});
   s.Make_Android_Background.Install(Make_Android_Background);
+  // What the measuring flow calls of the plan.
+  s.Draw_Station_Lines.Install([](Integer no_redraw) { Draw_Station_Lines(no_redraw); });
+  s.Add_Length_Label.Install([](Long a, Long b) {
+    if (a >= -32768 && a <= 32767 && b >= -32768 && b <= 32767) Add_Length_Label(Integer(a), Integer(b));
+  });
+  s.Open_Hand_Memo.Install([](Long signed_index) { Open_Hand_Memo(signed_index); });
+  s.Center_View_On_Point.Install([] { Center_View_On_Point(); });
+  s.Is_Cad_Tool_Off.Install([] { return Is_Cad_Tool_Off(); });
+  s.Get_Cad_Line_Attr.Install([](Long& colour, Integer& line_kind) {
+    Byte kind = Byte(line_kind < 0 || line_kind > 255 ? 1 : line_kind);
+    Get_Cad_Line_Attr(colour, kind);
+    line_kind = kind;
+  });
+  // Both ends: line's end onto `onto`, and onto's end back onto line.
+  s.Extend_Cad_Line_To_Line.Install([](Long line, Long onto) {
+    if (line <= 0 || onto <= 0 || line > 32767 || onto > 32767) return false;
+    return Extend_Cad_Line_To_Line(false, Integer(line), Integer(onto), 0, 0) &&
+           Extend_Cad_Line_To_Line(false, Integer(onto), Integer(line), 0, 0);
+  });
 }
 
 }  // namespace brolvex

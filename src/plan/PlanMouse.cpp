@@ -121,12 +121,7 @@ bool Right_Button_Tool(Double) {
       return false;
     case 17:
     case 43:
-      LinePrevEnd = 0;
-      Services().End_Symbol_Line();
-      // A new polyline starts with the line tool's first point.
-      PlanTool = 16;
-      PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
-      Reset_After_Tool_Cancel();
+      Finish_Line_Figure();
       return true;
     case 16: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 36:
       PlanTool = 0;
@@ -139,6 +134,15 @@ bool Right_Button_Tool(Double) {
 }
 
 }  // namespace
+
+void Finish_Line_Figure() {
+  LinePrevEnd = 0;
+  Services().End_Symbol_Line();
+  // A new polyline starts with the line tool's first point.
+  PlanTool = 16;
+  PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
+  Reset_After_Tool_Cancel();
+}
 
 QString Plan_Readout(Double x, Double y) {
   QString text = QStringLiteral("X= ") + Format_Decimals(x, 3) + QStringLiteral(" Y= ") +
@@ -246,7 +250,7 @@ void Plan_Mouse_Up(int button, Double x, Double y) {
   if (M().PlanPressState <= 1 && button == PlanLeftButton) {
     M().LastTapX = wx;
     M().LastTapY = wy;
-    if (ZoomBoxState == 0 && WorkMode == 35) {
+    if (ZoomBoxState == 0 && WorkMode == ModeXyToBl) {
       if (Main_Screen* s = Current_Main_Screen()) {
         s->Control(u"TextBL1").Set_Text(Format_Decimals(wx, 3));
         s->Control(u"TextBL2").Set_Text(Format_Decimals(wy, 3));
@@ -268,7 +272,7 @@ void Plan_Double_Click() {
   const bool tracking = (TsModel == 6 && LeicaMotorOption == 1) || TsModel == 16 || TsModel == 17 ||
                         TsModel == 25 || TsModel == 27;
   if (DblClickMemo != 1 || !tracking) return;
-  if (WorkMode != 1 && WorkMode != 2 && WorkMode != 61) return;
+  if (WorkMode != ModeRadial && WorkMode != ModeStake && WorkMode != ModeBatter) return;
   SavedPlanTool = PlanTool;
   PlanTool = 15;
   Double x = M().LastTapX, y = M().LastTapY;

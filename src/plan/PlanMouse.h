@@ -28,6 +28,9 @@ void Plan_Mouse_Down(int button, int buttons_down, Double x, Double y);
 void Plan_Mouse_Move(int buttons_down, Double x, Double y);
 void Plan_Mouse_Up(int button, Double x, Double y);
 void Plan_Double_Click();
+// Ends the polyline or symbol line being drawn, as a right-button release
+// does; the line tool waits for a new first point.
+void Finish_Line_Figure();
 // A wheel turn: positive away from the user. Zooms about the pointer when
 // the wheel option is on.
 void Plan_Wheel(int delta);

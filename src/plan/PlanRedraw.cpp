@@ -140,7 +140,7 @@ void Draw_Memo_Layer(Plan_Canvas& c) {
 }  // namespace
 
 void Draw_Marked_Points(Plan_Canvas& c) {
-  if (WorkMode != 1 && WorkMode != 12) return;
+  if (WorkMode != ModeRadial && WorkMode != ModeCoordArea) return;
   const bool fill = c.fill_solid;
   c.fill_solid = false;
   for (Long k = 1; k <= TinDeletedCount && k < Long(TinDeletedNo.size()); ++k) {
@@ -187,7 +187,7 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay) {
     c.fill_solid = false;
     Draw_Marked_Points(c);
     if (overlay == -1) Plan_Draw_Mode_Overlay();
-    if (ShowRouteData == 1 && WorkMode != 52 && WorkMode != 53 && WorkMode != 54)
+    if (ShowRouteData == 1 && WorkMode != ModeRosenIp && WorkMode != ModeRosenCenterWidth && WorkMode != ModeRosenInverseWidth)
       Plan_Draw_Rosen_Plan();
     if (PaperFramePlacing == 3)
       Draw_Paper_Frame(c, PaperFrameX1, PaperFrameY1, PaperFrameX2, PaperFrameY2, 255, 1);

@@ -29,7 +29,7 @@ bool Plan_Screen_Hide_Guidance() {
 bool Plan_Screen_Plan_Visible() { return PicMain_Picture().Visible(); }
 
 bool Plan_Current_Name_Shown() {
-  return TsModel != 15 && TsTrackMode != 2 && !(BatterUseRtk == 1 && WorkMode == 61);
+  return TsModel != 15 && TsTrackMode != 2 && !(BatterUseRtk == 1 && WorkMode == ModeBatter);
 }
 
 Dxf_Background_Data Plan_Dxf_Background() {
@@ -58,40 +58,40 @@ void Plan_Draw_Mode_Overlay() {
   Main_Screen& s = *screen;
   Service_Table& sv = Services();
   switch (WorkMode) {
-    case 1: s.Calc_Radial_Point(1); break;
-    case 2: s.Set_Stake_Target(1); break;
-    case 3: Draw_Station_Lines(1); break;
-    case 5: Calc_Extension_Offset(s, 1, 0); break;
-    case 6: Calc_Intersection(s, 1, 0); break;
-    case 7: Calc_Parallel_Line(s, 1, 0); break;
-    case 8: Calc_Perpendicular(s, 1, 0); break;
-    case 9:
-    case 10: Calc_Resection(s, 1, 0); break;
-    case 12: Calc_Zahyo_Menseki(s, 1, 0); break;
-    case 13: Draw_Center_Kouten(s); break;
-    case 15: sv.Calc_Line_Stake(1); break;
-    case 16:
-    case 17: sv.Calc_Curve_Stake(1); break;
-    case 18: sv.Calc_Clothoid_Stake(1); break;
-    case 26:
+    case ModeRadial: s.Calc_Radial_Point(1); break;
+    case ModeStake: s.Set_Stake_Target(1); break;
+    case ModeInverseRadial: Draw_Station_Lines(1); break;
+    case ModeExtensionOffset: Calc_Extension_Offset(s, 1, 0); break;
+    case ModeIntersection: Calc_Intersection(s, 1, 0); break;
+    case ModeParallelLine: Calc_Parallel_Line(s, 1, 0); break;
+    case ModePerpendicular: Calc_Perpendicular(s, 1, 0); break;
+    case ModeResectionCircles:
+    case ModeResectionRadial: Calc_Resection(s, 1, 0); break;
+    case ModeCoordArea: Calc_Zahyo_Menseki(s, 1, 0); break;
+    case ModeCenterIntersection: Draw_Center_Kouten(s); break;
+    case ModeRosenStraight: sv.Calc_Line_Stake(1); break;
+    case ModeRosenCurveEc:
+    case ModeRosenCurveIp: sv.Calc_Curve_Stake(1); break;
+    case ModeRosenClothoid: sv.Calc_Clothoid_Stake(1); break;
+    case ModeRenameDelete:
       if (s.Control(u"cmdSetuzoku").BackColor() == ToolOnBackColor) s.Plan().Draw_Point_Selection();
       break;
-    case 28: Calc_Distance_Direction(s, 1); break;
-    case 29: Calc_ST_Angle_Distance(s, 1); break;
-    case 34:
-    case 35: Calc_BL_XY_Convert(s, 1); break;
-    case 37: Calc_Line_Edit_Angle(s, 1); break;
-    case 43: case 44: case 45: case 46: case 47: case 65: sv.Draw_Traverse_From_Grid(1); break;
-    case 49:
-    case 50: sv.Calc_Kakuti_Division(1); break;
-    case 52: sv.Draw_Rosen_Plan(1); break;
-    case 53: sv.Calc_Rosen_Stake_Target(1); break;
-    case 54: sv.Calc_Inverse_Width(1); break;
-    case 56: Draw_Helmert_Pairs(s, 1); break;
-    case 59: s.Plan().Draw_Point_Selection(); break;
-    case 61: sv.Show_Batter_Line(1); break;
-    case 62: Calc_Boundary_Check(s, 1, 0); break;
-    case 66: Calc_Corner_Cut(s, 1); break;
+    case ModeDistanceDirection: Calc_Distance_Direction(s, 1); break;
+    case ModeStCalc: Calc_ST_Angle_Distance(s, 1); break;
+    case ModeBlToXy:
+    case ModeXyToBl: Calc_BL_XY_Convert(s, 1); break;
+    case ModeLineEdit: Calc_Line_Edit_Angle(s, 1); break;
+    case ModeTraverseRadial: case ModeTraverseOpen: case ModeTraverseLink: case ModeTraverseTwoPoint: case ModeTraverseClosed: case ModeTraverseThreePoint: sv.Draw_Traverse_From_Grid(1); break;
+    case ModeDivideDirection:
+    case ModeDividePoint: sv.Calc_Kakuti_Division(1); break;
+    case ModeRosenIp: sv.Draw_Rosen_Plan(1); break;
+    case ModeRosenCenterWidth: sv.Calc_Rosen_Stake_Target(1); break;
+    case ModeRosenInverseWidth: sv.Calc_Inverse_Width(1); break;
+    case ModeHelmert: Draw_Helmert_Pairs(s, 1); break;
+    case ModeCoordSend: s.Plan().Draw_Point_Selection(); break;
+    case ModeBatter: sv.Show_Batter_Line(1); break;
+    case ModeBoundary: Calc_Boundary_Check(s, 1, 0); break;
+    case ModeCornerCut: Calc_Corner_Cut(s, 1); break;
     default: break;
   }
 }

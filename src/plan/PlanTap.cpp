@@ -70,8 +70,8 @@ bool Zoom_Window_Tap(Double x, Double y, Long column, Long row) {
 
 // Step 5: a tap without a tool, for the waiting field or the mode's pick.
 void Pick_Without_Tool(Main_Screen& s, Double& x, Double& y) {
-  const bool range_59 = WorkMode == 59 && s.Control(u"cmdTouroku").Text() == QStringLiteral("範囲(F5)");
-  const bool range_26 = WorkMode == 26 && s.Control(u"cmdSetuzoku").BackColor() == ToolOnBackColor;
+  const bool range_59 = WorkMode == ModeCoordSend && s.Control(u"cmdTouroku").Text() == QStringLiteral("範囲(F5)");
+  const bool range_26 = WorkMode == ModeRenameDelete && s.Control(u"cmdSetuzoku").BackColor() == ToolOnBackColor;
   if (range_59 || range_26) {
     if (SelectedCount + 1 < PointSlots) {
       ++SelectedCount;
@@ -90,7 +90,7 @@ void Pick_Without_Tool(Main_Screen& s, Double& x, Double& y) {
     s.Process_Field_Enter(70);
     return;
   }
-  if (s.Control(u"CheckTrv").Value() == 1 && WorkMode == 25) {
+  if (s.Control(u"CheckTrv").Value() == 1 && WorkMode == ModeCoordInput) {
     if (Snap_To_Line_End(x, y)) PlayBeep(1);
     PickedPointIndex = -1;
     s.Control(u"txtSuihei").Set_Text(Format_Decimals(x, 6));
@@ -138,13 +138,15 @@ void Map_Point_Tap(int which, Double x, Double y) {
   (which == 1 ? MapImagePoint1X : MapImagePoint2X) = x;
   (which == 1 ? MapImagePoint1Y : MapImagePoint2Y) = y;
   Draw_Plan(-1);
-  Mark(x, y, 6, LightBlue, true, LightRed);
+  Mark_Reference_Point(x, y);
   PlanTool = 0;
   MapImagePointSet[which - 1] = 1;
   PlayBeep(1);
 }
 
 }  // namespace
+
+void Mark_Reference_Point(Double x, Double y) { Mark(x, y, 6, LightBlue, true, LightRed); }
 
 bool Snap_To_Line_End(Double& x, Double& y) { return Nearest_Cad_Line_End(x, y) != 0; }
 
@@ -169,11 +171,11 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row) {
   }
   Main_Screen* s = Current_Main_Screen();
   if (PlanTool == 0 &&
-      (PickTargetField != 0 || WorkMode == 13 || WorkMode == 26 || WorkMode == 56 || WorkMode == 59)) {
+      (PickTargetField != 0 || WorkMode == ModeCenterIntersection || WorkMode == ModeRenameDelete || WorkMode == ModeHelmert || WorkMode == ModeCoordSend)) {
     if (s) Pick_Without_Tool(*s, x, y);
     return;
   }
-  if (WorkMode == 1 && PlanTool == 16 && LinePrevEnd > 0 && s && s->Control(u"CheckTrv").Value() == 1)
+  if (WorkMode == ModeRadial && PlanTool == 16 && LinePrevEnd > 0 && s && s->Control(u"CheckTrv").Value() == 1)
     PlanTool = 17;
   switch (PlanTool) {
     case 46:
@@ -182,6 +184,11 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row) {
     case 51:
     case 52:
       Map_Point_Tap(PlanTool - 50, x, y);
+      break;
+    case 53:
+    case 54:
+      // A registered point (or the tapped place) for the geo-reference dialog's boxes.
+      Services().Take_Map_Ref_Point(Byte(PlanTool), x, y);
       break;
     default:
       // The palette's line, text, part and memo tools; an unknown code does nothing.

@@ -17,4 +17,8 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row);
 // there is no straight line.
 bool Snap_To_Line_End(Double& x, Double& y);
 
+// The mark of a reference point of the background picture: a circle of 6
+// pixels, blue outline filled red.
+void Mark_Reference_Point(Double x, Double y);
+
 }  // namespace brolvex

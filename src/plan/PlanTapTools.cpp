@@ -21,6 +21,7 @@
 #include "plan/CadConstruct.h"
 #include "plan/CadPalette.h"
 #include "plan/CadStore.h"
+#include "plan/LengthLabels.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
@@ -39,6 +40,12 @@ void Red_Circle(Double x, Double y, Long colour = 255) {
     Draw_Point_Circle(c, x, y, 8, colour);
     c.fill_solid = kept;
   });
+}
+
+// The line symbol chosen in the palette's CmbKind2.
+QString Symbol_Name() {
+  Main_Screen* s = Current_Main_Screen();
+  return s ? s->Control(u"CmbKind2").Text() : QString();
 }
 
 bool Snap_Keeps_End() {
@@ -62,7 +69,76 @@ void Line_First(Double& x, Double& y) {
   M().ToolAnchorY = y;
   PlanTool = 17;
   LinePrevEnd = Snap_Keeps_End() ? Integer(r) : 0;
+  if (CadCategory > 2) {
+    // A new symbol line from the anchor.
+    const Double size = Cad_Typed_Distance();
+    Services().Add_Symbol_Line_Vertex(0, Symbol_Name(), x, y, Cad_Line_Colour(), size, size);
+    const Integer kind = Services().Symbol_Placement_Kind();
+    if (kind == 3 || kind == 4) {
+      PlanTool = 16;   // one symbol per tap
+      Draw_Plan(-1);
+    }
+  }
   XorShown = 0;
+}
+
+// After a line or vertex was added: the changed flag, the sound, the red
+// circle moved on to (x, y), the polyline's ends kept for a square or a
+// parallelogram, and the next tap continuing from (x, y).
+void Continue_Polyline(Double x, Double y) {
+  GenbaChanged = true;
+  PlayBeep(1);
+  Red_Circle(M().ToolAnchorX, M().ToolAnchorY, PlanBackColor);
+  Red_Circle(x, y);
+  if (PolyStep == 1) {
+    PolyEnds[1] = LinePrevEnd;
+    PolyEnds[2] = LineCurEnd;
+    PolyStep = 2;
+  } else if (PolyStep == 2) {
+    PolyEnds[3] = LineCurEnd;
+    PolyStep = 3;
+  }
+  M().ToolAnchorX = x;
+  M().ToolAnchorY = y;
+  LinePrevEnd = LineCurEnd;
+}
+
+// The next vertex of a symbol line (tool 17 in the enclosure and symbol categories).
+void Symbol_Next(Double x, Double y, Long colour) {
+  const Double size = Cad_Typed_Distance();
+  if (Services().Add_Symbol_Line_Vertex(1, Symbol_Name(), x, y, colour, size, size) < 1) return;
+  Main_Screen* s = Current_Main_Screen();
+  Byte style = 1;
+  Long attr_colour = colour;
+  Get_Cad_Line_Attr(attr_colour, style);
+  if (s && WorkMode != ModeLineEdit)
+    s->Peer().Send_Lan_Message(9, QStringLiteral("%1,%2,%3,%4,").arg(LinePrevEnd).arg(LineCurEnd).arg(colour).arg(style));
+  const Double ax = M().ToolAnchorX, ay = M().ToolAnchorY;
+  PicMain_Picture().Paint([&](Plan_Canvas&) { Services().Draw_Symbol_Segment(ax, ay, x, y, colour, size, size); });
+  if (CadCategory == 3 && Services().Symbol_Placement_Kind() == 5) PlanTool = 42;
+  Continue_Polyline(x, y);
+}
+
+// The third (tool 42) and fourth (43) corner of a four-point symbol figure.
+void Symbol_Corner(Integer tool, Double& x, Double& y) {
+  PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
+  XorShown = 0;
+  Snap_Cad_Position(x, y);
+  const Double size = Cad_Typed_Distance();
+  if (tool == 42) {
+    Red_Circle(x, y);
+    M().ToolAnchorX = x;
+    M().ToolAnchorY = y;
+    Services().Add_Symbol_Line_Vertex(1, Symbol_Name(), x, y, Cad_Line_Colour(), size, size);
+    PlanTool = 43;
+    return;
+  }
+  Long colour = 0;
+  Byte style = 1;
+  Get_Cad_Line_Attr(colour, style);
+  Services().Add_Symbol_Line_Vertex(1, Symbol_Name(), x, y, colour, size, size);
+  Draw_Plan(-1);
+  PlanTool = 16;
 }
 
 void Line_Next(Double& x, Double& y) {
@@ -74,7 +150,11 @@ void Line_Next(Double& x, Double& y) {
   Byte style = 1;
   Get_Cad_Line_Attr(colour, style);
   LineCurEnd = Snap_Keeps_End() ? Integer(r) : 0;
-  if (CadCategory != 1) return;   // symbol lines belong to the drawing output
+  if (CadCategory > 2) {
+    Symbol_Next(x, y, colour);
+    return;
+  }
+  if (CadCategory != 1) return;
   if (LinePrevEnd == 0) LinePrevEnd = Integer(-Add_Cad_Point(M().ToolAnchorX, M().ToolAnchorY));
   if (LineCurEnd == 0) LineCurEnd = Integer(-Add_Cad_Point(x, y));
   if (PolyStep == 2 && LinePrevEnd == LineCurEnd) {
@@ -98,21 +178,7 @@ void Line_Next(Double& x, Double& y) {
   if (s && WorkMode != ModeLineEdit)
     s->Peer().Send_Lan_Message(9, QStringLiteral("%1,%2,%3,%4,").arg(LinePrevEnd).arg(LineCurEnd).arg(colour).arg(style));
   PicMain_Picture().Paint([line](Plan_Canvas& c) { Draw_Cad_Line(c, line, CadLineColor[line], CadLineStyle[line]); });
-  GenbaChanged = true;
-  PlayBeep(1);
-  Red_Circle(M().ToolAnchorX, M().ToolAnchorY, PlanBackColor);
-  Red_Circle(x, y);
-  if (PolyStep == 1) {
-    PolyEnds[1] = LinePrevEnd;
-    PolyEnds[2] = LineCurEnd;
-    PolyStep = 2;
-  } else if (PolyStep == 2) {
-    PolyEnds[3] = LineCurEnd;
-    PolyStep = 3;
-  }
-  M().ToolAnchorX = x;
-  M().ToolAnchorY = y;
-  LinePrevEnd = LineCurEnd;
+  Continue_Polyline(x, y);
 }
 
 void Pick_Line(Double x, Double y) {
@@ -478,7 +544,19 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
     case 39: Text_Pick(x, y, true); return true;
     case 40: Text_Pick(x, y, false); return true;
     case 41: Text_Put(x, y); return true;
+    case 42: case 43: Symbol_Corner(tool, x, y); return true;
     case 44: Part_Base(x, y); return true;
+    case 55: {
+      // A two-point distance label of mode 28 deleted.
+      const Integer label = Find_Nearest_Length_Label(x, y);
+      if (label > 0) {
+        LengthLabelState[label] = 99;
+        Draw_Plan(-1);
+        PlayBeep(1);
+        GenbaChanged = true;
+      }
+      return true;
+    }
     case 45: Part_Direction(x, y); return true;
     default: return false;
   }

@@ -80,6 +80,25 @@ QString From_Cp932(const QByteArray& bytes) {
   return QString::fromUtf8(Run(From_Cp932_Converter(), bytes, QByteArray("\xEF\xBF\xBD"), false));
 }
 
+int Count_Cp932_Double_Bytes(const QString& text) {
+  const QByteArray bytes = To_Cp932(text);
+  int count = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (Is_Cp932_Lead_Byte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size()) {
+      ++count;
+      ++i;  // the trail byte
+    }
+  }
+  return count;
+}
+
+QString Trim_Blanks(const QString& text) {
+  qsizetype b = 0, e = text.size();
+  while (b < e && text.at(b) == u' ') ++b;
+  while (e > b && text.at(e - 1) == u' ') --e;
+  return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+}
+
 QStringList Split_Lines(const QString& text) {
   QStringList lines;
   qsizetype start = 0;

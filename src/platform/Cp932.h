@@ -32,6 +32,15 @@ std::optional<QByteArray> Read_File_Bytes(const QString& path);
 // Joins lines with CR LF after each line (the last one included) in CP932.
 QByteArray Join_Cp932_Lines(const QStringList& lines);
 
+// A CP932 lead byte: the first byte of a double-byte character.
+inline bool Is_Cp932_Lead_Byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+// How many characters of the text take two bytes in CP932.
+int Count_Cp932_Double_Bytes(const QString& text);
+
+// Blanks off both ends of a text read from or written to these files. Blanks
+// are the space character only: tabs and other white space are part of a name.
+QString Trim_Blanks(const QString& text);
+
 }  // namespace brolvex
 
 namespace brolvex {

@@ -9,13 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Colors.h"
 #include "platform/Twips.h"
 
 namespace brolvex {
 
 namespace {
-
-QColor To_QColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Fixed cells are painted as the button face, like the grid's headings.
 constexpr std::int32_t FixedBack = 0xC0C0C0;

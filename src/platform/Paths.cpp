@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/Cp932.h"
+
 namespace brolvex {
 namespace {
 
@@ -15,14 +17,6 @@ QString Match_Entry(const QString& dir, const QString& name) {
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return {};
-}
-
-// Spaces off both ends (only spaces: other white space is part of a name).
-QString Trim_Blanks(const QString& text) {
-  qsizetype a = 0, b = text.size();
-  while (a < b && text[a] == QLatin1Char(' ')) ++a;
-  while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
-  return text.mid(a, b - a);
 }
 
 }  // namespace

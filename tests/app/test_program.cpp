@@ -27,14 +27,8 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   QStringList missing = Missing_Services(Built_Subsystems());
   // Routines of built subsystems that are not written yet.
   const QStringList expected_missing = {
-      "Show_Memo_Pad (plan)", "Toggle_Cad_Tool (plan)", "Layout_Cad_Palette (plan)", "Open_Drawing_Part (plan)",
-      "Place_Map_Background (plan)", "Unload_frmMemo (plan)", "Unload_frmMapZahyo (plan)",
-      "Draw_Station_Lines (plan)", "Add_Length_Label (plan)", "Show_frmMemo2 (plan)", "Show_frmMemo (plan)",
-      "Open_Hand_Memo (plan)", "Center_View_On_Point (plan)", "Is_Cad_Tool_Off (plan)",
-      "Get_Cad_Line_Attr (plan)", "Extend_Cad_Line_To_Line (plan)", "Show_frmLan (measurement)",
-      "Open_Lan_Link (measurement)", "Send_Lan_Setup (measurement)",
-      "Disable_Lan_Display_Buttons (measurement)", "Show_Batter_Line (measurement)",
-      "Guide_Batter_Point (measurement)", "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
+      "Show_frmLan (measurement)", "Open_Lan_Link (measurement)", "Send_Lan_Setup (measurement)",
+      "Disable_Lan_Display_Buttons (measurement)", "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       "Show_Line_Panel (plan)",
   };

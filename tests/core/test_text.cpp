@@ -56,6 +56,34 @@ TEST(Text, CountTextBytesInCp932) {
   }
 }
 
+// A reply ends at its first CR LF; only a buffer without one ends at a lone CR.
+TEST(Text, CutLineAtCrLfElseAtALoneCr) {
+  const struct {
+    const char* buffer;
+    bool with_end, cut;
+    const char* line;
+    const char* rest;
+  } cases[] = {
+      {"AB\r\nCD\r\n", false, true, "AB", "CD\r\n"},
+      {"AB\r\nCD", true, true, "AB\r\n", "CD"},
+      {"A\rB\r\n", false, true, "A\rB", ""},  // the CR LF comes first, even after a lone CR
+      {"AB\rCD", true, true, "AB\r", "CD"},
+      {"AB\rCD", false, true, "AB", "CD"},
+      {"ABC", false, false, "", "ABC"},
+  };
+  for (const auto& c : cases) {
+    QByteArray buffer(c.buffer), line;
+    EXPECT_EQ(Cut_Line_Crlf_Or_Cr(buffer, line, c.with_end), c.cut) << c.buffer;
+    EXPECT_EQ(line, QByteArray(c.line)) << c.buffer;
+    EXPECT_EQ(buffer, QByteArray(c.rest)) << c.buffer;
+  }
+}
+
+TEST(Text, ByteSumAsTwoHexDigits) {
+  EXPECT_EQ(Byte_Sum_Hex("/Da 100.000,200.000,10.000,"), QByteArray("36"));
+  EXPECT_EQ(Byte_Sum_Hex(QByteArray(300, '\xff')), QByteArray("D4"));  // only the low byte of the sum
+}
+
 TEST(Text, SanitizeFileName) {
   const struct {
     QString in, out;

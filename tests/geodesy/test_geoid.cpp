@@ -14,6 +14,7 @@
 #include "core/State.h"
 #include "geodesy/Geoid.h"
 #include "geodesy/PlaneRect.h"
+#include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -131,13 +132,11 @@ class GeoidLoad : public testing::Test {
     GeoidState = 0;
     GpsReceiverKind = 0;
     AntennaHeight = 1.5;
-    Show_Coordinate_Readout = [this](const QString& t) { readouts_.push_back(t); };
   }
   void TearDown() override {
     AppFolder = saved_folder_;
     GeoidState = 0;
     GeoidGrid.clear();
-    Show_Coordinate_Readout = nullptr;
     GpsReceiverKind = 0;
     AntennaHeight = 0;
   }
@@ -146,7 +145,10 @@ class GeoidLoad : public testing::Test {
   }
   QTemporaryDir dir_;
   QString saved_folder_;
-  QStringList readouts_;
+  // The observation screen, whose coordinate read-out LblXY tells of the load.
+  Recording_Screen screen_;
+  Main_Screen_Registration registered_{screen_};
+  QString Readout() { return screen_.C(u"LblXY").text; }
   Scripted_Messages msgs_;
 };
 
@@ -154,7 +156,7 @@ TEST_F(GeoidLoad, LoadsForEllipsoidalReceiversOnlyAndAgainAfterASwitch) {
   Write_File(Plane_Grid(), "GSIGEO2011_ver2QvnPC.DAT");   // names match without regard to case
   Init_Geoid();
   EXPECT_EQ(GeoidState, 2);
-  EXPECT_EQ(readouts_, QStringList{"ジオイドの読み込み中。"});
+  EXPECT_EQ(Readout(), "ジオイドの読み込み中。");
   ASSERT_EQ(msgs_.Texts(), QStringList{"ジオイド ファイル読込ました。"});
   EXPECT_EQ(msgs_.boxes[0].title, "BrolvexPC  ");
 
@@ -167,9 +169,10 @@ TEST_F(GeoidLoad, LoadsForEllipsoidalReceiversOnlyAndAgainAfterASwitch) {
   EXPECT_FALSE(GeoidGrid.empty()) << "the grid stays in memory";
 
   GpsReceiverKind = 5;
+  screen_.C(u"LblXY").text.clear();
   Init_Geoid();
   EXPECT_EQ(GeoidState, 2);
-  EXPECT_EQ(readouts_.size(), 2);
+  EXPECT_EQ(Readout(), "ジオイドの読み込み中。");
   EXPECT_EQ(msgs_.boxes.size(), 2u);
 }
 
@@ -177,7 +180,7 @@ TEST_F(GeoidLoad, MissingOrShortFileLeavesTheGridUnused) {
   Init_Geoid();
   EXPECT_EQ(GeoidState, 0);
   EXPECT_EQ(msgs_.Texts(), QStringList{"ジオイド ファイルがありません。"});
-  EXPECT_TRUE(readouts_.isEmpty());
+  EXPECT_TRUE(Readout().isEmpty());
 
   Write_Grid_File(AppFolder + GeoidFileName, Plane_Grid(), 4808);
   Init_Geoid();

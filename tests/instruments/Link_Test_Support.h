@@ -16,7 +16,6 @@
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "support/Recording_Screen.h"
-#include "instruments/Link_Hooks.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
@@ -61,6 +60,13 @@ struct Test_Host final : Recording_Screen {
   }
 };
 
+// A P-in modem on the peer that answers every command of the dial.
+inline void Script_Pin_Modem(Pty_Peer& peer, const QByteArray& dial_answer = "\r\nCONNECT 9600\r\n") {
+  for (const char* c : {"ATQ0\r\n", "ATE0\r\n", "AT#SY1=TRS\r\n", "ATS15=5\r\n", "ATS12=5\r\n"})
+    peer.On(c, {"\r\nOK\r\n"});
+  peer.On("#32\r\n", {dial_answer});
+}
+
 // Every variable of the link back to its state at program start, and the
 // link settings to the defaults of a fresh settings file.
 inline void Reset_Link_State() {
@@ -80,7 +86,7 @@ inline void Reset_Link_State() {
 
   TsModel = 0; TsCommPort = 1; TsBaudRate = QStringLiteral("9600"); TsParity = QStringLiteral("N");
   TsDataBits = QStringLiteral("8"); TsStopBits = QStringLiteral("1"); TsHandshaking = 0; TsTimeoutIndex = 0;
-  TsWaitMs = 300; TsChecksumOn = 0; TsNoContinuousMeasure = 0; PinEnabled = 0; PinPartnerIsCard = 0;
+  TsWaitMs = 300; TsChecksumOn = 0; TsNoContinuousMeasure = 0; PinEnabled = 0; PinPartnerIsCard = 0; PinCommPort = 0;
   TsUseStakeoutOrOutput = 0; NoMotorSetting = 0; SrxBsNoAutoAim = 0; TsAutoTrackModel = 0;
   SearchRangeHDeg = 10; SearchRangeVDeg = 10; TrackModeRadial = 0; TrackModeStakeout = 0; TurnWaitSeconds = 20;
   LanEnabled = 0; LanMeasureSide = 0; LanMirrorSide = 0; BtSendStakeInfo = 0; GpsReceiverKind = 0;
@@ -88,10 +94,6 @@ inline void Reset_Link_State() {
   WorkMode = 2; KeptIH = 0; CoordZone = 6;
   TsName.clear(); InstrumentNumber.clear(); ObsObserver.clear(); ObsWeather = 0; ObsWind = 0;
   ObsTemperature = QStringLiteral("15"); ObsPressure = QStringLiteral("1024"); ObsPpm = QStringLiteral("0");
-
-  hooks::Open_Raw_Log_File = nullptr; hooks::Finish_Kvt_Log = nullptr; hooks::Dial_Pin_Link = nullptr;
-  hooks::Close_Data_Port = nullptr; hooks::Set_Tps1100_Mode = nullptr; hooks::Set_Tps1200_Tracking_Mode = nullptr;
-  hooks::Receive_Gpt800_Data = nullptr; hooks::Read_Gsi_Target_Height = nullptr;
 }
 
 // The link set up against a scripted instrument on port 1, with a test

@@ -219,7 +219,7 @@ TEST_F(Serch_Form, AutoCloseAfterATps1200Lock) {
   });
   EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(TurnSpeed, 20);
-  EXPECT_FALSE(static_cast<bool>(Search_Panel_Auto_Close));
+  EXPECT_EQ(Shown_Search_Panel(), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/Services.h"
 #include "instruments/GeoCom.h"
+#include "instruments/Search_Panel.h"
 #include "core/Numbers.h"
 #include "platform/Cp932.h"
 #include "Link_Test_Support.h"
@@ -21,7 +22,7 @@ struct GeoCom_Link : Link_Fixture {
   }
   void TearDown() override {
     Clear_Turn_Site();
-    Search_Panel_Auto_Close = nullptr;
+    Set_Shown_Search_Panel(nullptr);
     Link_Fixture::TearDown();
   }
 };
@@ -150,13 +151,13 @@ TEST_F(GeoCom_Link, SynchronousWaitsSearchesAndLimits) {
     Sent();
   }
   // With the panel closing on a lock, the lock message is not shown.
-  int closed = 0;
-  Search_Panel_Auto_Close = [&] { return ++closed > 0; };
+  Panel_Search shown;
+  Set_Shown_Search_Panel(&shown);
   SearchAutoClose = 1;
   msgs.boxes.clear();
   peer.On("%R1Q,17020:0\r\n", {"%R1P,0,0:0\r\n"}, 1);
   Send_GeoCom_Command(host, 40, QString());
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(shown.LockReported, 1);
   EXPECT_TRUE(msgs.Texts().isEmpty());
   // Lock commands without the lock option send nothing.
   Sent();

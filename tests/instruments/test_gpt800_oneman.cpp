@@ -45,12 +45,11 @@ QStringList Log_Lines() {
   return lines;
 }
 
-// The one-man instrument in radial traverse (work mode 1), its receive
-// handler installed, the log opened in a temporary site folder and the
-// record book recorded.
+// The one-man instrument in radial traverse (work mode 1), the log opened
+// in a temporary site folder and the record book recorded.
 struct OneMan : Link_Fixture {
   QTemporaryDir site, app;
-  QString saved_app = AppFolder;
+  QString saved_app = AppFolder, saved_site = GenbaFolder;
   QStringList record_book;
 
   void SetUp() override {
@@ -66,17 +65,13 @@ struct OneMan : Link_Fixture {
     AppFolder = app.path() + QLatin1Char('/');
     Reset_Settings_Folder();
     Init_Gpt800_Frames();
-    Install_Gpt800_OneMan();
     host.modes.items = {"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"};
     host.modes.index = 3;
     host.kikai.text = QStringLiteral("ST1");
     host.bs.text = QStringLiteral("BS1");
     host.ih.text = QStringLiteral("1.450");
     host.fh.text = QStringLiteral("1.600");
-    hooks::Open_Raw_Log_File = [this](Integer, const QString& name) {
-      WorkFilePath = site.path() + QLatin1Char('/') + name + QStringLiteral(".kvt");
-      RawLogOpen = 1;
-    };
+    GenbaFolder = site.path() + QLatin1Char('/');
     Services().Write_Kirokubo.Install([this](const QString& name, Double x, Double y, Double h) {
       record_book << QStringLiteral("%1 %2 %3 %4").arg(name).arg(x).arg(y).arg(h);
     });
@@ -88,6 +83,7 @@ struct OneMan : Link_Fixture {
     KeepTrackingStakeout = 0;
     VoiceGuideOn = 0;
     AppFolder = saved_app;
+    GenbaFolder = saved_site;
     Reset_Settings_Folder();
     Link_Fixture::TearDown();
   }
@@ -341,38 +337,39 @@ TEST_F(OneMan, NoCarrierAsksToRedial) {
     const char* caption;
   } cases[] = {
       {AnsNo, 0, false, "再開(F5)"},
-      {AnsYes, 0, true, "再開(F5)"},  // the dial failed
+      {AnsYes, 0, false, "再開(F5)"},  // the dial failed and closed the port
       {AnsYes, -1, true, "停止(F5)"},
   };
+  // The modem connects; a failed dial is a card port that does not open.
   PinEnabled = 1;
-  int dials = 0;
-  Integer dial_result = 0;
-  hooks::Dial_Pin_Link = [&](SerialPort&) {
-    ++dials;
-    return dial_result;
-  };
+  Script_Pin_Modem(peer);
+  SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/tty"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dial);
     if (!host.comm.PortOpen()) Open_Link();
     InstrumentOnline = 1;
-    dials = 0;
-    dial_result = c.dial;
+    PinCommPort = c.dial == -1 ? 1 : 2;
+    Sent();
     host.f5.text = QStringLiteral("停止(F5)");
     host.comm.Set_RThreshold(0);
     TrackingPaused = 0;
     msgs.boxes.clear();
     msgs.answers = {c.answer};
     Receive_Gpt800_Data(host, "\r\nNO CARRIER\r\n");
-    ASSERT_EQ(msgs.boxes.size(), 1u);
+    ASSERT_GE(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"));
-    EXPECT_EQ(dials, c.answer == AnsYes ? 1 : 0);
+    const bool dialled = c.answer == AnsYes;
+    if (dialled && c.dial == -1) EXPECT_TRUE(Sent().startsWith("ATQ0\r\n"));
+    if (dialled && c.dial == 0) EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("Open Comm: ")));
+    EXPECT_EQ(msgs.boxes.size(), dialled ? 2u : 1u);  // and the dial's own message
     EXPECT_EQ(host.comm.PortOpen(), c.open_after);
     EXPECT_EQ(host.f5.text, QString::fromUtf8(c.caption));
     EXPECT_EQ(InstrumentOnline, c.dial == -1 ? 1 : 0);
     EXPECT_EQ(host.comm.RThreshold(), c.dial == -1 ? 1 : 0);
-    EXPECT_EQ(PinCarrierLost, 1);
+    EXPECT_EQ(PinCarrierLost, dialled ? 0 : 1);  // a dial starts afresh
     EXPECT_TRUE(CommRxBuffer.isEmpty());
   }
+  SerialPort::Set_Device_Path(2, QString());
 }
 
 }  // namespace

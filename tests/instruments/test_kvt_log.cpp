@@ -15,12 +15,11 @@ QByteArray Fixture(const char* name) {
 }
 
 // An observation at 9:05:03 on 1 January 2026 in zone 6, on the mirror side
-// of the LAN link (no port is needed for the log), with a log opener that
-// names the log after the station in a temporary site folder.
+// of the LAN link (no port is needed for the log), in a temporary site
+// folder where the log is named after the station.
 struct Kvt_Log_Fixture : Link_Fixture {
   QTemporaryDir site, app;
-  QString saved_app = AppFolder;
-  QStringList opened_names;
+  QString saved_app = AppFolder, saved_site = GenbaFolder;
   void SetUp() override {
     Link_Fixture::SetUp();
     clock.Set_Wall(QDateTime(QDate(2026, 1, 1), QTime(9, 5, 3)).addMSecs(-clock.Tick_Ms()));
@@ -36,12 +35,7 @@ struct Kvt_Log_Fixture : Link_Fixture {
     ObsTemperature = QStringLiteral("15");
     ObsPressure = QStringLiteral("1013");
     ObsPpm = QStringLiteral("0");
-    hooks::Open_Raw_Log_File = [this](Integer kind, const QString& name) {
-      EXPECT_EQ(kind, 0);
-      opened_names << name;
-      WorkFilePath = site.path() + QLatin1Char('/') + name + QStringLiteral(".kvt");
-      RawLogOpen = 1;
-    };
+    GenbaFolder = site.path() + QLatin1Char('/');
     Clear_Point_List();
     host.ih.text = QStringLiteral("1.450");
     host.fh.text = QStringLiteral("1.600");
@@ -51,6 +45,7 @@ struct Kvt_Log_Fixture : Link_Fixture {
   void TearDown() override {
     Clear_Point_List();
     AppFolder = saved_app;
+    GenbaFolder = saved_site;
     Reset_Settings_Folder();
     Link_Fixture::TearDown();
   }
@@ -68,7 +63,8 @@ TEST_F(Kvt_Log_Fixture, SetUpRecordsAndSideFilesByteForByte) {
   host.bs.text = QStringLiteral("BS1");
   EXPECT_EQ(Start_Ts_Observation(host), -1);
   // The station name becomes a file name only once it is one.
-  EXPECT_EQ(opened_names, QStringList{QStringLiteral("ST_1")});
+  EXPECT_EQ(WorkFilePath, site.path() + QStringLiteral("/ST_1.kvt"));
+  EXPECT_EQ(RawLogOpen, 1);
   EXPECT_EQ(TsName, QStringLiteral("SET"));
   EXPECT_EQ(TsMeasurePhase, 1);
   EXPECT_EQ(BacksightDone, 0);
@@ -147,12 +143,17 @@ TEST_F(Kvt_Log_Fixture, RecordFieldsThatFollowTheClockAndTheZone) {
   EXPECT_EQ(Kvt_Pattern(4, 2), QStringLiteral("9914002"));
 }
 
-TEST_F(Kvt_Log_Fixture, NoLogWithoutItsOpenerAndNoObservationWithoutTheLink) {
-  hooks::Open_Raw_Log_File = nullptr;
+TEST_F(Kvt_Log_Fixture, NoLogWhereItCannotBeMadeAndNoObservationWithoutTheLink) {
+  // The site folder is gone: the observation starts without a log, and says so.
+  GenbaFolder = site.path() + QStringLiteral("/gone/");
   WorkFilePath = site.path() + QStringLiteral("/old.kvt");
+  host.kikai.text = QStringLiteral("ST1");
   EXPECT_EQ(Start_Ts_Observation(host), -1);
   EXPECT_TRUE(WorkFilePath.isEmpty());
+  EXPECT_EQ(RawLogOpen, 0);
   EXPECT_TRUE(QDir(site.path()).isEmpty());
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_TRUE(msgs.boxes[0].text.startsWith(QStringLiteral("ログファイルを作成できません。\r\n")));
 
   // Off the mirror side the link must open: model 23 never does.
   LanEnabled = 0;

@@ -378,13 +378,14 @@ TEST_F(Mode_Link, Tps1100SetUpAndSearch) {
   EXPECT_EQ(Sent(), "SET/158/0\r\n");  // auto-collimation off; no auto-tracking on this instrument
   EXPECT_FALSE(control(host.CmdMemo()).text == "振向(F8)");
   LeicaMotorOption = 1;
-  int lock_waits = 0;
-  hooks::Wait_Leica_Lock = [&](InstrumentHost&, Integer s) { lock_waits += s == 20; };
+  // The search waits for the lock verdict, which the instrument gives as locked.
+  peer.On("CONF/177\r\n", {"0177/0001\r\n"});
+  msgs.boxes.clear();
   Select_Ts_Mode(host, 7);  // ｻｰﾁ
-  EXPECT_EQ(Sent(), "POSIT/S/10/10\r\n");
-  EXPECT_EQ(lock_waits, 1);
+  EXPECT_EQ(Sent(), "POSIT/S/10/10\r\nCONF/177\r\n");
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ミラーをロックしました。")});
   EXPECT_EQ(host.modes.index, 3);
-  hooks::Wait_Leica_Lock = nullptr;
+  LeicaMotorOption = 0;
 }
 
 TEST_F(Mode_Link, Tps1200SearchAndPrism) {

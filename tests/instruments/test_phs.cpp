@@ -27,12 +27,7 @@ struct Phs : Link_Fixture {
     Services().Show_frmSystem2.Uninstall();
     Link_Fixture::TearDown();
   }
-  // A modem that answers every command of the dial.
-  void Script_Modem(const QByteArray& dial_answer = "\r\nCONNECT 9600\r\n") {
-    for (const char* c : {"ATQ0\r\n", "ATE0\r\n", "AT#SY1=TRS\r\n", "ATS15=5\r\n", "ATS12=5\r\n"})
-      peer.On(c, {"\r\nOK\r\n"});
-    peer.On("#32\r\n", {dial_answer});
-  }
+  void Script_Modem(const QByteArray& dial_answer = "\r\nCONNECT 9600\r\n") { Script_Pin_Modem(peer, dial_answer); }
   // What the program sent up to and including `last`, after the port was closed.
   QByteArray Sent_Through(const QByteArray& last) {
     EXPECT_TRUE(peer.Wait_For_Received(last));

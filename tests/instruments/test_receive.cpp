@@ -1,5 +1,6 @@
 // The hosts' receive routine: reply terminators per model, the modem and
 // partner-device lines, the remote keys, and the routing of the receive event.
+#include "instruments/Gpt800.h"
 #include "instruments/Ts_Cycle.h"
 #include "Link_Test_Support.h"
 
@@ -99,12 +100,12 @@ TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
 // The dispatcher by the parser's result: a reading (-1, flag 0), a reply
 // that is not the awaited one (2 gives 0), an error the parser reported (0
 // gives -1 with flag 1). The TPS1200's own GSI block, while stake-out tracks
-// and F7 is enabled, is read as GSI, gives its copy to the target-height
-// reader and is answered with GSI 8; otherwise the GeoCOM parser reads it.
+// and F7 is enabled, is read as GSI, gives the target height of its word 87
+// to txtFH and is answered with GSI 8; otherwise the GeoCOM parser reads it.
 TEST_F(Receive, DispatcherMapsTheParsersResults) {
-  QByteArray copy;
-  hooks::Read_Gsi_Target_Height = [&](InstrumentHost&, const QByteArray& reply) { copy = reply; };
   const QByteArray data("21.104+12345318 22.104+09012344 31..00+00012345 \r\n");
+  const QByteArray block("110001+00000A12 21.104+12345318 22.104+09012344 31..00+00012345 87..10+00001600 \r\n");
+  TsUseStakeoutOrOutput = 1;
   struct Case {
     const char* what;
     int model;
@@ -119,7 +120,7 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
       {"GSI reading", 3, 3, 0, data, -1, 0, "12.345", {}},
       {"GSI reply not awaited", 3, 2, 0, "?\r\n", 0, 0, "", "GET/M/WI21/WI22\r\n"},
       {"GSI error", 6, 3, 0, "@E112\r\n", -1, 1, "", "c\r\n"},
-      {"TPS1200 GSI block", 27, 0, 1, data, -1, 0, "12.345", "?\r\n"},
+      {"TPS1200 GSI block", 27, 0, 1, block, -1, 0, "12.345", "?\r\n"},
       {"TPS1200 GeoCOM reply", 27, 0, 0, "%R1P,0,0:0\r\n", -1, 1, "", {}},
   };
   for (const Case& c : cases) {
@@ -129,7 +130,8 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     TrackModeStakeout = c.stake_tracking;
     host.f7.enabled = true;
     host.timer.enabled = true;
-    copy.clear();
+    host.ten.text.clear();
+    host.fh.text.clear();
     Sent();
     CommRxBuffer = c.reply;
     Byte flag = 9;
@@ -138,21 +140,25 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     EXPECT_EQ(flag, c.flag);
     EXPECT_EQ(d, QString::fromLatin1(c.distance));
     EXPECT_EQ(Sent(), c.sent);
-    EXPECT_EQ(copy, c.stake_tracking == 1 ? c.reply : QByteArray());
+    EXPECT_EQ(host.fh.text, c.stake_tracking == 1 ? QStringLiteral("1.600") : QString());
     EXPECT_TRUE(CommRxBuffer.isEmpty());
   }
 }
 
 TEST_F(Receive, TheReceiveEventRoutesByModelAndMode) {
-  // The one-man instrument in the field work modes has its own receiver.
+  // The one-man instrument in the field work modes has its own receiver: a
+  // status frame that keeps it waiting is acknowledged with a link request.
   TsModel = 15;
   WorkMode = 1;
-  QByteArray gpt800;
-  hooks::Receive_Gpt800_Data = [&](InstrumentHost&, const QByteArray& b) { gpt800 += b; };
+  TrackingPaused = 0;
+  Init_Gpt800_Frames();
   host.comm.Set_RThreshold(1);
-  peer.Send({"frame\r\n"});
-  ASSERT_TRUE(Pump_Until([&] { return gpt800 == "frame\r\n"; }));
+  Sent();
+  peer.Send({Gpt800FrameO1179});
+  ASSERT_TRUE(Pump_Until([&] { return peer.Received().contains(Gpt800LinkRequest + "\r\n"); }));
+  EXPECT_EQ(Sent(), Gpt800Ack + "\r\n" + Gpt800LinkRequest + "\r\n");
   EXPECT_TRUE(CommRxBuffer.isEmpty());
+  TrackingPaused = -1;
 
   // The motorised Sokkia's tracking status lines feed the guidance.
   TsModel = 25;

@@ -106,7 +106,7 @@ struct Panel_Link : Jog_Link {
     panel.close_panel = [this] { ++closed; };
   }
   void TearDown() override {
-    Search_Panel_Auto_Close = nullptr;
+    Set_Shown_Search_Panel(nullptr);
     SearchAutoClose = 0;
     Jog_Link::TearDown();
   }
@@ -187,10 +187,7 @@ TEST_F(Panel_Link, GeoComSearchClosesOnLockAndStops) {
   TsModel = 27;
   TsAutoTrackModel = 1;
   SearchAutoClose = 1;
-  Search_Panel_Auto_Close = [this] {
-    panel.cmdOK_Click1200();
-    return true;
-  };
+  Set_Shown_Search_Panel(&panel);
   peer.On("\r\n", {"%R1P,0,0:0\r\n"});
   panel.range_h = QStringLiteral("12.5");
   panel.range_v = QStringLiteral("8");

@@ -4,6 +4,8 @@
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Cycle.h"
 #include "Link_Test_Support.h"
+#include "core/Services.h"
+#include "instruments/Data_Port.h"
 
 namespace brolvex::test {
 namespace {
@@ -87,27 +89,43 @@ TEST_F(Serial_Link, OpenTsLinkByRoleAndMode) {
   EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
   EXPECT_TRUE(WorkFilePath.isEmpty());
 
-  // The P-in card dials instead of opening; model 6 sets up its motor.
+  // The P-in card dials instead of opening; model 6 (no motor option) sets
+  // up its measuring in the radial traverse.
   InstrumentOnline = 0;
   PinEnabled = 1;
+  PinCommPort = 1;
   TsModel = 6;
-  int dials = 0, setups = 0;
-  hooks::Dial_Pin_Link = [&](SerialPort&) { return static_cast<Integer>(++dials == 1 ? -1 : 0); };
-  hooks::Set_Tps1100_Mode = [&](InstrumentHost&, Integer mode) { setups += mode == 0; };
+  WorkMode = 1;
+  Script_Pin_Modem(peer);
+  Sent();
   EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
   EXPECT_EQ(CommLinkKind, 1);
-  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(Sent(), QByteArray("ATQ0\r\nATE0\r\nAT#SY1=TRS\r\nATS15=5\r\nATD0#32\r\nSET/158/0\r\n"));
   EXPECT_EQ(Open_Ts_Port(host.comm, 0), 0);  // data transfer dials only in modes 2 and 3
-  EXPECT_EQ(dials, 1);
+  EXPECT_TRUE(Sent().isEmpty());
+  PinEnabled = 0;
 }
 
+// The main menu's data-transfer port CommM is open on a second terminal
+// (port 4) and the observation log's finishing row counts its calls.
 struct Close_Fixture : Link_Fixture {
   QTemporaryDir dir;
-  int finished = 0, data_port_closed = 0;
+  Pty_Peer data_peer;
+  int finished = 0;
   void SetUp() override {
     Link_Fixture::SetUp();
-    hooks::Finish_Kvt_Log = [this] { ++finished; };
-    hooks::Close_Data_Port = [this] { ++data_port_closed; };
+    Services().Finish_Kvt_Log.Install([this] { ++finished; });
+    ASSERT_TRUE(data_peer.Is_Open()) << data_peer.Error().toStdString();
+    SerialPort::Set_Device_Path(4, data_peer.Slave_Path());
+    CommM().Set_CommPort(4);
+    CommM().Set_PortOpen(true);
+    ASSERT_TRUE(CommM().PortOpen());
+  }
+  void TearDown() override {
+    Services().Finish_Kvt_Log.Uninstall();
+    if (CommM().PortOpen()) CommM().Set_PortOpen(false);
+    SerialPort::Set_Device_Path(4, QString());
+    Link_Fixture::TearDown();
   }
   void Log_Of(const char* name, int bytes) {
     WorkFilePath = dir.path() + QLatin1Char('/') + QLatin1String(name);
@@ -125,7 +143,7 @@ TEST_F(Close_Fixture, ClosingWithNothingOpenOnlyResets) {
   EXPECT_EQ(InstrumentOnline, 0);
   EXPECT_EQ(CommLinkKind, 0);
   EXPECT_EQ(RawLogOpen, 0);
-  EXPECT_EQ(data_port_closed, 1);
+  EXPECT_FALSE(CommM().PortOpen());
   EXPECT_EQ(finished, 0);
   EXPECT_TRUE(msgs.boxes.empty());
 }
@@ -159,7 +177,7 @@ TEST_F(Close_Fixture, GpsSocketReceiverClosesOnlyTheSocket) {
   EXPECT_EQ(host.calls, QStringList{QStringLiteral("Close_Gps_Socket")});
   EXPECT_TRUE(host.comm.PortOpen());
   EXPECT_EQ(InstrumentOnline, 0);
-  EXPECT_EQ(data_port_closed, 0);
+  EXPECT_TRUE(CommM().PortOpen());
 }
 
 TEST_F(Close_Fixture, TrackingAndModemAreStoppedBeforeThePortCloses) {
@@ -319,9 +337,12 @@ TEST_F(Serial_Link, RequestOnTheMirrorSideAndAfterALostCarrier) {
   EXPECT_EQ(TsRequestState, 0);
   // A failed redial takes the link offline.
   msgs.answers = {AnsYes};
-  hooks::Dial_Pin_Link = [](SerialPort&) { return Integer(0); };
+  SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/ttyX"));
+  PinCommPort = 2;  // the card's port does not open
   Request_Ts_Measurement(host);
   EXPECT_EQ(InstrumentOnline, 0);
+  EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("Open Comm: ")));
+  SerialPort::Set_Device_Path(2, QString());
 }
 
 // Resuming on a port whose present settings do not open falls back to the

@@ -1,4 +1,5 @@
 #include "instruments/Distance_Readings.h"
+#include "core/Text.h"
 #include "instruments/Sokkia.h"
 #include "instruments/Ts_Cycle.h"
 #include "Link_Test_Support.h"
@@ -13,7 +14,7 @@ const QByteArray Dc2("\x12\r\n");
 // each), the two-hex-digit sum of the 24 characters before it, CR LF.
 QByteArray Reply(const char* d, const char* v, const char* h) {
   const QByteArray body = QByteArray(d) + ' ' + v + ' ' + h + ' ';
-  return body + Sokkia_Sum_Hex(body.right(24)) + "\r\n";
+  return body + Byte_Sum_Hex(body.right(24)) + "\r\n";
 }
 
 struct Sokkia_Link : Link_Fixture {
@@ -85,8 +86,8 @@ TEST_F(Sokkia_Link, ReplyLayoutsChecksumAndFieldErrors) {
 }
 
 TEST_F(Sokkia_Link, ChecksumOfSmallSumsHasALeadingZero) {
-  EXPECT_EQ(Sokkia_Sum_Hex(QByteArray("\x05\x05")), QByteArray("0A"));
-  EXPECT_EQ(Sokkia_Sum_Hex(QByteArray()), QByteArray("00"));
+  EXPECT_EQ(Byte_Sum_Hex(QByteArray("\x05\x05")), QByteArray("0A"));
+  EXPECT_EQ(Byte_Sum_Hex(QByteArray()), QByteArray("00"));
   TsChecksumOn = 1;
   EXPECT_EQ(Check_Sokkia_Checksum("no line end"), -1);
   TsChecksumOn = 0;

@@ -10,8 +10,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "../observation/test_support.h"
-#include "../instruments/Link_Test_Support.h"
+#include "Pty_Screen_Test.h"
 #include "books/Books_Install_gui.h"
 #include "books/Field_Book.h"
 #include "core/Services.h"
@@ -53,48 +52,30 @@ class Standing_Wall_Clock final : public Clock_Service {
   QElapsedTimer timer_;
 };
 
-class Measured_Log : public Screen_Test {
+class Measured_Log : public Pty_Screen_Test {
  protected:
   void SetUp() override {
-    Screen_Test::SetUp();
-    ASSERT_TRUE(peer.Is_Open());
+    Pty_Screen_Test::SetUp();
     ASSERT_TRUE(site_.isValid());
     Set_Clock_Service(&clock_);
-    SerialPort::Set_Device_Path(1, peer.Slave_Path());
-    test::Reset_Link_State();
     Uninstall_All_Services();
     Install_Obsfiles_Services();
     Install_Books_Services();
     hooks::Open_Raw_Log_File = [](Integer kind, const QString& name) { Open_Raw_Log_File(kind, name); };
     GenbaFolder = site_.path() + QLatin1Char('/');
     GenbaName = QStringLiteral("site");
-    TsModel = 0;
-    TsCommPort = 1;
     TsName = QStringLiteral("SET");
     InstrumentNumber = QStringLiteral("123");
     ObsObserver = QStringLiteral("YAMADA");
-    WorkMode = ModeRadial;
   }
   void TearDown() override {
     if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
     Uninstall_All_Services();
-    test::Reset_Link_State();
     GenbaFolder.clear();
     ObsFileExt.clear();
     Set_Clock_Service(nullptr);
-    Screen_Test::TearDown();
+    Pty_Screen_Test::TearDown();
   }
-  template <typename F>
-  bool Pump_Until(frmMain& s, F cond, int max_ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < max_ms) {
-      s.Comm().Wait_For_Input(5);
-      QCoreApplication::processEvents();
-    }
-    return cond();
-  }
-  static void Click(frmMain& s, const char* name) { s.Ctl<QAbstractButton>(name)->click(); }
   // F5 with the instrument's reply, then F7 registers the shown reading.
   void Shoot(frmMain& s, const char* reply) {
     peer.Clear_Rules();
@@ -118,7 +99,6 @@ class Measured_Log : public Screen_Test {
     return lines;
   }
 
-  Pty_Peer peer;
   Standing_Wall_Clock clock_;
   QTemporaryDir site_;
 };

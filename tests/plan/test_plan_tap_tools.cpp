@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "core/PlotList.h"
+#include "core/Services.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
@@ -170,6 +171,64 @@ TEST_F(TapToolTest, OffscreenRenderOfBackgroundTextsAndLabels) {
   ShowMap = 0;
   ShowDistanceText = 0;
   Back_Image_Buffer() = QImage();
+}
+
+TEST_F(TapToolTest, SymbolLinesByPlacementKindAndTheDistanceLabelDelete) {
+  struct Vertex {
+    Integer flag;
+    QString name;
+    Double x, y, size;
+  };
+  std::vector<Vertex> vertices;
+  Integer kind = 0;
+  Services().Add_Symbol_Line_Vertex.Install(
+      [&](Integer flag, const QString& name, Double x, Double y, Long, Double size, Double) {
+        vertices.push_back({flag, name, x, y, size});
+        return Long(vertices.size());
+      });
+  Services().Symbol_Placement_Kind.Install([&] { return kind; });
+  screen.C(u"CmbKind2").text = QStringLiteral("石垣");
+  screen.C(u"TxtCadKyori").text = QStringLiteral("0.5");
+  CadCategory = 3;
+
+  // Kind 5 in the enclosure category: a four-point figure 16, 17, 42, 43, back to 16.
+  kind = 5;
+  PlanTool = 16;
+  const Integer tools_after[] = {17, 42, 43, 16};
+  const Double corners[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 30}};
+  for (int i = 0; i < 4; ++i) {
+    Tap(corners[i][0], corners[i][1]);
+    EXPECT_EQ(PlanTool, tools_after[i]) << "corner " << i;
+  }
+  ASSERT_EQ(vertices.size(), 4u);
+  EXPECT_EQ(vertices[0].flag, 0);   // a new symbol line, then its vertices
+  EXPECT_EQ(vertices[3].flag, 1);
+  EXPECT_EQ(vertices[2].name, QStringLiteral("石垣"));
+  EXPECT_EQ(vertices[3].size, 0.5);
+  EXPECT_EQ(CadLineCount, 0);       // no CAD line for a symbol figure
+
+  // Kind 3: one symbol per tap, the tool stays on its first point.
+  vertices.clear();
+  kind = 3;
+  CadCategory = 4;
+  Tap(10, 10);
+  Tap(0, 30);
+  EXPECT_EQ(PlanTool, 16);
+  ASSERT_EQ(vertices.size(), 2u);
+  EXPECT_EQ(vertices[1].flag, 0);
+  CadCategory = 1;
+  Uninstall_All_Services();
+
+  // Tool 55: the label within 50 pixels of the tap is deleted; a far tap leaves it.
+  Add_Length_Label(1, 2);
+  LengthLabelX[1] = 5;
+  LengthLabelY[1] = 0;
+  PlanTool = 55;
+  Tap(40, 40);
+  EXPECT_EQ(LengthLabelState[1], 1);
+  Tap(5, 1);
+  EXPECT_EQ(LengthLabelState[1], 99);
+  PlanTool = 0;
 }
 
 }  // namespace

@@ -29,3 +29,14 @@ TEST(Cp932, LinesSplitOnEveryLineEnd) {
   EXPECT_EQ(Split_Lines(QStringLiteral("a\r\n\r\n")), (QStringList{"a", ""}));
   EXPECT_EQ(Join_Cp932_Lines({"1", "現"}), QByteArray("1\r\n\x8C\xBB\r\n"));
 }
+
+TEST(Cp932, DoubleByteCountAndBlankTrimming) {
+  const struct { const char* utf8; int double_bytes; } counts[] = {
+      {"ABC", 0}, {"現場1", 2}, {"ｱｲ", 0}, {"㎡", 1}, {"a\xF0\x9F\x98\x80", 0},  // an emoji is one "?"
+  };
+  for (const auto& c : counts) EXPECT_EQ(Count_Cp932_Double_Bytes(QString::fromUtf8(c.utf8)), c.double_bytes) << c.utf8;
+  // Only spaces are blanks: a tab or a full-width space stays.
+  EXPECT_EQ(Trim_Blanks(QStringLiteral("  A B  ")), QStringLiteral("A B"));
+  EXPECT_EQ(Trim_Blanks(QStringLiteral("\tA\u3000")), QStringLiteral("\tA\u3000"));
+  EXPECT_EQ(Trim_Blanks(QStringLiteral("   ")), QString());
+}

@@ -1,0 +1,273 @@
+// Stake-out and batter boards on the real observation screen: the layouts of
+// the two modes per model, targets and hand-typed readings turned into
+// guidance, the targets that cannot be used, the batter-board example, and
+// the guidance picture rendered offscreen.
+#include <QCheckBox>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "../observation/test_support.h"
+#include "core/ManagementFile.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Work_Mode_Constants.h"
+#include "geodesy/GpsState.h"
+#include "instruments/Link_State.h"
+#include "measurement/Stake_Screen.h"
+#include "observation/Guide_Picture_gui.h"
+#include "plan/PlanView.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Stake_Screen : public Screen_Test {
+ protected:
+  void SetUp() override {
+    Screen_Test::SetUp();
+    GuideMirrorOn = 1;   // directions as the prism holder sees them
+    GuideDetailOn = 0;
+    KeptStationIndex = KeptBacksightIndex = 0;
+    TsModel = 23;   // no link
+    TsUseStakeoutOrOutput = 0;
+    LeicaMotorOption = 0;
+    InstrumentOnline = 0;
+    BatterUseRtk = 0;
+    VoiceGuideOn = 0;
+    StakeDetailVoice = 0;
+    TsHorizontalText.clear();
+    Install_Stake_Services();   // as the program installs them
+  }
+  void TearDown() override {
+    Services().Show_Previous_View.Uninstall();
+    Services().Show_Batter_Line.Uninstall();
+    Services().Guide_Batter_Point.Uninstall();
+    TsModel = 0;
+    Screen_Test::TearDown();
+  }
+  bool Played(const char* file) const {
+    for (const auto& p : sounds_.played)
+      if (p.path.endsWith(QLatin1String(file))) return true;
+    return false;
+  }
+  // Station S1 at height 10, backsight B1 north of it, and target T1 10 m north at 10.25.
+  frmMain& Stake_Setup() {
+    Add_Point("S1", 0, 0, 10);
+    Add_Point("B1", 100, 0, 10);
+    Add_Point("T1", 10, 0, 10.25);
+    frmMain& s = Open(ModeStake);
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    Type_Enter(s, "txtFH", "1.5");
+    Type_Enter(s, "txtIH", "1.5");
+    return s;
+  }
+  static void Type_Reading(frmMain& s, const char* angle, const char* distance) {
+    Type_Enter(s, "txtTen", angle);
+    Type_Enter(s, "txtdh", distance);
+  }
+};
+
+TEST_F(Stake_Screen, LayoutOfTheStakeOutModePerModel) {
+  struct Case {
+    Byte model, stake_option, motor_option;
+    const char* angle_label;
+    const char* reading_label;
+    bool lp_box, turn_key;
+  } cases[] = {
+      {0, 1, 0, "方向", "方向", false, false},
+      {0, 0, 0, "夾角", "水平", false, false},
+      {1, 1, 0, "夾角", "水平", false, false},
+      {6, 0, 0, "夾角", "水平", true, false},   // the box without the motor option, the turn key only with it
+      {6, 0, 1, "夾角", "水平", true, true},
+      {25, 0, 0, "夾角", "水平", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.model));
+    TsModel = c.model;
+    TsUseStakeoutOrOutput = c.stake_option;
+    LeicaMotorOption = c.motor_option;
+    frmMain& s = Open(ModeStake);
+    EXPECT_EQ(Text(s, "Label2"), QString::fromUtf8(c.angle_label));
+    EXPECT_EQ(Text(s, "Label5"), QString::fromUtf8(c.reading_label));
+    EXPECT_EQ(Shown(s, "CheckLP"), c.lp_box);
+    if (c.lp_box) EXPECT_FALSE(s.Ctl<QWidget>("CheckLP")->isEnabled());
+    EXPECT_EQ(Shown(s, "CmdMemo") && Text(s, "CmdMemo") == QStringLiteral("振向(F8)"), c.turn_key);
+    EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("0.000"));
+    EXPECT_EQ(Text(s, "txtFH"), QStringLiteral("0.000"));
+    EXPECT_TRUE(Shown(s, "Frame1"));
+    EXPECT_FALSE(Shown(s, "ChkSenkei"));   // no route
+    EXPECT_FALSE(Shown(s, "TxtGH"));
+    // The angle and distance to set sit in the third row under the station.
+    EXPECT_EQ(s.Ctl<QWidget>("txtVerti")->x(), s.Ctl<QWidget>("txtKikai")->x());
+    EXPECT_EQ(s.Ctl<QWidget>("txtVerti")->y(), s.Ctl<QWidget>("txtKyori")->y());
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
+}
+
+TEST_F(Stake_Screen, TargetAndTypedReadingsGuide) {
+  frmMain& s = Stake_Setup();
+  Type_Enter(s, "txtSuihei", "T1");
+  EXPECT_EQ(Text(s, "txtVerti"), QStringLiteral("0.0000"));
+  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
+  EXPECT_TRUE(Text(s, "TxtGBF").isEmpty());   // no reading yet
+  // A level sight of 9.6 m on the line: 0.4 m short, the target 0.25 m higher.
+  Type_Reading(s, "0.0000", "9.6");
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.400 m"));
+  EXPECT_EQ(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
+  EXPECT_EQ(Text(s, "TxtGUD"), QStringLiteral("0.250 m"));
+  EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+  EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("後へ"));   // the prism holder, facing the instrument
+  EXPECT_EQ(Text(s, "txtdh"), QStringLiteral("9.600"));
+  // The operator's view: the words swap, the distances stay.
+  s.Ctl<QCheckBox>("ChkMirror")->setChecked(false);
+  EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("前へ"));
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.400 m"));
+  s.Ctl<QCheckBox>("ChkMirror")->setChecked(true);
+  // A new target is guided at once from the last reading.
+  Add_Point("T2", 9, 1, 10.25);
+  Type_Enter(s, "txtSuihei", "T2");
+  EXPECT_FALSE(Text(s, "TxtGBF").isEmpty());
+  EXPECT_NE(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
+}
+
+TEST_F(Stake_Screen, TargetsThatCannotBeUsed) {
+  frmMain& s = Stake_Setup();
+  Type_Enter(s, "txtSuihei", "T1");
+  ASSERT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
+  // An unknown name: no stale angle or distance, the alarm.
+  sounds_.played.clear();
+  Type_Enter(s, "txtSuihei", "XX");
+  EXPECT_EQ(TargetIndex, 0);
+  EXPECT_TRUE(Text(s, "txtKyori").isEmpty());
+  EXPECT_TRUE(Text(s, "txtVerti").isEmpty());
+  EXPECT_TRUE(Played("Beep/Alarm.wav"));
+  // A target on the station's position: the distance and angle of the previous target go.
+  Type_Enter(s, "txtSuihei", "T1");
+  Add_Point("T0", 0, 0, 10);
+  Type_Enter(s, "txtSuihei", "T0");
+  EXPECT_TRUE(Text(s, "txtKyori").isEmpty());
+  EXPECT_TRUE(Text(s, "txtVerti").isEmpty());
+  // Both heights 0: no height guidance, the field and its label blank.
+  Type_Enter(s, "txtIH", "0");
+  Type_Enter(s, "txtFH", "0");
+  Type_Enter(s, "txtSuihei", "T1");
+  Type_Reading(s, "0.0000", "9.6");
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.400 m"));
+  EXPECT_TRUE(Text(s, "TxtGUD").isEmpty());
+  EXPECT_TRUE(Text(s, "lblGsita").isEmpty());
+}
+
+TEST_F(Stake_Screen, StationWithoutHeightGivesNoHeightGuidance) {
+  Add_Point("S1", 0, 0);   // no height
+  Add_Point("B1", 100, 0, 10);
+  Add_Point("T1", 10, 0, 10.25);
+  frmMain& s = Open(ModeStake);
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  Type_Enter(s, "txtFH", "1.5");
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtSuihei", "T1");
+  Type_Reading(s, "0.0000", "9.6");
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.400 m"));
+  EXPECT_TRUE(Text(s, "TxtGUD").isEmpty());
+  EXPECT_TRUE(Text(s, "lblGsita").isEmpty());
+}
+
+TEST_F(Stake_Screen, GuidancePictureRenderedOffscreenAndClosed) {
+  frmMain& s = Stake_Setup();
+  Type_Enter(s, "txtSuihei", "T1");
+  Type_Reading(s, "0.0000", "9.6");
+  s.Ctl<QCheckBox>("ChkSyousai")->setChecked(true);
+  auto* picture = dynamic_cast<Guide_Picture_View*>(s.Ctl<QWidget>("picGtr"));
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(picture->isVisible());
+  EXPECT_FALSE(s.PicMain()->isVisible());
+  EXPECT_NEAR(PlotSize, 0.5, 1e-9);   // 0.4 m from the target
+  const QImage& image = picture->Image();
+  // The prism is drawn 0.4 m above the target (it must go back), in red; the target in blue.
+  const Double k = s.Plan().Pix_Per_Meter_X();
+  const int cx = image.width() / 2, cy = image.height() / 2;
+  auto near_colour = [&](int x, int y, QColor c) {
+    for (int dx = -6; dx <= 6; ++dx)
+      for (int dy = -6; dy <= 6; ++dy)
+        if (image.rect().contains(x + dx, y + dy) && image.pixelColor(x + dx, y + dy) == c) return true;
+    return false;
+  };
+  EXPECT_TRUE(near_colour(cx, cy, QColor(0, 0, 255)));
+  EXPECT_TRUE(near_colour(cx, int(cy - 0.4 * k), QColor(255, 0, 0)));
+  // The program's plan row that gives the plan its window back.
+  Services().Show_Previous_View.Install([] { Show_Previous_View(); });
+  // A tap beside the close box measures nothing and keeps the picture; a tap inside closes it.
+  picGtr_MouseUp(s, picture->width() - 50, 49, picture->width());
+  EXPECT_TRUE(picture->isVisible());
+  picGtr_MouseUp(s, picture->width() - 49, 49, picture->width());
+  EXPECT_FALSE(picture->isVisible());
+  EXPECT_TRUE(s.PicMain()->isVisible());
+}
+
+TEST_F(Stake_Screen, BatterBoardExample) {
+  // A at 10.000, B 20 m east at 12.000; the point P 5 m from A on the line at 10.300.
+  // Numbers as names: the design-point fields of this mode take digits.
+  Add_Point("91", 90, 100, 10);
+  Add_Point("92", 200, 100, 10);
+  Add_Point("1", 100, 100, 10);
+  Add_Point("2", 100, 120, 12);
+  Add_Point("3", 100, 105, 10.3);
+  frmMain& s = Open(ModeBatter);
+  EXPECT_EQ(Text(s, "Label1"), QStringLiteral("点Ａ"));
+  EXPECT_EQ(Text(s, "lblGhh"), QStringLiteral("標高"));
+  EXPECT_TRUE(Shown(s, "TxtGH"));
+  EXPECT_FALSE(Shown(s, "ChkMirror"));
+  Type_Enter(s, "txtKikai", "91");
+  Type_Enter(s, "txtBs", "92");
+  Type_Enter(s, "txtSuihei", "1");
+  Type_Enter(s, "txtVerti", "2");
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("10.00 %"));
+  EXPECT_TRUE(Text(s, "TxtGBF").isEmpty());   // no position yet
+  PickedPointIndex = 5;
+  s.Process_Field_Enter(32);
+  EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("2.000 m"));
+  EXPECT_EQ(Text(s, "TxtGUD"), QStringLiteral("0.200 m"));
+  EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+  EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("前へ"));
+  EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("lblGmae")), ColorBlue);
+  EXPECT_EQ(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
+  EXPECT_EQ(Text(s, "txtdh"), QStringLiteral("5.000"));
+  EXPECT_EQ(Text(s, "TxtGH"), QStringLiteral("10.300"));
+  // The display switches: ratio, slope length, height above A.
+  s.Label5_MouseDown();
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("1: 10.00"));
+  s.Label_Click("Label9");
+  EXPECT_EQ(Text(s, "txtdh"), QStringLiteral("3.015"));
+  lblGhh_Click(s);
+  EXPECT_EQ(Text(s, "TxtGH"), QStringLiteral("0.300"));
+  // The vertical wording swaps forward and back, the colour follows the geometry.
+  s.Label_Click("Label2");
+  EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("後へ"));
+  EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("lblGmae")), ColorBlue);
+}
+
+TEST_F(Stake_Screen, BatterBoardsNeedTheHeightsOfAAndB) {
+  Add_Point("91", 90, 100, 10);
+  Add_Point("92", 200, 100, 10);
+  Add_Point("1", 100, 100);   // no height
+  Add_Point("2", 100, 120, 12);
+  Add_Point("3", 100, 105, 10.3);
+  frmMain& s = Open(ModeBatter);
+  Type_Enter(s, "txtKikai", "91");
+  Type_Enter(s, "txtBs", "92");
+  Type_Enter(s, "txtSuihei", "1");
+  Type_Enter(s, "txtVerti", "2");
+  EXPECT_TRUE(Text(s, "txtTen").isEmpty());
+  EXPECT_TRUE(messages_.Texts().contains(QStringLiteral("点Ａと点Ｂには標高が必要です。")));
+  PickedPointIndex = 5;
+  s.Process_Field_Enter(32);
+  EXPECT_TRUE(Text(s, "TxtGBF").isEmpty());
+  EXPECT_TRUE(Text(s, "TxtGUD").isEmpty());
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
