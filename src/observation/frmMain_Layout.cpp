@@ -192,7 +192,7 @@ void frmMain::Apply_Mode_Keys(const Work_Mode_Row& row) {
     }
   }
   // The record-book key of modes 28 and 29 shows only with the record book on.
-  if (In(WorkMode, {28, 29}) && SaveKirokubo != 1) Show("CmdTourokuTs", false);
+  if (In(WorkMode, {ModeDistanceDirection, ModeStCalc}) && SaveKirokubo != 1) Show("CmdTourokuTs", false);
 }
 
 void frmMain::Mode_Step() {
