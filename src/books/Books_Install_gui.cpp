@@ -5,6 +5,7 @@
 #include "books/Coordinate_List_gui.h"
 #include "books/Day_Log.h"
 #include "books/Field_Book.h"
+#include "books/Radial_Inverse_gui.h"
 #include "books/Record_Book.h"
 #include "books/frmKirokubo.h"
 #include "books/frmText.h"
@@ -30,6 +31,7 @@ void Install_Books_Services() {
   s.Make_Kansoku_Syubo.Install([](const QString& base) { return Make_Kansoku_Syubo(base); });
   s.Show_frmText.Install([] { Show_frmText(); });
   s.Print_Point_List.Install([] { Print_Point_List(Services().Get_Selected_Points()); });
+  s.Print_Radial_Inverse.Install([] { Print_Radial_Inverse(); });
   s.Show_frmKirokubo.Install([] { Show_frmKirokubo(); });
   s.Unload_frmKirokubo.Install([] {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -58,4 +58,50 @@ void Plot_Point_List_Page(int first, int last, int page_no, double w) {
   }
 }
 
+void Plot_Coord_Table(int first, int last, Single left, double w) {
+  const Double top = PaperHeight - 65;
+  const Double l = left;
+  const bool heights = ZuDrawHeight == 1;
+  const Double width = heights ? 80 : 64;
+  const int m = last - first + 1;
+  const Double bottom = top - 7 - 5 * m;
+  PlotPenColor = 0;
+  PlotLineWidth = 2;
+  Add_Plot_Box(top, l, bottom, l + width);
+  PlotLineWidth = 1;
+  for (Double y : {24.0, 44.0, 64.0})
+    if (y < width) Add_Plot_Line(top, l + y, bottom, l + y);
+  PlotLineWidth = 2;
+  Add_Plot_Line(top - 7, l, top - 7, l + width);
+  PlotLineWidth = 1;
+  Add_Plot_Row_Lines(top - 7, l, l + width, 1, m - 1, 5);
+  Add_Plot_Line(bottom, l, top, l + width, 3);
+
+  auto head = [&](const QString& t, Double centre) {
+    int n = 0;
+    Trim_Right_Len(t, n);
+    Add_Plot_Text(t, top - 5, l + centre - n * 1.75);
+  };
+  PlotTextHeight = 3.5;
+  head(QStringLiteral("点  名"), 14);
+  head(QStringLiteral("Ｘ座標"), 34);
+  head(QStringLiteral("Ｙ座標"), 54);
+  if (heights) head(QStringLiteral("標高"), 72);
+  PlotTextHeight = 3;
+  auto number = [&](Double value, Double start, Double row_x) {
+    const QString t = Table_Number_Text(value);
+    Add_Plot_Text(t, row_x, l + start + std::max<int>(11 - int(t.size()), 0) * w);
+  };
+  for (int k = first; k <= last; ++k) {
+    if (k < 1 || k > int(TablePointIndex.size())) continue;
+    const Long i = TablePointIndex[k - 1];
+    if (i <= 0 || i > PointCount) continue;
+    const Double x = top - 7 - 5 * (k - first + 1) + 1;
+    Add_Plot_Text(Trim_At_Nul(PointName[i]), x, l + 1);
+    number(PointX[i], 25, x);
+    number(PointY[i], 45, x);
+    if (heights && PointH[i] != NoHeight) number(PointH[i], 61, x);
+  }
+}
+
 }  // namespace brolvex

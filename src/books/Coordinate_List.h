@@ -23,4 +23,11 @@ void Build_Point_List_Page(int page, double digit_width);
 // Rows first..last (from 1) of TablePointIndex and the page number into the plot list.
 void Plot_Point_List_Page(int first, int last, int page_no, double digit_width);
 
+// The coordinate table of a drawing: rows first..last (from 1) of
+// TablePointIndex with name, X, Y and, when ZuDrawHeight is 1, the height, its
+// left edge at `left` mm and its top 65 mm below the paper's top edge, added
+// to the plot list without clearing it. A row whose point index is not a
+// point of the list stays empty; an extent record (form 3) spans the table.
+void Plot_Coord_Table(int first, int last, Single left, double digit_width);
+
 }  // namespace brolvex

@@ -171,10 +171,12 @@ void Write_Kirokubo(Main_Screen& form, const QString& text, Double x, Double y, 
   if (WorkMode == ModeRadial) {
     ObsHorizontalText = LatestHorizontalText;
     ObsVerticalText = LatestVerticalText;
-    // The one-man instrument with one reading a sight, and the motorised
-    // non-prism model while it tracks, leave the distance in the latest text.
+    // The one-man instrument with one reading a sight, and the model whose
+    // tracking the measurement-mode list starts and stops while it tracks,
+    // leave the distance in the latest text.
     const Ts_Model_Row& model = Current_Ts_Model();
-    if ((model.family == &Gpt800_Family && DistReadingCount == 1) || (Ts_Model_Code() == 17 && TsTrackMode > 1))
+    const bool tracking = model.mode_choice == Ts_Mode_Choice::Topcon_Tracking && TsTrackMode > 1;
+    if ((model.family == &Gpt800_Family && DistReadingCount == 1) || tracking)
       ObsSlopeDist = Parse_Double(LatestSlopeDistText);
   }
   Write_Kirokubo_Entry(Gather_Kirokubo_Data(form, x, y), Kirokubo_Call{text, x, y, h});

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -152,61 +153,87 @@ Double Round_Decimals(Double x, int n) {
   return std::trunc(y) * g;
 }
 
-QString General_Number_Text(Double x) {
-  if (!std::isfinite(x) || x == 0) return QStringLiteral("0");
-  char buf[64];
-  // 15 significant digits; to_chars writes the same text under every locale.
-  const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-  const QString s = QString::fromLatin1(buf, written.ptr - buf);
-  const bool negative = s.startsWith(QLatin1Char('-'));
-  const QString body = negative ? s.mid(1) : s;
-  const int e_pos = body.indexOf(QLatin1Char('e'));
-  QString digits = body.left(e_pos);
-  digits.remove(QLatin1Char('.'));
-  const int exponent = body.mid(e_pos + 1).toInt();
-  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-  QString out;
-  if (exponent >= 0) {
-    if (digits.size() <= exponent + 1) {
-      out = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
-    } else {
-      out = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
-    }
-  } else {
-    out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-  }
-  if (negative) out.prepend(QLatin1Char('-'));
-  return out;
-}
-
 namespace {
 
-// Pads the general text with twelve zeros and keeps n decimals (none for n <= 0).
-QString Cut_Decimals(const QString& general, int n) {
-  QString t = general;
-  int point = t.indexOf(QLatin1Char('.'));
-  if (point < 0) {
-    point = t.size();
-    t += QStringLiteral(".000000000000");
-  } else {
-    t += QStringLiteral("000000000000");
+// Room for the longest general text: a sign, "0.", 323 zeros and 15 digits.
+constexpr int GeneralTextRoom = 400;
+
+// The general text of x (below), written into out; returns its length. The
+// lists of a whole site format a number per cell, so this builds the text
+// in place rather than from string pieces.
+int General_Number_Chars(Double x, char* out) {
+  if (!std::isfinite(x) || x == 0) {
+    out[0] = '0';
+    return 1;
   }
-  if (n <= 0) t = t.left(point);
-  else t = t.left(point + 1 + n);
-  if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
-  return t;
+  char buf[64];
+  // 15 significant digits; to_chars writes the same text under every locale.
+  const char* const end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[32];
+  int count = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') digits[count++] = *p;
+  int exponent = 0;
+  if (p < end) {
+    ++p;
+    const bool down = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    std::from_chars(p, end, exponent);
+    if (down) exponent = -exponent;
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int len = 0;
+  if (negative) out[len++] = '-';
+  if (exponent >= 0) {
+    if (count <= exponent + 1) {
+      for (int i = 0; i < count; ++i) out[len++] = digits[i];
+      for (int i = count; i < exponent + 1; ++i) out[len++] = '0';
+    } else {
+      for (int i = 0; i <= exponent; ++i) out[len++] = digits[i];
+      out[len++] = '.';
+      for (int i = exponent + 1; i < count; ++i) out[len++] = digits[i];
+    }
+  } else {
+    out[len++] = '0';
+    out[len++] = '.';
+    for (int i = 0; i < -exponent - 1; ++i) out[len++] = '0';
+    for (int i = 0; i < count; ++i) out[len++] = digits[i];
+  }
+  return len;
+}
+
+// Pads the general text with twelve zeros and keeps n decimals (none for n <= 0).
+QString Cut_Decimals(const char* general, int len, int n) {
+  char t[GeneralTextRoom + 16];
+  std::copy(general, general + len, t);
+  int point = int(std::find(t, t + len, '.') - t);
+  if (point == len) t[len++] = '.';
+  for (int i = 0; i < 12; ++i) t[len++] = '0';
+  len = n <= 0 ? point : std::min(len, point + 1 + n);
+  if (len > 0 && t[0] == '.') return QLatin1Char('0') + QString::fromLatin1(t, len);
+  return QString::fromLatin1(t, len);
+}
+
+QString Cut_General_Text(Double x, int n) {
+  char general[GeneralTextRoom];
+  return Cut_Decimals(general, General_Number_Chars(x, general), n);
 }
 
 }  // namespace
 
-QString Format_Decimals(Double x, int n) {
-  const Double r = n >= 5 ? Round_Half_Even(x, n) : Round_Decimals(x, n);
-  return Cut_Decimals(General_Number_Text(r), n);
+QString General_Number_Text(Double x) {
+  char out[GeneralTextRoom];
+  return QString::fromLatin1(out, General_Number_Chars(x, out));
 }
 
-QString Format_Decimals_Trunc(Double x, int n) {
-  return Cut_Decimals(General_Number_Text(x), n);
+QString Format_Decimals(Double x, int n) {
+  return Cut_General_Text(n >= 5 ? Round_Half_Even(x, n) : Round_Decimals(x, n), n);
 }
+
+QString Format_Decimals_Trunc(Double x, int n) { return Cut_General_Text(x, n); }
 
 Double Parse_Double(const QString& text) { return Read_Text(text).value_or(0.0); }
 

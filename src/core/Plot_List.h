@@ -41,6 +41,9 @@ inline Long PlotPenColor = 0;
 inline Single PlotTextHeight = 2;
 inline Integer PlotGroupNo = 0;
 
+// The drawing switch "標高": 1 adds the height column to a drawing's coordinate table.
+inline Byte ZuDrawHeight = 0;
+
 // The page count and first page number of the table report being printed.
 inline Integer ReportPageCount = 0, ReportFirstPage = 1;
 

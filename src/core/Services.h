@@ -375,6 +375,14 @@ class Service_Table {
   Service_Row<void()> Unload_frmKirokubo{this, "Unload_frmKirokubo", Subsystem::books};
   // F11 of mode 59 after "印刷しますか。": the coordinate list of the chosen points.
   Service_Row<void()> Print_Point_List{this, "Print_Point_List", Subsystem::books};
+  // F11 of mode 3 after "印刷しますか。": the radial inverse calculation sheet
+  // of the station, the backsight and the picked targets.
+  Service_Row<void()> Print_Radial_Inverse{this, "Print_Radial_Inverse", Subsystem::books};
+  // Traverse (9): the traverse of the current traverse mode computed from the
+  // field book data file at the path (F5 of modes 43-47 and 65); true when a
+  // route was built.
+  Service_Row<bool(const QString& kek_path)> Build_Traverse_Route{this, "Build_Traverse_Route",
+                                                                  Subsystem::traverse};
   // Set observation (10): Convert_Tss_To_Kvt(folder, base name).
   Service_Row<void(const QString& folder, const QString& base)> Convert_Tss_To_Kvt{this, "Convert_Tss_To_Kvt",
                                                                                    Subsystem::setobs};

@@ -34,6 +34,7 @@
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Upload.h"
 #include "instruments/frmSerch.h"
+#include "measurement/Field_Book_Keys_gui.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Flow.h"
 #include "measurement/Measure_State.h"
@@ -743,6 +744,12 @@ void cmdTouroku_Main(Main_Screen& s) {
         Services().Draw_Station_Lines(0);
       }
       break;
+    case ModeTraverseRadial:
+    case ModeTraverseOpen:
+    case ModeTraverseLink:
+    case ModeTraverseTwoPoint:
+    case ModeTraverseClosed:
+    case ModeTraverseThreePoint: Traverse_Calc_Key(s); break;
     case ModeCenterIntersection: {
       Screen_Grid& g = s.Grid1();
       const int row = g.Row();
@@ -853,6 +860,7 @@ void CmdTourokuTs_Main(Main_Screen& s) {
         for (QStringView f : {u"txtSuihei", u"txtKyori", u"txtTen"}) s.Control(f).Set_Text(QString());
       }
       break;
+    case ModeSyuboPrint: Syubo_Print_Key(s); break;
     default: break;
   }
   if (focus) s.Focus_Observation_Field();

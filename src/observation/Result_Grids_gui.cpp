@@ -1,7 +1,6 @@
 #include "observation/Result_Grids_gui.h"
 #include "observation/Screen_Facets_gui.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <cmath>
 
@@ -189,9 +188,6 @@ void Insert_Grid_Row(QWidget* form) {
   g->Set_Redraw(true);
 }
 
-void Set_Combo_Drop_Height(QComboBox* combo) {
-  if (combo) combo->setMaxVisibleItems(25);
-}
 
 void Write_Obs_Row(frmMain* form) {
   Flex_Grid* g = Form_Grid1(form);
@@ -247,17 +243,17 @@ void Write_Level_Row(QWidget* form, int c) {
   GridDataChanged = 1;
   g->Set_Redraw(false);
   const bool last = r == g->Rows() - 1;
-  const bool mode21 = WorkMode == ModeSuijyun;
+  const bool levelling = WorkMode == ModeSuijyun;
   if (last) g->Set_Text_Matrix(r, 1, Text_Of(form, "TxtDLvName").trimmed());
   Cell_Format(*g, r, 1, 1, true, 10);
   Cell_Format(*g, r, c, 7, true, 10);
   Cell_Format(*g, r, 5, 7, true, 10);
-  if (!mode21) Cell_Format(*g, r, 6, 7, true, 10);
+  if (!levelling) Cell_Format(*g, r, 6, 7, true, 10);
   Cell_Format(*g, r, 7, 1, true, 10);
   Cell_Format(*g, r, 8, 7, true, 10);
   Cell_Format(*g, r, 9, 7, true, 10);
   const QString dist = Text_Of(form, "TxtDLvD").trimmed();
-  if (!mode21 && !dist.isEmpty()) g->Set_Text_Matrix(r, 6, Format_Decimals(Parse_Double(dist), 2));
+  if (!levelling && !dist.isEmpty()) g->Set_Text_Matrix(r, 6, Format_Decimals(Parse_Double(dist), 2));
   const QString memo = Text_Of(form, "cmbDLvMemo");
   auto reading = [&](const char* box) { return Format_Decimals(Double(Parse_Single(Text_Of(form, box)).value_or(0)), 3); };
   if (c == 2) {
@@ -271,7 +267,7 @@ void Write_Level_Row(QWidget* form, int c) {
     if (g->Text_Matrix(r, 7).trimmed().isEmpty()) g->Set_Text_Matrix(r, 7, memo);
     if (g->Rows() == 2 && g->Row_Sel() == 1) {
       g->Set_Rows(g->Rows() + 1);
-      if (mode21) {
+      if (levelling) {
         Set_Text_Of(form, "TxtDLvName", Get_Next_Point_Name(Text_Of(form, "TxtDLvName").trimmed()));
       } else {
         Set_Text_Of(form, "TxtDLvName", StationPrefix);
@@ -285,7 +281,7 @@ void Write_Level_Row(QWidget* form, int c) {
     if (g->Row_Sel() == g->Rows() - 1 && g->Rows() > 1) {
       g->Set_Rows(g->Rows() + 1);
       Set_Text_Of(form, "TxtDLvName", Increment_Point_Name(Text_Of(form, "TxtDLvName").trimmed()));
-      if (!mode21) Set_Text_Of(form, "TxtDLvD", QString());
+      if (!levelling) Set_Text_Of(form, "TxtDLvD", QString());
     }
   }
   if (QWidget* combo = Box(form, "cmbDLvMemo")) widget::Set_List_Index(combo, 0);

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-class QComboBox;
-
 namespace brolvex {
 
 class Flex_Grid;
@@ -31,8 +29,6 @@ void Format_Grid_Row(QWidget* form, int row, bool bold);
 // An empty row above the selected one of frmMain's field-book grid; the rows
 // below move down with their memos.
 void Insert_Grid_Row(QWidget* form);
-// The drop-down of a combo box shows up to 25 items without scrolling.
-void Set_Combo_Drop_Height(QComboBox* combo);
 
 // The observation of the input fields into the selected row of the
 // field-book grid, with the station tag and the next row opened.

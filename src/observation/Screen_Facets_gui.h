@@ -46,6 +46,9 @@ class Widget_Control final : public Screen_Control {
   void Clear() override;
   void AddItem(const QString& text) override;
 
+  // The widget itself, for the screen's own routines on it.
+  QWidget* Widget() const { return w_; }
+
  private:
   QPointer<QWidget> w_;
 };

@@ -37,6 +37,7 @@
 #include "observation/Screen_Facets_gui.h"
 #include "observation/Widget_Control_gui.h"
 #include "observation/frmMain.h"
+#include "platform/Window_gui.h"
 
 namespace brolvex {
 
@@ -240,6 +241,11 @@ void frmMain::Show_List1(const QStringList& items, std::optional<QPoint> positio
   list->show();
 }
 
-void frmMain::Set_Combo_Drop_Height(Screen_Control&) {}
+void frmMain::Set_Combo_Drop_Height(Screen_Control& list) {
+  // Only a combo box of the screen has a drop-down; the spare controls of
+  // names the screen lacks have none.
+  if (auto* control = dynamic_cast<Widget_Control*>(&list))
+    brolvex::Set_Combo_Drop_Height(qobject_cast<QComboBox*>(control->Widget()));
+}
 
 }  // namespace brolvex

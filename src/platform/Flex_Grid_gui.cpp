@@ -1,9 +1,13 @@
 #include "platform/Flex_Grid_gui.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Twips.h"
 
@@ -12,16 +16,171 @@ namespace brolvex {
 namespace {
 
 QColor To_QColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-std::int32_t From_QColor(const QColor& c) { return std::int32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 // Fixed cells are painted as the button face, like the grid's headings.
 constexpr std::int32_t FixedBack = 0xC0C0C0;
 constexpr std::int32_t CellBack = 0xFFFFFF;
 
+// What a cell was given beyond its text; -1 (or 0 for the size, empty for the
+// family) leaves the grid's default.
+struct Cell_Format {
+  std::int8_t alignment = -1;
+  std::int8_t bold = -1;
+  double size = 0;
+  QString family;
+  std::int32_t back = -1, fore = -1;
+};
+
+Qt::Alignment To_Qt_Alignment(int code) {
+  Qt::Alignment a = Qt::AlignLeft;
+  if (code >= 3 && code <= 5) a = Qt::AlignHCenter;
+  if (code >= 6 && code <= 8) a = Qt::AlignRight;
+  return a | Qt::AlignVCenter;
+}
+
+// The three codes the grid reports back: 1 left, 4 centre, 7 right.
+int Alignment_Code(int code) { return code >= 3 && code <= 5 ? 4 : code >= 6 && code <= 8 ? 7 : 1; }
+
 }  // namespace
 
-Flex_Grid::Flex_Grid(QWidget* parent, const QString& name) : QTableWidget(parent) {
+// The grid's cells: texts row after row in one array, formats by cell for
+// the few cells that have one.
+class Flex_Grid_Model final : public QAbstractTableModel {
+ public:
+  explicit Flex_Grid_Model(Flex_Grid& grid) : QAbstractTableModel(&grid), grid_(grid) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+
+  bool Has(int row, int col) const { return row >= 0 && col >= 0 && row < rows_ && col < cols_; }
+
+  const QString& Text(int row, int col) const { return texts_[std::size_t(row) * cols_ + col]; }
+
+  void Set_Text(int row, int col, const QString& text) {
+    texts_[std::size_t(row) * cols_ + col] = text;
+    if (grid_.redraw_) {
+      const QModelIndex at = index(row, col);
+      emit dataChanged(at, at, {Qt::DisplayRole});
+    }
+  }
+
+  const Cell_Format* Format(int row, int col) const {
+    const auto it = formats_.find(Key(row, col));
+    return it == formats_.end() ? nullptr : &it->second;
+  }
+
+  // Changes the format of a cell and shows it (unless the repaint is held).
+  template <class Change>
+  void Change_Format(int row, int col, Change change) {
+    change(formats_[Key(row, col)]);
+    if (grid_.redraw_) {
+      const QModelIndex at = index(row, col);
+      emit dataChanged(at, at);
+    }
+  }
+
+  void Set_Rows(int rows) {
+    rows = std::max(0, rows);
+    if (rows == rows_) return;
+    if (rows > rows_) {
+      beginInsertRows({}, rows_, rows - 1);
+      rows_ = rows;
+      texts_.resize(std::size_t(rows_) * cols_);
+      endInsertRows();
+    } else {
+      beginRemoveRows({}, rows, rows_ - 1);
+      rows_ = rows;
+      texts_.resize(std::size_t(rows_) * cols_);
+      Drop_Formats();
+      endRemoveRows();
+    }
+  }
+
+  void Set_Cols(int cols) {
+    cols = std::max(0, cols);
+    if (cols == cols_) return;
+    std::vector<QString> texts(std::size_t(rows_) * cols);
+    const int keep = std::min(cols, cols_);
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < keep; ++c) texts[std::size_t(r) * cols + c] = std::move(texts_[std::size_t(r) * cols_ + c]);
+    if (cols > cols_) {
+      beginInsertColumns({}, cols_, cols - 1);
+      cols_ = cols;
+      texts_ = std::move(texts);
+      endInsertColumns();
+    } else {
+      beginRemoveColumns({}, cols, cols_ - 1);
+      cols_ = cols;
+      texts_ = std::move(texts);
+      Drop_Formats();
+      endRemoveColumns();
+    }
+  }
+
+  void Clear() {
+    std::fill(texts_.begin(), texts_.end(), QString());
+    formats_.clear();
+    if (grid_.redraw_) Changed_All();
+  }
+
+  // Tells the view that every cell may have changed.
+  void Changed_All() {
+    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || !Has(index.row(), index.column())) return {};
+    const int row = index.row(), col = index.column();
+    const Cell_Format* f = Format(row, col);
+    switch (role) {
+      case Qt::DisplayRole:
+        return Text(row, col);
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(To_Qt_Alignment(f && f->alignment >= 0 ? f->alignment : 1));
+      case Qt::FontRole: {
+        if (!f || (f->bold < 0 && f->size <= 0 && f->family.isEmpty())) return {};
+        QFont font = grid_.font();
+        if (f->bold >= 0) font.setBold(f->bold != 0);
+        if (f->size > 0) font.setPointSizeF(f->size);
+        if (!f->family.isEmpty()) font.setFamily(f->family);
+        return font;
+      }
+      case Qt::BackgroundRole:
+        if (f && f->back >= 0) return QBrush(To_QColor(f->back));
+        if (row < grid_.fixed_rows_ || col < grid_.fixed_cols_) return QBrush(To_QColor(FixedBack));
+        return {};
+      case Qt::ForegroundRole:
+        if (f && f->fore >= 0) return QBrush(To_QColor(f->fore));
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+ private:
+  static quint64 Key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
+
+  // Forgets the formats of cells beyond the counts.
+  void Drop_Formats() {
+    for (auto it = formats_.begin(); it != formats_.end();) {
+      const int row = int(it->first >> 32), col = int(it->first & 0xFFFFFFFFu);
+      it = row >= rows_ || col >= cols_ ? formats_.erase(it) : std::next(it);
+    }
+  }
+
+  Flex_Grid& grid_;
+  int rows_ = 0, cols_ = 0;
+  std::vector<QString> texts_;
+  std::unordered_map<quint64, Cell_Format> formats_;
+};
+
+Flex_Grid::Flex_Grid(QWidget* parent, const QString& name) : QTableView(parent), model_(new Flex_Grid_Model(*this)) {
   setObjectName(name);
+  setModel(model_);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(1);
@@ -35,6 +194,9 @@ Flex_Grid::Flex_Grid(QWidget* parent, const QString& name) : QTableWidget(parent
   Set_Rows(2);
 }
 
+int Flex_Grid::Rows() const { return model_->rowCount(); }
+int Flex_Grid::Cols() const { return model_->columnCount(); }
+
 void Flex_Grid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   if (at.isValid() && at.row() >= fixed_rows_ && at.column() >= fixed_cols_ &&
@@ -44,12 +206,12 @@ void Flex_Grid::mousePressEvent(QMouseEvent* event) {
     col_ = at.column();
     emit Enter_Cell();
   }
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
   Select_Current();
 }
 
 void Flex_Grid::mouseReleaseEvent(QMouseEvent* event) {
-  QTableWidget::mouseReleaseEvent(event);
+  QTableView::mouseReleaseEvent(event);
   int button = 0;
   if (event->button() == Qt::LeftButton) button = 1;
   else if (event->button() == Qt::RightButton) button = 2;
@@ -64,96 +226,63 @@ void Flex_Grid::mouseReleaseEvent(QMouseEvent* event) {
 
 void Flex_Grid::Set_Rows(int rows) {
   // New rows take the grid's default height (that of the last Row_Height -1).
-  setRowCount(std::max(0, rows));
+  model_->Set_Rows(rows);
   row_ = std::min(row_, std::max(0, rows - 1));
   row_sel_ = std::min(row_sel_, std::max(0, rows - 1));
 }
 
 void Flex_Grid::Set_Cols(int cols) {
-  const int old = columnCount();
-  setColumnCount(std::max(0, cols));
-  for (int c = old; c < cols; ++c) {
-    setColumnWidth(c, Twips_To_Pixels(960));
-    for (int r = 0; r < rowCount(); ++r) Paint_Fixed(r, c);
-  }
+  const int old = Cols();
+  model_->Set_Cols(cols);
+  for (int c = old; c < cols; ++c) setColumnWidth(c, Twips_To_Pixels(960));
   col_ = std::min(col_, std::max(0, cols - 1));
 }
 
 void Flex_Grid::Set_Fixed_Rows(int rows) {
   fixed_rows_ = rows;
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) Paint_Fixed(r, c);
+  if (redraw_) model_->Changed_All();
 }
 
 void Flex_Grid::Set_Fixed_Cols(int cols) {
   fixed_cols_ = cols;
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) Paint_Fixed(r, c);
-}
-
-QTableWidgetItem* Flex_Grid::Item(int row, int col) {
-  if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
-  QTableWidgetItem* it = item(row, col);
-  if (!it) {
-    // A new cell is left-aligned on the window colour by default; only a
-    // fixed cell is given its colour (fewer allocations for large tables).
-    it = new QTableWidgetItem;
-    setItem(row, col, it);
-    if (row < fixed_rows_ || col < fixed_cols_) Paint_Fixed(row, col);
-  }
-  return it;
-}
-
-const QTableWidgetItem* Flex_Grid::Item(int row, int col) const {
-  if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
-  return item(row, col);
-}
-
-void Flex_Grid::Paint_Fixed(int row, int col) {
-  QTableWidgetItem* it = item(row, col);
-  if (!it) return;
-  const bool fixed = row < fixed_rows_ || col < fixed_cols_;
-  if (it->data(Qt::UserRole).toBool()) return;
-  if (fixed) it->setBackground(To_QColor(FixedBack));
-  else if (it->background().style() != Qt::NoBrush) it->setBackground(QBrush());
+  if (redraw_) model_->Changed_All();
 }
 
 QString Flex_Grid::Text_Matrix(int row, int col) const {
-  const QTableWidgetItem* it = Item(row, col);
-  return it ? it->text() : QString();
+  return model_->Has(row, col) ? model_->Text(row, col) : QString();
 }
 
 void Flex_Grid::Set_Text_Matrix(int row, int col, const QString& text) {
-  if (QTableWidgetItem* it = Item(row, col)) it->setText(text);
+  if (model_->Has(row, col)) model_->Set_Text(row, col, text);
 }
 
 void Flex_Grid::Select_Current() {
   // While the repaint is held the selection follows once, when it resumes.
   if (!redraw_) return;
-  if (row_ >= rowCount() || col_ >= columnCount()) return;
+  if (row_ >= Rows() || col_ >= Cols()) return;
   if (selection_mode_ == 1) {
-    clearSelection();
     const int lo = std::min(row_, row_sel_), hi = std::max(row_, row_sel_);
-    setRangeSelected(QTableWidgetSelectionRange(lo, 0, hi, columnCount() - 1), true);
+    selectionModel()->select(QItemSelection(model_->index(lo, 0), model_->index(hi, Cols() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
   } else {
-    setCurrentCell(row_, col_, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_->index(row_, col_), QItemSelectionModel::ClearAndSelect);
   }
 }
 
 void Flex_Grid::Set_Row(int row) {
-  if (row < 0 || row >= rowCount()) return;
+  if (row < 0 || row >= Rows()) return;
   row_ = row_sel_ = row;
   Select_Current();
 }
 
 void Flex_Grid::Set_Col(int col) {
-  if (col < 0 || col >= columnCount()) return;
+  if (col < 0 || col >= Cols()) return;
   col_ = col;
   if (selection_mode_ != 1) Select_Current();
 }
 
 void Flex_Grid::Set_Row_Sel(int row) {
-  if (row < 0 || row >= rowCount()) return;
+  if (row < 0 || row >= Rows()) return;
   row_sel_ = row;
   Select_Current();
 }
@@ -164,15 +293,17 @@ int Flex_Grid::Top_Row() const {
 }
 
 void Flex_Grid::Set_Top_Row(int row) {
-  if (row < 0 || row >= rowCount()) return;
+  if (row < 0 || row >= Rows()) return;
+  // The scroll range follows the rows added since the last layout at once.
+  updateGeometries();
   verticalScrollBar()->setValue(row);
-  scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
+  scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
 int Flex_Grid::Col_Width(int col) const { return Pixels_To_Twips(columnWidth(col)); }
 
 void Flex_Grid::Set_Col_Width(int col, int twips) {
-  if (col < 0 || col >= columnCount()) return;
+  if (col < 0 || col >= Cols()) return;
   setColumnWidth(col, std::max(0, Twips_To_Pixels(twips)));
 }
 
@@ -183,77 +314,57 @@ void Flex_Grid::Set_Row_Height(int row, int twips) {
   if (row == -1) {
     QHeaderView* h = verticalHeader();
     h->setDefaultSectionSize(px);
-    for (int r = 0; r < rowCount(); ++r)
+    for (int r = 0; r < Rows(); ++r)
       if (rowHeight(r) != px) setRowHeight(r, px);
-  } else if (row >= 0 && row < rowCount()) {
+  } else if (row >= 0 && row < Rows()) {
     setRowHeight(row, px);
   }
 }
 
 void Flex_Grid::Set_Cell_Alignment(int code) {
-  QTableWidgetItem* it = Item(row_, col_);
-  if (!it) return;
-  Qt::Alignment a = Qt::AlignLeft;
-  if (code >= 3 && code <= 5) a = Qt::AlignHCenter;
-  if (code >= 6 && code <= 8) a = Qt::AlignRight;
-  it->setTextAlignment(a | Qt::AlignVCenter);
+  if (!model_->Has(row_, col_)) return;
+  const Cell_Format* f = model_->Format(row_, col_);
+  // Left is every cell's default: a cell without a format needs none for it.
+  if (!f && Alignment_Code(code) == 1) return;
+  model_->Change_Format(row_, col_, [code](Cell_Format& c) { c.alignment = std::int8_t(code); });
 }
 
 int Flex_Grid::Cell_Alignment() const {
-  const QTableWidgetItem* it = Item(row_, col_);
-  if (!it) return 1;
-  const int a = it->textAlignment();
-  if (a & Qt::AlignHCenter) return 4;
-  if (a & Qt::AlignRight) return 7;
-  return 1;
+  const Cell_Format* f = model_->Has(row_, col_) ? model_->Format(row_, col_) : nullptr;
+  return f && f->alignment >= 0 ? Alignment_Code(f->alignment) : 1;
 }
 
 void Flex_Grid::Set_Cell_Font_Bold(bool bold) {
-  if (QTableWidgetItem* it = Item(row_, col_)) {
-    QFont f = it->font();
-    f.setBold(bold);
-    it->setFont(f);
-  }
+  if (model_->Has(row_, col_)) model_->Change_Format(row_, col_, [bold](Cell_Format& c) { c.bold = bold ? 1 : 0; });
 }
 
 void Flex_Grid::Set_Cell_Font_Size(double points) {
-  if (QTableWidgetItem* it = Item(row_, col_)) {
-    QFont f = it->font();
-    f.setPointSizeF(points);
-    it->setFont(f);
-  }
+  if (model_->Has(row_, col_)) model_->Change_Format(row_, col_, [points](Cell_Format& c) { c.size = points; });
 }
 
 void Flex_Grid::Set_Cell_Font_Name(const QString& family) {
-  if (QTableWidgetItem* it = Item(row_, col_)) {
-    QFont f = it->font();
-    f.setFamily(family);
-    it->setFont(f);
-  }
+  if (model_->Has(row_, col_)) model_->Change_Format(row_, col_, [&family](Cell_Format& c) { c.family = family; });
 }
 
 void Flex_Grid::Set_Cell_Back_Color(std::int32_t colour) {
-  if (QTableWidgetItem* it = Item(row_, col_)) {
-    it->setBackground(To_QColor(colour));
-    it->setData(Qt::UserRole, true);
-  }
+  if (model_->Has(row_, col_))
+    model_->Change_Format(row_, col_, [colour](Cell_Format& c) { c.back = colour & 0xFFFFFF; });
 }
 
 void Flex_Grid::Set_Cell_Fore_Color(std::int32_t colour) {
-  if (QTableWidgetItem* it = Item(row_, col_)) it->setForeground(To_QColor(colour));
+  if (model_->Has(row_, col_))
+    model_->Change_Format(row_, col_, [colour](Cell_Format& c) { c.fore = colour & 0xFFFFFF; });
 }
 
 std::int32_t Flex_Grid::Cell_Back_Color() const {
-  const QTableWidgetItem* it = Item(row_, col_);
-  if (!it || it->background().style() == Qt::NoBrush)
-    return (row_ < fixed_rows_ || col_ < fixed_cols_) ? FixedBack : CellBack;
-  return From_QColor(it->background().color());
+  const Cell_Format* f = model_->Has(row_, col_) ? model_->Format(row_, col_) : nullptr;
+  if (f && f->back >= 0) return f->back;
+  return (row_ < fixed_rows_ || col_ < fixed_cols_) ? FixedBack : CellBack;
 }
 
 std::int32_t Flex_Grid::Cell_Fore_Color() const {
-  const QTableWidgetItem* it = Item(row_, col_);
-  if (!it || it->foreground().style() == Qt::NoBrush) return 0;
-  return From_QColor(it->foreground().color());
+  const Cell_Format* f = model_->Has(row_, col_) ? model_->Format(row_, col_) : nullptr;
+  return f && f->fore >= 0 ? f->fore : 0;
 }
 
 void Flex_Grid::Set_Selection_Mode(int mode) {
@@ -269,7 +380,7 @@ void Flex_Grid::Set_Scroll_Bars(int bars) {
 }
 
 void Flex_Grid::Clear() {
-  QTableWidget::clearContents();
+  model_->Clear();
   row_ = row_sel_ = col_ = 0;
 }
 
@@ -278,10 +389,9 @@ void Flex_Grid::Set_Redraw(bool on) {
   redraw_ = on;
   // While the repaint is held the view is not told of each cell; it takes
   // the whole table once when the repaint resumes.
-  model()->blockSignals(!on);
   setUpdatesEnabled(on);
   if (on) {
-    emit model()->layoutChanged();
+    model_->Changed_All();
     Select_Current();
     viewport()->update();
   }

@@ -1,4 +1,6 @@
-// The flexible grid of the forms' result and input tables, on a Qt table:
+// The flexible grid of the forms' result and input tables, on a Qt table
+// view over its own model (the cells' texts in one array, formats and colours
+// kept only for the cells given one, so a list of 30,000 rows fills quickly):
 // fixed rows and columns drawn as headings, widths and heights in twips, one
 // current cell (Row, Col) with an optional selection end (RowSel), cell
 // formats set on the current cell, per-cell colours, and Redraw to hold the
@@ -12,22 +14,24 @@
 // the program raises neither.
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cstdint>
 
 namespace brolvex {
 
-class Flex_Grid : public QTableWidget {
+class Flex_Grid_Model;
+
+class Flex_Grid : public QTableView {
   Q_OBJECT
  public:
   explicit Flex_Grid(QWidget* parent = nullptr, const QString& name = QString());
 
   // Counts of rows and columns, the fixed ones included; shrinking drops
   // the cells beyond the new count, growing adds empty ones.
-  int Rows() const { return rowCount(); }
+  int Rows() const;
   void Set_Rows(int rows);
-  int Cols() const { return columnCount(); }
+  int Cols() const;
   void Set_Cols(int cols);
   int Fixed_Rows() const { return fixed_rows_; }
   void Set_Fixed_Rows(int rows);
@@ -90,11 +94,10 @@ class Flex_Grid : public QTableWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QTableWidgetItem* Item(int row, int col);
-  const QTableWidgetItem* Item(int row, int col) const;
-  void Paint_Fixed(int row, int col);
+  friend class Flex_Grid_Model;
   void Select_Current();
 
+  Flex_Grid_Model* model_;
   int fixed_rows_ = 1, fixed_cols_ = 1;
   int row_ = 0, col_ = 0, row_sel_ = 0;
   int selection_mode_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/Window_gui.h"
 
+#include <QProxyStyle>
 #include <algorithm>
 
 #include "platform/Twips.h"
@@ -25,6 +26,32 @@ void Set_Form_Topmost(int flag, QWidget* form) {
   form->setWindowFlag(Qt::WindowStaysOnTopHint, flag == 1);  // hides a shown window
   form->setGeometry(geometry);
   form->show();
+}
+
+namespace {
+
+// Drops a combo box's list down as a list of the set number of rows, where
+// the style would open it as a menu as tall as the screen.
+class List_Drop_Down_Style final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+}  // namespace
+
+void Set_Combo_Drop_Height(QComboBox* combo) {
+  if (!combo) return;
+  if (!combo->property("ListDropDown").toBool()) {
+    auto* style = new List_Drop_Down_Style;
+    style->setParent(combo);
+    combo->setStyle(style);
+    combo->setProperty("ListDropDown", true);
+  }
+  combo->setMaxVisibleItems(25);
 }
 
 }  // namespace brolvex

@@ -1,7 +1,9 @@
 // Window chores shared by the forms: placing from twips, centring on another
-// form, selecting a field's text, and keeping small windows on top.
+// form, selecting a field's text, keeping small windows on top, and sizing a
+// combo box's drop-down.
 #pragma once
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -21,5 +23,9 @@ void Select_All_Text(QLineEdit* field);
 // back among them; its position and size stay, and it is shown without
 // being activated.
 void Set_Form_Topmost(int flag, QWidget* form);
+
+// The drop-down of a combo box opens as a list of up to 25 entries without
+// scrolling (fewer entries, fewer rows).
+void Set_Combo_Drop_Height(QComboBox* combo);
 
 }  // namespace brolvex

@@ -380,6 +380,33 @@ TEST_F(Record_Book_Test, ScreenEntryReadsTheFormAndCopiesTheLatestReading) {
                          Title("ＳＲＸターゲット"), QStringLiteral("反射シート"), Closing}));
 }
 
+TEST_F(Record_Book_Test, TrackingAndOneManModelsTakeTheLatestDistance) {
+  Recording_Screen screen;
+  WorkMode = ModeRadial;
+  LatestSlopeDistText = QStringLiteral("12.345");
+  struct {
+    Byte model, track_mode, readings;
+    Double slope;
+  } cases[] = {
+      {17, 2, 3, 12.345},  // the motorised non-prism model while it tracks
+      {17, 1, 3, 5},       // ... not tracking
+      {16, 2, 3, 5},       // the same family without the tracking choice
+      {15, 0, 1, 12.345},  // the one-man instrument, one reading a sight
+      {15, 0, 2, 5},
+  };
+  for (const auto& c : cases) {
+    TsModel = c.model;
+    TsTrackMode = c.track_mode;
+    DistReadingCount = c.readings;
+    ObsSlopeDist = 5;
+    Write_Kirokubo(screen, QStringLiteral("P1"), 1, 2, 3);
+    EXPECT_DOUBLE_EQ(ObsSlopeDist, c.slope) << int(c.model) << " " << int(c.track_mode);
+  }
+  TsModel = 0;
+  TsTrackMode = 0;
+  DistReadingCount = 0;
+}
+
 TEST_F(Record_Book_Test, FileSwitchesAndKinds) {
   // Off: no file, the name kept.
   SaveKirokubo = 0;

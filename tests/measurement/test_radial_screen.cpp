@@ -5,8 +5,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include "../observation/test_support.h"
-#include "../instruments/Link_Test_Support.h"
+#include "Pty_Screen_Test.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "measurement/Measure_State.h"
@@ -17,34 +16,7 @@ namespace {
 
 const QByteArray Dc1("\x11\r\n");
 
-class Radial_Screen : public Screen_Test {
- protected:
-  void SetUp() override {
-    Screen_Test::SetUp();
-    ASSERT_TRUE(peer.Is_Open());
-    SerialPort::Set_Device_Path(1, peer.Slave_Path());
-    test::Reset_Link_State();
-    TsModel = 0;
-    TsCommPort = 1;
-    WorkMode = ModeRadial;
-  }
-  void TearDown() override {
-    test::Reset_Link_State();
-    Screen_Test::TearDown();
-  }
-  template <typename F>
-  bool Pump_Until(frmMain& s, F cond, int max_ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < max_ms) {
-      s.Comm().Wait_For_Input(5);
-      QCoreApplication::processEvents();
-    }
-    return cond();
-  }
-  static void Click(frmMain& s, const char* name) { s.Ctl<QAbstractButton>(name)->click(); }
-  Pty_Peer peer;
-};
+class Radial_Screen : public Pty_Screen_Test {};
 
 TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
   Add_Point("S1", 100, 100, 10);
@@ -82,7 +54,7 @@ TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
   EXPECT_EQ(ReplyAction, 2);
   // F7 registers the shown reading at once, without a new request.
   Click(s, "CmdTourokuTs");
-  ASSERT_EQ(PointCount, before + 1);
+  ASSERT_EQ(PointCount, before + 1) << messages_.Texts().join("|").toStdString();
   EXPECT_EQ(PointName[PointCount], next);
   EXPECT_NEAR(PointY[PointCount], 110, 1e-6);
   EXPECT_NEAR(PointH[PointCount], 10, 1e-6);

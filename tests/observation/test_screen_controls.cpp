@@ -1,0 +1,108 @@
+// Controls of the observation screen driven as the user drives them: the
+// floating buttons dragged and clicked, and the drop-down of the measurement
+// mode list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "instruments/Link_State.h"
+#include "test_support.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+using Screen_Controls = Screen_Test;
+
+// Press, optionally move, and release the left button on a control, at
+// points given in its own pixels.
+void Press_Release(QWidget* w, QPoint press, QPoint release, bool move) {
+  auto send = [w](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), b, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+  if (move) send(QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(Screen_Controls, FloatingButtonDragMovesItAndAClickActs) {
+  frmMain& s = Open(ModeRadial);
+  auto* line = s.Ctl<QPushButton>("LLine");
+  auto* trv = s.Ctl<QCheckBox>("CheckTrv");
+  line->move(100, 100);
+  line->show();
+  const bool before = trv->isChecked();
+  // Dragged by 30, 20 pixels: the button follows the pointer, its place is
+  // kept for the settings, and the release does not also click it.
+  Press_Release(line, QPoint(10, 10), QPoint(40, 30), true);
+  EXPECT_EQ(line->pos(), QPoint(130, 120));
+  EXPECT_EQ(LineButtonLeft, 130);
+  EXPECT_EQ(LineButtonTop, 120);
+  EXPECT_EQ(trv->isChecked(), before);
+  // Pressed and released without a move: a click, where it stands.
+  Press_Release(line, QPoint(10, 10), QPoint(10, 10), false);
+  EXPECT_NE(trv->isChecked(), before);
+  EXPECT_EQ(line->pos(), QPoint(130, 120));
+  // A move within one press still counts as a drag, however small.
+  Press_Release(line, QPoint(10, 10), QPoint(11, 10), true);
+  EXPECT_EQ(line->pos(), QPoint(131, 120));
+  EXPECT_NE(trv->isChecked(), before);
+}
+
+TEST_F(Screen_Controls, FloatingRegisterButtonActsOnlyThroughAnEnabledKeyOnLine) {
+  frmMain& s = Open(ModeInverseRadial);
+  auto* reg = s.Ctl<QPushButton>("LTouroku");
+  reg->move(200, 200);
+  reg->show();
+  QWidget* f7 = s.Ctl<QWidget>("CmdTourokuTs");
+  ASSERT_NE(widget::Text(f7), QStringLiteral("記録(F7)"));
+  // F7 of this mode empties the angle, distance and point fields.
+  struct Case {
+    bool key_enabled;
+    Byte online;
+    bool acts;
+  } cases[] = {{false, 1, false}, {true, 0, false}, {true, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key_enabled) + " " + std::to_string(c.online));
+    widget::Set_Text(s.Ctl<QWidget>("txtTen"), QStringLiteral("P9"));
+    f7->setEnabled(c.key_enabled);
+    InstrumentOnline = c.online;
+    Press_Release(reg, QPoint(5, 5), QPoint(5, 5), false);
+    EXPECT_EQ(Text(s, "txtTen").isEmpty(), c.acts);
+    // The same with a drag: never acts.
+    widget::Set_Text(s.Ctl<QWidget>("txtTen"), QStringLiteral("P9"));
+    Press_Release(reg, QPoint(5, 5), QPoint(8, 5), true);
+    EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("P9"));
+  }
+  InstrumentOnline = 0;
+}
+
+TEST_F(Screen_Controls, ModeListDropsDownUpToTwentyFiveEntries) {
+  frmMain& s = Open(ModeRadial);
+  auto* list = s.Ctl<QComboBox>("CobTSSet");
+  // The screen sizes the list as it fills it on opening a measuring mode.
+  EXPECT_EQ(list->maxVisibleItems(), 25);
+  // The drop-down shows min(entries, 25) rows without scrolling.
+  for (int entries : {3, 40}) {
+    SCOPED_TRACE(entries);
+    list->setMaxVisibleItems(10);
+    list->clear();
+    for (int i = 0; i < entries; ++i) list->addItem(QStringLiteral("mode %1").arg(i));
+    s.Set_Combo_Drop_Height(s.Control(u"CobTSSet"));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const int row = view->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    const int shown = view->viewport()->height() / row;
+    EXPECT_EQ(shown, std::min(entries, 25));
+    list->hidePopup();
+  }
+  // A name the screen lacks has no drop-down to size.
+  s.Set_Combo_Drop_Height(s.Control(u"NoSuchCombo"));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test

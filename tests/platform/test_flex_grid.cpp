@@ -1,0 +1,184 @@
+// The grid of the forms' tables: cells as counts change, cell formats and
+// colours, the held repaint and the mouse events in the grid's order.
+#include "platform/Flex_Grid_gui.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace brolvex;
+
+namespace {
+
+// A 4 x 3 grid with one fixed row and column and every cell named by its place.
+void Fill(Flex_Grid& g) {
+  g.Set_Cols(3);
+  g.Set_Rows(4);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) g.Set_Text_Matrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+}
+
+QVariant Role(const Flex_Grid& g, int row, int col, int role) { return g.model()->index(row, col).data(role); }
+
+}  // namespace
+
+TEST(Flex_Grid, CellsFollowTheCounts) {
+  Flex_Grid g(nullptr, QStringLiteral("Grid1"));
+  EXPECT_EQ(g.objectName(), QStringLiteral("Grid1"));
+  Fill(g);
+  // Growing keeps every cell in its place; the new ones are empty.
+  g.Set_Cols(5);
+  g.Set_Rows(6);
+  EXPECT_EQ(g.Text_Matrix(3, 2), QStringLiteral("3,2"));
+  EXPECT_EQ(g.Text_Matrix(1, 0), QStringLiteral("1,0"));
+  EXPECT_TRUE(g.Text_Matrix(3, 4).isEmpty());
+  EXPECT_TRUE(g.Text_Matrix(5, 1).isEmpty());
+  EXPECT_EQ(g.Col_Width(4), 960);
+  // Shrinking drops the cells beyond; growing again does not bring them back.
+  g.Set_Row(3);
+  g.Set_Col(2);
+  g.Set_Cell_Back_Color(0x0000FF);
+  g.Set_Rows(3);
+  g.Set_Cols(2);
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 1);
+  g.Set_Rows(4);
+  g.Set_Cols(3);
+  EXPECT_TRUE(g.Text_Matrix(3, 2).isEmpty());
+  g.Set_Row(3);
+  g.Set_Col(2);
+  EXPECT_EQ(g.Cell_Back_Color(), 0xFFFFFF);
+  // Cells outside the grid read empty and take no text.
+  g.Set_Text_Matrix(4, 0, QStringLiteral("x"));
+  g.Set_Text_Matrix(0, -1, QStringLiteral("x"));
+  EXPECT_TRUE(g.Text_Matrix(4, 0).isEmpty());
+  EXPECT_TRUE(g.Text_Matrix(-1, 0).isEmpty());
+  EXPECT_EQ(Role(g, 0, 1, Qt::DisplayRole).toString(), QStringLiteral("0,1"));
+  // Clear empties the cells and their formats and keeps the counts.
+  g.Set_Row(1);
+  g.Set_Col(1);
+  g.Set_Cell_Alignment(7);
+  g.Clear();
+  EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.Cols(), 3);
+  EXPECT_TRUE(g.Text_Matrix(0, 1).isEmpty());
+  g.Set_Row(1);
+  g.Set_Col(1);
+  EXPECT_EQ(g.Cell_Alignment(), 1);
+}
+
+TEST(Flex_Grid, FormatsAndColoursOfSingleCells) {
+  Flex_Grid g;
+  Fill(g);
+  struct Case {
+    int code, reported;
+    Qt::Alignment horizontal;
+  } cases[] = {{0, 1, Qt::AlignLeft}, {2, 1, Qt::AlignLeft}, {3, 4, Qt::AlignHCenter}, {4, 4, Qt::AlignHCenter},
+               {5, 4, Qt::AlignHCenter}, {6, 7, Qt::AlignRight}, {7, 7, Qt::AlignRight}, {8, 7, Qt::AlignRight}};
+  g.Set_Row(1);
+  g.Set_Col(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("code " + std::to_string(c.code));
+    g.Set_Cell_Alignment(c.code);
+    EXPECT_EQ(g.Cell_Alignment(), c.reported);
+    const auto a = Role(g, 1, 1, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_EQ(a & Qt::AlignHorizontal_Mask, c.horizontal);
+    EXPECT_TRUE(a & Qt::AlignVCenter);
+  }
+  // Fixed cells are grey, the others white, until a cell is given its own.
+  g.Set_Row(0);
+  EXPECT_EQ(g.Cell_Back_Color(), 0xC0C0C0);
+  EXPECT_EQ(Role(g, 0, 2, Qt::BackgroundRole).value<QBrush>().color(), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(Role(g, 2, 0, Qt::BackgroundRole).value<QBrush>().color(), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_FALSE(Role(g, 2, 2, Qt::BackgroundRole).isValid());
+  g.Set_Row(2);
+  g.Set_Col(2);
+  EXPECT_EQ(g.Cell_Back_Color(), 0xFFFFFF);
+  EXPECT_EQ(g.Cell_Fore_Color(), 0);
+  g.Set_Cell_Back_Color(0x00FFFF);   // yellow, as BGR
+  g.Set_Cell_Fore_Color(0xFF0000);   // blue
+  EXPECT_EQ(g.Cell_Back_Color(), 0x00FFFF);
+  EXPECT_EQ(g.Cell_Fore_Color(), 0xFF0000);
+  EXPECT_EQ(Role(g, 2, 2, Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
+  EXPECT_EQ(Role(g, 2, 2, Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+  EXPECT_FALSE(Role(g, 2, 1, Qt::ForegroundRole).isValid());
+  // A fixed cell given its colour keeps it when the fixed rows change.
+  g.Set_Row(0);
+  g.Set_Col(1);
+  g.Set_Cell_Back_Color(0x00FF00);
+  g.Set_Fixed_Rows(0);
+  g.Set_Fixed_Cols(0);
+  EXPECT_EQ(g.Cell_Back_Color(), 0x00FF00);
+  g.Set_Col(2);
+  EXPECT_EQ(g.Cell_Back_Color(), 0xFFFFFF);
+  // Fonts of one cell; the others keep the grid's.
+  g.Set_Cell_Font_Bold(true);
+  g.Set_Cell_Font_Size(12);
+  g.Set_Cell_Font_Name(QStringLiteral("Serif"));
+  const QFont f = Role(g, 0, 2, Qt::FontRole).value<QFont>();
+  EXPECT_TRUE(f.bold());
+  EXPECT_EQ(f.pointSizeF(), 12);
+  EXPECT_EQ(f.family(), QStringLiteral("Serif"));
+  EXPECT_FALSE(Role(g, 1, 2, Qt::FontRole).isValid());
+}
+
+TEST(Flex_Grid, HeldRepaintSelectsRowsOnceItResumes) {
+  Flex_Grid g;
+  Fill(g);
+  g.Set_Selection_Mode(1);
+  g.Set_Redraw(false);
+  g.Set_Row(1);
+  g.Set_Row_Sel(3);
+  g.Set_Text_Matrix(2, 1, QStringLiteral("new"));
+  EXPECT_FALSE(g.selectionModel()->isRowSelected(2, {}));
+  g.Set_Redraw(true);
+  EXPECT_EQ(g.Text_Matrix(2, 1), QStringLiteral("new"));
+  for (int r : {1, 2, 3}) EXPECT_TRUE(g.selectionModel()->isRowSelected(r, {})) << r;
+  EXPECT_FALSE(g.selectionModel()->isRowSelected(0, {}));
+  // Setting Row moves the selection's end with it.
+  g.Set_Row(2);
+  EXPECT_EQ(g.Row_Sel(), 2);
+  EXPECT_FALSE(g.selectionModel()->isRowSelected(3, {}));
+}
+
+TEST(Flex_Grid, MouseEventsInTheGridsOrder) {
+  Flex_Grid g;
+  g.resize(400, 300);
+  Fill(g);
+  for (int c = 0; c < 3; ++c) g.Set_Col_Width(c, 1500);   // 100 pixels
+  g.Set_Row_Height(-1, 300);                               // 20 pixels
+  g.show();
+  std::vector<std::string> events;
+  QObject::connect(&g, &Flex_Grid::Leave_Cell, [&] { events.push_back("leave " + std::to_string(g.Row())); });
+  QObject::connect(&g, &Flex_Grid::Enter_Cell, [&] { events.push_back("enter " + std::to_string(g.Row())); });
+  QObject::connect(&g, &Flex_Grid::Mouse_Up, [&](int button, int shift, int x, int y) {
+    events.push_back("up " + std::to_string(button) + " " + std::to_string(shift) + " " + std::to_string(x) + " " +
+                     std::to_string(y));
+  });
+  auto click = [&](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), g.viewport()->mapToGlobal(QPointF(p)), b, b, mods);
+    QApplication::sendEvent(g.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), g.viewport()->mapToGlobal(QPointF(p)), b, {}, mods);
+    QApplication::sendEvent(g.viewport(), &release);
+  };
+  g.Set_Row(1);   // moved by the program: no event
+  EXPECT_TRUE(events.empty());
+  click(QPoint(150, 50), Qt::LeftButton, Qt::ShiftModifier);   // row 2, column 1
+  EXPECT_EQ(events, (std::vector<std::string>{"leave 1", "enter 2", "up 1 1 2250 750"}));
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 1);
+  events.clear();
+  // The same cell again: only the release. A fixed cell leaves the current one.
+  click(QPoint(150, 50), Qt::RightButton, Qt::ControlModifier);
+  click(QPoint(50, 50), Qt::MiddleButton, Qt::AltModifier);
+  EXPECT_EQ(events, (std::vector<std::string>{"up 2 2 2250 750", "up 4 4 750 750"}));
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 1);
+  // Scrolling: the top row follows.
+  g.Set_Rows(200);
+  g.Set_Top_Row(50);
+  EXPECT_EQ(g.Top_Row(), 50);
+}
