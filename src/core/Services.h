@@ -471,8 +471,6 @@ class Service_Table {
   // data of mode 54 to KvtFilePath as SIMA or CSV by its extension.
   Service_Row<void()> Save_Tin_Csv{this, "Save_Tin_Csv", Subsystem::exchange};
   Service_Row<void()> Save_Oudan_Data{this, "Save_Oudan_Data", Subsystem::exchange};
-  // Field books (8): F11 of mode 3 after "印刷しますか。", the inverse radial table printed.
-  Service_Row<void()> Print_Radial_Inverse{this, "Print_Radial_Inverse", Subsystem::books};
   // Terrain (17): Calc_Tin_Volume(reference, flag 1 outer boundary / 0 the
   // whole model, area out, count out, triangles out) builds the model of the parcel
   // SelectedPoint(1..SelectedCount) and gives its volume against the

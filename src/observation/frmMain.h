@@ -337,7 +337,6 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Register_Parallel_Line();
   void Delete_Points();
   bool Register_Chainage_Break();
-  bool Open_Field_Book_File();
   bool Guidance_Shown() const;
   void Earthwork_Volume();
 

@@ -18,6 +18,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "core/frmGenba.h"
 #include "instruments/Link_State.h"
+#include "measurement/Field_Book_Keys_gui.h"
 #include "measurement/Measure_Flow.h"
 #include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
@@ -55,17 +56,18 @@ void frmMain::Fill_Inverse_Radial_Grid() { brolvex::Fill_Inverse_Radial_Grid(thi
 
 // ---- F1 to F4 ------------------------------------------------------------------------
 
+// The field-book modes give F1, F3 and F4 their file meanings; elsewhere
+// (and after F3 of the field book has loaded a file) the keys work the view.
 void frmMain::cmdZoom_Click() {
-  if (WorkMode == ModeFieldBook) {
-    Services().Save_Kvt_From_Grid();
-    Peer_Send(30, QString());
-  } else if (widget::Back_Color(W("cmdZoom")) == ButtonFace) {
-    Back("cmdZoom", ToolYellow);
-    PlayBeep(1);
-    ZoomBoxState = 10;
-  } else {
-    Back("cmdZoom", ButtonFace);
-    ZoomBoxState = 0;
+  if (!Field_Book_View_Key(*this, 1)) {
+    if (widget::Back_Color(W("cmdZoom")) == ButtonFace) {
+      Back("cmdZoom", ToolYellow);
+      PlayBeep(1);
+      ZoomBoxState = 10;
+    } else {
+      Back("cmdZoom", ButtonFace);
+      ZoomBoxState = 0;
+    }
   }
   Focus_First_Field();
 }
@@ -75,48 +77,18 @@ void frmMain::cmdZentai_Click() {
   PlayBeep(1);
 }
 
-// The observation file chosen for the field-book grid: KvtFilePath keeps
-// folder and base name (the folder may hold dots, only the extension goes),
-// KvtFileName the name with its extension.
-bool frmMain::Open_Field_Book_File() {
-  QString base, folder;
-  if (!Choose_Kvt_File(base, folder)) return false;
-  KvtFilePath = folder + base + ObsFileExt;
-  KvtFileName = base + ObsFileExt;
-  QApplication::processEvents();
-  Services().Load_Kvt_To_Grid(KvtFilePath, base, 0);
-  KvtFilePath = folder + base;
-  return true;
-}
-
 bool frmMain::Guidance_Shown() const {
   return WorkMode == ModeStake && widget::Visible(W("picGtr"));
 }
 
 void frmMain::cmdIn_Click() {
-  if (WorkMode == ModeFieldBook) {
-    KirokuboCallCount = 0;
-    GenbaDialogKind = 9;
-    ObsGridRow = 0;
-    if (!Open_Field_Book_File()) return;
-    Caption_Of("txtBs", KvtFilePath);
-  }
+  if (Field_Book_View_Key(*this, 3)) return;
   if (!Guidance_Shown()) Zoom_View(1, 1, 0, 0);
   PlayBeep(1);
 }
 
 void frmMain::cmDout_Click() {
-  if (WorkMode == ModeFieldBook) {
-    KirokuboCallCount = 0;
-    GenbaDialogKind = 9;
-    ObsGridRow = 0;
-    Show_frmGenba(this);
-    return;
-  }
-  if (WorkMode == ModeSyuboPrint) {
-    if (Open_Field_Book_File()) Set_Hourglass(0);
-    return;
-  }
+  if (Field_Book_View_Key(*this, 4)) return;
   if (!Guidance_Shown()) Zoom_View(2, 1, 0, 0);
   PlayBeep(1);
 }
@@ -151,7 +123,12 @@ void frmMain::cmdLine_Click() {
       if (sel == 1 && g.Rows() == 2) {
         for (int c = 1; c <= 12; ++c) g.Set_Text_Matrix(1, c, QString());
       } else if (sel != g.Rows() - 1) {
-        if (sel > 1) g.removeRow(sel);
+        if (sel > 1) {
+          // The rows below move up by one over the removed row.
+          for (int r = sel; r < g.Rows() - 1; ++r)
+            for (int c = 0; c < g.Cols(); ++c) g.Set_Text_Matrix(r, c, g.Text_Matrix(r + 1, c));
+          g.Set_Rows(g.Rows() - 1);
+        }
         g.Set_Row(g.Rows() - 1);
         g.Set_Col(0);
       }

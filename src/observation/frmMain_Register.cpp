@@ -1,7 +1,7 @@
 // frmMain: the register key F7 in the modes that compute on the screen:
 // coordinate geometry, centre lines and transformation, the route's result
 // points and entries, area division, renaming and deletion, the traverse
-// results, the field book and the coordinate files. The measuring modes'
+// results and the coordinate files. The measuring and field-book modes'
 // F7 is the measurement flow's.
 #include <QComboBox>
 
@@ -103,9 +103,6 @@ bool frmMain::Register_Key_Calc() {
       Plan_Draw(-1);
       break;
     }
-    case ModeSyuboPrint:
-      if (Services().Make_Kansoku_Syubo(KvtFilePath)) Services().Show_frmText();
-      break;
     case ModeCoordSend:
     case ModeCoordReceive: {
       // A cancelled dialog ends the key: nothing is read or written.

@@ -36,7 +36,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Disable_Lan_Display_Buttons (measurement)", "Show_Batter_Line (measurement)",
       "Guide_Batter_Point (measurement)", "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Print_Radial_Inverse (books)",
   };
   for (const QString& row : expected_missing) {
     EXPECT_TRUE(missing.removeOne(row)) << row.toStdString() << " is installed now: drop it from the list";

@@ -186,8 +186,6 @@ TEST_F(Keys_By_Mode, F3AndF4ZoomOrOpenAnObservationFile) {
       EXPECT_EQ(calls_[0], QStringLiteral("Load_Kvt_To_Grid ") + folder + QStringLiteral("T1.kvt T1 0"));
       EXPECT_EQ(KvtFilePath, folder + QStringLiteral("T1")) << KvtFilePath.toStdString();
       EXPECT_EQ(KvtFileName, QStringLiteral("T1.kvt"));
-      // txtBs shows the path as far as the box takes it.
-      if (r.mode == ModeFieldBook) EXPECT_TRUE(KvtFilePath.startsWith(Text(s, "txtBs")) && !Text(s, "txtBs").isEmpty());
     } else {
       EXPECT_TRUE(calls_.isEmpty());
     }
