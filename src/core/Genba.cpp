@@ -292,7 +292,7 @@ bool Save_Genba_Notify(Byte silent) {
   const bool ok = Save_Genba_Data(silent);
   if (Main_Screen* screen = Current_Main_Screen()) {
     screen->Focus_Observation_Field();
-    screen->Peer().Send_Lan_Message(0, QStringLiteral("S,"));
+    screen->Peer().Send_Lan_Message(0, QString());   // code 0 goes out as "S,"
   }
   return ok;
 }

@@ -41,6 +41,14 @@ const char* Subsystem_Folder(Subsystem s);
 
 class Service_Table;
 
+// One triangle of a terrain model: deleted (non-zero: discarded), its plan
+// area in square metres and its three points (indices into the point list).
+struct Tin_Triangle_Rec {
+  Integer deleted = 0;
+  Double area = 0;
+  Long a = 0, b = 0, c = 0;
+};
+
 // What the table knows of a row besides its routine.
 class Service_Row_Base {
  public:
@@ -476,6 +484,60 @@ class Service_Table {
   Service_Row<void()> Send_Coordinates{this, "Send_Coordinates", Subsystem::exchange};
   Service_Row<void()> Receive_Coordinates{this, "Receive_Coordinates", Subsystem::exchange};
   Service_Row<void()> Open_Kvt_Setup{this, "Open_Kvt_Setup", Subsystem::exchange};
+
+  // ---- Calls of the observation screen's keys F1 to F11 into the subsystems
+  // that own what the keys reach.
+  // Traverse (9): Register_Traverse_Results asks and registers the computed
+  // traverse points (F7 of modes 43 to 47 and 65).
+  Service_Row<void()> Register_Traverse_Results{this, "Register_Traverse_Results", Subsystem::traverse};
+  // Set observation (10): the set-observation form frmTuikai, modally (F10 of mode 42).
+  Service_Row<void()> Show_frmTuikai{this, "Show_frmTuikai", Subsystem::setobs};
+  // Route (11): the result point of modes 15 to 18 (the line, curve and
+  // clothoid stakes) and 54 (the inverse width, registering form) into
+  // CurPointX, CurPointY; false when it could not be computed.
+  Service_Row<bool(Integer mode)> Calc_Route_Result{this, "Calc_Route_Result", Subsystem::route};
+  // Route (11): F7 of modes 52 (the IP typed in the entry boxes), 53 (the
+  // centre or width stake) and 63 (the chainage break typed in the entry
+  // boxes, its chainage text readable).
+  Service_Row<void(Integer mode)> Register_Route_Entry{this, "Register_Route_Entry", Subsystem::route};
+  // Route (11): a chainage text ("No.3+5.000", a number) as a distance;
+  // false when the text cannot be read.
+  Service_Row<bool(const QString& text, Double& chainage)> Parse_Chainage_Text{this, "Parse_Chainage_Text",
+                                                                              Subsystem::route};
+  // Route (11): MainPointCount = 0, the route must be computed again.
+  Service_Row<void()> Clear_Main_Points{this, "Clear_Main_Points", Subsystem::route};
+  // Route (11): F11 of mode 52, the main-point sheet in the text viewer; of
+  // mode 53, StakeResultCount = 0, Calc_Main_Points and the centre-point sheet.
+  Service_Row<void()> Write_Main_Point_Sheet{this, "Write_Main_Point_Sheet", Subsystem::route};
+  Service_Row<void()> Write_Center_Sheet{this, "Write_Center_Sheet", Subsystem::route};
+  // Areas (13): Calc_Kakuti_Division(form, 1, 1), the division of modes 49
+  // and 50 computed and registered; Calc_Auto_Sansya(0, form, PicMain), the
+  // automatic triangle division of the picked parcel.
+  Service_Row<void()> Register_Kakuti_Division{this, "Register_Kakuti_Division", Subsystem::area};
+  Service_Row<void()> Calc_Auto_Sansya{this, "Calc_Auto_Sansya", Subsystem::area};
+  // Data exchange (14): the coordinate file at the path read into the site
+  // (mode 60), the chosen points written to KvtFilePath (mode 59); false
+  // when nothing was read or written.
+  Service_Row<bool(const QString& path)> Load_Coordinate_File{this, "Load_Coordinate_File", Subsystem::exchange};
+  Service_Row<bool()> Save_Selected_Points{this, "Save_Selected_Points", Subsystem::exchange};
+  // Data exchange (14): Save_Tin_Csv, the parcel's triangle list with slope
+  // distances and 3-D areas (F11 of mode 12); Save_Oudan_Data, the section
+  // data of mode 54 to KvtFilePath as SIMA or CSV by its extension.
+  Service_Row<void()> Save_Tin_Csv{this, "Save_Tin_Csv", Subsystem::exchange};
+  Service_Row<void()> Save_Oudan_Data{this, "Save_Oudan_Data", Subsystem::exchange};
+  // Terrain (17): Calc_Tin_Volume(reference, flag 1 outer boundary / 0 the
+  // whole model, area out, count out, triangles out) builds the model of the parcel
+  // SelectedPoint(1..SelectedCount) and gives its volume against the
+  // reference elevation; the triangles include deleted ones.
+  Service_Row<Double(Double reference, Integer flag, Double& area, Long& count,
+                      std::vector<Tin_Triangle_Rec>& triangles)>
+      Calc_Tin_Volume{this, "Calc_Tin_Volume", Subsystem::terrain};
+  // Terrain (17): Make_Tin, the model of the site's points (its triangle
+  // count); the 3-D wireframe view FormWireframe, modally.
+  Service_Row<Long()> Make_Tin{this, "Make_Tin", Subsystem::terrain};
+  // Terrain (17): TinHidden = 1, the plan redraw leaves the model out.
+  Service_Row<void()> Set_Tin_Hidden{this, "Set_Tin_Hidden", Subsystem::terrain};
+  Service_Row<void()> Show_FormWireframe{this, "Show_FormWireframe", Subsystem::terrain};
 };
 
 // The program's one table.

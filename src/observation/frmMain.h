@@ -132,6 +132,14 @@ class frmMain : public QMainWindow, public Main_Screen {
   void cmdTouroku_Click() override;
   void CmdTourokuTs_Click() override;
   void cmdSetuzoku_Click();
+  // The view keys F1 to F4, F9, F10 and F11 (frmMain_Keys.cpp).
+  void cmdZoom_Click();
+  void cmdZentai_Click();
+  void cmdIn_Click();
+  void cmDout_Click();
+  void cmdLine_Click();
+  void cmdF10_Click();
+  void CmdF11_Click();
   void Calc_Radial_Point(int flag) override;
   void Calc_Radial_Point_Gpt800() override;
   // The key-down event of a function key (112 F1 to 123 F12).
@@ -341,6 +349,24 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Enter_Distance_St(Integer code);
   void Enter_Corner_Cut(Integer code);
   void CheckTrv_Click();
+  // Point record, traverse and transfer modes: layouts and Enter cases.
+  void Layout_Point_Record();
+  void Show_Point_Record(Long index);
+  void Enter_Point_Record(Integer code);
+  void Layout_Traverse();
+  void Void_Traverse();
+  void Enter_Traverse(Integer code);
+  void Layout_Syubo_Print();
+  void Layout_Transfer();
+  // The keys: wiring, F7 of the calculation and file modes (true when the
+  // mode's branch ran), and their steps.
+  void Wire_Keys();
+  bool Register_Key_Calc();
+  void Register_Parallel_Line();
+  void Delete_Points();
+  bool Register_Chainage_Break();
+  bool Guidance_Shown() const;
+  void Earthwork_Volume();
 
   Flex_Grid* grid1_ = nullptr;
   PicMain_View* pic_main_ = nullptr;
@@ -361,6 +387,9 @@ class frmMain : public QMainWindow, public Main_Screen {
   bool in_click_ = false;
   bool wheel_installed_ = false;
 };
+
+// The six traverse modes (radial, open, link, two-point, closed, three-point).
+bool Is_Traverse_Mode(Integer mode);
 
 // The one observation screen while it is loaded (nullptr otherwise).
 frmMain* Observation_Screen();

@@ -168,7 +168,15 @@ void frmMain::Enter_Standard_Field(Integer code) {
         default: break;
       }
       return;
-    case 56:  // Helmert: Enter in txtTen adds a point to the list to transform
+    case ModeCoordInput:
+    case ModeRenameDelete: Enter_Point_Record(code); return;
+    case ModeTraverseRadial:
+    case ModeTraverseOpen:
+    case ModeTraverseLink:
+    case ModeTraverseTwoPoint:
+    case ModeTraverseClosed:
+    case ModeTraverseThreePoint: Enter_Traverse(code); return;
+    case ModeHelmert:  // Enter in txtTen adds a point to the list to transform
       if (code != 8) return;
       if (PickedPointIndex <= 0) PickedPointIndex = Find_Point_By_Name(widget::Text(W("txtTen")), 0);
       if (PickedPointIndex > 0) {

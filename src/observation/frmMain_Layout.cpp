@@ -208,8 +208,8 @@ void frmMain::Mode_Step() {
     case ModeDistanceDirection: Layout_Distance_Direction(); break;
     case ModeStCalc: Layout_St_Calc(); break;
     case ModeCornerCut: Layout_Corner_Cut(); break;
-    case 13:
-    case 56: Layout_Pair_Grid(); break;
+    case ModeCenterIntersection:
+    case ModeHelmert: Layout_Pair_Grid(); break;
     case ModeRadial:
     case ModeFieldBook: Layout_Radial(); break;
     case ModeInverseRadial: Layout_Inverse_Radial(); break;
@@ -218,6 +218,17 @@ void frmMain::Mode_Step() {
     case ModeBoundary: Layout_Boundary(); break;
     case ModeStake: Layout_Stake(); break;
     case ModeBatter: Layout_Batter(); break;
+    case ModeCoordInput:
+    case ModeRenameDelete: Layout_Point_Record(); break;
+    case ModeTraverseRadial:
+    case ModeTraverseOpen:
+    case ModeTraverseLink:
+    case ModeTraverseTwoPoint:
+    case ModeTraverseClosed:
+    case ModeTraverseThreePoint: Layout_Traverse(); break;
+    case ModeSyuboPrint: Layout_Syubo_Print(); break;
+    case ModeCoordSend:
+    case ModeCoordReceive: Layout_Transfer(); break;
     default: break;   // the modes' own steps that the other screens add
   }
 }
@@ -368,7 +379,7 @@ void frmMain::Layout_Pair_Grid() {
     g.Set_Cell_Font_Size(10);
     g.Set_Cell_Font_Name(QStringLiteral("ＭＳ　ゴシック"));
   }
-  if (WorkMode == 13) {
+  if (WorkMode == ModeCenterIntersection) {
     g.Set_Text_Matrix(0, 1, QStringLiteral("左"));
     g.Set_Text_Matrix(0, 2, QStringLiteral("右"));
     Show("CmdMemo", true);

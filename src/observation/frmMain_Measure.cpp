@@ -58,6 +58,7 @@ void frmMain::Wire_Measurement() {
   click("CmdTourokuTs", [this] { CmdTourokuTs_Click(); });
   click("CmdMemo", [this] { CmdMemo_Main(*this); });
   click("CmdSave", [] { Save_Genba_Notify(0); });
+  Wire_Keys();
   qApp->installEventFilter(this);
 }
 
@@ -147,7 +148,9 @@ void frmMain::Get_Rs232cTS2(const QString& horizontal, const QString& vertical, 
 }
 
 void frmMain::cmdTouroku_Click() { cmdTouroku_Main(*this); }
-void frmMain::CmdTourokuTs_Click() { CmdTourokuTs_Main(*this); }
+void frmMain::CmdTourokuTs_Click() {
+  if (!Register_Key_Calc()) CmdTourokuTs_Main(*this);
+}
 void frmMain::cmdSetuzoku_Click() {
   Integer ff = In(WorkMode, {ModeStake, ModeBatter}) ? 1 : 0;
   cmdSetuzoku_Main(*this, ff);

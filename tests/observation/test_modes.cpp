@@ -89,21 +89,28 @@ TEST_F(Screen, EveryModeLaysOutItsKeysAndPanels) {
     }
     if (!own_keys) {
       EXPECT_EQ(Text(s, "CmdMemo"), row.mode == 13 ? QStringLiteral("ﾘｽﾄ(F8)") : QStringLiteral("ﾒﾓ(F8)"));
-      EXPECT_EQ(Text(s, "CmdF11"), row.mode == ModeCoordArea ? QStringLiteral("図心(F11)") : QStringLiteral("(F11)"));
+      EXPECT_EQ(Text(s, "CmdF11"), row.mode == ModeCoordArea   ? QStringLiteral("図心(F11)")
+                                   : row.mode == ModeCoordSend ? QStringLiteral("印刷(F11)")
+                                                               : QStringLiteral("(F11)"));
     }
     EXPECT_TRUE(Shown(s, "Frame10"));
     const bool standard = row.arrangement == Mode_Arrangement::Standard;
     EXPECT_EQ(Shown(s, "Frame8"), standard);
     EXPECT_EQ(Shown(s, "Frame11"), row.arrangement == Mode_Arrangement::BlXy);
     EXPECT_EQ(Shown(s, "Frame12"), row.arrangement == Mode_Arrangement::Division);
-    EXPECT_EQ(Shown(s, "Grid1"), row.mode == 13 || row.mode == 56 || row.mode == ModeFieldBook);
-    EXPECT_EQ(Shown(s, "PicMain"), row.mode != ModeFieldBook);
+    const bool grid_modes = In(row.mode, {ModeCenterIntersection, ModeHelmert, ModeFieldBook, ModeSyuboPrint,
+                                          ModeCoordSend, ModeCoordReceive});
+    EXPECT_EQ(Shown(s, "Grid1"), grid_modes);
+    EXPECT_EQ(Shown(s, "PicMain"), row.mode != ModeFieldBook && row.mode != ModeSyuboPrint);
     if (standard) {
       EXPECT_EQ(Shown(s, "Frame1"), guidance);
       EXPECT_FALSE(Shown(s, "Frame3"));
-      EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("Label7")) == 0x80FFFF, row.instrument_mode);
+      // The station labels of the instrument modes, and the name label of
+      // coordinate input (a list button there), are yellow.
+      const bool yellow = row.instrument_mode || row.mode == ModeCoordInput;
+      EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("Label7")) == 0x80FFFF, yellow);
       const QColor painted = s.Ctl<QWidget>("Label7")->palette().color(QPalette::Window);
-      EXPECT_EQ(painted == QColor(0xFF, 0xFF, 0x80), row.instrument_mode) << "painted as it is marked";
+      EXPECT_EQ(painted == QColor(0xFF, 0xFF, 0x80), yellow) << "painted as it is marked";
     }
   }
 }
