@@ -27,22 +27,7 @@ Pty_Peer::Pty_Peer() {
     master_ = slave_ = -1;
     return;
   }
-  // The program opens the slave through a link of its own name: the serial
-  // port's lock file is named after the path it is given, and pseudo-terminal
-  // numbers are reused across the machine, so a lock left by another process
-  // on the same number must not refuse this one.
-  static std::atomic<int> sequence{0};
-  const QByteArray link = QStringLiteral("/tmp/brolvex-pty-%1-%2")
-                              .arg(getpid())
-                              .arg(++sequence)
-                              .toLocal8Bit();
-  unlink(link.constData());
-  if (symlink(name, link.constData()) == 0) {
-    link_path_ = link;
-    slave_path_ = QString::fromLocal8Bit(link);
-  } else {
-    slave_path_ = QString::fromLocal8Bit(name);
-  }
+  slave_path_ = QString::fromLocal8Bit(name);
   if (pipe(wake_) != 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     close(master_);
@@ -64,7 +49,6 @@ Pty_Peer::~Pty_Peer() {
   if (thread_.joinable()) thread_.join();
   for (int fd : {master_, slave_, wake_[0], wake_[1]})
     if (fd >= 0) close(fd);
-  if (!link_path_.isEmpty()) unlink(link_path_.constData());
 }
 
 void Pty_Peer::On(const QByteArray& trigger, std::vector<QByteArray> answer, int uses) {

@@ -74,7 +74,6 @@ class Pty_Peer {
   int slave_ = -1;       // kept open so the master never sees a hang-up
   int wake_[2] = {-1, -1};
   QString slave_path_;
-  QByteArray link_path_;  // our link to the slave, removed with the peer
   QString error_;
   std::atomic<int> gap_ms_{5};
   std::atomic<bool> stop_{false};
