@@ -7,6 +7,8 @@
 #include "plan/frmMapZahyo.h"
 #include "plan/frmMemo.h"
 #include "plan/frmMemo2.h"
+#include "plan/frmLine.h"
+#include "platform/Window_gui.h"
 
 namespace brolvex {
 
@@ -30,6 +32,14 @@ void Install_Plan_Form_Services() {
   s.Unload_frmMapZahyo.Install([] { Unload_frmMapZahyo(); });
   s.Take_Map_Ref_Point.Install([](Byte tool, Double x, Double y) {
     if (frmMapZahyo* dialog = Loaded_frmMapZahyo()) dialog->Take_Point(tool, x, y);
+  });
+  s.Show_Line_Panel.Install([] {
+    Main_Screen* screen = Current_Main_Screen();
+    if (!screen) return;
+    if (frmLine* panel = Show_frmLine(screen->Form())) {
+      Set_Form_Topmost(1, panel);
+      Update_Line_Panel(*screen, *panel);
+    }
   });
 }
 

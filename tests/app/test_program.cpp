@@ -30,7 +30,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Show_frmLan (measurement)", "Open_Lan_Link (measurement)", "Send_Lan_Setup (measurement)",
       "Disable_Lan_Display_Buttons (measurement)", "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Show_Line_Panel (plan)",
+      
   };
   for (const QString& row : expected_missing) {
     EXPECT_TRUE(missing.removeOne(row)) << row.toStdString() << " is installed now: drop it from the list";

@@ -216,7 +216,11 @@ TEST_F(Cad_Palette_On_Screen, TheLinePanelsToolsAndItsEntryBoxes) {
   frmLine* panel = Show_frmLine(&s);
   ASSERT_NE(panel, nullptr);
   auto shown = [panel](const char* name) { return widget::Visible(panel->findChild<QWidget*>(QLatin1String(name))); };
-  EXPECT_FALSE(shown("txtCadKikai"));
+  // The mode starts with TS-CAD on; start here from the tool off.
+  EXPECT_EQ(PlanTool, 27);
+  EXPECT_TRUE(shown("txtCadKikai"));
+  panel->CmdCadTS_Click();
+  EXPECT_EQ(PlanTool, 0);
   // The panel's lists give new lines their colour and kind while TS-CAD is on.
   panel->findChild<QComboBox*>(QStringLiteral("IroCombo"))->setCurrentIndex(2);
   panel->findChild<QComboBox*>(QStringLiteral("CmbKind"))->setCurrentIndex(1);
