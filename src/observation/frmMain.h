@@ -234,6 +234,9 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Layout_Parallel_Line();
   void Layout_Perpendicular();
   void Layout_Pair_Grid();
+  // Grid1 emptied to the given column widths (twips), two rows, with the
+  // bold heading cells of columns 1 and 2; drawing held off for the caller.
+  Flex_Grid& Start_Heading_Grid(std::initializer_list<int> widths);
   void Suggest_Result_Name();
 
   // Measuring: wiring, reception, the layouts and Enter cases of modes 1,

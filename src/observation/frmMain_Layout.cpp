@@ -359,26 +359,31 @@ void frmMain::Layout_Perpendicular() {
   Suggest_Result_Name();
 }
 
-void frmMain::Layout_Pair_Grid() {
+Flex_Grid& frmMain::Start_Heading_Grid(std::initializer_list<int> widths) {
   Flex_Grid& g = *grid1_;
-  g.Set_Cols(5);
+  g.Set_Cols(static_cast<int>(widths.size()));
   g.Set_Rows(2);
   g.Set_Selection_Mode(0);
   g.Set_Scroll_Bars(2);
   g.raise();
   g.Set_Redraw(false);
-  const int widths[] = {10, 1660, 1660, 10, 10};
-  for (int c = 0; c < 5; ++c) g.Set_Col_Width(c, widths[c]);
+  int c = 0;
+  for (int w : widths) g.Set_Col_Width(c++, w);
   g.Clear();
   g.Set_Row(0);
   g.Set_Row_Height(-1, 270);
-  for (int c = 1; c <= 2; ++c) {
+  for (c = 1; c <= 2; ++c) {
     g.Set_Col(c);
     g.Set_Cell_Alignment(4);
     g.Set_Cell_Font_Bold(true);
     g.Set_Cell_Font_Size(10);
     g.Set_Cell_Font_Name(QStringLiteral("ＭＳ　ゴシック"));
   }
+  return g;
+}
+
+void frmMain::Layout_Pair_Grid() {
+  Flex_Grid& g = Start_Heading_Grid({10, 1660, 1660, 10, 10});
   if (WorkMode == ModeCenterIntersection) {
     g.Set_Text_Matrix(0, 1, QStringLiteral("左"));
     g.Set_Text_Matrix(0, 2, QStringLiteral("右"));

@@ -14,25 +14,7 @@ constexpr Long ChoiceYellow = 0x80FFFF;
 }  // namespace
 
 void frmMain::Layout_Transfer() {
-  Flex_Grid& g = *grid1_;
-  g.Set_Cols(4);
-  g.Set_Rows(2);
-  g.Set_Selection_Mode(0);
-  g.Set_Scroll_Bars(2);
-  g.raise();
-  g.Set_Redraw(false);
-  const int widths[] = {10, 1660, 10, 10};
-  for (int c = 0; c < 4; ++c) g.Set_Col_Width(c, widths[c]);
-  g.Clear();
-  g.Set_Row(0);
-  g.Set_Row_Height(-1, 270);
-  for (int c = 1; c <= 2; ++c) {
-    g.Set_Col(c);
-    g.Set_Cell_Alignment(4);
-    g.Set_Cell_Font_Bold(true);
-    g.Set_Cell_Font_Size(10);
-    g.Set_Cell_Font_Name(QStringLiteral("ＭＳ　ゴシック"));
-  }
+  Flex_Grid& g = Start_Heading_Grid({10, 1660, 10, 10});
   g.Set_Text_Matrix(0, 1, QStringLiteral("測点"));
   g.Set_Redraw(true);
   g.Set_Col(0);
