@@ -1,5 +1,7 @@
 #include "plan/PlanPicture.h"
 
+#include "platform/Colors.h"
+
 namespace brolvex {
 
 QRgb Plan_Rgb(Long bgr) {
@@ -7,10 +9,7 @@ QRgb Plan_Rgb(Long bgr) {
   return qRgb(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-QColor Plan_Color(Long bgr) {
-  const quint32 v = quint32(bgr);
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
+QColor Plan_Color(Long bgr) { return To_QColor(std::int32_t(bgr)); }
 
 Plan_Picture::Plan_Picture() {
   font = QFont(QStringLiteral("Noto Sans CJK JP"));
