@@ -14,6 +14,19 @@
 
 namespace brolvex::obs_test {
 
+// Lets the screen's port and the events run until the condition holds (a
+// loaded machine may take seconds to answer); false when it never did.
+template <typename F>
+bool Pump_Screen_Until(frmMain& s, F cond, int max_ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < max_ms) {
+    s.Comm().Wait_For_Input(5);
+    QCoreApplication::processEvents();
+  }
+  return cond();
+}
+
 class Pty_Screen_Test : public Screen_Test {
  protected:
   void SetUp() override {
@@ -29,17 +42,9 @@ class Pty_Screen_Test : public Screen_Test {
     test::Reset_Link_State();
     Screen_Test::TearDown();
   }
-  // Lets the port and the events run until the condition holds (a loaded
-  // machine may take seconds to answer); false when it never did.
   template <typename F>
   bool Pump_Until(frmMain& s, F cond, int max_ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < max_ms) {
-      s.Comm().Wait_For_Input(5);
-      QCoreApplication::processEvents();
-    }
-    return cond();
+    return Pump_Screen_Until(s, cond, max_ms);
   }
   static void Click(frmMain& s, const char* name) { s.Ctl<QAbstractButton>(name)->click(); }
   Pty_Peer peer;

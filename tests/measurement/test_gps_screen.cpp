@@ -3,12 +3,12 @@
 // fix that arrives through the screen's receive event is registered under
 // the panel's name, F6 disconnects; batter boards with the RTK receiver
 // switch the receiver and enable the register key.
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "../geodesy/test_gps_support.h"
 #include "../observation/test_support.h"
+#include "Pty_Screen_Test.h"
 #include "core/PointList.h"
 #include "core/Work_Mode_Constants.h"
 #include "geodesy/GpsState.h"
@@ -36,13 +36,7 @@ class Gps_Screen : public Screen_Test {
   }
   template <typename F>
   bool Pump_Until(frmMain& s, F cond, int max_ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < max_ms) {
-      s.Comm().Wait_For_Input(5);
-      QCoreApplication::processEvents();
-    }
-    return cond();
+    return Pump_Screen_Until(s, cond, max_ms);
   }
   Pty_Peer peer;
 };

@@ -5,11 +5,11 @@
 // turns nothing, and F7 records the staked point with its staked kind.
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "../instruments/Link_Test_Support.h"
 #include "../observation/test_support.h"
+#include "Pty_Screen_Test.h"
 #include "core/ManagementFile.h"
 #include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
@@ -43,13 +43,7 @@ class Stake_Instrument : public Screen_Test {
   }
   template <typename F>
   bool Pump_Until(frmMain& s, F cond, int max_ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < max_ms) {
-      s.Comm().Wait_For_Input(5);
-      QCoreApplication::processEvents();
-    }
-    return cond();
+    return Pump_Screen_Until(s, cond, max_ms);
   }
   Pty_Peer peer;
 };
