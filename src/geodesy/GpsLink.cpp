@@ -260,10 +260,10 @@ void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) 
   QObject::connect(&socket, &Gps_Socket::Data_Arrival, &socket,
                    [&screen, &panel](const QByteArray& data) { Receive_Nmea_Data(screen, panel, data); });
   QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [&panel](const QString& address) {
-    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP接続 ") + address);
+    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP接続 ") + address);
   });
   QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [&panel](const QString& address, const QString& reason) {
-    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
+    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
   });
 }
 

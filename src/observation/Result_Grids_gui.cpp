@@ -16,7 +16,7 @@
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "observation/Result_Grids.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
