@@ -85,6 +85,9 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     std::function<void(Pty_Peer&)> script;
     Double slope, zenith_deg;   // the shot's slope distance and zenith; it points at the backsight
     Double turn_deg;            // the shot's horizontal angle from the backsight
+    // With the zero set on: what goes out from F6 until the backsight has
+    // been taken, in order (nothing: the case runs with the zero set off).
+    std::vector<QByteArray> zero_set_sent = {};
   } cases[] = {
       {"Sokkia", 0,
        [](Pty_Peer& p) {
@@ -118,6 +121,15 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
          p.On("GET/M/WI21/WI22/WI31\r\n", {"21.104+00000000 22.104+09000000 31..00+00010000 \r\n"});
        },
        10, 90, 0},
+      {"Leica GeoCOM", 27,
+       [](Pty_Peer& p) {
+         // Angles in radians; every other command is acknowledged.
+         p.On("%R1Q,2107:1\r\n", {"%R1P,0,0:0,0,1.5707963267949,0,2\r\n"});
+         p.On("%R1Q,17017:2\r\n", {"%R1P,0,0:0,1.5707963267949,1.5707963267949,10.0000,2\r\n"});
+         p.On("\r\n", {"%R1P,0,0:0\r\n"});
+       },
+       10, 90, 90,
+       {"%R1Q,17019:0\r\n", "%R1Q,2113:0\r\n", "%R1Q,2107:1\r\n", "%R1Q,17031:\r\n"}},
   };
   Register_Protocol_Families();
   Install_Motor_Protocols();
@@ -126,7 +138,7 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     test::Reset_Link_State();
     peer.Clear_Rules();
     TsModel = c.model;
-    BsZeroSet = 0;
+    BsZeroSet = c.zero_set_sent.empty() ? 0 : 1;
     PointCount = 0;
     Add_Point("S1", 100, 100, 10);
     Add_Point("B1", 200, 100, 10);
@@ -139,6 +151,16 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     Click(s, "cmdSetuzoku");
     ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }, 6000))
         << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    if (!c.zero_set_sent.empty()) {
+      const QByteArray sent = peer.Received();
+      qsizetype at = 0;
+      for (const QByteArray& line : c.zero_set_sent) {
+        at = sent.indexOf(line, at);
+        ASSERT_GE(at, 0) << line.toStdString() << " in " << sent.toStdString();
+      }
+      EXPECT_DOUBLE_EQ(BacksightReading, 0);
+    }
+    peer.Clear_Received();
     const QString next = Text(s, "txtTen");
     Click(s, "CmdTourokuTs");
     ASSERT_TRUE(Pump_Until(s, [] { return PointCount == 3; }, 6000))
