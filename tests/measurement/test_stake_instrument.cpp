@@ -1,19 +1,24 @@
-// Stake-out end to end against a scripted motorised instrument (the
-// Sokkia/Topcon SRX) on a pseudo-terminal: the resumed stake-out opens the
-// link, a new target turns the instrument to it, a stream of readings is
-// guided as it arrives (and turns the instrument after each), a re-display
-// turns nothing, and F7 records the staked point with its staked kind.
+// Stake-out end to end against scripted instruments on a pseudo-terminal:
+// from a plain F6 backsight (Sokkia), F5 shots are guided and F7 records the
+// staked shot in the observation log and marks the target; resumed on a
+// motorised instrument (the Sokkia/Topcon SRX) a new target turns the
+// instrument to it, a stream of readings is guided as it arrives (and turns
+// the instrument after each), a re-display turns nothing, and F7 records the
+// staked point with its staked kind.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../instruments/Link_Test_Support.h"
-#include "../observation/test_support.h"
 #include "Pty_Screen_Test.h"
+#include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Settings.h"
+#include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_State.h"
 #include "support/Pty_Peer.h"
@@ -21,40 +26,103 @@
 namespace brolvex::obs_test {
 namespace {
 
-class Stake_Instrument : public Screen_Test {
+class Stake_Instrument : public Pty_Screen_Test {
  protected:
   void SetUp() override {
-    Screen_Test::SetUp();
+    Pty_Screen_Test::SetUp();
+    ASSERT_TRUE(site_.isValid());
+    GenbaFolder = site_.path() + QLatin1Char('/');
     GuideMirrorOn = 1;   // directions as the prism holder sees them
     GuideDetailOn = 0;
-    ASSERT_TRUE(peer.Is_Open());
-    SerialPort::Set_Device_Path(1, peer.Slave_Path());
-    test::Reset_Link_State();
-    TsModel = 25;
-    TsCommPort = 1;
     TsTrackMode = 0;
     KeptStationIndex = KeptBacksightIndex = 0;
   }
   void TearDown() override {
-    test::Reset_Link_State();
+    if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
     StakeActive = 0;
-    TsModel = 0;
-    Screen_Test::TearDown();
+    GenbaFolder.clear();
+    Pty_Screen_Test::TearDown();
   }
-  template <typename F>
-  bool Pump_Until(frmMain& s, F cond, int max_ms = 3000) {
-    return Pump_Screen_Until(s, cond, max_ms);
+  // The three points of the runs: the target 10 m from the station along
+  // the backsight, 0.25 m above the station.
+  frmMain& Open_Stake_Setup() {
+    Add_Point("S1", 0, 0, 10);
+    Add_Point("B1", 100, 0, 10);
+    Add_Point("T1", 10, 0, 10.25);
+    frmMain& s = Open(ModeStake);
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    return s;
   }
-  Pty_Peer peer;
+  static QStringList Log_Lines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no file>")};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  QTemporaryDir site_;
 };
 
+const QByteArray Dc1("\x11\r\n");
+
+TEST_F(Stake_Instrument, PlainBacksightGuidesShotsAndRecordsTheStakedShot) {
+  frmMain& s = Open_Stake_Setup();
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  Type_Enter(s, "txtSuihei", "T1");
+  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
+  EXPECT_EQ(Text(s, "TxtGBF"), QString());   // no reading yet: no guidance
+  // F6: the backsight reads 0°00'00" at 100 m; the shots that follow are stake-out shots.
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << int(TsMeasurePhase) << " sent " << peer.Received().toHex().toStdString() << " msgs "
+      << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(StakeActive, 1);
+  EXPECT_EQ(RawLogOpen, 1);
+  EXPECT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)"));
+  EXPECT_TRUE(s.Ctl<QWidget>("cmdTouroku")->isEnabled());
+  const QString log = WorkFilePath;
+  // F5: 9.6 m along the line, level: 0.4 m short of the target, 0.25 m too low.
+  struct Shot {
+    const char* reply;
+    const char* front_back;
+    const char* front_back_word;
+    const char* left_right;
+  } shots[] = {
+      {"0009600 0900000 0000000 \r\n", "0.400 m", "後へ", "0.000 m"},
+      {"0010000 0900000 0000500 \r\n", "0.000 m", "前へ", "0.015 m"},   // 5' to the side: 15 mm
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.reply);
+    peer.Clear_Rules();
+    peer.On(Dc1, {shot.reply}, 1);
+    s.Ctl<QLineEdit>("TxtGBF")->clear();
+    Click(s, "cmdTouroku");
+    ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "TxtGBF").isEmpty() && TsRequestState == 0; }))
+        << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    EXPECT_EQ(Text(s, "TxtGBF"), QString::fromUtf8(shot.front_back));
+    EXPECT_EQ(Text(s, "lblGmae"), QString::fromUtf8(shot.front_back_word));
+    EXPECT_EQ(Text(s, "TxtGRL"), QString::fromUtf8(shot.left_right));
+    EXPECT_EQ(Text(s, "TxtGUD"), QStringLiteral("0.250 m"));
+    EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+  }
+  EXPECT_EQ(PointCount, 3);   // guidance registers nothing
+  // F7 records the last shot as the target's staked sight and marks the target.
+  peer.Clear_Rules();
+  Click(s, "CmdTourokuTs");
+  EXPECT_EQ(PointKind[3], KindTs + 21);
+  EXPECT_EQ(PointCount, 3);
+  const QStringList lines = Log_Lines(log);
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("F,B1,,1.500,r9001,0.0000,90.0000,")))
+      << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(lines.last().startsWith(QStringLiteral("F,T1,,1.500,r9002,0.0500,90.0000,10.000,")))
+      << lines.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
-  Add_Point("S1", 0, 0, 10);
-  Add_Point("B1", 100, 0, 10);
-  Add_Point("T1", 10, 0, 10.25);
-  frmMain& s = Open(ModeStake);
-  Type_Enter(s, "txtKikai", "S1");
-  Type_Enter(s, "txtBs", "B1");
+  TsModel = 25;
+  frmMain& s = Open_Stake_Setup();
   // The kept stake-out goes on: the link opens, shots are stake-out shots.
   BacksightReading = 0;
   bool resumed = false;
