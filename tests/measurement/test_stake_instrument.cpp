@@ -19,6 +19,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Topcon.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_State.h"
 #include "support/Pty_Peer.h"
@@ -58,6 +59,23 @@ class Stake_Instrument : public Pty_Screen_Test {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no file>")};
     return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  // The screen's port opened on the terminal as a connected link.
+  void Open_Port(frmMain& s) {
+    s.Comm().Set_CommPort(1);
+    s.Comm().Set_PortOpen(true);
+    ASSERT_TRUE(s.Comm().PortOpen());
+    InstrumentOnline = 1;
+  }
+  // A left click on a label, as the mouse gives it.
+  static void Click_Label(frmMain& s, const char* name) {
+    QWidget* w = s.Ctl<QWidget>(name);
+    const QPointF at(w->rect().center());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    }
   }
   QTemporaryDir site_;
 };
@@ -165,6 +183,99 @@ TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
   s.Ctl<QAbstractButton>("CmdTourokuTs")->click();
   EXPECT_EQ(PointKind[3], KindTs + 21);
   EXPECT_EQ(PointCount, before);   // the target itself is marked, no new point
+}
+
+// The LP box switches the laser pointer or guide light by the model's
+// commands, each protocol framed as its instrument takes it; models without
+// one send nothing, and with the link closed the box goes back unticked.
+TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
+  const QByteArray topcon_ack = "\x06" "006\x03\r\n";
+  peer.On("\x03\r\n", {topcon_ack});
+  peer.On("%R1Q", {"%R1P,0,0:0\r\n"});
+  peer.On("\r\n", {"\x06"});
+  struct Case {
+    const char* what;
+    Byte model;
+    Byte tps1100;
+    QByteArray on, off;
+  } cases[] = {
+      {"Topcon with automatic aiming", 16, 0, Topcon_Frame("ZH01"), Topcon_Frame("ZH00")},
+      {"Topcon motorised", 17, 0, Topcon_Frame("ZH01"), Topcon_Frame("ZH00")},
+      {"SRX", 25, 0, "*/PF 2,1\r\n*GLON\r\n", "*GLOFF\r\n"},
+      {"Leica TPS1100 on GSI", 6, 0, "SET/36/1\r\n", "SET/36/0\r\n"},
+      {"Leica TPS1200 on GeoCOM", 27, 0, "%R1Q,1004:1\r\n", "%R1Q,1004:0\r\n"},
+      {"Sokkia without a motor", 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TsModel = c.model;
+    LeicaIsTps1100 = c.tps1100;
+    frmMain& s = Open(ModeStake);
+    Open_Port(s);
+    auto* lp = s.Ctl<QCheckBox>("CheckLP");
+    lp->setEnabled(true);   // as the backsight leaves it
+    lp->show();
+    for (bool tick : {true, false}) {
+      peer.Wait_Idle();
+      peer.Clear_Received();
+      lp->click();
+      EXPECT_EQ(lp->isChecked(), tick);
+      const QByteArray& expected = tick ? c.on : c.off;
+      if (!expected.isEmpty()) EXPECT_TRUE(peer.Wait_For_Received(expected));
+      peer.Wait_Idle();
+      EXPECT_EQ(peer.Received(), expected) << peer.Received().toStdString();
+      EXPECT_TRUE(messages_.boxes.empty());
+    }
+    Close_Instrument_Link(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+  }
+  LeicaIsTps1100 = 0;
+  // The link closed: the tick does not stay and nothing goes out.
+  TsModel = 25;
+  frmMain& s = Open(ModeStake);
+  InstrumentOnline = 0;
+  auto* lp = s.Ctl<QCheckBox>("CheckLP");
+  lp->setEnabled(true);
+  peer.Clear_Received();
+  lp->click();
+  EXPECT_FALSE(lp->isChecked());
+  peer.Wait_Idle();
+  EXPECT_TRUE(peer.Received().isEmpty());
+}
+
+// The power labels of the one-man instrument (LblPower on the radial screen,
+// LblPower2 in the guidance panel) each switch the power mode by their own
+// caption: with the link open HI goes to LO and back at once.
+TEST_F(Stake_Instrument, PowerLabelsSwitchTheOneManPowerMode) {
+  TsModel = 15;
+  for (const char* label : {"LblPower2", "LblPower"}) {
+    SCOPED_TRACE(label);
+    frmMain& s = Open(ModeStake);
+    Open_Port(s);
+    s.Ctl<QWidget>(label)->show();
+    const char* other_label = label == QByteArray("LblPower") ? "LblPower2" : "LblPower";
+    const QString other = Text(s, other_label);
+    EXPECT_EQ(Text(s, label), QStringLiteral("H I"));
+    struct Step {
+      QByteArray sent;
+      const char* caption;
+    } steps[] = {{"\x02I0172\x03\r\n", "LO"}, {"\x02I0071\x03\r\n", "H I"}};
+    for (const Step& step : steps) {
+      peer.Clear_Received();
+      Click_Label(s, label);
+      EXPECT_TRUE(peer.Wait_For_Received(step.sent)) << peer.Received().toStdString();
+      EXPECT_EQ(peer.Received(), step.sent);
+      EXPECT_EQ(Text(s, label), QString::fromUtf8(step.caption));
+      EXPECT_EQ(Text(s, other_label), other);
+    }
+    EXPECT_TRUE(messages_.boxes.empty());   // no question with the link open
+    Close_Instrument_Link(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+  }
 }
 
 }  // namespace
