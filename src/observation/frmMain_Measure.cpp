@@ -281,7 +281,7 @@ void frmMain::Layout_Field_Book_Grid() {
   }
   g.Set_Col(0);
   g.Set_Row(g.Rows() - 1);
-  GridVisibleRows = Integer(std::lround(double(g.height()) * TwipsPerPixel / 300.0 - 2));
+  GridVisibleRows = Grid_Visible_Rows(&g);
   g.Set_Redraw(true);
 }
 
