@@ -122,7 +122,8 @@ void frmMain::Receive_Text(const QByteArray& text) {
       }
       break;
     case Receive_Route::Nmea:
-      if (frmGPS* gps = Loaded_frmGPS()) Receive_Nmea_Data(*this, *gps, text);
+      // Batter boards with RTK take fixes without the GPS panel.
+      Receive_Nmea_Data(*this, static_cast<Gps_Panel*>(Loaded_frmGPS()), text);
       break;
     case Receive_Route::Level: Services().Set_Level_Reading(QString::fromLatin1(text)); break;
     case Receive_Route::Drop: break;

@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../geodesy/test_gps_support.h"
 #include "Pty_Screen_Test.h"
+#include "geodesy/GpsState.h"
+#include "geodesy/frmGPS.h"
 #include "core/Genba.h"
+#include "core/Numbers.h"
 #include "core/ManagementFile.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -276,6 +280,70 @@ TEST_F(Stake_Instrument, PowerLabelsSwitchTheOneManPowerMode) {
     delete Observation_Screen();
     MainFormBusy = 0;
   }
+}
+
+// Batter boards with the RTK receiver: F6 connects it, each fix with a
+// height guides the board against the design line (no station needed, no
+// sound, the position where the fix is), the fix's status in Label7; no GPS
+// panel is open in this mode.
+class Batter_Rtk : public Pty_Screen_Test {
+ protected:
+  void SetUp() override {
+    Pty_Screen_Test::SetUp();
+    gps_test::Reset_Gps_State();
+    BatterUseRtk = 1;
+  }
+  void TearDown() override {
+    if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
+    Unload_frmGPS();
+    gps_test::Reset_Gps_State();
+    Pty_Screen_Test::TearDown();
+  }
+};
+
+TEST_F(Batter_Rtk, FixesGuideTheBoard) {
+  frmMain& s = Open(ModeBatter);
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("接続(F6)"));
+  EXPECT_EQ(Text(s, "Label4"), QStringLiteral("An"));
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("2.000"));
+  EXPECT_EQ(AntennaHeight, 2.0);
+  EXPECT_FALSE(Shown(s, "txtKikai"));
+  EXPECT_FALSE(Shown(s, "txtFH"));
+  Click(s, "cmdSetuzoku");
+  ASSERT_EQ(InstrumentOnline, 1) << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("切断(F6)"));
+  // A first fix before the design line: its position, no guidance.
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga())});
+  ASSERT_TRUE(Pump_Until(s, [] { return GpsX != 0; })) << CommRxBuffer.toStdString();
+  EXPECT_TRUE(Text(s, "Label7").contains(QStringLiteral("N12"))) << Text(s, "Label7").toStdString();
+  EXPECT_TRUE(Text(s, "TxtGBF").isEmpty());
+  // The design line through the fix: A 5 m behind it 0.3 m lower, B 15 m
+  // beyond it, 2 m above A (the board example, laid on the fix).
+  const Double x = GpsX, y = GpsY, h = GpsH;
+  Add_Point("1", x, y - 5, h - 0.3);
+  Add_Point("2", x, y + 15, h + 1.7);
+  Type_Enter(s, "txtSuihei", "1");
+  Type_Enter(s, "txtVerti", "2");
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("10.00 %"));
+  sounds_.played.clear();
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012346.67")))});
+  ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "TxtGBF").isEmpty(); })) << CommRxBuffer.toStdString();
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("2.000 m"));
+  EXPECT_EQ(Text(s, "TxtGUD"), QStringLiteral("0.200 m"));
+  EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+  EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("前へ"));
+  EXPECT_EQ(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
+  EXPECT_EQ(Text(s, "txtdh"), QStringLiteral("5.000"));
+  EXPECT_EQ(Text(s, "TxtGH"), Format_Decimals(h, 3));
+  EXPECT_NEAR(CurPointX, x, 1e-9);
+  EXPECT_NEAR(CurPointY, y, 1e-9);
+  EXPECT_EQ(StationIndex, 0);
+  EXPECT_TRUE(sounds_.played.empty());   // the forward/back sound is silent with RTK
+  // The antenna height typed in its field is the receiver's from the next fix on.
+  Type_Enter(s, "txtIH", "1.8");
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("1.800"));
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012347.67")))});
+  ASSERT_TRUE(Pump_Until(s, [&] { return AntennaHeight == 1.8; }));
 }
 
 }  // namespace
