@@ -56,6 +56,15 @@ bool Recheck_Name(Main_Screen& s, QStringView field, Long& index) {
   return true;
 }
 
+// The station and the backsight of the set-up, for a reading's shot point.
+void Set_Station_Sight(Sight_Setup& g) {
+  g.station_x = PointX[StationIndex];
+  g.station_y = PointY[StationIndex];
+  g.station_h = PointH[StationIndex];
+  g.backsight_x = PointX[BacksightIndex];
+  g.backsight_y = PointY[BacksightIndex];
+}
+
 bool Direction_Reading() { return Current_Ts_Model().coordinate_upload && TsUseStakeoutOrOutput == 1; }
 
 void Set_Label(Main_Screen& s, QStringView name, const QString& caption, Long back) {
@@ -163,11 +172,7 @@ void Guide_Stake(Main_Screen& s, const QString& h_text, const QString& v_text, c
       g.fh = Parse_Double(s.txtFH().Text());
     }
     if (g.ih == 0 && g.fh == 0) StakeTargetH = NoHeight;
-    g.station_x = PointX[StationIndex];
-    g.station_y = PointY[StationIndex];
-    g.station_h = PointH[StationIndex];
-    g.backsight_x = PointX[BacksightIndex];
-    g.backsight_y = PointY[BacksightIndex];
+    Set_Station_Sight(g);
     g.target_x = StakeTargetX;
     g.target_y = StakeTargetY;
     // Without a station height the shot has none either: no height guidance.
@@ -359,11 +364,7 @@ void Guide_Batter_Measure(Main_Screen& s, const QString& h_text, const QString& 
     if (Is_Dms_Invalid(h)) return;
     if (BacksightReading < 0) BacksightReading = 0;
     Sight_Setup g;
-    g.station_x = PointX[StationIndex];
-    g.station_y = PointY[StationIndex];
-    g.station_h = PointH[StationIndex];
-    g.backsight_x = PointX[BacksightIndex];
-    g.backsight_y = PointY[BacksightIndex];
+    Set_Station_Sight(g);
     g.backsight_reading = BacksightReading;
     g.ih = Parse_Double(s.txtIH().Text());
     g.fh = Parse_Double(s.txtFH().Text());
