@@ -26,6 +26,7 @@
 #include "instruments/Topcon.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_State.h"
+#include "measurement/Stake_Screen.h"
 #include "support/Pty_Peer.h"
 
 namespace brolvex::obs_test {
@@ -236,6 +237,31 @@ TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
     MainFormBusy = 0;
   }
   LeicaIsTps1100 = 0;
+  // A non-prism search that has used its tries ends by ticking the box, which
+  // lights the guide light, and turns nothing.
+  {
+    TsModel = 25;
+    frmMain& s = Open(ModeStake);
+    Open_Port(s);
+    s.Ctl<QCheckBox>("CheckLP")->setEnabled(true);
+    NonPrismSearchOn = 1;
+    NonPrismSearchMax = 3;
+    NonPrismSearchTries = 3;
+    peer.Wait_Idle();
+    peer.Clear_Received();
+    Guide_Stake(s, QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("10.000"), 1, 1);
+    EXPECT_TRUE(s.Ctl<QCheckBox>("CheckLP")->isChecked());
+    EXPECT_EQ(NonPrismSearchOn, 0);
+    EXPECT_EQ(NonPrismSearchTries, 0);
+    EXPECT_TRUE(peer.Wait_For_Received("*/PF 2,1\r\n*GLON\r\n"));
+    peer.Wait_Idle();
+    EXPECT_EQ(peer.Received(), QByteArray("*/PF 2,1\r\n*GLON\r\n"));
+    NonPrismSearchMax = 0;
+    Close_Instrument_Link(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+  }
   // The link closed: the tick does not stay and nothing goes out.
   TsModel = 25;
   frmMain& s = Open(ModeStake);

@@ -161,6 +161,35 @@ TEST_F(Stake_Screen, TargetsThatCannotBeUsed) {
   EXPECT_TRUE(Text(s, "lblGsita").isEmpty());
 }
 
+// The route box (shown when a route exists) makes txtIH the width from the
+// centre line and gives the instrument height back when it is cleared; the
+// result fields take no keys.
+TEST_F(Stake_Screen, RouteBoxAndResultFields) {
+  frmMain& s = Stake_Setup();
+  Type_Enter(s, "txtIH", "1.234");
+  Type_Enter(s, "txtSuihei", "T1");
+  auto* route = s.Ctl<QCheckBox>("ChkSenkei");
+  route->show();
+  route->click();
+  EXPECT_EQ(Text(s, "Label1"), QStringLiteral("追加"));
+  EXPECT_EQ(Text(s, "Label4"), QStringLiteral("左"));
+  EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("Label4")), 0x80FFFF);
+  EXPECT_EQ(Text(s, "Label6"), QStringLiteral("FH"));
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("0.000"));
+  EXPECT_TRUE(Text(s, "txtSuihei").isEmpty());
+  EXPECT_FLOAT_EQ(KeptIH, 1.234f);
+  Type_Enter(s, "txtIH", "2.5");   // a width now
+  route->click();
+  EXPECT_EQ(Text(s, "Label1"), QStringLiteral("視準"));
+  EXPECT_EQ(Text(s, "Label4"), QStringLiteral("IH"));
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("1.234"));
+  EXPECT_TRUE(Text(s, "txtSuihei").isEmpty());
+  for (const char* f : {"TxtGBF", "TxtGRL", "TxtGUD", "TxtGH"}) {
+    Type_Enter(s, f, "12");
+    EXPECT_TRUE(Text(s, f).isEmpty()) << f;
+  }
+}
+
 TEST_F(Stake_Screen, StationWithoutHeightGivesNoHeightGuidance) {
   Add_Point("S1", 0, 0);   // no height
   Add_Point("B1", 100, 0, 10);
