@@ -270,14 +270,18 @@ void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) 
 // ---- Reception.
 
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text) {
+  Receive_Nmea_Data(screen, &panel, text);
+}
+
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& text) {
   CommRxBuffer += text;
   while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
     if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
     if (RawLogOpen == 1) Append_Raw_Log_Line(*sentence);
     if (BatterUseRtk == 1 && WorkMode == ModeBatter)
       Show_Gps_Batter_Position(screen);
-    else
-      Show_Gps_Position(screen, panel);
+    else if (panel)
+      Show_Gps_Position(screen, *panel);
   }
   Cap_Nmea_Buffer(CommRxBuffer);
 }

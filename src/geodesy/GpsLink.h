@@ -122,6 +122,9 @@ class Gps_Socket final : public QObject {
 // not yield to the event loop, so a receive handler that calls it sees
 // every byte that comes meanwhile when it looks again.
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text);
+// The same while no GPS panel may be loaded (nullptr): the batter-board
+// display needs none; without one the other modes show nothing.
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& text);
 
 // Wires the socket's events to the reception and the panel's status line:
 // data to Receive_Nmea_Data, the peer's address when it connects or is
