@@ -16,7 +16,8 @@
 // skipped. A peer that sends no complete sentence for 10 s, or a great
 // deal of other bytes without one, is dropped; whenever a peer goes the
 // socket listens again on the same address and port, until the link is
-// closed.
+// closed. A socket error (other than the receiver's own close) closes the
+// socket with the message of its number, as the peer link's errors do.
 #pragma once
 
 #include <QByteArray>

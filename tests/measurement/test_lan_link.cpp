@@ -3,7 +3,9 @@
 // sockets connecting to it, on the test clock.
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QThread>
 #include <functional>
@@ -44,8 +46,9 @@ class Lan_Link_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     // Each pass of a wait moves the test clock 10 ms on and gives the
-    // loopback a moment to deliver what was written.
-    clock_.on_idle = [] { QThread::usleep(200); };
+    // loopback a moment (1 ms) to deliver what was written, so that a
+    // loaded machine still delivers within a few passes.
+    clock_.on_idle = [] { QThread::msleep(1); };
     Set_Clock_Service(&clock_);
     LanEnabled = 1;
     LanServerAddress = QStringLiteral(" 127.0.0.1 ");
@@ -344,6 +347,9 @@ TEST_F(Lan_Link_Test, ListensOnlyOnAnAddressOfThisMachine) {
 }
 
 TEST(Lan_Settings, PortSettingDefaultsToTenThousand) {
+  QTemporaryDir store;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+  EXPECT_EQ(Lan_Port(), 10000);
   Set_Lan_Port(10234);
   EXPECT_EQ(Lan_Port(), 10234);
   Lan_Link link;
@@ -401,6 +407,8 @@ TEST(Socket_Errors, MessageByWinsockNumber) {
 
 // An error on one socket closes that one only.
 TEST_F(Lan_Link_Test, ErrorClosesOnlyTheSocketThatFailed) {
+  QTemporaryDir store;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
   Listen();
   Set_Gps_Listen_Address(QStringLiteral("127.0.0.1"));
   Set_Gps_Listen_Port(0);
