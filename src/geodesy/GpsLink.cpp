@@ -271,8 +271,7 @@ void Gps_Socket::On_Peer_Error() {
 
 void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
   Close();
-  const QString text = Socket_Error_Message(number, description);
-  if (!text.isEmpty()) Show_Message(text);
+  Show_Socket_Error(number, description);
 }
 
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) {

@@ -131,14 +131,14 @@ void Lan_Link::Listen() {
   const QString text = Trim_Blanks(LanServerAddress);
   QHostAddress address;
   if (!address.setAddress(text) || !Is_Own_Address(address)) {
-    if (refused_address_ != text || text.isEmpty()) {
+    if (refused_address_ != text) {
       refused_address_ = text;
       Show_Message(QStringLiteral("サーバー(表示のみ) 側ＩＰアドレス ") + text +
                    QStringLiteral(" はこの機械のアドレスではありません。接続を待ちません。"));
     }
     return;
   }
-  refused_address_.clear();
+  refused_address_.reset();
   // Port 0 takes a free port once; listening again keeps that one.
   const quint16 port = Port() != 0 ? Port() : given_port_;
   if (!server_->listen(address, port)) {
@@ -415,8 +415,7 @@ void Lan_Link::On_Error() {
 
 void Lan_Link::Report_Socket_Error(int number, const QString& description) {
   Close_Lan_Link();
-  const QString text = Socket_Error_Message(number, description);
-  if (!text.isEmpty()) Show_Message(text);
+  Show_Socket_Error(number, description);
 }
 
 void Lan_Link::Check_Idle() {

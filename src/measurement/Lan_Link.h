@@ -122,9 +122,6 @@ class Lan_Link final : public QObject {
   void Set_Port(std::optional<quint16> port) { port_ = port; }
   // The port listened on (the one the system gave when the port is 0).
   quint16 Local_Port() const;
-  // True when this link has been refused a listener for the address it was
-  // given (the address is not one of this machine's).
-  QString Listen_Refused_Address() const { return refused_address_; }
 
  private:
   void Listen();
@@ -160,7 +157,9 @@ class Lan_Link final : public QObject {
   std::optional<Lan_Role> role_;
   std::optional<quint16> port_;
   quint16 given_port_ = 0;   // the port the system gave for port 0
-  QString refused_address_;
+  // The address a listener was last refused for (told once, not on every
+  // mode entry); nothing once a listener was had.
+  std::optional<QString> refused_address_;
   bool exchange_running_ = false;
   std::deque<QString> queued_;
   std::vector<QTcpSocket*> dropped_;   // closed sockets not yet deleted

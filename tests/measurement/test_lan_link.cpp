@@ -340,6 +340,10 @@ TEST_F(Lan_Link_Test, ListensOnlyOnAnAddressOfThisMachine) {
   EXPECT_TRUE(msgs_.boxes[0].text.contains(QStringLiteral("192.0.2.7")));
   display_.Open_Lan_Link();
   EXPECT_EQ(msgs_.boxes.size(), 1u) << "told once per address, not on every mode entry";
+  LanServerAddress = QStringLiteral("localhost");   // a name is no address of this machine either
+  display_.Open_Lan_Link();
+  EXPECT_EQ(display_.State(), 0);
+  EXPECT_EQ(msgs_.boxes.size(), 2u);
   LanServerAddress = QStringLiteral("127.0.0.1");
   display_.Open_Lan_Link();
   EXPECT_EQ(display_.State(), 2);
