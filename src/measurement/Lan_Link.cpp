@@ -156,6 +156,7 @@ void Lan_Link::Connect_To_Server() {
 
 void Lan_Link::Take_Socket(QTcpSocket* socket) {
   socket_ = socket;
+  accepted_ = false;
   rx_.clear();
   last_message_ms_ = Tick_Ms();
   connect(socket, &QTcpSocket::connected, this, &Lan_Link::On_Connected);
@@ -329,8 +330,9 @@ void Lan_Link::Wait_Ms(int ms) { brolvex::Wait_Ms(ms); }
 
 void Lan_Link::On_Connected() {
   const Handler_Frame frame(*this);
+  // A connection this device made is ended by its exchange (or by the
+  // request retry timer); only an accepted partner is watched for idling.
   last_message_ms_ = Tick_Ms();
-  idle_timer_->start();
   if (pending_.isEmpty()) return;
   const QString text = pending_;
   pending_.clear();
@@ -348,6 +350,7 @@ void Lan_Link::On_New_Connection() {
     }
     incoming->setParent(this);
     Take_Socket(incoming);
+    accepted_ = true;
   }
   // Accepting ends the listening; it resumes when the exchange is closed.
   server_->close();
@@ -419,7 +422,7 @@ void Lan_Link::Report_Socket_Error(int number, const QString& description) {
 }
 
 void Lan_Link::Check_Idle() {
-  if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+  if (!socket_ || !accepted_ || socket_->state() != QAbstractSocket::ConnectedState) return;
   if (Tick_Ms() - last_message_ms_ < LanIdleMs) return;
   Close_Lan_Link();
 }

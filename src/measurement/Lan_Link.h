@@ -13,8 +13,8 @@
 // The listener binds to LanServerAddress only: the display-only device listens
 // when that address is one of this machine's own and not at all otherwise. It
 // takes one partner at a time (while one is connected it does not listen and a
-// further request is refused), drops a partner that sends no complete message
-// for LanIdleMs, and drops (closing the connection) a message over
+// further request is refused), drops an accepted partner that sends no complete
+// message for LanIdleMs, and drops (closing the connection) a message over
 // LanMessageLimit bytes, a buffer over LanBufferLimit bytes and bytes that are
 // no CP932. Messages to send are queued: an exchange runs to its end before the
 // next begins.
@@ -110,8 +110,8 @@ class Lan_Link final : public QObject {
 
   // The Error event: closes the link and shows the message of the number.
   void Report_Socket_Error(int number, const QString& description);
-  // Drops a partner that has sent no complete message for LanIdleMs on the
-  // clock service. Runs every second while connected.
+  // Drops an accepted partner that has sent no complete message for LanIdleMs
+  // on the clock service. Runs every second while one is connected.
   void Check_Idle();
 
   // A copy that plays a role of its own, apart from the settings (two copies in
@@ -147,6 +147,7 @@ class Lan_Link final : public QObject {
 
   QTcpServer* server_;
   QTcpSocket* socket_ = nullptr;
+  bool accepted_ = false;    // socket_ came through the listener
   QTimer* idle_timer_;
   Lan_Receiver* receiver_ = nullptr;
   Screen_Timer* timer1_ = nullptr;

@@ -282,6 +282,15 @@ TEST_F(Lan_Link_Test, PartnerSilentForTenSecondsIsDropped) {
   Run_Until([&] { return raw->state() != QAbstractSocket::ConnectedState; });
   EXPECT_EQ(raw->state(), QAbstractSocket::UnconnectedState);
   EXPECT_EQ(display_.State(), 2);
+
+  // The measuring side's own connection waits for its relay as long as the
+  // request retry timer lets it.
+  measuring_.Set_Role(Lan_Role::Measure_Prism);
+  measuring_.Send_Built_Message(QStringLiteral("SK,"));
+  ASSERT_EQ(measuring_.State(), 7);
+  clock_.Advance(LanIdleMs + 1000);
+  measuring_.Check_Idle();
+  EXPECT_EQ(measuring_.State(), 7);
 }
 
 TEST_F(Lan_Link_Test, MessageGivenDuringAnExchangeIsSentAfterIt) {
