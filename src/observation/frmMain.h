@@ -38,6 +38,7 @@ class Flex_Grid_Facet;
 class Widget_Control;
 class Widget_Timer;
 class PicMain_Plan;
+class Lan_Link;
 struct Work_Mode_Row;
 
 class frmMain : public QMainWindow, public Main_Screen {
@@ -389,6 +390,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   std::unique_ptr<Main_Screen_Registration> registration_;
   bool in_click_ = false;
   bool wheel_installed_ = false;
+  // The peer-link socket control Winsock1 (a child of the form).
+  Lan_Link* winsock1_ = nullptr;
 };
 
 // The six traverse modes (radial, open, link, two-point, closed, three-point).
