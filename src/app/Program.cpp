@@ -15,6 +15,7 @@
 #include "measurement/Key_Map.h"
 #include "measurement/Lan_Messages.h"
 #include "measurement/Stake_Screen.h"
+#include "measurement/frmLan.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
@@ -51,6 +52,7 @@ void Install_Program_Services() {
   Install_Measurement_Services();
   Install_Stake_Services();
   Install_Lan_Message_Services();
+  Install_Lan_Services();
   Install_Books_Services();
   Install_Cadio_Services();
 }

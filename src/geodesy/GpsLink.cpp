@@ -21,6 +21,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
+#include "platform/Socket_Errors.h"
 
 namespace brolvex {
 
@@ -134,6 +135,9 @@ QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
 Gps_Socket::Gps_Socket(QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &Gps_Socket::On_New_Connection);
+  connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+    Report_Socket_Error(Winsock_Error_Number(error), server_->errorString());
+  });
   idle_timer_->setInterval(IdleCheckMs);
   connect(idle_timer_, &QTimer::timeout, this, &Gps_Socket::Check_Idle);
 }
@@ -193,6 +197,7 @@ void Gps_Socket::On_New_Connection() {
     last_sentence_ms_ = Tick_Ms();
     connect(peer_, &QTcpSocket::readyRead, this, &Gps_Socket::On_Ready_Read);
     connect(peer_, &QTcpSocket::disconnected, this, &Gps_Socket::On_Disconnected);
+    connect(peer_, &QTcpSocket::errorOccurred, this, &Gps_Socket::On_Peer_Error);
   }
   server_->close();
   if (!peer_) return;
@@ -254,6 +259,20 @@ void Gps_Socket::On_Disconnected() {
   if (!peer_) return;
   Release_Peer(false);
   emit Peer_Closed();
+}
+
+void Gps_Socket::On_Peer_Error() {
+  if (!peer_) return;
+  const QAbstractSocket::SocketError error = peer_->error();
+  // The receiver's close comes as disconnected as well.
+  if (error == QAbstractSocket::RemoteHostClosedError) return;
+  Report_Socket_Error(Winsock_Error_Number(error), peer_->errorString());
+}
+
+void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
+  Close();
+  const QString text = Socket_Error_Message(number, description);
+  if (!text.isEmpty()) Show_Message(text);
 }
 
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) {

@@ -88,6 +88,10 @@ class Gps_Socket final : public QObject {
   // Drops the peer when it has sent no complete sentence for GpsPeerIdleMs
   // on the clock service. Runs every second while a peer is connected.
   void Check_Idle();
+  // The Error event: the socket is closed (it listens no more, GpsSocketOpen
+  // 0) and the message of the Winsock number is shown. The peer's own close
+  // is no error: the socket listens again for the next receiver.
+  void Report_Socket_Error(int number, const QString& description);
 
  signals:
   // NMEA text from the connected receiver.
@@ -102,6 +106,7 @@ class Gps_Socket final : public QObject {
   void On_New_Connection();
   void On_Ready_Read();
   void On_Disconnected();
+  void On_Peer_Error();
   // Lets the peer go and listens again where the socket listened.
   void Release_Peer(bool abort);
   void Drop_Peer(const QString& reason);

@@ -139,8 +139,13 @@ void Lan_Link::Listen() {
     return;
   }
   refused_address_.clear();
-  if (!server_->listen(address, Port()))
+  // Port 0 takes a free port once; listening again keeps that one.
+  const quint16 port = Port() != 0 ? Port() : given_port_;
+  if (!server_->listen(address, port)) {
     Show_Message(QStringLiteral("WinSock_Error ") + server_->errorString());
+    return;
+  }
+  if (Port() == 0) given_port_ = server_->serverPort();
 }
 
 void Lan_Link::Connect_To_Server() {
@@ -167,21 +172,43 @@ void Lan_Link::Drop_Socket() {
   QTcpSocket* s = socket_;
   socket_ = nullptr;
   s->disconnect(this);
+  dropped_.push_back(s);
   if (s->state() == QAbstractSocket::ConnectedState) {
     // What was written (an acknowledgement just before the close) still goes out.
     s->disconnectFromHost();
     if (s->state() != QAbstractSocket::UnconnectedState) {
-      connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      QTimer::singleShot(LingerMs, s, [s] {
-        s->abort();
-        s->deleteLater();
-      });
+      connect(s, &QTcpSocket::disconnected, this, &Lan_Link::Schedule_Purge);
+      QTimer::singleShot(LingerMs, s, [s] { s->abort(); });
       return;
     }
   } else {
     s->abort();
   }
-  s->deleteLater();
+  Schedule_Purge();
+}
+
+// A dropped socket may be the one whose signal is being handled further up
+// the stack (a handler that waits runs the event loop), so it is deleted
+// only once no handler of this link runs.
+void Lan_Link::Schedule_Purge() { QTimer::singleShot(0, this, &Lan_Link::Purge_Dropped); }
+
+void Lan_Link::Purge_Dropped() {
+  if (handler_depth_ > 0) {
+    purge_wanted_ = true;
+    return;
+  }
+  purge_wanted_ = false;
+  std::erase_if(dropped_, [](QTcpSocket* s) {
+    if (s->state() != QAbstractSocket::UnconnectedState) return false;
+    delete s;
+    return true;
+  });
+}
+
+Lan_Link::Handler_Frame::Handler_Frame(Lan_Link& link) : link_(link) { ++link_.handler_depth_; }
+
+Lan_Link::Handler_Frame::~Handler_Frame() {
+  if (--link_.handler_depth_ == 0 && link_.purge_wanted_) link_.Schedule_Purge();
 }
 
 void Lan_Link::Close_Lan_Link() {
@@ -301,6 +328,7 @@ void Lan_Link::Wait_Ms(int ms) { brolvex::Wait_Ms(ms); }
 // ---- Events.
 
 void Lan_Link::On_Connected() {
+  const Handler_Frame frame(*this);
   last_message_ms_ = Tick_Ms();
   idle_timer_->start();
   if (pending_.isEmpty()) return;
@@ -310,6 +338,7 @@ void Lan_Link::On_Connected() {
 }
 
 void Lan_Link::On_New_Connection() {
+  const Handler_Frame frame(*this);
   while (QTcpSocket* incoming = server_->nextPendingConnection()) {
     // One partner at a time: the first is taken, the rest refused.
     if (socket_) {
@@ -328,16 +357,15 @@ void Lan_Link::On_New_Connection() {
 }
 
 void Lan_Link::On_Ready_Read() {
+  const Handler_Frame frame(*this);
   // Reads until nothing is left, also what came while messages were handled.
   while (socket_ && socket_->bytesAvailable() > 0) {
     QTcpSocket* const from = socket_;
-    const QByteArray bytes = from->read(LanBufferLimit + 1 - rx_.size());
+    // The buffer never holds more than LanBufferLimit bytes: what is left
+    // after the complete messages is at most one message long.
+    const QByteArray bytes = from->read(LanBufferLimit - rx_.size());
     if (LanEnabled == 0) continue;   // switched off: nothing is handed over
     rx_ += bytes;
-    if (rx_.size() > LanBufferLimit) {
-      Refuse_Input();
-      return;
-    }
     for (qsizetype end = rx_.indexOf(Terminator); end >= 0; end = rx_.indexOf(Terminator)) {
       const QByteArray raw = rx_.left(end);
       rx_.remove(0, end + 1);
@@ -368,6 +396,7 @@ void Lan_Link::Refuse_Input() {
 }
 
 void Lan_Link::On_Disconnected() {
+  const Handler_Frame frame(*this);
   if (!socket_) return;
   // Messages that came with the close are still handed over.
   if (socket_->bytesAvailable() > 0) On_Ready_Read();
@@ -376,6 +405,7 @@ void Lan_Link::On_Disconnected() {
 }
 
 void Lan_Link::On_Error() {
+  const Handler_Frame frame(*this);
   if (!socket_) return;
   const QAbstractSocket::SocketError error = socket_->error();
   // The partner's close comes as the Close event (disconnected) as well.

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -138,6 +139,14 @@ class Lan_Link final : public QObject {
   void Run_Exchange(const QString& message);
   // Drops the received bytes and the connection (oversized or malformed input).
   void Refuse_Input();
+  void Schedule_Purge();
+  void Purge_Dropped();
+  // Marks a handler of the sockets' events as running.
+  struct Handler_Frame {
+    explicit Handler_Frame(Lan_Link& link);
+    ~Handler_Frame();
+    Lan_Link& link_;
+  };
 
   QTcpServer* server_;
   QTcpSocket* socket_ = nullptr;
@@ -150,9 +159,13 @@ class Lan_Link final : public QObject {
   std::int64_t last_message_ms_ = 0;
   std::optional<Lan_Role> role_;
   std::optional<quint16> port_;
+  quint16 given_port_ = 0;   // the port the system gave for port 0
   QString refused_address_;
   bool exchange_running_ = false;
   std::deque<QString> queued_;
+  std::vector<QTcpSocket*> dropped_;   // closed sockets not yet deleted
+  int handler_depth_ = 0;
+  bool purge_wanted_ = false;
 };
 
 // The form's Winsock1 (nullptr when it has none).
