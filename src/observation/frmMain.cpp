@@ -24,6 +24,7 @@
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Cycle.h"
 #include "measurement/Lan_Link.h"
+#include "measurement/Lan_Messages.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
@@ -95,6 +96,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   winsock1_ = new Lan_Link(this);
   winsock1_->setObjectName(QStringLiteral("Winsock1"));
   winsock1_->Set_Timer1(timer_facet_.get());
+  lan_peer_ = std::make_unique<Lan_Peer>(*this, *winsock1_);
   grid_facet_ = std::make_unique<Flex_Grid_Facet>(grid1_);
   plan_ = std::make_unique<PicMain_Plan>();
   Build_Menus();

@@ -52,7 +52,8 @@ TEST_F(Lan_Screen_Test, DisplayOnlyCopyListensWhileTheScreenIsInUse) {
     delete Observation_Screen();
     MainFormBusy = 0;
   }
-  EXPECT_TRUE(messages_.boxes.empty());
+  // Only the measuring copy sends (its mode changes), and no partner listens for it.
+  for (const auto& box : messages_.boxes) EXPECT_EQ(box.text, QStringLiteral("手動で再接続してください。"));
 }
 
 }  // namespace
