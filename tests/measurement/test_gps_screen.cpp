@@ -62,7 +62,7 @@ TEST_F(Gps_Screen, ConnectRegisterAFixAndDisconnect) {
   EXPECT_EQ(PointKind[1], KindGps);
   EXPECT_NEAR(PointX[1], GpsX, 1e-9);
   EXPECT_EQ(GpsRegisterRequest, 0);
-  EXPECT_EQ(panel.Text(Gps_Control::txtGpsname), QStringLiteral("G2"));
+  EXPECT_EQ(panel.Control(u"txtGpsname").Text(), QStringLiteral("G2"));
   // Fixes without a request register nothing.
   peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012346.67")))});
   peer.Wait_Idle();
@@ -72,7 +72,7 @@ TEST_F(Gps_Screen, ConnectRegisterAFixAndDisconnect) {
   cmdSetuzoku_Main(s, 0);
   EXPECT_EQ(InstrumentOnline, 0);
   EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("接続(F6)"));
-  EXPECT_FALSE(panel.Visible(Gps_Control::lblmess));
+  EXPECT_FALSE(panel.Control(u"lblmess").Visible());
 }
 
 // F6 of the GPS measuring mode and of batter boards with the RTK receiver is

@@ -279,7 +279,7 @@ TEST_F(Calc_Screen, GpsScreenFloatsThePanelAndKeepsAnAntennaHeight) {
   ASSERT_NE(gps, nullptr);
   EXPECT_TRUE(gps->isVisible());
   EXPECT_TRUE(gps->testAttribute(Qt::WA_ShowWithoutActivating));
-  EXPECT_EQ(gps->Text(Gps_Control::txtGpsAnt), QStringLiteral("2.000"));
+  EXPECT_EQ(gps->Control(u"txtGpsAnt").Text(), QStringLiteral("2.000"));
   EXPECT_FALSE(Shown(s, "Frame8"));
   EXPECT_TRUE(Shown(s, "cmdTouroku"));
   EXPECT_FALSE(s.Ctl<QWidget>("cmdTouroku")->isEnabled()) << "F5 waits for the receiver";
