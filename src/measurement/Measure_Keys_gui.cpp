@@ -349,9 +349,8 @@ Gps_Socket& Gps_Socket_Of(Main_Screen& s) {
   auto* socket = new Gps_Socket(form);
   socket->setObjectName(QStringLiteral("Winsock2"));
   QObject::connect(socket, &Gps_Socket::Data_Arrival, socket, [](const QByteArray& data) {
-    Main_Screen* screen = Current_Main_Screen();
-    frmGPS* panel = Loaded_frmGPS();
-    if (screen && panel) Receive_Nmea_Data(*screen, *panel, data);
+    if (Main_Screen* screen = Current_Main_Screen())
+      Receive_Nmea_Data(*screen, static_cast<Gps_Panel*>(Loaded_frmGPS()), data);
   });
   return *socket;
 }

@@ -107,6 +107,10 @@ Flex_Grid* Form_Grid1(QWidget* form) {
   return nullptr;
 }
 
+int Grid_Visible_Rows(const QWidget* grid) {
+  return int(std::lround(double(grid->height()) * TwipsPerPixel / 300.0 - 2));
+}
+
 void Init_Rosen_Grid(frmMain* form) {
   Flex_Grid* g = Form_Grid1(form);
   if (!g) return;
@@ -231,7 +235,7 @@ void Write_Obs_Row(frmMain* form) {
   g->Set_Col(0);
   g->Set_Row(g->Rows() - 1);
   g->Set_Redraw(true);
-  GridVisibleRows = Integer(std::lround(double(g->height()) * TwipsPerPixel / 300.0)) - 2;
+  GridVisibleRows = Grid_Visible_Rows(g);
   if (g->Rows() > GridVisibleRows) g->Set_Top_Row(g->Rows() - GridVisibleRows);
   GridDataChanged = 1;
 }

@@ -23,6 +23,8 @@
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Cycle.h"
+#include "measurement/Lan_Link.h"
+#include "measurement/Lan_Messages.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
@@ -91,6 +93,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   comm_.setObjectName(QStringLiteral("Comm"));
   Build_Controls();
   timer_facet_ = std::make_unique<Widget_Timer>(timer1_);
+  winsock1_ = new Lan_Link(this);
+  winsock1_->setObjectName(QStringLiteral("Winsock1"));
+  winsock1_->Set_Timer1(timer_facet_.get());
+  lan_peer_ = std::make_unique<Lan_Peer>(*this, *winsock1_);
   grid_facet_ = std::make_unique<Flex_Grid_Facet>(grid1_);
   plan_ = std::make_unique<PicMain_Plan>();
   Build_Menus();
@@ -562,6 +568,8 @@ void frmMain::Leave_Observation_Screen() {
   GuideMirrorOn = Check_Value(Ctl<QCheckBox>("ChkMirror"));
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   Close_Link();
+  // The partner's listener lives only while the screen is in use.
+  winsock1_->Shut_Lan_Link();
   Unload_Satellite_Forms();
   if (QListWidget* list1 = Ctl<QListWidget>("List1"); list1->isVisible()) {
     list1->clear();
@@ -585,6 +593,7 @@ void frmMain::Form_Unload() {
   unloaded_ = true;
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   Close_Link();
+  winsock1_->Shut_Lan_Link();
   Save_Settings_Ini();
   SelectedCount = 0;
   if (!isMinimized()) {

@@ -32,6 +32,7 @@
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
 #include "instruments/frmDispCon.h"
+#include "measurement/Lan_Messages.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
@@ -169,6 +170,7 @@ void frmMain::Record_View_Range() {
 
 // ---- Peer and measurement --------------------------------------------------------------
 
+Screen_Peer& frmMain::Peer() { return *lan_peer_; }
 void frmMain::Peer_Open_Link() { Services().Open_Lan_Link(); }
 void frmMain::Peer_Send(int code, const QString& text) {
   if (MainFormBusy != 1) Peer().Send_Lan_Message(Byte(code), text);

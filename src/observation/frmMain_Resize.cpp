@@ -8,6 +8,7 @@
 #include "core/State.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
+#include "observation/Result_Grids_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
@@ -63,7 +64,7 @@ void frmMain::resize_cmd() {
     const int left = g->x() + g->width() + 2;
     pic_main_->setGeometry(left, pic_main_->y(), std::max(0, pic_main_->width() - g->width() - 2),
                            pic_main_->height());
-    GridVisibleRows = Integer(std::lround(double(g->height()) * TwipsPerPixel / 300.0 - 2));
+    GridVisibleRows = Grid_Visible_Rows(g);
   }
 
   PlanPicLeft = pic_main_->x();
