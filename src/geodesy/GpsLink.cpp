@@ -271,32 +271,35 @@ void Gps_Socket::On_Peer_Error() {
 
 void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
   Close();
-  const QString text = Socket_Error_Message(number, description);
-  if (!text.isEmpty()) Show_Message(text);
+  Show_Socket_Error(number, description);
 }
 
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) {
   QObject::connect(&socket, &Gps_Socket::Data_Arrival, &socket,
                    [&screen, &panel](const QByteArray& data) { Receive_Nmea_Data(screen, panel, data); });
   QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [&panel](const QString& address) {
-    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP接続 ") + address);
+    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP接続 ") + address);
   });
   QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [&panel](const QString& address, const QString& reason) {
-    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
+    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
   });
 }
 
 // ---- Reception.
 
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text) {
+  Receive_Nmea_Data(screen, &panel, text);
+}
+
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& text) {
   CommRxBuffer += text;
   while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
     if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
     if (RawLogOpen == 1) Append_Raw_Log_Line(*sentence);
     if (BatterUseRtk == 1 && WorkMode == ModeBatter)
       Show_Gps_Batter_Position(screen);
-    else
-      Show_Gps_Position(screen, panel);
+    else if (panel)
+      Show_Gps_Position(screen, *panel);
   }
   Cap_Nmea_Buffer(CommRxBuffer);
 }

@@ -16,7 +16,8 @@
 // skipped. A peer that sends no complete sentence for 10 s, or a great
 // deal of other bytes without one, is dropped; whenever a peer goes the
 // socket listens again on the same address and port, until the link is
-// closed.
+// closed. A socket error (other than the receiver's own close) closes the
+// socket with the message of its number, as the peer link's errors do.
 #pragma once
 
 #include <QByteArray>
@@ -127,6 +128,9 @@ class Gps_Socket final : public QObject {
 // not yield to the event loop, so a receive handler that calls it sees
 // every byte that comes meanwhile when it looks again.
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text);
+// The same while no GPS panel may be loaded (nullptr): the batter-board
+// display needs none; without one the other modes show nothing.
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& text);
 
 // Wires the socket's events to the reception and the panel's status line:
 // data to Receive_Nmea_Data, the peer's address when it connects or is

@@ -131,14 +131,14 @@ void Lan_Link::Listen() {
   const QString text = Trim_Blanks(LanServerAddress);
   QHostAddress address;
   if (!address.setAddress(text) || !Is_Own_Address(address)) {
-    if (refused_address_ != text || text.isEmpty()) {
+    if (refused_address_ != text) {
       refused_address_ = text;
       Show_Message(QStringLiteral("サーバー(表示のみ) 側ＩＰアドレス ") + text +
                    QStringLiteral(" はこの機械のアドレスではありません。接続を待ちません。"));
     }
     return;
   }
-  refused_address_.clear();
+  refused_address_.reset();
   // Port 0 takes a free port once; listening again keeps that one.
   const quint16 port = Port() != 0 ? Port() : given_port_;
   if (!server_->listen(address, port)) {
@@ -156,6 +156,7 @@ void Lan_Link::Connect_To_Server() {
 
 void Lan_Link::Take_Socket(QTcpSocket* socket) {
   socket_ = socket;
+  accepted_ = false;
   rx_.clear();
   last_message_ms_ = Tick_Ms();
   connect(socket, &QTcpSocket::connected, this, &Lan_Link::On_Connected);
@@ -329,8 +330,9 @@ void Lan_Link::Wait_Ms(int ms) { brolvex::Wait_Ms(ms); }
 
 void Lan_Link::On_Connected() {
   const Handler_Frame frame(*this);
+  // A connection this device made is ended by its exchange (or by the
+  // request retry timer); only an accepted partner is watched for idling.
   last_message_ms_ = Tick_Ms();
-  idle_timer_->start();
   if (pending_.isEmpty()) return;
   const QString text = pending_;
   pending_.clear();
@@ -348,6 +350,7 @@ void Lan_Link::On_New_Connection() {
     }
     incoming->setParent(this);
     Take_Socket(incoming);
+    accepted_ = true;
   }
   // Accepting ends the listening; it resumes when the exchange is closed.
   server_->close();
@@ -415,12 +418,11 @@ void Lan_Link::On_Error() {
 
 void Lan_Link::Report_Socket_Error(int number, const QString& description) {
   Close_Lan_Link();
-  const QString text = Socket_Error_Message(number, description);
-  if (!text.isEmpty()) Show_Message(text);
+  Show_Socket_Error(number, description);
 }
 
 void Lan_Link::Check_Idle() {
-  if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+  if (!socket_ || !accepted_ || socket_->state() != QAbstractSocket::ConnectedState) return;
   if (Tick_Ms() - last_message_ms_ < LanIdleMs) return;
   Close_Lan_Link();
 }

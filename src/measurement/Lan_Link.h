@@ -13,8 +13,8 @@
 // The listener binds to LanServerAddress only: the display-only device listens
 // when that address is one of this machine's own and not at all otherwise. It
 // takes one partner at a time (while one is connected it does not listen and a
-// further request is refused), drops a partner that sends no complete message
-// for LanIdleMs, and drops (closing the connection) a message over
+// further request is refused), drops an accepted partner that sends no complete
+// message for LanIdleMs, and drops (closing the connection) a message over
 // LanMessageLimit bytes, a buffer over LanBufferLimit bytes and bytes that are
 // no CP932. Messages to send are queued: an exchange runs to its end before the
 // next begins.
@@ -110,8 +110,8 @@ class Lan_Link final : public QObject {
 
   // The Error event: closes the link and shows the message of the number.
   void Report_Socket_Error(int number, const QString& description);
-  // Drops a partner that has sent no complete message for LanIdleMs on the
-  // clock service. Runs every second while connected.
+  // Drops an accepted partner that has sent no complete message for LanIdleMs
+  // on the clock service. Runs every second while one is connected.
   void Check_Idle();
 
   // A copy that plays a role of its own, apart from the settings (two copies in
@@ -122,9 +122,6 @@ class Lan_Link final : public QObject {
   void Set_Port(std::optional<quint16> port) { port_ = port; }
   // The port listened on (the one the system gave when the port is 0).
   quint16 Local_Port() const;
-  // True when this link has been refused a listener for the address it was
-  // given (the address is not one of this machine's).
-  QString Listen_Refused_Address() const { return refused_address_; }
 
  private:
   void Listen();
@@ -150,6 +147,7 @@ class Lan_Link final : public QObject {
 
   QTcpServer* server_;
   QTcpSocket* socket_ = nullptr;
+  bool accepted_ = false;    // socket_ came through the listener
   QTimer* idle_timer_;
   Lan_Receiver* receiver_ = nullptr;
   Screen_Timer* timer1_ = nullptr;
@@ -160,7 +158,9 @@ class Lan_Link final : public QObject {
   std::optional<Lan_Role> role_;
   std::optional<quint16> port_;
   quint16 given_port_ = 0;   // the port the system gave for port 0
-  QString refused_address_;
+  // The address a listener was last refused for (told once, not on every
+  // mode entry); nothing once a listener was had.
+  std::optional<QString> refused_address_;
   bool exchange_running_ = false;
   std::deque<QString> queued_;
   std::vector<QTcpSocket*> dropped_;   // closed sockets not yet deleted

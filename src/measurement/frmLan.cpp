@@ -126,7 +126,8 @@ void Show_frmLan(QWidget* parent) {
 
 void Install_Lan_Services() {
   Service_Table& t = Services();
-  t.Show_frmLan.Install([] { Show_frmLan(); });
+  // Owned by the menu, the dialog stays off the task bar.
+  t.Show_frmLan.Install([] { Show_frmLan(Menu_Form()); });
   t.Open_Lan_Link.Install([] {
     if (Main_Screen* s = Current_Main_Screen())
       if (Lan_Link* link = Winsock1_Of(s->Form())) link->Open_Lan_Link();

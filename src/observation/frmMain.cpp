@@ -32,7 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "platform/Window_gui.h"
 #include "plan/CadPalette_gui.h"
 #include "plan/PicMain_gui.h"
@@ -117,20 +117,9 @@ Screen_Timer& frmMain::Timer1() { return *timer_facet_; }
 Screen_Grid& frmMain::Grid1() { return *grid_facet_; }
 Screen_Plan& frmMain::Plan() { return *plan_; }
 
-Screen_Control& frmMain::Control(QStringView name) {
-  const QString key = name.toString().toLower();
-  if (auto it = controls_.find(key); it != controls_.end()) return *it->second;
-  QWidget* w = Find_Control(name.toString());
-  if (!w) return InstrumentHost::Control(name);
-  return *controls_.emplace(key, std::make_unique<Widget_Control>(w)).first->second;
-}
+Screen_Control& frmMain::Control(QStringView name) { return controls_.Get(name); }
 
-QWidget* frmMain::Find_Control(const QString& name) const {
-  const QList<QWidget*> all = findChildren<QWidget*>();
-  for (QWidget* w : all)
-    if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
-  return nullptr;
-}
+QWidget* frmMain::Find_Control(const QString& name) const { return controls_.Find(name); }
 
 // ---- Controls ------------------------------------------------------------------------
 

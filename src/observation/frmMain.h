@@ -18,6 +18,7 @@
 
 #include "core/Main_Screen.h"
 #include "core/Types.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/Field_Events.h"
 #include "plan/PicMain_gui.h"
 #include "platform/SerialPort.h"
@@ -35,7 +36,6 @@ namespace brolvex {
 
 class Flex_Grid;
 class Flex_Grid_Facet;
-class Widget_Control;
 class Widget_Timer;
 class PicMain_Plan;
 class Lan_Link;
@@ -389,7 +389,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   std::unique_ptr<Screen_Measurement> measurement_facet_;
   bool receiving_ = false;
   QByteArray held_text_;
-  std::map<QString, std::unique_ptr<Widget_Control>> controls_;
+  Widget_Controls controls_{this};
   std::unique_ptr<Main_Screen_Registration> registration_;
   bool in_click_ = false;
   bool wheel_installed_ = false;

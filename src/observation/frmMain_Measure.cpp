@@ -49,7 +49,11 @@ using widget::ButtonFace;
 
 void frmMain::Wire_Measurement() {
   measurement_facet_ = std::make_unique<Measurement_Facet>(*this);
-  connect(&comm_, &SerialPort::OnComm, this, [this] { On_Comm(); });
+  // The receive event runs from the event loop, as the control's does, not
+  // inside the port's own signal: so what comes while a reply is processed
+  // is announced at once (and held by On_Comm), rather than after the
+  // processing, whose end empties the port.
+  connect(&comm_, &SerialPort::OnComm, this, [this] { On_Comm(); }, Qt::QueuedConnection);
   auto click = [this](const char* name, auto handler) {
     if (auto* b = Ctl<QAbstractButton>(name)) connect(b, &QAbstractButton::clicked, this, handler);
   };
@@ -90,16 +94,22 @@ void frmMain::Function_Key(int key_code) {
 void frmMain::On_Comm() {
   if (!comm_.PortOpen()) return;
   // A reply that arrives while one is processed (a wait or a message box
-  // inside lets events run) waits until that processing has returned.
+  // inside lets events run) waits until that processing has returned, and
+  // is then processed on its own. Only the events that the receive
+  // threshold lets through are held: while a measurement is processed with
+  // the threshold at 0, what comes is left in the port, which the
+  // processing empties at its end. A port closed meanwhile drops them.
   if (receiving_) {
     held_text_ += comm_.Input();
     return;
   }
-  receiving_ = true;
   QByteArray text = comm_.Input();
+  if (text.isEmpty()) return;   // taken already by the event before
+  receiving_ = true;
   for (;;) {
     Receive_Text(text);
-    if (held_text_.isEmpty() || !comm_.PortOpen()) break;
+    if (!comm_.PortOpen()) held_text_.clear();
+    if (held_text_.isEmpty()) break;
     text = held_text_;
     held_text_.clear();
   }
@@ -122,7 +132,8 @@ void frmMain::Receive_Text(const QByteArray& text) {
       }
       break;
     case Receive_Route::Nmea:
-      if (frmGPS* gps = Loaded_frmGPS()) Receive_Nmea_Data(*this, *gps, text);
+      // Batter boards with RTK take fixes without the GPS panel.
+      Receive_Nmea_Data(*this, static_cast<Gps_Panel*>(Loaded_frmGPS()), text);
       break;
     case Receive_Route::Level: Services().Set_Level_Reading(QString::fromLatin1(text)); break;
     case Receive_Route::Drop: break;
@@ -281,7 +292,7 @@ void frmMain::Layout_Field_Book_Grid() {
   }
   g.Set_Col(0);
   g.Set_Row(g.Rows() - 1);
-  GridVisibleRows = Integer(std::lround(double(g.height()) * TwipsPerPixel / 300.0 - 2));
+  GridVisibleRows = Grid_Visible_Rows(&g);
   g.Set_Redraw(true);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Socket_Errors.h"
 
+#include "platform/Messages.h"
+
 namespace brolvex {
 
 int Winsock_Error_Number(QAbstractSocket::SocketError error) {
@@ -30,6 +32,11 @@ QString Socket_Error_Message(int number, const QString& description) {
     case 10065: return QStringLiteral("無線ＬＡＮが見つかりません。");
     default: return QStringLiteral("ERROR (") + QString::number(number) + QStringLiteral(") ") + description;
   }
+}
+
+void Show_Socket_Error(int number, const QString& description) {
+  const QString text = Socket_Error_Message(number, description);
+  if (!text.isEmpty()) Show_Message(text);
 }
 
 }  // namespace brolvex

@@ -15,5 +15,7 @@ int Winsock_Error_Number(QAbstractSocket::SocketError error);
 // The message of a socket error: nothing for 10053 and 10054, the texts of
 // 10060, 10061 and 10065, else "ERROR (" number ") " description.
 QString Socket_Error_Message(int number, const QString& description);
+// Shows that message when there is one.
+void Show_Socket_Error(int number, const QString& description);
 
 }  // namespace brolvex

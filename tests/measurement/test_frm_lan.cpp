@@ -151,14 +151,21 @@ TEST_F(Lan_Dialog_Test, AddressTakesDigitsAndDotsAndEnterMovesToOk) {
   });
 }
 
+// The menu's button opens it through the services row, centred over the menu.
 TEST_F(Lan_Dialog_Test, CentredOverTheMenu) {
   frmMenu& menu = The_Menu();
   menu.move(100, 60);
   menu.resize(800, 600);
-  Run([&](Form_Dialog& f) {
+  Install_Lan_Services();
+  bool shown = false;
+  const auto previous = Set_Modal_Driver([&](Form_Dialog& f) {
+    shown = f.objectName() == u"frmLan";
     const QRect m = menu.frameGeometry();
     EXPECT_EQ(f.pos(), QPoint(m.left() + (m.width() - f.width()) / 2, m.top() + (m.height() - f.height()) / 2));
   });
+  Services().Show_frmLan();
+  Set_Modal_Driver(previous);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

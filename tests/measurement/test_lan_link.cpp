@@ -3,7 +3,9 @@
 // sockets connecting to it, on the test clock.
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QThread>
 #include <functional>
@@ -44,8 +46,9 @@ class Lan_Link_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     // Each pass of a wait moves the test clock 10 ms on and gives the
-    // loopback a moment to deliver what was written.
-    clock_.on_idle = [] { QThread::usleep(200); };
+    // loopback a moment (1 ms) to deliver what was written, so that a
+    // loaded machine still delivers within a few passes.
+    clock_.on_idle = [] { QThread::msleep(1); };
     Set_Clock_Service(&clock_);
     LanEnabled = 1;
     LanServerAddress = QStringLiteral(" 127.0.0.1 ");
@@ -279,6 +282,15 @@ TEST_F(Lan_Link_Test, PartnerSilentForTenSecondsIsDropped) {
   Run_Until([&] { return raw->state() != QAbstractSocket::ConnectedState; });
   EXPECT_EQ(raw->state(), QAbstractSocket::UnconnectedState);
   EXPECT_EQ(display_.State(), 2);
+
+  // The measuring side's own connection waits for its relay as long as the
+  // request retry timer lets it.
+  measuring_.Set_Role(Lan_Role::Measure_Prism);
+  measuring_.Send_Built_Message(QStringLiteral("SK,"));
+  ASSERT_EQ(measuring_.State(), 7);
+  clock_.Advance(LanIdleMs + 1000);
+  measuring_.Check_Idle();
+  EXPECT_EQ(measuring_.State(), 7);
 }
 
 TEST_F(Lan_Link_Test, MessageGivenDuringAnExchangeIsSentAfterIt) {
@@ -337,6 +349,10 @@ TEST_F(Lan_Link_Test, ListensOnlyOnAnAddressOfThisMachine) {
   EXPECT_TRUE(msgs_.boxes[0].text.contains(QStringLiteral("192.0.2.7")));
   display_.Open_Lan_Link();
   EXPECT_EQ(msgs_.boxes.size(), 1u) << "told once per address, not on every mode entry";
+  LanServerAddress = QStringLiteral("localhost");   // a name is no address of this machine either
+  display_.Open_Lan_Link();
+  EXPECT_EQ(display_.State(), 0);
+  EXPECT_EQ(msgs_.boxes.size(), 2u);
   LanServerAddress = QStringLiteral("127.0.0.1");
   display_.Open_Lan_Link();
   EXPECT_EQ(display_.State(), 2);
@@ -344,6 +360,9 @@ TEST_F(Lan_Link_Test, ListensOnlyOnAnAddressOfThisMachine) {
 }
 
 TEST(Lan_Settings, PortSettingDefaultsToTenThousand) {
+  QTemporaryDir store;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+  EXPECT_EQ(Lan_Port(), 10000);
   Set_Lan_Port(10234);
   EXPECT_EQ(Lan_Port(), 10234);
   Lan_Link link;
@@ -401,6 +420,8 @@ TEST(Socket_Errors, MessageByWinsockNumber) {
 
 // An error on one socket closes that one only.
 TEST_F(Lan_Link_Test, ErrorClosesOnlyTheSocketThatFailed) {
+  QTemporaryDir store;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
   Listen();
   Set_Gps_Listen_Address(QStringLiteral("127.0.0.1"));
   Set_Gps_Listen_Port(0);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
+#include "core/Services.h"
+#include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "measurement/Measure_State.h"
@@ -18,6 +20,7 @@
 #include "instruments/Single_Models.h"
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace brolvex::obs_test {
 namespace {
@@ -82,6 +85,9 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     std::function<void(Pty_Peer&)> script;
     Double slope, zenith_deg;   // the shot's slope distance and zenith; it points at the backsight
     Double turn_deg;            // the shot's horizontal angle from the backsight
+    // With the zero set on: what goes out from F6 until the backsight has
+    // been taken, in order (nothing: the case runs with the zero set off).
+    std::vector<QByteArray> zero_set_sent = {};
   } cases[] = {
       {"Sokkia", 0,
        [](Pty_Peer& p) {
@@ -115,6 +121,15 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
          p.On("GET/M/WI21/WI22/WI31\r\n", {"21.104+00000000 22.104+09000000 31..00+00010000 \r\n"});
        },
        10, 90, 0},
+      {"Leica GeoCOM", 27,
+       [](Pty_Peer& p) {
+         // Angles in radians; every other command is acknowledged.
+         p.On("%R1Q,2107:1\r\n", {"%R1P,0,0:0,0,1.5707963267949,0,2\r\n"});
+         p.On("%R1Q,17017:2\r\n", {"%R1P,0,0:0,1.5707963267949,1.5707963267949,10.0000,2\r\n"});
+         p.On("\r\n", {"%R1P,0,0:0\r\n"});
+       },
+       10, 90, 90,
+       {"%R1Q,17019:0\r\n", "%R1Q,2113:0\r\n", "%R1Q,2107:1\r\n", "%R1Q,17031:\r\n"}},
   };
   Register_Protocol_Families();
   Install_Motor_Protocols();
@@ -123,7 +138,7 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     test::Reset_Link_State();
     peer.Clear_Rules();
     TsModel = c.model;
-    BsZeroSet = 0;
+    BsZeroSet = c.zero_set_sent.empty() ? 0 : 1;
     PointCount = 0;
     Add_Point("S1", 100, 100, 10);
     Add_Point("B1", 200, 100, 10);
@@ -136,6 +151,16 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     Click(s, "cmdSetuzoku");
     ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }, 6000))
         << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    if (!c.zero_set_sent.empty()) {
+      const QByteArray sent = peer.Received();
+      qsizetype at = 0;
+      for (const QByteArray& line : c.zero_set_sent) {
+        at = sent.indexOf(line, at);
+        ASSERT_GE(at, 0) << line.toStdString() << " in " << sent.toStdString();
+      }
+      EXPECT_DOUBLE_EQ(BacksightReading, 0);
+    }
+    peer.Clear_Received();
     const QString next = Text(s, "txtTen");
     Click(s, "CmdTourokuTs");
     ASSERT_TRUE(Pump_Until(s, [] { return PointCount == 3; }, 6000))
@@ -151,6 +176,131 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     MainFormBusy = 0;
     QCoreApplication::processEvents();
   }
+}
+
+// A shot that arrives while the backsight is processed (its 100 ms wait
+// lets events run): with the receive threshold left at 1 ("連続測距しないＴＳ")
+// the shot is held until the backsight is done and then shown as a shot,
+// not taken as a second backsight; with the threshold set to 0 for the
+// processing it stays in the port, which the processing empties at its end.
+TEST_F(Radial_Screen, ShotArrivingWhileTheBacksightIsProcessed) {
+  const QByteArray shot = "0010000 0900000 0900000 \r\n";
+  struct Case {
+    Byte no_continuous;
+    const char* suihei;   // txtSuihei afterwards
+  } cases[] = {{1, "90.0000"}, {0, "0.0000"}};
+  auto saved = Services().Write_Kirokubo.Take();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.no_continuous));
+    test::Reset_Link_State();
+    peer.Clear_Rules();
+    TsNoContinuousMeasure = c.no_continuous;
+    PointCount = 0;
+    Add_Point("S1", 100, 100, 10);
+    Add_Point("B1", 200, 100, 10);
+    frmMain& s = Open(ModeRadial);
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    // The instrument sends the shot while the backsight's record-book entry
+    // is written, just before the wait.
+    bool sent = false;
+    Services().Write_Kirokubo.Install([&](const QString&, Double, Double, Double) {
+      if (!std::exchange(sent, true)) peer.Send({shot});
+    });
+    peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+    Click(s, "cmdSetuzoku");
+    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(peer.Wait_Idle());
+    if (c.no_continuous == 1)
+      ASSERT_TRUE(Pump_Until(s, [&] { return Text(s, "txtSuihei") == QStringLiteral("90.0000"); }))
+          << Text(s, "txtSuihei").toStdString();
+    else
+      Pump_Until(s, [] { return false; }, 300);
+    EXPECT_EQ(Text(s, "txtSuihei"), QString::fromLatin1(c.suihei));
+    EXPECT_EQ(BacksightDone, 1);
+    EXPECT_DOUBLE_EQ(BacksightReading, 0);   // the shot did not become the backsight
+    EXPECT_EQ(TsMeasurePhase, 0);
+    EXPECT_EQ(PointCount, 2);                // shown at most, never registered
+    if (c.no_continuous == 1) EXPECT_NEAR(CurPointY, 110, 1e-6);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    QCoreApplication::processEvents();
+  }
+  TsNoContinuousMeasure = 0;
+  Services().Write_Kirokubo.Install(std::move(saved));
+}
+
+// The one-man instrument on the real screen: the first F6 connects, the
+// second takes the backsight from its angle frame once the user confirms
+// the zero set (No leaves the backsight to be taken), tracking readings
+// then come by themselves and F7 registers the last valid one under the
+// next name.
+TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
+  const QByteArray ack = "\x06" "006\x03\r\n";
+  auto frame = [](int length, std::initializer_list<std::pair<int, const char*>> fields, int valid_at) {
+    QByteArray f(length, '0');
+    f[0] = 'Q';
+    for (const auto& [at, text] : fields) f.replace(at, int(qstrlen(text)), text);
+    f[valid_at] = '1';
+    return Topcon_Frame(f);
+  };
+  const QString zero_question = QStringLiteral("０セットは済んでいますか？。");
+  Init_Gpt800_Frames();
+  TsModel = 15;
+  BsZeroSet = 0;
+  Gpt800Step = 0;
+  Add_Point("S1", 100, 100, 10);
+  Add_Point("B1", 200, 100, 10);
+  frmMain& s = Open(ModeRadial);
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+  for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"}) peer.On(trigger, {ack});
+  // The circle reads 0°00'20": the user's Yes makes the backsight 0.
+  peer.On("C32066", {frame(40, {{1, "09000000"}, {10, "00000200"}}, 33)});
+  peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800Step == 1; }, 6000)) << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("ＢＳ(F6)"));
+  EXPECT_EQ(BacksightDone, 0);
+
+  messages_.answers = {AnsNo};
+  Click(s, "cmdSetuzoku");
+  ASSERT_EQ(messages_.Texts(), QStringList{zero_question});
+  EXPECT_EQ(Gpt800Step, 1);
+  EXPECT_EQ(BacksightDone, 0);
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("ＢＳ(F6)"));
+
+  messages_.boxes.clear();
+  messages_.answers = {AnsYes};
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && Gpt800Step == 2; }, 6000))
+      << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(messages_.Texts(), QStringList{zero_question});
+  EXPECT_DOUBLE_EQ(BacksightReading, 0);
+  EXPECT_EQ(Text(s, "txtSuihei"), QStringLiteral("0.0000"));
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("振向(F6)"));
+  EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("停止(F5)"));
+  EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+
+  // A tracking reading: 10 m level at 90 degrees from the backsight.
+  const QString next = Text(s, "txtTen");
+  peer.Send({frame(60, {{2, "000100000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
+  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800ReplyValid == 1 && std::fabs(CurPointY - 110) < 1e-6; }, 6000))
+      << CurPointX << " " << CurPointY << " " << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(PointCount, 2);   // tracking shows, F7 registers
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(PointCount, 3) << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(PointName[3], next);
+  EXPECT_NEAR(PointX[3], 100, 1e-3);
+  EXPECT_NEAR(PointY[3], 110, 1e-3);
+  EXPECT_NEAR(PointH[3], 10, 1e-3);
+  EXPECT_NE(Text(s, "txtTen"), next);
+  Gpt800Step = 0;
 }
 
 }  // namespace
