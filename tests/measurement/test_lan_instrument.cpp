@@ -178,7 +178,9 @@ TEST_F(Lan_Instrument, MeasuringCopyAtTheInstrumentIsFollowedByThePrismCopy) {
   // F6 and F5 measure here; each reading goes to the prism copy with the heights.
   peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
   Click(s, "cmdSetuzoku");
-  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << Lines().toStdString() << " sent " << peer.Received().toHex().toStdString() << " msgs "
+      << messages_.Texts().join("|").toStdString();
   ASSERT_TRUE(Wait_Line(s, "received KB,")) << Lines().toStdString();
   ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
   peer.Clear_Rules();
