@@ -178,9 +178,18 @@ void On_Enter_Key(QWidget* field, std::function<void()> on_enter) {
 Byte Check_Value(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 void Set_Check_Value(QCheckBox* box, int value) { box->setChecked(value == 1); }
 
+QColor Paint_Color(Long color) {
+  switch (static_cast<std::uint32_t>(color)) {
+    case 0x8000000Fu: return QPalette().color(QPalette::Button);   // button face
+    case 0x80000005u: return QPalette().color(QPalette::Base);     // window
+    case 0x80000008u: return QPalette().color(QPalette::Text);     // window text
+    default: return To_QColor(color);
+  }
+}
+
 void Set_Back_Color(QWidget* widget, Long color) {
   widget->setProperty("BackColor", QVariant::fromValue<qint32>(color));
-  const QColor c = To_QColor(color);
+  const QColor c = Paint_Color(color);
   QPalette p = widget->palette();
   p.setColor(QPalette::Window, c);
   p.setColor(QPalette::Base, c);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
@@ -98,9 +99,13 @@ void On_Double_Click(QWidget* widget, std::function<void()> on_double_click);
 Byte Check_Value(const QCheckBox* box);
 void Set_Check_Value(QCheckBox* box, int value);
 
-// Back colours are kept as the settings keep them, &H00BBGGRR.
+// Back colours are kept as the settings keep them, &H00BBGGRR, or as a
+// system colour index (high bit set: button face, window, window text),
+// painted in the colour the platform's palette gives it.
 void Set_Back_Color(QWidget* widget, Long color);
 Long Back_Color(const QWidget* widget);
+// The colour a value paints: a system colour index resolved by the palette.
+QColor Paint_Color(Long color);
 
 // A tab strip that shows frame n - 1 of `frames` for tab n and hides the others.
 class Tab_Strip {

@@ -389,6 +389,8 @@ class Service_Table {
   // and kept above the screen without taking the focus, then set up for the
   // current plan tool (Update_Line_Panel).
   Service_Row<void()> Show_Line_Panel{this, "Show_Line_Panel", Subsystem::plan};
+  // frmLine unloaded with the screen's other satellite forms (mode change, leaving).
+  Service_Row<void()> Unload_frmLine{this, "Unload_frmLine", Subsystem::plan};
   // Observation files (7).
   Service_Row<void()> Show_frmKvtEdit{this, "Show_frmKvtEdit", Subsystem::obsfiles};
   Service_Row<void()> Show_frmKVTList{this, "Show_frmKVTList", Subsystem::obsfiles};

@@ -15,19 +15,6 @@
 
 namespace brolvex::widget {
 
-namespace {
-
-// A system colour index (high bit set) to the colour the palette gives it.
-QColor Resolve(Long bgr, const QWidget* w) {
-  (void)w;
-  if (bgr == ButtonFace) return QPalette().color(QPalette::Button);
-  if (bgr == WindowBack) return QPalette().color(QPalette::Base);
-  if (bgr == WindowText) return QPalette().color(QPalette::Text);
-  return To_QColor(bgr);
-}
-
-}  // namespace
-
 QString Text(const QWidget* w) {
   if (!w) return {};
   if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
@@ -65,7 +52,7 @@ void Set_Fore_Color(QWidget* w, Long bgr) {
   if (!w) return;
   w->setProperty("ForeColor", QVariant::fromValue<qint32>(bgr));
   QPalette p = w->palette();
-  const QColor c = Resolve(bgr, w);
+  const QColor c = Paint_Color(bgr);
   p.setColor(QPalette::Text, c);
   p.setColor(QPalette::WindowText, c);
   p.setColor(QPalette::ButtonText, c);
@@ -75,15 +62,7 @@ void Set_Fore_Color(QWidget* w, Long bgr) {
 Long Back_Color(const QWidget* w) { return w ? brolvex::Back_Color(w) : -1; }
 
 void Set_Back_Color(QWidget* w, Long bgr) {
-  if (!w) return;
-  if (bgr < 0) {
-    // A system colour: keep the index, paint what the palette gives.
-    const QColor c = Resolve(bgr, w);
-    brolvex::Set_Back_Color(w, From_QColor(c));
-    w->setProperty("BackColor", QVariant::fromValue<qint32>(bgr));
-    return;
-  }
-  brolvex::Set_Back_Color(w, bgr);
+  if (w) brolvex::Set_Back_Color(w, bgr);
 }
 
 bool Visible(const QWidget* w) { return w && !w->isHidden(); }

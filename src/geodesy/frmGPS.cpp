@@ -24,7 +24,7 @@ constexpr int FieldGpsName = 27;
 constexpr int FieldGpsAnt = 28;
 
 QLabel* Add_Status_Picture(QWidget* parent, const QString& name, int top) {
-  QLabel* p = Add_Label(parent, name, QString(), 60, top, 4200, 300);
+  QLabel* p = Add_Label(parent, name, QString(), 60, top, 4500, 300);
   p->setFont(Fixed_Gothic_Font(9.75));
   p->setContentsMargins(1, 0, 0, 0);
   p->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -43,12 +43,13 @@ frmGPS::frmGPS(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindow
   setObjectName(QStringLiteral("frmGPS"));
   setWindowTitle(QStringLiteral("GPS"));
   setFont(Gothic_Font());
-  // 4350 x 1380 twips with the caption bar of about 300 twips.
-  setFixedSize(Twips_To_Pixels(4350), Twips_To_Pixels(1080));
+  // 4650 x 1380 twips with the caption bar of about 300 twips: wide enough
+  // for the two check boxes with their captions beside the antenna height.
+  setFixedSize(Twips_To_Pixels(4650), Twips_To_Pixels(1080));
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("Frame1"));
   frame->setFrameShape(QFrame::NoFrame);
-  Place_Twips(frame, 0, 0, 4350, 1080);
+  Place_Twips(frame, 0, 0, 4650, 1080);
 
   Add_Status_Picture(frame, QStringLiteral("PictureStatus1"), 30);
   Add_Status_Picture(frame, QStringLiteral("PictureStatus2"), 330);
@@ -64,11 +65,11 @@ frmGPS::frmGPS(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindow
   ant_ = Add_Text(frame, QStringLiteral("txtGpsAnt"), 6, 2475, 660, 735, 345);
   ant_->setAlignment(Qt::AlignCenter);
   ant_->setFont(bold);
-  QCheckBox* centre = Add_Check(frame, QStringLiteral("GpsCheck"), QStringLiteral("中心"), 3270, 660, 540, 345);
+  QCheckBox* centre = Add_Check(frame, QStringLiteral("GpsCheck"), QStringLiteral("中心"), 3270, 660, 660, 345);
   centre->setChecked(true);
-  Add_Check(frame, QStringLiteral("chkGpsLine"), QStringLiteral("結線"), 3780, 660, 540, 345);
+  Add_Check(frame, QStringLiteral("chkGpsLine"), QStringLiteral("結線"), 3960, 660, 660, 345);
   // The message label lies over the two check boxes; the two take turns.
-  QLabel* message = Add_Label(frame, QStringLiteral("lblmess"), QString(), 3270, 660, 1050, 345);
+  QLabel* message = Add_Label(frame, QStringLiteral("lblmess"), QString(), 3270, 660, 1350, 345);
   message->setAlignment(Qt::AlignCenter);
   brolvex::Set_Back_Color(message, GpsPlanShownColor);
   message->hide();
@@ -96,7 +97,8 @@ frmGPS::frmGPS(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindow
 }
 
 void frmGPS::Form_Load(const QWidget* main) {
-  if (main) move(main->x() + main->width() - width(), 0);
+  // At the right end of the screen's menu bar, clear of its window buttons.
+  Place_Top_Right_Of(this, main);
   Load_Gps_Panel(*this);
 }
 

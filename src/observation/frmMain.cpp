@@ -2,6 +2,7 @@
 #include "observation/frmMain.h"
 #include "observation/Guide_Picture_gui.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -215,7 +216,11 @@ void frmMain::Build_Input_Panel() {
   Caption(f8, "Label9", "ＤＨ", 1960, 915, 420);
   Field(f8, "txtdh", 11, Qt::AlignHCenter, 2400, 900, 1360);
 
-  Add_Combo(f8, QStringLiteral("CobTSSet"), 2040, 900, 1700, 300)->hide();
+  // The list ends where CheckTrv begins (3160), so the box beside it stays
+  // readable; its drop-down is wide enough for the longest entries.
+  QComboBox* kinds = Add_Combo(f8, QStringLiteral("CobTSSet"), 2040, 900, 1100, 300);
+  kinds->view()->setMinimumWidth(Twips_To_Pixels(1700));
+  kinds->hide();
   Add_Check(f8, QStringLiteral("CheckTrv"), QStringLiteral("結線"), 3160, 915, 900, 255)->hide();
   Add_Check(f8, QStringLiteral("ChkKakuti"), QStringLiteral("閉合型"), 2340, 660, 900, 255)->hide();
   Caption(f8, "LblPower", "H I", 3800, 15, 360)->hide();

@@ -86,6 +86,7 @@ void frmMain::Unload_Satellites() {
   Services().Unload_frmKirokubo();
   Unload_frmGPS();
   Services().Unload_frmMemo();
+  Services().Unload_frmLine();
   Services().Unload_frmZu();
 }
 

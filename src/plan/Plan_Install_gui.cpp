@@ -33,6 +33,7 @@ void Install_Plan_Form_Services() {
   s.Take_Map_Ref_Point.Install([](Byte tool, Double x, Double y) {
     if (frmMapZahyo* dialog = Loaded_frmMapZahyo()) dialog->Take_Point(tool, x, y);
   });
+  s.Unload_frmLine.Install([] { Unload_frmLine(); });
   s.Show_Line_Panel.Install([] {
     Main_Screen* screen = Current_Main_Screen();
     if (!screen) return;

@@ -46,7 +46,9 @@ frmLine::frmLine(QWidget* main_form) : QWidget(main_form, Qt::Tool) {
   setObjectName(QStringLiteral("frmLine"));
   setWindowTitle(QStringLiteral("ライン編集"));
   setFont(Gothic_Font());
-  resize(Twips_To_Pixels(2700), Twips_To_Pixels(1500));
+  // Wide enough for the two lists where the TS-CAD set-up moves them (from
+  // 280 pixels on) and tall enough for the three entry boxes and Label24.
+  resize(Twips_To_Pixels(6600), Twips_To_Pixels(2100));
   Add_Combo(this, QStringLiteral("IroCombo"), 300, 60, 840, 300);
   QComboBox* kinds = Add_Combo(this, QStringLiteral("CmbKind"), 1200, 60, 1380, 300);
   for (const char* k : {"実線", "破線", "鎖線", "一点鎖線", "二点鎖線"}) kinds->addItem(QString::fromUtf8(k));
@@ -93,7 +95,7 @@ void frmLine::Form_Load() {
   Control<QComboBox>(this, QStringLiteral("CmbKind"))->setCurrentIndex(0);
   LinePanelColorIndex = 0;
   LinePanelKindIndex = 0;
-  if (const QWidget* main = parentWidget()) move(main->x() + main->width() - width(), main->y());
+  Place_Top_Right_Of(this, parentWidget());
 }
 
 void frmLine::Box_Focus(int box) {

@@ -21,11 +21,23 @@ void Center_Form(QWidget* form, const QWidget* reference) {
 void Select_All_Text(QLineEdit* field) { field->setSelection(0, int(field->text().size())); }
 
 void Set_Form_Topmost(int flag, QWidget* form) {
-  const QRect geometry = form->geometry();
+  // The window's place is that of its frame, shown or not yet shown, so a
+  // window placed before it is first shown stays where it was put.
+  const QPoint place = form->pos();
+  const QSize size = form->size();
   form->setAttribute(Qt::WA_ShowWithoutActivating);
   form->setWindowFlag(Qt::WindowStaysOnTopHint, flag == 1);  // hides a shown window
-  form->setGeometry(geometry);
+  form->resize(size);
+  form->move(place);
   form->show();
+}
+
+void Place_Top_Right_Of(QWidget* form, const QWidget* main) {
+  if (!form || !main) return;
+  const QRect inner = main->geometry(), outer = main->frameGeometry();
+  const int border = inner.left() - outer.left();
+  // A window's place is that of its frame.
+  form->move(inner.right() + 1 - form->width() - 2 * border, inner.top());
 }
 
 namespace {

@@ -24,6 +24,11 @@ void Select_All_Text(QLineEdit* field);
 // being activated.
 void Set_Form_Topmost(int flag, QWidget* form);
 
+// Places a small window that is not shown yet at the top right corner of the
+// main form's client area, below its title bar and window buttons; its own
+// frame borders are taken to be as thick as the main form's.
+void Place_Top_Right_Of(QWidget* form, const QWidget* main);
+
 // The drop-down of a combo box opens as a list of up to 25 entries without
 // scrolling (fewer entries, fewer rows).
 void Set_Combo_Drop_Height(QComboBox* combo);

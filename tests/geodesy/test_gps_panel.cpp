@@ -41,7 +41,7 @@ TEST_F(Gps_Panel_Form, LoadFillsTheControls) {
   main.setGeometry(100, 50, 800, 600);
   form_.Form_Load(&main);
   EXPECT_EQ(form_.x(), main.x() + main.width() - form_.width()) << "right edges in line";
-  EXPECT_EQ(form_.y(), 0);
+  EXPECT_EQ(form_.y(), main.y()) << "at the top of the client area, below the title bar";
   EXPECT_EQ(Get<QLineEdit>("txtGpsAnt")->text(), "1.800");
   EXPECT_EQ(Get<QLineEdit>("txtGpsname")->text(), "K7") << "a name given stays";
   EXPECT_EQ(Get<QLineEdit>("txtGpsname")->maxLength(), 20);

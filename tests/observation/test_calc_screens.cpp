@@ -496,7 +496,9 @@ TEST_F(Calc_Screen, LinePanelEnterResolvesAsksForTheZeroSetAndDrawsTheGuide) {
   // The angle 90-00-00 from S->B (north) points the guide east of S.
   EXPECT_NEAR(CurPointX, 0, 1e-6);
   EXPECT_GT(CurPointY, 0);
-  Unload_frmLine();
+  // Another mode unloads the panel with the screen's other satellite forms.
+  Enter_Mode(s, ModeCoordInput);
+  EXPECT_EQ(Loaded_frmLine(), nullptr);
 }
 
 }  // namespace
