@@ -734,6 +734,17 @@ void Set_Start_Values() {
   LevelStopBits = stop;
   TsCommPort = 1, TsHandshaking = 0, TsBaudRate = baud, TsParity = parity, TsDataBits = data, TsStopBits = stop;
   LabelFontSize = 8;
+  // Colours by point kind for a new installation, so that points, lots and
+  // the grid show on the black plan before the colour dialog is ever used
+  // (0x00BBGGRR): SIMA white, TS cyan, GPS yellow, intersection green, memo
+  // orange, main point magenta, centre point pink, width stakes light green
+  // and light red, staked point red, lot line olive, lot name magenta, grid
+  // grey; the kept entries white. A settings file replaces them.
+  static constexpr Long start_colors[21] = {
+      0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0x0080FF, 0xFF00FF, 0xC080FF, 0x80FF80, 0x8080FF, 0x0000FF,
+      0x00C0C0, 0xFF00FF, 0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+      0xFFFFFF};
+  std::copy(std::begin(start_colors), std::end(start_colors), std::begin(PlotColors));
   PointCount = 0;
   KakutiVertexTotal = 0;
   KakutiCount = 0;

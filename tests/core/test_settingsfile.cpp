@@ -282,6 +282,8 @@ TEST_F(SettingsFile, MissingFileKeepsTheStartValuesAndAppliesTheCorrections) {
   for (Integer port : {GpsComPort, TsCommPort, LevelComPort, TransferComPort}) EXPECT_EQ(port, 1);
   EXPECT_EQ(CoordZone, 6);
   EXPECT_EQ(LabelFontSize, 8);
+  // Every point kind, the lot lines and the grid show on the black plan.
+  for (int kind = 0; kind <= 20; ++kind) EXPECT_NE(PlotColors[kind], PlanBackColor) << kind;
   EXPECT_EQ(GpsAverageTimes, 1);
   EXPECT_EQ(DataFolder, QString());
   EXPECT_EQ(LevelInstrument, QString());
