@@ -13,7 +13,9 @@
 #include "instruments/TsPara.h"
 #include "instruments/frmSystem2.h"
 #include "measurement/Key_Map.h"
+#include "measurement/Lan_Messages.h"
 #include "measurement/Stake_Screen.h"
+#include "measurement/frmLan.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
@@ -49,6 +51,8 @@ void Install_Program_Services() {
   // Measurement, field and record books, drawing parts.
   Install_Measurement_Services();
   Install_Stake_Services();
+  Install_Lan_Message_Services();
+  Install_Lan_Services();
   Install_Books_Services();
   Install_Cadio_Services();
 }

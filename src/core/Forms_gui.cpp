@@ -155,6 +155,10 @@ void On_Click(QWidget* widget, std::function<void()> on_click) {
   new Event_Action(widget, QEvent::MouseButtonPress, std::move(on_click));
 }
 
+void On_Double_Click(QWidget* widget, std::function<void()> on_double_click) {
+  new Event_Action(widget, QEvent::MouseButtonDblClick, std::move(on_double_click));
+}
+
 QWidget* Satellite_Control(const QString& form, const QString& name) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == form) return w->findChild<QWidget*>(name);

@@ -91,6 +91,8 @@ void On_Enter_Key(QWidget* field, std::function<void()> on_enter);
 void Select_All_On_Focus(QLineEdit* field);
 // A press of the left mouse button on the widget runs `on_click`.
 void On_Click(QWidget* widget, std::function<void()> on_click);
+// A double click on the widget runs `on_double_click`.
+void On_Double_Click(QWidget* widget, std::function<void()> on_double_click);
 
 // Check box values as the settings keep them: 1 ticked, 0 otherwise.
 Byte Check_Value(const QCheckBox* box);

@@ -131,16 +131,15 @@ Long Look_Up(const QString& name, Accept accept) {
   return 0;
 }
 
-bool Is_Bulk_Register_Mode(Integer mode) { return (mode >= 43 && mode <= 47) || mode == 65 || mode == 66; }
+bool Is_Bulk_Register_Mode(Integer mode) {
+  return In(mode, {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
+                   ModeTraverseClosed, ModeTraverseThreePoint, ModeCornerCut});
+}
 
 bool Is_Memo_Mode(Integer mode) {
-  switch (mode) {
-    case 1: case 2: case 12: case 25: case 31: case 32: case 43: case 44: case 45: case 46: case 47:
-    case 61: case 65:
-      return true;
-    default:
-      return false;
-  }
+  return In(mode, {ModeRadial, ModeStake, ModeCoordArea, ModeCoordInput, ModeGpsMeasure, ModeGpsReplay,
+                   ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
+                   ModeTraverseClosed, ModeBatter, ModeTraverseThreePoint});
 }
 
 // The height stored by an append or overwrite: none in radial traverse with

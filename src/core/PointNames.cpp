@@ -157,12 +157,9 @@ void Build_Last_Names(int silent) {
 }
 
 bool Show_Kikai_List(Byte pick_list_target) {
-  switch (WorkMode) {
-    case 1: case 2: case 3: case 9: case 10: case 21: case 22: case 61:
-      break;
-    default:
-      return false;
-  }
+  if (!In(WorkMode, {ModeRadial, ModeStake, ModeInverseRadial, ModeResectionCircles, ModeResectionRadial,
+                     ModeSuijyun, ModeJyudanLevel, ModeBatter}))
+    return false;
   QStringList items;
   for (int i = 1; i <= KikaiNameCount && i <= MaxKikaiNames; ++i) items.append(KikaiNames[i]);
   std::optional<QPoint> position;

@@ -18,9 +18,6 @@ constexpr Double RadiusTimesM0 = 6369363;
 // Heights below this are "no height" (the point list marks them -9999).
 constexpr Double LowestHeight = -10;
 
-// Work modes this file looks at.
-constexpr Integer RadialMode = 1, StakeMode = 2, InverseRadialMode = 3, BatterMode = 61;
-
 Double Mean_Elevation(Double ih, Double fh, Double h1, Double h2) {
   Double hm;
   if (ReductionUseInput == 1) hm = (ih + fh) * 0.5 + MeanElevation;
@@ -63,7 +60,7 @@ Double Calc_Ground_Distance(Double x1, Double y1, Double h1, Double x2, Double y
   const Double d = Round_Decimals(Calc_Distance(x1, y1, x2, y2), 3);
   Leave_Unreduced(d);
   if (StakeDistCorrect != 1) return d;
-  if (WorkMode == InverseRadialMode) ih = fh = 0;
+  if (WorkMode == ModeInverseRadial) ih = fh = 0;
   const Double m = Calc_Scale_Factor(x1, y1, x2, y2);
   const Double ds = Round_Decimals(d / m, 3);
   const Double dg = Round_Decimals(Sea_Level_To_Ground(ds, ih, fh, h1, h2), 3);
@@ -124,14 +121,14 @@ bool Check_Backsight_Distance(const QString& ih_text, const QString& fh_text,
   KeptIH = ih;
   KeptFH = fh;
 
-  const Byte kind = WorkMode == RadialMode ? DistRadial : DistStake;
+  const Byte kind = WorkMode == ModeRadial ? DistRadial : DistStake;
   const Double d_obs = Reduce_Distance(kind, hd, PointX[st], PointY[st], PointH[st], PointX[bs], PointY[bs],
                                        PointH[st] + dh, ih, fh);
   const Double d_calc = Round_Decimals(Calc_Distance(PointX[st], PointY[st], PointX[bs], PointY[bs]), 3);
   const Double diff = std::fabs(d_obs - d_calc);
 
-  const bool plane = ((WorkMode == StakeMode || WorkMode == BatterMode) && StakeDistCorrect == 1) ||
-                     (WorkMode == RadialMode && TraverseDistCorrect == 1);
+  const bool plane = (In(WorkMode, {ModeStake, ModeBatter}) && StakeDistCorrect == 1) ||
+                     (WorkMode == ModeRadial && TraverseDistCorrect == 1);
   const QString crlf = QStringLiteral("\r\n");
   QString text = QStringLiteral("観測距離と座標による距離差") + crlf + crlf;
   text += (plane ? QStringLiteral("計算距離(平面)＝") : QStringLiteral("計算距離＝")) + Mm(d_calc) + "m" + crlf;

@@ -3,6 +3,8 @@
 // never with bare numbers.
 #pragma once
 
+#include <initializer_list>
+
 #include "core/Types.h"
 
 namespace brolvex {
@@ -63,5 +65,13 @@ inline constexpr Integer ModeCornerCut = 66;
 // Record-book entry kinds that a caller sets in WorkMode for the length of
 // one call: the Leica target, the TPS1200 prism, the SRX target, the station.
 inline constexpr Integer ModeNoteGpt800 = 996, ModeNoteTps1200 = 997, ModeNoteSrx = 998, ModeNoteStation = 999;
+
+// True when the work mode (or any other code) is one of the set:
+// In(WorkMode, {ModeRadial, ModeStake}).
+inline bool In(Integer v, std::initializer_list<Integer> set) {
+  for (Integer x : set)
+    if (x == v) return true;
+  return false;
+}
 
 }  // namespace brolvex

@@ -29,9 +29,9 @@ bool Fix_Has_Height() { return GpsFixHeight == Gps_Fix_Height::Elevation; }
 Integer Average_Times() { return std::max<Integer>(1, GpsAverageTimes); }
 
 void Show_Panel_Idle(Gps_Panel& panel) {
-  panel.Set_Visible(Gps_Control::lblmess, false);
-  panel.Set_Visible(Gps_Control::GpsCheck, true);
-  panel.Set_Visible(Gps_Control::chkGpsLine, true);
+  panel.Control(u"lblmess").Set_Visible(false);
+  panel.Control(u"GpsCheck").Set_Visible(true);
+  panel.Control(u"chkGpsLine").Set_Visible(true);
 }
 
 // "較差 dx = 0.010 m" and so on; the dh line only when the point gets a height.
@@ -49,7 +49,7 @@ void Complete_Gps_Point(Main_Screen& screen, Gps_Panel& panel) {
   const Integer times = Average_Times();
   GpsAverageCount = 0;
   GpsRegisterRequest = 0;
-  panel.Set_Text(Gps_Control::lblmess, QString());
+  panel.Control(u"lblmess").Set_Text(QString());
   // The sums are kept aside: fixes shown while the question is open (the
   // guidance among them) use the current result point.
   const Double x = CurPointX / times, y = CurPointY / times;
@@ -60,7 +60,7 @@ void Complete_Gps_Point(Main_Screen& screen, Gps_Panel& panel) {
     take = Ask_Message(Spread_Question(), MsgYesNo, MessageTitle) == AnsYes;
   }
   if (take) {
-    CurPointName = panel.Text(Gps_Control::txtGpsname);
+    CurPointName = panel.Control(u"txtGpsname").Text();
     CurPointX = x;
     CurPointY = y;
     CurPointH = h;
@@ -70,12 +70,12 @@ void Complete_Gps_Point(Main_Screen& screen, Gps_Panel& panel) {
     if (index != 0) {
       screen.Plan().Draw_Plan(-1);
       PlayBeep(1);
-      if (panel.Value(Gps_Control::chkGpsLine) == 1 && GpsLastPointIndex > 0) {
+      if (panel.Control(u"chkGpsLine").Value() == 1 && GpsLastPointIndex > 0) {
         const Integer line = Services().Add_Cad_Line(1, GpsLastPointIndex, index, 0, 1, 0, 0, 0);
         if (line > 0) screen.Plan().Draw_Cad_Line(line, ColorBlack, StyleSolid);
       }
       GpsLastPointIndex = index;
-      panel.Set_Text(Gps_Control::txtGpsname, CurPointName);
+      panel.Control(u"txtGpsname").Set_Text(CurPointName);
     }
   }
   GpsBusy = 0;
@@ -87,7 +87,7 @@ void Complete_Gps_Point(Main_Screen& screen, Gps_Panel& panel) {
 void Register_Gps_Fix(Main_Screen& screen, Gps_Panel& panel) {
   const Integer times = Average_Times();
   if (GpsAverageCount >= times || Check_Gps_Fix_Quality() == -1) return;
-  panel.Set_Text(Gps_Control::lblmess, QString::number(GpsAverageCount + 1) + QStringLiteral("／") +
+  panel.Control(u"lblmess").Set_Text(QString::number(GpsAverageCount + 1) + QStringLiteral("／") +
                                            QString::number(times));
   GpsAverageCount += 1;
   if (GpsAverageCount == 1) GpsAverageNoHeight = 0;
@@ -125,10 +125,10 @@ QString Gps_Position_Line() {
 }
 
 void Show_Gps_Position(Main_Screen& screen, Gps_Panel& panel) {
-  const bool guidance = panel.Back_Color(Gps_Control::lblmess) == GpsGuideShownColor;
-  panel.Print_Status(Gps_Control::PictureStatus1, Gps_Status_Line());
+  const bool guidance = panel.Control(u"lblmess").BackColor() == GpsGuideShownColor;
+  panel.Print_Status(u"PictureStatus1", Gps_Status_Line());
   Convert_Gps_To_Site_Grid();
-  if (GpsTargetSet != 1) panel.Print_Status(Gps_Control::PictureStatus2, Gps_Position_Line());
+  if (GpsTargetSet != 1) panel.Print_Status(u"PictureStatus2", Gps_Position_Line());
   if (GpsRegisterRequest == 1)
     Register_Gps_Fix(screen, panel);
   else
@@ -166,37 +166,37 @@ void Start_Gps_Registration(Gps_Panel& panel) {
   GpsAverageCount = 0;
   CurPointX = CurPointY = CurPointH = 0;
   GpsAverageNoHeight = 0;
-  AntennaHeight = Parse_Double(panel.Text(Gps_Control::txtGpsAnt));
+  AntennaHeight = Parse_Double(panel.Control(u"txtGpsAnt").Text());
   GpsRegisterRequest = 1;
-  panel.Set_Visible(Gps_Control::lblmess, true);
-  panel.Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
-  panel.Set_Visible(Gps_Control::GpsCheck, false);
-  panel.Set_Visible(Gps_Control::chkGpsLine, false);
+  panel.Control(u"lblmess").Set_Visible(true);
+  panel.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
+  panel.Control(u"GpsCheck").Set_Visible(false);
+  panel.Control(u"chkGpsLine").Set_Visible(false);
 }
 
-void Take_Gps_Name_Field(const Gps_Panel& panel) { CurPointName = panel.Text(Gps_Control::txtGpsname); }
+void Take_Gps_Name_Field(Gps_Panel& panel) { CurPointName = panel.Control(u"txtGpsname").Text(); }
 
 void Take_Gps_Antenna_Field(Gps_Panel& panel) {
-  AntennaHeight = Parse_Double(panel.Text(Gps_Control::txtGpsAnt));
-  panel.Set_Text(Gps_Control::txtGpsAnt, Format_Decimals(AntennaHeight, 3));
+  AntennaHeight = Parse_Double(panel.Control(u"txtGpsAnt").Text());
+  panel.Control(u"txtGpsAnt").Set_Text(Format_Decimals(AntennaHeight, 3));
 }
 
 void Load_Gps_Panel(Gps_Panel& panel) {
-  panel.Set_Text(Gps_Control::txtGpsAnt, Format_Decimals(AntennaHeight, 3));
-  panel.Print_Status(Gps_Control::PictureStatus1, QString());
-  panel.Print_Status(Gps_Control::PictureStatus2, QString());
-  panel.Set_Text(Gps_Control::lblmess, QString());
-  panel.Set_Visible(Gps_Control::GpsCheck, true);
-  panel.Set_Value(Gps_Control::GpsCheck, 1);
-  panel.Set_Text(Gps_Control::GpsCheck, QStringLiteral("中心"));
-  panel.Set_Visible(Gps_Control::chkGpsLine, true);
-  panel.Set_Value(Gps_Control::chkGpsLine, 0);
-  panel.Set_Text(Gps_Control::chkGpsLine, QStringLiteral("結線"));
+  panel.Control(u"txtGpsAnt").Set_Text(Format_Decimals(AntennaHeight, 3));
+  panel.Print_Status(u"PictureStatus1", QString());
+  panel.Print_Status(u"PictureStatus2", QString());
+  panel.Control(u"lblmess").Set_Text(QString());
+  panel.Control(u"GpsCheck").Set_Visible(true);
+  panel.Control(u"GpsCheck").Set_Value(1);
+  panel.Control(u"GpsCheck").Set_Text(QStringLiteral("中心"));
+  panel.Control(u"chkGpsLine").Set_Visible(true);
+  panel.Control(u"chkGpsLine").Set_Value(0);
+  panel.Control(u"chkGpsLine").Set_Text(QStringLiteral("結線"));
   if (CurPointName.trimmed().isEmpty()) {
     Find_Greatest_Point_Name();
     CurPointName = Get_Next_Point_Name(CurPointName);
   }
-  panel.Set_Text(Gps_Control::txtGpsname, CurPointName);
+  panel.Control(u"txtGpsname").Set_Text(CurPointName);
 }
 
 }  // namespace brolvex

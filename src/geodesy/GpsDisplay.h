@@ -47,7 +47,7 @@ void Start_Gps_Registration(Gps_Panel& panel);
 // The panel's Enter steps: the point name (field code 27) becomes
 // CurPointName; the antenna height (28) becomes AntennaHeight and is written
 // back with 3 decimals.
-void Take_Gps_Name_Field(const Gps_Panel& panel);
+void Take_Gps_Name_Field(Gps_Panel& panel);
 void Take_Gps_Antenna_Field(Gps_Panel& panel);
 
 // The panel as it loads: antenna height, empty status and message, the

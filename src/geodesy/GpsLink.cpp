@@ -21,6 +21,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
+#include "platform/Socket_Errors.h"
 
 namespace brolvex {
 
@@ -134,6 +135,9 @@ QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
 Gps_Socket::Gps_Socket(QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &Gps_Socket::On_New_Connection);
+  connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+    Report_Socket_Error(Winsock_Error_Number(error), server_->errorString());
+  });
   idle_timer_->setInterval(IdleCheckMs);
   connect(idle_timer_, &QTimer::timeout, this, &Gps_Socket::Check_Idle);
 }
@@ -193,6 +197,7 @@ void Gps_Socket::On_New_Connection() {
     last_sentence_ms_ = Tick_Ms();
     connect(peer_, &QTcpSocket::readyRead, this, &Gps_Socket::On_Ready_Read);
     connect(peer_, &QTcpSocket::disconnected, this, &Gps_Socket::On_Disconnected);
+    connect(peer_, &QTcpSocket::errorOccurred, this, &Gps_Socket::On_Peer_Error);
   }
   server_->close();
   if (!peer_) return;
@@ -256,28 +261,45 @@ void Gps_Socket::On_Disconnected() {
   emit Peer_Closed();
 }
 
+void Gps_Socket::On_Peer_Error() {
+  if (!peer_) return;
+  const QAbstractSocket::SocketError error = peer_->error();
+  // The receiver's close comes as disconnected as well.
+  if (error == QAbstractSocket::RemoteHostClosedError) return;
+  Report_Socket_Error(Winsock_Error_Number(error), peer_->errorString());
+}
+
+void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
+  Close();
+  Show_Socket_Error(number, description);
+}
+
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) {
   QObject::connect(&socket, &Gps_Socket::Data_Arrival, &socket,
                    [&screen, &panel](const QByteArray& data) { Receive_Nmea_Data(screen, panel, data); });
   QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [&panel](const QString& address) {
-    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP接続 ") + address);
+    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP接続 ") + address);
   });
   QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [&panel](const QString& address, const QString& reason) {
-    panel.Print_Status(Gps_Control::PictureStatus1, QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
+    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
   });
 }
 
 // ---- Reception.
 
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text) {
+  Receive_Nmea_Data(screen, &panel, text);
+}
+
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& text) {
   CommRxBuffer += text;
   while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
     if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
     if (RawLogOpen == 1) Append_Raw_Log_Line(*sentence);
     if (BatterUseRtk == 1 && WorkMode == ModeBatter)
       Show_Gps_Batter_Position(screen);
-    else
-      Show_Gps_Position(screen, panel);
+    else if (panel)
+      Show_Gps_Position(screen, *panel);
   }
   Cap_Nmea_Buffer(CommRxBuffer);
 }

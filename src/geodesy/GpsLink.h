@@ -16,7 +16,8 @@
 // skipped. A peer that sends no complete sentence for 10 s, or a great
 // deal of other bytes without one, is dropped; whenever a peer goes the
 // socket listens again on the same address and port, until the link is
-// closed.
+// closed. A socket error (other than the receiver's own close) closes the
+// socket with the message of its number, as the peer link's errors do.
 #pragma once
 
 #include <QByteArray>
@@ -88,6 +89,10 @@ class Gps_Socket final : public QObject {
   // Drops the peer when it has sent no complete sentence for GpsPeerIdleMs
   // on the clock service. Runs every second while a peer is connected.
   void Check_Idle();
+  // The Error event: the socket is closed (it listens no more, GpsSocketOpen
+  // 0) and the message of the Winsock number is shown. The peer's own close
+  // is no error: the socket listens again for the next receiver.
+  void Report_Socket_Error(int number, const QString& description);
 
  signals:
   // NMEA text from the connected receiver.
@@ -102,6 +107,7 @@ class Gps_Socket final : public QObject {
   void On_New_Connection();
   void On_Ready_Read();
   void On_Disconnected();
+  void On_Peer_Error();
   // Lets the peer go and listens again where the socket listened.
   void Release_Peer(bool abort);
   void Drop_Peer(const QString& reason);
@@ -122,6 +128,9 @@ class Gps_Socket final : public QObject {
 // not yield to the event loop, so a receive handler that calls it sees
 // every byte that comes meanwhile when it looks again.
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& text);
+// The same while no GPS panel may be loaded (nullptr): the batter-board
+// display needs none; without one the other modes show nothing.
+void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& text);
 
 // Wires the socket's events to the reception and the panel's status line:
 // data to Receive_Nmea_Data, the peer's address when it connects or is

@@ -1,32 +1,24 @@
-// The GPS panel frmGPS as the GPS routines see it: its two status pictures,
-// the message label lblmess, the point-name and antenna boxes and the two
-// check boxes, by their control names. The form implements it.
+// The GPS panel frmGPS as the GPS routines see it: its controls by their
+// names through the one control adapter (the status pictures PictureStatus1
+// and PictureStatus2, the message label lblmess, the point-name and antenna
+// boxes txtGpsname and txtGpsAnt, the check boxes GpsCheck and chkGpsLine),
+// and the printing of a status line. The form implements it.
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-#include "core/Types.h"
+#include "core/Screen_Control.h"
 
 namespace brolvex {
-
-enum class Gps_Control { PictureStatus1, PictureStatus2, lblmess, txtGpsname, txtGpsAnt, GpsCheck, chkGpsLine };
 
 class Gps_Panel {
  public:
   virtual ~Gps_Panel() = default;
-  // Clears a status picture and prints one line at its top left.
-  virtual void Print_Status(Gps_Control picture, const QString& text) = 0;
-  // Caption of the label, text of a box, caption of a check box.
-  virtual QString Text(Gps_Control c) const = 0;
-  virtual void Set_Text(Gps_Control c, const QString& text) = 0;
-  // Check box value: 1 ticked, 0 not.
-  virtual int Value(Gps_Control c) const = 0;
-  virtual void Set_Value(Gps_Control c, int value) = 0;
-  virtual bool Visible(Gps_Control c) const = 0;
-  virtual void Set_Visible(Gps_Control c, bool visible) = 0;
-  // Back colours as 0x00BBGGRR.
-  virtual Long Back_Color(Gps_Control c) const = 0;
-  virtual void Set_Back_Color(Gps_Control c, Long colour) = 0;
+  // The control of that name; a name the panel lacks gives a spare one.
+  virtual Screen_Control& Control(QStringView name) = 0;
+  // Clears the status picture of that name and prints one line at its top left.
+  virtual void Print_Status(QStringView picture, const QString& text) = 0;
 };
 
 }  // namespace brolvex

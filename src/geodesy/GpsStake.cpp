@@ -87,7 +87,7 @@ void Show_Gps_Marks(Main_Screen& screen, Gps_Panel& panel, bool guidance) {
     }
   }
   if (!(target && guidance)) {
-    if (panel.Value(Gps_Control::GpsCheck) == 1) Centre_On_Position(screen, x, y);
+    if (panel.Control(u"GpsCheck").Value() == 1) Centre_On_Position(screen, x, y);
     screen.Plan().Set_Draw_Mode(DrawModeNotXor);
     if (screen.Plan().Xor_Shown() == 1) {
       Draw_Rings(screen, GpsMarkX, GpsMarkY);
@@ -111,9 +111,9 @@ void Show_Gps_Marks(Main_Screen& screen, Gps_Panel& panel, bool guidance) {
     screen.Plan().Set_Draw_Mode(DrawModeNotXor);
     Draw_Guide_Line(screen, x, y);
     const Double azimuth = Calc_Direction_Angle(x, y, GpsTargetX, GpsTargetY) / Pi * 180;
-    panel.Print_Status(Gps_Control::PictureStatus2, QStringLiteral("AZ= ") + Format_Decimals(azimuth, 0) +
-                                                        QStringLiteral("°  D= ") + Format_Decimals(d, 3) +
-                                                        QStringLiteral("  DH= ") + Height_Difference_Text());
+    panel.Print_Status(u"PictureStatus2", QStringLiteral("AZ= ") + Format_Decimals(azimuth, 0) +
+                                              QStringLiteral("°  D= ") + Format_Decimals(d, 3) +
+                                              QStringLiteral("  DH= ") + Height_Difference_Text());
     if (guidance) Show_Gps_Stake_Guide(screen);
   }
 }
@@ -192,33 +192,33 @@ void Show_Gps_Batter_Position(Main_Screen& screen) {
 
 void Set_Gps_Target(Main_Screen& screen, Gps_Panel& panel, Long index) {
   if (index < 1 || index > PointCount) return;
-  panel.Set_Text(Gps_Control::lblmess, PointName[index]);
+  panel.Control(u"lblmess").Set_Text(PointName[index]);
   GpsTargetX = PointX[index];
   GpsTargetY = PointY[index];
   GpsTargetH = PointH[index];
   GpsTargetSet = 1;
   screen.Control(u"CmdTourokuTs").Set_Text(QStringLiteral("解除(F7)"));
-  panel.Set_Visible(Gps_Control::lblmess, true);
-  panel.Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
-  panel.Set_Value(Gps_Control::GpsCheck, 1);
-  panel.Set_Visible(Gps_Control::GpsCheck, false);
-  panel.Set_Visible(Gps_Control::chkGpsLine, false);
+  panel.Control(u"lblmess").Set_Visible(true);
+  panel.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
+  panel.Control(u"GpsCheck").Set_Value(1);
+  panel.Control(u"GpsCheck").Set_Visible(false);
+  panel.Control(u"chkGpsLine").Set_Visible(false);
   screen.Plan().Set_Draw_Mode(DrawModeNotXor);
   Draw_Guide_Line(screen, GpsMarkX, GpsMarkY);
   screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
 }
 
 void Show_Gps_Plan(Main_Screen& screen, Gps_Panel& panel) {
-  panel.Set_Visible(Gps_Control::lblmess, false);
-  panel.Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
+  panel.Control(u"lblmess").Set_Visible(false);
+  panel.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
   screen.Control(u"picGtr").Set_Visible(false);
   screen.Control(u"PicMain").Set_Visible(true);
-  panel.Set_Visible(Gps_Control::GpsCheck, true);
-  panel.Set_Visible(Gps_Control::chkGpsLine, true);
+  panel.Control(u"GpsCheck").Set_Visible(true);
+  panel.Control(u"chkGpsLine").Set_Visible(true);
 }
 
 void Clear_Gps_Target(Main_Screen& screen, Gps_Panel& panel) {
-  panel.Set_Text(Gps_Control::lblmess, QString());
+  panel.Control(u"lblmess").Set_Text(QString());
   screen.Control(u"CmdTourokuTs").Set_Text(QStringLiteral("目標(F7)"));
   GpsTargetSet = 0;
   screen.Plan().Draw_Plan(0);
@@ -228,8 +228,8 @@ void Clear_Gps_Target(Main_Screen& screen, Gps_Panel& panel) {
 void Toggle_Gps_Guidance(Main_Screen& screen, Gps_Panel& panel) {
   GpsGuideOriginX = GpsX;
   GpsGuideOriginY = GpsY;
-  const bool to_guidance = panel.Back_Color(Gps_Control::lblmess) == GpsPlanShownColor;
-  panel.Set_Back_Color(Gps_Control::lblmess, to_guidance ? GpsGuideShownColor : GpsPlanShownColor);
+  const bool to_guidance = panel.Control(u"lblmess").BackColor() == GpsPlanShownColor;
+  panel.Control(u"lblmess").Set_BackColor(to_guidance ? GpsGuideShownColor : GpsPlanShownColor);
   screen.Control(u"PicMain").Set_Visible(!to_guidance);
   screen.Control(u"picGtr").Set_Visible(to_guidance);
 }

@@ -6,11 +6,10 @@
 // the plan and the stake-out guidance picture when clicked.
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
+#include "core/Widget_Control_gui.h"
 #include "geodesy/GpsPanel.h"
 
 namespace brolvex {
@@ -28,28 +27,14 @@ class frmGPS final : public QWidget, public Gps_Panel {
   void txtGpsAnt_KeyPress(int& key_code);
 
   // ---- Gps_Panel.
-  void Print_Status(Gps_Control picture, const QString& text) override;
-  QString Text(Gps_Control c) const override;
-  void Set_Text(Gps_Control c, const QString& text) override;
-  int Value(Gps_Control c) const override;
-  void Set_Value(Gps_Control c, int value) override;
-  bool Visible(Gps_Control c) const override;
-  void Set_Visible(Gps_Control c, bool visible) override;
-  Long Back_Color(Gps_Control c) const override;
-  void Set_Back_Color(Gps_Control c, Long colour) override;
+  Screen_Control& Control(QStringView name) override { return controls_.Get(name); }
+  void Print_Status(QStringView picture, const QString& text) override;
 
  private:
-  QWidget* Widget(Gps_Control c) const;
   void lblmess_Click();
 
-  QLabel* status1_;
-  QLabel* status2_;
-  QLabel* label34_;
-  QLineEdit* name_;
+  Widget_Controls controls_{this};
   QLineEdit* ant_;
-  QCheckBox* centre_;
-  QCheckBox* line_;
-  QLabel* message_;
 };
 
 // The panel of the observation screen: made on first use, loaded and shown

@@ -23,8 +23,6 @@
 namespace brolvex {
 namespace {
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
 bool Choice_Running = false;
 
 const Srx_Target_Row Srx_Targets[] = {

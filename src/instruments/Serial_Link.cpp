@@ -118,9 +118,8 @@ Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
     }
   }
   if (result == -1) {
-    static constexpr Integer Keeps_Log[] = {1, 2, 9, 61, 62};
-    if (std::find(std::begin(Keeps_Log), std::end(Keeps_Log), WorkMode) == std::end(Keeps_Log))
-      WorkFilePath.clear();
+    // Connected: only the modes that measure into the work file keep it.
+    if (!In(WorkMode, {ModeRadial, ModeStake, ModeResectionCircles, ModeBatter, ModeBoundary})) WorkFilePath.clear();
   }
   return result;
 }

@@ -28,10 +28,6 @@ namespace {
 
 bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
 
-bool In(Integer value, std::initializer_list<Integer> set) {
-  return std::find(set.begin(), set.end(), value) != set.end();
-}
-
 void Clear_Shared_Texts() {
   TsHorizontalText.clear();
   TsVerticalText.clear();

@@ -19,14 +19,14 @@ void F6_Gps_Replay(Main_Screen& s) {
     // The replay loop stops at its next line.
     GpsReplayRunning = 0;
     if (!panel) return;
-    panel->Set_Visible(Gps_Control::lblmess, false);
+    panel->Control(u"lblmess").Set_Visible(false);
     if (s.Control(u"picGtr").Visible()) {
       s.Control(u"PicMain").Set_Visible(true);
       s.Control(u"picGtr").Set_Visible(false);
-      panel->Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
+      panel->Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
     }
-    panel->Set_Visible(Gps_Control::GpsCheck, true);
-    panel->Set_Visible(Gps_Control::chkGpsLine, true);
+    panel->Control(u"GpsCheck").Set_Visible(true);
+    panel->Control(u"chkGpsLine").Set_Visible(true);
     return;
   }
   if (WorkFilePath.isEmpty() || !File_Exists(WorkFilePath) || !panel) {

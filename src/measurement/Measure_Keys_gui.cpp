@@ -350,9 +350,8 @@ Gps_Socket& Gps_Socket_Of(Main_Screen& s) {
   auto* socket = new Gps_Socket(form);
   socket->setObjectName(QStringLiteral("Winsock2"));
   QObject::connect(socket, &Gps_Socket::Data_Arrival, socket, [](const QByteArray& data) {
-    Main_Screen* screen = Current_Main_Screen();
-    frmGPS* panel = Loaded_frmGPS();
-    if (screen && panel) Receive_Nmea_Data(*screen, *panel, data);
+    if (Main_Screen* screen = Current_Main_Screen())
+      Receive_Nmea_Data(*screen, static_cast<Gps_Panel*>(Loaded_frmGPS()), data);
   });
   return *socket;
 }
@@ -363,10 +362,10 @@ void Show_Plan_For_Gps(Main_Screen& s, Gps_Panel& panel) {
   if (s.Control(u"picGtr").Visible()) {
     s.Control(u"PicMain").Set_Visible(true);
     s.Control(u"picGtr").Set_Visible(false);
-    panel.Set_Back_Color(Gps_Control::lblmess, GpsPlanShownColor);
+    panel.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
   }
-  panel.Set_Visible(Gps_Control::GpsCheck, true);
-  panel.Set_Visible(Gps_Control::chkGpsLine, true);
+  panel.Control(u"GpsCheck").Set_Visible(true);
+  panel.Control(u"chkGpsLine").Set_Visible(true);
 }
 
 // F6 of mode 31 and of mode 61 with the RTK receiver: connects or
@@ -396,7 +395,7 @@ void F6_Gps_Link(Main_Screen& s) {
       if (batter) {
         s.CmdTourokuTs().Set_Enabled(false);
       } else if (panel) {
-        panel->Set_Visible(Gps_Control::lblmess, false);
+        panel->Control(u"lblmess").Set_Visible(false);
         Show_Plan_For_Gps(s, *panel);
       }
     }
@@ -408,7 +407,7 @@ void F6_Gps_Link(Main_Screen& s) {
       (batter ? s.CmdTourokuTs() : s.cmdTouroku()).Set_Enabled(true);
     }
   }
-  if (!batter && panel) panel->Set_Text(Gps_Control::lblmess, QString());
+  if (!batter && panel) panel->Control(u"lblmess").Set_Text(QString());
 }
 
 // F7 of modes 31 and 32: clears the GPS stake-out target, or lets the next
@@ -416,12 +415,12 @@ void F6_Gps_Link(Main_Screen& s) {
 void F7_Gps_Target(Main_Screen& s) {
   frmGPS* panel = Loaded_frmGPS();
   if (GpsTargetSet == 1) {
-    if (panel) panel->Set_Text(Gps_Control::lblmess, QString());
+    if (panel) panel->Control(u"lblmess").Set_Text(QString());
     s.CmdTourokuTs().Set_Text(QStringLiteral("目標(F7)"));
     GpsTargetSet = 0;
     s.Plan().Draw_Plan(0);
     if (panel) {
-      panel->Set_Visible(Gps_Control::lblmess, false);
+      panel->Control(u"lblmess").Set_Visible(false);
       Show_Plan_For_Gps(s, *panel);
     }
   } else {

@@ -16,10 +16,9 @@
 
 namespace brolvex {
 
-std::optional<Stake_Guidance> Compute_Stake_Guidance(const Stake_Geometry& g, const Stake_Reading& r,
-                                                     Double shot_h, bool renew_height) {
+std::optional<Shot_Point> Compute_Shot_Point(const Sight_Setup& g, const Stake_Reading& r, Double shot_h,
+                                             bool renew_height) {
   if (r.v <= 0 || r.d <= 0) return std::nullopt;
-  Stake_Guidance out;
   // Direction of the sight.
   Double alpha = 0;
   if (g.direction_reading) {
@@ -30,18 +29,32 @@ std::optional<Stake_Guidance> Compute_Stake_Guidance(const Stake_Geometry& g, co
     const Double bs = g.backsight_reading < 0 ? 0 : g.backsight_reading;
     alpha = Normalize_Angle(beta + Convert_Dms_To_Rad(r.h) - bs);
   }
-  // Shot point.
   const Double zenith = Convert_Dms_To_Rad(r.v);
   const Double dh = std::cos(zenith) * r.d + g.ih - g.fh;
-  const Double hd = Round_Decimals(std::fabs(std::sin(zenith) * r.d), 3);
-  out.horizontal_distance = hd;
+  Shot_Point p;
+  p.horizontal_distance = Round_Decimals(std::fabs(std::sin(zenith) * r.d), 3);
+  const Double hd = p.horizontal_distance;
+  if (renew_height) shot_h = g.station_h == NoHeight ? NoHeight : g.station_h + dh;
+  p.h = shot_h;
+  // The distance reduced to the plane along the sight.
   const Double x1 = g.station_x + std::cos(alpha) * hd;
   const Double y1 = g.station_y + std::sin(alpha) * hd;
-  if (renew_height) shot_h = g.station_h + dh;
-  out.shot_h = shot_h;
   const Double hp = Reduce_Distance(DistStake, hd, g.station_x, g.station_y, g.station_h, x1, y1, shot_h, g.ih, g.fh);
-  out.shot_x = g.station_x + std::cos(alpha) * hp;
-  out.shot_y = g.station_y + std::sin(alpha) * hp;
+  p.x = g.station_x + std::cos(alpha) * hp;
+  p.y = g.station_y + std::sin(alpha) * hp;
+  return p;
+}
+
+std::optional<Stake_Guidance> Compute_Stake_Guidance(const Stake_Geometry& g, const Stake_Reading& r,
+                                                     Double shot_h, bool renew_height) {
+  const std::optional<Shot_Point> shot = Compute_Shot_Point(g, r, shot_h, renew_height);
+  if (!shot) return std::nullopt;
+  Stake_Guidance out;
+  const Double hd = shot->horizontal_distance;
+  out.horizontal_distance = hd;
+  out.shot_h = shot_h = shot->h;
+  out.shot_x = shot->x;
+  out.shot_y = shot->y;
   // Distances.
   out.front_back = std::fabs(hd - g.target_distance);
   // Without a target height, or without a shot height (a re-display before any

@@ -17,23 +17,42 @@ namespace brolvex {
 
 // ---- Stake-out guidance ----------------------------------------------------------------
 
-struct Stake_Geometry {
-  Double station_x = 0, station_y = 0, station_h = 0;
+// How the instrument stands: station, backsight, heights and how its
+// horizontal circle reads.
+struct Sight_Setup {
+  Double station_x = 0, station_y = 0, station_h = 0;   // station_h NoHeight: no shot heights
   Double backsight_x = 0, backsight_y = 0;
-  Double target_x = 0, target_y = 0;
-  Double target_h = 0;          // NoHeight: no height guidance
-  Double ih = 0, fh = 0;        // instrument and target (prism) height
-  Double target_distance = 0;   // the distance station-target shown to the user
+  Double ih = 0, fh = 0;           // instrument and target (prism) height
   bool direction_reading = false;  // the circle reads direction angles (coordinate stake-out on the instrument)
   Double backsight_reading = 0;    // circle reading on the backsight, radians (negative: 0)
   bool round_backsight_1sec = false;
-  bool mirror = true;              // directions as the prism holder facing the instrument sees them
+};
+
+struct Stake_Geometry : Sight_Setup {
+  Double target_x = 0, target_y = 0;
+  Double target_h = 0;          // NoHeight: no height guidance
+  Double target_distance = 0;   // the distance station-target shown to the user
+  bool mirror = true;           // directions as the prism holder facing the instrument sees them
 };
 
 // One reading: horizontal and zenith angle as ddd.mmss numbers, slope distance in metres.
 struct Stake_Reading {
   Double h = 0, v = 0, d = 0;
 };
+
+// Where one reading puts the prism.
+struct Shot_Point {
+  Double horizontal_distance = 0;   // rounded to millimetres, not reduced
+  Double h = NoHeight;              // the shot height
+  Double x = 0, y = 0;              // with the distance reduced to the plane
+};
+
+// The shot point of a reading, used by the stake-out and the batter-board
+// guidance; nothing when the zenith or the distance is 0 or less. `shot_h`
+// is the height kept from before, renewed from the reading only when
+// `renew_height` (NoHeight when the station has no height).
+std::optional<Shot_Point> Compute_Shot_Point(const Sight_Setup& g, const Stake_Reading& r, Double shot_h,
+                                             bool renew_height);
 
 struct Stake_Guidance {
   Double horizontal_distance = 0;   // hd, rounded to millimetres

@@ -56,6 +56,15 @@ bool Recheck_Name(Main_Screen& s, QStringView field, Long& index) {
   return true;
 }
 
+// The station and the backsight of the set-up, for a reading's shot point.
+void Set_Station_Sight(Sight_Setup& g) {
+  g.station_x = PointX[StationIndex];
+  g.station_y = PointY[StationIndex];
+  g.station_h = PointH[StationIndex];
+  g.backsight_x = PointX[BacksightIndex];
+  g.backsight_y = PointY[BacksightIndex];
+}
+
 bool Direction_Reading() { return Current_Ts_Model().coordinate_upload && TsUseStakeoutOrOutput == 1; }
 
 void Set_Label(Main_Screen& s, QStringView name, const QString& caption, Long back) {
@@ -163,11 +172,7 @@ void Guide_Stake(Main_Screen& s, const QString& h_text, const QString& v_text, c
       g.fh = Parse_Double(s.txtFH().Text());
     }
     if (g.ih == 0 && g.fh == 0) StakeTargetH = NoHeight;
-    g.station_x = PointX[StationIndex];
-    g.station_y = PointY[StationIndex];
-    g.station_h = PointH[StationIndex];
-    g.backsight_x = PointX[BacksightIndex];
-    g.backsight_y = PointY[BacksightIndex];
+    Set_Station_Sight(g);
     g.target_x = StakeTargetX;
     g.target_y = StakeTargetY;
     // Without a station height the shot has none either: no height guidance.
@@ -356,22 +361,20 @@ void Guide_Batter_Measure(Main_Screen& s, const QString& h_text, const QString& 
   } else {
     if (!Valid_Index(StationIndex) || !Valid_Index(BacksightIndex) || !Batter_Points_Known()) return;
     const Double h = Parse_Double(h_text), v = Parse_Double(v_text), d = Parse_Double(d_text);
-    if (Is_Dms_Invalid(h) || v <= 0 || d <= 0) return;
+    if (Is_Dms_Invalid(h)) return;
     if (BacksightReading < 0) BacksightReading = 0;
-    const Double sx = PointX[StationIndex], sy = PointY[StationIndex], sh = PointH[StationIndex];
-    const Double alpha = Normalize_Angle(Calc_Direction_Angle(sx, sy, PointX[BacksightIndex], PointY[BacksightIndex]) +
-                                         Convert_Dms_To_Rad(h) - BacksightReading);
-    const Double ih = Parse_Double(s.txtIH().Text()), fh = Parse_Double(s.txtFH().Text());
-    KeptIH = Single(ih);
-    KeptFH = Single(fh);
-    const Double zenith = Convert_Dms_To_Rad(v);
-    const Double dh = std::cos(zenith) * d + ih - fh;
-    const Double hd = Round_Decimals(std::fabs(std::sin(zenith) * d), 3);
-    CurPointH = sh == NoHeight ? NoHeight : sh + dh;
-    const Double x1 = sx + std::cos(alpha) * hd, y1 = sy + std::sin(alpha) * hd;
-    const Double hp = Reduce_Distance(DistStake, hd, sx, sy, sh, x1, y1, CurPointH, ih, fh);
-    x = sx + std::cos(alpha) * hp;
-    y = sy + std::sin(alpha) * hp;
+    Sight_Setup g;
+    Set_Station_Sight(g);
+    g.backsight_reading = BacksightReading;
+    g.ih = Parse_Double(s.txtIH().Text());
+    g.fh = Parse_Double(s.txtFH().Text());
+    const std::optional<Shot_Point> shot = Compute_Shot_Point(g, {h, v, d}, CurPointH, true);
+    if (!shot) return;
+    KeptIH = Single(g.ih);
+    KeptFH = Single(g.fh);
+    CurPointH = shot->h;
+    x = shot->x;
+    y = shot->y;
   }
   Guide_Batter(s, 0, x, y, CurPointH);
   BatterFromPoint = 0;

@@ -18,7 +18,7 @@
 #include "observation/Field_Events.h"
 #include "observation/Keypads_gui.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Key_Filter.h"

@@ -14,7 +14,7 @@
 #include "instruments/Link_State.h"
 #include "plan/CadConstruct.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "geodesy/frmGPS.h"
 

@@ -3,9 +3,9 @@
 // by the relayout.
 #pragma once
 
-#include <initializer_list>
-
 #include "core/Types.h"
+// In(WorkMode, {...}) is core's.
+#include "core/Work_Mode_Constants.h"
 // The busy guard MainFormBusy, the marked point CurrentPointIndex and the
 // pick state (PickTargetField, PickListTarget, PickedPointIndex,
 // ZoomBoxState) are the plan's.
@@ -13,13 +13,6 @@
 #include "plan/PlanState.h"
 
 namespace brolvex {
-
-// True when the work mode (or code) is one of the set.
-inline bool In(Integer v, std::initializer_list<Integer> set) {
-  for (Integer x : set)
-    if (x == v) return true;
-  return false;
-}
 
 // 0 no keypad, 1 the character pad, 2 the numeric pad.
 inline Byte KeypadShown = 0;

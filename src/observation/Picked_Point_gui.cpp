@@ -22,7 +22,7 @@
 #include "instruments/Ts_Models.h"
 #include "observation/Observation_State.h"
 #include "observation/Result_Grids_gui.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 

@@ -16,7 +16,7 @@
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "observation/Result_Grids.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
@@ -105,6 +105,10 @@ Flex_Grid* Form_Grid1(QWidget* form) {
   for (Flex_Grid* g : form->findChildren<Flex_Grid*>())
     if (g->objectName().compare(QLatin1String("Grid1"), Qt::CaseInsensitive) == 0) return g;
   return nullptr;
+}
+
+int Grid_Visible_Rows(const QWidget* grid) {
+  return int(std::lround(double(grid->height()) * TwipsPerPixel / 300.0 - 2));
 }
 
 void Init_Rosen_Grid(frmMain* form) {
@@ -231,7 +235,7 @@ void Write_Obs_Row(frmMain* form) {
   g->Set_Col(0);
   g->Set_Row(g->Rows() - 1);
   g->Set_Redraw(true);
-  GridVisibleRows = Integer(std::lround(double(g->height()) * TwipsPerPixel / 300.0)) - 2;
+  GridVisibleRows = Grid_Visible_Rows(g);
   if (g->Rows() > GridVisibleRows) g->Set_Top_Row(g->Rows() - GridVisibleRows);
   GridDataChanged = 1;
 }

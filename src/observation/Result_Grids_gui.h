@@ -13,6 +13,9 @@ class frmMain;
 
 // The form's Grid1 (nullptr when it has none).
 Flex_Grid* Form_Grid1(QWidget* form);
+// The data rows a grid shows at its height (rows of 300 twips, less the
+// heading and a partial row), as GridVisibleRows keeps it.
+int Grid_Visible_Rows(const QWidget* grid);
 
 // The route station list (7 columns, one blank data row), then relayout and redraw.
 void Init_Rosen_Grid(frmMain* form);

@@ -9,49 +9,11 @@
 
 #include "core/Main_Screen.h"
 #include "core/Screen_Control.h"
+#include "core/Widget_Control_gui.h"
 
 namespace brolvex {
 
 class Flex_Grid;
-
-// Screen_Control over one widget, found by its control name.
-class Widget_Control final : public Screen_Control {
- public:
-  explicit Widget_Control(QWidget* w) : w_(w) {}
-  QString Text() const override;
-  void Set_Text(const QString& text) override;
-  int Value() const override;
-  void Set_Value(int value) override;
-  bool Visible() const override;
-  void Set_Visible(bool on) override;
-  bool Enabled() const override;
-  void Set_Enabled(bool on) override;
-  Long ForeColor() const override;
-  void Set_ForeColor(Long bgr) override;
-  Long BackColor() const override;
-  void Set_BackColor(Long bgr) override;
-  void Set_Focus() override;
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
-  void Set_Left(int v) override;
-  void Set_Top(int v) override;
-  void Set_Width(int v) override;
-  void Set_Height(int v) override;
-  int ListIndex() const override;
-  void Set_ListIndex(int index) override;
-  int ListCount() const override;
-  QString List(int index) const override;
-  void Clear() override;
-  void AddItem(const QString& text) override;
-
-  // The widget itself, for the screen's own routines on it.
-  QWidget* Widget() const { return w_; }
-
- private:
-  QPointer<QWidget> w_;
-};
 
 class Widget_Timer final : public Screen_Timer {
  public:

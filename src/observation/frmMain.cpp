@@ -23,6 +23,8 @@
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Cycle.h"
+#include "measurement/Lan_Link.h"
+#include "measurement/Lan_Messages.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
@@ -30,7 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "platform/Window_gui.h"
 #include "plan/CadPalette_gui.h"
 #include "plan/PicMain_gui.h"
@@ -91,6 +93,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   comm_.setObjectName(QStringLiteral("Comm"));
   Build_Controls();
   timer_facet_ = std::make_unique<Widget_Timer>(timer1_);
+  winsock1_ = new Lan_Link(this);
+  winsock1_->setObjectName(QStringLiteral("Winsock1"));
+  winsock1_->Set_Timer1(timer_facet_.get());
+  lan_peer_ = std::make_unique<Lan_Peer>(*this, *winsock1_);
   grid_facet_ = std::make_unique<Flex_Grid_Facet>(grid1_);
   plan_ = std::make_unique<PicMain_Plan>();
   Build_Menus();
@@ -111,20 +117,9 @@ Screen_Timer& frmMain::Timer1() { return *timer_facet_; }
 Screen_Grid& frmMain::Grid1() { return *grid_facet_; }
 Screen_Plan& frmMain::Plan() { return *plan_; }
 
-Screen_Control& frmMain::Control(QStringView name) {
-  const QString key = name.toString().toLower();
-  if (auto it = controls_.find(key); it != controls_.end()) return *it->second;
-  QWidget* w = Find_Control(name.toString());
-  if (!w) return InstrumentHost::Control(name);
-  return *controls_.emplace(key, std::make_unique<Widget_Control>(w)).first->second;
-}
+Screen_Control& frmMain::Control(QStringView name) { return controls_.Get(name); }
 
-QWidget* frmMain::Find_Control(const QString& name) const {
-  const QList<QWidget*> all = findChildren<QWidget*>();
-  for (QWidget* w : all)
-    if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
-  return nullptr;
-}
+QWidget* frmMain::Find_Control(const QString& name) const { return controls_.Find(name); }
 
 // ---- Controls ------------------------------------------------------------------------
 
@@ -573,6 +568,8 @@ void frmMain::Leave_Observation_Screen() {
   GuideMirrorOn = Check_Value(Ctl<QCheckBox>("ChkMirror"));
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   Close_Link();
+  // The partner's listener lives only while the screen is in use.
+  winsock1_->Shut_Lan_Link();
   Unload_Satellite_Forms();
   if (QListWidget* list1 = Ctl<QListWidget>("List1"); list1->isVisible()) {
     list1->clear();
@@ -596,6 +593,7 @@ void frmMain::Form_Unload() {
   unloaded_ = true;
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   Close_Link();
+  winsock1_->Shut_Lan_Link();
   Save_Settings_Ini();
   SelectedCount = 0;
   if (!isMinimized()) {

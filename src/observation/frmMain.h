@@ -18,6 +18,7 @@
 
 #include "core/Main_Screen.h"
 #include "core/Types.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/Field_Events.h"
 #include "plan/PicMain_gui.h"
 #include "platform/SerialPort.h"
@@ -35,9 +36,10 @@ namespace brolvex {
 
 class Flex_Grid;
 class Flex_Grid_Facet;
-class Widget_Control;
 class Widget_Timer;
 class PicMain_Plan;
+class Lan_Link;
+class Lan_Peer;
 struct Work_Mode_Row;
 
 class frmMain : public QMainWindow, public Main_Screen {
@@ -60,6 +62,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Focus_Observation_Field() override { Focus_First_Field(); }
   void Show_List1(const QStringList& items, std::optional<QPoint> position) override;
   void Set_Combo_Drop_Height(Screen_Control& list) override;
+  // The linked copy over Winsock1 (the messages both ways).
+  Screen_Peer& Peer() override;
 
   // ---- Life cycle.
   // The load step: placement from the settings, the mode list, the set-up,
@@ -385,10 +389,13 @@ class frmMain : public QMainWindow, public Main_Screen {
   std::unique_ptr<Screen_Measurement> measurement_facet_;
   bool receiving_ = false;
   QByteArray held_text_;
-  std::map<QString, std::unique_ptr<Widget_Control>> controls_;
+  Widget_Controls controls_{this};
   std::unique_ptr<Main_Screen_Registration> registration_;
   bool in_click_ = false;
   bool wheel_installed_ = false;
+  // The peer-link socket control Winsock1 (a child of the form).
+  Lan_Link* winsock1_ = nullptr;
+  std::unique_ptr<Lan_Peer> lan_peer_;
 };
 
 // The six traverse modes (radial, open, link, two-point, closed, three-point).

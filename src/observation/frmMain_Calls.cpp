@@ -32,10 +32,11 @@
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
 #include "instruments/frmDispCon.h"
+#include "measurement/Lan_Messages.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Window_gui.h"
 
@@ -169,6 +170,7 @@ void frmMain::Record_View_Range() {
 
 // ---- Peer and measurement --------------------------------------------------------------
 
+Screen_Peer& frmMain::Peer() { return *lan_peer_; }
 void frmMain::Peer_Open_Link() { Services().Open_Lan_Link(); }
 void frmMain::Peer_Send(int code, const QString& text) {
   if (MainFormBusy != 1) Peer().Send_Lan_Message(Byte(code), text);
@@ -213,10 +215,10 @@ void frmMain::Helmert_Overlay() { Draw_Helmert_Pairs(*this, 1); }
 
 void frmMain::Calc_Mode(int no_redraw, int show_given) {
   switch (WorkMode) {
-    case 5: Calc_Extension_Offset(*this, no_redraw, show_given); break;
-    case 6: Calc_Intersection(*this, no_redraw, show_given); break;
-    case 7: Calc_Parallel_Line(*this, no_redraw, show_given); break;
-    case 8: Calc_Perpendicular(*this, no_redraw, show_given); break;
+    case ModeExtensionOffset: Calc_Extension_Offset(*this, no_redraw, show_given); break;
+    case ModeIntersection: Calc_Intersection(*this, no_redraw, show_given); break;
+    case ModeParallelLine: Calc_Parallel_Line(*this, no_redraw, show_given); break;
+    case ModePerpendicular: Calc_Perpendicular(*this, no_redraw, show_given); break;
     default: break;
   }
 }

@@ -12,9 +12,13 @@
 #include "core/Work_Mode_Constants.h"
 #include "geodesy/CogoModes.h"
 #include "geodesy/CogoState.h"
+#include "instruments/Link_State.h"
+#include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
+#include "observation/Result_Grids_gui.h"
 #include "observation/Widget_Control_gui.h"
 #include "observation/frmMain.h"
+#include "plan/PlanRedraw.h"
 #include "platform/Flex_Grid_gui.h"
 
 namespace brolvex {
@@ -142,24 +146,68 @@ void frmMain::CheckTrv_Click() {
   // The layouts untick it while it is hidden: no click then.
   if (!widget::Visible(W("CheckTrv"))) return;
   const bool ticked = widget::Value(W("CheckTrv")) == 1;
+  // Grid1 as a list beside the plan, or hidden and emptied with the plan back.
+  auto show_grid = [this] {
+    GridVisibleRows = Grid_Visible_Rows(grid1_);
+    grid1_->raise();
+  };
+  auto hide_grid = [this] {
+    CurrentPointIndex = 0;
+    grid1_->hide();
+    grid1_->Clear();
+    resize_cmd();
+    Plan().Redraw_Plan();
+  };
   switch (WorkMode) {
     case ModeExtensionOffset: Calc_Mode(0, 0); return;   // "A点": the distance from A or from B
     case ModeCoordArea:
+      // "3Dﾍﾛﾝ": the triangle table of the parcel in place of the centroid.
       if (ticked) {
         Caption_Of("CmdF11", QStringLiteral("CSV"));
         Enable("CmdF11", true);
         Caption_Of("cmdLine", QStringLiteral("TIN面積(F9)"));
-        Services().Init_Sansya_Grid(0);
-        grid1_->raise();
-        Calc_Zahyo_Menseki(*this, 0, 0);
+        Init_Sansya_Grid(this, 1);
+        show_grid();
+        Services().Set_Sansya_Done(0);
+        Services().Set_Tin_Hidden();
+        Services().Hide_Tin();
+        Services().Calc_Sansya_Table(0);
       } else {
+        Services().Unhide_Tin();
+        Services().Hide_Tin();
         Caption_Of("CmdF11", QStringLiteral("図心(F11)"));
-        grid1_->hide();
-        grid1_->Clear();
+        Enable("CmdF11", true);
+        hide_grid();
         Caption_Of("cmdLine", QStringLiteral("土量(F9)"));
-        Plan_Draw(-1);
       }
       return;
+    case ModeRosenInverseWidth:
+      // "断面": the cross-section list of the route stations.
+      for (const char* f : {"txtKikai", "txtSuihei", "txtVerti", "txtKyori", "txtIH", "txtTen"}) Caption_Of(f, QString());
+      StationIndex = 0;
+      Target2Index = 0;
+      if (ticked) {
+        Init_Rosen_Grid(this);
+        Enable("CmdF11", true);
+        Enable("cmdLine", true);
+        show_grid();
+      } else {
+        hide_grid();
+        Enable("CmdF11", false);
+        Enable("cmdLine", false);
+      }
+      return;
+    case ModeBoundary:
+      // "直接": the instrument stands on A and measures B directly.
+      for (const char* f : {"txtVerti", "txtKyori", "txtTen"}) Caption_Of(f, QString());
+      ObsSlopeDist = 0;
+      Obs2SlopeDist = 0;
+      Enable("cmdTouroku", !ticked);
+      Enable("cmdSetuzoku", ticked);
+      Caption_Of("Label4", ticked ? QStringLiteral("IH") : QStringLiteral("FH"));
+      if (ticked) BoundaryKeepsSetup = 0;
+      return;
+    case ModeCoordInput: Caption_Of("txtKikai", QString()); return;   // "端点"
     default: return;
   }
 }

@@ -13,7 +13,7 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Messages.h"
 
@@ -56,7 +56,7 @@ void frmMain::Wire_Fields() {
   });
   On_Enter(W("txtBZanti"), [] {});
   On_Enter(W("txtBLxy"), [this] {
-    if (WorkMode != 35) return;
+    if (WorkMode != ModeXyToBl) return;
     if (!BL_XY_Name_Entered()) return;
     Process_Field_Enter(26);
     Focus_Next_Field(26);
@@ -292,7 +292,7 @@ void frmMain::Resolve_Point_Fields(Integer code) {
   }
   QWidget* w = W(field);
   *index = PickedPointIndex > 0 ? PickedPointIndex : Find_Point_By_Name(widget::Text(w), 0);
-  if (*index == 0 && !(code == 1 && In(WorkMode, {25, 26}))) widget::Set_Text(w, QString());
+  if (*index == 0 && !(code == 1 && In(WorkMode, {ModeCoordInput, ModeRenameDelete}))) widget::Set_Text(w, QString());
 }
 
 void frmMain::Register_Current_Point(int code, Long& index) {

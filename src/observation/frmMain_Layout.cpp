@@ -15,7 +15,7 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/Work_Modes.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
@@ -197,7 +197,9 @@ void frmMain::Apply_Mode_Keys(const Work_Mode_Row& row) {
 
 void frmMain::Mode_Step() {
   const Work_Mode_Row* row = Find_Work_Mode(WorkMode);
-  if (!row || row->separator || In(WorkMode, {21, 22, 39, 40, 55, 64})) return;
+  if (!row || row->separator ||
+      In(WorkMode, {ModeSuijyun, ModeJyudanLevel, ModeViewRangeSave, ModeViewRangeClear, ModeOudan, ModeTuikai}))
+    return;
   Apply_Mode_Keys(*row);
   switch (WorkMode) {
     case ModeExtensionOffset: Layout_Extension_Offset(); break;
@@ -444,20 +446,20 @@ void frmMain::Set_Input_Labels() {
 }
 
 void frmMain::Focus_First_Field() {
-  const char* field = WorkMode == 1                      ? "txtTen"
-                      : (WorkMode == 2 || WorkMode == 42) ? "txtSuihei"
-                      : WorkMode == 61                    ? "txtKyori"
-                                                          : nullptr;
+  const char* field = WorkMode == ModeRadial                                 ? "txtTen"
+                      : (WorkMode == ModeStake || WorkMode == ModeFieldBook) ? "txtSuihei"
+                      : WorkMode == ModeBatter                               ? "txtKyori"
+                                                                             : nullptr;
   if (field) widget::Set_Focus(W(field));
 }
 
 void frmMain::Show_Line_Button(Integer enable_flag) {
-  if (WorkMode != 1 && WorkMode != 2) return;
+  if (WorkMode != ModeRadial && WorkMode != ModeStake) return;
   QWidget* line = W("cmdLine");
   line->show();
   if (enable_flag == 0) line->setEnabled(false);
   else if (enable_flag != 2) line->setEnabled(true);
-  Caption_Of("cmdLine", (WorkMode == 1 ? RadialF9Caption : StakeF9Caption) + QStringLiteral("(F9)"));
+  Caption_Of("cmdLine", (WorkMode == ModeRadial ? RadialF9Caption : StakeF9Caption) + QStringLiteral("(F9)"));
 }
 
 void frmMain::Move_Cursor_To_Register() {

@@ -132,7 +132,8 @@ void frmMain::Receive_Text(const QByteArray& text) {
       }
       break;
     case Receive_Route::Nmea:
-      if (frmGPS* gps = Loaded_frmGPS()) Receive_Nmea_Data(*this, *gps, text);
+      // Batter boards with RTK take fixes without the GPS panel.
+      Receive_Nmea_Data(*this, static_cast<Gps_Panel*>(Loaded_frmGPS()), text);
       break;
     case Receive_Route::Level: Services().Set_Level_Reading(QString::fromLatin1(text)); break;
     case Receive_Route::Drop: break;
@@ -291,7 +292,7 @@ void frmMain::Layout_Field_Book_Grid() {
   }
   g.Set_Col(0);
   g.Set_Row(g.Rows() - 1);
-  GridVisibleRows = Integer(std::lround(double(g.height()) * TwipsPerPixel / 300.0 - 2));
+  GridVisibleRows = Grid_Visible_Rows(&g);
   g.Set_Redraw(true);
 }
 

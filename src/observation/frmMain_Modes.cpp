@@ -16,9 +16,10 @@
 #include "core/Ts_Mode_Lists.h"
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Models.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/Work_Modes.h"
 #include "observation/frmMain.h"
 #include "platform/Clock.h"
@@ -58,14 +59,14 @@ void frmMain::Run_Menu_Action(int menu, int item) {
         QString base, folder;
         if (!Choose_Tss_File(base, folder)) break;
         Close_Link();
-        if (WorkMode == 1) Layout_Mode_Screen(1);
+        if (WorkMode == ModeRadial) Layout_Mode_Screen(1);
         Convert_Tss(folder, base);
         KvtFilePath = folder + base + QStringLiteral("_Tss");
         KvtFileName = base + QStringLiteral(".kvt");
         break;
       }
       Close_Link();
-      if (WorkMode == 1) Layout_Mode_Screen(1);
+      if (WorkMode == ModeRadial) Layout_Mode_Screen(1);
       if (row.action == Menu_Action::Syubo_Print) Run_Menu_Command(57);
       else Run_Dialog(int(row.action));
       break;
@@ -108,14 +109,16 @@ void frmMain::Run_Menu_Command(Integer command) {
       return;
     case 5: {
       ConditionsPage = 6;
-      if (In(WorkMode, {1, 2, 9, 10, 42, 61}) && Comm_Open()) {
+      if (In(WorkMode, {ModeRadial, ModeStake, ModeResectionCircles, ModeResectionRadial, ModeFieldBook, ModeBatter}) &&
+          Comm_Open()) {
         Close_Comm_Port();
         InstrumentOnline = 0;
       }
       const Byte kept_model = TsModel;
       Run_Conditions(6);
       // Changing to or from the one-man instrument changes the screen's layout.
-      if ((Ts_Mode_Set_Of(kept_model).one_man || Ts_Mode_Set_Of(TsModel).one_man) && In(WorkMode, {1, 42})) {
+      if ((Ts_Mode_Set_Of(kept_model).one_man || Ts_Mode_Set_Of(TsModel).one_man) &&
+          In(WorkMode, {ModeRadial, ModeFieldBook})) {
         Layout_Mode_Screen(0);
         widget::Set_Text(Ctl<QWidget>("txtIH"), Format_Decimals(KeptIH, 3));
         widget::Set_Text(Ctl<QWidget>("txtFH"), Format_Decimals(KeptFH, 3));
@@ -123,12 +126,12 @@ void frmMain::Run_Menu_Command(Integer command) {
       return;
     }
     case 6:
-      if (WorkMode == 31) Select_Mode_Entry(WorkMode);
+      if (WorkMode == ModeGpsMeasure) Select_Mode_Entry(WorkMode);
       ConditionsPage = 7;
       Run_Conditions(7);
       return;
     case 7:
-      if (In(WorkMode, {3, 21, 22})) Select_Mode_Entry(WorkMode);
+      if (In(WorkMode, {ModeInverseRadial, ModeSuijyun, ModeJyudanLevel})) Select_Mode_Entry(WorkMode);
       ConditionsPage = 9;
       Run_Conditions(9);
       return;
@@ -156,7 +159,7 @@ void frmMain::Run_Menu_Command(Integer command) {
     case 12:
       ConditionsPage = 13;
       Run_Conditions(13);
-      if (In(WorkMode, {28, 29})) Layout_Mode_Screen(1);
+      if (In(WorkMode, {ModeDistanceDirection, ModeStCalc})) Layout_Mode_Screen(1);
       return;
     default: break;
   }
@@ -164,19 +167,19 @@ void frmMain::Run_Menu_Command(Integer command) {
 }
 
 void frmMain::Refresh_Observation_Options() {
-  if (WorkMode == 61) Layout_Mode_Screen(1);
-  if (WorkMode == 1) Set_Input_Labels();
+  if (WorkMode == ModeBatter) Layout_Mode_Screen(1);
+  if (WorkMode == ModeRadial) Set_Input_Labels();
   Ctl<QWidget>("LblXY")->setVisible(ShowCursorCoords != 0);
   QWidget* measure = Ctl<QWidget>("LSokutei");
   QWidget* reg = Ctl<QWidget>("LTouroku");
   QWidget* line = Ctl<QWidget>("LLine");
-  measure->setVisible(BigButtons == 1 && In(WorkMode, {1, 42}));
-  reg->setVisible(BigButtons == 1 && In(WorkMode, {1, 42}));
+  measure->setVisible(BigButtons == 1 && In(WorkMode, {ModeRadial, ModeFieldBook}));
+  reg->setVisible(BigButtons == 1 && In(WorkMode, {ModeRadial, ModeFieldBook}));
   widget::Set_Back_Color(measure, MeasureButtonColor);
   widget::Set_Back_Color(reg, RegisterButtonColor);
-  line->setVisible(BigLineButton == 1 && WorkMode == 1);
+  line->setVisible(BigLineButton == 1 && WorkMode == ModeRadial);
   widget::Set_Back_Color(line, LineButtonColor);
-  if (In(WorkMode, {31, 32})) {
+  if (In(WorkMode, {ModeGpsMeasure, ModeGpsReplay})) {
     if (BigButtons == 1) {
       reg->show();
       widget::Set_Back_Color(reg, RegisterButtonColor);
@@ -186,7 +189,7 @@ void frmMain::Refresh_Observation_Options() {
       widget::Set_Back_Color(line, LineButtonColor);
     }
   }
-  if (In(WorkMode, {1, 2})) Show_Line_Button(2);
+  if (In(WorkMode, {ModeRadial, ModeStake})) Show_Line_Button(2);
 }
 
 void frmMain::Quick_Sima_Save() {
@@ -212,7 +215,7 @@ void frmMain::Combo1_Click() {
   Services().Hide_Tin();
   ModeClickRan = 1;
   const Integer mode = Integer(combo1_->currentIndex() + 1);
-  if (WorkMode == 2 && InstrumentOnline == 1 && In(TsModel, {6, 16, 17, 25, 27}) &&
+  if (WorkMode == ModeStake && InstrumentOnline == 1 && Current_Ts_Motor() != Ts_Motor::None &&
       widget::Value(Ctl<QWidget>("CheckLP")) == 1)
     Laser_Pointer_Off();
   Combo_Set(mode);
@@ -397,14 +400,14 @@ void frmMain::Run_Follow_Up(const Work_Mode_Row& row, bool resumed) {
     case Mode_Follow_Up::Redraw: Plan_Draw(0); return;
     case Mode_Follow_Up::Station_Setup:
       if (StationIndex > 0 && BacksightIndex > 0) {
-        if (resumed && WorkMode == 1) {
+        if (resumed && WorkMode == ModeRadial) {
           Plan_Draw(0);
           Measure_Calc_Radial_Point(0);
           if (RadialDisplay == 0) widget::Set_Focus(Ctl<QWidget>("txtSuihei"));
-        } else if (resumed && WorkMode == 2) {
+        } else if (resumed && WorkMode == ModeStake) {
           Measure_Set_Stake_Target(1);
           widget::Set_Focus(Ctl<QWidget>("txtSuihei"));
-        } else if (WorkMode != 61) {
+        } else if (WorkMode != ModeBatter) {
           Process_Field_Enter(1);
         }
       } else {
@@ -438,7 +441,7 @@ void frmMain::Give_Entry_Focus(const Work_Mode_Row& row, bool resumed) {
 }
 
 void frmMain::Ask_Save_Field_Book() {
-  if (GridDataChanged != 1 || WorkMode != 42) return;
+  if (GridDataChanged != 1 || WorkMode != ModeFieldBook) return;
   if (Ask_Message(QStringLiteral("野帳データを保存しますか。"), MsgYesNo) != AnsYes) return;
   Save_Field_Book_Grid();
   Peer_Send(30, QString());

@@ -7,7 +7,8 @@
 
 #include "core/State.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
+#include "observation/Result_Grids_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
@@ -29,9 +30,9 @@ void frmMain::resize_cmd() {
   QWidget* f10 = W("Frame10");
 
   int bottom;
-  if (In(WorkMode, {2, 61})) bottom = Bottom(W("Frame1"));
-  else if (In(WorkMode, {31, 32, 37})) bottom = f10->height();
-  else if (In(WorkMode, {49, 50})) bottom = Bottom(W("Frame12"));
+  if (In(WorkMode, {ModeStake, ModeBatter})) bottom = Bottom(W("Frame1"));
+  else if (In(WorkMode, {ModeGpsMeasure, ModeGpsReplay, ModeLineEdit})) bottom = f10->height();
+  else if (In(WorkMode, {ModeDivideDirection, ModeDividePoint})) bottom = Bottom(W("Frame12"));
   else bottom = Bottom(f8);
   f10->move(f10->x(), bottom + 2);
 
@@ -42,11 +43,11 @@ void frmMain::resize_cmd() {
 
   Flex_Grid* g = grid1_;
   int grid_top, grid_h, grid_w;
-  if (In(WorkMode, {13, 56, 59, 60})) {
+  if (In(WorkMode, {ModeCenterIntersection, ModeHelmert, ModeCoordSend, ModeCoordReceive})) {
     grid_top = f8->y();
     grid_h = f8->height() - W("txtTen")->height();
     grid_w = f8->width() + 8;
-  } else if (In(WorkMode, {21, 22})) {
+  } else if (In(WorkMode, {ModeSuijyun, ModeJyudanLevel})) {
     grid_top = g->y();
     grid_h = g->height();
     grid_w = pic_main_->width();
@@ -57,13 +58,13 @@ void frmMain::resize_cmd() {
   }
   g->setGeometry(1, grid_top, grid_w, std::max(0, grid_h));
 
-  if (widget::Visible(g) && In(WorkMode, {12, 25, 26, 54})) {
-    const int list_w = (WorkMode == 12 ? 4650 : 6120) / TwipsPerPixel + 25;
+  if (widget::Visible(g) && In(WorkMode, {ModeCoordArea, ModeCoordInput, ModeRenameDelete, ModeRosenInverseWidth})) {
+    const int list_w = (WorkMode == ModeCoordArea ? 4650 : 6120) / TwipsPerPixel + 25;
     g->resize(list_w, g->height());
     const int left = g->x() + g->width() + 2;
     pic_main_->setGeometry(left, pic_main_->y(), std::max(0, pic_main_->width() - g->width() - 2),
                            pic_main_->height());
-    GridVisibleRows = Integer(std::lround(double(g->height()) * TwipsPerPixel / 300.0 - 2));
+    GridVisibleRows = Grid_Visible_Rows(g);
   }
 
   PlanPicLeft = pic_main_->x();
@@ -80,7 +81,7 @@ void frmMain::resize_form() {
   resize_cmd();
   // The entry of WorkMode is selected again; an entry that is already
   // chosen raises no click, so a resize never enters a mode by itself.
-  if (WorkMode >= 1 && WorkMode <= combo1_->count()) combo1_->setCurrentIndex(WorkMode - 1);
+  if (WorkMode >= ModeRadial && WorkMode <= combo1_->count()) combo1_->setCurrentIndex(WorkMode - 1);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

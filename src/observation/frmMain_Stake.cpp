@@ -19,6 +19,7 @@
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/Upload.h"
+#include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
 #include "measurement/Stake_Screen.h"
 #include "observation/Guide_Picture_gui.h"
@@ -37,9 +38,10 @@ namespace {
 constexpr Long LightYellow = 0x80FFFF;
 constexpr Long LightOrange = 0x80C0FF;
 
-// The models whose F6 starts the observation itself (no backsight step).
-bool Starts_Without_Backsight() { return In(TsModel, {15, 20}); }
-bool One_Man_Model() { return Current_Ts_Model().mode_choice == Ts_Mode_Choice::Gpt800; }
+bool One_Man_Model() { return measure_model::One_Man(); }
+// The models whose F6 starts the observation itself (no backsight step):
+// the one-man instrument and the one that measures on its own key.
+bool Starts_Without_Backsight() { return One_Man_Model() || measure_model::Own_Key(); }
 bool Direction_Labels() { return Current_Ts_Model().coordinate_upload && TsUseStakeoutOrOutput == 1; }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
+#include "instruments/Ts_Models.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
@@ -269,9 +270,8 @@ void Plan_Mouse_Up(int button, Double x, Double y) {
 }
 
 void Plan_Double_Click() {
-  const bool tracking = (TsModel == 6 && LeicaMotorOption == 1) || TsModel == 16 || TsModel == 17 ||
-                        TsModel == 25 || TsModel == 27;
-  if (DblClickMemo != 1 || !tracking) return;
+  // The double-click memo serves a motorised (tracking) instrument only.
+  if (DblClickMemo != 1 || !Is_Motorised_Model(TsModel)) return;
   if (WorkMode != ModeRadial && WorkMode != ModeStake && WorkMode != ModeBatter) return;
   SavedPlanTool = PlanTool;
   PlanTool = 15;

@@ -27,8 +27,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   QStringList missing = Missing_Services(Built_Subsystems());
   // Routines of built subsystems that are not written yet.
   const QStringList expected_missing = {
-      "Show_frmLan (measurement)", "Open_Lan_Link (measurement)", "Send_Lan_Setup (measurement)",
-      "Disable_Lan_Display_Buttons (measurement)", "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
+      "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       
   };

@@ -14,10 +14,10 @@ class Gps_Display : public Gps_Test {
  protected:
   void SetUp() override {
     Gps_Test::SetUp();
-    panel_.texts[Gps_Control::txtGpsname] = QStringLiteral("G1");
-    panel_.texts[Gps_Control::txtGpsAnt] = QStringLiteral("1.5");
-    panel_.back_color[Gps_Control::lblmess] = GpsPlanShownColor;
-    panel_.values[Gps_Control::GpsCheck] = 0;
+    panel_.Control(u"txtGpsname").Set_Text(QStringLiteral("G1"));
+    panel_.Control(u"txtGpsAnt").Set_Text(QStringLiteral("1.5"));
+    panel_.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
+    panel_.Control(u"GpsCheck").Set_Value(0);
     View_Around(0, 0, 1000);
   }
   // One accepted fix at (x, y, h) of the quality; h NoHeight: no geoid value.
@@ -31,9 +31,9 @@ class Gps_Display : public Gps_Test {
   }
   void Expect_Idle() {
     EXPECT_EQ(GpsRegisterRequest, 0);
-    EXPECT_FALSE(panel_.Visible(Gps_Control::lblmess));
-    EXPECT_TRUE(panel_.Visible(Gps_Control::GpsCheck));
-    EXPECT_TRUE(panel_.Visible(Gps_Control::chkGpsLine));
+    EXPECT_FALSE(panel_.Control(u"lblmess").Visible());
+    EXPECT_TRUE(panel_.Control(u"GpsCheck").Visible());
+    EXPECT_TRUE(panel_.Control(u"chkGpsLine").Visible());
   }
   Long Last_Gps_Point() const { return PointCount > 0 && PointKind[PointCount] == KindGps ? PointCount : 0; }
 };
@@ -45,9 +45,9 @@ TEST_F(Gps_Display, SingleFixIsRegisteredAtOnce) {
   GpsDiffAge = QStringLiteral("2");
   Start_Gps_Registration(panel_);
   EXPECT_EQ(AntennaHeight, 1.5);
-  EXPECT_TRUE(panel_.Visible(Gps_Control::lblmess));
-  EXPECT_FALSE(panel_.Visible(Gps_Control::GpsCheck));
-  EXPECT_FALSE(panel_.Visible(Gps_Control::chkGpsLine));
+  EXPECT_TRUE(panel_.Control(u"lblmess").Visible());
+  EXPECT_FALSE(panel_.Control(u"GpsCheck").Visible());
+  EXPECT_FALSE(panel_.Control(u"chkGpsLine").Visible());
   Fix(100.1234, 200.5678, 12.3456);
   EXPECT_EQ(panel_.status1.back(), "9:00:01.00  RTK FIX N12 D0.8 T2");
   EXPECT_EQ(panel_.status2.back(), "X=100.123 Y=200.568 D=12.346");
@@ -57,7 +57,7 @@ TEST_F(Gps_Display, SingleFixIsRegisteredAtOnce) {
   EXPECT_EQ(PointX[1], 100.1234);
   EXPECT_EQ(PointY[1], 200.5678);
   EXPECT_EQ(PointH[1], 12.3456);
-  EXPECT_EQ(panel_.Text(Gps_Control::txtGpsname), "G2");
+  EXPECT_EQ(panel_.Control(u"txtGpsname").Text(), "G2");
   EXPECT_EQ(GpsLastPointIndex, 1);
   EXPECT_EQ(screen_.Calls_Named("Draw_Plan").size(), 1u);
   Expect_Idle();
@@ -74,7 +74,7 @@ TEST_F(Gps_Display, AveragingAsksWithTheSpread) {
   const char* captions[3] = {"1／3", "2／3", ""};
   for (int k = 0; k < 3; ++k) {
     Fix(xs[k], 50, 10 + k * 0.002);
-    EXPECT_EQ(panel_.Text(Gps_Control::lblmess), QString::fromUtf8(captions[k]));
+    EXPECT_EQ(panel_.Control(u"lblmess").Text(), QString::fromUtf8(captions[k]));
   }
   ASSERT_EQ(msgs_.boxes.size(), 1u);
   EXPECT_EQ(msgs_.boxes[0].text, "較差 dx = 0.010 m\r\n較差 dy = 0.000 m\r\n較差 dh = 0.004 m\r\n\r\n登録しますか。");
@@ -94,7 +94,7 @@ TEST_F(Gps_Display, RefusedQuestionOrOverwriteStoresNothing) {
   Fix(1, 1, 1);
   Fix(2, 2, 2);
   EXPECT_EQ(PointCount, 0);
-  EXPECT_EQ(panel_.Text(Gps_Control::txtGpsname), "G1");
+  EXPECT_EQ(panel_.Control(u"txtGpsname").Text(), "G1");
   Expect_Idle();
 
   // A point of that name exists and the overwrite is refused.
@@ -126,7 +126,7 @@ TEST_F(Gps_Display, QualityLimit) {
   Fix(2, 2, 2, 5);
   Fix(3, 3, 3, 5);
   EXPECT_EQ(GpsAverageCount, 1);
-  EXPECT_EQ(panel_.Text(Gps_Control::lblmess), "1／2");
+  EXPECT_EQ(panel_.Control(u"lblmess").Text(), "1／2");
   EXPECT_EQ(PointCount, 0);
 }
 
@@ -139,7 +139,7 @@ TEST_F(Gps_Display, GpsPointsAreJoinedFromTheSecondOn) {
   MemoOnRegister = 1;
   // The first point is registered with the box unticked, the next two with it ticked.
   for (int k = 0; k < 3; ++k) {
-    panel_.values[Gps_Control::chkGpsLine] = k == 0 ? 0 : 1;
+    panel_.Control(u"chkGpsLine").Set_Value(k == 0 ? 0 : 1);
     Start_Gps_Registration(panel_);
     Fix(10.0 * k, 0, 0);
   }

@@ -138,8 +138,8 @@ TEST_F(Gps_Link, RecordedRtkReceiverOverTheSerialPort) {
   GpsQualityLimit = 2;
   GpsAverageTimes = 3;
   msgs_.answers = {AnsYes};
-  panel_.texts[Gps_Control::txtGpsname] = QStringLiteral("RTK1");
-  panel_.texts[Gps_Control::txtGpsAnt] = QStringLiteral("2");
+  panel_.Control(u"txtGpsname").Set_Text(QStringLiteral("RTK1"));
+  panel_.Control(u"txtGpsAnt").Set_Text(QStringLiteral("2"));
   Start_Gps_Registration(panel_);
 
   const QList<QByteArray> lines = Recording("nmea-rtk.log");
@@ -239,9 +239,9 @@ TEST_F(Gps_Link, PortThatCannotOpenLeavesTheLinkClosed) {
 // is still at work.
 struct Hooked_Panel : Plain_Gps_Panel {
   std::function<void()> on_fix;
-  void Print_Status(Gps_Control picture, const QString& text) override {
+  void Print_Status(QStringView picture, const QString& text) override {
     Plain_Gps_Panel::Print_Status(picture, text);
-    if (picture == Gps_Control::PictureStatus1 && on_fix) std::exchange(on_fix, nullptr)();
+    if (picture == u"PictureStatus1" && on_fix) std::exchange(on_fix, nullptr)();
   }
 };
 
@@ -591,8 +591,8 @@ TEST_F(Raw_Log, LogThatCannotBeWrittenLeavesTheLinkWithoutOne) {
 // A panel that notes the clock at every fix shown.
 struct Timed_Panel : Plain_Gps_Panel {
   std::vector<std::int64_t> shown_at;
-  void Print_Status(Gps_Control picture, const QString& text) override {
-    if (picture == Gps_Control::PictureStatus1) shown_at.push_back(Tick_Ms());
+  void Print_Status(QStringView picture, const QString& text) override {
+    if (picture == u"PictureStatus1") shown_at.push_back(Tick_Ms());
     Plain_Gps_Panel::Print_Status(picture, text);
   }
 };
@@ -605,7 +605,7 @@ TEST_F(Gps_Replay, FixesAtTheIntervalAndOtherLinesCostNoTime) {
     SCOPED_TRACE(int(interval));
     GpsReplayInterval = interval;
     Timed_Panel panel;
-    panel.back_color[Gps_Control::lblmess] = GpsPlanShownColor;
+    panel.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
     Play_Gps_Log(screen_, panel);
     const std::int64_t wait = interval == 0 ? 1000 : interval == 1 ? 500 : 200;
     ASSERT_EQ(panel.shown_at.size(), 3u) << "GGA, GGK and GNGGA; the bad checksum is skipped";
@@ -622,8 +622,8 @@ TEST_F(Gps_Replay, FixesAtTheIntervalAndOtherLinesCostNoTime) {
 TEST_F(Gps_Replay, StopRegisterAndMissingFile) {
   WorkFilePath = QStringLiteral(BROLVEX_FIXTURES "/gps/replay.nme");
   GpsReplayInterval = 2;
-  panel_.texts[Gps_Control::txtGpsname] = QStringLiteral("R1");
-  panel_.back_color[Gps_Control::lblmess] = GpsPlanShownColor;
+  panel_.Control(u"txtGpsname").Set_Text(QStringLiteral("R1"));
+  panel_.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
   Start_Gps_Registration(panel_);
   // F6 again during the wait after the second fix.
   clock_.on_idle = [this] {

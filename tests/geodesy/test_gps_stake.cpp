@@ -14,8 +14,8 @@ class Gps_Stake : public Gps_Test {
  protected:
   void SetUp() override {
     Gps_Test::SetUp();
-    panel_.back_color[Gps_Control::lblmess] = GpsPlanShownColor;
-    panel_.values[Gps_Control::GpsCheck] = 0;
+    panel_.Control(u"lblmess").Set_BackColor(GpsPlanShownColor);
+    panel_.Control(u"GpsCheck").Set_Value(0);
     Append_Point(KindTs, QStringLiteral("T1"), 0, 25, 11.5, 0, 0);
     View_Around(0, 0, 100);
   }
@@ -66,7 +66,7 @@ TEST_F(Gps_Stake, MarkAndTrackUnderTheNotXorPen) {
 }
 
 TEST_F(Gps_Stake, CentringKeepsThePositionInView) {
-  panel_.values[Gps_Control::GpsCheck] = 1;
+  panel_.Control(u"GpsCheck").Set_Value(1);
   Fix(79, 0);   // the margin is 20 m of the 200 m window
   EXPECT_TRUE(screen_.Calls_Named("Set_View_Window").empty());
   Fix(81, -10);
@@ -79,11 +79,11 @@ TEST_F(Gps_Stake, CentringKeepsThePositionInView) {
 
 TEST_F(Gps_Stake, TargetZoomLineAndValues) {
   Set_Gps_Target(screen_, panel_, 1);
-  EXPECT_EQ(panel_.Text(Gps_Control::lblmess), "T1");
+  EXPECT_EQ(panel_.Control(u"lblmess").Text(), "T1");
   EXPECT_EQ(screen_.Control(u"CmdTourokuTs").Text(), "解除(F7)");
-  EXPECT_FALSE(panel_.Visible(Gps_Control::GpsCheck));
-  EXPECT_EQ(panel_.Value(Gps_Control::GpsCheck), 1);
-  panel_.values[Gps_Control::GpsCheck] = 0;   // no centring: the zoom alone moves the view
+  EXPECT_FALSE(panel_.Control(u"GpsCheck").Visible());
+  EXPECT_EQ(panel_.Control(u"GpsCheck").Value(), 1);
+  panel_.Control(u"GpsCheck").Set_Value(0);   // no centring: the zoom alone moves the view
   screen_.calls.clear();
 
   Fix(0, 0, 10.5);   // 25 m from the target
@@ -109,7 +109,7 @@ TEST_F(Gps_Stake, TargetZoomLineAndValues) {
   EXPECT_EQ(GpsTargetSet, 0);
   EXPECT_EQ(screen_.Control(u"CmdTourokuTs").Text(), "目標(F7)");
   EXPECT_EQ(screen_.Calls_Named("Draw_Plan").back().values, std::vector<Double>{0});
-  EXPECT_FALSE(panel_.Visible(Gps_Control::lblmess));
+  EXPECT_FALSE(panel_.Control(u"lblmess").Visible());
   EXPECT_TRUE(screen_.Control(u"PicMain").Visible());
 }
 
@@ -133,7 +133,7 @@ TEST_F(Gps_Stake, GuidancePictureReplacesThePlan) {
   GpsX = 0;
   GpsY = 0;
   Toggle_Gps_Guidance(screen_, panel_);   // the reference line starts here
-  EXPECT_EQ(panel_.Back_Color(Gps_Control::lblmess), GpsGuideShownColor);
+  EXPECT_EQ(panel_.Control(u"lblmess").BackColor(), GpsGuideShownColor);
   EXPECT_FALSE(screen_.Control(u"PicMain").Visible());
   screen_.calls.clear();
 
@@ -162,7 +162,7 @@ TEST_F(Gps_Stake, GuidancePictureReplacesThePlan) {
   EXPECT_TRUE(screen_.Control(u"picGtr").Visible());
 
   Toggle_Gps_Guidance(screen_, panel_);
-  EXPECT_EQ(panel_.Back_Color(Gps_Control::lblmess), GpsPlanShownColor);
+  EXPECT_EQ(panel_.Control(u"lblmess").BackColor(), GpsPlanShownColor);
   EXPECT_TRUE(screen_.Control(u"PicMain").Visible());
   EXPECT_FALSE(screen_.Control(u"picGtr").Visible());
   EXPECT_EQ(GpsGuideOriginX, 1);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "../geodesy/test_cogo_support.h"
 #include "../geodesy/test_gps_support.h"
 #include "../observation/test_support.h"
 #include "Pty_Screen_Test.h"
@@ -61,7 +62,7 @@ TEST_F(Gps_Screen, ConnectRegisterAFixAndDisconnect) {
   EXPECT_EQ(PointKind[1], KindGps);
   EXPECT_NEAR(PointX[1], GpsX, 1e-9);
   EXPECT_EQ(GpsRegisterRequest, 0);
-  EXPECT_EQ(panel.Text(Gps_Control::txtGpsname), QStringLiteral("G2"));
+  EXPECT_EQ(panel.Control(u"txtGpsname").Text(), QStringLiteral("G2"));
   // Fixes without a request register nothing.
   peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012346.67")))});
   peer.Wait_Idle();
@@ -71,22 +72,69 @@ TEST_F(Gps_Screen, ConnectRegisterAFixAndDisconnect) {
   cmdSetuzoku_Main(s, 0);
   EXPECT_EQ(InstrumentOnline, 0);
   EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("接続(F6)"));
-  EXPECT_FALSE(panel.Visible(Gps_Control::lblmess));
+  EXPECT_FALSE(panel.Control(u"lblmess").Visible());
 }
 
-TEST_F(Gps_Screen, BatterBoardsSwitchTheRtkReceiver) {
+// F6 of the GPS measuring mode and of batter boards with the RTK receiver is
+// one connect/disconnect: a row per mode, each connected and disconnected
+// again, with the state each mode resets and the key each mode enables.
+TEST_F(Gps_Screen, F6ConnectsAndDisconnectsTheReceiverInBothGpsModes) {
+  struct Row {
+    Integer mode;
+    const char* register_key;   // enabled by connecting
+    bool key_off_on_close;      // and disabled by disconnecting
+    bool resets_rtk_state;      // reading, replay file, horizontal text, request
+    bool resets_track;          // GPS track marks
+    bool restores_panel;        // lblmess hidden, plan back, check boxes shown
+  };
+  const Row rows[] = {
+      {ModeGpsMeasure, "cmdTouroku", false, false, true, true},
+      {ModeBatter, "CmdTourokuTs", true, true, false, false},
+  };
+  VoiceGuideOn = 1;   // each numbered sound under its own file
   frmMain& s = Open(ModeCoordInput);
-  WorkMode = ModeBatter;
-  BatterUseRtk = 1;
-  s.Ctl<QWidget>("CmdTourokuTs")->setEnabled(false);
-  cmdSetuzoku_Main(s, 1);
-  ASSERT_EQ(InstrumentOnline, 1);
-  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("切断(F6)"));
-  EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
-  EXPECT_EQ(BacksightReading, -1);
-  cmdSetuzoku_Main(s, 1);
-  EXPECT_EQ(InstrumentOnline, 0);
-  EXPECT_FALSE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+  frmGPS& panel = Show_frmGPS(&s);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    WorkMode = r.mode;
+    BatterUseRtk = r.mode == ModeBatter ? 1 : 0;
+    for (int press = 0; press < 2; ++press) {
+      SCOPED_TRACE(press == 0 ? "connect" : "disconnect");
+      const bool connect = press == 0;
+      GpsTrackCount = 5;
+      TsHorizontalText = QStringLiteral("12.3456");
+      WorkFilePath = QStringLiteral("/tmp/log.nme");
+      BacksightReading = 1;
+      GpsRegisterRequest = 1;
+      s.Ctl<QWidget>(r.register_key)->setEnabled(!connect);
+      panel.Set_Text(Gps_Control::lblmess, QStringLiteral("x"));
+      panel.Set_Visible(Gps_Control::lblmess, true);
+      panel.Set_Visible(Gps_Control::GpsCheck, false);
+      if (!connect) s.Ctl<QWidget>("picGtr")->show();
+      sounds_.played.clear();
+      cmdSetuzoku_Main(s, r.mode == ModeBatter ? 1 : 0);
+      ASSERT_EQ(InstrumentOnline, connect ? 1 : 0) << messages_.Texts().join("|").toStdString();
+      EXPECT_EQ(Text(s, "cmdSetuzoku"), connect ? QStringLiteral("切断(F6)") : QStringLiteral("接続(F6)"));
+      EXPECT_EQ(cogo_test::Sound_Numbers(sounds_), std::vector<int>{connect ? 23 : 22});
+      EXPECT_EQ(s.Ctl<QWidget>(r.register_key)->isEnabled(), connect || !r.key_off_on_close);
+      EXPECT_EQ(BacksightReading, r.resets_rtk_state ? -1 : 1);
+      EXPECT_EQ(WorkFilePath.isEmpty(), r.resets_rtk_state);
+      EXPECT_EQ(TsHorizontalText.isEmpty(), r.resets_rtk_state);
+      EXPECT_EQ(GpsRegisterRequest, r.resets_rtk_state ? 0 : 1);
+      EXPECT_EQ(GpsTrackCount, r.resets_track ? 0 : 5);
+      // The GPS measuring mode empties its message; batter boards leave the panel.
+      EXPECT_EQ(panel.Text(Gps_Control::lblmess).isEmpty(), r.mode == ModeGpsMeasure);
+      if (!connect) {
+        EXPECT_EQ(panel.Visible(Gps_Control::lblmess), !r.restores_panel);
+        EXPECT_EQ(panel.Visible(Gps_Control::GpsCheck), r.restores_panel);
+        EXPECT_EQ(Shown(s, "picGtr"), !r.restores_panel);
+        if (r.restores_panel) EXPECT_TRUE(Shown(s, "PicMain"));
+      }
+      s.Ctl<QWidget>("picGtr")->hide();
+    }
+  }
+  BatterUseRtk = 0;
+  VoiceGuideOn = 0;
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(Key_Tables, MeasureKeyF5ByMode) {
          EXPECT_EQ(GpsAverageCount, 0);
          EXPECT_EQ(CurPointX, 0);
          EXPECT_DOUBLE_EQ(AntennaHeight, 1.8);
-         EXPECT_FALSE(Loaded_frmGPS()->Visible(Gps_Control::chkGpsLine));
+         EXPECT_FALSE(Loaded_frmGPS()->Control(u"chkGpsLine").Visible());
        }},
       {"Helmert with no pick left: nothing", ModeHelmert, {}, {}, [](frmMain&) { EXPECT_EQ(SelectedCount, 0); }},
       {"Helmert: one pick taken back", ModeHelmert,
@@ -319,7 +319,7 @@ TEST_F(Key_Tables, RegisterKeyF7ByMode) {
        {}, [](frmMain& s) {
          EXPECT_EQ(GpsTargetSet, 0);
          EXPECT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("目標(F7)"));
-         EXPECT_FALSE(Loaded_frmGPS()->Visible(Gps_Control::lblmess));
+         EXPECT_FALSE(Loaded_frmGPS()->Control(u"lblmess").Visible());
        }},
       {"stake-out whose F7 reads BS_D: the connect key with setting 3", ModeStake,
        [](frmMain& s) {

@@ -118,6 +118,41 @@ TEST(Stake_Guide, DirectionsDistancesAndTheMirrorRule) {
   EXPECT_FALSE(Compute_Stake_Guidance(Station_Setup(), {0, 90, 0}, NoHeight, true));
 }
 
+// The shot point both guidances share: the height from the zenith and the
+// two heights, the horizontal distance to the millimetre, no height without
+// a station height, the kept height on a re-display.
+TEST(Stake_Guide, ShotPointOfAReading) {
+  const Double z = 80 * Pi / 180;
+  struct Case {
+    const char* what;
+    Double station_h;
+    Stake_Reading reading;
+    Double kept_h;
+    bool renew;
+    Double h, horizontal;
+  } cases[] = {
+      {"inclined sight", 10, {0, 80, 10}, NoHeight, true, 10 + std::cos(z) * 10 + 1.5 - 1.2,
+       Round_Decimals(std::sin(z) * 10, 3)},
+      {"station without height", NoHeight, {0, 80, 10}, NoHeight, true, NoHeight, Round_Decimals(std::sin(z) * 10, 3)},
+      {"re-display keeps the height", 10, {0, 80, 10}, 7.25, false, 7.25, Round_Decimals(std::sin(z) * 10, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sight_Setup g;
+    g.station_h = c.station_h;
+    g.backsight_x = 100;
+    g.ih = 1.5;
+    g.fh = 1.2;
+    const std::optional<Shot_Point> p = Compute_Shot_Point(g, c.reading, c.kept_h, c.renew);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->h, c.h, 1e-9);
+    EXPECT_DOUBLE_EQ(p->horizontal_distance, c.horizontal);
+    EXPECT_NEAR(p->x, c.horizontal, 1e-9);   // due north along the backsight
+    EXPECT_NEAR(p->y, 0, 1e-9);
+  }
+  EXPECT_FALSE(Compute_Shot_Point(Sight_Setup{}, {0, 90, 0}, NoHeight, true));
+}
+
 TEST(Stake_Guide, CircleNotZeroedOnTheBacksightAndDirectionReadings) {
   // The circle read 30° on the backsight: a reading of 30° points at it.
   Stake_Geometry g = Station_Setup();

@@ -1,60 +1,151 @@
-// Stake-out end to end against a scripted motorised instrument (the
-// Sokkia/Topcon SRX) on a pseudo-terminal: the resumed stake-out opens the
-// link, a new target turns the instrument to it, a stream of readings is
-// guided as it arrives (and turns the instrument after each), a re-display
-// turns nothing, and F7 records the staked point with its staked kind.
+// Stake-out end to end against scripted instruments on a pseudo-terminal:
+// from a plain F6 backsight (Sokkia), F5 shots are guided and F7 records the
+// staked shot in the observation log and marks the target; resumed on a
+// motorised instrument (the Sokkia/Topcon SRX) a new target turns the
+// instrument to it, a stream of readings is guided as it arrives (and turns
+// the instrument after each), a re-display turns nothing, and F7 records the
+// staked point with its staked kind.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../instruments/Link_Test_Support.h"
-#include "../observation/test_support.h"
+#include "../geodesy/test_gps_support.h"
 #include "Pty_Screen_Test.h"
+#include "geodesy/GpsState.h"
+#include "geodesy/frmGPS.h"
+#include "core/Genba.h"
+#include "core/Numbers.h"
 #include "core/ManagementFile.h"
 #include "core/Settings.h"
+#include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Topcon.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_State.h"
+#include "measurement/Stake_Screen.h"
 #include "support/Pty_Peer.h"
 
 namespace brolvex::obs_test {
 namespace {
 
-class Stake_Instrument : public Screen_Test {
+class Stake_Instrument : public Pty_Screen_Test {
  protected:
   void SetUp() override {
-    Screen_Test::SetUp();
+    Pty_Screen_Test::SetUp();
+    ASSERT_TRUE(site_.isValid());
+    GenbaFolder = site_.path() + QLatin1Char('/');
     GuideMirrorOn = 1;   // directions as the prism holder sees them
     GuideDetailOn = 0;
-    ASSERT_TRUE(peer.Is_Open());
-    SerialPort::Set_Device_Path(1, peer.Slave_Path());
-    test::Reset_Link_State();
-    TsModel = 25;
-    TsCommPort = 1;
     TsTrackMode = 0;
     KeptStationIndex = KeptBacksightIndex = 0;
   }
   void TearDown() override {
-    test::Reset_Link_State();
+    if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
     StakeActive = 0;
-    TsModel = 0;
-    Screen_Test::TearDown();
+    GenbaFolder.clear();
+    Pty_Screen_Test::TearDown();
   }
-  template <typename F>
-  bool Pump_Until(frmMain& s, F cond, int max_ms = 3000) {
-    return Pump_Screen_Until(s, cond, max_ms);
+  // The three points of the runs: the target 10 m from the station along
+  // the backsight, 0.25 m above the station.
+  frmMain& Open_Stake_Setup() {
+    Add_Point("S1", 0, 0, 10);
+    Add_Point("B1", 100, 0, 10);
+    Add_Point("T1", 10, 0, 10.25);
+    frmMain& s = Open(ModeStake);
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    return s;
   }
-  Pty_Peer peer;
+  static QStringList Log_Lines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no file>")};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  // The screen's port opened on the terminal as a connected link.
+  void Open_Port(frmMain& s) {
+    s.Comm().Set_CommPort(1);
+    s.Comm().Set_PortOpen(true);
+    ASSERT_TRUE(s.Comm().PortOpen());
+    InstrumentOnline = 1;
+  }
+  // A left click on a label, as the mouse gives it.
+  static void Click_Label(frmMain& s, const char* name) {
+    QWidget* w = s.Ctl<QWidget>(name);
+    const QPointF at(w->rect().center());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    }
+  }
+  QTemporaryDir site_;
 };
 
+const QByteArray Dc1("\x11\r\n");
+
+TEST_F(Stake_Instrument, PlainBacksightGuidesShotsAndRecordsTheStakedShot) {
+  frmMain& s = Open_Stake_Setup();
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  Type_Enter(s, "txtSuihei", "T1");
+  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
+  EXPECT_EQ(Text(s, "TxtGBF"), QString());   // no reading yet: no guidance
+  // F6: the backsight reads 0°00'00" at 100 m; the shots that follow are stake-out shots.
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << int(TsMeasurePhase) << " sent " << peer.Received().toHex().toStdString() << " msgs "
+      << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(StakeActive, 1);
+  EXPECT_EQ(RawLogOpen, 1);
+  EXPECT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)"));
+  EXPECT_TRUE(s.Ctl<QWidget>("cmdTouroku")->isEnabled());
+  const QString log = WorkFilePath;
+  // F5: 9.6 m along the line, level: 0.4 m short of the target, 0.25 m too low.
+  struct Shot {
+    const char* reply;
+    const char* front_back;
+    const char* front_back_word;
+    const char* left_right;
+  } shots[] = {
+      {"0009600 0900000 0000000 \r\n", "0.400 m", "後へ", "0.000 m"},
+      {"0010000 0900000 0000500 \r\n", "0.000 m", "前へ", "0.015 m"},   // 5' to the side: 15 mm
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.reply);
+    peer.Clear_Rules();
+    peer.On(Dc1, {shot.reply}, 1);
+    s.Ctl<QLineEdit>("TxtGBF")->clear();
+    Click(s, "cmdTouroku");
+    ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "TxtGBF").isEmpty() && TsRequestState == 0; }))
+        << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    EXPECT_EQ(Text(s, "TxtGBF"), QString::fromUtf8(shot.front_back));
+    EXPECT_EQ(Text(s, "lblGmae"), QString::fromUtf8(shot.front_back_word));
+    EXPECT_EQ(Text(s, "TxtGRL"), QString::fromUtf8(shot.left_right));
+    EXPECT_EQ(Text(s, "TxtGUD"), QStringLiteral("0.250 m"));
+    EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+  }
+  EXPECT_EQ(PointCount, 3);   // guidance registers nothing
+  // F7 records the last shot as the target's staked sight and marks the target.
+  peer.Clear_Rules();
+  Click(s, "CmdTourokuTs");
+  EXPECT_EQ(PointKind[3], KindTs + 21);
+  EXPECT_EQ(PointCount, 3);
+  const QStringList lines = Log_Lines(log);
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("F,B1,,1.500,r9001,0.0000,90.0000,")))
+      << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(lines.last().startsWith(QStringLiteral("F,T1,,1.500,r9002,0.0500,90.0000,10.000,")))
+      << lines.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
-  Add_Point("S1", 0, 0, 10);
-  Add_Point("B1", 100, 0, 10);
-  Add_Point("T1", 10, 0, 10.25);
-  frmMain& s = Open(ModeStake);
-  Type_Enter(s, "txtKikai", "S1");
-  Type_Enter(s, "txtBs", "B1");
+  TsModel = 25;
+  frmMain& s = Open_Stake_Setup();
   // The kept stake-out goes on: the link opens, shots are stake-out shots.
   BacksightReading = 0;
   bool resumed = false;
@@ -97,6 +188,188 @@ TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
   s.Ctl<QAbstractButton>("CmdTourokuTs")->click();
   EXPECT_EQ(PointKind[3], KindTs + 21);
   EXPECT_EQ(PointCount, before);   // the target itself is marked, no new point
+}
+
+// The LP box switches the laser pointer or guide light by the model's
+// commands, each protocol framed as its instrument takes it; models without
+// one send nothing, and with the link closed the box goes back unticked.
+TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
+  const QByteArray topcon_ack = "\x06" "006\x03\r\n";
+  peer.On("\x03\r\n", {topcon_ack});
+  peer.On("%R1Q", {"%R1P,0,0:0\r\n"});
+  peer.On("\r\n", {"\x06"});
+  struct Case {
+    const char* what;
+    Byte model;
+    Byte tps1100;
+    QByteArray on, off;
+  } cases[] = {
+      {"Topcon with automatic aiming", 16, 0, Topcon_Frame("ZH01"), Topcon_Frame("ZH00")},
+      {"Topcon motorised", 17, 0, Topcon_Frame("ZH01"), Topcon_Frame("ZH00")},
+      {"SRX", 25, 0, "*/PF 2,1\r\n*GLON\r\n", "*GLOFF\r\n"},
+      {"Leica TPS1100 on GSI", 6, 0, "SET/36/1\r\n", "SET/36/0\r\n"},
+      {"Leica TPS1200 on GeoCOM", 27, 0, "%R1Q,1004:1\r\n", "%R1Q,1004:0\r\n"},
+      {"Sokkia without a motor", 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TsModel = c.model;
+    LeicaIsTps1100 = c.tps1100;
+    frmMain& s = Open(ModeStake);
+    Open_Port(s);
+    auto* lp = s.Ctl<QCheckBox>("CheckLP");
+    lp->setEnabled(true);   // as the backsight leaves it
+    lp->show();
+    for (bool tick : {true, false}) {
+      peer.Wait_Idle();
+      peer.Clear_Received();
+      lp->click();
+      EXPECT_EQ(lp->isChecked(), tick);
+      const QByteArray& expected = tick ? c.on : c.off;
+      if (!expected.isEmpty()) EXPECT_TRUE(peer.Wait_For_Received(expected));
+      peer.Wait_Idle();
+      EXPECT_EQ(peer.Received(), expected) << peer.Received().toStdString();
+      EXPECT_TRUE(messages_.boxes.empty());
+    }
+    Close_Instrument_Link(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+  }
+  LeicaIsTps1100 = 0;
+  // A non-prism search that has used its tries ends by ticking the box, which
+  // lights the guide light, and turns nothing.
+  {
+    TsModel = 25;
+    frmMain& s = Open(ModeStake);
+    Open_Port(s);
+    s.Ctl<QCheckBox>("CheckLP")->setEnabled(true);
+    NonPrismSearchOn = 1;
+    NonPrismSearchMax = 3;
+    NonPrismSearchTries = 3;
+    peer.Wait_Idle();
+    peer.Clear_Received();
+    Guide_Stake(s, QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("10.000"), 1, 1);
+    EXPECT_TRUE(s.Ctl<QCheckBox>("CheckLP")->isChecked());
+    EXPECT_EQ(NonPrismSearchOn, 0);
+    EXPECT_EQ(NonPrismSearchTries, 0);
+    EXPECT_TRUE(peer.Wait_For_Received("*/PF 2,1\r\n*GLON\r\n"));
+    peer.Wait_Idle();
+    EXPECT_EQ(peer.Received(), QByteArray("*/PF 2,1\r\n*GLON\r\n"));
+    NonPrismSearchMax = 0;
+    Close_Instrument_Link(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+  }
+  // The link closed: the tick does not stay and nothing goes out.
+  TsModel = 25;
+  frmMain& s = Open(ModeStake);
+  InstrumentOnline = 0;
+  auto* lp = s.Ctl<QCheckBox>("CheckLP");
+  lp->setEnabled(true);
+  peer.Clear_Received();
+  lp->click();
+  EXPECT_FALSE(lp->isChecked());
+  peer.Wait_Idle();
+  EXPECT_TRUE(peer.Received().isEmpty());
+}
+
+// The power labels of the one-man instrument (LblPower on the radial screen,
+// LblPower2 in the guidance panel) each switch the power mode by their own
+// caption: with the link open HI goes to LO and back at once.
+TEST_F(Stake_Instrument, PowerLabelsSwitchTheOneManPowerMode) {
+  TsModel = 15;
+  for (const char* label : {"LblPower2", "LblPower"}) {
+    SCOPED_TRACE(label);
+    frmMain& s = Open(ModeStake);
+    Open_Port(s);
+    s.Ctl<QWidget>(label)->show();
+    const char* other_label = label == QByteArray("LblPower") ? "LblPower2" : "LblPower";
+    const QString other = Text(s, other_label);
+    EXPECT_EQ(Text(s, label), QStringLiteral("H I"));
+    struct Step {
+      QByteArray sent;
+      const char* caption;
+    } steps[] = {{"\x02I0172\x03\r\n", "LO"}, {"\x02I0071\x03\r\n", "H I"}};
+    for (const Step& step : steps) {
+      peer.Clear_Received();
+      Click_Label(s, label);
+      EXPECT_TRUE(peer.Wait_For_Received(step.sent)) << peer.Received().toStdString();
+      EXPECT_EQ(peer.Received(), step.sent);
+      EXPECT_EQ(Text(s, label), QString::fromUtf8(step.caption));
+      EXPECT_EQ(Text(s, other_label), other);
+    }
+    EXPECT_TRUE(messages_.boxes.empty());   // no question with the link open
+    Close_Instrument_Link(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+  }
+}
+
+// Batter boards with the RTK receiver: F6 connects it, each fix with a
+// height guides the board against the design line (no station needed, no
+// sound, the position where the fix is), the fix's status in Label7; no GPS
+// panel is open in this mode.
+class Batter_Rtk : public Pty_Screen_Test {
+ protected:
+  void SetUp() override {
+    Pty_Screen_Test::SetUp();
+    gps_test::Reset_Gps_State();
+    BatterUseRtk = 1;
+  }
+  void TearDown() override {
+    if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
+    Unload_frmGPS();
+    gps_test::Reset_Gps_State();
+    Pty_Screen_Test::TearDown();
+  }
+};
+
+TEST_F(Batter_Rtk, FixesGuideTheBoard) {
+  frmMain& s = Open(ModeBatter);
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("接続(F6)"));
+  EXPECT_EQ(Text(s, "Label4"), QStringLiteral("An"));
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("2.000"));
+  EXPECT_EQ(AntennaHeight, 2.0);
+  EXPECT_FALSE(Shown(s, "txtKikai"));
+  EXPECT_FALSE(Shown(s, "txtFH"));
+  Click(s, "cmdSetuzoku");
+  ASSERT_EQ(InstrumentOnline, 1) << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("切断(F6)"));
+  // A first fix before the design line: its position, no guidance.
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga())});
+  ASSERT_TRUE(Pump_Until(s, [] { return GpsX != 0; })) << CommRxBuffer.toStdString();
+  EXPECT_TRUE(Text(s, "Label7").contains(QStringLiteral("N12"))) << Text(s, "Label7").toStdString();
+  EXPECT_TRUE(Text(s, "TxtGBF").isEmpty());
+  // The design line through the fix: A 5 m behind it 0.3 m lower, B 15 m
+  // beyond it, 2 m above A (the board example, laid on the fix).
+  const Double x = GpsX, y = GpsY, h = GpsH;
+  Add_Point("1", x, y - 5, h - 0.3);
+  Add_Point("2", x, y + 15, h + 1.7);
+  Type_Enter(s, "txtSuihei", "1");
+  Type_Enter(s, "txtVerti", "2");
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("10.00 %"));
+  sounds_.played.clear();
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012346.67")))});
+  ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "TxtGBF").isEmpty(); })) << CommRxBuffer.toStdString();
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("2.000 m"));
+  EXPECT_EQ(Text(s, "TxtGUD"), QStringLiteral("0.200 m"));
+  EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+  EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("前へ"));
+  EXPECT_EQ(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
+  EXPECT_EQ(Text(s, "txtdh"), QStringLiteral("5.000"));
+  EXPECT_EQ(Text(s, "TxtGH"), Format_Decimals(h, 3));
+  EXPECT_NEAR(CurPointX, x, 1e-9);
+  EXPECT_NEAR(CurPointY, y, 1e-9);
+  EXPECT_EQ(StationIndex, 0);
+  EXPECT_TRUE(sounds_.played.empty());   // the forward/back sound is silent with RTK
+  // The antenna height typed in its field is the receiver's from the next fix on.
+  Type_Enter(s, "txtIH", "1.8");
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("1.800"));
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012347.67")))});
+  ASSERT_TRUE(Pump_Until(s, [&] { return AntennaHeight == 1.8; }));
 }
 
 }  // namespace

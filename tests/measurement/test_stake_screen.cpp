@@ -161,6 +161,35 @@ TEST_F(Stake_Screen, TargetsThatCannotBeUsed) {
   EXPECT_TRUE(Text(s, "lblGsita").isEmpty());
 }
 
+// The route box (shown when a route exists) makes txtIH the width from the
+// centre line and gives the instrument height back when it is cleared; the
+// result fields take no keys.
+TEST_F(Stake_Screen, RouteBoxAndResultFields) {
+  frmMain& s = Stake_Setup();
+  Type_Enter(s, "txtIH", "1.234");
+  Type_Enter(s, "txtSuihei", "T1");
+  auto* route = s.Ctl<QCheckBox>("ChkSenkei");
+  route->show();
+  route->click();
+  EXPECT_EQ(Text(s, "Label1"), QStringLiteral("追加"));
+  EXPECT_EQ(Text(s, "Label4"), QStringLiteral("左"));
+  EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("Label4")), 0x80FFFF);
+  EXPECT_EQ(Text(s, "Label6"), QStringLiteral("FH"));
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("0.000"));
+  EXPECT_TRUE(Text(s, "txtSuihei").isEmpty());
+  EXPECT_FLOAT_EQ(KeptIH, 1.234f);
+  Type_Enter(s, "txtIH", "2.5");   // a width now
+  route->click();
+  EXPECT_EQ(Text(s, "Label1"), QStringLiteral("視準"));
+  EXPECT_EQ(Text(s, "Label4"), QStringLiteral("IH"));
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("1.234"));
+  EXPECT_TRUE(Text(s, "txtSuihei").isEmpty());
+  for (const char* f : {"TxtGBF", "TxtGRL", "TxtGUD", "TxtGH"}) {
+    Type_Enter(s, f, "12");
+    EXPECT_TRUE(Text(s, f).isEmpty()) << f;
+  }
+}
+
 TEST_F(Stake_Screen, StationWithoutHeightGivesNoHeightGuidance) {
   Add_Point("S1", 0, 0);   // no height
   Add_Point("B1", 100, 0, 10);
@@ -250,6 +279,54 @@ TEST_F(Stake_Screen, BatterBoardExample) {
   s.Label_Click("Label2");
   EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("後へ"));
   EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("lblGmae")), ColorBlue);
+}
+
+// The same design line guided from a total-station reading, the station
+// 10 m south of the position on a level sight; a new height typed in a
+// field guides the same reading again with the renewed shot height.
+TEST_F(Stake_Screen, BatterBoardFromAReadingAndItsHeights) {
+  Add_Point("91", 90, 105, 10.3);    // station, level with the position
+  Add_Point("92", 200, 105, 10.3);   // backsight due north
+  Add_Point("1", 100, 100, 10);
+  Add_Point("2", 100, 120, 12);
+  frmMain& s = Open(ModeBatter);
+  Type_Enter(s, "txtKikai", "91");
+  Type_Enter(s, "txtBs", "92");
+  Type_Enter(s, "txtSuihei", "1");
+  Type_Enter(s, "txtVerti", "2");
+  // A reading 10 m due north on a level sight: the position 5 m from A on the line at 10.300.
+  BacksightReading = 0;
+  TsHorizontalText = QStringLiteral("0.0000");
+  TsVerticalText = QStringLiteral("90.0000");
+  TsSlopeDistText = QStringLiteral("10.000");
+  struct Case {
+    const char* ih;
+    const char* along;
+    const char* up_down;
+    const char* height;
+  } cases[] = {
+      {"0", "2.000 m", "0.200 m", "10.300"},
+      {"0.1", "1.000 m", "0.100 m", "10.400"},   // the prism 0.1 m higher: the slope meets it 1 m nearer A
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ih);
+    Type_Enter(s, "txtIH", QString::fromUtf8(c.ih));
+    EXPECT_EQ(Text(s, "TxtGBF"), QString::fromUtf8(c.along));
+    EXPECT_EQ(Text(s, "TxtGUD"), QString::fromUtf8(c.up_down));
+    EXPECT_EQ(Text(s, "lblGsita"), QStringLiteral("上へ"));
+    EXPECT_EQ(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
+    EXPECT_EQ(Text(s, "txtdh"), QStringLiteral("5.000"));
+    EXPECT_EQ(Text(s, "TxtGH"), QString::fromUtf8(c.height));
+    EXPECT_NEAR(CurPointX, 100, 1e-9);
+    EXPECT_NEAR(CurPointY, 105, 1e-9);
+    EXPECT_EQ(BatterFromPoint, 0);
+  }
+  EXPECT_FLOAT_EQ(KeptIH, 0.1f);
+  // No zenith: the reading guides nothing and the panel stays.
+  TsVerticalText = QStringLiteral("0");
+  Type_Enter(s, "txtFH", "0.2");
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("1.000 m"));
+  TsHorizontalText.clear();
 }
 
 TEST_F(Stake_Screen, BatterBoardsNeedTheHeightsOfAAndB) {

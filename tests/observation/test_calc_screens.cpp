@@ -18,6 +18,8 @@
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
 #include "geodesy/frmGPS.h"
+#include "plan/Plan_Install_gui.h"
+#include "plan/frmLine.h"
 #include "platform/Clock.h"
 #include "test_support.h"
 
@@ -277,7 +279,7 @@ TEST_F(Calc_Screen, GpsScreenFloatsThePanelAndKeepsAnAntennaHeight) {
   ASSERT_NE(gps, nullptr);
   EXPECT_TRUE(gps->isVisible());
   EXPECT_TRUE(gps->testAttribute(Qt::WA_ShowWithoutActivating));
-  EXPECT_EQ(gps->Text(Gps_Control::txtGpsAnt), QStringLiteral("2.000"));
+  EXPECT_EQ(gps->Control(u"txtGpsAnt").Text(), QStringLiteral("2.000"));
   EXPECT_FALSE(Shown(s, "Frame8"));
   EXPECT_TRUE(Shown(s, "cmdTouroku"));
   EXPECT_FALSE(s.Ctl<QWidget>("cmdTouroku")->isEnabled()) << "F5 waits for the receiver";
@@ -431,6 +433,70 @@ TEST_F(Calc_Screen, LineEditingOffersTheKeptSetUp) {
   Enter_Mode(s, ModeLineEdit);
   EXPECT_EQ(StationIndex, 0);
   EXPECT_EQ(BacksightReading, 0);
+}
+
+// Enter in the line panel's three boxes, in the order a surveyor types them:
+// each name box resolves its point and asks for the zero set (a name not
+// found too), the angle box draws the guide line once both points are known.
+TEST_F(Calc_Screen, LinePanelEnterResolvesAsksForTheZeroSetAndDrawsTheGuide) {
+  Add_Point(QStringLiteral("S"), 0, 0);
+  Add_Point(QStringLiteral("B"), 10, 0);
+  KeptStationIndex = KeptBacksightIndex = 0;
+  Install_Plan_Form_Services();   // the panel shown and set up as the program does
+  frmMain& s = Open(ModeCoordInput);
+  Enter_Mode(s, ModeLineEdit);
+  frmLine* panel = Loaded_frmLine();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(PlanTool, 27);
+  auto box = [panel](const char* name) { return panel->findChild<QLineEdit*>(QLatin1String(name)); };
+  const QString zero_set = QStringLiteral("ＢＳ観測角を、０－０－０にしてください。");
+  struct Row {
+    const char* field;
+    const char* typed;
+    const char* text_after;    // the box's text afterwards
+    Long station, backsight;   // the indices afterwards
+    bool asks;                 // the zero-set message
+    const char* focus;         // the box with the focus afterwards (a pick goes to
+                               // the backsight once the focus moved there)
+    bool guide;                // a guide line end was computed
+  };
+  const Row rows[] = {
+      {"txtCadSuihei", "90", "90", 0, 0, false, "txtCadSuihei", false},   // nothing known yet
+      {"txtCadKikai", "Z", "", 0, 0, true, "txtCadBs", false},            // no such point
+      {"txtCadKikai", "S", "S", 1, 0, true, "txtCadBs", false},
+      {"txtCadBs", "B", "B", 1, 2, true, "txtCadBs", true},
+      {"txtCadSuihei", "90", "90", 1, 2, false, "txtCadSuihei", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.field << " " << r.typed);
+    QLineEdit* field = box(r.field);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->clear();
+    for (QChar c : QString::fromLatin1(r.typed)) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+    }
+    messages_.boxes.clear();
+    if (r.asks) BacksightReading = 1;
+    CurPointX = CurPointY = -1;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field, &enter);
+    EXPECT_EQ(field->text(), QString::fromLatin1(r.text_after));
+    EXPECT_EQ(StationIndex, r.station);
+    EXPECT_EQ(BacksightIndex, r.backsight);
+    EXPECT_EQ(messages_.Texts(), r.asks ? QStringList{zero_set} : QStringList{});
+    if (r.asks) {
+      EXPECT_EQ(BacksightReading, 0);
+      EXPECT_EQ(PickTargetField, QByteArray(r.field) == "txtCadKikai" ? 23 : 0);
+    }
+    EXPECT_EQ(panel->focusWidget(), box(r.focus));
+    EXPECT_EQ(CurPointX != -1, r.guide);
+  }
+  // The angle 90-00-00 from S->B (north) points the guide east of S.
+  EXPECT_NEAR(CurPointX, 0, 1e-6);
+  EXPECT_GT(CurPointY, 0);
+  Unload_frmLine();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "observation/Result_Grids.h"
 #include "plan/PlanState.h"
 #include "platform/Cp932.h"
+#include "support/Recording_Screen.h"
 #include "test_support.h"
 
 namespace brolvex::obs_test {
@@ -379,6 +380,123 @@ TEST_F(Keys_By_Mode, F7OfTheTransformationClearsThePickOfTheCurrentCell) {
   EXPECT_EQ(g.Text_Matrix(1, 4), QString());
 }
 
+// The extension point keeps the height it was computed with only in the
+// kinds that compute one (along A-B and along the 3D slope line).
+TEST_F(Keys_By_Mode, F7ExtensionKeepsTheHeightOnlyAlongTheLineAndIn3d) {
+  struct Row {
+    int kind;          // entry of CobTSSet
+    const char* text;  // its text
+    const char* bs;    // txtBs: point B or a direction
+    Double x, y, h;    // the registered point
+  };
+  const Double r = 5 / std::sqrt(2.0);
+  const Row rows[] = {
+      {0, "距離", "P2", 15, 0, 25},                  // from B, the grade of A-B carried on
+      {1, "方向", "90", 0, 5, NoHeight},
+      {2, "夾角", "P2", 0, 5, NoHeight},             // 90 degrees from A-B
+      {3, "３Ｄ", "P2", 10 + r, 0, 20 + r},          // 5 m further along the 45 degree slope
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    Clear_Point_List();
+    Add_Point(QStringLiteral("P1"), 0, 0, 10);
+    Add_Point(QStringLiteral("P2"), 10, 0, 20);
+    frmMain& s = Observation_Screen() ? *Observation_Screen() : Open(ModeExtensionOffset);
+    s.Combo_Set(ModeExtensionOffset);
+    s.Control(u"CobTSSet").Set_ListIndex(row.kind);
+    ASSERT_EQ(Text(s, "CobTSSet"), QString::fromUtf8(row.text));
+    Type_Enter(s, "txtKikai", QStringLiteral("P1"));
+    Type_Enter(s, "txtBs", QString::fromLatin1(row.bs));
+    if (row.kind == 2) Type_Enter(s, "txtVerti", QStringLiteral("90"));
+    Type_Enter(s, "txtSuihei", QStringLiteral("5"));
+    Caption_Of_Field(s, "txtTen", QStringLiteral("E1"));
+    Forget();
+    s.CmdTourokuTs_Click();
+    ASSERT_EQ(PointCount, 3) << testing::PrintToString(Sounds());
+    EXPECT_EQ(PointName[3], QStringLiteral("E1"));
+    EXPECT_NEAR(PointX[3], row.x, 1e-9);
+    EXPECT_NEAR(PointY[3], row.y, 1e-9);
+    if (row.h == NoHeight) EXPECT_EQ(PointH[3], NoHeight);
+    else EXPECT_NEAR(PointH[3], row.h, 1e-9);
+    EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("E2")) << "the next name offered";
+    EXPECT_EQ(QApplication::focusWidget(), s.Ctl<QWidget>("txtSuihei"));
+  }
+}
+
+TEST_F(Keys_By_Mode, F7CornerCutRegistersBothCutPointsWithoutHeight) {
+  Add_Point(QStringLiteral("1"), 10, 0, 3);
+  Add_Point(QStringLiteral("2"), 0, 0, 3);
+  Add_Point(QStringLiteral("3"), 0, 10, 3);
+  frmMain& s = Open(ModeCornerCut);
+  s.activateWindow();
+  Type_Enter(s, "txtKikai", QStringLiteral("1"));
+  Type_Enter(s, "txtBs", QStringLiteral("2"));
+  Type_Enter(s, "txtSuihei", QStringLiteral("3"));
+  Type_Enter(s, "txtVerti", QStringLiteral("4"));
+  Caption_Of_Field(s, "txtTen", QStringLiteral("K1"));
+  Caption_Of_Field(s, "txtdh", QStringLiteral("K2"));
+  Forget();
+  KirokuboCallCount = 3;
+  s.CmdTourokuTs_Click();
+  ASSERT_EQ(PointCount, 5);
+  const Double c = 4 / std::sqrt(2.0);
+  const struct {
+    const char* name;
+    Double x, y;
+  } expected[] = {{"K1", c, 0}, {"K2", 0, c}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(PointName[4 + i], QString::fromLatin1(expected[i].name));
+    EXPECT_NEAR(PointX[4 + i], expected[i].x, 1e-9);
+    EXPECT_NEAR(PointY[4 + i], expected[i].y, 1e-9);
+    EXPECT_EQ(PointH[4 + i], NoHeight);
+  }
+  EXPECT_EQ(Sounds(), std::vector<int>{6});
+  EXPECT_EQ(KirokuboCallCount, 0);
+  EXPECT_EQ(QApplication::focusWidget(), s.Ctl<QWidget>("txtKikai"));
+  // No cut length: nothing computed, nothing registered.
+  Type_Enter(s, "txtVerti", QStringLiteral("0"));
+  Forget();
+  s.CmdTourokuTs_Click();
+  EXPECT_EQ(PointCount, 5);
+  EXPECT_EQ(Sounds(), std::vector<int>{2});
+}
+
+TEST_F(Keys_By_Mode, F7CentreLineRegistersTheCentrePointsUnderNumberedNames) {
+  // Left and right edge points of a road 10 m wide running north.
+  for (int i = 0; i < 3; ++i) {
+    Add_Point(QStringLiteral("L%1").arg(i + 1), 20.0 * i, -5);
+    Add_Point(QStringLiteral("R%1").arg(i + 1), 20.0 * i, 5);
+  }
+  frmMain& s = Open(ModeCenterIntersection);
+  Flex_Grid& g = *s.Grid1_Widget();
+  g.Set_Rows(5);
+  for (int row = 1; row <= 3; ++row) {
+    g.Set_Text_Matrix(row, 1, PointName[2 * row - 1]);
+    g.Set_Text_Matrix(row, 2, PointName[2 * row]);
+    g.Set_Text_Matrix(row, 3, QString::number(2 * row - 1));
+    g.Set_Text_Matrix(row, 4, QString::number(2 * row));
+  }
+  Caption_Of_Field(s, "txtTen", QStringLiteral("C1"));
+  Forget();
+  s.CmdTourokuTs_Click();
+  ASSERT_EQ(PointCount, 9) << messages_.Texts().join('|').toStdString();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PointName[7 + i], QStringLiteral("C%1").arg(i + 1));
+    EXPECT_NEAR(PointX[7 + i], 20.0 * i, 1e-9);
+    EXPECT_NEAR(PointY[7 + i], 0, 1e-9);
+    EXPECT_EQ(PointH[7 + i], NoHeight);
+  }
+  // Both files offered, both declined.
+  EXPECT_EQ(messages_.Texts(), (QStringList{"計算書を保存しますか？。", "入力データを保存しますか？。"}));
+  // A base name without a number to count on is refused.
+  Caption_Of_Field(s, "txtTen", QStringLiteral("C"));
+  Forget();
+  s.CmdTourokuTs_Click();
+  EXPECT_EQ(PointCount, 9);
+  EXPECT_EQ(messages_.Texts(), QStringList{"求点名に数値を付加してください。"});
+}
+
 // ---- F9 ------------------------------------------------------------------------------
 
 class Volume_Key : public Keys_By_Mode {
@@ -656,6 +774,31 @@ TEST_F(Keys_By_Mode, SaveCommandBeepsSavesAndPutsTheFocusBack) {
     EXPECT_FALSE(GenbaChanged);
     EXPECT_EQ(QApplication::focusWidget(), s.Ctl<QWidget>("txtTen"));
   }
+  GenbaOpen = 0;
+}
+
+// Every save tells the linked copy to save too: code 0 with no text, after
+// the local save and the focus step, silent or not.
+TEST_F(Keys_By_Mode, SaveCommandTellsThePeerToSave) {
+  Recording_Screen screen;
+  Main_Screen_Registration registered(screen);
+  GenbaOpen = -1;
+  GenbaName = QStringLiteral("T");
+  for (Byte silent : {Byte(0), Byte(1)}) {
+    SCOPED_TRACE(int(silent));
+    screen.routine_calls.clear();
+    screen.calls.clear();
+    Save_Genba_Notify(silent);
+    EXPECT_EQ(screen.routine_calls, QStringList{"Send_Lan_Message 0 "});
+    EXPECT_EQ(screen.Call_Names().filter(QStringLiteral("Focus_Observation_Field")).size(), 1);
+  }
+  // A save that fails still tells the peer (the local failure is reported
+  // by the save itself).
+  GenbaFolder = site_.path() + QStringLiteral("/missing/");
+  screen.routine_calls.clear();
+  Forget();
+  EXPECT_FALSE(Save_Genba_Notify(0));
+  EXPECT_EQ(screen.routine_calls, QStringList{"Send_Lan_Message 0 "});
   GenbaOpen = 0;
 }
 

@@ -15,7 +15,7 @@
 #include "support/Test_Doubles.h"
 #include "core/State.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 

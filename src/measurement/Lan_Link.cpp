@@ -1,0 +1,434 @@
+#include "measurement/Lan_Link.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "core/Screen_Control.h"
+#include "core/Settings.h"
+#include "instruments/Link_State.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Messages.h"
+#include "platform/Socket_Errors.h"
+
+namespace brolvex {
+
+namespace {
+
+constexpr char Terminator = '\x01';
+// How often a connected partner is looked at for the idle limit.
+constexpr int IdleCheckMs = 1000;
+// After an acknowledgement the sender waits this long before it goes on.
+constexpr int AfterAckMs = 100;
+constexpr int ConnectTries = 3;
+// A closed connection gets this long to hand over what was written to it.
+constexpr int LingerMs = 2000;
+
+QSettings Store() { return QSettings(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC")); }
+const QString PortKey = QStringLiteral("Lan/Port");
+
+// The names of the relayed measurements: the only messages the display-only
+// device at the instrument sends of its own.
+bool Is_Relay(const QString& message) {
+  const QString name = message.section(QLatin1Char(','), 0, 0);
+  return name == u"KB" || name == u"KK" || name == u"KT" || name == u"OA" || name == u"OB";
+}
+
+// A request the partner at the instrument answers with a measurement.
+bool Is_Request(const QString& message) {
+  return message.startsWith(u"SK") || message.startsWith(u"SB") || message.startsWith(u"T,");
+}
+
+bool Is_Own_Address(const QHostAddress& address) {
+  for (const QHostAddress& own : QNetworkInterface::allAddresses())
+    if (own.isEqual(address, QHostAddress::TolerantConversion)) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- Roles and settings.
+
+Lan_Role Current_Lan_Role() {
+  if (LanMeasureSide == 1) return LanMirrorSide == 0 ? Lan_Role::Measure_Instrument : Lan_Role::Measure_Prism;
+  return LanMirrorSide == 0 ? Lan_Role::Display_Instrument : Lan_Role::Display_Prism;
+}
+
+bool Is_Display_Only(Lan_Role r) { return r == Lan_Role::Display_Instrument || r == Lan_Role::Display_Prism; }
+
+bool Is_At_Prism(Lan_Role r) { return r == Lan_Role::Measure_Prism || r == Lan_Role::Display_Prism; }
+
+quint16 Lan_Port() {
+  bool ok = false;
+  const int port = Store().value(PortKey).toInt(&ok);
+  return ok && port >= 0 && port <= 65535 ? static_cast<quint16>(port) : LanDefaultPort;
+}
+
+void Set_Lan_Port(quint16 port) {
+  QSettings s = Store();
+  if (port == LanDefaultPort) s.remove(PortKey);
+  else s.setValue(PortKey, port);
+}
+
+int Lan_Timeout_Ms() {
+  if (!(LanTimeout > 0 && LanTimeout <= 3)) return 1000;
+  return static_cast<int>(LanTimeout * 1000 + 0.5f);
+}
+
+// ---- The socket control.
+
+Lan_Link::Lan_Link(QObject* parent) : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)) {
+  server_->setMaxPendingConnections(1);
+  connect(server_, &QTcpServer::newConnection, this, &Lan_Link::On_New_Connection);
+  idle_timer_->setInterval(IdleCheckMs);
+  connect(idle_timer_, &QTimer::timeout, this, &Lan_Link::Check_Idle);
+}
+
+Lan_Link::~Lan_Link() { Shut_Lan_Link(); }
+
+void Lan_Link::Set_Receiver(Lan_Receiver* r) { receiver_ = r; }
+
+void Lan_Link::Set_Timer1(Screen_Timer* t) { timer1_ = t; }
+
+Lan_Role Lan_Link::Role() const { return role_ ? *role_ : Current_Lan_Role(); }
+
+quint16 Lan_Link::Port() const { return port_ ? *port_ : Lan_Port(); }
+
+quint16 Lan_Link::Local_Port() const { return server_->isListening() ? server_->serverPort() : 0; }
+
+int Lan_Link::State() const {
+  if (socket_) {
+    switch (socket_->state()) {
+      case QAbstractSocket::ConnectedState: return 7;
+      case QAbstractSocket::HostLookupState: return 4;
+      case QAbstractSocket::ConnectingState: return 6;
+      case QAbstractSocket::ClosingState: return 8;
+      // Refused, failed or closed by the partner: not yet closed here.
+      default: return 9;
+    }
+  }
+  return server_->isListening() ? 2 : 0;
+}
+
+void Lan_Link::Open_Lan_Link() {
+  // Switched off: no listener is left behind either.
+  if (LanEnabled == 0) {
+    Shut_Lan_Link();
+    return;
+  }
+  if (State() != 0) Drop_Socket();
+  if (Is_Display_Only(Role())) Listen();
+  else Connect_To_Server();
+}
+
+void Lan_Link::Listen() {
+  // Only on the address the partner is told to connect to, and only when it
+  // is one of this machine's: never on every interface.
+  const QString text = Trim_Blanks(LanServerAddress);
+  QHostAddress address;
+  if (!address.setAddress(text) || !Is_Own_Address(address)) {
+    if (refused_address_ != text) {
+      refused_address_ = text;
+      Show_Message(QStringLiteral("サーバー(表示のみ) 側ＩＰアドレス ") + text +
+                   QStringLiteral(" はこの機械のアドレスではありません。接続を待ちません。"));
+    }
+    return;
+  }
+  refused_address_.reset();
+  // Port 0 takes a free port once; listening again keeps that one.
+  const quint16 port = Port() != 0 ? Port() : given_port_;
+  if (!server_->listen(address, port)) {
+    Show_Message(QStringLiteral("WinSock_Error ") + server_->errorString());
+    return;
+  }
+  if (Port() == 0) given_port_ = server_->serverPort();
+}
+
+void Lan_Link::Connect_To_Server() {
+  auto* socket = new QTcpSocket(this);
+  Take_Socket(socket);
+  socket->connectToHost(Trim_Blanks(LanServerAddress), Port());
+}
+
+void Lan_Link::Take_Socket(QTcpSocket* socket) {
+  socket_ = socket;
+  accepted_ = false;
+  rx_.clear();
+  last_message_ms_ = Tick_Ms();
+  connect(socket, &QTcpSocket::connected, this, &Lan_Link::On_Connected);
+  connect(socket, &QTcpSocket::readyRead, this, &Lan_Link::On_Ready_Read);
+  connect(socket, &QTcpSocket::disconnected, this, &Lan_Link::On_Disconnected);
+  connect(socket, &QTcpSocket::errorOccurred, this, &Lan_Link::On_Error);
+}
+
+void Lan_Link::Drop_Socket() {
+  if (server_->isListening()) server_->close();
+  idle_timer_->stop();
+  rx_.clear();
+  if (!socket_) return;
+  QTcpSocket* s = socket_;
+  socket_ = nullptr;
+  s->disconnect(this);
+  dropped_.push_back(s);
+  if (s->state() == QAbstractSocket::ConnectedState) {
+    // What was written (an acknowledgement just before the close) still goes out.
+    s->disconnectFromHost();
+    if (s->state() != QAbstractSocket::UnconnectedState) {
+      connect(s, &QTcpSocket::disconnected, this, &Lan_Link::Schedule_Purge);
+      QTimer::singleShot(LingerMs, s, [s] { s->abort(); });
+      return;
+    }
+  } else {
+    s->abort();
+  }
+  Schedule_Purge();
+}
+
+// A dropped socket may be the one whose signal is being handled further up
+// the stack (a handler that waits runs the event loop), so it is deleted
+// only once no handler of this link runs.
+void Lan_Link::Schedule_Purge() { QTimer::singleShot(0, this, &Lan_Link::Purge_Dropped); }
+
+void Lan_Link::Purge_Dropped() {
+  if (handler_depth_ > 0) {
+    purge_wanted_ = true;
+    return;
+  }
+  purge_wanted_ = false;
+  std::erase_if(dropped_, [](QTcpSocket* s) {
+    if (s->state() != QAbstractSocket::UnconnectedState) return false;
+    delete s;
+    return true;
+  });
+}
+
+Lan_Link::Handler_Frame::Handler_Frame(Lan_Link& link) : link_(link) { ++link_.handler_depth_; }
+
+Lan_Link::Handler_Frame::~Handler_Frame() {
+  if (--link_.handler_depth_ == 0 && link_.purge_wanted_) link_.Schedule_Purge();
+}
+
+void Lan_Link::Close_Lan_Link() {
+  if (State() == 0) return;
+  Drop_Socket();
+  if (Is_Display_Only(Role())) Open_Lan_Link();
+}
+
+void Lan_Link::Shut_Lan_Link() {
+  Drop_Socket();
+  queued_.clear();
+  pending_.clear();
+}
+
+bool Lan_Link::Send_Lan_Text(const QString& text) {
+  if (Trim_Blanks(text).isEmpty()) {
+    Close_Lan_Link();
+    return false;
+  }
+  if (State() == 7) {
+    socket_->write(To_Cp932(text) + Terminator);
+    socket_->flush();
+    last_message_ms_ = Tick_Ms();
+    return true;
+  }
+  // A failed acknowledgement is silent.
+  if (!text.contains(u"OK")) Show_Message(QStringLiteral("LAN接続できていません。"));
+  Close_Lan_Link();
+  return false;
+}
+
+void Lan_Link::Wait_Lan_Ack() {
+  if (LanEnabled == 0) return;
+  ack_received_ = false;
+  const std::int64_t end = Tick_Ms() + Lan_Timeout_Ms();
+  for (std::int64_t now = Tick_Ms(); now <= end; now = Tick_Ms()) {
+    Clock().Idle(end - now);
+    if (ack_received_) {
+      Wait_Ms(AfterAckMs);
+      break;
+    }
+  }
+  if (Role() == Lan_Role::Measure_Instrument) Close_Lan_Link();
+}
+
+bool Lan_Link::Send_Lan_With_Retry(const QString& text) {
+  pending_.clear();
+  for (int i = 0; i < ConnectTries; ++i) {
+    Open_Lan_Link();
+    Wait_Lan_Ack();
+    if (State() == 7) {
+      Send_Lan_Text(text);
+      return true;
+    }
+  }
+  Show_Message(QStringLiteral("LAN接続エラー"));
+  Close_Lan_Link();
+  return false;
+}
+
+void Lan_Link::Send_Built_Message(const QString& message) {
+  if (LanEnabled == 0 || Trim_Blanks(message).isEmpty()) return;
+  if (exchange_running_) {
+    queued_.push_back(message);
+    return;
+  }
+  exchange_running_ = true;
+  Run_Exchange(message);
+  while (!queued_.empty() && LanEnabled != 0) {
+    const QString next = queued_.front();
+    queued_.pop_front();
+    Run_Exchange(next);
+  }
+  queued_.clear();
+  exchange_running_ = false;
+}
+
+void Lan_Link::Run_Exchange(const QString& message) {
+  const Lan_Role role = Role();
+  if (!Is_Display_Only(role)) Close_Lan_Link();
+  pending_ = message;
+  switch (role) {
+    case Lan_Role::Measure_Prism:
+      if (timer1_) timer1_->Set_Enabled(false);
+      if (Is_Request(message)) {
+        if (Send_Lan_With_Retry(message)) {
+          TsSendTime = Tick_Ms();
+          if (timer1_) timer1_->Set_Enabled(true);
+        }
+      } else {
+        Open_Lan_Link();
+        Wait_Lan_Ack();
+        Close_Lan_Link();
+      }
+      break;
+    case Lan_Role::Measure_Instrument:
+      Open_Lan_Link();
+      Wait_Lan_Ack();
+      break;
+    case Lan_Role::Display_Instrument:
+      pending_.clear();
+      if (!Is_Relay(message)) break;
+      Send_Lan_Text(message);
+      Wait_Lan_Ack();
+      Close_Lan_Link();
+      break;
+    case Lan_Role::Display_Prism:
+      pending_.clear();
+      break;
+  }
+}
+
+void Lan_Link::Set_Ack_Received() { ack_received_ = true; }
+
+void Lan_Link::Wait_Ms(int ms) { brolvex::Wait_Ms(ms); }
+
+// ---- Events.
+
+void Lan_Link::On_Connected() {
+  const Handler_Frame frame(*this);
+  // A connection this device made is ended by its exchange (or by the
+  // request retry timer); only an accepted partner is watched for idling.
+  last_message_ms_ = Tick_Ms();
+  if (pending_.isEmpty()) return;
+  const QString text = pending_;
+  pending_.clear();
+  Send_Lan_Text(text);
+}
+
+void Lan_Link::On_New_Connection() {
+  const Handler_Frame frame(*this);
+  while (QTcpSocket* incoming = server_->nextPendingConnection()) {
+    // One partner at a time: the first is taken, the rest refused.
+    if (socket_) {
+      incoming->abort();
+      incoming->deleteLater();
+      continue;
+    }
+    incoming->setParent(this);
+    Take_Socket(incoming);
+    accepted_ = true;
+  }
+  // Accepting ends the listening; it resumes when the exchange is closed.
+  server_->close();
+  if (!socket_) return;
+  idle_timer_->start();
+  if (socket_->bytesAvailable() > 0) On_Ready_Read();
+}
+
+void Lan_Link::On_Ready_Read() {
+  const Handler_Frame frame(*this);
+  // Reads until nothing is left, also what came while messages were handled.
+  while (socket_ && socket_->bytesAvailable() > 0) {
+    QTcpSocket* const from = socket_;
+    // The buffer never holds more than LanBufferLimit bytes: what is left
+    // after the complete messages is at most one message long.
+    const QByteArray bytes = from->read(LanBufferLimit - rx_.size());
+    if (LanEnabled == 0) continue;   // switched off: nothing is handed over
+    rx_ += bytes;
+    for (qsizetype end = rx_.indexOf(Terminator); end >= 0; end = rx_.indexOf(Terminator)) {
+      const QByteArray raw = rx_.left(end);
+      rx_.remove(0, end + 1);
+      const QString message = From_Cp932(raw);
+      if (raw.size() > LanMessageLimit || message.contains(QChar::ReplacementCharacter)) {
+        Refuse_Input();
+        return;
+      }
+      last_message_ms_ = Tick_Ms();
+      if (receiver_) receiver_->Dispatch_Lan_Message(message);
+      // The handler may have closed or replaced the connection: what is left
+      // in the buffer belonged to the one that is gone.
+      if (socket_ != from) return;
+    }
+    if (rx_.size() > LanMessageLimit) {
+      Refuse_Input();
+      return;
+    }
+  }
+}
+
+void Lan_Link::Refuse_Input() {
+  if (socket_) {
+    socket_->disconnect(this);
+    socket_->abort();
+  }
+  Close_Lan_Link();
+}
+
+void Lan_Link::On_Disconnected() {
+  const Handler_Frame frame(*this);
+  if (!socket_) return;
+  // Messages that came with the close are still handed over.
+  if (socket_->bytesAvailable() > 0) On_Ready_Read();
+  if (!socket_) return;
+  Close_Lan_Link();
+}
+
+void Lan_Link::On_Error() {
+  const Handler_Frame frame(*this);
+  if (!socket_) return;
+  const QAbstractSocket::SocketError error = socket_->error();
+  // The partner's close comes as the Close event (disconnected) as well.
+  if (error == QAbstractSocket::RemoteHostClosedError) return;
+  Report_Socket_Error(Winsock_Error_Number(error), socket_->errorString());
+}
+
+void Lan_Link::Report_Socket_Error(int number, const QString& description) {
+  Close_Lan_Link();
+  Show_Socket_Error(number, description);
+}
+
+void Lan_Link::Check_Idle() {
+  if (!socket_ || !accepted_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+  if (Tick_Ms() - last_message_ms_ < LanIdleMs) return;
+  Close_Lan_Link();
+}
+
+Lan_Link* Winsock1_Of(QObject* form) {
+  return form ? form->findChild<Lan_Link*>(QStringLiteral("Winsock1"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,174 @@
+// The peer link between two copies of the program over a wireless LAN: the
+// socket control Winsock1 of the observation screen, over one QTcpServer (the
+// display-only device listens) and one QTcpSocket (the connection, made by the
+// measuring device or accepted by the display-only one). Everything runs on
+// the GUI thread; every wait yields to the event loop through the clock
+// service, so socket events and whole received messages are handled while a
+// sender waits.
+//
+// On the wire a message is its text in code page 932 followed by one byte of
+// code 1. Received bytes are split at every such byte and each message is
+// handed to the receiver in the order it came.
+//
+// The listener binds to LanServerAddress only: the display-only device listens
+// when that address is one of this machine's own and not at all otherwise. It
+// takes one partner at a time (while one is connected it does not listen and a
+// further request is refused), drops an accepted partner that sends no complete
+// message for LanIdleMs, and drops (closing the connection) a message over
+// LanMessageLimit bytes, a buffer over LanBufferLimit bytes and bytes that are
+// no CP932. Messages to send are queued: an exchange runs to its end before the
+// next begins.
+//
+// The port is the setting "Lan/Port" of the settings store (organisation and
+// application "BrolvexPC"), 10000 by default, on both sides.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace brolvex {
+
+class Screen_Timer;
+
+// The four kinds of device, from LanMeasureSide and LanMirrorSide.
+enum class Lan_Role { Measure_Instrument, Measure_Prism, Display_Instrument, Display_Prism };
+Lan_Role Current_Lan_Role();
+bool Is_Display_Only(Lan_Role r);   // LanMeasureSide 0
+bool Is_At_Prism(Lan_Role r);       // LanMirrorSide 1
+
+inline constexpr quint16 LanDefaultPort = 10000;
+// A connected partner that sends no complete message for this long is dropped.
+inline constexpr int LanIdleMs = 10000;
+// Longest message (bytes before the terminator) and longest receive buffer.
+inline constexpr int LanMessageLimit = 4096;
+inline constexpr int LanBufferLimit = 16384;
+// The acknowledgement.
+inline const QString LanAckText = QStringLiteral("OK,");
+
+// The port setting (0 takes any free port when listening).
+quint16 Lan_Port();
+void Set_Lan_Port(quint16 port);
+
+// How long a sender waits for the acknowledgement: LanTimeout in ms, 1000
+// when the setting is outside 0 < t <= 3 (it is never 0 once the settings file
+// was read; before that a wait still lasts a second).
+int Lan_Timeout_Ms();
+
+// What the transport hands a complete received message to (the messages side implements it).
+class Lan_Receiver {
+ public:
+  virtual ~Lan_Receiver() = default;
+  // `message` is one message without its terminator (character 1); the transport splits the
+  // buffer at every character 1 and calls this once per message, in order.
+  virtual void Dispatch_Lan_Message(const QString& message) = 0;
+};
+
+// The socket control Winsock1 of the observation screen: a QObject child of frmMain named
+// "Winsock1". Plain class, no widget. CP932 on the wire.
+class Lan_Link final : public QObject {
+  Q_OBJECT
+ public:
+  explicit Lan_Link(QObject* parent = nullptr);
+  ~Lan_Link() override;
+
+  void Set_Receiver(Lan_Receiver* r);
+  void Set_Timer1(Screen_Timer* t);           // the request retry timer the prism side restarts
+  int State() const;                          // 0 closed, 2 listening, 6 connecting, 7 connected,
+                                              // 8 closing, 9 failed or closed by the partner
+  void Open_Lan_Link();
+  void Close_Lan_Link();
+  bool Send_Lan_Text(const QString& text);    // appends character 1
+  void Wait_Lan_Ack();
+  bool Send_Lan_With_Retry(const QString& text);
+  // The transport steps of one built, non-empty message by role (pending message, client per
+  // message, retry + Timer1/TsSendTime for "SK"/"SB"/"T," from the prism, relays only from the
+  // display-only device at the instrument). On a measuring device it first closes a connection
+  // still open. Called while an exchange runs (from a handler during a wait), the message is
+  // queued and sent when the running exchange has ended.
+  void Send_Built_Message(const QString& message);
+  void Set_Ack_Received();                    // LanAckReceived = -1 (the dispatcher calls it)
+  bool Ack_Received() const { return ack_received_; }
+  void Wait_Ms(int ms);                       // yields; on the clock seam in tests
+  quint16 Port() const;                       // the port setting (default 10000)
+
+  // The pending message (LanPendingMessage): the Connect event sends it.
+  QString Pending_Message() const { return pending_; }
+  void Set_Pending_Message(const QString& message) { pending_ = message; }
+
+  // Ends the link for good: stops listening and drops the connection without
+  // listening again (the observation screen closes, the link is switched off).
+  void Shut_Lan_Link();
+
+  // The Error event: closes the link and shows the message of the number.
+  void Report_Socket_Error(int number, const QString& description);
+  // Drops an accepted partner that has sent no complete message for LanIdleMs
+  // on the clock service. Runs every second while one is connected.
+  void Check_Idle();
+
+  // A copy that plays a role of its own, apart from the settings (two copies in
+  // one process); nothing: the settings decide.
+  void Set_Role(std::optional<Lan_Role> role) { role_ = role; }
+  Lan_Role Role() const;
+  // A port of this link's own apart from the setting; nothing: the setting.
+  void Set_Port(std::optional<quint16> port) { port_ = port; }
+  // The port listened on (the one the system gave when the port is 0).
+  quint16 Local_Port() const;
+
+ private:
+  void Listen();
+  void Connect_To_Server();
+  void Take_Socket(QTcpSocket* socket);
+  void Drop_Socket();
+  void On_Connected();
+  void On_New_Connection();
+  void On_Ready_Read();
+  void On_Disconnected();
+  void On_Error();
+  void Run_Exchange(const QString& message);
+  // Drops the received bytes and the connection (oversized or malformed input).
+  void Refuse_Input();
+  void Schedule_Purge();
+  void Purge_Dropped();
+  // Marks a handler of the sockets' events as running.
+  struct Handler_Frame {
+    explicit Handler_Frame(Lan_Link& link);
+    ~Handler_Frame();
+    Lan_Link& link_;
+  };
+
+  QTcpServer* server_;
+  QTcpSocket* socket_ = nullptr;
+  bool accepted_ = false;    // socket_ came through the listener
+  QTimer* idle_timer_;
+  Lan_Receiver* receiver_ = nullptr;
+  Screen_Timer* timer1_ = nullptr;
+  QByteArray rx_;            // LanRxBuffer: received bytes not yet handed over
+  QString pending_;          // LanPendingMessage
+  bool ack_received_ = false;
+  std::int64_t last_message_ms_ = 0;
+  std::optional<Lan_Role> role_;
+  std::optional<quint16> port_;
+  quint16 given_port_ = 0;   // the port the system gave for port 0
+  // The address a listener was last refused for (told once, not on every
+  // mode entry); nothing once a listener was had.
+  std::optional<QString> refused_address_;
+  bool exchange_running_ = false;
+  std::deque<QString> queued_;
+  std::vector<QTcpSocket*> dropped_;   // closed sockets not yet deleted
+  int handler_depth_ = 0;
+  bool purge_wanted_ = false;
+};
+
+// The form's Winsock1 (nullptr when it has none).
+Lan_Link* Winsock1_Of(QObject* form);
+
+}  // namespace brolvex

@@ -1,0 +1,511 @@
+#include "measurement/Lan_Messages.h"
+
+#include <QRegularExpression>
+#include <optional>
+#include <set>
+
+#include "core/Genba.h"
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Distance_Readings.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Kvt_Log.h"
+#include "instruments/Link_State.h"
+#include "measurement/Key_Map.h"
+#include "measurement/Measure_Models.h"
+#include "measurement/Measure_State.h"
+#include "observation/Work_Modes.h"
+#include "plan/PlanRedraw.h"
+#include "platform/Clock.h"
+#include "platform/File_Dialog.h"
+#include "platform/Messages.h"
+
+namespace brolvex {
+namespace {
+
+const QString Comma = QStringLiteral(",");
+
+bool Is_Relay_Code(Byte code) { return code == 10 || code == 11 || code == 12 || code == 18 || code == 19; }
+
+bool Is_Relay_Name(const QString& name) {
+  return name == u"KB" || name == u"KK" || name == u"KT" || name == u"OA" || name == u"OB";
+}
+
+// "KB," + relay text + "," + IH + "," + FH + ",".
+QString Relay_Message(const char* name, const QString& relay, Main_Screen& s) {
+  return QLatin1String(name) + Comma + relay + Comma + s.txtIH().Text() + Comma + s.txtFH().Text() + Comma;
+}
+
+// ---- The checks of received messages ---------------------------------------------------
+
+// Every name of the table, in the order the dispatcher compares them.
+const QStringList& Message_Names() {
+  static const QStringList names = {
+      QStringLiteral("T3"), QStringLiteral("T2"), QStringLiteral("T1"), QStringLiteral("TA"),
+      QStringLiteral("DE"), QStringLiteral("AA"), QStringLiteral("CC"), QStringLiteral("LL"),
+      QStringLiteral("LI"), QStringLiteral("A"),  QStringLiteral("S"),  QStringLiteral("E"),
+      QStringLiteral("I"),  QStringLiteral("B"),  QStringLiteral("IH"), QStringLiteral("FH"),
+      QStringLiteral("FN"), QStringLiteral("H"),  QStringLiteral("LC"), QStringLiteral("L"),
+      QStringLiteral("KB"), QStringLiteral("KK"), QStringLiteral("KT"), QStringLiteral("P"),
+      QStringLiteral("T"),  QStringLiteral("KM"), QStringLiteral("KS"), QStringLiteral("OA"),
+      QStringLiteral("OB"), QStringLiteral("ZT"), QStringLiteral("SK"), QStringLiteral("SB")};
+  return names;
+}
+
+// What a role may receive: a measuring device only acknowledgements (and, at
+// the prism, the relayed measurements); a display-only device everything its
+// measuring partner sends (the requests SK and SB come only from the prism).
+bool Role_Receives(Lan_Role role, const QString& name) {
+  if (name == u"OK") return true;
+  switch (role) {
+    case Lan_Role::Measure_Instrument: return false;
+    case Lan_Role::Measure_Prism: return Is_Relay_Name(name);
+    case Lan_Role::Display_Instrument: return Message_Names().contains(name) && !Is_Relay_Name(name);
+    case Lan_Role::Display_Prism: return Message_Names().contains(name) && name != u"SK" && name != u"SB";
+  }
+  return false;
+}
+
+// A whole number in [lo, hi]: an optional sign and digits, nothing else.
+std::optional<Long> Strict_Integer(const QString& t, Long lo, Long hi) {
+  static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,10}$"));
+  if (!re.match(t).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const qlonglong v = t.toLongLong(&ok);
+  if (!ok || v < lo || v > hi) return std::nullopt;
+  return static_cast<Long>(v);
+}
+
+// A decimal number with "." as separator (blanks around it allowed), or an
+// empty text when `empty_ok`.
+bool Is_Number_Text(const QString& t, bool empty_ok) {
+  static const QRegularExpression re(QStringLiteral("^ *[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *$"));
+  if (t.trimmed().isEmpty()) return empty_ok;
+  return t.size() <= LanMaxFieldText && re.match(t).hasMatch();
+}
+
+struct Message_Check {
+  const QStringList& f;
+  QString why;
+  bool Fail(const QString& reason) {
+    if (why.isEmpty()) why = reason;
+    return false;
+  }
+  bool Count(int min, int max) {
+    if (f.size() < min) return Fail(QStringLiteral("too few fields"));
+    if (max > 0 && f.size() > max) return Fail(QStringLiteral("too many fields"));
+    return true;
+  }
+  bool Text(int i, int max_len) {
+    return i >= f.size() || f[i].size() <= max_len || Fail(QStringLiteral("field %1 too long").arg(i));
+  }
+  bool Texts(int from, int to, int max_len) {
+    for (int i = from; i <= to; ++i)
+      if (!Text(i, max_len)) return false;
+    return true;
+  }
+  bool Integer_In(int i, Long lo, Long hi) {
+    return (i < f.size() && Strict_Integer(f[i], lo, hi)) || Fail(QStringLiteral("field %1 out of range").arg(i));
+  }
+  bool Number(int i, bool empty_ok) {
+    return (i < f.size() && Is_Number_Text(f[i], empty_ok)) || Fail(QStringLiteral("field %1 is no number").arg(i));
+  }
+  // The fields from `from` on carry nothing (the trailing comma's empty field).
+  bool Empty_From(int from) {
+    for (int i = from; i < f.size(); ++i)
+      if (!f[i].isEmpty()) return Fail(QStringLiteral("unexpected field %1").arg(i));
+    return true;
+  }
+};
+
+bool Has_Control_Character(const QString& t) {
+  for (QChar c : t)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control) return true;
+  return false;
+}
+
+// ---- Questions answered while a received message acts ---------------------------------
+
+// Answers every question by its safe default without showing it (No, Cancel;
+// an input box and a file dialog are cancelled); plain messages are shown.
+class Peer_Answers final : public Message_Service, public File_Dialog_Service {
+ public:
+  Peer_Answers() : messages_(Messages()), dialogs_(File_Dialogs()) {
+    Set_Message_Service(this);
+    Set_File_Dialog_Service(this);
+  }
+  ~Peer_Answers() override {
+    Set_Message_Service(&messages_);
+    Set_File_Dialog_Service(&dialogs_);
+  }
+  Peer_Answers(const Peer_Answers&) = delete;
+  Peer_Answers& operator=(const Peer_Answers&) = delete;
+
+  int Box(const QString& text, int buttons, const QString& title) override {
+    switch (buttons & 7) {
+      case MsgOk: return messages_.Box(text, buttons, title);
+      case MsgYesNo: return AnsNo;
+      default: return AnsCancel;   // OK/Cancel, Yes/No/Cancel and the rest
+    }
+  }
+  std::optional<QString> Input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  void Set_Pointer(bool hourglass) override { messages_.Set_Pointer(hourglass); }
+  std::optional<QString> Run(const File_Dialog_Request&) override { return std::nullopt; }
+
+ private:
+  Message_Service& messages_;
+  File_Dialog_Service& dialogs_;
+};
+
+}  // namespace
+
+// ---- The message table -------------------------------------------------------------------
+
+QString Build_Lan_Message(Byte code, const QString& t, Lan_Role role, Main_Screen& s) {
+  const auto with = [&](const char* name, const QString& field) { return QLatin1String(name) + Comma + field + Comma; };
+  switch (code) {
+    case 0: return QStringLiteral("S,");
+    case 1: return QStringLiteral("E,");
+    case 2: return with("I", t);
+    case 3: return with("B", t);
+    case 4: return with("IH", s.txtIH().Text());
+    case 5: return with("FH", s.txtFH().Text());
+    case 6:
+    case 15: return with("FN", t);
+    case 7: return with("H", QString::number(s.CobTSSet().ListIndex()));
+    case 8: return with("LC", QString::number(s.Control(u"CheckTrv").Value()));
+    case 9: return with("L", t);
+    case 10: return Relay_Message("KB", t, s);
+    case 11: return Relay_Message("KK", t, s);
+    case 12: return Relay_Message("KT", t, s);
+    case 13: return QStringLiteral("P,") + QString::number(WorkMode);
+    case 14:
+      return WorkMode == ModeRadial || WorkMode == ModeFieldBook ? with("T", s.txtTen().Text())
+                                                                  : QStringLiteral("T,,");
+    case 16: return with("KM", QString::number(s.ChkMirror().Value()));
+    case 17: return with("KS", QString::number(s.Control(u"ChkSyousai").Value()));
+    case 18: return Relay_Message("OA", t, s);
+    case 19: return Relay_Message("OB", t, s);
+    case 20:
+      return QStringLiteral("ZT,0,") + t + Comma + General_Number_Text(CurPointX) + Comma +
+             General_Number_Text(CurPointY) + Comma + General_Number_Text(CurPointH) + Comma + CurrentMemo + Comma;
+    case 21: return role == Lan_Role::Measure_Prism ? QStringLiteral("SK,") : QString();
+    case 23: return role == Lan_Role::Measure_Prism ? QStringLiteral("SB,") : QString();
+    case 24: return with("A", t);
+    case 25: return with("LI", t);
+    case 26: return with("LL", t);
+    case 27: return with("CC", t);
+    case 28: return with("AA", t);
+    case 30: return QStringLiteral("TA,");
+    case 31: return with("T1", t);
+    case 32: return with("T2", t);
+    case 33: return with("T3", t);
+    default: return QString();
+  }
+}
+
+// ---- The check of a received message -----------------------------------------------------
+
+bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
+  const QStringList f = message.split(Comma);
+  Message_Check c{f, {}};
+  const auto done = [&](bool ok) {
+    if (why) *why = ok ? QString() : c.why;
+    return ok;
+  };
+  if (message.size() > LanMessageLimit) return done(c.Fail(QStringLiteral("message too long")));
+  if (Has_Control_Character(message)) return done(c.Fail(QStringLiteral("control character")));
+  if (!message.contains(Comma)) return done(c.Fail(QStringLiteral("no field separator")));
+  const QString name = f[0].trimmed();
+  if (!Role_Receives(role, name)) return done(c.Fail(QStringLiteral("name not received here: ") + name.left(8)));
+
+  const bool display = Is_Display_Only(role);
+  bool ok = true;
+  if (name == u"OK" || name == u"S" || name == u"E" || name == u"TA" || name == u"DE" || name == u"SK" ||
+      name == u"SB") {
+    ok = c.Count(1, 2) && c.Empty_From(1);
+  } else if (name == u"I" || name == u"B" || name == u"FN" || name == u"T" || name == u"IH" || name == u"FH" ||
+             name == u"T1" || name == u"T2" || name == u"T3") {
+    ok = c.Count(2, 3) && c.Text(1, LanMaxFieldText) && c.Empty_From(2);
+  } else if (name == u"LI" || name == u"LL") {
+    ok = c.Count(2, 3) && c.Text(1, LanMaxPathText) && c.Empty_From(2);
+  } else if (name == u"A") {
+    // The site path may hold commas; it is not read (the receiving copy
+    // resumes its own observation).
+    ok = c.Count(2, 0) && (f.mid(1).join(Comma).size() <= LanMaxPathText + 1 || c.Fail(QStringLiteral("path too long")));
+  } else if (name == u"H") {
+    ok = c.Count(2, 3) && c.Integer_In(1, 0, 255) && c.Empty_From(2);
+  } else if (name == u"LC" || name == u"KM" || name == u"KS") {
+    ok = c.Count(2, 3) && c.Integer_In(1, 0, 1) && c.Empty_From(2);
+  } else if (name == u"CC") {
+    ok = c.Count(3, 4) && c.Integer_In(1, 0, 32767) && c.Integer_In(2, 0, 255) && c.Empty_From(3);
+  } else if (name == u"P") {
+    ok = c.Count(2, 3) && c.Integer_In(1, 1, 66) && c.Empty_From(2) &&
+         (!Is_Separator_Entry(Strict_Integer(f[1], 1, 66).value_or(0)) || c.Fail(QStringLiteral("separator entry")));
+  } else if (name == u"L") {
+    // From, to (point indices above 0, CAD points below), colour, line style.
+    ok = c.Count(5, 7) && c.Integer_In(1, -32768, 32767) && c.Integer_In(2, -32768, 32767) &&
+         c.Integer_In(3, -2147483647L - 1, 2147483647L) && c.Integer_In(4, 0, 255) && c.Empty_From(5);
+  } else if (name == u"AA") {
+    ok = c.Count(6, 8) && c.Texts(1, 5, LanMaxFieldText) && c.Empty_From(6);
+  } else if (Is_Relay_Name(name)) {
+    // "," + H + "," + V + "," + D, then IH and FH (read on a display-only copy).
+    ok = c.Count(display ? 7 : 5, 8) && (f[1].isEmpty() || c.Fail(QStringLiteral("field 1 not empty"))) &&
+         c.Number(2, true) && c.Number(3, true) && c.Number(4, true) && c.Texts(5, 6, LanMaxFieldText) &&
+         c.Empty_From(7);
+  } else if (name == u"ZT") {
+    ok = c.Count(7, 8) && c.Integer_In(1, 0, 255) &&
+         ((!f[2].trimmed().isEmpty() && f[2].size() <= LanMaxFieldText) || c.Fail(QStringLiteral("bad point name"))) &&
+         c.Number(3, false) && c.Number(4, false) && c.Number(5, false) && c.Text(6, LanMaxMemoText) &&
+         c.Empty_From(7);
+  }
+  return done(ok);
+}
+
+// ---- The peer facet -----------------------------------------------------------------------
+
+Lan_Peer::Lan_Peer(Main_Screen& screen, Lan_Link& link) : s_(screen), link_(link) { link_.Set_Receiver(this); }
+
+bool Lan_Peer::Winsock1_Connected() const { return link_.State() == 7; }
+void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
+
+void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
+  if (LanEnabled == 0) return;
+  DistReadingCount = 1;
+  const Lan_Role role = link_.Role();
+  if (MainFormBusy == 1 || role == Lan_Role::Display_Prism || WorkMode == ModeResectionCircles) return;
+  // The prism measures through its partner: relays come only from the instrument,
+  // and a display-only copy there sends nothing but them.
+  if (role == Lan_Role::Measure_Prism && Is_Relay_Code(code)) return;
+  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code)) return;
+  const QString message = Build_Lan_Message(code, text, role, s_);
+  if (message.isEmpty()) return;
+  // On a measuring device the transport first drops a connection still open.
+  link_.Send_Built_Message(message);
+}
+
+void Lan_Peer::Refuse(const QString& why) {
+  (void)why;
+  link_.Close_Lan_Link();
+}
+
+void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
+  if (LanEnabled == 0) return;
+  QString why;
+  if (!Check_Lan_Message(message, link_.Role(), &why)) {
+    Refuse(why);
+    return;
+  }
+  const QStringList fields = message.split(Comma);
+  Outcome outcome = Outcome::Acted;
+  {
+    Peer_Answers answers;
+    outcome = Act_On_Message(fields);
+  }
+  if (outcome == Outcome::Refused) {
+    Refuse(QStringLiteral("refused by its handler"));
+    return;
+  }
+  if (fields[0] == u"OK") link_.Set_Ack_Received();
+  Reply_Lan_Ack(fields[0], outcome == Outcome::Replied);
+}
+
+Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
+  Main_Screen& s = s_;
+  const QString name = f[0].trimmed();
+  const auto enter = [&](QStringView field, int code, const QString& text) {
+    s.Control(field).Set_Text(text);
+    s.Process_Field_Enter(code);
+  };
+  const auto point_name = [&](const QString& text) {
+    if (WorkMode == ModeStake) enter(u"txtSuihei", 3, text);
+    else enter(u"txtTen", 8, text);
+  };
+  if (name == u"T3") enter(u"txtKyori", 5, f[1]);
+  else if (name == u"T2") enter(u"txtVerti", 4, f[1]);
+  else if (name == u"T1") enter(u"txtSuihei", 3, f[1]);
+  else if (name == u"TA") Services().Save_Kvt_From_Grid();
+  else if (name == u"AA") {
+    enter(u"txtKikai", 1, f[1]);
+    enter(u"txtBs", 2, f[2]);
+    s.txtIH().Set_Text(f[3]);
+    s.txtFH().Set_Text(f[4]);
+    point_name(f[5]);
+    Disable_Lan_Display_Buttons(s);
+  } else if (name == u"CC") {
+    DistReadingsTaken = Integer(f[1].toInt());
+    DistReadingCount = Byte(f[2].toInt());
+  } else if (name == u"A") {
+    // The copy resumes its own kept observation as the partner did.
+    bool resumed = false;
+    Keizoku(s, WorkMode == ModeRadial ? 1 : 2, 0, resumed);
+  } else if (name == u"S") Save_Genba_Notify(0);
+  else if (name == u"I" || name == u"B") {
+    enter(name == u"I" ? u"txtKikai" : u"txtBs", name == u"I" ? 1 : 2, f[1]);
+    Disable_Lan_Display_Buttons(s);
+  } else if (name == u"IH") s.txtIH().Set_Text(f[1]);
+  else if (name == u"FH") s.txtFH().Set_Text(f[1]);
+  else if (name == u"FN") point_name(f[1]);
+  else if (name == u"H") {
+    // An entry the list does not have is ignored.
+    const int index = f[1].toInt();
+    if (index < s.CobTSSet().ListCount()) s.CobTSSet().Set_ListIndex(index);
+  } else if (name == u"LC") s.Control(u"CheckTrv").Set_Value(f[1].toInt());
+  else if (name == u"L") {
+    const Long line = Services().Add_Cad_Line(1, f[1].toInt(), f[2].toInt(), f[3].toLong(), f[4].toInt(), 0, 0, 0);
+    // Ends naming no point of this site refuse the line: the message is dropped.
+    if (line == 0) return Outcome::Refused;
+    s.Plan().Draw_Plan(-1);
+  } else if (Is_Relay_Name(name) || name == u"ZT") {
+    return Receive_Lan_Measurement(f) ? Outcome::Replied : Outcome::Acted;
+  } else if (name == u"P") {
+    Outcome outcome = Outcome::Acted;
+    if (Is_Display_Only(link_.Role())) {
+      link_.Send_Lan_Text(LanAckText);
+      link_.Wait_Ms(100);
+      outcome = Outcome::Replied;
+    }
+    s.Control(u"Combo1").Set_ListIndex(f[1].toInt() - 1);
+    return outcome;
+  } else if (name == u"T") {
+    if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) s.txtTen().Set_Text(f[1]);
+    s.CmdTourokuTs_Click();
+    return Outcome::Replied;
+  } else if (name == u"KM") s.ChkMirror().Set_Value(f[1].toInt());
+  else if (name == u"KS") s.Control(u"ChkSyousai").Set_Value(f[1].toInt());
+  else if (name == u"SK") {
+    s.cmdTouroku_Click();
+    return Outcome::Replied;
+  } else if (name == u"SB") {
+    BacksightDone = 0;
+    cmdSetuzoku_Main(s, 1);
+    return Outcome::Replied;
+  }
+  return Outcome::Acted;
+}
+
+bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
+  Main_Screen& s = s_;
+  const QString name = f[0].trimmed();
+  const Lan_Role role = link_.Role();
+  s.Timer1().Set_Enabled(false);
+  bool replied = false;
+  if (role == Lan_Role::Display_Prism) {
+    link_.Send_Lan_Text(LanAckText);
+    link_.Wait_Ms(100);
+    link_.Close_Lan_Link();
+    replied = true;
+  } else if (role == Lan_Role::Measure_Prism) {
+    link_.Send_Lan_Text(LanAckText);
+    link_.Wait_Lan_Ack();
+    link_.Close_Lan_Link();
+    replied = true;
+  }
+  // The heights of a relayed reading (a registration carries none).
+  if (Is_Display_Only(role) && name != u"ZT") {
+    s.txtIH().Set_Text(f[5]);
+    s.txtFH().Set_Text(f[6]);
+  }
+  StakeActive = WorkMode == ModeStake ? 1 : 0;
+  Byte action = 0;
+  if (name == u"KB") {
+    if (measure_model::One_Man()) {
+      if (Start_Ts_Observation(s) != -1) {
+        PlayBeep(2);
+        return replied;
+      }
+      Take_Gpt800_Backsight(s, f[2], f[3], f[4]);
+      Finish_Gpt800_Backsight(s);
+      Disable_Lan_Display_Buttons(s);
+      return replied;
+    }
+    Start_Ts_Observation(s);
+    TsMeasurePhase = 1;
+  } else if (name == u"KK") {
+    TsMeasurePhase = 2;
+    if (measure_model::One_Man()) {
+      Handle_Tracking_Measurement(s, f[2], f[3], f[4]);
+      Disable_Lan_Display_Buttons(s);
+      return replied;
+    }
+  } else if (name == u"KT") {
+    TsMeasurePhase = 0;
+    action = 1;
+  } else if (name == u"OA") {
+    TsMeasurePhase = 4;
+  } else if (name == u"OB") {
+    TsMeasurePhase = 5;
+  } else if (name == u"ZT") {
+    CurPointName = f[2];
+    CurPointX = Parse_Double(f[3]);
+    CurPointY = Parse_Double(f[4]);
+    CurPointH = Parse_Double(f[5]);
+    CurrentMemo = f[6];
+    Long index = 0;
+    Register_Point(Integer(f[1].toInt()), index);
+    Disable_Lan_Display_Buttons(s);
+    return replied;
+  }
+  ReplyAction = action;
+  s.Get_Rs232cTS2(f[2], f[3], f[4]);
+  Disable_Lan_Display_Buttons(s);
+  return replied;
+}
+
+void Lan_Peer::Reply_Lan_Ack(const QString& field0, bool replied) {
+  switch (link_.Role()) {
+    case Lan_Role::Display_Prism:
+      if (!replied) {
+        link_.Send_Lan_Text(LanAckText);
+        link_.Wait_Ms(100);
+      }
+      break;
+    case Lan_Role::Display_Instrument:
+      // A replied message keeps the connection: the relay of the requested
+      // measurement goes back on it.
+      if (!replied) {
+        link_.Send_Lan_Text(LanAckText);
+        link_.Wait_Ms(100);
+        link_.Close_Lan_Link();
+      }
+      break;
+    case Lan_Role::Measure_Instrument:
+    case Lan_Role::Measure_Prism:
+      if (field0 == u"OK") link_.Close_Lan_Link();
+      break;
+  }
+}
+
+// ---- Set-up and the display-only keys -----------------------------------------------------
+
+void Send_Lan_Setup(Main_Screen& s) {
+  QString text;
+  for (QStringView field : {u"txtKikai", u"txtBs", u"txtIH", u"txtFH", u"txtTen"})
+    text += s.Control(field).Text().trimmed() + Comma;
+  s.Peer().Send_Lan_Message(28, text);
+  Wait_Ms(100);
+}
+
+void Disable_Lan_Display_Buttons(Main_Screen& s) {
+  if (LanEnabled != 1 || LanMeasureSide != 0) return;
+  if (s.CmdTourokuTs().Text() != QStringLiteral("登録(F7)")) s.CmdTourokuTs().Set_Enabled(false);
+  s.cmdSetuzoku().Set_Enabled(false);
+  s.cmdTouroku().Set_Enabled(false);
+}
+
+void Install_Lan_Message_Services() {
+  Service_Table& t = Services();
+  t.Send_Lan_Setup.Install([] {
+    if (Main_Screen* s = Current_Main_Screen()) Send_Lan_Setup(*s);
+  });
+  t.Disable_Lan_Display_Buttons.Install([] {
+    if (Main_Screen* s = Current_Main_Screen()) Disable_Lan_Display_Buttons(*s);
+  });
+}
+
+}  // namespace brolvex

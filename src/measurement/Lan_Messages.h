@@ -1,0 +1,80 @@
+// The messages of the peer link between two copies of the program: the text
+// of every message by its code (fields separated by ",", the name first), the
+// role filters before a message goes out, the check of every received message
+// before it acts, what each received message does on this copy (through the
+// screen's one interface, as the keys and fields do), the acknowledgement rule
+// and the relayed measurements.
+//
+// Numbers travel as texts with "." as the decimal separator, whatever the
+// locale. A received message that fails its check is dropped and the link is
+// closed. While a received message acts, questions it would raise on this
+// copy are answered by their safe default without being shown (No, Cancel,
+// no file), so the partner is never left waiting for a user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "core/Main_Screen.h"
+#include "core/Types.h"
+#include "measurement/Lan_Link.h"
+
+namespace brolvex {
+
+// Longest field texts a received message may carry (characters): names and
+// typed values, the site path, the memo of a relayed registration.
+inline constexpr int LanMaxFieldText = 64;
+inline constexpr int LanMaxPathText = 260;
+inline constexpr int LanMaxMemoText = 255;
+
+// The text of the message for `code`, empty when nothing is built for it
+// (codes 21 and 23 away from the measuring device at the prism, 22, unknown codes).
+QString Build_Lan_Message(Byte code, const QString& text, Lan_Role role, Main_Screen& s);
+
+// Checks a received message (without its terminator) before it acts: a name
+// the role may receive, its field count, numbers in range, texts within
+// their length and free of control characters. False (with the reason in
+// `why`) means drop it and close the connection.
+bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why = nullptr);
+
+// The screen's Peer facet: sends through the link by the rules of the role and
+// handles what the link receives.
+class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
+ public:
+  Lan_Peer(Main_Screen& screen, Lan_Link& link);
+
+  // Send_Lan_Message: the filters, the message table and the transport steps.
+  void Send_Lan_Message(Byte code, const QString& text) override;
+  bool Winsock1_Connected() const override;
+  void Close_Lan_Link() override;
+
+  // Checks the message, acts on it by its name and acknowledges it by role.
+  void Dispatch_Lan_Message(const QString& message) override;
+
+  Lan_Link& Link() { return link_; }
+
+ private:
+  // Acted; Replied: the handler answered the partner itself; Refused: the
+  // message names what this copy does not have and is dropped.
+  enum class Outcome { Acted, Replied, Refused };
+  Outcome Act_On_Message(const QStringList& fields);
+  // KB, KK, KT, OA, OB and ZT; true when it acknowledged.
+  bool Receive_Lan_Measurement(const QStringList& fields);
+  void Reply_Lan_Ack(const QString& field0, bool replied);
+  // Drops a message: the connection is closed (a display-only copy listens again).
+  void Refuse(const QString& why);
+
+  Main_Screen& s_;
+  Lan_Link& link_;
+};
+
+// Sends the station set-up (code 28) and waits 100 ms.
+void Send_Lan_Setup(Main_Screen& s);
+// On a display-only copy: the measure, connect and register keys disabled
+// (the register key stays while its caption is "登録(F7)").
+void Disable_Lan_Display_Buttons(Main_Screen& s);
+
+// The rows Send_Lan_Setup and Disable_Lan_Display_Buttons of the services table.
+void Install_Lan_Message_Services();
+
+}  // namespace brolvex

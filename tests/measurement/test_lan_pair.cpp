@@ -1,0 +1,199 @@
+// Two copies of the peer link on the loopback address, each with its own
+// screen, in both working pairs: what one copy types, measures or changes
+// reaches the other and acts there, every exchange is acknowledged, and the
+// requests of a measuring copy at the prism come back as relayed readings.
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Link_State.h"
+#include "measurement/Lan_Link.h"
+#include "measurement/Lan_Messages.h"
+#include "measurement/Measure_State.h"
+#include "plan/PlanRedraw.h"
+#include "support/Recording_Screen.h"
+#include "support/Test_Doubles.h"
+
+namespace brolvex {
+namespace {
+
+// A recording screen whose mode list notes whether the partner had its
+// acknowledgement when the mode changed, and whose measure and register keys
+// can answer like an instrument: the reading comes back a moment later.
+class Pair_Screen final : public Recording_Screen {
+ public:
+  struct Mode_List final : Screen_Control {
+    std::function<void(int)> on_index;
+    int index = -1;
+    QString Text() const override { return {}; }
+    void Set_Text(const QString&) override {}
+    int ListIndex() const override { return index; }
+    void Set_ListIndex(int i) override {
+      index = i;
+      if (on_index) on_index(i);
+    }
+  } combo1;
+  std::function<void()> on_measure_key;
+
+  Screen_Control& Control(QStringView name) override {
+    if (name == u"Combo1") return combo1;
+    return Recording_Screen::Control(name);
+  }
+  void cmdTouroku_Click() override {
+    Recording_Screen::cmdTouroku_Click();
+    if (on_measure_key) QTimer::singleShot(0, on_measure_key);
+  }
+  void CmdTourokuTs_Click() override {
+    Recording_Screen::CmdTourokuTs_Click();
+    if (on_measure_key) QTimer::singleShot(0, on_measure_key);
+  }
+};
+
+template <typename F>
+bool Pump_Until(F cond, int passes = 2000) {
+  for (int i = 0; i < passes && !cond(); ++i) Clock().Idle(1);
+  return cond();
+}
+
+class Lan_Pair : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Set_Clock_Service(&clock);
+    Uninstall_All_Services();
+    LanEnabled = 1;
+    LanServerAddress = QStringLiteral("127.0.0.1");
+    LanTimeout = 0.5f;
+    WorkMode = ModeRadial;
+    TsMeasurePhase = 0;
+    ReplyAction = 0;
+    MainFormBusy = 0;
+  }
+  void TearDown() override {
+    instrument_link.Shut_Lan_Link();
+    prism_link.Shut_Lan_Link();
+    LanEnabled = 0;
+    Uninstall_All_Services();
+    Set_Clock_Service(nullptr);
+  }
+  // The display-only copy listens on a free port; the measuring one connects to it.
+  void Pair(Lan_Role instrument, Lan_Role prism) {
+    instrument_link.Set_Role(instrument);
+    prism_link.Set_Role(prism);
+    Lan_Link& server = Is_Display_Only(instrument) ? instrument_link : prism_link;
+    Lan_Link& client = Is_Display_Only(instrument) ? prism_link : instrument_link;
+    // One free port for the whole test: the listener opens again after every exchange.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    server.Set_Port(port);
+    client.Set_Port(port);
+    server.Open_Lan_Link();
+    ASSERT_EQ(server.State(), 2);
+    LanMeasureSide = Is_Display_Only(instrument) ? 0 : 1;
+  }
+
+  Manual_Clock clock{2};
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  Pair_Screen instrument_screen, prism_screen;
+  Lan_Link instrument_link, prism_link;
+  Lan_Peer instrument_peer{instrument_screen, instrument_link};
+  Lan_Peer prism_peer{prism_screen, prism_link};
+};
+
+TEST_F(Lan_Pair, InstrumentMeasuresAndThePrismCopyFollows) {
+  Pair(Lan_Role::Measure_Instrument, Lan_Role::Display_Prism);
+  // A field entry: the prism copy fills the field and runs its Enter logic;
+  // its "OK," ends the sender's wait long before the time-out.
+  const auto start = Tick_Ms();
+  instrument_peer.Send_Lan_Message(2, QStringLiteral("S1"));
+  EXPECT_EQ(prism_screen.C(u"txtKikai").text, QStringLiteral("S1"));
+  ASSERT_EQ(prism_screen.Calls_Named(QStringLiteral("Process_Field_Enter")).size(), 1u);
+  EXPECT_TRUE(instrument_link.Ack_Received());
+  EXPECT_LT(Tick_Ms() - start, 400);
+  EXPECT_EQ(instrument_link.State(), 0);   // one connection per message
+
+  // A mode change is acknowledged before the prism copy changes its mode.
+  bool acked_first = false;
+  prism_screen.combo1.on_index = [&](int) { acked_first = instrument_link.Ack_Received(); };
+  WorkMode = ModeExtensionOffset;
+  instrument_peer.Send_Lan_Message(13, QString());
+  EXPECT_EQ(prism_screen.combo1.index, ModeExtensionOffset - 1);
+  EXPECT_TRUE(acked_first);
+  WorkMode = ModeRadial;
+
+  // A measurement at the instrument reaches the prism copy with the heights.
+  instrument_screen.C(u"txtIH").text = QStringLiteral("1.45");
+  instrument_screen.C(u"txtFH").text = QStringLiteral("1.60");
+  instrument_peer.Send_Lan_Message(12, QStringLiteral(",123.4500,90.1530,12.346"));
+  ASSERT_EQ(prism_screen.measurements.size(), 1u);
+  EXPECT_EQ(prism_screen.measurements[0], (std::array<QString, 3>{"123.4500", "90.1530", "12.346"}));
+  EXPECT_EQ(prism_screen.C(u"txtIH").text, QStringLiteral("1.45"));
+  EXPECT_EQ(prism_screen.C(u"txtFH").text, QStringLiteral("1.60"));
+  EXPECT_EQ(ReplyAction, 1);
+
+  // A CAD line drawn at the instrument.
+  std::vector<Long> line;
+  Services().Add_Cad_Line.Install([&](Integer, Long from, Long to, Long colour, Integer style, Double, Double,
+                                      Double) -> Integer {
+    line = {from, to, colour, style};
+    return 1;
+  });
+  instrument_peer.Send_Lan_Message(9, QStringLiteral("3,4,255,1,"));
+  EXPECT_EQ(line, (std::vector<Long>{3, 4, 255, 1}));
+  EXPECT_EQ(prism_screen.Calls_Named(QStringLiteral("Draw_Plan")).size(), 1u);
+  // Nothing goes back from the prism copy: its own sends are filtered.
+  prism_peer.Send_Lan_Message(2, QStringLiteral("X"));
+  EXPECT_TRUE(instrument_screen.C(u"txtKikai").text.isEmpty());
+}
+
+TEST_F(Lan_Pair, PrismRequestsMeasureOnTheInstrumentCopyAndGetTheReadingBack) {
+  Pair(Lan_Role::Display_Instrument, Lan_Role::Measure_Prism);
+  prism_link.Set_Timer1(&prism_screen.timer);
+  instrument_screen.C(u"txtIH").text = QStringLiteral("1.45");
+  instrument_screen.C(u"txtFH").text = QStringLiteral("1.55");
+  // The instrument copy answers its measure and register keys with a reading
+  // it relays on the connection the request came on.
+  Byte relay_code = 11;
+  instrument_screen.on_measure_key = [&] {
+    instrument_peer.Send_Lan_Message(relay_code, QStringLiteral(",10.2030,89.5959,25.125"));
+  };
+  struct Case {
+    Byte code;
+    const char* key;
+    Byte relay;
+    Byte phase;
+  };
+  for (const Case& c : {Case{21, "cmdTouroku_Click", 11, 2}, Case{14, "CmdTourokuTs_Click", 12, 0}}) {
+    instrument_screen.routine_calls.clear();
+    prism_screen.measurements.clear();
+    relay_code = c.relay;
+    TsMeasurePhase = 9;
+    prism_peer.Send_Lan_Message(c.code, QString());
+    ASSERT_TRUE(Pump_Until([&] { return !prism_screen.measurements.empty(); })) << c.key;
+    EXPECT_EQ(instrument_screen.routine_calls, QStringList{c.key});
+    EXPECT_EQ(prism_screen.measurements[0], (std::array<QString, 3>{"10.2030", "89.5959", "25.125"}));
+    EXPECT_EQ(TsMeasurePhase, c.phase);
+    EXPECT_FALSE(prism_screen.timer.enabled);   // the request retry timer stops at the relay
+    // The measuring copy at the prism keeps its own heights.
+    EXPECT_TRUE(prism_screen.C(u"txtIH").text.isEmpty());
+    ASSERT_TRUE(Pump_Until([&] { return prism_link.State() == 0 && instrument_link.State() == 2; }))
+        << prism_link.State() << " " << instrument_link.State();
+  }
+  // Field entries travel from the prism to the instrument copy too.
+  prism_peer.Send_Lan_Message(3, QStringLiteral("B1"));
+  EXPECT_EQ(instrument_screen.C(u"txtBs").text, QStringLiteral("B1"));
+  // A point name typed at the prism, acknowledged by the instrument copy.
+  prism_peer.Send_Lan_Message(6, QStringLiteral("P7"));
+  EXPECT_EQ(instrument_screen.C(u"txtTen").text, QStringLiteral("P7"));
+  EXPECT_TRUE(prism_link.Ack_Received());
+}
+
+}  // namespace
+}  // namespace brolvex
