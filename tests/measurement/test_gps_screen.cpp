@@ -107,9 +107,9 @@ TEST_F(Gps_Screen, F6ConnectsAndDisconnectsTheReceiverInBothGpsModes) {
       BacksightReading = 1;
       GpsRegisterRequest = 1;
       s.Ctl<QWidget>(r.register_key)->setEnabled(!connect);
-      panel.Set_Text(Gps_Control::lblmess, QStringLiteral("x"));
-      panel.Set_Visible(Gps_Control::lblmess, true);
-      panel.Set_Visible(Gps_Control::GpsCheck, false);
+      panel.Control(u"lblmess").Set_Text(QStringLiteral("x"));
+      panel.Control(u"lblmess").Set_Visible(true);
+      panel.Control(u"GpsCheck").Set_Visible(false);
       if (!connect) s.Ctl<QWidget>("picGtr")->show();
       sounds_.played.clear();
       cmdSetuzoku_Main(s, r.mode == ModeBatter ? 1 : 0);
@@ -123,10 +123,10 @@ TEST_F(Gps_Screen, F6ConnectsAndDisconnectsTheReceiverInBothGpsModes) {
       EXPECT_EQ(GpsRegisterRequest, r.resets_rtk_state ? 0 : 1);
       EXPECT_EQ(GpsTrackCount, r.resets_track ? 0 : 5);
       // The GPS measuring mode empties its message; batter boards leave the panel.
-      EXPECT_EQ(panel.Text(Gps_Control::lblmess).isEmpty(), r.mode == ModeGpsMeasure);
+      EXPECT_EQ(panel.Control(u"lblmess").Text().isEmpty(), r.mode == ModeGpsMeasure);
       if (!connect) {
-        EXPECT_EQ(panel.Visible(Gps_Control::lblmess), !r.restores_panel);
-        EXPECT_EQ(panel.Visible(Gps_Control::GpsCheck), r.restores_panel);
+        EXPECT_EQ(panel.Control(u"lblmess").Visible(), !r.restores_panel);
+        EXPECT_EQ(panel.Control(u"GpsCheck").Visible(), r.restores_panel);
         EXPECT_EQ(Shown(s, "picGtr"), !r.restores_panel);
         if (r.restores_panel) EXPECT_TRUE(Shown(s, "PicMain"));
       }
