@@ -40,7 +40,7 @@ TEST_F(Sights_Screen, FirstAndSecondSightByMode) {
     BacksightReading = 1;   // radial resection takes A's reading as the backsight's
     peer.On("\x11\r\n", {sight_a}, 1);
     Click(s, "cmdTouroku");
-    ASSERT_TRUE(Pump_Until(s, [] { return !KvtRecord.isEmpty() && TsMeasurePhase == 0; }, 6000))
+    ASSERT_TRUE(Pump_Until(s, [] { return !KvtRecord.isEmpty() && TsMeasurePhase == 0; }))
         << messages_.Texts().join("|").toStdString() << " sent " << peer.Received().toHex().toStdString();
     EXPECT_TRUE(KvtRecord.startsWith(QStringLiteral("F,A,,1.200,r9001,0.0000,90.0000,10.000,")))
         << KvtRecord.toStdString();
@@ -57,7 +57,7 @@ TEST_F(Sights_Screen, FirstAndSecondSightByMode) {
     peer.Clear_Rules();
     peer.On("\x11\r\n", {sight_b}, 1);
     Click(s, "cmdSetuzoku");
-    ASSERT_TRUE(Pump_Until(s, [] { return !KvtRecord2.isEmpty() && TsMeasurePhase == 0; }, 6000))
+    ASSERT_TRUE(Pump_Until(s, [] { return !KvtRecord2.isEmpty() && TsMeasurePhase == 0; }))
         << messages_.Texts().join("|").toStdString();
     EXPECT_TRUE(KvtRecord2.startsWith(QStringLiteral("F,B,,1.200,r9002,90.0000,90.0000,10.000,")))
         << KvtRecord2.toStdString();
