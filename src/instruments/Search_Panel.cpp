@@ -169,7 +169,7 @@ bool Panel_Search::Locked() {
   PlayBeep(35);
   if (SearchAutoClose == 1) {
     PanelBusy = 0;
-    if (close_panel) close_panel();
+    controls->Close_Panel();
     return true;
   }
   Show_Message(QStringLiteral("ミラーをロックしました。"));
@@ -193,7 +193,7 @@ void Panel_Search::Search(InstrumentHost& host) {
     if (Wait_Panel_Lock(host, 20) == LockLocked) {
       if (SearchAutoClose == 1) {
         PanelBusy = 0;
-        if (close_panel) close_panel();
+        controls->Close_Panel();
       }
     } else {
       Stop(host);
@@ -228,7 +228,7 @@ void Panel_Search::Search(InstrumentHost& host) {
       }
       host.LblMax().Set_Visible(false);
       Wait_Ms(200);
-      if (apply_laser_pointer) apply_laser_pointer();
+      controls->Resend_Laser_Pointer();
       SearchStopRequest = 0;
       Pump_Events();
       break;
@@ -272,7 +272,7 @@ void Panel_Search::Search(InstrumentHost& host) {
       }
       if (LockReported == 1 && SearchAutoClose == 1) {
         PanelBusy = 0;
-        if (close_panel) close_panel();
+        controls->Close_Panel();
       }
       break;
     case Jog_Family::None: break;
@@ -285,7 +285,7 @@ void Panel_Search::Stop(InstrumentHost& host) {
   PlayBeep(1);
   switch (Current_Jog_Family()) {
     case Jog_Family::Topcon:
-      if (jog_running && jog_running()) break;  // a jog ends with its own release
+      if (controls->Jog_Running()) break;  // a jog ends with its own release
       if (SearchStopRequest == 1) SearchStopRequest = 2;
       else Send_Topcon_Motor_Command(host, 19);
       break;

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -92,10 +91,17 @@ class Panel_Controls {
   virtual void Set_BackColor(Panel_Control c, Long bgr) = 0;  // -1: the system's button face
   virtual bool Visible(Panel_Control c) const = 0;
   virtual void Set_Focus(Panel_Control c) = 0;
+
+  // The form's own parts the logic calls: closing as by its "終了" button,
+  // resending the laser-pointer state, and whether a jog runs. Controls
+  // without a form do none of them.
+  virtual void Close_Panel() {}
+  virtual void Resend_Laser_Pointer() {}
+  virtual bool Jog_Running() const { return false; }
 };
 
 // Controls that only hold their state (the panel logic without a form).
-class Plain_Panel_Controls final : public Panel_Controls {
+class Plain_Panel_Controls : public Panel_Controls {
  public:
   std::map<Panel_Control, QString> text;
   std::map<Panel_Control, int> value;
@@ -115,9 +121,7 @@ class Plain_Panel_Controls final : public Panel_Controls {
 enum : Byte { LockNoAnswer = 0, LockLost = 1, LockLocked = 2 };
 
 // The search, the stop, the angle reading and the turn of the panel for
-// the Topcon, SRX, TPS1200 and TPS1100 families. The panel gives its own
-// parts as callbacks: closing as by its "終了" button, resending the
-// laser-pointer state, and whether a jog runs.
+// the Topcon, SRX, TPS1200 and TPS1100 families.
 struct Panel_Search {
   Panel_Search() = default;
   Panel_Search(const Panel_Search&) = delete;
@@ -126,9 +130,6 @@ struct Panel_Search {
   Byte LockReported = 0;
   bool auto_track_option = true;       // Option1(0) "自動追尾" of the Leica search mode
   QString range_h, range_v;            // txtsuihei and verti as typed (prism constant and wait for Topcon)
-  std::function<void()> close_panel;
-  std::function<void()> apply_laser_pointer;
-  std::function<bool()> jog_running;
   // The panel's controls (plain ones until a form gives its own) and the
   // plan the aim line is drawn on (the open observation screen's when none is given).
   Panel_Controls* controls = &plain_controls;

@@ -150,9 +150,6 @@ frmSerch::frmSerch(InstrumentHost& host, QWidget* parent)
   Install_Key_Filter(v, KeyDigits);
 
   panel_.controls = this;
-  panel_.close_panel = [this] { cmdOK_Click(); };
-  panel_.apply_laser_pointer = [this] { panel_.Apply_Laser_Pointer(host_); };
-  panel_.jog_running = [this] { return Jog_Lit(); };
 
   // The form sees every key before its controls (installed after the
   // fields' own filters, so it runs first).
@@ -255,6 +252,8 @@ bool frmSerch::Visible(Panel_Control c) const {
 void frmSerch::Set_Focus(Panel_Control c) {
   if (QWidget* w = Widget(c)) w->setFocus();
 }
+
+void frmSerch::Resend_Laser_Pointer() { panel_.Apply_Laser_Pointer(host_); }
 
 void frmSerch::Form_Load() {
   // Top right corner of the screen.

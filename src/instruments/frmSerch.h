@@ -41,6 +41,9 @@ class frmSerch final : public Form_Dialog, public Panel_Controls {
   void Set_BackColor(Panel_Control c, Long bgr) override;
   bool Visible(Panel_Control c) const override;
   void Set_Focus(Panel_Control c) override;
+  void Close_Panel() override { cmdOK_Click(); }
+  void Resend_Laser_Pointer() override;
+  bool Jog_Running() const override { return Jog_Lit(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

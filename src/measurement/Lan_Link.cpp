@@ -149,9 +149,18 @@ void Lan_Link::Listen() {
 }
 
 void Lan_Link::Connect_To_Server() {
+  // The partner is given by its address (the dialog takes digits and dots
+  // only); anything else is refused at once, as a bad address.
+  const QString text = Trim_Blanks(LanServerAddress);
+  QHostAddress address;
+  if (!address.setAddress(text)) {
+    Show_Message(QStringLiteral("WinSock_Error ") + QStringLiteral("IPアドレスが正しくありません。(") + text +
+                 QStringLiteral(")"));
+    return;
+  }
   auto* socket = new QTcpSocket(this);
   Take_Socket(socket);
-  socket->connectToHost(Trim_Blanks(LanServerAddress), Port());
+  socket->connectToHost(address, Port());
 }
 
 void Lan_Link::Take_Socket(QTcpSocket* socket) {

@@ -292,7 +292,8 @@ void frmMain::Resolve_Point_Fields(Integer code) {
   }
   QWidget* w = W(field);
   *index = PickedPointIndex > 0 ? PickedPointIndex : Find_Point_By_Name(widget::Text(w), 0);
-  if (*index == 0 && !(code == 1 && In(WorkMode, {ModeCoordInput, ModeRenameDelete}))) widget::Set_Text(w, QString());
+  if (*index == 0 && !(code == 1 && In(WorkMode, {ModeCoordInput, ModeRenameDelete})))
+    widget::Set_Text(w, QString());
 }
 
 void frmMain::Register_Current_Point(int code, Long& index) {
@@ -315,67 +316,90 @@ void frmMain::Register_Current_Point(int code, Long& index) {
 
 void frmMain::Focus_Next_Field(int code) {
   const Integer m = WorkMode;
-  const bool radial_obs = m == 1 && RadialDisplay == 0;
+  const bool radial_obs = m == ModeRadial && RadialDisplay == 0;
   auto go = [this](const char* field, Byte pick = 0) {
     widget::Set_Focus(W(field));
     if (pick) PickTargetField = pick;
   };
   switch (code) {
     case 1:
-      if (In(m, {1, 2, 61})) go("txtBs", 2);
-      else if (In(m, {3, 5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 20, 28, 29, 42, 43, 44, 45, 47, 62, 66})) go("txtBs");
-      else if (In(m, {12, 23, 25, 46, 52, 63, 65})) go("txtSuihei");
-      else if (m == 26) go("txtKikai");
-      else if (m == 53) go("txtTen");
+      if (In(m, {ModeRadial, ModeStake, ModeBatter})) go("txtBs", 2);
+      else if (In(m, {ModeInverseRadial, ModeExtensionOffset, ModeIntersection, ModeParallelLine,
+                      ModePerpendicular, ModeResectionCircles, ModeResectionRadial, ModeRosenStraight,
+                      ModeRosenCurveEc, ModeRosenCurveIp, ModeRosenClothoid, ModeJyudanCurve,
+                      ModeDistanceDirection, ModeStCalc, ModeFieldBook, ModeTraverseRadial, ModeTraverseOpen,
+                      ModeTraverseLink, ModeTraverseClosed, ModeBoundary, ModeCornerCut}))
+        go("txtBs");
+      else if (In(m, {ModeCoordArea, ModeOffsetCurve, ModeCoordInput, ModeTraverseTwoPoint, ModeRosenIp,
+                      ModeRosenBrake, ModeTraverseThreePoint}))
+        go("txtSuihei");
+      else if (m == ModeRenameDelete) go("txtKikai");
+      else if (m == ModeRosenCenterWidth) go("txtTen");
       return;
     case 2:
-      if (radial_obs || In(m, {5, 6, 8, 9, 10, 15, 16, 17, 18, 20, 29, 42, 45, 47, 66})) go("txtSuihei");
-      else if (In(m, {2, 61})) go("txtSuihei", 3);
-      else if (m == 3) go("txtTen");
-      else if (m == 7) go("txtKyori");
-      else if (m == 28) go("txtBs");
-      else if (m == 62) {
+      if (radial_obs || In(m, {ModeExtensionOffset, ModeIntersection, ModePerpendicular, ModeResectionCircles,
+                               ModeResectionRadial, ModeRosenStraight, ModeRosenCurveEc, ModeRosenCurveIp,
+                               ModeRosenClothoid, ModeJyudanCurve, ModeStCalc, ModeFieldBook, ModeTraverseLink,
+                               ModeTraverseClosed, ModeCornerCut}))
+        go("txtSuihei");
+      else if (In(m, {ModeStake, ModeBatter})) go("txtSuihei", 3);
+      else if (m == ModeInverseRadial) go("txtTen");
+      else if (m == ModeParallelLine) go("txtKyori");
+      else if (m == ModeDistanceDirection) go("txtBs");
+      else if (m == ModeBoundary) {
         if (ManualCalcDistance == 1) go("txtSuihei");
         Caption_Of("txtVerti", QString());
         Caption_Of("txtKyori", QString());
       }
       return;
     case 3:
-      if (radial_obs || In(m, {6, 9, 10, 16, 17, 18, 20, 42, 45, 66})) go("txtVerti");
-      else if (m == 61) go("txtVerti", 4);
-      else if (m == 2) go("txtIH");
-      else if (In(m, {5, 8, 23})) go("txtTen");
-      else if (In(m, {12, 15, 25, 52})) go("txtKyori");
-      else if (m == 29) go("txtSuihei");
-      else if (m == 62 && ManualCalcDistance == 1) {
+      if (radial_obs || In(m, {ModeIntersection, ModeResectionCircles, ModeResectionRadial, ModeRosenCurveEc,
+                               ModeRosenCurveIp, ModeRosenClothoid, ModeJyudanCurve, ModeFieldBook,
+                               ModeTraverseLink, ModeCornerCut}))
+        go("txtVerti");
+      else if (m == ModeBatter) go("txtVerti", 4);
+      else if (m == ModeStake) go("txtIH");
+      else if (In(m, {ModeExtensionOffset, ModePerpendicular, ModeOffsetCurve})) go("txtTen");
+      else if (In(m, {ModeCoordArea, ModeRosenStraight, ModeCoordInput, ModeRosenIp})) go("txtKyori");
+      else if (m == ModeStCalc) go("txtSuihei");
+      else if (m == ModeBoundary && ManualCalcDistance == 1) {
         Rewrite_Decimals("txtSuihei", 3);
         go("txtVerti");
       }
       return;
     case 4:
-      if (radial_obs || In(m, {9, 10, 16, 17, 18, 20, 42, 61})) go("txtKyori");
-      else if (m == 6 && widget::Text(W("CobTSSet")) == QStringLiteral("４点")) go("txtIH");
-      else if (m == 23) go("txtTen");
+      if (radial_obs || In(m, {ModeResectionCircles, ModeResectionRadial, ModeRosenCurveEc, ModeRosenCurveIp,
+                               ModeRosenClothoid, ModeJyudanCurve, ModeFieldBook, ModeBatter}))
+        go("txtKyori");
+      else if (m == ModeIntersection && widget::Text(W("CobTSSet")) == QStringLiteral("４点")) go("txtIH");
+      else if (m == ModeOffsetCurve) go("txtTen");
       return;
     case 5:
-      if (In(m, {1, 7, 9, 10, 12, 15, 16, 17, 18, 20, 25, 42, 52})) go("txtTen");
+      if (In(m, {ModeRadial, ModeParallelLine, ModeResectionCircles, ModeResectionRadial, ModeCoordArea,
+                 ModeRosenStraight, ModeRosenCurveEc, ModeRosenCurveIp, ModeRosenClothoid, ModeJyudanCurve,
+                 ModeCoordInput, ModeFieldBook, ModeRosenIp}))
+        go("txtTen");
       return;
     case 6:
-      if (In(m, {1, 2, 6, 42})) go("txtFH");
-      else if (In(m, {5, 7, 15, 16, 17})) go("txtTen");
+      if (In(m, {ModeRadial, ModeStake, ModeIntersection, ModeFieldBook})) go("txtFH");
+      else if (In(m, {ModeExtensionOffset, ModeParallelLine, ModeRosenStraight, ModeRosenCurveEc,
+                      ModeRosenCurveIp}))
+        go("txtTen");
       return;
     case 7:
-      if (In(m, {1, 5, 6, 7, 15, 16, 17, 18, 42})) go("txtTen");
-      else if (m == 2) go("txtSuihei");
+      if (In(m, {ModeRadial, ModeExtensionOffset, ModeIntersection, ModeParallelLine, ModeRosenStraight,
+                 ModeRosenCurveEc, ModeRosenCurveIp, ModeRosenClothoid, ModeFieldBook}))
+        go("txtTen");
+      else if (m == ModeStake) go("txtSuihei");
       return;
     case 8:
       if (radial_obs) go("txtKyori");
-      else if (In(m, {2, 66})) go("txtdh");
-      else if (In(m, {20, 23})) go("txtTen");
-      else if (m == 42) go("txtSuihei");
+      else if (In(m, {ModeStake, ModeCornerCut})) go("txtdh");
+      else if (In(m, {ModeJyudanCurve, ModeOffsetCurve})) go("txtTen");
+      else if (m == ModeFieldBook) go("txtSuihei");
       return;
     case 9:
-      if (m == 2) go("txtTen");
+      if (m == ModeStake) go("txtTen");
       return;
     case 10: go("TextBL2"); return;
     case 11: go("txtBLxy"); return;

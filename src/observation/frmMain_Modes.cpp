@@ -109,7 +109,8 @@ void frmMain::Run_Menu_Command(Integer command) {
       return;
     case 5: {
       ConditionsPage = 6;
-      if (In(WorkMode, {ModeRadial, ModeStake, ModeResectionCircles, ModeResectionRadial, ModeFieldBook, ModeBatter}) &&
+      if (In(WorkMode,
+             {ModeRadial, ModeStake, ModeResectionCircles, ModeResectionRadial, ModeFieldBook, ModeBatter}) &&
           Comm_Open()) {
         Close_Comm_Port();
         InstrumentOnline = 0;
@@ -293,9 +294,9 @@ void frmMain::Combo_Set(Integer m) {
     grid1_->Clear();
     grid1_->Set_Rows(1);
   }
-  if (old == 58) KvtFilePath.clear();
+  if (old == ModeSyuboPrint) KvtFilePath.clear();
   WorkMode = m;
-  if (m == 62 && !In(old, {1, 2})) BoundaryFromMeasuring = 0;
+  if (m == ModeBoundary && !In(old, {ModeRadial, ModeStake})) BoundaryFromMeasuring = 0;
 
   StationIndex = BacksightIndex = TargetIndex = 0;
   PickedPointIndex = 0;
@@ -316,19 +317,21 @@ void frmMain::Combo_Set(Integer m) {
   PlayBeep(3);
 
   bool resumed = false;
-  if (In(old, {31, 32, 42, 58})) {
+  if (In(old, {ModeGpsMeasure, ModeGpsReplay, ModeFieldBook, ModeSyuboPrint})) {
     BacksightReading = 0;
     WorkFilePath.clear();
   }
   bool accepted = false;
   if (ConditionsPage == 0) accepted = Offer_Continue(old, m, resumed);
-  if (In(old, {2, 61, 37}) || In(m, {2, 61, 37})) Plan_Refresh_View();
-  if (In(old, {1, 2}) && m == 62 && !WorkFilePath.isEmpty()) BoundaryFromMeasuring = -1;
+  if (In(old, {ModeStake, ModeBatter, ModeLineEdit}) || In(m, {ModeStake, ModeBatter, ModeLineEdit}))
+    Plan_Refresh_View();
+  if (In(old, {ModeRadial, ModeStake}) && m == ModeBoundary && !WorkFilePath.isEmpty())
+    BoundaryFromMeasuring = -1;
 
   Run_Follow_Up(*row, resumed);
   if (row->focus != Mode_Focus::Skip) Give_Entry_Focus(*row, resumed);
 
-  if (m == 32) {
+  if (m == ModeGpsReplay) {
     QString file;
     if (Show_File_Dialog(1, QStringLiteral("*.nme|*.NME"), file, QString())) WorkFilePath = file;
     GpsReplayRunning = 0;
@@ -337,7 +340,7 @@ void frmMain::Combo_Set(Integer m) {
     Wait_Ms(100);
     Peer_Send(13, QString());
     Wait_Ms(100);
-    if (In(m, {1, 2, 61})) {
+    if (In(m, {ModeRadial, ModeStake, ModeBatter})) {
       Wait_Ms(200);
       Peer_Send_Setup();
     }
@@ -345,11 +348,13 @@ void frmMain::Combo_Set(Integer m) {
 }
 
 bool frmMain::Offer_Continue(Integer old, Integer m, bool& resumed) {
-  if (!In(m, {1, 2, 61})) return false;
-  if (In(old, {31, 32, 42, 58}) || (old == 62 && BoundaryFromMeasuring == 0)) return false;
-  if (m == 61 && BatterUseRtk == 1) return false;
+  if (!In(m, {ModeRadial, ModeStake, ModeBatter})) return false;
+  if (In(old, {ModeGpsMeasure, ModeGpsReplay, ModeFieldBook, ModeSyuboPrint}) ||
+      (old == ModeBoundary && BoundaryFromMeasuring == 0))
+    return false;
+  if (m == ModeBatter && BatterUseRtk == 1) return false;
   BoundaryFromMeasuring = 0;
-  if (m == 1) {
+  if (m == ModeRadial) {
     if (BacksightReading < 0) return false;
     if (!File_Exists(WorkFilePath)) {
       BacksightReading = -1;
@@ -374,7 +379,7 @@ bool frmMain::Offer_Continue(Integer old, Integer m, bool& resumed) {
   bool accepted = false;
   if (Ask_Message(QStringLiteral("前回の観測を継続しますか。"), MsgYesNo) == AnsYes) {
     KeptTsSetIndex = 0;
-    Measure_Keizoku(m == 1 ? 1 : 2, 1, resumed);
+    Measure_Keizoku(m == ModeRadial ? 1 : 2, 1, resumed);
     Peer_Send(24, WorkFilePath);
     accepted = true;
     Show_Line_Button(1);
@@ -383,7 +388,7 @@ bool frmMain::Offer_Continue(Integer old, Integer m, bool& resumed) {
     Measure_Restore_Station_Setup();
     Show_Line_Button(0);
   }
-  if (m == 61) StakeActive = 0;
+  if (m == ModeBatter) StakeActive = 0;
   return accepted;
 }
 

@@ -5,9 +5,8 @@
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/frmGPS.h"
 #include "platform/Key_Filter.h"
-#include "test_gps_support.h"
-// After the screen's controls, whose enumeration its Control lookup would hide.
 #include "core/Forms_gui.h"
+#include "test_gps_support.h"
 
 namespace brolvex::gps_test {
 namespace {
@@ -122,6 +121,22 @@ TEST_F(Gps_Panel_Form, ClicksReachTheScreen) {
   EXPECT_EQ(Back_Color(message), GpsPlanShownColor);
   EXPECT_TRUE(screen_.Control(u"PicMain").Visible());
   Set_Current_Main_Screen(nullptr);
+}
+
+TEST_F(Gps_Panel_Form, ControlsByNameAndStatusLines) {
+  form_.Form_Load(nullptr);
+  Gps_Panel& panel = form_;
+  panel.Print_Status(u"PictureStatus2", QStringLiteral("X=1.000"));
+  EXPECT_EQ(Get<QLabel>("PictureStatus2")->text(), "X=1.000");
+  EXPECT_TRUE(Get<QLabel>("PictureStatus1")->text().isEmpty());
+  // Names match without regard to case; a check box by its value.
+  panel.Control(u"CHKGPSLINE").Set_Value(1);
+  EXPECT_TRUE(Get<QCheckBox>("chkGpsLine")->isChecked());
+  EXPECT_EQ(&panel.Control(u"chkgpsline"), &panel.Control(u"chkGpsLine"));
+  // A name the panel lacks is a spare that holds its state and touches nothing.
+  panel.Control(u"txtNone").Set_Text(QStringLiteral("kept"));
+  EXPECT_EQ(panel.Control(u"txtNone").Text(), "kept");
+  EXPECT_EQ(form_.findChild<QWidget*>(QStringLiteral("txtNone")), nullptr);
 }
 
 TEST_F(Gps_Panel_Form, PanelOfTheObservationScreen) {

@@ -98,12 +98,22 @@ TEST_F(Jog_Link, TopconAndSrxJogWithMirrorSide) {
 namespace brolvex::test {
 namespace {
 
+// Plain controls that count what the logic asks of the form.
+struct Counting_Panel_Controls : Plain_Panel_Controls {
+  int closed = 0;
+  int pointer_sent = 0;
+  bool jog_lit = false;
+  void Close_Panel() override { ++closed; }
+  void Resend_Laser_Pointer() override { ++pointer_sent; }
+  bool Jog_Running() const override { return jog_lit; }
+};
+
 struct Panel_Link : Jog_Link {
   Panel_Search panel;
-  int closed = 0;
+  Counting_Panel_Controls form;
   void SetUp() override {
     Jog_Link::SetUp();
-    panel.close_panel = [this] { ++closed; };
+    panel.controls = &form;
   }
   void TearDown() override {
     Set_Shown_Search_Panel(nullptr);
@@ -147,21 +157,20 @@ TEST_F(Panel_Link, TopconSearchWaitsForReadyAndReportsTheLock) {
   peer.On(Topcon_Frame("Z10"), {ack});
   peer.On(Topcon_Frame("AIM"), {ack});
   peer.On(Topcon_Frame("TMS"), {ack, "TMS0000\x03\r\n"});
-  int pointer_sent = 0;
-  panel.apply_laser_pointer = [&] { ++pointer_sent; };
+  form.pointer_sent = 0;
   SearchAutoClose = 1;
   msgs.boxes.clear();
   panel.Search(host);
-  EXPECT_EQ(closed, 1);
-  EXPECT_EQ(pointer_sent, 0);
+  EXPECT_EQ(form.closed, 1);
+  EXPECT_EQ(form.pointer_sent, 0);
   EXPECT_TRUE(msgs.Texts().isEmpty());
   EXPECT_EQ(SearchStopRequest, 0);
   EXPECT_EQ(panel.PanelBusy, 0);
   // Without it the lock message comes and the laser pointer is sent again.
   SearchAutoClose = 0;
   panel.Search(host);
-  EXPECT_EQ(closed, 1);
-  EXPECT_EQ(pointer_sent, 1);
+  EXPECT_EQ(form.closed, 1);
+  EXPECT_EQ(form.pointer_sent, 1);
 }
 
 TEST_F(Panel_Link, SrxSearchLockAndRefusal) {
@@ -172,7 +181,7 @@ TEST_F(Panel_Link, SrxSearchLockAndRefusal) {
   VoiceGuideOn = 1;  // each sound by its own file
   panel.Search(host);
   VoiceGuideOn = 0;
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(form.closed, 1);
   EXPECT_TRUE(msgs.Texts().isEmpty());
   EXPECT_EQ(Sounds_Played().back(), QStringLiteral("lock2.wav"));  // the close ended the search
   Sent();
@@ -193,7 +202,7 @@ TEST_F(Panel_Link, GeoComSearchClosesOnLockAndStops) {
   panel.range_v = QStringLiteral("8");
   panel.Search(host);
   EXPECT_EQ(SearchRangeHDeg, 12);
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(form.closed, 1);
   const QByteArray sent = Sent();
   EXPECT_TRUE(sent.startsWith("%R1Q,18005:0\r\n%R1Q,18007:1\r\n%R1Q,9041:")) << sent.toStdString();
   EXPECT_TRUE(sent.endsWith("%R1Q,17020:0\r\n"));
@@ -329,7 +338,7 @@ TEST_F(Tps1100_Panel, SearchSendsWholeRangesAndStopsWhenLost) {
   panel.Search(host);
   EXPECT_EQ(Sent(), QByteArray("SET/178/0\r\nSET/179/1\r\nPOSIT/S/12/10\r\nCONF/177\r\n"
                                "SET/178/0\r\nSET/179/0\r\nc\r\n"));
-  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(form.closed, 0);
   EXPECT_EQ(panel.PanelBusy, 0);
   // "自動視準" and a lock with the auto close: the panel closes, nothing is stopped.
   SearchAutoClose = 1;
@@ -337,7 +346,7 @@ TEST_F(Tps1100_Panel, SearchSendsWholeRangesAndStopsWhenLost) {
   panel.range_h = QStringLiteral("13.5");  // half to even: 14
   panel.Search(host);
   EXPECT_EQ(Sent(), QByteArray("SET/179/0\r\nSET/178/1\r\nPOSIT/S/14/10\r\nCONF/177\r\n"));
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(form.closed, 1);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ロストしました。")});
 }
 
@@ -449,12 +458,12 @@ TEST_F(Panel_Link, SrxTurnRefusedRunsTheStop) {
 TEST_F(Panel_Link, StopWhileATopconJogIsLitSendsNothing) {
   TsModel = 16;
   peer.On("\x03\r\n", {"\x06\x03\r\n"});
-  panel.jog_running = [] { return true; };
+  form.jog_lit = true;
   panel.Stop(host);
   EXPECT_TRUE(Sent().isEmpty());
   EXPECT_EQ(panel.PanelBusy, 0);
   EXPECT_EQ(SearchStopRequest, 0);
-  panel.jog_running = [] { return false; };
+  form.jog_lit = false;
   panel.Stop(host);
   EXPECT_EQ(Sent(), Topcon_Frame("T30"));
 }

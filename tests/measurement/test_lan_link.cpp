@@ -359,6 +359,17 @@ TEST_F(Lan_Link_Test, ListensOnlyOnAnAddressOfThisMachine) {
   EXPECT_EQ(display_.Local_Port() != 0, true);
 }
 
+TEST_F(Lan_Link_Test, MeasuringDeviceConnectsOnlyToAnAddress) {
+  for (const char* address : {"", "  ", "192.168.1.2.3", "999.1.1.1", "server.local"}) {
+    msgs_.boxes.clear();
+    LanServerAddress = QString::fromLatin1(address);
+    measuring_.Open_Lan_Link();
+    EXPECT_EQ(measuring_.State(), 0) << address;
+    ASSERT_EQ(msgs_.boxes.size(), 1u) << address;
+    EXPECT_TRUE(msgs_.boxes[0].text.startsWith(QStringLiteral("WinSock_Error "))) << address;
+  }
+}
+
 TEST(Lan_Settings, PortSettingDefaultsToTenThousand) {
   QTemporaryDir store;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());

@@ -1,0 +1,204 @@
+// The two working pairs with the instrument: the real observation screen
+// drives a scripted Sokkia on a pseudo-terminal and is linked over the
+// loopback address to a second copy of the link running in a process of its
+// own (tests/support/lan_partner), so each copy keeps its own settings and
+// measuring state as on two machines.
+//
+// Display-only at the instrument: the prism copy's F6, F5 and F7 ("SB",
+// "SK", "T") press the same keys on the screen, which measures and relays
+// each reading back. Measuring at the instrument: what is typed, measured,
+// changed and saved on the screen reaches the prism copy.
+#include <QComboBox>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include "Pty_Screen_Test.h"
+#include "core/Genba.h"
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "measurement/Lan_Link.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Lan_Instrument : public Pty_Screen_Test {
+ protected:
+  void SetUp() override {
+    Pty_Screen_Test::SetUp();
+    LanEnabled = 1;
+    LanServerAddress = QStringLiteral("127.0.0.1");
+    LanTimeout = 0.5f;
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    port = probe.serverPort();
+    probe.close();
+    Add_Point("S1", 100, 100, 10);
+    Add_Point("B1", 200, 100, 10);
+  }
+  void TearDown() override {
+    if (partner.state() != QProcess::NotRunning) {
+      partner.write("quit\n");
+      if (!partner.waitForFinished(3000)) partner.kill();
+    }
+    LanEnabled = 0;
+    LanMeasureSide = 0;
+    LanMirrorSide = 0;
+    Pty_Screen_Test::TearDown();
+  }
+  // The screen with its link in the role, and the partner in the other.
+  frmMain& Start(Byte measure_side, const char* partner_role) {
+    LanMeasureSide = measure_side;
+    LanMirrorSide = 0;
+    frmMain& s = Open(ModeRadial);
+    link = Winsock1_Of(&s);
+    EXPECT_TRUE(link);
+    link->Set_Port(port);
+    if (measure_side == 0) link->Open_Lan_Link();
+    partner.start(QStringLiteral(BROLVEX_BIN_DIR "/lan_partner"),
+                  {QString::fromLatin1(partner_role), QString::number(port)});
+    EXPECT_TRUE(Wait_Line(s, "ready"));
+    return s;
+  }
+  // Pumps the screen until the partner has written a line starting so.
+  bool Wait_Line(frmMain& s, const QString& start, int max_ms = 10000) {
+    bool found = false;
+    Pump_Until(s, [&] {
+      Read_Partner();
+      for (qsizetype i = seen; i < lines.size() && !found; ++i)
+        if (lines[i].startsWith(start)) {
+          seen = i + 1;
+          found = true;
+        }
+      return found;
+    }, max_ms);
+    return found;
+  }
+  void Read_Partner() {
+    buffer += partner.readAllStandardOutput();
+    for (qsizetype end = buffer.indexOf('\n'); end >= 0; end = buffer.indexOf('\n')) {
+      lines << QString::fromUtf8(buffer.left(end));
+      buffer.remove(0, end + 1);
+    }
+  }
+  void Command(const QString& line) { partner.write((line + QLatin1Char('\n')).toUtf8()); }
+  QString Lines() const { return lines.join(QStringLiteral(" / ")); }
+
+  quint16 port = 0;
+  Lan_Link* link = nullptr;
+  QProcess partner;
+  QByteArray buffer;
+  QStringList lines;
+  qsizetype seen = 0;
+};
+
+TEST_F(Lan_Instrument, PrismCopyMeasuresThroughTheDisplayOnlyCopyAtTheInstrument) {
+  frmMain& s = Start(0, "measure-prism");
+  // The set-up typed at the prism runs the Enter logic here.
+  Command("send 2 S1");
+  Command("send 3 B1");
+  Command("set txtFH 1.60");
+  Command("send 5");
+  ASSERT_TRUE(Wait_Line(s, "sent 5")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [&] { return Text(s, "txtFH") == QStringLiteral("1.60"); }));
+  EXPECT_EQ(Text(s, "txtKikai"), QStringLiteral("S1"));
+  EXPECT_EQ(Text(s, "txtBs"), QStringLiteral("B1"));
+  EXPECT_EQ(StationIndex, 1);
+  // A display-only copy does not measure on its own keys.
+  EXPECT_FALSE(s.Ctl<QWidget>("cmdTouroku")->isEnabled());
+
+  // F6 at the prism: the backsight is taken here and relayed.
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Command("send 23");
+  ASSERT_TRUE(Wait_Line(s, "measurement 0")) << Lines().toStdString() << " msgs "
+                                              << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(BacksightDone, 1);
+
+  // F5 at the prism: a 10 m level shot at 90°, shown here and relayed.
+  peer.Clear_Rules();
+  peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+  const Long before = PointCount;
+  Command("send 21");
+  ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString() << " msgs "
+                                             << messages_.Texts().join("|").toStdString();
+  const QStringList shot = lines[seen - 1].section(QLatin1Char(' '), 1).split(QLatin1Char('|'));
+  ASSERT_EQ(shot.size(), 3);
+  EXPECT_NEAR(Parse_Double(shot[0]), 90, 1e-9);
+  EXPECT_NEAR(Parse_Double(shot[1]), 90, 1e-9);
+  EXPECT_NEAR(Parse_Double(shot[2]), 10, 1e-9);
+  EXPECT_NEAR(CurPointY, 110, 1e-6);
+  EXPECT_EQ(PointCount, before);
+
+  // F7 at the prism: the shown reading is registered here under the prism's name.
+  Command("set txtTen P7");
+  Command("send 14");
+  ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; })) << Lines().toStdString();
+  EXPECT_EQ(PointName[PointCount].trimmed(), QStringLiteral("P7"));
+  EXPECT_NEAR(PointY[PointCount], 110, 1e-6);
+
+  // The registration is not relayed: the prism's request timer would end
+  // the connection it kept for the reading; here the prism closes it.
+  Command("close");
+  ASSERT_TRUE(Wait_Line(s, "closed"));
+  ASSERT_TRUE(Pump_Until(s, [&] { return link->State() == 2; })) << link->State();
+  // A mode change from the prism is acknowledged, then entered.
+  Command("mode 5");
+  Command("send 13");
+  ASSERT_TRUE(Wait_Line(s, "sent 13")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == ModeExtensionOffset; }))
+      << Lines().toStdString() << " mode " << WorkMode << " combo " << s.Combo1()->currentIndex();
+  EXPECT_EQ(s.Combo1()->currentIndex(), ModeExtensionOffset - 1);
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+}
+
+TEST_F(Lan_Instrument, ModeChangeFromThePrismIsAnsweredThenEntered) {
+  frmMain& s = Start(0, "measure-prism");
+  Command("mode 5");
+  Command("send 13");
+  ASSERT_TRUE(Wait_Line(s, "sent 13")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == ModeExtensionOffset; }))
+      << Lines().toStdString() << " mode " << WorkMode << " combo " << s.Combo1()->currentIndex();
+}
+
+TEST_F(Lan_Instrument, MeasuringCopyAtTheInstrumentIsFollowedByThePrismCopy) {
+  frmMain& s = Start(1, "display-prism");
+  // Typed set-up, each field one message answered "OK,".
+  Type_Enter(s, "txtKikai", "S1");
+  ASSERT_TRUE(Wait_Line(s, "received I,S1,")) << Lines().toStdString();
+  ASSERT_TRUE(Wait_Line(s, "call Process_Field_Enter 1")) << Lines().toStdString();
+  Type_Enter(s, "txtBs", "B1");
+  ASSERT_TRUE(Wait_Line(s, "received B,B1,")) << Lines().toStdString();
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  ASSERT_TRUE(Wait_Line(s, "received FH,1.500,")) << Lines().toStdString();
+
+  // F6 and F5 measure here; each reading goes to the prism copy with the heights.
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << Lines().toStdString() << " sent " << peer.Received().toHex().toStdString() << " msgs "
+      << messages_.Texts().join("|").toStdString();
+  ASSERT_TRUE(Wait_Line(s, "received KB,")) << Lines().toStdString();
+  ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+  peer.Clear_Rules();
+  peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+  Click(s, "cmdTouroku");
+  ASSERT_TRUE(Wait_Line(s, "received KK,,")) << Lines().toStdString();
+  EXPECT_TRUE(lines[seen - 1].endsWith(QStringLiteral(",1.500,1.500,"))) << lines[seen - 1].toStdString();
+  ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+
+  // A save here saves there too.
+  Save_Genba_Notify(0);
+  ASSERT_TRUE(Wait_Line(s, "received S,")) << Lines().toStdString();
+  ASSERT_TRUE(Wait_Line(s, "call Focus_Observation_Field")) << Lines().toStdString();
+  // The prism copy sends nothing back: its own field entries stay with it.
+  Command("send 2 X");
+  ASSERT_TRUE(Wait_Line(s, "sent 2"));
+  EXPECT_EQ(Text(s, "txtKikai"), QStringLiteral("S1"));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
