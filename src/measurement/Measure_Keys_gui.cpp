@@ -40,6 +40,7 @@
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
 #include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
 #include "instruments/Upload.h"
 #include "instruments/frmSerch.h"
 #include "measurement/Area_Keys.h"
@@ -756,10 +757,12 @@ void F6_Inverse_Radial(Main_Screen& s) {
 // ---- F8 --------------------------------------------------------------------------------
 
 void Search_Panel_Sequence(Main_Screen& s) {
-  if (measure_model::Gsi_Motor() || measure_model::GeoCom()) {
+  // The Leica motors first get the commands 13, 15 and 7 (GSI or GeoCOM).
+  const Ts_Motor motor = Current_Ts_Motor();
+  if (motor == Ts_Motor::Tps1100 || motor == Ts_Motor::Tps1200) {
     const Byte codes[3] = {13, 15, 7};
     for (int i = 0; i < 3; ++i) {
-      if (measure_model::Gsi_Motor()) Send_Leica_Gsi_Command(s, codes[i], QString());
+      if (motor == Ts_Motor::Tps1100) Send_Leica_Gsi_Command(s, codes[i], QString());
       else Send_GeoCom_Command(s, codes[i], QString());
       if (i < 2) Wait_Ms(TsWaitMs);
     }
@@ -770,8 +773,9 @@ void Search_Panel_Sequence(Main_Screen& s) {
 }
 
 void After_Search_Panel(Main_Screen& s) {
-  if (measure_model::Gsi_Motor()) Set_Tps1100_Mode(s, s.Comm(), 0);
-  if (measure_model::GeoCom() && CancelFlag == 0) Set_Tps1200_Tracking_Mode(s, 1);
+  const Ts_Motor motor = Current_Ts_Motor();
+  if (motor == Ts_Motor::Tps1100) Set_Tps1100_Mode(s, s.Comm(), 0);
+  if (motor == Ts_Motor::Tps1200 && CancelFlag == 0) Set_Tps1200_Tracking_Mode(s, 1);
 }
 
 void F8_Turn(Main_Screen& s) {
@@ -1076,10 +1080,16 @@ void Keizoku(Main_Screen& s, int kind, int port_flag, bool& resumed) {
 void Turn_Ts_To_Point(Main_Screen& s, Double x, Double y) {
   if (!s.Comm().PortOpen()) return;
   s.LblMax().Set_Text(QStringLiteral("振り向き中"));
-  // The turn is the motorised family's own: Leica (GSI or GeoCOM), Topcon, SRX.
-  if (measure_model::Gsi_Motor() || measure_model::GeoCom()) Turn_Leica_To_Point(s, x, y);
-  else if (measure_model::Srx()) Turn_Srx_To_Point(s, 0, x, y, NoHeight, 0);
-  else if (measure_model::Motorised()) Turn_Topcon_To_Point(s, 0, x, y, NoHeight, 30, 0);
+  // The turn is the motor protocol's own (horizontal only); a model without
+  // a motor is sent nothing.
+  switch (Current_Ts_Motor()) {
+    case Ts_Motor::Tps1100:
+    case Ts_Motor::Tps1200: Turn_Leica_To_Point(s, x, y); break;
+    case Ts_Motor::Topcon_Aim:
+    case Ts_Motor::Topcon_Tracking: Turn_Topcon_To_Point(s, 0, x, y, NoHeight, 30, 0); break;
+    case Ts_Motor::Srx: Turn_Srx_To_Point(s, 0, x, y, NoHeight, 0); break;
+    case Ts_Motor::None: break;
+  }
   s.CmdMemo().Set_BackColor(ColorButtonFace);
   s.LblMax().Set_Visible(false);
   s.LblMax().Set_Text(QStringLiteral("　測　定　中"));

@@ -92,7 +92,11 @@ void frmMain::Function_Key(int key_code) {
 // ---- Reception ----------------------------------------------------------------------------
 
 void frmMain::On_Comm() {
-  if (!comm_.PortOpen()) return;
+  // The event comes through the event loop: by the time it runs the port
+  // may be closed, its threshold set to 0, or a routine may be reading it
+  // itself (the bytes are that routine's; the port announces what it
+  // leaves once it is done).
+  if (!comm_.PortOpen() || comm_.RThreshold() == 0 || comm_.Reading_Directly()) return;
   // A reply that arrives while one is processed (a wait or a message box
   // inside lets events run) waits until that processing has returned, and
   // is then processed on its own. Only the events that the receive

@@ -97,6 +97,8 @@ class SerialPort final : public QObject {
 
   // Held while a routine reads the port itself: no receive event runs
   // meanwhile. Nested holds are allowed.
+  // True while a Direct_Read is held.
+  bool Reading_Directly() const { return direct_reads_ > 0; }
   class Direct_Read {
    public:
     explicit Direct_Read(SerialPort& port) : port_(port) { ++port_.direct_reads_; }

@@ -1,0 +1,80 @@
+// The two sights of the resection and boundary-point modes on the real
+// screen against a scripted Sokkia instrument on a pseudo-terminal: F5
+// sights point A, F6 point B; each reply gives its sight record, the
+// heights found from the known points and the reduced distances, and the
+// included angle between the sights.
+#include <QAbstractButton>
+#include <gtest/gtest.h>
+
+#include "Pty_Screen_Test.h"
+#include "core/Work_Mode_Constants.h"
+#include "geodesy/CogoState.h"
+#include "instruments/Link_State.h"
+#include "measurement/Measure_State.h"
+#include "observation/Observation_State.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Sights_Screen : public Pty_Screen_Test {};
+
+TEST_F(Sights_Screen, FirstAndSecondSightByMode) {
+  // A 10 m north of the instrument at height 10, B 10 m east at height 11;
+  // both sights level and 10 m long, B 90 degrees clockwise from A.
+  const QByteArray sight_a = "0010000 0900000 0000000 \r\n", sight_b = "0010000 0900000 0900000 \r\n";
+  for (Integer mode : {ModeResectionCircles, ModeResectionRadial, ModeBoundary}) {
+    SCOPED_TRACE(mode);
+    test::Reset_Link_State();
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+    peer.Clear_Rules();
+    PointCount = 0;
+    Add_Point("A", 110, 100, 10);
+    Add_Point("B", 100, 110, 11);
+    frmMain& s = Open(mode);
+    Type_Enter(s, "txtKikai", "A");
+    Type_Enter(s, "txtBs", "B");
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.2");
+    StationIndex = 1;
+    BacksightIndex = 2;
+    BacksightReading = 1;   // radial resection takes A's reading as the backsight's
+    peer.On("\x11\r\n", {sight_a}, 1);
+    Click(s, "cmdTouroku");
+    ASSERT_TRUE(Pump_Until(s, [] { return !KvtRecord.isEmpty() && TsMeasurePhase == 0; }))
+        << messages_.Texts().join("|").toStdString() << " sent " << peer.Received().toHex().toStdString();
+    EXPECT_TRUE(KvtRecord.startsWith(QStringLiteral("F,A,,1.200,r9001,0.0000,90.0000,10.000,")))
+        << KvtRecord.toStdString();
+    EXPECT_TRUE(s.Ctl<QWidget>("cmdSetuzoku")->isEnabled());
+    if (mode == ModeBoundary) {
+      EXPECT_EQ(ObsHorizontalText, QStringLiteral("0.0000"));
+      EXPECT_DOUBLE_EQ(ObsSlopeDist, 10);
+    } else {
+      // Station height from A: 10 - (0 + 1.5 - 1.2).
+      EXPECT_NEAR(HeightFromPointA, 9.7, 1e-9);
+      EXPECT_EQ(Text(s, "txtSuihei"), QStringLiteral("10.000"));
+      EXPECT_DOUBLE_EQ(BacksightReading, mode == ModeResectionRadial ? 0 : 1);
+    }
+    peer.Clear_Rules();
+    peer.On("\x11\r\n", {sight_b}, 1);
+    Click(s, "cmdSetuzoku");
+    ASSERT_TRUE(Pump_Until(s, [] { return !KvtRecord2.isEmpty() && TsMeasurePhase == 0; }))
+        << messages_.Texts().join("|").toStdString();
+    EXPECT_TRUE(KvtRecord2.startsWith(QStringLiteral("F,B,,1.200,r9002,90.0000,90.0000,10.000,")))
+        << KvtRecord2.toStdString();
+    if (mode == ModeBoundary) {
+      EXPECT_EQ(Obs2HorizontalText, QStringLiteral("90.0000"));
+      EXPECT_DOUBLE_EQ(Obs2SlopeDist, 10);
+    } else {
+      EXPECT_NEAR(HeightFromPointB, 10.7, 1e-9);
+      EXPECT_EQ(Text(s, "txtVerti"), QStringLiteral("10.000"));
+      EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("90.0000"));
+    }
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
