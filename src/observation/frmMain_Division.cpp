@@ -7,7 +7,7 @@
 #include "core/PointNames.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 
 namespace brolvex {

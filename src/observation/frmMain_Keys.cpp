@@ -25,7 +25,7 @@
 #include "observation/Result_Grids.h"
 #include "observation/Result_Grids_gui.h"
 #include "observation/Volume_Report.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "plan/PlanState.h"
 #include "plan/PlanView.h"

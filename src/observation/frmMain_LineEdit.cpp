@@ -12,7 +12,7 @@
 #include "core/State.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 
 namespace brolvex {

@@ -35,7 +35,7 @@
 #include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
 #include "observation/Result_Grids_gui.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Messages.h"

@@ -13,7 +13,7 @@
 #include "geodesy/GeodesyState.h"
 #include "geodesy/Geoid.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Twips.h"
 

@@ -17,7 +17,7 @@
 #include "geodesy/CentreLine.h"
 #include "geodesy/CogoModes.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Messages.h"

@@ -24,7 +24,7 @@
 #include "measurement/Stake_Screen.h"
 #include "observation/Guide_Picture_gui.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Mouse_Events_gui.h"
 #include "platform/Twips.h"

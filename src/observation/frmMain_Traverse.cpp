@@ -9,7 +9,7 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "observation/Observation_State.h"
-#include "observation/Widget_Control_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 
