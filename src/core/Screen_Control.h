@@ -27,7 +27,7 @@ class Screen_Control {
 
   virtual QString Text() const = 0;
   virtual void Set_Text(const QString& text) = 0;
-  // A check box or option: 1 ticked, 0 not.
+  // A check box or option: 1 ticked, 0 not; a scroll bar: its value.
   virtual int Value() const { return 0; }
   virtual void Set_Value(int value) { (void)value; }
   virtual bool Visible() const { return true; }

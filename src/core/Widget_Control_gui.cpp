@@ -1,6 +1,7 @@
 #include "core/Widget_Control_gui.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -36,11 +37,13 @@ void Set_Text(QWidget* w, const QString& text) {
 
 int Value(const QWidget* w) {
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->isChecked() ? 1 : 0;
+  if (auto* s = qobject_cast<const QAbstractSlider*>(w)) return s->value();
   return 0;
 }
 
 void Set_Value(QWidget* w, int value) {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(value != 0);
+  else if (auto* s = qobject_cast<QAbstractSlider*>(w)) s->setValue(value);   // runs its change handling
 }
 
 Long Fore_Color(const QWidget* w) {
@@ -62,7 +65,15 @@ void Set_Fore_Color(QWidget* w, Long bgr) {
 Long Back_Color(const QWidget* w) { return w ? brolvex::Back_Color(w) : -1; }
 
 void Set_Back_Color(QWidget* w, Long bgr) {
-  if (w) brolvex::Set_Back_Color(w, bgr);
+  if (!w) return;
+  if (bgr != -1) {
+    brolvex::Set_Back_Color(w, bgr);
+    return;
+  }
+  // Not set: back to the palette's own colour (the system's button face).
+  w->setProperty("BackColor", QVariant());
+  w->setPalette(QPalette());
+  w->setAutoFillBackground(false);
 }
 
 bool Visible(const QWidget* w) { return w && !w->isHidden(); }

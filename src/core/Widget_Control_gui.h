@@ -21,12 +21,15 @@ namespace brolvex::widget {
 // entry's text of a combo box.
 QString Text(const QWidget* w);
 void Set_Text(QWidget* w, const QString& text);
-// Check box or option: 1 ticked, 0 not.
+// Check box or option: 1 ticked, 0 not. Scroll bar: its value; setting it
+// runs its change handling, as on the form.
 int Value(const QWidget* w);
 void Set_Value(QWidget* w, int value);
 // Fore colour as 0x00BBGGRR; -1 when never set.
 Long Fore_Color(const QWidget* w);
 void Set_Fore_Color(QWidget* w, Long bgr);
+// Back colour as 0x00BBGGRR; setting -1 gives the control its palette's own
+// colour back.
 Long Back_Color(const QWidget* w);
 void Set_Back_Color(QWidget* w, Long bgr);
 // "Shown" as the form means it: the control's own visible flag, whatever its

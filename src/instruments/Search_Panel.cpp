@@ -29,7 +29,7 @@ namespace brolvex {
 namespace {
 
 constexpr Long LightCyan = 0x00FFFF80;
-constexpr Long ButtonFace = -1;
+constexpr Long ButtonFace = -1;  // not set: the labels go back to the system's button face
 
 bool Motor_Is(Ts_Motor m) { return Current_Ts_Motor() == m; }
 bool Is_Topcon() { return Is_Topcon_Motor(Current_Ts_Motor()); }
@@ -169,7 +169,7 @@ bool Panel_Search::Locked() {
   PlayBeep(35);
   if (SearchAutoClose == 1) {
     PanelBusy = 0;
-    controls->Close_Panel();
+    if (form) form->Close_Panel();
     return true;
   }
   Show_Message(QStringLiteral("ミラーをロックしました。"));
@@ -193,7 +193,7 @@ void Panel_Search::Search(InstrumentHost& host) {
     if (Wait_Panel_Lock(host, 20) == LockLocked) {
       if (SearchAutoClose == 1) {
         PanelBusy = 0;
-        controls->Close_Panel();
+        if (form) form->Close_Panel();
       }
     } else {
       Stop(host);
@@ -228,7 +228,7 @@ void Panel_Search::Search(InstrumentHost& host) {
       }
       host.LblMax().Set_Visible(false);
       Wait_Ms(200);
-      controls->Resend_Laser_Pointer();
+      if (form) form->Resend_Laser_Pointer();
       SearchStopRequest = 0;
       Pump_Events();
       break;
@@ -260,9 +260,9 @@ void Panel_Search::Search(InstrumentHost& host) {
       if (LeicaMotorOption == 1) {
         if (KeepTrackingStakeout == 1) {
           // The power search around the present direction with the panel's ranges.
-          if (controls->Visible(Panel_Control::Frame3)) Init_Panel_Instrument(host, 1);
-          Send_GeoCom_Command(host, 41, Radians_Text(controls->Text(Panel_Control::LblH)) + QLatin1Char(',') +
-                                           Radians_Text(controls->Text(Panel_Control::LblV)));
+          if (Control(u"Frame3").Visible()) Init_Panel_Instrument(host, 1);
+          Send_GeoCom_Command(host, 41, Radians_Text(Control(u"LblH").Text()) + QLatin1Char(',') +
+                                           Radians_Text(Control(u"LblV").Text()));
           Send_GeoCom_Command(host, 43, QStringLiteral("1"));
         }
         Send_GeoCom_Command(host, 42, QString());
@@ -272,7 +272,7 @@ void Panel_Search::Search(InstrumentHost& host) {
       }
       if (LockReported == 1 && SearchAutoClose == 1) {
         PanelBusy = 0;
-        controls->Close_Panel();
+        if (form) form->Close_Panel();
       }
       break;
     case Jog_Family::None: break;
@@ -285,7 +285,7 @@ void Panel_Search::Stop(InstrumentHost& host) {
   PlayBeep(1);
   switch (Current_Jog_Family()) {
     case Jog_Family::Topcon:
-      if (controls->Jog_Running()) break;  // a jog ends with its own release
+      if (form && form->Jog_Running()) break;  // a jog ends with its own release
       if (SearchStopRequest == 1) SearchStopRequest = 2;
       else Send_Topcon_Motor_Command(host, 19);
       break;
@@ -406,13 +406,12 @@ Byte Panel_Search::Wait_Panel_Lock(InstrumentHost& host, Integer limit) {
 }
 
 Integer Panel_Search::Show_Read_Angles(const QString& horizontal, const QString& vertical) {
-  if (horizontal.contains(QLatin1Char('.'))) controls->Set_Text(Panel_Control::LblH, Whole_Degrees(horizontal));
+  if (horizontal.contains(QLatin1Char('.'))) Control(u"LblH").Set_Text(Whole_Degrees(horizontal));
   if (!vertical.contains(QLatin1Char('.'))) return 0;
-  controls->Set_Text(Panel_Control::LblV, Whole_Degrees(vertical));
-  controls->Set_Value(Panel_Control::HScroll1,
-                      static_cast<int>(std::nearbyint(Parse_Double(controls->Text(Panel_Control::LblH)))));
-  const Double v = Parse_Double(controls->Text(Panel_Control::LblV));
-  if (v < 180) controls->Set_Value(Panel_Control::VScroll1, static_cast<int>(std::nearbyint(v)));
+  Control(u"LblV").Set_Text(Whole_Degrees(vertical));
+  Control(u"HScroll1").Set_Value(static_cast<int>(std::nearbyint(Parse_Double(Control(u"LblH").Text()))));
+  const Double v = Parse_Double(Control(u"LblV").Text());
+  if (v < 180) Control(u"VScroll1").Set_Value(static_cast<int>(std::nearbyint(v)));
   return 1;
 }
 
@@ -488,7 +487,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     timed_out = r != Taken;
   }
   if (!timed_out) {
-    if (controls->Value(Panel_Control::Check1) == 1) {
+    if (Control(u"Check1").Value() == 1) {
       if (Is_Topcon()) Send_Topcon_Motor_Command(host, 0);
       else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, 19, QString());
       else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, 19, QString());
@@ -498,7 +497,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
       if (flag == 0) Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0);
       Wait_Ms(TsWaitMs);
       Send_Topcon_Motor_Command(host, 17);
-      controls->Set_Text(Panel_Control::txtsuihei, Format_Decimals(PrismConstantMm, 1));
+      Control(u"txtsuihei").Set_Text(Format_Decimals(PrismConstantMm, 1));
     }
   }
   host.Timer1().Set_Enabled(false);
@@ -509,9 +508,9 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
 }
 
 void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
-  controls->Set_BackColor(Panel_Control::LblH, LightCyan);
-  controls->Set_BackColor(Panel_Control::LblV, LightCyan);
-  const QString h_text = controls->Text(Panel_Control::LblH), v_text = controls->Text(Panel_Control::LblV);
+  Control(u"LblH").Set_BackColor(LightCyan);
+  Control(u"LblV").Set_BackColor(LightCyan);
+  const QString h_text = Control(u"LblH").Text(), v_text = Control(u"LblV").Text();
   const Double h = Parse_Double(h_text), v = Parse_Double(v_text);
   const Jog_Family family = Current_Jog_Family();
   if (family == Jog_Family::Topcon) {
@@ -539,8 +538,8 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
     Main_Screen* screen = Current_Main_Screen();
     if (Screen_Plan* p = plan ? plan : screen ? &screen->Plan() : nullptr) aim.Draw(*p, h);
   }
-  controls->Set_BackColor(Panel_Control::LblH, ButtonFace);
-  controls->Set_BackColor(Panel_Control::LblV, ButtonFace);
+  Control(u"LblH").Set_BackColor(ButtonFace);
+  Control(u"LblV").Set_BackColor(ButtonFace);
 }
 
 void Panel_Search::Scroll_Changed(InstrumentHost& host, int axis, bool committed) {
@@ -551,29 +550,29 @@ void Panel_Search::Scroll_Changed(InstrumentHost& host, int axis, bool committed
 }
 
 void Panel_Search::Show_Scroll_Horizontal(InstrumentHost& host) {
-  int value = controls->Value(Panel_Control::HScroll1);
+  int value = Control(u"HScroll1").Value();
   if (value > 360) value -= 360;
   if (value < 0) value += 360;
-  controls->Set_Text(Panel_Control::LblH, Format_Decimals(value, 4));
+  Control(u"LblH").Set_Text(Format_Decimals(value, 4));
   Pump_Events();
   if (ScrollCommitted == 1 && TurnOnScroll == -1) Turn_To_Panel_Angles(host, 0);
 }
 
 void Panel_Search::Show_Scroll_Vertical(InstrumentHost& host) {
   // The zenith stays inside the telescope's range 1 to 179 degrees.
-  const int value = std::clamp(controls->Value(Panel_Control::VScroll1), 1, 179);
-  controls->Set_Text(Panel_Control::LblV, Format_Decimals(value, 4));
+  const int value = std::clamp(Control(u"VScroll1").Value(), 1, 179);
+  Control(u"LblV").Set_Text(Format_Decimals(value, 4));
   Pump_Events();
   if (ScrollCommitted == 1 && TurnOnScroll == -1) Turn_To_Panel_Angles(host, 1);
 }
 
 void Panel_Search::Focus_After_Light() {
-  if (Is_Topcon() && PanelLoaded == -1) controls->Set_Focus(Panel_Control::txtsuihei);
+  if (Is_Topcon() && PanelLoaded == -1) Control(u"txtsuihei").Set_Focus();
 }
 
 void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
   PlayBeep(1);
-  const bool on = controls->Value(Panel_Control::Check1) == 1;
+  const bool on = Control(u"Check1").Value() == 1;
   if (Is_Topcon()) Send_Topcon_Motor_Command(host, on ? 0 : 1);
   else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
   else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, on ? 19 : 20, QString());
@@ -582,17 +581,17 @@ void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
 
 void Panel_Search::Apply_Laser_Pointer(InstrumentHost& host) {
   PlayBeep(1);
-  if (Is_Topcon()) Send_Topcon_Motor_Command(host, controls->Value(Panel_Control::Check2) == 1 ? 4 : 3);
+  if (Is_Topcon()) Send_Topcon_Motor_Command(host, Control(u"Check2").Value() == 1 ? 4 : 3);
   Focus_After_Light();
 }
 
 void Panel_Search::Apply_GeoCom_Laser_Pointer(InstrumentHost& host) {
   PlayBeep(1);
-  if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, controls->Value(Panel_Control::Check4) == 1 ? 21 : 22, QString());
+  if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, Control(u"Check4").Value() == 1 ? 21 : 22, QString());
 }
 
 void Panel_Search::Apply_Srx_Guide_Light(InstrumentHost& host) {
-  switch (controls->Value(Panel_Control::Option2)) {
+  switch (Control(u"Option2").Value()) {
     case 0:
       Send_Srx_Command(host, 31);
       Send_Srx_Command(host, 23);

@@ -3,15 +3,15 @@
 // the present angles, the turn to an angle with its aim line, the search,
 // lock wait and stop, tracking, guide light and laser pointer, and the
 // values the panel writes back into one-byte settings. The panel's own
-// controls are reached through Panel_Controls, which the form binds to its
-// widgets.
+// controls are reached by their names through the form (Search_Form).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-#include <map>
+#include <QStringView>
 #include <optional>
 
+#include "core/Screen_Control.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -74,47 +74,22 @@ struct Aim_Line {
   void Draw(Screen_Plan& plan, Double horizontal_dms);
 };
 
-// The panel's controls that the logic reads and sets, by their names.
-// Option2 is the option group "PG", "LP", "OFF" (its value: the selected
-// index); Frame3 is the relative (jog) page.
-enum class Panel_Control { LblH, LblV, HScroll1, VScroll1, txtsuihei, verti, Check1, Check2, Check4, Option2, Frame3 };
-
-class Panel_Controls {
+// The turn and search form as the panel logic sees it: its controls by
+// their names through the one control adapter (the angle labels LblH and
+// LblV; the scroll bars HScroll1 and VScroll1, whose setting runs their
+// change handling as on the form; the boxes txtsuihei and verti; the check
+// boxes Check1, Check2 and Check4; the option group Option2 "PG", "LP",
+// "OFF", whose value is the chosen index; the relative (jog) page Frame3),
+// and the form's own parts the logic calls: closing as by its "終了"
+// button, resending the laser-pointer state, and whether a jog runs.
+class Search_Form {
  public:
-  virtual ~Panel_Controls() = default;
-  virtual QString Text(Panel_Control c) const = 0;
-  virtual void Set_Text(Panel_Control c, const QString& text) = 0;
-  // A scroll bar's value, a check box 1 or 0, the option group's index.
-  // Setting a scroll bar's value runs its change handling, as on the form.
-  virtual int Value(Panel_Control c) const = 0;
-  virtual void Set_Value(Panel_Control c, int value) = 0;
-  virtual void Set_BackColor(Panel_Control c, Long bgr) = 0;  // -1: the system's button face
-  virtual bool Visible(Panel_Control c) const = 0;
-  virtual void Set_Focus(Panel_Control c) = 0;
-
-  // The form's own parts the logic calls: closing as by its "終了" button,
-  // resending the laser-pointer state, and whether a jog runs. Controls
-  // without a form do none of them.
-  virtual void Close_Panel() {}
-  virtual void Resend_Laser_Pointer() {}
-  virtual bool Jog_Running() const { return false; }
-};
-
-// Controls that only hold their state (the panel logic without a form).
-class Plain_Panel_Controls : public Panel_Controls {
- public:
-  std::map<Panel_Control, QString> text;
-  std::map<Panel_Control, int> value;
-  std::map<Panel_Control, Long> back_color;
-  std::map<Panel_Control, bool> hidden;
-  std::map<Panel_Control, int> focus_count;
-  QString Text(Panel_Control c) const override { return text.count(c) ? text.at(c) : QString(); }
-  void Set_Text(Panel_Control c, const QString& t) override { text[c] = t; }
-  int Value(Panel_Control c) const override { return value.count(c) ? value.at(c) : 0; }
-  void Set_Value(Panel_Control c, int v) override { value[c] = v; }
-  void Set_BackColor(Panel_Control c, Long bgr) override { back_color[c] = bgr; }
-  bool Visible(Panel_Control c) const override { return !(hidden.count(c) && hidden.at(c)); }
-  void Set_Focus(Panel_Control c) override { ++focus_count[c]; }
+  virtual ~Search_Form() = default;
+  // The control of that name; a name the form lacks gives a spare one.
+  virtual Screen_Control& Control(QStringView name) = 0;
+  virtual void Close_Panel() = 0;
+  virtual void Resend_Laser_Pointer() = 0;
+  virtual bool Jog_Running() const = 0;
 };
 
 // The lock verdict of the GSI lock wait.
@@ -130,9 +105,10 @@ struct Panel_Search {
   Byte LockReported = 0;
   bool auto_track_option = true;       // Option1(0) "自動追尾" of the Leica search mode
   QString range_h, range_v;            // txtsuihei and verti as typed (prism constant and wait for Topcon)
-  // The panel's controls (plain ones until a form gives its own) and the
-  // plan the aim line is drawn on (the open observation screen's when none is given).
-  Panel_Controls* controls = &plain_controls;
+  // The form whose controls the logic reads and sets (none: plain spare
+  // controls, and nothing to close) and the plan the aim line is drawn on
+  // (the open observation screen's when none is given).
+  Search_Form* form = nullptr;
   Screen_Plan* plan = nullptr;
   // -1: a final change of an absolute scroll bar turns the instrument.
   Integer TurnOnScroll = 0;
@@ -179,7 +155,8 @@ struct Panel_Search {
   bool Locked();
   void Set_Leica_Search_Mode(InstrumentHost& host);
   void Focus_After_Light();
-  Plain_Panel_Controls plain_controls;
+  Screen_Control& Control(QStringView name) { return form ? form->Control(name) : spare_controls_.Get(name); }
+  Plain_Controls spare_controls_;
 };
 
 // The turn and search panel on view, if any: its form registers the panel

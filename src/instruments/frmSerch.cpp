@@ -34,6 +34,31 @@ bool Motor_Is(Ts_Motor m) { return Current_Ts_Motor() == m; }
 
 QString Jog_Name(int direction) { return QStringLiteral("CmdJog(%1)").arg(direction); }
 
+// An option group Name(0)..Name(count - 1) as one control: its value is the
+// index of the chosen option (-1: none); setting an index chooses it.
+class Option_Group final : public Screen_Control {
+ public:
+  Option_Group(const QWidget* form, QString name, int count) : form_(form), name_(std::move(name)), count_(count) {}
+  QString Text() const override { return {}; }
+  void Set_Text(const QString&) override {}
+  int Value() const override {
+    for (int i = 0; i < count_; ++i)
+      if (const QRadioButton* o = Option(i); o && o->isChecked()) return i;
+    return -1;
+  }
+  void Set_Value(int value) override {
+    if (QRadioButton* o = value >= 0 && value < count_ ? Option(value) : nullptr) o->setChecked(true);
+  }
+
+ private:
+  QRadioButton* Option(int i) const {
+    return brolvex::Control<QRadioButton>(form_, QStringLiteral("%1(%2)").arg(name_).arg(i));
+  }
+  const QWidget* form_;
+  QString name_;
+  int count_;
+};
+
 QScrollBar* Add_Scroll(QWidget* parent, const QString& name, Qt::Orientation o, int left, int top, int width,
                        int height) {
   auto* bar = new QScrollBar(o, parent);
@@ -149,7 +174,8 @@ frmSerch::frmSerch(InstrumentHost& host, QWidget* parent)
   });
   Install_Key_Filter(v, KeyDigits);
 
-  panel_.controls = this;
+  option2_ = std::make_unique<Option_Group>(this, QStringLiteral("Option2"), 3);
+  panel_.form = this;
 
   // The form sees every key before its controls (installed after the
   // fields' own filters, so it runs first).
@@ -171,7 +197,7 @@ void frmSerch::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
-QWidget* frmSerch::Named(const char* name) const { return Control<QWidget>(this, QLatin1String(name)); }
+QWidget* frmSerch::Named(const char* name) const { return brolvex::Control<QWidget>(this, QLatin1String(name)); }
 
 void frmSerch::Show(const char* name, bool on) { Named(name)->setVisible(on); }
 
@@ -180,77 +206,9 @@ void frmSerch::Move_Top(const char* name, int top_twips) {
   w->move(w->x(), Twips_To_Pixels(top_twips));
 }
 
-QWidget* frmSerch::Widget(Panel_Control c) const {
-  switch (c) {
-    case Panel_Control::LblH: return Named("LblH");
-    case Panel_Control::LblV: return Named("LblV");
-    case Panel_Control::HScroll1: return Named("HScroll1");
-    case Panel_Control::VScroll1: return Named("VScroll1");
-    case Panel_Control::txtsuihei: return Named("txtsuihei");
-    case Panel_Control::verti: return Named("verti");
-    case Panel_Control::Check1: return Named("Check1");
-    case Panel_Control::Check2: return Named("Check2");
-    case Panel_Control::Check4: return Named("Check4");
-    case Panel_Control::Option2: return Named("Frame5");
-    case Panel_Control::Frame3: return Named("Frame3");
-  }
-  return nullptr;
-}
-
-QString frmSerch::Text(Panel_Control c) const {
-  QWidget* w = Widget(c);
-  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-  if (auto* t = qobject_cast<QLineEdit*>(w)) return t->text();
-  return {};
-}
-
-void frmSerch::Set_Text(Panel_Control c, const QString& text) {
-  QWidget* w = Widget(c);
-  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-  else if (auto* t = qobject_cast<QLineEdit*>(w)) t->setText(text);
-}
-
-int frmSerch::Value(Panel_Control c) const {
-  if (c == Panel_Control::Option2) {
-    for (int i = 0; i < 3; ++i)
-      if (Control<QRadioButton>(this, QStringLiteral("Option2(%1)").arg(i))->isChecked()) return i;
-    return -1;
-  }
-  QWidget* w = Widget(c);
-  if (auto* bar = qobject_cast<QScrollBar*>(w)) return bar->value();
-  if (auto* box = qobject_cast<QCheckBox*>(w)) return Check_Value(box);
-  return 0;
-}
-
-void frmSerch::Set_Value(Panel_Control c, int value) {
-  if (c == Panel_Control::Option2) {
-    if (value >= 0 && value < 3) Control<QRadioButton>(this, QStringLiteral("Option2(%1)").arg(value))->setChecked(true);
-    return;
-  }
-  QWidget* w = Widget(c);
-  if (auto* bar = qobject_cast<QScrollBar*>(w)) bar->setValue(value);
-  else if (auto* box = qobject_cast<QCheckBox*>(w)) Set_Check_Value(box, value);
-}
-
-void frmSerch::Set_BackColor(Panel_Control c, Long bgr) {
-  QWidget* w = Widget(c);
-  if (!w) return;
-  if (bgr != -1) {
-    brolvex::Set_Back_Color(w, bgr);
-    return;
-  }
-  w->setProperty("BackColor", QVariant());
-  w->setPalette(QPalette());
-  w->setAutoFillBackground(false);
-}
-
-bool frmSerch::Visible(Panel_Control c) const {
-  QWidget* w = Widget(c);
-  return w && w->isVisibleTo(this);
-}
-
-void frmSerch::Set_Focus(Panel_Control c) {
-  if (QWidget* w = Widget(c)) w->setFocus();
+Screen_Control& frmSerch::Control(QStringView name) {
+  if (name.compare(u"Option2", Qt::CaseInsensitive) == 0) return *option2_;
+  return controls_.Get(name);
 }
 
 void frmSerch::Resend_Laser_Pointer() { panel_.Apply_Laser_Pointer(host_); }
@@ -260,8 +218,8 @@ void frmSerch::Form_Load() {
   if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().width() - width(), 0);
   panel_.PanelLoaded = 0;
   panel_.TurnOnScroll = 0;
-  auto* hbar = Control<QScrollBar>(this, QStringLiteral("HScroll1"));
-  auto* vbar = Control<QScrollBar>(this, QStringLiteral("VScroll1"));
+  auto* hbar = brolvex::Control<QScrollBar>(this, QStringLiteral("HScroll1"));
+  auto* vbar = brolvex::Control<QScrollBar>(this, QStringLiteral("VScroll1"));
   hbar->setRange(0, 360);
   hbar->setValue(180);
   vbar->setRange(0, 180);
@@ -278,11 +236,11 @@ void frmSerch::Form_Load() {
 }
 
 void frmSerch::Layout_For_Family() {
-  auto* speed = Control<QScrollBar>(this, QStringLiteral("HScroll2"));
-  auto* h = Control<QLineEdit>(this, QStringLiteral("txtsuihei"));
-  auto* v = Control<QLineEdit>(this, QStringLiteral("verti"));
-  auto* egl = Control<QGroupBox>(this, QStringLiteral("EGL"));
-  auto check = [this](const char* n) { return Control<QCheckBox>(this, QLatin1String(n)); };
+  auto* speed = brolvex::Control<QScrollBar>(this, QStringLiteral("HScroll2"));
+  auto* h = brolvex::Control<QLineEdit>(this, QStringLiteral("txtsuihei"));
+  auto* v = brolvex::Control<QLineEdit>(this, QStringLiteral("verti"));
+  auto* egl = brolvex::Control<QGroupBox>(this, QStringLiteral("EGL"));
+  auto check = [this](const char* n) { return brolvex::Control<QCheckBox>(this, QLatin1String(n)); };
   const Jog_Family family = Current_Jog_Family();
   if (family != Jog_Family::None) {
     const Jog_Speed_Bar bar = Jog_Speed_Bar_Of(family, TurnSpeed);
@@ -299,7 +257,7 @@ void frmSerch::Layout_For_Family() {
     h->setText(QString::number(SearchRangeHDeg));
     v->setText(QString::number(SearchRangeVDeg));
     const Byte mode = WorkMode == ModeStake || WorkMode == ModeBatter ? TrackModeStakeout : TrackModeRadial;
-    Control<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(mode != 0 ? 1 : 0))->setChecked(true);
+    brolvex::Control<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(mode != 0 ? 1 : 0))->setChecked(true);
   };
   if (Is_Topcon_Model()) {
     egl->setTitle(QStringLiteral("PG"));
@@ -308,10 +266,10 @@ void frmSerch::Layout_For_Family() {
     Show("Check4", false);
     Show("Frame4", false);
     Show("Frame1", true);
-    Control<QGroupBox>(this, QStringLiteral("Frame7"))->setTitle(QStringLiteral("設定値"));
-    Control<QLabel>(this, QStringLiteral("Label9"))->setText(QStringLiteral("ﾌﾟﾘｽﾞﾑ定数"));
+    brolvex::Control<QGroupBox>(this, QStringLiteral("Frame7"))->setTitle(QStringLiteral("設定値"));
+    brolvex::Control<QLabel>(this, QStringLiteral("Label9"))->setText(QStringLiteral("ﾌﾟﾘｽﾞﾑ定数"));
     h->clear();
-    Control<QLabel>(this, QStringLiteral("Label10"))->setText(QStringLiteral("待ち時間"));
+    brolvex::Control<QLabel>(this, QStringLiteral("Label10"))->setText(QStringLiteral("待ち時間"));
     v->setText(QString::number(TurnWaitSeconds));
     Show("Check5", true);
     Set_Check_Value(check("Check5"), SearchTrackOn);
@@ -345,7 +303,7 @@ void frmSerch::Layout_For_Family() {
     Show("Check4", false);
     Move_Top("Check1", 270);
   }
-  panel_.auto_track_option = Control<QRadioButton>(this, QStringLiteral("Option1(0)"))->isChecked();
+  panel_.auto_track_option = brolvex::Control<QRadioButton>(this, QStringLiteral("Option1(0)"))->isChecked();
 }
 
 void frmSerch::Show_Absolute_Page(bool absolute) {
@@ -378,7 +336,7 @@ void frmSerch::Set_Jog_Colour(int direction, bool running) {
 
 bool frmSerch::Jog_Lit() const {
   for (int d = 0; d < 4; ++d)
-    if (Back_Color(Control<QWidget>(this, Jog_Name(d))) == JogRunning) return true;
+    if (Back_Color(brolvex::Control<QWidget>(this, Jog_Name(d))) == JogRunning) return true;
   return false;
 }
 
@@ -387,8 +345,8 @@ void frmSerch::Jog_Start(int direction) {
   const int previous = jog_.ActiveJogIndex();
   if (previous != direction) Set_Jog_Colour(previous, false);
   Set_Jog_Colour(direction, true);
-  const int speed = Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value();
-  jog_.Start(host_, direction, speed, Check_Value(Control<QCheckBox>(this, QStringLiteral("Check3"))) == 1);
+  const int speed = brolvex::Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value();
+  jog_.Start(host_, direction, speed, Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check3"))) == 1);
   // A release that came while the start was going out has stopped it.
   if (jog_.ActiveJogIndex() == -1) Set_Jog_Colour(direction, false);
 }
@@ -464,8 +422,8 @@ bool frmSerch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmSerch::HScroll2_Change(bool committed) {
-  const int value = Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value();
-  Control<QLabel>(this, QStringLiteral("lblSpeed"))->setText(QStringLiteral("速度： ") + QString::number(value));
+  const int value = brolvex::Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value();
+  brolvex::Control<QLabel>(this, QStringLiteral("lblSpeed"))->setText(QStringLiteral("速度： ") + QString::number(value));
   if (!committed) return;
   const int running = jog_.ActiveJogIndex();
   if (running >= 0 && running <= 3) {
@@ -476,20 +434,20 @@ void frmSerch::HScroll2_Change(bool committed) {
 }
 
 void frmSerch::Check5_Click() {
-  SearchTrackOn = Check_Value(Control<QCheckBox>(this, QStringLiteral("Check5")));
+  SearchTrackOn = Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check5")));
   if (Motor_Is(Ts_Motor::Topcon_Tracking)) panel_.Apply_Topcon_Tracking(host_, SearchTrackOn);
   else if (Motor_Is(Ts_Motor::Srx)) panel_.Apply_Srx_Tracking(host_, SearchTrackOn, SearchRcOn);
 }
 
 void frmSerch::Check6_Click() {
-  SearchRcOn = Check_Value(Control<QCheckBox>(this, QStringLiteral("Check6")));
+  SearchRcOn = Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check6")));
   panel_.Apply_Srx_Tracking(host_, SearchTrackOn, SearchRcOn);
 }
 
 void frmSerch::Sync_Search_Boxes() {
-  panel_.range_h = Text(Panel_Control::txtsuihei);
-  panel_.range_v = Text(Panel_Control::verti);
-  panel_.auto_track_option = Control<QRadioButton>(this, QStringLiteral("Option1(0)"))->isChecked();
+  panel_.range_h = controls_.Get(u"txtsuihei").Text();
+  panel_.range_v = controls_.Get(u"verti").Text();
+  panel_.auto_track_option = brolvex::Control<QRadioButton>(this, QStringLiteral("Option1(0)"))->isChecked();
 }
 
 bool frmSerch::Form_Unload() {
@@ -505,8 +463,8 @@ bool frmSerch::Form_Unload() {
   }
   if (Is_Topcon_Model()) {
     // A wait the setting cannot hold is refused with its message; the old value stays.
-    if (const auto wait = Turn_Wait_To_Store(Text(Panel_Control::verti))) TurnWaitSeconds = *wait;
-    PrismConstantMm = Parse_Double(Text(Panel_Control::txtsuihei));
+    if (const auto wait = Turn_Wait_To_Store(controls_.Get(u"verti").Text())) TurnWaitSeconds = *wait;
+    PrismConstantMm = Parse_Double(controls_.Get(u"txtsuihei").Text());
     Send_Topcon_Motor_Command(host_, 18);
   }
   host_.LblMax().Set_Text(QStringLiteral("　測　定　中"));
@@ -514,7 +472,7 @@ bool frmSerch::Form_Unload() {
   SearchStopRequest = 0;
   if (Is_Topcon_Model() || Motor_Is(Ts_Motor::Srx)) {
     // The screen's mirror box follows the panel's.
-    host_.ChkMirror().Set_Value(Check_Value(Control<QCheckBox>(this, QStringLiteral("Check3"))));
+    host_.ChkMirror().Set_Value(Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check3"))));
   }
   return true;
 }
@@ -524,7 +482,7 @@ void frmSerch::cmdOK_Click() {
     PlayBeep(2);
     return;
   }
-  TurnSpeed = Turn_Speed_To_Store(Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value());
+  TurnSpeed = Turn_Speed_To_Store(brolvex::Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value());
   if (Form_Unload()) QDialog::accept();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/Forms_gui.h"
+#include "core/Widget_Control_gui.h"
 #include "instruments/Search_Panel.h"
 
 class QScrollBar;
@@ -18,7 +19,7 @@ namespace brolvex {
 
 class InstrumentHost;
 
-class frmSerch final : public Form_Dialog, public Panel_Controls {
+class frmSerch final : public Form_Dialog, public Search_Form {
  public:
   explicit frmSerch(InstrumentHost& host, QWidget* parent = nullptr);
   ~frmSerch() override;
@@ -33,14 +34,8 @@ class frmSerch final : public Form_Dialog, public Panel_Controls {
   Panel_Search& Panel() { return panel_; }
   const Jog_Control& Jog() const { return jog_; }
 
-  // ---- Panel_Controls
-  QString Text(Panel_Control c) const override;
-  void Set_Text(Panel_Control c, const QString& text) override;
-  int Value(Panel_Control c) const override;
-  void Set_Value(Panel_Control c, int value) override;
-  void Set_BackColor(Panel_Control c, Long bgr) override;
-  bool Visible(Panel_Control c) const override;
-  void Set_Focus(Panel_Control c) override;
+  // ---- Search_Form
+  Screen_Control& Control(QStringView name) override;
   void Close_Panel() override { cmdOK_Click(); }
   void Resend_Laser_Pointer() override;
   bool Jog_Running() const override { return Jog_Lit(); }
@@ -52,7 +47,6 @@ class frmSerch final : public Form_Dialog, public Panel_Controls {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  QWidget* Widget(Panel_Control c) const;
   QWidget* Named(const char* name) const;
   void Show(const char* name, bool on);
   void Move_Top(const char* name, int top_twips);
@@ -79,6 +73,8 @@ class frmSerch final : public Form_Dialog, public Panel_Controls {
   Jog_Control jog_;
   Integer ArrowKeyHeld = 0;
   int scroll_press_value_[2] = {0, 0};
+  Widget_Controls controls_{this};
+  std::unique_ptr<Screen_Control> option2_;
 };
 
 // Opens the panel modally on the host's port. The caller has checked the

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QScrollBar>
 
 #include "Dialog_Test_Support.h"
@@ -75,6 +76,9 @@ TEST_F(Serch_Form, DraggingShowsEveryValueAndTurnsOnceAtTheRelease) {
     EXPECT_EQ(Sent(), QByteArray());  // dragging only shows
     h->setSliderDown(false);
     EXPECT_EQ(Sent(), Turn_1200(200, 90));
+    // After the turn the angle label has its own colour again, as an untouched label.
+    EXPECT_EQ(Back_Color(Get<QLabel>(f, "LblH")), Back_Color(Get<QLabel>(f, "Label1")));
+    EXPECT_FALSE(Get<QLabel>(f, "LblH")->autoFillBackground());
     // The zenith bar keeps the label inside 1 to 179 degrees.
     auto* v = Get<QScrollBar>(f, "VScroll1");
     v->setValue(0);
@@ -135,6 +139,25 @@ TEST_F(Serch_Form, JogButtonsAndArrowKeysWithTheMirrorSide) {
     Key(speed, QEvent::KeyPress, Qt::Key_Down);
     Key(speed, QEvent::KeyRelease, Qt::Key_Down);
     EXPECT_EQ(Sent(), QByteArray("*JH+00V+12\r\n*R\r\n"));
+  });
+}
+
+TEST_F(Serch_Form, SrxGuideLightOptionsSendByTheChosenIndex) {
+  peer.On("\r\n", {"\x06"});
+  Open(25, [&](frmSerch& f) {
+    Sent();
+    Get<QRadioButton>(f, "Option2(1)")->click();
+    EXPECT_EQ(Sent(), QByteArray("*/PF 2,1\r\n*GLON\r\n"));  // "LP"
+    Get<QRadioButton>(f, "Option2(2)")->click();
+    EXPECT_EQ(Sent(), QByteArray("*GLOFF\r\n"));  // "OFF"
+    Screen_Control& group = f.Control(u"Option2");
+    EXPECT_EQ(group.Value(), 2);
+    group.Set_Value(0);
+    EXPECT_TRUE(Get<QRadioButton>(f, "Option2(0)")->isChecked());
+    group.Set_Value(3);  // no such option: the choice stays
+    EXPECT_EQ(group.Value(), 0);
+    f.Panel().Init_Panel_Instrument(host, 0);
+    EXPECT_EQ(Sent(), QByteArray("*/PF 1,2\r\n*GLON\r\n"));  // "PG"
   });
 }
 

@@ -98,22 +98,25 @@ TEST_F(Jog_Link, TopconAndSrxJogWithMirrorSide) {
 namespace brolvex::test {
 namespace {
 
-// Plain controls that count what the logic asks of the form.
-struct Counting_Panel_Controls : Plain_Panel_Controls {
+// A form of plain controls that counts what the logic asks of it.
+struct Counting_Form : Search_Form {
+  Plain_Controls controls;
   int closed = 0;
   int pointer_sent = 0;
   bool jog_lit = false;
+  Screen_Control& Control(QStringView name) override { return controls.Get(name); }
   void Close_Panel() override { ++closed; }
   void Resend_Laser_Pointer() override { ++pointer_sent; }
   bool Jog_Running() const override { return jog_lit; }
+  Plain_Control& operator[](const char* name) { return controls.Get(QString::fromLatin1(name)); }
 };
 
 struct Panel_Link : Jog_Link {
   Panel_Search panel;
-  Counting_Panel_Controls form;
+  Counting_Form form;
   void SetUp() override {
     Jog_Link::SetUp();
-    panel.controls = &form;
+    panel.form = &form;
   }
   void TearDown() override {
     Set_Shown_Search_Panel(nullptr);
@@ -352,8 +355,8 @@ TEST_F(Tps1100_Panel, SearchSendsWholeRangesAndStopsWhenLost) {
 
 // The angle reading with plain controls.
 TEST_F(Panel_Link, ReadAnglesAreShownInWholeDegrees) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   struct Case {
     const char *h, *v;
     Integer result;
@@ -366,28 +369,28 @@ TEST_F(Panel_Link, ReadAnglesAreShownInWholeDegrees) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.h);
-    c.text.clear();
-    c.value = {{Panel_Control::HScroll1, 0}, {Panel_Control::VScroll1, 45}};
+    c.controls = Plain_Controls();
+    c["VScroll1"].value = 45;
     EXPECT_EQ(panel.Show_Read_Angles(QString::fromLatin1(k.h), QString::fromLatin1(k.v)), k.result);
-    EXPECT_EQ(c.Text(Panel_Control::LblH), QLatin1String(k.lbl_h));
-    EXPECT_EQ(c.Text(Panel_Control::LblV), QLatin1String(k.lbl_v));
-    EXPECT_EQ(c.Value(Panel_Control::HScroll1), k.bar_h);
-    EXPECT_EQ(c.Value(Panel_Control::VScroll1), k.bar_v);
+    EXPECT_EQ(c["LblH"].text, QLatin1String(k.lbl_h));
+    EXPECT_EQ(c["LblV"].text, QLatin1String(k.lbl_v));
+    EXPECT_EQ(c["HScroll1"].value, k.bar_h);
+    EXPECT_EQ(c["VScroll1"].value, k.bar_v);
   }
 }
 
 TEST_F(Panel_Link, InitReadsTheAnglesAndSendsTheGuideLight) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   TsModel = 27;
-  c.value[Panel_Control::Check1] = 1;
+  c["Check1"].value = 1;
   const QByteArray h = General_Number_Text(Convert_Dms_To_Rad(123.4530)).toLatin1();
   peer.On("%R1Q,2107:1\r\n", {"%R1P,0,0:0," + h + ",1.5707963267949\r\n"});
   peer.On("%R1Q,1059:2\r\n", {"%R1P,0,0:0\r\n"});
   panel.Init_Panel_Instrument(host, 1);
-  EXPECT_EQ(c.Text(Panel_Control::LblH), QStringLiteral("123.0000"));
-  EXPECT_EQ(c.Value(Panel_Control::HScroll1), 123);
-  EXPECT_EQ(c.Value(Panel_Control::VScroll1), 90);
+  EXPECT_EQ(c["LblH"].text, QStringLiteral("123.0000"));
+  EXPECT_EQ(c["HScroll1"].value, 123);
+  EXPECT_EQ(c["VScroll1"].value, 90);
   EXPECT_EQ(Sent(), QByteArray("%R1Q,2107:1\r\n%R1Q,1059:2\r\n"));
   EXPECT_FALSE(host.timer.enabled);
   EXPECT_FALSE(host.lbl_max.visible);
@@ -400,8 +403,8 @@ TEST_F(Panel_Link, InitReadsTheAnglesAndSendsTheGuideLight) {
 }
 
 TEST_F(Panel_Link, SrxInitShortReplyEndsAndOpeningSendsTheGuideLight) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   TsModel = 25;
   peer.On(QByteArray("\0\r\n", 3), {"012345678901234567\r\n"});  // 20 characters
   peer.On("*/PF 1,2\r\n", {"\x06"});
@@ -416,10 +419,10 @@ TEST_F(Panel_Link, SrxInitShortReplyEndsAndOpeningSendsTheGuideLight) {
 }
 
 TEST_F(Panel_Link, TurnToThePanelAnglesByFamily) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
-  c.text[Panel_Control::LblH] = QStringLiteral("200.0000");
-  c.text[Panel_Control::LblV] = QStringLiteral("90.0000");
+  Counting_Form c;
+  panel.form = &c;
+  c["LblH"].text = QStringLiteral("200.0000");
+  c["LblV"].text = QStringLiteral("90.0000");
   peer.On("\r\n", {"%R1P,0,0:0\r\n"});
   struct Case {
     int model;
@@ -432,18 +435,20 @@ TEST_F(Panel_Link, TurnToThePanelAnglesByFamily) {
   };
   for (const Case& k : cases) {
     TsModel = Byte(k.model);
+    c["LblH"].back_color = c["LblV"].back_color = 0;
     panel.Turn_To_Panel_Angles(host, 1);
     EXPECT_EQ(Sent(), k.sent) << k.model;
-    EXPECT_EQ(c.back_color[Panel_Control::LblH], -1);
+    EXPECT_EQ(c["LblH"].back_color, -1);  // back to the button face
+    EXPECT_EQ(c["LblV"].back_color, -1);
   }
 }
 
 TEST_F(Panel_Link, SrxTurnRefusedRunsTheStop) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   TsModel = 25;
-  c.text[Panel_Control::LblH] = QStringLiteral("123.0000");
-  c.text[Panel_Control::LblV] = QStringLiteral("90.0000");
+  c["LblH"].text = QStringLiteral("123.0000");
+  c["LblV"].text = QStringLiteral("90.0000");
   peer.On("*/P", {"\x06"});
   peer.On("*DHA", {"\x15"});
   peer.On("*R\r\n", {"\x06"});
@@ -469,41 +474,41 @@ TEST_F(Panel_Link, StopWhileATopconJogIsLitSendsNothing) {
 }
 
 TEST_F(Panel_Link, GuideLightAndLaserPointerByFamily) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   peer.On("%R1Q", {"%R1P,0,0:0\r\n"});
   peer.On("\x03\r\n", {"\x06\x03\r\n"});
   struct Case {
     int model;
-    Panel_Control box;
+    const char* box;
     int ticked;
     void (Panel_Search::*apply)(InstrumentHost&);
     QByteArray sent;
   } cases[] = {
-      {6, Panel_Control::Check1, 1, &Panel_Search::Apply_Guide_Light, "SET/35/1\r\n"},
-      {6, Panel_Control::Check1, 0, &Panel_Search::Apply_Guide_Light, "SET/35/0\r\n"},
-      {27, Panel_Control::Check1, 1, &Panel_Search::Apply_Guide_Light, "%R1Q,1059:2\r\n"},
-      {27, Panel_Control::Check4, 0, &Panel_Search::Apply_GeoCom_Laser_Pointer, "%R1Q,1004:0\r\n"},
-      {25, Panel_Control::Check4, 1, &Panel_Search::Apply_GeoCom_Laser_Pointer, ""},
-      {17, Panel_Control::Check2, 1, &Panel_Search::Apply_Laser_Pointer, Topcon_Frame("ZH01")},
-      {17, Panel_Control::Check1, 0, &Panel_Search::Apply_Guide_Light, Topcon_Frame("ZA0")},
+      {6, "Check1", 1, &Panel_Search::Apply_Guide_Light, "SET/35/1\r\n"},
+      {6, "Check1", 0, &Panel_Search::Apply_Guide_Light, "SET/35/0\r\n"},
+      {27, "Check1", 1, &Panel_Search::Apply_Guide_Light, "%R1Q,1059:2\r\n"},
+      {27, "Check4", 0, &Panel_Search::Apply_GeoCom_Laser_Pointer, "%R1Q,1004:0\r\n"},
+      {25, "Check4", 1, &Panel_Search::Apply_GeoCom_Laser_Pointer, ""},
+      {17, "Check2", 1, &Panel_Search::Apply_Laser_Pointer, Topcon_Frame("ZH01")},
+      {17, "Check1", 0, &Panel_Search::Apply_Guide_Light, Topcon_Frame("ZA0")},
   };
   for (const Case& k : cases) {
     TsModel = Byte(k.model);
-    c.value[k.box] = k.ticked;
+    c[k.box].value = k.ticked;
     (panel.*k.apply)(host);
     EXPECT_EQ(Sent(), k.sent) << k.model;
   }
   // Topcon moves the focus to the prism-constant box once the panel has loaded.
-  EXPECT_EQ(c.focus_count[Panel_Control::txtsuihei], 0);
+  EXPECT_EQ(c["txtsuihei"].focus_count, 0);
   panel.PanelLoaded = -1;
   panel.Apply_Laser_Pointer(host);
-  EXPECT_EQ(c.focus_count[Panel_Control::txtsuihei], 1);
+  EXPECT_EQ(c["txtsuihei"].focus_count, 1);
 }
 
 TEST_F(Panel_Link, PowerSearchAroundThePresentDirection) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   TsModel = 27;
   LeicaMotorOption = 1;
   KeepTrackingStakeout = 1;
@@ -552,22 +557,21 @@ TEST_F(Panel_Link, InitReadsTheAnglesOfEachFamily) {
        {{QByteArray("\0\r\n", 3), {"0012345 0901530 1234530 80\r\n"}}, {"*/PF", {"\x06"}}, {"*GL", {"\x06"}}},
        ""},
   };
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.model);
-    c.text.clear();
-    c.value.clear();
+    c.controls = Plain_Controls();
     TsModel = Byte(k.model);
     peer.Clear_Rules();
     for (const Rule& r : k.rules) peer.On(r.trigger, r.answer);
     msgs.boxes.clear();
     panel.Init_Panel_Instrument(host, 1);
     EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(c.Text(Panel_Control::LblH), QStringLiteral("123.0000"));
-    EXPECT_EQ(c.Text(Panel_Control::LblV), QStringLiteral("90.0000"));
-    EXPECT_EQ(c.Value(Panel_Control::HScroll1), 123);
-    EXPECT_EQ(c.Text(Panel_Control::txtsuihei), QLatin1String(k.prism_box));
+    EXPECT_EQ(c["LblH"].text, QStringLiteral("123.0000"));
+    EXPECT_EQ(c["LblV"].text, QStringLiteral("90.0000"));
+    EXPECT_EQ(c["HScroll1"].value, 123);
+    EXPECT_EQ(c["txtsuihei"].text, QLatin1String(k.prism_box));
     EXPECT_FALSE(host.timer.enabled);
     EXPECT_EQ(host.comm.RThreshold(), 0);
     const QByteArray sent = Sent();
@@ -584,15 +588,15 @@ namespace brolvex::test {
 namespace {
 
 TEST_F(Panel_Link, TopconTurnsOnlyWhenReadyAndTheAimLineFollowsHorizontalChanges) {
-  Plain_Panel_Controls c;
-  panel.controls = &c;
+  Counting_Form c;
+  panel.form = &c;
   Recording_Screen plan;
   panel.plan = &plan.Plan();
   Set_Up_Turn_Site();
   BacksightDone = 1;
   TsModel = 16;
-  c.text[Panel_Control::LblH] = QStringLiteral("90.0000");
-  c.text[Panel_Control::LblV] = QStringLiteral("90.0000");
+  c["LblH"].text = QStringLiteral("90.0000");
+  c["LblV"].text = QStringLiteral("90.0000");
   const QByteArray ack("\x06\x03\r\n");
   const QByteArray tla = Topcon_Frame(Topcon_Motor_Text(11, 90, 90));
   peer.On(Topcon_Frame("TMS"), {ack, "TMS0001\x03\r\n"}, 1);  // busy: no turn
