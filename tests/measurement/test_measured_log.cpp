@@ -102,11 +102,7 @@ class Measured_Log : public Pty_Screen_Test {
 };
 
 TEST_F(Measured_Log, RadialObservationWritesTheLogThatLoadsBack) {
-  Add_Point("S1", 100, 100, 10);
-  Add_Point("B1", 200, 100, 10);
-  frmMain& s = Open(ModeRadial);
-  Type_Enter(s, "txtKikai", "S1");
-  Type_Enter(s, "txtBs", "B1");
+  frmMain& s = Open_Radial_Setup();
   Type_Enter(s, "txtIH", "1.5");
   Type_Enter(s, "txtFH", "1.6");
   // The backsight reads 0°00'00" at 100 m.

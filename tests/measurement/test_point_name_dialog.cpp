@@ -136,12 +136,7 @@ TEST_F(Point_Name_Dialog, StakeOutRegisterKeyAsksTheNameOfTheStakedPoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PointCount = 0;
-    Add_Point("S1", 0, 0, 10);
-    Add_Point("B1", 100, 0, 10);
-    Add_Point("T1", 10, 0, 10.25);
-    frmMain& s = Open(ModeStake);
-    Type_Enter(s, "txtKikai", "S1");
-    Type_Enter(s, "txtBs", "B1");
+    frmMain& s = Open_Stake_Setup();
     Type_Enter(s, "txtFH", "1.5");
     Type_Enter(s, "txtSuihei", "T1");
     // A shot on the target has been taken and shown.

@@ -30,11 +30,7 @@ const QByteArray Dc1("\x11\r\n");
 class Radial_Screen : public Pty_Screen_Test {};
 
 TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
-  Add_Point("S1", 100, 100, 10);
-  Add_Point("B1", 200, 100, 10);
-  frmMain& s = Open(ModeRadial);
-  Type_Enter(s, "txtKikai", "S1");
-  Type_Enter(s, "txtBs", "B1");
+  frmMain& s = Open_Radial_Setup();
   EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("ＢＳ(F6)"));
   EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
   EXPECT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)"));
@@ -140,11 +136,7 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     TsModel = c.model;
     BsZeroSet = c.zero_set_sent.empty() ? 0 : 1;
     PointCount = 0;
-    Add_Point("S1", 100, 100, 10);
-    Add_Point("B1", 200, 100, 10);
-    frmMain& s = Open(ModeRadial);
-    Type_Enter(s, "txtKikai", "S1");
-    Type_Enter(s, "txtBs", "B1");
+    frmMain& s = Open_Radial_Setup();
     Type_Enter(s, "txtIH", "1.5");
     Type_Enter(s, "txtFH", "1.5");
     c.script(peer);
@@ -196,11 +188,7 @@ TEST_F(Radial_Screen, ShotArrivingWhileTheBacksightIsProcessed) {
     peer.Clear_Rules();
     TsNoContinuousMeasure = c.no_continuous;
     PointCount = 0;
-    Add_Point("S1", 100, 100, 10);
-    Add_Point("B1", 200, 100, 10);
-    frmMain& s = Open(ModeRadial);
-    Type_Enter(s, "txtKikai", "S1");
-    Type_Enter(s, "txtBs", "B1");
+    frmMain& s = Open_Radial_Setup();
     // The instrument sends the shot while the backsight's record-book entry
     // is written, just before the wait.
     bool sent = false;
@@ -251,11 +239,7 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   TsModel = 15;
   BsZeroSet = 0;
   Gpt800Step = 0;
-  Add_Point("S1", 100, 100, 10);
-  Add_Point("B1", 200, 100, 10);
-  frmMain& s = Open(ModeRadial);
-  Type_Enter(s, "txtKikai", "S1");
-  Type_Enter(s, "txtBs", "B1");
+  frmMain& s = Open_Radial_Setup();
   Type_Enter(s, "txtIH", "1.5");
   Type_Enter(s, "txtFH", "1.5");
   peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});

@@ -49,17 +49,6 @@ class Stake_Instrument : public Pty_Screen_Test {
     GenbaFolder.clear();
     Pty_Screen_Test::TearDown();
   }
-  // The three points of the runs: the target 10 m from the station along
-  // the backsight, 0.25 m above the station.
-  frmMain& Open_Stake_Setup() {
-    Add_Point("S1", 0, 0, 10);
-    Add_Point("B1", 100, 0, 10);
-    Add_Point("T1", 10, 0, 10.25);
-    frmMain& s = Open(ModeStake);
-    Type_Enter(s, "txtKikai", "S1");
-    Type_Enter(s, "txtBs", "B1");
-    return s;
-  }
   static QStringList Log_Lines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no file>")};

@@ -49,14 +49,9 @@ class Stake_Screen : public Screen_Test {
       if (p.path.endsWith(QLatin1String(file))) return true;
     return false;
   }
-  // Station S1 at height 10, backsight B1 north of it, and target T1 10 m north at 10.25.
+  // The stake-out set-up with both heights 1.5.
   frmMain& Stake_Setup() {
-    Add_Point("S1", 0, 0, 10);
-    Add_Point("B1", 100, 0, 10);
-    Add_Point("T1", 10, 0, 10.25);
-    frmMain& s = Open(ModeStake);
-    Type_Enter(s, "txtKikai", "S1");
-    Type_Enter(s, "txtBs", "B1");
+    frmMain& s = Open_Stake_Setup();
     Type_Enter(s, "txtFH", "1.5");
     Type_Enter(s, "txtIH", "1.5");
     return s;

@@ -60,6 +60,27 @@ class Screen_Test : public test::Program_Folder_Test {
     PointH[PointCount] = h;
     PointKind[PointCount] = KindTs;
   }
+  // Station S1 at height 10, its backsight B1 100 m north and the target T1
+  // 10 m north at 10.25, with station and backsight entered in stake-out.
+  frmMain& Open_Stake_Setup() {
+    Add_Point("S1", 0, 0, 10);
+    Add_Point("B1", 100, 0, 10);
+    Add_Point("T1", 10, 0, 10.25);
+    return Open_With_Station(ModeStake);
+  }
+  // Station S1 at (100,100) and backsight B1 at (200,100), both at height 10,
+  // entered in the radial traverse.
+  frmMain& Open_Radial_Setup() {
+    Add_Point("S1", 100, 100, 10);
+    Add_Point("B1", 200, 100, 10);
+    return Open_With_Station(ModeRadial);
+  }
+  frmMain& Open_With_Station(Integer mode) {
+    frmMain& s = Open(mode);
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    return s;
+  }
   // Types the text into the field as keys, after emptying it, then Enter.
   static void Type_Enter(frmMain& s, const char* name, const QString& text) {
     auto* field = s.Ctl<QLineEdit>(name);
