@@ -29,7 +29,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Convert_Tss_To_Kvt (setobs)", "Show_frmTuikai (setobs)",
       
   };
   for (const QString& row : expected_missing) {
