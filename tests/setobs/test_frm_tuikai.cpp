@@ -1,0 +1,156 @@
+// The set-observation dialog on the real screen: F10 in the field-book mode
+// opens it; a station of three targets in two sets is typed, judged,
+// registered in its route, and the route's file makes a field book.
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "../observation/test_support.h"
+#include "books/Books_Install_gui.h"
+#include "books/Field_Book.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Work_Mode_Constants.h"
+#include "obsfiles/Obsfiles_Install.h"
+#include "platform/Cp932.h"
+#include "setobs/Setobs_Install_gui.h"
+#include "setobs/frmTuikai.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Tuikai_Dialog : public Screen_Test {
+ protected:
+  void SetUp() override {
+    Screen_Test::SetUp();
+    Uninstall_All_Services();
+    Install_Obsfiles_Services();
+    Install_Books_Services();
+    Install_Setobs_Services();
+    GenbaFolder = AppFolder + "site/";
+    QDir().mkpath(GenbaFolder);
+    QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/T_KS.txt"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    Write("txt/T_KS.txt", table.readAll());
+    TsModel = 23;  // no link: every reading is typed
+    TuikaiAutoCircle = 0, TuikaiMeasureButton = 1, TuikaiMemoInput = 0;
+    TsName = "SET", InstrumentNumber = "77", ObsObserver = "OBS";
+    ObsTemperature = "15", ObsPressure = "1013", ObsPpm = "0";
+  }
+  void TearDown() override {
+    Set_Modal_Driver(nullptr);
+    Uninstall_All_Services();
+    GenbaFolder.clear();
+    TsModel = 0;
+    ObsFileExt.clear();
+    Screen_Test::TearDown();
+  }
+  static void Type(frmTuikai& f, const char* name, const QString& text) {
+    widget::Set_Text(f.findChild<QWidget*>(QLatin1String(name)), text);
+  }
+  static bool Shown(frmTuikai& f, const char* name) { return widget::Visible(f.findChild<QWidget*>(QLatin1String(name))); }
+  // One sight typed and registered with the register button of the measure layout.
+  static void Sight(frmTuikai& f, const char* target, const char* h, const char* v = "", const char* s1 = "",
+                    const char* s2 = "") {
+    Type(f, "txtTen", target);
+    Type(f, "txtSuihei", h);
+    Type(f, "txtVerti", v);
+    Type(f, "txtKyori1", s1);
+    Type(f, "txtKyori2", s2);
+    f.cmdKanTouroku_Click();
+  }
+};
+
+TEST_F(Tuikai_Dialog, ThreeTargetsInTwoSetsFromF10ToTheFieldBook) {
+  frmMain& s = Open(ModeFieldBook);
+  bool ran = false;
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    auto& f = dynamic_cast<frmTuikai&>(form);
+    ran = true;
+    EXPECT_EQ(WorkMode, ModeTuikai);
+    EXPECT_TRUE(Shown(f, "Frame7"));
+    f.findChild<QRadioButton*>("Option4_5")->setChecked(true);  // 基準点測量
+    f.cmdOK1_Click();
+    ASSERT_TRUE(Shown(f, "Frame13"));
+    Type(f, "TxtRosen", "R1");
+    f.CmdOK3_Click();
+    ASSERT_TRUE(Shown(f, "Frame2"));
+    f.findChild<QRadioButton*>("Option1_2")->setChecked(true);  // ３級基準点: 2 sets
+    f.cmdOK_Click();
+    ASSERT_TRUE(Shown(f, "Frame5"));
+    EXPECT_EQ(f.State().SetProgram, 2);
+    EXPECT_EQ(f.windowTitle(), "基準点測量  ３級  2対回");
+    f.cmdOK4_Click();
+    ASSERT_TRUE(Shown(f, "Frame1"));
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKikai")), "301");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "001");
+    Type(f, "txtKikai", "S1");
+    Type(f, "txtIH", "1.500");
+    Type(f, "txtFH", "1.300");
+
+    messages_.answers = {AnsYes};  // continue after the first set
+    Sight(f, "T1", "0.0100", "90.0000", "100.000", "100.001");
+    Sight(f, "T2", "60.2030", "89.3000", "50.000", "50.002");
+    EXPECT_TRUE(Shown(f, "cmdTuikai"));
+    Sight(f, "T3", "120.0000", "91.0000", "70.000", "70.001");
+    EXPECT_EQ(f.State().DirectionCount, 3);
+    // Face 反: the vertical angle shows the turn on T3.
+    Sight(f, "T3", "300.0002", "269.0000", "70.000", "70.001");
+    EXPECT_EQ(f.State().FaceNo, 1);
+    EXPECT_EQ(f.State().DirectionCount, 3);
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "T2");  // proposed from the directions
+    Sight(f, "T2", "240.2032", "270.3000", "50.000", "50.002");
+    Sight(f, "T1", "180.0102", "270.0000", "100.000", "100.001");
+    EXPECT_EQ(f.State().SetNo, 2);
+    EXPECT_EQ(f.State().FaceNo, 1);
+    EXPECT_FALSE(Shown(f, "txtKyori1"));  // set 2 takes no distances
+    Sight(f, "T1", "270.0100");
+    Sight(f, "T2", "330.2032");
+    Sight(f, "T3", "30.0002");
+    Sight(f, "T3", "210.0000");
+    Sight(f, "T2", "150.2030");
+    Sight(f, "T1", "90.0101");
+    ASSERT_TRUE(Shown(f, "Frame14"));
+
+    const QStringList texts = messages_.Texts();
+    EXPECT_TRUE(texts.contains("水平角を　270-01-00　に設定してください。\r\n"));
+    EXPECT_TRUE(texts.contains("対回観測が終了しました。"));
+    auto* grid2 = f.findChild<Flex_Grid*>("Grid2");
+    ASSERT_EQ(grid2->Rows(), 4);
+    EXPECT_EQ(grid2->Text_Matrix(0, 3), "観測差");
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid2->Text_Matrix(r, 1), "○") << r;
+    EXPECT_EQ(grid2->Text_Matrix(2, 2), "T2");
+    EXPECT_EQ(grid2->Text_Matrix(2, 3), "3");
+    EXPECT_EQ(grid2->Text_Matrix(2, 4), "1");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("Label10")), "(30) ＯＫ");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("Label23")), "0秒");
+    auto* grid1 = f.findChild<Flex_Grid*>("Grid1");
+    EXPECT_EQ(grid1->Rows(), 2 + 12);
+    EXPECT_EQ(grid1->Text_Matrix(1, 1), "0  R 1");
+    EXPECT_EQ(grid1->Text_Matrix(7, 1), "90 L 1");
+
+    f.CmdRouroku_Click();
+    EXPECT_TRUE(Shown(f, "Frame5"));
+    f.CmdCancel4_Click();
+    f.CmdCancel5_Click();
+  });
+  s.cmdF10_Click();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(WorkMode, ModeFieldBook);
+
+  const QString base = GenbaFolder + "対回/R1/R1";
+  const QString route = From_Cp932(Read("site/対回/R1/R1.kvt"));
+  EXPECT_TRUE(route.startsWith("A,01,Z,\r\nB,R1,SET,77,OBS,"));
+  EXPECT_TRUE(route.contains("D,S1,,1.500,0,2122003,"));
+  EXPECT_TRUE(route.endsWith("Z,&,\r\n"));
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "対回/R1/S1.kvt"));
+  ObsFileExt = ".kvt";
+  ASSERT_TRUE(Make_Kansoku_Syubo(base)) << messages_.Texts().join(" / ").toStdString();
+  const QString kek = From_Cp932(Read("site/対回/R1/R1.kek"));
+  EXPECT_TRUE(kek.contains("D,S1,")) << kek.toStdString();
+  for (const char* t : {"F,T1,", "F,T2,", "F,T3,"}) EXPECT_TRUE(kek.contains(t)) << t;
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
