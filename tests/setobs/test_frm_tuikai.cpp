@@ -14,6 +14,8 @@
 #include "core/Work_Mode_Constants.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "platform/Cp932.h"
+#include "core/SiteFilesFormat.h"
+#include "setobs/Seido_Table.h"
 #include "setobs/Setobs_Install_gui.h"
 #include "setobs/frmTuikai.h"
 
@@ -150,6 +152,56 @@ TEST_F(Tuikai_Dialog, ThreeTargetsInTwoSetsFromF10ToTheFieldBook) {
   const QString kek = From_Cp932(Read("site/対回/R1/R1.kek"));
   EXPECT_TRUE(kek.contains("D,S1,")) << kek.toStdString();
   for (const char* t : {"F,T1,", "F,T2,", "F,T3,"}) EXPECT_TRUE(kek.contains(t)) << t;
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, RefusalsOfClassesNamesAndAbandonedStations) {
+  // ３級 with two vertical sets names no programme: the class OK refuses it.
+  Write("txt/T_KS.txt", Join_Cp932_Lines({"heading,", "10,３級,1,2,0,20,30,2,30,2,20,20", "11,４級,1,1,0,40,60,1,60,1,20,20"}));
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_5")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "R2");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option1_2")->setChecked(true);
+  f.cmdOK_Click();
+  EXPECT_TRUE(Shown(f, "Frame2"));
+  EXPECT_TRUE(messages_.Texts().contains(UncoveredProgramMessage));
+  EXPECT_FALSE(QFile::exists(GenbaFolder + "対回/R2/RosenKanri.txt"));
+  // ２級 has no row: observed, but nothing is judged.
+  f.findChild<QRadioButton*>("Option1_1")->setChecked(true);
+  f.cmdOK_Click();
+  EXPECT_TRUE(Shown(f, "Frame5"));
+  EXPECT_TRUE(messages_.Texts().contains(NoSeidoTableMessage));
+  EXPECT_FALSE(f.State().SeidoLoaded);
+
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  messages_.boxes.clear();
+  Sight(f, "T,1", "0.0100", "90.0000");  // a comma in a name
+  EXPECT_EQ(messages_.Texts(), QStringList{Unsafe_Record_Text_Message});
+  EXPECT_EQ(f.State().DirectionCount, 0);
+  Sight(f, "T1", "0.0100", "90.0000");
+  EXPECT_EQ(f.State().DirectionCount, 1);
+  const QString dummy = GenbaFolder + "対回/Dummy.txt";
+  EXPECT_FALSE(Read("site/対回/Dummy.txt").isEmpty());
+  // Leaving the station from the conditions frame empties its pending directions only.
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();  // 終 了, Yes: nothing saved
+  EXPECT_TRUE(Shown(f, "Frame5"));
+  f.CmdCancel4_Click();
+  EXPECT_TRUE(QFile::exists(dummy));
+  EXPECT_TRUE(Read("site/対回/Dummy.txt").isEmpty());
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "対回/TSKanri.qvn"));
+  EXPECT_TRUE(Shown(f, "Frame7"));
 }
 
 }  // namespace
