@@ -12,6 +12,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Ts_Receive.h"
 #include "platform/SerialPort.h"
+#include "setobs/Tuikai_Auto_Steps.h"
 #include "setobs/Tuikai_Link.h"
 #include "setobs/Tuikai_Voice.h"
 #include "support/Pty_Peer.h"
@@ -201,6 +202,49 @@ TEST_F(TuikaiLink, StationThroughAPseudoTerminal) {
   ASSERT_EQ(host.registered.size(), 2);
   EXPECT_TRUE(host.registered[0].startsWith("10.0000|10.000"));
   EXPECT_TRUE(host.registered[1].startsWith("20.0000|20.000")) << host.registered[1].toStdString();
+}
+
+TEST(TuikaiAutoSteps, SameTargetAtTheStartOfAHalfSet) {
+  const struct {
+    Byte set, face;
+    Integer target;
+    Byte repeat;
+    bool same;
+  } cases[] = {{1, 1, 4, 0, true},  {1, 1, 4, 1, false}, {1, 1, 1, 0, false}, {1, 0, 4, 0, false},
+               {2, 1, 1, 1, true},  {2, 1, 4, 0, false}, {2, 0, 4, 0, true},  {2, 0, 1, 0, false},
+               {3, 0, 1, 0, true},  {3, 1, 4, 0, true},  {3, 1, 4, 1, false}};
+  for (auto c : cases) {
+    Tuikai_State s;
+    s.SetNo = c.set, s.FaceNo = c.face, s.AutoSetNo = 4;
+    EXPECT_EQ(Is_Same_Target(s, c.target, c.repeat), c.same) << int(c.set) << int(c.face) << c.target;
+  }
+}
+
+TEST_F(TuikaiLink, AutomaticSightTakesOneOrTwoReadings) {
+  Manual_Clock clock;
+  Set_Clock_Service(&clock);
+  std::vector<int> readings;
+  auto get = [&](Byte& distance, Integer reading, Integer, Byte) -> Integer {
+    readings.push_back(reading);
+    (void)distance;
+    return -1;
+  };
+  Byte distance = 1;
+  host.s.AutoDistance = true;
+  EXPECT_TRUE(Tuikai_Auto_Sokutei(host, Tuikai_Auto_Family::Gpt9000, distance, 2, 0, get));
+  EXPECT_EQ(readings, (std::vector<int>{1, 2}));
+  readings.clear();
+  host.s.AutoDistance = false;
+  EXPECT_TRUE(Tuikai_Auto_Sokutei(host, Tuikai_Auto_Family::Leica, distance, 2, 0, get));
+  EXPECT_EQ(readings, std::vector<int>{1});
+  EXPECT_FALSE(Tuikai_Auto_Sokutei(host, Tuikai_Auto_Family::Leica, distance, 2, 0,
+                                   [](Byte&, Integer, Integer, Byte) -> Integer { return 0; }));
+  // No "?" within the window: the prism constant is tried three times.
+  const std::int64_t start = Tick_Ms();
+  EXPECT_FALSE(Lica_Prism_Set(host, "-30", 2, true));
+  EXPECT_GE(Tick_Ms() - start, 1500);
+  EXPECT_TRUE(Lica_Prism_Set(host, "-30", 2, false));
+  Set_Clock_Service(nullptr);
 }
 
 }  // namespace
