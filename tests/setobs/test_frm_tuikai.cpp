@@ -206,3 +206,48 @@ TEST_F(Tuikai_Dialog, RefusalsOfClassesNamesAndAbandonedStations) {
 
 }  // namespace
 }  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, SightLinesOfTheFirstHalfSetAndTheZoomBox) {
+  Add_Point("S1", 0, 0);
+  Add_Point("T1", 100, 0);
+  TsModel = 23;
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_5")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "R3");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option1_2")->setChecked(true);
+  f.cmdOK_Click();
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  Sight(f, "T1", "10.0000", "90.0000", "100.000", "100.000");
+  EXPECT_EQ(f.State().StationPointNo, 1);
+  EXPECT_NEAR(f.State().FirstAzimuth, 0, 1e-12);
+  Sight(f, "T9", "100.0000", "90.0000", "50.000", "50.000");  // 90° right of T1
+  ASSERT_EQ(f.State().SightPointCount, 1);
+  EXPECT_NEAR(f.State().SightPointX[1], 0, 1e-6);
+  EXPECT_NEAR(f.State().SightPointY[1], 50, 1e-6);
+  EXPECT_EQ(f.State().SightPointName[1], "T9");
+  // The next target proposed skips the station's own name.
+  Type(f, "txtKikai", "A2");
+  Sight(f, "A1", "200.0000", "90.0000", "10.000", "10.000");
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "A3");
+
+  // A zoom box from its second corner back to its first.
+  f.cmdZoom_Click();
+  EXPECT_EQ(ZoomBoxState, 10);
+  f.Pick_Tuikai_Plan(100, 100, 50, 50);
+  EXPECT_EQ(ZoomBoxState, 11);
+  f.Pick_Tuikai_Plan(-100, -50, 10, 10);
+  EXPECT_EQ(ZoomBoxState, 0);
+  EXPECT_EQ(Back_Color(f.findChild<QWidget*>("cmdZoom")), ColorButtonFace);
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
