@@ -156,6 +156,10 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
   return result;
 }
 
+void Send_Comm_Output(SerialPort& comm, const QByteArray& text) {
+  if (comm.PortOpen()) comm.Output(text);
+}
+
 void Set_Ts_Suihei(InstrumentHost& host, const QString& signed_text, const QString& dotted, const QString& digits) {
   Send_Ts_Angle_Set(host, host.Comm(), signed_text, dotted, digits);
 }

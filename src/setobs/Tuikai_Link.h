@@ -14,6 +14,7 @@
 namespace brolvex {
 
 struct Ts_Family;
+class SerialPort;
 
 // The dialog as the worker sees it.
 class Tuikai_Link_Host : public InstrumentHost {
@@ -41,6 +42,9 @@ inline constexpr int Sokkia_Min_Reply = 25;
 // while the worker waits for a prompt is only appended: the running call
 // takes it up.
 bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received);
+
+// Sends the text on the serial control.
+void Send_Comm_Output(SerialPort& comm, const QByteArray& text);
 
 // Sends one circle preset ("+0000100", "0.0100", "0000100" for 0-01-00) to
 // the instrument in its family's format.

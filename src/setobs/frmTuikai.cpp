@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 
 #include "core/Geometry.h"
@@ -691,8 +692,26 @@ void frmTuikai::Comm_OnComm() {
 }
 
 void frmTuikai::Timer1_Timer() {
-  st.ReplyWaiting = 0;
-  timer_.stop();
+  // The link's reply timer: retries, and the time-out that ends the request.
+  Check_Ts_Timeout(*this);
+  if (TsRequestState == 0 && st.ReplyWaiting == 1) {
+    st.ReplyWaiting = 0;
+    Enable_Measure_Buttons(true);
+  }
+}
+
+void frmTuikai::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_F1: return cmdZoom_Click();
+    case Qt::Key_F2: return cmdZentai_Click();
+    case Qt::Key_F3: return cmdIn_Click();
+    case Qt::Key_F4: return cmDout_Click();
+    case Qt::Key_F8: return cmdFurimuki_Click();
+    case Qt::Key_Escape:
+      st.AutoStop = true;
+      return;
+    default: Form_Dialog::keyPressEvent(e);
+  }
 }
 
 void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {

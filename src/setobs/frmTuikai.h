@@ -96,6 +96,10 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   // The observation's result of the last judgement (for the result frame).
   const Set_Note& Last_Note() const { return note_; }
 
+ protected:
+  // F1 to F4 and F8 run the plan buttons and 振向; Escape stops an automatic run.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   void Build();
   void Back_To_Conditions();

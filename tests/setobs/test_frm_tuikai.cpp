@@ -251,3 +251,73 @@ TEST_F(Tuikai_Dialog, SightLinesOfTheFirstHalfSetAndTheZoomBox) {
 
 }  // namespace
 }  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);  // 放射・一筆
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "H1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);  // なし
+  f.Option7_Click();
+  EXPECT_TRUE(Shown(f, "Frame11"));
+  f.findChild<QRadioButton*>("Option6_0")->setChecked(true);  // 半対回
+  f.cmdOK_Click();
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  EXPECT_EQ(f.State().SetProgram, HalfSetProgram);
+  EXPECT_TRUE(Shown(f, "ChkSeihan"));
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  Sight(f, "T1", "0.0000", "90.0000", "10.000");
+  Sight(f, "T2", "90.0000", "90.0000", "20.000");
+  Sight(f, "T3", "180.0000", "90.0000", "30.000");
+  EXPECT_FALSE(Shown(f, "cmdTuikai"));
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  const QString route = From_Cp932(Read("site/対回/H1/H1.kvt"));
+  EXPECT_TRUE(route.contains("D,S1,,0.000,0,9911003,"));
+  EXPECT_TRUE(route.contains(",r9003,180.0000,"));
+  EXPECT_TRUE(route.endsWith("Z,&,\r\n"));
+  f.cmdOK4_Click();
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKikai")), "T3");  // the third target
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "S1");    // back to the station left
+
+  // 正反反正: each target on both faces in turn; the end button regroups and judges.
+  f.CmdCancel4_Click();
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "H1");
+  f.CmdOK3_Click();  // an existing route goes straight to the conditions
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  widget::Set_Value(f.findChild<QWidget*>("ChkSeihan"), 1);
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S2");
+  Sight(f, "U1", "0.0000", "90.0000", "10.000");
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "U1");  // the same target again
+  Sight(f, "U1", "180.0004", "270.0000", "10.002");
+  Sight(f, "U2", "270.0000", "271.0000", "20.000");
+  Sight(f, "U2", "90.0002", "89.0000", "20.001");
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();
+  ASSERT_TRUE(Shown(f, "Frame14"));
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("CmdEnd3")), "破　棄");
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "対回/H1/S2_a.kvt"));
+  EXPECT_FALSE(QFile::exists(GenbaFolder + "対回/H1/S2.kvt"));
+  auto* grid2 = f.findChild<Flex_Grid*>("Grid2");
+  ASSERT_EQ(grid2->Rows(), 3);
+  EXPECT_EQ(grid2->Text_Matrix(2, 2), "U2");
+  EXPECT_EQ(grid2->Text_Matrix(2, 3), "6");  // 90°00′02″ against 270° − 180°00′04″
+  messages_.answers = {AnsYes};
+  f.CmdEnd3_Click();
+  EXPECT_FALSE(QFile::exists(GenbaFolder + "対回/H1/S2_a.kvt"));
+  EXPECT_TRUE(Shown(f, "Frame5"));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
