@@ -3,7 +3,6 @@
 namespace brolvex {
 
 void Tuikai_State::Start_Station() {
-  SeihanMode = SeihanMode ? 1 : 0;
   SetPhase = 0;
   SetNo = 1;
   FaceNo = 0;

@@ -514,8 +514,10 @@ void frmTuikai::cmdOK_Click() {
 }
 
 bool frmTuikai::Is_Automatic_Mode() const {
-  const Byte m = Ts_Model_Code();
-  const bool motorised = m == 6 || m == 16 || m == 25;
+  // The motorised models with an automatic set sequence: the GPT9000, the
+  // SRX command set and the TPS1100.
+  const Ts_Motor motor = Current_Ts_Motor();
+  const bool motorised = motor == Ts_Motor::Topcon_Aim || motor == Ts_Motor::Srx || motor == Ts_Motor::Tps1100;
   const int mode = Option_Index("Option3", 3);
   return motorised && (mode == 0 || mode == 2);
 }
@@ -717,8 +719,9 @@ void frmTuikai::keyPressEvent(QKeyEvent* e) {
 void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
   st.SetCircle = circle;
   const Circle_Texts t = Circle_Preset_Texts(circle);
-  const Byte model = Ts_Model_Code();
-  if (Is_Ts_Group(model, Group_No_Angle_Set) || Is_Ts_Group(model, Group_Pentax) || TuikaiAutoCircle == 0) {
+  // Instruments whose circle the link cannot set are set by hand.
+  const Ts_Angle_Set angle_set = Current_Ts_Model().angle_set;
+  if (angle_set == Ts_Angle_Set::None || angle_set == Ts_Angle_Set::Fixed_01030 || TuikaiAutoCircle == 0) {
     Show_Message(QStringLiteral("水平角を　") + t.dashed + QStringLiteral("　に設定してください。") + CrLf);
     return;
   }
@@ -773,7 +776,7 @@ void frmTuikai::cmdKansokuTS_Click() {
     // sequence of the dialog; none is started here.
     return;
   }
-  if (Ts_Model_Code() == 6) {
+  if (Current_Ts_Motor() == Ts_Motor::Tps1100) {
     Send_Leica_Gsi_Command(*this, 10, QString());
     Wait_Ms(TsWaitMs);
     Send_Leica_Gsi_Command(*this, 15, QString());
@@ -1305,14 +1308,16 @@ void frmTuikai::cmDout_Click() {
 void frmTuikai::cmdFurimuki_Click() { Turn_To_Target(); }
 
 void frmTuikai::Turn_To_Target() {
-  if (!Is_Motorised_Model(Ts_Model_Code())) {
+  const Ts_Motor motor = Current_Ts_Motor();
+  if (motor != Ts_Motor::Topcon_Aim && motor != Ts_Motor::Topcon_Tracking && motor != Ts_Motor::Srx &&
+      motor != Ts_Motor::Tps1100) {
     Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
     return;
   }
   Main_Screen* screen = Current_Main_Screen();
   if (!screen) return;
   if (!screen->Comm().PortOpen() && Open_Ts_Link(*screen, screen->Comm(), 0) == 0) return;
-  if (Ts_Model_Code() == 6) {
+  if (motor == Ts_Motor::Tps1100) {
     Send_Leica_Gsi_Command(*screen, 13, QString());
     Wait_Ms(TsWaitMs);
     Send_Leica_Gsi_Command(*screen, 15, QString());

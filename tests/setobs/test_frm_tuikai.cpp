@@ -18,6 +18,8 @@
 #include "setobs/Seido_Table.h"
 #include "setobs/Setobs_Install_gui.h"
 #include "setobs/frmTuikai.h"
+#include "support/Pty_Peer.h"
+#include "core/State.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -317,6 +319,58 @@ TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
   f.CmdEnd3_Click();
   EXPECT_FALSE(QFile::exists(GenbaFolder + "対回/H1/S2_a.kvt"));
   EXPECT_TRUE(Shown(f, "Frame5"));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, MeasuresThroughItsOwnPortOnAPseudoTerminal) {
+  Pty_Peer peer;
+  if (!peer.Is_Open()) GTEST_SKIP() << peer.Error().toStdString();
+  SerialPort::Set_Device_Path(9, peer.Slave_Path());
+  TsCommPort = 9;
+  TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
+  TsModel = 4;  // Pentax: the request "a", replies ending in CR LF
+  WorkMode = ModeTuikai;
+  peer.On("a", {"HHD 0012.34.56 VVD 0090.00.10 SLM 0012.345\r\n"});
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "P1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+  f.findChild<QRadioButton*>("Option6_0")->setChecked(true);
+  f.cmdOK_Click();
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  Type(f, "txtTen", "T1");
+  f.cmdKansokuTS_Click();
+  for (int i = 0; i < 300 && !peer.Received().contains("a"); ++i) {
+    QCoreApplication::processEvents();
+    f.Comm().Wait_For_Input(10);
+  }
+  ASSERT_TRUE(peer.Received().contains("a")) << messages_.Texts().join(" / ").toStdString();
+  for (int i = 0; i < 300 && widget::Text(f.findChild<QWidget*>("txtSuihei")).isEmpty(); ++i) {
+    QCoreApplication::processEvents();
+    f.Comm().Wait_For_Input(10);
+  }
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtSuihei")), "12.3456");
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKyori1")), "12.345");
+  EXPECT_TRUE(messages_.Texts().contains("水平角を　0-01-00　に設定してください。\r\n"));
+  f.cmdKanTouroku_Click();
+  auto* grid1 = f.findChild<Flex_Grid*>("Grid1");
+  EXPECT_EQ(grid1->Text_Matrix(1, 3), "12.3456");
+  EXPECT_EQ(grid1->Text_Matrix(1, 5), "12.345");
+  f.CmdCancel5_Click();
+  if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
+  SerialPort::Set_Device_Path(9, QString());
+  InstrumentOnline = 0;
 }
 
 }  // namespace
