@@ -469,6 +469,15 @@ void frmTuikai::CmdOK3_Click() {
     Byte type = 0;
     QString date;
     Load_Rosen_Kanri(type, route, date, st);
+    // The class options as the route was confirmed.
+    auto tick = [this](const char* prefix, int index) {
+      if (QWidget* w = W(QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(index).toLatin1().constData()))
+        widget::Set_Value(w, 1);
+    };
+    if (st.SetClass >= 8 && st.SetClass <= 11) tick("Option1", st.SetClass - 8);
+    if (st.SetClass >= 1 && st.SetClass <= 7) tick("Option7", st.SetClass - 1);
+    if (st.FreeSetChoice >= 1 && st.FreeSetChoice <= 4) tick("Option6", st.FreeSetChoice - 1);
+    tick("Option5", st.KansokuType == TypeKijunten ? st.TsGradeChoice : st.AngleGradeChoice);
     Disp_Tuikai_Caption(2);
     Disp_Kansoku_Jouken();
     Show_Frame("Frame13", false);
