@@ -12,8 +12,6 @@
 namespace brolvex {
 namespace {
 
-bool worker_running = false;
-
 // The end of the first reply in the buffer: the motorised Topcon models end
 // theirs at ETX even after a CR LF inside the frame.
 int Reply_End(const Ts_Model_Row& model) {
@@ -40,13 +38,14 @@ Tuikai_Reply_Kind Tuikai_Reply_Kind_Of(const Ts_Family* f) {
 bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
   CommRxBuffer += received;
   if (CommRxBuffer.size() > Rx_Buffer_Cap) CommRxBuffer.remove(0, CommRxBuffer.size() - Rx_Buffer_Cap);
-  if (worker_running) return false;
-  struct Running {
-    Running() { worker_running = true; }
-    ~Running() { worker_running = false; }
-  } running;
-
   Tuikai_State& s = host.State();
+  if (s.ReceiveRunning) return false;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(s.ReceiveRunning);
+
   const Ts_Model_Row& model = Current_Ts_Model();
   const Tuikai_Reply_Kind kind = Tuikai_Reply_Kind_Of(model.family);
   bool result = false, registered = false, prompted = false;

@@ -71,6 +71,9 @@ struct Tuikai_State {
   Integer AutoSetNo = 0;
   bool AutoDistance = false;
   Integer DialogStage = 1;
+  // True while the receive worker runs: text received meanwhile (while a
+  // prompt plays) is only added to the buffer.
+  bool ReceiveRunning = false;
 
   // ---- Plan and sight lines.
   Integer StationPointNo = 0;

@@ -793,7 +793,6 @@ void frmTuikai::cmdKansokuTS_Click() {
     Send_Leica_Gsi_Command(*this, 13, QString());
   }
   Request_Tuikai_Sokutei();
-  W("cmdKanTouroku")->setEnabled(true);
 }
 
 void frmTuikai::CmdTourokuTs_Click() {
