@@ -5,6 +5,7 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numeric>
 #include <tuple>
@@ -21,15 +22,25 @@ using Face_Base = CGAL::Triangulation_face_base_2<Kernel>;
 using Tds = CGAL::Triangulation_data_structure_2<Vertex_Base, Face_Base>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
 
-bool Before(const TinTriangleRec& p, const TinTriangleRec& q) {
-  return std::tie(p.VertexA, p.VertexB, p.VertexC) < std::tie(q.VertexA, q.VertexB, q.VertexC);
-}
-
 }  // namespace
 
 void Clear_Tin_Triangles() {
   TinTriangle.assign(1, TinTriangleRec{});
   TinTriangleCount = 0;
+}
+
+std::vector<Long> One_Per_Position(std::vector<Long> vertices, const std::vector<Double>& x,
+                                   const std::vector<Double>& y) {
+  std::sort(vertices.begin(), vertices.end(),
+            [&](Long a, Long b) { return std::tie(x[a], y[a], a) < std::tie(x[b], y[b], b); });
+  std::vector<Long> out;
+  out.reserve(vertices.size());
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const Long i = vertices[k];
+    if (k > 0 && x[i] == x[vertices[k - 1]] && y[i] == y[vertices[k - 1]]) continue;
+    out.push_back(i);
+  }
+  return out;
 }
 
 void Sort_Three(Long& a, Long& b, Long& c) {
@@ -72,35 +83,36 @@ void Triangulate_Vertices(Long n, std::vector<Double>& VertexX, std::vector<Doub
   if (n < 3) return;
 
   // One vertex per position, the lowest number of those that share it.
-  std::vector<Long> order(static_cast<std::size_t>(n));
-  std::iota(order.begin(), order.end(), Long(1));
-  std::stable_sort(order.begin(), order.end(), [&](Long a, Long b) {
-    return std::tie(VertexX[a], VertexY[a]) < std::tie(VertexX[b], VertexY[b]);
-  });
+  std::vector<Long> all(static_cast<std::size_t>(n));
+  std::iota(all.begin(), all.end(), Long(1));
   std::vector<std::pair<Kernel::Point_2, Long>> points;
-  points.reserve(order.size() + 3);
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const Long i = order[k];
-    if (k > 0 && VertexX[i] == VertexX[order[k - 1]] && VertexY[i] == VertexY[order[k - 1]]) continue;
+  points.reserve(all.size());
+  for (Long i : One_Per_Position(std::move(all), VertexX, VertexY))
     points.emplace_back(Kernel::Point_2(VertexX[i], VertexY[i]), i);
-  }
-  for (Long k = n + 1; k <= n + 3; ++k) points.emplace_back(Kernel::Point_2(VertexX[k], VertexY[k]), k);
 
+  // The corners first: every vertex then falls inside the triangulation.
   Delaunay dt;
+  for (Long k = n + 1; k <= n + 3; ++k) dt.insert(Kernel::Point_2(VertexX[k], VertexY[k]))->info() = k;
   dt.insert(points.begin(), points.end());
-  std::vector<TinTriangleRec> live;
-  live.reserve(static_cast<std::size_t>(dt.number_of_faces()));
+  // Each live triangle as one number, (a, b, c) in base n + 1, so that the
+  // list's order is a sort of plain integers.
+  const std::uint64_t base = static_cast<std::uint64_t>(n) + 1;
+  std::vector<std::uint64_t> keys;
+  keys.reserve(static_cast<std::size_t>(dt.number_of_faces()));
   for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
     Long a = f->vertex(0)->info(), b = f->vertex(1)->info(), c = f->vertex(2)->info();
     if (a > n || b > n || c > n) continue;
     Sort_Three(a, b, c);
-    TinTriangleRec t;
-    t.VertexA = a;
-    t.VertexB = b;
-    t.VertexC = c;
-    live.push_back(t);
+    keys.push_back((static_cast<std::uint64_t>(a) * base + static_cast<std::uint64_t>(b)) * base +
+                   static_cast<std::uint64_t>(c));
   }
-  std::sort(live.begin(), live.end(), Before);
+  std::sort(keys.begin(), keys.end());
+  std::vector<TinTriangleRec> live(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    live[k].VertexC = static_cast<Long>(keys[k] % base);
+    live[k].VertexB = static_cast<Long>(keys[k] / base % base);
+    live[k].VertexA = static_cast<Long>(keys[k] / base / base);
+  }
   TinTriangle.insert(TinTriangle.end(), live.begin(), live.end());
   TinTriangleCount = static_cast<Long>(live.size());
 }

@@ -26,6 +26,11 @@ void Triangulate_Vertices(Long n, std::vector<Double>& VertexX, std::vector<Doub
 void Calc_Enclosing_Triangle(Long n, const std::vector<Double>& VertexX, const std::vector<Double>& VertexY,
                              Double EnclosingX[4], Double EnclosingY[4]);
 
+// Of the vertices listed, one per position: the first listed of those that
+// share one. `x` and `y` are indexed by the vertex numbers.
+std::vector<Long> One_Per_Position(std::vector<Long> vertices, const std::vector<Double>& x,
+                                   const std::vector<Double>& y);
+
 // The three values in ascending order.
 void Sort_Three(Long& a, Long& b, Long& c);
 

@@ -106,35 +106,41 @@ Tin_Volume_Result Calc_Tin_Volume(Double ref_elevation, Integer boundary_only, c
     return result;
   }
 
-  Cdt cdt;
-  std::vector<Cdt::Vertex_handle> corners;
   Double min_x = PointX[boundary[0]], max_x = min_x, min_y = PointY[boundary[0]], max_y = min_y;
   for (Long p : boundary) {
-    corners.push_back(cdt.insert(Kernel::Point_2(PointX[p], PointY[p])));
-    corners.back()->info().value = p;
     min_x = std::min(min_x, PointX[p]);
     max_x = std::max(max_x, PointX[p]);
     min_y = std::min(min_y, PointY[p]);
     max_y = std::max(max_y, PointY[p]);
   }
-  for (std::size_t k = 0; k < corners.size(); ++k) {
-    const Cdt::Vertex_handle a = corners[k], b = corners[(k + 1) % corners.size()];
-    if (a != b) cdt.insert_constraint(a, b);
-  }
-
   // Candidates for the inside: live points in the boundary's box, not
-  // excluded by the user, one per position.
+  // excluded by the user, one per position, inserted together (spatially
+  // sorted) before the boundary, whose points then keep their own index.
   std::unordered_set<Long> skip(boundary.begin(), boundary.end());
   for (Long p : picked) skip.insert(p);
   for (Long k = 1; k <= TinDeletedCount && k < static_cast<Long>(TinDeletedNo.size()); ++k)
     if (TinDeletedNo[k] > 0) skip.insert(TinDeletedNo[k]);
+  Cdt cdt;
   if (boundary_only == 0) {
+    std::vector<Long> candidates;
     for (Long i = 1; i <= PointCount; ++i) {
       if (PointKind[i] == 99 || skip.count(i)) continue;
       if (PointX[i] < min_x || PointX[i] > max_x || PointY[i] < min_y || PointY[i] > max_y) continue;
-      const Cdt::Vertex_handle h = cdt.insert(Kernel::Point_2(PointX[i], PointY[i]));
-      if (h->info().value == 0) h->info().value = i;
+      candidates.push_back(i);
     }
+    std::vector<std::pair<Kernel::Point_2, Point_Index>> points;
+    for (Long i : One_Per_Position(std::move(candidates), PointX, PointY))
+      points.emplace_back(Kernel::Point_2(PointX[i], PointY[i]), Point_Index{i});
+    cdt.insert(points.begin(), points.end());
+  }
+  std::vector<Cdt::Vertex_handle> corners;
+  for (Long p : boundary) {
+    corners.push_back(cdt.insert(Kernel::Point_2(PointX[p], PointY[p])));
+    corners.back()->info().value = p;
+  }
+  for (std::size_t k = 0; k < corners.size(); ++k) {
+    const Cdt::Vertex_handle a = corners[k], b = corners[(k + 1) % corners.size()];
+    if (a != b) cdt.insert_constraint(a, b);
   }
   Mark_Inside_Faces(cdt);
 

@@ -124,15 +124,30 @@ void Wireframe_Model::engine_render(QImage& surface) {
   Transform_3d();
   DrawScale = 1;
   max_min_xy();
+  // Every vertex to its pixel once, then the edges in one batch.
+  auto pixel = [this](Double v) { return static_cast<int>(std::nearbyint(std::clamp(v * DrawScale, -1e6, 1e6))); };
+  std::vector<QPoint> at(static_cast<std::size_t>(VertexCount_) + 1);
+  for (Long i = 0; i <= VertexCount_; ++i) {
+    Double sy, sx;
+    WorldToScreen(ProjectedVertices[i].y, ProjectedVertices[i].x, sy, sx);
+    at[i] = QPoint(pixel(sx), pixel(sy));
+  }
+  std::vector<QLine> lines;
+  lines.reserve(Edges.size());
+  for (std::size_t k = 1; k < Edges.size(); ++k) lines.emplace_back(at[Edges[k].from], at[Edges[k].to]);
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+std::vector<QLine> Wireframe_Model::Pixel_Lines() const {
+  std::vector<QLine> lines;
   for (std::size_t k = 1; k < Edges.size(); ++k) {
     Double sy1, sx1, sy2, sx2;
-    const Vec4& a = ProjectedVertices[Edges[k].from];
-    const Vec4& b = ProjectedVertices[Edges[k].to];
-    WorldToScreen(a.y, a.x, sy1, sx1);
-    WorldToScreen(b.y, b.x, sy2, sx2);
-    auto pixel = [this](Double v) { return std::nearbyint(std::clamp(v * DrawScale, -1e6, 1e6)); };
-    painter.drawLine(QPointF(pixel(sx1), pixel(sy1)), QPointF(pixel(sx2), pixel(sy2)));
+    WorldToScreen(ProjectedVertices[Edges[k].from].y, ProjectedVertices[Edges[k].from].x, sy1, sx1);
+    WorldToScreen(ProjectedVertices[Edges[k].to].y, ProjectedVertices[Edges[k].to].x, sy2, sx2);
+    lines.emplace_back(int(std::nearbyint(sx1)), int(std::nearbyint(sy1)), int(std::nearbyint(sx2)),
+                       int(std::nearbyint(sy2)));
   }
+  return lines;
 }
 
 void Wireframe_Model::Mouse_Down(QPoint screen, QImage& surface) {

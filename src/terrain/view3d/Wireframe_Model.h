@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QImage>
+#include <QLine>
 #include <QPoint>
 #include <QString>
 #include <vector>
@@ -43,6 +44,8 @@ class Wireframe_Model {
   Double AngleY() const { return AngleY_; }
   const std::vector<Vec4>& World() const { return WorldVertices; }
   const std::vector<Vec4>& Projected() const { return ProjectedVertices; }
+  // The edges in pixels as the last drawing placed them.
+  std::vector<QLine> Pixel_Lines() const;
 
   // Colours (RGB, red in the low byte) of the edges and the background.
   Long line_colour = 0;
