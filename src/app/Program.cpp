@@ -22,6 +22,7 @@
 #include "plan/Plan_Install_gui.h"
 #include "plan/PlanView.h"
 #include "setobs/Setobs_Install_gui.h"
+#include "terrain/Terrain_Install_gui.h"
 
 namespace brolvex {
 
@@ -57,6 +58,8 @@ void Install_Program_Services() {
   Install_Books_Services();
   Install_Cadio_Services();
   Install_Setobs_Services();
+  // Terrain model, volumes and the 3-D view.
+  Install_Terrain_Services();
 }
 
 }  // namespace brolvex
