@@ -60,7 +60,7 @@ QString Make_Field_Book() {
 void Set_Known_Points() {
   Clear_Point_List();
   for (Long i = 1; i <= 28000; ++i) {
-    PointName[i] = QStringLiteral("Q%1").arg(i);
+    PointName[i] = QStringLiteral("Q%1A").arg(i);
     PointX[i] = i * 0.1;
     PointY[i] = i * 0.2;
     PointH[i] = 10;
@@ -107,7 +107,7 @@ void Fill_Registration_Table(Recording_Screen& s) {
   for (int r = 1; r <= 2000; ++r) {
     auto& c = s.cells[r];
     c[1] = r % 10 == 1 ? QStringLiteral("T%1").arg(r) : QString();
-    c[2] = r % 10 == 0 ? QStringLiteral("Q%1").arg(r) : QStringLiteral("N%1").arg(r);
+    c[2] = r % 10 == 0 ? QStringLiteral("Q%1A").arg(r) : QStringLiteral("N%1").arg(r);
     c[4] = QStringLiteral("10.000");
     c[11] = QString::number(r * 1.5);
     c[12] = QString::number(r * 2.5);
@@ -122,7 +122,7 @@ void BM_Baseline_Store_2000_Points(benchmark::State& state) {
     OverwriteAll = 1;
     state.ResumeTiming();
     for (int r = 1; r <= 2000; ++r) {
-      CurPointName = r % 10 == 0 ? QStringLiteral("Q%1").arg(r) : QStringLiteral("N%1").arg(r);
+      CurPointName = r % 10 == 0 ? QStringLiteral("Q%1A").arg(r) : QStringLiteral("N%1").arg(r);
       CurPointX = r * 1.5, CurPointY = r * 2.5, CurPointH = 10;
       Long index = 0;
       Register_Point(KindTs, index);

@@ -11,6 +11,8 @@
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
+#include "core/Sound.h"
+#include "platform/Messages.h"
 #include "core/State.h"
 #include "traverse/Traverse_Common.h"
 #include "traverse/Traverse_Compute.h"
@@ -76,7 +78,11 @@ bool Calc_Closed_Traverse(Screen_Grid& g, const QString& start, const QString& b
   const Double t0 = RoundDirection1Sec == 1 ? Round_To_Whole_Second(t0_raw) : t0_raw;
   const Double t_known = Calc_Direction_Angle(a.x, a.y, bs.x, bs.y);
   const int n = g.Rows() - 1;
-  if (n <= 0) return false;
+  if (n <= 0) {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("路線が作成出来ませんでした。"));
+    return false;
+  }
   g.Set_Redraw(false);
   std::vector<int> mark(n + 2, 0);
   std::vector<Long> correction(n + 2, 0);

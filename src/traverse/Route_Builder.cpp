@@ -1,5 +1,6 @@
 #include "traverse/Route_Builder.h"
 
+#include <QFile>
 #include <QHash>
 
 #include "core/Sound.h"
@@ -15,6 +16,17 @@ namespace {
 Branch_Choice_Service* branch_service = nullptr;
 
 const QString RouteFailed = QStringLiteral("路線が作成出来ませんでした。");
+
+// The work files Dummy.txt and Dummy2.txt (the latter rewritten for every
+// station of the route): scratch files the run keeps in memory and never
+// reads back, so they go down without the flush of a safe save; a write
+// that fails is still reported.
+bool Write_Scratch_Lines(const QString& path, const QStringList& lines) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = Join_Cp932_Lines(lines);
+  return f.write(bytes) == bytes.size();
+}
 }  // namespace
 
 void Set_Branch_Choice_Service(Branch_Choice_Service* service) { branch_service = service; }
@@ -83,7 +95,7 @@ Station_Found Find_Route_Station(const Field_Book& book, const std::vector<Byte>
     if ((kind == KindTwoPoint || kind == KindThreePoint) && current != start && d.name == end) r.done = true;
   }
   if (kind == KindClosed && current == end) r.done = true;
-  r.dummy2_written = Save_Cp932_Lines(Traverse_Work_File(QStringLiteral("Dummy2.txt")), r.group);
+  r.dummy2_written = Write_Scratch_Lines(Traverse_Work_File(QStringLiteral("Dummy2.txt")), r.group);
   r.ok = first_step == 0 || backsight;
   return r;
 }
@@ -269,7 +281,7 @@ Route_Result Build_Route(const Field_Book& book, const Route_Request& q) {
   // Every closing kind must reach its end: a route that stops short has no
   // closure to compute.
   if (!done && kind >= KindConnecting) failed = true;
-  if (!Save_Cp932_Lines(Traverse_Work_File(QStringLiteral("Dummy.txt")), result.lines)) write_failed = true;
+  if (!Write_Scratch_Lines(Traverse_Work_File(QStringLiteral("Dummy.txt")), result.lines)) write_failed = true;
   if (write_failed) {
     Set_Hourglass(0);
     PlayBeep(2);

@@ -87,11 +87,7 @@ bool Build_Traverse_Route(Main_Screen& s, const QString& kek_path) {
                             : Run_Computation(g, q, route.lines);
   Set_Hourglass(0);
   QFile::remove(Traverse_Work_File(QStringLiteral("Dummy2.txt")));
-  if (!computed) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("路線が作成出来ませんでした。"));
-    return false;
-  }
+  if (!computed) return false;   // the computation has shown why
   if (q.kind >= KindConnecting) {
     const int last = g.Rows() - 1;
     g.Set_Row(last);

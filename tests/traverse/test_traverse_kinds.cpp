@@ -115,5 +115,22 @@ TEST_F(Traverse_Kinds, ConnectingCorrectionsAndSummaryRow) {
             (QStringList{"距離合計", "310.298", "測角誤差", "10", "-0.004", "0.004", "0.010", "実測精度", "1/ 54853"}));
 }
 
+// Short lines, fields that are no numbers and double-byte names read as 0 or
+// empty: the run ends with a result or a message, never a crash.
+TEST_F(Traverse_Kinds, BadFieldBookLinesAreReadAsZeroOrEmpty) {
+  const QByteArray book =
+      "D\r\nF,\r\nD,S\r\nF,B,,x,,abc,zz,-5\r\nF,\x91\xaa\x93\x5f\x82\x60,,1.5,,90,90,1e400,,\r\n"
+      "F,P1,,,,45.3,,12.5\r\nD,P1,,\r\nF,S\r\nF,P1\r\nE,,\r\n,,,,\r\nD,,,,\r\n";
+  for (Integer mode : {43, 44, 45, 46, 47, 65}) {
+    WorkMode = mode;
+    const QString kek = Prepare(mode, "open.kek", QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("E"),
+                                QStringLiteral("F"));
+    Write("R1.kek", book);
+    messages_.boxes.clear();
+    const bool ok = Build_Traverse_Route(screen_, kek);
+    EXPECT_TRUE(ok || !messages_.Texts().isEmpty()) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::test
