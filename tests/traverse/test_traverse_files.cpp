@@ -106,5 +106,17 @@ TEST_F(Traverse_Files, AFailedSummaryLeavesNothingToRegister) {
   EXPECT_TRUE(shown_.isEmpty());
 }
 
+// A work file that cannot be written (here a folder stands in its place)
+// stops the run with a message; F7 stays off.
+TEST_F(Traverse_Files, AnUnwritableWorkFileStopsTheRun) {
+  ASSERT_TRUE(QDir().mkpath(AppFolder + QStringLiteral("Dummy2.txt")));
+  screen_.C(u"CmdTourokuTs").enabled = true;
+  EXPECT_FALSE(Run_Link());
+  ASSERT_FALSE(messages_.Texts().isEmpty());
+  EXPECT_TRUE(messages_.Texts().back().startsWith(QStringLiteral("作業ファイルを書き込めません。")));
+  EXPECT_FALSE(screen_.C(u"CmdTourokuTs").enabled);
+  EXPECT_FALSE(TraverseResultValid);
+}
+
 }  // namespace
 }  // namespace brolvex::test

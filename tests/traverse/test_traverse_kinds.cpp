@@ -3,10 +3,14 @@
 // on one distance, a target height written 0.01 m short) computed from F5's
 // run; the adjusted points were worked out independently by hand-checked
 // textbook adjustment, to the millimetre and the second.
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "Traverse_Test.h"
+#include "platform/Cp932.h"
 #include "traverse/Traverse_Run.h"
+#include "traverse/Traverse_Sheet.h"
+#include "traverse/Summary_File.h"
 
 namespace brolvex::test {
 namespace {
@@ -113,6 +117,49 @@ TEST_F(Traverse_Kinds, ConnectingCorrectionsAndSummaryRow) {
   EXPECT_EQ((QStringList{Cell(sum, 3), Cell(sum, 4), Cell(sum, 5), Cell(sum, 6), Cell(sum, 8), Cell(sum, 9),
                          Cell(sum, 10), Cell(sum, 11), Cell(sum, 12)}),
             (QStringList{"距離合計", "310.298", "測角誤差", "10", "-0.004", "0.004", "0.010", "実測精度", "1/ 54853"}));
+}
+
+// The end point sighted also as a side sight from an earlier station counts
+// once: the corrections stay -3, -2, -3, -2 and add up to the misclosure.
+// The user's vertical-angle correction setting is left as it was.
+TEST_F(Traverse_Kinds, EndPointAlsoSightedAsASideSightCountsOnce) {
+  const QString kek = Prepare(45, "link.kek", QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("E"),
+                              QStringLiteral("F"));
+  QStringList lines = *Read_Cp932_Lines(kek);
+  lines.insert(lines.indexOf(QRegularExpression(QStringLiteral("^F,R1,"))) + 1,
+               QStringLiteral("F,E,,1.500,,190.0000,90.0000,215.000,,,000,.,"));
+  ASSERT_TRUE(Save_Cp932_Lines(kek, lines));
+  VertAngleCorrect = 1;
+  ASSERT_TRUE(Build_Traverse_Route(screen_, kek));
+  EXPECT_EQ(VertAngleCorrect, 1);
+  EXPECT_TRUE(Read("R1_結合.csv").startsWith(To_Cp932(QStringLiteral("結合,,縮尺、投影補正　無し,,,高低角補正　無し\r\n"))));
+  QStringList corrections;
+  for (int r = 1; r < Last_Row(); ++r)
+    if (!Cell(r, 6).isEmpty()) corrections << Cell(r, 6);
+  EXPECT_EQ(corrections, (QStringList{"-3", "-2", "-3", "-2"}));
+  EXPECT_EQ(Cell(Last_Row(), 6), QStringLiteral("10"));
+  VertAngleCorrect = 0;
+}
+
+// A known end point without height: positions only. The new points get no
+// height, no height misclosure is formed, and the sheet leaves the heights blank.
+TEST_F(Traverse_Kinds, KnownPointWithoutHeightGivesPositionsOnly) {
+  PointH[Find_Point_By_Name(QStringLiteral("E"), 0)] = NoHeight;
+  const QString kek = Prepare(45, "link.kek", QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("E"),
+                              QStringLiteral("F"));
+  ASSERT_TRUE(Build_Traverse_Route(screen_, kek));
+  EXPECT_EQ(messages_.Texts().back(), QStringLiteral(" 測角誤差= 10秒\r\n\r\n 実測精度= 1/ 54853\r\n\r\n 閉合差Ｈ= m"));
+  const int p1 = *Row_Of(QStringLiteral("S"), QStringLiteral("P1"));
+  EXPECT_NEAR(Cell(p1, 11).toDouble(), 1060.002, 0.0015);
+  EXPECT_EQ(Cell(p1, 13).toDouble(), NoHeight);
+  EXPECT_TRUE(Cell(p1, 10).isEmpty());
+  EXPECT_TRUE(Cell(Last_Row(), 10).isEmpty());
+  Traverse_Sheet_Options o;
+  o.kind = KindConnecting;
+  o.heights = true;
+  const QStringList sheet = Traverse_Sheet_Lines(screen_.Grid1(), o, *Read_Takaku_Keisan(), QDateTime());
+  EXPECT_EQ(sheet[7].mid(105, 9), QString(9, u' '));      // P1's height
+  EXPECT_EQ(sheet[7].size(), 127);
 }
 
 // Short lines, fields that are no numbers and double-byte names read as 0 or

@@ -12,6 +12,7 @@
 
 #include "../observation/test_support.h"
 #include "books/Books_Install_gui.h"
+#include "core/Forms_gui.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
 #include "plan/Plan_Install_gui.h"
@@ -152,6 +153,32 @@ TEST_F(Traverse_Screen, ConnectingTraverseFromMenuToSheet) {
   const auto sheet = Read_Cp932_Lines(WorkFilePath);
   ASSERT_TRUE(sheet.has_value());
   EXPECT_TRUE(sheet->front().startsWith(QStringLiteral("結合トラバース計算書")));
+}
+
+// The branch question on the screen: a modal form with the caption and the
+// names in their order; OK takes the chosen name, Cancel none.
+TEST_F(Traverse_Screen, BranchQuestionIsAModalChoiceWithCancel) {
+  struct Case {
+    const char* button;
+    int row;
+    int picked;
+  } cases[] = {{"cmdOK", 1, 2}, {"cmdCancel", 1, 0}};
+  for (const Case& c : cases) {
+    QString caption;
+    QStringList names;
+    const Modal_Driver previous = Set_Modal_Driver([&](Form_Dialog& form) {
+      EXPECT_EQ(form.objectName(), QStringLiteral("Frame5"));
+      caption = Control<QLabel>(&form, QStringLiteral("Label35"))->text();
+      QListWidget* list = Control<QListWidget>(&form, QStringLiteral("List2"));
+      for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+      list->setCurrentRow(c.row);
+      Control<QPushButton>(&form, QLatin1String(c.button))->click();
+    });
+    EXPECT_EQ(Show_Branch_Choice(nullptr, QStringLiteral("『 S 』 からの分岐"), {"P1", "P2"}), c.picked) << c.button;
+    EXPECT_EQ(caption, QStringLiteral("『 S 』 からの分岐"));
+    EXPECT_EQ(names, (QStringList{"P1", "P2"}));
+    Set_Modal_Driver(previous);
+  }
 }
 
 }  // namespace
