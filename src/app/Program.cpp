@@ -22,6 +22,7 @@
 #include "plan/Plan_Install_gui.h"
 #include "plan/PlanView.h"
 #include "traverse/Traverse_Install_gui.h"
+#include "setobs/Setobs_Install_gui.h"
 
 namespace brolvex {
 
@@ -57,6 +58,7 @@ void Install_Program_Services() {
   Install_Books_Services();
   Install_Cadio_Services();
   Install_Traverse_Services();
+  Install_Setobs_Services();
 }
 
 }  // namespace brolvex
