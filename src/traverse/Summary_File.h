@@ -26,7 +26,7 @@ struct Traverse_Summary {
 
 QString Summary_File_Path();
 QStringList Summary_Lines(const Traverse_Summary& s);
-// Replaces the file in one piece; false when it could not be written.
+// Replaces the file whole (a safe save); false when it could not be written.
 bool Write_Takaku_Keisan(const Traverse_Summary& s);
 // Missing lines read as empty names and zeros; nothing without the file.
 Traverse_Summary Parse_Takaku_Keisan(const QStringList& lines);

@@ -34,7 +34,7 @@ QString Sheet_Right(const QString& text, int w);
 
 QStringList Traverse_Sheet_Lines(const Screen_Grid& grid, const Traverse_Sheet_Options& options,
                                  const Traverse_Summary& summary, const QDateTime& now);
-// Reads the summary file and writes the sheet in one piece; false when the
+// Reads the summary file and writes the sheet whole (a safe save); false when the
 // summary file cannot be read or the sheet cannot be written.
 bool Write_Traverse_Sheet(Screen_Grid& grid, const Traverse_Sheet_Options& options, const QString& sheet_path);
 
