@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "area/Area_Install.h"
 #include "books/Books_Install_gui.h"
 #include "cadio/DxfReader.h"
 #include "core/Main_Screen.h"
@@ -55,6 +56,7 @@ void Install_Program_Services() {
   Install_Lan_Services();
   Install_Books_Services();
   Install_Cadio_Services();
+  Install_Area_Services();
 }
 
 }  // namespace brolvex
