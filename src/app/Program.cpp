@@ -17,6 +17,7 @@
 #include "measurement/Lan_Messages.h"
 #include "measurement/Stake_Screen.h"
 #include "measurement/frmLan.h"
+#include "observation/Result_Grids_gui.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
@@ -42,6 +43,7 @@ void Install_Program_Services() {
   Install_Link_Dialogs();
   // Observation screen.
   up.Show_frmMain.Install([] { Show_frmMain(); });
+  Install_Sansya_Grid_Service();
   // Plan view.
   Install_Plan_Services();
   Install_Plan_Form_Services();

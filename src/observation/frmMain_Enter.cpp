@@ -90,6 +90,14 @@ void frmMain::Process_Field_Enter(int code) {
         case 29:
         case 30:
         case 31: Division_Step(); break;
+        case 70:
+          // A parcel label tapped on the plan: the parcel named in txtBKakuti
+          // is loaded afresh, as Enter in that field does.
+          SelectedCount = 0;
+          Caption_Of("txtBMenseki", QString());
+          Division_Step();
+          Focus_Next_Field(36);
+          break;
         case 32:
           Batter_Point_Entered();
           Enable("CmdTourokuTs", true);

@@ -29,8 +29,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Init_Sansya_Grid (area)", "Calc_Sansya_Table (area)", "Draw_Sansya_Division (area)",
-      "Calc_Kakuti_Division (area)", "Register_Kakuti_Division (area)", "Calc_Auto_Sansya (area)",
       
   };
   for (const QString& row : expected_missing) {
