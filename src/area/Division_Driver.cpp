@@ -81,7 +81,8 @@ void Run_Kakuti_Division(int register_flag, Main_Screen& form, int kind, Double 
   }
   form.Control(u"txtBMenseki").Set_Text(Format_Decimals_Trunc(t, 2));
   DivisionTargetArea = std::fabs(Parse_Double(form.Control(u"txtBMenseki").Text()));
-  if (DivisionTargetArea <= 0 || DivisionTargetArea >= parcel_area || !(base > 0) ||
+  // The parcel's area carries 7 decimals; the target at most 2.
+  if (DivisionTargetArea <= 0 || DivisionTargetArea > parcel_area - 0.00000005 || !(base > 0) ||
       (kind == 4 && DivisionKyoukaiDistance >= base)) {
     Not_Computable(register_flag);
     return;

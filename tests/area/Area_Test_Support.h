@@ -10,6 +10,7 @@
 
 #include "area/Area_State.h"
 #include "core/Genba.h"
+#include "core/test_site_support.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -66,6 +67,7 @@ class Area_Site : public ::testing::Test {
     SelectedCount = 0;
     for (Long p : points) SelectedPoint[++SelectedCount] = p;
   }
+  std::vector<int> Sounds_Played() const { return site_test::Sound_Numbers(sounds); }
   QString Site_File(const QString& name) const { return GenbaFolder + name; }
   QByteArray Bytes(const QString& name) const {
     QFile f(Site_File(name));
