@@ -249,7 +249,12 @@ void Calc_Tin_Sansya_Table(Main_Screen& form, const std::vector<Sansya_Triangle>
     SansyaPointA[t] = a[positions[t]], SansyaPointB[t] = b[positions[t]], SansyaPointC[t] = c[positions[t]];
   const Table_Totals totals = Write_Rows(form, int(n) + 1, false);
   form.Grid1().Set_Redraw(true);
-  if (totals.heights_missing) return;
+  if (totals.heights_missing) {
+    // No totals of a table with unknown slopes, nor those of an earlier table.
+    form.Grid1().Set_Text(int(n) + 1, 5, QString());
+    form.Grid1().Set_Text(int(n) + 1, 9, QString());
+    return;
+  }
   Write_Totals(form, totals);
   form.Plan().Draw_Plan(-1);
 }
