@@ -1,5 +1,7 @@
 #include "area/Division_Parts.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <cmath>
 
 #include "area/Area_State.h"
@@ -37,7 +39,9 @@ Double Draw_Division_Part(Main_Screen& form, const Division_Outline& label_outli
   for (int i = 1; i <= n; ++i) sx += label_outline.x[i], sy += label_outline.y[i];
   const Double mx = n > 0 ? sx / n : 0, my = n > 0 ? sy / n : 0;
   const Double ten = form.Plan().Ten_Pixel_Length();
-  const int font = int(LabelFontSize) + 2;
+  // Two points larger than the plan's font: LabelFontSize, or the program's
+  // font while none is set.
+  const int font = (LabelFontSize > 0 ? int(LabelFontSize) : QGuiApplication::font().pointSize()) + 2;
   form.Plan().Draw_Text_At_Point(mx + ten, my, DivisionYoutiName, ColorRed, font);
   form.Plan().Draw_Text_At_Point(mx - ten, my, Format_Decimals(Round_Decimals(area, 7), 7) + QStringLiteral("㎡"),
                                  ColorRed, font);
