@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <exception>
 #include <stdexcept>
 
@@ -63,6 +64,9 @@ void frmMain::Wire_Fields() {
   });
   connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
   connect(Ctl<QCheckBox>("CheckTrv"), &QCheckBox::toggled, this, [this](bool) { CheckTrv_Click(); });
+  // 平行 and 直角 of the division panel run the division step again.
+  for (const char* option : {"Option1", "Option2"})
+    connect(Ctl<QRadioButton>(option), &QRadioButton::clicked, this, [this] { Division_Step(); });
   Wire_Panel_Controls();
 }
 

@@ -92,6 +92,13 @@ TEST_F(Area_Screen, AreaByCoordinatesStoresTheParcelAndTheDivisionDividesIt) {
   EXPECT_NEAR(DivisionKyuten2X, 2.5, 1e-9);
   EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(PointCount, 4);
+  // 直角 and back to 平行: each click divides again.
+  s.Ctl<QRadioButton>("Option2")->click();
+  EXPECT_NEAR(DivisionAngle, 3.14159265358979, 1e-9);
+  EXPECT_NEAR(DivisionKyuten1Y, 5, 1e-9);
+  s.Ctl<QRadioButton>("Option1")->click();
+  EXPECT_NEAR(DivisionAngle, 1.570796326794895, 1e-9);
+  EXPECT_NEAR(DivisionKyuten1X, 2.5, 1e-9);
 
   s.Ctl<QLineEdit>("txtBKyuten1")->setText(QStringLiteral("K1"));
   s.Ctl<QLineEdit>("txtBKyuten2")->setText(QStringLiteral("K2"));
