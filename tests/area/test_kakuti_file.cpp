@@ -163,6 +163,24 @@ TEST_F(Kakuti_File_Test, LoadsOneParcelAsTheSelectionAndReadsItsArea) {
   EXPECT_EQ(SelectedCount, 0);
 }
 
+TEST_F(Kakuti_File_Test, OpensAParcelOnTheScreenAsTheAreaByCoordinates) {
+  Copy_Fixture(QStringLiteral("stale.kak"), QStringLiteral("stale.kak"));
+  Recording_Screen screen;
+  screen.C(u"CheckTrv").value = 1;
+  screen.C(u"chkKakuti").value = 1;
+  SansyaDone = 1;
+  KakutiType = 1;
+  Open_Kakuti(screen, Site_File(QStringLiteral("stale.kak")));
+  EXPECT_EQ(screen.C(u"txtBs").text, QStringLiteral("stale"));
+  EXPECT_EQ(SelectedCount, 3);
+  EXPECT_EQ(KakutiType, 2);
+  EXPECT_EQ(screen.C(u"chkKakuti").value, 0);
+  EXPECT_EQ(SansyaDone, 0);
+  EXPECT_EQ(screen.C(u"txtVerti").text, QStringLiteral("50.0000000"));
+  EXPECT_EQ(screen.C(u"txtTen").text, QStringLiteral("P3"));   // the last picked name
+  EXPECT_EQ(screen.Calls_Named(QStringLiteral("Init_Sansya_Grid")).size(), 1u);   // the table brought up
+}
+
 TEST_F(Kakuti_File_Test, TheDivisionWriterStoresNamedPointsWithoutHeight) {
   Put_Points({{16, "N1", 10, 0, NoHeight}});
   Double area = 0;
