@@ -21,6 +21,7 @@
 #include "plan/PlanInstall.h"
 #include "plan/Plan_Install_gui.h"
 #include "plan/PlanView.h"
+#include "route/Route_Install.h"
 
 namespace brolvex {
 
@@ -55,6 +56,7 @@ void Install_Program_Services() {
   Install_Lan_Services();
   Install_Books_Services();
   Install_Cadio_Services();
+  Install_Route_Services();
 }
 
 }  // namespace brolvex

@@ -1,0 +1,65 @@
+#include "route/Route_Install.h"
+
+#include "core/Genba.h"
+#include "core/Main_Screen.h"
+#include "core/Services.h"
+#include "core/State.h"
+#include "route/Chainage_Text.h"
+#include "route/Ip_File.h"
+#include "route/Main_Points.h"
+#include "route/Route_Entry.h"
+#include "route/Route_Foot.h"
+#include "route/Route_State.h"
+
+namespace brolvex {
+namespace {
+
+template <class F>
+void With_Screen(F f) {
+  if (Main_Screen* s = Current_Main_Screen()) f(*s);
+}
+
+}  // namespace
+
+void Install_Route_Services() {
+  Install_Site_File_Routines(Site_Data::Route, {Load_Rosen_Files, Save_IpData, Clear_Rosen_Data});
+  Service_Table& up = Services();
+  up.Route_Ip_Count.Install([] { return IpCount; });
+  up.Route_Computed.Install([] { return IpCount > 1 && MainPointCount > 0; });
+  up.Recalc_Route_Main_Points.Install([] { Recalc_Main_Points(); });
+  up.Clear_Main_Points.Install([] { MainPointCount = 0; });
+  up.Get_Chainage_From_Text.Install([](const QString& text) { return Get_Chainage_From_Text(text); });
+  up.Parse_Chainage_Text.Install([](const QString& text, Double& chainage) {
+    const Double v = Parse_Chainage_Text(text);
+    if (v == NoChainage) return false;
+    chainage = v;
+    return true;
+  });
+  up.Format_Break_Chainage.Install([](Double chainage) { return Format_Break_Chainage(chainage); });
+  // The foot of the current result point (the point measured or registered).
+  up.Route_Inverse_Width.Install([](QString& text, Double& offset, Double& foot_chainage, Double& foot_x,
+                                    Double& foot_y) {
+    Calc_Main_Points();
+    if (!Calc_Route_Foot(CurPointName, CurPointX, CurPointY)) return false;
+    const InverseWidthRec& r = InverseWidth[1];
+    text = r.ChainageText;
+    offset = r.Offset;
+    foot_chainage = r.Chainage;
+    foot_x = r.FootX;
+    foot_y = r.FootY;
+    return true;
+  });
+  up.Show_Ip_Entry.Install([](int direction) { With_Screen([direction](Main_Screen& s) { Show_Ip_Entry(s, direction); }); });
+  up.Show_Break_Entry.Install(
+      [](int direction) { With_Screen([direction](Main_Screen& s) { Show_Break_Entry(s, direction); }); });
+  up.Delete_Ip_Entry.Install([] { With_Screen([](Main_Screen& s) { Delete_Ip_Entry(s); }); });
+  up.Delete_Break_Entry.Install([] { With_Screen([](Main_Screen& s) { Delete_Break_Entry(s); }); });
+  up.Register_Route_Entry.Install([](Integer mode) {
+    With_Screen([mode](Main_Screen& s) {
+      if (mode == ModeRosenIp) Store_Ip_Entry(s);
+      else if (mode == ModeRosenBrake) Store_Break_Entry(s);
+    });
+  });
+}
+
+}  // namespace brolvex
