@@ -9,7 +9,7 @@ namespace {
 class Chainage_Text_Test : public Route_Test {
  protected:
   void TearDown() override {
-    PointCount = 0;
+    Clear_Point_List();
     Route_Test::TearDown();
   }
   static void Add_Break(Double position, const QString& text) {
@@ -79,6 +79,7 @@ TEST_F(Chainage_Text_Test, ChainageBoxTexts) {
   PointKind[2] = KindTs;
   PointName[3] = QStringLiteral("NO.2");
   PointKind[3] = KindTs;
+  Rebuild_Point_Name_Index();
   struct Row { const char* text; Double distance; };
   const Row rows[] = {{"C1", 123.4}, {"NO.3+5", 65}, {"no.3+5", 65}, {"3+5", 65}, {"121", 121},
                       {"120", NoChainage}, {"-5", -5}, {"NO.2", 40}};

@@ -32,9 +32,11 @@ class Route_Screen : public obs_test::Screen_Test {
     Add_Point("P1", 0, 0);
     Add_Point("P2", 300, 0);
     Add_Point("P3", 500, 200);
+    Rebuild_Point_Name_Index();
   }
   void TearDown() override {
     Clear_Rosen_Data();
+    Clear_Point_List();
     Uninstall_All_Services();
     GenbaOpen = 0;
     GenbaFolder.clear();
