@@ -71,7 +71,9 @@ void Drop_From(Integer first) {
   MainPoint.resize(std::size_t(MainPointCount) + 1);
 }
 
-void Add_Simple_Curve(int i, Double& c, Double& px, Double& py) {
+// BC, SP and EC of the arc in the working variables, reached by the straight
+// from the previous point (none after a KE-n-1).
+void Add_Arc_Points(int i, Double& c, Double& px, Double& py) {
   c += Calc_Distance(px, py, CurveBcX, CurveBcY);
   const Double q = Calc_Direction_Angle(CurveBcX, CurveBcY, CurveCenterX, CurveCenterY);
   MainPointRec& bc = Add_Main_Point(Numbered("BC"), CurveBcX, CurveBcY, c, MpBc, i);
@@ -191,23 +193,7 @@ bool Calc_Clothoid_Main_Points(int i, Double r, Double& c, Double& px, Double& p
   }
   CurveRadius = r;
 
-  cc += Calc_Distance(x, y, CurveBcX, CurveBcY);
-  const Double q = Calc_Direction_Angle(CurveBcX, CurveBcY, CurveCenterX, CurveCenterY);
-  MainPointRec& bc = Add_Main_Point(Numbered("BC"), CurveBcX, CurveBcY, cc, MpBc, i);
-  bc.Direction = q;
-  bc.Radius = r;
-  bc.Turn = CurveTurn;
-  bc.Length = ArcLength;
-  MainPointRec& sp = Add_Main_Point(Numbered("SP"), CurveSpX, CurveSpY, cc + ArcLength / 2, MpSp, i);
-  sp.Direction = q;
-  sp.Radius = r;
-  sp.Turn = CurveTurn;
-  sp.Length = ArcLength;
-  cc += ArcLength;
-  MainPointRec& ec = Add_Main_Point(Numbered("EC"), CurveEcX, CurveEcY, cc, MpEc, i);
-  ec.Direction = f;
-  x = CurveEcX;
-  y = CurveEcY;
+  Add_Arc_Points(i, cc, x, y);
   if (a2 > 0) {
     Add_Main_Point(Numbered("KE", "-2"), e2.KeX, e2.KeY, cc, MpKe2, i);
     cc += e2.L;
@@ -275,7 +261,7 @@ void Calc_Main_Points() {
       placed = Calc_Simple_Curve(i);
       if (placed) {
         Double cc = c, x = px, y = py;
-        Add_Simple_Curve(i, cc, x, y);
+        Add_Arc_Points(i, cc, x, y);
         placed = Finite_From(first);
         if (placed) {
           c = cc;

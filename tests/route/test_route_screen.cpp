@@ -68,9 +68,14 @@ TEST_F(Route_Screen, IpEntryStoresStepsDeletesAndSurvivesTheSave) {
   EXPECT_EQ(IpPoint[2].Kind, 2);
   EXPECT_EQ(MainPointCount, 0);   // stale until the next route calculation
   EXPECT_TRUE(GenbaChanged);
-  // An unknown point stores nothing.
+  // An unknown point stores nothing; nor does a point whose name would break
+  // the route file's record.
   Store_Ip(s, "NONE", "");
+  Add_Point("A,B", 1, 1);
+  Rebuild_Point_Name_Index();
+  Store_Ip(s, "A,B", "");
   EXPECT_EQ(IpCount, 3);
+  EXPECT_EQ(messages_.Texts(), QStringList{Unsafe_Record_Text_Message});
 
   // The arrows: back to IP 2, forward stops at the new-entry position.
   s.Label_Click("LblYajiDoun");
