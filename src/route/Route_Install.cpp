@@ -9,6 +9,7 @@
 #include "route/Main_Points.h"
 #include "route/Route_Entry.h"
 #include "route/Route_Foot.h"
+#include "route/Route_Registration.h"
 #include "route/Route_State.h"
 
 namespace brolvex {
@@ -58,8 +59,17 @@ void Install_Route_Services() {
     With_Screen([mode](Main_Screen& s) {
       if (mode == ModeRosenIp) Store_Ip_Entry(s);
       else if (mode == ModeRosenBrake) Store_Break_Entry(s);
+      else if (mode == ModeRosenCenterWidth) Register_Rosen_Target(s);
     });
   });
+  up.Calc_Rosen_Stake_Target.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Rosen_Stake_Target(s, no_redraw); }); });
+  up.Calc_Rosen_Stake_Target_Side.Install([](int no_redraw) {
+    Main_Screen* s = Current_Main_Screen();
+    return s && Calc_Rosen_Stake_Target_Side(*s, no_redraw);
+  });
+  up.Register_Rosen_Stakes.Install([] { With_Screen([](Main_Screen& s) { Register_Rosen_Stakes(s); }); });
+  up.Register_Main_Points.Install([] { Register_Main_Points(); });
 }
 
 }  // namespace brolvex

@@ -89,10 +89,7 @@ bool Calc_Rosen_Stake_Target(Main_Screen& form, int no_redraw) {
   form.txtKikai().Set_Text(Format_Decimals(d, 4));
   const Stake_Width w = Choose_Stake_Width(Parse_Double(form.txtIH().Text()), Parse_Double(form.txtFH().Text()));
   const QString name = Format_Break_Chainage(d) + w.suffix;
-  if (!Calc_Stake_Point(&form, d, w.left, w.right, w.width)) {
-    PlayBeep(2);
-    return false;
-  }
+  if (!Calc_Stake_Point(&form, d, w.left, w.right, w.width)) return false;
   form.txtTen().Set_Text(name);
   CurPointName = name;
   form.Plan().Draw_Current_Point(ColorRed);
@@ -119,7 +116,10 @@ bool Calc_Rosen_Stake_Target_Side(Main_Screen& form, int no_redraw) {
 }
 
 bool Register_Rosen_Target(Main_Screen& form) {
-  if (!Calc_Rosen_Stake_Target(form, 1)) return false;
+  if (!Calc_Rosen_Stake_Target(form, 1)) {
+    PlayBeep(2);
+    return false;
+  }
   const Stake_Width w = Choose_Stake_Width(Parse_Double(form.txtIH().Text()), Parse_Double(form.txtFH().Text()));
   const QString height = form.txtKyori().Text().trimmed();
   CurPointH = height.isEmpty() ? NoHeight : Parse_Double(height);

@@ -31,13 +31,14 @@ struct Route_Registration_Run {
 bool Register_Rosen_Point(Integer kind, Double chainage, Route_Registration_Run& run);
 // Mode 53: the target of txtKikai's distance and the widths of txtIH (left)
 // and txtFH (right) into the current result point and txtTen. False without
-// a route or off it (the alarm).
+// a route or off it.
 bool Calc_Rosen_Stake_Target(Main_Screen& form, int no_redraw);
 // Stake-out with the route option: txtSuihei's chainage and txtIH's width on
 // the side Label4 shows into the current result point and the stake-out target.
 bool Calc_Rosen_Stake_Target_Side(Main_Screen& form, int no_redraw);
 // F7 of mode 53: the target computed and registered under txtTen's name
-// (kind 6, 7 or 8; the height from txtKyori when it holds one).
+// (kind 6, 7 or 8; the height from txtKyori when it holds one); the alarm
+// when there is no target.
 bool Register_Rosen_Target(Main_Screen& form);
 // F6 of mode 53: asks, then registers the centre points or the width stakes
 // at every station pitch (or plus-stake pitch) of the route, and with a width

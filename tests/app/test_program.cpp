@@ -30,9 +30,8 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       "Load_Stake_Setup (route)", "Save_Stake_Setup (route)", "Calc_Line_Stake (route)",
-      "Calc_Curve_Stake (route)", "Calc_Clothoid_Stake (route)", "Calc_Rosen_Stake_Target (route)",
+      "Calc_Curve_Stake (route)", "Calc_Clothoid_Stake (route)",
       "Calc_Inverse_Width (route)", "Draw_Rosen_Plan (route)", "Calc_Inverse_Width_Of (route)",
-      "Calc_Rosen_Stake_Target_Side (route)", "Register_Main_Points (route)", "Register_Rosen_Stakes (route)",
       "Calc_Route_Result (route)", "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       
   };
