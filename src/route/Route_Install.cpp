@@ -8,6 +8,8 @@
 #include "route/Ip_File.h"
 #include "route/Main_Points.h"
 #include "route/Route_Entry.h"
+#include "route/Element_Stakes.h"
+#include "route/Inverse_Width.h"
 #include "route/Route_Foot.h"
 #include "route/Route_Registration.h"
 #include "route/Route_State.h"
@@ -70,6 +72,29 @@ void Install_Route_Services() {
   });
   up.Register_Rosen_Stakes.Install([] { With_Screen([](Main_Screen& s) { Register_Rosen_Stakes(s); }); });
   up.Register_Main_Points.Install([] { Register_Main_Points(); });
+  // Modes 15 to 18 and 54: the overlays of the plan redraw, and F7's result point.
+  up.Calc_Line_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Line_Stake(s, no_redraw); }); });
+  up.Calc_Curve_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Curve_Stake(s, no_redraw); }); });
+  up.Calc_Clothoid_Stake.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Clothoid_Stake(s, no_redraw); }); });
+  up.Calc_Inverse_Width.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Inverse_Width(s, no_redraw, 0); }); });
+  up.Calc_Inverse_Width_Of.Install([](int no_redraw, int selector) {
+    Main_Screen* s = Current_Main_Screen();
+    return s && Calc_Inverse_Width(*s, no_redraw, selector == 1 ? 1 : 0);
+  });
+  up.Calc_Route_Result.Install([](Integer mode) {
+    Main_Screen* s = Current_Main_Screen();
+    if (!s) return false;
+    switch (mode) {
+      case ModeRosenStraight: return Calc_Line_Stake(*s, 0);
+      case ModeRosenCurveEc:
+      case ModeRosenCurveIp: return Calc_Curve_Stake(*s, 0);
+      case ModeRosenClothoid: return Calc_Clothoid_Stake(*s, 0);
+      case ModeRosenInverseWidth: return Calc_Inverse_Width(*s, 1, 0);
+      default: return false;
+    }
+  });
 }
 
 }  // namespace brolvex

@@ -29,10 +29,8 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Load_Stake_Setup (route)", "Save_Stake_Setup (route)", "Calc_Line_Stake (route)",
-      "Calc_Curve_Stake (route)", "Calc_Clothoid_Stake (route)",
-      "Calc_Inverse_Width (route)", "Draw_Rosen_Plan (route)", "Calc_Inverse_Width_Of (route)",
-      "Calc_Route_Result (route)", "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
+      "Load_Stake_Setup (route)", "Save_Stake_Setup (route)", "Draw_Rosen_Plan (route)",
+      "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       
   };
   for (const QString& row : expected_missing) {
