@@ -11,6 +11,7 @@
 #include "route/Element_Stakes.h"
 #include "route/Inverse_Width.h"
 #include "route/Route_Foot.h"
+#include "route/Stake_Setup_File.h"
 #include "route/Route_Registration.h"
 #include "route/Route_State.h"
 
@@ -82,6 +83,12 @@ void Install_Route_Services() {
   up.Calc_Inverse_Width_Of.Install([](int no_redraw, int selector) {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Inverse_Width(*s, no_redraw, selector == 1 ? 1 : 0);
+  });
+  up.Save_Stake_Setup.Install([](const QString& name) {
+    With_Screen([&name](Main_Screen& s) { Save_Stake_Setup(s, name); });
+  });
+  up.Load_Stake_Setup.Install([](const QString& path, const QString& file) {
+    With_Screen([&](Main_Screen& s) { Load_Stake_Setup(s, path, file); });
   });
   up.Calc_Route_Result.Install([](Integer mode) {
     Main_Screen* s = Current_Main_Screen();

@@ -29,7 +29,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Load_Stake_Setup (route)", "Save_Stake_Setup (route)", "Draw_Rosen_Plan (route)",
+      "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       
   };
