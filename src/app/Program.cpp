@@ -26,6 +26,7 @@
 #include "traverse/Traverse_Install_gui.h"
 #include "setobs/Setobs_Install_gui.h"
 #include "terrain/Terrain_Install_gui.h"
+#include "route/Route_Install.h"
 
 namespace brolvex {
 
@@ -66,6 +67,7 @@ void Install_Program_Services() {
   // Terrain model, volumes and the 3-D view.
   Install_Terrain_Services();
   Install_Area_Services();
+  Install_Route_Services();
 }
 
 }  // namespace brolvex

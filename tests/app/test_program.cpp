@@ -29,6 +29,8 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
+      "Draw_Rosen_Plan (route)",
+      "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       
   };
   for (const QString& row : expected_missing) {
