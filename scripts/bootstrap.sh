@@ -5,6 +5,9 @@
 #   scripts/bootstrap.sh bench   install what is missing, build, run the benchmarks
 #   scripts/bootstrap.sh asan    install what is missing, build with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer into build-asan/, run every test
+#   scripts/bootstrap.sh odr     install what is missing, build everything with link-time
+#                                optimisation into build-odr/, failing on any name defined
+#                                twice with different meanings (-Werror=odr)
 #   scripts/bootstrap.sh fuzz [seconds]
 #                                install clang, build the fuzz targets into build-fuzz/ and
 #                                run each for the given seconds (60 unless given)
@@ -49,6 +52,11 @@ case "$mode" in
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DBROLVEX_SANITIZE=ON -DBROLVEX_BENCH=OFF >/dev/null
     ;;
+  odr)
+    build=${BROLVEX_BUILD_DIR:-$here/build-odr}
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DBROLVEX_ODR_CHECK=ON -DBROLVEX_BENCH=OFF >/dev/null
+    ;;
   fuzz)
     build=${BROLVEX_BUILD_DIR:-$here/build-fuzz}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -68,6 +76,9 @@ case "$mode" in
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;
+  odr)
+    echo "No name is defined twice with different meanings."
+    ;;
   bench)
     for b in "$build"/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
@@ -75,6 +86,6 @@ case "$mode" in
     exec "$here/fuzz/run.sh" "$build" "${2:-60}"
     ;;
   *)
-    echo "usage: $0 run|test|bench|asan|fuzz [seconds]" >&2; exit 2
+    echo "usage: $0 run|test|bench|asan|odr|fuzz [seconds]" >&2; exit 2
     ;;
 esac

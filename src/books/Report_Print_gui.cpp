@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "core/Plot_List.h"
+#include "core/PlotList.h"
 #include "core/Plot_Print_gui.h"
 #include "platform/Messages.h"
 #include "platform/Printer_gui.h"
@@ -11,6 +11,7 @@
 namespace brolvex {
 
 bool Print_Report_Pages(void (*build_page)(int page, double digit_width)) {
+  PaperIndex = 0;
   Set_Paper_Size(0);
   PrintOffsetX = PrintOffsetY = -5;
   const std::unique_ptr<QPrinter> printer = Open_Printer(false);

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include "core/Plot_List.h"
+#include "core/PlotList.h"
 #include "platform/Colors.h"
 
 namespace brolvex {
@@ -25,15 +25,18 @@ void Print_Plot_List(QPainter& painter, QPaintDevice& device) {
   auto at = [&](double x, double y) {
     return QPointF((y + PrintOffsetY) * px, (PaperHeight - (x + PrintOffsetX)) * px);
   };
-  for (const Plot_Line_Rec& l : PlotLine) {
-    if (l.form != 1) continue;
-    painter.setPen(QPen(To_QColor(l.colour), l.width * 0.1 * px));
-    painter.drawLine(at(l.x1, l.y1), at(l.x2, l.y2));
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    const PlotLineRec& l = PlotLine[i];
+    if (l.Deleted == -1 || l.Shape != 1) continue;
+    painter.setPen(QPen(To_QColor(l.Color), l.Width * 0.1 * px));
+    painter.drawLine(at(l.X1, l.Y1), at(l.X2, l.Y2));
   }
   painter.setPen(Qt::black);
-  for (const Plot_Text_Rec& t : PlotText) {
-    painter.setFont(Text_Font(device, t.height));
-    painter.drawText(at(t.x, t.y), t.text);
+  for (Integer i = 1; i <= PlotTextCount; ++i) {
+    const PlotTextRec& t = PlotText[i];
+    if (t.Deleted == -1) continue;
+    painter.setFont(Text_Font(device, t.Height));
+    painter.drawText(at(t.X - t.Height, t.Y), t.Text);
   }
 }
 
