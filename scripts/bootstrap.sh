@@ -21,6 +21,8 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev sox fonts-noto-cjk
           espeak-ng)   # espeak-ng only speaks the prompts; the build works without it
 [ "$mode" = run ] && packages+=(qt6-wayland)
+# Drawings print their Mincho texts in IPA Mincho; the print tests read the PDFs with poppler.
+packages+=(fonts-ipafont-mincho poppler-utils)
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in
   test|asan) packages+=(locales) ;;

@@ -20,6 +20,7 @@
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
 #include "plan/Plan_Install_gui.h"
+#include "plot/Plot_Install_gui.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -54,6 +55,7 @@ void Install_Program_Services() {
   Install_Lan_Message_Services();
   Install_Lan_Services();
   Install_Books_Services();
+  Install_Plot_Services();
   Install_Cadio_Services();
 }
 

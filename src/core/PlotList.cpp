@@ -21,7 +21,10 @@ Integer Choose_Record(std::vector<Rec>& list, Integer& count, Integer mode, Inte
       if (list[i].Deleted == -1) return i;
   }
   if (mode == 0 || mode == 3) {
-    if (count >= PlotListCap) return 0;
+    if (count >= PlotListCap) {
+      ++PlotRefusedCount;
+      return 0;
+    }
     ++count;
     if (Integer(list.size()) <= count) list.resize(std::size_t(count) + 1);
     list[count] = Rec{};
@@ -162,6 +165,7 @@ void Clear_Plot_List() {
   PlotFigure.assign(1, PlotFigureRec{});
   PlotLineCount = PlotTextCount = PlotMarkCount = 0;
   PlotFigureCount = 0;
+  PlotRefusedCount = 0;
   TextMarkLink = 0;
   MarkPointIndex = 0;
 }

@@ -82,6 +82,9 @@ inline std::vector<PlotTextRec> PlotText(1);
 inline std::vector<PlotMarkRec> PlotMark(1);
 inline Integer PlotLineCount = 0, PlotTextCount = 0, PlotMarkCount = 0;
 inline Integer LastPlotLine = 0, LastPlotText = 0, LastPlotMark = 0;
+// Appends refused at the cap since the last Clear_Plot_List, so that a
+// drawing can say once what it left out.
+inline Long PlotRefusedCount = 0;
 inline std::vector<PlotFigureRec> PlotFigure(1);
 inline Integer PlotFigureCount = 0;
 

@@ -29,6 +29,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
+      "Read_Houi_Jwk (cadio)", "Write_Jwc_File (cadio)", "Write_Dxf_File (cadio)",
       
   };
   for (const QString& row : expected_missing) {
