@@ -20,6 +20,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev sox fonts-noto-cjk
           espeak-ng)   # espeak-ng only speaks the prompts; the build works without it
+packages+=(libcgal-dev)   # the terrain model's triangulations (header-only, with GMP and MPFR)
 [ "$mode" = run ] && packages+=(qt6-wayland)
 # Drawings print their Mincho texts in IPA Mincho; the print tests read the PDFs with poppler.
 packages+=(fonts-ipafont-mincho poppler-utils)

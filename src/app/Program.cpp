@@ -22,6 +22,9 @@
 #include "plan/Plan_Install_gui.h"
 #include "plot/Plot_Install_gui.h"
 #include "plan/PlanView.h"
+#include "traverse/Traverse_Install_gui.h"
+#include "setobs/Setobs_Install_gui.h"
+#include "terrain/Terrain_Install_gui.h"
 
 namespace brolvex {
 
@@ -57,6 +60,10 @@ void Install_Program_Services() {
   Install_Books_Services();
   Install_Plot_Services();
   Install_Cadio_Services();
+  Install_Traverse_Services();
+  Install_Setobs_Services();
+  // Terrain model, volumes and the 3-D view.
+  Install_Terrain_Services();
 }
 
 }  // namespace brolvex
