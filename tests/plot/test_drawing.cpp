@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/Genba.h"
+#include "core/Geometry.h"
 #include "core/PlotList.h"
+#include "core/Services.h"
 #include "core/State.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
@@ -273,6 +275,52 @@ TEST(Arc_Clip, ArcEndsAtTheMarkOutline) {
   EXPECT_EQ(y, 20);
   Clear_Plot_List();
   LineStartMark = -1;
+}
+
+}  // namespace
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+// The north arrow: a figure of one stroke pointing up, turned with the plan.
+TEST_F(Drawing_Test, NorthArrowTurnsWithTheDrawing) {
+  Services().Read_Houi_Jwk.Install([](const QString& path) {
+    if (!path.endsWith(QStringLiteral("Houi/north.jwk"))) return false;
+    PlotFigure.assign(2, {});
+    PlotFigureCount = 1;
+    PlotFigure[1].Shape = 1;
+    PlotFigure[1].X1 = 0, PlotFigure[1].Y1 = 0, PlotFigure[1].X2 = 10, PlotFigure[1].Y2 = 0;
+    return true;
+  });
+  ZuDrawNorth = 1;
+  ZuNorthFile = QStringLiteral("north.jwk");
+  ZuRotation = HalfPi + 30 * Pi / 180;
+  Plot_Title_Block();
+  const PlotLineRec* stroke = nullptr;
+  const PlotLineRec* box = nullptr;
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    if (PlotLine[i].Kind == 5 && PlotLine[i].Shape == 1) stroke = &PlotLine[i];
+    if (PlotLine[i].Shape == 3) box = &PlotLine[i];
+  }
+  ASSERT_NE(stroke, nullptr);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(stroke->Color, 255);
+  // Turned as the plan is: the plan's north lies 30 degrees left of up.
+  EXPECT_NEAR(Calc_Direction_Angle(stroke->X1, stroke->Y1, stroke->X2, stroke->Y2), TwoPi - 30 * Pi / 180, 1e-9);
+  Double nx, ny, cx, cy;
+  World_To_Paper(PaperWorldX, PaperWorldY, cx, cy);
+  World_To_Paper(PaperWorldX + 10, PaperWorldY, nx, ny);
+  EXPECT_NEAR(Calc_Direction_Angle(cx, cy, nx, ny), TwoPi - 30 * Pi / 180, 1e-9);
+  EXPECT_EQ(box->GroupNo, stroke->GroupNo);
+  EXPECT_EQ(PlotGroupNo, 0);
+  // A missing figure adds nothing else.
+  Clear_Plot_List();
+  ZuNorthFile = QStringLiteral("none.jwk");
+  Plot_Title_Block();
+  for (Integer i = 1; i <= PlotLineCount; ++i) EXPECT_NE(PlotLine[i].Kind, 5);
+  Services().Read_Houi_Jwk.Uninstall();
+  ZuDrawNorth = 0;
 }
 
 }  // namespace

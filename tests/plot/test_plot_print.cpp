@@ -14,6 +14,13 @@
 #include "platform/Printer_gui.h"
 #include "plot/Drawing.h"
 #include "plot/Plot_Print.h"
+#include "plot/frmZu.h"
+#include "support/Test_Doubles.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include "core/Forms_gui.h"
 
 namespace brolvex {
 namespace {
@@ -142,6 +149,47 @@ TEST_F(Plot_Pdf_Test, DrawingOnJisB5SheetWithTitleScaleAndNames) {
   World_To_Paper(1050, 2030, px, py);
   EXPECT_NEAR(left, py + 1, 0.5);
   EXPECT_NEAR(257 - top, px + 1.5, 0.5);  // class 0: lower edge 0.5 below, 2 mm high
+}
+
+// The dialog's 印刷: the paper, scale and frame of its controls, printed
+// once the question is answered Yes; No prints nothing.
+TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
+  Scripted_Messages messages;
+  ++PointCount;
+  PointName[1] = QStringLiteral("KP1");
+  PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
+  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+  ZuRotation = HalfPi;
+  ZuRotateSet = 0;
+  frmZu form;
+  Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
+  Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
+  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
+  Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QStringLiteral("0"));
+  messages.answers = {AnsNo};
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  EXPECT_FALSE(QFile::exists(pdf_));
+  messages.answers = {AnsYes};
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  ASSERT_TRUE(QFile::exists(pdf_));
+  EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtScale"))->text(), QStringLiteral("500"));
+  EXPECT_EQ(PaperIndex, 10);
+  const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
+  const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+  ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+  EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 182, 0.5);
+  EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 257, 0.5);
+  double left = 0, top = 0;
+  EXPECT_TRUE(Word_Box(QStringLiteral("KP1"), left, top));
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].text, QStringLiteral("印刷しますか。"));
+  // A margin of half the sheet is refused with a message, nothing printed.
+  QFile::remove(pdf_);
+  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("91"));
+  messages.answers = {AnsYes};
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  EXPECT_FALSE(QFile::exists(pdf_));
+  EXPECT_EQ(messages.boxes.back().text, QStringLiteral("用紙と図枠の寸法を確かめてください。"));
 }
 
 }  // namespace
