@@ -5,6 +5,9 @@
 #   scripts/bootstrap.sh bench   install what is missing, build, run the benchmarks
 #   scripts/bootstrap.sh asan    install what is missing, build with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer into build-asan/, run every test
+#   scripts/bootstrap.sh odr     install what is missing, build everything with link-time
+#                                optimisation into build-odr/, failing on any name defined
+#                                twice with different meanings (-Werror=odr)
 #   scripts/bootstrap.sh fuzz [seconds]
 #                                install clang, build the fuzz targets into build-fuzz/ and
 #                                run each for the given seconds (60 unless given)
@@ -19,6 +22,8 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           espeak-ng)   # espeak-ng only speaks the prompts; the build works without it
 packages+=(libcgal-dev)   # the terrain model's triangulations (header-only, with GMP and MPFR)
 [ "$mode" = run ] && packages+=(qt6-wayland)
+# Drawings print their Mincho texts in IPA Mincho; the print tests read the PDFs with poppler.
+packages+=(fonts-ipafont-mincho poppler-utils)
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in
   test|asan) packages+=(locales) ;;
@@ -50,6 +55,11 @@ case "$mode" in
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DBROLVEX_SANITIZE=ON -DBROLVEX_BENCH=OFF >/dev/null
     ;;
+  odr)
+    build=${BROLVEX_BUILD_DIR:-$here/build-odr}
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DBROLVEX_ODR_CHECK=ON -DBROLVEX_BENCH=OFF >/dev/null
+    ;;
   fuzz)
     build=${BROLVEX_BUILD_DIR:-$here/build-fuzz}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -69,6 +79,9 @@ case "$mode" in
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;
+  odr)
+    echo "No name is defined twice with different meanings."
+    ;;
   bench)
     for b in "$build"/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
@@ -76,6 +89,6 @@ case "$mode" in
     exec "$here/fuzz/run.sh" "$build" "${2:-60}"
     ;;
   *)
-    echo "usage: $0 run|test|bench|asan|fuzz [seconds]" >&2; exit 2
+    echo "usage: $0 run|test|bench|asan|odr|fuzz [seconds]" >&2; exit 2
     ;;
 esac

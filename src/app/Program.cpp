@@ -22,6 +22,7 @@
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
 #include "plan/Plan_Install_gui.h"
+#include "plot/Plot_Install_gui.h"
 #include "plan/PlanView.h"
 #include "traverse/Traverse_Install_gui.h"
 #include "setobs/Setobs_Install_gui.h"
@@ -61,6 +62,7 @@ void Install_Program_Services() {
   Install_Lan_Message_Services();
   Install_Lan_Services();
   Install_Books_Services();
+  Install_Plot_Services();
   Install_Cadio_Services();
   Install_Traverse_Services();
   Install_Setobs_Services();

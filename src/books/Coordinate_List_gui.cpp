@@ -2,7 +2,7 @@
 
 #include "books/Coordinate_List.h"
 #include "books/Report_Print_gui.h"
-#include "core/Plot_List.h"
+#include "core/PlotList.h"
 #include "core/Sound.h"
 
 namespace brolvex {

@@ -5,7 +5,7 @@
 #include "books/Coordinate_List.h"
 #include "core/Geometry.h"
 #include "core/Numbers.h"
-#include "core/Plot_List.h"
+#include "core/PlotList.h"
 #include "core/Reductions.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -28,7 +28,7 @@ int Text_Length(const QString& text) {
 // A text right-aligned in a field of `field` characters of digit width w
 // starting at `start`; a text longer than its field is kept whole.
 void Right_Aligned(const QString& text, Double x, Double start, int field, double w) {
-  Add_Plot_Text(text, x, start + std::max(field - int(text.size()), 0) * w);
+  Add_Plot_Text_At(text, x, start + std::max(field - int(text.size()), 0) * w);
 }
 
 Double Ground_Distance(Long from, Long to) {
@@ -39,7 +39,7 @@ Double Ground_Distance(Long from, Long to) {
 
 // Name, X and Y of point p on the row whose lower edge is at x.
 void Point_Cells(Long p, Double x, double w, bool with_name) {
-  if (with_name) Add_Plot_Text(Trim_At_Nul(PointName[p]).trimmed(), x, 26 + w);
+  if (with_name) Add_Plot_Text_At(Trim_At_Nul(PointName[p]).trimmed(), x, 26 + w);
   Right_Aligned(Table_Number_Text(PointX[p]), x, 57, 13, w);
   Right_Aligned(Table_Number_Text(PointY[p]), x, 82, 13, w);
 }
@@ -79,25 +79,25 @@ void Plot_Radial_Inverse_Frame(const QString& title, int page_no, double w) {
   PlotLineWidth = 3;
   Add_Plot_Box(t, Left, t - 20, Right);
   PlotLineWidth = 1;
-  for (Double y : ColumnRules) Add_Plot_Line(t, y, t - 20, y);
+  for (Double y : ColumnRules) Add_Plot_Segment(t, y, t - 20, y);
   PlotLineWidth = 3;
-  Add_Plot_Line(t - 10, Left, t - 10, Right);
+  Add_Plot_Segment(t - 10, Left, t - 10, Right);
   PlotLineWidth = 1;
-  Add_Plot_Line(t - 15, Left, t - 15, Right);
+  Add_Plot_Segment(t - 15, Left, t - 15, Right);
 
   PlotTextHeight = 6;
-  Add_Plot_Text(title, PaperHeight - 40, PaperWidth / 2 - Text_Length(title) * 3 + 5);
+  Add_Plot_Text_At(title, PaperHeight - 40, PaperWidth / 2 - Text_Length(title) * 3 + 5);
   PlotTextHeight = 4;
   const QString reduction = StakeDistCorrect == 1 ? QStringLiteral("距離補正計算 有り　　現地水平距離")
                                                   : QStringLiteral("距離補正計算 無し　　平面距離");
-  Add_Plot_Text(reduction, t + 1, 155 - 2 * Text_Length(reduction));
+  Add_Plot_Text_At(reduction, t + 1, 155 - 2 * Text_Length(reduction));
   const QString distance_head = StakeDistCorrect == 1 ? QStringLiteral("水平距離") : QStringLiteral("平面距離");
   const struct { QString head; Double centre; } heads[] = {
       {QStringLiteral("点  名"), 42},   {QStringLiteral("Ｘ座標"), 67.5}, {QStringLiteral("Ｙ座標"), 92.5},
       {distance_head, 117.5},           {QStringLiteral("方向角"), 145},  {QStringLiteral("夾  角"), 177}};
-  for (const auto& h : heads) Add_Plot_Text(h.head, t - 7, h.centre - 2 * Text_Length(h.head));
+  for (const auto& h : heads) Add_Plot_Text_At(h.head, t - 7, h.centre - 2 * Text_Length(h.head));
 
-  Add_Report_Header(Integer(page_no));
+  Add_Report_Header(Integer(page_no), Single(Left), Single(t + 6));
 
   PlotTextHeight = 3;
   Point_Cells(StationIndex, t - 14, w, StationIndex != 0);
@@ -111,7 +111,7 @@ void Plot_Radial_Inverse_Frame(const QString& title, int page_no, double w) {
   PlotLineWidth = 3;
   Add_Plot_Box(t - 25, Left, t - 215, Right);
   PlotLineWidth = 1;
-  for (Double y : ColumnRules) Add_Plot_Line(t - 25, y, t - 215, y);
+  for (Double y : ColumnRules) Add_Plot_Segment(t - 25, y, t - 215, y);
   Add_Plot_Row_Lines(t - 25, Left, Right, 1, RadialInverseRowsPerPage - 1, 5);
 }
 

@@ -2,7 +2,7 @@
 
 #include "books/Radial_Inverse.h"
 #include "books/Report_Print_gui.h"
-#include "core/Plot_List.h"
+#include "core/PlotList.h"
 #include "core/State.h"
 #include "platform/Messages.h"
 

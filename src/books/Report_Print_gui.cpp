@@ -3,25 +3,25 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "core/Plot_List.h"
-#include "core/Plot_Print_gui.h"
+#include "core/PlotList.h"
+#include "core/Services.h"
 #include "platform/Messages.h"
 #include "platform/Printer_gui.h"
 
 namespace brolvex {
 
 bool Print_Report_Pages(void (*build_page)(int page, double digit_width)) {
+  PaperIndex = 0;
   Set_Paper_Size(0);
   PrintOffsetX = PrintOffsetY = -5;
   const std::unique_ptr<QPrinter> printer = Open_Printer(false);
-  printer->setFullPage(true);
   QPainter painter;
   bool ok = painter.begin(printer.get());
   if (ok) {
-    const double w = Measure_Digit_Width(*printer);
+    const double w = Services().Measure_Digit_Width();
     for (int page = 1; ok && page <= ReportPageCount; ++page) {
       build_page(page, w);
-      Print_Plot_List(painter, *printer);
+      Services().Print_Plot_List(painter, *printer);
       if (page < ReportPageCount) ok = printer->newPage();
     }
     ok = painter.end() && ok;

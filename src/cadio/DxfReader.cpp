@@ -153,7 +153,7 @@ class Reader {
   static void Push_Segment(Double x1, Double y1, Double x2, Double y2, Long colour,
                            std::vector<PlotLineRec>& out) {
     PlotLineRec r;
-    r.Form = 1;
+    r.Shape = 1;
     r.X1 = y1;
     r.Y1 = x1;
     r.X2 = y2;
@@ -220,7 +220,7 @@ class Reader {
       Double cx = e.Get(10), cy = e.Get(20);
       Place(chain, cx, cy);
       PlotLineRec r;
-      r.Form = 2;
+      r.Shape = 2;
       r.X1 = cy;
       r.Y1 = cx;
       r.Size = e.Get(40) * Scale(chain);
@@ -277,7 +277,7 @@ std::vector<PlotLineRec> Parse_Dxf_Elements(const QByteArray& bytes) {
 }
 
 bool Read_Dxf_Part(const QString& path) {
-  Clear_Plot_Lines();
+  Clear_Plot_List();
   if (!File_Exists(path)) return false;
   const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(path));
   if (!bytes) return false;

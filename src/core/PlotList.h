@@ -1,38 +1,168 @@
-// The plot list: the drawing elements a figure is made of, as the DXF reader
-// leaves them and as a drawing part is inserted into the CAD layer and drawn
-// in the parts dialog's preview. Records 1 to PlotLineCount.
+// The plot list: the one in-memory drawing every paper output is built into
+// (the drawing of the drawing dialog, the printed tables), read back by the
+// printer and the CAD writers and filled by the CAD readers as their load
+// buffer. Three lists of records numbered from 1 to their count, in paper
+// millimetres: X the vertical axis growing upwards from the lower paper edge,
+// Y the horizontal axis growing to the right.
 //
-// Form 1 is a segment from (X1, Y1) to (X2, Y2); form 2 an arc about
-// (X1, Y1) with radius Size from the drawing angle X2 to Y2 (radians,
-// counter-clockwise from east; both 0 a full circle). X runs along the
-// drawing's vertical axis, Y along its horizontal axis.
+// Builders fill the registers below and then add; LastPlotLine, LastPlotText
+// and LastPlotMark name the record just written (0 when refused). An append
+// is refused once a list holds PlotListCap records; a record with Deleted -1
+// is a free slot every reader skips.
 #pragma once
 
+#include <QString>
 #include <vector>
 
 #include "core/Types.h"
 
 namespace brolvex {
 
+inline constexpr Integer PlotListCap = 32000;
+
+// One straight segment (Shape 1), one arc (Shape 2: centre X1, Y1, radius
+// Size, from the drawing angle X2 to Y2 counter-clockwise from +Y; equal
+// angles a full circle) or a group's bounding box (Shape 3, never drawn).
 struct PlotLineRec {
-  Byte Form = 0;
+  Integer Deleted = 0;
+  Long Color = 0;  // 0x00BBGGRR
+  Integer LineType = 0;
+  Integer Shape = 1;
+  Integer Width = 1;
   Double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  Integer StartMark = -1, EndMark = -1;
   Double Size = 0;
-  Long Color = 0;   // 0x00BBGGRR
+  Integer GroupNo = 0;
+  Byte EndDecoration = 0;  // 1, 2, 3 arrowheads at the first, second, both ends; 4 dots at both
+  Integer Kind = 0;
 };
 
+// One text; (X, Y) is where the printer starts it: the top of its first cell.
+struct PlotTextRec {
+  Integer Deleted = 0;
+  Long Color = 0;
+  Single Height = 0;  // mm
+  Integer Angle = 0;  // tenths of a degree, counter-clockwise from +Y
+  Double X = 0, Y = 0;
+  QString FontName;   // at most 40 characters
+  Integer GroupNo = 0;
+  QString Text;       // at most 70 characters
+  Integer Bold = 0, Italic = 0, Underline = 0;
+  Integer Anchor = 0;
+  Integer MarkLink = 0;
+  Integer Kind = 0;
+};
+
+// One point mark centred at (X, Y).
+struct PlotMarkRec {
+  Integer Deleted = 0;
+  Long Color = 0;
+  Integer MarkType = 0;  // 0 no outline, 1 circle, 2/3 triangle up/down, 4 box, 8 circle
+  Single Size = 0;
+  Double X = 0, Y = 0;
+  Single ExtentX = 0, ExtentY = 0;
+  Integer PointIndex = 0;
+  Integer GroupNo = 0;
+  Integer Kind = 0;
+};
+
+// A stroke or arc of a figure read for the drawing (the north arrow), in
+// the figure's millimetres: Shape 1 a stroke (X1, Y1)-(X2, Y2), Shape 2 an
+// arc about (X1, Y1) of radius Size from the drawing angle X2 to Y2.
+struct PlotFigureRec {
+  Integer Shape = 1;
+  Double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  Double Size = 0;
+  Integer Deleted = 0;
+};
+
+// The lists; element 0 is unused.
 inline std::vector<PlotLineRec> PlotLine(1);
-inline Long PlotLineCount = 0;
+inline std::vector<PlotTextRec> PlotText(1);
+inline std::vector<PlotMarkRec> PlotMark(1);
+inline Integer PlotLineCount = 0, PlotTextCount = 0, PlotMarkCount = 0;
+inline Integer LastPlotLine = 0, LastPlotText = 0, LastPlotMark = 0;
+// Appends refused at the cap since the last Clear_Plot_List, so that a
+// drawing can say once what it left out.
+inline Long PlotRefusedCount = 0;
+inline std::vector<PlotFigureRec> PlotFigure(1);
+inline Integer PlotFigureCount = 0;
 
-inline void Clear_Plot_Lines() {
-  PlotLine.assign(1, PlotLineRec{});
-  PlotLineCount = 0;
-}
+// ---- Registers ----------------------------------------------------------------
+inline Double PlotX1 = 0, PlotY1 = 0, PlotX2 = 0, PlotY2 = 0;
+inline Long PlotPenColor = 0;
+inline Integer PlotLineType = 0, PlotLineWidth = 1;
+inline Integer LineStartMark = -1, LineEndMark = -1;
+inline Double PlotSize = 8.0;
+inline Integer PlotGroupNo = 0;
+inline Byte PlotElementKind = 0;
+inline QString PlotTextValue;
+inline Single PlotTextHeight = 2;
+inline Integer PlotTextAngle = 0;
+inline Integer PlotTextAnchorMode = 0, PlotTextAnchor = 0;
+inline Integer PlotTextBold = 0, PlotTextItalic = 0, PlotTextUnderline = 0;
+inline Single PlotTextLength = 0;
+inline Integer TextMarkLink = 0;
+inline Integer PlotMarkType = 1;
+inline Double PlotMarkSize = 1;
+inline Integer MarkPointIndex = 0;
+// Height of line, elevation and memo labels in drawings (mm).
+inline Single PlotLabelHeight = 2;
+// The drawing's font face; the builders hand it to the surface a text add
+// takes its font from.
+inline const QString DefaultPlotFont = QStringLiteral("ＭＳ 明朝");
+inline QString PlotFontName = DefaultPlotFont;
 
-inline void Append_Plot_Line(const PlotLineRec& r) {
-  ++PlotLineCount;
-  if (Long(PlotLine.size()) <= PlotLineCount) PlotLine.resize(PlotLineCount + 1);
-  PlotLine[PlotLineCount] = r;
-}
+// The route name for prints and drawings (set with the route data).
+inline QString RosenName;
+
+// ---- Paper --------------------------------------------------------------------
+// PaperIndex = paper * 2 + orientation - 1 (A4, A3, A2, A1, A0, B5, B4, then
+// the user papers; 1 portrait, 2 landscape). Sizes in mm.
+inline Integer PaperIndex = 0;
+inline Single PaperHeight = 297, PaperWidth = 210;
+// Shift of every printed element (mm; -5 for the reports).
+inline Single PrintOffsetX = 0, PrintOffsetY = 0;
+
+// The drawing switch "標高": 1 adds the height column to a drawing's coordinate table.
+inline Byte ZuDrawHeight = 0;
+// The page count and first page number of the table report being printed.
+inline Integer ReportPageCount = 0, ReportFirstPage = 1;
+
+// ---- Operations ---------------------------------------------------------------
+
+// Mode 0 reuses the first free slot or appends, 3 always appends, any other
+// rewrites the record LastPlotLine names (mode 2 only its geometry, end
+// marks and category). A straight line with identical ends is not stored.
+void Add_Plot_Line(Integer mode, Integer shape, Byte decoration);
+// The text PlotTextValue at the point (X, Y) (horizontal first); its font
+// is the surface's. Modes as for lines; the record index in LastPlotText.
+void Add_Plot_Text(Integer mode, const QString& surface_font, Single y, Single x);
+void Add_Plot_Mark(Integer mode, Double x, Double y);
+// Where the printer starts text `index` for the anchor code.
+void Place_Plot_Text(Single y, Single x, Integer index, Integer anchor);
+void Clear_Plot_List();
+void Add_Plot_Box(Single x1, Single y1, Single x2, Single y2);
+void Add_Plot_Column_Lines(Single x_top, const std::vector<Single>& column_y, Single x_bottom, Integer first,
+                           Integer last);
+void Add_Plot_Row_Lines(Single x0, Single y_left, Single y_right, Integer first, Integer last, Single pitch);
+// The page number "- n -" near the lower edge (and the route name in mode 8).
+void Add_Report_Header(Integer page, Single y, Single x);
+// On entry pos1 is the point's Y and pos2 its X; the nearest mark closer
+// than limit goes to LastPlotMark (0 none) and its X, Y to pos1, pos2.
+void Find_Nearest_Plot_Mark(Double& pos1, Double& pos2, Double limit, Integer first);
+void Next_Plot_Group();
+
+// A segment (x1, y1)-(x2, y2) added in mode 0 with the current registers;
+// LastPlotLine tells whether it was stored.
+void Add_Plot_Segment(Double x1, Double y1, Double x2, Double y2);
+// A text whose lower-left corner is (x, y), added in mode 0 in PlotFontName.
+void Add_Plot_Text_At(const QString& text, Double x, Double y);
+// A whole record as a file reader made it, appended as in mode 3.
+void Append_Plot_Line(const PlotLineRec& r);
+
+// Sets PaperHeight and PaperWidth for the paper index (14 and above: the
+// user papers of Youshi.txt; sizes left as they were when there is none).
+void Set_Paper_Size(Integer index);
 
 }  // namespace brolvex

@@ -27,6 +27,8 @@
 
 #include "core/Types.h"
 
+class QPainter;
+class QPrinter;
 class QWidget;
 
 namespace brolvex {
@@ -461,12 +463,25 @@ class Service_Table {
   Service_Row<void()> Show_frmZu{this, "Show_frmZu", Subsystem::plot};
   Service_Row<void()> Unload_frmZu{this, "Unload_frmZu", Subsystem::plot};
   Service_Row<void()> Show_Printer_Setup{this, "Show_Printer_Setup", Subsystem::plot};
+  // Print_Plot_List(painter, printer): the plot list on the printer's current
+  // page (false when nothing could be printed); Measure_Digit_Width: the
+  // width in mm of a digit of 3 mm text in the printed face.
+  Service_Row<bool(QPainter& painter, QPrinter& printer)> Print_Plot_List{this, "Print_Plot_List",
+                                                                         Subsystem::plot};
+  Service_Row<Single()> Measure_Digit_Width{this, "Measure_Digit_Width", Subsystem::plot, Single(1.427)};
   // CAD file exchange (16): the DXF loading dialog, modeless, and its unloading.
   Service_Row<void()> Show_frmDxfLoad{this, "Show_frmDxfLoad", Subsystem::cadio};
   Service_Row<void()> Unload_frmDxfLoad{this, "Unload_frmDxfLoad", Subsystem::cadio};
   // Read_Dxf_Part(path): the plot list emptied and filled with the drawing
   // part's elements; false when the file is missing or unreadable.
   Service_Row<bool(const QString& path)> Read_Dxf_Part{this, "Read_Dxf_Part", Subsystem::cadio};
+  // Read_Houi_Jwk(path): PlotFigure filled with the strokes and arcs of a
+  // north-arrow figure file (its millimetres); false when the file does not exist.
+  Service_Row<bool(const QString& path)> Read_Houi_Jwk{this, "Read_Houi_Jwk", Subsystem::cadio};
+  // The plot list as a Jw_cad drawing or a DXF file (mode 1: the drawing
+  // dialog's); false when nothing was written.
+  Service_Row<bool(const QString& path)> Write_Jwc_File{this, "Write_Jwc_File", Subsystem::cadio};
+  Service_Row<bool(const QString& path, int mode)> Write_Dxf_File{this, "Write_Dxf_File", Subsystem::cadio};
   // Terrain (17): TinHidden = 0, the plan draws a built triangulation again.
   Service_Row<void()> Unhide_Tin{this, "Unhide_Tin", Subsystem::terrain};
 

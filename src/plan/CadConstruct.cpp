@@ -335,13 +335,13 @@ void Insert_Part() {
   const Double dx = PlotX1 - PlotX3, dy = PlotY1 - PlotY3;
   for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
     const PlotLineRec& r = PlotLine[i];
-    if (r.Form == 1) {
+    if (r.Shape == 1) {
       Double x1 = r.X1 + dx, y1 = r.Y1 + dy, x2 = r.X2 + dx, y2 = r.Y2 + dy;
       Transform_Part_Item(1, PlotX2, PlotY2, x1, y1, x2, y2);
       const Integer a = Add_Cad_Point(x1, y1);
       const Integer b = Add_Cad_Point(x2, y2);
       if (a != 0 && b != 0) Add_Cad_Line(1, Integer(-a), Integer(-b), colour, 1, 0, 0, 0);
-    } else if (r.Form == 2) {
+    } else if (r.Shape == 2) {
       Double cx = r.X1 + dx, cy = r.Y1 + dy, s = r.X2, e = r.Y2;
       Transform_Part_Item(2, PlotX2, PlotY2, cx, cy, s, e);
       const Integer c = Add_Cad_Point(cx, cy);
@@ -359,25 +359,25 @@ void Draw_Part_Preview(Plan_Picture& picture, Double mouse_x, Double mouse_y) {
     const Plan_View& v = c.view;
     for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
       const PlotLineRec& r = PlotLine[i];
-      if (r.Form != 1 && r.Form != 2) continue;
+      if (r.Shape != 1 && r.Shape != 2) continue;
       Double x1, y1, x2 = r.X2, y2 = r.Y2;
       if (tool == 44) {
         x1 = r.X1 - PlotX3 + mouse_x;
         y1 = r.Y1 - PlotY3 + mouse_y;
-        if (r.Form == 1) {
+        if (r.Shape == 1) {
           x2 = r.X2 - PlotX3 + mouse_x;
           y2 = r.Y2 - PlotY3 + mouse_y;
         }
       } else {
         x1 = r.X1 + PlotX1 - PlotX3;
         y1 = r.Y1 + PlotY1 - PlotY3;
-        if (r.Form == 1) {
+        if (r.Shape == 1) {
           x2 = r.X2 + PlotX1 - PlotX3;
           y2 = r.Y2 + PlotY1 - PlotY3;
         }
-        Transform_Part_Item(r.Form, mouse_x, mouse_y, x1, y1, x2, y2);
+        Transform_Part_Item(r.Shape, mouse_x, mouse_y, x1, y1, x2, y2);
       }
-      if (r.Form == 1) {
+      if (r.Shape == 1) {
         Draw_Line_Clipped(c, x1, y1, x2, y2, colour, 1, 1);
       } else if (Is_Inside_View(v, x1, y1)) {
         Draw_Arc(c, x1, y1, r.Size, colour, Normalize_Angle(x2), Normalize_Angle(y2));

@@ -154,10 +154,10 @@ void gzu_open::Fit_Preview() {
   };
   for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
     const PlotLineRec& r = PlotLine[i];
-    if (r.Form == 1) {
+    if (r.Shape == 1) {
       take(r.X1, r.Y1);
       take(r.X2, r.Y2);
-    } else if (r.Form == 2) {
+    } else if (r.Shape == 2) {
       take(r.X1 - r.Size, r.Y1 - r.Size);
       take(r.X1 + r.Size, r.Y1 + r.Size);
     }
@@ -188,9 +188,9 @@ void gzu_open::Draw_Part_Preview() {
   for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
     const PlotLineRec& r = PlotLine[i];
     p.setPen(QPen(Plan_Color(r.Color), 1));
-    if (r.Form == 1) {
+    if (r.Shape == 1) {
       p.drawLine(World_To_Preview(r.X1, r.Y1), World_To_Preview(r.X2, r.Y2));
-    } else if (r.Form == 2) {
+    } else if (r.Shape == 2) {
       const QPointF c = World_To_Preview(r.X1, r.Y1);
       const Double rad = r.Size * scale_;
       const QRectF box(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad);
@@ -218,7 +218,7 @@ Integer gzu_open::Find_Part_Endpoint(Double& x, Double& y, Double factor) const 
   Double best_d = 0, bx = 0, by = 0;
   for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
     const PlotLineRec& r = PlotLine[i];
-    if (r.Form != 1) continue;
+    if (r.Shape != 1) continue;
     for (int e = 0; e < 2; ++e) {
       const Double ex = e == 0 ? r.X1 : r.X2, ey = e == 0 ? r.Y1 : r.Y2;
       const Double d = Calc_Distance(x, y, ex, ey);

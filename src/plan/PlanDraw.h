@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/PlotList.h"
 #include "core/Types.h"
 #include "plan/PlanPicture.h"
 
@@ -89,9 +90,9 @@ void Draw_Station_Lines_On(Plan_Canvas& c);
 void Transform_Part_Item(Integer kind, Double target_x, Double target_y, Double& x1, Double& y1,
                          Double& x2_or_start, Double& y2_or_end);
 
-// Point registers of the drawing code and parts insertion.
-inline Double PlotX1 = 0, PlotY1 = 0, PlotX2 = 0, PlotY2 = 0, PlotX3 = 0, PlotY3 = 0, PlotX4 = 0,
-              PlotY4 = 0;
+// Point registers of the drawing code and parts insertion, beside the plot
+// list's PlotX1 to PlotY2 (core/PlotList.h).
+inline Double PlotX3 = 0, PlotY3 = 0, PlotX4 = 0, PlotY4 = 0;
 // Grid interval of the last redraw, metres.
 inline Double GridInterval = 0;
 // The paper frame of the drawing dialog: 1 moving, 2 turning, 3 placed;

@@ -66,7 +66,15 @@ void Plan_Picture::Paint_Overlay(Overlay_Slot slot, const std::function<void(Pla
   painter.setFont(font);
   Plan_Canvas c{painter, PlanView, fore_color, fill_solid, fill_color, back_color,
                 buffer_.width(), buffer_.height()};
+  // Figures that other subsystems draw through Paint while the overlay is
+  // drawn land on the overlay too.
+  QPainter* const outer = active_;
+  const Raster_Target outer_raster = active_raster_;
+  active_ = &painter;
+  active_raster_ = {};
   draw(c);
+  active_ = outer;
+  active_raster_ = outer_raster;
   painter.end();
   has_overlay_[i] = true;
   emit Changed();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include "Program_Folder_Test.h"
 #include "books/Coordinate_List.h"
 #include "books/Coordinate_List_gui.h"
-#include "core/Plot_List.h"
+#include "core/PlotList.h"
 #include "core/PointList.h"
 #include "core/State.h"
 #include "platform/Printer_gui.h"
@@ -43,8 +44,8 @@ class Coordinate_List_Test : public Program_Folder_Test {
   // The texts of the plot list on the row whose lower edge is at X.
   QStringList Row(Double x) {
     QStringList t;
-    for (const Plot_Text_Rec& r : PlotText)
-      if (r.x == x) t << r.text;
+    for (Integer i = 1; i <= PlotTextCount; ++i)
+      if (std::abs(PlotText[i].X - PlotText[i].Height - x) < 1e-4) t << PlotText[i].Text;
     return t;
   }
   QString pdf_;
@@ -57,7 +58,7 @@ TEST_F(Coordinate_List_Test, FortyPointsAPage) {
     EXPECT_TRUE(Print_Point_List(First(points)));
     EXPECT_EQ(Pdf_Pages(), pages) << points;
   }
-  EXPECT_TRUE(PlotLine.empty());  // emptied after printing
+  EXPECT_EQ(PlotLineCount, 0);  // emptied after printing
   QFile::remove(pdf_);
   EXPECT_FALSE(Print_Point_List({}));  // none chosen: sound 2, nothing printed
   EXPECT_FALSE(QFile::exists(pdf_));
@@ -71,14 +72,14 @@ TEST_F(Coordinate_List_Test, PageLayoutAndCells) {
   ReportFirstPage = 1;
   Build_Point_List_Page(2, 1.5);
   // One row, its rules all drawn: frame 4 + 5 columns + heading + 39 rows.
-  EXPECT_EQ(PlotLine.size(), 4u + 5 + 1 + 39);
+  EXPECT_EQ(PlotLineCount, 4 + 5 + 1 + 39);
   const Double row1 = 247 - 10 - 5 + 1;
   EXPECT_EQ(Row(row1), (QStringList{QStringLiteral("41"), QStringLiteral("P41"), QStringLiteral("-123456.789"),
                                     QStringLiteral("-241.000"), QStringLiteral("10.000")}));
   EXPECT_EQ(Row(18), QStringList{QStringLiteral("- 2 -")});
   // Right edge shared: the X text starts (11 - n) digit widths in.
-  for (const Plot_Text_Rec& t : PlotText)
-    if (t.text == QStringLiteral("-123456.789")) EXPECT_DOUBLE_EQ(t.y, 82);
+  for (Integer i = 1; i <= PlotTextCount; ++i)
+    if (PlotText[i].Text == QStringLiteral("-123456.789")) EXPECT_DOUBLE_EQ(PlotText[i].Y, 82);
   // Page 1: no height cell for a point without one; a number too long is kept whole.
   Build_Point_List_Page(1, 1.5);
   EXPECT_EQ(Row(row1), (QStringList{QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("123456789012.500"),

@@ -7,7 +7,7 @@
 #include "books/Coordinate_List.h"
 #include "books/Radial_Inverse.h"
 #include "books/Radial_Inverse_gui.h"
-#include "core/Plot_List.h"
+#include "core/PlotList.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "platform/Printer_gui.h"
@@ -62,13 +62,13 @@ class Radial_Inverse_Test : public Program_Folder_Test {
   }
   static QStringList Row(Double x) {
     QStringList t;
-    for (const Plot_Text_Rec& r : PlotText)
-      if (std::abs(r.x - x) < 1e-9) t << r.text;
+    for (Integer i = 1; i <= PlotTextCount; ++i)
+      if (std::abs(PlotText[i].X - PlotText[i].Height - x) < 1e-4) t << PlotText[i].Text;
     return t;
   }
   static bool Has_Text(const QString& text) {
-    for (const Plot_Text_Rec& r : PlotText)
-      if (r.text == text) return true;
+    for (Integer i = 1; i <= PlotTextCount; ++i)
+      if (PlotText[i].Text == text) return true;
     return false;
   }
   // Lower edges of the rows (T = 247).
@@ -116,11 +116,11 @@ TEST_F(Radial_Inverse_Test, StationBacksightAndTargetRows) {
   // A target on the station: distance 0, direction 0.
   EXPECT_EQ(Row(Target_Row(2)).mid(3, 2), (QStringList{QStringLiteral("0.000"), QStringLiteral("0°00′00″")}));
   // Frame: station block 4 + 5 + 2, table 4 + 5 + 37 row rules.
-  EXPECT_EQ(PlotLine.size(), 11u + 46u);
+  EXPECT_EQ(PlotLineCount, 11 + 46);
   // The numbers end at one right edge: X starts (13 - n) digit widths after 57.
-  for (const Plot_Text_Rec& t : PlotText)
-    if (t.text == QStringLiteral("100.000")) {
-      EXPECT_DOUBLE_EQ(t.y, 109 + 4 * 1.5);
+  for (Integer i = 1; i <= PlotTextCount; ++i)
+    if (PlotText[i].Text == QStringLiteral("100.000")) {
+      EXPECT_FLOAT_EQ(PlotText[i].Y, 109 + 4 * 1.5);
     }
 
   // Without a backsight: no backsight row and no included angle, heads all the same.
@@ -157,11 +157,11 @@ TEST_F(Radial_Inverse_Test, CoordinateTableOfADrawing) {
     Plot_Coord_Table(1, 3, 20, 1.5);
     const Double top = 297 - 65, width = heights ? 80 : 64;
     // Frame 4, column rules 2 or 3, heading rule, 2 row rules and the extent record.
-    EXPECT_EQ(PlotLine.size(), 4u + (heights ? 3 : 2) + 1 + 2 + 1);
-    const Plot_Line_Rec& extent = PlotLine.back();
-    EXPECT_EQ(extent.form, 3);
-    EXPECT_DOUBLE_EQ(extent.x1, top - 7 - 15);
-    EXPECT_DOUBLE_EQ(extent.y2, 20 + width);
+    EXPECT_EQ(PlotLineCount, 4 + (heights ? 3 : 2) + 1 + 2 + 1);
+    const PlotLineRec& extent = PlotLine[PlotLineCount];
+    EXPECT_EQ(extent.Shape, 3);
+    EXPECT_DOUBLE_EQ(extent.X1, top - 7 - 15);
+    EXPECT_DOUBLE_EQ(extent.Y2, 20 + width);
     EXPECT_EQ(Row(top - 5).size(), heights ? 4 : 3);
     EXPECT_EQ(Row(top - 11), heights ? (QStringList{QStringLiteral("S"), QStringLiteral("1000.000"),
                                                     QStringLiteral("1000.000"), QStringLiteral("10.000")})

@@ -30,10 +30,10 @@ TEST(DxfReader, TriangleCircleArcAndPolyline) {
                                         QStringList{"0", "LWPOLYLINE", "90", "3", "70", "1", "10", "0", "20", "0",
                                                     "10", "4", "20", "0", "10", "4", "20", "4"}));
   ASSERT_EQ(r.size(), 8u);
-  EXPECT_EQ(r[0].Form, 1);
+  EXPECT_EQ(r[0].Shape, 1);
   EXPECT_DOUBLE_EQ(r[1].Y1, 10);   // drawing x is the record's Y
   EXPECT_DOUBLE_EQ(r[1].X2, 10);   // drawing y is the record's X
-  EXPECT_EQ(r[3].Form, 2);
+  EXPECT_EQ(r[3].Shape, 2);
   EXPECT_DOUBLE_EQ(r[3].X1, 6);
   EXPECT_DOUBLE_EQ(r[3].Size, 2);
   EXPECT_EQ(r[3].X2, 0);           // a full circle

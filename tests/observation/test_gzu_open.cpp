@@ -45,13 +45,13 @@ class Parts_Dialog : public Screen_Test {
     Write_Part("arcs.dxf", Dxf({"0", "CIRCLE", "10", "5", "20", "5", "40", "2"}));
     Write_Part("notes.txt", "x");
     PartFilePath = parts_.path() + QLatin1Char('/');
-    Clear_Plot_Lines();
+    Clear_Plot_List();
     Clear_Cad_Lines();
   }
   void TearDown() override {
     Set_Modal_Driver(nullptr);
     Uninstall_All_Services();
-    Clear_Plot_Lines();
+    Clear_Plot_List();
     Clear_Cad_Lines();
     PartFilePath.clear();
     Screen_Test::TearDown();

@@ -182,10 +182,10 @@ TEST_F(CadConstructTest, PointSnapWithSeveralCandidatesWaitsForTheListClick) {
 }
 
 TEST_F(CadConstructTest, TrianglePartGivesSixPointsAndThreeLinesTurned) {
-  Clear_Plot_Lines();
-  Append_Plot_Line({1, 0, 0, 10, 0, 0, 0});
-  Append_Plot_Line({1, 10, 0, 0, 10, 0, 0});
-  Append_Plot_Line({1, 0, 10, 0, 0, 0, 0});
+  Clear_Plot_List();
+  Add_Plot_Segment(0, 0, 10, 0);
+  Add_Plot_Segment(10, 0, 0, 10);
+  Add_Plot_Segment(0, 10, 0, 0);
   PlotX3 = 0, PlotY3 = 0, PlotX4 = 10, PlotY4 = 0;    // reference direction north
   PlotX1 = 100, PlotY1 = 100, PlotX2 = 100, PlotY2 = 200;   // placed towards the east
   Insert_Part();
@@ -196,8 +196,11 @@ TEST_F(CadConstructTest, TrianglePartGivesSixPointsAndThreeLinesTurned) {
   EXPECT_NEAR(CadPointY[2], 110, 1e-9);
   EXPECT_EQ(CadLineStyle[1], 1);
   // a full circle stays one
-  Clear_Plot_Lines();
-  Append_Plot_Line({2, 0, 0, 0, 0, 3, 0});
+  Clear_Plot_List();
+  PlotLineRec circle;
+  circle.Shape = 2;
+  circle.Size = 3;
+  Append_Plot_Line(circle);
   Insert_Part();
   EXPECT_EQ(CadLineKind[4], 2);
   EXPECT_EQ(CadLineAngle1[4], 0);

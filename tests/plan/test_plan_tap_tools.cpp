@@ -84,10 +84,10 @@ TEST_F(TapToolTest, SquareAndParallelogramByTappingTheLastPointAgain) {
 }
 
 TEST_F(TapToolTest, PartPlacedAndTakenBack) {
-  Clear_Plot_Lines();
-  Append_Plot_Line({1, 0, 0, 5, 0, 0, 0});
-  Append_Plot_Line({1, 5, 0, 0, 5, 0, 0});
-  Append_Plot_Line({1, 0, 5, 0, 0, 0, 0});
+  Clear_Plot_List();
+  Add_Plot_Segment(0, 0, 5, 0);
+  Add_Plot_Segment(5, 0, 0, 5);
+  Add_Plot_Segment(0, 5, 0, 0);
   PlotX3 = 0, PlotY3 = 0, PlotX4 = 5, PlotY4 = 0;
   PlanTool = 44;
   Tap(40, 40);                    // no point near: sound 2, the tool stays

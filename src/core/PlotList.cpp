@@ -1,0 +1,256 @@
+#include "core/PlotList.h"
+
+#include <cmath>
+
+#include "core/ProgramLists.h"
+#include "core/State.h"
+#include "core/Text.h"
+#include "core/Work_Mode_Constants.h"
+
+namespace brolvex {
+namespace {
+
+// The record an add writes: mode 0 a free slot or a new one, mode 3 a new
+// one, other modes the record `last` names. 0 when refused or out of range.
+template <typename Rec>
+Integer Choose_Record(std::vector<Rec>& list, Integer& count, Integer mode, Integer last,
+                      bool* appended = nullptr) {
+  if (appended) *appended = false;
+  if (mode == 0) {
+    for (Integer i = 1; i <= count; ++i)
+      if (list[i].Deleted == -1) return i;
+  }
+  if (mode == 0 || mode == 3) {
+    if (count >= PlotListCap) {
+      ++PlotRefusedCount;
+      return 0;
+    }
+    ++count;
+    if (Integer(list.size()) <= count) list.resize(std::size_t(count) + 1);
+    list[count] = Rec{};
+    if (appended) *appended = true;
+    return count;
+  }
+  return last >= 1 && last <= count ? last : 0;
+}
+
+QString Cut(const QString& text, int n) { return text.size() > n ? text.left(n) : text; }
+
+}  // namespace
+
+void Add_Plot_Line(Integer mode, Integer shape, Byte decoration) {
+  bool appended = false;
+  const Integer i = Choose_Record(PlotLine, PlotLineCount, mode, LastPlotLine, &appended);
+  LastPlotLine = i;
+  if (i == 0) return;
+  if (shape == 1 && PlotX1 == PlotX2 && PlotY1 == PlotY2) {
+    // A zero-length line is not kept. Only a record this add appended is
+    // taken back; a free slot or a rewritten record stays as it was.
+    if (appended) {
+      PlotLine[i] = PlotLineRec{};
+      --PlotLineCount;
+    }
+    LastPlotLine = 0;
+    return;
+  }
+  PlotLineRec& r = PlotLine[i];
+  if (mode != 2) {
+    r.Color = PlotPenColor;
+    r.LineType = shape == 2 && PlotLineType == 5 ? 0 : PlotLineType;
+    r.Shape = shape;
+    r.Width = PlotLineWidth;
+    r.Size = PlotSize;
+    r.EndDecoration = decoration;
+    r.Deleted = 0;
+  }
+  r.X1 = PlotX1;
+  r.Y1 = PlotY1;
+  r.X2 = PlotX2;
+  r.Y2 = PlotY2;
+  r.StartMark = LineStartMark;
+  r.EndMark = LineEndMark;
+  r.Kind = PlotElementKind;
+  if (mode == 0 || mode == 3) r.GroupNo = PlotGroupNo;
+}
+
+void Place_Plot_Text(Single y, Single x, Integer index, Integer anchor) {
+  if (index < 1 || index > PlotTextCount) return;
+  const Single a = PlotTextAngle, h = PlotTextHeight;
+  const Single c = Single(a / 1800.0f * Single(Pi) + Single(HalfPi));
+  const Single cc = std::cos(c), sc = std::sin(c);
+  Single ny = y, nx = x;
+  switch (anchor) {
+    case 0: ny = y + 0.85f * h * cc; nx = x + 0.85f * h * sc; break;
+    case 1: break;
+    case 2:
+      if (a < 450) ny = y + h * cc, nx = x + h * sc;
+      else if (a < 900) ny = y + h * cc, nx = x + 2 * h * sc;
+      else if (a < 1350) ny = y + h * cc, nx = x - h * sc;
+      else if (a < 1800) ny = y + 1.5f * h * cc, nx = x - 0.5f * h * sc;
+      else if (a < 2700) ny = y - 0.5f * h * cc, nx = x;
+      else ny = y, nx = x + h * sc;
+      break;
+    default: return;
+  }
+  PlotText[index].Y = ny;
+  PlotText[index].X = nx;
+}
+
+void Add_Plot_Text(Integer mode, const QString& surface_font, Single y, Single x) {
+  int n = 0;
+  PlotTextValue = Trim_Right_Len(PlotTextValue, n);
+  if (!PlotTextValue.isEmpty()) {
+    const Integer i = Choose_Record(PlotText, PlotTextCount, mode, LastPlotText);
+    if (i == 0) {
+      if (mode == 0 || mode == 3) {
+        LastPlotText = 0;
+        return;  // refused at the cap: the registers stay as they are
+      }
+      PlotTextAngle = 0;
+      return;
+    }
+    LastPlotText = i;
+    PlotTextRec& r = PlotText[i];
+    const bool fresh = mode == 0 || mode == 3;
+    if (fresh) {
+      r.Anchor = 0;
+      r.MarkLink = TextMarkLink;
+    }
+    if (PlotTextAnchorMode == 1) {
+      Place_Plot_Text(y, x, i, PlotTextAnchor);
+    } else if (PlotTextAnchorMode == 0) {
+      if (fresh || r.Angle == 0) {
+        r.Y = y;
+        r.X = x + PlotTextHeight;
+      } else {
+        Place_Plot_Text(y, x, i, r.Anchor);
+      }
+    }
+    r.Deleted = 0;
+    r.Text = Cut(PlotTextValue, 70);
+    r.Color = PlotPenColor;
+    r.Height = PlotTextHeight;
+    r.Angle = PlotTextAngle;
+    r.FontName = Cut(surface_font, 40);
+    r.Bold = PlotTextBold;
+    r.Italic = PlotTextItalic;
+    r.Underline = PlotTextUnderline;
+    r.Kind = PlotElementKind;
+    if (PlotTextAnchorMode == 1) r.Anchor = PlotTextAnchor;
+    if (fresh) r.GroupNo = PlotGroupNo;
+  }
+  PlotTextAngle = 0;
+}
+
+void Add_Plot_Mark(Integer mode, Double x, Double y) {
+  const Integer i = Choose_Record(PlotMark, PlotMarkCount, mode, LastPlotMark);
+  LastPlotMark = i;
+  if (i == 0) return;
+  PlotMarkRec& r = PlotMark[i];
+  r.PointIndex = MarkPointIndex;
+  r.Deleted = 0;
+  r.Color = PlotPenColor;
+  r.MarkType = PlotMarkType;
+  r.X = x;
+  r.Y = y;
+  r.Size = r.ExtentX = r.ExtentY = Single(PlotMarkSize);
+  r.Kind = PlotElementKind;
+  if (mode == 0 || mode == 3) r.GroupNo = PlotGroupNo;
+}
+
+void Clear_Plot_List() {
+  PlotLine.assign(1, PlotLineRec{});
+  PlotText.assign(1, PlotTextRec{});
+  PlotMark.assign(1, PlotMarkRec{});
+  PlotFigure.assign(1, PlotFigureRec{});
+  PlotLineCount = PlotTextCount = PlotMarkCount = 0;
+  PlotFigureCount = 0;
+  PlotRefusedCount = 0;
+  TextMarkLink = 0;
+  MarkPointIndex = 0;
+}
+
+void Add_Plot_Box(Single x1, Single y1, Single x2, Single y2) {
+  const Double sides[4][4] = {{x1, y1, x1, y2}, {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x1, y2, x2, y2}};
+  for (const auto& s : sides) Add_Plot_Segment(s[0], s[1], s[2], s[3]);
+}
+
+void Add_Plot_Column_Lines(Single x_top, const std::vector<Single>& column_y, Single x_bottom, Integer first,
+                           Integer last) {
+  for (Integer i = first; i <= last; ++i)
+    if (i >= 0 && std::size_t(i) < column_y.size()) Add_Plot_Segment(x_top, column_y[i], x_bottom, column_y[i]);
+}
+
+void Add_Plot_Row_Lines(Single x0, Single y_left, Single y_right, Integer first, Integer last, Single pitch) {
+  for (Integer i = first; i <= last; ++i) Add_Plot_Segment(x0 - i * pitch, y_left, x0 - i * pitch, y_right);
+}
+
+void Add_Report_Header(Integer page, Single y, Single x) {
+  int n = 0;
+  PlotTextValue = Trim_Right_Len(QStringLiteral("- ") + QString::number(page) + QStringLiteral(" -"), n);
+  PlotTextHeight = 3;
+  PlotTextLength = Single(n);
+  Add_Plot_Text(0, PlotFontName, Single(PaperWidth * 0.5 - PlotTextLength * 3 * 0.5), 18);
+  if (WorkMode == ModePerpendicular) {
+    PlotTextValue = QStringLiteral("路線名：") + Trim_At_Nul(RosenName);
+    PlotTextHeight = 4;
+    Add_Plot_Text(0, PlotFontName, y, x + 1);
+  }
+  PlotTextHeight = 3;
+}
+
+void Find_Nearest_Plot_Mark(Double& pos1, Double& pos2, Double limit, Integer first) {
+  LastPlotMark = 0;
+  Double best = 999999999999.0;
+  for (Integer i = std::max<Integer>(first, 1); i <= PlotMarkCount; ++i) {
+    const PlotMarkRec& m = PlotMark[i];
+    if (m.Deleted == -1) continue;
+    const Double d = std::hypot(m.X - pos2, m.Y - pos1);
+    if (d < best) {
+      best = d;
+      LastPlotMark = i;
+    }
+  }
+  if (best >= limit) LastPlotMark = 0;
+  if (LastPlotMark > 0) {
+    pos1 = PlotMark[LastPlotMark].X;
+    pos2 = PlotMark[LastPlotMark].Y;
+  }
+}
+
+void Next_Plot_Group() {
+  Integer top = 0;
+  for (Integer i = 1; i <= PlotLineCount; ++i) top = std::max(top, PlotLine[i].GroupNo);
+  PlotGroupNo = Integer(top + 1);
+}
+
+void Add_Plot_Segment(Double x1, Double y1, Double x2, Double y2) {
+  PlotX1 = x1, PlotY1 = y1, PlotX2 = x2, PlotY2 = y2;
+  Add_Plot_Line(0, 1, 0);
+}
+
+void Add_Plot_Text_At(const QString& text, Double x, Double y) {
+  PlotTextValue = text;
+  Add_Plot_Text(0, PlotFontName, Single(y), Single(x));
+}
+
+void Append_Plot_Line(const PlotLineRec& r) {
+  const Integer i = Choose_Record(PlotLine, PlotLineCount, 3, 0);
+  LastPlotLine = i;
+  if (i) PlotLine[i] = r;
+}
+
+void Set_Paper_Size(Integer index) {
+  // The standard sheets less 10 mm each way, as the table keeps them.
+  static const Single table[14][2] = {{287, 200},  {200, 287},  {410, 287}, {287, 410}, {584, 410},
+                                      {410, 584},  {831, 584},  {584, 831}, {1179, 831}, {831, 1179},
+                                      {247, 172},  {172, 247},  {354, 247}, {247, 354}};
+  if (index >= 0 && index <= 13) {
+    PaperHeight = table[index][0] + 10;
+    PaperWidth = table[index][1] + 10;
+  } else if (index >= 14) {
+    Load_Paper_Sizes(Integer(index - 13), PaperHeight, PaperWidth);
+  }
+}
+
+}  // namespace brolvex

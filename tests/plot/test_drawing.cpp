@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Genba.h"
+#include "core/Geometry.h"
+#include "core/PlotList.h"
+#include "core/Services.h"
+#include "core/State.h"
+#include "plan/CadStore.h"
+#include "plan/PlanDraw.h"
+#include "plot/Drawing.h"
+#include "plot/Marks.h"
+
+namespace brolvex {
+namespace {
+
+// An A4 portrait drawing at 1:500 with a 20 mm margin, its frame corner at
+// (1000, 2000), unturned.
+class Drawing_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clear_Plot_List();
+    PointCount = 0;
+    CadLineCount = CadPointCount = 0;
+    KakutiVertexTotal = KakutiCount = 0;
+    ZuRotation = HalfPi;
+    ZuDrawName = 1;
+    ZuDrawHeight = ZuDrawMemo = ZuDrawLines = ZuDrawLineSides = ZuDrawLots = ZuDrawNorth = ZuNoMarks = 0;
+    ZuFrameTitle = 1;
+    PlotLineSwitch.fill(1);
+    PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+    Drawing_Settings s;
+    s.paper = 0, s.orientation = 1, s.margin = 20, s.scale = 500;
+    ASSERT_TRUE(Read_Drawing_Settings(s));
+    PaperFrameX2 = PaperFrameX1 + ZuGroundWidth * std::cos(ZuRotation);
+    PaperFrameY2 = PaperFrameY1 + ZuGroundWidth * std::sin(ZuRotation);
+    Set_Paper_World_Centre();
+    Fill_Paper_Range();
+  }
+  void TearDown() override {
+    Clear_Plot_List();
+    PointCount = 0;
+    ZuDrawHeight = 0;
+    Set_Paper_Size(0);
+    PrintOffsetX = PrintOffsetY = 0;
+  }
+  static void Add_Point(const char* name, Double x, Double y, Double h, Integer kind = 1) {
+    ++PointCount;
+    PointName[PointCount] = QString::fromLatin1(name);
+    PointX[PointCount] = x, PointY[PointCount] = y, PointH[PointCount] = h;
+    PointKind[PointCount] = kind;
+    PointMemo[PointCount].clear();
+  }
+  static const PlotTextRec* Text(const QString& t) {
+    for (Integer i = 1; i <= PlotTextCount; ++i)
+      if (PlotText[i].Text == t) return &PlotText[i];
+    return nullptr;
+  }
+};
+
+TEST_F(Drawing_Test, SheetGeometryOfTheDialog) {
+  EXPECT_EQ(PaperIndex, 0);
+  EXPECT_DOUBLE_EQ(PaperCenterX, 148.5);
+  EXPECT_DOUBLE_EQ(PaperCenterY, 105);
+  EXPECT_FLOAT_EQ(PaperHeight, 257);
+  EXPECT_FLOAT_EQ(PaperWidth, 170);
+  EXPECT_DOUBLE_EQ(ZuGroundHeight, 128.5);
+  EXPECT_DOUBLE_EQ(ZuGroundWidth, 85);
+  EXPECT_DOUBLE_EQ(PaperMmPerMetre, 2);
+  EXPECT_NEAR(PaperWorldX, 1064.25, 1e-9);
+  EXPECT_NEAR(PaperWorldY, 2042.5, 1e-9);
+  // B4 landscape, and margins that leave no sheet, a scale of 0.
+  const struct {
+    Byte paper, orientation;
+    Long margin, scale;
+    bool ok;
+    Integer index;
+  } cases[] = {{6, 2, 20, 500, true, 13}, {0, 1, 105, 500, false, 0}, {0, 1, 104, 0, true, 0}};
+  for (const auto& c : cases) {
+    Drawing_Settings s;
+    s.paper = c.paper, s.orientation = c.orientation, s.margin = c.margin, s.scale = c.scale;
+    EXPECT_EQ(Read_Drawing_Settings(s), c.ok) << c.margin;
+    if (c.ok) {
+      EXPECT_EQ(PaperIndex, c.index);
+      EXPECT_EQ(s.scale == 0 ? 0 : ZuScale, c.scale == 0 ? 500 : c.scale);
+    }
+  }
+}
+
+TEST_F(Drawing_Test, WorldToPaperTurnsWithTheDrawing) {
+  Double x, y;
+  World_To_Paper(PaperWorldX + 10, PaperWorldY, x, y);  // 10 m north of the centre
+  EXPECT_NEAR(x, 148.5 + 20, 1e-9);
+  EXPECT_NEAR(y, 105, 1e-9);
+  ZuRotation = Pi;
+  World_To_Paper(PaperWorldX + 10, PaperWorldY, x, y);  // now to the left
+  EXPECT_NEAR(x, 148.5, 1e-9);
+  EXPECT_NEAR(y, 105 - 20, 1e-9);
+}
+
+TEST_F(Drawing_Test, PointsMarksNamesAndElevations) {
+  ZuDrawHeight = 1;
+  Add_Point("P1", 1060, 2040, 12.3456);
+  Add_Point("P2", 1061, 2041, NoHeight);
+  Add_Point("GONE", 1062, 2042, 5, 99);
+  Add_Point("FAR", 900, 2040, 5);  // outside the paper range
+  const Double band_x = PointX[1];
+  Build_Drawing(1);
+  EXPECT_EQ(PlotMarkCount, 2);
+  Double px, py;
+  World_To_Paper(1060, 2040, px, py);
+  const PlotTextRec* e = Text(QStringLiteral("12.346"));
+  ASSERT_NE(e, nullptr);
+  // Lower-left corner 2.5 mm below and 1 mm right of the point.
+  EXPECT_NEAR(e->X - e->Height, px - 2.5, 1e-4);
+  EXPECT_NEAR(e->Y, py + 1, 1e-4);
+  EXPECT_EQ(e->Kind, 8);
+  EXPECT_EQ(Text(QStringLiteral("-9999.000")), nullptr);  // no height, no label
+  EXPECT_NE(Text(QStringLiteral("P2")), nullptr);
+  EXPECT_EQ(Text(QStringLiteral("GONE")), nullptr);
+  EXPECT_EQ(Text(QStringLiteral("FAR")), nullptr);
+  EXPECT_EQ(PointX[1], band_x);  // the site is read only
+}
+
+TEST_F(Drawing_Test, LineLabelAndMarkCutBack) {
+  Integer c = 1;
+  Plot_World_Line(c, PaperWorldX, PaperWorldY, PaperWorldX, PaperWorldY + 10, 0, 3, 1, 0);
+  ASSERT_EQ(PlotLineCount, 1);
+  EXPECT_NEAR(PlotLine[1].Y2 - PlotLine[1].Y1, 20, 1e-9);
+  const PlotTextRec* t = Text(QStringLiteral("10.000"));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Angle, 0);
+  // Baseline start 3 mm left of the midpoint, 0.7 mm above the line.
+  EXPECT_NEAR(t->Y, 105 + 10 - 3, 1e-4);
+  EXPECT_NEAR(t->X, 148.5 + 0.7 + 0.85 * 2, 1e-4);
+  // Drawn east to west: the same label, still upright.
+  Clear_Plot_List();
+  c = 1;
+  Plot_World_Line(c, PaperWorldX, PaperWorldY + 10, PaperWorldX, PaperWorldY, 0, 3, 1, 0);
+  EXPECT_EQ(PlotText[1].Angle, 0);
+  EXPECT_NEAR(PlotText[1].Y, 105 + 10 - 3, 1e-4);
+  // Without length labels class 1 becomes 0.
+  PlotLineSwitch[1] = 0;
+  c = 1;
+  Plot_World_Line(c, PaperWorldX, PaperWorldY, PaperWorldX + 1, PaperWorldY, 0, 3, 1, 0);
+  EXPECT_EQ(c, 0);
+  PlotLineSwitch[1] = 1;
+  // An end 0.05 mm from a mark of size 1 is moved to it and cut back 0.5 mm.
+  Clear_Plot_List();
+  PlotMarkType = 1, PlotMarkSize = 1;
+  Add_Plot_Mark(0, 148.5, 105);
+  c = 0;
+  Plot_World_Line(c, PaperWorldX + 0.025, PaperWorldY, PaperWorldX, PaperWorldY + 10, 0, 3, 1, 0);
+  EXPECT_EQ(PlotLine[1].StartMark, 1);
+  EXPECT_NEAR(PlotLine[1].X1, 148.5, 1e-9);
+  EXPECT_NEAR(PlotLine[1].Y1, 105.5, 1e-9);
+}
+
+TEST_F(Drawing_Test, LabelAnglesAndNumberMasks) {
+  const struct {
+    Double dx, dy;
+    Integer angle;
+  } segments[] = {{10, 0, 900}, {-10, 0, 2700}, {-10, -0.01, 900 - 1}};
+  for (const auto& s : segments) {
+    Clear_Plot_List();
+    Integer c = 1;
+    Plot_World_Line(c, PaperWorldX, PaperWorldY, PaperWorldX + s.dx, PaperWorldY + s.dy, 0, 3, 1, 0);
+    EXPECT_EQ(PlotText[1].Angle, s.angle) << s.dx << " " << s.dy;
+  }
+  const struct {
+    Integer decimals;
+    const char* text;
+  } masks[] = {{4, "1235"}, {2, "1.23"}, {0, "1."}};
+  for (const auto& m : masks) {
+    Clear_Plot_List();
+    Plot_Line_With_Labels(3, 1.2346, 0, PaperWorldX, PaperWorldY, PaperWorldX, PaperWorldY + 10, 0, m.decimals, 1, 0);
+    EXPECT_NE(Text(QString::fromLatin1(m.text)), nullptr) << m.text;
+  }
+}
+
+TEST_F(Drawing_Test, FrameTitleAndScaleOnA4Landscape) {
+  Drawing_Settings s;
+  s.paper = 0, s.orientation = 2, s.margin = 20, s.scale = 500;
+  ASSERT_TRUE(Read_Drawing_Settings(s));
+  PlotLineType = 3;  // what an earlier layer left
+  Plot_Title_Block();
+  ASSERT_EQ(PlotLineCount, 4);
+  EXPECT_EQ(PlotLine[3].X1, 190);
+  EXPECT_EQ(PlotLine[4].Y2, 277);
+  EXPECT_EQ(PlotLine[1].LineType, 0);  // the frame is solid
+  const PlotTextRec* title = Text(QStringLiteral("平 面 図"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_FLOAT_EQ(title->Y, 133.5);
+  EXPECT_FLOAT_EQ(title->X - title->Height, 180);
+  const PlotTextRec* scale = Text(QStringLiteral("縮尺＝１： 500"));
+  ASSERT_NE(scale, nullptr);
+  EXPECT_FLOAT_EQ(scale->Y, 30);
+  Clear_Plot_List();
+  ZuFrameTitle = 0;
+  Plot_Title_Block();
+  EXPECT_EQ(PlotLineCount + PlotTextCount, 0);
+}
+
+TEST_F(Drawing_Test, CadLinesLotsAndArcsInTheRange) {
+  ZuDrawLines = ZuDrawLots = ZuDrawLotSides = 1;
+  Add_Point("A", 1060, 2040, 0);
+  Add_Point("B", 1060, 2060, 0);
+  Add_Point("C", 1070, 2060, 0);
+  Add_Point("OUT", 900, 2060, 0);
+  Add_Cad_Line(1, 1, 2, 0xFF, 3, 0, 0, 0);
+  Add_Cad_Line(1, 1, 4, 0xFF, 1, 0, 0, 0);  // one end off the paper: left out whole
+  // A lot A-B-C-A, its last run cut short: never read past the vertex list.
+  KakutiVertex = {0, 1, 2, 3, 1};
+  KakutiRunLength = {0, 9, 0, 0, 0};
+  KakutiVertexTotal = 4;
+  KakutiCount = 1;
+  KakutiName = {QString(), QStringLiteral("LOT1")};
+  KakutiLabelX = {0, 1063}, KakutiLabelY = {0, 2053};
+  Plot_Lines_Lots_Routes();
+  int cad = 0, lots = 0;
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    if (PlotLine[i].Kind == 6) {
+      ++cad;
+      EXPECT_EQ(PlotLine[i].LineType, 2);
+    }
+    if (PlotLine[i].Kind == 12) {
+      ++lots;
+      EXPECT_EQ(PlotLine[i].Width, 2);
+    }
+  }
+  EXPECT_EQ(cad, 1);
+  EXPECT_EQ(lots, 3);
+  ASSERT_NE(Text(QStringLiteral("LOT1")), nullptr);
+  EXPECT_EQ(Text(QStringLiteral("LOT1"))->Color, 0xFF00FF);
+  EXPECT_NE(Text(QStringLiteral("20.000")), nullptr);  // the CAD line's and lot side's length
+}
+
+TEST(Arc_Sector, AngleInsideTheSweep) {
+  const struct {
+    Double start, angle, end;
+    bool outside;
+  } cases[] = {{1, 1, 2, true}, {1, 2, 2, true}, {1, 1.5, 2, false}, {6, 0.1, 0.5, false}, {1, 1.5, 1, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Is_Angle_Outside_Sector(c.start, c.angle, c.end), c.outside) << c.start << " " << c.angle;
+}
+
+TEST(Arc_Clip, ArcEndsAtTheMarkOutline) {
+  Clear_Plot_List();
+  PlotMarkType = 1, PlotMarkSize = 2;
+  Add_Plot_Mark(0, 0, 20);  // on the arc's circle at drawing angle 0
+  PlotX1 = 0, PlotY1 = 0, PlotX2 = 0, PlotY2 = HalfPi, PlotSize = 20;
+  LineStartMark = 1, LineEndMark = -1;
+  Add_Plot_Line(0, 2, 0);
+  Double x = 0, y = 0;
+  ASSERT_EQ(Clip_Arc_At_Plot_Mark(1, 1, x, y), 0);
+  EXPECT_NEAR(std::hypot(x, y), 20, 1e-6);          // on the arc's circle
+  EXPECT_NEAR(std::hypot(x - 0, y - 20), 1, 1e-6);  // and on the mark's
+  EXPECT_GT(x, 0);                                  // moved back along the arc
+  for (Integer type : {5, 6, 7}) {
+    PlotMark[1].MarkType = type;
+    ASSERT_EQ(Clip_Arc_At_Plot_Mark(1, 1, x, y), 0);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 20);
+  }
+  PlotMark[1].MarkType = 0;
+  EXPECT_EQ(Clip_Arc_At_Plot_Mark(1, 1, x, y), -1);
+  // A segment from a size-2 circle's centre along +Y stops at (X, Y + 1).
+  PlotMark[1].MarkType = 1;
+  ASSERT_EQ(Clip_Line_At_Plot_Mark(1, 0, 20, 0, 30, x, y), 0);
+  EXPECT_NEAR(x, 0, 1e-9);
+  EXPECT_NEAR(y, 21, 1e-9);
+  PlotMark[1].MarkType = 0;
+  ASSERT_EQ(Clip_Line_At_Plot_Mark(1, 0, 20, 0, 30, x, y), 0);
+  EXPECT_EQ(y, 20);
+  Clear_Plot_List();
+  LineStartMark = -1;
+}
+
+}  // namespace
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+// The north arrow: a figure of one stroke pointing up, turned with the plan.
+TEST_F(Drawing_Test, NorthArrowTurnsWithTheDrawing) {
+  Services().Read_Houi_Jwk.Install([](const QString& path) {
+    if (!path.endsWith(QStringLiteral("Houi/north.jwk"))) return false;
+    PlotFigure.assign(2, {});
+    PlotFigureCount = 1;
+    PlotFigure[1].Shape = 1;
+    PlotFigure[1].X1 = 0, PlotFigure[1].Y1 = 0, PlotFigure[1].X2 = 10, PlotFigure[1].Y2 = 0;
+    return true;
+  });
+  ZuDrawNorth = 1;
+  ZuNorthFile = QStringLiteral("north.jwk");
+  ZuRotation = HalfPi + 30 * Pi / 180;
+  Plot_Title_Block();
+  const PlotLineRec* stroke = nullptr;
+  const PlotLineRec* box = nullptr;
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    if (PlotLine[i].Kind == 5 && PlotLine[i].Shape == 1) stroke = &PlotLine[i];
+    if (PlotLine[i].Shape == 3) box = &PlotLine[i];
+  }
+  ASSERT_NE(stroke, nullptr);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(stroke->Color, 255);
+  // Turned as the plan is: the plan's north lies 30 degrees left of up.
+  EXPECT_NEAR(Calc_Direction_Angle(stroke->X1, stroke->Y1, stroke->X2, stroke->Y2), TwoPi - 30 * Pi / 180, 1e-9);
+  Double nx, ny, cx, cy;
+  World_To_Paper(PaperWorldX, PaperWorldY, cx, cy);
+  World_To_Paper(PaperWorldX + 10, PaperWorldY, nx, ny);
+  EXPECT_NEAR(Calc_Direction_Angle(cx, cy, nx, ny), TwoPi - 30 * Pi / 180, 1e-9);
+  EXPECT_EQ(box->GroupNo, stroke->GroupNo);
+  EXPECT_EQ(PlotGroupNo, 0);
+  // A missing figure adds nothing else.
+  Clear_Plot_List();
+  ZuNorthFile = QStringLiteral("none.jwk");
+  Plot_Title_Block();
+  for (Integer i = 1; i <= PlotLineCount; ++i) EXPECT_NE(PlotLine[i].Kind, 5);
+  Services().Read_Houi_Jwk.Uninstall();
+  ZuDrawNorth = 0;
+}
+
+}  // namespace
+}  // namespace brolvex

@@ -1,0 +1,196 @@
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Genba.h"
+#include "core/PlotList.h"
+#include "core/State.h"
+#include "plan/PlanDraw.h"
+#include "platform/Printer_gui.h"
+#include "plot/Drawing.h"
+#include "plot/Plot_Print.h"
+#include "plot/frmZu.h"
+#include "support/Test_Doubles.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include "core/Forms_gui.h"
+
+namespace brolvex {
+namespace {
+
+TEST(Plot_Print, SheetsWidthsDashesAndChords) {
+  const struct {
+    Integer index;
+    int code;
+  } codes[] = {{0, 9}, {1, 9}, {3, 8}, {5, 256}, {10, 13}, {13, 12}, {14, 256}};
+  for (const auto& c : codes) EXPECT_EQ(Printer_Paper_Code(c.index), c.code) << c.index;
+  Long h = 0, w = 0;
+  Printer_Sheet_Twips(594, 420, h, w);
+  EXPECT_EQ(h, 33680);
+  EXPECT_EQ(w, 23814);
+  const struct {
+    int dpi;
+    int widths[3];
+  } pens[] = {{600, {2, 5, 8}}, {300, {1, 2, 4}}, {240, {1, 2, 3}}};
+  for (const auto& p : pens)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Pen_Width_Pixels(Integer(k + 1), p.dpi), p.widths[k]) << p.dpi;
+  // 10 mm of type 1: three repeats of 3.333 mm, dashes 1.111, 2.222, 2.222, 1.111.
+  const auto dashes = Styled_Line_Dashes(1, 1.0, 10);
+  ASSERT_EQ(dashes.size(), 4u);
+  const Double lengths[] = {1.111, 2.222, 2.222, 1.111};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(dashes[k].second - dashes[k].first, lengths[k], 1e-3);
+  EXPECT_NEAR(dashes[1].first - dashes[0].second, 1.111, 1e-3);
+  // Too short for a repeat, and a type without a pattern: one solid piece.
+  for (Integer type : {Integer(1), Integer(7)}) {
+    const auto solid = Styled_Line_Dashes(type, 1.0, type == 1 ? 1.0 : 10.0);
+    ASSERT_EQ(solid.size(), 1u);
+  }
+  // Chords by the arc's length; equal angles are a full circle.
+  EXPECT_EQ(Print_Arc_Chord_Count(100, 0, 0), int(std::nearbyint(std::nearbyint(200 * Pi) / 5)));
+  EXPECT_EQ(Print_Arc_Chord_Count(10, 0, 1.25), 2);  // 12.5 mm of arc: 12, 12 / 5 = 2.4
+  EXPECT_EQ(Print_Arc_Chord_Count(1, 0, 0.5), 1);
+  EXPECT_DOUBLE_EQ(Arc_Sweep(1, 1), TwoPi);
+  EXPECT_EQ(Character_Advance(QLatin1Char('A')), 0.8);
+  EXPECT_EQ(Character_Advance(QChar(0x5E73)), 1.0);  // 平
+  EXPECT_EQ(Character_Advance(QChar(0xFF71)), 0.8);  // half-width katakana
+}
+
+// A drawing printed on JIS B5 portrait, read back by poppler.
+class Plot_Pdf_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    pdf_ = dir_.filePath(QStringLiteral("zu.pdf"));
+    Set_Print_To_File(pdf_);
+    Clear_Plot_List();
+    PointCount = 0;
+  }
+  void TearDown() override {
+    Set_Print_To_File(QString());
+    Clear_Plot_List();
+    PointCount = 0;
+    Set_Paper_Size(0);
+    PaperIndex = 0;
+    PrintOffsetX = PrintOffsetY = 0;
+  }
+  static QString Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  // The left and top of the word in mm from the sheet's top-left corner.
+  bool Word_Box(const QString& word, double& left, double& top) {
+    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>") +
+                                QRegularExpression::escape(word) + QStringLiteral("</word>"));
+    const auto m = re.match(html);
+    if (!m.hasMatch()) return false;
+    left = m.captured(1).toDouble() / 72 * 25.4;
+    top = m.captured(2).toDouble() / 72 * 25.4;
+    return true;
+  }
+  QTemporaryDir dir_;
+  QString pdf_;
+};
+
+TEST_F(Plot_Pdf_Test, DrawingOnJisB5SheetWithTitleScaleAndNames) {
+  ++PointCount;
+  PointName[1] = QStringLiteral("KP1");
+  PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
+  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+  ZuRotation = HalfPi;
+  ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  Drawing_Settings s;
+  s.paper = 5, s.orientation = 1, s.margin = 10, s.scale = 500;
+  ASSERT_TRUE(Read_Drawing_Settings(s));
+  PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + ZuGroundWidth;
+  Set_Paper_World_Centre();
+  Build_Drawing(1);
+  const Single drawable_h = PaperHeight;
+  Set_Paper_Size(PaperIndex);
+  {
+    const std::unique_ptr<QPrinter> printer = Open_Plot_Printer();
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(printer.get()));
+    EXPECT_TRUE(Print_Plot_List(painter, *printer));
+    painter.end();
+  }
+  const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
+  const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+  ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+  EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 182, 0.5);
+  EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 257, 0.5);
+  // Texts stand where the plot list puts them: (Y, X) from the sheet's
+  // lower-left corner, X the top of the text.
+  const struct {
+    const char* word;
+    double left, top_from_bottom;
+  } words[] = {
+      {"平", (2 * 10 + 162) / 2.0 - 5 * 3, 10 + drawable_h - 10 + 6},
+      {"縮尺＝１：", 30, 10 + drawable_h - 10 + 5},
+  };
+  for (const auto& w : words) {
+    double left = 0, top = 0;
+    ASSERT_TRUE(Word_Box(QString::fromUtf8(w.word), left, top)) << w.word;
+    EXPECT_NEAR(left, w.left, 0.5) << w.word;
+    EXPECT_NEAR(257 - top, w.top_from_bottom, 0.5) << w.word;
+  }
+  double left = 0, top = 0;
+  ASSERT_TRUE(Word_Box(QStringLiteral("KP1"), left, top));
+  Double px, py;
+  World_To_Paper(1050, 2030, px, py);
+  EXPECT_NEAR(left, py + 1, 0.5);
+  EXPECT_NEAR(257 - top, px + 1.5, 0.5);  // class 0: lower edge 0.5 below, 2 mm high
+}
+
+// The dialog's 印刷: the paper, scale and frame of its controls, printed
+// once the question is answered Yes; No prints nothing.
+TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
+  Scripted_Messages messages;
+  ++PointCount;
+  PointName[1] = QStringLiteral("KP1");
+  PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
+  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+  ZuRotation = HalfPi;
+  ZuRotateSet = 0;
+  frmZu form;
+  Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
+  Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
+  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
+  Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QStringLiteral("0"));
+  messages.answers = {AnsNo};
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  EXPECT_FALSE(QFile::exists(pdf_));
+  messages.answers = {AnsYes};
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  ASSERT_TRUE(QFile::exists(pdf_));
+  EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtScale"))->text(), QStringLiteral("500"));
+  EXPECT_EQ(PaperIndex, 10);
+  const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
+  const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+  ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+  EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 182, 0.5);
+  EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 257, 0.5);
+  double left = 0, top = 0;
+  EXPECT_TRUE(Word_Box(QStringLiteral("KP1"), left, top));
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].text, QStringLiteral("印刷しますか。"));
+  // A margin of half the sheet is refused with a message, nothing printed.
+  QFile::remove(pdf_);
+  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("91"));
+  messages.answers = {AnsYes};
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  EXPECT_FALSE(QFile::exists(pdf_));
+  EXPECT_EQ(messages.boxes.back().text, QStringLiteral("用紙と図枠の寸法を確かめてください。"));
+}
+
+}  // namespace
+}  // namespace brolvex
