@@ -58,7 +58,7 @@ case "$mode" in
   odr)
     build=${BROLVEX_BUILD_DIR:-$here/build-odr}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DBROLVEX_ODR_CHECK=ON -DBROLVEX_BENCH=OFF >/dev/null
+          -DBROLVEX_ODR_CHECK=ON -DBROLVEX_TESTS=OFF -DBROLVEX_BENCH=OFF >/dev/null
     ;;
   fuzz)
     build=${BROLVEX_BUILD_DIR:-$here/build-fuzz}
@@ -69,7 +69,10 @@ case "$mode" in
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     ;;
 esac
-cmake --build "$build" -j "$jobs"
+# The name check links the program itself, which holds every library.
+targets=()
+[ "$mode" = odr ] && targets=(--target brolvexpc)
+cmake --build "$build" -j "$jobs" "${targets[@]}"
 
 case "$mode" in
   run)
