@@ -18,6 +18,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev sox fonts-noto-cjk
           espeak-ng)   # espeak-ng only speaks the prompts; the build works without it
 [ "$mode" = run ] && packages+=(qt6-wayland)
+packages+=(qt6-translations-l10n fonts-ipafont-mincho)   # Qt's own dialogs in Japanese; the fixed-pitch Mincho of printouts
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in
   test|asan) packages+=(locales) ;;

@@ -13,7 +13,12 @@ namespace brolvex {
 // Every printer opened from now on writes this PDF file (empty: the printer).
 void Set_Print_To_File(const QString& pdf_path);
 
-// A printer for one document in that orientation.
-std::unique_ptr<QPrinter> Open_Printer(bool landscape);
+// A printer for one document in that orientation. Without a printer on the
+// machine the document goes to a PDF file the user chooses in a save dialog
+// (nothing when the dialog is cancelled); `to_print` false opens one only to
+// measure the paper and asks nothing.
+std::unique_ptr<QPrinter> Open_Printer(bool landscape, bool to_print = true);
+// True when the system has a printer.
+bool Printer_Installed();
 
 }  // namespace brolvex

@@ -1,6 +1,5 @@
 #include "platform/SerialPort.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -8,6 +7,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace brolvex {
 namespace {
@@ -294,10 +294,14 @@ QString SerialPort::Device_Path(int port) {
 }
 
 QStringList SerialPort::Present_Devices(const QString& root) {
-  QCollator numeric;
-  numeric.setNumericMode(true);
+  // ttyUSB2 before ttyUSB10: by the name's letters, then its number.
+  const auto key = [](const QString& name) {
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1].isDigit()) --digits;
+    return std::make_pair(name.left(digits), digits < name.size() ? name.mid(digits).toLongLong() : -1LL);
+  };
   const auto sorted = [&](QStringList names) {
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return numeric.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return key(a) < key(b); });
     return names;
   };
   QStringList out;
