@@ -11,11 +11,13 @@
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
 #include "platform/Sound_Service_gui.h"
+#include "platform/Translations_gui.h"
 
 int main(int argc, char** argv) {
   using namespace brolvex;
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("BrolvexPC"));
+  Install_Qt_Translations(app);
 
   // The program folder holds the settings, lists and sounds beside the executable.
   AppFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');

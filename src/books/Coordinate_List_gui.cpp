@@ -7,6 +7,8 @@
 
 namespace brolvex {
 
+bool Print_Point_List_Pages() { return Print_Report_Pages(Build_Point_List_Page); }
+
 bool Print_Point_List(const std::vector<Long>& points) {
   if (points.empty()) {
     PlayBeep(2);
@@ -16,7 +18,7 @@ bool Print_Point_List(const std::vector<Long>& points) {
   PlotGroupNo = 0;
   TablePointIndex = points;
   ReportPageCount = Integer((points.size() + 39) / 40);
-  const bool ok = Print_Report_Pages(Build_Point_List_Page);
+  const bool ok = Print_Point_List_Pages();
   Clear_Plot_List();
   TablePointIndex.clear();
   return ok;

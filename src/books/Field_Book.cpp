@@ -37,7 +37,7 @@ void Get_Weather_Wind_Text(const QString& weather_code, const QString& wind_code
   wind = pick(Winds, wind_code);
 }
 
-QStringList Field_Book_Heading(bool is_set, const Kvt_Group& g) {
+QStringList Write_Syubo_Header(bool is_set, const Kvt_Group& g) {
   const Kvt_Header& b = g.header;
   const Kvt_Station& d = g.station;
   auto c = [&](int i) { return g.conditions.value(i); };
@@ -72,9 +72,9 @@ QStringList Field_Book_Heading(bool is_set, const Kvt_Group& g) {
   return t;
 }
 
-Field_Book_Block Single_Observation_Block(const Kvt_Group& g, bool continuation) {
+Field_Book_Block Make_Tankai_Syubo(const Kvt_Group& g, bool continuation) {
   Field_Book_Block out;
-  out.text = Field_Book_Heading(false, g);
+  out.text = Write_Syubo_Header(false, g);
   if (!continuation) {
     out.kek << Kek_Kind_Record(false) << Kek_Station_Record(g.station.name, g.station.instrument_height);
   }
@@ -126,9 +126,9 @@ Field_Book_Block Single_Observation_Block(const Kvt_Group& g, bool continuation)
   return out;
 }
 
-Set_Block Set_Observation_Block(const Kvt_Group& g) {
+Set_Block Make_Tuikai_Syubo(const Kvt_Group& g) {
   Set_Block out;
-  out.text = Field_Book_Heading(true, g);
+  out.text = Write_Syubo_Header(true, g);
   out.kek << Kek_Kind_Record(true) << Kek_Station_Record(g.station.name, g.station.instrument_height);
   const Set_Reduction r = Reduce_Sets(g.station.pattern, g.sights);
   if (!r.count_ok || !r.sequence_ok) {
@@ -232,14 +232,14 @@ Field_Book Compose_Field_Book(const Kvt_File& file) {
     if (!g.station.Is_Single()) {
       set_station = g.station.name;
       set_first_target = g.sights.front().target;
-      const Set_Block b = Set_Observation_Block(g);
+      const Set_Block b = Make_Tuikai_Syubo(g);
       if (!b.ok) book.failed_stations << g.station.name;
       book.text << b.text;
       book.kek << b.kek;
     } else {
       const bool continuation = g.station.name == set_station && g.sights.front().target == set_first_target;
       set_station.clear();
-      const Field_Book_Block b = Single_Observation_Block(g, continuation);
+      const Field_Book_Block b = Make_Tankai_Syubo(g, continuation);
       book.text << b.text;
       book.kek << b.kek;
     }

@@ -16,7 +16,7 @@ void Get_Weather_Wind_Text(const QString& weather_code, const QString& wind_code
 
 // The heading of one station set-up, from its empty first line to the blank
 // line after the column heads (one for single observations, four for sets).
-QStringList Field_Book_Heading(bool is_set, const Kvt_Group& group);
+QStringList Write_Syubo_Header(bool is_set, const Kvt_Group& group);
 
 struct Field_Book_Block {
   QStringList text;  // lines of <base>_Note.txt
@@ -27,7 +27,7 @@ struct Field_Book_Block {
 // lines; in the data file the kind and station records and one record per
 // sight. A group that continues the set group before it (`continuation`)
 // writes neither kind nor station record nor its first sight's record.
-Field_Book_Block Single_Observation_Block(const Kvt_Group& group, bool continuation);
+Field_Book_Block Make_Tankai_Syubo(const Kvt_Group& group, bool continuation);
 
 // A station observed in sets: heading, the horizontal table, the vertical
 // table, the result table and three empty lines; in the data file the kind
@@ -38,7 +38,7 @@ Field_Book_Block Single_Observation_Block(const Kvt_Group& group, bool continuat
 struct Set_Block : Field_Book_Block {
   bool ok = true;
 };
-Set_Block Set_Observation_Block(const Kvt_Group& group);
+Set_Block Make_Tuikai_Syubo(const Kvt_Group& group);
 
 // The whole field book of an observation file; single-observation groups
 // that continue the set group just before them are joined to it in the data

@@ -15,6 +15,7 @@ bool Print_Report_Pages(void (*build_page)(int page, double digit_width)) {
   Set_Paper_Size(0);
   PrintOffsetX = PrintOffsetY = -5;
   const std::unique_ptr<QPrinter> printer = Open_Printer(false);
+  if (!printer) return false;   // no printer, and no PDF file chosen
   QPainter painter;
   bool ok = painter.begin(printer.get());
   if (ok) {

@@ -16,7 +16,7 @@ QString Page_Label(const QString& date_time, int page) {
   return date_time + (page == 1 ? QStringLiteral("  P= 1") : QStringLiteral("  P=") + QString::number(page));
 }
 
-Printed_Document Layout_Lines_Plain(const QStringList& lines, Single printable_height, const QString& date_time) {
+Printed_Document Print_Lines_Plain(const QStringList& lines, Single printable_height, const QString& date_time) {
   Printed_Document doc;
   const Single bottom = Bottom(printable_height);
   doc.pages.emplace_back();
@@ -34,7 +34,7 @@ Printed_Document Layout_Lines_Plain(const QStringList& lines, Single printable_h
   return doc;
 }
 
-Printed_Document Layout_Lines_Head(const QStringList& lines, const QStringList& heading, int heading_count,
+Printed_Document Print_Lines_Head(const QStringList& lines, const QStringList& heading, int heading_count,
                                    Single printable_height, const QString& date_time) {
   Printed_Document doc;
   const Single bottom = Bottom(printable_height);
@@ -68,7 +68,7 @@ Printed_Document Layout_Lines_Head(const QStringList& lines, const QStringList& 
   return doc;
 }
 
-void Layout_Shubo_Block(Printed_Document& doc, const QStringList& lines, bool set_table, Single printable_height) {
+void Print_Shubo_Block(Printed_Document& doc, const QStringList& lines, bool set_table, Single printable_height) {
   doc.landscape = false;
   const Single bottom = Bottom(printable_height);
   const Single c = set_table ? 3.5f : 3.0f;
@@ -96,13 +96,25 @@ void Layout_Shubo_Block(Printed_Document& doc, const QStringList& lines, bool se
 }
 
 Printed_Document Plain_Document(const QStringList& file, Single printable_height, const QString& date_time) {
-  return Layout_Lines_Plain(file, printable_height, date_time);
+  return Print_Lines_Plain(file, printable_height, date_time);
+}
+
+Printed_Document Print_Lines_Head5(const QStringList& lines, const QStringList& heading, Single printable_height,
+                                   const QString& date_time) {
+  return Print_Lines_Head(lines, heading, 5, printable_height, date_time);
+}
+
+Printed_Document Print_Lines_Head2(const QStringList& lines, const QStringList& heading, Single printable_height,
+                                   const QString& date_time) {
+  return Print_Lines_Head(lines, heading, 2, printable_height, date_time);
 }
 
 Printed_Document Sheet_Document(const QStringList& file, int heading_count, Single printable_height,
                                 const QString& date_time) {
-  return Layout_Lines_Head(file.mid(heading_count), file.mid(0, heading_count), heading_count, printable_height,
-                           date_time);
+  const QStringList lines = file.mid(heading_count), heading = file.mid(0, heading_count);
+  if (heading_count == 5) return Print_Lines_Head5(lines, heading, printable_height, date_time);
+  if (heading_count == 2) return Print_Lines_Head2(lines, heading, printable_height, date_time);
+  return Print_Lines_Head(lines, heading, heading_count, printable_height, date_time);
 }
 
 Printed_Document Shubo_Document(const QStringList& file, Single printable_height) {
@@ -114,7 +126,7 @@ Printed_Document Shubo_Document(const QStringList& file, Single printable_height
   int titles = 0;
   for (const QString& line : file) {
     if (line.contains(QStringLiteral("観　測　手　簿"))) {
-      if (++titles > 1) Layout_Shubo_Block(doc, block, set_table, printable_height);
+      if (++titles > 1) Print_Shubo_Block(doc, block, set_table, printable_height);
       set_table = false;
       block = {line};
     } else {
@@ -122,7 +134,7 @@ Printed_Document Shubo_Document(const QStringList& file, Single printable_height
       if (line.contains(QStringLiteral("盛　 鏡　号"))) set_table = true;
     }
   }
-  Layout_Shubo_Block(doc, block, set_table, printable_height);
+  Print_Shubo_Block(doc, block, set_table, printable_height);
   return doc;
 }
 

@@ -39,12 +39,18 @@ struct Printed_Document {
 // on, L being the date and the time joined by three blanks.
 QString Page_Label(const QString& date_time, int page);
 
-Printed_Document Layout_Lines_Plain(const QStringList& lines, Single printable_height, const QString& date_time);
+Printed_Document Print_Lines_Plain(const QStringList& lines, Single printable_height, const QString& date_time);
 // `heading` holds the heading lines (5 or 2 of them; missing ones print empty).
-Printed_Document Layout_Lines_Head(const QStringList& lines, const QStringList& heading, int heading_count,
+Printed_Document Print_Lines_Head(const QStringList& lines, const QStringList& heading, int heading_count,
                                    Single printable_height, const QString& date_time);
+// The sheets with five heading lines (the calculation modes' results) and
+// with two (the centre-line sheets).
+Printed_Document Print_Lines_Head5(const QStringList& lines, const QStringList& heading, Single printable_height,
+                                   const QString& date_time);
+Printed_Document Print_Lines_Head2(const QStringList& lines, const QStringList& heading, Single printable_height,
+                                   const QString& date_time);
 // Adds one field-book station block to a portrait document, from a new page.
-void Layout_Shubo_Block(Printed_Document& doc, const QStringList& lines, bool set_table, Single printable_height);
+void Print_Shubo_Block(Printed_Document& doc, const QStringList& lines, bool set_table, Single printable_height);
 
 // The four documents of the viewer, from a file's lines.
 Printed_Document Plain_Document(const QStringList& file, Single printable_height, const QString& date_time);

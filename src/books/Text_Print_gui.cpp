@@ -16,19 +16,27 @@
 namespace brolvex {
 namespace {
 
-// The Mincho face of the printouts.
-const QString PrintFont = QStringLiteral("Noto Serif CJK JP");
+// The Mincho face of the printouts ("ＭＳ 明朝"): a fixed-pitch one, as the
+// field book lines up its columns with blanks (a half-width character is
+// half as wide as a full-width one).
+QFont Print_Font() {
+  QFont f;
+  f.setFamilies({QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"), QStringLiteral("Noto Serif CJK JP")});
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  return f;
+}
 
 // The printable height in mm of a printer in that orientation.
 Single Printable_Height(bool landscape) {
-  const std::unique_ptr<QPrinter> p = Open_Printer(landscape);
+  const std::unique_ptr<QPrinter> p = Open_Printer(landscape, false);
   return Single(p->pageLayout().paintRect(QPageLayout::Millimeter).height());
 }
 
 // A font whose "平" is `width_mm` wide on the device (10 points when the
 // measure fails).
 QFont Body_Font(QPaintDevice* device, Single width_mm) {
-  QFont f(PrintFont);
+  QFont f = Print_Font();
   f.setPointSizeF(10);
   const qreal measured = QFontMetricsF(f, device).horizontalAdvance(QStringLiteral("平")) / device->logicalDpiX() * 25.4;
   if (measured > 0) f.setPointSizeF(10 * width_mm / measured);
@@ -55,13 +63,14 @@ QString Label_Time() { return Short_Date_Text() + QStringLiteral("   ") + Long_T
 bool Print_Document(const Printed_Document& doc) {
   if (doc.pages.empty()) return false;
   const std::unique_ptr<QPrinter> printer = Open_Printer(doc.landscape);
+  if (!printer) return false;   // no printer, and no PDF file chosen
   QPainter painter;
   if (!painter.begin(printer.get())) {
     Show_Message(QStringLiteral("印刷できません。"));
     return false;
   }
   const qreal px_per_mm = printer->logicalDpiY() / 25.4;
-  QFont heading(PrintFont);
+  QFont heading = Print_Font();
   heading.setPointSizeF(16);
   for (size_t p = 0; p < doc.pages.size(); ++p) {
     if (p > 0 && !printer->newPage()) {

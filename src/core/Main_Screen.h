@@ -243,15 +243,13 @@ class Main_Screen : public InstrumentHost {
   virtual void Show_Line_Button(Integer enable_flag) { (void)enable_flag; }
   // With its option on, the mouse cursor onto the floating register button.
   virtual void Move_Cursor_To_Register() {}
-  // Write_Obs_Row(part): the current observation of the input fields into
+  // Write_Obs_Grid_Row(part): the current observation of the input fields into
   // the selected row of the field book Grid1 (0 the whole row).
-  virtual void Write_Obs_Row(int part) { (void)part; }
+  virtual void Write_Obs_Grid_Row(int part) { (void)part; }
   // Grid1 filled with the sights of the inverse radial traverse.
   virtual void Fill_Inverse_Radial_Grid() {}
   // An empty row inserted into Grid1 at the selected row.
   virtual void Insert_Grid_Row() {}
-  // The name joins the recent instrument-point names.
-  virtual void Add_Kikai_Name(const QString& name) { (void)name; }
   // Combo_Set: enters the work mode afresh (the layout, the question whether
   // to continue the previous observation, the focus).
   virtual void Combo_Set(Integer mode) { (void)mode; }

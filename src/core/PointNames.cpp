@@ -156,6 +156,19 @@ void Build_Last_Names(int silent) {
     Show_Message(LastNameCount > 0 ? QStringLiteral("リストを作成しました。") : QStringLiteral("リストは有りません。"));
 }
 
+void Add_Kikai_Name(const QString& name) {
+  if (name.trimmed().isEmpty()) return;
+  for (int i = 1; i <= KikaiNameCount; ++i)
+    if (KikaiNames[i].trimmed() == name) return;
+  if (KikaiNameCount < MaxKikaiNames) {
+    ++KikaiNameCount;
+    KikaiNames[KikaiNameCount] = name;
+    return;
+  }
+  for (int i = 1; i < MaxKikaiNames; ++i) KikaiNames[i] = KikaiNames[i + 1];
+  KikaiNames[MaxKikaiNames] = name;
+}
+
 bool Show_Kikai_List(Byte pick_list_target) {
   if (!In(WorkMode, {ModeRadial, ModeStake, ModeInverseRadial, ModeResectionCircles, ModeResectionRadial,
                      ModeSuijyun, ModeJyudanLevel, ModeBatter}))

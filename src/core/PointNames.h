@@ -42,6 +42,10 @@ QString Update_Last_Name(const QString& name);
 void Move_Last_Name_Top(const QString& name, int index);
 // Rebuilds LastNames and CurPointName from the point list; silent 0 reports the result.
 void Build_Last_Names(int silent);
+// Add_Kikai_Name: the name (kept as given) joins KikaiNames unless it is
+// blank or an entry equals it when both are trimmed; a sixth name drops the
+// oldest. Called after a station or backsight has been taken.
+void Add_Kikai_Name(const QString& name);
 // Shows KikaiNames in the pop-up list of the observation screen, in the modes
 // that take a station; pick_list_target places it. False when nothing is shown.
 bool Show_Kikai_List(Byte pick_list_target);

@@ -1,6 +1,9 @@
 #include "core/frmConnect.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QScreen>
 #include <cmath>
 #include <optional>
@@ -120,8 +123,11 @@ frmConnect::frmConnect(QWidget* parent) : Form_Dialog(QStringLiteral("frmConnect
   Install_Key_Filter(F("Text3"), KeyDecimal, {});
   for (int i = 0; i < 10; ++i) {
     const int top = 780 + (i % 5) * 360;
-    Add_Check(display, QString::fromLatin1(DisplayChecks[i].name), QString::fromUtf8(DisplayChecks[i].caption),
-              120 + (i / 5) * 2640, top, 2520, 300);
+    QCheckBox* box = Add_Check(display, QString::fromLatin1(DisplayChecks[i].name),
+                               QString::fromUtf8(DisplayChecks[i].caption), 120 + (i / 5) * 2640, top, 2520, 300);
+    // A caption longer than the column takes the room up to the frame's edge.
+    if (box->sizeHint().width() > box->width())
+      box->resize(std::min(box->sizeHint().width(), display->width() - box->x() - 2), box->height());
   }
   QLabel* colour = Add_Label(display, QStringLiteral("Label16"), QString(), 4800, 3000, 420, 300);
   colour->setFrameShape(QFrame::Box);

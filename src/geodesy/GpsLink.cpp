@@ -108,6 +108,18 @@ QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
       ++skipped_;
       continue;
     }
+    if ((c == '\r' || c == '\n') && hex_left_ < 0) {
+      // A line end closes a sentence sent without a checksum, as on the
+      // serial port; the reception checks a checksum where there is one.
+      if (pending_.size() > 1) {
+        out += pending_ + "\r\n";
+        skipped_ = 0;
+      } else {
+        skipped_ += pending_.size() + 1;
+      }
+      pending_.clear();
+      continue;
+    }
     const bool fits = hex_left_ > 0 ? Is_Hex_Digit(c) : c >= 0x20 && c <= 0x7e;
     if (!fits || pending_.size() >= MaxNmeaLineBytes) {
       skipped_ += pending_.size() + 1;

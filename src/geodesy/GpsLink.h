@@ -44,10 +44,12 @@ void Set_Gps_Listen_Address(const QString& address);
 int Gps_Listen_Port();
 void Set_Gps_Listen_Port(int port);
 
-// Picks the NMEA sentences out of what a TCP peer sends: a "$", printable
-// ASCII, a "*" and two hexadecimal digits, at most 512 bytes in all. Each
-// is handed on ended by CR LF. Every other byte is skipped: binary
-// messages, a sentence broken off by them, a text that runs too long.
+// Picks the NMEA sentences out of what a TCP peer sends: a "$" and printable
+// ASCII, ended by a "*" with two hexadecimal digits or, for a receiver that
+// sends no checksum, by the line end; at most 512 bytes in all. Each is
+// handed on ended by CR LF. Every other byte is skipped: binary messages, a
+// sentence broken off by them, a text that runs too long. A sentence not
+// yet ended waits for the rest, as on the serial port.
 class Nmea_Sentence_Filter {
  public:
   // The sentences that `bytes` completes, each followed by CR LF.

@@ -1,5 +1,6 @@
 #include "instruments/Data_Port.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include "core/Settings.h"
@@ -33,26 +34,43 @@ void Close_Data_Port() {
 
 QStringList Present_Port_Texts() {
   QStringList out;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    QString t = info.systemLocation();
-    if (!info.description().isEmpty()) t += QStringLiteral("  ") + info.description();
+  const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+  for (const QString& path : SerialPort::Present_Devices()) {
+    QString t = path;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QSerialPortInfo& info : infos)
+      if ((info.systemLocation() == path || info.systemLocation() == target) && !info.description().isEmpty()) {
+        t += QStringLiteral("  ") + info.description();
+        break;
+      }
     out << t;
   }
   return out;
 }
 
-QStringList Port_List_Items() {
-  QStringList present;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) present << info.systemLocation();
+bool Device_Present(const QString& path, const QStringList& present) {
+  if (present.contains(path)) return true;
+  const QString target = QFileInfo(path).canonicalFilePath();
+  if (target.isEmpty()) return false;
+  for (const QString& p : present)
+    if (QFileInfo(p).canonicalFilePath() == target) return true;
+  return false;
+}
+
+QString Port_List_Item(int port, const QStringList& present) {
+  const QString path = SerialPort::Device_Path(port);
+  QString t = QString::number(port) + QStringLiteral("  ") + path;
+  if (Device_Present(path, present)) t += QStringLiteral(" (接続)");
+  return t;
+}
+
+QStringList Port_List_Items(const QStringList& present) {
   QStringList items;
-  for (int n = 1; n <= 16; ++n) {
-    const QString path = SerialPort::Device_Path(n);
-    QString t = QString::number(n) + QStringLiteral("  ") + path;
-    if (present.contains(path)) t += QStringLiteral(" (接続)");
-    items << t;
-  }
+  for (int n = 1; n <= 16; ++n) items << Port_List_Item(n, present);
   return items;
 }
+
+QStringList Port_List_Items() { return Port_List_Items(SerialPort::Present_Devices()); }
 
 const QStringList& Baud_List_Items() {
   static const QStringList l = {QStringLiteral(" 1200"), QStringLiteral(" 2400"), QStringLiteral(" 4800"),

@@ -26,8 +26,12 @@ void Close_Data_Port();
 
 // ---- The lists of the port dialogs.
 // "1" to "16", each with the device the number stands for, and the note
-// "(接続)" when that device is present on the machine.
+// "(接続)" when that device is present on the machine (SerialPort's
+// Present_Devices; a link and its target count as one device).
 QStringList Port_List_Items();
+QStringList Port_List_Items(const QStringList& present);
+QString Port_List_Item(int port, const QStringList& present);
+bool Device_Present(const QString& path, const QStringList& present);
 // The serial devices present on the machine, with their descriptions.
 QStringList Present_Port_Texts();
 const QStringList& Baud_List_Items();      // " 1200" ... "115200"

@@ -1,12 +1,65 @@
 #include "instruments/Port_Frame_gui.h"
 
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QScrollBar>
 #include <QGroupBox>
+#include <QMenu>
+#include <QToolButton>
+#include <algorithm>
 
 #include "core/Forms_gui.h"
 #include "instruments/Data_Port.h"
+#include "platform/SerialPort.h"
 
 namespace brolvex {
+
+namespace {
+
+// The button at the port list's right end: its menu offers the devices
+// present, and the one chosen becomes the device of the selected port
+// number (kept in the settings store as SerialPort's Ports/<n>); "既定"
+// gives the number its default device back.
+void Add_Device_Button(QGroupBox* frame, QComboBox* port) {
+  constexpr int ButtonPx = 18;
+  port->resize(port->width() - ButtonPx - 1, port->height());
+  auto* button = new QToolButton(frame);
+  button->setObjectName(QStringLiteral("cmdPortDevice"));
+  button->setText(QStringLiteral("…"));
+  button->setToolTip(QStringLiteral("このポート番号に機器を割り当てます"));
+  button->setGeometry(port->x() + port->width() + 1, port->y(), ButtonPx, port->height());
+  button->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(button);
+  button->setMenu(menu);
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, port] {
+    menu->clear();
+    const int n = port->currentIndex() + 1;
+    if (n < 1) {
+      menu->addAction(QStringLiteral("ポート番号を選んでください"))->setEnabled(false);
+      return;
+    }
+    const QStringList present = SerialPort::Present_Devices();
+    const QString current = SerialPort::Device_Path(n);
+    const auto add = [&](const QString& text, const QString& path) {
+      QAction* a = menu->addAction(text);
+      a->setCheckable(true);
+      a->setChecked(path.isEmpty() ? current == QStringLiteral("/dev/ttyUSB%1").arg(n - 1) : current == path);
+      QObject::connect(a, &QAction::triggered, port, [port, n, path] { Assign_Port_Device(port, n, path); });
+    };
+    add(QStringLiteral("既定 (/dev/ttyUSB%1)").arg(n - 1), QString());
+    if (!present.isEmpty()) menu->addSeparator();
+    for (const QString& path : present) add(path, path);
+  });
+}
+
+}  // namespace
+
+void Assign_Port_Device(QComboBox* port, int number, const QString& path) {
+  SerialPort::Set_Device_Path(number, path);
+  const QStringList present = SerialPort::Present_Devices();
+  for (int i = 0; i < port->count(); ++i) port->setItemText(i, Port_List_Item(i + 1, present));
+}
 
 QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& c) {
   QGroupBox* f = Add_Frame(parent, QStringLiteral("Frame1"), QStringLiteral("通信設定"), 0, 0, width, 1515);
@@ -19,12 +72,16 @@ QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& 
   static const Row second[] = {{"Label4", "ﾊﾟﾘﾃｨ", "CobPari"}, {"Label5", "ﾃﾞｰﾀ", "CobData"}, {"Label6", "ｽﾄｯﾌﾟ", "CobStop"}};
   for (int i = 0; i < 3; ++i) {
     const int top = 240 + 360 * i;
-    Add_Label(f, QString::fromUtf8(first[i].label), QString::fromUtf8(first[i].caption), c.label1, top + 30, 900, 255);
+    Add_Label(f, QString::fromUtf8(first[i].label), QString::fromUtf8(first[i].caption), c.label1, top + 30,
+              std::min(900, c.box1 - c.label1 - 60), 255);
     Add_Combo(f, QString::fromUtf8(first[i].box), c.box1, top, c.width1, 300);
-    Add_Label(f, QString::fromUtf8(second[i].label), QString::fromUtf8(second[i].caption), c.label2, top + 30, 600, 255);
+    Add_Label(f, QString::fromUtf8(second[i].label), QString::fromUtf8(second[i].caption), c.label2, top + 30,
+              std::min(600, c.box2 - c.label2 - 45), 255);
     Add_Combo(f, QString::fromUtf8(second[i].box), c.box2, top, c.width2, 300);
   }
-  f->findChild<QComboBox*>(QStringLiteral("cboPort"))->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
+  auto* port = f->findChild<QComboBox*>(QStringLiteral("cboPort"));
+  port->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
+  Add_Device_Button(f, port);
   return f;
 }
 
@@ -36,6 +93,12 @@ void Fill_Port_Frame_Lists(QWidget* form) {
   combo("CobPari")->addItems(Parity_List_Items());
   combo("CobData")->addItems(Data_Bits_List_Items());
   combo("CobStop")->addItems(Stop_Bits_List_Items());
+  // The lists open wide enough for their whole items (a device path is
+  // longer than the box).
+  for (const char* name : {"cboPort", "cboSettings", "CobFlor", "CobPari", "CobData", "CobStop"}) {
+    QComboBox* box = combo(name);
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + box->view()->verticalScrollBar()->sizeHint().width() + 8);
+  }
 }
 
 }  // namespace brolvex

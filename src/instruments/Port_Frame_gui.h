@@ -3,7 +3,9 @@
 // The dialogs place the columns differently; the rows are the same.
 #pragma once
 
+class QComboBox;
 class QGroupBox;
+class QString;
 class QWidget;
 
 namespace brolvex {
@@ -15,9 +17,14 @@ struct Port_Frame_Columns {
 };
 
 // Adds Frame1 with Label1-Label6 and cboPort, cboSettings, CobFlor, CobPari,
-// CobData, CobStop; the port box lists the ports present as its tool tip.
+// CobData, CobStop; the port box lists the ports present as its tool tip,
+// and the button cmdPortDevice beside it assigns one of them to the
+// selected port number.
 QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& columns);
 // Fills the frame's six lists with their choices (at the form's loading).
 void Fill_Port_Frame_Lists(QWidget* form);
+// The device of a port number (empty: its default), the port list's items
+// rewritten to show it.
+void Assign_Port_Device(QComboBox* port, int number, const QString& path);
 
 }  // namespace brolvex

@@ -116,6 +116,9 @@ frmDispCon::frmDispCon(QWidget* parent) : Form_Dialog(QStringLiteral("frmDispCon
   Add_Port_Frame(this, 3495, {60, 960, 1080, 2100, 2700, 700});
 
   QGroupBox* f7 = Add_Frame(this, QStringLiteral("Frame7"), QStringLiteral("補正量"), 2100, 0, 1455, 1515);
+  // On the GPS page it covers the parity, data and stop lists of Frame1.
+  f7->setAutoFillBackground(true);
+  f7->raise();
   const char* offsets[][2] = {{"txtdx", "DX："}, {"txtdy", "DY："}, {"txtdh", "DH："}};
   for (int i = 0; i < 3; ++i) {
     Add_Label(f7, QStringLiteral("Label%1").arg(20 + i), QString::fromUtf8(offsets[i][1]), 60, 270 + 360 * i, 500, 255);

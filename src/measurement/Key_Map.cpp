@@ -4,12 +4,17 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
+#include "measurement/Measure_State.h"
 
 namespace brolvex {
 namespace {
 
 constexpr const char* Key_Buttons[12] = {"cmdZoom",      "cmdZentai", "cmdIn",   "cmDout",  "cmdTouroku", "cmdSetuzoku",
                                          "CmdTourokuTs", "CmdMemo",   "cmdLine", "cmdF10",  "CmdF11",     "CmdSave"};
+
+bool Register_Key_Holds() {
+  return WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeFieldBook || WorkMode == ModeBatter;
+}
 
 }  // namespace
 
@@ -27,12 +32,24 @@ const char* Function_Key_Target(Main_Screen& s, int& key_code) {
   if (!button) return nullptr;
   Screen_Control& c = s.Control(QString::fromLatin1(button));
   if (!c.Visible() || !c.Enabled()) return nullptr;
-  // F7 and a click run the same handler: the request flag is set where a
-  // request is sent, so a key never leaves the others held back.
-  if (key_code == 118 && WorkMode != ModeRadial && WorkMode != ModeStake && WorkMode != ModeFieldBook &&
-      WorkMode != ModeBatter)
-    TsRequestState = 0;
+  // F7 in the instrument modes holds the other keys back and forgets a shown
+  // reply before its handler runs: the key measures afresh and registers the
+  // reply, where a click registers what the fields show.
+  if (key_code == 118) {
+    if (Register_Key_Holds()) {
+      TsRequestState = 1;
+      ReplyAction = 0;
+    } else {
+      TsRequestState = 0;
+    }
+  }
   return button;
+}
+
+void Function_Key_Done(Main_Screen& s, int key_code) {
+  // A register key that ended without a request (a message, a link that
+  // would not open, a registration from the fields) lets the keys act again.
+  if (key_code == 118 && Register_Key_Holds() && TsRequestState == 1 && !s.Timer1().Enabled()) TsRequestState = 0;
 }
 
 }  // namespace brolvex

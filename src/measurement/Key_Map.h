@@ -15,8 +15,12 @@ class Main_Screen;
 const char* Function_Key_Button(int key_code);
 // The key-down event: the button to click, or nullptr. While a request is
 // outstanding every key is swallowed (the code becomes 0); a key clicks its
-// button only when the button is shown and enabled.
+// button only when the button is shown and enabled. F7 in modes 1, 2, 42
+// and 61 sets TsRequestState 1 and ReplyAction 0 before its click.
 const char* Function_Key_Target(Main_Screen& s, int& key_code);
+// After the key's click: a register key whose handler sent no request
+// (Timer1 idle) sets TsRequestState back to 0.
+void Function_Key_Done(Main_Screen& s, int key_code);
 
 void cmdTouroku_Main(Main_Screen& s);          // F5
 void cmdSetuzoku_Main(Main_Screen& s, Integer ff);  // F6

@@ -339,6 +339,7 @@ void Lan_Link::Wait_Ms(int ms) { brolvex::Wait_Ms(ms); }
 
 void Lan_Link::On_Connected() {
   const Handler_Frame frame(*this);
+  told_error_ = 0;
   // A connection this device made is ended by its exchange (or by the
   // request retry timer); only an accepted partner is watched for idling.
   last_message_ms_ = Tick_Ms();
@@ -350,6 +351,7 @@ void Lan_Link::On_Connected() {
 
 void Lan_Link::On_New_Connection() {
   const Handler_Frame frame(*this);
+  told_error_ = 0;
   while (QTcpSocket* incoming = server_->nextPendingConnection()) {
     // One partner at a time: the first is taken, the rest refused.
     if (socket_) {
@@ -378,6 +380,11 @@ void Lan_Link::On_Ready_Read() {
     const QByteArray bytes = from->read(LanBufferLimit - rx_.size());
     if (LanEnabled == 0) continue;   // switched off: nothing is handed over
     rx_ += bytes;
+    // Held: the handling under way hands these over when it is done.
+    if (held_ > 0) {
+      if (rx_.size() >= LanBufferLimit) return;
+      continue;
+    }
     for (qsizetype end = rx_.indexOf(Terminator); end >= 0; end = rx_.indexOf(Terminator)) {
       const QByteArray raw = rx_.left(end);
       rx_.remove(0, end + 1);
@@ -426,12 +433,19 @@ void Lan_Link::On_Error() {
 }
 
 void Lan_Link::Report_Socket_Error(int number, const QString& description) {
+  // The same error again before a connection was had tells the user nothing
+  // new: a partner that has quit is reported once, not for every message
+  // and every try of one key.
+  const bool told = told_error_ == number;
+  told_error_ = number;
   Close_Lan_Link();
-  Show_Socket_Error(number, description);
+  if (!told) Show_Socket_Error(number, description);
 }
 
 void Lan_Link::Check_Idle() {
   if (!socket_ || !accepted_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+  // A partner whose message waits for the user's answer is not idle.
+  if (held_ > 0) return;
   if (Tick_Ms() - last_message_ms_ < LanIdleMs) return;
   Close_Lan_Link();
 }

@@ -104,6 +104,13 @@ class Lan_Link final : public QObject {
   QString Pending_Message() const { return pending_; }
   void Set_Pending_Message(const QString& message) { pending_ = message; }
 
+  // While held (nested holds allowed), what the partner sends is read into
+  // the buffer but not handed over: a question the user answers in the
+  // middle of a received message's handling lets the link read on, and the
+  // messages that came meanwhile are handed over once that handling is done.
+  void Hold_Dispatch(bool hold) { held_ += hold ? 1 : -1; }
+  bool Dispatch_Held() const { return held_ > 0; }
+
   // Ends the link for good: stops listening and drops the connection without
   // listening again (the observation screen closes, the link is switched off).
   void Shut_Lan_Link();
@@ -166,6 +173,8 @@ class Lan_Link final : public QObject {
   std::vector<QTcpSocket*> dropped_;   // closed sockets not yet deleted
   int handler_depth_ = 0;
   bool purge_wanted_ = false;
+  int held_ = 0;
+  int told_error_ = 0;   // the socket error last shown, until a connection is had
 };
 
 // The form's Winsock1 (nullptr when it has none).

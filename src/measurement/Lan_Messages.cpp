@@ -129,35 +129,46 @@ bool Has_Control_Character(const QString& t) {
   return false;
 }
 
-// ---- Questions answered while a received message acts ---------------------------------
+// ---- Questions asked while a received message acts -------------------------------------
 
-// Answers every question by its safe default without showing it (No, Cancel;
-// an input box and a file dialog are cancelled); plain messages are shown.
-class Peer_Answers final : public Message_Service, public File_Dialog_Service {
+// The user of the copy answers the questions a received message raises (the
+// heights after "SB", the save question after "T"), as when the key was
+// pressed on this copy. Meanwhile the link reads on and holds back what
+// comes, which is handed over once this message is done.
+class Peer_Questions final : public Message_Service, public File_Dialog_Service {
  public:
-  Peer_Answers() : messages_(Messages()), dialogs_(File_Dialogs()) {
+  explicit Peer_Questions(Lan_Link& link) : link_(link), messages_(Messages()), dialogs_(File_Dialogs()) {
     Set_Message_Service(this);
     Set_File_Dialog_Service(this);
   }
-  ~Peer_Answers() override {
+  ~Peer_Questions() override {
     Set_Message_Service(&messages_);
     Set_File_Dialog_Service(&dialogs_);
   }
-  Peer_Answers(const Peer_Answers&) = delete;
-  Peer_Answers& operator=(const Peer_Answers&) = delete;
+  Peer_Questions(const Peer_Questions&) = delete;
+  Peer_Questions& operator=(const Peer_Questions&) = delete;
 
   int Box(const QString& text, int buttons, const QString& title) override {
-    switch (buttons & 7) {
-      case MsgOk: return messages_.Box(text, buttons, title);
-      case MsgYesNo: return AnsNo;
-      default: return AnsCancel;   // OK/Cancel, Yes/No/Cancel and the rest
-    }
+    const Hold hold(link_);
+    return messages_.Box(text, buttons, title);
   }
-  std::optional<QString> Input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> Input(const QString& prompt, const QString& title, const QString& proposed) override {
+    const Hold hold(link_);
+    return messages_.Input(prompt, title, proposed);
+  }
   void Set_Pointer(bool hourglass) override { messages_.Set_Pointer(hourglass); }
-  std::optional<QString> Run(const File_Dialog_Request&) override { return std::nullopt; }
+  std::optional<QString> Run(const File_Dialog_Request& request) override {
+    const Hold hold(link_);
+    return dialogs_.Run(request);
+  }
 
  private:
+  struct Hold {
+    explicit Hold(Lan_Link& link) : link(link) { link.Hold_Dispatch(true); }
+    ~Hold() { link.Hold_Dispatch(false); }
+    Lan_Link& link;
+  };
+  Lan_Link& link_;
   Message_Service& messages_;
   File_Dialog_Service& dialogs_;
 };
@@ -304,7 +315,7 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
   const QStringList fields = message.split(Comma);
   Outcome outcome = Outcome::Acted;
   {
-    Peer_Answers answers;
+    Peer_Questions questions(link_);
     outcome = Act_On_Message(fields);
   }
   if (outcome == Outcome::Refused) {

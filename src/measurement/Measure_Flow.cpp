@@ -456,7 +456,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QSt
       HandMemoName = s.txtTen().Text();
       Memo_In(s, QString(), s.txtTen().Text());
       Services().Write_Kirokubo(s.txtTen().Text(), 0, 0, 0);
-      s.Write_Obs_Row(0);
+      s.Write_Obs_Grid_Row(0);
       Open_Field_Book_Memo(s);
       s.txtKyori().Set_Text(QString());
       ReplyAction = 0;

@@ -438,7 +438,7 @@ void F7_Field_Book_Row(Main_Screen& s) {
   HandMemoName = Trim(s.txtTen().Text());
   Memo_In(s, QString(), HandMemoName);
   Services().Write_Kirokubo(CurPointName, 0, 0, 0);
-  s.Write_Obs_Row(0);
+  s.Write_Obs_Grid_Row(0);
   Open_Field_Book_Memo(s);
   s.txtKyori().Set_Text(QString());
   ReplyAction = 0;
@@ -608,7 +608,7 @@ void F7_Resection(Main_Screen& s) {
     PlayBeep(2);
     return;
   }
-  s.Add_Kikai_Name(s.txtTen().Text());
+  Add_Kikai_Name(s.txtTen().Text());
   Long index = 0;
   s.Register_Current_Point(0, index);
   if (WorkMode == ModeResectionRadial && index > 0) {

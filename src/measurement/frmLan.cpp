@@ -46,7 +46,8 @@ QRadioButton* Add_Option(QWidget* parent, const char* name, const QString& capti
 
 frmLan::frmLan(QWidget* parent) : Form_Dialog(QStringLiteral("frmLan"), QStringLiteral("無線LAN設定"), parent) {
   // A fixed dialog without minimise and maximise boxes.
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   setFixedSize(Twips_To_Pixels(4800), Twips_To_Pixels(4440));
 
   check1_ = new QCheckBox(QStringLiteral("無線ＬＡＮ機能を使用する"), this);

@@ -189,7 +189,7 @@ void frmMain::Wire_Panel_Controls() {
   Wire_Keypads(this, {&FloatDragState, &FloatPressX, &FloatPressY});
 
   connect(grid1_, &Flex_Grid::Mouse_Up, this, [this](int, int, int, int) { Grid1_MouseUp(); });
-  connect(grid1_, &Flex_Grid::Leave_Cell, this, [this] { Grid1_LeaveCell(); });
+  connect(grid1_, &Flex_Grid::LeaveCell, this, [this] { Grid1_LeaveCell(); });
   // The check box raises its click when its value changes, by a tap or by the program.
   connect(Ctl<QCheckBox>("ChkKakuti"), &QCheckBox::toggled, this, [this](bool) { chkKakuti_Click(); });
 

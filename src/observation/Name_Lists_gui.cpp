@@ -165,15 +165,18 @@ void frmMain::List2_Click() { ListPickIndex = Integer(Ctl<QListWidget>("List2")-
 void frmMain::Floating_Click(const char* control) {
   const QString c = QString::fromLatin1(control);
   auto enabled = [this](const char* key) { return W(key)->isEnabled(); };
-  // Every floating button acts only through an enabled key, so the
-  // display-only copy of the peer link never measures or records through it.
+  // The field book of mode 42 is written by hand as well: there the two
+  // buttons run F5 and F7 at once, link or no link. Elsewhere they act only
+  // through an enabled key of an open link.
   if (c == QLatin1String("LSokutei")) {
-    if (!enabled("cmdTouroku")) return;
-    if (WorkMode == ModeFieldBook || InstrumentOnline == 1) cmdTouroku_Click();
+    if (WorkMode == ModeFieldBook) cmdTouroku_Click();
+    else if (InstrumentOnline == 1 && enabled("cmdTouroku")) cmdTouroku_Click();
   } else if (c == QLatin1String("LTouroku")) {
     if (In(WorkMode, {ModeGpsMeasure, ModeGpsReplay})) {
       if (enabled("cmdTouroku")) cmdTouroku_Click();
-    } else if (enabled("CmdTourokuTs") && (WorkMode == ModeFieldBook || InstrumentOnline == 1)) {
+    } else if (WorkMode == ModeFieldBook) {
+      CmdTourokuTs_Click();
+    } else if (InstrumentOnline == 1 && enabled("CmdTourokuTs")) {
       CmdTourokuTs_Click();
     }
   } else if (c == QLatin1String("LLine")) {

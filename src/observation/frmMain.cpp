@@ -9,7 +9,13 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QLabel>
 #include <QSettings>
+#include <algorithm>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -81,6 +87,31 @@ QFrame* Panel(QWidget* parent, const char* name) {
 
 QPushButton* Key(QWidget* parent, const char* name, const char* caption, int index) {
   return Add_Button(parent, QString::fromLatin1(name), QString::fromUtf8(caption), index * 1020, 0, 1020, 450);
+}
+
+// The palette's controls on its dark-blue frame: lists, boxes and buttons
+// in the colours of their kind (not the frame's), the captions of options,
+// check boxes and labels white. Controls with colours of their own keep them.
+void Readable_On_Palette(QWidget* frame) {
+  for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->property("BackColor").isValid() || !w->styleSheet().isEmpty()) continue;
+    QPalette p = QApplication::palette(w);
+    p.setResolveMask(~QPalette::ResolveMask(0));   // every role its own, none the frame's
+    if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QLabel*>(w)) {
+      p.setColor(QPalette::Window, frame->palette().color(QPalette::Window));
+      p.setColor(QPalette::WindowText, Qt::white);
+    }
+    w->setPalette(p);
+  }
+}
+
+// The stored place, no larger than the screen's free area and moved into it.
+QRect Keep_On_Screen(QRect place, const QRect& screen) {
+  if (screen.isEmpty()) return place;
+  place.setSize(place.size().boundedTo(screen.size()));
+  place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() + 1 - place.width()));
+  place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() + 1 - place.height()));
+  return place;
 }
 
 }  // namespace
@@ -173,8 +204,9 @@ void frmMain::Build_Controls() {
     b->setFont(Gothic_Font(12));
     b->hide();
   }
-  QLabel* lblmax = Add_Label(client, QStringLiteral("LblMax"), QString(), 1500, 1500, 4000, 600);
+  QLabel* lblmax = Add_Label(client, QStringLiteral("LblMax"), QStringLiteral("　測　定　中"), 1500, 1500, 4000, 600);
   lblmax->setFont(Gothic_Font(14.25));
+  lblmax->setAlignment(Qt::AlignCenter);
   Set_Back_Color(lblmax, 0x00FFFF);
   lblmax->hide();
 
@@ -296,27 +328,33 @@ void frmMain::Build_Panels() {
   // Plan drawing palette at the right edge.
   QFrame* f6 = Panel(client, "Frame6");
   f6->setGeometry(0, 0, Twips_To_Pixels(1260), Twips_To_Pixels(4400));
-  Set_Back_Color(f6, 0x800000);
-  Add_Combo(f6, QStringLiteral("IroCombo2"), 60, 60, 1140, 300);
+  Set_Back_Color(f6, 0xC00000);
+  // The colour list leaves room for the close mark at its right.
+  Add_Combo(f6, QStringLiteral("IroCombo2"), 60, 60, 800, 300);
+  Caption(f6, "Label17", "×", 900, 60, 240);
   Add_Button(f6, QStringLiteral("cmdSelLine"), QStringLiteral("結線"), 60, 420, 560, 300);
   Add_Button(f6, QStringLiteral("CmdSelMoji"), QStringLiteral("文字"), 660, 420, 560, 300);
-  Add_Button(f6, QStringLiteral("cmdSelKoui"), QStringLiteral("構囲"), 60, 760, 560, 300);
-  Add_Button(f6, QStringLiteral("CmdSelKigou"), QStringLiteral("記号"), 660, 760, 560, 300);
-  Add_Combo(f6, QStringLiteral("CmbKind2"), 60, 1100, 1140, 300);
-  Add_Option(f6, QStringLiteral("OptCad1"), QStringLiteral("測点"), 60, 1440, 1140, 255)->setChecked(true);
-  Add_Option(f6, QStringLiteral("OptCad3"), QStringLiteral("フリー"), 60, 1700, 1140, 255);
-  Add_Option(f6, QStringLiteral("OptCad2"), QStringLiteral("線端点"), 60, 1960, 1140, 255);
-  Add_Option(f6, QStringLiteral("OptCad4"), QStringLiteral("中点"), 60, 2220, 1140, 255);
-  Add_Check(f6, QStringLiteral("chkKaiten"), QStringLiteral("回転"), 60, 2480, 1140, 255);
-  Caption(f6, "Label18", "離", 60, 2760, 240);
-  QLineEdit* cad_dist = Field(f6, "TxtCadKyori", 10, Qt::AlignRight, 320, 2740, 880);
+  Add_Button(f6, QStringLiteral("cmdSelKoui"), QStringLiteral("構囲"), 60, 780, 560, 300);
+  Add_Button(f6, QStringLiteral("CmdSelKigou"), QStringLiteral("記号"), 660, 780, 560, 300);
+  Add_Combo(f6, QStringLiteral("CmbKind2"), 60, 1160, 1140, 300);
+  Add_Option(f6, QStringLiteral("OptCad1"), QStringLiteral("測点"), 60, 1500, 1140, 255)->setChecked(true);
+  Add_Option(f6, QStringLiteral("OptCad3"), QStringLiteral("フリー"), 60, 1780, 1140, 255);
+  Add_Option(f6, QStringLiteral("OptCad2"), QStringLiteral("線端点"), 60, 2060, 1140, 255);
+  Add_Option(f6, QStringLiteral("OptCad4"), QStringLiteral("中点"), 60, 2340, 1140, 255);
+  // The boxes of the other categories, hidden in the line category the
+  // palette opens with.
+  Add_Check(f6, QStringLiteral("chkKaiten"), QStringLiteral("回転"), 60, 2360, 1140, 255)->hide();
+  Caption(f6, "Label18", "離", 45, 2655, 300)->hide();
+  QLineEdit* cad_dist = Field(f6, "TxtCadKyori", 10, Qt::AlignRight, 360, 2625, 855);
   cad_dist->setText(QStringLiteral("0.000"));
-  Caption(f6, "Label20", "サ", 60, 3060, 240);
-  QLineEdit* msize = Field(f6, "txtMSize", 6, Qt::AlignRight, 320, 3040, 400);
+  cad_dist->hide();
+  Caption(f6, "Label20", "サ", 60, 2955, 280)->hide();
+  QLineEdit* msize = Field(f6, "txtMSize", 6, Qt::AlignRight, 360, 2925, 400);
   msize->setText(QStringLiteral("1.0"));
-  Caption(f6, "Label17", "×", 740, 3060, 200);
-  Add_Combo(f6, QStringLiteral("ComboMoji"), 60, 4300, 1140, 300);
+  msize->hide();
+  Add_Combo(f6, QStringLiteral("ComboMoji"), 60, 4440, 1140, 300)->hide();
   Add_Button(f6, QStringLiteral("CmdCadCmd_0"), QStringLiteral("入力"), 60, 3240, 560, 330);
+  Readable_On_Palette(f6);
   f6->hide();
 
   // Latitude/longitude conversion panel.
@@ -393,8 +431,13 @@ void frmMain::Form_Load() {
   settings.endGroup();
   // The kept values are the window's outer place and size; the frame is
   // taken off the size once the window is shown and its frame is known.
-  move(Twips_To_Pixels(left), Twips_To_Pixels(top));
-  outer_size_ = QSize(std::max(200, Twips_To_Pixels(width)), std::max(150, Twips_To_Pixels(height)));
+  QRect place(Twips_To_Pixels(left), Twips_To_Pixels(top), std::max(200, Twips_To_Pixels(width)),
+              std::max(150, Twips_To_Pixels(height)));
+  // A session that ended maximised kept the maximised window's frame, a few
+  // pixels larger than the screen: the window opens on the screen.
+  if (const QScreen* sc = QGuiApplication::primaryScreen()) place = Keep_On_Screen(place, sc->availableGeometry());
+  move(place.topLeft());
+  outer_size_ = place.size();
   resize(outer_size_);
 
   // The screen is the one other subsystems reach from now on.
@@ -525,6 +568,7 @@ void frmMain::Create_Run_Time_Controls() {
     list->show();
     list->raise();
   });
+  Readable_On_Palette(f6);
   Wire_Cad_Palette(this, *this);
 }
 

@@ -100,7 +100,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Show_Line_Button(Integer enable_flag) override;
   void Move_Cursor_To_Register() override;
   // The field-book and inverse-radial grids of the measuring keys.
-  void Write_Obs_Row(int part) override;
+  void Write_Obs_Grid_Row(int part) override;
   void Fill_Inverse_Radial_Grid() override;
   void Insert_Grid_Row() override;
 
@@ -199,6 +199,8 @@ class frmMain : public QMainWindow, public Main_Screen {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The window's resize: the relayout and a redraw, unless the screen is busy.
+  void Form_Resize();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -214,6 +216,9 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Validate_Floating_Positions();
   void Form_Unload();
   void Select_Mode_Entry(Integer mode);
+  // Selects the current mode's entry again, as a list index set to the same
+  // value: a click only when the selection was elsewhere.
+  void Reselect_Mode_Entry();
   void Set_Mode_Caption();
   void Run_Menu_Action(int menu, int item);
   friend class frmMain_Test_Access;
@@ -363,7 +368,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Show_Point_Record(Long index);
   void Enter_Point_Record(Integer code);
   void Layout_Traverse();
-  void Void_Traverse();
+  void Clear_Result_Grid();
   void Enter_Traverse(Integer code);
   void Layout_Syubo_Print();
   void Layout_Transfer();

@@ -16,6 +16,8 @@
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
 #include "observation/frmMain.h"
+#include "platform/Key_Filter.h"
+#include "platform/Text_Box_Events_gui.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -44,10 +46,28 @@ void frmMain::Wire_Fields() {
   for (const Field_Code& f : FieldCodes) {
     if (f.code <= 9) continue;   // the nine boxes of the input panel: Wire_Panel_Controls
     QWidget* w = W(f.field);
-    On_Enter(w, [this, f] {
+    auto enter = [this, f] {
       Process_Field_Enter(f.code);
       Focus_Next_Field(f.focus);
-    });
+    };
+    const QLatin1String name(f.field);
+    if (name == QLatin1String("txtBMenseki") || name == QLatin1String("txtBKyoukai")) {
+      // The area, and the distance of mode 50, take numbers only; the
+      // boundary of mode 49 takes a point name.
+      const bool area = name == QLatin1String("txtBMenseki");
+      Text_Box_Handlers h;
+      h.key_press = [area, enter](int& key) {
+        if (key == KeyEnter) {
+          key = 0;
+          enter();
+        } else if (area || WorkMode == ModeDividePoint) {
+          Filter_KeyPress(KeyNumber, key);
+        }
+      };
+      Install_Text_Box_Events(w, std::move(h));
+      continue;
+    }
+    On_Enter(w, enter);
   }
   On_Enter(W("txtBKakuti"), [this] {
     SelectedCount = 0;

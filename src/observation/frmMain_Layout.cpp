@@ -90,8 +90,11 @@ void frmMain::Common_Reset(Integer previous_mode) {
   widget::Set_Left(kakuti, 2340);
   Show("CobTSSet", false);
   widget::Set_Left(W("CobTSSet"), 2040);
+  widget::Set_Width(W("CobTSSet"), 1100);
   Show("CheckTrv", false);
   widget::Set_Left(W("CheckTrv"), 3160);
+  widget::Set_Width(W("CheckTrv"), 900);
+  widget::Set_Width(W("ChkKakuti"), 900);
   widget::Set_Value(W("CheckTrv"), 0);
   for (const char* l : {"Label4", "Label9", "Label5", "Label3"}) Back(l, ButtonFace);
   Enable("txtKyori", true);

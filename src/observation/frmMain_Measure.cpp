@@ -13,6 +13,7 @@
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
+#include "core/PointNames.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -42,6 +43,27 @@
 #include "platform/Twips.h"
 
 namespace brolvex {
+
+namespace {
+
+// The two check boxes of the radial traverse ("結線", "標高") beside the
+// kinds list on the panel's last row: each as wide as its caption, the pair
+// kept inside the panel by moving it left and ending the list before it.
+void Fit_Radial_Checks(QWidget* trv, QWidget* kakuti) {
+  QWidget* panel = trv->parentWidget();
+  trv->resize(trv->sizeHint().width(), trv->height());
+  kakuti->resize(kakuti->sizeHint().width(), kakuti->height());
+  kakuti->move(trv->geometry().right() + 2, trv->y());
+  const int overflow = kakuti->geometry().right() - (panel->width() - 3);
+  if (overflow <= 0) return;
+  trv->move(trv->x() - overflow, trv->y());
+  kakuti->move(kakuti->x() - overflow, kakuti->y());
+  if (QWidget* kinds = panel->findChild<QWidget*>(QStringLiteral("CobTSSet")))
+    if (kinds->geometry().right() >= trv->x()) kinds->resize(trv->x() - 2 - kinds->x(), kinds->height());
+}
+
+}  // namespace
+
 
 using widget::ButtonFace;
 
@@ -85,8 +107,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::Function_Key(int key_code) {
-  if (const char* button = Function_Key_Target(*this, key_code))
+  if (const char* button = Function_Key_Target(*this, key_code)) {
     if (auto* b = Ctl<QAbstractButton>(button)) b->click();
+    Function_Key_Done(*this, key_code);
+  }
 }
 
 // ---- Reception ----------------------------------------------------------------------------
@@ -173,7 +197,7 @@ void frmMain::cmdSetuzoku_Click() {
 // The observation row of the fields into the selected row of the field
 // book (the whole row whatever part is asked), the inverse radial list, and
 // the inserted field-book row.
-void frmMain::Write_Obs_Row(int) { brolvex::Write_Obs_Row(this); }
+void frmMain::Write_Obs_Grid_Row(int) { brolvex::Write_Obs_Grid_Row(this); }
 void frmMain::Fill_Inverse_Radial_Grid() { brolvex::Fill_Inverse_Radial_Grid(this); }
 void frmMain::Insert_Grid_Row() { brolvex::Insert_Grid_Row(this); }
 void frmMain::Calc_Radial_Point(int flag) { brolvex::Calc_Radial_Point(*this, flag); }
@@ -240,6 +264,7 @@ void frmMain::Layout_Radial() {
     widget::Set_Value(kakuti, 1);
     widget::Set_Top(kakuti, widget::Top(trv));
     widget::Set_Left(kakuti, widget::Left(trv) + widget::Width(trv) + 10);
+    Fit_Radial_Checks(trv, kakuti);
   }
   Show("CobTSSet", true);
   PickedPointIndex = 0;

@@ -127,12 +127,12 @@ void frmMain::Run_Menu_Command(Integer command) {
       return;
     }
     case 6:
-      if (WorkMode == ModeGpsMeasure) Select_Mode_Entry(WorkMode);
+      if (WorkMode == ModeGpsMeasure) Reselect_Mode_Entry();
       ConditionsPage = 7;
       Run_Conditions(7);
       return;
     case 7:
-      if (In(WorkMode, {ModeInverseRadial, ModeSuijyun, ModeJyudanLevel})) Select_Mode_Entry(WorkMode);
+      if (In(WorkMode, {ModeInverseRadial, ModeSuijyun, ModeJyudanLevel})) Reselect_Mode_Entry();
       ConditionsPage = 9;
       Run_Conditions(9);
       return;
@@ -209,6 +209,13 @@ void frmMain::Select_Mode_Entry(Integer mode) {
   ModeClickRan = 0;
   if (mode >= 1 && mode <= combo1_->count()) combo1_->setCurrentIndex(mode - 1);
   if (ModeClickRan == 0) Combo1_Click();
+}
+
+void frmMain::Reselect_Mode_Entry() {
+  // The list raises its click only when the selection changes: the entry
+  // of the current mode, selected again, enters nothing.
+  if (WorkMode >= 1 && WorkMode <= combo1_->count() && combo1_->currentIndex() != WorkMode - 1)
+    combo1_->setCurrentIndex(WorkMode - 1);
 }
 
 void frmMain::Combo1_Click() {

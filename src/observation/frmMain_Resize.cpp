@@ -20,6 +20,18 @@ namespace {
 
 int Bottom(const QWidget* w) { return w->y() + w->height(); }
 
+// The twelve keys keep their width of 1020 twips while the window is wide
+// enough; a narrower window (the first start's 640 pixels) shares its width
+// among them, so that F12 stays on the screen.
+void Fit_Key_Bar(QWidget* bar, int width) {
+  static const char* const keys[] = {"cmdZoom",    "cmdZentai", "cmdIn",     "cmDout",  "cmdTouroku", "cmdSetuzoku",
+                                     "cmdTourokuTS", "CmdMemo",  "cmdLine",   "cmdF10",  "CmdF11",     "cmdSave"};
+  const int key_w = std::max(1, std::min(Twips_To_Pixels(1020), width / 12));
+  for (int i = 0; i < 12; ++i)
+    if (QWidget* k = bar->findChild<QWidget*>(QString::fromLatin1(keys[i]))) k->setGeometry(i * key_w, 0, key_w, k->height());
+  bar->resize(12 * key_w, bar->height());
+}
+
 }  // namespace
 
 void frmMain::resize_cmd() {
@@ -35,6 +47,7 @@ void frmMain::resize_cmd() {
   else if (In(WorkMode, {ModeDivideDirection, ModeDividePoint})) bottom = Bottom(W("Frame12"));
   else bottom = Bottom(f8);
   f10->move(f10->x(), bottom + 2);
+  Fit_Key_Bar(f10, std::max(0, window_w - 8));
 
   const int pic_top = f10->y() + f10->height();
   pic_main_->setGeometry(0, pic_top, std::max(0, window_w - 8), std::max(0, window_h - pic_top - 50));
@@ -86,7 +99,11 @@ void frmMain::resize_form() {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (!isVisible() || MainFormBusy != 0) return;
+  if (isVisible()) Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+  if (MainFormBusy != 0) return;
   MainFormBusy = 2;
   resize_form();
   MainFormBusy = 0;

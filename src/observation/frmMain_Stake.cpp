@@ -278,7 +278,6 @@ void frmMain::Upload_Stake_Target() {
 void frmMain::New_Stake_Target() {
   for (const char* f : {"TxtGRL", "TxtGBF", "TxtGUD", "txtTen", "txtdh"}) Caption_Of(f, QString());
   TargetIndex = 0;
-  const bool typed = !Text_Of("txtSuihei").trimmed().isEmpty();
   bool found = false;
   if (widget::Value(W("ChkSenkei")) == 1) {
     found = Services().Calc_Rosen_Stake_Target_Side(1);
@@ -294,11 +293,10 @@ void frmMain::New_Stake_Target() {
   if (brolvex::Set_Stake_Target(*this, 0) == 0) return;
   if (!found) {
     // No target: the values of the previous one go, the partner learns that
-    // there is none and nothing turns; a name that could not be used sounds the alarm.
+    // there is none and nothing turns. The emptied field says it; no sound.
     Caption_Of("txtVerti", QString());
     Caption_Of("txtKyori", QString());
     Peer_Send(15, QString());
-    if (typed) PlayBeep(2);
     return;
   }
   Upload_Stake_Target();

@@ -81,7 +81,7 @@ void frmMain::Layout_Traverse() {
   }
 }
 
-void frmMain::Void_Traverse() {
+void frmMain::Clear_Result_Grid() {
   grid1_->Set_Rows(1);
   Enable("CmdTourokuTs", false);
 }
@@ -90,24 +90,25 @@ void frmMain::Enter_Traverse(Integer code) {
   const Integer m = WorkMode;
   switch (code) {
     case 1:
-      Void_Traverse();
+      Clear_Result_Grid();
       Resolve_Point_Fields(1);
       return;
     case 2:
-      // The two-point traverse has no backsight box. A changed backsight of
-      // the three-point traverse voids its result like every known point.
-      if (m == ModeTraverseTwoPoint) return;
-      Void_Traverse();
+      // The two-point traverse has no backsight box; the three-point
+      // traverse takes its backsight from the file, and the box's Enter
+      // leaves the computed result as it is.
+      if (m == ModeTraverseTwoPoint || m == ModeTraverseThreePoint) return;
+      Clear_Result_Grid();
       Resolve_Point_Fields(2);
       return;
     case 3:
       if (In(m, {ModeTraverseRadial, ModeTraverseOpen})) return;
-      Void_Traverse();
+      Clear_Result_Grid();
       if (m != ModeTraverseClosed) Resolve_Point_Fields(3);   // the closed traverse keeps the name as typed
       return;
     case 4:
       if (m != ModeTraverseLink) return;
-      Void_Traverse();
+      Clear_Result_Grid();
       Resolve_Point_Fields(4);
       return;
     default: return;

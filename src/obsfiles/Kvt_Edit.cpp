@@ -143,7 +143,7 @@ Point_Edit_Result Apply_Point_Edit_Lines(const QStringList& extract, const Point
   return result;
 }
 
-QStringList Merge_Station_Lines(const QStringList& work, int line_no, const QStringList& extract) {
+QStringList Merge_Station_Back(const QStringList& work, int line_no, const QStringList& extract) {
   QStringList out;
   bool skipping = false;
   for (int i = 0; i < work.size(); ++i) {
@@ -217,7 +217,7 @@ bool Apply_Point_Edit(const QString& edit_text, bool is_station, int line_no) {
   }
   // The extract and the working copy change together or not at all: the
   // merged copy is made first, then both are replaced.
-  const QStringList merged = Merge_Station_Lines(*work, line_no, result.lines);
+  const QStringList merged = Merge_Station_Back(*work, line_no, result.lines);
   if (!Save_Kvt_Lines(Kvt_Edit_Scratch_Path(), merged)) {
     Show_Message(Write_Error(Kvt_Edit_Scratch_Path()));
     return false;

@@ -61,7 +61,7 @@ struct Point_Edit_Result {
 Point_Edit_Result Apply_Point_Edit_Lines(const QStringList& extract, const Point_Edit& edit, bool is_station);
 
 // The working copy with the station at `line_no` replaced by the extract.
-QStringList Merge_Station_Lines(const QStringList& work, int line_no, const QStringList& extract);
+QStringList Merge_Station_Back(const QStringList& work, int line_no, const QStringList& extract);
 
 // ---- Files of the settings folder.
 QString Kvt_Edit_Work_Path();       // "Dummy.aaa"

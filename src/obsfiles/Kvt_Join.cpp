@@ -73,7 +73,7 @@ QString Join_Entry_Name(const QString& entry) {
   return mark < 0 ? QString() : entry.left(mark);
 }
 
-QStringList Repaired_Kvt_Lines(const QStringList& lines) {
+QStringList Fill_Kvt_Sight_Count(const QStringList& lines) {
   int first_count = -1, f_count = 0;
   bool single = false;
   for (const QString& line : lines) {
@@ -117,7 +117,7 @@ bool Join_Kvt_Files(const QString& folder, const QStringList& names, const QStri
   for (const QString& name : names) {
     const auto lines = Read_Kvt_Lines(folder + name + extension);
     if (!lines) return false;
-    files.push_back(Repaired_Kvt_Lines(*lines));
+    files.push_back(Fill_Kvt_Sight_Count(*lines));
   }
   return Save_Kvt_Lines(folder + title + extension, Join_Kvt_Lines(files, title));
 }

@@ -40,7 +40,7 @@ QString Join_Entry_Name(const QString& entry);
 
 // The lines of a file as the join takes them: an unfinished single
 // observation gets the F count of each group in its D records and a Z record.
-QStringList Repaired_Kvt_Lines(const QStringList& lines);
+QStringList Fill_Kvt_Sight_Count(const QStringList& lines);
 // The joined lines: the A record of the first file, every file's B record
 // titled `title`, every C, D, E and F record unchanged, the Z record of the
 // last file.

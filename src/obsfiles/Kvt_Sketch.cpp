@@ -15,7 +15,7 @@ QString Field(const QStringList& parts, int i) { return i < parts.size() ? parts
 
 }  // namespace
 
-void Kvt_Sketch::Read_Points(const std::optional<QStringList>& kek_lines) {
+void Kvt_Sketch::Read_Sketch_Points(const std::optional<QStringList>& kek_lines) {
   points.clear();
   min_x = min_y = 999999;
   max_x = max_y = -999999;
@@ -40,7 +40,7 @@ void Kvt_Sketch::Read_Points(const std::optional<QStringList>& kek_lines) {
   }
 }
 
-void Kvt_Sketch::Set_Window(Double x1, Double y1, Double x2, Double y2) {
+void Kvt_Sketch::Set_Sketch_Window(Double x1, Double y1, Double x2, Double y2) {
   previous = window;
   window = {x1, y1, x2, y2};
   const Double sy = std::abs(y2 - y1) / std::max(width - 80, 1);
@@ -58,7 +58,7 @@ void Kvt_Sketch::Set_Window(Double x1, Double y1, Double x2, Double y2) {
   org_y = (y1 + y2) / 2 - width * 0.5 * s;
 }
 
-void Kvt_Sketch::To_Pixel(Double x, Double y, Double& px, Double& py) const {
+void Kvt_Sketch::Sketch_To_Pixel(Double x, Double y, Double& px, Double& py) const {
   px = (y - org_y) * pix_per_m;
   py = height - (x - org_x) * pix_per_m;
 }
@@ -68,7 +68,7 @@ void Kvt_Sketch::To_Local(Double px, Double py, Double& x, Double& y) const {
   x = Round_Half_Even((height - py) / pix_per_m + org_x, 3);
 }
 
-int Kvt_Sketch::Pick(Double x, Double y) const {
+int Kvt_Sketch::Pick_Sketch_Point(Double x, Double y) const {
   Double best = 9999;
   int index = 0;
   for (size_t i = 0; i < points.size(); ++i) {
@@ -81,16 +81,16 @@ int Kvt_Sketch::Pick(Double x, Double y) const {
   return index != 0 && best / m_per_pix < 10 ? index : 0;
 }
 
-void Kvt_Sketch::Pan(Double dx, Double dy) {
+void Kvt_Sketch::Pan_Sketch(Double dx, Double dy) {
   const Double d_y = Round_Decimals(dx / pix_per_m, 3);
   const Double d_x = Round_Decimals(dy / pix_per_m, 3);
-  Set_Window(window.x1 - d_x, window.y1 + d_y, window.x2 - d_x, window.y2 + d_y);
+  Set_Sketch_Window(window.x1 - d_x, window.y1 + d_y, window.x2 - d_x, window.y2 + d_y);
 }
 
-void Kvt_Sketch::Do_Gesture() {
+void Kvt_Sketch::Do_Sketch_Gesture() {
   const Double a = Calc_Direction_Angle(drag_x1, drag_y1, drag_x2, drag_y2);
   if (a < Pi / 2) Fit();
-  else if (a < Pi) Set_Window(drag_x1, drag_y1, drag_x2, drag_y2);
+  else if (a < Pi) Set_Sketch_Window(drag_x1, drag_y1, drag_x2, drag_y2);
   else if (a < 3 * Pi / 2) Previous_View();
   else Zoom_Out();
 }
@@ -104,7 +104,7 @@ void Kvt_Sketch::Zoom_Out() {
   view_half_y *= ZoomFactor;
   Double cx = 0, cy = 0;
   To_Local(width / 2.0, height / 2.0, cx, cy);
-  Set_Window(cx - view_half_x, cy - view_half_y, cx + view_half_x, cy + view_half_y);
+  Set_Sketch_Window(cx - view_half_x, cy - view_half_y, cx + view_half_x, cy + view_half_y);
 }
 
 void Kvt_Sketch::Start_Gesture(Double x, Double y) {
@@ -132,7 +132,7 @@ void Kvt_Sketch::Press(int button, int buttons, Double x, Double y) {
 bool Kvt_Sketch::Move(int buttons, Double x, Double y) {
   if (pix_per_m == 0) return false;
   if (buttons == SketchLeft && drag_armed && (std::abs(x - press_x) > 5 || std::abs(y - press_y) > 5)) {
-    Pan(press_x - x, press_y - y);
+    Pan_Sketch(press_x - x, press_y - y);
     press_x = x;
     press_y = y;
     return true;
@@ -152,7 +152,7 @@ int Kvt_Sketch::Release(Double x, Double y, bool& view_changed) {
   if (gesture_state == 2) {
     drag_x2 = lx;
     drag_y2 = ly;
-    Do_Gesture();
+    Do_Sketch_Gesture();
     drag_armed = false;
     gesture_state = 0;
     view_changed = true;
@@ -160,7 +160,7 @@ int Kvt_Sketch::Release(Double x, Double y, bool& view_changed) {
   }
   drag_armed = false;
   gesture_state = 0;
-  return Pick(lx, ly);
+  return Pick_Sketch_Point(lx, ly);
 }
 
 }  // namespace brolvex

@@ -49,25 +49,25 @@ class Kvt_Sketch {
 
   // The points and the extent from the field book data lines (none: the file
   // is missing and the sketch is empty).
-  void Read_Points(const std::optional<QStringList>& kek_lines);
+  void Read_Sketch_Points(const std::optional<QStringList>& kek_lines);
   // Makes the rectangle the current window; the current one becomes the previous.
-  void Set_Window(Double x1, Double y1, Double x2, Double y2);
+  void Set_Sketch_Window(Double x1, Double y1, Double x2, Double y2);
   // The whole extent.
-  void Fit() { Set_Window(min_x, min_y, max_x, max_y); }
+  void Fit() { Set_Sketch_Window(min_x, min_y, max_x, max_y); }
   // Pixel (x from the left, y from the top) of a local point, and back
   // (rounded to 3 decimals, halves to even).
-  void To_Pixel(Double x, Double y, Double& px, Double& py) const;
+  void Sketch_To_Pixel(Double x, Double y, Double& px, Double& py) const;
   void To_Local(Double px, Double py, Double& x, Double& y) const;
   // The first point within 10 pixels of the local position (1 the station); 0 none.
-  int Pick(Double x, Double y) const;
+  int Pick_Sketch_Point(Double x, Double y) const;
   // Moves the view with a pointer movement of (dx, dy) pixels.
-  void Pan(Double dx, Double dy);
+  void Pan_Sketch(Double dx, Double dy);
   // The view gesture from (drag_x1, drag_y1) to (drag_x2, drag_y2): towards
   // the upper right the whole sketch, lower right the dragged rectangle,
   // lower left the previous view, upper left zoomed out by ZoomFactor.
-  void Do_Gesture();
+  void Do_Sketch_Gesture();
   void Zoom_Out();
-  void Previous_View() { Set_Window(previous.x1, previous.y1, previous.x2, previous.y2); }
+  void Previous_View() { Set_Sketch_Window(previous.x1, previous.y1, previous.x2, previous.y2); }
 
   // ---- Pointer events in pixels of the picture; all ignored before the
   // first window is set. `buttons` holds the buttons down (SketchLeft,

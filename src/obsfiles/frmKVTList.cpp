@@ -1,6 +1,7 @@
 #include "obsfiles/frmKVTList.h"
 
 #include <QGuiApplication>
+#include <QStyledItemDelegate>
 #include <QScreen>
 
 #include "core/Sound.h"
@@ -14,6 +15,19 @@
 
 namespace brolvex {
 namespace {
+
+// An entry keeps its end-of-name mark (the join reads the name up to it); on
+// the screen the mark is a blank.
+class Join_Entry_Delegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text.replace(Join_Name_Mark, QLatin1Char(' '));
+  }
+};
+
 
 QListWidget* List(const QWidget* form, int index) {
   return Control<QListWidget>(form, QStringLiteral("List1(%1)").arg(index));
@@ -44,8 +58,10 @@ frmKVTList::frmKVTList(QWidget* parent)
   Add_Label(this, QStringLiteral("Label3"), QStringLiteral("結合リスト"), 4560, 660, 2000, 300);
   for (int i = 0; i < 2; ++i) {
     QListWidget* list = Add_List(this, QStringLiteral("List1(%1)").arg(i), 120 + 4440 * i, 960, 4320, 4800, true);
-    QFont font = Fixed_Gothic_Font(12);
+    // 11 points: a whole entry, its count "点" included, fits the list's width.
+    QFont font = Fixed_Gothic_Font(11);
     list->setFont(font);
+    list->setItemDelegate(new Join_Entry_Delegate(list));
     connect(list, &QListWidget::itemClicked, this,
             [this, i, list](QListWidgetItem* item) { List1_Click(i, list->row(item)); });
   }

@@ -15,6 +15,24 @@
 #include "platform/Messages.h"
 
 namespace brolvex {
+
+namespace {
+
+// The sketch's figures in pixels of its picture: a circle of the colour, and
+// a line of the colour, width and style.
+void Draw_Sketch_Circle(QPainter& p, double x, double y, double radius, const QColor& colour) {
+  p.setPen(QPen(colour, 1));
+  p.drawEllipse(QPointF(x, y), radius, radius);
+}
+
+void Draw_Sketch_Line(QPainter& p, double x1, double y1, double x2, double y2, const QColor& colour, int width,
+                      Qt::PenStyle style) {
+  p.setPen(QPen(colour, width, style));
+  p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+}  // namespace
+
 namespace {
 
 int Buttons_Of(Qt::MouseButtons b) {
@@ -176,7 +194,7 @@ void frmKvtEdit::Grid1_MouseUp() {
 
 void frmKvtEdit::Show_Station() {
   if (!Make_Station_Extract(edit_line_no_)) return;
-  sketch_.Read_Points(Read_Cp932_Lines(Kvt_Edit_Extract_Base() + QStringLiteral(".kek")));
+  sketch_.Read_Sketch_Points(Read_Cp932_Lines(Kvt_Edit_Extract_Base() + QStringLiteral(".kek")));
   sketch_.width = pic_->width();
   sketch_.height = pic_->height();
   sketch_.Fit();
@@ -196,20 +214,18 @@ void frmKvtEdit::Draw_Sketch() {
   p.setBrush(Qt::NoBrush);
   const int label_size = LabelFontSize;
   double x0 = 0, y0 = 0;
-  if (!sketch_.points.empty()) sketch_.To_Pixel(sketch_.points[0].x, sketch_.points[0].y, x0, y0);
+  if (!sketch_.points.empty()) sketch_.Sketch_To_Pixel(sketch_.points[0].x, sketch_.points[0].y, x0, y0);
   QColor text_colour = Qt::black;
   for (size_t i = 0; i < sketch_.points.size(); ++i) {
     double x = 0, y = 0;
-    sketch_.To_Pixel(sketch_.points[i].x, sketch_.points[i].y, x, y);
+    sketch_.Sketch_To_Pixel(sketch_.points[i].x, sketch_.points[i].y, x, y);
     if (i == 0) {
-      p.setPen(QPen(QColor(255, 0, 0), 1));
-      p.drawEllipse(QPointF(x, y), 5, 5);
+      Draw_Sketch_Circle(p, x, y, 5, QColor(255, 0, 0));
       text_colour = QColor(255, 0, 0);
     } else {
-      p.setPen(QPen(Qt::black, 1));
-      p.drawEllipse(QPointF(x, y), 4, 4);
-      p.setPen(i == 1 ? QPen(QColor(255, 0, 255), 2) : QPen(QColor(0, 0, 255), 1));
-      p.drawLine(QPointF(x0, y0), QPointF(x, y));
+      Draw_Sketch_Circle(p, x, y, 4, Qt::black);
+      if (i == 1) Draw_Sketch_Line(p, x0, y0, x, y, QColor(255, 0, 255), 2, Qt::SolidLine);
+      else Draw_Sketch_Line(p, x0, y0, x, y, QColor(0, 0, 255), 1, Qt::SolidLine);
       text_colour = Qt::black;
     }
     p.setPen(text_colour);

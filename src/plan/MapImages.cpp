@@ -304,29 +304,31 @@ bool Save_Map_Info() {
   return ok;
 }
 
-void Draw_Marker_Photos(Plan_Canvas& c) {
+void Draw_Marker_Photo(Plan_Canvas& c, const QString& marker_name, Double x, Double y) {
   const Plan_View& v = c.view;
   const Double size = v.TenPixelLength >= 1 ? MarkerSize * 0.5 : MarkerSize;
   const Double offset = MarkerSize * 0.5;
-  const Long n = std::min<Long>(MarkerCount, Long(MarkerName.size()) - 1);
-  for (Long i = 1; i <= n; ++i) {
-    if (MarkerKind[i] == 99) continue;
-    const QString name = MarkerName[i].trimmed();
-    if (!Is_Bare_File_Name(name)) continue;
-    const QImage photo = Read_Picture(AppFolder + QStringLiteral("Marker/") + name + QStringLiteral(".jpg"));
-    if (photo.isNull()) continue;
-    Double row, column;
-    World_To_Pixel(v, MarkerX[i], MarkerY[i], row, column);
-    const QRect target(int(std::lround(column - offset)), int(std::lround(row - offset)), int(std::lround(size)),
-                       int(std::lround(size)));
-    c.painter.save();
-    c.painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    c.painter.drawImage(target, photo.convertToFormat(QImage::Format_RGB32));
-    c.painter.restore();
-  }
+  const QString name = marker_name.trimmed();
+  if (!Is_Bare_File_Name(name)) return;
+  const QImage photo = Read_Picture(AppFolder + QStringLiteral("Marker/") + name + QStringLiteral(".jpg"));
+  if (photo.isNull()) return;
+  Double row, column;
+  World_To_Pixel(v, x, y, row, column);
+  const QRect target(int(std::lround(column - offset)), int(std::lround(row - offset)), int(std::lround(size)),
+                     int(std::lround(size)));
+  c.painter.save();
+  c.painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  c.painter.drawImage(target, photo.convertToFormat(QImage::Format_RGB32));
+  c.painter.restore();
 }
 
-bool Place_By_World_File(const QString& image_path, const QString& world_path) {
+void Draw_Marker_Photos(Plan_Canvas& c) {
+  const Long n = std::min<Long>(MarkerCount, Long(MarkerName.size()) - 1);
+  for (Long i = 1; i <= n; ++i)
+    if (MarkerKind[i] != 99) Draw_Marker_Photo(c, MarkerName[i], MarkerX[i], MarkerY[i]);
+}
+
+bool Load_World_File_Image(const QString& image_path, const QString& world_path) {
   if (!Load_Map_Image(image_path, 1)) return false;
   const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(world_path));
   const auto w = bytes ? Parse_World_File(*bytes) : std::nullopt;

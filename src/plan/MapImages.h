@@ -92,11 +92,14 @@ void World_To_View_Pixel(Double x, Double y, Double& row, Double& column);
 // TwoPointFit[1]; false when either could not be written. CancelFlag = 0.
 bool Save_Map_Info();
 
-// The photo markers (AppFolder/Marker/<name>.jpg) on the plan, dark parts over it.
+// One photo marker (AppFolder/Marker/<name>.jpg) on the plan at its
+// position, dark parts over it (a photo that cannot be read is left out);
+// and every marker of the site.
+void Draw_Marker_Photo(Plan_Canvas& c, const QString& marker_name, Double x, Double y);
 void Draw_Marker_Photos(Plan_Canvas& c);
 
 // A JPEG with a world file placed at once; false when the picture could not be read.
-bool Place_By_World_File(const QString& image_path, const QString& world_path);
+bool Load_World_File_Image(const QString& image_path, const QString& world_path);
 // The menu command "Android版用に背景画像を作成(&A)" and its two copies.
 void Make_Android_Background();
 // The plan as drawn, as MAPJPEG/0.jpg (or image 1 with mapinfo1.dat).

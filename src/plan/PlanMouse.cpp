@@ -60,7 +60,7 @@ void Pen_Stroke(Double x, Double y, Double wx, Double wy) {
     c.painter.setPen(Plan_Pen(colour, width, 1));
     c.painter.drawLine(QPointF(px, py), QPointF(x, y));
   });
-  Draw_Back_Image_Stroke(M().PenLastX, M().PenLastY, wx, wy, colour, width);
+  Copy_Stroke_To_Back_Image(M().PenLastX, M().PenLastY, wx, wy, colour, width);
   M().PlanPressX = x;
   M().PlanPressY = y;
   M().PenLastX = wx;
@@ -143,6 +143,9 @@ void Finish_Line_Figure() {
   PlanTool = 16;
   PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
   Reset_After_Tool_Cancel();
+  // The red circles of the figure's taps were drawn on the plan itself: the
+  // redraw takes them away with the figure done.
+  Draw_Plan(-1);
 }
 
 QString Plan_Readout(Double x, Double y) {

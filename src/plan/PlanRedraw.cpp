@@ -34,7 +34,7 @@ void Resize_Back_Image_Buffer(int width, int height) {
   b.fill(Qt::white);
 }
 
-void Draw_Back_Image_Stroke(Double x1, Double y1, Double x2, Double y2, Long colour, int width) {
+void Copy_Stroke_To_Back_Image(Double x1, Double y1, Double x2, Double y2, Long colour, int width) {
   if (BackImageState != 1 || BackImageUnitX == 0 || BackImageUnitY == 0) return;
   QImage& b = Back_Image_Buffer();
   if (b.isNull()) return;

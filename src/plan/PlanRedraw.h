@@ -23,7 +23,7 @@ Plan_Picture& PicMain_Picture();
 QImage& Back_Image_Buffer();
 void Resize_Back_Image_Buffer(int width, int height);
 // A handwriting stroke from world P1 to P2 copied into the placed buffer.
-void Draw_Back_Image_Stroke(Double x1, Double y1, Double x2, Double y2, Long colour, int width);
+void Copy_Stroke_To_Back_Image(Double x1, Double y1, Double x2, Double y2, Long colour, int width);
 
 // 1 while the observation screen loads, closes or resizes: no redraw then.
 inline Byte MainFormBusy = 0;

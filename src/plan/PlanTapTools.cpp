@@ -414,27 +414,11 @@ void Part_Direction(Double x, Double y) {
 
 // ---- Memos ----------------------------------------------------------------------------
 
-Long Find_Nearest_Memo(Double x, Double y, bool voice) {
-  Double best = 999999;
-  Long found = 0;
-  const Long n = std::min<Long>(MemoCount, Long(MemoName.size()) - 1);
-  for (Long i = 1; i <= n; ++i) {
-    if (MemoName[i].trimmed().isEmpty() || (MemoKind[i] == 1) != voice) continue;
-    const Double d = Calc_Distance(x, y, MemoX[i], MemoY[i]);
-    if (d < best) {
-      best = d;
-      found = i;
-    }
-  }
-  if (found == 0 || PlanView.ViewScale <= 0 || best / PlanView.ViewScale >= 10) return 0;
-  PlayBeep(1);
-  return found;
-}
-
 void Memo_Tap(Integer tool, Double x, Double y) {
   MemoTargetX = x;
   MemoTargetY = y;
-  const Long mark = Find_Nearest_Memo(x, y, tool != 15);
+  Byte kind = 0;
+  const Long mark = Find_Nearest_Memo(x, y, kind);
   PickedPointIndex = mark;
   if (mark == 0) {
     const Long p = Find_Nearest_Point(x, y);
@@ -476,6 +460,26 @@ void Memo_Tap(Integer tool, Double x, Double y) {
 }
 
 }  // namespace
+
+Long Find_Nearest_Memo(Double x, Double y, Byte& kind) {
+  const Byte wanted = (PlanTool == 28 || PlanTool == 29) ? 1 : 0;
+  Double best = 99999;
+  Long index = 0;
+  for (Long i = 1; i <= MemoCount && i < Long(MemoName.size()); ++i) {
+    if (MemoKind[i] != wanted || MemoName[i].trimmed().isEmpty()) continue;
+    const Double d = Calc_Distance(MemoX[i], MemoY[i], x, y);
+    if (d < best) {
+      best = d;
+      index = i;
+      kind = MemoKind[i];
+    }
+  }
+  // Before the first draw there is no scale to measure pixels by.
+  if (index == 0 || !(ViewScale > 0)) return 0;
+  if (best / ViewScale >= 10) return 0;
+  PlayBeep(1);
+  return index;
+}
 
 bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
   switch (tool) {

@@ -19,6 +19,12 @@ inline Integer PickedCadLine = 0;
 // 1 while an instrument point waits for the next tap to become a line.
 inline Byte TsCadPending = 0;
 
+// The memo nearest to (x, y) of the kind the plan tool works on (voice memos
+// for tools 28 and 29, picture memos otherwise), named and within 10 pixels
+// at ViewScale; 0 when none (and always 0 with no scale yet). Sound 1 when
+// found; `kind` receives its kind.
+Long Find_Nearest_Memo(Double x, Double y, Byte& kind);
+
 // True when the tool is one of these taps (it was carried out).
 bool Plan_Tool_Tap(Integer tool, Double& x, Double& y);
 // The preview of the text and part tools at the pointer.

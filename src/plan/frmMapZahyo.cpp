@@ -290,7 +290,7 @@ void Place_Map_Background() {
   if (path.toUpper().contains(QLatin1String(".JPG"))) {
     const QString world = path.left(path.lastIndexOf(u'.') + 1) + QStringLiteral("jgw");
     if (File_Exists(Resolve_Path_No_Case(world))) {
-      const bool placed = Place_By_World_File(path, world);
+      const bool placed = Load_World_File_Image(path, world);
       if (!placed) restore();
       // Placed or not, the background is the site's as stored now.
       Load_Background_Image();

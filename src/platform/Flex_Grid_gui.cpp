@@ -200,7 +200,7 @@ void Flex_Grid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   if (at.isValid() && at.row() >= fixed_rows_ && at.column() >= fixed_cols_ &&
       (at.row() != row_ || at.column() != col_ || row_sel_ != row_)) {
-    emit Leave_Cell();
+    emit LeaveCell();
     row_ = row_sel_ = at.row();
     col_ = at.column();
     emit Enter_Cell();

@@ -7,7 +7,7 @@
 // repaint while many cells change. Rows and columns count the fixed ones.
 //
 // Events, in the grid's order: a press on a cell that is not fixed makes it
-// the current cell, raising Leave_Cell (while the old cell is still current)
+// the current cell, raising LeaveCell (while the old cell is still current)
 // and then Enter_Cell; the release raises Mouse_Up (button 1 left, 2 right,
 // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; position in twips). A press on a
 // fixed cell leaves the current cell as it is. Moving the current cell from
@@ -86,7 +86,7 @@ class Flex_Grid : public QTableView {
 
  signals:
   void Mouse_Up(int button, int shift, int x_twips, int y_twips);
-  void Leave_Cell();
+  void LeaveCell();
   void Enter_Cell();
 
  protected:

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <memory>
 #include <vector>
@@ -45,7 +48,16 @@ QMessageBox* Make_Message_Box(const QString& text, int buttons, const QString& t
   for (SB b : set)
     if (b == SB::Cancel) box->setEscapeButton(b);
   if (set.size() == 1) box->setEscapeButton(set[0]);
+  // A box of a short text is at least as wide as its title with the window
+  // frame's buttons beside it, so the title is not cut.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+    grid->addItem(new QSpacerItem(Title_Width(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   return box;
+}
+
+int Title_Width(const QString& title) {
+  return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 150;
 }
 
 int Answer_Code(QMessageBox::StandardButton button) {

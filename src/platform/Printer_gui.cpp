@@ -7,6 +7,8 @@
 #include <QPrinterInfo>
 #include <QStringList>
 
+#include "platform/File_Dialog.h"
+
 namespace brolvex {
 namespace {
 QString PrintFile;
@@ -41,11 +43,28 @@ void Set_Printer_Sheet(QPrinter& printer, int paper_code, double width_mm, doubl
                                     QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
 }
 
-std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double height_mm, bool landscape) {
+bool Printer_Installed() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double height_mm, bool landscape,
+                                       bool to_print) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!PrintFile.isEmpty()) {
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(PrintFile);
+  } else if (!Printer_Installed()) {
+    // No printer on this machine: the document becomes a PDF file the user
+    // names (a printer opened only to measure the paper asks nothing).
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    if (to_print) {
+      File_Dialog_Request r;
+      r.action = DialogSave;
+      r.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+      r.name_filters = Qt_Name_Filters(r.filter);
+      r.initial_name = QStringLiteral("print.pdf");
+      const std::optional<QString> path = File_Dialogs().Run(r);
+      if (!path) return nullptr;
+      printer->setOutputFileName(*path);
+    }
   } else if (!Choice.name.isEmpty()) {
     printer->setPrinterName(Choice.name);
   }
@@ -54,6 +73,8 @@ std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double h
   return printer;
 }
 
-std::unique_ptr<QPrinter> Open_Printer(bool landscape) { return Open_Printer(9, 0, 0, landscape); }
+std::unique_ptr<QPrinter> Open_Printer(bool landscape, bool to_print) {
+  return Open_Printer(9, 0, 0, landscape, to_print);
+}
 
 }  // namespace brolvex

@@ -33,12 +33,19 @@ Printer_Choice Printer_Choice_Now();
 // The names of the installed printers.
 QStringList Installed_Printers();
 
-// A printer for one document in that orientation.
-std::unique_ptr<QPrinter> Open_Printer(bool landscape);
+// Without a printer on the machine (and no PDF file set above) a document
+// goes to a PDF file the user chooses in a save dialog, nothing when the
+// dialog is cancelled; `to_print` false opens a printer only to measure the
+// paper and asks nothing.
+// A printer for one document in that orientation, on A4.
+std::unique_ptr<QPrinter> Open_Printer(bool landscape, bool to_print = true);
 // A printer for one document on a sheet: a paper code as above (256 with
 // its size in mm, portrait sides) and the orientation.
-std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double height_mm, bool landscape);
+std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double height_mm, bool landscape,
+                                       bool to_print = true);
 // The sheet of a paper code (256: the size given), for a printer already open.
 void Set_Printer_Sheet(QPrinter& printer, int paper_code, double width_mm, double height_mm, bool landscape);
+// True when the system has a printer.
+bool Printer_Installed();
 
 }  // namespace brolvex

@@ -1,9 +1,13 @@
 #include "platform/SerialPort.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QSettings>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 namespace brolvex {
 namespace {
@@ -14,8 +18,12 @@ constexpr int LastPort = 16;
 QString Port_Key(int port) { return QStringLiteral("Ports/%1").arg(port); }
 
 // A pseudo-terminal carries bytes only: it has no modem lines, and the kernel
-// keeps it at 8 bits without parity whatever is asked.
-bool Is_Pseudo_Terminal(const QString& path) { return path.startsWith(QLatin1String("/dev/pts/")); }
+// keeps it at 8 bits without parity whatever is asked. The device may be
+// named through a link (a fixed name under /dev/serial, a test's terminal).
+bool Is_Pseudo_Terminal(const QString& path) {
+  const QString target = QFileInfo(path).canonicalFilePath();
+  return (target.isEmpty() ? path : target).startsWith(QLatin1String("/dev/pts/"));
+}
 
 QSerialPort::Parity To_Qt_Parity(char p) {
   switch (p) {
@@ -283,6 +291,28 @@ QString SerialPort::Device_Path(int port) {
   QSettings settings(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC"));
   const QString path = settings.value(Port_Key(port)).toString().trimmed();
   return path.isEmpty() ? fallback : path;
+}
+
+QStringList SerialPort::Present_Devices(const QString& root) {
+  // ttyUSB2 before ttyUSB10: by the name's letters, then its number.
+  const auto key = [](const QString& name) {
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1].isDigit()) --digits;
+    return std::make_pair(name.left(digits), digits < name.size() ? name.mid(digits).toLongLong() : -1LL);
+  };
+  const auto sorted = [&](QStringList names) {
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return key(a) < key(b); });
+    return names;
+  };
+  QStringList out;
+  const QDir dev(root);
+  for (const char* pattern : {"ttyUSB*", "ttyACM*", "rfcomm*"})
+    for (const QString& name : sorted(dev.entryList({QLatin1String(pattern)}, QDir::System | QDir::Files | QDir::NoDotAndDotDot)))
+      out << dev.filePath(name);
+  const QDir by_id(root + QStringLiteral("/serial/by-id"));
+  for (const QString& name : sorted(by_id.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)))
+    out << by_id.filePath(name);
+  return out;
 }
 
 void SerialPort::Set_Device_Path(int port, const QString& path) {

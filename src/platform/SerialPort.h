@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -113,6 +114,11 @@ class SerialPort final : public QObject {
   // default back).
   static QString Device_Path(int port);
   static void Set_Device_Path(int port, const QString& path);
+  // The serial devices present under `root` (the system's /dev): USB
+  // adapters (ttyUSB*), USB modems and receivers (ttyACM*), Bluetooth
+  // serial links (rfcomm*) and the fixed names under serial/by-id, in that
+  // order, each group sorted.
+  static QStringList Present_Devices(const QString& root = QStringLiteral("/dev"));
 
  signals:
   // The receive event: bytes are waiting and the receive threshold allows it.

@@ -24,7 +24,7 @@ Kvt_Sight F(const char* name, const char* seq, const char* h, std::array<QString
 
 TEST(Field_Book, HeadingColumnsAndReobservationTitle) {
   Kvt_Group g = Station({});
-  QStringList t = Field_Book_Heading(false, g);
+  QStringList t = Write_Syubo_Header(false, g);
   ASSERT_EQ(t.size(), 13);
   EXPECT_EQ(t[0], QString());
   EXPECT_EQ(t[1], QString(33, QLatin1Char(' ')) + QStringLiteral("観　測　手　簿"));
@@ -35,13 +35,13 @@ TEST(Field_Book, HeadingColumnsAndReobservationTitle) {
   EXPECT_EQ(t[7], QStringLiteral("器 械 高 　1.45 m                器械定数　"));
   EXPECT_TRUE(t[8].endsWith(QStringLiteral("気象補正　0 ppm")));
   g.e_value = 1;
-  t = Field_Book_Heading(true, g);
+  t = Write_Syubo_Header(true, g);
   EXPECT_EQ(t.size(), 16);
   EXPECT_TRUE(t[1].startsWith(QStringLiteral("再測") + QString(29, QLatin1Char(' ')) + QStringLiteral("観")));
   EXPECT_TRUE(t[14].startsWith(QStringLiteral("　　　　")));
   // Without B and C records the labels remain.
   const Kvt_File bare = Parse_Kvt_Lines({QStringLiteral("D,K1,,1.45,,9911003, 9:05, 9:10,,")});
-  t = Field_Book_Heading(false, bare.groups.at(0));
+  t = Write_Syubo_Header(false, bare.groups.at(0));
   EXPECT_TRUE(t[4].endsWith(QStringLiteral("天候　　風　")));
   EXPECT_EQ(t[8], QStringLiteral("気 　 温 　 ℃                   気 　 圧    hPa                  気象補正　 ppm"));
 }
@@ -51,7 +51,7 @@ TEST(Field_Book, SingleObservationSightList) {
                                F("P1", "R 002", "5.0000",
                                  {QStringLiteral("50.002"), QStringLiteral("50.004"), QString(), QString()}),
                                F("P2", "R 003", "100.3010", {QString(), QStringLiteral("3.000")})});
-  const Field_Book_Block b = Single_Observation_Block(g, false);
+  const Field_Book_Block b = Make_Tankai_Syubo(g, false);
   ASSERT_EQ(b.text.size(), 13 + 3 + 3);
   EXPECT_EQ(b.text[13], QStringLiteral("001 BS                 10-00-00     0-00-00    90-00-00   100.000  .000                        100.000     1.500  memo"));
   EXPECT_EQ(b.text[14], QStringLiteral("002 P1                  5-00-00   355-00-00    90-00-00    50.003  .002  .004              2    50.003     1.500  memo"));
@@ -64,7 +64,7 @@ TEST(Field_Book, SingleObservationSightList) {
                                 QStringLiteral("F,P1,memo,1.5,,355.0000,90.0000,50.003,,,000,.,"),
                                 QStringLiteral("F,P2,memo,1.5,,90.3010,90.0000,,,,,000,.,")}));
   // Continuing a set group: no kind or station record, no first sight.
-  const Field_Book_Block c = Single_Observation_Block(g, true);
+  const Field_Book_Block c = Make_Tankai_Syubo(g, true);
   EXPECT_EQ(c.text, b.text);
   EXPECT_EQ(c.kek, b.kek.mid(3));
 }
@@ -86,7 +86,7 @@ TEST(Field_Book, SetBlockLinesAndRecords) {
   g.station = Kvt_Station{QStringLiteral("K1"), QStringLiteral("1.45"), QStringLiteral("1110002"), QString(), QString()};
   g.sights = {S(1, "r", "10.0000", "85.3020", "100.000"), S(2, "r", "10.0010", "92.0000", "50.000"),
               S(2, "l", "189.5958", "268.0020", "50.002"), S(1, "l", "190.0000", "274.2950", "100.002")};
-  const Set_Block b = Set_Observation_Block(g);
+  const Set_Block b = Make_Tuikai_Syubo(g);
   ASSERT_TRUE(b.ok);
   EXPECT_EQ(b.kek, (QStringList{QStringLiteral("1,"), QStringLiteral("D,K1,,1.45,"),
                                 QStringLiteral("F,T1,m1,1.500,,0.0000,85.3015,100.000,,,000,.,"),
@@ -103,7 +103,7 @@ TEST(Field_Book, SetBlockLinesAndRecords) {
   EXPECT_TRUE(b.text.contains(QStringLiteral("T2                 0-00-04   -1-59-50( 91-59-50)     50.000     1.500   m2")));
   // A sight short: heading and records only.
   g.sights.pop_back();
-  const Set_Block bad = Set_Observation_Block(g);
+  const Set_Block bad = Make_Tuikai_Syubo(g);
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.text.size(), h + 3);
   EXPECT_EQ(bad.kek.size(), 2);
@@ -149,7 +149,7 @@ TEST(Field_Book, ThreeSetLabelsAndOneCharacterName) {
               Sight3("A", "l", 1, "180.0010"),  Sight3("A", "l", 1, "240.0000"),  Sight3("T2", "l", 2, "270.0000"),
               Sight3("T2", "r", 2, "90.0000"),  Sight3("A", "r", 1, "60.0000"),   Sight3("A", "r", 1, "120.0000"),
               Sight3("T2", "r", 2, "150.0000"), Sight3("T2", "l", 2, "330.0000"), Sight3("A", "l", 1, "300.0000")};
-  const Set_Block b = Set_Observation_Block(g);
+  const Set_Block b = Make_Tuikai_Syubo(g);
   ASSERT_TRUE(b.ok);
   const int h = 16;
   // The label lines of sets 2 and 3, each after a line holding one blank.

@@ -55,6 +55,22 @@ QList<QByteArray> Gga_With_Position(const QByteArray& stream) {
   }
   return out;
 }
+// The complete GGA sentences with a position of a stream, ended by their
+// line end (a sentence broken off at the end is none).
+QList<QByteArray> Complete_Gga(const QByteArray& stream) {
+  QList<QByteArray> out;
+  for (qsizetype at = stream.indexOf("$GPGGA"); at >= 0; at = stream.indexOf("$GPGGA", at + 1)) {
+    const qsizetype end = stream.indexOf("\r\n", at);
+    if (end < 0) break;
+    const QByteArray s = stream.mid(at, end - at);
+    if (Field(s, 2).toDouble() != 0) out << s;
+  }
+  return out;
+}
+// Receivers of our own recordings that the TCP receiver once treated apart
+// from the serial port: one sends no checksums, one breaks off its last
+// sentence.
+constexpr const char* Plain_Receivers[] = {"no-checksum.log", "cut-last.log"};
 // Many GGA sentences at a high rate, each with its own time.
 QList<QByteArray> Burst(int count) {
   QList<QByteArray> lines;
@@ -279,6 +295,22 @@ TEST_F(Gps_Link, MixedBinaryRecordingOverTheSerialPort) {
   EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
 }
 
+class Gps_Plain_Serial : public Gps_Link, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Gps_Plain_Serial, ReceiverOverTheSerialPort) {
+  GpsSaveLog = 1;
+  Connect_Gps(comm_, socket_);
+  ASSERT_EQ(InstrumentOnline, 1);
+  const QByteArray stream = Fixture_Stream(GetParam());
+  const QList<QByteArray> expected = Complete_Gga(stream);
+  ASSERT_GE(expected.size(), 4);
+  peer_.Send(Pieces(stream, 61));
+  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
+  EXPECT_EQ(GpsTimeText, Nmea_Time_Text(QString::fromLatin1(Field(expected.last(), 1))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, Gps_Plain_Serial, ::testing::ValuesIn(Plain_Receivers));
+
 // ---- The TCP receiver (kind 5).
 
 class Gps_Tcp : public Gps_Link {
@@ -345,6 +377,33 @@ TEST_F(Gps_Tcp, RecordedReceiverOverLoopback) {
   EXPECT_TRUE(Receiver_Served(again, "020000.00"));
 }
 
+// The same receivers over TCP give the fixes they give over the serial
+// port, and a receiver without checksums is not taken for an idle peer.
+class Gps_Plain_Tcp : public Gps_Tcp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Gps_Plain_Tcp, ReceiverOverLoopbackAsOverThePort) {
+  GpsSaveLog = 1;
+  Connect_Gps(comm_, socket_);
+  QTcpSocket client;
+  ASSERT_TRUE(Connect_Client(client));
+  const QByteArray stream = Fixture_Stream(GetParam());
+  const QList<QByteArray> expected = Complete_Gga(stream);
+  ASSERT_GE(expected.size(), 4);
+  clock_.Advance(GpsPeerIdleMs / 2 + 1000);
+  for (const auto& piece : Pieces(stream, 61)) client.write(piece);
+  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
+  EXPECT_EQ(GpsTimeText, Nmea_Time_Text(QString::fromLatin1(Field(expected.last(), 1))));
+  clock_.Advance(GpsPeerIdleMs / 2 + 1000);
+  socket_.Check_Idle();
+  EXPECT_TRUE(socket_.Connected()) << "sentences came within the last 10 s";
+  // The receiver hangs up after a broken-off sentence: it is not taken.
+  client.disconnectFromHost();
+  ASSERT_TRUE(Pump_Until([&] { return !socket_.Connected(); }));
+  EXPECT_EQ(Logged_Sentences(expected, 100), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, Gps_Plain_Tcp, ::testing::ValuesIn(Plain_Receivers));
+
 TEST_F(Gps_Tcp, OtherBytesAreSkippedAndThePeerKept) {
   Connect_Gps(comm_, socket_);
   QTcpSocket client;
@@ -372,7 +431,10 @@ TEST_F(Gps_Tcp, SentenceFilterTable) {
       {"binary around a sentence", {QByteArray("\xb5\x62\x01\x07\x00", 5) + gga + QByteArray("\r\n\xd3\x00\x13$\x80", 7)},
        gga + "\r\n", 7},
       {"a sentence broken off by binary", {"$GNGGA,1,2\xb5\x62$GNGST*5A"}, "$GNGST*5A\r\n", 0},
-      {"no checksum", {"$GPGGA,1,2\r\n"}, "", 12},
+      {"no checksum, ended by the line end", {"$GPGGA,1,2\r", "\n$GPRMC,3\n"}, "$GPGGA,1,2\r\n$GPRMC,3\r\n", 0},
+      {"a line end after the star", {"$GPGGA,1*\r\n"}, "", 11},
+      {"a lone start", {"$\r\n"}, "", 3},
+      {"a sentence not yet ended waits", {"$GPGGA,1,2"}, "", 0},
       {"checksum not hexadecimal", {"$GPGGA*4G$GPGGA*4F"}, "$GPGGA*4F\r\n", 0},
       {"512 bytes in all", {"$" + QByteArray(508, 'x') + "*00"}, "$" + QByteArray(508, 'x') + "*00\r\n", 0},
       {"513 bytes in all", {"$" + QByteArray(509, 'x') + "*00"}, "", 513},

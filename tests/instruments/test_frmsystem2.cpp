@@ -1,4 +1,12 @@
 // The transfer-port dialog and the opening of the data-transfer port.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "Dialog_Test_Support.h"
@@ -6,6 +14,8 @@
 #include "core/Settings.h"
 #include "instruments/Data_Port.h"
 #include "instruments/frmSystem2.h"
+#include "instruments/Port_Frame_gui.h"
+#include "platform/SerialPort.h"
 
 using namespace brolvex;
 using namespace brolvex::test;
@@ -117,6 +127,76 @@ TEST_F(Data_Port, MissingDeviceReportsOpenComm) {
   ASSERT_EQ(msgs.boxes.size(), 1u);
   EXPECT_TRUE(msgs.boxes[0].text.startsWith(QStringLiteral("Open Comm: ")));
   SerialPort::Set_Device_Path(4, QString());
+}
+
+}  // namespace
+
+// ---- Devices present and their port numbers -------------------------------------------
+
+namespace {
+
+// A device folder of the test's own: adapters, a USB receiver, a Bluetooth
+// link, a fixed name that leads to the receiver, and devices that are no
+// serial ports of this kind.
+struct Device_Folder : ::testing::Test {
+  QTemporaryDir dev, settings;
+  void SetUp() override {
+    ASSERT_TRUE(dev.isValid() && settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyUSB0", "ttyACM0", "rfcomm0", "ttyS0", "null"}) {
+      QFile f(dev.filePath(QLatin1String(name)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dev.path()).mkpath(QStringLiteral("serial/by-id")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../ttyACM0"), dev.filePath(QStringLiteral("serial/by-id/usb-GNSS_receiver-if00"))));
+  }
+  QString D(const char* name) const { return dev.filePath(QLatin1String(name)); }
+};
+
+TEST_F(Device_Folder, PresentDevicesByKindInNumberOrder) {
+  EXPECT_EQ(SerialPort::Present_Devices(dev.path()),
+            (QStringList{D("ttyUSB0"), D("ttyUSB2"), D("ttyUSB10"), D("ttyACM0"), D("rfcomm0"),
+                         D("serial/by-id/usb-GNSS_receiver-if00")}));
+  EXPECT_TRUE(SerialPort::Present_Devices(dev.filePath(QStringLiteral("none"))).isEmpty());
+}
+
+// A port number takes any device present; the list says which numbers lead
+// to one, a fixed name and its target counting as one device.
+TEST_F(Device_Folder, PortNumbersAssignedToDevicesPresent) {
+  const QStringList present = SerialPort::Present_Devices(dev.path());
+  QComboBox port;
+  port.addItems(Port_List_Items(present));
+  Assign_Port_Device(&port, 2, D("serial/by-id/usb-GNSS_receiver-if00"));
+  EXPECT_EQ(SerialPort::Device_Path(2), D("serial/by-id/usb-GNSS_receiver-if00"));
+  SerialPort::Set_Device_Path(3, D("ttyACM0"));
+  const QStringList items = Port_List_Items(present);
+  EXPECT_EQ(items[1], QStringLiteral("2  ") + D("serial/by-id/usb-GNSS_receiver-if00") + QStringLiteral(" (接続)"));
+  EXPECT_EQ(items[2], QStringLiteral("3  ") + D("ttyACM0") + QStringLiteral(" (接続)"));
+  EXPECT_EQ(items[3], QStringLiteral("4  /dev/ttyUSB3"));
+  EXPECT_TRUE(Device_Present(D("ttyACM0"), {D("serial/by-id/usb-GNSS_receiver-if00")}));
+  EXPECT_FALSE(Device_Present(D("ttyUSB2"), {D("ttyUSB0")}));
+  // Back to the default: the number's own adapter.
+  Assign_Port_Device(&port, 2, QString());
+  EXPECT_EQ(SerialPort::Device_Path(2), QStringLiteral("/dev/ttyUSB1"));
+  EXPECT_TRUE(port.itemText(1).startsWith(QStringLiteral("2  /dev/ttyUSB1")));
+}
+
+// The frame of every port dialog carries the button, its menu starting with
+// the default device of the selected number.
+TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
+  QWidget form;
+  Add_Port_Frame(&form, 3615, {120, 1020, 1200, 2280, 2880, 600});
+  Fill_Port_Frame_Lists(&form);
+  auto* port = form.findChild<QComboBox*>(QStringLiteral("cboPort"));
+  auto* button = form.findChild<QToolButton*>(QStringLiteral("cmdPortDevice"));
+  ASSERT_TRUE(port && button && button->menu());
+  EXPECT_EQ(port->count(), 16);
+  EXPECT_EQ(button->geometry().left(), port->geometry().right() + 2);
+  port->setCurrentIndex(4);
+  emit button->menu()->aboutToShow();
+  ASSERT_FALSE(button->menu()->actions().isEmpty());
+  EXPECT_EQ(button->menu()->actions()[0]->text(), QStringLiteral("既定 (/dev/ttyUSB4)"));
+  EXPECT_TRUE(button->menu()->actions()[0]->isChecked());
 }
 
 }  // namespace

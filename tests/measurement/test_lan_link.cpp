@@ -170,12 +170,26 @@ TEST_F(Lan_Link_Test, PartnerStoppedGivesThreeTriesThenTheConnectionError) {
   measuring_.Send_Built_Message(QStringLiteral("SK,"));
   const std::int64_t took = Tick_Ms() - start;
   const QString refused = QStringLiteral("手動で再接続してください。");
-  EXPECT_EQ(msgs_.Texts(), (QStringList{refused, refused, refused, QStringLiteral("LAN接続エラー")}));
+  // Three tries, the refusal told once.
+  EXPECT_EQ(msgs_.Texts(), (QStringList{refused, QStringLiteral("LAN接続エラー")}));
   EXPECT_GE(took, 3 * 450);
   EXPECT_LE(took, 3 * 550);
   EXPECT_FALSE(timer1_.enabled) << "the request retry timer is not started";
   EXPECT_EQ(TsSendTime, 0);
   EXPECT_EQ(measuring_.State(), 0);
+  // Further messages to the partner that has quit add no box of their own
+  // until a connection is had again.
+  measuring_.Set_Role(Lan_Role::Measure_Instrument);
+  for (const char* m : {"I,A,", "B,C,", "IH,1.5,"}) measuring_.Send_Built_Message(QString::fromLatin1(m));
+  EXPECT_EQ(msgs_.Texts().count(refused), 1);
+  Listen();
+  Display_Acknowledges();
+  Measuring_Takes_Ack();
+  measuring_.Send_Built_Message(QStringLiteral("I,A,"));
+  EXPECT_EQ(at_display_.got.size(), 1u);
+  measuring_.Set_Port(Closed_Port());
+  measuring_.Send_Built_Message(QStringLiteral("I,A,"));
+  EXPECT_EQ(msgs_.Texts().count(refused), 2) << "told again after a connection";
 }
 
 TEST_F(Lan_Link_Test, SendingWithoutConnectionIsRefusedAndBlankTextNeverSent) {
@@ -291,6 +305,35 @@ TEST_F(Lan_Link_Test, PartnerSilentForTenSecondsIsDropped) {
   clock_.Advance(LanIdleMs + 1000);
   measuring_.Check_Idle();
   EXPECT_EQ(measuring_.State(), 7);
+}
+
+// A question shown while a message is handled runs the event loop as a
+// modal box does: the link reads on, the partner is not taken for idle, and
+// what came meanwhile is handed over after that message, in order.
+TEST_F(Lan_Link_Test, MessagesThatComeWhileAQuestionIsOpenFollowInOrder) {
+  Listen();
+  auto raw = Raw_Client();
+  std::vector<QString> order;
+  at_display_.on = [&](const QString& m) {
+    order.push_back(QStringLiteral("begin ") + m);
+    if (m == QStringLiteral("SB,")) {
+      display_.Hold_Dispatch(true);
+      raw->write("I,A,\x01" "FH,1.5,\x01");
+      raw->flush();
+      Run_Until([] { return false; }, 300);   // the user reads the question
+      clock_.Advance(LanIdleMs + 1000);
+      display_.Check_Idle();
+      EXPECT_EQ(display_.State(), 7) << "a partner waiting for the answer is kept";
+      display_.Hold_Dispatch(false);
+    }
+    order.push_back(QStringLiteral("end ") + m);
+  };
+  raw->write("SB,\x01");
+  raw->flush();
+  Run_Until([&] { return at_display_.got.size() >= 3; });
+  EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("begin SB,"), QStringLiteral("end SB,"),
+                                         QStringLiteral("begin I,A,"), QStringLiteral("end I,A,"),
+                                         QStringLiteral("begin FH,1.5,"), QStringLiteral("end FH,1.5,")}));
 }
 
 TEST_F(Lan_Link_Test, MessageGivenDuringAnExchangeIsSentAfterIt) {

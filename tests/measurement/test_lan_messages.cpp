@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "core/PointList.h"
@@ -420,24 +421,45 @@ TEST_F(Lan_Messages_Test, NothingIsDispatchedWhileTheLinkIsOff) {
   EXPECT_TRUE(screen.C(u"txtKikai").text.isEmpty());
 }
 
-TEST_F(Lan_Messages_Test, QuestionsARecievedMessageRaisesAreAnsweredNoWithoutBeingShown) {
+// The questions a received message raises are the user's: shown and
+// answered as when the key was pressed here, with the link holding back what
+// comes while a box is open.
+TEST_F(Lan_Messages_Test, QuestionsAReceivedMessageRaisesAreShownToTheUser) {
+  struct User final : Message_Service {
+    Lan_Link& link;
+    std::deque<int> answers;
+    QStringList texts;
+    std::vector<bool> held;
+    explicit User(Lan_Link& l) : link(l) {}
+    int Box(const QString& text, int, const QString&) override {
+      texts << text;
+      held.push_back(link.Dispatch_Held());
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    std::optional<QString> Input(const QString&, const QString&, const QString& proposed) override {
+      held.push_back(link.Dispatch_Held());
+      return proposed + QStringLiteral("!");
+    }
+    void Set_Pointer(bool) override {}
+  } user(link);
+  user.answers = {AnsYes, AnsCancel};
   std::vector<int> answers;
-  std::optional<QString> chosen = QStringLiteral("unset");
+  std::optional<QString> typed;
   Services().Save_Kvt_From_Grid.Install([&] {
-    answers.push_back(Ask_Message(QStringLiteral("野帳データを保存しますか。"), MsgYesNo));
+    answers.push_back(Ask_Message(QStringLiteral("野帳(KVT)を保存しますか。"), MsgYesNo));
     answers.push_back(Ask_Message(QStringLiteral("?"), MsgYesNoCancel));
-    answers.push_back(Ask_Message(QStringLiteral("?"), MsgOkCancel));
-    chosen = File_Dialogs().Run(File_Dialog_Request{});
-    Show_Message(QStringLiteral("保存しました。"));
+    typed = Messages().Input(QStringLiteral("IH"), QString(), QStringLiteral("1.5"));
   });
-  messages.default_answer = AnsYes;
+  Set_Message_Service(&user);
   Peer_As(Lan_Role::Display_Prism).Dispatch_Lan_Message(QStringLiteral("TA,"));
-  EXPECT_EQ(answers, (std::vector<int>{AnsNo, AnsCancel, AnsCancel}));
-  EXPECT_FALSE(chosen.has_value());
-  ASSERT_EQ(messages.boxes.size(), 1u);   // a plain message is still shown
-  EXPECT_EQ(messages.boxes[0].text, QStringLiteral("保存しました。"));
-  // After the message the copy's own questions are asked again.
-  EXPECT_EQ(Ask_Message(QStringLiteral("?"), MsgYesNo), AnsYes);
+  Set_Message_Service(&messages);
+  EXPECT_EQ(answers, (std::vector<int>{AnsYes, AnsCancel}));
+  EXPECT_EQ(typed, QStringLiteral("1.5!"));
+  EXPECT_EQ(user.texts, (QStringList{QStringLiteral("野帳(KVT)を保存しますか。"), QStringLiteral("?")}));
+  EXPECT_EQ(user.held, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(link.Dispatch_Held());
 }
 
 // ---- The role filters of sending ---------------------------------------------------------------

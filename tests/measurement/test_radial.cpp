@@ -8,6 +8,7 @@
 #include "core/State.h"
 #include "instruments/Link_State.h"
 #include "measurement/Key_Map.h"
+#include "measurement/Measure_State.h"
 #include "measurement/Radial.h"
 #include "support/Recording_Screen.h"
 
@@ -124,17 +125,31 @@ TEST(Key_Map, KeysClickTheirShownEnabledButtonsAndNothingWhileARequestIsOut) {
   s.Control(u"cmdTouroku").Set_Enabled(false);
   int f5 = 116;
   EXPECT_EQ(Function_Key_Target(s, f5), nullptr);
-  // F7 in a calculation mode clears a request flag; in mode 1 it leaves it.
+  // F7 in a calculation mode clears a request flag; in the instrument modes
+  // it holds the keys back and forgets a shown reply before its click, and
+  // once the click has sent no request (Timer1 idle) the keys act again.
   WorkMode = 12;
   TsRequestState = 2;
   int f7 = 118;
   Function_Key_Target(s, f7);
   EXPECT_EQ(TsRequestState, 0);
-  WorkMode = 1;
-  TsRequestState = 2;
-  Function_Key_Target(s, f7);
-  EXPECT_EQ(TsRequestState, 2);
+  for (Integer mode : {1, 2, 42, 61}) {
+    SCOPED_TRACE(mode);
+    WorkMode = mode;
+    TsRequestState = 0;
+    ReplyAction = 2;
+    Function_Key_Target(s, f7);
+    EXPECT_EQ(TsRequestState, 1);
+    EXPECT_EQ(ReplyAction, 0);
+    s.Timer1().Set_Enabled(true);
+    Function_Key_Done(s, f7);
+    EXPECT_EQ(TsRequestState, 1) << "a request is out";
+    s.Timer1().Set_Enabled(false);
+    Function_Key_Done(s, f7);
+    EXPECT_EQ(TsRequestState, 0);
+  }
   TsRequestState = 0;
+  WorkMode = 1;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // instrument on a pseudo-terminal: F6 connects and takes the backsight, F5
 // shows a shot, F7 registers the shown reading under the next name.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -67,6 +70,53 @@ TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
   EXPECT_NEAR(PointH[PointCount], 10, 1e-6);
   EXPECT_NE(Text(s, "txtTen"), next);   // the next name of the series
   EXPECT_EQ(ReplyAction, 0);
+}
+
+// The register key F7 forgets a shown reading and measures afresh, where a
+// click of the button registers what the fields show (the test above). A key
+// that ends without a request leaves the other keys free.
+TEST_F(Radial_Screen, RegisterKeyMeasuresAfreshAndRegistersTheReply) {
+  frmMain& s = Open_Radial_Setup();
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  peer.Clear_Rules();
+  peer.On(Dc1, {"0010000 0900000 0900000 \r\n"}, 1);
+  Click(s, "cmdTouroku");
+  ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "txtKyori").isEmpty() && TsRequestState == 0; }));
+  ASSERT_EQ(ReplyAction, 2);
+  const Long before = PointCount;
+  const QString next = Text(s, "txtTen");
+  auto press_f7 = [&] {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(s.Ctl<QWidget>("txtTen"), &key);
+  };
+  // The key: the shown 10 m shot is not registered; the instrument is asked
+  // again and its 20 m reply becomes the point.
+  peer.Clear_Received();
+  peer.On(Dc1, {"0020000 0900000 0900000 \r\n"}, 1);
+  press_f7();
+  ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1 && TsRequestState == 0; }))
+      << int(TsRequestState) << " sent " << peer.Received().toHex().toStdString() << " msgs "
+      << messages_.Texts().join("|").toStdString();
+  EXPECT_TRUE(peer.Received().contains(Dc1));
+  EXPECT_EQ(PointName[PointCount], next);
+  EXPECT_NEAR(PointX[PointCount], 100, 1e-6);
+  EXPECT_NEAR(PointY[PointCount], 120, 1e-6);
+  // A shot shown and no name: the key ends at the message without a
+  // request, and the keys act again.
+  peer.On(Dc1, {"0010000 0900000 0900000 \r\n"}, 1);
+  Click(s, "cmdTouroku");
+  ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "txtKyori").isEmpty() && TsRequestState == 0; }));
+  s.Ctl<QLineEdit>("txtTen")->clear();
+  peer.Clear_Received();
+  press_f7();
+  EXPECT_TRUE(messages_.Texts().contains(QStringLiteral("点名を入力してください。")));
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_FALSE(peer.Received().contains(Dc1));
+  EXPECT_EQ(PointCount, before + 1);
 }
 
 // One model of each protocol family through the real screen: F6 takes the

@@ -133,13 +133,14 @@ TEST_F(Stake_Screen, TargetsThatCannotBeUsed) {
   frmMain& s = Stake_Setup();
   Type_Enter(s, "txtSuihei", "T1");
   ASSERT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
-  // An unknown name: no stale angle or distance, the alarm.
+  // An unknown name: emptied, no stale angle or distance, and no sound.
   sounds_.played.clear();
   Type_Enter(s, "txtSuihei", "XX");
   EXPECT_EQ(TargetIndex, 0);
+  EXPECT_TRUE(Text(s, "txtSuihei").isEmpty());
   EXPECT_TRUE(Text(s, "txtKyori").isEmpty());
   EXPECT_TRUE(Text(s, "txtVerti").isEmpty());
-  EXPECT_TRUE(Played("Beep/Alarm.wav"));
+  EXPECT_TRUE(sounds_.played.empty());
   // A target on the station's position: the distance and angle of the previous target go.
   Type_Enter(s, "txtSuihei", "T1");
   Add_Point("T0", 0, 0, 10);

@@ -71,6 +71,21 @@ TEST_F(Cad_Palette_On_Screen, StandsAtThePlansRightEdgeUntilClosed) {
   EXPECT_EQ(pic->width(), form_w - 8);
 }
 
+// On the dark-blue frame the lists and buttons keep their own colours and
+// the captions of the snap options read white.
+TEST_F(Cad_Palette_On_Screen, ControlsReadOnTheDarkFrame) {
+  frmMain& s = Open(1, 1024, 768);
+  const QColor frame = s.Ctl<QWidget>("Frame6")->palette().color(QPalette::Window);
+  for (const char* name : {"IroCombo2", "CmbKind2", "cmdSelKoui", "CmdSelKigou"}) {
+    SCOPED_TRACE(name);
+    QWidget* w = s.Ctl<QWidget>(name);
+    EXPECT_NE(w->palette().color(QPalette::Button), frame);
+    EXPECT_NE(w->palette().color(QPalette::Base), frame);
+  }
+  for (const char* name : {"OptCad1", "OptCad3", "chkKaiten"})
+    EXPECT_EQ(s.Ctl<QWidget>(name)->palette().color(QPalette::WindowText), QColor(Qt::white)) << name;
+}
+
 TEST_F(Cad_Palette_On_Screen, CommandsSwitchTheToolAndTheOptionsItUses) {
   frmMain& s = Open(1);
   // 平行 twice: the typed distance on and shown, then no tool and the width panel.

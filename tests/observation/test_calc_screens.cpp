@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "core/ManagementFile.h"
@@ -406,6 +408,32 @@ TEST_F(Calc_Screen, DivisionPanelOfBothModesAndItsSteps) {
   EXPECT_EQ(QApplication::focusWidget(), s.Ctl<QWidget>("txtBTen2"));
   Type_Enter(s, "txtBZanti", QStringLiteral("R"));
   EXPECT_EQ(steps, 2) << "Enter in the remainder's name does nothing";
+}
+
+// The area, and the distance of mode 50, take numbers only; the boundary of
+// mode 49 takes a point name.
+TEST_F(Calc_Screen, DivisionNumberFieldsFilterTheirKeys) {
+  Services().Calc_Kakuti_Division.Install([](int) {});
+  frmMain& s = Open(ModeCoordInput);
+  struct Case { Integer mode; const char* field; const char* typed; const char* kept; };
+  const Case cases[] = {
+      {ModeDivideDirection, "txtBMenseki", "1a2.5-", "12.5-"},
+      {ModeDividePoint, "txtBMenseki", "3x4", "34"},
+      {ModeDividePoint, "txtBKyoukai", "1.5m", "1.5"},
+      {ModeDivideDirection, "txtBKyoukai", "K1境", "K1境"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Enter_Mode(s, c.mode);
+    auto* field = s.Ctl<QLineEdit>(c.field);
+    field->setFocus();
+    field->clear();
+    for (QChar ch : QString::fromUtf8(c.typed)) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+  }
 }
 
 // ---- Line editing -----------------------------------------------------------------------

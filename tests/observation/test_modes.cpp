@@ -1,9 +1,16 @@
 // The observation screen's mode table, menu bar, mode entry and relayout.
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <gtest/gtest.h>
 
+#include "core/Forms_gui.h"
 #include "core/ManagementFile.h"
+#include "core/Services.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Link_State.h"
 #include "observation/Menu_Table.h"
 #include "observation/Work_Modes.h"
 #include "test_support.h"
@@ -145,6 +152,38 @@ TEST_F(Screen, ChoosingTheCurrentModeAgainEntersItAgain) {
   EXPECT_EQ(Text(s, "txtKikai"), QString());
 }
 
+// The GPS and level conditions reselect the current mode's entry, which
+// raises no click: the mode is not entered again, so an open link and the
+// fields stay as they are while the dialog is open.
+TEST_F(Screen, ConditionDialogsLeaveTheCurrentModeAsItIs) {
+  struct Case { Integer mode; int command; };
+  const Case cases[] = {{ModeGpsMeasure, 6}, {ModeInverseRadial, 7}, {ModeSuijyun, 7}, {ModeJyudanLevel, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    frmMain& s = Open(c.mode);
+    int entries = 0;
+    Services().Hide_Tin.Install([&] { ++entries; });
+    InstrumentOnline = 1;
+    bool shown = false;
+    Byte online_in_dialog = 0;
+    const Modal_Driver old = Set_Modal_Driver([&](Form_Dialog&) {
+      shown = true;
+      online_in_dialog = InstrumentOnline;
+    });
+    s.Run_Menu_Command(c.command);
+    Set_Modal_Driver(old);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(online_in_dialog, 1);
+    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(WorkMode, c.mode);
+    Services().Hide_Tin.Uninstall();
+    InstrumentOnline = 0;
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
+}
+
 TEST_F(Screen, TheStandardLayoutPutsMovedFieldsBackAndTheDefaultHeights) {
   frmMain& s = Open(25);
   QWidget* kyori = s.Ctl<QWidget>("txtKyori");
@@ -230,7 +269,7 @@ TEST_F(Screen, GridVisibleRowsOfAFourHundredPixelList) {
 
 // Leaving keeps the window's place in the settings; the next opening takes it.
 TEST_F(Screen, PlacementIsKeptAcrossClosing) {
-  frmMain& s = Open(25, 900, 700);
+  frmMain& s = Open(25, 700, 500);   // on the test screen (800 x 600)
   s.move(30, 40);
   const QRect outer = s.frameGeometry();
   s.Run_Menu_Command(2);
@@ -244,6 +283,33 @@ TEST_F(Screen, PlacementIsKeptAcrossClosing) {
   QCoreApplication::processEvents();
   frmMain& again = *Observation_Screen();
   EXPECT_EQ(again.frameGeometry(), outer);
+}
+
+// A placement kept from a maximised window, larger than the screen, opens
+// on the screen; one off its edge is moved onto it.
+TEST_F(Screen, KeptPlacementLargerThanTheScreenOpensOnIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case { int left, top, width, height; };
+  const Case cases[] = {{-15, -15, (screen.width() + 2) * 15, (screen.height() + 25) * 15},
+                        {(screen.width() - 100) * 15, 0, 600 * 15, 400 * 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    {
+      QSettings settings;
+      settings.setValue(QStringLiteral("Settings/MainLeft"), c.left);
+      settings.setValue(QStringLiteral("Settings/MainTop"), c.top);
+      settings.setValue(QStringLiteral("Settings/MainWidth"), c.width);
+      settings.setValue(QStringLiteral("Settings/MainHeight"), c.height);
+    }
+    WorkMode = 25;
+    Show_frmMain();
+    QCoreApplication::processEvents();
+    frmMain& s = *Observation_Screen();
+    EXPECT_TRUE(screen.contains(s.frameGeometry())) << s.frameGeometry().width() << "x" << s.frameGeometry().height();
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
 }
 
 TEST_F(Screen, FloatingControlsOffTheFormGoBackToTheirDefaults) {

@@ -9,9 +9,9 @@
 #include "core/State.h"
 #include "observation/Field_Events.h"
 #include "observation/Keypad_Files.h"
-#include "observation/Recent_Names.h"
 #include "observation/Result_Grids.h"
 #include "platform/Cp932.h"
+#include "plan/PlanTapTools.h"
 
 namespace brolvex {
 namespace {

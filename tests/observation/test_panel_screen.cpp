@@ -171,7 +171,7 @@ TEST_F(Panel_Test, ObservationRowsTheirTagAndInsertKeepsMemos) {
   widget::Set_Text(s.Ctl<QWidget>("txtTen"), QStringLiteral("1"));
   DistReadings[1] = 0;
   CurrentMemo = QStringLiteral("memo1");
-  Write_Obs_Row(&s);
+  Write_Obs_Grid_Row(&s);
   EXPECT_EQ(g.Text_Matrix(1, 3), QStringLiteral("0.0000"));
   EXPECT_EQ(g.Text_Matrix(1, 4), QStringLiteral("90.0000"));
   EXPECT_EQ(g.Text_Matrix(1, 5), QStringLiteral("0.000"));
@@ -184,7 +184,7 @@ TEST_F(Panel_Test, ObservationRowsTheirTagAndInsertKeepsMemos) {
   DistReadings[5] = 99;
   DistReadingsTaken = 5;
   CurrentMemo = QStringLiteral("memo2");
-  Write_Obs_Row(&s);
+  Write_Obs_Grid_Row(&s);
   EXPECT_EQ(g.Text_Matrix(2, 9), QStringLiteral("12.345"));
   EXPECT_EQ(g.Text_Matrix(2, 12), QStringLiteral("12.300"));
   EXPECT_EQ(g.Text_Matrix(2, 13), QStringLiteral("memo2"));
@@ -279,6 +279,27 @@ TEST_F(Panel_Test, MissingKeyFileSwitchesTheKeypadsOff) {
   EXPECT_EQ(OwnSoftKeys, 0);
   EXPECT_FALSE(s.Ctl<QWidget>("GridKeyNum")->isVisible());
   EXPECT_EQ(KeypadField, 6);   // the target is still recorded
+}
+
+// In the field book the big register button runs F7 at once, with the
+// link closed and the key disabled; elsewhere it needs both.
+TEST_F(Panel_Test, BigRegisterButtonRunsTheFieldBookKeyAtOnce) {
+  const Byte model = TsModel;
+  TsModel = 23;   // no online link: F7 goes straight to the field book row
+  for (Integer mode : {ModeFieldBook, ModeRadial}) {
+    SCOPED_TRACE(mode);
+    frmMain& s = Open(mode);
+    InstrumentOnline = 0;
+    s.Ctl<QWidget>("CmdTourokuTs")->setEnabled(false);
+    widget::Set_Text(s.Ctl<QWidget>("txtTen"), QString());
+    messages_.boxes.clear();
+    s.Floating_Click("LTouroku");
+    EXPECT_EQ(messages_.Texts().contains(QStringLiteral("点名を入力してください。")), mode == ModeFieldBook);
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
+  TsModel = model;
 }
 
 TEST_F(Panel_Test, FloatingButtonsActOnlyThroughAnEnabledKey) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/PointList.h"
+#include "core/PointNames.h"
+#include "core/Work_Mode_Constants.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "test_support.h"
@@ -25,6 +27,27 @@ class Record_Modes : public Screen_Test {
   }
   static bool Enabled(frmMain& s, const char* name) { return s.Ctl<QWidget>(name)->isEnabled(); }
 };
+
+TEST_F(Record_Modes, StationAndBacksightTakenWithEnterJoinTheRecentNames) {
+  for (Integer mode : {ModeRadial, ModeStake}) {
+    SCOPED_TRACE(mode);
+    Clear_Point_List();
+    PointCount = 0;
+    KikaiNameCount = 0;
+    Add_Point(QStringLiteral("S1"), 0, 0, 10);
+    Add_Point(QStringLiteral("B1"), 100, 0, 10);
+    frmMain& s = Open_With_Station(mode);
+    EXPECT_EQ(KikaiNameCount, 2);
+    EXPECT_EQ(KikaiNames[1], QStringLiteral("S1"));
+    EXPECT_EQ(KikaiNames[2], QStringLiteral("B1"));
+    Type_Enter(s, "txtKikai", "S1");   // already listed: not added twice
+    EXPECT_EQ(KikaiNameCount, 2);
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
+  KikaiNameCount = 0;
+}
 
 TEST_F(Record_Modes, CoordinateInputShowsAKnownPointAndKeepsWhatWasTypedForANewName) {
   Add_Point(QStringLiteral("P1"), 12.5, -3.25, 7.125);
@@ -107,7 +130,7 @@ TEST_F(Record_Modes, TraverseModesShowTheirKnownPointsAndEnterVoidsTheResult) {
       {ModeTraverseLink, "始点", true, true, true, true, 1, 1, 1},
       {ModeTraverseTwoPoint, "始点", false, true, false, true, -1, 1, -1},
       {ModeTraverseClosed, "始点", true, true, false, true, 1, 2, -1},
-      {ModeTraverseThreePoint, "始点", true, true, false, true, 1, 1, -1},
+      {ModeTraverseThreePoint, "始点", true, true, false, true, 0, 1, -1},
   };
   frmMain& s = Open(ModeCoordInput);
   Flex_Grid& g = *s.Grid1_Widget();
@@ -134,7 +157,7 @@ TEST_F(Record_Modes, TraverseModesShowTheirKnownPointsAndEnterVoidsTheResult) {
       Type_Enter(s, box, QStringLiteral("NOPE"));
       EXPECT_EQ(g.Rows(), effect == 0 ? 3 : 1);
       EXPECT_EQ(Enabled(s, "CmdTourokuTs"), effect == 0);
-      EXPECT_EQ(Text(s, box), effect == 2 ? QStringLiteral("NOPE") : QString());
+      EXPECT_EQ(Text(s, box), effect == 1 ? QString() : QStringLiteral("NOPE"));
     }
     // A known name voids the result too and is looked up.
     g.Set_Rows(3);

@@ -80,6 +80,44 @@ TEST_F(Screen_Controls, FloatingRegisterButtonActsOnlyThroughAnEnabledKeyOnLine)
   InstrumentOnline = 0;
 }
 
+// The radial traverse's last panel row: the kinds list, "結線" and "標高"
+// side by side, all inside the panel; the busy bar carries its caption.
+TEST_F(Screen_Controls, RadialChecksFitThePanelAndTheBusyBarIsCaptioned) {
+  frmMain& s = Open(ModeRadial);
+  QWidget* panel = s.Ctl<QWidget>("Frame8");
+  QWidget* kinds = s.Ctl<QWidget>("CobTSSet");
+  QWidget* trv = s.Ctl<QWidget>("CheckTrv");
+  QWidget* kakuti = s.Ctl<QWidget>("ChkKakuti");
+  ASSERT_TRUE(widget::Visible(kakuti));
+  EXPECT_EQ(Text(s, "ChkKakuti"), QStringLiteral("標高"));
+  EXPECT_LE(kakuti->geometry().right(), panel->width() - 1);
+  EXPECT_GE(kakuti->width(), kakuti->sizeHint().width());
+  EXPECT_GT(kakuti->x(), trv->geometry().right());
+  EXPECT_LT(kinds->geometry().right(), trv->x());
+  EXPECT_EQ(Text(s, "LblMax"), QStringLiteral("　測　定　中"));
+  // Another mode gets the list's and the boxes' own widths back.
+  s.Combo_Set(ModeCoordInput);
+  EXPECT_EQ(kinds->width(), 1100 / 15);
+}
+
+// At the first start's 640 pixels the twelve keys share the window's width;
+// a wide window gives each its 1020 twips.
+TEST_F(Screen_Controls, KeyBarFitsTheWindow) {
+  for (int width : {640, 1280}) {
+    SCOPED_TRACE(width);
+    frmMain& s = Open(ModeRadial, width, 700);
+    s.resize_cmd();
+    QWidget* save = s.Ctl<QWidget>("cmdSave");
+    QWidget* zoom = s.Ctl<QWidget>("cmdZoom");
+    EXPECT_LE(save->mapTo(&s, QPoint(save->width(), 0)).x(), s.width());
+    EXPECT_EQ(zoom->width(), width == 640 ? (s.frameGeometry().width() - 8) / 12 : 68);
+    EXPECT_EQ(save->x(), 11 * zoom->width());
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
+}
+
 TEST_F(Screen_Controls, ModeListDropsDownUpToTwentyFiveEntries) {
   frmMain& s = Open(ModeRadial);
   auto* list = s.Ctl<QComboBox>("CobTSSet");

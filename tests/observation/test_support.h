@@ -13,6 +13,8 @@
 
 #include "Program_Folder_Test.h"
 #include "support/Test_Doubles.h"
+#include "core/PointList.h"
+#include "core/PointNames.h"
 #include "core/State.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
@@ -31,6 +33,8 @@ class Screen_Test : public test::Program_Folder_Test {
     messages_.default_answer = AnsNo;
     WorkMode = 1;
     PointCount = 0;
+    Rebuild_Point_Name_Index();   // no name of an earlier test's points is found
+    KikaiNameCount = 0;           // nor its recent station names
     CurPointName.clear();
     GenbaName.clear();
     MainFormBusy = 0;
@@ -59,6 +63,7 @@ class Screen_Test : public test::Program_Folder_Test {
     PointY[PointCount] = y;
     PointH[PointCount] = h;
     PointKind[PointCount] = KindTs;
+    Point_Name_Changed(PointCount);
   }
   // Station S1 at height 10, its backsight B1 100 m north and the target T1
   // 10 m north at 10.25, with station and backsight entered in stake-out.

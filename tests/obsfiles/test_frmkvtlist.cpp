@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
 #include <QPushButton>
 
 #include "Obsfiles_Test_Support.h"
@@ -37,6 +38,18 @@ class Join_Dialog_Test : public Obsfiles_Test {
   QByteArray a_before;  // an unfinished log, as it was before the listing
   frmKVTList form;
 };
+
+// The whole entry, its count of points included, fits the list; the entry
+// keeps its end-of-name mark (shown as a blank).
+TEST_F(Join_Dialog_Test, EntriesFitTheListWhole) {
+  QListWidget* list = List(0);
+  ASSERT_GT(list->count(), 0);
+  const QString entry = list->item(0)->text();
+  ASSERT_TRUE(entry.contains(QChar(2)));
+  EXPECT_TRUE(entry.endsWith(QStringLiteral("点")));
+  const QString shown = QString(entry).replace(QChar(2), QLatin1Char(' '));
+  EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(shown), list->width() - 2 * list->frameWidth());
+}
 
 TEST_F(Join_Dialog_Test, PickInOrderAndJoin) {
   ASSERT_EQ(List(0)->count(), 3);

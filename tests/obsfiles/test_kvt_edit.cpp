@@ -48,7 +48,7 @@ TEST(Kvt_Edit_Lines, StationsExtractsAndMergeBack) {
   EXPECT_EQ(last[1], file[8]);
   EXPECT_EQ(last.last(), "Z,&,");
   const Point_Edit_Result same = Apply_Point_Edit_Lines(last, *Parse_Point_Edit("9,none,none,,"), false);
-  EXPECT_EQ(Merge_Station_Lines(file, 10, same.lines), file);
+  EXPECT_EQ(Merge_Station_Back(file, 10, same.lines), file);
   // Line 0 takes only what stands before the first B or C record.
   EXPECT_EQ(Station_Extract(file, 0), QStringList{Kvt_A_Line()});
 
@@ -113,7 +113,7 @@ TEST(Kvt_Sketch_View, PointsScalePickAndGestures) {
   s.width = 480;
   s.height = 480;
   // A sight at 90° and 20 m, and one without a distance: drawn 10 m away.
-  s.Read_Points(QStringList{"0,", "D,ST,,1.5,", "F,P1,,1.6,,90.0000,90.0000,20.000,,,000,.,",
+  s.Read_Sketch_Points(QStringList{"0,", "D,ST,,1.5,", "F,P1,,1.6,,90.0000,90.0000,20.000,,,000,.,",
                             "F,P2,,1.6,,180.0000,90.0000,,,,000,.,"});
   ASSERT_EQ(s.points.size(), 3u);
   EXPECT_NEAR(s.points[1].y, 20, 1e-9);
@@ -123,24 +123,24 @@ TEST(Kvt_Sketch_View, PointsScalePickAndGestures) {
   s.Fit();
   EXPECT_NEAR(s.m_per_pix, 0.05, 1e-12);   // 20 m over 400 pixels
   // Picks within 10 pixels (0.5 m) only.
-  EXPECT_EQ(s.Pick(0.3, 19.8), 2);
-  EXPECT_EQ(s.Pick(0, 19.4), 0);
+  EXPECT_EQ(s.Pick_Sketch_Point(0.3, 19.8), 2);
+  EXPECT_EQ(s.Pick_Sketch_Point(0, 19.4), 0);
   // Both buttons pressed and released in place: the whole sketch (direction 0).
-  s.Set_Window(0, 0, 1, 1);
+  s.Set_Sketch_Window(0, 0, 1, 1);
   s.Press(SketchRight, SketchLeft | SketchRight, 100, 100);
   bool changed = false;
   EXPECT_EQ(s.Release(100, 100, changed), 0);
   EXPECT_TRUE(changed);
   EXPECT_DOUBLE_EQ(s.window.x1, s.min_x);
   // Twice towards the lower left: back and forth between two views.
-  s.Set_Window(0, 0, 5, 5);
+  s.Set_Sketch_Window(0, 0, 5, 5);
   s.drag_x1 = 0, s.drag_y1 = 0, s.drag_x2 = -1, s.drag_y2 = -1;
-  s.Do_Gesture();
+  s.Do_Sketch_Gesture();
   EXPECT_DOUBLE_EQ(s.window.x2, s.max_x);   // the whole sketch shown before
-  s.Do_Gesture();
+  s.Do_Sketch_Gesture();
   EXPECT_DOUBLE_EQ(s.window.x2, 5);
   // A station without sights: 0.0001 m per pixel.
-  s.Read_Points(QStringList{"D,ST,,1.5,"});
+  s.Read_Sketch_Points(QStringList{"D,ST,,1.5,"});
   s.Fit();
   EXPECT_DOUBLE_EQ(s.m_per_pix, 0.0001);
   // Before any window, pointer events do nothing.

@@ -73,7 +73,7 @@ TEST_F(MapImageTest, PlacedByWorldFileTheSiteGetsThePictureAndTwelveLines) {
   const QString jpg = Picture(dir.filePath("map.jpg"), 400, 300, "JPEG");
   ASSERT_TRUE(Save_File_Atomic(dir.filePath("map.jgw"), "0.5\r\n0\r\n0\r\n-0.5\r\n-9950\r\n-9900\r\n"));
   MapImagePath = jpg;
-  ASSERT_TRUE(Place_By_World_File(jpg, dir.filePath("map.jgw")));
+  ASSERT_TRUE(Load_World_File_Image(jpg, dir.filePath("map.jgw")));
   EXPECT_TRUE(QFile::exists(GenbaFolder + "map.jpg"));
   const auto lines = Read_Cp932_Lines(GenbaFolder + "mapinfo.dat");
   ASSERT_TRUE(lines);

@@ -152,7 +152,7 @@ TEST(Flex_Grid, MouseEventsInTheGridsOrder) {
   g.Set_Row_Height(-1, 300);                               // 20 pixels
   g.show();
   std::vector<std::string> events;
-  QObject::connect(&g, &Flex_Grid::Leave_Cell, [&] { events.push_back("leave " + std::to_string(g.Row())); });
+  QObject::connect(&g, &Flex_Grid::LeaveCell, [&] { events.push_back("leave " + std::to_string(g.Row())); });
   QObject::connect(&g, &Flex_Grid::Enter_Cell, [&] { events.push_back("enter " + std::to_string(g.Row())); });
   QObject::connect(&g, &Flex_Grid::Mouse_Up, [&](int button, int shift, int x, int y) {
     events.push_back("up " + std::to_string(button) + " " + std::to_string(shift) + " " + std::to_string(x) + " " +

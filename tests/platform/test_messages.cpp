@@ -66,6 +66,7 @@ TEST(GuiMessages, BoxHasTheButtonsAndIconOfItsCode) {
     EXPECT_EQ(box->icon(), c.icon) << c.code;
     EXPECT_EQ(box->standardButton(box->defaultButton()), c.def) << c.code;
     EXPECT_EQ(box->windowTitle(), MessageTitle);
+    EXPECT_GE(box->sizeHint().width(), Title_Width(MessageTitle)) << "a short text keeps the title whole";
   }
   EXPECT_EQ(Answer_Code(SB::Ok), 1);
   EXPECT_EQ(Answer_Code(SB::Cancel), 2);

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,6 +50,22 @@ TEST_F(Serial_Fixture, PortNumbersMapToDevicesThroughTheSetting) {
   other.Set_CommPort(17);
   EXPECT_TRUE(other.Has_Error());
   EXPECT_EQ(other.CommPort(), 1);
+}
+
+TEST_F(Serial_Fixture, ATerminalLockedUnderItsOwnNameStillOpens) {
+  // The port's lock file is named after the device it is given. Another run
+  // of the tests on this machine holds the lock of a terminal number it has
+  // just freed and this process was handed; the peer's own link keeps the
+  // two apart.
+  const QFileInfo locks(QStringLiteral("/var/lock"));
+  if (!locks.isDir() || !locks.isWritable()) GTEST_SKIP() << "no writable /var/lock";
+  QString name = peer.Terminal_Path().mid(5);
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  QLockFile foreign(QStringLiteral("/var/lock/LCK..") + name);
+  ASSERT_TRUE(foreign.tryLock(0));
+  port.Set_PortOpen(true);
+  EXPECT_FALSE(port.Has_Error()) << port.Error_Text().toStdString();
+  EXPECT_TRUE(port.PortOpen());
 }
 
 TEST_F(Serial_Fixture, BytesPassUntouchedBothWaysNulIncluded) {

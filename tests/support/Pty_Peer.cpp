@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +28,13 @@ Pty_Peer::Pty_Peer() {
     master_ = slave_ = -1;
     return;
   }
-  slave_path_ = QString::fromLocal8Bit(name);
+  terminal_path_ = QString::fromLocal8Bit(name);
+  if (!Make_Link(name)) {
+    close(master_);
+    close(slave_);
+    master_ = slave_ = -1;
+    return;
+  }
   if (pipe(wake_) != 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     close(master_);
@@ -49,6 +56,28 @@ Pty_Peer::~Pty_Peer() {
   if (thread_.joinable()) thread_.join();
   for (int fd : {master_, slave_, wake_[0], wake_[1]})
     if (fd >= 0) close(fd);
+  if (!link_dir_.isEmpty()) {
+    unlink((link_dir_ + "/tty").constData());
+    rmdir(link_dir_.constData());
+  }
+}
+
+bool Pty_Peer::Make_Link(const char* terminal) {
+  QByteArray dir = QByteArray(std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                   "/brolvex-pty-XXXXXX";
+  if (!mkdtemp(dir.data())) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  const QByteArray link = dir + "/tty";
+  if (symlink(terminal, link.constData()) != 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    rmdir(dir.constData());
+    return false;
+  }
+  link_dir_ = dir;
+  slave_path_ = QString::fromLocal8Bit(link);
+  return true;
 }
 
 void Pty_Peer::On(const QByteArray& trigger, std::vector<QByteArray> answer, int uses) {

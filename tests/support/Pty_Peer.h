@@ -4,6 +4,12 @@
 // the master side and answers by its rules, like an instrument, a level or a
 // GPS receiver on a cable.
 //
+// The program opens the terminal through a link of a name no other process
+// can have (in a fresh temporary folder), not through /dev/pts/<n>: the
+// serial port takes a lock file named after the device it is given, and a
+// terminal number is handed to the next process the moment it is freed, so
+// two test runs on one machine would otherwise refuse each other's locks.
+//
 // A rule says: when what the program sent holds `trigger`, use up the bytes
 // through the trigger and send the answer's pieces, each piece as its own
 // write, `gap_ms` apart (so one frame can be split across writes, or two
@@ -38,8 +44,10 @@ class Pty_Peer {
   // False when no pseudo-terminal could be had (Error says why).
   bool Is_Open() const { return master_ >= 0; }
   QString Error() const { return error_; }
-  // The device the program opens.
+  // The device the program opens (a link to the terminal's slave side).
   QString Slave_Path() const { return slave_path_; }
+  // The terminal itself (/dev/pts/<n>).
+  QString Terminal_Path() const { return terminal_path_; }
 
   // Adds a rule; `uses` below 0 means every time.
   void On(const QByteArray& trigger, std::vector<QByteArray> answer, int uses = -1);
@@ -69,11 +77,14 @@ class Pty_Peer {
   void Run();
   void Match_Rules();  // with mutex_ held
   void Write_All(const QByteArray& bytes);
+  bool Make_Link(const char* terminal);
 
   int master_ = -1;
   int slave_ = -1;       // kept open so the master never sees a hang-up
   int wake_[2] = {-1, -1};
   QString slave_path_;
+  QString terminal_path_;
+  QByteArray link_dir_;   // the temporary folder holding the link
   QString error_;
   std::atomic<int> gap_ms_{5};
   std::atomic<bool> stop_{false};
