@@ -216,6 +216,10 @@ bool Print_Drawing() {
   Build_Drawing(1, &refused);
   Set_Paper_Size(PaperIndex);
   const std::unique_ptr<QPrinter> printer = Open_Plot_Printer();
+  if (!printer) {  // no printer, and the PDF file's name was not given
+    Set_Hourglass(0);
+    return false;
+  }
   QPainter painter;
   bool ok = painter.begin(printer.get());
   if (ok) ok = Print_Plot_List(painter, *printer);
