@@ -147,7 +147,7 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
       if (!registered && !prompted) PlayBeep_Note(24, 1);
     } else if (s.SecondDistanceAsked == 0 && s.NoDistanceThisSight == 0 && TsReplyCount == 1) {
       s.SecondDistanceAsked = 1;
-      host.Request_Tuikai_Sokutei();
+      host.Request_Tuikai_Measurement();
     } else if (TsReplyCount == 2) {
       if (!registered && !prompted) PlayBeep_Note(24, 1);
     }

@@ -23,7 +23,7 @@ class Tuikai_Link_Host : public InstrumentHost {
   // Registers the readings now in the boxes (Touroku_Kansoku).
   virtual void Touroku_Kansoku() = 0;
   // Sends the measurement request of the current model (the second distance).
-  virtual void Request_Tuikai_Sokutei() = 0;
+  virtual void Request_Tuikai_Measurement() = 0;
   // The five measure and register buttons.
   virtual void Enable_Measure_Buttons(bool on) = 0;
   // 全自動対回 or 半自動対回 with a motorised model.

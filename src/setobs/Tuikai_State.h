@@ -67,7 +67,7 @@ struct Tuikai_State {
   Byte SecondDistanceAsked = 0;
   bool CommOpen = false;
   Byte ReplyWaiting = 0;
-  bool AutoStop = false;
+  bool AbortRequested = false;
   Integer AutoSetNo = 0;
   bool AutoDistance = false;
   Integer DialogStage = 1;

@@ -156,6 +156,10 @@ void frmTuikai::Build() {
   for (int i = 0; i < 7; ++i)
     QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option7_%1").arg(i)), &QRadioButton::clicked, this,
                      [this] { Option7_Click(); });
+  // Only ２級基準点 has a TS grade to choose.
+  for (int i = 0; i < 4; ++i)
+    QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option1_%1").arg(i)), &QRadioButton::clicked, this,
+                     [this, i] { Show_Frame("Frame4", i == 1); });
 
   // 4. Instrument and weather.
   QGroupBox* f5 = frame("Frame5", "器械・気象");
@@ -337,11 +341,13 @@ void frmTuikai::Init_Kansoku_Grid() {
 
 // ---- Caption, class data and conditions.
 
-void frmTuikai::Disp_Seido_Info(int mode) {
+void frmTuikai::Show_Class_Regulation(int mode) {
+  // Flag 1 shows the regulation; any other flag (0 and 2) only loads it.
   const Seido_Load loaded = Load_Seido_Table(st);
-  if (loaded != Seido_Load::Loaded && mode != 2)
+  if (mode != 1) return;
+  if (loaded != Seido_Load::Loaded)
     Show_Message(loaded == Seido_Load::Uncovered ? UncoveredProgramMessage : NoSeidoTableMessage);
-  if (mode == 1 && loaded == Seido_Load::Loaded) Show_Message(Seido_Summary_Text(st));
+  Show_Message(Class_Regulation_Text(st));
 }
 
 void frmTuikai::Disp_Tuikai_Caption(int mode) {
@@ -354,7 +360,7 @@ void frmTuikai::Disp_Tuikai_Caption(int mode) {
     if (st.SetClass == ClassSankaku) class_text = QStringLiteral("三角");
     else if (st.SetClass >= 1 && st.SetClass <= 7) class_text = QString::fromUtf8(ClassCaptions[st.SetClass - 1]);
   }
-  Disp_Seido_Info(mode);
+  Show_Class_Regulation(mode);
   QString caption = type_text + QStringLiteral("  ") + class_text + QStringLiteral("  ") +
                     General_Number_Text(st.HSetCount) + QStringLiteral("対回");
   if (st.SeihanMode == 1 && st.KansokuType == TypeHoushaIppitsu)
@@ -362,7 +368,7 @@ void frmTuikai::Disp_Tuikai_Caption(int mode) {
   setWindowTitle(caption);
 }
 
-void frmTuikai::Disp_Kansoku_Jouken() {
+void frmTuikai::Init_Instrument_Frame() {
   for (const char* b : {"LSokutei", "LTouroku"}) W(b)->setVisible(false);
   Set_T("TexTsName", TsName);
   Set_T("TxtTsNo", InstrumentNumber);
@@ -389,11 +395,12 @@ void frmTuikai::Disp_Kansoku_Jouken() {
   st.DialogStage = 0;
 }
 
-void frmTuikai::Read_Class_Options() {
+void frmTuikai::Read_Class_Choice() {
   if (st.KansokuType == TypeKijunten) {
-    st.TsGradeChoice = Byte(std::max(0, Option_Index("Option5", 2)));
-    st.SetClass = Byte(8 + std::max(0, Option_Index("Option1", 4)));
-    if (st.SetClass != 9) st.TsGradeChoice = 0;
+    // The grade of ２級基準点 is the one its visible TS frame shows.
+    const int cls = Option_Index("Option1", 4);
+    if (cls >= 0) st.SetClass = Byte(8 + cls);
+    st.TsGradeChoice = st.SetClass == 9 ? Byte(std::max(0, Option_Index("Option2", 2))) : 0;
   } else if (st.KansokuType == TypeZukonSankaku) {
     st.SetClass = ClassSankaku;
   } else {
@@ -444,13 +451,31 @@ void frmTuikai::cmdOK1_Click() {
   TuikaiNoBsDistance = Checked("Check5") ? 1 : 0;
   Show_Frame("Frame13", true);
   Show_Frame("Frame7", false);
-  CmdKakunin2_Click();
-}
-
-void frmTuikai::CmdKakunin2_Click() {
   QWidget* list = W("List4");
   widget::Clear_List(list);
   for (const QString& line : Disp_Rosen(1, st)) widget::Add_Item(list, line);
+}
+
+bool frmTuikai::Is_Listed_Route(const QString& route) const {
+  // The route list shows the routes of this survey type; a name is compared
+  // with the whole folder name, not with the list's 16 characters.
+  if (route.isEmpty() || !File_Exists(Route_Folder(st, route) + QStringLiteral("RosenKanri.txt"))) return false;
+  Byte type = 0, set_class = 0;
+  QString date;
+  Load_Rosen_Kanri2(type, route, date, set_class, st);
+  return type == st.KansokuType;
+}
+
+void frmTuikai::CmdKakunin2_Click() {
+  const QString route = T("TxtRosen");
+  if (!Is_Listed_Route(route)) {
+    PlayBeep_Note(2, 0);
+    return;
+  }
+  Byte type = 0;
+  QString date;
+  Load_Rosen_Kanri(type, route, date, st);
+  Show_Class_Regulation(1);
 }
 
 void frmTuikai::CmdOK3_Click() {
@@ -459,11 +484,7 @@ void frmTuikai::CmdOK3_Click() {
     PlayBeep_Note(2, 0);
     return;
   }
-  QWidget* list = W("List4");
-  bool listed = false;
-  for (int i = 0; i < widget::List_Count(list); ++i)
-    if (widget::List(list, i).section(QStringLiteral(" -"), 0, 0).trimmed() == route) listed = true;
-  if (listed) {
+  if (Is_Listed_Route(route)) {
     st.RouteName = route;
     st.RouteExists = 1;
     Byte type = 0;
@@ -477,9 +498,10 @@ void frmTuikai::CmdOK3_Click() {
     if (st.SetClass >= 8 && st.SetClass <= 11) tick("Option1", st.SetClass - 8);
     if (st.SetClass >= 1 && st.SetClass <= 7) tick("Option7", st.SetClass - 1);
     if (st.FreeSetChoice >= 1 && st.FreeSetChoice <= 4) tick("Option6", st.FreeSetChoice - 1);
-    tick("Option5", st.KansokuType == TypeKijunten ? st.TsGradeChoice : st.AngleGradeChoice);
+    if (st.KansokuType == TypeKijunten) tick("Option2", st.TsGradeChoice);
+    else tick("Option5", st.AngleGradeChoice);
     Disp_Tuikai_Caption(2);
-    Disp_Kansoku_Jouken();
+    Init_Instrument_Frame();
     Show_Frame("Frame13", false);
     Show_Frame("Frame5", true);
     return;
@@ -502,12 +524,12 @@ void frmTuikai::CmdCancel3_Click() {
 }
 
 void frmTuikai::cmdKakunin_Click() {
-  Read_Class_Options();
+  Read_Class_Choice();
   Disp_Tuikai_Caption(1);
 }
 
 void frmTuikai::cmdOK_Click() {
-  Read_Class_Options();
+  Read_Class_Choice();
   Disp_Tuikai_Caption(2);
   // A class whose set counts name no programme cannot be observed.
   if (Load_Seido_Table(st) == Seido_Load::Uncovered) {
@@ -517,7 +539,7 @@ void frmTuikai::cmdOK_Click() {
   if (!st.SeidoLoaded) Show_Message(NoSeidoTableMessage);
   Save_Rosen_Kanri(st);
   Save_Ts_Kanri(st);
-  Disp_Kansoku_Jouken();
+  Init_Instrument_Frame();
   Show_Frame("Frame2", false);
   Show_Frame("Frame5", true);
 }
@@ -639,7 +661,7 @@ void frmTuikai::CmdCancel5_Click() { reject(); }
 
 // ---- The link.
 
-bool frmTuikai::Open_Tuikai_Link() {
+bool frmTuikai::Open_Tuikai_Port() {
   if (Open_Ts_Link(*this, comm_, 0) != 0) return true;
   Show_Message(QStringLiteral("ポートOpen 失敗。"));
   return false;
@@ -655,7 +677,7 @@ void frmTuikai::Enable_Measure_Buttons(bool on) {
   for (const char* b : MeasureButtons) W(b)->setEnabled(on);
 }
 
-void frmTuikai::Request_Tuikai_Sokutei() {
+void frmTuikai::Request_Tuikai_Measurement() {
   if (!st.CommOpen) {
     Show_Message(QStringLiteral("SVH_out Ts_Online=False。"));
     return;
@@ -687,7 +709,7 @@ void frmTuikai::Start_Sokutei(Byte mode) {
     return;
   }
   if (!st.CommOpen) {
-    if (!Open_Tuikai_Link()) return;
+    if (!Open_Tuikai_Port()) return;
     st.CommOpen = true;
   }
   st.TsRegisterMode = mode;
@@ -719,7 +741,7 @@ void frmTuikai::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F4: return cmDout_Click();
     case Qt::Key_F8: return cmdFurimuki_Click();
     case Qt::Key_Escape:
-      st.AutoStop = true;
+      st.AbortRequested = true;
       return;
     default: Form_Dialog::keyPressEvent(e);
   }
@@ -771,7 +793,7 @@ void frmTuikai::cmdKansokuTS_Click() {
     Show_Message(QStringLiteral("視準点名を入力してください。"));
     return;
   }
-  if (!st.CommOpen && !Open_Tuikai_Link()) {
+  if (!st.CommOpen && !Open_Tuikai_Port()) {
     Show_Message(QStringLiteral("ポート　NotOpen。"));
     return;
   }
@@ -792,7 +814,7 @@ void frmTuikai::cmdKansokuTS_Click() {
     Wait_Ms(TsWaitMs);
     Send_Leica_Gsi_Command(*this, 13, QString());
   }
-  Request_Tuikai_Sokutei();
+  Request_Tuikai_Measurement();
 }
 
 void frmTuikai::CmdTourokuTs_Click() {
@@ -807,7 +829,7 @@ void frmTuikai::CmdTourokuTs_Click() {
   st.TsRegisterMode = 1;
   TsReplyCount = 0;
   st.SecondDistanceAsked = 0;
-  if (!Is_Automatic_Mode()) Request_Tuikai_Sokutei();
+  if (!Is_Automatic_Mode()) Request_Tuikai_Measurement();
   else if (st.DirectionCount != 0) cmdKansokuTS_Click();
   else Start_Sokutei(1);
   // A reply that completes the sight registers it on arrival.
@@ -955,7 +977,7 @@ bool frmTuikai::Check_First_Set() {
   Show_Frame("Frame1", false);
   Show_Frame("Frame5", true);
   Close_Station_Link();
-  Disp_Kansoku_Jouken();
+  Init_Instrument_Frame();
   return false;
 }
 
@@ -998,7 +1020,7 @@ void frmTuikai::Write_Kansoku() {
   if (st.FaceNo == 0 && st.SetNo <= 1 && st.SetCircle <= 0 && Parse_Double(v) < 180) Memo_In_Note();
   if (no_distance) Set_T("txtKyori1", QString()), Set_T("txtKyori2", QString());
   if (st.NoVerticalFromNow == 1) Set_T("txtVerti", QString());
-  Write_Dummy_Kansoku(st, name, CurrentMemo, Parse_Double(s1), Parse_Double(s2), Parse_Double(v), Parse_Double(h),
+  Append_Dummy_F_Line(st, name, CurrentMemo, Parse_Double(s1), Parse_Double(s2), Parse_Double(v), Parse_Double(h),
                       Parse_Double(T("txtFH")));
   const QString label = Make_Kansoku_Label(st, v);
   Add_Kansoku_Row(label);
@@ -1120,7 +1142,7 @@ void frmTuikai::Back_To_Conditions() {
   Show_Frame("Frame14", false);
   Show_Frame("Frame5", true);
   Close_Station_Link();
-  Disp_Kansoku_Jouken();
+  Init_Instrument_Frame();
 }
 
 void frmTuikai::cmdCancel9_Click() {
@@ -1191,7 +1213,7 @@ void frmTuikai::CmdEnd3_Click() {
 
 // ---- Plan.
 
-void frmTuikai::Draw_Tuikai_Plan(int redraw) {
+void frmTuikai::Draw_Plan_Tuikai(int redraw) {
   (void)redraw;
   PicMain->Redraw();
   if (st.StationPointNo > 0 && st.SightPointCount > 0) {
@@ -1207,7 +1229,7 @@ void frmTuikai::Draw_Tuikai_Plan(int redraw) {
 
 void frmTuikai::Zoom_All_Tuikai() {
   PicMain->Zoom_All();
-  Draw_Tuikai_Plan(-1);
+  Draw_Plan_Tuikai(-1);
 }
 
 void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
@@ -1220,7 +1242,7 @@ void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
   if (ZoomBoxState == 11) {
     DragX2 = x, DragY2 = y;
     PicMain->Set_Window(DragX1, DragY1, DragX2, DragY2);
-    Draw_Tuikai_Plan(-1);
+    Draw_Plan_Tuikai(-1);
     Set_Back_Color(W("cmdZoom"), ColorButtonFace);
     ZoomBoxState = 0;
     return;
@@ -1268,7 +1290,7 @@ void frmTuikai::Add_Sight_Line() {
       st.StationPointNo = 0;
       return;
     }
-    Draw_Tuikai_Plan(0);
+    Draw_Plan_Tuikai(0);
     st.FirstAzimuth = Calc_Direction_Angle(PointX[st.StationPointNo], PointY[st.StationPointNo], PointX[target],
                                            PointY[target]);
     BacksightReading = Convert_Dms_To_Rad(Parse_Double(T("txtSuihei")));
@@ -1287,7 +1309,7 @@ void frmTuikai::Add_Sight_Line() {
   st.SightPointX[st.SightPointCount] = CurPointX;
   st.SightPointY[st.SightPointCount] = CurPointY;
   st.SightPointName[st.SightPointCount] = T("txtTen");
-  Draw_Tuikai_Plan(0);
+  Draw_Plan_Tuikai(0);
 }
 
 void frmTuikai::cmdZoom_Click() {
@@ -1307,11 +1329,11 @@ void frmTuikai::cmdZentai_Click() {
 }
 void frmTuikai::cmdIn_Click() {
   PicMain->Zoom(1);
-  Draw_Tuikai_Plan(-1);
+  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmDout_Click() {
   PicMain->Zoom(2);
-  Draw_Tuikai_Plan(-1);
+  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmdFurimuki_Click() { Turn_To_Target(); }
 

@@ -36,7 +36,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Screen_Control& Control(QStringView name) override { return controls_.Get(name); }
   Tuikai_State& State() override { return st; }
   void Touroku_Kansoku() override;
-  void Request_Tuikai_Sokutei() override;
+  void Request_Tuikai_Measurement() override;
   void Enable_Measure_Buttons(bool on) override;
   bool Is_Automatic_Mode() const override;
 
@@ -70,9 +70,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Init_Kansoku_Grid();
   void Load_Prizumu_List();
   void Disp_Tuikai_Caption(int mode);
-  void Disp_Seido_Info(int mode);
-  void Disp_Kansoku_Jouken();
-  void Read_Class_Options();
+  void Show_Class_Regulation(int mode);
+  void Init_Instrument_Frame();
+  void Read_Class_Choice();
   void Set_Class_Options();
   bool Seido_kakunin(const QString& path);
   void Seido_kakunin2(QString& koudo_text, QString& dist_text, const QString& path);
@@ -85,12 +85,12 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Add_Kansoku_Row(const QString& label);
   bool Next_Half_Set(int flag);
   void Start_Sokutei(Byte mode);
-  bool Open_Tuikai_Link();
+  bool Open_Tuikai_Port();
   void Turn_To_Target();
   void Pick_Tuikai_Plan(Double x, Double y, int px, int py);
   void Set_Tuikai_Pick();
   void Add_Sight_Line();
-  void Draw_Tuikai_Plan(int redraw);
+  void Draw_Plan_Tuikai(int redraw);
   void Zoom_All_Tuikai();
 
   // The observation's result of the last judgement (for the result frame).
@@ -111,6 +111,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   bool Checked(const char* name) const;
   int Option_Index(const char* prefix, int count) const;
   void Finish_Station();
+  bool Is_Listed_Route(const QString& route) const;
 
   Tuikai_State st;
   SerialPort comm_;
