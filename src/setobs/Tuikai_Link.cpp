@@ -7,6 +7,7 @@
 #include "instruments/Ts_Models.h"
 #include "instruments/Ts_Receive.h"
 #include "platform/SerialPort.h"
+#include "setobs/Tuikai_Progress.h"
 #include "setobs/Tuikai_Voice.h"
 
 namespace brolvex {
@@ -23,6 +24,8 @@ int Reply_End(const Ts_Model_Row& model) {
 }
 
 }  // namespace
+
+void Tuikai_Link_Host::Advance_Set(Byte flag) { Update_Set_Items(State(), flag); }
 
 Tuikai_Reply_Kind Tuikai_Reply_Kind_Of(const Ts_Family* f) {
   using K = Tuikai_Reply_Kind;

@@ -32,6 +32,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "setobs/Seido_Table.h"
+#include "setobs/Tuikai_Auto.h"
 #include "setobs/Tuikai_Convert.h"
 #include "setobs/Tuikai_Files.h"
 #include "setobs/Tuikai_Progress.h"
@@ -267,6 +268,7 @@ void frmTuikai::Build() {
       {"CmdEnd3", &frmTuikai::CmdEnd3_Click},         {"cmdZoom", &frmTuikai::cmdZoom_Click},
       {"cmdZentai", &frmTuikai::cmdZentai_Click},     {"cmdIn", &frmTuikai::cmdIn_Click},
       {"cmDout", &frmTuikai::cmDout_Click},           {"cmdFurimuki", &frmTuikai::cmdFurimuki_Click},
+      {"cmdBS", &frmTuikai::cmdBS_Click},
   };
   for (const auto& [name, handler] : commands)
     QObject::connect(brolvex::Control<QPushButton>(this, QLatin1String(name)), &QPushButton::clicked, this,
@@ -553,6 +555,8 @@ bool frmTuikai::Is_Automatic_Mode() const {
   return motorised && (mode == 0 || mode == 2);
 }
 
+bool frmTuikai::Is_Semi_Automatic() const { return Option_Index("Option3", 3) == 2; }
+
 void frmTuikai::cmdOK4_Click() {
   for (const char* b : {"LSokutei", "LTouroku"}) W(b)->setVisible(false);
   const QDate date = QDate::fromString(T("TxtDate"), QStringLiteral("yy/MM/dd"));
@@ -716,10 +720,14 @@ void frmTuikai::Start_Sokutei(Byte mode) {
   TsReplyCount = 0;
   st.SecondDistanceAsked = 0;
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
+  if (const Tuikai_Auto_Record* f = Current_Auto_Record(); f && Is_Automatic_Mode()) Start_Auto_Sets(*this, *f);
 }
 
+void frmTuikai::cmdBS_Click() { Start_Sokutei(2); }
+
 void frmTuikai::Comm_OnComm() {
-  if (!comm_.PortOpen()) return;
+  // The automatic sets read the port themselves.
+  if (!comm_.PortOpen() || Is_Automatic_Mode()) return;
   const QByteArray received = comm_.Input();
   if (!received.isEmpty()) Get_Rs232c_Tuikai(*this, received);
 }
@@ -739,12 +747,19 @@ void frmTuikai::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F2: return cmdZentai_Click();
     case Qt::Key_F3: return cmdIn_Click();
     case Qt::Key_F4: return cmDout_Click();
-    case Qt::Key_F8: return cmdFurimuki_Click();
+    case Qt::Key_F8:
+      if (st.DialogStage != -1) cmdFurimuki_Click();
+      return;
     case Qt::Key_Escape:
-      st.AbortRequested = true;
+      if (st.DialogStage == -1) Abort_Auto_Run(*this);
       return;
     default: Form_Dialog::keyPressEvent(e);
   }
+}
+
+void frmTuikai::reject() {
+  if (st.DialogStage == -1) return Abort_Auto_Run(*this);
+  Form_Dialog::reject();
 }
 
 void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
@@ -802,9 +817,9 @@ void frmTuikai::cmdKansokuTS_Click() {
   TsReplyCount = 0;
   st.SecondDistanceAsked = 0;
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
-  if (Is_Automatic_Mode()) {
-    // The automatic sequences of the motorised models run from the set
-    // sequence of the dialog; none is started here.
+  if (const Tuikai_Auto_Record* f = Current_Auto_Record(); f && Is_Automatic_Mode()) {
+    st.AbortRequested = false;
+    Measure_First_Half(*this, *f);
     return;
   }
   if (Current_Ts_Motor() == Ts_Motor::Tps1100) {
@@ -950,6 +965,10 @@ void frmTuikai::Touroku_Kansoku() {
 void frmTuikai::Finish_Station() {
   PlayBeep_Note(67, 1);
   Show_Message(QStringLiteral("対回観測が終了しました。"));
+  Show_Station_Result();
+}
+
+void frmTuikai::Show_Station_Result() {
   Show_Frame("Frame1", false);
   Show_Frame("Frame14", true);
   QString station = T("txtKikai"), source = Dummy_Path(st), target;
@@ -1057,7 +1076,31 @@ void frmTuikai::Add_Kansoku_Row(const QString& label) {
 }
 
 void frmTuikai::cmdTuikai_Click() {
-  if (!Is_Automatic_Mode()) {
+  const Tuikai_Auto_Record* f = Current_Auto_Record();
+  if (f && Is_Automatic_Mode()) {
+    PlayBeep_Note(60, 1);
+    st.DialogStage = -1;
+    for (const char* b : {"CmdTourokuTs", "cmdCancel9", "cmdKanTouroku", "LTouroku", "cmdKansokuTS", "LSokutei", "cmdTuikai"})
+      W(b)->setEnabled(false);
+    Update_Set_Items(0);
+    const Integer result = Run_Auto_Sets(*this, *f);
+    if (result == -1 && f == &Leica_Auto_Record) Send_Leica_Gsi_Command(*this, 13, QString());
+    W("cmdCancel9")->setEnabled(true);
+    st.DialogStage = 0;
+    st.AbortRequested = false;
+    if (result != -1) {
+      // Stopped, failed or ended after set 1: back to the instrument frame.
+      for (const char* k : {"Frame14", "Frame1"}) Show_Frame(k, false);
+      Show_Frame("Frame5", true);
+      Close_Station_Link();
+      Init_Instrument_Frame();
+      return;
+    }
+    for (const char* b : {"cmdKanTouroku", "LTouroku", "cmdKansokuTS", "LSokutei", "cmdTuikai"}) W(b)->setEnabled(false);
+    Show_Station_Result();
+    return;
+  }
+  {
     st.DirectionNo = st.DirectionCount;
     W("cmdTuikai")->setVisible(false);
     Update_Set_Items(0);

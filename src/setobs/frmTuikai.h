@@ -39,6 +39,10 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Request_Tuikai_Measurement() override;
   void Enable_Measure_Buttons(bool on) override;
   bool Is_Automatic_Mode() const override;
+  bool Is_Semi_Automatic() const override;
+  void Record_Tuikai_Sight() override { Write_Kansoku(); }
+  bool Judge_Set_And_Ask() override { return Check_First_Set(); }
+  void Advance_Set(Byte flag) override { Update_Set_Items(flag); }
 
   // ---- Commands.
   void cmdOK1_Click();
@@ -55,6 +59,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void CmdTourokuTs_Click();
   void cmdKanTouroku_Click();
   void cmdTuikai_Click();
+  void cmdBS_Click();
   void cmdCancel9_Click();
   void CmdRouroku_Click();
   void CmdEnd3_Click();
@@ -79,7 +84,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Update_Set_Items(Byte new_set);
   bool Check_First_Set();
   void Next_Target();
-  void Set_Circle_Preset(Integer circle, Byte quiet);
+  void Set_Circle_Preset(Integer circle, Byte quiet) override;
   void Write_Kansoku();
   void Memo_In_Note();
   void Add_Kansoku_Row(const QString& label);
@@ -99,6 +104,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
  protected:
   // F1 to F4 and F8 run the plan buttons and 振向; Escape stops an automatic run.
   void keyPressEvent(QKeyEvent* e) override;
+  // Closing waits for an automatic run: the close asks it to stop instead.
+  void reject() override;
 
  private:
   void Build();
@@ -111,6 +118,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   bool Checked(const char* name) const;
   int Option_Index(const char* prefix, int count) const;
   void Finish_Station();
+  void Show_Station_Result();
   bool Is_Listed_Route(const QString& route) const;
 
   Tuikai_State st;
