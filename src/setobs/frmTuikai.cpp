@@ -20,6 +20,7 @@
 #include "core/Widget_Control_gui.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Leica_Gsi.h"
+#include "instruments/Srx.h"
 #include "instruments/Link_State.h"
 #include "instruments/frmSerch.h"
 #include "instruments/Serial_Link.h"
@@ -254,6 +255,7 @@ void frmTuikai::Build() {
     f->setVisible(false);
   }
   label(this, "Label21", "", fl, FrameH + 30, 2000)->setVisible(false);
+  On_Click(W("Label21"), [this] { Label21_Click(); });
 
   // Commands.
   const std::pair<const char*, void (frmTuikai::*)()> commands[] = {
@@ -698,11 +700,30 @@ void frmTuikai::Request_Tuikai_Measurement() {
     Set_Circle_Preset(0, 0);
     st.SetPhase = 1;
   }
-  st.ReplyWaiting = 1;
+  // A model that has no measure request is refused here: the buttons stay on.
+  if (Current_Ts_Model().family == &No_Link_Family) {
+    PlayBeep_Note(2, 0);
+    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
+    return;
+  }
   st.NoDistanceThisSight = Checked("Check1") ? 1 : 0;
+  st.ReplyWaiting = st.NoDistanceThisSight == 1 || st.NoDistanceFromNow == 1 ? 0 : 1;
   Enable_Measure_Buttons(false);
   comm_.Set_RThreshold(1);
-  Request_Ts_Measurement(*this);
+  if (st.ReplyWaiting == 0) {
+    // Angles only.
+    comm_.Set_RThreshold(0);
+    Send_Ts_Initial_Request(*this);
+  } else {
+    Request_Ts_Measurement(*this);
+  }
+  // Every request is timed: the reply timer ends a request nothing answers.
+  TsWaitRetries = 0;
+  TsSendTime = Tick_Ms();
+  if (!timer_facet_.Enabled()) {
+    timer_facet_.Set_Interval(1000);
+    timer_facet_.Set_Enabled(true);
+  }
 }
 
 void frmTuikai::Start_Sokutei(Byte mode) {
@@ -753,8 +774,31 @@ void frmTuikai::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape:
       if (st.DialogStage == -1) Abort_Auto_Run(*this);
       return;
+    case Qt::Key_Space:
+      // In the set-up frames and during a run no field takes a blank; only
+      // a run switches between 全自動対回 and 半自動対回.
+      if (st.DialogStage == 0) break;
+      if (st.DialogStage == -1) Switch_Automatic_Mode(true);
+      return;
     default: Form_Dialog::keyPressEvent(e);
   }
+}
+
+void frmTuikai::Switch_Automatic_Mode(bool send) {
+  const int mode = Option_Index("Option3", 3);
+  if (mode != 0 && mode != 2) return;
+  const bool to_semi = mode == 0;
+  widget::Set_Value(W(to_semi ? "Option3_2" : "Option3_0"), 1);
+  Set_T("Label21", to_semi ? QStringLiteral("半自動対回") : QStringLiteral("全自動対回"));
+  // The instrument's automatic collimation follows, on an open port only.
+  if (!send || !comm_.PortOpen()) return;
+  const Ts_Motor motor = Current_Ts_Motor();
+  if (motor == Ts_Motor::Tps1100) Send_Leica_Gsi_Command(*this, to_semi ? 13 : 14, QString());
+  else if (motor == Ts_Motor::Srx) Send_Srx_Command(*this, to_semi ? 28 : 52);
+}
+
+void frmTuikai::Label21_Click() {
+  if (st.DialogStage != -1) Switch_Automatic_Mode(false);
 }
 
 void frmTuikai::reject() {

@@ -60,6 +60,10 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void cmdKanTouroku_Click();
   void cmdTuikai_Click();
   void cmdBS_Click();
+  void Label21_Click();
+  // Space: 全自動対回 and 半自動対回 change places (with the instrument's
+  // collimation command when `send`).
+  void Switch_Automatic_Mode(bool send);
   void cmdCancel9_Click();
   void CmdRouroku_Click();
   void CmdEnd3_Click();
