@@ -3,6 +3,7 @@
 
 #include "core/State.h"
 #include "setobs/Seido_Table.h"
+#include "setobs/Tuikai_Files.h"
 #include "setobs/Tuikai_Voice.h"
 #include "support/Test_Doubles.h"
 
@@ -64,6 +65,38 @@ TEST(ClassRegulation, MessageLines) {
   EXPECT_EQ(Class_Regulation_Text(s),
             " 水平= 0.5対回\r\n 鉛直= 1対回\r\n 距離= 0.5セット １読定\r\n 水平角較差= 15秒\r\n"
             " セット内較差=20mm\r\n セット間較差=30mm\r\n");
+}
+
+}  // namespace
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+TEST(TuikaiWorkFile, DirectionCodesAndEmptyFields) {
+  const struct {
+    Byte set, face, direction, registered, program;
+    const char* target;
+    Double v, s1;
+    const char* line;
+  } cases[] = {
+      {1, 0, 3, 3, 2, "T3", 90.1, 12.5, "F,T3,,1.500,r1003,123.4500,90.1000,12.500,,,,000,"},
+      {1, 1, 3, 3, 2, "T3", 0, 0, "F,T3,,1.500,l1003,123.4500,,,,,,000,"},
+      {1, 0, 5, 12, HalfSetProgram, "T12", 0, 0, "F,T12,,1.500,r9012,123.4500,,,,,,000,"},
+      {1, 0, 1, 1, 2, "点", 0, 0, "F,点,,1.500,r1001,123.4500,,,,,,000,,"},  // double-byte: no check character
+  };
+  for (const auto& c : cases) {
+    Tuikai_State s;
+    s.SetNo = c.set, s.FaceNo = c.face, s.DirectionNo = c.direction, s.DirectionCount = c.registered;
+    s.SetProgram = c.program;
+    const QString line = Tuikai_F_Line(s, c.target, QString(), c.s1, 0, c.v, 123.45, 1.5);
+    SCOPED_TRACE(c.line);
+    const QString expected = QString::fromUtf8(c.line);
+    EXPECT_TRUE(line.startsWith(expected));
+    // One check character and the closing comma, or none for double-byte text.
+    EXPECT_EQ(line.size(), expected.size() + (expected.endsWith(",,") ? 0 : 2));
+    EXPECT_TRUE(line.endsWith(','));
+  }
 }
 
 }  // namespace
