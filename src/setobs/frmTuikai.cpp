@@ -39,6 +39,12 @@
 #include "setobs/Tuikai_Progress.h"
 #include "setobs/Tuikai_Voice.h"
 #include "setobs/frmTuikai_Plan_gui.h"
+#include "observation/Keypads_gui.h"
+#include "observation/Observation_State.h"
+#include "platform/Key_Filter.h"
+#include "platform/Mouse_Events_gui.h"
+#include "platform/Text_Box_Events_gui.h"
+#include "platform/Twips.h"
 
 namespace brolvex {
 namespace {
@@ -264,7 +270,7 @@ void frmTuikai::Build() {
       {"cmdKakunin", &frmTuikai::cmdKakunin_Click},   {"cmdOK", &frmTuikai::cmdOK_Click},
       {"cmdOK4", &frmTuikai::cmdOK4_Click},           {"CmdCancel4", &frmTuikai::CmdCancel4_Click},
       {"CmdCancel5", &frmTuikai::CmdCancel5_Click},   {"cmdKansokuTS", &frmTuikai::cmdKansokuTS_Click},
-      {"LSokutei", &frmTuikai::cmdKansokuTS_Click},   {"CmdTourokuTs", &frmTuikai::CmdTourokuTs_Click},
+      {"CmdTourokuTs", &frmTuikai::CmdTourokuTs_Click},
       {"cmdKanTouroku", &frmTuikai::cmdKanTouroku_Click}, {"cmdTuikai", &frmTuikai::cmdTuikai_Click},
       {"cmdCancel9", &frmTuikai::cmdCancel9_Click},   {"CmdRouroku", &frmTuikai::CmdRouroku_Click},
       {"CmdEnd3", &frmTuikai::CmdEnd3_Click},         {"cmdZoom", &frmTuikai::cmdZoom_Click},
@@ -275,12 +281,102 @@ void frmTuikai::Build() {
   for (const auto& [name, handler] : commands)
     QObject::connect(brolvex::Control<QPushButton>(this, QLatin1String(name)), &QPushButton::clicked, this,
                      [this, h = handler] { (this->*h)(); });
-  QObject::connect(brolvex::Control<QPushButton>(this, QStringLiteral("LTouroku")), &QPushButton::clicked, this, [this] {
-    if (TuikaiMeasureButton == 1) cmdKanTouroku_Click();
-    else CmdTourokuTs_Click();
-  });
+  Build_Keys();
   QObject::connect(brolvex::Control<QCheckBox>(this, QStringLiteral("Check2")), &QCheckBox::toggled, this,
                    [](bool on) { TuikaiVoiceGuide = on ? 1 : 0; });
+}
+
+void frmTuikai::Floating_Click(const char* const* targets, int count) {
+  ButtonDragState = 0;
+  for (int i = 0; i < count; ++i)
+    if (QWidget* b = W(targets[i]); b && b->isVisible() && b->isEnabled()) {
+      if (auto* button = qobject_cast<QPushButton*>(b)) button->click();
+      return;
+    }
+  PlayBeep(2);
+}
+
+void frmTuikai::Build_Keys() {
+  // The on-screen keypads and the fields that open them.
+  for (const char* g : {"GridKeyNum", "GridKeyStr"}) (new Flex_Grid(this, QLatin1String(g)))->setVisible(false);
+  Wire_Keypads(this, {&ButtonDragState, &ButtonDownX, &ButtonDownY});
+  const struct {
+    const char* box;
+    Byte field;
+    bool numeric, on_double_click;
+    int key_class;  // 0 every key
+    const char* next;  // focus after Enter
+  } fields[] = {
+      {"txtIH", 1, true, false, 4, "txtTen"},  {"txtFH", 2, true, false, 4, nullptr},
+      {"txtKikai", 3, false, true, 0, "txtTen"}, {"txtTen", 4, false, true, 0, "txtFH"},
+      {"TextPrz", 5, true, false, 3, nullptr}, {"TxtRosen", 34, false, true, 0, nullptr},
+  };
+  for (const auto& f : fields) {
+    auto open = [this, f] {
+      KeypadTarget = W(f.box);
+      KeypadField = f.field;
+      Show_Keypad(this, f.numeric ? 1 : 0);
+    };
+    Text_Box_Handlers h;
+    (f.on_double_click ? h.dbl_click : h.click) = open;
+    h.key_press = [this, f](int& key) {
+      if (key == 13) {
+        key = 0;
+        if (f.next) widget::Set_Focus(W(f.next));
+        return;
+      }
+      if (f.key_class != 0 && !Is_Key_Allowed(key, f.key_class)) key = 0;
+    };
+    h.got_focus = [this, f, open] {
+      if (f.field == 3) PickTargetField = 1;
+      if (f.field == 4) PickTargetField = 2;
+      if (KeypadShown != 0 && f.field != 3 && f.field != 34) open();
+    };
+    Install_Text_Box_Events(W(f.box), h);
+  }
+  for (const char* box : {"txtKyori1", "txtKyori2", "txtSuihei", "txtVerti"}) {
+    Text_Box_Handlers h;
+    h.key_press = [](int& key) { key = 0; };
+    Install_Text_Box_Events(W(box), h);
+  }
+
+  // The floating buttons: a click runs the first live button of its list,
+  // a drag moves the button and keeps its place.
+  static const char* const measure[] = {"cmdKansokuTS"};
+  static const char* const reg[] = {"cmdKanTouroku", "CmdTourokuTs"};
+  const struct {
+    const char* name;
+    const char* const* targets;
+    int count;
+    Single *left, *top;
+  } floats[] = {{"LSokutei", measure, 1, &SubMeasureButtonLeft, &SubMeasureButtonTop},
+                {"LTouroku", reg, 2, &SubRegisterButtonLeft, &SubRegisterButtonTop}};
+  for (const auto& fb : floats) {
+    QWidget* b = W(fb.name);
+    Mouse_Handlers h;
+    h.down = [this](int, int, int x, int y) { ButtonDragState = 1, ButtonDownX = Single(x), ButtonDownY = Single(y); };
+    h.move = [this](int, int, int, int) {
+      if (ButtonDragState == 1) ButtonDragState = 2;
+    };
+    h.up = [this, b, fb](int, int, int x, int y) {
+      if (ButtonDragState != 2) return;
+      ButtonDragState = 0;
+      *fb.left = Single((x - ButtonDownX) / TwipsPerPixel + b->x());
+      *fb.top = Single((y - ButtonDownY) / TwipsPerPixel + b->y());
+      b->move(int(std::lround(*fb.left)), int(std::lround(*fb.top)));
+    };
+    h.click = [this, fb] { Floating_Click(fb.targets, fb.count); };
+    Install_Mouse_Events(b, h);
+  }
+}
+
+void frmTuikai::SetEnterTuikai() {
+  switch (KeypadField) {
+    case 1:
+    case 3: return widget::Set_Focus(W("txtTen"));
+    case 4: return widget::Set_Focus(W("txtFH"));
+    default: return;
+  }
 }
 
 // ---- Loading and activation.

@@ -22,6 +22,8 @@ namespace brolvex {
 class Tuikai_Plan;
 
 class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
+  Q_OBJECT
+
  public:
   explicit frmTuikai(QWidget* parent = nullptr);
   ~frmTuikai() override;
@@ -61,6 +63,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void cmdTuikai_Click();
   void cmdBS_Click();
   void Label21_Click();
+  // The keypad's Enter: station → sight → target height, instrument height → sight.
+  Q_INVOKABLE void SetEnterTuikai();
   // Space: 全自動対回 and 半自動対回 change places (with the instrument's
   // collimation command when `send`).
   void Switch_Automatic_Mode(bool send);
@@ -135,6 +139,11 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Flex_Grid* Grid2 = nullptr;
   Tuikai_Plan* PicMain = nullptr;
   Set_Note note_;
+  // One drag state for both keypads and both floating buttons.
+  Byte ButtonDragState = 0;
+  Single ButtonDownX = 0, ButtonDownY = 0;
+  void Build_Keys();
+  void Floating_Click(const char* const* targets, int count);
 };
 
 // Opens the dialog modally (F10 of the field-book mode).

@@ -1,12 +1,16 @@
 // The dialog's Space and Label21: the switch between 全自動対回 and
 // 半自動対回 by run state, and a closed port left alone.
 #include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
 #include "core/Widget_Control_gui.h"
+#include "observation/Keypads_gui.h"
 #include "setobs/frmTuikai.h"
 #include "support/Test_Doubles.h"
 
@@ -44,6 +48,48 @@ TEST(TuikaiKeys, SpaceAndLabel21SwitchTheAutomaticMode) {
     EXPECT_EQ(widget::Text(f.findChild<QWidget*>("Label21")), c.switched ? "半自動対回" : "");
   }
   TsModel = 0;
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(TuikaiKeys, FloatingButtonsAndTheEnterChain) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  frmTuikai f;
+  f.show();
+  QWidget* b = f.findChild<QWidget*>("LTouroku");
+  b->setVisible(true);
+  b->move(100, 200);
+  // Any movement while pressed moves the button and keeps the place.
+  Mouse(b, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+  Mouse(b, QEvent::MouseMove, {11, 10}, Qt::LeftButton);
+  Mouse(b, QEvent::MouseButtonRelease, {11, 10}, Qt::NoButton);
+  EXPECT_EQ(b->pos(), QPoint(101, 200));
+  EXPECT_FLOAT_EQ(SubRegisterButtonLeft, 101);
+  EXPECT_FLOAT_EQ(SubRegisterButtonTop, 200);
+  // A click with neither register button live sounds the alarm only.
+  for (const char* name : {"cmdKanTouroku", "CmdTourokuTs"}) f.findChild<QWidget*>(name)->setEnabled(false);
+  sounds.played.clear();
+  qobject_cast<QPushButton*>(b)->click();
+  ASSERT_EQ(sounds.played.size(), 1u);
+  EXPECT_TRUE(sounds.played[0].path.endsWith("Alarm.wav"));
+
+  // Enter from the keypad: station → sight → target height; height stays.
+  f.findChild<QWidget*>("Frame1")->setVisible(true);
+  const struct {
+    Byte field;
+    const char* focus_after;
+  } chain[] = {{3, "txtTen"}, {4, "txtFH"}, {1, "txtTen"}, {2, "txtTen"}, {34, "txtTen"}};
+  for (const auto& c : chain) {
+    KeypadField = c.field;
+    f.SetEnterTuikai();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), c.focus_after)
+        << int(c.field);
+  }
 }
 
 }  // namespace
