@@ -375,3 +375,50 @@ TEST_F(Tuikai_Dialog, MeasuresThroughItsOwnPortOnAPseudoTerminal) {
 
 }  // namespace
 }  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, LongRouteNamesAndTheRouteCheck) {
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_5")->setChecked(true);  // 基準点測量
+  f.cmdOK1_Click();
+  // 確認 of a route that does not exist: the alarm only.
+  Type(f, "TxtRosen", "NOSUCH");
+  messages_.boxes.clear();
+  f.CmdKakunin2_Click();
+  EXPECT_TRUE(messages_.boxes.empty());
+
+  const QString route = "ROUTE-NAME-OVER-16-CHARACTERS";
+  Type(f, "TxtRosen", route);
+  f.CmdOK3_Click();
+  ASSERT_TRUE(Shown(f, "Frame2"));
+  f.findChild<QRadioButton*>("Option1_1")->click();  // ２級基準点 shows its TS grades
+  EXPECT_TRUE(Shown(f, "Frame4"));
+  f.findChild<QRadioButton*>("Option2_1")->setChecked(true);  // ２級TS
+  f.cmdOK_Click();
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  EXPECT_EQ(f.State().SetClass, 9);
+  EXPECT_EQ(f.State().TsGradeChoice, 1);
+
+  // Back to the first frame and the same route again: found by its folder
+  // name although the list shows only 16 characters of it.
+  f.CmdCancel4_Click();
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", route);
+  messages_.boxes.clear();
+  f.CmdKakunin2_Click();
+  ASSERT_FALSE(messages_.boxes.empty());
+  EXPECT_TRUE(messages_.boxes.back().text.startsWith(" 水平= ")) << messages_.boxes.back().text.toStdString();
+  messages_.boxes.clear();
+  f.CmdOK3_Click();
+  EXPECT_TRUE(messages_.boxes.empty());
+  EXPECT_TRUE(Shown(f, "Frame5"));
+  EXPECT_TRUE(f.findChild<QRadioButton*>("Option2_1")->isChecked());
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
