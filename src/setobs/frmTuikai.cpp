@@ -386,6 +386,29 @@ void frmTuikai::Form_Load() {
   Init_Kansoku_Grid();
   st.DialogStage = 1;
   TuikaiVoiceGuide = Checked("Check2") ? 1 : 0;
+  // The automatic modes only for the motorised models that have them.
+  const bool motorised = Current_Auto_Record() != nullptr;
+  W("Frame6")->setEnabled(motorised);
+  widget::Set_Value(W("Option3_1"), 1);
+  for (int i = 0; i < 3; ++i) W(QStringLiteral("Option3_%1").arg(i).toLatin1().constData())->setEnabled(motorised);
+  if (motorised) {
+    widget::Set_Value(W("CheckRinaku"), 1);
+    const bool srx = Current_Ts_Motor() == Ts_Motor::Srx;
+    W("Check3")->setVisible(!srx);
+    W("Check4")->setVisible(!srx);
+  } else {
+    W("CheckRinaku")->setEnabled(true);
+    W("CheckSokTou")->setEnabled(true);
+    // The models whose circle the link cannot set.
+    const Ts_Angle_Set angle_set = Current_Ts_Model().angle_set;
+    if (angle_set == Ts_Angle_Set::None || angle_set == Ts_Angle_Set::Fixed_01030) {
+      widget::Set_Value(W("CheckRinaku"), 0);
+      W("CheckRinaku")->setEnabled(false);
+    }
+  }
+  BacksightReading = 0;
+  st.StationPointNo = 0;
+  st.SightPointCount = 0;
 }
 
 void frmTuikai::Form_Activate() {
