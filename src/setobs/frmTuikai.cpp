@@ -164,6 +164,9 @@ void frmTuikai::Build() {
   for (int i = 0; i < 7; ++i)
     QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option7_%1").arg(i)), &QRadioButton::clicked, this,
                      [this] { Option7_Click(); });
+  for (int i = 0; i < 3; ++i)
+    QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option3_%1").arg(i)), &QRadioButton::clicked, this,
+                     [this, i] { Option3_Click(i); });
   // Only ２級基準点 has a TS grade to choose.
   for (int i = 0; i < 4; ++i)
     QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option1_%1").arg(i)), &QRadioButton::clicked, this,
@@ -914,6 +917,37 @@ void frmTuikai::Switch_Automatic_Mode(bool send) {
   const Ts_Motor motor = Current_Ts_Motor();
   if (motor == Ts_Motor::Tps1100) Send_Leica_Gsi_Command(*this, to_semi ? 13 : 14, QString());
   else if (motor == Ts_Motor::Srx) Send_Srx_Command(*this, to_semi ? 28 : 52);
+}
+
+void frmTuikai::Option3_Click(int index) {
+  // Only in the first frames; the check boxes of the mode and the model.
+  if (st.DialogStage != 1) return;
+  QWidget* rinaku = W("CheckRinaku");
+  QWidget* check3 = W("Check3");
+  QWidget* check4 = W("Check4");
+  W("CheckSokTou")->setEnabled(true);
+  const Ts_Motor motor = Current_Ts_Motor();
+  if (index == 1) {
+    rinaku->setEnabled(true);
+    check3->setVisible(false);
+    check4->setVisible(false), widget::Set_Value(check4, 0);
+  } else {
+    widget::Set_Value(rinaku, 1), rinaku->setEnabled(false);
+    const bool full = index == 0;
+    check3->setEnabled(full);
+    if (motor == Ts_Motor::Srx) {
+      check3->setVisible(full);
+      check4->setVisible(false);
+      if (!full) widget::Set_Value(check4, 0);
+    } else if (motor == Ts_Motor::Tps1100) {
+      check3->setVisible(true);
+      check4->setVisible(true), widget::Set_Value(check4, 0), check4->setEnabled(false);
+    } else if (motor == Ts_Motor::Topcon_Aim || !full) {
+      check3->setVisible(true);
+      check4->setVisible(true);
+    }
+  }
+  widget::Set_Value(check3, 0);
 }
 
 void frmTuikai::Label21_Click() {

@@ -63,6 +63,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void cmdTuikai_Click();
   void cmdBS_Click();
   void Label21_Click();
+  // 全自動対回 (0), 手動対回 (1), 半自動対回 (2): the check boxes that go with it.
+  void Option3_Click(int index);
   // The keypad's Enter: station → sight → target height, instrument height → sight.
   Q_INVOKABLE void SetEnterTuikai();
   // Space: 全自動対回 and 半自動対回 change places (with the instrument's

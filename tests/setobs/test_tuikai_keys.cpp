@@ -94,3 +94,36 @@ TEST(TuikaiKeys, FloatingButtonsAndTheEnterChain) {
 
 }  // namespace
 }  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+TEST(TuikaiKeys, AutomaticModeOptionsSetTheirCheckBoxes) {
+  const struct {
+    int model, option;
+    bool check3_shown, check3_enabled, check4_shown, rinaku_enabled;
+  } cases[] = {
+      {25, 0, true, true, false, false},  {25, 2, false, false, false, false}, {6, 0, true, true, true, false},
+      {6, 2, true, false, true, false},   {16, 0, true, true, true, false},   {16, 2, true, false, true, false},
+      {25, 1, false, true, false, true},  // manual: Check3 hidden, its enabling left as it was
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model * 10 + c.option);
+    TsModel = Byte(c.model);
+    frmTuikai f;
+    f.Form_Load();
+    f.show();
+    f.findChild<QWidget*>("Check3")->setVisible(true);
+    widget::Set_Value(f.findChild<QWidget*>("Check3"), 1);
+    f.Option3_Click(c.option);
+    EXPECT_EQ(f.findChild<QWidget*>("Check3")->isVisible(), c.check3_shown);
+    EXPECT_EQ(f.findChild<QWidget*>("Check3")->isEnabled(), c.check3_enabled);
+    EXPECT_EQ(f.findChild<QWidget*>("Check4")->isVisible(), c.check4_shown);
+    EXPECT_EQ(f.findChild<QWidget*>("CheckRinaku")->isEnabled(), c.rinaku_enabled);
+    EXPECT_EQ(widget::Value(f.findChild<QWidget*>("Check3")), 0);  // always ends unticked
+  }
+  TsModel = 0;
+}
+
+}  // namespace
+}  // namespace brolvex
