@@ -1,10 +1,12 @@
 // Set-observation files read from any bytes: a station file reduced (all
 // sets and the first-set check), both conversions, a tolerance table, and a
-// route's management file.
+// route's management file; and the automatic sets' readers of the
+// instruments' replies.
 #include "Fuzz_Support.h"
 #include "platform/Cp932.h"
 #include "setobs/Seido_Table.h"
 #include "setobs/Set_Note.h"
+#include "setobs/Tuikai_Auto.h"
 #include "setobs/Tuikai_Convert.h"
 #include "setobs/Tuikai_Files.h"
 
@@ -37,5 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Byte type = 0;
   QString date;
   (void)Load_Rosen_Kanri(type, QStringLiteral("R"), date, s);
+
+  for (int leica = 0; leica < 2; ++leica) {
+    QByteArray buffer = fuzz::Bytes(data, size);
+    Tuikai_Reading r;
+    bool arrived = false;
+    for (int i = 0; i < 64 && !buffer.isEmpty(); ++i) {
+      const Tuikai_Reply got = leica ? Read_Leica_Reply(buffer, r, arrived) : Read_Srx_Reply(buffer, r, arrived);
+      if (got != Tuikai_Reply::Reading) break;
+    }
+  }
   return 0;
 }

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Makes the numbered sound effects of the program folder's Beep/ as short,
 # distinct tones: each file gets its own pitch and length, so that a user can
-# tell the prompts apart by ear. Usage: make-sounds.sh SOX OUTDIR
-sox=$1; out=$2
+# tell the prompts apart by ear. With FIRST and LAST it also makes the
+# numbered prompts FIRST.wav to LAST.wav (the set-observation guide's Beep_N/).
+# Usage: make-sounds.sh SOX OUTDIR [FIRST LAST]
+sox=$1; out=$2; first=$3; last=$4
 mkdir -p "$out"
 n=0
 for spec in beep.wav:880:0.12 Alarm.wav:440:0.40 OpenProg.wav:660:0.30 CloseProg.wav:330:0.30 \
@@ -18,3 +20,10 @@ for spec in beep.wav:880:0.12 Alarm.wav:440:0.40 OpenProg.wav:660:0.30 CloseProg
   "$sox" -q -n -r 22050 -c 1 -b 16 "$out/$name" synth "$len" sine "$freq" fade 0.01 "$len" 0.02 vol 0.5 || exit 1
   n=$((n+1))
 done
+if [ -n "$first" ] && [ -n "$last" ]; then
+  i=$first
+  while [ "$i" -le "$last" ]; do
+    "$sox" -q -n -r 22050 -c 1 -b 16 "$out/$i.wav" synth 0.20 sine $((400 + i * 20)) fade 0.01 0.20 0.02 vol 0.5 || exit 1
+    i=$((i+1))
+  done
+fi

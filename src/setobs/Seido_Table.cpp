@@ -103,19 +103,26 @@ Seido_Load Load_Seido_Table(Tuikai_State& s) {
   return Seido_Load::Loaded;
 }
 
-QString Seido_Summary_Text(const Tuikai_State& s) {
+QString Class_Regulation_Text(const Tuikai_State& s) {
   const QString crlf = QStringLiteral("\r\n");
   auto sets = [](Single n) { return General_Number_Text(n); };
-  QString t = QStringLiteral("水平角 %1対回").arg(sets(s.HSetCount)) + crlf;
-  if (s.LimitHDiff) t += QStringLiteral("  較差　　　 %1秒").arg(s.LimitHDiff) + crlf;
-  if (s.LimitObsDiff) t += QStringLiteral("  観測差　　 %1秒").arg(s.LimitObsDiff) + crlf;
-  if (s.LimitDoubleAngle) t += QStringLiteral("  倍角差　　 %1秒").arg(s.LimitDoubleAngle) + crlf;
-  t += QStringLiteral("鉛直角 %1対回").arg(sets(s.VSetCount)) + crlf;
-  if (s.LimitIndexDiff) t += QStringLiteral("  高度定数差 %1秒").arg(s.LimitIndexDiff) + crlf;
-  t += QStringLiteral("距離 %1セット").arg(sets(s.DSetCount)) + crlf;
-  if (s.LimitDistDiff) t += QStringLiteral("  距離較差　 %1mm").arg(s.LimitDistDiff) + crlf;
-  if (s.LimitDistInSet) t += QStringLiteral("  ｾｯﾄ内較差　%1mm").arg(s.LimitDistInSet) + crlf;
-  if (s.LimitDistBetweenSets) t += QStringLiteral("  ｾｯﾄ間較差　%1mm").arg(s.LimitDistBetweenSets) + crlf;
+  QString t = QStringLiteral(" 水平= ") + sets(s.HSetCount) + QStringLiteral("対回") + crlf;
+  t += QStringLiteral(" 鉛直= ") + sets(s.VSetCount) + QStringLiteral("対回") + crlf;
+  t += QStringLiteral(" 距離= ") + sets(s.DSetCount) +
+       (s.DSetCount == 0.5f ? QStringLiteral("セット １読定") : QStringLiteral("セット ２読定")) + crlf;
+  if (s.LimitHDiff != 0) {
+    t += QStringLiteral(" 水平角較差= %1秒").arg(s.LimitHDiff) + crlf;
+  } else {
+    t += QStringLiteral(" 倍角=%1秒").arg(s.LimitDoubleAngle) + crlf;
+    t += QStringLiteral(" 較差=%1秒").arg(s.LimitObsDiff) + crlf;
+    t += QStringLiteral(" 高度定数=%1秒").arg(s.LimitIndexDiff) + crlf;
+  }
+  if (s.KansokuType == TypeKijunten) {
+    t += QStringLiteral(" セット内較差=%1mm").arg(s.LimitDistInSet) + crlf;
+    t += QStringLiteral(" セット間較差=%1mm").arg(s.LimitDistBetweenSets) + crlf;
+  } else {
+    t += QStringLiteral(" 距離較差=%1mm").arg(s.LimitDistDiff) + crlf;
+  }
   return t;
 }
 

@@ -33,7 +33,11 @@ QString Seido_Table_Name(Byte kansoku_type);
 // every limit 0 and SetProgram as it was.
 Seido_Load Load_Seido_Table(Tuikai_State& s);
 
-// The limits as the class summary shows them.
-QString Seido_Summary_Text(const Tuikai_State& s);
+// The regulation of the class as its message box shows it: the set counts
+// of horizontal angles, vertical angles and distances, the angle limits
+// (水平角較差 alone, or 倍角, 較差 and 高度定数) and the distance limits
+// (セット内 and セット間 for 基準点測量, else 距離較差), a line each, each
+// ending in CR LF.
+QString Class_Regulation_Text(const Tuikai_State& s);
 
 }  // namespace brolvex

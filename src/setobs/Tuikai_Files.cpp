@@ -137,7 +137,7 @@ QString Tuikai_F_Line(const Tuikai_State& s, const QString& target, const QStrin
   return Kvt_F_Line(f);
 }
 
-bool Write_Dummy_Kansoku(const Tuikai_State& s, const QString& target, const QString& memo, Double s1, Double s2,
+bool Append_Dummy_F_Line(const Tuikai_State& s, const QString& target, const QString& memo, Double s1, Double s2,
                          Double v, Double h, Double fh) {
   QStringList lines = Lines_Of(Dummy_Path(s));
   lines << Tuikai_F_Line(s, target, memo, s1, s2, v, h, fh);

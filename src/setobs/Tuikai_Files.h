@@ -48,7 +48,7 @@ bool New_File_Open(const Tuikai_State& s);
 // The F record of one registered sight (empty fields for values of 0).
 QString Tuikai_F_Line(const Tuikai_State& s, const QString& target, const QString& memo, Double s1, Double s2,
                       Double v, Double h, Double fh);
-bool Write_Dummy_Kansoku(const Tuikai_State& s, const QString& target, const QString& memo, Double s1, Double s2,
+bool Append_Dummy_F_Line(const Tuikai_State& s, const QString& target, const QString& memo, Double s1, Double s2,
                          Double v, Double h, Double fh);
 
 // ---- A station's observation file.

@@ -7,6 +7,7 @@
 #include "instruments/Ts_Models.h"
 #include "instruments/Ts_Receive.h"
 #include "platform/SerialPort.h"
+#include "setobs/Tuikai_Progress.h"
 #include "setobs/Tuikai_Voice.h"
 
 namespace brolvex {
@@ -23,6 +24,8 @@ int Reply_End(const Ts_Model_Row& model) {
 }
 
 }  // namespace
+
+void Tuikai_Link_Host::Advance_Set(Byte flag) { Update_Set_Items(State(), flag); }
 
 Tuikai_Reply_Kind Tuikai_Reply_Kind_Of(const Ts_Family* f) {
   using K = Tuikai_Reply_Kind;
@@ -147,7 +150,7 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
       if (!registered && !prompted) PlayBeep_Note(24, 1);
     } else if (s.SecondDistanceAsked == 0 && s.NoDistanceThisSight == 0 && TsReplyCount == 1) {
       s.SecondDistanceAsked = 1;
-      host.Request_Tuikai_Sokutei();
+      host.Request_Tuikai_Measurement();
     } else if (TsReplyCount == 2) {
       if (!registered && !prompted) PlayBeep_Note(24, 1);
     }

@@ -23,11 +23,23 @@ class Tuikai_Link_Host : public InstrumentHost {
   // Registers the readings now in the boxes (Touroku_Kansoku).
   virtual void Touroku_Kansoku() = 0;
   // Sends the measurement request of the current model (the second distance).
-  virtual void Request_Tuikai_Sokutei() = 0;
+  virtual void Request_Tuikai_Measurement() = 0;
   // The five measure and register buttons.
   virtual void Enable_Measure_Buttons(bool on) = 0;
   // 全自動対回 or 半自動対回 with a motorised model.
   virtual bool Is_Automatic_Mode() const = 0;
+
+  // ---- What the automatic sets use of the dialog.
+  // 半自動対回 chosen (read afresh at every visit: Space switches it).
+  virtual bool Is_Semi_Automatic() const { return false; }
+  // Records the sight now in the boxes into the set (work file and grid).
+  virtual void Record_Tuikai_Sight() {}
+  // Judges set 1 and asks whether to go on; false ends the observation.
+  virtual bool Judge_Set_And_Ask() { return true; }
+  // Presets the circle (0, 270, 240, 120); quiet 1 without the prompt.
+  virtual void Set_Circle_Preset(Integer circle, Byte quiet) { State().SetCircle = circle, (void)quiet; }
+  // A new set (1) or a face change within the set (0).
+  virtual void Advance_Set(Byte flag);
 };
 
 // How the worker treats the replies of a protocol family.

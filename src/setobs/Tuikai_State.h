@@ -67,13 +67,23 @@ struct Tuikai_State {
   Byte SecondDistanceAsked = 0;
   bool CommOpen = false;
   Byte ReplyWaiting = 0;
-  bool AutoStop = false;
+  bool AbortRequested = false;
   Integer AutoSetNo = 0;
   bool AutoDistance = false;
   Integer DialogStage = 1;
   // True while the receive worker runs: text received meanwhile (while a
   // prompt plays) is only added to the buffer.
   bool ReceiveRunning = false;
+
+  // ---- The automatic sets: per target of set 1 whether a distance was
+  // measured and its prism constant; per sight the readings (ddd.mmss), of
+  // which 1..AutoSetNo are the face-left readings of set 1 that aim every
+  // later sight. All 1-based.
+  std::vector<Byte> TargetDistanceFlag{0};
+  std::vector<QString> TargetPrism{QString()};
+  std::vector<Double> SightH{0}, SightV{0};
+  Integer SightCount = 0;
+  Byte SetCountWhole = 0;
 
   // ---- Plan and sight lines.
   Integer StationPointNo = 0;

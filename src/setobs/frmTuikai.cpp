@@ -20,6 +20,7 @@
 #include "core/Widget_Control_gui.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Leica_Gsi.h"
+#include "instruments/Srx.h"
 #include "instruments/Link_State.h"
 #include "instruments/frmSerch.h"
 #include "instruments/Serial_Link.h"
@@ -32,11 +33,18 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "setobs/Seido_Table.h"
+#include "setobs/Tuikai_Auto.h"
 #include "setobs/Tuikai_Convert.h"
 #include "setobs/Tuikai_Files.h"
 #include "setobs/Tuikai_Progress.h"
 #include "setobs/Tuikai_Voice.h"
 #include "setobs/frmTuikai_Plan_gui.h"
+#include "observation/Keypads_gui.h"
+#include "observation/Observation_State.h"
+#include "platform/Key_Filter.h"
+#include "platform/Mouse_Events_gui.h"
+#include "platform/Text_Box_Events_gui.h"
+#include "platform/Twips.h"
 
 namespace brolvex {
 namespace {
@@ -156,6 +164,13 @@ void frmTuikai::Build() {
   for (int i = 0; i < 7; ++i)
     QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option7_%1").arg(i)), &QRadioButton::clicked, this,
                      [this] { Option7_Click(); });
+  for (int i = 0; i < 3; ++i)
+    QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option3_%1").arg(i)), &QRadioButton::clicked, this,
+                     [this, i] { Option3_Click(i); });
+  // Only ２級基準点 has a TS grade to choose.
+  for (int i = 0; i < 4; ++i)
+    QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option1_%1").arg(i)), &QRadioButton::clicked, this,
+                     [this, i] { Show_Frame("Frame4", i == 1); });
 
   // 4. Instrument and weather.
   QGroupBox* f5 = frame("Frame5", "器械・気象");
@@ -249,6 +264,7 @@ void frmTuikai::Build() {
     f->setVisible(false);
   }
   label(this, "Label21", "", fl, FrameH + 30, 2000)->setVisible(false);
+  On_Click(W("Label21"), [this] { Label21_Click(); });
 
   // Commands.
   const std::pair<const char*, void (frmTuikai::*)()> commands[] = {
@@ -257,22 +273,113 @@ void frmTuikai::Build() {
       {"cmdKakunin", &frmTuikai::cmdKakunin_Click},   {"cmdOK", &frmTuikai::cmdOK_Click},
       {"cmdOK4", &frmTuikai::cmdOK4_Click},           {"CmdCancel4", &frmTuikai::CmdCancel4_Click},
       {"CmdCancel5", &frmTuikai::CmdCancel5_Click},   {"cmdKansokuTS", &frmTuikai::cmdKansokuTS_Click},
-      {"LSokutei", &frmTuikai::cmdKansokuTS_Click},   {"CmdTourokuTs", &frmTuikai::CmdTourokuTs_Click},
+      {"CmdTourokuTs", &frmTuikai::CmdTourokuTs_Click},
       {"cmdKanTouroku", &frmTuikai::cmdKanTouroku_Click}, {"cmdTuikai", &frmTuikai::cmdTuikai_Click},
       {"cmdCancel9", &frmTuikai::cmdCancel9_Click},   {"CmdRouroku", &frmTuikai::CmdRouroku_Click},
       {"CmdEnd3", &frmTuikai::CmdEnd3_Click},         {"cmdZoom", &frmTuikai::cmdZoom_Click},
       {"cmdZentai", &frmTuikai::cmdZentai_Click},     {"cmdIn", &frmTuikai::cmdIn_Click},
       {"cmDout", &frmTuikai::cmDout_Click},           {"cmdFurimuki", &frmTuikai::cmdFurimuki_Click},
+      {"cmdBS", &frmTuikai::cmdBS_Click},
   };
   for (const auto& [name, handler] : commands)
     QObject::connect(brolvex::Control<QPushButton>(this, QLatin1String(name)), &QPushButton::clicked, this,
                      [this, h = handler] { (this->*h)(); });
-  QObject::connect(brolvex::Control<QPushButton>(this, QStringLiteral("LTouroku")), &QPushButton::clicked, this, [this] {
-    if (TuikaiMeasureButton == 1) cmdKanTouroku_Click();
-    else CmdTourokuTs_Click();
-  });
+  Build_Keys();
   QObject::connect(brolvex::Control<QCheckBox>(this, QStringLiteral("Check2")), &QCheckBox::toggled, this,
                    [](bool on) { TuikaiVoiceGuide = on ? 1 : 0; });
+}
+
+void frmTuikai::Floating_Click(const char* const* targets, int count) {
+  ButtonDragState = 0;
+  for (int i = 0; i < count; ++i)
+    if (QWidget* b = W(targets[i]); b && b->isVisible() && b->isEnabled()) {
+      if (auto* button = qobject_cast<QPushButton*>(b)) button->click();
+      return;
+    }
+  PlayBeep(2);
+}
+
+void frmTuikai::Build_Keys() {
+  // The on-screen keypads and the fields that open them.
+  for (const char* g : {"GridKeyNum", "GridKeyStr"}) (new Flex_Grid(this, QLatin1String(g)))->setVisible(false);
+  Wire_Keypads(this, {&ButtonDragState, &ButtonDownX, &ButtonDownY});
+  const struct {
+    const char* box;
+    Byte field;
+    bool numeric, on_double_click;
+    int key_class;  // 0 every key
+    const char* next;  // focus after Enter
+  } fields[] = {
+      {"txtIH", 1, true, false, 4, "txtTen"},  {"txtFH", 2, true, false, 4, nullptr},
+      {"txtKikai", 3, false, true, 0, "txtTen"}, {"txtTen", 4, false, true, 0, "txtFH"},
+      {"TextPrz", 5, true, false, 3, nullptr}, {"TxtRosen", 34, false, true, 0, nullptr},
+  };
+  for (const auto& f : fields) {
+    auto open = [this, f] {
+      KeypadTarget = W(f.box);
+      KeypadField = f.field;
+      Show_Keypad(this, f.numeric ? 1 : 0);
+    };
+    Text_Box_Handlers h;
+    (f.on_double_click ? h.dbl_click : h.click) = open;
+    h.key_press = [this, f](int& key) {
+      if (key == 13) {
+        key = 0;
+        if (f.next) widget::Set_Focus(W(f.next));
+        return;
+      }
+      if (f.key_class != 0 && !Is_Key_Allowed(key, f.key_class)) key = 0;
+    };
+    h.got_focus = [this, f, open] {
+      if (f.field == 3) PickTargetField = 1;
+      if (f.field == 4) PickTargetField = 2;
+      if (KeypadShown != 0 && f.field != 3 && f.field != 34) open();
+    };
+    Install_Text_Box_Events(W(f.box), h);
+  }
+  for (const char* box : {"txtKyori1", "txtKyori2", "txtSuihei", "txtVerti"}) {
+    Text_Box_Handlers h;
+    h.key_press = [](int& key) { key = 0; };
+    Install_Text_Box_Events(W(box), h);
+  }
+
+  // The floating buttons: a click runs the first live button of its list,
+  // a drag moves the button and keeps its place.
+  static const char* const measure[] = {"cmdKansokuTS"};
+  static const char* const reg[] = {"cmdKanTouroku", "CmdTourokuTs"};
+  const struct {
+    const char* name;
+    const char* const* targets;
+    int count;
+    Single *left, *top;
+  } floats[] = {{"LSokutei", measure, 1, &SubMeasureButtonLeft, &SubMeasureButtonTop},
+                {"LTouroku", reg, 2, &SubRegisterButtonLeft, &SubRegisterButtonTop}};
+  for (const auto& fb : floats) {
+    QWidget* b = W(fb.name);
+    Mouse_Handlers h;
+    h.down = [this](int, int, int x, int y) { ButtonDragState = 1, ButtonDownX = Single(x), ButtonDownY = Single(y); };
+    h.move = [this](int, int, int, int) {
+      if (ButtonDragState == 1) ButtonDragState = 2;
+    };
+    h.up = [this, b, fb](int, int, int x, int y) {
+      if (ButtonDragState != 2) return;
+      ButtonDragState = 0;
+      *fb.left = Single((x - ButtonDownX) / TwipsPerPixel + b->x());
+      *fb.top = Single((y - ButtonDownY) / TwipsPerPixel + b->y());
+      b->move(int(std::lround(*fb.left)), int(std::lround(*fb.top)));
+    };
+    h.click = [this, fb] { Floating_Click(fb.targets, fb.count); };
+    Install_Mouse_Events(b, h);
+  }
+}
+
+void frmTuikai::SetEnterTuikai() {
+  switch (KeypadField) {
+    case 1:
+    case 3: return widget::Set_Focus(W("txtTen"));
+    case 4: return widget::Set_Focus(W("txtFH"));
+    default: return;
+  }
 }
 
 // ---- Loading and activation.
@@ -282,6 +389,29 @@ void frmTuikai::Form_Load() {
   Init_Kansoku_Grid();
   st.DialogStage = 1;
   TuikaiVoiceGuide = Checked("Check2") ? 1 : 0;
+  // The automatic modes only for the motorised models that have them.
+  const bool motorised = Current_Auto_Record() != nullptr;
+  W("Frame6")->setEnabled(motorised);
+  widget::Set_Value(W("Option3_1"), 1);
+  for (int i = 0; i < 3; ++i) W(QStringLiteral("Option3_%1").arg(i).toLatin1().constData())->setEnabled(motorised);
+  if (motorised) {
+    widget::Set_Value(W("CheckRinaku"), 1);
+    const bool srx = Current_Ts_Motor() == Ts_Motor::Srx;
+    W("Check3")->setVisible(!srx);
+    W("Check4")->setVisible(!srx);
+  } else {
+    W("CheckRinaku")->setEnabled(true);
+    W("CheckSokTou")->setEnabled(true);
+    // The models whose circle the link cannot set.
+    const Ts_Angle_Set angle_set = Current_Ts_Model().angle_set;
+    if (angle_set == Ts_Angle_Set::None || angle_set == Ts_Angle_Set::Fixed_01030) {
+      widget::Set_Value(W("CheckRinaku"), 0);
+      W("CheckRinaku")->setEnabled(false);
+    }
+  }
+  BacksightReading = 0;
+  st.StationPointNo = 0;
+  st.SightPointCount = 0;
 }
 
 void frmTuikai::Form_Activate() {
@@ -337,11 +467,13 @@ void frmTuikai::Init_Kansoku_Grid() {
 
 // ---- Caption, class data and conditions.
 
-void frmTuikai::Disp_Seido_Info(int mode) {
+void frmTuikai::Show_Class_Regulation(int mode) {
+  // Flag 1 shows the regulation; any other flag (0 and 2) only loads it.
   const Seido_Load loaded = Load_Seido_Table(st);
-  if (loaded != Seido_Load::Loaded && mode != 2)
+  if (mode != 1) return;
+  if (loaded != Seido_Load::Loaded)
     Show_Message(loaded == Seido_Load::Uncovered ? UncoveredProgramMessage : NoSeidoTableMessage);
-  if (mode == 1 && loaded == Seido_Load::Loaded) Show_Message(Seido_Summary_Text(st));
+  Show_Message(Class_Regulation_Text(st));
 }
 
 void frmTuikai::Disp_Tuikai_Caption(int mode) {
@@ -354,7 +486,7 @@ void frmTuikai::Disp_Tuikai_Caption(int mode) {
     if (st.SetClass == ClassSankaku) class_text = QStringLiteral("三角");
     else if (st.SetClass >= 1 && st.SetClass <= 7) class_text = QString::fromUtf8(ClassCaptions[st.SetClass - 1]);
   }
-  Disp_Seido_Info(mode);
+  Show_Class_Regulation(mode);
   QString caption = type_text + QStringLiteral("  ") + class_text + QStringLiteral("  ") +
                     General_Number_Text(st.HSetCount) + QStringLiteral("対回");
   if (st.SeihanMode == 1 && st.KansokuType == TypeHoushaIppitsu)
@@ -362,7 +494,7 @@ void frmTuikai::Disp_Tuikai_Caption(int mode) {
   setWindowTitle(caption);
 }
 
-void frmTuikai::Disp_Kansoku_Jouken() {
+void frmTuikai::Init_Instrument_Frame() {
   for (const char* b : {"LSokutei", "LTouroku"}) W(b)->setVisible(false);
   Set_T("TexTsName", TsName);
   Set_T("TxtTsNo", InstrumentNumber);
@@ -389,11 +521,12 @@ void frmTuikai::Disp_Kansoku_Jouken() {
   st.DialogStage = 0;
 }
 
-void frmTuikai::Read_Class_Options() {
+void frmTuikai::Read_Class_Choice() {
   if (st.KansokuType == TypeKijunten) {
-    st.TsGradeChoice = Byte(std::max(0, Option_Index("Option5", 2)));
-    st.SetClass = Byte(8 + std::max(0, Option_Index("Option1", 4)));
-    if (st.SetClass != 9) st.TsGradeChoice = 0;
+    // The grade of ２級基準点 is the one its visible TS frame shows.
+    const int cls = Option_Index("Option1", 4);
+    if (cls >= 0) st.SetClass = Byte(8 + cls);
+    st.TsGradeChoice = st.SetClass == 9 ? Byte(std::max(0, Option_Index("Option2", 2))) : 0;
   } else if (st.KansokuType == TypeZukonSankaku) {
     st.SetClass = ClassSankaku;
   } else {
@@ -444,13 +577,31 @@ void frmTuikai::cmdOK1_Click() {
   TuikaiNoBsDistance = Checked("Check5") ? 1 : 0;
   Show_Frame("Frame13", true);
   Show_Frame("Frame7", false);
-  CmdKakunin2_Click();
-}
-
-void frmTuikai::CmdKakunin2_Click() {
   QWidget* list = W("List4");
   widget::Clear_List(list);
   for (const QString& line : Disp_Rosen(1, st)) widget::Add_Item(list, line);
+}
+
+bool frmTuikai::Is_Listed_Route(const QString& route) const {
+  // The route list shows the routes of this survey type; a name is compared
+  // with the whole folder name, not with the list's 16 characters.
+  if (route.isEmpty() || !File_Exists(Route_Folder(st, route) + QStringLiteral("RosenKanri.txt"))) return false;
+  Byte type = 0, set_class = 0;
+  QString date;
+  Load_Rosen_Kanri2(type, route, date, set_class, st);
+  return type == st.KansokuType;
+}
+
+void frmTuikai::CmdKakunin2_Click() {
+  const QString route = T("TxtRosen");
+  if (!Is_Listed_Route(route)) {
+    PlayBeep_Note(2, 0);
+    return;
+  }
+  Byte type = 0;
+  QString date;
+  Load_Rosen_Kanri(type, route, date, st);
+  Show_Class_Regulation(1);
 }
 
 void frmTuikai::CmdOK3_Click() {
@@ -459,11 +610,7 @@ void frmTuikai::CmdOK3_Click() {
     PlayBeep_Note(2, 0);
     return;
   }
-  QWidget* list = W("List4");
-  bool listed = false;
-  for (int i = 0; i < widget::List_Count(list); ++i)
-    if (widget::List(list, i).section(QStringLiteral(" -"), 0, 0).trimmed() == route) listed = true;
-  if (listed) {
+  if (Is_Listed_Route(route)) {
     st.RouteName = route;
     st.RouteExists = 1;
     Byte type = 0;
@@ -477,9 +624,10 @@ void frmTuikai::CmdOK3_Click() {
     if (st.SetClass >= 8 && st.SetClass <= 11) tick("Option1", st.SetClass - 8);
     if (st.SetClass >= 1 && st.SetClass <= 7) tick("Option7", st.SetClass - 1);
     if (st.FreeSetChoice >= 1 && st.FreeSetChoice <= 4) tick("Option6", st.FreeSetChoice - 1);
-    tick("Option5", st.KansokuType == TypeKijunten ? st.TsGradeChoice : st.AngleGradeChoice);
+    if (st.KansokuType == TypeKijunten) tick("Option2", st.TsGradeChoice);
+    else tick("Option5", st.AngleGradeChoice);
     Disp_Tuikai_Caption(2);
-    Disp_Kansoku_Jouken();
+    Init_Instrument_Frame();
     Show_Frame("Frame13", false);
     Show_Frame("Frame5", true);
     return;
@@ -502,12 +650,12 @@ void frmTuikai::CmdCancel3_Click() {
 }
 
 void frmTuikai::cmdKakunin_Click() {
-  Read_Class_Options();
+  Read_Class_Choice();
   Disp_Tuikai_Caption(1);
 }
 
 void frmTuikai::cmdOK_Click() {
-  Read_Class_Options();
+  Read_Class_Choice();
   Disp_Tuikai_Caption(2);
   // A class whose set counts name no programme cannot be observed.
   if (Load_Seido_Table(st) == Seido_Load::Uncovered) {
@@ -517,7 +665,7 @@ void frmTuikai::cmdOK_Click() {
   if (!st.SeidoLoaded) Show_Message(NoSeidoTableMessage);
   Save_Rosen_Kanri(st);
   Save_Ts_Kanri(st);
-  Disp_Kansoku_Jouken();
+  Init_Instrument_Frame();
   Show_Frame("Frame2", false);
   Show_Frame("Frame5", true);
 }
@@ -530,6 +678,8 @@ bool frmTuikai::Is_Automatic_Mode() const {
   const int mode = Option_Index("Option3", 3);
   return motorised && (mode == 0 || mode == 2);
 }
+
+bool frmTuikai::Is_Semi_Automatic() const { return Option_Index("Option3", 3) == 2; }
 
 void frmTuikai::cmdOK4_Click() {
   for (const char* b : {"LSokutei", "LTouroku"}) W(b)->setVisible(false);
@@ -639,7 +789,7 @@ void frmTuikai::CmdCancel5_Click() { reject(); }
 
 // ---- The link.
 
-bool frmTuikai::Open_Tuikai_Link() {
+bool frmTuikai::Open_Tuikai_Port() {
   if (Open_Ts_Link(*this, comm_, 0) != 0) return true;
   Show_Message(QStringLiteral("ポートOpen 失敗。"));
   return false;
@@ -655,7 +805,7 @@ void frmTuikai::Enable_Measure_Buttons(bool on) {
   for (const char* b : MeasureButtons) W(b)->setEnabled(on);
 }
 
-void frmTuikai::Request_Tuikai_Sokutei() {
+void frmTuikai::Request_Tuikai_Measurement() {
   if (!st.CommOpen) {
     Show_Message(QStringLiteral("SVH_out Ts_Online=False。"));
     return;
@@ -672,11 +822,30 @@ void frmTuikai::Request_Tuikai_Sokutei() {
     Set_Circle_Preset(0, 0);
     st.SetPhase = 1;
   }
-  st.ReplyWaiting = 1;
+  // A model that has no measure request is refused here: the buttons stay on.
+  if (Current_Ts_Model().family == &No_Link_Family) {
+    PlayBeep_Note(2, 0);
+    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
+    return;
+  }
   st.NoDistanceThisSight = Checked("Check1") ? 1 : 0;
+  st.ReplyWaiting = st.NoDistanceThisSight == 1 || st.NoDistanceFromNow == 1 ? 0 : 1;
   Enable_Measure_Buttons(false);
   comm_.Set_RThreshold(1);
-  Request_Ts_Measurement(*this);
+  if (st.ReplyWaiting == 0) {
+    // Angles only.
+    comm_.Set_RThreshold(0);
+    Send_Ts_Initial_Request(*this);
+  } else {
+    Request_Ts_Measurement(*this);
+  }
+  // Every request is timed: the reply timer ends a request nothing answers.
+  TsWaitRetries = 0;
+  TsSendTime = Tick_Ms();
+  if (!timer_facet_.Enabled()) {
+    timer_facet_.Set_Interval(1000);
+    timer_facet_.Set_Enabled(true);
+  }
 }
 
 void frmTuikai::Start_Sokutei(Byte mode) {
@@ -687,17 +856,21 @@ void frmTuikai::Start_Sokutei(Byte mode) {
     return;
   }
   if (!st.CommOpen) {
-    if (!Open_Tuikai_Link()) return;
+    if (!Open_Tuikai_Port()) return;
     st.CommOpen = true;
   }
   st.TsRegisterMode = mode;
   TsReplyCount = 0;
   st.SecondDistanceAsked = 0;
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
+  if (const Tuikai_Auto_Record* f = Current_Auto_Record(); f && Is_Automatic_Mode()) Start_Auto_Sets(*this, *f);
 }
 
+void frmTuikai::cmdBS_Click() { Start_Sokutei(2); }
+
 void frmTuikai::Comm_OnComm() {
-  if (!comm_.PortOpen()) return;
+  // The automatic sets read the port themselves.
+  if (!comm_.PortOpen() || Is_Automatic_Mode()) return;
   const QByteArray received = comm_.Input();
   if (!received.isEmpty()) Get_Rs232c_Tuikai(*this, received);
 }
@@ -717,12 +890,73 @@ void frmTuikai::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F2: return cmdZentai_Click();
     case Qt::Key_F3: return cmdIn_Click();
     case Qt::Key_F4: return cmDout_Click();
-    case Qt::Key_F8: return cmdFurimuki_Click();
+    case Qt::Key_F8:
+      if (st.DialogStage != -1) cmdFurimuki_Click();
+      return;
     case Qt::Key_Escape:
-      st.AutoStop = true;
+      if (st.DialogStage == -1) Abort_Auto_Run(*this);
+      return;
+    case Qt::Key_Space:
+      // In the set-up frames and during a run no field takes a blank; only
+      // a run switches between 全自動対回 and 半自動対回.
+      if (st.DialogStage == 0) break;
+      if (st.DialogStage == -1) Switch_Automatic_Mode(true);
       return;
     default: Form_Dialog::keyPressEvent(e);
   }
+}
+
+void frmTuikai::Switch_Automatic_Mode(bool send) {
+  const int mode = Option_Index("Option3", 3);
+  if (mode != 0 && mode != 2) return;
+  const bool to_semi = mode == 0;
+  widget::Set_Value(W(to_semi ? "Option3_2" : "Option3_0"), 1);
+  Set_T("Label21", to_semi ? QStringLiteral("半自動対回") : QStringLiteral("全自動対回"));
+  // The instrument's automatic collimation follows, on an open port only.
+  if (!send || !comm_.PortOpen()) return;
+  const Ts_Motor motor = Current_Ts_Motor();
+  if (motor == Ts_Motor::Tps1100) Send_Leica_Gsi_Command(*this, to_semi ? 13 : 14, QString());
+  else if (motor == Ts_Motor::Srx) Send_Srx_Command(*this, to_semi ? 28 : 52);
+}
+
+void frmTuikai::Option3_Click(int index) {
+  // Only in the first frames; the check boxes of the mode and the model.
+  if (st.DialogStage != 1) return;
+  QWidget* rinaku = W("CheckRinaku");
+  QWidget* check3 = W("Check3");
+  QWidget* check4 = W("Check4");
+  W("CheckSokTou")->setEnabled(true);
+  const Ts_Motor motor = Current_Ts_Motor();
+  if (index == 1) {
+    rinaku->setEnabled(true);
+    check3->setVisible(false);
+    check4->setVisible(false), widget::Set_Value(check4, 0);
+  } else {
+    widget::Set_Value(rinaku, 1), rinaku->setEnabled(false);
+    const bool full = index == 0;
+    check3->setEnabled(full);
+    if (motor == Ts_Motor::Srx) {
+      check3->setVisible(full);
+      check4->setVisible(false);
+      if (!full) widget::Set_Value(check4, 0);
+    } else if (motor == Ts_Motor::Tps1100) {
+      check3->setVisible(true);
+      check4->setVisible(true), widget::Set_Value(check4, 0), check4->setEnabled(false);
+    } else if (motor == Ts_Motor::Topcon_Aim || !full) {
+      check3->setVisible(true);
+      check4->setVisible(true);
+    }
+  }
+  widget::Set_Value(check3, 0);
+}
+
+void frmTuikai::Label21_Click() {
+  if (st.DialogStage != -1) Switch_Automatic_Mode(false);
+}
+
+void frmTuikai::reject() {
+  if (st.DialogStage == -1) return Abort_Auto_Run(*this);
+  Form_Dialog::reject();
 }
 
 void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
@@ -771,7 +1005,7 @@ void frmTuikai::cmdKansokuTS_Click() {
     Show_Message(QStringLiteral("視準点名を入力してください。"));
     return;
   }
-  if (!st.CommOpen && !Open_Tuikai_Link()) {
+  if (!st.CommOpen && !Open_Tuikai_Port()) {
     Show_Message(QStringLiteral("ポート　NotOpen。"));
     return;
   }
@@ -780,9 +1014,9 @@ void frmTuikai::cmdKansokuTS_Click() {
   TsReplyCount = 0;
   st.SecondDistanceAsked = 0;
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
-  if (Is_Automatic_Mode()) {
-    // The automatic sequences of the motorised models run from the set
-    // sequence of the dialog; none is started here.
+  if (const Tuikai_Auto_Record* f = Current_Auto_Record(); f && Is_Automatic_Mode()) {
+    st.AbortRequested = false;
+    Measure_First_Half(*this, *f);
     return;
   }
   if (Current_Ts_Motor() == Ts_Motor::Tps1100) {
@@ -792,7 +1026,7 @@ void frmTuikai::cmdKansokuTS_Click() {
     Wait_Ms(TsWaitMs);
     Send_Leica_Gsi_Command(*this, 13, QString());
   }
-  Request_Tuikai_Sokutei();
+  Request_Tuikai_Measurement();
 }
 
 void frmTuikai::CmdTourokuTs_Click() {
@@ -807,7 +1041,7 @@ void frmTuikai::CmdTourokuTs_Click() {
   st.TsRegisterMode = 1;
   TsReplyCount = 0;
   st.SecondDistanceAsked = 0;
-  if (!Is_Automatic_Mode()) Request_Tuikai_Sokutei();
+  if (!Is_Automatic_Mode()) Request_Tuikai_Measurement();
   else if (st.DirectionCount != 0) cmdKansokuTS_Click();
   else Start_Sokutei(1);
   // A reply that completes the sight registers it on arrival.
@@ -928,6 +1162,10 @@ void frmTuikai::Touroku_Kansoku() {
 void frmTuikai::Finish_Station() {
   PlayBeep_Note(67, 1);
   Show_Message(QStringLiteral("対回観測が終了しました。"));
+  Show_Station_Result();
+}
+
+void frmTuikai::Show_Station_Result() {
   Show_Frame("Frame1", false);
   Show_Frame("Frame14", true);
   QString station = T("txtKikai"), source = Dummy_Path(st), target;
@@ -955,7 +1193,7 @@ bool frmTuikai::Check_First_Set() {
   Show_Frame("Frame1", false);
   Show_Frame("Frame5", true);
   Close_Station_Link();
-  Disp_Kansoku_Jouken();
+  Init_Instrument_Frame();
   return false;
 }
 
@@ -998,7 +1236,7 @@ void frmTuikai::Write_Kansoku() {
   if (st.FaceNo == 0 && st.SetNo <= 1 && st.SetCircle <= 0 && Parse_Double(v) < 180) Memo_In_Note();
   if (no_distance) Set_T("txtKyori1", QString()), Set_T("txtKyori2", QString());
   if (st.NoVerticalFromNow == 1) Set_T("txtVerti", QString());
-  Write_Dummy_Kansoku(st, name, CurrentMemo, Parse_Double(s1), Parse_Double(s2), Parse_Double(v), Parse_Double(h),
+  Append_Dummy_F_Line(st, name, CurrentMemo, Parse_Double(s1), Parse_Double(s2), Parse_Double(v), Parse_Double(h),
                       Parse_Double(T("txtFH")));
   const QString label = Make_Kansoku_Label(st, v);
   Add_Kansoku_Row(label);
@@ -1035,7 +1273,31 @@ void frmTuikai::Add_Kansoku_Row(const QString& label) {
 }
 
 void frmTuikai::cmdTuikai_Click() {
-  if (!Is_Automatic_Mode()) {
+  const Tuikai_Auto_Record* f = Current_Auto_Record();
+  if (f && Is_Automatic_Mode()) {
+    PlayBeep_Note(60, 1);
+    st.DialogStage = -1;
+    for (const char* b : {"CmdTourokuTs", "cmdCancel9", "cmdKanTouroku", "LTouroku", "cmdKansokuTS", "LSokutei", "cmdTuikai"})
+      W(b)->setEnabled(false);
+    Update_Set_Items(0);
+    const Integer result = Run_Auto_Sets(*this, *f);
+    if (result == -1 && f == &Leica_Auto_Record) Send_Leica_Gsi_Command(*this, 13, QString());
+    W("cmdCancel9")->setEnabled(true);
+    st.DialogStage = 0;
+    st.AbortRequested = false;
+    if (result != -1) {
+      // Stopped, failed or ended after set 1: back to the instrument frame.
+      for (const char* k : {"Frame14", "Frame1"}) Show_Frame(k, false);
+      Show_Frame("Frame5", true);
+      Close_Station_Link();
+      Init_Instrument_Frame();
+      return;
+    }
+    for (const char* b : {"cmdKanTouroku", "LTouroku", "cmdKansokuTS", "LSokutei", "cmdTuikai"}) W(b)->setEnabled(false);
+    Show_Station_Result();
+    return;
+  }
+  {
     st.DirectionNo = st.DirectionCount;
     W("cmdTuikai")->setVisible(false);
     Update_Set_Items(0);
@@ -1120,7 +1382,7 @@ void frmTuikai::Back_To_Conditions() {
   Show_Frame("Frame14", false);
   Show_Frame("Frame5", true);
   Close_Station_Link();
-  Disp_Kansoku_Jouken();
+  Init_Instrument_Frame();
 }
 
 void frmTuikai::cmdCancel9_Click() {
@@ -1191,7 +1453,7 @@ void frmTuikai::CmdEnd3_Click() {
 
 // ---- Plan.
 
-void frmTuikai::Draw_Tuikai_Plan(int redraw) {
+void frmTuikai::Draw_Plan_Tuikai(int redraw) {
   (void)redraw;
   PicMain->Redraw();
   if (st.StationPointNo > 0 && st.SightPointCount > 0) {
@@ -1207,7 +1469,7 @@ void frmTuikai::Draw_Tuikai_Plan(int redraw) {
 
 void frmTuikai::Zoom_All_Tuikai() {
   PicMain->Zoom_All();
-  Draw_Tuikai_Plan(-1);
+  Draw_Plan_Tuikai(-1);
 }
 
 void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
@@ -1220,7 +1482,7 @@ void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
   if (ZoomBoxState == 11) {
     DragX2 = x, DragY2 = y;
     PicMain->Set_Window(DragX1, DragY1, DragX2, DragY2);
-    Draw_Tuikai_Plan(-1);
+    Draw_Plan_Tuikai(-1);
     Set_Back_Color(W("cmdZoom"), ColorButtonFace);
     ZoomBoxState = 0;
     return;
@@ -1268,7 +1530,7 @@ void frmTuikai::Add_Sight_Line() {
       st.StationPointNo = 0;
       return;
     }
-    Draw_Tuikai_Plan(0);
+    Draw_Plan_Tuikai(0);
     st.FirstAzimuth = Calc_Direction_Angle(PointX[st.StationPointNo], PointY[st.StationPointNo], PointX[target],
                                            PointY[target]);
     BacksightReading = Convert_Dms_To_Rad(Parse_Double(T("txtSuihei")));
@@ -1287,7 +1549,7 @@ void frmTuikai::Add_Sight_Line() {
   st.SightPointX[st.SightPointCount] = CurPointX;
   st.SightPointY[st.SightPointCount] = CurPointY;
   st.SightPointName[st.SightPointCount] = T("txtTen");
-  Draw_Tuikai_Plan(0);
+  Draw_Plan_Tuikai(0);
 }
 
 void frmTuikai::cmdZoom_Click() {
@@ -1307,11 +1569,11 @@ void frmTuikai::cmdZentai_Click() {
 }
 void frmTuikai::cmdIn_Click() {
   PicMain->Zoom(1);
-  Draw_Tuikai_Plan(-1);
+  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmDout_Click() {
   PicMain->Zoom(2);
-  Draw_Tuikai_Plan(-1);
+  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmdFurimuki_Click() { Turn_To_Target(); }
 

@@ -22,6 +22,8 @@ namespace brolvex {
 class Tuikai_Plan;
 
 class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
+  Q_OBJECT
+
  public:
   explicit frmTuikai(QWidget* parent = nullptr);
   ~frmTuikai() override;
@@ -36,9 +38,13 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Screen_Control& Control(QStringView name) override { return controls_.Get(name); }
   Tuikai_State& State() override { return st; }
   void Touroku_Kansoku() override;
-  void Request_Tuikai_Sokutei() override;
+  void Request_Tuikai_Measurement() override;
   void Enable_Measure_Buttons(bool on) override;
   bool Is_Automatic_Mode() const override;
+  bool Is_Semi_Automatic() const override;
+  void Record_Tuikai_Sight() override { Write_Kansoku(); }
+  bool Judge_Set_And_Ask() override { return Check_First_Set(); }
+  void Advance_Set(Byte flag) override { Update_Set_Items(flag); }
 
   // ---- Commands.
   void cmdOK1_Click();
@@ -55,6 +61,15 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void CmdTourokuTs_Click();
   void cmdKanTouroku_Click();
   void cmdTuikai_Click();
+  void cmdBS_Click();
+  void Label21_Click();
+  // 全自動対回 (0), 手動対回 (1), 半自動対回 (2): the check boxes that go with it.
+  void Option3_Click(int index);
+  // The keypad's Enter: station → sight → target height, instrument height → sight.
+  Q_INVOKABLE void SetEnterTuikai();
+  // Space: 全自動対回 and 半自動対回 change places (with the instrument's
+  // collimation command when `send`).
+  void Switch_Automatic_Mode(bool send);
   void cmdCancel9_Click();
   void CmdRouroku_Click();
   void CmdEnd3_Click();
@@ -70,27 +85,27 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Init_Kansoku_Grid();
   void Load_Prizumu_List();
   void Disp_Tuikai_Caption(int mode);
-  void Disp_Seido_Info(int mode);
-  void Disp_Kansoku_Jouken();
-  void Read_Class_Options();
+  void Show_Class_Regulation(int mode);
+  void Init_Instrument_Frame();
+  void Read_Class_Choice();
   void Set_Class_Options();
   bool Seido_kakunin(const QString& path);
   void Seido_kakunin2(QString& koudo_text, QString& dist_text, const QString& path);
   void Update_Set_Items(Byte new_set);
   bool Check_First_Set();
   void Next_Target();
-  void Set_Circle_Preset(Integer circle, Byte quiet);
+  void Set_Circle_Preset(Integer circle, Byte quiet) override;
   void Write_Kansoku();
   void Memo_In_Note();
   void Add_Kansoku_Row(const QString& label);
   bool Next_Half_Set(int flag);
   void Start_Sokutei(Byte mode);
-  bool Open_Tuikai_Link();
+  bool Open_Tuikai_Port();
   void Turn_To_Target();
   void Pick_Tuikai_Plan(Double x, Double y, int px, int py);
   void Set_Tuikai_Pick();
   void Add_Sight_Line();
-  void Draw_Tuikai_Plan(int redraw);
+  void Draw_Plan_Tuikai(int redraw);
   void Zoom_All_Tuikai();
 
   // The observation's result of the last judgement (for the result frame).
@@ -99,6 +114,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
  protected:
   // F1 to F4 and F8 run the plan buttons and 振向; Escape stops an automatic run.
   void keyPressEvent(QKeyEvent* e) override;
+  // Closing waits for an automatic run: the close asks it to stop instead.
+  void reject() override;
 
  private:
   void Build();
@@ -111,6 +128,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   bool Checked(const char* name) const;
   int Option_Index(const char* prefix, int count) const;
   void Finish_Station();
+  void Show_Station_Result();
+  bool Is_Listed_Route(const QString& route) const;
 
   Tuikai_State st;
   SerialPort comm_;
@@ -122,6 +141,11 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Flex_Grid* Grid2 = nullptr;
   Tuikai_Plan* PicMain = nullptr;
   Set_Note note_;
+  // One drag state for both keypads and both floating buttons.
+  Byte ButtonDragState = 0;
+  Single ButtonDownX = 0, ButtonDownY = 0;
+  void Build_Keys();
+  void Floating_Click(const char* const* targets, int count);
 };
 
 // Opens the dialog modally (F10 of the field-book mode).

@@ -1,6 +1,9 @@
-// The small plan of the set-observation dialog: the site's points in a world
-// window, the station, and the sight lines drawn since the plan was last
-// redrawn. A tap released on it goes to the dialog's pick routine.
+// The small plan of the set-observation dialog (PicMain). It has no view of
+// its own: its window, scale and previous window are the program's plan view
+// (PlanView), so whichever plan was set up last owns them. The site is drawn
+// by the plan's full redraw on the dialog's own picture, the set's directions
+// on top of it. A left drag pans (more than 5 pixels), a shorter one is a tap
+// that goes to the dialog's pick routine.
 #pragma once
 
 #include <QWidget>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "plan/PlanPicture.h"
 
 namespace brolvex {
 
@@ -24,11 +28,16 @@ class Tuikai_Plan final : public QWidget {
     QString text;
     Long colour;
   };
-  // The world window (X north, Y east).
+  // window_Tuikai: the requested window (X north, Y east, corners in any
+  // order) with its scale, on the shared plan view; then a redraw.
   void Set_Window(Double x1, Double y1, Double x2, Double y2);
+  // The recorded range when it is in force, else the data extents.
   void Zoom_All();
+  // One zoom step about the picture's centre: 1 in, else out.
   void Zoom(int direction);
-  // Clears the figures drawn since the last redraw.
+  // Moves the window by a pointer offset in pixels.
+  void Pan(Double dx, Double dy);
+  // Redraws the site; the directions drawn since the last redraw go.
   void Redraw();
   void Draw_Line_Clipped(Double x1, Double y1, Double x2, Double y2, Long colour, int width, int style);
   void Draw_Point_Circle(Double x, Double y, Long colour);
@@ -36,16 +45,23 @@ class Tuikai_Plan final : public QWidget {
   void World_From_Pixel(int px, int py, Double& x, Double& y) const;
   std::function<void(Double x, Double y, int px, int py)> on_tap;
   const std::vector<Line>& Lines() const { return lines_; }
+  Plan_Picture& Picture() { return picture_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  QPointF Pixel(Double x, Double y) const;
-  Double x_min_ = -100, x_max_ = 100, y_min_ = -100, y_max_ = 100;
+  void Take_Size();
+  Plan_Picture picture_;
   std::vector<Line> lines_;
   std::vector<Mark> marks_;
+  // 0 nothing pressed, 1 pressed, 2 panning.
+  int drag_state_ = 0;
+  QPoint down_;
 };
 
 }  // namespace brolvex

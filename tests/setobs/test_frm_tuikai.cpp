@@ -375,3 +375,112 @@ TEST_F(Tuikai_Dialog, MeasuresThroughItsOwnPortOnAPseudoTerminal) {
 
 }  // namespace
 }  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, LongRouteNamesAndTheRouteCheck) {
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_5")->setChecked(true);  // 基準点測量
+  f.cmdOK1_Click();
+  // 確認 of a route that does not exist: the alarm only.
+  Type(f, "TxtRosen", "NOSUCH");
+  messages_.boxes.clear();
+  f.CmdKakunin2_Click();
+  EXPECT_TRUE(messages_.boxes.empty());
+
+  const QString route = "ROUTE-NAME-OVER-16-CHARACTERS";
+  Type(f, "TxtRosen", route);
+  f.CmdOK3_Click();
+  ASSERT_TRUE(Shown(f, "Frame2"));
+  f.findChild<QRadioButton*>("Option1_1")->click();  // ２級基準点 shows its TS grades
+  EXPECT_TRUE(Shown(f, "Frame4"));
+  f.findChild<QRadioButton*>("Option2_1")->setChecked(true);  // ２級TS
+  f.cmdOK_Click();
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  EXPECT_EQ(f.State().SetClass, 9);
+  EXPECT_EQ(f.State().TsGradeChoice, 1);
+
+  // Back to the first frame and the same route again: found by its folder
+  // name although the list shows only 16 characters of it.
+  f.CmdCancel4_Click();
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", route);
+  messages_.boxes.clear();
+  f.CmdKakunin2_Click();
+  ASSERT_FALSE(messages_.boxes.empty());
+  EXPECT_TRUE(messages_.boxes.back().text.startsWith(" 水平= ")) << messages_.boxes.back().text.toStdString();
+  messages_.boxes.clear();
+  f.CmdOK3_Click();
+  EXPECT_TRUE(messages_.boxes.empty());
+  EXPECT_TRUE(Shown(f, "Frame5"));
+  EXPECT_TRUE(f.findChild<QRadioButton*>("Option2_1")->isChecked());
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, AutomaticSetsOnTheSrxFromTheFirstSightsToTheResult) {
+  Pty_Peer peer;
+  if (!peer.Is_Open()) GTEST_SKIP() << peer.Error().toStdString();
+  SerialPort::Set_Device_Path(9, peer.Slave_Path());
+  TsCommPort = 9;
+  TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
+  TsModel = 25, TsWaitMs = 0, TsChecksumOn = 0;
+  TuikaiMeasureButton = 0, TuikaiAutoCircle = 1;
+  WorkMode = ModeTuikai;
+  for (const char* c : {"*DHA", "*SJ000000", "*DHF"}) peer.On(c, {"\x06", "OK\r\n"});
+  for (const char* c : {"*/PA", "/Dc", "Xa"}) peer.On(c, {"\x06\r\n"});
+  peer.On("\x11\r\n", {"00123456 0901530 1234530 00\r\n"});
+  peer.On(QByteArray("\0\r\n", 3), {"00000000 0901530 1234530 00\r\n"});
+
+  frmTuikai f;
+  // The waits run on a test clock that moves on while the port is quiet.
+  Manual_Clock clock(100);
+  clock.on_idle = [&f] {
+    if (f.Comm().PortOpen()) f.Comm().Wait_For_Input(2);
+  };
+  Set_Clock_Service(&clock);
+  struct Restore_Clock {
+    ~Restore_Clock() { Set_Clock_Service(nullptr); }
+  } restore_clock;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_5")->setChecked(true);
+  f.findChild<QRadioButton*>("Option3_0")->setChecked(true);  // 全自動対回
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "A1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option1_2")->setChecked(true);  // ３級基準点: 2 sets
+  f.cmdOK_Click();
+  f.cmdOK4_Click();
+  ASSERT_TRUE(Shown(f, "Frame1"));
+  Type(f, "txtKikai", "S1");
+  for (const char* t : {"T1", "T2", "T3"}) {
+    Type(f, "txtTen", t);
+    f.CmdTourokuTs_Click();
+  }
+  ASSERT_EQ(f.State().DirectionCount, 3) << messages_.Texts().join(" / ").toStdString();
+  messages_.answers = {AnsYes};  // continue after set 1
+  f.cmdTuikai_Click();
+  EXPECT_TRUE(Shown(f, "Frame14")) << messages_.Texts().join(" / ").toStdString();
+  EXPECT_TRUE(messages_.Texts().contains("対回観測が終了しました。"));
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "対回/A1/S1.kvt"));
+  EXPECT_GT(f.findChild<Flex_Grid*>("Grid2")->Rows(), 1);
+  EXPECT_EQ(peer.Received().count("*DHA"), 6);  // 2 turns in each of 1R, 2R, 2L
+  EXPECT_EQ(f.State().DialogStage, 0);
+  f.CmdCancel5_Click();
+  if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
+  SerialPort::Set_Device_Path(9, QString());
+  InstrumentOnline = 0;
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test

@@ -47,9 +47,9 @@ TEST_F(TuikaiFiles, StationFileByteForByteAndItsNextFreeName) {
   s.StartTime = "10:00", s.EndTime = "10:30";
   ASSERT_TRUE(New_File_Open(s));
   s.DirectionCount = 1, s.DirectionNo = 1;
-  ASSERT_TRUE(Write_Dummy_Kansoku(s, "P1", "杭", 52.345, 52.346, 90.102, 0.01, 1.3));
+  ASSERT_TRUE(Append_Dummy_F_Line(s, "P1", "杭", 52.345, 52.346, 90.102, 0.01, 1.3));
   s.DirectionCount = 2, s.DirectionNo = 2;
-  ASSERT_TRUE(Write_Dummy_Kansoku(s, "P2", "", 0, 0, 0, 45.302, 0));
+  ASSERT_TRUE(Append_Dummy_F_Line(s, "P2", "", 0, 0, 0, 45.302, 0));
   s.DirectionCount = 4;
 
   QString station = " A.1 ", source = Dummy_Path(s), target;
@@ -84,7 +84,7 @@ TEST_F(TuikaiFiles, StationFileByteForByteAndItsNextFreeName) {
 TEST_F(TuikaiFiles, FailedSaveKeepsThePendingDirections) {
   ASSERT_TRUE(New_File_Open(s));
   s.DirectionCount = s.DirectionNo = 1;
-  ASSERT_TRUE(Write_Dummy_Kansoku(s, "P1", "", 0, 0, 0, 1, 0));
+  ASSERT_TRUE(Append_Dummy_F_Line(s, "P1", "", 0, 0, 0, 1, 0));
   QString station = "C", source = Dummy_Path(s), target;
   Inject_Save_Failure_After(5);
   EXPECT_FALSE(Make_DummyFile(s, station, 0, source, target, ".kvt"));

@@ -36,7 +36,7 @@ class Test_Host final : public Tuikai_Link_Host {
     registered << txtSuihei().Text() + "|" + Control(u"txtKyori1").Text() + "|" + Control(u"txtKyori2").Text();
     if (on_register) on_register();
   }
-  void Request_Tuikai_Sokutei() override { ++requests; }
+  void Request_Tuikai_Measurement() override { ++requests; }
   void Enable_Measure_Buttons(bool on) override { enabled = on; }
   bool Is_Automatic_Mode() const override { return false; }
   SerialPort port;
