@@ -17,7 +17,7 @@ constexpr int MaxInsertDepth = 8;
 // no more entities and groups visited on the way (inserts of inserts
 // multiply fast).
 constexpr std::size_t MaxDxfElements = 31999;
-constexpr std::size_t MaxDxfVisits = std::size_t(1) << 22;
+constexpr std::size_t MaxDxfVisits = std::size_t(1) << 20;
 
 struct Group {
   int code = 0;
