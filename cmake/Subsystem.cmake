@@ -1,15 +1,16 @@
 # Every subsystem folder under src/ becomes two static libraries:
 #   brolvex_<name>      computation, files and protocols (Qt Core, Network, SerialPort)
 #   brolvex_<name>_gui  its forms: files named frm*.cpp or *_gui.cpp (Qt Widgets)
-# Sources are picked up by glob so that adding a file needs no edit here.
+# Sources are picked up by glob, subfolders included (a subsystem may keep one
+# folder per format or part), so that adding a file needs no edit here.
 set_property(GLOBAL PROPERTY BROLVEX_LIBS "")
 
 # brolvex_subsystem(<name> [DEPS <subsystem>...]): DEPS are the subsystems
 # whose computation this one calls; its forms may use their forms as well.
 function(brolvex_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  file(GLOB _gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frm*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/frm*.h
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE _gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frm*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/frm*.h
                                    ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.h)
   set(_core ${_all})
   if(_gui)

@@ -17,6 +17,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev sox fonts-noto-cjk
           espeak-ng)   # espeak-ng only speaks the prompts; the build works without it
+packages+=(libcgal-dev)   # the terrain model's triangulations (header-only, with GMP and MPFR)
 [ "$mode" = run ] && packages+=(qt6-wayland)
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in

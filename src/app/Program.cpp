@@ -21,6 +21,9 @@
 #include "plan/PlanInstall.h"
 #include "plan/Plan_Install_gui.h"
 #include "plan/PlanView.h"
+#include "traverse/Traverse_Install_gui.h"
+#include "setobs/Setobs_Install_gui.h"
+#include "terrain/Terrain_Install_gui.h"
 
 namespace brolvex {
 
@@ -55,6 +58,10 @@ void Install_Program_Services() {
   Install_Lan_Services();
   Install_Books_Services();
   Install_Cadio_Services();
+  Install_Traverse_Services();
+  Install_Setobs_Services();
+  // Terrain model, volumes and the 3-D view.
+  Install_Terrain_Services();
 }
 
 }  // namespace brolvex

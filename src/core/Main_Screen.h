@@ -74,6 +74,9 @@ class Screen_Grid {
   virtual ~Screen_Grid() = default;
   virtual int Rows() const = 0;
   virtual void Set_Rows(int rows) = 0;
+  // The number of columns (the traverse's route table sets 22).
+  virtual int Cols() const { return 0; }
+  virtual void Set_Cols(int cols) { (void)cols; }
   virtual int Row() const = 0;
   virtual int Col() const = 0;
   virtual void Set_Row(int row) = 0;
@@ -116,6 +119,10 @@ class Screen_Plan {
   // Marks CurPointX, CurPointY with a small circle and writes CurPointName beside it.
   virtual void Draw_Current_Point(Long colour) = 0;
   virtual void Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) = 0;
+  // A text beside a point inside the visible window.
+  virtual void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) {
+    (void)x, (void)y, (void)text, (void)colour;
+  }
   // The arc about (x0, y0) from the direction of (x1, y1) to that of (x2, y2).
   virtual void Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2,
                                        Double y2, Long colour, Double radius) = 0;

@@ -41,12 +41,35 @@ const char* Subsystem_Folder(Subsystem s);
 
 class Service_Table;
 
-// One triangle of a terrain model: deleted (non-zero: discarded), its plan
-// area in square metres and its three points (indices into the point list).
-struct Tin_Triangle_Rec {
-  Integer deleted = 0;
+// One triangle of a terrain model: Deleted (non-zero: not part of the model),
+// its three vertices (numbers in the vertex list of its build, ascending),
+// its plan area in square metres (set by the volume calculation) and the
+// point-list indices of its three vertices.
+struct TinTriangleRec {
+  Integer Deleted = 0;
+  Long VertexA = 0, VertexB = 0, VertexC = 0;
+  Double Area = 0;
+  Long PointA = 0, PointB = 0, PointC = 0;
+};
+// What building the terrain model of the site's points gives: its live
+// triangles, the points left out for want of a height, and whether its
+// files were written.
+struct Tin_Build_Result {
+  Long triangles = 0;
+  Long left_out = 0;
+  bool files_written = true;
+};
+// What one volume calculation gives: the volume against the reference
+// elevation, the plan area and count of the triangles inside the boundary,
+// the triangles themselves, and the reason when it was refused (empty when
+// computed); whether its files were written.
+struct Tin_Volume_Result {
+  Double volume = 0;
   Double area = 0;
-  Long a = 0, b = 0, c = 0;
+  Long count = 0;
+  std::vector<TinTriangleRec> triangles;
+  QString refusal;
+  bool files_written = true;
 };
 
 // What the table knows of a row besides its routine.
@@ -528,15 +551,14 @@ class Service_Table {
   Service_Row<void()> Save_Tin_Csv{this, "Save_Tin_Csv", Subsystem::exchange};
   Service_Row<void()> Save_Oudan_Data{this, "Save_Oudan_Data", Subsystem::exchange};
   // Terrain (17): Calc_Tin_Volume(reference, flag 1 outer boundary / 0 the
-  // whole model, area out, count out, triangles out) builds the model of the parcel
+  // boundary with the points inside) builds the model of the parcel
   // SelectedPoint(1..SelectedCount) and gives its volume against the
-  // reference elevation; the triangles include deleted ones.
-  Service_Row<Double(Double reference, Integer flag, Double& area, Long& count,
-                      std::vector<Tin_Triangle_Rec>& triangles)>
-      Calc_Tin_Volume{this, "Calc_Tin_Volume", Subsystem::terrain};
-  // Terrain (17): Make_Tin, the model of the site's points (its triangle
-  // count); the 3-D wireframe view FormWireframe, modally.
-  Service_Row<Long()> Make_Tin{this, "Make_Tin", Subsystem::terrain};
+  // reference elevation.
+  Service_Row<Tin_Volume_Result(Double reference, Integer flag)> Calc_Tin_Volume{this, "Calc_Tin_Volume",
+                                                                                 Subsystem::terrain};
+  // Terrain (17): Make_Tin, the model of the site's points; the 3-D
+  // wireframe view FormWireframe, modally.
+  Service_Row<Tin_Build_Result()> Make_Tin{this, "Make_Tin", Subsystem::terrain};
   // Terrain (17): TinHidden = 1, the plan redraw leaves the model out.
   Service_Row<void()> Set_Tin_Hidden{this, "Set_Tin_Hidden", Subsystem::terrain};
   Service_Row<void()> Show_FormWireframe{this, "Show_FormWireframe", Subsystem::terrain};

@@ -8,6 +8,8 @@ namespace brolvex {
 
 int Flex_Grid_Facet::Rows() const { return g_->Rows(); }
 void Flex_Grid_Facet::Set_Rows(int rows) { g_->Set_Rows(rows); }
+int Flex_Grid_Facet::Cols() const { return g_->Cols(); }
+void Flex_Grid_Facet::Set_Cols(int cols) { g_->Set_Cols(cols); }
 int Flex_Grid_Facet::Row() const { return g_->Row(); }
 int Flex_Grid_Facet::Col() const { return g_->Col(); }
 void Flex_Grid_Facet::Set_Row(int row) { g_->Set_Row(row); }

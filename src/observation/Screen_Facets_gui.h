@@ -32,6 +32,8 @@ class Flex_Grid_Facet final : public Screen_Grid {
   explicit Flex_Grid_Facet(Flex_Grid* g) : g_(g) {}
   int Rows() const override;
   void Set_Rows(int rows) override;
+  int Cols() const override;
+  void Set_Cols(int cols) override;
   int Row() const override;
   int Col() const override;
   void Set_Row(int row) override;

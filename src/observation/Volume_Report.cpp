@@ -13,18 +13,18 @@ const QString Header = QStringLiteral("番号,点名,点名,点名,面積,標高
 void Triangle_Lines(QStringList& lines, const Volume_Boundary& b, const Volume_Model& m) {
   lines << Header;
   Long number = 0;
-  for (const Tin_Triangle_Rec& t : m.triangles) {
-    if (t.deleted != 0) continue;
+  for (const TinTriangleRec& t : m.triangles) {
+    if (t.Deleted != 0) continue;
     ++number;
-    const Double ha = PointH[t.a], hb = PointH[t.b], hc = PointH[t.c];
+    const Double ha = PointH[t.PointA], hb = PointH[t.PointB], hc = PointH[t.PointC];
     const Double mean = (Round_Decimals(ha, 3) + Round_Decimals(hb, 3) + Round_Decimals(hc, 3)) / 3;
     const Double diff = mean - b.lowest;
     QString line = QString::number(number) + QLatin1Char(',');
-    for (Long p : {t.a, t.b, t.c}) line += PointName[p] + QLatin1Char(',');
-    line += Format_Decimals(t.area, 7) + QLatin1Char(',');
+    for (Long p : {t.PointA, t.PointB, t.PointC}) line += PointName[p] + QLatin1Char(',');
+    line += Format_Decimals(t.Area, 7) + QLatin1Char(',');
     for (Double h : {ha, hb, hc}) line += Format_Decimals(h, 3) + QLatin1Char(',');
     line += Format_Decimals(mean, 3) + QLatin1Char(',') + Format_Decimals(diff, 3) + QLatin1Char(',') +
-            Format_Decimals(diff * t.area, 7) + QLatin1Char(',');
+            Format_Decimals(diff * t.Area, 7) + QLatin1Char(',');
     lines << line;
   }
   lines << QStringLiteral(",,,,,,,,,,") + Format_Decimals(m.volume, 7) + QLatin1Char(',');

@@ -29,7 +29,7 @@ struct Volume_Model {
   Double volume = 0;
   Double area = 0;
   Long count = 0;
-  std::vector<Tin_Triangle_Rec> triangles;
+  std::vector<TinTriangleRec> triangles;
 };
 
 // The report's lines: block 1 (the outer-boundary model) and block 2 (the

@@ -159,11 +159,23 @@ void frmMain::Earthwork_Volume() {
   }
   const Volume_Boundary b = Boundary_Heights(boundary);
   Volume_Model outer, whole;
-  outer.volume = Services().Calc_Tin_Volume(b.reference, 1, outer.area, outer.count, outer.triangles);
+  auto take = [](Volume_Model& m, Tin_Volume_Result&& r) {
+    m.volume = r.volume;
+    m.area = r.area;
+    m.count = r.count;
+    m.triangles = std::move(r.triangles);
+    return std::move(r.refusal);
+  };
+  QString refusal = take(outer, Services().Calc_Tin_Volume(b.reference, 1));
   const QString folder = GenbaFolder + QStringLiteral("体積");
   QDir().mkpath(folder);
-  whole.volume = Services().Calc_Tin_Volume(b.reference, 0, whole.area, whole.count, whole.triangles);
+  if (refusal.isEmpty()) refusal = take(whole, Services().Calc_Tin_Volume(b.reference, 0));
   Plan_Draw(-1);
+  if (!refusal.isEmpty()) {
+    PlayBeep(2);
+    Show_Message(refusal);
+    return;
+  }
   Show_Message(Volume_Message(b, outer, whole));
   const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".csv");
   if (!Save_Cp932_Lines(path, Volume_Report_Lines(b, outer, whole)))
@@ -231,8 +243,12 @@ void frmMain::CmdF11_Click() {
     case ModeRadial: {
       Services().Hide_Tin();
       Plan_Draw(0);
-      const Long count = Services().Make_Tin();
-      Show_Message(QStringLiteral("三角形数： ") + QString::number(count));
+      const Tin_Build_Result built = Services().Make_Tin();
+      QString text = QStringLiteral("三角形数： ") + QString::number(built.triangles);
+      if (built.left_out > 0)
+        text += QStringLiteral("\r\n標高のない点 %1 点は除きました。").arg(built.left_out);
+      if (!built.files_written) text += QStringLiteral("\r\nTINファイルを保存できませんでした。");
+      Show_Message(text);
       Services().Show_FormWireframe();
       return;
     }

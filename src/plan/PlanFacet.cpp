@@ -65,6 +65,11 @@ void PicMain_Plan::Draw_Point_Circle(Double x, Double y, Double radius_pixels, L
        [=](Plan_Canvas& c) { brolvex::Draw_Point_Circle(c, x, y, radius_pixels, colour); });
 }
 
+void PicMain_Plan::Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) {
+  Draw({40, x, y, Double(qHash(text)), Double(colour)},
+       [=](Plan_Canvas& c) { brolvex::Draw_Text_At_Point(c, x, y, text, colour); });
+}
+
 void PicMain_Plan::Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2, Double y2,
                                            Long colour, Double radius) {
   Draw({4, x1, y1, x0, y0, x2, y2, Double(colour), radius}, [=](Plan_Canvas& c) {

@@ -25,6 +25,7 @@ class PicMain_Plan final : public Screen_Plan {
                          int style) override;
   void Draw_Current_Point(Long colour) override;
   void Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) override;
+  void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) override;
   void Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2, Double y2,
                                Long colour, Double radius) override;
   void Draw_Point_Label(Long index, Long colour) override;

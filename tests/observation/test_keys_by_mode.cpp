@@ -93,7 +93,7 @@ class Keys_By_Mode : public Screen_Test {
     Services().Show_frmTuikai.Install([this] { calls_ << QStringLiteral("Show_frmTuikai %1").arg(WorkMode); });
     Services().Make_Tin.Install([this] {
       calls_ << QStringLiteral("Make_Tin");
-      return Long(7);
+      return Tin_Build_Result{7, 0, true};
     });
     Services().Show_FormWireframe.Install([this] { calls_ << QStringLiteral("Show_FormWireframe"); });
     Services().Write_Main_Point_Sheet.Install([this] { calls_ << QStringLiteral("Write_Main_Point_Sheet"); });
@@ -506,15 +506,16 @@ class Volume_Key : public Keys_By_Mode {
     Add_Point(QStringLiteral("B1"), 0, 0, 10.0004);
     Add_Point(QStringLiteral("B2"), 10, 0, 12);
     Add_Point(QStringLiteral("B3"), 0, 10, 14);
-    Services().Calc_Tin_Volume.Install(
-        [this](Double reference, Integer flag, Double& area, Long& count, std::vector<Tin_Triangle_Rec>& t) {
-          references_.push_back(reference);
-          t = {{0, 50, 1, 2, 3}, {1, 9, 3, 2, 1}};
-          if (flag == 0) t.push_back({0, 25, 3, 2, 1});
-          count = Long(t.size());
-          area = flag == 1 ? 50 : 75;
-          return flag == 1 ? Double(100) : Double(150);
-        });
+    Services().Calc_Tin_Volume.Install([this](Double reference, Integer flag) {
+      references_.push_back(reference);
+      Tin_Volume_Result r;
+      r.triangles = {Triangle(0, 50, 1, 2, 3), Triangle(1, 9, 3, 2, 1)};
+      if (flag == 0) r.triangles.push_back(Triangle(0, 25, 3, 2, 1));
+      r.count = Long(r.triangles.size());
+      r.area = flag == 1 ? 50 : 75;
+      r.volume = flag == 1 ? Double(100) : Double(150);
+      return r;
+    });
     Services().Show_FormWireframe.Install([this] { calls_ << QStringLiteral("Show_FormWireframe"); });
   }
   frmMain& Parcel(const QString& name) {
@@ -525,6 +526,15 @@ class Volume_Key : public Keys_By_Mode {
     for (int i = 1; i <= 3; ++i) SelectedPoint[i] = i;
     Caption_Of_Field(s, "txtBs", name);
     return s;
+  }
+  static TinTriangleRec Triangle(Integer deleted, Double area, Long a, Long b, Long c) {
+    TinTriangleRec t;
+    t.Deleted = deleted;
+    t.Area = area;
+    t.PointA = a;
+    t.PointB = b;
+    t.PointC = c;
+    return t;
   }
   std::vector<Double> references_;
 };
@@ -597,9 +607,9 @@ TEST_F(Volume_Key, RefusalsAndAReportThatCannotBeWritten) {
 TEST_F(Keys_By_Mode, F9ByMode) {
   frmMain& s = Open(ModeCoordInput);
   // Fewer than three boundary points: sound 2, nothing computed.
-  Services().Calc_Tin_Volume.Install([this](Double, Integer, Double&, Long&, std::vector<Tin_Triangle_Rec>&) {
+  Services().Calc_Tin_Volume.Install([this](Double, Integer) {
     calls_ << QStringLiteral("Calc_Tin_Volume");
-    return Double(0);
+    return Tin_Volume_Result{};
   });
   s.Combo_Set(ModeCoordArea);
   SelectedCount = 2;

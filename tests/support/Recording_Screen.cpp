@@ -141,6 +141,11 @@ void Recording_Screen::Grid::Set_Rows(int rows) {
   s.cells.resize(rows < 0 ? 0 : rows, std::vector<QString>(s.grid_cols));
 }
 
+void Recording_Screen::Grid::Set_Cols(int cols) {
+  s.grid_cols = cols < 0 ? 0 : cols;
+  for (auto& row : s.cells) row.resize(s.grid_cols);
+}
+
 QString Recording_Screen::Grid::Text(int row, int col) const {
   if (row < 0 || row >= Rows() || col < 0 || col >= s.grid_cols) return {};
   return s.cells[row][col];
@@ -182,6 +187,10 @@ void Recording_Screen::Plan_View::Draw_Current_Point(Long colour) {
 
 void Recording_Screen::Plan_View::Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) {
   s.Record(QStringLiteral("Draw_Point_Circle"), {x, y, radius_pixels}, colour);
+}
+
+void Recording_Screen::Plan_View::Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) {
+  s.Record(QStringLiteral("Draw_Text_At_Point"), {x, y}, colour, 0, 0, text);
 }
 
 void Recording_Screen::Plan_View::Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0,

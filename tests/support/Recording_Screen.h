@@ -154,6 +154,8 @@ class Recording_Screen : public Main_Screen {
     Recording_Screen& s;
     int Rows() const override { return static_cast<int>(s.cells.size()); }
     void Set_Rows(int rows) override;
+    int Cols() const override { return s.grid_cols; }
+    void Set_Cols(int cols) override;
     int Row() const override { return s.grid_row; }
     int Col() const override { return s.grid_col; }
     void Set_Row(int row) override { s.grid_row = row; }
@@ -183,6 +185,8 @@ class Recording_Screen : public Main_Screen {
                            int style) override;
     void Draw_Current_Point(Long colour) override;
     void Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) override;
+    // Recorded with the text.
+    void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) override;
     void Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2, Double y2,
                                  Long colour, Double radius) override;
     void Draw_Point_Label(Long index, Long colour) override;

@@ -1,0 +1,301 @@
+#include "traverse/Route_Builder.h"
+
+#include <QFile>
+#include <QHash>
+
+#include "core/Sound.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Messages.h"
+#include "traverse/Traverse_Common.h"
+
+namespace brolvex {
+
+namespace {
+Branch_Choice_Service* branch_service = nullptr;
+
+const QString RouteFailed = QStringLiteral("路線が作成出来ませんでした。");
+
+// The work files Dummy.txt and Dummy2.txt (the latter rewritten for every
+// station of the route): scratch files the run keeps in memory and never
+// reads back, so they go down without the flush of a safe save; a write
+// that fails is still reported.
+bool Write_Scratch_Lines(const QString& path, const QStringList& lines) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = Join_Cp932_Lines(lines);
+  return f.write(bytes) == bytes.size();
+}
+}  // namespace
+
+void Set_Branch_Choice_Service(Branch_Choice_Service* service) { branch_service = service; }
+Branch_Choice_Service* Branch_Choice() { return branch_service; }
+
+Field_Book Parse_Field_Book(const QStringList& lines) {
+  Field_Book book;
+  book.lines.reserve(lines.size());
+  for (const QString& text : lines) {
+    Book_Line l;
+    l.text = text;
+    l.kind = text.isEmpty() ? QChar() : text[0];
+    if (l.kind == u'D' || l.kind == u'F') {
+      l.fields = text.split(QLatin1Char(','));
+      l.name = Name_Of(l.fields, 1);
+    }
+    if (l.kind == u'D') book.station_line.push_back(static_cast<int>(book.lines.size()));
+    book.lines.push_back(std::move(l));
+  }
+  return book;
+}
+
+std::optional<Field_Book> Read_Field_Book(const QString& path) {
+  const auto lines = Read_Cp932_Lines(path);
+  if (!lines) return std::nullopt;
+  return Parse_Field_Book(*lines);
+}
+
+Station_Found Find_Route_Station(const Field_Book& book, const std::vector<Byte>& used, int first_step,
+                                 Byte kind, const QString& current, const QString& previous,
+                                 const QString& end, const QString& foresight, const QString& start) {
+  Station_Found r;
+  const int entries = static_cast<int>(book.station_line.size());
+  const auto group_end = [&](int e) {
+    return e + 1 < entries ? book.station_line[e + 1] : static_cast<int>(book.lines.size());
+  };
+  // The first group of the current station, not yet used, that sights the
+  // previous station; else the last such group not yet used.
+  int noted = -1;
+  bool backsight = false;
+  for (int e = 0; e < entries && !backsight; ++e) {
+    if (used[e] != 0 || book.lines[book.station_line[e]].name != current) continue;
+    noted = e;
+    for (int j = book.station_line[e] + 1; j < group_end(e); ++j) {
+      const Book_Line& l = book.lines[j];
+      if (l.kind == u'F' && l.name == previous) {
+        backsight = true;
+        break;
+      }
+    }
+  }
+  if (!backsight && !(first_step == 0 && noted >= 0)) return r;
+
+  backsight = false;
+  const Book_Line& d = book.lines[book.station_line[noted]];
+  r.d_line = d.text;
+  for (int j = book.station_line[noted] + 1; j < group_end(noted); ++j) {
+    const Book_Line& l = book.lines[j];
+    if (l.kind != u'F') continue;
+    r.group << l.text;
+    if (l.name == previous) {
+      r.backsight_found = previous;
+      backsight = true;
+    }
+    if (kind == KindConnecting && current == end && l.name == foresight) r.done = true;
+    if ((kind == KindTwoPoint || kind == KindThreePoint) && current != start && d.name == end) r.done = true;
+  }
+  if (kind == KindClosed && current == end) r.done = true;
+  r.dummy2_written = Write_Scratch_Lines(Traverse_Work_File(QStringLiteral("Dummy2.txt")), r.group);
+  r.ok = first_step == 0 || backsight;
+  return r;
+}
+
+bool Write_Route_Station(Byte kind, const QString& station, const QString& next, const QString& third,
+                         const QString& backsight, const QString& d_line, Byte radial,
+                         const QStringList& group, QStringList& route) {
+  (void)station;
+  const bool first_of_two_point = kind == KindTwoPoint && route.isEmpty();
+  QStringList out;
+  out << d_line;
+  int count = 0;
+  if (first_of_two_point) {
+    out << DummyBacksightLine;
+    ++count;
+  }
+  for (const QString& line : group) {
+    if (Name_Of(line.split(QLatin1Char(',')), 1) == backsight) {
+      out << line;
+      break;
+    }
+  }
+  QString held;
+  bool holding = false;
+  for (const QString& line : group) {
+    const QString target = Name_Of(line.split(QLatin1Char(',')), 1);
+    if (target == next) {
+      held = line;
+      holding = true;
+      ++count;
+    } else if (target == backsight) {
+      ++count;
+    } else if (radial == 1) {
+      if (!first_of_two_point) {
+        out << line;
+        ++count;
+      }
+    } else if (kind == KindClosed && target == third) {
+      out << line;
+      ++count;
+    }
+  }
+  const bool accepted = (next.isEmpty() || count > 0) && (kind != KindConnecting || next.isEmpty() || holding);
+  route << out;
+  if (!accepted) {
+    Show_Message(QStringLiteral("自動路線を作成できません。"));
+    return false;
+  }
+  route << held;
+  return true;
+}
+
+namespace {
+
+// The names the last station is written with: next and third.
+std::pair<QString, QString> Last_Station_Names(const Route_Request& q) {
+  switch (q.kind) {
+    case KindConnecting: return {q.foresight, QString()};
+    case KindTwoPoint:
+    case KindThreePoint: return {q.end, QString()};
+    case KindClosed: return {q.start, q.end};
+    default: return {};
+  }
+}
+
+bool Has_Station(const Field_Book& book, const QString& name) {
+  for (int line : book.station_line)
+    if (book.lines[line].name == name) return true;
+  return false;
+}
+
+}  // namespace
+
+Route_Result Build_Route(const Field_Book& book, const Route_Request& q) {
+  Route_Result result;
+  const Byte kind = q.kind;
+  const int entries = static_cast<int>(book.station_line.size());
+  QHash<QString, std::vector<int>> entries_of;
+  for (int e = 0; e < entries; ++e) entries_of[book.lines[book.station_line[e]].name].push_back(e);
+
+  if (!entries_of.contains(q.start)) {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("観測データに始点の器械点がありません。"));
+    return result;
+  }
+  if (kind >= KindConnecting && !Has_Station(book, q.end)) {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("観測データに終点の器械点がありません。"));
+    return result;
+  }
+  std::vector<Byte> used(entries, 0);
+  QString current = q.start;
+  QString previous = kind == KindTwoPoint ? QString() : q.backsight;
+  int current_entry = entries_of[q.start].front();
+  int first_step = kind == KindTwoPoint ? 0 : 1;
+  int steps = 0;
+  bool done = false, failed = false, write_failed = false;
+
+  for (;;) {
+    const Station_Found f = Find_Route_Station(book, used, first_step, kind, current, previous, q.end,
+                                               q.foresight, q.start);
+    if (!f.dummy2_written) {
+      write_failed = true;
+      break;
+    }
+    if (!f.ok) {
+      failed = true;
+      break;
+    }
+    ++first_step;
+    done = f.done;
+    if (kind == KindRadiation || done) {
+      const auto [next, third] = Last_Station_Names(q);
+      if (!Write_Route_Station(kind, current, next, third, f.backsight_found, f.d_line, q.radial, f.group,
+                               result.lines))
+        failed = true;
+      break;
+    }
+    ++steps;
+    std::vector<int> candidates;
+    for (const QString& line : f.group) {
+      const QString target = Name_Of(line.split(QLatin1Char(',')), 1);
+      if (target == previous) continue;
+      if (kind == KindClosed && steps == 1 && target == q.end) continue;
+      const auto it = entries_of.constFind(target);
+      if (it == entries_of.constEnd()) continue;
+      for (int e : *it) {
+        if (used[e] == 0) {
+          candidates.push_back(e);
+          break;
+        }
+      }
+    }
+    const auto name_of = [&](int e) { return book.lines[book.station_line[e]].name; };
+    if (candidates.empty()) {
+      if (kind == KindOpen &&
+          !Write_Route_Station(kind, current, QString(), QString(), f.backsight_found, f.d_line, q.radial,
+                               f.group, result.lines))
+        failed = true;
+      break;
+    }
+    int pick = -1;
+    bool asked = false;
+    if (candidates.size() == 1) {
+      pick = candidates.front();
+    } else {
+      if (kind == KindConnecting || kind == KindTwoPoint)
+        for (int e : candidates)
+          if (name_of(e) == q.end) pick = e;
+      if (pick < 0) {
+        Set_Hourglass(0);
+        QStringList names;
+        for (int e : candidates) names << name_of(e);
+        PlayBeep(1);
+        const QString caption = QStringLiteral("『 ") + current + QStringLiteral(" 』 からの分岐");
+        const int chosen = Branch_Choice() ? Branch_Choice()->Choose(caption, names) : 0;
+        Pump_Events();
+        if (chosen < 1 || chosen > static_cast<int>(candidates.size())) {
+          failed = true;
+          break;
+        }
+        PlayBeep(1);
+        Pump_Events();
+        pick = candidates[chosen - 1];
+        asked = true;
+      }
+    }
+    previous = current;
+    current = name_of(pick);
+    used[current_entry] = 1;
+    current_entry = pick;
+    if (asked) {
+      Wait_Ms(300);
+      Set_Hourglass(11);
+      Pump_Events();
+    }
+    if (!Write_Route_Station(kind, previous, current, q.end, f.backsight_found, f.d_line, q.radial, f.group,
+                             result.lines)) {
+      failed = true;
+      break;
+    }
+  }
+  // Every closing kind must reach its end: a route that stops short has no
+  // closure to compute.
+  if (!done && kind >= KindConnecting) failed = true;
+  if (!Write_Scratch_Lines(Traverse_Work_File(QStringLiteral("Dummy.txt")), result.lines)) write_failed = true;
+  if (write_failed) {
+    Set_Hourglass(0);
+    PlayBeep(2);
+    Show_Message(QStringLiteral("作業ファイルを書き込めません。") + Traverse_Work_File(QStringLiteral("Dummy.txt")));
+    return result;
+  }
+  if (failed) {
+    Set_Hourglass(0);
+    PlayBeep(2);
+    Show_Message(RouteFailed);
+    return result;
+  }
+  result.built = true;
+  return result;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,18 @@
+// The traverse's rows of the services table (F5 and F7 of the traverse
+// modes and their plan overlay) and its branch question on the screen.
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace brolvex {
+
+void Install_Traverse_Services();
+
+// The branch question as a modal form "Frame5" over the screen: the caption
+// in Label35, the names in List2, cmdOK takes the chosen one (so does a
+// double click), cmdCancel gives 0.
+int Show_Branch_Choice(QWidget* parent, const QString& caption, const QStringList& names);
+
+}  // namespace brolvex

@@ -1,0 +1,377 @@
+// The set-observation dialog on the real screen: F10 in the field-book mode
+// opens it; a station of three targets in two sets is typed, judged,
+// registered in its route, and the route's file makes a field book.
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "../observation/test_support.h"
+#include "books/Books_Install_gui.h"
+#include "books/Field_Book.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Work_Mode_Constants.h"
+#include "obsfiles/Obsfiles_Install.h"
+#include "platform/Cp932.h"
+#include "core/SiteFilesFormat.h"
+#include "setobs/Seido_Table.h"
+#include "setobs/Setobs_Install_gui.h"
+#include "setobs/frmTuikai.h"
+#include "support/Pty_Peer.h"
+#include "core/State.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Tuikai_Dialog : public Screen_Test {
+ protected:
+  void SetUp() override {
+    Screen_Test::SetUp();
+    Uninstall_All_Services();
+    Install_Obsfiles_Services();
+    Install_Books_Services();
+    Install_Setobs_Services();
+    GenbaFolder = AppFolder + "site/";
+    QDir().mkpath(GenbaFolder);
+    QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/T_KS.txt"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    Write("txt/T_KS.txt", table.readAll());
+    TsModel = 23;  // no link: every reading is typed
+    TuikaiAutoCircle = 0, TuikaiMeasureButton = 1, TuikaiMemoInput = 0;
+    TsName = "SET", InstrumentNumber = "77", ObsObserver = "OBS";
+    ObsTemperature = "15", ObsPressure = "1013", ObsPpm = "0";
+  }
+  void TearDown() override {
+    Set_Modal_Driver(nullptr);
+    Uninstall_All_Services();
+    GenbaFolder.clear();
+    TsModel = 0;
+    ObsFileExt.clear();
+    Screen_Test::TearDown();
+  }
+  static void Type(frmTuikai& f, const char* name, const QString& text) {
+    widget::Set_Text(f.findChild<QWidget*>(QLatin1String(name)), text);
+  }
+  static bool Shown(frmTuikai& f, const char* name) { return widget::Visible(f.findChild<QWidget*>(QLatin1String(name))); }
+  // One sight typed and registered with the register button of the measure layout.
+  static void Sight(frmTuikai& f, const char* target, const char* h, const char* v = "", const char* s1 = "",
+                    const char* s2 = "") {
+    Type(f, "txtTen", target);
+    Type(f, "txtSuihei", h);
+    Type(f, "txtVerti", v);
+    Type(f, "txtKyori1", s1);
+    Type(f, "txtKyori2", s2);
+    f.cmdKanTouroku_Click();
+  }
+};
+
+TEST_F(Tuikai_Dialog, ThreeTargetsInTwoSetsFromF10ToTheFieldBook) {
+  frmMain& s = Open(ModeFieldBook);
+  bool ran = false;
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    auto& f = dynamic_cast<frmTuikai&>(form);
+    ran = true;
+    EXPECT_EQ(WorkMode, ModeTuikai);
+    EXPECT_TRUE(Shown(f, "Frame7"));
+    f.findChild<QRadioButton*>("Option4_5")->setChecked(true);  // 基準点測量
+    f.cmdOK1_Click();
+    ASSERT_TRUE(Shown(f, "Frame13"));
+    Type(f, "TxtRosen", "R1");
+    f.CmdOK3_Click();
+    ASSERT_TRUE(Shown(f, "Frame2"));
+    f.findChild<QRadioButton*>("Option1_2")->setChecked(true);  // ３級基準点: 2 sets
+    f.cmdOK_Click();
+    ASSERT_TRUE(Shown(f, "Frame5"));
+    EXPECT_EQ(f.State().SetProgram, 2);
+    EXPECT_EQ(f.windowTitle(), "基準点測量  ３級  2対回");
+    f.cmdOK4_Click();
+    ASSERT_TRUE(Shown(f, "Frame1"));
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKikai")), "301");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "001");
+    Type(f, "txtKikai", "S1");
+    Type(f, "txtIH", "1.500");
+    Type(f, "txtFH", "1.300");
+
+    messages_.answers = {AnsYes};  // continue after the first set
+    Sight(f, "T1", "0.0100", "90.0000", "100.000", "100.001");
+    Sight(f, "T2", "60.2030", "89.3000", "50.000", "50.002");
+    EXPECT_TRUE(Shown(f, "cmdTuikai"));
+    Sight(f, "T3", "120.0000", "91.0000", "70.000", "70.001");
+    EXPECT_EQ(f.State().DirectionCount, 3);
+    // Face 反: the vertical angle shows the turn on T3.
+    Sight(f, "T3", "300.0002", "269.0000", "70.000", "70.001");
+    EXPECT_EQ(f.State().FaceNo, 1);
+    EXPECT_EQ(f.State().DirectionCount, 3);
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "T2");  // proposed from the directions
+    Sight(f, "T2", "240.2032", "270.3000", "50.000", "50.002");
+    Sight(f, "T1", "180.0102", "270.0000", "100.000", "100.001");
+    EXPECT_EQ(f.State().SetNo, 2);
+    EXPECT_EQ(f.State().FaceNo, 1);
+    EXPECT_FALSE(Shown(f, "txtKyori1"));  // set 2 takes no distances
+    Sight(f, "T1", "270.0100");
+    Sight(f, "T2", "330.2032");
+    Sight(f, "T3", "30.0002");
+    Sight(f, "T3", "210.0000");
+    Sight(f, "T2", "150.2030");
+    Sight(f, "T1", "90.0101");
+    ASSERT_TRUE(Shown(f, "Frame14"));
+
+    const QStringList texts = messages_.Texts();
+    EXPECT_TRUE(texts.contains("水平角を　270-01-00　に設定してください。\r\n"));
+    EXPECT_TRUE(texts.contains("対回観測が終了しました。"));
+    auto* grid2 = f.findChild<Flex_Grid*>("Grid2");
+    ASSERT_EQ(grid2->Rows(), 4);
+    EXPECT_EQ(grid2->Text_Matrix(0, 3), "観測差");
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid2->Text_Matrix(r, 1), "○") << r;
+    EXPECT_EQ(grid2->Text_Matrix(2, 2), "T2");
+    EXPECT_EQ(grid2->Text_Matrix(2, 3), "3");
+    EXPECT_EQ(grid2->Text_Matrix(2, 4), "1");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("Label10")), "(30) ＯＫ");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("Label23")), "0秒");
+    auto* grid1 = f.findChild<Flex_Grid*>("Grid1");
+    EXPECT_EQ(grid1->Rows(), 2 + 12);
+    EXPECT_EQ(grid1->Text_Matrix(1, 1), "0  R 1");
+    EXPECT_EQ(grid1->Text_Matrix(7, 1), "90 L 1");
+
+    f.CmdRouroku_Click();
+    EXPECT_TRUE(Shown(f, "Frame5"));
+    f.CmdCancel4_Click();
+    f.CmdCancel5_Click();
+  });
+  s.cmdF10_Click();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(WorkMode, ModeFieldBook);
+
+  const QString base = GenbaFolder + "対回/R1/R1";
+  const QString route = From_Cp932(Read("site/対回/R1/R1.kvt"));
+  EXPECT_TRUE(route.startsWith("A,01,Z,\r\nB,R1,SET,77,OBS,"));
+  EXPECT_TRUE(route.contains("D,S1,,1.500,0,2122003,"));
+  EXPECT_TRUE(route.endsWith("Z,&,\r\n"));
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "対回/R1/S1.kvt"));
+  ObsFileExt = ".kvt";
+  ASSERT_TRUE(Make_Kansoku_Syubo(base)) << messages_.Texts().join(" / ").toStdString();
+  const QString kek = From_Cp932(Read("site/対回/R1/R1.kek"));
+  EXPECT_TRUE(kek.contains("D,S1,")) << kek.toStdString();
+  for (const char* t : {"F,T1,", "F,T2,", "F,T3,"}) EXPECT_TRUE(kek.contains(t)) << t;
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, RefusalsOfClassesNamesAndAbandonedStations) {
+  // ３級 with two vertical sets names no programme: the class OK refuses it.
+  Write("txt/T_KS.txt", Join_Cp932_Lines({"heading,", "10,３級,1,2,0,20,30,2,30,2,20,20", "11,４級,1,1,0,40,60,1,60,1,20,20"}));
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_5")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "R2");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option1_2")->setChecked(true);
+  f.cmdOK_Click();
+  EXPECT_TRUE(Shown(f, "Frame2"));
+  EXPECT_TRUE(messages_.Texts().contains(UncoveredProgramMessage));
+  EXPECT_FALSE(QFile::exists(GenbaFolder + "対回/R2/RosenKanri.txt"));
+  // ２級 has no row: observed, but nothing is judged.
+  f.findChild<QRadioButton*>("Option1_1")->setChecked(true);
+  f.cmdOK_Click();
+  EXPECT_TRUE(Shown(f, "Frame5"));
+  EXPECT_TRUE(messages_.Texts().contains(NoSeidoTableMessage));
+  EXPECT_FALSE(f.State().SeidoLoaded);
+
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  messages_.boxes.clear();
+  Sight(f, "T,1", "0.0100", "90.0000");  // a comma in a name
+  EXPECT_EQ(messages_.Texts(), QStringList{Unsafe_Record_Text_Message});
+  EXPECT_EQ(f.State().DirectionCount, 0);
+  Sight(f, "T1", "0.0100", "90.0000");
+  EXPECT_EQ(f.State().DirectionCount, 1);
+  const QString dummy = GenbaFolder + "対回/Dummy.txt";
+  EXPECT_FALSE(Read("site/対回/Dummy.txt").isEmpty());
+  // Leaving the station from the conditions frame empties its pending directions only.
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();  // 終 了, Yes: nothing saved
+  EXPECT_TRUE(Shown(f, "Frame5"));
+  f.CmdCancel4_Click();
+  EXPECT_TRUE(QFile::exists(dummy));
+  EXPECT_TRUE(Read("site/対回/Dummy.txt").isEmpty());
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "対回/TSKanri.qvn"));
+  EXPECT_TRUE(Shown(f, "Frame7"));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, SightLinesOfTheFirstHalfSetAndTheZoomBox) {
+  Add_Point("S1", 0, 0);
+  Add_Point("T1", 100, 0);
+  TsModel = 23;
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_5")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "R3");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option1_2")->setChecked(true);
+  f.cmdOK_Click();
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  Sight(f, "T1", "10.0000", "90.0000", "100.000", "100.000");
+  EXPECT_EQ(f.State().StationPointNo, 1);
+  EXPECT_NEAR(f.State().FirstAzimuth, 0, 1e-12);
+  Sight(f, "T9", "100.0000", "90.0000", "50.000", "50.000");  // 90° right of T1
+  ASSERT_EQ(f.State().SightPointCount, 1);
+  EXPECT_NEAR(f.State().SightPointX[1], 0, 1e-6);
+  EXPECT_NEAR(f.State().SightPointY[1], 50, 1e-6);
+  EXPECT_EQ(f.State().SightPointName[1], "T9");
+  // The next target proposed skips the station's own name.
+  Type(f, "txtKikai", "A2");
+  Sight(f, "A1", "200.0000", "90.0000", "10.000", "10.000");
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "A3");
+
+  // A zoom box from its second corner back to its first.
+  f.cmdZoom_Click();
+  EXPECT_EQ(ZoomBoxState, 10);
+  f.Pick_Tuikai_Plan(100, 100, 50, 50);
+  EXPECT_EQ(ZoomBoxState, 11);
+  f.Pick_Tuikai_Plan(-100, -50, 10, 10);
+  EXPECT_EQ(ZoomBoxState, 0);
+  EXPECT_EQ(Back_Color(f.findChild<QWidget*>("cmdZoom")), ColorButtonFace);
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);  // 放射・一筆
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "H1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);  // なし
+  f.Option7_Click();
+  EXPECT_TRUE(Shown(f, "Frame11"));
+  f.findChild<QRadioButton*>("Option6_0")->setChecked(true);  // 半対回
+  f.cmdOK_Click();
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  EXPECT_EQ(f.State().SetProgram, HalfSetProgram);
+  EXPECT_TRUE(Shown(f, "ChkSeihan"));
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  Sight(f, "T1", "0.0000", "90.0000", "10.000");
+  Sight(f, "T2", "90.0000", "90.0000", "20.000");
+  Sight(f, "T3", "180.0000", "90.0000", "30.000");
+  EXPECT_FALSE(Shown(f, "cmdTuikai"));
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  const QString route = From_Cp932(Read("site/対回/H1/H1.kvt"));
+  EXPECT_TRUE(route.contains("D,S1,,0.000,0,9911003,"));
+  EXPECT_TRUE(route.contains(",r9003,180.0000,"));
+  EXPECT_TRUE(route.endsWith("Z,&,\r\n"));
+  f.cmdOK4_Click();
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKikai")), "T3");  // the third target
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "S1");    // back to the station left
+
+  // 正反反正: each target on both faces in turn; the end button regroups and judges.
+  f.CmdCancel4_Click();
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "H1");
+  f.CmdOK3_Click();  // an existing route goes straight to the conditions
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  widget::Set_Value(f.findChild<QWidget*>("ChkSeihan"), 1);
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S2");
+  Sight(f, "U1", "0.0000", "90.0000", "10.000");
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "U1");  // the same target again
+  Sight(f, "U1", "180.0004", "270.0000", "10.002");
+  Sight(f, "U2", "270.0000", "271.0000", "20.000");
+  Sight(f, "U2", "90.0002", "89.0000", "20.001");
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();
+  ASSERT_TRUE(Shown(f, "Frame14"));
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("CmdEnd3")), "破　棄");
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "対回/H1/S2_a.kvt"));
+  EXPECT_FALSE(QFile::exists(GenbaFolder + "対回/H1/S2.kvt"));
+  auto* grid2 = f.findChild<Flex_Grid*>("Grid2");
+  ASSERT_EQ(grid2->Rows(), 3);
+  EXPECT_EQ(grid2->Text_Matrix(2, 2), "U2");
+  EXPECT_EQ(grid2->Text_Matrix(2, 3), "6");  // 90°00′02″ against 270° − 180°00′04″
+  messages_.answers = {AnsYes};
+  f.CmdEnd3_Click();
+  EXPECT_FALSE(QFile::exists(GenbaFolder + "対回/H1/S2_a.kvt"));
+  EXPECT_TRUE(Shown(f, "Frame5"));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, MeasuresThroughItsOwnPortOnAPseudoTerminal) {
+  Pty_Peer peer;
+  if (!peer.Is_Open()) GTEST_SKIP() << peer.Error().toStdString();
+  SerialPort::Set_Device_Path(9, peer.Slave_Path());
+  TsCommPort = 9;
+  TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
+  TsModel = 4;  // Pentax: the request "a", replies ending in CR LF
+  WorkMode = ModeTuikai;
+  peer.On("a", {"HHD 0012.34.56 VVD 0090.00.10 SLM 0012.345\r\n"});
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "P1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+  f.findChild<QRadioButton*>("Option6_0")->setChecked(true);
+  f.cmdOK_Click();
+  f.cmdOK4_Click();
+  Type(f, "txtKikai", "S1");
+  Type(f, "txtTen", "T1");
+  f.cmdKansokuTS_Click();
+  for (int i = 0; i < 300 && !peer.Received().contains("a"); ++i) {
+    QCoreApplication::processEvents();
+    f.Comm().Wait_For_Input(10);
+  }
+  ASSERT_TRUE(peer.Received().contains("a")) << messages_.Texts().join(" / ").toStdString();
+  for (int i = 0; i < 300 && widget::Text(f.findChild<QWidget*>("txtSuihei")).isEmpty(); ++i) {
+    QCoreApplication::processEvents();
+    f.Comm().Wait_For_Input(10);
+  }
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtSuihei")), "12.3456");
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKyori1")), "12.345");
+  EXPECT_TRUE(messages_.Texts().contains("水平角を　0-01-00　に設定してください。\r\n"));
+  f.cmdKanTouroku_Click();
+  auto* grid1 = f.findChild<Flex_Grid*>("Grid1");
+  EXPECT_EQ(grid1->Text_Matrix(1, 3), "12.3456");
+  EXPECT_EQ(grid1->Text_Matrix(1, 5), "12.345");
+  f.CmdCancel5_Click();
+  if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
+  SerialPort::Set_Device_Path(9, QString());
+  InstrumentOnline = 0;
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
