@@ -46,7 +46,6 @@ void Reset_Link(int model, Integer work_mode) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Init();
   Install_Motor_Protocols();
-  Install_Gpt800_OneMan();
   Init_Ts_Frame_Strings();
   return 0;
 }

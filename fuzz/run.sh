@@ -36,7 +36,7 @@ while read -r name seeds; do
     failed+=("$name")
     tail -n 40 "$dir/fuzz_$name.log"
   else
-    grep -aE "^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ *DONE)" "$dir/fuzz_$name.log" | tr '\n' ' '
+    grep -aE "^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+[[:space:]]+DONE)" "$dir/fuzz_$name.log" | tr '\n' ' '
     echo
   fi
 done < "$dir/seeds.txt"

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace brolvex {
 namespace {
@@ -250,8 +251,6 @@ Field_Book Compose_Field_Book(const Kvt_File& file) {
 bool Make_Kansoku_Syubo(const QString& base) {
   const QString note = Resolve_Path_No_Case(base + QStringLiteral("_Note.txt"));
   const QString kek = Resolve_Path_No_Case(base + QStringLiteral(".kek"));
-  QFile::remove(note);
-  QFile::remove(kek);
   const QString source = base + ObsFileExt;
   if (!File_Exists(source)) {
     Show_Message(QStringLiteral("ファイルがありません。"));
@@ -267,12 +266,13 @@ bool Make_Kansoku_Syubo(const QString& base) {
   const Field_Book book = Compose_Field_Book(*file);
   for (const QString& station : book.failed_stations)
     Show_Message(QStringLiteral("器械点: [ ") + station + QStringLiteral(" ] の対回データ数が正しくありません。"));
-  // The data file is tidied before it is written, in one piece.
-  const bool written = Save_Cp932_Lines(note, book.text) && Save_Cp932_Lines(kek, Tidy_Kek_Lines(book.kek));
+  // The data file is tidied before it is written, in one piece; the two books
+  // replace the old ones together.
+  Folder_Save save(QFileInfo(note).absolutePath());
+  const bool written =
+      Save_Cp932_Lines(note, book.text) && Save_Cp932_Lines(kek, Tidy_Kek_Lines(book.kek)) && save.Commit();
   Set_Hourglass(0);
   if (!written) {
-    QFile::remove(note);
-    QFile::remove(kek);
     Show_Message(QStringLiteral("観測手簿を書き込めません。") + note);
     return false;
   }

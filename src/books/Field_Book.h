@@ -49,10 +49,11 @@ struct Field_Book {
 Field_Book Compose_Field_Book(const Kvt_File& file);
 
 // Makes <base>_Note.txt and <base>.kek (tidied) from the observation file
-// base + ObsFileExt, replacing both. False after "ファイルがありません。" when
-// that file is missing, and false after a message when it cannot be read or
-// a book cannot be written; both books are then removed, so no reader finds
-// a partial one. Set stations that cannot be reduced are reported one by one.
+// base + ObsFileExt, replacing both together: a kill or a failed write leaves
+// both old books, never one new and one old or a missing one. False after
+// "ファイルがありません。" when that file is missing, and false after a message
+// when it cannot be read or a book cannot be written; the old books stay then.
+// Set stations that cannot be reduced are reported one by one.
 bool Make_Kansoku_Syubo(const QString& base);
 
 }  // namespace brolvex

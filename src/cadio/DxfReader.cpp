@@ -1,7 +1,9 @@
 #include "cadio/DxfReader.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/Services.h"
 #include "platform/Cp932.h"
@@ -11,6 +13,11 @@ namespace brolvex {
 namespace {
 
 constexpr int MaxInsertDepth = 8;
+// What one drawing may give: no more elements than the CAD layer holds, and
+// no more entities and groups visited on the way (inserts of inserts
+// multiply fast).
+constexpr std::size_t MaxDxfElements = 31999;
+constexpr std::size_t MaxDxfVisits = std::size_t(1) << 20;
 
 struct Group {
   int code = 0;
@@ -34,6 +41,13 @@ Double Number(const QString& text) {
   bool ok = false;
   const double v = text.toDouble(&ok);
   return ok && std::isfinite(v) ? v : 0.0;
+}
+
+// A group value as a whole number when it is one of int's range; else the fallback.
+int Whole(Double v, int fallback) {
+  if (!(v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max())))
+    return fallback;
+  return int(v);
 }
 
 Long Aci_Color(int aci) {
@@ -152,6 +166,7 @@ class Reader {
 
   static void Push_Segment(Double x1, Double y1, Double x2, Double y2, Long colour,
                            std::vector<PlotLineRec>& out) {
+    if (out.size() >= MaxDxfElements) return;
     PlotLineRec r;
     r.Shape = 1;
     r.X1 = y1;
@@ -162,17 +177,25 @@ class Reader {
     out.push_back(r);
   }
 
+  // True once the drawing gave all it may.
+  bool Full(const std::vector<PlotLineRec>& out) const {
+    return out.size() >= MaxDxfElements || visits_ >= MaxDxfVisits;
+  }
+
   void Emit_All(const std::vector<Entity>& list, const std::vector<Placement>& chain, int depth,
                 std::vector<PlotLineRec>& out) {
-    for (std::size_t k = 0; k < list.size(); ++k) {
+    for (std::size_t k = 0; k < list.size() && !Full(out); ++k) {
       const Entity& e = list[k];
+      visits_ += 1 + e.groups.size();
       if (e.type == QLatin1String("POLYLINE")) {
         std::vector<std::pair<Double, Double>> vertices;
         std::size_t j = k + 1;
-        for (; j < list.size() && list[j].type == QLatin1String("VERTEX"); ++j)
+        for (; j < list.size() && list[j].type == QLatin1String("VERTEX"); ++j) {
+          visits_ += 1 + list[j].groups.size();
           vertices.emplace_back(list[j].Get(10), list[j].Get(20));
+        }
         if (j < list.size() && list[j].type == QLatin1String("SEQEND")) ++j;
-        Emit_Polyline(vertices, (int(e.Get(70)) & 1) != 0, Colour_Of(e), chain, out);
+        Emit_Polyline(vertices, (Whole(e.Get(70), 0) & 1) != 0, Colour_Of(e), chain, out);
         k = j - 1;
         continue;
       }
@@ -180,7 +203,7 @@ class Reader {
     }
   }
 
-  static Long Colour_Of(const Entity& e) { return Aci_Color(int(e.Get(62, 7))); }
+  static Long Colour_Of(const Entity& e) { return Aci_Color(Whole(e.Get(62, 7), 7)); }
 
   static void Place(const std::vector<Placement>& chain, Double& x, Double& y) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->Apply(x, y);
@@ -230,7 +253,7 @@ class Reader {
         r.X2 = Normalize(e.Get(50) * Pi / 180 + turn);
         r.Y2 = Normalize(e.Get(51) * Pi / 180 + turn);
       }
-      if (r.Size > 0) out.push_back(r);
+      if (r.Size > 0 && out.size() < MaxDxfElements) out.push_back(r);
     } else if (e.type == QLatin1String("LWPOLYLINE")) {
       std::vector<std::pair<Double, Double>> v;
       for (std::size_t i = 0; i < e.groups.size(); ++i) {
@@ -239,11 +262,14 @@ class Reader {
         if (i + 1 < e.groups.size() && e.groups[i + 1].code == 20) y = Number(e.groups[i + 1].value);
         v.emplace_back(Number(e.groups[i].value), y);
       }
-      Emit_Polyline(v, (int(e.Get(70)) & 1) != 0, colour, chain, out);
+      Emit_Polyline(v, (Whole(e.Get(70), 0) & 1) != 0, colour, chain, out);
     } else if (e.type == QLatin1String("INSERT")) {
       if (depth >= MaxInsertDepth) return;
-      const auto it = blocks_.constFind(e.Text(2));
+      const QString name = e.Text(2);
+      const auto it = blocks_.constFind(name);
       if (it == blocks_.constEnd()) return;
+      // A block that inserts itself, directly or through others, is not followed.
+      if (std::find(inserting_.begin(), inserting_.end(), name) != inserting_.end()) return;
       Placement p;
       p.bx = it->bx;
       p.by = it->by;
@@ -254,7 +280,9 @@ class Reader {
       p.ay = e.Get(20);
       std::vector<Placement> inner = chain;
       inner.push_back(p);
+      inserting_.push_back(name);
       Emit_All(it->entities, inner, depth + 1, out);
+      inserting_.pop_back();
     }
   }
 
@@ -267,6 +295,8 @@ class Reader {
   const std::vector<Group>& g_;
   QHash<QString, Block> blocks_;
   std::vector<Entity> entities_;
+  std::vector<QString> inserting_;   // the blocks whose inserts are being followed
+  std::size_t visits_ = 0;
 };
 
 }  // namespace

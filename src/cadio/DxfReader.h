@@ -19,7 +19,9 @@
 namespace brolvex {
 
 // The elements of a DXF drawing's bytes; what is not understood is skipped.
-// Nested inserts are followed to a depth of 8 (a block inserting itself stops there).
+// Nested inserts are followed to a depth of 8; a block that inserts itself
+// (directly or through others) is not followed again, and a drawing gives at
+// most 31,999 elements (the CAD layer's capacity).
 std::vector<PlotLineRec> Parse_Dxf_Elements(const QByteArray& bytes);
 
 // The parts dialog's read: empties the plot list and fills it from the file;

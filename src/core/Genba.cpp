@@ -22,6 +22,7 @@
 #include "core/Text.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -99,8 +100,7 @@ bool Save_Last_Names_Rebuilt() {
 bool Delete_Cad_Line_File() {
   if (CadLineFileConverted != 1) return true;
   if (!Written[std::size_t(Site_Data::CadLines)]) return true;
-  const QString path = Resolve_Path_No_Case(GenbaFolder + QStringLiteral("CadLine.qvn"));
-  if (QFileInfo::exists(path)) QFile::remove(path);
+  Remove_Saved_File(Resolve_Path_No_Case(GenbaFolder + QStringLiteral("CadLine.qvn")));
   return true;
 }
 
@@ -224,6 +224,7 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
   }
   GenbaFolder = Genba_Folder_Of(name);
   GenbaName = name;
+  Finish_Folder_Save(GenbaFolder);
   Set_Hourglass(11);
   Clear_Genba_Data();
   CurPointName.clear();
@@ -234,7 +235,7 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
   CoordZone = zone;
   if (datum_index) DatumIndex = *datum_index;
   Load_Datum(Integer(DatumIndex + 1));
-  Save_Genba_Kanri();
+  Save_Genba_Kanri_Reported();
   Reset_Quick_Sima();
   Set_Hourglass(0);
   PlayBeep(5);
@@ -249,6 +250,7 @@ bool Can_Reopen_Last_Genba() {
 
 void Reopen_Last_Genba() {
   GenbaFolder = Genba_Folder_Of(GenbaName);
+  Finish_Folder_Save(GenbaFolder);
   Set_Hourglass(11);
   Clear_Genba_Data();
   CurPointName.clear();
@@ -265,15 +267,23 @@ bool Save_Genba_Data(Byte silent) {
   if (GenbaOpen != -1) return true;
   Set_Hourglass(11);
   Written.fill(false);
-  QStringList failed;
-  for (const Site_File_Entry* e : In_Order(&Site_File_Entry::write_step)) {
-    // A writer not there yet, or data whose reader is not there yet: the
-    // file stays on disk as it is.
-    if (!e->routines.save) continue;
-    if (e->read_by != e->id && !Row(e->read_by).routines.load) continue;
-    const bool ok = e->routines.save();
-    Written[std::size_t(e->id)] = ok;
-    if (!ok) failed << QString::fromUtf8(e->files);
+  QStringList failed, written;
+  {
+    // The files are written beside the old ones and switched in together, so
+    // the folder always holds one whole save: a failed file keeps the last
+    // save whole, and a save a kill interrupts is finished or undone by the
+    // next opening of the site.
+    Folder_Save save(GenbaFolder);
+    for (const Site_File_Entry* e : In_Order(&Site_File_Entry::write_step)) {
+      // A writer not there yet, or data whose reader is not there yet: the
+      // file stays on disk as it is.
+      if (!e->routines.save) continue;
+      if (e->read_by != e->id && !Row(e->read_by).routines.load) continue;
+      const bool ok = e->routines.save();
+      Written[std::size_t(e->id)] = ok;
+      (ok ? written : failed) << QString::fromUtf8(e->files);
+    }
+    if (failed.isEmpty() && !save.Commit()) failed = written;
   }
   Set_Hourglass(0);
   if (Main_Screen* screen = Current_Main_Screen()) screen->Plan().Draw_Plan(-1);
@@ -404,6 +414,7 @@ bool Save_Genba_Copy(const QString& target) {
   while (old.endsWith(QLatin1Char('/')) && old.size() > 1) old.chop(1);
   if (QFileInfo(old).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return false;
 
+  Finish_Folder_Save(old);
   bool copied = Copy_Folder_Files(old, target);
   for (const QString& sub : Sub_Folder_Names(old))
     copied = Copy_Folder_Files(old + QLatin1Char('/') + sub, target + QLatin1Char('/') + sub) && copied;
@@ -713,6 +724,7 @@ bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba) {
   const Kanri_Snapshot open_site;
   GenbaFolder = Genba_Folder_Of(name);
   GenbaName = name;
+  Finish_Folder_Save(GenbaFolder);
   Load_Genba_Kanri();
   // The file's point count is written back unchanged by the dialog.
   LivePointCount = PointCount;

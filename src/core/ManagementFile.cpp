@@ -9,10 +9,12 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/SiteFilesFormat.h"
+#include "core/Sound.h"
 #include "core/State.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace brolvex {
@@ -231,6 +233,13 @@ void Apply_Genba_Kanri_Lines(const QStringList& lines) {
 
 bool Save_Genba_Kanri() {
   return Save_Cp932_Lines(Kanri_Path(), Build_Genba_Kanri_Lines(Kanri_Date_Text(Clock().Now().date())));
+}
+
+bool Save_Genba_Kanri_Reported() {
+  if (Save_Genba_Kanri()) return true;
+  PlayBeep(2);
+  Show_Message(QStringLiteral("現場管理ファイルを保存できませんでした。\n") + Kanri_Path());
+  return false;
 }
 
 void Load_Genba_Kanri() {

@@ -74,6 +74,10 @@ void Apply_Genba_Kanri_Lines(const QStringList& lines);
 
 // Writes GenbaFolder's Kanri.qvn; false (the old file kept) when the write fails.
 bool Save_Genba_Kanri();
+// Save_Genba_Kanri where the user changed the site's zone, datum or local
+// grid: a failure plays sound 2 and shows "現場管理ファイルを保存できませんでした。"
+// with the file's path; false then.
+bool Save_Genba_Kanri_Reported();
 // Reads GenbaFolder's Kanri.qvn, then the site's datum and station names.
 void Load_Genba_Kanri();
 // Lines 1 to 3 of the file at path; 0 for a missing file or line.

@@ -8,10 +8,12 @@
 #include "core/Services.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
+#include "core/Sound.h"
 #include "core/SiteFilesFormat.h"
 #include "core/Text.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace brolvex {
@@ -435,6 +437,13 @@ bool Save_Settings_Ini() {
   if (dial.isEmpty() || dial == QString::number(PinDialNumber))
     lines[133 - 1] = Format_Value_Line_Whole(PinDialNumber);
   return Save_Cp932_Lines(Settings_Ini_Path(), lines);
+}
+
+bool Save_Settings_Ini_Reported() {
+  if (Save_Settings_Ini()) return true;
+  PlayBeep(2);
+  Show_Message(QStringLiteral("設定ファイルを保存できませんでした。\n") + Settings_Ini_Path());
+  return false;
 }
 
 void Load_Settings_Ini() {

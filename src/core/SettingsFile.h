@@ -19,6 +19,10 @@ namespace brolvex {
 // case). The file is written to a temporary file and renamed over the old
 // one, so a failed save keeps the old file whole; false then.
 bool Save_Settings_Ini();
+// Save_Settings_Ini for the program's own saves (closing the observation
+// screen, ending the program): a failure plays sound 2 and shows
+// "設定ファイルを保存できませんでした。" with the file's path; false then.
+bool Save_Settings_Ini_Reported();
 
 // Reads the file (found without regard to case) into the settings, applies
 // the corrections, then reads the instrument model's parameter file, loads

@@ -27,10 +27,8 @@ constexpr int MaxCadLineEntries = 31999;
 
 QString Site_Path(const QString& name) { return Resolve_Path_No_Case(GenbaFolder + name); }
 
-bool Remove_If_Present(const QString& path) {
-  if (!QFileInfo::exists(path)) return true;
-  return QFile::remove(path);
-}
+// A removal that is part of the site's save: it lands with the other files.
+bool Remove_If_Present(const QString& path) { return Remove_Saved_File(path); }
 
 // ---- The other files are small: lines of text, fields by QString.
 QStringList Read_Lines(const QString& name, bool& found) {

@@ -348,7 +348,7 @@ void frmMenu::cmdSystem2_Click() {
 }
 
 void frmMenu::CmdEnd_Click() {
-  Save_Settings_Ini();
+  Save_Settings_Ini_Reported();
   Ask_Save_Genba();
   PlayBeep(VoiceGuideOn == 1 ? 12 : 4);
   End_Program();
@@ -371,7 +371,7 @@ void frmMenu::closeEvent(QCloseEvent* event) {
   }
   // Closed before any panel was switched: the settings are written on the
   // close and again on the unload, and the program ends with its last window.
-  Save_Settings_Ini();
+  Save_Settings_Ini_Reported();
   event->accept();
   Save_Settings_Ini();
 }

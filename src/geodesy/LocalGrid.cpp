@@ -57,13 +57,13 @@ void Store_Local_Grid(const Local_Grid_Pairs& p, Double rotation) {
 Local_Grid_Answer Apply_Local_Grid(const Local_Grid_Pairs& p) {
   if (Is_Local_Grid_Cleared(p)) {
     Store_Local_Grid(p, 0);
-    Save_Genba_Kanri();
+    Save_Genba_Kanri_Reported();
     return Local_Grid_Answer::Switched_Off;
   }
   if (Ask_Message(Local_Grid_Question(p), MsgYesNo, LocalGridQuestionTitle) != AnsYes)
     return Local_Grid_Answer::Declined;
   Store_Local_Grid(p, Calc_Local_Rotation(p));
-  Save_Genba_Kanri();
+  Save_Genba_Kanri_Reported();
   return Local_Grid_Answer::Taken;
 }
 

@@ -1,6 +1,7 @@
 #include "observation/Keypad_Files.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Numbers.h"
 
@@ -18,6 +19,12 @@ bool Read_Field(const QStringList& f, int i, int& out) {
   return true;
 }
 
+// A key colour, BGR: a whole number from 0 to &HFFFFFF; nothing otherwise.
+std::optional<Long> Key_Colour(double v) {
+  if (!(v >= 0 && v <= 0xFFFFFF)) return std::nullopt;
+  return Long(v);
+}
+
 }  // namespace
 
 QString Keypad_File_Name(Byte page) {
@@ -33,15 +40,15 @@ Keypad_Layout Parse_Keypad_File(const QStringList& lines) {
   int at = 0;
   if (at < lines.size()) {
     const QStringList f = lines[at++].split(QLatin1Char(','));
-    k.key_rows = std::max(0, f.size() > 1 ? Parse_Integer(f[1]) : 0);
-    k.row_height = f.size() > 2 ? Parse_Integer(f[2]) : 0;
+    k.key_rows = std::clamp(f.size() > 1 ? int(Parse_Integer(f[1])) : 0, 0, MaxKeypadLines);
+    k.row_height = std::max(0, f.size() > 2 ? int(Parse_Integer(f[2])) : 0);
     k.font_size = f.size() > 3 ? Parse_Integer(f[3]) : 0;
     k.bold = f.size() > 4 && !f[4].contains(QStringLiteral("レギュラー"));
   }
   if (at < lines.size()) {
     const QStringList f = lines[at++].split(QLatin1Char(','));
-    k.key_cols = std::max(0, f.size() > 1 ? Parse_Integer(f[1]) : 0);
-    k.col_width = f.size() > 2 ? Parse_Integer(f[2]) : 0;
+    k.key_cols = std::clamp(f.size() > 1 ? int(Parse_Integer(f[1])) : 0, 0, MaxKeypadLines);
+    k.col_width = std::max(0, f.size() > 2 ? int(Parse_Integer(f[2])) : 0);
   }
   k.keys.assign(k.key_rows, std::vector<Keypad_Key>(k.key_cols));
   for (int r = 0; r < k.key_rows && at < lines.size(); ++r) {
@@ -79,15 +86,19 @@ Keypad_Layout Parse_Keypad_File(const QStringList& lines) {
         if (a < 1 || a > k.key_cols || b < 1 || b > k.key_rows) break;
         Keypad_Key& key = k.keys[b - 1][a - 1];
         const QString value = f.size() > 2 ? f[2].trimmed() : QString();
-        if (section == Section::Size) key.font_size = Parse_Double(value);
-        else (section == Section::Fore ? key.fore : key.back) = Long(Parse_Double(value));
+        const double v = Parse_Double(value);
+        if (section == Section::Size) {
+          if (v >= 0 && v <= MaxKeyFontSize) key.font_size = v;
+        } else if (const auto colour = Key_Colour(v)) {
+          (section == Section::Fore ? key.fore : key.back) = *colour;
+        }
         break;
       }
       case Section::Height:
-        if (a >= 1 && a <= k.key_rows) k.row_heights[a] = f.size() > 1 ? Parse_Integer(f[1]) : 0;
+        if (a >= 1 && a <= k.key_rows) k.row_heights[a] = std::max(0, f.size() > 1 ? int(Parse_Integer(f[1])) : 0);
         break;
       case Section::Width:
-        if (a >= 1 && a <= k.key_cols) k.col_widths[a] = f.size() > 1 ? Parse_Integer(f[1]) : 0;
+        if (a >= 1 && a <= k.key_cols) k.col_widths[a] = std::max(0, f.size() > 1 ? int(Parse_Integer(f[1])) : 0);
         break;
     }
   }

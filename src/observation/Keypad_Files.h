@@ -42,6 +42,13 @@ struct Keypad_Layout {
   std::map<int, int> col_widths;    // key column -> twips, from "横幅"
 };
 
+// A pad has at most this many key rows and key columns (a larger number in
+// the file counts as this one), heights and widths are not below 0, a colour
+// is a BGR value from 0 to &HFFFFFF and a font size at most 512 points: a
+// section line with another value is ignored.
+inline constexpr int MaxKeypadLines = 64;
+inline constexpr double MaxKeyFontSize = 512;
+
 // The default formats (".", "X", the grey keys, "↑") and then the sections.
 Keypad_Layout Parse_Keypad_File(const QStringList& lines);
 

@@ -625,7 +625,7 @@ void frmMain::Leave_Observation_Screen() {
     list1->hide();
   }
   Ask_Save_Genba();
-  Save_Settings_Ini();
+  Save_Settings_Ini_Reported();
   PlayBeep(3);
   SelectedCount = 0;
   grid1_->hide();
@@ -643,7 +643,7 @@ void frmMain::Form_Unload() {
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   Close_Link();
   winsock1_->Shut_Lan_Link();
-  Save_Settings_Ini();
+  Save_Settings_Ini_Reported();
   SelectedCount = 0;
   if (!isMinimized()) {
     QSettings settings;

@@ -159,9 +159,12 @@ void Parse_Plan_Text_Bytes(const QByteArray& bytes) {
   const char* p = bytes.constData();
   const Integer n = Get<Integer>(p);
   if (n <= 0) return;
-  // Records the file holds after the count; record 0 comes first.
+  // Whole records the file holds after the count; record 0 comes first. A
+  // file cut short gives the texts it holds, and none when it ends before
+  // its first text.
   const qsizetype held = (bytes.size() - 2) / PlanTextRecordBytes;
-  const Integer texts = Integer(std::min<qsizetype>(n, std::max<qsizetype>(held - 1, 0)));
+  if (held < 2) return;
+  const Integer texts = Integer(std::min<qsizetype>(n, held - 1));
   PlanText.assign(texts + 2, PlanTextRec{});
   for (Integer i = 0; i <= texts; ++i) PlanText[i] = Plan_Text_From_Bytes(p + qsizetype(i) * PlanTextRecordBytes);
   PlanTextCount = texts;
@@ -176,7 +179,7 @@ void Load_Plan_Texts() {
 bool Save_Plan_Texts() {
   const QByteArray bytes = Build_Plan_Text_Bytes();
   const QString path = Site_File();
-  if (bytes.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
+  if (bytes.isEmpty()) return Remove_Saved_File(path);
   return Save_File_Atomic(path, bytes);
 }
 

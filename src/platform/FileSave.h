@@ -1,22 +1,90 @@
-// Safe saving: a file is written to a temporary file in its own folder and
-// renamed over the old one only when every byte is down, so a failed or
-// interrupted save leaves the previous file intact, never a truncated one.
+// Safe saving: a file is written to a temporary file in its own folder,
+// flushed to the disk and checked (every byte written, the size on disk the
+// size meant), and renamed over the old one only then, so a failed or
+// interrupted save leaves the previous file intact, never a truncated or
+// empty one, and reports the failure. A full disk shows at the write or at
+// the sync; either fails the save.
+//
+// Several files that belong together (a site's files, the two field books)
+// are saved as one whole through a Folder_Save: while one is open, the saves
+// and removals of files in its folder are only staged beside the old files
+// ("<name>.brolvex-new"); its commit writes a journal naming them, then
+// switches them in and removes the journal. A kill before the journal stands
+// leaves the old files (the staged ones are swept away by the next
+// Finish_Folder_Save); a kill after it is finished by the next
+// Finish_Folder_Save, which the opening of a folder's data runs first.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace brolvex {
 
 // Writes the bytes to path atomically; false (old file kept) on any failure.
+// Inside an open Folder_Save of a folder that holds the path, staged instead.
 bool Save_File_Atomic(const QString& path, const QByteArray& bytes);
 // The same for CP932 lines, each ended by CR LF.
 bool Save_Cp932_Lines(const QString& path, const QStringList& lines);
+// Removes a file that a save replaces by nothing: true when it is gone (or
+// was never there). Inside an open Folder_Save the removal waits for its commit.
+bool Remove_Saved_File(const QString& path);
 
-// Where the bytes of every save go. Without a service set, Save_File_Atomic
-// writes them to the disk as above; a service set here (tests use one to make
-// a save fail part-way) writes them instead, and its answer is the save's.
+// One save of several files of a folder (and its sub-folders) as a whole.
+// Folder saves nest; a file belongs to the innermost one whose folder holds it.
+class Folder_Save {
+ public:
+  // `folder` with or without its closing "/". An earlier save left unfinished
+  // there is finished first.
+  explicit Folder_Save(const QString& folder);
+  // Without a commit that succeeded: every staged file is removed and the
+  // folder stays as it was.
+  ~Folder_Save();
+  Folder_Save(const Folder_Save&) = delete;
+  Folder_Save& operator=(const Folder_Save&) = delete;
+
+  // Switches every staged file in together. False, with the folder as it was,
+  // when a file could not be staged or the journal could not be written; false
+  // too when a switch step failed after the journal stood (the next
+  // Finish_Folder_Save completes it).
+  bool Commit();
+  // Drops what was staged; the folder stays as it was.
+  void Abandon();
+  // False once a staged save failed.
+  bool Ok() const { return ok_; }
+
+  // Internal: the staging of one save or removal; false when it failed.
+  bool Stage(const QString& path, const QByteArray* bytes);
+  bool Holds(const QString& path) const;
+
+ private:
+  struct Entry {
+    QString relative;   // below the folder, with "/"
+    bool remove = false;
+  };
+  QString folder_;      // with its closing "/"
+  std::vector<Entry> entries_;
+  Folder_Save* outer_ = nullptr;
+  bool ok_ = true;
+  bool done_ = false;
+};
+
+// Completes a folder save whose switch a kill interrupted, or sweeps away the
+// staged files of one that never reached its switch. True when the folder
+// then holds one whole save (a journal whose steps could not all be done
+// stays for the next try: false).
+bool Finish_Folder_Save(const QString& folder);
+
+// The names a save uses beside the real files; listings leave them out.
+inline constexpr char StagedFileSuffix[] = ".brolvex-new";
+inline constexpr char TemporaryFileMark[] = ".brolvex-tmp";
+inline constexpr char FolderSaveJournal[] = "brolvex-save.journal";
+
+// Where the bytes of every save go. Without a service set, the bytes are
+// written to the disk as above; a service set here (tests use one to make a
+// save fail part-way) writes them instead, and its answer is the write's. In
+// a folder save it is given the staged file's path.
 class File_Save_Service {
  public:
   virtual ~File_Save_Service() = default;

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "Program_Folder_Test.h"
@@ -48,12 +49,20 @@ TEST_F(Make_Field_Book_Test, MissingFileOrFailedWriteIsReported) {
                                {QStringLiteral("D,K1,,1.45,,9911002, 9:05, 9:10,,"),
                                 QStringLiteral("F,BS,,1.5,r9001,0.0000,90.0000,,,,,,"),
                                 QStringLiteral("F,P1,,1.5,r9002,45.0000,90.0000,20.000,,,,,")}));
+  // The books are replaced together or not at all.
+  ASSERT_TRUE(Make_Kansoku_Syubo(base_));
+  const auto kek = Read_Cp932_Lines(base_ + QStringLiteral(".kek"));
+  const auto note = Read_Cp932_Lines(base_ + QStringLiteral("_Note.txt"));
+  ASSERT_TRUE(kek && note);
+  ASSERT_TRUE(Save_Cp932_Lines(base_ + QStringLiteral(".kvt"), {QStringLiteral("D,K9,,1.45,,9911002, 9:05, 9:10,,"),
+                                                                QStringLiteral("F,BS,,1.5,r9001,0.0000,90.0000,,,,,,")}));
   Inject_Save_Failure_After(40);
   EXPECT_FALSE(Make_Kansoku_Syubo(base_));
   Inject_Save_Failure_After(-1);
   EXPECT_EQ(messages_.Texts().size(), 2);
-  EXPECT_FALSE(QFile::exists(base_ + QStringLiteral(".kek")));
-  EXPECT_FALSE(QFile::exists(base_ + QStringLiteral("_Note.txt")));
+  EXPECT_EQ(Read_Cp932_Lines(base_ + QStringLiteral(".kek")), kek);
+  EXPECT_EQ(Read_Cp932_Lines(base_ + QStringLiteral("_Note.txt")), note);
+  EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("*.brolvex*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

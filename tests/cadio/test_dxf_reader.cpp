@@ -2,6 +2,7 @@
 // inserted blocks become plot-list records with the drawing's x as Y and y as X.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -45,18 +46,41 @@ TEST(DxfReader, TriangleCircleArcAndPolyline) {
   EXPECT_DOUBLE_EQ(r[7].X2, 0);
 }
 
-TEST(DxfReader, InsertPlacesTheBlockTurnedAndSelfInsertStops) {
+TEST(DxfReader, InsertPlacesTheBlockTurnedAndASelfInsertIsRefused) {
   const QStringList block = {"0", "BLOCK", "2", "B", "10", "1", "20", "0"};
   const QStringList body = Line(1, 0, 3, 0) + QStringList{"0", "INSERT", "2", "B", "10", "0", "20", "0"} +
                            QStringList{"0", "ENDBLK"};
   const auto r = Parse_Dxf_Elements(
       Dxf({"0", "INSERT", "2", "B", "10", "100", "20", "200", "50", "90"}, block + body));
-  ASSERT_EQ(r.size(), 8u);   // the block inserting itself is followed 8 deep
+  ASSERT_EQ(r.size(), 1u);   // the block's insert of itself is not followed
   // (1,0)-(3,0) less the base (1,0), turned 90 degrees, at (100,200)
   EXPECT_NEAR(r[0].Y1, 100, 1e-9);
   EXPECT_NEAR(r[0].X1, 200, 1e-9);
   EXPECT_NEAR(r[0].Y2, 100, 1e-9);
   EXPECT_NEAR(r[0].X2, 202, 1e-9);
+}
+
+QByteArray Fixture(const char* name) {
+  QFile f(QStringLiteral(BROLVEX_FIXTURES "/cadio/") + QLatin1String(name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+  return f.readAll();
+}
+
+// Small files that ask for much: a block inserting itself ten times over, and
+// eight blocks each inserting the next ten times (ten million lines).
+TEST(DxfReader, InsertsAreBoundedInDepthAndInWhatTheyGive) {
+  EXPECT_EQ(Parse_Dxf_Elements(Fixture("self_insert.dxf")).size(), 1u);
+  const auto fan = Parse_Dxf_Elements(Fixture("insert_fan.dxf"));
+  EXPECT_EQ(fan.size(), 31999u);
+  // the first ones, depth first: line 31,999 sits at 3 + 1 + 9 + 9 + 8 along x
+  EXPECT_NEAR(fan.back().Y2, 1 + 30, 1e-9);
+}
+
+TEST(DxfReader, NumbersBeyondAWholeNumberAreTakenAsMissing) {
+  const auto r = Parse_Dxf_Elements(Fixture("huge_numbers.dxf"));
+  ASSERT_EQ(r.size(), 3u);     // the polyline open: no side back to its start
+  EXPECT_EQ(r[0].Color, 0);   // the colour as not given: 7, black
+  EXPECT_EQ(r[1].Color, 0);
 }
 
 TEST(DxfReader, PartFileFillsThePlotListAndAMissingFileEmptiesIt) {

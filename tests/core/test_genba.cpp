@@ -11,7 +11,9 @@
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
 #include "core/SiteFilesFormat.h"
+#include "core/SettingsFile.h"
 #include "platform/Cp932.h"
+#include "support/Full_Disk.h"
 #include "test_frm_support.h"
 
 namespace brolvex {
@@ -105,6 +107,56 @@ TEST_F(Genba_Test, FailedSaveIsReportedAndKeepsTheChangedFlag) {
   EXPECT_TRUE(msgs.boxes.back().text.contains(QStringLiteral("Plot.qvn")));
   EXPECT_EQ(Count_Sound(7), 0);
   EXPECT_EQ(Count_Sound(2), 1);
+}
+
+// A full disk: every file the save could not write is named, and the site's
+// files stay as the last save left them, the small management file and the
+// large point file alike.
+TEST_F(Genba_Test, AFullDiskLeavesTheLastSaveAndSaysWhichFilesFailed) {
+  Full_Disk disk(512 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs mount here";
+  DataFolder = disk.Folder();
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const auto saved = Folder_Bytes(disk.Path("A"));
+  for (int i = 0; i < 3000; ++i) {
+    CurPointName = QStringLiteral("P%1").arg(i);
+    CurPointX = i;
+    CurPointY = -i;
+    Long index = 0;
+    Register_Point(KindTs, index);
+  }
+  disk.Fill();
+  sounds.played.clear();
+  msgs.boxes.clear();
+  EXPECT_FALSE(Save_Genba_Data(0));
+  EXPECT_TRUE(GenbaChanged);
+  ASSERT_FALSE(msgs.boxes.empty());
+  for (const char* file : {"Plot.qvn", "Kanri.qvn"})
+    EXPECT_TRUE(msgs.boxes.back().text.contains(QLatin1String(file))) << file;
+  EXPECT_EQ(Folder_Bytes(disk.Path("A")), saved);
+  EXPECT_EQ(Count_Sound(2), 1);
+
+  // Opening writes the zone and datum back at once: that failure is shown too.
+  msgs.boxes.clear();
+  ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 9, 0));
+  ASSERT_FALSE(msgs.boxes.empty());
+  EXPECT_TRUE(msgs.boxes.front().text.startsWith(QStringLiteral("現場管理ファイルを保存できませんでした。")));
+  EXPECT_EQ(Folder_Bytes(disk.Path("A")), saved);
+
+  // and the settings file
+  AppFolder = disk.Folder();
+  Reset_Settings_Folder();
+  disk.Free();
+  ASSERT_TRUE(Save_Settings_Ini());
+  const QByteArray settings = Read_Bytes(Settings_Ini_Path());
+  ASSERT_FALSE(settings.isEmpty());
+  disk.Fill();
+  msgs.boxes.clear();
+  EXPECT_FALSE(Save_Settings_Ini_Reported());
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_TRUE(msgs.boxes.front().text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
+  EXPECT_EQ(Read_Bytes(Settings_Ini_Path()), settings);
 }
 
 TEST_F(Genba_Test, AskSaveGenba) {

@@ -179,6 +179,27 @@ TEST(Keypad_Files, LayoutDefaultsSectionsAndExtraFields) {
   EXPECT_EQ(k.row_heights.at(2), 600);
 }
 
+// A key file sizes the pad from its own numbers: 30000 rows by 450 columns
+// would be 13.5 million keys; a colour of 1e15 fits no colour value.
+TEST(Keypad_Files, SizesAndColoursAreBounded) {
+  const Keypad_Layout big = Parse_Keypad_File({QStringLiteral("a,30000,-450,12"), QStringLiteral("b,450,500")});
+  EXPECT_EQ(big.key_rows, MaxKeypadLines);
+  EXPECT_EQ(big.key_cols, MaxKeypadLines);
+  EXPECT_EQ(big.row_height, 0);
+  EXPECT_EQ(big.keys.size(), std::size_t(MaxKeypadLines));
+  const QStringList lines = {QStringLiteral("a,1,450,12"), QStringLiteral("b,3,500"),
+                             QStringLiteral("1,2"),        QStringLiteral("文字色"),
+                             QStringLiteral("1,1,1e15"),   QStringLiteral("2,1,-1"),
+                             QStringLiteral("3,1,16777215"), QStringLiteral("文字サイズ"),
+                             QStringLiteral("1,1,1e300"),  QStringLiteral("2,1,20")};
+  const Keypad_Layout k = Parse_Keypad_File(lines);
+  EXPECT_EQ(k.keys[0][0].fore, -1);   // the grid's own
+  EXPECT_EQ(k.keys[0][1].fore, -1);
+  EXPECT_EQ(k.keys[0][2].fore, 0xFFFFFF);
+  EXPECT_EQ(k.keys[0][0].font_size, 12);
+  EXPECT_EQ(k.keys[0][1].font_size, 20);
+}
+
 TEST(Keypad_Files, TheProgramsKeyFilesHoldTheKeysTheFeaturesNeed) {
   const auto read = [](const char* name) {
     return Parse_Keypad_File(Read_Cp932_Lines(QStringLiteral(BROLVEX_BIN_DIR "/") +

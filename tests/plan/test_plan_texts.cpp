@@ -97,8 +97,14 @@ TEST_F(PlanTextTest, EntryKeepsWhatFitsTwentyBytesAndShortFilesReadWhatTheyHold)
   b.chop(121);
   Parse_Plan_Text_Bytes(b);
   EXPECT_EQ(PlanTextCount, 1);
-  Parse_Plan_Text_Bytes(QByteArray("\x05\x00", 2));
-  EXPECT_EQ(PlanTextCount, 0);
+  // files cut before their first text: a count alone, a count and part of record 0
+  for (const QByteArray& cut : {QByteArray("\x05\x00", 2), QByteArray("\x01\x00", 2),
+                                QByteArray("\x01\x00", 2) + QByteArray(120, '\x01'),
+                                QByteArray("\x01\x00", 2) + QByteArray(121 + 60, '\x01')}) {
+    Parse_Plan_Text_Bytes(cut);
+    EXPECT_EQ(PlanTextCount, 0) << cut.size();
+    EXPECT_EQ(PlanText[0].Used, 0) << cut.size();
+  }
 }
 
 TEST_F(PlanTextTest, AFailedSaveKeepsTheOldFile) {

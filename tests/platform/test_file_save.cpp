@@ -1,0 +1,130 @@
+#include "platform/FileSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/Full_Disk.h"
+
+using namespace brolvex;
+
+namespace {
+
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Fails the writing of the files whose names end in `name`, writes the rest.
+struct Failing_Name final : File_Save_Service {
+  QString name;
+  bool Save(const QString& path, const QByteArray& bytes) override {
+    if (path.contains(name)) return false;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  }
+};
+
+}  // namespace
+
+// On a full file system a small file is only a buffer away from its write:
+// the error shows at the sync. Either way the save fails and the old file stays.
+TEST(FileSave, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+  Full_Disk disk(256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs mount here";
+  struct Case {
+    const char* name;
+    int old_size, new_size;
+  } cases[] = {{"small.qvn", 40, 200}, {"Kanri.qvn", 300, 300}, {"large.qvn", 20000, 120000}};
+  for (const Case& c : cases) Write(disk.Path(c.name), QByteArray(c.old_size, 'o'));
+  disk.Fill();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Save_File_Atomic(disk.Path(c.name), QByteArray(c.new_size, 'n')));
+    EXPECT_EQ(Read(disk.Path(c.name)), QByteArray(c.old_size, 'o'));
+  }
+  EXPECT_EQ(Entries(disk.Folder()).size(), std::size(cases) + 1) << Entries(disk.Folder()).join(' ').toStdString();
+  disk.Free();
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Save_File_Atomic(disk.Path(c.name), QByteArray(c.new_size, 'n')));
+    EXPECT_EQ(Read(disk.Path(c.name)), QByteArray(c.new_size, 'n'));
+  }
+}
+
+TEST(FileSave, AFolderSaveSwitchesAllFilesInAtItsCommitAndKeepsThemOtherwise) {
+  QTemporaryDir dir;
+  const QString f = dir.path() + QStringLiteral("/");
+  QDir().mkpath(f + "TIN");
+  Write(f + "a.qvn", "old a");
+  Write(f + "gone.qvn", "old gone");
+  {
+    Folder_Save save(f);
+    EXPECT_TRUE(Save_File_Atomic(f + "a.qvn", "new a"));
+    EXPECT_TRUE(Save_File_Atomic(f + "TIN/t.txt", "new t"));
+    EXPECT_TRUE(Remove_Saved_File(f + "gone.qvn"));
+    // nothing seen before the commit
+    EXPECT_EQ(Read(f + "a.qvn"), "old a");
+    EXPECT_EQ(Read(f + "gone.qvn"), "old gone");
+    EXPECT_FALSE(QFile::exists(f + "TIN/t.txt"));
+    ASSERT_TRUE(save.Commit());
+  }
+  EXPECT_EQ(Read(f + "a.qvn"), "new a");
+  EXPECT_EQ(Read(f + "TIN/t.txt"), "new t");
+  EXPECT_EQ(Entries(f), QStringList{"a.qvn"});
+  EXPECT_EQ(Entries(f + "TIN"), QStringList{"t.txt"});
+
+  // One file that cannot be written: no file of the save lands.
+  Failing_Name failing;
+  failing.name = "b.qvn";
+  {
+    Folder_Save save(f);
+    Set_File_Save_Service(&failing);
+    EXPECT_TRUE(Save_File_Atomic(f + "a.qvn", "newer a"));
+    EXPECT_FALSE(Save_File_Atomic(f + "b.qvn", "b"));
+    EXPECT_TRUE(Remove_Saved_File(f + "TIN/t.txt"));
+    Set_File_Save_Service(nullptr);
+    EXPECT_FALSE(save.Ok());
+    EXPECT_FALSE(save.Commit());
+  }
+  EXPECT_EQ(Read(f + "a.qvn"), "new a");
+  EXPECT_EQ(Read(f + "TIN/t.txt"), "new t");
+  EXPECT_EQ(Entries(f), QStringList{"a.qvn"});
+
+  // Files outside the folder are saved at once.
+  QTemporaryDir other;
+  {
+    Folder_Save save(f);
+    EXPECT_TRUE(Save_File_Atomic(other.path() + "/x.txt", "x"));
+    EXPECT_EQ(Read(other.path() + "/x.txt"), "x");
+  }
+}
+
+TEST(FileSave, FinishingAFolderSweepsAwayWhatASaveLeftBeforeItsSwitch) {
+  QTemporaryDir dir;
+  const QString f = dir.path() + QStringLiteral("/");
+  QDir().mkpath(f + "Memo2");
+  Write(f + "Plot.qvn", "old");
+  Write(f + QString("Plot.qvn") + StagedFileSuffix, "half of a new");
+  Write(f + QString("Memo2/0.bmp") + StagedFileSuffix, "new");
+  Write(f + QString("Kanri.qvn") + TemporaryFileMark + "77-1", "partial");
+  EXPECT_TRUE(Finish_Folder_Save(f));
+  EXPECT_EQ(Entries(f), QStringList{"Plot.qvn"});
+  EXPECT_TRUE(Entries(f + "Memo2").isEmpty());
+  EXPECT_EQ(Read(f + "Plot.qvn"), "old");
+  // and a journal that is not a whole one is no switch
+  Write(f + "new.qvn" + StagedFileSuffix, "new");
+  Write(f + FolderSaveJournal, "BrolvexPC folder save 1\nW new.qvn\n");
+  EXPECT_TRUE(Finish_Folder_Save(f));
+  EXPECT_EQ(Entries(f), QStringList{"Plot.qvn"});
+}
