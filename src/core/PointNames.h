@@ -42,6 +42,8 @@ QString Update_Last_Name(const QString& name);
 void Move_Last_Name_Top(const QString& name, int index);
 // Rebuilds LastNames and CurPointName from the point list; silent 0 reports the result.
 void Build_Last_Names(int silent);
+// Empties the recent-name list.
+void Clear_Last_Names();
 // Shows KikaiNames in the pop-up list of the observation screen, in the modes
 // that take a station; pick_list_target places it. False when nothing is shown.
 bool Show_Kikai_List(Byte pick_list_target);

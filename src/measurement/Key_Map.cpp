@@ -3,6 +3,7 @@
 #include "core/Main_Screen.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 
 namespace brolvex {
@@ -29,8 +30,7 @@ const char* Function_Key_Target(Main_Screen& s, int& key_code) {
   if (!c.Visible() || !c.Enabled()) return nullptr;
   // F7 and a click run the same handler: the request flag is set where a
   // request is sent, so a key never leaves the others held back.
-  if (key_code == 118 && WorkMode != ModeRadial && WorkMode != ModeStake && WorkMode != ModeFieldBook &&
-      WorkMode != ModeBatter)
+  if (key_code == 118 && !Current_Work_Mode().Has(Mode_Trait::Measure_Key))
     TsRequestState = 0;
   return button;
 }

@@ -5,6 +5,7 @@
 #include "core/PointNames.h"
 #include "core/SiteFiles.h"
 #include "core/Sound.h"
+#include "core/Plan_Tools.h"
 
 namespace brolvex {
 
@@ -22,7 +23,7 @@ void Add_Kikai_Name(const QString& name) {
 }
 
 Long Find_Nearest_Memo(Double x, Double y, Byte& kind) {
-  const Byte wanted = (PlanTool == 28 || PlanTool == 29) ? 1 : 0;
+  const Byte wanted = (PlanTool == ToolVoiceMemoPlay || PlanTool == ToolVoiceMemoDelete) ? 1 : 0;
   Double best = 99999;
   Long index = 0;
   for (Long i = 1; i <= MemoCount && i < Long(MemoName.size()); ++i) {

@@ -5,7 +5,7 @@
 
 #include "core/ManagementFile.h"
 #include "observation/Menu_Table.h"
-#include "observation/Work_Modes.h"
+#include "core/Work_Modes.h"
 #include "test_support.h"
 
 namespace brolvex::obs_test {
