@@ -13,6 +13,8 @@ constexpr Work_Mode_Handler Drawn_By = {.plan_overlay = [](Main_Screen&) { (Serv
 // The chosen points of the sending mode 59 are marked on every redraw.
 constexpr Work_Mode_Handler Coord_Send = {.plan_overlay = [](Main_Screen& s) { s.Plan().Draw_Point_Selection(); }};
 constexpr Work_Mode_Handler Coord_Receive = {};
+// Modes whose screen work is all in their subsystem's rows (keys, fields).
+constexpr Work_Mode_Handler Rows_Only = {};
 
 }  // namespace
 
@@ -25,6 +27,9 @@ void Install_Forwarded_Mode_Handlers() {
   Install_Work_Mode_Handler(ModeRosenIp, &Drawn_By<&Service_Table::Draw_Rosen_Plan>);
   Install_Work_Mode_Handler(ModeRosenCenterWidth, &Drawn_By<&Service_Table::Calc_Rosen_Stake_Target>);
   Install_Work_Mode_Handler(ModeRosenInverseWidth, &Drawn_By<&Service_Table::Calc_Inverse_Width>);
+  for (Integer mode : {ModeJyudanCurve, ModeOffsetCurve, ModeRosenBrake}) Install_Work_Mode_Handler(mode, &Rows_Only);
+  // Set observation: its form opens from the field book's F10.
+  Install_Work_Mode_Handler(ModeTuikai, &Rows_Only);
   // Traverse: the traverse of the field-book grid.
   for (Integer mode : {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
                        ModeTraverseClosed, ModeTraverseThreePoint})
