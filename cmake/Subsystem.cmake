@@ -36,16 +36,18 @@ function(brolvex_subsystem name)
     target_link_libraries(brolvex_${name}_gui PUBLIC brolvex_${dep}_gui)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY BROLVEX_LIBS brolvex_${name} brolvex_${name}_gui)
+  set_property(GLOBAL PROPERTY BROLVEX_DEPS_${name} ${ARG_DEPS})
 endfunction()
 
-# The subsystems call each other both ways (the observation screen calls the
-# site storage, which redraws the plan on it), so everything that links the
-# whole program links all the libraries as one group.
+# Everything that links the whole program links every library. A library
+# calls down only into the subsystems its DEPS name (calls up go through the
+# services table), so the link order follows from DEPS; the link checks of
+# tests/CMakeLists.txt fail on a call that DEPS do not cover.
 function(brolvex_finish_subsystems)
   get_property(_libs GLOBAL PROPERTY BROLVEX_LIBS)
-  string(REPLACE ";" "," _libs "${_libs}")
+  list(REVERSE _libs)
   add_library(brolvex_all INTERFACE)
-  target_link_libraries(brolvex_all INTERFACE "$<LINK_GROUP:RESCAN,${_libs}>"
+  target_link_libraries(brolvex_all INTERFACE ${_libs}
                         Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
                         Qt6::SerialPort Qt6::Multimedia)
 endfunction()

@@ -18,6 +18,7 @@
 #include "measurement/Stake_Screen.h"
 #include "measurement/frmLan.h"
 #include "observation/Result_Grids_gui.h"
+#include "observation/Mode_Handler_Install.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
@@ -49,6 +50,9 @@ void Install_Program_Services() {
   // Observation screen.
   up.Show_frmMain.Install([] { Show_frmMain(); });
   Install_Sansya_Grid_Service();
+  // The work modes' handler records, by family; a later subsystem installs
+  // its own records in its Install_<X>_Services, replacing the forwarded ones.
+  Install_Work_Mode_Handlers();
   // Plan view.
   Install_Plan_Services();
   Install_Plan_Form_Services();

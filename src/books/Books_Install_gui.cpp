@@ -20,7 +20,6 @@ void Install_Books_Services() {
   s.Write_Kirokubo.Install([](const QString& name, Double x, Double y, Double h) {
     if (Main_Screen* screen = Current_Main_Screen()) Write_Kirokubo(*screen, name, x, y, h);
   });
-  s.Set_Kirokubo_Call_Count.Install([](int count) { KirokuboCallCount = Integer(count); });
   s.Write_Kirokubo_Station.Install([] {
     if (Main_Screen* screen = Current_Main_Screen()) Write_Kirokubo_Station(*screen);
   });

@@ -113,7 +113,7 @@ struct Kirokubo_Call {
   Double x = 0, y = 0, h = 0;
 };
 
-// KirokuboCallCount (observation/Observation_State.h) counts the calls of
+// KirokuboCallCount (core/State.h) counts the calls of
 // the current command for the layouts that write their title block once per
 // command (modes 13, 42, 49, 50, 56, 66) or only every second call (mode 7).
 // It stops at 255 instead of wrapping, so a long run never writes a second

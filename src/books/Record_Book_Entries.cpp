@@ -419,13 +419,6 @@ QStringList Division(const D& d, const C& c, bool first) {
   return o;
 }
 
-// The leading number of a text, as the route fields are read (empty gives 0).
-Double Leading_Number(const QString& text) {
-  static const QRegularExpression Lead(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-  const QRegularExpressionMatch m = Lead.match(text);
-  return m.hasMatch() ? Parse_Double(m.captured(0).trimmed()) : 0;
-}
-
 QStringList Center_Width(const D& d, const C& c, bool) {
   QStringList o{Title(d, QStringLiteral("中心点、幅杭計算")), QStringLiteral("追加距離：") + T(d, "txtKikai") + QStringLiteral(" m")};
   const Double left = Leading_Number(T(d, "txtIH")), right = Leading_Number(T(d, "txtFH"));

@@ -51,11 +51,6 @@ void Clear_Local_Grid_And_Filter() {
   PrefixFilter.clear();
 }
 
-void Clear_Last_Names() {
-  LastNameCount = 0;
-  for (int i = 1; i <= MaxLastNames; ++i) LastNames[i].clear();
-}
-
 void Clear_Markers() {
   MarkerCount = 0;
   std::fill(MarkerX.begin(), MarkerX.end(), 0.0);

@@ -13,6 +13,7 @@
 // is an InstrumentHost with more facets.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -109,6 +110,11 @@ class InstrumentHost {
     (void)horizontal, (void)vertical, (void)distance;
   }
   virtual void Set_Stake_Target(int no_redraw) { (void)no_redraw; }
+  // What the receive router hands the host: the text of a GPS receiver on
+  // the port, and the end of an ordinary reply's processing in a field mode
+  // (a stake-out search may measure again).
+  virtual void Receive_Gps_Text(const QByteArray& text) { (void)text; }
+  virtual void Ts_Reply_Processed() {}
   virtual void Calc_Radial_Point(int flag) { (void)flag; }
   virtual void Calc_Radial_Point_Gpt800() {}
 

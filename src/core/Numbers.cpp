@@ -237,6 +237,12 @@ QString Format_Decimals_Trunc(Double x, int n) { return Cut_General_Text(x, n); 
 
 Double Parse_Double(const QString& text) { return Read_Text(text).value_or(0.0); }
 
+Double Leading_Number(const QString& text) {
+  static const QRegularExpression Lead(QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
+  const QRegularExpressionMatch m = Lead.match(text);
+  return m.hasMatch() ? Parse_Double(m.captured(0).trimmed()) : 0;
+}
+
 Integer Parse_Integer(const QString& text) {
   const auto v = Read_Text(text);
   if (!v) return 0;
@@ -380,11 +386,7 @@ QString Format_Dms_Fixed(Double dms) {
 }
 
 QString Format_Dms_Dashed(const QString& text) {
-  // The number at the start of the text, as a reader of typed values takes it.
-  static const QRegularExpression Lead(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-  const QRegularExpressionMatch m = Lead.match(text);
-  const Double v = m.hasMatch() ? Parse_Double(m.captured(0).trimmed()) : 0;
-  const QString f = Format_Decimals(v, 4).rightJustified(8, QLatin1Char(' '), true);
+  const QString f = Format_Decimals(Leading_Number(text), 4).rightJustified(8, QLatin1Char(' '), true);
   return f.left(3) + QLatin1Char('-') + f.mid(4, 2) + QLatin1Char('-') + f.mid(6, 2);
 }
 

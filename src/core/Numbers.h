@@ -24,6 +24,10 @@ QString General_Number_Text(Double x);
 
 // Tolerant readers: bad or empty text gives 0.
 Double Parse_Double(const QString& text);
+// The number at the start of a text, as a typed field is read ("12.5m" gives
+// 12.5, " -3e2x" gives -300): blanks, a sign, ASCII digits with one point and
+// an exponent; 0 when the text starts with no number.
+Double Leading_Number(const QString& text);
 Integer Parse_Integer(const QString& text);
 // Strict readers: empty text gives 0, bad text or overflow gives nothing.
 std::optional<Single> Parse_Single(const QString& text);

@@ -13,6 +13,7 @@
 #include "core/SiteFilesFormat.h"
 #include "core/Sound.h"
 #include "core/Text.h"
+#include "core/Work_Modes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -131,17 +132,6 @@ Long Look_Up(const QString& name, Accept accept) {
   return 0;
 }
 
-bool Is_Bulk_Register_Mode(Integer mode) {
-  return In(mode, {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
-                   ModeTraverseClosed, ModeTraverseThreePoint, ModeCornerCut});
-}
-
-bool Is_Memo_Mode(Integer mode) {
-  return In(mode, {ModeRadial, ModeStake, ModeCoordArea, ModeCoordInput, ModeGpsMeasure, ModeGpsReplay,
-                   ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
-                   ModeTraverseClosed, ModeBatter, ModeTraverseThreePoint});
-}
-
 // The height stored by an append or overwrite: none in radial traverse with
 // the "標高" box unticked.
 Double Stored_Height(Double h) {
@@ -173,7 +163,7 @@ void Show_Max_Points_Msg() {
 
 void Store_Point_Memo(Long index) {
   if (!Valid_Slot(index)) return;
-  if (MemoOnRegister == 1 && Is_Memo_Mode(WorkMode)) PointMemo[index] = CurrentMemo;
+  if (MemoOnRegister == 1 && Current_Work_Mode().Has(Mode_Trait::Memo)) PointMemo[index] = CurrentMemo;
 }
 
 bool Append_Point(Integer kind, const QString& name, Double x, Double y, Double h,
@@ -253,7 +243,7 @@ void Register_Point(Integer kind, Long& index) {
     }
     Pump_Events();
   }
-  if (stored && !Is_Bulk_Register_Mode(WorkMode)) {
+  if (stored && !Current_Work_Mode().Has(Mode_Trait::Bulk)) {
     PlayBeep(6);
     const QString kept = CurPointName;
     Count_Auto_Save();

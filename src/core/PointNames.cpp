@@ -30,12 +30,12 @@ bool Is_Same_Family(const QString& entry, const QString& s, int p) {
   return s.size() <= 1 || (!entry.isEmpty() && entry.at(0) == s.at(0));
 }
 
+}  // namespace
+
 void Clear_Last_Names() {
   LastNameCount = 0;
   for (int i = 1; i <= MaxLastNames; ++i) LastNames[i].clear();
 }
-
-}  // namespace
 
 QString Increment_Point_Name(const QString& name) {
   qsizetype last = name.size() - 1;

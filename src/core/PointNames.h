@@ -46,6 +46,8 @@ void Build_Last_Names(int silent);
 // blank or an entry equals it when both are trimmed; a sixth name drops the
 // oldest. Called after a station or backsight has been taken.
 void Add_Kikai_Name(const QString& name);
+// Empties the recent-name list.
+void Clear_Last_Names();
 // Shows KikaiNames in the pop-up list of the observation screen, in the modes
 // that take a station; pick_list_target places it. False when nothing is shown.
 bool Show_Kikai_List(Byte pick_list_target);

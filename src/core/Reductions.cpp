@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "core/Work_Modes.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -127,7 +128,7 @@ bool Check_Backsight_Distance(const QString& ih_text, const QString& fh_text,
   const Double d_calc = Round_Decimals(Calc_Distance(PointX[st], PointY[st], PointX[bs], PointY[bs]), 3);
   const Double diff = std::fabs(d_obs - d_calc);
 
-  const bool plane = (In(WorkMode, {ModeStake, ModeBatter}) && StakeDistCorrect == 1) ||
+  const bool plane = (Current_Work_Mode().Has(Mode_Trait::Stakeout) && StakeDistCorrect == 1) ||
                      (WorkMode == ModeRadial && TraverseDistCorrect == 1);
   const QString crlf = QStringLiteral("\r\n");
   QString text = QStringLiteral("観測距離と座標による距離差") + crlf + crlf;

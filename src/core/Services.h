@@ -209,8 +209,6 @@ class Service_Table {
   // Write_Kirokubo(frmMain, name, X, Y, H) after every append and overwrite of a point.
   Service_Row<void(const QString& name, Double x, Double y, Double h)> Write_Kirokubo{
       this, "Write_Kirokubo", Subsystem::books};
-  // The record book's per-command entry counter.
-  Service_Row<void(int count)> Set_Kirokubo_Call_Count{this, "Set_Kirokubo_Call_Count", Subsystem::books};
   // Write_Kirokubo_Station(frmMain): the kind-999 entry of the station, after
   // the backsight check let the user rewrite the station elevation.
   Service_Row<void()> Write_Kirokubo_Station{this, "Write_Kirokubo_Station", Subsystem::books};

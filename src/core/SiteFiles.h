@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/State.h"
+#include "core/Plan_Tools.h"
 
 namespace brolvex {
 
@@ -52,7 +53,7 @@ inline Byte CadLineFileConverted = 0;
 // ---- The handwritten memo pad's target and the plan tool it returns to.
 inline Long MemoTarget = 0;            // point index; negative: minus a coordinate point's index
 inline Double MemoTargetX = 0, MemoTargetY = 0;
-inline Integer PlanTool = 0, SavedPlanTool = 0;
+inline Integer PlanTool = ToolNone, SavedPlanTool = ToolNone;
 inline Integer MemoFormLoaded = 0;     // -1 once the pad has been shown
 // In field-book observation: the target point, the name of its memo.
 inline QString HandMemoName;

@@ -47,6 +47,10 @@ inline constexpr Long TargetByCoordinates = 30001;
 inline Long StationIndex = 0, BacksightIndex = 0, TargetIndex = 0, Target2Index = 0;
 inline Double KeptIH = 0, KeptFH = 0, DefaultHeight = 1.5;
 
+// ---- The record book's entry counter of the current command: the entries a
+// command writes are paired or numbered by it; a command's start sets it to 0.
+inline Integer KirokuboCallCount = 0;
+
 // ---- Work mode of the observation screen: 1..66 (996..999 briefly); the
 // Mode* constants of core/Work_Mode_Constants.h name the values.
 inline Integer WorkMode = ModeRadial;

@@ -19,6 +19,7 @@
 #include "core/frmGenbaNew.h"
 #include "core/frmGenba.h"
 #include "core/frmSystem.h"
+#include "core/Plan_Tools.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
@@ -252,7 +253,7 @@ void frmMenu::Enter_Observation_Screen(Integer mode) {
     KakutiVertexTotal = 0;
     KakutiCount = 0;
   }
-  PlanTool = 0;
+  PlanTool = ToolNone;
   StationIndex = BacksightIndex = TargetIndex = 0;
   Set_Hourglass(0);
   // Until the observation screen is there the menu stays in view. Showing

@@ -217,7 +217,7 @@ void Calc_Center_Kouten(Main_Screen& form, Byte register_flag) {
   int m = 0;
   Calc_Center_Points(n, m);
   if (m > 0 && register_flag == 1) {
-    Services().Set_Kirokubo_Call_Count(0);
+    KirokuboCallCount = 0;
     CurPointH = NoHeight;
     CurPointName = name;
     for (int i = 1; i <= m; ++i) {
@@ -242,7 +242,7 @@ void Calc_Center_Kouten(Main_Screen& form, Byte register_flag) {
                              CenterResultY[i + 1], ColorBlue, 1, StyleSolid);
   }
   form.Grid1().Set_Redraw(true);
-  Services().Set_Kirokubo_Call_Count(0);
+  KirokuboCallCount = 0;
   Set_Hourglass(0);
 }
 

@@ -256,7 +256,7 @@ bool Calc_Helmert_Transform(Main_Screen& screen, int scale_fixed) {
   } else {
     register_points = Ask_Message(Helmert_Question_Text(summary, existing), MsgYesNo) == AnsYes;
   }
-  Services().Set_Kirokubo_Call_Count(0);
+  KirokuboCallCount = 0;
 
   if (register_points) {
     const Long start_count = PointCount;

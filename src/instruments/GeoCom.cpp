@@ -11,6 +11,7 @@
 #include "core/State.h"
 #include "core/Geometry.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
@@ -351,13 +352,12 @@ Integer Get_Tps1200_Angles(InstrumentHost& host, QString& horizontal, QString& v
 void Set_Tps1200_Tracking_Mode(InstrumentHost& host, Byte flag) {
   if (Current_Ts_Motor() != Ts_Motor::Tps1200 || !host.Comm().PortOpen()) return;
   QList<Byte> codes;
-  const bool tracking_mode = WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeResectionCircles || WorkMode == ModeResectionRadial || WorkMode == ModeFieldBook ||
-                             WorkMode == ModeBatter || WorkMode == ModeBoundary;
+  const bool tracking_mode = Current_Work_Mode().Has(Mode_Trait::Tracking);
   if (!tracking_mode) {
     codes = {13, 15};
   } else {
     if (flag == 0) codes << 10;
-    const bool stakeout = WorkMode == ModeStake || WorkMode == ModeBatter;
+    const bool stakeout = Current_Work_Mode().Has(Mode_Trait::Stakeout);
     const Byte setting = stakeout ? TrackModeStakeout : TrackModeRadial;
     const bool no_aim = flag == 0 && NoMotorSetting == 1;
     if (setting == 0) {

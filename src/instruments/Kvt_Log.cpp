@@ -12,6 +12,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "geodesy/GpsLog.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
@@ -99,7 +100,7 @@ Integer Start_Ts_Observation(InstrumentHost& host) {
     if (Open_Ts_Link(host, host.Comm(), 0) != -1) return 0;
   }
   InstrumentOnline = 1;
-  if (WorkMode == ModeStake || WorkMode == ModeBatter) {
+  if (Current_Work_Mode().Has(Mode_Trait::Stakeout)) {
     host.TxtGRL().Set_Text(QString());
     host.TxtGBF().Set_Text(QString());
     host.TxtGUD().Set_Text(QString());
@@ -131,7 +132,7 @@ void Write_Kvt_Station_Records(InstrumentHost& host) {
   Append_Kvt_Log(Kvt_E_Line());
   const QString backsight = host.txtBs().Text().trimmed();
   QString line;
-  if (WorkMode == ModeStake || WorkMode == ModeBatter) {
+  if (Current_Work_Mode().Has(Mode_Trait::Stakeout)) {
     line = Kvt_F_Line(backsight, host.txtFH().Text(), TsHorizontalText, TsVerticalText);
     TsHorizontalText.clear();
   } else {

@@ -15,6 +15,7 @@
 #include "instruments/Motor_Turn.h"
 #include "instruments/Ts_Models.h"
 #include "core/Genba.h"
+#include "core/Work_Modes.h"
 #include "instruments/Serial_Link.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -262,7 +263,7 @@ void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply) {
 
 namespace {
 
-Byte Current_Track_Mode() { return WorkMode == ModeStake || WorkMode == ModeBatter ? TrackModeStakeout : TrackModeRadial; }
+Byte Current_Track_Mode() { return Current_Work_Mode().Has(Mode_Trait::Stakeout) ? TrackModeStakeout : TrackModeRadial; }
 
 // LicaTarget.txt in the program folder; empty when there is none.
 QString Target_List_Path() {
@@ -372,8 +373,7 @@ void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) { Set_Tps1100_Mode(hos
 
 void Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode) {
   if (!comm.PortOpen() || Current_Ts_Motor() != Ts_Motor::Tps1100) return;
-  if (!(WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeResectionCircles || WorkMode == ModeResectionRadial || WorkMode == ModeFieldBook || WorkMode == ModeBatter ||
-        WorkMode == ModeBoundary))
+  if (!Current_Work_Mode().Has(Mode_Trait::Tracking))
     return;
   auto send = [&](Byte code) { Send_Leica_Gsi_Command(host, code, QString()); };
   if (LeicaMotorOption != 1) {

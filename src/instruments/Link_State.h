@@ -14,6 +14,15 @@
 
 namespace brolvex {
 
+// What the next measured reply is for: 1 register it, 2 show it only, 0 nothing pending.
+inline Byte ReplyAction = 0;
+// 1 after a stake-out shot; cleared before each reply assembly in the field modes.
+inline Byte StakeShotPending = 0;
+
+// True on the copy that mirrors the LAN partner's screen: it opens no port,
+// the copy at the instrument measures and sends.
+inline bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
+
 // ---- The open link (InstrumentOnline and CommLinkKind are in core/State.h).
 inline Byte PinCarrierLost = 0;     // 1 after the modem reported "NO CARRIER"
 inline Byte DataReceiveMode = 0;    // receive mode of the data-transfer port; 0 plain text

@@ -9,6 +9,7 @@
 #include "instruments/GeoCom.h"
 #include "instruments/Gpt800.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
@@ -51,7 +52,6 @@ namespace {
 // Models that offer the stake-out pop-up under F6.
 bool Has_Stakeout_Popup(int model) { return Ts_Mode_Set_Of(model).stakeout_popup; }
 
-bool Is_Stakeout_Work(Integer work_mode) { return work_mode == ModeStake || work_mode == ModeBatter; }
 
 // The target lines the model lists after its modes: the Leica targets or the
 // TPS1200 prisms; none for the other models.
@@ -133,7 +133,7 @@ void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
   Select_Ts_Mode(host, Ts_Mode_Default_Index(model, WorkMode));
   if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) list.Set_Visible(true);
   host.Set_Combo_Drop_Height(list);
-  if (Is_Stakeout_Work(WorkMode)) Fill_Stakeout_Mode_List(host, host.ctlList1(), targets);
+  if (Current_Work_Mode().Has(Mode_Trait::Stakeout)) Fill_Stakeout_Mode_List(host, host.ctlList1(), targets);
 }
 
 void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list) {
@@ -141,7 +141,7 @@ void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list) {
 }
 
 void Fill_Stakeout_Mode_List(InstrumentHost& host, Screen_Control& list, const QStringList& targets) {
-  if (!Is_Stakeout_Work(WorkMode)) return;
+  if (!Current_Work_Mode().Has(Mode_Trait::Stakeout)) return;
   Forget_Kept_Height(host);
   list.Clear();
   const QStringList entries = Ts_Mode_Entries(Ts_Model_Code(), true, targets);
@@ -172,7 +172,7 @@ void Select_Stakeout_Mode(InstrumentHost& host, int index) {
 }
 
 Integer Show_Ts_Mode_List(InstrumentHost& host) {
-  if (BacksightDone != 1 || !Is_Stakeout_Work(WorkMode) || !Has_Stakeout_Popup(Ts_Model_Code())) return 0;
+  if (BacksightDone != 1 || !Current_Work_Mode().Has(Mode_Trait::Stakeout) || !Has_Stakeout_Popup(Ts_Model_Code())) return 0;
   Screen_Control& button = host.cmdSetuzoku();
   // The button is placed in twips, the pop-up in pixels.
   const Double tpp = TwipsPerPixel;
@@ -209,7 +209,7 @@ void Select_Ts_Mode(InstrumentHost& host, int index) {
 namespace {
 
 void Choose_Topcon_Tracking(InstrumentHost& host, int index) {
-  if (!In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter, ModeBoundary})) return;
+  if (!Current_Work_Mode().Has(Mode_Trait::Measuring)) return;
   TrackingPaused = 0;
   TsTrackMode = 0;
   const bool start = index == 10 && Send_Topcon_Motor_Command(host, 25) == -1;
@@ -217,7 +217,7 @@ void Choose_Topcon_Tracking(InstrumentHost& host, int index) {
   if (index == 11) Send_Topcon_Motor_Command(host, 19);
   if (start || index == 11) {
     Back_To_Entry_3(host);
-    if (Is_Stakeout_Work(WorkMode)) Select_Stakeout_Mode(host, 0);
+    if (Current_Work_Mode().Has(Mode_Trait::Stakeout)) Select_Stakeout_Mode(host, 0);
   }
 }
 

@@ -31,8 +31,6 @@ namespace {
 constexpr Long LightCyan = 0x00FFFF80;
 constexpr Long ButtonFace = -1;  // not set: the labels go back to the system's button face
 
-bool Motor_Is(Ts_Motor m) { return Current_Ts_Motor() == m; }
-bool Is_Topcon() { return Is_Topcon_Motor(Current_Ts_Motor()); }
 
 // A ddd.mmss text in radians as plain decimal text (15 significant digits).
 QString Radians_Text(const QString& dms) { return General_Number_Text(Convert_Dms_To_Rad(Parse_Double(dms))); }
@@ -47,7 +45,7 @@ QString Whole_Degrees(const QString& text) {
 int Reply_End(const QByteArray& buffer) {
   qsizetype end = buffer.indexOf("\r\n");
   if (end < 0 && Is_Leica_Motor(Current_Ts_Motor())) end = buffer.indexOf('\r');
-  if (end < 0 && Is_Topcon()) end = buffer.indexOf('\x03');
+  if (end < 0 && Is_Topcon_Model()) end = buffer.indexOf('\x03');
   return static_cast<int>(end);
 }
 
@@ -424,7 +422,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     host.LblMax().Set_Text(QStringLiteral("現在の角度。"));
     host.LblMax().Set_Visible(true);
     Pump_Events();
-    if (Is_Topcon()) {
+    if (Is_Topcon_Model()) {
       if (Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0) == -1) {
         Wait_Ms(200);
         comm.Output(Topcon_Frame("C"));
@@ -447,7 +445,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
         QString h, v, d;
         Integer got = 0;
         const QByteArray before = CommRxBuffer;
-        if (Is_Topcon()) {
+        if (Is_Topcon_Model()) {
           got = Parse_Topcon_Reply(host, end, h, v, d);
         } else if (srx) {
           if (CommRxBuffer.size() < 25) {
@@ -488,12 +486,12 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   }
   if (!timed_out) {
     if (Control(u"Check1").Value() == 1) {
-      if (Is_Topcon()) Send_Topcon_Motor_Command(host, 0);
+      if (Is_Topcon_Model()) Send_Topcon_Motor_Command(host, 0);
       else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, 19, QString());
       else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, 19, QString());
     }
     if (srx) Apply_Srx_Guide_Light(host);
-    if (Is_Topcon()) {
+    if (Is_Topcon_Model()) {
       if (flag == 0) Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0);
       Wait_Ms(TsWaitMs);
       Send_Topcon_Motor_Command(host, 17);
@@ -567,13 +565,13 @@ void Panel_Search::Show_Scroll_Vertical(InstrumentHost& host) {
 }
 
 void Panel_Search::Focus_After_Light() {
-  if (Is_Topcon() && PanelLoaded == -1) Control(u"txtsuihei").Set_Focus();
+  if (Is_Topcon_Model() && PanelLoaded == -1) Control(u"txtsuihei").Set_Focus();
 }
 
 void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
   PlayBeep(1);
   const bool on = Control(u"Check1").Value() == 1;
-  if (Is_Topcon()) Send_Topcon_Motor_Command(host, on ? 0 : 1);
+  if (Is_Topcon_Model()) Send_Topcon_Motor_Command(host, on ? 0 : 1);
   else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
   else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, on ? 19 : 20, QString());
   Focus_After_Light();
@@ -581,7 +579,7 @@ void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
 
 void Panel_Search::Apply_Laser_Pointer(InstrumentHost& host) {
   PlayBeep(1);
-  if (Is_Topcon()) Send_Topcon_Motor_Command(host, Control(u"Check2").Value() == 1 ? 4 : 3);
+  if (Is_Topcon_Model()) Send_Topcon_Motor_Command(host, Control(u"Check2").Value() == 1 ? 4 : 3);
   Focus_After_Light();
 }
 

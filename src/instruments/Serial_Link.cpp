@@ -27,8 +27,6 @@ constexpr char ACK = 6, NAK = 21, CR = 13;
 // Longest real-time block between two looks at the clock while reading.
 constexpr int Read_Slice_Ms = 10;
 
-bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
-
 QByteArray With_Cr_Lf(const QByteArray& text) { return text + QByteArrayLiteral("\r\n"); }
 
 }  // namespace

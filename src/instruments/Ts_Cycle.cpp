@@ -9,6 +9,7 @@
 #include "core/State.h"
 #include "instruments/GeoCom.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/Faldy.h"
 #include "instruments/Leica_Gsi.h"
@@ -25,8 +26,6 @@
 
 namespace brolvex {
 namespace {
-
-bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
 
 void Clear_Shared_Texts() {
   TsHorizontalText.clear();
@@ -51,7 +50,7 @@ void Send_Family_Command(InstrumentHost& host, const Ts_Family* family, int code
 void Send_Gsi_Request(InstrumentHost& host) {
   const int mode = host.CobTSSet().ListIndex();
   int code = 1;
-  if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter, ModeBoundary})) {
+  if (Current_Work_Mode().Has(Mode_Trait::Measuring)) {
     if (mode == 4 || mode == 8) code = 9;
     else if (mode == 5) code = 18;
     else if (mode == 6) code = 27;
@@ -64,7 +63,7 @@ void Send_GeoCom_Request(InstrumentHost& host) {
   auto geocom = [&](int code, const char* text = "") {
     Send_GeoCom_Command(host, static_cast<Byte>(code), QString::fromLatin1(text));
   };
-  if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter, ModeBoundary})) {
+  if (Current_Work_Mode().Has(Mode_Trait::Measuring)) {
     geocom(37, "2");
     if (mode == 4 || mode == 8) geocom(9);
     else if (mode == 6) geocom(27);
@@ -217,7 +216,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   }
   TsWaitRetries = 0;
   TsSendTime = Tick_Ms();
-  if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter})) host.cmdTouroku().Set_Enabled(false);
+  if (Current_Work_Mode().Has(Mode_Trait::Measure_Key)) host.cmdTouroku().Set_Enabled(false);
   host.Timer1().Set_Enabled(true);
 }
 
@@ -351,7 +350,7 @@ Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horiz
 
 void Append_Distance_Readings(QString& record) {
   const int count = Dist_Reading_Count();
-  if (WorkMode == ModeStake || WorkMode == ModeBatter)
+  if (Current_Work_Mode().Has(Mode_Trait::Stakeout))
     for (int i = 1; i <= count; ++i) DistReadings[i] = 0;
   const int taken = std::clamp<int>(DistReadingsTaken, 0, 4);
   for (int i = 1; i <= taken; ++i) record += Format_Decimals(DistReadings[i], 3) + QLatin1Char(',');

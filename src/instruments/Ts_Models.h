@@ -237,6 +237,8 @@ Byte Ts_Model_Code();
 const Ts_Model_Row& Ts_Model_Of(int code);
 inline const Ts_Model_Row& Current_Ts_Model() { return Ts_Model_Of(Ts_Model_Code()); }
 inline Ts_Motor Current_Ts_Motor() { return Current_Ts_Model().motor; }
+inline bool Motor_Is(Ts_Motor m) { return Current_Ts_Motor() == m; }
+inline bool Is_Topcon_Model() { return Is_Topcon_Motor(Current_Ts_Motor()); }
 bool Is_Ts_Group(int code, Ts_Group group);
 // True for a motorised model: turning, search and tracking (a model with
 // the motor option only when LeicaMotorOption = 1).

@@ -6,6 +6,9 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
+#include "core/Services.h"
+#include "core/Work_Modes.h"
+#include "core/Work_Modes.h"
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
@@ -14,12 +17,6 @@
 #include "platform/SerialPort.h"
 
 namespace brolvex {
-namespace {
-
-bool Is_Field_Work_Mode() { return WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeBatter; }
-
-}  // namespace
-
 int Find_Ts_Terminator(const QByteArray& buffer) {
   const Ts_Family& family = *Current_Ts_Model().family;
   if (family.waits_5600dr_marker) {
@@ -42,18 +39,50 @@ bool Cut_Crlf_Reply(QByteArray& line, bool with_terminator) {
   return true;
 }
 
+Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byte batter_rtk) {
+  const Ts_Model_Row& row = Ts_Model_Of(model);
+  const Work_Mode_Row& traits = Work_Mode_Traits(mode);
+  const bool field = traits.Has(Mode_Trait::Field);
+  if (row.mode_choice == Ts_Mode_Choice::Srx && track_mode == 2)
+    return field ? Receive_Route::Srx_Tracking : Receive_Route::Drop;
+  if (field) {
+    // Batter boards with RTK take fixes without the GPS panel.
+    if (mode == ModeBatter && batter_rtk == 1) return Receive_Route::Nmea;
+    if (row.family == &Gpt800_Family) return Receive_Route::Gpt800;
+    return Receive_Route::Ts_Reply;
+  }
+  switch (traits.receive) {
+    case Mode_Receive::Ts: return Receive_Route::Ts_Reply;
+    case Mode_Receive::Level: return Receive_Route::Level;
+    case Mode_Receive::None: return Receive_Route::Drop;
+    case Mode_Receive::Gps: break;
+  }
+  return Receive_Route::Nmea;
+}
+
+void Route_Ts_Text(InstrumentHost& host, const QByteArray& text) {
+  const bool field = Current_Work_Mode().Has(Mode_Trait::Field);
+  switch (Route_Received_Text(WorkMode, TsModel, TsTrackMode, BatterUseRtk)) {
+    case Receive_Route::Srx_Tracking:
+      Parse_Srx_Tracking_Reply(host, text);
+      ReplyAction = 2;
+      break;
+    case Receive_Route::Gpt800: Receive_Gpt800_Data(host, text); break;
+    case Receive_Route::Ts_Reply:
+      if (field) StakeShotPending = 0;
+      Receive_Ts_Text(host, text);
+      if (field) host.Ts_Reply_Processed();
+      break;
+    case Receive_Route::Nmea: host.Receive_Gps_Text(text); break;
+    case Receive_Route::Level: Services().Set_Level_Reading(QString::fromLatin1(text)); break;
+    case Receive_Route::Drop: break;
+  }
+}
+
 void On_Ts_Comm(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   if (!comm.PortOpen()) return;
-  const QByteArray received = comm.Input();
-  const Ts_Model_Row& model = Current_Ts_Model();
-  if (model.mode_choice == Ts_Mode_Choice::Srx && TsTrackMode == 2 && Is_Field_Work_Mode()) {
-    Parse_Srx_Tracking_Reply(host, received);
-  } else if (model.family == &Gpt800_Family && Is_Field_Work_Mode()) {
-    Receive_Gpt800_Data(host, received);
-  } else {
-    Receive_Ts_Text(host, received);
-  }
+  Route_Ts_Text(host, comm.Input());
 }
 
 void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received) {

@@ -1,6 +1,10 @@
-// The receive routine of the instrument hosts, written once: every host's
-// serial receive event calls On_Ts_Comm, which reads the port and feeds the
-// text to the one-man, SRX tracking or ordinary reply handling.
+// The receive path of the instrument port, written once: every host's serial
+// receive event reads the port (On_Ts_Comm, or the observation screen's own
+// event, which holds back text that comes while a reply is processed) and
+// hands the text to the one router Route_Ts_Text. The router sends it where
+// the work mode's receive route and the model take it: the SRX tracking or
+// one-man paths, the ordinary reply handling, the host's GPS reception, the
+// level panel, or nowhere.
 //
 // The ordinary handling appends to CommRxBuffer and cuts it at the model's
 // reply terminator (CR LF; an ETX or a lone CR for some families; the 5600DR
@@ -13,11 +17,27 @@
 
 #include <QByteArray>
 
+#include "core/Types.h"
+
 namespace brolvex {
 
 class InstrumentHost;
 
-// The host's receive event: reads all waiting input of the host's Comm.
+enum class Receive_Route {
+  Srx_Tracking,   // the SRX's continuous tracking replies
+  Gpt800,         // the one-man instrument's own receive path
+  Ts_Reply,       // replies assembled and cut in CommRxBuffer
+  Nmea,           // GPS text
+  Level,          // the digital level of the level panel
+  Drop,           // nothing is done with it
+};
+// Where the text of one receive event goes, by work mode and model.
+Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byte batter_rtk);
+
+// The one router: the text of one receive event to where the current work
+// mode and model take it.
+void Route_Ts_Text(InstrumentHost& host, const QByteArray& text);
+// The host's receive event: reads all waiting input of the host's Comm and routes it.
 void On_Ts_Comm(InstrumentHost& host);
 // The ordinary handling of received text.
 void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received);

@@ -12,6 +12,7 @@
 #include "core/State.h"
 #include "instruments/GeoCom.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon_Motor.h"
 #include "instruments/Ts_Models.h"
@@ -29,8 +30,6 @@ constexpr Long JogRunning = 0xFFC0FF;  // light violet
 
 const char* const JogCaptions[4] = {"←", "→", "↓", "↑"};
 
-bool Is_Topcon_Model() { return Is_Topcon_Motor(Current_Ts_Motor()); }
-bool Motor_Is(Ts_Motor m) { return Current_Ts_Motor() == m; }
 
 QString Jog_Name(int direction) { return QStringLiteral("CmdJog(%1)").arg(direction); }
 
@@ -256,7 +255,7 @@ void frmSerch::Layout_For_Family() {
   auto ranges_and_mode = [&] {
     h->setText(QString::number(SearchRangeHDeg));
     v->setText(QString::number(SearchRangeVDeg));
-    const Byte mode = WorkMode == ModeStake || WorkMode == ModeBatter ? TrackModeStakeout : TrackModeRadial;
+    const Byte mode = Current_Work_Mode().Has(Mode_Trait::Stakeout) ? TrackModeStakeout : TrackModeRadial;
     brolvex::Control<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(mode != 0 ? 1 : 0))->setChecked(true);
   };
   if (Is_Topcon_Model()) {

@@ -8,7 +8,7 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/frmGenba.h"
-#include "observation/Result_Grids.h"
+#include "measurement/Measure_State.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -17,7 +17,7 @@ namespace {
 // The field book about to be opened: a new command of the record book, the
 // site dialog's observation-file list, the first observation row.
 void Reset_For_Field_Book() {
-  Services().Set_Kirokubo_Call_Count(0);
+  KirokuboCallCount = 0;
   GenbaDialogKind = 9;
   ObsGridRow = 0;
 }

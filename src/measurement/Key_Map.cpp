@@ -3,6 +3,7 @@
 #include "core/Main_Screen.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 #include "measurement/Measure_State.h"
 
@@ -12,9 +13,8 @@ namespace {
 constexpr const char* Key_Buttons[12] = {"cmdZoom",      "cmdZentai", "cmdIn",   "cmDout",  "cmdTouroku", "cmdSetuzoku",
                                          "CmdTourokuTs", "CmdMemo",   "cmdLine", "cmdF10",  "CmdF11",     "CmdSave"};
 
-bool Register_Key_Holds() {
-  return WorkMode == ModeRadial || WorkMode == ModeStake || WorkMode == ModeFieldBook || WorkMode == ModeBatter;
-}
+// The modes whose register key measures through the link.
+bool Register_Key_Holds() { return Current_Work_Mode().Has(Mode_Trait::Measure_Key); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/ManagementFile.h"
+#include "core/Work_Modes.h"
 #include "geodesy/CogoModes.h"
 #include "geodesy/CogoState.h"
 #include "instruments/Angle_Set.h"
@@ -32,7 +33,8 @@
 #include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
 #include "measurement/Radial.h"
-#include "observation/Observation_State.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanState.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -40,7 +42,7 @@
 namespace brolvex {
 namespace {
 
-bool Is_Field_Mode(Integer m) { return m == ModeRadial || m == ModeStake || m == ModeBatter; }
+bool Is_Field_Mode(Integer m) { return Work_Mode_Traits(m).Has(Mode_Trait::Field); }
 bool Sokkia_Stake_Case() {
   return TsUseStakeoutOrOutput == 1 && measure_model::Stakeout_Setup() && WorkMode == ModeStake;
 }
@@ -240,22 +242,6 @@ void End_Steps(Main_Screen& s) {
 
 // ---- Reception --------------------------------------------------------------------------
 
-Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byte batter_rtk) {
-  const Ts_Model_Row& row = Ts_Model_Of(model);
-  if (row.mode_choice == Ts_Mode_Choice::Srx && track_mode == 2)
-    return Is_Field_Mode(mode) ? Receive_Route::Srx_Tracking : Receive_Route::Drop;
-  if (Is_Field_Mode(mode)) {
-    if (mode == ModeBatter && batter_rtk == 1) return Receive_Route::Nmea;
-    if (row.family == &Gpt800_Family) return Receive_Route::Gpt800;
-    return Receive_Route::Ts_Reply;
-  }
-  if (In(mode, {ModeResectionCircles, ModeResectionRadial, ModeLineEdit, ModeFieldBook, ModeBoundary}))
-    return Receive_Route::Ts_Reply;
-  if (mode == ModeInverseRadial) return Receive_Route::Level;
-  if (mode == ModeSuijyun || mode == ModeJyudanLevel) return Receive_Route::Drop;
-  return Receive_Route::Nmea;
-}
-
 bool Nonprism_Search_Continues() {
   return StakeShotPending == 1 && StakeoutTurnHorizontalOnly == 1 && WorkMode == ModeStake && Is_Motor_Model() &&
          NonPrismSearchOn == 1 && NonPrismSearchTries <= NonPrismSearchMax;
@@ -327,7 +313,7 @@ void Start_Backsight_Request(Main_Screen& s) {
       }
     }
     s.Comm().Set_RThreshold(1);
-    if (In(WorkMode, {ModeRadial, ModeStake, ModeFieldBook, ModeBatter}) && Setting_Index(s) > 2) {
+    if (Current_Work_Mode().Has(Mode_Trait::Measure_Key) && Setting_Index(s) > 2) {
       BsTrackingStart = 1;
       if (measure_model::Gsi_Motor() && NoMotorSetting == 1) Set_Tps1100_Mode(s, s.Comm(), 2);
       Request_Ts_Measurement(s);

@@ -16,17 +16,7 @@
 
 namespace brolvex {
 
-// ---- Reception.
-enum class Receive_Route {
-  Srx_Tracking,   // the SRX's continuous tracking replies
-  Gpt800,         // the one-man instrument's own receive path
-  Ts_Reply,       // replies assembled and cut in CommRxBuffer
-  Nmea,           // GPS text
-  Level,          // the digital level of the level panel
-  Drop,           // nothing is done with it
-};
-// Where the text of one receive event goes, by work mode and model.
-Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byte batter_rtk);
+// ---- Reception (the router is the link's Route_Ts_Text).
 // After a stake-out shot of a motorised model in a non-prism search: true
 // when a further measurement is to be started.
 bool Nonprism_Search_Continues();

@@ -9,7 +9,6 @@
 #include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
 #include "geodesy/frmGPS.h"
-#include "plan/PlanState.h"
 #include "core/Text.h"
 #include "platform/Paths.h"
 #include "core/Numbers.h"
@@ -24,6 +23,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "core/ManagementFile.h"
 #include "core/frmGenba.h"
+#include "core/Plan_Tools.h"
 #include "geodesy/BlXyScreen.h"
 #include "geodesy/CentreLine.h"
 #include "geodesy/CogoModes.h"
@@ -52,7 +52,8 @@
 #include "measurement/Measure_State.h"
 #include "measurement/Radial.h"
 #include "measurement/frmTenIn.h"
-#include "observation/Observation_State.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanState.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -785,17 +786,17 @@ void F8_Turn(Main_Screen& s) {
   if (memo.BackColor() == ColorActiveKey) {
     memo.Set_BackColor(ColorButtonFace);
     s.LblMax().Set_Visible(false);
-    PlanTool = 0;
+    PlanTool = ToolNone;
     return;
   }
   memo.Set_BackColor(ColorActiveKey);
-  PlanTool = 0;
+  PlanTool = ToolNone;
   if (WorkMode != ModeStake) {
     if (BacksightDone == 1) {
       if (Ask_Message(QStringLiteral("画面タップで旋回しますか。"), MsgYesNo) == AnsYes) {
         s.LblMax().Set_Text(QStringLiteral("振り向き点"));
         s.LblMax().Set_Visible(true);
-        PlanTool = 31;
+        PlanTool = ToolTurnTs;
         return;
       }
     } else {
@@ -804,7 +805,7 @@ void F8_Turn(Main_Screen& s) {
   }
   Search_Panel_Sequence(s);
   memo.Set_BackColor(ColorButtonFace);
-  PlanTool = 0;
+  PlanTool = ToolNone;
   After_Search_Panel(s);
 }
 
@@ -1028,12 +1029,12 @@ void CmdMemo_Main(Main_Screen& s) {
     if (s.Control(k).BackColor() != ColorButtonFace) s.Control(k).Set_BackColor(ColorButtonFace);
   if (memo.BackColor() != ColorActiveKey) {
     memo.Set_BackColor(ColorActiveKey);
-    PlanTool = 15;
-    SavedPlanTool = 15;
+    PlanTool = ToolHandMemo;
+    SavedPlanTool = ToolHandMemo;
     PlayBeep(1);
   } else {
     memo.Set_BackColor(ColorButtonFace);
-    PlanTool = 0;
+    PlanTool = ToolNone;
   }
   Services().Toggle_Cad_Tool(-1);
 }
@@ -1093,7 +1094,7 @@ void Turn_Ts_To_Point(Main_Screen& s, Double x, Double y) {
   s.CmdMemo().Set_BackColor(ColorButtonFace);
   s.LblMax().Set_Visible(false);
   s.LblMax().Set_Text(QStringLiteral("　測　定　中"));
-  PlanTool = 0;
+  PlanTool = ToolNone;
 }
 
 void Start_Ts_Search(Main_Screen& s) {
@@ -1102,12 +1103,12 @@ void Start_Ts_Search(Main_Screen& s) {
     return;
   }
   if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
-  PlanTool = 0;
+  PlanTool = ToolNone;
   if (WorkMode != ModeStake && BacksightDone == 1 && s.Control(u"PicMain").Visible()) {
     if (Ask_Message(QStringLiteral("画面タップで旋回しますか。"), MsgYesNo, QStringLiteral("BrolvexPC  ")) == AnsYes) {
       s.LblMax().Set_Text(QStringLiteral("振り向き点"));
       s.LblMax().Set_Visible(true);
-      PlanTool = 31;
+      PlanTool = ToolTurnTs;
       return;
     }
   }

@@ -11,12 +11,8 @@
 
 namespace brolvex {
 
-// What the next measured reply is for: 1 register it, 2 show it only, 0 nothing pending.
-inline Byte ReplyAction = 0;
 // 1 when the backsight was requested in a tracking measurement setting.
 inline Byte BsTrackingStart = 0;
-// 1 after a stake-out shot; cleared before each reply assembly in the field modes.
-inline Byte StakeShotPending = 0;
 // Horizontal reading (radians) of the first resection sight.
 inline Double ResectionFirstReading = 0;
 // The second sight of the resection and boundary modes.
@@ -26,6 +22,17 @@ inline QString Obs2HorizontalText, Obs2VerticalText;
 inline Integer BoundaryKeepsSetup = 0;
 // 1 while the register key runs on behalf of F11 in stake-out.
 inline Byte StakeAskName = 0;
+// The measuring-setting index of the last completed station set-up.
+inline Byte KeptTsSetIndex = 0;
+// The batter-board point chosen by picking (field code 32).
+inline Integer BatterPointIndex = 0;
+// 1 when the batter-board guidance shown was computed for the chosen point
+// BatterPointIndex, 0 when for the last measurement.
+inline Byte BatterFromPoint = 0;
+// -1 when the batter-board guidance speaks of "水平", 0 for "鉛直".
+inline Integer BatterHorizontal = 0;
+// The row of the field-book grid that holds the tag of the current station.
+inline Integer ObsGridRow = 0;
 // TargetIndex of a stake-out target given by its coordinates.
 inline constexpr Integer StakeTargetByCoords = 30001;
 // 3 after a resection station has become the set-up.

@@ -29,7 +29,8 @@
 #include "measurement/Measure_State.h"
 #include "measurement/Stake_Guide.h"
 #include "measurement/Stake_Picture.h"
-#include "observation/Observation_State.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanState.h"
 #include "platform/Messages.h"
 
 namespace brolvex {

@@ -11,29 +11,20 @@
 // ZoomBoxState) are the plan's.
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
+// The kept set-up index and the batter-board picks are the measuring flow's.
+#include "measurement/Measure_State.h"
 
 namespace brolvex {
 
 // 0 no keypad, 1 the character pad, 2 the numeric pad.
 inline Byte KeypadShown = 0;
-// The record book's entry counter of the current command.
-inline Integer KirokuboCallCount = 0;
 // 1 when the field-book grid holds rows not yet saved.
 inline Byte GridDataChanged = 0;
 // The rows of 300 twips that fit in Grid1, minus 2 (list modes only).
 inline Integer GridVisibleRows = 0;
 // PicMain's place and size after the relayout, in pixels.
 inline Double PlanPicLeft = 0, PlanPicTop = 0, PlanPicWidth = 0, PlanPicHeight = 0;
-// The measuring-setting index of the last completed station set-up.
-inline Byte KeptTsSetIndex = 0;
-// The batter-board point chosen by picking (field code 32).
-inline Integer BatterPointIndex = 0;
-// 1 when the batter-board guidance shown was computed for the chosen point
-// BatterPointIndex, 0 when for the last measurement.
-inline Byte BatterFromPoint = 0;
 // The 1-based position picked in List2 (a routine waiting for a pick polls it).
 inline Integer ListPickIndex = 0;
-// -1 when the batter-board guidance speaks of "水平", 0 for "鉛直".
-inline Integer BatterHorizontal = 0;
 
 }  // namespace brolvex

@@ -4,12 +4,7 @@
 
 namespace brolvex {
 
-QString Dms_Dash_Text(const QString& ddd_mmss) {
-  const int dot = int(ddd_mmss.indexOf(QLatin1Char('.')));
-  if (dot < 0) return ddd_mmss + QStringLiteral("-00-00");
-  return ddd_mmss.left(dot) + QLatin1Char('-') + ddd_mmss.mid(dot + 1, 2) + QLatin1Char('-') +
-         ddd_mmss.mid(dot + 3, 2);
-}
+QString Dms_Dash_Text(const QString& ddd_mmss) { return Format_Dms_Dashed(ddd_mmss).trimmed(); }
 
 QString Inverse_Angle_Text(Double radians) {
   Double angle = radians;

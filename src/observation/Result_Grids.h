@@ -7,16 +7,16 @@
 #include <QString>
 
 #include "core/Types.h"
+// ObsGridRow, the row of the station tag, is the measuring flow's.
+#include "measurement/Measure_State.h"
 
 namespace brolvex {
 
-// The row of the field-book grid that holds the tag of the current station.
-inline Integer ObsGridRow = 0;
 // The sight distance the level returned with its last reading.
 inline Double LevelDistance = 0;
 
-// "45.3015" -> "45-30-15", "5.0320" -> "5-03-20": the degrees before the
-// first ".", then the next two and two characters.
+// "45.3015" -> "45-30-15", "5.0320" -> "5-03-20": the field book's dashed
+// angle (Format_Dms_Dashed) without its padding.
 QString Dms_Dash_Text(const QString& ddd_mmss);
 // An included angle in radians as the inverse radial table shows it: rounded
 // to the angle display unit, as ddd.mmss with 4 decimals, then dashed.

@@ -35,7 +35,7 @@
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
-#include "observation/Work_Modes.h"
+#include "core/Work_Modes.h"
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"

@@ -251,9 +251,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   // Measuring: wiring, reception, the layouts and Enter cases of modes 1,
   // 42, 3, 9, 10 and 62.
   void Wire_Measurement();
-  void Receive_Text(const QByteArray& text);
-  bool Is_Field_Mode_Now() const;
-  void Ts_Text_Through_Link(const QByteArray& text);
+  void Receive_Gps_Text(const QByteArray& text) override;
+  void Ts_Reply_Processed() override;
   void Layout_Radial();
   void Layout_Field_Book_Grid();
   void Restore_Kept_Setup();

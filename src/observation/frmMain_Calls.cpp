@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QListWidget>
 
+#include "core/Work_Mode_Handler.h"
 #include "core/Files.h"
 #include "core/Forms_gui.h"
 #include "core/ManagementFile.h"
@@ -37,6 +38,7 @@
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
 #include "core/Widget_Control_gui.h"
+#include "core/Plan_Tools.h"
 #include "observation/frmMain.h"
 #include "platform/Window_gui.h"
 
@@ -107,7 +109,7 @@ void frmMain::Run_Dialog(int action) {
     case Menu_Action::Parts_Load:
       if (s.Open_Drawing_Part()) {
         Plan().Draw_Plan(-1);
-        PlanTool = 44;
+        PlanTool = ToolPartBase;
       }
       break;
     case Menu_Action::Ts_Search: s.Start_Ts_Search(); break;
@@ -215,13 +217,7 @@ bool frmMain::BL_XY_Name_Entered() { return BL_XY_Name_Enter(*this); }
 void frmMain::Helmert_Overlay() { Draw_Helmert_Pairs(*this, 1); }
 
 void frmMain::Calc_Mode(int no_redraw, int show_given) {
-  switch (WorkMode) {
-    case ModeExtensionOffset: Calc_Extension_Offset(*this, no_redraw, show_given); break;
-    case ModeIntersection: Calc_Intersection(*this, no_redraw, show_given); break;
-    case ModeParallelLine: Calc_Parallel_Line(*this, no_redraw, show_given); break;
-    case ModePerpendicular: Calc_Perpendicular(*this, no_redraw, show_given); break;
-    default: break;
-  }
+  if (auto calc = Current_Mode_Handler().calc) calc(*this, no_redraw, show_given);
 }
 
 // The Enter cases of the other modes come with their screens.

@@ -26,6 +26,7 @@
 #include "observation/Result_Grids_gui.h"
 #include "observation/Volume_Report.h"
 #include "core/Widget_Control_gui.h"
+#include "core/Plan_Tools.h"
 #include "observation/frmMain.h"
 #include "plan/PlanState.h"
 #include "plan/PlanView.h"
@@ -194,13 +195,13 @@ void frmMain::cmdF10_Click() {
   Services().Toggle_Cad_Tool(-1);
   QWidget* f10 = W("cmdF10");
   if (In(WorkMode, {ModeRadial, ModeCoordArea}) && DirectHandwriting == 0) {
-    if (PlanTool == 46) {
+    if (PlanTool == ToolTinLeaveOut) {
       Back("cmdF10", ButtonFace);
-      PlanTool = 0;
+      PlanTool = ToolNone;
     } else {
       ZoomBoxState = 0;
       PickTargetField = 0;
-      PlanTool = 46;
+      PlanTool = ToolTinLeaveOut;
       Back("cmdF10", LeaveOutYellow);
     }
     Plan_Refresh_View();
@@ -219,7 +220,7 @@ void frmMain::cmdF10_Click() {
   if (widget::Back_Color(W("CmdMemo")) != ButtonFace) Back("CmdMemo", ButtonFace);
   if (widget::Back_Color(f10) == ButtonFace) {
     Back("cmdF10", ToolYellow);
-    PlanTool = 30;
+    PlanTool = ToolHandwriting;
     PlayBeep(1);
     Caption_Of("cmdF10", QStringLiteral("手書(F10)"));
     return;
@@ -227,9 +228,9 @@ void frmMain::cmdF10_Click() {
   if (widget::Text(f10) != QStringLiteral("手書(F10)") || widget::Back_Color(f10) != ToolYellow) {
     Caption_Of("cmdF10", QStringLiteral("手書(F10)"));
     Back("cmdF10", ButtonFace);
-    PlanTool = 0;
+    PlanTool = ToolNone;
   } else {
-    PlanTool = 30;
+    PlanTool = ToolHandwriting;
     Caption_Of("cmdF10", QStringLiteral("消去(F10)"));
     Back("cmdF10", EraseRed);
   }

@@ -16,7 +16,8 @@
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
-#include "observation/Work_Modes.h"
+#include "core/Work_Modes.h"
+#include "core/Plan_Tools.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
@@ -67,7 +68,7 @@ void frmMain::Common_Reset(Integer previous_mode) {
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   TrackingPaused = -1;
   Close_Link();
-  PlanTool = 0;
+  PlanTool = ToolNone;
   StationIndex = 0;
   Gpt800Step = 0;
   TsRequestState = 0;

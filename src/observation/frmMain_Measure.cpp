@@ -37,6 +37,7 @@
 #include "observation/Observation_State.h"
 #include "observation/Result_Grids_gui.h"
 #include "core/Widget_Control_gui.h"
+#include "core/Work_Modes.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Messages.h"
@@ -135,7 +136,7 @@ void frmMain::On_Comm() {
   if (text.isEmpty()) return;   // taken already by the event before
   receiving_ = true;
   for (;;) {
-    Receive_Text(text);
+    Route_Ts_Text(*this, text);
     if (!comm_.PortOpen()) held_text_.clear();
     if (held_text_.isEmpty()) break;
     text = held_text_;
@@ -144,37 +145,16 @@ void frmMain::On_Comm() {
   receiving_ = false;
 }
 
-void frmMain::Receive_Text(const QByteArray& text) {
-  switch (Route_Received_Text(WorkMode, TsModel, TsTrackMode, BatterUseRtk)) {
-    case Receive_Route::Srx_Tracking:
-    case Receive_Route::Gpt800:
-      Ts_Text_Through_Link(text);
-      if (measure_model::Srx()) ReplyAction = 2;
-      break;
-    case Receive_Route::Ts_Reply:
-      if (Is_Field_Mode_Now()) StakeShotPending = 0;
-      Receive_Ts_Text(*this, text);
-      if (Is_Field_Mode_Now() && Nonprism_Search_Continues()) {
-        if (measure_model::Nonprism_Notice()) Show_Message(QStringLiteral("ノンプリ測定を開始します。"));
-        Start_Ts_Measurement(*this);
-      }
-      break;
-    case Receive_Route::Nmea:
-      // Batter boards with RTK take fixes without the GPS panel.
-      Receive_Nmea_Data(*this, static_cast<Gps_Panel*>(Loaded_frmGPS()), text);
-      break;
-    case Receive_Route::Level: Services().Set_Level_Reading(QString::fromLatin1(text)); break;
-    case Receive_Route::Drop: break;
-  }
+// GPS text on the instrument port goes to the GPS panel (batter boards
+// with RTK take fixes without it).
+void frmMain::Receive_Gps_Text(const QByteArray& text) {
+  Receive_Nmea_Data(*this, static_cast<Gps_Panel*>(Loaded_frmGPS()), text);
 }
 
-bool frmMain::Is_Field_Mode_Now() const { return In(WorkMode, {ModeRadial, ModeStake, ModeBatter}); }
-
-// The SRX tracking and one-man paths read the port themselves through the
-// link's receive routine; the text read here is handed back to it.
-void frmMain::Ts_Text_Through_Link(const QByteArray& text) {
-  if (measure_model::Srx()) Parse_Srx_Tracking_Reply(*this, text);
-  else Receive_Gpt800_Data(*this, text);
+void frmMain::Ts_Reply_Processed() {
+  if (!Nonprism_Search_Continues()) return;
+  if (measure_model::Nonprism_Notice()) Show_Message(QStringLiteral("ノンプリ測定を開始します。"));
+  Start_Ts_Measurement(*this);
 }
 
 // ---- The link's host routines ---------------------------------------------------------------
@@ -191,7 +171,7 @@ void frmMain::CmdTourokuTs_Click() {
   if (!Register_Key_Calc()) CmdTourokuTs_Main(*this);
 }
 void frmMain::cmdSetuzoku_Click() {
-  Integer ff = In(WorkMode, {ModeStake, ModeBatter}) ? 1 : 0;
+  Integer ff = Current_Work_Mode().Has(Mode_Trait::Stakeout) ? 1 : 0;
   cmdSetuzoku_Main(*this, ff);
 }
 // The observation row of the fields into the selected row of the field

@@ -20,7 +20,8 @@
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
-#include "observation/Work_Modes.h"
+#include "core/Work_Modes.h"
+#include "core/Plan_Tools.h"
 #include "observation/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
@@ -269,7 +270,7 @@ void frmMain::Combo_Set(Integer m) {
 
   // 1. Plan tool off.
   LineStartPoint = 0;
-  PlanTool = 0;
+  PlanTool = ToolNone;
   Plan_Tool_Off();
   TsRequestState = 0;
   // 2. A display-only device reopens its link to the measuring one.

@@ -10,6 +10,8 @@
 #include "core/Widget_Control_gui.h"
 #include "observation/Result_Grids_gui.h"
 #include "observation/frmMain.h"
+
+#include "core/Work_Modes.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
 
@@ -42,9 +44,11 @@ void frmMain::resize_cmd() {
   QWidget* f10 = W("Frame10");
 
   int bottom;
-  if (In(WorkMode, {ModeStake, ModeBatter})) bottom = Bottom(W("Frame1"));
-  else if (In(WorkMode, {ModeGpsMeasure, ModeGpsReplay, ModeLineEdit})) bottom = f10->height();
-  else if (In(WorkMode, {ModeDivideDirection, ModeDividePoint})) bottom = Bottom(W("Frame12"));
+  const Work_Mode_Row& mode = Current_Work_Mode();
+  if (mode.Has(Mode_Trait::Stakeout)) bottom = Bottom(W("Frame1"));
+  else if (mode.arrangement == Mode_Arrangement::Gps || mode.arrangement == Mode_Arrangement::LineEdit)
+    bottom = f10->height();
+  else if (mode.arrangement == Mode_Arrangement::Division) bottom = Bottom(W("Frame12"));
   else bottom = Bottom(f8);
   f10->move(f10->x(), bottom + 2);
   Fit_Key_Bar(f10, std::max(0, window_w - 8));
@@ -56,11 +60,11 @@ void frmMain::resize_cmd() {
 
   Flex_Grid* g = grid1_;
   int grid_top, grid_h, grid_w;
-  if (In(WorkMode, {ModeCenterIntersection, ModeHelmert, ModeCoordSend, ModeCoordReceive})) {
+  if (mode.grid == Mode_Grid::Panel) {
     grid_top = f8->y();
     grid_h = f8->height() - W("txtTen")->height();
     grid_w = f8->width() + 8;
-  } else if (In(WorkMode, {ModeSuijyun, ModeJyudanLevel})) {
+  } else if (mode.grid == Mode_Grid::Level_Book) {
     grid_top = g->y();
     grid_h = g->height();
     grid_w = pic_main_->width();
@@ -71,7 +75,7 @@ void frmMain::resize_cmd() {
   }
   g->setGeometry(1, grid_top, grid_w, std::max(0, grid_h));
 
-  if (widget::Visible(g) && In(WorkMode, {ModeCoordArea, ModeCoordInput, ModeRenameDelete, ModeRosenInverseWidth})) {
+  if (widget::Visible(g) && mode.grid == Mode_Grid::Side_List) {
     const int list_w = (WorkMode == ModeCoordArea ? 4650 : 6120) / TwipsPerPixel + 25;
     g->resize(list_w, g->height());
     const int left = g->x() + g->width() + 2;

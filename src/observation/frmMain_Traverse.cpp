@@ -10,6 +10,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
+#include "core/Work_Modes.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 
@@ -19,10 +20,7 @@ namespace {
 constexpr Long ReadOnlyGrey = 0xE0E0E0;
 }  // namespace
 
-bool Is_Traverse_Mode(Integer mode) {
-  return In(mode, {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
-                   ModeTraverseClosed, ModeTraverseThreePoint});
-}
+bool Is_Traverse_Mode(Integer mode) { return Work_Mode_Traits(mode).Has(Mode_Trait::Traverse); }
 
 void frmMain::Layout_Traverse() {
   const Integer m = WorkMode;

@@ -16,14 +16,6 @@ namespace {
 const QString Station_Caption = QStringLiteral("器械高：");
 const QString Sight_Caption = QStringLiteral("目標高：");
 
-// The number at the start of a text ("12.5px" gives 12.5), 0 without one.
-double Leading_Number(const QString& text) {
-  const QString t = text.trimmed();
-  int n = 0;
-  while (n < t.size() && (t[n].isDigit() || t[n] == u'.' || (n == 0 && (t[n] == u'-' || t[n] == u'+')))) ++n;
-  return Parse_Double(t.left(n));
-}
-
 }  // namespace
 
 QPoint Place_Beside_Point(double p, double q, QSize dialog, QSize screen) {

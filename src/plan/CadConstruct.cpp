@@ -12,6 +12,7 @@
 #include "core/SiteFiles.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "core/Plan_Tools.h"
 #include "plan/CadPalette.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
@@ -352,7 +353,7 @@ void Insert_Part() {
 }
 
 void Draw_Part_Preview(Plan_Picture& picture, Double mouse_x, Double mouse_y) {
-  if (PlanTool != 44 && PlanTool != 45) return;
+  if (PlanTool != ToolPartBase && PlanTool != ToolPartDirection) return;
   const Integer tool = PlanTool;
   picture.Paint_Overlay(Overlay_Slot::PartPreview, [=](Plan_Canvas& c) {
     const Long colour = PlanBackColor == 0 ? 0xFFFFFF : 0;

@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
+#include "core/Plan_Tools.h"
 #include "geodesy/CogoModes.h"
 #include "plan/CadStore.h"
 
@@ -12,7 +13,7 @@ namespace brolvex {
 void Get_Cad_Line_Attr(Long& colour, Byte& kind) {
   int colour_index = -1, kind_index = 0;
   Main_Screen* s = Current_Main_Screen();
-  if (PlanTool == 27 && WorkMode == ModeLineEdit && LinePanelColorIndex >= 0) {
+  if (PlanTool == ToolInstrumentLine && WorkMode == ModeLineEdit && LinePanelColorIndex >= 0) {
     colour_index = LinePanelColorIndex;
     kind_index = std::max(LinePanelKindIndex, 0);
   } else if (s) {
@@ -45,27 +46,6 @@ int Cad_Snap_Option() {
 Double Cad_Typed_Distance() {
   Main_Screen* s = Current_Main_Screen();
   return s ? Parse_Double(s->Control(u"TxtCadKyori").Text()) : 0;
-}
-
-Double Leading_Number(const QString& text) {
-  qsizetype i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  qsizetype j = i;
-  if (j < text.size() && (text[j] == u'-' || text[j] == u'+')) ++j;
-  bool digits = false, point = false;
-  qsizetype end = i;
-  for (; j < text.size(); ++j) {
-    if (text[j].isDigit() && text[j].unicode() < 128) {
-      digits = true;
-      end = j + 1;
-    } else if (text[j] == u'.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return 0;
-  return Parse_Double(text.mid(i, end - i));
 }
 
 Single Text_Size_Setting() {

@@ -34,7 +34,4 @@ Single Text_Size_Setting();
 QString Text_Template_Setting();
 bool Text_Rotation_Checked();
 
-// The longest number at the start of a text, leading blanks skipped; 0 when none.
-Double Leading_Number(const QString& text);
-
 }  // namespace brolvex

@@ -14,6 +14,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
+#include "core/Plan_Tools.h"
 #include "plan/CadPalette.h"
 #include "plan/CadStore.h"
 #include "plan/PlanMouse.h"
@@ -124,19 +125,20 @@ void Toggle_Cad_Tool(Main_Screen& s, int group) {
   struct Group {
     int first, last;
   };
-  static constexpr Group groups[] = {{16, 17}, {18, 18}, {19, 22}, {23, 24}, {25, 26}, {36, 36}};
+  static constexpr Group groups[] = {{ToolLineStart, ToolLineNext}, {ToolLineDelete, ToolLineDelete}, {ToolParallelPick, ToolParallelJoin},
+                                     {ToolExtendPick, ToolExtendTo}, {ToolConnectPick, ToolConnectSecond}, {ToolLineRecolor, ToolLineRecolor}};
   if (group >= 0 && group <= 5) {
     const Group g = groups[group];
     PlanTool = PlanTool >= g.first && PlanTool <= g.last ? 0 : g.first;
   }
-  C(s, u"ctlFrame").Set_Visible(PlanTool == 0);
+  C(s, u"ctlFrame").Set_Visible(PlanTool == ToolNone);
   Update_Cad_Palette(s);
   Redraw_Unless_Resizing();
 }
 
 void Toggle_Text_Tool(Main_Screen& s, int command) {
   EditTextIndex = 0;
-  const int tool = command == 0 ? 37 : command == 1 ? 39 : command == 5 ? 40 : -1;
+  const int tool = command == 0 ? ToolTextPlace : command == 1 ? ToolTextDelete : command == 5 ? ToolTextMovePick : -1;
   if (tool > 0) PlanTool = PlanTool == tool ? 0 : tool;
   Update_Text_Palette(s);
   Redraw_Unless_Resizing();
@@ -154,9 +156,9 @@ void Update_Cad_Palette(Main_Screen& s) {
 
   // 2. The options the tool uses.
   const bool lines = CadCategory == 1, enclosure = CadCategory == 3;
-  if (PlanTool == 19 || PlanTool == 23) {
+  if (PlanTool == ToolParallelPick || PlanTool == ToolExtendPick) {
     Show(s, {u"TxtCadKyori", u"Label18"}, true);
-  } else if (PlanTool == 25) {
+  } else if (PlanTool == ToolConnectPick) {
     o1.Set_Text(QStringLiteral("１本"));
     o3.Set_Text(QStringLiteral("２本"));
     o2.Set_Visible(false);
@@ -165,31 +167,31 @@ void Update_Cad_Palette(Main_Screen& s) {
     o3.Set_Visible(true);
     if (o1.Value() == 0 && o3.Value() == 0) o1.Set_Value(1);
     if (lines) Show(s, {u"TxtCadKyori", u"Label18"}, false);
-  } else if (PlanTool > 15) {
-    if (lines || (enclosure && PlanTool == 18)) Show(s, {u"TxtCadKyori", u"Label18"}, false);
-    if (enclosure && PlanTool == 16) Show(s, {u"TxtCadKyori", u"Label18"}, true);
+  } else if (PlanTool > ToolHandMemo) {
+    if (lines || (enclosure && PlanTool == ToolLineDelete)) Show(s, {u"TxtCadKyori", u"Label18"}, false);
+    if (enclosure && PlanTool == ToolLineStart) Show(s, {u"TxtCadKyori", u"Label18"}, true);
     for (Screen_Control* o : {&o1, &o2, &o3, &o4}) o->Set_Visible(false);
   }
 
   // 3. The active command, and the options set again for some tools.
   switch (PlanTool) {
-    case 15: C(s, u"CmdMemo").Set_BackColor(ToolOnBackColor); break;
-    case 16:
+    case ToolHandMemo: C(s, u"CmdMemo").Set_BackColor(ToolOnBackColor); break;
+    case ToolLineStart:
       Command(s, 0).Set_BackColor(ActiveButtonColor);
       for (Screen_Control* o : {&o1, &o2, &o3, &o4}) o->Set_Visible(true);
       o4.Set_Text(QStringLiteral("中点"));
       if (o4.Value() != 0) o1.Set_Value(1);
       break;
-    case 18: Command(s, 1).Set_BackColor(ActiveButtonColor); break;
-    case 25: Command(s, 4).Set_BackColor(ActiveButtonColor); break;
-    case 36: Command(s, 5).Set_BackColor(ActiveButtonColor); break;
-    case 19:
+    case ToolLineDelete: Command(s, 1).Set_BackColor(ActiveButtonColor); break;
+    case ToolConnectPick: Command(s, 4).Set_BackColor(ActiveButtonColor); break;
+    case ToolLineRecolor: Command(s, 5).Set_BackColor(ActiveButtonColor); break;
+    case ToolParallelPick:
       Command(s, 2).Set_BackColor(ActiveButtonColor);
       for (Screen_Control* o : {&o1, &o2, &o3, &o4}) o->Set_Visible(true);
       o4.Set_Value(1);
       o4.Set_Text(QStringLiteral("入力距離"));
       break;
-    case 23:
+    case ToolExtendPick:
       Command(s, 3).Set_BackColor(ActiveButtonColor);
       o1.Set_Visible(false);
       o2.Set_Visible(false);
@@ -204,9 +206,9 @@ void Update_Cad_Palette(Main_Screen& s) {
 
 void Update_Text_Palette(Main_Screen& s) {
   Reset_Tool_Look(s, {0, 1, 5});
-  if (PlanTool == 37) Command(s, 0).Set_BackColor(ActiveButtonColor);
-  if (PlanTool == 39) Command(s, 1).Set_BackColor(ActiveButtonColor);
-  if (PlanTool == 40) Command(s, 5).Set_BackColor(ActiveButtonColor);
+  if (PlanTool == ToolTextPlace) Command(s, 0).Set_BackColor(ActiveButtonColor);
+  if (PlanTool == ToolTextDelete) Command(s, 1).Set_BackColor(ActiveButtonColor);
+  if (PlanTool == ToolTextMovePick) Command(s, 5).Set_BackColor(ActiveButtonColor);
 }
 
 // ---- Commands and categories ---------------------------------------------------------
@@ -307,7 +309,7 @@ void Cad_Category_Click(Main_Screen& s, Byte category) {
   }
   C(s, u"ctlFrame").Set_Visible(lines);
 
-  PlanTool = 0;
+  PlanTool = ToolNone;
   // The text tools keep their own look; the others refresh through the line tools.
   Toggle_Cad_Tool(s, -1);
   C(s, u"ctlFrame").Set_Visible(lines);
@@ -315,10 +317,10 @@ void Cad_Category_Click(Main_Screen& s, Byte category) {
 
 void CmbKind2_Click(Main_Screen& s) {
   const bool figure = CadCategory == 3 || CadCategory == 4;
-  if (PlanTool == 17 && figure) Finish_Line_Figure();
+  if (PlanTool == ToolLineNext && figure) Finish_Line_Figure();
   Integer type = 0;
   Double size = 0;
-  if ((PlanTool == 0 || PlanTool == 16 || PlanTool == 17) && figure) {
+  if ((PlanTool == ToolNone || PlanTool == ToolLineStart || PlanTool == ToolLineNext) && figure) {
     Screen_Control& kinds = C(s, u"CmbKind2");
     Services().Find_Line_Symbol(kinds.List(kinds.ListIndex()), type, size);
     Screen_Control& box = C(s, u"TxtCadKyori");
@@ -339,7 +341,7 @@ void ComboMoji_KeyPress(Main_Screen& s, int& key) {
   if (key != KeyEnter) return;
   key = 0;
   ComboMoji_Click(s);
-  if (PlanTool == 41) PlanTool = 37;
+  if (PlanTool == ToolTextMovePut) PlanTool = ToolTextPlace;
 }
 
 void OptCad2_Click(Main_Screen& s) {
@@ -349,7 +351,7 @@ void OptCad2_Click(Main_Screen& s) {
 }
 
 void chkKaiten_Click(Main_Screen&) {
-  if (PlanTool == 41) PlanTool = 37;
+  if (PlanTool == ToolTextMovePut) PlanTool = ToolTextPlace;
 }
 
 void Close_Cad_Palette(Main_Screen& s) {

@@ -10,6 +10,8 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
+#include "core/Work_Modes.h"
+#include "core/Plan_Tools.h"
 #include "instruments/Ts_Models.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
@@ -95,37 +97,37 @@ void Reset_After_Tool_Cancel() {
 // The right button's tool cases; true when the event ends there.
 bool Right_Button_Tool(Double) {
   switch (PlanTool) {
-    case 44:
-      PlanTool = 0;
+    case ToolPartBase:
+      PlanTool = ToolNone;
       Services().Clear_Plot_List();
       Draw_Plan(-1);
       return true;
-    case 45:
-      PlanTool = 44;
+    case ToolPartDirection:
+      PlanTool = ToolPartBase;
       Draw_Plan(-1);
       return true;
-    case 38:
-      PlanTool = 37;
+    case ToolTextTurn:
+      PlanTool = ToolTextPlace;
       PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
       XorShown = 0;
       return true;
-    case 37:
-    case 40:
-      PlanTool = 0;
+    case ToolTextPlace:
+    case ToolTextMovePick:
+      PlanTool = ToolNone;
       EditTextIndex = 0;
       Draw_Plan(-1);   // the text palette shows no tool
       return false;
-    case 41:
-      PlanTool = 40;
+    case ToolTextMovePut:
+      PlanTool = ToolTextMovePick;
       EditTextIndex = 0;
       Draw_Plan(-1);
       return false;
-    case 17:
-    case 43:
+    case ToolLineNext:
+    case ToolSymbolCorner4:
       Finish_Line_Figure();
       return true;
-    case 16: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 36:
-      PlanTool = 0;
+    case ToolLineStart: case ToolLineDelete: case ToolParallelPick: case ToolParallelPlace: case ToolParallelNextPick: case ToolParallelJoin: case ToolExtendPick: case ToolExtendTo: case ToolConnectPick: case ToolLineRecolor:
+      PlanTool = ToolNone;
       Draw_Plan(-1);   // the palette shows no tool
       Reset_After_Tool_Cancel();
       return true;
@@ -140,7 +142,7 @@ void Finish_Line_Figure() {
   LinePrevEnd = 0;
   Services().End_Symbol_Line();
   // A new polyline starts with the line tool's first point.
-  PlanTool = 16;
+  PlanTool = ToolLineStart;
   PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
   Reset_After_Tool_Cancel();
   // The red circles of the figure's taps were drawn on the plan itself: the
@@ -170,7 +172,7 @@ void Plan_Mouse_Down(int button, int buttons_down, Double x, Double y) {
   } else {
     M().PlanPressState = 0;
   }
-  if (button == PlanLeftButton && PlanTool == 30) {
+  if (button == PlanLeftButton && PlanTool == ToolHandwriting) {
     M().PenDown = -1;
     M().PlanPressState = 0;
     M().PlanPressX = x;
@@ -207,7 +209,7 @@ void Plan_Mouse_Move(int buttons_down, Double x, Double y) {
     return;
   }
   const bool left = buttons_down & PlanLeftButton;
-  if (PlanTool == 30 && M().PenDown == -1 && left) {
+  if (PlanTool == ToolHandwriting && M().PenDown == -1 && left) {
     Pen_Stroke(x, y, wx, wy);
     return;
   }
@@ -235,8 +237,8 @@ void Plan_Mouse_Move(int buttons_down, Double x, Double y) {
     return;
   }
   switch (PlanTool) {
-    case 17:
-    case 43:
+    case ToolLineNext:
+    case ToolSymbolCorner4:
       Line_Preview(wx, wy);
       break;
     default:
@@ -248,7 +250,7 @@ void Plan_Mouse_Move(int buttons_down, Double x, Double y) {
 void Plan_Mouse_Up(int button, Double x, Double y) {
   if (button == PlanRightButton && Right_Button_Tool(x)) return;
   M().PenDown = 0;
-  if (ZoomBoxState == 0 && PlanTool == 30 && button == PlanLeftButton) return;
+  if (ZoomBoxState == 0 && PlanTool == ToolHandwriting && button == PlanLeftButton) return;
   Double wx, wy;
   World_Of(x, y, wx, wy);
   if (M().PlanPressState <= 1 && button == PlanLeftButton) {
@@ -275,9 +277,9 @@ void Plan_Mouse_Up(int button, Double x, Double y) {
 void Plan_Double_Click() {
   // The double-click memo serves a motorised (tracking) instrument only.
   if (DblClickMemo != 1 || !Is_Motorised_Model(TsModel)) return;
-  if (WorkMode != ModeRadial && WorkMode != ModeStake && WorkMode != ModeBatter) return;
+  if (!Current_Work_Mode().Has(Mode_Trait::Field)) return;
   SavedPlanTool = PlanTool;
-  PlanTool = 15;
+  PlanTool = ToolHandMemo;
   Double x = M().LastTapX, y = M().LastTapY;
   Plan_Tap(x, y, 0, 0);
 }

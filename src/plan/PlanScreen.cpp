@@ -1,6 +1,7 @@
 #include "plan/PlanScreen.h"
 
 #include "core/Main_Screen.h"
+#include "core/Work_Mode_Handler.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -55,45 +56,7 @@ bool Plan_Delete_Symbol_Line(Long index, Byte category) {
 void Plan_Draw_Mode_Overlay() {
   Main_Screen* screen = Current_Main_Screen();
   if (!screen) return;
-  Main_Screen& s = *screen;
-  Service_Table& sv = Services();
-  switch (WorkMode) {
-    case ModeRadial: s.Calc_Radial_Point(1); break;
-    case ModeStake: s.Set_Stake_Target(1); break;
-    case ModeInverseRadial: Draw_Station_Lines(1); break;
-    case ModeExtensionOffset: Calc_Extension_Offset(s, 1, 0); break;
-    case ModeIntersection: Calc_Intersection(s, 1, 0); break;
-    case ModeParallelLine: Calc_Parallel_Line(s, 1, 0); break;
-    case ModePerpendicular: Calc_Perpendicular(s, 1, 0); break;
-    case ModeResectionCircles:
-    case ModeResectionRadial: Calc_Resection(s, 1, 0); break;
-    case ModeCoordArea: Calc_Zahyo_Menseki(s, 1, 0); break;
-    case ModeCenterIntersection: Draw_Center_Kouten(s); break;
-    case ModeRosenStraight: sv.Calc_Line_Stake(1); break;
-    case ModeRosenCurveEc:
-    case ModeRosenCurveIp: sv.Calc_Curve_Stake(1); break;
-    case ModeRosenClothoid: sv.Calc_Clothoid_Stake(1); break;
-    case ModeRenameDelete:
-      if (s.Control(u"cmdSetuzoku").BackColor() == ToolOnBackColor) s.Plan().Draw_Point_Selection();
-      break;
-    case ModeDistanceDirection: Calc_Distance_Direction(s, 1); break;
-    case ModeStCalc: Calc_ST_Angle_Distance(s, 1); break;
-    case ModeBlToXy:
-    case ModeXyToBl: Calc_BL_XY_Convert(s, 1); break;
-    case ModeLineEdit: Calc_Line_Edit_Angle(s, 1); break;
-    case ModeTraverseRadial: case ModeTraverseOpen: case ModeTraverseLink: case ModeTraverseTwoPoint: case ModeTraverseClosed: case ModeTraverseThreePoint: sv.Draw_Traverse_From_Grid(1); break;
-    case ModeDivideDirection:
-    case ModeDividePoint: sv.Calc_Kakuti_Division(1); break;
-    case ModeRosenIp: sv.Draw_Rosen_Plan(1); break;
-    case ModeRosenCenterWidth: sv.Calc_Rosen_Stake_Target(1); break;
-    case ModeRosenInverseWidth: sv.Calc_Inverse_Width(1); break;
-    case ModeHelmert: Draw_Helmert_Pairs(s, 1); break;
-    case ModeCoordSend: s.Plan().Draw_Point_Selection(); break;
-    case ModeBatter: sv.Show_Batter_Line(1); break;
-    case ModeBoundary: Calc_Boundary_Check(s, 1, 0); break;
-    case ModeCornerCut: Calc_Corner_Cut(s, 1); break;
-    default: break;
-  }
+  if (auto overlay = Current_Mode_Handler().plan_overlay) overlay(*screen);
 }
 
 }  // namespace brolvex

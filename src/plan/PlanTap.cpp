@@ -14,6 +14,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "core/Plan_Tools.h"
 #include "plan/CadConstruct.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
@@ -139,7 +140,7 @@ void Map_Point_Tap(int which, Double x, Double y) {
   (which == 1 ? MapImagePoint1Y : MapImagePoint2Y) = y;
   Draw_Plan(-1);
   Mark_Reference_Point(x, y);
-  PlanTool = 0;
+  PlanTool = ToolNone;
   MapImagePointSet[which - 1] = 1;
   PlayBeep(1);
 }
@@ -156,7 +157,7 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row) {
     ++PaperFramePlacing;
     return;
   }
-  if (PlanTool == 31) {
+  if (PlanTool == ToolTurnTs) {
     PickedPointIndex = Find_Nearest_Point(x, y);
     if (PickedPointIndex > 0) {
       Services().Turn_Ts_To_Point(PointX[PickedPointIndex], PointY[PickedPointIndex]);
@@ -165,28 +166,28 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row) {
     }
     return;
   }
-  if (PlanTool >= 32 && PlanTool <= 35) {
+  if (PlanTool >= ToolDxfRefFirst && PlanTool <= ToolDxfRefLast) {
     Services().Pick_Dxf_Ref_Point(Byte(PlanTool), x, y);
     return;
   }
   Main_Screen* s = Current_Main_Screen();
-  if (PlanTool == 0 &&
+  if (PlanTool == ToolNone &&
       (PickTargetField != 0 || WorkMode == ModeCenterIntersection || WorkMode == ModeRenameDelete || WorkMode == ModeHelmert || WorkMode == ModeCoordSend)) {
     if (s) Pick_Without_Tool(*s, x, y);
     return;
   }
-  if (WorkMode == ModeRadial && PlanTool == 16 && LinePrevEnd > 0 && s && s->Control(u"CheckTrv").Value() == 1)
-    PlanTool = 17;
+  if (WorkMode == ModeRadial && PlanTool == ToolLineStart && LinePrevEnd > 0 && s && s->Control(u"CheckTrv").Value() == 1)
+    PlanTool = ToolLineNext;
   switch (PlanTool) {
-    case 46:
+    case ToolTinLeaveOut:
       Tin_Leave_Out_Tap(x, y);
       break;
-    case 51:
-    case 52:
-      Map_Point_Tap(PlanTool - 50, x, y);
+    case ToolMapImagePoint1:
+    case ToolMapImagePoint2:
+      Map_Point_Tap(PlanTool - ToolMapImagePoint1 + 1, x, y);
       break;
-    case 53:
-    case 54:
+    case ToolMapRefPoint1:
+    case ToolMapRefPoint2:
       // A registered point (or the tapped place) for the geo-reference dialog's boxes.
       Services().Take_Map_Ref_Point(Byte(PlanTool), x, y);
       break;

@@ -14,6 +14,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "core/Plan_Tools.h"
 #include "geodesy/CogoModes.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -67,7 +68,7 @@ void Line_First(Double& x, Double& y) {
   Red_Circle(x, y);
   M().ToolAnchorX = x;
   M().ToolAnchorY = y;
-  PlanTool = 17;
+  PlanTool = ToolLineNext;
   LinePrevEnd = Snap_Keeps_End() ? Integer(r) : 0;
   if (CadCategory > 2) {
     // A new symbol line from the anchor.
@@ -75,7 +76,7 @@ void Line_First(Double& x, Double& y) {
     Services().Add_Symbol_Line_Vertex(0, Symbol_Name(), x, y, Cad_Line_Colour(), size, size);
     const Integer kind = Services().Symbol_Placement_Kind();
     if (kind == 3 || kind == 4) {
-      PlanTool = 16;   // one symbol per tap
+      PlanTool = ToolLineStart;   // one symbol per tap
       Draw_Plan(-1);
     }
   }
@@ -115,7 +116,7 @@ void Symbol_Next(Double x, Double y, Long colour) {
     s->Peer().Send_Lan_Message(9, QStringLiteral("%1,%2,%3,%4,").arg(LinePrevEnd).arg(LineCurEnd).arg(colour).arg(style));
   const Double ax = M().ToolAnchorX, ay = M().ToolAnchorY;
   PicMain_Picture().Paint([&](Plan_Canvas&) { Services().Draw_Symbol_Segment(ax, ay, x, y, colour, size, size); });
-  if (CadCategory == 3 && Services().Symbol_Placement_Kind() == 5) PlanTool = 42;
+  if (CadCategory == 3 && Services().Symbol_Placement_Kind() == 5) PlanTool = ToolSymbolCorner3;
   Continue_Polyline(x, y);
 }
 
@@ -125,12 +126,12 @@ void Symbol_Corner(Integer tool, Double& x, Double& y) {
   XorShown = 0;
   Snap_Cad_Position(x, y);
   const Double size = Cad_Typed_Distance();
-  if (tool == 42) {
+  if (tool == ToolSymbolCorner3) {
     Red_Circle(x, y);
     M().ToolAnchorX = x;
     M().ToolAnchorY = y;
     Services().Add_Symbol_Line_Vertex(1, Symbol_Name(), x, y, Cad_Line_Colour(), size, size);
-    PlanTool = 43;
+    PlanTool = ToolSymbolCorner4;
     return;
   }
   Long colour = 0;
@@ -138,7 +139,7 @@ void Symbol_Corner(Integer tool, Double& x, Double& y) {
   Get_Cad_Line_Attr(colour, style);
   Services().Add_Symbol_Line_Vertex(1, Symbol_Name(), x, y, colour, size, size);
   Draw_Plan(-1);
-  PlanTool = 16;
+  PlanTool = ToolLineStart;
 }
 
 void Line_Next(Double& x, Double& y) {
@@ -159,7 +160,7 @@ void Line_Next(Double& x, Double& y) {
   if (LineCurEnd == 0) LineCurEnd = Integer(-Add_Cad_Point(x, y));
   if (PolyStep == 2 && LinePrevEnd == LineCurEnd) {
     Make_Cad_Square(PolyEnds[1], PolyEnds[2], PolyEnds[0]);
-    PlanTool = 16;
+    PlanTool = ToolLineStart;
     PolyStep = 0;
     return;
   }
@@ -167,7 +168,7 @@ void Line_Next(Double& x, Double& y) {
     PolyStep = 0;
     if (LinePrevEnd == LineCurEnd) {
       Make_Cad_Parallelogram(PolyEnds[1], PolyEnds[2], PolyEnds[3]);
-      PlanTool = 16;
+      PlanTool = ToolLineStart;
       return;
     }
   }
@@ -205,14 +206,14 @@ void Parallel(Double x, Double y, bool joined) {
     LineCurEnd = Add_Offset_Cad_Line(PickedCadLine, x, y, d, colour, style);
     const Integer l = PickedCadLine;
     PicMain_Picture().Paint([l](Plan_Canvas& c) { Draw_Cad_Line(c, l, CadLineColor[l], CadLineStyle[l]); });
-    PlanTool = 21;
+    PlanTool = ToolParallelNextPick;
     return;
   }
   if (Get_Parallel_Distance(PickedCadLine, x, y, d)) {
     LineNewEnd = Add_Offset_Cad_Line(PickedCadLine, x, y, d, colour, style);
     if (LineNewEnd != LineCurEnd && Extend_Cad_Line_To_Line(false, LineCurEnd, LineNewEnd, x, y) &&
         Extend_Cad_Line_To_Line(false, LineNewEnd, LineCurEnd, x, y)) {
-      PlanTool = 21;
+      PlanTool = ToolParallelNextPick;
       GenbaChanged = true;
       LineCurEnd = LineNewEnd;
       PlayBeep(1);
@@ -231,7 +232,7 @@ void Connect_Second(Double x, Double y) {
   Main_Screen* s = Current_Main_Screen();
   if (ok && s && s->Control(u"OptCad3").Value() != 0) ok = Extend_Cad_Line_To_Line(true, PickedCadLine, LineCurEnd, x, y);
   if (ok) {
-    PlanTool = 25;
+    PlanTool = ToolConnectPick;
     GenbaChanged = true;
     PlayBeep(1);
     Draw_Plan(-1);
@@ -288,7 +289,7 @@ void Text_Place(Double x, Double y) {
   }
   if (Text_Rotation_Checked()) {
     PicMain_Picture().Clear_Overlay(Overlay_Slot::ToolPreview);
-    PlanTool = 38;
+    PlanTool = ToolTextTurn;
     M().ToolAnchorX = x;
     M().ToolAnchorY = y;
     XorShown = 0;
@@ -358,7 +359,7 @@ void Text_Pick(Double x, Double y, bool remove) {
     s->Control(u"chkKaiten").Set_Value(0);
   }
   PlanText[0].Escapement = Tenths(PlanText[0].Angle - HalfPi);
-  PlanTool = 41;
+  PlanTool = ToolTextMovePut;
   Draw_Plan(-1);
   PlayBeep(1);
 }
@@ -375,7 +376,7 @@ void Text_Put(Double x, Double y) {
   Draw_Plan(-1);
   PlayBeep(1);
   GenbaChanged = true;
-  PlanTool = 40;
+  PlanTool = ToolTextMovePick;
 }
 
 // ---- Parts ----------------------------------------------------------------------------
@@ -390,7 +391,7 @@ void Part_Base(Double x, Double y) {
   PartPreviewCleared = 1;
   PlotX1 = PointX[PickedPointIndex];
   PlotY1 = PointY[PickedPointIndex];
-  PlanTool = 45;
+  PlanTool = ToolPartDirection;
 }
 
 void Part_Direction(Double x, Double y) {
@@ -409,7 +410,7 @@ void Part_Direction(Double x, Double y) {
     CadPointCount = points;
     Draw_Plan(-1);
   }
-  PlanTool = 44;
+  PlanTool = ToolPartBase;
 }
 
 // ---- Memos ----------------------------------------------------------------------------
@@ -435,12 +436,12 @@ void Memo_Tap(Integer tool, Double x, Double y) {
     MemoTargetY = MemoY[mark];
     const QString name = MemoName[mark].trimmed();
     const QString wav = Resolve_Path_No_Case(GenbaFolder + QStringLiteral("memo/") + name + QStringLiteral(".wav"));
-    if (MemoKind[mark] == 1 && tool == 28) {
+    if (MemoKind[mark] == 1 && tool == ToolVoiceMemoPlay) {
       if (File_Exists(wav)) Sounds().Play(wav, Sound_Mode::Async);
       else MemoName[mark].clear();
       return;
     }
-    if (MemoKind[mark] == 1 && tool == 29) {
+    if (MemoKind[mark] == 1 && tool == ToolVoiceMemoDelete) {
       Red_Circle(MemoX[mark], MemoY[mark]);
       if (File_Exists(wav)) {
         PlayBeep(26);
@@ -453,7 +454,7 @@ void Memo_Tap(Integer tool, Double x, Double y) {
       return;
     }
   }
-  if (tool == 15) {
+  if (tool == ToolHandMemo) {
     Services().Show_Memo_Pad(MemoFormLoaded != -1);
     MemoFormLoaded = -1;
   }
@@ -462,7 +463,7 @@ void Memo_Tap(Integer tool, Double x, Double y) {
 }  // namespace
 
 Long Find_Nearest_Memo(Double x, Double y, Byte& kind) {
-  const Byte wanted = (PlanTool == 28 || PlanTool == 29) ? 1 : 0;
+  const Byte wanted = (PlanTool == ToolVoiceMemoPlay || PlanTool == ToolVoiceMemoDelete) ? 1 : 0;
   Double best = 99999;
   Long index = 0;
   for (Long i = 1; i <= MemoCount && i < Long(MemoName.size()); ++i) {
@@ -483,10 +484,10 @@ Long Find_Nearest_Memo(Double x, Double y, Byte& kind) {
 
 bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
   switch (tool) {
-    case 15: case 28: case 29: Memo_Tap(tool, x, y); return true;
-    case 16: Line_First(x, y); return true;
-    case 17: Line_Next(x, y); return true;
-    case 18: {
+    case ToolHandMemo: case ToolVoiceMemoPlay: case ToolVoiceMemoDelete: Memo_Tap(tool, x, y); return true;
+    case ToolLineStart: Line_First(x, y); return true;
+    case ToolLineNext: Line_Next(x, y); return true;
+    case ToolLineDelete: {
       Double px = x, py = y;
       if (Find_Cad_Line_At(0, px, py) != 0) {
         Draw_Plan(-1);
@@ -495,21 +496,21 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
       }
       return true;
     }
-    case 19: case 21: case 25: Pick_Line(x, y); return true;
-    case 20: Parallel(x, y, false); return true;
-    case 22: Parallel(x, y, true); return true;
-    case 23: {
+    case ToolParallelPick: case ToolParallelNextPick: case ToolConnectPick: Pick_Line(x, y); return true;
+    case ToolParallelPlace: Parallel(x, y, false); return true;
+    case ToolParallelJoin: Parallel(x, y, true); return true;
+    case ToolExtendPick: {
       Double px = x, py = y;
       PickedCadLine = Find_Cad_Line_At(2, px, py);
       if (PickedCadLine != 0) {
         M().ToolAnchorX = px;
         M().ToolAnchorY = py;
-        PlanTool = 24;
+        PlanTool = ToolExtendTo;
         Red_Circle(px, py);
       }
       return true;
     }
-    case 24: {
+    case ToolExtendTo: {
       Long colour = 0;
       Byte style = 1;
       Get_Cad_Line_Attr(colour, style);
@@ -523,12 +524,12 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
       GenbaChanged = true;
       PlayBeep(1);
       Draw_Plan(-1);
-      PlanTool = 23;
+      PlanTool = ToolExtendPick;
       return true;
     }
-    case 26: Connect_Second(x, y); return true;
-    case 27: Instrument_Line(x, y); return true;
-    case 36: {
+    case ToolConnectSecond: Connect_Second(x, y); return true;
+    case ToolInstrumentLine: Instrument_Line(x, y); return true;
+    case ToolLineRecolor: {
       Double px = x, py = y;
       const Integer line = Find_Cad_Line_At(3, px, py);
       Long colour = 0;
@@ -543,14 +544,14 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
       GenbaChanged = true;
       return true;
     }
-    case 37: Text_Place(x, y); return true;
-    case 38: Text_Turn(x, y); return true;
-    case 39: Text_Pick(x, y, true); return true;
-    case 40: Text_Pick(x, y, false); return true;
-    case 41: Text_Put(x, y); return true;
-    case 42: case 43: Symbol_Corner(tool, x, y); return true;
-    case 44: Part_Base(x, y); return true;
-    case 55: {
+    case ToolTextPlace: Text_Place(x, y); return true;
+    case ToolTextTurn: Text_Turn(x, y); return true;
+    case ToolTextDelete: Text_Pick(x, y, true); return true;
+    case ToolTextMovePick: Text_Pick(x, y, false); return true;
+    case ToolTextMovePut: Text_Put(x, y); return true;
+    case ToolSymbolCorner3: case ToolSymbolCorner4: Symbol_Corner(tool, x, y); return true;
+    case ToolPartBase: Part_Base(x, y); return true;
+    case ToolLengthLabelDelete: {
       // A two-point distance label of mode 28 deleted.
       const Integer label = Find_Nearest_Length_Label(x, y);
       if (label > 0) {
@@ -561,20 +562,20 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
       }
       return true;
     }
-    case 45: Part_Direction(x, y); return true;
+    case ToolPartDirection: Part_Direction(x, y); return true;
     default: return false;
   }
 }
 
 void Plan_Tool_Preview(Double x, Double y) {
   switch (PlanTool) {
-    case 44:
-    case 45:
+    case ToolPartBase:
+    case ToolPartDirection:
       if (PartPreviewCleared != 1 && PlanMouse.PartPreviewX == x && PlanMouse.PartPreviewY == y) return;
       Draw_Part_Preview(PicMain_Picture(), x, y);
       break;
-    case 37:
-    case 41:
+    case ToolTextPlace:
+    case ToolTextMovePut:
       if (!PlanText.empty()) {
         PlanMouse.ToolAnchorX = x;
         PlanMouse.ToolAnchorY = y;

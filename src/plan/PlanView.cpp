@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
+#include "core/Plan_Tools.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanScreen.h"
 
@@ -207,7 +208,7 @@ void Plan_Drag_Gesture() {
 }
 
 bool Is_Cad_Tool_Off() {
-  return !((PlanTool >= 16 && PlanTool <= 26) || (PlanTool >= 36 && PlanTool <= 40));
+  return !((PlanTool >= ToolLineStart && PlanTool <= ToolConnectSecond) || (PlanTool >= ToolLineRecolor && PlanTool <= ToolTextMovePick));
 }
 
 }  // namespace brolvex

@@ -10,6 +10,7 @@
 #include "core/SiteFiles.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "core/Plan_Tools.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "plan/CadPalette.h"
@@ -140,10 +141,10 @@ void frmLine::txtCadSuihei_KeyPress(int& key) {
 
 void frmLine::CmdCadTS_Click() {
   Main_Screen* s = Current_Main_Screen();
-  PlanTool = PlanTool == 27 ? 0 : 27;
+  PlanTool = PlanTool == ToolInstrumentLine ? 0 : 27;
   if (s) Update_Line_Panel(*s, *this);
   Draw_Plan(-1);
-  if (PlanTool == 0 || !s) return;
+  if (PlanTool == ToolNone || !s) return;
   if (Open_Ts_Link(*s, s->Comm(), 0) == 0) {
     PlayBeep(2);
     return;
@@ -159,12 +160,12 @@ void frmLine::CmdCadTS_Click() {
 }
 
 void frmLine::cmdRecord_Click() {
-  PlanTool = PlanTool == 28 ? 0 : 28;
+  PlanTool = PlanTool == ToolVoiceMemoPlay ? 0 : 28;
   if (Main_Screen* s = Current_Main_Screen()) Update_Line_Panel(*s, *this);
 }
 
 void frmLine::cmdRecordDEL_Click() {
-  PlanTool = PlanTool == 29 ? 0 : 29;
+  PlanTool = PlanTool == ToolVoiceMemoDelete ? 0 : 29;
   if (Main_Screen* s = Current_Main_Screen()) Update_Line_Panel(*s, *this);
 }
 
@@ -177,7 +178,7 @@ void Update_Line_Panel(Main_Screen& s, frmLine& panel) {
   TsCadPending = 0;
   s.Set_Keypad_Shown(0);
   // 2.
-  if (PlanTool > 15 && PlanTool != 27) {
+  if (PlanTool > ToolHandMemo && PlanTool != ToolInstrumentLine) {
     s.Control(u"CmdTourokuTs").Set_Visible(false);
     for (const Box_Row& b : Boxes) {
       w(b.name)->hide();
@@ -186,9 +187,9 @@ void Update_Line_Panel(Main_Screen& s, frmLine& panel) {
     Place_Twips(w("IroCombo"), 300, 60, 840, 300);
     Place_Twips(w("CmbKind"), 1200, 60, 1380, 300);
   }
-  if (PlanTool > 15 && PlanTool != 19 && PlanTool != 23) w("Label24")->hide();
+  if (PlanTool > ToolHandMemo && PlanTool != ToolParallelPick && PlanTool != ToolExtendPick) w("Label24")->hide();
   // 3.
-  if (PlanTool == 27) {
+  if (PlanTool == ToolInstrumentLine) {
     Set_Back_Color(w("CmdCadTS"), ToolOnBackColor);
     Screen_Control& key = s.Control(u"CmdTourokuTs");
     key.Set_Text(QStringLiteral("測角(F7)"));
@@ -204,8 +205,8 @@ void Update_Line_Panel(Main_Screen& s, frmLine& panel) {
     qobject_cast<QLineEdit*>(w("txtCadSuihei"))->clear();
   }
   // 4.
-  if (PlanTool == 28) Set_Back_Color(w("cmdRecord"), ToolOnBackColor);
-  if (PlanTool == 29) Set_Back_Color(w("cmdRecordDEL"), ToolOnBackColor);
+  if (PlanTool == ToolVoiceMemoPlay) Set_Back_Color(w("cmdRecord"), ToolOnBackColor);
+  if (PlanTool == ToolVoiceMemoDelete) Set_Back_Color(w("cmdRecordDEL"), ToolOnBackColor);
 }
 
 frmLine* Loaded_frmLine() { return ThePanel.data(); }

@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/Sound.h"
+#include "core/Plan_Tools.h"
 #include "geodesy/PlaneRect.h"
 #include "instruments/Link_State.h"
 #include "plan/CadPalette.h"
@@ -112,7 +113,7 @@ void frmMapZahyo::Form_Load() {
   Control<QRadioButton>(this, QStringLiteral("Option1_0"))->setChecked(true);
   option_ = -1;
   Option1_Click(0);
-  PlanTool = 53;
+  PlanTool = ToolMapRefPoint1;
   MapImagePointSet[0] = MapImagePointSet[1] = 0;
 }
 
@@ -121,8 +122,8 @@ void frmMapZahyo::Box_Focus(int which) {
   PlanTool = which == 1 ? 53 : 54;
 }
 
-void frmMapZahyo::cmd1Ten_Click() { PlanTool = 51; }
-void frmMapZahyo::cmd2Ten_Click() { PlanTool = 52; }
+void frmMapZahyo::cmd1Ten_Click() { PlanTool = ToolMapImagePoint1; }
+void frmMapZahyo::cmd2Ten_Click() { PlanTool = ToolMapImagePoint2; }
 
 void frmMapZahyo::Option1_Click(int index) {
   option_ = index;
@@ -233,9 +234,9 @@ void frmMapZahyo::Take_Point(Byte tool, Double x, Double y) {
   PlayBeep(1);
   if (tool == 53) {
     Box(this, 2)->setFocus();
-    PlanTool = 54;   // as the second point's box does when it takes the focus
+    PlanTool = ToolMapRefPoint2;   // as the second point's box does when it takes the focus
   } else {
-    PlanTool = 0;
+    PlanTool = ToolNone;
   }
 }
 
@@ -249,7 +250,7 @@ void frmMapZahyo::Form_Unload() {
   unloaded_ = true;
   if (TheDialog == this) TheDialog = nullptr;
   BackImagePlacing = 0;
-  PlanTool = 0;
+  PlanTool = ToolNone;
 }
 
 frmMapZahyo* Loaded_frmMapZahyo() { return TheDialog.data(); }

@@ -14,6 +14,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "core/Plan_Tools.h"
 #include "plan/MapImages.h"
 #include "plan/PlanPicture.h"
 #include "plan/PlanRedraw.h"
@@ -405,7 +406,7 @@ bool frmMemo::Save_Memo() {
     return true;
   }
   // 2.
-  const bool voice = PlanTool == 28;
+  const bool voice = PlanTool == ToolVoiceMemoPlay;
   const QString ext = voice ? QStringLiteral(".wav") : file_kind_ == 1 ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
   Set_Hourglass(1);
   QString name;

@@ -342,5 +342,16 @@ TEST(Numbers, DmsValidityAndItsSound) {
   VoiceGuideOn = saved;
 }
 
+// A typed field read for its leading number, as the size, offset and
+// height fields are.
+TEST(Leading_Number, ReadsTheNumberAtTheStartOfATypedText) {
+  const std::pair<const char*, Double> cases[] = {
+      {"12.5px", 12.5}, {"  -3.25 m", -3.25}, {"+.5", 0.5},    {"1.2.3", 1.2}, {"2e3x", 2000},
+      {"7e", 7},        {"abc", 0},           {"", 0},         {"-", 0},       {"\t4", 4},
+      {"１２", 0},
+  };
+  for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(Leading_Number(QString::fromUtf8(text)), value) << text;
+}
+
 }  // namespace
 }  // namespace brolvex

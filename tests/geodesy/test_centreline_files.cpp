@@ -58,6 +58,7 @@ class CentreLineFiles : public Cogo_Test {
 TEST_F(CentreLineFiles, RegisterWritesTheSheetAndTheInputFile) {
   Fill_Grid({{1, 2}, {0, 3}, {4, 5}});
   messages.input_answers = {QStringLiteral("sheet"), QStringLiteral("road")};
+  KirokuboCallCount = 5;
   Calc_Center_Kouten(screen, 1);
 
   ASSERT_EQ(PointCount, 8);
@@ -71,7 +72,7 @@ TEST_F(CentreLineFiles, RegisterWritesTheSheetAndTheInputFile) {
   EXPECT_EQ(Bytes_Of(GenbaFolder + QStringLiteral("sheet.txt")), Bytes_Of(Fixtures + QStringLiteral("centre_sheet.txt")));
   EXPECT_EQ(Bytes_Of(GenbaFolder + QStringLiteral("road.cen")), Bytes_Of(Fixtures + QStringLiteral("centre_input.cen")));
   EXPECT_EQ(screen.Calls_Named("Draw_Plan")[0].values[0], -1);
-  EXPECT_EQ(screen.kirokubo_call_count, 0);
+  EXPECT_EQ(KirokuboCallCount, 0);
 }
 
 TEST_F(CentreLineFiles, TheInputFileKeepsEveryRow) {

@@ -183,12 +183,13 @@ TEST_F(HelmertMode, RefusesIncompleteInput) {
 TEST_F(HelmertMode, AllTransformsEveryOtherLivePointAndRegistersUnderAffixedNames) {
   screen_.C(u"CheckTrv").value = 1;
   msgs_.answers = {AnsYes};
+  KirokuboCallCount = 5;
   ASSERT_TRUE(Calc_Helmert_Transform(screen_, 0));
   EXPECT_EQ(HelmertPairCount, 2);
   EXPECT_EQ(HelmertTargetCount, 5);
   EXPECT_EQ(SelectedCount, 5);
   EXPECT_EQ(screen_.C(u"CheckTrv").value, 0) << "全て is unticked after the run";
-  EXPECT_EQ(screen_.kirokubo_call_count, 0);
+  EXPECT_EQ(KirokuboCallCount, 0);
   ASSERT_EQ(msgs_.boxes.size(), 1u);
   EXPECT_EQ(msgs_.boxes[0].buttons & 7, MsgYesNo);
   EXPECT_EQ(msgs_.boxes[0].title, "BrolvexPC  ");
@@ -212,9 +213,10 @@ TEST_F(HelmertMode, AllTransformsEveryOtherLivePointAndRegistersUnderAffixedName
 TEST_F(HelmertMode, AnswerNoRegistersNothing) {
   Pick({5, 8});
   msgs_.answers = {AnsNo};
+  KirokuboCallCount = 5;
   EXPECT_TRUE(Calc_Helmert_Transform(screen_, 1));
   EXPECT_EQ(PointCount, 10);
-  EXPECT_EQ(screen_.kirokubo_call_count, 0);
+  EXPECT_EQ(KirokuboCallCount, 0);
   EXPECT_TRUE(msgs_.boxes[0].text.contains("計算に使用する距離比率は 1.0 です。\r\n"));
 }
 

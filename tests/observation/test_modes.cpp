@@ -12,7 +12,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "observation/Menu_Table.h"
-#include "observation/Work_Modes.h"
+#include "core/Work_Modes.h"
 #include "test_support.h"
 
 namespace brolvex::obs_test {

@@ -18,6 +18,7 @@
 #include "core/State.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
+#include "observation/Mode_Handler_Install.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
 
@@ -31,6 +32,7 @@ class Screen_Test : public test::Program_Folder_Test {
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir_.path());
     messages_.default_answer = AnsNo;
+    Install_Work_Mode_Handlers();   // as the program installs them at start
     WorkMode = 1;
     PointCount = 0;
     Rebuild_Point_Name_Index();   // no name of an earlier test's points is found

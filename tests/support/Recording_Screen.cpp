@@ -23,7 +23,6 @@ Recording_Screen::Recording_Screen() {
   up.Set_Sansya_Done.Install([this](Byte done) { sansya_done = done; });
   up.Tin_Hidden.Install([this] { return tin_hidden; });
   up.Tin_Shown.Install([this] { return tin_shown; });
-  up.Set_Kirokubo_Call_Count.Install([this](int count) { kirokubo_call_count = count; });
 }
 
 Recording_Screen::~Recording_Screen() {
@@ -34,7 +33,6 @@ Recording_Screen::~Recording_Screen() {
   up.Set_Sansya_Done.Uninstall();
   up.Tin_Hidden.Uninstall();
   up.Tin_Shown.Uninstall();
-  up.Set_Kirokubo_Call_Count.Uninstall();
 }
 
 void Recording_Screen::Record(const QString& name, std::vector<Double> numbers, Long colour, int width,

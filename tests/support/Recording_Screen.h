@@ -91,7 +91,6 @@ class Recording_Screen : public Main_Screen {
   // ---- Rows of later subsystems the screen stands in for.
   Byte tin_hidden = 0, tin_shown = 0;
   Byte sansya_done = 1;
-  int kirokubo_call_count = -1;
 
   // ---- Peer links.
   bool lan_connected = false, gps_socket_open = false;

@@ -19,7 +19,7 @@
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
-#include "observation/Work_Modes.h"
+#include "core/Work_Modes.h"
 #include "plan/PlanRedraw.h"
 #include "platform/Clock.h"
 #include "platform/File_Dialog.h"

@@ -1,0 +1,47 @@
+// What a work mode does on the screen's events: one const record of routines
+// per mode family, written in the subsystem that owns the family's
+// calculation (radial and stake-out in measurement, the coordinate geometry
+// in geodesy, ...). A null routine means the mode does nothing on that event.
+//
+// A subsystem installs its records at start, from its Install_<X>_Services:
+//
+//   constexpr Work_Mode_Handler Cogo_Handler = {.calc = Calc_Cogo, .plan_overlay = Overlay_Cogo};
+//   Install_Work_Mode_Handler(ModeIntersection, &Cogo_Handler);
+//
+// The screen and the plan only forward their events to the current mode's
+// record (Current_Mode_Handler()). A mode whose owner (the table's owner
+// column) is built must have a record; the whole-program test checks it
+// with Missing_Work_Mode_Handlers.
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+#include "core/Services.h"
+#include "core/Types.h"
+#include "core/Work_Mode_Constants.h"
+
+namespace brolvex {
+
+class Main_Screen;
+
+struct Work_Mode_Handler {
+  // The mode's calculation from the entry fields: no_redraw 1 draws its
+  // figure on the plan as it stands, show_given 1 also shows the given points.
+  void (*calc)(Main_Screen& s, int no_redraw, int show_given) = nullptr;
+  // The mode's figure, drawn on the plan by every redraw after the points.
+  void (*plan_overlay)(Main_Screen& s) = nullptr;
+};
+
+// Installs (or replaces) the record of one mode; nullptr removes it.
+void Install_Work_Mode_Handler(Integer mode, const Work_Mode_Handler* handler);
+// The record of a mode, nullptr when none is installed.
+const Work_Mode_Handler* Work_Mode_Handler_Of(Integer mode);
+// The record of the current WorkMode; a record of null routines when none.
+const Work_Mode_Handler& Current_Mode_Handler();
+// "mode (folder)" of every mode without a record whose owner is among `built`.
+QStringList Missing_Work_Mode_Handlers(const std::vector<Subsystem>& built);
+// Removes every record (tests start from a table without handlers).
+void Uninstall_All_Work_Mode_Handlers();
+
+}  // namespace brolvex

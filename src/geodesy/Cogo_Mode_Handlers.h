@@ -1,0 +1,9 @@
+// The handler records of the coordinate-geometry modes (5 to 8, 12, 13, 28,
+// 29, 34, 35, 56, 66): their calculation and the figure each draws on the plan.
+#pragma once
+
+namespace brolvex {
+
+void Install_Cogo_Mode_Handlers();
+
+}  // namespace brolvex

@@ -1,0 +1,38 @@
+#include "measurement/Field_Mode_Handlers.h"
+
+#include "core/Main_Screen.h"
+#include "core/Services.h"
+#include "core/Work_Mode_Handler.h"
+#include "geodesy/CogoModes.h"
+#include "measurement/Stake_Screen.h"
+
+namespace brolvex {
+namespace {
+
+// The plan's redraw shows the radial point of the fields, the stake-out
+// target, the lines from the station to the picked points, the batter-board
+// figure and the resection and boundary figures again.
+constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Calc_Radial_Point(1); }};
+constexpr Work_Mode_Handler Field_Book = {};
+constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); }};
+constexpr Work_Mode_Handler Inverse_Radial = {
+    .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }};
+constexpr Work_Mode_Handler Resection = {.plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); }};
+constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_Batter_Line(s, 1); }};
+constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); }};
+
+}  // namespace
+
+void Install_Field_Mode_Handlers() {
+  Install_Work_Mode_Handler(ModeRadial, &Radial);
+  Install_Work_Mode_Handler(ModeFieldBook, &Field_Book);
+  Install_Work_Mode_Handler(ModeSyuboPrint, &Field_Book);
+  Install_Work_Mode_Handler(ModeStake, &Stake);
+  Install_Work_Mode_Handler(ModeInverseRadial, &Inverse_Radial);
+  Install_Work_Mode_Handler(ModeResectionCircles, &Resection);
+  Install_Work_Mode_Handler(ModeResectionRadial, &Resection);
+  Install_Work_Mode_Handler(ModeBatter, &Batter);
+  Install_Work_Mode_Handler(ModeBoundary, &Boundary);
+}
+
+}  // namespace brolvex

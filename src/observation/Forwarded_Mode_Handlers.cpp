@@ -1,0 +1,45 @@
+#include "observation/Forwarded_Mode_Handlers.h"
+
+#include "core/Main_Screen.h"
+#include "core/Services.h"
+#include "core/Work_Mode_Handler.h"
+
+namespace brolvex {
+namespace {
+
+template <Service_Row<void(int)> Service_Table::*Row>
+constexpr Work_Mode_Handler Drawn_By = {.plan_overlay = [](Main_Screen&) { (Services().*Row)(1); }};
+
+// The chosen points of the sending mode 59 are marked on every redraw.
+constexpr Work_Mode_Handler Coord_Send = {.plan_overlay = [](Main_Screen& s) { s.Plan().Draw_Point_Selection(); }};
+constexpr Work_Mode_Handler Coord_Receive = {};
+// Modes whose screen work is all in their subsystem's rows (keys, fields).
+constexpr Work_Mode_Handler Rows_Only = {};
+
+}  // namespace
+
+void Install_Forwarded_Mode_Handlers() {
+  // Route: the stake-out figures of the single elements and of the route.
+  Install_Work_Mode_Handler(ModeRosenStraight, &Drawn_By<&Service_Table::Calc_Line_Stake>);
+  Install_Work_Mode_Handler(ModeRosenCurveEc, &Drawn_By<&Service_Table::Calc_Curve_Stake>);
+  Install_Work_Mode_Handler(ModeRosenCurveIp, &Drawn_By<&Service_Table::Calc_Curve_Stake>);
+  Install_Work_Mode_Handler(ModeRosenClothoid, &Drawn_By<&Service_Table::Calc_Clothoid_Stake>);
+  Install_Work_Mode_Handler(ModeRosenIp, &Drawn_By<&Service_Table::Draw_Rosen_Plan>);
+  Install_Work_Mode_Handler(ModeRosenCenterWidth, &Drawn_By<&Service_Table::Calc_Rosen_Stake_Target>);
+  Install_Work_Mode_Handler(ModeRosenInverseWidth, &Drawn_By<&Service_Table::Calc_Inverse_Width>);
+  for (Integer mode : {ModeJyudanCurve, ModeOffsetCurve, ModeRosenBrake}) Install_Work_Mode_Handler(mode, &Rows_Only);
+  // Set observation: its form opens from the field book's F10.
+  Install_Work_Mode_Handler(ModeTuikai, &Rows_Only);
+  // Traverse: the traverse of the field-book grid.
+  for (Integer mode : {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
+                       ModeTraverseClosed, ModeTraverseThreePoint})
+    Install_Work_Mode_Handler(mode, &Drawn_By<&Service_Table::Draw_Traverse_From_Grid>);
+  // Areas: the division figure.
+  Install_Work_Mode_Handler(ModeDivideDirection, &Drawn_By<&Service_Table::Calc_Kakuti_Division>);
+  Install_Work_Mode_Handler(ModeDividePoint, &Drawn_By<&Service_Table::Calc_Kakuti_Division>);
+  // Data exchange.
+  Install_Work_Mode_Handler(ModeCoordSend, &Coord_Send);
+  Install_Work_Mode_Handler(ModeCoordReceive, &Coord_Receive);
+}
+
+}  // namespace brolvex

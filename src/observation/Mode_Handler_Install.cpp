@@ -1,0 +1,21 @@
+#include "observation/Mode_Handler_Install.h"
+
+#include "geodesy/Cogo_Mode_Handlers.h"
+#include "geodesy/Gps_Mode_Handlers.h"
+#include "measurement/Field_Mode_Handlers.h"
+#include "observation/Forwarded_Mode_Handlers.h"
+#include "observation/Point_Mode_Handlers.h"
+#include "plan/Line_Edit_Mode_Handler.h"
+
+namespace brolvex {
+
+void Install_Work_Mode_Handlers() {
+  Install_Cogo_Mode_Handlers();
+  Install_Gps_Mode_Handlers();
+  Install_Field_Mode_Handlers();
+  Install_Line_Edit_Mode_Handler();
+  Install_Point_Mode_Handlers();
+  Install_Forwarded_Mode_Handlers();
+}
+
+}  // namespace brolvex

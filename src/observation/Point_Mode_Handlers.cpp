@@ -1,0 +1,23 @@
+#include "observation/Point_Mode_Handlers.h"
+
+#include "core/Main_Screen.h"
+#include "core/Work_Mode_Handler.h"
+#include "plan/PlanState.h"
+
+namespace brolvex {
+namespace {
+
+constexpr Work_Mode_Handler Coord_Input = {};
+// While the range key F6 is on, the redraw shows the points of the range.
+constexpr Work_Mode_Handler Rename_Delete = {.plan_overlay = [](Main_Screen& s) {
+  if (s.Control(u"cmdSetuzoku").BackColor() == ToolOnBackColor) s.Plan().Draw_Point_Selection();
+}};
+
+}  // namespace
+
+void Install_Point_Mode_Handlers() {
+  Install_Work_Mode_Handler(ModeCoordInput, &Coord_Input);
+  Install_Work_Mode_Handler(ModeRenameDelete, &Rename_Delete);
+}
+
+}  // namespace brolvex

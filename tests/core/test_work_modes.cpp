@@ -1,0 +1,71 @@
+// The traits of the work-mode table that the link, the measuring flow and the
+// screen ask instead of spelling out sets of modes, and the handler records.
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include "core/State.h"
+#include "core/Work_Mode_Handler.h"
+#include "core/Work_Modes.h"
+
+namespace brolvex {
+namespace {
+
+QList<int> Modes_With(unsigned trait) {
+  QList<int> modes;
+  for (const Work_Mode_Row& row : Work_Mode_Table())
+    if (row.Has(trait)) modes << row.mode;
+  return modes;
+}
+
+TEST(Work_Mode_Traits, EachTraitHoldsItsModes) {
+  namespace T = Mode_Trait;
+  const std::pair<unsigned, QList<int>> cases[] = {
+      {T::Field, {1, 2, 61}},
+      {T::Stakeout, {2, 61}},
+      {T::Tracking, {1, 2, 9, 10, 42, 61, 62}},
+      {T::Measuring, {1, 2, 42, 61, 62}},
+      {T::Measure_Key, {1, 2, 42, 61}},
+      {T::Traverse, {43, 44, 45, 46, 47, 65}},
+      {T::Bulk, {43, 44, 45, 46, 47, 65, 66}},
+      {T::Memo, {1, 2, 12, 25, 31, 32, 43, 44, 45, 46, 47, 61, 65}},
+  };
+  for (const auto& [trait, modes] : cases) EXPECT_EQ(Modes_With(trait), modes) << trait;
+}
+
+TEST(Work_Mode_Traits, ReadingsGoToTheInstrumentOfTheMode) {
+  const std::pair<int, Mode_Receive> cases[] = {
+      {1, Mode_Receive::Ts},   {2, Mode_Receive::Ts},     {9, Mode_Receive::Ts},   {37, Mode_Receive::Ts},
+      {42, Mode_Receive::Ts},  {62, Mode_Receive::Ts},    {3, Mode_Receive::Level}, {21, Mode_Receive::None},
+      {22, Mode_Receive::None}, {31, Mode_Receive::Gps},  {25, Mode_Receive::Gps}, {0, Mode_Receive::Gps},
+      {67, Mode_Receive::Gps},
+  };
+  for (auto [mode, route] : cases) EXPECT_EQ(Work_Mode_Traits(mode).receive, route) << mode;
+  WorkMode = ModeBatter;
+  EXPECT_TRUE(Current_Work_Mode().Has(Mode_Trait::Field | Mode_Trait::Stakeout));
+  WorkMode = ModeRadial;
+  EXPECT_FALSE(Current_Work_Mode().Has(Mode_Trait::Field | Mode_Trait::Stakeout));
+}
+
+TEST(Work_Mode_Handlers, MissingOnlyForModesOfTheBuiltOwners) {
+  Uninstall_All_Work_Mode_Handlers();
+  const QStringList geodesy = Missing_Work_Mode_Handlers({Subsystem::geodesy});
+  EXPECT_TRUE(geodesy.contains(QStringLiteral("5 (geodesy)")));
+  EXPECT_FALSE(geodesy.contains(QStringLiteral("1 (measurement)")));
+  EXPECT_TRUE(Missing_Work_Mode_Handlers({Subsystem::core}).isEmpty());   // separators need none
+
+  constexpr Work_Mode_Handler record = {};
+  Install_Work_Mode_Handler(ModeExtensionOffset, &record);
+  EXPECT_FALSE(Missing_Work_Mode_Handlers({Subsystem::geodesy}).contains(QStringLiteral("5 (geodesy)")));
+  WorkMode = ModeExtensionOffset;
+  EXPECT_EQ(&Current_Mode_Handler(), &record);
+  WorkMode = ModeIntersection;   // none installed: a record of null routines
+  EXPECT_EQ(Current_Mode_Handler().plan_overlay, nullptr);
+  Install_Work_Mode_Handler(0, &record);   // outside the table: ignored
+  EXPECT_EQ(Work_Mode_Handler_Of(0), nullptr);
+  Uninstall_All_Work_Mode_Handlers();
+  WorkMode = ModeRadial;
+}
+
+}  // namespace
+}  // namespace brolvex
