@@ -41,13 +41,10 @@ void Install_Area_Services() {
   up.Calc_Auto_Sansya.Install([] {
     Main_Screen* s = Current_Main_Screen();
     if (!s) return;
-    Double area = 0;
-    Long count = 0;
-    std::vector<Tin_Triangle_Rec> model;
-    Services().Calc_Tin_Volume(0, 1, area, count, model);
+    const Tin_Volume_Result model = Services().Calc_Tin_Volume(0, 1);
     std::vector<Sansya_Triangle> tin;
-    for (const Tin_Triangle_Rec& t : model)
-      if (t.deleted == 0) tin.push_back({t.a, t.b, t.c});
+    for (const TinTriangleRec& t : model.triangles)
+      if (t.Deleted == 0) tin.push_back({t.PointA, t.PointB, t.PointC});
     Calc_Tin_Sansya_Table(*s, tin);
   });
   Install_Site_File_Routines(Site_Data::Lots, {{}, {}, Clear_Kakuti_Lists});
