@@ -31,10 +31,9 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
-      // The cross-section and levelling form is not written yet: these rows
-      // fill it, open it or run its book.
-      "Load_Suijyun_File (sections)", "Load_Oudan_File (sections)", "Set_Level_Reading (sections)",
-      "Calc_Level_Stake (sections)", "Calc_Suijyun_Syubo (sections)", "Show_frmOudanMain (sections)",
+      // The form's cross-section mode and the observation screen's level
+      // panel are not written yet.
+      "Load_Oudan_File (sections)", "Set_Level_Reading (sections)", "Calc_Level_Stake (sections)",
       
   };
   for (const QString& row : expected_missing) {
