@@ -10,7 +10,13 @@
 #include "core/Text.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Level_Link.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
 #include "observation/Observation_State.h"
+#include "observation/Result_Grids.h"
 #include "observation/Result_Grids_gui.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -18,6 +24,7 @@
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 #include "sections/Level_Book.h"
+#include "sections/Level_Replies.h"
 #include "sections/Level_Save.h"
 
 namespace brolvex {
@@ -37,6 +44,26 @@ void Style_Cell(Flex_Grid& g, int row, int col, int alignment) {
   g.Set_Cell_Font_Bold(true);
   g.Set_Cell_Font_Size(10);
 }
+
+// The reply handling's actions on the form's own port and timer.
+class Form_Level_Port final : public Level_Reply_Port {
+ public:
+  explicit Form_Level_Port(frmOudanMain& form) : form_(form) {}
+  void Stop_Timer() override { form_.Timer1().Set_Enabled(false); }
+  void Send(const QByteArray& bytes) override { form_.Comm().Output(bytes); }
+  void Send_Gsi_Clear() override { Send_Leica_Gsi_Command(form_, 7, QString()); }
+  void Acknowledge_Twice() override {
+    form_.Comm().Output(TopconAckCrLf);
+    Wait_Ms(100);
+    form_.Comm().Output(TopconAckCrLf);
+  }
+  void Flush_Input() override { Flush_Ts_Input(form_.Comm()); }
+  void Sound(int number) override { PlayBeep(number); }
+  void Message(const QString& text) override { Show_Message(text); }
+
+ private:
+  frmOudanMain& form_;
+};
 
 }  // namespace
 
@@ -75,33 +102,50 @@ frmOudanMain::frmOudanMain(QWidget* parent)
     left += 985;
   }
   grid_ = new Flex_Grid(this, QStringLiteral("Grid1"));
+  QLabel* busy = Add_Label(this, QStringLiteral("LblMax"), QStringLiteral("　測　定　中"), 4000, 4000, 3000, 600);
+  busy->hide();
+  comm_.setObjectName(QStringLiteral("Comm"));
+  timer_.setObjectName(QStringLiteral("Timer1"));
+  QObject::connect(&comm_, &SerialPort::OnComm, this, [this] {
+    if (comm_.PortOpen()) Take_Level_Reading(comm_.Input());
+  });
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+    Check_Ts_Timeout(*this);
+    if (TsRequestState == 0 && !timer_.isActive()) {
+      for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(true);
+    }
+  });
 
   auto click = [this](const char* name, auto f) {
-    connect(Control<QPushButton>(this, QLatin1String(name)), &QPushButton::clicked, this, f);
+    connect(brolvex::Control<QPushButton>(this, QLatin1String(name)), &QPushButton::clicked, this, f);
   };
   click("cmdF7", [this] { Calc_Suijyun_Syubo(1); });
   click("cmdSave", [this] { Calc_Suijyun_Syubo(1); });
   click("CmdF9", [this] { Delete_Level_Row(); });
+  click("CmdDLVBs", [this] { Request_Level_Reading(3); });
+  click("CmdDLVFs", [this] { Request_Level_Reading(4); });
+  click("cmdF6", [this] { Request_Level_Reading(3); });
+  click("cmdF5", [this] { Request_Level_Reading(4); });
   struct Enter { const char* name; int field; };
   for (const Enter e : {Enter{"TxtDLvBm1", 15}, {"TxtDLvBm2", 16}, {"TxtDLvName", 17}, {"TxtDLvBmRname", 18},
                         {"TxtDLvD", 21}}) {
-    connect(Control<QLineEdit>(this, QLatin1String(e.name)), &QLineEdit::returnPressed, this,
+    connect(brolvex::Control<QLineEdit>(this, QLatin1String(e.name)), &QLineEdit::returnPressed, this,
             [this, f = e.field] { Oudan_Enter_Next(f); });
   }
-  connect(Control<QLineEdit>(this, QStringLiteral("TxtDLvBS")), &QLineEdit::returnPressed, this,
+  connect(brolvex::Control<QLineEdit>(this, QStringLiteral("TxtDLvBS")), &QLineEdit::returnPressed, this,
           [this] { Reading_Enter(LevelColBs); });
-  connect(Control<QLineEdit>(this, QStringLiteral("TxtDLvFS")), &QLineEdit::returnPressed, this,
+  connect(brolvex::Control<QLineEdit>(this, QStringLiteral("TxtDLvFS")), &QLineEdit::returnPressed, this,
           [this] { Reading_Enter(LevelColFs); });
 }
 
 QString frmOudanMain::Text(const char* name) const {
-  if (auto* box = Control<QLineEdit>(this, QLatin1String(name))) return box->text();
-  if (auto* combo = Control<QComboBox>(this, QLatin1String(name))) return combo->currentText();
+  if (auto* box = brolvex::Control<QLineEdit>(this, QLatin1String(name))) return box->text();
+  if (auto* combo = brolvex::Control<QComboBox>(this, QLatin1String(name))) return combo->currentText();
   return {};
 }
 
 void frmOudanMain::Set_Text(const char* name, const QString& text) {
-  if (auto* box = Control<QLineEdit>(this, QLatin1String(name))) box->setText(text);
+  if (auto* box = brolvex::Control<QLineEdit>(this, QLatin1String(name))) box->setText(text);
 }
 
 void frmOudanMain::Focus(const char* name) {
@@ -111,7 +155,7 @@ void frmOudanMain::Focus(const char* name) {
 void frmOudanMain::Form_Load() {
   setWindowTitle(WorkMode == ModeSuijyun ? QStringLiteral("簡易水準測量(器高式)") : QStringLiteral("縦断測量(レベル器高式)"));
   for (const char* k : {"cmdZentai", "cmdF5", "cmdF6", "cmdF7", "CmdF8", "CmdF9", "cmdF10", "cmdSave"})
-    Control<QPushButton>(this, QLatin1String(k))->setEnabled(true);
+    brolvex::Control<QPushButton>(this, QLatin1String(k))->setEnabled(true);
   Init_Level_Grid();
 }
 
@@ -119,7 +163,7 @@ void frmOudanMain::Init_Level_Grid() {
   Flex_Grid& g = *grid_;
   g.show();
   g.raise();
-  QWidget* keys = Control<QWidget>(this, QStringLiteral("Frame10"));
+  QWidget* keys = brolvex::Control<QWidget>(this, QStringLiteral("Frame10"));
   const int top = keys->y() + keys->height() + 1;
   g.setGeometry(2, top, width() - 10, std::max(100, height() - top - 65));
   GridVisibleRows = Grid_Visible_Rows(&g);
@@ -142,19 +186,19 @@ void frmOudanMain::Init_Level_Grid() {
   Set_Text("TxtDLvBm1", QStringLiteral("0.000"));
   for (const char* b : {"TxtDLvBmRname", "TxtDLvBm2", "TxtDLvBS", "TxtDLvFS"}) Set_Text(b, QString());
   for (const char* b : {"CmdDLVBs", "CmdDLVFs", "cmdF5", "cmdF6"})
-    Control<QPushButton>(this, QLatin1String(b))->setEnabled(LevelModel != 0);
-  QComboBox* memo = Control<QComboBox>(this, QStringLiteral("cmbDLvMemo"));
+    brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(LevelModel != 0);
+  QComboBox* memo = brolvex::Control<QComboBox>(this, QStringLiteral("cmbDLvMemo"));
   if (memo->count() == 0) {
     memo->setEditable(true);
     Load_Level_Memo(*memo);
   }
   const bool simple = WorkMode == ModeSuijyun;
-  Control<QWidget>(this, QStringLiteral("Label18"))->setVisible(!simple);
-  Control<QWidget>(this, QStringLiteral("TxtDLvD"))->setVisible(!simple);
+  brolvex::Control<QWidget>(this, QStringLiteral("Label18"))->setVisible(!simple);
+  brolvex::Control<QWidget>(this, QStringLiteral("TxtDLvD"))->setVisible(!simple);
   Set_Text("TxtDLvD", QString());
   Set_Text("TxtDLvName", simple ? QStringLiteral("1") : QStringLiteral("BM"));
   for (const char* l : {"Label21", "Label23", "Label20"})
-    Control<QWidget>(this, QLatin1String(l))->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
+    brolvex::Control<QWidget>(this, QLatin1String(l))->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
 }
 
 Text_Grid frmOudanMain::Grid_Texts() const {
@@ -225,6 +269,41 @@ void frmOudanMain::Calc_Suijyun_Syubo(int flag) {
   Pump_Events();
 }
 
+frmOudanMain::~frmOudanMain() {
+  timer_.stop();
+  if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+}
+
+void frmOudanMain::Request_Level_Reading(int step) {
+  level_step_ = step;
+  TsRequestState = 0;
+  Request_Level_Measurement(comm_);
+  TsWaitState = 100;
+  BacksightDone = 0;
+  TsSendTime = Tick_Ms();
+  timer_.setInterval(1000);
+  timer_.start();
+  GridDataChanged = 1;
+  brolvex::Control<QPushButton>(this, QLatin1String(step == 3 ? "CmdDLVBs" : "CmdDLVFs"))->setEnabled(false);
+}
+
+void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
+  Form_Level_Port port(*this);
+  Double distance = 0, reading = 0;
+  if (Parse_Level_Reply(port, received, distance, reading) == 0) return;
+  for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(true);
+  LevelDistance = distance;
+  if (level_step_ == 3) {
+    Set_Text("TxtDLvBS", Format_Decimals(reading, 3));
+    Reading_Enter(LevelColBs);
+    level_step_ = 4;
+  } else {
+    Set_Text("TxtDLvFS", Format_Decimals(reading, 3));
+    Reading_Enter(LevelColFs);
+  }
+  brolvex::Control<QWidget>(this, QStringLiteral("LblMax"))->hide();
+}
+
 void frmOudanMain::Reading_Enter(int column) {
   const char* box = column == LevelColBs ? "TxtDLvBS" : "TxtDLvFS";
   if (Trim_Blanks(Text(box)).isEmpty()) return;
@@ -271,7 +350,7 @@ void frmOudanMain::keyPressEvent(QKeyEvent* event) {
     default: break;
   }
   if (key) {
-    QPushButton* b = Control<QPushButton>(this, QLatin1String(key));
+    QPushButton* b = brolvex::Control<QPushButton>(this, QLatin1String(key));
     if (b->isEnabled()) b->click();
     return;
   }

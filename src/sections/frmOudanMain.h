@@ -5,17 +5,34 @@
 #pragma once
 #include <QString>
 
+#include <QTimer>
+
 #include "core/Forms_gui.h"
+#include "core/InstrumentHost.h"
+#include "core/Widget_Control_gui.h"
+#include "observation/Screen_Facets_gui.h"
+#include "platform/SerialPort.h"
 #include "sections/Text_Grid.h"
 
 namespace brolvex {
 
 class Flex_Grid;
 
-class frmOudanMain final : public Form_Dialog {
+class frmOudanMain final : public Form_Dialog, public InstrumentHost {
  public:
   explicit frmOudanMain(QWidget* parent = nullptr);
+  ~frmOudanMain() override;
   void Form_Load() override;
+
+  // ---- InstrumentHost: its own port and reply timer.
+  SerialPort& Comm() override { return comm_; }
+  Screen_Timer& Timer1() override { return timer_facet_; }
+  Screen_Control& Control(QStringView name) override { return controls_.Get(name); }
+
+  // A digital-level reading for the panel: step 3 BS, 4 FS.
+  void Request_Level_Reading(int step);
+  // The receive event in modes 21 and 22.
+  void Take_Level_Reading(const QByteArray& received);
 
   // Sets up the levelling grid and panel for a new route.
   void Init_Level_Grid();
@@ -41,6 +58,11 @@ class frmOudanMain final : public Form_Dialog {
   void Put_Grid_Texts(const Text_Grid& texts);
 
   Flex_Grid* grid_ = nullptr;
+  SerialPort comm_;
+  QTimer timer_;
+  Widget_Timer timer_facet_{&timer_};
+  Widget_Controls controls_{this};
+  int level_step_ = 3;
 };
 
 // The open levelling form, or nullptr.

@@ -15,7 +15,12 @@
 #include "platform/Flex_Grid_gui.h"
 #include "sections/Sections_Install_gui.h"
 #include "sections/frmOudanMain.h"
+#include "core/Settings.h"
+#include "instruments/Link_State.h"
+#include "platform/SerialPort.h"
+#include "support/Pty_Peer.h"
 #include "support/Test_Doubles.h"
+#include <QElapsedTimer>
 
 namespace brolvex {
 namespace {
@@ -96,6 +101,53 @@ TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {
   });
   Services().Show_frmOudanMain();
   EXPECT_EQ(messages.Texts().first(), QStringLiteral("データを保存しますか。"));
+}
+
+// Waits on real time for the level's bytes to arrive through the event loop.
+template <class F>
+bool Pump_Until(F cond, int max_ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > max_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+TEST_F(Oudan_Form, DigitalLevelReadingsBookBacksightAndForesight) {
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
+  SerialPort::Set_Device_Path(7, level.Slave_Path());
+  LevelComPort = 7;
+  LevelBaud = QStringLiteral("9600");
+  LevelParity = QStringLiteral("N");
+  LevelDataBits = QStringLiteral("8");
+  LevelStopBits = QStringLiteral("1");
+  LevelFlow = 0;
+  LevelModel = 1;
+  // The backsight reply arrives in two pieces, the line ending in CR and its LF late.
+  level.On("GET/M/11/32/330\r\n", {"110001+00000001 32...0+00012345 ", "330..6+00012345\r", "\n"}, 1);
+  level.On("GET/M/11/32/330\r\n", {"110002+00000002 32...0+00020000 330..0+00001000\r\n"}, 1);
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+    Type(&form, "TxtDLvBm1", "10");
+    Control<QPushButton>(&form, QStringLiteral("CmdDLVBs"))->click();
+    EXPECT_FALSE(Control<QPushButton>(&form, QStringLiteral("CmdDLVBs"))->isEnabled());
+    ASSERT_TRUE(Pump_Until([&] { return g->Rows() == 3; }));
+    EXPECT_EQ(g->Text_Matrix(1, 2), QStringLiteral("1.235"));
+    EXPECT_TRUE(Control<QPushButton>(&form, QStringLiteral("CmdDLVBs"))->isEnabled());
+    Control<QPushButton>(&form, QStringLiteral("CmdDLVFs"))->click();
+    ASSERT_TRUE(Pump_Until([&] { return g->Rows() == 4; }));
+    EXPECT_EQ(g->Text_Matrix(2, 3), QStringLiteral("1.000"));
+    EXPECT_EQ(g->Text_Matrix(2, 5), QStringLiteral("10.235"));
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  LevelModel = 0;
+  TsRequestState = 0;
+  InstrumentOnline = 0;
+  CommRxBuffer.clear();
 }
 
 }  // namespace
