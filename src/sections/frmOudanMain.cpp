@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "core/Numbers.h"
 #include "core/ProgramLists.h"
@@ -307,7 +308,12 @@ void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
 void frmOudanMain::Reading_Enter(int column) {
   const char* box = column == LevelColBs ? "TxtDLvBS" : "TxtDLvFS";
   if (Trim_Blanks(Text(box)).isEmpty()) return;
-  if (!Parse_Single(Trim_Blanks(Text(box)))) {
+  // A comma or a control character in a name or memo would break the
+  // fields of the route file: such a row is refused.
+  const auto unsafe = [](const QString& t) {
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(',') || c.unicode() < 0x20; });
+  };
+  if (!Parse_Single(Trim_Blanks(Text(box))) || unsafe(Text("TxtDLvName")) || unsafe(Text("cmbDLvMemo"))) {
     PlayBeep(2);
     return;
   }

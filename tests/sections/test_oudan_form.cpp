@@ -59,6 +59,11 @@ TEST_F(Oudan_Form, ReadingsBecomeRowsAndF7SavesTheRoute) {
     Type(&form, "TxtDLvBm1", "10");
     Type(&form, "TxtDLvBmRname", "A.B/1");
     Type(&form, "TxtDLvBS", "1.234");
+    // A name with a comma would split its row in the file: refused, nothing written.
+    Type(&form, "TxtDLvName", "2,x");
+    Type(&form, "TxtDLvFS", "0.987");
+    EXPECT_EQ(Control<Flex_Grid>(&form, QStringLiteral("Grid1"))->Rows(), 3);
+    Type(&form, "TxtDLvName", "2");
     Type(&form, "TxtDLvFS", "0.987");
     Type(&form, "TxtDLvBS", "1.111");
     Type(&form, "TxtDLvFS", "1.5");
