@@ -155,7 +155,8 @@ void frmOudanMain::Focus(const char* name) {
 
 void frmOudanMain::Form_Load() {
   setWindowTitle(WorkMode == ModeSuijyun ? QStringLiteral("簡易水準測量(器高式)") : QStringLiteral("縦断測量(レベル器高式)"));
-  for (const char* k : {"cmdZentai", "cmdF5", "cmdF6", "cmdF7", "CmdF8", "CmdF9", "cmdF10", "cmdSave"})
+  // The list (F2), insert (F8) and cell editor (F10) are not offered here yet.
+  for (const char* k : {"cmdF5", "cmdF6", "cmdF7", "CmdF9", "cmdSave"})
     brolvex::Control<QPushButton>(this, QLatin1String(k))->setEnabled(true);
   Init_Level_Grid();
 }
