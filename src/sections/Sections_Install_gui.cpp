@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
+#include "core/Main_Screen.h"
 #include "core/Services.h"
+#include "sections/Level_Stake.h"
 #include "sections/frmOudanMain.h"
 
 namespace brolvex {
@@ -16,6 +18,10 @@ void Install_Sections_Services() {
   // The Enter of a levelling reading box: the heights only.
   up.Calc_Suijyun_Syubo.Install([] {
     if (frmOudanMain* form = Open_Oudan_Form()) form->Calc_Suijyun_Syubo(0);
+  });
+  // The level panel of the observation screen, Enter in its three boxes.
+  up.Calc_Level_Stake.Install([] {
+    if (Main_Screen* screen = Current_Main_Screen()) Calc_Level_Stake(*screen);
   });
 }
 

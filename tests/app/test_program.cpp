@@ -33,7 +33,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       // The form's cross-section mode and the observation screen's level
       // panel are not written yet.
-      "Load_Oudan_File (sections)", "Set_Level_Reading (sections)", "Calc_Level_Stake (sections)",
+      "Load_Oudan_File (sections)", "Set_Level_Reading (sections)",
       
   };
   for (const QString& row : expected_missing) {
