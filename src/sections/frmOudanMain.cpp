@@ -327,8 +327,14 @@ void frmOudanMain::Reading_Enter(int column) {
 void frmOudanMain::Delete_Level_Row() {
   Flex_Grid& g = *grid_;
   const int r = g.Row();
-  if (r < 1 || r >= g.Rows() - 1) return;
-  if (Ask_Message(QStringLiteral("削除しますか？。"), MsgYesNo) != AnsYes) return;
+  // Row 1, the starting benchmark, keeps its place: only its selected cell empties.
+  if (r == 1) {
+    if (g.Col() > 0) g.Set_Text_Matrix(1, g.Col(), QString());
+    GridDataChanged = 1;
+    return;
+  }
+  if (r < 2 || r >= g.Rows() - 1) return;
+  g.Set_Redraw(false);
   for (int i = r; i < g.Rows() - 1; ++i)
     for (int c = 1; c < LevelCols; ++c) g.Set_Text_Matrix(i, c, g.Text_Matrix(i + 1, c));
   g.Set_Rows(g.Rows() - 1);

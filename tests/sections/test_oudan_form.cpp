@@ -96,11 +96,18 @@ TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {
     EXPECT_EQ(g->Text_Matrix(2, 3), QStringLiteral("0.500"));
     EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBm2"))->text(), QStringLiteral("5.500"));
     EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBmRname"))->text(), QStringLiteral("R"));
+    // F9 on a data row removes it; on the input row it does nothing.
+    g->Set_Row(2);
+    Control<QPushButton>(&form, QStringLiteral("CmdF9"))->click();
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->Text_Matrix(2, 1), QString());
+    Control<QPushButton>(&form, QStringLiteral("CmdF9"))->click();
+    EXPECT_EQ(g->Rows(), 3);
     GridDataChanged = 1;
     // Saving refused at the overwrite question: the form stays open with its rows.
     messages.answers = {AnsYes, AnsYes, AnsNo, AnsNo};
     EXPECT_FALSE(form.close());
-    EXPECT_EQ(g->Rows(), 4);
+    EXPECT_EQ(g->Rows(), 3);
     messages.answers = {AnsNo};
     EXPECT_TRUE(form.close());
   });
