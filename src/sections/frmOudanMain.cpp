@@ -193,6 +193,12 @@ void frmOudanMain::Init_Level_Grid() {
   if (memo->count() == 0) {
     memo->setEditable(true);
     Load_Level_Memo(*memo);
+    // Enter in the memo writes it into the selected row.
+    connect(memo->lineEdit(), &QLineEdit::returnPressed, this, [this, memo] {
+      const int r = grid_->Row();
+      if (r >= 1 && r < grid_->Rows()) grid_->Set_Text_Matrix(r, LevelColMemo, memo->currentText());
+      Oudan_Enter_Next(17);
+    });
   }
   const bool simple = WorkMode == ModeSuijyun;
   brolvex::Control<QWidget>(this, QStringLiteral("Label18"))->setVisible(!simple);

@@ -2,6 +2,7 @@
 // panel become rows with heights, F7 books and saves the route, and a stored
 // route reads back into the grid.
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -96,6 +97,11 @@ TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {
     EXPECT_EQ(g->Text_Matrix(2, 3), QStringLiteral("0.500"));
     EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBm2"))->text(), QStringLiteral("5.500"));
     EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBmRname"))->text(), QStringLiteral("R"));
+    QComboBox* memo = Control<QComboBox>(&form, QStringLiteral("cmbDLvMemo"));
+    g->Set_Row(1);
+    memo->setEditText(QStringLiteral("杭"));
+    emit memo->lineEdit()->returnPressed();
+    EXPECT_EQ(g->Text_Matrix(1, 7), QStringLiteral("杭"));
     // F9 on a data row removes it; on the input row it does nothing.
     g->Set_Row(2);
     Control<QPushButton>(&form, QStringLiteral("CmdF9"))->click();
