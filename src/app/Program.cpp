@@ -29,6 +29,7 @@
 #include "setobs/Setobs_Install_gui.h"
 #include "terrain/Terrain_Install_gui.h"
 #include "route/Route_Install.h"
+#include "sections/Sections_Install_gui.h"
 
 namespace brolvex {
 
@@ -74,6 +75,7 @@ void Install_Program_Services() {
   Install_Terrain_Services();
   Install_Area_Services();
   Install_Route_Services();
+  Install_Sections_Services();
 }
 
 }  // namespace brolvex

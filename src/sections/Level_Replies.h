@@ -1,0 +1,136 @@
+// What the digital levels send back: one table row per level model with its
+// line end and its line parser, and the framing that cuts the received bytes
+// into lines. A reading is the sight distance and the staff reading, metres.
+//
+//   NA2000, NA3000, ｽﾌﾟﾘﾝﾀｰ: GSI-8 words "32" (distance) and "330" (staff),
+//                            the staff unit digit 0 mm, 6 0.1 mm, 8 0.01 mm
+//   SDL30:                   "LM <staff>,<distance>"
+//   DL-103:                  "DL1" data with the three-digit check before ETX
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include "core/Types.h"
+
+namespace brolvex {
+
+enum class Level_Outcome {
+  Nothing,     // no reading in the line; the reply is still awaited
+  Error,       // the level reported an error or the line failed its check
+  Reading,
+  End_Event,   // a malformed line: the handling of this receive ends quietly
+};
+
+// One parsed line and what the form must do for it, in this order: the GSI
+// clear command, `send`, the acknowledgement twice with a 100 ms wait
+// between, emptying the serial input, the sound, the message.
+struct Level_Line {
+  Level_Outcome outcome = Level_Outcome::Nothing;
+  Double distance = 0;
+  Double reading = 0;
+  bool gsi_clear = false;
+  QByteArray send;
+  bool acknowledge = false;
+  bool flush_input = false;
+  int sound = 0;
+  QString message;
+};
+
+struct Level_Model_Row {
+  int code;
+  const char* list_text;
+  // Used when the buffer holds no CR LF: CR, ETX, or 0 for CR LF only.
+  char short_terminator;
+  Level_Line (*parse)(const QByteArray& line);
+};
+
+// The row of a level model; model 0 and unknown codes give the row of "なし",
+// which reads nothing.
+const Level_Model_Row& Find_Level_Model(int code);
+
+// The most a receive buffer keeps while a line is incomplete; older bytes
+// beyond it are dropped from the front.
+inline constexpr int LevelBufferLimit = 4096;
+
+// Cuts the next complete line off the front of the buffer (without its
+// terminator); false, buffer unchanged, when no line is complete.
+bool Cut_Level_Line(const Level_Model_Row& model, QByteArray& buffer, QByteArray& line);
+
+// Keeps the buffer within LevelBufferLimit.
+void Bound_Level_Buffer(QByteArray& buffer);
+
+}  // namespace brolvex
+
+namespace brolvex {
+
+// What the reply handling does on the form that owns the port and Timer1.
+class Level_Reply_Port {
+ public:
+  virtual ~Level_Reply_Port() = default;
+  // Ends the reply time-out watch (Timer1); lines without a reading and
+  // incomplete lines leave it running, so the request still times out.
+  virtual void Stop_Timer() = 0;
+  virtual void Send(const QByteArray& bytes) = 0;
+  virtual void Send_Gsi_Clear() = 0;
+  // TopconAckCrLf, a 100 ms wait that lets events run, TopconAckCrLf again.
+  virtual void Acknowledge_Twice() = 0;
+  virtual void Flush_Input() = 0;
+  virtual void Sound(int number) = 0;
+  virtual void Message(const QString& text) = 0;
+};
+
+// Appends the received text to CommRxBuffer and reads its complete lines by
+// LevelModel: -1 with the first reading in the two outs, else 0. Input is
+// thrown away while TsRequestState is 1; a reading sets it to 1. A receive
+// that arrives during the DL-103 wait only joins the buffer.
+Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double& distance, Double& reading);
+
+// The same framing for cross sections, handing every reading on; an error
+// reply sets TsRequestState to 1 and ends the handling.
+template <class Apply>
+void Take_Section_Level_Lines(Level_Reply_Port& port, const QByteArray& text, Apply apply);
+
+// One line's actions on the port; the outcome is the caller's.
+void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line);
+
+// True while a reply is being handled (the DL-103 wait runs events).
+bool& Level_Reply_Busy();
+
+}  // namespace brolvex
+
+#include "core/Settings.h"
+#include "core/State.h"
+#include "instruments/Link_State.h"
+
+namespace brolvex {
+
+template <class Apply>
+void Take_Section_Level_Lines(Level_Reply_Port& port, const QByteArray& text, Apply apply) {
+  if (TsRequestState == 1) {
+    CommRxBuffer.clear();
+    return;
+  }
+  CommRxBuffer += text;
+  Bound_Level_Buffer(CommRxBuffer);
+  if (Level_Reply_Busy()) return;
+  Level_Reply_Busy() = true;
+  const Level_Model_Row& model = Find_Level_Model(LevelModel);
+  QByteArray line;
+  while (Cut_Level_Line(model, CommRxBuffer, line)) {
+    const Level_Line parsed = model.parse(line);
+    if (parsed.outcome == Level_Outcome::End_Event) break;
+    Act_On_Level_Line(port, parsed);
+    if (parsed.outcome == Level_Outcome::Error) {
+      port.Stop_Timer();
+      TsRequestState = 1;
+      break;
+    }
+    if (parsed.outcome == Level_Outcome::Reading) {
+      port.Stop_Timer();
+      apply(parsed.distance, parsed.reading);
+    }
+  }
+  Level_Reply_Busy() = false;
+}
+
+}  // namespace brolvex

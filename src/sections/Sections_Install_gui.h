@@ -1,0 +1,8 @@
+// The rows of the services table that the cross sections and levelling supply.
+#pragma once
+
+namespace brolvex {
+
+void Install_Sections_Services();
+
+}  // namespace brolvex

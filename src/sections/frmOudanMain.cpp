@@ -1,0 +1,401 @@
+#include "sections/frmOudanMain.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "core/Numbers.h"
+#include "core/ProgramLists.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "core/Text.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Level_Link.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
+#include "observation/Observation_State.h"
+#include "observation/Result_Grids.h"
+#include "observation/Result_Grids_gui.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Flex_Grid_gui.h"
+#include "platform/Messages.h"
+#include "platform/Twips.h"
+#include "sections/Level_Book.h"
+#include "sections/Level_Replies.h"
+#include "sections/Level_Save.h"
+
+namespace brolvex {
+namespace {
+
+frmOudanMain* OpenForm = nullptr;
+
+struct Level_Heading { const char* text; int width; int alignment; };
+const Level_Heading LevelHeadings[LevelCols] = {
+    {"", 10, 1},        {"点名", 1200, 1}, {"後視", 900, 7},  {"前視", 900, 7},  {"補", 500, 4},
+    {"標高", 1400, 7},  {"追加", 1400, 7}, {"摘要", 2000, 1}, {"BS_D", 900, 7}, {"FS_D", 900, 7}};
+
+void Style_Cell(Flex_Grid& g, int row, int col, int alignment) {
+  g.Set_Row(row);
+  g.Set_Col(col);
+  g.Set_Cell_Alignment(alignment);
+  g.Set_Cell_Font_Bold(true);
+  g.Set_Cell_Font_Size(10);
+}
+
+// The reply handling's actions on the form's own port and timer.
+class Form_Level_Port final : public Level_Reply_Port {
+ public:
+  explicit Form_Level_Port(frmOudanMain& form) : form_(form) {}
+  void Stop_Timer() override { form_.Timer1().Set_Enabled(false); }
+  void Send(const QByteArray& bytes) override { form_.Comm().Output(bytes); }
+  void Send_Gsi_Clear() override { Send_Leica_Gsi_Command(form_, 7, QString()); }
+  void Acknowledge_Twice() override {
+    form_.Comm().Output(TopconAckCrLf);
+    Wait_Ms(100);
+    form_.Comm().Output(TopconAckCrLf);
+  }
+  void Flush_Input() override { Flush_Ts_Input(form_.Comm()); }
+  void Sound(int number) override { PlayBeep(number); }
+  void Message(const QString& text) override { Show_Message(text); }
+
+ private:
+  frmOudanMain& form_;
+};
+
+}  // namespace
+
+frmOudanMain* Open_Oudan_Form() { return OpenForm; }
+
+frmOudanMain::frmOudanMain(QWidget* parent)
+    : Form_Dialog(QStringLiteral("frmOudanMain"), QStringLiteral("横断測量"), parent) {
+  resize(Twips_To_Pixels(12000), Twips_To_Pixels(9000));
+  QGroupBox* panel = Add_Frame(this, QStringLiteral("Frame6"), QString(), 60, 0, 11800, 1300);
+  struct Box { const char* label_name; const char* label; const char* name; int left; int top; int width; };
+  const Box boxes[] = {
+      {"Label23", "固 1", "TxtDLvBm1", 60, 120, 1200},   {"Label20", "固 2", "TxtDLvBm2", 1900, 120, 1200},
+      {"Label21", "測点", "TxtDLvName", 3740, 120, 1200}, {"Label18", "追距", "TxtDLvD", 5580, 120, 1000},
+      {"Label22", "路名", "TxtDLvBmRname", 60, 660, 3040}, {"Label24", "BS", "TxtDLvBS", 3740, 660, 1200},
+      {"Label25", "FS", "TxtDLvFS", 5580, 660, 1000},
+  };
+  for (const Box& b : boxes) {
+    Add_Label(panel, QLatin1String(b.label_name), QString::fromUtf8(b.label), b.left, b.top + 60, 560, 300);
+    Add_Text(panel, QLatin1String(b.name), 0, b.left + 580, b.top, b.width, 400);
+  }
+  Add_Label(panel, QStringLiteral("Label19"), QStringLiteral("摘要"), 7400, 180, 560, 300);
+  Add_Combo(panel, QStringLiteral("cmbDLvMemo"), 7980, 120, 2000, 400);
+  Add_Button(panel, QStringLiteral("CmdDLVBs"), QStringLiteral("BS測定"), 7400, 660, 1200, 480);
+  Add_Button(panel, QStringLiteral("CmdDLVFs"), QStringLiteral("FS測定"), 8780, 660, 1200, 480);
+
+  QGroupBox* keys = Add_Frame(this, QStringLiteral("Frame10"), QString(), 0, 1300, 11900, 560);
+  struct Key { const char* name; const char* caption; };
+  const Key key_row[] = {{"cmdZoom", "(F1)"},   {"cmdZentai", " ﾘｽﾄ (F2)"}, {"cmdIn", "(F3)"},
+                         {"cmDout", "(F4)"},    {"cmdF5", "FS(F5)"},       {"cmdF6", "BS(F6)"},
+                         {"cmdF7", "計算(F7)"}, {"CmdF8", "挿入(F8)"},     {"CmdF9", "削除(F9)"},
+                         {"cmdF10", "編集(F10)"}, {"CmdF11", "(F11)"},    {"cmdSave", "保存(F12)"}};
+  int left = 30;
+  for (const Key& k : key_row) {
+    QPushButton* b = Add_Button(keys, QLatin1String(k.name), QString::fromUtf8(k.caption), left, 60, 960, 460);
+    b->setEnabled(false);
+    left += 985;
+  }
+  grid_ = new Flex_Grid(this, QStringLiteral("Grid1"));
+  QLabel* busy = Add_Label(this, QStringLiteral("LblMax"), QStringLiteral("　測　定　中"), 4000, 4000, 3000, 600);
+  busy->hide();
+  comm_.setObjectName(QStringLiteral("Comm"));
+  timer_.setObjectName(QStringLiteral("Timer1"));
+  QObject::connect(&comm_, &SerialPort::OnComm, this, [this] {
+    if (comm_.PortOpen()) Take_Level_Reading(comm_.Input());
+  });
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+    Check_Ts_Timeout(*this);
+    if (TsRequestState == 0 && !timer_.isActive()) {
+      for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(true);
+    }
+  });
+
+  auto click = [this](const char* name, auto f) {
+    connect(brolvex::Control<QPushButton>(this, QLatin1String(name)), &QPushButton::clicked, this, f);
+  };
+  click("cmdF7", [this] { Calc_Suijyun_Syubo(1); });
+  click("cmdSave", [this] { Calc_Suijyun_Syubo(1); });
+  click("CmdF9", [this] { Delete_Level_Row(); });
+  click("CmdDLVBs", [this] { Request_Level_Reading(3); });
+  click("CmdDLVFs", [this] { Request_Level_Reading(4); });
+  click("cmdF6", [this] { Request_Level_Reading(3); });
+  click("cmdF5", [this] { Request_Level_Reading(4); });
+  struct Enter { const char* name; int field; };
+  for (const Enter e : {Enter{"TxtDLvBm1", 15}, {"TxtDLvBm2", 16}, {"TxtDLvName", 17}, {"TxtDLvBmRname", 18},
+                        {"TxtDLvD", 21}}) {
+    connect(brolvex::Control<QLineEdit>(this, QLatin1String(e.name)), &QLineEdit::returnPressed, this,
+            [this, f = e.field] { Oudan_Enter_Next(f); });
+  }
+  connect(brolvex::Control<QLineEdit>(this, QStringLiteral("TxtDLvBS")), &QLineEdit::returnPressed, this,
+          [this] { Reading_Enter(LevelColBs); });
+  connect(brolvex::Control<QLineEdit>(this, QStringLiteral("TxtDLvFS")), &QLineEdit::returnPressed, this,
+          [this] { Reading_Enter(LevelColFs); });
+}
+
+QString frmOudanMain::Text(const char* name) const {
+  if (auto* box = brolvex::Control<QLineEdit>(this, QLatin1String(name))) return box->text();
+  if (auto* combo = brolvex::Control<QComboBox>(this, QLatin1String(name))) return combo->currentText();
+  return {};
+}
+
+void frmOudanMain::Set_Text(const char* name, const QString& text) {
+  if (auto* box = brolvex::Control<QLineEdit>(this, QLatin1String(name))) box->setText(text);
+}
+
+void frmOudanMain::Focus(const char* name) {
+  if (QWidget* w = findChild<QWidget*>(QLatin1String(name))) w->setFocus();
+}
+
+void frmOudanMain::Form_Load() {
+  setWindowTitle(WorkMode == ModeSuijyun ? QStringLiteral("簡易水準測量(器高式)") : QStringLiteral("縦断測量(レベル器高式)"));
+  // The list (F2), insert (F8) and cell editor (F10) are not offered here yet.
+  for (const char* k : {"cmdF5", "cmdF6", "cmdF7", "CmdF9", "cmdSave"})
+    brolvex::Control<QPushButton>(this, QLatin1String(k))->setEnabled(true);
+  Init_Level_Grid();
+}
+
+void frmOudanMain::Init_Level_Grid() {
+  Flex_Grid& g = *grid_;
+  g.show();
+  g.raise();
+  QWidget* keys = brolvex::Control<QWidget>(this, QStringLiteral("Frame10"));
+  const int top = keys->y() + keys->height() + 1;
+  g.setGeometry(2, top, width() - 10, std::max(100, height() - top - 65));
+  GridVisibleRows = Grid_Visible_Rows(&g);
+  g.Set_Redraw(false);
+  g.Set_Cols(LevelCols);
+  g.Set_Rows(2);
+  g.Set_Fixed_Rows(1);
+  g.Set_Selection_Mode(0);
+  g.Set_Scroll_Bars(3);
+  for (int c = 0; c < LevelCols; ++c) {
+    g.Set_Col_Width(c, LevelHeadings[c].width);
+    Style_Cell(g, 0, c, 4);
+    g.Set_Cell_Font_Name(QStringLiteral("ＭＳ　ゴシック"));
+    g.Set_Text_Matrix(0, c, QString::fromUtf8(LevelHeadings[c].text));
+  }
+  g.Set_Row_Height(-1, 300);
+  g.Set_Redraw(true);
+  g.Set_Row(1);
+  g.Set_Col(0);
+  Set_Text("TxtDLvBm1", QStringLiteral("0.000"));
+  for (const char* b : {"TxtDLvBmRname", "TxtDLvBm2", "TxtDLvBS", "TxtDLvFS"}) Set_Text(b, QString());
+  for (const char* b : {"CmdDLVBs", "CmdDLVFs", "cmdF5", "cmdF6"})
+    brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(LevelModel != 0);
+  QComboBox* memo = brolvex::Control<QComboBox>(this, QStringLiteral("cmbDLvMemo"));
+  if (memo->count() == 0) {
+    memo->setEditable(true);
+    Load_Level_Memo(*memo);
+    // Enter in the memo writes it into the selected row.
+    connect(memo->lineEdit(), &QLineEdit::returnPressed, this, [this, memo] {
+      const int r = grid_->Row();
+      if (r >= 1 && r < grid_->Rows()) grid_->Set_Text_Matrix(r, LevelColMemo, memo->currentText());
+      Oudan_Enter_Next(17);
+    });
+  }
+  const bool simple = WorkMode == ModeSuijyun;
+  brolvex::Control<QWidget>(this, QStringLiteral("Label18"))->setVisible(!simple);
+  brolvex::Control<QWidget>(this, QStringLiteral("TxtDLvD"))->setVisible(!simple);
+  Set_Text("TxtDLvD", QString());
+  Set_Text("TxtDLvName", simple ? QStringLiteral("1") : QStringLiteral("BM"));
+  for (const char* l : {"Label21", "Label23", "Label20"})
+    brolvex::Control<QWidget>(this, QLatin1String(l))->setStyleSheet(QStringLiteral("background-color: #FFFF80"));
+}
+
+Text_Grid frmOudanMain::Grid_Texts() const {
+  Text_Grid t(LevelCols, grid_->Rows());
+  for (int r = 0; r < grid_->Rows(); ++r)
+    for (int c = 0; c < LevelCols; ++c) t.Set_Text(r, c, grid_->Text_Matrix(r, c));
+  return t;
+}
+
+void frmOudanMain::Put_Grid_Texts(const Text_Grid& t) {
+  for (int r = 1; r < t.Rows() && r < grid_->Rows(); ++r) {
+    for (int c : {LevelColCorrection, LevelColHeight}) {
+      if (grid_->Text_Matrix(r, c) == t.Text(r, c)) continue;
+      Style_Cell(*grid_, r, c, c == LevelColCorrection ? 4 : 7);
+      grid_->Set_Text_Matrix(r, c, t.Text(r, c));
+    }
+  }
+}
+
+void frmOudanMain::Load_Suijyun_File(const QString& path, const QString& route_name) {
+  Flex_Grid& g = *grid_;
+  g.Set_Redraw(false);
+  g.Set_Rows(1);
+  Set_Text("TxtDLvBmRname", route_name);
+  if (const auto data = Read_Level_File(path)) {
+    if (data->has_header) {
+      Set_Text("TxtDLvBm1", data->start_height);
+      Set_Text("TxtDLvBm2", data->closing_height);
+    }
+    for (const QStringList& row : data->rows) {
+      g.Set_Rows(g.Rows() + 1);
+      const int r = g.Rows() - 1;
+      for (int c = 1; c < LevelCols; ++c) {
+        Style_Cell(g, r, c, LevelHeadings[c].alignment);
+        g.Set_Text_Matrix(r, c, row.value(c - 1));
+      }
+    }
+  } else {
+    Show_Message(QStringLiteral("ファイルを開けません。\n") + path);
+  }
+  g.Set_Rows(g.Rows() + 1);
+  g.Set_Row(g.Rows() - 1);
+  g.Set_Col(0);
+  g.Set_Row_Height(-1, 300);
+  g.Set_Redraw(true);
+  if (g.Rows() > GridVisibleRows && GridVisibleRows > 0) g.Set_Top_Row(g.Rows() - GridVisibleRows);
+  GridDataChanged = 0;
+}
+
+void frmOudanMain::Calc_Suijyun_Syubo(int flag) {
+  if (grid_->Rows() < 2) return;
+  Text_Grid t = Grid_Texts();
+  grid_->Set_Redraw(false);
+  if (flag == 1) {
+    const auto outcome = Run_Level_Book_Save(
+        t, {Text("TxtDLvBm1"), Text("TxtDLvBm2"), Text("TxtDLvBmRname"), WorkMode}, GenbaFolder,
+        Clock().Now().date());
+    if (outcome.saved) GridDataChanged = 0;
+  } else {
+    Calc_Level_Book(t, Text("TxtDLvBm1"), Text("TxtDLvBm2"), false);
+  }
+  Put_Grid_Texts(t);
+  grid_->Set_Row(grid_->Rows() - 1);
+  grid_->Set_Col(0);
+  grid_->Set_Col(3);
+  grid_->Set_Row_Height(-1, 300);
+  grid_->Set_Redraw(true);
+  Pump_Events();
+}
+
+frmOudanMain::~frmOudanMain() {
+  timer_.stop();
+  if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+}
+
+void frmOudanMain::Request_Level_Reading(int step) {
+  level_step_ = step;
+  TsRequestState = 0;
+  Request_Level_Measurement(comm_);
+  TsWaitState = 100;
+  BacksightDone = 0;
+  TsSendTime = Tick_Ms();
+  timer_.setInterval(1000);
+  timer_.start();
+  GridDataChanged = 1;
+  brolvex::Control<QPushButton>(this, QLatin1String(step == 3 ? "CmdDLVBs" : "CmdDLVFs"))->setEnabled(false);
+}
+
+void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
+  Form_Level_Port port(*this);
+  Double distance = 0, reading = 0;
+  if (Parse_Level_Reply(port, received, distance, reading) == 0) return;
+  for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(true);
+  LevelDistance = distance;
+  if (level_step_ == 3) {
+    Set_Text("TxtDLvBS", Format_Decimals(reading, 3));
+    Reading_Enter(LevelColBs);
+    level_step_ = 4;
+  } else {
+    Set_Text("TxtDLvFS", Format_Decimals(reading, 3));
+    Reading_Enter(LevelColFs);
+  }
+  brolvex::Control<QWidget>(this, QStringLiteral("LblMax"))->hide();
+}
+
+void frmOudanMain::Reading_Enter(int column) {
+  const char* box = column == LevelColBs ? "TxtDLvBS" : "TxtDLvFS";
+  if (Trim_Blanks(Text(box)).isEmpty()) return;
+  // A comma or a control character in a name or memo would break the
+  // fields of the route file: such a row is refused.
+  const auto unsafe = [](const QString& t) {
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(',') || c.unicode() < 0x20; });
+  };
+  if (!Parse_Single(Trim_Blanks(Text(box))) || unsafe(Text("TxtDLvName")) || unsafe(Text("cmbDLvMemo"))) {
+    PlayBeep(2);
+    return;
+  }
+  Write_Level_Row(this, column);
+  Set_Text(box, QString());
+  Calc_Suijyun_Syubo(0);
+  Oudan_Enter_Next(column == LevelColBs ? 19 : 20);
+}
+
+void frmOudanMain::Delete_Level_Row() {
+  Flex_Grid& g = *grid_;
+  const int r = g.Row();
+  // Row 1, the starting benchmark, keeps its place: only its selected cell empties.
+  if (r == 1) {
+    if (g.Col() > 0) g.Set_Text_Matrix(1, g.Col(), QString());
+    GridDataChanged = 1;
+    return;
+  }
+  if (r < 2 || r >= g.Rows() - 1) return;
+  g.Set_Redraw(false);
+  for (int i = r; i < g.Rows() - 1; ++i)
+    for (int c = 1; c < LevelCols; ++c) g.Set_Text_Matrix(i, c, g.Text_Matrix(i + 1, c));
+  g.Set_Rows(g.Rows() - 1);
+  GridDataChanged = 1;
+  Calc_Suijyun_Syubo(0);
+}
+
+void frmOudanMain::Oudan_Enter_Next(int field) {
+  switch (field) {
+    case 15: Focus("TxtDLvBm2"); break;
+    case 16: Focus("TxtDLvName"); break;
+    case 17: Focus("TxtDLvFS"); break;
+    case 18: Focus("TxtDLvBS"); break;
+    case 19: Focus("TxtDLvFS"); break;
+    case 20: Focus(WorkMode == ModeSuijyun ? "TxtDLvFS" : "TxtDLvName"); break;
+    default: break;
+  }
+}
+
+void frmOudanMain::keyPressEvent(QKeyEvent* event) {
+  const char* key = nullptr;
+  switch (event->key()) {
+    case Qt::Key_F7: key = "cmdF7"; break;
+    case Qt::Key_F9: key = "CmdF9"; break;
+    case Qt::Key_F12: key = "cmdSave"; break;
+    default: break;
+  }
+  if (key) {
+    QPushButton* b = brolvex::Control<QPushButton>(this, QLatin1String(key));
+    if (b->isEnabled()) b->click();
+    return;
+  }
+  Form_Dialog::keyPressEvent(event);
+}
+
+void frmOudanMain::closeEvent(QCloseEvent* event) {
+  if (GridDataChanged == 1) {
+    if (Ask_Message(QStringLiteral("データを保存しますか。"), MsgYesNo) == AnsYes) {
+      Calc_Suijyun_Syubo(1);
+      // A save that did not happen keeps the form open with its rows.
+      if (GridDataChanged == 1) {
+        event->ignore();
+        return;
+      }
+    }
+  }
+  GridDataChanged = 0;
+  Form_Dialog::closeEvent(event);
+}
+
+void Show_frmOudanMain(QWidget* parent) {
+  frmOudanMain form(parent);
+  OpenForm = &form;
+  Run_Modal(form);
+  OpenForm = nullptr;
+}
+
+}  // namespace brolvex

@@ -1,0 +1,172 @@
+// The levelling form on the offscreen platform: readings typed into the
+// panel become rows with heights, F7 books and saves the route, and a stored
+// route reads back into the grid.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/Services.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "observation/Observation_State.h"
+#include "platform/Cp932.h"
+#include "platform/Flex_Grid_gui.h"
+#include "sections/Sections_Install_gui.h"
+#include "sections/frmOudanMain.h"
+#include "core/Settings.h"
+#include "instruments/Link_State.h"
+#include "platform/SerialPort.h"
+#include "support/Pty_Peer.h"
+#include "support/Test_Doubles.h"
+#include <QElapsedTimer>
+
+namespace brolvex {
+namespace {
+
+void Type(QWidget* form, const char* box, const QString& text) {
+  QLineEdit* e = Control<QLineEdit>(form, QLatin1String(box));
+  ASSERT_TRUE(e) << box;
+  e->setText(text);
+  emit e->returnPressed();
+}
+
+class Oudan_Form : public ::testing::Test {
+ protected:
+  QTemporaryDir site;
+  Scripted_Messages messages;
+  Integer kept_mode = WorkMode;
+
+  void SetUp() override {
+    GenbaFolder = site.path() + QLatin1Char('/');
+    WorkMode = ModeSuijyun;
+    GridDataChanged = 0;
+    Install_Sections_Services();
+  }
+  void TearDown() override {
+    Set_Modal_Driver(nullptr);
+    WorkMode = kept_mode;
+    GenbaFolder.clear();
+    GridDataChanged = 0;
+  }
+};
+
+TEST_F(Oudan_Form, ReadingsBecomeRowsAndF7SavesTheRoute) {
+  QString grid_after;
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("簡易水準測量(器高式)"));
+    Type(&form, "TxtDLvBm1", "10");
+    Type(&form, "TxtDLvBmRname", "A.B/1");
+    Type(&form, "TxtDLvBS", "1.234");
+    // A name with a comma would split its row in the file: refused, nothing written.
+    Type(&form, "TxtDLvName", "2,x");
+    Type(&form, "TxtDLvFS", "0.987");
+    EXPECT_EQ(Control<Flex_Grid>(&form, QStringLiteral("Grid1"))->Rows(), 3);
+    Type(&form, "TxtDLvName", "2");
+    Type(&form, "TxtDLvFS", "0.987");
+    Type(&form, "TxtDLvBS", "1.111");
+    Type(&form, "TxtDLvFS", "1.5");
+    Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+    ASSERT_EQ(g->Rows(), 5);
+    EXPECT_EQ(g->Text_Matrix(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(g->Text_Matrix(2, 5), QStringLiteral("10.247"));
+    EXPECT_EQ(g->Text_Matrix(3, 5), QStringLiteral("9.858"));
+    messages.answers = {AnsYes, AnsNo};
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(&form, &f7);
+    EXPECT_EQ(GridDataChanged, 0);
+  });
+  Services().Show_frmOudanMain();
+  const auto lines = Read_Cp932_Lines(GenbaFolder + "A_B_1.LVL");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 5);
+  EXPECT_EQ(lines->value(3), QStringLiteral("2,1.111,0.987,,10.247,,,,,,,"));
+  EXPECT_TRUE(QFile::exists(GenbaFolder + "A_B_1.TXT"));
+  EXPECT_EQ(messages.Texts(), (QStringList{"データを保存しますか？。", "座標点の標高を書き換えますか？。"}));
+}
+
+TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "R.LVL",
+                               {"5.000,5.500,2024/05/01,2,,,,", "1,1,1,0,,,,,,", "BM,1.000,,,5.000", "P2,,0.500"}));
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    Services().Load_Suijyun_File(GenbaFolder + "R.LVL", "R");
+    Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+    ASSERT_EQ(g->Rows(), 4);
+    EXPECT_EQ(g->Text_Matrix(2, 3), QStringLiteral("0.500"));
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBm2"))->text(), QStringLiteral("5.500"));
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBmRname"))->text(), QStringLiteral("R"));
+    QComboBox* memo = Control<QComboBox>(&form, QStringLiteral("cmbDLvMemo"));
+    g->Set_Row(1);
+    memo->setEditText(QStringLiteral("杭"));
+    emit memo->lineEdit()->returnPressed();
+    EXPECT_EQ(g->Text_Matrix(1, 7), QStringLiteral("杭"));
+    // F9 on a data row removes it; on the input row it does nothing.
+    g->Set_Row(2);
+    Control<QPushButton>(&form, QStringLiteral("CmdF9"))->click();
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->Text_Matrix(2, 1), QString());
+    Control<QPushButton>(&form, QStringLiteral("CmdF9"))->click();
+    EXPECT_EQ(g->Rows(), 3);
+    GridDataChanged = 1;
+    // Saving refused at the overwrite question: the form stays open with its rows.
+    messages.answers = {AnsYes, AnsYes, AnsNo, AnsNo};
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(g->Rows(), 3);
+    messages.answers = {AnsNo};
+    EXPECT_TRUE(form.close());
+  });
+  Services().Show_frmOudanMain();
+  EXPECT_EQ(messages.Texts().first(), QStringLiteral("データを保存しますか。"));
+}
+
+// Waits on real time for the level's bytes to arrive through the event loop.
+template <class F>
+bool Pump_Until(F cond, int max_ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > max_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+TEST_F(Oudan_Form, DigitalLevelReadingsBookBacksightAndForesight) {
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
+  SerialPort::Set_Device_Path(7, level.Slave_Path());
+  LevelComPort = 7;
+  LevelBaud = QStringLiteral("9600");
+  LevelParity = QStringLiteral("N");
+  LevelDataBits = QStringLiteral("8");
+  LevelStopBits = QStringLiteral("1");
+  LevelFlow = 0;
+  LevelModel = 1;
+  // The backsight reply arrives in two pieces, the line ending in CR and its LF late.
+  level.On("GET/M/11/32/330\r\n", {"110001+00000001 32...0+00012345 ", "330..6+00012345\r", "\n"}, 1);
+  level.On("GET/M/11/32/330\r\n", {"110002+00000002 32...0+00020000 330..0+00001000\r\n"}, 1);
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+    Type(&form, "TxtDLvBm1", "10");
+    Control<QPushButton>(&form, QStringLiteral("CmdDLVBs"))->click();
+    EXPECT_FALSE(Control<QPushButton>(&form, QStringLiteral("CmdDLVBs"))->isEnabled());
+    ASSERT_TRUE(Pump_Until([&] { return g->Rows() == 3; }));
+    EXPECT_EQ(g->Text_Matrix(1, 2), QStringLiteral("1.235"));
+    EXPECT_TRUE(Control<QPushButton>(&form, QStringLiteral("CmdDLVBs"))->isEnabled());
+    Control<QPushButton>(&form, QStringLiteral("CmdDLVFs"))->click();
+    ASSERT_TRUE(Pump_Until([&] { return g->Rows() == 4; }));
+    EXPECT_EQ(g->Text_Matrix(2, 3), QStringLiteral("1.000"));
+    EXPECT_EQ(g->Text_Matrix(2, 5), QStringLiteral("10.235"));
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  LevelModel = 0;
+  TsRequestState = 0;
+  InstrumentOnline = 0;
+  CommRxBuffer.clear();
+}
+
+}  // namespace
+}  // namespace brolvex
