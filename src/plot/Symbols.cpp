@@ -20,28 +20,6 @@
 namespace brolvex {
 namespace {
 
-// The number at the start of a field (blanks and tabs skipped); 0 when none.
-Double Leading_Number(const QString& field) {
-  const QString t = QString(field).remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-  int end = 0;
-  bool digits = false, point = false, exp = false;
-  for (; end < t.size(); ++end) {
-    const QChar c = t.at(end);
-    if (c.isDigit()) digits = true;
-    else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) &&
-             (end == 0 || t.at(end - 1).toLower() == QLatin1Char('e'))) continue;
-    else if (c == QLatin1Char('.') && !point && !exp) point = true;
-    else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && digits && !exp) exp = true;
-    else break;
-  }
-  while (end > 0) {
-    bool ok = false;
-    const Double v = t.left(end).toDouble(&ok);
-    if (ok) return v;
-    --end;
-  }
-  return 0;
-}
 
 Integer Clamp_Integer(Double v) {
   return Integer(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
