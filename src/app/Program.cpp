@@ -5,6 +5,7 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "core/frmMenu.h"
+#include "exchange/Exchange_Install_gui.h"
 #include "geodesy/CentreLine.h"
 #include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
@@ -62,6 +63,8 @@ void Install_Program_Services() {
   Install_Setobs_Services();
   // Terrain model, volumes and the 3-D view.
   Install_Terrain_Services();
+  // Coordinate exchange: files, selections and transfers.
+  Install_Exchange_Services();
 }
 
 }  // namespace brolvex

@@ -29,6 +29,8 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
+      "Get_Selected_Points (exchange)", "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
+      "Save_Selected_Points (exchange)", "Save_Sansya_Csv (exchange)",
       
   };
   for (const QString& row : expected_missing) {
