@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "area/Area_Install.h"
 #include "books/Books_Install_gui.h"
 #include "cadio/DxfReader.h"
 #include "core/Main_Screen.h"
@@ -17,6 +18,7 @@
 #include "measurement/Lan_Messages.h"
 #include "measurement/Stake_Screen.h"
 #include "measurement/frmLan.h"
+#include "observation/Result_Grids_gui.h"
 #include "observation/frmMain.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanInstall.h"
@@ -25,6 +27,7 @@
 #include "traverse/Traverse_Install_gui.h"
 #include "setobs/Setobs_Install_gui.h"
 #include "terrain/Terrain_Install_gui.h"
+#include "route/Route_Install.h"
 
 namespace brolvex {
 
@@ -45,6 +48,7 @@ void Install_Program_Services() {
   Install_Link_Dialogs();
   // Observation screen.
   up.Show_frmMain.Install([] { Show_frmMain(); });
+  Install_Sansya_Grid_Service();
   // Plan view.
   Install_Plan_Services();
   Install_Plan_Form_Services();
@@ -63,6 +67,8 @@ void Install_Program_Services() {
   Install_Setobs_Services();
   // Terrain model, volumes and the 3-D view.
   Install_Terrain_Services();
+  Install_Area_Services();
+  Install_Route_Services();
   // Coordinate exchange: files, selections and transfers.
   Install_Exchange_Services();
 }

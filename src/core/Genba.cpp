@@ -745,6 +745,11 @@ void Set_Start_Values() {
       0x00C0C0, 0xFF00FF, 0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
       0xFFFFFF};
   std::copy(std::begin(start_colors), std::end(start_colors), std::begin(PlotColors));
+  // The route's colours likewise (the 3-D view draws in the first): white,
+  // yellow, cyan, magenta; the kept entries white.
+  static constexpr Long start_route_colors[11] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0xFFFFFF, 0xFFFFFF,
+                                                  0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  std::copy(std::begin(start_route_colors), std::end(start_route_colors), std::begin(RosenColors));
   PointCount = 0;
   KakutiVertexTotal = 0;
   KakutiCount = 0;

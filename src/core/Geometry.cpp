@@ -19,14 +19,13 @@ const QString OverflowText = QStringLiteral("オーバーフローしました�
 // Rounding to 7 decimals, ties to even, for comparing directions.
 Double Round7(Double x) { return std::nearbyint(x * 1e7) / 1e7; }
 
-// A coordinate as the area calculations see it: full, cut or rounded to mm.
+}  // namespace
+
 Double Policy_Coordinate(Double v) {
   if (CoordFullDigits != 0) return v;
   if (CoordTruncate == 1) return Parse_Double(Format_Decimals_Trunc(v, 3));
   return Round_Decimals(v, 3);
 }
-
-}  // namespace
 
 Double Calc_Distance(Double x1, Double y1, Double x2, Double y2) {
   return std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));

@@ -45,6 +45,9 @@ bool Calc_Line_Intersection(int test, Double x1, Double y1, Double x2, Double y2
 // segment or P1 = P2.
 inline constexpr Double NoFootDistance = 99999999;
 Double Calc_Foot_Point(Double xp, Double yp, Double x1, Double y1, Double x2, Double y2);
+// A coordinate as the area calculations take it: unchanged with
+// CoordFullDigits, else cut (CoordTruncate 1) or rounded to 3 decimals.
+Double Policy_Coordinate(Double v);
 // Distance and difference after cutting or rounding the inputs to 3 decimals,
 // unless CoordFullDigits is set.
 Double Calc_Distance_Rounded(Double x1, Double y1, Double x2, Double y2);

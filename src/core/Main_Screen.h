@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "core/InstrumentHost.h"
 #include "core/Screen_Control.h"
@@ -119,10 +120,6 @@ class Screen_Plan {
   // Marks CurPointX, CurPointY with a small circle and writes CurPointName beside it.
   virtual void Draw_Current_Point(Long colour) = 0;
   virtual void Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) = 0;
-  // A text beside a point inside the visible window.
-  virtual void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) {
-    (void)x, (void)y, (void)text, (void)colour;
-  }
   // The arc about (x0, y0) from the direction of (x1, y1) to that of (x2, y2).
   virtual void Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2,
                                        Double y2, Long colour, Double radius) = 0;
@@ -165,6 +162,23 @@ class Screen_Plan {
   // The plan picture's drawing mode (DrawModeNotXor, DrawModeCopyPen) and fore colour.
   virtual void Set_Draw_Mode(int mode) = 0;
   virtual void Set_Plan_Fore_Color(Long colour) = 0;
+  // The trimmed text 5 pixels right of and (font size + 5) pixels above a
+  // point strictly inside the visible window; font_points 0 keeps the
+  // picture's font size, others use that size for this text.
+  virtual void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour, int font_points = 0) {
+    (void)x, (void)y, (void)text, (void)colour, (void)font_points;
+  }
+  // The text with its top-left corner `left` pixels left of and `up` pixels
+  // above a point strictly inside the visible window, in that font size.
+  virtual void Draw_Text_Beside_Point(Double x, Double y, Double left, Double up, const QString& text,
+                                      Long colour, int font_points) {
+    (void)x, (void)y, (void)left, (void)up, (void)text, (void)colour, (void)font_points;
+  }
+  // The polygon x(1..n), y(1..n) hatched with upward diagonal lines in the
+  // colour and outlined in the picture's fore colour (a part marked on the plan).
+  virtual void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) {
+    (void)x, (void)y, (void)n, (void)colour;
+  }
 };
 
 // ---- What the calculations and the GPS path ask of the measurement handler. ----

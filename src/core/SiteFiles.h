@@ -39,6 +39,8 @@ inline constexpr int MaxBreaks = 255;
 inline Byte BreakCount = 0;
 inline std::vector<QString> BreakChainageText(MaxBreaks + 1);
 inline std::vector<Double> BreakChainage(MaxBreaks + 1), BreakPosition(MaxBreaks + 1), BreakShift(MaxBreaks + 1);
+// The break shown in the break entry panel, 1 to BreakCount + 1 (a new break).
+inline Integer BreakEditIndex = 1;
 
 // ---- Deleted terrain triangles (TIN/TIN3Del.txt): entries 1 to TinDeletedCount.
 inline Long TinDeletedCount = 0;

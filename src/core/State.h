@@ -81,6 +81,9 @@ inline Long SelectedCount = 0;
 inline Double LastScaleFactor = 0, LastHorizDistance = 0, LastSeaLevelDistance = 0,
               LastPlaneDistance = 0, LastMeanElevation = 0;
 
+// ---- The IP shown in the route's IP entry panel, 1 to IpCount + 1 (a new IP).
+inline Integer IpEditIndex = 1;
+
 // ---- Pages and kinds that a caller sets before showing a dialog.
 inline Integer ConditionsPage = 0;
 inline Byte GenbaDialogKind = 0;

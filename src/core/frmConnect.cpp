@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <cmath>
+#include <optional>
 
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
@@ -13,6 +14,7 @@
 #include "core/frmIro.h"
 #include "platform/Key_Filter.h"
 #include "platform/Key_Filter_gui.h"
+#include "platform/Messages.h"
 #include "platform/Twips.h"
 
 namespace brolvex {
@@ -44,10 +46,20 @@ const Check_Setting PointChecks[] = {
     {"Check7", "メモ", &ShowPointMemo},
 };
 
-// Nearest whole number, halves to even, kept within [low, high].
-long Whole_Within(Single v, long low, long high) {
-  const double r = std::nearbyint(double(v));
-  return long(std::clamp(r, double(low), double(high)));
+// The nearest whole number (halves to even) when it lies within [low, high].
+std::optional<long> Whole_Within(std::optional<Single> v, long low, long high) {
+  if (!v) return std::nullopt;
+  const double r = std::nearbyint(double(*v));
+  if (!(r >= double(low) && r <= double(high))) return std::nullopt;
+  return long(r);
+}
+
+// A value the page refuses: the alarm, the message, the box to correct.
+void Refuse(QLineEdit* box, const QString& message) {
+  PlayBeep(2);
+  Show_Message(message);
+  box->setFocus();
+  box->selectAll();
 }
 
 }  // namespace
@@ -163,8 +175,9 @@ void frmConnect::Form_Activate() {
       FirstIpNo = 1;
     }
     T("txtSiten")->setText(Format_Decimals(RosenStartDistance, 4));
-    T("txtSta")->setText(Format_Decimals(StationPitch, 0));
-    T("txtPlus")->setText(Format_Decimals(PlusStakePitch, 0));
+    // The pitches as stored: a pitch of 12.5 must not come back as 13.
+    T("txtSta")->setText(General_Number_Text(StationPitch));
+    T("txtPlus")->setText(General_Number_Text(PlusStakePitch));
     T("txtRname")->setText(StationPrefix);
     T("txtIpNo")->setText(QString::number(FirstIpNo));
     if (ChainageDecimals >= 0 && ChainageDecimals <= 2)
@@ -184,7 +197,8 @@ void frmConnect::Form_Activate() {
 }
 
 void frmConnect::cmdOK_Click() {
-  auto T = [this](const char* n) { return Control<QLineEdit>(this, QString::fromLatin1(n))->text(); };
+  auto Box = [this](const char* n) { return Control<QLineEdit>(this, QString::fromLatin1(n)); };
+  auto T = [Box](const char* n) { return Box(n)->text(); };
   auto O = [this](const char* n) { return Control<QRadioButton>(this, QString::fromLatin1(n))->isChecked(); };
   auto C = [this](const char* n) { return Control<QCheckBox>(this, QString::fromLatin1(n)); };
   if (ConditionsPage == 10) {
@@ -193,8 +207,14 @@ void frmConnect::cmdOK_Click() {
     const Double plus = Parse_Double(T("txtPlus"));
     const Integer ip = Parse_Integer(T("txtIpNo"));
     const QString prefix = T("txtRname").trimmed();
-    if (pitch == 0) {
-      PlayBeep(2);
+    // Every chainage text divides by the station pitch and the stakes step
+    // by the plus-stake pitch: neither may be 0 or below.
+    if (!(pitch > 0)) {
+      Refuse(Box("txtSta"), PitchRefusedMessage);
+      return;
+    }
+    if (!(plus > 0)) {
+      Refuse(Box("txtPlus"), PitchRefusedMessage);
       return;
     }
     RosenStartDistance = start;
@@ -218,14 +238,31 @@ void frmConnect::cmdOK_Click() {
     for (const Check_Setting& c : PointChecks) *c.setting = Check_Value(C(c.name));
     PrefixFilterExclude = O("Option10") ? 0 : 1;
   } else {
+    // A zoom step must enlarge (a factor of 1 or less would do nothing or
+    // zoom the wrong way); six digits may be typed for the two sizes in
+    // pixels, more than the settings hold. Out of range: refused, nothing stored.
+    const Single zoom = Parse_Single(T("Text3")).value_or(0);
+    const auto pick = Whole_Within(Parse_Single(T("Text4")), 1, 32767);
+    const auto marker = Whole_Within(Parse_Single(T("Text5")), 1, 255);
+    if (!(zoom > 1 && zoom <= 99.9f)) {
+      Refuse(Box("Text3"), ZoomRefusedMessage);
+      return;
+    }
+    if (!pick) {
+      Refuse(Box("Text4"), PickRadiusRefusedMessage);
+      return;
+    }
+    if (!marker) {
+      Refuse(Box("Text5"), MarkerSizeRefusedMessage);
+      return;
+    }
     const Byte size = Parse_Byte(T("Text2")).value_or(0);
     LabelFontSize = size == 0 ? 8 : size;
-    ZoomFactor = Parse_Single(T("Text3")).value_or(0);
+    ZoomFactor = zoom;
     for (const Check_Setting& c : DisplayChecks) *c.setting = Check_Value(C(c.name));
     DxfBackColor = Back_Color(Control<QWidget>(this, QStringLiteral("Label16")));
-    // Six digits may be typed: values beyond what the settings hold are cut to their range.
-    PickRadius = Integer(Whole_Within(Parse_Single(T("Text4")).value_or(0), 0, 32767));
-    MarkerSize = Byte(Whole_Within(Parse_Single(T("Text5")).value_or(0), 0, 255));
+    PickRadius = Integer(*pick);
+    MarkerSize = Byte(*marker);
   }
   accept();
 }

@@ -5,6 +5,8 @@
 // OK writes them back. Closing the dialog in any way sets ConditionsPage to 0.
 #pragma once
 
+#include <QString>
+
 #include "core/Forms_gui.h"
 
 namespace brolvex {
@@ -28,5 +30,12 @@ class frmConnect final : public Form_Dialog {
 };
 
 void Show_frmConnect(QWidget* parent = nullptr);
+
+// The refusals of OK: a pitch of 0 or below, a zoom factor of 1 or below,
+// sizes in pixels outside what the settings hold.
+inline const QString PitchRefusedMessage = QStringLiteral("ピッチには０より大きい値を入力してください。");
+inline const QString ZoomRefusedMessage = QStringLiteral("表示倍率には１より大きい値を入力してください。");
+inline const QString PickRadiusRefusedMessage = QStringLiteral("座標点検索には１～３２７６７ドットを入力してください。");
+inline const QString MarkerSizeRefusedMessage = QStringLiteral("マーカーサイズには１～２５５ドットを入力してください。");
 
 }  // namespace brolvex

@@ -4,6 +4,7 @@
 // point and in the scratch slot 0 of the point list.
 #include <cmath>
 
+#include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -16,17 +17,6 @@ namespace brolvex {
 
 using namespace cogo;
 
-namespace {
-
-// A vertex coordinate under the area rounding policy: cut or rounded to mm
-// unless the full digits are asked for.
-Double Area_Coordinate(Double v) {
-  if (CoordFullDigits != 0) return v;
-  if (CoordTruncate == 1) return Parse_Double(Format_Decimals_Trunc(v, 3));
-  return Round_Decimals(v, 3);
-}
-
-}  // namespace
 
 Double Calc_Polygon_Centroid(int n, const std::vector<Double>& x, const std::vector<Double>& y,
                              Main_Screen* screen) {
@@ -67,8 +57,8 @@ Double Calc_Zahyo_Menseki(Main_Screen& form, int no_redraw, int no_follow_up) {
   std::vector<Double> px(n + 3), py(n + 3);
   for (int i = 1; i <= n; ++i) {
     const Long p = SelectedPoint[i];
-    px[i] = Area_Coordinate(PointX[p]);
-    py[i] = Area_Coordinate(PointY[p]);
+    px[i] = Policy_Coordinate(PointX[p]);
+    py[i] = Policy_Coordinate(PointY[p]);
   }
   px[n + 1] = px[1];
   py[n + 1] = py[1];

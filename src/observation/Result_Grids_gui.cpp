@@ -10,6 +10,7 @@
 #include "core/PointList.h"
 #include "core/PointNames.h"
 #include "core/Reductions.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
@@ -138,6 +139,12 @@ void Init_Sansya_Grid(frmMain* form, int finish) {
     form->Plan().Draw_Plan(-1);
   }
   Set_Hourglass(0);
+}
+
+void Install_Sansya_Grid_Service() {
+  Services().Init_Sansya_Grid.Install([](int flag) {
+    if (Main_Screen* s = Current_Main_Screen()) Init_Sansya_Grid(dynamic_cast<frmMain*>(s->Form()), flag);
+  });
 }
 
 void Init_Zahyo_Grid(frmMain* form) {

@@ -22,6 +22,9 @@ void Init_Rosen_Grid(frmMain* form);
 // The triangle table (13 columns); finish 1: relayout and redraw; else the
 // plan redrawn with its overlay only.
 void Init_Sansya_Grid(frmMain* form, int finish);
+// The row Init_Sansya_Grid of the services table: the triangle table on the
+// open observation screen.
+void Install_Sansya_Grid_Service();
 // The coordinate list of the live points (name, X, Y, H, hidden index),
 // brought to the front, then relayout and redraw.
 void Init_Zahyo_Grid(frmMain* form);

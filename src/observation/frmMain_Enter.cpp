@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <exception>
 #include <stdexcept>
 
@@ -63,6 +64,9 @@ void frmMain::Wire_Fields() {
   });
   connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
   connect(Ctl<QCheckBox>("CheckTrv"), &QCheckBox::toggled, this, [this](bool) { CheckTrv_Click(); });
+  // 平行 and 直角 of the division panel run the division step again.
+  for (const char* option : {"Option1", "Option2"})
+    connect(Ctl<QRadioButton>(option), &QRadioButton::clicked, this, [this] { Division_Step(); });
   Wire_Panel_Controls();
 }
 
@@ -90,6 +94,14 @@ void frmMain::Process_Field_Enter(int code) {
         case 29:
         case 30:
         case 31: Division_Step(); break;
+        case 70:
+          // A parcel label tapped on the plan: the parcel named in txtBKakuti
+          // is loaded afresh, as Enter in that field does.
+          SelectedCount = 0;
+          Caption_Of("txtBMenseki", QString());
+          Division_Step();
+          Focus_Next_Field(36);
+          break;
         case 32:
           Batter_Point_Entered();
           Enable("CmdTourokuTs", true);

@@ -321,6 +321,52 @@ void Draw_Text_At_Point(Plan_Canvas& c, Double x, Double y, const QString& text,
   Print_At(c, column + 5, row - LabelFontSize - 5, Trim_Blanks(text), colour);
 }
 
+void Draw_Text_At_Point(Plan_Canvas& c, Double x, Double y, const QString& text, Long colour, int font_points) {
+  if (font_points <= 0) {
+    Draw_Text_At_Point(c, x, y, text, colour);
+    return;
+  }
+  if (!Is_Inside_View(c.view, x, y)) return;
+  c.fore_color = colour;
+  const QFont kept = c.painter.font();
+  QFont font = kept;
+  font.setPointSize(font_points);
+  c.painter.setFont(font);
+  Double row, column;
+  World_To_Pixel(c.view, x, y, row, column);
+  Print_At(c, column + 5, row - font_points - 5, Trim_Blanks(text), colour);
+  c.painter.setFont(kept);
+}
+
+void Draw_Text_Beside_Point(Plan_Canvas& c, Double x, Double y, Double left, Double up, const QString& text,
+                            Long colour, int font_points) {
+  if (!Is_Inside_View(c.view, x, y)) return;
+  c.fore_color = colour;
+  const QFont kept = c.painter.font();
+  QFont font = kept;
+  if (font_points > 0) font.setPointSize(font_points);
+  c.painter.setFont(font);
+  Double row, column;
+  World_To_Pixel(c.view, x, y, row, column);
+  Print_At(c, column - left, row - up, text, colour);
+  c.painter.setFont(kept);
+}
+
+void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) {
+  QPolygonF shape;
+  for (int i = 1; i <= n && i < int(x.size()) && i < int(y.size()); ++i) {
+    Double row, column;
+    World_To_Pixel(c.view, x[i], y[i], row, column);
+    shape << QPointF(std::round(column), std::round(row));
+  }
+  if (shape.size() < 2) return;
+  c.painter.save();
+  c.painter.setPen(QPen(Plan_Color(c.fore_color), 1));
+  c.painter.setBrush(QBrush(Plan_Color(colour), Qt::BDiagPattern));
+  c.painter.drawPolygon(shape);
+  c.painter.restore();
+}
+
 void Draw_Point_Label(Plan_Canvas& c, Long i, Long colour) {
   if (i < 0 || i >= PointSlots) return;
   if (!Is_Inside_View(c.view, PointX[i], PointY[i])) return;

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/Types.h"
 #include "plan/PlanPicture.h"
@@ -62,6 +63,15 @@ void Draw_Arrow(Plan_Canvas& c, Double row1, Double column1, Double row2, Double
 // The trimmed text with its top-left corner 5 pixels right of and
 // LabelFontSize + 5 pixels above the point.
 void Draw_Text_At_Point(Plan_Canvas& c, Double x, Double y, const QString& text, Long colour);
+// The same in a font of that size (0: the picture's font).
+void Draw_Text_At_Point(Plan_Canvas& c, Double x, Double y, const QString& text, Long colour, int font_points);
+// The text with its top-left corner `left` pixels left of and `up` pixels
+// above the point, in a font of that size (0: the picture's font).
+void Draw_Text_Beside_Point(Plan_Canvas& c, Double x, Double y, Double left, Double up, const QString& text,
+                            Long colour, int font_points);
+// The polygon x(1..n), y(1..n) hatched with upward diagonal lines in the
+// colour, outlined in the canvas's fore colour.
+void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour);
 // Name, height and memo of a site point, each when its display switch is on.
 void Draw_Point_Label(Plan_Canvas& c, Long index, Long colour);
 // A 5-pixel circle and the name of the current result point.

@@ -65,11 +65,6 @@ void PicMain_Plan::Draw_Point_Circle(Double x, Double y, Double radius_pixels, L
        [=](Plan_Canvas& c) { brolvex::Draw_Point_Circle(c, x, y, radius_pixels, colour); });
 }
 
-void PicMain_Plan::Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) {
-  Draw({40, x, y, Double(qHash(text)), Double(colour)},
-       [=](Plan_Canvas& c) { brolvex::Draw_Text_At_Point(c, x, y, text, colour); });
-}
-
 void PicMain_Plan::Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2, Double y2,
                                            Long colour, Double radius) {
   Draw({4, x1, y1, x0, y0, x2, y2, Double(colour), radius}, [=](Plan_Canvas& c) {
@@ -120,5 +115,24 @@ void PicMain_Plan::Set_Previous_Window(const Plan_Window& w) {
 Byte PicMain_Plan::Xor_Shown() const { return XorShown; }
 void PicMain_Plan::Set_Xor_Shown(Byte shown) { XorShown = shown; }
 void PicMain_Plan::Set_Plan_Fore_Color(Long colour) { PicMain_Picture().fore_color = colour; }
+
+void PicMain_Plan::Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour, int font_points) {
+  Draw({7, x, y, Double(qHash(text)), Double(colour), Double(font_points)}, [=](Plan_Canvas& c) {
+    brolvex::Draw_Text_At_Point(c, x, y, text, colour, font_points);
+  });
+}
+
+void PicMain_Plan::Draw_Text_Beside_Point(Double x, Double y, Double left, Double up, const QString& text,
+                                          Long colour, int font_points) {
+  Draw({8, x, y, left, up, Double(colour), Double(font_points)}, [=](Plan_Canvas& c) {
+    brolvex::Draw_Text_Beside_Point(c, x, y, left, up, text, colour, font_points);
+  });
+}
+
+void PicMain_Plan::Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) {
+  std::vector<Double> key{9, Double(n), Double(colour)};
+  for (int i = 1; i <= n && i < int(x.size()) && i < int(y.size()); ++i) key.insert(key.end(), {x[i], y[i]});
+  Draw(std::move(key), [=](Plan_Canvas& c) { brolvex::Fill_Polygon(c, x, y, n, colour); });
+}
 
 }  // namespace brolvex

@@ -25,7 +25,6 @@ class PicMain_Plan final : public Screen_Plan {
                          int style) override;
   void Draw_Current_Point(Long colour) override;
   void Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) override;
-  void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) override;
   void Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2, Double y2,
                                Long colour, Double radius) override;
   void Draw_Point_Label(Long index, Long colour) override;
@@ -50,6 +49,10 @@ class PicMain_Plan final : public Screen_Plan {
   void Set_Xor_Shown(Byte shown) override;
   void Set_Draw_Mode(int mode) override { draw_mode_ = mode; }
   void Set_Plan_Fore_Color(Long colour) override;
+  void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour, int font_points) override;
+  void Draw_Text_Beside_Point(Double x, Double y, Double left, Double up, const QString& text, Long colour,
+                              int font_points) override;
+  void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) override;
 
   int Draw_Mode() const { return draw_mode_; }
   // The figures on the transient layer now.

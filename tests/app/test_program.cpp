@@ -31,6 +31,8 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       "Get_Selected_Points (exchange)", "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
       "Save_Selected_Points (exchange)", "Save_Sansya_Csv (exchange)",
+      "Draw_Rosen_Plan (route)",
+      "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       
   };
   for (const QString& row : expected_missing) {

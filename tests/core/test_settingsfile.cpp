@@ -284,6 +284,8 @@ TEST_F(SettingsFile, MissingFileKeepsTheStartValuesAndAppliesTheCorrections) {
   EXPECT_EQ(LabelFontSize, 8);
   // Every point kind, the lot lines and the grid show on the black plan.
   for (int kind = 0; kind <= 20; ++kind) EXPECT_NE(PlotColors[kind], PlanBackColor) << kind;
+  // So do the route and the 3-D view's edges.
+  for (int i = 0; i <= 3; ++i) EXPECT_NE(RosenColors[i], PlanBackColor) << i;
   EXPECT_EQ(GpsAverageTimes, 1);
   EXPECT_EQ(DataFolder, QString());
   EXPECT_EQ(LevelInstrument, QString());

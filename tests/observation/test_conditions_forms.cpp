@@ -50,28 +50,39 @@ TEST_F(Conditions_Forms, RoutePageDefaultsRefusalAndRounding) {
   EXPECT_EQ(StationPrefix, QStringLiteral("NO."));
   EXPECT_EQ(FirstIpNo, 1);
   EXPECT_EQ(ConditionsPage, 0);
-  // A pitch of 0 is refused and changes nothing; 12.5 is stored as typed,
-  // shown rounded the next time (13), and OK then stores 13.
+  // A pitch of 0 or below, station or plus-stake, is refused and changes
+  // nothing; 12.5 is stored as typed and shown as stored the next time.
   Drive([](Form_Dialog& f) {
-    T(f, "txtSta")->setText(QStringLiteral("0"));
-    T(f, "txtRname")->setText(QStringLiteral("K."));
-    Click(f, "cmdOK");
-    EXPECT_TRUE(f.isVisible()) << "the dialog stays open";
+    struct Row { const char* box; const char* text; };
+    for (const Row& r : {Row{"txtSta", "0"}, Row{"txtSta", "-20"}, Row{"txtPlus", "0"}}) {
+      T(f, "txtSta")->setText(QStringLiteral("20"));
+      T(f, "txtPlus")->setText(QStringLiteral("20"));
+      T(f, r.box)->setText(QString::fromLatin1(r.text));
+      T(f, "txtRname")->setText(QStringLiteral("K."));
+      Click(f, "cmdOK");
+      EXPECT_TRUE(f.isVisible()) << r.box << " " << r.text << ": the dialog stays open";
+      EXPECT_EQ(StationPrefix, QStringLiteral("NO."));
+    }
     T(f, "txtSta")->setText(QStringLiteral("12.5"));
+    T(f, "txtPlus")->setText(QStringLiteral("2.5"));
     Click(f, "cmdOK");
   });
   s.Run_Menu_Command(10);
+  EXPECT_EQ(messages_.Texts().count(PitchRefusedMessage), 3);
   EXPECT_EQ(StationPitch, 12.5);
+  EXPECT_EQ(PlusStakePitch, 2.5);
   EXPECT_EQ(StationPrefix, QStringLiteral("K."));
   EXPECT_EQ(recalcs, 1);
-  QString shown_pitch;
+  QString shown_pitch, shown_plus;
   Drive([&](Form_Dialog& f) {
     shown_pitch = T(f, "txtSta")->text();
+    shown_plus = T(f, "txtPlus")->text();
     Click(f, "cmdOK");
   });
   s.Run_Menu_Command(10);
-  EXPECT_EQ(shown_pitch, QStringLiteral("13"));
-  EXPECT_EQ(StationPitch, 13);
+  EXPECT_EQ(shown_pitch, QStringLiteral("12.5"));
+  EXPECT_EQ(shown_plus, QStringLiteral("2.5"));
+  EXPECT_EQ(StationPitch, 12.5);
 }
 
 TEST_F(Conditions_Forms, PointPageFilterAndDisplayPage) {
@@ -98,22 +109,40 @@ TEST_F(Conditions_Forms, PointPageFilterAndDisplayPage) {
   EXPECT_EQ(ShowPointName, 0);
   EXPECT_EQ(ConditionsPage, 0);
   PrefixFilter.clear();
-  // The display page: an empty size gives 8; a search radius beyond the
-  // setting's range is cut to it.
+  // The display page: an empty size gives 8; a zoom factor of 1 or less and
+  // sizes in pixels beyond what the settings hold are refused with nothing
+  // stored, and stored once corrected.
+  ZoomFactor = 2;
+  PickRadius = 10;
+  MarkerSize = 32;
+  ShowGrid = 0;
+  messages_.boxes.clear();
   Drive([](Form_Dialog& f) {
-    T(f, "Text2")->clear();
-    T(f, "Text3")->setText(QStringLiteral("1.5"));
-    T(f, "Text4")->setText(QStringLiteral("999999"));
+    struct Row { const char* box; const char* text; };
+    for (const Row& r : {Row{"Text3", "1.0"}, Row{"Text3", "0.5"}, Row{"Text4", "999999"}, Row{"Text4", "0"},
+                         Row{"Text5", "256"}}) {
+      T(f, "Text2")->clear();
+      T(f, "Text3")->setText(QStringLiteral("1.5"));
+      T(f, "Text4")->setText(QStringLiteral("20"));
+      T(f, "Text5")->setText(QStringLiteral("12"));
+      T(f, r.box)->setText(QString::fromLatin1(r.text));
+      Control<QCheckBox>(&f, QStringLiteral("Check4"))->setChecked(true);
+      Click(f, "cmdOK");
+      EXPECT_TRUE(f.isVisible()) << r.box << " " << r.text;
+      EXPECT_EQ(ShowGrid, 0) << r.box << " " << r.text;
+    }
+    T(f, "Text4")->setText(QStringLiteral("20"));
     T(f, "Text5")->setText(QStringLiteral("12"));
-    Control<QCheckBox>(&f, QStringLiteral("Check4"))->setChecked(true);
     Click(f, "cmdOK");
   });
   shown_.clear();
   s.Run_Menu_Command(8);
+  EXPECT_EQ(messages_.Texts(), (QStringList{ZoomRefusedMessage, ZoomRefusedMessage, PickRadiusRefusedMessage,
+                                            PickRadiusRefusedMessage, MarkerSizeRefusedMessage}));
   EXPECT_EQ(shown_.value(0), QStringLiteral("表示条件"));
   EXPECT_EQ(LabelFontSize, 8);
   EXPECT_FLOAT_EQ(ZoomFactor, 1.5f);
-  EXPECT_EQ(PickRadius, 32767);
+  EXPECT_EQ(PickRadius, 20);
   EXPECT_EQ(MarkerSize, 12);
   EXPECT_EQ(ShowGrid, 1);
   ShowGrid = 0;

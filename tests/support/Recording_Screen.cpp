@@ -189,10 +189,6 @@ void Recording_Screen::Plan_View::Draw_Point_Circle(Double x, Double y, Double r
   s.Record(QStringLiteral("Draw_Point_Circle"), {x, y, radius_pixels}, colour);
 }
 
-void Recording_Screen::Plan_View::Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) {
-  s.Record(QStringLiteral("Draw_Text_At_Point"), {x, y}, colour, 0, 0, text);
-}
-
 void Recording_Screen::Plan_View::Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0,
                                                           Double x2, Double y2, Long colour, Double radius) {
   s.Record(QStringLiteral("Draw_Arc_Between_Points"), {x1, y1, x0, y0, x2, y2, radius}, colour);

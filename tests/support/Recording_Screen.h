@@ -186,7 +186,6 @@ class Recording_Screen : public Main_Screen {
     void Draw_Current_Point(Long colour) override;
     void Draw_Point_Circle(Double x, Double y, Double radius_pixels, Long colour) override;
     // Recorded with the text.
-    void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour) override;
     void Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Double y0, Double x2, Double y2,
                                  Long colour, Double radius) override;
     void Draw_Point_Label(Long index, Long colour) override;
@@ -214,6 +213,20 @@ class Recording_Screen : public Main_Screen {
     // Every recorded call carries the mode in force (Plan_Call::draw_mode).
     void Set_Draw_Mode(int mode) override { s.draw_mode = mode; }
     void Set_Plan_Fore_Color(Long colour) override { s.plan_fore_color = colour; }
+    // Recorded as "Draw_Text_At_Point" (x, y, font size), "Draw_Text_Beside_Point"
+    // (x, y, left, up, font size) and "Fill_Polygon" (x1, y1, x2, y2, ...).
+    void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour, int font_points) override {
+      s.Record(QStringLiteral("Draw_Text_At_Point"), {x, y, Double(font_points)}, colour, 0, 0, text);
+    }
+    void Draw_Text_Beside_Point(Double x, Double y, Double left, Double up, const QString& text, Long colour,
+                                int font_points) override {
+      s.Record(QStringLiteral("Draw_Text_Beside_Point"), {x, y, left, up, Double(font_points)}, colour, 0, 0, text);
+    }
+    void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) override {
+      std::vector<Double> v;
+      for (int i = 1; i <= n && i < int(x.size()) && i < int(y.size()); ++i) v.insert(v.end(), {x[i], y[i]});
+      s.Record(QStringLiteral("Fill_Polygon"), v, colour);
+    }
   };
 
   struct Measuring final : Screen_Measurement {

@@ -1,0 +1,100 @@
+// The division step of the panel Frame12 and the driver that reads and checks
+// the panel. Previews stop silently on an input that names nothing; a
+// required area of 0 or not below the parcel's area, a fixed point not
+// inside its edge and coincident base points sound the alarm in a preview
+// and give "計算できません。" on F7, as a division that cannot be found does.
+#include "area/Area_State.h"
+#include "area/Division.h"
+#include "area/Kakuti_File.h"
+#include "area/Polygon.h"
+#include "core/Geometry.h"
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/Sound.h"
+#include "core/State.h"
+#include "core/Text.h"
+#include "core/Work_Mode_Constants.h"
+#include "plan/CadPalette.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+namespace brolvex {
+
+namespace {
+
+const QString CannotCompute = QStringLiteral("計算できません。");
+
+// A name field: trimmed, cut to its 16 characters.
+QString Fit_Name(const QString& text) { return Trim_At_Nul(text).left(16).trimmed(); }
+
+void Not_Computable(int register_flag) {
+  if (register_flag == 1) Show_Message(CannotCompute);
+  else PlayBeep(2);
+}
+
+}  // namespace
+
+Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag) {
+  if (SelectedCount == 0) {
+    const auto file = Kakuti_File_Name(form.Control(u"txtBKakuti").Text().trimmed());
+    if (!file) return 0;
+    const QString path = GenbaFolder + *file + QStringLiteral(".kak");
+    if (!File_Exists(path)) return 0;
+    QString name;
+    Byte closure = 0;
+    Load_Kakuti_Boundary(path, name, closure);
+  }
+  if (SelectedCount < 3) return 0;
+  const Double area = Calc_Kakuti_Area(form, no_redraw);
+  Screen_Control& menseki = form.Control(u"txtBMenseki");
+  menseki.Set_Text(Format_Decimals(menseki.Text().isEmpty() ? area : Leading_Number(menseki.Text()), 7));
+  Run_Kakuti_Division(register_flag, form, WorkMode == ModeDivideDirection ? 5 : 4, area);
+  return 0;
+}
+
+void Run_Kakuti_Division(int register_flag, Main_Screen& form, int kind, Double parcel_area) {
+  DivisionTen1Index = Find_Point_By_Name(Trim_At_Nul(form.Control(u"txtBTen1").Text()), 0);
+  if (DivisionTen1Index == 0) return;
+  DivisionTen2Index = Find_Point_By_Name(Trim_At_Nul(form.Control(u"txtBTen2").Text()), 0);
+  if (DivisionTen2Index == 0) return;
+  Integer order = 0;
+  if (kind == 4 && !Find_Kakuti_Edge(DivisionTen1Index, DivisionTen2Index, order)) return;
+  const Double x1 = PointX[DivisionTen1Index], y1 = PointY[DivisionTen1Index];
+  const Double x2 = PointX[DivisionTen2Index], y2 = PointY[DivisionTen2Index];
+  const Double base = Calc_Distance(x1, y1, x2, y2);
+
+  if (kind == 4) {
+    DivisionKyoukaiDistance = std::fabs(Leading_Number(form.Control(u"txtBKyoukai").Text()));
+    form.Control(u"txtBKyoukai").Set_Text(Format_Decimals(DivisionKyoukaiDistance, 3));
+  } else {
+    DivisionAngle = Calc_Direction_Angle(x1, y1, x2, y2);
+    if (form.Control(u"Option1").Value() != 1) DivisionAngle = Normalize_Angle(DivisionAngle + HalfPi);
+    DivisionKyoukaiIndex = Find_Point_By_Name(Trim_At_Nul(form.Control(u"txtBKyoukai").Text()), 0);
+    if (DivisionKyoukaiIndex == 0) return;
+  }
+
+  // The required area, cut to 2 decimals through the field.
+  const Double t = std::fabs(Leading_Number(form.Control(u"txtBMenseki").Text()));
+  if (t == 0) {
+    Not_Computable(register_flag);
+    return;
+  }
+  form.Control(u"txtBMenseki").Set_Text(Format_Decimals_Trunc(t, 2));
+  DivisionTargetArea = std::fabs(Parse_Double(form.Control(u"txtBMenseki").Text()));
+  // The parcel's area carries 7 decimals; the target at most 2.
+  if (DivisionTargetArea <= 0 || DivisionTargetArea > parcel_area - 0.00000005 || !(base > 0) ||
+      (kind == 4 && DivisionKyoukaiDistance >= base)) {
+    Not_Computable(register_flag);
+    return;
+  }
+  DivisionKyuten1Name = Fit_Name(form.Control(u"txtBKyuten1").Text());
+  DivisionKyuten2Name = Fit_Name(form.Control(u"txtBKyuten2").Text());
+  DivisionYoutiName = Fit_Name(form.Control(u"txtBYouti").Text());
+  DivisionZantiName = Fit_Name(form.Control(u"txtBZanti").Text());
+  if (kind == 4 && DivisionKyoukaiDistance == 0) DivisionKyuten1Name.clear();
+
+  const bool found = kind == 4 ? Divide_Kakuti_Point(register_flag, form) : Divide_Kakuti_Direction(register_flag, form);
+  if (!found) Show_Message(CannotCompute);
+}
+
+}  // namespace brolvex

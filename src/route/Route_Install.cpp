@@ -1,0 +1,107 @@
+#include "route/Route_Install.h"
+
+#include "core/Genba.h"
+#include "core/Main_Screen.h"
+#include "core/Services.h"
+#include "core/State.h"
+#include "route/Chainage_Text.h"
+#include "route/Ip_File.h"
+#include "route/Main_Points.h"
+#include "route/Route_Entry.h"
+#include "route/Element_Stakes.h"
+#include "route/Inverse_Width.h"
+#include "route/Route_Foot.h"
+#include "route/Stake_Setup_File.h"
+#include "route/Route_Registration.h"
+#include "route/Route_State.h"
+
+namespace brolvex {
+namespace {
+
+template <class F>
+void With_Screen(F f) {
+  if (Main_Screen* s = Current_Main_Screen()) f(*s);
+}
+
+}  // namespace
+
+void Install_Route_Services() {
+  Install_Site_File_Routines(Site_Data::Route, {Load_Rosen_Files, Save_IpData, Clear_Rosen_Data});
+  Service_Table& up = Services();
+  up.Route_Ip_Count.Install([] { return IpCount; });
+  up.Route_Computed.Install([] { return IpCount > 1 && MainPointCount > 0; });
+  up.Recalc_Route_Main_Points.Install([] { Recalc_Main_Points(); });
+  up.Clear_Main_Points.Install([] { MainPointCount = 0; });
+  up.Get_Chainage_From_Text.Install([](const QString& text) { return Get_Chainage_From_Text(text); });
+  up.Parse_Chainage_Text.Install([](const QString& text, Double& chainage) {
+    const Double v = Parse_Chainage_Text(text);
+    if (v == NoChainage) return false;
+    chainage = v;
+    return true;
+  });
+  up.Format_Break_Chainage.Install([](Double chainage) { return Format_Break_Chainage(chainage); });
+  // The foot of the current result point (the point measured or registered).
+  up.Route_Inverse_Width.Install([](QString& text, Double& offset, Double& foot_chainage, Double& foot_x,
+                                    Double& foot_y) {
+    Calc_Main_Points();
+    if (!Calc_Route_Foot(CurPointName, CurPointX, CurPointY)) return false;
+    const InverseWidthRec& r = InverseWidth[1];
+    text = r.ChainageText;
+    offset = r.Offset;
+    foot_chainage = r.Chainage;
+    foot_x = r.FootX;
+    foot_y = r.FootY;
+    return true;
+  });
+  up.Show_Ip_Entry.Install([](int direction) { With_Screen([direction](Main_Screen& s) { Show_Ip_Entry(s, direction); }); });
+  up.Show_Break_Entry.Install(
+      [](int direction) { With_Screen([direction](Main_Screen& s) { Show_Break_Entry(s, direction); }); });
+  up.Delete_Ip_Entry.Install([] { With_Screen([](Main_Screen& s) { Delete_Ip_Entry(s); }); });
+  up.Delete_Break_Entry.Install([] { With_Screen([](Main_Screen& s) { Delete_Break_Entry(s); }); });
+  up.Register_Route_Entry.Install([](Integer mode) {
+    With_Screen([mode](Main_Screen& s) {
+      if (mode == ModeRosenIp) Store_Ip_Entry(s);
+      else if (mode == ModeRosenBrake) Store_Break_Entry(s);
+      else if (mode == ModeRosenCenterWidth) Register_Rosen_Target(s);
+    });
+  });
+  up.Calc_Rosen_Stake_Target.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Rosen_Stake_Target(s, no_redraw); }); });
+  up.Calc_Rosen_Stake_Target_Side.Install([](int no_redraw) {
+    Main_Screen* s = Current_Main_Screen();
+    return s && Calc_Rosen_Stake_Target_Side(*s, no_redraw);
+  });
+  up.Register_Rosen_Stakes.Install([] { With_Screen([](Main_Screen& s) { Register_Rosen_Stakes(s); }); });
+  up.Register_Main_Points.Install([] { Register_Main_Points(); });
+  // Modes 15 to 18 and 54: the overlays of the plan redraw, and F7's result point.
+  up.Calc_Line_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Line_Stake(s, no_redraw); }); });
+  up.Calc_Curve_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Curve_Stake(s, no_redraw); }); });
+  up.Calc_Clothoid_Stake.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Clothoid_Stake(s, no_redraw); }); });
+  up.Calc_Inverse_Width.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Inverse_Width(s, no_redraw, 0); }); });
+  up.Calc_Inverse_Width_Of.Install([](int no_redraw, int selector) {
+    Main_Screen* s = Current_Main_Screen();
+    return s && Calc_Inverse_Width(*s, no_redraw, selector == 1 ? 1 : 0);
+  });
+  up.Save_Stake_Setup.Install([](const QString& name) {
+    With_Screen([&name](Main_Screen& s) { Save_Stake_Setup(s, name); });
+  });
+  up.Load_Stake_Setup.Install([](const QString& path, const QString& file) {
+    With_Screen([&](Main_Screen& s) { Load_Stake_Setup(s, path, file); });
+  });
+  up.Calc_Route_Result.Install([](Integer mode) {
+    Main_Screen* s = Current_Main_Screen();
+    if (!s) return false;
+    switch (mode) {
+      case ModeRosenStraight: return Calc_Line_Stake(*s, 0);
+      case ModeRosenCurveEc:
+      case ModeRosenCurveIp: return Calc_Curve_Stake(*s, 0);
+      case ModeRosenClothoid: return Calc_Clothoid_Stake(*s, 0);
+      case ModeRosenInverseWidth: return Calc_Inverse_Width(*s, 1, 0);
+      default: return false;
+    }
+  });
+}
+
+}  // namespace brolvex

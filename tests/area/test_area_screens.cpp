@@ -1,0 +1,148 @@
+// The areas on the real observation screen: mode 12 stores the picked
+// outline as a parcel with F7, modes 49 and 50 divide that parcel from their
+// panel and register the result with F7, and a tapped parcel label reloads
+// the parcel.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "area/Area_Install.h"
+#include "area/Area_State.h"
+#include "core/Genba.h"
+#include "core/PointList.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "geodesy/CogoState.h"
+#include "observation/Result_Grids_gui.h"
+#include "observation/test_support.h"
+#include "platform/Cp932.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Area_Screen : public Screen_Test {
+ protected:
+  QTemporaryDir site;
+
+  void SetUp() override {
+    Screen_Test::SetUp();
+    Clear_Point_List();
+    GenbaFolder = site.path() + QLatin1Char('/');
+    CoordFullDigits = 1;
+    ShowLots = 1;
+    SaveKirokubo = 0;
+    Install_Area_Services();
+    Install_Sansya_Grid_Service();
+    Add_Point(QStringLiteral("A"), 0, 0, 1);
+    Add_Point(QStringLiteral("B"), 0, 20, 1);
+    Add_Point(QStringLiteral("C"), 10, 20, 1);
+    Add_Point(QStringLiteral("D"), 10, 0, 1);
+    Rebuild_Point_Name_Index();
+  }
+  void TearDown() override {
+    Uninstall_All_Services();
+    Clear_Point_List();
+    GenbaFolder.clear();
+    ShowLots = 0;
+    Screen_Test::TearDown();
+  }
+  static void Enter_Mode(frmMain& s, Integer mode) {
+    s.Combo1()->setCurrentIndex(mode - 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(WorkMode, mode);
+  }
+  static void Press_F7(frmMain& s) { s.Ctl<QPushButton>("CmdTourokuTs")->click(); }
+  QString File_Text(const QString& name) const {
+    QFile f(GenbaFolder + name);
+    return f.open(QIODevice::ReadOnly) ? From_Cp932(f.readAll()) : QString();
+  }
+  // Stores the rectangle A B C D as the parcel R in mode 12.
+  void Store_Parcel(frmMain& s) {
+    Enter_Mode(s, ModeCoordArea);
+    s.Ctl<QCheckBox>("chkKakuti")->setChecked(true);
+    for (const char* p : {"A", "B", "C", "D"}) Type_Enter(s, "txtTen", QString::fromLatin1(p));
+    ASSERT_EQ(SelectedCount, 4);
+    s.Ctl<QLineEdit>("txtBs")->setText(QStringLiteral("R"));
+    Press_F7(s);
+  }
+};
+
+TEST_F(Area_Screen, AreaByCoordinatesStoresTheParcelAndTheDivisionDividesIt) {
+  frmMain& s = Open(ModeCoordInput);
+  Store_Parcel(s);
+  EXPECT_EQ(File_Text(QStringLiteral("R.kak")),
+            QStringLiteral("D00,0,R,1,\r\nD01,0,5,10,\r\nD02,0,200.0000000,1.000,\r\nB01,1,A,\r\nB01,2,B,\r\n"
+                           "B01,3,C,\r\nB01,4,D,\r\n"));
+  EXPECT_EQ(SelectedCount, 0);
+  ASSERT_EQ(KakutiCount, 1);   // the parcels are shown, so the lists were loaded again
+  EXPECT_EQ(KakutiName[1], QStringLiteral("R"));
+
+  Enter_Mode(s, ModeDivideDirection);
+  EXPECT_TRUE(s.Ctl<QRadioButton>("Option1")->isChecked());
+  Type_Enter(s, "txtBKakuti", QStringLiteral("R"));
+  EXPECT_EQ(SelectedCount, 4);
+  EXPECT_EQ(Text(s, "txtBMenseki"), QStringLiteral("200.0000000"));
+  Type_Enter(s, "txtBTen1", QStringLiteral("A"));
+  Type_Enter(s, "txtBTen2", QStringLiteral("B"));
+  s.Ctl<QLineEdit>("txtBMenseki")->setText(QStringLiteral("50"));
+  Type_Enter(s, "txtBKyoukai", QStringLiteral("A"));
+  EXPECT_EQ(Text(s, "txtBMenseki"), QStringLiteral("50.00"));
+  EXPECT_NEAR(DivisionKyuten1X, 2.5, 1e-9);
+  EXPECT_NEAR(DivisionKyuten2X, 2.5, 1e-9);
+  EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(PointCount, 4);
+  // 直角 and back to 平行: each click divides again.
+  s.Ctl<QRadioButton>("Option2")->click();
+  EXPECT_NEAR(DivisionAngle, 3.14159265358979, 1e-9);
+  EXPECT_NEAR(DivisionKyuten1Y, 5, 1e-9);
+  s.Ctl<QRadioButton>("Option1")->click();
+  EXPECT_NEAR(DivisionAngle, 1.570796326794895, 1e-9);
+  EXPECT_NEAR(DivisionKyuten1X, 2.5, 1e-9);
+
+  s.Ctl<QLineEdit>("txtBKyuten1")->setText(QStringLiteral("K1"));
+  s.Ctl<QLineEdit>("txtBKyuten2")->setText(QStringLiteral("K2"));
+  s.Ctl<QLineEdit>("txtBYouti")->setText(QStringLiteral("Y"));
+  s.Ctl<QLineEdit>("txtBZanti")->setText(QStringLiteral("Z"));
+  Press_F7(s);
+  ASSERT_EQ(PointCount, 6);
+  EXPECT_EQ(PointName[5], QStringLiteral("K1"));
+  EXPECT_NEAR(PointY[5], 20, 1e-9);
+  EXPECT_TRUE(File_Text(QStringLiteral("Y.kak")).contains(QStringLiteral("D02,0,50.0000000,\r\n")));
+  EXPECT_TRUE(File_Text(QStringLiteral("Z.kak")).contains(QStringLiteral("D02,0,150.0000000,\r\n")));
+  EXPECT_EQ(KakutiCount, 3);
+  EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Area_Screen, TheFixedPointModeAndATappedParcelLabel) {
+  frmMain& s = Open(ModeCoordInput);
+  Store_Parcel(s);
+  Enter_Mode(s, ModeDividePoint);
+  EXPECT_EQ(Text(s, "txtBKyoukai"), QStringLiteral("0.000"));
+  // A parcel label tapped: the name arrives in txtBKakuti, then field 70.
+  s.Ctl<QLineEdit>("txtBKakuti")->setText(QStringLiteral("R"));
+  s.Process_Field_Enter(70);
+  EXPECT_EQ(SelectedCount, 4);
+  EXPECT_EQ(Text(s, "txtBMenseki"), QStringLiteral("200.0000000"));
+
+  Type_Enter(s, "txtBTen1", QStringLiteral("A"));
+  Type_Enter(s, "txtBTen2", QStringLiteral("D"));
+  s.Ctl<QLineEdit>("txtBMenseki")->setText(QStringLiteral("100"));
+  Type_Enter(s, "txtBKyoukai", QStringLiteral("5"));
+  EXPECT_EQ(Text(s, "txtBKyoukai"), QStringLiteral("5.000"));
+  EXPECT_NEAR(DivisionKyuten2X, 5, 1e-9);
+  EXPECT_NEAR(DivisionKyuten2Y, 20, 1e-9);
+  EXPECT_NEAR(DivisionArea, 100, 1e-9);
+
+  // A fixed point beyond 測２: no cut; F7 says so and stores nothing.
+  s.Ctl<QLineEdit>("txtBKyoukai")->setText(QStringLiteral("15"));
+  s.Ctl<QLineEdit>("txtBYouti")->setText(QStringLiteral("Y"));
+  s.Ctl<QLineEdit>("txtBZanti")->setText(QStringLiteral("Z"));
+  Press_F7(s);
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("計算できません。")});
+  EXPECT_EQ(PointCount, 4);
+  EXPECT_FALSE(QFile::exists(GenbaFolder + QStringLiteral("Y.kak")));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test

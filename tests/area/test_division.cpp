@@ -1,0 +1,219 @@
+// The area division of modes 49 and 50 through the panel's division step on
+// a recorded screen: the worked rectangle, the panel's field rules, the
+// refused inputs and the registering of the new points and parcels.
+#include "area/Division.h"
+
+#include "Area_Test_Support.h"
+#include "area/Kakuti_File.h"
+#include "core/Work_Mode_Constants.h"
+
+namespace brolvex {
+namespace {
+
+class Division_Test : public Area_Site {
+ protected:
+  Recording_Screen screen;
+
+  void SetUp() override {
+    Area_Site::SetUp();
+    // The rectangle 10 m north by 20 m east, A at the origin.
+    Put_Points({{1, "A", 0, 0, 1}, {2, "B", 0, 20, 1}, {3, "C", 10, 20, 1}, {4, "D", 10, 0, 1}});
+    Select({1, 2, 3, 4});
+    KakutiType = 1;
+    ASSERT_TRUE(Save_Kakuti_File(QStringLiteral("R"), 0));
+    SelectedCount = 0;
+    WorkMode = ModeDivideDirection;
+    Fill({{u"txtBKakuti", "R"}, {u"txtBTen1", "A"}, {u"txtBTen2", "B"}, {u"txtBKyoukai", "A"},
+          {u"txtBMenseki", "50"}, {u"txtBKyuten1", "K1"}, {u"txtBKyuten2", "K2"}, {u"txtBYouti", "Y"},
+          {u"txtBZanti", "Z"}});
+    screen.C(u"Option1").value = 1;
+    DivisionArea = 0;
+  }
+  void Fill(std::initializer_list<std::pair<QStringView, const char*>> fields) {
+    for (auto [f, t] : fields) screen.C(f).text = QString::fromUtf8(t);
+  }
+  QString Field(QStringView f) { return screen.C(f).text; }
+  bool Cut_Drawn() { return !screen.Calls_Named(QStringLiteral("Fill_Polygon")).empty(); }
+};
+
+TEST_F(Division_Test, TheRectangleIsDividedParallelToItsBaseAndRegistered) {
+  Calc_Kakuti_Division(screen, 0, 0);
+  EXPECT_EQ(Field(u"txtBMenseki"), QStringLiteral("50.00"));
+  EXPECT_NEAR(DivisionKyuten1X, 2.5, 1e-9);
+  EXPECT_NEAR(DivisionKyuten1Y, 20, 1e-9);
+  EXPECT_NEAR(DivisionKyuten2X, 2.5, 1e-9);
+  EXPECT_NEAR(DivisionKyuten2Y, 0, 1e-9);
+  const auto hatch = screen.Calls_Named(QStringLiteral("Fill_Polygon"));
+  ASSERT_EQ(hatch.size(), 1u);
+  // The sweep starts at B (A and B lie equally far from C's line, and B by a
+  // hair farther in floating point): B, 求１, 求２, A.
+  const std::vector<Double> corners{0, 20, 2.5, 20, 2.5, 0, 0, 0};
+  ASSERT_EQ(hatch[0].values.size(), corners.size());
+  for (std::size_t i = 0; i < corners.size(); ++i) EXPECT_NEAR(hatch[0].values[i], corners[i], 1e-9);
+  const auto texts = screen.Calls_Named(QStringLiteral("Draw_Text_At_Point"));
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[2].text, QStringLiteral("Y"));
+  EXPECT_EQ(texts[3].text, QStringLiteral("50.0000000㎡"));
+  EXPECT_EQ(PointCount, 4);   // a preview registers nothing
+  EXPECT_FALSE(QFile::exists(Site_File(QStringLiteral("Y.kak"))));
+
+  Calc_Kakuti_Division(screen, 1, 1);
+  ASSERT_EQ(PointCount, 6);
+  EXPECT_EQ(PointName[5], QStringLiteral("K1"));
+  EXPECT_EQ(PointKind[5], KindIntersection);
+  EXPECT_EQ(PointH[6], NoHeight);
+  EXPECT_NEAR(PointX[6], 2.5, 1e-9);
+  EXPECT_EQ(From_Cp932(Bytes(QStringLiteral("Y.kak"))),
+            QStringLiteral("D00,0,Y,1,\r\nD01,0,1.25,10,\r\nD02,0,50.0000000,\r\nB01,2,B,\r\nB01,5,K1,\r\n"
+                           "B01,6,K2,\r\nB01,1,A,\r\n"));
+  QString area, height;
+  ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Z.kak"), area, height));
+  EXPECT_EQ(area, QStringLiteral("150.0000000"));
+  EXPECT_NEAR(DivisionArea, 50, 1e-9);
+  EXPECT_EQ(Sounds_Played().back(), 1);   // the register sound, a plain beep without voice guidance
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Division_Test, ThePanelsFieldsAreReadAsTheirLeadingNumbers) {
+  struct Case {
+    const char* ten2;
+    const char* menseki;
+    const char* shown;
+    Double target;
+  } cases[] = {
+      {"B", "123.456789", "123.45", 123.45},
+      {"nothing", "123.456789", "123.4567890", 0},   // the driver stops before the area
+      {"B", "-50", "50.00", 50},
+      {"B", "12.5 m", "12.50", 12.5},
+      {"B", "", "200.00", 200},   // the parcel's own area is taken, and then refused
+  };
+  for (const Case& c : cases) {
+    SelectedCount = 0;
+    DivisionTargetArea = 0;
+    Fill({{u"txtBTen2", c.ten2}, {u"txtBMenseki", c.menseki}});
+    Calc_Kakuti_Division(screen, 0, 0);
+    EXPECT_EQ(Field(u"txtBMenseki"), QString::fromUtf8(c.shown)) << c.menseki;
+    EXPECT_EQ(DivisionTargetArea, c.target) << c.menseki;
+  }
+  // 直角 turns the direction by a right angle: the base runs due north here.
+  Fill({{u"txtBTen1", "A"}, {u"txtBTen2", "D"}, {u"txtBMenseki", "50"}});
+  screen.C(u"Option1").value = 0;
+  Calc_Kakuti_Division(screen, 0, 0);
+  EXPECT_EQ(DivisionAngle, 1.570796326794895);
+}
+
+TEST_F(Division_Test, AnUnknownParcelOrEmptyBasePointStopsQuietly) {
+  Fill({{u"txtBKakuti", "nothing"}});
+  Calc_Kakuti_Division(screen, 0, 0);
+  EXPECT_EQ(SelectedCount, 0);
+  EXPECT_EQ(Field(u"txtBMenseki"), QStringLiteral("50"));
+  EXPECT_TRUE(screen.calls.empty());
+
+  Fill({{u"txtBKakuti", "R"}, {u"txtBTen1", ""}, {u"txtBMenseki", ""}});
+  Calc_Kakuti_Division(screen, 0, 0);
+  EXPECT_EQ(Field(u"txtBMenseki"), QStringLiteral("200.0000000"));
+  EXPECT_FALSE(Cut_Drawn());
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST_F(Division_Test, ImpossibleDivisionsAreRefusedAndNeverDrawn) {
+  struct Case {
+    Integer mode;
+    const char* ten1;
+    const char* ten2;
+    const char* kyoukai;
+    const char* menseki;
+  } cases[] = {
+      {ModeDivideDirection, "A", "B", "A", "200"},    // the whole parcel
+      {ModeDivideDirection, "A", "B", "A", "250"},
+      {ModeDivideDirection, "A", "B", "A", "0"},
+      {ModeDivideDirection, "A", "E", "A", "50"},     // E lies on A
+      {ModeDividePoint, "A", "B", "20", "50"},        // the fixed point at 測２
+      {ModeDividePoint, "A", "B", "25", "50"},        // beyond 測２
+  };
+  Put_Points({{9, "E", 0, 0, 1}});
+  for (const Case& c : cases) {
+    for (int register_flag : {0, 1}) {
+      WorkMode = c.mode;
+      SelectedCount = 0;
+      screen.calls.clear();
+      messages.boxes.clear();
+      sounds.played.clear();
+      Fill({{u"txtBTen1", c.ten1}, {u"txtBTen2", c.ten2}, {u"txtBKyoukai", c.kyoukai}, {u"txtBMenseki", c.menseki}});
+      Calc_Kakuti_Division(screen, 1, register_flag);
+      EXPECT_FALSE(Cut_Drawn()) << c.ten2 << " " << c.kyoukai << " " << c.menseki;
+      if (register_flag == 1) {
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("計算できません。")}) << c.menseki;
+      } else {
+        EXPECT_EQ(Sounds_Played(), std::vector<int>{2}) << c.menseki;
+      }
+    }
+  }
+  EXPECT_EQ(PointCount, 9);
+}
+
+TEST_F(Division_Test, ThroughAFixedPointOnTheClosingEdge) {
+  WorkMode = ModeDividePoint;
+  // A to D is the closing edge, walked backwards; the fixed point 5 m from A.
+  Fill({{u"txtBTen1", "A"}, {u"txtBTen2", "D"}, {u"txtBKyoukai", "-5"}, {u"txtBMenseki", "100"}});
+  Calc_Kakuti_Division(screen, 0, 0);
+  EXPECT_EQ(Field(u"txtBKyoukai"), QStringLiteral("5.000"));
+  EXPECT_EQ(DivisionKyuten1X, 5);
+  EXPECT_NEAR(DivisionKyuten1Y, 0, 1e-12);
+  EXPECT_DOUBLE_EQ(DivisionKyuten2X, 5);
+  EXPECT_DOUBLE_EQ(DivisionKyuten2Y, 20);
+  EXPECT_DOUBLE_EQ(DivisionArea, 100);
+  Calc_Kakuti_Division(screen, 1, 1);
+  ASSERT_EQ(PointCount, 6);
+  const auto b01 = [&](const QString& file) {
+    QStringList names;
+    for (const QString& line : From_Cp932(Bytes(file)).split(QStringLiteral("\r\n")))
+      if (line.startsWith(QStringLiteral("B01"))) names << line.section(QLatin1Char(','), 2, 2);
+    return names;
+  };
+  EXPECT_EQ(b01(QStringLiteral("Y.kak")), (QStringList{"K1", "D", "C", "K2"}));
+  EXPECT_EQ(b01(QStringLiteral("Z.kak")), (QStringList{"K2", "B", "A", "K1"}));
+
+  // From 測１ itself (distance abc reads as 0) to the corner C: no first
+  // point, and the second is the corner itself (the fan's first triangle).
+  SelectedCount = 0;
+  Fill({{u"txtBKyoukai", "abc"}, {u"txtBMenseki", "100"}, {u"txtBYouti", "Y2"}, {u"txtBZanti", "Z2"},
+        {u"txtBKyuten2", "K3"}});
+  Calc_Kakuti_Division(screen, 1, 1);
+  EXPECT_EQ(Field(u"txtBKyoukai"), QStringLiteral("0.000"));
+  EXPECT_EQ(PointCount, 6);
+  EXPECT_EQ(b01(QStringLiteral("Y2.kak")), (QStringList{"A", "D", "C"}));
+  EXPECT_EQ(b01(QStringLiteral("Z2.kak")), (QStringList{"C", "B", "A"}));
+}
+
+TEST_F(Division_Test, RegisteringChecksTheNamesFirst) {
+  struct Case {
+    const char* youti;
+    const char* zanti;
+    std::deque<int> answers;   // to the questions about existing names
+    bool stored;
+  } cases[] = {
+      {"Y", "", {}, false},
+      {"Y", "y", {}, false},          // one file name, without regard to case
+      {"R", "Z", {AnsNo}, false},     // R exists: not overwritten
+      {"Y", "Z", {}, true},
+      {"Y2", "Z2", {AnsNo}, false},   // K1 exists: the point is kept, nothing stored
+  };
+  for (const Case& c : cases) {
+    SelectedCount = 0;
+    messages.answers = c.answers;
+    const Long before = PointCount;
+    Fill({{u"txtBYouti", c.youti}, {u"txtBZanti", c.zanti}});
+    Calc_Kakuti_Division(screen, 1, 1);
+    EXPECT_EQ(QFile::exists(Site_File(QString::fromUtf8(c.youti) + QStringLiteral(".kak"))),
+              c.stored || QString::fromUtf8(c.youti) == QStringLiteral("R"))
+        << c.youti << "/" << c.zanti;
+    if (!c.stored) EXPECT_EQ(PointCount, before) << c.youti << "/" << c.zanti;
+    EXPECT_EQ(Sounds_Played().back(), c.stored ? 1 : 2) << c.youti << "/" << c.zanti;
+  }
+  EXPECT_FALSE(QFile::exists(Site_File(QStringLiteral("Z2.kak"))));
+}
+
+}  // namespace
+}  // namespace brolvex
