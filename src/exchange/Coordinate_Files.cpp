@@ -244,7 +244,7 @@ bool Save_Selected_Points(Main_Screen& screen, const Outside_Test& outside) {
       if (saved) GenbaChanged = true;
       break;
   }
-  if (!saved) Show_Message(QStringLiteral("ファイルを保存できませんでした。"));
+  if (!saved) Show_Message(QStringLiteral("保存できませんでした。\r\n") + KvtFilePath);
   return saved;
 }
 

@@ -1,8 +1,10 @@
 #include "exchange/Sima_File.h"
 
+#include <QDir>
 #include <functional>
 #include <unordered_map>
 
+#include "area/Kakuti_File.h"
 #include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
@@ -254,6 +256,24 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
     const Long number = base - end;
     return QStringLiteral("B01,") + QString::number(number) + Comma + Cad_Point_Name(number) + Comma;
   };
+  if (options[7] == 1) {
+    out << QStringLiteral("Z00,／　画地　／,");
+    const QDir folder(GenbaFolder);
+    for (const QString& file : folder.entryList(QDir::Files, QDir::Unsorted)) {
+      if (!file.endsWith(u".kak", Qt::CaseInsensitive)) continue;
+      QString lot_name;
+      Byte closure = 1;
+      Load_Kakuti_Boundary(folder.filePath(file), lot_name, closure);
+      ++lot_count;   // every lot file read takes a number
+      QStringList boundary;
+      for (Long k = 1; k <= SelectedCount; ++k)
+        if (const QString b = vertex(Integer(SelectedPoint[size_t(k)])); !b.isEmpty()) boundary << b;
+      if (boundary.isEmpty()) continue;
+      out << QStringLiteral("D00,") + QString::number(lot_count) + Comma + lot_name + Comma +
+                 QString::number(closure) + Comma;
+      out << boundary << QStringLiteral("D99,");
+    }
+  }
   if (lines && CadLineCount > 0) {
     out << (open_lots ? QStringLiteral("Z00,/開放画地 連続線 直線 /,") : QStringLiteral("Z00,/連続線　直線/,"));
     Integer line_count = 0;

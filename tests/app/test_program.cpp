@@ -29,8 +29,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Get_Selected_Points (exchange)", "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
-      "Save_Selected_Points (exchange)", "Save_Sansya_Csv (exchange)",
+      "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       

@@ -132,7 +132,7 @@ TEST_F(Sima, WholeSiteHeaderPointsAndCadPoints) {
   EXPECT_EQ(lines[5], "A01,1,P1,1,0.3,-9999,");
   EXPECT_EQ(lines[6], "A01,3,P3,3,0.3,-9999,");   // the deleted point keeps its number free
   EXPECT_TRUE(lines.contains("A01,257,_0257,7,7, ,"));
-  EXPECT_EQ(lines.last(), "A99,");
+  EXPECT_EQ(lines.mid(lines.indexOf("A99,")), (QStringList{"A99,", "Z00,／　画地　／,"}));
 }
 
 TEST_F(Sima, CadPointNamesKeepEveryDigit) {
@@ -214,6 +214,31 @@ TEST_F(Sima, CrossSectionFormsOfTheInverseWidthTable) {
   EXPECT_EQ(Build_Oudan_Lines(rows, 1).mid(4),
             (QStringList{"Z00,横断データ,", "I00,", "I01,C1,20,10.5,,", "I02,L1,-3.5,10.2,", "I99,"}));
   EXPECT_EQ(Build_Oudan_Lines(rows, 2), (QStringList{"C1,No.1,12,10.5,", "L1,,-3.5,10.2,"}));
+}
+
+}  // namespace
+}  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+TEST_F(Sima, LotFilesOfTheSiteFolderAsLotRecords) {
+  Add("P1", 0, 0, 0);
+  Add("P2", 0, 10, 0, KindGps);
+  Add("P3", 10, 10, 0);
+  ASSERT_TRUE(Save_File_Atomic(Path("L1.kak"), "D00,1,L1,1,\r\nB01,1,P1,\r\nB01,2,P2,\r\nB01,3,P3,\r\nD99,\r\n"));
+  ASSERT_TRUE(Save_File_Atomic(Path("Gone.KAK"), "D00,1,Gone,1,\r\nB01,9,NONE,\r\nD99,\r\n"));
+  Export_Options no_gps = AllExportOptions;
+  no_gps[3] = 0;
+  const QStringList lines = Build_Sima_Lines(false, no_gps, false);
+  const qsizetype at = lines.indexOf("Z00,／　画地　／,");
+  ASSERT_GE(at, 0);
+  // Both files take a number; the unresolved one writes nothing, and the
+  // point left out of the file is left out of the lot.
+  const QStringList lots = lines.mid(at + 1);
+  ASSERT_EQ(lots.size(), 4);
+  EXPECT_TRUE(lots[0] == "D00,1,L1,1," || lots[0] == "D00,2,L1,1,") << lots[0].toStdString();
+  EXPECT_EQ(lots.mid(1), (QStringList{"B01,1,P1,", "B01,3,P3,", "D99,"}));
 }
 
 }  // namespace
