@@ -21,6 +21,8 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev sox fonts-noto-cjk
           espeak-ng)   # espeak-ng only speaks the prompts; the build works without it
 packages+=(libcgal-dev)   # the terrain model's triangulations (header-only, with GMP and MPFR)
+packages+=(gdal-bin)   # ogrinfo reads the KML exports back in the tests
+packages+=(libxml2-utils)   # xmllint checks the KML exports are well-formed XML
 [ "$mode" = run ] && packages+=(qt6-wayland)
 # Drawings print their Mincho texts in IPA Mincho; the print tests read the PDFs with poppler.
 packages+=(fonts-ipafont-mincho poppler-utils)

@@ -6,6 +6,7 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "core/frmMenu.h"
+#include "exchange/Exchange_Install_gui.h"
 #include "geodesy/CentreLine.h"
 #include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
@@ -76,6 +77,8 @@ void Install_Program_Services() {
   Install_Area_Services();
   Install_Route_Services();
   Install_Sections_Services();
+  // Coordinate exchange: files, selections and transfers.
+  Install_Exchange_Services();
 }
 
 }  // namespace brolvex

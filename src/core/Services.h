@@ -558,10 +558,10 @@ class Service_Table {
   // when nothing was read or written.
   Service_Row<bool(const QString& path)> Load_Coordinate_File{this, "Load_Coordinate_File", Subsystem::exchange};
   Service_Row<bool()> Save_Selected_Points{this, "Save_Selected_Points", Subsystem::exchange};
-  // Data exchange (14): Save_Tin_Csv, the parcel's triangle list with slope
+  // Data exchange (14): Save_Sansya_Csv, the parcel's triangle list with slope
   // distances and 3-D areas (F11 of mode 12); Save_Oudan_Data, the section
   // data of mode 54 to KvtFilePath as SIMA or CSV by its extension.
-  Service_Row<void()> Save_Tin_Csv{this, "Save_Tin_Csv", Subsystem::exchange};
+  Service_Row<void()> Save_Sansya_Csv{this, "Save_Sansya_Csv", Subsystem::exchange};
   Service_Row<void()> Save_Oudan_Data{this, "Save_Oudan_Data", Subsystem::exchange};
   // Terrain (17): Calc_Tin_Volume(reference, flag 1 outer boundary / 0 the
   // boundary with the points inside) builds the model of the parcel

@@ -20,7 +20,6 @@
 namespace brolvex {
 namespace {
 
-
 Integer Clamp_Integer(Double v) {
   return Integer(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
 }

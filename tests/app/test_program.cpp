@@ -33,6 +33,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
+      "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       "Read_Houi_Jwk (cadio)", "Write_Jwc_File (cadio)", "Write_Dxf_File (cadio)",

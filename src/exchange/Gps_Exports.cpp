@@ -1,0 +1,109 @@
+#include "exchange/Gps_Exports.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/State.h"
+#include "geodesy/PlaneRect.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Messages.h"
+
+namespace brolvex {
+namespace {
+
+constexpr Double DegreesPerRadian = 180 / 3.14159265358979;
+
+bool Lat_Lon(Long i, Double& lat, Double& lon) {
+  Double x = PointX[i], y = PointY[i], scale = 0, convergence = 0;
+  return Convert_BL_XY(1, CoordZone, lat, lon, x, y, scale, convergence);
+}
+
+QString Pot_Colour(Integer kind) {
+  switch (kind) {
+    case 0: return QStringLiteral("/color=0");
+    case 1: return QStringLiteral("/color=9");
+    case 2: return QStringLiteral("/color=12");
+    case 3: return QStringLiteral("/color=10");
+    case 4: return QStringLiteral("/color=13");
+    default: return QStringLiteral("/color=11");
+  }
+}
+
+bool Exported(Long i, const Export_Options& options) {
+  return PointKind[i] != KindDeleted && Is_Point_Kind_Selected(i, options);
+}
+
+bool Save_Lines(const QString& path, const QStringList& lines) {
+  if (Save_Cp932_Lines(path, lines)) return true;
+  Show_Message(QStringLiteral("保存できませんでした。\r\n") + path);
+  return false;
+}
+
+}  // namespace
+
+QString Format_Pot_LatLon(Double radians) {
+  const long long hundredths = std::llround(std::fabs(radians * DegreesPerRadian) * 360000.0);
+  const long long d = hundredths / 360000, m = hundredths / 6000 % 60, s = hundredths / 100 % 60, c = hundredths % 100;
+  return QString::asprintf("%s%03lld'%02lld'%02lld'%02lld", radians < 0 ? "-" : "", d, m, s, c);
+}
+
+QString Format_Nmea_LatLon(Double radians) {
+  const long long units = std::llround(std::fabs(radians * DegreesPerRadian) * 60.0 * 1e7);   // 1e-7 minutes
+  const long long d = units / 600000000LL, minutes = units % 600000000LL;
+  return QString::asprintf("%03lld.%07lld", d * 100 + minutes / 10000000LL, minutes % 10000000LL);
+}
+
+QString Nmea_Checksum(const QString& body) {
+  int x = 0;
+  for (QChar c : body) x ^= c.unicode() & 0xFF;
+  return QString::asprintf("%02X", x);
+}
+
+QStringList Build_Pot_Lines(const Export_Options& options, const QDateTime& now) {
+  static const char* const Months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const QString date = now.toString(QStringLiteral("dd")) + u'-' + QLatin1String(Months[now.date().month() - 1]) +
+                       u'-' + now.toString(QStringLiteral("yy"));
+  const QString time = now.toString(QStringLiteral("HH:mm:ss"));
+  QStringList out{QStringLiteral("DAT=WGS84/WGS84/0.000/0.00000000/0/0/0")};
+  for (Long i = 1; i <= PointCount; ++i) {
+    Double lat = 0, lon = 0;
+    if (!Exported(i, options) || !Lat_Lon(i, lat, lon)) continue;
+    // A point without height is written without altitude.
+    const QString alt = PointH[i] == NoHeight ? QString() : Format_Decimals(PointH[i], 3);
+    out << QStringLiteral("ORD=POI/tex=") + PointName[i].trimmed() + QStringLiteral("/ido=") + Format_Pot_LatLon(lat) +
+               QStringLiteral("/kei=") + Format_Pot_LatLon(lon) + Pot_Colour(PointKind[i]) + QStringLiteral("/alt=") +
+               alt + QStringLiteral("/pda=") + date + QStringLiteral("/pti=") + time;
+  }
+  return out;
+}
+
+QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<int()>& draw) {
+  QStringList out;
+  int second = 2 * 3600 + 32 * 60;   // 02:32:00, one second per sentence, carried
+  for (Long i = 1; i <= PointCount; ++i) {
+    Double lat = 0, lon = 0;
+    if (!Exported(i, options) || !Lat_Lon(i, lat, lon)) continue;
+    const int t = second++ % 86400;
+    const QString body = QString::asprintf("GPGGA,%02d%02d%02d.00,", t / 3600, t / 60 % 60, t % 60) +
+                         Format_Nmea_LatLon(lat) + QStringLiteral(",N,") + Format_Nmea_LatLon(lon) +
+                         QStringLiteral(",E,4,08,1.2,") + Format_Decimals(72.3 + draw() * 0.001, 3) +
+                         QStringLiteral(",M,,M,0,0001");
+    out << u'$' + body + u'*' + Nmea_Checksum(body);
+  }
+  return out;
+}
+
+bool Save_Pot_File(const QString& path, const Export_Options& options) {
+  return Save_Lines(path, Build_Pot_Lines(options, Clock().Now()));
+}
+
+bool Save_Nmea_File(const QString& path, const Export_Options& options) {
+  return Save_Lines(path, Build_Nmea_Lines(options, [] { return int(QRandomGenerator::global()->bounded(31)); }));
+}
+
+}  // namespace brolvex

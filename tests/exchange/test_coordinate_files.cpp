@@ -1,0 +1,157 @@
+// CSV, SD and Kvt coordinate files, the export selection and the load and
+// save by extension.
+#include <gtest/gtest.h>
+
+#include "Exchange_Test_Support.h"
+#include "core/Main_Screen.h"
+#include "exchange/Coordinate_Files.h"
+#include "plan/PlanState.h"
+#include "support/Recording_Screen.h"
+
+namespace brolvex::test {
+namespace {
+
+class Coordinates : public Exchange_Test {};
+
+const QDateTime Moment(QDate(2026, 2, 3), QTime(9, 5, 7));
+
+TEST_F(Coordinates, CsvReadNamesOverwritesAndShortLines) {
+  Add("P1", 0, 0, 0, KindTs, "kept");
+  const auto r = Read_Csv_Lines({"P1,1,2,3,new memo", ",4,5,6,m1", " ,7,8,,", "P9,1", "", "Q,1,2,3,memo q"});
+  EXPECT_EQ(r.points_read, 4);
+  EXPECT_EQ(r.lines_skipped, 2);
+  ASSERT_EQ(PointCount, 4);
+  EXPECT_DOUBLE_EQ(PointX[1], 1);
+  EXPECT_EQ(PointMemo[1], "kept");
+  EXPECT_EQ(PointKind[1], KindTs);
+  EXPECT_EQ(PointName[2], "*1");
+  EXPECT_EQ(PointMemo[2], "m1");
+  EXPECT_EQ(PointName[3], "*2");
+  EXPECT_EQ(PointH[3], NoHeight);
+  EXPECT_EQ(PointName[4], "Q");
+}
+
+TEST_F(Coordinates, CsvWrittenAndReadBack) {
+  Add("A", 0.1 + 0.2, 2, NoHeight, KindSima, " memo ");
+  EXPECT_EQ(Build_Csv_Lines(std::vector<Long>{1}), QStringList{"A,0.3,2,-9999,memo"});
+  ASSERT_TRUE(Save_Csv_File(Path("a.csv"), std::vector<Long>{1}));
+  Clear_Point_List();
+  Read_Csv_File(Path("a.csv"));
+  ASSERT_EQ(PointCount, 1);
+  EXPECT_EQ(PointH[1], NoHeight);
+  EXPECT_EQ(PointMemo[1], "memo");
+}
+
+TEST_F(Coordinates, SdFileCountsTheRecordsItHolds) {
+  for (int i = 1; i <= 10; ++i) Add(QStringLiteral("P%1").arg(i), i + 0.12345, 1.0005, NoHeight, i <= 3 ? KindGps : KindSima);
+  PointKind[9] = PointKind[10] = KindDeleted;
+  TsName = QStringLiteral("SET");
+  JobName = QStringLiteral("JOB1");
+  Export_Options no_gps = AllExportOptions;
+  no_gps[3] = 0;
+  const QStringList lines = Build_Crd_Lines(no_gps, Moment);
+  ASSERT_EQ(lines.size(), 3 + 5 + 1);
+  EXPECT_EQ(lines[0], QString(QChar(2)));
+  EXPECT_EQ(lines[1], "A00NM,1,SET,2026/02/03,9:05:07,11311,5");
+  EXPECT_EQ(lines[2], "B00NM,JOB1,3,2111,0.000");
+  EXPECT_EQ(lines[3], "E30KI,P4,4.123,1.001,-9999,");
+  EXPECT_EQ(lines.last(), QString(QChar(3)) + "00000");
+  JobName.clear();
+  EXPECT_EQ(Build_Crd_Selected_Lines(std::vector<Long>{4, 4}, Moment).mid(1, 2),
+            (QStringList{"A00NM,1,SET,2026/02/03,9:05:07,11311,2", "E30KI,P4,4.123,1.001,-9999,"}));
+}
+
+TEST_F(Coordinates, KvtLinesCarryTheCheckOnlyForSingleByteNames) {
+  Add("P1", 1.5, 2.5, 3.5);
+  Add("カタカナ", 1, 2, NoHeight);
+  const QStringList lines = Build_Kvt_Coordinate_Lines(std::vector<Long>{1, 2});
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], "A,01,Z,");
+  EXPECT_TRUE(lines[1].startsWith("G,P1,1.5,2.5,3.5,"));
+  EXPECT_EQ(lines[1].size(), QStringLiteral("G,P1,1.5,2.5,3.5,").size() + 2);
+  EXPECT_EQ(lines[2], "G,カタカナ,1,2,-9999,,");
+  EXPECT_EQ(lines[3], "Z,&,");
+}
+
+TEST_F(Coordinates, FileKindsFromTheLastExtension) {
+  const std::pair<const char*, int> cases[] = {{"/a/data.SIM", 1}, {"/a/b.kvt", 7}, {"/a/c.Csv", 99},
+                                               {"/a/d.crd", 6},    {"/a/e.txt", 6}, {"/a/data.sim.csv", 99},
+                                               {"/a.sim/f", 6}};
+  for (const auto& [path, code] : cases) EXPECT_EQ(Coordinate_File_Code(QString::fromUtf8(path)), code) << path;
+}
+
+class Selection : public Coordinates {
+ protected:
+  void SetUp() override {
+    Coordinates::SetUp();
+    for (int i = 1; i <= 5; ++i) Add(QStringLiteral("P%1").arg(i), i * 10, i * 10, 0);
+  }
+  // Outside when beyond the bounding box of the polygon (enough for these boxes).
+  static bool Outside_Box(Double x, Double y, std::span<const Double> px, std::span<const Double> py) {
+    const auto [x0, x1] = std::minmax_element(px.begin(), px.end());
+    const auto [y0, y1] = std::minmax_element(py.begin(), py.end());
+    return x < *x0 || x > *x1 || y < *y0 || y > *y1;
+  }
+  Recording_Screen screen;
+};
+
+TEST_F(Selection, AllRangeOrPicked) {
+  PointKind[3] = KindDeleted;
+  screen.C(u"cmdTouroku").Set_Text(QStringLiteral("全点(F5)"));
+  EXPECT_EQ(Get_Selected_Points(screen, Outside_Box), (std::vector<Long>{1, 2, 4, 5}));
+  screen.C(u"cmdTouroku").Set_Text(QStringLiteral("範囲(F5)"));
+  EXPECT_TRUE(Get_Selected_Points(screen, Outside_Box).empty());
+  PolygonX = {0, 35, 35, 55};
+  PolygonY = {0, 35, 55, 55};
+  SelectedCount = 3;
+  EXPECT_EQ(Get_Selected_Points(screen, Outside_Box), (std::vector<Long>{4, 5}));
+  screen.C(u"cmdTouroku").Set_Text(QStringLiteral("登録(F5)"));
+  SelectedPoint[1] = 5;
+  SelectedPoint[2] = 2;
+  SelectedCount = 2;
+  EXPECT_EQ(Get_Selected_Points(screen, Outside_Box), (std::vector<Long>{5, 2}));
+}
+
+TEST_F(Selection, RangeMarksAndLines) {
+  screen.C(u"cmdTouroku").Set_Text(QStringLiteral("範囲(F5)"));
+  PolygonX = {0, 1, 2, 3};
+  PolygonY = {0, 4, 5, 6};
+  SelectedCount = 3;
+  Draw_Point_Selection(screen);
+  EXPECT_EQ(screen.Calls_Named("Draw_Point_Circle").size(), 3u);
+  EXPECT_EQ(screen.Calls_Named("Draw_Line_Clipped").size(), 2u);
+}
+
+TEST_F(Selection, SaveByExtensionAndAnEmptySelection) {
+  screen.C(u"cmdTouroku").Set_Text(QStringLiteral("登録(F5)"));
+  KvtFilePath = Path("out.txt");
+  GenbaChanged = false;
+  EXPECT_FALSE(Save_Selected_Points(screen, Outside_Box));
+  EXPECT_FALSE(QFile::exists(KvtFilePath));
+  SelectedPoint[1] = 2;
+  SelectedCount = 1;
+  ASSERT_TRUE(Save_Selected_Points(screen, Outside_Box));
+  EXPECT_TRUE(GenbaChanged);   // the SD save marks the site changed
+  EXPECT_TRUE(Lines_Of("out.txt").value(2).startsWith("E30KI,P2,"));
+  KvtFilePath = Path("out.kvt");
+  GenbaChanged = false;
+  ASSERT_TRUE(Save_Selected_Points(screen, Outside_Box));
+  EXPECT_FALSE(GenbaChanged);
+  EXPECT_TRUE(Lines_Of("out.kvt").value(1).startsWith("G,P2,20,20,0,"));
+}
+
+TEST_F(Selection, LoadByExtensionClearsThePickAndMarksTheSite) {
+  ASSERT_TRUE(Save_File_Atomic(Path("in.sim.csv"), "N1,1,2,3,\r\n"));
+  SelectedCount = 2;
+  GenbaChanged = false;
+  EXPECT_TRUE(Load_Coordinate_File(&screen, Path("in.sim.csv")));
+  EXPECT_EQ(PointName[PointCount], "N1");
+  EXPECT_TRUE(GenbaChanged);
+  ASSERT_TRUE(Save_File_Atomic(Path("in.crd"), "E30KI,N2,1,2,3,\r\n"));
+  EXPECT_TRUE(Load_Coordinate_File(&screen, Path("in.crd")));
+  EXPECT_EQ(PointName[PointCount], "N2");
+  EXPECT_EQ(SelectedCount, 0);
+}
+
+}  // namespace
+}  // namespace brolvex::test

@@ -1,0 +1,245 @@
+// SIMA files: reading into an empty site and into one holding the names,
+// lots and lines, the whole-site and selected writers and the cross sections.
+#include <gtest/gtest.h>
+
+#include "Exchange_Test_Support.h"
+#include "exchange/Sima_File.h"
+
+namespace brolvex::test {
+namespace {
+
+class Sima : public Exchange_Test {};
+
+TEST_F(Sima, PointRecordsIntoAnEmptySite) {
+  const auto r = Read_Sima_Lines({"G00,01,x:,", "A00,", "A01,1,P1,10.5,20.25,3,", "A01,5,,100.5,200.25,,",
+                                  "A01,6,P1,1,2,3,", "A01 without comma", "X99,1,2,", "A99,"},
+                                 Coordinate_File_Kind::Sima);
+  EXPECT_EQ(r.points_read, 3);
+  ASSERT_EQ(PointCount, 3);
+  // An empty name takes the number; a blank height is no height; the same
+  // name twice in one file gives two points (only earlier points are matched).
+  EXPECT_EQ(PointName[2], "5");
+  EXPECT_DOUBLE_EQ(PointX[2], 100.5);
+  EXPECT_DOUBLE_EQ(PointY[2], 200.25);
+  EXPECT_EQ(PointH[2], NoHeight);
+  EXPECT_EQ(PointName[3], "P1");
+  EXPECT_EQ(PointKind[3], KindSima);
+}
+
+TEST_F(Sima, PointRecordsOverwriteNamesPresentAndKeepTheirKind) {
+  Add("P1", 0, 0, 0, KindTs);
+  Add("P2", 0, 0, 0, KindGps);
+  Read_Sima_Lines({"A01,1,P2,7,8,9,", "A01,2,P3,1,1,1,"}, Coordinate_File_Kind::Sima);
+  ASSERT_EQ(PointCount, 3);
+  EXPECT_DOUBLE_EQ(PointX[2], 7);
+  EXPECT_EQ(PointKind[2], KindGps);
+  EXPECT_EQ(PointName[3], "P3");
+}
+
+TEST_F(Sima, AFullListStillOverwritesNamesPresent) {
+  Add("P1", 0, 0, 0);
+  Add("P2", 0, 0, 0);
+  MaxPoints = 3;   // two points fill it
+  const auto r = Read_Sima_Lines({"A01,1,P2,5,5,5,", "A01,2,NEW,1,1,1,", "A01,3,P1,6,6,6,"}, Coordinate_File_Kind::Sima);
+  EXPECT_TRUE(r.full);
+  EXPECT_EQ(r.points_read, 1);
+  EXPECT_EQ(PointCount, 2);
+  EXPECT_DOUBLE_EQ(PointX[2], 5);
+}
+
+TEST_F(Sima, ExtendedMemosAndPointNumberMode) {
+  struct Case {
+    const char* record;
+    const char* memo;
+  } cases[] = {
+      {"A01,1,A,0,0,0,def,abc,", "abc_def"},
+      {"A01,1,A,0,0,0, ,abc,", "abc_"},
+      {"A01,1,A,0,0,0,def, ,", "_def"},
+      {"A01,1,A,0,0,0, , ,", ""},
+  };
+  for (const Case& c : cases) {
+    Clear_Point_List();
+    Read_Sima_Lines({QString::fromUtf8(c.record)}, Coordinate_File_Kind::Sima);
+    EXPECT_EQ(PointMemo[1], QString::fromUtf8(c.memo)) << c.record;
+  }
+  Clear_Point_List();
+  PointNumberMode = 1;
+  Read_Sima_Lines({"A01,12,BM1,0,0,0,"}, Coordinate_File_Kind::Sima);
+  EXPECT_EQ(PointName[1], "12");
+  EXPECT_EQ(PointMemo[1], "BM1");
+}
+
+TEST_F(Sima, LotsResolveBlankNamesByNumberAndBecomeSafeFileNames) {
+  Read_Sima_Lines({"A01,3,K3,0,0,0,", "A01,4,K4,0,10,0,", "A01,9,K9,10,10,0,",
+                   "D00,1,,1,", "B01,3,,", "B01,4,,", "D99,",
+                   "D00,2,../x,1,", "B01,9,K9,", "B01,3,K3,", "B01,7,GONE,", "D99,",
+                   "D00,3,single,1,", "B01,9,K9,", "D99,",
+                   "D00,4,open at the end,1,", "B01,3,K3,", "B01,4,K4,"},
+                  Coordinate_File_Kind::Sima);
+  // The store writes only lots of two or more points; the reader hands it
+  // every lot with a point found, named after the counter when unnamed.
+  ASSERT_EQ(lots.size(), 3u);
+  EXPECT_EQ(lots[0].name, "1");
+  EXPECT_EQ(lots[0].points, (QStringList{"K3", "K4"}));
+  EXPECT_EQ(lots[1].name, "___x");
+  EXPECT_EQ(lots[1].points, (QStringList{"K9", "K3"}));
+  EXPECT_EQ(lots[2].name, "single");
+}
+
+TEST_F(Sima, LinesChainFoundVerticesAndSkipUnknownOnes) {
+  Add("P1", 0, 0, 0);
+  Add("P2", 0, 1, 0);
+  Add("P3", 1, 1, 0);
+  const auto r = Read_Sima_Lines({"F00,1,    0,1,6,", "B01,1,P1,", "B01,2,P2,", "B01,9,NOPE,", "B01,3,P3,", "F99,"},
+                                 Coordinate_File_Kind::Sima);
+  EXPECT_EQ(r.lines_added, 2);
+  ASSERT_EQ(CadLineCount, 2);
+  EXPECT_EQ(CadLineFrom[1], 1);
+  EXPECT_EQ(CadLineTo[1], 2);
+  EXPECT_EQ(CadLineFrom[2], 2);
+  EXPECT_EQ(CadLineTo[2], 3);
+}
+
+TEST_F(Sima, SdAndKvtPointRecords) {
+  Read_Sima_Lines({"\x02", "A00NM,1,SET,2026/01/01,1:00:00,11311,2", "E30KI,S1,1.5,2.5,3.5,", "E30KI,,4,5,6,",
+                   "\x03" "00000"},
+                  Coordinate_File_Kind::Sd);
+  Read_Sima_Lines({"A,01,Z,", "G,K1,7,8,9,X,", "Z,&,"}, Coordinate_File_Kind::Kvt);
+  ASSERT_EQ(PointCount, 3);
+  EXPECT_EQ(PointName[1], "S1");
+  EXPECT_DOUBLE_EQ(PointH[1], 3.5);
+  EXPECT_EQ(PointName[2], "2");
+  EXPECT_EQ(PointName[3], "K1");
+  EXPECT_DOUBLE_EQ(PointY[3], 8);
+}
+
+TEST_F(Sima, ReadingAFileShowsItsCountAndAMissingFileNothing) {
+  EXPECT_FALSE(Read_Sima_File(Path("none.sim"), Coordinate_File_Kind::Sima).opened);
+  EXPECT_TRUE(messages_.boxes.empty());
+  ASSERT_TRUE(Save_File_Atomic(Path("a.sim"), "A01,1,P1,1,2,3,\r\nA01,2,P2,1,2,3,\r\n"));
+  Read_Sima_File(Path("a.sim"), Coordinate_File_Kind::Sima);
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_EQ(messages_.boxes[0].text, "2 点読み込みました。");
+}
+
+TEST_F(Sima, WholeSiteHeaderPointsAndCadPoints) {
+  for (int i = 1; i <= 250; ++i) Add(QStringLiteral("P%1").arg(i), i, 0.1 + 0.2, NoHeight);
+  PointKind[2] = KindDeleted;
+  for (int j = 1; j <= 7; ++j) Add_Cad_Point(j, j);
+  const QStringList lines = Build_Sima_Lines(false, AllExportOptions, false);
+  EXPECT_EQ(lines.mid(0, 5), (QStringList{"G00,01,現場A:,", "Z00,BrolvexPC  Ver 2.64.8,", "Z00,データム： GRS80,",
+                                          "Z00,座標系  ： 9,", "A00,"}));
+  EXPECT_EQ(lines[5], "A01,1,P1,1,0.3,-9999,");
+  EXPECT_EQ(lines[6], "A01,3,P3,3,0.3,-9999,");   // the deleted point keeps its number free
+  EXPECT_TRUE(lines.contains("A01,257,_0257,7,7, ,"));
+  EXPECT_EQ(lines.mid(lines.indexOf("A99,")), (QStringList{"A99,", "Z00,／　画地　／,"}));
+}
+
+TEST_F(Sima, CadPointNamesKeepEveryDigit) {
+  PointNumberMode = 1;
+  Add("10000", 0, 0, 0);
+  Add_Cad_Point(5, 5);
+  EXPECT_TRUE(Build_Sima_Lines(false, AllExportOptions, false).contains("A01,10001,_10001,5,5, ,"));
+}
+
+TEST_F(Sima, LinesAsF00BlocksOrOpenLots) {
+  for (int i = 1; i <= 4; ++i) Add(QStringLiteral("P%1").arg(i), i, i, 0);
+  Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0);
+  Add_Cad_Line(1, 2, 3, 0, 1, 0, 0, 0);
+  Add_Cad_Line(1, 3, 4, 0, 1, 0, 0, 0);
+  const QStringList chain = {"B01,1,P1,", "B01,2,P2,", "B01,3,P3,", "B01,4,P4,"};
+  QStringList lines = Build_Sima_Lines(false, AllExportOptions, false);
+  qsizetype at = lines.indexOf("Z00,/連続線　直線/,");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(lines.mid(at + 1), QStringList{"F00,1,    0,1,6,"} + chain + QStringList{"F99,"});
+  lines = Build_Sima_Lines(true, AllExportOptions, false);
+  at = lines.indexOf("Z00,/開放画地 連続線 直線 /,");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(lines.mid(at + 1), QStringList{"D00,1,1_,2,"} + chain + QStringList{"D99,"});
+}
+
+TEST_F(Sima, AnArcBreaksTheChainAndFilteredPointsLeaveTheirVertices) {
+  for (int i = 1; i <= 4; ++i) Add(QStringLiteral("P%1").arg(i), i, i, 0, i == 4 ? KindGps : KindSima);
+  Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0);
+  Add_Cad_Line(2, 2, 0, 0, 1, 5, 0, 0);
+  Add_Cad_Line(1, 2, 3, 0, 1, 0, 0, 0);
+  Add_Cad_Line(1, 3, 4, 0, 1, 0, 0, 0);
+  Export_Options no_gps = AllExportOptions;
+  no_gps[3] = 0;
+  const QStringList lines = Build_Sima_Lines(false, no_gps, false);
+  const qsizetype at = lines.indexOf("Z00,/連続線　直線/,");
+  EXPECT_EQ(lines.mid(at + 1), (QStringList{"F00,1,    0,1,6,", "B01,1,P1,", "B01,2,P2,", "F99,", "F00,2,    0,2,6,",
+                                            "B01,2,P2,", "B01,3,P3,", "F99,"}));
+  EXPECT_FALSE(lines.contains("A01,4,P4,4,4,0,"));
+}
+
+TEST_F(Sima, WrittenAndReadBackGivesTheSamePointsAndLines) {
+  Add("A", 1.25, 2.5, 3, KindSima, "abc_def");
+  Add("B", -4, 5, NoHeight, KindSima, "x_");
+  Add("C", 7, 8, 9.125);
+  Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0);
+  Add_Cad_Line(1, 2, 3, 0, 1, 0, 0, 0);
+  ASSERT_TRUE(Save_Sima_File(Path("all.sim"), false, AllExportOptions, true));
+  const auto bytes = Read_File_Bytes(Path("all.sim"));
+  ASSERT_TRUE(bytes && bytes->contains("A01,1,A,1.25,2.5,3,def,abc,\r\n"));
+  Clear_Point_List();
+  Clear_Cad_Lines();
+  Read_Sima_File(Path("all.sim"), Coordinate_File_Kind::Sima);
+  ASSERT_EQ(PointCount, 3);
+  EXPECT_EQ(PointName[2], "B");
+  EXPECT_EQ(PointH[2], NoHeight);
+  EXPECT_EQ(PointMemo[1], "abc_def");
+  EXPECT_EQ(PointMemo[2], "x_");
+  EXPECT_DOUBLE_EQ(PointH[3], 9.125);
+  ASSERT_EQ(CadLineCount, 2);
+  EXPECT_EQ(CadLineTo[2], 3);
+}
+
+TEST_F(Sima, SelectedPointsAndAFailedSaveKeepsTheOldFile) {
+  Add("A", 1, 2, 3);
+  Add("B", 4, 5, 6);
+  const std::vector<Long> chosen{2, 1};
+  EXPECT_EQ(Build_Sima_Selected_Lines(chosen).mid(4),
+            (QStringList{"A00,", "A01,2,B,4,5,6,", "A01,1,A,1,2,3,", "A99,"}));
+  EXPECT_EQ(Build_Sima_Selected_Lines(chosen)[0], "G00,01,現場A,");
+  ASSERT_TRUE(Save_File_Atomic(Path("old.sim"), "old"));
+  Inject_Save_Failure_After(0);
+  EXPECT_FALSE(Save_Sima_Selected(Path("old.sim"), chosen));
+  Inject_Save_Failure_After(-1);
+  EXPECT_EQ(Read_File_Bytes(Path("old.sim")).value_or(""), "old");
+}
+
+TEST_F(Sima, CrossSectionFormsOfTheInverseWidthTable) {
+  const std::vector<Oudan_Row> rows = {{"C1", "No.1", "20", "10.5", "S", "12"}, {"L1", "", "-3.5", "10.2", "", ""}};
+  EXPECT_EQ(Build_Oudan_Lines(rows, 1).mid(4),
+            (QStringList{"Z00,横断データ,", "I00,", "I01,C1,20,10.5,,", "I02,L1,-3.5,10.2,", "I99,"}));
+  EXPECT_EQ(Build_Oudan_Lines(rows, 2), (QStringList{"C1,No.1,12,10.5,", "L1,,-3.5,10.2,"}));
+}
+
+}  // namespace
+}  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+TEST_F(Sima, LotFilesOfTheSiteFolderAsLotRecords) {
+  Add("P1", 0, 0, 0);
+  Add("P2", 0, 10, 0, KindGps);
+  Add("P3", 10, 10, 0);
+  ASSERT_TRUE(Save_File_Atomic(Path("L1.kak"), "D00,1,L1,1,\r\nB01,1,P1,\r\nB01,2,P2,\r\nB01,3,P3,\r\nD99,\r\n"));
+  ASSERT_TRUE(Save_File_Atomic(Path("Gone.KAK"), "D00,1,Gone,1,\r\nB01,9,NONE,\r\nD99,\r\n"));
+  Export_Options no_gps = AllExportOptions;
+  no_gps[3] = 0;
+  const QStringList lines = Build_Sima_Lines(false, no_gps, false);
+  const qsizetype at = lines.indexOf("Z00,／　画地　／,");
+  ASSERT_GE(at, 0);
+  // Both files take a number; the unresolved one writes nothing, and the
+  // point left out of the file is left out of the lot.
+  const QStringList lots = lines.mid(at + 1);
+  ASSERT_EQ(lots.size(), 4);
+  EXPECT_TRUE(lots[0] == "D00,1,L1,1," || lots[0] == "D00,2,L1,1,") << lots[0].toStdString();
+  EXPECT_EQ(lots.mid(1), (QStringList{"B01,1,P1,", "B01,3,P3,", "D99,"}));
+}
+
+}  // namespace
+}  // namespace brolvex::test
