@@ -24,6 +24,7 @@ packages+=(libcgal-dev)   # the terrain model's triangulations (header-only, wit
 [ "$mode" = run ] && packages+=(qt6-wayland)
 # Drawings print their Mincho texts in IPA Mincho; the print tests read the PDFs with poppler.
 packages+=(fonts-ipafont-mincho poppler-utils)
+packages+=(python3-ezdxf)   # the DXF writer's tests read the written files with ezdxf
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in
   test|asan) packages+=(locales) ;;

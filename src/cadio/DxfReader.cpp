@@ -1,4 +1,5 @@
 #include "cadio/DxfReader.h"
+#include "cadio/dxf/DxfWriter.h"
 
 #include <QHash>
 #include <cmath>
@@ -285,6 +286,9 @@ bool Read_Dxf_Part(const QString& path) {
   return true;
 }
 
-void Install_Cadio_Services() { Services().Read_Dxf_Part.Install(Read_Dxf_Part); }
+void Install_Cadio_Services() {
+  Services().Read_Dxf_Part.Install(Read_Dxf_Part);
+  Services().Write_Dxf_File.Install([](const QString& path, int mode) { return Write_Dxf_File(path, mode); });
+}
 
 }  // namespace brolvex
