@@ -31,7 +31,7 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
-      "Read_Houi_Jwk (cadio)", "Write_Jwc_File (cadio)",
+      "Write_Jwc_File (cadio)",
       
   };
   for (const QString& row : expected_missing) {
