@@ -27,6 +27,7 @@ packages+=(libxml2-utils)   # xmllint checks the KML exports are well-formed XML
 # Drawings print their Mincho texts in IPA Mincho; the print tests read the PDFs with poppler.
 packages+=(fonts-ipafont-mincho poppler-utils)
 packages+=(qt6-translations-l10n)   # Qt's own dialogs in Japanese
+packages+=(python3-ezdxf)   # the DXF writer's tests read the written files with ezdxf
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in
   test|asan) packages+=(locales) ;;

@@ -1,4 +1,6 @@
 #include "cadio/DxfReader.h"
+#include "cadio/dxf/DxfWriter.h"
+#include "cadio/jwc/JwkReader.h"
 
 #include <QHash>
 #include <algorithm>
@@ -315,6 +317,10 @@ bool Read_Dxf_Part(const QString& path) {
   return true;
 }
 
-void Install_Cadio_Services() { Services().Read_Dxf_Part.Install(Read_Dxf_Part); }
+void Install_Cadio_Services() {
+  Services().Read_Dxf_Part.Install(Read_Dxf_Part);
+  Services().Read_Houi_Jwk.Install(Read_Houi_Jwk);
+  Services().Write_Dxf_File.Install([](const QString& path, int mode) { return Write_Dxf_File(path, mode); });
+}
 
 }  // namespace brolvex
