@@ -5,10 +5,12 @@
 # folder per format or part), so that adding a file needs no edit here.
 set_property(GLOBAL PROPERTY BROLVEX_LIBS "")
 
-# brolvex_subsystem(<name> [DEPS <subsystem>...]): DEPS are the subsystems
-# whose computation this one calls; its forms may use their forms as well.
+# brolvex_subsystem(<name> [DEPS <subsystem>...] [LIBS <library>...]): DEPS
+# are the subsystems whose computation this one calls; its forms may use
+# their forms as well. LIBS are libraries from outside the program that its
+# computation links (CGAL for the terrain model).
 function(brolvex_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB_RECURSE _gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frm*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/frm*.h
                                    ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_gui.h)
@@ -25,6 +27,10 @@ function(brolvex_subsystem name)
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(brolvex_${name} PUBLIC brolvex_${dep})
   endforeach()
+  if(ARG_LIBS)
+    target_link_libraries(brolvex_${name} PRIVATE ${ARG_LIBS})
+  endif()
+  set_property(GLOBAL PROPERTY BROLVEX_LIBS_${name} ${ARG_LIBS})
   if(NOT _gui)
     set(_gui ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
