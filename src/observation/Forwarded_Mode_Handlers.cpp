@@ -37,6 +37,8 @@ void Install_Forwarded_Mode_Handlers() {
   // Areas: the division figure.
   Install_Work_Mode_Handler(ModeDivideDirection, &Drawn_By<&Service_Table::Calc_Kakuti_Division>);
   Install_Work_Mode_Handler(ModeDividePoint, &Drawn_By<&Service_Table::Calc_Kakuti_Division>);
+  // Cross sections and levelling: their work is in the levelling form.
+  for (Integer mode : {ModeSuijyun, ModeJyudanLevel, ModeOudan}) Install_Work_Mode_Handler(mode, &Rows_Only);
   // Data exchange.
   Install_Work_Mode_Handler(ModeCoordSend, &Coord_Send);
   Install_Work_Mode_Handler(ModeCoordReceive, &Coord_Receive);

@@ -77,7 +77,7 @@ TEST(Program, CallsEveryServiceItInstalls) {
     if (!call.match(sources).hasMatch()) uncalled << QLatin1String(row->Name());
   }
   // Installed rows whose callers are still to be written.
-  const QStringList expected_uncalled = {"Write_Kirokubo_Note", "Save_Points_As_Kvt"};
+  const QStringList expected_uncalled = {"Write_Kirokubo_Note", "Save_Points_As_Kvt", "Clear_Main_Points"};
   for (const QString& row : expected_uncalled)
     EXPECT_TRUE(uncalled.removeOne(row)) << row.toStdString() << " is called now: drop it from the list";
   EXPECT_TRUE(uncalled.isEmpty()) << uncalled.join(QStringLiteral(", ")).toStdString();

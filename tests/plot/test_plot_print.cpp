@@ -161,6 +161,9 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   PaperFrameX1 = 1000, PaperFrameY1 = 2000;
   ZuRotation = HalfPi;
   ZuRotateSet = 0;
+  // The names are drawn, the frame's second corner lies along the turn.
+  ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + 100;
   frmZu form;
   Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
   Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
