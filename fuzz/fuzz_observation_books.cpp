@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)Compose_Field_Book(file);
   for (const Integer mode : {ModeRadial, ModeFieldBook, ModeTraverseOpen, ModeSuijyun, ModeTuikai})
     (void)Kvt_Grid_Rows(lines, mode);
-  (void)Repaired_Kvt_Lines(lines);
+  (void)Fill_Kvt_Sight_Count(lines);
   (void)Tidy_Kek_Lines(lines);
   (void)Kirokubo_To_Kvt_Lines(lines);
   Clear_Point_List();

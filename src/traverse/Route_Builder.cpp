@@ -32,8 +32,8 @@ bool Write_Scratch_Lines(const QString& path, const QStringList& lines) {
 void Set_Branch_Choice_Service(Branch_Choice_Service* service) { branch_service = service; }
 Branch_Choice_Service* Branch_Choice() { return branch_service; }
 
-Field_Book Parse_Field_Book(const QStringList& lines) {
-  Field_Book book;
+Traverse_Book Parse_Field_Book(const QStringList& lines) {
+  Traverse_Book book;
   book.lines.reserve(lines.size());
   for (const QString& text : lines) {
     Book_Line l;
@@ -49,13 +49,13 @@ Field_Book Parse_Field_Book(const QStringList& lines) {
   return book;
 }
 
-std::optional<Field_Book> Read_Field_Book(const QString& path) {
+std::optional<Traverse_Book> Read_Field_Book(const QString& path) {
   const auto lines = Read_Cp932_Lines(path);
   if (!lines) return std::nullopt;
   return Parse_Field_Book(*lines);
 }
 
-Station_Found Find_Route_Station(const Field_Book& book, const std::vector<Byte>& used, int first_step,
+Station_Found Find_Route_Station(const Traverse_Book& book, const std::vector<Byte>& used, int first_step,
                                  Byte kind, const QString& current, const QString& previous,
                                  const QString& end, const QString& foresight, const QString& start) {
   Station_Found r;
@@ -161,7 +161,7 @@ std::pair<QString, QString> Last_Station_Names(const Route_Request& q) {
   }
 }
 
-bool Has_Station(const Field_Book& book, const QString& name) {
+bool Has_Station(const Traverse_Book& book, const QString& name) {
   for (int line : book.station_line)
     if (book.lines[line].name == name) return true;
   return false;
@@ -169,7 +169,7 @@ bool Has_Station(const Field_Book& book, const QString& name) {
 
 }  // namespace
 
-Route_Result Build_Route(const Field_Book& book, const Route_Request& q) {
+Route_Result Build_Route(const Traverse_Book& book, const Route_Request& q) {
   Route_Result result;
   const Byte kind = q.kind;
   const int entries = static_cast<int>(book.station_line.size());

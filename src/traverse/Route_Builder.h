@@ -26,15 +26,16 @@ struct Book_Line {
   QString name;    // trimmed field 1
 };
 
-// The field book and its station list: one entry per D line, in file order.
-struct Field_Book {
+// The field book as the route building reads it, with its station list: one
+// entry per D line, in file order.
+struct Traverse_Book {
   std::vector<Book_Line> lines;
   std::vector<int> station_line;   // entry -> index of its D line
 };
 
-Field_Book Parse_Field_Book(const QStringList& lines);
+Traverse_Book Parse_Field_Book(const QStringList& lines);
 // Nothing when the file cannot be read.
-std::optional<Field_Book> Read_Field_Book(const QString& path);
+std::optional<Traverse_Book> Read_Field_Book(const QString& path);
 
 // The kind-4 first station has no backsight: this sight stands in for it.
 inline const QString DummyBacksightLine = QStringLiteral("F,dum,,1.500,r9001,0.0000,90.0000,0.000,,,,000,.,");
@@ -72,7 +73,7 @@ struct Station_Found {
   QStringList group;         // the group's F lines in field-book order
   bool dummy2_written = true;
 };
-Station_Found Find_Route_Station(const Field_Book& book, const std::vector<Byte>& used, int first_step,
+Station_Found Find_Route_Station(const Traverse_Book& book, const std::vector<Byte>& used, int first_step,
                                  Byte kind, const QString& current, const QString& previous,
                                  const QString& end, const QString& foresight, const QString& start);
 
@@ -84,6 +85,6 @@ bool Write_Route_Station(Byte kind, const QString& station, const QString& next,
 
 // The whole route: the station list, the loop with its branch questions, and
 // Dummy.txt written. Failures are shown (with their sounds) here.
-Route_Result Build_Route(const Field_Book& book, const Route_Request& request);
+Route_Result Build_Route(const Traverse_Book& book, const Route_Request& request);
 
 }  // namespace brolvex
