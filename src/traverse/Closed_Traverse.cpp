@@ -119,21 +119,7 @@ bool Calc_Closed_Traverse(Screen_Grid& g, const QString& start, const QString& b
   }
 
   const Long w = Misclosure_Seconds(t0 - last);
-  const int summary = g.Rows();
-  g.Set_Rows(summary + 1);
-  g.Set_Row(summary);
-  g.Set_Text(summary, 5, QStringLiteral("測角誤差"));
-  g.Set_Text(summary, 6, QString::number(-w));
-
-  const std::vector<Long> shares = Distribute_Seconds(w, stations);
-  Long cum = 0;
-  int k = 0;
-  for (int i = 1; i <= n; ++i) {
-    if (!corrected[i] || k >= static_cast<int>(shares.size())) continue;
-    correction[i] = shares[k++];
-    cum += correction[i];
-    dir[i] = Normalize_Angle(dir[i] + cum * Pi / 648000);
-  }
+  const int summary = Spread_Angle_Misclosure(g, w, stations, n, corrected, correction, dir);
 
   QStringList csv;
   Double sx = a.x, sy = a.y, sh = start_h, nx = a.x, ny = a.y, nh = start_h;

@@ -86,3 +86,26 @@ QString Name_Of(const QStringList& fields, int index) { return Trim_Blanks(Field
 QString Cell_Trim(const Screen_Grid& grid, int row, int col) { return Trim_Blanks(grid.Text(row, col)); }
 
 }  // namespace brolvex
+
+namespace brolvex {
+
+int Spread_Angle_Misclosure(Screen_Grid& g, Long w, int stations, int n, const std::vector<bool>& corrected,
+                             std::vector<Long>& correction, std::vector<Double>& dir) {
+  const int summary = g.Rows();
+  g.Set_Rows(summary + 1);
+  g.Set_Row(summary);
+  g.Set_Text(summary, 5, QStringLiteral("測角誤差"));
+  g.Set_Text(summary, 6, QString::number(-w));
+  const std::vector<Long> shares = Distribute_Seconds(w, stations);
+  Long cum = 0;
+  int k = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (!corrected[i] || k >= static_cast<int>(shares.size())) continue;
+    correction[i] = shares[k++];
+    cum += correction[i];
+    dir[i] = Normalize_Angle(dir[i] + cum * Pi / 648000);
+  }
+  return summary;
+}
+
+}  // namespace brolvex

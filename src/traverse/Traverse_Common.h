@@ -14,6 +14,10 @@
 #include "core/Types.h"
 
 namespace brolvex {
+class Screen_Grid;
+}
+
+namespace brolvex {
 
 class Screen_Grid;
 
@@ -60,6 +64,12 @@ Long Misclosure_Seconds(Double difference);
 // The cumulative share of a misclosure: cum(k) = round(w / count * k),
 // halves away from zero; c(k) = cum(k) - cum(k - 1). count 0 gives zeros.
 std::vector<Long> Distribute_Seconds(Long w, int count);
+// The angle misclosure w as a new summary row of the route table ("測角誤差",
+// -w), then its shares over the corrected rows 1..n in order: each row's
+// correction, and its direction turned by the sum of the shares so far.
+// Gives the summary row.
+int Spread_Angle_Misclosure(Screen_Grid& g, Long w, int stations, int n, const std::vector<bool>& corrected,
+                             std::vector<Long>& correction, std::vector<Double>& dir);
 
 // ---- Numbers in cells.
 // A cell's number as the grid shows a Double: its general text.
