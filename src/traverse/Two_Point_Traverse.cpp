@@ -145,6 +145,22 @@ void Compute_Open_Ended(const Screen_Grid& g, int n, const std::vector<int>& mar
 
 }  // namespace
 
+namespace {
+
+// The closing errors of an open-ended run that reached `computed` against
+// the known end point, to the millimetre, with the run's length.
+Misclosure_Shares Closing_On(const Known_Point& end, const Known_Point& computed, Double total, bool heights) {
+  Misclosure_Shares m;
+  m.heights = heights;
+  m.fx = Round_Decimals(end.x - computed.x, 3);
+  m.fy = Round_Decimals(end.y - computed.y, 3);
+  m.fh = heights ? Round_Decimals(end.h - computed.h, 3) : 0;
+  m.length = Round_Decimals(total, 3);
+  return m;
+}
+
+}  // namespace
+
 bool Calc_Two_Point_Traverse(Screen_Grid& g, const QString& start, const QString& end) {
   const Known_Point s = Known_Point_At(StationIndex), e = Known_Point_At(TargetIndex);
   const bool heights = !Is_No_Height(s.h) && !Is_No_Height(e.h);
@@ -160,12 +176,7 @@ bool Calc_Two_Point_Traverse(Screen_Grid& g, const QString& start, const QString
   Known_Point computed;
   Double total = 0;
   Compute_Open_Ended(g, n, mark, dir, s, heights, theta, true, start, end, computed, total);
-  Misclosure_Shares m;
-  m.heights = heights;
-  m.fx = Round_Decimals(e.x - computed.x, 3);
-  m.fy = Round_Decimals(e.y - computed.y, 3);
-  m.fh = heights ? Round_Decimals(e.h - computed.h, 3) : 0;
-  m.length = Round_Decimals(total, 3);
+  const Misclosure_Shares m = Closing_On(e, computed, total, heights);
   const int summary = g.Rows();
   const Double closure = Append_Summary_Row(g, m.length, m.fx, m.fy, m.fh, heights);
   Adjust_Open_Ended(g, n, mark, dir, s, e, theta, m);
@@ -193,12 +204,7 @@ bool Calc_Three_Point_Traverse(Screen_Grid& g, const QString& start, const QStri
   Known_Point computed;
   Double total = 0;
   Compute_Open_Ended(g, n, mark, dir, a, heights, t0, false, start, end, computed, total);
-  Misclosure_Shares m;
-  m.heights = heights;
-  m.fx = Round_Decimals(c.x - computed.x, 3);
-  m.fy = Round_Decimals(c.y - computed.y, 3);
-  m.fh = heights ? Round_Decimals(c.h - computed.h, 3) : 0;
-  m.length = Round_Decimals(total, 3);
+  const Misclosure_Shares m = Closing_On(c, computed, total, heights);
   const int summary = g.Rows();
   const Double closure = Append_Summary_Row(g, m.length, m.fx, m.fy, m.fh, heights);
   Adjust_Open_Ended(g, n, mark, dir, a, c, t0, m);
