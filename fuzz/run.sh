@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for some seconds each.
 #   fuzz/run.sh <build dir> [seconds] [target...]
+# The mutations start from BROLVEX_FUZZ_SEED (1 unless set), so that a run
+# repeats what an earlier run with the same seed and corpus tried; set another
+# seed to explore further.
 # The corpus of each target grows in <build>/fuzz/corpus/<name>/, seeded from
 # the fixtures listed in fuzz/CMakeLists.txt; a crashing input is left as
 # <build>/fuzz/crash-* and the run goes on with the next target. Exits 1
@@ -31,7 +34,7 @@ while read -r name seeds; do
     done
   fi
   echo "== fuzz_$name: $seconds s"
-  if ! (cd "$dir" && ./"fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  if ! (cd "$dir" && ./"fuzz_$name" -seed="${BROLVEX_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
           -print_final_stats=1 "$corpus" > "$dir/fuzz_$name.log" 2>&1); then
     failed+=("$name")
     tail -n 40 "$dir/fuzz_$name.log"

@@ -49,15 +49,19 @@ QString Format_Chainage_Text(Double& distance) {
   if (distance == 0 || pitch == 0) {
     text = StationPrefix + u'0';
   } else {
-    long long n = static_cast<long long>(std::trunc(distance / pitch));
-    Double r = distance > 0 ? distance - Double(n) * pitch : std::fabs(distance) - std::fabs(Double(n)) * pitch;
+    // The station count stays a double: a chainage read from a damaged file
+    // may lie far beyond any integer type.
+    Double n = std::trunc(distance / pitch);
+    if (n == 0) n = 0;   // no "-0" stations
+    Double r = distance > 0 ? distance - n * pitch : std::fabs(distance) - std::fabs(n) * pitch;
     r = Round_Decimals(r, decimals);
     if (std::fabs(std::fabs(r) - pitch) < 0.00001) {
       r = 0;
       n += distance > 0 ? 1 : -1;
     }
-    if (r == 0) text = StationPrefix + QString::number(n);
-    else text = QString::number(n) + (distance > 0 ? u'+' : u'-') + Format_Decimals(r, decimals).trimmed();
+    const QString stations = QString::number(n, 'f', 0);
+    if (r == 0) text = StationPrefix + stations;
+    else text = stations + (distance > 0 ? u'+' : u'-') + Format_Decimals(r, decimals).trimmed();
   }
   if (ChainageDecimals >= 0 && ChainageDecimals <= 2) {
     const QString tail = u'.' + QString(decimals, u'0');

@@ -31,6 +31,11 @@ TEST_F(Chainage_Text_Test, FormatsStations) {
     Double d = r.distance;
     EXPECT_EQ(Format_Chainage_Text(d), QString::fromLatin1(r.text)) << r.distance;
   }
+  // A chainage far beyond any integer, as a damaged file can hold, still gives a text.
+  ChainageDecimals = 0;
+  Double huge = 3.3333e23;
+  const QString text = Format_Chainage_Text(huge);
+  EXPECT_TRUE(text.contains(QStringLiteral("166665000000000")) && !text.contains(u'e')) << text.toStdString();
   Double d = 1.23456789;
   Format_Chainage_Text(d);
   EXPECT_DOUBLE_EQ(d, 1.234568);   // the caller's value is left rounded to 6 decimals
