@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int model = 0; model < Ts_Model_Count; ++model) {
     for (const Integer work_mode : {Integer(2), Integer(42)}) {
       Reset_Link(model, work_mode);
-      Receive_Ts_Text(host, bytes);
+      Assemble_Ts_Reply(host, bytes);
     }
   }
   Reset_Link(25, 2);

@@ -127,16 +127,9 @@ Field_Book_Block Make_Tankai_Syubo(const Kvt_Group& g, bool continuation) {
   return out;
 }
 
-Set_Block Make_Tuikai_Syubo(const Kvt_Group& g) {
-  Set_Block out;
-  out.text = Write_Syubo_Header(true, g);
-  out.kek << Kek_Kind_Record(true) << Kek_Station_Record(g.station.name, g.station.instrument_height);
+bool Calc_Tuikai_Syubo(const Kvt_Group& g, Set_Block& out) {
   const Set_Reduction r = Reduce_Sets(g.station.pattern, g.sights);
-  if (!r.count_ok || !r.sequence_ok) {
-    out.ok = false;
-    out.text << QString() << QString() << QString();
-    return out;
-  }
+  if (!r.count_ok || !r.sequence_ok) return false;
   const int nH = r.pattern.horizontal, nT = r.pattern.targets, n = static_cast<int>(g.sights.size());
   auto name_of = [&](int k) { return g.sights[k].target; };
   auto number_of = [&](int k) { return (g.sights[k].sequence + QStringLiteral("   ")).mid(2, 3); };
@@ -221,6 +214,14 @@ Set_Block Make_Tuikai_Syubo(const Kvt_Group& g) {
     out.kek << Kek_Sight_Record(tv.name, tv.memo, Fmt(tv.target_height, 3), Fmt(tv.mean_direction, 4),
                                 Fmt(tv.zenith, 4), Fmt(tv.mean_distance, 3));
   }
+  return true;
+}
+
+Set_Block Make_Tuikai_Syubo(const Kvt_Group& g) {
+  Set_Block out;
+  out.text = Write_Syubo_Header(true, g);
+  out.kek << Kek_Kind_Record(true) << Kek_Station_Record(g.station.name, g.station.instrument_height);
+  out.ok = Calc_Tuikai_Syubo(g, out);
   out.text << QString() << QString() << QString();
   return out;
 }

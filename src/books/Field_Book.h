@@ -39,6 +39,9 @@ struct Set_Block : Field_Book_Block {
   bool ok = true;
 };
 Set_Block Make_Tuikai_Syubo(const Kvt_Group& group);
+// The set reduction's tables and data records of one set-up, appended to
+// `out`; false when the sights do not fit the set pattern.
+bool Calc_Tuikai_Syubo(const Kvt_Group& group, Set_Block& out);
 
 // The whole field book of an observation file; single-observation groups
 // that continue the set group just before them are joined to it in the data

@@ -70,7 +70,7 @@ void Route_Ts_Text(InstrumentHost& host, const QByteArray& text) {
     case Receive_Route::Gpt800: Receive_Gpt800_Data(host, text); break;
     case Receive_Route::Ts_Reply:
       if (field) StakeShotPending = 0;
-      Receive_Ts_Text(host, text);
+      Assemble_Ts_Reply(host, text);
       if (field) host.Ts_Reply_Processed();
       break;
     case Receive_Route::Nmea: host.Receive_Gps_Text(text); break;
@@ -85,7 +85,7 @@ void On_Ts_Comm(InstrumentHost& host) {
   Route_Ts_Text(host, comm.Input());
 }
 
-void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received) {
+void Assemble_Ts_Reply(InstrumentHost& host, const QByteArray& received) {
   CommRxBuffer += received;
   if (CommRxBuffer.size() > Rx_Buffer_Cap) CommRxBuffer.remove(0, CommRxBuffer.size() - Rx_Buffer_Cap);
   const Byte model = Ts_Model_Code();

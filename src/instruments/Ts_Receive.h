@@ -39,8 +39,9 @@ Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byt
 void Route_Ts_Text(InstrumentHost& host, const QByteArray& text);
 // The host's receive event: reads all waiting input of the host's Comm and routes it.
 void On_Ts_Comm(InstrumentHost& host);
-// The ordinary handling of received text.
-void Receive_Ts_Text(InstrumentHost& host, const QByteArray& received);
+// Appends received text to the reply buffer and handles every complete
+// reply in it; an incomplete rest stays for the next text.
+void Assemble_Ts_Reply(InstrumentHost& host, const QByteArray& received);
 // The position (0-based) of the terminator of the first reply in the
 // buffer for the current model, -1 when no reply is complete yet.
 int Find_Ts_Terminator(const QByteArray& buffer);

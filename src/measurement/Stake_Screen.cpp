@@ -72,6 +72,8 @@ void Set_Label(Main_Screen& s, QStringView name, const QString& caption, Long ba
   Screen_Control& c = s.Control(name);
   c.Set_Text(caption);
   c.Set_BackColor(back);
+  // Blue and red are too dark for black text.
+  c.Set_ForeColor(back == ColorBlue || back == ColorRed ? ColorWhite : ColorBlack);
 }
 
 }  // namespace

@@ -90,25 +90,26 @@ QStringList Fill_Kvt_Sight_Count(const QStringList& lines) {
   return Rewrite_Group_Counts(lines, std::nullopt, true);
 }
 
-QStringList Join_Kvt_Lines(const std::vector<QStringList>& files, const QString& title) {
-  QStringList out;
-  for (size_t i = 0; i < files.size(); ++i) {
-    const bool first = i == 0, last = i + 1 == files.size();
-    for (const QString& line : files[i]) {
-      if (line.startsWith(QLatin1String("A,"))) {
-        if (first) out << line;
-      } else if (line.startsWith(QLatin1String("Z,"))) {
-        if (last) out << line;
-      } else if (line.startsWith(QLatin1String("B,"))) {
-        const QStringList f = Split_Kvt_Line(line);
-        QString text = f.at(0) + QLatin1Char(',') + title + QLatin1Char(',');
-        for (int k = 2; k <= f.size() - 3; ++k) text += f.at(k) + QLatin1Char(',');
-        out << Close_Kvt_Line(text);
-      } else {
-        out << line;
-      }
+void Append_Join_Part(const QStringList& input, bool first, bool last, const QString& title, QStringList& output) {
+  for (const QString& line : input) {
+    if (line.startsWith(QLatin1String("A,"))) {
+      if (first) output << line;
+    } else if (line.startsWith(QLatin1String("Z,"))) {
+      if (last) output << line;
+    } else if (line.startsWith(QLatin1String("B,"))) {
+      const QStringList f = Split_Kvt_Line(line);
+      QString text = f.at(0) + QLatin1Char(',') + title + QLatin1Char(',');
+      for (int k = 2; k <= f.size() - 3; ++k) text += f.at(k) + QLatin1Char(',');
+      output << Close_Kvt_Line(text);
+    } else {
+      output << line;
     }
   }
+}
+
+QStringList Join_Kvt_Lines(const std::vector<QStringList>& files, const QString& title) {
+  QStringList out;
+  for (size_t i = 0; i < files.size(); ++i) Append_Join_Part(files[i], i == 0, i + 1 == files.size(), title, out);
   return out;
 }
 

@@ -41,6 +41,10 @@ QString Join_Entry_Name(const QString& entry);
 // The lines of a file as the join takes them: an unfinished single
 // observation gets the F count of each group in its D records and a Z record.
 QStringList Fill_Kvt_Sight_Count(const QStringList& lines);
+// Appends one file's lines to the joined lines: its A record only when it is
+// the first file, its Z record only when it is the last (a single file is
+// both), its B record titled `title`, every other record unchanged.
+void Append_Join_Part(const QStringList& input, bool first, bool last, const QString& title, QStringList& output);
 // The joined lines: the A record of the first file, every file's B record
 // titled `title`, every C, D, E and F record unchanged, the Z record of the
 // last file.

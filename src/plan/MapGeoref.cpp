@@ -10,7 +10,7 @@ namespace brolvex {
 
 Double Map_Tilt_Degrees(Double x1, Double y1, Double x2, Double y2) {
   const Double a = Calc_Direction_Angle(x1, y1, x2, y2);
-  const Double b = Calc_Direction_Angle(MapImagePoint1X, MapImagePoint1Y, MapImagePoint2X, MapImagePoint2Y);
+  const Double b = Calc_Direction_Angle(MapPick1X, MapPick1Y, MapPick2X, MapPick2Y);
   Double t = (a - b) / 3.14159265358979 * 180;
   while (t > 180) t -= 360;
   while (t < -180) t += 360;
@@ -22,8 +22,8 @@ QString Map_Tilt_Text(Double tilt) { return QString::number(static_cast<long lon
 bool Compute_Map_Placement(Double x1, Double y1, Double x2, Double y2, Double& top_x, Double& left_y,
                            Double& bottom_x, Double& right_y) {
   Double row1, col1, row2, col2;
-  World_To_View_Pixel(MapImagePoint1X, MapImagePoint1Y, row1, col1);
-  World_To_View_Pixel(MapImagePoint2X, MapImagePoint2Y, row2, col2);
+  World_To_View_Pixel(MapPick1X, MapPick1Y, row1, col1);
+  World_To_View_Pixel(MapPick2X, MapPick2Y, row2, col2);
   const Double dx = x2 - x1, dy = y2 - y1, drow = row2 - row1, dcol = col2 - col1;
   Double n, e;
   if (dx != 0 && drow != 0 && dy != 0 && dcol != 0) {

@@ -1,5 +1,5 @@
 // The geo-reference of a picture under placement by two reference points:
-// the picture's two tapped positions (MapImagePoint1X ... in PlanState.h,
+// the picture's two tapped positions (MapPick1X ... in PlanState.h,
 // site coordinates of the taps) and the two points' true site coordinates
 // give the picture's edges, north up, with separate scales for north and east
 // where the two points allow it.

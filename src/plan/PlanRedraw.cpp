@@ -139,7 +139,7 @@ void Draw_Memo_Layer(Plan_Canvas& c) {
 
 }  // namespace
 
-void Draw_Marked_Points(Plan_Canvas& c) {
+void Draw_Tin_Excluded_Marks(Plan_Canvas& c) {
   if (WorkMode != ModeRadial && WorkMode != ModeCoordArea) return;
   const bool fill = c.fill_solid;
   c.fill_solid = false;
@@ -185,7 +185,7 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay) {
     Draw_Plan_Texts(c, 1, 0);
     Draw_Length_Labels(c);
     c.fill_solid = false;
-    Draw_Marked_Points(c);
+    Draw_Tin_Excluded_Marks(c);
     if (overlay == -1) Plan_Draw_Mode_Overlay();
     if (ShowRouteData == 1 && WorkMode != ModeRosenIp && WorkMode != ModeRosenCenterWidth && WorkMode != ModeRosenInverseWidth)
       Plan_Draw_Rosen_Plan();

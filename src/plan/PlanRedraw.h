@@ -50,6 +50,6 @@ void Highlight_Selected_Point();
 // The station lines on PicMain; no_redraw 0 redraws it without overlay first.
 void Draw_Station_Lines(Integer no_redraw);
 // Marks the points left out of the triangulation in modes 1 and 12.
-void Draw_Marked_Points(Plan_Canvas& c);
+void Draw_Tin_Excluded_Marks(Plan_Canvas& c);
 
 }  // namespace brolvex

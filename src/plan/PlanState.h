@@ -46,8 +46,8 @@ inline std::vector<Double> PolygonX(2), PolygonY(2);
 inline Byte SansyaDone = 0;
 
 // ---- Map-image reference points tapped on the plan (tools 51, 52).
-inline Double MapImagePoint1X = 0, MapImagePoint1Y = 0, MapImagePoint2X = 0, MapImagePoint2Y = 0;
-inline Byte MapImagePointSet[2] = {0, 0};
+inline Double MapPick1X = 0, MapPick1Y = 0, MapPick2X = 0, MapPick2Y = 0;
+inline Byte MapPickDone[2] = {0, 0};
 
 // ---- Tool and option state read by the tap (set by the palette and dialogs).
 inline Integer EditTextIndex = 0;

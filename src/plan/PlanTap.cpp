@@ -136,12 +136,12 @@ void Tin_Leave_Out_Tap(Double x, Double y) {
 }
 
 void Map_Point_Tap(int which, Double x, Double y) {
-  (which == 1 ? MapImagePoint1X : MapImagePoint2X) = x;
-  (which == 1 ? MapImagePoint1Y : MapImagePoint2Y) = y;
+  (which == 1 ? MapPick1X : MapPick2X) = x;
+  (which == 1 ? MapPick1Y : MapPick2Y) = y;
   Draw_Plan(-1);
   Mark_Reference_Point(x, y);
   PlanTool = ToolNone;
-  MapImagePointSet[which - 1] = 1;
+  MapPickDone[which - 1] = 1;
   PlayBeep(1);
 }
 

@@ -114,7 +114,7 @@ void frmMapZahyo::Form_Load() {
   option_ = -1;
   Option1_Click(0);
   PlanTool = ToolMapRefPoint1;
-  MapImagePointSet[0] = MapImagePointSet[1] = 0;
+  MapPickDone[0] = MapPickDone[1] = 0;
 }
 
 void frmMapZahyo::Box_Focus(int which) {
@@ -163,11 +163,11 @@ void frmMapZahyo::Read_Points(Double& x1, Double& y1, Double& x2, Double& y2) {
 }
 
 void frmMapZahyo::cmdOK_Click() {
-  if (MapImagePointSet[0] != 1) {
+  if (MapPickDone[0] != 1) {
     Control<QPushButton>(this, QStringLiteral("cmd1Ten"))->setFocus();
     return;
   }
-  if (MapImagePointSet[1] != 1) {
+  if (MapPickDone[1] != 1) {
     Control<QPushButton>(this, QStringLiteral("cmd2Ten"))->setFocus();
     return;
   }

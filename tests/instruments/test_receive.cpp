@@ -37,7 +37,7 @@ TEST_F(Receive, ModemPartnerAndRemoteKeyLines) {
     TsRequestState = 1;
     host.calls.clear();
     sounds.played.clear();
-    Receive_Ts_Text(host, c.text);
+    Assemble_Ts_Reply(host, c.text);
     EXPECT_TRUE(CommRxBuffer.isEmpty());
     EXPECT_EQ(host.calls, c.calls);
     EXPECT_EQ(PinCarrierLost, c.carrier_lost);
@@ -49,7 +49,7 @@ TEST_F(Receive, ModemPartnerAndRemoteKeyLines) {
   TsModel = 14;
   host.calls.clear();
   Sent();
-  Receive_Ts_Text(host, "*RCA\r\n");
+  Assemble_Ts_Reply(host, "*RCA\r\n");
   EXPECT_TRUE(host.calls.isEmpty());
   EXPECT_EQ(Sent(), QByteArray("\x12\r\n"));
 }
@@ -83,7 +83,7 @@ TEST_F(Receive, TerminatorsByModel) {
 TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
   TsModel = 2;
   TsRequestState = 1;
-  Receive_Ts_Text(host, "\x01TC\x06=\x04\r\nrest");
+  Assemble_Ts_Reply(host, "\x01TC\x06=\x04\r\nrest");
   EXPECT_EQ(CommRxBuffer, "rest");
   EXPECT_EQ(TsRequestState, 0);
   EXPECT_TRUE(host.measurements.empty());
@@ -92,7 +92,7 @@ TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
   CommRxBuffer.clear();
   QByteArray noise(Rx_Buffer_Cap + 1000, 'x');
   noise[noise.size() - 1] = 'y';
-  Receive_Ts_Text(host, noise);
+  Assemble_Ts_Reply(host, noise);
   EXPECT_EQ(CommRxBuffer.size(), Rx_Buffer_Cap);
   EXPECT_EQ(CommRxBuffer.back(), 'y');
 }

@@ -450,7 +450,7 @@ TEST_F(Key_Tables, RemoteKeysCarrierAndPartnerLinesByModel) {
     BacksightDone = 1;
     ReplyAction = 0;
     s.Ctl<QWidget>("CmdTourokuTs")->setEnabled(true);
-    Receive_Ts_Text(s, c.text);
+    Assemble_Ts_Reply(s, c.text);
     EXPECT_TRUE(CommRxBuffer.isEmpty());
     EXPECT_EQ(ReplyAction, c.reply_action);
     EXPECT_EQ(PinCarrierLost, c.carrier_lost);

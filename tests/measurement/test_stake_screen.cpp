@@ -120,6 +120,8 @@ TEST_F(Stake_Screen, TargetAndTypedReadingsGuide) {
   // The operator's view: the words swap, the distances stay.
   s.Ctl<QCheckBox>("ChkMirror")->setChecked(false);
   EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("前へ"));
+  // White words on the blue, which black would not read on.
+  EXPECT_EQ(s.Ctl<QWidget>("lblGmae")->palette().color(QPalette::WindowText), QColor(Qt::white));
   EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.400 m"));
   s.Ctl<QCheckBox>("ChkMirror")->setChecked(true);
   // A new target is guided at once from the last reading.

@@ -48,7 +48,7 @@ TEST_F(Tracking_Rate, ThousandReadingsEachRegisteredUnderFiftyMilliseconds) {
                              QByteArray::number(i % 360).rightJustified(3, '0') + "0000 \r\n";
     QElapsedTimer t;
     t.start();
-    Receive_Ts_Text(s, reply);
+    Assemble_Ts_Reply(s, reply);
     worst = std::max(worst, t.elapsed());
   }
   EXPECT_EQ(PointCount, before + 1000) << messages_.Texts().mid(0, 3).join("|").toStdString() << " suihei "

@@ -103,7 +103,7 @@ TEST_F(Map_Zahyo_On_Screen, TwoTappedPointsPlaceThePictureAndSaveItsMapInfo) {
   EXPECT_EQ(PlanTool, 0);
   d->cmd2Ten_Click();
   Tap(120, 80);
-  EXPECT_EQ(MapImagePointSet[1], 1);
+  EXPECT_EQ(MapPickDone[1], 1);
   // The true places lie 100 m north and 50 m east of the tapped ones: the
   // picture moves by as much, at the scale it has.
   Set(d, "ZahyoX1", QStringLiteral("120"));

@@ -152,8 +152,8 @@ TEST_F(MapImageTest, TwoPointGeoReference) {
   TwoPointFit[1][2] = PlanView.ViewYMin + 400;
   TwoPointFit[1][3] = PlanView.ViewXMax - 300;
   // taps 200 pixels down and 100 across; true points 100 m apart north and 50 m east
-  MapImagePoint1X = PlanView.ViewXMax - 50, MapImagePoint1Y = PlanView.ViewYMin + 50;
-  MapImagePoint2X = MapImagePoint1X - 200, MapImagePoint2Y = MapImagePoint1Y + 100;
+  MapPick1X = PlanView.ViewXMax - 50, MapPick1Y = PlanView.ViewYMin + 50;
+  MapPick2X = MapPick1X - 200, MapPick2Y = MapPick1Y + 100;
   Double t, l, b, r;
   ASSERT_TRUE(Compute_Map_Placement(1000, 2000, 900, 2050, t, l, b, r));
   EXPECT_NEAR(t, 1000 + 50 * 0.5, 1e-6);
@@ -162,17 +162,17 @@ TEST_F(MapImageTest, TwoPointGeoReference) {
   EXPECT_NEAR(r, l + 400 * 0.5, 1e-6);
   EXPECT_FALSE(Compute_Map_Placement(0, 0, 0, 0, t, l, b, r));
   // same X, taps on one row: one common scale
-  MapImagePoint2X = MapImagePoint1X;
+  MapPick2X = MapPick1X;
   ASSERT_TRUE(Compute_Map_Placement(1000, 2000, 1000, 2050, t, l, b, r));
   EXPECT_NEAR(r - l, 400 * 0.5, 1e-6);
   // the tilt and its question text
-  MapImagePoint1X = 0, MapImagePoint1Y = 0;
+  MapPick1X = 0, MapPick1Y = 0;
   struct Tilt {
     double site, picture, tilt;
   } tilts[] = {{359, 2, -3}, {10, 355, 15}, {5, 0, 5}};
   for (const Tilt& k : tilts) {
     const double s = k.site * Pi / 180, p = k.picture * Pi / 180;
-    MapImagePoint2X = std::cos(p), MapImagePoint2Y = std::sin(p);
+    MapPick2X = std::cos(p), MapPick2Y = std::sin(p);
     EXPECT_NEAR(Map_Tilt_Degrees(0, 0, std::cos(s), std::sin(s)), k.tilt, 1e-6);
   }
   EXPECT_EQ(Map_Tilt_Text(-3.7), "-3");
