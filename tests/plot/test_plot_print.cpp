@@ -195,5 +195,44 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   EXPECT_EQ(messages.boxes.back().text, QStringLiteral("用紙と図枠の寸法を確かめてください。"));
 }
 
+// A drawing that overflows the plot list prints what fits and says once how
+// many elements it left out: every point adds its name and its elevation, so
+// 16,100 points want 32,200 texts besides the title block's.
+TEST_F(Plot_Pdf_Test, DrawingAtTheCapSaysOnceWhatWasLeftOut) {
+  Scripted_Messages messages;
+  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+  ZuRotation = HalfPi;
+  ZuRotateSet = 0;
+  ZuDrawName = 1, ZuDrawHeight = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + 100;
+  frmZu form;
+  Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
+  Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
+  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
+  Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QStringLiteral("500"));
+  messages.default_answer = AnsYes;
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();  // the sheet alone
+  const Integer title_texts = PlotTextCount;
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("印刷しますか。")});
+
+  const int points = 16100;
+  PointCount = points;
+  for (int k = 1; k <= points; ++k) {
+    PointName[k] = QStringLiteral("P%1").arg(k);
+    PointX[k] = 1010 + (k / 100) * 0.5, PointY[k] = 2005 + (k % 100) * 0.7;
+    PointH[k] = 12.5, PointKind[k] = 1;
+  }
+  messages.boxes.clear();
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  EXPECT_EQ(PlotTextCount, PlotListCap);
+  EXPECT_EQ(PlotMarkCount, points);
+  const int left_out = 2 * points + title_texts - PlotListCap;
+  EXPECT_EQ(messages.Texts(),
+            (QStringList{QStringLiteral("印刷しますか。"),
+                         QStringLiteral("図面の要素が多すぎるため、%1 個を省きました。").arg(left_out)}));
+  EXPECT_TRUE(QFile::exists(pdf_));
+  ZuDrawHeight = 0;
+}
+
 }  // namespace
 }  // namespace brolvex
