@@ -155,6 +155,32 @@ TEST_F(Traverse_Screen, ConnectingTraverseFromMenuToSheet) {
   EXPECT_TRUE(sheet->front().startsWith(QStringLiteral("結合トラバース計算書")));
 }
 
+// The traverse between two known points from its observation file: the
+// start's set-up sights only the next station, and the field book keeps it.
+TEST_F(Traverse_Screen, TwoPointTraverseFromItsObservationFile) {
+  const auto kek = Read_Cp932_Lines(QStringLiteral(BROLVEX_FIXTURES "/traverse/twopoint.kek"));
+  ASSERT_TRUE(kek.has_value());
+  ASSERT_TRUE(kek->at(1).startsWith(QStringLiteral("F,P1,")) && kek->at(2).startsWith(QStringLiteral("D,P1,")));
+  ASSERT_TRUE(Save_Cp932_Lines(AppFolder + QStringLiteral("R1.kvt"), Kvt_Of_Field_Book(*kek)));
+  frmMain& s = Open(1);
+  KvtFilePath = AppFolder + QStringLiteral("R1");
+  ObsFileExt = QStringLiteral(".kvt");
+  Menu(s, "mnuTrv2ten");
+  ASSERT_EQ(WorkMode, 46);
+  Type_Enter(s, "txtKikai", "S");
+  Type_Enter(s, "txtSuihei", "E");
+  messages_.boxes.clear();
+  messages_.answers = {AnsOk};
+  s.Ctl<QAbstractButton>("cmdTouroku")->click();
+  EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled()) << messages_.Texts().join(u'|').toStdString();
+  ASSERT_FALSE(messages_.Texts().isEmpty());
+  EXPECT_EQ(messages_.Texts().back(), QStringLiteral(" 実測精度= 1/ 103433\r\n\r\n 閉合差Ｈ= 0.000m"));
+  const auto book = Read_Cp932_Lines(AppFolder + QStringLiteral("R1.kek"));
+  ASSERT_TRUE(book.has_value());
+  EXPECT_EQ(book->mid(0, 3), (QStringList{QStringLiteral("0,"), QStringLiteral("D,S,,1.500,"),
+                                          QStringLiteral("F,P1,,1.500,,0.0000,89.0826,100.011,,,000,.,")}));
+}
+
 // The branch question on the screen: a modal form with the caption and the
 // names in their order; OK takes the chosen name, Cancel none.
 TEST_F(Traverse_Screen, BranchQuestionIsAModalChoiceWithCancel) {
