@@ -97,6 +97,18 @@ class Plot_Pdf_Test : public ::testing::Test {
     top = m.captured(2).toDouble() / 72 * 25.4;
     return true;
   }
+  // The dialog's sheet: a frame from (1000, 2000) along the turn of 90
+  // degrees, JIS B5 portrait, a margin of 10 mm and the scale given.
+  static void Set_B5_Sheet(frmZu& form, const char* scale) {
+    PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+    ZuRotation = HalfPi;
+    ZuRotateSet = 0;
+    PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + 100;
+    Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
+    Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
+    Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
+    Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QString::fromLatin1(scale));
+  }
   QTemporaryDir dir_;
   QString pdf_;
 };
@@ -158,17 +170,10 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   ++PointCount;
   PointName[1] = QStringLiteral("KP1");
   PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
-  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
-  ZuRotation = HalfPi;
-  ZuRotateSet = 0;
   // The names are drawn, the frame's second corner lies along the turn.
   ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
-  PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + 100;
   frmZu form;
-  Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
-  Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
-  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
-  Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QStringLiteral("0"));
+  Set_B5_Sheet(form, "0");
   messages.answers = {AnsNo};
   Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
   EXPECT_FALSE(QFile::exists(pdf_));
@@ -200,16 +205,9 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
 // 16,100 points want 32,200 texts besides the title block's.
 TEST_F(Plot_Pdf_Test, DrawingAtTheCapSaysOnceWhatWasLeftOut) {
   Scripted_Messages messages;
-  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
-  ZuRotation = HalfPi;
-  ZuRotateSet = 0;
   ZuDrawName = 1, ZuDrawHeight = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
-  PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + 100;
   frmZu form;
-  Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
-  Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
-  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
-  Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QStringLiteral("500"));
+  Set_B5_Sheet(form, "500");
   messages.default_answer = AnsYes;
   Control<QPushButton>(&form, QStringLiteral("Command3"))->click();  // the sheet alone
   const Integer title_texts = PlotTextCount;
