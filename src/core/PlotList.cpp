@@ -59,8 +59,8 @@ class Mark_Grid {
   // Takes in the marks added since the last search.
   void Catch_Up() {
     if (PlotMarkCount < indexed_) Reset();
-    const Integer top = Integer(std::min<std::size_t>(std::size_t(std::max<Integer>(PlotMarkCount, 0)),
-                                                      PlotMark.size() - 1));
+    const std::size_t held = PlotMark.empty() ? 0 : PlotMark.size() - 1;
+    const Integer top = Integer(std::min<std::size_t>(std::size_t(std::max<Integer>(PlotMarkCount, 0)), held));
     for (Integer i = Integer(indexed_ + 1); i <= top && i > indexed_; ++i) Insert(i);
     if (top > indexed_) indexed_ = top;
   }
