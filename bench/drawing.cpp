@@ -81,6 +81,35 @@ void Set_Sheet() {
   PlotLineSwitch.fill(1);
 }
 
+// A digest of every record of the plot list, so that two builds of the
+// same drawing can be compared element by element at a glance.
+unsigned long long Plot_List_Digest() {
+  unsigned long long h = 1469598103934665603ull;
+  auto mix = [&h](const void* p, std::size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  auto num = [&mix](auto v) { mix(&v, sizeof v); };
+  auto text = [&mix](const QString& t) { mix(t.utf16(), std::size_t(t.size()) * 2); };
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    const PlotLineRec& r = PlotLine[i];
+    num(r.Deleted), num(r.Color), num(r.LineType), num(r.Shape), num(r.Width), num(r.X1), num(r.Y1), num(r.X2);
+    num(r.Y2), num(r.StartMark), num(r.EndMark), num(r.Size), num(r.GroupNo), num(r.EndDecoration), num(r.Kind);
+  }
+  for (Integer i = 1; i <= PlotTextCount; ++i) {
+    const PlotTextRec& r = PlotText[i];
+    num(r.Deleted), num(r.Color), num(r.Height), num(r.Angle), num(r.X), num(r.Y), text(r.FontName);
+    num(r.GroupNo), text(r.Text), num(r.Bold), num(r.Italic), num(r.Underline), num(r.Anchor), num(r.MarkLink);
+    num(r.Kind);
+  }
+  for (Integer i = 1; i <= PlotMarkCount; ++i) {
+    const PlotMarkRec& r = PlotMark[i];
+    num(r.Deleted), num(r.Color), num(r.MarkType), num(r.Size), num(r.X), num(r.Y), num(r.ExtentX);
+    num(r.ExtentY), num(r.PointIndex), num(r.GroupNo), num(r.Kind);
+  }
+  return h;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +124,7 @@ int main(int argc, char** argv) {
   Build_Drawing(1);
   const double build_s = t.nsecsElapsed() / 1e9;
   const int lines = PlotLineCount, texts = PlotTextCount, marks = PlotMarkCount;
+  const unsigned long long digest = Plot_List_Digest();
 
   // The PDF stays where a path is given (to look at), else in a scratch folder.
   QTemporaryDir dir;
@@ -130,6 +160,7 @@ int main(int argc, char** argv) {
 
   std::printf("Build_Drawing A0 1:100: %.3f s (%d lines, %d texts, %d marks; limit 2 s)\n", build_s, lines, texts,
               marks);
+  std::printf("plot list digest %016llx\n", digest);
   std::printf("Print_Plot_List to PDF: %.3f s (limit 5 s)\n", print_s);
   std::printf("baseline (paper positions only): %.4f s; ratio build / baseline %.0f\n", base_s,
               base_s > 0 ? build_s / base_s : 0.0);

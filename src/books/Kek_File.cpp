@@ -1,5 +1,6 @@
 #include "books/Kek_File.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "core/Numbers.h"
@@ -31,12 +32,28 @@ QStringList Tidy_Kek_Lines(const QStringList& input) {
   // b: index of the station record under review (-1 before the first one);
   // last: index of the last sight record seen since it (-1 when none).
   int b = -1, last = -1;
+  auto station = [&](int i) { return input[i].split(QLatin1Char(',')).value(1).trimmed(); };
+  // A traverse between two known points has no backsight at its start: the
+  // run's first set-up may hold only the leg to the next station. Such a
+  // group stays when its one sight has a mean distance and its station is
+  // set up nowhere else in the file (a set-up begun again keeps the later one).
+  int first_station = -1;
+  QHash<QString, int> setups;
+  for (int i = 0; i < n; ++i)
+    if (input[i].startsWith(QLatin1String("D,"))) {
+      if (first_station < 0) first_station = i;
+      ++setups[station(i)];
+    }
+  auto lone_leg = [&] {
+    return b == first_station && Parse_Double(input[last].split(QLatin1Char(',')).value(7)) != 0 &&
+           setups.value(station(b)) == 1;
+  };
   auto review = [&] {
     if (b < 0) return;
     if (last < 0) {
       blank(b - 1, b);
     } else if (last == b + 1) {
-      blank(b - 1, last);
+      if (!lone_leg()) blank(b - 1, last);
     } else {
       for (int i = b + 2; i <= last; ++i) {
         const QStringList f = input[i].split(QLatin1Char(','));

@@ -20,8 +20,10 @@ QString Kek_Sight_Record(const QString& target, const QString& memo, const QStri
 
 // The lines of a data file with every group removed that has fewer than two
 // sights, or a sight after its first without a mean distance, or (being a
-// station record alone) no sights; the last group stays as written. Blank
-// lines are dropped.
+// station record alone) no sights; the last group stays as written, and so
+// does a first group whose one sight has a mean distance when its station
+// has no other set-up in the file (the start of a traverse between two
+// known points, which sights only the next station). Blank lines are dropped.
 QStringList Tidy_Kek_Lines(const QStringList& lines);
 // Rewrites the data file with its tidied lines through a temporary file, so
 // that a reader never sees a partial file; false, and the file left as it

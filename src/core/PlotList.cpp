@@ -1,6 +1,11 @@
 #include "core/PlotList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <unordered_map>
 
 #include "core/ProgramLists.h"
 #include "core/State.h"
@@ -10,15 +15,146 @@
 namespace brolvex {
 namespace {
 
+// The free slots of one list, lowest index first, so that a mode-0 add
+// takes the first free record without walking the list. An entry is checked
+// when it comes to the top: a slot that was reused, or lies beyond the count
+// since it was freed, is dropped there.
+using Free_Slots = std::priority_queue<Integer, std::vector<Integer>, std::greater<Integer>>;
+Free_Slots FreeLines, FreeTexts, FreeMarks;
+
+template <typename Rec>
+Integer First_Free_Slot(const std::vector<Rec>& list, Integer count, Free_Slots& free) {
+  while (!free.empty()) {
+    const Integer i = free.top();
+    if (i >= 1 && i <= count && std::size_t(i) < list.size() && list[i].Deleted == -1) return i;
+    free.pop();
+  }
+  return 0;
+}
+
+template <typename Rec>
+void Free_Slot(std::vector<Rec>& list, Integer count, Free_Slots& free, Integer index) {
+  if (index < 1 || index > count || std::size_t(index) >= list.size()) return;
+  list[index].Deleted = -1;
+  free.push(index);
+}
+
+// The marks by position, in square cells of CellMm, so that the search for
+// the mark nearest a line end looks only at the cells around it. It covers
+// marks 1 to `indexed`; marks added since are taken in before a search, and
+// a shorter list than that is indexed anew. Marks far out or not finite are
+// kept apart and looked at by every search.
+class Mark_Grid {
+ public:
+  static constexpr Double CellMm = 1.0;
+  static constexpr Double FarMm = 1e8;
+
+  void Reset() {
+    cells_.clear();
+    far_.clear();
+    where_.assign(1, Far);
+    indexed_ = 0;
+  }
+
+  // Takes in the marks added since the last search.
+  void Catch_Up() {
+    if (PlotMarkCount < indexed_) Reset();
+    const std::size_t held = PlotMark.empty() ? 0 : PlotMark.size() - 1;
+    const Integer top = Integer(std::min<std::size_t>(std::size_t(std::max<Integer>(PlotMarkCount, 0)), held));
+    for (Integer i = Integer(indexed_ + 1); i <= top && i > indexed_; ++i) Insert(i);
+    if (top > indexed_) indexed_ = top;
+  }
+
+  // Record `index` has been written at a new place.
+  void Moved(Integer index) {
+    if (index < 1 || index > indexed_) return;
+    Remove(index);
+    Insert(index);
+  }
+
+  // The search of Find_Nearest_Plot_Mark over the cells within `limit` of
+  // (x, y); false when the search is not one the cells can answer (a limit
+  // too wide or not finite, a point far out), which the caller then does
+  // over the whole list.
+  bool Nearest(Double x, Double y, Double limit, Integer first, Integer& found) {
+    found = 0;
+    if (!(limit > 0)) return std::isfinite(limit) || limit < 0;  // nothing is nearer than 0
+    if (!std::isfinite(limit) || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > FarMm ||
+        std::fabs(y) > FarMm)
+      return false;
+    const Double span = 2 * limit / CellMm + 3;
+    if (span * span > 4.0 * PlotMarkCount + 64) return false;
+    Catch_Up();
+    Double best = limit;
+    auto consider = [&](Integer i) {
+      if (i < first || i > PlotMarkCount || std::size_t(i) >= PlotMark.size()) return;
+      const PlotMarkRec& m = PlotMark[i];
+      if (m.Deleted == -1) return;
+      const Double d = std::hypot(m.X - x, m.Y - y);
+      if (d < best || (d == best && found != 0 && i < found)) {
+        best = d;
+        found = i;
+      }
+    };
+    const std::int64_t x0 = Cell_Of(x - limit) - 1, x1 = Cell_Of(x + limit) + 1;
+    const std::int64_t y0 = Cell_Of(y - limit) - 1, y1 = Cell_Of(y + limit) + 1;
+    for (std::int64_t cx = x0; cx <= x1; ++cx)
+      for (std::int64_t cy = y0; cy <= y1; ++cy) {
+        const auto it = cells_.find(Key(cx, cy));
+        if (it == cells_.end()) continue;
+        for (const Integer i : it->second) consider(i);
+      }
+    for (const Integer i : far_) consider(i);
+    return true;
+  }
+
+ private:
+  static constexpr std::uint64_t Far = ~std::uint64_t(0);
+
+  static std::int64_t Cell_Of(Double v) { return std::int64_t(std::floor(v / CellMm)); }
+  static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
+    return (std::uint64_t(std::uint32_t(std::int32_t(cx))) << 32) | std::uint32_t(std::int32_t(cy));
+  }
+
+  void Insert(Integer i) {
+    if (where_.size() <= std::size_t(i)) where_.resize(std::size_t(i) + 1, Far);
+    const PlotMarkRec& m = PlotMark[i];
+    if (std::isfinite(m.X) && std::isfinite(m.Y) && std::fabs(m.X) <= FarMm && std::fabs(m.Y) <= FarMm) {
+      const std::uint64_t k = Key(Cell_Of(m.X), Cell_Of(m.Y));
+      cells_[k].push_back(i);
+      where_[i] = k;
+    } else {
+      far_.push_back(i);
+      where_[i] = Far;
+    }
+  }
+
+  void Remove(Integer i) {
+    std::vector<Integer>* from = &far_;
+    if (where_[i] != Far) {
+      const auto it = cells_.find(where_[i]);
+      if (it == cells_.end()) return;
+      from = &it->second;
+    }
+    const auto at = std::find(from->begin(), from->end(), i);
+    if (at != from->end()) from->erase(at);
+  }
+
+  std::unordered_map<std::uint64_t, std::vector<Integer>> cells_;
+  std::vector<Integer> far_;
+  std::vector<std::uint64_t> where_ = std::vector<std::uint64_t>(1, Far);
+  Integer indexed_ = 0;
+};
+Mark_Grid MarkGrid;
+
 // The record an add writes: mode 0 a free slot or a new one, mode 3 a new
 // one, other modes the record `last` names. 0 when refused or out of range.
 template <typename Rec>
-Integer Choose_Record(std::vector<Rec>& list, Integer& count, Integer mode, Integer last,
+Integer Choose_Record(std::vector<Rec>& list, Integer& count, Free_Slots& free, Integer mode, Integer last,
                       bool* appended = nullptr) {
   if (appended) *appended = false;
   if (mode == 0) {
-    for (Integer i = 1; i <= count; ++i)
-      if (list[i].Deleted == -1) return i;
+    if (const Integer i = First_Free_Slot(list, count, free)) return i;
   }
   if (mode == 0 || mode == 3) {
     if (count >= PlotListCap) {
@@ -40,7 +176,7 @@ QString Cut(const QString& text, int n) { return text.size() > n ? text.left(n) 
 
 void Add_Plot_Line(Integer mode, Integer shape, Byte decoration) {
   bool appended = false;
-  const Integer i = Choose_Record(PlotLine, PlotLineCount, mode, LastPlotLine, &appended);
+  const Integer i = Choose_Record(PlotLine, PlotLineCount, FreeLines, mode, LastPlotLine, &appended);
   LastPlotLine = i;
   if (i == 0) return;
   if (shape == 1 && PlotX1 == PlotX2 && PlotY1 == PlotY2) {
@@ -100,7 +236,7 @@ void Add_Plot_Text(Integer mode, const QString& surface_font, Single y, Single x
   int n = 0;
   PlotTextValue = Trim_Right_Len(PlotTextValue, n);
   if (!PlotTextValue.isEmpty()) {
-    const Integer i = Choose_Record(PlotText, PlotTextCount, mode, LastPlotText);
+    const Integer i = Choose_Record(PlotText, PlotTextCount, FreeTexts, mode, LastPlotText);
     if (i == 0) {
       if (mode == 0 || mode == 3) {
         LastPlotText = 0;
@@ -143,7 +279,7 @@ void Add_Plot_Text(Integer mode, const QString& surface_font, Single y, Single x
 }
 
 void Add_Plot_Mark(Integer mode, Double x, Double y) {
-  const Integer i = Choose_Record(PlotMark, PlotMarkCount, mode, LastPlotMark);
+  const Integer i = Choose_Record(PlotMark, PlotMarkCount, FreeMarks, mode, LastPlotMark);
   LastPlotMark = i;
   if (i == 0) return;
   PlotMarkRec& r = PlotMark[i];
@@ -156,7 +292,12 @@ void Add_Plot_Mark(Integer mode, Double x, Double y) {
   r.Size = r.ExtentX = r.ExtentY = Single(PlotMarkSize);
   r.Kind = PlotElementKind;
   if (mode == 0 || mode == 3) r.GroupNo = PlotGroupNo;
+  MarkGrid.Moved(i);
 }
+
+void Free_Plot_Line(Integer index) { Free_Slot(PlotLine, PlotLineCount, FreeLines, index); }
+void Free_Plot_Text(Integer index) { Free_Slot(PlotText, PlotTextCount, FreeTexts, index); }
+void Free_Plot_Mark(Integer index) { Free_Slot(PlotMark, PlotMarkCount, FreeMarks, index); }
 
 void Clear_Plot_List() {
   PlotLine.assign(1, PlotLineRec{});
@@ -168,6 +309,8 @@ void Clear_Plot_List() {
   PlotRefusedCount = 0;
   TextMarkLink = 0;
   MarkPointIndex = 0;
+  FreeLines = FreeTexts = FreeMarks = Free_Slots();
+  MarkGrid.Reset();
 }
 
 void Add_Plot_Box(Single x1, Single y1, Single x2, Single y2) {
@@ -201,17 +344,23 @@ void Add_Report_Header(Integer page, Single y, Single x) {
 
 void Find_Nearest_Plot_Mark(Double& pos1, Double& pos2, Double limit, Integer first) {
   LastPlotMark = 0;
-  Double best = 999999999999.0;
-  for (Integer i = std::max<Integer>(first, 1); i <= PlotMarkCount; ++i) {
-    const PlotMarkRec& m = PlotMark[i];
-    if (m.Deleted == -1) continue;
-    const Double d = std::hypot(m.X - pos2, m.Y - pos1);
-    if (d < best) {
-      best = d;
-      LastPlotMark = i;
+  Integer found = 0;
+  if (MarkGrid.Nearest(pos2, pos1, limit, std::max<Integer>(first, 1), found)) {
+    LastPlotMark = found;
+  } else {
+    // The whole list, for the searches the cells cannot answer.
+    Double best = 999999999999.0;
+    for (Integer i = std::max<Integer>(first, 1); i <= PlotMarkCount; ++i) {
+      const PlotMarkRec& m = PlotMark[i];
+      if (m.Deleted == -1) continue;
+      const Double d = std::hypot(m.X - pos2, m.Y - pos1);
+      if (d < best) {
+        best = d;
+        LastPlotMark = i;
+      }
     }
+    if (best >= limit) LastPlotMark = 0;
   }
-  if (best >= limit) LastPlotMark = 0;
   if (LastPlotMark > 0) {
     pos1 = PlotMark[LastPlotMark].X;
     pos2 = PlotMark[LastPlotMark].Y;
@@ -235,9 +384,11 @@ void Add_Plot_Text_At(const QString& text, Double x, Double y) {
 }
 
 void Append_Plot_Line(const PlotLineRec& r) {
-  const Integer i = Choose_Record(PlotLine, PlotLineCount, 3, 0);
+  const Integer i = Choose_Record(PlotLine, PlotLineCount, FreeLines, 3, 0);
   LastPlotLine = i;
-  if (i) PlotLine[i] = r;
+  if (i == 0) return;
+  PlotLine[i] = r;
+  if (r.Deleted == -1) FreeLines.push(i);
 }
 
 void Set_Paper_Size(Integer index) {

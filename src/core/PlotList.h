@@ -8,7 +8,10 @@
 // Builders fill the registers below and then add; LastPlotLine, LastPlotText
 // and LastPlotMark name the record just written (0 when refused). An append
 // is refused once a list holds PlotListCap records; a record with Deleted -1
-// is a free slot every reader skips.
+// is a free slot every reader skips. Slots are freed through Free_Plot_Line,
+// Free_Plot_Text and Free_Plot_Mark (a mode-0 add reuses only those), and a
+// mark's place changes only through Add_Plot_Mark: the lists keep indexes of
+// their free slots and of the marks' places beside the records.
 #pragma once
 
 #include <QString>
@@ -142,6 +145,10 @@ void Add_Plot_Mark(Integer mode, Double x, Double y);
 // Where the printer starts text `index` for the anchor code.
 void Place_Plot_Text(Single y, Single x, Integer index, Integer anchor);
 void Clear_Plot_List();
+// Marks record `index` (1 to the count) as a free slot.
+void Free_Plot_Line(Integer index);
+void Free_Plot_Text(Integer index);
+void Free_Plot_Mark(Integer index);
 void Add_Plot_Box(Single x1, Single y1, Single x2, Single y2);
 void Add_Plot_Column_Lines(Single x_top, const std::vector<Single>& column_y, Single x_bottom, Integer first,
                            Integer last);

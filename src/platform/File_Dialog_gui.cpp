@@ -22,6 +22,12 @@ QFileDialog* Make_File_Dialog(const File_Dialog_Request& request, QWidget* paren
   const QString folder = Resolve_Path_No_Case(request.folder);
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) d->setDirectory(folder);
   if (!request.initial_name.isEmpty()) d->selectFile(request.initial_name);
+  // A topmost tool window (the drawing dialog) would otherwise cover the dialog.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != d && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+      d->setWindowFlag(Qt::WindowStaysOnTopHint);
+      break;
+    }
   return d;
 }
 

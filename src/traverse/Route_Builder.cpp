@@ -18,7 +18,7 @@ Branch_Choice_Service* branch_service = nullptr;
 const QString RouteFailed = QStringLiteral("路線が作成出来ませんでした。");
 
 // The work files Dummy.txt and Dummy2.txt (the latter rewritten for every
-// station of the route): scratch files the run keeps in memory and never
+// station of the route, see Group_Work_File): scratch files the run keeps in memory and never
 // reads back, so they go down without the flush of a safe save; a write
 // that fails is still reported.
 bool Write_Scratch_Lines(const QString& path, const QStringList& lines) {
@@ -28,6 +28,14 @@ bool Write_Scratch_Lines(const QString& path, const QStringList& lines) {
   return f.write(bytes) == bytes.size();
 }
 }  // namespace
+
+Group_Work_File::Group_Work_File() : file_(Traverse_Work_File(QStringLiteral("Dummy2.txt"))) {}
+
+bool Group_Work_File::Write(const QStringList& group) {
+  if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = Join_Cp932_Lines(group);
+  return file_.resize(0) && file_.seek(0) && file_.write(bytes) == bytes.size() && file_.flush();
+}
 
 void Set_Branch_Choice_Service(Branch_Choice_Service* service) { branch_service = service; }
 Branch_Choice_Service* Branch_Choice() { return branch_service; }
@@ -57,7 +65,8 @@ std::optional<Traverse_Book> Read_Field_Book(const QString& path) {
 
 Station_Found Find_Route_Station(const Traverse_Book& book, const std::vector<Byte>& used, int first_step,
                                  Byte kind, const QString& current, const QString& previous,
-                                 const QString& end, const QString& foresight, const QString& start) {
+                                 const QString& end, const QString& foresight, const QString& start,
+                                 Group_Work_File* dummy2) {
   Station_Found r;
   const int entries = static_cast<int>(book.station_line.size());
   const auto group_end = [&](int e) {
@@ -95,7 +104,8 @@ Station_Found Find_Route_Station(const Traverse_Book& book, const std::vector<By
     if ((kind == KindTwoPoint || kind == KindThreePoint) && current != start && d.name == end) r.done = true;
   }
   if (kind == KindClosed && current == end) r.done = true;
-  r.dummy2_written = Write_Scratch_Lines(Traverse_Work_File(QStringLiteral("Dummy2.txt")), r.group);
+  r.dummy2_written = dummy2 ? dummy2->Write(r.group)
+                            : Write_Scratch_Lines(Traverse_Work_File(QStringLiteral("Dummy2.txt")), r.group);
   r.ok = first_step == 0 || backsight;
   return r;
 }
@@ -194,9 +204,10 @@ Route_Result Build_Route(const Traverse_Book& book, const Route_Request& q) {
   int steps = 0;
   bool done = false, failed = false, write_failed = false;
 
+  Group_Work_File dummy2;
   for (;;) {
     const Station_Found f = Find_Route_Station(book, used, first_step, kind, current, previous, q.end,
-                                               q.foresight, q.start);
+                                               q.foresight, q.start, &dummy2);
     if (!f.dummy2_written) {
       write_failed = true;
       break;

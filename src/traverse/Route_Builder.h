@@ -9,6 +9,7 @@
 // station group being processed is also written to Dummy2.txt.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -73,9 +74,22 @@ struct Station_Found {
   QStringList group;         // the group's F lines in field-book order
   bool dummy2_written = true;
 };
+// Dummy2.txt held open while a route is built: each station's group
+// replaces the one before in place, so that a long route does not open the
+// file once per station. Closed when it goes out of scope.
+class Group_Work_File {
+ public:
+  Group_Work_File();
+  bool Write(const QStringList& group);
+
+ private:
+  QFile file_;
+};
+// Without a work file of the route's own, Dummy2.txt is opened for this call.
 Station_Found Find_Route_Station(const Traverse_Book& book, const std::vector<Byte>& used, int first_step,
                                  Byte kind, const QString& current, const QString& previous,
-                                 const QString& end, const QString& foresight, const QString& start);
+                                 const QString& end, const QString& foresight, const QString& start,
+                                 Group_Work_File* dummy2 = nullptr);
 
 // Appends one station group to the route; false (after its message) when the
 // group lacks the sights the route needs.

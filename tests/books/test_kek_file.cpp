@@ -34,8 +34,9 @@ TEST(Kek_File, TidyKeepsOnlyUsableGroups) {
   } cases[] = {
       {"only group with one sight stays", {k0, D("A"), F("B", "")}, {k0, D("A"), F("B", "")}},
       {"group of one sight removed",
-       {k0, D("A"), F("B", "10.000"), k0, D("C"), F("A", ""), F("E", "5.000")},
-       {k0, D("C"), F("A", ""), F("E", "5.000")}},
+       {k0, D("Z"), F("Y", ""), F("X", "1.0"), k0, D("A"), F("B", "10.000"), k0, D("C"), F("A", ""),
+        F("E", "5.000")},
+       {k0, D("Z"), F("Y", ""), F("X", "1.0"), k0, D("C"), F("A", ""), F("E", "5.000")}},
       {"second sight without distance removes the group",
        {k0, D("A"), F("B", "1.000"), F("C", ""), F("E", "2.000"), k0, D("Z"), F("Y", "")},
        {k0, D("Z"), F("Y", "")}},
@@ -48,6 +49,18 @@ TEST(Kek_File, TidyKeepsOnlyUsableGroups) {
       {"station without sights removed unless last",
        {k1, D("A"), k0, D("Z"), F("Y", ""), F("X", "1.0"), k1, D("W")},
        {k0, D("Z"), F("Y", ""), F("X", "1.0"), k1, D("W")}},
+      // The first set-up may be the start of a traverse between two known
+      // points: its one sight, a measured leg, keeps it.
+      {"first group of one measured sight stays",
+       {k0, D("S"), F("P1", "100.011"), k0, D("P1"), F("S", "100.011"), F("P2", "111.805"), k0, D("E"),
+        F("P1", "")},
+       {k0, D("S"), F("P1", "100.011"), k0, D("P1"), F("S", "100.011"), F("P2", "111.805"), k0, D("E"),
+        F("P1", "")}},
+      {"first group of one sight without distance removed",
+       {k1, D("S"), F("P1", "0.000"), k0, D("Z"), F("Y", "")}, {k0, D("Z"), F("Y", "")}},
+      {"first group of one sight removed when its station is set up again",
+       {k0, D("S"), F("B", "50.000"), k0, D("S"), F("B", ""), F("P1", "100.011"), k0, D("Z"), F("Y", "")},
+       {k0, D("S"), F("B", ""), F("P1", "100.011"), k0, D("Z"), F("Y", "")}},
       {"blank lines vanish", {QString(), k0, QStringLiteral("  "), D("A"), F("B", "")}, {k0, D("A"), F("B", "")}},
   };
   for (const Case& c : cases) EXPECT_EQ(Tidy_Kek_Lines(c.in), c.out) << c.what;

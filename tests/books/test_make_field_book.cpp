@@ -20,10 +20,10 @@ class Make_Field_Book_Test : public Program_Folder_Test {
 };
 
 TEST_F(Make_Field_Book_Test, WritesBothBooksAndTidiesTheDataFile) {
-  // Station K0 with a single sight is not usable for a traverse; K1 is kept.
+  // Station K0, a single sight without a distance, is not usable for a traverse; K1 is kept.
   ASSERT_TRUE(Save_Cp932_Lines(base_ + QStringLiteral(".kvt"), {
       QStringLiteral("A,01,Z,"), QStringLiteral("D,K0,,1.40,,9911001, 8:00, 8:10,,"),
-      QStringLiteral("F,T0,,1.5,r9001,0.0000,90.0000,10.000,,,,,"),
+      QStringLiteral("F,T0,,1.5,r9001,0.0000,90.0000,,,,,,"),
       QStringLiteral("D,K1,,1.45,,9911002, 9:05, 9:10,,"), QStringLiteral("E,1,-,,"),
       QStringLiteral("F,BS,,1.5,r9001,0.0000,90.0000,,,,,,"),
       QStringLiteral("F,P1,,1.5,r9002,45.0000,90.0000,20.000,,,,,"),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "core/PlotList.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
@@ -39,7 +42,7 @@ TEST_F(Plot_List_Test, ZeroLengthRuleTakesBackOnlyAnAppend) {
   EXPECT_EQ(LastPlotLine, 0);
   EXPECT_EQ(PlotLine[1].X2, 10);
   // A free slot reused by a zero-length add stays free; the list keeps its length.
-  PlotLine[1].Deleted = -1;
+  Free_Plot_Line(1);
   Line(1, 1, 1, 1);
   EXPECT_EQ(PlotLineCount, 2);
   EXPECT_EQ(PlotLine[1].Deleted, -1);
@@ -172,6 +175,82 @@ TEST_F(Plot_List_Test, NearestMarkStrictLimitLowerIndexAndGroups) {
   Next_Plot_Group();
   EXPECT_EQ(PlotGroupNo, 8);
   PlotGroupNo = 0;
+}
+
+// The list's indexes against a plain walk of the records: on a seeded run of
+// adds, rewrites, frees and searches (marks on a coarse lattice, so that
+// ties and marks at the limit are common), every add takes the slot the walk
+// names and every search finds the mark the walk finds.
+TEST_F(Plot_List_Test, FreeSlotsAndMarkSearchAgreeWithAWalkOfTheList) {
+  auto walk_free = [](const auto& list, Integer count) -> Integer {
+    for (Integer i = 1; i <= count; ++i)
+      if (list[i].Deleted == -1) return i;
+    return count < PlotListCap ? Integer(count + 1) : 0;
+  };
+  auto walk_nearest = [](Double y, Double x, Double limit, Integer first) -> Integer {
+    Integer found = 0;
+    Double best = 999999999999.0;
+    for (Integer i = std::max<Integer>(first, 1); i <= PlotMarkCount; ++i) {
+      if (PlotMark[i].Deleted == -1) continue;
+      const Double d = std::hypot(PlotMark[i].X - x, PlotMark[i].Y - y);
+      if (d < best) best = d, found = i;
+    }
+    return best >= limit ? 0 : found;
+  };
+  std::mt19937 random(20261216);
+  auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+  auto place = [&] { return pick(400) * 0.05 - 3.0; };  // -3 to 17 mm in steps of 0.05
+  const Double limits[] = {0.1, 0.1, 0.25, 0.05, 0, -1, 2.5, 1e13, NAN};
+  int searches = 0, hits = 0;
+  for (int step = 0; step < 20000; ++step) {
+    switch (pick(8)) {
+      case 0: case 1: {
+        const Integer mode = pick(4) == 0 ? 1 : pick(2) * 3;
+        const Integer want = mode == 1 ? (LastPlotMark >= 1 && LastPlotMark <= PlotMarkCount ? LastPlotMark : 0)
+                                       : mode == 0 ? walk_free(PlotMark, PlotMarkCount) : Integer(PlotMarkCount + 1);
+        const Double x = place(), y = place();
+        Add_Plot_Mark(mode, x, y);
+        ASSERT_EQ(LastPlotMark, want) << step;
+        if (want) {
+          ASSERT_TRUE(PlotMark[want].X == x && PlotMark[want].Y == y && PlotMark[want].Deleted == 0);
+        }
+        break;
+      }
+      case 2:
+        if (PlotMarkCount) Free_Plot_Mark(Integer(1 + pick(PlotMarkCount)));
+        break;
+      case 3: {
+        const Double x = place(), y = place();
+        const Double x2 = pick(5) == 0 ? x : place();  // now and then a zero-length line
+        const Integer want = x2 == x ? 0 : walk_free(PlotLine, PlotLineCount);
+        Line(x, y, x2, y);
+        ASSERT_EQ(LastPlotLine, want) << step;
+        break;
+      }
+      case 4:
+        if (PlotLineCount) Free_Plot_Line(Integer(1 + pick(PlotLineCount)));
+        break;
+      default: {
+        Double y = place() + pick(3) * 0.02, x = place();
+        const Double limit = limits[pick(9)];
+        const Integer first = pick(4) == 0 ? Integer(pick(PlotMarkCount + 2)) : 1;
+        const Integer want = walk_nearest(y, x, limit, first);
+        const Double wy = want ? PlotMark[want].X : y, wx = want ? PlotMark[want].Y : x;
+        Find_Nearest_Plot_Mark(y, x, limit, first);
+        ++searches, hits += want != 0;
+        ASSERT_EQ(LastPlotMark, want) << step << " limit " << limit;
+        ASSERT_TRUE(y == wy && x == wx);
+      }
+    }
+  }
+  EXPECT_GT(hits, searches / 10);  // the run did find marks, not only misses
+  // A list emptied by hand is indexed anew.
+  PlotMark.assign(1, PlotMarkRec{});
+  PlotMarkCount = 0;
+  Add_Plot_Mark(3, 1, 1);
+  Double y = 1, x = 1.05;
+  Find_Nearest_Plot_Mark(y, x, 0.1, 1);
+  EXPECT_EQ(LastPlotMark, 1);
 }
 
 TEST_F(Plot_List_Test, BoxSidesInOrderAndPaperTable) {

@@ -2,6 +2,7 @@
 #include "platform/File_Dialog_gui.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace brolvex;
@@ -38,4 +39,15 @@ TEST(FileDialog, DialogIsSetUpFromTheRequest) {
   // Qt's own dialog, whose patterns ignore case ("*.KVT" lists a.kvt).
   EXPECT_TRUE(open->testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_FALSE(open->filter() & QDir::CaseSensitive);
+}
+
+TEST(FileDialog, DialogStaysAboveATopmostToolWindow) {
+  File_Dialog_Request r;
+  r.action = DialogSave;
+  QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  for (bool shown : {false, true}) {
+    tool.setVisible(shown);
+    std::unique_ptr<QFileDialog> d(Make_File_Dialog(r));
+    EXPECT_EQ(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint), shown) << shown;
+  }
 }

@@ -97,6 +97,18 @@ class Plot_Pdf_Test : public ::testing::Test {
     top = m.captured(2).toDouble() / 72 * 25.4;
     return true;
   }
+  // The dialog's sheet: a frame from (1000, 2000) along the turn of 90
+  // degrees, JIS B5 portrait, a margin of 10 mm and the scale given.
+  static void Set_B5_Sheet(frmZu& form, const char* scale) {
+    PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+    ZuRotation = HalfPi;
+    ZuRotateSet = 0;
+    PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + 100;
+    Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
+    Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
+    Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
+    Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QString::fromLatin1(scale));
+  }
   QTemporaryDir dir_;
   QString pdf_;
 };
@@ -158,17 +170,10 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   ++PointCount;
   PointName[1] = QStringLiteral("KP1");
   PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
-  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
-  ZuRotation = HalfPi;
-  ZuRotateSet = 0;
   // The names are drawn, the frame's second corner lies along the turn.
   ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
-  PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + 100;
   frmZu form;
-  Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(5);  // B5
-  Control<QRadioButton>(&form, QStringLiteral("Option1_0"))->setChecked(true);
-  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
-  Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QStringLiteral("0"));
+  Set_B5_Sheet(form, "0");
   messages.answers = {AnsNo};
   Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
   EXPECT_FALSE(QFile::exists(pdf_));
@@ -193,6 +198,38 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
   EXPECT_FALSE(QFile::exists(pdf_));
   EXPECT_EQ(messages.boxes.back().text, QStringLiteral("用紙と図枠の寸法を確かめてください。"));
+}
+
+// A drawing that overflows the plot list prints what fits and says once how
+// many elements it left out: every point adds its name and its elevation, so
+// 16,100 points want 32,200 texts besides the title block's.
+TEST_F(Plot_Pdf_Test, DrawingAtTheCapSaysOnceWhatWasLeftOut) {
+  Scripted_Messages messages;
+  ZuDrawName = 1, ZuDrawHeight = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  frmZu form;
+  Set_B5_Sheet(form, "500");
+  messages.default_answer = AnsYes;
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();  // the sheet alone
+  const Integer title_texts = PlotTextCount;
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("印刷しますか。")});
+
+  const int points = 16100;
+  PointCount = points;
+  for (int k = 1; k <= points; ++k) {
+    PointName[k] = QStringLiteral("P%1").arg(k);
+    PointX[k] = 1010 + (k / 100) * 0.5, PointY[k] = 2005 + (k % 100) * 0.7;
+    PointH[k] = 12.5, PointKind[k] = 1;
+  }
+  messages.boxes.clear();
+  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+  EXPECT_EQ(PlotTextCount, PlotListCap);
+  EXPECT_EQ(PlotMarkCount, points);
+  const int left_out = 2 * points + title_texts - PlotListCap;
+  EXPECT_EQ(messages.Texts(),
+            (QStringList{QStringLiteral("印刷しますか。"),
+                         QStringLiteral("図面の要素が多すぎるため、%1 個を省きました。").arg(left_out)}));
+  EXPECT_TRUE(QFile::exists(pdf_));
+  ZuDrawHeight = 0;
 }
 
 }  // namespace

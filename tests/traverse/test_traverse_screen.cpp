@@ -72,6 +72,17 @@ class Traverse_Screen : public Screen_Test {
     Clear_Point_List();
     Screen_Test::TearDown();
   }
+  // The screen with the observation file made from a field-book fixture
+  // chosen for the traverse modes.
+  frmMain& Open_With_Observation_File(const char* fixture) {
+    const auto kek = Read_Cp932_Lines(QStringLiteral(BROLVEX_FIXTURES "/traverse/") + QLatin1String(fixture));
+    EXPECT_TRUE(kek.has_value());
+    EXPECT_TRUE(Save_Cp932_Lines(AppFolder + QStringLiteral("R1.kvt"), Kvt_Of_Field_Book(kek.value_or(QStringList()))));
+    frmMain& s = Open(1);
+    KvtFilePath = AppFolder + QStringLiteral("R1");
+    ObsFileExt = QStringLiteral(".kvt");
+    return s;
+  }
   void Menu(frmMain& s, const char* name) {
     QAction* a = s.findChild<QAction*>(QLatin1String(name));
     ASSERT_NE(a, nullptr) << name;
@@ -92,13 +103,7 @@ TEST_F(Traverse_Screen, TheMenuEntersTheSixModes) {
 }
 
 TEST_F(Traverse_Screen, ConnectingTraverseFromMenuToSheet) {
-  const auto kek = Read_Cp932_Lines(QStringLiteral(BROLVEX_FIXTURES "/traverse/link.kek"));
-  ASSERT_TRUE(kek.has_value());
-  ASSERT_TRUE(Save_Cp932_Lines(AppFolder + QStringLiteral("R1.kvt"), Kvt_Of_Field_Book(*kek)));
-  frmMain& s = Open(1);
-  // The observation file chosen for the traverse modes.
-  KvtFilePath = AppFolder + QStringLiteral("R1");
-  ObsFileExt = QStringLiteral(".kvt");
+  frmMain& s = Open_With_Observation_File("link.kek");
   Menu(s, "mnuTrvKetugou");
   ASSERT_EQ(WorkMode, 45);
   Type_Enter(s, "txtKikai", "S");
@@ -153,6 +158,28 @@ TEST_F(Traverse_Screen, ConnectingTraverseFromMenuToSheet) {
   const auto sheet = Read_Cp932_Lines(WorkFilePath);
   ASSERT_TRUE(sheet.has_value());
   EXPECT_TRUE(sheet->front().startsWith(QStringLiteral("結合トラバース計算書")));
+}
+
+// The traverse between two known points from its observation file: the
+// start's set-up sights only the next station, and the field book keeps it.
+TEST_F(Traverse_Screen, TwoPointTraverseFromItsObservationFile) {
+  frmMain& s = Open_With_Observation_File("twopoint.kek");
+  Menu(s, "mnuTrv2ten");
+  ASSERT_EQ(WorkMode, 46);
+  Type_Enter(s, "txtKikai", "S");
+  Type_Enter(s, "txtSuihei", "E");
+  messages_.boxes.clear();
+  messages_.answers = {AnsOk};
+  s.Ctl<QAbstractButton>("cmdTouroku")->click();
+  EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled()) << messages_.Texts().join(u'|').toStdString();
+  ASSERT_FALSE(messages_.Texts().isEmpty());
+  EXPECT_EQ(messages_.Texts().back(), QStringLiteral(" 実測精度= 1/ 103433\r\n\r\n 閉合差Ｈ= 0.000m"));
+  const auto book = Read_Cp932_Lines(AppFolder + QStringLiteral("R1.kek"));
+  ASSERT_TRUE(book.has_value());
+  // The start's group: its one sight, then the next set-up.
+  EXPECT_EQ(book->mid(0, 4), (QStringList{QStringLiteral("0,"), QStringLiteral("D,S,,1.500,"),
+                                          QStringLiteral("F,P1,,1.500,,0.0000,89.0826,100.011,,,000,.,"),
+                                          QStringLiteral("0,")}));
 }
 
 // The branch question on the screen: a modal form with the caption and the
