@@ -269,6 +269,17 @@ class Reader {
     Push(std::move(e), c);
   }
 
+  // An element at the entity's point (groups 10 and 20), placed.
+  static Dxf_Element At_Point(const Entity& e, const std::vector<Placement>& chain, Dxf_Source source) {
+    Double x = e.Get(10), y = e.Get(20);
+    Place(chain, x, y);
+    Dxf_Element out;
+    out.source = source;
+    out.x1 = y;
+    out.y1 = x;
+    return out;
+  }
+
   void Emit_All(const std::vector<Entity>& list, const std::vector<Placement>& chain, int depth, Carry& c) {
     for (std::size_t k = 0; k < list.size() && !Full(); ++k) {
       const Entity& e = list[k];
@@ -322,26 +333,14 @@ class Reader {
     } else if (e.Is("TEXT")) {
       Take_Attributes(e, c, true);
       if (!e.Has(20)) return;
-      Double x = e.Get(10), y = e.Get(20);
-      Place(chain, x, y);
-      Dxf_Element out;
-      out.source = Dxf_Source::Text;
-      out.x1 = y;
-      out.y1 = x;
+      Dxf_Element out = At_Point(e, chain, Dxf_Source::Text);
       out.radius = e.Get(40, 3) * Scale(chain);
       out.angle = Wrap_Degrees(e.Get(50) + Turn(chain) * 180 / Pi);
       out.text = e.Text(1).toString();
       Push(std::move(out), c);
     } else if (e.Is("POINT")) {
       Take_Attributes(e, c, false);
-      if (!e.Has(20)) return;
-      Double x = e.Get(10), y = e.Get(20);
-      Place(chain, x, y);
-      Dxf_Element out;
-      out.source = Dxf_Source::Point;
-      out.x1 = y;
-      out.y1 = x;
-      Push(std::move(out), c);
+      if (e.Has(20)) Push(At_Point(e, chain, Dxf_Source::Point), c);
     } else if (e.Is("LWPOLYLINE")) {
       Take_Attributes(e, c, true);
       if (!o_.lwpolylines) return;
