@@ -102,10 +102,10 @@ frmDxfLoad::frmDxfLoad(QWidget* main_form) : QWidget(main_form, Qt::Tool | Qt::M
       const int top = 330 + row * 420;
       Add_Label(g, QStringLiteral("LblX%1_%2").arg(f).arg(row),
                 row == 0 ? QStringLiteral("１点目　　Ｘ：") : QStringLiteral("２点目　　Ｘ："), 120, top + 30, 1400, 300);
-      Add_Label(g, QStringLiteral("LblY%1_%2").arg(f).arg(row), QStringLiteral("Ｙ："), 3040, top + 30, 420, 300);
+      Add_Label(g, QStringLiteral("LblY%1_%2").arg(f).arg(row), QStringLiteral("Ｙ："), 3180, top + 30, 420, 300);
       for (int c = 0; c < 2; ++c) {
         const int i = f * 4 + row * 2 + c;
-        QLineEdit* box = Add_Text(g, QString::fromLatin1(Boxes[i]), 0, c == 0 ? 1520 : 3460, top, 1600, 330);
+        QLineEdit* box = Add_Text(g, QString::fromLatin1(Boxes[i]), 0, c == 0 ? 1520 : 3600, top, 1560, 330);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Text_Box_Handlers h;
         h.got_focus = [this, i] { Box_Focus(i); };
