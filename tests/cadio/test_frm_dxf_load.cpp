@@ -169,6 +169,20 @@ TEST_F(FrmDxfLoad, LineDataWithoutFitAndTheClearingButtons) {
   EXPECT_NE(Loaded_frmDxfLoad(), nullptr);
 }
 
+TEST_F(FrmDxfLoad, TapsWithoutCandidatesKeepThePlaceTapped) {
+  // Hidden records still snap; an empty background and no site point in view do not.
+  DxfLines[1].Hidden = 1;
+  form_->Pick_Dxf_Ref_Point(32, -49, -51);
+  EXPECT_EQ(C<QLineEdit>("txtDxfX1")->text(), QStringLiteral("-50.000"));
+  Clear_Dxf_Background();
+  form_->Pick_Dxf_Ref_Point(33, -7.8, 12.3456);
+  EXPECT_EQ(C<QLineEdit>("txtDxfX2")->text(), QStringLiteral("-7.800"));
+  EXPECT_EQ(C<QLineEdit>("txtDxfY2")->text(), QStringLiteral("12.346"));
+  ViewXMax = 50;   // both site points out of view
+  form_->Pick_Dxf_Ref_Point(34, 101, 201);
+  EXPECT_EQ(C<QLineEdit>("txtGX1")->text(), QStringLiteral("101.000"));
+}
+
 TEST_F(FrmDxfLoad, AMissingFileBeepsAndLeavesTheBackground) {
   dialogs_.answers = {dir_.filePath("gone.dxf")};
   Click("cmdLoad");
