@@ -6,6 +6,7 @@
 #include "cadio/dxf/DxfEntities.h"
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/dxf/DxfPartReader.h"
+#include "core/PlotList.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "plan/CadStore.h"
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Integer switches[6] = {0, 1, 1, 0, 1, 1};
   DxfUnitFactor = size % 2 ? 0.001 : 1.0;
   const Double fit[8] = {0, 0, 0, 10, 100, 200, 110, 200};
-  const int slots[8] = {0, 1, 2, 3, 16, 17, 18, 19};
-  for (int i = 0; i < 8; ++i) TwoPointFit[1][slots[i]] = fit[i];
+  const int fit_slots[8] = {0, 1, 2, 3, 16, 17, 18, 19};
+  for (int i = 0; i < 8; ++i) TwoPointFit[1][fit_slots[i]] = fit[i];
   TwoPointFit[1][5] = 1;
   DxfImportToBackground = 1;
   (void)Import_Dxf_Bytes(bytes, size % 3 == 0 ? 1 : 4, switches, 1);
