@@ -61,8 +61,8 @@ void Load_Dxf_Background();
 std::vector<std::pair<Double, Double>> Dxf_Background_Points();
 
 // Draws the background on the plan picture PicMain, behind what the redraw
-// draws after it: each shown polyline in one stroke (clipped 10,000 pixels
-// beyond the picture), in its own colour when DxfOriginalColors is 1, else
+// draws after it: each shown polyline in one stroke (clipped where it runs
+// more than 10,000 pixels from the picture's corner), in its own colour when DxfOriginalColors is 1, else
 // in DxfBackColor; each point as a small circle. Nothing while
 // ShowDxfBackground is 0.
 void Draw_Dxf_Background();
