@@ -1,7 +1,16 @@
-// The DXF reader of drawing parts: any bytes as a drawing, its blocks and
-// inserts included.
+// The DXF readers: any bytes as a drawing for the parts dialog's reader and
+// for the import into the background and into line data, blocks and inserts
+// included; and any bytes as the three background site files.
 #include "Fuzz_Support.h"
-#include "cadio/DxfReader.h"
+#include "cadio/dxf/DxfBackground.h"
+#include "cadio/dxf/DxfEntities.h"
+#include "cadio/dxf/DxfImport.h"
+#include "cadio/dxf/DxfPartReader.h"
+#include "core/PlotList.h"
+#include "core/PointList.h"
+#include "core/Settings.h"
+#include "plan/CadStore.h"
+#include "plan/MapImages.h"
 
 using namespace brolvex;
 
@@ -12,6 +21,37 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::Quiet_Seams seams;
-  (void)Parse_Dxf_Elements(fuzz::Bytes(data, size));
+  const QByteArray bytes = fuzz::Bytes(data, size);
+  (void)Read_Dxf_Part_Bytes(bytes);
+  Clear_Plot_List();
+
+  // The import, fitted, into the background and into line data.
+  Clear_Dxf_Background();
+  Clear_Cad_Lines();
+  Clear_Point_List();
+  const Integer switches[6] = {0, 1, 1, 0, 1, 1};
+  DxfUnitFactor = size % 2 ? 0.001 : 1.0;
+  const Double fit[8] = {0, 0, 0, 10, 100, 200, 110, 200};
+  const int fit_slots[8] = {0, 1, 2, 3, 16, 17, 18, 19};
+  for (int i = 0; i < 8; ++i) TwoPointFit[1][fit_slots[i]] = fit[i];
+  TwoPointFit[1][5] = 1;
+  DxfImportToBackground = 1;
+  (void)Import_Dxf_Bytes(bytes, size % 3 == 0 ? 1 : 4, switches, 1);
+  Draw_Dxf_Background();
+  DxfImportToBackground = 0;
+  DxfPointsAsSurveyPoints = 1;
+  CurPointName = QStringLiteral("1");
+  (void)Import_Dxf_Bytes(bytes, 1, switches, 1);
+
+  // The same bytes cut in three as the background's files.
+  const qsizetype a = qsizetype(size / 3), b = qsizetype(2 * size / 3);
+  const QByteArray kanri = bytes.left(a), vertices = bytes.mid(a, b - a), points = bytes.mid(b);
+  if (Parse_Dxf_Background(&kanri, &vertices, &points)) {
+    (void)Build_Dxf_Kanri_Bytes();
+    (void)Dxf_Background_Points();
+  }
+  Clear_Dxf_Background();
+  Clear_Cad_Lines();
+  Clear_Point_List();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "area/Area_Install.h"
 #include "books/Books_Install_gui.h"
+#include "cadio/Cadio_Install_gui.h"
 #include "cadio/DxfReader.h"
 #include "core/Main_Screen.h"
 #include "core/Services.h"
@@ -70,6 +71,7 @@ void Install_Program_Services() {
   Install_Books_Services();
   Install_Plot_Services();
   Install_Cadio_Services();
+  Install_Cadio_Form_Services();
   Install_Traverse_Services();
   Install_Setobs_Services();
   // Terrain model, volumes and the 3-D view.

@@ -470,9 +470,9 @@ class Service_Table {
   // CAD file exchange (16): the DXF loading dialog, modeless, and its unloading.
   Service_Row<void()> Show_frmDxfLoad{this, "Show_frmDxfLoad", Subsystem::cadio};
   Service_Row<void()> Unload_frmDxfLoad{this, "Unload_frmDxfLoad", Subsystem::cadio};
-  // Read_Dxf_Part(path): the plot list emptied and filled with the drawing
-  // part's elements; false when the file is missing or unreadable.
-  Service_Row<bool(const QString& path)> Read_Dxf_Part{this, "Read_Dxf_Part", Subsystem::cadio};
+  // Read_Dxf_File(path): the plot list emptied and filled with the drawing
+  // part's elements; false (CancelFlag -1) when the file is missing or unreadable.
+  Service_Row<bool(const QString& path)> Read_Dxf_File{this, "Read_Dxf_File", Subsystem::cadio};
   // Read_Houi_Jwk(path): PlotFigure filled with the strokes and arcs of a
   // north-arrow figure file (its millimetres); false when the file does not exist.
   Service_Row<bool(const QString& path)> Read_Houi_Jwk{this, "Read_Houi_Jwk", Subsystem::cadio};

@@ -126,7 +126,7 @@ void gzu_open::File1_Click() {
   PartBase2Set = PartBase1Set = PartPickCount = 0;
   if (PartFilePath.right(3).toUpper() == QStringLiteral("DXF")) {
     Set_Hourglass(1);
-    if (!Services().Read_Dxf_Part(PartFilePath)) CancelFlag = -1;
+    if (!Services().Read_Dxf_File(PartFilePath)) CancelFlag = -1;
     Fit_Preview();
     Draw_Part_Preview();
     Set_Hourglass(0);

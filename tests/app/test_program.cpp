@@ -31,8 +31,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   QStringList missing = Missing_Services(Built_Subsystems());
   // Routines of built subsystems that are not written yet.
   const QStringList expected_missing = {
-      "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
-      "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",

@@ -1,0 +1,272 @@
+#include "cadio/dxf/DxfBackground.h"
+
+#include <QPoint>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+#include "core/Settings.h"
+#include "core/State.h"
+#include "plan/PlanDraw.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanView.h"
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+namespace brolvex {
+namespace {
+
+constexpr int LineRecSize = 17;
+constexpr int XYRecSize = 16;
+// A vertex farther off the picture than this many pixels is clipped away.
+constexpr Double PixelLimit = 10000;
+
+template <typename T>
+void Put(QByteArray& out, T v) {
+  const T le = qToLittleEndian(v);
+  out.append(reinterpret_cast<const char*>(&le), sizeof(T));
+}
+void Put_Double(QByteArray& out, Double d) {
+  quint64 bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  Put<quint64>(out, bits);
+}
+
+template <typename T>
+T Get(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof(T));
+  return qFromLittleEndian(v);
+}
+Double Get_Double(const char* p) {
+  const quint64 bits = Get<quint64>(p);
+  Double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// The count at the head of a file and whether the file holds its entries.
+bool Read_Count(const QByteArray& bytes, int record_size, Long& count) {
+  if (bytes.size() < 4) return false;
+  count = Get<qint32>(bytes.constData());
+  if (count < 0) return false;
+  if (count == 0) return true;
+  return qint64(bytes.size()) >= 4 + qint64(record_size) * (qint64(count) + 2);
+}
+
+bool Read_XY_List(const QByteArray& bytes, std::vector<DxfXYRec>& list, Long& count) {
+  if (!Read_Count(bytes, XYRecSize, count)) return false;
+  list.assign(std::size_t(count) + 2, DxfXYRec{});
+  if (count == 0) return true;
+  const char* p = bytes.constData() + 4;
+  for (Long k = 0; k <= count + 1; ++k, p += XYRecSize) {
+    list[k].X = Get_Double(p);
+    list[k].Y = Get_Double(p + 8);
+  }
+  return true;
+}
+
+const QString KanriFile = QStringLiteral("dxf_kanri.qvn");
+const QString VertexFile = QStringLiteral("dxf_dat.qvn");
+const QString PointFile = QStringLiteral("dxf_datP.qvn");
+
+QString Site_Path(const QString& name) { return Resolve_Path_No_Case(GenbaFolder + name); }
+
+// The pen style of the plan primitives for a stored style; -1 draws nothing.
+int Plan_Style(Integer style) {
+  switch (style) {
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 5;
+    case 5: return -1;
+    default: return 1;
+  }
+}
+
+QPoint Rounded(Double row, Double column) {
+  return QPoint(int(std::nearbyint(column)), int(std::nearbyint(row)));
+}
+
+bool Near_Picture(Double row, Double column) {
+  return std::fabs(row) <= PixelLimit && std::fabs(column) <= PixelLimit;
+}
+
+// One polyline record in one stroke; a part beyond the pixel limit is clipped
+// there, and the stroke goes on where the polyline comes back.
+void Draw_Record(Plan_Canvas& c, const DxfLineRec& rec, std::vector<QPoint>& run) {
+  run.clear();
+  auto flush = [&] {
+    if (run.size() >= 2) c.painter.drawPolyline(run.data(), int(run.size()));
+    run.clear();
+  };
+  Double prev_row = 0, prev_col = 0;
+  bool have_prev = false;
+  for (Long j = rec.FirstVertex; j <= rec.LastVertex; ++j) {
+    Double row, col;
+    World_To_Pixel(c.view, DxfVertices[j].X, DxfVertices[j].Y, row, col);
+    if (!std::isfinite(row) || !std::isfinite(col)) {
+      flush();
+      have_prev = false;
+      continue;
+    }
+    const bool here = Near_Picture(row, col);
+    if (!have_prev) {
+      if (here) run.push_back(Rounded(row, col));
+    } else if (here && Near_Picture(prev_row, prev_col)) {
+      run.push_back(Rounded(row, col));
+    } else if (const auto part = Clip_Segment_To_View(prev_row, prev_col, row, col, -PixelLimit, -PixelLimit,
+                                                      PixelLimit, PixelLimit)) {
+      if (!Near_Picture(prev_row, prev_col)) {
+        flush();
+        run.push_back(Rounded(part->x1, part->y1));
+      }
+      run.push_back(Rounded(part->x2, part->y2));
+      if (!here) flush();
+    } else {
+      flush();
+    }
+    prev_row = row;
+    prev_col = col;
+    have_prev = true;
+  }
+  flush();
+}
+
+}  // namespace
+
+void Set_Dxf_Counts(Long lines, Long vertices, Long points) {
+  DxfLineCount = std::max<Long>(lines, 0);
+  DxfVertexCount = std::max<Long>(vertices, 0);
+  DxfPointCount = std::max<Long>(points, 0);
+  DxfLines.resize(std::size_t(DxfLineCount) + 2);
+  DxfVertices.resize(std::size_t(DxfVertexCount) + 2);
+  DxfPoints.resize(std::size_t(DxfPointCount) + 2);
+}
+
+void Clear_Dxf_Background() {
+  DxfLines.assign(2, DxfLineRec{});
+  DxfVertices.assign(2, DxfXYRec{});
+  DxfPoints.assign(2, DxfXYRec{});
+  DxfLineCount = DxfVertexCount = DxfPointCount = 0;
+}
+
+QByteArray Build_Dxf_Kanri_Bytes() {
+  QByteArray out;
+  out.reserve(4 + LineRecSize * (DxfLineCount + 2));
+  Put<qint32>(out, DxfLineCount);
+  for (Long k = 0; k <= DxfLineCount + 1; ++k) {
+    const DxfLineRec r = std::size_t(k) < DxfLines.size() ? DxfLines[k] : DxfLineRec{0, 0, 0, 0, 0, 0};
+    Put<qint32>(out, r.Color);
+    Put<qint16>(out, r.Style);
+    Put<qint16>(out, r.Width);
+    Put<qint32>(out, r.FirstVertex);
+    Put<qint32>(out, r.LastVertex);
+    Put<quint8>(out, r.Hidden);
+  }
+  return out;
+}
+
+QByteArray Build_Dxf_Vertex_Bytes(const std::vector<DxfXYRec>& list, Long count) {
+  QByteArray out;
+  out.reserve(4 + XYRecSize * (count + 2));
+  Put<qint32>(out, count);
+  for (Long k = 0; k <= count + 1; ++k) {
+    const DxfXYRec r = std::size_t(k) < list.size() ? list[k] : DxfXYRec{};
+    Put_Double(out, r.X);
+    Put_Double(out, r.Y);
+  }
+  return out;
+}
+
+bool Parse_Dxf_Background(const QByteArray* kanri, const QByteArray* vertices, const QByteArray* points) {
+  Clear_Dxf_Background();
+  auto refuse = [] {
+    Clear_Dxf_Background();
+    return false;
+  };
+  Long lines = 0;
+  if (kanri && vertices) {
+    if (!Read_Count(*kanri, LineRecSize, lines)) return refuse();
+    if (!Read_XY_List(*vertices, DxfVertices, DxfVertexCount)) return refuse();
+    DxfLines.assign(std::size_t(lines) + 2, DxfLineRec{});
+    const char* p = kanri->constData() + 4;
+    for (Long k = 0; lines > 0 && k <= lines + 1; ++k, p += LineRecSize) {
+      DxfLineRec& r = DxfLines[k];
+      r.Color = Get<qint32>(p);
+      r.Style = Get<qint16>(p + 4);
+      r.Width = Get<qint16>(p + 6);
+      r.FirstVertex = Get<qint32>(p + 8);
+      r.LastVertex = Get<qint32>(p + 12);
+      r.Hidden = Byte(p[16]);
+      // A run that is drawn must lie within the vertices held.
+      if (k >= 1 && k <= lines && r.FirstVertex <= r.LastVertex &&
+          (r.FirstVertex < 1 || r.LastVertex > DxfVertexCount))
+        return refuse();
+    }
+    DxfLineCount = lines;
+  } else if (vertices) {
+    if (!Read_XY_List(*vertices, DxfVertices, DxfVertexCount)) return refuse();
+  }
+  if (points && !Read_XY_List(*points, DxfPoints, DxfPointCount)) return refuse();
+  return true;
+}
+
+bool Save_Dxf_Background() {
+  bool ok = true;
+  const bool lines = DxfLineCount > 0 && DxfVertexCount > 0;
+  if (lines) {
+    ok = Save_File_Atomic(GenbaFolder + KanriFile, Build_Dxf_Kanri_Bytes()) &&
+         Save_File_Atomic(GenbaFolder + VertexFile, Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount));
+  } else {
+    ok = Remove_Saved_File(Site_Path(KanriFile)) && Remove_Saved_File(Site_Path(VertexFile));
+  }
+  if (!ok) return false;
+  if (DxfPointCount > 0) return Save_File_Atomic(GenbaFolder + PointFile, Build_Dxf_Vertex_Bytes(DxfPoints, DxfPointCount));
+  return Remove_Saved_File(Site_Path(PointFile));
+}
+
+void Load_Dxf_Background() {
+  const auto kanri = Read_File_Bytes(Site_Path(KanriFile));
+  const auto vertices = Read_File_Bytes(Site_Path(VertexFile));
+  const auto points = Read_File_Bytes(Site_Path(PointFile));
+  if (!Parse_Dxf_Background(kanri ? &*kanri : nullptr, vertices ? &*vertices : nullptr, points ? &*points : nullptr))
+    Show_Message(QStringLiteral("DXF背景のファイルが壊れているため、読み込みませんでした。"));
+}
+
+std::vector<std::pair<Double, Double>> Dxf_Background_Points() {
+  std::vector<std::pair<Double, Double>> out;
+  out.reserve(std::size_t(DxfVertexCount + DxfPointCount));
+  for (Long j = 1; j <= DxfVertexCount && std::size_t(j) < DxfVertices.size(); ++j)
+    out.emplace_back(DxfVertices[j].X, DxfVertices[j].Y);
+  for (Long k = 1; k <= DxfPointCount && std::size_t(k) < DxfPoints.size(); ++k)
+    out.emplace_back(DxfPoints[k].X, DxfPoints[k].Y);
+  return out;
+}
+
+void Draw_Dxf_Background() {
+  if (ShowDxfBackground == 0) return;
+  if (DxfLineCount == 0 && DxfPointCount == 0) return;
+  PicMain_Picture().Paint([](Plan_Canvas& c) {
+    std::vector<QPoint> run;
+    const Long last_vertex = std::min<Long>(DxfVertexCount, Long(DxfVertices.size()) - 1);
+    for (Long i = 1; i <= DxfLineCount && std::size_t(i) < DxfLines.size(); ++i) {
+      const DxfLineRec& rec = DxfLines[i];
+      if (rec.Hidden != 0 || rec.FirstVertex > rec.LastVertex) continue;
+      if (rec.FirstVertex < 1 || rec.LastVertex > last_vertex) continue;
+      const int style = Plan_Style(rec.Style);
+      if (style < 0) continue;
+      c.painter.setPen(Plan_Pen(DxfOriginalColors == 1 ? rec.Color : DxfBackColor, rec.Width, style));
+      Draw_Record(c, rec, run);
+    }
+    c.painter.setPen(Plan_Pen(DxfBackColor, 1, 1));
+    c.fill_solid = false;
+    for (Long k = 1; k <= DxfPointCount && std::size_t(k) < DxfPoints.size(); ++k)
+      Draw_Point_Circle(c, DxfPoints[k].X, DxfPoints[k].Y, 2, 0x8C8CF0);   // RGB(240, 140, 140)
+    c.fill_solid = false;
+  });
+}
+
+}  // namespace brolvex

@@ -1,0 +1,230 @@
+#include "cadio/dxf/DxfImport.h"
+
+#include <cmath>
+
+#include "cadio/dxf/DxfBackground.h"
+#include "cadio/dxf/DxfEntities.h"
+#include "core/Geometry.h"
+#include "core/Numbers.h"
+#include "core/PointList.h"
+#include "core/PointNames.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "instruments/Link_State.h"
+#include "plan/CadStore.h"
+#include "plan/MapImages.h"
+#include "plan/PlanView.h"
+#include "platform/Cp932.h"
+#include "platform/Paths.h"
+
+namespace brolvex {
+namespace {
+
+// The end of the segment added last, which the next segment may continue.
+struct Import_State {
+  bool has_end = false;
+  Double end_x = 0, end_y = 0;
+  Long lost = 0;
+} State;
+
+const Double* Fit() { return TwoPointFit[1]; }
+
+void Fit_Point(Integer fit_mode, Double rotation, Double& x, Double& y) {
+  if (fit_mode != 1) return;
+  const Double* f = Fit();
+  const Double dx = (x - f[0]) * f[5], dy = (y - f[1]) * f[5];
+  x = f[16] + dx * std::cos(rotation) - dy * std::sin(rotation);
+  y = f[17] + dx * std::sin(rotation) + dy * std::cos(rotation);
+}
+
+bool Room_For_Vertices(Long more) { return DxfVertexCount + DxfPointCount + more <= MaxDxfBackgroundVertices; }
+
+}  // namespace
+
+Double Dxf_Fit_Rotation() {
+  const Double* f = Fit();
+  Double r = Calc_Direction_Angle(f[16], f[17], f[18], f[19]) - Calc_Direction_Angle(f[0], f[1], f[2], f[3]);
+  if (r < 0) r += TwoPi;
+  return r;
+}
+
+void Add_Dxf_Segment(Integer fit_mode, Double x1, Double y1, Double x2, Double y2, Long colour, Double rotation) {
+  Fit_Point(fit_mode, rotation, x1, y1);
+  Fit_Point(fit_mode, rotation, x2, y2);
+  if (DxfImportToBackground == 1) {
+    if (State.has_end && x1 == State.end_x && y1 == State.end_y && DxfLineCount > 0) {
+      if (!Room_For_Vertices(1)) {
+        ++State.lost;
+        State.has_end = false;
+        return;
+      }
+      Set_Dxf_Counts(DxfLineCount, DxfVertexCount + 1, DxfPointCount);
+      DxfVertices[DxfVertexCount] = {x2, y2};
+      DxfLines[DxfLineCount].LastVertex = DxfVertexCount;
+    } else {
+      if (!Room_For_Vertices(2)) {
+        ++State.lost;
+        State.has_end = false;
+        return;
+      }
+      Set_Dxf_Counts(DxfLineCount + 1, DxfVertexCount + 2, DxfPointCount);
+      DxfLineRec& r = DxfLines[DxfLineCount];
+      r.Color = Dxf_Color_To_Rgb(colour);
+      r.Style = 0;
+      r.Width = DxfLineWidth;
+      r.FirstVertex = DxfVertexCount - 1;
+      r.LastVertex = DxfVertexCount;
+      r.Hidden = 0;
+      DxfVertices[DxfVertexCount - 1] = {x1, y1};
+      DxfVertices[DxfVertexCount] = {x2, y2};
+    }
+  } else {
+    const Integer a = Add_Cad_Point(x1, y1);
+    const Integer b = a ? Add_Cad_Point(x2, y2) : 0;
+    if (!b || !Add_Cad_Line(1, -a, -b, Dxf_Color_To_Rgb(colour), 1, 0, 0, 0)) ++State.lost;
+  }
+  State.has_end = true;
+  State.end_x = x2;
+  State.end_y = y2;
+}
+
+void Add_Dxf_Arc(Double cy, Double cx, Double radius, Long colour, Double start, Double end, Integer fit_mode,
+                 Double rotation) {
+  if (DxfImportToBackground != 1) {
+    Add_Dxf_Cad_Arc(cy, cx, radius, colour, start, end, fit_mode, rotation);
+    return;
+  }
+  const Double r = std::fabs(radius);
+  bool full = false;
+  if (start < 1e-7 && end < 1e-7) {
+    end = TwoPi;
+    full = true;
+  }
+  Double sweep = Normalize_Angle(end - start);
+  if (sweep == 0 || Round_Decimals(sweep, 5) == Round_Decimals(TwoPi, 5)) {
+    sweep = TwoPi;
+    full = true;
+  }
+  if (r < 0.05 || (full && r > 180)) return;
+  auto half_even = [](Double v) { return Double(std::nearbyint(v)); };
+  Double n = half_even(r * sweep / 3);
+  if (n < 4) n = 12;
+  while (n > 50) n = half_even(n / 2);
+  const Double span = end > start ? end - start : end + TwoPi - start;
+  const Double step = span / n;
+  Double px = 0, py = 0;
+  for (int i = 0; i <= int(n); ++i) {
+    const Double a = start + i * step;
+    const Double alpha = Normalize_Angle(HalfPi - a);
+    const Double x = cx + r * std::cos(alpha), y = cy + r * std::sin(alpha);
+    if (i > 0) Add_Dxf_Segment(fit_mode, px, py, x, y, colour, rotation);
+    px = x;
+    py = y;
+  }
+}
+
+void Add_Dxf_Cad_Arc(Double cy, Double cx, Double radius, Long colour, Double start, Double end, Integer fit_mode,
+                     Double rotation) {
+  Double r = radius;
+  if (fit_mode == 1) {
+    Fit_Point(fit_mode, rotation, cx, cy);
+    r *= Fit()[5];
+    if (!(start == 0 && end == 0)) {
+      start = Normalize_Angle(start - rotation);
+      end = Normalize_Angle(end - rotation);
+    }
+  }
+  const Integer centre = Add_Cad_Point(cx, cy);
+  if (!centre || !Add_Cad_Line(2, -centre, 0, Dxf_Color_To_Rgb(colour), 1, r, start, end)) ++State.lost;
+}
+
+void Add_Dxf_Point(Integer fit_mode, Double x, Double y, Double rotation) {
+  Fit_Point(fit_mode, rotation, x, y);
+  if (DxfImportToBackground == 1) {
+    if (!Room_For_Vertices(1)) {
+      ++State.lost;
+      return;
+    }
+    Set_Dxf_Counts(DxfLineCount, DxfVertexCount, DxfPointCount + 1);
+    DxfPoints[DxfPointCount] = {x, y};
+    return;
+  }
+  if (DxfPointsAsSurveyPoints != 1) return;
+  if (Find_Point_By_Name(CurPointName, 0) > 0) CurPointName = Get_Next_Point_Name(CurPointName);
+  // The point list stops taking points at its capacity.
+  if (CurPointName.isEmpty() || !Append_Point(0, CurPointName, x, y, NoHeight, 0, 0)) {
+    ++State.lost;
+    return;
+  }
+  CurPointName = Get_Next_Point_Name(QStringLiteral("0"));
+}
+
+Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, const Integer switches[6],
+                                   Integer line_width) {
+  for (int i = 1; i <= 5; ++i) DxfEntitySwitches[i] = switches[i];
+  DxfLineWidth = DxfEntitySwitches[5] == 1 ? line_width : 1;
+  State = Import_State{};
+  Double rotation = 0;
+  if (fit_mode == 1) {
+    rotation = Dxf_Fit_Rotation();
+  } else {
+    TwoPointFit[1][5] = 1;
+  }
+  Dxf_Import_Result result;
+  Dxf_Read_Options o;
+  o.unit = DxfUnitFactor;
+  o.carry_colour = true;
+  o.block_colour = 7;
+  o.lwpolylines = true;
+  o.arcs = DxfEntitySwitches[2] == 1;
+  const Dxf_Read_Result r = Read_Dxf_Entities(bytes, o);
+  if (r.binary) {
+    result.status = Dxf_Import_Status::Binary;
+    return result;
+  }
+  result.capped = r.capped;
+  for (const Dxf_Element& e : r.elements) {
+    if (e.Is_Segment()) {
+      Add_Dxf_Segment(fit_mode, e.x1, e.y1, e.x2, e.y2, e.colour, rotation);
+    } else if (e.Is_Arc()) {
+      Add_Dxf_Arc(e.y1, e.x1, e.radius, e.colour, e.start, e.end, fit_mode, rotation);
+    } else if (e.source == Dxf_Source::Point) {
+      Add_Dxf_Point(fit_mode, e.x1, e.y1, rotation);
+    }
+  }
+  result.lost = State.lost;
+  Calc_Data_Extents(1);
+  return result;
+}
+
+Dxf_Import_Result Import_Dxf_File(const QString& path, Integer fit_mode, const Integer switches[6],
+                                  Integer line_width) {
+  const QString real = Resolve_Path_No_Case(path);
+  if (!File_Exists(real)) {
+    for (int i = 1; i <= 5; ++i) DxfEntitySwitches[i] = switches[i];
+    DxfLineWidth = DxfEntitySwitches[5] == 1 ? line_width : 1;
+    if (fit_mode != 1) TwoPointFit[1][5] = 1;
+    CancelFlag = -1;
+    return {Dxf_Import_Status::Missing, false, 0};
+  }
+  const auto bytes = Read_File_Bytes(real);
+  if (!bytes) return {Dxf_Import_Status::Unreadable, false, 0};
+  return Import_Dxf_Bytes(*bytes, fit_mode, switches, line_width);
+}
+
+QString Dxf_Import_Message(const Dxf_Import_Result& r) {
+  switch (r.status) {
+    case Dxf_Import_Status::Binary: return QStringLiteral("バイナリ形式のDXFファイルは読み込めません。");
+    case Dxf_Import_Status::Unreadable: return QStringLiteral("DXFファイルを読み込めませんでした。");
+    default: break;
+  }
+  QString text;
+  if (r.capped) text += QStringLiteral("DXFファイルが大きすぎるため、途中までを読み込みました。");
+  if (r.lost > 0) {
+    if (!text.isEmpty()) text += QStringLiteral("\r\n");
+    text += QStringLiteral("登録できなかった要素が %1 件あります。").arg(r.lost);
+  }
+  return text;
+}
+
+}  // namespace brolvex

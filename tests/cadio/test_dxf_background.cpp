@@ -1,0 +1,208 @@
+// The DXF background: its three site files byte for byte (saved atomically,
+// refused when crafted), and its drawing on the plan picture.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "Program_Folder_Test.h"
+#include "cadio/dxf/DxfBackground.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "plan/PlanPicture.h"
+#include "plan/PlanRedraw.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+namespace {
+
+class DxfBackground : public test::Program_Folder_Test {
+ protected:
+  void SetUp() override {
+    Program_Folder_Test::SetUp();
+    saved_site_ = GenbaFolder;
+    GenbaFolder = dir_.path() + QStringLiteral("/site/");
+    QDir().mkpath(GenbaFolder);
+    Clear_Dxf_Background();
+  }
+  void TearDown() override {
+    Clear_Dxf_Background();
+    GenbaFolder = saved_site_;
+    Program_Folder_Test::TearDown();
+  }
+  // One polyline of the vertices given and the points given.
+  static void Make(std::vector<DxfXYRec> vertices, std::vector<DxfXYRec> points, Long colour = 0x0000FF) {
+    Clear_Dxf_Background();
+    const Long n = Long(vertices.size());
+    Set_Dxf_Counts(n > 0 ? 1 : 0, n, Long(points.size()));
+    for (Long j = 1; j <= n; ++j) DxfVertices[j] = vertices[j - 1];
+    for (Long k = 1; k <= Long(points.size()); ++k) DxfPoints[k] = points[k - 1];
+    if (n > 0) DxfLines[1] = {colour, 0, 1, 1, n, 0};
+  }
+  qint64 Size(const char* name) const {
+    const QFileInfo f(GenbaFolder + QLatin1String(name));
+    return f.exists() ? f.size() : -1;
+  }
+  QByteArray File(const char* name) const {
+    QFile f(GenbaFolder + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void Put(const char* name, const QByteArray& bytes) const {
+    QFile f(GenbaFolder + QLatin1String(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QString saved_site_;
+};
+
+TEST_F(DxfBackground, FilesSavedAndReopenedEqual) {
+  Put("dxf_datP.qvn", QByteArray(84, '\0'));
+  Make({{1.5, 2.5}, {-3, 4}}, {});
+  ASSERT_TRUE(Save_Dxf_Background());
+  EXPECT_EQ(Size("dxf_kanri.qvn"), 55);   // 4 + 17 * 3
+  EXPECT_EQ(Size("dxf_dat.qvn"), 68);     // 4 + 16 * 4
+  EXPECT_EQ(Size("dxf_datP.qvn"), -1);    // no points: the old file removed
+  const QByteArray kanri = File("dxf_kanri.qvn"), dat = File("dxf_dat.qvn");
+  // Count 1, entry 0 zeros, then colour, style, width, first, last, hidden.
+  EXPECT_EQ(kanri.mid(0, 4), QByteArray("\x01\0\0\0", 4));
+  EXPECT_EQ(kanri.mid(21, 17), QByteArray("\xFF\0\0\0\0\0\x01\0\x01\0\0\0\x02\0\0\0\0", 17));
+  Clear_Dxf_Background();
+  Load_Dxf_Background();
+  EXPECT_EQ(DxfLineCount, 1);
+  EXPECT_EQ(DxfVertexCount, 2);
+  EXPECT_EQ(DxfVertices[2].X, -3);
+  EXPECT_EQ(Build_Dxf_Kanri_Bytes(), kanri);
+  EXPECT_EQ(Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount), dat);
+
+  // Points only: the polyline files go, the points come back alone.
+  Make({}, {{1, 2}, {3, 4}, {5, 6}});
+  ASSERT_TRUE(Save_Dxf_Background());
+  EXPECT_EQ(Size("dxf_kanri.qvn"), -1);
+  EXPECT_EQ(Size("dxf_dat.qvn"), -1);
+  EXPECT_EQ(Size("dxf_datP.qvn"), 84);
+  Load_Dxf_Background();
+  EXPECT_EQ(DxfLineCount, 0);
+  EXPECT_EQ(DxfPointCount, 3);
+  EXPECT_EQ(DxfPoints[3].Y, 6);
+  EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(DxfBackground, AFailedSaveIsReportedAndKeepsTheOldFile) {
+  Make({{1, 1}, {2, 2}}, {});
+  ASSERT_TRUE(Save_Dxf_Background());
+  const QByteArray old = File("dxf_dat.qvn");
+  Make({{7, 7}, {8, 8}, {9, 9}}, {});
+  Inject_Save_Failure_After(10);
+  EXPECT_FALSE(Save_Dxf_Background());
+  Inject_Save_Failure_After(-1);
+  EXPECT_EQ(File("dxf_dat.qvn"), old);
+}
+
+TEST_F(DxfBackground, CraftedFilesAreRefused) {
+  Make({{1, 1}, {2, 2}}, {{5, 5}});
+  ASSERT_TRUE(Save_Dxf_Background());
+  const QByteArray kanri = File("dxf_kanri.qvn"), dat = File("dxf_dat.qvn"), points = File("dxf_datP.qvn");
+  QByteArray negative = kanri, beyond = kanri, huge = points;
+  negative.replace(0, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+  beyond[21 + 12] = 3;                    // last vertex 3 of 2
+  huge.replace(0, 4, QByteArray("\0\0\0\x40", 4));   // a billion points in 52 bytes
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } rows[] = {{"dxf_kanri.qvn", negative}, {"dxf_kanri.qvn", beyond}, {"dxf_kanri.qvn", kanri.left(40)},
+              {"dxf_dat.qvn", dat.left(3)}, {"dxf_datP.qvn", huge}};
+  for (const auto& row : rows) {
+    Put("dxf_kanri.qvn", kanri);
+    Put("dxf_dat.qvn", dat);
+    Put("dxf_datP.qvn", points);
+    Put(row.name, row.bytes);
+    messages_.boxes.clear();
+    Load_Dxf_Background();
+    EXPECT_EQ(DxfLineCount + DxfVertexCount + DxfPointCount, 0) << row.name;
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, QStringLiteral("DXF背景のファイルが壊れているため、読み込みませんでした。"));
+  }
+  // The polylines without their vertices are dropped, the points kept, no message.
+  Put("dxf_kanri.qvn", kanri);
+  Put("dxf_datP.qvn", points);
+  QFile::remove(GenbaFolder + QStringLiteral("dxf_dat.qvn"));
+  messages_.boxes.clear();
+  Load_Dxf_Background();
+  EXPECT_EQ(DxfLineCount, 0);
+  EXPECT_EQ(DxfPointCount, 1);
+  EXPECT_TRUE(messages_.boxes.empty());
+}
+
+class DxfBackgroundDrawing : public DxfBackground {
+ protected:
+  void SetUp() override {
+    DxfBackground::SetUp();
+    PlanView = Plan_View{};
+    PlanView.PlanPicWidth = 400;
+    PlanView.PlanPicHeight = 300;
+    PicMain_Picture().Resize(400, 300);
+    Set_View_Window(0, 0, 0, 300, 400);
+    PicMain_Picture().Clear(0xFFFFFF);
+    ShowDxfBackground = 1;
+    DxfOriginalColors = 1;
+    DxfBackColor = 0x00FF00;
+  }
+  void TearDown() override {
+    ShowDxfBackground = 0;
+    DxfBackground::TearDown();
+  }
+  // Whether a pixel within one of the world position has the colour.
+  static bool Colour_Near(Double x, Double y, Long colour) {
+    Double row, col;
+    World_To_Pixel(PlanView, x, y, row, col);
+    const QImage& img = PicMain_Picture().Buffer();
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int r = int(std::lround(row)) + dr, c = int(std::lround(col)) + dc;
+        if (img.valid(c, r) && (img.pixel(c, r) & 0xFFFFFF) == (Plan_Rgb(colour) & 0xFFFFFF)) return true;
+      }
+    return false;
+  }
+  Double mid_x() const { return (PlanView.ViewXMin + PlanView.ViewXMax) / 2; }
+  Double mid_y() const { return (PlanView.ViewYMin + PlanView.ViewYMax) / 2; }
+};
+
+TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
+  const Double x = mid_x(), y = mid_y();
+  Make({{x, y - 50}, {x, y + 50}}, {{x - 40, y}});
+  const QImage blank = PicMain_Picture().Buffer();
+  ShowDxfBackground = 0;
+  Draw_Dxf_Background();
+  EXPECT_EQ(PicMain_Picture().Buffer(), blank);
+  ShowDxfBackground = 1;
+  Draw_Dxf_Background();
+  EXPECT_TRUE(Colour_Near(x, y, 0x0000FF));
+  // the point's ring, 2 pixels about it
+  EXPECT_TRUE(Colour_Near(x - 40 + 2 * PlanView.ViewScale, y, 0x8C8CF0));
+  for (Byte other : {Byte(2), Byte(255)}) {
+    PicMain_Picture().Clear(0xFFFFFF);
+    DxfOriginalColors = other;
+    Draw_Dxf_Background();
+    EXPECT_TRUE(Colour_Near(x, y, 0x00FF00));
+  }
+  PicMain_Picture().Clear(0xFFFFFF);
+  DxfLines[1].Hidden = 1;
+  Draw_Dxf_Background();
+  EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
+}
+
+// A vertex far off the picture cuts the stroke at 10,000 pixels, and the
+// polyline is drawn again where it comes back.
+TEST_F(DxfBackgroundDrawing, FarVerticesAreClippedNotCutOff) {
+  const Double x = mid_x(), y = mid_y(), far = 20000 * PlanView.ViewScale;
+  Make({{x, y - 100}, {x, y}, {x - far, y}, {x - 50, y + 100}}, {});
+  Draw_Dxf_Background();
+  EXPECT_TRUE(Colour_Near(x, y - 50, 0x0000FF));   // first side
+  EXPECT_TRUE(Colour_Near(x - 30, y, 0x0000FF));   // towards the far vertex
+  // back from the far vertex: within the picture near the last vertex
+  const Double t = 0.999;
+  EXPECT_TRUE(Colour_Near(x - far + t * (far - 50), y + t * 100, 0x0000FF));
+}
+
+}  // namespace
+}  // namespace brolvex

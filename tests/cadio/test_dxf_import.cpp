@@ -1,0 +1,249 @@
+// The DXF import into the site's background and line data: units, the
+// two-point fit, polyline records, chords of arcs, colours, POINTs as survey
+// points, and our own writer's file read back.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "Program_Folder_Test.h"
+#include "cadio/dxf/DxfBackground.h"
+#include "cadio/dxf/DxfImport.h"
+#include "cadio/dxf/DxfWriter.h"
+#include "core/Genba.h"
+#include "core/PlotList.h"
+#include "instruments/Link_State.h"
+#include "core/PointList.h"
+#include "core/PointNames.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "plan/CadStore.h"
+#include "plan/MapImages.h"
+#include "plot/Drawing.h"
+
+namespace brolvex {
+namespace {
+
+QByteArray Dxf(const QStringList& entities) {
+  QStringList l;
+  l << "0" << "SECTION" << "2" << "ENTITIES" << entities << "0" << "ENDSEC" << "0" << "EOF";
+  return (l.join("\r\n") + "\r\n").toLatin1();
+}
+QStringList Line(double x1, double y1, double x2, double y2, int colour = -1) {
+  QStringList l = {"0", "LINE"};
+  if (colour >= 0) l << "62" << QString::number(colour);
+  return l + QStringList{"10", QString::number(x1), "20", QString::number(y1), "11", QString::number(x2),
+                         "21", QString::number(y2)};
+}
+QStringList Circle(double x, double y, double r) {
+  return {"0", "CIRCLE", "10", QString::number(x), "20", QString::number(y), "40", QString::number(r)};
+}
+QStringList Arc(double x, double y, double r, double a1, double a2) {
+  return Circle(x, y, r).replaceInStrings("CIRCLE", "ARC") +
+         QStringList{"50", QString::number(a1), "51", QString::number(a2)};
+}
+QStringList Point(double x, double y) { return {"0", "POINT", "10", QString::number(x), "20", QString::number(y)}; }
+
+constexpr Integer Switches[6] = {0, 1, 1, 0, 1, 1};
+
+class DxfImport : public test::Program_Folder_Test {
+ protected:
+  void SetUp() override {
+    Program_Folder_Test::SetUp();
+    Clear_Dxf_Background();
+    Clear_Cad_Lines();
+    Clear_Point_List();
+    DxfUnitFactor = 1;
+    DxfImportToBackground = 1;
+    DxfPointsAsSurveyPoints = 0;
+    for (Double& slot : TwoPointFit[1]) slot = 0;
+  }
+  void TearDown() override {
+    Clear_Dxf_Background();
+    Clear_Cad_Lines();
+    Clear_Point_List();
+    Program_Folder_Test::TearDown();
+  }
+  Dxf_Import_Result Import(const QStringList& entities, Integer fit = 4) {
+    return Import_Dxf_Bytes(Dxf(entities), fit, Switches, 1);
+  }
+  static void Set_Fit(Double x1, Double y1, Double x2, Double y2, Double gx1, Double gy1, Double gx2, Double gy2) {
+    Double* f = TwoPointFit[1];
+    f[0] = x1, f[1] = y1, f[2] = x2, f[3] = y2, f[16] = gx1, f[17] = gy1, f[18] = gx2, f[19] = gy2, f[5] = 1;
+  }
+};
+
+TEST_F(DxfImport, MillimetresAndPolylineRecords) {
+  DxfUnitFactor = 0.001;
+  Import(Line(0, 0, 10, 0));
+  ASSERT_EQ(DxfLineCount, 1);
+  ASSERT_EQ(DxfVertexCount, 2);
+  EXPECT_EQ(DxfVertices[1].X, 0);
+  EXPECT_EQ(DxfVertices[1].Y, 0);
+  EXPECT_DOUBLE_EQ(DxfVertices[2].Y, 0.01);
+  EXPECT_EQ(TwoPointFit[1][5], 1);   // no fit: scale 1
+  // A second import opens its own record even where it continues the first.
+  DxfUnitFactor = 1;
+  Import(Line(0, 0.01, 0, 5) + Line(0, 5, 3, 5, 1) +
+         QStringList{"0", "POLYLINE", "70", "1", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "1",
+                     "20", "0", "0", "VERTEX", "10", "1", "20", "1", "0", "SEQEND"});
+  // the two LINEs in one record of three vertices whatever their colours;
+  // the polyline's two sides continue it no more (it starts elsewhere), its
+  // closing side from the first vertex opens one more
+  ASSERT_EQ(DxfLineCount, 4);
+  EXPECT_EQ(DxfLines[2].FirstVertex, 3);
+  EXPECT_EQ(DxfLines[2].LastVertex, 5);
+  EXPECT_EQ(DxfLines[2].Color, 0);        // the first entity's colour 0: black
+  EXPECT_EQ(DxfLines[3].Color, 0x0000FF); // the polyline takes the colour 1 before it: red
+  EXPECT_EQ(DxfLines[3].LastVertex - DxfLines[3].FirstVertex, 2);
+  EXPECT_EQ(DxfLines[4].FirstVertex, DxfLines[3].LastVertex + 1);
+  EXPECT_EQ(std::size_t(DxfLineCount) + 2, DxfLines.size());
+  EXPECT_EQ(std::size_t(DxfVertexCount) + 2, DxfVertices.size());
+}
+
+TEST_F(DxfImport, TheTwoPointFit) {
+  Set_Fit(0, 0, 0, 10, 100, 200, 110, 200);
+  EXPECT_NEAR(Dxf_Fit_Rotation(), 3 * Pi / 2, 1e-12);
+  // DXF (X 0, Y 10) and (X 5, Y 0): drawing x 10, y 0 and x 0, y 5.
+  Import(Point(10, 0) + Point(0, 5), 1);
+  ASSERT_EQ(DxfPointCount, 2);
+  EXPECT_NEAR(DxfPoints[1].X, 110, 1e-9);
+  EXPECT_NEAR(DxfPoints[1].Y, 200, 1e-9);
+  EXPECT_NEAR(DxfPoints[2].X, 100, 1e-9);
+  EXPECT_NEAR(DxfPoints[2].Y, 195, 1e-9);
+  // In line data an arc's centre is fitted, its radius scaled and its angles turned.
+  DxfImportToBackground = 0;
+  TwoPointFit[1][5] = 2;
+  Import(Arc(0, 0, 1, 0, 90), 1);
+  ASSERT_EQ(CadLineCount, 1);
+  EXPECT_EQ(CadLineKind[1], 2);
+  EXPECT_NEAR(CadLineRadius[1], 2, 1e-12);
+  EXPECT_NEAR(CadLineAngle1[1], Pi / 2, 1e-9);
+  EXPECT_NEAR(CadLineAngle2[1], Pi, 1e-9);
+  EXPECT_NEAR(CadPointX[1], 100, 1e-9);
+}
+
+TEST_F(DxfImport, ChordsOfCirclesAndArcs) {
+  const struct {
+    QStringList entity;
+    Long vertices;
+  } cases[] = {
+      {Circle(0, 0, 200), 0},
+      {Arc(0, 0, 200, 0, 90), 27},      // 105 chords halved to 52, then 26
+      {Arc(0, 0, 90, 0, 90), 48},       // 47.1 rounds to 47
+      {Circle(0, 0, 1), 13},
+      {Circle(0, 0, 0.04), 0},
+      {Arc(0, 0, 30, 350, 10), 13},     // 3.49 rounds to 3, below 4: 12
+  };
+  for (const auto& c : cases) {
+    Clear_Dxf_Background();
+    Import(c.entity);
+    EXPECT_EQ(DxfVertexCount, c.vertices) << c.entity.join(' ').toStdString();
+    EXPECT_LE(DxfLineCount, 1);
+  }
+  // The arc across east runs counter-clockwise from 350 to 10 degrees.
+  EXPECT_NEAR(DxfVertices[1].Y, 30 * std::cos(350 * Pi / 180), 1e-9);
+  EXPECT_NEAR(DxfVertices[7].X, 0, 1e-9);
+  EXPECT_NEAR(DxfVertices[7].Y, 30, 1e-9);
+  // A small circle is one CAD arc in line data.
+  DxfImportToBackground = 0;
+  Import(Circle(0, 0, 0.04));
+  EXPECT_EQ(CadLineCount, 1);
+  EXPECT_EQ(CadLineAngle1[1], 0);
+  EXPECT_EQ(CadLineAngle2[1], 0);
+}
+
+TEST_F(DxfImport, PointsBecomeSurveyPointsUpToTheListsEnd) {
+  Append_Point(0, QStringLiteral("1"), 0, 0, NoHeight, 0, 0);
+  Append_Point(0, QStringLiteral("2"), 0, 0, NoHeight, 0, 0);
+  DxfImportToBackground = 0;
+  DxfPointsAsSurveyPoints = 1;
+  CurPointName = Get_Next_Point_Name(QStringLiteral("0"));
+  Import(Point(1, 2) + Point(3, 4) + Point(5, 6) + QStringList{"0", "TEXT", "10", "0", "20", "0", "1", "x"});
+  ASSERT_EQ(PointCount, 5);
+  EXPECT_EQ(PointName[3], QStringLiteral("3"));
+  EXPECT_EQ(PointName[5], QStringLiteral("5"));
+  EXPECT_EQ(PointX[3], 2);
+  EXPECT_EQ(PointY[3], 1);
+  EXPECT_EQ(PointH[3], NoHeight);
+  EXPECT_EQ(CadLineCount, 0);   // the text leaves no trace
+  // At the list's capacity the rest are lost and said.
+  const Integer kept = MaxPoints;
+  MaxPoints = 7;
+  const Dxf_Import_Result r = Import(Point(1, 1) + Point(2, 2) + Point(3, 3));
+  MaxPoints = kept;
+  EXPECT_EQ(PointCount, 6);
+  EXPECT_EQ(r.lost, 2);
+  EXPECT_EQ(Dxf_Import_Message(r), QStringLiteral("登録できなかった要素が 2 件あります。"));
+  // Points are not kept in line data without registration.
+  DxfPointsAsSurveyPoints = 0;
+  Import(Point(9, 9));
+  EXPECT_EQ(PointCount, 6);
+}
+
+TEST_F(DxfImport, BinaryAndMissingFilesChangeNothing) {
+  Import(Line(0, 0, 1, 1));
+  const Dxf_Import_Result bin =
+      Import_Dxf_Bytes(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + Dxf(Line(5, 5, 6, 6)), 4, Switches, 1);
+  EXPECT_EQ(bin.status, Dxf_Import_Status::Binary);
+  EXPECT_FALSE(Dxf_Import_Message(bin).isEmpty());
+  CancelFlag = 0;
+  EXPECT_EQ(Import_Dxf_File(dir_.filePath("none.dxf"), 4, Switches, 1).status, Dxf_Import_Status::Missing);
+  EXPECT_EQ(CancelFlag, -1);
+  CancelFlag = 0;
+  EXPECT_EQ(DxfLineCount, 1);
+  EXPECT_EQ(DxfVertexCount, 2);
+}
+
+// The drawing dialog's DXF read back: every line and arc of the plot list
+// where the writer put it on the ground, in metres and in millimetres.
+TEST_F(DxfImport, OurWrittenDrawingReadsBack) {
+  PaperHeight = 297, PaperWidth = 420;
+  PaperCenterX = 148.5, PaperCenterY = 210;
+  PaperWorldX = -1000, PaperWorldY = 2000;
+  PaperMmPerMetre = 2, ZuScale = 500, ZuRotation = HalfPi;
+  for (Byte mm : {Byte(0), Byte(1)}) {
+    SCOPED_TRACE(int(mm));
+    Clear_Plot_List();
+    Clear_Cad_Lines();
+    for (int i = 0; i < 5; ++i) {
+      PlotLineRec l;
+      l.Shape = 1, l.X1 = 10 + i * 7.25, l.Y1 = 20 + i, l.X2 = 100.125 - i, l.Y2 = 300.5 + i * 3;
+      Append_Plot_Line(l);
+    }
+    PlotLineRec a;
+    a.Shape = 2, a.X1 = 150, a.Y1 = 200, a.Size = 12.5, a.X2 = 0.5, a.Y2 = 2.25;
+    Append_Plot_Line(a);
+    DrawingUnitMm = mm;
+    const QString path = dir_.filePath("drawing.dxf");
+    ASSERT_TRUE(Write_Dxf_File(path, 1));
+    DxfUnitFactor = mm ? 0.001 : 1;
+    DxfImportToBackground = 0;
+    const Dxf_Import_Result r = Import_Dxf_File(path, 4, Switches, 1);
+    EXPECT_EQ(r.status, Dxf_Import_Status::Done);
+    ASSERT_EQ(CadLineCount, 6);
+    for (Integer i = 1; i <= 5; ++i) {
+      Double x1, y1, x2, y2;
+      Convert_Paper_To_Ground(1, PlotLine[i].X1, PlotLine[i].Y1, x1, y1);
+      Convert_Paper_To_Ground(1, PlotLine[i].X2, PlotLine[i].Y2, x2, y2);
+      const Integer from = -CadLineFrom[i], to = -CadLineTo[i];
+      EXPECT_NEAR(CadPointX[from], x1, 1e-6);
+      EXPECT_NEAR(CadPointY[from], y1, 1e-6);
+      EXPECT_NEAR(CadPointX[to], x2, 1e-6);
+      EXPECT_NEAR(CadPointY[to], y2, 1e-6);
+    }
+    Double cx, cy;
+    Convert_Paper_To_Ground(1, a.X1, a.Y1, cx, cy);
+    EXPECT_NEAR(CadPointX[-CadLineFrom[6]], cx, 1e-6);
+    EXPECT_NEAR(CadPointY[-CadLineFrom[6]], cy, 1e-6);
+    EXPECT_NEAR(CadLineRadius[6], a.Size / PaperMmPerMetre, 1e-6);
+    // angles are read to a thousandth of a degree
+    EXPECT_NEAR(CadLineAngle1[6], 0.5, 1e-5);
+    EXPECT_NEAR(CadLineAngle2[6], 2.25, 1e-5);
+  }
+  DrawingUnitMm = 0;
+  Clear_Plot_List();
+}
+
+}  // namespace
+}  // namespace brolvex

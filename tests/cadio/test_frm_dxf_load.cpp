@@ -1,0 +1,199 @@
+// The DXF load dialog on the offscreen platform, by its controls' names:
+// the preview, the four reference taps, the fit, no fit, cancel restoring
+// the old background exactly, and the two clearing buttons.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "Program_Folder_Test.h"
+#include "cadio/dxf/DxfBackground.h"
+#include "cadio/dxf/DxfImport.h"
+#include "cadio/dxf/frmDxfLoad.h"
+#include "core/Forms_gui.h"
+#include "core/PointList.h"
+#include "core/Settings.h"
+#include "core/SiteFiles.h"
+#include "core/State.h"
+#include "plan/CadStore.h"
+#include "plan/MapImages.h"
+#include "support/Test_Doubles.h"
+
+namespace brolvex {
+namespace {
+
+// Two lines: (X 0, Y 0)-(X 0, Y 10) and (X 5, Y 0)-(X 5, Y 10), a point at (X 2, Y 3).
+const char* const Drawing =
+    "0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+    "0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n10\r\n21\r\n0\r\n"
+    "0\r\nLINE\r\n10\r\n0\r\n20\r\n5\r\n11\r\n10\r\n21\r\n5\r\n"
+    "0\r\nPOINT\r\n10\r\n3\r\n20\r\n2\r\n"
+    "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+
+class FrmDxfLoad : public test::Program_Folder_Test {
+ protected:
+  void SetUp() override {
+    Program_Folder_Test::SetUp();
+    Clear_Dxf_Background();
+    Clear_Cad_Lines();
+    Clear_Point_List();
+    path_ = dir_.filePath("drawing.dxf");
+    Write("drawing.dxf", Drawing);
+    ViewXMin = -1000, ViewXMax = 1000, ViewYMin = -1000, ViewYMax = 1000;
+    Append_Point(0, QStringLiteral("1"), 100, 200, NoHeight, 0, 0);
+    Append_Point(0, QStringLiteral("2"), 110, 200, NoHeight, 0, 0);
+    // The old background: one record of two vertices.
+    Set_Dxf_Counts(1, 2, 0);
+    DxfVertices[1] = {-50, -50};
+    DxfVertices[2] = {-60, -50};
+    DxfLines[1] = {0x00FF00, 0, 1, 1, 2, 0};
+    DxfVertices[3] = {7, 7};   // a stale entry past the count, kept as it is
+    Show_frmDxfLoad(nullptr);
+    form_ = Loaded_frmDxfLoad();
+    ASSERT_NE(form_, nullptr);
+  }
+  void TearDown() override {
+    Unload_frmDxfLoad();
+    Clear_Dxf_Background();
+    Clear_Cad_Lines();
+    Clear_Point_List();
+    Program_Folder_Test::TearDown();
+  }
+  template <typename W = QWidget>
+  W* C(const char* name) const {
+    return Control<W>(form_, QString::fromLatin1(name));
+  }
+  void Click(const char* name) { C<QPushButton>(name)->click(); }
+  // The file chosen with 参照 and the preview loaded.
+  void Preview() {
+    dialogs_.answers = {path_};
+    Click("cmdLoad");
+    ASSERT_EQ(C<QLineEdit>("Text1")->text(), path_);
+    Click("cmdOK1");
+  }
+  frmDxfLoad* form_ = nullptr;
+  QString path_;
+  Scripted_File_Dialogs dialogs_;
+  Recording_Sounds sounds_;
+};
+
+TEST_F(FrmDxfLoad, StartsAtTheFirstStepAndOkNeedsAPath) {
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("DXF"));
+  EXPECT_FALSE(C("Frame1")->isHidden());
+  EXPECT_TRUE(C("Frame4")->isHidden());
+  EXPECT_TRUE(C<QRadioButton>("Option2_0")->isChecked());
+  EXPECT_TRUE(C<QRadioButton>("Option1_0")->isChecked());
+  EXPECT_TRUE(C<QRadioButton>("Option3_0")->isChecked());
+  EXPECT_FALSE(C<QCheckBox>("Check1")->isChecked());
+  EXPECT_TRUE(C<QLineEdit>("Text1")->isReadOnly());
+  Click("cmdOK1");
+  EXPECT_FALSE(C("Frame1")->isHidden());
+  EXPECT_EQ(DxfLineCount, 1);
+}
+
+TEST_F(FrmDxfLoad, AddedPreviewCancelledBringsBackTheOldBackground) {
+  const QByteArray kanri = Build_Dxf_Kanri_Bytes(), dat = Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount);
+  C<QRadioButton>("Option2_1")->setChecked(true);   // 追加
+  Preview();
+  EXPECT_TRUE(C("Frame1")->isHidden());
+  EXPECT_FALSE(C("Frame4")->isHidden());
+  EXPECT_EQ(DxfLineCount, 3);
+  EXPECT_EQ(DxfPointCount, 1);
+  Click("cmdOK");
+  EXPECT_EQ(Loaded_frmDxfLoad(), nullptr);
+  EXPECT_EQ(Build_Dxf_Kanri_Bytes(), kanri);
+  EXPECT_EQ(Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount), dat);
+  EXPECT_EQ(DxfPointCount, 0);
+  EXPECT_EQ(PlanTool, 0);
+}
+
+TEST_F(FrmDxfLoad, FourTapsAndTheFit) {
+  Preview();   // 新規: the old background is gone
+  ASSERT_EQ(DxfLineCount, 2);
+  // Taps near the preview's vertices and near the site points snap to them.
+  form_->Pick_Dxf_Ref_Point(32, 0.2, -0.3);
+  EXPECT_EQ(C<QLineEdit>("txtDxfX1")->text(), QStringLiteral("0.000"));
+  EXPECT_EQ(C<QLineEdit>("txtDxfY1")->text(), QStringLiteral("0.000"));
+  form_->Pick_Dxf_Ref_Point(33, 0.1, 9);
+  EXPECT_EQ(C<QLineEdit>("txtDxfY2")->text(), QStringLiteral("10.000"));
+  form_->Pick_Dxf_Ref_Point(34, 101, 201);
+  form_->Pick_Dxf_Ref_Point(35, 109, 199);
+  EXPECT_EQ(C<QLineEdit>("txtGX2")->text(), QStringLiteral("110.000"));
+  EXPECT_EQ(C<QLineEdit>("txtGY2")->text(), QStringLiteral("200.000"));
+  // An empty box stops the fit without a word.
+  C<QLineEdit>("txtGY1")->clear();
+  Click("cmdOk2");
+  ASSERT_NE(Loaded_frmDxfLoad(), nullptr);
+  EXPECT_TRUE(messages_.boxes.empty());
+  C<QLineEdit>("txtGY1")->setText(QStringLiteral("200"));
+  Click("cmdOk2");
+  EXPECT_EQ(Loaded_frmDxfLoad(), nullptr);
+  // The preview replaced by the fitted drawing: (X 0, Y 10) on (110, 200),
+  // the point (X 2, Y 3) at (100 + 3, 200 - 2).
+  ASSERT_EQ(DxfLineCount, 2);
+  EXPECT_NEAR(DxfVertices[2].X, 110, 1e-9);
+  EXPECT_NEAR(DxfVertices[2].Y, 200, 1e-9);
+  ASSERT_EQ(DxfPointCount, 1);
+  EXPECT_NEAR(DxfPoints[1].X, 103, 1e-9);
+  EXPECT_NEAR(DxfPoints[1].Y, 198, 1e-9);
+  EXPECT_EQ(TwoPointFit[1][5], 1);
+}
+
+TEST_F(FrmDxfLoad, LineDataWithoutFitAndTheClearingButtons) {
+  C<QRadioButton>("Option1_1")->setChecked(true);   // mm
+  Preview();
+  C<QRadioButton>("Option3_1")->setChecked(true);   // ﾗｲﾝﾃﾞｰﾀ
+  C<QCheckBox>("Check1")->setChecked(true);
+  Click("CmdOK3");
+  EXPECT_EQ(DxfUnitFactor, 0.001);
+  EXPECT_EQ(DxfLineCount, 0);   // the preview went; the lines are CAD lines now
+  EXPECT_EQ(CadLineCount, 2);
+  EXPECT_NEAR(CadPointY[2], 0.01, 1e-12);
+  ASSERT_EQ(PointCount, 3);
+  EXPECT_EQ(PointName[3], QStringLiteral("3"));
+
+  Show_frmDxfLoad(nullptr);
+  form_ = Loaded_frmDxfLoad();
+  Set_Dxf_Counts(1, 2, 0);
+  messages_.answers = {AnsNo, AnsYes, AnsYes};
+  Click("CmdDxfDel");
+  EXPECT_EQ(DxfLineCount, 1);
+  Click("CmdDxfDel");
+  EXPECT_EQ(DxfLineCount, 0);
+  EXPECT_EQ(messages_.boxes[0].text, QStringLiteral("背景に表示している、ＤＸＦデータを消去しますか。"));
+  Click("CmdLineDEL");
+  EXPECT_EQ(CadLineCount, 0);
+  EXPECT_EQ(messages_.boxes[2].text, QStringLiteral("ラインデータを消去しますか。"));
+  EXPECT_NE(Loaded_frmDxfLoad(), nullptr);
+}
+
+TEST_F(FrmDxfLoad, TapsWithoutCandidatesKeepThePlaceTapped) {
+  // Hidden records still snap; an empty background and no site point in view do not.
+  DxfLines[1].Hidden = 1;
+  form_->Pick_Dxf_Ref_Point(32, -49, -51);
+  EXPECT_EQ(C<QLineEdit>("txtDxfX1")->text(), QStringLiteral("-50.000"));
+  Clear_Dxf_Background();
+  form_->Pick_Dxf_Ref_Point(33, -7.8, 12.3456);
+  EXPECT_EQ(C<QLineEdit>("txtDxfX2")->text(), QStringLiteral("-7.800"));
+  EXPECT_EQ(C<QLineEdit>("txtDxfY2")->text(), QStringLiteral("12.346"));
+  ViewXMax = 50;   // both site points out of view
+  form_->Pick_Dxf_Ref_Point(34, 101, 201);
+  EXPECT_EQ(C<QLineEdit>("txtGX1")->text(), QStringLiteral("101.000"));
+}
+
+TEST_F(FrmDxfLoad, AMissingFileBeepsAndLeavesTheBackground) {
+  dialogs_.answers = {dir_.filePath("gone.dxf")};
+  Click("cmdLoad");
+  Click("cmdOK1");
+  EXPECT_FALSE(C("Frame4")->isHidden());
+  ASSERT_FALSE(sounds_.played.empty());
+  EXPECT_EQ(DxfLineCount, 1);
+  Click("cmdOK");
+  EXPECT_EQ(DxfLineCount, 1);
+  EXPECT_EQ(DxfVertices[2].X, -60);
+}
+
+}  // namespace
+}  // namespace brolvex
