@@ -1,6 +1,8 @@
 #include "cadio/DxfReader.h"
 #include "cadio/dxf/DxfWriter.h"
 #include "cadio/jwc/JwkReader.h"
+#include "cadio/jwc/JwcReader.h"
+#include "cadio/jwc/JwcWriter.h"
 
 #include <QHash>
 #include <algorithm>
@@ -321,6 +323,8 @@ void Install_Cadio_Services() {
   Services().Read_Dxf_Part.Install(Read_Dxf_Part);
   Services().Read_Houi_Jwk.Install(Read_Houi_Jwk);
   Services().Write_Dxf_File.Install([](const QString& path, int mode) { return Write_Dxf_File(path, mode); });
+  Services().Write_Jwc_File.Install(Write_Jwc_File);
+  Services().Read_Jwc_File.Install([](QImage* picture, int mode) { return Read_Jwc_File(picture, Integer(mode)); });
 }
 
 }  // namespace brolvex
