@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cadio/dxf/DxfWriter.h"
 #include "cadio/jwc/JwcFormat.h"
@@ -23,6 +24,12 @@ namespace brolvex {
 namespace {
 
 using jwc::Get;
+
+// A Double as a Single; infinity where it lies beyond a Single's range.
+float To_Single(Double v) {
+  if (std::fabs(v) > std::numeric_limits<float>::max()) return v < 0 ? -INFINITY : INFINITY;
+  return static_cast<float>(v);
+}
 
 bool Finite_Line(const PlotLineRec& r) {
   return std::isfinite(r.X1) && std::isfinite(r.Y1) && std::isfinite(r.X2) && std::isfinite(r.Y2) &&
@@ -83,11 +90,15 @@ class Preview_Picture {
     color_ = QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     painter_.setPen(QPen(color_, 0, style_));
   }
-  void Line(Double h1, Double v1, Double h2, Double v2) { painter_.drawLine(At(h1, v1), At(h2, v2)); }
+  void Line(Double h1, Double v1, Double h2, Double v2) {
+    const QPointF a = At(h1, v1), b = At(h2, v2);
+    if (On_Canvas(a) && On_Canvas(b)) painter_.drawLine(a, b);
+  }
   // Counter-clockwise from `start` to `end` (radians); 0 and 0 a full circle.
   void Arc(Double h, Double v, Double r, Double start, Double end) {
     const QPointF c = At(h, v);
     const Double pr = Length(r);
+    if (!On_Canvas(c) || !(std::fabs(pr) < FarPixels)) return;
     const QRectF box(c.x() - pr, c.y() - pr, 2 * pr, 2 * pr);
     if (start == 0 && end == 0) {
       painter_.drawEllipse(box);
@@ -100,6 +111,11 @@ class Preview_Picture {
   }
 
  private:
+  // Figures this far off the picture are left out rather than handed to the
+  // rasteriser (a preview of outside numbers may hold any of them).
+  static constexpr Double FarPixels = 1e7;
+  static bool On_Canvas(QPointF p) { return std::fabs(p.x()) < FarPixels && std::fabs(p.y()) < FarPixels; }
+
   QImage& image_;
   QPainter painter_;
   Preview_Scale scale_;
@@ -236,7 +252,7 @@ void Jwc_Text_To_Plot(const JwcTextRec& in, PlotTextRec& out, const QString& tex
   out.Height = h;
   out.Color = Jwc_Text_Color(in.kind);
   Double a = Calc_Draw_Angle(in.y1, in.x1, in.y2, in.x2) * 1800.0 / Pi;
-  if (Round_Decimals(a, 0) == 3600) a = 0;
+  if (Round_Decimals(a, 0) == 3600 || !std::isfinite(a)) a = 0;
   out.Angle = static_cast<Integer>(std::nearbyint(a));
   // The upper left corner: one height from the baseline start, on the left
   // of the writing direction.
@@ -250,18 +266,29 @@ void Jwc_Text_To_Plot(const JwcTextRec& in, PlotTextRec& out, const QString& tex
 }
 
 bool Read_Jwc_File(QImage* picture, Integer mode) {
-  LastPlotText = 0;
-  Clear_Plot_List();
   Set_Hourglass(1);
-  const auto finish = [&](bool read) {
-    PlotGroupNo = 0;
-    Set_Hourglass(0);
-    return read;
-  };
   const QString path = Resolve_Path_No_Case(PartFilePath);
   QFile file(path);
-  if (!File_Exists(path) || !file.open(QIODevice::ReadOnly)) return finish(false);
-  const std::optional<Jwc_Drawing> read = Parse_Jwc_Drawing(file.read(MaxJwcFileBytes));
+  bool read = false;
+  if (File_Exists(path) && file.open(QIODevice::ReadOnly)) {
+    read = Read_Jwc_Bytes(file.read(MaxJwcFileBytes), picture, mode);
+  } else {
+    LastPlotText = 0;
+    Clear_Plot_List();
+    PlotGroupNo = 0;
+  }
+  Set_Hourglass(0);
+  return read;
+}
+
+bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode) {
+  LastPlotText = 0;
+  Clear_Plot_List();
+  const auto finish = [&](bool read) {
+    PlotGroupNo = 0;
+    return read;
+  };
+  const std::optional<Jwc_Drawing> read = Parse_Jwc_Drawing(bytes);
   if (!read) return finish(false);
   const Jwc_Drawing& d = *read;
   const bool preview = mode == 0;
@@ -324,9 +351,10 @@ bool Read_Jwc_File(QImage* picture, Integer mode) {
   Single height = 0;  // a text of an unknown kind keeps the height of the one before
   for (const JwcTextRec& raw : d.texts) {
     JwcTextRec t = raw;
-    t.x1 = static_cast<float>(t.x1 * f), t.y1 = static_cast<float>(t.y1 * f);
-    t.x2 = static_cast<float>(t.x2 * f), t.y2 = static_cast<float>(t.y2 * f);
-    if (t.kind <= 10) height = static_cast<Single>(d.heights[t.kind] * 0.1 / (preview ? JwcUnitFactor : 1.0));
+    t.x1 = To_Single(t.x1 * f), t.y1 = To_Single(t.y1 * f);
+    t.x2 = To_Single(t.x2 * f), t.y2 = To_Single(t.y2 * f);
+    if (!Finite({t.x1, t.y1, t.x2, t.y2})) continue;  // beyond a Single once in mm
+    if (t.kind <= 10) height = To_Single(d.heights[t.kind] * 0.1 / (preview ? JwcUnitFactor : 1.0));
     PlotTextRec r;
     r.Height = height;
     Jwc_Text_To_Plot(t, r, t.text, 0);

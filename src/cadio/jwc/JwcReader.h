@@ -63,6 +63,8 @@ std::optional<Jwc_Drawing> Parse_Jwc_Drawing(const QByteArray& bytes);
 // list (at most 31,999 records of a kind) and leaves the picture alone.
 // False when the file is missing, unreadable or no drawing.
 bool Read_Jwc_File(QImage* picture, Integer mode);
+// The same for a file's bytes.
+bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode);
 
 // One file record as a plot-list record (drawing units, file x as Y and y as X).
 void Jwc_Line_To_Plot(const JwcLineRec& in, PlotLineRec& out, Integer group);
