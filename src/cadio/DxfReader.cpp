@@ -1,6 +1,8 @@
 #include "cadio/DxfReader.h"
 #include "cadio/dxf/DxfWriter.h"
 #include "cadio/jwc/JwkReader.h"
+#include "cadio/jwc/JwcReader.h"
+#include "cadio/jwc/JwcWriter.h"
 
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfPartReader.h"
@@ -18,6 +20,8 @@ void Install_Cadio_Services() {
   Services().Dxf_Background_Points.Install(Dxf_Background_Points);
   Install_Site_File_Routines(Site_Data::DxfBackground,
                              {Load_Dxf_Background, Save_Dxf_Background, Clear_Dxf_Background});
+  Services().Write_Jwc_File.Install(Write_Jwc_File);
+  Services().Read_Jwc_File.Install([](QImage* picture, int mode) { return Read_Jwc_File(picture, Integer(mode)); });
 }
 
 }  // namespace brolvex

@@ -391,6 +391,18 @@ void Append_Plot_Line(const PlotLineRec& r) {
   if (r.Deleted == -1) FreeLines.push(i);
 }
 
+void Append_Plot_Text(const PlotTextRec& r) {
+  const Integer i = Choose_Record(PlotText, PlotTextCount, 3, 0);
+  LastPlotText = i;
+  if (i) PlotText[i] = r;
+}
+
+void Append_Plot_Mark(const PlotMarkRec& r) {
+  const Integer i = Choose_Record(PlotMark, PlotMarkCount, 3, 0);
+  LastPlotMark = i;
+  if (i) PlotMark[i] = r;
+}
+
 void Set_Paper_Size(Integer index) {
   // The standard sheets less 10 mm each way, as the table keeps them.
   static const Single table[14][2] = {{287, 200},  {200, 287},  {410, 287}, {287, 410}, {584, 410},

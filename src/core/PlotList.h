@@ -167,6 +167,8 @@ void Add_Plot_Segment(Double x1, Double y1, Double x2, Double y2);
 void Add_Plot_Text_At(const QString& text, Double x, Double y);
 // A whole record as a file reader made it, appended as in mode 3.
 void Append_Plot_Line(const PlotLineRec& r);
+void Append_Plot_Text(const PlotTextRec& r);
+void Append_Plot_Mark(const PlotMarkRec& r);
 
 // Sets PaperHeight and PaperWidth for the paper index (14 and above: the
 // user papers of Youshi.txt; sizes left as they were when there is none).

@@ -27,6 +27,7 @@
 
 #include "core/Types.h"
 
+class QImage;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -480,6 +481,10 @@ class Service_Table {
   // dialog's); false when nothing was written.
   Service_Row<bool(const QString& path)> Write_Jwc_File{this, "Write_Jwc_File", Subsystem::cadio};
   Service_Row<bool(const QString& path, int mode)> Write_Dxf_File{this, "Write_Dxf_File", Subsystem::cadio};
+  // Read_Jwc_File(picture, mode): the Jw_cad drawing PartFilePath names drawn
+  // on the picture (mode 0, the plot list left empty) or read into the plot
+  // list (mode 1); false when it is missing or no drawing.
+  Service_Row<bool(QImage* picture, int mode)> Read_Jwc_File{this, "Read_Jwc_File", Subsystem::cadio};
   // Terrain (17): TinHidden = 0, the plan draws a built triangulation again.
   Service_Row<void()> Unhide_Tin{this, "Unhide_Tin", Subsystem::terrain};
 

@@ -130,6 +130,10 @@ void gzu_open::File1_Click() {
     Fit_Preview();
     Draw_Part_Preview();
     Set_Hourglass(0);
+  } else if (PartFilePath.right(3).toUpper() == QStringLiteral("JWC")) {
+    // A Jw_cad drawing is drawn on the preview only; the plot list stays empty.
+    Services().Read_Jwc_File(&preview_->image, 0);
+    preview_->update();
   }
 }
 

@@ -17,6 +17,8 @@
 // the elements given are capped, and the result says when a cap cut it short.
 #pragma once
 
+#include "cadio/Cad_Palette.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -77,9 +79,5 @@ Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Option
 // 250 to 254; 256 and 257 red; anything else black.
 Long Dxf_Color_To_Rgb(Long number);
 
-// The sixteen colours by which colour numbers of parts become plot colours.
-inline constexpr Long Palette16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                       0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                       0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 }  // namespace brolvex

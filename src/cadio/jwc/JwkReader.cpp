@@ -1,10 +1,9 @@
 #include "cadio/jwc/JwkReader.h"
 
 #include <QFile>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 
+#include "cadio/jwc/JwcFormat.h"
 #include "core/Numbers.h"
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
@@ -12,34 +11,12 @@
 namespace brolvex {
 namespace {
 
+using jwc::Get;
+using jwc::Leading_Number;
+
 constexpr int ListOffset = 200, ListSize = 200, RecordOffset = 400;
-constexpr int LineRecSize = 22, ArcRecSize = 32;
+constexpr int LineRecSize = jwc::LineRecSize, ArcRecSize = jwc::ArcRecSize;
 constexpr qsizetype MaxFigureEntries = 32767;
-
-// The leading number of a list field, 0 when it holds none; no locale, and
-// neither NaN nor infinity.
-Double Leading_Number(const QByteArray& field) {
-  QByteArray f = field.trimmed();
-  if (f.startsWith('+')) f.remove(0, 1);
-  double v = 0;
-  const auto r = std::from_chars(f.constData(), f.constData() + f.size(), v, std::chars_format::general);
-  if (r.ec != std::errc() || !std::isfinite(v)) return 0;
-  return v;
-}
-
-template <typename T>
-T Get(const QByteArray& b, qsizetype at) {
-  T v;
-  std::memcpy(&v, b.constData() + at, sizeof v);  // little-endian on every platform we build for
-  return v;
-}
-
-// Raw angle units (1/65,535 degree) to radians in [0, 2 pi).
-Double Jwc_Angle(qint64 raw) {
-  Double a = std::fmod(static_cast<Double>(raw) * 3.14159265358979 / 11796300.0, TwoPi);
-  if (a < 0) a += TwoPi;
-  return Normalize_Angle(a);
-}
 
 }  // namespace
 
@@ -75,8 +52,8 @@ std::vector<PlotFigureRec> Parse_Jwk_Figure(const QByteArray& bytes) {
     const qint32 start = Get<qint32>(bytes, at + 14), end = Get<qint32>(bytes, at + 18),
                  turn = Get<qint32>(bytes, at + 22);
     if (start != end) {
-      r.X2 = Jwc_Angle(qint64{start} + turn);
-      r.Y2 = Jwc_Angle(qint64{end} + turn);
+      r.X2 = jwc::Read_Arc_Angle(qint64{start} + turn);
+      r.Y2 = jwc::Read_Arc_Angle(qint64{end} + turn);
     }
     if (std::isfinite(r.X1) && std::isfinite(r.Y1) && std::isfinite(r.Size)) out.push_back(r);
   }
