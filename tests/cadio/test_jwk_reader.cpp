@@ -2,6 +2,7 @@
 // scale, the file's x as Y and y as X.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
@@ -98,4 +99,20 @@ TEST(JwkReader, FileFillsTheFigureList) {
 }
 
 }  // namespace
+// The north arrows the program brings read as figures pointing up.
+TEST(JwkReader, ProgramNorthArrowsRead) {
+  const QDir houi(QStringLiteral(BROLVEX_FIXTURES "/../../resources/Houi"));
+  const QStringList names = houi.entryList({QStringLiteral("*.jwk")}, QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    ASSERT_TRUE(Read_Houi_Jwk(houi.filePath(name))) << name.toStdString();
+    ASSERT_GT(PlotFigureCount, 2) << name.toStdString();
+    // The first stroke is the shaft, from the foot up to the tip (X is up).
+    EXPECT_EQ(PlotFigure[1].Shape, 1);
+    EXPECT_DOUBLE_EQ(PlotFigure[1].X1, -10);
+    EXPECT_DOUBLE_EQ(PlotFigure[1].X2, 10);
+    EXPECT_DOUBLE_EQ(PlotFigure[1].Y1, 0);
+  }
+}
+
 }  // namespace brolvex
