@@ -167,6 +167,7 @@ frmMenu::frmMenu() {
   on("CmdEnd", &frmMenu::CmdEnd_Click);
   on("cmdKanriEnd", &frmMenu::cmdKanriEnd_Click);
   on("cmdTusinEnd", &frmMenu::cmdTusinEnd_Click);
+  Services().Attach_Data_Panels(this);
 }
 
 void frmMenu::Show_Menu() {

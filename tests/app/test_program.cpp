@@ -33,7 +33,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
-      "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       "Write_Jwc_File (cadio)",
@@ -77,7 +76,7 @@ TEST(Program, CallsEveryServiceItInstalls) {
     if (!call.match(sources).hasMatch()) uncalled << QLatin1String(row->Name());
   }
   // Installed rows whose callers are still to be written.
-  const QStringList expected_uncalled = {"Write_Kirokubo_Note", "Save_Points_As_Kvt", "Clear_Main_Points"};
+  const QStringList expected_uncalled = {"Write_Kirokubo_Note", "Clear_Main_Points"};
   for (const QString& row : expected_uncalled)
     EXPECT_TRUE(uncalled.removeOne(row)) << row.toStdString() << " is called now: drop it from the list";
   EXPECT_TRUE(uncalled.isEmpty()) << uncalled.join(QStringLiteral(", ")).toStdString();
