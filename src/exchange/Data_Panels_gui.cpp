@@ -351,6 +351,7 @@ void Data_Panels::Cmdcancel_Click() {
   W("Frame5")->hide();
   W("TxtCom")->hide();
   W("Label4")->hide();
+  menu_.setWindowTitle(Menu_Caption());
 }
 
 void Data_Panels::Show_Transfer_View() {
