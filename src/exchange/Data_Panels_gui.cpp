@@ -620,7 +620,12 @@ void Data_Panels::CommM_OnComm() {
 }
 
 void Data_Panels::Timer1_Timer() {
-  if (menu_.TransferState != 1) return;
+  if (menu_.TransferState != 1) {
+    // A receive ended from outside (the menu's close box closed the port):
+    // what came is kept.
+    if (!rx_path_.isEmpty()) Finish_Receive();
+    return;
+  }
   if (Tick_Ms() / 1000 < rx_last_second_ + Receive_Silence_Seconds) return;
   if (CommM().PortOpen()) CommM().Set_PortOpen(false);
   Finish_Receive();
