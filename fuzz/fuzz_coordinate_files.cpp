@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataReceiveMode = mode;
     CommRxBuffer.clear();
     RxBlockCount = 0;
-    // Delivered in two pieces, as a port splits what it receives.
+    // Delivered in two parts, as a port splits what it receives.
     Process_Received_Text(bytes.left(bytes.size() / 2), io);
     Process_Received_Text(bytes.mid(bytes.size() / 2), io);
   }

@@ -61,7 +61,7 @@ TEST(Transfer_Blocks, AcknowledgementsAndBlockProtocol) {
   EXPECT_EQ(Xyh_End_Block(), Stx + Eot + Etx + "\r\n");
 }
 
-// The panel receive, fed as the port delivers: pieces that split lines.
+// The panel receive, fed as the port delivers: chunks that split lines.
 struct Panel_Receive_Test : ::testing::Test {
   QByteArray sent, file;
   QStringList logged;
@@ -78,10 +78,10 @@ struct Panel_Receive_Test : ::testing::Test {
     io.pause = [](int) {};
   }
   void TearDown() override { DataReceiveMode = 0; }
-  Receive_Verdict Feed(const QByteArray& all, int piece = 5) {
+  Receive_Verdict Feed(const QByteArray& all, int chunk = 5) {
     Receive_Verdict v = Receive_Verdict::Going;
-    for (qsizetype at = 0; at < all.size() && v == Receive_Verdict::Going; at += piece)
-      v = Process_Received_Text(all.mid(at, piece), io);
+    for (qsizetype at = 0; at < all.size() && v == Receive_Verdict::Going; at += chunk)
+      v = Process_Received_Text(all.mid(at, chunk), io);
     return v;
   }
 };
