@@ -147,6 +147,9 @@ class Service_Table {
   // ---- Forms of the core (1) that its computation calls.
   // Enables the main menu's CmdKansoku and CmdSima buttons once a site is open.
   Service_Row<void()> Enable_Menu_Buttons{this, "Enable_Menu_Buttons", Subsystem::core};
+  // Data exchange (14): builds the option and file panels on the new main
+  // menu and wires the buttons of its data panels.
+  Service_Row<void(QWidget* menu)> Attach_Data_Panels{this, "Attach_Data_Panels", Subsystem::exchange};
 
   // ---- Coordinate geometry and geodesy (2).
   // Local coordinate system: frmNini, modally, centred on `genba` (the site

@@ -125,7 +125,14 @@ frmMenu::frmMenu() {
                {"CmdSDLoad", "SD座標読込"},
                {"cmdKanriEnd", "終了"}},
               120);
-  for (QPushButton* b : f2->findChildren<QPushButton*>()) b->setFixedHeight(Twips_To_Pixels(480));
+  // Ten buttons above the site summary Frame7 (from 5160 twips down).
+  {
+    int top = 120;
+    for (QPushButton* b : f2->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+      b->setGeometry(Twips_To_Pixels(240), Twips_To_Pixels(top), Twips_To_Pixels(3960), Twips_To_Pixels(450));
+      top += 500;
+    }
+  }
   QGroupBox* f7 = Add_Frame(f2, QStringLiteral("Frame7"), QString(), 120, 5160, 4320, 1080);
   Add_Label(f7, QStringLiteral("Label5"), QStringLiteral("座標点数："), 120, 120, 4080, 270);
   Add_Label(f7, QStringLiteral("Label6"), QStringLiteral("座標系："), 120, 420, 4080, 270);
@@ -167,6 +174,7 @@ frmMenu::frmMenu() {
   on("CmdEnd", &frmMenu::CmdEnd_Click);
   on("cmdKanriEnd", &frmMenu::cmdKanriEnd_Click);
   on("cmdTusinEnd", &frmMenu::cmdTusinEnd_Click);
+  Services().Attach_Data_Panels(this);
 }
 
 void frmMenu::Show_Menu() {

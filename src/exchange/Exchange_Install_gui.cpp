@@ -5,9 +5,11 @@
 #include "core/Services.h"
 #include "core/State.h"
 #include "exchange/Coordinate_Files.h"
+#include "exchange/Data_Panels_gui.h"
 #include "exchange/Exchange_State.h"
 #include "exchange/Kvt_Setup.h"
 #include "exchange/Sansya_Csv.h"
+#include "exchange/Serial_Transfer.h"
 #include "exchange/Sima_File.h"
 
 namespace brolvex {
@@ -48,6 +50,13 @@ void Install_Exchange_Services() {
   s.Save_Oudan_Data.Install([] {
     if (Main_Screen* screen = Current_Main_Screen()) Save_Oudan_Data(*screen);
   });
+  s.Send_Coordinates.Install([] {
+    if (Main_Screen* screen = Current_Main_Screen()) Send_Coordinates(*screen);
+  });
+  s.Receive_Coordinates.Install([] {
+    if (Main_Screen* screen = Current_Main_Screen()) Receive_Coordinates(*screen);
+  });
+  s.Attach_Data_Panels.Install([](QWidget* menu) { Attach_Data_Panels(menu); });
 }
 
 }  // namespace brolvex

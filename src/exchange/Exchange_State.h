@@ -16,4 +16,11 @@ inline constexpr Export_Options AllExportOptions = {0, 1, 1, 1, 1, 1, 1, 1, 1, 0
 inline QString JobName;      // the job name of SD and Kvt saves
 inline QString GpsLogPath;   // the GPS log chosen on the data panel
 
+// The file panel's folder (with its closing "/"; empty: the site folder next
+// time a transfer opens the panel) and that folder's parent.
+inline QString FileListFolder;
+inline QString FileListParent;
+// Blocks beginning with STX seen so far by a block receive.
+inline Integer RxBlockCount = 0;
+
 }  // namespace brolvex

@@ -6,6 +6,10 @@
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/State.h"
+#include "exchange/Sima_File.h"
+#include "geodesy/Geoid.h"
+#include "geodesy/GpsDisplay.h"
+#include "geodesy/Nmea.h"
 #include "geodesy/PlaneRect.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -104,6 +108,76 @@ bool Save_Pot_File(const QString& path, const Export_Options& options) {
 
 bool Save_Nmea_File(const QString& path, const Export_Options& options) {
   return Save_Lines(path, Build_Nmea_Lines(options, [] { return int(QRandomGenerator::global()->bounded(31)); }));
+}
+
+QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table) {
+  QStringList out;
+  if (table)
+    out << QStringLiteral("データム： ") + DatumName + u',' << QStringLiteral("座標系  ： ") + QString::number(CoordZone) + u','
+        << QStringLiteral("時間,Ｘ座標,Ｙ座標,高さ,測位,衛星数,ＤＯＰ,遅れ,基地局名,");
+  else
+    out << Sima_Header_Lines(true) << QStringLiteral("A00,");
+  Long n = 0;
+  for (qsizetype k = 0; k < input.size(); ++k) {
+    const QString& line = input[k];
+    QString name;
+    if (nmea) {
+      if (!line.contains(u"$PTNL,GGK") && !line.contains(u"$GPGGA") && !line.contains(u"$GNGGA")) continue;
+      if (Parse_Nmea_Sentence(line.trimmed()) != 0 || Check_Gps_Fix_Quality() != 0) continue;
+    } else {
+      if (!line.contains(u"lon=") || !line.contains(u"lat=")) continue;
+      if (Read_Gpx_LatLon(line) != 0) continue;
+      qsizetype next = k;
+      // The name may stand on the point's own line; a point closed on its
+      // own line has none.
+      bool first = true;
+      const qsizetype tag_end = line.indexOf(u'>');
+      if (tag_end < 1 || line[tag_end - 1] != u'/') Read_Gpx_Name(
+          [&](QString& l) {
+            if (first) {
+              first = false;
+              l = line.mid(line.indexOf(u'>') + 1);
+              return true;
+            }
+            if (++next >= input.size()) return false;
+            l = input[next];
+            return true;
+          },
+          name);
+      // A comma of the name would split its record.
+      name.replace(u',', u'_');
+    }
+    ++n;
+    if (table) {
+      const QString fix = QStringLiteral(",") + Format_Decimals(GpsX, 3) + u',' + Format_Decimals(GpsY, 3) + u',' +
+                          Format_Decimals(GpsH, 3) + u',';
+      if (nmea)
+        out << GpsTimeText + fix + Gps_Quality_Text(GpsQuality) + u',' + GpsSatText + u',' + GpsDopText + u',' +
+                   QString::number(Parse_Integer(GpsDiffAge)) + u',' + GpsStationText;
+      else
+        out << fix + QStringLiteral(",,,,");
+    } else {
+      const QString number = QString::number(n);
+      out << QStringLiteral("A01,") + number + u',' + (name.isEmpty() ? number : name) + u',' +
+                 General_Number_Text(GpsX) + u',' + General_Number_Text(GpsY) + u',' + General_Number_Text(GpsH) + u',';
+    }
+  }
+  if (!table) out << QStringLiteral("A99,");
+  return out;
+}
+
+bool Save_Gps_Log_Table(const QString& input_path, const QString& output_path) {
+  const bool table = output_path.toUpper().contains(QStringLiteral(".TXT"));
+  const bool nmea = input_path.toUpper().contains(QStringLiteral(".NME"));
+  Init_Geoid();
+  const std::optional<QByteArray> bytes = Read_File_Bytes(input_path);
+  if (!bytes) {
+    Show_Message(QStringLiteral("ファイルを開けません。\r\n") + input_path);
+    return false;
+  }
+  // NMEA is plain ASCII; GPX is XML in UTF-8.
+  const QStringList input = Split_Lines(nmea ? QString::fromLatin1(*bytes) : QString::fromUtf8(*bytes));
+  return Save_Lines(output_path, Build_Gps_Log_Lines(input, nmea, table));
 }
 
 }  // namespace brolvex

@@ -24,6 +24,15 @@ QStringList Build_Pot_Lines(const Export_Options& options, const QDateTime& now)
 // `draw` gives the whole number 0 to 30 of each sentence's altitude offset.
 QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<int()>& draw);
 
+// A recorded GPS log as SIMA points (table false) or as the text table of
+// the fixes (time, X, Y, H, quality, satellites, DOP, age, station). NMEA
+// logs take the GGA and GGK sentences of accepted quality; GPX files every
+// waypoint and track point, named by their name element or their number.
+QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table);
+// The table when the output path holds ".TXT" (any case), else SIMA; the
+// input is NMEA when its path holds ".NME", else GPX. Written atomically;
+// false (reported) when the log cannot be read or the output written.
+bool Save_Gps_Log_Table(const QString& input_path, const QString& output_path);
 // Both write atomically; false (reported) when the file cannot be written.
 bool Save_Pot_File(const QString& path, const Export_Options& options);
 bool Save_Nmea_File(const QString& path, const Export_Options& options);

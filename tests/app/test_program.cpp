@@ -31,7 +31,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   QStringList missing = Missing_Services(Built_Subsystems());
   // Routines of built subsystems that are not written yet.
   const QStringList expected_missing = {
-      "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       // The form's cross-section mode and the observation screen's level
@@ -74,7 +73,7 @@ TEST(Program, CallsEveryServiceItInstalls) {
     if (!call.match(sources).hasMatch()) uncalled << QLatin1String(row->Name());
   }
   // Installed rows whose callers are still to be written.
-  const QStringList expected_uncalled = {"Write_Kirokubo_Note", "Save_Points_As_Kvt", "Clear_Main_Points"};
+  const QStringList expected_uncalled = {"Write_Kirokubo_Note", "Clear_Main_Points"};
   for (const QString& row : expected_uncalled)
     EXPECT_TRUE(uncalled.removeOne(row)) << row.toStdString() << " is called now: drop it from the list";
   EXPECT_TRUE(uncalled.isEmpty()) << uncalled.join(QStringLiteral(", ")).toStdString();

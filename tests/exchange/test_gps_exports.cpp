@@ -52,3 +52,43 @@ TEST_F(Gps_Exports, NmeaSentencesCountSecondsWithCarry) {
 
 }  // namespace
 }  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+// A log made by the simulated NMEA export comes back as the same positions;
+// a fix below the accepted quality gives no row.
+TEST_F(Gps_Exports, GpsLogTableAndSimaFromNmeaAndGpx) {
+  CoordZone = 9;
+  GpsQualityLimit = 2;   // fixed only
+  Add("A", -1000, 2000, 5);
+  Add("B", 1500, -300, 5);
+  QStringList log = Build_Nmea_Lines(AllExportOptions, [] { return 0; });
+  ASSERT_EQ(log.size(), 2);
+  QString body = log[1].mid(1, log[1].indexOf(u'*') - 1).replace(QStringLiteral(",E,4,"), QStringLiteral(",E,1,"));
+  log[1] = u'$' + body + u'*' + Nmea_Checksum(body);
+  log.prepend(QStringLiteral("$GPRMC,not a position"));
+
+  const QStringList table = Build_Gps_Log_Lines(log, true, true);
+  ASSERT_EQ(table.size(), 4);
+  EXPECT_EQ(table[2], QStringLiteral("時間,Ｘ座標,Ｙ座標,高さ,測位,衛星数,ＤＯＰ,遅れ,基地局名,"));
+  const QStringList row = table[3].split(u',');
+  ASSERT_EQ(row.size(), 9);
+  EXPECT_NEAR(row[1].toDouble(), -1000, 0.002);
+  EXPECT_NEAR(row[2].toDouble(), 2000, 0.002);
+  EXPECT_EQ(row[4], QStringLiteral("RTK FIX"));
+  EXPECT_EQ(row[5], QStringLiteral("08"));
+
+  const QStringList gpx = {QStringLiteral("<gpx>"), QStringLiteral("<wpt lat=\"35.66\" lon=\"139.74\">"),
+                           QStringLiteral("<name>WP,1</name></wpt>"), QStringLiteral("<trkpt lat=\"35.661\" lon=\"139.741\">"),
+                           QStringLiteral("</trkpt>"), QStringLiteral("<wpt lat=\"x\" lon=\"139.7\"/>"), QStringLiteral("</gpx>")};
+  const QStringList sima = Build_Gps_Log_Lines(gpx, false, false);
+  ASSERT_EQ(sima.size(), 8);   // G00, three Z00, A00, two points, A99
+  EXPECT_TRUE(sima[5].startsWith(QStringLiteral("A01,1,WP_1,"))) << sima[5].toStdString();
+  EXPECT_TRUE(sima[6].startsWith(QStringLiteral("A01,2,2,"))) << sima[6].toStdString();
+  EXPECT_EQ(sima.last(), QStringLiteral("A99,"));
+  GpsQualityLimit = 0;
+}
+
+}  // namespace
+}  // namespace brolvex::test

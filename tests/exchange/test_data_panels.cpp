@@ -1,0 +1,244 @@
+// The main menu's data panels, worked by their control names on the
+// offscreen platform: loads and saves through the file dialogs, the option
+// panel, the file panel's folder list, and a file sent and received over a
+// pseudo-terminal.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "core/Forms_gui.h"
+#include "core/Genba.h"
+#include "core/Sound.h"
+#include "core/frmMenu.h"
+#include "exchange/Data_Panels_gui.h"
+#include "exchange/Exchange_State.h"
+#include "platform/Paths.h"
+#include "exchange/Exchange_Install_gui.h"
+#include "exchange/Serial_Transfer.h"
+#include "exchange/Test_Serial_Support.h"
+#include "instruments/Data_Port.h"
+
+namespace brolvex::test {
+namespace {
+
+QString Beep_Path(int n) {
+  Recording_Sounds inner;
+  PlayBeep(n);
+  return inner.played.empty() ? QString() : inner.played.back().path;
+}
+
+struct Data_Panels_Test : Serial_Transfer_Test {
+  Scripted_File_Dialogs dialogs;
+  std::unique_ptr<frmMenu> menu;
+  QStringList kvt_saves;
+
+  void SetUp() override {
+    Serial_Transfer_Test::SetUp();
+    Services().Attach_Data_Panels.Install([](QWidget* m) { Attach_Data_Panels(m); });
+    Services().Save_Points_As_Kvt.Install([this](const QString& path, const QString&, const std::vector<Integer>&) {
+      kvt_saves << path;
+      return true;
+    });
+    GenbaOpen = -1;
+    DataFolder = GenbaFolder;
+    FileListFolder.clear();
+    TransferComPort = 1;
+    TransferBaud = QStringLiteral("9600");
+    TransferParity = QStringLiteral("N");
+    TransferDataBits = QStringLiteral("8");
+    TransferStopBits = QStringLiteral("1");
+    menu = std::make_unique<frmMenu>();
+  }
+  void TearDown() override {
+    menu.reset();
+    Close_Data_Port();
+    Services().Attach_Data_Panels.Uninstall();
+    Services().Save_Points_As_Kvt.Uninstall();
+    GenbaOpen = 0;
+    DataOperation = 0;
+    Serial_Transfer_Test::TearDown();
+  }
+  template <typename W = QWidget>
+  W* C(const char* name) {
+    W* w = Control<W>(menu.get(), QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(const char* name) { C<QPushButton>(name)->click(); }
+  Data_Panels& Panels() { return *Menu_Data_Panels(); }
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  int Beeps(int n) const {
+    const QString p = Beep_Path(n);
+    int k = 0;
+    for (const auto& s : sounds.played) k += s.path == p;
+    return k;
+  }
+};
+
+TEST_F(Data_Panels_Test, LoadsAddAMissingExtensionOnlyAndMarkTheSiteChanged) {
+  Write("data.sim", "G00,01,X,\r\nA00,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n");
+  Write("data.txt", "G00,01,X,\r\nA00,\r\nA01,1,P2,1,2,3,\r\nA99,\r\n");
+  menu->CmdSima_Click();
+  SelectedCount = 4;
+  GenbaChanged = false;
+  dialogs.answers = {Path("data"), Path("data.txt")};
+  Click("cmdSimaLoad");
+  Click("cmdSimaLoad");
+  ASSERT_EQ(PointCount, 2);
+  EXPECT_EQ(PointName[1], QStringLiteral("P1"));
+  EXPECT_EQ(PointName[2], QStringLiteral("P2"));
+  EXPECT_EQ(SelectedCount, 0);
+  EXPECT_TRUE(GenbaChanged);
+  EXPECT_EQ(C<QLabel>("Label5")->text(), QStringLiteral("座標点数： 2"));
+  EXPECT_EQ(dialogs.requests[0].filter, QStringLiteral("*.sim|*.SIM"));
+  EXPECT_TRUE(C("Frame2")->isVisibleTo(menu.get()));
+}
+
+TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
+  QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/../../resources/kml.txt"), GenbaFolder + "kml.txt");
+  const QString saved_app = AppFolder;
+  AppFolder = GenbaFolder;
+  Add(QStringLiteral("P1"), -10000, 20000, 5);
+  struct Case {
+    const char* button;
+    const char* chosen;
+    const char* written;
+  } cases[] = {
+      {"cmDSdSave", "out.txt", "out.crd"},  {"CmdSimaSave", "whole", "whole.sim"},
+      {"CmdSimaSave", "keep.txt", "keep.txt"}, {"CmdTopcon", "a.NME", "a.nme"},
+      {"CmdTopcon", "b.dat", "b.pot"},      {"CmdTopcon", "c.Kml", "c.kml"},
+      {"cmdOudan", "map", "map.html"},     {"cmDSdSave", "x.y.txt", "x.y.crd"},
+  };
+  menu->CmdSima_Click();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Click(c.button);
+    EXPECT_TRUE(C("Frame4")->isVisibleTo(menu.get()));
+    dialogs.answers = {Path(QString::fromLatin1(c.chosen))};
+    Click("cmdTsNameOK");
+    EXPECT_TRUE(File_Exists(Path(QString::fromLatin1(c.written)))) << c.written;
+    EXPECT_FALSE(C("Frame4")->isVisibleTo(menu.get()));
+    EXPECT_TRUE(C("Frame2")->isVisibleTo(menu.get()));
+  }
+  // The Kvt save goes through the observation files' writer.
+  Click("cmDKVTSave");
+  dialogs.answers = {Path("out")};
+  Click("cmdTsNameOK");
+  EXPECT_EQ(kvt_saves, QStringList{Path("out.kvt")});
+  AppFolder = saved_app;
+}
+
+TEST_F(Data_Panels_Test, AChangedNameThatExistsIsAskedAbout) {
+  Add(QStringLiteral("P1"), 1, 2, 3);
+  Write("out.crd", "old");
+  menu->CmdSima_Click();
+  Click("cmDSdSave");
+  dialogs.answers = {Path("out.txt")};
+  messages_.answers = {AnsNo};
+  Click("cmdTsNameOK");
+  EXPECT_TRUE(Shown().join(u'|').contains(QStringLiteral("上書きしますか。")));
+  EXPECT_EQ(Read_File_Bytes(Path("out.crd")).value_or(QByteArray()), "old");
+}
+
+TEST_F(Data_Panels_Test, AnEmptyInstrumentNameKeepsTheOptionPanel) {
+  menu->CmdSima_Click();
+  Click("cmDSdSave");
+  EXPECT_EQ(C<QLineEdit>("TxtTsName")->text(), QStringLiteral("SET"));
+  C<QLineEdit>("TxtTsName")->setText(QStringLiteral("  "));
+  Click("cmdTsNameOK");
+  EXPECT_EQ(Beeps(2), 1);
+  EXPECT_TRUE(dialogs.requests.empty());
+  EXPECT_TRUE(C("Frame4")->isVisibleTo(menu.get()));
+}
+
+TEST_F(Data_Panels_Test, TheFolderListCutsWideNamesButPicksWholeOnes) {
+  QDir(GenbaFolder).mkdir(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"));
+  Write("a_file_name_much_wider_than_the_column.kvt", "Z,&,\r\n");
+  Write("other.sim", "");
+  menu->CmdData_Click();
+  Click("CmdTSSousin");
+  EXPECT_TRUE(C<QRadioButton>("Option4")->isChecked());
+  EXPECT_FALSE(C("Option3")->isEnabled());
+  EXPECT_EQ(C<QRadioButton>("Option5")->text(), QStringLiteral("XYH"));
+  auto* list = C<QListWidget>("List1");
+  QStringList texts;
+  for (int k = 0; k < list->count(); ++k) texts << list->item(k)->text();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral(".                     <ﾌｫﾙﾀﾞ>"), QStringLiteral("..                    <ﾌｫﾙﾀﾞ>"),
+                                QStringLiteral("abcdefghijklmnopqrstuv<ﾌｫﾙﾀﾞ>"),
+                                QStringLiteral("a_file_name_much_wider_ﾌｧｲﾙ")}));
+  list->setCurrentRow(3);
+  Panels().Pick_File_List_Item();
+  EXPECT_EQ(C<QLineEdit>("txtFname")->text(), QStringLiteral("a_file_name_much_wider_than_the_column.kvt"));
+  // Into the folder and back up.
+  list->setCurrentRow(2);
+  Panels().Pick_File_List_Item();
+  EXPECT_EQ(FileListFolder, GenbaFolder + QStringLiteral("abcdefghijklmnopqrstuvwxyz0123/"));
+  list->setCurrentRow(1);
+  Panels().Pick_File_List_Item();
+  EXPECT_EQ(FileListFolder, GenbaFolder);
+}
+
+TEST_F(Data_Panels_Test, AnEmptyNameGivesSoundTwoAndLeavesThePanel) {
+  menu->CmdData_Click();
+  Click("CmdsimaSousin");
+  C<QLineEdit>("txtFname")->clear();
+  Click("cmdOK");
+  EXPECT_EQ(Beeps(2), 1);
+  EXPECT_TRUE(C("Frame5")->isVisibleTo(menu.get()));
+  EXPECT_FALSE(CommM().PortOpen());
+}
+
+TEST_F(Data_Panels_Test, AKvtFileIsSentWithItsEndLineAdded) {
+  Write("obs.kvt", "A,01,Z,\r\nG,P1,1,2,3,X,\r\n\r\n");
+  menu->CmdData_Click();
+  Click("CmdsimaSousin");
+  C<QRadioButton>("Option4")->click();
+  C<QLineEdit>("txtFname")->setText(QStringLiteral("obs.txt"));
+  Click("cmdOK");
+  ASSERT_TRUE(peer.Wait_For_Received("Z,&,\r\n"));
+  EXPECT_EQ(peer.Received(), "A,01,Z,\r\nG,P1,1,2,3,X,\r\nZ,&,\r\n");
+  EXPECT_EQ(Shown().last(), QStringLiteral("送信しました。受信完了を確認してください。"));
+  EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
+  EXPECT_FALSE(CommM().PortOpen());
+}
+
+TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {
+  menu->CmdData_Click();
+  Click("CmdSimaJyusin");
+  C<QLineEdit>("txtFname")->setText(QStringLiteral("../in"));
+  Click("cmdOK");
+  ASSERT_EQ(menu->TransferState, 1);
+  EXPECT_TRUE(CommM().PortOpen());
+  EXPECT_TRUE(C("TxtCom")->isVisibleTo(menu.get()));
+  peer.Send({"G00,01,X,\r\nA01,1,P1,", "1,2,3,\r\nA99,\r\n"});
+  QElapsedTimer t;
+  t.start();
+  while (!C<QPlainTextEdit>("TxtCom")->toPlainText().contains(QStringLiteral("A99,")) && t.elapsed() < 3000) {
+    CommM().Wait_For_Input(5);
+    QCoreApplication::processEvents();
+  }
+  Panels().Timer1_Timer();   // not ten seconds yet
+  EXPECT_EQ(menu->TransferState, 1);
+  clock.Advance(10000);
+  Panels().Timer1_Timer();
+  EXPECT_EQ(menu->TransferState, 0);
+  EXPECT_FALSE(CommM().PortOpen());
+  // The typed name stays inside the folder shown.
+  EXPECT_EQ(Read_File_Bytes(Path("___in.sim")).value_or(QByteArray()), "G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n");
+  EXPECT_EQ(PointCount, 0);   // nothing is loaded
+  EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
+}
+
+}  // namespace
+}  // namespace brolvex::test
