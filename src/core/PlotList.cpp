@@ -392,15 +392,20 @@ void Append_Plot_Line(const PlotLineRec& r) {
 }
 
 void Append_Plot_Text(const PlotTextRec& r) {
-  const Integer i = Choose_Record(PlotText, PlotTextCount, 3, 0);
+  const Integer i = Choose_Record(PlotText, PlotTextCount, FreeTexts, 3, 0);
   LastPlotText = i;
-  if (i) PlotText[i] = r;
+  if (i == 0) return;
+  PlotText[i] = r;
+  if (r.Deleted == -1) FreeTexts.push(i);
 }
 
 void Append_Plot_Mark(const PlotMarkRec& r) {
-  const Integer i = Choose_Record(PlotMark, PlotMarkCount, 3, 0);
+  const Integer i = Choose_Record(PlotMark, PlotMarkCount, FreeMarks, 3, 0);
   LastPlotMark = i;
-  if (i) PlotMark[i] = r;
+  if (i == 0) return;
+  PlotMark[i] = r;
+  if (r.Deleted == -1) FreeMarks.push(i);
+  MarkGrid.Moved(i);
 }
 
 void Set_Paper_Size(Integer index) {
