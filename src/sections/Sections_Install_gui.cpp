@@ -15,6 +15,17 @@ void Install_Sections_Services() {
   up.Load_Suijyun_File.Install([](const QString& path, const QString& name) {
     if (frmOudanMain* form = Open_Oudan_Form()) form->Load_Suijyun_File(path, name);
   });
+  // A section file chosen in the site file dialog.
+  up.Load_Oudan_File.Install([](const QString& path) {
+    if (frmOudanMain* form = Open_Oudan_Form()) {
+      form->Load_Oudan_File(1, path);
+      form->oudan_addset(form->Grid1(), 1);
+    }
+  });
+  // The observation screen's receive event in mode 3: the level panel.
+  up.Set_Level_Reading.Install([](const QString& text) {
+    if (Main_Screen* screen = Current_Main_Screen()) Set_Level_Reading(*screen, text.toLatin1());
+  });
   // The Enter of a levelling reading box: the heights only.
   up.Calc_Suijyun_Syubo.Install([] {
     if (frmOudanMain* form = Open_Oudan_Form()) form->Calc_Suijyun_Syubo(0);

@@ -52,26 +52,6 @@ void Style_Cell(Flex_Grid& g, int row, int col, int alignment) {
   g.Set_Cell_Font_Size(10);
 }
 
-// The reply handling's actions on the form's own port and timer.
-class Form_Level_Port final : public Level_Reply_Port {
- public:
-  explicit Form_Level_Port(frmOudanMain& form) : form_(form) {}
-  void Stop_Timer() override { form_.Timer1().Set_Enabled(false); }
-  void Send(const QByteArray& bytes) override { form_.Comm().Output(bytes); }
-  void Send_Gsi_Clear() override { Send_Leica_Gsi_Command(form_, 7, QString()); }
-  void Acknowledge_Twice() override {
-    form_.Comm().Output(TopconAckCrLf);
-    Wait_Ms(100);
-    form_.Comm().Output(TopconAckCrLf);
-  }
-  void Flush_Input() override { Flush_Ts_Input(form_.Comm()); }
-  void Sound(int number) override { PlayBeep(number); }
-  void Message(const QString& text) override { Show_Message(text); }
-
- private:
-  frmOudanMain& form_;
-};
-
 }  // namespace
 
 frmOudanMain* Open_Oudan_Form() { return OpenForm; }
@@ -377,7 +357,7 @@ void frmOudanMain::Request_Level_Reading(int step) {
 }
 
 void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
-  Form_Level_Port port(*this);
+  Host_Level_Port port(*this);
   Double distance = 0, reading = 0;
   if (Parse_Level_Reply(port, received, distance, reading) == 0) return;
   for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(true);

@@ -66,38 +66,6 @@ const QString OudanNotSavedMessage = QStringLiteral("横断データを保存で
 QString Trimmed(const QString& t) { return Trim_Blanks(t); }
 QString F3(Double v) { return Format_Decimals(v, 3); }
 
-// The reply handling's actions on the form's own port and timer.
-class Section_Level_Port final : public Level_Reply_Port {
- public:
-  explicit Section_Level_Port(frmOudanMain& form) : form_(form) {}
-  void Stop_Timer() override { form_.Timer1().Set_Enabled(false); }
-  void Send(const QByteArray& bytes) override { form_.Comm().Output(bytes); }
-  void Send_Gsi_Clear() override;
-  void Acknowledge_Twice() override;
-  void Flush_Input() override { Flush_Ts_Input(form_.Comm()); }
-  void Sound(int number) override { PlayBeep(number); }
-  void Message(const QString& text) override { Show_Message(text); }
-
- private:
-  frmOudanMain& form_;
-};
-
-}  // namespace
-}  // namespace brolvex
-
-#include "instruments/Leica_Gsi.h"
-#include "instruments/Topcon.h"
-
-namespace brolvex {
-namespace {
-
-void Section_Level_Port::Send_Gsi_Clear() { Send_Leica_Gsi_Command(form_, 7, QString()); }
-void Section_Level_Port::Acknowledge_Twice() {
-  form_.Comm().Output(TopconAckCrLf);
-  Wait_Ms(100);
-  form_.Comm().Output(TopconAckCrLf);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- picture
@@ -362,7 +330,9 @@ void frmOudanMain::SetEnterOudan() {
         Focus("txtFH");
         break;
       }
+      // A typed backsight is read as F6 reads one.
       shot_kind_ = 4;
+      level_step_ = 1;
       side->Set_Text_Matrix(side->Row(), OudanColIh, F3(ih));
       Apply_Section_Level_Reading(0, ih);
       Oudan_Enter_Next(9);
@@ -1051,7 +1021,7 @@ bool frmOudanMain::Take_Section_Ts_Reply(const QByteArray& received) {
 }
 
 void frmOudanMain::Take_Section_Level_Reply(const QByteArray& received) {
-  Section_Level_Port port(*this);
+  Host_Level_Port port(*this);
   Take_Section_Level_Lines(port, received, [this](Double distance, Double reading) {
     if (!Checked("Check1")) distance = Parse_Double(Text("txtLvlKyori"));
     if (level_step_ >= 1 && level_step_ <= 3) Apply_Section_Level_Reading(distance, reading);
@@ -1270,8 +1240,7 @@ bool frmOudanMain::Is_Text_Column(int col) const {
 }
 
 bool frmOudanMain::Is_Computed_Column(int col) const {
-  if (sections_) return col == OudanColOffset || col == OudanColElevation;
-  return col == LevelColCorrection || col == LevelColHeight;
+  return sections_ && (col == OudanColOffset || col == OudanColElevation);
 }
 
 void frmOudanMain::Grid_Mouse_Up(Flex_Grid* g, int button) {
@@ -1279,7 +1248,7 @@ void frmOudanMain::Grid_Mouse_Up(Flex_Grid* g, int button) {
   if (!sections_ && g != grid_) return;
   if (edit_cell_open_) Write_Back_Cell();
   const int row = g->Row(), col = g->Col();
-  // The computed columns are written by the book or the section computation.
+  // Offsets and elevations of a section are written by its computation.
   if (row < 1 || col < 1 || Is_Computed_Column(col)) {
     PlayBeep(2);
     return;
@@ -1325,7 +1294,7 @@ void frmOudanMain::Write_Back_Cell() {
     Calc_Side(side, 1);
     Show_Max_Offset(side);
     if (Profile_Showing()) Draw_Oudan_Profile();
-  } else {
+  } else if (edit_col_ == LevelColBs || edit_col_ == LevelColFs) {
     Calc_Suijyun_Syubo(0);
   }
 }
