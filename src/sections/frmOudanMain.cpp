@@ -424,17 +424,15 @@ void frmOudanMain::keyPressEvent(QKeyEvent* event) {
   Form_Dialog::keyPressEvent(event);
 }
 
-void frmOudanMain::closeEvent(QCloseEvent* event) {
+// Every way out (the close box, ｷｬﾝｾﾙ, 終了) ends here.
+void frmOudanMain::done(int result) {
   TsRequestState = 0;
   if (GridDataChanged == 1) {
     if (Ask_Message(QStringLiteral("データを保存しますか。"), MsgYesNo) == AnsYes) {
       if (sections_) Save_Oudan_File();
       else Calc_Suijyun_Syubo(1);
       // A save that did not happen keeps the form open with its rows.
-      if (GridDataChanged == 1) {
-        event->ignore();
-        return;
-      }
+      if (GridDataChanged == 1) return;
     }
   }
   GridDataChanged = 0;
@@ -443,7 +441,7 @@ void frmOudanMain::closeEvent(QCloseEvent* event) {
     screen->Plan().Redraw_Plan();
     WheelForm = screen->Form();
   }
-  Form_Dialog::closeEvent(event);
+  Form_Dialog::done(result);
 }
 
 void Show_frmOudanMain(QWidget* parent) {

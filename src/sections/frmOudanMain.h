@@ -94,7 +94,7 @@ class frmOudanMain final : public Form_Dialog, public InstrumentHost {
   int Measure_Method() const { return measure_method_; }
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
