@@ -5,6 +5,7 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "sections/Level_Stake.h"
+#include "sections/frmLevel.h"
 #include "sections/frmOudanMain.h"
 
 namespace brolvex {
@@ -12,6 +13,7 @@ namespace brolvex {
 void Install_Sections_Services() {
   Service_Table& up = Services();
   up.Show_frmOudanMain.Install([] { Show_frmOudanMain(QApplication::activeWindow()); });
+  up.Show_frmLevel.Install([] { return Show_frmLevel(QApplication::activeWindow()); });
   up.Load_Suijyun_File.Install([](const QString& path, const QString& name) {
     if (frmOudanMain* form = Open_Oudan_Form()) form->Load_Suijyun_File(path, name);
   });
