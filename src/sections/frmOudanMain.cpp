@@ -183,8 +183,10 @@ void frmOudanMain::Focus(const char* name) {
 }
 
 void frmOudanMain::Form_Load() {
+  // The form takes the observation screen's place, never smaller than its
+  // own panels need.
   if (QWidget* main = Current_Main_Screen() ? Current_Main_Screen()->Form() : nullptr) {
-    if (main->isVisible()) setGeometry(main->geometry());
+    if (main->isVisible()) setGeometry(QRect(main->geometry().topLeft(), main->size().expandedTo(size())));
   }
   layout()->activate();
   Set_Text("txtLnige", QStringLiteral("0.000"));

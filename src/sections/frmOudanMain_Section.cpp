@@ -57,7 +57,7 @@ namespace {
 
 struct Side_Heading { const char* text; int width; };
 const Side_Heading SideHeadings[OudanCols] = {
-    {"", 1},          {"RL", 350},       {"K", 350},   {"M", 350},   {"測　点", 1000},
+    {"", 1},          {"RL", 450},       {"K", 450},   {"M", 450},   {"測　点", 1000},
     {"水　平", 1000}, {"鉛　直", 900},   {"斜距離", 800}, {"IH", 800}, {"FH", 800},
     {"メ　モ", 1000}, {"追加距離", 1000}, {"標　高", 1000}};
 
