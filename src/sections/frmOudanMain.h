@@ -192,6 +192,7 @@ class frmOudanMain final : public Form_Dialog, public InstrumentHost {
   int edit_row_ = 0, edit_col_ = 0;
   Byte press_state_ = 0;
   Single press_x_ = 0, press_y_ = 0;
+  bool dropped_ = false;  // a floating button was just dragged
   // The section whose file the last pick read into the grids.
   QString picked_section_;
 };

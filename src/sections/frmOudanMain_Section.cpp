@@ -42,6 +42,7 @@
 #include "platform/Key_Filter.h"
 #include "platform/Key_Filter_gui.h"
 #include "platform/Messages.h"
+#include "platform/Mouse_Events_gui.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
 #include "route/Chainage_Text.h"
@@ -160,12 +161,37 @@ void frmOudanMain::Build_Section_Controls(QWidget* client) {
     b->setAlignment(Qt::AlignCenter);
     b->setAutoFillBackground(true);
     b->hide();
-    const char* panel_button = std::string_view(name_) == "LSokutei" ? "CmdDLVBs" : "CmdDLVFs";
-    On_Click(b, [this, panel_button] {
+    const bool measure = std::string_view(name_) == "LSokutei";
+    const char* panel_button = measure ? "CmdDLVBs" : "CmdDLVFs";
+    // A press runs the panel's measure button; a drag moves the button to a
+    // place kept in the settings, and does not press it.
+    Mouse_Handlers h;
+    h.down = [this](int, int, int x, int y) {
+      press_state_ = 1;
+      press_x_ = Single(x);
+      press_y_ = Single(y);
+      dropped_ = false;
+    };
+    h.move = [this](int, int, int, int) {
+      if (press_state_ == 1) press_state_ = 2;
+    };
+    h.up = [this, b, measure](int, int, int x, int y) {
+      if (press_state_ != 2) return;
       press_state_ = 0;
+      dropped_ = true;
+      const Single left = Single(Twips_To_Pixels(int(x - press_x_)) + b->x());
+      const Single top = Single(Twips_To_Pixels(int(y - press_y_)) + b->y());
+      (measure ? SubMeasureButtonLeft : SubRegisterButtonLeft) = left;
+      (measure ? SubMeasureButtonTop : SubRegisterButtonTop) = top;
+      b->move(int(left), int(top));
+    };
+    h.click = [this, panel_button] {
+      press_state_ = 0;
+      if (std::exchange(dropped_, false)) return;
       if (Button(panel_button)->isEnabled()) Button(panel_button)->click();
       else PlayBeep(2);
-    });
+    };
+    Install_Mouse_Events(b, h);
   }
 
   connect(name, qOverload<int>(&QComboBox::activated), this, [this] { cmBName_Click(); });

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -319,6 +320,39 @@ TEST_F(Section_Form, LevellingRowsInsertAndCellEditor) {
     GridDataChanged = 0;
   });
   Services().Show_frmOudanMain();
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// The floating BS button: a drag moves it to a place kept in the settings
+// without measuring; a press measures.
+TEST_F(Section_Form, FloatingButtonDragsToItsKeptPlaceAndPressesWhenClicked) {
+  WorkMode = ModeSuijyun;
+  BigButtons = 1;
+  SubMeasureButtonLeft = 100;
+  SubMeasureButtonTop = 300;
+  LevelModel = 1;
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    QWidget* b = Control<QWidget>(&form, QStringLiteral("LSokutei"));
+    ASSERT_TRUE(b->isVisibleTo(&form));
+    EXPECT_EQ(b->pos(), QPoint(100, 300));
+    Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    Mouse(b, QEvent::MouseMove, {25, 15}, Qt::LeftButton);
+    Mouse(b, QEvent::MouseButtonRelease, {25, 15}, Qt::NoButton);
+    EXPECT_EQ(b->pos(), QPoint(120, 310));
+    EXPECT_EQ(SubMeasureButtonLeft, 120);
+    EXPECT_TRUE(Key(&form, "CmdDLVBs")->isEnabled());
+    Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    Mouse(b, QEvent::MouseButtonRelease, {5, 5}, Qt::NoButton);
+    EXPECT_FALSE(Key(&form, "CmdDLVBs")->isEnabled());  // the reading was asked for
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  BigButtons = 0;
+  LevelModel = 0;
 }
 
 }  // namespace
