@@ -378,12 +378,7 @@ void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
 void frmOudanMain::Reading_Enter(int column) {
   const char* box = column == LevelColBs ? "TxtDLvBS" : "TxtDLvFS";
   if (Trim_Blanks(Text(box)).isEmpty()) return;
-  // A comma or a control character in a name or memo would break the
-  // fields of the route file: such a row is refused.
-  const auto unsafe = [](const QString& t) {
-    return std::any_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(',') || c.unicode() < 0x20; });
-  };
-  if (!Parse_Single(Trim_Blanks(Text(box))) || unsafe(Text("TxtDLvName")) || unsafe(Text("cmbDLvMemo"))) {
+  if (!Parse_Single(Trim_Blanks(Text(box))) || Breaks_Record(Text("TxtDLvName")) || Breaks_Record(Text("cmbDLvMemo"))) {
     PlayBeep(2);
     return;
   }

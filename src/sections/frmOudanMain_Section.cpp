@@ -576,7 +576,7 @@ void frmOudanMain::cmdList_Click() {
 
 void frmOudanMain::cmdOK_Click() {
   const QString typed = Trimmed(Text("cmBName"));
-  if (typed.isEmpty()) {
+  if (typed.isEmpty() || Breaks_Record(Text("cmBName"))) {
     PlayBeep(2);
     Focus("cmBName");
     return;
@@ -765,6 +765,10 @@ void frmOudanMain::oudan_addset(Flex_Grid* g, int flag) {
 
 void frmOudanMain::Compute_Section_Row(int kind, Double& distance, Double reading) {
   Flex_Grid* g = Side_Grid(current_side_);
+  if (Breaks_Record(Text("txtOudanTen")) || Breaks_Record(Text("cmbOudanMemo"))) {
+    PlayBeep(2);
+    return;
+  }
   g->Set_Redraw(false);
   const int row = std::max(1, g->Row());
   g->Set_Text_Matrix(row, OudanColDirection, Checked("Option1") ? QStringLiteral("L") : QStringLiteral("R"));
@@ -1302,8 +1306,7 @@ void frmOudanMain::Write_Back_Cell() {
   if (edit_row_ >= g->Rows()) return;
   const QString t = Text("edittxt");
   if (Is_Text_Column(edit_col_)) {
-    // A comma or a control character would split the row in its file.
-    if (std::any_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(',') || c.unicode() < 0x20; })) {
+    if (Breaks_Record(t)) {
       PlayBeep(2);
       return;
     }

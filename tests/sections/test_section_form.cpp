@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -353,6 +354,35 @@ TEST_F(Section_Form, FloatingButtonDragsToItsKeptPlaceAndPressesWhenClicked) {
   Services().Show_frmOudanMain();
   BigButtons = 0;
   LevelModel = 0;
+}
+
+// F2 lists the section files in the site dialog; the chosen one is read into
+// the form, and a name with a comma is refused at OK.
+TEST_F(Section_Form, FileListReadsTheChosenSection) {
+  ASSERT_TRUE(QDir().mkpath(GenbaFolder + "横断"));
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "横断/No9.ODN", {"A,,0,0,,,,,", "B,No9,90,7,7,0.000,,0,,",
+                                                                   "L,L,TS,BS,,,,,1.500,,,,,", "R,R,TS,BS,,,,,1.500,,,,,"}));
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    if (form.objectName() == QLatin1String("frmGenba")) {
+      QListWidget* list = Control<QListWidget>(&form, QStringLiteral("List1"));
+      ASSERT_EQ(list->count(), 1);
+      list->setCurrentRow(0);
+      Key(&form, "cmdOK")->click();
+      return;
+    }
+    Control<QComboBox>(&form, QStringLiteral("cmBName"))->setEditText(QStringLiteral("A,B"));
+    Key(&form, "cmdOK")->click();
+    EXPECT_TRUE(Shown(&form, "Frame12"));
+    Start_Section(form, "NO.8", "5");
+    Key(&form, "cmdZentai")->click();
+    auto& oudan = static_cast<frmOudanMain&>(form);
+    EXPECT_EQ(oudan.Grid1()->Rows(), 3);
+    EXPECT_EQ(oudan.Grid2()->Text_Matrix(1, 1), QStringLiteral("R"));
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtTuika"))->text(), QStringLiteral("90"));
+    EXPECT_TRUE(Key(&form, "cmdF5")->isEnabled());
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
 }
 
 }  // namespace
