@@ -67,6 +67,21 @@ const QString OudanNotSavedMessage = QStringLiteral("横断データを保存で
 QString Trimmed(const QString& t) { return Trim_Blanks(t); }
 QString F3(Double v) { return Format_Decimals(v, 3); }
 
+// Runs `on_focus` whenever the box takes the focus.
+class Focus_Follower final : public QObject {
+ public:
+  Focus_Follower(QWidget* box, std::function<void()> on_focus) : QObject(box), on_focus_(std::move(on_focus)) {
+    box->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) on_focus_();
+    return false;
+  }
+
+ private:
+  std::function<void()> on_focus_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- picture
@@ -321,6 +336,10 @@ void frmOudanMain::Keypad_Box(QWidget* box, int field, bool numeric) {
     focus_field_ = field;
     Show_Keypad(this, numeric ? 1 : 0);
   };
+  // A pad that is up follows the focus.
+  new Focus_Follower(box, [show] {
+    if (KeypadShown != 0) show();
+  });
   // The levelling boxes and the point name call the pad up on a double click.
   const bool on_double = field == 11 || field >= 15;
   if (on_double) On_Double_Click(box, show);
