@@ -24,7 +24,7 @@ Level_Stake_Result Level_Stake_Values(Double bm, Double bs, Double fs, const QSt
 // planned height in TxtLVH1 the difference and the direction stay empty.
 void Calc_Level_Stake(Main_Screen& screen);
 
-// One piece of a digital level's reply for the panel: a complete reading
+// One fragment of a digital level's reply for the panel: a complete reading
 // fills the box LvNextReading names (1 txtLvBs, then 2 TxtLVFs) and presses
 // Enter there, re-enabling the two measure buttons.
 void Set_Level_Reading(Main_Screen& screen, const QByteArray& text);

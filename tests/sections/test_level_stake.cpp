@@ -47,7 +47,7 @@ TEST(Level_Stake, ReadingsFillBacksightThenForesights) {
   Recording_Screen screen;
   Main_Screen_Registration registered(screen);
   LevelModel = 3;  // SDL30: "LM <staff>,<distance>"
-  struct Step { Byte next; std::vector<const char*> pieces; const char* bs; const char* fs; Byte next_after; };
+  struct Step { Byte next; std::vector<const char*> fragments; const char* bs; const char* fs; Byte next_after; };
   const Step steps[] = {
       {0, {"LM 1.5,20.1\r\n"}, "", "", 0},
       {1, {"LM 1.5", "00,20.1\r", "\n"}, "1.500", "", 2},
@@ -55,10 +55,10 @@ TEST(Level_Stake, ReadingsFillBacksightThenForesights) {
       {2, {"LM 0.75,10\r\n"}, "1.500", "0.750", 2},
   };
   for (const Step& st : steps) {
-    SCOPED_TRACE(st.pieces.front());
+    SCOPED_TRACE(st.fragments.front());
     LvNextReading = st.next;
     screen.C(u"CmdLvBs").enabled = false;
-    for (const char* piece : st.pieces) Services().Set_Level_Reading(QString::fromLatin1(piece));
+    for (const char* fragment : st.fragments) Services().Set_Level_Reading(QString::fromLatin1(fragment));
     EXPECT_TRUE(screen.C(u"CmdLvBs").enabled);
     EXPECT_EQ(screen.C(u"txtLvBs").Text(), QString::fromLatin1(st.bs));
     EXPECT_EQ(screen.C(u"TxtLVFs").Text(), QString::fromLatin1(st.fs));
