@@ -450,6 +450,8 @@ class Service_Table {
   Service_Row<void()> Show_frmOudanMain{this, "Show_frmOudanMain", Subsystem::sections};
   Service_Row<void()> Calc_Level_Stake{this, "Calc_Level_Stake", Subsystem::sections};
   Service_Row<void()> Calc_Suijyun_Syubo{this, "Calc_Suijyun_Syubo", Subsystem::sections};
+  // The levelling route dialog frmLevel, modally; gives CancelFlag (0 finished).
+  Service_Row<Integer()> Show_frmLevel{this, "Show_frmLevel", Subsystem::sections};
   // Areas and parcels (13): one area-division step of modes 49 and 50 is
   // Calc_Kakuti_Division above.
   // Data exchange (14): the quick SIMA file of every point and group at the

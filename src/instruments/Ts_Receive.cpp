@@ -31,6 +31,14 @@ int Find_Ts_Terminator(const QByteArray& buffer) {
   return -1;
 }
 
+int Find_Ts_Frame_End(const QByteArray& buffer) {
+  if (Is_Topcon_Motor(Current_Ts_Model().motor)) {
+    const qsizetype etx = buffer.indexOf('\x03');
+    if (etx >= 0) return static_cast<int>(etx);
+  }
+  return Find_Ts_Terminator(buffer);
+}
+
 bool Cut_Crlf_Reply(QByteArray& line, bool with_terminator) {
   const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
   if (crlf < 0) return false;

@@ -45,6 +45,9 @@ void Assemble_Ts_Reply(InstrumentHost& host, const QByteArray& received);
 // The position (0-based) of the terminator of the first reply in the
 // buffer for the current model, -1 when no reply is complete yet.
 int Find_Ts_Terminator(const QByteArray& buffer);
+// The same for a form that reads whole frames: the motorised Topcon models
+// end theirs at ETX even after a CR LF inside the frame.
+int Find_Ts_Frame_End(const QByteArray& buffer);
 
 // Cuts the first reply through its CR LF from CommRxBuffer into `line`
 // (with the CR LF when `with_terminator`); false, buffer untouched, while

@@ -79,6 +79,8 @@ constexpr Menu_Item_Row LineItems[] = {
     {"mnuLineJyudan", "縦断曲線の計算(&J)", M::Command, 28},
     {"mnuLineLevel", "簡易水準測量(器高式)(&O)", M::Levelling, 21},
     {"mnuLineLjyudan", "縦断測量(レベル器高式)(&M)", M::Levelling, 22},
+    {"mnuLineOudan", "横断測量(&T)...", M::Levelling, 55, true},
+    {"mnuLineLevel2", "水準測量(&U)...", M::Level_Route, 55, true},
     {"mnuLineSikyo", "支距法設置(単曲線)(&N)", M::Command, 31},
 };
 

@@ -29,7 +29,8 @@ enum class Menu_Action : Byte {
   Kvt_Edit,       // frmKvtEdit, modal
   Syubo_Print,    // close the link, then command 57
   Kvt_Join,       // frmKVTList, modal
-  Levelling,      // the levelling form in mode `command` (21 or 22)
+  Levelling,      // the levelling form in mode `command` (21, 22 or 55)
+  Level_Route,    // the levelling route dialog, then the form in mode 55
   Last_Names,     // Build_Last_Names with its messages
   Kirokubo,       // frmKirokubo, modal
   Paper_Setup,    // unload frmZu, frmYoushi modal

@@ -26,5 +26,8 @@ inline Integer GridVisibleRows = 0;
 inline Double PlanPicLeft = 0, PlanPicTop = 0, PlanPicWidth = 0, PlanPicHeight = 0;
 // The 1-based position picked in List2 (a routine waiting for a pick polls it).
 inline Integer ListPickIndex = 0;
+// Which box of the level panel (mode 3) the next digital-level reading
+// fills: 1 txtLvBs, 2 TxtLVFs; 0 until a measure button is pressed.
+inline Byte LvNextReading = 0;
 
 }  // namespace brolvex

@@ -1,5 +1,7 @@
 // frmMain: the controls, the load step, closing and unloading.
 #include "observation/frmMain.h"
+
+#include <tuple>
 #include "observation/Guide_Picture_gui.h"
 
 #include <QAbstractItemView>
@@ -27,6 +29,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "geodesy/GpsState.h"
+#include "instruments/Level_Link.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Cycle.h"
@@ -313,8 +316,20 @@ void frmMain::Build_Panels() {
     Field(f3, level[i][0], 11, Qt::AlignRight, left + 560, top, 1000);
   }
   Caption(f3, "LblLv", "上へ", 2145, 915, 500);
-  Add_Button(f3, QStringLiteral("CmdLvBs"), QStringLiteral("測定"), 3600, 300, 560, 285);
-  Add_Button(f3, QStringLiteral("CmdLvFs"), QStringLiteral("測定"), 3600, 600, 560, 285);
+  // The level's measure buttons: one reading for the backsight (1) or the foresight (2).
+  for (const auto& [name, top, kind] : {std::tuple{"CmdLvBs", 300, 1}, std::tuple{"CmdLvFs", 600, 2}}) {
+    QPushButton* b = Add_Button(f3, QLatin1String(name), QStringLiteral("測定"), 3600, top, 560, 285);
+    connect(b, &QPushButton::clicked, this, [this, b, kind = kind] {
+      LvNextReading = Byte(kind);
+      Request_Level_Measurement(Comm());
+      TsWaitState = 100;
+      BacksightDone = 0;
+      TsSendTime = Tick_Ms();
+      Timer1().Set_Interval(1000);
+      Timer1().Set_Enabled(true);
+      b->setEnabled(false);
+    });
+  }
   f3->hide();
 
   // List panel.

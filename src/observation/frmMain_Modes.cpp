@@ -72,12 +72,19 @@ void frmMain::Run_Menu_Action(int menu, int item) {
       else Run_Dialog(int(row.action));
       break;
     case Menu_Action::Levelling:
+    case Menu_Action::Level_Route:
       KeypadShown = 0;
       Ctl<QWidget>("GridKeyNum")->hide();
       Ctl<QWidget>("GridKeyStr")->hide();
       Unload_Satellite_Forms();
       Close_Link();
-      {
+      if (row.action == Menu_Action::Level_Route) {
+        // After the route dialog the mode is left at 0, as the route's own entry does.
+        if (Services().Show_frmLevel() != 0) break;
+        WorkMode = row.command;
+        Run_Dialog(int(Menu_Action::Levelling));
+        WorkMode = 0;
+      } else {
         const Integer kept = WorkMode;
         WorkMode = row.command;
         Run_Dialog(int(row.action));

@@ -2,7 +2,15 @@
 
 #include <QList>
 
+#include "core/InstrumentHost.h"
 #include "core/Numbers.h"
+#include "core/Screen_Control.h"
+#include "core/Sound.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Serial_Link.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/SerialPort.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
 
@@ -179,5 +187,17 @@ Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double
   Level_Reply_Busy() = false;
   return found;
 }
+
+void Host_Level_Port::Stop_Timer() { host_.Timer1().Set_Enabled(false); }
+void Host_Level_Port::Send(const QByteArray& bytes) { host_.Comm().Output(bytes); }
+void Host_Level_Port::Send_Gsi_Clear() { Send_Leica_Gsi_Command(host_, 7, QString()); }
+void Host_Level_Port::Acknowledge_Twice() {
+  host_.Comm().Output(TopconAckCrLf);
+  Wait_Ms(100);
+  host_.Comm().Output(TopconAckCrLf);
+}
+void Host_Level_Port::Flush_Input() { Flush_Ts_Input(host_.Comm()); }
+void Host_Level_Port::Sound(int number) { PlayBeep(number); }
+void Host_Level_Port::Message(const QString& text) { Show_Message(text); }
 
 }  // namespace brolvex

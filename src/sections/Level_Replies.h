@@ -90,6 +90,25 @@ Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double
 template <class Apply>
 void Take_Section_Level_Lines(Level_Reply_Port& port, const QByteArray& text, Apply apply);
 
+class InstrumentHost;
+
+// The port of a form that owns its Comm and Timer1 (the levelling form, the
+// observation screen): sounds and messages through the usual seams.
+class Host_Level_Port final : public Level_Reply_Port {
+ public:
+  explicit Host_Level_Port(InstrumentHost& host) : host_(host) {}
+  void Stop_Timer() override;
+  void Send(const QByteArray& bytes) override;
+  void Send_Gsi_Clear() override;
+  void Acknowledge_Twice() override;
+  void Flush_Input() override;
+  void Sound(int number) override;
+  void Message(const QString& text) override;
+
+ private:
+  InstrumentHost& host_;
+};
+
 // One line's actions on the port; the outcome is the caller's.
 void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line);
 

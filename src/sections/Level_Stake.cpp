@@ -4,7 +4,10 @@
 
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
+#include "instruments/Link_State.h"
+#include "observation/Observation_State.h"
 #include "platform/Cp932.h"
+#include "sections/Level_Replies.h"
 
 namespace brolvex {
 
@@ -30,6 +33,27 @@ void Calc_Level_Stake(Main_Screen& s) {
     s.Control(u"TxtLvDh").Set_Text(QString());
     s.Control(u"LblLv").Set_Text(QString());
   }
+}
+
+void Set_Level_Reading(Main_Screen& s, const QByteArray& text) {
+  TsRequestState = 0;
+  Host_Level_Port port(s);
+  Double distance = 0, reading = 0;
+  if (Parse_Level_Reply(port, text, distance, reading) == 0) return;
+  s.CmdLvBs().Set_Enabled(true);
+  s.CmdLvFs().Set_Enabled(true);
+  const auto enter = [&s](const char16_t* box, int field, const QString& value) {
+    s.Control(box).Set_Text(value);
+    s.Process_Field_Enter(field);
+    s.Focus_Next_Field(field);
+  };
+  if (LvNextReading == 1) {
+    enter(u"txtLvBs", 13, Format_Decimals(reading, 3));
+    LvNextReading = 2;
+  } else if (LvNextReading == 2) {
+    enter(u"TxtLVFs", 14, Format_Decimals(reading, 3));
+  }
+  s.LblMax().Set_Visible(false);
 }
 
 }  // namespace brolvex

@@ -2,6 +2,7 @@
 // the staff from a benchmark, a backsight and a foresight, and how far the
 // staff foot lies below or above the chosen point's planned height.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -22,5 +23,10 @@ Level_Stake_Result Level_Stake_Values(Double bm, Double bs, Double fs, const QSt
 // decimals and fills TxtLVH2, TxtLvDh and LblLv ("上へ" / "下へ"). Without a
 // planned height in TxtLVH1 the difference and the direction stay empty.
 void Calc_Level_Stake(Main_Screen& screen);
+
+// One fragment of a digital level's reply for the panel: a complete reading
+// fills the box LvNextReading names (1 txtLvBs, then 2 TxtLVFs) and presses
+// Enter there, re-enabling the two measure buttons.
+void Set_Level_Reading(Main_Screen& screen, const QByteArray& text);
 
 }  // namespace brolvex

@@ -5,6 +5,7 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "sections/Level_Stake.h"
+#include "sections/frmLevel.h"
 #include "sections/frmOudanMain.h"
 
 namespace brolvex {
@@ -12,8 +13,20 @@ namespace brolvex {
 void Install_Sections_Services() {
   Service_Table& up = Services();
   up.Show_frmOudanMain.Install([] { Show_frmOudanMain(QApplication::activeWindow()); });
+  up.Show_frmLevel.Install([] { return Show_frmLevel(QApplication::activeWindow()); });
   up.Load_Suijyun_File.Install([](const QString& path, const QString& name) {
     if (frmOudanMain* form = Open_Oudan_Form()) form->Load_Suijyun_File(path, name);
+  });
+  // A section file chosen in the site file dialog.
+  up.Load_Oudan_File.Install([](const QString& path) {
+    if (frmOudanMain* form = Open_Oudan_Form()) {
+      form->Load_Oudan_File(1, path);
+      form->oudan_addset(form->Grid1(), 1);
+    }
+  });
+  // The observation screen's receive event in mode 3: the level panel.
+  up.Set_Level_Reading.Install([](const QString& text) {
+    if (Main_Screen* screen = Current_Main_Screen()) Set_Level_Reading(*screen, text.toLatin1());
   });
   // The Enter of a levelling reading box: the heights only.
   up.Calc_Suijyun_Syubo.Install([] {

@@ -8,6 +8,14 @@
 
 namespace brolvex {
 
+// A comma or a control character would split a record of the comma-separated
+// files the grids are written to: such a name or memo is refused.
+inline bool Breaks_Record(const QString& text) {
+  for (QChar c : text)
+    if (c == QLatin1Char(',') || c.unicode() < 0x20) return true;
+  return false;
+}
+
 class Text_Grid {
  public:
   explicit Text_Grid(int cols = 0, int rows = 1) : cols_(cols) { Set_Rows(rows); }

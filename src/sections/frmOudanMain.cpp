@@ -2,8 +2,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
@@ -14,8 +18,10 @@
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Level_Link.h"
 #include "instruments/Link_State.h"
+#include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Cycle.h"
+#include "observation/Keypads_gui.h"
 #include "observation/Observation_State.h"
 #include "observation/Result_Grids.h"
 #include "observation/Result_Grids_gui.h"
@@ -46,26 +52,6 @@ void Style_Cell(Flex_Grid& g, int row, int col, int alignment) {
   g.Set_Cell_Font_Size(10);
 }
 
-// The reply handling's actions on the form's own port and timer.
-class Form_Level_Port final : public Level_Reply_Port {
- public:
-  explicit Form_Level_Port(frmOudanMain& form) : form_(form) {}
-  void Stop_Timer() override { form_.Timer1().Set_Enabled(false); }
-  void Send(const QByteArray& bytes) override { form_.Comm().Output(bytes); }
-  void Send_Gsi_Clear() override { Send_Leica_Gsi_Command(form_, 7, QString()); }
-  void Acknowledge_Twice() override {
-    form_.Comm().Output(TopconAckCrLf);
-    Wait_Ms(100);
-    form_.Comm().Output(TopconAckCrLf);
-  }
-  void Flush_Input() override { Flush_Ts_Input(form_.Comm()); }
-  void Sound(int number) override { PlayBeep(number); }
-  void Message(const QString& text) override { Show_Message(text); }
-
- private:
-  frmOudanMain& form_;
-};
-
 }  // namespace
 
 frmOudanMain* Open_Oudan_Form() { return OpenForm; }
@@ -73,7 +59,29 @@ frmOudanMain* Open_Oudan_Form() { return OpenForm; }
 frmOudanMain::frmOudanMain(QWidget* parent)
     : Form_Dialog(QStringLiteral("frmOudanMain"), QStringLiteral("横断測量"), parent) {
   resize(Twips_To_Pixels(12000), Twips_To_Pixels(9000));
-  QGroupBox* panel = Add_Frame(this, QStringLiteral("Frame6"), QString(), 60, 0, 11800, 1300);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* menu_bar = new QMenuBar(this);
+  mnu_file_ = menu_bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+  mnu_file_->setObjectName(QStringLiteral("mnuFile"));
+  mnu_syubo_ = mnu_file_->addAction(QStringLiteral("横断測量手簿(&P)..."));
+  mnu_syubo_->setObjectName(QStringLiteral("mnuFileSyubo"));
+  mnu_sima_ = mnu_file_->addAction(QStringLiteral("横断SIMA保存(&S)..."));
+  mnu_sima_->setObjectName(QStringLiteral("mnuFileSima"));
+  bar1_ = mnu_file_->addSeparator();
+  bar1_->setObjectName(QStringLiteral("bar1"));
+  mnu_file_->addSeparator()->setObjectName(QStringLiteral("bar2"));
+  QAction* end = mnu_file_->addAction(QStringLiteral("終了(&E)"));
+  end->setObjectName(QStringLiteral("mnuFileEnd"));
+  connect(mnu_syubo_, &QAction::triggered, this, [this] { Show_Field_Book(); });
+  connect(mnu_sima_, &QAction::triggered, this, [this] { Save_Sima_File(); });
+  connect(end, &QAction::triggered, this, [this] { close(); });
+  layout->setMenuBar(menu_bar);
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  layout->addWidget(client_);
+
+  QGroupBox* panel = Add_Frame(client_, QStringLiteral("Frame6"), QString(), 60, 0, 11800, 1300);
   struct Box { const char* label_name; const char* label; const char* name; int left; int top; int width; };
   const Box boxes[] = {
       {"Label23", "固 1", "TxtDLvBm1", 60, 120, 1200},   {"Label20", "固 2", "TxtDLvBm2", 1900, 120, 1200},
@@ -89,8 +97,9 @@ frmOudanMain::frmOudanMain(QWidget* parent)
   Add_Combo(panel, QStringLiteral("cmbDLvMemo"), 7980, 120, 2000, 400);
   Add_Button(panel, QStringLiteral("CmdDLVBs"), QStringLiteral("BS測定"), 7400, 660, 1200, 480);
   Add_Button(panel, QStringLiteral("CmdDLVFs"), QStringLiteral("FS測定"), 8780, 660, 1200, 480);
+  panel->hide();
 
-  QGroupBox* keys = Add_Frame(this, QStringLiteral("Frame10"), QString(), 0, 1300, 11900, 560);
+  QGroupBox* keys = Add_Frame(client_, QStringLiteral("Frame10"), QString(), 0, 1300, 11900, 560);
   struct Key { const char* name; const char* caption; };
   const Key key_row[] = {{"cmdZoom", "(F1)"},   {"cmdZentai", " ﾘｽﾄ (F2)"}, {"cmdIn", "(F3)"},
                          {"cmDout", "(F4)"},    {"cmdF5", "FS(F5)"},       {"cmdF6", "BS(F6)"},
@@ -100,43 +109,48 @@ frmOudanMain::frmOudanMain(QWidget* parent)
   for (const Key& k : key_row) {
     QPushButton* b = Add_Button(keys, QLatin1String(k.name), QString::fromUtf8(k.caption), left, 60, 960, 460);
     b->setEnabled(false);
+    b->setFocusPolicy(Qt::NoFocus);
     left += 985;
   }
-  grid_ = new Flex_Grid(this, QStringLiteral("Grid1"));
-  QLabel* busy = Add_Label(this, QStringLiteral("LblMax"), QStringLiteral("　測　定　中"), 4000, 4000, 3000, 600);
+  grid_ = new Flex_Grid(client_, QStringLiteral("Grid1"));
+  grid2_ = new Flex_Grid(client_, QStringLiteral("Grid2"));
+  grid2_->hide();
+  pic_ = new Profile_Picture(client_, QStringLiteral("PicMain"));
+  pic_->hide();
+  Build_Section_Controls(client_);
+  QLabel* busy = Add_Label(client_, QStringLiteral("LblMax"), QStringLiteral("　測　定　中"), 4000, 4000, 3000, 600);
   busy->hide();
   comm_.setObjectName(QStringLiteral("Comm"));
   timer_.setObjectName(QStringLiteral("Timer1"));
   QObject::connect(&comm_, &SerialPort::OnComm, this, [this] {
-    if (comm_.PortOpen()) Take_Level_Reading(comm_.Input());
+    if (!comm_.PortOpen()) return;
+    const QByteArray received = comm_.Input();
+    if (!sections_) Take_Level_Reading(received);
+    else if (measure_method_ == 3) Take_Section_Level_Reply(received);
+    else Take_Section_Ts_Reply(received);
   });
   QObject::connect(&timer_, &QTimer::timeout, this, [this] {
     Check_Ts_Timeout(*this);
-    if (TsRequestState == 0 && !timer_.isActive()) {
-      for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(true);
+    if (!sections_ && TsRequestState == 0 && !timer_.isActive()) {
+      for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) Button(b)->setEnabled(true);
     }
   });
 
-  auto click = [this](const char* name, auto f) {
-    connect(brolvex::Control<QPushButton>(this, QLatin1String(name)), &QPushButton::clicked, this, f);
-  };
-  click("cmdF7", [this] { Calc_Suijyun_Syubo(1); });
-  click("cmdSave", [this] { Calc_Suijyun_Syubo(1); });
-  click("CmdF9", [this] { Delete_Level_Row(); });
+  auto click = [this](const char* name, auto f) { connect(Button(name), &QPushButton::clicked, this, f); };
+  click("cmdZoom", [this] { F1_Click(); });
+  click("cmdZentai", [this] { F2_Click(); });
+  click("cmdIn", [this] { F3_Click(); });
+  click("cmDout", [this] { F4_Click(); });
+  click("cmdF5", [this] { F5_Click(); });
+  click("cmdF6", [this] { F6_Click(); });
+  click("cmdF7", [this] { F7_Click(); });
+  click("CmdF8", [this] { F8_Click(); });
+  click("CmdF9", [this] { F9_Click(); });
+  click("cmdF10", [this] { F10_Click(); });
+  click("cmdSave", [this] { F12_Click(); });
   click("CmdDLVBs", [this] { Request_Level_Reading(3); });
   click("CmdDLVFs", [this] { Request_Level_Reading(4); });
-  click("cmdF6", [this] { Request_Level_Reading(3); });
-  click("cmdF5", [this] { Request_Level_Reading(4); });
-  struct Enter { const char* name; int field; };
-  for (const Enter e : {Enter{"TxtDLvBm1", 15}, {"TxtDLvBm2", 16}, {"TxtDLvName", 17}, {"TxtDLvBmRname", 18},
-                        {"TxtDLvD", 21}}) {
-    connect(brolvex::Control<QLineEdit>(this, QLatin1String(e.name)), &QLineEdit::returnPressed, this,
-            [this, f = e.field] { Oudan_Enter_Next(f); });
-  }
-  connect(brolvex::Control<QLineEdit>(this, QStringLiteral("TxtDLvBS")), &QLineEdit::returnPressed, this,
-          [this] { Reading_Enter(LevelColBs); });
-  connect(brolvex::Control<QLineEdit>(this, QStringLiteral("TxtDLvFS")), &QLineEdit::returnPressed, this,
-          [this] { Reading_Enter(LevelColFs); });
+  Wire_Boxes();
 }
 
 QString frmOudanMain::Text(const char* name) const {
@@ -147,6 +161,21 @@ QString frmOudanMain::Text(const char* name) const {
 
 void frmOudanMain::Set_Text(const char* name, const QString& text) {
   if (auto* box = brolvex::Control<QLineEdit>(this, QLatin1String(name))) box->setText(text);
+  else if (auto* combo = brolvex::Control<QComboBox>(this, QLatin1String(name))) combo->setEditText(text);
+  else if (auto* label = brolvex::Control<QLabel>(this, QLatin1String(name))) label->setText(text);
+}
+
+QPushButton* frmOudanMain::Button(const char* name) const {
+  return brolvex::Control<QPushButton>(this, QLatin1String(name));
+}
+
+void frmOudanMain::Enable(std::initializer_list<const char*> keys, bool on) {
+  for (const char* k : keys) Button(k)->setEnabled(on);
+}
+
+bool frmOudanMain::Checked(const char* option) const {
+  const auto* w = brolvex::Control<QAbstractButton>(this, QLatin1String(option));
+  return w && w->isChecked();
 }
 
 void frmOudanMain::Focus(const char* name) {
@@ -154,11 +183,42 @@ void frmOudanMain::Focus(const char* name) {
 }
 
 void frmOudanMain::Form_Load() {
-  setWindowTitle(WorkMode == ModeSuijyun ? QStringLiteral("簡易水準測量(器高式)") : QStringLiteral("縦断測量(レベル器高式)"));
-  // The list (F2), insert (F8) and cell editor (F10) are not offered here yet.
-  for (const char* k : {"cmdF5", "cmdF6", "cmdF7", "CmdF9", "cmdSave"})
-    brolvex::Control<QPushButton>(this, QLatin1String(k))->setEnabled(true);
-  Init_Level_Grid();
+  // The form takes the observation screen's place, never smaller than its
+  // own panels need.
+  if (QWidget* main = Current_Main_Screen() ? Current_Main_Screen()->Form() : nullptr) {
+    if (main->isVisible()) setGeometry(QRect(main->geometry().topLeft(), main->size().expandedTo(size())));
+  }
+  layout()->activate();
+  Set_Text("txtLnige", QStringLiteral("0.000"));
+  Fill_Ts_Mode_List(*this);
+  if (QComboBox* modes = brolvex::Control<QComboBox>(this, QStringLiteral("CobTSSet")); modes && modes->count() > 3)
+    modes->setCurrentIndex(3);
+  GridDataChanged = 0;
+  sections_ = WorkMode == ModeOudan;
+  if (sections_) {
+    Layout_Section_Form();
+  } else {
+    setWindowTitle(WorkMode == ModeSuijyun ? QStringLiteral("簡易水準測量(器高式)")
+                                           : QStringLiteral("縦断測量(レベル器高式)"));
+    for (QAction* a : {mnu_syubo_, mnu_sima_, bar1_}) a->setVisible(false);
+    brolvex::Control<QWidget>(this, QStringLiteral("Frame12"))->hide();
+    brolvex::Control<QWidget>(this, QStringLiteral("Frame6"))->show();
+    for (const char* k : {"cmdZentai", "cmdF5", "cmdF6", "cmdF7", "CmdF8", "CmdF9", "cmdF10", "cmdSave"})
+      Button(k)->setEnabled(true);
+    Init_Level_Grid();
+    if (BigButtons == 1) {
+      struct Floating { const char* name; Single left; Single top; Long colour; };
+      for (const Floating f : {Floating{"LSokutei", SubMeasureButtonLeft, SubMeasureButtonTop, MeasureButtonColor},
+                               {"LTouroku", SubRegisterButtonLeft, SubRegisterButtonTop, RegisterButtonColor}}) {
+        QWidget* b = brolvex::Control<QWidget>(this, QLatin1String(f.name));
+        b->move(int(f.left), int(f.top));
+        Set_Back_Color(b, f.colour);
+        b->show();
+        b->raise();
+      }
+    }
+  }
+  WheelForm = nullptr;
 }
 
 void frmOudanMain::Init_Level_Grid() {
@@ -167,7 +227,7 @@ void frmOudanMain::Init_Level_Grid() {
   g.raise();
   QWidget* keys = brolvex::Control<QWidget>(this, QStringLiteral("Frame10"));
   const int top = keys->y() + keys->height() + 1;
-  g.setGeometry(2, top, width() - 10, std::max(100, height() - top - 65));
+  g.setGeometry(2, top, client_->width() - 10, std::max(100, client_->height() - top - 30));
   GridVisibleRows = Grid_Visible_Rows(&g);
   g.Set_Redraw(false);
   g.Set_Cols(LevelCols);
@@ -279,7 +339,10 @@ void frmOudanMain::Calc_Suijyun_Syubo(int flag) {
 
 frmOudanMain::~frmOudanMain() {
   timer_.stop();
-  if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+  if (comm_.PortOpen()) {
+    comm_.Set_PortOpen(false);
+    InstrumentOnline = 0;
+  }
 }
 
 void frmOudanMain::Request_Level_Reading(int step) {
@@ -296,7 +359,7 @@ void frmOudanMain::Request_Level_Reading(int step) {
 }
 
 void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
-  Form_Level_Port port(*this);
+  Host_Level_Port port(*this);
   Double distance = 0, reading = 0;
   if (Parse_Level_Reply(port, received, distance, reading) == 0) return;
   for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(true);
@@ -315,12 +378,7 @@ void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
 void frmOudanMain::Reading_Enter(int column) {
   const char* box = column == LevelColBs ? "TxtDLvBS" : "TxtDLvFS";
   if (Trim_Blanks(Text(box)).isEmpty()) return;
-  // A comma or a control character in a name or memo would break the
-  // fields of the route file: such a row is refused.
-  const auto unsafe = [](const QString& t) {
-    return std::any_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(',') || c.unicode() < 0x20; });
-  };
-  if (!Parse_Single(Trim_Blanks(Text(box))) || unsafe(Text("TxtDLvName")) || unsafe(Text("cmbDLvMemo"))) {
+  if (!Parse_Single(Trim_Blanks(Text(box))) || Breaks_Record(Text("TxtDLvName")) || Breaks_Record(Text("cmbDLvMemo"))) {
     PlayBeep(2);
     return;
   }
@@ -348,47 +406,39 @@ void frmOudanMain::Delete_Level_Row() {
   Calc_Suijyun_Syubo(0);
 }
 
-void frmOudanMain::Oudan_Enter_Next(int field) {
-  switch (field) {
-    case 15: Focus("TxtDLvBm2"); break;
-    case 16: Focus("TxtDLvName"); break;
-    case 17: Focus("TxtDLvFS"); break;
-    case 18: Focus("TxtDLvBS"); break;
-    case 19: Focus("TxtDLvFS"); break;
-    case 20: Focus(WorkMode == ModeSuijyun ? "TxtDLvFS" : "TxtDLvName"); break;
-    default: break;
-  }
-}
-
 void frmOudanMain::keyPressEvent(QKeyEvent* event) {
-  const char* key = nullptr;
-  switch (event->key()) {
-    case Qt::Key_F7: key = "cmdF7"; break;
-    case Qt::Key_F9: key = "CmdF9"; break;
-    case Qt::Key_F12: key = "cmdSave"; break;
-    default: break;
-  }
-  if (key) {
-    QPushButton* b = brolvex::Control<QPushButton>(this, QLatin1String(key));
-    if (b->isEnabled()) b->click();
+  // The function keys press their buttons while these are shown and enabled.
+  struct Key_Button { int key; const char* button; };
+  static const Key_Button keys[] = {{Qt::Key_F1, "cmdZoom"}, {Qt::Key_F2, "cmdZentai"}, {Qt::Key_F4, "cmDout"},
+                                    {Qt::Key_F5, "cmdF5"},   {Qt::Key_F6, "cmdF6"},     {Qt::Key_F7, "cmdF7"},
+                                    {Qt::Key_F8, "CmdF8"},   {Qt::Key_F9, "CmdF9"},     {Qt::Key_F12, "cmdSave"}};
+  for (const Key_Button& k : keys) {
+    if (event->key() != k.key) continue;
+    QPushButton* b = Button(k.button);
+    if (b->isEnabled() && b->isVisibleTo(this)) b->click();
     return;
   }
   Form_Dialog::keyPressEvent(event);
 }
 
-void frmOudanMain::closeEvent(QCloseEvent* event) {
+// Every way out (the close box, ｷｬﾝｾﾙ, 終了) ends here.
+void frmOudanMain::done(int result) {
+  TsRequestState = 0;
   if (GridDataChanged == 1) {
     if (Ask_Message(QStringLiteral("データを保存しますか。"), MsgYesNo) == AnsYes) {
-      Calc_Suijyun_Syubo(1);
+      if (sections_) Save_Oudan_File();
+      else Calc_Suijyun_Syubo(1);
       // A save that did not happen keeps the form open with its rows.
-      if (GridDataChanged == 1) {
-        event->ignore();
-        return;
-      }
+      if (GridDataChanged == 1) return;
     }
   }
   GridDataChanged = 0;
-  Form_Dialog::closeEvent(event);
+  KeypadShown = 0;
+  if (Main_Screen* screen = Current_Main_Screen()) {
+    screen->Plan().Redraw_Plan();
+    WheelForm = screen->Form();
+  }
+  Form_Dialog::done(result);
 }
 
 void Show_frmOudanMain(QWidget* parent) {

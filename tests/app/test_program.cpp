@@ -33,10 +33,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   const QStringList expected_missing = {
       "Draw_Rosen_Plan (route)",
       "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
-      // The form's cross-section mode and the observation screen's level
-      // panel are not written yet.
-      "Load_Oudan_File (sections)", "Set_Level_Reading (sections)",
-      
   };
   for (const QString& row : expected_missing) {
     EXPECT_TRUE(missing.removeOne(row)) << row.toStdString() << " is installed now: drop it from the list";

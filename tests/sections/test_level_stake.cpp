@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
+#include "core/Settings.h"
+#include "instruments/Link_State.h"
+#include "observation/Observation_State.h"
 #include "sections/Level_Stake.h"
 #include "sections/Sections_Install_gui.h"
 #include "support/Recording_Screen.h"
@@ -35,6 +38,38 @@ TEST(Level_Stake, HeightDifferenceAndDirection) {
     EXPECT_EQ(screen.C(u"TxtLvDh").Text(), QString::fromUtf8(c.dh));
     EXPECT_EQ(screen.C(u"LblLv").Text(), QString::fromUtf8(c.way));
   }
+}
+
+// The level's replies fill the backsight once, then every foresight, each
+// with Enter pressed in its box; a reading with no box pending fills none.
+TEST(Level_Stake, ReadingsFillBacksightThenForesights) {
+  Install_Sections_Services();
+  Recording_Screen screen;
+  Main_Screen_Registration registered(screen);
+  LevelModel = 3;  // SDL30: "LM <staff>,<distance>"
+  struct Step { Byte next; std::vector<const char*> fragments; const char* bs; const char* fs; Byte next_after; };
+  const Step steps[] = {
+      {0, {"LM 1.5,20.1\r\n"}, "", "", 0},
+      {1, {"LM 1.5", "00,20.1\r", "\n"}, "1.500", "", 2},
+      {2, {"LM 0.8,10\r\n"}, "1.500", "0.800", 2},
+      {2, {"LM 0.75,10\r\n"}, "1.500", "0.750", 2},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.fragments.front());
+    LvNextReading = st.next;
+    screen.C(u"CmdLvBs").enabled = false;
+    for (const char* fragment : st.fragments) Services().Set_Level_Reading(QString::fromLatin1(fragment));
+    EXPECT_TRUE(screen.C(u"CmdLvBs").enabled);
+    EXPECT_EQ(screen.C(u"txtLvBs").Text(), QString::fromLatin1(st.bs));
+    EXPECT_EQ(screen.C(u"TxtLVFs").Text(), QString::fromLatin1(st.fs));
+    EXPECT_EQ(LvNextReading, st.next_after);
+  }
+  // Enter in txtLvBs once and in TxtLVFs twice: each computes and moves on.
+  EXPECT_EQ(screen.Call_Names().count(QStringLiteral("Process_Field_Enter")), 3);
+  LevelModel = 0;
+  LvNextReading = 0;
+  TsRequestState = 0;
+  CommRxBuffer.clear();
 }
 
 }  // namespace

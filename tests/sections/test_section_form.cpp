@@ -1,0 +1,389 @@
+// The cross-section form (mode 55) on the offscreen platform: the section
+// header, rows from a total station on a pseudo-terminal and from typed level
+// readings, the side switch, the pole row, the profile, the method guard, the
+// section file and the keys of the levelling modes that share the form.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../instruments/Link_Test_Support.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Link_State.h"
+#include "observation/Observation_State.h"
+#include "platform/Cp932.h"
+#include "platform/Flex_Grid_gui.h"
+#include "platform/SerialPort.h"
+#include "sections/Sections_Install_gui.h"
+#include "sections/frmOudanMain.h"
+#include "support/Pty_Peer.h"
+#include "support/Test_Doubles.h"
+
+namespace brolvex {
+namespace {
+
+void Type(QWidget* form, const char* box, const QString& text) {
+  QLineEdit* e = Control<QLineEdit>(form, QLatin1String(box));
+  ASSERT_TRUE(e) << box;
+  e->setText(text);
+  emit e->returnPressed();
+}
+QString Text(QWidget* form, const char* name) {
+  if (auto* e = Control<QLineEdit>(form, QLatin1String(name))) return e->text();
+  if (auto* l = Control<QLabel>(form, QLatin1String(name))) return l->text();
+  if (auto* b = Control<QPushButton>(form, QLatin1String(name))) return b->text();
+  return {};
+}
+QPushButton* Key(QWidget* form, const char* name) { return Control<QPushButton>(form, QLatin1String(name)); }
+bool Shown(QWidget* form, const char* name) { return Control<QWidget>(form, QLatin1String(name))->isVisibleTo(form); }
+// The row's cells 1 to 12 joined by "|".
+QString Row(Flex_Grid* g, int r) {
+  QStringList cells;
+  for (int c = 1; c <= 12; ++c) cells << g->Text_Matrix(r, c);
+  return cells.join(QLatin1Char('|'));
+}
+
+template <class F>
+bool Pump_Until(frmOudanMain& form, F cond, int max_ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > max_ms) return false;
+    form.Comm().Wait_For_Input(5);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+Long Add_Point(const char* name, int kind, Double h, Double stake, Double chainage) {
+  ++PointCount;
+  PointName[PointCount] = QString::fromUtf8(name);
+  PointKind[PointCount] = kind;
+  PointH[PointCount] = h;
+  PointStakeHeight[PointCount] = stake;
+  PointChainage[PointCount] = chainage;
+  return PointCount;
+}
+
+class Section_Form : public ::testing::Test {
+ protected:
+  QTemporaryDir site;
+  Scripted_Messages messages;
+  Integer kept_mode = WorkMode;
+  Long kept_count = PointCount;
+
+  void SetUp() override {
+    test::Reset_Link_State();
+    GenbaFolder = site.path() + QLatin1Char('/');
+    WorkMode = ModeOudan;
+    GridDataChanged = 0;
+    KeptIH = 1.5;
+    KeptFH = 1.5;
+    Install_Sections_Services();
+  }
+  void TearDown() override {
+    Set_Modal_Driver(nullptr);
+    test::Reset_Link_State();
+    WorkMode = kept_mode;
+    PointCount = kept_count;
+    GenbaFolder.clear();
+    GridDataChanged = 0;
+  }
+  // Names the section and confirms the header.
+  static void Start_Section(Form_Dialog& form, const QString& name, const QString& stake) {
+    Control<QComboBox>(&form, QStringLiteral("cmBName"))->setEditText(name);
+    Type(&form, "txtKuitaka", stake);
+    Key(&form, "cmdOK")->click();
+  }
+};
+
+TEST_F(Section_Form, HeaderOffersRoutePointsWithoutSectionAndTakesTheirHeights) {
+  Add_Point("NO.1", 6, 12.345, 0, 20);
+  Add_Point("NO.2", 6, 8, 1.5, 40);
+  Add_Point("NO.3", 5, -9999, -9999, 60);
+  Add_Point("P1", 1, 5, 0, 0);
+  ASSERT_TRUE(QDir().mkpath(GenbaFolder + "横断"));
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "横断/NO_2.odn", {"A,,0,0,,,,,", "B,NO.2,40,9.5,8,0.000,,0,,",
+                                                                   "L,L,TS,BS,,,,,1.500,,,,,"}));
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("横断測量"));
+    QComboBox* names = Control<QComboBox>(&form, QStringLiteral("cmBName"));
+    ASSERT_EQ(names->count(), 2);  // NO.2 has its file already; P1 is no route point
+    EXPECT_EQ(names->itemText(1), QStringLiteral("NO.3"));
+    struct Case { int item; const char* chainage; const char* stake; const char* ground; };
+    for (const Case c : {Case{0, "20.0000", "12.345", "12.345"}, Case{1, "60.0000", "0.000", "0.000"}}) {
+      names->setCurrentIndex(c.item);
+      emit names->activated(c.item);
+      EXPECT_EQ(Text(&form, "txtTuika"), QLatin1String(c.chainage));
+      EXPECT_EQ(Text(&form, "txtKuitaka"), QLatin1String(c.stake));
+      EXPECT_EQ(Text(&form, "txtJiban"), QLatin1String(c.ground));
+      EXPECT_EQ(Text(&form, "txtLnige"), QStringLiteral("0.000"));
+    }
+    EXPECT_TRUE(Key(&form, "cmdF7")->isEnabled());
+    EXPECT_FALSE(Key(&form, "cmdF5")->isEnabled());
+    // A typed name of a stored section reads that section's rows at OK.
+    Start_Section(form, "NO.2", "9.5");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("横断測量　『 NO_2 』"));
+    EXPECT_TRUE(Shown(&form, "Frame4"));
+    EXPECT_FALSE(Shown(&form, "Frame12"));
+    Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->Text_Matrix(1, 12), QStringLiteral("9.500"));
+    EXPECT_TRUE(Key(&form, "cmdF5")->isEnabled());
+    EXPECT_FALSE(Key(&form, "cmdF6")->isEnabled());
+    // F1 goes back to the header with the measuring keys off.
+    Key(&form, "cmdZoom")->click();
+    EXPECT_TRUE(Shown(&form, "Frame12"));
+    EXPECT_FALSE(Key(&form, "cmdF7")->isEnabled());
+    // A section chosen in the site dialog reads into both grids and sets the keys.
+    Services().Load_Oudan_File(GenbaFolder + "横断/NO_2.odn");
+    EXPECT_EQ(g->Rows(), 3);
+    EXPECT_EQ(Text(&form, "txtKuitaka"), QStringLiteral("9.5"));
+    EXPECT_TRUE(Key(&form, "cmdF5")->isEnabled());
+  });
+  Services().Show_frmOudanMain();
+}
+
+TEST_F(Section_Form, TotalStationRowsBothSidesPoleProfileAndSave) {
+  Pty_Peer ts;
+  ASSERT_TRUE(ts.Is_Open()) << ts.Error().toStdString();
+  SerialPort::Set_Device_Path(1, ts.Slave_Path());
+  TsModel = 0;
+  TsCommPort = 1;
+  ObsDate = QStringLiteral("24/05/01");
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.5", "10");
+    Flex_Grid* left = form.Grid1();
+    // TS: the backsight row needs no shot and keeps no target height.
+    Key(&form, "cmdF6")->click();
+    ASSERT_EQ(left->Rows(), 3);
+    EXPECT_EQ(Row(left, 1), QStringLiteral("L|TS|BS|||||1.500|||0.000|10.000"));
+    EXPECT_TRUE(Key(&form, "cmdF5")->isEnabled());
+    // 10 m slope at a zenith angle of 90°.
+    ts.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+    Key(&form, "cmdF5")->click();
+    ASSERT_TRUE(Pump_Until(form, [&] { return left->Rows() == 4; })) << ts.Received().toHex().toStdString();
+    EXPECT_EQ(left->Text_Matrix(2, 4), QStringLiteral("L1"));
+    EXPECT_EQ(left->Text_Matrix(2, 11), QStringLiteral("10.000"));
+    EXPECT_EQ(left->Text_Matrix(2, 12), QStringLiteral("10.000"));
+    EXPECT_EQ(Text(&form, "lblkyori"), QStringLiteral("10.000"));
+    EXPECT_EQ(Text(&form, "txtOudanTen"), QStringLiteral("L2"));
+    // F8 then OK with empty boxes: a pole row of 0.000 and 0.000 after L1.
+    Key(&form, "CmdF8")->click();
+    EXPECT_FALSE(Key(&form, "cmdSave")->isEnabled());
+    Key(&form, "cmdPolOK")->click();
+    EXPECT_EQ(left->Text_Matrix(3, 3), QStringLiteral("P"));
+    EXPECT_EQ(left->Text_Matrix(3, 8), QStringLiteral("0.000"));
+    EXPECT_EQ(left->Text_Matrix(3, 11), QStringLiteral("10.000"));
+    EXPECT_TRUE(Key(&form, "cmdSave")->isEnabled());
+    // The empty right side starts from the left side's backsight.
+    Key(&form, "cmDout")->click();
+    Flex_Grid* right = form.Grid2();
+    EXPECT_EQ(Text(&form, "cmDout"), QStringLiteral("右(F4)"));
+    EXPECT_TRUE(right->isVisibleTo(&form));
+    EXPECT_EQ(Row(right, 1), QStringLiteral("R|TS|BS|||||1.500|||0.000|10.000"));
+    EXPECT_TRUE(Key(&form, "cmdF5")->isEnabled());
+    // F3 draws the profile over the grid and F4 there returns to the grid.
+    Key(&form, "cmdIn")->click();
+    EXPECT_EQ(Text(&form, "cmdIn"), QStringLiteral("入力(F3)"));
+    auto* pic = Control<Profile_Picture>(&form, QStringLiteral("PicMain"));
+    ASSERT_TRUE(pic->isVisibleTo(&form));
+    EXPECT_FALSE(right->isVisibleTo(&form));
+    bool blue = false;
+    for (int y = 0; y < pic->Image().height() && !blue; ++y)
+      for (int x = 0; x < pic->Image().width() && !blue; ++x) blue = pic->Image().pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_TRUE(blue);  // the ground line from the centre to L1
+    Key(&form, "cmDout")->click();
+    EXPECT_EQ(Text(&form, "cmdIn"), QStringLiteral("ｸﾞﾗ(F3)"));
+    EXPECT_TRUE(left->isVisibleTo(&form));
+    EXPECT_FALSE(pic->isVisibleTo(&form));
+    // F12 writes the section; the empty input rows stay out of the file.
+    Key(&form, "cmdSave")->click();
+    EXPECT_EQ(GridDataChanged, 0);
+  });
+  Services().Show_frmOudanMain();
+  const auto lines = Read_Cp932_Lines(GenbaFolder + "横断/NO_5.odn");
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, (QStringList{"A,24/05/01,0,0,,,,,",
+                                 "B,NO.5,,10.000,,0.000,,0,,",
+                                 "L,L,TS,BS,,,,,1.500,,,0.000,10.000,",
+                                 "L,L,TS,,L1,90.0000,90.0000,10.000,1.500,1.500,,10.000,10.000,",
+                                 "L,L,TS,P,L2,,,,0.000,0.000,,10.000,10.000,",
+                                 "R,R,TS,BS,,,,,1.500,,,0.000,10.000,"}));
+}
+
+TEST_F(Section_Form, TypedLevelReadingsAndTheMethodGuard) {
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.7", "10");
+    // On an empty side the method may change.
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    ASSERT_EQ(form.Measure_Method(), 3);
+    EXPECT_EQ(Text(&form, "Label7"), QStringLiteral("BS"));
+    EXPECT_EQ(Text(&form, "cmdF5"), QStringLiteral("FS(F5)"));
+    EXPECT_TRUE(Shown(&form, "txtLvlKyori"));
+    Flex_Grid* g = form.Grid1();
+    Type(&form, "txtIH", "1.234");
+    EXPECT_EQ(Row(g, 1), QStringLiteral("L|LV|BS|||||1.234|||0.000|10.000"));
+    EXPECT_EQ(Text(&form, "txtIH"), QString());
+    Type(&form, "txtLvlKyori", "5");
+    Type(&form, "txtFH", "0.5");
+    EXPECT_EQ(Row(g, 2), QStringLiteral("L|LV||L1|||5.000||0.500||5.000|10.734"));
+    // After a plain point the method stays; the refused option is put back.
+    Control<QRadioButton>(&form, QStringLiteral("Option4"))->setChecked(true);
+    EXPECT_EQ(form.Measure_Method(), 3);
+    EXPECT_TRUE(Control<QRadioButton>(&form, QStringLiteral("Option3"))->isChecked());
+    // Deleting down to the only row clears it; F6 is then the only measuring key.
+    g->Set_Row(2);
+    Key(&form, "CmdF9")->click();
+    ASSERT_EQ(g->Rows(), 3);
+    g->Set_Row(1);
+    Key(&form, "CmdF9")->click();
+    ASSERT_EQ(g->Rows(), 2);
+    EXPECT_EQ(g->Text_Matrix(1, 1), QString());
+    EXPECT_TRUE(Key(&form, "cmdF6")->isEnabled());
+    EXPECT_FALSE(Key(&form, "cmdF5")->isEnabled());
+    // Unsaved rows are asked about on close; No loses them.
+    messages.answers = {AnsNo};
+  });
+  Services().Show_frmOudanMain();
+  EXPECT_EQ(messages.Texts(), QStringList{"データを保存しますか。"});
+  EXPECT_FALSE(QFile::exists(GenbaFolder + "横断/NO_7.odn"));
+}
+
+TEST_F(Section_Form, SaveOverADamagedFileAsksFirst) {
+  ASSERT_TRUE(QDir().mkpath(GenbaFolder + "横断"));
+  // The backsight row lacks its last cells.
+  const QStringList damaged = {"A,,0,0,,,,,", "B,NO.1,,10,,0.000,,0,,", "L,L,TS,BS,,,,,1.500"};
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "横断/NO_1.odn", damaged));
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    Start_Section(form, "NO.1", "10");
+    EXPECT_EQ(Control<Flex_Grid>(&form, QStringLiteral("Grid1"))->Text_Matrix(1, 8), QStringLiteral("1.500"));
+    GridDataChanged = 1;
+    messages.answers = {AnsNo};
+    Key(&form, "cmdSave")->click();
+    EXPECT_EQ(GridDataChanged, 1);
+    messages.answers = {AnsNo};
+  });
+  Services().Show_frmOudanMain();
+  EXPECT_EQ(messages.Texts(), (QStringList{"上書きしますか？。", "データを保存しますか。"}));
+  EXPECT_EQ(*Read_Cp932_Lines(GenbaFolder + "横断/NO_1.odn"), damaged);
+}
+
+TEST_F(Section_Form, LevellingRowsInsertAndCellEditor) {
+  WorkMode = ModeJyudanLevel;
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    if (dialog.objectName() != QLatin1String("frmOudanMain")) return;
+    EXPECT_FALSE(Key(&form, "cmdZoom")->isEnabled());
+    EXPECT_FALSE(Control<QAction>(&form, QStringLiteral("mnuFileSyubo"))->isVisible());
+    Flex_Grid* g = form.Grid1();
+    Type(&form, "TxtDLvBm1", "10");
+    Type(&form, "TxtDLvBS", "1.5");
+    Type(&form, "TxtDLvName", "P2");
+    Type(&form, "TxtDLvFS", "0.5");
+    ASSERT_EQ(g->Rows(), 4);
+    // The cell editor: the memo takes text as typed, a reading becomes 3 decimals
+    // and the heights follow it; a second click writes the first edit back.
+    Key(&form, "cmdF10")->click();
+    QLineEdit* edit = Control<QLineEdit>(&form, QStringLiteral("edittxt"));
+    g->Set_Row(2);
+    g->Set_Col(7);
+    emit g->Mouse_Up(1, 0, 0, 0);
+    ASSERT_TRUE(edit->isVisibleTo(&form));
+    edit->setText(QStringLiteral("杭 A"));
+    g->Set_Row(2);
+    g->Set_Col(3);
+    emit g->Mouse_Up(1, 0, 0, 0);
+    EXPECT_EQ(g->Text_Matrix(2, 7), QStringLiteral("杭 A"));
+    edit->setText(QStringLiteral("0.2345"));
+    emit edit->returnPressed();
+    EXPECT_EQ(g->Text_Matrix(2, 3), QStringLiteral("0.235"));
+    EXPECT_EQ(g->Text_Matrix(2, 5), QStringLiteral("11.265"));
+    Key(&form, "cmdF10")->click();
+    EXPECT_FALSE(edit->isVisibleTo(&form));
+    // F8 opens an empty row above the selected one.
+    g->Set_Row(2);
+    Key(&form, "CmdF8")->click();
+    ASSERT_EQ(g->Rows(), 5);
+    EXPECT_EQ(g->Text_Matrix(2, 1), QString());
+    EXPECT_EQ(g->Text_Matrix(3, 1), QStringLiteral("P2"));
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// The floating BS button: a drag moves it to a place kept in the settings
+// without measuring; a press measures.
+TEST_F(Section_Form, FloatingButtonDragsToItsKeptPlaceAndPressesWhenClicked) {
+  WorkMode = ModeSuijyun;
+  BigButtons = 1;
+  SubMeasureButtonLeft = 100;
+  SubMeasureButtonTop = 300;
+  LevelModel = 1;
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    QWidget* b = Control<QWidget>(&form, QStringLiteral("LSokutei"));
+    ASSERT_TRUE(b->isVisibleTo(&form));
+    EXPECT_EQ(b->pos(), QPoint(100, 300));
+    Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    Mouse(b, QEvent::MouseMove, {25, 15}, Qt::LeftButton);
+    Mouse(b, QEvent::MouseButtonRelease, {25, 15}, Qt::NoButton);
+    EXPECT_EQ(b->pos(), QPoint(120, 310));
+    EXPECT_EQ(SubMeasureButtonLeft, 120);
+    EXPECT_TRUE(Key(&form, "CmdDLVBs")->isEnabled());
+    Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    Mouse(b, QEvent::MouseButtonRelease, {5, 5}, Qt::NoButton);
+    EXPECT_FALSE(Key(&form, "CmdDLVBs")->isEnabled());  // the reading was asked for
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  BigButtons = 0;
+  LevelModel = 0;
+}
+
+// F2 lists the section files in the site dialog; the chosen one is read into
+// the form, and a name with a comma is refused at OK.
+TEST_F(Section_Form, FileListReadsTheChosenSection) {
+  ASSERT_TRUE(QDir().mkpath(GenbaFolder + "横断"));
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "横断/No9.ODN", {"A,,0,0,,,,,", "B,No9,90,7,7,0.000,,0,,",
+                                                                   "L,L,TS,BS,,,,,1.500,,,,,", "R,R,TS,BS,,,,,1.500,,,,,"}));
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    if (form.objectName() == QLatin1String("frmGenba")) {
+      QListWidget* list = Control<QListWidget>(&form, QStringLiteral("List1"));
+      ASSERT_EQ(list->count(), 1);
+      list->setCurrentRow(0);
+      Key(&form, "cmdOK")->click();
+      return;
+    }
+    Control<QComboBox>(&form, QStringLiteral("cmBName"))->setEditText(QStringLiteral("A,B"));
+    Key(&form, "cmdOK")->click();
+    EXPECT_TRUE(Shown(&form, "Frame12"));
+    Start_Section(form, "NO.8", "5");
+    Key(&form, "cmdZentai")->click();
+    auto& oudan = static_cast<frmOudanMain&>(form);
+    EXPECT_EQ(oudan.Grid1()->Rows(), 3);
+    EXPECT_EQ(oudan.Grid2()->Text_Matrix(1, 1), QStringLiteral("R"));
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtTuika"))->text(), QStringLiteral("90"));
+    EXPECT_TRUE(Key(&form, "cmdF5")->isEnabled());
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+}
+
+}  // namespace
+}  // namespace brolvex
