@@ -17,6 +17,7 @@
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
 #include "core/Work_Modes.h"
+#include "core/Work_Mode_Handler.h"
 #include "core/Plan_Tools.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
@@ -237,7 +238,10 @@ void frmMain::Mode_Step() {
     case ModeSyuboPrint: Layout_Syubo_Print(); break;
     case ModeCoordSend:
     case ModeCoordReceive: Layout_Transfer(); break;
-    default: break;   // the modes' own steps that the other screens add
+    default:
+      // The modes whose subsystems lay out their own fields.
+      if (const auto layout = Current_Mode_Handler().layout) layout(*this);
+      break;
   }
 }
 

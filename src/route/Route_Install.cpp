@@ -13,6 +13,9 @@
 #include "route/Route_Foot.h"
 #include "route/Stake_Setup_File.h"
 #include "route/Route_Registration.h"
+#include "route/Route_Drawing.h"
+#include "route/Route_Mode_Handlers.h"
+#include "route/Route_Sheets.h"
 #include "route/Route_State.h"
 
 namespace brolvex {
@@ -90,6 +93,10 @@ void Install_Route_Services() {
   up.Load_Stake_Setup.Install([](const QString& path, const QString& file) {
     With_Screen([&](Main_Screen& s) { Load_Stake_Setup(s, path, file); });
   });
+  up.Draw_Rosen_Plan.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Draw_Rosen_Plan(s, no_redraw); }); });
+  up.Write_Center_Sheet.Install([] { Write_Center_Sheet(); });
+  up.Write_Main_Point_Sheet.Install([] { Write_Main_Point_Sheet(); });
   up.Calc_Route_Result.Install([](Integer mode) {
     Main_Screen* s = Current_Main_Screen();
     if (!s) return false;
@@ -102,6 +109,7 @@ void Install_Route_Services() {
       default: return false;
     }
   });
+  Install_Route_Mode_Handlers();
 }
 
 }  // namespace brolvex

@@ -34,8 +34,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
       "Draw_Dxf_Background (cadio)", "Dxf_Background_Points (cadio)",
       "Pick_Dxf_Ref_Point (cadio)", "Show_frmDxfLoad (cadio)", "Unload_frmDxfLoad (cadio)",
       "Send_Coordinates (exchange)", "Receive_Coordinates (exchange)",
-      "Draw_Rosen_Plan (route)",
-      "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
       "Write_Jwc_File (cadio)",
       // The form's cross-section mode and the observation screen's level
       // panel are not written yet.
