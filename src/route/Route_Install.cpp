@@ -68,21 +68,12 @@ void Install_Route_Services() {
       else if (mode == ModeRosenCenterWidth) Register_Rosen_Target(s);
     });
   });
-  up.Calc_Rosen_Stake_Target.Install(
-      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Rosen_Stake_Target(s, no_redraw); }); });
   up.Calc_Rosen_Stake_Target_Side.Install([](int no_redraw) {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Rosen_Stake_Target_Side(*s, no_redraw);
   });
   up.Register_Rosen_Stakes.Install([] { With_Screen([](Main_Screen& s) { Register_Rosen_Stakes(s); }); });
   up.Register_Main_Points.Install([] { Register_Main_Points(); });
-  // Modes 15 to 18 and 54: the overlays of the plan redraw, and F7's result point.
-  up.Calc_Line_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Line_Stake(s, no_redraw); }); });
-  up.Calc_Curve_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Curve_Stake(s, no_redraw); }); });
-  up.Calc_Clothoid_Stake.Install(
-      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Clothoid_Stake(s, no_redraw); }); });
-  up.Calc_Inverse_Width.Install(
-      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Inverse_Width(s, no_redraw, 0); }); });
   up.Calc_Inverse_Width_Of.Install([](int no_redraw, int selector) {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Inverse_Width(*s, no_redraw, selector == 1 ? 1 : 0);
