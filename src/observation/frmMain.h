@@ -357,7 +357,6 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Layout_St_Calc();
   void Layout_Corner_Cut();
   // Modes 52 and 63: the IP or break entry panel, opened on the last entry.
-  void Layout_Route_Entry();
   void Enter_Coord_Area(Integer code);
   void Enter_Distance_St(Integer code);
   void Enter_Corner_Cut(Integer code);

@@ -215,8 +215,6 @@ void frmMain::Mode_Step() {
     case ModeDistanceDirection: Layout_Distance_Direction(); break;
     case ModeStCalc: Layout_St_Calc(); break;
     case ModeCornerCut: Layout_Corner_Cut(); break;
-    case ModeRosenIp:
-    case ModeRosenBrake: Layout_Route_Entry(); break;
     case ModeCenterIntersection:
     case ModeHelmert: Layout_Pair_Grid(); break;
     case ModeRadial:
@@ -422,28 +420,6 @@ void frmMain::Layout_Pair_Grid() {
   g.Set_Col(0);
   g.Set_Row(g.Rows() - 1);
   g.show();
-}
-
-void frmMain::Layout_Route_Entry() {
-  if (WorkMode == ModeRosenIp) {
-    Caption_Of("Label1", QStringLiteral("Ｒ"));
-    Caption_Of("Label3", QStringLiteral("Ａ１"));
-    Caption_Of("Label5", QStringLiteral("Ａ２"));
-  } else {
-    Caption_Of("Label7", QStringLiteral("追加"));
-    Caption_Of("Label1", QStringLiteral("ＮＯ"));
-  }
-  Show("LblYajiUP", true);
-  Show("LblYajiDoun", true);
-  // One step back from the new-entry position shows the last entry (or,
-  // with none, the empty panel of entry 1).
-  if (WorkMode == ModeRosenIp) {
-    IpEditIndex = Integer(Services().Route_Ip_Count() + 1);
-    Services().Show_Ip_Entry(0);
-  } else {
-    BreakEditIndex = Integer(BreakCount + 1);
-    Services().Show_Break_Entry(0);
-  }
 }
 
 // ---- Shared small routines -------------------------------------------------------------

@@ -13,6 +13,9 @@
 #include "route/Inverse_Width.h"
 #include "route/Offset_Curve.h"
 #include "route/Route_Drawing.h"
+#include "route/Route_Entry.h"
+#include "route/Route_State.h"
+#include "core/SiteFiles.h"
 #include "route/Route_Registration.h"
 #include "route/Vertical_Curve.h"
 
@@ -237,7 +240,33 @@ constexpr Work_Mode_Handler Offset_Curve_Handler = {.layout = Layout_Offset_Curv
 
 // ---- Modes 52 to 54 and 63: the IP route -------------------------------------------
 
-// The two entry panels (52, 63) are laid out by the screen's route entry.
+// The two entry panels: one IP (52) or one break (63) at a time, the panel
+// opening on the last entry (or, with none, on the empty entry 1).
+void Layout_Route_Entry(Main_Screen& s) {
+  const bool ip = WorkMode == ModeRosenIp;
+  Show(s, {u"txtVerti", u"txtFH", u"txtBs", u"Label8", u"Label2", u"Label4", u"Label6"}, false);
+  if (ip) {
+    const std::pair<QStringView, const char*> labels[] = {
+        {u"Label7", "点名"}, {u"Label1", "Ｒ"}, {u"Label3", "Ａ１"}, {u"Label5", "Ａ２"}};
+    for (const auto& [name, text] : labels) Caption(s, name, QString::fromUtf8(text));
+    Caption(s, u"CmdF11", QStringLiteral("印刷(F11)"));
+    s.Control(u"CmdF11").Set_Enabled(true);
+  } else {
+    Caption(s, u"Label7", QStringLiteral("追加"));
+    Caption(s, u"Label1", QStringLiteral("ＮＯ"));
+    Show(s, {u"txtKyori", u"txtTen", u"Label3", u"Label5"}, false);
+    s.Control(u"CmdF11").Set_Enabled(false);
+  }
+  Show(s, {u"LblYajiUP", u"LblYajiDoun"}, true);
+  if (ip) {
+    IpEditIndex = Integer(IpCount + 1);
+    Show_Ip_Entry(s, 0);
+  } else {
+    BreakEditIndex = Integer(BreakCount + 1);
+    Show_Break_Entry(s, 0);
+  }
+}
+
 void Enter_Route_Entry(Main_Screen& s, int code) {
   if (code == 1 && WorkMode == ModeRosenIp) s.Resolve_Point_Fields(1);
   else if (code == 6) Rewrite(s, u"txtIH", 3);
@@ -323,9 +352,10 @@ void Enter_Inverse_Width(Main_Screen& s, int code) {
   PlayBeep(1);
 }
 
-constexpr Work_Mode_Handler Ip_Entry_Handler = {
-    .plan_overlay = [](Main_Screen& s) { Draw_Rosen_Plan(s, 1); }, .enter = Enter_Route_Entry};
-constexpr Work_Mode_Handler Break_Entry_Handler = {.enter = Enter_Route_Entry};
+constexpr Work_Mode_Handler Ip_Entry_Handler = {.plan_overlay = [](Main_Screen& s) { Draw_Rosen_Plan(s, 1); },
+                                                .layout = Layout_Route_Entry,
+                                                .enter = Enter_Route_Entry};
+constexpr Work_Mode_Handler Break_Entry_Handler = {.layout = Layout_Route_Entry, .enter = Enter_Route_Entry};
 constexpr Work_Mode_Handler Center_Width_Handler = {
     .plan_overlay = [](Main_Screen& s) { Calc_Rosen_Stake_Target(s, 1); },
     .layout = Layout_Center_Width,

@@ -85,7 +85,7 @@ TEST_F(Route_Modes, EveryRouteModeFromTheMenuPutsUpItsPanel) {
       {ModeRosenClothoid, "ＫＡ", "ＩＰ", "Ａ", "求点", false, "区登(F5)", "ﾘｽﾄ(F6)", nullptr},
       {ModeJyudanCurve, "計高", "Ｉ１", "Ｉ２", "追距", true, nullptr, nullptr, nullptr},
       {ModeOffsetCurve, "長弦", nullptr, "縦距", "距離", true, nullptr, nullptr, nullptr},
-      {ModeRosenIp, nullptr, nullptr, "Ｒ", "Ａ２", false, nullptr, "削除(F6)", nullptr},
+      {ModeRosenIp, "点名", nullptr, "Ｒ", "Ａ２", false, nullptr, "削除(F6)", "印刷(F11)"},
       {ModeRosenCenterWidth, "追加", "NO", nullptr, "求点", false, "主要(F5)", "一括(F6)", "印刷(F11)"},
       {ModeRosenInverseWidth, "測点", nullptr, "Ｘ座", "NO", false, nullptr, nullptr, "断面(F11)"},
       {ModeRosenBrake, "追加", nullptr, "ＮＯ", nullptr, false, nullptr, "削除(F6)", nullptr},
@@ -97,9 +97,8 @@ TEST_F(Route_Modes, EveryRouteModeFromTheMenuPutsUpItsPanel) {
     const std::pair<const char*, const char*> labels[] = {
         {"Label7", r.label7}, {"Label8", r.label8}, {"Label1", r.label1}, {"Label5", r.label5}};
     for (const auto& [name, text] : labels) {
-      if (r.mode == ModeRosenIp && std::string(name) == "Label7") continue;
       if (!text) {
-        if (r.mode != ModeRosenIp && r.mode != ModeRosenBrake) EXPECT_FALSE(Shown(s, name)) << r.mode << name;
+        EXPECT_FALSE(Shown(s, name)) << r.mode << name;
         continue;
       }
       EXPECT_TRUE(Shown(s, name)) << r.mode << name;
@@ -113,6 +112,8 @@ TEST_F(Route_Modes, EveryRouteModeFromTheMenuPutsUpItsPanel) {
       if (caption) EXPECT_EQ(Text(s, key), QString::fromUtf8(caption)) << r.mode;
     }
     if (r.f11) EXPECT_EQ(Text(s, "CmdF11"), QString::fromUtf8(r.f11)) << r.mode;
+    if (r.mode == ModeRosenIp || r.mode == ModeRosenBrake)
+      for (const char* f : {"txtBs", "txtVerti", "txtFH"}) EXPECT_FALSE(Shown(s, f)) << r.mode << f;
   }
 }
 
