@@ -7,6 +7,7 @@
 #include "books/Text_Print_gui.h"
 #include "core/State.h"
 #include "platform/Cp932.h"
+#include "core/ProgramLists.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -17,7 +18,7 @@ QString Text_Viewer_Shown_File(int work_mode) {
 }
 
 QString Text_Viewer_Printed_File(int work_mode) {
-  if (work_mode == ModeRosenIp || work_mode == ModeRosenCenterWidth) return AppFolder + QStringLiteral("Dummy.txt");
+  if (work_mode == ModeRosenIp || work_mode == ModeRosenCenterWidth) return Settings_File(QStringLiteral("Dummy.txt"));
   return Text_Viewer_Shown_File(work_mode);
 }
 

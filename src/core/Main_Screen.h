@@ -97,6 +97,15 @@ class Screen_Grid {
   virtual void Set_Visible_Rows(int rows) = 0;
   // Brings the grid in front of the plan.
   virtual void Bring_To_Front() = 0;
+  // Column width in twips.
+  virtual void Set_Col_Width(int col, int twips) { (void)col, (void)twips; }
+  // Row selection (1) or cell selection (0), and the scroll bars (0 to 3).
+  virtual void Set_Selection_Mode(int mode) { (void)mode; }
+  virtual void Set_Scroll_Bars(int bars) { (void)bars; }
+  // The header font of the cell: its name.
+  virtual void Set_Cell_Font_Name(int row, int col, const QString& name) { (void)row, (void)col, (void)name; }
+  // Empties every cell (the rows stay).
+  virtual void Clear() {}
 };
 
 // The field-book row format of any Grid1: columns 1 and 2 left-aligned,
@@ -179,6 +188,13 @@ class Screen_Plan {
   virtual void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) {
     (void)x, (void)y, (void)n, (void)colour;
   }
+  // The arc about (cx, cy) of that radius and central angle as clipped
+  // chords (about one per 5 pixels), counter-clockwise from the drawing
+  // angle `start` to `end`, in the pen width.
+  virtual void Draw_Arc_By_Chords(Double cx, Double cy, Double radius, Double central_angle, Long colour,
+                                  Double start, Double end, int width) {
+    (void)cx, (void)cy, (void)radius, (void)central_angle, (void)colour, (void)start, (void)end, (void)width;
+  }
 };
 
 // ---- What the calculations and the GPS path ask of the measurement handler. ----
@@ -215,6 +231,11 @@ class Main_Screen : public InstrumentHost {
   virtual void Process_Field_Enter(int field_code) = 0;
   // Lays the screen out for the current work mode.
   virtual void Layout_Mode_Screen(int flag) = 0;
+  // The point of input field 1 to 4 (txtKikai, txtBs, txtSuihei, txtVerti):
+  // the picked point or else the point named there becomes StationIndex,
+  // BacksightIndex, TargetIndex or Target2Index; a name not in the list
+  // empties the field and gives 0.
+  virtual void Resolve_Point_Fields(int field_code) { (void)field_code; }
   // Moves the focus on from the field of that code (after 28: the plan).
   virtual void Focus_Next_Field(int field_code) = 0;
   // The on-screen keypad for the field of that code: numeric (flag 1) or

@@ -305,13 +305,8 @@ class Service_Table {
   // Traverse (9): the traverse of modes 43 to 47 and 65 from Grid1.
   Service_Row<void(int no_redraw)> Draw_Traverse_From_Grid{this, "Draw_Traverse_From_Grid",
                                                           Subsystem::traverse};
-  // Route (11): the stake-out figures of modes 15 to 18, 53 and 54, and the route.
-  Service_Row<void(int no_redraw)> Calc_Line_Stake{this, "Calc_Line_Stake", Subsystem::route};
-  Service_Row<void(int no_redraw)> Calc_Curve_Stake{this, "Calc_Curve_Stake", Subsystem::route};
-  Service_Row<void(int no_redraw)> Calc_Clothoid_Stake{this, "Calc_Clothoid_Stake", Subsystem::route};
-  Service_Row<void(int no_redraw)> Calc_Rosen_Stake_Target{this, "Calc_Rosen_Stake_Target",
-                                                          Subsystem::route};
-  Service_Row<void(int no_redraw)> Calc_Inverse_Width{this, "Calc_Inverse_Width", Subsystem::route};
+  // Route (11): the route on the plan (the route modes draw their own figures
+  // through their handler records).
   Service_Row<void(int no_redraw)> Draw_Rosen_Plan{this, "Draw_Rosen_Plan", Subsystem::route};
   // Areas (13): the division figure of modes 49 and 50; the parcel whose
   // label lies within 20 pixels of a position (0 none).

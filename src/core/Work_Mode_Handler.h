@@ -31,6 +31,11 @@ struct Work_Mode_Handler {
   void (*calc)(Main_Screen& s, int no_redraw, int show_given) = nullptr;
   // The mode's figure, drawn on the plan by every redraw after the points.
   void (*plan_overlay)(Main_Screen& s) = nullptr;
+  // The mode's own fields, captions and keys, laid out after the standard
+  // panel when the mode is entered.
+  void (*layout)(Main_Screen& s) = nullptr;
+  // Enter in the input field of that code (1 to 9 of the standard panel).
+  void (*enter)(Main_Screen& s, int field_code) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

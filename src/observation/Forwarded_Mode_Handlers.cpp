@@ -19,15 +19,6 @@ constexpr Work_Mode_Handler Rows_Only = {};
 }  // namespace
 
 void Install_Forwarded_Mode_Handlers() {
-  // Route: the stake-out figures of the single elements and of the route.
-  Install_Work_Mode_Handler(ModeRosenStraight, &Drawn_By<&Service_Table::Calc_Line_Stake>);
-  Install_Work_Mode_Handler(ModeRosenCurveEc, &Drawn_By<&Service_Table::Calc_Curve_Stake>);
-  Install_Work_Mode_Handler(ModeRosenCurveIp, &Drawn_By<&Service_Table::Calc_Curve_Stake>);
-  Install_Work_Mode_Handler(ModeRosenClothoid, &Drawn_By<&Service_Table::Calc_Clothoid_Stake>);
-  Install_Work_Mode_Handler(ModeRosenIp, &Drawn_By<&Service_Table::Draw_Rosen_Plan>);
-  Install_Work_Mode_Handler(ModeRosenCenterWidth, &Drawn_By<&Service_Table::Calc_Rosen_Stake_Target>);
-  Install_Work_Mode_Handler(ModeRosenInverseWidth, &Drawn_By<&Service_Table::Calc_Inverse_Width>);
-  for (Integer mode : {ModeJyudanCurve, ModeOffsetCurve, ModeRosenBrake}) Install_Work_Mode_Handler(mode, &Rows_Only);
   // Set observation: its form opens from the field book's F10.
   Install_Work_Mode_Handler(ModeTuikai, &Rows_Only);
   // Traverse: the traverse of the field-book grid.

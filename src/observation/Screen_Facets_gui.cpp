@@ -44,5 +44,17 @@ void Flex_Grid_Facet::Set_Cell_Colors(int row, int col, Long back, Long fore) {
 int Flex_Grid_Facet::Height_Pixels() const { return g_->height(); }
 void Flex_Grid_Facet::Set_Visible_Rows(int rows) { GridVisibleRows = Integer(rows); }
 void Flex_Grid_Facet::Bring_To_Front() { g_->raise(); }
+void Flex_Grid_Facet::Set_Col_Width(int col, int twips) { g_->Set_Col_Width(col, twips); }
+void Flex_Grid_Facet::Set_Selection_Mode(int mode) { g_->Set_Selection_Mode(mode); }
+void Flex_Grid_Facet::Set_Scroll_Bars(int bars) { g_->Set_Scroll_Bars(bars); }
+void Flex_Grid_Facet::Set_Cell_Font_Name(int row, int col, const QString& name) {
+  const int r = g_->Row(), c = g_->Col();
+  g_->Set_Row(row);
+  g_->Set_Col(col);
+  g_->Set_Cell_Font_Name(name);
+  g_->Set_Row(r);
+  g_->Set_Col(c);
+}
+void Flex_Grid_Facet::Clear() { g_->Clear(); }
 
 }  // namespace brolvex

@@ -48,6 +48,11 @@ class Flex_Grid_Facet final : public Screen_Grid {
   int Height_Pixels() const override;
   void Set_Visible_Rows(int rows) override;
   void Bring_To_Front() override;
+  void Set_Col_Width(int col, int twips) override;
+  void Set_Selection_Mode(int mode) override;
+  void Set_Scroll_Bars(int bars) override;
+  void Set_Cell_Font_Name(int row, int col, const QString& name) override;
+  void Clear() override;
 
  private:
   Flex_Grid* g_;

@@ -111,7 +111,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   // ---- Enter framework.
   void Process_Field_Enter(int code) override;
   void Focus_Next_Field(int code) override;
-  void Resolve_Point_Fields(Integer code);
+  void Resolve_Point_Fields(int code) override;
   void Register_Current_Point(int code, Long& index) override;
 
   // 1 "４点", 2 "3点1方向角", 3 "2点2方向角", 4 "直線と円", 5 "1点－円", 0 other texts.
@@ -357,7 +357,6 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Layout_St_Calc();
   void Layout_Corner_Cut();
   // Modes 52 and 63: the IP or break entry panel, opened on the last entry.
-  void Layout_Route_Entry();
   void Enter_Coord_Area(Integer code);
   void Enter_Distance_St(Integer code);
   void Enter_Corner_Cut(Integer code);

@@ -221,7 +221,9 @@ void frmMain::Calc_Mode(int no_redraw, int show_given) {
 }
 
 // The Enter cases of the other modes come with their screens.
-void frmMain::Enter_Other_Mode(Integer) {}
+void frmMain::Enter_Other_Mode(Integer code) {
+  if (const auto enter = Current_Mode_Handler().enter) enter(*this, code);
+}
 
 // ---- Pop-up list, keypads, name lists --------------------------------------------------
 

@@ -310,7 +310,7 @@ void frmMain::Set_Intersection_Kind_Fields() {
   widget::Set_Focus(W("txtKikai"));
 }
 
-void frmMain::Resolve_Point_Fields(Integer code) {
+void frmMain::Resolve_Point_Fields(int code) {
   const char* field = nullptr;
   Long* index = nullptr;
   switch (code) {

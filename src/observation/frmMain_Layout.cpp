@@ -17,6 +17,7 @@
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
 #include "core/Work_Modes.h"
+#include "core/Work_Mode_Handler.h"
 #include "core/Plan_Tools.h"
 #include "observation/frmMain.h"
 #include "platform/Flex_Grid_gui.h"
@@ -214,8 +215,6 @@ void frmMain::Mode_Step() {
     case ModeDistanceDirection: Layout_Distance_Direction(); break;
     case ModeStCalc: Layout_St_Calc(); break;
     case ModeCornerCut: Layout_Corner_Cut(); break;
-    case ModeRosenIp:
-    case ModeRosenBrake: Layout_Route_Entry(); break;
     case ModeCenterIntersection:
     case ModeHelmert: Layout_Pair_Grid(); break;
     case ModeRadial:
@@ -237,7 +236,10 @@ void frmMain::Mode_Step() {
     case ModeSyuboPrint: Layout_Syubo_Print(); break;
     case ModeCoordSend:
     case ModeCoordReceive: Layout_Transfer(); break;
-    default: break;   // the modes' own steps that the other screens add
+    default:
+      // The modes whose subsystems lay out their own fields.
+      if (const auto layout = Current_Mode_Handler().layout) layout(*this);
+      break;
   }
 }
 
@@ -418,28 +420,6 @@ void frmMain::Layout_Pair_Grid() {
   g.Set_Col(0);
   g.Set_Row(g.Rows() - 1);
   g.show();
-}
-
-void frmMain::Layout_Route_Entry() {
-  if (WorkMode == ModeRosenIp) {
-    Caption_Of("Label1", QStringLiteral("Ｒ"));
-    Caption_Of("Label3", QStringLiteral("Ａ１"));
-    Caption_Of("Label5", QStringLiteral("Ａ２"));
-  } else {
-    Caption_Of("Label7", QStringLiteral("追加"));
-    Caption_Of("Label1", QStringLiteral("ＮＯ"));
-  }
-  Show("LblYajiUP", true);
-  Show("LblYajiDoun", true);
-  // One step back from the new-entry position shows the last entry (or,
-  // with none, the empty panel of entry 1).
-  if (WorkMode == ModeRosenIp) {
-    IpEditIndex = Integer(Services().Route_Ip_Count() + 1);
-    Services().Show_Ip_Entry(0);
-  } else {
-    BreakEditIndex = Integer(BreakCount + 1);
-    Services().Show_Break_Entry(0);
-  }
 }
 
 // ---- Shared small routines -------------------------------------------------------------

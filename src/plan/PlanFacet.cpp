@@ -72,6 +72,13 @@ void PicMain_Plan::Draw_Arc_Between_Points(Double x1, Double y1, Double x0, Doub
   });
 }
 
+void PicMain_Plan::Draw_Arc_By_Chords(Double cx, Double cy, Double radius, Double central_angle, Long colour,
+                                      Double start, Double end, int width) {
+  Draw({20, cx, cy, radius, central_angle, Double(colour), start, end, Double(width)}, [=](Plan_Canvas& c) {
+    brolvex::Draw_Arc_By_Chords(c, cy, cx, radius, central_angle, colour, start, end, width);
+  });
+}
+
 void PicMain_Plan::Draw_Point_Label(Long index, Long colour) {
   Draw({5, Double(index), Double(colour)}, [=](Plan_Canvas& c) { brolvex::Draw_Point_Label(c, index, colour); });
 }

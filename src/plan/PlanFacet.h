@@ -53,6 +53,8 @@ class PicMain_Plan final : public Screen_Plan {
   void Draw_Text_Beside_Point(Double x, Double y, Double left, Double up, const QString& text, Long colour,
                               int font_points) override;
   void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) override;
+  void Draw_Arc_By_Chords(Double cx, Double cy, Double radius, Double central_angle, Long colour, Double start,
+                          Double end, int width) override;
 
   int Draw_Mode() const { return draw_mode_; }
   // The figures on the transient layer now.

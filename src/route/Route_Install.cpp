@@ -13,6 +13,9 @@
 #include "route/Route_Foot.h"
 #include "route/Stake_Setup_File.h"
 #include "route/Route_Registration.h"
+#include "route/Route_Drawing.h"
+#include "route/Route_Mode_Handlers.h"
+#include "route/Route_Sheets.h"
 #include "route/Route_State.h"
 
 namespace brolvex {
@@ -65,21 +68,12 @@ void Install_Route_Services() {
       else if (mode == ModeRosenCenterWidth) Register_Rosen_Target(s);
     });
   });
-  up.Calc_Rosen_Stake_Target.Install(
-      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Rosen_Stake_Target(s, no_redraw); }); });
   up.Calc_Rosen_Stake_Target_Side.Install([](int no_redraw) {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Rosen_Stake_Target_Side(*s, no_redraw);
   });
   up.Register_Rosen_Stakes.Install([] { With_Screen([](Main_Screen& s) { Register_Rosen_Stakes(s); }); });
   up.Register_Main_Points.Install([] { Register_Main_Points(); });
-  // Modes 15 to 18 and 54: the overlays of the plan redraw, and F7's result point.
-  up.Calc_Line_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Line_Stake(s, no_redraw); }); });
-  up.Calc_Curve_Stake.Install([](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Curve_Stake(s, no_redraw); }); });
-  up.Calc_Clothoid_Stake.Install(
-      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Clothoid_Stake(s, no_redraw); }); });
-  up.Calc_Inverse_Width.Install(
-      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Calc_Inverse_Width(s, no_redraw, 0); }); });
   up.Calc_Inverse_Width_Of.Install([](int no_redraw, int selector) {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Inverse_Width(*s, no_redraw, selector == 1 ? 1 : 0);
@@ -90,6 +84,10 @@ void Install_Route_Services() {
   up.Load_Stake_Setup.Install([](const QString& path, const QString& file) {
     With_Screen([&](Main_Screen& s) { Load_Stake_Setup(s, path, file); });
   });
+  up.Draw_Rosen_Plan.Install(
+      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Draw_Rosen_Plan(s, no_redraw); }); });
+  up.Write_Center_Sheet.Install([] { Write_Center_Sheet(); });
+  up.Write_Main_Point_Sheet.Install([] { Write_Main_Point_Sheet(); });
   up.Calc_Route_Result.Install([](Integer mode) {
     Main_Screen* s = Current_Main_Screen();
     if (!s) return false;
@@ -102,6 +100,7 @@ void Install_Route_Services() {
       default: return false;
     }
   });
+  Install_Route_Mode_Handlers();
 }
 
 }  // namespace brolvex

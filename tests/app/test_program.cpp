@@ -31,8 +31,6 @@ TEST(Program, InstallsEveryServiceOfTheBuiltSubsystems) {
   QStringList missing = Missing_Services(Built_Subsystems());
   // Routines of built subsystems that are not written yet.
   const QStringList expected_missing = {
-      "Draw_Rosen_Plan (route)",
-      "Write_Main_Point_Sheet (route)", "Write_Center_Sheet (route)",
   };
   for (const QString& row : expected_missing) {
     EXPECT_TRUE(missing.removeOne(row)) << row.toStdString() << " is installed now: drop it from the list";

@@ -9,6 +9,7 @@
 #include "books/Text_Layouts.h"
 #include "books/Text_Print_gui.h"
 #include "books/frmText.h"
+#include "core/ProgramLists.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Printer_gui.h"
@@ -116,7 +117,7 @@ TEST_F(Text_Print_Test, PdfPageCountsOfEachLayout) {
 }
 
 TEST_F(Text_Print_Test, ViewerShowsAndPrintsByWorkMode) {
-  ASSERT_TRUE(Save_Cp932_Lines(AppFolder + QStringLiteral("Dummy.txt"), Lines(40)));
+  ASSERT_TRUE(Save_Cp932_Lines(Settings_File(QStringLiteral("Dummy.txt")), Lines(40)));
   ASSERT_TRUE(Save_Cp932_Lines(AppFolder + QStringLiteral("other.txt"), QStringList{QStringLiteral("その他")}));
   const Integer saved = WorkMode;
   WorkFilePath = AppFolder + QStringLiteral("other.txt");

@@ -71,6 +71,14 @@ void Recording_Screen::Disp_Last_Name(int target_code) {
   Record(QStringLiteral("Disp_Last_Name"), {Double(target_code)});
 }
 void Recording_Screen::Focus_Observation_Field() { Record(QStringLiteral("Focus_Observation_Field"), {}); }
+void Recording_Screen::Resolve_Point_Fields(int code) {
+  static const char16_t* const fields[] = {u"txtKikai", u"txtBs", u"txtSuihei", u"txtVerti"};
+  Long* const indices[] = {&StationIndex, &BacksightIndex, &TargetIndex, &Target2Index};
+  if (code < 1 || code > 4) return;
+  Plain_Control& field = C(QStringView(fields[code - 1]));
+  *indices[code - 1] = Find_Point_By_Name(field.text, 0);
+  if (*indices[code - 1] == 0) field.text.clear();
+}
 void Recording_Screen::Combo_Set(Integer mode) { Record(QStringLiteral("Combo_Set"), {Double(mode)}); }
 
 void Recording_Screen::Show_List1(const QStringList& items, std::optional<QPoint> position) {

@@ -129,6 +129,9 @@ class Recording_Screen : public Main_Screen {
   // sound 2 and shows "点名を入力してください。"; otherwise Register_Point(3).
   void Register_Current_Point(int display_code, Long& index) override;
   void Focus_Observation_Field() override;
+  // The point named in field 1 to 4 (no pick on this screen) into its index;
+  // an unknown name empties the field.
+  void Resolve_Point_Fields(int field_code) override;
   // Recorded as "Combo_Set" (mode).
   void Combo_Set(Integer mode) override;
   // Fills List1 with the items and shows it (the position is recorded).
@@ -220,6 +223,11 @@ class Recording_Screen : public Main_Screen {
     void Draw_Text_Beside_Point(Double x, Double y, Double left, Double up, const QString& text, Long colour,
                                 int font_points) override {
       s.Record(QStringLiteral("Draw_Text_Beside_Point"), {x, y, left, up, Double(font_points)}, colour, 0, 0, text);
+    }
+    // Recorded as "Draw_Arc_By_Chords" (cx, cy, radius, central angle, start, end).
+    void Draw_Arc_By_Chords(Double cx, Double cy, Double radius, Double central_angle, Long colour, Double start,
+                            Double end, int width) override {
+      s.Record(QStringLiteral("Draw_Arc_By_Chords"), {cx, cy, radius, central_angle, start, end}, colour, width);
     }
     void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) override {
       std::vector<Double> v;

@@ -1,0 +1,177 @@
+// Every route mode entered from the menu of the real observation screen puts
+// up its own panel; the Enter chains of the modes reach their calculations.
+#include <QAction>
+#include <QTemporaryDir>
+
+#include "core/ManagementFile.h"
+#include "core/PointList.h"
+#include "core/Services.h"
+#include "core/SiteFiles.h"
+#include "observation/Menu_Table.h"
+#include "observation/test_support.h"
+#include "route/Ip_File.h"
+#include "route/Route_Install.h"
+#include "route/Route_State.h"
+
+namespace brolvex::test {
+namespace {
+
+class Route_Modes : public obs_test::Screen_Test {
+ protected:
+  void SetUp() override {
+    Screen_Test::SetUp();
+    StationPrefix = QStringLiteral("NO.");
+    StationPitch = 20;
+    PlusStakePitch = 20;
+    BreakCount = 0;
+    ChainageDecimals = 0;
+    WidthDecimals = 0;
+    Clear_Rosen_Data();
+    LineStakeFromIndex = LineStakeToIndex = 0;
+    LineStakeFromChainage = 0;
+    LineStakeLeftWidth = LineStakeRightWidth = 0;
+    Install_Route_Services();
+    Add_Point("P1", 0, 0);
+    Add_Point("P2", 300, 0);
+    Add_Point("P3", 500, 200);
+    Rebuild_Point_Name_Index();
+  }
+  void TearDown() override {
+    Clear_Rosen_Data();
+    Clear_Point_List();
+    Uninstall_All_Services();
+    StationPitch = 0;
+    LineStakeFromIndex = LineStakeToIndex = 0;
+    Screen_Test::TearDown();
+  }
+  // Triggers the menu item that selects the mode.
+  static void Enter_From_Menu(frmMain& s, Integer mode) {
+    for (const Menu_Row& menu : Menu_Bar_Table())
+      for (const Menu_Item_Row& item : menu.items)
+        if (item.action == Menu_Action::Command && Mode_Of_Command(item.command) == mode) {
+          QAction* a = s.findChild<QAction*>(QString::fromLatin1(item.name));
+          ASSERT_TRUE(a) << item.name;
+          a->trigger();
+          return;
+        }
+    ADD_FAILURE() << "no menu item for mode " << mode;
+  }
+  static void Route_Of_Three() {
+    Clear_Rosen_Data();
+    for (Long i = 1; i <= 3; ++i) {
+      IpPointRec p;
+      p.Name = Fixed_Text(PointName[i], IpNameLength);
+      p.X = PointX[i];
+      p.Y = PointY[i];
+      p.R = i == 2 ? 150 : 0;
+      IpPoint.push_back(p);
+      ++IpCount;
+    }
+  }
+};
+
+TEST_F(Route_Modes, EveryRouteModeFromTheMenuPutsUpItsPanel) {
+  struct Row {
+    Integer mode;
+    const char *label7, *label8, *label1, *label5;
+    bool grid;
+    const char *f5, *f6, *f11;
+  };
+  // nullptr: hidden.
+  const Row rows[] = {
+      {ModeRosenStraight, "始点", "終点", "始追", "求点", false, "区登(F5)", "ﾘｽﾄ(F6)", nullptr},
+      {ModeRosenCurveEc, "ＢＣ", "ＥＣ", "半径", "求点", false, "区登(F5)", "ﾘｽﾄ(F6)", nullptr},
+      {ModeRosenCurveIp, "ＢＣ", "ＩＰ", "半径", "求点", false, "区登(F5)", "ﾘｽﾄ(F6)", nullptr},
+      {ModeRosenClothoid, "ＫＡ", "ＩＰ", "Ａ", "求点", false, "区登(F5)", "ﾘｽﾄ(F6)", nullptr},
+      {ModeJyudanCurve, "計高", "Ｉ１", "Ｉ２", "追距", true, nullptr, nullptr, nullptr},
+      {ModeOffsetCurve, "長弦", nullptr, "縦距", "距離", true, nullptr, nullptr, nullptr},
+      {ModeRosenIp, "点名", nullptr, "Ｒ", "Ａ２", false, nullptr, "削除(F6)", "印刷(F11)"},
+      {ModeRosenCenterWidth, "追加", "NO", nullptr, "求点", false, "主要(F5)", "一括(F6)", "印刷(F11)"},
+      {ModeRosenInverseWidth, "測点", nullptr, "Ｘ座", "NO", false, nullptr, nullptr, "断面(F11)"},
+      {ModeRosenBrake, "追加", nullptr, "ＮＯ", nullptr, false, nullptr, "削除(F6)", nullptr},
+  };
+  frmMain& s = Open(25);
+  for (const Row& r : rows) {
+    Enter_From_Menu(s, r.mode);
+    ASSERT_EQ(WorkMode, r.mode);
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label7", r.label7}, {"Label8", r.label8}, {"Label1", r.label1}, {"Label5", r.label5}};
+    for (const auto& [name, text] : labels) {
+      if (!text) {
+        EXPECT_FALSE(Shown(s, name)) << r.mode << name;
+        continue;
+      }
+      EXPECT_TRUE(Shown(s, name)) << r.mode << name;
+      EXPECT_EQ(Text(s, name), QString::fromUtf8(text)) << r.mode << name;
+    }
+    EXPECT_EQ(Shown(s, "Grid1"), r.grid) << r.mode;
+    EXPECT_EQ(Shown(s, "PicMain"), !r.grid) << r.mode;
+    EXPECT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)")) << r.mode;
+    for (const auto& [key, caption] : {std::pair{"cmdTouroku", r.f5}, std::pair{"cmdSetuzoku", r.f6}}) {
+      EXPECT_EQ(Shown(s, key), caption != nullptr) << r.mode << key;
+      if (caption) EXPECT_EQ(Text(s, key), QString::fromUtf8(caption)) << r.mode;
+    }
+    if (r.f11) EXPECT_EQ(Text(s, "CmdF11"), QString::fromUtf8(r.f11)) << r.mode;
+    if (r.mode == ModeRosenIp || r.mode == ModeRosenBrake)
+      for (const char* f : {"txtBs", "txtVerti", "txtFH"}) EXPECT_FALSE(Shown(s, f)) << r.mode << f;
+  }
+}
+
+TEST_F(Route_Modes, EnterChainsReachTheirCalculations) {
+  frmMain& s = Open(25);
+  // Mode 53: a distance shows its station without the prefix, the stake is named.
+  Route_Of_Three();
+  Enter_From_Menu(s, ModeRosenCenterWidth);
+  Type_Enter(s, "txtKikai", QStringLiteral("245"));
+  EXPECT_EQ(Text(s, "txtBs"), QStringLiteral("12+5"));
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("12+5"));
+  EXPECT_EQ(Text(s, "txtKikai"), QStringLiteral("245.0000"));
+  Type_Enter(s, "txtBs", QStringLiteral("NO.3"));
+  EXPECT_EQ(Text(s, "txtKikai"), QStringLiteral("60.0000"));
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("NO.3"));
+  Type_Enter(s, "txtIH", QStringLiteral("5"));
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("NO.3L5.00"));
+
+  // Mode 54: the foot of a point.
+  Enter_From_Menu(s, ModeRosenInverseWidth);
+  Add_Point("Q", 100, 10);
+  Rebuild_Point_Name_Index();
+  Type_Enter(s, "txtKikai", QStringLiteral("Q"));
+  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("100.00"));
+  EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("10.00"));
+
+  // Mode 15 keeps its element and draws it again on entry.
+  Enter_From_Menu(s, ModeRosenStraight);
+  Type_Enter(s, "txtKikai", QStringLiteral("P1"));
+  Type_Enter(s, "txtBs", QStringLiteral("P2"));
+  Type_Enter(s, "txtKyori", QStringLiteral("45"));
+  EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("2+5.00"));
+  EXPECT_EQ(CurPointX, 45);
+  Enter_From_Menu(s, ModeRosenIp);
+  Enter_From_Menu(s, ModeRosenStraight);
+  EXPECT_EQ(Text(s, "txtKikai"), QStringLiteral("P1"));
+  EXPECT_EQ(Text(s, "txtBs"), QStringLiteral("P2"));
+  EXPECT_EQ(StationIndex, 1);
+
+  // Mode 20: the inputs, then a negative pitch lists the whole curve.
+  Enter_From_Menu(s, ModeJyudanCurve);
+  for (const auto& [field, text] : {std::pair{"txtKikai", "50"}, std::pair{"txtBs", "2"}, std::pair{"txtSuihei", "-3"},
+                                    std::pair{"txtVerti", "100"}, std::pair{"txtKyori", "500"}})
+    Type_Enter(s, field, QString::fromLatin1(text));
+  Type_Enter(s, "txtTen", QStringLiteral("-20"));
+  Flex_Grid& g = *s.findChild<Flex_Grid*>(QStringLiteral("Grid1"));
+  ASSERT_EQ(g.Rows(), 7);
+  EXPECT_EQ(g.Text_Matrix(1, 1), QStringLiteral("450.000"));
+  EXPECT_EQ(g.Text_Matrix(6, 1), QStringLiteral("550.000"));
+
+  // Mode 23: the chord in four parts.
+  Enter_From_Menu(s, ModeOffsetCurve);
+  Type_Enter(s, "txtKikai", QStringLiteral("40"));
+  Type_Enter(s, "txtVerti", QStringLiteral("100"));
+  Type_Enter(s, "txtdh", QStringLiteral("4"));
+  EXPECT_EQ(g.Rows(), 6);
+  EXPECT_EQ(g.Text_Matrix(5, 1), QStringLiteral("40.000"));
+}
+
+}  // namespace
+}  // namespace brolvex::test
