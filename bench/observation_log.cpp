@@ -1,10 +1,12 @@
 // One sighting appended to the observation log (and its backup) when the log
 // is empty and when it already holds a long day's 8,000 sightings: the cost
 // must not grow with the log. The baseline appends the same line to a plain
-// file, the least any log does.
+// file and waits for the disk, the least a log that survives a power cut
+// does (the log does so for itself and for its backup).
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "core/Kvt_Records.h"
 #include "core/State.h"
@@ -50,6 +52,8 @@ void BM_Append_Line_Baseline(benchmark::State& state) {
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Append);
     file.write(To_Cp932(Sight_Line(++n)) + "\r\n");
+    file.flush();
+    ::fdatasync(file.handle());
   }
 }
 BENCHMARK(BM_Append_Line_Baseline)->Unit(benchmark::kMicrosecond);

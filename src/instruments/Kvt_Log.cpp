@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 #include "core/CheckChar.h"
 #include "core/Numbers.h"
@@ -45,11 +46,13 @@ void Write_Side_Files(const QString& station, const QString& backsight) {
 }
 
 // Appends one line with a single write, so that a process killed at any
-// moment leaves the file ending with a whole line.
+// moment leaves the file ending with a whole line, and waits until the line
+// is on the disk: the cost is that of the line, whatever the file's length.
 bool Append_Whole_Line(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
-  return file.write(bytes) == bytes.size();
+  if (file.write(bytes) != bytes.size()) return false;
+  return ::fdatasync(file.handle()) == 0;
 }
 
 void Write_Header_Records() {
