@@ -136,6 +136,8 @@ QByteArray Encode_Field(const QString& text) {
 }
 
 QString Decode_Field(const char* bytes, qsizetype size) {
+  // An empty field (most memos) shares one static text instead of allocating.
+  if (size == 0) return QStringLiteral("");
   for (qsizetype i = 0; i < size; ++i)
     if (static_cast<unsigned char>(bytes[i]) >= 0x80) return From_Cp932(QByteArray(bytes, size));
   return QString::fromLatin1(bytes, size);
