@@ -111,17 +111,23 @@ void Append_Text(QByteArray& out, const QString& text) {
   out.append(',');
 }
 
+// The number and its comma are written in place at the end of `out`.
 void Append_Number(QByteArray& out, Double x) {
-  char buf[40];
-  out.append(buf, Write_Stored_Double(buf, x));
-  out.append(',');
+  const qsizetype at = out.size();
+  out.resize(at + 41);
+  char* d = out.data() + at;
+  const int n = Write_Stored_Double(d, x);
+  d[n] = ',';
+  out.resize(at + n + 1);
 }
 
 void Append_Whole(QByteArray& out, Long x) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  out.append(buf, r.ptr - buf);
-  out.append(',');
+  const qsizetype at = out.size();
+  out.resize(at + 17);
+  char* d = out.data() + at;
+  const auto r = std::to_chars(d, d + 16, x);
+  *r.ptr = ',';
+  out.resize(r.ptr - out.constData() + 1);
 }
 
 }  // namespace brolvex
