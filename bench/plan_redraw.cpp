@@ -2,9 +2,16 @@
 // names on and 31,999 CAD lines, a fifth of them arcs; fitted to all data,
 // zoomed in with most data outside the window, and the label worst case (all
 // points in view at a scale that draws labels). Also one tap pick over the site.
+// Baselines in the same run: the same figures (circles, lines, arcs and, at
+// the label scale, names) drawn by a plain QPainter on a QImage of the same
+// size, and for the line pick one pass over every line's ends.
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
+
+#include "Ratio_Report.h"
 
 #include "core/PointList.h"
 #include "core/PointNames.h"
@@ -85,6 +92,59 @@ void BM_Redraw_Labels_Worst_Case(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw_Labels_Worst_Case)->Unit(benchmark::kMillisecond);
 
+// The figures of the redraw through a plain QPainter, names when `labels`.
+void Paint_Plain(QImage& image, bool labels) {
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QFont font = p.font();
+  font.setPointSize(LabelFontSize);
+  p.setFont(font);
+  const Plan_View& v = PlanView;
+  auto at = [&](Double x, Double y) {
+    Double row, column;
+    World_To_Pixel(v, x, y, row, column);
+    return QPointF(column, row);
+  };
+  for (Long i = 1; i <= PointCount; ++i) {
+    if (PointKind[i] == KindDeleted || !Is_Inside_View(v, PointX[i], PointY[i])) continue;
+    const QPointF q = at(PointX[i], PointY[i]);
+    p.setPen(QColor::fromRgb(Plan_Rgb(PlotColors[PointKind[i]])));
+    p.drawEllipse(q, 3, 3);
+    if (labels) p.drawText(q + QPointF(5, -5), PointName[i]);
+  }
+  for (Integer i = 1; i <= CadLineCount; ++i) {
+    p.setPen(QColor::fromRgb(Plan_Rgb(CadLineColor[i])));
+    Double x1, y1, x2, y2;
+    if (CadLineKind[i] == 1 && Cad_End_Position(CadLineFrom[i], x1, y1) && Cad_End_Position(CadLineTo[i], x2, y2)) {
+      p.drawLine(at(x1, y1), at(x2, y2));
+    } else if (CadLineKind[i] == 2 && Cad_End_Position(CadLineFrom[i], x1, y1)) {
+      const Double r = CadLineRadius[i] * v.PixPerMeterY;
+      const QPointF c = at(x1, y1);
+      const Double a = CadLineAngle1[i], e = CadLineAngle2[i];
+      const Double sweep = e > a ? e - a : e + 2 * M_PI - a;
+      p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), int(a * 180 / M_PI * 16), int(sweep * 180 / M_PI * 16));
+    }
+  }
+}
+
+void BM_Baseline_QPainter_Fit_All(benchmark::State& state) {
+  Fill_Site(6000);
+  Prepare_View();
+  Fit_Plan_View();
+  QImage image(1600, 900, QImage::Format_RGB32);
+  for (auto _ : state) Paint_Plain(image, false);
+}
+BENCHMARK(BM_Baseline_QPainter_Fit_All)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_QPainter_Labels(benchmark::State& state) {
+  Fill_Site(780);
+  Prepare_View();
+  Fit_Plan_View();
+  QImage image(1600, 900, QImage::Format_RGB32);
+  for (auto _ : state) Paint_Plain(image, true);
+}
+BENCHMARK(BM_Baseline_QPainter_Labels)->Unit(benchmark::kMillisecond);
+
 // A tap without a tool picks a point; a line tool's tap hit-tests the CAD lines.
 void BM_Tap_Point_Pick(benchmark::State& state) {
   Fill_Site(780);
@@ -106,13 +166,30 @@ void BM_Tap_Line_Pick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tap_Line_Pick)->Unit(benchmark::kMicrosecond);
 
+// The least a pick over every line does: read each line's ends once.
+void BM_Baseline_Line_Ends_Pass(benchmark::State& state) {
+  Fill_Site(780);
+  for (auto _ : state) {
+    const Double x = PointX[15000], y = PointY[15000] + 0.2;
+    Double nearest = 1e300;
+    for (Integer i = 1; i <= CadLineCount; ++i) {
+      Double x1, y1, x2 = 0, y2 = 0;
+      if (!Cad_End_Position(CadLineFrom[i], x1, y1)) continue;
+      Cad_End_Position(CadLineTo[i], x2, y2);
+      nearest = std::min({nearest, std::fabs(x1 - x) + std::fabs(y1 - y), std::fabs(x2 - x) + std::fabs(y2 - y)});
+    }
+    benchmark::DoNotOptimize(nearest);
+  }
+}
+BENCHMARK(BM_Baseline_Line_Ends_Pass)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::Run_With_Ratios(argc, argv,
+                                {{"BM_Redraw_Fit_All", "BM_Baseline_QPainter_Fit_All"},
+                                 {"BM_Redraw_Labels_Worst_Case", "BM_Baseline_QPainter_Labels"},
+                                 {"BM_Tap_Line_Pick", "BM_Baseline_Line_Ends_Pass"}});
 }

@@ -1,6 +1,9 @@
 // Opening and saving a full point file (29,999 points, about 2 MB) and
-// registering 29,999 points with the duplicate-name check. The parse is set
-// against decoding the same bytes into lines, the least any reader does.
+// registering 29,999 points with the duplicate-name check. The parse and the
+// open are set against decoding the same bytes into lines, the least any
+// reader does; the build and the save against encoding the same text into
+// those bytes, the least any writer does (the save also writes the file and
+// waits for the disk, as a save that survives a power cut must).
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -10,6 +13,8 @@
 #include "core/SiteFiles.h"
 #include "core/State.h"
 #include "platform/Cp932.h"
+
+#include "Ratio_Report.h"
 
 using namespace brolvex;
 
@@ -60,6 +65,21 @@ void BM_Decode_Lines_From_Memory(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode_Lines_From_Memory)->Unit(benchmark::kMillisecond);
 
+void BM_Encode_Text_To_Memory(benchmark::State& state) {
+  const QString text = From_Cp932(File().bytes);
+  for (auto _ : state) benchmark::DoNotOptimize(To_Cp932(text));
+  state.SetBytesProcessed(state.iterations() * File().bytes.size());
+}
+BENCHMARK(BM_Encode_Text_To_Memory)->Unit(benchmark::kMillisecond);
+
+void BM_Build_Plot_Bytes(benchmark::State& state) {
+  Full_File& f = File();
+  Fill_Full_List();
+  for (auto _ : state) benchmark::DoNotOptimize(Build_Plot_Bytes());
+  state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+BENCHMARK(BM_Build_Plot_Bytes)->Unit(benchmark::kMillisecond);
+
 void BM_Parse_Plot_Bytes(benchmark::State& state) {
   const QByteArray& bytes = File().bytes;
   for (auto _ : state) benchmark::DoNotOptimize(Parse_Plot_Bytes(bytes));
@@ -109,4 +129,10 @@ BENCHMARK(BM_Register_Full_List)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::Run_With_Ratios(argc, argv,
+                                {{"BM_Parse_Plot_Bytes", "BM_Decode_Lines_From_Memory"},
+                                 {"BM_Load_Plot_File", "BM_Decode_Lines_From_Memory"},
+                                 {"BM_Build_Plot_Bytes", "BM_Encode_Text_To_Memory"},
+                                 {"BM_Save_Plot_File", "BM_Encode_Text_To_Memory"}});
+}

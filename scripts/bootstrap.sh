@@ -24,6 +24,7 @@ packages+=(libcgal-dev)   # the terrain model's triangulations (header-only, wit
 packages+=(gdal-bin)   # ogrinfo reads the KML exports back in the tests
 packages+=(libxml2-utils)   # xmllint checks the KML exports are well-formed XML
 [ "$mode" = run ] && packages+=(qt6-wayland)
+[ "$mode" = bench ] && packages+=(libproj-dev)   # PROJ: only the plane-coordinate benchmark's baseline
 # Drawings print their Mincho texts in IPA Mincho; the print tests read the PDFs with poppler.
 packages+=(fonts-ipafont-mincho poppler-utils)
 packages+=(qt6-translations-l10n)   # Qt's own dialogs in Japanese

@@ -13,52 +13,15 @@ namespace brolvex {
 namespace {
 
 // Writes x with `digits` significant digits in the general form; x is finite
-// and not zero.
+// and not zero. The C++ general form is that form, independent of the C
+// locale: scientific exactly when the rounded exponent is below -4 or not
+// below `digits`, trailing zeros dropped, an exponent of at least two digits
+// with its sign; only the letter is written in capitals here.
 int Write_General(char* out, double x, int digits) {
-  // Scientific text with the wanted digits, independent of the C locale:
-  // [-]d.ddd...e[+-]XX
-  char sci[48];
-  const auto r = std::to_chars(sci, sci + sizeof sci - 1, x, std::chars_format::scientific, digits - 1);
-  *r.ptr = 0;
-  const char* p = sci;
-  bool negative = false;
-  if (*p == '-') {
-    negative = true;
-    ++p;
-  }
-  char mant[24];
-  int nd = 0;
-  for (; *p && *p != 'e'; ++p)
-    if (*p != '.') mant[nd++] = *p;
-  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-  while (nd > 1 && mant[nd - 1] == '0') --nd;
-
-  int n = 0;
-  if (negative) out[n++] = '-';
-  if (exponent < -4 || exponent >= digits) {
-    out[n++] = mant[0];
-    if (nd > 1) {
-      out[n++] = '.';
-      for (int i = 1; i < nd; ++i) out[n++] = mant[i];
-    }
-    out[n++] = 'E';
-    out[n++] = exponent < 0 ? '-' : '+';
-    const int e = std::abs(exponent);
-    if (e >= 100) out[n++] = static_cast<char>('0' + e / 100);
-    out[n++] = static_cast<char>('0' + (e / 10) % 10);
-    out[n++] = static_cast<char>('0' + e % 10);
-  } else if (exponent >= 0) {
-    for (int i = 0; i <= exponent; ++i) out[n++] = i < nd ? mant[i] : '0';
-    if (nd > exponent + 1) {
-      out[n++] = '.';
-      for (int i = exponent + 1; i < nd; ++i) out[n++] = mant[i];
-    }
-  } else {
-    out[n++] = '0';
-    out[n++] = '.';
-    for (int i = 0; i < -exponent - 1; ++i) out[n++] = '0';
-    for (int i = 0; i < nd; ++i) out[n++] = mant[i];
-  }
+  const auto r = std::to_chars(out, out + 40, x, std::chars_format::general, digits);
+  const int n = int(r.ptr - out);
+  for (int i = 0; i < n; ++i)
+    if (out[i] == 'e') out[i] = 'E';
   return n;
 }
 
@@ -136,6 +99,8 @@ QByteArray Encode_Field(const QString& text) {
 }
 
 QString Decode_Field(const char* bytes, qsizetype size) {
+  // An empty field (most memos) shares one static text instead of allocating.
+  if (size == 0) return QStringLiteral("");
   for (qsizetype i = 0; i < size; ++i)
     if (static_cast<unsigned char>(bytes[i]) >= 0x80) return From_Cp932(QByteArray(bytes, size));
   return QString::fromLatin1(bytes, size);

@@ -89,6 +89,19 @@ Integer Field_Byte(Span s) {
 
 // ---- Writing the point file.
 void Append_Text(QByteArray& out, const QString& text) {
+  // Plain ASCII without a comma or line break, as nearly every name is, is
+  // copied as it stands; anything else is cleaned and encoded.
+  const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  const bool plain = std::all_of(u, u + n, [](char16_t c) { return c < 0x80 && c != u',' && c != u'\r' && c != u'\n'; });
+  if (plain) {
+    const qsizetype at = out.size();
+    out.resize(at + n + 1);
+    char* d = out.data() + at;
+    for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(u[k]);
+    d[n] = ',';
+    return;
+  }
   const QString clean = Clean_Field_Text(text);
   if (std::all_of(clean.begin(), clean.end(), [](QChar c) { return c.unicode() < 0x80; })) {
     for (const QChar c : clean) out.append(static_cast<char>(c.unicode()));
@@ -98,17 +111,23 @@ void Append_Text(QByteArray& out, const QString& text) {
   out.append(',');
 }
 
+// The number and its comma are written in place at the end of `out`.
 void Append_Number(QByteArray& out, Double x) {
-  char buf[40];
-  out.append(buf, Write_Stored_Double(buf, x));
-  out.append(',');
+  const qsizetype at = out.size();
+  out.resize(at + 41);
+  char* d = out.data() + at;
+  const int n = Write_Stored_Double(d, x);
+  d[n] = ',';
+  out.resize(at + n + 1);
 }
 
 void Append_Whole(QByteArray& out, Long x) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  out.append(buf, r.ptr - buf);
-  out.append(',');
+  const qsizetype at = out.size();
+  out.resize(at + 17);
+  char* d = out.data() + at;
+  const auto r = std::to_chars(d, d + 16, x);
+  *r.ptr = ',';
+  out.resize(r.ptr - out.constData() + 1);
 }
 
 }  // namespace brolvex

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "geodesy/PlaneRect.h"
 
 namespace brolvex {
 
@@ -38,5 +39,13 @@ inline Double HelmertRotation = 0;       // fitted rotation, radians in [0, 2pi)
 inline Double HelmertCoefA = 0, HelmertCoefB = 0;
 inline Double HelmertRmsX = 0, HelmertRmsY = 0;
 inline Double HelmertSigma = 0;          // only computed for more than two pairs
+
+// ---- The plane-coordinate ellipsoid of the site datum, derived once for the
+// DatumA and DatumInvF it was made from (nothing for a damaged datum).
+struct Site_Ellipsoid_Cache {
+  Double a = 0, inv_f = 0;
+  std::optional<Plane_Rect_Ellipsoid> ell;
+};
+inline Site_Ellipsoid_Cache SiteEllipsoidCache;
 
 }  // namespace brolvex

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/State.h"
+#include "geodesy/GeodesyState.h"
 
 namespace brolvex {
 
@@ -38,21 +39,48 @@ bool All_Finite(std::initializer_list<Double> values) {
   return true;
 }
 
-// Convergence and point scale factor at latitude phi, longitude difference
-// dl, grid Y; n is the prime-vertical radius the series used.
-void Scale_And_Convergence(const Plane_Rect_Ellipsoid& ell, Double phi, Double dl, Double grid_y,
+// The quantities of a latitude the scale factor and convergence take: tan,
+// cos, eta^2 = e'^2 cos^2 and sqrt(1 + eta^2).
+struct Latitude_Terms {
+  Double t, cs, eta2, root;
+};
+
+// Convergence and point scale factor at a latitude, longitude difference dl,
+// grid Y; n is the prime-vertical radius the series used.
+void Scale_And_Convergence(const Plane_Rect_Ellipsoid& ell, const Latitude_Terms& at, Double dl, Double grid_y,
                            Double n, Double& scale, Double& convergence) {
-  const Double t = std::tan(phi);
-  const Double cs = std::cos(phi);
-  const Double eta2 = ell.ep2 * cs * cs;
+  const Double t = at.t;
+  const Double cs = at.cs;
+  const Double eta2 = at.eta2;
   const Double sn = cs * t;
   const Double dl2 = dl * dl;
   convergence = dl * sn + dl2 * dl * sn * cs * cs * (1 + 3 * eta2 + 2 * eta2 * eta2) / 3 +
                 dl2 * dl2 * dl * sn * cs * cs * cs * cs * (2 - t * t) / 15;
-  const Double rm = ell.c / std::pow(1 + eta2, 1.5);
+  const Double rm = ell.c / ((1 + eta2) * at.root);
   const Double m0 = PlaneRectScale;
   const Double y2 = grid_y * grid_y;
   scale = m0 * (1 + y2 / (2 * rm * n * m0 * m0) + y2 * y2 / (24 * rm * rm * n * n * m0 * m0 * m0 * m0));
+}
+
+// The zone row a zone number uses: 1..19, zone 6 for any other.
+Integer Zone_Row_Index(Integer zone) { return (zone >= 1 && zone <= 19) ? zone : 6; }
+
+// Central meridian of a zone row, radians.
+Double Zone_Meridian(Integer row) {
+  const Zone_Row& r = ZoneRows[row];
+  return (r.lon_min / 60.0) * Rho + r.lon_deg * Rho;
+}
+
+// The site datum's ellipsoid, derived again only when DatumA or DatumInvF
+// changed; nothing for a damaged datum.
+const Plane_Rect_Ellipsoid* Site_Datum_Ellipsoid() {
+  Site_Ellipsoid_Cache& cache = SiteEllipsoidCache;
+  if (!(cache.ell && cache.a == DatumA && cache.inv_f == DatumInvF)) {
+    cache.a = DatumA;
+    cache.inv_f = DatumInvF;
+    cache.ell = Make_Plane_Rect_Ellipsoid(DatumA, DatumInvF);
+  }
+  return cache.ell ? &*cache.ell : nullptr;
 }
 
 }  // namespace
@@ -99,20 +127,31 @@ std::optional<Plane_Rect_Ellipsoid> Make_Plane_Rect_Ellipsoid(Double a, Double i
   ell.arc[6] = G / 12;
   ell.arc[7] = H / 14;
   ell.arc[8] = I / 16;
+  for (Integer zone = 1; zone <= 19; ++zone) ell.origin_arc[zone] = Meridian_Arc(ell, Plane_Rect_Zone_Origin(zone).lat0);
+
+  // The rectifying latitude's inverse series in n = (a - b) / (a + b).
+  const Double n = (a - b) / (a + b);
+  const Double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
+  ell.foot[0] = 3.0 / 2 * n - 27.0 / 32 * n3 + 269.0 / 512 * n5;
+  ell.foot[1] = 21.0 / 16 * n2 - 55.0 / 32 * n4;
+  ell.foot[2] = 151.0 / 96 * n3 - 417.0 / 128 * n5;
+  ell.foot[3] = 1097.0 / 512 * n4;
+  ell.foot[4] = 8011.0 / 2560 * n5;
   return ell;
 }
 
 Zone_Origin Plane_Rect_Zone_Origin(Integer zone) {
-  const Zone_Row& row = ZoneRows[(zone >= 1 && zone <= 19) ? zone : 6];
-  return {row.lat_deg * Rho, (row.lon_min / 60.0) * Rho + row.lon_deg * Rho};
+  const Integer row = Zone_Row_Index(zone);
+  return {ZoneRows[row].lat_deg * Rho, Zone_Meridian(row)};
 }
 
-Double Meridian_Arc(const Plane_Rect_Ellipsoid& ell, Double phi) {
-  // sin(2k phi) for k = 1..8 from one sine and cosine by the recurrence
-  // sin((k+1)w) = 2 cos w sin(kw) - sin((k-1)w); its rounding stays below
-  // 1e-14 m on the arc and saves seven sines per arc.
-  const Double s1 = std::sin(2 * phi);
-  const Double twice_c = 2 * std::cos(2 * phi);
+namespace {
+
+// The meridian arc from sin 2phi and cos 2phi: sin(2k phi) for k = 1..8 by
+// the recurrence sin((k+1)w) = 2 cos w sin(kw) - sin((k-1)w); its rounding
+// stays below 1e-14 m on the arc and saves seven sines per arc.
+Double Meridian_Arc_Of(const Plane_Rect_Ellipsoid& ell, Double phi, Double s1, Double c1) {
+  const Double twice_c = 2 * c1;
   Double s[9];
   s[0] = 0;
   s[1] = s1;
@@ -122,18 +161,26 @@ Double Meridian_Arc(const Plane_Rect_Ellipsoid& ell, Double phi) {
                            k[5] * s[5] + k[6] * s[6] - k[7] * s[7] + k[8] * s[8]);
 }
 
+}  // namespace
+
+Double Meridian_Arc(const Plane_Rect_Ellipsoid& ell, Double phi) {
+  return Meridian_Arc_Of(ell, phi, std::sin(2 * phi), std::cos(2 * phi));
+}
+
 std::optional<Plane_Rect_Point> Plane_Rect_Forward(const Plane_Rect_Ellipsoid& ell, Integer zone,
-                                                    Double lat, Double lon) {
-  const Zone_Origin o = Plane_Rect_Zone_Origin(zone);
+                                                    Double lat, Double lon, bool with_scale) {
+  const Integer z = Zone_Row_Index(zone);
   const Double phi = lat;
-  const Double t = std::tan(phi);
-  const Double t2 = t * t;
+  const Double sn = std::sin(phi);
   const Double cs = std::cos(phi);
+  const Double t = sn / cs;
+  const Double t2 = t * t;
   const Double cs2 = cs * cs;
   const Double eta2 = ell.ep2 * cs2;
   const Double eta4 = eta2 * eta2;
-  const Double n = ell.c / std::sqrt(1 + eta2);
-  const Double dl = lon - o.lon0;
+  const Double root = std::sqrt(1 + eta2);
+  const Double n = ell.c / root;
+  const Double dl = lon - Zone_Meridian(z);
   const Double dl2 = dl * dl;
   const Double dl4 = dl2 * dl2;
   const Double dl6 = dl4 * dl2;
@@ -142,7 +189,8 @@ std::optional<Plane_Rect_Point> Plane_Rect_Forward(const Plane_Rect_Ellipsoid& e
   const Double cs6 = cs4 * cs2;
   const Double cs8 = cs4 * cs4;
 
-  const Double x = Meridian_Arc(ell, phi) - Meridian_Arc(ell, o.lat0) + n / 2 * cs2 * t * dl2 +
+  const Double arc = Meridian_Arc_Of(ell, phi, 2 * sn * cs, (cs - sn) * (cs + sn));
+  const Double x = arc - ell.origin_arc[z] + n / 2 * cs2 * t * dl2 +
                    n / 24 * cs4 * t * (5 - t2 + 9 * eta2 + 4 * eta4) * dl4 +
                    n / 720 * cs6 * t * (61 - 58 * t2 + t2 * t2 + 270 * eta2 - 330 * t2 * eta2) * dl6 +
                    n / 40320 * cs8 * t * (1385 - 3111 * t2 + 543 * t2 * t2 - t2 * t2 * t2) * dl8;
@@ -153,41 +201,35 @@ std::optional<Plane_Rect_Point> Plane_Rect_Forward(const Plane_Rect_Ellipsoid& e
   Plane_Rect_Point out;
   out.x = PlaneRectScale * x;
   out.y = PlaneRectScale * y;
-  Scale_And_Convergence(ell, phi, dl, out.y, n, out.scale, out.convergence);
+  if (with_scale) Scale_And_Convergence(ell, {t, cs, eta2, root}, dl, out.y, n, out.scale, out.convergence);
   if (!All_Finite({out.x, out.y, out.scale, out.convergence})) return std::nullopt;
   return out;
 }
 
 std::optional<Geodetic_Point> Plane_Rect_Inverse(const Plane_Rect_Ellipsoid& ell, Integer zone,
-                                                  Double x, Double y) {
-  const Zone_Origin o = Plane_Rect_Zone_Origin(zone);
-  const Double target = x / PlaneRectScale + Meridian_Arc(ell, o.lat0);
+                                                  Double x, Double y, bool with_scale) {
+  const Integer z = Zone_Row_Index(zone);
+  const Double arc = x / PlaneRectScale + ell.origin_arc[z];
 
-  // Foot-point latitude: each round scales the arc error by (1-e^2)^2 relative
-  // to a Newton step, so the error falls to about 1.3 % of the previous one.
-  // The bound only stops input that is not a number from looping for ever;
-  // inside the zones the loop ends after four to six rounds.
-  Double phi = o.lat0;
-  Double phi1 = 0;
-  bool settled = false;
-  for (int round = 0; round < 200; ++round) {
-    const Double s = std::sin(phi);
-    const Double w = 1 - ell.e2 * s * s;
-    const Double next = phi - (Meridian_Arc(ell, phi) - target) * (1 - ell.e2) * (w * std::sqrt(w)) / ell.a;
-    if (std::fabs(next - phi) < 1e-10) {
-      phi1 = next;
-      settled = true;
-      break;
-    }
-    phi = next;
+  // Foot-point latitude from the rectifying latitude mu = arc / (a (1 - e^2) A):
+  // phi1 = mu + sum foot[k] sin(2 (k+1) mu), the sines summed by Clenshaw's
+  // recurrence from one sine and cosine.
+  const Double mu = arc / (ell.arc_factor * ell.arc[0]);
+  const Double twice_c = 2 * std::cos(2 * mu);
+  Double b1 = 0, b2 = 0;
+  for (int k = 4; k >= 0; --k) {
+    const Double b0 = twice_c * b1 - b2 + ell.foot[k];
+    b2 = b1;
+    b1 = b0;
   }
-  if (!settled) return std::nullopt;
+  const Double phi1 = mu + b1 * std::sin(2 * mu);
 
-  const Double t1 = std::tan(phi1);
+  const Double s1 = std::sin(phi1);
+  const Double c1 = std::cos(phi1);
+  const Double t1 = s1 / c1;
   const Double t12 = t1 * t1;
   const Double t14 = t12 * t12;
   const Double t16 = t14 * t12;
-  const Double c1 = std::cos(phi1);
   const Double eta2 = ell.ep2 * c1 * c1;
   const Double eta4 = eta2 * eta2;
   const Double n1 = ell.c / std::sqrt(1 + eta2);
@@ -208,8 +250,13 @@ std::optional<Geodetic_Point> Plane_Rect_Inverse(const Plane_Rect_Ellipsoid& ell
 
   Geodetic_Point out;
   out.lat = lat;
-  out.lon = o.lon0 + dl;
-  Scale_And_Convergence(ell, lat, dl, y, n1, out.scale, out.convergence);
+  out.lon = Zone_Meridian(z) + dl;
+  if (with_scale) {
+    const Double cs = std::cos(lat);
+    const Double eta2_at = ell.ep2 * cs * cs;
+    Scale_And_Convergence(ell, {std::tan(lat), cs, eta2_at, std::sqrt(1 + eta2_at)}, dl, y, n1, out.scale,
+                          out.convergence);
+  }
   if (!All_Finite({out.lat, out.lon, out.scale, out.convergence})) return std::nullopt;
   return out;
 }
@@ -217,7 +264,7 @@ std::optional<Geodetic_Point> Plane_Rect_Inverse(const Plane_Rect_Ellipsoid& ell
 bool Convert_BL_XY(Integer direction, Integer zone, Double& latitude, Double& longitude, Double& x,
                    Double& y, Double& scale, Double& convergence) {
   if (direction != 0 && direction != 1) return false;
-  const auto ell = Make_Plane_Rect_Ellipsoid(DatumA, DatumInvF);
+  const Plane_Rect_Ellipsoid* ell = Site_Datum_Ellipsoid();
   if (!ell) return false;
   if (direction == 0) {
     const auto p = Plane_Rect_Forward(*ell, zone, latitude, longitude);

@@ -1,6 +1,8 @@
 #include "instruments/Kvt_Log.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 
 #include "core/CheckChar.h"
 #include "core/Numbers.h"
@@ -43,6 +45,16 @@ void Write_Side_Files(const QString& station, const QString& backsight) {
   KvtSightNumber = 1;
 }
 
+// Appends one line with a single write, so that a process killed at any
+// moment leaves the file ending with a whole line, and waits until the line
+// is on the disk: the cost is that of the line, whatever the file's length.
+bool Append_Whole_Line(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+  if (file.write(bytes) != bytes.size()) return false;
+  return ::fdatasync(file.handle()) == 0;
+}
+
 void Write_Header_Records() {
   Append_Kvt_Log(Kvt_A_Line());
   Append_Kvt_Log(Kvt_B_Line());
@@ -74,14 +86,26 @@ QString Kvt_F_Line(const QString& backsight, const QString& target_height, const
 
 void Append_Kvt_Log(const QString& line) {
   if (WorkFilePath.isEmpty()) return;
-  {
-    QFile log(WorkFilePath);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    log.write(To_Cp932(line) + QByteArrayLiteral("\r\n"));
-  }
+  const QByteArray bytes = To_Cp932(line) + QByteArrayLiteral("\r\n");
+  const qint64 before = QFileInfo(WorkFilePath).size();
+  if (!Append_Whole_Line(WorkFilePath, bytes)) return;
   const QString backup = Kvt_Copy_Path(WorkFilePath, QStringLiteral(".kvb"));
   if (backup.isEmpty()) return;
-  if (const auto bytes = Read_File_Bytes(WorkFilePath)) Save_File_Atomic(backup, *bytes);
+  // The backup grows by the same line while it matches the log as this
+  // program last left both; any other backup (a new log, a log restored from
+  // the settings copy, a backup removed or left by an earlier run) is first
+  // replaced by a whole copy. Either way it is whole at every moment.
+  const bool in_step = KvtBackupLog == WorkFilePath && KvtBackupSize == before && QFileInfo(backup).size() == before;
+  if (in_step && Append_Whole_Line(backup, bytes)) {
+    KvtBackupSize = before + bytes.size();
+    return;
+  }
+  KvtBackupSize = -1;
+  const auto whole = Read_File_Bytes(WorkFilePath);
+  if (whole && Save_File_Atomic(backup, *whole)) {
+    KvtBackupLog = WorkFilePath;
+    KvtBackupSize = whole->size();
+  }
 }
 
 void Record_Target_Setting(const QString& text, Integer book_mode) {

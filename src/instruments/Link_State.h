@@ -32,6 +32,10 @@ inline Byte DataReceiveMode = 0;    // receive mode of the data-transfer port; 0
 inline Integer KvtSightNumber = 0;  // number of the last sight of the set-up
 inline QString KvtRecord;           // observation record of the last shot
 inline QString KvtRecord2;          // record of the second sight of a resection
+// The log whose .kvb backup equals it as this process last wrote both, and
+// that length in bytes (-1 none): the backup grows line by line only then.
+inline QString KvtBackupLog;
+inline qint64 KvtBackupSize = -1;
 
 // ---- The pending request.
 // What the reply timer waits for: 0 a plain reply, 1 the Topcon start frame's

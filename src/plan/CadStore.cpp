@@ -33,15 +33,8 @@ Long Field_Whole(Span s, Long lo, Long hi) {
   return static_cast<Long>(v);
 }
 
-}  // namespace
-
-bool Is_Valid_Cad_End(Integer end) {
-  if (end > 0) return end <= PointCount && end < PointSlots;
-  if (end < 0) return -Long(end) <= CadPointCount;
-  return false;
-}
-
-bool Cad_End_Position(Integer end, Double& x, Double& y) {
+// The position of an end code, in this file's loops without a call.
+[[gnu::always_inline]] inline bool End_Position(Integer end, Double& x, Double& y) {
   if (end > 0 && end < PointSlots) {
     x = PointX[end];
     y = PointY[end];
@@ -54,6 +47,16 @@ bool Cad_End_Position(Integer end, Double& x, Double& y) {
   }
   return false;
 }
+
+}  // namespace
+
+bool Is_Valid_Cad_End(Integer end) {
+  if (end > 0) return end <= PointCount && end < PointSlots;
+  if (end < 0) return -Long(end) <= CadPointCount;
+  return false;
+}
+
+bool Cad_End_Position(Integer end, Double& x, Double& y) { return End_Position(end, x, y); }
 
 Integer Add_Cad_Point(Double x, Double y) {
   if (CadPointCount >= MaxCadItems) return 0;
@@ -113,25 +116,39 @@ Integer Find_Line_Using_End(Integer end, Integer excluded) {
 }
 
 Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
-  Double best = 999999;
+  // The nearest line wins, the first of equals. Where only a line under 10
+  // pixels can be the answer (every mode but 2), lines beyond that are
+  // passed over from the start; the bound is a little wider than the pixel
+  // test below, which alone decides.
+  const bool bounded = mode != 2 && std::isfinite(ViewScale) && ViewScale > 0;
+  Double best = bounded ? std::min<Double>(999999, 10 * ViewScale * (1 + 1e-9)) : 999999;
   Integer best_line = 0;
   const bool symbols = mode == 0 && (CadCategory == 3 || CadCategory == 4);
   if (!symbols) {
     for (Integer i = 1; i <= CadLineCount; ++i) {
       Double d;
-      if (CadLineKind[i] == 1) {
+      const Byte kind = CadLineKind[i];
+      if (kind == 1) {
         Double x1, y1, x2, y2;
-        if (!Cad_End_Position(CadLineFrom[i], x1, y1) || !Cad_End_Position(CadLineTo[i], x2, y2))
-          continue;
+        if (!End_Position(CadLineFrom[i], x1, y1) || !End_Position(CadLineTo[i], x2, y2)) continue;
         // The foot lies on the segment, so it is no nearer than the
         // segment's box: a line whose box is farther than the best cannot win.
         const Double bx = std::max({std::min(x1, x2) - x, x - std::max(x1, x2), 0.0});
+        if (bx >= best) continue;
         const Double by = std::max({std::min(y1, y2) - y, y - std::max(y1, y2), 0.0});
-        if (bx >= best || by >= best) continue;
+        if (by >= best) continue;
         d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
-      } else if (CadLineKind[i] == 2) {
+      } else if (kind == 2) {
         Double cx, cy;
-        if (!Cad_End_Position(CadLineFrom[i], cx, cy)) continue;
+        if (!End_Position(CadLineFrom[i], cx, cy)) continue;
+        // The circle lies in its box, so the tap is no nearer to it than to
+        // the box (a micrometre spared for rounding); then the distance, and
+        // the direction angle only for an arc that would win.
+        const Double r = std::fabs(CadLineRadius[i]);
+        const Double bx = std::fabs(x - cx) - r, by = std::fabs(y - cy) - r;
+        if (bx - 1e-6 >= best || by - 1e-6 >= best) continue;
+        d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
+        if (!(d < best)) continue;
         const Double s = CadLineAngle1[i];
         if (s != 0 || CadLineAngle2[i] != 0) {
           Double a = Calc_Draw_Angle(cx, cy, x, y);
@@ -140,7 +157,6 @@ Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
           if (s > e) e += TwoPi;
           if (!(s < a && a < e)) continue;
         }
-        d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
       } else {
         continue;
       }
@@ -311,12 +327,12 @@ void Draw_Cad_Layer(Plan_Canvas& c) {
     const Byte kind = CadLineKind[i];
     if (kind == 1) {
       Double x1, y1, x2, y2;
-      if (!Cad_End_Position(CadLineFrom[i], x1, y1) || !Cad_End_Position(CadLineTo[i], x2, y2))
+      if (!End_Position(CadLineFrom[i], x1, y1) || !End_Position(CadLineTo[i], x2, y2))
         continue;
       Draw_Line_Clipped(c, x1, y1, x2, y2, CadLineColor[i], 1, CadLineStyle[i]);
     } else if (kind == 2) {
       Double cx, cy;
-      if (!Cad_End_Position(CadLineFrom[i], cx, cy)) continue;
+      if (!End_Position(CadLineFrom[i], cx, cy)) continue;
       Draw_Arc(c, cx, cy, CadLineRadius[i], CadLineColor[i], CadLineAngle1[i], CadLineAngle2[i]);
     }
   }

@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <vector>
 
@@ -52,6 +56,9 @@ struct Glyph {
 struct Glyph_Cache {
   QFont font;
   QHash<char16_t, Glyph> glyphs;
+  // The ASCII characters, which nearly every label is made of, by code.
+  std::vector<Glyph> ascii = std::vector<Glyph>(128);
+  std::vector<bool> ascii_made = std::vector<bool>(128, false);
   Double ascent = 0;
   int cell_height = 0;
 };
@@ -70,9 +77,7 @@ Glyph_Cache& Cache_For(const QFont& font) {
   return caches.back();
 }
 
-const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
-  auto it = cache.glyphs.find(ch);
-  if (it != cache.glyphs.end()) return *it;
+Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
   const QFontMetricsF fm(cache.font);
   const QString s(QChar{ch});
   Glyph g;
@@ -109,15 +114,70 @@ const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
     for (int y = 0; y < g.h; ++y)
       std::copy_n(a.constScanLine(y0 + y) + x0, g.w, g.alpha.data() + std::size_t(y) * g.w);
   }
-  return *cache.glyphs.insert(ch, g);
+  return g;
 }
 
+const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
+  if (ch < 128) {
+    if (!cache.ascii_made[ch]) {
+      cache.ascii[ch] = Render_Glyph(cache, ch);
+      cache.ascii_made[ch] = true;
+    }
+    return cache.ascii[ch];
+  }
+  auto it = cache.glyphs.find(ch);
+  if (it != cache.glyphs.end()) return *it;
+  return *cache.glyphs.insert(ch, Render_Glyph(cache, ch));
+}
+
+// (src a + dst (255 - a)) / 255 rounded, per channel, opaque. Red and blue
+// are blended together in the two halves of one word; (t + (t >> 8)) >> 8
+// with t = v + 128 is v / 255 rounded for every v up to 255 x 255.
 inline QRgb Blend(QRgb dst, QRgb src, int a) {
-  const int ia = 255 - a;
-  const int r = (qRed(src) * a + qRed(dst) * ia + 127) / 255;
-  const int g = (qGreen(src) * a + qGreen(dst) * ia + 127) / 255;
-  const int b = (qBlue(src) * a + qBlue(dst) * ia + 127) / 255;
-  return qRgb(r, g, b);
+  const quint32 ia = 255 - a;
+  quint32 rb = (src & 0xFF00FFu) * quint32(a) + (dst & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  quint32 g = ((src >> 8) & 0xFFu) * quint32(a) + ((dst >> 8) & 0xFFu) * ia + 0x80u;
+  g = (g + (g >> 8)) >> 8;
+  return 0xFF000000u | rb | (g << 8);
+}
+
+// Blend() over a run of pixels: four at a time in 16-bit lanes where the
+// processor has them (the same sums, which stay below 2^16), then one at a
+// time; a pixel of coverage 0 is left as it is.
+[[gnu::always_inline]] inline void Blend_Run(QRgb* row, const uchar* alpha, int n, QRgb colour) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+  auto mix = [&](__m128i d16, __m128i a16) {
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(src, a16), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a16)));
+    v = _mm_add_epi16(v, c128);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; k + 4 <= n; k += 4) {
+    quint32 a4;
+    std::memcpy(&a4, alpha + k, 4);
+    if (a4 == 0) continue;
+    __m128i a = _mm_cvtsi32_si128(int(a4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);   // each pixel's coverage in its four bytes
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+    const __m128i lo = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
+    const __m128i hi = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    const __m128i keep = _mm_cmpeq_epi32(a, zero);
+    const __m128i out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), out);
+  }
+#endif
+  for (; k < n; ++k) {
+    const int a = alpha[k];
+    if (a == 0) continue;
+    row[k] = a == 255 ? colour : Blend(row[k], colour, a);
+  }
 }
 
 }  // namespace
@@ -223,11 +283,7 @@ bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text
         if (unsigned(py) >= unsigned(t.height)) continue;
         const uchar* a = g.alpha.data() + std::size_t(gy) * g.w;
         QRgb* row = t.Row(py) + left;
-        for (int gx = gx0; gx < gx1; ++gx) {
-          const int alpha = a[gx];
-          if (alpha == 0) continue;
-          row[gx] = alpha == 255 ? colour : Blend(row[gx], colour, alpha);
-        }
+        Blend_Run(row + gx0, a + gx0, gx1 - gx0, colour);
       }
     }
     pen += g.advance;

@@ -1,10 +1,16 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/PointList.h"
 #include "core/ProgramLists.h"
 #include "instruments/Kvt_Log.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "Link_Test_Support.h"
 
 namespace brolvex::test {
@@ -124,6 +130,69 @@ TEST_F(Kvt_Log_Fixture, ResectionBlockWritesOnlyTheSightsTaken) {
   EXPECT_TRUE(lines[3].startsWith(QStringLiteral("D,NEW1,,1.450,0,9911002,")));
   EXPECT_TRUE(lines[6].startsWith(KvtRecord2));
   EXPECT_EQ(BacksightReading, 0);
+}
+
+// The n-th sighting line a writer appends; every line differs from the others.
+QString Sight_Line(int n) {
+  return Close_Kvt_Line(QStringLiteral("F,P%1,,1.600,r%2,123.4500,90.1530,12.345,").arg(n).arg(9000 + n));
+}
+
+QByteArray Sight_Lines(int first, int count) {
+  QByteArray bytes;
+  for (int n = first; n < first + count; ++n) bytes += To_Cp932(Sight_Line(n)) + "\r\n";
+  return bytes;
+}
+
+// The backup follows the log line by line, and becomes a whole copy again
+// wherever it no longer matches it: removed, or left by an earlier log.
+TEST_F(Kvt_Log_Fixture, BackupEqualsTheLogAfterEveryAppend) {
+  const QString backup = site.path() + QStringLiteral("/ST.kvb");
+  WorkFilePath = site.path() + QStringLiteral("/ST.kvt");
+  Save_File_Atomic(backup, "left by an earlier log\r\n");
+  for (int n = 1; n <= 3; ++n) Append_Kvt_Log(Sight_Line(n));
+  EXPECT_EQ(Read_File_Bytes(backup).value_or(""), Sight_Lines(1, 3));
+  QFile::remove(backup);
+  Append_Kvt_Log(Sight_Line(4));
+  EXPECT_EQ(Read_File_Bytes(backup).value_or(""), Sight_Lines(1, 4));
+  // A log that grew behind the program's back is copied whole.
+  QFile log(WorkFilePath);
+  ASSERT_TRUE(log.open(QIODevice::Append));
+  log.write(Sight_Lines(5, 1));
+  log.close();
+  Append_Kvt_Log(Sight_Line(6));
+  EXPECT_EQ(Read_File_Bytes(backup).value_or(""), Read_File_Bytes(WorkFilePath).value_or("-"));
+  EXPECT_EQ(Read_File_Bytes(backup).value_or(""), Sight_Lines(1, 6));
+}
+
+// A writer killed at any moment leaves the log as its first whole lines and
+// the backup as the same lines or one fewer.
+TEST_F(Kvt_Log_Fixture, LogAndBackupStayWholeWhenTheWriterIsKilled) {
+  for (int round = 0; round < 4; ++round) {
+    WorkFilePath = site.path() + QStringLiteral("/K%1.kvt").arg(round);
+    const QString backup = Kvt_Copy_Path(WorkFilePath, QStringLiteral(".kvb"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int n = 1; n < 1000000; ++n) Append_Kvt_Log(Sight_Line(n));
+      _exit(0);
+    }
+    // Kill it some way into its run, at a random point of its loop.
+    while (QFileInfo(WorkFilePath).size() < 4000) usleep(100);
+    usleep(QRandomGenerator::global()->bounded(20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const QByteArray log = Read_File_Bytes(WorkFilePath).value_or("");
+    const QByteArray copy = Read_File_Bytes(backup).value_or("");
+    const int lines = static_cast<int>(log.count("\r\n"));
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(log, Sight_Lines(1, lines)) << "round " << round;
+    const int copied = static_cast<int>(copy.count("\r\n"));
+    EXPECT_TRUE(copied == lines || copied == lines - 1) << copied << " of " << lines;
+    EXPECT_EQ(copy, Sight_Lines(1, copied)) << "round " << round;
+  }
 }
 
 TEST_F(Kvt_Log_Fixture, RecordFieldsThatFollowTheClockAndTheZone) {

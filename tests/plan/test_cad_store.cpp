@@ -100,6 +100,52 @@ TEST_F(CadStoreTest, HitTestTolerancesAndOrder) {
   EXPECT_DOUBLE_EQ(x, 50);
 }
 
+// Equal distances go to the lower index whatever the kinds, and an arc that
+// is nearest on its circle but not within its angles gives way to the next.
+TEST_F(CadStoreTest, HitTestTiesGoToTheLowerIndex) {
+  const Integer c = Add_Cad_Point(30, 2);
+  const Integer far1 = Add_Cad_Point(20, 500), far2 = Add_Cad_Point(40, 500);
+  struct Line {
+    Integer kind, from, to;
+    Double radius, a1, a2;
+  };
+  const auto end = [](Integer point) { return Integer(-point); };
+  const Line straight{1, 1, 5, 0, 0, 0};                         // X 10..50 at Y 0
+  const Line circle{2, end(c), 0, 1, 0, 0};                      // radius 1 about X 30, Y 2
+  const Line west_half{2, end(c), 0, 1.5, HalfPi, 3 * HalfPi};   // its western half, radius 1.5
+  const Line east_half{2, end(c), 0, 1.5, 3 * HalfPi, HalfPi};   // its eastern half, radius 1.5
+  const Line away{1, end(far1), end(far2), 0, 0, 0};             // 499.5 m from the tap
+  struct Case {
+    const char* what;
+    std::vector<Line> lines;
+    Integer expected;
+  } cases[] = {
+      // The tap at (30, 0.5) is 0.5 m from the straight line and from the circle.
+      {"line first", {straight, circle}, 1},
+      {"circle first", {circle, straight}, 1},
+      {"after a far line", {away, circle, straight}, 2},
+      // On the circle of radius 1.5, due west of its centre; 0.5 m from the line.
+      {"arc within its angles", {straight, west_half}, 2},
+      {"arc outside its angles", {east_half, straight}, 2},
+      {"nothing near", {away}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Clear_Cad_Lines();
+    Add_Cad_Point(30, 2);
+    Add_Cad_Point(20, 500);
+    Add_Cad_Point(40, 500);
+    for (const Line& l : k.lines) ASSERT_NE(Add_Cad_Line(l.kind, l.from, l.to, 0, 1, l.radius, l.a1, l.a2), 0);
+    for (Byte mode : {Byte(1), Byte(3)}) {
+      Double x = 30, y = 0.5;
+      EXPECT_EQ(Find_Cad_Line_At(mode, x, y), k.expected) << "mode " << int(mode);
+    }
+    // Without the pixel limit the far line is still found.
+    Double x = 30, y = 0.5;
+    EXPECT_NE(Find_Cad_Line_At(2, x, y), 0);
+  }
+}
+
 TEST_F(CadStoreTest, DeletingKeepsSharedEnds) {
   const Integer p = Add_Cad_Point(20, 20);
   const Integer q = Add_Cad_Point(40, 20);
