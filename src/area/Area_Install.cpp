@@ -48,6 +48,7 @@ void Install_Area_Services() {
     Calc_Tin_Sansya_Table(*s, tin);
   });
   Install_Site_File_Routines(Site_Data::Lots, {{}, {}, Clear_Kakuti_Lists});
+  Install_Area_Mode_Handlers();
 }
 
 }  // namespace brolvex

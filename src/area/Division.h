@@ -15,6 +15,7 @@
 
 #include "core/Main_Screen.h"
 #include "core/Types.h"
+#include "core/Work_Mode_Handler.h"
 
 namespace brolvex {
 
@@ -27,9 +28,23 @@ bool Divide_Kakuti_Direction(int register_flag, Main_Screen& form);
 // when the cut was found, stays inside the parcel and was drawn.
 bool Divide_Kakuti_Point(int register_flag, Main_Screen& form);
 
+// The area family's record of a division mode: what the screen forwards to
+// it, and the mode's method as Run_Kakuti_Division takes it (5 fixed
+// direction, 4 fixed point).
+struct Division_Mode_Handler {
+  Work_Mode_Handler screen;
+  int division_kind;
+};
+// Installs the records of modes 49 and 50 (in place of any installed before).
+void Install_Area_Mode_Handlers();
+// The record installed for the current work mode when it is one of the
+// division records; nullptr otherwise.
+const Division_Mode_Handler* Current_Division_Mode();
+
 // The division step of the panel: the parcel named in txtBKakuti loaded when
 // none is selected, its outline and area shown, then the method of the work
-// mode run on the panel's inputs. Always 0.
+// mode's record run on the panel's inputs (none outside the division
+// modes). Always 0.
 Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag);
 // Reads and checks the panel, fills the division inputs and runs the method
 // (kind 5 fixed direction, 4 fixed point). `parcel_area` is the area of the

@@ -14,6 +14,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Mode_Handler.h"
 #include "plan/CadPalette.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -32,9 +33,30 @@ void Not_Computable(int register_flag) {
   else PlayBeep(2);
 }
 
+void Overlay_Division(Main_Screen& form) { Calc_Kakuti_Division(form, 1, 0); }
+
+// Every redraw of the plan previews the cut again.
+constexpr Division_Mode_Handler Direction_Division = {{.plan_overlay = Overlay_Division}, 5};
+constexpr Division_Mode_Handler Point_Division = {{.plan_overlay = Overlay_Division}, 4};
+constexpr const Division_Mode_Handler* Division_Modes[] = {&Direction_Division, &Point_Division};
+
 }  // namespace
 
+void Install_Area_Mode_Handlers() {
+  Install_Work_Mode_Handler(ModeDivideDirection, &Direction_Division.screen);
+  Install_Work_Mode_Handler(ModeDividePoint, &Point_Division.screen);
+}
+
+const Division_Mode_Handler* Current_Division_Mode() {
+  const Work_Mode_Handler* current = Work_Mode_Handler_Of(WorkMode);
+  for (const Division_Mode_Handler* mode : Division_Modes)
+    if (current == &mode->screen) return mode;
+  return nullptr;
+}
+
 Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag) {
+  const Division_Mode_Handler* mode = Current_Division_Mode();
+  if (!mode) return 0;
   if (SelectedCount == 0) {
     const auto file = Kakuti_File_Name(form.Control(u"txtBKakuti").Text().trimmed());
     if (!file) return 0;
@@ -48,7 +70,7 @@ Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag
   const Double area = Calc_Kakuti_Area(form, no_redraw);
   Screen_Control& menseki = form.Control(u"txtBMenseki");
   menseki.Set_Text(Format_Decimals(menseki.Text().isEmpty() ? area : Leading_Number(menseki.Text()), 7));
-  Run_Kakuti_Division(register_flag, form, WorkMode == ModeDivideDirection ? 5 : 4, area);
+  Run_Kakuti_Division(register_flag, form, mode->division_kind, area);
   return 0;
 }
 

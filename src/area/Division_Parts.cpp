@@ -6,6 +6,7 @@
 
 #include "area/Area_State.h"
 #include "area/Kakuti_File.h"
+#include "area/Polygon.h"
 #include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
@@ -33,7 +34,7 @@ Double Outline_Area(const Division_Outline& o) {
 Double Draw_Division_Part(Main_Screen& form, const Division_Outline& label_outline,
                           const Division_Outline& area_outline) {
   const Double area = Round_Decimals(Outline_Area(area_outline) * 2, 6) * 0.5;
-  form.Plan().Fill_Polygon(area_outline.x, area_outline.y, area_outline.Count(), DivisionHatchColor);
+  Fill_Polygon(form, 0, area_outline.Count(), area_outline.x, area_outline.y, FillUpwardDiagonal, DivisionHatchColor);
   Double sx = 0, sy = 0;
   const int n = label_outline.Count();
   for (int i = 1; i <= n; ++i) sx += label_outline.x[i], sy += label_outline.y[i];

@@ -85,9 +85,9 @@ bool Find_Kakuti_Edge(Long a, Long b, Integer& direction) {
 }
 
 void Fill_Polygon(Main_Screen& form, int redraw_flag, int n, const std::vector<Double>& x,
-                  const std::vector<Double>& y, Long colour) {
+                  const std::vector<Double>& y, int fill_style, Long colour) {
   if (redraw_flag == 1) form.Plan().Draw_Plan(-1);
-  form.Plan().Fill_Polygon(x, y, n, colour);
+  form.Plan().Fill_Polygon(x, y, n, fill_style, colour);
 }
 
 }  // namespace brolvex

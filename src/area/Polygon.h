@@ -1,6 +1,6 @@
 // Polygon routines: the program's one point-in-polygon test, the area of the
 // current parcel with its outline, the neighbour test of two parcel points
-// and the hatching of a part on the plan. Lists are numbered from 1; X is
+// and the filling of a part on the plan. Lists are numbered from 1; X is
 // north, Y east, metres.
 #pragma once
 
@@ -48,9 +48,12 @@ Double Calc_Kakuti_Area(Main_Screen& form, int no_redraw);
 // before b, -1 when b before a (the first matching edge decides).
 bool Find_Kakuti_Edge(Long a, Long b, Integer& direction);
 
-// Hatches the polygon x(1..n), y(1..n) on the plan in the colour (upward
-// diagonal lines); redraw_flag 1 redraws the plan with its mode figure first.
+// Fills the polygon x(1..n), y(1..n) on the plan in the fill style
+// (FillSolid ... FillDiagonalCross; the division marks its part with
+// FillUpwardDiagonal) and colour, outlined in the plan's fore colour; the
+// plan's figures after it stay unfilled. redraw_flag 1 redraws the plan with
+// its mode figure first.
 void Fill_Polygon(Main_Screen& form, int redraw_flag, int n, const std::vector<Double>& x,
-                  const std::vector<Double>& y, Long colour);
+                  const std::vector<Double>& y, int fill_style, Long colour);
 
 }  // namespace brolvex

@@ -73,10 +73,14 @@ void Calc_Triangle_Incentre(Long p, Long q, Long r, Double& x, Double& y);
 // ---- The tables.
 // The automatic table: the division made when SansyaDone is 0, then tabled;
 // every call labels the slope total at the outline (unless the last table
-// stopped at a missing height) and draws the division.
+// stopped at a missing height) and draws the division. The label and the
+// numbers are in Mincho, which the plan keeps; its font size is the one
+// before the call again when the call ends.
 void Calc_Sansya_Table(Main_Screen& form);
 // The table of the terrain model's undeleted triangles over the parcel,
-// ordered by the distance of their incentres from the first picked point.
+// ordered by the distance of their incentres from the first picked point;
+// a complete table redraws the plan in Mincho. The font size as in
+// Calc_Sansya_Table.
 void Calc_Tin_Sansya_Table(Main_Screen& form, const std::vector<Sansya_Triangle>& tin);
 // Whether triangles `first` and `second` of the triangle state share a side:
 // the second's side (1 a: A-B, 2 b: B-C, 3 c: C-A), the first's into first_side; 0 none.

@@ -4,6 +4,7 @@
 #include "area/Sansya.h"
 #include "core/Geometry.h"
 #include "core/Numbers.h"
+#include "core/PlotList.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "geodesy/CogoMath.h"
@@ -196,6 +197,7 @@ void Sort_Keys_With_Index(int count, std::vector<Long>& positions, std::vector<D
 bool Sansya_Table_Incomplete() { return TableIncomplete; }
 
 void Calc_Sansya_Table(Main_Screen& form) {
+  const int font_size = form.Plan().Font_Size();
   bool made = false;
   if (SansyaDone == 0) {
     Divide_Parcel_Sansya(1);
@@ -209,10 +211,13 @@ void Calc_Sansya_Table(Main_Screen& form) {
     TableIncomplete = totals.heights_missing;
     if (TableIncomplete) {
       form.Grid1().Set_Redraw(true);
+      form.Plan().Set_Font_Size(font_size);
       return;
     }
   }
   form.Grid1().Set_Redraw(true);
+  // The label and the numbers in Mincho; the face stays for later texts.
+  form.Plan().Set_Font_Name(DefaultPlotFont);
   if (made) Write_Totals(form, totals);
   // The slope total labelled 20 pixels south of the outline's vertex mean.
   if (!TableIncomplete) {
@@ -222,9 +227,11 @@ void Calc_Sansya_Table(Main_Screen& form) {
     form.Plan().Draw_Text_At_Point(x, sy / SansyaOutlineCount, Total_Text(SansyaSlopeAreaTotal), LabelBlue);
   }
   Draw_Sansya_Division(form);
+  form.Plan().Set_Font_Size(font_size);
 }
 
 void Calc_Tin_Sansya_Table(Main_Screen& form, const std::vector<Sansya_Triangle>& tin) {
+  const int font_size = form.Plan().Font_Size();
   const Long n = Long(tin.size());
   SansyaCount = n;
   SansyaPointA.assign(n + 2, 0);
@@ -253,10 +260,13 @@ void Calc_Tin_Sansya_Table(Main_Screen& form, const std::vector<Sansya_Triangle>
     // No totals of a table with unknown slopes, nor those of an earlier table.
     form.Grid1().Set_Text(int(n) + 1, 5, QString());
     form.Grid1().Set_Text(int(n) + 1, 9, QString());
+    form.Plan().Set_Font_Size(font_size);
     return;
   }
+  form.Plan().Set_Font_Name(DefaultPlotFont);
   Write_Totals(form, totals);
   form.Plan().Draw_Plan(-1);
+  form.Plan().Set_Font_Size(font_size);
 }
 
 }  // namespace brolvex

@@ -55,6 +55,18 @@ inline constexpr int StyleDashed = 2;
 inline constexpr int DrawModeNotXor = 10;
 inline constexpr int DrawModeCopyPen = 13;
 
+// Fill styles of a plan picture's figures: solid, transparent (no fill),
+// horizontal and vertical lines, upward and downward diagonals, a cross and
+// a diagonal cross.
+inline constexpr int FillSolid = 0;
+inline constexpr int FillTransparent = 1;
+inline constexpr int FillHorizontal = 2;
+inline constexpr int FillVertical = 3;
+inline constexpr int FillUpwardDiagonal = 4;
+inline constexpr int FillDownwardDiagonal = 5;
+inline constexpr int FillCross = 6;
+inline constexpr int FillDiagonalCross = 7;
+
 // A window of the plan in site coordinates: two opposite corners.
 struct Plan_Window {
   Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -183,10 +195,12 @@ class Screen_Plan {
                                       Long colour, int font_points) {
     (void)x, (void)y, (void)left, (void)up, (void)text, (void)colour, (void)font_points;
   }
-  // The polygon x(1..n), y(1..n) hatched with upward diagonal lines in the
-  // colour and outlined in the picture's fore colour (a part marked on the plan).
-  virtual void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) {
-    (void)x, (void)y, (void)n, (void)colour;
+  // The polygon x(1..n), y(1..n) filled in the fill style (FillSolid ...
+  // FillDiagonalCross) and colour and outlined in the picture's fore colour
+  // (a part marked on the plan); later figures stay unfilled.
+  virtual void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, int fill_style,
+                            Long colour) {
+    (void)x, (void)y, (void)n, (void)fill_style, (void)colour;
   }
   // The arc about (cx, cy) of that radius and central angle as clipped
   // chords (about one per 5 pixels), counter-clockwise from the drawing
@@ -195,6 +209,11 @@ class Screen_Plan {
                                   Double start, Double end, int width) {
     (void)cx, (void)cy, (void)radius, (void)central_angle, (void)colour, (void)start, (void)end, (void)width;
   }
+  // The picture's font size in points, and its face by name ("ＭＳ 明朝" is
+  // drawn in IPA Mincho); both stay for the later texts until set again.
+  virtual int Font_Size() const { return 0; }
+  virtual void Set_Font_Size(int points) { (void)points; }
+  virtual void Set_Font_Name(const QString& face) { (void)face; }
 };
 
 // ---- What the calculations and the GPS path ask of the measurement handler. ----

@@ -115,6 +115,12 @@ inline Single PlotLabelHeight = 2;
 // takes its font from.
 inline const QString DefaultPlotFont = QStringLiteral("ＭＳ 明朝");
 inline QString PlotFontName = DefaultPlotFont;
+// The family a face name is drawn and printed in: the Mincho face (or none)
+// in the fixed-pitch IPA Mincho, any other face as named.
+inline QString Font_Face_Family(const QString& face) {
+  if (face == DefaultPlotFont || face.isEmpty()) return QStringLiteral("IPAMincho");
+  return face;
+}
 
 // The route name for prints and drawings (set with the route data).
 inline QString RosenName;

@@ -8,6 +8,7 @@
 
 #include "core/Genba.h"
 #include "core/Geometry.h"
+#include "core/Main_Screen.h"
 #include "core/SiteFilesFormat.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
@@ -369,7 +370,17 @@ void Draw_Text_Beside_Point(Plan_Canvas& c, Double x, Double y, Double left, Dou
   c.painter.setFont(kept);
 }
 
-void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) {
+namespace {
+
+// The brush of each fill style, FillSolid to FillDiagonalCross; the upward
+// diagonal runs from lower left to upper right.
+constexpr Qt::BrushStyle FillBrushes[] = {Qt::SolidPattern, Qt::NoBrush,     Qt::HorPattern,   Qt::VerPattern,
+                                          Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+
+}  // namespace
+
+void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vector<Double>& y, int n, int fill_style,
+                  Long colour) {
   QPolygonF shape;
   for (int i = 1; i <= n && i < int(x.size()) && i < int(y.size()); ++i) {
     Double row, column;
@@ -379,7 +390,8 @@ void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vecto
   if (shape.size() < 2) return;
   c.painter.save();
   c.painter.setPen(QPen(Plan_Color(c.fore_color), 1));
-  c.painter.setBrush(QBrush(Plan_Color(colour), Qt::BDiagPattern));
+  const bool known = fill_style >= FillSolid && fill_style <= FillDiagonalCross;
+  c.painter.setBrush(QBrush(Plan_Color(colour), known ? FillBrushes[fill_style] : Qt::NoBrush));
   c.painter.drawPolygon(shape);
   c.painter.restore();
 }

@@ -70,9 +70,11 @@ void Draw_Text_At_Point(Plan_Canvas& c, Double x, Double y, const QString& text,
 // above the point, in a font of that size (0: the picture's font).
 void Draw_Text_Beside_Point(Plan_Canvas& c, Double x, Double y, Double left, Double up, const QString& text,
                             Long colour, int font_points);
-// The polygon x(1..n), y(1..n) hatched with upward diagonal lines in the
-// colour, outlined in the canvas's fore colour.
-void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour);
+// The polygon x(1..n), y(1..n) filled in the fill style (FillSolid ...
+// FillDiagonalCross, another value: unfilled) and colour, outlined in the
+// canvas's fore colour; the canvas's own fill is left as it was.
+void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vector<Double>& y, int n, int fill_style,
+                  Long colour);
 // Name, height and memo of a site point, each when its display switch is on.
 void Draw_Point_Label(Plan_Canvas& c, Long index, Long colour);
 // A 5-pixel circle and the name of the current result point.

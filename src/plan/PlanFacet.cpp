@@ -136,10 +136,15 @@ void PicMain_Plan::Draw_Text_Beside_Point(Double x, Double y, Double left, Doubl
   });
 }
 
-void PicMain_Plan::Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) {
-  std::vector<Double> key{9, Double(n), Double(colour)};
+void PicMain_Plan::Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, int fill_style,
+                                Long colour) {
+  std::vector<Double> key{9, Double(n), Double(fill_style), Double(colour)};
   for (int i = 1; i <= n && i < int(x.size()) && i < int(y.size()); ++i) key.insert(key.end(), {x[i], y[i]});
-  Draw(std::move(key), [=](Plan_Canvas& c) { brolvex::Fill_Polygon(c, x, y, n, colour); });
+  Draw(std::move(key), [=](Plan_Canvas& c) { brolvex::Fill_Polygon(c, x, y, n, fill_style, colour); });
 }
+
+int PicMain_Plan::Font_Size() const { return PicMain_Picture().Font_Points(); }
+void PicMain_Plan::Set_Font_Size(int points) { PicMain_Picture().Set_Font_Points(points); }
+void PicMain_Plan::Set_Font_Name(const QString& face) { PicMain_Picture().Set_Font_Family(Font_Face_Family(face)); }
 
 }  // namespace brolvex

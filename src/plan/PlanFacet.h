@@ -52,7 +52,11 @@ class PicMain_Plan final : public Screen_Plan {
   void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour, int font_points) override;
   void Draw_Text_Beside_Point(Double x, Double y, Double left, Double up, const QString& text, Long colour,
                               int font_points) override;
-  void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) override;
+  void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, int fill_style,
+                    Long colour) override;
+  int Font_Size() const override;
+  void Set_Font_Size(int points) override;
+  void Set_Font_Name(const QString& face) override;
   void Draw_Arc_By_Chords(Double cx, Double cy, Double radius, Double central_angle, Long colour, Double start,
                           Double end, int width) override;
 

@@ -49,6 +49,27 @@ void Plan_Picture::Paint(const std::function<void(Plan_Canvas&)>& draw) {
   emit Changed();
 }
 
+// While a drawing is under way its painter holds the font in use (the full
+// redraw sets the label size on it), so that is the one read and changed.
+int Plan_Picture::Font_Points() const { return active_ ? active_->font().pointSize() : font.pointSize(); }
+
+void Plan_Picture::Set_Font_Points(int points) {
+  if (points <= 0) return;
+  font.setPointSize(points);
+  if (!active_) return;
+  QFont f = active_->font();
+  f.setPointSize(points);
+  active_->setFont(f);
+}
+
+void Plan_Picture::Set_Font_Family(const QString& family) {
+  font.setFamily(family);
+  if (!active_) return;
+  QFont f = active_->font();
+  f.setFamily(family);
+  active_->setFont(f);
+}
+
 void Plan_Picture::Clear(Long colour) {
   back_color = colour;
   if (active_) {

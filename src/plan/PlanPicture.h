@@ -75,6 +75,11 @@ class Plan_Picture : public QObject {
   // The buffer with the overlay drawn over it.
   QImage Composed() const;
 
+  // The font's size and family; a drawing under way takes them at once.
+  int Font_Points() const;
+  void Set_Font_Points(int points);
+  void Set_Font_Family(const QString& family);
+
   // Shared picture state.
   Long fore_color = 0;
   bool fill_solid = false;

@@ -18,12 +18,6 @@
 namespace brolvex {
 namespace {
 
-// The drawing's Mincho face is printed in the fixed-pitch IPA Mincho.
-QString Printer_Face(const QString& face) {
-  if (face == DefaultPlotFont || face.isEmpty()) return QStringLiteral("IPAMincho");
-  return face;
-}
-
 struct Page {
   QPainter& p;
   double px_per_mm = 1;
@@ -48,7 +42,7 @@ struct Page {
 };
 
 QFont Text_Font(const PlotTextRec& t, double px_per_mm) {
-  QFont f(Printer_Face(PlotFontName));
+  QFont f(Font_Face_Family(PlotFontName));
   f.setStyleStrategy(QFont::PreferOutline);
   f.setPixelSize(std::max(1, int(std::lround(t.Height * px_per_mm))));
   f.setBold(t.Bold != 0);
@@ -256,7 +250,7 @@ bool Print_Plot_List(QPainter& painter, QPrinter& printer) {
 }
 
 Single Measure_Digit_Width() {
-  QFont f(Printer_Face(PlotFontName));
+  QFont f(Font_Face_Family(PlotFontName));
   f.setPixelSize(300);
   const QFontMetricsF m(f);
   const double full = m.horizontalAdvance(QStringLiteral("平"));

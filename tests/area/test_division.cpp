@@ -28,6 +28,11 @@ class Division_Test : public Area_Site {
           {u"txtBZanti", "Z"}});
     screen.C(u"Option1").value = 1;
     DivisionArea = 0;
+    Install_Area_Mode_Handlers();
+  }
+  void TearDown() override {
+    Uninstall_All_Work_Mode_Handlers();
+    Area_Site::TearDown();
   }
   void Fill(std::initializer_list<std::pair<QStringView, const char*>> fields) {
     for (auto [f, t] : fields) screen.C(f).text = QString::fromUtf8(t);
@@ -45,6 +50,8 @@ TEST_F(Division_Test, TheRectangleIsDividedParallelToItsBaseAndRegistered) {
   EXPECT_NEAR(DivisionKyuten2Y, 0, 1e-9);
   const auto hatch = screen.Calls_Named(QStringLiteral("Fill_Polygon"));
   ASSERT_EQ(hatch.size(), 1u);
+  EXPECT_EQ(hatch[0].style, FillUpwardDiagonal);
+  EXPECT_EQ(hatch[0].colour, 0xFFB4B4);
   // The sweep starts at B (A and B lie equally far from C's line, and B by a
   // hair farther in floating point): B, 求１, 求２, A.
   const std::vector<Double> corners{0, 20, 2.5, 20, 2.5, 0, 0, 0};
@@ -100,6 +107,35 @@ TEST_F(Division_Test, ThePanelsFieldsAreReadAsTheirLeadingNumbers) {
   screen.C(u"Option1").value = 0;
   Calc_Kakuti_Division(screen, 0, 0);
   EXPECT_EQ(DivisionAngle, 1.570796326794895);
+}
+
+TEST_F(Division_Test, EachDivisionModeRecordCarriesItsMethod) {
+  struct Case {
+    Integer mode;
+    int kind;   // 0: no division record
+  } cases[] = {{ModeDivideDirection, 5}, {ModeDividePoint, 4}, {ModeCoordArea, 0}};
+  for (const Case& c : cases) {
+    WorkMode = c.mode;
+    const Division_Mode_Handler* mode = Current_Division_Mode();
+    EXPECT_EQ(mode ? mode->division_kind : 0, c.kind) << c.mode;
+  }
+  // The record's plan figure previews the cut of its own method.
+  WorkMode = ModeDivideDirection;
+  ASSERT_NE(Current_Mode_Handler().plan_overlay, nullptr);
+  Current_Mode_Handler().plan_overlay(screen);
+  EXPECT_TRUE(Cut_Drawn());
+  EXPECT_NEAR(DivisionKyuten1X, 2.5, 1e-9);
+  EXPECT_EQ(PointCount, 4);
+
+  // A mode without a division record divides nothing, even with the panel filled.
+  static constexpr Work_Mode_Handler other{};
+  Install_Work_Mode_Handler(ModeDivideDirection, &other);
+  screen.calls.clear();
+  SelectedCount = 0;
+  Calc_Kakuti_Division(screen, 0, 1);
+  EXPECT_TRUE(screen.calls.empty());
+  EXPECT_EQ(SelectedCount, 0);
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(Division_Test, AnUnknownParcelOrEmptyBasePointStopsQuietly) {

@@ -96,13 +96,15 @@ TEST_F(Parcel_Area, NeighboursOnTheBoundary) {
   }
 }
 
-TEST_F(Parcel_Area, HatchingRedrawsOnlyWhenAsked) {
+TEST_F(Parcel_Area, FillingRedrawsOnlyWhenAskedAndPassesItsStyle) {
   Recording_Screen screen;
   const std::vector<Double> x{0, 0, 0, 10}, y{0, 0, 10, 10};
-  Fill_Polygon(screen, 0, 3, x, y, 0xFFB4B4);
-  Fill_Polygon(screen, 1, 3, x, y, 0xFFB4B4);
+  Fill_Polygon(screen, 0, 3, x, y, FillUpwardDiagonal, 0xFFB4B4);
+  Fill_Polygon(screen, 1, 3, x, y, FillSolid, 0xFFB4B4);
   EXPECT_EQ(screen.Call_Names(), (QStringList{"Fill_Polygon", "Draw_Plan", "Fill_Polygon"}));
   EXPECT_EQ(screen.calls[0].values, (std::vector<Double>{0, 0, 0, 10, 10, 10}));
+  EXPECT_EQ(screen.calls[0].style, FillUpwardDiagonal);
+  EXPECT_EQ(screen.calls[2].style, FillSolid);
   EXPECT_EQ(screen.Calls_Named(QStringLiteral("Draw_Plan"))[0].values, (std::vector<Double>{-1}));
 }
 

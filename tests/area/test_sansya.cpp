@@ -250,6 +250,44 @@ TEST_F(Sansya_Test, AMissingHeightStopsTheTableAndItsLabel) {
   EXPECT_FALSE(screen.Calls_Named(QStringLiteral("Draw_Line_Clipped")).empty());
 }
 
+TEST_F(Sansya_Test, TablesDrawInMinchoAndGiveThePlanItsFontSizeBack) {
+  // The font calls around what the tables draw, with the face or size given.
+  auto font_steps = [&] {
+    QStringList steps;
+    for (const Plan_Call& c : screen.calls) {
+      if (c.name == QStringLiteral("Set_Font_Name")) steps << c.name + QLatin1Char(' ') + c.text;
+      else if (c.name == QStringLiteral("Set_Font_Size")) steps << c.name + QLatin1Char(' ') + QString::number(c.values[0]);
+      else if (c.name == QStringLiteral("Draw_Text_At_Point") || c.name == QStringLiteral("Draw_Text_Beside_Point") ||
+               c.name == QStringLiteral("Draw_Plan"))
+        steps << c.name;
+    }
+    screen.calls.clear();
+    return steps;
+  };
+  screen.plan_font_size = 13;
+  Corners({{0, 0}, {0, 3}, {4, 0}});
+  Calc_Sansya_Table(screen);
+  EXPECT_EQ(font_steps(), (QStringList{"Set_Font_Name ＭＳ 明朝", "Draw_Text_At_Point", "Draw_Text_Beside_Point",
+                                       "Set_Font_Size 13"}));
+  // A table stopped at a missing height draws nothing and gives the size back.
+  PointH[3] = NoHeight;
+  SansyaDone = 0;
+  Calc_Sansya_Table(screen);
+  EXPECT_EQ(font_steps(), QStringList{"Set_Font_Size 13"});
+  // The terrain table redraws the plan in Mincho, unless a height is missing.
+  const std::vector<Sansya_Triangle> tin{{1, 2, 3}};
+  Calc_Tin_Sansya_Table(screen, tin);
+  EXPECT_EQ(font_steps(), QStringList{"Set_Font_Size 13"});
+  PointH[3] = 10;
+  Calc_Tin_Sansya_Table(screen, tin);
+  EXPECT_EQ(font_steps(), (QStringList{"Set_Font_Name ＭＳ 明朝", "Draw_Plan", "Set_Font_Size 13"}));
+  // Nothing to table: the plan's font is not touched.
+  SelectedCount = 2;
+  SansyaDone = 0;
+  Calc_Sansya_Table(screen);
+  EXPECT_EQ(font_steps(), QStringList{});
+}
+
 TEST_F(Sansya_Test, TerrainTrianglesAreTabledNearestFirst) {
   Corners({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 5}});
   SelectedPoint[1] = 3;

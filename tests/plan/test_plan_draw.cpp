@@ -8,9 +8,11 @@
 #include <cmath>
 #include <random>
 
+#include "core/Main_Screen.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanDraw.h"
+#include "plan/PlanFacet.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
 
@@ -194,6 +196,78 @@ TEST_F(PlanPaintTest, ArrowHeadPointsBack) {
   EXPECT_TRUE(near(100 - 15 * std::sin(Pi / 6), 15 * std::cos(Pi / 6)));
   EXPECT_TRUE(near(100 + 15 * std::sin(Pi / 6), 15 * std::cos(Pi / 6)));
   EXPECT_FALSE(near(100 - 15 * std::sin(Pi / 6), 100 - 15 * std::cos(Pi / 6)));
+}
+
+TEST_F(PlanPaintTest, FillPolygonInEachFillStyle) {
+  // The square X 20..80, Y 20..80 in RGB(180, 180, 255), outlined in black;
+  // its inside is rows 21..79 and columns 21..79.
+  const std::vector<Double> x{0, 20, 20, 80, 80}, y{0, 20, 80, 80, 20};
+  const QRgb fill = 0xB4B4FF;
+  auto inside_filled = [&](int column, int row) { return At(column, row) == fill; };
+  struct Case {
+    int style;
+    const char* what;
+  } cases[] = {{FillSolid, "solid"}, {FillTransparent, "none"}, {FillUpwardDiagonal, "up"},
+               {FillDownwardDiagonal, "down"}, {9, "none"}};
+  for (const Case& k : cases) {
+    picture.Clear(0xFFFFFF);
+    picture.fore_color = 0;
+    picture.fill_solid = true;
+    picture.fill_color = 0x00FF00;
+    picture.Paint([&](Plan_Canvas& c) { Fill_Polygon(c, x, y, 4, k.style, 0xFFB4B4); });
+    const std::string what = k.what;
+    int filled = 0, rising = 0, falling = 0;
+    for (int row = 22; row <= 78; ++row)
+      for (int column = 22; column <= 78; ++column) {
+        if (!inside_filled(column, row)) continue;
+        ++filled;
+        rising += inside_filled(column + 1, row - 1);
+        falling += inside_filled(column + 1, row + 1);
+      }
+    const int all = 57 * 57;
+    if (what == "solid") EXPECT_EQ(filled, all);
+    if (what == "none") EXPECT_EQ(filled, 0) << k.style;
+    if (what == "up" || what == "down") {
+      EXPECT_GT(filled, all / 20) << k.style;
+      EXPECT_LT(filled, all / 2) << k.style;
+      // Lines from lower left to upper right, or from upper left to lower right.
+      EXPECT_EQ(what == "up" ? rising : falling, filled) << k.style;
+      EXPECT_EQ(what == "up" ? falling : rising, 0) << k.style;
+    }
+    EXPECT_EQ(At(20, 50), 0u) << "the outline in the fore colour, style " << k.style;
+    EXPECT_EQ(At(10, 50), 0xFFFFFFu) << "nothing outside, style " << k.style;
+    // The picture's own fill (of circles) is not changed by the polygon's.
+    EXPECT_TRUE(picture.fill_solid);
+    EXPECT_EQ(picture.fill_color, 0x00FF00);
+  }
+}
+
+TEST(PlanFacet, FontNameAndSizeStayOnThePictureAndReachADrawingUnderWay) {
+  PicMain_Plan plan;
+  Plan_Picture& picture = PicMain_Picture();
+  const QFont kept = picture.font;
+  plan.Set_Font_Size(13);
+  plan.Set_Font_Name(QStringLiteral("ＭＳ 明朝"));
+  EXPECT_EQ(plan.Font_Size(), 13);
+  EXPECT_EQ(picture.font.family(), QStringLiteral("IPAMincho"));
+  plan.Set_Font_Size(0);   // no size: kept
+  EXPECT_EQ(plan.Font_Size(), 13);
+  // Inside a redraw the painter carries the label size; a change of face
+  // keeps that size, a change of size keeps the face.
+  picture.Paint([&](Plan_Canvas& c) {
+    QFont label(QStringLiteral("Noto Sans CJK JP"));
+    label.setPointSize(7);
+    c.painter.setFont(label);
+    plan.Set_Font_Name(QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(c.painter.font().family(), QStringLiteral("IPAMincho"));
+    EXPECT_EQ(plan.Font_Size(), 7);
+    plan.Set_Font_Size(11);
+    EXPECT_EQ(c.painter.font().pointSize(), 11);
+    EXPECT_EQ(c.painter.font().family(), QStringLiteral("IPAMincho"));
+  });
+  plan.Set_Font_Name(QStringLiteral("Noto Serif CJK JP"));   // other faces as named
+  EXPECT_EQ(picture.font.family(), QStringLiteral("Noto Serif CJK JP"));
+  picture.font = kept;
 }
 
 TEST(PlanDraw, PartTransformInReferenceDirectionIsIdentity) {

@@ -80,6 +80,9 @@ class Recording_Screen : public Main_Screen {
   Byte xor_shown = 0;
   int draw_mode = DrawModeCopyPen;
   Long plan_fore_color = 0;
+  // The picture's font: its size and the face last named.
+  int plan_font_size = 9;
+  QString plan_font_name;
   int edit_text_index = 0;
   Byte keypad_shown = 1;
 
@@ -216,7 +219,9 @@ class Recording_Screen : public Main_Screen {
     void Set_Draw_Mode(int mode) override { s.draw_mode = mode; }
     void Set_Plan_Fore_Color(Long colour) override { s.plan_fore_color = colour; }
     // Recorded as "Draw_Text_At_Point" (x, y, font size), "Draw_Text_Beside_Point"
-    // (x, y, left, up, font size) and "Fill_Polygon" (x1, y1, x2, y2, ...).
+    // (x, y, left, up, font size), "Fill_Polygon" (x1, y1, x2, y2, ...; the
+    // fill style as the style), "Set_Font_Size" (points) and "Set_Font_Name"
+    // (the face as the text).
     void Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour, int font_points) override {
       s.Record(QStringLiteral("Draw_Text_At_Point"), {x, y, Double(font_points)}, colour, 0, 0, text);
     }
@@ -229,10 +234,20 @@ class Recording_Screen : public Main_Screen {
                             Double end, int width) override {
       s.Record(QStringLiteral("Draw_Arc_By_Chords"), {cx, cy, radius, central_angle, start, end}, colour, width);
     }
-    void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, Long colour) override {
+    void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, int fill_style,
+                      Long colour) override {
       std::vector<Double> v;
       for (int i = 1; i <= n && i < int(x.size()) && i < int(y.size()); ++i) v.insert(v.end(), {x[i], y[i]});
-      s.Record(QStringLiteral("Fill_Polygon"), v, colour);
+      s.Record(QStringLiteral("Fill_Polygon"), v, colour, 0, fill_style);
+    }
+    int Font_Size() const override { return s.plan_font_size; }
+    void Set_Font_Size(int points) override {
+      s.plan_font_size = points;
+      s.Record(QStringLiteral("Set_Font_Size"), {Double(points)});
+    }
+    void Set_Font_Name(const QString& face) override {
+      s.plan_font_name = face;
+      s.Record(QStringLiteral("Set_Font_Name"), {}, 0, 0, 0, face);
     }
   };
 
