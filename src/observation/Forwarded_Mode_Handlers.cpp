@@ -10,9 +10,36 @@ namespace {
 template <Service_Row<void(int)> Service_Table::*Row>
 constexpr Work_Mode_Handler Drawn_By = {.plan_overlay = [](Main_Screen&) { (Services().*Row)(1); }};
 
-// The chosen points of the sending mode 59 are marked on every redraw.
-constexpr Work_Mode_Handler Coord_Send = {.plan_overlay = [](Main_Screen& s) { s.Plan().Draw_Point_Selection(); }};
-constexpr Work_Mode_Handler Coord_Receive = {};
+template <Service_Row<void()> Service_Table::*Row>
+constexpr auto F6_Calls = [](Main_Screen&, Integer) { (Services().*Row)(); };
+
+// The route's point lists: F6 deletes the current IP or break entry, or
+// registers the stakes of the centre and width; F5 of the latter registers
+// the centre-line points.
+constexpr Work_Mode_Handler Rosen_Ip = {
+    .plan_overlay = [](Main_Screen&) { Services().Draw_Rosen_Plan(1); },
+    .f6 = [](Main_Screen&, Integer) {
+      Services().Delete_Ip_Entry();
+      Services().Draw_Rosen_Plan(0);
+    }};
+constexpr Work_Mode_Handler Rosen_Center_Width = {
+    .plan_overlay = [](Main_Screen&) { Services().Calc_Rosen_Stake_Target(1); },
+    .f5 = [](Main_Screen&) {
+      Services().Register_Main_Points();
+      return true;
+    },
+    .f6 = F6_Calls<&Service_Table::Register_Rosen_Stakes>};
+constexpr Work_Mode_Handler Rosen_Brake = {.f6 = F6_Calls<&Service_Table::Delete_Break_Entry>};
+// F6 of the traverse opens its set-up.
+constexpr Work_Mode_Handler Traverse = {
+    .plan_overlay = [](Main_Screen&) { Services().Draw_Traverse_From_Grid(1); },
+    .f6 = F6_Calls<&Service_Table::Open_Kvt_Setup>};
+// The chosen points of the sending mode 59 are marked on every redraw; F6
+// sends, or receives in mode 60.
+constexpr Work_Mode_Handler Coord_Send = {
+    .plan_overlay = [](Main_Screen& s) { s.Plan().Draw_Point_Selection(); },
+    .f6 = F6_Calls<&Service_Table::Send_Coordinates>};
+constexpr Work_Mode_Handler Coord_Receive = {.f6 = F6_Calls<&Service_Table::Receive_Coordinates>};
 // Modes whose screen work is all in their subsystem's rows (keys, fields).
 constexpr Work_Mode_Handler Rows_Only = {};
 
@@ -24,16 +51,17 @@ void Install_Forwarded_Mode_Handlers() {
   Install_Work_Mode_Handler(ModeRosenCurveEc, &Drawn_By<&Service_Table::Calc_Curve_Stake>);
   Install_Work_Mode_Handler(ModeRosenCurveIp, &Drawn_By<&Service_Table::Calc_Curve_Stake>);
   Install_Work_Mode_Handler(ModeRosenClothoid, &Drawn_By<&Service_Table::Calc_Clothoid_Stake>);
-  Install_Work_Mode_Handler(ModeRosenIp, &Drawn_By<&Service_Table::Draw_Rosen_Plan>);
-  Install_Work_Mode_Handler(ModeRosenCenterWidth, &Drawn_By<&Service_Table::Calc_Rosen_Stake_Target>);
+  Install_Work_Mode_Handler(ModeRosenIp, &Rosen_Ip);
+  Install_Work_Mode_Handler(ModeRosenCenterWidth, &Rosen_Center_Width);
   Install_Work_Mode_Handler(ModeRosenInverseWidth, &Drawn_By<&Service_Table::Calc_Inverse_Width>);
-  for (Integer mode : {ModeJyudanCurve, ModeOffsetCurve, ModeRosenBrake}) Install_Work_Mode_Handler(mode, &Rows_Only);
+  for (Integer mode : {ModeJyudanCurve, ModeOffsetCurve}) Install_Work_Mode_Handler(mode, &Rows_Only);
+  Install_Work_Mode_Handler(ModeRosenBrake, &Rosen_Brake);
   // Set observation: its form opens from the field book's F10.
   Install_Work_Mode_Handler(ModeTuikai, &Rows_Only);
   // Traverse: the traverse of the field-book grid.
   for (Integer mode : {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
                        ModeTraverseClosed, ModeTraverseThreePoint})
-    Install_Work_Mode_Handler(mode, &Drawn_By<&Service_Table::Draw_Traverse_From_Grid>);
+    Install_Work_Mode_Handler(mode, &Traverse);
   // Areas: the division figure.
   Install_Work_Mode_Handler(ModeDivideDirection, &Drawn_By<&Service_Table::Calc_Kakuti_Division>);
   Install_Work_Mode_Handler(ModeDividePoint, &Drawn_By<&Service_Table::Calc_Kakuti_Division>);
