@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "books/Books_Mode_Slots_gui.h"
 #include "books/Coordinate_List_gui.h"
 #include "books/Day_Log.h"
 #include "books/Field_Book.h"
@@ -16,6 +17,7 @@
 namespace brolvex {
 
 void Install_Books_Services() {
+  Install_Books_Mode_Slots();
   Service_Table& s = Services();
   s.Write_Kirokubo.Install([](const QString& name, Double x, Double y, Double h) {
     if (Main_Screen* screen = Current_Main_Screen()) Write_Kirokubo(*screen, name, x, y, h);

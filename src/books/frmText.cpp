@@ -6,6 +6,7 @@
 
 #include "books/Text_Print_gui.h"
 #include "core/State.h"
+#include "core/Work_Mode_Handler.h"
 #include "platform/Cp932.h"
 #include "core/ProgramLists.h"
 #include "platform/Messages.h"
@@ -55,13 +56,8 @@ void frmText::Load_Text_File(const QString& path) {
 
 void frmText::cmdPrint_Click() {
   const QString path = Text_Viewer_Printed_File(WorkMode);
-  switch (WorkMode) {
-    case ModeSyuboPrint: Print_Shubo_File(path); break;
-    case ModeRosenIp:
-    case ModeOudan: Print_Plain_File(path); break;
-    case ModeRosenCenterWidth: Print_Center_Sheet_File(path); break;
-    default: Print_Sheet_File(path); break;
-  }
+  const Work_Mode_Handler& mode = Current_Mode_Handler();
+  (mode.text_print ? mode.text_print : Print_Sheet_File)(path);
 }
 
 void frmText::resizeEvent(QResizeEvent* event) {

@@ -11,9 +11,12 @@
 // The screen and the plan only forward their events to the current mode's
 // record (Current_Mode_Handler()). A mode whose owner (the table's owner
 // column) is built must have a record; the whole-program test checks it
-// with Missing_Work_Mode_Handlers.
+// with Missing_Work_Mode_Handlers. A routine the family's subsystem cannot
+// call (a key that opens a form of a higher subsystem) is added to the
+// record by that subsystem, with Add_Work_Mode_Slots.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -36,17 +39,32 @@ struct Work_Mode_Handler {
   void (*layout)(Main_Screen& s) = nullptr;
   // Enter in the input field of that code (1 to 9 of the standard panel).
   void (*enter)(Main_Screen& s, int field_code) = nullptr;
+  // The keys F5 (register) and F7 (register the instrument's reading); each
+  // answers whether the focus goes back to the observation field afterwards.
+  bool (*f5)(Main_Screen& s) = nullptr;
+  bool (*f7)(Main_Screen& s) = nullptr;
+  // The key F6 (connect, or the mode's second key); ff 1 when the peer's
+  // copy pressed it.
+  void (*f6)(Main_Screen& s, Integer ff) = nullptr;
+  // How the text viewer prints the mode's document from its file; null
+  // prints it as a sheet. False when nothing was printed.
+  bool (*text_print)(const QString& path) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.
 void Install_Work_Mode_Handler(Integer mode, const Work_Mode_Handler* handler);
-// The record of a mode, nullptr when none is installed.
+// Adds the routines of a higher subsystem to the record of a mode: every
+// routine `extra` has replaces the record's own (and an earlier addition's),
+// the rest stay. Adding the same slots again changes nothing; the additions
+// outlive a later Install_Work_Mode_Handler of the mode; nullptr removes them.
+void Add_Work_Mode_Slots(Integer mode, const Work_Mode_Handler* extra);
+// The record of a mode with its additions, nullptr when it has neither.
 const Work_Mode_Handler* Work_Mode_Handler_Of(Integer mode);
 // The record of the current WorkMode; a record of null routines when none.
 const Work_Mode_Handler& Current_Mode_Handler();
 // "mode (folder)" of every mode without a record whose owner is among `built`.
 QStringList Missing_Work_Mode_Handlers(const std::vector<Subsystem>& built);
-// Removes every record (tests start from a table without handlers).
+// Removes every record and addition (tests start from a table without handlers).
 void Uninstall_All_Work_Mode_Handlers();
 
 }  // namespace brolvex

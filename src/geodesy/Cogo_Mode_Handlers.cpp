@@ -1,6 +1,12 @@
 #include "geodesy/Cogo_Mode_Handlers.h"
 
 #include "core/Main_Screen.h"
+#include "core/Plan_Tools.h"
+#include "core/PointList.h"
+#include "core/Services.h"
+#include "core/SiteFiles.h"
+#include "core/Sound.h"
+#include "core/State.h"
 #include "core/Work_Mode_Handler.h"
 #include "geodesy/BlXyScreen.h"
 #include "geodesy/CentreLine.h"
@@ -18,13 +24,76 @@ constexpr Work_Mode_Handler Construction = {
     .plan_overlay = [](Main_Screen& s) { Calc(s, 1, 0); },
 };
 
-constexpr Work_Mode_Handler Coord_Area = {.plan_overlay = [](Main_Screen& s) { Calc_Zahyo_Menseki(s, 1, 0); }};
-constexpr Work_Mode_Handler Center_Intersection = {.plan_overlay = [](Main_Screen& s) { Draw_Center_Kouten(s); }};
+// F5 takes back the last picked lot corner and computes the area again.
+constexpr Work_Mode_Handler Coord_Area = {
+    .plan_overlay = [](Main_Screen& s) { Calc_Zahyo_Menseki(s, 1, 0); },
+    .f5 = [](Main_Screen& s) {
+      if (SelectedCount > 0) {
+        --SelectedCount;
+        Show_Picked_Point_Names(s, 0);
+        Services().Set_Sansya_Done(0);
+        if (s.Control(u"CheckTrv").Value() == 1) {
+          Services().Init_Sansya_Grid(0);
+          s.Grid1().Bring_To_Front();
+        }
+        Calc_Zahyo_Menseki(s, 0, 0);
+        if (SelectedCount < 3) s.Plan().Draw_Plan(0);
+      }
+      return true;
+    }};
+// F5 clears the chosen line of the grid's current column, F6 computes and
+// registers the intersection.
+constexpr Work_Mode_Handler Center_Intersection = {
+    .plan_overlay = [](Main_Screen& s) { Draw_Center_Kouten(s); },
+    .f5 = [](Main_Screen& s) {
+      Screen_Grid& g = s.Grid1();
+      const int row = g.Row();
+      if (g.Col() == 1) {
+        g.Set_Text(row, 1, QString());
+        g.Set_Text(row, 3, QString());
+      } else if (g.Col() == 2) {
+        g.Set_Text(row, 2, QString());
+        g.Set_Text(row, 4, QString());
+      }
+      s.Plan().Draw_Plan(-1);
+      return true;
+    },
+    .f6 = [](Main_Screen& s, Integer) { Calc_Center_Kouten(s, 0); }};
+// F5 writes the length of station to backsight on the plan, F6 switches the
+// tool that deletes such lengths.
 constexpr Work_Mode_Handler Distance_Direction = {
-    .plan_overlay = [](Main_Screen& s) { Calc_Distance_Direction(s, 1); }};
+    .plan_overlay = [](Main_Screen& s) { Calc_Distance_Direction(s, 1); },
+    .f5 = [](Main_Screen& s) {
+      Services().Add_Length_Label(StationIndex, BacksightIndex);
+      s.Plan().Draw_Plan(-1);
+      return true;
+    },
+    .f6 = [](Main_Screen& s, Integer) {
+      Screen_Control& f6 = s.cmdSetuzoku();
+      const bool on = f6.BackColor() != ColorActiveKey;
+      f6.Set_BackColor(on ? ColorActiveKey : ColorButtonFace);
+      PlanTool = on ? ToolLengthLabelDelete : ToolNone;
+    }};
 constexpr Work_Mode_Handler St_Calc = {.plan_overlay = [](Main_Screen& s) { Calc_ST_Angle_Distance(s, 1); }};
 constexpr Work_Mode_Handler Bl_Xy = {.plan_overlay = [](Main_Screen& s) { Calc_BL_XY_Convert(s, 1); }};
-constexpr Work_Mode_Handler Helmert = {.plan_overlay = [](Main_Screen& s) { Draw_Helmert_Pairs(s, 1); }};
+// F5 takes back the last chosen pair, F6 transforms.
+constexpr Work_Mode_Handler Helmert = {
+    .plan_overlay = [](Main_Screen& s) { Draw_Helmert_Pairs(s, 1); },
+    .f5 = [](Main_Screen& s) {
+      if (SelectedCount > 0) {
+        --SelectedCount;
+        s.txtTen().Set_Text(SelectedCount > 0 ? PointName[SelectedPoint[SelectedCount]] : QString());
+      }
+      return true;
+    },
+    .f6 = [](Main_Screen& s, Integer) {
+      if (Calc_Helmert_Transform(s, s.Control(u"ChkKakuti").Value())) {
+        Services().Calc_Data_Extents(0);
+        s.Plan().Redraw_Plan();
+      } else {
+        PlayBeep(2);
+      }
+    }};
 constexpr Work_Mode_Handler Corner_Cut = {.plan_overlay = [](Main_Screen& s) { Calc_Corner_Cut(s, 1); }};
 
 }  // namespace

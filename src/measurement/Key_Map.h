@@ -26,6 +26,9 @@ void cmdTouroku_Main(Main_Screen& s);          // F5
 void cmdSetuzoku_Main(Main_Screen& s, Integer ff);  // F6
 void CmdTourokuTs_Main(Main_Screen& s);        // F7
 void CmdMemo_Main(Main_Screen& s);             // F8
+// Adds the keys F5 to F7 this subsystem answers to the modes' records
+// (after the families installed theirs).
+void Install_Measure_Key_Handlers();
 
 // Resumes the kept observation: kind 1 radial traverse, 2 stake-out or
 // batter boards; port_flag 1 reopens the serial link.

@@ -21,6 +21,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Mode_Handler.h"
 #include "core/ManagementFile.h"
 #include "core/frmGenba.h"
 #include "core/Plan_Tools.h"
@@ -809,192 +810,65 @@ void F8_Turn(Main_Screen& s) {
   After_Search_Panel(s);
 }
 
-}  // namespace
+// ---- The keys of each mode ----------------------------------------------------------
+// F5 to F7 of the modes whose key routines are the measurement's, added to the
+// records of their families: the measured modes, and the keys of the other
+// families that open the instrument link, the GPS panel, a form or a routine
+// of this subsystem. The keys a family can answer by itself are in its own
+// record (geodesy/Cogo_Mode_Handlers, observation/Point_Mode_Handlers,
+// observation/Forwarded_Mode_Handlers).
 
-// ---- The handlers ---------------------------------------------------------------------
+template <void (*Key)(Main_Screen&)>
+bool Focus_After(Main_Screen& s) {
+  Key(s);
+  return true;
+}
 
-void cmdTouroku_Main(Main_Screen& s) {
-  bool focus = true;
-  switch (WorkMode) {
-    case ModeRadial:
-    case ModeFieldBook: focus = F5_Radial(s); break;
-    case ModeStake:
-    case ModeBatter: focus = F5_Stake(s); break;
-    case ModeResectionCircles:
-    case ModeResectionRadial:
-    case ModeBoundary: focus = F5_First_Sight(s); break;
-    case ModeCoordInput: focus = F5_Coord_Input(s); break;
-    case ModeRenameDelete: focus = F5_Rename(s); break;
-    case ModeBlToXy:
-    case ModeXyToBl: focus = F5_BlXy(s); break;
-    case ModeDistanceDirection:
-      Services().Add_Length_Label(StationIndex, BacksightIndex);
-      s.Plan().Draw_Plan(-1);
-      break;
-    case ModeCoordSend: F5_Send_Choice(s); break;
-    case ModeHelmert:
-      if (SelectedCount > 0) {
-        --SelectedCount;
-        s.txtTen().Set_Text(SelectedCount > 0 ? PointName[SelectedPoint[SelectedCount]] : QString());
+template <Integer Kind>
+void Open_Genba(Main_Screen& s, Integer) {
+  GenbaDialogKind = Kind;
+  Show_frmGenba(s.Form());
+}
+
+bool F7_Radial_Or_Tracking(Main_Screen& s) {
+  if (measure_model::Single_Tracking_Reading()) {
+    F7_Tracking(s);
+    return false;
+  }
+  return F7_Radial(s);
+}
+
+constexpr Work_Mode_Handler Radial_Keys = {
+    .f5 = F5_Radial, .f7 = F7_Radial_Or_Tracking, .f6 = F6_Connect};
+constexpr Work_Mode_Handler Field_Book_Keys = {.f5 = F5_Radial, .f7 = F7_Radial_Or_Tracking};
+constexpr Work_Mode_Handler Stake_Keys = {.f5 = F5_Stake, .f7 = F7_Stake, .f6 = F6_Connect};
+// Batter boards set out with the total station, or with the GPS under RTK.
+constexpr Work_Mode_Handler Batter_Keys = {.f5 = F5_Stake, .f7 = F7_Stake, .f6 = [](Main_Screen& s, Integer ff) {
+  if (BatterUseRtk != 1) F6_Connect(s, ff);
+  else F6_Gps_Link(s);
+}};
+constexpr Work_Mode_Handler Resection_Keys = {
+    .f5 = F5_First_Sight, .f7 = Focus_After<F7_Resection>, .f6 = [](Main_Screen& s, Integer) { F6_Two_Point(s); }};
+constexpr Work_Mode_Handler Boundary_Keys = {
+    .f5 = F5_First_Sight, .f7 = Focus_After<F7_Boundary>, .f6 = [](Main_Screen& s, Integer) {
+      if (Trim(s.txtBs().Text()).isEmpty()) {
+        Show_Message(QStringLiteral("点Ｂを指示してください。"));
+        return;
       }
-      break;
-    case ModeCoordArea:
-      if (SelectedCount > 0) {
-        --SelectedCount;
-        Show_Picked_Point_Names(s, 0);
-        Services().Set_Sansya_Done(0);
-        if (s.Control(u"CheckTrv").Value() == 1) {
-          Services().Init_Sansya_Grid(0);
-          s.Grid1().Bring_To_Front();
-        }
-        Calc_Zahyo_Menseki(s, 0, 0);
-        if (SelectedCount < 3) s.Plan().Draw_Plan(0);
-      }
-      break;
-    case ModeInverseRadial:
+      F6_Two_Point(s);
+    }};
+// F5 takes back the last picked point, F6 starts the sights, F7 records the
+// readings or, on the second key text, clears the picks.
+constexpr Work_Mode_Handler Inverse_Radial_Keys = {
+    .f5 = [](Main_Screen& s) {
       if (SelectedCount > 0) {
         --SelectedCount;
         Show_Picked_Point_Names(s, 1);
         Services().Draw_Station_Lines(0);
       }
-      break;
-    case ModeRosenCenterWidth: Services().Register_Main_Points(); break;
-    case ModeGpsMeasure:
-    case ModeGpsReplay:
-      if (frmGPS* panel = Loaded_frmGPS()) Start_Gps_Registration(*panel);
-      break;
-    case ModeRosenStraight:
-    case ModeRosenCurveEc:
-    case ModeRosenCurveIp:
-    case ModeRosenClothoid: F5_Save_Stake_Setup(s); break;
-    case ModeTraverseRadial:
-    case ModeTraverseOpen:
-    case ModeTraverseLink:
-    case ModeTraverseTwoPoint:
-    case ModeTraverseClosed:
-    case ModeTraverseThreePoint: Traverse_Calc_Key(s); break;
-    case ModeCenterIntersection: {
-      Screen_Grid& g = s.Grid1();
-      const int row = g.Row();
-      if (g.Col() == 1) {
-        g.Set_Text(row, 1, QString());
-        g.Set_Text(row, 3, QString());
-      } else if (g.Col() == 2) {
-        g.Set_Text(row, 2, QString());
-        g.Set_Text(row, 4, QString());
-      }
-      s.Plan().Draw_Plan(-1);
-      break;
-    }
-    default: break;
-  }
-  if (focus) s.Focus_Observation_Field();
-}
-
-void cmdSetuzoku_Main(Main_Screen& s, Integer ff) {
-  switch (WorkMode) {
-    case ModeRenameDelete: {
-      Screen_Control& f6 = s.cmdSetuzoku();
-      f6.Set_BackColor(f6.BackColor() == ColorActiveKey ? ColorButtonFace : ColorActiveKey);
-      SelectedCount = 0;
-      s.Plan().Draw_Plan(0);
-      break;
-    }
-    case ModeDistanceDirection: {
-      Screen_Control& f6 = s.cmdSetuzoku();
-      const bool on = f6.BackColor() != ColorActiveKey;
-      f6.Set_BackColor(on ? ColorActiveKey : ColorButtonFace);
-      PlanTool = on ? 55 : 0;
-      break;
-    }
-    case ModeHelmert:
-      if (Calc_Helmert_Transform(s, s.Control(u"ChkKakuti").Value())) {
-        Services().Calc_Data_Extents(0);
-        s.Plan().Redraw_Plan();
-      } else {
-        PlayBeep(2);
-      }
-      break;
-    case ModeBoundary:
-      if (Trim(s.txtBs().Text()).isEmpty()) {
-        Show_Message(QStringLiteral("点Ｂを指示してください。"));
-        break;
-      }
-      F6_Two_Point(s);
-      break;
-    case ModeResectionCircles:
-    case ModeResectionRadial: F6_Two_Point(s); break;
-    case ModeRadial:
-    case ModeStake: F6_Connect(s, ff); break;
-    case ModeBatter:
-      if (BatterUseRtk != 1) F6_Connect(s, ff);
-      else F6_Gps_Link(s);
-      break;
-    case ModeGpsMeasure: F6_Gps_Link(s); break;
-    case ModeRosenIp:
-      Services().Delete_Ip_Entry();
-      Services().Draw_Rosen_Plan(0);
-      break;
-    case ModeRosenCenterWidth: Services().Register_Rosen_Stakes(); break;
-    case ModeRosenBrake: Services().Delete_Break_Entry(); break;
-    case ModeCoordSend: Services().Send_Coordinates(); break;
-    case ModeCoordReceive: Services().Receive_Coordinates(); break;
-    case ModeTraverseRadial:
-    case ModeTraverseOpen:
-    case ModeTraverseLink:
-    case ModeTraverseTwoPoint:
-    case ModeTraverseClosed:
-    case ModeTraverseThreePoint: Services().Open_Kvt_Setup(); break;
-    case ModeInverseRadial: F6_Inverse_Radial(s); break;
-    case ModeGpsReplay: F6_Gps_Replay(s); break;
-    case ModeCoordArea:
-      GenbaDialogKind = 3;
-      Services().Hide_Tin();
-      Show_frmGenba(s.Form());
-      break;
-    case ModeCenterIntersection: Calc_Center_Kouten(s, 0); break;
-    case ModeRosenStraight:
-    case ModeRosenCurveEc:
-    case ModeRosenCurveIp:
-    case ModeRosenClothoid:
-      GenbaDialogKind = WorkMode == ModeRosenStraight ? 4 : WorkMode == ModeRosenCurveEc ? 5
-                        : WorkMode == ModeRosenCurveIp ? 7 : 6;
-      Show_frmGenba(s.Form());
-      break;
-    default: break;
-  }
-}
-
-void CmdTourokuTs_Main(Main_Screen& s) {
-  bool focus = true;
-  switch (WorkMode) {
-    case ModeRadial:
-    case ModeFieldBook:
-      if (measure_model::Single_Tracking_Reading()) {
-        F7_Tracking(s);
-        focus = false;
-      } else {
-        focus = F7_Radial(s);
-      }
-      break;
-    case ModeStake:
-    case ModeBatter: focus = F7_Stake(s); break;
-    case ModeResectionCircles:
-    case ModeResectionRadial: F7_Resection(s); break;
-    case ModeBoundary: F7_Boundary(s); break;
-    case ModeCoordArea: F7_Save_Lot(s); break;
-    case ModeGpsMeasure:
-    case ModeGpsReplay: F7_Gps_Target(s); break;
-    case ModeLineEdit:
-      if (InstrumentOnline == 1) {
-        TsMeasureRequested = 0;
-        s.Comm().Set_RThreshold(1);
-        Send_Ts_Initial_Request(s);
-      } else {
-        PlayBeep(2);
-      }
-      break;
-    case ModeInverseRadial:
+      return true;
+    },
+    .f7 = [](Main_Screen& s) {
       if (s.CmdTourokuTs().Text() == QStringLiteral("記録(F7)")) {
         Services().Write_Kirokubo(QString(), 0, 0, 0);
       } else {
@@ -1002,11 +876,93 @@ void CmdTourokuTs_Main(Main_Screen& s) {
         s.Plan().Draw_Plan(0);
         for (QStringView f : {u"txtSuihei", u"txtKyori", u"txtTen"}) s.Control(f).Set_Text(QString());
       }
-      break;
-    case ModeSyuboPrint: Syubo_Print_Key(s); break;
-    default: break;
+      return true;
+    },
+    .f6 = [](Main_Screen& s, Integer) { F6_Inverse_Radial(s); }};
+constexpr Work_Mode_Handler Syubo_Print_Keys = {.f7 = Focus_After<Syubo_Print_Key>};
+
+constexpr Work_Mode_Handler Coord_Input_Keys = {.f5 = F5_Coord_Input};
+constexpr Work_Mode_Handler Rename_Keys = {.f5 = F5_Rename};
+constexpr Work_Mode_Handler Bl_Xy_Keys = {.f5 = F5_BlXy};
+constexpr Work_Mode_Handler Coord_Area_Keys = {.f7 = Focus_After<F7_Save_Lot>, .f6 = [](Main_Screen& s, Integer) {
+  GenbaDialogKind = 3;
+  Services().Hide_Tin();
+  Show_frmGenba(s.Form());
+}};
+constexpr Work_Mode_Handler Coord_Send_Keys = {.f5 = Focus_After<F5_Send_Choice>};
+
+constexpr Work_Mode_Handler Gps_Measure_Keys = {
+    .f5 = [](Main_Screen&) {
+      if (frmGPS* panel = Loaded_frmGPS()) Start_Gps_Registration(*panel);
+      return true;
+    },
+    .f7 = Focus_After<F7_Gps_Target>, .f6 = [](Main_Screen& s, Integer) { F6_Gps_Link(s); }};
+constexpr Work_Mode_Handler Gps_Replay_Keys = {
+    .f5 = Gps_Measure_Keys.f5, .f7 = Focus_After<F7_Gps_Target>,
+    .f6 = [](Main_Screen& s, Integer) { F6_Gps_Replay(s); }};
+
+// F7 of line editing asks the instrument for a reading.
+constexpr Work_Mode_Handler Line_Edit_Keys = {.f7 = [](Main_Screen& s) {
+  if (InstrumentOnline == 1) {
+    TsMeasureRequested = 0;
+    s.Comm().Set_RThreshold(1);
+    Send_Ts_Initial_Request(s);
+  } else {
+    PlayBeep(2);
   }
-  if (focus) s.Focus_Observation_Field();
+  return true;
+}};
+
+// The single route elements: F5 keeps the stake-out set-up, F6 opens the
+// element's entry form.
+template <Integer Kind>
+constexpr Work_Mode_Handler Route_Element_Keys = {.f5 = Focus_After<F5_Save_Stake_Setup>, .f6 = Open_Genba<Kind>};
+constexpr Work_Mode_Handler Traverse_Keys = {.f5 = Focus_After<Traverse_Calc_Key>};
+
+}  // namespace
+
+void Install_Measure_Key_Handlers() {
+  Add_Work_Mode_Slots(ModeRadial, &Radial_Keys);
+  Add_Work_Mode_Slots(ModeFieldBook, &Field_Book_Keys);
+  Add_Work_Mode_Slots(ModeStake, &Stake_Keys);
+  Add_Work_Mode_Slots(ModeBatter, &Batter_Keys);
+  Add_Work_Mode_Slots(ModeResectionCircles, &Resection_Keys);
+  Add_Work_Mode_Slots(ModeResectionRadial, &Resection_Keys);
+  Add_Work_Mode_Slots(ModeBoundary, &Boundary_Keys);
+  Add_Work_Mode_Slots(ModeInverseRadial, &Inverse_Radial_Keys);
+  Add_Work_Mode_Slots(ModeSyuboPrint, &Syubo_Print_Keys);
+  Add_Work_Mode_Slots(ModeCoordInput, &Coord_Input_Keys);
+  Add_Work_Mode_Slots(ModeRenameDelete, &Rename_Keys);
+  Add_Work_Mode_Slots(ModeBlToXy, &Bl_Xy_Keys);
+  Add_Work_Mode_Slots(ModeXyToBl, &Bl_Xy_Keys);
+  Add_Work_Mode_Slots(ModeCoordArea, &Coord_Area_Keys);
+  Add_Work_Mode_Slots(ModeCoordSend, &Coord_Send_Keys);
+  Add_Work_Mode_Slots(ModeGpsMeasure, &Gps_Measure_Keys);
+  Add_Work_Mode_Slots(ModeGpsReplay, &Gps_Replay_Keys);
+  Add_Work_Mode_Slots(ModeLineEdit, &Line_Edit_Keys);
+  Add_Work_Mode_Slots(ModeRosenStraight, &Route_Element_Keys<4>);
+  Add_Work_Mode_Slots(ModeRosenCurveEc, &Route_Element_Keys<5>);
+  Add_Work_Mode_Slots(ModeRosenCurveIp, &Route_Element_Keys<7>);
+  Add_Work_Mode_Slots(ModeRosenClothoid, &Route_Element_Keys<6>);
+  for (Integer mode : {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
+                       ModeTraverseClosed, ModeTraverseThreePoint})
+    Add_Work_Mode_Slots(mode, &Traverse_Keys);
+}
+
+// ---- The handlers ---------------------------------------------------------------------
+
+void cmdTouroku_Main(Main_Screen& s) {
+  const Work_Mode_Handler& mode = Current_Mode_Handler();
+  if (!mode.f5 || mode.f5(s)) s.Focus_Observation_Field();
+}
+
+void cmdSetuzoku_Main(Main_Screen& s, Integer ff) {
+  if (const Work_Mode_Handler& mode = Current_Mode_Handler(); mode.f6) mode.f6(s, ff);
+}
+
+void CmdTourokuTs_Main(Main_Screen& s) {
+  const Work_Mode_Handler& mode = Current_Mode_Handler();
+  if (!mode.f7 || mode.f7(s)) s.Focus_Observation_Field();
 }
 
 void CmdMemo_Main(Main_Screen& s) {

@@ -3,6 +3,7 @@
 #include "geodesy/Cogo_Mode_Handlers.h"
 #include "geodesy/Gps_Mode_Handlers.h"
 #include "measurement/Field_Mode_Handlers.h"
+#include "measurement/Key_Map.h"
 #include "observation/Forwarded_Mode_Handlers.h"
 #include "observation/Point_Mode_Handlers.h"
 #include "plan/Line_Edit_Mode_Handler.h"
@@ -16,6 +17,7 @@ void Install_Work_Mode_Handlers() {
   Install_Line_Edit_Mode_Handler();
   Install_Point_Mode_Handlers();
   Install_Forwarded_Mode_Handlers();
+  Install_Measure_Key_Handlers();
 }
 
 }  // namespace brolvex

@@ -1,6 +1,7 @@
 #include "observation/Point_Mode_Handlers.h"
 
 #include "core/Main_Screen.h"
+#include "core/State.h"
 #include "core/Work_Mode_Handler.h"
 #include "plan/PlanState.h"
 
@@ -9,9 +10,17 @@ namespace {
 
 constexpr Work_Mode_Handler Coord_Input = {};
 // While the range key F6 is on, the redraw shows the points of the range.
-constexpr Work_Mode_Handler Rename_Delete = {.plan_overlay = [](Main_Screen& s) {
-  if (s.Control(u"cmdSetuzoku").BackColor() == ToolOnBackColor) s.Plan().Draw_Point_Selection();
-}};
+// F6 switches the range on and off and starts an empty range.
+constexpr Work_Mode_Handler Rename_Delete = {
+    .plan_overlay = [](Main_Screen& s) {
+      if (s.Control(u"cmdSetuzoku").BackColor() == ToolOnBackColor) s.Plan().Draw_Point_Selection();
+    },
+    .f6 = [](Main_Screen& s, Integer) {
+      Screen_Control& f6 = s.cmdSetuzoku();
+      f6.Set_BackColor(f6.BackColor() == ColorActiveKey ? ColorButtonFace : ColorActiveKey);
+      SelectedCount = 0;
+      s.Plan().Draw_Plan(0);
+    }};
 
 }  // namespace
 

@@ -352,14 +352,28 @@ void Enter_Inverse_Width(Main_Screen& s, int code) {
   PlayBeep(1);
 }
 
+// F6 of the IP list deletes the entry and redraws the route; F6 of the breaks
+// deletes the break; F5 of the centre-and-width screen registers the main
+// points, F6 the stakes.
 constexpr Work_Mode_Handler Ip_Entry_Handler = {.plan_overlay = [](Main_Screen& s) { Draw_Rosen_Plan(s, 1); },
                                                 .layout = Layout_Route_Entry,
-                                                .enter = Enter_Route_Entry};
-constexpr Work_Mode_Handler Break_Entry_Handler = {.layout = Layout_Route_Entry, .enter = Enter_Route_Entry};
+                                                .enter = Enter_Route_Entry,
+                                                .f6 = [](Main_Screen& s, Integer) {
+                                                  Delete_Ip_Entry(s);
+                                                  Draw_Rosen_Plan(s, 0);
+                                                }};
+constexpr Work_Mode_Handler Break_Entry_Handler = {.layout = Layout_Route_Entry,
+                                                   .enter = Enter_Route_Entry,
+                                                   .f6 = [](Main_Screen& s, Integer) { Delete_Break_Entry(s); }};
 constexpr Work_Mode_Handler Center_Width_Handler = {
     .plan_overlay = [](Main_Screen& s) { Calc_Rosen_Stake_Target(s, 1); },
     .layout = Layout_Center_Width,
-    .enter = Enter_Center_Width};
+    .enter = Enter_Center_Width,
+    .f5 = [](Main_Screen&) {
+      Register_Main_Points();
+      return true;
+    },
+    .f6 = [](Main_Screen& s, Integer) { Register_Rosen_Stakes(s); }};
 constexpr Work_Mode_Handler Inverse_Width_Handler = {
     .plan_overlay = [](Main_Screen& s) { Calc_Inverse_Width(s, 1, 0); },
     .layout = Layout_Inverse_Width,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Program_Folder_Test.h"
+#include "books/Books_Mode_Slots_gui.h"
 #include "books/Text_Layouts.h"
 #include "books/Text_Print_gui.h"
 #include "books/frmText.h"
@@ -82,6 +83,7 @@ class Text_Print_Test : public Program_Folder_Test {
  protected:
   void SetUp() override {
     Program_Folder_Test::SetUp();
+    Install_Books_Mode_Slots();   // as the program does at start
     pdf_ = AppFolder + QStringLiteral("out.pdf");
     Set_Print_To_File(pdf_);
   }

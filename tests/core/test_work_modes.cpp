@@ -67,5 +67,32 @@ TEST(Work_Mode_Handlers, MissingOnlyForModesOfTheBuiltOwners) {
   WorkMode = ModeRadial;
 }
 
+// A higher subsystem's routines join the family's record: its own slots win,
+// the family's others stay, a reinstalled record keeps them, and an addition
+// alone does not stand in for the family's missing record.
+TEST(Work_Mode_Handlers, AddedSlotsJoinTheFamilyRecord) {
+  Uninstall_All_Work_Mode_Handlers();
+  constexpr Work_Mode_Handler family = {.plan_overlay = [](Main_Screen&) {}, .f6 = [](Main_Screen&, Integer) {}};
+  constexpr Work_Mode_Handler reinstalled = {.plan_overlay = [](Main_Screen&) {}};
+  constexpr Work_Mode_Handler added = {.f5 = [](Main_Screen&) { return false; },
+                                       .f6 = [](Main_Screen&, Integer) {}};
+  Add_Work_Mode_Slots(ModeHelmert, &added);
+  EXPECT_TRUE(Missing_Work_Mode_Handlers({Subsystem::geodesy}).contains(QStringLiteral("56 (geodesy)")));
+  Install_Work_Mode_Handler(ModeHelmert, &family);
+  const Work_Mode_Handler* h = Work_Mode_Handler_Of(ModeHelmert);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->f5, added.f5);
+  EXPECT_EQ(h->f7, nullptr);
+  EXPECT_EQ(h->plan_overlay, family.plan_overlay);
+  EXPECT_EQ(h->f6, added.f6);
+  Install_Work_Mode_Handler(ModeHelmert, &reinstalled);
+  EXPECT_EQ(Work_Mode_Handler_Of(ModeHelmert)->plan_overlay, reinstalled.plan_overlay);
+  EXPECT_EQ(Work_Mode_Handler_Of(ModeHelmert)->f6, added.f6);
+  Add_Work_Mode_Slots(ModeHelmert, nullptr);
+  EXPECT_EQ(Work_Mode_Handler_Of(ModeHelmert), &reinstalled);
+  Uninstall_All_Work_Mode_Handlers();
+  EXPECT_EQ(Work_Mode_Handler_Of(ModeHelmert), nullptr);
+}
+
 }  // namespace
 }  // namespace brolvex
