@@ -513,15 +513,8 @@ class Service_Table {
 
   // ---- What the measure and connect keys F5 and F6 call of later subsystems.
   // Route (11): Save_Stake_Setup(file name) keeps the single-element set-up
-  // of modes 15 to 18; Register_Main_Points registers the route's main
-  // points; Register_Rosen_Stakes the centre or width stakes in bulk;
-  // Delete_Ip_Entry / Delete_Break_Entry delete the IP or chainage break
-  // being edited (after MainPointCount = 0).
+  // of modes 15 to 18.
   Service_Row<void(const QString& file)> Save_Stake_Setup{this, "Save_Stake_Setup", Subsystem::route};
-  Service_Row<void()> Register_Main_Points{this, "Register_Main_Points", Subsystem::route};
-  Service_Row<void()> Register_Rosen_Stakes{this, "Register_Rosen_Stakes", Subsystem::route};
-  Service_Row<void()> Delete_Ip_Entry{this, "Delete_Ip_Entry", Subsystem::route};
-  Service_Row<void()> Delete_Break_Entry{this, "Delete_Break_Entry", Subsystem::route};
   // Data exchange (14): the coordinates sent (mode 59) or received (mode 60),
   // and an observation file chosen whose set-up the traverse modes take.
   Service_Row<void()> Send_Coordinates{this, "Send_Coordinates", Subsystem::exchange};

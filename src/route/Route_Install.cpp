@@ -59,8 +59,6 @@ void Install_Route_Services() {
   up.Show_Ip_Entry.Install([](int direction) { With_Screen([direction](Main_Screen& s) { Show_Ip_Entry(s, direction); }); });
   up.Show_Break_Entry.Install(
       [](int direction) { With_Screen([direction](Main_Screen& s) { Show_Break_Entry(s, direction); }); });
-  up.Delete_Ip_Entry.Install([] { With_Screen([](Main_Screen& s) { Delete_Ip_Entry(s); }); });
-  up.Delete_Break_Entry.Install([] { With_Screen([](Main_Screen& s) { Delete_Break_Entry(s); }); });
   up.Register_Route_Entry.Install([](Integer mode) {
     With_Screen([mode](Main_Screen& s) {
       if (mode == ModeRosenIp) Store_Ip_Entry(s);
@@ -72,8 +70,6 @@ void Install_Route_Services() {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Rosen_Stake_Target_Side(*s, no_redraw);
   });
-  up.Register_Rosen_Stakes.Install([] { With_Screen([](Main_Screen& s) { Register_Rosen_Stakes(s); }); });
-  up.Register_Main_Points.Install([] { Register_Main_Points(); });
   up.Calc_Inverse_Width_Of.Install([](int no_redraw, int selector) {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Inverse_Width(*s, no_redraw, selector == 1 ? 1 : 0);

@@ -49,10 +49,6 @@ class Key_Tables : public Screen_Test {
     KvtFilePath = QStringLiteral("/site/obs1");
     auto& t = Services();
     t.Save_Stake_Setup.Install([this](const QString& f) { calls << QStringLiteral("Save_Stake_Setup ") + f; });
-    t.Register_Main_Points.Install([this] { calls << QStringLiteral("Register_Main_Points"); });
-    t.Register_Rosen_Stakes.Install([this] { calls << QStringLiteral("Register_Rosen_Stakes"); });
-    t.Delete_Ip_Entry.Install([this] { calls << QStringLiteral("Delete_Ip_Entry"); });
-    t.Delete_Break_Entry.Install([this] { calls << QStringLiteral("Delete_Break_Entry"); });
     t.Draw_Rosen_Plan.Install([this](int f) { calls << QStringLiteral("Draw_Rosen_Plan %1").arg(f); });
     t.Send_Coordinates.Install([this] { calls << QStringLiteral("Send_Coordinates"); });
     t.Receive_Coordinates.Install([this] { calls << QStringLiteral("Receive_Coordinates"); });
@@ -138,8 +134,6 @@ TEST_F(Key_Tables, MeasureKeyF5ByMode) {
          BacksightIndex = 2;
        },
        {QStringLiteral("Add_Length_Label 1 2")}, {}},
-      {"route centre and width: the main points registered", ModeRosenCenterWidth, {},
-       {QStringLiteral("Register_Main_Points")}, {}},
       {"single element without a section name", ModeRosenStraight, [](frmMain& s) { Set(s, "txtdh", QStringLiteral(" ")); },
        {},
        [&](frmMain&) { EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("区間名を入力してください。")}); }},
@@ -221,11 +215,6 @@ TEST_F(Key_Tables, MeasureKeyF5CyclesTheSendChoiceOfModeFiftyNine) {
 
 TEST_F(Key_Tables, ConnectKeyF6ByMode) {
   const std::vector<Key_Row> rows = {
-      {"route IP: the IP deleted and the route redrawn", ModeRosenIp, {},
-       {QStringLiteral("Delete_Ip_Entry"), QStringLiteral("Draw_Rosen_Plan 0")}, {}},
-      {"route centre and width: the stakes in bulk", ModeRosenCenterWidth, {},
-       {QStringLiteral("Register_Rosen_Stakes")}, {}},
-      {"chainage breaks: the break deleted", ModeRosenBrake, {}, {QStringLiteral("Delete_Break_Entry")}, {}},
       {"coordinate sending", ModeCoordSend, {}, {QStringLiteral("Send_Coordinates")}, {}},
       {"coordinate receiving", ModeCoordReceive, {}, {QStringLiteral("Receive_Coordinates")}, {}},
       {"traverse: the set-up of an observation file", ModeTraverseOpen, {}, {QStringLiteral("Open_Kvt_Setup")}, {}},

@@ -173,5 +173,32 @@ TEST_F(Route_Modes, EnterChainsReachTheirCalculations) {
   EXPECT_EQ(g.Text_Matrix(5, 1), QStringLiteral("40.000"));
 }
 
+// The list keys of the route modes: F6 deletes the IP or break being edited,
+// F5 of the centre-and-width screen registers the main points.
+TEST_F(Route_Modes, ListKeysEditTheRouteLists) {
+  frmMain& s = Open(25);
+  Route_Of_Three();
+  Enter_From_Menu(s, ModeRosenIp);
+  IpEditIndex = 2;
+  s.cmdSetuzoku_Click();
+  EXPECT_EQ(IpCount, 2);
+  EXPECT_EQ(Fixed_Text(QString::fromLatin1("P3"), IpNameLength), IpPoint[2].Name);
+
+  Enter_From_Menu(s, ModeRosenBrake);
+  BreakCount = 1;
+  BreakChainageText[1] = QStringLiteral("NO.5");
+  BreakEditIndex = 1;
+  s.cmdSetuzoku_Click();
+  EXPECT_EQ(BreakCount, 0);
+
+  Route_Of_Three();
+  Enter_From_Menu(s, ModeRosenCenterWidth);
+  messages_.answers = {AnsYes};
+  const Long before = PointCount;
+  s.cmdTouroku_Click();
+  EXPECT_TRUE(messages_.Texts().contains(QStringLiteral("主要点を座標登録します。")));
+  EXPECT_GT(PointCount, before);
+}
+
 }  // namespace
 }  // namespace brolvex::test
