@@ -549,16 +549,7 @@ void Data_Panels::Panel_Send(const QString& path) {
     comm.Output(QByteArray("Z,&,") + CrLf);
   }
   if (!broken && ext == u"xyh") comm.Output(Xyh_End_Block());
-  if (broken) {
-    // The handshake has said so.
-  } else if (comm.Has_Error()) {
-    Ask_Message(QStringLiteral("送信: ") + comm.Error_Text(), MsgOk);
-  } else {
-    PlayBeep(29);
-    Ask_Message(QStringLiteral("送信しました。受信完了を確認してください。"), MsgOk);
-  }
-  comm.Clear_Error();
-  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  Finish_Send(comm, broken);
   menu_.TransferState = 0;
 }
 

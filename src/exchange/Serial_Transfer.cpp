@@ -205,6 +205,19 @@ Coordinate_Line_Step Judge_Received_Coordinate_Line(int format, const QByteArray
   return step;
 }
 
+void Finish_Send(SerialPort& comm, bool broken) {
+  if (broken) {
+    // The handshake has said so.
+  } else if (comm.Has_Error()) {
+    Ask_Message(QStringLiteral("送信: ") + comm.Error_Text(), MsgOk);
+  } else {
+    PlayBeep(29);
+    Ask_Message(QStringLiteral("送信しました。受信完了を確認してください。"), MsgOk);
+  }
+  comm.Clear_Error();
+  if (comm.PortOpen()) comm.Set_PortOpen(false);
+}
+
 void Send_Coordinates(Main_Screen& screen) {
   const std::vector<Long> points = Services().Get_Selected_Points();
   if (points.empty()) {
@@ -234,16 +247,7 @@ void Send_Coordinates(Main_Screen& screen) {
   // After a failed handshake the receiver is not told the end: it would
   // take the points it got for all of them.
   if (!broken) comm.Output(To_Cp932(lines.end) + CrLf);
-  if (broken) {
-    // The handshake has said so.
-  } else if (comm.Has_Error()) {
-    Ask_Message(QStringLiteral("送信: ") + comm.Error_Text(), MsgOk);
-  } else {
-    PlayBeep(29);
-    Ask_Message(QStringLiteral("送信しました。受信完了を確認してください。"), MsgOk);
-  }
-  comm.Clear_Error();
-  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  Finish_Send(comm, broken);
   list.Hide();
 }
 

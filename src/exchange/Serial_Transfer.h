@@ -91,6 +91,9 @@ struct Coordinate_Line_Step {
 Coordinate_Line_Step Judge_Received_Coordinate_Line(int format, const QByteArray& line, bool ack_nak);
 
 // ---- Whole transfers of the observation screen (F6 of modes 59 and 60).
+// The end of a send: after a broken handshake nothing more (it has said so),
+// else the port's error or "送信しました。…" with its sound; the port is closed.
+void Finish_Send(SerialPort& comm, bool broken);
 void Send_Coordinates(Main_Screen& screen);
 void Receive_Coordinates(Main_Screen& screen);
 
