@@ -50,31 +50,24 @@ void Draw_Clothoid_Form(Main_Screen& s, int i, Double r, Clothoid_Form form) {
   if (!std::isfinite(e1.TangentLength) || !std::isfinite(e2.TangentLength)) return;
   const Long main = PlotColors[5];
 
-  const Double b1 = Calc_Direction_Angle(ip.X, ip.Y, prev.X, prev.Y);
-  e1.StartX = ip.X + e1.TangentLength * std::cos(b1);
-  e1.StartY = ip.Y + e1.TangentLength * std::sin(b1);
-  CurClothoid = e1;
-  Draw_Clothoid(s, RosenColors[2]);
-  Calc_Clothoid_End_Point(e1.L, e1.KeX, e1.KeY, e1);
-  CurveBcX = e1.KeX;
-  CurveBcY = e1.KeY;
-  if (form != Clothoid_Form::Out) {
-    Mark(p, e1.StartX, e1.StartY, Numbered("KA", "-1"), main);
-    Mark(p, e1.KeX, e1.KeY, Numbered("KE", "-1"), main, KeShift);
-  }
-
-  const Double b2 = Calc_Direction_Angle(ip.X, ip.Y, next.X, next.Y);
-  e2.StartX = ip.X + e2.TangentLength * std::cos(b2);
-  e2.StartY = ip.Y + e2.TangentLength * std::sin(b2);
-  CurClothoid = e2;
-  Draw_Clothoid(s, RosenColors[2]);
-  Calc_Clothoid_End_Point(e2.L, e2.KeX, e2.KeY, e2);
-  CurveEcX = e2.KeX;
-  CurveEcY = e2.KeY;
-  if (form != Clothoid_Form::In) {
-    Mark(p, e2.StartX, e2.StartY, Numbered("KA", "-2"), main);
-    Mark(p, e2.KeX, e2.KeY, Numbered("KE", "-2"), main, KeShift);
-  }
+  // Each clothoid from its KA on the leg towards `from`, drawn, its KE the
+  // arc's end on that side; KA and KE marked unless that side has none.
+  auto leg = [&](ClothoidRec& e, const IpPointRec& from, Double& ke_x, Double& ke_y, bool marked, const char* n) {
+    const Double b = Calc_Direction_Angle(ip.X, ip.Y, from.X, from.Y);
+    e.StartX = ip.X + e.TangentLength * std::cos(b);
+    e.StartY = ip.Y + e.TangentLength * std::sin(b);
+    CurClothoid = e;
+    Draw_Clothoid(s, RosenColors[2]);
+    Calc_Clothoid_End_Point(e.L, e.KeX, e.KeY, e);
+    ke_x = e.KeX;
+    ke_y = e.KeY;
+    if (marked) {
+      Mark(p, e.StartX, e.StartY, Numbered("KA", n), main);
+      Mark(p, e.KeX, e.KeY, Numbered("KE", n), main, KeShift);
+    }
+  };
+  leg(e1, prev, CurveBcX, CurveBcY, form != Clothoid_Form::Out, "-1");
+  leg(e2, next, CurveEcX, CurveEcY, form != Clothoid_Form::In, "-2");
 
   if (ArcLength == 0) {
     // The clothoids use up the whole angle (a convex clothoid): SP at their
