@@ -121,31 +121,12 @@ bool Calc_Closed_Traverse(Screen_Grid& g, const QString& start, const QString& b
   const Long w = Misclosure_Seconds(t0 - last);
   const int summary = Spread_Angle_Misclosure(g, w, stations, n, corrected, correction, dir);
 
-  QStringList csv;
-  Double sx = a.x, sy = a.y, sh = start_h, nx = a.x, ny = a.y, nh = start_h;
-  Double cx = 0, cy = 0, ch = 0, total = 0;
-  base = t_bs;
-  current = start;
-  for (int i = 1; i <= n; ++i) {
-    const QString c1 = Cell_Trim(g, i, 1);
-    if (!c1.isEmpty() && c1 != current) {
-      sx = nx, sy = ny, sh = nh;
-      current = c1;
-    }
-    if (mark[i] == 0) {
-      dir[i] = Normalize_Angle(base + Convert_Dms_To_Rad(Parse_Double(Cell_Trim(g, i, 3))) - Pi);
-    } else {
-      base = dir[i];
-    }
-    const Reduced_Row r = Reduce_Route_Row(g, i, current, sx, sy, sh, dir[i]);
-    g.Set_Text(i, 15, Cell_Number(r.d));
-    csv << r.csv;
-    if (mark[i] != 0) {
-      total += r.d;
-      nx = r.x, ny = r.y, nh = r.h;
-    }
-    if (mark[i] == 2) cx = r.x, cy = r.y, ch = r.h;
-  }
+  const Provisional_Run run = Reduce_Provisional_Rows(
+      g, n, mark, dir, t_bs, start, a.x, a.y, start_h, [&](int i) { return mark[i] != 0; },
+      [&](int i) { return mark[i] == 2; });
+  const QStringList& csv = run.csv;
+  const Double cx = run.cx, cy = run.cy, ch = run.ch, total = run.total;
+  Double sx, sy, sh;
 
   Misclosure_Shares m;
   m.heights = heights;

@@ -67,31 +67,12 @@ bool Calc_Connecting_Traverse(Screen_Grid& g, const QString& start, const QStrin
   const int summary = Spread_Angle_Misclosure(g, w, stations, n, corrected, correction, dir);
 
   // Reduction of the rows from the provisional stations.
-  QStringList csv;
-  Double sx = s.x, sy = s.y, sh = start_h, nx = s.x, ny = s.y, nh = start_h;
-  Double cx = 0, cy = 0, ch = 0, total = 0;
-  base = t_start;
-  current = start;
-  for (int i = 1; i <= n; ++i) {
-    const QString c1 = Cell_Trim(g, i, 1);
-    if (!c1.isEmpty() && c1 != current) {
-      sx = nx, sy = ny, sh = nh;
-      current = c1;
-    }
-    if (mark[i] == 0) {
-      dir[i] = Normalize_Angle(base + Convert_Dms_To_Rad(Parse_Double(Cell_Trim(g, i, 3))) - Pi);
-    } else {
-      base = dir[i];
-    }
-    const Reduced_Row r = Reduce_Route_Row(g, i, current, sx, sy, sh, dir[i]);
-    g.Set_Text(i, 15, Cell_Number(r.d));
-    csv << r.csv;
-    if (mark[i] == 1) {
-      nx = r.x, ny = r.y, nh = r.h;
-      total += r.d;
-    }
-    if (Cell_Trim(g, i, 2) == end) cx = r.x, cy = r.y, ch = r.h;
-  }
+  const Provisional_Run run = Reduce_Provisional_Rows(
+      g, n, mark, dir, t_start, start, s.x, s.y, start_h, [&](int i) { return mark[i] == 1; },
+      [&](int i) { return Cell_Trim(g, i, 2) == end; });
+  const QStringList& csv = run.csv;
+  const Double cx = run.cx, cy = run.cy, ch = run.ch, total = run.total;
+  Double sx, sy, sh;
 
   Misclosure_Shares m;
   m.heights = heights;

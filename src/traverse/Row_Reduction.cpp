@@ -98,4 +98,34 @@ Double Append_Summary_Row(Screen_Grid& g, Double length, Double fx, Double fy, D
   return Fill_Summary_Row(g, row, length, fx, fy, fh, heights);
 }
 
+Provisional_Run Reduce_Provisional_Rows(Screen_Grid& g, int n, const std::vector<int>& mark,
+                                        std::vector<Double>& dir, Double base, const QString& start, Double x,
+                                        Double y, Double h, const std::function<bool(int)>& leg,
+                                        const std::function<bool(int)>& closing) {
+  Provisional_Run run;
+  Double sx = x, sy = y, sh = h, nx = x, ny = y, nh = h;
+  QString current = start;
+  for (int i = 1; i <= n; ++i) {
+    const QString c1 = Cell_Trim(g, i, 1);
+    if (!c1.isEmpty() && c1 != current) {
+      sx = nx, sy = ny, sh = nh;
+      current = c1;
+    }
+    if (mark[i] == 0) {
+      dir[i] = Normalize_Angle(base + Convert_Dms_To_Rad(Parse_Double(Cell_Trim(g, i, 3))) - Pi);
+    } else {
+      base = dir[i];
+    }
+    const Reduced_Row r = Reduce_Route_Row(g, i, current, sx, sy, sh, dir[i]);
+    g.Set_Text(i, 15, Cell_Number(r.d));
+    run.csv << r.csv;
+    if (leg(i)) {
+      run.total += r.d;
+      nx = r.x, ny = r.y, nh = r.h;
+    }
+    if (closing(i)) run.cx = r.x, run.cy = r.y, run.ch = r.h;
+  }
+  return run;
+}
+
 }  // namespace brolvex

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
@@ -38,6 +39,21 @@ struct Reduced_Row {
 };
 Reduced_Row Reduce_Route_Row(const Screen_Grid& grid, int row, const QString& station, Double sx, Double sy,
                              Double sh, Double direction);
+
+// The rows 1..n reduced from the provisional stations, from `start` at (x, y,
+// h) with the backsight direction `base`: a side sight (mark 0) takes its
+// direction from the last station's, the others keep theirs in `dir`; each
+// row's distance goes to column 15. A leg row moves the next stations' origin
+// and adds to the length; the closing row gives the computed end point.
+struct Provisional_Run {
+  QStringList csv;
+  Double cx = 0, cy = 0, ch = 0;  // the closing row's point
+  Double total = 0;               // the length of the legs
+};
+Provisional_Run Reduce_Provisional_Rows(Screen_Grid& grid, int n, const std::vector<int>& mark,
+                                        std::vector<Double>& dir, Double base, const QString& start, Double x,
+                                        Double y, Double h, const std::function<bool(int)>& leg,
+                                        const std::function<bool(int)>& closing);
 
 // What remains of the misclosures and of the length, leg by leg: each leg
 // takes fX / L * D (to the millimetre) of what remains, so the shares add up
