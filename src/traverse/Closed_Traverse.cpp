@@ -125,15 +125,9 @@ bool Calc_Closed_Traverse(Screen_Grid& g, const QString& start, const QString& b
       g, n, mark, dir, t_bs, start, a.x, a.y, start_h, [&](int i) { return mark[i] != 0; },
       [&](int i) { return mark[i] == 2; });
   const QStringList& csv = run.csv;
-  const Double cx = run.cx, cy = run.cy, ch = run.ch, total = run.total;
   Double sx, sy, sh;
 
-  Misclosure_Shares m;
-  m.heights = heights;
-  m.fx = Round_Decimals(a.x - cx, 3);
-  m.fy = Round_Decimals(a.y - cy, 3);
-  m.fh = heights ? Round_Decimals(a.h - ch, 3) : 0;
-  m.length = Round_Decimals(total, 3);
+  Misclosure_Shares m = Closing_On(a, run.computed, run.total, heights);
   const Double closure = Fill_Summary_Row(g, summary, m.length, m.fx, m.fy, m.fh, heights);
 
   sx = a.x, sy = a.y, sh = start_h;

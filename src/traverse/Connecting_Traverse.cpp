@@ -71,15 +71,9 @@ bool Calc_Connecting_Traverse(Screen_Grid& g, const QString& start, const QStrin
       g, n, mark, dir, t_start, start, s.x, s.y, start_h, [&](int i) { return mark[i] == 1; },
       [&](int i) { return Cell_Trim(g, i, 2) == end; });
   const QStringList& csv = run.csv;
-  const Double cx = run.cx, cy = run.cy, ch = run.ch, total = run.total;
   Double sx, sy, sh;
 
-  Misclosure_Shares m;
-  m.heights = heights;
-  m.fx = Round_Decimals(e.x - cx, 3);
-  m.fy = Round_Decimals(e.y - cy, 3);
-  m.fh = heights ? Round_Decimals(e.h - ch, 3) : 0;
-  m.length = Round_Decimals(total, 3);
+  Misclosure_Shares m = Closing_On(e, run.computed, run.total, heights);
   const Double closure = Fill_Summary_Row(g, summary, m.length, m.fx, m.fy, m.fh, heights);
 
   // Adjustment.

@@ -123,9 +123,19 @@ Provisional_Run Reduce_Provisional_Rows(Screen_Grid& g, int n, const std::vector
       run.total += r.d;
       nx = r.x, ny = r.y, nh = r.h;
     }
-    if (closing(i)) run.cx = r.x, run.cy = r.y, run.ch = r.h;
+    if (closing(i)) run.computed = {r.x, r.y, r.h};
   }
   return run;
+}
+
+Misclosure_Shares Closing_On(const Known_Point& end, const Known_Point& computed, Double total, bool heights) {
+  Misclosure_Shares m;
+  m.heights = heights;
+  m.fx = Round_Decimals(end.x - computed.x, 3);
+  m.fy = Round_Decimals(end.y - computed.y, 3);
+  m.fh = heights ? Round_Decimals(end.h - computed.h, 3) : 0;
+  m.length = Round_Decimals(total, 3);
+  return m;
 }
 
 }  // namespace brolvex

@@ -47,7 +47,7 @@ Reduced_Row Reduce_Route_Row(const Screen_Grid& grid, int row, const QString& st
 // and adds to the length; the closing row gives the computed end point.
 struct Provisional_Run {
   QStringList csv;
-  Double cx = 0, cy = 0, ch = 0;  // the closing row's point
+  Known_Point computed;           // the closing row's point
   Double total = 0;               // the length of the legs
 };
 Provisional_Run Reduce_Provisional_Rows(Screen_Grid& grid, int n, const std::vector<int>& mark,
@@ -62,6 +62,9 @@ struct Misclosure_Shares {
   Double fx = 0, fy = 0, fh = 0, length = 0;
   bool heights = true;
 };
+// The closing errors of a run that reached `computed` against the known end
+// point, to the millimetre, with the run's length.
+Misclosure_Shares Closing_On(const Known_Point& end, const Known_Point& computed, Double total, bool heights);
 struct Leg_Share {
   Double cx = 0, cy = 0, ch = 0;
 };

@@ -145,21 +145,6 @@ void Compute_Open_Ended(const Screen_Grid& g, int n, const std::vector<int>& mar
 
 }  // namespace
 
-namespace {
-
-// The closing errors of an open-ended run that reached `computed` against
-// the known end point, to the millimetre, with the run's length.
-Misclosure_Shares Closing_On(const Known_Point& end, const Known_Point& computed, Double total, bool heights) {
-  Misclosure_Shares m;
-  m.heights = heights;
-  m.fx = Round_Decimals(end.x - computed.x, 3);
-  m.fy = Round_Decimals(end.y - computed.y, 3);
-  m.fh = heights ? Round_Decimals(end.h - computed.h, 3) : 0;
-  m.length = Round_Decimals(total, 3);
-  return m;
-}
-
-}  // namespace
 
 bool Calc_Two_Point_Traverse(Screen_Grid& g, const QString& start, const QString& end) {
   const Known_Point s = Known_Point_At(StationIndex), e = Known_Point_At(TargetIndex);
