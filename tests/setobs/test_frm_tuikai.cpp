@@ -19,6 +19,10 @@
 #include "setobs/Setobs_Install_gui.h"
 #include "setobs/frmTuikai.h"
 #include "support/Pty_Peer.h"
+#include "../instruments/Link_Test_Support.h"
+#include "../instruments/Nikon_Test_Support.h"
+#include "instruments/Single_Models.h"
+#include "instruments/Topcon.h"
 #include "core/State.h"
 
 namespace brolvex::obs_test {
@@ -480,6 +484,137 @@ TEST_F(Tuikai_Dialog, AutomaticSetsOnTheSrxFromTheFirstSightsToTheResult) {
   if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
   SerialPort::Set_Device_Path(9, QString());
   InstrumentOnline = 0;
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+// One sight of a half-set station through the dialog's own port for a model
+// of each reply family: the dialog opens the link with the model's start,
+// sets the circle of the first sight where the link can set it (else asks
+// for it to be set by hand), 測定 sends the model's request, and the
+// instrument on the far end answers with the family's frames (the
+// Nikon-type ones after more requests); the register button takes the
+// sight into the grid, its reading checked against the preset.
+TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
+  using test::Nikon_Reply_Frame;
+  const QByteArray nikon_ok("\x01" "TC\x06=\x04\r\n");
+  const QByteArray topcon_ack = "\x06" "006\x03\r\n";
+  struct Family_Case {
+    const char* what;
+    Byte model;
+    std::function<void(Pty_Peer&)> script;
+    const char* preset;  // what sets the circle to 0-01-00; nullptr: set by hand
+  } cases[] = {
+      {"Sokkia", 0, [](Pty_Peer& p) { p.On("\x11\r\n", {"0012345 0901530 0000100 \r\n"}); }, "/Dc 0.0100\r\n"},
+      {"Topcon", 1,
+       [&](Pty_Peer& p) {
+         for (const char* c : {"Z10091\x03\r\n", "Z34093\x03\r\n", "Z32091\x03\r\n", "J074\x03\r\n", "d"})
+           p.On(c, {topcon_ack});
+         p.On("C067\x03\r\n", {topcon_ack, Topcon_Frame("?+00012345m0901530+0000100d")});
+       },
+       "J074\x03\r\n"},
+      {"Nikon", 2,
+       [&](Pty_Peer& p) {
+         for (const char* c : {"$DON", "!AVE01", "$ADV", "!HAN"}) p.On(c, {nikon_ok});
+         p.On("$MSR", {nikon_ok, Nikon_Reply_Frame("MEASURED")});
+         p.On("?SDS", {Nikon_Reply_Frame(" SD 000123450")});
+         p.On("?VAN", {Nikon_Reply_Frame(" VA 009015300")});
+         p.On("?HAN", {Nikon_Reply_Frame(" HA 000001000")});
+       },
+       "!HAN0000100"},
+      {"Leica GSI", 3,
+       [](Pty_Peer& p) {
+         for (const char* c : {"SET/160/0\r\n", "SET/161/0\r\n", "PUT/"}) p.On(c, {"?\r\n"});
+         p.On("GET/M/WI21/WI22/WI31\r\n", {"21.104+00001000 22.104+09015300 31..00+00012345 \r\n"});
+       },
+       "PUT/21.004+00001000 \r\n"},
+      {"Pentax", 4, [](Pty_Peer& p) { p.On("a", {"HHD 0000.01.00 VVD 0090.15.30 SLM 0012.345\r\n"}); }, nullptr},
+      {"Wild", 5,
+       [](Pty_Peer& p) {
+         p.On("PUT/", {"?\r\n"});
+         p.On("u\r\n", {"110001+00000012 21.004+00001000 22.004+09015300 31..00+00012345 \r\n"});
+       },
+       "PUT/21.004+00001000 \r\n"},
+      {"FALDY radio", 7, [](Pty_Peer& p) { p.On("#G&", {Nikon_Reply_Frame("#H 000010009015300012345")}); }, nullptr},
+      {"FALDY", 8,
+       [](Pty_Peer& p) {
+         p.On("$MSR", {Nikon_Reply_Frame(" SD 000123450")});
+         p.On("D01", {Nikon_Reply_Frame("L00000100xxxxxxxx00901530")});
+       },
+       nullptr},
+      {"Flex", 9,
+       [](Pty_Peer& p) {
+         p.On("$MSR", {Nikon_Reply_Frame(" SD 000123450")});
+         p.On("D01", {Nikon_Reply_Frame("L00000100xxxxxxxx00901530")});
+       },
+       nullptr},
+      {"5600DR", 10, [](Pty_Peer& p) { p.On("TG\r\nRG\r\n", {"000 7=0.0100\r\n8=90.1530\r\n9=12.345\r\n"}); }, nullptr},
+  };
+  Pty_Peer peer;
+  if (!peer.Is_Open()) GTEST_SKIP() << peer.Error().toStdString();
+  Register_Protocol_Families();
+  SerialPort::Set_Device_Path(9, peer.Slave_Path());
+  for (const Family_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Reset_Link_State();
+    TsCommPort = 9;
+    WorkMode = ModeTuikai;
+    peer.Clear_Rules();
+    peer.Clear_Received();
+    c.script(peer);
+    TsModel = c.model, TsWaitMs = 0, TsChecksumOn = 0;
+    TuikaiAutoCircle = 1;
+    frmTuikai f;
+    Manual_Clock clock(20);
+    clock.on_idle = [&f] {
+      if (f.Comm().PortOpen()) f.Comm().Wait_For_Input(2);
+    };
+    Set_Clock_Service(&clock);
+    f.Form_Load();
+    f.show();
+    f.Form_Activate();
+    f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+    f.cmdOK1_Click();
+    Type(f, "TxtRosen", QStringLiteral("F%1").arg(c.model));
+    f.CmdOK3_Click();
+    f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+    f.findChild<QRadioButton*>("Option6_0")->setChecked(true);  // 半対回: one reading a sight
+    f.cmdOK_Click();
+    f.cmdOK4_Click();
+    Type(f, "txtKikai", "S1");
+    Type(f, "txtTen", "T1");
+    f.cmdKansokuTS_Click();
+    QElapsedTimer t;
+    t.start();
+    auto shown = [&] { return !widget::Text(f.findChild<QWidget*>("txtKyori1")).isEmpty(); };
+    while (!shown() && t.elapsed() < 5000) {
+      f.Comm().Wait_For_Input(5);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(shown()) << "sent " << peer.Received().toHex().toStdString() << " msgs "
+                         << messages_.Texts().join(" / ").toStdString();
+    if (c.preset) EXPECT_TRUE(peer.Received().contains(c.preset));
+    EXPECT_EQ(messages_.Texts().contains(QStringLiteral("水平角を　0-01-00　に設定してください。\r\n")), !c.preset);
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtSuihei")), "0.0100");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtVerti")), "90.1530");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKyori1")), "12.345");
+    // Shown, not yet registered: the register button takes it into the grid.
+    f.cmdKanTouroku_Click();
+    auto* grid1 = f.findChild<Flex_Grid*>("Grid1");
+    EXPECT_EQ(grid1->Text_Matrix(1, 3), "0.0100");
+    EXPECT_EQ(grid1->Text_Matrix(1, 5), "12.345");
+    f.CmdCancel5_Click();
+    if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
+    Set_Clock_Service(nullptr);
+    InstrumentOnline = 0;
+    messages_.boxes.clear();
+  }
+  SerialPort::Set_Device_Path(9, QString());
+  test::Reset_Link_State();
 }
 
 }  // namespace
