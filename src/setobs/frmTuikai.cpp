@@ -703,7 +703,6 @@ void frmTuikai::cmdOK4_Click() {
     if (TuikaiMeasureButton == 1) {
       W("cmdKansokuTS")->setVisible(true), W("cmdKansokuTS")->setEnabled(true);
       W("cmdKanTouroku")->setVisible(true);
-      W("cmdKanTouroku")->move(bs_left + 880, W("cmdKanTouroku")->y());
       W("CmdTourokuTs")->setVisible(false);
     } else {
       W("cmdKansokuTS")->setVisible(false), W("cmdKanTouroku")->setVisible(false);
@@ -735,6 +734,10 @@ void frmTuikai::cmdOK4_Click() {
     W("LTouroku")->setEnabled(false);
     Set_T("cmdTuikai", QStringLiteral("自動対回　開始"));
   }
+  // Side by side from the left edge: the measure (or backsight, or large
+  // register) button, the register button, the half-set end.
+  W("cmdKanTouroku")->move(bs_left + 880, W("cmdKanTouroku")->y());
+  W("cmdTuikai")->move(bs_left + 1760, W("cmdTuikai")->y());
   Show_Frame("Frame5", false);
   Show_Frame("Frame1", true);
   Init_Kansoku_Grid();

@@ -3,6 +3,7 @@
 // registered in its route, and the route's file makes a field book.
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -615,6 +616,52 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
   }
   SerialPort::Set_Device_Path(9, QString());
   test::Reset_Link_State();
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+// The measuring buttons of a station lie side by side whatever the mode, so
+// that the half-set end never covers the register button and the register
+// button never covers the measure or backsight button.
+TEST_F(Tuikai_Dialog, MeasuringButtonsDoNotCoverEachOther) {
+  const struct {
+    Byte model;
+    const char* mode_option;
+    Byte measure_button;
+  } cases[] = {{23, "Option3_1", 0}, {23, "Option3_1", 1}, {25, "Option3_0", 0}, {25, "Option3_0", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.model) << " " << int(c.measure_button));
+    TsModel = c.model;
+    frmTuikai f;
+    f.Form_Load();
+    f.show();
+    f.Form_Activate();
+    f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+    f.findChild<QRadioButton*>(c.mode_option)->setChecked(true);
+    f.findChild<QCheckBox*>("CheckSokTou")->setChecked(c.measure_button == 1);
+    f.cmdOK1_Click();
+    Type(f, "TxtRosen", QStringLiteral("B%1%2").arg(c.model).arg(c.measure_button));
+    f.CmdOK3_Click();
+    f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+    f.findChild<QRadioButton*>("Option6_1")->setChecked(true);  // １対回
+    f.cmdOK_Click();
+    f.cmdOK4_Click();
+    ASSERT_TRUE(Shown(f, "Frame1"));
+    const QRect end = f.findChild<QWidget*>("cmdTuikai")->geometry();
+    const QRect reg = f.findChild<QWidget*>("cmdKanTouroku")->geometry();
+    for (const char* first : {"cmdBS", "cmdKansokuTS", "CmdTourokuTs"}) {
+      const QRect r = f.findChild<QWidget*>(first)->geometry();
+      EXPECT_FALSE(r.intersects(end)) << first;
+      EXPECT_FALSE(r.intersects(reg)) << first;
+    }
+    EXPECT_FALSE(reg.intersects(end));
+    EXPECT_FALSE(end.intersects(f.findChild<QWidget*>("cmdCancel9")->geometry()));
+    f.CmdCancel5_Click();
+  }
 }
 
 }  // namespace
