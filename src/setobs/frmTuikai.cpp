@@ -736,8 +736,8 @@ void frmTuikai::cmdOK4_Click() {
   }
   // Side by side from the left edge: the measure (or backsight, or large
   // register) button, the register button, the half-set end.
-  W("cmdKanTouroku")->move(bs_left + 880, W("cmdKanTouroku")->y());
-  W("cmdTuikai")->move(bs_left + 1760, W("cmdTuikai")->y());
+  W("cmdKanTouroku")->move(bs_left + Twips_To_Pixels(880), W("cmdKanTouroku")->y());
+  W("cmdTuikai")->move(bs_left + Twips_To_Pixels(1760), W("cmdTuikai")->y());
   Show_Frame("Frame5", false);
   Show_Frame("Frame1", true);
   Init_Kansoku_Grid();

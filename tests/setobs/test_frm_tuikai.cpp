@@ -659,7 +659,12 @@ TEST_F(Tuikai_Dialog, MeasuringButtonsDoNotCoverEachOther) {
       EXPECT_FALSE(r.intersects(reg)) << first;
     }
     EXPECT_FALSE(reg.intersects(end));
-    EXPECT_FALSE(end.intersects(f.findChild<QWidget*>("cmdCancel9")->geometry()));
+    const QRect close = f.findChild<QWidget*>("cmdCancel9")->geometry();
+    EXPECT_FALSE(end.intersects(close));
+    // All within the frame, in one row left of the close button.
+    const QRect frame = f.findChild<QWidget*>("Frame1")->rect();
+    for (const QRect& r : {reg, end, close}) EXPECT_TRUE(frame.contains(r)) << r.x();
+    EXPECT_LT(end.right(), close.left());
     f.CmdCancel5_Click();
   }
 }
