@@ -671,3 +671,64 @@ TEST_F(Tuikai_Dialog, MeasuringButtonsDoNotCoverEachOther) {
 
 }  // namespace
 }  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+// The shipped tables against the class frame: every class the frame offers,
+// with every angle grade or instrument grade it lets the user pick, finds a
+// row and a programme the observation can follow.
+TEST_F(Tuikai_Dialog, EveryOfferedClassFindsItsShippedTableRow) {
+  for (const char* t : {"T_S1.txt", "T_ZT.txt", "T_TS.txt", "T_SZ.txt", "T_HI.txt", "T_KS.txt"}) {
+    QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/") + QLatin1String(t));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << t;
+    Write(QStringLiteral("txt/") + QLatin1String(t), table.readAll());
+  }
+  int checked = 0;
+  auto check = [&](frmTuikai& f, const QString& what) {
+    messages_.boxes.clear();
+    f.cmdKakunin_Click();
+    EXPECT_TRUE(f.State().SeidoLoaded) << what.toStdString();
+    EXPECT_LE(f.State().SetProgram, 6) << what.toStdString();
+    EXPECT_FALSE(messages_.Texts().contains(NoSeidoTableMessage)) << what.toStdString();
+    EXPECT_FALSE(messages_.Texts().contains(UncoveredProgramMessage)) << what.toStdString();
+    ++checked;
+  };
+  for (int type = 0; type < 6; ++type) {
+    frmTuikai f;
+    f.Form_Load();
+    f.show();
+    f.Form_Activate();
+    f.findChild<QRadioButton*>(QStringLiteral("Option4_%1").arg(type))->setChecked(true);
+    f.cmdOK1_Click();
+    Type(f, "TxtRosen", QStringLiteral("C%1").arg(type));
+    f.CmdOK3_Click();
+    ASSERT_TRUE(Shown(f, "Frame2"));
+    if (type == 0) {  // 図根三角測量: its one class
+      check(f, "type 3");
+    } else if (type == 5) {  // 基準点測量: four grades, the second with either instrument
+      for (int cls = 0; cls < 4; ++cls) {
+        f.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(cls))->click();
+        for (int grade = 0; grade < (cls == 1 ? 2 : 1); ++grade) {
+          f.findChild<QRadioButton*>(QStringLiteral("Option2_%1").arg(grade))->click();
+          check(f, QStringLiteral("type 8 class %1 grade %2").arg(cls + 8).arg(grade));
+        }
+      }
+    } else {
+      for (int cls = 0; cls < 6; ++cls) {
+        f.findChild<QRadioButton*>(QStringLiteral("Option7_%1").arg(cls))->click();
+        for (int angle = 0; angle < 2; ++angle) {
+          auto* option = f.findChild<QRadioButton*>(QStringLiteral("Option5_%1").arg(angle));
+          if (!option->isVisible()) continue;
+          option->click();
+          check(f, QStringLiteral("type %1 class %2 angle %3").arg(type + 3).arg(cls + 1).arg(angle));
+        }
+      }
+    }
+    f.CmdCancel5_Click();
+  }
+  EXPECT_GE(checked, 30);
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
