@@ -3,6 +3,7 @@
 // readings, the side switch, the pole row, the profile, the method guard, the
 // section file and the keys of the levelling modes that share the form.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -383,6 +384,113 @@ TEST_F(Section_Form, FileListReadsTheChosenSection) {
     GridDataChanged = 0;
   });
   Services().Show_frmOudanMain();
+}
+
+}  // namespace
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+// 対: the instrument stands free and first sights the reference point (F6),
+// then each point; a point's offset is its distance from the reference,
+// from the two horizontal distances and the angle between them (the same
+// direction takes their difference, the opposite one their sum).
+TEST_F(Section_Form, FreeStationRowsFromTheBacksightAndTheAngleBetween) {
+  Pty_Peer ts;
+  ASSERT_TRUE(ts.Is_Open()) << ts.Error().toStdString();
+  SerialPort::Set_Device_Path(1, ts.Slave_Path());
+  TsModel = 0;
+  TsCommPort = 1;
+  // Slope distance, zenith angle, horizontal angle, in the order asked.
+  for (const char* reply : {"0010000 0900000 0000000 \r\n", "0010000 0900000 0900000 \r\n",
+                            "0005000 0900000 1800000 \r\n", "0004000 0900000 0000000 \r\n",
+                            "0010000 0850000 0900000 \r\n"})
+    ts.On("\x11\r\n", {reply}, 1);
+  ts.On("Xa", {"\x06\r\n"});  // the distance mode that the mode list starts on
+  // The request's waits run on a test clock that moves on while the port is quiet.
+  Manual_Clock clock(20);
+  frmOudanMain* shown = nullptr;
+  clock.on_idle = [&] {
+    if (shown && shown->Comm().PortOpen()) shown->Comm().Wait_For_Input(2);
+  };
+  Set_Clock_Service(&clock);
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    shown = &form;
+    Start_Section(form, "NO.8", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option5"))->setChecked(true);
+    ASSERT_EQ(form.Measure_Method(), 2);
+    Type(&form, "txtIH", "1.400");
+    Type(&form, "txtFH", "1.600");
+    Flex_Grid* g = form.Grid1();
+    // The backsight waits for its shot, and keeps both heights.
+    Key(&form, "cmdF6")->click();
+    ASSERT_TRUE(Pump_Until(form, [&] { return g->Rows() == 3; })) << ts.Received().toHex().toStdString();
+    EXPECT_EQ(Row(g, 1).toStdString(), "L|DS|BS||0.0000|90.0000|10.000|1.400|1.600||0.000|10.200");
+    for (int shot = 0; shot < 4; ++shot) {
+      Key(&form, "cmdF5")->click();
+      ASSERT_TRUE(Pump_Until(form, [&] { return g->Rows() == 4 + shot; })) << shot;
+    }
+    EXPECT_EQ(g->Text_Matrix(2, 11), QStringLiteral("14.142"));  // at right angles: √(10² + 10²)
+    EXPECT_EQ(g->Text_Matrix(3, 11), QStringLiteral("15.000"));  // opposite: 10 + 5
+    EXPECT_EQ(g->Text_Matrix(4, 11), QStringLiteral("6.000"));   // same direction: 10 − 4
+    EXPECT_EQ(g->Text_Matrix(4, 12), QStringLiteral("10.000"));
+    // The reference is 10.2 (10 + FH − IH on a level backsight); the point rises 10 cos 85°.
+    EXPECT_EQ(Row(g, 5).toStdString(), "L|DS||L4|90.0000|85.0000|10.000|1.400|1.600||14.115|10.872");
+    EXPECT_EQ(Text(&form, "lblkyori"), QStringLiteral("15.000"));
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  Set_Clock_Service(nullptr);
+}
+
+// ﾚﾍﾞﾙ with a digital level on the instrument port: F6 books the backsight
+// on the reference, F5 a point, F7 the foresight on a turning point and the
+// next F6 the backsight from the new set-up into the same row ("TB"), the
+// level's own sight distances adding up on it.
+TEST_F(Section_Form, LevelReadingsThroughTheInstrumentPort) {
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
+  SerialPort::Set_Device_Path(1, level.Slave_Path());
+  TsCommPort = 1;
+  LevelModel = 1;
+  // Sight distance (word 32) and staff reading (word 330), millimetres.
+  for (const char* reply : {"32...0+00005000 330..0+00001500", "32...0+00008000 330..0+00000500",
+                            "32...0+00010000 330..0+00002000", "32...0+00006000 330..0+00001000",
+                            "32...0+00004000 330..0+00000500"})
+    level.On("GET/M/11/32/330\r\n", {QByteArray("110001+00000001 ") + reply + "\r\n"}, 1);
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.9", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    ASSERT_EQ(form.Measure_Method(), 3);
+    Control<QCheckBox>(&form, QStringLiteral("Check1"))->setChecked(true);  // the level's distances
+    Flex_Grid* g = form.Grid1();
+    auto press = [&](const char* key, int rows) {
+      Key(&form, key)->click();
+      return Pump_Until(form, [&] { return g->Rows() == rows && !Shown(&form, "LblMax"); });
+    };
+    ASSERT_TRUE(press("cmdF6", 3)) << level.Received().toStdString();
+    EXPECT_EQ(Row(g, 1).toStdString(), "L|LV|BS||||5.000|1.500|||5.000|10.000");
+    ASSERT_TRUE(press("cmdF5", 4));
+    EXPECT_EQ(Row(g, 2).toStdString(), "L|LV||L1|||8.000||0.500||13.000|11.000");
+    // The turning point's foresight keeps the row open for the next backsight.
+    ASSERT_TRUE(Pump_Until(form, [&] { return Key(&form, "cmdF7")->isEnabled(); }));
+    Key(&form, "cmdF7")->click();
+    ASSERT_TRUE(Pump_Until(form, [&] { return g->Text_Matrix(3, 9) == QStringLiteral("2.000"); }));
+    EXPECT_EQ(g->Rows(), 4);
+    EXPECT_EQ(g->Text_Matrix(3, 3), QStringLiteral("TP"));
+    EXPECT_TRUE(Key(&form, "cmdF6")->isEnabled());
+    EXPECT_FALSE(Key(&form, "cmdF5")->isEnabled());
+    ASSERT_TRUE(press("cmdF6", 5));
+    EXPECT_EQ(Row(g, 3).toStdString(), "L|LV|TB||||16.000|1.000|2.000||16.000|9.500");
+    ASSERT_TRUE(press("cmdF5", 6));
+    EXPECT_EQ(Row(g, 4).toStdString(), "L|LV||L2|||4.000||0.500||25.000|10.000");
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  LevelModel = 0;
 }
 
 }  // namespace
