@@ -2,6 +2,8 @@
 // panel become rows with heights, F7 books and saves the route, and a stored
 // route reads back into the grid.
 #include <QApplication>
+#include <QMouseEvent>
+#include <QListWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -166,6 +168,77 @@ TEST_F(Oudan_Form, DigitalLevelReadingsBookBacksightAndForesight) {
   TsRequestState = 0;
   InstrumentOnline = 0;
   CommRxBuffer.clear();
+}
+
+}  // namespace
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+void Press(QWidget* w) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+// The benchmark pick list of the levelling panel: "固 1" and "固 2" list the
+// points with a height, "測点" those still without one (deleted points never);
+// an item fills its boxes and presses Enter there; a click in a box closes
+// the list; without points the labels only sound.
+TEST_F(Oudan_Form, PickListLabelsFillTheBenchmarkAndPointBoxes) {
+  Recording_Sounds sounds;
+  const Long kept_count = PointCount;
+  auto add = [](const char* name, Double h, int kind = 1) {
+    ++PointCount;
+    PointName[PointCount] = QString::fromUtf8(name), PointH[PointCount] = h, PointKind[PointCount] = kind;
+  };
+  PointCount = 0;
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    QListWidget* list = Control<QListWidget>(&form, QStringLiteral("List1"));
+    auto items = [list] {
+      QStringList out;
+      for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+      return out;
+    };
+    auto pick = [list](int row) { emit list->itemClicked(list->item(row)); };
+    Press(Control<QWidget>(&form, QStringLiteral("Label23")));
+    EXPECT_FALSE(list->isVisible());
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_TRUE(sounds.played.back().path.endsWith(QStringLiteral("Alarm.wav"))) << sounds.played.back().path.toStdString();
+
+    add("BM1", 12.345), add("P0", 0), add("P9", -9999), add("OLD", 5, 99), add("BM2", 8.5);
+    Press(Control<QWidget>(&form, QStringLiteral("Label23")));
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->pos(), QPoint(4, 32));
+    EXPECT_EQ(items(), (QStringList{"BM1   H= 12.345", "BM2   H= 8.500"}));
+    pick(0);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBm1"))->text(), QStringLiteral("12.345"));
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvName"))->text(), QStringLiteral("BM1"));
+
+    Press(Control<QWidget>(&form, QStringLiteral("Label20")));
+    EXPECT_EQ(list->pos(), QPoint(120, 32));
+    pick(1);
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvBm2"))->text(), QStringLiteral("8.500"));
+
+    Press(Control<QWidget>(&form, QStringLiteral("Label21")));
+    EXPECT_EQ(list->pos(), QPoint(4, 52));
+    EXPECT_EQ(items(), (QStringList{"P0", "P9"}));
+    // A click in the benchmark box closes the list and leaves the boxes.
+    Press(Control<QWidget>(&form, QStringLiteral("TxtDLvBm1")));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(PickListTarget, 0);
+    Press(Control<QWidget>(&form, QStringLiteral("Label21")));
+    pick(1);
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("TxtDLvName"))->text(), QStringLiteral("P9"));
+    // Its Enter wrote the name into the selected row of the book.
+    Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+    EXPECT_EQ(g->Text_Matrix(g->Row_Sel(), 1), QStringLiteral("P9"));
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  PointCount = kept_count;
 }
 
 }  // namespace
