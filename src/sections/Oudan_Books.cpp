@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Messages.h"
 #include "sections/Oudan_File.h"
 
 namespace brolvex {
@@ -38,7 +39,12 @@ QStringList Fields_After_Tag(const QString& line, int count) {
 
 QString Site_Section_Folder() { return GenbaFolder + QStringLiteral("横断/"); }
 
-bool Save_Book(const QString& path, const QStringList& lines) { return Save_Cp932_Lines(path, lines); }
+// A book that cannot be written says so, naming the file; the old file stays.
+bool Save_Book(const QString& path, const QStringList& lines) {
+  if (Save_Cp932_Lines(path, lines)) return true;
+  Show_Message(QStringLiteral("保存できませんでした。\r\n") + path);
+  return false;
+}
 
 }  // namespace
 

@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "../instruments/Link_Test_Support.h"
+#include "core/ProgramLists.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -22,6 +24,7 @@
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "platform/Cp932.h"
+#include "platform/File_Dialog.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/SerialPort.h"
 #include "sections/Sections_Install_gui.h"
@@ -491,6 +494,65 @@ TEST_F(Section_Form, LevelReadingsThroughTheInstrumentPort) {
   });
   Services().Show_frmOudanMain();
   LevelModel = 0;
+}
+
+}  // namespace
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+// The File menu of the section header: the field book of the site's sections
+// goes to the per-user work file and into the viewer; the SIMA export goes
+// where the save dialog says, nothing on Cancel, and a file that cannot be
+// written is reported.
+TEST_F(Section_Form, FileMenuFieldBookAndSimaExport) {
+  ASSERT_TRUE(QDir().mkpath(GenbaFolder + "横断"));
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "横断/NO_2.odn",
+                               {"A,24/05/01,0,0,,,,,", "B,NO.2,40,9.5,8,0.000,,0,,",
+                                "L,L,TS,BS,,,,,1.500,,,0.000,8.000,", "L,L,TS,,L1,90.0000,90.0000,5.000,1.500,1.500,,5.000,8.000,"}));
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "横断/NO_1.odn",
+                               {"A,24/05/01,0,0,,,,,", "B,NO.1,20,10,10,0.000,,0,,", "L,L,TS,BS,,,,,1.500,,,0.000,10.000,"}));
+  GenbaName = QStringLiteral("SITE");
+  Scripted_File_Dialogs dialogs;
+  int viewer = 0;
+  QString viewed;
+  auto kept_viewer = Services().Show_frmText.Take();
+  Services().Show_frmText.Install([&] {
+    ++viewer;
+    viewed = WorkFilePath;
+  });
+  const QString sima = GenbaFolder + "out.sim";
+  const QString unwritable = GenbaFolder + "横断/NO_1.odn/out.sim";  // under a file
+  dialogs.answers = {sima, std::nullopt, unwritable};
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    auto trigger = [&](const char* item) { Control<QAction>(&form, QLatin1String(item))->trigger(); };
+    trigger("mnuFileSyubo");
+    trigger("mnuFileSima");
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].action, DialogSave);
+    EXPECT_EQ(dialogs.requests[0].filter, QStringLiteral("*.sim|*.SIM"));
+    trigger("mnuFileSima");  // cancelled
+    trigger("mnuFileSima");  // cannot be written
+  });
+  Services().Show_frmOudanMain();
+  Services().Show_frmText.Install(std::move(kept_viewer));
+  GenbaName.clear();
+
+  EXPECT_EQ(viewer, 1);
+  EXPECT_EQ(viewed, Settings_File(QStringLiteral("Dummy.txt")));
+  const auto book = Read_Cp932_Lines(viewed);
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->filter(QRegularExpression("^断面名")).size(), 2);
+  EXPECT_TRUE(book->filter(QRegularExpression("^断面名")).first().startsWith(QStringLiteral("断面名： NO.1")));
+  const auto lines = Read_Cp932_Lines(sima);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(lines->value(0), QStringLiteral("G00,01,SITE:,"));
+  EXPECT_EQ(lines->filter(QRegularExpression("^I01,")),
+            (QStringList{"I01,NO.1,20,10,10,", "I01,NO.2,40,8,9.5,"}));
+  EXPECT_EQ(lines->last(), QStringLiteral("I99,"));
+  EXPECT_EQ(dialogs.requests.size(), 3u);
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("保存できませんでした。\r\n") + unwritable});
 }
 
 }  // namespace
