@@ -1,6 +1,9 @@
 // The set-observation dialog on the real screen: F10 in the field-book mode
 // opens it; a station of three targets in two sets is typed, judged,
-// registered in its route, and the route's file makes a field book.
+// registered in its route, and the route's file makes a field book and a
+// radiation traverse.
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
@@ -10,6 +13,9 @@
 #include "../observation/test_support.h"
 #include "books/Books_Install_gui.h"
 #include "books/Field_Book.h"
+#include "plan/PlanInstall.h"
+#include "plan/Plan_Install_gui.h"
+#include "traverse/Traverse_Install_gui.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
@@ -159,6 +165,24 @@ TEST_F(Tuikai_Dialog, ThreeTargetsInTwoSetsFromF10ToTheFieldBook) {
   const QString kek = From_Cp932(Read("site/対回/R1/R1.kek"));
   EXPECT_TRUE(kek.contains("D,S1,")) << kek.toStdString();
   for (const char* t : {"F,T1,", "F,T2,", "F,T3,"}) EXPECT_TRUE(kek.contains(t)) << t;
+
+  // A radiation traverse from S1, oriented on T1 100 m north, computes from the route's file.
+  Install_Plan_Services();
+  Install_Plan_Form_Services();
+  Install_Traverse_Services();
+  Add_Point("S1", 1000, 1000, 10);
+  Add_Point("T1", 1100, 1000, 10);
+  KvtFilePath = base;
+  s.findChild<QAction*>("mnuTrvH")->trigger();
+  ASSERT_EQ(WorkMode, 43);
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "T1");
+  messages_.boxes.clear();
+  messages_.answers = {AnsOk};
+  EXPECT_FALSE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+  s.Ctl<QAbstractButton>("cmdTouroku")->click();
+  EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled()) << messages_.Texts().join(" / ").toStdString();
+  KvtFilePath.clear();
 }
 
 }  // namespace
