@@ -563,6 +563,8 @@ void frmTuikai::Set_Class_Options() {
   Show_Frame("Frame11", cadastral_none);
   Show_Frame("Frame12", st.KansokuType != TypeKijunten && st.KansokuType != TypeZukonSankaku);
   Show_Frame("Frame3", st.KansokuType == TypeKijunten);
+  // The instrument grade belongs to ２級基準点 alone.
+  Show_Frame("Frame4", st.KansokuType == TypeKijunten && Option_Index("Option1", 4) == 1);
 }
 
 void frmTuikai::Option7_Click() { Set_Class_Options(); }

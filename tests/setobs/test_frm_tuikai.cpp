@@ -701,7 +701,8 @@ namespace {
 
 // The shipped tables against the class frame: every class the frame offers,
 // with every angle grade or instrument grade it lets the user pick, finds a
-// row and a programme the observation can follow.
+// row and a programme the observation can follow; the instrument grade is
+// offered for ２級基準点 alone.
 TEST_F(Tuikai_Dialog, EveryOfferedClassFindsItsShippedTableRow) {
   for (const char* t : {"T_S1.txt", "T_ZT.txt", "T_TS.txt", "T_SZ.txt", "T_HI.txt", "T_KS.txt"}) {
     QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/") + QLatin1String(t));
@@ -728,11 +729,13 @@ TEST_F(Tuikai_Dialog, EveryOfferedClassFindsItsShippedTableRow) {
     Type(f, "TxtRosen", QStringLiteral("C%1").arg(type));
     f.CmdOK3_Click();
     ASSERT_TRUE(Shown(f, "Frame2"));
+    EXPECT_FALSE(Shown(f, "Frame4")) << type;  // the instrument grade only for ２級基準点
     if (type == 0) {  // 図根三角測量: its one class
       check(f, "type 3");
     } else if (type == 5) {  // 基準点測量: four grades, the second with either instrument
       for (int cls = 0; cls < 4; ++cls) {
         f.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(cls))->click();
+        EXPECT_EQ(Shown(f, "Frame4"), cls == 1);
         for (int grade = 0; grade < (cls == 1 ? 2 : 1); ++grade) {
           f.findChild<QRadioButton*>(QStringLiteral("Option2_%1").arg(grade))->click();
           check(f, QStringLiteral("type 8 class %1 grade %2").arg(cls + 8).arg(grade));
