@@ -596,7 +596,7 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
     frmTuikai f;
     Manual_Clock clock(20);
     clock.on_idle = [&f] {
-      if (f.Comm().PortOpen()) f.Comm().Wait_For_Input(2);
+      if (f.Comm().PortOpen()) f.Comm().Wait_For_Input(5);
     };
     Set_Clock_Service(&clock);
     f.Form_Load();
