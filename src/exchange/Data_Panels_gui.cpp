@@ -38,6 +38,7 @@
 #include "platform/Key_Filter_gui.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
+#include "platform/Progress.h"
 
 namespace brolvex {
 namespace {
@@ -410,6 +411,17 @@ void Data_Panels::Run_Data_Operation(const QString& path) {
   dir->setPalette(busy);
   DataReceiveMode = 0;
   RxBlockCount = 0;
+  // The readers and writers count their points on the label meanwhile; it is
+  // painted at once, as no event is handled until the operation ends.
+  struct Progress_On_Label {
+    Progress_Sink previous;
+    explicit Progress_On_Label(QLabel* label)
+        : previous(Set_Progress_Sink([label](const QString& text) {
+            label->setText(text);
+            label->repaint();
+          })) {}
+    ~Progress_On_Label() { Set_Progress_Sink(std::move(previous)); }
+  } progress(dir);
 
   const auto report = [](bool ok, const QString& file) {
     if (!ok) Show_Message(QStringLiteral("保存できませんでした。\r\n") + file);

@@ -20,6 +20,7 @@
 #include "exchange/Data_Panels_gui.h"
 #include "exchange/Exchange_State.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "exchange/Exchange_Install_gui.h"
 #include "exchange/Serial_Transfer.h"
 #include "exchange/Test_Serial_Support.h"
@@ -137,6 +138,33 @@ TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
   Click("cmdTsNameOK");
   EXPECT_EQ(kvt_saves, QStringList{Path("out.kvt")});
   AppFolder = saved_app;
+}
+
+// While an operation runs its progress texts go to LblDir, painted at once;
+// afterwards the label has its caption and colours back and takes no more.
+TEST_F(Data_Panels_Test, AnOperationShowsItsProgressOnTheFolderLabel) {
+  Add(QStringLiteral("P1"), 1, 2, 3);
+  QLabel* dir = C<QLabel>("LblDir");
+  dir->setText(QStringLiteral("folder"));
+  const QPalette before = dir->palette();
+  QString during;
+  QColor during_back;
+  Services().Save_Points_As_Kvt.Install([&](const QString&, const QString&, const std::vector<Integer>&) {
+    Show_Progress_Count(7);
+    during = dir->text();
+    during_back = dir->palette().color(QPalette::Window);
+    return true;
+  });
+  menu->CmdSima_Click();
+  Click("cmDKVTSave");
+  dialogs.answers = {Path("out")};
+  Click("cmdTsNameOK");
+  EXPECT_EQ(during, QStringLiteral("しばらくお待ちください。 7"));
+  EXPECT_EQ(during_back, QColor(Qt::blue));
+  EXPECT_EQ(dir->text(), QStringLiteral("folder"));
+  EXPECT_EQ(dir->palette().color(QPalette::Window), before.color(QPalette::Window));
+  Show_Progress(QStringLiteral("later"), true);
+  EXPECT_EQ(dir->text(), QStringLiteral("folder"));
 }
 
 TEST_F(Data_Panels_Test, AChangedNameThatExistsIsAskedAbout) {
