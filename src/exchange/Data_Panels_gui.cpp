@@ -580,8 +580,10 @@ void Data_Panels::Panel_Receive(const QString& path) {
     back();
     return;
   }
-  // Received text comes through the receive event, byte by byte.
+  // Received text comes through the receive event, byte by byte; a sender's
+  // end-of-file character ends the receive.
   comm.Set_RThreshold(1);
+  comm.Set_EOFEnable(true);
   Show_Transfer_View();
   const QString ext = QFileInfo(path).suffix().toLower();
   DataReceiveMode = ext == u"xyh" ? 2 : ext == u"kvt" ? TransferAckNak : 0;
@@ -604,6 +606,13 @@ void Data_Panels::Panel_Receive(const QString& path) {
 void Data_Panels::CommM_OnComm() {
   SerialPort& comm = CommM();
   if (menu_.TransferState != 1) return;
+  if (comm.CommEvent() == SerialPort::EvEOF) {
+    // The lines before the end-of-file character are in; they are saved.
+    if (comm.PortOpen()) comm.Set_PortOpen(false);
+    Finish_Receive();
+    Cmdcancel_Click();
+    return;
+  }
   rx_last_second_ = Tick_Ms() / 1000;
   Panel_Receive_Io io;
   io.send = [&comm](const QByteArray& b) { comm.Output(b); };
@@ -638,6 +647,7 @@ void Data_Panels::Timer1_Timer() {
 void Data_Panels::Finish_Receive() {
   if (auto* timer = menu_.findChild<QTimer*>(QStringLiteral("Timer1"))) timer->stop();
   menu_.TransferState = 0;
+  CommM().Set_EOFEnable(false);
   if (rx_path_.isEmpty()) return;
   const QString path = std::exchange(rx_path_, QString());
   // An oversized transfer leaves the folder as it was.

@@ -268,5 +268,28 @@ TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {
   EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
 }
 
+// A sender's end-of-file character ends a PC receive at once: the lines
+// before it are saved, the port closed and the communication panel shown.
+TEST_F(Data_Panels_Test, AnEndOfFileCharacterEndsAPcReceive) {
+  menu->CmdData_Click();
+  Click("CmdSimaJyusin");
+  C<QLineEdit>("txtFname")->setText(QStringLiteral("in"));
+  Click("cmdOK");
+  ASSERT_EQ(menu->TransferState, 1);
+  peer.Send({QByteArray("G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n\x1a", 35)});
+  QElapsedTimer t;
+  t.start();
+  while (menu->TransferState == 1 && t.elapsed() < 3000) {
+    if (CommM().PortOpen()) CommM().Wait_For_Input(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(menu->TransferState, 0);   // no ten seconds waited
+  EXPECT_FALSE(CommM().PortOpen());
+  EXPECT_FALSE(CommM().EOFEnable());
+  EXPECT_EQ(Read_File_Bytes(Path("in.sim")).value_or(QByteArray()), "G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n");
+  EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
+  EXPECT_FALSE(C("Frame5")->isVisibleTo(menu.get()));
+}
+
 }  // namespace
 }  // namespace brolvex::test
