@@ -86,7 +86,7 @@ class Sima_Reader {
         lot_type_ = Parse_Byte(f[3]).value_or(0);
         names_.clear();
         state_ = 1;
-        Show_Progress(Progress_Prefix + QStringLiteral("地番： ") + lot_name_);
+        if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral("地番： ") + lot_name_, true);
       }
       return true;
     }
@@ -110,7 +110,7 @@ class Sima_Reader {
       return true;
     }
     if (line.startsWith(u"F00")) {
-      Show_Progress(Progress_Prefix + QStringLiteral("連続線"));
+      if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral("連続線"), true);
       state_ = 2;
       previous_ = 0;
     }
@@ -134,8 +134,10 @@ class Sima_Reader {
 
   bool Store_Point(const QString& name, const QString& x_text, const QString& y_text, const QString& h_text,
                    const std::function<void(Long)>& more) {
-    Show_Progress(Progress_Prefix + QLatin1Char(' ') + QString::number(PointCount) + QLatin1Char('/') +
-                  QString::number(MaxPoints));
+    if (Progress_Due())
+      Show_Progress(Progress_Prefix + QLatin1Char(' ') + QString::number(PointCount) + QLatin1Char('/') +
+                        QString::number(MaxPoints),
+                    true);
     const Double x = Parse_Double(x_text), y = Parse_Double(y_text);
     // A point written without height reads as one without height.
     const Double h = Trim_Blanks(h_text).isEmpty() ? NoHeight : Parse_Double(h_text);
@@ -256,7 +258,7 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
       out << line;
     }
   }
-  Show_Progress(Progress_Prefix + QStringLiteral(" 画地"));
+  if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral(" 画地"), true);
   out << QStringLiteral("A99,");
   Integer lot_count = 0;
   // B01 of a line end, empty when the end is not in the file.
@@ -286,7 +288,7 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
       out << boundary << QStringLiteral("D99,");
     }
   }
-  Show_Progress(Progress_Prefix + QStringLiteral(" 連続線"));
+  if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral(" 連続線"), true);
   if (lines && CadLineCount > 0) {
     out << (open_lots ? QStringLiteral("Z00,/開放画地 連続線 直線 /,") : QStringLiteral("Z00,/連続線　直線/,"));
     Integer line_count = 0;

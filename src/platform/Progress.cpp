@@ -27,17 +27,20 @@ Progress_Sink Set_Progress_Sink(Progress_Sink sink) {
 
 void Reset_Progress() { State().last_shown.reset(); }
 
+bool Progress_Due() {
+  const Progress_State& s = State();
+  return s.sink && (!s.last_shown || Tick_Ms() - *s.last_shown >= Progress_Interval_Ms);
+}
+
 void Show_Progress(const QString& text, bool now) {
   Progress_State& s = State();
-  if (!s.sink) return;
-  const std::int64_t tick = Tick_Ms();
-  if (!now && s.last_shown && tick - *s.last_shown < Progress_Interval_Ms) return;
-  s.last_shown = tick;
+  if (!s.sink || (!now && !Progress_Due())) return;
+  s.last_shown = Tick_Ms();
   s.sink(text);
 }
 
 void Show_Progress_Count(long long count) {
-  if (State().sink) Show_Progress(Progress_Prefix + QLatin1Char(' ') + QString::number(count));
+  if (Progress_Due()) Show_Progress(Progress_Prefix + QLatin1Char(' ') + QString::number(count), true);
 }
 
 }  // namespace brolvex

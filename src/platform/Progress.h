@@ -20,8 +20,12 @@ inline constexpr std::int64_t Progress_Interval_Ms = 100;
 using Progress_Sink = std::function<void(const QString&)>;
 Progress_Sink Set_Progress_Sink(Progress_Sink sink);
 
-// Shows the text when the last shown one is Progress_Interval_Ms old or
-// older, or when `now` is set (a step the user should see, such as the start).
+// True when a text would be shown now: a sink is set and the last text
+// shown is Progress_Interval_Ms old or older (so that a caller builds its
+// text only when it will be shown).
+bool Progress_Due();
+// Shows the text when it is due, or when `now` is set (a step the user
+// should see, such as the start).
 void Show_Progress(const QString& text, bool now = false);
 // "しばらくお待ちください。 " followed by the count.
 void Show_Progress_Count(long long count);
