@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "app/Program.h"
+#include "core/Forms_gui.h"
 #include "core/State.h"
 #include "core/frmStart.h"
 #include "instruments/Leica_Gsi.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("BrolvexPC"));
   Install_Qt_Translations(app);
+  // Menus and Qt's own dialogs in the screens' Gothic face: left to the
+  // system's fallback, their kanji could come from the Mincho face installed
+  // for printing while the kana stay Gothic.
+  app.setFont(Gothic_Font(app.font().pointSizeF()));
 
   // The program folder holds the settings, lists and sounds beside the executable.
   AppFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');

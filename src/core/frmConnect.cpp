@@ -121,13 +121,30 @@ frmConnect::frmConnect(QWidget* parent) : Form_Dialog(QStringLiteral("frmConnect
   Add_Text(display, QStringLiteral("Text3"), 4, 3600, 300, 700, 330);
   Install_Key_Filter(F("Text2"), KeyDigits, {});
   Install_Key_Filter(F("Text3"), KeyDecimal, {});
+  QCheckBox* boxes[10];
+  for (int i = 0; i < 10; ++i)
+    boxes[i] = Add_Check(display, QString::fromLatin1(DisplayChecks[i].name), QString::fromUtf8(DisplayChecks[i].caption),
+                         120 + (i / 5) * 2640, 780 + (i % 5) * 360, 2520, 300);
+  // A caption longer than its column ("ラインコントロールを表示する" in the
+  // screen's font) moves the second column to the left, as far as the first
+  // column's captions leave room, and widens the boxes to their captions.
+  int first_right = 0, second_widest = 0;
   for (int i = 0; i < 10; ++i) {
-    const int top = 780 + (i % 5) * 360;
-    QCheckBox* box = Add_Check(display, QString::fromLatin1(DisplayChecks[i].name),
-                               QString::fromUtf8(DisplayChecks[i].caption), 120 + (i / 5) * 2640, top, 2520, 300);
-    // A caption longer than the column takes the room up to the frame's edge.
-    if (box->sizeHint().width() > box->width())
-      box->resize(std::min(box->sizeHint().width(), display->width() - box->x() - 2), box->height());
+    const int hint = boxes[i]->sizeHint().width();
+    if (i < 5) first_right = std::max(first_right, boxes[i]->x() + hint);
+    else second_widest = std::max(second_widest, hint);
+  }
+  const int frame_right = display->contentsRect().right() - 2;
+  const int second_left = std::max(first_right + 6, std::min(boxes[5]->x(), frame_right - second_widest));
+  for (int i = 0; i < 10; ++i) {
+    QCheckBox* box = boxes[i];
+    const int hint = box->sizeHint().width();
+    if (i < 5) {
+      box->resize(std::max(hint, std::min(box->width(), second_left - box->x() - 4)), box->height());
+    } else {
+      box->move(second_left, box->y());
+      box->resize(std::max(box->width(), std::min(hint, frame_right - box->x())), box->height());
+    }
   }
   QLabel* colour = Add_Label(display, QStringLiteral("Label16"), QString(), 4800, 3000, 420, 300);
   colour->setFrameShape(QFrame::Box);

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Progress.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -104,9 +105,12 @@ QStringList Build_Crd_Selected_Lines(std::span<const Long> indices, const QDateT
 
 QStringList Build_Crd_Lines(const Export_Options& options, const QDateTime& now) {
   QStringList records;
-  for (Long i = 1; i <= PointCount; ++i)
-    if (PointKind[i] != KindDeleted && Is_Point_Kind_Selected(i, options))
-      records << Crd_Record(i) + Trim_Blanks(PointMemo[i]);
+  Reset_Progress();
+  for (Long i = 1; i <= PointCount; ++i) {
+    if (PointKind[i] == KindDeleted) continue;
+    Show_Progress_Count(i);
+    if (Is_Point_Kind_Selected(i, options)) records << Crd_Record(i) + Trim_Blanks(PointMemo[i]);
+  }
   // The header counts the records that follow, so that a reader that trusts
   // it finds them all and no more.
   QStringList out{Stx, Crd_Header(int(records.size()), now)};

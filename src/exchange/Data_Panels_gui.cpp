@@ -38,6 +38,7 @@
 #include "platform/Key_Filter_gui.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
+#include "platform/Progress.h"
 
 namespace brolvex {
 namespace {
@@ -410,6 +411,17 @@ void Data_Panels::Run_Data_Operation(const QString& path) {
   dir->setPalette(busy);
   DataReceiveMode = 0;
   RxBlockCount = 0;
+  // The readers and writers count their points on the label meanwhile; it is
+  // painted at once, as no event is handled until the operation ends.
+  struct Progress_On_Label {
+    Progress_Sink previous;
+    explicit Progress_On_Label(QLabel* label)
+        : previous(Set_Progress_Sink([label](const QString& text) {
+            label->setText(text);
+            label->repaint();
+          })) {}
+    ~Progress_On_Label() { Set_Progress_Sink(std::move(previous)); }
+  } progress(dir);
 
   const auto report = [](bool ok, const QString& file) {
     if (!ok) Show_Message(QStringLiteral("保存できませんでした。\r\n") + file);
@@ -568,8 +580,10 @@ void Data_Panels::Panel_Receive(const QString& path) {
     back();
     return;
   }
-  // Received text comes through the receive event, byte by byte.
+  // Received text comes through the receive event, byte by byte; a sender's
+  // end-of-file character ends the receive.
   comm.Set_RThreshold(1);
+  comm.Set_EOFEnable(true);
   Show_Transfer_View();
   const QString ext = QFileInfo(path).suffix().toLower();
   DataReceiveMode = ext == u"xyh" ? 2 : ext == u"kvt" ? TransferAckNak : 0;
@@ -592,6 +606,13 @@ void Data_Panels::Panel_Receive(const QString& path) {
 void Data_Panels::CommM_OnComm() {
   SerialPort& comm = CommM();
   if (menu_.TransferState != 1) return;
+  if (comm.CommEvent() == SerialPort::EvEOF) {
+    // The lines before the end-of-file character are in; they are saved.
+    if (comm.PortOpen()) comm.Set_PortOpen(false);
+    Finish_Receive();
+    Cmdcancel_Click();
+    return;
+  }
   rx_last_second_ = Tick_Ms() / 1000;
   Panel_Receive_Io io;
   io.send = [&comm](const QByteArray& b) { comm.Output(b); };
@@ -626,6 +647,7 @@ void Data_Panels::Timer1_Timer() {
 void Data_Panels::Finish_Receive() {
   if (auto* timer = menu_.findChild<QTimer*>(QStringLiteral("Timer1"))) timer->stop();
   menu_.TransferState = 0;
+  CommM().Set_EOFEnable(false);
   if (rx_path_.isEmpty()) return;
   const QString path = std::exchange(rx_path_, QString());
   // An oversized transfer leaves the folder as it was.

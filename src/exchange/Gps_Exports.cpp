@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Progress.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -74,7 +75,9 @@ QStringList Build_Pot_Lines(const Export_Options& options, const QDateTime& now)
                        u'-' + now.toString(QStringLiteral("yy"));
   const QString time = now.toString(QStringLiteral("HH:mm:ss"));
   QStringList out{QStringLiteral("DAT=WGS84/WGS84/0.000/0.00000000/0/0/0")};
+  Reset_Progress();
   for (Long i = 1; i <= PointCount; ++i) {
+    if (PointKind[i] != KindDeleted) Show_Progress_Count(i);
     Double lat = 0, lon = 0;
     if (!Exported(i, options) || !Lat_Lon(i, lat, lon)) continue;
     // A point without height is written without altitude.
@@ -89,7 +92,9 @@ QStringList Build_Pot_Lines(const Export_Options& options, const QDateTime& now)
 QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<int()>& draw) {
   QStringList out;
   int second = 2 * 3600 + 32 * 60;   // 02:32:00, one second per sentence, carried
+  Reset_Progress();
   for (Long i = 1; i <= PointCount; ++i) {
+    if (PointKind[i] != KindDeleted) Show_Progress_Count(i);
     Double lat = 0, lon = 0;
     if (!Exported(i, options) || !Lat_Lon(i, lat, lon)) continue;
     const int t = second++ % 86400;
@@ -148,6 +153,7 @@ QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table)
       name.replace(u',', u'_');
     }
     ++n;
+    Show_Progress_Count(n);
     if (table) {
       const QString fix = QStringLiteral(",") + Format_Decimals(GpsX, 3) + u',' + Format_Decimals(GpsY, 3) + u',' +
                           Format_Decimals(GpsH, 3) + u',';

@@ -9,6 +9,7 @@
 #include "geodesy/PlaneRect.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Progress.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -29,8 +30,11 @@ QString Build_Kml_Text(const QStringList& template_lines, const QString& documen
   QString text;
   for (const QString& line : template_lines)
     text += line.contains(u"qvn.kml") ? QStringLiteral("<name>") + Xml(document_name) + QStringLiteral("</name>") : line;
+  Reset_Progress();
   for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] == KindDeleted || !Is_Point_Kind_Selected(i, options)) continue;
+    if (PointKind[i] == KindDeleted) continue;
+    Show_Progress_Count(i);
+    if (!Is_Point_Kind_Selected(i, options)) continue;
     Double lat = 0, lon = 0, x = PointX[i], y = PointY[i], scale = 0, convergence = 0;
     if (!Convert_BL_XY(1, CoordZone, lat, lon, x, y, scale, convergence)) continue;
     const QString h = Format_Decimals(PointH[i], 3);

@@ -17,6 +17,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
+#include "platform/Progress.h"
 
 namespace brolvex {
 namespace {
@@ -85,6 +86,7 @@ class Sima_Reader {
         lot_type_ = Parse_Byte(f[3]).value_or(0);
         names_.clear();
         state_ = 1;
+        if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral("地番： ") + lot_name_, true);
       }
       return true;
     }
@@ -108,6 +110,7 @@ class Sima_Reader {
       return true;
     }
     if (line.startsWith(u"F00")) {
+      if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral("連続線"), true);
       state_ = 2;
       previous_ = 0;
     }
@@ -131,6 +134,10 @@ class Sima_Reader {
 
   bool Store_Point(const QString& name, const QString& x_text, const QString& y_text, const QString& h_text,
                    const std::function<void(Long)>& more) {
+    if (Progress_Due())
+      Show_Progress(Progress_Prefix + QLatin1Char(' ') + QString::number(PointCount) + QLatin1Char('/') +
+                        QString::number(MaxPoints),
+                    true);
     const Double x = Parse_Double(x_text), y = Parse_Double(y_text);
     // A point written without height reads as one without height.
     const Double h = Trim_Blanks(h_text).isEmpty() ? NoHeight : Parse_Double(h_text);
@@ -205,6 +212,8 @@ Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) 
   const auto lines = Read_Cp932_Lines(path);
   if (!lines) return {};
   Set_Hourglass(1);
+  Reset_Progress();
+  Show_Progress(Progress_Prefix + QStringLiteral(" /") + QString::number(MaxPoints), true);
   const Sima_Read_Result r = Read_Sima_Lines(*lines, kind);
   Set_Hourglass(0);
   if (r.full) Show_Max_Points_Msg();
@@ -224,8 +233,11 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
   out << QStringLiteral("A00,");
   std::vector<char> exported(size_t(PointCount) + 1, 0);
   Long greatest = 0;
+  Reset_Progress();
   for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] == KindDeleted || !Is_Point_Kind_Selected(i, options)) continue;
+    if (PointKind[i] == KindDeleted) continue;
+    Show_Progress_Count(i);
+    if (!Is_Point_Kind_Selected(i, options)) continue;
     exported[size_t(i)] = 1;
     const Long number = Point_Number(i);
     greatest = std::max(greatest, number);
@@ -239,12 +251,14 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
   if (lines) {
     for (Integer j = 1; j <= CadPointCount; ++j) {
       if (CadPointKind[size_t(j)] != 1) continue;
+      Show_Progress_Count(base + j);
       QString line = Point_Record(base + j, Cad_Point_Name(base + j), CadPointX[size_t(j)], CadPointY[size_t(j)],
                                   QStringLiteral(" "));
       if (extended) line += QStringLiteral(" , ,");
       out << line;
     }
   }
+  if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral(" 画地"), true);
   out << QStringLiteral("A99,");
   Integer lot_count = 0;
   // B01 of a line end, empty when the end is not in the file.
@@ -274,6 +288,7 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
       out << boundary << QStringLiteral("D99,");
     }
   }
+  if (Progress_Due()) Show_Progress(Progress_Prefix + QStringLiteral(" 連続線"), true);
   if (lines && CadLineCount > 0) {
     out << (open_lots ? QStringLiteral("Z00,/開放画地 連続線 直線 /,") : QStringLiteral("Z00,/連続線　直線/,"));
     Integer line_count = 0;

@@ -10,6 +10,7 @@
 #include "geodesy/PlaneRect.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Progress.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -62,8 +63,11 @@ QStringList Build_Web_Map_Lines(const Export_Options& options, const QString& sc
   };
   std::vector<Placed> points;
   Double sum_lat = 0, sum_lon = 0;
+  Reset_Progress();
   for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] == KindDeleted || !Is_Point_Kind_Selected(i, options)) continue;
+    if (PointKind[i] == KindDeleted) continue;
+    Show_Progress_Count(i);
+    if (!Is_Point_Kind_Selected(i, options)) continue;
     Double lat = 0, lon = 0, x = PointX[i], y = PointY[i], scale = 0, convergence = 0;
     if (!Convert_BL_XY(1, CoordZone, lat, lon, x, y, scale, convergence)) continue;
     points.push_back({i, lat, lon});

@@ -79,6 +79,25 @@ QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& 
               std::min(600, c.box2 - c.label2 - 45), 255);
     Add_Combo(f, QString::fromUtf8(second[i].box), c.box2, top, c.width2, 300);
   }
+  // Each caption keeps a few pixels to its list: a caption wider than its
+  // room ("ボーレート" in the screen's font) moves the column's lists right,
+  // their right edges kept.
+  for (const Row* column : {first, second}) {
+    int room = 0, need = 0;
+    for (int i = 0; i < 3; ++i) {
+      QWidget* label = Control<QWidget>(f, QString::fromUtf8(column[i].label));
+      QWidget* box = Control<QWidget>(f, QString::fromUtf8(column[i].box));
+      room = box->x() - label->x();
+      need = std::max(need, label->sizeHint().width() + 4);
+    }
+    if (need <= room) continue;
+    for (int i = 0; i < 3; ++i) {
+      QWidget* label = Control<QWidget>(f, QString::fromUtf8(column[i].label));
+      QWidget* box = Control<QWidget>(f, QString::fromUtf8(column[i].box));
+      label->resize(need - 4, label->height());
+      box->setGeometry(box->x() + need - room, box->y(), std::max(0, box->width() - (need - room)), box->height());
+    }
+  }
   auto* port = f->findChild<QComboBox*>(QStringLiteral("cboPort"));
   port->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
   Add_Device_Button(f, port);

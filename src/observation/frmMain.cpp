@@ -359,7 +359,9 @@ void frmMain::Build_Panels() {
   // The boxes of the other categories, hidden in the line category the
   // palette opens with.
   Add_Check(f6, QStringLiteral("chkKaiten"), QStringLiteral("回転"), 60, 2360, 1140, 255)->hide();
-  Caption(f6, "Label18", "離", 45, 2655, 300)->hide();
+  // As wide as the room left of the distance box, which moves to 315 in
+  // the line and enclosure categories.
+  Caption(f6, "Label18", "離", 45, 2655, 270)->hide();
   QLineEdit* cad_dist = Field(f6, "TxtCadKyori", 10, Qt::AlignRight, 360, 2625, 855);
   cad_dist->setText(QStringLiteral("0.000"));
   cad_dist->hide();

@@ -48,19 +48,32 @@ namespace brolvex {
 namespace {
 
 // The two check boxes of the radial traverse ("結線", "標高") beside the
-// kinds list on the panel's last row: each as wide as its caption, the pair
-// kept inside the panel by moving it left and ending the list before it.
+// kinds list on the panel's last row: each as wide as its caption and kept
+// inside the panel. When the row is too narrow the list moves left, as far as
+// the field before it allows, so that it still shows its entries whole; only
+// past that it gives up the rest of its width.
 void Fit_Radial_Checks(QWidget* trv, QWidget* kakuti) {
   QWidget* panel = trv->parentWidget();
   trv->resize(trv->sizeHint().width(), trv->height());
   kakuti->resize(kakuti->sizeHint().width(), kakuti->height());
   kakuti->move(trv->geometry().right() + 2, trv->y());
-  const int overflow = kakuti->geometry().right() - (panel->width() - 3);
-  if (overflow <= 0) return;
-  trv->move(trv->x() - overflow, trv->y());
-  kakuti->move(kakuti->x() - overflow, kakuti->y());
-  if (QWidget* kinds = panel->findChild<QWidget*>(QStringLiteral("CobTSSet")))
-    if (kinds->geometry().right() >= trv->x()) kinds->resize(trv->x() - 2 - kinds->x(), kinds->height());
+  const int right_limit = panel->width() - 3;
+  if (kakuti->geometry().right() <= right_limit) return;
+  QWidget* kinds = panel->findChild<QWidget*>(QStringLiteral("CobTSSet"));
+  if (!kinds) return;
+  // The nearest control before the list on its row.
+  int free_left = 0;
+  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w == kinds || w == trv || w == kakuti || w->isHidden()) continue;
+    const QRect g = w->geometry();
+    if (g.bottom() >= kinds->y() && g.top() <= kinds->geometry().bottom() && g.right() < kinds->x())
+      free_left = std::max(free_left, g.right() + 2);
+  }
+  const int row_width = kinds->sizeHint().width() + 2 + trv->width() + 2 + kakuti->width();
+  const int list_left = std::min(kinds->x(), std::max(free_left, right_limit + 1 - row_width));
+  trv->move(right_limit + 1 - kakuti->width() - 2 - trv->width(), trv->y());
+  kakuti->move(trv->geometry().right() + 2, trv->y());
+  kinds->setGeometry(list_left, kinds->y(), std::max(0, trv->x() - 2 - list_left), kinds->height());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 
 namespace brolvex {
 namespace {
@@ -107,8 +108,11 @@ QStringList Points_Kvt_Lines(const QString& job_name, std::span<const Integer> k
   QStringList out{Kvt_A_Line()};
   if (!job_name.trimmed().isEmpty())
     out << Kvt_B_Line(Kvt_Header_From_Settings(job_name, today.toString(QStringLiteral("yy/MM/dd"))));
+  Reset_Progress();
   for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[size_t(i)] == 99 || Is_Point_Kind_Selected(i, kinds) != 1) continue;
+    if (PointKind[size_t(i)] == 99) continue;
+    Show_Progress_Count(i);
+    if (Is_Point_Kind_Selected(i, kinds) != 1) continue;
     out << Kvt_G_Line(Kvt_Point{Trim_At_Nul(PointName[size_t(i)]), PointX[size_t(i)], PointY[size_t(i)],
                                 PointH[size_t(i)]});
   }

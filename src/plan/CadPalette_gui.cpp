@@ -82,6 +82,77 @@ void Set_Max_Length(Main_Screen& s, const char* name, int length) {
     if (auto* box = form->findChild<QLineEdit*>(QString::fromLatin1(name))) box->setMaxLength(length);
 }
 
+// The look of a category: its button highlighted, its lists, options and
+// boxes shown and the others' hidden. The tool is left to the caller.
+void Show_Cad_Category(Main_Screen& s, Byte category) {
+  static const char16_t* const buttons[] = {u"cmdSelLine", u"CmdSelMoji", u"cmdSelKoui", u"CmdSelKigou"};
+  for (int i = 0; i < 4; ++i)
+    C(s, buttons[i]).Set_BackColor(i + 1 == category ? ActiveButtonColor : ColorButtonFace);
+  CadCategory = category;
+  const bool lines = category == 1, text = category == 2, enclosure = category == 3, symbols = category == 4;
+
+  // The distance box first: choosing the first symbol below fills it.
+  Show(s, {u"TxtCadKyori", u"Label18"}, enclosure);
+  if (lines || enclosure) {
+    C(s, u"TxtCadKyori").Set_Text(QString());
+    Set_Max_Length(s, "TxtCadKyori", 7);
+    C(s, u"TxtCadKyori").Set_Left(315);
+    C(s, u"TxtCadKyori").Set_Width(855);
+  }
+  Screen_Control& kinds = C(s, u"CmbKind2");
+  if (text) {
+    kinds.Set_Visible(false);
+  } else {
+    kinds.Set_Top(1160);
+    kinds.Set_Visible(true);
+    if (lines) {
+      Fill(kinds, LineTypeNames, 5);
+    } else {
+      kinds.Clear();
+      for (const QString& name : Services().Line_Symbol_Names(symbols)) kinds.AddItem(name);
+      s.Set_Combo_Drop_Height(kinds);
+    }
+    if (!symbols && kinds.ListCount() > 0) kinds.Set_ListIndex(0);
+  }
+
+  Screen_Control& o1 = C(s, u"OptCad1");
+  Screen_Control& o2 = C(s, u"OptCad2");
+  Screen_Control& o3 = C(s, u"OptCad3");
+  Screen_Control& o4 = C(s, u"OptCad4");
+  o1.Set_Visible(!text);
+  o2.Set_Visible(true);
+  o2.Set_Text(text ? QStringLiteral("辺長") : QStringLiteral("線端点"));
+  if (!lines) {
+    o3.Set_Visible(true);
+    o3.Set_Value(1);
+  }
+  o4.Set_Visible(!text);
+  if (enclosure || symbols) o4.Set_Text(QStringLiteral("中点"));
+
+  for (int i = 2; i <= 4; ++i) Command(s, i).Set_Visible(lines);
+  Command(s, 5).Set_Visible(lines || text);
+  C(s, u"chkKaiten").Set_Visible(text);
+  Show(s, {u"ComboMoji", u"txtMSize", u"Label20"}, text);
+  if (text) {
+    Screen_Control& phrases = C(s, u"ComboMoji");
+    phrases.Clear();
+    if (const auto found = Read_List_File(QStringLiteral("MemoMemo.txt")))
+      for (const QString& line : *found)
+        if (!line.isEmpty()) phrases.AddItem(line);
+    // In the text category the phrase list stands where the distance box was.
+    phrases.Set_Top(C(s, u"TxtCadKyori").Top());
+    s.Set_Combo_Drop_Height(phrases);
+  } else {
+    C(s, u"ComboMoji").Set_Top(4440);
+  }
+  C(s, u"ctlFrame").Set_Visible(lines);
+}
+
+// The palette's own tools, those a category change ends.
+bool Is_Palette_Tool(Integer tool) {
+  return (tool >= ToolLineStart && tool <= ToolConnectSecond) || (tool >= ToolLineRecolor && tool <= ToolTextMovePut);
+}
+
 }  // namespace
 
 bool Text_Category_Active(Main_Screen& s) { return C(s, u"CmdSelMoji").BackColor() == ActiveButtonColor; }
@@ -112,6 +183,14 @@ void Layout_Cad_Palette(Main_Screen& s) {
 
   Screen_Control& colours = C(s, u"IroCombo2");
   if (colours.ListCount() == 0) Fill(colours, ColourNames, 7);
+  // Every layout returns the palette to the line category. Coming from
+  // another category the palette shows the line category's controls too, and
+  // that category's tool ends, so what it shows is what a tap does.
+  if (CadCategory != 1) {
+    Show_Cad_Category(s, 1);
+    if (Is_Palette_Tool(PlanTool)) PlanTool = ToolNone;
+    Toggle_Cad_Tool(s, -1);
+  }
   CadCategory = 1;
   Screen_Control& kinds = C(s, u"CmbKind2");
   Fill(kinds, LineTypeNames, 5);
@@ -247,72 +326,11 @@ void Cad_Command_Click(Main_Screen& s, int index) {
 
 void Cad_Category_Click(Main_Screen& s, Byte category) {
   if (category < 1 || category > 4) return;
-  static const char16_t* const buttons[] = {u"cmdSelLine", u"CmdSelMoji", u"cmdSelKoui", u"CmdSelKigou"};
-  for (int i = 0; i < 4; ++i)
-    C(s, buttons[i]).Set_BackColor(i + 1 == category ? ActiveButtonColor : ColorButtonFace);
-  CadCategory = category;
-  const bool lines = category == 1, text = category == 2, enclosure = category == 3, symbols = category == 4;
-
-  // The distance box first: choosing the first symbol below fills it.
-  Show(s, {u"TxtCadKyori", u"Label18"}, enclosure);
-  if (lines || enclosure) {
-    C(s, u"TxtCadKyori").Set_Text(QString());
-    Set_Max_Length(s, "TxtCadKyori", 7);
-    C(s, u"TxtCadKyori").Set_Left(315);
-    C(s, u"TxtCadKyori").Set_Width(855);
-  }
-  Screen_Control& kinds = C(s, u"CmbKind2");
-  if (text) {
-    kinds.Set_Visible(false);
-  } else {
-    kinds.Set_Top(1160);
-    kinds.Set_Visible(true);
-    if (lines) {
-      Fill(kinds, LineTypeNames, 5);
-    } else {
-      kinds.Clear();
-      for (const QString& name : Services().Line_Symbol_Names(symbols)) kinds.AddItem(name);
-      s.Set_Combo_Drop_Height(kinds);
-    }
-    if (!symbols && kinds.ListCount() > 0) kinds.Set_ListIndex(0);
-  }
-
-  Screen_Control& o1 = C(s, u"OptCad1");
-  Screen_Control& o2 = C(s, u"OptCad2");
-  Screen_Control& o3 = C(s, u"OptCad3");
-  Screen_Control& o4 = C(s, u"OptCad4");
-  o1.Set_Visible(!text);
-  o2.Set_Visible(true);
-  o2.Set_Text(text ? QStringLiteral("辺長") : QStringLiteral("線端点"));
-  if (!lines) {
-    o3.Set_Visible(true);
-    o3.Set_Value(1);
-  }
-  o4.Set_Visible(!text);
-  if (enclosure || symbols) o4.Set_Text(QStringLiteral("中点"));
-
-  for (int i = 2; i <= 4; ++i) Command(s, i).Set_Visible(lines);
-  Command(s, 5).Set_Visible(lines || text);
-  C(s, u"chkKaiten").Set_Visible(text);
-  Show(s, {u"ComboMoji", u"txtMSize", u"Label20"}, text);
-  if (text) {
-    Screen_Control& phrases = C(s, u"ComboMoji");
-    phrases.Clear();
-    if (const auto found = Read_List_File(QStringLiteral("MemoMemo.txt")))
-      for (const QString& line : *found)
-        if (!line.isEmpty()) phrases.AddItem(line);
-    // In the text category the phrase list stands where the distance box was.
-    phrases.Set_Top(C(s, u"TxtCadKyori").Top());
-    s.Set_Combo_Drop_Height(phrases);
-  } else {
-    C(s, u"ComboMoji").Set_Top(4440);
-  }
-  C(s, u"ctlFrame").Set_Visible(lines);
-
+  Show_Cad_Category(s, category);
   PlanTool = ToolNone;
   // The text tools keep their own look; the others refresh through the line tools.
   Toggle_Cad_Tool(s, -1);
-  C(s, u"ctlFrame").Set_Visible(lines);
+  C(s, u"ctlFrame").Set_Visible(category == 1);
 }
 
 void CmbKind2_Click(Main_Screen& s) {

@@ -244,7 +244,9 @@ QByteArray SerialPort::Input() {
   }
   Poll_Device();
   ++inputs_taken_;
-  return input_len_ > 0 ? port_->read(input_len_) : port_->readAll();
+  QByteArray bytes = input_len_ > 0 ? port_->read(input_len_) : port_->readAll();
+  if (eof_enable_ && bytes.contains(EofChar)) eof_taken_ = true;
+  return bytes;
 }
 
 void SerialPort::Output(const QByteArray& bytes) {
@@ -280,7 +282,15 @@ void SerialPort::Notify_If_Waiting() {
   // ends it early.
   while (rthreshold_ > 0 && direct_reads_ == 0 && PortOpen() && port_->bytesAvailable() >= rthreshold_) {
     const std::uint64_t inputs = inputs_taken_;
+    eof_taken_ = false;
+    comm_event_ = EvReceive;
     emit OnComm();
+    if (std::exchange(eof_taken_, false) && eof_enable_) {
+      // The handler has what came before the end-of-file character.
+      comm_event_ = EvEOF;
+      emit OnComm();
+      comm_event_ = EvReceive;
+    }
     if (inputs_taken_ == inputs) break;
   }
   notifying_ = false;

@@ -22,6 +22,11 @@
 // threshold is 1 or more. A routine that reads the port itself holds a
 // Direct_Read for the time it reads, which keeps OnComm silent, so that no
 // receive handler can take the answer the routine waits for.
+//
+// End-of-file events: with EOFEnable on, bytes taken by the receive handler
+// that hold the end-of-file character (Ctrl-Z, 26) are followed, once the
+// handler has returned, by a second OnComm whose CommEvent is EvEOF. The
+// character itself stays in the bytes Input gave.
 #pragma once
 
 #include <QByteArray>
@@ -64,6 +69,14 @@ class SerialPort final : public QObject {
   // Receive events while bytes wait: 0 never, n when at least n bytes wait.
   void Set_RThreshold(int threshold);
   int RThreshold() const { return rthreshold_; }
+  // End-of-file events on (off when the port is made).
+  void Set_EOFEnable(bool on) { eof_enable_ = on; }
+  bool EOFEnable() const { return eof_enable_; }
+  // What the OnComm being handled reports: EvReceive or EvEOF.
+  static constexpr int EvReceive = 2;
+  static constexpr int EvEOF = 7;
+  static constexpr char EofChar = 26;
+  int CommEvent() const { return comm_event_; }
   // Send events are not used by the program; the value is only kept.
   void Set_SThreshold(int threshold) { sthreshold_ = threshold; }
   int SThreshold() const { return sthreshold_; }
@@ -142,6 +155,9 @@ class SerialPort final : public QObject {
   int sthreshold_ = 0;
   int direct_reads_ = 0;
   bool notifying_ = false;
+  bool eof_enable_ = false;
+  bool eof_taken_ = false;   // an Input since the last event gave the end-of-file character
+  int comm_event_ = EvReceive;
   std::uint64_t inputs_taken_ = 0;   // calls of Input, to tell a handler that read
   bool notify_queued_ = false;
   QString device_;   // the device opened last

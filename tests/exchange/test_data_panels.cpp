@@ -20,6 +20,7 @@
 #include "exchange/Data_Panels_gui.h"
 #include "exchange/Exchange_State.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "exchange/Exchange_Install_gui.h"
 #include "exchange/Serial_Transfer.h"
 #include "exchange/Test_Serial_Support.h"
@@ -139,6 +140,33 @@ TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
   AppFolder = saved_app;
 }
 
+// While an operation runs its progress texts go to LblDir, painted at once;
+// afterwards the label has its caption and colours back and takes no more.
+TEST_F(Data_Panels_Test, AnOperationShowsItsProgressOnTheFolderLabel) {
+  Add(QStringLiteral("P1"), 1, 2, 3);
+  QLabel* dir = C<QLabel>("LblDir");
+  dir->setText(QStringLiteral("folder"));
+  const QPalette before = dir->palette();
+  QString during;
+  QColor during_back;
+  Services().Save_Points_As_Kvt.Install([&](const QString&, const QString&, const std::vector<Integer>&) {
+    Show_Progress_Count(7);
+    during = dir->text();
+    during_back = dir->palette().color(QPalette::Window);
+    return true;
+  });
+  menu->CmdSima_Click();
+  Click("cmDKVTSave");
+  dialogs.answers = {Path("out")};
+  Click("cmdTsNameOK");
+  EXPECT_EQ(during, QStringLiteral("しばらくお待ちください。 7"));
+  EXPECT_EQ(during_back, QColor(Qt::blue));
+  EXPECT_EQ(dir->text(), QStringLiteral("folder"));
+  EXPECT_EQ(dir->palette().color(QPalette::Window), before.color(QPalette::Window));
+  Show_Progress(QStringLiteral("later"), true);
+  EXPECT_EQ(dir->text(), QStringLiteral("folder"));
+}
+
 TEST_F(Data_Panels_Test, AChangedNameThatExistsIsAskedAbout) {
   Add(QStringLiteral("P1"), 1, 2, 3);
   Write("out.crd", "old");
@@ -238,6 +266,29 @@ TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {
   EXPECT_EQ(Read_File_Bytes(Path("___in.sim")).value_or(QByteArray()), "G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n");
   EXPECT_EQ(PointCount, 0);   // nothing is loaded
   EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
+}
+
+// A sender's end-of-file character ends a PC receive at once: the lines
+// before it are saved, the port closed and the communication panel shown.
+TEST_F(Data_Panels_Test, AnEndOfFileCharacterEndsAPcReceive) {
+  menu->CmdData_Click();
+  Click("CmdSimaJyusin");
+  C<QLineEdit>("txtFname")->setText(QStringLiteral("in"));
+  Click("cmdOK");
+  ASSERT_EQ(menu->TransferState, 1);
+  peer.Send({QByteArray("G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n\x1a", 35)});
+  QElapsedTimer t;
+  t.start();
+  while (menu->TransferState == 1 && t.elapsed() < 3000) {
+    if (CommM().PortOpen()) CommM().Wait_For_Input(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(menu->TransferState, 0);   // no ten seconds waited
+  EXPECT_FALSE(CommM().PortOpen());
+  EXPECT_FALSE(CommM().EOFEnable());
+  EXPECT_EQ(Read_File_Bytes(Path("in.sim")).value_or(QByteArray()), "G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n");
+  EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
+  EXPECT_FALSE(C("Frame5")->isVisibleTo(menu.get()));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "Exchange_Test_Support.h"
 #include "exchange/Sima_File.h"
+#include "platform/Clock.h"
+#include "platform/FileSave.h"
+#include "platform/Progress.h"
 
 namespace brolvex::test {
 namespace {
@@ -120,6 +123,58 @@ TEST_F(Sima, ReadingAFileShowsItsCountAndAMissingFileNothing) {
   Read_Sima_File(Path("a.sim"), Coordinate_File_Kind::Sima);
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_EQ(messages_.boxes[0].text, "2 点読み込みました。");
+}
+
+// The reader and the writer count their work on the progress label: with a
+// clock that moves 40 ms per look about every third text is shown, with
+// 100 ms every one.
+TEST_F(Sima, ReadingAndWritingShowTheirProgress) {
+  class Stepping_Clock final : public Clock_Service {
+   public:
+    std::int64_t Tick_Ms() override { return now_ += step; }
+    void Idle(std::int64_t) override {}
+    QDateTime Now() override { return QDateTime(QDate(2026, 1, 1), QTime(9, 0)); }
+    std::int64_t step = 40;
+   private:
+    std::int64_t now_ = 0;
+  } clock;
+  Set_Clock_Service(&clock);
+  QStringList shown;
+  Set_Progress_Sink([&](const QString& t) { shown << t; });
+  const QString wait = QStringLiteral("しばらくお待ちください。");
+  QByteArray file = "G00,01,x:,\r\nA00,\r\n";
+  for (int i = 1; i <= 30; ++i) file += QStringLiteral("A01,%1,P%1,%1,0,0,\r\n").arg(i).toLatin1();
+  ASSERT_TRUE(Save_File_Atomic(Path("a.sim"), file + "A99,\r\n"));
+  Read_Sima_File(Path("a.sim"), Coordinate_File_Kind::Sima);
+  ASSERT_GE(shown.size(), 3);
+  EXPECT_EQ(shown[0], wait + QStringLiteral(" /30000"));
+  // The count of points before each record.
+  EXPECT_EQ(shown[1], wait + QStringLiteral(" 2/30000"));
+  EXPECT_EQ(shown.back(), wait + QStringLiteral(" 29/30000"));
+
+  shown.clear();
+  Build_Sima_Lines(false, AllExportOptions, false);
+  ASSERT_GE(shown.size(), 3);
+  EXPECT_EQ(shown[0], wait + QStringLiteral(" 1"));
+  EXPECT_EQ(shown[1], wait + QStringLiteral(" 4"));
+  EXPECT_TRUE(shown.contains(wait + QStringLiteral(" 28")));
+
+  // Every text of a lot and a line.
+  clock.step = 100;
+  Clear_Point_List();
+  shown.clear();
+  ASSERT_TRUE(Save_File_Atomic(Path("b.sim"), "A01,1,P1,1,0,0,\r\nA01,2,P2,2,0,0,\r\nA99,\r\nD00,1,L1,1,\r\n"
+                                              "B01,1,P1,\r\nB01,2,P2,\r\nD99,\r\nF00,1,    0,1,6,\r\n"));
+  Read_Sima_File(Path("b.sim"), Coordinate_File_Kind::Sima);
+  EXPECT_EQ(shown, (QStringList{wait + QStringLiteral(" /30000"), wait + QStringLiteral(" 0/30000"),
+                                wait + QStringLiteral(" 1/30000"), wait + QStringLiteral("地番： L1"),
+                                wait + QStringLiteral("連続線")}));
+  shown.clear();
+  Build_Sima_Lines(false, AllExportOptions, false);
+  EXPECT_EQ(shown, (QStringList{wait + QStringLiteral(" 1"), wait + QStringLiteral(" 2"), wait + QStringLiteral(" 画地"),
+                                wait + QStringLiteral(" 連続線")}));
+  Set_Progress_Sink(nullptr);
+  Set_Clock_Service(nullptr);
 }
 
 TEST_F(Sima, WholeSiteHeaderPointsAndCadPoints) {

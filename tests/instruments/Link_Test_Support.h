@@ -74,7 +74,7 @@ inline void Reset_Link_State() {
   RawLogOpen = 0; RawLogFileNo = 0; WorkFilePath.clear(); KvtSightNumber = 0; KvtRecord.clear(); KvtRecord2.clear();
   TsWaitState = 0; TsMeasureRequested = 0; TsWaitRetries = 0; TsTimeoutSeconds = 4; TopconTimerInterval = 300;
   TsMaxRetries = 10; TopconLastRequest.clear(); TsSendTime = 0; TsPendingCommand = 0; TsResendCount = 0;
-  TsRequestState = 0; Gpt9000AimDone = 0; TsReplyCount = 0;
+  TsRequestState = 0; ReplyAction = 0; Gpt9000AimDone = 0; TsReplyCount = 0;
   TsHorizontalText.clear(); TsVerticalText.clear(); TsSlopeDistText.clear();
   BacksightDone = 0; BacksightReading = 0; TsMeasurePhase = 0; TrackingSelected = 0; CancelFlag = 0; StakeActive = 0;
   LatestHorizontalText.clear(); LatestVerticalText.clear(); LatestSlopeDistText.clear();
@@ -87,7 +87,7 @@ inline void Reset_Link_State() {
   TsModel = 0; TsCommPort = 1; TsBaudRate = QStringLiteral("9600"); TsParity = QStringLiteral("N");
   TsDataBits = QStringLiteral("8"); TsStopBits = QStringLiteral("1"); TsHandshaking = 0; TsTimeoutIndex = 0;
   TsWaitMs = 300; TsChecksumOn = 0; TsNoContinuousMeasure = 0; PinEnabled = 0; PinPartnerIsCard = 0; PinCommPort = 0;
-  TsUseStakeoutOrOutput = 0; NoMotorSetting = 0; SrxBsNoAutoAim = 0; TsAutoTrackModel = 0;
+  TsUseStakeoutOrOutput = 0; BsZeroSet = 0; NoMotorSetting = 0; SrxBsNoAutoAim = 0; TsAutoTrackModel = 0;
   SearchRangeHDeg = 10; SearchRangeVDeg = 10; TrackModeRadial = 0; TrackModeStakeout = 0; TurnWaitSeconds = 20;
   LanEnabled = 0; LanMeasureSide = 0; LanMirrorSide = 0; BtSendStakeInfo = 0; GpsReceiverKind = 0;
   DistReadingCount = 1; DistCheck5mm = 0; RadialDisplay = 0; LevelModel = 0; LevelTimeoutIndex = 0;

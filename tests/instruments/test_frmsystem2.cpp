@@ -1,5 +1,7 @@
 // The transfer-port dialog and the opening of the data-transfer port.
 #include <QAction>
+#include <QApplication>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -200,3 +202,42 @@ TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
 }
 
 }  // namespace
+
+// The port frame of both port dialogs: every caption clear of its list (in
+// the screen's font and in a larger one), no list over its neighbour, all
+// inside the frame.
+TEST(Port_Frame, CaptionsStandClearOfTheirLists) {
+  const QFont before = QApplication::font();
+  const Port_Frame_Columns dialogs[] = {{60, 960, 1080, 2100, 2700, 700}, {120, 1020, 1200, 2280, 2880, 600}};
+  const char* const rows[][2] = {{"Label1", "cboPort"}, {"Label2", "cboSettings"}, {"Label3", "CobFlor"},
+                                 {"Label4", "CobPari"}, {"Label5", "CobData"},     {"Label6", "CobStop"}};
+  for (int points : {0, 12}) {
+    if (points > 0) {
+      QFont larger = before;
+      larger.setPointSize(points);
+      QApplication::setFont(larger);
+    }
+    for (const Port_Frame_Columns& c : dialogs) {
+      QWidget form;
+      QGroupBox* frame = Add_Port_Frame(&form, 3615, c);
+      std::vector<QWidget*> controls;
+      for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r[0]) + " " + std::to_string(points));
+        QWidget* label = frame->findChild<QWidget*>(QString::fromLatin1(r[0]));
+        QWidget* box = frame->findChild<QWidget*>(QString::fromLatin1(r[1]));
+        ASSERT_TRUE(label && box);
+        EXPECT_GE(box->x() - label->x(), label->sizeHint().width() + 4);
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_TRUE(frame->rect().contains(box->geometry()));
+        controls.push_back(box);
+      }
+      controls.push_back(frame->findChild<QWidget*>(QStringLiteral("cmdPortDevice")));
+      for (size_t a = 0; a < controls.size(); ++a)
+        for (size_t b = a + 1; b < controls.size(); ++b)
+          EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+              << controls[a]->objectName().toStdString() << " " << controls[b]->objectName().toStdString() << " " << points;
+    }
+  }
+  QApplication::setFont(before);
+}
+

@@ -173,6 +173,75 @@ TEST_F(Cad_Palette_On_Screen, TheTextCategoryRunsTheTextTools) {
   EXPECT_EQ(s.Control(u"OptCad2").Text(), QStringLiteral("線端点"));
 }
 
+// What each category shows, whichever category or tool came before, and a
+// layout of the screen (a resize, a mode change) returning to the line
+// category with the line category's controls.
+TEST_F(Cad_Palette_On_Screen, EachCategoryShowsItsOwnControls) {
+  Services().Line_Symbol_Names.Install([](bool) { return QStringList{QStringLiteral("柵")}; });
+  Services().Find_Line_Symbol.Install([](const QString&, Integer& type, Double& size) {
+    type = 1;
+    size = 0;
+    return true;
+  });
+  const char* const names[] = {"CmbKind2",     "OptCad1",      "OptCad2",      "OptCad4",   "TxtCadKyori",
+                               "Label18",      "CmdCadCmd_2",  "CmdCadCmd_3",  "CmdCadCmd_4", "CmdCadCmd_5",
+                               "chkKaiten",    "ComboMoji",    "txtMSize",     "Label20",   "ctlFrame"};
+  // Shown (1) or hidden (0), in the order of the names above, by category.
+  const char* const looks[] = {"111100111100001", "001000000111110", "111111000000000", "111100000000000"};
+  const char* const buttons[] = {"cmdSelLine", "CmdSelMoji", "cmdSelKoui", "CmdSelKigou"};
+  frmMain& s = Open(1);
+  auto expect_look = [&](int category, const std::string& how) {
+    for (int i = 0; i < 15; ++i)
+      EXPECT_EQ(Shown(s, names[i]), looks[category - 1][i] == '1') << how << ": " << names[i];
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(s.Control(QString::fromLatin1(buttons[i])).BackColor() == ActiveButtonColor, i + 1 == category)
+          << how << ": " << buttons[i];
+    EXPECT_EQ(CadCategory, category) << how;
+    // Nothing shown stands over another control or past the frame (the
+    // width panel of the line category covers the options by design).
+    std::vector<QWidget*> shown;
+    for (QWidget* w : s.Ctl<QWidget>("Frame6")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && w->objectName() != QLatin1String("ctlFrame") && !w->objectName().isEmpty()) shown.push_back(w);
+    for (size_t a = 0; a < shown.size(); ++a) {
+      EXPECT_TRUE(s.Ctl<QWidget>("Frame6")->rect().contains(shown[a]->geometry())) << how << ": " << shown[a]->objectName().toStdString();
+      for (size_t b = a + 1; b < shown.size(); ++b)
+        EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+            << how << ": " << shown[a]->objectName().toStdString() << " over " << shown[b]->objectName().toStdString();
+    }
+  };
+  // The palette opens in the line category.
+  expect_look(1, "opened");
+  for (int from = 1; from <= 4; ++from)
+    for (int to = 1; to <= 4; ++to)
+      for (bool tool_on : {false, true}) {
+        const std::string how = std::to_string(from) + " to " + std::to_string(to) + (tool_on ? " with 入力 on" : "");
+        Click(s, buttons[from - 1]);
+        if (tool_on) Click(s, "CmdCadCmd_0");
+        Click(s, buttons[to - 1]);
+        expect_look(to, how);
+        EXPECT_EQ(PlanTool, 0) << how;
+      }
+
+  // A layout from another category, with that category's tool on.
+  int width = 1024;
+  for (int from = 2; from <= 4; ++from) {
+    const std::string how = "layout from " + std::to_string(from);
+    Click(s, buttons[from - 1]);
+    Click(s, "CmdCadCmd_0");
+    ASSERT_NE(PlanTool, 0);
+    s.resize(width -= 20, 768);
+    QCoreApplication::processEvents();
+    expect_look(1, how);
+    EXPECT_EQ(PlanTool, 0) << how;
+    EXPECT_EQ(s.Control(u"CmbKind2").List(0), QStringLiteral("実線")) << how;
+  }
+  // In the line category a layout leaves the tool on.
+  Click(s, "CmdCadCmd_0");
+  s.resize(width - 20, 768);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PlanTool, 16);
+}
+
 TEST_F(Cad_Palette_On_Screen, EnclosuresAndSymbolsListTheirLineSymbols) {
   Services().Line_Symbol_Names.Install([](bool symbols) {
     return symbols ? QStringList{QStringLiteral("記号A")} : QStringList{QStringLiteral("柵"), QStringLiteral("生垣")};

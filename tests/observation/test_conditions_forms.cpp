@@ -1,5 +1,7 @@
 // The conditions dialog frmConnect and the version box frmVer, opened from
 // the observation screen's menu and worked as a user would.
+#include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -147,6 +149,33 @@ TEST_F(Conditions_Forms, PointPageFilterAndDisplayPage) {
   EXPECT_EQ(ShowGrid, 1);
   ShowGrid = 0;
   EXPECT_EQ(ConditionsPage, 0);
+}
+
+// The display page's check boxes show their whole captions inside the
+// frame, the second column clear of the first, also in a larger font.
+TEST_F(Conditions_Forms, DisplayPageCaptionsFitTheirFrame) {
+  const QFont before = QApplication::font();
+  for (int points : {0, 12}) {
+    if (points > 0) {
+      QFont larger = before;
+      larger.setPointSize(points);
+      QApplication::setFont(larger);
+    }
+    frmConnect form;
+    QWidget* frame = Control<QWidget>(&form, QStringLiteral("Frame5"));
+    int first_right = 0, second_left = frame->width();
+    for (const char* name : {"Check3", "Check4", "Check12", "Check5", "Check9", "Check22", "Check23", "Check1",
+                             "Check10", "Check8"}) {
+      SCOPED_TRACE(name);
+      auto* box = Control<QCheckBox>(&form, QString::fromLatin1(name));
+      EXPECT_GE(box->width(), box->sizeHint().width()) << points;
+      EXPECT_LE(box->geometry().right(), frame->contentsRect().right()) << points;
+      if (box->x() < frame->width() / 3) first_right = std::max(first_right, box->geometry().right());
+      else second_left = std::min(second_left, box->x());
+    }
+    EXPECT_LT(first_right, second_left) << points;
+  }
+  QApplication::setFont(before);
 }
 
 TEST_F(Conditions_Forms, VersionBoxFromTheHelpMenu) {

@@ -3,6 +3,7 @@
 // that zooms through the form's wheel handling, the not-XOR figures of the
 // plan seam, Timer1's time-out check and the automatic save the screen's
 // registrations count.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -18,6 +19,8 @@
 #include "instruments/Link_State.h"
 #include "plan/CadConstruct.h"
 #include "plan/CadStore.h"
+#include "plan/PlanInstall.h"
+#include "plan/Plan_Install_gui.h"
 #include "plan/PlanFacet.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
@@ -286,6 +289,28 @@ TEST_F(Plan_On_Screen, PointSnapChoiceInList1FinishesTheWaitingTap) {
   EXPECT_FALSE(Point_Snap_Waiting());
   EXPECT_EQ(PlanTool, 17);
   EXPECT_EQ(LinePrevEnd, PickPoint[2]);
+}
+
+// A polyline drawn with the palette's 入力 marks its last tap with a red
+// circle on the plan; the right button ends the polyline and the mark goes.
+TEST_F(Plan_On_Screen, RightButtonEndingAPolylineLeavesNoTapMark) {
+  Install_Plan_Services();
+  Install_Plan_Form_Services();
+  ShowLineControl = 1;
+  frmMain& s = Open_Site();
+  PicMain_View* pic = s.PicMain();
+  s.Control(u"OptCad1").Set_Value(1);   // snap to points
+  s.Ctl<QAbstractButton>("CmdCadCmd_0")->click();
+  ASSERT_EQ(PlanTool, 16);
+  const Long lines = CadLineCount;
+  for (Long i : {2, 3}) Tap(pic, Pixel_Of(PointX[i], PointY[i]));
+  ASSERT_EQ(CadLineCount, lines + 1);
+  ASSERT_TRUE(Colour_Near(pic->grab().toImage(), Pixel_Of(0, 100), 9, ColorRed));
+  Mouse(pic, QEvent::MouseButtonPress, Pixel_Of(50, 50), Qt::RightButton, Qt::RightButton);
+  Mouse(pic, QEvent::MouseButtonRelease, Pixel_Of(50, 50), Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(PlanTool, 16);   // the next tap starts a new polyline
+  EXPECT_FALSE(Colour_Near(pic->grab().toImage(), Pixel_Of(0, 100), 9, ColorRed));
+  ShowLineControl = 0;
 }
 
 }  // namespace

@@ -94,10 +94,16 @@ TEST_F(Screen_Controls, RadialChecksFitThePanelAndTheBusyBarIsCaptioned) {
   EXPECT_GE(kakuti->width(), kakuti->sizeHint().width());
   EXPECT_GT(kakuti->x(), trv->geometry().right());
   EXPECT_LT(kinds->geometry().right(), trv->x());
+  // The list still shows its entries whole ("HV", "精密"), clear of the field before it.
+  EXPECT_GE(kinds->width(), kinds->sizeHint().width());
+  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != kinds && widget::Visible(w))
+      EXPECT_FALSE(w->geometry().intersects(kinds->geometry())) << w->objectName().toStdString();
   EXPECT_EQ(Text(s, "LblMax"), QStringLiteral("　測　定　中"));
-  // Another mode gets the list's and the boxes' own widths back.
+  // Another mode gets the list's and the boxes' own places back.
   s.Combo_Set(ModeCoordInput);
   EXPECT_EQ(kinds->width(), 1100 / 15);
+  EXPECT_EQ(kinds->x(), 2040 / 15);
 }
 
 // At the first start's 640 pixels the twelve keys share the window's width;

@@ -38,6 +38,10 @@ class Screen_Test : public test::Program_Folder_Test {
     Rebuild_Point_Name_Index();   // no name of an earlier test's points is found
     KikaiNameCount = 0;           // nor its recent station names
     CurPointName.clear();
+    // The current point of an earlier test would satisfy a wait for a reading.
+    CurPointX = 0;
+    CurPointY = 0;
+    CurPointH = NoHeight;
     GenbaName.clear();
     MainFormBusy = 0;
   }

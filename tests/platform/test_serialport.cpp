@@ -133,6 +133,45 @@ TEST_F(Serial_Fixture, ReceiveEventsOnlyWhileTheThresholdIsOne) {
   EXPECT_EQ(seen, "abcde");
 }
 
+// With EOFEnable on, the receive event that takes the end-of-file character
+// is followed by one end-of-file event; off, the character is only a byte.
+TEST_F(Serial_Fixture, EndOfFileCharacterRaisesItsOwnEvent) {
+  port.Set_PortOpen(true);
+  ASSERT_TRUE(port.PortOpen());
+  port.Set_RThreshold(1);
+  QList<int> events;
+  QByteArray seen;
+  QByteArray seen_at_eof;
+  QObject::connect(&port, &SerialPort::OnComm, [&] {
+    events << port.CommEvent();
+    if (port.CommEvent() == SerialPort::EvReceive) seen += port.Input();
+    else seen_at_eof = seen;
+  });
+  struct Case {
+    bool enabled;
+    QByteArray sent;
+    int eof_events;
+  } cases[] = {{true, "A01,1,P1,\r\n", 0}, {true, QByteArray("A99,\r\n\x1a", 8), 1}, {false, QByteArray("x\x1a", 2), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent.toStdString());
+    port.Set_EOFEnable(c.enabled);
+    events.clear();
+    seen.clear();
+    seen_at_eof.clear();
+    peer.Send({c.sent});
+    ASSERT_TRUE(Pump_Until([&] { return seen == c.sent; }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(events.count(SerialPort::EvEOF), c.eof_events);
+    EXPECT_EQ(events.first(), SerialPort::EvReceive);
+    // The end-of-file event comes after the bytes before the character were taken.
+    if (c.eof_events > 0) {
+      EXPECT_EQ(events.last(), SerialPort::EvEOF);
+      EXPECT_EQ(seen_at_eof, c.sent);
+    }
+  }
+  EXPECT_EQ(port.CommEvent(), SerialPort::EvReceive);
+}
+
 TEST_F(Serial_Fixture, SettingsTextsAndTheirRefusals) {
   struct Case {
     const char* settings;
