@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QGroupBox>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
 
@@ -16,6 +17,31 @@
 namespace brolvex {
 
 namespace {
+
+constexpr int FullTextRole = Qt::UserRole + 1;
+
+// The open list shows each port's whole item; the closed box, narrower than
+// a device path, shows the number and the device's name cut to its room.
+class Full_Item_Delegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant full = index.data(FullTextRole);
+    if (full.isValid()) option->text = full.toString();
+  }
+};
+
+void Set_Port_Item(QComboBox* port, int i, const QString& full) {
+  QString shown = full;
+  shown.replace(QStringLiteral("/dev/"), QString());
+  constexpr int ArrowPx = 20;
+  port->setItemData(i, full, FullTextRole);
+  port->setItemData(i, full, Qt::ToolTipRole);
+  port->setItemText(i, port->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(8, port->width() - ArrowPx)));
+}
 
 // The button at the port list's right end: its menu offers the devices
 // present, and the one chosen becomes the device of the selected port
@@ -58,7 +84,7 @@ void Add_Device_Button(QGroupBox* frame, QComboBox* port) {
 void Assign_Port_Device(QComboBox* port, int number, const QString& path) {
   SerialPort::Set_Device_Path(number, path);
   const QStringList present = SerialPort::Present_Devices();
-  for (int i = 0; i < port->count(); ++i) port->setItemText(i, Port_List_Item(i + 1, present));
+  for (int i = 0; i < port->count(); ++i) Set_Port_Item(port, i, Port_List_Item(i + 1, present));
 }
 
 QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& c) {
@@ -106,7 +132,11 @@ QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& 
 
 void Fill_Port_Frame_Lists(QWidget* form) {
   auto combo = [form](const char* name) { return Control<QComboBox>(form, QLatin1String(name)); };
-  combo("cboPort")->addItems(Port_List_Items());
+  QComboBox* port = combo("cboPort");
+  const QStringList ports = Port_List_Items();
+  port->addItems(ports);
+  port->view()->setItemDelegate(new Full_Item_Delegate(port->view()));
+  for (int i = 0; i < ports.size(); ++i) Set_Port_Item(port, i, ports[i]);
   combo("cboSettings")->addItems(Baud_List_Items());
   combo("CobFlor")->addItems(Flow_List_Items());
   combo("CobPari")->addItems(Parity_List_Items());

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QStyleOptionViewItem>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -180,7 +182,7 @@ TEST_F(Device_Folder, PortNumbersAssignedToDevicesPresent) {
   // Back to the default: the number's own adapter.
   Assign_Port_Device(&port, 2, QString());
   EXPECT_EQ(SerialPort::Device_Path(2), QStringLiteral("/dev/ttyUSB1"));
-  EXPECT_TRUE(port.itemText(1).startsWith(QStringLiteral("2  /dev/ttyUSB1")));
+  EXPECT_TRUE(port.itemData(1, Qt::ToolTipRole).toString().startsWith(QStringLiteral("2  /dev/ttyUSB1")));
 }
 
 // The frame of every port dialog carries the button, its menu starting with
@@ -199,6 +201,19 @@ TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
   ASSERT_FALSE(button->menu()->actions().isEmpty());
   EXPECT_EQ(button->menu()->actions()[0]->text(), QStringLiteral("既定 (/dev/ttyUSB4)"));
   EXPECT_TRUE(button->menu()->actions()[0]->isChecked());
+  // The closed box shows the number and the device cut to its room; the
+  // open list the whole item.
+  for (int i = 0; i < port->count(); ++i) {
+    EXPECT_LE(port->fontMetrics().horizontalAdvance(port->itemText(i)), port->width() - 20) << i;
+    EXPECT_TRUE(port->itemText(i).startsWith(QString::number(i + 1) + QLatin1Char(' '))) << i;
+    const QModelIndex index = port->model()->index(i, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(port->view());
+    EXPECT_GE(port->view()->itemDelegate()->sizeHint(option, index).width(),
+              port->fontMetrics().horizontalAdvance(QStringLiteral("/dev/ttyUSB%1").arg(i)))
+        << i;
+  }
+  EXPECT_GE(port->view()->minimumWidth(), port->fontMetrics().horizontalAdvance(QStringLiteral("16  /dev/ttyUSB15")));
 }
 
 }  // namespace
