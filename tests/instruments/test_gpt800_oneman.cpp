@@ -64,7 +64,6 @@ struct OneMan : Link_Fixture {
     Gpt800PrismConstant = 0;
     AppFolder = app.path() + QLatin1Char('/');
     Reset_Settings_Folder();
-    Init_Gpt800_Frames();
     host.modes.items = {"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"};
     host.modes.index = 3;
     host.kikai.text = QStringLiteral("ST1");
@@ -182,7 +181,7 @@ TEST_F(OneMan, SilentInstrumentLeavesStepZero) {
   EXPECT_EQ(TrackingPaused, -1);
   const QByteArray sent = Sent();
   EXPECT_GE(sent.count(Gpt800LinkRequest), 2);
-  EXPECT_EQ(sent.count(Gpt800LinkRequest + CrLf) * (Gpt800LinkRequest.size() + 2), sent.size());  // no command followed
+  EXPECT_EQ(sent.count(Gpt800LinkRequest + CrLf) * (QByteArray(Gpt800LinkRequest).size() + 2), sent.size());  // no command followed
 }
 
 // Without the zero set by command the user confirms that the circle was
