@@ -26,6 +26,7 @@
 
 namespace brolvex {
 
+class InstrumentHost;
 class Main_Screen;
 
 struct Work_Mode_Handler {
@@ -62,6 +63,11 @@ struct Work_Mode_Handler {
   // past the last row), and the leave-cell of Grid1.
   void (*grid_mouse_up)(Main_Screen& s, int row) = nullptr;
   void (*grid_leave_cell)(Main_Screen& s) = nullptr;
+  // A reading the instrument sent unasked (a tracking frame, or one the
+  // peer's copy relayed) outside a stake-out, as the instrument's texts;
+  // false when the mode takes none (it is then not relayed either).
+  bool (*tracking_reading)(InstrumentHost& host, const QString& horizontal, const QString& vertical,
+                           const QString& distance) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

@@ -2,7 +2,9 @@
 #include "core/Services.h"
 #include "instruments/Gpt800.h"
 #include "instruments/Gpt800_OneMan.h"
+#include "core/Work_Mode_Handler.h"
 #include "instruments/Kvt_Log.h"
+#include "measurement/Field_Mode_Handlers.h"
 #include "platform/Cp932.h"
 #include "Link_Test_Support.h"
 
@@ -260,6 +262,7 @@ TEST_F(OneMan, PauseSendsStandbyUnlessRegisterKeepsTracking) {
 }
 
 TEST_F(OneMan, ReceiveHandlerReadingsStatusFramesAndPause) {
+  Install_Field_Mode_Handlers();   // the radial traverse takes the tracking readings
   Open_Link();
   TrackingPaused = 0;
   host.comm.Set_RThreshold(1);
@@ -289,6 +292,7 @@ TEST_F(OneMan, ReceiveHandlerReadingsStatusFramesAndPause) {
   Receive_Gpt800_Data(host, frame.mid(30));
   EXPECT_TRUE(host.calls.isEmpty());
   EXPECT_TRUE(CommRxBuffer.isEmpty());
+  Uninstall_All_Work_Mode_Handlers();
 }
 
 TEST_F(OneMan, PowerLabelClick) {
