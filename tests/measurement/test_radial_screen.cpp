@@ -322,8 +322,11 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("停止(F5)"));
   EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
 
-  // A tracking reading: 10 m level at 90 degrees from the backsight.
+  // A tracking reading: 10 m level at 90 degrees from the backsight. What an
+  // earlier run left (a valid reading, its result point) must not answer the wait.
   const QString next = Text(s, "txtTen");
+  Gpt800ReplyValid = 0;
+  CurPointX = CurPointY = 0;
   peer.Send({frame(60, {{2, "000100000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
   ASSERT_TRUE(Pump_Until(s, [] { return Gpt800ReplyValid == 1 && std::fabs(CurPointY - 110) < 1e-6; }, 6000))
       << CurPointX << " " << CurPointY << " " << messages_.Texts().join("|").toStdString();
