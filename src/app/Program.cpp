@@ -12,7 +12,7 @@
 #include "geodesy/GpsLog.h"
 #include "geodesy/frmNini.h"
 #include "instruments/Motor_Turn.h"
-#include "instruments/Single_Models.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/TsPara.h"
 #include "instruments/frmSystem2.h"
 #include "measurement/Key_Map.h"
@@ -47,7 +47,7 @@ void Install_Program_Services() {
   // Instrument link: the parameter file, the protocol families and the
   // link's dialogs (Show_frmSystem2, Close_CommM, the target lists).
   up.Load_Ts_Para.Install([](Byte model) { return Load_Ts_Para(model); });
-  Register_Protocol_Families();
+  Install_Leica_Target_List_Service();
   Install_Motor_Protocols();
   Install_Link_Dialogs();
   // Observation screen.

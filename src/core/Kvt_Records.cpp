@@ -10,8 +10,6 @@ namespace {
 
 const QLatin1Char Comma(',');
 
-QString Field(const QStringList& parts, int i) { return i < parts.size() ? parts.at(i) : QString(); }
-
 // The number of split elements each kind needs: the letter and its fields up
 // to the last one a reader takes.
 int Needed_Parts(QChar kind) {
@@ -26,6 +24,10 @@ int Needed_Parts(QChar kind) {
 }
 
 }  // namespace
+
+QString Kvt_Field(const QStringList& parts, int index) {
+  return index >= 0 && index < parts.size() ? parts.at(index) : QString();
+}
 
 QString Close_Kvt_Line(const QString& text) { return text + Calc_Check_Char_Ascii(text) + Comma; }
 
@@ -130,23 +132,23 @@ bool Is_Kvt_Record_Complete(const QStringList& parts) {
 
 Kvt_Header Parse_Kvt_B(const QStringList& p) {
   Kvt_Header b;
-  b.title = Field(p, 1);
-  b.instrument = Field(p, 2);
-  b.number = Field(p, 3);
-  b.observer = Field(p, 4);
-  b.date = Field(p, 5);
-  b.program = Field(p, 6);
-  b.zone = Field(p, 7);
+  b.title = Kvt_Field(p, 1);
+  b.instrument = Kvt_Field(p, 2);
+  b.number = Kvt_Field(p, 3);
+  b.observer = Kvt_Field(p, 4);
+  b.date = Kvt_Field(p, 5);
+  b.program = Kvt_Field(p, 6);
+  b.zone = Kvt_Field(p, 7);
   return b;
 }
 
 Kvt_Station Parse_Kvt_D(const QStringList& p) {
-  return Kvt_Station{Field(p, 1), Field(p, 3), Field(p, 5), Field(p, 6), Field(p, 7)};
+  return Kvt_Station{Kvt_Field(p, 1), Kvt_Field(p, 3), Kvt_Field(p, 5), Kvt_Field(p, 6), Kvt_Field(p, 7)};
 }
 
 Kvt_Sight Parse_Kvt_F(const QStringList& p) {
-  Kvt_Sight f{Field(p, 1), Field(p, 2), Field(p, 3), Field(p, 4), Field(p, 5), Field(p, 6), {}};
-  for (int i = 0; i < 4; ++i) f.distances[size_t(i)] = Field(p, 7 + i);
+  Kvt_Sight f{Kvt_Field(p, 1), Kvt_Field(p, 2), Kvt_Field(p, 3), Kvt_Field(p, 4), Kvt_Field(p, 5), Kvt_Field(p, 6), {}};
+  for (int i = 0; i < 4; ++i) f.distances[size_t(i)] = Kvt_Field(p, 7 + i);
   return f;
 }
 

@@ -26,6 +26,8 @@
 namespace brolvex {
 
 // ---- Pieces of the records.
+// Field `index` (from 0, the letter) of a split record; empty past its end.
+QString Kvt_Field(const QStringList& parts, int index);
 // The text of a record up to the comma after its last field, closed by its
 // check character (single-byte text only) and ",".
 QString Close_Kvt_Line(const QString& text);

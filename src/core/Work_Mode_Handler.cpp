@@ -39,6 +39,13 @@ void Join(Mode_Entry& e) {
     Take(e.joined.f7, a->f7);
     Take(e.joined.f6, a->f6);
     Take(e.joined.text_print, a->text_print);
+    Take(e.joined.f9, a->f9);
+    Take(e.joined.f11, a->f11);
+    Take(e.joined.check_trv, a->check_trv);
+    Take(e.joined.chk_kakuti, a->chk_kakuti);
+    Take(e.joined.grid_mouse_up, a->grid_mouse_up);
+    Take(e.joined.grid_leave_cell, a->grid_leave_cell);
+    Take(e.joined.tracking_reading, a->tracking_reading);
   }
 }
 

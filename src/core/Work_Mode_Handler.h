@@ -26,6 +26,7 @@
 
 namespace brolvex {
 
+class InstrumentHost;
 class Main_Screen;
 
 struct Work_Mode_Handler {
@@ -49,6 +50,24 @@ struct Work_Mode_Handler {
   // How the text viewer prints the mode's document from its file; null
   // prints it as a sheet. False when nothing was printed.
   bool (*text_print)(const QString& path) = nullptr;
+  // The keys F9 (the mode's line key) and F11; a mode without an F11
+  // routine asks whether to print and prints nothing.
+  void (*f9)(Main_Screen& s) = nullptr;
+  void (*f11)(Main_Screen& s) = nullptr;
+  // The check boxes CheckTrv and ChkKakuti ticked or unticked. Without a
+  // ChkKakuti routine the box is the closure of the lot (KakutiType) and
+  // the plan is drawn again.
+  void (*check_trv)(Main_Screen& s, bool ticked) = nullptr;
+  void (*chk_kakuti)(Main_Screen& s, bool ticked) = nullptr;
+  // A mouse-up on Grid1 with its selected row (which may be the heading or
+  // past the last row), and the leave-cell of Grid1.
+  void (*grid_mouse_up)(Main_Screen& s, int row) = nullptr;
+  void (*grid_leave_cell)(Main_Screen& s) = nullptr;
+  // A reading the instrument sent unasked (a tracking frame, or one the
+  // peer's copy relayed) outside a stake-out, as the instrument's texts;
+  // false when the mode takes none (it is then not relayed either).
+  bool (*tracking_reading)(InstrumentHost& host, const QString& horizontal, const QString& vertical,
+                           const QString& distance) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

@@ -10,6 +10,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Mode_Handler.h"
 #include "instruments/Link_State.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
@@ -18,11 +19,9 @@
 #include "platform/SerialPort.h"
 
 namespace brolvex {
-namespace {
 
-// Stake-out and batter-board shot record: F,<name>,,<FH>,r9000,<H>,<V>,<D>,,,,000,
-QString Shot_Record(const QString& name, InstrumentHost& host, const QString& h, const QString& v,
-                    const QString& d) {
+QString Tracking_Shot_Record(InstrumentHost& host, const QString& name, const QString& h, const QString& v,
+                             const QString& d) {
   return Kvt_F_Text(Kvt_Sight{name, QString(), host.txtFH().Text(), Kvt_Sequence_Code(0), h, v, {d, {}, {}, {}}});
 }
 
@@ -33,34 +32,17 @@ void Keep_Last_Reading(const QString& h, const QString& v, const QString& d) {
   ObsSlopeDist = Parse_Double(d);
 }
 
-}  // namespace
-
 void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
                                  const QString& distance) {
   QString d = distance;
   const qsizetype cr = d.indexOf(QLatin1Char('\r'));
   if (cr >= 0) d.truncate(cr);
   if (StakeActive == 1) {
-    KvtRecord = Shot_Record(Add_Name_Affix(host.txtSuihei().Text()), host, horizontal, vertical, d);
+    KvtRecord = Tracking_Shot_Record(host, Add_Name_Affix(host.txtSuihei().Text()), horizontal, vertical, d);
     Keep_Last_Reading(horizontal, vertical, d);
     host.Set_Stake_Target(0);
     host.Guide_Stake(horizontal, vertical, d, 0, 1);
-  } else if (WorkMode == ModeBatter) {
-    KvtRecord = Shot_Record(host.txtKyori().Text().trimmed(), host, horizontal, vertical, d);
-    Keep_Last_Reading(horizontal, vertical, d);
-    host.Guide_Batter_Measure(horizontal, vertical, d);
-  } else if (WorkMode == ModeRadial) {
-    TsHorizontalText = horizontal;
-    TsVerticalText = vertical;
-    TsSlopeDistText = d;
-    // A tracking reading is always a complete sight of one reading.
-    DistReadingsTaken = 0;
-    DistReadingCount = 1;
-    QString taken = d;
-    Accumulate_Distance_Readings(host, horizontal, vertical, taken);
-    if (TsMeasurePhase == 1) host.txtKyori().Set_Text(TsSlopeDistText);
-    else host.Calc_Radial_Point(1);
-  } else {
+  } else if (const auto take = Current_Mode_Handler().tracking_reading; !take || !take(host, horizontal, vertical, d)) {
     return;
   }
   host.Peer().Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);

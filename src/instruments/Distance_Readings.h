@@ -13,7 +13,8 @@ namespace brolvex {
 
 class InstrumentHost;
 
-// One reading that arrived unasked, by work mode; relayed to the LAN partner.
+// One reading that arrived unasked: a stake-out shot, or what the work
+// mode's record takes of it (its tracking_reading); relayed to the LAN partner.
 void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
                                  const QString& distance);
 // Takes one reading of the current sight. -1 when the sight is complete (the
@@ -22,6 +23,13 @@ void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal
 // when the spread check failed.
 Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizontal, const QString& vertical,
                                      QString& distance);
+// The observation record of a tracked shot:
+// F,<name>,,<FH>,r9000,<H>,<V>,<D>,,,,000,
+QString Tracking_Shot_Record(InstrumentHost& host, const QString& name, const QString& h, const QString& v,
+                             const QString& d);
+// Keeps a reading as the last one: TsHorizontalText, TsVerticalText,
+// TsSlopeDistText and ObsSlopeDist.
+void Keep_Last_Reading(const QString& h, const QString& v, const QString& d);
 // 1 when the spread of the readings taken so far is 6 mm or more (after the
 // alarm and the message), else 0.
 Integer Check_Distance_Spread();

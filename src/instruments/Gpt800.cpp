@@ -11,6 +11,7 @@
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Models.h"
+#include "instruments/Ts_Receive.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -18,12 +19,10 @@
 namespace brolvex {
 namespace {
 
-constexpr char STX = 2, ETX = 3, ACK = 6;
+constexpr char ETX = 3;
 constexpr int Attempt_Ms = 2000;
 constexpr int Power_Query_Ms = 3000;
 constexpr int Link_Repeat_Ms = 500;
-
-QByteArray Status(const char* text) { return QByteArray(1, STX) + text + ETX; }
 
 void Receive_Events(SerialPort& comm, bool on) { comm.Set_RThreshold(on ? 1 : 0); }
 
@@ -46,21 +45,6 @@ bool Valid_At(const QByteArray& frame, int position) {
 }
 
 }  // namespace
-
-void Init_Gpt800_Frames() {
-  Gpt800LinkRequest = Status("O81");
-  Gpt800LinkRetry = Status("Kt93");
-  Gpt800Ack = QByteArray(1, STX) + ACK + "08" + ETX;
-  Gpt800FrameO1280 = Status("O1280");
-  Gpt800FrameO0279 = Status("O0279");
-  Gpt800FrameO1179 = Status("O1179");
-  Gpt800FrameO0178 = Status("O0178");
-  Gpt800FrameO1078 = Status("O1078");
-  Gpt800FrameO0077 = Status("O0077");
-  Gpt800PowerQuery = Status("I1072");
-  Gpt800PowerToLo = Status("I0172");
-  Gpt800PowerToHi = Status("I0071");
-}
 
 QByteArray Gpt800_Tracking_Setup_Text() {
   return QByteArray("ZSE14+21*00010") + Digits(TrackingIndicatorOn, 1) + "0" +
@@ -180,7 +164,6 @@ Integer Send_Gpt800_Command(InstrumentHost& host, Byte code, const QString& angl
 
 Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
   SerialPort& comm = host.Comm();
-  if (Gpt800Ack.isEmpty()) Init_Gpt800_Frames();
   Receive_Events(comm, false);
   SerialPort::Direct_Read hold(comm);
   Integer result = 0;
@@ -209,8 +192,7 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
       const qsizetype etx = text.indexOf(ETX);
       if (etx >= 0) {
         text.remove(0, etx + 1);
-        const qsizetype crlf = text.indexOf("\r\n");
-        if (crlf >= 0) text.remove(0, crlf + 2);
+        Drop_Crlf_Line(text);
       }
       Pump_Events();
       const std::int64_t now = Tick_Ms();
@@ -245,7 +227,6 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures) {
 
 void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Screen_Control* powerLabel) {
   SerialPort& comm = host.Comm();
-  if (Gpt800Ack.isEmpty()) Init_Gpt800_Frames();
   Receive_Events(comm, false);
   mode = 0;
   Send_Status(comm, Gpt800PowerQuery);
@@ -282,8 +263,7 @@ Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& 
   etxPosition = static_cast<Integer>(etx);
   const QByteArray frame = CommRxBuffer.mid(q, etx - q + 1);
   CommRxBuffer.remove(0, etx + 1);
-  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
-  if (crlf >= 0) CommRxBuffer.remove(0, crlf + 2);
+  Drop_Crlf_Line(CommRxBuffer);
 
   Integer result = 0;
   if (frame.contains(TopconNak)) {

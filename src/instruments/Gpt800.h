@@ -18,21 +18,26 @@ namespace brolvex {
 
 class InstrumentHost;
 
-// ---- Status frames (STX, text, ETX); rebuilt by Init_Gpt800_Frames.
-inline QByteArray Gpt800LinkRequest;  // STX "O81" ETX
-inline QByteArray Gpt800LinkRetry;    // STX "Kt93" ETX
-inline QByteArray Gpt800Ack;          // STX ACK "08" ETX
-inline QByteArray Gpt800FrameO1280, Gpt800FrameO0279;  // link established
-inline QByteArray Gpt800FrameO1179, Gpt800FrameO0178;  // status, waiting goes on
-inline QByteArray Gpt800FrameO1078, Gpt800FrameO0077;  // status, ends the first stage
-// Power mode: query, switch to LO, switch to HI (each STX text ETX).
-inline QByteArray Gpt800PowerQuery, Gpt800PowerToLo, Gpt800PowerToHi;
+// ---- Status frames (STX, text, ETX), without CR LF.
+inline constexpr char Gpt800LinkRequest[] = "\x02O81\x03";
+inline constexpr char Gpt800LinkRetry[] = "\x02Kt93\x03";
+inline constexpr char Gpt800Ack[] = "\x02\x06" "08\x03";
+// The link established.
+inline constexpr char Gpt800FrameO1280[] = "\x02O1280\x03";
+inline constexpr char Gpt800FrameO0279[] = "\x02O0279\x03";
+// Status: the waiting goes on.
+inline constexpr char Gpt800FrameO1179[] = "\x02O1179\x03";
+inline constexpr char Gpt800FrameO0178[] = "\x02O0178\x03";
+// Status: ends the first stage.
+inline constexpr char Gpt800FrameO1078[] = "\x02O1078\x03";
+inline constexpr char Gpt800FrameO0077[] = "\x02O0077\x03";
+// Power mode: query, switch to LO, switch to HI.
+inline constexpr char Gpt800PowerQuery[] = "\x02I1072\x03";
+inline constexpr char Gpt800PowerToLo[] = "\x02I0172\x03";
+inline constexpr char Gpt800PowerToHi[] = "\x02I0071\x03";
 
 // Validity digit of the last measurement frame (1 valid).
 inline Byte Gpt800ReplyValid = 0;
-
-// Builds the status frames above (each without CR LF).
-void Init_Gpt800_Frames();
 
 // The command text of a code 1-15 and its description for messages; false
 // for code 0 and codes above 15. Code 5 uses angleText, code 12 the selected

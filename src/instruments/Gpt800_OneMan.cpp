@@ -79,9 +79,9 @@ bool Port_Ready(InstrumentHost& host) {
   return Redial_Gpt800_Pin(host) == -1;
 }
 
-bool Holds_Any(const QByteArray& text, std::initializer_list<const QByteArray*> frames) {
-  for (const QByteArray* f : frames)
-    if (!f->isEmpty() && text.contains(*f)) return true;
+bool Holds_Any(const QByteArray& text, std::initializer_list<const char*> frames) {
+  for (const char* f : frames)
+    if (text.contains(f)) return true;
   return false;
 }
 
@@ -145,7 +145,6 @@ void Backsight_Step(InstrumentHost& host) {
 
 void Run_Gpt800_Setup_Step(InstrumentHost& host) {
   TrackingPaused = -1;
-  Init_Gpt800_Frames();
   if (Gpt800Step == 0) Connect_Step(host);
   else if (Gpt800Step == 1) Backsight_Step(host);
 }
@@ -226,7 +225,6 @@ void Toggle_Gpt800_Tracking(InstrumentHost& host, Integer alwaysStandby) {
 
 void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
   if (TrackingPaused == -1) return;
-  if (Gpt800Ack.isEmpty()) Init_Gpt800_Frames();
   CommRxBuffer += received;
   if (PinEnabled == 1 && CommRxBuffer.contains("NO CARRIER")) {
     CommRxBuffer.clear();
@@ -238,14 +236,14 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
   }
   if (!CommRxBuffer.contains(ETX)) return;
   SerialPort& comm = host.Comm();
-  if (Holds_Any(CommRxBuffer, {&Gpt800FrameO1280, &Gpt800FrameO0279})) {
+  if (Holds_Any(CommRxBuffer, {Gpt800FrameO1280, Gpt800FrameO0279})) {
     // The instrument has established the link again by itself.
     comm.Output(Gpt800Ack + CrLf);
     Restart_Gpt800_Tracking(host);
     Gpt800ReplyValid = 0;
     CommRxBuffer.clear();
   } else if (Holds_Any(CommRxBuffer,
-                       {&Gpt800FrameO1179, &Gpt800FrameO0178, &Gpt800FrameO1078, &Gpt800FrameO0077})) {
+                       {Gpt800FrameO1179, Gpt800FrameO0178, Gpt800FrameO1078, Gpt800FrameO0077})) {
     comm.Output(Gpt800Ack + CrLf);
     comm.Output(Gpt800LinkRequest + CrLf);
     Gpt800ReplyValid = 0;
@@ -262,8 +260,7 @@ void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Screen_Control& label) {
   SerialPort& comm = host.Comm();
   if (InstrumentOnline == 0) {
     if (Open_Ts_Link(host, comm, 0) != -1) return;
-    Init_Gpt800_Frames();
-    if (Establish_Gpt800_Link(host, 1) != -1) {
+      if (Establish_Gpt800_Link(host, 1) != -1) {
       Close_Port(comm);
       InstrumentOnline = 0;
       return;
@@ -287,7 +284,6 @@ void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Screen_Control& label) {
     }
     label.Set_Text(mode == 1 ? QStringLiteral("H I") : QStringLiteral("LO"));
   }
-  if (Gpt800PowerToLo.isEmpty()) Init_Gpt800_Frames();
   if (label.Text() == QStringLiteral("H I")) {
     comm.Output(Gpt800PowerToLo + CrLf);
     label.Set_Text(QStringLiteral("LO"));

@@ -440,7 +440,7 @@ void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds) {
   Pump_Events();
 }
 
-void Register_Leica_Gsi_Family() {
+void Install_Leica_Target_List_Service() {
   Services().Load_Leica_Target_List.Install([] { return Load_Leica_Target_List(); });
 }
 

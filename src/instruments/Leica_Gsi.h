@@ -66,9 +66,9 @@ void Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode);
 // Waits for the lock verdict after a search, at most limitSeconds.
 void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds);
 
-// Installs the GSI command builder, motor set-up, lock wait, target-height
-// reader and target-list loader into the hooks.
-void Register_Leica_Gsi_Family();
+// Installs the services row that loads the Leica target list; called once
+// at start-up.
+void Install_Leica_Target_List_Service();
 
 // The angle setting by GSI command 6 with the seven digits (also the Wild's).
 struct Angle_Preset_Texts;

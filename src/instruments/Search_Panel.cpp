@@ -20,6 +20,7 @@
 #include "instruments/Sokkia.h"
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Receive.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -38,15 +39,6 @@ QString Radians_Text(const QString& dms) { return General_Number_Text(Convert_Dm
 // The whole degrees of a ddd.mmss text: the part before its first full stop.
 QString Whole_Degrees(const QString& text) {
   return Format_Decimals(Parse_Double(text.left(text.indexOf(QLatin1Char('.')))), 4);
-}
-
-// Where the reply in the buffer ends (its first terminator), -1 for none: CR
-// LF; for the Leica models also a lone CR, for Topcon also an ETX.
-int Reply_End(const QByteArray& buffer) {
-  qsizetype end = buffer.indexOf("\r\n");
-  if (end < 0 && Is_Leica_Motor(Current_Ts_Motor())) end = buffer.indexOf('\r');
-  if (end < 0 && Is_Topcon_Model()) end = buffer.indexOf('\x03');
-  return static_cast<int>(end);
 }
 
 Panel_Search* shown_panel = nullptr;
@@ -441,7 +433,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     CommRxBuffer.clear();
     enum { Taken = -1, Short_Reply = 5 };
     const int r = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
-      for (int end = Reply_End(CommRxBuffer); end >= 0; end = Reply_End(CommRxBuffer)) {
+      for (int end = Find_Ts_Terminator(CommRxBuffer); end >= 0; end = Find_Ts_Terminator(CommRxBuffer)) {
         QString h, v, d;
         Integer got = 0;
         const QByteArray before = CommRxBuffer;

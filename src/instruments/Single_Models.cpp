@@ -349,8 +349,6 @@ Integer Parse_Teore_Reply(InstrumentHost& host, int, QString&, QString&, QString
   return 0;
 }
 
-void Register_Protocol_Families() { Register_Leica_Gsi_Family(); }
-
 namespace {
 void Send_Lts300(InstrumentHost& host, Byte code, const QString&) { Send_Lts300_Command(host, code); }
 void Send_Teore(InstrumentHost& host, Byte code, const QString&) { Send_Teore_Command(host, code); }

@@ -35,9 +35,4 @@ void Send_Teore_Command(InstrumentHost& host, Byte code);
 Integer Parse_Teore_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
                           QString& distance);
 
-// Installs the Leica GSI routines into the link's hooks; called once at
-// start-up. The families' command builders are called through their
-// records (Ts_Models.h).
-void Register_Protocol_Families();
-
 }  // namespace brolvex

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "core/Text.h"
+#include "instruments/Ts_Receive.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -276,9 +277,8 @@ void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected
   (void)host;
   if (Current_Ts_Motor() != Ts_Motor::Srx) return;
   if (!reply.contains("*PG") || Check_Sokkia_Checksum(reply) != 0) return;
-  QByteArray line = reply.mid(reply.indexOf("*PG"));
-  const qsizetype end = line.indexOf("\r\n");
-  if (end >= 0) line.truncate(end);
+  QByteArray rest = reply.mid(reply.indexOf("*PG")), line;
+  if (!Cut_Crlf_Line(rest, line, false)) line = rest;
   const QList<QByteArray> f = line.split(',');
   if (f.size() < 3) return;
   const QString constant_text = From_Cp932(f[1]), diameter_text = From_Cp932(f[2]);
@@ -351,10 +351,8 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
     CommRxBuffer.clear();
     return;
   }
-  const qsizetype end = CommRxBuffer.indexOf("\r\n");
-  if (end < 0) return;  // the rest of the line is still to come
-  const QByteArray line = CommRxBuffer.left(end + 2);
-  CommRxBuffer.remove(0, end + 2);
+  QByteArray line;
+  if (!Cut_Crlf_Reply(line, true)) return;  // the rest of the line is still to come
   if (line.trimmed().size() > 66) return;
   if (TsChecksumOn == 1 && Check_Sokkia_Checksum(line) != 0) return;
   if (!line.contains("*ST2 ")) return;

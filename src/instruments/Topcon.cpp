@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "instruments/Ts_Receive.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
@@ -92,10 +93,12 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   SerialPort& comm = host.Comm();
   Screen_Timer& timer = host.Timer1();
-  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
-  const qsizetype take = crlf >= 0 ? crlf + 2 : end + 1;
-  const QByteArray frame = CommRxBuffer.left(take);
-  CommRxBuffer.remove(0, take);
+  // The frame through its CR LF, or through the ETX that ended it.
+  QByteArray frame;
+  if (!Cut_Crlf_Reply(frame, true)) {
+    frame = CommRxBuffer.left(end + 1);
+    CommRxBuffer.remove(0, end + 1);
+  }
 
   // Hand-shake steps: only the instrument's acknowledgement counts.
   if (TsWaitState != 0) {

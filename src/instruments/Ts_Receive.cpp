@@ -8,7 +8,6 @@
 #include "core/InstrumentHost.h"
 #include "core/Services.h"
 #include "core/Work_Modes.h"
-#include "core/Work_Modes.h"
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
 #include "instruments/Srx.h"
@@ -39,12 +38,21 @@ int Find_Ts_Frame_End(const QByteArray& buffer) {
   return Find_Ts_Terminator(buffer);
 }
 
-bool Cut_Crlf_Reply(QByteArray& line, bool with_terminator) {
-  const qsizetype crlf = CommRxBuffer.indexOf("\r\n");
+bool Cut_Crlf_Line(QByteArray& buffer, QByteArray& line, bool with_end) {
+  const qsizetype crlf = buffer.indexOf("\r\n");
   if (crlf < 0) return false;
-  line = CommRxBuffer.left(with_terminator ? crlf + 2 : crlf);
-  CommRxBuffer.remove(0, crlf + 2);
+  line = buffer.left(with_end ? crlf + 2 : crlf);
+  buffer.remove(0, crlf + 2);
   return true;
+}
+
+bool Drop_Crlf_Line(QByteArray& buffer) {
+  QByteArray line;
+  return Cut_Crlf_Line(buffer, line, false);
+}
+
+bool Cut_Crlf_Reply(QByteArray& line, bool with_terminator) {
+  return Cut_Crlf_Line(CommRxBuffer, line, with_terminator);
 }
 
 Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byte batter_rtk) {

@@ -49,9 +49,12 @@ int Find_Ts_Terminator(const QByteArray& buffer);
 // end theirs at ETX even after a CR LF inside the frame.
 int Find_Ts_Frame_End(const QByteArray& buffer);
 
-// Cuts the first reply through its CR LF from CommRxBuffer into `line`
-// (with the CR LF when `with_terminator`); false, buffer untouched, while
-// no CR LF has arrived.
+// Cuts the first line through its CR LF off the front of `buffer` into
+// `line` (with the CR LF when `with_end`); false, buffer untouched, while no
+// CR LF has arrived. Drop_Crlf_Line cuts it and throws it away.
+bool Cut_Crlf_Line(QByteArray& buffer, QByteArray& line, bool with_end);
+bool Drop_Crlf_Line(QByteArray& buffer);
+// The same on CommRxBuffer: its first reply into `line`.
 bool Cut_Crlf_Reply(QByteArray& line, bool with_terminator);
 
 // CommRxBuffer keeps at most this many bytes: a device that sends without

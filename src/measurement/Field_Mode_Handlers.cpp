@@ -3,22 +3,51 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "core/Work_Mode_Handler.h"
+#include "core/Settings.h"
+#include "core/State.h"
 #include "geodesy/CogoModes.h"
+#include "instruments/Distance_Readings.h"
+#include "instruments/Link_State.h"
 #include "measurement/Stake_Screen.h"
 
 namespace brolvex {
 namespace {
 
+// A tracking reading of the radial traverse is a complete sight of one
+// reading: shown, and the point computed unless it is the backsight.
+bool Radial_Tracking(InstrumentHost& host, const QString& h, const QString& v, const QString& d) {
+  TsHorizontalText = h;
+  TsVerticalText = v;
+  TsSlopeDistText = d;
+  DistReadingsTaken = 0;
+  DistReadingCount = 1;
+  QString taken = d;
+  Accumulate_Distance_Readings(host, h, v, taken);
+  if (TsMeasurePhase == 1) host.txtKyori().Set_Text(TsSlopeDistText);
+  else host.Calc_Radial_Point(1);
+  return true;
+}
+
+// The batter board guides to the tracked shot and keeps its record.
+bool Batter_Tracking(InstrumentHost& host, const QString& h, const QString& v, const QString& d) {
+  KvtRecord = Tracking_Shot_Record(host, host.txtKyori().Text().trimmed(), h, v, d);
+  Keep_Last_Reading(h, v, d);
+  host.Guide_Batter_Measure(h, v, d);
+  return true;
+}
+
 // The plan's redraw shows the radial point of the fields, the stake-out
 // target, the lines from the station to the picked points, the batter-board
 // figure and the resection and boundary figures again.
-constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Calc_Radial_Point(1); }};
+constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Calc_Radial_Point(1); },
+                                      .tracking_reading = Radial_Tracking};
 constexpr Work_Mode_Handler Field_Book = {};
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); }};
 constexpr Work_Mode_Handler Inverse_Radial = {
     .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }};
 constexpr Work_Mode_Handler Resection = {.plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); }};
-constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_Batter_Line(s, 1); }};
+constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_Batter_Line(s, 1); },
+                                      .tracking_reading = Batter_Tracking};
 constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); }};
 
 }  // namespace

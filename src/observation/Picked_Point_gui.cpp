@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "core/Work_Mode_Handler.h"
 #include "geodesy/CentreLine.h"
 #include "geodesy/CogoState.h"
 #include "geodesy/GpsState.h"
@@ -137,40 +138,30 @@ void frmMain::Put_Picked_Point() {
 
 void frmMain::chkKakuti_Click() {
   const bool ticked = widget::Value(W("ChkKakuti")) == 1;
-  switch (WorkMode) {
-    case ModeExtensionOffset:
-      Caption_Of("txtBs", QString());
-      Plan_Draw(0);
-      widget::Set_Focus(W("txtBs"));
-      Caption_Of("Label8", ticked ? QStringLiteral("方向") : QStringLiteral("点Ｂ"));
-      return;
-    case ModeCoordInput:
-    case ModeRenameDelete: {
-      Back("cmdSetuzoku", widget::ButtonFace);
-      SelectedCount = 0;
-      if (ticked) {
-        Init_Zahyo_Grid(this);
-        return;
-      }
-      const int sel = grid1_->Row_Sel();
-      CurrentPointIndex = sel >= 1 ? Parse_Integer(grid1_->Text_Matrix(sel, 5)) : 0;
-      grid1_->hide();
-      grid1_->Clear();
-      resize_cmd();
-      Plan_Redraw();
-      Services().Highlight_Selected_Point();
-      return;
-    }
-    case ModeTraverseOpen:
-    case ModeTraverseLink:
-    case ModeTraverseTwoPoint:
-    case ModeTraverseClosed:
-    case ModeTraverseThreePoint: return;
-    default:
-      KakutiType = ticked ? 1 : 2;
-      Plan_Draw(-1);
-      return;
+  if (const auto click = Current_Mode_Handler().chk_kakuti) {
+    click(*this, ticked);
+    return;
   }
+  KakutiType = ticked ? 1 : 2;
+  Plan_Draw(-1);
+}
+
+// Modes 13 and 14: the coordinate list in Grid1, or the plan back with the
+// point of the selected row.
+void frmMain::Kakuti_Point_Record(bool ticked) {
+  Back("cmdSetuzoku", widget::ButtonFace);
+  SelectedCount = 0;
+  if (ticked) {
+    Init_Zahyo_Grid(this);
+    return;
+  }
+  const int sel = grid1_->Row_Sel();
+  CurrentPointIndex = sel >= 1 ? Parse_Integer(grid1_->Text_Matrix(sel, 5)) : 0;
+  grid1_->hide();
+  grid1_->Clear();
+  resize_cmd();
+  Plan_Redraw();
+  Services().Highlight_Selected_Point();
 }
 
 }  // namespace brolvex

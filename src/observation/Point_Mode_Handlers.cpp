@@ -8,7 +8,9 @@
 namespace brolvex {
 namespace {
 
-constexpr Work_Mode_Handler Coord_Input = {};
+// CheckTrv ("端点") empties the end point.
+constexpr Work_Mode_Handler Coord_Input = {
+    .check_trv = [](Main_Screen& s, bool) { s.txtKikai().Set_Text(QString()); }};
 // While the range key F6 is on, the redraw shows the points of the range.
 // F6 switches the range on and off and starts an empty range.
 constexpr Work_Mode_Handler Rename_Delete = {

@@ -259,7 +259,6 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Layout_Inverse_Radial();
   void Layout_Resection();
   void Layout_Boundary();
-  void Enter_Measure_Mode(Integer code);
   void New_Radial_Setup(Integer code);
   QString Text_Of(const char* name) const;
   void Enter_Height_Field(Integer code);
@@ -280,7 +279,7 @@ class frmMain : public QMainWindow, public Main_Screen {
 
   // Enter cases of the calculation modes.
   void Enter_Standard_Field(Integer code);
-  void Enter_Other_Mode(Integer code);
+  void Enter_Helmert(Integer code);
   void Rewrite_Decimals(const char* field, int decimals);
   void Calc_Mode(int no_redraw, int show_given);
   void Apply_Measuring_Mode(int index);
@@ -379,6 +378,30 @@ class frmMain : public QMainWindow, public Main_Screen {
   bool Register_Chainage_Break();
   bool Guidance_Shown() const;
   void Earthwork_Volume();
+  void F9_Radial();
+  void F9_Stake();
+  void F9_Rosen_Inverse_Width();
+  void F9_Field_Book();
+  bool Ask_Print();
+  void F11_Radial();
+  void F11_Stake();
+  void F11_Coord_Area();
+  void F11_Rosen_Inverse_Width();
+  // The check boxes and Grid1 in the modes that use them.
+  void Show_Side_Grid();
+  void Hide_Side_Grid();
+  void Trv_Coord_Area(bool ticked);
+  void Trv_Rosen_Inverse_Width(bool ticked);
+  void Trv_Boundary(bool ticked);
+  void Kakuti_Point_Record(bool ticked);
+  bool Grid_Row_Taken(int row) const;
+  void Grid_Up_Inverse_Radial(int row);
+  void Grid_Up_Highlight(int row);
+  void Grid_Leave_Highlight();
+  void Grid_Up_Field_Book(int row);
+  void Grid_Up_Point_Record(int row);
+  // The screen's own routines of the modes go onto their records there.
+  friend struct Screen_Mode_Slots;
 
   Flex_Grid* grid1_ = nullptr;
   PicMain_View* pic_main_ = nullptr;

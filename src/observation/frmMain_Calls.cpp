@@ -220,8 +220,8 @@ void frmMain::Calc_Mode(int no_redraw, int show_given) {
   if (auto calc = Current_Mode_Handler().calc) calc(*this, no_redraw, show_given);
 }
 
-// The Enter cases of the other modes come with their screens.
-void frmMain::Enter_Other_Mode(Integer code) {
+// Enter in the nine fields of the standard panel: the mode's own routine.
+void frmMain::Enter_Standard_Field(Integer code) {
   if (const auto enter = Current_Mode_Handler().enter) enter(*this, code);
 }
 

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Mode_Handler.h"
 #include "geodesy/CogoModes.h"
 #include "geodesy/CogoState.h"
 #include "instruments/Link_State.h"
@@ -145,71 +146,71 @@ void frmMain::Enter_Corner_Cut(Integer code) {
 void frmMain::CheckTrv_Click() {
   // The layouts untick it while it is hidden: no click then.
   if (!widget::Visible(W("CheckTrv"))) return;
-  const bool ticked = widget::Value(W("CheckTrv")) == 1;
-  // Grid1 as a list beside the plan, or hidden and emptied with the plan back.
-  auto show_grid = [this] {
-    GridVisibleRows = Grid_Visible_Rows(grid1_);
-    grid1_->raise();
-  };
-  auto hide_grid = [this] {
-    CurrentPointIndex = 0;
-    grid1_->hide();
-    grid1_->Clear();
-    resize_cmd();
-    Plan().Redraw_Plan();
-  };
-  switch (WorkMode) {
-    case ModeExtensionOffset: Calc_Mode(0, 0); return;   // "A点": the distance from A or from B
-    case ModeCoordArea:
-      // "3Dﾍﾛﾝ": the triangle table of the parcel in place of the centroid.
-      if (ticked) {
-        Caption_Of("CmdF11", QStringLiteral("CSV"));
-        Enable("CmdF11", true);
-        Caption_Of("cmdLine", QStringLiteral("TIN面積(F9)"));
-        Init_Sansya_Grid(this, 1);
-        show_grid();
-        Services().Set_Sansya_Done(0);
-        Services().Set_Tin_Hidden();
-        Services().Hide_Tin();
-        Services().Calc_Sansya_Table(0);
-      } else {
-        Services().Unhide_Tin();
-        Services().Hide_Tin();
-        Caption_Of("CmdF11", QStringLiteral("図心(F11)"));
-        Enable("CmdF11", true);
-        hide_grid();
-        Caption_Of("cmdLine", QStringLiteral("土量(F9)"));
-      }
-      return;
-    case ModeRosenInverseWidth:
-      // "断面": the cross-section list of the route stations.
-      for (const char* f : {"txtKikai", "txtSuihei", "txtVerti", "txtKyori", "txtIH", "txtTen"}) Caption_Of(f, QString());
-      StationIndex = 0;
-      Target2Index = 0;
-      if (ticked) {
-        Init_Rosen_Grid(this);
-        Enable("CmdF11", true);
-        Enable("cmdLine", true);
-        show_grid();
-      } else {
-        hide_grid();
-        Enable("CmdF11", false);
-        Enable("cmdLine", false);
-      }
-      return;
-    case ModeBoundary:
-      // "直接": the instrument stands on A and measures B directly.
-      for (const char* f : {"txtVerti", "txtKyori", "txtTen"}) Caption_Of(f, QString());
-      ObsSlopeDist = 0;
-      Obs2SlopeDist = 0;
-      Enable("cmdTouroku", !ticked);
-      Enable("cmdSetuzoku", ticked);
-      Caption_Of("Label4", ticked ? QStringLiteral("IH") : QStringLiteral("FH"));
-      if (ticked) BoundaryKeepsSetup = 0;
-      return;
-    case ModeCoordInput: Caption_Of("txtKikai", QString()); return;   // "端点"
-    default: return;
+  if (const auto click = Current_Mode_Handler().check_trv) click(*this, widget::Value(W("CheckTrv")) == 1);
+}
+
+// Grid1 as a list beside the plan, or hidden and emptied with the plan back.
+void frmMain::Show_Side_Grid() {
+  GridVisibleRows = Grid_Visible_Rows(grid1_);
+  grid1_->raise();
+}
+
+void frmMain::Hide_Side_Grid() {
+  CurrentPointIndex = 0;
+  grid1_->hide();
+  grid1_->Clear();
+  resize_cmd();
+  Plan().Redraw_Plan();
+}
+
+// Mode 12, "3Dﾍﾛﾝ": the triangle table of the parcel in place of the centroid.
+void frmMain::Trv_Coord_Area(bool ticked) {
+  if (ticked) {
+    Caption_Of("CmdF11", QStringLiteral("CSV"));
+    Enable("CmdF11", true);
+    Caption_Of("cmdLine", QStringLiteral("TIN面積(F9)"));
+    Init_Sansya_Grid(this, 1);
+    Show_Side_Grid();
+    Services().Set_Sansya_Done(0);
+    Services().Set_Tin_Hidden();
+    Services().Hide_Tin();
+    Services().Calc_Sansya_Table(0);
+  } else {
+    Services().Unhide_Tin();
+    Services().Hide_Tin();
+    Caption_Of("CmdF11", QStringLiteral("図心(F11)"));
+    Enable("CmdF11", true);
+    Hide_Side_Grid();
+    Caption_Of("cmdLine", QStringLiteral("土量(F9)"));
   }
+}
+
+// The route's inverse width, "断面": the cross-section list of the route stations.
+void frmMain::Trv_Rosen_Inverse_Width(bool ticked) {
+  for (const char* f : {"txtKikai", "txtSuihei", "txtVerti", "txtKyori", "txtIH", "txtTen"}) Caption_Of(f, QString());
+  StationIndex = 0;
+  Target2Index = 0;
+  if (ticked) {
+    Init_Rosen_Grid(this);
+    Enable("CmdF11", true);
+    Enable("cmdLine", true);
+    Show_Side_Grid();
+  } else {
+    Hide_Side_Grid();
+    Enable("CmdF11", false);
+    Enable("cmdLine", false);
+  }
+}
+
+// The boundary mode, "直接": the instrument stands on A and measures B directly.
+void frmMain::Trv_Boundary(bool ticked) {
+  for (const char* f : {"txtVerti", "txtKyori", "txtTen"}) Caption_Of(f, QString());
+  ObsSlopeDist = 0;
+  Obs2SlopeDist = 0;
+  Enable("cmdTouroku", !ticked);
+  Enable("cmdSetuzoku", ticked);
+  Caption_Of("Label4", ticked ? QStringLiteral("IH") : QStringLiteral("FH"));
+  if (ticked) BoundaryKeepsSetup = 0;
 }
 
 }  // namespace brolvex

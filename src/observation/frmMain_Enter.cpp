@@ -142,100 +142,15 @@ void frmMain::Rewrite_Decimals(const char* field, int decimals) {
   widget::Set_Text(w, Format_Decimals(Parse_Double(widget::Text(w)), decimals));
 }
 
-void frmMain::Enter_Standard_Field(Integer code) {
-  const QString kind = widget::Text(W("CobTSSet"));
-  switch (WorkMode) {
-    case ModeExtensionOffset:
-      switch (code) {
-        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
-        case 2:
-          if (kind == QStringLiteral("方向")) Rewrite_Decimals("txtBs", 4);
-          else Resolve_Point_Fields(2);
-          Calc_Mode(0, 1);
-          break;
-        case 3: Rewrite_Decimals("txtSuihei", 3); Calc_Mode(0, 0); break;
-        case 4: Rewrite_Decimals("txtVerti", 4); Calc_Mode(0, 0); break;
-        case 5: Calc_Mode(0, 0); break;
-        case 6: Rewrite_Decimals("txtIH", 3); Calc_Mode(0, 0); break;
-        case 7: Rewrite_Decimals("txtFH", 3); Calc_Mode(0, 0); break;
-        case 8: Calc_Mode(0, 0); break;
-        default: break;
-      }
-      return;
-    case ModeIntersection:
-      switch (code) {
-        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
-        case 2:
-          if (kind != QStringLiteral("2点2方向角") && kind != QStringLiteral("1点－円")) Resolve_Point_Fields(2);
-          Calc_Mode(0, 1);
-          break;
-        case 3: Resolve_Point_Fields(3); Calc_Mode(0, 0); break;
-        case 4:
-          if (kind == QStringLiteral("４点")) Resolve_Point_Fields(4);
-          Calc_Mode(0, 0);
-          break;
-        case 6: Rewrite_Decimals("txtIH", 3); Calc_Mode(0, 0); break;
-        case 7: Rewrite_Decimals("txtFH", 3); Calc_Mode(0, 0); break;
-        case 8: Calc_Mode(0, 0); break;
-        default: break;
-      }
-      return;
-    case ModeParallelLine:
-      switch (code) {
-        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
-        case 2: Resolve_Point_Fields(2); Calc_Mode(0, 1); break;
-        case 5: Calc_Mode(0, 0); break;
-        case 6: Rewrite_Decimals("txtIH", 3); Calc_Mode(0, 0); break;
-        case 7: Rewrite_Decimals("txtFH", 3); Calc_Mode(0, 0); break;
-        case 8: Calc_Mode(0, 0); break;
-        default: break;
-      }
-      return;
-    case ModePerpendicular:
-      switch (code) {
-        case 1: Resolve_Point_Fields(1); Calc_Mode(0, 1); break;
-        case 2: Resolve_Point_Fields(2); Calc_Mode(0, 1); break;
-        case 3: Resolve_Point_Fields(3); Calc_Mode(0, 0); break;
-        case 8: Calc_Mode(0, 0); break;
-        default: break;
-      }
-      return;
-    case ModeCoordInput:
-    case ModeRenameDelete: Enter_Point_Record(code); return;
-    case ModeTraverseRadial:
-    case ModeTraverseOpen:
-    case ModeTraverseLink:
-    case ModeTraverseTwoPoint:
-    case ModeTraverseClosed:
-    case ModeTraverseThreePoint: Enter_Traverse(code); return;
-    case ModeHelmert:  // Enter in txtTen adds a point to the list to transform
-      if (code != 8) return;
-      if (PickedPointIndex <= 0) PickedPointIndex = Find_Point_By_Name(widget::Text(W("txtTen")), 0);
-      if (PickedPointIndex > 0) {
-        ++SelectedCount;
-        if (SelectedCount >= Long(SelectedPoint.size())) SelectedPoint.resize(SelectedCount + 1);
-        SelectedPoint[SelectedCount] = PickedPointIndex;
-        Helmert_Overlay();
-      }
-      return;
-    case ModeCoordArea: Enter_Coord_Area(code); return;
-    case ModeDistanceDirection:
-    case ModeStCalc: Enter_Distance_St(code); return;
-    case ModeCornerCut: Enter_Corner_Cut(code); return;
-    case ModeRadial:
-    case ModeFieldBook:
-    case ModeInverseRadial:
-    case ModeResectionCircles:
-    case ModeResectionRadial:
-    case ModeBoundary:
-      Enter_Measure_Mode(code);
-      return;
-    case ModeStake: Enter_Stake(code); return;
-    case ModeBatter: Enter_Batter(code); return;
-    default:
-      // The other modes' Enter cases come with their screens.
-      Enter_Other_Mode(code);
-      return;
+// Mode 56: Enter in txtTen adds a point to the list to transform.
+void frmMain::Enter_Helmert(Integer code) {
+  if (code != 8) return;
+  if (PickedPointIndex <= 0) PickedPointIndex = Find_Point_By_Name(widget::Text(W("txtTen")), 0);
+  if (PickedPointIndex > 0) {
+    ++SelectedCount;
+    if (SelectedCount >= Long(SelectedPoint.size())) SelectedPoint.resize(SelectedCount + 1);
+    SelectedPoint[SelectedCount] = PickedPointIndex;
+    Helmert_Overlay();
   }
 }
 

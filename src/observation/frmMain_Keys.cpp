@@ -16,6 +16,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Mode_Handler.h"
 #include "core/frmGenba.h"
 #include "instruments/Link_State.h"
 #include "measurement/Field_Book_Keys_gui.h"
@@ -95,48 +96,50 @@ void frmMain::cmDout_Click() {
 // ---- F9 ------------------------------------------------------------------------------
 
 void frmMain::cmdLine_Click() {
-  switch (WorkMode) {
-    case ModeCoordArea: Earthwork_Volume(); return;
-    case ModeRadial: widget::Set_List_Index(W("CobTSSet"), RadialF9Mode); return;
-    case ModeStake: {
-      QWidget* list = W("ctlList1");
-      if (StakeF9Mode >= 3 && StakeF9Mode - 3 < widget::List_Count(list)) widget::Set_List_Index(list, StakeF9Mode - 3);
-      return;
-    }
-    case ModeRosenInverseWidth: {
-      Flex_Grid& g = *grid1_;
-      if (!g.isVisible() || g.Rows() < 3) return;
+  if (const auto f9 = Current_Mode_Handler().f9) f9(*this);
+}
+
+// Mode 2: the measurement setting preset for F9.
+void frmMain::F9_Radial() { widget::Set_List_Index(W("CobTSSet"), RadialF9Mode); }
+
+// The stake-out: the list entry preset for F9.
+void frmMain::F9_Stake() {
+  QWidget* list = W("ctlList1");
+  if (StakeF9Mode >= 3 && StakeF9Mode - 3 < widget::List_Count(list)) widget::Set_List_Index(list, StakeF9Mode - 3);
+}
+
+// The route's inverse width: the last row of the cross-section list taken back.
+void frmMain::F9_Rosen_Inverse_Width() {
+  Flex_Grid& g = *grid1_;
+  if (!g.isVisible() || g.Rows() < 3) return;
+  g.Set_Rows(g.Rows() - 1);
+  g.Set_Row(g.Rows() - 1);
+  for (int c = 1; c <= 5; ++c) g.Set_Text_Matrix(g.Row(), c, QString());
+  g.Set_Col(1);
+  g.Set_Cell_Back_Color(0x000000);
+}
+
+// The field book: the selected row deleted, after the question.
+void frmMain::F9_Field_Book() {
+  PlayBeep(26);
+  if (Ask_Message(QStringLiteral("削除しますか。"), MsgYesNo, QStringLiteral("BrolvexPC  ")) != AnsYes) return;
+  Flex_Grid& g = *grid1_;
+  g.Set_Redraw(false);
+  const int sel = g.Row_Sel();
+  if (sel == 1 && g.Rows() == 2) {
+    for (int c = 1; c <= 12; ++c) g.Set_Text_Matrix(1, c, QString());
+  } else if (sel != g.Rows() - 1) {
+    if (sel > 1) {
+      // The rows below move up by one over the removed row.
+      for (int r = sel; r < g.Rows() - 1; ++r)
+        for (int c = 0; c < g.Cols(); ++c) g.Set_Text_Matrix(r, c, g.Text_Matrix(r + 1, c));
       g.Set_Rows(g.Rows() - 1);
-      g.Set_Row(g.Rows() - 1);
-      for (int c = 1; c <= 5; ++c) g.Set_Text_Matrix(g.Row(), c, QString());
-      g.Set_Col(1);
-      g.Set_Cell_Back_Color(0x000000);
-      return;
     }
-    case ModeFieldBook: {
-      PlayBeep(26);
-      if (Ask_Message(QStringLiteral("削除しますか。"), MsgYesNo, QStringLiteral("BrolvexPC  ")) != AnsYes) return;
-      Flex_Grid& g = *grid1_;
-      g.Set_Redraw(false);
-      const int sel = g.Row_Sel();
-      if (sel == 1 && g.Rows() == 2) {
-        for (int c = 1; c <= 12; ++c) g.Set_Text_Matrix(1, c, QString());
-      } else if (sel != g.Rows() - 1) {
-        if (sel > 1) {
-          // The rows below move up by one over the removed row.
-          for (int r = sel; r < g.Rows() - 1; ++r)
-            for (int c = 0; c < g.Cols(); ++c) g.Set_Text_Matrix(r, c, g.Text_Matrix(r + 1, c));
-          g.Set_Rows(g.Rows() - 1);
-        }
-        g.Set_Row(g.Rows() - 1);
-        g.Set_Col(0);
-      }
-      Caption_Of("txtSuihei", QString());
-      g.Set_Redraw(true);
-      return;
-    }
-    default: return;
+    g.Set_Row(g.Rows() - 1);
+    g.Set_Col(0);
   }
+  Caption_Of("txtSuihei", QString());
+  g.Set_Redraw(true);
 }
 
 void frmMain::Earthwork_Volume() {
@@ -240,67 +243,70 @@ void frmMain::cmdF10_Click() {
 // ---- F11 -----------------------------------------------------------------------------
 
 void frmMain::CmdF11_Click() {
-  switch (WorkMode) {
-    case ModeRadial: {
-      Services().Hide_Tin();
-      Plan_Draw(0);
-      const Tin_Build_Result built = Services().Make_Tin();
-      QString text = QStringLiteral("三角形数： ") + QString::number(built.triangles);
-      if (built.left_out > 0)
-        text += QStringLiteral("\r\n標高のない点 %1 点は除きました。").arg(built.left_out);
-      if (!built.files_written) text += QStringLiteral("\r\nTINファイルを保存できませんでした。");
-      Show_Message(text);
-      Services().Show_FormWireframe();
-      return;
-    }
-    case ModeStake:
-      if (InstrumentOnline == 0 || BacksightDone == 0 || KvtRecord.isEmpty()) {
-        PlayBeep(1);
-        return;
-      }
-      StakeAskName = 1;
-      if (TsTrackMode == 0) {
-        CmdTourokuTs_Click();
-      } else {
-        TrackingPaused = -1;
-        comm_.Set_RThreshold(0);
-        CmdTourokuTs_Click();
-        TrackingPaused = 0;
-        comm_.Set_RThreshold(1);
-        comm_.Set_InBufferCount(0);
-      }
-      return;
-    case ModeCoordArea:
-      if (widget::Value(W("CheckTrv")) == 1) {
-        if (SansyaDone == 0) Show_Message(QStringLiteral("自動三斜が実行されていません。"));
-        else if (widget::Text(W("txtBs")).trimmed().isEmpty()) Show_Message(QStringLiteral("地番名を入力してください。"));
-        else Services().Save_Sansya_Csv();
-      } else if (PointKind[0] == 98) {
-        Memo_In(*this, QString(), PointName[0].trimmed());
-        Long index = 0;
-        Register_Point(3, index);
-        Plan_Draw(-1);
-      }
-      return;
-    case ModeRosenInverseWidth: {
-      if (widget::Value(W("CheckTrv")) != 1 || grid1_->Rows() < 4) {
-        PlayBeep(2);
-        return;
-      }
-      QString file;
-      if (!Show_File_Dialog(2, QStringLiteral("SIMA|*.SIM|CSV|*.CSV"), file, QString())) return;
-      KvtFilePath = file;
-      Services().Save_Oudan_Data();
-      return;
-    }
-    case ModeRosenIp: Services().Write_Main_Point_Sheet(); return;
-    default:
-      if (Ask_Message(QStringLiteral("印刷しますか。"), MsgYesNo) != AnsYes) return;
-      if (WorkMode == ModeCoordSend) Services().Print_Point_List();
-      else if (WorkMode == ModeInverseRadial) Services().Print_Radial_Inverse();
-      else if (WorkMode == ModeRosenCenterWidth) Services().Write_Center_Sheet();
-      return;
+  if (const auto f11 = Current_Mode_Handler().f11) {
+    f11(*this);
+    return;
   }
+  Ask_Message(QStringLiteral("印刷しますか。"), MsgYesNo);
+}
+
+bool frmMain::Ask_Print() { return Ask_Message(QStringLiteral("印刷しますか。"), MsgYesNo) == AnsYes; }
+
+// Mode 2: the terrain model of the points.
+void frmMain::F11_Radial() {
+  Services().Hide_Tin();
+  Plan_Draw(0);
+  const Tin_Build_Result built = Services().Make_Tin();
+  QString text = QStringLiteral("三角形数： ") + QString::number(built.triangles);
+  if (built.left_out > 0) text += QStringLiteral("\r\n標高のない点 %1 点は除きました。").arg(built.left_out);
+  if (!built.files_written) text += QStringLiteral("\r\nTINファイルを保存できませんでした。");
+  Show_Message(text);
+  Services().Show_FormWireframe();
+}
+
+// The stake-out: the reading registered under a name asked for.
+void frmMain::F11_Stake() {
+  if (InstrumentOnline == 0 || BacksightDone == 0 || KvtRecord.isEmpty()) {
+    PlayBeep(1);
+    return;
+  }
+  StakeAskName = 1;
+  if (TsTrackMode == 0) {
+    CmdTourokuTs_Click();
+  } else {
+    TrackingPaused = -1;
+    comm_.Set_RThreshold(0);
+    CmdTourokuTs_Click();
+    TrackingPaused = 0;
+    comm_.Set_RThreshold(1);
+    comm_.Set_InBufferCount(0);
+  }
+}
+
+// Mode 12: the triangle table saved as CSV, or the centroid registered.
+void frmMain::F11_Coord_Area() {
+  if (widget::Value(W("CheckTrv")) == 1) {
+    if (SansyaDone == 0) Show_Message(QStringLiteral("自動三斜が実行されていません。"));
+    else if (widget::Text(W("txtBs")).trimmed().isEmpty()) Show_Message(QStringLiteral("地番名を入力してください。"));
+    else Services().Save_Sansya_Csv();
+  } else if (PointKind[0] == 98) {
+    Memo_In(*this, QString(), PointName[0].trimmed());
+    Long index = 0;
+    Register_Point(3, index);
+    Plan_Draw(-1);
+  }
+}
+
+// The route's inverse width: the cross-section list saved to a file chosen.
+void frmMain::F11_Rosen_Inverse_Width() {
+  if (widget::Value(W("CheckTrv")) != 1 || grid1_->Rows() < 4) {
+    PlayBeep(2);
+    return;
+  }
+  QString file;
+  if (!Show_File_Dialog(2, QStringLiteral("SIMA|*.SIM|CSV|*.CSV"), file, QString())) return;
+  KvtFilePath = file;
+  Services().Save_Oudan_Data();
 }
 
 }  // namespace brolvex

@@ -206,41 +206,8 @@ void frmMain::Mode_Step() {
       In(WorkMode, {ModeSuijyun, ModeJyudanLevel, ModeViewRangeSave, ModeViewRangeClear, ModeOudan, ModeTuikai}))
     return;
   Apply_Mode_Keys(*row);
-  switch (WorkMode) {
-    case ModeExtensionOffset: Layout_Extension_Offset(); break;
-    case ModeIntersection: Layout_Intersection(); break;
-    case ModeParallelLine: Layout_Parallel_Line(); break;
-    case ModePerpendicular: Layout_Perpendicular(); break;
-    case ModeCoordArea: Layout_Coord_Area(); break;
-    case ModeDistanceDirection: Layout_Distance_Direction(); break;
-    case ModeStCalc: Layout_St_Calc(); break;
-    case ModeCornerCut: Layout_Corner_Cut(); break;
-    case ModeCenterIntersection:
-    case ModeHelmert: Layout_Pair_Grid(); break;
-    case ModeRadial:
-    case ModeFieldBook: Layout_Radial(); break;
-    case ModeInverseRadial: Layout_Inverse_Radial(); break;
-    case ModeResectionCircles:
-    case ModeResectionRadial: Layout_Resection(); break;
-    case ModeBoundary: Layout_Boundary(); break;
-    case ModeStake: Layout_Stake(); break;
-    case ModeBatter: Layout_Batter(); break;
-    case ModeCoordInput:
-    case ModeRenameDelete: Layout_Point_Record(); break;
-    case ModeTraverseRadial:
-    case ModeTraverseOpen:
-    case ModeTraverseLink:
-    case ModeTraverseTwoPoint:
-    case ModeTraverseClosed:
-    case ModeTraverseThreePoint: Layout_Traverse(); break;
-    case ModeSyuboPrint: Layout_Syubo_Print(); break;
-    case ModeCoordSend:
-    case ModeCoordReceive: Layout_Transfer(); break;
-    default:
-      // The modes whose subsystems lay out their own fields.
-      if (const auto layout = Current_Mode_Handler().layout) layout(*this);
-      break;
-  }
+  // The mode's own fields, captions and keys.
+  if (const auto layout = Current_Mode_Handler().layout) layout(*this);
 }
 
 // ---- Panel arrangements --------------------------------------------------------------

@@ -402,18 +402,6 @@ void frmMain::Layout_Boundary() {
 
 // ---- Enter cases ---------------------------------------------------------------------------
 
-void frmMain::Enter_Measure_Mode(Integer code) {
-  switch (WorkMode) {
-    case ModeRadial: Enter_Radial(code); return;
-    case ModeFieldBook: Enter_Field_Book(code); return;
-    case ModeInverseRadial: Enter_Inverse_Radial(code); return;
-    case ModeResectionCircles:
-    case ModeResectionRadial: Enter_Resection(code); return;
-    case ModeBoundary: Enter_Boundary(code); return;
-    default: return;
-  }
-}
-
 void frmMain::New_Radial_Setup(Integer code) {
   Close_Instrument_Link(*this);
   Enable("cmdSetuzoku", true);

@@ -18,7 +18,6 @@ namespace {
 
 const QLatin1Char Comma(',');
 
-QString Field(const QStringList& parts, int i) { return i < parts.size() ? parts.at(i) : QString(); }
 
 bool Is_Kind(const QString& line, char kind) { return Kvt_Record_Kind(line) == QLatin1Char(kind); }
 
@@ -54,11 +53,11 @@ Kvt_Edit_List List_Kvt_Stations(const QStringList& lines) {
   for (int i = 0; i < lines.size(); ++i) {
     const QString& line = lines.at(i);
     if (Is_Kind(line, 'B')) {
-      date = Field(Split_Kvt_Line(line), 5);
+      date = Kvt_Field(Split_Kvt_Line(line), 5);
     } else if (Is_Kind(line, 'D')) {
       const QStringList f = Split_Kvt_Line(line);
-      list.stations.push_back({Field(f, 1), date, i + 1});
-      list.last_kind = Field(f, 5).startsWith(QLatin1Char('9')) ? QStringLiteral("単回観測") : QStringLiteral("対回観測");
+      list.stations.push_back({Kvt_Field(f, 1), date, i + 1});
+      list.last_kind = Kvt_Field(f, 5).startsWith(QLatin1Char('9')) ? QStringLiteral("単回観測") : QStringLiteral("対回観測");
     }
   }
   return list;
@@ -87,12 +86,12 @@ Point_Heights Find_Point_Heights(const QStringList& extract, const QString& name
   for (const QString& line : extract) {
     if (!Is_Kind(line, 'D') && !Is_Kind(line, 'F')) continue;
     const QStringList f = Split_Kvt_Line(line);
-    if (Field(f, 1) != name) continue;
+    if (Kvt_Field(f, 1) != name) continue;
     if (Is_Kind(line, 'D')) {
-      const QString ih = Field(f, 3);
+      const QString ih = Kvt_Field(f, 3);
       return {ih.isEmpty() ? QStringLiteral(" ") : ih, QString()};
     }
-    return {QString(), Field(f, 3)};
+    return {QString(), Kvt_Field(f, 3)};
   }
   return {};
 }
@@ -100,8 +99,8 @@ Point_Heights Find_Point_Heights(const QStringList& extract, const QString& name
 std::optional<Point_Edit> Parse_Point_Edit(const QString& edit_text) {
   if (edit_text.isEmpty()) return std::nullopt;
   const QStringList f = edit_text.split(Comma);
-  return Point_Edit{Parse_Integer(Field(f, 0)), Field(f, 1), Field(f, 2), Height_Text(Field(f, 3)),
-                    Height_Text(Field(f, 4))};
+  return Point_Edit{Parse_Integer(Kvt_Field(f, 0)), Kvt_Field(f, 1), Kvt_Field(f, 2), Height_Text(Kvt_Field(f, 3)),
+                    Height_Text(Kvt_Field(f, 4))};
 }
 
 Point_Edit_Result Apply_Point_Edit_Lines(const QStringList& extract, const Point_Edit& e, bool is_station) {
@@ -114,7 +113,7 @@ Point_Edit_Result Apply_Point_Edit_Lines(const QStringList& extract, const Point
     if (Is_Kind(line, 'D')) {
       last_d = i;
       QStringList f = Split_Kvt_Line(line);
-      if (Field(f, 1) == e.old_name && is_station) {
+      if (Kvt_Field(f, 1) == e.old_name && is_station) {
         if (f.size() < 8) {
           ++result.short_records;
         } else {
@@ -124,11 +123,11 @@ Point_Edit_Result Apply_Point_Edit_Lines(const QStringList& extract, const Point
         }
       }
       ++k;
-      set = !Field(f, 5).startsWith(QLatin1Char('9'));
+      set = !Kvt_Field(f, 5).startsWith(QLatin1Char('9'));
     } else if (Is_Kind(line, 'F')) {
       ++k;
       QStringList f = Split_Kvt_Line(line);
-      if (Field(f, 1) == e.old_name && !is_station && (set || k == e.index)) {
+      if (Kvt_Field(f, 1) == e.old_name && !is_station && (set || k == e.index)) {
         if (f.size() < 12) {
           ++result.short_records;
         } else {

@@ -4,16 +4,11 @@
 #include <numbers>
 
 #include "core/Geometry.h"
+#include "core/Kvt_Records.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 
 namespace brolvex {
-namespace {
-
-QString Field(const QStringList& parts, int i) { return i < parts.size() ? parts.at(i) : QString(); }
-
-
-}  // namespace
 
 void Kvt_Sketch::Read_Sketch_Points(const std::optional<QStringList>& kek_lines) {
   points.clear();
@@ -24,13 +19,13 @@ void Kvt_Sketch::Read_Sketch_Points(const std::optional<QStringList>& kek_lines)
     const QStringList f = line.split(QLatin1Char(','));
     if (line.startsWith(QLatin1Char('D'))) {
       points.clear();
-      points.push_back({Field(f, 1), 0, 0});
+      points.push_back({Kvt_Field(f, 1), 0, 0});
     } else if (line.startsWith(QLatin1Char('F'))) {
-      const Double h = Convert_Dms_To_Rad(Parse_Double(Field(f, 5)));
-      const Double v = Convert_Dms_To_Rad(Parse_Double(Field(f, 6)));
-      Double d = Parse_Double(Field(f, 7)) * std::sin(v);
+      const Double h = Convert_Dms_To_Rad(Parse_Double(Kvt_Field(f, 5)));
+      const Double v = Convert_Dms_To_Rad(Parse_Double(Kvt_Field(f, 6)));
+      Double d = Parse_Double(Kvt_Field(f, 7)) * std::sin(v);
       if (d == 0) d = 10;
-      points.push_back({Field(f, 1), d * std::cos(h), d * std::sin(h)});
+      points.push_back({Kvt_Field(f, 1), d * std::cos(h), d * std::sin(h)});
     }
     const Sketch_Point last = points.empty() ? Sketch_Point{} : points.back();
     min_x = std::min(min_x, last.x);

@@ -21,7 +21,6 @@ QString Log_Error(const QString& path) {
   return QStringLiteral("ログファイルに書き込めません。") + QStringLiteral("\r\n") + path;
 }
 
-QString Field(const QStringList& parts, int i) { return i < parts.size() ? parts.at(i) : QString(); }
 
 // Line n (from 0) of KVT_Qvn.dat matches the point's coordinates.
 bool Coordinates_Match(const QStringList& lines, int n, Long index) {
@@ -63,18 +62,18 @@ std::optional<Last_Station_Setup> Read_Last_Station_Setup(const QDate& today) {
   for (const QString& line : *lines) {
     const QStringList f = Split_Kvt_Line(line);
     if (line.startsWith(QLatin1String("B,"))) {
-      date = Field(f, 5).trimmed();
+      date = Kvt_Field(f, 5).trimmed();
     } else if (line.startsWith(QLatin1String("D,"))) {
-      s.station = Field(f, 1).trimmed();
-      s.instrument_height = Field(f, 3).trimmed();
+      s.station = Kvt_Field(f, 1).trimmed();
+      s.instrument_height = Kvt_Field(f, 3).trimmed();
       station_seen = true;
       sight_found = false;
       s.sights = 0;
     } else if (line.startsWith(QLatin1String("F,")) && station_seen) {
       if (!sight_found) {
-        s.backsight = Field(f, 1).trimmed();
-        s.horizontal = Field(f, 5).trimmed();
-        s.target_height = Field(f, 3).trimmed();
+        s.backsight = Kvt_Field(f, 1).trimmed();
+        s.horizontal = Kvt_Field(f, 5).trimmed();
+        s.target_height = Kvt_Field(f, 3).trimmed();
         sight_found = true;
       }
       ++s.sights;

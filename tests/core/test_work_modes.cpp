@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <cstring>
 
 #include "core/State.h"
 #include "core/Work_Mode_Handler.h"
@@ -92,6 +93,22 @@ TEST(Work_Mode_Handlers, AddedSlotsJoinTheFamilyRecord) {
   EXPECT_EQ(Work_Mode_Handler_Of(ModeHelmert), &reinstalled);
   Uninstall_All_Work_Mode_Handlers();
   EXPECT_EQ(Work_Mode_Handler_Of(ModeHelmert), nullptr);
+}
+
+// Every slot of an addition reaches the joined record: a slot the join
+// forgets stays null there. The addition's bytes are a pattern, so a slot
+// added later is covered without naming it.
+TEST(Work_Mode_Handlers, EverySlotOfAnAdditionIsJoined) {
+  Uninstall_All_Work_Mode_Handlers();
+  static Work_Mode_Handler every;
+  std::memset(static_cast<void*>(&every), 0x5A, sizeof every);
+  constexpr Work_Mode_Handler family = {};
+  Install_Work_Mode_Handler(ModeHelmert, &family);
+  Add_Work_Mode_Slots(ModeHelmert, &every);
+  const Work_Mode_Handler* joined = Work_Mode_Handler_Of(ModeHelmert);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(std::memcmp(static_cast<const void*>(joined), static_cast<const void*>(&every), sizeof every), 0);
+  Uninstall_All_Work_Mode_Handlers();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "instruments/Distance_Readings.h"
+#include "core/Work_Mode_Handler.h"
 #include "instruments/Ts_Cycle.h"
+#include "measurement/Field_Mode_Handlers.h"
 #include "Link_Test_Support.h"
 
 namespace brolvex::test {
@@ -153,8 +155,10 @@ TEST_F(Readings, NextReadingOfASight) {
   EXPECT_DOUBLE_EQ(ObsSlopeDist, 12.345);
 }
 
-// Readings that arrive without a request, by work mode.
+// Readings that arrive without a request: the stake-out, or the work mode's
+// record (the measured modes' records, as the program installs them).
 TEST_F(Readings, TrackingReadingsFeedTheGuidance) {
+  Install_Field_Mode_Handlers();
   struct Case {
     Integer work_mode;
     Byte stake_active;
@@ -200,6 +204,7 @@ TEST_F(Readings, TrackingReadingsFeedTheGuidance) {
       EXPECT_EQ(DistReadingsTaken, 2);  // stake-out shots leave the repeated readings alone
     }
   }
+  Uninstall_All_Work_Mode_Handlers();
 }
 
 }  // namespace

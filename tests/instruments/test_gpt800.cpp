@@ -30,7 +30,6 @@ QByteArray Angle_Frame(char valid) {
 }
 
 TEST(Gpt800_Frames, CommandTextsAndChecks) {
-  Init_Gpt800_Frames();
   EXPECT_EQ(Gpt800LinkRequest, QByteArray("\x02O81\x03"));
   EXPECT_EQ(Gpt800Ack, QByteArray("\x02\x06" "08\x03"));
   EXPECT_EQ(Gpt800_Frame("N"), QByteArray("N078\x03\r\n"));
@@ -58,7 +57,6 @@ struct Gpt800_Link : Link_Fixture {
   void SetUp() override {
     Link_Fixture::SetUp();
     TsModel = 15;
-    Init_Gpt800_Frames();
     Open_Link();
     host.modes.items = {"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"};
   }
@@ -183,8 +181,8 @@ TEST_F(Gpt800_Link, HandShakeRepeatsAndAcknowledges) {
   EXPECT_GE(sent.count(Gpt800LinkRequest), 3);
   EXPECT_GE(sent.count(Gpt800Ack), 2);
   // The status frames end in CR LF like every frame the computer sends.
-  EXPECT_EQ(sent.count(Gpt800LinkRequest + "\r\n"), sent.count(Gpt800LinkRequest));
-  EXPECT_EQ(sent.count(Gpt800Ack + "\r\n"), sent.count(Gpt800Ack));
+  EXPECT_EQ(sent.count(QByteArray(Gpt800LinkRequest) + "\r\n"), sent.count(Gpt800LinkRequest));
+  EXPECT_EQ(sent.count(QByteArray(Gpt800Ack) + "\r\n"), sent.count(Gpt800Ack));
   EXPECT_TRUE(msgs.Texts().isEmpty());
 
   // No answer at all: both stages are not reached; stage 1 times out.
@@ -205,7 +203,7 @@ TEST_F(Gpt800_Link, SecondHandShakeStage) {
     QStringList texts;
     int sounds;
   } cases[] = {
-      {Gpt800FrameO1078 + Gpt800FrameO1179, true, -1, {}, 0},
+      {QByteArray(Gpt800FrameO1078) + Gpt800FrameO1179, true, -1, {}, 0},
       {Gpt800FrameO0077, false, 0, {QStringLiteral("確立できませんでした。")}, 1},
   };
   for (const auto& c : cases) {
@@ -229,7 +227,7 @@ TEST_F(Gpt800_Link, PowerModeQuery) {
   Query_Gpt800_Power_Mode(host, mode, &label);
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(label.text, "L O");
-  EXPECT_EQ(Sent(), QByteArray("\x02I1072\x03\r\n") + Gpt800Ack + "\r\n");
+  EXPECT_EQ(Sent(), QByteArray("\x02I1072\x03\r\n") + QByteArray(Gpt800Ack) + "\r\n");
 }
 
 }  // namespace

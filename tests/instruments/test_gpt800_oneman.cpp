@@ -2,7 +2,9 @@
 #include "core/Services.h"
 #include "instruments/Gpt800.h"
 #include "instruments/Gpt800_OneMan.h"
+#include "core/Work_Mode_Handler.h"
 #include "instruments/Kvt_Log.h"
+#include "measurement/Field_Mode_Handlers.h"
 #include "platform/Cp932.h"
 #include "Link_Test_Support.h"
 
@@ -64,7 +66,6 @@ struct OneMan : Link_Fixture {
     Gpt800PrismConstant = 0;
     AppFolder = app.path() + QLatin1Char('/');
     Reset_Settings_Folder();
-    Init_Gpt800_Frames();
     host.modes.items = {"SET", "ｺｰｽ 1mm", "ｺｰｽ10mm", "ﾌｧｲﾝ1mm"};
     host.modes.index = 3;
     host.kikai.text = QStringLiteral("ST1");
@@ -182,7 +183,7 @@ TEST_F(OneMan, SilentInstrumentLeavesStepZero) {
   EXPECT_EQ(TrackingPaused, -1);
   const QByteArray sent = Sent();
   EXPECT_GE(sent.count(Gpt800LinkRequest), 2);
-  EXPECT_EQ(sent.count(Gpt800LinkRequest + CrLf) * (Gpt800LinkRequest.size() + 2), sent.size());  // no command followed
+  EXPECT_EQ(sent.count(Gpt800LinkRequest + CrLf) * (QByteArray(Gpt800LinkRequest).size() + 2), sent.size());  // no command followed
 }
 
 // Without the zero set by command the user confirms that the circle was
@@ -261,6 +262,7 @@ TEST_F(OneMan, PauseSendsStandbyUnlessRegisterKeepsTracking) {
 }
 
 TEST_F(OneMan, ReceiveHandlerReadingsStatusFramesAndPause) {
+  Install_Field_Mode_Handlers();   // the radial traverse takes the tracking readings
   Open_Link();
   TrackingPaused = 0;
   host.comm.Set_RThreshold(1);
@@ -290,6 +292,7 @@ TEST_F(OneMan, ReceiveHandlerReadingsStatusFramesAndPause) {
   Receive_Gpt800_Data(host, frame.mid(30));
   EXPECT_TRUE(host.calls.isEmpty());
   EXPECT_TRUE(CommRxBuffer.isEmpty());
+  Uninstall_All_Work_Mode_Handlers();
 }
 
 TEST_F(OneMan, PowerLabelClick) {

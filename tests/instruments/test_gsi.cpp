@@ -14,7 +14,7 @@ struct Gsi_Link : Link_Fixture {
   QString h, v, d;
   void SetUp() override {
     Link_Fixture::SetUp();
-    Register_Leica_Gsi_Family();
+    Install_Leica_Target_List_Service();
     TsModel = 3;
     Open_Link();
   }

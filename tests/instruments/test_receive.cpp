@@ -151,12 +151,11 @@ TEST_F(Receive, TheReceiveEventRoutesByModelAndMode) {
   TsModel = 15;
   WorkMode = 1;
   TrackingPaused = 0;
-  Init_Gpt800_Frames();
   host.comm.Set_RThreshold(1);
   Sent();
   peer.Send({Gpt800FrameO1179});
-  ASSERT_TRUE(Pump_Until([&] { return peer.Received().contains(Gpt800LinkRequest + "\r\n"); }));
-  EXPECT_EQ(Sent(), Gpt800Ack + "\r\n" + Gpt800LinkRequest + "\r\n");
+  ASSERT_TRUE(Pump_Until([&] { return peer.Received().contains(QByteArray(Gpt800LinkRequest) + "\r\n"); }));
+  EXPECT_EQ(Sent(), QByteArray(Gpt800Ack) + "\r\n" + QByteArray(Gpt800LinkRequest) + "\r\n");
   EXPECT_TRUE(CommRxBuffer.isEmpty());
   TrackingPaused = -1;
 

@@ -20,6 +20,7 @@
 #include "instruments/Gpt800.h"
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Motor_Turn.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Single_Models.h"
 #include <cmath>
 #include <functional>
@@ -177,7 +178,7 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
        10, 90, 90,
        {"%R1Q,17019:0\r\n", "%R1Q,2113:0\r\n", "%R1Q,2107:1\r\n", "%R1Q,17031:\r\n"}},
   };
-  Register_Protocol_Families();
+  Install_Leica_Target_List_Service();
   Install_Motor_Protocols();
   for (const Family_Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,6 +219,7 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     MainFormBusy = 0;
     QCoreApplication::processEvents();
   }
+  BsZeroSet = 0;   // the later tests take the backsight without the zero set
 }
 
 // A shot that arrives while the backsight is processed (its 100 ms wait
@@ -285,7 +287,6 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
     return Topcon_Frame(f);
   };
   const QString zero_question = QStringLiteral("０セットは済んでいますか？。");
-  Init_Gpt800_Frames();
   TsModel = 15;
   BsZeroSet = 0;
   Gpt800Step = 0;
@@ -321,8 +322,11 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("停止(F5)"));
   EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
 
-  // A tracking reading: 10 m level at 90 degrees from the backsight.
+  // A tracking reading: 10 m level at 90 degrees from the backsight. What an
+  // earlier run left (a valid reading, its result point) must not answer the wait.
   const QString next = Text(s, "txtTen");
+  Gpt800ReplyValid = 0;
+  CurPointX = CurPointY = 0;
   peer.Send({frame(60, {{2, "000100000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
   ASSERT_TRUE(Pump_Until(s, [] { return Gpt800ReplyValid == 1 && std::fabs(CurPointY - 110) < 1e-6; }, 6000))
       << CurPointX << " " << CurPointY << " " << messages_.Texts().join("|").toStdString();

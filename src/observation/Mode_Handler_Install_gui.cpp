@@ -6,6 +6,7 @@
 #include "measurement/Key_Map.h"
 #include "observation/Forwarded_Mode_Handlers.h"
 #include "observation/Point_Mode_Handlers.h"
+#include "observation/Screen_Mode_Slots.h"
 #include "plan/Line_Edit_Mode_Handler.h"
 
 namespace brolvex {
@@ -18,6 +19,7 @@ void Install_Work_Mode_Handlers() {
   Install_Point_Mode_Handlers();
   Install_Forwarded_Mode_Handlers();
   Install_Measure_Key_Handlers();
+  Install_Screen_Mode_Slots();
 }
 
 }  // namespace brolvex
