@@ -4,7 +4,6 @@
 #include "geodesy/Gps_Mode_Handlers.h"
 #include "measurement/Field_Mode_Handlers.h"
 #include "measurement/Key_Map.h"
-#include "observation/Forwarded_Mode_Handlers.h"
 #include "observation/Point_Mode_Handlers.h"
 #include "plan/Line_Edit_Mode_Handler.h"
 
@@ -16,7 +15,6 @@ void Install_Work_Mode_Handlers() {
   Install_Field_Mode_Handlers();
   Install_Line_Edit_Mode_Handler();
   Install_Point_Mode_Handlers();
-  Install_Forwarded_Mode_Handlers();
   Install_Measure_Key_Handlers();
 }
 
