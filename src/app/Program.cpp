@@ -17,7 +17,6 @@
 #include "instruments/frmSystem2.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Lan_Messages.h"
-#include "measurement/Stake_Screen.h"
 #include "measurement/frmLan.h"
 #include "observation/Result_Grids_gui.h"
 #include "observation/Mode_Handler_Install.h"
@@ -53,8 +52,8 @@ void Install_Program_Services() {
   // Observation screen.
   up.Show_frmMain.Install([] { Show_frmMain(); });
   Install_Sansya_Grid_Service();
-  // The work modes' handler records, by family; a later subsystem installs
-  // its own records in its Install_<X>_Services, replacing the forwarded ones.
+  // The work modes' handler records of the families below the screen; a
+  // later subsystem installs its own records in its Install_<X>_Services.
   Install_Work_Mode_Handlers();
   // Plan view.
   Install_Plan_Services();
@@ -65,7 +64,6 @@ void Install_Program_Services() {
   Install_Obsfiles_Services();
   // Measurement, field and record books, drawing parts.
   Install_Measurement_Services();
-  Install_Stake_Services();
   Install_Lan_Message_Services();
   Install_Lan_Services();
   Install_Books_Services();

@@ -298,13 +298,8 @@ class Service_Table {
   // ---- What the plan view's redraw, mouse and taps call of later subsystems.
   // Each drawing row draws on the plan picture PicMain; a no_redraw of 1
   // draws on the plan as it stands (the redraw's mode figure).
-  // Measurement (5): the batter-board figure of mode 61; turning the
-  // instrument to a tapped position (tool 31).
-  Service_Row<void(int no_redraw)> Show_Batter_Line{this, "Show_Batter_Line", Subsystem::measurement};
+  // Measurement (5): turning the instrument to a tapped position (tool 31).
   Service_Row<void(Double x, Double y)> Turn_Ts_To_Point{this, "Turn_Ts_To_Point", Subsystem::measurement};
-  // Traverse (9): the traverse of modes 43 to 47 and 65 from Grid1.
-  Service_Row<void(int no_redraw)> Draw_Traverse_From_Grid{this, "Draw_Traverse_From_Grid",
-                                                          Subsystem::traverse};
   // Route (11): the route on the plan (the route modes draw their own figures
   // through their handler records).
   Service_Row<void(int no_redraw)> Draw_Rosen_Plan{this, "Draw_Rosen_Plan", Subsystem::route};
@@ -356,15 +351,9 @@ class Service_Table {
   // ---- Calls of the observation screen's menus, mode entry and fields
   // into the subsystems that own them.
   // Measurement and remote link (5).
-  Service_Row<void()> Start_Ts_Search{this, "Start_Ts_Search", Subsystem::measurement};
-  // Keizoku(kind 1 radial / 2 stake-out, port flag, resumed out): continues the kept observation.
-  Service_Row<void(int kind, int port_flag, bool& resumed)> Keizoku{this, "Keizoku", Subsystem::measurement};
-  Service_Row<void()> Restore_Station_Setup{this, "Restore_Station_Setup", Subsystem::measurement};
   // Open_Lan_Link on Winsock1, and Send_Lan_Setup to the partner.
   Service_Row<void()> Open_Lan_Link{this, "Open_Lan_Link", Subsystem::measurement};
   Service_Row<void()> Send_Lan_Setup{this, "Send_Lan_Setup", Subsystem::measurement};
-  // Guide_Batter_Point: batter-board guidance for the picked point BatterPointIndex.
-  Service_Row<void()> Guide_Batter_Point{this, "Guide_Batter_Point", Subsystem::measurement};
   // What the measuring flow calls of the peer link and of later subsystems.
   // Disable_Lan_Display_Buttons: the keys a display-only copy may not use.
   Service_Row<void()> Disable_Lan_Display_Buttons{this, "Disable_Lan_Display_Buttons", Subsystem::measurement};
@@ -401,7 +390,6 @@ class Service_Table {
   Service_Row<bool()> Open_Drawing_Part{this, "Open_Drawing_Part", Subsystem::plan};
   Service_Row<void()> Make_Android_Background{this, "Make_Android_Background", Subsystem::plan};
   Service_Row<void()> Place_Map_Background{this, "Place_Map_Background", Subsystem::plan};
-  Service_Row<void()> Unload_frmMemo{this, "Unload_frmMemo", Subsystem::plan};
   Service_Row<void()> Unload_frmMapZahyo{this, "Unload_frmMapZahyo", Subsystem::plan};
   // Take_Map_Ref_Point(tool 53 or 54, x, y): a tap on the plan gives the
   // geo-reference dialog's first or second point the nearest registered point.
@@ -411,8 +399,6 @@ class Service_Table {
   // and kept above the screen without taking the focus, then set up for the
   // current plan tool (Update_Line_Panel).
   Service_Row<void()> Show_Line_Panel{this, "Show_Line_Panel", Subsystem::plan};
-  // frmLine unloaded with the screen's other satellite forms (mode change, leaving).
-  Service_Row<void()> Unload_frmLine{this, "Unload_frmLine", Subsystem::plan};
   // Observation files (7).
   Service_Row<void()> Show_frmKvtEdit{this, "Show_frmKvtEdit", Subsystem::obsfiles};
   Service_Row<void()> Show_frmKVTList{this, "Show_frmKVTList", Subsystem::obsfiles};
@@ -432,11 +418,6 @@ class Service_Table {
   // F11 of mode 3 after "印刷しますか。": the radial inverse calculation sheet
   // of the station, the backsight and the picked targets.
   Service_Row<void()> Print_Radial_Inverse{this, "Print_Radial_Inverse", Subsystem::books};
-  // Traverse (9): the traverse of the current traverse mode computed from the
-  // field book data file at the path (F5 of modes 43-47 and 65); true when a
-  // route was built.
-  Service_Row<bool(const QString& kek_path)> Build_Traverse_Route{this, "Build_Traverse_Route",
-                                                                  Subsystem::traverse};
   // Set observation (10): Convert_Tss_To_Kvt(folder, base name).
   Service_Row<void(const QString& folder, const QString& base)> Convert_Tss_To_Kvt{this, "Convert_Tss_To_Kvt",
                                                                                    Subsystem::setobs};
@@ -515,17 +496,9 @@ class Service_Table {
   // Route (11): Save_Stake_Setup(file name) keeps the single-element set-up
   // of modes 15 to 18.
   Service_Row<void(const QString& file)> Save_Stake_Setup{this, "Save_Stake_Setup", Subsystem::route};
-  // Data exchange (14): the coordinates sent (mode 59) or received (mode 60),
-  // and an observation file chosen whose set-up the traverse modes take.
-  Service_Row<void()> Send_Coordinates{this, "Send_Coordinates", Subsystem::exchange};
-  Service_Row<void()> Receive_Coordinates{this, "Receive_Coordinates", Subsystem::exchange};
-  Service_Row<void()> Open_Kvt_Setup{this, "Open_Kvt_Setup", Subsystem::exchange};
 
   // ---- Calls of the observation screen's keys F1 to F11 into the subsystems
   // that own what the keys reach.
-  // Traverse (9): Register_Traverse_Results asks and registers the computed
-  // traverse points (F7 of modes 43 to 47 and 65).
-  Service_Row<void()> Register_Traverse_Results{this, "Register_Traverse_Results", Subsystem::traverse};
   // Set observation (10): the set-observation form frmTuikai, modally (F10 of mode 42).
   Service_Row<void()> Show_frmTuikai{this, "Show_frmTuikai", Subsystem::setobs};
   // Route (11): the result point of modes 15 to 18 (the line, curve and
@@ -551,11 +524,6 @@ class Service_Table {
   // automatic triangle division of the picked parcel.
   Service_Row<void()> Register_Kakuti_Division{this, "Register_Kakuti_Division", Subsystem::area};
   Service_Row<void()> Calc_Auto_Sansya{this, "Calc_Auto_Sansya", Subsystem::area};
-  // Data exchange (14): the coordinate file at the path read into the site
-  // (mode 60), the chosen points written to KvtFilePath (mode 59); false
-  // when nothing was read or written.
-  Service_Row<bool(const QString& path)> Load_Coordinate_File{this, "Load_Coordinate_File", Subsystem::exchange};
-  Service_Row<bool()> Save_Selected_Points{this, "Save_Selected_Points", Subsystem::exchange};
   // Data exchange (14): Save_Sansya_Csv, the parcel's triangle list with slope
   // distances and 3-D areas (F11 of mode 12); Save_Oudan_Data, the section
   // data of mode 54 to KvtFilePath as SIMA or CSV by its extension.

@@ -1,4 +1,5 @@
-// Installs the rows of the services table that the coordinate exchange supplies.
+// Installs the rows of the services table that the coordinate exchange
+// supplies, and the handler records of its modes.
 #pragma once
 
 namespace brolvex {

@@ -69,9 +69,4 @@ void Syubo_Print_Key(Main_Screen&) {
   if (Services().Make_Kansoku_Syubo(KvtFilePath)) Services().Show_frmText();
 }
 
-void Traverse_Calc_Key(Main_Screen& s) {
-  if (!Services().Make_Kansoku_Syubo(KvtFilePath)) return;
-  if (Services().Build_Traverse_Route(KvtFilePath + QStringLiteral(".kek"))) s.CmdTourokuTs().Set_Enabled(true);
-}
-
 }  // namespace brolvex

@@ -19,8 +19,4 @@ bool Field_Book_View_Key(Main_Screen& s, int key);
 // F7 of mode 58: the field book of KvtFilePath, shown in the text viewer when made.
 void Syubo_Print_Key(Main_Screen& s);
 
-// F5 of the traverse modes 43-47 and 65: the field book of KvtFilePath, then
-// the traverse from its data file; F7 is enabled when a route was built.
-void Traverse_Calc_Key(Main_Screen& s);
-
 }  // namespace brolvex

@@ -310,24 +310,6 @@ bool F5_BlXy(Main_Screen& s) {
   return true;
 }
 
-// Steps G: mode 59 cycles how the points to send are chosen.
-void F5_Send_Choice(Main_Screen& s) {
-  const QString caption = s.cmdTouroku().Text();
-  Screen_Grid& g = s.Grid1();
-  if (caption == QStringLiteral("範囲(F5)")) {
-    s.cmdTouroku().Set_Text(QStringLiteral("一点(F5)"));
-    g.Set_Row(g.Rows() - 1);
-    SelectedCount = 0;
-  } else if (caption == QStringLiteral("一点(F5)") || caption == QStringLiteral("全点(F5)")) {
-    s.cmdTouroku().Set_Text(caption == QStringLiteral("一点(F5)") ? QStringLiteral("全点(F5)")
-                                                                     : QStringLiteral("範囲(F5)"));
-    g.Set_Rows(1);
-    g.Set_Rows(2);
-    SelectedCount = 0;
-  }
-  s.Plan().Draw_Plan(0);
-}
-
 // Modes 15 to 18: the single-element set-up kept under the section name of txtdh.
 void F5_Save_Stake_Setup(Main_Screen& s) {
   QString name = s.txtdh().Text();
@@ -815,8 +797,8 @@ void F8_Turn(Main_Screen& s) {
 // records of their families: the measured modes, and the keys of the other
 // families that open the instrument link, the GPS panel, a form or a routine
 // of this subsystem. The keys a family can answer by itself are in its own
-// record (geodesy/Cogo_Mode_Handlers, observation/Point_Mode_Handlers,
-// observation/Forwarded_Mode_Handlers).
+// record (geodesy/Cogo_Mode_Handlers, observation/Point_Mode_Handlers, and
+// those of the later subsystems in their own folders).
 
 template <void (*Key)(Main_Screen&)>
 bool Focus_After(Main_Screen& s) {
@@ -889,7 +871,6 @@ constexpr Work_Mode_Handler Coord_Area_Keys = {.f7 = Focus_After<F7_Save_Lot>, .
   Services().Hide_Tin();
   Show_frmGenba(s.Form());
 }};
-constexpr Work_Mode_Handler Coord_Send_Keys = {.f5 = Focus_After<F5_Send_Choice>};
 
 constexpr Work_Mode_Handler Gps_Measure_Keys = {
     .f5 = [](Main_Screen&) {
@@ -917,7 +898,6 @@ constexpr Work_Mode_Handler Line_Edit_Keys = {.f7 = [](Main_Screen& s) {
 // element's entry form.
 template <Integer Kind>
 constexpr Work_Mode_Handler Route_Element_Keys = {.f5 = Focus_After<F5_Save_Stake_Setup>, .f6 = Open_Genba<Kind>};
-constexpr Work_Mode_Handler Traverse_Keys = {.f5 = Focus_After<Traverse_Calc_Key>};
 
 }  // namespace
 
@@ -936,7 +916,6 @@ void Install_Measure_Key_Handlers() {
   Add_Work_Mode_Slots(ModeBlToXy, &Bl_Xy_Keys);
   Add_Work_Mode_Slots(ModeXyToBl, &Bl_Xy_Keys);
   Add_Work_Mode_Slots(ModeCoordArea, &Coord_Area_Keys);
-  Add_Work_Mode_Slots(ModeCoordSend, &Coord_Send_Keys);
   Add_Work_Mode_Slots(ModeGpsMeasure, &Gps_Measure_Keys);
   Add_Work_Mode_Slots(ModeGpsReplay, &Gps_Replay_Keys);
   Add_Work_Mode_Slots(ModeLineEdit, &Line_Edit_Keys);
@@ -944,9 +923,6 @@ void Install_Measure_Key_Handlers() {
   Add_Work_Mode_Slots(ModeRosenCurveEc, &Route_Element_Keys<5>);
   Add_Work_Mode_Slots(ModeRosenCurveIp, &Route_Element_Keys<7>);
   Add_Work_Mode_Slots(ModeRosenClothoid, &Route_Element_Keys<6>);
-  for (Integer mode : {ModeTraverseRadial, ModeTraverseOpen, ModeTraverseLink, ModeTraverseTwoPoint,
-                       ModeTraverseClosed, ModeTraverseThreePoint})
-    Add_Work_Mode_Slots(mode, &Traverse_Keys);
 }
 
 // ---- The handlers ---------------------------------------------------------------------
@@ -1074,17 +1050,8 @@ void Start_Ts_Search(Main_Screen& s) {
 
 void Install_Measurement_Services() {
   Service_Table& t = Services();
-  t.Keizoku.Install([](int kind, int port_flag, bool& resumed) {
-    if (Main_Screen* s = Current_Main_Screen()) Keizoku(*s, kind, port_flag, resumed);
-  });
-  t.Restore_Station_Setup.Install([] {
-    if (Main_Screen* s = Current_Main_Screen()) Restore_Station_Setup(*s);
-  });
   t.Turn_Ts_To_Point.Install([](Double x, Double y) {
     if (Main_Screen* s = Current_Main_Screen()) Turn_Ts_To_Point(*s, x, y);
-  });
-  t.Start_Ts_Search.Install([] {
-    if (Main_Screen* s = Current_Main_Screen()) Start_Ts_Search(*s);
   });
 }
 

@@ -512,16 +512,6 @@ void picGtr_MouseUp(Main_Screen& s, Double x, Double y, Double width) {
   if (GuideTapMeasure == 1) s.cmdTouroku_Click();
 }
 
-void Install_Stake_Services() {
-  Service_Table& t = Services();
-  t.Show_Batter_Line.Install([](int no_redraw) {
-    if (Main_Screen* s = Current_Main_Screen()) Show_Batter_Line(*s, no_redraw);
-  });
-  t.Guide_Batter_Point.Install([] {
-    if (Main_Screen* s = Current_Main_Screen()) Guide_Batter_Point(*s);
-  });
-}
-
 }  // namespace brolvex
 
 namespace brolvex {

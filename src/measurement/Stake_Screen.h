@@ -40,7 +40,4 @@ void lblGhh_Click(Main_Screen& s);
 // A release on the guidance picture at (x, y) pixels of a picture `width` wide.
 void picGtr_MouseUp(Main_Screen& s, Double x, Double y, Double width);
 
-// Installs the rows Show_Batter_Line and Guide_Batter_Point.
-void Install_Stake_Services();
-
 }  // namespace brolvex

@@ -1,7 +1,8 @@
 // The handler records of the mode families the observation screen is built
 // on: the coordinate geometry and GPS modes (geodesy), the measured modes
-// (measurement), line editing (plan), the screen's own point modes, and the
-// forwarding records of the modes of later subsystems.
+// (measurement), line editing (plan) and the screen's own point modes. The
+// later subsystems install the records of their modes in their own
+// Install_<X>_Services.
 #pragma once
 
 namespace brolvex {

@@ -4,7 +4,6 @@
 #include "geodesy/Gps_Mode_Handlers.h"
 #include "measurement/Field_Mode_Handlers.h"
 #include "measurement/Key_Map.h"
-#include "observation/Forwarded_Mode_Handlers.h"
 #include "observation/Point_Mode_Handlers.h"
 #include "observation/Screen_Mode_Slots.h"
 #include "plan/Line_Edit_Mode_Handler.h"
@@ -17,7 +16,6 @@ void Install_Work_Mode_Handlers() {
   Install_Field_Mode_Handlers();
   Install_Line_Edit_Mode_Handler();
   Install_Point_Mode_Handlers();
-  Install_Forwarded_Mode_Handlers();
   Install_Measure_Key_Handlers();
   Install_Screen_Mode_Slots();
 }

@@ -12,6 +12,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/Link_State.h"
+#include "measurement/Stake_Screen.h"
 #include "plan/CadConstruct.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
@@ -40,7 +41,7 @@ void frmMain::Disp_Last_Name(int target) {
 
 // The batter-board guidance again after a change of its display option.
 static void Batter_Recompute(frmMain& s) {
-  if (BatterFromPoint == 1) Services().Guide_Batter_Point();
+  if (BatterFromPoint == 1) Guide_Batter_Point(s);
   else if (!TsHorizontalText.isEmpty()) s.Guide_Batter_Measure(TsHorizontalText, TsVerticalText, TsSlopeDistText);
 }
 
@@ -94,7 +95,7 @@ void frmMain::Label5_MouseDown() {
   if (WorkMode == ModeBatter) {
     if (c == QStringLiteral("勾配")) Caption_Of("Label5", QStringLiteral("1:N"));
     else if (c == QStringLiteral("1:N")) Caption_Of("Label5", QStringLiteral("勾配"));
-    Services().Show_Batter_Line(1);
+    Show_Batter_Line(*this, 1);
     return;
   }
   if (c == QStringLiteral("求点") || In(WorkMode, {ModeRadial, ModeFieldBook, ModeCornerCut})) {

@@ -33,13 +33,18 @@
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
 #include "instruments/frmDispCon.h"
+#include "measurement/Key_Map.h"
 #include "measurement/Lan_Messages.h"
+#include "measurement/Measure_Flow.h"
+#include "measurement/Stake_Screen.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/Screen_Facets_gui.h"
 #include "core/Widget_Control_gui.h"
 #include "core/Plan_Tools.h"
 #include "observation/frmMain.h"
+#include "plan/frmLine.h"
+#include "plan/frmMemo.h"
 #include "platform/Window_gui.h"
 
 namespace brolvex {
@@ -87,8 +92,8 @@ void frmMain::Laser_Pointer_Off() {
 void frmMain::Unload_Satellites() {
   Services().Unload_frmKirokubo();
   Unload_frmGPS();
-  Services().Unload_frmMemo();
-  Services().Unload_frmLine();
+  Unload_frmMemo();
+  Unload_frmLine();
   Services().Unload_frmZu();
 }
 
@@ -112,7 +117,7 @@ void frmMain::Run_Dialog(int action) {
         PlanTool = ToolPartBase;
       }
       break;
-    case Menu_Action::Ts_Search: s.Start_Ts_Search(); break;
+    case Menu_Action::Ts_Search: Start_Ts_Search(*this); break;
     case Menu_Action::Android_Image: s.Make_Android_Background(); break;
     case Menu_Action::Map_Image: s.Place_Map_Background(); break;
     case Menu_Action::Printer_Setup: s.Show_Printer_Setup(); break;
@@ -179,8 +184,8 @@ void frmMain::Peer_Send(int code, const QString& text) {
   if (MainFormBusy != 1) Peer().Send_Lan_Message(Byte(code), text);
 }
 void frmMain::Peer_Send_Setup() { Services().Send_Lan_Setup(); }
-void frmMain::Measure_Keizoku(int kind, int port_flag, bool& resumed) { Services().Keizoku(kind, port_flag, resumed); }
-void frmMain::Measure_Restore_Station_Setup() { Services().Restore_Station_Setup(); }
+void frmMain::Measure_Keizoku(int kind, int port_flag, bool& resumed) { Keizoku(*this, kind, port_flag, resumed); }
+void frmMain::Measure_Restore_Station_Setup() { Restore_Station_Setup(*this); }
 void frmMain::Measure_Calc_Radial_Point(int flag) { Calc_Radial_Point(flag); }
 void frmMain::Measure_Set_Stake_Target(int flag) { Set_Stake_Target(flag); }
 
@@ -206,7 +211,7 @@ void frmMain::Level_Stake() { Services().Calc_Level_Stake(); }
 void frmMain::Levelling_Book() { Services().Calc_Suijyun_Syubo(); }
 void frmMain::Batter_Point_Entered() {
   BatterPointIndex = Integer(PickedPointIndex);
-  Services().Guide_Batter_Point();
+  Guide_Batter_Point(*this);
 }
 
 // ---- Calculation modes -----------------------------------------------------------------

@@ -1,8 +1,8 @@
 // frmMain: the register key F7 in the modes that compute on the screen:
 // coordinate geometry, centre lines and transformation, the route's result
-// points and entries, area division, renaming and deletion, the traverse
-// results and the coordinate files. The measuring and field-book modes'
-// F7 is the measurement flow's.
+// points and entries, area division, renaming and deletion. The other
+// modes' F7 is their handler record's (the measuring and field-book modes',
+// the traverse's, the coordinate files').
 #include <QComboBox>
 
 #include "core/Files.h"
@@ -26,7 +26,6 @@ namespace brolvex {
 
 namespace {
 constexpr Long RangeYellow = 0x80FFFF;
-const QString CoordinateFileFilter = QStringLiteral("*.sim|*.SIM|*.kvt|*.KVT|*.crd|*.CRD|*.csv|*.CSV");
 }  // namespace
 
 bool frmMain::Register_Key_Calc() {
@@ -103,16 +102,6 @@ bool frmMain::Register_Key_Calc() {
       Plan_Draw(-1);
       break;
     }
-    case ModeCoordSend:
-    case ModeCoordReceive: {
-      // A cancelled dialog ends the key: nothing is read or written.
-      QString file;
-      if (!Show_File_Dialog(m == ModeCoordReceive ? 1 : 2, CoordinateFileFilter, file, QString())) break;
-      KvtFilePath = file;
-      if (m == ModeCoordReceive) Services().Load_Coordinate_File(KvtFilePath);
-      else Services().Save_Selected_Points();
-      break;
-    }
     case ModeRosenBrake:
       if (!Register_Chainage_Break()) return true;
       break;
@@ -124,12 +113,7 @@ bool frmMain::Register_Key_Calc() {
       }
       KirokuboCallCount = 0;
       break;
-    default:
-      if (Is_Traverse_Mode(m)) {
-        Services().Register_Traverse_Results();
-        break;
-      }
-      return false;
+    default: return false;
   }
   Focus_First_Field();
   return true;

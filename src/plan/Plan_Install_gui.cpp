@@ -26,14 +26,12 @@ void Install_Plan_Form_Services() {
   });
   s.Show_Memo_Pad.Install([](bool) { Show_Memo_Pad(); });
   s.Show_frmMemo.Install([] { Show_Field_Book_Memo(); });
-  s.Unload_frmMemo.Install([] { Unload_frmMemo(); });
   s.Open_Drawing_Part.Install([] { return Open_Drawing_Part(); });
   s.Place_Map_Background.Install([] { Place_Map_Background(); });
   s.Unload_frmMapZahyo.Install([] { Unload_frmMapZahyo(); });
   s.Take_Map_Ref_Point.Install([](Byte tool, Double x, Double y) {
     if (frmMapZahyo* dialog = Loaded_frmMapZahyo()) dialog->Take_Point(tool, x, y);
   });
-  s.Unload_frmLine.Install([] { Unload_frmLine(); });
   s.Show_Line_Panel.Install([] {
     Main_Screen* screen = Current_Main_Screen();
     if (!screen) return;

@@ -5,6 +5,7 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "sections/Level_Stake.h"
+#include "sections/Sections_Mode_Handlers.h"
 #include "sections/frmLevel.h"
 #include "sections/frmOudanMain.h"
 
@@ -36,6 +37,7 @@ void Install_Sections_Services() {
   up.Calc_Level_Stake.Install([] {
     if (Main_Screen* screen = Current_Main_Screen()) Calc_Level_Stake(*screen);
   });
+  Install_Sections_Mode_Handlers();
 }
 
 }  // namespace brolvex

@@ -1,4 +1,5 @@
-// The rows of the services table that the cross sections and levelling supply.
+// The rows of the services table that the cross sections and levelling
+// supply, and the handler records of their modes.
 #pragma once
 
 namespace brolvex {

@@ -2,9 +2,8 @@
 
 #include "core/Forms_gui.h"
 #include "core/Main_Screen.h"
-#include "core/Services.h"
 #include "traverse/Route_Builder.h"
-#include "traverse/Traverse_Run.h"
+#include "traverse/Traverse_Mode_Handlers.h"
 
 namespace brolvex {
 
@@ -56,17 +55,7 @@ int Show_Branch_Choice(QWidget* parent, const QString& caption, const QStringLis
 void Install_Traverse_Services() {
   static Screen_Branch_Choice chooser;
   Set_Branch_Choice_Service(&chooser);
-  Service_Table& up = Services();
-  up.Build_Traverse_Route.Install([](const QString& kek_path) {
-    Main_Screen* s = Current_Main_Screen();
-    return s != nullptr && Build_Traverse_Route(*s, kek_path);
-  });
-  up.Register_Traverse_Results.Install([] {
-    if (Main_Screen* s = Current_Main_Screen()) Register_Traverse_Results(*s);
-  });
-  up.Draw_Traverse_From_Grid.Install([](int no_redraw) {
-    if (Main_Screen* s = Current_Main_Screen()) Draw_Traverse_From_Grid(*s, no_redraw);
-  });
+  Install_Traverse_Mode_Handlers();
 }
 
 }  // namespace brolvex

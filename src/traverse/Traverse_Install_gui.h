@@ -1,5 +1,5 @@
-// The traverse's rows of the services table (F5 and F7 of the traverse
-// modes and their plan overlay) and its branch question on the screen.
+// The traverse's start-up: the handler record of its six modes and its
+// branch question on the screen.
 #pragma once
 
 #include <QStringList>

@@ -107,25 +107,5 @@ TEST_F(Field_Book_Keys, ModeFortyTwoSavesOpensAndLists) {
   EXPECT_EQ(shown_kind, 9);
 }
 
-TEST_F(Field_Book_Keys, TraverseComputesFromTheFieldBookDataFile) {
-  std::vector<QString> routes;
-  Services().Build_Traverse_Route.Install([&](const QString& kek) {
-    routes.push_back(kek);
-    return QFile::exists(kek);
-  });
-  frmMain& s = Open(ModeTraverseOpen);
-  s.Ctl<QWidget>("CmdTourokuTs")->setEnabled(false);
-  KvtFilePath = folder_ + QStringLiteral("set_station");
-  ObsFileExt = QStringLiteral(".kvt");   // as the file's choice leaves it
-  s.Ctl<QWidget>("cmdTouroku")->setEnabled(true);
-  s.Ctl<QAbstractButton>("cmdTouroku")->click();
-  EXPECT_EQ(routes, std::vector<QString>{folder_ + QStringLiteral("set_station.kek")});
-  EXPECT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
-  // No observation file: no field book, no traverse.
-  KvtFilePath = folder_ + QStringLiteral("gone");
-  Traverse_Calc_Key(s);
-  EXPECT_EQ(routes.size(), 1u);
-}
-
 }  // namespace
 }  // namespace brolvex::obs_test

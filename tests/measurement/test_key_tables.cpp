@@ -50,17 +50,6 @@ class Key_Tables : public Screen_Test {
     auto& t = Services();
     t.Save_Stake_Setup.Install([this](const QString& f) { calls << QStringLiteral("Save_Stake_Setup ") + f; });
     t.Draw_Rosen_Plan.Install([this](int f) { calls << QStringLiteral("Draw_Rosen_Plan %1").arg(f); });
-    t.Send_Coordinates.Install([this] { calls << QStringLiteral("Send_Coordinates"); });
-    t.Receive_Coordinates.Install([this] { calls << QStringLiteral("Receive_Coordinates"); });
-    t.Open_Kvt_Setup.Install([this] { calls << QStringLiteral("Open_Kvt_Setup"); });
-    t.Make_Kansoku_Syubo.Install([this](const QString& base) {
-      calls << QStringLiteral("Make_Kansoku_Syubo ") + base;
-      return syubo_made;
-    });
-    t.Build_Traverse_Route.Install([this](const QString& kek) {
-      calls << QStringLiteral("Build_Traverse_Route ") + kek;
-      return true;
-    });
     t.Add_Length_Label.Install([this](Long a, Long b) { calls << QStringLiteral("Add_Length_Label %1 %2").arg(a).arg(b); });
   }
   void TearDown() override {
@@ -80,7 +69,6 @@ class Key_Tables : public Screen_Test {
   static bool Enabled(frmMain& s, const char* name) { return s.Ctl<QWidget>(name)->isEnabled(); }
 
   QStringList calls;
-  bool syubo_made = true;
 };
 
 struct Key_Row {
@@ -139,17 +127,6 @@ TEST_F(Key_Tables, MeasureKeyF5ByMode) {
        [&](frmMain&) { EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("区間名を入力してください。")}); }},
       {"single element: the set-up kept under a safe file name", ModeRosenClothoid,
        [](frmMain& s) { Set(s, "txtdh", QStringLiteral("A/B:1")); }, {QStringLiteral("Save_Stake_Setup A_B_1")}, {}},
-      {"traverse: field book, route, then F7 enabled", ModeTraverseLink,
-       [](frmMain& s) { s.Ctl<QWidget>("CmdTourokuTs")->setEnabled(false); },
-       {QStringLiteral("Make_Kansoku_Syubo /site/obs1"), QStringLiteral("Build_Traverse_Route /site/obs1.kek")},
-       [](frmMain& s) { EXPECT_TRUE(Enabled(s, "CmdTourokuTs")); }},
-      {"traverse whose field book fails: no route", ModeTraverseThreePoint,
-       [this](frmMain& s) {
-         syubo_made = false;
-         s.Ctl<QWidget>("CmdTourokuTs")->setEnabled(false);
-       },
-       {QStringLiteral("Make_Kansoku_Syubo /site/obs1")},
-       [](frmMain& s) { EXPECT_FALSE(Enabled(s, "CmdTourokuTs")); }},
       {"GPS measuring: the next fixes are averaged into a point", ModeGpsMeasure,
        [](frmMain& s) {
          Show_frmGPS(&s).findChild<QLineEdit*>(QStringLiteral("txtGpsAnt"))->setText(QStringLiteral("1.8"));
@@ -183,7 +160,6 @@ TEST_F(Key_Tables, MeasureKeyF5ByMode) {
     SCOPED_TRACE(r.what);
     calls.clear();
     messages_.boxes.clear();
-    syubo_made = true;
     frmMain& s = Screen_In(r.mode);
     if (r.before) r.before(s);
     cmdTouroku_Main(s);
@@ -194,31 +170,10 @@ TEST_F(Key_Tables, MeasureKeyF5ByMode) {
   }
 }
 
-TEST_F(Key_Tables, MeasureKeyF5CyclesTheSendChoiceOfModeFiftyNine) {
-  frmMain& s = Screen_In(ModeCoordSend);
-  const char* cycle[] = {"範囲(F5)", "一点(F5)", "全点(F5)", "範囲(F5)"};
-  s.Ctl<QAbstractButton>("cmdTouroku")->setText(QString::fromUtf8(cycle[0]));
-  for (int i = 1; i < 4; ++i) {
-    SelectedCount = 3;
-    cmdTouroku_Main(s);
-    EXPECT_EQ(Text(s, "cmdTouroku"), QString::fromUtf8(cycle[i]));
-    EXPECT_EQ(SelectedCount, 0);
-  }
-  s.Ctl<QAbstractButton>("cmdTouroku")->setText(QStringLiteral("送信(F5)"));
-  SelectedCount = 3;
-  cmdTouroku_Main(s);
-  EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("送信(F5)"));
-  EXPECT_EQ(SelectedCount, 3);
-}
-
 // ---- F6 -----------------------------------------------------------------------------------
 
 TEST_F(Key_Tables, ConnectKeyF6ByMode) {
   const std::vector<Key_Row> rows = {
-      {"coordinate sending", ModeCoordSend, {}, {QStringLiteral("Send_Coordinates")}, {}},
-      {"coordinate receiving", ModeCoordReceive, {}, {QStringLiteral("Receive_Coordinates")}, {}},
-      {"traverse: the set-up of an observation file", ModeTraverseOpen, {}, {QStringLiteral("Open_Kvt_Setup")}, {}},
-      {"three-point traverse: the same", ModeTraverseThreePoint, {}, {QStringLiteral("Open_Kvt_Setup")}, {}},
       {"distance and direction: tool 55 on", ModeDistanceDirection, {}, {},
        [](frmMain& s) {
          EXPECT_EQ(PlanTool, 55);

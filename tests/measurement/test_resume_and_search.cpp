@@ -259,9 +259,6 @@ TEST_F(Resume_And_Search, TapWithTheTurnToolTurnsToTheNearestPoint) {
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
   EXPECT_EQ(PlanTool, 0);
   Services().Turn_Ts_To_Point.Uninstall();
-  Services().Start_Ts_Search.Uninstall();
-  Services().Keizoku.Uninstall();
-  Services().Restore_Station_Setup.Uninstall();
 }
 
 // The search command: refused without a motor; after a backsight with the

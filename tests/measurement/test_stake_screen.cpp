@@ -35,12 +35,9 @@ class Stake_Screen : public Screen_Test {
     VoiceGuideOn = 0;
     StakeDetailVoice = 0;
     TsHorizontalText.clear();
-    Install_Stake_Services();   // as the program installs them
   }
   void TearDown() override {
     Services().Show_Previous_View.Uninstall();
-    Services().Show_Batter_Line.Uninstall();
-    Services().Guide_Batter_Point.Uninstall();
     TsModel = 0;
     Screen_Test::TearDown();
   }

@@ -70,21 +70,12 @@ class Keys_By_Mode : public Screen_Test {
     });
     Services().Register_Route_Entry.Install([this](Integer m) { calls_ << QStringLiteral("Register_Route_Entry %1").arg(m); });
     Services().Write_Kirokubo.Install([this](const QString&, Double, Double, Double) { calls_ << QStringLiteral("Write_Kirokubo"); });
-    Services().Register_Traverse_Results.Install([this] { calls_ << QStringLiteral("Register_Traverse_Results"); });
     Services().Register_Kakuti_Division.Install([this] { calls_ << QStringLiteral("Register_Kakuti_Division"); });
     Services().Make_Kansoku_Syubo.Install([this](const QString& base) {
       calls_ << QStringLiteral("Make_Kansoku_Syubo ") + base;
       return true;
     });
     Services().Show_frmText.Install([this] { calls_ << QStringLiteral("Show_frmText"); });
-    Services().Load_Coordinate_File.Install([this](const QString& path) {
-      calls_ << QStringLiteral("Load_Coordinate_File ") + path;
-      return true;
-    });
-    Services().Save_Selected_Points.Install([this] {
-      calls_ << QStringLiteral("Save_Selected_Points ") + KvtFilePath;
-      return true;
-    });
     Services().Parse_Chainage_Text.Install([](const QString& text, Double& chainage) {
       bool ok = false;
       chainage = text.toDouble(&ok);
@@ -196,58 +187,37 @@ TEST_F(Keys_By_Mode, F3AndF4ZoomOrOpenAnObservationFile) {
 
 // ---- F7 ------------------------------------------------------------------------------
 
-// The branches that hand the work to the subsystem owning it, and the file
-// modes' dialog, a row per mode.
+// The branches that hand the work to the subsystem owning it, a row per mode.
 TEST_F(Keys_By_Mode, F7ReachesWhatEachModeRegisters) {
   Record_Rows();
-  const QString chosen = site_.path() + QStringLiteral("/pts.sim");
   struct Row {
     Integer mode;
-    std::optional<QString> dialog;   // the file dialog's answer (nothing: not asked or Cancel)
     QStringList calls;
     std::vector<int> sounds;
   };
   const std::vector<Row> rows = {
-      {ModeRosenStraight, {}, {"Calc_Route_Result 15"}, {2}},
-      {ModeRosenClothoid, {}, {"Calc_Route_Result 18"}, {2}},
-      {ModeRosenInverseWidth, {}, {"Calc_Route_Result 54"}, {2}},
-      {ModeJyudanCurve, {}, {"Write_Kirokubo"}, {}},
-      {ModeOffsetCurve, {}, {"Write_Kirokubo"}, {}},
-      {ModeDistanceDirection, {}, {"Write_Kirokubo"}, {}},
-      {ModeStCalc, {}, {"Write_Kirokubo"}, {}},
-      {ModeTraverseRadial, {}, {"Register_Traverse_Results"}, {}},
-      {ModeTraverseOpen, {}, {"Register_Traverse_Results"}, {}},
-      {ModeTraverseLink, {}, {"Register_Traverse_Results"}, {}},
-      {ModeTraverseTwoPoint, {}, {"Register_Traverse_Results"}, {}},
-      {ModeTraverseClosed, {}, {"Register_Traverse_Results"}, {}},
-      {ModeTraverseThreePoint, {}, {"Register_Traverse_Results"}, {}},
-      {ModeDivideDirection, {}, {"Register_Kakuti_Division"}, {}},
-      {ModeDividePoint, {}, {"Register_Kakuti_Division"}, {}},
-      {ModeRosenIp, {}, {"Register_Route_Entry 52"}, {}},
-      {ModeRosenCenterWidth, {}, {"Register_Route_Entry 53"}, {}},
-      {ModeSyuboPrint, {}, {"Make_Kansoku_Syubo /site/T1", "Show_frmText"}, {}},
-      {ModeCoordSend, {}, {}, {}},   // a cancelled dialog ends the key
-      {ModeCoordSend, chosen, {"Save_Selected_Points " + chosen}, {}},
-      {ModeCoordReceive, {}, {}, {}},
-      {ModeCoordReceive, chosen, {"Load_Coordinate_File " + chosen}, {}},
+      {ModeRosenStraight, {"Calc_Route_Result 15"}, {2}},
+      {ModeRosenClothoid, {"Calc_Route_Result 18"}, {2}},
+      {ModeRosenInverseWidth, {"Calc_Route_Result 54"}, {2}},
+      {ModeJyudanCurve, {"Write_Kirokubo"}, {}},
+      {ModeOffsetCurve, {"Write_Kirokubo"}, {}},
+      {ModeDistanceDirection, {"Write_Kirokubo"}, {}},
+      {ModeStCalc, {"Write_Kirokubo"}, {}},
+      {ModeDivideDirection, {"Register_Kakuti_Division"}, {}},
+      {ModeDividePoint, {"Register_Kakuti_Division"}, {}},
+      {ModeRosenIp, {"Register_Route_Entry 52"}, {}},
+      {ModeRosenCenterWidth, {"Register_Route_Entry 53"}, {}},
+      {ModeSyuboPrint, {"Make_Kansoku_Syubo /site/T1", "Show_frmText"}, {}},
   };
   frmMain& s = Open(ModeCoordInput);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.mode);
     s.Combo_Set(r.mode);
     if (r.mode == ModeSyuboPrint) KvtFilePath = QStringLiteral("/site/T1");
-    dialogs_.answers.clear();
-    dialogs_.requests.clear();
-    dialogs_.answers.push_back(r.dialog);
     Forget();
     s.CmdTourokuTs_Click();
     EXPECT_EQ(calls_, r.calls);
     EXPECT_EQ(Sounds(), r.sounds);
-    if (In(r.mode, {ModeCoordSend, ModeCoordReceive})) {
-      ASSERT_EQ(dialogs_.requests.size(), 1u);
-      EXPECT_EQ(dialogs_.requests[0].filter, QStringLiteral("*.sim|*.SIM|*.kvt|*.KVT|*.crd|*.CRD|*.csv|*.CSV"));
-      if (r.dialog) EXPECT_EQ(KvtFilePath, chosen);
-    }
   }
 }
 

@@ -160,6 +160,19 @@ TEST_F(Traverse_Screen, ConnectingTraverseFromMenuToSheet) {
   EXPECT_TRUE(sheet->front().startsWith(QStringLiteral("結合トラバース計算書")));
 }
 
+// F5 without the chosen observation file: no field book, no traverse, F7 stays off.
+TEST_F(Traverse_Screen, NoObservationFileNoTraverse) {
+  frmMain& s = Open_With_Observation_File("link.kek");
+  Menu(s, "mnuTrvKetugou");
+  KvtFilePath = AppFolder + QStringLiteral("gone");
+  s.Ctl<QWidget>("CmdTourokuTs")->setEnabled(false);
+  messages_.boxes.clear();
+  s.Ctl<QAbstractButton>("cmdTouroku")->click();
+  EXPECT_FALSE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("ファイルがありません。")});
+  EXPECT_FALSE(QFile::exists(AppFolder + QStringLiteral("gone.kek")));
+}
+
 // The traverse between two known points from its observation file: the
 // start's set-up sights only the next station, and the field book keeps it.
 TEST_F(Traverse_Screen, TwoPointTraverseFromItsObservationFile) {
