@@ -233,6 +233,13 @@ TEST_F(Route_Sheet_Test, AnglesJustShortOfAFullTurnReadAsZero) {
     ASSERT_FALSE(main.isEmpty());
     EXPECT_TRUE(main.filter(QStringLiteral("360°")).isEmpty()) << main.join(u'\n').toStdString();
   }
+  // Due north exactly: the tangent at BC1, computed back along the curve,
+  // lands a rounding error below 2π.
+  ChainageDecimals = 0;
+  Build({Bp(), {"IP1", 300, 0, 150}, {"EP", 500, 200}});
+  const QStringList bc = Main_Point_Sheet_Lines().filter(QRegularExpression(QStringLiteral("^BC1 ")));
+  ASSERT_EQ(bc.size(), 1);
+  EXPECT_TRUE(bc[0].endsWith(QStringLiteral(" 0°00′00.00"))) << bc[0].toStdString();
   EXPECT_EQ(Format_Sheet_Cell(2 * 3.14159265358979323846 - 1e-9, 1).trimmed(), QStringLiteral("0°00′00″"));
 }
 
