@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
@@ -42,6 +43,7 @@ class Route_Stake_Instrument : public Pty_Screen_Test {
     GuideDetailOn = 0;
     TsTrackMode = 0;
     KeptStationIndex = KeptBacksightIndex = 0;
+    kept_ = {SaveKirokubo, KirokuboByDate, StakeRegisterPoint};
     SaveKirokubo = 1;
     KirokuboByDate = 0;
     StakeRegisterPoint = 1;
@@ -74,7 +76,7 @@ class Route_Stake_Instrument : public Pty_Screen_Test {
   void TearDown() override {
     if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
     StakeActive = 0;
-    SaveKirokubo = 0;
+    std::tie(SaveKirokubo, KirokuboByDate, StakeRegisterPoint) = kept_;
     Clear_Rosen_Data();
     Uninstall_All_Services();
     GenbaFolder.clear();
@@ -87,6 +89,7 @@ class Route_Stake_Instrument : public Pty_Screen_Test {
     return f.open(QIODevice::ReadOnly) ? From_Cp932(f.readAll()) : QString();
   }
   QTemporaryDir site_;
+  std::tuple<Byte, Byte, Byte> kept_{};
 };
 
 TEST_F(Route_Stake_Instrument, RouteStakeIsSetOutFromThePtyStation) {
