@@ -107,6 +107,7 @@ class Screen_Grid {
   virtual int Height_Pixels() const = 0;
   // How many rows the grid shows (the screen sizes it to them).
   virtual void Set_Visible_Rows(int rows) = 0;
+  virtual int Visible_Rows() const { return 0; }
   // Brings the grid in front of the plan.
   virtual void Bring_To_Front() = 0;
   // Column width in twips.

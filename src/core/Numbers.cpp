@@ -299,6 +299,8 @@ Double Convert_To_Dms(int unit_flag, Double angle) {
   const Double d = unit_flag == 1 ? v * 180 / Pi : v;
   // Whole parts taken from ten-decimal text, so 10.99999999999 is 11 degrees.
   int deg = Parse_Integer(Split_Dms_Text(Format_Decimals(d, 10)).degrees);
+  // An angle a hair below 360° rounds to 360 here: that is 0, as a carry gives.
+  if (deg == 360 && d < 360) return 0;
   Double m = (d - deg) * 60;
   if (m < 0) m = 0;
   int min = Parse_Integer(Split_Dms_Text(Format_Decimals(m, 10)).degrees);

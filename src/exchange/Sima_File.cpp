@@ -370,8 +370,11 @@ static std::vector<Oudan_Row> Oudan_Rows(Main_Screen& screen) {
 
 void Save_Oudan_Data(Main_Screen& screen) {
   const QString upper = KvtFilePath.toUpper();
-  if (upper.endsWith(u".SIM")) Save_Oudan_File(KvtFilePath, Oudan_Rows(screen), 1);
-  else if (upper.endsWith(u".CSV")) Save_Oudan_File(KvtFilePath, Oudan_Rows(screen), 2);
+  const int kind = upper.endsWith(u".SIM") ? 1 : upper.endsWith(u".CSV") ? 2 : 0;
+  if (kind == 0) return;
+  // A file that cannot be written is said so; the old one stays whole.
+  if (!Save_Oudan_File(KvtFilePath, Oudan_Rows(screen), kind))
+    Show_Message(QStringLiteral("保存できませんでした。\r\n") + KvtFilePath);
 }
 
 }  // namespace brolvex

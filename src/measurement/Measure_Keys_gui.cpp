@@ -533,9 +533,17 @@ bool F7_Stake(Main_Screen& s) {
         if (KvtRecord.isEmpty()) return false;
         if (TsTrackMode != 0) Pause_Tracking(s);
         const bool route = s.ChkSenkei().Value() == 1;
+        // A route target is computed again from its chainage and width; the
+        // stake takes its name (NO.3L5.00), not the chainage typed.
+        QString route_name;
+        if (route) {
+          Services().Calc_Rosen_Stake_Target_Side(1);
+          TargetIndex = StakeTargetByCoords;
+          route_name = CurPointName;
+        }
         s.Set_Stake_Target(0);
         s.Guide_Stake(TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 2);
-        stake_name = Add_Name_Affix(Trim(s.txtSuihei().Text()));
+        stake_name = Add_Name_Affix(route ? route_name : Trim(s.txtSuihei().Text()));
         if (StakeAskName == 1) {
           if (StakeRegisterPoint == 1) {
             DialogText = QString::number(s.Control(u"PicMain").Top()) + QStringLiteral(",") +
@@ -559,6 +567,7 @@ bool F7_Stake(Main_Screen& s) {
         }
         CurPointName = stake_name;
         if (StakeRegisterPoint == 1) Register_Point(KindTs, index);
+        if (route) CurPointName = route_name;
         if (TsTrackMode != 0) Resume_Tracking(s);
       } else {
         if (Trim(s.txtKyori().Text()).isEmpty()) {

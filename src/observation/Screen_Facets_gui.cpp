@@ -43,6 +43,7 @@ void Flex_Grid_Facet::Set_Cell_Colors(int row, int col, Long back, Long fore) {
 
 int Flex_Grid_Facet::Height_Pixels() const { return g_->height(); }
 void Flex_Grid_Facet::Set_Visible_Rows(int rows) { GridVisibleRows = Integer(rows); }
+int Flex_Grid_Facet::Visible_Rows() const { return GridVisibleRows; }
 void Flex_Grid_Facet::Bring_To_Front() { g_->raise(); }
 void Flex_Grid_Facet::Set_Col_Width(int col, int twips) { g_->Set_Col_Width(col, twips); }
 void Flex_Grid_Facet::Set_Selection_Mode(int mode) { g_->Set_Selection_Mode(mode); }

@@ -47,6 +47,7 @@ class Flex_Grid_Facet final : public Screen_Grid {
   void Set_Cell_Colors(int row, int col, Long back, Long fore) override;
   int Height_Pixels() const override;
   void Set_Visible_Rows(int rows) override;
+  int Visible_Rows() const override;
   void Bring_To_Front() override;
   void Set_Col_Width(int col, int twips) override;
   void Set_Selection_Mode(int mode) override;

@@ -26,7 +26,7 @@ constexpr Double CentreTolerance = 0.002;
 // (and the message) for a side point before any centre point.
 bool List_Cross_Section(Main_Screen& s, Long index) {
   Screen_Grid& g = s.Grid1();
-  if (index == CrossSectionLastIndex) return true;
+  if (index == Target2Index) return true;   // the point listed last is not listed twice
   const int decimals = ChainageDecimals + 2;
   const bool centre = std::fabs(Parse_Double(s.txtIH().Text())) <= CentreTolerance;
   if (!centre && (CrossSectionCenterIndex < 1 || CrossSectionCenterIndex > PointCount)) {
@@ -39,7 +39,7 @@ bool List_Cross_Section(Main_Screen& s, Long index) {
   if (centre) {
     g.Set_Text(row, 3, s.txtKyori().Text());
     g.Set_Text(row, 2, s.txtTen().Text());
-    g.Set_Cell_Colors(row, 1, LightCyan, -1);
+    g.Set_Cell_Colors(row, 1, LightCyan, ColorBlack);   // black on cyan, as the other cells
     g.Set_Text(row, 5, QStringLiteral("S"));
     g.Set_Text(row, 6, s.txtIH().Text());
     CrossSectionCenterIndex = Integer(index);
@@ -64,8 +64,14 @@ bool List_Cross_Section(Main_Screen& s, Long index) {
   const Double h = PointH[std::size_t(index)];
   g.Set_Text(row, 4, Format_Decimals(h, 3));
   g.Set_Rows(g.Rows() + 1);
-  CrossSectionLastIndex = index;
-  for (int col = 1; col <= 4; ++col) g.Set_Cell_Style(row, col, 4, true, 10);
+  Target2Index = index;
+  for (int col = 1; col <= 4; ++col) {
+    g.Set_Cell_Style(row, col, 4, true, 10);
+    g.Set_Cell_Font_Name(row, col, QStringLiteral("ＭＳ　ゴシック"));
+  }
+  // The newest row stays in sight.
+  const int visible = g.Visible_Rows();
+  if (visible > 0 && g.Rows() > visible) g.Set_Top_Row(g.Rows() - visible);
   return true;
 }
 

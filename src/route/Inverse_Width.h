@@ -14,8 +14,6 @@ class Main_Screen;
 
 // The cross-section centre last listed (a point index; 0 none yet).
 inline Integer CrossSectionCenterIndex = 0;
-// The point listed last, which is not listed twice in a row.
-inline Long CrossSectionLastIndex = 0;
 
 // Source 1: the point of TargetIndex into txtSuihei (chainage), txtIH (width)
 // and Label4 (side) of the stake-out screen; any other source: the point of

@@ -1,6 +1,9 @@
 #include "route/Route_Foot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "core/Numbers.h"
@@ -19,6 +22,12 @@ constexpr int MaxFootSteps = 150;
 
 const MainPointRec& Mp(Integer k) { return MainPoint[std::size_t(k)]; }
 
+// While the nearest element is searched only the size of each offset
+// counts: its side (a normal at the foot, a search of its own) and the
+// chainage text are left to the element chosen, whose foot is computed
+// again in full.
+bool searching = false;
+
 InverseWidthRec& Record(int i) {
   if (InverseWidth.size() <= std::size_t(i)) InverseWidth.resize(std::size_t(i) + 1);
   return InverseWidth[std::size_t(i)];
@@ -27,6 +36,7 @@ InverseWidthRec& Record(int i) {
 // The offset's sign by the route's left normal at the foot: a point on the
 // left side lies nearer than 10000 m to the point 10000 m out on the normal.
 Double Signed_Offset(const InverseWidthRec& r, Double distance) {
+  if (searching) return distance;
   Calc_Route_Normal(r.Chainage, 1000, -1);
   const Double n = RouteNormalDirection;
   const Double qx = r.FootX + 10000 * std::cos(n), qy = r.FootY + 10000 * std::sin(n);
@@ -41,7 +51,7 @@ bool Finish(InverseWidthRec& r, Double fx, Double fy, Double chainage, Double of
   r.FootY = fy;
   r.Chainage = chainage;
   r.Offset = offset;
-  r.ChainageText = Format_Break_Chainage(chainage).left(16);
+  if (!searching) r.ChainageText = Format_Break_Chainage(chainage).left(16);
   return true;
 }
 
@@ -163,14 +173,75 @@ bool Calc_Element_Foot(int i, Integer j) {
   }
 }
 
+namespace {
+
+// A distance no foot on the element beginning at j comes nearer to (x, y)
+// than: a straight lies within half its length of its middle, a clothoid
+// within its length of its origin, a curve on its circle; minus infinity
+// for a main point that begins no element.
+Double Least_Offset_Bound(Integer j, Double x, Double y) {
+  constexpr Double none = -std::numeric_limits<Double>::infinity();
+  const MainPointRec& a = Mp(j);
+  Double bound = none;
+  switch (a.Kind) {
+    case MpBp:
+    case MpEc:
+    case MpKe1:
+    case MpKa2:
+    case MpBend: {
+      if (j >= MainPointCount) return none;
+      const MainPointRec& b = Mp(j + 1);
+      bound = Calc_Distance(x, y, (a.X + b.X) / 2, (a.Y + b.Y) / 2) - Calc_Distance(a.X, a.Y, b.X, b.Y) / 2;
+      break;
+    }
+    case MpBc:
+      if (!(a.Radius > 0)) return none;
+      bound = std::fabs(Calc_Distance(x, y, a.X + a.Radius * std::cos(a.Direction),
+                                      a.Y + a.Radius * std::sin(a.Direction)) -
+                        a.Radius);
+      break;
+    case MpKa1: bound = Calc_Distance(x, y, a.X, a.Y) - a.Length; break;
+    case MpKe2:
+      if (j >= MainPointCount) return none;
+      bound = Calc_Distance(x, y, Mp(j + 1).X, Mp(j + 1).Y) - Mp(j + 1).Length;
+      break;
+    default: return none;
+  }
+  return std::isfinite(bound) ? bound : none;
+}
+
+// A margin for the rounding of the clothoid series in the bound.
+constexpr Double BoundMargin = 0.001;
+
+}  // namespace
+
 Integer Find_Nearest_Element(int i) {
+  // The elements nearest first; once no element left can come nearer than
+  // the best found, the rest are not tried. The least offset wins and, of
+  // equal ones, the earlier element, as in a search of every element in turn.
+  struct Candidate {
+    Double bound;
+    Integer j;
+  };
+  std::vector<Candidate> order;
+  order.reserve(std::size_t(std::max<Integer>(MainPointCount, 0)));
+  const Double x = Record(i).X, y = Record(i).Y;
+  for (Integer j = 1; j <= MainPointCount; ++j) order.push_back({Least_Offset_Bound(j, x, y), j});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.bound < b.bound; });
   Integer best = 0;
   Double least = 1000000;
-  for (Integer j = 1; j <= MainPointCount; ++j)
-    if (Calc_Element_Foot(i, j) && std::fabs(Record(i).Offset) < least) {
-      least = std::fabs(Record(i).Offset);
-      best = j;
+  searching = true;
+  for (const Candidate& c : order) {
+    if (c.bound > least + BoundMargin) break;
+    if (!Calc_Element_Foot(i, c.j)) continue;
+    const Double offset = std::fabs(Record(i).Offset);
+    if (offset < least || (offset == least && best != 0 && c.j < best)) {
+      least = offset;
+      best = c.j;
     }
+  }
+  searching = false;
   return best;
 }
 

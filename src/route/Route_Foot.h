@@ -15,6 +15,8 @@ namespace brolvex {
 
 // The main point that begins the element with the least absolute offset of
 // InverseWidth(i)'s point (the earlier on a tie), 0 when no element gives a foot.
+// Only the sizes of the offsets are worked out: the record is left for
+// Calc_Element_Foot on the element found.
 Integer Find_Nearest_Element(int i);
 // The foot on the element that begins at main point j into InverseWidth(i);
 // false when that element gives none.

@@ -61,7 +61,10 @@ void Install_Route_Services() {
       [](int direction) { With_Screen([direction](Main_Screen& s) { Show_Break_Entry(s, direction); }); });
   up.Register_Route_Entry.Install([](Integer mode) {
     With_Screen([mode](Main_Screen& s) {
-      if (mode == ModeRosenIp) Store_Ip_Entry(s);
+      if (mode == ModeRosenIp) {
+        Store_Ip_Entry(s);
+        s.txtKikai().Set_Focus();   // stored or not, the next IP is typed there
+      }
       else if (mode == ModeRosenBrake) Store_Break_Entry(s);
       else if (mode == ModeRosenCenterWidth) Register_Rosen_Target(s);
     });

@@ -263,6 +263,8 @@ TEST(Numbers, ToDmsWithCarries) {
       {1, 1.570796326794895, 90.0},
       {0, -12.5, -12.3},
       {0, 359.9999999999, 0},  // carried to 360, which becomes 0
+      {0, 359.99999999999, 0},  // rounded to 360 at once: 0 too
+      {1, TwoPi - 1e-15, 0},
       {0, 12.0 + 59.0 / 60 + 59.9999999 / 3600, 13.0},
   };
   for (const auto& c : cases) {

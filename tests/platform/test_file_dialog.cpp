@@ -51,3 +51,20 @@ TEST(FileDialog, DialogStaysAboveATopmostToolWindow) {
     EXPECT_EQ(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint), shown) << shown;
   }
 }
+
+// A save dialog gives a name without an extension that of the chosen type.
+TEST(FileDialog, SaveTakesTheChosenTypesExtension) {
+  File_Dialog_Request r;
+  r.action = DialogSave;
+  r.name_filters = Qt_Name_Filters(QStringLiteral("SIMA|*.SIM|CSV|*.CSV|All|*.*"));
+  std::unique_ptr<QFileDialog> save(Make_File_Dialog(r));
+  EXPECT_EQ(save->defaultSuffix(), QStringLiteral("SIM"));
+  for (const auto& [filter, suffix] : {std::pair{"CSV (*.CSV)", "CSV"}, std::pair{"All (*)", ""}}) {
+    save->selectNameFilter(QString::fromLatin1(filter));
+    emit save->filterSelected(QString::fromLatin1(filter));
+    EXPECT_EQ(save->defaultSuffix(), QString::fromLatin1(suffix)) << filter;
+  }
+  r.action = DialogOpen;
+  std::unique_ptr<QFileDialog> open(Make_File_Dialog(r));
+  EXPECT_TRUE(open->defaultSuffix().isEmpty());
+}

@@ -87,6 +87,11 @@ TEST_F(Element_Stakes_Test, CurvesByEcAndByIp) {
   Calc_Curve_Stake(screen_, 1);
   EXPECT_EQ(screen_.C(u"txtKyori").text, QStringLiteral("162.080"));
   EXPECT_EQ(screen_.C(u"txtTen").text, QStringLiteral("8+2.08"));
+  // -100 on a curve 35.5 m long (R 100, chord 200 sin 0.1775) reads 135.500.
+  Setup(ModeRosenCurveEc, 200 * std::sin(0.1775), 0,
+        {{u"txtSuihei", "100"}, {u"txtVerti", "0"}, {u"txtKyori", "-100"}, {u"txtIH", "0"}, {u"txtFH", "0"}, {u"txtTen", ""}});
+  Calc_Curve_Stake(screen_, 1);
+  EXPECT_EQ(screen_.C(u"txtKyori").text, QStringLiteral("135.500"));
   // A chord longer than the diameter: the alarm, no stake.
   sounds_.played.clear();
   Setup(ModeRosenCurveEc, 300, 0, {{u"txtSuihei", "100"}, {u"txtKyori", "10"}, {u"txtTen", "P"}});

@@ -23,11 +23,11 @@ class Inverse_Width_Test : public Route_Test {
     }
     Rebuild_Point_Name_Index();
     CrossSectionCenterIndex = 0;
-    CrossSectionLastIndex = 0;
+    Target2Index = 0;
   }
   void TearDown() override {
     Clear_Point_List();
-    StationIndex = TargetIndex = 0;
+    StationIndex = TargetIndex = Target2Index = 0;
     Route_Test::TearDown();
   }
   Recording_Screen s_;
@@ -80,12 +80,21 @@ TEST_F(Inverse_Width_Test, CrossSectionListsTheCentreThenSidePoints) {
   EXPECT_EQ(s_.cells[1][1], QStringLiteral("C"));
   EXPECT_EQ(s_.cells[1][5], QStringLiteral("S"));
   EXPECT_EQ(s_.cells[1][3], QStringLiteral("40.00"));
+  const std::pair<Long, Long> cyan_black{0xFFFF00, 0x000000};   // the centre's name, readable
+  EXPECT_EQ((s_.cell_colors[{1, 1}]), cyan_black);
   EXPECT_EQ(s_.cells[2][1], QStringLiteral("S"));
   EXPECT_EQ(s_.cells[2][3], QStringLiteral("5.00"));
   EXPECT_EQ(s_.cells[2][4], QStringLiteral("10.000"));
   // The same point again lists nothing.
   ASSERT_TRUE(Calc_Inverse_Width(s_, 1, 0));
   EXPECT_EQ(s_.cells.size(), 4u);
+  EXPECT_EQ(s_.grid_top_row, 1);   // every row in sight
+  // A list longer than the grid shows scrolls to keep its newest row in sight.
+  s_.grid_visible_rows = 3;
+  StationIndex = 4;
+  ASSERT_TRUE(Calc_Inverse_Width(s_, 1, 0));
+  ASSERT_EQ(s_.cells.size(), 5u);
+  EXPECT_EQ(s_.grid_top_row, 2);
 }
 
 }  // namespace

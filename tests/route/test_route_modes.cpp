@@ -1,13 +1,19 @@
 // Every route mode entered from the menu of the real observation screen puts
 // up its own panel; the Enter chains of the modes reach their calculations.
+#include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/ManagementFile.h"
 #include "core/PointList.h"
 #include "core/Services.h"
 #include "core/SiteFiles.h"
+#include "exchange/Exchange_Install_gui.h"
+#include "exchange/Sima_File.h"
 #include "observation/Menu_Table.h"
+#include "platform/Cp932.h"
 #include "observation/test_support.h"
 #include "route/Ip_File.h"
 #include "route/Route_Install.h"
@@ -55,6 +61,10 @@ class Route_Modes : public obs_test::Screen_Test {
           return;
         }
     ADD_FAILURE() << "no menu item for mode " << mode;
+  }
+  static QByteArray File_Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   static void Route_Of_Three() {
     Clear_Rosen_Data();
@@ -198,6 +208,55 @@ TEST_F(Route_Modes, ListKeysEditTheRouteLists) {
   s.cmdTouroku_Click();
   EXPECT_TRUE(messages_.Texts().contains(QStringLiteral("主要点を座標登録します。")));
   EXPECT_GT(PointCount, before);
+}
+
+// Mode 54 with "断面": a centre point and two side points listed, then F11
+// saves the list as a SIMA cross section and as CSV, byte for byte; a file
+// that cannot be written is reported.
+TEST_F(Route_Modes, CrossSectionListSavedAsSimaAndCsv) {
+  QTemporaryDir site;
+  ASSERT_TRUE(site.isValid());
+  GenbaFolder = site.path() + QLatin1Char('/');
+  GenbaName = QStringLiteral("site");
+  Install_Exchange_Services();
+  frmMain& s = Open(25);
+  Route_Of_Three();
+  Add_Point("C", 100, 0, 10);
+  Add_Point("L", 100, -5, 9.5);
+  Add_Point("R", 100, 7.25, 10.25);
+  Rebuild_Point_Name_Index();
+  Enter_From_Menu(s, ModeRosenInverseWidth);
+  s.Ctl<QAbstractButton>("CheckTrv")->click();
+  ASSERT_TRUE(Shown(s, "Grid1"));
+  // Fewer than four rows: nothing to save.
+  sounds_.played.clear();
+  s.Ctl<QAbstractButton>("CmdF11")->click();
+  EXPECT_EQ(sounds_.played.size(), 1u);
+  for (const char* name : {"C", "R", "L"}) Type_Enter(s, "txtKikai", QString::fromLatin1(name));
+  Scripted_File_Dialogs dialogs;
+  const QString sim = GenbaFolder + QStringLiteral("cs.SIM"), csv = GenbaFolder + QStringLiteral("cs.csv");
+  dialogs.answers = {sim, csv};
+  s.Ctl<QAbstractButton>("CmdF11")->click();
+  s.Ctl<QAbstractButton>("CmdF11")->click();
+  ASSERT_EQ(dialogs.requests.size(), 2u);
+  EXPECT_EQ(dialogs.requests[0].filter, QStringLiteral("SIMA|*.SIM|CSV|*.CSV"));
+  const QStringList rows_sima = {"I00,", "I01,C,100.00,10.000,,", "I02,R,7.25,10.250,", "I02,L,-5.00,9.500,", "I99,"};
+  EXPECT_EQ(File_Bytes(sim), Join_Cp932_Lines(Sima_Header_Lines(false) << QStringLiteral("Z00,横断データ,") << rows_sima));
+  EXPECT_EQ(File_Bytes(csv), QByteArray("C,NO.5,0.00,10.000,\r\nR,,7.25,10.250,\r\nL,,-5.00,9.500,\r\n"));
+  // A folder in the way: the message, no file.
+  const QString blocked = GenbaFolder + QStringLiteral("dir.csv");
+  ASSERT_TRUE(QDir().mkdir(blocked));
+  dialogs.answers = {blocked};
+  s.Ctl<QAbstractButton>("CmdF11")->click();
+  EXPECT_EQ(messages_.Texts().filter(QStringLiteral("保存できませんでした。")).size(), 1);
+  // A new list after "断面" is ticked again takes the point listed last first.
+  s.Ctl<QAbstractButton>("CheckTrv")->click();
+  s.Ctl<QAbstractButton>("CheckTrv")->click();
+  Type_Enter(s, "txtKikai", QStringLiteral("L"));
+  Flex_Grid& g = *s.findChild<Flex_Grid*>(QStringLiteral("Grid1"));
+  EXPECT_EQ(g.Text_Matrix(1, 1), QStringLiteral("L"));
+  GenbaFolder.clear();
+  GenbaName.clear();
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST_F(Route_Screen, IpEntryStoresStepsDeletesAndSurvivesTheSave) {
   EXPECT_EQ(Text(s, "Label3"), QStringLiteral("Ａ１"));
   EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("1"));
   Store_Ip(s, "P1", "");
+  s.Ctl<QWidget>("txtSuihei")->setFocus();
   Store_Ip(s, "P2", "-150");   // stored as its magnitude
+  EXPECT_EQ(s.focusWidget(), s.Ctl<QWidget>("txtKikai"));   // the next IP is typed there
   Store_Ip(s, "P3", "");
   ASSERT_EQ(IpCount, 3);
   EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("4"));

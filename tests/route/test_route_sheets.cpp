@@ -214,5 +214,34 @@ TEST_F(Route_Sheet_Test, NoRouteOrAFailedWrite) {
   EXPECT_EQ(shown_.size(), 1);
 }
 
+// A direction a hair short of a full turn is rounded once and carried: the
+// sheets show 0°, never 360°.
+TEST_F(Route_Sheet_Test, AnglesJustShortOfAFullTurnReadAsZero) {
+  struct Row {
+    int decimals;   // ChainageDecimals: the centre sheet shows seconds with 2 decimals at 2
+    const char16_t* centre;
+  } rows[] = {{0, u"0°00′00″"}, {2, u"0°00′00.00"}};
+  for (const Row& r : rows) {
+    ChainageDecimals = Integer(r.decimals);
+    // Due north less 1e-9 rad (0.0002″) west: the tangent angle is 2π - 1e-9.
+    Build({Bp(), {"IP1", 500, -5e-7}, {"EP", 1000, -1e-6}});
+    const QStringList centre = Center_Sheet_Lines();
+    ASSERT_GT(centre.size(), 3) << r.decimals;
+    EXPECT_TRUE(centre.filter(QStringLiteral("360°")).isEmpty()) << r.decimals;
+    EXPECT_FALSE(centre.filter(QString::fromUtf16(r.centre)).isEmpty()) << r.decimals;
+    const QStringList main = Main_Point_Sheet_Lines();
+    ASSERT_FALSE(main.isEmpty());
+    EXPECT_TRUE(main.filter(QStringLiteral("360°")).isEmpty()) << main.join(u'\n').toStdString();
+  }
+  // Due north exactly: the tangent at BC1, computed back along the curve,
+  // lands a rounding error below 2π.
+  ChainageDecimals = 0;
+  Build({Bp(), {"IP1", 300, 0, 150}, {"EP", 500, 200}});
+  const QStringList bc = Main_Point_Sheet_Lines().filter(QRegularExpression(QStringLiteral("^BC1 ")));
+  ASSERT_EQ(bc.size(), 1);
+  EXPECT_TRUE(bc[0].endsWith(QStringLiteral(" 0°00′00.00"))) << bc[0].toStdString();
+  EXPECT_EQ(Format_Sheet_Cell(2 * 3.14159265358979323846 - 1e-9, 1).trimmed(), QStringLiteral("0°00′00″"));
+}
+
 }  // namespace
 }  // namespace brolvex::test

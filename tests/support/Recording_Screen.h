@@ -178,6 +178,7 @@ class Recording_Screen : public Main_Screen {
     }
     int Height_Pixels() const override { return s.grid_height_pixels; }
     void Set_Visible_Rows(int rows) override { s.grid_visible_rows = rows; }
+    int Visible_Rows() const override { return s.grid_visible_rows; }
     void Bring_To_Front() override { s.Record(QStringLiteral("Bring_Grid_To_Front"), {}); }
   };
 
