@@ -240,18 +240,14 @@ void frmTuikai::Build() {
   PicMain = new Tuikai_Plan(this);
   PicMain->setGeometry(5, FrameH / 15 + 5, 1024 - 15, 700 - FrameH / 15 - 10);
   PicMain->on_tap = [this](Double x, Double y, int px, int py) { Pick_Tuikai_Plan(x, y, px, py); };
+  PicMain->on_redraw = [this] { Draw_Targets_Tuikai(); };
   auto* list1 = new QListWidget(PicMain);
   list1->setObjectName(QStringLiteral("List1"));
   list1->setGeometry(60, 40, 150, 80);
   list1->setVisible(false);
-  QObject::connect(list1, &QListWidget::itemClicked, this, [this, list1] {
-    const int i = list1->currentRow();
-    list1->setVisible(false);
-    if (i >= 0 && i < PickCount) {
-      PickedPointIndex = PickPoint[i + 1];
-      Set_Tuikai_Pick();
-    }
-  });
+  QObject::connect(list1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+  QObject::connect(brolvex::Control<QListWidget>(this, QStringLiteral("List4")), &QListWidget::itemClicked, this,
+                   [this] { List4_Click(); });
   const char* const plan_buttons[][2] = {{"cmdZoom", "拡大(F1)"}, {"cmdZentai", "全体(F2)"}, {"cmdIn", "In(F3)"},
                                          {"cmDout", "Out(F4)"}, {"cmdFurimuki", "振向(F8)"}};
   for (int i = 0; i < 5; ++i) {
@@ -371,6 +367,36 @@ void frmTuikai::Build_Keys() {
     h.click = [this, fb] { Floating_Click(fb.targets, fb.count); };
     Install_Mouse_Events(b, h);
   }
+}
+
+void frmTuikai::List1_Click() {
+  auto* list = brolvex::Control<QListWidget>(this, QStringLiteral("List1"));
+  const int i = list->currentRow();
+  list->setVisible(false);
+  if (PickListTarget == 4 && i >= 0 && i < PickCount) {
+    PickedPointIndex = PickPoint[i + 1];
+    Set_Tuikai_Pick();
+  }
+  list->clear();
+  PickListTarget = 0;
+}
+
+void frmTuikai::List4_Click() {
+  // A line is the route name (padded to 16 characters), " -", its class and date.
+  QWidget* list = W("List4");
+  const QString line = Trim_At_Nul(widget::List(list, widget::List_Index(list)));
+  const qsizetype p = line.indexOf(QStringLiteral(" -"));
+  if (p < 0) return;
+  Set_T("TxtRosen", line.left(p + 1).trimmed());
+}
+
+void frmTuikai::done(int result) {
+  // Unloading: the port closes and the field-book mode comes back.
+  if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+  st.CommOpen = false;
+  BacksightReading = 0;
+  WorkMode = ModeFieldBook;
+  Form_Dialog::done(result);
 }
 
 void frmTuikai::SetEnterTuikai() {
@@ -810,43 +836,69 @@ void frmTuikai::Request_Tuikai_Measurement() {
     Show_Message(QStringLiteral("SVH_out Ts_Online=False。"));
     return;
   }
-  if (InstrumentOnline == 0 && !comm_.PortOpen()) {
+  // A model the dialog has no request for is refused: the buttons stay on.
+  const Ts_Model_Row& model = Current_Ts_Model();
+  if (model.set_request().empty()) {
+    PlayBeep_Note(2, 0);
+    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
+    return;
+  }
+  // The P-in dial-up link has lost its carrier.
+  if (CommLinkKind == 1 && PinEnabled == 1 && PinCarrierLost == 1) {
+    if (Ask_Message(QStringLiteral("P-in システムが切断しています。") + CrLf + QStringLiteral("再接続しますか。"),
+                    MsgYesNo) != AnsYes)
+      return;
     if (Open_Ts_Link(*this, comm_, 0) == 0) {
+      InstrumentOnline = 0;
+      return;
+    }
+  }
+  if (InstrumentOnline == 0 && !comm_.PortOpen()) {
+    if (!Open_Tuikai_Port()) {
       Show_Message(QStringLiteral("ポート　NotOpen_SVH。"));
       return;
     }
   }
   InstrumentOnline = 1;
+  Flush_Ts_Input(comm_);
+  comm_.Set_RThreshold(1);
+  CommRxBuffer.clear();
   // The circle of a station's first sight.
   if (st.DirectionCount == 0 && st.SetNo == 1 && st.FaceNo == 0 && st.SetCircle == -1 && st.SetPhase == 0) {
     Set_Circle_Preset(0, 0);
     st.SetPhase = 1;
   }
-  // A model that has no measure request is refused here: the buttons stay on.
-  if (Current_Ts_Model().family == &No_Link_Family) {
-    PlayBeep_Note(2, 0);
-    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
-    return;
-  }
+  if (TsReplyCount == 0) PlayBeep_Note(19, 0);
+  // Off before anything waits, so no second request starts meanwhile.
+  Enable_Measure_Buttons(false);
+  Wait_Ms(TsWaitMs);
   st.NoDistanceThisSight = Checked("Check1") ? 1 : 0;
   st.ReplyWaiting = st.NoDistanceThisSight == 1 || st.NoDistanceFromNow == 1 ? 0 : 1;
-  Enable_Measure_Buttons(false);
-  comm_.Set_RThreshold(1);
   if (st.ReplyWaiting == 0) {
-    // Angles only.
+    // Angles only: the model's first request, which times itself.
     comm_.Set_RThreshold(0);
     Send_Ts_Initial_Request(*this);
   } else {
-    Request_Ts_Measurement(*this);
+    TsSendTime = Tick_Ms();
+    if (!Run_Ts_Steps(*this, model.set_request())) {
+      // The instrument refused the distance mode: nothing is pending.
+      st.ReplyWaiting = 0;
+      Enable_Measure_Buttons(true);
+      return;
+    }
+    if (model.request_state.changes) {
+      TsWaitState = model.request_state.wait_state;
+      timer_facet_.Set_Interval(model.request_state.topcon_interval ? TopconTimerInterval : 1000);
+      if (model.request_state.sets_measure_requested) TsMeasureRequested = 1;
+    }
   }
   // Every request is timed: the reply timer ends a request nothing answers.
   TsWaitRetries = 0;
   TsSendTime = Tick_Ms();
-  if (!timer_facet_.Enabled()) {
-    timer_facet_.Set_Interval(1000);
-    timer_facet_.Set_Enabled(true);
-  }
+  timer_facet_.Set_Enabled(true);
 }
+
+void frmTuikai::Stop_Tuikai_Measurement() { Run_Ts_Steps(*this, Current_Ts_Model().set_stop()); }
 
 void frmTuikai::Start_Sokutei(Byte mode) {
   if (!W("Frame1")->isVisible()) return;
@@ -876,12 +928,41 @@ void frmTuikai::Comm_OnComm() {
 }
 
 void frmTuikai::Timer1_Timer() {
-  // The link's reply timer: retries, and the time-out that ends the request.
-  Check_Ts_Timeout(*this);
-  if (TsRequestState == 0 && st.ReplyWaiting == 1) {
-    st.ReplyWaiting = 0;
-    Enable_Measure_Buttons(true);
+  timer_facet_.Set_Enabled(false);
+  st.ReplyWaiting = 0;
+  TsTimeoutSeconds = TsTimeoutIndex + 4;
+  int reason = 0;
+  // A Topcon hand-shake step: a tick counted, the send time taken afresh
+  // after the first few, given up above TsMaxRetries.
+  auto topcon_tick = [&](int why, int refresh_above) {
+    ++TsWaitRetries;
+    if (TsWaitRetries > TsMaxRetries) reason = why;
+    else if (TsWaitRetries > refresh_above) TsSendTime = Tick_Ms();
+  };
+  switch (TsWaitState) {
+    case 1: topcon_tick(1, 2); break;
+    case 2: topcon_tick(2, 2); break;
+    case 3: topcon_tick(3, 3); break;
+    case 0:
+      if (Tick_Ms() - TsSendTime >= TsTimeoutSeconds * 1000LL) {
+        Stop_Ts_Measurement(*this);
+        reason = 4;
+      }
+      break;
+    default: break;
   }
+  if (reason == 0) {
+    timer_facet_.Set_Enabled(true);
+    return;
+  }
+  TsWaitRetries = 0;
+  TsWaitState = 0;
+  TsRequestState = 0;
+  PlayBeep_Note(25, 0);
+  Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
+  for (const char* b : {"cmdKansokuTS", "LSokutei", "CmdTourokuTs"}) W(b)->setEnabled(true);
+  for (const char* b : {"cmdKanTouroku", "LTouroku"}) W(b)->setEnabled(false);
+  if (comm_.PortOpen()) Flush_Ts_Input(comm_);
 }
 
 void frmTuikai::keyPressEvent(QKeyEvent* e) {
@@ -1456,6 +1537,9 @@ void frmTuikai::CmdEnd3_Click() {
 void frmTuikai::Draw_Plan_Tuikai(int redraw) {
   (void)redraw;
   PicMain->Redraw();
+}
+
+void frmTuikai::Draw_Targets_Tuikai() {
   if (st.StationPointNo > 0 && st.SightPointCount > 0) {
     const Double sx = PointX[st.StationPointNo], sy = PointY[st.StationPointNo];
     PicMain->Draw_Line_Clipped(sx, sy, st.SightPointX[1], st.SightPointY[1], ColorRed, 2, StyleSolid);
@@ -1467,9 +1551,10 @@ void frmTuikai::Draw_Plan_Tuikai(int redraw) {
   }
 }
 
+void frmTuikai::Zoom_Previous_Tuikai() { PicMain->Zoom_Previous(); }
+
 void frmTuikai::Zoom_All_Tuikai() {
   PicMain->Zoom_All();
-  Draw_Plan_Tuikai(-1);
 }
 
 void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
@@ -1477,12 +1562,12 @@ void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
     DragX1 = DragX2 = x, DragY1 = DragY2 = y;
     ZoomBoxState = 11;
     st.ZoomStartPx = px, st.ZoomStartPy = py;
+    PicMain->Set_Down(px, py);
     return;
   }
   if (ZoomBoxState == 11) {
     DragX2 = x, DragY2 = y;
     PicMain->Set_Window(DragX1, DragY1, DragX2, DragY2);
-    Draw_Plan_Tuikai(-1);
     Set_Back_Color(W("cmdZoom"), ColorButtonFace);
     ZoomBoxState = 0;
     return;
@@ -1569,11 +1654,9 @@ void frmTuikai::cmdZentai_Click() {
 }
 void frmTuikai::cmdIn_Click() {
   PicMain->Zoom(1);
-  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmDout_Click() {
   PicMain->Zoom(2);
-  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmdFurimuki_Click() { Turn_To_Target(); }
 

@@ -39,6 +39,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Tuikai_State& State() override { return st; }
   void Touroku_Kansoku() override;
   void Request_Tuikai_Measurement() override;
+  // Stops a running measurement with the model's stop.
+  void Stop_Tuikai_Measurement();
   void Enable_Measure_Buttons(bool on) override;
   bool Is_Automatic_Mode() const override;
   bool Is_Semi_Automatic() const override;
@@ -63,6 +65,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void cmdTuikai_Click();
   void cmdBS_Click();
   void Label21_Click();
+  // The plan's pick list; the route list, whose line gives its route name.
+  void List1_Click();
+  void List4_Click();
   // 全自動対回 (0), 手動対回 (1), 半自動対回 (2): the check boxes that go with it.
   void Option3_Click(int index);
   // The keypad's Enter: station → sight → target height, instrument height → sight.
@@ -106,6 +111,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Set_Tuikai_Pick();
   void Add_Sight_Line();
   void Draw_Plan_Tuikai(int redraw);
+  // The station's lines to the targets sighted so far, on top of the plan.
+  void Draw_Targets_Tuikai();
+  void Zoom_Previous_Tuikai();
   void Zoom_All_Tuikai();
 
   // The observation's result of the last judgement (for the result frame).
@@ -116,6 +124,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void keyPressEvent(QKeyEvent* e) override;
   // Closing waits for an automatic run: the close asks it to stop instead.
   void reject() override;
+  // Unloading closes the port and puts the field-book mode back.
+  void done(int result) override;
 
  private:
   void Build();
