@@ -36,6 +36,7 @@
 #include "setobs/Tuikai_Auto.h"
 #include "setobs/Tuikai_Convert.h"
 #include "setobs/Tuikai_Files.h"
+#include "setobs/Tuikai_Flow.h"
 #include "setobs/Tuikai_Progress.h"
 #include "setobs/Tuikai_Voice.h"
 #include "setobs/frmTuikai_Plan_gui.h"
@@ -285,6 +286,15 @@ void frmTuikai::Build() {
                    [](bool on) { TuikaiVoiceGuide = on ? 1 : 0; });
 }
 
+void frmTuikai::Enter_Stage(Tuikai_Stage stage) {
+  stage_ = stage;
+  for (const char* f : Tuikai_Stage_Frames) Show_Frame(f, false);
+  Show_Frame(Tuikai_Stage_Frame(stage), true);
+  st.DialogStage = Tuikai_Auto_Set_State(stage);
+}
+
+void frmTuikai::Go(Tuikai_Step step) { Enter_Stage(Next_Tuikai_Stage(stage_, step)); }
+
 void frmTuikai::Floating_Click(const char* const* targets, int count) {
   ButtonDragState = 0;
   for (int i = 0; i < count; ++i)
@@ -442,8 +452,7 @@ void frmTuikai::Form_Load() {
 
 void frmTuikai::Form_Activate() {
   ZoomBoxState = 0;
-  for (const char* f : {"Frame2", "Frame5", "Frame13", "Frame1", "Frame14"}) Show_Frame(f, false);
-  Show_Frame("Frame7", true);
+  Enter_Stage(Tuikai_Stage::Type);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckMemo")), TuikaiMemoInput);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckSokTou")), TuikaiMeasureButton);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckRinaku")), TuikaiAutoCircle);
@@ -601,8 +610,7 @@ void frmTuikai::cmdOK1_Click() {
   TuikaiAutoCircle = Checked("CheckRinaku") ? 1 : 0;
   TuikaiMemoInput = Checked("CheckMemo") ? 1 : 0;
   TuikaiNoBsDistance = Checked("Check5") ? 1 : 0;
-  Show_Frame("Frame13", true);
-  Show_Frame("Frame7", false);
+  Go(Tuikai_Step::Type_Ok);
   QWidget* list = W("List4");
   widget::Clear_List(list);
   for (const QString& line : Disp_Rosen(1, st)) widget::Add_Item(list, line);
@@ -654,8 +662,7 @@ void frmTuikai::CmdOK3_Click() {
     else tick("Option5", st.AngleGradeChoice);
     Disp_Tuikai_Caption(2);
     Init_Instrument_Frame();
-    Show_Frame("Frame13", false);
-    Show_Frame("Frame5", true);
+    Go(Tuikai_Step::Existing_Route);
     return;
   }
   if (File_Exists(Route_Folder(st, route) + QStringLiteral("RosenKanri.txt"))) {
@@ -665,14 +672,12 @@ void frmTuikai::CmdOK3_Click() {
   st.RouteName = route;
   st.RouteExists = 0;
   QDir().mkpath(Route_Folder(st, route));
-  Show_Frame("Frame13", false);
-  Show_Frame("Frame2", true);
+  Go(Tuikai_Step::New_Route);
   Set_Class_Options();
 }
 
 void frmTuikai::CmdCancel3_Click() {
-  Show_Frame("Frame13", false);
-  Show_Frame("Frame7", true);
+  Go(Tuikai_Step::Route_Cancel);
 }
 
 void frmTuikai::cmdKakunin_Click() {
@@ -692,8 +697,7 @@ void frmTuikai::cmdOK_Click() {
   Save_Rosen_Kanri(st);
   Save_Ts_Kanri(st);
   Init_Instrument_Frame();
-  Show_Frame("Frame2", false);
-  Show_Frame("Frame5", true);
+  Go(Tuikai_Step::Class_Ok);
 }
 
 bool frmTuikai::Is_Automatic_Mode() const {
@@ -761,8 +765,7 @@ void frmTuikai::cmdOK4_Click() {
     W("LTouroku")->setEnabled(false);
     Set_T("cmdTuikai", QStringLiteral("自動対回　開始"));
   }
-  Show_Frame("Frame5", false);
-  Show_Frame("Frame1", true);
+  Go(Is_Automatic_Mode() ? Tuikai_Step::Automatic_Start : Tuikai_Step::Manual_Start);
   Init_Kansoku_Grid();
 
   st.SeihanMode = Checked("ChkSeihan") ? 1 : 0;
@@ -803,10 +806,8 @@ void frmTuikai::cmdOK4_Click() {
 }
 
 void frmTuikai::CmdCancel4_Click() {
-  Show_Frame("Frame5", false);
   W("Label21")->setVisible(false);
-  Show_Frame("Frame7", true);
-  st.DialogStage = 1;
+  Go(Tuikai_Step::Instrument_Cancel);
   // The pending directions of an abandoned station go; nothing else in the set folder.
   if (File_Exists(Dummy_Path(st))) New_File_Open(st);
 }
@@ -1247,8 +1248,7 @@ void frmTuikai::Finish_Station() {
 }
 
 void frmTuikai::Show_Station_Result() {
-  Show_Frame("Frame1", false);
-  Show_Frame("Frame14", true);
+  Go(Tuikai_Step::Sets_Done);
   QString station = T("txtKikai"), source = Dummy_Path(st), target;
   Make_DummyFile(st, station, Parse_Double(T("txtIH")), source, target, QStringLiteral(".kvt"));
   st.ObsFilePath = target;
@@ -1271,8 +1271,7 @@ bool frmTuikai::Check_First_Set() {
                                      QStringLiteral("継続しますか。"),
                                  MsgYesNo);
   if (answer == AnsYes) return true;
-  Show_Frame("Frame1", false);
-  Show_Frame("Frame5", true);
+  Go(Tuikai_Step::Back_To_Instrument);
   Close_Station_Link();
   Init_Instrument_Frame();
   return false;
@@ -1368,8 +1367,7 @@ void frmTuikai::cmdTuikai_Click() {
     st.AbortRequested = false;
     if (result != -1) {
       // Stopped, failed or ended after set 1: back to the instrument frame.
-      for (const char* k : {"Frame14", "Frame1"}) Show_Frame(k, false);
-      Show_Frame("Frame5", true);
+      Go(Tuikai_Step::Back_To_Instrument);
       Close_Station_Link();
       Init_Instrument_Frame();
       return;
@@ -1459,9 +1457,7 @@ void frmTuikai::Seido_kakunin2(QString& koudo_text, QString& dist_text, const QS
 // ---- Ending a station.
 
 void frmTuikai::Back_To_Conditions() {
-  Show_Frame("Frame1", false);
-  Show_Frame("Frame14", false);
-  Show_Frame("Frame5", true);
+  Go(Tuikai_Step::Back_To_Instrument);
   Close_Station_Link();
   Init_Instrument_Frame();
 }
@@ -1484,8 +1480,7 @@ void frmTuikai::cmdCancel9_Click() {
       st.NextTargetName.clear();
       const QString converted = Convert_Seihan_Kvt(target);
       st.ObsFilePath = converted;
-      Show_Frame("Frame1", false);
-      Show_Frame("Frame14", true);
+      Go(Tuikai_Step::Sets_Done);
       Set_T("CmdEnd3", QStringLiteral("破　棄"));
       W("CmdRouroku")->setVisible(true);
       Pump_Events();

@@ -14,6 +14,7 @@
 #include "platform/SerialPort.h"
 #include "setobs/Set_Note.h"
 #include "setobs/Seido_Judge.h"
+#include "setobs/Tuikai_Flow.h"
 #include "setobs/Tuikai_Link.h"
 #include "setobs/Tuikai_State.h"
 
@@ -116,6 +117,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Zoom_Previous_Tuikai();
   void Zoom_All_Tuikai();
 
+  // Where the user is in the dialog's flow.
+  Tuikai_Stage Stage() const { return stage_; }
+
   // The observation's result of the last judgement (for the result frame).
   const Set_Note& Last_Note() const { return note_; }
 
@@ -129,6 +133,10 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
 
  private:
   void Build();
+  // Shows the stage's frame alone and takes its AutoSetState.
+  void Enter_Stage(Tuikai_Stage stage);
+  void Go(Tuikai_Step step);
+  Tuikai_Stage stage_ = Tuikai_Stage::Type;
   void Back_To_Conditions();
   void Close_Station_Link();
   void Show_Frame(const char* name, bool on);

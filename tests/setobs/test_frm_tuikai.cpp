@@ -292,6 +292,8 @@ TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
   EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "S1");    // back to the station left
 
   // 正反反正: each target on both faces in turn; the end button regroups and judges.
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();  // nothing sighted: back to the conditions
   f.CmdCancel4_Click();
   f.cmdOK1_Click();
   Type(f, "TxtRosen", "H1");
