@@ -122,9 +122,12 @@ class Run_Host final : public Tuikai_Link_Host {
   Tuikai_State s;
 };
 
-// The instrument: ACK at once, "OK" and readings 60 ms later.
-void Slow_Srx(Pty_Peer& peer) {
+// The instrument: ACK at once, "OK" and readings 60 ms later; with
+// `quick_face` the face change answers at once (the Esc benchmark times the
+// program, not the closing face change).
+void Slow_Srx(Pty_Peer& peer, bool quick_face = false) {
   peer.Set_Gap_Ms(60);
+  if (quick_face) peer.On("*DHF", {"\x06OK\r\n"});
   for (const char* c : {"*DHA", "*SJ000000", "*DHF"}) peer.On(c, {"\x06", "OK\r\n"});
   for (const char* c : {"*/PA", "/Dc", "Xa"}) peer.On(c, {"\x06"});
   peer.On("\x11\r\n", {"", "00123456 0901530 1234530 00\r\n"});
@@ -133,6 +136,7 @@ void Slow_Srx(Pty_Peer& peer) {
 
 void Station(Run_Host& host) {
   TsModel = 25, TsChecksumOn = 0, TsWaitMs = 0, TsTimeoutIndex = 2, TurnWaitSeconds = 10;
+  TsWaitAbandoned = false;
   Tuikai_State& s = host.s;
   s = Tuikai_State();
   s.HSetCount = 3, s.DSetCount = 0.5, s.SetProgram = 0;
@@ -190,7 +194,7 @@ BENCHMARK(BM_Auto_Run_3_Sets_10_Targets)->Unit(benchmark::kMillisecond)->Iterati
 void BM_Esc_Stops_The_Run(benchmark::State& state) {
   Run_Setup r;
   if (!r.Open()) return state.SkipWithError("no pseudo-terminal");
-  Slow_Srx(r.peer);
+  Slow_Srx(r.peer, true);
   double worst_ms = 0;
   for (auto _ : state) {
     Station(r.host);

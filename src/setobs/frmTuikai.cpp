@@ -404,6 +404,7 @@ void frmTuikai::done(int result) {
   // Unloading: the port closes and the field-book mode comes back.
   if (comm_.PortOpen()) comm_.Set_PortOpen(false);
   st.CommOpen = false;
+  TsWaitAbandoned = false;
   BacksightReading = 0;
   WorkMode = ModeFieldBook;
   Form_Dialog::done(result);
@@ -1098,6 +1099,7 @@ void frmTuikai::cmdKansokuTS_Click() {
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
   if (const Tuikai_Auto_Record* f = Current_Auto_Record(); f && Is_Automatic_Mode()) {
     st.AbortRequested = false;
+    TsWaitAbandoned = false;
     Measure_First_Half(*this, *f);
     return;
   }
@@ -1365,6 +1367,7 @@ void frmTuikai::cmdTuikai_Click() {
     W("cmdCancel9")->setEnabled(true);
     st.DialogStage = 0;
     st.AbortRequested = false;
+    TsWaitAbandoned = false;
     if (result != -1) {
       // Stopped, failed or ended after set 1: back to the instrument frame.
       Go(Tuikai_Step::Back_To_Instrument);
