@@ -430,12 +430,12 @@ void frmTuikai::Form_Load() {
   const bool motorised = Current_Auto_Record() != nullptr;
   W("Frame6")->setEnabled(motorised);
   widget::Set_Value(W("Option3_1"), 1);
+  // Choosing 手動対回 runs its click, as an option chosen by the program does.
+  Option3_Click(1);
   for (int i = 0; i < 3; ++i) W(QStringLiteral("Option3_%1").arg(i).toLatin1().constData())->setEnabled(motorised);
   if (motorised) {
+    // Check3 and Check4 stay hidden (手動対回) until an automatic mode is chosen.
     widget::Set_Value(W("CheckRinaku"), 1);
-    const bool srx = Current_Ts_Motor() == Ts_Motor::Srx;
-    W("Check3")->setVisible(!srx);
-    W("Check4")->setVisible(!srx);
   } else {
     W("CheckRinaku")->setEnabled(true);
     W("CheckSokTou")->setEnabled(true);
@@ -674,7 +674,39 @@ void frmTuikai::CmdOK3_Click() {
   st.RouteExists = 0;
   QDir().mkpath(Route_Folder(st, route));
   Go(Tuikai_Step::New_Route);
+  Prepare_Class_Frame();
+}
+
+void frmTuikai::Prepare_Class_Frame() {
+  auto tick = [this](const char* prefix, int index) {
+    widget::Set_Value(W(QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(index).toLatin1().constData()), 1);
+  };
+  for (const char* o : {"Option5_0", "Option5_1"}) W(o)->setVisible(true);
+  if (st.KansokuType == TypeKijunten) {
+    for (const char* f : {"Frame10", "Frame11", "Frame12", "Frame4"}) Show_Frame(f, false);
+    Show_Frame("Frame3", true);
+    // The grade of the route's class; any other class is ４級基準点.
+    if (st.SetClass < 8 || st.SetClass > 10) st.SetClass = 11;
+    const int grade = st.SetClass - 8;
+    tick("Option1", grade);
+    Show_Frame("Frame4", grade == 1);
+    if (grade != 1) st.TsGradeChoice = 0;
+    tick("Option5", std::min<int>(st.TsGradeChoice, 1));
+    return;
+  }
+  Show_Frame("Frame3", false);
+  Show_Frame("Frame4", false);
+  Show_Frame("Frame10", true);
+  // 甲３ preselected, with its angle precision.
+  st.SetClass = 3;
+  tick("Option7", 2);
   Set_Class_Options();
+  if (st.KansokuType == TypeZukonSankaku) {
+    Show_Frame("Frame12", false);
+    Show_Frame("Frame11", false);
+    st.AngleGradeChoice = 0;
+    tick("Option5", 0);
+  }
 }
 
 void frmTuikai::CmdCancel3_Click() {

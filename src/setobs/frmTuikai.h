@@ -95,6 +95,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Init_Instrument_Frame();
   void Read_Class_Choice();
   void Set_Class_Options();
+  // The class frame of a new route: the route's class, else 甲３ or ４級基準点.
+  void Prepare_Class_Frame();
   bool Seido_kakunin(const QString& path);
   void Seido_kakunin2(QString& koudo_text, QString& dist_text, const QString& path);
   void Update_Set_Items(Byte new_set);

@@ -104,5 +104,49 @@ TEST(TuikaiFlow, TheDialogShowsOneFrameAStage) {
   TsModel = 0;
 }
 
+TEST(TuikaiFlow, ClassFrameOfANewRouteByType) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  const QString genba = GenbaFolder;
+  GenbaFolder = QDir::tempPath() + QStringLiteral("/tuikai_class_%1/").arg(QCoreApplication::applicationPid());
+  QDir(GenbaFolder).removeRecursively();
+  QDir().mkpath(GenbaFolder);
+  const struct {
+    int type;  // Option4 index
+    const char* chosen;
+    bool frame3, frame10, frame12, ten_seconds_shown;
+  } cases[] = {
+      {5, "Option1_3", true, false, false, true},   // 基準点測量: ４級基準点, no TS grades
+      {1, "Option7_2", false, true, true, true},    // 図根多角測量: 甲３
+      {2, "Option7_2", false, true, true, false},   // 多角・細部: 20秒以上 only
+      {0, "Option5_0", false, true, false, true},   // 図根三角測量: no class options
+  };
+  TsModel = 16;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    frmTuikai f;
+    f.Form_Load();
+    f.show();
+    f.Form_Activate();
+    // 手動対回 at loading: the automatic options hidden.
+    EXPECT_FALSE(f.findChild<QWidget*>("Check3")->isVisible());
+    EXPECT_FALSE(f.findChild<QWidget*>("Check4")->isVisible());
+    f.findChild<QRadioButton*>(QStringLiteral("Option4_%1").arg(c.type))->setChecked(true);
+    f.cmdOK1_Click();
+    widget::Set_Text(f.findChild<QWidget*>("TxtRosen"), QStringLiteral("N%1").arg(c.type));
+    f.CmdOK3_Click();
+    ASSERT_EQ(f.Stage(), S::Class);
+    EXPECT_TRUE(f.findChild<QRadioButton*>(c.chosen)->isChecked());
+    EXPECT_EQ(f.findChild<QWidget*>("Frame3")->isVisible(), c.frame3);
+    EXPECT_FALSE(f.findChild<QWidget*>("Frame4")->isVisible());
+    EXPECT_EQ(f.findChild<QWidget*>("Frame10")->isVisible(), c.frame10);
+    EXPECT_EQ(f.findChild<QWidget*>("Frame12")->isVisible(), c.frame12);
+    EXPECT_FALSE(f.findChild<QWidget*>("Frame11")->isVisible());
+    if (c.frame10) EXPECT_EQ(f.findChild<QWidget*>("Option5_0")->isVisible(), c.ten_seconds_shown);
+  }
+  GenbaFolder = genba;
+  TsModel = 0;
+}
+
 }  // namespace
 }  // namespace brolvex
