@@ -214,6 +214,8 @@ void frmTuikai::Build() {
   label(f1, "Label17", "ﾌﾟﾘｽﾞﾑ", 2550, 1470, 800);
   Add_Combo(f1, QStringLiteral("ComboPrizum"), 3300, 1440, 1300, 315);
   text(f1, "TextPrz", 3300, 1820, 1300);
+  Set_T("TextPrz", QStringLiteral("0"));
+  brolvex::Control<QLineEdit>(this, QStringLiteral("TextPrz"))->setAlignment(Qt::AlignRight);
   Add_List(f1, QStringLiteral("List2"), 120, 2650, 4500, 1800, true);
   button(f1, "cmdBS", "BS", 120, 4600, 850);
   button(f1, "cmdKansokuTS", "測定", 120, 4600, 850);
@@ -449,6 +451,21 @@ void frmTuikai::Form_Load() {
   BacksightReading = 0;
   st.StationPointNo = 0;
   st.SightPointCount = 0;
+  // Station, heights and target from the observation screen.
+  if (Main_Screen* screen = Current_Main_Screen()) {
+    const QString station = screen->txtKikai().Text().trimmed();
+    Set_T("txtKikai", station.isEmpty() ? QStringLiteral("301") : station);
+    const QString ih = screen->txtIH().Text(), fh = screen->txtFH().Text();
+    Set_T("txtIH", Parse_Double(ih) != 0 ? ih : QStringLiteral("1.500"));
+    Set_T("txtFH", Parse_Double(fh) != 0 ? fh : QStringLiteral("1.500"));
+    const QString target = screen->txtTen().Text();
+    if (target.trimmed().isEmpty()) screen->txtTen().Set_Text(QStringLiteral("T1"));
+    else Set_T("txtTen", target);
+  } else {
+    Set_T("txtKikai", QStringLiteral("301"));
+    Set_T("txtIH", QStringLiteral("1.500"));
+    Set_T("txtFH", QStringLiteral("1.500"));
+  }
 }
 
 void frmTuikai::Form_Activate() {
@@ -766,7 +783,7 @@ void frmTuikai::cmdOK4_Click() {
     if (TuikaiMeasureButton == 1) {
       W("cmdKansokuTS")->setVisible(true), W("cmdKansokuTS")->setEnabled(true);
       W("cmdKanTouroku")->setVisible(true);
-      W("cmdKanTouroku")->move(bs_left + 880, W("cmdKanTouroku")->y());
+      W("cmdKanTouroku")->move(bs_left + Twips_To_Pixels(880), W("cmdKanTouroku")->y());
       W("CmdTourokuTs")->setVisible(false);
     } else {
       W("cmdKansokuTS")->setVisible(false), W("cmdKanTouroku")->setVisible(false);

@@ -284,7 +284,7 @@ TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
   f.cmdCancel9_Click();
   ASSERT_TRUE(Shown(f, "Frame5"));
   const QString route = From_Cp932(Read("site/対回/H1/H1.kvt"));
-  EXPECT_TRUE(route.contains("D,S1,,0.000,0,9911003,"));
+  EXPECT_TRUE(route.contains("D,S1,,1.500,0,9911003,"));  // the dialog opens with IH 1.500
   EXPECT_TRUE(route.contains(",r9003,180.0000,"));
   EXPECT_TRUE(route.endsWith("Z,&,\r\n"));
   f.cmdOK4_Click();
@@ -482,6 +482,33 @@ TEST_F(Tuikai_Dialog, AutomaticSetsOnTheSrxFromTheFirstSightsToTheResult) {
   if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
   SerialPort::Set_Device_Path(9, QString());
   InstrumentOnline = 0;
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
+
+namespace brolvex::obs_test {
+namespace {
+
+TEST_F(Tuikai_Dialog, OpensWithTheStationAndHeightsOfTheScreen) {
+  frmMain& s = Open(ModeFieldBook);
+  const struct {
+    const char *kikai, *ih, *fh, *ten;
+    const char *dialog_kikai, *dialog_ih, *dialog_fh, *screen_ten;
+  } cases[] = {
+      {"K9", "1.62", "0.8", "P4", "K9", "1.62", "0.8", "P4"},
+      {"  ", "0", "abc", "", "301", "1.500", "1.500", "T1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog_kikai);
+    s.txtKikai().Set_Text(c.kikai), s.txtIH().Set_Text(c.ih), s.txtFH().Set_Text(c.fh), s.txtTen().Set_Text(c.ten);
+    frmTuikai f;
+    f.Form_Load();
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKikai")), c.dialog_kikai);
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtIH")), c.dialog_ih);
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtFH")), c.dialog_fh);
+    EXPECT_EQ(s.txtTen().Text(), c.screen_ten);
+  }
 }
 
 }  // namespace
