@@ -774,7 +774,10 @@ void frmTuikai::cmdOK4_Click() {
   ObsPressure = T("txtKiatu");
   ObsPpm = T("txtPPm");
   const int bs_left = W("cmdBS")->x();
-  for (const char* b : {"cmdKansokuTS", "cmdKanTouroku", "cmdTuikai", "CmdTourokuTs"}) W(b)->move(bs_left, W(b)->y());
+  for (const char* b : {"cmdKansokuTS", "cmdKanTouroku", "CmdTourokuTs"}) W(b)->move(bs_left, W(b)->y());
+  // 半対回終了 keeps its own place, right of 測定 and 登録 on the same row:
+  // on top of 測定 a click meant to measure would end the half-set.
+  W("cmdTuikai")->move(std::max(W("cmdTuikai")->x(), bs_left + Twips_To_Pixels(1780)), W("cmdTuikai")->y());
   W("cmdTuikai")->setEnabled(true);
   for (const char* b : {"TextPrz", "Label17", "ComboPrizum"}) W(b)->setVisible(false);
   widget::Set_Value(W("Check1"), TuikaiNoBsDistance);

@@ -511,5 +511,24 @@ TEST_F(Tuikai_Dialog, OpensWithTheStationAndHeightsOfTheScreen) {
   }
 }
 
+TEST_F(Tuikai_Dialog, HalfSetEndButtonLeavesTheMeasureButtonsFree) {
+  TuikaiMeasureButton = 1;
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "B1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+  f.findChild<QRadioButton*>("Option6_1")->setChecked(true);
+  f.cmdOK_Click();
+  f.cmdOK4_Click();
+  const QRect end = f.findChild<QWidget*>("cmdTuikai")->geometry();
+  for (const char* b : {"cmdKansokuTS", "cmdKanTouroku", "cmdCancel9"})
+    EXPECT_FALSE(end.intersects(f.findChild<QWidget*>(b)->geometry())) << b;
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test
