@@ -12,6 +12,7 @@
 #include "core/State.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
+#include "plan/PlanRedraw_Layers.h"
 #include "plan/PlanState.h"
 #include "plan/PlanView.h"
 
@@ -71,7 +72,11 @@ void Tuikai_Plan::Redraw() {
   marks_.clear();
   Take_Size();
   picture_.Set_Visible(isVisible());
-  Draw_Plan(picture_, 0);
+  // The site without the map image, triangulation, photo markers, CAD arcs
+  // and paper frame; the set's directions on top.
+  Plan_Layers layers;
+  layers.map_image = layers.tin = layers.markers = layers.cad_arcs = layers.paper_frame = false;
+  Draw_Plan(picture_, 0, layers);
   if (on_redraw) on_redraw();
   update();
 }

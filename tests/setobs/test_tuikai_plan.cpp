@@ -1,6 +1,7 @@
 // The dialog's plan on the program's plan view: its window sets the shared
 // scale, a short left drag is a tap and a longer one pans.
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include "core/State.h"
 #include "plan/PlanState.h"
 #include "plan/PlanView.h"
+#include "core/PointList.h"
+#include "plan/PlanRedraw.h"
+#include "plan/CadStore.h"
 #include "setobs/frmTuikai_Plan_gui.h"
 
 namespace brolvex {
@@ -144,6 +148,36 @@ TEST(TuikaiPlan, RubberBandOfTheZoomBoxOnTheOverlay) {
   plan->Redraw();
   EXPECT_FALSE(plan->Picture().Has_Overlay(Overlay_Slot::ZoomBox));
   ZoomBoxState = 0;
+  PlanView = saved;
+}
+
+int Non_Blank_Pixels(const QImage& image, QRgb blank) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != blank;
+  return n;
+}
+
+TEST(TuikaiPlan, CadArcsAreNotDrawnOnTheDialogsPlan) {
+  const Plan_View saved = PlanView;
+  Clear_Point_List();
+  Clear_Cad_Lines();
+  PointX[1] = 50, PointY[1] = 50, PointKind[1] = KindDeleted, PointCount = 1;  // an arc's centre only
+  Add_Cad_Line(2, 1, 0, 0, 1, 20, 0, 3);
+  ShowLineData = 1, PlanBackColor = 0xFFFFFF;
+  QWidget parent;
+  auto* plan = new Tuikai_Plan(&parent);
+  plan->resize(200, 200);
+  parent.show();
+  plan->Set_Window(0, 0, 100, 100);
+  EXPECT_EQ(Non_Blank_Pixels(plan->Picture().Buffer(), qRgb(255, 255, 255)), 0);
+  // The observation screen's redraw of the same view draws the arc.
+  Plan_Picture main;
+  main.Resize(plan->Picture().Width(), plan->Picture().Height());
+  Draw_Plan(main, 0);
+  EXPECT_GT(Non_Blank_Pixels(main.Buffer(), qRgb(255, 255, 255)), 20);
+  Clear_Cad_Lines();
+  Clear_Point_List();
   PlanView = saved;
 }
 
