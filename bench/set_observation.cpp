@@ -234,10 +234,10 @@ void BM_Baseline_Blocking_Exchanges(benchmark::State& state) {
                             c.startsWith("*/PA") || c.startsWith("/Dc") || c.startsWith("Xa") ||
                             c.startsWith("\x11") || c.startsWith(QByteArray(1, '\0'));
       if (!answered) continue;
-      const bool two_pieces = !(c.startsWith("*/PA") || c.startsWith("/Dc") || c.startsWith("Xa"));
+      const bool waits_for_line = !(c.startsWith("*/PA") || c.startsWith("/Dc") || c.startsWith("Xa"));
       QByteArray got;
       const std::int64_t end = Tick_Ms() + 2000;
-      while (Tick_Ms() < end && !(two_pieces ? got.contains('\n') : got.contains('\x06'))) {
+      while (Tick_Ms() < end && !(waits_for_line ? got.contains('\n') : got.contains('\x06'))) {
         r.host.port.Wait_For_Input(50);
         got += r.host.port.Input();
       }
