@@ -66,6 +66,9 @@ inline Double BacksightReading = 0;     // circle reading on the backsight, radi
 inline Byte TsMeasurePhase = 0;         // 0 idle, 1 backsight after connecting, 2 other, 3 measuring, 4 register, 5 connecting
 inline Integer TrackingSelected = 0;    // -1 while a tracking entry of the mode list measures
 inline Integer CancelFlag = 0;
+// Set by Esc during an automatic set run: the waits on the port give up at
+// once until the run clears it for its closing commands.
+inline bool TsWaitAbandoned = false;
 inline Byte StakeActive = 0;            // 1 while shots go towards a stake-out target
 inline QString LatestHorizontalText, LatestVerticalText, LatestSlopeDistText;
 

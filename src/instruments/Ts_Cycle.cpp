@@ -18,7 +18,9 @@
 #include "instruments/Serial_Link.h"
 #include "instruments/Single_Models.h"
 #include "instruments/Sokkia.h"
+#include "instruments/Srx.h"
 #include "instruments/Topcon.h"
+#include "instruments/Topcon_Motor.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -117,6 +119,25 @@ bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
         break;
       case Ts_Step_Kind::Gsi_Request: Send_Gsi_Request(host); break;
       case Ts_Step_Kind::GeoCom_Request: Send_GeoCom_Request(host); break;
+      case Ts_Step_Kind::Topcon_Ack_Setting: comm.Output(TopconCrLf == 1 ? TopconAckCrLf : TopconAck); break;
+      case Ts_Step_Kind::Topcon_Motor_Zero:
+        comm.Set_RThreshold(0);
+        Send_Topcon_Motor_Command(host, 6, 0, 0);
+        comm.Set_RThreshold(1);
+        break;
+      case Ts_Step_Kind::Topcon_Z34093:
+        Gpt9000AimDone = 0;
+        TopconLastRequest = QByteArrayLiteral("Z34093");
+        break;
+      case Ts_Step_Kind::Srx_Command: Send_Srx_Command(host, s.code, QString::fromLatin1(s.value)); break;
+      case Ts_Step_Kind::Srx_Command_Or_Reset:
+        if (Send_Srx_Command(host, s.code, QString::fromLatin1(s.value)) != -1) {
+          Send_Srx_Command(host, 19);
+          TsRequestState = 0;
+          return false;
+        }
+        break;
+      case Ts_Step_Kind::Flush: Flush_Ts_Input(comm); break;
     }
   }
   return true;
@@ -156,6 +177,11 @@ void Cancel_Level_Reading(InstrumentHost& host) {
 }
 
 }  // namespace
+
+bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  return Run_Steps(host, steps);
+}
 
 void Init_Ts_Link_Timing() {
   TopconTimerInterval = 500;

@@ -14,12 +14,14 @@
 #pragma once
 
 #include <QString>
+#include <span>
 
 #include "core/Types.h"
 
 namespace brolvex {
 
 class InstrumentHost;
+struct Ts_Step;
 
 // The observation screen's first set-up of the link: the reply-timer
 // interval and retry limit (500 and 10, then TsPara.qvn), TsTimeoutSeconds,
@@ -31,6 +33,9 @@ void Send_Ts_Initial_Request(InstrumentHost& host);
 // Asks for one measurement (or starts measuring in work modes 1 and 42 with
 // an angle-only mode).
 void Request_Ts_Measurement(InstrumentHost& host);
+// Runs a sequence of the model table on the host's port; false when a step
+// ended the request.
+bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
 // The tick of the host's Timer1.
 void Check_Ts_Timeout(InstrumentHost& host);
 // Stops a running measurement.

@@ -71,7 +71,48 @@ constexpr Ts_Step Stop_Pentax_Its[] = {Send("02019\r\n")};
 constexpr Ts_Step Stop_Pentax[] = {Send("h")};
 constexpr Ts_Step Stop_Timer_Only[] = {Do(K::Timer_Off)};
 
+// ---- The set-observation dialog's measure request with distance, and its stop.
+constexpr Ts_Step Set_Topcon[] = {Do(K::Topcon_Z34093), Do(K::Topcon_Ack_Setting), Wait(1), Send("Z34093\x03\r\n")};
+constexpr Ts_Step Set_Topcon_Motor[] = {Do(K::Topcon_Motor_Zero), Do(K::Topcon_Z34093), Do(K::Topcon_Ack_Setting),
+                                        Wait(1), Send("Z34093\x03\r\n")};
+constexpr Ts_Step Set_Sokkia[] = {Do(K::Wait_Ts), {K::Srx_Command, nullptr, 0, nullptr, 10}, Do(K::Prepare),
+                                  Do(K::Flush), Do(K::Sokkia_Plain)};
+constexpr Ts_Step Set_Sokkia_Xb[] = {Do(K::Wait_Ts), {K::Srx_Command, nullptr, 0, nullptr, 11}, Do(K::Prepare),
+                                     Do(K::Flush), Do(K::Sokkia_Plain)};
+constexpr Ts_Step Set_Srx[] = {Do(K::Wait_Ts), {K::Srx_Command_Or_Reset, nullptr, 0, nullptr, 10}, Do(K::Prepare),
+                               Do(K::Flush), Do(K::Sokkia_Plain)};
+constexpr Ts_Step Set_Sokkia_One_Way[] = {Do(K::Prepare), Do(K::Flush), Do(K::Sokkia_Plain)};
+constexpr Ts_Step Set_Nikon[] = {Do(K::Prepare), Do(K::Clear_Shared), Cmd(Nikon_Family, 1)};
+constexpr Ts_Step Set_Flex[] = {Do(K::Prepare), Cmd(Nikon_Family, 3), Do(K::Clear_Shared)};
+constexpr Ts_Step Set_Gsi[] = {Do(K::Prepare), Cmd(Leica_Gsi_Family, 1)};
+constexpr Ts_Step Set_Pentax[] = {Do(K::Prepare), Send("a")};
+constexpr Ts_Step Set_Wild[] = {Do(K::Prepare), Send("u\r\n")};
+constexpr Ts_Step Set_Faldy_Radio[] = {Do(K::Prepare), Do(K::Clear_Shared), Cmd(Faldy_Radio_Family, 9), Do(K::Wait_Ts),
+                                       Cmd(Faldy_Radio_Family, 3)};
+constexpr Ts_Step Set_Faldy[] = {Do(K::Prepare), Do(K::Clear_Shared), Cmd(Faldy_Family, 3)};
+constexpr Ts_Step Set_5600dr[] = {Do(K::Prepare), Do(K::Clear_Shared), Cmd(Dr5600_Family, 3), Do(K::Delay_Flush),
+                                  Cmd(Dr5600_Family, 4), Do(K::Pending_3)};
+constexpr Ts_Step Set_Stop_Topcon[] = {Do(K::Topcon_Ack_Setting), Wait(1), Do(K::Topcon_Ack_Setting)};
+constexpr Ts_Step Set_Stop_Nikon[] = {Cmd(Nikon_Family, 0), Do(K::Timer_Off)};
+
 constexpr std::span<const Ts_Step> None{};
+
+// By model code: the dialog's request and stop.
+struct Set_Steps {
+  std::span<const Ts_Step> request, stop;
+};
+const Set_Steps Set_Rows[Ts_Model_Count] = {
+    {Set_Sokkia, Stop_Sokkia},       {Set_Topcon, Set_Stop_Topcon},  {Set_Nikon, Set_Stop_Nikon},
+    {Set_Gsi, Stop_Gsi},             {Set_Pentax, Stop_Pentax},      {Set_Wild, Stop_Gsi},
+    {Set_Gsi, Stop_Gsi},             {Set_Faldy_Radio, Stop_Timer_Only}, {Set_Faldy, Stop_Timer_Only},
+    {Set_Flex, None},                {Set_5600dr, Stop_Timer_Only},  {Set_Pentax, None},
+    {Set_Pentax, None},              {Set_Pentax, None},             {Set_Sokkia_Xb, Stop_Sokkia},
+    {None, None},                    {Set_Topcon_Motor, Set_Stop_Topcon}, {Set_Topcon_Motor, Set_Stop_Topcon},
+    {Set_Sokkia_One_Way, Stop_Sokkia}, {None, None},                 {None, None},
+    {Set_Nikon, Set_Stop_Nikon},     {None, None},                   {None, None},
+    {Set_Sokkia, Stop_Sokkia},       {Set_Srx, Stop_Sokkia},         {Set_Nikon, Set_Stop_Nikon},
+    {None, None},
+};
 
 // Request states.
 constexpr Ts_Request_State Plain{true, 0, false, false};
@@ -206,6 +247,9 @@ Ts_Stake_Turn Ts_Model_Row::stake_turn() const {
   }
   return Ts_Stake_Turn::None;
 }
+
+std::span<const Ts_Step> Ts_Model_Row::set_request() const { return Set_Rows[std::min<int>(code, Ts_Model_Count - 1)].request; }
+std::span<const Ts_Step> Ts_Model_Row::set_stop() const { return Set_Rows[std::min<int>(code, Ts_Model_Count - 1)].stop; }
 
 Ts_Guide_Light Ts_Model_Row::guide_light() const {
   switch (motor) {

@@ -181,6 +181,12 @@ enum class Ts_Step_Kind {
   Topcon_Request,     // the mode command, auto-collimation and the request (Topcon)
   Gsi_Request,        // the distance-mode command by work mode and mode index (Leica GSI)
   GeoCom_Request,     // the TPS1200 request sequence
+  Topcon_Ack_Setting,   // TopconAckCrLf when TopconCrLf is 1, else TopconAck
+  Topcon_Motor_Zero,    // the motor command "ZB0" with two zero values (receive threshold 0, then 1)
+  Topcon_Z34093,        // Gpt9000AimDone 0, TopconLastRequest "Z34093" (the resent request)
+  Srx_Command,          // an SRX command by `code` (and value); its answer is not looked at
+  Srx_Command_Or_Reset, // an SRX command by `code`; refused or unanswered: "*R", TsRequestState 0, the request ends
+  Flush,                // Flush_Ts_Input
 };
 
 struct Ts_Step {
@@ -226,6 +232,11 @@ struct Ts_Model_Row {
   // of the zero-set at a new station of the field book.
   std::span<const int> tracking_entries{};
   std::span<const int> station_tracking_entries{};
+  // ---- What the set-observation dialog sends by hand: its measure request
+  // with distance (empty: the dialog cannot measure with the model) and the
+  // stop of a running measurement. The request ends with request_state.
+  std::span<const Ts_Step> set_request() const;
+  std::span<const Ts_Step> set_stop() const;
 };
 
 inline constexpr int Ts_Model_Count = 28;

@@ -1,4 +1,5 @@
 #include "plan/CadStore.h"
+#include "plan/PlanRedraw_Layers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +323,9 @@ void Draw_Cad_Line(Plan_Canvas& c, Integer index, Long colour, int style) {
   Draw_Line_Clipped(c, x1, y1, x2, y2, colour, 1, style);
 }
 
-void Draw_Cad_Layer(Plan_Canvas& c) {
+void Draw_Cad_Layer(Plan_Canvas& c) { Draw_Cad_Layer(c, true); }
+
+void Draw_Cad_Layer(Plan_Canvas& c, bool arcs) {
   for (Integer i = 1; i <= CadLineCount; ++i) {
     const Byte kind = CadLineKind[i];
     if (kind == 1) {
@@ -330,7 +333,7 @@ void Draw_Cad_Layer(Plan_Canvas& c) {
       if (!End_Position(CadLineFrom[i], x1, y1) || !End_Position(CadLineTo[i], x2, y2))
         continue;
       Draw_Line_Clipped(c, x1, y1, x2, y2, CadLineColor[i], 1, CadLineStyle[i]);
-    } else if (kind == 2) {
+    } else if (kind == 2 && arcs) {
       Double cx, cy;
       if (!End_Position(CadLineFrom[i], cx, cy)) continue;
       Draw_Arc(c, cx, cy, CadLineRadius[i], CadLineColor[i], CadLineAngle1[i], CadLineAngle2[i]);

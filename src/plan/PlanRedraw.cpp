@@ -1,4 +1,5 @@
 #include "plan/PlanRedraw.h"
+#include "plan/PlanRedraw_Layers.h"
 
 #include <cmath>
 
@@ -150,7 +151,9 @@ void Draw_Tin_Excluded_Marks(Plan_Canvas& c) {
   c.fill_solid = fill;
 }
 
-void Draw_Plan(Plan_Picture& picture, Integer overlay) {
+void Draw_Plan(Plan_Picture& picture, Integer overlay) { Draw_Plan(picture, overlay, Plan_Layers{}); }
+
+void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers) {
   if (MainFormBusy != 0 || !picture.Visible()) return;
   PartPreviewCleared = 1;
   picture.Clear(PlanBackColor);
@@ -166,11 +169,11 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay) {
     c.fore_color = 0;
     const bool detail = c.view.TenPixelLength <= 5;
     const bool map_shown = ShowMap == 1 && BackImageState == 1;
-    if (map_shown) Draw_Back_Image(c, Back_Image_Buffer());
+    if (map_shown && layers.map_image) Draw_Back_Image(c, Back_Image_Buffer());
     Plan_Draw_Dxf_Background();
     if (ShowGrid == 1) Draw_Grid_Layer(c);
-    Plan_Draw_Tin();
-    if (ShowMarkers == 1 && c.view.TenPixelLength < 5) Draw_Marker_Photos(c);
+    if (layers.tin) Plan_Draw_Tin();
+    if (layers.markers && ShowMarkers == 1 && c.view.TenPixelLength < 5) Draw_Marker_Photos(c);
     c.fore_color = 0;
     if (map_shown) {
       c.fill_solid = true;
@@ -179,17 +182,17 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay) {
     Draw_Points_Layer(c, detail);
     c.fill_solid = false;
     if (ShowLots == 1) Draw_Lots_Layer(c);
-    if (ShowLineData == 1) Draw_Cad_Layer(c);
+    if (ShowLineData == 1) Draw_Cad_Layer(c, layers.cad_arcs);
     Draw_Memo_Layer(c);
     Plan_Draw_Symbol_Lines();
     Draw_Plan_Texts(c, 1, 0);
     Draw_Length_Labels(c);
     c.fill_solid = false;
-    Draw_Tin_Excluded_Marks(c);
+    if (layers.tin) Draw_Tin_Excluded_Marks(c);
     if (overlay == -1) Plan_Draw_Mode_Overlay();
     if (ShowRouteData == 1 && WorkMode != ModeRosenIp && WorkMode != ModeRosenCenterWidth && WorkMode != ModeRosenInverseWidth)
       Plan_Draw_Rosen_Plan();
-    if (PaperFramePlacing == 3)
+    if (layers.paper_frame && PaperFramePlacing == 3)
       Draw_Paper_Frame(c, PaperFrameX1, PaperFrameY1, PaperFrameX2, PaperFrameY2, 255, 1);
     c.fill_solid = false;
   });

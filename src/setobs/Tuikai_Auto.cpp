@@ -284,6 +284,8 @@ bool Run_Face_Change(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, bool t
 
 // Back to face left after a face-right half-set that ended the run.
 Integer End_On_Face_Left(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Integer result) {
+  // After Esc the closing turn waits for its answers again.
+  TsWaitAbandoned = false;
   if (f.back_to_face_left) f.back_to_face_left(host);
   else f.change_face(host, false, host.Is_Semi_Automatic());
   return result;
@@ -383,6 +385,7 @@ Tuikai_Reply Read_Leica_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arriv
 void Abort_Auto_Run(Tuikai_Link_Host& host) {
   Tuikai_State& s = host.State();
   s.AbortRequested = true;
+  TsWaitAbandoned = true;
   const Tuikai_Auto_Record* f = Current_Auto_Record();
   if (f && host.Comm().PortOpen()) host.Comm().Output(f->stop_bytes());
 }
@@ -501,6 +504,7 @@ Byte Distance_Flag(Tuikai_Link_Host& host) { return Ticked(host, u"Check1") ? 0 
 
 Integer Start_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   Tuikai_State& s = host.State();
+  TsWaitAbandoned = false;
   s.SightCount = 0, s.AutoSetNo = 0, s.DirectionCount = 0;
   s.TargetDistanceFlag.assign(1, 0), s.TargetPrism.assign(1, QString());
   s.SightH.assign(1, 0), s.SightV.assign(1, 0);
@@ -524,6 +528,7 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
                      Double offset, Integer preset) {
   Tuikai_State& s = host.State();
   s.AbortRequested = false;
+  TsWaitAbandoned = false;
   s.FaceNo = face;
   const Integer n = s.AutoSetNo;
   bool result = false, stop = false;
@@ -590,6 +595,7 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
 
 Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   Tuikai_State& s = host.State();
+  TsWaitAbandoned = false;
   // A class below one set has no automatic run.
   s.SetCountWhole = Byte(std::nearbyint(s.HSetCount));
   if (s.SetCountWhole < 1) {

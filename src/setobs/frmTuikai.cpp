@@ -36,6 +36,7 @@
 #include "setobs/Tuikai_Auto.h"
 #include "setobs/Tuikai_Convert.h"
 #include "setobs/Tuikai_Files.h"
+#include "setobs/Tuikai_Flow.h"
 #include "setobs/Tuikai_Progress.h"
 #include "setobs/Tuikai_Voice.h"
 #include "setobs/frmTuikai_Plan_gui.h"
@@ -213,6 +214,8 @@ void frmTuikai::Build() {
   label(f1, "Label17", "ﾌﾟﾘｽﾞﾑ", 2550, 1470, 800);
   Add_Combo(f1, QStringLiteral("ComboPrizum"), 3300, 1440, 1300, 315);
   text(f1, "TextPrz", 3300, 1820, 1300);
+  Set_T("TextPrz", QStringLiteral("0"));
+  brolvex::Control<QLineEdit>(this, QStringLiteral("TextPrz"))->setAlignment(Qt::AlignRight);
   Add_List(f1, QStringLiteral("List2"), 120, 2650, 4500, 1800, true);
   button(f1, "cmdBS", "BS", 120, 4600, 850);
   button(f1, "cmdKansokuTS", "測定", 120, 4600, 850);
@@ -240,18 +243,14 @@ void frmTuikai::Build() {
   PicMain = new Tuikai_Plan(this);
   PicMain->setGeometry(5, FrameH / 15 + 5, 1024 - 15, 700 - FrameH / 15 - 10);
   PicMain->on_tap = [this](Double x, Double y, int px, int py) { Pick_Tuikai_Plan(x, y, px, py); };
+  PicMain->on_redraw = [this] { Draw_Targets_Tuikai(); };
   auto* list1 = new QListWidget(PicMain);
   list1->setObjectName(QStringLiteral("List1"));
   list1->setGeometry(60, 40, 150, 80);
   list1->setVisible(false);
-  QObject::connect(list1, &QListWidget::itemClicked, this, [this, list1] {
-    const int i = list1->currentRow();
-    list1->setVisible(false);
-    if (i >= 0 && i < PickCount) {
-      PickedPointIndex = PickPoint[i + 1];
-      Set_Tuikai_Pick();
-    }
-  });
+  QObject::connect(list1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+  QObject::connect(brolvex::Control<QListWidget>(this, QStringLiteral("List4")), &QListWidget::itemClicked, this,
+                   [this] { List4_Click(); });
   const char* const plan_buttons[][2] = {{"cmdZoom", "拡大(F1)"}, {"cmdZentai", "全体(F2)"}, {"cmdIn", "In(F3)"},
                                          {"cmDout", "Out(F4)"}, {"cmdFurimuki", "振向(F8)"}};
   for (int i = 0; i < 5; ++i) {
@@ -288,6 +287,15 @@ void frmTuikai::Build() {
   QObject::connect(brolvex::Control<QCheckBox>(this, QStringLiteral("Check2")), &QCheckBox::toggled, this,
                    [](bool on) { TuikaiVoiceGuide = on ? 1 : 0; });
 }
+
+void frmTuikai::Enter_Stage(Tuikai_Stage stage) {
+  stage_ = stage;
+  for (const char* f : Tuikai_Stage_Frames) Show_Frame(f, false);
+  Show_Frame(Tuikai_Stage_Frame(stage), true);
+  st.DialogStage = Tuikai_Auto_Set_State(stage);
+}
+
+void frmTuikai::Go(Tuikai_Step step) { Enter_Stage(Next_Tuikai_Stage(stage_, step)); }
 
 void frmTuikai::Floating_Click(const char* const* targets, int count) {
   ButtonDragState = 0;
@@ -373,6 +381,37 @@ void frmTuikai::Build_Keys() {
   }
 }
 
+void frmTuikai::List1_Click() {
+  auto* list = brolvex::Control<QListWidget>(this, QStringLiteral("List1"));
+  const int i = list->currentRow();
+  list->setVisible(false);
+  if (PickListTarget == 4 && i >= 0 && i < PickCount) {
+    PickedPointIndex = PickPoint[i + 1];
+    Set_Tuikai_Pick();
+  }
+  list->clear();
+  PickListTarget = 0;
+}
+
+void frmTuikai::List4_Click() {
+  // A line is the route name (padded to 16 characters), " -", its class and date.
+  QWidget* list = W("List4");
+  const QString line = Trim_At_Nul(widget::List(list, widget::List_Index(list)));
+  const qsizetype p = line.indexOf(QStringLiteral(" -"));
+  if (p < 0) return;
+  Set_T("TxtRosen", line.left(p + 1).trimmed());
+}
+
+void frmTuikai::done(int result) {
+  // Unloading: the port closes and the field-book mode comes back.
+  if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+  st.CommOpen = false;
+  TsWaitAbandoned = false;
+  BacksightReading = 0;
+  WorkMode = ModeFieldBook;
+  Form_Dialog::done(result);
+}
+
 void frmTuikai::SetEnterTuikai() {
   switch (KeypadField) {
     case 1:
@@ -393,12 +432,12 @@ void frmTuikai::Form_Load() {
   const bool motorised = Current_Auto_Record() != nullptr;
   W("Frame6")->setEnabled(motorised);
   widget::Set_Value(W("Option3_1"), 1);
+  // Choosing 手動対回 runs its click, as an option chosen by the program does.
+  Option3_Click(1);
   for (int i = 0; i < 3; ++i) W(QStringLiteral("Option3_%1").arg(i).toLatin1().constData())->setEnabled(motorised);
   if (motorised) {
+    // Check3 and Check4 stay hidden (手動対回) until an automatic mode is chosen.
     widget::Set_Value(W("CheckRinaku"), 1);
-    const bool srx = Current_Ts_Motor() == Ts_Motor::Srx;
-    W("Check3")->setVisible(!srx);
-    W("Check4")->setVisible(!srx);
   } else {
     W("CheckRinaku")->setEnabled(true);
     W("CheckSokTou")->setEnabled(true);
@@ -412,12 +451,26 @@ void frmTuikai::Form_Load() {
   BacksightReading = 0;
   st.StationPointNo = 0;
   st.SightPointCount = 0;
+  // Station, heights and target from the observation screen.
+  if (Main_Screen* screen = Current_Main_Screen()) {
+    const QString station = screen->txtKikai().Text().trimmed();
+    Set_T("txtKikai", station.isEmpty() ? QStringLiteral("301") : station);
+    const QString ih = screen->txtIH().Text(), fh = screen->txtFH().Text();
+    Set_T("txtIH", Parse_Double(ih) != 0 ? ih : QStringLiteral("1.500"));
+    Set_T("txtFH", Parse_Double(fh) != 0 ? fh : QStringLiteral("1.500"));
+    const QString target = screen->txtTen().Text();
+    if (target.trimmed().isEmpty()) screen->txtTen().Set_Text(QStringLiteral("T1"));
+    else Set_T("txtTen", target);
+  } else {
+    Set_T("txtKikai", QStringLiteral("301"));
+    Set_T("txtIH", QStringLiteral("1.500"));
+    Set_T("txtFH", QStringLiteral("1.500"));
+  }
 }
 
 void frmTuikai::Form_Activate() {
   ZoomBoxState = 0;
-  for (const char* f : {"Frame2", "Frame5", "Frame13", "Frame1", "Frame14"}) Show_Frame(f, false);
-  Show_Frame("Frame7", true);
+  Enter_Stage(Tuikai_Stage::Type);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckMemo")), TuikaiMemoInput);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckSokTou")), TuikaiMeasureButton);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckRinaku")), TuikaiAutoCircle);
@@ -577,8 +630,7 @@ void frmTuikai::cmdOK1_Click() {
   TuikaiAutoCircle = Checked("CheckRinaku") ? 1 : 0;
   TuikaiMemoInput = Checked("CheckMemo") ? 1 : 0;
   TuikaiNoBsDistance = Checked("Check5") ? 1 : 0;
-  Show_Frame("Frame13", true);
-  Show_Frame("Frame7", false);
+  Go(Tuikai_Step::Type_Ok);
   QWidget* list = W("List4");
   widget::Clear_List(list);
   for (const QString& line : Disp_Rosen(1, st)) widget::Add_Item(list, line);
@@ -630,8 +682,7 @@ void frmTuikai::CmdOK3_Click() {
     else tick("Option5", st.AngleGradeChoice);
     Disp_Tuikai_Caption(2);
     Init_Instrument_Frame();
-    Show_Frame("Frame13", false);
-    Show_Frame("Frame5", true);
+    Go(Tuikai_Step::Existing_Route);
     return;
   }
   if (File_Exists(Route_Folder(st, route) + QStringLiteral("RosenKanri.txt"))) {
@@ -641,14 +692,44 @@ void frmTuikai::CmdOK3_Click() {
   st.RouteName = route;
   st.RouteExists = 0;
   QDir().mkpath(Route_Folder(st, route));
-  Show_Frame("Frame13", false);
-  Show_Frame("Frame2", true);
+  Go(Tuikai_Step::New_Route);
+  Prepare_Class_Frame();
+}
+
+void frmTuikai::Prepare_Class_Frame() {
+  auto tick = [this](const char* prefix, int index) {
+    widget::Set_Value(W(QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(index).toLatin1().constData()), 1);
+  };
+  for (const char* o : {"Option5_0", "Option5_1"}) W(o)->setVisible(true);
+  if (st.KansokuType == TypeKijunten) {
+    for (const char* f : {"Frame10", "Frame11", "Frame12", "Frame4"}) Show_Frame(f, false);
+    Show_Frame("Frame3", true);
+    // The grade of the route's class; any other class is ４級基準点.
+    if (st.SetClass < 8 || st.SetClass > 10) st.SetClass = 11;
+    const int grade = st.SetClass - 8;
+    tick("Option1", grade);
+    Show_Frame("Frame4", grade == 1);
+    if (grade != 1) st.TsGradeChoice = 0;
+    tick("Option5", std::min<int>(st.TsGradeChoice, 1));
+    return;
+  }
+  Show_Frame("Frame3", false);
+  Show_Frame("Frame4", false);
+  Show_Frame("Frame10", true);
+  // 甲３ preselected, with its angle precision.
+  st.SetClass = 3;
+  tick("Option7", 2);
   Set_Class_Options();
+  if (st.KansokuType == TypeZukonSankaku) {
+    Show_Frame("Frame12", false);
+    Show_Frame("Frame11", false);
+    st.AngleGradeChoice = 0;
+    tick("Option5", 0);
+  }
 }
 
 void frmTuikai::CmdCancel3_Click() {
-  Show_Frame("Frame13", false);
-  Show_Frame("Frame7", true);
+  Go(Tuikai_Step::Route_Cancel);
 }
 
 void frmTuikai::cmdKakunin_Click() {
@@ -668,8 +749,7 @@ void frmTuikai::cmdOK_Click() {
   Save_Rosen_Kanri(st);
   Save_Ts_Kanri(st);
   Init_Instrument_Frame();
-  Show_Frame("Frame2", false);
-  Show_Frame("Frame5", true);
+  Go(Tuikai_Step::Class_Ok);
 }
 
 bool frmTuikai::Is_Automatic_Mode() const {
@@ -696,7 +776,10 @@ void frmTuikai::cmdOK4_Click() {
   ObsPressure = T("txtKiatu");
   ObsPpm = T("txtPPm");
   const int bs_left = W("cmdBS")->x();
-  for (const char* b : {"cmdKansokuTS", "cmdKanTouroku", "cmdTuikai", "CmdTourokuTs"}) W(b)->move(bs_left, W(b)->y());
+  for (const char* b : {"cmdKansokuTS", "cmdKanTouroku", "CmdTourokuTs"}) W(b)->move(bs_left, W(b)->y());
+  // 半対回終了 keeps its own place, right of 測定 and 登録 on the same row:
+  // on top of 測定 a click meant to measure would end the half-set.
+  W("cmdTuikai")->move(std::max(W("cmdTuikai")->x(), bs_left + Twips_To_Pixels(1780)), W("cmdTuikai")->y());
   W("cmdTuikai")->setEnabled(true);
   for (const char* b : {"TextPrz", "Label17", "ComboPrizum"}) W(b)->setVisible(false);
   widget::Set_Value(W("Check1"), TuikaiNoBsDistance);
@@ -737,11 +820,9 @@ void frmTuikai::cmdOK4_Click() {
     Set_T("cmdTuikai", QStringLiteral("自動対回　開始"));
   }
   // Side by side from the left edge: the measure (or backsight, or large
-  // register) button, the register button, the half-set end.
+  // register) button, the register button, then the half-set end.
   W("cmdKanTouroku")->move(bs_left + Twips_To_Pixels(880), W("cmdKanTouroku")->y());
-  W("cmdTuikai")->move(bs_left + Twips_To_Pixels(1760), W("cmdTuikai")->y());
-  Show_Frame("Frame5", false);
-  Show_Frame("Frame1", true);
+  Go(Is_Automatic_Mode() ? Tuikai_Step::Automatic_Start : Tuikai_Step::Manual_Start);
   Init_Kansoku_Grid();
 
   st.SeihanMode = Checked("ChkSeihan") ? 1 : 0;
@@ -782,10 +863,8 @@ void frmTuikai::cmdOK4_Click() {
 }
 
 void frmTuikai::CmdCancel4_Click() {
-  Show_Frame("Frame5", false);
   W("Label21")->setVisible(false);
-  Show_Frame("Frame7", true);
-  st.DialogStage = 1;
+  Go(Tuikai_Step::Instrument_Cancel);
   // The pending directions of an abandoned station go; nothing else in the set folder.
   if (File_Exists(Dummy_Path(st))) New_File_Open(st);
 }
@@ -815,43 +894,69 @@ void frmTuikai::Request_Tuikai_Measurement() {
     Show_Message(QStringLiteral("SVH_out Ts_Online=False。"));
     return;
   }
-  if (InstrumentOnline == 0 && !comm_.PortOpen()) {
+  // A model the dialog has no request for is refused: the buttons stay on.
+  const Ts_Model_Row& model = Current_Ts_Model();
+  if (model.set_request().empty()) {
+    PlayBeep_Note(2, 0);
+    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
+    return;
+  }
+  // The P-in dial-up link has lost its carrier.
+  if (CommLinkKind == 1 && PinEnabled == 1 && PinCarrierLost == 1) {
+    if (Ask_Message(QStringLiteral("P-in システムが切断しています。") + CrLf + QStringLiteral("再接続しますか。"),
+                    MsgYesNo) != AnsYes)
+      return;
     if (Open_Ts_Link(*this, comm_, 0) == 0) {
+      InstrumentOnline = 0;
+      return;
+    }
+  }
+  if (InstrumentOnline == 0 && !comm_.PortOpen()) {
+    if (!Open_Tuikai_Port()) {
       Show_Message(QStringLiteral("ポート　NotOpen_SVH。"));
       return;
     }
   }
   InstrumentOnline = 1;
+  Flush_Ts_Input(comm_);
+  comm_.Set_RThreshold(1);
+  CommRxBuffer.clear();
   // The circle of a station's first sight.
   if (st.DirectionCount == 0 && st.SetNo == 1 && st.FaceNo == 0 && st.SetCircle == -1 && st.SetPhase == 0) {
     Set_Circle_Preset(0, 0);
     st.SetPhase = 1;
   }
-  // A model that has no measure request is refused here: the buttons stay on.
-  if (Current_Ts_Model().family == &No_Link_Family) {
-    PlayBeep_Note(2, 0);
-    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
-    return;
-  }
+  if (TsReplyCount == 0) PlayBeep_Note(19, 0);
+  // Off before anything waits, so no second request starts meanwhile.
+  Enable_Measure_Buttons(false);
+  Wait_Ms(TsWaitMs);
   st.NoDistanceThisSight = Checked("Check1") ? 1 : 0;
   st.ReplyWaiting = st.NoDistanceThisSight == 1 || st.NoDistanceFromNow == 1 ? 0 : 1;
-  Enable_Measure_Buttons(false);
-  comm_.Set_RThreshold(1);
   if (st.ReplyWaiting == 0) {
-    // Angles only.
+    // Angles only: the model's first request, which times itself.
     comm_.Set_RThreshold(0);
     Send_Ts_Initial_Request(*this);
   } else {
-    Request_Ts_Measurement(*this);
+    TsSendTime = Tick_Ms();
+    if (!Run_Ts_Steps(*this, model.set_request())) {
+      // The instrument refused the distance mode: nothing is pending.
+      st.ReplyWaiting = 0;
+      Enable_Measure_Buttons(true);
+      return;
+    }
+    if (model.request_state.changes) {
+      TsWaitState = model.request_state.wait_state;
+      timer_facet_.Set_Interval(model.request_state.topcon_interval ? TopconTimerInterval : 1000);
+      if (model.request_state.sets_measure_requested) TsMeasureRequested = 1;
+    }
   }
   // Every request is timed: the reply timer ends a request nothing answers.
   TsWaitRetries = 0;
   TsSendTime = Tick_Ms();
-  if (!timer_facet_.Enabled()) {
-    timer_facet_.Set_Interval(1000);
-    timer_facet_.Set_Enabled(true);
-  }
+  timer_facet_.Set_Enabled(true);
 }
+
+void frmTuikai::Stop_Tuikai_Measurement() { Run_Ts_Steps(*this, Current_Ts_Model().set_stop()); }
 
 void frmTuikai::Start_Sokutei(Byte mode) {
   if (!W("Frame1")->isVisible()) return;
@@ -881,12 +986,41 @@ void frmTuikai::Comm_OnComm() {
 }
 
 void frmTuikai::Timer1_Timer() {
-  // The link's reply timer: retries, and the time-out that ends the request.
-  Check_Ts_Timeout(*this);
-  if (TsRequestState == 0 && st.ReplyWaiting == 1) {
-    st.ReplyWaiting = 0;
-    Enable_Measure_Buttons(true);
+  timer_facet_.Set_Enabled(false);
+  st.ReplyWaiting = 0;
+  TsTimeoutSeconds = TsTimeoutIndex + 4;
+  int reason = 0;
+  // A Topcon hand-shake step: a tick counted, the send time taken afresh
+  // after the first few, given up above TsMaxRetries.
+  auto topcon_tick = [&](int why, int refresh_above) {
+    ++TsWaitRetries;
+    if (TsWaitRetries > TsMaxRetries) reason = why;
+    else if (TsWaitRetries > refresh_above) TsSendTime = Tick_Ms();
+  };
+  switch (TsWaitState) {
+    case 1: topcon_tick(1, 2); break;
+    case 2: topcon_tick(2, 2); break;
+    case 3: topcon_tick(3, 3); break;
+    case 0:
+      if (Tick_Ms() - TsSendTime >= TsTimeoutSeconds * 1000LL) {
+        Stop_Ts_Measurement(*this);
+        reason = 4;
+      }
+      break;
+    default: break;
   }
+  if (reason == 0) {
+    timer_facet_.Set_Enabled(true);
+    return;
+  }
+  TsWaitRetries = 0;
+  TsWaitState = 0;
+  TsRequestState = 0;
+  PlayBeep_Note(25, 0);
+  Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
+  for (const char* b : {"cmdKansokuTS", "LSokutei", "CmdTourokuTs"}) W(b)->setEnabled(true);
+  for (const char* b : {"cmdKanTouroku", "LTouroku"}) W(b)->setEnabled(false);
+  if (comm_.PortOpen()) Flush_Ts_Input(comm_);
 }
 
 void frmTuikai::keyPressEvent(QKeyEvent* e) {
@@ -1021,6 +1155,7 @@ void frmTuikai::cmdKansokuTS_Click() {
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
   if (const Tuikai_Auto_Record* f = Current_Auto_Record(); f && Is_Automatic_Mode()) {
     st.AbortRequested = false;
+    TsWaitAbandoned = false;
     Measure_First_Half(*this, *f);
     return;
   }
@@ -1171,8 +1306,7 @@ void frmTuikai::Finish_Station() {
 }
 
 void frmTuikai::Show_Station_Result() {
-  Show_Frame("Frame1", false);
-  Show_Frame("Frame14", true);
+  Go(Tuikai_Step::Sets_Done);
   QString station = T("txtKikai"), source = Dummy_Path(st), target;
   Make_DummyFile(st, station, Parse_Double(T("txtIH")), source, target, QStringLiteral(".kvt"));
   st.ObsFilePath = target;
@@ -1195,8 +1329,7 @@ bool frmTuikai::Check_First_Set() {
                                      QStringLiteral("継続しますか。"),
                                  MsgYesNo);
   if (answer == AnsYes) return true;
-  Show_Frame("Frame1", false);
-  Show_Frame("Frame5", true);
+  Go(Tuikai_Step::Back_To_Instrument);
   Close_Station_Link();
   Init_Instrument_Frame();
   return false;
@@ -1290,10 +1423,10 @@ void frmTuikai::cmdTuikai_Click() {
     W("cmdCancel9")->setEnabled(true);
     st.DialogStage = 0;
     st.AbortRequested = false;
+    TsWaitAbandoned = false;
     if (result != -1) {
       // Stopped, failed or ended after set 1: back to the instrument frame.
-      for (const char* k : {"Frame14", "Frame1"}) Show_Frame(k, false);
-      Show_Frame("Frame5", true);
+      Go(Tuikai_Step::Back_To_Instrument);
       Close_Station_Link();
       Init_Instrument_Frame();
       return;
@@ -1383,9 +1516,7 @@ void frmTuikai::Seido_kakunin2(QString& koudo_text, QString& dist_text, const QS
 // ---- Ending a station.
 
 void frmTuikai::Back_To_Conditions() {
-  Show_Frame("Frame1", false);
-  Show_Frame("Frame14", false);
-  Show_Frame("Frame5", true);
+  Go(Tuikai_Step::Back_To_Instrument);
   Close_Station_Link();
   Init_Instrument_Frame();
 }
@@ -1408,8 +1539,7 @@ void frmTuikai::cmdCancel9_Click() {
       st.NextTargetName.clear();
       const QString converted = Convert_Seihan_Kvt(target);
       st.ObsFilePath = converted;
-      Show_Frame("Frame1", false);
-      Show_Frame("Frame14", true);
+      Go(Tuikai_Step::Sets_Done);
       Set_T("CmdEnd3", QStringLiteral("破　棄"));
       W("CmdRouroku")->setVisible(true);
       Pump_Events();
@@ -1461,6 +1591,9 @@ void frmTuikai::CmdEnd3_Click() {
 void frmTuikai::Draw_Plan_Tuikai(int redraw) {
   (void)redraw;
   PicMain->Redraw();
+}
+
+void frmTuikai::Draw_Targets_Tuikai() {
   if (st.StationPointNo > 0 && st.SightPointCount > 0) {
     const Double sx = PointX[st.StationPointNo], sy = PointY[st.StationPointNo];
     PicMain->Draw_Line_Clipped(sx, sy, st.SightPointX[1], st.SightPointY[1], ColorRed, 2, StyleSolid);
@@ -1472,9 +1605,10 @@ void frmTuikai::Draw_Plan_Tuikai(int redraw) {
   }
 }
 
+void frmTuikai::Zoom_Previous_Tuikai() { PicMain->Zoom_Previous(); }
+
 void frmTuikai::Zoom_All_Tuikai() {
   PicMain->Zoom_All();
-  Draw_Plan_Tuikai(-1);
 }
 
 void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
@@ -1482,12 +1616,12 @@ void frmTuikai::Pick_Tuikai_Plan(Double x, Double y, int px, int py) {
     DragX1 = DragX2 = x, DragY1 = DragY2 = y;
     ZoomBoxState = 11;
     st.ZoomStartPx = px, st.ZoomStartPy = py;
+    PicMain->Set_Down(px, py);
     return;
   }
   if (ZoomBoxState == 11) {
     DragX2 = x, DragY2 = y;
     PicMain->Set_Window(DragX1, DragY1, DragX2, DragY2);
-    Draw_Plan_Tuikai(-1);
     Set_Back_Color(W("cmdZoom"), ColorButtonFace);
     ZoomBoxState = 0;
     return;
@@ -1574,11 +1708,9 @@ void frmTuikai::cmdZentai_Click() {
 }
 void frmTuikai::cmdIn_Click() {
   PicMain->Zoom(1);
-  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmDout_Click() {
   PicMain->Zoom(2);
-  Draw_Plan_Tuikai(-1);
 }
 void frmTuikai::cmdFurimuki_Click() { Turn_To_Target(); }
 

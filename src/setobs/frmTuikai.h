@@ -14,6 +14,7 @@
 #include "platform/SerialPort.h"
 #include "setobs/Set_Note.h"
 #include "setobs/Seido_Judge.h"
+#include "setobs/Tuikai_Flow.h"
 #include "setobs/Tuikai_Link.h"
 #include "setobs/Tuikai_State.h"
 
@@ -39,6 +40,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Tuikai_State& State() override { return st; }
   void Touroku_Kansoku() override;
   void Request_Tuikai_Measurement() override;
+  // Stops a running measurement with the model's stop.
+  void Stop_Tuikai_Measurement();
   void Enable_Measure_Buttons(bool on) override;
   bool Is_Automatic_Mode() const override;
   bool Is_Semi_Automatic() const override;
@@ -63,6 +66,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void cmdTuikai_Click();
   void cmdBS_Click();
   void Label21_Click();
+  // The plan's pick list; the route list, whose line gives its route name.
+  void List1_Click();
+  void List4_Click();
   // 全自動対回 (0), 手動対回 (1), 半自動対回 (2): the check boxes that go with it.
   void Option3_Click(int index);
   // The keypad's Enter: station → sight → target height, instrument height → sight.
@@ -89,6 +95,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Init_Instrument_Frame();
   void Read_Class_Choice();
   void Set_Class_Options();
+  // The class frame of a new route: the route's class, else 甲３ or ４級基準点.
+  void Prepare_Class_Frame();
   bool Seido_kakunin(const QString& path);
   void Seido_kakunin2(QString& koudo_text, QString& dist_text, const QString& path);
   void Update_Set_Items(Byte new_set);
@@ -106,7 +114,13 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Set_Tuikai_Pick();
   void Add_Sight_Line();
   void Draw_Plan_Tuikai(int redraw);
+  // The station's lines to the targets sighted so far, on top of the plan.
+  void Draw_Targets_Tuikai();
+  void Zoom_Previous_Tuikai();
   void Zoom_All_Tuikai();
+
+  // Where the user is in the dialog's flow.
+  Tuikai_Stage Stage() const { return stage_; }
 
   // The observation's result of the last judgement (for the result frame).
   const Set_Note& Last_Note() const { return note_; }
@@ -116,9 +130,15 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void keyPressEvent(QKeyEvent* e) override;
   // Closing waits for an automatic run: the close asks it to stop instead.
   void reject() override;
+  // Unloading closes the port and puts the field-book mode back.
+  void done(int result) override;
 
  private:
   void Build();
+  // Shows the stage's frame alone and takes its AutoSetState.
+  void Enter_Stage(Tuikai_Stage stage);
+  void Go(Tuikai_Step step);
+  Tuikai_Stage stage_ = Tuikai_Stage::Type;
   void Back_To_Conditions();
   void Close_Station_Link();
   void Show_Frame(const char* name, bool on);

@@ -5,11 +5,14 @@
 #include <cmath>
 
 #include "core/ManagementFile.h"
+#include "core/Geometry.h"
+#include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
+#include "plan/PlanRedraw_Layers.h"
 #include "plan/PlanState.h"
 #include "plan/PlanView.h"
 
@@ -17,6 +20,8 @@ namespace brolvex {
 
 Tuikai_Plan::Tuikai_Plan(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PicMain"));
+  // The rubber band and the pointer position follow the pointer with no button held.
+  setMouseTracking(true);
   QObject::connect(&picture_, &Plan_Picture::Changed, this, [this] { update(); });
 }
 
@@ -67,7 +72,12 @@ void Tuikai_Plan::Redraw() {
   marks_.clear();
   Take_Size();
   picture_.Set_Visible(isVisible());
-  Draw_Plan(picture_, 0);
+  // The site without the map image, triangulation, photo markers, CAD arcs
+  // and paper frame; the set's directions on top.
+  Plan_Layers layers;
+  layers.map_image = layers.tin = layers.markers = layers.cad_arcs = layers.paper_frame = false;
+  Draw_Plan(picture_, 0, layers);
+  if (on_redraw) on_redraw();
   update();
 }
 
@@ -97,28 +107,89 @@ void Tuikai_Plan::paintEvent(QPaintEvent*) {
 
 void Tuikai_Plan::resizeEvent(QResizeEvent*) { Take_Size(); }
 
+void Tuikai_Plan::Zoom_Previous() {
+  const Plan_View& v = PlanView;
+  const Double x1 = v.PrevWinX1, y1 = v.PrevWinY1, x2 = v.PrevWinX2, y2 = v.PrevWinY2;
+  Set_Window(x1, y1, x2, y2);
+}
+
+void Tuikai_Plan::Apply_Gesture() {
+  const Double a = Calc_Direction_Angle(DragX1, DragY1, DragX2, DragY2);
+  if (a < Pi / 2) Zoom_All();
+  else if (a < Pi) Set_Window(DragX1, DragY1, DragX2, DragY2);
+  else if (a < 3 * Pi / 2) Zoom_Previous();
+  else Zoom(2);
+}
+
+void Tuikai_Plan::Start_Gesture(QPoint at) {
+  if (++gesture_count_ == 1) {
+    World_From_Pixel(at.x(), at.y(), DragX1, DragY1);
+    down_ = at;
+    gesture_count_ = 2;
+  } else if (gesture_count_ == 3) {
+    gesture_count_ = 2;
+  }
+}
+
 void Tuikai_Plan::mousePressEvent(QMouseEvent* e) {
-  drag_state_ = e->button() == Qt::LeftButton && ZoomBoxState == 0 ? 1 : 0;
-  down_ = e->position().toPoint();
+  const QPoint at = e->position().toPoint();
+  drag_state_ = 0;
+  if (e->button() == Qt::LeftButton && ZoomBoxState == 0) {
+    drag_state_ = 1;
+    down_ = at;
+  }
+  // Both buttons held: a two-button gesture begins.
+  if ((e->buttons() & Qt::LeftButton) && (e->buttons() & Qt::RightButton)) {
+    drag_state_ = 0;
+    Start_Gesture(at);
+  }
 }
 
 void Tuikai_Plan::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   PlanMouseX = at.x(), PlanMouseY = at.y();
-  if (!(e->buttons() & Qt::LeftButton) || ZoomBoxState != 0 || drag_state_ == 0) return;
-  if (std::abs(at.x() - down_.x()) <= 5 && std::abs(at.y() - down_.y()) <= 5) return;
-  drag_state_ = 2;
-  Pan(down_.x() - at.x(), down_.y() - at.y());
-  down_ = at;
+  const int dx = std::abs(at.x() - down_.x()), dy = std::abs(at.y() - down_.y());
+  if (ZoomBoxState == 11) {
+    // The rubber band over the finished drawing; the plan is not redrawn.
+    if (dx < 3 || dy < 3) return;
+    World_From_Pixel(at.x(), at.y(), DragX2, DragY2);
+    const Double x1 = DragX1, y1 = DragY1, x2 = DragX2, y2 = DragY2;
+    picture_.Paint_Overlay(Overlay_Slot::ZoomBox,
+                           [&](Plan_Canvas& c) { Draw_World_Box(c, x1, y1, x2, y2, ColorRed, 1); });
+    XorShown = 1;
+    return;
+  }
+  const Qt::MouseButtons held = e->buttons();
+  if (held == Qt::LeftButton && ZoomBoxState == 0 && drag_state_ > 0 && (dx > 5 || dy > 5)) {
+    drag_state_ = 2;
+    Pan(down_.x() - at.x(), down_.y() - at.y());
+    down_ = at;
+    return;
+  }
+  if ((held & Qt::RightButton) && (dx >= 30 || dy >= 30)) {
+    drag_state_ = 3;
+    Start_Gesture(at);
+  }
 }
 
 void Tuikai_Plan::mouseReleaseEvent(QMouseEvent* e) {
-  const bool tap = drag_state_ <= 1 && e->button() == Qt::LeftButton;
+  const QPoint at = e->position().toPoint();
+  if (e->button() != Qt::RightButton) {
+    if (drag_state_ <= 1 && e->button() == Qt::LeftButton) {
+      Double x = 0, y = 0;
+      World_From_Pixel(at.x(), at.y(), x, y);
+      drag_state_ = 0;
+      gesture_count_ = 0;
+      if (on_tap) on_tap(x, y, at.x(), at.y());
+    } else if (gesture_count_ == 2) {
+      World_From_Pixel(at.x(), at.y(), DragX2, DragY2);
+      gesture_count_ = 0;
+      Apply_Gesture();
+    }
+  }
   drag_state_ = 0;
-  if (!tap) return;
-  Double x = 0, y = 0;
-  World_From_Pixel(int(e->position().x()), int(e->position().y()), x, y);
-  if (on_tap) on_tap(x, y, int(e->position().x()), int(e->position().y()));
+  gesture_count_ = 0;
+  PickedPointIndex = 0;
 }
 
 }  // namespace brolvex

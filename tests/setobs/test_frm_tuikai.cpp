@@ -313,7 +313,7 @@ TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
   f.cmdCancel9_Click();
   ASSERT_TRUE(Shown(f, "Frame5"));
   const QString route = From_Cp932(Read("site/対回/H1/H1.kvt"));
-  EXPECT_TRUE(route.contains("D,S1,,0.000,0,9911003,"));
+  EXPECT_TRUE(route.contains("D,S1,,1.500,0,9911003,"));  // the dialog opens with IH 1.500
   EXPECT_TRUE(route.contains(",r9003,180.0000,"));
   EXPECT_TRUE(route.endsWith("Z,&,\r\n"));
   f.cmdOK4_Click();
@@ -321,6 +321,8 @@ TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
   EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtTen")), "S1");    // back to the station left
 
   // 正反反正: each target on both faces in turn; the end button regroups and judges.
+  messages_.answers = {AnsYes};
+  f.cmdCancel9_Click();  // nothing sighted: back to the conditions
   f.CmdCancel4_Click();
   f.cmdOK1_Click();
   Type(f, "TxtRosen", "H1");
@@ -755,6 +757,46 @@ TEST_F(Tuikai_Dialog, EveryOfferedClassFindsItsShippedTableRow) {
     f.CmdCancel5_Click();
   }
   EXPECT_GE(checked, 30);
+}
+
+TEST_F(Tuikai_Dialog, OpensWithTheStationAndHeightsOfTheScreen) {
+  frmMain& s = Open(ModeFieldBook);
+  const struct {
+    const char *kikai, *ih, *fh, *ten;
+    const char *dialog_kikai, *dialog_ih, *dialog_fh, *screen_ten;
+  } cases[] = {
+      {"K9", "1.62", "0.8", "P4", "K9", "1.62", "0.8", "P4"},
+      {"  ", "0", "abc", "", "301", "1.500", "1.500", "T1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog_kikai);
+    s.txtKikai().Set_Text(c.kikai), s.txtIH().Set_Text(c.ih), s.txtFH().Set_Text(c.fh), s.txtTen().Set_Text(c.ten);
+    frmTuikai f;
+    f.Form_Load();
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKikai")), c.dialog_kikai);
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtIH")), c.dialog_ih);
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtFH")), c.dialog_fh);
+    EXPECT_EQ(s.txtTen().Text(), c.screen_ten);
+  }
+}
+
+TEST_F(Tuikai_Dialog, HalfSetEndButtonLeavesTheMeasureButtonsFree) {
+  TuikaiMeasureButton = 1;
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "B1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+  f.findChild<QRadioButton*>("Option6_1")->setChecked(true);
+  f.cmdOK_Click();
+  f.cmdOK4_Click();
+  const QRect end = f.findChild<QWidget*>("cmdTuikai")->geometry();
+  for (const char* b : {"cmdKansokuTS", "cmdKanTouroku", "cmdCancel9"})
+    EXPECT_FALSE(end.intersects(f.findChild<QWidget*>(b)->geometry())) << b;
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(TuikaiAuto, LeicaAndGpt9000Stations) {
 }
 
 TEST_F(TuikaiAuto, FailuresEndTheRun) {
-  enum Fault { Turns, Timeout, Escape, Face, HalfSet };
+  enum Fault { Turns, Timeout, Escape, Face, HalfSet, Escape_In_Turn };
   const struct {
     Fault fault;
     int visits;
@@ -228,6 +228,8 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       {Escape, 2, nullptr, 2},
       {Face, 0, "反転失敗。", 1},
       {HalfSet, 0, "半対回では、自動対回はできません。", 0},
+      // Esc while a turn waits for its "OK": the wait gives up at once.
+      {Escape_In_Turn, 1, nullptr, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.fault));
@@ -236,7 +238,8 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
     messages.boxes.clear(), messages.answers = {AnsNo};
     Srx_Instrument();
     peer.Clear_Rules();
-    if (c.fault != Turns) peer.On("*DHA", {"\x06", "OK\r\n"});
+    if (c.fault == Escape_In_Turn) peer.On("*DHA", {"\x06"});
+    else if (c.fault != Turns) peer.On("*DHA", {"\x06", "OK\r\n"});
     if (c.fault != Face) peer.On("*DHF", {"\x06", "OK\r\n"});
     for (const char* cmd : {"*SJ000000"}) peer.On(cmd, {"\x06", "OK\r\n"});
     peer.On("*/PA", {"\x06"});
@@ -255,6 +258,15 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       host.on_record = [this] {
         if (host.visits.size() == 2) Abort_Auto_Run(host);
       };
+    std::int64_t escaped_at = 0;
+    if (c.fault == Escape_In_Turn)
+      clock.on_idle = [&] {
+        host.port.Wait_For_Input(2);
+        if (escaped_at == 0 && peer.Received().contains("*DHA")) {
+          escaped_at = clock.Tick_Ms();
+          Abort_Auto_Run(host);
+        }
+      };
     EXPECT_EQ(Run_Srx_Auto_Sets(host), 0);
     EXPECT_EQ(int(host.visits.size()), c.visits);
     EXPECT_EQ(Count("*DHF\r\n"), c.face_changes);
@@ -267,7 +279,11 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       EXPECT_EQ(messages.boxes[1].text, "測定エラーです、再測しますか。");
       EXPECT_EQ(Count("c\r\n"), 1);
     }
-    if (c.fault == Escape) EXPECT_EQ(Count("*R\r\n"), 1);
+    if (c.fault == Escape || c.fault == Escape_In_Turn) EXPECT_EQ(Count("*R\r\n"), 1);
+    if (c.fault == Escape_In_Turn) {
+      ASSERT_NE(escaped_at, 0);
+      EXPECT_LT(clock.Tick_Ms() - escaped_at, 2000);  // the turn's own wait is 20 s
+    }
     if (c.fault == HalfSet) EXPECT_TRUE(peer.Received().isEmpty());
   }
 }

@@ -9,8 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
+#include <QListWidget>
+#include "instruments/Link_State.h"
+#include "plan/PlanState.h"
+#include "core/PointList.h"
+#include "core/Work_Mode_Constants.h"
+#include "core/State.h"
 #include "core/Widget_Control_gui.h"
 #include "observation/Keypads_gui.h"
+#include "platform/Flex_Grid_gui.h"
 #include "setobs/frmTuikai.h"
 #include "support/Test_Doubles.h"
 
@@ -90,6 +97,79 @@ TEST(TuikaiKeys, FloatingButtonsAndTheEnterChain) {
     EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), c.focus_after)
         << int(c.field);
   }
+}
+
+TEST(TuikaiKeys, ListClicksAndClosing) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  frmTuikai f;
+  // A route line gives its name; a line without " -" leaves the box.
+  QWidget* list4 = f.findChild<QWidget*>("List4");
+  widget::Add_Item(list4, QStringLiteral("R1               -甲３  26/01/01"));
+  widget::Add_Item(list4, QStringLiteral("no separator"));
+  widget::Set_Text(f.findChild<QWidget*>("TxtRosen"), QStringLiteral("old"));
+  widget::Set_List_Index(list4, 1);
+  f.List4_Click();
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("TxtRosen")), "old");
+  widget::Set_List_Index(list4, 0);
+  f.List4_Click();
+  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("TxtRosen")), "R1");
+
+  // The pick list picks only for a plan click; either way it goes empty.
+  auto* list1 = f.findChild<QListWidget*>("List1");
+  for (Byte target : {Byte(0), Byte(4)}) {
+    list1->addItem(QStringLiteral("P1"));
+    list1->setCurrentRow(0);
+    list1->setVisible(true);
+    PickListTarget = target;
+    PickCount = 1, PickPoint[1] = 7;
+    PickedPointIndex = 0;
+    f.List1_Click();
+    EXPECT_EQ(PickedPointIndex, target == 4 ? 7 : 0);
+    EXPECT_EQ(list1->count(), 0);
+    EXPECT_EQ(PickListTarget, 0);
+  }
+
+  // Closing puts the field-book mode back.
+  WorkMode = ModeTuikai;
+  BacksightReading = 1;
+  f.show();
+  f.CmdCancel5_Click();
+  EXPECT_EQ(WorkMode, ModeFieldBook);
+  EXPECT_EQ(BacksightReading, 0);
+  EXPECT_FALSE(f.Comm().PortOpen());
+}
+
+TEST(TuikaiKeys, KeypadDragsOf10And15Pixels) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  const QString app_folder = AppFolder;
+  AppFolder = QStringLiteral(BROLVEX_FIXTURES "/../../resources/");  // the keypad's key file
+  OwnSoftKeys = 1;
+  KeyNumLeft = 40, KeyNumTop = 50;
+  frmTuikai f;
+  f.show();
+  Show_Keypad(&f, 1);
+  auto* pad = f.findChild<Flex_Grid*>("GridKeyNum");
+  ASSERT_TRUE(pad && pad->isVisible());
+  ASSERT_EQ(pad->pos(), QPoint(40, 50));
+  // A drag under 15 pixels shows the keypad again where it was kept; from
+  // 15 pixels on it moves and keeps its new place.
+  const struct {
+    int dx, dy;
+    QPoint after;
+  } drags[] = {{10, 0, {40, 50}}, {0, 10, {40, 50}}, {15, 0, {55, 50}}, {0, 15, {55, 65}}};
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.dx * 100 + d.dy);
+    Mouse(pad->viewport(), QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton);
+    Mouse(pad->viewport(), QEvent::MouseMove, {20 + d.dx, 20 + d.dy}, Qt::LeftButton);
+    Mouse(pad->viewport(), QEvent::MouseButtonRelease, {20 + d.dx, 20 + d.dy}, Qt::NoButton);
+    EXPECT_EQ(pad->pos(), d.after);
+    EXPECT_FLOAT_EQ(KeyNumLeft, d.after.x());
+    EXPECT_FLOAT_EQ(KeyNumTop, d.after.y());
+  }
+  Hide_Keypads(&f);
+  AppFolder = app_folder;
 }
 
 }  // namespace
