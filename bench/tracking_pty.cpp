@@ -6,12 +6,17 @@
 // the median, the 99th percentile and the worst, and the median of the last
 // thousand readings over that of the first thousand, the growth the log's
 // length would bring (its baseline: the same run when the log was short).
+// Beside each reading the same record is appended to a plain file and waited
+// for on the disk, the floor of a log that survives a power cut; its median
+// and 99th percentile are printed as the other baselines.
 // BROLVEX_TRACKING_READINGS sets another count of readings.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 #include "../tests/measurement/Pty_Screen_Test.h"
@@ -68,8 +73,9 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   s.CobTSSet().Set_ListIndex(3);   // a distance setting: each reply fills all three fields
   DistReadingCount = 1;
   s.Plan().Set_View_Window(1, 60, 60, 140, 140);
-  std::vector<Double> latency;
+  std::vector<Double> latency, disk;
   latency.reserve(std::size_t(readings));
+  disk.reserve(std::size_t(readings));
   QElapsedTimer run;
   run.start();
   for (int i = 0; i < readings; ++i) {
@@ -92,6 +98,17 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
     ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; }, 5000))
         << "reading " << i << ": " << messages_.Texts().mid(0, 3).join("|").toStdString();
     latency.push_back(Double(t.nsecsElapsed()) / 1e6);
+    // The disk's share: the same record appended to a plain file and waited
+    // for, as the log does for itself and its backup.
+    QElapsedTimer d;
+    d.start();
+    QFile plain(site_.path() + QStringLiteral("/plain.txt"));
+    if (plain.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      plain.write(reply);
+      plain.flush();
+      ::fdatasync(plain.handle());
+    }
+    disk.push_back(Double(d.nsecsElapsed()) / 1e6);
   }
   const std::size_t part = std::min<std::size_t>(1000, latency.size() / 4);
   const std::vector<Double> first(latency.begin(), latency.begin() + std::ptrdiff_t(part));
@@ -104,6 +121,10 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   std::printf("%-48s %12s %12s %8s\n", "ours / baseline", "ours ms", "base ms", "ratio");
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "median of the last / of the first readings", Percentile(last, 0.5),
               Percentile(first, 0.5), Percentile(last, 0.5) / Percentile(first, 0.5));
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "median / one plain append waiting for the disk", median,
+              Percentile(disk, 0.5), median / Percentile(disk, 0.5));
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the same of the plain append", p99,
+              Percentile(disk, 0.99), p99 / Percentile(disk, 0.99));
   std::printf("(first and last %zu readings; log %lld bytes)\n", part,
               static_cast<long long>(QFileInfo(WorkFilePath).size()));
   EXPECT_EQ(PointCount, 2 + readings);
