@@ -2,8 +2,10 @@
 // registering 29,999 points with the duplicate-name check. The parse and the
 // open are set against decoding the same bytes into lines, the least any
 // reader does; the build and the save against encoding the same text into
-// those bytes, the least any writer does (the save also writes the file and
-// waits for the disk, as a save that survives a power cut must).
+// those bytes, the least any writer does. The save also writes the file and
+// waits for the disk, as a save that survives a power cut must, so it is set
+// against that too: the same text encoded and saved through the same
+// atomic write. The name index is filed at the first look-up after an open.
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "core/SiteFiles.h"
 #include "core/State.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 
 #include "Ratio_Report.h"
 
@@ -105,6 +108,32 @@ void BM_Save_Plot_File(benchmark::State& state) {
 }
 BENCHMARK(BM_Save_Plot_File)->Unit(benchmark::kMillisecond);
 
+// The least a save that survives a power cut does: the same text encoded
+// and written through the same atomic save (written, synced, renamed, the
+// folder synced).
+void BM_Encode_And_Save_Atomic(benchmark::State& state) {
+  Full_File& f = File();
+  const QString text = From_Cp932(f.bytes);
+  const QString path = f.dir.path() + QStringLiteral("/baseline.qvn");
+  for (auto _ : state)
+    if (!Save_File_Atomic(path, To_Cp932(text))) state.SkipWithError("the baseline save failed");
+  state.SetBytesProcessed(state.iterations() * f.bytes.size());
+}
+BENCHMARK(BM_Encode_And_Save_Atomic)->Unit(benchmark::kMillisecond);
+
+// The first look-up after an open (of a name no point bears) files the
+// names of the site's points.
+void BM_First_Look_Up_After_Open(benchmark::State& state) {
+  GenbaFolder = File().dir.path() + QStringLiteral("/");
+  for (auto _ : state) {
+    state.PauseTiming();
+    Load_Plot_File();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Get_Next_Point_Name(QStringLiteral("Q1")));
+  }
+}
+BENCHMARK(BM_First_Look_Up_After_Open)->Unit(benchmark::kMillisecond);
+
 // Every registration looks its name up and proposes the next one.
 void BM_Register_Full_List(benchmark::State& state) {
   WorkMode = 2;
@@ -134,5 +163,6 @@ int main(int argc, char** argv) {
                                 {{"BM_Parse_Plot_Bytes", "BM_Decode_Lines_From_Memory"},
                                  {"BM_Load_Plot_File", "BM_Decode_Lines_From_Memory"},
                                  {"BM_Build_Plot_Bytes", "BM_Encode_Text_To_Memory"},
-                                 {"BM_Save_Plot_File", "BM_Encode_Text_To_Memory"}});
+                                 {"BM_Save_Plot_File", "BM_Encode_Text_To_Memory"},
+                                 {"BM_Save_Plot_File", "BM_Encode_And_Save_Atomic"}});
 }

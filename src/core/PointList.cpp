@@ -35,6 +35,9 @@ struct Name_Index {
   std::vector<QString> key = std::vector<QString>(PointSlots);
   std::vector<QString> raw = std::vector<QString>(PointSlots);
   Long count = 0;
+  // Set by Rebuild_Point_Name_Index: the index is filed afresh at its next
+  // use (a site opened is not held up by it).
+  bool rebuild_pending = false;
 };
 
 Name_Index& Index() {
@@ -88,6 +91,7 @@ void Unfile_Slot(Long slot) {
 
 void Rebuild() {
   Name_Index& ix = Index();
+  ix.rebuild_pending = false;
   ix.chains.clear();
   ix.chains.reserve(PointCount);
   std::fill(ix.next.begin(), ix.next.end(), 0);
@@ -101,7 +105,7 @@ void Rebuild() {
 void Sync() {
   Name_Index& ix = Index();
   const Long n = std::clamp<Long>(PointCount, 0, PointSlots - 1);
-  if (ix.count > n) {
+  if (ix.rebuild_pending || ix.count > n) {
     Rebuild();
   } else {
     for (Long i = ix.count + 1; i <= n; ++i) File_Slot(i);
@@ -155,7 +159,7 @@ void Point_Name_Changed(Long index) {
   File_Slot(index);
 }
 
-void Rebuild_Point_Name_Index() { Rebuild(); }
+void Rebuild_Point_Name_Index() { Index().rebuild_pending = true; }
 
 void Show_Max_Points_Msg() {
   Show_Message(QStringLiteral("読み込み可能点数；") + QString::number(MaxPoints) + QStringLiteral("点を超えました。"));

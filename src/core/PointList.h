@@ -62,7 +62,7 @@ void Clear_Point_List();
 
 // Keeps the name index in step after PointName(index) was written directly.
 void Point_Name_Changed(Long index);
-// Builds the name index again from the arrays.
+// Builds the name index again from the arrays, at its next use.
 void Rebuild_Point_Name_Index();
 
 }  // namespace brolvex

@@ -34,5 +34,14 @@ void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, 
 // text has characters the cache does not hold (the caller paints it).
 bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
                  const QFont& font);
+// The colour blended over n pixels by their coverages (0 to 255), each
+// channel (colour a + pixel (255 - a)) / 255 rounded, opaque; a pixel of
+// coverage 0 is left as it is.
+void Raster_Blend_Run(QRgb* row, const uchar* coverage, int n, QRgb colour);
+// The same text blended glyph by glyph, each glyph's coverage on its own in
+// the text's order: the plain form whose pixels Raster_Text gives, faster
+// (it blends a text's glyphs as one mask, kept from one redraw to the next).
+bool Raster_Text_By_Glyph(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
+                          const QFont& font);
 
 }  // namespace brolvex

@@ -1,0 +1,134 @@
+// A day of tracking: 8,000 readings at 20 Hz from a scripted Sokkia
+// instrument on a pseudo-terminal, through the real observation screen in
+// the radial traverse into registered points, the observation log and its
+// backup written and the plan redrawn for each. Each reading's latency runs
+// from its write to the terminal to the end of its registration; printed are
+// the median, the 99th percentile and the worst, and the median of the last
+// thousand readings over that of the first thousand, the growth the log's
+// length would bring (its baseline: the same run when the log was short).
+// Beside each reading the same record is appended to a plain file and waited
+// for on the disk, the floor of a log that survives a power cut; its median
+// and 99th percentile are printed as the other baselines.
+// BROLVEX_TRACKING_READINGS sets another count of readings.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+#include "../tests/measurement/Pty_Screen_Test.h"
+#include "books/Books_Install_gui.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "instruments/Serial_Link.h"
+#include "measurement/Measure_State.h"
+#include "obsfiles/Obsfiles_Install.h"
+#include "plan/PlanRedraw.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Tracking_Run : public Pty_Screen_Test {
+ protected:
+  void SetUp() override {
+    Pty_Screen_Test::SetUp();
+    ASSERT_TRUE(site_.isValid());
+    Uninstall_All_Services();
+    Install_Obsfiles_Services();
+    Install_Books_Services();
+    GenbaFolder = site_.path() + QLatin1Char('/');
+    GenbaName = QStringLiteral("site");
+  }
+  void TearDown() override {
+    if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
+    Uninstall_All_Services();
+    GenbaFolder.clear();
+    Pty_Screen_Test::TearDown();
+  }
+  QTemporaryDir site_;
+};
+
+Double Percentile(std::vector<Double> v, Double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, std::size_t(p * Double(v.size() - 1) + 0.5))];
+}
+
+TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
+  const int readings = qEnvironmentVariableIsSet("BROLVEX_TRACKING_READINGS")
+                           ? std::max(10, qEnvironmentVariableIntValue("BROLVEX_TRACKING_READINGS"))
+                           : 8000;
+  frmMain& s = Open_Radial_Setup();
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.6");
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);   // the backsight: 0° at 100 m
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << messages_.Texts().join("|").toStdString();
+  ASSERT_FALSE(WorkFilePath.isEmpty());
+  peer.Clear_Rules();
+  s.CobTSSet().Set_ListIndex(3);   // a distance setting: each reply fills all three fields
+  DistReadingCount = 1;
+  s.Plan().Set_View_Window(1, 60, 60, 140, 140);
+  std::vector<Double> latency, disk;
+  latency.reserve(std::size_t(readings));
+  disk.reserve(std::size_t(readings));
+  QElapsedTimer run;
+  run.start();
+  for (int i = 0; i < readings; ++i) {
+    // Every 50 ms, the events handled while waiting.
+    while (run.elapsed() < qint64(i) * 50) {
+      s.Comm().Wait_For_Input(1);
+      QCoreApplication::processEvents();
+    }
+    // The screen waits for a reading to register, as after its request.
+    ReplyAction = 1;
+    TsMeasurePhase = 0;
+    s.Comm().Set_RThreshold(1);
+    const Long before = PointCount;
+    // Slope distance (mm), zenith 90°, horizontal angle i degrees.
+    const QByteArray reply = QByteArray::number(5000 + i % 997).rightJustified(7, '0') + " 0900000 " +
+                             QByteArray::number(i % 360).rightJustified(3, '0') + "0000 \r\n";
+    QElapsedTimer t;
+    t.start();
+    peer.Send({reply});
+    ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; }, 5000))
+        << "reading " << i << ": " << messages_.Texts().mid(0, 3).join("|").toStdString();
+    latency.push_back(Double(t.nsecsElapsed()) / 1e6);
+    // The disk's share: the same record appended to a plain file and waited
+    // for, as the log does for itself and its backup.
+    QElapsedTimer d;
+    d.start();
+    QFile plain(site_.path() + QStringLiteral("/plain.txt"));
+    if (plain.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      plain.write(reply);
+      plain.flush();
+      ::fdatasync(plain.handle());
+    }
+    disk.push_back(Double(d.nsecsElapsed()) / 1e6);
+  }
+  const std::size_t part = std::min<std::size_t>(1000, latency.size() / 4);
+  const std::vector<Double> first(latency.begin(), latency.begin() + std::ptrdiff_t(part));
+  const std::vector<Double> last(latency.end() - std::ptrdiff_t(part), latency.end());
+  const Double median = Percentile(latency, 0.5), p99 = Percentile(latency, 0.99);
+  const Double worst = *std::max_element(latency.begin(), latency.end());
+  std::printf("\n%d readings at 20 Hz through a pseudo-terminal into registered points (%.1f s)\n", readings,
+              Double(run.elapsed()) / 1e3);
+  std::printf("latency ms: median %.2f, 99th percentile %.2f, worst %.2f\n", median, p99, worst);
+  std::printf("%-48s %12s %12s %8s\n", "ours / baseline", "ours ms", "base ms", "ratio");
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "median of the last / of the first readings", Percentile(last, 0.5),
+              Percentile(first, 0.5), Percentile(last, 0.5) / Percentile(first, 0.5));
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "median / one plain append waiting for the disk", median,
+              Percentile(disk, 0.5), median / Percentile(disk, 0.5));
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the same of the plain append", p99,
+              Percentile(disk, 0.99), p99 / Percentile(disk, 0.99));
+  std::printf("(first and last %zu readings; log %lld bytes)\n", part,
+              static_cast<long long>(QFileInfo(WorkFilePath).size()));
+  EXPECT_EQ(PointCount, 2 + readings);
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
