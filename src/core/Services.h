@@ -485,6 +485,9 @@ class Service_Table {
   // on the picture (mode 0, the plot list left empty) or read into the plot
   // list (mode 1); false when it is missing or no drawing.
   Service_Row<bool(QImage* picture, int mode)> Read_Jwc_File{this, "Read_Jwc_File", Subsystem::cadio};
+  // Plot_Dxf_Background: the DXF background's polylines and points put into
+  // the plot list where they lie inside the drawing's paper range.
+  Service_Row<void()> Plot_Dxf_Background{this, "Plot_Dxf_Background", Subsystem::cadio};
   // Terrain (17): TinHidden = 0, the plan draws a built triangulation again.
   Service_Row<void()> Unhide_Tin{this, "Unhide_Tin", Subsystem::terrain};
 

@@ -67,4 +67,10 @@ std::vector<std::pair<Double, Double>> Dxf_Background_Points();
 // ShowDxfBackground is 0.
 void Draw_Dxf_Background();
 
+// Puts the background into the plot list for the drawing on paper: every
+// segment of a polyline with both ends inside the paper range, in the
+// polyline's colour (15 for none) and line style, and every point inside as
+// a black 1 mm point mark without a name.
+void Plot_Dxf_Background();
+
 }  // namespace brolvex
