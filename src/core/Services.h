@@ -43,6 +43,7 @@ enum class Subsystem : int {
 const char* Subsystem_Folder(Subsystem s);
 
 class Service_Table;
+struct Preview_Scale;   // core/PlotList.h
 
 // One triangle of a terrain model: Deleted (non-zero: not part of the model),
 // its three vertices (numbers in the vertex list of its build, ascending),
@@ -471,9 +472,13 @@ class Service_Table {
   // CAD file exchange (16): the DXF loading dialog, modeless, and its unloading.
   Service_Row<void()> Show_frmDxfLoad{this, "Show_frmDxfLoad", Subsystem::cadio};
   Service_Row<void()> Unload_frmDxfLoad{this, "Unload_frmDxfLoad", Subsystem::cadio};
-  // Read_Dxf_File(path): the plot list emptied and filled with the drawing
-  // part's elements; false (CancelFlag -1) when the file is missing or unreadable.
-  Service_Row<bool(const QString& path)> Read_Dxf_File{this, "Read_Dxf_File", Subsystem::cadio};
+  // Read_Dxf_File(picture, path, scale): the plot list emptied and filled with
+  // the drawing part's elements, and the whole drawing (texts as boxes, points
+  // as rings) drawn on the picture fitted to it; `scale` gives the picture's
+  // scale and receives the fit (kept when the fit gives up). False (CancelFlag
+  // -1, the picture untouched) when the file is missing or unreadable.
+  Service_Row<bool(QImage* picture, const QString& path, Preview_Scale& scale)> Read_Dxf_File{
+      this, "Read_Dxf_File", Subsystem::cadio};
   // Read_Houi_Jwk(path): PlotFigure filled with the strokes and arcs of a
   // north-arrow figure file (its millimetres); false when the file does not exist.
   Service_Row<bool(const QString& path)> Read_Houi_Jwk{this, "Read_Houi_Jwk", Subsystem::cadio};
