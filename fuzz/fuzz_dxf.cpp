@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "plan/CadStore.h"
 #include "plan/MapImages.h"
+#include "plan/PlanRedraw.h"
 
 using namespace brolvex;
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TwoPointFit[1][5] = 1;
   DxfImportToBackground = 1;
   (void)Import_Dxf_Bytes(bytes, size % 3 == 0 ? 1 : 4, switches, 1);
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   DxfImportToBackground = 0;
   DxfPointsAsSurveyPoints = 1;
   CurPointName = QStringLiteral("1");

@@ -44,6 +44,7 @@ const char* Subsystem_Folder(Subsystem s);
 
 class Service_Table;
 struct Preview_Scale;   // core/PlotList.h
+class Plan_Picture;     // plan/PlanPicture.h
 
 // One triangle of a terrain model: Deleted (non-zero: not part of the model),
 // its three vertices (numbers in the vertex list of its build, ascending),
@@ -297,8 +298,9 @@ class Service_Table {
   Service_Row<Byte()> Tin_Shown{this, "Tin_Shown", Subsystem::terrain};
 
   // ---- What the plan view's redraw, mouse and taps call of later subsystems.
-  // Each drawing row draws on the plan picture PicMain; a no_redraw of 1
-  // draws on the plan as it stands (the redraw's mode figure).
+  // Each drawing row draws on the plan picture PicMain (those given a picture
+  // on the plan being redrawn, PicMain's or the set-observation form's); a
+  // no_redraw of 1 draws on the plan as it stands (the redraw's mode figure).
   // Measurement (5): the batter-board figure of mode 61; turning the
   // instrument to a tapped position (tool 31).
   Service_Row<void(int no_redraw)> Show_Batter_Line{this, "Show_Batter_Line", Subsystem::measurement};
@@ -317,7 +319,7 @@ class Service_Table {
   // symbol (the rubber band), the symbol line within 10 pixels (0 none) and
   // deleting it when it is of the category, the end of a symbol line by a
   // right click, the plot list, and the turn shown in the drawing dialog.
-  Service_Row<void()> Draw_Symbol_Lines{this, "Draw_Symbol_Lines", Subsystem::plot};
+  Service_Row<void(Plan_Picture& picture)> Draw_Symbol_Lines{this, "Draw_Symbol_Lines", Subsystem::plot};
   Service_Row<void(Double x1, Double y1, Double x2, Double y2, Long colour, Double size1, Double size2)>
       Draw_Symbol_Segment{this, "Draw_Symbol_Segment", Subsystem::plot};
   Service_Row<Long(Double x, Double y)> Find_Symbol_Line_At{this, "Find_Symbol_Line_At", Subsystem::plot};
@@ -344,7 +346,7 @@ class Service_Table {
   Service_Row<void(const QString& ddd_mmss)> Show_Zu_Rotation{this, "Show_Zu_Rotation", Subsystem::plot};
   // CAD exchange (16): the DXF background, its vertices and points for the
   // data extents (X, Y pairs), and the reference-point picks of tools 32 to 35.
-  Service_Row<void()> Draw_Dxf_Background{this, "Draw_Dxf_Background", Subsystem::cadio};
+  Service_Row<void(Plan_Picture& picture)> Draw_Dxf_Background{this, "Draw_Dxf_Background", Subsystem::cadio};
   Service_Row<std::vector<std::pair<Double, Double>>()> Dxf_Background_Points{
       this, "Dxf_Background_Points", Subsystem::cadio};
   Service_Row<void(Byte tool, Double x, Double y)> Pick_Dxf_Ref_Point{this, "Pick_Dxf_Ref_Point",

@@ -179,22 +179,22 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
   Make({{x, y - 50}, {x, y + 50}}, {{x - 40, y}});
   const QImage blank = PicMain_Picture().Buffer();
   ShowDxfBackground = 0;
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_EQ(PicMain_Picture().Buffer(), blank);
   ShowDxfBackground = 1;
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_TRUE(Colour_Near(x, y, 0x0000FF));
   // the point's ring, 2 pixels about it
   EXPECT_TRUE(Colour_Near(x - 40 + 2 * PlanView.ViewScale, y, 0x8C8CF0));
   for (Byte other : {Byte(2), Byte(255)}) {
     PicMain_Picture().Clear(0xFFFFFF);
     DxfOriginalColors = other;
-    Draw_Dxf_Background();
+    Draw_Dxf_Background(PicMain_Picture());
     EXPECT_TRUE(Colour_Near(x, y, 0x00FF00));
   }
   PicMain_Picture().Clear(0xFFFFFF);
   DxfLines[1].Hidden = 1;
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
 }
 
@@ -203,7 +203,7 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
 TEST_F(DxfBackgroundDrawing, FarVerticesAreClippedNotCutOff) {
   const Double x = mid_x(), y = mid_y(), far = 20000 * PlanView.ViewScale;
   Make({{x, y - 100}, {x, y}, {x - far, y}, {x - 50, y + 100}}, {});
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_TRUE(Colour_Near(x, y - 50, 0x0000FF));   // first side
   EXPECT_TRUE(Colour_Near(x - 30, y, 0x0000FF));   // towards the far vertex
   // back from the far vertex: within the picture near the last vertex

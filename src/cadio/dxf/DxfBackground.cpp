@@ -248,10 +248,10 @@ std::vector<std::pair<Double, Double>> Dxf_Background_Points() {
   return out;
 }
 
-void Draw_Dxf_Background() {
+void Draw_Dxf_Background(Plan_Picture& picture) {
   if (ShowDxfBackground == 0) return;
   if (DxfLineCount == 0 && DxfPointCount == 0) return;
-  PicMain_Picture().Paint([](Plan_Canvas& c) {
+  picture.Paint([](Plan_Canvas& c) {
     std::vector<QPoint> run;
     const Long last_vertex = std::min<Long>(DxfVertexCount, Long(DxfVertices.size()) - 1);
     for (Long i = 1; i <= DxfLineCount && std::size_t(i) < DxfLines.size(); ++i) {
