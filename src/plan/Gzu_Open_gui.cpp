@@ -128,14 +128,17 @@ void gzu_open::File1_Click() {
   if (PartFilePath.right(3).toUpper() == QStringLiteral("DXF")) {
     Set_Hourglass(1);
     // The reader fits the picture to the drawing and draws all of it.
-    if (Services().Read_Dxf_File(&drawing_, PartFilePath, view_)) Draw_Part_Preview();
+    const bool read = Services().Read_Dxf_File(&drawing_, PartFilePath, view_);
+    if (read) Draw_Part_Preview();
     else CancelFlag = -1;
     Set_Hourglass(0);
+    if (!read) Show_Message(PartFileRefusedMessage);
   } else if (PartFilePath.right(3).toUpper() == QStringLiteral("JWC")) {
     // A Jw_cad drawing is drawn on the preview only; the plot list stays empty.
-    Services().Read_Jwc_File(&preview_->image, 0);
+    const bool read = Services().Read_Jwc_File(&preview_->image, 0);
     drawing_ = preview_->image;
     preview_->update();
+    if (!read) Show_Message(PartFileRefusedMessage);
   }
 }
 

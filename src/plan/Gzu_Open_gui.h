@@ -15,6 +15,10 @@
 
 namespace brolvex {
 
+// Said when the chosen file is no drawing the readers take (a binary DXF, a
+// file that is no Jw_cad drawing); the preview and the plot list stay empty.
+inline const QString PartFileRefusedMessage = QStringLiteral("図面ファイルを読み込めません。");
+
 // The part file chosen last; the folder the next opening starts in.
 inline QString PartFilePath;
 
