@@ -82,7 +82,7 @@ void BM_Draw_Dxf_Background(benchmark::State& state) {
   DxfOriginalColors = 1;
   for (auto _ : state) {
     PicMain_Picture().Clear(0xFFFFFF);
-    Draw_Dxf_Background();
+    Draw_Dxf_Background(PicMain_Picture());
   }
 }
 BENCHMARK(BM_Draw_Dxf_Background)->Unit(benchmark::kMillisecond);

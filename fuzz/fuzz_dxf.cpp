@@ -1,6 +1,8 @@
 // The DXF readers: any bytes as a drawing for the parts dialog's reader and
 // for the import into the background and into line data, blocks and inserts
 // included; and any bytes as the three background site files.
+#include <QImage>
+
 #include "Fuzz_Support.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfEntities.h"
@@ -11,6 +13,7 @@
 #include "core/Settings.h"
 #include "plan/CadStore.h"
 #include "plan/MapImages.h"
+#include "plan/PlanRedraw.h"
 
 using namespace brolvex;
 
@@ -22,7 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::Quiet_Seams seams;
   const QByteArray bytes = fuzz::Bytes(data, size);
-  (void)Read_Dxf_Part_Bytes(bytes);
+  QImage preview(120, 90, QImage::Format_RGB32);
+  Preview_Scale scale;
+  (void)Read_Dxf_Part_Bytes(bytes, &preview, scale);
   Clear_Plot_List();
 
   // The import, fitted, into the background and into line data.
@@ -37,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TwoPointFit[1][5] = 1;
   DxfImportToBackground = 1;
   (void)Import_Dxf_Bytes(bytes, size % 3 == 0 ? 1 : 4, switches, 1);
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   DxfImportToBackground = 0;
   DxfPointsAsSurveyPoints = 1;
   CurPointName = QStringLiteral("1");

@@ -125,6 +125,18 @@ inline QString Font_Face_Family(const QString& face) {
 // The route name for prints and drawings (set with the route data).
 inline QString RosenName;
 
+// ---- Preview pictures ------------------------------------------------------------
+// The scale a preview picture of a drawing has after a fit (Fit_Preview_Window
+// of the plot subsystem): left and top edge, width and height (the height
+// negative: up is positive), all in drawing units; `pixels` while the picture
+// keeps its pixel units.
+struct Preview_Scale {
+  bool pixels = true;
+  Double left = 0, top = 0, width = 0, height = 0;
+};
+// The drawing length of 10 twips after the last fit.
+inline Double PreviewTolerance = 0;
+
 // ---- Paper --------------------------------------------------------------------
 // PaperIndex = paper * 2 + orientation - 1 (A4, A3, A2, A1, A0, B5, B4, then
 // the user papers; 1 portrait, 2 landscape). Sizes in mm.

@@ -43,6 +43,8 @@ enum class Subsystem : int {
 const char* Subsystem_Folder(Subsystem s);
 
 class Service_Table;
+struct Preview_Scale;   // core/PlotList.h
+class Plan_Picture;     // plan/PlanPicture.h
 
 // One triangle of a terrain model: Deleted (non-zero: not part of the model),
 // its three vertices (numbers in the vertex list of its build, ascending),
@@ -296,8 +298,9 @@ class Service_Table {
   Service_Row<Byte()> Tin_Shown{this, "Tin_Shown", Subsystem::terrain};
 
   // ---- What the plan view's redraw, mouse and taps call of later subsystems.
-  // Each drawing row draws on the plan picture PicMain; a no_redraw of 1
-  // draws on the plan as it stands (the redraw's mode figure).
+  // Each drawing row draws on the plan picture PicMain (those given a picture
+  // on the plan being redrawn, PicMain's or the set-observation form's); a
+  // no_redraw of 1 draws on the plan as it stands (the redraw's mode figure).
   // Measurement (5): turning the instrument to a tapped position (tool 31).
   Service_Row<void(Double x, Double y)> Turn_Ts_To_Point{this, "Turn_Ts_To_Point", Subsystem::measurement};
   // Route (11): the route on the plan (the route modes draw their own figures
@@ -311,7 +314,7 @@ class Service_Table {
   // symbol (the rubber band), the symbol line within 10 pixels (0 none) and
   // deleting it when it is of the category, the end of a symbol line by a
   // right click, the plot list, and the turn shown in the drawing dialog.
-  Service_Row<void()> Draw_Symbol_Lines{this, "Draw_Symbol_Lines", Subsystem::plot};
+  Service_Row<void(Plan_Picture& picture)> Draw_Symbol_Lines{this, "Draw_Symbol_Lines", Subsystem::plot};
   Service_Row<void(Double x1, Double y1, Double x2, Double y2, Long colour, Double size1, Double size2)>
       Draw_Symbol_Segment{this, "Draw_Symbol_Segment", Subsystem::plot};
   Service_Row<Long(Double x, Double y)> Find_Symbol_Line_At{this, "Find_Symbol_Line_At", Subsystem::plot};
@@ -338,7 +341,7 @@ class Service_Table {
   Service_Row<void(const QString& ddd_mmss)> Show_Zu_Rotation{this, "Show_Zu_Rotation", Subsystem::plot};
   // CAD exchange (16): the DXF background, its vertices and points for the
   // data extents (X, Y pairs), and the reference-point picks of tools 32 to 35.
-  Service_Row<void()> Draw_Dxf_Background{this, "Draw_Dxf_Background", Subsystem::cadio};
+  Service_Row<void(Plan_Picture& picture)> Draw_Dxf_Background{this, "Draw_Dxf_Background", Subsystem::cadio};
   Service_Row<std::vector<std::pair<Double, Double>>()> Dxf_Background_Points{
       this, "Dxf_Background_Points", Subsystem::cadio};
   Service_Row<void(Byte tool, Double x, Double y)> Pick_Dxf_Ref_Point{this, "Pick_Dxf_Ref_Point",
@@ -452,9 +455,13 @@ class Service_Table {
   // CAD file exchange (16): the DXF loading dialog, modeless, and its unloading.
   Service_Row<void()> Show_frmDxfLoad{this, "Show_frmDxfLoad", Subsystem::cadio};
   Service_Row<void()> Unload_frmDxfLoad{this, "Unload_frmDxfLoad", Subsystem::cadio};
-  // Read_Dxf_File(path): the plot list emptied and filled with the drawing
-  // part's elements; false (CancelFlag -1) when the file is missing or unreadable.
-  Service_Row<bool(const QString& path)> Read_Dxf_File{this, "Read_Dxf_File", Subsystem::cadio};
+  // Read_Dxf_File(picture, path, scale): the plot list emptied and filled with
+  // the drawing part's elements, and the whole drawing (texts as boxes, points
+  // as rings) drawn on the picture fitted to it; `scale` gives the picture's
+  // scale and receives the fit (kept when the fit gives up). False (CancelFlag
+  // -1, the picture untouched) when the file is missing or unreadable.
+  Service_Row<bool(QImage* picture, const QString& path, Preview_Scale& scale)> Read_Dxf_File{
+      this, "Read_Dxf_File", Subsystem::cadio};
   // Read_Houi_Jwk(path): PlotFigure filled with the strokes and arcs of a
   // north-arrow figure file (its millimetres); false when the file does not exist.
   Service_Row<bool(const QString& path)> Read_Houi_Jwk{this, "Read_Houi_Jwk", Subsystem::cadio};
@@ -466,6 +473,9 @@ class Service_Table {
   // on the picture (mode 0, the plot list left empty) or read into the plot
   // list (mode 1); false when it is missing or no drawing.
   Service_Row<bool(QImage* picture, int mode)> Read_Jwc_File{this, "Read_Jwc_File", Subsystem::cadio};
+  // Plot_Dxf_Background: the DXF background's polylines and points put into
+  // the plot list where they lie inside the drawing's paper range.
+  Service_Row<void()> Plot_Dxf_Background{this, "Plot_Dxf_Background", Subsystem::cadio};
   // Terrain (17): TinHidden = 0, the plan draws a built triangulation again.
   Service_Row<void()> Unhide_Tin{this, "Unhide_Tin", Subsystem::terrain};
 

@@ -64,6 +64,7 @@ gzu_open::gzu_open(QWidget* parent) : Form_Dialog(QStringLiteral("gzu_open"), QS
   preview_->setGeometry(Twips_To_Pixels(3300), Twips_To_Pixels(120), Twips_To_Pixels(4920), Twips_To_Pixels(4320));
   preview_->image = QImage(preview_->size(), QImage::Format_RGB32);
   preview_->image.fill(Qt::white);
+  drawing_ = preview_->image;
   Add_Button(this, QStringLiteral("Command1"), QStringLiteral("ＯＫ"), 4800, 4620, 1500, 500)->setAutoDefault(false);
   Add_Button(this, QStringLiteral("Command2"), QStringLiteral("ｷｬﾝｾﾙ"), 6600, 4620, 1500, 500)->setAutoDefault(false);
 
@@ -126,14 +127,18 @@ void gzu_open::File1_Click() {
   PartBase2Set = PartBase1Set = PartPickCount = 0;
   if (PartFilePath.right(3).toUpper() == QStringLiteral("DXF")) {
     Set_Hourglass(1);
-    if (!Services().Read_Dxf_File(PartFilePath)) CancelFlag = -1;
-    Fit_Preview();
-    Draw_Part_Preview();
+    // The reader fits the picture to the drawing and draws all of it.
+    const bool read = Services().Read_Dxf_File(&drawing_, PartFilePath, view_);
+    if (read) Draw_Part_Preview();
+    else CancelFlag = -1;
     Set_Hourglass(0);
+    if (!read) Show_Message(PartFileRefusedMessage);
   } else if (PartFilePath.right(3).toUpper() == QStringLiteral("JWC")) {
     // A Jw_cad drawing is drawn on the preview only; the plot list stays empty.
-    Services().Read_Jwc_File(&preview_->image, 0);
+    const bool read = Services().Read_Jwc_File(&preview_->image, 0);
+    drawing_ = preview_->image;
     preview_->update();
+    if (!read) Show_Message(PartFileRefusedMessage);
   }
 }
 
@@ -142,73 +147,31 @@ void gzu_open::File1_DblClick() {
   Command1_Click();
 }
 
-void gzu_open::Fit_Preview() {
-  Double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  bool any = false;
-  auto take = [&](Double x, Double y) {
-    if (!any) {
-      min_x = max_x = x;
-      min_y = max_y = y;
-      any = true;
-    }
-    min_x = std::min(min_x, x);
-    max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y);
-    max_y = std::max(max_y, y);
-  };
-  for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
-    const PlotLineRec& r = PlotLine[i];
-    if (r.Shape == 1) {
-      take(r.X1, r.Y1);
-      take(r.X2, r.Y2);
-    } else if (r.Shape == 2) {
-      take(r.X1 - r.Size, r.Y1 - r.Size);
-      take(r.X1 + r.Size, r.Y1 + r.Size);
-    }
-  }
-  const Double w = preview_->width(), h = preview_->height();
-  const Double span_x = any ? std::max(max_x - min_x, 1e-9) : 1, span_y = any ? std::max(max_y - min_y, 1e-9) : 1;
-  // A tenth of the picture left free around the part.
-  scale_ = std::min(w * 0.9 / span_y, h * 0.9 / span_x);
-  origin_y_ = (any ? min_y : 0) - (w / scale_ - span_y) / 2;
-  origin_x_ = (any ? min_x : 0) - (h / scale_ - span_x) / 2;
-  PreviewTolerance = Double(10) / TwipsPerPixel / scale_;
-}
-
 QPointF gzu_open::Preview_To_World(QPointF p) const {
-  return QPointF(origin_x_ + (preview_->height() - p.y()) / scale_, origin_y_ + p.x() / scale_);
+  if (view_.pixels) return QPointF(p.y(), p.x());
+  return QPointF(view_.top + p.y() / preview_->height() * view_.height,
+                 view_.left + p.x() / preview_->width() * view_.width);
 }
 
 QPointF gzu_open::World_To_Preview(Double x, Double y) const {
-  return QPointF((y - origin_y_) * scale_, preview_->height() - (x - origin_x_) * scale_);
+  if (view_.pixels) return QPointF(y, x);
+  return QPointF((y - view_.left) / view_.width * preview_->width(),
+                 (x - view_.top) / view_.height * preview_->height());
+}
+
+Double gzu_open::Preview_Length(Double d) const {
+  return view_.pixels || view_.width == 0 ? d : d / view_.width * preview_->width();
 }
 
 void gzu_open::Draw_Part_Preview() {
   QImage& img = preview_->image;
-  img = QImage(preview_->size(), QImage::Format_RGB32);
-  img.fill(Qt::white);
+  img = drawing_;
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
-  for (Long i = 1; i <= PlotLineCount && i < Long(PlotLine.size()); ++i) {
-    const PlotLineRec& r = PlotLine[i];
-    p.setPen(QPen(Plan_Color(r.Color), 1));
-    if (r.Shape == 1) {
-      p.drawLine(World_To_Preview(r.X1, r.Y1), World_To_Preview(r.X2, r.Y2));
-    } else if (r.Shape == 2) {
-      const QPointF c = World_To_Preview(r.X1, r.Y1);
-      const Double rad = r.Size * scale_;
-      const QRectF box(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad);
-      Double start = r.X2, end = r.Y2;
-      if (start == 0 && end == 0) end = 2 * Pi;
-      Double sweep = end - start;
-      if (sweep <= 0) sweep += 2 * Pi;
-      p.drawArc(box, int(std::lround(start * 180 / Pi * 16)), int(std::lround(sweep * 180 / Pi * 16)));
-    }
-  }
   auto mark = [&](Double x, Double y, const QColor& colour, const QString& text) {
     p.setPen(colour);
     const QPointF c = World_To_Preview(x, y);
-    const Double rad = 0.5 * PreviewTolerance * scale_;
+    const Double rad = Preview_Length(0.5 * PreviewTolerance);
     p.drawEllipse(c, std::max(rad, 3.0), std::max(rad, 3.0));
     p.drawText(World_To_Preview(x + 2 * PreviewTolerance, y), text);
   };

@@ -5,18 +5,22 @@
 // plot list, the base points in PlotX3/Y3 and PlotX4/Y4.
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
 
 #include "core/Forms_gui.h"
+#include "core/PlotList.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
+// Said when the chosen file is no drawing the readers take (a binary DXF, a
+// file that is no Jw_cad drawing); the preview and the plot list stay empty.
+inline const QString PartFileRefusedMessage = QStringLiteral("図面ファイルを読み込めません。");
+
 // The part file chosen last; the folder the next opening starts in.
 inline QString PartFilePath;
-// World length of 10 twips in the preview.
-inline Double PreviewTolerance = 0;
 
 class Part_Preview;
 
@@ -53,10 +57,12 @@ class gzu_open final : public Form_Dialog {
   // The segment whose end lies nearest within factor x PreviewTolerance; x, y become that end.
   Integer Find_Part_Endpoint(Double& x, Double& y, Double factor) const;
   void Set_Path_From_List();
-  void Fit_Preview();
+  // A drawing length in preview pixels.
+  Double Preview_Length(Double d) const;
   Part_Preview* preview_ = nullptr;
+  QImage drawing_;          // the drawing as the reader drew it, without the base points
   QString folder_;
-  Double scale_ = 1, origin_x_ = 0, origin_y_ = 0;   // pixels per unit; world at the preview's bottom-left
+  Preview_Scale view_;      // the picture's scale: the last fit, or pixels before any
   bool unloaded_ = false;
 };
 

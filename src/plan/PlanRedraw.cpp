@@ -170,7 +170,7 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers
     const bool detail = c.view.TenPixelLength <= 5;
     const bool map_shown = ShowMap == 1 && BackImageState == 1;
     if (map_shown && layers.map_image) Draw_Back_Image(c, Back_Image_Buffer());
-    Plan_Draw_Dxf_Background();
+    Plan_Draw_Dxf_Background(picture);
     if (ShowGrid == 1) Draw_Grid_Layer(c);
     if (layers.tin) Plan_Draw_Tin();
     if (layers.markers && ShowMarkers == 1 && c.view.TenPixelLength < 5) Draw_Marker_Photos(c);
@@ -184,7 +184,7 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers
     if (ShowLots == 1) Draw_Lots_Layer(c);
     if (ShowLineData == 1) Draw_Cad_Layer(c, layers.cad_arcs);
     Draw_Memo_Layer(c);
-    Plan_Draw_Symbol_Lines();
+    Plan_Draw_Symbol_Lines(picture);
     Draw_Plan_Texts(c, 1, 0);
     Draw_Length_Labels(c);
     c.fill_solid = false;

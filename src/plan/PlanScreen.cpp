@@ -40,12 +40,12 @@ Dxf_Background_Data Plan_Dxf_Background() {
   return d;
 }
 
-void Plan_Draw_Dxf_Background() { Services().Draw_Dxf_Background(); }
+void Plan_Draw_Dxf_Background(Plan_Picture& picture) { Services().Draw_Dxf_Background(picture); }
 void Plan_Draw_Tin() {
   if (Services().Tin_Shown() == 1 && Services().Tin_Hidden() == 0) Services().Draw_Tin();
 }
 void Plan_Draw_Placing_Image(Plan_Canvas& c) { Draw_Map_Image(c); }
-void Plan_Draw_Symbol_Lines() { Services().Draw_Symbol_Lines(); }
+void Plan_Draw_Symbol_Lines(Plan_Picture& picture) { Services().Draw_Symbol_Lines(picture); }
 void Plan_Draw_Rosen_Plan() { Services().Draw_Rosen_Plan(1); }
 
 Long Plan_Find_Symbol_Line_At(Double x, Double y) { return Services().Find_Symbol_Line_At(x, y); }

@@ -29,10 +29,11 @@ struct Dxf_Background_Data {
 };
 Dxf_Background_Data Plan_Dxf_Background();
 
-// Layers of the redraw drawn by other subsystems on PicMain.
-void Plan_Draw_Dxf_Background();
+// Layers of the redraw drawn by other subsystems on PicMain (the DXF
+// background and the symbol lines on the picture being redrawn).
+void Plan_Draw_Dxf_Background(Plan_Picture& picture);
 void Plan_Draw_Tin();
-void Plan_Draw_Symbol_Lines();
+void Plan_Draw_Symbol_Lines(Plan_Picture& picture);
 void Plan_Draw_Rosen_Plan();
 void Plan_Draw_Placing_Image(Plan_Canvas& c);
 // The figure of the current work mode (the redraw's overlay).

@@ -111,4 +111,17 @@ void Plot_Symbol_Lines();
 void Plot_World_Arc(Integer arc_class, Double ex, Double ey, Double cx, Double cy, Double sx, Double sy,
                     Long colour, Byte decoration);
 
+// ---- The route ------------------------------------------------------------------------
+// Its colours on paper: the IP polygon, straights and arcs, clothoids (RGB values).
+inline constexpr Long RouteIpColor = 12, RouteStraightColor = 9, RouteClothoidColor = 13;
+// The IP polygon and the main-point table's straights, arcs and clothoids.
+void Plot_Route();
+// The straight from main point i to main point i + 1.
+void Plot_Route_Straight(Integer i);
+// The arc about (cx, cy) of radius |r| from the drawing angle `from`
+// counter-clockwise to `to`, one chord per paper millimetre of ArcLength.
+void Plot_Route_Arc(Double cy, Double cx, Double r, Long colour, Double from, Double to);
+// CurClothoid from its origin, one chord per paper millimetre of its length.
+void Plot_Route_Clothoid(Long colour);
+
 }  // namespace brolvex

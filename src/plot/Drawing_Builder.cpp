@@ -3,6 +3,7 @@
 #include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/PlotList.h"
+#include "core/Services.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "plan/PlanDraw.h"
@@ -147,6 +148,8 @@ void Build_Drawing(Integer /*mode*/, Long* refused) {
   PlotMarkType = 1;
   PlotMarkSize = 1.0;
   Fill_Paper_Range();
+  // The background comes before the marks and is never cut back at them.
+  if (ZuDrawDxf == 1) Services().Plot_Dxf_Background();
   for (Long i = 1; i <= PointCount; ++i) {
     if (PointKind[i] == 99 || Is_Outside_Paper_Range(PointX[i], PointY[i])) continue;
     const Integer p = Integer(std::min<Long>(i, 32767));

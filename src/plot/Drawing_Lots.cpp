@@ -15,7 +15,7 @@ namespace brolvex {
 void Plot_Lines_Lots_Routes() {
   if (ZuDrawLines == 1) Plot_Cad_Lines();
   if (ZuDrawLots == 1) Plot_Lots();
-  // The route joins the drawing with the route data of the route subsystem.
+  if (ZuDrawRoutes == 1) Plot_Route();
   Plot_Symbol_Lines();
 }
 

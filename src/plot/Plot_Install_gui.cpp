@@ -21,7 +21,7 @@ void Install_Plot_Services() {
   up.Recolor_Symbol_Lines.Install([](Long color, bool symbols) { Recolor_Symbol_Lines(color, symbols); });
   up.Remember_Printer.Install([] { Remember_Printer(); });
   up.Load_Line_Symbols.Install([] { Load_Line_Symbols(QStringLiteral("Pat"), QStringLiteral("pat")); });
-  up.Draw_Symbol_Lines.Install([] { Draw_Symbol_Lines(); });
+  up.Draw_Symbol_Lines.Install([](Plan_Picture& picture) { Draw_Symbol_Lines(picture); });
   up.Draw_Symbol_Segment.Install([](Double x1, Double y1, Double x2, Double y2, Long colour, Double size1,
                                     Double size2) { Draw_Symbol_Segment(x1, y1, x2, y2, colour, size1, size2); });
   // Within 10 pixels of the plan.

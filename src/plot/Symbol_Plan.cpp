@@ -23,9 +23,9 @@ void Draw_Figure(Plan_Canvas& c, const Symbol_Figure& g, Long colour) {
 
 }  // namespace
 
-void Draw_Symbol_Lines() {
+void Draw_Symbol_Lines(Plan_Picture& picture) {
   const Integer current = CurLineSymbol;
-  PicMain_Picture().Paint([&](Plan_Canvas& c) {
+  picture.Paint([&](Plan_Canvas& c) {
     for (Integer i = 1; i <= SymbolLineCount; ++i) {
       if (SymbolLine[i].Used != 1) continue;
       const Long colour = SymbolLine[i].Color;

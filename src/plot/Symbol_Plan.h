@@ -1,11 +1,14 @@
-// Symbol lines drawn on the plan picture PicMain, and the parallel CAD line.
+// Symbol lines drawn on a plan picture, and the parallel CAD line.
 #pragma once
 
 #include "core/Types.h"
 
 namespace brolvex {
 
-void Draw_Symbol_Lines();
+class Plan_Picture;
+
+// The symbol lines in use on the picture (PicMain or the set-observation plan).
+void Draw_Symbol_Lines(Plan_Picture& picture);
 // The current line symbol along one segment (the rubber band of a new line).
 void Draw_Symbol_Segment(Double x1, Double y1, Double x2, Double y2, Long colour, Double scale, Double offset);
 // A CAD line `offset` metres to the right of line `line` (negative: left),

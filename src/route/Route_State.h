@@ -14,6 +14,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/PlotList.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -75,7 +76,7 @@ inline std::vector<MainPointRec> MainPoint(1);
 inline Integer MainPointCount = 0;   // 0: no route computed, or the table is stale
 
 // ---- Copies of the route conditions taken by each build of the table.
-inline QString RosenName;            // the station prefix, printed as the route name (32 characters)
+// RosenName (core/PlotList.h): the station prefix, printed as the route name (32 characters).
 inline Double RosenStartChainage = 0;
 inline Single RosenStationPitch = 0; // 0 until a route has been computed
 inline Single RosenPlusPitch = 0;

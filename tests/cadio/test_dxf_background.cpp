@@ -6,12 +6,19 @@
 #include <QFileInfo>
 
 #include "Program_Folder_Test.h"
+#include "cadio/DxfReader.h"
 #include "cadio/dxf/DxfBackground.h"
+#include "core/Genba.h"
+#include "core/PlotList.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanPicture.h"
 #include "plan/PlanRedraw.h"
+#include "plan/CadStore.h"
+#include "plan/PlanDraw.h"
 #include "plan/PlanView.h"
+#include "plot/Drawing.h"
 
 namespace brolvex {
 namespace {
@@ -172,22 +179,22 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
   Make({{x, y - 50}, {x, y + 50}}, {{x - 40, y}});
   const QImage blank = PicMain_Picture().Buffer();
   ShowDxfBackground = 0;
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_EQ(PicMain_Picture().Buffer(), blank);
   ShowDxfBackground = 1;
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_TRUE(Colour_Near(x, y, 0x0000FF));
   // the point's ring, 2 pixels about it
   EXPECT_TRUE(Colour_Near(x - 40 + 2 * PlanView.ViewScale, y, 0x8C8CF0));
   for (Byte other : {Byte(2), Byte(255)}) {
     PicMain_Picture().Clear(0xFFFFFF);
     DxfOriginalColors = other;
-    Draw_Dxf_Background();
+    Draw_Dxf_Background(PicMain_Picture());
     EXPECT_TRUE(Colour_Near(x, y, 0x00FF00));
   }
   PicMain_Picture().Clear(0xFFFFFF);
   DxfLines[1].Hidden = 1;
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
 }
 
@@ -196,12 +203,83 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
 TEST_F(DxfBackgroundDrawing, FarVerticesAreClippedNotCutOff) {
   const Double x = mid_x(), y = mid_y(), far = 20000 * PlanView.ViewScale;
   Make({{x, y - 100}, {x, y}, {x - far, y}, {x - 50, y + 100}}, {});
-  Draw_Dxf_Background();
+  Draw_Dxf_Background(PicMain_Picture());
   EXPECT_TRUE(Colour_Near(x, y - 50, 0x0000FF));   // first side
   EXPECT_TRUE(Colour_Near(x - 30, y, 0x0000FF));   // towards the far vertex
   // back from the far vertex: within the picture near the last vertex
   const Double t = 0.999;
   EXPECT_TRUE(Colour_Near(x - far + t * (far - 50), y + t * 100, 0x0000FF));
+}
+
+// The background on paper, through the drawing's "DXF" switch: an A4
+// portrait sheet at 1:500 from (1000, 2000), X 1000 to 1128.5, Y 2000 to 2085.
+TEST_F(DxfBackground, DrawingPutsSegmentsAndPointsInsideThePaper) {
+  Install_Cadio_Services();
+  Clear_Plot_List();
+  PointCount = 0;
+  CadLineCount = 0;
+  ZuRotation = HalfPi;
+  ZuDrawName = 1, ZuFrameTitle = 0, ZuDrawNorth = 0, ZuDrawLines = ZuDrawLots = ZuDrawRoutes = 0;
+  PaperFrameX1 = 1000, PaperFrameY1 = 2000;
+  Drawing_Settings st;
+  st.paper = 0, st.orientation = 1, st.margin = 20, st.scale = 500;
+  ASSERT_TRUE(Read_Drawing_Settings(st));
+  PaperFrameX2 = PaperFrameX1, PaperFrameY2 = PaperFrameY1 + ZuGroundWidth;
+  Set_Paper_World_Centre();
+  // A polyline of colour 0 (drawn as 15) whose last side leaves the paper,
+  // a dashed one of its own colour, a point inside and one outside.
+  Clear_Dxf_Background();
+  Set_Dxf_Counts(2, 5, 2);
+  const DxfXYRec vertices[] = {{1010, 2010}, {1050, 2010}, {1050, 2050}, {1200, 2050}, {1020, 2070}};
+  for (Long j = 1; j <= 5; ++j) DxfVertices[j] = vertices[j - 1];
+  DxfLines[1] = {0, 0, 3, 1, 4, 0};
+  DxfLines[2] = {0x00FF00, 2, 1, 4, 5, 0};
+  DxfPoints[1] = {1100, 2040};
+  DxfPoints[2] = {1100, 2100};
+  for (Byte on : {Byte(0), Byte(1)}) {
+    Clear_Plot_List();
+    ZuDrawDxf = on;
+    Build_Drawing(1);
+    if (on == 0) {
+      EXPECT_EQ(PlotLineCount + PlotMarkCount + PlotTextCount, 0);
+      continue;
+    }
+    ASSERT_EQ(PlotLineCount, 2);
+    const DxfXYRec ends[][2] = {{vertices[0], vertices[1]}, {vertices[1], vertices[2]}};
+    for (Integer i = 1; i <= 2; ++i) {
+      const PlotLineRec& l = PlotLine[i];
+      Double x1, y1, x2, y2;
+      World_To_Paper(ends[i - 1][0].X, ends[i - 1][0].Y, x1, y1);
+      World_To_Paper(ends[i - 1][1].X, ends[i - 1][1].Y, x2, y2);
+      EXPECT_NEAR(l.X1, x1, 1e-9);
+      EXPECT_NEAR(l.Y1, y1, 1e-9);
+      EXPECT_NEAR(l.X2, x2, 1e-9);
+      EXPECT_NEAR(l.Y2, y2, 1e-9);
+      EXPECT_EQ(l.Color, 15);
+      EXPECT_EQ(l.LineType, 0);
+      EXPECT_EQ(l.Width, 1);  // the polyline's own width is not used
+      EXPECT_EQ(l.Kind, 0);
+    }
+    ASSERT_EQ(PlotMarkCount, 1);
+    Double px, py;
+    World_To_Paper(1100, 2040, px, py);
+    EXPECT_NEAR(PlotMark[1].X, px, 1e-9);
+    EXPECT_NEAR(PlotMark[1].Y, py, 1e-9);
+    EXPECT_EQ(PlotMark[1].Color, 0);
+    EXPECT_EQ(PlotMark[1].Kind, 2);
+    EXPECT_EQ(PlotTextCount, 0);  // no name, even with names on
+  }
+  // The dashed polyline keeps its style where it lies on paper.
+  Clear_Plot_List();
+  DxfVertices[4] = {1030, 2060};
+  Build_Drawing(1);
+  ASSERT_EQ(PlotLineCount, 4);
+  EXPECT_EQ(PlotLine[4].Color, 0x00FF00);
+  EXPECT_EQ(PlotLine[4].LineType, 2);
+  Clear_Plot_List();
+  ZuDrawDxf = 0;
+  Set_Paper_Size(0);
+  PrintOffsetX = PrintOffsetY = 0;
 }
 
 }  // namespace

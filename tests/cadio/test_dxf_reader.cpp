@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "core/PlotList.h"
 #include "instruments/Link_State.h"
 #include "platform/FileSave.h"
+#include "plot/Preview_Fit.h"
 
 namespace brolvex {
 namespace {
@@ -33,6 +35,12 @@ QByteArray Fixture(const char* name) {
   QFile f(QStringLiteral(BROLVEX_FIXTURES "/cadio/") + QLatin1String(name));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
   return f.readAll();
+}
+
+// The parts dialog's reader without a picture.
+bool Part(const QByteArray& bytes) {
+  Preview_Scale scale;
+  return Read_Dxf_Part_Bytes(bytes, nullptr, scale);
 }
 
 std::vector<Dxf_Element> Of(const std::vector<Dxf_Element>& all, Dxf_Source s, bool in_block) {
@@ -172,7 +180,8 @@ TEST(DxfPartReader, FillsThePlotListAndAMissingFileEmptiesIt) {
   const QString path = dir.filePath("PART.DXF");
   ASSERT_TRUE(Save_File_Atomic(path, Fixture("read_r12.dxf")));
   CancelFlag = 0;
-  ASSERT_TRUE(Read_Dxf_File(dir.filePath("part.dxf")));   // names match without regard to case
+  Preview_Scale scale;
+  ASSERT_TRUE(Read_Dxf_File(nullptr, dir.filePath("part.dxf"), scale));   // names match without regard to case
   // 2 lines, 4 polyline sides, arc, circle, 2 placed block lines, placed circle
   EXPECT_EQ(PlotLineCount, 11);
   const PlotLineRec& first = PlotLine[1];
@@ -183,24 +192,91 @@ TEST(DxfPartReader, FillsThePlotListAndAMissingFileEmptiesIt) {
   EXPECT_EQ(first.LineType, 1);
   EXPECT_EQ(PlotLine[2].Color, 0);    // no colour: black
   EXPECT_EQ(CancelFlag, 0);
-  EXPECT_FALSE(Read_Dxf_File(dir.filePath("none.dxf")));
+  EXPECT_FALSE(Read_Dxf_File(nullptr, dir.filePath("none.dxf"), scale));
   EXPECT_EQ(CancelFlag, -1);
   EXPECT_EQ(PlotLineCount, 0);
   // What the plot list cannot hold is refused there and counted.
-  EXPECT_TRUE(Read_Dxf_Part_Bytes(Fixture("insert_fan.dxf")));
+  EXPECT_TRUE(Part(Fixture("insert_fan.dxf")));
   EXPECT_EQ(PlotLineCount, 31999);
   EXPECT_GT(PlotRefusedCount, 0);
-  EXPECT_FALSE(Read_Dxf_Part_Bytes(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)));
+  EXPECT_FALSE(Part(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)));
   Clear_Plot_List();
   CancelFlag = 0;
 }
 
 TEST(DxfPartReader, NumbersBeyondAWholeNumberAreTakenAsMissing) {
-  ASSERT_TRUE(Read_Dxf_Part_Bytes(Fixture("huge_numbers.dxf")));
+  ASSERT_TRUE(Part(Fixture("huge_numbers.dxf")));
   ASSERT_EQ(PlotLineCount, 3);   // the polyline open: no side back to its start
   EXPECT_EQ(PlotLine[1].Color, 0);
   EXPECT_EQ(PlotLine[2].Color, 0);
   Clear_Plot_List();
+}
+
+QStringList Text(double x, double y, double height, double angle, int colour, const char* text) {
+  return {"0",  "TEXT", "8", "0", "62", QString::number(colour), "10", QString::number(x), "20", QString::number(y),
+          "40", QString::number(height), "50", QString::number(angle), "1", QLatin1String(text)};
+}
+
+// The preview: fitted to the window of line ends, text insertion points,
+// circle centres and points (not arcs, not radii) widened by 0.2; texts
+// drawn as their boxes, points as rings, everything in its colour.
+TEST(DxfPartReader, PreviewFitsTheDrawingAndShowsTextBoxesAndPoints) {
+  const QByteArray bytes =
+      Dxf(Line(0, 0, 40, 0) + Text(10, 20, 2, 0, 5, "ABCDE") + Text(35, 5, 2, 90, 3, "AB") +
+          QStringList{"0", "POINT", "8", "0", "62", "2", "10", "30", "20", "10"} +
+          QStringList{"0", "CIRCLE", "8", "0", "10", "5", "20", "25", "40", "100"} +
+          QStringList{"0", "ARC", "8", "0", "10", "1000", "20", "1000", "40", "5", "50", "0", "51", "90"});
+  QImage picture(328, 288, QImage::Format_RGB32);
+  Preview_Scale scale;
+  ASSERT_TRUE(Read_Dxf_Part_Bytes(bytes, &picture, scale));
+  EXPECT_EQ(PlotLineCount, 3);   // the line, the circle and the arc; texts and points are only drawn
+  const Preview_Scale want = Fit_Preview_Window(328 * 15, 288 * 15, -0.2, -0.2, 25.2, 40.2);
+  ASSERT_FALSE(scale.pixels);
+  EXPECT_DOUBLE_EQ(scale.left, want.left);
+  EXPECT_DOUBLE_EQ(scale.top, want.top);
+  EXPECT_DOUBLE_EQ(scale.width, want.width);
+  EXPECT_DOUBLE_EQ(scale.height, want.height);
+  // The colour of a pixel within one of the drawing point (north X, east Y).
+  auto colour_near = [&](Double x, Double y, Long bgr) {
+    const QPointF at((y - scale.left) / scale.width * picture.width(), (x - scale.top) / scale.height * picture.height());
+    const QRgb want_rgb = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int px = int(std::lround(at.x())) + dx, py = int(std::lround(at.y())) + dy;
+        if (picture.valid(px, py) && (picture.pixel(px, py) & 0xFFFFFF) == (want_rgb & 0xFFFFFF)) return true;
+      }
+    return false;
+  };
+  const Long text_colour = Dxf_Part_Color(5), turned_colour = Dxf_Part_Color(3), point_colour = Dxf_Part_Color(2);
+  // A level text of five characters, 2 high: a box 8 long (0.7 x 5 rounds
+  // to 4 heights) and 2 deep, its upper edge 2 north of the insertion point.
+  EXPECT_TRUE(colour_near(22, 14, text_colour));
+  EXPECT_TRUE(colour_near(20, 14, text_colour));
+  EXPECT_TRUE(colour_near(21, 18, text_colour));
+  EXPECT_FALSE(colour_near(21, 14, text_colour));   // an outline, not the text
+  EXPECT_FALSE(colour_near(21, 19, text_colour));
+  // A text turned by 90 degrees: its baseline runs north from the insertion
+  // point, 0.7 x 2 heights long, the box 0.9 heights to its west.
+  EXPECT_TRUE(colour_near(6.4, 35, turned_colour));
+  EXPECT_TRUE(colour_near(6.4, 33.2, turned_colour));
+  EXPECT_FALSE(colour_near(6.4, 34.1, turned_colour));
+  // A point is a ring of radius 0.5.
+  EXPECT_TRUE(colour_near(10, 30.5, point_colour));
+  EXPECT_FALSE(colour_near(10, 30, point_colour));
+
+  // Arcs alone give no window: the fit gives up and the scale stays.
+  const Preview_Scale before = scale;
+  ASSERT_TRUE(Read_Dxf_Part_Bytes(
+      Dxf({"0", "ARC", "8", "0", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}), &picture, scale));
+  EXPECT_EQ(PlotLineCount, 1);
+  EXPECT_EQ(scale.left, before.left);
+  EXPECT_EQ(scale.width, before.width);
+  // A missing file leaves the picture as it was.
+  const QImage shown = picture;
+  EXPECT_FALSE(Read_Dxf_File(&picture, QStringLiteral("/nonexistent/part.dxf"), scale));
+  EXPECT_EQ(picture, shown);
+  Clear_Plot_List();
+  CancelFlag = 0;
 }
 
 }  // namespace

@@ -143,5 +143,35 @@ TEST_F(Parts_Dialog, CancelAndAnEndWithinTheTolerance) {
   EXPECT_EQ(PlotX1, 0);
 }
 
+// A chosen file the readers refuse says so; the preview and the plot list
+// stay empty and no base point can be picked.
+TEST_F(Parts_Dialog, RefusedDrawingFilesAreSaid) {
+  Open(1);
+  Write_Part("bin.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
+  Write_Part("bad.jwc", QByteArray("jw_cad(c)dat"));
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    auto& d = dynamic_cast<gzu_open&>(form);
+    d.Dir1_Change(parts_.path());
+    Choose(d, "tri.DXF");
+    const std::size_t before = messages_.boxes.size();
+    Choose(d, "bin.dxf");
+    EXPECT_EQ(PlotLineCount, 0);
+    ASSERT_EQ(messages_.boxes.size(), before + 1);
+    EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("図面ファイルを読み込めません。"));
+    Pick(d, 0, 10);
+    EXPECT_EQ(d.PartPickCount, 0);
+    // The list offers DXF files only; a Jw_cad file chosen all the same.
+    auto* files = d.findChild<QListWidget*>(QStringLiteral("File1"));
+    files->addItem(QStringLiteral("bad.jwc"));
+    Choose(d, "bad.jwc");
+    ASSERT_EQ(messages_.boxes.size(), before + 2);
+    EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("図面ファイルを読み込めません。"));
+    Choose(d, "tri.DXF");
+    EXPECT_EQ(messages_.boxes.size(), before + 2);
+    d.Command2_Click();
+  });
+  EXPECT_FALSE(Services().Open_Drawing_Part());
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test

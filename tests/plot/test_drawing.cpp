@@ -11,6 +11,8 @@
 #include "plan/PlanDraw.h"
 #include "plot/Drawing.h"
 #include "plot/Marks.h"
+#include "route/Main_Points.h"
+#include "route/Route_State.h"
 
 namespace brolvex {
 namespace {
@@ -321,6 +323,151 @@ TEST_F(Drawing_Test, NorthArrowTurnsWithTheDrawing) {
   for (Integer i = 1; i <= PlotLineCount; ++i) EXPECT_NE(PlotLine[i].Kind, 5);
   Services().Read_Houi_Jwk.Uninstall();
   ZuDrawNorth = 0;
+}
+
+// The route on paper: BP, a simple curve of R 20 turning right by 90
+// degrees, a clothoid curve (R 20, A 15) turning left by 90 degrees, EP; all
+// inside the A4 sheet at 1:500 (X 1000 to 1128.5, Y 2000 to 2085).
+class Route_Drawing_Test : public Drawing_Test {
+ protected:
+  void SetUp() override {
+    Drawing_Test::SetUp();
+    Set_Route(1120);
+  }
+  void TearDown() override {
+    IpCount = 0;
+    IpPoint.assign(1, IpPointRec{});
+    MainPointCount = 0;
+    MainPoint.assign(1, MainPointRec{});
+    ZuDrawRoutes = 0;
+    Drawing_Test::TearDown();
+  }
+  static void Set_Route(Double ep_x) {
+    const struct {
+      const char* name;
+      Double x, y, r, a1, a2;
+    } ips[] = {{"BP", 1010, 2010, 0, 0, 0}, {"IP1", 1070, 2010, 20, 0, 0}, {"IP2", 1070, 2070, 20, 15, 15},
+               {"EP", ep_x, 2070, 0, 0, 0}};
+    IpPoint.assign(1, IpPointRec{});
+    for (const auto& p : ips) {
+      IpPointRec r;
+      r.Name = QString::fromLatin1(p.name);
+      r.X = p.x, r.Y = p.y, r.R = p.r, r.A1 = p.a1, r.A2 = p.a2;
+      IpPoint.push_back(r);
+    }
+    IpCount = 4;
+    MainPointCount = 0;
+    Calc_Main_Points();
+  }
+  static const MainPointRec* Main(Byte kind, int nth = 1) {
+    for (Integer i = 1; i <= MainPointCount; ++i)
+      if (MainPoint[i].Kind == kind && --nth == 0) return &MainPoint[i];
+    return nullptr;
+  }
+  static int Count(Long colour) {
+    int n = 0;
+    for (Integer i = 1; i <= PlotLineCount; ++i) n += PlotLine[i].Deleted == 0 && PlotLine[i].Color == colour;
+    return n;
+  }
+  static bool Has_Segment(Long colour, Double x1, Double y1, Double x2, Double y2) {
+    Double a, b, c, d;
+    World_To_Paper(x1, y1, a, b);
+    World_To_Paper(x2, y2, c, d);
+    for (Integer i = 1; i <= PlotLineCount; ++i) {
+      const PlotLineRec& l = PlotLine[i];
+      if (l.Color == colour && std::hypot(l.X1 - a, l.Y1 - b) < 1e-6 && std::hypot(l.X2 - c, l.Y2 - d) < 1e-6)
+        return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(Route_Drawing_Test, PolygonStraightsArcAndClothoidsAsChords) {
+  ZuDrawRoutes = 1;
+  PlotLineType = 3;  // left dashed by an earlier layer
+  Plot_Lines_Lots_Routes();
+  EXPECT_EQ(Count(RouteIpColor), 3);
+  for (Integer d = 1; d <= 3; ++d)
+    EXPECT_TRUE(Has_Segment(RouteIpColor, IpPoint[d].X, IpPoint[d].Y, IpPoint[d + 1].X, IpPoint[d + 1].Y)) << d;
+  const MainPointRec *bp = Main(MpBp), *bc = Main(MpBc), *ec = Main(MpEc), *ka1 = Main(MpKa1), *ka2 = Main(MpKa2);
+  const MainPointRec* ep = Main(MpEp);
+  ASSERT_TRUE(bp && bc && ec && ka1 && ka2 && ep);
+  // The straights: BP-BC, EC-KA-1 and KA-2-EP; none between points of one chainage.
+  EXPECT_TRUE(Has_Segment(RouteStraightColor, bp->X, bp->Y, bc->X, bc->Y));
+  EXPECT_TRUE(Has_Segment(RouteStraightColor, ec->X, ec->Y, ka1->X, ka1->Y));
+  EXPECT_TRUE(Has_Segment(RouteStraightColor, ka2->X, ka2->Y, ep->X, ep->Y));
+  // The first arc: 31.416 m of arc is 62.8 mm at 1:500, so 63 chords, each
+  // end 40 mm from the centre on paper.
+  Double cx, cy;
+  World_To_Paper(bc->X + 20 * std::cos(bc->Direction), bc->Y + 20 * std::sin(bc->Direction), cx, cy);
+  int on_arc = 0;
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    const PlotLineRec& l = PlotLine[i];
+    if (l.Color == RouteStraightColor && std::fabs(std::hypot(l.X1 - cx, l.Y1 - cy) - 40) < 1e-6 &&
+        std::fabs(std::hypot(l.X2 - cx, l.Y2 - cy) - 40) < 1e-6)
+      ++on_arc;
+  }
+  EXPECT_EQ(on_arc, int(std::nearbyint(2 * 20 * HalfPi)));
+  // The second arc, turning left, sweeps its own short way: the straights,
+  // both arcs and nothing else.
+  const MainPointRec* sp2 = Main(MpSp, 2);
+  ASSERT_NE(sp2, nullptr);
+  EXPECT_EQ(Count(RouteStraightColor), 3 + on_arc + int(std::nearbyint(2 * sp2->Length)));
+  int long_pieces = 0;
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    const PlotLineRec& l = PlotLine[i];
+    long_pieces += l.Color == RouteStraightColor && std::hypot(l.X2 - l.X1, l.Y2 - l.Y1) > 1.2;
+  }
+  EXPECT_EQ(long_pieces, 3);  // chords of about a millimetre, the arcs' way round
+  // Each clothoid of 11.25 m (22.5 mm, 22 chords when halves go to even)
+  // runs from its KA to its KE.
+  const MainPointRec *ke1 = Main(MpKe1), *ke2 = Main(MpKe2);
+  ASSERT_TRUE(ke1 && ke2);
+  const int clothoid = Count(RouteClothoidColor);
+  EXPECT_GE(clothoid, 44);
+  EXPECT_LE(clothoid, 46);
+  for (const auto& ends : {std::pair{ka1, ke1}, std::pair{ka2, ke2}}) {
+    Double kx, ky, ex, ey;
+    World_To_Paper(ends.first->X, ends.first->Y, kx, ky);
+    World_To_Paper(ends.second->X, ends.second->Y, ex, ey);
+    bool starts = false, ends_at = false;
+    for (Integer i = 1; i <= PlotLineCount; ++i) {
+      const PlotLineRec& l = PlotLine[i];
+      if (l.Color != RouteClothoidColor) continue;
+      starts = starts || std::hypot(l.X1 - kx, l.Y1 - ky) < 1e-6;
+      ends_at = ends_at || std::hypot(l.X2 - ex, l.Y2 - ey) < 1e-3;
+    }
+    EXPECT_TRUE(starts);
+    EXPECT_TRUE(ends_at);
+  }
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    EXPECT_EQ(PlotLine[i].LineType, 0) << i;
+    EXPECT_EQ(PlotLine[i].Width, 1) << i;
+  }
+  // Off, the route leaves nothing; the symbol lines still come.
+  Clear_Plot_List();
+  ZuDrawRoutes = 0;
+  Plot_Lines_Lots_Routes();
+  EXPECT_EQ(PlotLineCount, 0);
+}
+
+// An EP off the paper takes the last IP leg and the last straight with it,
+// whole; the rest of the route stays.
+TEST_F(Route_Drawing_Test, SegmentsWithAnEndOffThePaperAreLeftOut) {
+  ZuDrawRoutes = 1;
+  Plot_Route();
+  const int legs = Count(RouteIpColor), straights = Count(RouteStraightColor), clothoids = Count(RouteClothoidColor);
+  Clear_Plot_List();
+  Set_Route(1140);
+  Plot_Route();
+  EXPECT_EQ(Count(RouteIpColor), legs - 1);
+  EXPECT_EQ(Count(RouteStraightColor), straights - 1);
+  EXPECT_EQ(Count(RouteClothoidColor), clothoids);
+  // A stale table is built again from the IP list before drawing.
+  Clear_Plot_List();
+  MainPointCount = 0;
+  Plot_Route();
+  EXPECT_EQ(Count(RouteStraightColor), straights - 1);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanState.h"
+#include "cadio/DxfReader.h"
+#include "cadio/dxf/DxfBackground.h"
+#include "core/Services.h"
+#include "plan/PlanDraw.h"
 #include "plan/PlanView.h"
 #include "core/PointList.h"
 #include "plan/PlanRedraw.h"
@@ -178,6 +182,37 @@ TEST(TuikaiPlan, CadArcsAreNotDrawnOnTheDialogsPlan) {
   EXPECT_GT(Non_Blank_Pixels(main.Buffer(), qRgb(255, 255, 255)), 20);
   Clear_Cad_Lines();
   Clear_Point_List();
+  PlanView = saved;
+}
+
+// The site's redraw on the dialog's plan lays the DXF background and the
+// symbol lines on that plan, as on the program's.
+TEST(TuikaiPlan, DxfBackgroundAndSymbolLinesOnTheDialogsPlan) {
+  const Plan_View saved = PlanView;
+  Install_Cadio_Services();
+  const Plan_Picture* symbols_on = nullptr;
+  Services().Draw_Symbol_Lines.Install([&](Plan_Picture& p) { symbols_on = &p; });
+  ShowDxfBackground = 1, DxfOriginalColors = 1;
+  Clear_Dxf_Background();
+  Set_Dxf_Counts(1, 2, 0);
+  DxfVertices[1] = {180, 20}, DxfVertices[2] = {180, 340};
+  DxfLines[1] = {0xFF0000, 0, 1, 1, 2, 0};
+  QWidget parent;
+  auto* plan = new Tuikai_Plan(&parent);
+  plan->resize(330, 330);
+  parent.show();
+  plan->Set_Window(0, 0, 363, 363);
+  EXPECT_EQ(symbols_on, &plan->Picture());
+  Double row = 0, col = 0;
+  World_To_Pixel(PlanView, 180, 180, row, col);
+  const QRgb blue = qRgb(0, 0, 255);
+  bool found = false;
+  for (int dr = -1; dr <= 1; ++dr)
+    found = found || (plan->Picture().Buffer().pixel(int(col), int(row) + dr) & 0xFFFFFF) == (blue & 0xFFFFFF);
+  EXPECT_TRUE(found);
+  Clear_Dxf_Background();
+  ShowDxfBackground = 0, DxfOriginalColors = 0;
+  Uninstall_All_Services();
   PlanView = saved;
 }
 

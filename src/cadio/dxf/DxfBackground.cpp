@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/PlotList.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanDraw.h"
@@ -14,6 +15,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "plot/Drawing.h"
 
 namespace brolvex {
 namespace {
@@ -246,10 +248,10 @@ std::vector<std::pair<Double, Double>> Dxf_Background_Points() {
   return out;
 }
 
-void Draw_Dxf_Background() {
+void Draw_Dxf_Background(Plan_Picture& picture) {
   if (ShowDxfBackground == 0) return;
   if (DxfLineCount == 0 && DxfPointCount == 0) return;
-  PicMain_Picture().Paint([](Plan_Canvas& c) {
+  picture.Paint([](Plan_Canvas& c) {
     std::vector<QPoint> run;
     const Long last_vertex = std::min<Long>(DxfVertexCount, Long(DxfVertices.size()) - 1);
     for (Long i = 1; i <= DxfLineCount && std::size_t(i) < DxfLines.size(); ++i) {
@@ -267,6 +269,33 @@ void Draw_Dxf_Background() {
       Draw_Point_Circle(c, DxfPoints[k].X, DxfPoints[k].Y, 2, 0x8C8CF0);   // RGB(240, 140, 140)
     c.fill_solid = false;
   });
+}
+
+void Plot_Dxf_Background() {
+  PlotSize = 0;
+  const Long last_vertex = std::min<Long>(DxfVertexCount, Long(DxfVertices.size()) - 1);
+  for (Long c = 1; c <= DxfLineCount && std::size_t(c) < DxfLines.size(); ++c) {
+    const DxfLineRec& rec = DxfLines[c];
+    PlotPenColor = rec.Color == 0 ? 15 : rec.Color;
+    PlotLineType = rec.Style;
+    const Long first = std::max<Long>(rec.FirstVertex, 1), last = std::min(rec.LastVertex, last_vertex);
+    // A segment with an end off the paper is left out whole.
+    for (Long i = first + 1; i <= last; ++i) {
+      const DxfXYRec &a = DxfVertices[i - 1], &b = DxfVertices[i];
+      if (Is_Outside_Paper_Range(a.X, a.Y) || Is_Outside_Paper_Range(b.X, b.Y)) continue;
+      Integer line_class = 0;
+      Plot_World_Line(line_class, a.X, a.Y, b.X, b.Y, -1, 3, 1.0f, 0);
+    }
+  }
+  PlotTextHeight = 3;
+  PlotTextAngle = 0;
+  PlotTextAnchorMode = 0;
+  PlotTextBold = PlotTextItalic = 0;
+  // Each point a black 1 mm mark that stands for no site point.
+  for (Long k = 1; k <= DxfPointCount && std::size_t(k) < DxfPoints.size(); ++k) {
+    if (Is_Outside_Paper_Range(DxfPoints[k].X, DxfPoints[k].Y)) continue;
+    Plot_Point_Mark(0, DxfPoints[k].X, DxfPoints[k].Y, 0, 1.0f, QString(), 0, 2);
+  }
 }
 
 }  // namespace brolvex

@@ -21,6 +21,8 @@
 
 namespace brolvex {
 
+class Plan_Picture;
+
 struct DxfLineRec {
   Long Color = 0;          // 0x00BBGGRR
   Integer Style = 0;       // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 solid
@@ -60,11 +62,18 @@ void Load_Dxf_Background();
 // Every vertex of the polylines and every point, as (X, Y) pairs.
 std::vector<std::pair<Double, Double>> Dxf_Background_Points();
 
-// Draws the background on the plan picture PicMain, behind what the redraw
+// Draws the background on a plan picture (PicMain, or the set-observation
+// form's plan, which shares its view), behind what the redraw
 // draws after it: each shown polyline in one stroke (clipped where it runs
 // more than 10,000 pixels from the picture's corner), in its own colour when DxfOriginalColors is 1, else
 // in DxfBackColor; each point as a small circle. Nothing while
 // ShowDxfBackground is 0.
-void Draw_Dxf_Background();
+void Draw_Dxf_Background(Plan_Picture& picture);
+
+// Puts the background into the plot list for the drawing on paper: every
+// segment of a polyline with both ends inside the paper range, in the
+// polyline's colour (15 for none) and line style, and every point inside as
+// a black 1 mm point mark without a name.
+void Plot_Dxf_Background();
 
 }  // namespace brolvex

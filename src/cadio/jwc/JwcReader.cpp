@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cadio/Cad_Preview.h"
 #include "cadio/dxf/DxfWriter.h"
 #include "cadio/jwc/JwcFormat.h"
 #include "core/Geometry.h"
@@ -65,76 +66,6 @@ Extent Drawing_Extent(const Jwc_Drawing& d) {
   for (const JwcTextRec& t : d.texts) e.Take(t.x1, t.y1), e.Take(t.x2, t.y2);
   for (const JwcPointRec& p : d.points) e.Take(p.x, p.y);
   return e;
-}
-
-// The preview picture with the user scale of a fit: horizontal and vertical
-// drawing coordinates to pixels, the vertical axis up.
-class Preview_Picture {
- public:
-  Preview_Picture(QImage& image, const Preview_Scale& scale) : image_(image), painter_(&image), scale_(scale) {
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    image_.fill(Qt::white);
-  }
-  QPointF At(Double h, Double v) const {
-    if (scale_.pixels) return QPointF(h, v);
-    return QPointF((h - scale_.left) / scale_.width * image_.width(), (v - scale_.top) / scale_.height * image_.height());
-  }
-  Double Length(Double d) const { return scale_.pixels ? d : d / scale_.width * image_.width(); }
-  void Set_Style(Integer line_type) {
-    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                              Qt::DashDotDotLine};
-    style_ = line_type >= 0 && line_type <= 4 ? styles[line_type] : Qt::SolidLine;
-  }
-  void Set_Color(Long bgr) {
-    const auto c = static_cast<quint32>(bgr);
-    color_ = QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    painter_.setPen(QPen(color_, 0, style_));
-  }
-  void Line(Double h1, Double v1, Double h2, Double v2) {
-    const QPointF a = At(h1, v1), b = At(h2, v2);
-    if (On_Canvas(a) && On_Canvas(b)) painter_.drawLine(a, b);
-  }
-  // Counter-clockwise from `start` to `end` (radians); 0 and 0 a full circle.
-  void Arc(Double h, Double v, Double r, Double start, Double end) {
-    const QPointF c = At(h, v);
-    const Double pr = Length(r);
-    if (!On_Canvas(c) || !(std::fabs(pr) < FarPixels)) return;
-    const QRectF box(c.x() - pr, c.y() - pr, 2 * pr, 2 * pr);
-    if (start == 0 && end == 0) {
-      painter_.drawEllipse(box);
-      return;
-    }
-    Double sweep = end - start;
-    if (sweep <= 0) sweep += TwoPi;
-    painter_.drawArc(box, static_cast<int>(std::lround(start * 180 / Pi * 16)),
-                     static_cast<int>(std::lround(sweep * 180 / Pi * 16)));
-  }
-
- private:
-  // Figures this far off the picture are left out rather than handed to the
-  // rasteriser (a preview of outside numbers may hold any of them).
-  static constexpr Double FarPixels = 1e7;
-  static bool On_Canvas(QPointF p) { return std::fabs(p.x()) < FarPixels && std::fabs(p.y()) < FarPixels; }
-
-  QImage& image_;
-  QPainter painter_;
-  Preview_Scale scale_;
-  Qt::PenStyle style_ = Qt::SolidLine;
-  QColor color_ = Qt::white;
-};
-
-// A text's outline on the preview: from its upper left corner (h, v) along
-// the angle, width_factor * height long and 0.9 * height high.
-void Draw_Text_Box(Preview_Picture& pic, Double h, Double v, Integer angle, Double height, Double width_factor) {
-  const Double a = angle * Pi / 1800.0, ca = std::cos(a), sa = std::sin(a);
-  const Double h1 = h + height * sa, v1 = v - height * ca;  // the baseline start
-  const Double len = width_factor * height, side = 0.9 * height;
-  const Double h2 = h1 + len * ca, v2 = v1 + len * sa;
-  const Double uh = -sa * side, uv = ca * side;  // square to the baseline, towards the corner
-  pic.Line(h1, v1, h2, v2);
-  pic.Line(h1, v1, h1 + uh, v1 + uv);
-  pic.Line(h2, v2, h2 + uh, v2 + uv);
-  pic.Line(h1 + uh, v1 + uv, h2 + uh, v2 + uv);
 }
 
 }  // namespace
@@ -362,16 +293,7 @@ bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode) {
       if (PlotTextCount + 1 < PlotListCap && std::isfinite(r.X) && std::isfinite(r.Y)) Append_Plot_Text(r);
     } else if (pic) {
       pic->Set_Color(r.Color);
-      const int length = static_cast<int>(r.Text.size());
-      if (r.Angle != 0)
-        Draw_Text_Box(*pic, r.Y, r.X, r.Angle, r.Height, 0.7 * length);
-      else {
-        const Double c = std::nearbyint(0.7 * length);
-        pic->Line(r.Y, r.X, r.Y + c * r.Height, r.X);
-        pic->Line(r.Y + c * r.Height, r.X, r.Y + c * r.Height, r.X - r.Height);
-        pic->Line(r.Y + c * r.Height, r.X - r.Height, r.Y, r.X - r.Height);
-        pic->Line(r.Y, r.X - r.Height, r.Y, r.X);
-      }
+      Draw_Text_Outline(*pic, r.Anchor, r.Y, r.X, r.Angle, r.Height, static_cast<int>(r.Text.size()));
     }
   }
   for (const JwcPointRec& p : d.points) {
