@@ -925,6 +925,9 @@ void frmTuikai::Request_Tuikai_Measurement() {
   if (st.DirectionCount == 0 && st.SetNo == 1 && st.FaceNo == 0 && st.SetCircle == -1 && st.SetPhase == 0) {
     Set_Circle_Preset(0, 0);
     st.SetPhase = 1;
+    // The preset reads its answer with receive events off: on again for the
+    // measurement's reply.
+    comm_.Set_RThreshold(1);
   }
   if (TsReplyCount == 0) PlayBeep_Note(19, 0);
   // Off before anything waits, so no second request starts meanwhile.

@@ -28,6 +28,7 @@
 #include "support/Pty_Peer.h"
 #include "../instruments/Link_Test_Support.h"
 #include "../instruments/Nikon_Test_Support.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Single_Models.h"
 #include "instruments/Topcon.h"
 #include "core/State.h"
@@ -583,7 +584,7 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
   };
   Pty_Peer peer;
   if (!peer.Is_Open()) GTEST_SKIP() << peer.Error().toStdString();
-  Register_Protocol_Families();
+  Install_Leica_Target_List_Service();
   SerialPort::Set_Device_Path(9, peer.Slave_Path());
   for (const Family_Case& c : cases) {
     SCOPED_TRACE(c.what);
