@@ -57,6 +57,8 @@ QStringList North_Arrow_Names() {
   return names;
 }
 
+frmZu::~frmZu() = default;
+
 frmZu::frmZu(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmZu"));
   setWindowTitle(QStringLiteral("図面作成"));
@@ -64,8 +66,9 @@ frmZu::frmZu(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopH
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFont(Gothic_Font());
   setFixedSize(Twips_To_Pixels(3720), Twips_To_Pixels(5640));
-  auto* tabs = new Tab_Strip(this, QStringLiteral("TabStrip1"), {QStringLiteral("用紙"), QStringLiteral("内容")}, 60, 60,
-                             3600, 3960);
+  tabs_ = std::make_unique<Tab_Strip>(this, QStringLiteral("TabStrip1"),
+                                      QStringList{QStringLiteral("用紙"), QStringLiteral("内容")}, 60, 60, 3600, 3960);
+  Tab_Strip* tabs = tabs_.get();
   QGroupBox* paper = Add_Frame(this, QStringLiteral("Frame1_0"), QString(), 120, 420, 3480, 3540);
   QGroupBox* contents = Add_Frame(this, QStringLiteral("Frame1_1"), QString(), 120, 420, 3480, 3540);
   tabs->Add_Frame(paper);

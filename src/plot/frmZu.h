@@ -5,12 +5,16 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 namespace brolvex {
+
+class Tab_Strip;
 
 class frmZu final : public QWidget {
  public:
   explicit frmZu(QWidget* parent = nullptr);
+  ~frmZu() override;
   // Copies the controls into the drawing's settings and computes the sheet;
   // false (with a message) when the paper or margin leave nothing to draw on.
   bool Read_Drawing_Settings();
@@ -28,6 +32,7 @@ class frmZu final : public QWidget {
   bool Common_Start();
   void Save_Cad_File(bool jwc);
   bool loading_ = true;
+  std::unique_ptr<Tab_Strip> tabs_;
 };
 
 void Show_frmZu();
