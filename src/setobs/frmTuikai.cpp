@@ -114,18 +114,19 @@ void frmTuikai::Build() {
     Add_Option(f7, QStringLiteral("Option4_%1").arg(i), QString::fromUtf8(TypeCaptions[i]), 120 + (i % 2) * 2300,
                300 + (i / 2) * 300, 2200, 270);
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option4_5"))->setChecked(true);
-  QGroupBox* auto_box = Add_Frame(f7, QStringLiteral("Frame6"), QString(), 120, 1250, 4500, 400);
+  QGroupBox* auto_box = Add_Frame(f7, QStringLiteral("Frame6"), QStringLiteral("自動／手動"), 120, 1250, 4500, 1050);
   const char* const modes[] = {"全自動対回", "手動対回", "半自動対回"};
   for (int i = 0; i < 3; ++i)
-    Add_Option(auto_box, QStringLiteral("Option3_%1").arg(i), QString::fromUtf8(modes[i]), 60 + i * 1450, 90, 1400, 270);
+    Add_Option(auto_box, QStringLiteral("Option3_%1").arg(i), QString::fromUtf8(modes[i]), 60 + i * 1450, 300, 1400, 270);
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option3_1"))->setChecked(true);
-  check(f7, "CheckSokTou", "測定ボタンを使う", 120, 1750);
-  check(f7, "CheckRinaku", "輪郭を自動設定する", 120, 2050);
-  check(f7, "CheckMemo", "メモを入力", 120, 2350);
-  check(f7, "Check5", "BS測距なし", 120, 2650);
-  check(f7, "Check2", "音声ｶﾞｲﾄﾞを使用する", 120, 2950);
-  check(f7, "Check3", "1対回目の正も自動視準を使用", 120, 3250);
-  check(f7, "Check4", "ﾌﾟﾘｽﾞﾑ定数を設定する", 120, 3550);
+  check(auto_box, "Check3", "1対回目の正も自動視準を使用", 60, 600, 4300);
+  check(auto_box, "Check4", "ﾌﾟﾘｽﾞﾑ定数を設定する", 60, 840, 4300);
+  QGroupBox* settings_box = Add_Frame(f7, QStringLiteral("Frame9"), QStringLiteral("設定"), 120, 2400, 4500, 1950);
+  check(settings_box, "CheckRinaku", "輪郭を自動設定する", 60, 330);
+  check(settings_box, "CheckSokTou", "測定ボタンを使う", 60, 630);
+  check(settings_box, "Check5", "BS測距なし", 60, 930);
+  check(settings_box, "Check2", "音声ｶﾞｲﾄﾞを使用する", 60, 1230);
+  check(settings_box, "CheckMemo", "メモを入力", 60, 1530);
   button(f7, "cmdOK1", "ＯＫ", 2300, 4600);
   button(f7, "CmdCancel5", "キャンセル", 3500, 4600);
 
