@@ -127,8 +127,8 @@ void frmTuikai::Build() {
   check(settings_box, "Check5", "BS測距なし", 60, 930);
   check(settings_box, "Check2", "音声ｶﾞｲﾄﾞを使用する", 60, 1230);
   check(settings_box, "CheckMemo", "メモを入力", 60, 1530);
-  button(f7, "cmdOK1", "ＯＫ", 2300, 4600);
-  button(f7, "CmdCancel5", "キャンセル", 3500, 4600);
+  button(f7, "cmdOK1", "Ｏ　Ｋ", 2300, 4600);
+  button(f7, "CmdCancel5", "ｷｬﾝｾﾙ", 3500, 4600);
 
   // 2. Route.
   QGroupBox* f13 = frame("Frame13", "路線");
