@@ -523,8 +523,6 @@ class Service_Table {
   // false when the text cannot be read.
   Service_Row<bool(const QString& text, Double& chainage)> Parse_Chainage_Text{this, "Parse_Chainage_Text",
                                                                               Subsystem::route};
-  // Route (11): MainPointCount = 0, the route must be computed again.
-  Service_Row<void()> Clear_Main_Points{this, "Clear_Main_Points", Subsystem::route};
   // Route (11): F11 of mode 52, the main-point sheet in the text viewer; of
   // mode 53, StakeResultCount = 0, Calc_Main_Points and the centre-point sheet.
   Service_Row<void()> Write_Main_Point_Sheet{this, "Write_Main_Point_Sheet", Subsystem::route};

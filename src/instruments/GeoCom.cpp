@@ -435,7 +435,7 @@ void Show_Tps1200_Prism(InstrumentHost& host, Byte code, const QString& type_and
   if (tn.size() < 2) return;
   const QString message = (code == 47 ? QStringLiteral("現在のプリズムタイプ： ") : QStringLiteral("プリズムタイプ： ")) +
                           tn[0] + QStringLiteral("  名称： ") + tn[1] + QStringLiteral("\r\n\r\n") + line;
-  Record_Target_Setting(message, 997);
+  Record_Target_Setting(message, ModeNoteTps1200);
 }
 
 QString Tps1200_Error_Text(Long return_code, Byte code) {

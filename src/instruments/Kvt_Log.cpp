@@ -109,10 +109,7 @@ void Append_Kvt_Log(const QString& line) {
 }
 
 void Record_Target_Setting(const QString& text, Integer book_mode) {
-  const Integer kept = WorkMode;
-  WorkMode = book_mode;
-  Services().Write_Kirokubo(text, 0, 0, 0);
-  WorkMode = kept;
+  Services().Write_Kirokubo_Note(book_mode, text);
   PlayBeep(1);
   Show_Message(text);
 }

@@ -366,7 +366,7 @@ void Show_Leica_Target_Type(InstrumentHost& host) {
   Query_Leica_Target(host);
   if (LeicaTargetCode == -1) return;
   const QString text = QStringLiteral("現在のターゲット： ") + Leica_Target_Name(LeicaTargetCode) + QStringLiteral("\r\n");
-  Record_Target_Setting(text, 996);
+  Record_Target_Setting(text, ModeNoteGpt800);
 }
 
 void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) { Set_Tps1100_Mode(host, host.Comm(), mode); }

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "core/Work_Mode_Constants.h"
 #include "instruments/Distance_Readings.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Kvt_Log.h"
@@ -293,7 +294,7 @@ void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected
     }
     text = name + constant_text + QStringLiteral("mm 径") + diameter_text + QStringLiteral("mm に設定しました。");
   }
-  Record_Target_Setting(text, 998);
+  Record_Target_Setting(text, ModeNoteSrx);
 }
 
 Integer Send_Srx_Tracking_Settings(InstrumentHost& host) {

@@ -34,7 +34,6 @@ void Install_Route_Services() {
   up.Route_Ip_Count.Install([] { return IpCount; });
   up.Route_Computed.Install([] { return IpCount > 1 && MainPointCount > 0; });
   up.Recalc_Route_Main_Points.Install([] { Recalc_Main_Points(); });
-  up.Clear_Main_Points.Install([] { MainPointCount = 0; });
   up.Get_Chainage_From_Text.Install([](const QString& text) { return Get_Chainage_From_Text(text); });
   up.Parse_Chainage_Text.Install([](const QString& text, Double& chainage) {
     const Double v = Parse_Chainage_Text(text);

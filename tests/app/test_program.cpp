@@ -66,10 +66,6 @@ TEST(Program, CallsEveryServiceItInstalls) {
     const QRegularExpression call(QStringLiteral("\\.\\s*%1\\s*\\(|&Service_Table::%1\\b").arg(name));
     if (!call.match(sources).hasMatch()) uncalled << QLatin1String(row->Name());
   }
-  // Installed rows whose callers are still to be written.
-  const QStringList expected_uncalled = {"Write_Kirokubo_Note", "Clear_Main_Points"};
-  for (const QString& row : expected_uncalled)
-    EXPECT_TRUE(uncalled.removeOne(row)) << row.toStdString() << " is called now: drop it from the list";
   EXPECT_TRUE(uncalled.isEmpty()) << uncalled.join(QStringLiteral(", ")).toStdString();
   Uninstall_All_Services();
 }

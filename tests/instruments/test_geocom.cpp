@@ -285,7 +285,7 @@ TEST_F(GeoCom_Link, PrismListChoiceAndReadBack) {
   EXPECT_EQ(Load_Tps1200_Prism_List(),
             (QStringList{QStringLiteral("ﾌﾟﾘｽﾞﾑ    0"), QStringLiteral("ﾐﾆ    -30"), QStringLiteral("USER5")}));
   QStringList book;
-  Services().Write_Kirokubo.Install([&](const QString& t, Double, Double, Double) { book << QString::number(WorkMode) + " " + t; });
+  Services().Write_Kirokubo_Note.Install([&](Integer kind, const QString& t) { book << QString::number(kind) + " " + t; });
   peer.On("%R1Q,2024:", {"%R1P,0,0:0\r\n"});
   peer.On("%R1Q,17031:", {"%R1P,0,0:0,20,MINI\r\n"});
   peer.On("%R1Q,2126:", {"%R1P,0,0:0,3.5,-0.03\r\n"});
@@ -316,7 +316,7 @@ TEST_F(GeoCom_Link, PrismListChoiceAndReadBack) {
   EXPECT_EQ(ObsPpm, QStringLiteral("3.5"));
   EXPECT_TRUE(CommRxBuffer.isEmpty());
   EXPECT_EQ(TsPendingCommand, 0);
-  Services().Write_Kirokubo.Uninstall();
+  Services().Write_Kirokubo_Note.Uninstall();
   AppFolder.clear();
 }
 

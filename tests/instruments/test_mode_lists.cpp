@@ -55,7 +55,7 @@ struct Mode_Link : Link_Fixture {
     LeicaTargetCode = -1;
     VoiceGuideCount = 0;
     SearchAutoClose = 0;
-    Services().Write_Kirokubo.Uninstall();
+    Services().Write_Kirokubo_Note.Uninstall();
   }
   Plain_Control& popup() { return dynamic_cast<Plain_Control&>(host.ctlList1()); }
   Plain_Control& f6() { return dynamic_cast<Plain_Control&>(host.cmdSetuzoku()); }

@@ -12,12 +12,12 @@ struct Srx_Link : Link_Fixture {
     Link_Fixture::SetUp();
     TsModel = 25;
     Open_Link();
-    Services().Write_Kirokubo.Install([this](const QString& text, Double, Double, Double) {
-      record_book << QStringLiteral("%1 %2").arg(WorkMode).arg(text);
+    Services().Write_Kirokubo_Note.Install([this](Integer kind, const QString& text) {
+      record_book << QStringLiteral("%1 %2").arg(kind).arg(text);
     });
   }
   void TearDown() override {
-    Services().Write_Kirokubo.Uninstall();
+    Services().Write_Kirokubo_Note.Uninstall();
     Link_Fixture::TearDown();
   }
 };
