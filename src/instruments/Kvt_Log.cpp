@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 
 #include "core/CheckChar.h"
 #include "core/Numbers.h"
@@ -23,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Log_Append.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 
@@ -43,16 +43,6 @@ void Write_Side_Files(const QString& station, const QString& backsight) {
   };
   Save_Cp932_Lines(Settings_File(QStringLiteral("KVT_Qvn.dat")), {line(s), line(b)});
   KvtSightNumber = 1;
-}
-
-// Appends one line with a single write, so that a process killed at any
-// moment leaves the file ending with a whole line, and waits until the line
-// is on the disk: the cost is that of the line, whatever the file's length.
-bool Append_Whole_Line(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
-  if (file.write(bytes) != bytes.size()) return false;
-  return ::fdatasync(file.handle()) == 0;
 }
 
 void Write_Header_Records() {
@@ -88,7 +78,7 @@ void Append_Kvt_Log(const QString& line) {
   if (WorkFilePath.isEmpty()) return;
   const QByteArray bytes = To_Cp932(line) + QByteArrayLiteral("\r\n");
   const qint64 before = QFileInfo(WorkFilePath).size();
-  if (!Append_Whole_Line(WorkFilePath, bytes)) return;
+  if (!Append_Log_Bytes(WorkFilePath, bytes)) return;
   const QString backup = Kvt_Copy_Path(WorkFilePath, QStringLiteral(".kvb"));
   if (backup.isEmpty()) return;
   // The backup grows by the same line while it matches the log as this
@@ -96,7 +86,7 @@ void Append_Kvt_Log(const QString& line) {
   // the settings copy, a backup removed or left by an earlier run) is first
   // replaced by a whole copy. Either way it is whole at every moment.
   const bool in_step = KvtBackupLog == WorkFilePath && KvtBackupSize == before && QFileInfo(backup).size() == before;
-  if (in_step && Append_Whole_Line(backup, bytes)) {
+  if (in_step && Append_Log_Bytes(backup, bytes)) {
     KvtBackupSize = before + bytes.size();
     return;
   }

@@ -1,0 +1,128 @@
+#include "platform/Log_Append.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace brolvex {
+namespace {
+
+// Syncs the data of one file; a file removed meanwhile has nothing to sync.
+bool Sync_Path(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  const bool ok = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The background writer: the files with appends not yet synced, and one
+// thread that syncs them, started with the first append.
+class Log_Writer {
+ public:
+  static Log_Writer& Get() {
+    static Log_Writer writer;
+    return writer;
+  }
+
+  // After an append to path.
+  bool Queue(const std::string& path) {
+    std::lock_guard lock(m_);
+    const bool refused = failed_.erase(path) > 0;
+    if (std::find(pending_.begin(), pending_.end(), path) == pending_.end()) pending_.push_back(path);
+    if (!thread_) thread_ = new std::thread([this] { Run(); });
+    wake_.notify_one();
+    return !refused;
+  }
+
+  bool Wait() {
+    std::unique_lock lock(m_);
+    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+    const bool ok = !failed_since_wait_;
+    failed_since_wait_ = false;
+    return ok;
+  }
+
+ private:
+  Log_Writer() {
+    // A process forked while the writer runs (a child writing its own log)
+    // gets the lists in a consistent state and starts its own thread.
+    pthread_atfork([] { Get().m_.lock(); }, [] { Get().m_.unlock(); },
+                   [] {
+                     Log_Writer& w = Get();
+                     w.thread_ = nullptr;   // the parent's thread does not exist here
+                     w.busy_ = false;
+                     w.m_.unlock();
+                   });
+  }
+  // At the program's end every queued sync is still done.
+  ~Log_Writer() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_) {
+      thread_->join();
+      delete thread_;
+    }
+  }
+
+  void Run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+      if (pending_.empty()) return;
+      std::vector<std::string> batch;
+      batch.swap(pending_);
+      busy_ = true;
+      lock.unlock();
+      std::vector<std::string> refused;
+      for (const std::string& path : batch)
+        if (!Sync_Path(path)) refused.push_back(path);
+      lock.lock();
+      busy_ = false;
+      for (std::string& path : refused) {
+        failed_.insert(std::move(path));
+        failed_since_wait_ = true;
+      }
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_, idle_;
+  std::vector<std::string> pending_;
+  std::set<std::string> failed_;
+  bool failed_since_wait_ = false;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread* thread_ = nullptr;
+};
+
+}  // namespace
+
+bool Append_Log_Bytes(const QString& path, const QByteArray& bytes) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ssize_t written;
+  do written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+  while (written < 0 && errno == EINTR);
+  const bool closed = ::close(fd) == 0;
+  const bool queued = Log_Writer::Get().Queue(name.toStdString());
+  return written == bytes.size() && closed && queued;
+}
+
+bool Sync_Appended_Logs() { return Log_Writer::Get().Wait(); }
+
+}  // namespace brolvex
