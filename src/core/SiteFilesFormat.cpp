@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +27,139 @@ int Write_General(char* out, double x, int digits) {
   return n;
 }
 
+constexpr std::uint64_t Ten_To[] = {1ull,
+                                    10ull,
+                                    100ull,
+                                    1000ull,
+                                    10000ull,
+                                    100000ull,
+                                    1000000ull,
+                                    10000000ull,
+                                    100000000ull,
+                                    1000000000ull,
+                                    10000000000ull,
+                                    100000000000ull,
+                                    1000000000000ull,
+                                    10000000000000ull,
+                                    100000000000000ull,
+                                    1000000000000000ull,
+                                    10000000000000000ull,
+                                    100000000000000000ull,
+                                    1000000000000000000ull,
+                                    10000000000000000000ull};
+
+// 10^-6 ... 10^16 as doubles (the negative ones rounded), at [n + 6].
+constexpr double Ten_As_Double[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+constexpr char Digit_Pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The `pairs` * 2 decimal digits of v, leading zeros included.
+void Put_Pairs(char* out, std::uint32_t v, int pairs) {
+  for (int i = pairs - 1; i >= 0; --i) {
+    std::memcpy(out + 2 * i, Digit_Pairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+}
+
+using U128 = unsigned __int128;
+
+constexpr auto Five_To = [] {
+  std::array<U128, 20> p{};
+  p[0] = 1;
+  for (int i = 1; i < 20; ++i) p[i] = p[i - 1] * 5;
+  return p;
+}();
+
+// The fifteen significant digits of a normal double between about 1E-04 and
+// 1E+15, correctly rounded (ties to even, as the general form rounds) and
+// computed exactly: x = m * 2^e, and x * 10^k = m * 5^k * 2^(e + k) fits in
+// 128 bits for these magnitudes. Writes the general form (always the fixed
+// notation here) and returns its length; 0 when x lies outside that range
+// and the general routine must write it.
+int Write_Fifteen_Digits(char* out, double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = int((bits >> 52) & 0x7ff);
+  if (biased == 0 || biased == 0x7ff) return 0;
+  const std::uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+  const int e = biased - 1075;
+  // floor(log10(2) * binary exponent) is the decimal exponent or one below
+  // it; the nearest powers of ten as doubles settle nearly every case, and
+  // the exact check below the rest.
+  int decimal = ((biased - 1023) * 78913) >> 18;
+  if (decimal >= -6 && decimal <= 15 && std::fabs(x) >= Ten_As_Double[decimal + 7]) ++decimal;
+  std::uint64_t q = 0;
+  bool up = false;
+  for (int tries = 0;; ++tries) {
+    const int k = 14 - decimal;
+    if (k < 0 || k > 19 || tries > 2) return 0;
+    const U128 scaled = m * Five_To[k];
+    const int shift = e + k;
+    if (shift >= 0) {
+      if (shift > 40) return 0;
+      const U128 whole = scaled << shift;
+      if (whole >= Ten_To[15]) {
+        ++decimal;
+        continue;
+      }
+      q = std::uint64_t(whole);
+      up = false;
+    } else {
+      const int s = -shift;
+      if (s >= 127) return 0;
+      const U128 whole = scaled >> s;
+      const U128 rest = scaled - (whole << s);
+      const U128 half = U128(1) << (s - 1);
+      if (whole >= Ten_To[15]) {
+        ++decimal;
+        continue;
+      }
+      q = std::uint64_t(whole);
+      up = rest > half || (rest == half && (q & 1));
+    }
+    if (q < Ten_To[14]) {
+      --decimal;
+      continue;
+    }
+    break;
+  }
+  if (up && ++q == Ten_To[15]) {
+    q = Ten_To[14];
+    ++decimal;
+  }
+  if (decimal < -4 || decimal > 14) return 0;
+  char d[16];
+  const auto high = std::uint32_t(q / 100000000), low = std::uint32_t(q % 100000000);
+  d[0] = char('0' + high / 1000000);
+  Put_Pairs(d + 1, high % 1000000, 3);
+  Put_Pairs(d + 7, low, 4);
+  int count = 15;
+  while (d[count - 1] == '0') --count;
+  char* p = out;
+  if (bits >> 63) *p++ = '-';
+  if (decimal >= 0) {
+    const int whole = decimal + 1;
+    std::memcpy(p, d, whole);
+    p += whole;
+    if (count > whole) {
+      *p++ = '.';
+      std::memcpy(p, d + whole, count - whole);
+      p += count - whole;
+    }
+  } else {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = decimal; i < -1; ++i) *p++ = '0';
+    std::memcpy(p, d, count);
+    p += count;
+  }
+  return int(p - out);
+}
+
 int Write_Number(char* out, double x, int digits) {
   if (x == 0) {
     out[0] = '0';
@@ -35,6 +170,8 @@ int Write_Number(char* out, double x, int digits) {
     out[0] = '0';
     return 1;
   }
+  if (digits == 15)
+    if (const int n = Write_Fifteen_Digits(out, x)) return n;
   return Write_General(out, x, digits);
 }
 

@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <random>
+#include <string>
 
 #include "core/SiteFilesFormat.h"
 #include "platform/Cp932.h"
@@ -37,6 +42,75 @@ TEST(SiteFilesFormat, NumberForms) {
   EXPECT_EQ(Format_Value_Line(-12.5), QStringLiteral("-12.5 "));
   EXPECT_EQ(Format_Value_Line(0), QStringLiteral(" 0 "));
   EXPECT_EQ(Format_Value_Line_Whole(-3), QStringLiteral("-3 "));
+}
+
+namespace {
+
+// The stored form of a Double is C's "%.15G" with 0 for zero, NaN and
+// infinity; printf rounds the exact binary value (ties to even), so it is
+// an independent check of the writer's own digit arithmetic.
+std::string Printf_Form(Double x) {
+  if (x == 0 || !std::isfinite(x)) return "0";
+  char b[64];
+  return std::string(b, std::snprintf(b, sizeof b, "%.15G", x));
+}
+
+std::string Stored_Form(Double x) {
+  char b[40];
+  return std::string(b, Write_Stored_Double(b, x));
+}
+
+}  // namespace
+
+TEST(SiteFilesFormat, StoredDoublesAreTheFifteenDigitGeneralForm) {
+  std::vector<Double> xs = {
+      0.0, -0.0, NAN, INFINITY, -INFINITY, DBL_MIN, -DBL_MIN, DBL_TRUE_MIN, 4.9406564584124654e-324,
+      2.2250738585072009e-308,            // the largest denormal
+      DBL_MAX, 1e15, 999999999999999.0, 999999999999999.4, 999999999999999.5, 999999999999999.6,
+      1e16, 9999999999999998.0, 1e-4, 1e-5, 0.000099999999999999995, 0.00009999999999999999,
+      0.0001000000000000005, 123456789012345.6, 0.30000000000000004, 1.0 / 3, 2.0 / 3,
+      // 15-digit ties (exact halves of odd 16-digit integers): round to even
+      617283945061727.5, 617283945061726.5, -617283945061727.5, 61728394506172.75, 0.5, 1.5, 2.5,
+      // doubles whose shortest form needs 16 and 17 digits
+      5.0000000000000009, 0.10000000000000002, 9007199254740993.0, 1.7976931348623157e308,
+      -12345.678901234567, 43210.987654321098, 1e300, 1e-300, 1.5e-7};
+  for (int e = -8; e <= 17; ++e) {     // the neighbours of every power of ten
+    Double below = std::pow(10.0, e), above = below;
+    for (int i = 0; i < 4; ++i) {
+      xs.insert(xs.end(), {below, above, -below, -above});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, INFINITY);
+    }
+  }
+  std::mt19937_64 random(48);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t r = random();
+    Double x;
+    switch (i % 4) {
+      case 0:   // any bit pattern
+        std::memcpy(&x, &r, sizeof x);
+        break;
+      case 1:   // site coordinates in metres, to the last bit
+        x = std::uniform_real_distribution<Double>(-300000, 300000)(random);
+        break;
+      case 2:   // magnitudes from 1E-08 to 1E+17
+        x = std::pow(10.0, std::uniform_real_distribution<Double>(-8, 17)(random)) * (r & 1 ? -1 : 1);
+        break;
+      default: {   // a 15-digit tie: an odd number over 2^(k+1), k = 0..19
+        const int k = int(r % 20);
+        const Double low = 2e14 / std::pow(5.0, k);
+        x = std::ldexp(Double(std::uint64_t(low + low * 9 * ((r >> 8) % 1000000) / 1e6) | 1), -(k + 1));
+      }
+    }
+    xs.push_back(x);
+  }
+  int wrong = 0;
+  for (const Double x : xs) {
+    const std::string expected = Printf_Form(x);
+    if (Stored_Form(x) == expected && Format_Stored_Double(x) == QLatin1String(expected.c_str())) continue;
+    if (++wrong <= 10) ADD_FAILURE() << std::hexfloat << x << ": " << Stored_Form(x) << " instead of " << expected;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(SiteFilesFormat, TextsThatWouldBreakARecord) {
