@@ -52,24 +52,36 @@ QString Record(std::initializer_list<QString> fields) {
 
 // ---- Point file.
 
-QByteArray Build_Plot_Bytes() {
+namespace {
+
+void Write_Plot_Records(Record_Writer& out, Long n) {
   LivePointCount = 0;
-  const Long n = std::clamp<Long>(PointCount, 0, PointSlots - 1);
-  QByteArray out;
-  out.reserve(static_cast<qsizetype>(n) * 56 + 16);
   for (Long i = 1; i <= n; ++i) {
     if (PointKind[i] != KindDeleted) ++LivePointCount;
-    Append_Whole(out, PointKind[i]);
-    Append_Text(out, PointName[i]);
-    Append_Number(out, PointX[i]);
-    Append_Number(out, PointY[i]);
-    Append_Number(out, PointH[i]);
-    Append_Text(out, PointMemo[i]);
-    Append_Number(out, PointStakeHeight[i]);
-    Append_Number(out, PointChainage[i]);
-    out.append("\r\n", 2);
+    out.Whole(PointKind[i]);
+    out.Text(PointName[i]);
+    out.Number(PointX[i]);
+    out.Number(PointY[i]);
+    out.Number(PointH[i]);
+    out.Text(PointMemo[i]);
+    out.Number(PointStakeHeight[i]);
+    out.Number(PointChainage[i]);
+    out.Line_End();
   }
-  return out;
+}
+
+Long Plot_Record_Count() { return std::clamp<Long>(PointCount, 0, PointSlots - 1); }
+
+}  // namespace
+
+QByteArray Build_Plot_Bytes() {
+  const Long n = Plot_Record_Count();
+  // Room for full-precision coordinates and short names; pages never
+  // written are never touched.
+  Record_Writer out(static_cast<qsizetype>(n) * 128 + 256);
+  Write_Plot_Records(out, n);
+  out.Finish();
+  return out.Take();
 }
 
 Long Parse_Plot_Bytes(const QByteArray& bytes) {
@@ -99,7 +111,18 @@ Long Parse_Plot_Bytes(const QByteArray& bytes) {
   return dropped;
 }
 
-bool Save_Plot_File() { return Save_File_Atomic(Site_Path(QStringLiteral("Plot.qvn")), Build_Plot_Bytes()); }
+// The records go to the disk in pieces while the next ones are written, so
+// that the disk works during the build.
+bool Save_Plot_File() {
+  constexpr qsizetype Piece = 1024 * 1024;
+  Streamed_Save save(Site_Path(QStringLiteral("Plot.qvn")));
+  const auto to_save = [](void* s, const char* bytes, qsizetype size) {
+    return static_cast<Streamed_Save*>(s)->Write(bytes, size);
+  };
+  Record_Writer out(0, to_save, &save, Piece);
+  Write_Plot_Records(out, Plot_Record_Count());
+  return out.Finish() && save.Commit();
+}
 
 Long Load_Plot_File() {
   PointCount = 0;

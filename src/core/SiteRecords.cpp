@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "core/Numbers.h"
 #include "core/SiteFilesFormat.h"
@@ -88,46 +89,135 @@ Integer Field_Byte(Span s) {
 }
 
 // ---- Writing the point file.
+namespace {
+
+// Plain ASCII without a comma or line break, as nearly every name is, is
+// copied as it stands; anything else is cleaned and encoded.
+bool Is_Plain_Field(const char16_t* u, qsizetype n) {
+  return std::all_of(u, u + n, [](char16_t c) { return c < 0x80 && c != u',' && c != u'\r' && c != u'\n'; });
+}
+
+char* Put_Plain(char* d, const char16_t* u, qsizetype n) {
+  for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(u[k]);
+  d[n] = ',';
+  return d + n + 1;
+}
+
+QByteArray Encoded_Field(const QString& text) {
+  const QString clean = Clean_Field_Text(text);
+  if (std::all_of(clean.begin(), clean.end(), [](QChar c) { return c.unicode() < 0x80; })) return clean.toLatin1();
+  return To_Cp932(clean);
+}
+
+// The number and its comma; at most 24 bytes.
+char* Put_Number(char* d, Double x) {
+  d += Write_Stored_Double(d, x);
+  *d = ',';
+  return d + 1;
+}
+
+// The whole number and its comma; at most 21 bytes.
+char* Put_Whole(char* d, Long x) {
+  char* e = std::to_chars(d, d + 20, x).ptr;
+  *e = ',';
+  return e + 1;
+}
+
+constexpr qsizetype NumberRoom = 32;
+
+}  // namespace
+
 void Append_Text(QByteArray& out, const QString& text) {
-  // Plain ASCII without a comma or line break, as nearly every name is, is
-  // copied as it stands; anything else is cleaned and encoded.
   const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
-  const bool plain = std::all_of(u, u + n, [](char16_t c) { return c < 0x80 && c != u',' && c != u'\r' && c != u'\n'; });
-  if (plain) {
+  if (Is_Plain_Field(u, n)) {
     const qsizetype at = out.size();
     out.resize(at + n + 1);
-    char* d = out.data() + at;
-    for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(u[k]);
-    d[n] = ',';
+    Put_Plain(out.data() + at, u, n);
     return;
   }
-  const QString clean = Clean_Field_Text(text);
-  if (std::all_of(clean.begin(), clean.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-    for (const QChar c : clean) out.append(static_cast<char>(c.unicode()));
-  } else {
-    out.append(To_Cp932(clean));
-  }
+  out.append(Encoded_Field(text));
   out.append(',');
 }
 
 // The number and its comma are written in place at the end of `out`.
 void Append_Number(QByteArray& out, Double x) {
   const qsizetype at = out.size();
-  out.resize(at + 41);
-  char* d = out.data() + at;
-  const int n = Write_Stored_Double(d, x);
-  d[n] = ',';
-  out.resize(at + n + 1);
+  out.resize(at + NumberRoom);
+  out.resize(Put_Number(out.data() + at, x) - out.constData());
 }
 
 void Append_Whole(QByteArray& out, Long x) {
   const qsizetype at = out.size();
-  out.resize(at + 17);
-  char* d = out.data() + at;
-  const auto r = std::to_chars(d, d + 16, x);
-  *r.ptr = ',';
-  out.resize(r.ptr - out.constData() + 1);
+  out.resize(at + NumberRoom);
+  out.resize(Put_Whole(out.data() + at, x) - out.constData());
+}
+
+Record_Writer::Record_Writer(qsizetype expected, Sink sink, void* context, qsizetype chunk)
+    : sink_(sink), context_(context), chunk_(chunk) {
+  out_.resize(std::max<qsizetype>(sink ? chunk + 4096 : expected, 256));
+  p_ = out_.data();
+  end_ = p_ + out_.size();
+}
+
+void Record_Writer::Hand_Over() {
+  const qsizetype used = p_ - out_.constData();
+  if (ok_ && used > 0) ok_ = sink_(context_, out_.constData(), used);
+  p_ = out_.data();
+}
+
+void Record_Writer::Grow(qsizetype n) {
+  qsizetype used = p_ - out_.constData();
+  if (sink_) {
+    Hand_Over();
+    if (end_ - p_ >= n) return;
+    used = 0;
+  }
+  out_.resize(std::max(out_.size() * 2, used + n));
+  p_ = out_.data() + used;
+  end_ = out_.data() + out_.size();
+}
+
+void Record_Writer::Text(const QString& text) {
+  const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  if (Is_Plain_Field(u, n)) {
+    Room(n + 1);
+    p_ = Put_Plain(p_, u, n);
+    return;
+  }
+  const QByteArray bytes = Encoded_Field(text);
+  Room(bytes.size() + 1);
+  std::memcpy(p_, bytes.constData(), size_t(bytes.size()));
+  p_ += bytes.size();
+  *p_++ = ',';
+}
+
+void Record_Writer::Number(Double x) {
+  Room(NumberRoom);
+  p_ = Put_Number(p_, x);
+}
+
+void Record_Writer::Whole(Long x) {
+  Room(NumberRoom);
+  p_ = Put_Whole(p_, x);
+}
+
+void Record_Writer::Line_End() {
+  Room(2);
+  *p_++ = '\r';
+  *p_++ = '\n';
+  if (sink_ && p_ - out_.constData() >= chunk_) Hand_Over();
+}
+
+bool Record_Writer::Finish() {
+  if (sink_) {
+    Hand_Over();
+  } else {
+    out_.resize(p_ - out_.constData());
+    p_ = end_ = out_.data() + out_.size();
+  }
+  return ok_;
 }
 
 }  // namespace brolvex

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
 
 #include "core/Types.h"
 
@@ -44,5 +45,39 @@ Integer Field_Byte(Span s);
 void Append_Text(QByteArray& out, const QString& text);
 void Append_Number(QByteArray& out, Double x);
 void Append_Whole(QByteArray& out, Long x);
+
+// The same fields written one after another into one buffer that grows as
+// needed, for files of many records. With a sink, the filled part is handed
+// to it whenever it passes `chunk` bytes (and at Finish), and the buffer is
+// used again; a sink that fails stops the hand-overs and Finish reports it.
+class Record_Writer {
+ public:
+  using Sink = bool (*)(void* context, const char* bytes, qsizetype size);
+  explicit Record_Writer(qsizetype expected, Sink sink = nullptr, void* context = nullptr, qsizetype chunk = 0);
+  void Text(const QString& text);
+  void Number(Double x);
+  void Whole(Long x);
+  void Line_End();
+  // What is left goes to the sink; false when a hand-over failed.
+  bool Finish();
+  // Without a sink: every byte written, once Finish has run.
+  QByteArray Take() { return std::move(out_); }
+
+ private:
+  // Room for n more bytes at p_.
+  void Room(qsizetype n) {
+    if (end_ - p_ < n) Grow(n);
+  }
+  void Grow(qsizetype n);
+  // The filled part to the sink.
+  void Hand_Over();
+  QByteArray out_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+  Sink sink_ = nullptr;
+  void* context_ = nullptr;
+  qsizetype chunk_ = 0;
+  bool ok_ = true;
+};
 
 }  // namespace brolvex

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <utility>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +37,40 @@ void Sync_Folder(const QString& folder) {
 
 QString Folder_Of(const QString& path) { return QFileInfo(path).absolutePath(); }
 
+// Opens (creates or empties) the file at path for writing, with the mode of
+// `like` when that file exists, else the usual one for a new file; -1 when
+// it cannot be opened.
+int Open_For_Save(const QByteArray& name, const QString& like) {
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat old {};
+  if (!like.isEmpty() && ::stat(Native(like).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  return fd;
+}
+
+bool Write_All(int fd, const char* p, qsizetype left) {
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+// Syncs the file, checks that it holds `size` bytes and closes it; on any
+// failure (ok false on entry included) the file is removed and false given.
+bool Sync_And_Close(int fd, const QByteArray& name, qsizetype size, bool ok) {
+  // A full disk may only show here, when the data reach the disk.
+  if (ok && ::fsync(fd) != 0) ok = false;
+  struct stat now {};
+  if (ok && (::fstat(fd, &now) != 0 || now.st_size != size)) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(name.constData());
+  return ok;
+}
+
 // Writes the bytes into the file at path (created or emptied), then syncs it
 // and checks that the file holds exactly them. The mode is that of `like`
 // when that file exists, else the usual one for a new file. On any failure
@@ -43,30 +78,9 @@ QString Folder_Of(const QString& path) { return QFileInfo(path).absolutePath(); 
 bool Write_Synced(const QString& path, const QByteArray& bytes, const QString& like) {
   if (save_service) return save_service->Save(path, bytes);
   const QByteArray name = Native(path);
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = Open_For_Save(name, like);
   if (fd < 0) return false;
-  bool ok = true;
-  struct stat old {};
-  if (!like.isEmpty() && ::stat(Native(like).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= n;
-  }
-  // A full disk may only show here, when the data reach the disk.
-  if (ok && ::fsync(fd) != 0) ok = false;
-  struct stat now {};
-  if (ok && (::fstat(fd, &now) != 0 || now.st_size != bytes.size())) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(name.constData());
-  return ok;
+  return Sync_And_Close(fd, name, bytes.size(), Write_All(fd, bytes.constData(), bytes.size()));
 }
 
 // A name beside path that no other save of this program uses now.
@@ -76,17 +90,23 @@ QString Temporary_Beside(const QString& path) {
          QString::number(counter++);
 }
 
-// The plain atomic save: a synced temporary file renamed over the old one.
-bool Replace_File(const QString& path, const QByteArray& bytes) {
-  if (save_service) return save_service->Save(path, bytes);
-  const QString temp = Temporary_Beside(path);
-  if (!Write_Synced(temp, bytes, path)) return false;
+// Puts the synced temporary file in the place of the old one and makes that
+// lasting; on failure the temporary file is removed.
+bool Rename_Over(const QString& temp, const QString& path) {
   if (::rename(Native(temp).constData(), Native(path).constData()) != 0) {
     ::unlink(Native(temp).constData());
     return false;
   }
   Sync_Folder(Folder_Of(path));
   return true;
+}
+
+// The plain atomic save: a synced temporary file renamed over the old one.
+bool Replace_File(const QString& path, const QByteArray& bytes) {
+  if (save_service) return save_service->Save(path, bytes);
+  const QString temp = Temporary_Beside(path);
+  if (!Write_Synced(temp, bytes, path)) return false;
+  return Rename_Over(temp, path);
 }
 
 QString With_Slash(QString folder) {
@@ -194,6 +214,43 @@ bool Remove_Saved_File(const QString& path) {
   if (Folder_Save* s = Save_Holding(path)) return s->Stage(path, nullptr);
   if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return true;
   return QFile::remove(path);
+}
+
+// ---- Saves written as their bytes are made ------------------------------------------
+
+Streamed_Save::Streamed_Save(const QString& path) : path_(path) {
+  // A test's save service and a folder save take the whole file at once.
+  if (save_service || Save_Holding(path)) return;
+  temp_ = Temporary_Beside(path);
+  fd_ = Open_For_Save(Native(temp_), path);
+  ok_ = fd_ >= 0;
+}
+
+Streamed_Save::~Streamed_Save() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(Native(temp_).constData());
+  }
+}
+
+bool Streamed_Save::Write(const char* bytes, qsizetype size) {
+  if (!ok_ || done_) return false;
+  if (fd_ < 0) {
+    held_.append(bytes, size);
+    return true;
+  }
+  if (!Write_All(fd_, bytes, size)) return ok_ = false;
+  written_ += size;
+  return true;
+}
+
+bool Streamed_Save::Commit() {
+  if (done_) return false;
+  done_ = true;
+  if (fd_ < 0) return ok_ && Save_File_Atomic(path_, held_);
+  const int fd = std::exchange(fd_, -1);
+  if (!Sync_And_Close(fd, Native(temp_), written_, ok_)) return false;
+  return Rename_Over(temp_, path_);
 }
 
 // ---- Folder saves --------------------------------------------------------------------

@@ -31,6 +31,35 @@ bool Save_Cp932_Lines(const QString& path, const QStringList& lines);
 // was never there). Inside an open Folder_Save the removal waits for its commit.
 bool Remove_Saved_File(const QString& path);
 
+// A save whose bytes are handed over in pieces as they are made, with every
+// guarantee of Save_File_Atomic: the pieces go to a temporary file beside
+// the path as they come (a large file is never held whole), and the commit syncs it,
+// checks its size and renames it over the old file. Without a commit, or
+// after any failure, the old file stays as it was. Inside an open
+// Folder_Save, or with a save service set, the pieces are kept and the
+// commit hands the whole file to Save_File_Atomic.
+class Streamed_Save {
+ public:
+  explicit Streamed_Save(const QString& path);
+  ~Streamed_Save();
+  Streamed_Save(const Streamed_Save&) = delete;
+  Streamed_Save& operator=(const Streamed_Save&) = delete;
+
+  // False once a piece could not be written (the commit then fails too).
+  bool Write(const char* bytes, qsizetype size);
+  // True when the file now holds every piece, in order; once only.
+  bool Commit();
+
+ private:
+  QString path_;
+  QString temp_;
+  QByteArray held_;     // the pieces, when they are not written at once
+  int fd_ = -1;
+  qsizetype written_ = 0;
+  bool ok_ = true;
+  bool done_ = false;
+};
+
 // One save of several files of a folder (and its sub-folders) as a whole.
 // Folder saves nest; a file belongs to the innermost one whose folder holds it.
 class Folder_Save {

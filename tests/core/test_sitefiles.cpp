@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/SiteFilesFormat.h"
+#include "core/SiteRecords.h"
 #include "platform/Cp932.h"
 #include "test_site_support.h"
 
@@ -111,6 +112,55 @@ TEST(SiteFilesFormat, StoredDoublesAreTheFifteenDigitGeneralForm) {
     if (++wrong <= 10) ADD_FAILURE() << std::hexfloat << x << ": " << Stored_Form(x) << " instead of " << expected;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Handed over in pieces of any size the records are the bytes written
+// into one buffer: texts longer than a piece, CP932 and cleaned texts too.
+TEST(SiteFilesFormat, RecordsInPiecesAreTheRecordsInOneBuffer) {
+  const auto write = [](Record_Writer& out) {
+    for (int i = 0; i < 40; ++i) {
+      out.Whole(i % 3 == 0 ? -2147483647 - 1 : i);
+      out.Text(i % 5 == 0 ? QString(700, QChar(u'杭')) : QStringLiteral("P%1").arg(i));
+      out.Number(i * 1234.5678901234567);
+      out.Number(-1e-7 * i);
+      out.Text(i % 4 == 0 ? QStringLiteral("a,b\r\n") : QString());
+      out.Line_End();
+    }
+  };
+  QByteArray expected;
+  for (int i = 0; i < 40; ++i) {
+    Append_Whole(expected, i % 3 == 0 ? -2147483647 - 1 : i);
+    Append_Text(expected, i % 5 == 0 ? QString(700, QChar(u'杭')) : QStringLiteral("P%1").arg(i));
+    Append_Number(expected, i * 1234.5678901234567);
+    Append_Number(expected, -1e-7 * i);
+    Append_Text(expected, i % 4 == 0 ? QStringLiteral("a,b\r\n") : QString());
+    expected += "\r\n";
+  }
+  Record_Writer whole(16);
+  write(whole);
+  EXPECT_TRUE(whole.Finish());
+  EXPECT_EQ(whole.Take(), expected);
+  const auto collect = [](void* to, const char* bytes, qsizetype size) {
+    static_cast<QByteArray*>(to)->append(bytes, size);
+    return true;
+  };
+  for (const qsizetype chunk : {1, 7, 100, 1000, 100000}) {
+    QByteArray pieces;
+    Record_Writer out(0, collect, &pieces, chunk);
+    write(out);
+    EXPECT_TRUE(out.Finish());
+    EXPECT_EQ(pieces, expected) << chunk;
+  }
+  // A sink that fails is reported at the end, and no more is handed to it.
+  int calls = 0;
+  const auto failing = [](void* count, const char*, qsizetype) {
+    ++*static_cast<int*>(count);
+    return false;
+  };
+  Record_Writer out(0, failing, &calls, 100);
+  write(out);
+  EXPECT_FALSE(out.Finish());
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(SiteFilesFormat, TextsThatWouldBreakARecord) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include "support/Full_Disk.h"
 
@@ -54,12 +55,66 @@ TEST(FileSave, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_FALSE(Save_File_Atomic(disk.Path(c.name), QByteArray(c.new_size, 'n')));
     EXPECT_EQ(Read(disk.Path(c.name)), QByteArray(c.old_size, 'o'));
   }
+  // Written in pieces, a large file fails at a piece or at the commit.
+  {
+    Streamed_Save save(disk.Path(QStringLiteral("large.qvn")));
+    for (int i = 0; i < 30; ++i) save.Write(QByteArray(4000, 'n').constData(), 4000);
+    EXPECT_FALSE(save.Commit());
+  }
+  EXPECT_EQ(Read(disk.Path(QStringLiteral("large.qvn"))), QByteArray(20000, 'o'));
   EXPECT_EQ(Entries(disk.Folder()).size(), std::size(cases) + 1) << Entries(disk.Folder()).join(' ').toStdString();
   disk.Free();
   for (const Case& c : cases) {
     EXPECT_TRUE(Save_File_Atomic(disk.Path(c.name), QByteArray(c.new_size, 'n')));
     EXPECT_EQ(Read(disk.Path(c.name)), QByteArray(c.new_size, 'n'));
   }
+}
+
+// The pieces land in order, and only at the commit; a save dropped before
+// its commit leaves the old file and nothing beside it. In a folder save the
+// file waits for the folder's commit; a save service gets the whole file.
+TEST(FileSave, AStreamedSaveReplacesTheFileOnlyAtItsCommit) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Plot.qvn"));
+  Write(path, "old");
+  const auto save_pieces = [&](Streamed_Save& save) {
+    for (const char* piece : {"one,", "", "two,", "three\r\n"}) EXPECT_TRUE(save.Write(piece, qsizetype(strlen(piece))));
+  };
+  {
+    Streamed_Save save(path);
+    save_pieces(save);
+    EXPECT_EQ(Read(path), "old");
+  }
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Plot.qvn")});
+  {
+    Streamed_Save save(path);
+    save_pieces(save);
+    EXPECT_TRUE(save.Commit());
+    EXPECT_FALSE(save.Commit());
+    EXPECT_FALSE(save.Write("x", 1));
+  }
+  EXPECT_EQ(Read(path), "one,two,three\r\n");
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("Plot.qvn")});
+  {
+    Folder_Save folder(dir.path());
+    Streamed_Save save(path);
+    EXPECT_TRUE(save.Write("new", 3));
+    EXPECT_TRUE(save.Commit());
+    EXPECT_EQ(Read(path), "one,two,three\r\n");
+    EXPECT_TRUE(folder.Commit());
+  }
+  EXPECT_EQ(Read(path), "new");
+  Failing_Name failing;
+  failing.name = QStringLiteral("Plot.qvn");
+  Set_File_Save_Service(&failing);
+  {
+    Streamed_Save save(path);
+    EXPECT_TRUE(save.Write("lost", 4));
+    EXPECT_FALSE(save.Commit());
+  }
+  Set_File_Save_Service(nullptr);
+  EXPECT_EQ(Read(path), "new");
 }
 
 TEST(FileSave, AFolderSaveSwitchesAllFilesInAtItsCommitAndKeepsThemOtherwise) {
