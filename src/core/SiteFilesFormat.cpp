@@ -57,12 +57,12 @@ constexpr char Digit_Pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The `pairs` * 2 decimal digits of v, leading zeros included.
-void Put_Pairs(char* out, std::uint32_t v, int pairs) {
-  for (int i = pairs - 1; i >= 0; --i) {
-    std::memcpy(out + 2 * i, Digit_Pairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
+void Put_Pair(char* out, std::uint32_t v) { std::memcpy(out, Digit_Pairs + 2 * v, 2); }
+
+// The four decimal digits of v < 10000, leading zeros included.
+void Put_Four(char* out, std::uint32_t v) {
+  Put_Pair(out, v / 100);
+  Put_Pair(out + 2, v % 100);
 }
 
 using U128 = unsigned __int128;
@@ -135,8 +135,10 @@ int Write_Fifteen_Digits(char* out, double x) {
   char d[16];
   const auto high = std::uint32_t(q / 100000000), low = std::uint32_t(q % 100000000);
   d[0] = char('0' + high / 1000000);
-  Put_Pairs(d + 1, high % 1000000, 3);
-  Put_Pairs(d + 7, low, 4);
+  Put_Pair(d + 1, high / 10000 % 100);
+  Put_Four(d + 3, high % 10000);
+  Put_Four(d + 7, low / 10000);
+  Put_Four(d + 11, low % 10000);
   int count = 15;
   while (d[count - 1] == '0') --count;
   char* p = out;
