@@ -132,7 +132,8 @@ int Write_Fifteen_Digits(char* out, double x) {
     ++decimal;
   }
   if (decimal < -4 || decimal > 14) return 0;
-  char d[16];
+  // The digits, then the text, are laid out with copies of fixed size.
+  char d[32] = {};
   const auto high = std::uint32_t(q / 100000000), low = std::uint32_t(q % 100000000);
   d[0] = char('0' + high / 1000000);
   Put_Pair(d + 1, high / 10000 % 100);
@@ -141,25 +142,28 @@ int Write_Fifteen_Digits(char* out, double x) {
   Put_Four(d + 11, low % 10000);
   int count = 15;
   while (d[count - 1] == '0') --count;
-  char* p = out;
-  if (bits >> 63) *p++ = '-';
+  char text[48];
+  char* p = text;
+  *p = '-';
+  p += bits >> 63;
   if (decimal >= 0) {
     const int whole = decimal + 1;
-    std::memcpy(p, d, whole);
+    std::memcpy(p, d, 16);
     p += whole;
     if (count > whole) {
       *p++ = '.';
-      std::memcpy(p, d + whole, count - whole);
+      std::memcpy(p, d + whole, 16);
       p += count - whole;
     }
   } else {
-    *p++ = '0';
-    *p++ = '.';
-    for (int i = decimal; i < -1; ++i) *p++ = '0';
-    std::memcpy(p, d, count);
+    constexpr char lead[8] = "0.000";
+    std::memcpy(p, lead, 8);
+    p += 1 - decimal;
+    std::memcpy(p, d, 16);
     p += count;
   }
-  return int(p - out);
+  std::memcpy(out, text, 24);
+  return int(p - text);
 }
 
 int Write_Number(char* out, double x, int digits) {

@@ -93,14 +93,18 @@ namespace {
 
 // Plain ASCII without a comma or line break, as nearly every name is, is
 // copied as it stands; anything else is cleaned and encoded.
-bool Is_Plain_Field(const char16_t* u, qsizetype n) {
-  return std::all_of(u, u + n, [](char16_t c) { return c < 0x80 && c != u',' && c != u'\r' && c != u'\n'; });
-}
-
+// Copies the text and its comma to d when it is plain (returning the end),
+// else gives nullptr (d then holds the copied bytes, to be written over).
+// One pass without an early exit: names and memos are short.
 char* Put_Plain(char* d, const char16_t* u, qsizetype n) {
-  for (qsizetype k = 0; k < n; ++k) d[k] = static_cast<char>(u[k]);
+  bool plain = true;
+  for (qsizetype k = 0; k < n; ++k) {
+    const char16_t c = u[k];
+    plain &= c < 0x80 && c != u',' && c != u'\r' && c != u'\n';
+    d[k] = static_cast<char>(c);
+  }
   d[n] = ',';
-  return d + n + 1;
+  return plain ? d + n + 1 : nullptr;
 }
 
 QByteArray Encoded_Field(const QString& text) {
@@ -130,12 +134,10 @@ constexpr qsizetype NumberRoom = 32;
 void Append_Text(QByteArray& out, const QString& text) {
   const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
-  if (Is_Plain_Field(u, n)) {
-    const qsizetype at = out.size();
-    out.resize(at + n + 1);
-    Put_Plain(out.data() + at, u, n);
-    return;
-  }
+  const qsizetype at = out.size();
+  out.resize(at + n + 1);
+  if (Put_Plain(out.data() + at, u, n)) return;
+  out.resize(at);
   out.append(Encoded_Field(text));
   out.append(',');
 }
@@ -181,9 +183,9 @@ void Record_Writer::Grow(qsizetype n) {
 void Record_Writer::Text(const QString& text) {
   const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
-  if (Is_Plain_Field(u, n)) {
-    Room(n + 1);
-    p_ = Put_Plain(p_, u, n);
+  Room(n + 1);
+  if (char* end = Put_Plain(p_, u, n)) {
+    p_ = end;
     return;
   }
   const QByteArray bytes = Encoded_Field(text);
