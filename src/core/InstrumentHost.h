@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include "core/Screen_Control.h"
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -92,9 +93,7 @@ class InstrumentHost {
   // The measurement handler: one complete reading. The observation screen
   // registers, guides or records by work mode (its Get_Rs232cTS2); the
   // cross-section form stores the texts and runs its measurement step.
-  virtual void Get_Rs232cTS2(const QString& horizontal, const QString& vertical, const QString& distance) {
-    (void)horizontal, (void)vertical, (void)distance;
-  }
+  virtual void Get_Rs232cTS2(const Ts_Reading& reading) { (void)reading; }
   // The register buttons F5 and F7, as a remote key of the instrument presses them.
   virtual void cmdTouroku_Click() {}
   virtual void CmdTourokuTs_Click() {}

@@ -48,8 +48,10 @@ void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal
   host.Peer().Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);
 }
 
-Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                                     QString& distance) {
+Integer Accumulate_Distance_Readings(InstrumentHost& host, Ts_Reading& reading) {
+  const QString& horizontal = reading.horizontal_text;
+  const QString& vertical = reading.vertical_text;
+  const QString& distance = reading.distance_text;
   const int count = Dist_Reading_Count();
   DistReadingsTaken = std::min<Integer>(static_cast<Integer>(DistReadingsTaken + 1), static_cast<Integer>(count));
   if (DistReadingsTaken < 1) DistReadingsTaken = 1;
@@ -67,11 +69,11 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizo
     ObsSlopeDist = 0;
     host.txtKyori().Set_Text(QString());
     DistReadingsTaken = 0;
-    distance.clear();
+    reading.Set_Distance(QString());
     for (int i = 1; i <= count; ++i) DistReadings[i] = 0;
     return -1;
   }
-  ObsSlopeDist = Parse_Double(distance);
+  ObsSlopeDist = reading.slope_distance;
   if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
   DistReadings[DistReadingsTaken] = ObsSlopeDist;
   if (WorkMode == ModeRadial) host.Calc_Radial_Point_Gpt800();
@@ -94,12 +96,13 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizo
     return 0;
   }
   if (count > 1) {
+    // The sight's distance is the mean of its readings.
     double sum = 0;
     for (int i = 1; i <= count; ++i) sum += DistReadings[i];
-    distance = Format_Decimals(sum / count, 3);
+    reading.Set_Distance(Format_Decimals(sum / count, 3));
     if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
   }
-  ObsSlopeDist = Parse_Double(distance);
+  ObsSlopeDist = reading.slope_distance;
   return -1;
 }
 

@@ -163,7 +163,11 @@ void Take_Gpt800_Backsight(InstrumentHost& host, const QString& horizontal, cons
   DistReadingCount = 1;
   Select_Ts_Mode(host, 3);
   TsMeasurePhase = 1;
-  if (WorkMode == ModeRadial) Accumulate_Distance_Readings(host, horizontal, vertical, d);
+  if (WorkMode == ModeRadial) {
+    Ts_Reading sight = Make_Ts_Reading(-1, horizontal, vertical, d);
+    Accumulate_Distance_Readings(host, sight);
+    d = sight.distance_text;
+  }
   TsHorizontalText = horizontal;
   TsVerticalText = vertical;
   TsSlopeDistText = d;

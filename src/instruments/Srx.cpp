@@ -395,9 +395,9 @@ std::optional<Double> Read_Srx_Vertical(InstrumentHost& host) {
           short_reply = true;
           return 0;
         }
-        QString h, v, d;
-        if (Parse_Sokkia_Reply(host, static_cast<int>(t.indexOf("\r\n")), h, v, d) == -1) {
-          result = Parse_Double(v);
+        const Ts_Reading reading = Parse_Sokkia_Reply(host, CommRxBuffer, static_cast<int>(t.indexOf("\r\n")));
+        if (reading.result == -1) {
+          result = reading.vertical;
           return -1;
         }
         return Keep_Reading;

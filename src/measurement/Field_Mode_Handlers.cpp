@@ -21,8 +21,8 @@ bool Radial_Tracking(InstrumentHost& host, const QString& h, const QString& v, c
   TsSlopeDistText = d;
   DistReadingsTaken = 0;
   DistReadingCount = 1;
-  QString taken = d;
-  Accumulate_Distance_Readings(host, h, v, taken);
+  Ts_Reading taken = Make_Ts_Reading(-1, h, v, d);
+  Accumulate_Distance_Readings(host, taken);
   if (TsMeasurePhase == 1) host.txtKyori().Set_Text(TsSlopeDistText);
   else host.Calc_Radial_Point(1);
   return true;

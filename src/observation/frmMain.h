@@ -132,7 +132,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   int Window_Height_Twips() const;
 
   // ---- Measuring: the link's host routines and the key bar.
-  void Get_Rs232cTS2(const QString& horizontal, const QString& vertical, const QString& distance) override;
+  void Get_Rs232cTS2(const Ts_Reading& reading) override;
   void cmdTouroku_Click() override;
   void CmdTourokuTs_Click() override;
   void cmdSetuzoku_Click();

@@ -110,9 +110,10 @@ void Recording_Screen::Register_Current_Point(int display_code, Long& index) {
 
 // ---- Host routines.
 
-void Recording_Screen::Get_Rs232cTS2(const QString& h, const QString& v, const QString& d) {
-  measurements.push_back({h, v, d});
-  if (on_measurement) on_measurement(h, v, d);
+void Recording_Screen::Get_Rs232cTS2(const Ts_Reading& reading) {
+  measurements.push_back({reading.horizontal_text, reading.vertical_text, reading.distance_text});
+  readings.push_back(reading);
+  if (on_measurement) on_measurement(reading.horizontal_text, reading.vertical_text, reading.distance_text);
 }
 void Recording_Screen::cmdTouroku_Click() { routine_calls << QStringLiteral("cmdTouroku_Click"); }
 void Recording_Screen::CmdTourokuTs_Click() { routine_calls << QStringLiteral("CmdTourokuTs_Click"); }
