@@ -32,17 +32,20 @@ void Keep_Last_Reading(const QString& h, const QString& v, const QString& d) {
   ObsSlopeDist = Parse_Double(d);
 }
 
-void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                                 const QString& distance) {
-  QString d = distance;
+void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& tracked) {
+  Ts_Reading reading = tracked;
+  QString d = reading.distance_text;
   const qsizetype cr = d.indexOf(QLatin1Char('\r'));
   if (cr >= 0) d.truncate(cr);
+  reading.Set_Distance(d);
+  const QString& horizontal = reading.horizontal_text;
+  const QString& vertical = reading.vertical_text;
   if (StakeActive == 1) {
     KvtRecord = Tracking_Shot_Record(host, Add_Name_Affix(host.txtSuihei().Text()), horizontal, vertical, d);
     Keep_Last_Reading(horizontal, vertical, d);
     host.Set_Stake_Target(0);
     host.Guide_Stake(horizontal, vertical, d, 0, 1);
-  } else if (const auto take = Current_Mode_Handler().tracking_reading; !take || !take(host, horizontal, vertical, d)) {
+  } else if (const auto take = Current_Mode_Handler().tracking_reading; !take || !take(host, reading)) {
     return;
   }
   host.Peer().Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);

@@ -16,8 +16,8 @@ class InstrumentHost;
 
 // One reading that arrived unasked: a stake-out shot, or what the work
 // mode's record takes of it (its tracking_reading); relayed to the LAN partner.
-void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                                 const QString& distance);
+// The distance text is taken up to a CR.
+void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& reading);
 // Takes one reading of the current sight. -1 when the sight is complete
 // (the distance of `reading` and ObsSlopeDist then hold its distance, the
 // mean of several readings; its angles are those of the first reading,

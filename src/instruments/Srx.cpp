@@ -363,7 +363,7 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
   if (!error_line) {
     const char status = f[0].size() >= 6 ? f[0][5] : ' ';
     if (status == '5') {
-      Handle_Tracking_Measurement(host, From_Cp932(f[2]), From_Cp932(f[3]), From_Cp932(f[4]));
+      Handle_Tracking_Measurement(host, Make_Ts_Reading(-1, From_Cp932(f[2]), From_Cp932(f[3]), From_Cp932(f[4])));
       handed_on = true;
     } else if (status == '3') {
       Control_Srx_Tracking(host, 0);

@@ -15,13 +15,13 @@ namespace {
 
 // A tracking reading of the radial traverse is a complete sight of one
 // reading: shown, and the point computed unless it is the backsight.
-bool Radial_Tracking(InstrumentHost& host, const QString& h, const QString& v, const QString& d) {
-  TsHorizontalText = h;
-  TsVerticalText = v;
-  TsSlopeDistText = d;
+bool Radial_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
+  TsHorizontalText = reading.horizontal_text;
+  TsVerticalText = reading.vertical_text;
+  TsSlopeDistText = reading.distance_text;
   DistReadingsTaken = 0;
   DistReadingCount = 1;
-  Ts_Reading taken = Make_Ts_Reading(-1, h, v, d);
+  Ts_Reading taken = reading;
   Accumulate_Distance_Readings(host, taken);
   if (TsMeasurePhase == 1) host.txtKyori().Set_Text(TsSlopeDistText);
   else host.Calc_Radial_Point(1);
@@ -29,7 +29,10 @@ bool Radial_Tracking(InstrumentHost& host, const QString& h, const QString& v, c
 }
 
 // The batter board guides to the tracked shot and keeps its record.
-bool Batter_Tracking(InstrumentHost& host, const QString& h, const QString& v, const QString& d) {
+bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
+  const QString& h = reading.horizontal_text;
+  const QString& v = reading.vertical_text;
+  const QString& d = reading.distance_text;
   KvtRecord = Tracking_Shot_Record(host, host.txtKyori().Text().trimmed(), h, v, d);
   Keep_Last_Reading(h, v, d);
   host.Guide_Batter_Measure(h, v, d);

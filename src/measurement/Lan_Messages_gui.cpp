@@ -440,7 +440,7 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   } else if (name == u"KK") {
     TsMeasurePhase = 2;
     if (measure_model::One_Man()) {
-      Handle_Tracking_Measurement(s, f[2], f[3], f[4]);
+      Handle_Tracking_Measurement(s, Make_Ts_Reading(-1, f[2], f[3], f[4]));
       Disable_Lan_Display_Buttons(s);
       return replied;
     }

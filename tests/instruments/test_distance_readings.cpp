@@ -194,7 +194,7 @@ TEST_F(Readings, TrackingReadingsFeedTheGuidance) {
     KvtRecord.clear();
     DistReadingCount = 3;
     DistReadingsTaken = 2;
-    Handle_Tracking_Measurement(host, QStringLiteral("1.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345\r\n"));
+    Handle_Tracking_Measurement(host, Make_Ts_Reading(-1, QStringLiteral("1.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345\r\n")));
     EXPECT_EQ(host.calls, c.calls);
     EXPECT_EQ(KvtRecord, QString::fromLatin1(c.record));
     if (c.work_mode != 5) {
