@@ -68,6 +68,9 @@ struct Work_Mode_Handler {
   // peer's copy relayed) outside a stake-out; false when the mode takes
   // none (it is then not relayed either).
   bool (*tracking_reading)(InstrumentHost& host, const Ts_Reading& reading) = nullptr;
+  // One distance reading of a sight taken, the sight itself still to come
+  // (ObsSlopeDist holds the reading): what the mode shows of it meanwhile.
+  void (*distance_reading)(InstrumentHost& host) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

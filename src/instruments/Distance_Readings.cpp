@@ -11,6 +11,7 @@
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "core/Work_Mode_Handler.h"
+#include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
@@ -59,7 +60,7 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, Ts_Reading& reading) 
   DistReadingsTaken = std::min<Integer>(static_cast<Integer>(DistReadingsTaken + 1), static_cast<Integer>(count));
   if (DistReadingsTaken < 1) DistReadingsTaken = 1;
   if (DistReadingsTaken == 1) {
-    if (!(WorkMode == ModeRadial && RadialDisplay != 0)) {
+    if (!(Current_Work_Mode().Has(Mode_Trait::Point_Display) && RadialDisplay != 0)) {
       host.txtSuihei().Set_Text(horizontal);
       host.txtVerti().Set_Text(vertical);
       host.txtKyori().Set_Text(distance);
@@ -79,7 +80,7 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, Ts_Reading& reading) 
   ObsSlopeDist = reading.slope_distance;
   if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
   DistReadings[DistReadingsTaken] = ObsSlopeDist;
-  if (WorkMode == ModeRadial) host.Calc_Radial_Point_Gpt800();
+  if (const auto show = Current_Mode_Handler().distance_reading) show(host);
 
   if (DistReadingsTaken < count) {
     if (LanEnabled == 1 && LanMeasureSide == 0) return 0;  // the measuring copy asks the instrument

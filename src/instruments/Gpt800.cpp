@@ -7,6 +7,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
@@ -287,7 +288,8 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
       }
     }
     if (!valid) {
-      if (WorkMode == ModeRadial) {
+      // The fields of a shot book hold the observation; elsewhere the point name goes.
+      if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {
         host.txtSuihei().Set_Text(QString());
         host.txtKyori().Set_Text(QString());
       } else {

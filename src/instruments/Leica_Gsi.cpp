@@ -255,7 +255,7 @@ void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply) {
   if (name != QStringLiteral("00000000")) {
     while (name.startsWith(QLatin1Char('0'))) name.remove(0, 1);
   }
-  if (WorkMode == ModeFieldBook || WorkMode == ModeRadial) host.txtTen().Set_Text(name);
+  if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) host.txtTen().Set_Text(name);
   host.txtFH().Set_Text(height);
 }
 

@@ -10,6 +10,7 @@
 #include "core/State.h"
 #include "instruments/Distance_Readings.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
@@ -370,7 +371,7 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
       Show_Message(QStringLiteral("追尾が停止しました。"));
     }
   }
-  if (!handed_on && WorkMode == ModeRadial) {
+  if (!handed_on && Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {
     host.txtSuihei().Set_Text(QString());
     host.txtKyori().Set_Text(QString());
   }

@@ -223,7 +223,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   TsRequestState = 1;
   PlayBeep(19);
   if (Is_Mirror_Side()) return;  // the copy at the instrument sends the request
-  if (In(WorkMode, {ModeRadial, ModeFieldBook}) && host.CobTSSet().ListIndex() < 3) {
+  if (Current_Work_Mode().Has(Mode_Trait::Book_Shots) && host.CobTSSet().ListIndex() < 3) {
     TsWaitState = 0;
     TsMeasureRequested = 0;
     host.cmdTouroku().Set_Enabled(false);
@@ -285,7 +285,9 @@ void Check_Ts_Timeout(InstrumentHost& host) {
       if (elapsed >= (LevelTimeoutIndex + 4) * 1000LL) {
         Cancel_Level_Reading(host);
         if (TsWaitState == 100) {
-          if (WorkMode == ModeInverseRadial) {
+          // A mode that takes the level's readings has its own level keys;
+          // elsewhere they are the digital-level panel's.
+          if (Current_Work_Mode().receive == Mode_Receive::Level) {
             host.CmdLvBs().Set_Enabled(true);
             host.CmdLvFs().Set_Enabled(true);
           } else {

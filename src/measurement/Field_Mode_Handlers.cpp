@@ -42,8 +42,10 @@ bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
 // The plan's redraw shows the radial point of the fields, the stake-out
 // target, the lines from the station to the picked points, the batter-board
 // figure and the resection and boundary figures again.
+// Each distance reading of a sight shows its horizontal distance.
 constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Calc_Radial_Point(1); },
-                                      .tracking_reading = Radial_Tracking};
+                                      .tracking_reading = Radial_Tracking,
+                                      .distance_reading = [](InstrumentHost& host) { host.Calc_Radial_Point_Gpt800(); }};
 constexpr Work_Mode_Handler Field_Book = {};
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); }};
 constexpr Work_Mode_Handler Inverse_Radial = {

@@ -43,6 +43,8 @@ namespace brolvex {
 namespace {
 
 bool Is_Field_Mode(Integer m) { return Work_Mode_Traits(m).Has(Mode_Trait::Field); }
+// Radial traverse and the field book: each shot a row of the point list or the book.
+bool Is_Book_Mode(Integer m) { return Work_Mode_Traits(m).Has(Mode_Trait::Book_Shots); }
 bool Sokkia_Stake_Case() {
   return TsUseStakeoutOrOutput == 1 && measure_model::Stakeout_Setup() && WorkMode == ModeStake;
 }
@@ -142,7 +144,7 @@ Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
     if (measure_model::GeoCom()) Set_Tps1200_Tracking_Mode(s, 1);
   }
   const Integer m = WorkMode;
-  if (m == ModeRadial || m == ModeFieldBook) {
+  if (Is_Book_Mode(m)) {
     Relay(s, 10, h, v, d);
     if (Accumulate_Distance_Readings(s, r) == 0) return 0;
     if (m == ModeRadial && setting > 2) {
@@ -202,7 +204,7 @@ Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
   }
   s.cmdTouroku().Set_Enabled(true);
   s.CmdTourokuTs().Set_Enabled(true);
-  if (m == ModeRadial || m == ModeFieldBook) s.CobTSSet().Set_ListIndex(3);
+  if (Is_Book_Mode(m)) s.CobTSSet().Set_ListIndex(3);
   if (Is_Field_Mode(m)) {
     if (measure_model::Srx()) {
       Wait_Ms(TsWaitMs);
@@ -281,7 +283,7 @@ void Start_Ts_Measurement(Main_Screen& s) {
   const Integer m = WorkMode;
   if (Is_Field_Mode(m) && TsTrackMode == 2) return;
   if (m == ModeStake || m == ModeBatter) DistReadingsTaken = 0;
-  if ((m == ModeRadial || m == ModeFieldBook) && Setting_Index(s) > 2) DistReadingsTaken = 0;
+  if (Is_Book_Mode(m) && Setting_Index(s) > 2) DistReadingsTaken = 0;
   if (BacksightDone == 0) {
     Show_Message(QStringLiteral("ＢＳ観測を実行してください。"));
     return;
@@ -418,7 +420,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_act
     return -1;
   }
   // The observation steps of modes 1 and 42 (and 2 without a target).
-  const bool book = m == ModeRadial || m == ModeFieldBook;
+  const bool book = Is_Book_Mode(m);
   const int setting = Setting_Index(s);
   if (DistReadingsTaken > 0 && book && setting > 2) s.txtKyori().Set_Text(QString());
   if (Trim(s.txtSuihei().Text()) == Trim(h) && Trim(s.txtVerti().Text()) == Trim(v) &&

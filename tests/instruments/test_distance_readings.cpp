@@ -10,6 +10,7 @@ namespace {
 struct Readings : Link_Fixture {
   void SetUp() override {
     Link_Fixture::SetUp();
+    Install_Field_Mode_Handlers();  // the radial traverse shows each distance reading
     WorkMode = 1;
     host.modes.index = 3;
   }
@@ -77,6 +78,16 @@ TEST_F(Readings, FirstReadingShowsTheAnglesAndAngleOnlyBacksightHasNoDistance) {
   EXPECT_EQ(ObsHorizontalText, QStringLiteral("1.0000"));
   EXPECT_EQ(LatestVerticalText, QStringLiteral("90.0000"));
   EXPECT_EQ(host.calls, QStringList{QStringLiteral("Calc_Radial_Point_Gpt800")});
+  // The field book shows the reading but previews no point.
+  WorkMode = ModeFieldBook;
+  DistReadingsTaken = 0;
+  host.calls.clear();
+  host.suihei.text.clear();
+  Ts_Reading book = first;
+  EXPECT_EQ(Accumulate_Distance_Readings(host, book), 0);
+  EXPECT_EQ(host.suihei.text, QStringLiteral("1.0000"));
+  EXPECT_TRUE(host.calls.isEmpty());
+  WorkMode = ModeRadial;
 
   TsMeasurePhase = 1;
   host.modes.index = 1;  // "HV"
