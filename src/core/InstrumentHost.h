@@ -100,14 +100,8 @@ class InstrumentHost {
   // Stake-out and batter-board guidance, stake-out set-up, radial traverse.
   // The batter-board guidance with empty texts takes the GPS position
   // (GpsX, GpsY, GpsH) as the measured point.
-  virtual void Guide_Stake(const QString& horizontal, const QString& vertical, const QString& distance,
-                           int flag, int flag2) {
-    (void)horizontal, (void)vertical, (void)distance, (void)flag, (void)flag2;
-  }
-  virtual void Guide_Batter_Measure(const QString& horizontal, const QString& vertical,
-                                    const QString& distance) {
-    (void)horizontal, (void)vertical, (void)distance;
-  }
+  virtual void Guide_Stake(const Ts_Reading& reading, int flag, int flag2) { (void)reading, (void)flag, (void)flag2; }
+  virtual void Guide_Batter_Measure(const Ts_Reading& reading) { (void)reading; }
   virtual void Set_Stake_Target(int no_redraw) { (void)no_redraw; }
   // What the receive router hands the host: the text of a GPS receiver on
   // the port, and the end of an ordinary reply's processing in a field mode

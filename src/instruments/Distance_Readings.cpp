@@ -45,7 +45,7 @@ void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& tracked
     KvtRecord = Tracking_Shot_Record(host, Add_Name_Affix(host.txtSuihei().Text()), horizontal, vertical, d);
     Keep_Last_Reading(horizontal, vertical, d);
     host.Set_Stake_Target(0);
-    host.Guide_Stake(horizontal, vertical, d, 0, 1);
+    host.Guide_Stake(reading, 0, 1);
   } else if (const auto take = Current_Mode_Handler().tracking_reading; !take || !take(host, reading)) {
     return;
   }

@@ -125,7 +125,7 @@ Ts_Reading Parse_Faldy_Reply(InstrumentHost& host, QByteArray& rx, int) {
     Count_Ts_Reply();
     TsPendingCommand = 0;
     host.Timer1().Set_Enabled(false);
-    return Shared_Ts_Reading(-1);
+    return Last_Ts_Reading(-1);
   }
   Send_Faldy_Command(host, 12);
   return {};
@@ -147,7 +147,7 @@ Ts_Reading Parse_Faldy_Radio_Reply(InstrumentHost& host, QByteArray& rx, int) {
   TsPendingCommand = 0;
   host.Timer1().Set_Enabled(false);
   Count_Ts_Reply();
-  return Shared_Ts_Reading(-1);
+  return Last_Ts_Reading(-1);
 }
 
 namespace {

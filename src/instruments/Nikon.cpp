@@ -141,7 +141,7 @@ Ts_Reading Parse_Nikon_Reply(InstrumentHost& host, QByteArray& rx, int) {
     host.Timer1().Set_Enabled(false);
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
     Count_Ts_Reply();
-    return Shared_Ts_Reading(-1);
+    return Last_Ts_Reading(-1);
   }
   comm.Output(NikonCtAck);
   if (Current_Ts_Model().family != &Flex_Family && TsPendingCommand != 0) Send_Nikon_Command(host, 7);
@@ -167,7 +167,7 @@ Ts_Reading Parse_Flex_Reply(InstrumentHost& host, QByteArray& rx, int) {
     TsVerticalText = angle(17);
     Count_Ts_Reply();
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
-    return Shared_Ts_Reading(-1);
+    return Last_Ts_Reading(-1);
   }
   if (frame.contains(NikonMHeader)) {
     comm.Output(NikonCtAck);

@@ -236,7 +236,7 @@ Ts_Reading Parse_5600dr_Reply(InstrumentHost& host, QByteArray& rx, int) {
   between("8=", TsVerticalText);
   between("9=", TsSlopeDistText);
   Count_Ts_Reply();
-  return Shared_Ts_Reading(-1);
+  return Last_Ts_Reading(-1);
 }
 
 // ---- LTS-300
@@ -262,7 +262,7 @@ static Ts_Reading Take_Vz_Hr_Angles(InstrumentHost& host, QByteArray& rx, const 
   take(hr + 2, TsHorizontalText);
   rx.clear();
   TsPendingCommand = 0;
-  return Shared_Ts_Reading(-1);
+  return Last_Ts_Reading(-1);
 }
 
 Ts_Reading Parse_Lts300_Reply(InstrumentHost& host, QByteArray& rx, int) {
@@ -317,7 +317,7 @@ Ts_Reading Parse_Nts300_Reply(InstrumentHost& host, QByteArray& rx, int) {
   TsVerticalText = angle(TsVerticalText);
   rx.clear();
   TsPendingCommand = 0;
-  return Shared_Ts_Reading(-1);
+  return Last_Ts_Reading(-1);
 }
 
 // ---- Theo-Re

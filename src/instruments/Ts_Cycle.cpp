@@ -307,7 +307,7 @@ void Check_Ts_Timeout(InstrumentHost& host) {
   Report_Timeout(host, reason);
 }
 
-Ts_Reading Shared_Ts_Reading(Integer result) {
+Ts_Reading Last_Ts_Reading(Integer result) {
   return Make_Ts_Reading(result, TsHorizontalText, TsVerticalText, TsSlopeDistText);
 }
 
@@ -370,7 +370,7 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
     return {};
   }
   Ts_Reading r = family.parse(host, rx, end);
-  if (family.delivery == Ts_Delivery::Shared) r = Shared_Ts_Reading(r.result);
+  if (family.delivery == Ts_Delivery::Shared) r = Last_Ts_Reading(r.result);
   if (&family == &Leica_Gsi_Family) {
     if (r.result == 0) return intermediate(r);
     r.result = r.result == 2 ? 0 : -1;

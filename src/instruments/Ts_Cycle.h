@@ -46,9 +46,10 @@ void Stop_Ts_Measurement(InstrumentHost& host);
 // -1 with flag 0: a complete measurement; -1 with flag 1: an intermediate
 // answer, look for the next reply; 0: nothing more now.
 Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte host_byte);
-// The reading of the families that gather it over several frames in
-// TsHorizontalText, TsVerticalText and TsSlopeDistText.
-Ts_Reading Shared_Ts_Reading(Integer result);
+// The reading kept in TsHorizontalText, TsVerticalText and TsSlopeDistText:
+// the families that gather a reading over several frames gather it there,
+// and the stake-out keeps its last shot there to guide to it again.
+Ts_Reading Last_Ts_Reading(Integer result = -1);
 // Appends the sight's distance readings to an observation record: four
 // fields (readings with 3 decimals, empty ones to fill) and "000,".
 void Append_Distance_Readings(QString& record);

@@ -35,7 +35,7 @@ bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
   const QString& d = reading.distance_text;
   KvtRecord = Tracking_Shot_Record(host, host.txtKyori().Text().trimmed(), h, v, d);
   Keep_Last_Reading(h, v, d);
-  host.Guide_Batter_Measure(h, v, d);
+  host.Guide_Batter_Measure(reading);
   return true;
 }
 

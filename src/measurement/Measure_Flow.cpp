@@ -390,7 +390,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_act
     TsSlopeDistText = d;
     ObsSlopeDist = r.slope_distance;
     s.Set_Stake_Target(0);
-    s.Guide_Stake(h, v, d, 1, 1);
+    s.Guide_Stake(r, 1, 1);
     Relay(s, 11, h, v, d);
     StakeShotPending = 1;
     End_Steps(s);
@@ -414,7 +414,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_act
     TsVerticalText = v;
     TsSlopeDistText = d;
     ObsSlopeDist = r.slope_distance;
-    s.Guide_Batter_Measure(h, v, d);
+    s.Guide_Batter_Measure(r);
     Relay(s, 11, h, v, d);
     End_Steps(s);
     return -1;

@@ -152,9 +152,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   void On_Comm();
 
   // ---- Stake-out and batter boards (frmMain_Stake.cpp).
-  void Guide_Stake(const QString& horizontal, const QString& vertical, const QString& distance, int flag,
-                   int flag2) override;
-  void Guide_Batter_Measure(const QString& horizontal, const QString& vertical, const QString& distance) override;
+  void Guide_Stake(const Ts_Reading& reading, int flag, int flag2) override;
+  void Guide_Batter_Measure(const Ts_Reading& reading) override;
   void Set_Stake_Target(int no_redraw) override;
   QImage* Guide_Picture() override;
   int Guide_Picture_Frame_Pixels() const override;

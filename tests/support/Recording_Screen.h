@@ -145,8 +145,8 @@ class Recording_Screen : public Main_Screen {
   void Get_Rs232cTS2(const Ts_Reading& reading) override;
   void cmdTouroku_Click() override;
   void CmdTourokuTs_Click() override;
-  void Guide_Stake(const QString& h, const QString& v, const QString& d, int flag, int flag2) override;
-  void Guide_Batter_Measure(const QString& h, const QString& v, const QString& d) override;
+  void Guide_Stake(const Ts_Reading& reading, int flag, int flag2) override;
+  void Guide_Batter_Measure(const Ts_Reading& reading) override;
   void Set_Stake_Target(int no_redraw) override;
   void Calc_Radial_Point(int flag) override;
   void Calc_Radial_Point_Gpt800() override;
