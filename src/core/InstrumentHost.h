@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include "core/Screen_Control.h"
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -92,23 +93,15 @@ class InstrumentHost {
   // The measurement handler: one complete reading. The observation screen
   // registers, guides or records by work mode (its Get_Rs232cTS2); the
   // cross-section form stores the texts and runs its measurement step.
-  virtual void Get_Rs232cTS2(const QString& horizontal, const QString& vertical, const QString& distance) {
-    (void)horizontal, (void)vertical, (void)distance;
-  }
+  virtual void Get_Rs232cTS2(const Ts_Reading& reading) { (void)reading; }
   // The register buttons F5 and F7, as a remote key of the instrument presses them.
   virtual void cmdTouroku_Click() {}
   virtual void CmdTourokuTs_Click() {}
   // Stake-out and batter-board guidance, stake-out set-up, radial traverse.
   // The batter-board guidance with empty texts takes the GPS position
   // (GpsX, GpsY, GpsH) as the measured point.
-  virtual void Guide_Stake(const QString& horizontal, const QString& vertical, const QString& distance,
-                           int flag, int flag2) {
-    (void)horizontal, (void)vertical, (void)distance, (void)flag, (void)flag2;
-  }
-  virtual void Guide_Batter_Measure(const QString& horizontal, const QString& vertical,
-                                    const QString& distance) {
-    (void)horizontal, (void)vertical, (void)distance;
-  }
+  virtual void Guide_Stake(const Ts_Reading& reading, int flag, int flag2) { (void)reading, (void)flag, (void)flag2; }
+  virtual void Guide_Batter_Measure(const Ts_Reading& reading) { (void)reading; }
   virtual void Set_Stake_Target(int no_redraw) { (void)no_redraw; }
   // What the receive router hands the host: the text of a GPS receiver on
   // the port, and the end of an ordinary reply's processing in a field mode

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Work_Mode_Constants.h"
+#include "core/Work_Modes.h"
 
 namespace brolvex {
 namespace {
@@ -114,7 +114,7 @@ QStringList Ts_Mode_Entries(int model, bool popup, const QStringList& targets) {
 
 int Ts_Mode_Default_Index(int model, Integer work_mode) {
   if (Ts_Mode_Set_Of(model).one_man) return 3;
-  return work_mode == ModeStake || work_mode == ModeBatter ? 1 : 3;
+  return Work_Mode_Traits(work_mode).Has(Mode_Trait::Stakeout) ? 1 : 3;
 }
 
 bool Is_Nonprism_Entry(int model, int index) {

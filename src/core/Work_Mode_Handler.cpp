@@ -46,6 +46,7 @@ void Join(Mode_Entry& e) {
     Take(e.joined.grid_mouse_up, a->grid_mouse_up);
     Take(e.joined.grid_leave_cell, a->grid_leave_cell);
     Take(e.joined.tracking_reading, a->tracking_reading);
+    Take(e.joined.distance_reading, a->distance_reading);
   }
 }
 

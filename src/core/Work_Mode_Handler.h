@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 #include "core/Work_Mode_Constants.h"
 
@@ -64,10 +65,12 @@ struct Work_Mode_Handler {
   void (*grid_mouse_up)(Main_Screen& s, int row) = nullptr;
   void (*grid_leave_cell)(Main_Screen& s) = nullptr;
   // A reading the instrument sent unasked (a tracking frame, or one the
-  // peer's copy relayed) outside a stake-out, as the instrument's texts;
-  // false when the mode takes none (it is then not relayed either).
-  bool (*tracking_reading)(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                           const QString& distance) = nullptr;
+  // peer's copy relayed) outside a stake-out; false when the mode takes
+  // none (it is then not relayed either).
+  bool (*tracking_reading)(InstrumentHost& host, const Ts_Reading& reading) = nullptr;
+  // One distance reading of a sight taken, the sight itself still to come
+  // (ObsSlopeDist holds the reading): what the mode shows of it meanwhile.
+  void (*distance_reading)(InstrumentHost& host) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

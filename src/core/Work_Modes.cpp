@@ -22,7 +22,7 @@ namespace T = Mode_Trait;
 // Modes 55 and 64 are separators in the list; 64 is still accepted by the
 // entry (the set-observation key opens its form with it).
 constexpr std::array<Work_Mode_Row, WorkModeCount> Rows = {{
-    {1, "放射トラバース", "ModeRadial", A::Standard, F::Station_Setup, P::Kikai_If_Empty, false, false, true, true, "測定(F5)", "ＢＳ(F6)", "登録(F7)", T::Field | T::Tracking | T::Measuring | T::Measure_Key | T::Memo, R::Ts, G::Plan, S::measurement},
+    {1, "放射トラバース", "ModeRadial", A::Standard, F::Station_Setup, P::Kikai_If_Empty, false, false, true, true, "測定(F5)", "ＢＳ(F6)", "登録(F7)", T::Field | T::Tracking | T::Measuring | T::Measure_Key | T::Memo | T::Book_Shots | T::Point_Display, R::Ts, G::Plan, S::measurement},
     {2, "杭打ち（ＴＳ）", "ModeStake", A::Standard, F::Station_Setup, P::Kikai_If_Empty, false, false, true, true, "測定(F5)", "ＢＳ(F6)", "登録(F7)", T::Field | T::Stakeout | T::Tracking | T::Measuring | T::Measure_Key | T::Memo, R::Ts, G::Plan, S::measurement},
     {3, "逆トラ（放射）", "ModeInverseRadial", A::Standard, F::Station_Setup, P::Ten, false, false, true, false, "戻る(F5)", "計算(F6)", "消去(F7)", 0, R::Level, G::Plan, S::measurement},
     {4, "―", "", A::Standard, F::Redraw, P::Kikai, true, false, false, false, nullptr, nullptr, nullptr, 0, R::Gps, G::Plan, S::core},
@@ -63,7 +63,7 @@ constexpr std::array<Work_Mode_Row, WorkModeCount> Rows = {{
     {39, "画面表示範囲を記録", "ModeViewRangeSave", A::Standard, F::Redraw, P::Kikai, false, false, false, false, nullptr, nullptr, nullptr, 0, R::Gps, G::Plan, S::core},
     {40, "　　　〃　　　解除", "ModeViewRangeClear", A::Standard, F::Redraw, P::Kikai, false, false, false, false, nullptr, nullptr, nullptr, 0, R::Gps, G::Plan, S::core},
     {41, "―", "", A::Standard, F::Redraw, P::Kikai, true, false, false, false, nullptr, nullptr, nullptr, 0, R::Gps, G::Plan, S::core},
-    {42, "野帳観測・入力", "ModeFieldBook", A::Standard, F::Redraw, P::Kikai, false, true, false, false, "測定(F5)", "ＢＳ(F6)", "登録(F7)", T::Tracking | T::Measuring | T::Measure_Key, R::Ts, G::Plan, S::measurement},
+    {42, "野帳観測・入力", "ModeFieldBook", A::Standard, F::Redraw, P::Kikai, false, true, false, false, "測定(F5)", "ＢＳ(F6)", "登録(F7)", T::Tracking | T::Measuring | T::Measure_Key | T::Book_Shots, R::Ts, G::Plan, S::measurement},
     {43, "多角・放射", "ModeTraverseRadial", A::Standard, F::Redraw, P::Kikai, false, true, false, false, "計算(F5)", "ﾘｽﾄ(F6)", "登録(F7)", T::Traverse | T::Bulk | T::Memo, R::Gps, G::Plan, S::traverse},
     {44, "多角・開放", "ModeTraverseOpen", A::Standard, F::Redraw, P::Kikai, false, true, false, false, "計算(F5)", "ﾘｽﾄ(F6)", "登録(F7)", T::Traverse | T::Bulk | T::Memo, R::Gps, G::Plan, S::traverse},
     {45, "多角・結合", "ModeTraverseLink", A::Standard, F::Redraw, P::Kikai, false, true, false, false, "計算(F5)", "ﾘｽﾄ(F6)", "登録(F7)", T::Traverse | T::Bulk | T::Memo, R::Gps, G::Plan, S::traverse},

@@ -68,6 +68,9 @@ enum : unsigned {
   Traverse = 1u << 5,   // the traverse calculations on the field-book grid
   Bulk = 1u << 6,       // registers many points at once (no duplicate check per point)
   Memo = 1u << 7,       // a registered point takes the current memo when memo-on-register is set
+  Book_Shots = 1u << 8, // each shot is a row of the point list or the field book: the fields take the
+                        // reading by the measuring setting (H, HV, H90 or the distance settings)
+  Point_Display = 1u << 9,  // the fields may show the shot's point instead of the observation (RadialDisplay)
 };
 }  // namespace Mode_Trait
 

@@ -184,7 +184,7 @@ void Show_Gps_Batter_Position(Main_Screen& screen) {
   }
   screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
   // The batter-board guidance works on heights: a fix without one guides nothing.
-  if (Check_Gps_Fix_Quality() == 0 && has_height) screen.Guide_Batter_Measure(QString(), QString(), QString());
+  if (Check_Gps_Fix_Quality() == 0 && has_height) screen.Guide_Batter_Measure(Ts_Reading{});
   screen.Plan().Set_Draw_Mode(DrawModeCopyPen);
   screen.Plan().Set_Plan_Fore_Color(ColorBlack);
   GpsBusy = 0;

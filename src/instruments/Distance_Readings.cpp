@@ -11,6 +11,7 @@
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "core/Work_Mode_Handler.h"
+#include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
@@ -32,29 +33,34 @@ void Keep_Last_Reading(const QString& h, const QString& v, const QString& d) {
   ObsSlopeDist = Parse_Double(d);
 }
 
-void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                                 const QString& distance) {
-  QString d = distance;
+void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& tracked) {
+  Ts_Reading reading = tracked;
+  QString d = reading.distance_text;
   const qsizetype cr = d.indexOf(QLatin1Char('\r'));
   if (cr >= 0) d.truncate(cr);
+  reading.Set_Distance(d);
+  const QString& horizontal = reading.horizontal_text;
+  const QString& vertical = reading.vertical_text;
   if (StakeActive == 1) {
     KvtRecord = Tracking_Shot_Record(host, Add_Name_Affix(host.txtSuihei().Text()), horizontal, vertical, d);
     Keep_Last_Reading(horizontal, vertical, d);
     host.Set_Stake_Target(0);
-    host.Guide_Stake(horizontal, vertical, d, 0, 1);
-  } else if (const auto take = Current_Mode_Handler().tracking_reading; !take || !take(host, horizontal, vertical, d)) {
+    host.Guide_Stake(reading, 0, 1);
+  } else if (const auto take = Current_Mode_Handler().tracking_reading; !take || !take(host, reading)) {
     return;
   }
   host.Peer().Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);
 }
 
-Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                                     QString& distance) {
+Integer Accumulate_Distance_Readings(InstrumentHost& host, Ts_Reading& reading) {
+  const QString& horizontal = reading.horizontal_text;
+  const QString& vertical = reading.vertical_text;
+  const QString& distance = reading.distance_text;
   const int count = Dist_Reading_Count();
   DistReadingsTaken = std::min<Integer>(static_cast<Integer>(DistReadingsTaken + 1), static_cast<Integer>(count));
   if (DistReadingsTaken < 1) DistReadingsTaken = 1;
   if (DistReadingsTaken == 1) {
-    if (!(WorkMode == ModeRadial && RadialDisplay != 0)) {
+    if (!(Current_Work_Mode().Has(Mode_Trait::Point_Display) && RadialDisplay != 0)) {
       host.txtSuihei().Set_Text(horizontal);
       host.txtVerti().Set_Text(vertical);
       host.txtKyori().Set_Text(distance);
@@ -67,14 +73,14 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizo
     ObsSlopeDist = 0;
     host.txtKyori().Set_Text(QString());
     DistReadingsTaken = 0;
-    distance.clear();
+    reading.Set_Distance(QString());
     for (int i = 1; i <= count; ++i) DistReadings[i] = 0;
     return -1;
   }
-  ObsSlopeDist = Parse_Double(distance);
+  ObsSlopeDist = reading.slope_distance;
   if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
   DistReadings[DistReadingsTaken] = ObsSlopeDist;
-  if (WorkMode == ModeRadial) host.Calc_Radial_Point_Gpt800();
+  if (const auto show = Current_Mode_Handler().distance_reading) show(host);
 
   if (DistReadingsTaken < count) {
     if (LanEnabled == 1 && LanMeasureSide == 0) return 0;  // the measuring copy asks the instrument
@@ -94,12 +100,13 @@ Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizo
     return 0;
   }
   if (count > 1) {
+    // The sight's distance is the mean of its readings.
     double sum = 0;
     for (int i = 1; i <= count; ++i) sum += DistReadings[i];
-    distance = Format_Decimals(sum / count, 3);
+    reading.Set_Distance(Format_Decimals(sum / count, 3));
     if (RadialDisplay == 0) host.txtKyori().Set_Text(distance);
   }
-  ObsSlopeDist = Parse_Double(distance);
+  ObsSlopeDist = reading.slope_distance;
   return -1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -15,14 +16,14 @@ class InstrumentHost;
 
 // One reading that arrived unasked: a stake-out shot, or what the work
 // mode's record takes of it (its tracking_reading); relayed to the LAN partner.
-void Handle_Tracking_Measurement(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                                 const QString& distance);
-// Takes one reading of the current sight. -1 when the sight is complete (the
-// distance text and ObsSlopeDist then hold its distance, the mean of several
-// readings); 0 while more readings are due (the next one is requested) or
-// when the spread check failed.
-Integer Accumulate_Distance_Readings(InstrumentHost& host, const QString& horizontal, const QString& vertical,
-                                     QString& distance);
+// The distance text is taken up to a CR.
+void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& reading);
+// Takes one reading of the current sight. -1 when the sight is complete
+// (the distance of `reading` and ObsSlopeDist then hold its distance, the
+// mean of several readings; its angles are those of the first reading,
+// ObsHorizontalText and ObsVerticalText); 0 while more readings are due (the
+// next one is requested) or when the spread check failed.
+Integer Accumulate_Distance_Readings(InstrumentHost& host, Ts_Reading& reading);
 // The observation record of a tracked shot:
 // F,<name>,,<FH>,r9000,<H>,<V>,<D>,,,,000,
 QString Tracking_Shot_Record(InstrumentHost& host, const QString& name, const QString& h, const QString& v,

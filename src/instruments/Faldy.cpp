@@ -1,4 +1,5 @@
 #include "instruments/Faldy.h"
+#include "instruments/Ts_Cycle.h"
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -90,31 +91,31 @@ void Send_Faldy_Radio_Command(InstrumentHost& host, Byte code) {
   }
 }
 
-Integer Parse_Faldy_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_Faldy_Reply(InstrumentHost& host, QByteArray& rx, int) {
   if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
   QByteArray frame;
-  if (!Cut_Crlf_Reply(frame, true)) return 0;
+  if (!Cut_Crlf_Line(rx, frame, true)) return {};
   if (frame.contains(NikonTcNak)) {
     Refuse(host, QStringLiteral("NAK エラーです。1"));
-    return 0;
+    return {};
   }
-  if (frame.contains(NikonTcAck)) return 0;
+  if (frame.contains(NikonTcAck)) return {};
   if (frame.contains(NikonSdHeader)) {
     if (Check_Nikon_Bcc(frame) == 0) {
       Refuse(host, QStringLiteral("BCC エラー S"));
-      return 0;
+      return {};
     }
     const qsizetype sd = frame.indexOf("SD");
     TsSlopeDistText = Scaled(frame.mid(sd + 3, 9), 0.0001, 3);
     Wait_Ms(TsWaitMs);
     Send_Faldy_Command(host, 9);
     Send_Faldy_Command(host, 4);
-    return 0;
+    return {};
   }
   if (frame.contains(NikonLHeader)) {
     if (Check_Nikon_Bcc(frame) == 0) {
       Refuse(host, QStringLiteral("BCC エラー HV"));
-      return 0;
+      return {};
     }
     const qsizetype p = frame.indexOf(NikonLHeader);
     TsHorizontalText = Scaled(frame.mid(p + 5, 8), 0.0001, 4);
@@ -124,20 +125,20 @@ Integer Parse_Faldy_Reply(InstrumentHost& host, int, QString&, QString&, QString
     Count_Ts_Reply();
     TsPendingCommand = 0;
     host.Timer1().Set_Enabled(false);
-    return -1;
+    return Last_Ts_Reading(-1);
   }
   Send_Faldy_Command(host, 12);
-  return 0;
+  return {};
 }
 
-Integer Parse_Faldy_Radio_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_Faldy_Radio_Reply(InstrumentHost& host, QByteArray& rx, int) {
   QByteArray frame;
-  if (!Cut_Crlf_Reply(frame, true)) return 0;
-  if (!frame.contains(QByteArray("\x01" "TC\x02#H "))) return 0;
+  if (!Cut_Crlf_Line(rx, frame, true)) return {};
+  if (!frame.contains(QByteArray("\x01" "TC\x02#H "))) return {};
   if (Check_Nikon_Bcc(frame) == 0) {
     host.Timer1().Set_Enabled(false);
     Show_Message(QStringLiteral("BCC エラー F"));
-    return 0;
+    return {};
   }
   const qsizetype h = frame.indexOf("#H");
   TsHorizontalText = Scaled(frame.mid(h + 3, 7), 0.0001, 4);
@@ -146,7 +147,7 @@ Integer Parse_Faldy_Radio_Reply(InstrumentHost& host, int, QString&, QString&, Q
   TsPendingCommand = 0;
   host.Timer1().Set_Enabled(false);
   Count_Ts_Reply();
-  return -1;
+  return Last_Ts_Reading(-1);
 }
 
 namespace {

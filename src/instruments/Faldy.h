@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -19,10 +20,8 @@ void Send_Faldy_Command(InstrumentHost& host, Byte code);
 void Send_Faldy_Radio_Command(InstrumentHost& host, Byte code);
 // Take one frame through the first CR LF of CommRxBuffer; -1 with the texts
 // in TsHorizontalText, TsVerticalText and TsSlopeDistText.
-Integer Parse_Faldy_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                          QString& distance);
-Integer Parse_Faldy_Radio_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                                QString& distance);
+Ts_Reading Parse_Faldy_Reply(InstrumentHost& host, QByteArray& rx, int end);
+Ts_Reading Parse_Faldy_Radio_Reply(InstrumentHost& host, QByteArray& rx, int end);
 
 
 }  // namespace brolvex

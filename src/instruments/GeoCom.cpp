@@ -299,30 +299,26 @@ void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode,
   }
 }
 
-Integer Parse_Tps1200_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                            QString& distance) {
-  (void)end;
+Ts_Reading Parse_Tps1200_Reply(InstrumentHost& host, QByteArray& rx, int) {
   QByteArray line;
-  if (!Cut_Line_Crlf_Or_Cr(CommRxBuffer, line, false)) return 0;
+  if (!Cut_Line_Crlf_Or_Cr(rx, line, false)) return {};
   QList<QByteArray> f;
   Long rc = 0;
-  if (!Split_Reply(line, false, f, rc)) return 0;
+  if (!Split_Reply(line, false, f, rc)) return {};
   host.Timer1().Set_Enabled(false);
   if (rc != 0) {
     Send_GeoCom_Command(host, 7, QString());
     Show_Message(QStringLiteral("TPS1200エラー No= ") + QString::number(rc));
-    return 0;
+    return {};
   }
-  if (f.size() < 5) return 0;
+  if (f.size() < 5) return {};
   // Only the measurement requests complete a reading; the answers of other
   // requests are taken off the buffer without registering anything.
-  if (TsPendingCommand != 1 && TsPendingCommand != 2 && TsPendingCommand != 38) return 0;
-  horizontal = Angle_Text(f[3]);
-  vertical = Angle_Text(f[4]);
-  distance.clear();
+  if (TsPendingCommand != 1 && TsPendingCommand != 2 && TsPendingCommand != 38) return {};
+  QString distance;
   if (TsPendingCommand != 2 && f.size() >= 6) distance = Format_Decimals(Parse_Double(Field_Text(f[5])), 3);
   ++TsReplyCount;
-  return -1;
+  return Make_Ts_Reading(-1, Angle_Text(f[3]), Angle_Text(f[4]), distance);
 }
 
 Integer Get_Tps1200_Angles(InstrumentHost& host, QString& horizontal, QString& vertical) {
@@ -332,12 +328,15 @@ Integer Get_Tps1200_Angles(InstrumentHost& host, QString& horizontal, QString& v
   host.Timer1().Set_Enabled(false);
   comm.Set_RThreshold(0);
   CommRxBuffer.clear();
-  QString distance;
   const int r = Read_Port_Until(
       comm, CommRxBuffer, Tick_Ms(), 5000,
       [&](const QByteArray& t) {
         if (!t.contains('\r')) return Keep_Reading;
-        return Parse_Tps1200_Reply(host, 0, horizontal, vertical, distance) == -1 ? -1 : Keep_Reading;
+        const Ts_Reading reading = Parse_Tps1200_Reply(host, CommRxBuffer, 0);
+        if (reading.result != -1) return Keep_Reading;
+        horizontal = reading.horizontal_text;
+        vertical = reading.vertical_text;
+        return -1;
       },
       0);
   host.Timer1().Set_Enabled(false);

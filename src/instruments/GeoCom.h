@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -33,7 +34,7 @@ Integer Send_Tps1200_Text(InstrumentHost& host, QString& text, Byte mode, Byte c
 // The synchronous wait: values of field 4 (mode 2) or 4 "," 5 (mode 3).
 void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode, QString& values, Byte code);
 // The cycle's parser of a reply line in CommRxBuffer: -1 a reply taken, 0 none.
-Integer Parse_Tps1200_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical, QString& distance);
+Ts_Reading Parse_Tps1200_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // The present angles as ddd.mmss texts: -1 done, 0 time-out ("通信エラーです。").
 Integer Get_Tps1200_Angles(InstrumentHost& host, QString& horizontal, QString& vertical);
 // Auto-collimation and lock for the work mode; flag 0 right after connecting.

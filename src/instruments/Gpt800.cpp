@@ -7,6 +7,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
@@ -246,26 +247,25 @@ void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Screen_Control* p
   Receive_Events(comm, true);
 }
 
-Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& horizontal, QString& vertical,
-                           QString& distance) {
+Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etxPosition) {
   if (TopconNak.isEmpty()) Init_Ts_Frame_Strings();
   Gpt800ReplyValid = 0;
-  const qsizetype q = CommRxBuffer.indexOf('Q');
+  const qsizetype q = rx.indexOf('Q');
   if (q < 0) {
-    CommRxBuffer.clear();
-    return 0;
+    rx.clear();
+    return {};
   }
-  const qsizetype etx = CommRxBuffer.indexOf(ETX, q);
+  const qsizetype etx = rx.indexOf(ETX, q);
   if (etx < 0) {
-    CommRxBuffer.clear();
-    return 0;
+    rx.clear();
+    return {};
   }
   etxPosition = static_cast<Integer>(etx);
-  const QByteArray frame = CommRxBuffer.mid(q, etx - q + 1);
-  CommRxBuffer.remove(0, etx + 1);
-  Drop_Crlf_Line(CommRxBuffer);
+  const QByteArray frame = rx.mid(q, etx - q + 1);
+  rx.remove(0, etx + 1);
+  Drop_Crlf_Line(rx);
 
-  Integer result = 0;
+  Ts_Reading result;
   if (frame.contains(TopconNak)) {
     PlayBeep(2);
   } else if (Check_Topcon_Bcc(frame) == 0) {
@@ -273,11 +273,8 @@ Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& 
     PlayBeep(2);
   } else if (TsWaitState != 0) {
     Gpt800ReplyValid = Valid_At(frame, 34) ? 1 : 0;
-    if (Gpt800ReplyValid == 1) {
-      vertical = Angle_Field(frame, 2);
-      horizontal = Angle_Field(frame, 11);
-      result = -1;
-    }
+    // The angle frame carries no distance.
+    if (Gpt800ReplyValid == 1) result = Make_Ts_Reading(-1, Angle_Field(frame, 11), Angle_Field(frame, 2), QString());
   } else {
     bool valid = !(frame.size() >= 41 && frame.at(40) == '?');
     if (valid) {
@@ -285,15 +282,14 @@ Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& 
       const QByteArray dist = frame.mid(2, 9);
       valid = Gpt800ReplyValid == 1 && !dist.contains('*');
       if (valid) {
-        distance = Format_Decimals(Parse_Double(QString::fromLatin1(dist)) * 0.0001, 3);
-        vertical = Angle_Field(frame, 13);
-        horizontal = Angle_Field(frame, 22);
+        result = Make_Ts_Reading(-1, Angle_Field(frame, 22), Angle_Field(frame, 13),
+                                 Format_Decimals(Parse_Double(QString::fromLatin1(dist)) * 0.0001, 3));
         TsSendTime = Tick_Ms();
-        result = -1;
       }
     }
     if (!valid) {
-      if (WorkMode == ModeRadial) {
+      // The fields of a shot book hold the observation; elsewhere the point name goes.
+      if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {
         host.txtSuihei().Set_Text(QString());
         host.txtKyori().Set_Text(QString());
       } else {

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -65,11 +66,10 @@ Integer Establish_Gpt800_Link(InstrumentHost& host, Integer reportFailures);
 // of work mode 1 (LblPower) or 2 (LblPower2), given by the caller.
 class Screen_Control;
 void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Screen_Control* powerLabel = nullptr);
-// Consumes one frame from CommRxBuffer: -1 with the three texts for a valid
-// measurement, else 0. etxPosition receives the 0-based position of the
-// frame's ETX in the buffer as it was.
-Integer Parse_Gpt800_Reply(InstrumentHost& host, Integer& etxPosition, QString& horizontal, QString& vertical,
-                           QString& distance);
+// Consumes one frame from the receive buffer `rx`: the reading with result
+// -1 for a valid measurement, else result 0. etxPosition receives the
+// 0-based position of the frame's ETX in the buffer as it was.
+Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etxPosition);
 // The angle field of the Topcon turn commands, Format_Topcon_Angle_Field,
 // is in Topcon_Motor.h.
 

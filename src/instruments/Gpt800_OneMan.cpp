@@ -122,10 +122,11 @@ void Backsight_Step(InstrumentHost& host) {
   CommRxBuffer = reply;
   TsWaitState = 7;
   Integer etx = 0;
-  QString horizontal, vertical, distance;
-  if (Parse_Gpt800_Reply(host, etx, horizontal, vertical, distance) != -1) return;
+  const Ts_Reading reading = Parse_Gpt800_Reply(host, CommRxBuffer, etx);
+  if (reading.result != -1) return;
   // The angle frame carries no distance.
-  distance.clear();
+  QString horizontal = reading.horizontal_text;
+  const QString vertical = reading.vertical_text, distance;
   if (!zero_by_command) {
     if (Ask_Message(QStringLiteral("０セットは済んでいますか？。"), MsgYesNo) != AnsYes) return;
     horizontal = QStringLiteral("0.0000");
@@ -163,7 +164,11 @@ void Take_Gpt800_Backsight(InstrumentHost& host, const QString& horizontal, cons
   DistReadingCount = 1;
   Select_Ts_Mode(host, 3);
   TsMeasurePhase = 1;
-  if (WorkMode == ModeRadial) Accumulate_Distance_Readings(host, horizontal, vertical, d);
+  if (WorkMode == ModeRadial) {
+    Ts_Reading sight = Make_Ts_Reading(-1, horizontal, vertical, d);
+    Accumulate_Distance_Readings(host, sight);
+    d = sight.distance_text;
+  }
   TsHorizontalText = horizontal;
   TsVerticalText = vertical;
   TsSlopeDistText = d;
@@ -250,9 +255,8 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
     CommRxBuffer.clear();
   } else {
     Integer etx = 0;
-    QString horizontal, vertical, distance;
-    if (Parse_Gpt800_Reply(host, etx, horizontal, vertical, distance) == -1)
-      Handle_Tracking_Measurement(host, horizontal, vertical, distance);
+    const Ts_Reading reading = Parse_Gpt800_Reply(host, CommRxBuffer, etx);
+    if (reading.result == -1) Handle_Tracking_Measurement(host, reading);
   }
 }
 

@@ -166,9 +166,9 @@ bool Gsi_Angle_Text(const QByteArray& word, QString& text, bool gsi16) {
   return true;
 }
 
-Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QString& vertical, QString& distance) {
+Ts_Reading Parse_Leica_Gsi_Reply(InstrumentHost& host, QByteArray& rx, int) {
   QByteArray line;
-  if (!Cut_Line_Crlf_Or_Cr(CommRxBuffer, line, true)) return 0;
+  if (!Cut_Line_Crlf_Or_Cr(rx, line, true)) return {};
   Screen_Timer& timer = host.Timer1();
 
   if (line.contains('?')) {
@@ -180,10 +180,10 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
       case 2: Send_Leica_Gsi_Command(host, 4, QString()); break;
       default: break;
     }
-    return 2;
+    return Ts_Reading{.result = 2};
   }
   if (line.contains("@E")) {
-    if (!timer.Enabled()) return 0;
+    if (!timer.Enabled()) return {};
     timer.Set_Enabled(false);
     const QString code = QString::fromLatin1(line.mid(line.indexOf("@E"), 5));
     if (line.contains("@E112")) Show_Message(QStringLiteral("バッテリー電圧低下"));
@@ -191,27 +191,27 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
     else if (line.contains("@E139")) Show_Message(QStringLiteral("EDM エラー"));
     else Show_Message(QStringLiteral("エラー ") + code);
     Send_Leica_Gsi_Command(host, 7, QString());
-    return 0;
+    return {};
   }
   if (line.contains("@W")) {
-    if (!timer.Enabled()) return 0;
+    if (!timer.Enabled()) return {};
     timer.Set_Enabled(false);
     if (line.contains("@W127")) {
       if (TsSetTargetOrHideErrors == 1) {
         timer.Set_Enabled(true);
-        return 0;
+        return {};
       }
       Show_Message(QStringLiteral("通信パラメータの間違い"));
     } else {
       Show_Message(QStringLiteral("エラー ") + QString::fromLatin1(line.mid(line.indexOf("@W"), 5)));
     }
     Send_Leica_Gsi_Command(host, 7, QString());
-    return 0;
+    return {};
   }
 
   timer.Set_Enabled(false);
   const qsizetype at = line.indexOf("21.");
-  if (at < 0 && TsPendingCommand != 4) return 0;
+  if (at < 0 && TsPendingCommand != 4) return {};
   bool ok = at >= 0;
   QString h, v, d;
   bool unit_wrong = false;
@@ -236,13 +236,11 @@ Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int, QString& horizontal, QS
   if (unit_wrong) Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
   if (!ok) {
     PlayBeep(2);
-    return 0;
+    return {};
   }
-  horizontal = h;
-  vertical = v;
-  if (TsPendingCommand != 4) distance = d;
   Count_Ts_Reply();
-  return -1;
+  // An angle request (4) reads no distance.
+  return Make_Ts_Reading(-1, h, v, TsPendingCommand != 4 ? d : QString());
 }
 
 void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply) {
@@ -257,7 +255,7 @@ void Read_Gsi_Target_Height(InstrumentHost& host, const QByteArray& reply) {
   if (name != QStringLiteral("00000000")) {
     while (name.startsWith(QLatin1Char('0'))) name.remove(0, 1);
   }
-  if (WorkMode == ModeFieldBook || WorkMode == ModeRadial) host.txtTen().Set_Text(name);
+  if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) host.txtTen().Set_Text(name);
   host.txtFH().Set_Text(height);
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -24,8 +25,7 @@ inline QString GsiAccessWord;
 QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString& value);
 void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& value);
 // -1 complete measurement, 2 acknowledgement, 0 anything else.
-Integer Parse_Leica_Gsi_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                              QString& distance);
+Ts_Reading Parse_Leica_Gsi_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // The data digits of a GSI word: eight in a GSI8 word ("21.104+12345318"),
 // sixteen in a GSI16 word ("21.104+0000000012345318", the words of a line
 // that begins with "*"). Nothing when the word is not one of the kind

@@ -131,7 +131,7 @@ void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
     }
   }
   Select_Ts_Mode(host, Ts_Mode_Default_Index(model, WorkMode));
-  if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) list.Set_Visible(true);
+  if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) list.Set_Visible(true);
   host.Set_Combo_Drop_Height(list);
   if (Current_Work_Mode().Has(Mode_Trait::Stakeout)) Fill_Stakeout_Mode_List(host, host.ctlList1(), targets);
 }

@@ -1,4 +1,5 @@
 #include "instruments/Nikon.h"
+#include "instruments/Ts_Cycle.h"
 
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -85,15 +86,15 @@ void Resend_Nikon_Command(InstrumentHost& host, const QByteArray& refusal) {
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
 }
 
-Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_Nikon_Reply(InstrumentHost& host, QByteArray& rx, int) {
   if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
   QByteArray frame;
-  if (!Cut_Crlf_Reply(frame, true)) return 0;
+  if (!Cut_Crlf_Line(rx, frame, true)) return {};
   SerialPort& comm = host.Comm();
 
   if (frame.contains(NikonTcNak)) {
     Resend_Nikon_Command(host, NikonCtNak);
-    return 0;
+    return {};
   }
   if (frame.contains(NikonTcAck)) {
     switch (TsPendingCommand) {
@@ -102,32 +103,32 @@ Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString
       case 2: Send_Nikon_Command(host, 3); break;
       default: break;
     }
-    return 0;
+    return {};
   }
   if (frame.contains(NikonSdHeader)) {
     if (Check_Nikon_Bcc(frame) == 0) {
       Resend_Nikon_Command(host, NikonCtNak);
-      return 0;
+      return {};
     }
     TsSlopeDistText = Field_After(frame, "SD", 3, 9, 0.0001, 3);
     comm.Output(NikonCtAck);
     Send_Nikon_Command(host, 8);
-    return 0;
+    return {};
   }
   if (frame.contains(NikonVaHeader)) {
     if (Check_Nikon_Bcc(frame) == 0) {
       Resend_Nikon_Command(host, NikonCtNak);
-      return 0;
+      return {};
     }
     TsVerticalText = Field_After(frame, "VA", 3, 9, 0.00001, 4);
     comm.Output(NikonCtAck);
     Send_Nikon_Command(host, 9);
-    return 0;
+    return {};
   }
   if (frame.contains(NikonHaHeader)) {
     if (Check_Nikon_Bcc(frame) == 0) {
       Resend_Nikon_Command(host, NikonCtNak);
-      return 0;
+      return {};
     }
     host.Timer1().Set_Enabled(false);
     TsHorizontalText = Field_After(frame, "HA", 3, 9, 0.00001, 4);
@@ -140,19 +141,19 @@ Integer Parse_Nikon_Reply(InstrumentHost& host, int, QString&, QString&, QString
     host.Timer1().Set_Enabled(false);
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
     Count_Ts_Reply();
-    return -1;
+    return Last_Ts_Reading(-1);
   }
   comm.Output(NikonCtAck);
   if (Current_Ts_Model().family != &Flex_Family && TsPendingCommand != 0) Send_Nikon_Command(host, 7);
-  return 0;
+  return {};
 }
 
-Integer Parse_Flex_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_Flex_Reply(InstrumentHost& host, QByteArray& rx, int) {
   if (NikonTcAck.isEmpty()) Init_Ts_Frame_Strings();
   QByteArray frame;
-  if (!Cut_Crlf_Reply(frame, true)) return 0;
+  if (!Cut_Crlf_Line(rx, frame, true)) return {};
   SerialPort& comm = host.Comm();
-  if (frame.contains(NikonTcNak)) return 0;
+  if (frame.contains(NikonTcNak)) return {};
   if (frame.contains(NikonL0Header)) {
     comm.Output(NikonCtAck);
     Send_Nikon_Command(host, 12);
@@ -166,19 +167,19 @@ Integer Parse_Flex_Reply(InstrumentHost& host, int, QString&, QString&, QString&
     TsVerticalText = angle(17);
     Count_Ts_Reply();
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
-    return -1;
+    return Last_Ts_Reading(-1);
   }
   if (frame.contains(NikonMHeader)) {
     comm.Output(NikonCtAck);
-    return 0;
+    return {};
   }
   if (frame.contains(NikonSdHeader)) {
     TsSlopeDistText = Field_After(frame, "SD", 3, 9, 0.0001, 3);
     Wait_Ms(TsWaitMs);
     Send_Nikon_Command(host, 11);
-    return 0;
+    return {};
   }
-  return 0;
+  return {};
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -31,10 +32,8 @@ void Resend_Nikon_Command(InstrumentHost& host, const QByteArray& refusal);
 // Take one frame through the first CR LF of CommRxBuffer; -1 when the
 // measurement is complete (texts in TsHorizontalText, TsVerticalText,
 // TsSlopeDistText).
-Integer Parse_Nikon_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                          QString& distance);
-Integer Parse_Flex_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                         QString& distance);
+Ts_Reading Parse_Nikon_Reply(InstrumentHost& host, QByteArray& rx, int end);
+Ts_Reading Parse_Flex_Reply(InstrumentHost& host, QByteArray& rx, int end);
 
 
 }  // namespace brolvex

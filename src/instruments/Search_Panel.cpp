@@ -434,34 +434,35 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     enum { Taken = -1, Short_Reply = 5 };
     const int r = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
       for (int end = Find_Ts_Terminator(CommRxBuffer); end >= 0; end = Find_Ts_Terminator(CommRxBuffer)) {
-        QString h, v, d;
-        Integer got = 0;
+        Ts_Reading reading;
         const QByteArray before = CommRxBuffer;
         if (Is_Topcon_Model()) {
-          got = Parse_Topcon_Reply(host, end, h, v, d);
+          reading = Parse_Topcon_Reply(host, CommRxBuffer, end);
         } else if (srx) {
           if (CommRxBuffer.size() < 25) {
             CommRxBuffer.clear();
             return static_cast<int>(Short_Reply);
           }
-          got = Parse_Sokkia_Reply(host, end, h, v, d);
+          reading = Parse_Sokkia_Reply(host, CommRxBuffer, end);
         } else if (Motor_Is(Ts_Motor::Tps1100)) {
           // The acknowledgement of the first request is answered by the
           // angle request (code 4) inside the parser; only its reply counts.
           const bool angles = TsPendingCommand == 4;
-          got = Parse_Leica_Gsi_Reply(host, end, h, v, d);
+          reading = Parse_Leica_Gsi_Reply(host, CommRxBuffer, end);
           if (!angles) {
             comm.Set_RThreshold(0);
             host.Timer1().Set_Enabled(false);
             continue;
           }
         } else if (Motor_Is(Ts_Motor::Tps1200)) {
-          got = Parse_Tps1200_Reply(host, end, h, v, d);
+          reading = Parse_Tps1200_Reply(host, CommRxBuffer, end);
         } else {
           CommRxBuffer.clear();
           break;
         }
-        if (got == -1 && Show_Read_Angles(h, v) == 1) return static_cast<int>(Taken);
+        const Integer got = reading.result;
+        if (got == -1 && Show_Read_Angles(reading.horizontal_text, reading.vertical_text) == 1)
+          return static_cast<int>(Taken);
         // A rejected SRX reply is kept in the buffer by its parser for the
         // screen's display; here it is done with. Any reply a parser left
         // where it was is dropped, so that the next one gets its turn.

@@ -1,4 +1,5 @@
 #include "instruments/Single_Models.h"
+#include "instruments/Ts_Cycle.h"
 
 #include <cmath>
 
@@ -47,7 +48,7 @@ void Ds_Distance(const QByteArray& line) {
 }
 
 // Cuts one line as the GSI family does: through the first CR LF, else the first CR.
-bool Cut_Gsi_Line(QByteArray& line) { return Cut_Line_Crlf_Or_Cr(CommRxBuffer, line, false); }
+bool Cut_Gsi_Line(QByteArray& rx, QByteArray& line) { return Cut_Line_Crlf_Or_Cr(rx, line, false); }
 
 void Gsi_Acknowledge(InstrumentHost& host) { Send_Leica_Gsi_Command(host, 8, QString()); }
 
@@ -75,27 +76,27 @@ bool Send_Line_Command(InstrumentHost& host, Byte code, const char* const (&text
 
 // ---- Pentax
 
-Integer Parse_Pentax_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance) {
+Ts_Reading Parse_Pentax_Reply(InstrumentHost& host, QByteArray& rx, int end) {
   host.Timer1().Set_Enabled(false);
   SerialPort& comm = host.Comm();
-  const qsizetype take = std::min<qsizetype>(std::max(end, 0) + 1, CommRxBuffer.size());
-  QByteArray reply = CommRxBuffer.left(take);
-  CommRxBuffer.remove(0, take);
-  if (CommRxBuffer.startsWith('\n') && reply.endsWith('\r')) {
+  const qsizetype take = std::min<qsizetype>(std::max(end, 0) + 1, rx.size());
+  QByteArray reply = rx.left(take);
+  rx.remove(0, take);
+  if (rx.startsWith('\n') && reply.endsWith('\r')) {
     reply += '\n';
-    CommRxBuffer.remove(0, 1);
+    rx.remove(0, 1);
   }
-  if (reply.contains("i\r\n") || reply.contains("j\r\n")) return 0;
+  if (reply.contains("i\r\n") || reply.contains("j\r\n")) return {};
   if (reply.contains("m\r\n")) {
     comm.Output("p70");
-    return 0;
+    return {};
   }
   bool ok = false;
+  Ts_Reading reading;
   if (reply.contains("HHD") && reply.contains("VVD")) {
     // A field that cannot be read fails the reply: the previous reading
     // must never pass for this one.
-    QString h, v, d = distance;
+    QString h, v, d;
     ok = Pentax_Angle(reply, "HHD", h) && Pentax_Angle(reply, "VVD", v);
     const qsizetype slm = reply.indexOf("SLM");
     if (ok && slm >= 0) {
@@ -103,19 +104,15 @@ Integer Parse_Pentax_Reply(InstrumentHost& host, int end, QString& horizontal, Q
       ok = p >= 4 && p + 4 <= reply.size();
       if (ok) d = QString::number(Parse_Integer(Latin(reply.mid(p - 4, 4)))) + QLatin1Char('.') + Latin(reply.mid(p + 1, 3));
     }
-    if (ok) {
-      horizontal = h;
-      vertical = v;
-      distance = d;
-    }
+    if (ok) reading = Make_Ts_Reading(-1, h, v, d);
   } else if (reply.contains("VHD") && reply.contains("HHD")) {
     Show_Message(QStringLiteral("高度角を水平９０度に設定してください。"));
   }
   if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
   comm.Output("h");
-  if (!ok) return 0;
+  if (!ok) return {};
   Count_Ts_Reply();
-  return -1;
+  return reading;
 }
 
 // ---- Wild
@@ -130,10 +127,10 @@ QString Wild_Angle_Text(const QByteArray& digits) {
   return QStringLiteral("%1.%2%3").arg(d).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
 }
 
-Integer Parse_Wild_Reply(InstrumentHost& host, int, QString& horizontal, QString& vertical, QString& distance) {
+Ts_Reading Parse_Wild_Reply(InstrumentHost& host, QByteArray& rx, int) {
   QByteArray line;
-  if (!Cut_Gsi_Line(line)) return 0;
-  if (line.contains('?')) return 0;
+  if (!Cut_Gsi_Line(rx, line)) return {};
+  if (line.contains('?')) return {};
   // A GSI16 line begins with "*"; its words carry sixteen data digits.
   const bool gsi16 = line.startsWith('*');
   if (gsi16) line.remove(0, 1);
@@ -145,7 +142,7 @@ Integer Parse_Wild_Reply(InstrumentHost& host, int, QString& horizontal, QString
   } else if (TsMeasureRequested == 0) {
     hw = piece(0); vw = piece(1);
   } else {
-    return 0;
+    return {};
   }
   host.Timer1().Set_Enabled(false);
   // GSI8 or GSI16 words; a word that is not whole is an incomplete line, an
@@ -161,17 +158,17 @@ Integer Parse_Wild_Reply(InstrumentHost& host, int, QString& horizontal, QString
     slope = dw.startsWith("31") ? Gsi_Distance_Text(dw, gsi16) : std::nullopt;
     ok = slope.has_value();
   }
+  Ts_Reading reading;
   if (ok) {
-    horizontal = Wild_Angle_Text(*h_digits);
-    vertical = Wild_Angle_Text(*v_digits);
-    if (TsMeasureRequested == 1) distance = *slope;
+    reading = Make_Ts_Reading(-1, Wild_Angle_Text(*h_digits), Wild_Angle_Text(*v_digits),
+                              TsMeasureRequested == 1 ? *slope : QString());
     Count_Ts_Reply();
   } else {
     if (unit_wrong) Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
     PlayBeep(2);
   }
   Gsi_Acknowledge(host);
-  return ok ? -1 : 0;
+  return reading;
 }
 
 // ---- 5600DR
@@ -215,10 +212,10 @@ void Send_5600dr_Command(InstrumentHost& host, Byte code, const QString& value) 
   }
 }
 
-Integer Parse_5600dr_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_5600dr_Reply(InstrumentHost& host, QByteArray& rx, int) {
   host.Timer1().Set_Enabled(false);
-  const QByteArray reply = CommRxBuffer;
-  CommRxBuffer.clear();
+  const QByteArray reply = rx;
+  rx.clear();
   TsPendingCommand = 0;
   auto between = [&](const char* label, QString& out) {
     const qsizetype at = reply.indexOf(label);
@@ -232,14 +229,14 @@ Integer Parse_5600dr_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
     const char status = seven >= 3 ? reply.at(seven - 3) : '0';
     if (status != '0' && status != '3') {
       Show_Message(QStringLiteral("5600DR エラー ErrorNo= ") + QLatin1Char(status));
-      return 0;
+      return {};
     }
     between("7=", TsHorizontalText);
   }
   between("8=", TsVerticalText);
   between("9=", TsSlopeDistText);
   Count_Ts_Reply();
-  return -1;
+  return Last_Ts_Reading(-1);
 }
 
 // ---- LTS-300
@@ -254,51 +251,51 @@ void Send_Lts300_Command(InstrumentHost& host, Byte code) {
 // `width` digits scaled by `scale`. -1 when both were taken (the request is
 // done), 0 while the horizontal angle is still missing. A field cut short by
 // the end of the line leaves its text as it was.
-static Integer Take_Vz_Hr_Angles(InstrumentHost& host, const QByteArray& line, int width, Double scale) {
+static Ts_Reading Take_Vz_Hr_Angles(InstrumentHost& host, QByteArray& rx, const QByteArray& line, int width, Double scale) {
   host.Timer1().Set_Enabled(false);
   auto take = [&](qsizetype at, QString& text) {
     if (at + width <= line.size()) text = Format_Decimals(Parse_Double(Latin(line.mid(at, width))) * scale, 4);
   };
   take(line.indexOf("VZ") + 3, TsVerticalText);
   const qsizetype hr = line.indexOf("HR");
-  if (hr < 0) return 0;
+  if (hr < 0) return {};
   take(hr + 2, TsHorizontalText);
-  CommRxBuffer.clear();
+  rx.clear();
   TsPendingCommand = 0;
-  return -1;
+  return Last_Ts_Reading(-1);
 }
 
-Integer Parse_Lts300_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_Lts300_Reply(InstrumentHost& host, QByteArray& rx, int) {
   QByteArray line;
-  if (!Cut_Crlf_Reply(line, false)) return 0;
+  if (!Cut_Crlf_Line(rx, line, false)) return {};
   if (line.contains("E-230") || line.contains("END")) {
     host.Timer1().Set_Enabled(false);
-    CommRxBuffer.clear();
+    rx.clear();
     TsPendingCommand = 0;
-    return 0;
+    return {};
   }
   if (line.contains("DS")) {
     Ds_Distance(line);
-    return 0;
+    return {};
   }
-  if (line.contains("VZ")) return Take_Vz_Hr_Angles(host, line, 5, 0.01);
-  return 0;
+  if (line.contains("VZ")) return Take_Vz_Hr_Angles(host, rx, line, 5, 0.01);
+  return {};
 }
 
 // ---- NTS-300
 
-Integer Parse_Nts300_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_Nts300_Reply(InstrumentHost& host, QByteArray& rx, int) {
   host.Timer1().Set_Enabled(false);
   // The first complete line is always used up, whatever it holds, so a bad
   // sentence cannot block the ones after it.
   QByteArray line;
-  if (!Cut_Crlf_Reply(line, false)) return 0;
+  if (!Cut_Crlf_Line(rx, line, false)) return {};
   const qsizetype at = line.indexOf("$PMDLA");
-  if (at < 0) return 0;
+  if (at < 0) return {};
   const QString sentence = Latin(line.mid(at));
   if (Check_Nmea_Checksum(sentence) != 0) {
     TsPendingCommand = 0;
-    return 0;
+    return {};
   }
   // The "*hh" check is no part of the last field.
   const qsizetype star = sentence.indexOf(QLatin1Char('*'));
@@ -309,7 +306,7 @@ Integer Parse_Nts300_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
   TsSlopeDistText = field(9);
   if (TsHorizontalText.isEmpty() || TsVerticalText.isEmpty() || TsSlopeDistText.isEmpty()) {
     TsPendingCommand = 0;
-    return 0;
+    return {};
   }
   TsSlopeDistText = Format_Decimals(Parse_Double(TsSlopeDistText), 3);
   auto angle = [](const QString& degrees) {
@@ -318,9 +315,9 @@ Integer Parse_Nts300_Reply(InstrumentHost& host, int, QString&, QString&, QStrin
   };
   TsHorizontalText = angle(TsHorizontalText);
   TsVerticalText = angle(TsVerticalText);
-  CommRxBuffer.clear();
+  rx.clear();
   TsPendingCommand = 0;
-  return -1;
+  return Last_Ts_Reading(-1);
 }
 
 // ---- Theo-Re
@@ -331,22 +328,22 @@ void Send_Teore_Command(InstrumentHost& host, Byte code) {
   if (Send_Line_Command(host, code, texts) && code > 1) Wait_For_Reply(host.Comm(), QByteArray("\x06"), 500);
 }
 
-Integer Parse_Teore_Reply(InstrumentHost& host, int, QString&, QString&, QString&) {
+Ts_Reading Parse_Teore_Reply(InstrumentHost& host, QByteArray& rx, int) {
   QByteArray line;
-  if (!Cut_Crlf_Reply(line, false)) return 0;
+  if (!Cut_Crlf_Line(rx, line, false)) return {};
   if (line.contains("E-")) {
     host.Timer1().Set_Enabled(false);
-    CommRxBuffer.clear();
+    rx.clear();
     TsPendingCommand = 0;
     Show_Message(QStringLiteral("テオ・レ　エラー： ") + Latin(line));
-    return 0;
+    return {};
   }
   if (line.contains("DS")) {
     Ds_Distance(line);
-    return 0;
+    return {};
   }
-  if (line.contains("VZ")) return Take_Vz_Hr_Angles(host, line, 7, 0.0001);
-  return 0;
+  if (line.contains("VZ")) return Take_Vz_Hr_Angles(host, rx, line, 7, 0.0001);
+  return {};
 }
 
 namespace {

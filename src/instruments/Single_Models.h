@@ -9,30 +9,25 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
 class InstrumentHost;
 
-Integer Parse_Pentax_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance);
-Integer Parse_Wild_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                         QString& distance);
+Ts_Reading Parse_Pentax_Reply(InstrumentHost& host, QByteArray& rx, int end);
+Ts_Reading Parse_Wild_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // A GSI8 angle word's eight data digits (dddmmsst) as ddd.mmss text,
 // rounded to whole seconds.
 QString Wild_Angle_Text(const QByteArray& digits);
 
 void Send_5600dr_Command(InstrumentHost& host, Byte code, const QString& value);
-Integer Parse_5600dr_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance);
+Ts_Reading Parse_5600dr_Reply(InstrumentHost& host, QByteArray& rx, int end);
 void Send_Lts300_Command(InstrumentHost& host, Byte code);
-Integer Parse_Lts300_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance);
-Integer Parse_Nts300_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance);
+Ts_Reading Parse_Lts300_Reply(InstrumentHost& host, QByteArray& rx, int end);
+Ts_Reading Parse_Nts300_Reply(InstrumentHost& host, QByteArray& rx, int end);
 void Send_Teore_Command(InstrumentHost& host, Byte code);
-Integer Parse_Teore_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                          QString& distance);
+Ts_Reading Parse_Teore_Reply(InstrumentHost& host, QByteArray& rx, int end);
 
 }  // namespace brolvex

@@ -62,12 +62,11 @@ Integer Check_Sokkia_Checksum(const QByteArray& text) {
   return text.mid(cr - 2, 2) == Byte_Sum_Hex(text.left(cr - 2)) ? 0 : -1;
 }
 
-Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance) {
+Ts_Reading Parse_Sokkia_Reply(InstrumentHost& host, QByteArray& rx, int end) {
   SerialPort& comm = host.Comm();
   host.Timer1().Set_Enabled(false);
-  const QByteArray reply = CommRxBuffer.left(end + 2);
-  CommRxBuffer.remove(0, end + 2);
+  const QByteArray reply = rx.left(end + 2);
+  rx.remove(0, end + 2);
   const Layout layout = Choose_Layout(reply);
   const QString shown = From_Cp932(layout.kept);
 
@@ -85,7 +84,7 @@ Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, Q
     } else {
       // The sight is complete: whatever else came with the reply is dropped,
       // so that it cannot be taken as a further reading.
-      CommRxBuffer.clear();
+      rx.clear();
       comm.Output(Dc2_Line);
       host.LblMax().Set_Visible(false);
     }
@@ -115,17 +114,14 @@ Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, Q
       d = Format_Decimals(Parse_Double(d) * (Ts_Model_Code() == 24 ? 0.0001 : 0.001), 3);
     }
     if (!rejected) {
-      horizontal = h;
-      vertical = v;
-      distance = d;
       Count_Ts_Reply();
-      return -1;
+      return Make_Ts_Reading(-1, h, v, d);
     }
   }
   comm.Output(Dc2_Line);
   host.LblMax().Set_Visible(false);
-  CommRxBuffer = layout.kept;
-  return 0;
+  rx = layout.kept;
+  return {};
 }
 
 void Send_Sokkia_Dc1(InstrumentHost& host) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -18,8 +19,7 @@ class InstrumentHost;
 // in CommRxBuffer: -1 with the three texts set when the reading is
 // accepted, 0 when it was rejected (the user has been told why). Sends DC2
 // CR LF after the reply except while readings of the continuous mode are due.
-Integer Parse_Sokkia_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance);
+Ts_Reading Parse_Sokkia_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // 0 when the sum before the first CR LF matches (or TsChecksumOn is not 1),
 // -1 when it differs or the text holds no CR LF.
 Integer Check_Sokkia_Checksum(const QByteArray& text);

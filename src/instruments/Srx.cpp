@@ -11,6 +11,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Distance_Readings.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Modes.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_State.h"
 #include "instruments/Motor_Turn.h"
@@ -364,14 +365,14 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
   if (!error_line) {
     const char status = f[0].size() >= 6 ? f[0][5] : ' ';
     if (status == '5') {
-      Handle_Tracking_Measurement(host, From_Cp932(f[2]), From_Cp932(f[3]), From_Cp932(f[4]));
+      Handle_Tracking_Measurement(host, Make_Ts_Reading(-1, From_Cp932(f[2]), From_Cp932(f[3]), From_Cp932(f[4])));
       handed_on = true;
     } else if (status == '3') {
       Control_Srx_Tracking(host, 0);
       Show_Message(QStringLiteral("追尾が停止しました。"));
     }
   }
-  if (!handed_on && WorkMode == ModeRadial) {
+  if (!handed_on && Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {
     host.txtSuihei().Set_Text(QString());
     host.txtKyori().Set_Text(QString());
   }
@@ -396,9 +397,9 @@ std::optional<Double> Read_Srx_Vertical(InstrumentHost& host) {
           short_reply = true;
           return 0;
         }
-        QString h, v, d;
-        if (Parse_Sokkia_Reply(host, static_cast<int>(t.indexOf("\r\n")), h, v, d) == -1) {
-          result = Parse_Double(v);
+        const Ts_Reading reading = Parse_Sokkia_Reply(host, CommRxBuffer, static_cast<int>(t.indexOf("\r\n")));
+        if (reading.result == -1) {
+          result = reading.vertical;
           return -1;
         }
         return Keep_Reading;

@@ -88,21 +88,20 @@ void Init_Ts_Frame_Strings() {
   NikonMHeader = QByteArray("\x01" "TC\x02M");
 }
 
-Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance) {
+Ts_Reading Parse_Topcon_Reply(InstrumentHost& host, QByteArray& rx, int end) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   SerialPort& comm = host.Comm();
   Screen_Timer& timer = host.Timer1();
   // The frame through its CR LF, or through the ETX that ended it.
   QByteArray frame;
-  if (!Cut_Crlf_Reply(frame, true)) {
-    frame = CommRxBuffer.left(end + 1);
-    CommRxBuffer.remove(0, end + 1);
+  if (!Cut_Crlf_Line(rx, frame, true)) {
+    frame = rx.left(end + 1);
+    rx.remove(0, end + 1);
   }
 
   // Hand-shake steps: only the instrument's acknowledgement counts.
   if (TsWaitState != 0) {
-    if (!frame.contains(TopconAck)) return 0;
+    if (!frame.contains(TopconAck)) return {};
     if (TsWaitState == 3) {
       TsWaitState = 0;
       timer.Set_Interval(1000);
@@ -114,24 +113,26 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
       timer.Set_Interval(TopconTimerInterval);
       TsSendTime = Tick_Ms();
       TsWaitRetries = 0;
-      CommRxBuffer.clear();
+      rx.clear();
     }
-    return 0;
+    return {};
   }
 
-  if (frame.contains(TopconAck) || frame.size() < 10) return 0;
+  if (frame.contains(TopconAck) || frame.size() < 10) return {};
   if (frame.contains("TMS")) {
     comm.Output(TopconAckCrLf);
-    CommRxBuffer.clear();
-    return 0;
+    rx.clear();
+    return {};
   }
 
   timer.Set_Enabled(false);
+  QString horizontal, vertical, distance;
+  bool with_distance = true;
   if (Check_Topcon_Bcc(frame) != -1) {
     // Not acknowledged: the instrument sends the frame again.
     TsSendTime = Tick_Ms();
     ++TsWaitRetries;
-    CommRxBuffer.clear();
+    rx.clear();
     if (TsWaitRetries > TsMaxRetries) {
       TsWaitRetries = 0;
       Ack_Pair(comm);
@@ -140,9 +141,9 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
       Flush_Ts_Input(comm);
     }
     timer.Set_Enabled(true);
-    return 0;
+    return {};
   }
-  CommRxBuffer.clear();
+  rx.clear();
 
   if (TsMeasureRequested == 1) {
     const qsizetype m = frame.indexOf('m');
@@ -150,18 +151,18 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
       // A good frame that is no distance frame: keep waiting, so the
       // time-out still ends the request.
       timer.Set_Enabled(true);
-      return 0;
+      return {};
     }
     Ack_Pair(comm);
     TsWaitRetries = 0;
     if (m < 10 || frame[m - 10] != '?') {
       if (!(Current_Ts_Motor() == Ts_Motor::Topcon_Tracking && TsTrackMode >= 2))
         Show_Message(QStringLiteral("ＴＳを斜距離モードに変更してください。"));
-      return 0;
+      return {};
     }
     if (!Is_Degree_Unit(frame, m + 16)) {
       Refuse_Angle_Unit();
-      return 0;
+      return {};
     }
     distance = Scaled(frame.mid(m - 8, 8), 0.001, 3);
     vertical = Scaled(frame.mid(m + 1, 7), 0.0001, 4);
@@ -171,22 +172,25 @@ Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, Q
     const qsizetype plus = frame.indexOf('+');
     if (plus < 7) {
       timer.Set_Enabled(true);
-      return 0;
+      return {};
     }
     Ack_Pair(comm);
     TsWaitRetries = 0;
     if (!Is_Degree_Unit(frame, plus + 8)) {
       Refuse_Angle_Unit();
-      return 0;
+      return {};
     }
     vertical = Scaled(frame.mid(plus - 7, 7), 0.0001, 4);
     horizontal = Scaled(frame.mid(plus + 1, 7), 0.0001, 4);
     distance = Format_Decimals(0, 3);
+    with_distance = false;  // an angle frame: the "0.000" stands for no distance
     Count_Reply();
     TsMeasureRequested = 1;
   }
   Ack_Pair(comm);
-  return -1;
+  Ts_Reading reading = Make_Ts_Reading(-1, horizontal, vertical, distance);
+  reading.has_distance = with_distance;
+  return reading;
 }
 
 bool Send_Topcon_Request(InstrumentHost& host) {

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -31,8 +32,7 @@ void Init_Ts_Frame_Strings();
 // Parses the frame that ends at `end` (0-based: the CR of the first CR LF,
 // or the first ETX when the buffer holds no CR LF): -1 with the three texts
 // when a measurement was taken, 0 for a hand-shake step or a rejected frame.
-Integer Parse_Topcon_Reply(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                           QString& distance);
+Ts_Reading Parse_Topcon_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // The per-measurement request: the motorised models' mode command and
 // model 16's auto-collimation, then the ACK frame and the request frame.
 // False when the auto-collimation failed and the request was not sent.

@@ -36,11 +36,11 @@ void Clear_Shared_Texts() {
 }
 
 // Uses up the reply through its terminator (a CR LF counts both bytes).
-void Consume_Reply(int end) {
+void Consume_Reply(QByteArray& rx, int end) {
   if (end < 0) return;
   qsizetype through = end + 1;
-  if (end + 1 < CommRxBuffer.size() && CommRxBuffer[end] == '\r' && CommRxBuffer[end + 1] == '\n') through = end + 2;
-  CommRxBuffer.remove(0, std::min<qsizetype>(through, CommRxBuffer.size()));
+  if (end + 1 < rx.size() && rx[end] == '\r' && rx[end + 1] == '\n') through = end + 2;
+  rx.remove(0, std::min<qsizetype>(through, rx.size()));
 }
 
 void Send_Family_Command(InstrumentHost& host, const Ts_Family* family, int code, const QString& value) {
@@ -223,7 +223,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   TsRequestState = 1;
   PlayBeep(19);
   if (Is_Mirror_Side()) return;  // the copy at the instrument sends the request
-  if (In(WorkMode, {ModeRadial, ModeFieldBook}) && host.CobTSSet().ListIndex() < 3) {
+  if (Current_Work_Mode().Has(Mode_Trait::Book_Shots) && host.CobTSSet().ListIndex() < 3) {
     TsWaitState = 0;
     TsMeasureRequested = 0;
     host.cmdTouroku().Set_Enabled(false);
@@ -285,7 +285,9 @@ void Check_Ts_Timeout(InstrumentHost& host) {
       if (elapsed >= (LevelTimeoutIndex + 4) * 1000LL) {
         Cancel_Level_Reading(host);
         if (TsWaitState == 100) {
-          if (WorkMode == ModeInverseRadial) {
+          // A mode that takes the level's readings has its own level keys;
+          // elsewhere they are the digital-level panel's.
+          if (Current_Work_Mode().receive == Mode_Receive::Level) {
             host.CmdLvBs().Set_Enabled(true);
             host.CmdLvFs().Set_Enabled(true);
           } else {
@@ -305,28 +307,40 @@ void Check_Ts_Timeout(InstrumentHost& host) {
   Report_Timeout(host, reason);
 }
 
-Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horizontal, QString& vertical,
-                       QString& distance, Byte host_byte) {
-  flag = 0;
+Ts_Reading Last_Ts_Reading(Integer result) {
+  return Make_Ts_Reading(result, TsHorizontalText, TsVerticalText, TsSlopeDistText);
+}
+
+Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte host_byte) {
   const Ts_Family& family = *Current_Ts_Model().family;
+  // A reply that carried no complete measurement: look for the next one.
+  auto intermediate = [](Ts_Reading r) {
+    r.result = -1;
+    r.flag = 1;
+    return r;
+  };
 
   if (&family == &Sokkia_Family) {
     // Short lines and tracking status lines are no reading.
-    const bool status_line = CommRxBuffer.contains("*ST2 ");
-    if (CommRxBuffer.size() < 25 || status_line) {
-      CommRxBuffer.clear();
+    const bool status_line = rx.contains("*ST2 ");
+    if (rx.size() < 25 || status_line) {
+      rx.clear();
       if (!status_line) {
         // End the instrument's measurement, so the user can measure again
         // at once; the armed reply timer still ends the request.
         host.Comm().Output(QByteArrayLiteral("\x12\r\n"));
         if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
       }
-      return 0;
+      return {};
     }
-    if (Parse_Sokkia_Reply(host, end, horizontal, vertical, distance) != 0) return -1;
-    CommRxBuffer.clear();
+    Ts_Reading r = Parse_Sokkia_Reply(host, rx, end);
+    if (r.result != 0) {
+      r.result = -1;
+      return r;
+    }
+    rx.clear();
     if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
-    return 0;
+    return {};
   }
 
   if (&family == &Tps1200_Family) {
@@ -335,43 +349,36 @@ Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horiz
                            TsMeasurePhase == 0;
     const Ts_Reply_Parser parse = gsi_block ? Leica_Gsi_Family.parse : family.parse;
     if (!parse) {
-      Consume_Reply(end);
-      return 0;
+      Consume_Reply(rx, end);
+      return {};
     }
-    const QByteArray copy = CommRxBuffer;
+    const QByteArray copy = rx;
     if (gsi_block) TsPendingCommand = 3;
-    const Integer r = parse(host, end, horizontal, vertical, distance);
+    Ts_Reading r = parse(host, rx, end);
     if (gsi_block) {
-      if (r == -1) Read_Gsi_Target_Height(host, copy);
+      if (r.result == -1) Read_Gsi_Target_Height(host, copy);
       Send_Leica_Gsi_Command(host, 8, QString());
     }
-    if (r == 0) {
-      flag = 1;
-      return -1;
-    }
-    return r == 2 ? 0 : -1;
+    if (r.result == 0) return intermediate(r);
+    r.result = r.result == 2 ? 0 : -1;
+    return r;
   }
 
   if (!family.parse) {
     // No parser reads this model's replies: the reply is used up.
-    Consume_Reply(end);
-    return 0;
+    Consume_Reply(rx, end);
+    return {};
   }
-  const Integer r = family.parse(host, end, horizontal, vertical, distance);
-  if (family.delivery == Ts_Delivery::Shared) {
-    horizontal = TsHorizontalText;
-    vertical = TsVerticalText;
-    distance = TsSlopeDistText;
-  }
+  Ts_Reading r = family.parse(host, rx, end);
+  if (family.delivery == Ts_Delivery::Shared) r = Last_Ts_Reading(r.result);
   if (&family == &Leica_Gsi_Family) {
-    if (r == 0) {
-      flag = 1;
-      return -1;
-    }
-    return r == 2 ? 0 : -1;
+    if (r.result == 0) return intermediate(r);
+    r.result = r.result == 2 ? 0 : -1;
+    return r;
   }
-  if (r == 0) flag = 1;
-  return -1;
+  if (r.result == 0) return intermediate(r);
+  r.result = -1;
+  return r;
 }
 
 void Append_Distance_Readings(QString& record) {

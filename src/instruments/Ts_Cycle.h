@@ -3,10 +3,11 @@
 // hands a reply to its model's parser, and the stop. What is sent is read
 // from the model table; the pending request is the state of Link_State.h.
 //
-// Every reply parser has the form (host, end, horizontal, vertical,
-// distance) -> Integer: `end` is the 0-based index in CommRxBuffer of the
+// Every reply parser has the form (host, receive buffer, end) -> Ts_Reading:
+// `end` is the 0-based index in the buffer (the link's CommRxBuffer) of the
 // terminator the receive routine found; the parser removes its reply from
-// the front of the buffer; -1 means a measurement was completed.
+// the front of the buffer and returns the reading with its answer; -1 means
+// a measurement was completed.
 //
 // Time-out reasons: 1 no answer to the Topcon start frame, 2 to a Topcon
 // measurement request, 3 to the "C067" hand-shake, 4 no reply within
@@ -16,6 +17,7 @@
 #include <QString>
 #include <span>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -40,11 +42,14 @@ bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
 void Check_Ts_Timeout(InstrumentHost& host);
 // Stops a running measurement.
 void Stop_Ts_Measurement(InstrumentHost& host);
-// Hands the reply that ends at `end` to the model's parser. -1 with `flag` 0
-// and the three texts: a complete measurement; -1 with `flag` 1: an
-// intermediate answer, look for the next reply; 0: nothing more now.
-Integer Parse_Ts_Reply(InstrumentHost& host, Byte& flag, int end, QString& horizontal, QString& vertical,
-                       QString& distance, Byte host_byte);
+// Hands the reply of `rx` that ends at `end` to the model's parser. Result
+// -1 with flag 0: a complete measurement; -1 with flag 1: an intermediate
+// answer, look for the next reply; 0: nothing more now.
+Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte host_byte);
+// The reading kept in TsHorizontalText, TsVerticalText and TsSlopeDistText:
+// the families that gather a reading over several frames gather it there,
+// and the stake-out keeps its last shot there to guide to it again.
+Ts_Reading Last_Ts_Reading(Integer result = -1);
 // Appends the sight's distance readings to an observation record: four
 // fields (readings with 3 decimals, empty ones to fill) and "000,".
 void Append_Distance_Readings(QString& record);

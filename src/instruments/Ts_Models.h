@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <span>
 
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
 
 namespace brolvex {
@@ -28,10 +29,11 @@ struct Angle_Preset_Texts {
 // an ETX or at a lone CR when the buffer holds no CR LF.
 enum class Ts_Terminator { Cr_Lf, Cr_Lf_Or_Etx, Cr_Lf_Or_Cr };
 
-// A reply parser: `end` is the index in CommRxBuffer of the terminator the
-// receive routine found; -1 means a measurement was completed.
-using Ts_Reply_Parser = Integer (*)(InstrumentHost& host, int end, QString& horizontal, QString& vertical,
-                                    QString& distance);
+// A reply parser: `rx` is the receive buffer (the link's CommRxBuffer) and
+// `end` the index in it of the terminator the receive routine found; the
+// parser cuts its reply from the front of `rx` and returns the reading with
+// its answer (-1: a measurement was completed).
+using Ts_Reply_Parser = Ts_Reading (*)(InstrumentHost& host, QByteArray& rx, int end);
 // A family's command builder: builds the command of the code (and value),
 // sends it on the host's Comm and keeps its pending-command state.
 using Ts_Command_Sender = void (*)(InstrumentHost& host, Byte code, const QString& value);

@@ -135,20 +135,18 @@ void Assemble_Ts_Reply(InstrumentHost& host, const QByteArray& received) {
       }
     }
     const qsizetype before = CommRxBuffer.size();
-    Byte flag = 0;
-    QString horizontal, vertical, distance;
-    const Integer r = Parse_Ts_Reply(host, flag, end, horizontal, vertical, distance, host.HostMeasureFlag());
-    if (r == 0) {
+    const Ts_Reading reading = Parse_Ts_Reply(host, CommRxBuffer, end, host.HostMeasureFlag());
+    if (reading.result == 0) {
       if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
       TsRequestState = 0;
       return;
     }
     TsRequestState = 0;
-    if (flag == 0) {
+    if (reading.flag == 0) {
       if (TsNoContinuousMeasure != 1) host.Comm().Set_RThreshold(0);
       host.LblMax().Set_Visible(false);
       host.Timer1().Set_Enabled(false);
-      host.Get_Rs232cTS2(horizontal, vertical, distance);
+      host.Get_Rs232cTS2(reading);
     } else if (BacksightDone == 1) {
       host.cmdTouroku().Set_Enabled(true);
     }

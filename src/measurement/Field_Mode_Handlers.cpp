@@ -15,32 +15,37 @@ namespace {
 
 // A tracking reading of the radial traverse is a complete sight of one
 // reading: shown, and the point computed unless it is the backsight.
-bool Radial_Tracking(InstrumentHost& host, const QString& h, const QString& v, const QString& d) {
-  TsHorizontalText = h;
-  TsVerticalText = v;
-  TsSlopeDistText = d;
+bool Radial_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
+  TsHorizontalText = reading.horizontal_text;
+  TsVerticalText = reading.vertical_text;
+  TsSlopeDistText = reading.distance_text;
   DistReadingsTaken = 0;
   DistReadingCount = 1;
-  QString taken = d;
-  Accumulate_Distance_Readings(host, h, v, taken);
+  Ts_Reading taken = reading;
+  Accumulate_Distance_Readings(host, taken);
   if (TsMeasurePhase == 1) host.txtKyori().Set_Text(TsSlopeDistText);
   else host.Calc_Radial_Point(1);
   return true;
 }
 
 // The batter board guides to the tracked shot and keeps its record.
-bool Batter_Tracking(InstrumentHost& host, const QString& h, const QString& v, const QString& d) {
+bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
+  const QString& h = reading.horizontal_text;
+  const QString& v = reading.vertical_text;
+  const QString& d = reading.distance_text;
   KvtRecord = Tracking_Shot_Record(host, host.txtKyori().Text().trimmed(), h, v, d);
   Keep_Last_Reading(h, v, d);
-  host.Guide_Batter_Measure(h, v, d);
+  host.Guide_Batter_Measure(reading);
   return true;
 }
 
 // The plan's redraw shows the radial point of the fields, the stake-out
 // target, the lines from the station to the picked points, the batter-board
 // figure and the resection and boundary figures again.
+// Each distance reading of a sight shows its horizontal distance.
 constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Calc_Radial_Point(1); },
-                                      .tracking_reading = Radial_Tracking};
+                                      .tracking_reading = Radial_Tracking,
+                                      .distance_reading = [](InstrumentHost& host) { host.Calc_Radial_Point_Gpt800(); }};
 constexpr Work_Mode_Handler Field_Book = {};
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); }};
 constexpr Work_Mode_Handler Inverse_Radial = {

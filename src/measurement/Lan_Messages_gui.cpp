@@ -440,7 +440,7 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   } else if (name == u"KK") {
     TsMeasurePhase = 2;
     if (measure_model::One_Man()) {
-      Handle_Tracking_Measurement(s, f[2], f[3], f[4]);
+      Handle_Tracking_Measurement(s, Make_Ts_Reading(-1, f[2], f[3], f[4]));
       Disable_Lan_Display_Buttons(s);
       return replied;
     }
@@ -463,7 +463,8 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
     return replied;
   }
   ReplyAction = action;
-  s.Get_Rs232cTS2(f[2], f[3], f[4]);
+  // The partner's reading, as the instrument's parser gave it there.
+  s.Get_Rs232cTS2(Make_Ts_Reading(-1, f[2], f[3], f[4]));
   Disable_Lan_Display_Buttons(s);
   return replied;
 }

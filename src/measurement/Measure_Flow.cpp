@@ -43,6 +43,8 @@ namespace brolvex {
 namespace {
 
 bool Is_Field_Mode(Integer m) { return Work_Mode_Traits(m).Has(Mode_Trait::Field); }
+// Radial traverse and the field book: each shot a row of the point list or the book.
+bool Is_Book_Mode(Integer m) { return Work_Mode_Traits(m).Has(Mode_Trait::Book_Shots); }
 bool Sokkia_Stake_Case() {
   return TsUseStakeoutOrOutput == 1 && measure_model::Stakeout_Setup() && WorkMode == ModeStake;
 }
@@ -79,18 +81,38 @@ bool Resolve_Setup_Field(Main_Screen& s, QStringView field, Long& index) {
 
 // The sight of modes 9 and 10 to the point `index`: the station height from
 // it and the reduced horizontal distance, shown in `distance_field`.
-Double Resection_Sight(Main_Screen& s, Long index, const QString& v, const QString& d,
-                       QStringView distance_field) {
+Double Resection_Sight(Main_Screen& s, Long index, const Ts_Reading& r, QStringView distance_field) {
   const Double ih = Parse_Double(s.txtIH().Text()), fh = Parse_Double(s.txtFH().Text());
-  const Double slope = Parse_Double(d);
-  const Double z = Convert_Dms_To_Rad(Parse_Double(v));
+  const Double slope = r.slope_distance;
+  const Double z = Convert_Dms_To_Rad(r.vertical);
   const Double height = index >= 1 && index <= PointCount && PointH[index] != NoHeight
-                            ? Height_From_Sight(PointH[index], Parse_Double(v), slope, ih, fh)
+                            ? Height_From_Sight(PointH[index], r.vertical, slope, ih, fh)
                             : NoHeight;
   Double horizontal = Round_Decimals(std::fabs(slope * std::sin(z)), 3);
   const Double reduced = Reduce_Distance_To_Point(horizontal, Integer(index), height, ih, fh);
   s.Control(distance_field).Set_Text(Format_Decimals(reduced, 3));
   return height;
+}
+
+// The sight the repeated readings made, as numbers: its angles are those of
+// its first reading (kept as ObsHorizontalText and ObsVerticalText), its
+// distance ObsSlopeDist (the mean of several).
+Radial_Shot Sight_Shot(const Ts_Reading& r) {
+  if (DistReadingsTaken > 1) return {Parse_Double(ObsHorizontalText), Parse_Double(ObsVerticalText), ObsSlopeDist};
+  return {r.horizontal, r.vertical, ObsSlopeDist};
+}
+
+// The shot of modes 1 and 42 once the reading is in the fields, by the
+// measurement setting: "H" the horizontal angle with the zenith shown
+// before, "HV" both angles, "H90" the horizontal angle with 90°; each with
+// the slope distance kept. The distance settings take the sight.
+Radial_Shot Book_Shot(Main_Screen& s, const Ts_Reading& r, int setting) {
+  switch (setting) {
+    case 0: return {r.horizontal, Parse_Double(RadialDisplay == 0 ? s.txtVerti().Text() : ObsVerticalText), ObsSlopeDist};
+    case 1: return {r.horizontal, r.vertical, ObsSlopeDist};
+    case 2: return {r.horizontal, 90.0, ObsSlopeDist};
+    default: return Sight_Shot(r);
+  }
 }
 
 void Backsight_Record_Book(Main_Screen& s, bool with_point) {
@@ -101,16 +123,20 @@ void Backsight_Record_Book(Main_Screen& s, bool with_point) {
 
 // The backsight of a new set-up (phase 1). 0 when refused or while more
 // distance readings are due.
-Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d) {
+Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
+  const QString& h = r.horizontal_text;
+  const QString& v = r.vertical_text;
+  const QString& d = r.distance_text;
   CurrentMemo.clear();
-  BacksightReading = Convert_Dms_To_Rad(Parse_Double(h));
+  BacksightReading = Convert_Dms_To_Rad(r.horizontal);
   BacksightDone = 1;
   LastHorizDistance = LastSeaLevelDistance = LastPlaneDistance = 0;
   const int setting = Setting_Index(s);
   if (measure_model::Backsight_Zero_Set(setting)) {
     Set_Ts_Horizontal_Angle(s, s.Comm(), 0);
     BacksightReading = 0;
-    h = QStringLiteral("0.0000");
+    r.horizontal_text = QStringLiteral("0.0000");
+    r.horizontal = 0;
     if (StakeActive != 1) s.txtSuihei().Set_Text(QStringLiteral("0.0000"));
   }
   if (NoMotorSetting == 1) {
@@ -118,22 +144,24 @@ Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d)
     if (measure_model::GeoCom()) Set_Tps1200_Tracking_Mode(s, 1);
   }
   const Integer m = WorkMode;
-  if (m == ModeRadial || m == ModeFieldBook) {
+  if (Is_Book_Mode(m)) {
     Relay(s, 10, h, v, d);
-    if (Accumulate_Distance_Readings(s, h, v, d) == 0) return 0;
+    if (Accumulate_Distance_Readings(s, r) == 0) return 0;
     if (m == ModeRadial && setting > 2) {
-      ObsSlopeDist = Parse_Double(d);
+      ObsSlopeDist = r.slope_distance;
       s.Timer1().Set_Enabled(false);
       const bool back_calculated =
           Check_Backsight_Distance(s.txtIH().Text(), s.txtFH().Text(), v, ObsSlopeDist);
-      Calc_Radial_Point(s, 1);
+      const Radial_Shot shot = Sight_Shot(r);
+      Calc_Radial_Point(s, 1, &shot);
       Backsight_Record_Book(s, true);
       if (back_calculated) Services().Write_Kirokubo_Station();
     } else {
       Backsight_Record_Book(s, false);
     }
     if (m == ModeRadial) {
-      Calc_Radial_Point(s, 1);
+      const Radial_Shot shot = Sight_Shot(r);
+      Calc_Radial_Point(s, 1, &shot);
       Wait_Ms(100);
       s.CobTSSet().Set_ListIndex(3);
     }
@@ -151,7 +179,7 @@ Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d)
       Backsight_Record_Book(s, false);
     } else {
       if (LanEnabled == 1) Wait_Ms(200);
-      ObsSlopeDist = Parse_Double(d);
+      ObsSlopeDist = r.slope_distance;
       s.Timer1().Set_Enabled(false);
       const bool back_calculated =
           Check_Backsight_Distance(s.txtIH().Text(), s.txtFH().Text(), v, ObsSlopeDist);
@@ -176,7 +204,7 @@ Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d)
   }
   s.cmdTouroku().Set_Enabled(true);
   s.CmdTourokuTs().Set_Enabled(true);
-  if (m == ModeRadial || m == ModeFieldBook) s.CobTSSet().Set_ListIndex(3);
+  if (Is_Book_Mode(m)) s.CobTSSet().Set_ListIndex(3);
   if (Is_Field_Mode(m)) {
     if (measure_model::Srx()) {
       Wait_Ms(TsWaitMs);
@@ -194,7 +222,10 @@ Integer Take_Backsight(Main_Screen& s, QString& h, const QString& v, QString& d)
 }
 
 // The two sights of modes 9, 10 and 62 (phase 4 and 5).
-void Two_Point_Sight(Main_Screen& s, const QString& h, const QString& v, const QString& d) {
+void Two_Point_Sight(Main_Screen& s, const Ts_Reading& r) {
+  const QString& h = r.horizontal_text;
+  const QString& v = r.vertical_text;
+  const QString& d = r.distance_text;
   const Integer m = WorkMode;
   const bool first = TsMeasurePhase == 4;
   const QString name = Trim(first ? s.txtKikai().Text() : s.txtBs().Text());
@@ -203,26 +234,26 @@ void Two_Point_Sight(Main_Screen& s, const QString& h, const QString& v, const Q
   if (m == ModeBoundary) {
     if (first) {
       ObsHorizontalText = h;
-      ObsSlopeDist = Parse_Double(d);
+      ObsSlopeDist = r.slope_distance;
       ObsVerticalText = v;
       s.cmdSetuzoku().Set_Enabled(true);
     } else {
       Obs2HorizontalText = h;
-      Obs2SlopeDist = Parse_Double(d);
+      Obs2SlopeDist = r.slope_distance;
       Obs2VerticalText = v;
     }
     Calc_Boundary_Check(s, 1, 1);
     return;
   }
   if (first) {
-    HeightFromPointA = Resection_Sight(s, StationIndex, v, d, u"txtSuihei");
-    ResectionFirstReading = Convert_Dms_To_Rad(Parse_Double(h));
+    HeightFromPointA = Resection_Sight(s, StationIndex, r, u"txtSuihei");
+    ResectionFirstReading = Convert_Dms_To_Rad(r.horizontal);
     s.cmdSetuzoku().Set_Enabled(true);
     if (m == ModeResectionRadial) BacksightReading = ResectionFirstReading;
     Relay(s, 18, h, v, d);
   } else {
-    HeightFromPointB = Resection_Sight(s, BacksightIndex, v, d, u"txtVerti");
-    const Double angle = Included_Angle_Dms(ResectionFirstReading, Convert_Dms_To_Rad(Parse_Double(h)));
+    HeightFromPointB = Resection_Sight(s, BacksightIndex, r, u"txtVerti");
+    const Double angle = Included_Angle_Dms(ResectionFirstReading, Convert_Dms_To_Rad(r.horizontal));
     s.txtKyori().Set_Text(Format_Decimals(angle, 4));
     Relay(s, 19, h, v, d);
   }
@@ -252,7 +283,7 @@ void Start_Ts_Measurement(Main_Screen& s) {
   const Integer m = WorkMode;
   if (Is_Field_Mode(m) && TsTrackMode == 2) return;
   if (m == ModeStake || m == ModeBatter) DistReadingsTaken = 0;
-  if ((m == ModeRadial || m == ModeFieldBook) && Setting_Index(s) > 2) DistReadingsTaken = 0;
+  if (Is_Book_Mode(m) && Setting_Index(s) > 2) DistReadingsTaken = 0;
   if (BacksightDone == 0) {
     Show_Message(QStringLiteral("ＢＳ観測を実行してください。"));
     return;
@@ -331,8 +362,11 @@ void Start_Backsight_Request(Main_Screen& s) {
 
 // ---- Processing ---------------------------------------------------------------------------
 
-Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QString& d, Byte& reply_action) {
-  QString h = h_in;
+Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_action) {
+  Ts_Reading r = reading;
+  const QString& h = r.horizontal_text;
+  const QString& v = r.vertical_text;
+  const QString& d = r.distance_text;
   ReplyAction = reply_action;
   struct Write_Back {
     Byte& out;
@@ -340,7 +374,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QSt
   } write_back{reply_action};
   const Integer m = WorkMode;
   if (TsMeasurePhase == 1) {
-    if (Take_Backsight(s, h, v, d) == 0) return 0;
+    if (Take_Backsight(s, r) == 0) return 0;
     End_Steps(s);
     return -1;
   }
@@ -354,9 +388,9 @@ Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QSt
     TsHorizontalText = h;
     TsVerticalText = v;
     TsSlopeDistText = d;
-    ObsSlopeDist = Parse_Double(d);
+    ObsSlopeDist = r.slope_distance;
     s.Set_Stake_Target(0);
-    s.Guide_Stake(h, v, d, 1, 1);
+    s.Guide_Stake(r, 1, 1);
     Relay(s, 11, h, v, d);
     StakeShotPending = 1;
     End_Steps(s);
@@ -364,7 +398,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QSt
   }
   if (In(m, {ModeResectionCircles, ModeResectionRadial, ModeBoundary})) {
     PlayBeep(24);
-    if (TsMeasurePhase == 4 || TsMeasurePhase == 5) Two_Point_Sight(s, h, v, d);
+    if (TsMeasurePhase == 4 || TsMeasurePhase == 5) Two_Point_Sight(s, r);
     End_Steps(s);
     return -1;
   }
@@ -379,14 +413,14 @@ Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QSt
     TsHorizontalText = h;
     TsVerticalText = v;
     TsSlopeDistText = d;
-    ObsSlopeDist = Parse_Double(d);
-    s.Guide_Batter_Measure(h, v, d);
+    ObsSlopeDist = r.slope_distance;
+    s.Guide_Batter_Measure(r);
     Relay(s, 11, h, v, d);
     End_Steps(s);
     return -1;
   }
   // The observation steps of modes 1 and 42 (and 2 without a target).
-  const bool book = m == ModeRadial || m == ModeFieldBook;
+  const bool book = Is_Book_Mode(m);
   const int setting = Setting_Index(s);
   if (DistReadingsTaken > 0 && book && setting > 2) s.txtKyori().Set_Text(QString());
   if (Trim(s.txtSuihei().Text()) == Trim(h) && Trim(s.txtVerti().Text()) == Trim(v) &&
@@ -418,7 +452,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QSt
         ObsVerticalText = QStringLiteral("90.0000");
         break;
       default:
-        if (Accumulate_Distance_Readings(s, h, v, d) == 0) {
+        if (Accumulate_Distance_Readings(s, r) == 0) {
           Relay(s, 11, h, v, d);
           return 0;
         }
@@ -447,13 +481,17 @@ Integer Get_Rs232cTS2(Main_Screen& s, const QString& h_in, const QString& v, QSt
       s.txtKyori().Set_Text(QString());
       ReplyAction = 0;
     } else {
-      Register_After_Measure(s);
+      const Radial_Shot shot = Book_Shot(s, r, setting);
+      Register_After_Measure(s, &shot);
     }
     s.Move_Cursor_To_Register();
   } else {
     PlayBeep(24);
     Relay(s, 11, h, v, d);
-    if (m == ModeRadial) Calc_Radial_Point(s, 1);
+    if (m == ModeRadial) {
+      const Radial_Shot shot = Book_Shot(s, r, setting);
+      Calc_Radial_Point(s, 1, &shot);
+    }
   }
   End_Steps(s);
   return -1;
@@ -482,7 +520,7 @@ void Open_Field_Book_Memo(Main_Screen&) {
 
 // ---- The radial point ---------------------------------------------------------------------
 
-Integer Calc_Radial_Point(Main_Screen& s, int no_redraw) {
+Integer Calc_Radial_Point(Main_Screen& s, int no_redraw, const Radial_Shot* shot) {
   if (StationIndex == 0 || BacksightIndex == 0) return 0;
   if (!Resolve_Setup_Field(s, u"txtKikai", StationIndex)) return 0;
   if (!Resolve_Setup_Field(s, u"txtBs", BacksightIndex)) return 0;
@@ -498,20 +536,21 @@ Integer Calc_Radial_Point(Main_Screen& s, int no_redraw) {
   plan.Draw_Line_Clipped(PointX[st], PointY[st], PointX[bs], PointY[bs], ColorRed, 2, StyleSolid);
   Double hz = 0, z = 0;
   if (RadialDisplay == 1 || RadialDisplay == 2) {
-    hz = Parse_Double(ObsHorizontalText);
-    z = Parse_Double(ObsVerticalText);
+    hz = shot ? shot->horizontal_dms : Parse_Double(ObsHorizontalText);
+    z = shot ? shot->zenith_dms : Parse_Double(ObsVerticalText);
   } else {
     ObsHorizontalText = s.txtSuihei().Text();
     ObsVerticalText = s.txtVerti().Text();
-    hz = Parse_Double(s.txtSuihei().Text());
-    z = Parse_Double(s.txtVerti().Text());
+    // The angles the user typed are read here, where the fields are taken.
+    hz = shot ? shot->horizontal_dms : Parse_Double(ObsHorizontalText);
+    z = shot ? shot->zenith_dms : Parse_Double(ObsVerticalText);
     if (Is_Dms_Invalid(z)) return 0;
     if (z == 0) s.txtVerti().Set_Text(QStringLiteral("90.0000"));
     if (Trim(s.txtSuihei().Text()).isEmpty()) return 0;
     if (Is_Dms_Invalid(hz)) return 0;
     if (Trim(s.txtKyori().Text()).isEmpty()) return 0;
   }
-  const Double slope = ObsSlopeDist;
+  const Double slope = shot ? shot->slope : ObsSlopeDist;
   LatestHorizontalText = ObsHorizontalText;
   LatestVerticalText = ObsVerticalText;
   LatestSlopeDistText = Format_Decimals(slope, 3);
@@ -582,12 +621,12 @@ void Calc_Radial_Point_Gpt800(Main_Screen& s) {
 
 // ---- Registration ---------------------------------------------------------------------------
 
-void Register_After_Measure(Main_Screen& s) {
+void Register_After_Measure(Main_Screen& s, const Radial_Shot* shot) {
   DefaultHeight = Parse_Double(s.txtIH().Text());
   s.txtIH().Set_Text(Format_Decimals(DefaultHeight, 3));
   ReplyAction = 0;
   CurPointName.clear();
-  if (Calc_Radial_Point(s, 1) == -1) {
+  if (Calc_Radial_Point(s, 1, shot) == -1) {
     PlayBeep(24);
     Register_Measured_Point(s);
   }

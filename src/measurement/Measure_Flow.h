@@ -12,7 +12,9 @@
 #include <QString>
 
 #include "core/Main_Screen.h"
+#include "core/Ts_Reading.h"
 #include "core/Types.h"
+#include "measurement/Radial.h"
 
 namespace brolvex {
 
@@ -27,17 +29,20 @@ void Start_Backsight_Request(Main_Screen& s);
 
 // ---- Processing. -1 when the measurement was processed to the end, 0 when
 // it stopped early (backsight refused, more distance readings awaited).
-Integer Get_Rs232cTS2(Main_Screen& s, const QString& h, const QString& v, QString& d, Byte& reply_action);
+Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_action);
 void Memo_In(Main_Screen& s, const QString& memo, const QString& name);
 void Restore_Station_Setup(Main_Screen& s);
 void Open_Field_Book_Memo(Main_Screen& s);
 
-// ---- The radial point. -1 when a point was computed.
-Integer Calc_Radial_Point(Main_Screen& s, int no_redraw);
+// ---- The radial point. -1 when a point was computed. A measured `shot`
+// gives the angles and the slope distance as numbers; without one they are
+// read from the fields the user typed them into (display 0) or from the
+// sight's texts, and the distance is ObsSlopeDist.
+Integer Calc_Radial_Point(Main_Screen& s, int no_redraw, const Radial_Shot* shot = nullptr);
 void Calc_Radial_Point_Gpt800(Main_Screen& s);
 
 // ---- Registration.
-void Register_After_Measure(Main_Screen& s);
+void Register_After_Measure(Main_Screen& s, const Radial_Shot* shot = nullptr);
 void Register_Measured_Point(Main_Screen& s);
 
 // The screen's measurement facet: the sights, backsight reading and memo as

@@ -542,7 +542,7 @@ bool F7_Stake(Main_Screen& s) {
           route_name = CurPointName;
         }
         s.Set_Stake_Target(0);
-        s.Guide_Stake(TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 2);
+        s.Guide_Stake(Last_Ts_Reading(), 1, 2);
         stake_name = Add_Name_Affix(route ? route_name : Trim(s.txtSuihei().Text()));
         if (StakeAskName == 1) {
           if (StakeRegisterPoint == 1) {
@@ -575,7 +575,7 @@ bool F7_Stake(Main_Screen& s) {
           return false;
         }
         if (TsTrackMode != 0) Pause_Tracking(s);
-        s.Guide_Batter_Measure(TsHorizontalText, TsVerticalText, TsSlopeDistText);
+        s.Guide_Batter_Measure(Last_Ts_Reading());
         CurPointName = Trim(s.txtKyori().Text());
         Memo_In(s, QString(), CurPointName);
         PlayBeep(15);

@@ -23,6 +23,7 @@
 #include "instruments/Motor_Turn.h"
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/Upload.h"
 #include "measurement/Measure_Flow.h"
@@ -146,14 +147,13 @@ Integer Set_Stake_Target(Main_Screen& s, int no_redraw) {
 
 // ---- Guidance --------------------------------------------------------------------------------
 
-void Guide_Stake(Main_Screen& s, const QString& h_text, const QString& v_text, const QString& d_text, int rescale,
-                 int turn_mode) {
+void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode) {
   NonPrismZenithReady = Byte(turn_mode);
-  const Stake_Reading r{Parse_Double(h_text), Parse_Double(v_text), Parse_Double(d_text)};
+  const Stake_Reading r{reading.horizontal, reading.vertical, reading.slope_distance};
   if (Is_Dms_Invalid(r.h)) return;
-  LatestHorizontalText = h_text;
-  LatestVerticalText = v_text;
-  LatestSlopeDistText = d_text;
+  LatestHorizontalText = reading.horizontal_text;
+  LatestVerticalText = reading.vertical_text;
+  LatestSlopeDistText = reading.distance_text;
   s.txtTen().Set_Text(Format_Decimals(r.h, 4));
   bool guided = false;
   Double front_back = 0;
@@ -353,7 +353,7 @@ void Show_Batter_Line(Main_Screen& s, int no_redraw) {
                              ColorBlue, 2, StyleSolid);
 }
 
-void Guide_Batter_Measure(Main_Screen& s, const QString& h_text, const QString& v_text, const QString& d_text) {
+void Guide_Batter_Measure(Main_Screen& s, const Ts_Reading& reading) {
   Double x = 0, y = 0;
   if (BatterUseRtk == 1) {
     if (!Batter_Points_Known()) return;
@@ -363,7 +363,7 @@ void Guide_Batter_Measure(Main_Screen& s, const QString& h_text, const QString& 
     CurPointH = GpsH;
   } else {
     if (!Valid_Index(StationIndex) || !Valid_Index(BacksightIndex) || !Batter_Points_Known()) return;
-    const Double h = Parse_Double(h_text), v = Parse_Double(v_text), d = Parse_Double(d_text);
+    const Double h = reading.horizontal, v = reading.vertical, d = reading.slope_distance;
     if (Is_Dms_Invalid(h)) return;
     if (BacksightReading < 0) BacksightReading = 0;
     Sight_Setup g;
@@ -484,7 +484,7 @@ void ChkSenkei_Click(Main_Screen& s) {
 
 void ChkSyousai_Click(Main_Screen& s) {
   if (s.Control(u"ChkSyousai").Value() == 1) {
-    if (!TsHorizontalText.isEmpty()) Guide_Stake(s, TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 0);
+    if (!TsHorizontalText.isEmpty()) Guide_Stake(s, Last_Ts_Reading(), 1, 0);
   } else if (s.Control(u"picGtr").Visible()) {
     Services().Show_Previous_View();
   }
@@ -492,7 +492,7 @@ void ChkSyousai_Click(Main_Screen& s) {
 
 void ChkMirror_Click(Main_Screen& s) {
   if (TsHorizontalText.isEmpty()) return;
-  Guide_Stake(s, TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 0);
+  Guide_Stake(s, Last_Ts_Reading(), 1, 0);
 }
 
 void lblGhh_Click(Main_Screen& s) {
@@ -500,7 +500,7 @@ void lblGhh_Click(Main_Screen& s) {
   Screen_Control& label = s.Control(u"lblGhh");
   label.Set_Text(label.Text() == QStringLiteral("標高") ? QStringLiteral("比AP") : QStringLiteral("標高"));
   if (BatterFromPoint == 1) Guide_Batter_Point(s);
-  else if (!TsHorizontalText.isEmpty()) Guide_Batter_Measure(s, TsHorizontalText, TsVerticalText, TsSlopeDistText);
+  else if (!TsHorizontalText.isEmpty()) Guide_Batter_Measure(s, Last_Ts_Reading());
 }
 
 void picGtr_MouseUp(Main_Screen& s, Double x, Double y, Double width) {

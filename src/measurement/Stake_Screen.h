@@ -18,8 +18,8 @@ namespace brolvex {
 Integer Set_Stake_Target(Main_Screen& s, int no_redraw);
 // rescale 1 recomputes the picture's scale step; turn mode 0 re-displays the
 // last reading, 1 guides a new reading, 2 the register key's reading.
-void Guide_Stake(Main_Screen& s, const QString& h, const QString& v, const QString& d, int rescale,
-                 int turn_mode);
+// The reading's numbers are guided to; its texts are kept as the latest.
+void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode);
 // Turns a motorised instrument to the stake-out target, as its model turns.
 void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode);
 // Draws the guidance picture into picGtr for the prism at (f, l) from the
@@ -27,7 +27,7 @@ void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode);
 void Draw_Stake_Guide(Main_Screen& s, Double f, Double l, Double tx, Double ty);
 
 void Show_Batter_Line(Main_Screen& s, int no_redraw);
-void Guide_Batter_Measure(Main_Screen& s, const QString& h, const QString& v, const QString& d);
+void Guide_Batter_Measure(Main_Screen& s, const Ts_Reading& reading);
 void Guide_Batter_Point(Main_Screen& s);
 void Guide_Batter(Main_Screen& s, Byte from_point, Double x, Double y, Double h);
 

@@ -12,6 +12,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Stake_Screen.h"
 #include "plan/CadConstruct.h"
 #include "observation/Observation_State.h"
@@ -42,7 +43,7 @@ void frmMain::Disp_Last_Name(int target) {
 // The batter-board guidance again after a change of its display option.
 static void Batter_Recompute(frmMain& s) {
   if (BatterFromPoint == 1) Guide_Batter_Point(s);
-  else if (!TsHorizontalText.isEmpty()) s.Guide_Batter_Measure(TsHorizontalText, TsVerticalText, TsSlopeDistText);
+  else if (!TsHorizontalText.isEmpty()) s.Guide_Batter_Measure(Last_Ts_Reading());
 }
 
 void frmMain::Label_Click(const char* label) {

@@ -132,7 +132,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   int Window_Height_Twips() const;
 
   // ---- Measuring: the link's host routines and the key bar.
-  void Get_Rs232cTS2(const QString& horizontal, const QString& vertical, const QString& distance) override;
+  void Get_Rs232cTS2(const Ts_Reading& reading) override;
   void cmdTouroku_Click() override;
   void CmdTourokuTs_Click() override;
   void cmdSetuzoku_Click();
@@ -152,9 +152,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   void On_Comm();
 
   // ---- Stake-out and batter boards (frmMain_Stake.cpp).
-  void Guide_Stake(const QString& horizontal, const QString& vertical, const QString& distance, int flag,
-                   int flag2) override;
-  void Guide_Batter_Measure(const QString& horizontal, const QString& vertical, const QString& distance) override;
+  void Guide_Stake(const Ts_Reading& reading, int flag, int flag2) override;
+  void Guide_Batter_Measure(const Ts_Reading& reading) override;
   void Set_Stake_Target(int no_redraw) override;
   QImage* Guide_Picture() override;
   int Guide_Picture_Frame_Pixels() const override;

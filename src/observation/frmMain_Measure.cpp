@@ -172,10 +172,9 @@ void frmMain::Ts_Reply_Processed() {
 
 // ---- The link's host routines ---------------------------------------------------------------
 
-void frmMain::Get_Rs232cTS2(const QString& horizontal, const QString& vertical, const QString& distance) {
-  QString d = distance;
+void frmMain::Get_Rs232cTS2(const Ts_Reading& reading) {
   Byte action = ReplyAction;
-  brolvex::Get_Rs232cTS2(*this, horizontal, vertical, d, action);
+  brolvex::Get_Rs232cTS2(*this, reading, action);
   ReplyAction = action;
 }
 

@@ -17,6 +17,7 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/Upload.h"
 #include "measurement/Measure_Models.h"
@@ -48,14 +49,11 @@ bool Direction_Labels() { return Current_Ts_Model().coordinate_upload && TsUseSt
 
 // ---- Host routines -----------------------------------------------------------------------------
 
-void frmMain::Guide_Stake(const QString& horizontal, const QString& vertical, const QString& distance, int flag,
-                          int flag2) {
-  brolvex::Guide_Stake(*this, horizontal, vertical, distance, flag, flag2);
+void frmMain::Guide_Stake(const Ts_Reading& reading, int flag, int flag2) {
+  brolvex::Guide_Stake(*this, reading, flag, flag2);
 }
 
-void frmMain::Guide_Batter_Measure(const QString& horizontal, const QString& vertical, const QString& distance) {
-  brolvex::Guide_Batter_Measure(*this, horizontal, vertical, distance);
-}
+void frmMain::Guide_Batter_Measure(const Ts_Reading& reading) { brolvex::Guide_Batter_Measure(*this, reading); }
 
 void frmMain::Set_Stake_Target(int no_redraw) { brolvex::Set_Stake_Target(*this, no_redraw); }
 
@@ -304,7 +302,7 @@ void frmMain::New_Stake_Target() {
     Send_Stakeout_Values(*this);
   const bool srx_tracking = Current_Ts_Model().stake_turn() == Ts_Stake_Turn::Srx && TsTrackMode != 0;
   if (srx_tracking || TsHorizontalText.isEmpty()) Turn_Ts_To_Stake(*this, 30, 0);
-  else brolvex::Guide_Stake(*this, TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 0);
+  else brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0);
   Peer_Send(15, Text_Of("txtSuihei"));
 }
 
@@ -325,7 +323,7 @@ void frmMain::Enter_Stake(Integer code) {
         if (set) {
           Upload_Stake_Target();
           if (!TsHorizontalText.isEmpty())
-            brolvex::Guide_Stake(*this, TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 0);
+            brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0);
         }
       }
       Peer_Send(code == 6 ? 4 : 5, Text_Of(field));
@@ -333,7 +331,7 @@ void frmMain::Enter_Stake(Integer code) {
     }
     case 8:
       TsHorizontalText = Text_Of("txtTen");
-      brolvex::Guide_Stake(*this, TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 0);
+      brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0);
       Peer_Send(6, Text_Of("txtSuihei"));
       break;
     case 9:
@@ -343,7 +341,7 @@ void frmMain::Enter_Stake(Integer code) {
         TsVerticalText = QStringLiteral("90.0000");
         TsSlopeDistText = Text_Of("txtdh");
       }
-      brolvex::Guide_Stake(*this, TsHorizontalText, TsVerticalText, TsSlopeDistText, 1, 0);
+      brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0);
       break;
     default: break;
   }
@@ -359,7 +357,7 @@ void frmMain::Enter_Batter(Integer code) {
       Resolve_Point_Fields(code);
       brolvex::Show_Batter_Line(*this, 0);
       if (!TsHorizontalText.isEmpty())
-        brolvex::Guide_Batter_Measure(*this, TsHorizontalText, TsVerticalText, TsSlopeDistText);
+        brolvex::Guide_Batter_Measure(*this, Last_Ts_Reading());
       Peer_Send(code == 3 ? 31 : 32, Text_Of(code == 3 ? "txtSuihei" : "txtVerti"));
       break;
     case 5: Peer_Send(33, Text_Of("txtKyori")); break;
@@ -369,7 +367,7 @@ void frmMain::Enter_Batter(Integer code) {
       // The target-height message in both cases: this mode sends no instrument height.
       Peer_Send(5, Text_Of("txtFH"));
       if (!TsHorizontalText.isEmpty())
-        brolvex::Guide_Batter_Measure(*this, TsHorizontalText, TsVerticalText, TsSlopeDistText);
+        brolvex::Guide_Batter_Measure(*this, Last_Ts_Reading());
       break;
     default: break;
   }

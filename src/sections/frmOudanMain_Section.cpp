@@ -1051,15 +1051,14 @@ bool frmOudanMain::Take_Section_Ts_Reply(const QByteArray& received) {
   while (!CommRxBuffer.isEmpty()) {
     const int end = Find_Ts_Frame_End(CommRxBuffer);
     if (end < 0) break;
-    Byte more = 0;
-    QString h, v, d;
-    if (Parse_Ts_Reply(*this, more, end, h, v, d, 0) == 0) break;
-    if (more == 1) continue;
+    const Ts_Reading reading = Parse_Ts_Reply(*this, CommRxBuffer, end, 0);
+    if (reading.result == 0) break;
+    if (reading.flag == 1) continue;
     timer_.stop();
     brolvex::Control<QWidget>(this, QStringLiteral("LblMax"))->hide();
-    TsHorizontalText = h;
-    TsVerticalText = v;
-    TsSlopeDistText = d;
+    TsHorizontalText = reading.horizontal_text;
+    TsVerticalText = reading.vertical_text;
+    TsSlopeDistText = reading.distance_text;
     Apply_Ts_Shot();
     QComboBox* memo = brolvex::Control<QComboBox>(this, QStringLiteral("cmbOudanMemo"));
     if (memo->count() > 0) memo->setCurrentIndex(0);

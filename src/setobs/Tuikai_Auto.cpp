@@ -227,13 +227,12 @@ Tuikai_Reply Gpt_Read(Tuikai_Link_Host& host, QByteArray& buffer, Tuikai_Reading
     qsizetype end = CommRxBuffer.indexOf("\r\n");
     if (end < 0) end = CommRxBuffer.indexOf('\x03');
     if (end < 0) return Tuikai_Reply::Wait;
-    QString h, v, d;
     host.Timer1().Set_Enabled(false);
-    const bool ok = Parse_Topcon_Reply(host, int(end), h, v, d) == -1;
+    const Ts_Reading reading = Parse_Topcon_Reply(host, CommRxBuffer, int(end));
     host.Timer1().Set_Enabled(false);
-    if (ok) {
+    if (reading.result == -1) {
       arrived = true;
-      r.h = Parse_Double(h), r.v = Parse_Double(v), r.d = Parse_Double(d), r.d_decimals = 3;
+      r.h = reading.horizontal, r.v = reading.vertical, r.d = reading.slope_distance, r.d_decimals = 3;
       return Tuikai_Reply::Reading;
     }
     if (CommRxBuffer.indexOf("\r\n") < 0 && CommRxBuffer.indexOf('\x03') < 0) return Tuikai_Reply::Wait;

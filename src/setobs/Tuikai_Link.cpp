@@ -82,6 +82,11 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
       return result;
     }
     QString h, v, d;
+    auto parse = [&] {
+      const Ts_Reading reading = model.family->parse(host, CommRxBuffer, end);
+      h = reading.horizontal_text, v = reading.vertical_text, d = reading.distance_text;
+      return reading.result;
+    };
     switch (kind) {
       case Tuikai_Reply_Kind::Sokkia:
         // A short line is no reading: only it is dropped, what follows stays.
@@ -91,26 +96,26 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
         }
         [[fallthrough]];
       case Tuikai_Reply_Kind::Topcon:
-        state = model.family->parse(host, end, h, v, d) != 0 ? 0 : 1;
+        state = parse() != 0 ? 0 : 1;
         break;
       case Tuikai_Reply_Kind::Shared_Texts: {
-        const bool ok = model.family->parse(host, end, h, v, d) != 0;
+        const bool ok = parse() != 0;
         state = ok || TsPendingCommand == 0 ? 0 : 1;
         h = TsHorizontalText, v = TsVerticalText, d = TsSlopeDistText;
         break;
       }
       case Tuikai_Reply_Kind::Dr5600:
-        state = model.family->parse(host, end, h, v, d) != 0 ? 0 : 1;
+        state = parse() != 0 ? 0 : 1;
         h = TsHorizontalText, v = TsVerticalText, d = TsSlopeDistText;
         break;
       case Tuikai_Reply_Kind::Leica_Gsi: {
-        const Integer r = model.family->parse(host, end, h, v, d);
+        const Integer r = parse();
         if (r == 0) state = 1;
         if (r == 2) return result;
         break;
       }
       case Tuikai_Reply_Kind::Pentax_Wild:
-        if (model.family->parse(host, end, h, v, d) == 0) state = 1;
+        if (parse() == 0) state = 1;
         break;
       case Tuikai_Reply_Kind::None:
         host.Enable_Measure_Buttons(true);

@@ -30,6 +30,8 @@ TEST(Work_Mode_Traits, EachTraitHoldsItsModes) {
       {T::Traverse, {43, 44, 45, 46, 47, 65}},
       {T::Bulk, {43, 44, 45, 46, 47, 65, 66}},
       {T::Memo, {1, 2, 12, 25, 31, 32, 43, 44, 45, 46, 47, 61, 65}},
+      {T::Book_Shots, {1, 42}},
+      {T::Point_Display, {1}},
   };
   for (const auto& [trait, modes] : cases) EXPECT_EQ(Modes_With(trait), modes) << trait;
 }

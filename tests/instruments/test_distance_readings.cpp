@@ -10,6 +10,7 @@ namespace {
 struct Readings : Link_Fixture {
   void SetUp() override {
     Link_Fixture::SetUp();
+    Install_Field_Mode_Handlers();  // the radial traverse shows each distance reading
     WorkMode = 1;
     host.modes.index = 3;
   }
@@ -17,8 +18,10 @@ struct Readings : Link_Fixture {
   Integer Sight(std::initializer_list<const char*> distances, QString& distance) {
     Integer r = 0;
     for (const char* d : distances) {
-      distance = QString::fromLatin1(d);
-      r = Accumulate_Distance_Readings(host, QStringLiteral("12.3456"), QStringLiteral("90.0000"), distance);
+      Ts_Reading reading = Make_Ts_Reading(-1, QStringLiteral("12.3456"), QStringLiteral("90.0000"), QString::fromLatin1(d));
+      r = Accumulate_Distance_Readings(host, reading);
+      distance = reading.distance_text;
+      EXPECT_DOUBLE_EQ(reading.slope_distance, Parse_Double(distance));
     }
     return r;
   }
@@ -68,20 +71,32 @@ TEST_F(Readings, RepeatedDistancesMeanAndSpread) {
 
 TEST_F(Readings, FirstReadingShowsTheAnglesAndAngleOnlyBacksightHasNoDistance) {
   DistReadingCount = 2;
-  QString distance = QStringLiteral("12.345");
-  EXPECT_EQ(Accumulate_Distance_Readings(host, QStringLiteral("1.0000"), QStringLiteral("90.0000"), distance), 0);
+  Ts_Reading first = Make_Ts_Reading(-1, QStringLiteral("1.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345"));
+  EXPECT_EQ(Accumulate_Distance_Readings(host, first), 0);
   EXPECT_EQ(host.suihei.text, QStringLiteral("1.0000"));
   EXPECT_EQ(host.verti.text, QStringLiteral("90.0000"));
   EXPECT_EQ(ObsHorizontalText, QStringLiteral("1.0000"));
   EXPECT_EQ(LatestVerticalText, QStringLiteral("90.0000"));
   EXPECT_EQ(host.calls, QStringList{QStringLiteral("Calc_Radial_Point_Gpt800")});
+  // The field book shows the reading but previews no point.
+  WorkMode = ModeFieldBook;
+  DistReadingsTaken = 0;
+  host.calls.clear();
+  host.suihei.text.clear();
+  Ts_Reading book = first;
+  EXPECT_EQ(Accumulate_Distance_Readings(host, book), 0);
+  EXPECT_EQ(host.suihei.text, QStringLiteral("1.0000"));
+  EXPECT_TRUE(host.calls.isEmpty());
+  WorkMode = ModeRadial;
 
   TsMeasurePhase = 1;
   host.modes.index = 1;  // "HV"
   DistReadingsTaken = 0;
-  distance = QStringLiteral("12.345");
-  EXPECT_EQ(Accumulate_Distance_Readings(host, QStringLiteral("0.0000"), QStringLiteral("90.0000"), distance), -1);
-  EXPECT_TRUE(distance.isEmpty());
+  Ts_Reading backsight = Make_Ts_Reading(-1, QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345"));
+  EXPECT_EQ(Accumulate_Distance_Readings(host, backsight), -1);
+  EXPECT_TRUE(backsight.distance_text.isEmpty());
+  EXPECT_FALSE(backsight.has_distance);
+  EXPECT_EQ(backsight.slope_distance, 0);
   EXPECT_TRUE(host.kyori.text.isEmpty());
   EXPECT_EQ(ObsSlopeDist, 0);
   EXPECT_EQ(DistReadingsTaken, 0);
@@ -135,8 +150,8 @@ TEST_F(Readings, NextReadingOfASight) {
     DistReadingCount = 2;
     DistReadingsTaken = 0;
     host.comm.Set_RThreshold(0);
-    QString distance = QStringLiteral("12.345");
-    EXPECT_EQ(Accumulate_Distance_Readings(host, QStringLiteral("1.0000"), QStringLiteral("90.0000"), distance), 0);
+    Ts_Reading reading = Make_Ts_Reading(-1, QStringLiteral("1.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345"));
+    EXPECT_EQ(Accumulate_Distance_Readings(host, reading), 0);
     EXPECT_EQ(!Sent().isEmpty(), c.requested);
     if (!c.requested && c.lan == 0) {
       EXPECT_EQ(host.comm.RThreshold(), 1);
@@ -149,8 +164,8 @@ TEST_F(Readings, NextReadingOfASight) {
   DistReadingCount = 1;
   DistReadingsTaken = 0;
   host.suihei.text = QStringLiteral("P1");
-  QString distance = QStringLiteral("12.345");
-  EXPECT_EQ(Accumulate_Distance_Readings(host, QStringLiteral("1.0000"), QStringLiteral("90.0000"), distance), -1);
+  Ts_Reading reading = Make_Ts_Reading(-1, QStringLiteral("1.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345"));
+  EXPECT_EQ(Accumulate_Distance_Readings(host, reading), -1);
   EXPECT_EQ(host.suihei.text, QStringLiteral("P1"));
   EXPECT_DOUBLE_EQ(ObsSlopeDist, 12.345);
 }
@@ -190,7 +205,7 @@ TEST_F(Readings, TrackingReadingsFeedTheGuidance) {
     KvtRecord.clear();
     DistReadingCount = 3;
     DistReadingsTaken = 2;
-    Handle_Tracking_Measurement(host, QStringLiteral("1.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345\r\n"));
+    Handle_Tracking_Measurement(host, Make_Ts_Reading(-1, QStringLiteral("1.0000"), QStringLiteral("90.0000"), QStringLiteral("12.345\r\n")));
     EXPECT_EQ(host.calls, c.calls);
     EXPECT_EQ(KvtRecord, QString::fromLatin1(c.record));
     if (c.work_mode != 5) {

@@ -74,16 +74,16 @@ TEST_F(Faldy_Link, StandardFaults) {
     msgs.boxes.clear();
     CommRxBuffer = c.frame;
     host.timer.enabled = true;
-    QString h, v, d;
-    EXPECT_EQ(Parse_Faldy_Reply(host, 0, h, v, d), 0);
+    Ts_Reading r;
+    EXPECT_EQ((r = Parse_Faldy_Reply(host, CommRxBuffer, 0)).result, 0);
     EXPECT_EQ(Sent(), Refusal);
     EXPECT_EQ(msgs.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
   }
   // An acknowledgement changes nothing.
   TsPendingCommand = 3;
   CommRxBuffer = QByteArray("\x01" "TC\x06=\x04\r\n");
-  QString h, v, d;
-  EXPECT_EQ(Parse_Faldy_Reply(host, 0, h, v, d), 0);
+  Ts_Reading r;
+  EXPECT_EQ((r = Parse_Faldy_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(TsPendingCommand, 3);
   EXPECT_TRUE(Sent().isEmpty());
 }
@@ -99,8 +99,8 @@ TEST_F(Faldy_Link, RadioMeasurementEndToEnd) {
   EXPECT_EQ(Sent(), Ct("#C1&") + Ct("#G&"));
 
   CommRxBuffer = Tc("#H 123450009015300012345", false);
-  QString h, v, d;
-  EXPECT_EQ(Parse_Faldy_Radio_Reply(host, 0, h, v, d), 0);
+  Ts_Reading r;
+  EXPECT_EQ((r = Parse_Faldy_Radio_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("BCC エラー F")});
 }
 

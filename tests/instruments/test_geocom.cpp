@@ -69,21 +69,23 @@ TEST_F(GeoCom_Link, CycleParserTakesOnlyMeasurementReplies) {
     Byte pending;
     Integer result;
     const char* distance;
-  } cases[] = {{1, -1, "12.346"}, {38, -1, "12.346"}, {2, -1, ""}, {5, 0, "kept"}, {13, 0, "kept"}};
+  } cases[] = {{1, -1, "12.346"}, {38, -1, "12.346"}, {2, -1, ""}, {5, 0, ""}, {13, 0, ""}};
   for (const Case& c : cases) {
     TsPendingCommand = c.pending;
     TsReplyCount = 0;
     CommRxBuffer = reply + "rest";
-    QString h = "kept", v = "kept", d = "kept";
-    EXPECT_EQ(Parse_Tps1200_Reply(host, 0, h, v, d), c.result) << int(c.pending);
-    EXPECT_EQ(d, QString::fromLatin1(c.distance)) << int(c.pending);
+    const Ts_Reading r = Parse_Tps1200_Reply(host, CommRxBuffer, 0);
+    EXPECT_EQ(r.result, c.result) << int(c.pending);
+    EXPECT_EQ(r.distance_text, QString::fromLatin1(c.distance)) << int(c.pending);
     EXPECT_EQ(CommRxBuffer, QByteArray("rest"));
+    EXPECT_EQ(r.has_distance, c.distance[0] != 0) << int(c.pending);
     if (c.result == -1) {
-      EXPECT_EQ(h, QStringLiteral("90.0000"));
-      EXPECT_EQ(v, QStringLiteral("90.0000"));
+      EXPECT_EQ(r.horizontal_text, QStringLiteral("90.0000"));
+      EXPECT_EQ(r.vertical_text, QStringLiteral("90.0000"));
+      EXPECT_DOUBLE_EQ(r.vertical, 90.0);
       EXPECT_EQ(TsReplyCount, 1);
     } else {
-      EXPECT_EQ(h, QStringLiteral("kept"));
+      EXPECT_TRUE(r.horizontal_text.isEmpty());
       EXPECT_EQ(TsReplyCount, 0);
     }
   }
@@ -91,8 +93,7 @@ TEST_F(GeoCom_Link, CycleParserTakesOnlyMeasurementReplies) {
   peer.On("%R1Q,17017:6\r\n", {"%R1P,0,0:0\r\n"});
   TsPendingCommand = 1;
   CommRxBuffer = "%R1P,0,0:8710\r\n";
-  QString h, v, d;
-  EXPECT_EQ(Parse_Tps1200_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ(Parse_Tps1200_Reply(host, CommRxBuffer, 0).result, 0);
   EXPECT_EQ(Sent(), QByteArray("%R1Q,17017:6\r\n"));
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("TPS1200エラー No= 8710")});
   // A return code beyond 16 bits is still an error; one that is no number is
@@ -109,12 +110,12 @@ TEST_F(GeoCom_Link, CycleParserTakesOnlyMeasurementReplies) {
     TsPendingCommand = 1;
     TsReplyCount = 0;
     CommRxBuffer = o.line;
-    QString oh = "kept", ov = "kept", od = "kept";
-    EXPECT_EQ(Parse_Tps1200_Reply(host, 0, oh, ov, od), 0);
+    const Ts_Reading other = Parse_Tps1200_Reply(host, CommRxBuffer, 0);
+    EXPECT_EQ(other.result, 0);
     ASSERT_TRUE(peer.Wait_Idle());
     EXPECT_EQ(Sent(), QByteArray(o.sent));
     EXPECT_EQ(msgs.Texts(), o.message ? QStringList{QString::fromUtf8(o.message)} : QStringList());
-    EXPECT_EQ(oh + od, QStringLiteral("keptkept"));
+    EXPECT_TRUE((other.horizontal_text + other.distance_text).isEmpty());
     EXPECT_EQ(TsReplyCount, 0);
   }
 }

@@ -118,26 +118,30 @@ TEST_F(Gpt800_Link, AngleRequestWaitsForFrameAfterQ) {
 
   TsWaitState = 7;
   CommRxBuffer = Angle_Frame('1');
-  QString h, v, d;
   Integer etx = 0;
-  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), -1);
-  EXPECT_EQ(v, "90.0000");
-  EXPECT_EQ(h, "180.3015");
+  const Ts_Reading angles = Parse_Gpt800_Reply(host, CommRxBuffer, etx);
+  EXPECT_EQ(angles.result, -1);
+  EXPECT_EQ(angles.vertical_text, "90.0000");
+  EXPECT_EQ(angles.horizontal_text, "180.3015");
+  EXPECT_DOUBLE_EQ(angles.horizontal, 180.3015);
+  EXPECT_FALSE(angles.has_distance);
   EXPECT_EQ(TsWaitState, 0);
 }
 
 TEST_F(Gpt800_Link, TrackingFramesParsed) {
-  QString h, v, d;
   Integer etx = 0;
   WorkMode = 2;
   CommRxBuffer = Tracking_Frame("000123456", '0', '1') + Tracking_Frame("000200000", '0', '1');
-  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), -1);
-  EXPECT_EQ(d, "12.346");
-  EXPECT_EQ(v, "90.1530");
-  EXPECT_EQ(h, "123.4500");
+  Ts_Reading r = Parse_Gpt800_Reply(host, CommRxBuffer, etx);
+  EXPECT_EQ(r.result, -1);
+  EXPECT_EQ(r.distance_text, "12.346");
+  EXPECT_EQ(r.vertical_text, "90.1530");
+  EXPECT_EQ(r.horizontal_text, "123.4500");
+  EXPECT_DOUBLE_EQ(r.slope_distance, 12.346);
   EXPECT_EQ(etx, 63);
-  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), -1);
-  EXPECT_EQ(d, "20.000");
+  r = Parse_Gpt800_Reply(host, CommRxBuffer, etx);
+  EXPECT_EQ(r.result, -1);
+  EXPECT_EQ(r.distance_text, "20.000");
   EXPECT_TRUE(CommRxBuffer.isEmpty());
 
   struct { QByteArray frame; const char* why; } invalid[] = {
@@ -149,18 +153,18 @@ TEST_F(Gpt800_Link, TrackingFramesParsed) {
     SCOPED_TRACE(c.why);
     host.ten.text = "x";
     CommRxBuffer = c.frame;
-    EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), 0);
+    EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
     EXPECT_TRUE(host.ten.text.isEmpty());
   }
   // A "Q" without ETX yet: the buffer is emptied.
   CommRxBuffer = "Q0001";
-  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), 0);
+  EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
   EXPECT_TRUE(CommRxBuffer.isEmpty());
   // A bad check: dropped with sound 2.
   QByteArray bad = Tracking_Frame("000123456", '0', '1');
   bad[5] = '9';
   CommRxBuffer = bad;
-  EXPECT_EQ(Parse_Gpt800_Reply(host, etx, h, v, d), 0);
+  EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
   EXPECT_EQ(Sounds_Played().size(), 1);
 }
 

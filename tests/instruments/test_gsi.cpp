@@ -11,7 +11,7 @@ namespace {
 const QByteArray Data_Line("21.104+12345318 22.104+09012344 31..00+00012345 \r\n");
 
 struct Gsi_Link : Link_Fixture {
-  QString h, v, d;
+  Ts_Reading r;
   void SetUp() override {
     Link_Fixture::SetUp();
     Install_Leica_Target_List_Service();
@@ -59,13 +59,13 @@ TEST_F(Gsi_Link, MeasurementEndToEnd) {
 TEST_F(Gsi_Link, RepliesParsed) {
   TsPendingCommand = 3;
   CommRxBuffer = "21.104+12345318 22.104+09012344 31..06+00123456\r";
-  EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), -1);
-  EXPECT_EQ(d, "12.3456");
+  EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, -1);
+  EXPECT_EQ(r.distance_text, "12.3456");
   // A gon angle word is not read as degrees.
   TsPendingCommand = 3;
   CommRxBuffer = "21.102+12345318 22.102+09012344 31..00+00012345\r\n";
-  EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 0);
-  EXPECT_EQ(d, "12.3456");
+  EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 0);
+  EXPECT_TRUE(r.distance_text.isEmpty());
   EXPECT_EQ(msgs.Texts().size(), 1);
   // Errors and warnings while a request is pending.
   struct { const char* line; const char* message; } cases[] = {
@@ -75,20 +75,20 @@ TEST_F(Gsi_Link, RepliesParsed) {
     msgs.boxes.clear();
     host.timer.enabled = true;
     CommRxBuffer = c.line;
-    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 0);
+    EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 0);
     EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(Sent(), "c\r\n");
   }
   TsSetTargetOrHideErrors = 1;
   host.timer.enabled = true;
   CommRxBuffer = "@W127\r\n";
-  EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_TRUE(host.timer.enabled);
   TsSetTargetOrHideErrors = 0;
   // An acknowledgement of the angle start asks for the angles.
   TsPendingCommand = 2;
   CommRxBuffer = "?\r\n";
-  EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 2);
+  EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 2);
   EXPECT_TRUE(Sent().endsWith("GET/M/WI21/WI22\r\n"));
   // The acknowledgement of a distance mode pauses before the measurement
   // request; the angle start's does not. Either request is awaited afresh.
@@ -102,7 +102,7 @@ TEST_F(Gsi_Link, RepliesParsed) {
     host.timer.enabled = false;
     CommRxBuffer = "?\r\n";
     const std::int64_t start = Tick_Ms();
-    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 2);
+    EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 2);
     EXPECT_EQ(Tick_Ms() - start >= TsWaitMs, a.pause);
     EXPECT_EQ(Sent(), a.request);
     EXPECT_EQ(TsPendingCommand, a.next);
@@ -116,7 +116,7 @@ TEST_F(Gsi_Link, ErrorsWhileNothingIsAwaitedAreDropped) {
     SCOPED_TRACE(line);
     host.timer.enabled = false;
     CommRxBuffer = line;
-    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 0);
+    EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 0);
     EXPECT_TRUE(msgs.Texts().isEmpty());
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_FALSE(host.timer.enabled);
@@ -124,13 +124,13 @@ TEST_F(Gsi_Link, ErrorsWhileNothingIsAwaitedAreDropped) {
   // An acknowledgement of a command that awaits nothing is used up silently.
   TsPendingCommand = 0;
   CommRxBuffer = "?\r\n";
-  EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 2);
+  EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 2);
   EXPECT_TRUE(Sent().isEmpty());
   EXPECT_TRUE(CommRxBuffer.isEmpty());
 }
 
 TEST_F(Gsi_Link, DataLinesByPendingRequest) {
-  // "keep" marks an out text the parser must leave as it was; nullptr, one
+  // "" marks an out text the parser must leave as it was; nullptr, one
   // a failed line may have filled (only a complete reply's texts are used).
   struct {
     Byte pending;
@@ -142,15 +142,15 @@ TEST_F(Gsi_Link, DataLinesByPendingRequest) {
     size_t beeps;
   } cases[] = {
       {3, Data_Line.constData(), -1, "123.4532", "90.1234", "12.345", 0},
-      {4, Data_Line.constData(), -1, "123.4532", "90.1234", "keep", 0},
+      {4, Data_Line.constData(), -1, "123.4532", "90.1234", "", 0},
       {3, "21.104+35959596 22.104+09012344 31..00+00012345\r\n", -1, "0.0000", "90.1234", "12.345", 0},
-      {3, "21.104+12345318 22.104+09012344\r\n", 0, nullptr, nullptr, "keep", 1},
-      {3, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "keep", 1},
-      {4, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "keep", 1},
-      {3, "31..00+00012345\r\n", 0, "keep", "keep", "keep", 0},  // no word 21: dropped silently
-      {4, "31..00+00012345\r\n", 0, "keep", "keep", "keep", 1},
-      {3, "21.104+1234 22.104+09012344 31..00+00012345\r\n", 0, nullptr, nullptr, "keep", 1},  // cut-off word
-      {4, "21.104+12345318 22.104\r\n", 0, nullptr, nullptr, "keep", 1},
+      {3, "21.104+12345318 22.104+09012344\r\n", 0, nullptr, nullptr, "", 1},
+      {3, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "", 1},
+      {4, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "", 1},
+      {3, "31..00+00012345\r\n", 0, "", "", "", 0},  // no word 21: dropped silently
+      {4, "31..00+00012345\r\n", 0, "", "", "", 1},
+      {3, "21.104+1234 22.104+09012344 31..00+00012345\r\n", 0, nullptr, nullptr, "", 1},  // cut-off word
+      {4, "21.104+12345318 22.104\r\n", 0, nullptr, nullptr, "", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.pending) << " " << c.line);
@@ -158,16 +158,16 @@ TEST_F(Gsi_Link, DataLinesByPendingRequest) {
     TsReplyCount = 0;
     TsPendingCommand = c.pending;
     host.timer.enabled = true;
-    h = v = d = "keep";
     CommRxBuffer = c.line;
-    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), c.result);
+    EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, c.result);
     if (c.h) {
-      EXPECT_EQ(h, c.h);
+      EXPECT_EQ(r.horizontal_text, c.h);
     }
     if (c.v) {
-      EXPECT_EQ(v, c.v);
+      EXPECT_EQ(r.vertical_text, c.v);
     }
-    EXPECT_EQ(d, c.d);
+    EXPECT_EQ(r.distance_text, c.d);
+    EXPECT_EQ(r.has_distance, c.d[0] != 0);
     EXPECT_EQ(sounds.played.size(), c.beeps);
     EXPECT_TRUE(msgs.Texts().isEmpty());  // all words are in degrees
     EXPECT_EQ(TsReplyCount, c.result == -1 ? 1 : 0);
@@ -185,12 +185,13 @@ TEST_F(Gsi_Link, Gsi16WordsAndWordsNotUnderstood) {
   for (Byte pending : {3, 4}) {
     SCOPED_TRACE(int(pending));
     TsPendingCommand = pending;
-    h = v = d = "keep";
     CommRxBuffer = *recorded;
-    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), -1);
-    EXPECT_EQ(h, "35.4510");
-    EXPECT_EQ(v, "91.1751");
-    EXPECT_EQ(d, pending == 3 ? "13.825" : "keep");
+    EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, -1);
+    EXPECT_EQ(r.horizontal_text, "35.4510");
+    EXPECT_EQ(r.vertical_text, "91.1751");
+    EXPECT_EQ(r.distance_text, pending == 3 ? "13.825" : "");
+    EXPECT_DOUBLE_EQ(r.horizontal, 35.451);
+    EXPECT_DOUBLE_EQ(r.slope_distance, pending == 3 ? 13.825 : 0);
   }
   EXPECT_TRUE(sounds.played.empty());
 
@@ -209,10 +210,9 @@ TEST_F(Gsi_Link, Gsi16WordsAndWordsNotUnderstood) {
     sounds.played.clear();
     TsReplyCount = 0;
     TsPendingCommand = 3;
-    d = "keep";
     CommRxBuffer = c.line;
-    EXPECT_EQ(Parse_Leica_Gsi_Reply(host, 0, h, v, d), 0);
-    EXPECT_EQ(d, "keep");
+    EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 0);
+    EXPECT_TRUE(r.distance_text.isEmpty());
     EXPECT_EQ(TsReplyCount, 0);
     EXPECT_EQ(Sounds_Played(), QStringList{"Alarm.wav"});
     EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"} : QStringList{});

@@ -69,8 +69,8 @@ TEST_F(Nikon_Link, BadCheckResendsTwiceThenGivesUp) {
   Sent();
   for (int i = 0; i < 3; ++i) {
     CommRxBuffer = Tc(" SD 000123456", false);
-    QString h, v, d;
-    EXPECT_EQ(Parse_Nikon_Reply(host, 0, h, v, d), 0);
+    Ts_Reading r;
+    EXPECT_EQ((r = Parse_Nikon_Reply(host, CommRxBuffer, 0)).result, 0);
   }
   const QByteArray sent = Sent();
   EXPECT_EQ(sent, Ct("?SDS") + Ct("?SDS") + QByteArray("\x01" "CT\x0f" "F\x04\r\n"));
@@ -95,8 +95,8 @@ TEST_F(Nikon_Link, RefusalsAndBadChecksOfEveryDataFrame) {
     Sent();
     for (int i = 0; i < 3; ++i) {
       CommRxBuffer = c.frame;
-      QString h, v, d;
-      EXPECT_EQ(Parse_Nikon_Reply(host, 0, h, v, d), 0);
+      Ts_Reading r;
+      EXPECT_EQ((r = Parse_Nikon_Reply(host, CommRxBuffer, 0)).result, 0);
     }
     EXPECT_EQ(Sent(), Ct(c.resent) + Ct(c.resent) + QByteArray("\x01" "CT\x0f" "F\x04\r\n"));
     EXPECT_EQ(TsPendingCommand, 0);
@@ -108,17 +108,17 @@ TEST_F(Nikon_Link, RefusalsAndBadChecksOfEveryDataFrame) {
 }
 
 TEST_F(Nikon_Link, AcknowledgementsAndIncompleteLines) {
-  QString h, v, d;
+  Ts_Reading r;
   // An acknowledgement with nothing pending only stops the reply timer.
   host.timer.enabled = true;
   TsPendingCommand = 0;
   CommRxBuffer = QByteArray("\x01" "TC\x06=\x04\r\n");
-  EXPECT_EQ(Parse_Nikon_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_Nikon_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_FALSE(host.timer.enabled);
   EXPECT_TRUE(Sent().isEmpty());
   // A line without CR LF stays in the buffer.
   CommRxBuffer = QByteArray("\x01" "TC\x02 SD 0001");
-  EXPECT_EQ(Parse_Nikon_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_Nikon_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(CommRxBuffer.size(), 12);
   // A code of 16 sends nothing and clears the pending command.
   TsPendingCommand = 3;
@@ -129,14 +129,14 @@ TEST_F(Nikon_Link, AcknowledgementsAndIncompleteLines) {
 
 TEST_F(Nikon_Link, FlexTakesAngleFrameWithoutCheck) {
   TsModel = 9;
-  QString h, v, d;
+  Ts_Reading r;
   CommRxBuffer = Tc(" SD 000123456");
-  EXPECT_EQ(Parse_Flex_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_Flex_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(TsSlopeDistText, "12.346");
   EXPECT_EQ(Sent(), Ct("D01"));
   // Horizontal at L+1 (the "0" of "L0"), vertical at L+17; no check is read.
   CommRxBuffer = Tc("L01234500xxxxxxxx00901530", false);
-  EXPECT_EQ(Parse_Flex_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ((r = Parse_Flex_Reply(host, CommRxBuffer, 0)).result, -1);
   EXPECT_EQ(TsHorizontalText, "123.4500");
   EXPECT_EQ(TsVerticalText, "90.1530");
   EXPECT_EQ(Sent(), QByteArray("\x01" "CT\x06=\x04\r\n") + Ct("B010"));

@@ -134,11 +134,10 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     host.fh.text.clear();
     Sent();
     CommRxBuffer = c.reply;
-    Byte flag = 9;
-    QString h, v, d;
-    EXPECT_EQ(Parse_Ts_Reply(host, flag, static_cast<int>(c.reply.indexOf('\r')), h, v, d, 0), c.result);
-    EXPECT_EQ(flag, c.flag);
-    EXPECT_EQ(d, QString::fromLatin1(c.distance));
+    const Ts_Reading r = Parse_Ts_Reply(host, CommRxBuffer, static_cast<int>(c.reply.indexOf('\r')), 0);
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(r.flag, c.flag);
+    EXPECT_EQ(r.distance_text, QString::fromLatin1(c.distance));
     EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(host.fh.text, c.stake_tracking == 1 ? QStringLiteral("1.600") : QString());
     EXPECT_TRUE(CommRxBuffer.isEmpty());

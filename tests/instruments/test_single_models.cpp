@@ -6,7 +6,7 @@ namespace brolvex::test {
 namespace {
 
 struct Single_Models : Link_Fixture {
-  QString h, v, d;
+  Ts_Reading r;
   void SetUp() override {
     Link_Fixture::SetUp();
     Open_Link();
@@ -16,10 +16,10 @@ struct Single_Models : Link_Fixture {
 TEST_F(Single_Models, PentaxReplies) {
   const QByteArray good("HHD 0123.45.30 VVD 0090.12.34 SLM 0012.345\r\n");
   CommRxBuffer = good + "rest";
-  EXPECT_EQ(Parse_Pentax_Reply(host, static_cast<int>(good.size()) - 2, h, v, d), -1);
-  EXPECT_EQ(h, "123.4530");
-  EXPECT_EQ(v, "90.1234");
-  EXPECT_EQ(d, "12.345");
+  EXPECT_EQ((r = Parse_Pentax_Reply(host, CommRxBuffer, static_cast<int>(good.size()) - 2)).result, -1);
+  EXPECT_EQ(r.horizontal_text, "123.4530");
+  EXPECT_EQ(r.vertical_text, "90.1234");
+  EXPECT_EQ(r.distance_text, "12.345");
   EXPECT_EQ(CommRxBuffer, "rest");
   EXPECT_EQ(Sent(), "h");
 
@@ -34,11 +34,10 @@ TEST_F(Single_Models, PentaxReplies) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply.toStdString());
-    h = v = d = "old";
     CommRxBuffer = c.reply;
-    EXPECT_EQ(Parse_Pentax_Reply(host, static_cast<int>(c.reply.size()) - 2, h, v, d), c.result);
+    EXPECT_EQ((r = Parse_Pentax_Reply(host, CommRxBuffer, static_cast<int>(c.reply.size()) - 2)).result, c.result);
     EXPECT_EQ(Sent(), QByteArray(c.sent));
-    EXPECT_EQ(d, "old");
+    EXPECT_TRUE(r.distance_text.isEmpty());
   }
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("高度角を水平９０度に設定してください。")});
 }
@@ -46,27 +45,27 @@ TEST_F(Single_Models, PentaxReplies) {
 TEST_F(Single_Models, WildLinesAcknowledged) {
   TsMeasureRequested = 1;
   CommRxBuffer = "110001+00000012 21.004+12345318 22.004+09012344 31..00+00012345 \r\n";
-  EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), -1);
-  EXPECT_EQ(h, "123.4532");
-  EXPECT_EQ(v, "90.1234");
-  EXPECT_EQ(d, "12.345");
+  EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, -1);
+  EXPECT_EQ(r.horizontal_text, "123.4532");
+  EXPECT_EQ(r.vertical_text, "90.1234");
+  EXPECT_EQ(r.distance_text, "12.345");
   EXPECT_EQ(Sent(), "?\r\n");
   // Angles only; 59.6 seconds carry into the minutes.
   TsMeasureRequested = 0;
   CommRxBuffer = "21.004+12345596 22.004+09000000 \r";
-  EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), -1);
-  EXPECT_EQ(h, "123.4600");
-  EXPECT_EQ(v, "90.0000");
+  EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, -1);
+  EXPECT_EQ(r.horizontal_text, "123.4600");
+  EXPECT_EQ(r.vertical_text, "90.0000");
   EXPECT_EQ(Wild_Angle_Text("35959596"), "360.0000");
   // A wrong word is a failure with sound 2, still acknowledged.
   CommRxBuffer = "22.003+12345596 21.003+09000000\r\n";
-  EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(Sent(), "?\r\n?\r\n");
   EXPECT_EQ(Sounds_Played().size(), 1);
   // GSI16 words are read; gon and a word not understood give no reading.
   CommRxBuffer = "*21.004+0000000012345596 22.004+0000000009000000 \r\n";
-  EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), -1);
-  EXPECT_EQ(h, "123.4600");
+  EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, -1);
+  EXPECT_EQ(r.horizontal_text, "123.4600");
   struct { const char* line; bool unit_message; } refused[] = {
       {"21.002+13755555 22.002+10000000\r\n", true},
       {"21.004+1234559 22.004+09000000\r\n", false},
@@ -77,19 +76,17 @@ TEST_F(Single_Models, WildLinesAcknowledged) {
     SCOPED_TRACE(c.line);
     msgs.boxes.clear();
     sounds.played.clear();
-    h = "keep";
     CommRxBuffer = c.line;
-    EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), 0);
-    EXPECT_EQ(h, "keep");
+    EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, 0);
+    EXPECT_TRUE(r.horizontal_text.isEmpty());
     EXPECT_EQ(Sounds_Played(), QStringList{"Alarm.wav"});
     EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"} : QStringList{});
   }
   // No distance from feet.
   TsMeasureRequested = 1;
-  d = "keep";
   CommRxBuffer = "110001+00000012 21.004+12345318 22.004+09012344 31..01+00040502\r\n";
-  EXPECT_EQ(Parse_Wild_Reply(host, 0, h, v, d), 0);
-  EXPECT_EQ(d, "keep");
+  EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, 0);
+  EXPECT_TRUE(r.distance_text.isEmpty());
 }
 
 TEST_F(Single_Models, Dr5600CommandsAndReply) {
@@ -115,12 +112,12 @@ TEST_F(Single_Models, Dr5600CommandsAndReply) {
   PointH[1] = kept_h1; PointH[2] = kept_h2;
 
   CommRxBuffer = "000 7=123.4500\r\n8=90.1234\r\n9=12.345\r\n";
-  EXPECT_EQ(Parse_5600dr_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ((r = Parse_5600dr_Reply(host, CommRxBuffer, 0)).result, -1);
   EXPECT_EQ(TsHorizontalText, "123.4500");
   EXPECT_EQ(TsVerticalText, "90.1234");
   EXPECT_EQ(TsSlopeDistText, "12.345");
   CommRxBuffer = "5007=1\r\n";
-  EXPECT_EQ(Parse_5600dr_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_5600dr_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("5600DR エラー ErrorNo= 5")});
 }
 
@@ -140,20 +137,20 @@ TEST_F(Single_Models, LineFamiliesEndToEnd) {
 
   // Theo-Re.
   CommRxBuffer = "VZ 0901234 HR1234530\r\n";
-  EXPECT_EQ(Parse_Teore_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ((r = Parse_Teore_Reply(host, CommRxBuffer, 0)).result, -1);
   EXPECT_EQ(TsVerticalText, "90.1234");
   EXPECT_EQ(TsHorizontalText, "123.4530");
   CommRxBuffer = "E-12\r\n";
-  EXPECT_EQ(Parse_Teore_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_Teore_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("テオ・レ　エラー： E-12")});
   // A field cut short by the end of the line keeps its previous text.
   TsHorizontalText = "old";
   CommRxBuffer = "VZ 0901235 HR12345\r\n";
-  EXPECT_EQ(Parse_Teore_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ((r = Parse_Teore_Reply(host, CommRxBuffer, 0)).result, -1);
   EXPECT_EQ(TsVerticalText, "90.1235");
   EXPECT_EQ(TsHorizontalText, "old");
   CommRxBuffer = "VZ 090\r\n";
-  EXPECT_EQ(Parse_Lts300_Reply(host, 0, h, v, d), 0);
+  EXPECT_EQ((r = Parse_Lts300_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(TsVerticalText, "90.1235");
 }
 
@@ -200,7 +197,7 @@ QByteArray Nmea(const QByteArray& body) {
 TEST_F(Single_Models, Nts300Sentences) {
   const QByteArray good = Nmea("PMDLA,1,2,3,123.758833,x,90.209444,y,12.3456");
   CommRxBuffer = good;
-  EXPECT_EQ(Parse_Nts300_Reply(host, 0, h, v, d), -1);
+  EXPECT_EQ((r = Parse_Nts300_Reply(host, CommRxBuffer, 0)).result, -1);
   EXPECT_EQ(TsHorizontalText, "123.4532");
   EXPECT_EQ(TsVerticalText, "90.1234");
   EXPECT_EQ(TsSlopeDistText, "12.346");
@@ -210,9 +207,9 @@ TEST_F(Single_Models, Nts300Sentences) {
   bad[10] = '9';
   for (const QByteArray& first : {bad, QByteArray("$GPGGA,1\r\n"), Nmea("PMDLA,1,2,3,1,x,2,y,")}) {
     CommRxBuffer = first + good;
-    EXPECT_EQ(Parse_Nts300_Reply(host, 0, h, v, d), 0);
+    EXPECT_EQ((r = Parse_Nts300_Reply(host, CommRxBuffer, 0)).result, 0);
     EXPECT_EQ(CommRxBuffer, good);
-    EXPECT_EQ(Parse_Nts300_Reply(host, 0, h, v, d), -1);
+    EXPECT_EQ((r = Parse_Nts300_Reply(host, CommRxBuffer, 0)).result, -1);
   }
 }
 

@@ -25,9 +25,9 @@ struct Sokkia_Link : Link_Fixture {
     host.modes.index = 0;
   }
   // Puts one reply into the receive buffer and parses it as the dispatcher would.
-  Integer Parse(const QByteArray& line, QString& h, QString& v, QString& d) {
+  Ts_Reading Parse(const QByteArray& line) {
     CommRxBuffer = line;
-    return Parse_Sokkia_Reply(host, static_cast<int>(line.indexOf("\r\n")), h, v, d);
+    return Parse_Sokkia_Reply(host, CommRxBuffer, static_cast<int>(line.indexOf("\r\n")));
   }
 };
 
@@ -66,12 +66,12 @@ TEST_F(Sokkia_Link, ReplyLayoutsChecksumAndFieldErrors) {
     TsChecksumOn = c.checksum_on;
     msgs.boxes.clear();
     Sent();
-    QString h, v, d;
     const Byte count_before = TsReplyCount;
-    EXPECT_EQ(Parse(c.line, h, v, d), c.result);
-    EXPECT_EQ(h, QString::fromUtf8(c.h));
-    EXPECT_EQ(v, QString::fromUtf8(c.v));
-    EXPECT_EQ(d, QString::fromUtf8(c.d));
+    const Ts_Reading r = Parse(c.line);
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(r.horizontal_text, QString::fromUtf8(c.h));
+    EXPECT_EQ(r.vertical_text, QString::fromUtf8(c.v));
+    EXPECT_EQ(r.distance_text, QString::fromUtf8(c.d));
     ASSERT_EQ(msgs.boxes.size(), c.messages.size());
     for (qsizetype i = 0; i < c.messages.size(); ++i) EXPECT_TRUE(msgs.boxes[i].text.startsWith(c.messages[i]));
     if (!c.messages.isEmpty()) {
@@ -133,9 +133,10 @@ TEST_F(Sokkia_Link, ContinuousReadingsTwoInOneWrite) {
   DistReadingCount = 3;
   QString sight_distance;
   Integer sight_result = 0;
-  host.on_measurement = [&](const QString& h, const QString& v, const QString& d) {
-    sight_distance = d;
-    sight_result = Accumulate_Distance_Readings(host, h, v, sight_distance);
+  host.on_measurement = [&](const QString&, const QString&, const QString&) {
+    Ts_Reading sight = host.readings.back();
+    sight_result = Accumulate_Distance_Readings(host, sight);
+    sight_distance = sight.distance_text;
   };
   peer.On("Xb\r\n", {"\x06"});
   peer.On(Dc1, {Reply("0012345", "0901530", "1234500") + Reply("0012347", "0901530", "1234500"),

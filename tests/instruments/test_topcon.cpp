@@ -192,17 +192,17 @@ TEST_F(Topcon_Link, GoodFrameWithoutDataKeepsTheTimerArmed) {
     host.timer.enabled = true;
     Sent();
     CommRxBuffer = c.frame;
-    QString h, v, d;
-    EXPECT_EQ(Parse_Topcon_Reply(host, static_cast<int>(c.frame.indexOf('\x03')), h, v, d), 0);
+    Ts_Reading r;
+    EXPECT_EQ((r = Parse_Topcon_Reply(host, CommRxBuffer, static_cast<int>(c.frame.indexOf('\x03')))).result, 0);
     EXPECT_EQ(host.timer.enabled, c.armed);
     EXPECT_EQ(msgs.Texts(), c.messages);
-    EXPECT_TRUE(d.isEmpty());
+    EXPECT_TRUE(r.distance_text.isEmpty());
   }
   TsMeasureRequested = 1;
   CommRxBuffer = Topcon_Frame("0901530+1234500");
   TsSendTime = Tick_Ms();
-  QString h, v, d;
-  Parse_Topcon_Reply(host, 0, h, v, d);
+  Ts_Reading r;
+  (r = Parse_Topcon_Reply(host, CommRxBuffer, 0)).result;
   clock.Advance(4000);
   Check_Ts_Timeout(host);
   EXPECT_EQ(msgs.Texts().back(), QStringLiteral("タイムアウトエラーです。 4"));
@@ -228,9 +228,9 @@ TEST_F(Topcon_Link, AnglesInAnotherUnitAreRefused) {
     TsReplyCount = 0;
     TsMeasureRequested = c.measure_requested;
     CommRxBuffer = c.frame;
-    QString h = "keep", v = "keep", d = "keep";
-    EXPECT_EQ(Parse_Topcon_Reply(host, static_cast<int>(c.frame.indexOf('\x03')), h, v, d), 0);
-    EXPECT_EQ(h + v + d, "keepkeepkeep");
+    const Ts_Reading r = Parse_Topcon_Reply(host, CommRxBuffer, static_cast<int>(c.frame.indexOf('\x03')));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE((r.horizontal_text + r.vertical_text + r.distance_text).isEmpty());
     EXPECT_EQ(TsReplyCount, 0);
     EXPECT_EQ(TsMeasureRequested, c.measure_requested);
     EXPECT_EQ(msgs.Texts(), QStringList{"角度の単位を度分秒（360°）に設定してください。"});
@@ -240,9 +240,13 @@ TEST_F(Topcon_Link, AnglesInAnotherUnitAreRefused) {
   // The same replies in degrees are read.
   TsMeasureRequested = 1;
   CommRxBuffer = Topcon_Frame("?+00043575m0970930+1317260d");
-  QString h, v, d;
-  EXPECT_EQ(Parse_Topcon_Reply(host, 0, h, v, d), -1);
-  EXPECT_EQ(h + " " + v + " " + d, "131.7260 97.0930 43.575");
+  const Ts_Reading r = Parse_Topcon_Reply(host, CommRxBuffer, 0);
+  EXPECT_EQ(r.result, -1);
+  EXPECT_EQ(r.horizontal_text + " " + r.vertical_text + " " + r.distance_text, "131.7260 97.0930 43.575");
+  EXPECT_DOUBLE_EQ(r.horizontal, 131.726);
+  EXPECT_DOUBLE_EQ(r.vertical, 97.093);
+  EXPECT_DOUBLE_EQ(r.slope_distance, 43.575);
+  EXPECT_TRUE(r.has_distance);
   EXPECT_EQ(msgs.Texts().size(), 1);
 }
 
@@ -266,8 +270,8 @@ TEST_F(Topcon_Link, StatusFramesAndStrayFrames) {
     TsWaitState = c.wait_state;
     Sent();
     CommRxBuffer = c.frame;
-    QString h, v, d;
-    EXPECT_EQ(Parse_Topcon_Reply(host, static_cast<int>(c.frame.indexOf("\r\n")), h, v, d), 0);
+    Ts_Reading r;
+    EXPECT_EQ((r = Parse_Topcon_Reply(host, CommRxBuffer, static_cast<int>(c.frame.indexOf("\r\n")))).result, 0);
     EXPECT_EQ(Sent(), c.answer);
     EXPECT_EQ(TsWaitState, c.wait_state_after);
   }

@@ -238,7 +238,7 @@ TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
     NonPrismSearchTries = 3;
     peer.Wait_Idle();
     peer.Clear_Received();
-    Guide_Stake(s, QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("10.000"), 1, 1);
+    Guide_Stake(s, Make_Ts_Reading(-1, QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("10.000")), 1, 1);
     EXPECT_TRUE(s.Ctl<QCheckBox>("CheckLP")->isChecked());
     EXPECT_EQ(NonPrismSearchOn, 0);
     EXPECT_EQ(NonPrismSearchTries, 0);

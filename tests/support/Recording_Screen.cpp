@@ -110,17 +110,21 @@ void Recording_Screen::Register_Current_Point(int display_code, Long& index) {
 
 // ---- Host routines.
 
-void Recording_Screen::Get_Rs232cTS2(const QString& h, const QString& v, const QString& d) {
-  measurements.push_back({h, v, d});
-  if (on_measurement) on_measurement(h, v, d);
+void Recording_Screen::Get_Rs232cTS2(const Ts_Reading& reading) {
+  measurements.push_back({reading.horizontal_text, reading.vertical_text, reading.distance_text});
+  readings.push_back(reading);
+  if (on_measurement) on_measurement(reading.horizontal_text, reading.vertical_text, reading.distance_text);
 }
 void Recording_Screen::cmdTouroku_Click() { routine_calls << QStringLiteral("cmdTouroku_Click"); }
 void Recording_Screen::CmdTourokuTs_Click() { routine_calls << QStringLiteral("CmdTourokuTs_Click"); }
-void Recording_Screen::Guide_Stake(const QString& h, const QString& v, const QString& d, int flag, int flag2) {
-  routine_calls << QStringLiteral("Guide_Stake %1 %2 %3 %4 %5").arg(h, v, d).arg(flag).arg(flag2);
+void Recording_Screen::Guide_Stake(const Ts_Reading& r, int flag, int flag2) {
+  routine_calls << QStringLiteral("Guide_Stake %1 %2 %3 %4 %5")
+                       .arg(r.horizontal_text, r.vertical_text, r.distance_text)
+                       .arg(flag)
+                       .arg(flag2);
 }
-void Recording_Screen::Guide_Batter_Measure(const QString& h, const QString& v, const QString& d) {
-  routine_calls << QStringLiteral("Guide_Batter_Measure %1 %2 %3").arg(h, v, d);
+void Recording_Screen::Guide_Batter_Measure(const Ts_Reading& r) {
+  routine_calls << QStringLiteral("Guide_Batter_Measure %1 %2 %3").arg(r.horizontal_text, r.vertical_text, r.distance_text);
 }
 void Recording_Screen::Set_Stake_Target(int no_redraw) {
   routine_calls << QStringLiteral("Set_Stake_Target %1").arg(no_redraw);

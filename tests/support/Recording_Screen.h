@@ -105,6 +105,7 @@ class Recording_Screen : public Main_Screen {
   // The readings handed to Get_Rs232cTS2, and the host and peer routines the
   // link called, with their arguments ("Guide_Stake h v d 1 0").
   std::vector<std::array<QString, 3>> measurements;
+  std::vector<Ts_Reading> readings;  // the same, with the numbers
   QStringList routine_calls;
   // What the measurement handler does with a reading besides recording it.
   std::function<void(const QString&, const QString&, const QString&)> on_measurement;
@@ -141,11 +142,11 @@ class Recording_Screen : public Main_Screen {
   void Show_List1(const QStringList& items, std::optional<QPoint> position) override;
 
   // ---- InstrumentHost: recorded in routine_calls (readings in measurements).
-  void Get_Rs232cTS2(const QString& h, const QString& v, const QString& d) override;
+  void Get_Rs232cTS2(const Ts_Reading& reading) override;
   void cmdTouroku_Click() override;
   void CmdTourokuTs_Click() override;
-  void Guide_Stake(const QString& h, const QString& v, const QString& d, int flag, int flag2) override;
-  void Guide_Batter_Measure(const QString& h, const QString& v, const QString& d) override;
+  void Guide_Stake(const Ts_Reading& reading, int flag, int flag2) override;
+  void Guide_Batter_Measure(const Ts_Reading& reading) override;
   void Set_Stake_Target(int no_redraw) override;
   void Calc_Radial_Point(int flag) override;
   void Calc_Radial_Point_Gpt800() override;
