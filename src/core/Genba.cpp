@@ -210,6 +210,19 @@ QString Genba_Folder_Of(const QString& name) {
 
 QString Kanri_Of(const QString& name) { return DataFolder + name + QStringLiteral("/Kanri.qvn"); }
 
+// Makes the site of GenbaName's folder the open one: finishes a save a kill
+// interrupted, drops the data held and reads the site's files, under the
+// hourglass (left on for the caller).
+void Read_Genba_Folder() {
+  GenbaFolder = Genba_Folder_Of(GenbaName);
+  Finish_Folder_Save(GenbaFolder);
+  Set_Hourglass(11);
+  Clear_Genba_Data();
+  CurPointName.clear();
+  GenbaOpen = -1;
+  Read_Site_Files();
+}
+
 }  // namespace
 
 bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index) {
@@ -217,14 +230,8 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
     PlayBeep(2);
     return false;
   }
-  GenbaFolder = Genba_Folder_Of(name);
   GenbaName = name;
-  Finish_Folder_Save(GenbaFolder);
-  Set_Hourglass(11);
-  Clear_Genba_Data();
-  CurPointName.clear();
-  GenbaOpen = -1;
-  Read_Site_Files();
+  Read_Genba_Folder();
   // The zone and datum chosen in the dialog replace the file's and are
   // written back at once.
   CoordZone = zone;
@@ -244,13 +251,7 @@ bool Can_Reopen_Last_Genba() {
 }
 
 void Reopen_Last_Genba() {
-  GenbaFolder = Genba_Folder_Of(GenbaName);
-  Finish_Folder_Save(GenbaFolder);
-  Set_Hourglass(11);
-  Clear_Genba_Data();
-  CurPointName.clear();
-  GenbaOpen = -1;
-  Read_Site_Files();
+  Read_Genba_Folder();
   KirokuboFileCount = 0;
   KirokuboFileIndex = 0;
   // Zone and datum stay those of the management file; nothing is written.

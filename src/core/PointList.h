@@ -14,6 +14,7 @@
 #include <QString>
 #include <span>
 
+#include "core/Plan_View.h"
 #include "core/State.h"
 
 namespace brolvex {
@@ -22,10 +23,13 @@ namespace brolvex {
 inline QString CurrentMemo;     // memo kept for the next registered point
 inline Byte OverwriteAll = 0;   // 1 while a batch registration overwrites every existing name unasked
 
-// ---- The visible plan window and the pick results of Find_Nearest_Point.
-// The plan view keeps the window up to date.
-inline Double ViewXMin = 0, ViewXMax = 0, ViewYMin = 0, ViewYMax = 0;
-inline Double ViewScale = 1;    // metres per pixel
+// ---- The visible plan window (names of PlanView's members, core/Plan_View.h)
+// and the pick results of Find_Nearest_Point.
+inline Double& ViewXMin = PlanView.ViewXMin;
+inline Double& ViewXMax = PlanView.ViewXMax;
+inline Double& ViewYMin = PlanView.ViewYMin;
+inline Double& ViewYMax = PlanView.ViewYMax;
+inline Double& ViewScale = PlanView.ViewScale;   // metres per pixel
 inline Byte PickCount = 0;
 inline Integer PickPoint[11] = {};   // entries 1 to PickCount
 

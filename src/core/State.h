@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/Link_Vars.h"
 #include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/Types.h"
@@ -92,16 +93,14 @@ inline Integer IpEditIndex = 1;
 inline Integer ConditionsPage = 0;
 inline Byte GenbaDialogKind = 0;
 
-// ---- The one receive buffer of the serial link (bytes pass untouched).
-inline QByteArray CommRxBuffer;
-
-// ---- The open link, shared by the instrument link and the GPS link.
-inline Byte InstrumentOnline = 0;   // 1 while the total-station, level or GPS link is open
-inline Byte CommLinkKind = 0;       // 0 nothing, 1 total station over the P-in card, 2 level, 3 GPS
-// The raw observation log opened at connect time: open flag, file number and path.
-inline Byte RawLogOpen = 0;
-inline Integer RawLogFileNo = 0;
-inline QString WorkFilePath;
+// ---- The open link, its receive buffer and the raw observation log opened
+// at connect time: names of members of the link's state (core/Link_Vars.h).
+inline QByteArray& CommRxBuffer = Link.comm_rx_buffer;
+inline Byte& InstrumentOnline = Link.instrument_online;
+inline Byte& CommLinkKind = Link.comm_link_kind;
+inline Byte& RawLogOpen = Link.raw_log_open;
+inline Integer& RawLogFileNo = Link.raw_log_file_no;
+inline QString& WorkFilePath = Link.work_file_path;
 
 // ---- GPS fix state, overwritten by every accepted NMEA sentence.
 inline Double GpsLat = 0, GpsLon = 0;

@@ -38,10 +38,6 @@ QString Pot_Colour(Integer kind) {
   }
 }
 
-bool Exported(Long i, const Export_Options& options) {
-  return PointKind[i] != KindDeleted && Is_Point_Kind_Selected(i, options);
-}
-
 bool Save_Lines(const QString& path, const QStringList& lines) {
   if (Save_Cp932_Lines(path, lines)) return true;
   Show_Message(QStringLiteral("保存できませんでした。\r\n") + path);
@@ -49,6 +45,17 @@ bool Save_Lines(const QString& path, const QStringList& lines) {
 }
 
 }  // namespace
+
+void For_Each_Exported_Lat_Lon(const Export_Options& options, const std::function<void(Long, Double, Double)>& take) {
+  Reset_Progress();
+  for (Long i = 1; i <= PointCount; ++i) {
+    if (PointKind[i] == KindDeleted) continue;
+    Show_Progress_Count(i);
+    Double lat = 0, lon = 0;
+    if (!Is_Point_Kind_Selected(i, options) || !Lat_Lon(i, lat, lon)) continue;
+    take(i, lat, lon);
+  }
+}
 
 QString Format_Pot_LatLon(Double radians) {
   const long long hundredths = std::llround(std::fabs(radians * DegreesPerRadian) * 360000.0);
@@ -75,35 +82,27 @@ QStringList Build_Pot_Lines(const Export_Options& options, const QDateTime& now)
                        u'-' + now.toString(QStringLiteral("yy"));
   const QString time = now.toString(QStringLiteral("HH:mm:ss"));
   QStringList out{QStringLiteral("DAT=WGS84/WGS84/0.000/0.00000000/0/0/0")};
-  Reset_Progress();
-  for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] != KindDeleted) Show_Progress_Count(i);
-    Double lat = 0, lon = 0;
-    if (!Exported(i, options) || !Lat_Lon(i, lat, lon)) continue;
+  For_Each_Exported_Lat_Lon(options, [&](Long i, Double lat, Double lon) {
     // A point without height is written without altitude.
     const QString alt = PointH[i] == NoHeight ? QString() : Format_Decimals(PointH[i], 3);
     out << QStringLiteral("ORD=POI/tex=") + PointName[i].trimmed() + QStringLiteral("/ido=") + Format_Pot_LatLon(lat) +
                QStringLiteral("/kei=") + Format_Pot_LatLon(lon) + Pot_Colour(PointKind[i]) + QStringLiteral("/alt=") +
                alt + QStringLiteral("/pda=") + date + QStringLiteral("/pti=") + time;
-  }
+  });
   return out;
 }
 
 QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<int()>& draw) {
   QStringList out;
   int second = 2 * 3600 + 32 * 60;   // 02:32:00, one second per sentence, carried
-  Reset_Progress();
-  for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] != KindDeleted) Show_Progress_Count(i);
-    Double lat = 0, lon = 0;
-    if (!Exported(i, options) || !Lat_Lon(i, lat, lon)) continue;
+  For_Each_Exported_Lat_Lon(options, [&](Long, Double lat, Double lon) {
     const int t = second++ % 86400;
     const QString body = QString::asprintf("GPGGA,%02d%02d%02d.00,", t / 3600, t / 60 % 60, t % 60) +
                          Format_Nmea_LatLon(lat) + QStringLiteral(",N,") + Format_Nmea_LatLon(lon) +
                          QStringLiteral(",E,4,08,1.2,") + Format_Decimals(72.3 + draw() * 0.001, 3) +
                          QStringLiteral(",M,,M,0,0001");
     out << u'$' + body + u'*' + Nmea_Checksum(body);
-  }
+  });
   return out;
 }
 

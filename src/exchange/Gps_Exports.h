@@ -20,6 +20,11 @@ QString Format_Nmea_LatLon(Double radians);
 // The exclusive OR of the sentence body's characters, two upper-case hex digits.
 QString Nmea_Checksum(const QString& body);
 
+// Calls `take` with each live point the options choose that has a latitude
+// and longitude (radians) in the site's zone, in list order, counting every
+// live point on the progress bar (reset first).
+void For_Each_Exported_Lat_Lon(const Export_Options& options, const std::function<void(Long, Double, Double)>& take);
+
 QStringList Build_Pot_Lines(const Export_Options& options, const QDateTime& now);
 // `draw` gives the whole number 0 to 30 of each sentence's altitude offset.
 QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<int()>& draw);

@@ -6,10 +6,9 @@
 #include "core/PointList.h"
 #include "core/State.h"
 #include "core/Text.h"
-#include "geodesy/PlaneRect.h"
+#include "exchange/Gps_Exports.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
-#include "platform/Progress.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -30,13 +29,7 @@ QString Build_Kml_Text(const QStringList& template_lines, const QString& documen
   QString text;
   for (const QString& line : template_lines)
     text += line.contains(u"qvn.kml") ? QStringLiteral("<name>") + Xml(document_name) + QStringLiteral("</name>") : line;
-  Reset_Progress();
-  for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] == KindDeleted) continue;
-    Show_Progress_Count(i);
-    if (!Is_Point_Kind_Selected(i, options)) continue;
-    Double lat = 0, lon = 0, x = PointX[i], y = PointY[i], scale = 0, convergence = 0;
-    if (!Convert_BL_XY(1, CoordZone, lat, lon, x, y, scale, convergence)) continue;
+  For_Each_Exported_Lat_Lon(options, [&](Long i, Double lat, Double lon) {
     const QString h = Format_Decimals(PointH[i], 3);
     // A point without height has no altitude: only longitude and latitude.
     const QString altitude = PointH[i] == NoHeight ? QString() : QStringLiteral(",") + h;
@@ -46,7 +39,7 @@ QString Build_Kml_Text(const QStringList& template_lines, const QString& documen
             QStringLiteral("</description><styleUrl>#msn_ylw-pushpin</styleUrl><Point><coordinates>") +
             Format_Decimals(lon * DegreesPerRadian, 12) + u',' + Format_Decimals(lat * DegreesPerRadian, 12) +
             altitude + QStringLiteral("</coordinates></Point></Placemark>");
-  }
+  });
   return text + QStringLiteral("</Document></kml>");
 }
 

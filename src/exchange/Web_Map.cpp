@@ -7,10 +7,9 @@
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/State.h"
-#include "geodesy/PlaneRect.h"
+#include "exchange/Gps_Exports.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
-#include "platform/Progress.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -63,17 +62,11 @@ QStringList Build_Web_Map_Lines(const Export_Options& options, const QString& sc
   };
   std::vector<Placed> points;
   Double sum_lat = 0, sum_lon = 0;
-  Reset_Progress();
-  for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] == KindDeleted) continue;
-    Show_Progress_Count(i);
-    if (!Is_Point_Kind_Selected(i, options)) continue;
-    Double lat = 0, lon = 0, x = PointX[i], y = PointY[i], scale = 0, convergence = 0;
-    if (!Convert_BL_XY(1, CoordZone, lat, lon, x, y, scale, convergence)) continue;
+  For_Each_Exported_Lat_Lon(options, [&](Long i, Double lat, Double lon) {
     points.push_back({i, lat, lon});
     sum_lat += lat;
     sum_lon += lon;
-  }
+  });
   const Double n = points.empty() ? 1 : Double(points.size());
   const QString datum = DatumName.contains(QStringLiteral("Tokyo")) ? QStringLiteral("TOKYO97") : QStringLiteral("WGS84");
   QStringList out{QStringLiteral("<html>"), QStringLiteral("<head>"),

@@ -1,90 +1,86 @@
-// State of the instrument link, for the whole life of the process: the open
-// link, the one pending request (only one instrument conversation runs at a
-// time), the texts of the last reading, the repeated distance readings of the
-// current sight, the observation-log state and the motorised run-time state.
-// The link settings themselves are settings-file lines (core/Settings.h).
+// Names of the instrument link's run-time state: references into the one
+// value `Link` (core/Link_Vars.h, where each member is described), so that
+// `Link = {}` resets the whole link. The open link, the receive buffer and
+// the raw log are named in core/State.h. The link settings themselves are
+// settings-file lines (core/Settings.h).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
+#include "core/Link_Vars.h"
 #include "core/State.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
-// What the next measured reply is for: 1 register it, 2 show it only, 0 nothing pending.
-inline Byte ReplyAction = 0;
-// 1 after a stake-out shot; cleared before each reply assembly in the field modes.
-inline Byte StakeShotPending = 0;
+inline Byte& ReplyAction = Link.reply_action;
+inline Byte& StakeShotPending = Link.stake_shot_pending;
 
 // True on the copy that mirrors the LAN partner's screen: it opens no port,
 // the copy at the instrument measures and sends.
 inline bool Is_Mirror_Side() { return LanEnabled == 1 && LanMirrorSide == 1; }
 
-// ---- The open link (InstrumentOnline and CommLinkKind are in core/State.h).
-inline Byte PinCarrierLost = 0;     // 1 after the modem reported "NO CARRIER"
-inline Byte DataReceiveMode = 0;    // receive mode of the data-transfer port; 0 plain text
+// ---- The open link.
+inline Byte& PinCarrierLost = Link.pin_carrier_lost;
+inline Byte& DataReceiveMode = Link.data_receive_mode;
 
-// ---- The observation log opened at connect time (RawLogOpen, RawLogFileNo
-// and WorkFilePath are in core/State.h).
-inline Integer KvtSightNumber = 0;  // number of the last sight of the set-up
-inline QString KvtRecord;           // observation record of the last shot
-inline QString KvtRecord2;          // record of the second sight of a resection
-// The log whose .kvb backup equals it as this process last wrote both, and
-// that length in bytes (-1 none): the backup grows line by line only then.
-inline QString KvtBackupLog;
-inline qint64 KvtBackupSize = -1;
+// ---- The observation log opened at connect time.
+inline Integer& KvtSightNumber = Link.kvt_sight_number;
+inline QString& KvtRecord = Link.kvt_record;
+inline QString& KvtRecord2 = Link.kvt_record2;
+inline QString& KvtBackupLog = Link.kvt_backup_log;
+inline qint64& KvtBackupSize = Link.kvt_backup_size;
 
 // ---- The pending request.
-// What the reply timer waits for: 0 a plain reply, 1 the Topcon start frame's
-// answer, 2 a Topcon measurement request's answer, 3 the "C067" hand-shake,
-// 100-102 a digital-level reading; other values keep the timer without time-out.
-inline Byte TsWaitState = 0;
-inline Byte TsMeasureRequested = 0;     // 1 after a measurement request, 0 after a start
-inline Integer TsWaitRetries = 0;       // ticks counted for the pending Topcon frame
-inline Integer TsTimeoutSeconds = 4;    // TsTimeoutIndex + 4
-inline Integer TopconTimerInterval = 300;  // ms between ticks while a Topcon frame is pending
-inline Integer TsMaxRetries = 10;       // highest tick count tolerated for a Topcon frame
-inline QByteArray TopconLastRequest;    // "Z32091" or "Z34093", resent on retry
-inline std::int64_t TsSendTime = 0;     // monotonic ms of the last request or resend
-inline Byte TsPendingCommand = 0;       // code of the framed command whose answer is awaited
-inline Byte TsResendCount = 0;
-inline Byte TsRequestState = 0;         // 0 idle, 1 request sent, 2 the last angle setting failed
-inline Byte Gpt9000AimDone = 0;
-inline Byte TsReplyCount = 0;           // accepted replies; the set-observation form clears it
+inline Byte& TsWaitState = Link.ts_wait_state;
+inline Byte& TsMeasureRequested = Link.ts_measure_requested;
+inline Integer& TsWaitRetries = Link.ts_wait_retries;
+inline Integer& TsTimeoutSeconds = Link.ts_timeout_seconds;
+inline Integer& TopconTimerInterval = Link.topcon_timer_interval;
+inline Integer& TsMaxRetries = Link.ts_max_retries;
+inline QByteArray& TopconLastRequest = Link.topcon_last_request;
+inline std::int64_t& TsSendTime = Link.ts_send_time;
+inline Byte& TsPendingCommand = Link.ts_pending_command;
+inline Byte& TsResendCount = Link.ts_resend_count;
+inline Byte& TsRequestState = Link.ts_request_state;
+inline Byte& Gpt9000AimDone = Link.gpt9000_aim_done;
+inline Byte& TsReplyCount = Link.ts_reply_count;
 // One more accepted reply; the count stops at 255 rather than wrap to 0.
 inline void Count_Ts_Reply() {
   if (TsReplyCount < 255) ++TsReplyCount;
 }
-inline QString TsHorizontalText, TsVerticalText, TsSlopeDistText;  // texts of the last reading
+inline QString& TsHorizontalText = Link.ts_horizontal_text;
+inline QString& TsVerticalText = Link.ts_vertical_text;
+inline QString& TsSlopeDistText = Link.ts_slope_dist_text;
 
 // ---- The measuring flow of the screens.
-inline Byte BacksightDone = 0;          // 1 once the backsight of the set-up was observed
-inline Double BacksightReading = 0;     // circle reading on the backsight, radians
-inline Byte TsMeasurePhase = 0;         // 0 idle, 1 backsight after connecting, 2 other, 3 measuring, 4 register, 5 connecting
-inline Integer TrackingSelected = 0;    // -1 while a tracking entry of the mode list measures
-inline Integer CancelFlag = 0;
-// Set by Esc during an automatic set run: the waits on the port give up at
-// once until the run clears it for its closing commands.
-inline bool TsWaitAbandoned = false;
-inline Byte StakeActive = 0;            // 1 while shots go towards a stake-out target
-inline QString LatestHorizontalText, LatestVerticalText, LatestSlopeDistText;
+inline Byte& BacksightDone = Link.backsight_done;
+inline Double& BacksightReading = Link.backsight_reading;
+inline Byte& TsMeasurePhase = Link.ts_measure_phase;
+inline Integer& TrackingSelected = Link.tracking_selected;
+inline Integer& CancelFlag = Link.cancel_flag;
+inline bool& TsWaitAbandoned = Link.ts_wait_abandoned;
+inline Byte& StakeActive = Link.stake_active;
+inline QString& LatestHorizontalText = Link.latest_horizontal_text;
+inline QString& LatestVerticalText = Link.latest_vertical_text;
+inline QString& LatestSlopeDistText = Link.latest_slope_dist_text;
 
 // ---- Repeated distance readings of the current sight (indexes 1 to 5 used).
-inline Double DistReadings[6] = {};
-inline Integer DistReadingsTaken = 0;
-inline Double ObsSlopeDist = 0;
-inline Double Obs2SlopeDist = 0;    // slope distance of the second sight of a pair
-inline QString ObsHorizontalText, ObsVerticalText;  // angles of the sight's first reading
+inline Double (&DistReadings)[6] = Link.dist_readings;
+inline Integer& DistReadingsTaken = Link.dist_readings_taken;
+inline Double& ObsSlopeDist = Link.obs_slope_dist;
+inline Double& Obs2SlopeDist = Link.obs2_slope_dist;
+inline QString& ObsHorizontalText = Link.obs_horizontal_text;
+inline QString& ObsVerticalText = Link.obs_vertical_text;
 
 // ---- Motorised run-time state.
-inline Byte TsTrackMode = 0;            // 0 none, 1 tracking, 2 tracking with continuous measurement
-inline Integer TrackingPaused = -1;     // -1 while tracking status lines are ignored
-inline Byte NonPrismSearchOn = 0;
-inline Byte NonPrismSearchTries = 0;
-inline Byte SearchStopRequest = 0;      // 0 idle, 1 the turn panel waits, 2 its stop was pressed
+inline Byte& TsTrackMode = Link.ts_track_mode;
+inline Integer& TrackingPaused = Link.tracking_paused;
+inline Byte& NonPrismSearchOn = Link.non_prism_search_on;
+inline Byte& NonPrismSearchTries = Link.non_prism_search_tries;
+inline Byte& SearchStopRequest = Link.search_stop_request;
 
 // ---- Constant frames, built once by Init_Ts_Frame_Strings.
 inline QByteArray TopconAckCrLf, TopconAck, TopconNak;

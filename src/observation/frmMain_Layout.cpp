@@ -34,6 +34,12 @@ using widget::ButtonFace;
 using widget::WindowBack;
 using widget::WindowText;
 
+// Shows a side panel at the height of the one it stands in for, in front.
+void Show_In_Place_Of(QWidget* panel, const QWidget* replaced) {
+  panel->move(0, replaced->y());
+  panel->show();
+  panel->raise();
+}
 
 }  // namespace
 
@@ -214,10 +220,7 @@ void frmMain::Mode_Step() {
 
 void frmMain::BlXy_Arrangement() {
   for (const char* f : {"Frame1", "Frame3", "Frame8", "Frame12"}) Show(f, false);
-  QWidget* f11 = W("Frame11");
-  f11->move(0, W("Frame8")->y());
-  f11->show();
-  f11->raise();
+  Show_In_Place_Of(W("Frame11"), W("Frame8"));
   Enter_BL_XY_Layout();
 }
 
@@ -233,10 +236,7 @@ void frmMain::Line_Edit_Arrangement() {
 
 void frmMain::Division_Arrangement() {
   for (const char* f : {"Frame1", "Frame3", "Frame8", "Frame11"}) Show(f, false);
-  QWidget* f12 = W("Frame12");
-  f12->move(0, W("Frame8")->y());
-  f12->show();
-  f12->raise();
+  Show_In_Place_Of(W("Frame12"), W("Frame8"));
   Division_Layout();
 }
 

@@ -80,11 +80,6 @@ void Set_View_Window(Byte guide, Double x1, Double y1, Double x2, Double y2) {
   if (guide != 1 && Plan_Screen_Hide_Guidance()) keep_previous = false;
   Plan_View& v = PlanView;
   Compute_View_Window(v, guide, keep_previous, x1, y1, x2, y2);
-  ViewXMin = v.ViewXMin;
-  ViewXMax = v.ViewXMax;
-  ViewYMin = v.ViewYMin;
-  ViewYMax = v.ViewYMax;
-  ViewScale = v.ViewScale;
   if (BackImageState < 0) {
     BackImageTopX = v.ViewXMax;
     BackImageLeftY = v.ViewYMin;

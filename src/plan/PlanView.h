@@ -2,37 +2,17 @@
 // north, Y east, metres) and picture pixels (row down from the top, column
 // right from the left), with north up.
 //
-// The view is plain data: the requested window as last given, the window
-// before it (a history of depth one), the scale in metres per pixel and the
-// visible window that the whole picture covers. Set_View_Window computes it
-// from a requested window and the picture size; World_To_Pixel and
-// Pixel_To_World convert with it. The program's one plan view is PlanView;
-// the view commands below work on it and redraw the plan of the observation
-// screen. The visible window and the scale are also copied into ViewXMin ...
-// ViewYMax and ViewScale of the core, which the point pick reads.
+// The view is plain data (Plan_View, core/Plan_View.h). Set_View_Window
+// computes it from a requested window and the picture size; World_To_Pixel
+// and Pixel_To_World convert with it. The program's one plan view is
+// PlanView; the view commands below work on it and redraw the plan of the
+// observation screen.
 #pragma once
 
+#include "core/Plan_View.h"
 #include "core/Types.h"
 
 namespace brolvex {
-
-struct Plan_View {
-  // The requested window: two opposite corners in any order.
-  Double WinX1 = 0, WinY1 = 0, WinX2 = 0, WinY2 = 0;
-  // The requested window before the last change.
-  Double PrevWinX1 = 0, PrevWinY1 = 0, PrevWinX2 = 0, PrevWinY2 = 0;
-  Double ViewCenterX = 0, ViewCenterY = 0;
-  Double ViewScale = 1;                       // metres per pixel
-  Double PixPerMeterX = 1, PixPerMeterY = 1;  // 1 / ViewScale
-  // World length of ten pixels judged from the requested east-west extent.
-  Double TenPixelLength = 0;
-  // The visible window: the whole picture (bottom, top, left, right edge).
-  Double ViewXMin = 0, ViewXMax = 0, ViewYMin = 0, ViewYMax = 0;
-  // The picture's size in pixels, written by the screen layout.
-  Double PlanPicWidth = 640, PlanPicHeight = 480;
-  // Half extents of the requested window, as the last zoom computed them.
-  Double ViewHalfX = 0, ViewHalfY = 0;
-};
 
 // The finest scale a requested window is given (metres per pixel).
 inline constexpr Double MinViewScale = 0.0001;
@@ -60,8 +40,6 @@ void Pixel_To_World(const Plan_View& v, Double column, Double row, Double& x, Do
 bool Is_Inside_View(const Plan_View& v, Double x, Double y);
 
 // ---- The program's plan view and its commands ------------------------------------
-
-inline Plan_View PlanView;
 
 // Shared view state besides the window (module level, as other Parts read it).
 inline Double PlanMouseX = 0, PlanMouseY = 0;          // last pointer pixel over the plan

@@ -60,19 +60,29 @@ void Plot_Mark_At_Point(Double x, Double y, Long colour, Single size) {
   TextMarkLink = LastPlotMark;
 }
 
+namespace {
+
+// The point's name beside the mark just plotted, linked to it, when names
+// are drawn.
+void Plot_Mark_Name(Double x, Double y, const QString& name, Long colour, Single height) {
+  TextMarkLink = LastPlotMark;
+  if (ZuDrawName == 1) {
+    PlotElementKind = 3;
+    Plot_World_Text(0, x, y, name, colour, height);
+    PlotElementKind = 0;
+  }
+  TextMarkLink = 0;
+}
+
+}  // namespace
+
 void Plot_Point_Mark(Integer point, Double x, Double y, Long colour, Single size, const QString& name,
                      Long name_colour, Single name_height) {
   LastPlotMark = 0;
   MarkPointIndex = point;
   PlotElementKind = 2;
   Plot_Mark_At_Point(x, y, colour, size);
-  TextMarkLink = LastPlotMark;
-  if (ZuDrawName == 1) {
-    PlotElementKind = 3;
-    Plot_World_Text(0, x, y, name, name_colour, name_height);
-    PlotElementKind = 0;
-  }
-  TextMarkLink = 0;
+  Plot_Mark_Name(x, y, name, name_colour, name_height);
   MarkPointIndex = 0;
 }
 
@@ -112,13 +122,7 @@ void Plot_Point_With_Memo(Integer point, Integer label_code, Double x, Double y,
   LastPlotMark = 0;
   MarkPointIndex = point;
   Plot_Labelled_Mark(label_code, x, y, h, colour, decimals, size, memo);
-  TextMarkLink = LastPlotMark;
-  if (ZuDrawName == 1) {
-    PlotElementKind = 3;
-    Plot_World_Text(0, x, y, name, name_colour, name_height);
-    PlotElementKind = 0;
-  }
-  TextMarkLink = 0;
+  Plot_Mark_Name(x, y, name, name_colour, name_height);
   MarkPointIndex = 0;
 }
 

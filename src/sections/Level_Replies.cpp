@@ -157,22 +157,30 @@ void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line) {
   if (!line.message.isEmpty()) port.Message(line.message);
 }
 
-Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double& distance, Double& reading) {
+void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
+                      const std::function<bool(const Level_Line&)>& on_line) {
   if (TsRequestState == 1) {
     CommRxBuffer.clear();
-    return 0;
+    return;
   }
   CommRxBuffer += text;
   Bound_Level_Buffer(CommRxBuffer);
-  if (Level_Reply_Busy()) return 0;
+  if (Level_Reply_Busy()) return;
   Level_Reply_Busy() = true;
   const Level_Model_Row& model = Find_Level_Model(LevelModel);
-  Integer found = 0;
   QByteArray line;
   while (Cut_Level_Line(model, CommRxBuffer, line)) {
     const Level_Line parsed = model.parse(line);
     if (parsed.outcome == Level_Outcome::End_Event) break;
     Act_On_Level_Line(port, parsed);
+    if (!on_line(parsed)) break;
+  }
+  Level_Reply_Busy() = false;
+}
+
+Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double& distance, Double& reading) {
+  Integer found = 0;
+  Walk_Level_Lines(port, text, [&](const Level_Line& parsed) {
     if (parsed.outcome == Level_Outcome::Error) {
       port.Stop_Timer();
     } else if (parsed.outcome == Level_Outcome::Reading) {
@@ -181,10 +189,10 @@ Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double
       reading = parsed.reading;
       TsRequestState = 1;
       found = -1;
-      break;
+      return false;
     }
-  }
-  Level_Reply_Busy() = false;
+    return true;
+  });
   return found;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "core/Types.h"
 
@@ -115,6 +116,13 @@ void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line);
 // True while a reply is being handled (the DL-103 wait runs events).
 bool& Level_Reply_Busy();
 
+// The framing both readers share: input is thrown away while TsRequestState
+// is 1; otherwise the text joins CommRxBuffer and, unless a reply is being
+// handled already, each complete line of LevelModel is parsed, acted on and
+// handed to `on_line`, until the end event or until `on_line` returns false.
+void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
+                      const std::function<bool(const Level_Line&)>& on_line);
+
 }  // namespace brolvex
 
 #include "core/Settings.h"
@@ -125,31 +133,18 @@ namespace brolvex {
 
 template <class Apply>
 void Take_Section_Level_Lines(Level_Reply_Port& port, const QByteArray& text, Apply apply) {
-  if (TsRequestState == 1) {
-    CommRxBuffer.clear();
-    return;
-  }
-  CommRxBuffer += text;
-  Bound_Level_Buffer(CommRxBuffer);
-  if (Level_Reply_Busy()) return;
-  Level_Reply_Busy() = true;
-  const Level_Model_Row& model = Find_Level_Model(LevelModel);
-  QByteArray line;
-  while (Cut_Level_Line(model, CommRxBuffer, line)) {
-    const Level_Line parsed = model.parse(line);
-    if (parsed.outcome == Level_Outcome::End_Event) break;
-    Act_On_Level_Line(port, parsed);
+  Walk_Level_Lines(port, text, [&](const Level_Line& parsed) {
     if (parsed.outcome == Level_Outcome::Error) {
       port.Stop_Timer();
       TsRequestState = 1;
-      break;
+      return false;
     }
     if (parsed.outcome == Level_Outcome::Reading) {
       port.Stop_Timer();
       apply(parsed.distance, parsed.reading);
     }
-  }
-  Level_Reply_Busy() = false;
+    return true;
+  });
 }
 
 }  // namespace brolvex

@@ -143,8 +143,25 @@ void Compute_Open_Ended(const Screen_Grid& g, int n, const std::vector<int>& mar
   }
 }
 
-}  // namespace
+// Closes an open-ended traverse from `a` on the known end `c`: the computed
+// sweep, the misclosure, its summary row, the adjusted legs; the grid is
+// redrawn on the summary row. The closure of the summary row.
+Double Close_Open_Ended(Screen_Grid& g, int n, const std::vector<int>& mark, std::vector<Double>& dir,
+                        const Known_Point& a, const Known_Point& c, bool heights, Double r, bool first_takes_r,
+                        const QString& start, const QString& end) {
+  Known_Point computed;
+  Double total = 0;
+  Compute_Open_Ended(g, n, mark, dir, a, heights, r, first_takes_r, start, end, computed, total);
+  const Misclosure_Shares m = Closing_On(c, computed, total, heights);
+  const int summary = g.Rows();
+  const Double closure = Append_Summary_Row(g, m.length, m.fx, m.fy, m.fh, heights);
+  Adjust_Open_Ended(g, n, mark, dir, a, c, r, m);
+  g.Set_Redraw(true);
+  g.Set_Row(summary);
+  return closure;
+}
 
+}  // namespace
 
 bool Calc_Two_Point_Traverse(Screen_Grid& g, const QString& start, const QString& end) {
   const Known_Point s = Known_Point_At(StationIndex), e = Known_Point_At(TargetIndex);
@@ -158,15 +175,7 @@ bool Calc_Two_Point_Traverse(Screen_Grid& g, const QString& start, const QString
   Reduce_Open_Ended(g, n, mark, dir, s, heights, HalfPi, true, start, csv, px, py);
   const Double omega = Calc_Direction_Angle(s.x, s.y, e.x, e.y) - Calc_Direction_Angle(s.x, s.y, px, py);
   const Double theta = Normalize_Angle(HalfPi + omega);
-  Known_Point computed;
-  Double total = 0;
-  Compute_Open_Ended(g, n, mark, dir, s, heights, theta, true, start, end, computed, total);
-  const Misclosure_Shares m = Closing_On(e, computed, total, heights);
-  const int summary = g.Rows();
-  const Double closure = Append_Summary_Row(g, m.length, m.fx, m.fy, m.fh, heights);
-  Adjust_Open_Ended(g, n, mark, dir, s, e, theta, m);
-  g.Set_Redraw(true);
-  g.Set_Row(summary);
+  const Double closure = Close_Open_Ended(g, n, mark, dir, s, e, heights, theta, true, start, end);
   const Double start_to_end = Calc_Direction_Angle(s.x, s.y, e.x, e.y);
   return Finish_Traverse(KindTwoPoint, start, QString(), end, s, start_to_end, n, 0, start_to_end, closure, 0,
                          csv);
@@ -186,15 +195,7 @@ bool Calc_Three_Point_Traverse(Screen_Grid& g, const QString& start, const QStri
   QStringList csv;
   Double px = 0, py = 0;
   Reduce_Open_Ended(g, n, mark, dir, a, heights, t0, false, start, csv, px, py);
-  Known_Point computed;
-  Double total = 0;
-  Compute_Open_Ended(g, n, mark, dir, a, heights, t0, false, start, end, computed, total);
-  const Misclosure_Shares m = Closing_On(c, computed, total, heights);
-  const int summary = g.Rows();
-  const Double closure = Append_Summary_Row(g, m.length, m.fx, m.fy, m.fh, heights);
-  Adjust_Open_Ended(g, n, mark, dir, a, c, t0, m);
-  g.Set_Redraw(true);
-  g.Set_Row(summary);
+  const Double closure = Close_Open_Ended(g, n, mark, dir, a, c, heights, t0, false, start, end);
   return Finish_Traverse(KindThreePoint, start, backsight, end, a, t0, n, 0, 0, closure, 0, csv);
 }
 

@@ -55,14 +55,13 @@ inline void Reset_Gps_State() {
   GpsStationId.clear(); GpsStationText.clear();
   GpsQuality = 0;
   GpsX = GpsY = GpsH = 0;
-  CommRxBuffer.clear();
   GpsSocketOpen = 0; GpsReplayRunning = 0; GpsFixHeight = Gps_Fix_Height::Elevation;
   GpsRegisterRequest = 0; GpsAverageCount = 0; GpsAverageNoHeight = 0; GpsLastPointIndex = 0; GpsBusy = 0;
   GpsMaxX = GpsMaxY = GpsMaxH = GpsMinX = GpsMinY = GpsMinH = 0;
   GpsMarkX = GpsMarkY = 0; GpsTrackCount = 0;
   GpsTargetSet = 0; GpsTargetX = GpsTargetY = GpsTargetH = 0; GpsZoomDistance = 0;
   GpsGuideOriginX = GpsGuideOriginY = 0; PlotSize = 0;
-  InstrumentOnline = 0; CommLinkKind = 0; RawLogOpen = 0; RawLogFileNo = 0; WorkFilePath.clear();
+  Link = {};
   GeoidState = 0; GeoidGrid.clear();
   GpsReceiverKind = 2; GpsQualityLimit = 0; GpsAverageTimes = 1; GpsSaveLog = 0; GpsReplayInterval = 0;
   GpsOffsetX = GpsOffsetY = GpsOffsetH = 0; AntennaHeight = 0;
@@ -72,7 +71,7 @@ inline void Reset_Gps_State() {
   CoordZone = 9; WorkMode = 31;
   DatumA = 6378137.0; DatumInvF = 298.257222101;
   CurPointName.clear(); CurPointX = CurPointY = 0; CurPointH = NoHeight;
-  ViewXMin = ViewXMax = ViewYMin = ViewYMax = 0;
+  PlanView = Plan_View{};
   Services().Add_Cad_Line.Uninstall();
   Clear_Point_List();
   LastNameCount = 0;

@@ -70,30 +70,23 @@ inline void Script_Pin_Modem(Pty_Peer& peer, const QByteArray& dial_answer = "\r
 // Every variable of the link back to its state at program start, and the
 // link settings to the defaults of a fresh settings file.
 inline void Reset_Link_State() {
-  InstrumentOnline = 0; CommLinkKind = 0; PinCarrierLost = 0; DataReceiveMode = 0;
-  RawLogOpen = 0; RawLogFileNo = 0; WorkFilePath.clear(); KvtSightNumber = 0; KvtRecord.clear(); KvtRecord2.clear();
-  TsWaitState = 0; TsMeasureRequested = 0; TsWaitRetries = 0; TsTimeoutSeconds = 4; TopconTimerInterval = 300;
-  TsMaxRetries = 10; TopconLastRequest.clear(); TsSendTime = 0; TsPendingCommand = 0; TsResendCount = 0;
-  TsRequestState = 0; ReplyAction = 0; Gpt9000AimDone = 0; TsReplyCount = 0;
-  TsHorizontalText.clear(); TsVerticalText.clear(); TsSlopeDistText.clear();
-  BacksightDone = 0; BacksightReading = 0; TsMeasurePhase = 0; TrackingSelected = 0; CancelFlag = 0; StakeActive = 0;
-  LatestHorizontalText.clear(); LatestVerticalText.clear(); LatestSlopeDistText.clear();
-  for (double& r : DistReadings) r = 0;
-  DistReadingsTaken = 0; ObsSlopeDist = 0; ObsHorizontalText.clear(); ObsVerticalText.clear();
-  TsTrackMode = 0; TrackingPaused = -1; NonPrismSearchOn = 0; NonPrismSearchTries = 0; SearchStopRequest = 0;
-  CommRxBuffer.clear();
+  Link = {};
   Init_Ts_Frame_Strings();
 
+  // Settings-file lines (core/Settings.h) as a fresh settings file gives them.
   TsModel = 0; TsCommPort = 1; TsBaudRate = QStringLiteral("9600"); TsParity = QStringLiteral("N");
   TsDataBits = QStringLiteral("8"); TsStopBits = QStringLiteral("1"); TsHandshaking = 0; TsTimeoutIndex = 0;
   TsWaitMs = 300; TsChecksumOn = 0; TsNoContinuousMeasure = 0; PinEnabled = 0; PinPartnerIsCard = 0; PinCommPort = 0;
   TsUseStakeoutOrOutput = 0; BsZeroSet = 0; NoMotorSetting = 0; SrxBsNoAutoAim = 0; TsAutoTrackModel = 0;
   SearchRangeHDeg = 10; SearchRangeVDeg = 10; TrackModeRadial = 0; TrackModeStakeout = 0; TurnWaitSeconds = 20;
   LanEnabled = 0; LanMeasureSide = 0; LanMirrorSide = 0; BtSendStakeInfo = 0; GpsReceiverKind = 0;
-  DistReadingCount = 1; DistCheck5mm = 0; RadialDisplay = 0; LevelModel = 0; LevelTimeoutIndex = 0;
-  WorkMode = 2; KeptIH = 0; CoordZone = 6;
+  DistReadingCount = 1; DistCheck5mm = 0; RadialDisplay = 0; LevelModel = 0; LevelTimeoutIndex = 0; CoordZone = 6;
   TsName.clear(); InstrumentNumber.clear(); ObsObserver.clear(); ObsWeather = 0; ObsWind = 0;
   ObsTemperature = QStringLiteral("15"); ObsPressure = QStringLiteral("1024"); ObsPpm = QStringLiteral("0");
+
+  // The screen the link tests measure in (core/State.h): stake-out, no
+  // instrument height kept.
+  WorkMode = ModeStake; KeptIH = 0;
 }
 
 // The link set up against a scripted instrument on port 1, with a test

@@ -216,5 +216,25 @@ TEST(TuikaiPlan, DxfBackgroundAndSymbolLinesOnTheDialogsPlan) {
   PlanView = saved;
 }
 
+// A tap on the dialog's plan picks within the dialog's window and scale, not
+// within the window the observation screen showed last.
+TEST(TuikaiPlan, PicksSearchTheDialogsWindow) {
+  const Plan_View saved = PlanView;
+  const Integer saved_radius = PickRadius;
+  PlanView.ViewXMin = 0, PlanView.ViewXMax = 5, PlanView.ViewYMin = 0, PlanView.ViewYMax = 5;
+  PlanView.ViewScale = 0.01;   // the observation screen's last window
+  PickRadius = 20;
+  PointX[1] = 100, PointY[1] = 100, PointKind[1] = KindTs, PointName[1] = QStringLiteral("P1"), PointCount = 1;
+  QWidget parent;
+  auto* plan = new Tuikai_Plan(&parent);
+  plan->resize(330, 330);
+  plan->Set_Window(0, 0, 363, 363);   // 1.3 m a pixel
+  EXPECT_EQ(Find_Nearest_Point(110, 110), 1);   // 14 m off: 11 pixels
+  EXPECT_EQ(Find_Nearest_Point(150, 150), 0);   // 71 m off: 54 pixels
+  PointCount = 0, PointKind[1] = 0, PointName[1].clear();
+  PickRadius = saved_radius;
+  PlanView = saved;
+}
+
 }  // namespace
 }  // namespace brolvex
