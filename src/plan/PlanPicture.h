@@ -45,6 +45,10 @@ struct Plan_Canvas {
   // The buffer's pixels when drawing on it (not on the overlay): the
   // primitives then write thin lines, marks and labels directly.
   Raster_Target raster{};
+  // While a layer of many figures is drawn, the batch that records the
+  // primitives' raster figures to draw them together; figures drawn by the
+  // painter meanwhile draw the batch first.
+  Raster_Batch* batch = nullptr;
 };
 
 class Plan_Picture : public QObject {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <utility>
 
 #include "core/Types.h"
 
@@ -30,6 +31,42 @@ void Raster_Line(const Raster_Target& t, Double x0, Double y0, Double x1, Double
 // A circle outline of a pixel radius about (cx, cy), filled first when `fill`.
 void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, QRgb colour,
                    bool fill, QRgb fill_colour);
+// Figures recorded in the order they are drawn and drawn in horizontal
+// bands, each band on a thread of its own while the later figures are still
+// being recorded: every band draws every figure that reaches it, in the
+// order recorded, clipped to its rows, so each pixel takes the same writes
+// and blends in the same order as when the figures are drawn one by one, and
+// ends the same. Only one batch records at a time: while one does, another
+// draws its figures at once. Nothing else may draw on the target between
+// the first figure recorded and Draw.
+struct Raster_Batch_Store;
+struct Raster_Batch_Store_Figure;
+class Raster_Batch {
+ public:
+  // In `bands` bands; 0: one for each thread the machine has beside the
+  // recording one, up to four (one on a one-processor machine).
+  explicit Raster_Batch(const Raster_Target& t, int bands = 0);
+  ~Raster_Batch();   // draws what is left
+  Raster_Batch(const Raster_Batch&) = delete;
+  Raster_Batch& operator=(const Raster_Batch&) = delete;
+
+  // As Raster_Line, Raster_Circle and Raster_Text; a text that Raster_Text
+  // would refuse is refused here at once.
+  void Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style);
+  void Circle(Double cx, Double cy, Double radius, QRgb colour, bool fill, QRgb fill_colour);
+  bool Text(Double x, Double y, const QString& text, QRgb colour, const QFont& font);
+  // Returns when every figure recorded so far is drawn; later ones start
+  // a new drawing.
+  void Draw();
+
+ private:
+  Raster_Batch_Store_Figure* Next(std::pair<float, float> extent);
+  void Recorded();
+
+  Raster_Target target_;
+  Raster_Batch_Store* store_ = nullptr;
+};
+
 // A text with its top-left corner at (x, y) in the font; false when the
 // text has characters the cache does not hold (the caller paints it).
 bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
