@@ -56,9 +56,16 @@ void Raster_Line_On(Plan_Canvas& c, Double x0, Double y0, Double x1, Double y1, 
   }
 }
 
-// Before the painter draws over figures a batch still holds.
+// Before the painter draws over figures a batch still holds: those drawn,
+// and the painter given the pen and brush the arcs among them leave.
 void Draw_Batch_First(Plan_Canvas& c) {
-  if (c.batch) c.batch->Draw();
+  if (!c.batch) return;
+  c.batch->Draw();
+  if (c.batch_pen >= 0) {
+    Set_Pen(c, c.batch_pen, 1, 1);
+    c.painter.setBrush(Qt::NoBrush);
+    c.batch_pen = -1;
+  }
 }
 
 // The text's top-left corner at (column, row) in the painter's font.
@@ -158,6 +165,11 @@ void Polyline_Arc(Plan_Canvas& c, Double cx, Double cy, Double r, Double a, Doub
 }
 
 }  // namespace
+
+void End_Raster_Batch(Plan_Canvas& c) {
+  Draw_Batch_First(c);
+  c.batch = nullptr;
+}
 
 std::optional<Clipped_Segment> Clip_Segment_To_View(Double x1, Double y1, Double x2, Double y2,
                                                     Double x_min, Double y_min, Double x_max,
@@ -275,8 +287,12 @@ void Draw_Arc(Plan_Canvas& c, Double cx, Double cy, Double radius, Long colour, 
   end = Normalize_Angle(end);
   Double sweep = end - start;
   if (sweep <= 0) sweep += 2 * M_PI;   // equal angles: the full circle
-  Set_Pen(c, Visible_Black(colour), 1, 1);
-  c.painter.setBrush(Qt::NoBrush);
+  if (c.batch) {
+    c.batch_pen = Visible_Black(colour);
+  } else {
+    Set_Pen(c, Visible_Black(colour), 1, 1);
+    c.painter.setBrush(Qt::NoBrush);
+  }
   const Double w = c.width, h = c.height;
   // A circle wholly on the picture is drawn by the painter's arc.
   const Long shown = Visible_Black(colour);
@@ -433,8 +449,14 @@ void Draw_Point_Label(Plan_Canvas& c, Long i, Long colour) {
   Double y = row - LabelFontSize - 5;
   auto print = [&](const QString& t) { Print_At(c, x, y, t, colour); };
   if (ShowPointName == 1) {
-    const QString name = Trim_Blanks(PointName[i]);
-    if (!name.isEmpty()) print(name);
+    // Most names have no blanks to trim: those are printed as they are.
+    const QString& name = PointName[i];
+    if (!name.isEmpty() && name.front() != u' ' && name.back() != u' ') {
+      print(name);
+    } else {
+      const QString trimmed = Trim_Blanks(name);
+      if (!trimmed.isEmpty()) print(trimmed);
+    }
   }
   if (ShowPointHeight == 1 && PointH[i] != NoHeight) {
     y += LabelFontSize + 5;

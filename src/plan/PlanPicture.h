@@ -49,6 +49,9 @@ struct Plan_Canvas {
   // primitives' raster figures to draw them together; figures drawn by the
   // painter meanwhile draw the batch first.
   Raster_Batch* batch = nullptr;
+  // The pen of the last arc drawn into the batch (-1: none), set on the
+  // painter, with no brush, before the painter draws again.
+  Long batch_pen = -1;
 };
 
 class Plan_Picture : public QObject {

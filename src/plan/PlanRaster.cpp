@@ -115,12 +115,16 @@ bool Cache_Would_Put_Out(const QFont& font) {
   const std::vector<Glyph_Cache>& caches = Caches();
   if (caches.size() < CachedFonts) return false;
   for (const Glyph_Cache& c : caches)
-    if (c.font == font) return false;
+    if (c.font.isCopyOf(font) || c.font == font) return false;
   return true;
 }
 
 Glyph_Cache& Cache_For(const QFont& font) {
   std::vector<Glyph_Cache>& caches = Caches();
+  // The painter's font is handed in text after text: a copy of the one the
+  // cache keeps is that font without comparing.
+  for (Glyph_Cache& c : caches)
+    if (c.font.isCopyOf(font)) return c;
   for (Glyph_Cache& c : caches)
     if (c.font == font) return c;
   if (caches.size() >= CachedFonts) caches.erase(caches.begin());
@@ -433,6 +437,20 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
   }
 }
 
+// std::lround without the library call, for the pixel places a picture has
+// (the same result: the fraction x - trunc(x) is exact below 2^52).
+inline int Round_Pixel(Double x) {
+  if (!(std::fabs(x) < 1e9)) return int(std::lround(x));
+  int t = int(x);
+  const Double f = x - Double(t);
+  if (f >= 0.5) {
+    ++t;
+  } else if (f <= -0.5) {
+    --t;
+  }
+  return t;
+}
+
 // Lays the text out from (x, y) (top-left corner) into `placed`, the glyphs
 // with ink; false when the text cannot be drawn from the cache.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
@@ -444,7 +462,7 @@ bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cac
   Double pen = x;
   for (const QChar c : text) {
     const Glyph& g = Glyph_Of(cache, c.unicode());
-    if (g.w > 0) placed.push_back({&g, int(std::lround(pen)) + g.dx});
+    if (g.w > 0) placed.push_back({&g, Round_Pixel(pen) + g.dx});
     pen += g.advance;
   }
   return true;
@@ -670,7 +688,16 @@ struct Raster_Batch_Store {
   static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
   std::atomic<std::uint64_t> shown{0};
   bool held = false, drawing = false;
-  int bands = 1;
+  // The bands: a thread takes a band that is free, draws the figures shown
+  // to it since its last turn, and puts it back, so that a thread held up
+  // by the machine delays its one band while the others go on.
+  struct Band {
+    std::atomic<bool> taken{false};
+    std::atomic<std::size_t> next{0};   // the figures drawn on it so far
+    Rows rows{0, 0};
+  };
+  std::unique_ptr<Band[]> band_list;
+  int bands = 1, band_room = 0;
 
   const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
   const std::pair<float, float>& Extent(std::size_t i) const { return blocks[i / BlockSize]->extents[i % BlockSize]; }
@@ -701,20 +728,30 @@ void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
   }
 }
 
-// The recorded figures that touch the band's rows, in their order, as they
-// are shown, until the batch is closed.
-void Draw_Band(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s) {
+// Draws in bands, taking those with figures left to draw, as they are
+// shown, until the batch is closed and no free band has figures left
+// (a band another thread holds, that thread finishes). `first` is the
+// band to try first.
+void Help_Draw(const Raster_Target& t, Raster_Batch_Store& s, int first) {
   thread_local Text_Mask mask;
-  const float top = float(rows.top), bottom = float(rows.bottom);
-  std::size_t i = 0;
   for (;;) {
     const std::uint64_t shown = s.shown.load(std::memory_order_acquire);
     const std::size_t n = std::size_t(shown & ~Raster_Batch_Store::Closed);
-    for (; i < n; ++i) {
-      const auto& e = s.Extent(i);
-      if (e.second < top || e.first >= bottom) continue;
-      Draw_Figure(t, rows, s, s.At(i), mask);
+    bool drew = false;
+    for (int j = 0; j < s.bands; ++j) {
+      Raster_Batch_Store::Band& b = s.band_list[(first + j) % s.bands];
+      if (b.next.load(std::memory_order_relaxed) >= n || b.taken.exchange(true, std::memory_order_acquire)) continue;
+      const float top = float(b.rows.top), bottom = float(b.rows.bottom);
+      for (std::size_t i = b.next.load(std::memory_order_relaxed); i < n; ++i) {
+        const auto& e = s.Extent(i);
+        if (e.second < top || e.first >= bottom) continue;
+        Draw_Figure(t, b.rows, s, s.At(i), mask);
+      }
+      b.next.store(n, std::memory_order_relaxed);
+      b.taken.store(false, std::memory_order_release);
+      drew = true;
     }
+    if (drew) continue;
     if (shown & Raster_Batch_Store::Closed) return;
     s.shown.wait(shown, std::memory_order_acquire);
   }
@@ -726,7 +763,13 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   Raster_Batch_Store& s = Batch_Store();
   if (s.held || !t.bits) return;
   s.held = true;
-  s.bands = std::clamp(bands > 0 ? bands : std::max(Pool().Threads(), 1), 1, std::max(t.height, 1));
+  s.bands = std::clamp(bands > 0 ? bands : std::max(3 * Pool().Threads(), 1), 1, std::max(t.height, 1));
+  if (s.bands > s.band_room) {
+    s.band_list = std::make_unique<Raster_Batch_Store::Band[]>(std::size_t(s.bands));
+    s.band_room = s.bands;
+  }
+  for (int k = 0; k < s.bands; ++k)
+    s.band_list[k].rows = {int(Long(t.height) * k / s.bands), int(Long(t.height) * (k + 1) / s.bands)};
   store_ = &s;
 }
 
@@ -743,11 +786,11 @@ Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
   if (!s.drawing) {
     s.drawing = true;
     s.shown.store(0);
+    for (int k = 0; k < s.bands; ++k) s.band_list[k].next.store(0);
     const Raster_Target t = target_;
-    const int bands = s.bands, height = t.height;
-    Pool().Start(bands, [t, bands, height, &s](int k) {
-      Draw_Band(t, {int(Long(height) * k / bands), int(Long(height) * (k + 1) / bands)}, s);
-    });
+    Band_Pool& pool = Pool();
+    const int threads = pool.Threads();
+    pool.Start(threads, [t, &s, threads](int k) { Help_Draw(t, s, k * s.bands / threads); });
   }
   std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
   if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
@@ -796,7 +839,7 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   Glyph_Cache& cache = Cache_For(font);
   if (!Place_Text(target_, x, text, cache, placed)) return false;
   if (placed.empty()) return true;
-  const int top = int(std::lround(y));
+  const int top = Round_Pixel(y);
   // A text wholly off the image is done with here.
   const Ink_Box box = Ink_Box_Of(placed.data(), placed.size(), top);
   if (box.right <= 0 || box.left >= target_.width || box.bottom <= 0 || box.top >= target_.height) return true;
@@ -827,6 +870,7 @@ void Raster_Batch::Draw() {
   Raster_Batch_Store& s = *store_;
   s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
   s.shown.notify_all();
+  Help_Draw(target_, s, 0);
   Pool().Finish();
   s.drawing = false;
   s.count = 0;

@@ -188,8 +188,7 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers
       if (ShowLots == 1) Draw_Lots_Layer(c);
       if (ShowLineData == 1) Draw_Cad_Layer(c, layers.cad_arcs);
       Draw_Memo_Layer(c);
-      batch.Draw();
-      c.batch = nullptr;
+      End_Raster_Batch(c);
     }
     Plan_Draw_Symbol_Lines(picture);
     Draw_Plan_Texts(c, 1, 0);
