@@ -687,7 +687,7 @@ struct Raster_Batch_Store {
   // The figures the bands may draw, with Closed when no more will come.
   static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
   std::atomic<std::uint64_t> shown{0};
-  bool held = false, drawing = false;
+  bool held = false, drawing = false, started = false;
   // The bands: a thread takes a band that is free, draws the figures shown
   // to it since its last turn, and puts it back, so that a thread held up
   // by the machine delays its one band while the others go on.
@@ -783,8 +783,22 @@ Raster_Batch::~Raster_Batch() {
 Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
   Raster_Batch_Store& s = *store_;
   if (s.count == s.BlockSize * s.Blocks) Draw();
-  if (!s.drawing) {
-    s.drawing = true;
+  s.drawing = true;
+  std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
+  if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
+  block->extents[s.count % s.BlockSize] = extent;
+  return &block->figures[s.count % s.BlockSize];
+}
+
+// The figure just written counts; the bands are shown a block at a time,
+// set going when the first block is full (fewer figures are drawn at the
+// end by the recording thread alone).
+void Raster_Batch::Recorded() {
+  Raster_Batch_Store& s = *store_;
+  ++s.count;
+  if (s.count % s.BlockSize != 0) return;
+  if (!s.started) {
+    s.started = true;
     s.shown.store(0);
     for (int k = 0; k < s.bands; ++k) s.band_list[k].next.store(0);
     const Raster_Target t = target_;
@@ -792,20 +806,8 @@ Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
     const int threads = pool.Threads();
     pool.Start(threads, [t, &s, threads](int k) { Help_Draw(t, s, k * s.bands / threads); });
   }
-  std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
-  if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
-  block->extents[s.count % s.BlockSize] = extent;
-  return &block->figures[s.count % s.BlockSize];
-}
-
-// The figure just written counts; the bands are shown a block at a time.
-void Raster_Batch::Recorded() {
-  Raster_Batch_Store& s = *store_;
-  ++s.count;
-  if (s.count % s.BlockSize == 0) {
-    s.shown.store(s.count, std::memory_order_release);
-    s.shown.notify_all();
-  }
+  s.shown.store(s.count, std::memory_order_release);
+  s.shown.notify_all();
 }
 
 void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
@@ -868,10 +870,16 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
 void Raster_Batch::Draw() {
   if (!store_ || !store_->drawing) return;
   Raster_Batch_Store& s = *store_;
-  s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
-  s.shown.notify_all();
-  Help_Draw(target_, s, 0);
-  Pool().Finish();
+  if (s.started) {
+    s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
+    s.shown.notify_all();
+    Help_Draw(target_, s, 0);
+    Pool().Finish();
+    s.started = false;
+  } else {
+    thread_local Text_Mask mask;
+    for (std::size_t i = 0; i < s.count; ++i) Draw_Figure(target_, All_Rows(target_), s, s.At(i), mask);
+  }
   s.drawing = false;
   s.count = 0;
   s.glyph_count = 0;
