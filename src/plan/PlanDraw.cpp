@@ -122,45 +122,25 @@ std::vector<std::pair<Double, Double>> Circle_Inside_Intervals(Double cx, Double
 }
 
 // Draws the arc about (cx, cy) with pixel radius r from drawing angle a to
-// a + sweep, counter-clockwise, as a polyline fine enough to look round.
-// The vertices follow by turning the radius vector one step at a time; a
-// fresh sine and cosine every 64 vertices and at the last keep the turned
-// vector within 1e-12 pixels of the exact one, and the ends exact.
+// a + sweep, counter-clockwise, as the polyline of For_Arc_Vertices.
 void Polyline_Arc(Plan_Canvas& c, Double cx, Double cy, Double r, Double a, Double sweep,
                   Long colour) {
-  const Double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(r, 0.25)));
-  const int n = std::clamp(int(std::ceil(sweep / std::max(step, 1e-6))), 1, 20000);
-  const Double d = sweep / n;
-  const Double cd = std::cos(d), sd = std::sin(d);
-  Double ux = std::cos(a), uy = std::sin(a);
-  auto advance = [&](int i) {
-    if (i % 64 == 0 || i == n) {
-      const Double t = a + sweep * i / n;
-      ux = std::cos(t);
-      uy = std::sin(t);
-    } else {
-      const Double nx = ux * cd - uy * sd;
-      uy = uy * cd + ux * sd;
-      ux = nx;
-    }
-  };
   if (c.raster.bits) {
-    const QRgb rgb = Plan_Rgb(colour);
-    Double px = cx + r * ux, py = cy - r * uy;
-    for (int i = 1; i <= n; ++i) {
-      advance(i);
-      const Double x = cx + r * ux, y = cy - r * uy;
-      Raster_Line_On(c, px, py, x, y, rgb, 1);
-      px = x;
-      py = y;
+    if (c.batch) {
+      c.batch->Arc(cx, cy, r, a, sweep, Plan_Rgb(colour));
+    } else {
+      Raster_Arc(c.raster, cx, cy, r, a, sweep, Plan_Rgb(colour));
     }
     return;
   }
-  QPainterPath path(QPointF(cx + r * ux, cy - r * uy));
-  for (int i = 1; i <= n; ++i) {
-    advance(i);
-    path.lineTo(cx + r * ux, cy - r * uy);
-  }
+  QPainterPath path;
+  For_Arc_Vertices(cx, cy, r, a, sweep, [&](Double x, Double y) {
+    if (path.elementCount() == 0) {
+      path.moveTo(x, y);
+    } else {
+      path.lineTo(x, y);
+    }
+  });
   c.painter.drawPath(path);
 }
 

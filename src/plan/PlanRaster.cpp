@@ -563,6 +563,18 @@ void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double
   }
 }
 
+void Draw_Arc_Lines(const Raster_Target& t, Rows rows, Double cx, Double cy, Double r, Double a, Double sweep,
+                    QRgb colour) {
+  bool first = true;
+  Double px = 0, py = 0;
+  For_Arc_Vertices(cx, cy, r, a, sweep, [&](Double x, Double y) {
+    if (!first) Draw_Line(t, rows, px, py, x, y, colour, 1);
+    first = false;
+    px = x;
+    py = y;
+  });
+}
+
 // The box of the placed glyphs' ink, the text's top at row `top`.
 struct Ink_Box {
   int left, right, top, bottom;   // right and bottom past the last
@@ -660,12 +672,14 @@ Band_Pool& Pool() {
 // cache, which keeps them where they are while a batch holds them) and
 // their columns, all in one block of glyphs.
 struct Raster_Batch_Store_Figure {
-  enum Kind : uchar { Line, Circle, Text } kind;
+  enum Kind : uchar { Line, Circle, Arc, Text } kind;
   uchar style;   // a line's style; a circle's fill
   QRgb colour, fill;
-  Double a, b, c, d;   // a line's ends; a circle's centre and radius
   int top;             // a text's top row
   int first, count;    // a text's glyphs
+  // A line's ends; a circle's centre and radius; an arc's centre, radius,
+  // first angle and sweep.
+  Double a, b, c, d, e;
 };
 
 struct Raster_Batch_Store {
@@ -718,6 +732,7 @@ void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
     case Raster_Batch_Store::Figure::Circle:
       Draw_Circle(t, rows, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
       break;
+    case Raster_Batch_Store::Figure::Arc: Draw_Arc_Lines(t, rows, f.a, f.b, f.c, f.d, f.e, f.colour); break;
     case Raster_Batch_Store::Figure::Text: {
       const Placed_Glyph* placed =
           s.glyph_blocks[std::size_t(f.first) / s.GlyphBlockSize]->glyphs + std::size_t(f.first) % s.GlyphBlockSize;
@@ -816,7 +831,7 @@ void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour,
     return;
   }
   *Next({float(std::min(y0, y1)) - 2, float(std::max(y0, y1)) + 2}) = {
-      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, x0, y0, x1, y1, 0, 0, 0};
+      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0};
   Recorded();
 }
 
@@ -827,7 +842,18 @@ void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool
   }
   const Double r = std::fabs(radius) + 2;
   *Next({float(cy - r), float(cy + r)}) = {
-      Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, cx, cy, radius, 0, 0, 0, 0};
+      Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0};
+  Recorded();
+}
+
+void Raster_Batch::Arc(Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour) {
+  if (!store_) {
+    Raster_Arc(target_, cx, cy, r, a, sweep, colour);
+    return;
+  }
+  const Double reach = std::fabs(r) + 2;
+  *Next({float(cy - reach), float(cy + reach)}) = {
+      Raster_Batch_Store::Figure::Arc, 1, colour, 0, 0, 0, 0, cx, cy, r, a, sweep};
   Recorded();
 }
 
@@ -862,7 +888,7 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   if (!block) block = std::make_unique<Raster_Batch_Store::Glyph_Block>();
   std::copy(placed.begin(), placed.end(), block->glyphs + first % s.GlyphBlockSize);
   s.glyph_count = first + placed.size();
-  *f = {Raster_Batch_Store::Figure::Text, 0, colour, 0, 0, 0, 0, 0, top, int(first), int(placed.size())};
+  *f = {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(placed.size()), 0, 0, 0, 0, 0};
   Recorded();
   return true;
 }
@@ -903,6 +929,10 @@ void Raster_Line(const Raster_Target& t, Double x0, Double y0, Double x1, Double
 void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, QRgb colour,
                    bool fill, QRgb fill_colour) {
   if (t.bits) Draw_Circle(t, All_Rows(t), cx, cy, radius, colour, fill, fill_colour);
+}
+
+void Raster_Arc(const Raster_Target& t, Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour) {
+  if (t.bits) Draw_Arc_Lines(t, All_Rows(t), cx, cy, r, a, sweep, colour);
 }
 
 bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,

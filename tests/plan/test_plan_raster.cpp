@@ -90,10 +90,11 @@ TEST(PlanRaster, TextAsOneMaskGivesThePixelsOfItsGlyphsOneByOne) {
 
 // Many overlapping figures of every kind, in a fixed random order: lines of
 // every style and direction (some partly or wholly off the image, some with
-// huge or undefined ends), circles filled and not, and texts in two fonts.
+// huge or undefined ends), circles filled and not, arcs, and texts in two
+// fonts.
 struct Figure_Case {
-  int kind;   // 0 line, 1 circle, 2 text
-  Double a, b, c, d;
+  int kind;                // 0 line, 1 circle, 2 text, 3 arc
+  Double a, b, c, d, e;    // an arc's: centre, radius, first angle, sweep
   QRgb colour, fill;
   int style;
   QString text;
@@ -106,7 +107,8 @@ std::vector<Figure_Case> Random_Figures(int count, int width, int height) {
                            QStringLiteral("ij l1"), QString()};
   std::vector<Figure_Case> out;
   for (int i = 0; i < count; ++i) {
-    Figure_Case f{int(random() % 3), 0, 0, 0, 0, random() | 0xFF000000u, random() | 0xFF000000u, int(random() % 7), {}};
+    Figure_Case f{int(random() % 4), 0, 0, 0, 0, 0, QRgb(random() | 0xFF000000u), QRgb(random() | 0xFF000000u),
+                  int(random() % 7), {}};
     if (f.kind == 0) {
       f.a = within(-30, width + 30);
       f.b = within(-30, height + 30);
@@ -119,6 +121,12 @@ std::vector<Figure_Case> Random_Figures(int count, int width, int height) {
       f.b = within(-10, height + 10);
       f.c = int(random() % 9);
       f.style = int(random() % 2);
+    } else if (f.kind == 3) {
+      f.a = within(-20, width + 20);
+      f.b = within(-20, height + 20);
+      f.c = within(0.5, 60);
+      f.d = within(0, 6.283);
+      f.e = within(0.01, 6.283);
     } else {
       f.a = within(-40, width);
       f.b = within(-20, height);
@@ -150,6 +158,7 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
     if (f.kind == 0) Raster_Line(direct, f.a, f.b, f.c, f.d, f.colour, f.style);
     if (f.kind == 1) Raster_Circle(direct, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
     if (f.kind == 2) ASSERT_TRUE(Raster_Text(direct, f.a, f.b, f.text, f.colour, f.style ? large : small));
+    if (f.kind == 3) Raster_Arc(direct, f.a, f.b, f.c, f.d, f.e, f.colour);
   }
   ASSERT_NE(one_by_one, noise);
 
@@ -171,11 +180,13 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
           if (f.kind == 0) inner.Line(f.a, f.b, f.c, f.d, f.colour, f.style);
           if (f.kind == 1) inner.Circle(f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
           if (f.kind == 2) ASSERT_TRUE(inner.Text(f.a, f.b, f.text, f.colour, f.style ? large : small));
+          if (f.kind == 3) inner.Arc(f.a, f.b, f.c, f.d, f.e, f.colour);
           continue;
         }
         if (f.kind == 0) batch.Line(f.a, f.b, f.c, f.d, f.colour, f.style);
         if (f.kind == 1) batch.Circle(f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
         if (f.kind == 2) ASSERT_TRUE(batch.Text(f.a, f.b, f.text, f.colour, f.style ? large : small));
+        if (f.kind == 3) batch.Arc(f.a, f.b, f.c, f.d, f.e, f.colour);
       }
       // A character the cache cannot hold is refused and draws nothing.
       EXPECT_FALSE(batch.Text(10, 10, QString::fromUcs4(U"\U00020BB7"), 0xFF000000u, small));
