@@ -65,26 +65,30 @@ void For_Arc_Vertices(Double cx, Double cy, Double r, Double a, Double sweep, Ve
 void Raster_Arc(const Raster_Target& t, Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour);
 
 // Figures recorded in the order they are drawn and drawn in horizontal
-// bands, each band on a thread of its own while the later figures are still
-// being recorded: every band draws every figure that reaches it, in the
-// order recorded, clipped to its rows, so each pixel takes the same writes
-// and blends in the same order as when the figures are drawn one by one, and
-// ends the same. Only one batch records at a time: while one does, another
-// draws its figures at once. Nothing else may draw on the target between
-// the first figure recorded and Draw.
+// bands by a few threads while the later figures are still being recorded
+// (once the first block of a thousand is full; a smaller batch is drawn by
+// the recording thread at the end). Every band draws every figure that
+// reaches it, in the order recorded, clipped to its rows, so each pixel
+// takes the same writes and blends in the same order as when the figures
+// are drawn one by one, and ends the same. A free thread takes any band
+// with figures left, so one held up by the machine delays only its band.
+// Only one batch records at a time: while one does, another draws its
+// figures at once. Nothing else may draw on the target between the first
+// figure recorded and Draw.
 struct Raster_Batch_Store;
 struct Raster_Batch_Store_Figure;
 class Raster_Batch {
  public:
-  // In `bands` bands; 0: one for each thread the machine has beside the
-  // recording one, up to four (one on a one-processor machine).
+  // In `bands` bands; 0: three for each drawing thread (one for each
+  // processor beside the recording one, up to four), one on a
+  // one-processor machine, where the recording thread draws them all.
   explicit Raster_Batch(const Raster_Target& t, int bands = 0);
   ~Raster_Batch();   // draws what is left
   Raster_Batch(const Raster_Batch&) = delete;
   Raster_Batch& operator=(const Raster_Batch&) = delete;
 
-  // As Raster_Line, Raster_Circle, Raster_Arc and Raster_Text; a text that Raster_Text
-  // would refuse is refused here at once.
+  // As Raster_Line, Raster_Circle, Raster_Arc and Raster_Text; a text
+  // that Raster_Text would refuse is refused here at once.
   void Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style);
   void Circle(Double cx, Double cy, Double radius, QRgb colour, bool fill, QRgb fill_colour);
   void Arc(Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour);
@@ -111,7 +115,7 @@ bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text
 void Raster_Blend_Run(QRgb* row, const uchar* coverage, int n, QRgb colour);
 // The same text blended glyph by glyph, each glyph's coverage on its own in
 // the text's order: the plain form whose pixels Raster_Text gives, faster
-// (it blends a text's glyphs as one mask, kept from one redraw to the next).
+// (it blends a text's glyphs as one mask).
 bool Raster_Text_By_Glyph(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
                           const QFont& font);
 
