@@ -47,9 +47,34 @@ QPointF Pixel(const Plan_Canvas& c, Double x, Double y) {
   return QPointF(column, row);
 }
 
+// The raster figures, into the canvas's batch when it has one.
+void Raster_Line_On(Plan_Canvas& c, Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
+  if (c.batch) {
+    c.batch->Line(x0, y0, x1, y1, colour, style);
+  } else {
+    Raster_Line(c.raster, x0, y0, x1, y1, colour, style);
+  }
+}
+
+// Before the painter draws over figures a batch still holds: those drawn,
+// and the painter given the pen and brush the arcs among them leave.
+void Draw_Batch_First(Plan_Canvas& c) {
+  if (!c.batch) return;
+  c.batch->Draw();
+  if (c.batch_pen >= 0) {
+    Set_Pen(c, c.batch_pen, 1, 1);
+    c.painter.setBrush(Qt::NoBrush);
+    c.batch_pen = -1;
+  }
+}
+
 // The text's top-left corner at (column, row) in the painter's font.
 void Print_At(Plan_Canvas& c, Double column, Double row, const QString& text, Long colour) {
-  if (Raster_Text(c.raster, column, row, text, Plan_Rgb(colour), c.painter.font())) return;
+  const QRgb rgb = Plan_Rgb(colour);
+  if (c.batch ? c.batch->Text(column, row, text, rgb, c.painter.font())
+              : Raster_Text(c.raster, column, row, text, rgb, c.painter.font()))
+    return;
+  Draw_Batch_First(c);
   c.painter.setPen(Plan_Color(colour));
   const QFontMetricsF fm(c.painter.font());
   c.painter.drawText(QPointF(column, row + fm.ascent()), text);
@@ -97,49 +122,34 @@ std::vector<std::pair<Double, Double>> Circle_Inside_Intervals(Double cx, Double
 }
 
 // Draws the arc about (cx, cy) with pixel radius r from drawing angle a to
-// a + sweep, counter-clockwise, as a polyline fine enough to look round.
-// The vertices follow by turning the radius vector one step at a time; a
-// fresh sine and cosine every 64 vertices and at the last keep the turned
-// vector within 1e-12 pixels of the exact one, and the ends exact.
+// a + sweep, counter-clockwise, as the polyline of For_Arc_Vertices.
 void Polyline_Arc(Plan_Canvas& c, Double cx, Double cy, Double r, Double a, Double sweep,
                   Long colour) {
-  const Double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(r, 0.25)));
-  const int n = std::clamp(int(std::ceil(sweep / std::max(step, 1e-6))), 1, 20000);
-  const Double d = sweep / n;
-  const Double cd = std::cos(d), sd = std::sin(d);
-  Double ux = std::cos(a), uy = std::sin(a);
-  auto advance = [&](int i) {
-    if (i % 64 == 0 || i == n) {
-      const Double t = a + sweep * i / n;
-      ux = std::cos(t);
-      uy = std::sin(t);
-    } else {
-      const Double nx = ux * cd - uy * sd;
-      uy = uy * cd + ux * sd;
-      ux = nx;
-    }
-  };
   if (c.raster.bits) {
-    const QRgb rgb = Plan_Rgb(colour);
-    Double px = cx + r * ux, py = cy - r * uy;
-    for (int i = 1; i <= n; ++i) {
-      advance(i);
-      const Double x = cx + r * ux, y = cy - r * uy;
-      Raster_Line(c.raster, px, py, x, y, rgb, 1);
-      px = x;
-      py = y;
+    if (c.batch) {
+      c.batch->Arc(cx, cy, r, a, sweep, Plan_Rgb(colour));
+    } else {
+      Raster_Arc(c.raster, cx, cy, r, a, sweep, Plan_Rgb(colour));
     }
     return;
   }
-  QPainterPath path(QPointF(cx + r * ux, cy - r * uy));
-  for (int i = 1; i <= n; ++i) {
-    advance(i);
-    path.lineTo(cx + r * ux, cy - r * uy);
-  }
+  QPainterPath path;
+  For_Arc_Vertices(cx, cy, r, a, sweep, [&](Double x, Double y) {
+    if (path.elementCount() == 0) {
+      path.moveTo(x, y);
+    } else {
+      path.lineTo(x, y);
+    }
+  });
   c.painter.drawPath(path);
 }
 
 }  // namespace
+
+void End_Raster_Batch(Plan_Canvas& c) {
+  Draw_Batch_First(c);
+  c.batch = nullptr;
+}
 
 std::optional<Clipped_Segment> Clip_Segment_To_View(Double x1, Double y1, Double x2, Double y2,
                                                     Double x_min, Double y_min, Double x_max,
@@ -184,9 +194,10 @@ void Draw_Line_Styled(Plan_Canvas& c, Double x1, Double y1, Double x2, Double y2
                       int width, int style) {
   if (c.raster.bits && width <= 1) {
     const QPointF a = Pixel(c, x1, y1), b = Pixel(c, x2, y2);
-    Raster_Line(c.raster, a.x(), a.y(), b.x(), b.y(), Plan_Rgb(colour), style);
+    Raster_Line_On(c, a.x(), a.y(), b.x(), b.y(), Plan_Rgb(colour), style);
     return;
   }
+  Draw_Batch_First(c);
   Set_Pen(c, colour, width, style);
   c.painter.drawLine(Pixel(c, x1, y1), Pixel(c, x2, y2));
 }
@@ -201,6 +212,7 @@ void Draw_Line_Clipped(Plan_Canvas& c, Double x1, Double y1, Double x2, Double y
 
 void Draw_World_Box(Plan_Canvas& c, Double x1, Double y1, Double x2, Double y2, Long colour,
                     int width) {
+  Draw_Batch_First(c);
   Set_Pen(c, colour, width, 1);
   c.painter.setBrush(Qt::NoBrush);
   c.painter.drawRect(QRectF(Pixel(c, x1, y1), Pixel(c, x2, y2)).normalized());
@@ -208,6 +220,7 @@ void Draw_World_Box(Plan_Canvas& c, Double x1, Double y1, Double x2, Double y2, 
 
 void Draw_Paper_Frame(Plan_Canvas& c, Double x1, Double y1, Double x2, Double y2, Long colour,
                       int width) {
+  Draw_Batch_First(c);
   const Double t = ZuRotation - HalfPi;
   const Double h = ZuGroundHeight;
   const Double x3 = x1 + h * std::cos(t), y3 = y1 + h * std::sin(t);
@@ -226,8 +239,12 @@ void Draw_Point_Circle(Plan_Canvas& c, Double x, Double y, Double radius_pixels,
   c.fore_color = colour;
   if (c.raster.bits) {
     const QPointF p = Pixel(c, x, y);
-    Raster_Circle(c.raster, p.x(), p.y(), radius_pixels, Plan_Rgb(colour), c.fill_solid,
-                  Plan_Rgb(c.fill_color));
+    if (c.batch) {
+      c.batch->Circle(p.x(), p.y(), radius_pixels, Plan_Rgb(colour), c.fill_solid, Plan_Rgb(c.fill_color));
+    } else {
+      Raster_Circle(c.raster, p.x(), p.y(), radius_pixels, Plan_Rgb(colour), c.fill_solid,
+                    Plan_Rgb(c.fill_color));
+    }
     return;
   }
   Set_Pen(c, colour, 1, 1);
@@ -250,8 +267,12 @@ void Draw_Arc(Plan_Canvas& c, Double cx, Double cy, Double radius, Long colour, 
   end = Normalize_Angle(end);
   Double sweep = end - start;
   if (sweep <= 0) sweep += 2 * M_PI;   // equal angles: the full circle
-  Set_Pen(c, Visible_Black(colour), 1, 1);
-  c.painter.setBrush(Qt::NoBrush);
+  if (c.batch) {
+    c.batch_pen = Visible_Black(colour);
+  } else {
+    Set_Pen(c, Visible_Black(colour), 1, 1);
+    c.painter.setBrush(Qt::NoBrush);
+  }
   const Double w = c.width, h = c.height;
   // A circle wholly on the picture is drawn by the painter's arc.
   const Long shown = Visible_Black(colour);
@@ -323,6 +344,7 @@ void Draw_Arc_By_Chords(Plan_Canvas& c, Double cy, Double cx, Double radius, Dou
 
 void Draw_Arrow(Plan_Canvas& c, Double row1, Double column1, Double row2, Double column2,
                 Long colour) {
+  Draw_Batch_First(c);
   Set_Pen(c, colour, 1, 1);
   c.painter.drawLine(QPointF(column1, row1), QPointF(column2, row2));
   const Double a = Calc_Direction_Angle(row2, column2, row1, column1);
@@ -388,6 +410,7 @@ void Fill_Polygon(Plan_Canvas& c, const std::vector<Double>& x, const std::vecto
     shape << QPointF(std::round(column), std::round(row));
   }
   if (shape.size() < 2) return;
+  Draw_Batch_First(c);
   c.painter.save();
   c.painter.setPen(QPen(Plan_Color(c.fore_color), 1));
   const bool known = fill_style >= FillSolid && fill_style <= FillDiagonalCross;
@@ -406,8 +429,14 @@ void Draw_Point_Label(Plan_Canvas& c, Long i, Long colour) {
   Double y = row - LabelFontSize - 5;
   auto print = [&](const QString& t) { Print_At(c, x, y, t, colour); };
   if (ShowPointName == 1) {
-    const QString name = Trim_Blanks(PointName[i]);
-    if (!name.isEmpty()) print(name);
+    // Most names have no blanks to trim: those are printed as they are.
+    const QString& name = PointName[i];
+    if (!name.isEmpty() && name.front() != u' ' && name.back() != u' ') {
+      print(name);
+    } else {
+      const QString trimmed = Trim_Blanks(name);
+      if (!trimmed.isEmpty()) print(trimmed);
+    }
   }
   if (ShowPointHeight == 1 && PointH[i] != NoHeight) {
     y += LabelFontSize + 5;
@@ -424,6 +453,7 @@ void Draw_Point_Label(Plan_Canvas& c, Long i, Long colour) {
 
 void Draw_Current_Point(Plan_Canvas& c, Long colour) {
   if (!Is_Inside_View(c.view, CurPointX, CurPointY)) return;
+  Draw_Batch_First(c);
   const Long fore = ColorDisplay == 1 ? colour : 0;
   c.fore_color = fore;
   QFont f = c.painter.font();
@@ -442,6 +472,7 @@ void Draw_Grid_Lines(Plan_Canvas& c) {
   const Plan_View& v = c.view;
   const Double g = GridInterval;
   if (!(g != 0) || !std::isfinite(g)) return;
+  Draw_Batch_First(c);
   Set_Pen(c, PlotColors[12], 1, 1);
   auto count_of = [&](Double span) {
     const Double n = std::nearbyint(span / g);
@@ -471,6 +502,7 @@ void Draw_Grid_Lines(Plan_Canvas& c) {
 }
 
 void Draw_Back_Image(Plan_Canvas& c, const QImage& buffer) {
+  Draw_Batch_First(c);
   if (BackImagePlacing == 1) {
     Plan_Draw_Placing_Image(c);
     return;

@@ -30,6 +30,10 @@ std::optional<Clipped_Segment> Clip_Segment_To_View(Double x1, Double y1, Double
                                                     Double x_min, Double y_min, Double x_max,
                                                     Double y_max);
 
+// Draws what the canvas's batch holds and ends its use: the figures after
+// it are drawn at once.
+void End_Raster_Batch(Plan_Canvas& c);
+
 // The pen of a style (width in pixels).
 QPen Plan_Pen(Long colour, int width, int style);
 

@@ -45,6 +45,13 @@ struct Plan_Canvas {
   // The buffer's pixels when drawing on it (not on the overlay): the
   // primitives then write thin lines, marks and labels directly.
   Raster_Target raster{};
+  // While a layer of many figures is drawn, the batch that records the
+  // primitives' raster figures to draw them together; figures drawn by the
+  // painter meanwhile draw the batch first.
+  Raster_Batch* batch = nullptr;
+  // The pen of the last arc drawn into the batch (-1: none), set on the
+  // painter, with no brush, before the painter draws again.
+  Long batch_pen = -1;
 };
 
 class Plan_Picture : public QObject {

@@ -12,7 +12,14 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
+#include <QThread>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -32,8 +39,16 @@ constexpr Pattern Patterns[] = {
     {6, {4, 2, 1, 2, 1, 2}},     // 5 dash-dot-dot
 };
 
-inline void Put(const Raster_Target& t, int x, int y, QRgb c) {
-  if (unsigned(x) < unsigned(t.width) && unsigned(y) < unsigned(t.height)) t.Row(y)[x] = c;
+// The rows [top, bottom) of the image a drawing writes: all of them, or one
+// band of them when a batch is drawn in bands.
+struct Rows {
+  int top, bottom;
+};
+
+inline Rows All_Rows(const Raster_Target& t) { return {0, t.height}; }
+
+inline void Put(const Raster_Target& t, Rows rows, int x, int y, QRgb c) {
+  if (unsigned(x) < unsigned(t.width) && y >= rows.top && y < rows.bottom) t.Row(y)[x] = c;
 }
 
 // Clips the line to the image (extended by a pixel) so that huge
@@ -87,11 +102,32 @@ struct Glyph_Cache {
   int cell_height = 0;
 };
 
-Glyph_Cache& Cache_For(const QFont& font) {
+// The glyphs of the last few fonts used.
+constexpr std::size_t CachedFonts = 9;
+
+std::vector<Glyph_Cache>& Caches() {
   static std::vector<Glyph_Cache> caches;
+  return caches;
+}
+
+// True when the font is new and its cache would put out the oldest.
+bool Cache_Would_Put_Out(const QFont& font) {
+  const std::vector<Glyph_Cache>& caches = Caches();
+  if (caches.size() < CachedFonts) return false;
+  for (const Glyph_Cache& c : caches)
+    if (c.font.isCopyOf(font) || c.font == font) return false;
+  return true;
+}
+
+Glyph_Cache& Cache_For(const QFont& font) {
+  std::vector<Glyph_Cache>& caches = Caches();
+  // The painter's font is handed in text after text: a copy of the one the
+  // cache keeps is that font without comparing.
+  for (Glyph_Cache& c : caches)
+    if (c.font.isCopyOf(font)) return c;
   for (Glyph_Cache& c : caches)
     if (c.font == font) return c;
-  if (caches.size() > 8) caches.erase(caches.begin());
+  if (caches.size() >= CachedFonts) caches.erase(caches.begin());
   Glyph_Cache c;
   c.font = font;
   const QFontMetricsF fm(font);
@@ -401,6 +437,20 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
   }
 }
 
+// std::lround without the library call, for the pixel places a picture has
+// (the same result: the fraction x - trunc(x) is exact below 2^52).
+inline int Round_Pixel(Double x) {
+  if (!(std::fabs(x) < 1e9)) return int(std::lround(x));
+  int t = int(x);
+  const Double f = x - Double(t);
+  if (f >= 0.5) {
+    ++t;
+  } else if (f <= -0.5) {
+    --t;
+  }
+  return t;
+}
+
 // Lays the text out from (x, y) (top-left corner) into `placed`, the glyphs
 // with ink; false when the text cannot be drawn from the cache.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
@@ -412,7 +462,7 @@ bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cac
   Double pen = x;
   for (const QChar c : text) {
     const Glyph& g = Glyph_Of(cache, c.unicode());
-    if (g.w > 0) placed.push_back({&g, int(std::lround(pen)) + g.dx});
+    if (g.w > 0) placed.push_back({&g, Round_Pixel(pen) + g.dx});
     pen += g.advance;
   }
   return true;
@@ -420,10 +470,10 @@ bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cac
 
 // Blends the mask of a text whose first inked glyph starts at column `left`
 // and whose top is row `top`.
-void Blend_Text_Mask(const Raster_Target& t, const Text_Mask& m, int left, int top, QRgb colour) {
+void Blend_Text_Mask(const Raster_Target& t, Rows rows, const Text_Mask& m, int left, int top, QRgb colour) {
   const int x0 = left + m.x0, y0 = top + m.y0;
   const int cx0 = std::max(x0, 0), cx1 = std::min(x0 + m.width, t.width);
-  const int ry0 = std::max(y0, 0), ry1 = std::min(y0 + m.height, t.height);
+  const int ry0 = std::max(y0, rows.top), ry1 = std::min(y0 + m.height, rows.bottom);
   if (cx0 >= cx1 || ry0 >= ry1) return;
   // The run goes on over the mask's spare zero columns to a multiple of
   // sixteen where the image allows: those pixels are kept as they are.
@@ -438,32 +488,23 @@ void Blend_Text_Mask(const Raster_Target& t, const Text_Mask& m, int left, int t
   }
 }
 
-}  // namespace
 
-Raster_Target Raster_Of(QImage& image) {
-  Raster_Target t;
-  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) return t;
-  t.bits = image.bits();
-  t.stride = image.bytesPerLine();
-  t.width = image.width();
-  t.height = image.height();
-  return t;
-}
-
-void Raster_Line(const Raster_Target& t, Double x0, Double y0, Double x1, Double y1, QRgb colour,
-                 int style) {
-  if (!t.bits) return;
+// A one-pixel line walked from its first end; only the pixels on `rows` are
+// written, and the walk stops once it has left them for good.
+void Draw_Line(const Raster_Target& t, Rows rows, Double x0, Double y0, Double x1, Double y1, QRgb colour,
+               int style) {
   if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return;
   if (!Clip_To_Image(t, x0, y0, x1, y1)) return;
   int ix0 = int(std::floor(x0)), iy0 = int(std::floor(y0));
   const int ix1 = int(std::floor(x1)), iy1 = int(std::floor(y1));
+  if (std::max(iy0, iy1) < rows.top || std::min(iy0, iy1) >= rows.bottom) return;
   const int dx = std::abs(ix1 - ix0), dy = -std::abs(iy1 - iy0);
   const int sx = ix0 < ix1 ? 1 : -1, sy = iy0 < iy1 ? 1 : -1;
   int err = dx + dy;
   const Pattern* pattern = (style >= 2 && style <= 5) ? &Patterns[style - 2] : nullptr;
   int step = 0, left = pattern ? pattern->steps[0] : 0;
   for (;;) {
-    if (!pattern || step % 2 == 0) Put(t, ix0, iy0, colour);
+    if (!pattern || step % 2 == 0) Put(t, rows, ix0, iy0, colour);
     if (pattern && --left == 0) {
       step = (step + 1) % pattern->n;
       left = pattern->steps[step];
@@ -477,24 +518,24 @@ void Raster_Line(const Raster_Target& t, Double x0, Double y0, Double x1, Double
     if (e2 <= dx) {
       err += dx;
       iy0 += sy;
+      if (sy > 0 ? iy0 >= rows.bottom : iy0 < rows.top) break;
     }
   }
 }
 
-void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, QRgb colour,
-                   bool fill, QRgb fill_colour) {
-  if (!t.bits) return;
+void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double radius, QRgb colour, bool fill,
+                 QRgb fill_colour) {
   const int x0 = int(std::floor(cx)), y0 = int(std::floor(cy));
   const int r = int(std::lround(radius));
   if (r <= 0) {
-    Put(t, x0, y0, colour);
+    Put(t, rows, x0, y0, colour);
     return;
   }
-  if (x0 + r < 0 || y0 + r < 0 || x0 - r >= t.width || y0 - r >= t.height) return;
+  if (x0 + r < 0 || y0 + r < rows.top || x0 - r >= t.width || y0 - r >= rows.bottom) return;
   if (fill) {
     for (int dy = -r + 1; dy <= r - 1; ++dy) {
       const int y = y0 + dy;
-      if (unsigned(y) >= unsigned(t.height)) continue;
+      if (y < rows.top || y >= rows.bottom) continue;
       const int half = int(std::floor(std::sqrt(Double(r * r - dy * dy)) - 0.5));
       const int a = std::max(x0 - half, 0), b = std::min(x0 + half, t.width - 1);
       QRgb* row = t.Row(y);
@@ -504,14 +545,14 @@ void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, 
   // Midpoint circle: the eight octants from one.
   int x = r, y = 0, err = 1 - r;
   while (x >= y) {
-    Put(t, x0 + x, y0 + y, colour);
-    Put(t, x0 + y, y0 + x, colour);
-    Put(t, x0 - y, y0 + x, colour);
-    Put(t, x0 - x, y0 + y, colour);
-    Put(t, x0 - x, y0 - y, colour);
-    Put(t, x0 - y, y0 - x, colour);
-    Put(t, x0 + y, y0 - x, colour);
-    Put(t, x0 + x, y0 - y, colour);
+    Put(t, rows, x0 + x, y0 + y, colour);
+    Put(t, rows, x0 + y, y0 + x, colour);
+    Put(t, rows, x0 - y, y0 + x, colour);
+    Put(t, rows, x0 - x, y0 + y, colour);
+    Put(t, rows, x0 - x, y0 - y, colour);
+    Put(t, rows, x0 - y, y0 - x, colour);
+    Put(t, rows, x0 + y, y0 - x, colour);
+    Put(t, rows, x0 + x, y0 - y, colour);
     ++y;
     if (err < 0) {
       err += 2 * y + 1;
@@ -520,6 +561,378 @@ void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, 
       err += 2 * (y - x) + 1;
     }
   }
+}
+
+void Draw_Arc_Lines(const Raster_Target& t, Rows rows, Double cx, Double cy, Double r, Double a, Double sweep,
+                    QRgb colour) {
+  bool first = true;
+  Double px = 0, py = 0;
+  For_Arc_Vertices(cx, cy, r, a, sweep, [&](Double x, Double y) {
+    if (!first) Draw_Line(t, rows, px, py, x, y, colour, 1);
+    first = false;
+    px = x;
+    py = y;
+  });
+}
+
+// The box of the placed glyphs' ink, the text's top at row `top`.
+struct Ink_Box {
+  int left, right, top, bottom;   // right and bottom past the last
+};
+
+Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top) {
+  Ink_Box b{placed[0].left, placed[0].left + placed[0].g->w, top + placed[0].g->dy,
+            top + placed[0].g->dy + placed[0].g->h};
+  for (std::size_t i = 1; i < count; ++i) {
+    const Glyph& g = *placed[i].g;
+    b.left = std::min(b.left, placed[i].left);
+    b.right = std::max(b.right, placed[i].left + g.w);
+    b.top = std::min(b.top, top + g.dy);
+    b.bottom = std::max(b.bottom, top + g.dy + g.h);
+  }
+  return b;
+}
+
+// Runs job(0) ... job(n - 1) on a few threads kept for the purpose: Start
+// sets them going, Finish runs on the caller's thread any job none has
+// taken yet and returns when all are done.
+class Band_Pool {
+ public:
+  explicit Band_Pool(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  int Threads() const { return int(threads_.size()); }
+
+  void Start(int n, std::function<void(int)> job) {
+    {
+      std::lock_guard lock(mutex_);
+      job_ = std::move(job);
+      jobs_ = n;
+      next_.store(0);
+      busy_ = int(threads_.size());
+      ++generation_;
+    }
+    start_.notify_all();
+  }
+
+  void Finish() {
+    Take_Jobs();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void Take_Jobs() {
+    for (int i = next_.fetch_add(1); i < jobs_; i = next_.fetch_add(1)) job_(i);
+  }
+  void Work() {
+    unsigned seen = 0;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        start_.wait(lock, [&] { return generation_ != seen; });
+        seen = generation_;
+      }
+      Take_Jobs();
+      std::lock_guard lock(mutex_);
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  std::vector<std::thread> threads_;
+  std::function<void(int)> job_;
+  int jobs_ = 0, busy_ = 0;
+  std::atomic<int> next_{0};
+  unsigned generation_ = 0;
+};
+
+// The pool of this process: a thread for each processor but the one
+// recording, up to four, none on a one-processor machine. A child forked
+// from the program has none of its parent's threads and starts its own
+// pool. The pool lives as long as the process (its threads wait in it to
+// the end).
+Band_Pool& Pool() {
+  static Band_Pool* pool = nullptr;
+  static pid_t owner = 0;
+  if (!pool || owner != getpid()) {
+    pool = new Band_Pool(std::clamp(QThread::idealThreadCount() - 1, 0, 4));
+    owner = getpid();
+  }
+  return *pool;
+}
+
+}  // namespace
+
+// The figures of a batch in the order recorded, in blocks that stay where
+// they are, so that the bands draw the blocks already filled while later
+// ones are being recorded. A text is kept laid out: its glyphs (from the
+// cache, which keeps them where they are while a batch holds them) and
+// their columns, all in one block of glyphs.
+struct Raster_Batch_Store_Figure {
+  enum Kind : uchar { Line, Circle, Arc, Text } kind;
+  uchar style;   // a line's style; a circle's fill
+  QRgb colour, fill;
+  int top;             // a text's top row
+  int first, count;    // a text's glyphs
+  // A line's ends; a circle's centre and radius; an arc's centre, radius,
+  // first angle and sweep.
+  Double a, b, c, d, e;
+};
+
+struct Raster_Batch_Store {
+  using Figure = Raster_Batch_Store_Figure;
+  static constexpr std::size_t BlockSize = 1024, GlyphBlockSize = 4096, Blocks = 4096;
+  struct Block {
+    Figure figures[BlockSize];
+    // The rows each figure may write, first and last, widened a little: a
+    // band skips the figures outside it by these alone.
+    std::pair<float, float> extents[BlockSize];
+  };
+  struct Glyph_Block {
+    Placed_Glyph glyphs[GlyphBlockSize];
+  };
+  std::unique_ptr<Block> blocks[Blocks];
+  std::unique_ptr<Glyph_Block> glyph_blocks[Blocks];
+  std::size_t count = 0;         // figures recorded
+  std::size_t glyph_count = 0;   // glyph places taken
+  // The figures the bands may draw, with Closed when no more will come.
+  static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
+  std::atomic<std::uint64_t> shown{0};
+  bool held = false, drawing = false, started = false;
+  // The bands: a thread takes a band that is free, draws the figures shown
+  // to it since its last turn, and puts it back, so that a thread held up
+  // by the machine delays its one band while the others go on.
+  struct Band {
+    std::atomic<bool> taken{false};
+    std::atomic<std::size_t> next{0};   // the figures drawn on it so far
+    Rows rows{0, 0};
+  };
+  std::unique_ptr<Band[]> band_list;
+  int bands = 1, band_room = 0;
+
+  const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
+  const std::pair<float, float>& Extent(std::size_t i) const { return blocks[i / BlockSize]->extents[i % BlockSize]; }
+};
+
+namespace {
+
+Raster_Batch_Store& Batch_Store() {
+  static Raster_Batch_Store store;
+  return store;
+}
+
+// One figure on the band's rows.
+void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
+                 const Raster_Batch_Store::Figure& f, Text_Mask& mask) {
+  switch (f.kind) {
+    case Raster_Batch_Store::Figure::Line: Draw_Line(t, rows, f.a, f.b, f.c, f.d, f.colour, f.style); break;
+    case Raster_Batch_Store::Figure::Circle:
+      Draw_Circle(t, rows, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
+      break;
+    case Raster_Batch_Store::Figure::Arc: Draw_Arc_Lines(t, rows, f.a, f.b, f.c, f.d, f.e, f.colour); break;
+    case Raster_Batch_Store::Figure::Text: {
+      const Placed_Glyph* placed =
+          s.glyph_blocks[std::size_t(f.first) / s.GlyphBlockSize]->glyphs + std::size_t(f.first) % s.GlyphBlockSize;
+      Compose_Text_Mask(placed, std::size_t(f.count), mask);
+      Blend_Text_Mask(t, rows, mask, placed[0].left, f.top, f.colour);
+      break;
+    }
+  }
+}
+
+// Draws in bands, taking those with figures left to draw, as they are
+// shown, until the batch is closed and no free band has figures left
+// (a band another thread holds, that thread finishes). `first` is the
+// band to try first.
+void Help_Draw(const Raster_Target& t, Raster_Batch_Store& s, int first) {
+  thread_local Text_Mask mask;
+  for (;;) {
+    const std::uint64_t shown = s.shown.load(std::memory_order_acquire);
+    const std::size_t n = std::size_t(shown & ~Raster_Batch_Store::Closed);
+    bool drew = false;
+    for (int j = 0; j < s.bands; ++j) {
+      Raster_Batch_Store::Band& b = s.band_list[(first + j) % s.bands];
+      if (b.next.load(std::memory_order_relaxed) >= n || b.taken.exchange(true, std::memory_order_acquire)) continue;
+      const float top = float(b.rows.top), bottom = float(b.rows.bottom);
+      for (std::size_t i = b.next.load(std::memory_order_relaxed); i < n; ++i) {
+        const auto& e = s.Extent(i);
+        if (e.second < top || e.first >= bottom) continue;
+        Draw_Figure(t, b.rows, s, s.At(i), mask);
+      }
+      b.next.store(n, std::memory_order_relaxed);
+      b.taken.store(false, std::memory_order_release);
+      drew = true;
+    }
+    if (drew) continue;
+    if (shown & Raster_Batch_Store::Closed) return;
+    s.shown.wait(shown, std::memory_order_acquire);
+  }
+}
+
+}  // namespace
+
+Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
+  Raster_Batch_Store& s = Batch_Store();
+  if (s.held || !t.bits) return;
+  s.held = true;
+  s.bands = std::clamp(bands > 0 ? bands : std::max(3 * Pool().Threads(), 1), 1, std::max(t.height, 1));
+  if (s.bands > s.band_room) {
+    s.band_list = std::make_unique<Raster_Batch_Store::Band[]>(std::size_t(s.bands));
+    s.band_room = s.bands;
+  }
+  for (int k = 0; k < s.bands; ++k)
+    s.band_list[k].rows = {int(Long(t.height) * k / s.bands), int(Long(t.height) * (k + 1) / s.bands)};
+  store_ = &s;
+}
+
+Raster_Batch::~Raster_Batch() {
+  if (!store_) return;
+  Draw();
+  store_->held = false;
+}
+
+// A place for one more figure, the bands set going with the first.
+Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
+  Raster_Batch_Store& s = *store_;
+  if (s.count == s.BlockSize * s.Blocks) Draw();
+  s.drawing = true;
+  std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
+  if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
+  block->extents[s.count % s.BlockSize] = extent;
+  return &block->figures[s.count % s.BlockSize];
+}
+
+// The figure just written counts; the bands are shown a block at a time,
+// set going when the first block is full (fewer figures are drawn at the
+// end by the recording thread alone).
+void Raster_Batch::Recorded() {
+  Raster_Batch_Store& s = *store_;
+  ++s.count;
+  if (s.count % s.BlockSize != 0) return;
+  if (!s.started) {
+    s.started = true;
+    s.shown.store(0);
+    for (int k = 0; k < s.bands; ++k) s.band_list[k].next.store(0);
+    const Raster_Target t = target_;
+    Band_Pool& pool = Pool();
+    const int threads = pool.Threads();
+    pool.Start(threads, [t, &s, threads](int k) { Help_Draw(t, s, k * s.bands / threads); });
+  }
+  s.shown.store(s.count, std::memory_order_release);
+  s.shown.notify_all();
+}
+
+void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
+  if (!store_) {
+    Raster_Line(target_, x0, y0, x1, y1, colour, style);
+    return;
+  }
+  *Next({float(std::min(y0, y1)) - 2, float(std::max(y0, y1)) + 2}) = {
+      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0};
+  Recorded();
+}
+
+void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool fill, QRgb fill_colour) {
+  if (!store_) {
+    Raster_Circle(target_, cx, cy, radius, colour, fill, fill_colour);
+    return;
+  }
+  const Double r = std::fabs(radius) + 2;
+  *Next({float(cy - r), float(cy + r)}) = {
+      Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0};
+  Recorded();
+}
+
+void Raster_Batch::Arc(Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour) {
+  if (!store_) {
+    Raster_Arc(target_, cx, cy, r, a, sweep, colour);
+    return;
+  }
+  const Double reach = std::fabs(r) + 2;
+  *Next({float(cy - reach), float(cy + reach)}) = {
+      Raster_Batch_Store::Figure::Arc, 1, colour, 0, 0, 0, 0, cx, cy, r, a, sweep};
+  Recorded();
+}
+
+bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, const QFont& font) {
+  if (!store_) return Raster_Text(target_, x, y, text, colour, font);
+  Raster_Batch_Store& s = *store_;
+  // A font new to a full cache puts out the oldest font's glyphs, which
+  // recorded texts may use: those are drawn first.
+  if (Cache_Would_Put_Out(font)) Draw();
+  static std::vector<Placed_Glyph> placed;
+  Glyph_Cache& cache = Cache_For(font);
+  if (!Place_Text(target_, x, text, cache, placed)) return false;
+  if (placed.empty()) return true;
+  const int top = Round_Pixel(y);
+  // A text wholly off the image is done with here.
+  const Ink_Box box = Ink_Box_Of(placed.data(), placed.size(), top);
+  if (box.right <= 0 || box.left >= target_.width || box.bottom <= 0 || box.top >= target_.height) return true;
+  if (placed.size() > s.GlyphBlockSize) {
+    // Longer than a block holds: drawn on its own, after the others.
+    Draw();
+    return Raster_Text(target_, x, y, text, colour, font);
+  }
+  // A text's glyphs stay in one block.
+  std::size_t first = s.glyph_count;
+  if (first % s.GlyphBlockSize + placed.size() > s.GlyphBlockSize) first = (first / s.GlyphBlockSize + 1) * s.GlyphBlockSize;
+  if (first / s.GlyphBlockSize >= s.Blocks) {
+    Draw();
+    first = 0;
+  }
+  Raster_Batch_Store::Figure* f = Next({float(box.top), float(box.bottom - 1)});
+  std::unique_ptr<Raster_Batch_Store::Glyph_Block>& block = s.glyph_blocks[first / s.GlyphBlockSize];
+  if (!block) block = std::make_unique<Raster_Batch_Store::Glyph_Block>();
+  std::copy(placed.begin(), placed.end(), block->glyphs + first % s.GlyphBlockSize);
+  s.glyph_count = first + placed.size();
+  *f = {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(placed.size()), 0, 0, 0, 0, 0};
+  Recorded();
+  return true;
+}
+
+void Raster_Batch::Draw() {
+  if (!store_ || !store_->drawing) return;
+  Raster_Batch_Store& s = *store_;
+  if (s.started) {
+    s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
+    s.shown.notify_all();
+    Help_Draw(target_, s, 0);
+    Pool().Finish();
+    s.started = false;
+  } else {
+    thread_local Text_Mask mask;
+    for (std::size_t i = 0; i < s.count; ++i) Draw_Figure(target_, All_Rows(target_), s, s.At(i), mask);
+  }
+  s.drawing = false;
+  s.count = 0;
+  s.glyph_count = 0;
+}
+
+Raster_Target Raster_Of(QImage& image) {
+  Raster_Target t;
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) return t;
+  t.bits = image.bits();
+  t.stride = image.bytesPerLine();
+  t.width = image.width();
+  t.height = image.height();
+  return t;
+}
+
+void Raster_Line(const Raster_Target& t, Double x0, Double y0, Double x1, Double y1, QRgb colour,
+                 int style) {
+  if (t.bits) Draw_Line(t, All_Rows(t), x0, y0, x1, y1, colour, style);
+}
+
+void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, QRgb colour,
+                   bool fill, QRgb fill_colour) {
+  if (t.bits) Draw_Circle(t, All_Rows(t), cx, cy, radius, colour, fill, fill_colour);
+}
+
+void Raster_Arc(const Raster_Target& t, Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour) {
+  if (t.bits) Draw_Arc_Lines(t, All_Rows(t), cx, cy, r, a, sweep, colour);
 }
 
 bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
@@ -531,7 +944,7 @@ bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text
   const int top = int(std::lround(y));
   if (placed.empty() || top >= t.height || top + cache.cell_height <= 0) return true;
   Compose_Text_Mask(placed.data(), placed.size(), mask);
-  Blend_Text_Mask(t, mask, placed.front().left, top, colour);
+  Blend_Text_Mask(t, All_Rows(t), mask, placed.front().left, top, colour);
   return true;
 }
 
@@ -549,6 +962,5 @@ bool Raster_Text_By_Glyph(const Raster_Target& t, Double x, Double y, const QStr
   Blend_Glyphs(t, top, placed, colour);
   return true;
 }
-
 
 }  // namespace brolvex

@@ -8,6 +8,9 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "core/Types.h"
 
@@ -30,6 +33,78 @@ void Raster_Line(const Raster_Target& t, Double x0, Double y0, Double x1, Double
 // A circle outline of a pixel radius about (cx, cy), filled first when `fill`.
 void Raster_Circle(const Raster_Target& t, Double cx, Double cy, Double radius, QRgb colour,
                    bool fill, QRgb fill_colour);
+// The vertices of the arc about (cx, cy) with pixel radius r from drawing
+// angle a to a + sweep, counter-clockwise (rows grow downwards), as a
+// polyline fine enough to look round: vertex(x, y) for each, the first
+// end first. The vertices follow by turning the radius vector one step at a
+// time; a fresh sine and cosine every 64 vertices and at the last keep the
+// turned vector within 1e-12 pixels of the exact one, and the ends exact.
+template <class Vertex>
+void For_Arc_Vertices(Double cx, Double cy, Double r, Double a, Double sweep, Vertex vertex) {
+  const Double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(r, 0.25)));
+  const int n = std::clamp(int(std::ceil(sweep / std::max(step, 1e-6))), 1, 20000);
+  const Double d = sweep / n;
+  const Double cd = std::cos(d), sd = std::sin(d);
+  Double ux = std::cos(a), uy = std::sin(a);
+  vertex(cx + r * ux, cy - r * uy);
+  for (int i = 1; i <= n; ++i) {
+    if (i % 64 == 0 || i == n) {
+      const Double t = a + sweep * i / n;
+      ux = std::cos(t);
+      uy = std::sin(t);
+    } else {
+      const Double nx = ux * cd - uy * sd;
+      uy = uy * cd + ux * sd;
+      ux = nx;
+    }
+    vertex(cx + r * ux, cy - r * uy);
+  }
+}
+
+// That arc as one-pixel solid lines between its vertices.
+void Raster_Arc(const Raster_Target& t, Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour);
+
+// Figures recorded in the order they are drawn and drawn in horizontal
+// bands by a few threads while the later figures are still being recorded
+// (once the first block of a thousand is full; a smaller batch is drawn by
+// the recording thread at the end). Every band draws every figure that
+// reaches it, in the order recorded, clipped to its rows, so each pixel
+// takes the same writes and blends in the same order as when the figures
+// are drawn one by one, and ends the same. A free thread takes any band
+// with figures left, so one held up by the machine delays only its band.
+// Only one batch records at a time: while one does, another draws its
+// figures at once. Nothing else may draw on the target between the first
+// figure recorded and Draw.
+struct Raster_Batch_Store;
+struct Raster_Batch_Store_Figure;
+class Raster_Batch {
+ public:
+  // In `bands` bands; 0: three for each drawing thread (one for each
+  // processor beside the recording one, up to four), one on a
+  // one-processor machine, where the recording thread draws them all.
+  explicit Raster_Batch(const Raster_Target& t, int bands = 0);
+  ~Raster_Batch();   // draws what is left
+  Raster_Batch(const Raster_Batch&) = delete;
+  Raster_Batch& operator=(const Raster_Batch&) = delete;
+
+  // As Raster_Line, Raster_Circle, Raster_Arc and Raster_Text; a text
+  // that Raster_Text would refuse is refused here at once.
+  void Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style);
+  void Circle(Double cx, Double cy, Double radius, QRgb colour, bool fill, QRgb fill_colour);
+  void Arc(Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour);
+  bool Text(Double x, Double y, const QString& text, QRgb colour, const QFont& font);
+  // Returns when every figure recorded so far is drawn; later ones start
+  // a new drawing.
+  void Draw();
+
+ private:
+  Raster_Batch_Store_Figure* Next(std::pair<float, float> extent);
+  void Recorded();
+
+  Raster_Target target_;
+  Raster_Batch_Store* store_ = nullptr;
+};
+
 // A text with its top-left corner at (x, y) in the font; false when the
 // text has characters the cache does not hold (the caller paints it).
 bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
@@ -40,7 +115,7 @@ bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text
 void Raster_Blend_Run(QRgb* row, const uchar* coverage, int n, QRgb colour);
 // The same text blended glyph by glyph, each glyph's coverage on its own in
 // the text's order: the plain form whose pixels Raster_Text gives, faster
-// (it blends a text's glyphs as one mask, kept from one redraw to the next).
+// (it blends a text's glyphs as one mask).
 bool Raster_Text_By_Glyph(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
                           const QFont& font);
 

@@ -179,11 +179,17 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers
       c.fill_solid = true;
       c.fill_color = 255;
     }
-    Draw_Points_Layer(c, detail);
-    c.fill_solid = false;
-    if (ShowLots == 1) Draw_Lots_Layer(c);
-    if (ShowLineData == 1) Draw_Cad_Layer(c, layers.cad_arcs);
-    Draw_Memo_Layer(c);
+    {
+      // The layers of many small figures draw them together, in bands.
+      Raster_Batch batch(c.raster);
+      if (c.raster.bits) c.batch = &batch;
+      Draw_Points_Layer(c, detail);
+      c.fill_solid = false;
+      if (ShowLots == 1) Draw_Lots_Layer(c);
+      if (ShowLineData == 1) Draw_Cad_Layer(c, layers.cad_arcs);
+      Draw_Memo_Layer(c);
+      End_Raster_Batch(c);
+    }
     Plan_Draw_Symbol_Lines(picture);
     Draw_Plan_Texts(c, 1, 0);
     Draw_Length_Labels(c);

@@ -2,7 +2,8 @@
 // pixels against the per-pixel formula, and a text drawn as one mask against
 // the same text blended glyph by glyph, on a noisy background, in fonts whose
 // glyphs overlap their neighbours, wider than sixteen columns, partly outside
-// the image.
+// the image; and figures drawn in bands on several threads against the same
+// figures drawn one by one.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -85,6 +86,113 @@ TEST(PlanRaster, TextAsOneMaskGivesThePixelsOfItsGlyphsOneByOne) {
   EXPECT_FALSE(Raster_Text(Raster_Of(image), 10, 10, surrogate, 0xFF000000u, QFont()));
   EXPECT_FALSE(Raster_Text_By_Glyph(Raster_Of(image), 10, 10, surrogate, 0xFF000000u, QFont()));
   EXPECT_EQ(image, noise);
+}
+
+// Many overlapping figures of every kind, in a fixed random order: lines of
+// every style and direction (some partly or wholly off the image, some with
+// huge or undefined ends), circles filled and not, arcs, and texts in two
+// fonts.
+struct Figure_Case {
+  int kind;                // 0 line, 1 circle, 2 text, 3 arc
+  Double a, b, c, d, e;    // an arc's: centre, radius, first angle, sweep
+  QRgb colour, fill;
+  int style;
+  QString text;
+};
+
+std::vector<Figure_Case> Random_Figures(int count, int width, int height) {
+  std::mt19937 random(1948);
+  auto within = [&](Double lo, Double hi) { return std::uniform_real_distribution<Double>(lo, hi)(random); };
+  const QString texts[] = {QStringLiteral("P12345"), QStringLiteral("WWWmw"), QStringLiteral("境界杭A"),
+                           QStringLiteral("ij l1"), QString()};
+  std::vector<Figure_Case> out;
+  for (int i = 0; i < count; ++i) {
+    Figure_Case f{int(random() % 4), 0, 0, 0, 0, 0, QRgb(random() | 0xFF000000u), QRgb(random() | 0xFF000000u),
+                  int(random() % 7), {}};
+    if (f.kind == 0) {
+      f.a = within(-30, width + 30);
+      f.b = within(-30, height + 30);
+      f.c = f.a + within(-80, 80);
+      f.d = f.b + within(-120, 120);
+      if (i % 97 == 0) f.d = 1e300;
+      if (i % 101 == 0) f.c = std::nan("");
+    } else if (f.kind == 1) {
+      f.a = within(-10, width + 10);
+      f.b = within(-10, height + 10);
+      f.c = int(random() % 9);
+      f.style = int(random() % 2);
+    } else if (f.kind == 3) {
+      f.a = within(-20, width + 20);
+      f.b = within(-20, height + 20);
+      f.c = within(0.5, 60);
+      f.d = within(0, 6.283);
+      f.e = within(0.01, 6.283);
+    } else {
+      f.a = within(-40, width);
+      f.b = within(-20, height);
+      f.style = int(random() % 2);
+      f.text = texts[random() % 5];
+    }
+    out.push_back(f);
+  }
+  return out;
+}
+
+TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
+  QFont small, large;
+  small.setPointSize(9);
+  large.setPointSize(20);
+  large.setLetterSpacing(QFont::AbsoluteSpacing, -4);
+  const int width = 300, height = 130;
+  // More figures than a block of the batch holds, so that the bands draw
+  // while later figures are recorded.
+  const std::vector<Figure_Case> figures = Random_Figures(5000, width, height);
+  std::mt19937 random(3);
+  QImage noise(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) noise.setPixel(x, y, random() | 0xFF000000u);
+
+  QImage one_by_one = noise;
+  const Raster_Target direct = Raster_Of(one_by_one);
+  for (const Figure_Case& f : figures) {
+    if (f.kind == 0) Raster_Line(direct, f.a, f.b, f.c, f.d, f.colour, f.style);
+    if (f.kind == 1) Raster_Circle(direct, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
+    if (f.kind == 2) ASSERT_TRUE(Raster_Text(direct, f.a, f.b, f.text, f.colour, f.style ? large : small));
+    if (f.kind == 3) Raster_Arc(direct, f.a, f.b, f.c, f.d, f.e, f.colour);
+  }
+  ASSERT_NE(one_by_one, noise);
+
+  // Bands: one, a few, more than threads, one per row, more than rows (as
+  // many as there are rows); 0 the machine's own choice. The batch is also
+  // drawn part way, and a second batch while the first records draws its
+  // figures at once.
+  for (const int bands : {1, 2, 3, 7, height, 4 * height, 0}) {
+    QImage banded = noise;
+    const Raster_Target t = Raster_Of(banded);
+    {
+      Raster_Batch batch(t, bands);
+      for (std::size_t i = 0; i < figures.size(); ++i) {
+        const Figure_Case& f = figures[i];
+        if (i == 2500) batch.Draw();
+        if (i >= 4000 && i < 4100) {
+          Raster_Batch inner(t, bands);   // the first holds the store: drawn at once
+          batch.Draw();
+          if (f.kind == 0) inner.Line(f.a, f.b, f.c, f.d, f.colour, f.style);
+          if (f.kind == 1) inner.Circle(f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
+          if (f.kind == 2) ASSERT_TRUE(inner.Text(f.a, f.b, f.text, f.colour, f.style ? large : small));
+          if (f.kind == 3) inner.Arc(f.a, f.b, f.c, f.d, f.e, f.colour);
+          continue;
+        }
+        if (f.kind == 0) batch.Line(f.a, f.b, f.c, f.d, f.colour, f.style);
+        if (f.kind == 1) batch.Circle(f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
+        if (f.kind == 2) ASSERT_TRUE(batch.Text(f.a, f.b, f.text, f.colour, f.style ? large : small));
+        if (f.kind == 3) batch.Arc(f.a, f.b, f.c, f.d, f.e, f.colour);
+      }
+      // A character the cache cannot hold is refused and draws nothing.
+      EXPECT_FALSE(batch.Text(10, 10, QString::fromUcs4(U"\U00020BB7"), 0xFF000000u, small));
+    }   // the rest is drawn as the batch ends
+    ASSERT_EQ(banded, one_by_one) << bands << " bands";
+  }
 }
 
 }  // namespace
