@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../observation/test_support.h"
@@ -66,6 +67,25 @@ class Tuikai_Dialog : public Screen_Test {
     widget::Set_Text(f.findChild<QWidget*>(QLatin1String(name)), text);
   }
   static bool Shown(frmTuikai& f, const char* name) { return widget::Visible(f.findChild<QWidget*>(QLatin1String(name))); }
+  // Opens the dialog and walks from its first page to the station's
+  // observation page of a new radiation route `route` without an accuracy
+  // table, with the set count `sets` (Option6_0 a half set, Option6_1 one
+  // set); `first_page` makes further choices of the first page before its OK.
+  static void Walk_To_Observation(frmTuikai& f, const QString& route, const char* sets,
+                                  const std::function<void()>& first_page = {}) {
+    f.Form_Load();
+    f.show();
+    f.Form_Activate();
+    f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+    if (first_page) first_page();
+    f.cmdOK1_Click();
+    Type(f, "TxtRosen", route);
+    f.CmdOK3_Click();
+    f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+    f.findChild<QRadioButton*>(sets)->setChecked(true);
+    f.cmdOK_Click();
+    f.cmdOK4_Click();
+  }
   // One sight typed and registered with the register button of the measure layout.
   static void Sight(frmTuikai& f, const char* target, const char* h, const char* v = "", const char* s1 = "",
                     const char* s2 = "") {
@@ -369,17 +389,7 @@ TEST_F(Tuikai_Dialog, MeasuresThroughItsOwnPortOnAPseudoTerminal) {
   WorkMode = ModeTuikai;
   peer.On("a", {"HHD 0012.34.56 VVD 0090.00.10 SLM 0012.345\r\n"});
   frmTuikai f;
-  f.Form_Load();
-  f.show();
-  f.Form_Activate();
-  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
-  f.cmdOK1_Click();
-  Type(f, "TxtRosen", "P1");
-  f.CmdOK3_Click();
-  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
-  f.findChild<QRadioButton*>("Option6_0")->setChecked(true);
-  f.cmdOK_Click();
-  f.cmdOK4_Click();
+  Walk_To_Observation(f, "P1", "Option6_0");
   Type(f, "txtKikai", "S1");
   Type(f, "txtTen", "T1");
   f.cmdKansokuTS_Click();
@@ -602,17 +612,7 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
       if (f.Comm().PortOpen()) f.Comm().Wait_For_Input(5);
     };
     Set_Clock_Service(&clock);
-    f.Form_Load();
-    f.show();
-    f.Form_Activate();
-    f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
-    f.cmdOK1_Click();
-    Type(f, "TxtRosen", QStringLiteral("F%1").arg(c.model));
-    f.CmdOK3_Click();
-    f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
-    f.findChild<QRadioButton*>("Option6_0")->setChecked(true);  // 半対回: one reading a sight
-    f.cmdOK_Click();
-    f.cmdOK4_Click();
+    Walk_To_Observation(f, QStringLiteral("F%1").arg(c.model), "Option6_0");  // 半対回: one reading a sight
     Type(f, "txtKikai", "S1");
     Type(f, "txtTen", "T1");
     f.cmdKansokuTS_Click();
@@ -664,19 +664,10 @@ TEST_F(Tuikai_Dialog, MeasuringButtonsDoNotCoverEachOther) {
     SCOPED_TRACE(testing::Message() << int(c.model) << " " << int(c.measure_button));
     TsModel = c.model;
     frmTuikai f;
-    f.Form_Load();
-    f.show();
-    f.Form_Activate();
-    f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
-    f.findChild<QRadioButton*>(c.mode_option)->setChecked(true);
-    f.findChild<QCheckBox*>("CheckSokTou")->setChecked(c.measure_button == 1);
-    f.cmdOK1_Click();
-    Type(f, "TxtRosen", QStringLiteral("B%1%2").arg(c.model).arg(c.measure_button));
-    f.CmdOK3_Click();
-    f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
-    f.findChild<QRadioButton*>("Option6_1")->setChecked(true);  // １対回
-    f.cmdOK_Click();
-    f.cmdOK4_Click();
+    Walk_To_Observation(f, QStringLiteral("B%1%2").arg(c.model).arg(c.measure_button), "Option6_1", [&] {  // １対回
+      f.findChild<QRadioButton*>(c.mode_option)->setChecked(true);
+      f.findChild<QCheckBox*>("CheckSokTou")->setChecked(c.measure_button == 1);
+    });
     ASSERT_TRUE(Shown(f, "Frame1"));
     const QRect end = f.findChild<QWidget*>("cmdTuikai")->geometry();
     const QRect reg = f.findChild<QWidget*>("cmdKanTouroku")->geometry();
@@ -784,17 +775,7 @@ TEST_F(Tuikai_Dialog, OpensWithTheStationAndHeightsOfTheScreen) {
 TEST_F(Tuikai_Dialog, HalfSetEndButtonLeavesTheMeasureButtonsFree) {
   TuikaiMeasureButton = 1;
   frmTuikai f;
-  f.Form_Load();
-  f.show();
-  f.Form_Activate();
-  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
-  f.cmdOK1_Click();
-  Type(f, "TxtRosen", "B1");
-  f.CmdOK3_Click();
-  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
-  f.findChild<QRadioButton*>("Option6_1")->setChecked(true);
-  f.cmdOK_Click();
-  f.cmdOK4_Click();
+  Walk_To_Observation(f, "B1", "Option6_1");
   const QRect end = f.findChild<QWidget*>("cmdTuikai")->geometry();
   for (const char* b : {"cmdKansokuTS", "cmdKanTouroku", "cmdCancel9"})
     EXPECT_FALSE(end.intersects(f.findChild<QWidget*>(b)->geometry())) << b;
