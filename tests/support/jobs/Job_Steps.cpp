@@ -1,0 +1,281 @@
+#include "support/jobs/Job_Steps.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTextEdit>
+#include <QThread>
+
+#include "app/Program.h"
+#include "core/Forms_gui.h"
+#include "core/ProgramLists.h"
+#include "core/State.h"
+#include "core/frmMenu.h"
+#include "observation/frmMain.h"
+#include "plan/PlanRedraw.h"
+
+namespace brolvex::job {
+
+namespace {
+
+// Copies the built program folder's files (lists, tables, sounds, templates)
+// into `to`, leaving out the programs that live beside them.
+void Copy_Program_Folder(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QFileInfo info(path);
+    if (info.isExecutable() && info.suffix().isEmpty()) continue;
+    const QString target = to + QDir(from).relativeFilePath(path);
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::copy(path, target);
+  }
+}
+
+QWidget* Child_Named(const QWidget* top, const QString& name) {
+  if (top->objectName() == name) return const_cast<QWidget*>(top);
+  return top->findChild<QWidget*>(name);
+}
+
+}  // namespace
+
+void Job::SetUp() {
+  ASSERT_TRUE(program_.isValid());
+  ASSERT_TRUE(settings_.isValid());
+  ASSERT_TRUE(scratch_.isValid());
+  for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(f, QSettings::UserScope, settings_.path());
+  saved_app_ = AppFolder;
+  Copy_Program_Folder(QStringLiteral(BROLVEX_BIN_DIR "/"), Program_Folder());
+  AppFolder = Program_Folder();
+  Reset_Settings_Folder();
+  messages.default_answer = AnsNo;
+  previous_driver_ = Set_Modal_Driver([this](Form_Dialog& form) {
+    forms_shown << form.objectName();
+    auto it = on_form_.find(form.objectName());
+    if (it == on_form_.end() || it->second.empty()) return;
+    auto fill = std::move(it->second.front());
+    it->second.pop_front();
+    filling_.push_back(&form);
+    fill(form);
+    filling_.pop_back();
+  });
+  Install_Program_Services();
+}
+
+void Job::TearDown() {
+  if (frmMain* s = Observation_Screen()) {
+    MainFormBusy = 1;   // no save question, no second unload
+    delete s;
+  }
+  MainFormBusy = 0;
+  Unload_Menu();
+  Settle();
+  Set_Modal_Driver(previous_driver_);
+  Inject_Save_Failure_After(-1);
+  AppFolder = saved_app_;
+  Reset_Settings_Folder();
+}
+
+void Job::Start_Program_Menu() {
+  The_Menu().Show_Menu();
+  Settle();
+}
+
+void Job::New_Site(const QString& name, int zone) {
+  When_Shown(QStringLiteral("frmGenbaNew"), [this, name, zone](Form_Dialog&) {
+    Type(QStringLiteral("Text1"), name);
+    Choose(QStringLiteral("Combo1"), QString::number(zone));
+    Click(QStringLiteral("cmdOK"));
+  });
+  if (!Menu_Form()) Start_Program_Menu();
+  Click(QStringLiteral("cmdNew"));
+  Settle();
+}
+
+void Job::Observation_Screen_From_Menu() {
+  Click(QStringLiteral("CmdKansoku"));
+  ASSERT_TRUE(Wait_Until([] { return Observation_Screen() && Observation_Screen()->isVisible(); }));
+  Settle();
+}
+
+void Job::When_Shown(const QString& form, std::function<void(Form_Dialog&)> fill) {
+  on_form_[form].push_back(std::move(fill));
+}
+
+QWidget* Job::Find_Widget(const QString& name) const {
+  if (!filling_.empty()) {
+    if (QWidget* w = Child_Named(filling_.back(), name)) return w;
+  }
+  if (QWidget* active = QApplication::activeWindow()) {
+    if (QWidget* w = Child_Named(active, name)) return w;
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (QWidget* w = Child_Named(top, name)) return w;
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (QWidget* w = Child_Named(top, name)) return w;
+  }
+  return nullptr;
+}
+
+QWidget* Job::Window(const QString& name) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->objectName() == name) return top;
+  return nullptr;
+}
+
+void Job::Click(const QString& name) {
+  QWidget* w = Find_Widget(name);
+  ASSERT_NE(w, nullptr) << name.toStdString();
+  auto* button = qobject_cast<QAbstractButton*>(w);
+  ASSERT_NE(button, nullptr) << name.toStdString() << " is not a button";
+  EXPECT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
+  button->click();
+}
+
+void Job::Tick(const QString& name, bool on) {
+  auto* box = Find<QAbstractButton>(name);
+  ASSERT_NE(box, nullptr) << name.toStdString();
+  if (box->isChecked() != on) box->click();
+}
+
+void Job::Type(const QString& name, const QString& text) {
+  auto* field = Find<QLineEdit>(name);
+  ASSERT_NE(field, nullptr) << name.toStdString();
+  field->setFocus();
+  field->selectAll();
+  field->clear();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &release);
+  }
+}
+
+void Job::Type_Enter(const QString& name, const QString& text) {
+  Type(name, text);
+  auto* field = Find<QLineEdit>(name);
+  ASSERT_NE(field, nullptr) << name.toStdString();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(field, &enter);
+  Settle();
+}
+
+void Job::Press(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* to = QApplication::focusWidget();
+  if (!to) to = QApplication::activeWindow();
+  if (!to && Observation_Screen()) to = Observation_Screen();
+  ASSERT_NE(to, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(to, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(to, &release);
+  Settle();
+}
+
+void Job::Choose(const QString& name, const QString& text) {
+  QWidget* w = Find_Widget(name);
+  ASSERT_NE(w, nullptr) << name.toStdString();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).trimmed() == text.trimmed()) {
+        combo->setCurrentIndex(i);
+        combo->activated(i);
+        return;
+      }
+    FAIL() << name.toStdString() << " has no item " << text.toStdString();
+  }
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text().trimmed() == text.trimmed()) {
+        list->setCurrentRow(i);
+        list->itemClicked(list->item(i));
+        return;
+      }
+    FAIL() << name.toStdString() << " has no item " << text.toStdString();
+  }
+  FAIL() << name.toStdString() << " is not a list";
+}
+
+void Job::Menu(const QString& item) {
+  frmMain* s = Observation_Screen();
+  ASSERT_NE(s, nullptr) << "the observation screen is not open";
+  auto* action = s->menuBar()->findChild<QAction*>(item);
+  if (!action) action = s->findChild<QAction*>(item);
+  ASSERT_NE(action, nullptr) << item.toStdString();
+  EXPECT_TRUE(action->isEnabled()) << item.toStdString() << " is disabled";
+  action->trigger();
+  Settle();
+}
+
+QString Job::Text(const QString& name) const {
+  QWidget* w = Find_Widget(name);
+  if (!w) return {};
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+  return w->windowTitle();
+}
+
+bool Job::Wait_Until(const std::function<bool()>& done, int fuse_ms) {
+  QElapsedTimer fuse;
+  fuse.start();
+  while (!done()) {
+    if (fuse.elapsed() > fuse_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+void Job::Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+Job::Reader_Result Job::Run_Reader(const QString& program, const QStringList& args, const QByteArray& input) {
+  QProcess p;
+  p.start(program, args);
+  Reader_Result r;
+  if (!p.waitForStarted(-1)) return r;
+  if (!input.isEmpty()) p.write(input);
+  p.closeWriteChannel();
+  p.waitForFinished(-1);
+  r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = p.readAllStandardOutput();
+  r.err = p.readAllStandardError();
+  return r;
+}
+
+Job::Reader_Result Job::Run_Python(const QString& script, const QStringList& args) {
+  return Run_Reader(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + args);
+}
+
+QString Job::Site_Folder() {
+  QString f = GenbaFolder;
+  if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+  return f;
+}
+
+}  // namespace brolvex::job
