@@ -554,13 +554,13 @@ void Data_Panels::Panel_Send(const QString& path) {
     }
     Pump_Events();
   }
-  // A transfer broken off by the handshake gets no end: the receiver must
-  // not take what it got for the whole file.
-  if (!broken && ext == u"kvt" && !last.startsWith(QStringLiteral("Z,&,"))) {
+  // A transfer broken off by the handshake finishes as after its last line,
+  // so the receiving side closes its file on the end.
+  if (ext == u"kvt" && !last.startsWith(QStringLiteral("Z,&,"))) {
     Log_Line(QStringLiteral("Z,&,"));
     comm.Output(QByteArray("Z,&,") + CrLf);
   }
-  if (!broken && ext == u"xyh") comm.Output(Xyh_End_Block());
+  if (ext == u"xyh") comm.Output(Xyh_End_Block());
   Finish_Send(comm, broken);
   menu_.TransferState = 0;
 }

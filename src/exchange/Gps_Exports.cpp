@@ -83,8 +83,9 @@ QStringList Build_Pot_Lines(const Export_Options& options, const QDateTime& now)
   const QString time = now.toString(QStringLiteral("HH:mm:ss"));
   QStringList out{QStringLiteral("DAT=WGS84/WGS84/0.000/0.00000000/0/0/0")};
   For_Each_Exported_Lat_Lon(options, [&](Long i, Double lat, Double lon) {
-    // A point without height is written without altitude.
-    const QString alt = PointH[i] == NoHeight ? QString() : Format_Decimals(PointH[i], 3);
+    // A point without height is written with its stored -9999, a number the
+    // reader takes.
+    const QString alt = Format_Decimals(PointH[i], 3);
     out << QStringLiteral("ORD=POI/tex=") + PointName[i].trimmed() + QStringLiteral("/ido=") + Format_Pot_LatLon(lat) +
                QStringLiteral("/kei=") + Format_Pot_LatLon(lon) + Pot_Colour(PointKind[i]) + QStringLiteral("/alt=") +
                alt + QStringLiteral("/pda=") + date + QStringLiteral("/pti=") + time;

@@ -244,9 +244,9 @@ void Send_Coordinates(Main_Screen& screen) {
     list.Add(l);
     Pump_Events();
   }
-  // After a failed handshake the receiver is not told the end: it would
-  // take the points it got for all of them.
-  if (!broken) comm.Output(To_Cp932(lines.end) + CrLf);
+  // The end line goes out after a failed handshake too: the points stop,
+  // and the receiving side closes its file on it instead of waiting on.
+  comm.Output(To_Cp932(lines.end) + CrLf);
   Finish_Send(comm, broken);
   list.Hide();
 }

@@ -279,9 +279,14 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
       Byte closure = 1;
       Load_Kakuti_Boundary(folder.filePath(file), lot_name, closure);
       ++lot_count;   // every lot file read takes a number
+      // A lot is written whole: its points are named whatever kinds the
+      // point section takes, so that its outline reads back the same.
       QStringList boundary;
-      for (Long k = 1; k <= SelectedCount; ++k)
-        if (const QString b = vertex(Integer(SelectedPoint[size_t(k)])); !b.isEmpty()) boundary << b;
+      for (Long k = 1; k <= SelectedCount; ++k) {
+        const Long p = SelectedPoint[size_t(k)];
+        if (p < 1 || p > PointCount) continue;
+        boundary << QStringLiteral("B01,") + QString::number(Point_Number(p)) + Comma + PointName[p] + Comma;
+      }
       if (boundary.isEmpty()) continue;
       out << QStringLiteral("D00,") + QString::number(lot_count) + Comma + lot_name + Comma +
                  QString::number(closure) + Comma;

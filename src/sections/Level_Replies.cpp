@@ -165,6 +165,7 @@ void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
   }
   CommRxBuffer += text;
   Bound_Level_Buffer(CommRxBuffer);
+  port.Stop_Timer();
   if (Level_Reply_Busy()) return;
   Level_Reply_Busy() = true;
   const Level_Model_Row& model = Find_Level_Model(LevelModel);
@@ -181,10 +182,9 @@ void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
 Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double& distance, Double& reading) {
   Integer found = 0;
   Walk_Level_Lines(port, text, [&](const Level_Line& parsed) {
-    if (parsed.outcome == Level_Outcome::Error) {
-      port.Stop_Timer();
+    if (parsed.outcome == Level_Outcome::Nothing) {
+      port.Start_Timer();
     } else if (parsed.outcome == Level_Outcome::Reading) {
-      port.Stop_Timer();
       distance = parsed.distance;
       reading = parsed.reading;
       TsRequestState = 1;
@@ -197,6 +197,7 @@ Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double
 }
 
 void Host_Level_Port::Stop_Timer() { host_.Timer1().Set_Enabled(false); }
+void Host_Level_Port::Start_Timer() { host_.Timer1().Set_Enabled(true); }
 void Host_Level_Port::Send(const QByteArray& bytes) { host_.Comm().Output(bytes); }
 void Host_Level_Port::Send_Gsi_Clear() { Send_Leica_Gsi_Command(host_, 7, QString()); }
 void Host_Level_Port::Acknowledge_Twice() {

@@ -68,9 +68,11 @@ namespace brolvex {
 class Level_Reply_Port {
  public:
   virtual ~Level_Reply_Port() = default;
-  // Ends the reply time-out watch (Timer1); lines without a reading and
-  // incomplete lines leave it running, so the request still times out.
+  // Every receive ends the reply time-out watch (Timer1); a line read as
+  // nothing starts it again, so a partial line or an error reply leaves
+  // the watch off.
   virtual void Stop_Timer() = 0;
+  virtual void Start_Timer() = 0;
   virtual void Send(const QByteArray& bytes) = 0;
   virtual void Send_Gsi_Clear() = 0;
   // TopconAckCrLf, a 100 ms wait that lets events run, TopconAckCrLf again.
@@ -99,6 +101,7 @@ class Host_Level_Port final : public Level_Reply_Port {
  public:
   explicit Host_Level_Port(InstrumentHost& host) : host_(host) {}
   void Stop_Timer() override;
+  void Start_Timer() override;
   void Send(const QByteArray& bytes) override;
   void Send_Gsi_Clear() override;
   void Acknowledge_Twice() override;
@@ -133,15 +136,17 @@ namespace brolvex {
 
 template <class Apply>
 void Take_Section_Level_Lines(Level_Reply_Port& port, const QByteArray& text, Apply apply) {
+  bool handed_on = false;
   Walk_Level_Lines(port, text, [&](const Level_Line& parsed) {
     if (parsed.outcome == Level_Outcome::Error) {
-      port.Stop_Timer();
       TsRequestState = 1;
       return false;
     }
     if (parsed.outcome == Level_Outcome::Reading) {
-      port.Stop_Timer();
       apply(parsed.distance, parsed.reading);
+      handed_on = true;
+    } else if (!handed_on) {
+      port.Start_Timer();
     }
     return true;
   });

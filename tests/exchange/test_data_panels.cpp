@@ -23,6 +23,8 @@
 #include "platform/Progress.h"
 #include "exchange/Exchange_Install_gui.h"
 #include "exchange/Serial_Transfer.h"
+#include "platform/Clock.h"
+#include "support/Test_Doubles.h"
 #include "exchange/Test_Serial_Support.h"
 #include "instruments/Data_Port.h"
 
@@ -239,6 +241,26 @@ TEST_F(Data_Panels_Test, AKvtFileIsSentWithItsEndLineAdded) {
   EXPECT_EQ(Shown().last(), QStringLiteral("送信しました。受信完了を確認してください。"));
   EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
   EXPECT_FALSE(CommM().PortOpen());
+}
+
+// A handshake that fails stops the file and still ends the transfer, so
+// the receiving side closes on the end line.
+TEST_F(Data_Panels_Test, AKvtSendBrokenByTheHandshakeStillEndsTheTransfer) {
+  Write("obs.kvt", "A,01,Z,\r\nG,P1,1,2,3,X,\r\nG,P2,4,5,6,X,\r\n");
+  TransferAckNak = 1;   // the peer never answers
+  Manual_Clock clock{100};
+  Set_Clock_Service(&clock);
+  menu->CmdData_Click();
+  Click("CmdsimaSousin");
+  C<QRadioButton>("Option4")->click();
+  C<QLineEdit>("txtFname")->setText(QStringLiteral("obs.txt"));
+  Click("cmdOK");
+  Set_Clock_Service(nullptr);
+  TransferAckNak = 0;
+  ASSERT_TRUE(peer.Wait_For_Received("Z,&,\r\n"));
+  EXPECT_EQ(peer.Received(), "A,01,Z,\r\nZ,&,\r\n");
+  EXPECT_TRUE(Shown().contains(QStringLiteral("ACK/NAK エラーです。")));
+  EXPECT_FALSE(Shown().contains(QStringLiteral("送信しました。受信完了を確認してください。")));
 }
 
 TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {

@@ -37,7 +37,7 @@ TEST_F(Gps_Exports, WaypointLinesByKindAndDate) {
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], "DAT=WGS84/WGS84/0.000/0.00000000/0/0/0");
   EXPECT_EQ(lines[1], "ORD=POI/tex=A/ido=036'00'00'00/kei=139'50'00'00/color=12/alt=12.500/pda=03-FEB-22/pti=14:05:06");
-  EXPECT_TRUE(lines[2].contains("/color=11/alt=/pda="));
+  EXPECT_TRUE(lines[2].contains("/color=11/alt=-9999.000/pda=")) << lines[2].toStdString();
 }
 
 TEST_F(Gps_Exports, NmeaSentencesCountSecondsWithCarry) {

@@ -163,17 +163,18 @@ TEST_F(Serial_Transfer_Test, KvtSendRepeatsALineOnNakAndEndsWithTheEndLine) {
   EXPECT_EQ(Shown().last(), QStringLiteral("送信しました。受信完了を確認してください。"));
 }
 
-// The receiver is not told the end of a transfer that broke off, so it
-// does not take the part it got for the whole.
-TEST_F(Serial_Transfer_Test, AHandshakeFailureSendsNoEndLineAndShowsNoSuccess) {
+// A transfer that broke off stops its points and still sends the end line,
+// on which the receiving side closes; it shows no success.
+TEST_F(Serial_Transfer_Test, AHandshakeFailureStopsThePointsAndSendsTheEndLine) {
   Add(QStringLiteral("P1"), 10, 20, 30);
   Add(QStringLiteral("P2"), 11, 21, 31);
   selection = {1, 2};
   TransferAckNak = 1;   // the peer never answers
   Send_Coordinates(screen);
   ASSERT_TRUE(peer.Wait_For_Received("G,P1,"));
-  EXPECT_FALSE(peer.Wait_For_Received("Z,&,", 300));
+  ASSERT_TRUE(peer.Wait_For_Received("Z,&,\r\n"));
   EXPECT_FALSE(peer.Received().contains("G,P2,"));
+  EXPECT_TRUE(peer.Received().endsWith("Z,&,\r\n"));
   EXPECT_GE(clock.Tick_Ms() - start_tick, 3000);
   EXPECT_TRUE(Shown().contains(QStringLiteral("ACK/NAK エラーです。")));
   EXPECT_FALSE(Shown().contains(QStringLiteral("送信しました。受信完了を確認してください。")));

@@ -289,11 +289,25 @@ TEST_F(Sima, LotFilesOfTheSiteFolderAsLotRecords) {
   const qsizetype at = lines.indexOf("Z00,／　画地　／,");
   ASSERT_GE(at, 0);
   // Both files take a number; the unresolved one writes nothing, and the
-  // point left out of the file is left out of the lot.
+  // lot keeps the point whose kind the point section leaves out.
   const QStringList lots = lines.mid(at + 1);
-  ASSERT_EQ(lots.size(), 4);
+  ASSERT_EQ(lots.size(), 5);
   EXPECT_TRUE(lots[0] == "D00,1,L1,1," || lots[0] == "D00,2,L1,1,") << lots[0].toStdString();
-  EXPECT_EQ(lots.mid(1), (QStringList{"B01,1,P1,", "B01,3,P3,", "D99,"}));
+  EXPECT_EQ(lots.mid(1), (QStringList{"B01,1,P1,", "B01,2,P2,", "B01,3,P3,", "D99,"}));
+  EXPECT_FALSE(lines.contains("A01,2,P2,0,10,0,"));
+}
+
+TEST_F(Sima, ALotOfFilteredPointsOnlyKeepsItsBlock) {
+  Add("G1", 0, 0, 0, KindGps);
+  Add("G2", 0, 10, 0, KindGps);
+  Add("G3", 10, 10, 0, KindGps);
+  ASSERT_TRUE(Save_File_Atomic(Path("L2.kak"), "D00,1,L2,1,\r\nB01,1,G1,\r\nB01,2,G2,\r\nB01,3,G3,\r\nD99,\r\n"));
+  Export_Options no_gps = AllExportOptions;
+  no_gps[3] = 0;
+  const QStringList lines = Build_Sima_Lines(false, no_gps, false);
+  const qsizetype at = lines.indexOf("Z00,／　画地　／,");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(lines.mid(at + 1), (QStringList{"D00,1,L2,1,", "B01,1,G1,", "B01,2,G2,", "B01,3,G3,", "D99,"}));
 }
 
 }  // namespace

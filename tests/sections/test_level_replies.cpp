@@ -14,6 +14,7 @@ namespace {
 struct Recording_Port : Level_Reply_Port {
   QStringList log;
   void Stop_Timer() override { log << "stop"; }
+  void Start_Timer() override { log << "start"; }
   void Send(const QByteArray& b) override { log << "send " + QString::fromLatin1(b.toPercentEncoding()); }
   void Send_Gsi_Clear() override { log << "clear"; }
   void Acknowledge_Twice() override { log << "ack"; }
@@ -77,12 +78,12 @@ TEST_F(Level_Replies, GsiLineSplitAtCrWaitsForTheRest) {
   Double distance = -1, reading = -1;
   EXPECT_EQ(Parse_Level_Reply(port, "110001+00000A01 32...0+00012345 ", distance, reading), 0);
   EXPECT_EQ(distance, -1);
-  EXPECT_TRUE(port.log.isEmpty());  // the time-out keeps watching a partial reply
+  EXPECT_EQ(port.log, QStringList{"stop"});  // a partial reply ends the time-out watch
   EXPECT_EQ(Parse_Level_Reply(port, "330..6+00012345\r", distance, reading), -1);
   EXPECT_NEAR(distance, 12.345, 1e-9);
   EXPECT_NEAR(reading, 1.2345, 1e-9);
   EXPECT_EQ(TsRequestState, 1);
-  EXPECT_EQ(port.log, QStringList{"stop"});
+  EXPECT_EQ(port.log, (QStringList{"stop", "stop"}));
   // The late LF is thrown away with everything while the reading is pending.
   EXPECT_EQ(Parse_Level_Reply(port, "\n", distance, reading), 0);
   EXPECT_TRUE(CommRxBuffer.isEmpty());
@@ -105,8 +106,52 @@ TEST_F(Level_Replies, RecordedSessionGivesOneReadingPerRequest) {
   ASSERT_EQ(applied.size(), 2u);
   EXPECT_NEAR(applied[1].first, 20.0, 1e-9);
   EXPECT_NEAR(applied[1].second, 1.5, 1e-9);
-  EXPECT_EQ(port.log, (QStringList{"stop", "clear", "msg エラー @W427", "stop"}));
+  // The warning after a reading of the same receive leaves the watch off.
+  EXPECT_EQ(port.log, (QStringList{"stop", "clear", "msg エラー @W427"}));
   EXPECT_TRUE(CommRxBuffer.isEmpty());
+}
+
+// Each receive ends the reply time-out watch; only a line read as nothing
+// starts it again. A frame split across receives or failing its check
+// leaves the watch off, in both the levelling and the section handling.
+TEST_F(Level_Replies, EveryReceiveEndsTheWatchAndALineOfNothingStartsItAgain) {
+  struct Timer_Port : Recording_Port {
+    bool running = true;
+    void Stop_Timer() override { running = false; }
+    void Start_Timer() override { running = true; }
+  };
+  struct Case { int model; std::vector<QByteArray> pieces; bool running; };
+  const Case cases[] = {
+      {1, {"110001+00000A01 32...0+0001"}, false},                       // GSI split
+      {1, {"110001+00000A01 32...0+0001", "2345 330..6+00012"}, false},
+      {1, {"110001+00000A01 31...0+00012345 330..6+00012345\r\n"}, true},  // no reading word
+      {1, {"110001 @E158 x\r\n"}, true},                                  // an error word reads as nothing
+      {3, {"xx LM 1.23"}, false},                                        // SDL30 split
+      {3, {"xx LM 1.2345,25.678"}, false},
+      {3, {"no reading here\r\n"}, true},
+      {4, {"DL1, 1.2345"}, false},                                       // DL-103 split
+      {4, {"DL1, 1.234500  25.678059\r\n"}, false},                     // bad check: an error
+      {4, {"DLE\r\n"}, false},
+  };
+  for (const Case& c : cases) {
+    for (bool section : {false, true}) {
+      SCOPED_TRACE(c.pieces.back().toStdString() + (section ? " section" : " levelling"));
+      CommRxBuffer.clear();
+      TsRequestState = 0;
+      LevelModel = Byte(c.model);
+      Timer_Port timer;
+      Double distance = 0, reading = 0;
+      int readings = 0;
+      for (const QByteArray& piece : c.pieces) {
+        if (section)
+          Take_Section_Level_Lines(timer, piece, [&](Double, Double) { ++readings; });
+        else
+          readings -= Parse_Level_Reply(timer, piece, distance, reading);
+      }
+      EXPECT_EQ(readings, 0);
+      EXPECT_EQ(timer.running, c.running);
+    }
+  }
 }
 
 TEST_F(Level_Replies, SectionErrorEndsTheRequestAndBufferStaysBounded) {
