@@ -25,6 +25,11 @@ Double Corner_Cut_Distance(Double cut_length, Double corner_angle) {
   return (cut_length * 0.5) / std::sin(corner_angle * 0.5);
 }
 
+bool Check_Coordinate_Range(Double x, Double y) {
+  constexpr Double Limit = 999999.999999;
+  return !(std::fabs(x) <= Limit && std::fabs(y) <= Limit);
+}
+
 bool Calc_Line_Circle_Cross(Double x1, Double y1, Double x2, Double y2, Double xc, Double yc,
                             Double r, Double& x, Double& y) {
   const Double radius = std::fabs(r);
@@ -40,8 +45,7 @@ bool Calc_Line_Circle_Cross(Double x1, Double y1, Double x2, Double y2, Double x
   const Double d1 = Calc_Distance(x1, y1, p1.x, p1.y);
   const Double d2 = Calc_Distance(x1, y1, p2.x, p2.y);
   const Xy p = r >= 0 ? (d2 < d1 ? p2 : p1) : (d2 > d1 ? p2 : p1);
-  constexpr Double Limit = 999999.999999;
-  if (std::fabs(p.x) > Limit || std::fabs(p.y) > Limit) return true;
+  if (Check_Coordinate_Range(p.x, p.y)) return true;
   x = p.x;
   y = p.y;
   return false;

@@ -30,6 +30,9 @@ Double Corner_Angle(Xy a, Xy b, Xy c);
 // the corner angle t: (L / 2) / sin(t / 2).
 Double Corner_Cut_Distance(Double cut_length, Double corner_angle);
 
+// True when the point lies outside -999999.999999 to 999999.999999 in X or Y.
+bool Check_Coordinate_Range(Double x, Double y);
+
 // The line through P1 towards P2 with the circle of radius |r| about C: the
 // crossing nearer to P1 for r >= 0 (the first on a tie), the farther one for
 // r < 0. True is failure (r = 0, a line that misses the circle, or a result

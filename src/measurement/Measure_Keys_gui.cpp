@@ -318,8 +318,7 @@ void F5_Save_Stake_Setup(Main_Screen& s) {
     return;
   }
   Sanitize_File_Name(name);
-  Services().Save_Stake_Setup(name);
-  PlayBeep(6);
+  Services().Save_Stake_Setup(name);   // sound 6 when it was written
 }
 
 // ---- The GPS modes ------------------------------------------------------------------------

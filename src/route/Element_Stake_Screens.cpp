@@ -115,6 +115,23 @@ bool Calc_Curve_Stake(Main_Screen& s, int no_redraw) {
   return Name_And_Mark(s, st > 0);
 }
 
+void Draw_Clothoid_Chords(Main_Screen& s, Long colour, Integer turn, Double l, Double theta, Double x0, Double y0,
+                          Double a) {
+  long n = std::lround(std::nearbyint(s.Plan().Pix_Per_Meter_X() * l) / 20.0);
+  n = std::clamp(n, 1L, 30L);
+  Double px = x0, py = y0, arc = 0;
+  for (long k = 0; k <= n; ++k) {
+    arc = std::min(arc + l / Double(n), l);
+    const auto p = Calc_Clothoid_Chord_Point(turn, a * a / arc, arc, theta, 0, x0, y0);
+    if (!p) break;
+    if (p->x != px || p->y != py) {
+      s.Plan().Draw_Line_Clipped(px, py, p->x, p->y, colour, 2, StyleSolid);
+      px = p->x;
+      py = p->y;
+    }
+  }
+}
+
 bool Calc_Clothoid_Stake(Main_Screen& s, int no_redraw) {
   const Long i1 = StationIndex, i2 = BacksightIndex;
   if (!Valid_Point(i1) || !Valid_Point(i2)) return false;
@@ -133,7 +150,7 @@ bool Calc_Clothoid_Stake(Main_Screen& s, int no_redraw) {
   a = std::fabs(a);
   if (!(l > 0)) return false;
   const Double theta = Calc_Direction_Angle(x1, y1, x2, y2);
-  const auto e = Clothoid_Chord_Point(turn, a * a / l, l, theta, w, x1, y1);
+  const auto e = Calc_Clothoid_Chord_Point(turn, a * a / l, l, theta, w, x1, y1);
   // Beyond a tangent angle of pi the clothoid has no point to stake.
   if (!e) {
     PlayBeep(2);
@@ -142,20 +159,7 @@ bool Calc_Clothoid_Stake(Main_Screen& s, int no_redraw) {
   CurPoint2X = e->stake_x;
   CurPoint2Y = e->stake_y;
   Show_Width(s, *e, w != 0);
-  // The clothoid from KA to the stake in chords of about 20 pixels (at most 30).
-  long n = std::lround(std::nearbyint(s.Plan().Pix_Per_Meter_X() * l) / 20.0);
-  n = std::clamp(n, 1L, 30L);
-  Double px = x1, py = y1, arc = 0;
-  for (long k = 0; k <= n; ++k) {
-    arc = std::min(arc + l / Double(n), l);
-    const auto p = Clothoid_Chord_Point(turn, a * a / arc, arc, theta, 0, x1, y1);
-    if (!p) break;
-    if (p->x != px || p->y != py) {
-      s.Plan().Draw_Line_Clipped(px, py, p->x, p->y, ColorMagentaArc, 2, StyleSolid);
-      px = p->x;
-      py = p->y;
-    }
-  }
+  Draw_Clothoid_Chords(s, ColorMagentaArc, turn, l, theta, x1, y1, a);
   ClothoidStakeFromIndex = Integer(i1);
   ClothoidStakeToIndex = Integer(i2);
   ClothoidStakeParameter = turn * a;

@@ -60,7 +60,7 @@ std::optional<Element_Stake> Curve_Stake(bool through_ec, Double x1, Double y1, 
   return e;
 }
 
-std::optional<Element_Stake> Clothoid_Chord_Point(Integer turn, Double r, Double l, Double theta, Double w,
+std::optional<Element_Stake> Calc_Clothoid_Chord_Point(Integer turn, Double r, Double l, Double theta, Double w,
                                                   Double x0, Double y0) {
   const Double tau = l / (2 * r);
   if (!(tau > 0) || tau > Pi) return std::nullopt;

@@ -35,8 +35,12 @@ Double Curve_Length_Of_Chord(Double x1, Double y1, Double x2, Double y2, Double 
 // The clothoid point at arc length l where the radius is r, from (x0, y0)
 // along theta, and the point at signed width w on its normal. Nothing when
 // the tangent angle l / 2r is 0 or above pi.
-std::optional<Element_Stake> Clothoid_Chord_Point(Integer turn, Double r, Double l, Double theta, Double w,
-                                                  Double x0, Double y0);
+std::optional<Element_Stake> Calc_Clothoid_Chord_Point(Integer turn, Double r, Double l, Double theta, Double w,
+                                                       Double x0, Double y0);
+// The clothoid of parameter a from its start (x0, y0) along theta up to the
+// arc length l on the plan, in chords of about 20 pixels (at most 30).
+void Draw_Clothoid_Chords(Main_Screen& form, Long colour, Integer turn, Double l, Double theta, Double x0, Double y0,
+                          Double a);
 // The proposed stake name at chainage d: whole pitches, "+" and the rest
 // ("+0" for none), then "L" or "R" and the width; no station prefix.
 QString Stake_Name(Double d, Double ih, Double fh);

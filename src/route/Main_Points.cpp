@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "core/ManagementFile.h"
@@ -92,6 +93,43 @@ void Add_Arc_Points(int i, Double& c, Double& px, Double& py) {
   px = CurveEcX;
   py = CurveEcY;
 }
+
+// A straight between two main points may run a little backwards by rounding;
+// more than this and the curves on either side overlap.
+constexpr Double LeastStraight = 1e-6;
+
+// The IP names whose curves reach past the straight before them: a straight
+// of negative length between two main points (its end lies behind its start
+// along the leg it runs on). EP's straight names the last curve's IP.
+QStringList Overlapping_Ips() {
+  QStringList names;
+  for (Integer k = 1; k < MainPointCount; ++k) {
+    const MainPointRec &a = MainPoint[std::size_t(k)], &b = MainPoint[std::size_t(k + 1)];
+    const bool starts = a.Kind == MpBp || a.Kind == MpBend || a.Kind == MpKa2 || (a.Kind == MpEc && b.Kind != MpKe2);
+    const bool ends = b.Kind == MpKa1 || b.Kind == MpBc || b.Kind == MpBend || b.Kind == MpEp;
+    if (!starts || !ends) continue;
+    const Double dir = a.Kind == MpKa2 ? a.NextDirection : a.Direction;
+    const Double along = (b.X - a.X) * std::cos(dir) + (b.Y - a.Y) * std::sin(dir);
+    if (along >= -LeastStraight) continue;
+    const QString name = Ip(b.Kind == MpEp ? a.IpIndex : b.IpIndex).Name.trimmed();
+    if (!names.contains(name)) names << name;
+  }
+  return names;
+}
+
+// The IP list of the last route refused, so that the screens' repeated
+// calculations of the same list tell it once.
+struct Ip_Geometry {
+  QString name;
+  Double x, y, r, a1, a2;
+  bool operator==(const Ip_Geometry&) const = default;
+};
+std::vector<Ip_Geometry> Ip_List_Geometry() {
+  std::vector<Ip_Geometry> out;
+  for (int i = 1; i <= IpCount; ++i) out.push_back({Ip(i).Name, Ip(i).X, Ip(i).Y, Ip(i).R, Ip(i).A1, Ip(i).A2});
+  return out;
+}
+std::vector<Ip_Geometry> RefusedRoute;
 
 }  // namespace
 
@@ -282,6 +320,19 @@ void Calc_Main_Points() {
   MainPointRec& e = Add_Main_Point(last.Name.trimmed(), last.X, last.Y, c, MpEp, IpCount);
   e.Direction = Calc_Direction_Angle(before.X, before.Y, last.X, last.Y);
 
+  // Curves that overlap their neighbours (or reach past BP or EP) would run
+  // the route backwards: such a route has no main points.
+  if (const QStringList overlapping = Overlapping_Ips(); !overlapping.isEmpty()) {
+    MainPoint.assign(1, MainPointRec{});
+    MainPointCount = 0;
+    auto geometry = Ip_List_Geometry();
+    if (geometry != RefusedRoute) {
+      RefusedRoute = std::move(geometry);
+      Show_Message(OverlappingCurvesMessage + overlapping.join(QStringLiteral("、")));
+    }
+    return;
+  }
+  RefusedRoute.clear();
   for (Integer k = 1; k <= MainPointCount; ++k)
     MainPoint[std::size_t(k)].TangentDirection = Calc_Tangent_Direction(MainPoint[std::size_t(k)].Chainage);
   if (!no_curve.isEmpty()) Show_Message(NoCurveMessage + no_curve.join(QStringLiteral("、")));

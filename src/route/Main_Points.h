@@ -11,7 +11,8 @@
 // written into the IP; none: bend point. An IP whose curve cannot be placed
 // (legs in line or reversed, a leg of no length, clothoids too long for the
 // radius, a result that is not finite) gets no curve; the route runs straight
-// past it, and one message names every such IP.
+// past it, and one message names every such IP. A route whose curves overlap
+// is refused whole (see OverlappingCurvesMessage).
 #pragma once
 
 #include <QString>
@@ -34,6 +35,11 @@ bool Calc_Simple_Curve(int i);
 // added, when the clothoids cannot be placed.
 bool Calc_Clothoid_Main_Points(int i, Double r, Double& c, Double& px, Double& py);
 
+// A route whose curves overlap (the tangent lengths of two neighbouring
+// curves exceed the leg between their IPs, or a curve reaches past BP or EP)
+// is refused: no main points, and one message names the IPs.
+inline const QString OverlappingCurvesMessage =
+    QStringLiteral("接線長の和がIP間の距離を超えるIPがあります（計算できません）：");
 inline const QString NoCurveMessage = QStringLiteral("曲線を計算できないIPがあります（直線として扱います）：");
 
 }  // namespace brolvex

@@ -3,6 +3,7 @@
 #include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/Services.h"
+#include "core/Sound.h"
 #include "core/State.h"
 #include "route/Chainage_Text.h"
 #include "route/Ip_File.h"
@@ -76,8 +77,12 @@ void Install_Route_Services() {
     Main_Screen* s = Current_Main_Screen();
     return s && Calc_Inverse_Width(*s, no_redraw, selector == 1 ? 1 : 0);
   });
+  // Sound 6 only for a set-up written: not after a refused overwrite or a
+  // failed write.
   up.Save_Stake_Setup.Install([](const QString& name) {
-    With_Screen([&name](Main_Screen& s) { Save_Stake_Setup(s, name); });
+    With_Screen([&name](Main_Screen& s) {
+      if (Save_Stake_Setup(s, name)) PlayBeep(6);
+    });
   });
   up.Load_Stake_Setup.Install([](const QString& path, const QString& file) {
     With_Screen([&](Main_Screen& s) { Load_Stake_Setup(s, path, file); });

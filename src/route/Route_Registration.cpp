@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "route/Chainage_Text.h"
 #include "route/Main_Points.h"
+#include "route/Route_Drawing.h"
 #include "route/Route_Stakes.h"
 #include "route/Route_State.h"
 #include "route/Stake_Names.h"
@@ -83,7 +84,10 @@ bool Register_Rosen_Point(Integer kind, Double chainage, Route_Registration_Run&
 }
 
 bool Calc_Rosen_Stake_Target(Main_Screen& form, int no_redraw) {
-  Redraw_With_Route(form, no_redraw);
+  // The route goes over the plan whether or not it was redrawn first: this
+  // screen's overlay draws the route itself.
+  if (no_redraw == 0) form.Plan().Draw_Plan(0);
+  Draw_Rosen_Plan(form, 1);
   if (!Route_Ready()) return false;
   const Double d = Parse_Double(form.txtKikai().Text());
   form.txtKikai().Set_Text(Format_Decimals(d, 4));
@@ -124,11 +128,23 @@ bool Register_Rosen_Target(Main_Screen& form) {
   const QString height = form.txtKyori().Text().trimmed();
   CurPointH = height.isEmpty() ? NoHeight : Parse_Double(height);
   CurPointName = form.txtTen().Text().trimmed();
-  Route_Registration_Run run;
-  const bool ok = Register_Rosen_Point(w.kind, Parse_Double(form.txtKikai().Text()), run);
-  if (run.full) Show_Max_Points_Msg();
-  if (ok) PlayBeep(6);
-  return ok;
+  const Double chainage = Parse_Double(form.txtKikai().Text());
+  if (w.width == 0) {
+    // A centre point replaces its namesake without a question.
+    Route_Registration_Run run;
+    const bool ok = Register_Rosen_Point(w.kind, chainage, run);
+    if (run.full) Show_Max_Points_Msg();
+    if (ok) PlayBeep(6);
+    return ok;
+  }
+  // A width stake is registered as any other result point: a point of the
+  // same name is replaced only when the user says so.
+  Long index = 0;
+  form.Register_Current_Point(4, index);
+  if (index <= 0) return false;
+  PointKind[std::size_t(index)] = w.kind;
+  PointChainage[std::size_t(index)] = chainage;
+  return true;
 }
 
 void Register_Rosen_Stakes(Main_Screen& form) {

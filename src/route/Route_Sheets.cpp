@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "core/ManagementFile.h"
@@ -99,13 +100,13 @@ void End_Block(QStringList& out, const Sheet_Format& f, int i, const QString& la
   out << ChainageHeading;
 }
 
-void Bp_Block(QStringList& out, const Sheet_Format& f) {
+void Write_Sheet_Bp_Block(QStringList& out, const Sheet_Format& f) {
   out << QStringLiteral("主 要 点 計 算 書");
   End_Block(out, f, 1, QStringLiteral(u"ＢＰ\u3000 "));
   out << f.Ch(Mp(1).ChainageText, Mp(1).Chainage) << QString() << QString();
 }
 
-void Ep_Block(QStringList& out, const Sheet_Format& f, int i) {
+void Write_Sheet_Ep_Block(QStringList& out, const Sheet_Format& f, int i) {
   End_Block(out, f, i, QStringLiteral(u"ＥＰ\u3000 "));
   QString text;
   Double chainage = 0;
@@ -115,13 +116,22 @@ void Ep_Block(QStringList& out, const Sheet_Format& f, int i) {
 
 // The main points of IP i in table order; a curve with both clothoids leaves
 // out its BC and EC, which repeat KE-n-1 and KE-n-2.
-void Point_List(QStringList& out, const Sheet_Format& f, int i) {
+std::vector<const MainPointRec*> Collect_Ip_Main_Points(int i) {
   const bool both = std::fabs(Ip(i).A1) > 0 && std::fabs(Ip(i).A2) > 0;
-  out << PointHeading;
+  std::vector<const MainPointRec*> out;
   for (int k = 1; k <= MainPointCount; ++k) {
     const MainPointRec& m = Mp(k);
     if (m.IpIndex != i) continue;
     if (both && (m.Kind == MpBc || m.Kind == MpEc)) continue;
+    out.push_back(&m);
+  }
+  return out;
+}
+
+void Write_Sheet_Point_List(QStringList& out, const Sheet_Format& f, int i) {
+  out << PointHeading;
+  for (const MainPointRec* p : Collect_Ip_Main_Points(i)) {
+    const MainPointRec& m = *p;
     out << Left_In(m.Name.trimmed(), 20) + QStringLiteral("    ") + f.Cell(m.X) + QStringLiteral("    ") +
                f.Cell(m.Y) + QStringLiteral("    ") + Left_In(m.ChainageText.trimmed(), 20) +
                QStringLiteral("    ") + f.Cell(m.Chainage) + QStringLiteral("    ") + f.Ang(m.TangentDirection);
@@ -146,11 +156,12 @@ QString Element_Columns(const Sheet_Format& f, const ClothoidRec& e) {
          f.Cell(e.Y) + gap + Last(gap + f.Ang(e.Sigma2), 13);
 }
 
-void Clothoid_Block(QStringList& out, const Sheet_Format& f, int i) {
+// The clothoid records the sheet prints for IP i (with only a leaving
+// clothoid, E1 shows it); the radius they were computed with.
+Double Calc_Sheet_Clothoids(int i, ClothoidRec& e1, ClothoidRec& e2) {
   const IpPointRec& ip = Ip(i);
   const Double a1 = std::fabs(ip.A1), a2 = std::fabs(ip.A2);
   Double r = std::fabs(ip.R);
-  ClothoidRec e1, e2;
   if (r == 0) {
     // A convex clothoid: the radius where its two clothoids meet.
     Calc_Ip_Angle(i, e1, e2);
@@ -165,6 +176,13 @@ void Clothoid_Block(QStringList& out, const Sheet_Format& f, int i) {
     e1.TotalLength = own.TotalLength;
     e1.TangentLength = own.TangentLength;
   }
+  return r;
+}
+
+void Write_Sheet_Clothoid_Block(QStringList& out, const Sheet_Format& f, int i) {
+  const IpPointRec& ip = Ip(i);
+  ClothoidRec e1, e2;
+  const Double r = Calc_Sheet_Clothoids(i, e1, e2);
   const QString gap = QStringLiteral("    ");
   out << QStringLiteral("ＩＰ") + Ip_Number(i) + gap + Left_In(Clothoid_Caption(ip), 20) + QStringLiteral("IA= ") +
              Left_In(f.Ang(e1.I), 16) + f.Position(ip);
@@ -192,27 +210,37 @@ void Clothoid_Block(QStringList& out, const Sheet_Format& f, int i) {
   else
     out << QString();
   out << QString();
-  Point_List(out, f, i);
+  Write_Sheet_Point_List(out, f, i);
 }
 
-void Curve_Block(QStringList& out, const Sheet_Format& f, int i) {
+// The simple-curve elements the sheet prints, from the intersection angle
+// and the radius; TL and CL also into the working variables.
+struct Curve_Sheet_Elements {
+  Double tl, sl, cl, chord, m;
+};
+Curve_Sheet_Elements Calc_Curve_Sheet_Elements(Double angle, Double r) {
+  const Curve_Sheet_Elements e{Calc_Curve_TL(angle, r), Calc_Curve_SL(angle, r), Calc_Curve_Length(angle, r),
+                               Calc_Curve_Chord(angle, r), Calc_Curve_M(angle, r)};
+  CurveTangentLength = e.tl;
+  ArcLength = e.cl;
+  return e;
+}
+
+void Write_Sheet_Curve_Block(QStringList& out, const Sheet_Format& f, int i) {
   const IpPointRec& ip = Ip(i);
   Calc_Simple_Curve(i);
-  const Double angle = CurveAngle, r = std::fabs(ip.R);
-  const Double tl = Calc_Curve_TL(angle, r), sl = Calc_Curve_SL(angle, r), cl = Calc_Curve_Length(angle, r);
-  const Double chord = Calc_Curve_Chord(angle, r), m = Calc_Curve_M(angle, r);
-  CurveTangentLength = tl;
-  ArcLength = cl;
+  const Double angle = CurveAngle;
+  const auto [tl, sl, cl, chord, m] = Calc_Curve_Sheet_Elements(angle, std::fabs(ip.R));
   const QString gap = QStringLiteral("    ");
   out << QStringLiteral("ＩＰ") + Ip_Number(i) + QStringLiteral("    単曲線") + Blanks(10) +
              Left_In(QStringLiteral("IA= ") + f.Ang(angle), 20) + gap + f.Position(ip);
   out << QStringLiteral(u"      Ｒ         \u3000    Ｔ            ＣＬ           ＳＬ           Ｌ              Ｍ");
   out << f.C12(ip.R) + gap + f.Cell(tl) + gap + f.Cell(cl) + gap + f.Cell(sl) + gap + f.Cell(chord) + gap + f.Cell(m);
   out << QString();
-  Point_List(out, f, i);
+  Write_Sheet_Point_List(out, f, i);
 }
 
-void Bend_Block(QStringList& out, const Sheet_Format& f, int i) {
+void Write_Sheet_Bend_Block(QStringList& out, const Sheet_Format& f, int i) {
   const IpPointRec &a = Ip(i - 1), &o = Ip(i), &b = Ip(i + 1);
   Double c = Calc_Included_Angle(a.X, a.Y, o.X, o.Y, b.X, b.Y);
   if (c > Pi) c = TwoPi - c;
@@ -326,11 +354,11 @@ QStringList Main_Point_Sheet_Lines() {
   // interior block, which would need a neighbour on both sides.
   for (int i = 1; i <= IpCount; ++i) {
     const IpPointRec& ip = Ip(i);
-    if (i == 1) Bp_Block(out, f);
-    else if (i == IpCount) Ep_Block(out, f, i);
-    else if (std::fabs(ip.A1) > 0 || std::fabs(ip.A2) > 0) Clothoid_Block(out, f, i);
-    else if (std::fabs(ip.R) > 0) Curve_Block(out, f, i);
-    else Bend_Block(out, f, i);
+    if (i == 1) Write_Sheet_Bp_Block(out, f);
+    else if (i == IpCount) Write_Sheet_Ep_Block(out, f, i);
+    else if (std::fabs(ip.A1) > 0 || std::fabs(ip.A2) > 0) Write_Sheet_Clothoid_Block(out, f, i);
+    else if (std::fabs(ip.R) > 0) Write_Sheet_Curve_Block(out, f, i);
+    else Write_Sheet_Bend_Block(out, f, i);
   }
   return out;
 }

@@ -25,7 +25,7 @@ void Put_Centre(StakeResultRec& rec, Double x, Double y, Double d) {
   rec.ChainageText = rec.Name;
 }
 
-bool Stake_On_Straight(Double c0, Double t, Double x0, Double y0, Double d, StakeResultRec& rec) {
+bool Calc_Stake_On_Straight(Double c0, Double t, Double x0, Double y0, Double d, StakeResultRec& rec) {
   const Double x = x0 + (d - c0) * std::cos(t), y = y0 + (d - c0) * std::sin(t);
   if (!Finite(x, y)) return false;
   Put_Centre(rec, x, y, d);
@@ -44,7 +44,7 @@ bool Arc_Point(Double bc_c, Double to_centre, Double r, Integer turn, Double bx,
   return Finite(x, y);
 }
 
-bool Stake_On_Arc(const MainPointRec& bc, Double d, StakeResultRec& rec) {
+bool Calc_Stake_On_Arc(const MainPointRec& bc, Double d, StakeResultRec& rec) {
   Double cx = 0, cy = 0, x = 0, y = 0;
   if (!Arc_Point(bc.Chainage, bc.Direction, bc.Radius, bc.Turn, bc.X, bc.Y, d, cx, cy, x, y)) return false;
   Put_Centre(rec, x, y, d);
@@ -53,7 +53,7 @@ bool Stake_On_Arc(const MainPointRec& bc, Double d, StakeResultRec& rec) {
 
 // Mode 1: the entering clothoid from KA-1 at c0; mode 2: the leaving one,
 // c0 the chainage of KE-2, the origin KA-2 (length l_total).
-bool Stake_On_Clothoid(int mode, Double c0, const MainPointRec& origin, Double l_total, Double d,
+bool Calc_Stake_On_Clothoid(int mode, Double c0, const MainPointRec& origin, Double l_total, Double d,
                        StakeResultRec& rec) {
   const Double l = mode == 1 ? d - c0 : l_total + c0 - d;
   Double x = 0, y = 0;
@@ -72,7 +72,7 @@ void Put_Stake(StakeResultRec& rec, Integer side, Double x, Double y) {
   }
 }
 
-bool Width_On_Straight(const MainPointRec& m, Double t, Double d, Double w, Integer side, StakeResultRec& rec) {
+bool Calc_Width_On_Straight(const MainPointRec& m, Double t, Double d, Double w, Integer side, StakeResultRec& rec) {
   const Double px = m.X + (d - m.Chainage) * std::cos(t), py = m.Y + (d - m.Chainage) * std::sin(t);
   const Double n = Normalize_Angle(t + side * HalfPi);
   const Double x = px + w * std::cos(n), y = py + w * std::sin(n);
@@ -81,7 +81,7 @@ bool Width_On_Straight(const MainPointRec& m, Double t, Double d, Double w, Inte
   return true;
 }
 
-bool Width_On_Arc(const MainPointRec& bc, Double d, Double w, Integer side, StakeResultRec& rec) {
+bool Calc_Width_On_Arc(const MainPointRec& bc, Double d, Double w, Integer side, StakeResultRec& rec) {
   Double cx = 0, cy = 0, px = 0, py = 0;
   if (!Arc_Point(bc.Chainage, bc.Direction, bc.Radius, bc.Turn, bc.X, bc.Y, d, cx, cy, px, py)) return false;
   const Double u = Calc_Direction_Angle(cx, cy, px, py);
@@ -92,7 +92,7 @@ bool Width_On_Arc(const MainPointRec& bc, Double d, Double w, Integer side, Stak
   return true;
 }
 
-bool Width_On_Clothoid(int mode, const MainPointRec& origin, Double d, Double w, Integer side, StakeResultRec& rec) {
+bool Calc_Width_On_Clothoid(int mode, const MainPointRec& origin, Double d, Double w, Integer side, StakeResultRec& rec) {
   Double l = mode == 1 ? d - origin.Chainage : origin.Chainage - d;
   if (l == 0) l = 1e-8;
   if (origin.Parameter == 0) return false;
@@ -109,7 +109,7 @@ bool Width_On_Clothoid(int mode, const MainPointRec& origin, Double d, Double w,
   return true;
 }
 
-bool Width_At_Bend(const MainPointRec& m, Double t, Double w, Integer side, StakeResultRec& rec) {
+bool Calc_Width_At_Bend(const MainPointRec& m, Double t, Double w, Integer side, StakeResultRec& rec) {
   Double v = Normalize_Angle(m.Direction - t / 2);
   if (side != -1) v = Normalize_Angle(v + Pi);
   const Double x = m.X + w * std::cos(v), y = m.Y + w * std::sin(v);
@@ -142,12 +142,12 @@ bool Calc_Center_Point(Double chainage) {
     case MpBp:
     case MpEc:
     case MpKe1:
-    case MpBend: return Has_Length(i) && Stake_On_Straight(m.Chainage, m.Direction, m.X, m.Y, d, rec);
-    case MpKa2: return Has_Length(i) && Stake_On_Straight(m.Chainage, m.NextDirection, m.X, m.Y, d, rec);
-    case MpBc: return Stake_On_Arc(m, d, rec);
-    case MpSp: return Stake_On_Arc(Mp(i - 1), d, rec);
-    case MpKa1: return Stake_On_Clothoid(1, m.Chainage, m, m.Length, d, rec);
-    case MpKe2: return Stake_On_Clothoid(2, m.Chainage, Mp(i + 1), Mp(i + 1).Length, d, rec);
+    case MpBend: return Has_Length(i) && Calc_Stake_On_Straight(m.Chainage, m.Direction, m.X, m.Y, d, rec);
+    case MpKa2: return Has_Length(i) && Calc_Stake_On_Straight(m.Chainage, m.NextDirection, m.X, m.Y, d, rec);
+    case MpBc: return Calc_Stake_On_Arc(m, d, rec);
+    case MpSp: return Calc_Stake_On_Arc(Mp(i - 1), d, rec);
+    case MpKa1: return Calc_Stake_On_Clothoid(1, m.Chainage, m, m.Length, d, rec);
+    case MpKe2: return Calc_Stake_On_Clothoid(2, m.Chainage, Mp(i + 1), Mp(i + 1).Length, d, rec);
     default: return false;
   }
 }
@@ -168,22 +168,22 @@ bool Calc_Width_Stake(int record, Double chainage, Double width, Integer side) {
   switch (m.Kind) {
     case MpBp:
     case MpEc:
-    case MpKe1: return Has_Length(j) && Width_On_Straight(m, m.Direction, d, width, side, rec);
-    case MpKa2: return Has_Length(j) && Width_On_Straight(m, m.NextDirection, d, width, side, rec);
-    case MpBc: return Width_On_Arc(m, d, width, side, rec);
-    case MpSp: return Width_On_Arc(Mp(j - 1), d, width, side, rec);
-    case MpKa1: return Width_On_Clothoid(1, m, d, width, side, rec);
-    case MpKe2: return Width_On_Clothoid(2, Mp(j + 1), d, width, side, rec);
+    case MpKe1: return Has_Length(j) && Calc_Width_On_Straight(m, m.Direction, d, width, side, rec);
+    case MpKa2: return Has_Length(j) && Calc_Width_On_Straight(m, m.NextDirection, d, width, side, rec);
+    case MpBc: return Calc_Width_On_Arc(m, d, width, side, rec);
+    case MpSp: return Calc_Width_On_Arc(Mp(j - 1), d, width, side, rec);
+    case MpKa1: return Calc_Width_On_Clothoid(1, m, d, width, side, rec);
+    case MpKe2: return Calc_Width_On_Clothoid(2, Mp(j + 1), d, width, side, rec);
     case MpBend: {
       if (!Has_Length(j)) return false;
       for (Integer k = 1; k <= MainPointCount - 1; ++k)
         if (d == Round_Decimals(Mp(k).Chainage, 4)) {
           const MainPointRec &p = Mp(j - 1), &n = Mp(j + 1);
-          return Width_At_Bend(m, Calc_Included_Angle(p.X, p.Y, m.X, m.Y, n.X, n.Y), width, side, rec);
+          return Calc_Width_At_Bend(m, Calc_Included_Angle(p.X, p.Y, m.X, m.Y, n.X, n.Y), width, side, rec);
         }
-      return Width_On_Straight(m, m.Direction, d, width, side, rec);
+      return Calc_Width_On_Straight(m, m.Direction, d, width, side, rec);
     }
-    case MpEp: return Width_On_Straight(m, m.Direction, d, width, side, rec);
+    case MpEp: return Calc_Width_On_Straight(m, m.Direction, d, width, side, rec);
     default: return false;
   }
 }

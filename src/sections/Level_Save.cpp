@@ -30,7 +30,8 @@ Level_Save_Outcome Run_Level_Book_Save(Text_Grid& grid, const Level_Route_Input&
     const QString safe_name = file_name.left(file_name.size() - 4);
     const QString route_path = folder + file_name;
     const QString report_path = folder + safe_name + QStringLiteral(".TXT");
-    const bool exists = File_Exists(route_path) || File_Exists(report_path);
+    // Only the route file is asked about: the report of the name is replaced.
+    const bool exists = File_Exists(route_path);
     if (!exists || Ask_Message(QStringLiteral("上書きしますか？。"), MsgYesNo) == AnsYes) {
       // An existing file of another letter case is the one replaced.
       const QString found_route = Find_File_No_Case(folder, file_name);
@@ -58,6 +59,7 @@ int Rewrite_Point_Heights(const Text_Grid& grid, int last_row) {
     PointH[i] = height;
     ++count;
   }
+  if (count > 0) GenbaChanged = true;
   Show_Message(QString::number(count) + QStringLiteral(" 点書き換えました。"));
   return count;
 }

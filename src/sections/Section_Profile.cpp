@@ -31,6 +31,13 @@ Double Profile_Scale(Double lowest, Double smallest_offset, Double highest, Doub
   return std::nearbyint(scale * 10 + 0.5) / 10;
 }
 
+Profile_View Set_Profile_View(Double lowest, Double smallest_offset, Double highest, Double largest_offset, int width,
+                              int height) {
+  const Double scale = Profile_Scale(lowest, smallest_offset, highest, largest_offset, width, height);
+  const Double centre_x = (lowest + highest) / 2, centre_y = (smallest_offset + largest_offset) / 2;
+  return {scale, centre_x - height / 2.0 * scale, centre_x + height / 2.0 * scale, centre_y - width / 2.0 * scale};
+}
+
 std::vector<Offset_Point> Profile_Points(const Text_Grid& left, const Text_Grid& right, Double stake_height) {
   std::vector<Offset_Point> points;
   Append_Side(points, left, stake_height, -1);

@@ -15,6 +15,15 @@ namespace brolvex {
 Double Profile_Scale(Double lowest, Double smallest_offset, Double highest, Double largest_offset, int width,
                      int height);
 
+// The window of the profile on a picture of width x height pixels: the
+// scale (Profile_Scale) about the box's centre, elevation up the picture
+// from x_min, offset to the right from y_min.
+struct Profile_View {
+  Double scale, x_min, x_max, y_min;
+};
+Profile_View Set_Profile_View(Double lowest, Double smallest_offset, Double highest, Double largest_offset, int width,
+                              int height);
+
 // The profile's points of both sides in offset order, each side led by the
 // centre point; turning points and backsights are left out, and of two
 // points at one offset the later-observed counts as farther out.

@@ -158,6 +158,62 @@ TEST_F(Main_Points_Test, UnplaceableCurvesRunStraightWithOneMessage) {
   }
 }
 
+// Curves whose tangent lengths together exceed the leg between their IPs (a
+// straight of negative length), or a curve that reaches past BP or EP: the
+// route is refused with the IPs named; every route without such an overlap
+// is built as before, touching tangents included.
+TEST_F(Main_Points_Test, OverlappingCurvesRefuseTheRoute) {
+  const Double t40 = 40 * Pi / 180;
+  // Simple curve R 200, I 40 degrees: TL = 200 tan 20 = 72.794.
+  const Double tl = 200 * std::tan(t40 / 2);
+  struct Case {
+    const char* what;
+    std::vector<Ip_Row> rows;
+    const char* refused;   // the IPs named, nullptr: built
+  };
+  const Case cases[] = {
+      {"worked simple curve", {Bp(), {"IP1", 300, 0, 200}, Ep40()}, nullptr},
+      {"worked clothoid curve", {Bp(), {"IP1", 300, 0, 200, 100, 100}, Ep40()}, nullptr},
+      {"BC exactly on BP", {Bp(), {"IP1", tl, 0, 200}, {"EP", tl + 300 * std::cos(t40), 300 * std::sin(t40)}}, nullptr},
+      {"curve before BP", {Bp(), {"IP1", 60, 0, 200}, {"EP", 60 + 300 * std::cos(t40), 300 * std::sin(t40)}}, "IP1"},
+      {"curve past EP", {Bp(), {"IP1", 300, 0, 200}, {"EP", 300 + 50 * std::cos(t40), 50 * std::sin(t40)}}, "IP1"},
+      // An S-curve: IP1 turns right 40, IP2 left 40, TL 72.794 each on a leg of 150 (built) or 120 (refused).
+      {"S-curve with a straight",
+       {Bp(), {"IP1", 300, 0, 200}, {"IP2", 300 + 150 * std::cos(t40), 150 * std::sin(t40), 200},
+        {"EP", 600 + 150 * std::cos(t40), 150 * std::sin(t40)}},
+       nullptr},
+      {"S-curve overlapping",
+       {Bp(), {"IP1", 300, 0, 200}, {"IP2", 300 + 120 * std::cos(t40), 120 * std::sin(t40), 200},
+        {"EP", 600 + 120 * std::cos(t40), 120 * std::sin(t40)}},
+       "IP2"},
+      {"clothoids overlapping",
+       {Bp(), {"IP1", 300, 0, 200, 150, 150}, {"IP2", 300 + 150 * std::cos(t40), 150 * std::sin(t40), 200, 150, 150},
+        {"EP", 600 + 150 * std::cos(t40), 150 * std::sin(t40)}},
+       "IP2"},
+      {"bend point inside a curve", {Bp(), {"IP1", 300, 0, 200}, {"B", 300 + 50 * std::cos(t40), 50 * std::sin(t40)},
+                                     {"EP", 300 + 50 * std::cos(t40) + 200, 50 * std::sin(t40)}},
+       "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.boxes.clear();
+    Build(c.rows);
+    if (!c.refused) {
+      EXPECT_GT(MainPointCount, 2);
+      EXPECT_TRUE(messages_.boxes.empty());
+      for (int k = 2; k <= MainPointCount; ++k) EXPECT_GE(Mp(k).Chainage, Mp(k - 1).Chainage - 1e-9) << k;
+      continue;
+    }
+    EXPECT_EQ(MainPointCount, 0);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, OverlappingCurvesMessage + QString::fromLatin1(c.refused));
+    // Asked again for the same list (every redraw of a route screen): refused, told once.
+    Calc_Main_Points();
+    EXPECT_EQ(MainPointCount, 0);
+    EXPECT_EQ(messages_.boxes.size(), 1u);
+  }
+}
+
 TEST_F(Main_Points_Test, TangentDirectionsFollowTheRoute) {
   Build({Bp(), {"IP1", 300, 0, 200, 100, 100}, Ep40()});
   EXPECT_NEAR(Named("BP").TangentDirection, 0, 1e-9);

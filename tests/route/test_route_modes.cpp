@@ -210,6 +210,38 @@ TEST_F(Route_Modes, ListKeysEditTheRouteLists) {
   EXPECT_GT(PointCount, before);
 }
 
+// F5 of the single-element modes: the 'saved' sound for a set-up written,
+// none after a refused overwrite or a failed write.
+TEST_F(Route_Modes, SetUpKeySoundsOnlyWhenTheSetUpWasWritten) {
+  QTemporaryDir site;
+  ASSERT_TRUE(site.isValid());
+  GenbaFolder = site.path() + QLatin1Char('/');
+  frmMain& s = Open(25);
+  Enter_From_Menu(s, ModeRosenStraight);
+  struct Row { const char* what; std::deque<int> answers; qint64 fail_after; std::size_t sounds; bool kept; };
+  const Row rows[] = {{"new file", {}, -1, 1, false},
+                      {"overwrite refused", {AnsNo}, -1, 1, true},   // the question's alarm only
+                      {"write failed", {AnsYes, AnsOk}, 0, 1, true},
+                      {"overwritten", {AnsYes}, -1, 2, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (std::string(r.what) != "new file") {
+      QFile f(GenbaFolder + QStringLiteral("S.lin"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("old");
+    }
+    Type_Enter(s, "txtdh", QStringLiteral("S"));
+    sounds_.played.clear();
+    messages_.answers = r.answers;
+    Inject_Save_Failure_After(r.fail_after);
+    s.Ctl<QAbstractButton>("cmdTouroku")->click();
+    Inject_Save_Failure_After(-1);
+    EXPECT_EQ(sounds_.played.size(), r.sounds);
+    EXPECT_EQ(File_Bytes(GenbaFolder + QStringLiteral("S.lin")) == "old", r.kept);
+  }
+  GenbaFolder.clear();
+}
+
 // Mode 54 with "断面": a centre point and two side points listed, then F11
 // saves the list as a SIMA cross section and as CSV, byte for byte; a file
 // that cannot be written is reported.

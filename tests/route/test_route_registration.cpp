@@ -99,6 +99,57 @@ TEST_F(Route_Registration_Test, TargetNamesAndRegistration) {
   ASSERT_FALSE(sounds.played.empty());
 }
 
+// The centre-and-width screen draws the route under its stake, whether the
+// plan was redrawn first (Enter) or is being redrawn (the overlay, F7).
+TEST_F(Route_Registration_Test, StakeTargetDrawsTheRouteLine) {
+  constexpr Long IpLine = 0x000011;
+  RosenColors[0] = IpLine;
+  Build({Bp(), {"IP1", 300, 0, 200}, Ep40()});
+  for (int no_redraw : {0, 1}) {
+    Recording_Screen s;
+    s.C(u"txtKikai").text = QStringLiteral("100");
+    ASSERT_TRUE(Calc_Rosen_Stake_Target(s, no_redraw));
+    int route_lines = 0;
+    for (const Plan_Call& c : s.Calls_Named(QStringLiteral("Draw_Line_Clipped"))) route_lines += c.colour == IpLine;
+    EXPECT_GE(route_lines, 2) << no_redraw;   // the legs of the IP polygon
+    EXPECT_EQ(s.Calls_Named(QStringLiteral("Draw_Plan")).size(), no_redraw == 0 ? 1u : 0u);
+  }
+}
+
+// F7 of the centre-and-width screen on a name that exists: a centre point
+// replaces it silently, a width stake only after the usual question.
+TEST_F(Route_Registration_Test, WidthStakeAsksBeforeReplacingItsNamesake) {
+  Build({Bp(), {"EP", 300, 0}});
+  struct Row { const char* left; Integer old_kind; int answer; Integer kind; Double y; int questions; };
+  const Row rows[] = {{"0", KindCentre, -1, KindCentre, 0, 0},             // an old centre point NO.3: replaced
+                      {"5", KindLeftWidth, AnsNo, KindLeftWidth, 99, 1},   // NO.3L5.00 kept
+                      {"5", KindTs, AnsYes, KindLeftWidth, -5, 1}};        // NO.3L5.00 replaced
+  for (const Row& r : rows) {
+    Clear_Point_List();
+    const QString name = QString::fromLatin1(r.left[0] == '0' ? "NO.3" : "NO.3L5.00");
+    ++PointCount;
+    PointName[1] = name;
+    PointX[1] = 1;
+    PointY[1] = 99;
+    PointKind[1] = r.old_kind;
+    Rebuild_Point_Name_Index();
+    messages_.boxes.clear();
+    messages_.answers.clear();
+    if (r.answer != -1) messages_.answers = {r.answer};
+    Recording_Screen s;
+    s.C(u"txtKikai").text = QStringLiteral("60");
+    s.C(u"txtIH").text = QString::fromLatin1(r.left);
+    s.C(u"txtFH").text = QStringLiteral("0");
+    Register_Rosen_Target(s);
+    SCOPED_TRACE(name.toStdString() + " " + std::to_string(r.answer));
+    EXPECT_EQ(PointCount, 1);
+    EXPECT_EQ(int(messages_.boxes.size()), r.questions);
+    EXPECT_EQ(PointKind[1], r.kind);
+    EXPECT_NEAR(PointY[1], r.y, 1e-9);
+    if (r.y != 99) EXPECT_EQ(PointChainage[1], 60);
+  }
+}
+
 TEST_F(Route_Registration_Test, BulkRunAsksOnceForOtherPointsAndOverwritesRoutePoints) {
   Build({Bp(), {"EP", 65, 0}});
   // NO.1 is a measured point; 2+0... NO.2 an old centre point.

@@ -41,6 +41,7 @@ TEST_F(Level_Save, SavesRouteAndReportThenRewritesHeights) {
   Add_Point("3", 1);
   Add_Point("1", 1);
   Add_Point("3", 2);
+  GenbaChanged = false;
   const auto outcome = Run_Level_Book_Save(grid, {"10.000", "9.860", "A.B/1", ModeSuijyun}, folder, QDate(2024, 5, 1));
   EXPECT_TRUE(outcome.saved);
   EXPECT_EQ(messages.Texts(), (QStringList{"誤差= 0.002m\r\n\r\nデータを保存しますか？。", "座標点の標高を書き換えますか？。",
@@ -50,6 +51,7 @@ TEST_F(Level_Save, SavesRouteAndReportThenRewritesHeights) {
   EXPECT_DOUBLE_EQ(PointH[1], 9.86);  // the first point of that name only
   EXPECT_DOUBLE_EQ(PointH[2], 1);     // the starting point is never written
   EXPECT_DOUBLE_EQ(PointH[3], 2);
+  EXPECT_TRUE(GenbaChanged);   // closing the site asks to save the heights
 }
 
 TEST_F(Level_Save, AnswersAndNamesThatWriteNothing) {
@@ -59,7 +61,8 @@ TEST_F(Level_Save, AnswersAndNamesThatWriteNothing) {
       {"  ", {AnsYes, AnsOk, AnsNo}, {"データを保存しますか？。", "路線名を入力してください。", "座標点の標高を書き換えますか？。"}},
       {"old", {AnsYes, AnsNo, AnsNo}, {"データを保存しますか？。", "上書きしますか？。", "座標点の標高を書き換えますか？。"}},
   };
-  ASSERT_TRUE(Save_File_Atomic(folder + "old.txt", "report"));  // a report of that name, in another case
+  ASSERT_TRUE(Save_File_Atomic(folder + "old.lvl", "route"));    // a route of that name, in another case
+  ASSERT_TRUE(Save_File_Atomic(folder + "old.txt", "report"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.boxes.clear();
@@ -72,6 +75,31 @@ TEST_F(Level_Save, AnswersAndNamesThatWriteNothing) {
   EXPECT_EQ(File("old.txt"), "report");
   EXPECT_FALSE(QFile::exists(folder + "R.LVL"));
   EXPECT_FALSE(QFile::exists(folder + "old.LVL"));
+  EXPECT_EQ(File("old.lvl"), "route");
+}
+
+// The question is about the route file; the report of the name (shared by
+// the two levelling modes) is replaced without one.
+TEST_F(Level_Save, OnlyAnExistingRouteFileAsksToOverwrite) {
+  struct Case { const char* existing; Integer mode; std::deque<int> answers; QStringList texts; };
+  const Case cases[] = {
+      {"R.TXT", ModeSuijyun, {AnsYes, AnsNo}, {"データを保存しますか？。", "座標点の標高を書き換えますか？。"}},
+      // the other mode's route
+      {"R.LVL", ModeJyudanLevel, {AnsYes, AnsNo}, {"データを保存しますか？。", "座標点の標高を書き換えますか？。"}},
+      {"R.JVL", ModeJyudanLevel, {AnsYes, AnsYes, AnsNo},
+       {"データを保存しますか？。", "上書きしますか？。", "座標点の標高を書き換えますか？。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.existing);
+    for (const char* f : {"R.TXT", "R.LVL", "R.JVL"}) QFile::remove(folder + f);
+    ASSERT_TRUE(Save_File_Atomic(folder + c.existing, "old"));
+    messages.boxes.clear();
+    messages.answers = c.answers;
+    const auto outcome = Run_Level_Book_Save(grid, {"10.000", "", "R", c.mode}, folder, QDate(2024, 5, 1));
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(messages.Texts(), c.texts);
+    EXPECT_TRUE(From_Cp932(File("R.TXT")).contains(QStringLiteral("路線名：R")));
+  }
 }
 
 TEST_F(Level_Save, FailedSaveIsReportedAndKeepsTheOldFile) {
