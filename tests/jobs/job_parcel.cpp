@@ -67,14 +67,10 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
   // データ管理 > SIMA読込: the corners and the lot L1.
   const QString sima = Scratch(QStringLiteral("parcel.sim"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/parcel.sim"), sima));
-  Click(QStringLiteral("CmdSima"));
-  files.answers.push_back(sima);
-  Click(QStringLiteral("cmdSimaLoad"));
-  Settle();
+  Load_Sima_From_Data_Panel(sima);
   ASSERT_EQ(PointCount, 8) << messages.Texts().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(Lot_File(QStringLiteral("L1")).contains(QStringLiteral("D02,0,2000.0000000,")))
       << Lot_File(QStringLiteral("L1")).toStdString();
-  Click(QStringLiteral("cmdKanriEnd"));
   Observation_Screen_From_Menu();
 
   // 座標法面積計算: the corners of L2 picked by name, stored as a lot with F7;

@@ -56,12 +56,8 @@ TEST_F(Terrain_Job, ModelVolumeLandXmlAndThe3dView) {
   ASSERT_FALSE(Site_Folder().isEmpty());
   const QString sima = Scratch(QStringLiteral("terrain.sim"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/terrain.sim"), sima));
-  Click(QStringLiteral("CmdSima"));
-  files.answers.push_back(sima);
-  Click(QStringLiteral("cmdSimaLoad"));
-  Settle();
+  Load_Sima_From_Data_Panel(sima);
   ASSERT_EQ(PointCount, 7);
-  Click(QStringLiteral("cmdKanriEnd"));
   Observation_Screen_From_Menu();
 
   // The model of the points that have a height, and the 3-D view of it.

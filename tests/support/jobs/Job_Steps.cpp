@@ -238,6 +238,18 @@ QString Job::Text(const QString& name) const {
   return w->windowTitle();
 }
 
+// ---- Data ---------------------------------------------------------------------
+
+void Job::Load_Sima_From_Data_Panel(const QString& path) {
+  if (!Menu_Form()) Start_Program_Menu();
+  Click(QStringLiteral("CmdSima"));
+  files.answers.push_back(path);
+  Click(QStringLiteral("cmdSimaLoad"));
+  Settle();
+  Click(QStringLiteral("cmdKanriEnd"));
+  Settle();
+}
+
 // ---- Windows and the pointer -------------------------------------------------
 
 void Job::Activate_Window(const QString& name) {

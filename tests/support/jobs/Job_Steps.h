@@ -90,6 +90,11 @@ class Job : public ::testing::Test {
   // Lets queued events run (timers already due, posted events).
   static void Settle();
 
+  // ---- Data -------------------------------------------------------------------
+  // データ管理 > SIMA読込 from the menu with the file chosen in its dialog, then
+  // 終了 back to the menu.
+  void Load_Sima_From_Data_Panel(const QString& path);
+
   // ---- Windows and the pointer -----------------------------------------------
   // Brings the shown top-level window of that object name to the front and
   // makes it the active window, as a click on it does; its controls are then
