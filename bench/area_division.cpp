@@ -82,11 +82,23 @@ void BM_Preview(benchmark::State& state) {
   s.Control(u"txtBTen2").Set_Text(QStringLiteral("P251"));
   s.Control(u"txtBKyoukai").Set_Text(QStringLiteral("P1"));
   s.Control(u"Option1").Set_Value(1);
-  for (auto _ : state) {
+  // The division step runs the method of the work mode's record: the records
+  // of modes 49 and 50 as the program installs them.
+  Install_Area_Mode_Handlers();
+  // One preview before the timing: what is timed must be a division that
+  // reaches its area (coordinates cut to mm: the part shows the required
+  // area to 2 decimals), not a step that stops early.
+  const auto preview = [&] {
     s.Control(u"txtBMenseki").Set_Text(QStringLiteral("12345.67"));
     Calc_Kakuti_Division(s, 1, 0);
+  };
+  DivisionArea = 0;
+  preview();
+  if (Format_Decimals_Trunc(DivisionArea, 2) != QStringLiteral("12345.67")) {
+    state.SkipWithError("the preview missed its area");
+    return;
   }
-  // Coordinates cut to mm: the part shows the required area to 2 decimals.
+  for (auto _ : state) preview();
   if (Format_Decimals_Trunc(DivisionArea, 2) != QStringLiteral("12345.67"))
     state.SkipWithError("the preview missed its area");
 }

@@ -41,12 +41,110 @@ Long Farthest_From(Double x0, Double y0, Double a, Double& distance) {
   return found;
 }
 
+// One position of the cut line and what the search found there.
 struct Direction_Cut {
   int crossings = 0;
   int edge1 = 0, edge2 = 0;
   Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Division_Outline outline;   // the 用地, full precision
+  Double area = 0;            // of the 用地 as the search takes it
 };
+
+// What the search ends with: the last evaluated cut (or the remembered best
+// one), the iterations made and whether the cut met the required area.
+struct Direction_Search {
+  Direction_Cut cut;
+  int iterations = 0;
+  bool settled = false;
+};
+
+// The 用地's area at a cut: with CoordFullDigits off the ring's vertices are
+// cut or rounded to mm as every area takes them, while the two crossing
+// points keep their full precision, so that the area follows the offset
+// smoothly and the bisection can meet the target; only the points and
+// parcels the division stores are rounded, by their writers.
+Double Cut_Area(const Direction_Cut& cut) {
+  Division_Outline taken = Policy_Outline(cut.outline);
+  const int first = cut.edge1 + 1;   // the two crossing points follow ring entries 1..edge1
+  taken.x[first] = cut.x1, taken.y[first] = cut.y1;
+  taken.x[first + 1] = cut.x2, taken.y[first + 1] = cut.y2;
+  return Outline_Area(taken);
+}
+
+// The bisection on the offset d of the cut line from the base line (b1-b2)
+// between 0 and the sweep width, along the sweep direction: the ring rx, ry
+// (1..n+1, closed). The crossing points of the result go to DivisionKyuten1X/Y
+// and DivisionKyuten2X/Y.
+Direction_Search Search_Direction_Cut(Long n, const std::vector<Double>& rx, const std::vector<Double>& ry,
+                                      Double width, Double sweep, Double bx1, Double by1, Double bx2,
+                                      Double by2, Double parcel_area) {
+  const Double cs = std::cos(sweep), ss = std::sin(sweep);
+  const bool full = CoordFullDigits != 0;
+  const Double tolerance = full ? 0.000001 : 0.001;
+  const Double target = DivisionTargetArea;
+  const Double t3 = Round_Decimals(target, 3);
+  Double lower = 0, upper = width, d = width * 0.5, best = 9999;
+  int last_move = 0;   // -1 down, +1 up
+  Double error = std::fabs(parcel_area);
+  Direction_Search s;
+  Direction_Cut kept;
+  Direction_Cut& cut = s.cut;
+  for (int iteration = 1; error > tolerance; ++iteration) {
+    s.iterations = iteration;
+    const Double cx1 = bx1 + d * cs, cy1 = by1 + d * ss, cx2 = bx2 + d * cs, cy2 = by2 + d * ss;
+    cut = Direction_Cut{};
+    for (Long k = 1; k <= n; ++k) {
+      Double ox = 0, oy = 0;
+      if (Calc_Line_Intersection(1, cx1, cy1, cx2, cy2, rx[k], ry[k], rx[k + 1], ry[k + 1], ox, oy)) continue;
+      ++cut.crossings;
+      if (cut.crossings == 1) cut.edge1 = int(k), cut.x1 = ox, cut.y1 = oy;
+      if (cut.crossings == 2) cut.edge2 = int(k), cut.x2 = ox, cut.y2 = oy;
+    }
+    if (cut.crossings >= 2) {
+      for (int k = 1; k <= cut.edge1; ++k) cut.outline.Add(rx[k], ry[k]);
+      cut.outline.Add(cut.x1, cut.y1);
+      cut.outline.Add(cut.x2, cut.y2);
+      for (Long k = cut.edge2 + 1; k <= n; ++k) cut.outline.Add(rx[k], ry[k]);
+    }
+    if (cut.crossings == 2) {
+      const Double area = Cut_Area(cut);
+      cut.area = area;
+      error = std::fabs(area - target);
+      if (error <= tolerance) s.settled = true;
+      if (!full && Round_Decimals(Parse_Double(Format_Decimals_Trunc(area, 2)), 2) == Round_Decimals(t3, 2)) {
+        if (error < best) {
+          kept = cut;
+          best = error;
+        }
+        if (std::fabs(Round_Decimals(t3, 2) - Parse_Double(Format_Decimals_Trunc(area, 3))) < 0.004) {
+          error = 0;
+          s.settled = true;
+        }
+      }
+      if (area > target) {
+        upper = d, last_move = -1;
+        d -= (d - lower) * 0.5;
+      } else {
+        lower = d, last_move = 1;
+        d += (upper - d) * 0.5;
+      }
+    } else if (cut.crossings > 2) {
+      // Through a re-entrant part or a vertex: back half a step the way it came.
+      if (last_move == -1) d += (upper - d) * 0.5;
+      else d -= (d - lower) * 0.5;
+    }
+    if (iteration >= MaxIterations) {
+      error = 0;
+      if (best != 9999) {
+        cut = kept;
+        s.settled = true;
+      }
+    }
+  }
+  DivisionKyuten1X = cut.x1, DivisionKyuten1Y = cut.y1;
+  DivisionKyuten2X = cut.x2, DivisionKyuten2Y = cut.y2;
+  return s;
+}
 
 }  // namespace
 
@@ -67,7 +165,6 @@ bool Divide_Kakuti_Direction(int register_flag, Main_Screen& form) {
   // Foot of the far vertex on the base line, and the sweep from there to it.
   const Double t = (PointX[far] - PointX[start]) * ca + (PointY[far] - PointY[start]) * sa;
   const Double sweep = Calc_Direction_Angle(PointX[start] + t * ca, PointY[start] + t * sa, PointX[far], PointY[far]);
-  const Double cs = std::cos(sweep), ss = std::sin(sweep);
 
   // The ring from the start vertex, counter-clockwise, closed by repeating it.
   std::vector<Double> bxs(n + 2), bys(n + 2);
@@ -85,75 +182,15 @@ bool Divide_Kakuti_Direction(int register_flag, Main_Screen& form) {
   std::vector<Double> rx(n + 2), ry(n + 2);
   for (Long k = 1; k <= n + 1; ++k) rx[k] = PointX[ring[k]], ry[k] = PointY[ring[k]];
 
-  // The bisection on the offset d between the base line (0) and the far vertex (W).
-  const bool full = CoordFullDigits != 0;
-  const Double tolerance = full ? 0.000001 : 0.001;
-  const Double target = DivisionTargetArea;
-  const Double t3 = Round_Decimals(target, 3);
-  Double lower = 0, upper = width, d = width * 0.5, best = 9999;
-  int last_move = 0;   // -1 down, +1 up
-  Double error = std::fabs(signed_area);
-  bool settled = false;
-  Direction_Cut cut, kept;
-  for (int iteration = 1; error > tolerance; ++iteration) {
-    const Double cx1 = bx1 + d * cs, cy1 = by1 + d * ss, cx2 = bx2 + d * cs, cy2 = by2 + d * ss;
-    cut = Direction_Cut{};
-    for (Long k = 1; k <= n; ++k) {
-      Double ox = 0, oy = 0;
-      if (Calc_Line_Intersection(1, cx1, cy1, cx2, cy2, rx[k], ry[k], rx[k + 1], ry[k + 1], ox, oy)) continue;
-      ++cut.crossings;
-      if (cut.crossings == 1) cut.edge1 = int(k), cut.x1 = ox, cut.y1 = oy;
-      if (cut.crossings == 2) cut.edge2 = int(k), cut.x2 = ox, cut.y2 = oy;
-    }
-    if (cut.crossings >= 2) {
-      for (int k = 1; k <= cut.edge1; ++k) cut.outline.Add(rx[k], ry[k]);
-      cut.outline.Add(cut.x1, cut.y1);
-      cut.outline.Add(cut.x2, cut.y2);
-      for (Long k = cut.edge2 + 1; k <= n; ++k) cut.outline.Add(rx[k], ry[k]);
-    }
-    if (cut.crossings == 2) {
-      const Double area = Outline_Area(Policy_Outline(cut.outline));
-      error = std::fabs(area - target);
-      if (error <= tolerance) settled = true;
-      if (!full && Round_Decimals(Parse_Double(Format_Decimals_Trunc(area, 2)), 2) == Round_Decimals(t3, 2)) {
-        if (error < best) {
-          kept = cut;
-          best = error;
-        }
-        if (std::fabs(Round_Decimals(t3, 2) - Parse_Double(Format_Decimals_Trunc(area, 3))) < 0.004) {
-          error = 0;
-          settled = true;
-        }
-      }
-      if (area > target) {
-        upper = d, last_move = -1;
-        d -= (d - lower) * 0.5;
-      } else {
-        lower = d, last_move = 1;
-        d += (upper - d) * 0.5;
-      }
-    } else if (cut.crossings > 2) {
-      // Through a re-entrant part or a vertex: back half a step the way it came.
-      if (last_move == -1) d += (upper - d) * 0.5;
-      else d -= (d - lower) * 0.5;
-    }
-    if (iteration >= MaxIterations) {
-      error = 0;
-      if (best != 9999) {
-        cut = kept;
-        settled = true;
-      }
-    }
-  }
+  const Direction_Search search = Search_Direction_Cut(n, rx, ry, width, sweep, bx1, by1, bx2, by2, signed_area);
+  const Direction_Cut& cut = search.cut;
   // A cut that did not reach the required area within the tolerance is no division.
-  if (!settled || cut.crossings != 2 || cut.edge1 == 0 || cut.edge2 == 0) return false;
+  if (!search.settled || cut.crossings != 2 || cut.edge1 == 0 || cut.edge2 == 0) return false;
 
-  DivisionKyuten1X = cut.x1, DivisionKyuten1Y = cut.y1;
-  DivisionKyuten2X = cut.x2, DivisionKyuten2Y = cut.y2;
   Mark_New_Point(form, cut.x1, cut.y1, DivisionKyuten1Name);
   Mark_New_Point(form, cut.x2, cut.y2, DivisionKyuten2Name);
   plan.Draw_Line_Clipped(cut.x1, cut.y1, cut.x2, cut.y2, ColorMagenta, 1, StyleSolid);
-  DivisionArea = Draw_Division_Part(form, cut.outline, Policy_Outline(cut.outline));
+  DivisionArea = Draw_Division_Part(form, cut.outline, Policy_Outline(cut.outline), cut.area);
   if (register_flag != 1) return true;
 
   auto name_of = [&](Long k) { return PointName[ring[k]]; };

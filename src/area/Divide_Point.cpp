@@ -132,7 +132,7 @@ bool Divide_Kakuti_Point(int register_flag, Main_Screen& form) {
   for (int k = 3; k <= cut.edge; ++k) outline.Add(PointX[entries[k]], PointY[entries[k]]);
   outline.Add(cut.x, cut.y);
   const Division_Outline cut_outline = Policy_Outline(outline);
-  Draw_Division_Part(form, outline, cut_outline);
+  Draw_Division_Part(form, outline, cut_outline, Outline_Area(cut_outline));
   DivisionArea = Outline_Area(cut_outline);
   DivisionKyuten2X = cut.x, DivisionKyuten2Y = cut.y;
   if (register_flag != 1) return true;

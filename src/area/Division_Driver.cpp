@@ -1,8 +1,9 @@
 // The division step of the panel Frame12 and the driver that reads and checks
-// the panel. Previews stop silently on an input that names nothing; a
-// required area of 0 or not below the parcel's area, a fixed point not
-// inside its edge and coincident base points sound the alarm in a preview
-// and give "計算できません。" on F7, as a division that cannot be found does.
+// the panel. Previews stop silently on an input that names nothing, and F7
+// says which input is missing; a required area of 0 or not below the
+// parcel's area, a fixed point not inside its edge and coincident base points
+// sound the alarm in a preview and give "計算できません。" on F7, as a
+// division that cannot be found does.
 #include "area/Area_State.h"
 #include "area/Division.h"
 #include "area/Kakuti_File.h"
@@ -27,6 +28,12 @@ const QString CannotCompute = QStringLiteral("計算できません。");
 
 // A name field: trimmed, cut to its 16 characters.
 QString Fit_Name(const QString& text) { return Trim_At_Nul(text).left(16).trimmed(); }
+
+// An input that names nothing: a preview stops quietly (the user is still
+// filling the panel), the register command says what to fill in.
+void Missing(int register_flag, const QString& text) {
+  if (register_flag == 1) Show_Message(text);
+}
 
 void Not_Computable(int register_flag) {
   if (register_flag == 1) Show_Message(CannotCompute);
@@ -59,9 +66,11 @@ Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag
   if (!mode) return 0;
   if (SelectedCount == 0) {
     const auto file = Kakuti_File_Name(form.Control(u"txtBKakuti").Text().trimmed());
-    if (!file) return 0;
-    const QString path = GenbaFolder + *file + QStringLiteral(".kak");
-    if (!File_Exists(path)) return 0;
+    const QString path = file ? GenbaFolder + *file + QStringLiteral(".kak") : QString();
+    if (!file || !File_Exists(path)) {
+      Missing(register_flag, QStringLiteral("画地名を入力してください。"));
+      return 0;
+    }
     QString name;
     Byte closure = 0;
     Load_Kakuti_Boundary(path, name, closure);
@@ -76,11 +85,12 @@ Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag
 
 void Run_Kakuti_Division(int register_flag, Main_Screen& form, int kind, Double parcel_area) {
   DivisionTen1Index = Find_Point_By_Name(Trim_At_Nul(form.Control(u"txtBTen1").Text()), 0);
-  if (DivisionTen1Index == 0) return;
+  if (DivisionTen1Index == 0) return Missing(register_flag, QStringLiteral("測１の点名を入力してください。"));
   DivisionTen2Index = Find_Point_By_Name(Trim_At_Nul(form.Control(u"txtBTen2").Text()), 0);
-  if (DivisionTen2Index == 0) return;
+  if (DivisionTen2Index == 0) return Missing(register_flag, QStringLiteral("測２の点名を入力してください。"));
   Integer order = 0;
-  if (kind == 4 && !Find_Kakuti_Edge(DivisionTen1Index, DivisionTen2Index, order)) return;
+  if (kind == 4 && !Find_Kakuti_Edge(DivisionTen1Index, DivisionTen2Index, order))
+    return Missing(register_flag, QStringLiteral("測１と測２には画地の隣り合う点を入力してください。"));
   const Double x1 = PointX[DivisionTen1Index], y1 = PointY[DivisionTen1Index];
   const Double x2 = PointX[DivisionTen2Index], y2 = PointY[DivisionTen2Index];
   const Double base = Calc_Distance(x1, y1, x2, y2);
@@ -92,7 +102,7 @@ void Run_Kakuti_Division(int register_flag, Main_Screen& form, int kind, Double 
     DivisionAngle = Calc_Direction_Angle(x1, y1, x2, y2);
     if (form.Control(u"Option1").Value() != 1) DivisionAngle = Normalize_Angle(DivisionAngle + HalfPi);
     DivisionKyoukaiIndex = Find_Point_By_Name(Trim_At_Nul(form.Control(u"txtBKyoukai").Text()), 0);
-    if (DivisionKyoukaiIndex == 0) return;
+    if (DivisionKyoukaiIndex == 0) return Missing(register_flag, QStringLiteral("境界の点名を入力してください。"));
   }
 
   // The required area, cut to 2 decimals through the field.

@@ -32,9 +32,10 @@ Double Outline_Area(const Division_Outline& o) {
 }
 
 Double Draw_Division_Part(Main_Screen& form, const Division_Outline& label_outline,
-                          const Division_Outline& area_outline) {
-  const Double area = Round_Decimals(Outline_Area(area_outline) * 2, 6) * 0.5;
-  Fill_Polygon(form, 0, area_outline.Count(), area_outline.x, area_outline.y, FillUpwardDiagonal, DivisionHatchColor);
+                          const Division_Outline& hatch_outline, Double raw_area) {
+  const Double area = Round_Decimals(raw_area * 2, 6) * 0.5;
+  Fill_Polygon(form, 0, hatch_outline.Count(), hatch_outline.x, hatch_outline.y, FillUpwardDiagonal,
+               DivisionHatchColor);
   Double sx = 0, sy = 0;
   const int n = label_outline.Count();
   for (int i = 1; i <= n; ++i) sx += label_outline.x[i], sy += label_outline.y[i];

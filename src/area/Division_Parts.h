@@ -25,11 +25,12 @@ Division_Outline Policy_Outline(const Division_Outline& o);
 // Half the absolute double area of the outline, unrounded.
 Double Outline_Area(const Division_Outline& o);
 
-// The 用地's hatching and its labels (name above, area with 7 decimals and
-// "㎡" below) at the vertex mean of `label_outline`; the area is that of
-// `area_outline`, rounded as parcel areas are. Gives that area.
+// The 用地's hatching over `hatch_outline` and its labels (name above, area
+// with 7 decimals and "㎡" below) at the vertex mean of `label_outline`; the
+// area is `raw_area` (half the absolute double area) rounded as parcel areas
+// are. Gives that area.
 Double Draw_Division_Part(Main_Screen& form, const Division_Outline& label_outline,
-                          const Division_Outline& area_outline);
+                          const Division_Outline& hatch_outline, Double raw_area);
 // A red 5-pixel circle at a new point with its name beside it.
 void Mark_New_Point(Main_Screen& form, Double x, Double y, const QString& name);
 

@@ -41,6 +41,12 @@ void Quick_Sort(std::vector<T>& v, int low, int high, Less less) {
   if (j + 1 < high) Quick_Sort(v, j + 1, high, less);
 }
 
+// The candidate diagonals low..high in ascending order of length; of equal
+// lengths the one this quicksort puts first is tried first.
+void Sort_Diagonals_By_Length(std::vector<Candidate>& candidates, int low, int high) {
+  Quick_Sort(candidates, low, high, [](const Candidate& a, const Candidate& b) { return a.length < b.length; });
+}
+
 bool Same_Position(Long a, Long b) {
   return Round_Decimals(PointX[a], 3) == Round_Decimals(PointX[b], 3) &&
          Round_Decimals(PointY[a], 3) == Round_Decimals(PointY[b], 3);
@@ -196,8 +202,7 @@ std::vector<Sansya_Triangle> Triangulate_Parcel(const std::vector<Long>& parcel)
   for (int i = 2; i <= n - 1; ++i)
     for (int j = i + 2; j <= n; ++j) consider(i, j);
   const int count = int(candidates.size()) - 1;
-  if (n > 3 && count > 0)
-    Quick_Sort(candidates, 1, count, [](const Candidate& a, const Candidate& b) { return a.length < b.length; });
+  if (n > 3 && count > 0) Sort_Diagonals_By_Length(candidates, 1, count);
   for (int c = 1; c <= count; ++c) {
     const std::vector<Sansya_Edge> taken(edges.begin() + 1, edges.end());
     if (!Crosses_Any_Edge(taken, candidates[c].start, candidates[c].end))

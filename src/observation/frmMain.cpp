@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include "core/Forms_gui.h"
+#include "core/Text_Fit_gui.h"
 #include "core/Genba.h"
 #include "core/ProgramLists.h"
 #include "core/Services.h"
@@ -393,21 +394,34 @@ void frmMain::Build_Panels() {
   lblr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   f11->hide();
 
-  // Area-division panel.
+  // Area-division panel, 3600 x 1500 twips: two columns of labelled boxes
+  // 1360 x 285 twips, labels 375 x 195, the options 675 x 255. The boxes take
+  // 20 characters as typed: a Qt limit would also cut what the program puts
+  // in them (a lot name tapped on the plan, an area with 7 decimals).
   QFrame* f12 = Panel(client, "Frame12");
-  f12->setGeometry(0, 4, Twips_To_Pixels(4200), Twips_To_Pixels(1215));
-  const char* const division[][3] = {
-      {"txtBKakuti", "Label41", "画地"}, {"txtBTen1", "Label39", "測１"}, {"txtBTen2", "Label38", "測２"},
-      {"txtBKyoukai", "Label40", "境界"}, {"txtBMenseki", "Label36", "面積"},
-      {"txtBKyuten1", "Label42", "求１"}, {"txtBKyuten2", "Label37", "求２"},
-      {"txtBYouti", "Label43", "用地"}, {"txtBZanti", "Label44", "残地"}};
-  for (int i = 0; i < 9; ++i) {
-    const int left = (i % 3) * 1400, top = (i / 3) * 300;
-    Caption(f12, division[i][1], division[i][2], left + 30, top + 15, 420);
-    Field(f12, division[i][0], 20, Qt::AlignHCenter, left + 460, top, 900);
+  f12->setGeometry(0, 4, Twips_To_Pixels(3600), Twips_To_Pixels(1500));
+  struct Division_Box {
+    const char *box, *label, *caption;
+    int label_left, label_top, left, top;
+    Qt::Alignment align;
+  };
+  static constexpr Division_Box division[] = {
+      {"txtBKakuti", "Label41", "画地", 60, 60, 420, 0, Qt::AlignHCenter},
+      {"txtBTen1", "Label39", "測１", 60, 360, 420, 300, Qt::AlignLeft},
+      {"txtBTen2", "Label38", "測２", 1860, 360, 2220, 300, Qt::AlignLeft},
+      {"txtBKyoukai", "Label40", "境界", 60, 660, 420, 600, Qt::AlignHCenter},
+      {"txtBMenseki", "Label36", "面積", 1860, 660, 2220, 600, Qt::AlignHCenter},
+      {"txtBKyuten1", "Label42", "求１", 60, 960, 420, 900, Qt::AlignLeft},
+      {"txtBKyuten2", "Label37", "求２", 1860, 960, 2220, 900, Qt::AlignLeft},
+      {"txtBYouti", "Label43", "用地", 60, 1260, 420, 1200, Qt::AlignLeft},
+      {"txtBZanti", "Label44", "残地", 1860, 1260, 2220, 1200, Qt::AlignLeft},
+  };
+  for (const Division_Box& b : division) {
+    Caption(f12, b.label, b.caption, b.label_left, b.label_top, 375, 195);
+    Fit_Text_To_Field(Field(f12, b.box, 20, b.align, b.left, b.top, 1360));
   }
-  Add_Option(f12, QStringLiteral("Option1"), QStringLiteral("平行"), 45, 915, 900, 255)->setChecked(true);
-  Add_Option(f12, QStringLiteral("Option2"), QStringLiteral("直角"), 1000, 915, 900, 255);
+  Add_Option(f12, QStringLiteral("Option1"), QStringLiteral("平行"), 2040, 0, 675, 255)->setChecked(true);
+  Add_Option(f12, QStringLiteral("Option2"), QStringLiteral("直角"), 2820, 0, 675, 255);
   f12->hide();
 }
 

@@ -25,8 +25,12 @@ void frmMain::Division_Layout() {
     Find_Greatest_Point_Name();
     CurPointName = Get_Next_Point_Name(CurPointName);
   }
-  Caption_Of("txtBKyuten1", CurPointName);
-  Caption_Of("txtBKyuten2", Get_Next_Point_Name(CurPointName));
+  // The new points get names no point bears yet: a current result point that
+  // is itself registered (a stake just set out) proposes the next free name.
+  QString first = CurPointName;
+  if (!first.isEmpty() && Find_Point_By_Name(first, 0) != 0) first = Get_Next_Point_Name(first);
+  Caption_Of("txtBKyuten1", first);
+  Caption_Of("txtBKyuten2", first.isEmpty() ? QString() : Get_Next_Point_Name(first));
   // No points selected: the next division step reads the lot file again.
   SelectedCount = 0;
   Caption_Of("txtBMenseki", QString());

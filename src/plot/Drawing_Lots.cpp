@@ -4,6 +4,8 @@
 #include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/PlotList.h"
+#include "core/Services.h"
+#include "core/Settings.h"
 #include "core/State.h"
 #include "plan/CadStore.h"
 #include "plot/Drawing.h"
@@ -82,7 +84,28 @@ void Plot_World_Arc(Integer /*arc_class*/, Double ex, Double ey, Double cx, Doub
   Add_Plot_Line(1, 2, 0);
 }
 
+namespace {
+
+// One side of a lot, when neither point is deleted and both are on paper.
+void Plot_Lot_Side(Integer side_class, Long a, Long b) {
+  if (a < 1 || a > PointCount || b < 1 || b > PointCount) return;
+  if (PointKind[a] == 99 || PointKind[b] == 99) return;
+  if (Is_Outside_Paper_Range(PointX[a], PointY[a]) || Is_Outside_Paper_Range(PointX[b], PointY[b])) return;
+  PlotLineType = 0;
+  PlotElementKind = 12;
+  Integer cls = side_class;
+  Plot_World_Line(cls, PointX[a], PointY[a], PointX[b], PointY[b], -1, 3, 2, 0);
+  PlotElementKind = 0;
+}
+
+}  // namespace
+
 void Plot_Lots() {
+  // The lot lists are kept in memory only while the plan shows the lots; the
+  // drawing asks for the lots whatever the plan shows, so it reads the lot
+  // files for itself then and empties the lists again afterwards.
+  const bool kept = ShowLots == 1;
+  if (!kept && Services().Load_All_Kakuti.Installed()) Services().Load_All_Kakuti();
   const Integer side_class = ZuDrawLotSides == 1 ? 1 : 0;
   PlotPenColor = 0xFF0000;
   const Long total = std::min<Long>(KakutiVertexTotal, Long(KakutiVertex.size()) - 1);
@@ -90,23 +113,21 @@ void Plot_Lots() {
     const Long n = i < Long(KakutiRunLength.size()) ? KakutiRunLength[i] : 0;
     if (n <= 0) continue;
     // Corner chains are never read past the vertex list's end.
-    for (Long c = i; c <= i + n - 2 && c + 1 <= total; ++c) {
-      const Long a = KakutiVertex[c], b = KakutiVertex[c + 1];
-      if (a < 1 || a > PointCount || b < 1 || b > PointCount) continue;
-      if (PointKind[a] == 99 || PointKind[b] == 99) continue;
-      if (Is_Outside_Paper_Range(PointX[a], PointY[a]) || Is_Outside_Paper_Range(PointX[b], PointY[b])) continue;
-      PlotLineType = 0;
-      PlotElementKind = 12;
-      Integer cls = side_class;
-      Plot_World_Line(cls, PointX[a], PointY[a], PointX[b], PointY[b], -1, 3, 2, 0);
-      PlotElementKind = 0;
-    }
+    const Long last = std::min<Long>(i + n - 1, total);
+    for (Long c = i; c + 1 <= last; ++c) Plot_Lot_Side(side_class, KakutiVertex[c], KakutiVertex[c + 1]);
+    // A lot is a ring: one not stored closed gets its closing side too.
+    if (last > i + 1 && KakutiVertex[last] != KakutiVertex[i]) Plot_Lot_Side(side_class, KakutiVertex[last], KakutiVertex[i]);
     i += n - 1;
   }
   PlotPenColor = 0xFF00FF;
   for (Integer k = 1; k <= KakutiCount && k < Integer(KakutiName.size()); ++k) {
     if (k >= Integer(KakutiLabelX.size()) || Is_Outside_Paper_Range(KakutiLabelX[k], KakutiLabelY[k])) continue;
     Plot_World_Text(0, KakutiLabelX[k], KakutiLabelY[k], KakutiName[k], 0xFF00FF, 3.0f);
+  }
+  if (!kept) {
+    Clear_Site_Data(Site_Data::Lots);
+    KakutiVertexTotal = 0;
+    KakutiCount = 0;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "area/Area_Install.h"
 #include "area/Area_State.h"
@@ -17,6 +18,7 @@
 #include "observation/Result_Grids_gui.h"
 #include "observation/test_support.h"
 #include "platform/Cp932.h"
+#include "platform/Twips.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -112,6 +114,31 @@ TEST_F(Area_Screen, AreaByCoordinatesStoresTheParcelAndTheDivisionDividesIt) {
   EXPECT_TRUE(File_Text(QStringLiteral("Z.kak")).contains(QStringLiteral("D02,0,150.0000000,\r\n")));
   EXPECT_EQ(KakutiCount, 3);
   EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The panel's boxes are placed as the division panel lays them out (1360 x
+// 285 twips): the area of a 2000 m² parcel with its 7 decimals reads whole in
+// the 面積 box, not only its tail.
+TEST_F(Area_Screen, TheAreaBoxShowsTheWholeArea) {
+  Add_Point(QStringLiteral("E"), 0, 100, 1);
+  Add_Point(QStringLiteral("F"), 20, 100, 1);
+  Add_Point(QStringLiteral("G"), 20, 0, 1);
+  Rebuild_Point_Name_Index();
+  frmMain& s = Open(ModeCoordInput);
+  Enter_Mode(s, ModeCoordArea);
+  s.Ctl<QCheckBox>("chkKakuti")->setChecked(true);
+  for (const char* p : {"A", "E", "F", "G"}) Type_Enter(s, "txtTen", QString::fromLatin1(p));
+  s.Ctl<QLineEdit>("txtBs")->setText(QStringLiteral("L1"));
+  Press_F7(s);
+  Enter_Mode(s, ModeDivideDirection);
+  Type_Enter(s, "txtBKakuti", QStringLiteral("L1"));
+  auto* box = s.Ctl<QLineEdit>("txtBMenseki");
+  EXPECT_EQ(box->text(), QStringLiteral("2000.0000000"));
+  EXPECT_EQ(box->width(), Twips_To_Pixels(1360));
+  // What QLineEdit leaves for its text: the frame and 2 pixels each side.
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+  const int room = box->width() - 2 * frame - 4;
+  EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room) << "the box shows only part of its area";
 }
 
 TEST_F(Area_Screen, TheFixedPointModeAndATappedParcelLabel) {

@@ -5,6 +5,7 @@
 
 #include "Area_Test_Support.h"
 #include "area/Kakuti_File.h"
+#include "core/Numbers.h"
 #include "core/Work_Mode_Constants.h"
 
 namespace brolvex {
@@ -153,6 +154,41 @@ TEST_F(Division_Test, AnUnknownParcelOrEmptyBasePointStopsQuietly) {
   EXPECT_TRUE(sounds.played.empty());
 }
 
+// F7 with an input that names nothing says what is missing; the preview of
+// the same panel stays quiet while the user is still filling it.
+TEST_F(Division_Test, RegisteringSaysWhichInputIsMissing) {
+  struct Case {
+    Integer mode;
+    const char* kakuti;
+    const char* ten1;
+    const char* ten2;
+    const char* kyoukai;
+    const char* message;
+  } cases[] = {
+      {ModeDivideDirection, "nothing", "A", "B", "A", "画地名を入力してください。"},
+      {ModeDivideDirection, "R", "", "B", "A", "測１の点名を入力してください。"},
+      {ModeDivideDirection, "R", "A", "X9", "A", "測２の点名を入力してください。"},
+      {ModeDivideDirection, "R", "A", "B", "", "境界の点名を入力してください。"},
+      {ModeDividePoint, "R", "A", "C", "5", "測１と測２には画地の隣り合う点を入力してください。"},
+  };
+  for (const Case& c : cases) {
+    for (int register_flag : {0, 1}) {
+      WorkMode = c.mode;
+      SelectedCount = 0;
+      messages.boxes.clear();
+      sounds.played.clear();
+      Fill({{u"txtBKakuti", c.kakuti}, {u"txtBTen1", c.ten1}, {u"txtBTen2", c.ten2}, {u"txtBKyoukai", c.kyoukai},
+            {u"txtBMenseki", "50"}});
+      Calc_Kakuti_Division(screen, 1, register_flag);
+      EXPECT_FALSE(Cut_Drawn()) << c.message;
+      EXPECT_EQ(messages.Texts(), register_flag == 1 ? QStringList{QString::fromUtf8(c.message)} : QStringList{})
+          << c.message;
+      EXPECT_TRUE(sounds.played.empty()) << c.message;
+    }
+  }
+  EXPECT_EQ(PointCount, 4);
+}
+
 TEST_F(Division_Test, ImpossibleDivisionsAreRefusedAndNeverDrawn) {
   struct Case {
     Integer mode;
@@ -249,6 +285,63 @@ TEST_F(Division_Test, RegisteringChecksTheNamesFirst) {
     EXPECT_EQ(Sounds_Played().back(), c.stored ? 1 : 2) << c.youti << "/" << c.zanti;
   }
   EXPECT_FALSE(QFile::exists(Site_File(QStringLiteral("Z2.kak"))));
+}
+
+// With full digits off the area takes the parcel's corners to mm, but the
+// search's two crossing points keep their full precision: the 用地's area
+// then follows the cut line smoothly and every shape divides, to the target's
+// 2 decimals. Rounding the crossings too makes the area jump in steps the
+// bisection cannot meet, and only the rectangle survived that.
+TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
+  struct Case {
+    const char* shape;
+    std::vector<std::pair<Double, Double>> corners;   // X north, Y east
+    const char* ten1;
+    const char* ten2;
+    const char* kyoukai;
+    const char* menseki;
+  } cases[] = {
+      {"rectangle", {{0, 0}, {0, 20}, {10, 20}, {10, 0}}, "P1", "P2", "P1", "50"},
+      {"skewed quadrilateral", {{0.1234, 0.5678}, {3.2171, 41.3893}, {37.5127, 45.0049}, {29.8761, -2.3187}},
+       "P1", "P2", "P1", "512.34"},
+      {"triangle", {{1.1111, 2.2222}, {12.3456, 50.1234}, {40.7777, 8.9011}}, "P1", "P2", "P3", "300.25"},
+      {"pentagon", {{0.3, 0.7}, {-5.4321, 30.1234}, {18.8888, 48.7654}, {41.0101, 25.2525}, {27.3333, -3.4444}},
+       "P2", "P3", "P5", "800"},
+      {"re-entrant hexagon",
+       {{0.5, 0.25}, {0.75, 40.125}, {30.3333, 40.6667}, {30.1111, 22.2222}, {15.4444, 18.5555}, {29.9, 0.1}},
+       "P1", "P2", "P1", "200.5"},
+      {"long thin lot", {{0.001, 0.002}, {2.4567, 99.8765}, {9.8765, 100.1234}, {7.4321, -0.2222}},
+       "P1", "P2", "P4", "333.33"},
+  };
+  for (int truncate : {0, 1}) {
+    for (const Case& c : cases) {
+      Clear_Point_List();
+      Long i = 0;
+      for (auto [x, y] : c.corners) {
+        ++i;
+        PointName[i] = QStringLiteral("P%1").arg(i);
+        PointX[i] = x, PointY[i] = y, PointH[i] = NoHeight, PointKind[i] = KindTs;
+      }
+      PointCount = i;
+      Rebuild_Point_Name_Index();
+      SelectedCount = 0;
+      for (Long k = 1; k <= i; ++k) SelectedPoint[++SelectedCount] = k;
+      ASSERT_TRUE(Save_Kakuti_File(QStringLiteral("S"), 0));
+      CoordFullDigits = 0;
+      CoordTruncate = truncate;
+      SelectedCount = 0;
+      screen.calls.clear();
+      sounds.played.clear();
+      Fill({{u"txtBKakuti", "S"}, {u"txtBTen1", c.ten1}, {u"txtBTen2", c.ten2}, {u"txtBKyoukai", c.kyoukai},
+            {u"txtBMenseki", c.menseki}});
+      Calc_Kakuti_Division(screen, 1, 0);
+      EXPECT_TRUE(Cut_Drawn()) << c.shape << " truncate " << truncate;
+      EXPECT_TRUE(sounds.played.empty()) << c.shape << " truncate " << truncate;
+      EXPECT_NEAR(DivisionArea, Parse_Double(QString::fromUtf8(c.menseki)), 0.005) << c.shape;
+      CoordFullDigits = 1;
+      CoordTruncate = 0;
+    }
+  }
 }
 
 }  // namespace

@@ -395,6 +395,13 @@ TEST_F(Calc_Screen, DivisionPanelOfBothModesAndItsSteps) {
   EXPECT_EQ(Text(s, "txtBKyoukai"), QStringLiteral("0.000"));
   EXPECT_EQ(Text(s, "txtBKyuten1"), QStringLiteral("N8"));
   EXPECT_EQ(Text(s, "txtBKyuten2"), QStringLiteral("N9"));
+  // The current result point is itself a registered point (a stake just
+  // set out): the names proposed are the next free ones, never its own.
+  CurPointName = QStringLiteral("N7");
+  Enter_Mode(s, ModeDivideDirection);
+  EXPECT_EQ(Text(s, "txtBKyuten1"), QStringLiteral("N8"));
+  EXPECT_EQ(Text(s, "txtBKyuten2"), QStringLiteral("N9"));
+  Enter_Mode(s, ModeDividePoint);
 
   // Enter in the lot name always reads the lot again; the other boxes step on.
   SelectedCount = 3;

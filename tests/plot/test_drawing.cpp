@@ -6,6 +6,7 @@
 #include "core/Geometry.h"
 #include "core/PlotList.h"
 #include "core/Services.h"
+#include "core/Settings.h"
 #include "core/State.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
@@ -236,6 +237,51 @@ TEST_F(Drawing_Test, CadLinesLotsAndArcsInTheRange) {
   ASSERT_NE(Text(QStringLiteral("LOT1")), nullptr);
   EXPECT_EQ(Text(QStringLiteral("LOT1"))->Color, 0xFF00FF);
   EXPECT_NE(Text(QStringLiteral("20.000")), nullptr);  // the CAD line's and lot side's length
+}
+
+// The plan keeps the lots in memory only while it shows them (ShowLots 1);
+// the drawing's 画地 reads them whatever the plan shows, and draws a lot that
+// is not stored closed as the ring it is.
+TEST_F(Drawing_Test, LotsAreDrawnWhetherThePlanShowsThemOrNot) {
+  ZuDrawLots = ZuDrawLotSides = 1;
+  Add_Point("A", 1060, 2040, 0);
+  Add_Point("B", 1060, 2060, 0);
+  Add_Point("C", 1070, 2060, 0);
+  int loads = 0;
+  // The lot files of the site as the area subsystem reads them: one open lot A-B-C.
+  Services().Load_All_Kakuti.Install([&] {
+    ++loads;
+    KakutiVertex = {0, 1, 2, 3};
+    KakutiRunLength = {0, 3, 0, 0};
+    KakutiVertexTotal = 3;
+    KakutiCount = 1;
+    KakutiName = {QString(), QStringLiteral("L1")};
+    KakutiLabelX = {0, 1063}, KakutiLabelY = {0, 2053};
+  });
+  struct Case {
+    Byte show_lots;
+    int loads;   // the drawing read the lot files itself
+  } cases[] = {{0, 1}, {1, 0}};
+  for (const Case& c : cases) {
+    Clear_Plot_List();
+    loads = 0;
+    ShowLots = c.show_lots;
+    if (c.show_lots == 1) Services().Load_All_Kakuti();   // the plan's own lists
+    loads = 0;
+    if (c.show_lots == 0) KakutiVertexTotal = KakutiCount = 0;
+    Plot_Lots();
+    EXPECT_EQ(loads, c.loads) << int(c.show_lots);
+    int sides = 0;
+    for (Integer i = 1; i <= PlotLineCount; ++i) sides += PlotLine[i].Kind == 12;
+    EXPECT_EQ(sides, 3) << "A-B, B-C and the closing side C-A; ShowLots " << int(c.show_lots);
+    EXPECT_NE(Text(QStringLiteral("L1")), nullptr) << int(c.show_lots);
+    EXPECT_NE(Text(QStringLiteral("22.361")), nullptr) << "the closing side's length";
+    // The plan's lists stay as the display condition keeps them.
+    EXPECT_EQ(KakutiVertexTotal, c.show_lots == 1 ? 3 : 0);
+  }
+  Services().Load_All_Kakuti.Uninstall();
+  ShowLots = 0;
+  KakutiVertexTotal = KakutiCount = 0;
 }
 
 TEST(Arc_Sector, AngleInsideTheSweep) {

@@ -86,30 +86,42 @@ TEST_F(Wireframe, DragTurnsTheModel) {
 }
 
 // The view on the real form: the model's centre is drawn in the line
-// colour, the corners of the picture keep the background.
+// colour, the corners of the picture keep the white background, on a black
+// plan as on a white one; a white line colour is drawn black on it.
 TEST_F(Wireframe, FormDrawsTheModel) {
   Add(0, 0, 0);
   Add(10, 0, 0);
   Add(0, 10, 0);
   Add(10, 10, 0);
   Make_Tin();
-  Set_Modal_Driver([](Form_Dialog& form) {
-    auto& view = static_cast<FormWireframe&>(form);
-    const QImage& s = view.Surface();
-    ASSERT_FALSE(s.isNull());
-    EXPECT_EQ(view.windowTitle(), QStringLiteral("Wireframe"));
-    EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("Picture1")));
-    // The square's diagonal passes through the centre of the picture.
-    const QPoint centre(int(Module3D.ViewWidth / 2), int(Module3D.ViewHeight / 2));
-    bool drawn = false;
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        drawn |= s.pixelColor(centre + QPoint(dx, dy)) == QColor(255, 0, 0);
-    EXPECT_TRUE(drawn);
-    EXPECT_EQ(s.pixelColor(QPoint(20, 20)), QColor(0, 0, 0));
-  });
-  Show_FormWireframe();
-  Set_Modal_Driver(nullptr);
+  struct Case {
+    Long plan, line;
+    QColor drawn;
+  } cases[] = {{0x000000, 0x0000FF, QColor(255, 0, 0)},
+               {0xFFFFFF, 0x0000FF, QColor(255, 0, 0)},
+               {0x000000, 0xFFFFFF, QColor(0, 0, 0)}};
+  for (const Case& c : cases) {
+    PlanBackColor = c.plan;
+    RosenColors[0] = c.line;
+    const QColor line = c.drawn;
+    Set_Modal_Driver([line](Form_Dialog& form) {
+      auto& view = static_cast<FormWireframe&>(form);
+      const QImage& s = view.Surface();
+      ASSERT_FALSE(s.isNull());
+      EXPECT_EQ(view.windowTitle(), QStringLiteral("Wireframe"));
+      EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("Picture1")));
+      // The square's diagonal passes through the centre of the picture.
+      const QPoint centre(int(Module3D.ViewWidth / 2), int(Module3D.ViewHeight / 2));
+      bool drawn = false;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          drawn |= s.pixelColor(centre + QPoint(dx, dy)) == line;
+      EXPECT_TRUE(drawn);
+      EXPECT_EQ(s.pixelColor(QPoint(20, 20)), QColor(255, 255, 255));
+    });
+    Show_FormWireframe();
+    Set_Modal_Driver(nullptr);
+  }
 }
 
 TEST_F(Wireframe, DamagedOrMissingFiles) {

@@ -64,8 +64,10 @@ void FormWireframe::Form_Load() {
   Size_Picture();
   Pump_Events();
   surface_ = QImage(picture1_->size(), QImage::Format_RGB32);
-  model_.line_colour = RosenColors[0];
-  model_.back_colour = PlanBackColor;
+  // The view is drawn on white, whatever colour the plan has; a white route
+  // colour (the one a black plan starts with) is drawn black on it.
+  model_.back_colour = 0xFFFFFF;
+  model_.line_colour = RosenColors[0] == model_.back_colour ? 0 : RosenColors[0];
   const QString folder = Tin_Folder(WorkMode != ModeCoordArea) + QLatin1Char('/');
   model_.LoadTinFile(0, folder + QStringLiteral("TIN3D.txt"));
   model_.LoadTinFile(1, folder + QStringLiteral("基準面_TIN.txt"), &surface_);

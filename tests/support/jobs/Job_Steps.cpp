@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
@@ -237,6 +238,50 @@ QString Job::Text(const QString& name) const {
   return w->windowTitle();
 }
 
+// ---- Data ---------------------------------------------------------------------
+
+void Job::Load_Sima_From_Data_Panel(const QString& path) {
+  if (!Menu_Form()) Start_Program_Menu();
+  Click(QStringLiteral("CmdSima"));
+  files.answers.push_back(path);
+  Click(QStringLiteral("cmdSimaLoad"));
+  Settle();
+  Click(QStringLiteral("cmdKanriEnd"));
+  Settle();
+}
+
+// ---- Windows and the pointer -------------------------------------------------
+
+void Job::Activate_Window(const QString& name) {
+  QWidget* w = Window(name);
+  ASSERT_NE(w, nullptr) << name.toStdString() << " is not shown";
+  w->raise();
+  w->activateWindow();
+  ASSERT_TRUE(Wait_Until([w] { return QApplication::activeWindow() == w; }, 10000)) << name.toStdString();
+  Settle();
+}
+
+void Job::Mouse_Move(const QString& name, QPoint at) {
+  QWidget* w = Find_Widget(name);
+  ASSERT_NE(w, nullptr) << name.toStdString();
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  Settle();
+}
+
+void Job::Mouse_Click(const QString& name, QPoint at) {
+  QWidget* w = Find_Widget(name);
+  ASSERT_NE(w, nullptr) << name.toStdString();
+  const QPointF global = w->mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+  Settle();
+}
+
 bool Job::Wait_Until(const std::function<bool()>& done, int fuse_ms) {
   QElapsedTimer fuse;
   fuse.start();
@@ -269,7 +314,9 @@ Job::Reader_Result Job::Run_Reader(const QString& program, const QStringList& ar
 }
 
 Job::Reader_Result Job::Run_Python(const QString& script, const QStringList& args) {
-  return Run_Reader(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + args);
+  // The system's Python, where the set-up installs ezdxf (a python3 earlier on
+  // the PATH may be another installation without it).
+  return Run_Reader(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
 }
 
 QString Job::Site_Folder() {

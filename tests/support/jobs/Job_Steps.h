@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -88,6 +89,21 @@ class Job : public ::testing::Test {
   static bool Wait_Until(const std::function<bool()>& done, int fuse_ms = 120000);
   // Lets queued events run (timers already due, posted events).
   static void Settle();
+
+  // ---- Data -------------------------------------------------------------------
+  // データ管理 > SIMA読込 from the menu with the file chosen in its dialog, then
+  // 終了 back to the menu.
+  void Load_Sima_From_Data_Panel(const QString& path);
+
+  // ---- Windows and the pointer -----------------------------------------------
+  // Brings the shown top-level window of that object name to the front and
+  // makes it the active window, as a click on it does; its controls are then
+  // found first.
+  void Activate_Window(const QString& name);
+  // The pointer moved to `at` (pixels of the control) with no button down,
+  // and a left click there (press and release).
+  void Mouse_Move(const QString& name, QPoint at);
+  void Mouse_Click(const QString& name, QPoint at);
 
   // ---- Outside readers ------------------------------------------------------
   struct Reader_Result {

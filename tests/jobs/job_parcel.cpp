@@ -1,0 +1,172 @@
+// Job 3, a parcel: a new site; the lot L1 and its corners read from a SIMA
+// file (データ管理 > SIMA読込); the lot L2 stored by coordinates (座標法面積計算,
+// its corners picked, F7); L1 divided by a fixed direction (面積分割 定方向)
+// and L2 through a fixed point (面積分割 一定点), each from the panel with
+// Enter and F7; the drawing printed to PDF with the lots, their sides and
+// names (図面 > 図面作成), and written as DXF.
+//
+// Hand figures (X north, Y east, metres):
+//   L1: A1 (0, 0), A2 (0, 50), A3 (40, 50), A4 (40, 0), 2000 m².
+//   L2: C1 (0, 60), C2 (0, 100), C3 (30, 100), C4 (30, 60), 1200 m².
+//   定方向 on L1, parallel to A1-A2, from the side of A1, 800 m²: the line
+//   X = 800 / 50 = 16 meets A2-A3 at D1 (16, 50) and A4-A1 at D2 (16, 0);
+//   Y1 = A2 D1 D2 A1 800 m², Z1 the rest 1200 m².
+//   一定点 on L2, the fixed point 10 m from C1 towards C2: E1 (0, 70). The
+//   fan from E1: E1 C2 C3 holds 450 m², E1 C2 C3 C4 1050 m²; 750 m² lies
+//   half-way along C3-C4: E2 (30, 80); Y2 = E1 C2 C3 E2 750 m², Z2 450 m².
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "core/PointList.h"
+#include "core/State.h"
+#include "platform/Cp932.h"
+#include "support/jobs/Job_Steps.h"
+
+namespace brolvex::job {
+namespace {
+
+class Parcel_Job : public Job {
+ protected:
+  // The registered point of that name: its position, or nothing.
+  static std::optional<std::pair<Double, Double>> Point(const QString& name) {
+    for (Long i = 1; i <= PointCount; ++i)
+      if (PointName[i] == name && PointKind[i] != KindDeleted) return std::pair{PointX[i], PointY[i]};
+    return std::nullopt;
+  }
+  static QString Lot_File(const QString& name) {
+    QFile f(Site_Folder() + name + QStringLiteral(".kak"));
+    return f.open(QIODevice::ReadOnly) ? From_Cp932(f.readAll()) : QString();
+  }
+  void Expect_Point(const char* name, Double x, Double y) {
+    const auto p = Point(QString::fromLatin1(name));
+    ASSERT_TRUE(p.has_value()) << name << " is not registered";
+    EXPECT_NEAR(p->first, x, 0.0005) << name;
+    EXPECT_NEAR(p->second, y, 0.0005) << name;
+  }
+  // The panel of the division modes filled box by box, each with its Enter.
+  void Fill_Division_Panel(const std::vector<std::pair<const char*, const char*>>& boxes) {
+    for (auto [box, text] : boxes) Type_Enter(QString::fromLatin1(box), QString::fromUtf8(text));
+  }
+  // The words of the PDF with their boxes (pdftotext -bbox).
+  QStringList Pdf_Words(const QString& pdf) {
+    const Reader_Result r = Run_Reader(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    QStringList words;
+    const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(r.out)); it.hasNext();) words << it.next().captured(1);
+    return words;
+  }
+};
+
+TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
+  New_Site(QStringLiteral("区画"));
+  ASSERT_FALSE(Site_Folder().isEmpty());
+
+  // データ管理 > SIMA読込: the corners and the lot L1.
+  const QString sima = Scratch(QStringLiteral("parcel.sim"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/parcel.sim"), sima));
+  Load_Sima_From_Data_Panel(sima);
+  ASSERT_EQ(PointCount, 8) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(Lot_File(QStringLiteral("L1")).contains(QStringLiteral("D02,0,2000.0000000,")))
+      << Lot_File(QStringLiteral("L1")).toStdString();
+  Observation_Screen_From_Menu();
+
+  // 座標法面積計算: the corners of L2 picked by name, stored as a lot with F7;
+  // 画地 is left unticked, so the lot is stored open, and drawn as the ring
+  // it is all the same.
+  Menu(QStringLiteral("mnuCalcZahyou"));
+  for (const char* p : {"C1", "C2", "C3", "C4"}) Type_Enter(QStringLiteral("txtTen"), QString::fromLatin1(p));
+  Type(QStringLiteral("txtBs"), QStringLiteral("L2"));
+  Press(Qt::Key_F7);
+  EXPECT_TRUE(Lot_File(QStringLiteral("L2")).contains(QStringLiteral("D02,0,1200.0000000,")))
+      << Lot_File(QStringLiteral("L2")).toStdString() << messages.Texts().join(QLatin1Char('|')).toStdString();
+
+  // 面積分割 定方向 on L1. F7 with 境界 left empty says so and divides nothing.
+  Menu(QStringLiteral("mnuCalcBunkatu1"));
+  Fill_Division_Panel({{"txtBKakuti", "L1"}});
+  EXPECT_EQ(Text(QStringLiteral("txtBMenseki")), QStringLiteral("2000.0000000"));
+  Fill_Division_Panel({{"txtBTen1", "A1"}, {"txtBTen2", "A2"}, {"txtBMenseki", "800"},
+                       {"txtBKyuten1", "D1"}, {"txtBKyuten2", "D2"}, {"txtBYouti", "Y1"}, {"txtBZanti", "Z1"}});
+  messages.boxes.clear();
+  Press(Qt::Key_F7);
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("境界の点名を入力してください。")});
+  EXPECT_FALSE(Point(QStringLiteral("D1")));
+  Fill_Division_Panel({{"txtBKyoukai", "A1"}});
+  messages.boxes.clear();
+  Press(Qt::Key_F7);
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  Expect_Point("D1", 16, 50);
+  Expect_Point("D2", 16, 0);
+  EXPECT_TRUE(Lot_File(QStringLiteral("Y1")).contains(QStringLiteral("D02,0,800.0000000,")));
+  EXPECT_TRUE(Lot_File(QStringLiteral("Z1")).contains(QStringLiteral("D02,0,1200.0000000,")));
+
+  // 面積分割 一定点 on L2, the fixed point 10 m along C1-C2.
+  Menu(QStringLiteral("mnuCalcBunkatu2"));
+  Fill_Division_Panel({{"txtBKakuti", "L2"}, {"txtBTen1", "C1"}, {"txtBTen2", "C2"}, {"txtBKyoukai", "10"},
+                       {"txtBMenseki", "750"}, {"txtBKyuten1", "E1"}, {"txtBKyuten2", "E2"}, {"txtBYouti", "Y2"},
+                       {"txtBZanti", "Z2"}});
+  Press(Qt::Key_F7);
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  Expect_Point("E1", 0, 70);
+  Expect_Point("E2", 30, 80);
+  EXPECT_TRUE(Lot_File(QStringLiteral("Y2")).contains(QStringLiteral("D02,0,750.0000000,")));
+  EXPECT_TRUE(Lot_File(QStringLiteral("Z2")).contains(QStringLiteral("D02,0,450.0000000,")));
+
+  // 図面 > 図面作成: A4 landscape at 1:500 with the lots and their sides, the
+  // sheet placed with its corner at the plan's lower left, then 印刷 to PDF.
+  Menu(QStringLiteral("mnuZuMake"));
+  Activate_Window(QStringLiteral("frmZu"));
+  Choose(QStringLiteral("CnbYousi"), QStringLiteral("A4"));
+  Click(QStringLiteral("Option1_1"));
+  Type(QStringLiteral("txtScale"), QStringLiteral("500"));
+  Tick(QStringLiteral("chkKakuti"), true);
+  Tick(QStringLiteral("chkKakutiL"), true);
+  Tick(QStringLiteral("chkKaiten"), true);   // the sheet keeps its angle while placed
+  Click(QStringLiteral("Command1"));
+  Activate_Window(QStringLiteral("frmMain"));
+  QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
+  ASSERT_NE(plan, nullptr);
+  const QPoint corner(8, plan->height() - 8);
+  Mouse_Move(QStringLiteral("PicMain"), corner);
+  Mouse_Click(QStringLiteral("PicMain"), corner);
+  Mouse_Click(QStringLiteral("PicMain"), corner);
+  Activate_Window(QStringLiteral("frmZu"));
+  const QString pdf = Scratch(QStringLiteral("parcel.pdf"));
+  messages.answers = {AnsYes};
+  files.answers.push_back(pdf);
+  Click(QStringLiteral("Command3"));
+  ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  const QStringList words = Pdf_Words(pdf);
+  // Every lot's name; the sides of L1 (50 and 40 m), of its parts (16 and 24 m),
+  // of L2 (30 and 40 m) and of its parts (20 and 10 m).
+  for (const char* w : {"L1", "L2", "Y1", "Z1", "Y2", "Z2", "50.000", "40.000", "16.000", "24.000", "30.000", "20.000", "10.000"})
+    EXPECT_TRUE(words.contains(QString::fromLatin1(w))) << w << " is not in the drawing: "
+                                                         << words.join(QLatin1Char(' ')).toStdString();
+
+  // DXF: the lots' sides on their layer L, with their names.
+  const QString dxf = Scratch(QStringLiteral("parcel.dxf"));
+  files.answers.push_back(dxf);
+  messages.boxes.clear();
+  Click(QStringLiteral("Command4"));
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral(" DXFファイルを保存しました。")});
+  const Reader_Result r = Run_Python(QStringLiteral(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+print(len(msp.query('LINE[layer=="L"]')))
+print(' '.join(sorted(t.dxf.text for t in msp.query('TEXT'))))
+)"),
+                                     {dxf});
+  ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+  const QStringList out = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+  ASSERT_GE(out.size(), 2);
+  EXPECT_EQ(out[0].trimmed(), QStringLiteral("24")) << "six lots of four sides";
+  const QStringList texts = out[1].split(QLatin1Char(' '));
+  for (const char* w : {"L1", "L2", "Y1", "Z1", "Y2", "Z2", "31.623", "16.000"})
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(w))) << w << " is not in the DXF";
+}
+
+}  // namespace
+}  // namespace brolvex::job
