@@ -628,12 +628,12 @@ struct Raster_Batch_Store {
   std::size_t glyph_count = 0;   // glyph places taken
   // The figures the bands may draw, with Closed when no more will come.
   static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
-  std::atomic<std::uint64_t> shown{0};
+  alignas(64) std::atomic<std::uint64_t> shown{0};
   // Odd while the bands of a drawing may be taken by the helping threads;
   // one more when it ends. A thread that wakes late for a drawing finds
   // its number passed and leaves the bands alone.
   std::atomic<std::uint64_t> drawing_number{0};
-  bool held = false, drawing = false, started = false;
+  alignas(64) bool held = false, drawing = false, started = false;
   // The bands: a thread takes a band that is free, draws the figures shown
   // to it since its last turn, and puts it back, so that a thread held up
   // by the machine delays its one band while the others go on. Each band
@@ -644,13 +644,15 @@ struct Raster_Batch_Store {
   struct List_Block {
     std::uint32_t figures[ListBlockSize];
   };
+  // What the threads share and what only the recording thread writes lie
+  // on lines of their own, so that the recording does not wait on them.
   struct Band {
-    std::atomic<bool> taken{false};
+    alignas(64) std::atomic<bool> taken{false};
     std::atomic<std::size_t> next{0};     // the figures drawn on it so far
     std::atomic<std::size_t> listed{0};   // the figures shown to it
-    std::size_t count = 0;                // the figures listed (by the recording thread)
     Rows rows{0, 0};
-    std::unique_ptr<List_Block> lists[ListBlocks];
+    alignas(64) std::size_t count = 0;    // the figures listed (by the recording thread)
+    alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
     void List(std::size_t figure) {
       std::unique_ptr<List_Block>& block = lists[count / ListBlockSize];
       if (!block) block = std::make_unique<List_Block>();
@@ -664,6 +666,7 @@ struct Raster_Batch_Store {
   std::shared_ptr<Band[]> band_list;
   int bands = 1, band_room = 0;
   int height = 0;   // the target's rows
+  std::vector<int> band_of_row;
 
   const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
 
@@ -672,22 +675,13 @@ struct Raster_Batch_Store {
   // not a number reaches every band that way).
   void List_On_Bands(std::size_t i, float first_row, float last_row) {
     if (bands == 1) return;
-    const auto guess = [&](float row) {
-      return row >= float(height) ? bands - 1 : std::clamp(int(Double(row) * bands / std::max(height, 1)), 0, bands - 1);
-    };
-    Band* const list = band_list.get();
+    // Band rows are whole numbers: a row r >= 0 is below the bottom of the
+    // band holding row floor(r) and of those after it, and at or past the
+    // top of that band and of those before it.
     int first = 0, last = bands - 1;
-    if (first_row >= 0) {
-      first = guess(first_row);
-      while (first > 0 && first_row < float(list[first - 1].rows.bottom)) --first;
-      while (first < bands && !(first_row < float(list[first].rows.bottom))) ++first;
-    }
-    if (last_row < float(height)) {
-      last = last_row < 0 ? 0 : guess(last_row);
-      while (last + 1 < bands && last_row >= float(list[last + 1].rows.top)) ++last;
-      while (last >= 0 && !(last_row >= float(list[last].rows.top))) --last;
-    }
-    for (int k = first; k <= last; ++k) list[k].List(i);
+    if (first_row >= 0) first = first_row < float(height) ? band_of_row[std::size_t(first_row)] : bands;
+    if (last_row < float(height)) last = last_row >= 0 ? band_of_row[std::size_t(last_row)] : -1;
+    for (int k = first; k <= last; ++k) band_list[k].List(i);
   }
   // What the bands have listed is shown to them.
   void Show_Lists() {
@@ -853,6 +847,9 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
     s.band_list[k].count = 0;
   }
   s.height = t.height;
+  s.band_of_row.resize(std::size_t(std::max(t.height, 0)));
+  for (int k = 0; k < s.bands; ++k)
+    for (int row = s.band_list[k].rows.top; row < s.band_list[k].rows.bottom; ++row) s.band_of_row[std::size_t(row)] = k;
   store_ = &s;
 }
 
