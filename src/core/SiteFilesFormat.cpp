@@ -80,6 +80,54 @@ inline std::uint64_t Eight_Digits(std::uint32_t v) {
 // 128 bits for these magnitudes. Writes the general form (always the fixed
 // notation here) and returns its length; 0 when x lies outside that range
 // and the general routine must write it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BROLVEX_FAST_DIGITS 1
+const bool HaveFma = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma") != 0;
+}();
+
+// The same fifteen digits of |x| = ax (as q, with the decimal exponent
+// settled) in floating point where that is exact: ax * 10^k is p + err
+// exactly (10^k is a double for k <= 22, and the fused product gives the
+// error of p), so the integer nearest to p + err follows from p's nearest
+// integer and the small rest (p - r) + err. Near a tie (a rest within
+// 10^-7 of a half) it gives up, and the exact arithmetic below decides.
+[[gnu::target("fma")]] bool Fifteen_Digits_Fma(double ax, int& decimal, std::uint64_t& q) {
+  static constexpr double Ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  constexpr double Two52 = 4503599627370496.0;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = 14 - decimal;
+    if (k < 0 || k > 18) return false;
+    const double p = ax * Ten[k];
+    if (!(p < 4e15)) return false;
+    const double err = std::fma(ax, Ten[k], -p);
+    const double r = (p + Two52) - Two52;   // p's nearest integer
+    const double rest = (p - r) + err;
+    double whole = r;
+    if (rest > 0.5000001) {
+      whole = r + 1;
+    } else if (rest < -0.5000001) {
+      whole = r - 1;
+    } else if (!(std::fabs(rest) < 0.4999999)) {
+      return false;
+    }
+    if (whole < 1e14) {
+      --decimal;
+      continue;
+    }
+    if (whole >= 1e15) {
+      ++decimal;
+      continue;
+    }
+    q = std::uint64_t(whole);
+    return true;
+  }
+  return false;
+}
+#endif
+
 int Write_Fifteen_Digits(char* out, double x) {
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
@@ -94,7 +142,15 @@ int Write_Fifteen_Digits(char* out, double x) {
   if (decimal >= -6 && decimal <= 15 && std::fabs(x) >= Ten_As_Double[decimal + 7]) ++decimal;
   std::uint64_t q = 0;
   bool up = false;
-  for (int tries = 0;; ++tries) {
+  bool found = false;
+#if defined(BROLVEX_FAST_DIGITS)
+  if (HaveFma) {
+    int fast_decimal = decimal;
+    found = Fifteen_Digits_Fma(std::fabs(x), fast_decimal, q);
+    if (found) decimal = fast_decimal;
+  }
+#endif
+  for (int tries = 0; !found; ++tries) {
     const int k = 14 - decimal;
     if (k < 0 || k > 19 || tries > 2) return 0;
     const U128 scaled = U128(m) * Five_To[k];

@@ -616,6 +616,10 @@ struct Raster_Batch_Store_Figure {
 struct Raster_Batch_Store {
   using Figure = Raster_Batch_Store_Figure;
   static constexpr std::size_t BlockSize = 1024, GlyphBlockSize = 4096, Blocks = 4096;
+  // A batch smaller than this (a millisecond's drawing or so) is drawn by
+  // the recording thread alone: waking the others would cost more, and on
+  // a busy machine a woken thread may hold its band for a while.
+  static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
   struct Block {
     Figure figures[BlockSize];
   };
@@ -872,12 +876,13 @@ Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
 }
 
 // The figure just written counts; the bands are shown a block at a time,
-// set going when the first block is full (fewer figures are drawn at the
-// end by the recording thread alone).
+// set going once StartThreadsAt figures are recorded (fewer are drawn at
+// the end by the recording thread alone).
 void Raster_Batch::Recorded() {
   Raster_Batch_Store& s = *store_;
   ++s.count;
   if (s.count % s.BlockSize != 0) return;
+  if (!s.started && s.count < s.StartThreadsAt) return;
   if (!s.started) {
     s.started = true;
     s.shown.store(0);
