@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -88,28 +89,35 @@ int main(int argc, char** argv) {
 
   // The triangulation at three sizes (the first points of the list), each
   // run beside the bare bulk insertion of the same points, the two taking
-  // turns so that the machine's load falls on both alike; the best of each.
+  // turns so that the machine's load falls on both alike; the best of each,
+  // and the median of the turns' own ratios.
   using K = CGAL::Exact_predicates_inexact_constructions_kernel;
   for (const Long size : {Long(1000), Long(10000), Points}) {
     std::vector<double> vx, vy;
     vx.reserve(std::size_t(size) + 4);
     vy.reserve(std::size_t(size) + 4);
     double bare = 1e300, ours = 1e300;
-    const int turns = size >= 10000 ? 15 : 60;
+    std::vector<double> ratios;
+    const int turns = size >= 29999 ? 25 : size >= 10000 ? 40 : 100;
     for (int turn = 0; turn < turns; ++turn) {
-      bare = std::min(bare, Best_Ms(1, [&] {
-                        std::vector<K::Point_2> p;
-                        p.reserve(std::size_t(size));
-                        for (Long i = 1; i <= size; ++i) p.emplace_back(x[i], y[i]);
-                        CGAL::Delaunay_triangulation_2<K> dt;
-                        dt.insert(p.begin(), p.end());
-                      }));
+      const double b = Best_Ms(1, [&] {
+        std::vector<K::Point_2> p;
+        p.reserve(std::size_t(size));
+        for (Long i = 1; i <= size; ++i) p.emplace_back(x[i], y[i]);
+        CGAL::Delaunay_triangulation_2<K> dt;
+        dt.insert(p.begin(), p.end());
+      });
       vx.assign(x.begin(), x.begin() + size + 1);
       vy.assign(y.begin(), y.begin() + size + 1);
-      ours = std::min(ours, Best_Ms(1, [&] { Triangulate_Vertices(size, vx, vy); }));
+      const double o = Best_Ms(1, [&] { Triangulate_Vertices(size, vx, vy); });
+      bare = std::min(bare, b);
+      ours = std::min(ours, o);
+      ratios.push_back(o / b);
     }
+    std::sort(ratios.begin(), ratios.end());
     const std::string what = "Triangulate_Vertices, " + QLocale(QLocale::English).toString(int(size)).toStdString() + " points";
     Report(what.c_str(), ours, bare, "goal: ratio under 1.2");
+    std::printf("%-52s median of the turns' ratios %.2f (%d turns)\n", "", ratios[ratios.size() / 2], turns);
   }
   const double bare = Best_Ms(3, [&] {
     std::vector<K::Point_2> p;
