@@ -74,12 +74,6 @@ inline std::uint64_t Eight_Digits(std::uint32_t v) {
   return x + 0x3030303030303030ull;
 }
 
-// The fifteen significant digits of a normal double between about 1E-04 and
-// 1E+15, correctly rounded (ties to even, as the general form rounds) and
-// computed exactly: x = m * 2^e, and x * 10^k = m * 5^k * 2^(e + k) fits in
-// 128 bits for these magnitudes. Writes the general form (always the fixed
-// notation here) and returns its length; 0 when x lies outside that range
-// and the general routine must write it.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define BROLVEX_FAST_DIGITS 1
 const bool HaveFma = [] {
@@ -87,12 +81,13 @@ const bool HaveFma = [] {
   return __builtin_cpu_supports("fma") != 0;
 }();
 
-// The same fifteen digits of |x| = ax (as q, with the decimal exponent
-// settled) in floating point where that is exact: ax * 10^k is p + err
-// exactly (10^k is a double for k <= 22, and the fused product gives the
-// error of p), so the integer nearest to p + err follows from p's nearest
-// integer and the small rest (p - r) + err. Near a tie (a rest within
-// 10^-7 of a half) it gives up, and the exact arithmetic below decides.
+// The fifteen digits of Write_Fifteen_Digits below for |x| = ax (as q,
+// with the decimal exponent settled), in floating point where that is
+// exact: ax * 10^k is p + err exactly (10^k is a double for k <= 22, and
+// the fused product gives the error of p), so the integer nearest to
+// p + err follows from p's nearest integer and the small rest
+// (p - r) + err. Near a tie (a rest within 10^-7 of a half) it gives up,
+// and the exact arithmetic decides.
 [[gnu::target("fma")]] bool Fifteen_Digits_Fma(double ax, int& decimal, std::uint64_t& q) {
   static constexpr double Ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
@@ -128,6 +123,12 @@ const bool HaveFma = [] {
 }
 #endif
 
+// The fifteen significant digits of a normal double between about 1E-04 and
+// 1E+15, correctly rounded (ties to even, as the general form rounds) and
+// computed exactly: x = m * 2^e, and x * 10^k = m * 5^k * 2^(e + k) fits in
+// 128 bits for these magnitudes. Writes the general form (always the fixed
+// notation here) and returns its length; 0 when x lies outside that range
+// and the general routine must write it.
 int Write_Fifteen_Digits(char* out, double x) {
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
