@@ -4,12 +4,23 @@
 // points in view at a scale that draws labels). Also one tap pick over the site.
 // Baselines in the same run: the same figures (circles, lines, arcs and, at
 // the label scale, names) drawn by a plain QPainter on a QImage of the same
-// size, and for the line pick one pass over every line's ends.
+// size, and for the line pick one pass over every line's ends. Last, the
+// processor time of the fit-all and the labelled redraw on their threads
+// against the same redraws confined to one processor, and the time of
+// those.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <sched.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "Ratio_Report.h"
 
@@ -183,13 +194,104 @@ void BM_Baseline_Line_Ends_Pass(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Line_Ends_Pass)->Unit(benchmark::kMicrosecond);
 
+// ---- Processor time: the redraw on its threads against the same redraw
+// confined to one processor (a child of this process pinned to the one it
+// runs on, which then draws every band itself), the two taking turns.
+
+double Process_Cpu_Ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Wall_Ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Redraw_Times {
+  double wall = 0, cpu = 0;   // per redraw, ms
+};
+
+Redraw_Times Time_Redraws(int n) {
+  Draw_Plan(-1);
+  const double w0 = Wall_Ms(), c0 = Process_Cpu_Ms();
+  for (int k = 0; k < n; ++k) Draw_Plan(-1);
+  return {(Wall_Ms() - w0) / n, (Process_Cpu_Ms() - c0) / n};
+}
+
+// The same in a child pinned to one processor; zeros when it failed.
+Redraw_Times Time_Redraws_On_One_Processor(int n) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(sched_getcpu(), 0), &one);
+    Redraw_Times r{};
+    if (sched_setaffinity(0, sizeof one, &one) == 0) r = Time_Redraws(n);
+    if (write(fds[1], &r, sizeof r) != ssize_t(sizeof r)) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  Redraw_Times r{};
+  if (child < 0 || read(fds[0], &r, sizeof r) != ssize_t(sizeof r)) r = {};
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return r;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Report_Processor_Time(const char* what, double one_core_goal_ms) {
+  std::vector<double> threaded_cpu, threaded_wall, one_cpu, one_wall;
+  for (int turn = 0; turn < 9; ++turn) {
+    const Redraw_Times t = Time_Redraws(10);
+    const Redraw_Times o = Time_Redraws_On_One_Processor(10);
+    if (o.cpu <= 0) continue;
+    threaded_cpu.push_back(t.cpu);
+    threaded_wall.push_back(t.wall);
+    one_cpu.push_back(o.cpu);
+    one_wall.push_back(o.wall);
+  }
+  if (one_cpu.empty()) return;
+  std::printf("%-48s %12.4f %12.4f %8.2f  (goal 1.1)\n", (std::string(what) + ": processor time threaded / one core").c_str(),
+              Median(threaded_cpu), Median(one_cpu), Median(threaded_cpu) / Median(one_cpu));
+  std::printf("%-48s %12.4f %12.4f %8.2f  (goal under %.0f ms on one core)\n",
+              (std::string(what) + ": time on one core / threaded").c_str(), Median(one_wall), Median(threaded_wall),
+              Median(one_wall) / Median(threaded_wall), one_core_goal_ms);
+}
+
+void Processor_Time_Report() {
+  std::printf("\n%-48s %12s %12s %8s   (medians of 9 turns of 10 redraws)\n", "", "ms", "ms", "ratio");
+  Fill_Site(6000);
+  Prepare_View();
+  Fit_Plan_View();
+  Report_Processor_Time("fit-all", 8);
+  Fill_Site(780);
+  Prepare_View();
+  Fit_Plan_View();
+  Report_Processor_Time("labelled", 16);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  return bench::Run_With_Ratios(argc, argv,
-                                {{"BM_Redraw_Fit_All", "BM_Baseline_QPainter_Fit_All"},
-                                 {"BM_Redraw_Labels_Worst_Case", "BM_Baseline_QPainter_Labels"},
-                                 {"BM_Tap_Line_Pick", "BM_Baseline_Line_Ends_Pass"}});
+  // A filtered run (as under a profiler) leaves the forked runs out.
+  bool filtered = false;
+  for (int k = 1; k < argc; ++k) filtered |= std::string(argv[k]).rfind("--benchmark_filter", 0) == 0;
+  const int result = bench::Run_With_Ratios(argc, argv,
+                                            {{"BM_Redraw_Fit_All", "BM_Baseline_QPainter_Fit_All"},
+                                             {"BM_Redraw_Labels_Worst_Case", "BM_Baseline_QPainter_Labels"},
+                                             {"BM_Tap_Line_Pick", "BM_Baseline_Line_Ends_Pass"}});
+  if (!filtered) Processor_Time_Report();
+  return result;
 }

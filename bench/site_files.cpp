@@ -6,9 +6,18 @@
 // waits for the disk, as a save that survives a power cut must, so it is set
 // against that too: the same text encoded and saved through the same
 // atomic write. The name index is filed at the first look-up after an open.
+// Last, the build and the save at 1,000, 10,000 and 29,999 points in turns
+// with their baselines.
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <sys/vfs.h>
+#include <vector>
 
 #include "core/PointList.h"
 #include "core/PointNames.h"
@@ -25,9 +34,9 @@ namespace {
 
 constexpr Long FullList = 29999;
 
-void Fill_Full_List() {
+void Fill_Full_List(Long n = FullList) {
   Clear_Point_List();
-  for (Long i = 1; i <= FullList; ++i) {
+  for (Long i = 1; i <= n; ++i) {
     PointKind[i] = static_cast<Integer>(i % 10 == 0 ? KindDeleted : i % 4);
     PointName[i] = QStringLiteral("P%1").arg(i);
     // Computed coordinates carry all 15 significant digits, as measured ones do.
@@ -38,7 +47,7 @@ void Fill_Full_List() {
     PointStakeHeight[i] = 0;
     PointChainage[i] = i % 3 == 0 ? i * 20.0 : 0;
   }
-  PointCount = FullList;
+  PointCount = n;
   Rebuild_Point_Name_Index();
 }
 
@@ -156,13 +165,69 @@ void BM_Register_Full_List(benchmark::State& state) {
 }
 BENCHMARK(BM_Register_Full_List)->Unit(benchmark::kMillisecond);
 
+// ---- The build and the save at 1,000, 10,000 and 29,999 points, each turn
+// running ours and its baseline one after the other, so that the machine's
+// load falls on both alike: the medians of the turns and of their ratios.
+
+double Now_Ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <typename Ours, typename Baseline>
+void Paired(const char* what, Long points, int turns, Ours ours, Baseline baseline) {
+  std::vector<double> o, b, r;
+  for (int k = 0; k < turns + 1; ++k) {
+    const double t0 = Now_Ms();
+    ours();
+    const double t1 = Now_Ms();
+    baseline();
+    const double t2 = Now_Ms();
+    if (k == 0) continue;   // the first turn warms both
+    o.push_back(t1 - t0);
+    b.push_back(t2 - t1);
+    r.push_back((t1 - t0) / (t2 - t1));
+  }
+  std::printf("%-36s %6ld %10.4f %10.4f %8.2f  (%.2f to %.2f)\n", what, static_cast<long>(points), Median(o), Median(b),
+              Median(r), *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()));
+}
+
+void Paired_Report() {
+  QTemporaryDir dir;
+  GenbaFolder = dir.path() + QStringLiteral("/");
+  struct statfs fs {};
+  const bool ext4 = statfs(QFile::encodeName(dir.path()).constData(), &fs) == 0 && fs.f_type == 0xEF53;
+  std::printf("\nPaired turns (site folder %s, %s)\n", qPrintable(dir.path()), ext4 ? "on ext4" : "not on ext4");
+  std::printf("%-36s %6s %10s %10s %8s\n", "ours / baseline, medians", "points", "ours ms", "base ms", "ratio");
+  const QString baseline_path = dir.path() + QStringLiteral("/baseline.qvn");
+  for (const Long n : {Long(1000), Long(10000), FullList}) {
+    Fill_Full_List(n);
+    const QString text = From_Cp932(Build_Plot_Bytes());
+    const int turns = n >= 10000 ? 41 : 101;
+    Paired("build / encode", n, turns, [] { benchmark::DoNotOptimize(Build_Plot_Bytes()); },
+           [&] { benchmark::DoNotOptimize(To_Cp932(text)); });
+    Paired("save / encode and atomic write", n, turns, [] { Save_Plot_File(); },
+           [&] { Save_File_Atomic(baseline_path, To_Cp932(text)); });
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::Run_With_Ratios(argc, argv,
-                                {{"BM_Parse_Plot_Bytes", "BM_Decode_Lines_From_Memory"},
-                                 {"BM_Load_Plot_File", "BM_Decode_Lines_From_Memory"},
-                                 {"BM_Build_Plot_Bytes", "BM_Encode_Text_To_Memory"},
-                                 {"BM_Save_Plot_File", "BM_Encode_Text_To_Memory"},
-                                 {"BM_Save_Plot_File", "BM_Encode_And_Save_Atomic"}});
+  bool filtered = false;
+  for (int k = 1; k < argc; ++k) filtered |= std::string(argv[k]).rfind("--benchmark_filter", 0) == 0;
+  const int result = bench::Run_With_Ratios(argc, argv,
+                                            {{"BM_Parse_Plot_Bytes", "BM_Decode_Lines_From_Memory"},
+                                             {"BM_Load_Plot_File", "BM_Decode_Lines_From_Memory"},
+                                             {"BM_Build_Plot_Bytes", "BM_Encode_Text_To_Memory"},
+                                             {"BM_Save_Plot_File", "BM_Encode_Text_To_Memory"},
+                                             {"BM_Save_Plot_File", "BM_Encode_And_Save_Atomic"}});
+  if (!filtered) Paired_Report();
+  return result;
 }

@@ -1,8 +1,9 @@
 // The terrain model at full size: 29,999 points spread evenly over a square
 // kilometre at (-35000, 12000). Each figure is printed beside a baseline run
 // in the same process, with their ratio:
-//   the model's triangulation against a bare Delaunay triangulation of the
-//   same points (spatially sorted insertion, exact predicates);
+//   the model's triangulation of the first 1,000, 10,000 and all 29,999
+//   points against a bare Delaunay triangulation of the same points (CGAL's
+//   bulk insertion: spatially sorted, exact predicates);
 //   the volume of a 200-point boundary against that triangulation;
 //   one frame of the 3-D view at about 60,000 triangles against drawing its
 //   lines, already in pixels, with a plain painter;
@@ -12,12 +13,15 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <string>
 
 #include "core/State.h"
 #include "terrain/Terrain_State.h"
@@ -83,7 +87,38 @@ int main(int argc, char** argv) {
     y.push_back(PointY[i]);
   }
 
+  // The triangulation at three sizes (the first points of the list), each
+  // run beside the bare bulk insertion of the same points, the two taking
+  // turns so that the machine's load falls on both alike; the best of each,
+  // and the median of the turns' own ratios.
   using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+  for (const Long size : {Long(1000), Long(10000), Points}) {
+    std::vector<double> vx, vy;
+    vx.reserve(std::size_t(size) + 4);
+    vy.reserve(std::size_t(size) + 4);
+    double bare = 1e300, ours = 1e300;
+    std::vector<double> ratios;
+    const int turns = size >= 29999 ? 25 : size >= 10000 ? 40 : 100;
+    for (int turn = 0; turn < turns; ++turn) {
+      const double b = Best_Ms(1, [&] {
+        std::vector<K::Point_2> p;
+        p.reserve(std::size_t(size));
+        for (Long i = 1; i <= size; ++i) p.emplace_back(x[i], y[i]);
+        CGAL::Delaunay_triangulation_2<K> dt;
+        dt.insert(p.begin(), p.end());
+      });
+      vx.assign(x.begin(), x.begin() + size + 1);
+      vy.assign(y.begin(), y.begin() + size + 1);
+      const double o = Best_Ms(1, [&] { Triangulate_Vertices(size, vx, vy); });
+      bare = std::min(bare, b);
+      ours = std::min(ours, o);
+      ratios.push_back(o / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::string what = "Triangulate_Vertices, " + QLocale(QLocale::English).toString(int(size)).toStdString() + " points";
+    Report(what.c_str(), ours, bare, "goal: ratio under 1.2");
+    std::printf("%-52s median of the turns' ratios %.2f (%d turns)\n", "", ratios[ratios.size() / 2], turns);
+  }
   const double bare = Best_Ms(3, [&] {
     std::vector<K::Point_2> p;
     p.reserve(Points);
@@ -91,11 +126,6 @@ int main(int argc, char** argv) {
     CGAL::Delaunay_triangulation_2<K> dt;
     dt.insert(p.begin(), p.end());
   });
-  const double ours = Best_Ms(3, [&] {
-    std::vector<double> vx = x, vy = y;
-    Triangulate_Vertices(Points, vx, vy);
-  });
-  Report("Triangulate_Vertices, 29,999 points", ours, bare, "goal: ratio under 1.5");
 
   const double volume = Best_Ms(3, [&] { Calc_Tin_Volume(20, 0, boundary, QStringLiteral("B")); });
   Report("Calc_Tin_Volume, 200-point boundary on 29,999 points", volume, bare, "against the bare triangulation");

@@ -8,7 +8,11 @@
 // length would bring (its baseline: the same run when the log was short).
 // Beside each reading the same record is appended to a plain file and waited
 // for on the disk, the floor of a log that survives a power cut; its median
-// and 99th percentile are printed as the other baselines.
+// and 99th percentile are printed as the other baselines, and the 99th
+// percentile of the machine's own wake-up from a timer followed by the same
+// processor time as a reading's median (a floor no redraw can go under on a
+// loaded machine). The 99th percentile of the last thousand readings over
+// that of the first shows whether the run stays flat.
 // BROLVEX_TRACKING_READINGS sets another count of readings.
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <ctime>
 #include <vector>
 
 #include "../tests/measurement/Pty_Screen_Test.h"
@@ -51,6 +56,32 @@ class Tracking_Run : public Pty_Screen_Test {
   QTemporaryDir site_;
 };
 
+// The machine's own share: from a timer's due time to the end of `work_ms`
+// of this thread's processor time, the least a reading woken by the
+// terminal and drawn costs on a machine this loaded.
+Double Wake_Up_And_Work_Ms(Double work_ms) {
+  timespec due{};
+  clock_gettime(CLOCK_MONOTONIC, &due);
+  due.tv_nsec += 1000000;
+  if (due.tv_nsec >= 1000000000) {
+    due.tv_nsec -= 1000000000;
+    ++due.tv_sec;
+  }
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
+  const auto cpu_ms = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return Double(t.tv_sec) * 1e3 + Double(t.tv_nsec) / 1e6;
+  };
+  const Double start = cpu_ms();
+  volatile Double sink = 0;
+  while (cpu_ms() - start < work_ms)
+    for (int k = 0; k < 1000; ++k) sink = sink + 1;
+  timespec end{};
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  return Double(end.tv_sec - due.tv_sec) * 1e3 + Double(end.tv_nsec - due.tv_nsec) / 1e6;
+}
+
 Double Percentile(std::vector<Double> v, Double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -73,9 +104,11 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   s.CobTSSet().Set_ListIndex(3);   // a distance setting: each reply fills all three fields
   DistReadingCount = 1;
   s.Plan().Set_View_Window(1, 60, 60, 140, 140);
-  std::vector<Double> latency, disk;
+  std::vector<Double> latency, disk, machine;
   latency.reserve(std::size_t(readings));
   disk.reserve(std::size_t(readings));
+  machine.reserve(std::size_t(readings));
+  Double work_ms = 0;
   QElapsedTimer run;
   run.start();
   for (int i = 0; i < readings; ++i) {
@@ -109,6 +142,9 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
       ::fdatasync(plain.handle());
     }
     disk.push_back(Double(d.nsecsElapsed()) / 1e6);
+    // The machine's wake-up and the same work as the readings' median so far.
+    if (i % 100 == 0) work_ms = Percentile(latency, 0.5);
+    machine.push_back(Wake_Up_And_Work_Ms(work_ms));
   }
   const std::size_t part = std::min<std::size_t>(1000, latency.size() / 4);
   const std::vector<Double> first(latency.begin(), latency.begin() + std::ptrdiff_t(part));
@@ -125,6 +161,10 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
               Percentile(disk, 0.5), median / Percentile(disk, 0.5));
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the same of the plain append", p99,
               Percentile(disk, 0.99), p99 / Percentile(disk, 0.99));
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the machine's wake-up and work", p99,
+              Percentile(machine, 0.99), p99 / Percentile(machine, 0.99));
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile of the last / of the first readings",
+              Percentile(last, 0.99), Percentile(first, 0.99), Percentile(last, 0.99) / Percentile(first, 0.99));
   std::printf("(first and last %zu readings; log %lld bytes)\n", part,
               static_cast<long long>(QFileInfo(WorkFilePath).size()));
   EXPECT_EQ(PointCount, 2 + readings);

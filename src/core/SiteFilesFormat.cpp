@@ -52,27 +52,76 @@ constexpr std::uint64_t Ten_To[] = {1ull,
 constexpr double Ten_As_Double[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
                                     1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 
-constexpr char Digit_Pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-void Put_Pair(char* out, std::uint32_t v) { std::memcpy(out, Digit_Pairs + 2 * v, 2); }
-
-// The four decimal digits of v < 10000, leading zeros included.
-void Put_Four(char* out, std::uint32_t v) {
-  Put_Pair(out, v / 100);
-  Put_Pair(out + 2, v % 100);
-}
-
 using U128 = unsigned __int128;
 
+// 5^19 < 2^64: m * 5^k is one 64 x 64-bit product.
 constexpr auto Five_To = [] {
-  std::array<U128, 20> p{};
+  std::array<std::uint64_t, 20> p{};
   p[0] = 1;
   for (int i = 1; i < 20; ++i) p[i] = p[i - 1] * 5;
   return p;
 }();
+
+// The eight decimal digits of v < 10^8 as eight characters in one word,
+// the first in the lowest byte: split into halves of four digits, each
+// into two pairs, each pair into two digits, all lanes at once.
+inline std::uint64_t Eight_Digits(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (std::uint64_t(v % 10000) << 32);
+  const std::uint64_t pairs = (x * 10486 >> 20) & 0x0000007F0000007Full;   // / 100 in each half
+  x = pairs | ((x - pairs * 100) << 16);
+  const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000Full;      // / 10 in each pair
+  x = tens | ((x - tens * 10) << 8);
+  return x + 0x3030303030303030ull;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BROLVEX_FAST_DIGITS 1
+const bool HaveFma = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma") != 0;
+}();
+
+// The fifteen digits of Write_Fifteen_Digits below for |x| = ax (as q,
+// with the decimal exponent settled), in floating point where that is
+// exact: ax * 10^k is p + err exactly (10^k is a double for k <= 22, and
+// the fused product gives the error of p), so the integer nearest to
+// p + err follows from p's nearest integer and the small rest
+// (p - r) + err. Near a tie (a rest within 10^-7 of a half) it gives up,
+// and the exact arithmetic decides.
+[[gnu::target("fma")]] bool Fifteen_Digits_Fma(double ax, int& decimal, std::uint64_t& q) {
+  static constexpr double Ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  constexpr double Two52 = 4503599627370496.0;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = 14 - decimal;
+    if (k < 0 || k > 18) return false;
+    const double p = ax * Ten[k];
+    if (!(p < 4e15)) return false;
+    const double err = std::fma(ax, Ten[k], -p);
+    const double r = (p + Two52) - Two52;   // p's nearest integer
+    const double rest = (p - r) + err;
+    double whole = r;
+    if (rest > 0.5000001) {
+      whole = r + 1;
+    } else if (rest < -0.5000001) {
+      whole = r - 1;
+    } else if (!(std::fabs(rest) < 0.4999999)) {
+      return false;
+    }
+    if (whole < 1e14) {
+      --decimal;
+      continue;
+    }
+    if (whole >= 1e15) {
+      ++decimal;
+      continue;
+    }
+    q = std::uint64_t(whole);
+    return true;
+  }
+  return false;
+}
+#endif
 
 // The fifteen significant digits of a normal double between about 1E-04 and
 // 1E+15, correctly rounded (ties to even, as the general form rounds) and
@@ -94,10 +143,18 @@ int Write_Fifteen_Digits(char* out, double x) {
   if (decimal >= -6 && decimal <= 15 && std::fabs(x) >= Ten_As_Double[decimal + 7]) ++decimal;
   std::uint64_t q = 0;
   bool up = false;
-  for (int tries = 0;; ++tries) {
+  bool found = false;
+#if defined(BROLVEX_FAST_DIGITS)
+  if (HaveFma) {
+    int fast_decimal = decimal;
+    found = Fifteen_Digits_Fma(std::fabs(x), fast_decimal, q);
+    if (found) decimal = fast_decimal;
+  }
+#endif
+  for (int tries = 0; !found; ++tries) {
     const int k = 14 - decimal;
     if (k < 0 || k > 19 || tries > 2) return 0;
-    const U128 scaled = m * Five_To[k];
+    const U128 scaled = U128(m) * Five_To[k];
     const int shift = e + k;
     if (shift >= 0) {
       if (shift > 40) return 0;
@@ -132,38 +189,42 @@ int Write_Fifteen_Digits(char* out, double x) {
     ++decimal;
   }
   if (decimal < -4 || decimal > 14) return 0;
-  // The digits, then the text, are laid out with copies of fixed size.
-  char d[32] = {};
+  // The fifteen digits as characters in two words (digits 0 to 7 and 8 to
+  // 14), written with stores of whole words straight into `out`, at most
+  // 24 bytes of it: no byte is read back from memory.
   const auto high = std::uint32_t(q / 100000000), low = std::uint32_t(q % 100000000);
-  d[0] = char('0' + high / 1000000);
-  Put_Pair(d + 1, high / 10000 % 100);
-  Put_Four(d + 3, high % 10000);
-  Put_Four(d + 7, low / 10000);
-  Put_Four(d + 11, low % 10000);
-  int count = 15;
-  while (d[count - 1] == '0') --count;
-  char text[48];
-  char* p = text;
+  const std::uint64_t h = Eight_Digits(high), l = Eight_Digits(low);   // h's first is a leading '0'
+  const U128 digits = U128((h >> 8) | (l << 56)) | (U128(l >> 8) << 64);
+  // The digits up to the last that is not 0 (the first never is).
+  const U128 nonzero = digits ^ (U128(0x0030303030303030ull) << 64 | 0x3030303030303030ull);
+  const std::uint64_t upper = std::uint64_t(nonzero >> 64);
+  const int count = upper != 0 ? 8 + (63 - __builtin_clzll(upper)) / 8 + 1
+                               : (63 - __builtin_clzll(std::uint64_t(nonzero))) / 8 + 1;
+  const auto put = [](char* at, U128 v, int bytes) {
+    const std::uint64_t lo = std::uint64_t(v), hi = std::uint64_t(v >> 64);
+    std::memcpy(at, &lo, 8);
+    if (bytes > 8) std::memcpy(at + 8, &hi, 8);
+  };
+  char* p = out;
   *p = '-';
   p += bits >> 63;
   if (decimal >= 0) {
     const int whole = decimal + 1;
-    std::memcpy(p, d, 16);
+    put(p, digits, 16);
     p += whole;
     if (count > whole) {
       *p++ = '.';
-      std::memcpy(p, d + whole, 16);
+      put(p, digits >> (8 * whole), count - whole);
       p += count - whole;
     }
   } else {
-    constexpr char lead[8] = "0.000";
-    std::memcpy(p, lead, 8);
+    constexpr std::uint64_t lead = 0x0000003030302E30ull;   // "0.000"
+    std::memcpy(p, &lead, 8);
     p += 1 - decimal;
-    std::memcpy(p, d, 16);
+    put(p, digits, 16);
     p += count;
   }
-  std::memcpy(out, text, 24);
-  return int(p - text);
+  return int(p - out);
 }
 
 int Write_Number(char* out, double x, int digits) {

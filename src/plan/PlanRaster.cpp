@@ -16,7 +16,9 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -593,77 +595,6 @@ Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top) {
   return b;
 }
 
-// Runs job(0) ... job(n - 1) on a few threads kept for the purpose: Start
-// sets them going, Finish runs on the caller's thread any job none has
-// taken yet and returns when all are done.
-class Band_Pool {
- public:
-  explicit Band_Pool(int threads) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
-  }
-  int Threads() const { return int(threads_.size()); }
-
-  void Start(int n, std::function<void(int)> job) {
-    {
-      std::lock_guard lock(mutex_);
-      job_ = std::move(job);
-      jobs_ = n;
-      next_.store(0);
-      busy_ = int(threads_.size());
-      ++generation_;
-    }
-    start_.notify_all();
-  }
-
-  void Finish() {
-    Take_Jobs();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    job_ = nullptr;
-  }
-
- private:
-  void Take_Jobs() {
-    for (int i = next_.fetch_add(1); i < jobs_; i = next_.fetch_add(1)) job_(i);
-  }
-  void Work() {
-    unsigned seen = 0;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex_);
-        start_.wait(lock, [&] { return generation_ != seen; });
-        seen = generation_;
-      }
-      Take_Jobs();
-      std::lock_guard lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable start_, done_;
-  std::vector<std::thread> threads_;
-  std::function<void(int)> job_;
-  int jobs_ = 0, busy_ = 0;
-  std::atomic<int> next_{0};
-  unsigned generation_ = 0;
-};
-
-// The pool of this process: a thread for each processor but the one
-// recording, up to four, none on a one-processor machine. A child forked
-// from the program has none of its parent's threads and starts its own
-// pool. The pool lives as long as the process (its threads wait in it to
-// the end).
-Band_Pool& Pool() {
-  static Band_Pool* pool = nullptr;
-  static pid_t owner = 0;
-  if (!pool || owner != getpid()) {
-    pool = new Band_Pool(std::clamp(QThread::idealThreadCount() - 1, 0, 4));
-    owner = getpid();
-  }
-  return *pool;
-}
-
 }  // namespace
 
 // The figures of a batch in the order recorded, in blocks that stay where
@@ -685,11 +616,12 @@ struct Raster_Batch_Store_Figure {
 struct Raster_Batch_Store {
   using Figure = Raster_Batch_Store_Figure;
   static constexpr std::size_t BlockSize = 1024, GlyphBlockSize = 4096, Blocks = 4096;
+  // A batch smaller than this (a millisecond's drawing or so) is drawn by
+  // the recording thread alone: waking the others would cost more, and on
+  // a busy machine a woken thread may hold its band for a while.
+  static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
   struct Block {
     Figure figures[BlockSize];
-    // The rows each figure may write, first and last, widened a little: a
-    // band skips the figures outside it by these alone.
-    std::pair<float, float> extents[BlockSize];
   };
   struct Glyph_Block {
     Placed_Glyph glyphs[GlyphBlockSize];
@@ -700,21 +632,66 @@ struct Raster_Batch_Store {
   std::size_t glyph_count = 0;   // glyph places taken
   // The figures the bands may draw, with Closed when no more will come.
   static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
-  std::atomic<std::uint64_t> shown{0};
-  bool held = false, drawing = false, started = false;
+  alignas(64) std::atomic<std::uint64_t> shown{0};
+  // Odd while the bands of a drawing may be taken by the helping threads;
+  // one more when it ends. A thread that wakes late for a drawing finds
+  // its number passed and leaves the bands alone.
+  std::atomic<std::uint64_t> drawing_number{0};
+  alignas(64) bool held = false, drawing = false, started = false;
   // The bands: a thread takes a band that is free, draws the figures shown
   // to it since its last turn, and puts it back, so that a thread held up
-  // by the machine delays its one band while the others go on.
-  struct Band {
-    std::atomic<bool> taken{false};
-    std::atomic<std::size_t> next{0};   // the figures drawn on it so far
-    Rows rows{0, 0};
+  // by the machine delays its one band while the others go on. Each band
+  // lists the figures that reach it as they are recorded (by the rows each
+  // may write, first and last, widened a little), so that it reads only
+  // its own; with one band it draws the figures themselves.
+  static constexpr std::size_t ListBlockSize = 4096, ListBlocks = BlockSize * Blocks / ListBlockSize;
+  struct List_Block {
+    std::uint32_t figures[ListBlockSize];
   };
-  std::unique_ptr<Band[]> band_list;
+  // What the threads share and what only the recording thread writes lie
+  // on lines of their own, so that the recording does not wait on them.
+  struct Band {
+    alignas(64) std::atomic<bool> taken{false};
+    std::atomic<std::size_t> next{0};     // the figures drawn on it so far
+    std::atomic<std::size_t> listed{0};   // the figures shown to it
+    Rows rows{0, 0};
+    alignas(64) std::size_t count = 0;    // the figures listed (by the recording thread)
+    alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
+    void List(std::size_t figure) {
+      std::unique_ptr<List_Block>& block = lists[count / ListBlockSize];
+      if (!block) block = std::make_unique<List_Block>();
+      block->figures[count % ListBlockSize] = std::uint32_t(figure);
+      ++count;
+    }
+    std::size_t Listed(std::size_t k) const { return lists[k / ListBlockSize]->figures[k % ListBlockSize]; }
+  };
+  // Shared with the helping threads, which may still hold the list of an
+  // earlier drawing when a batch with more bands makes a new one.
+  std::shared_ptr<Band[]> band_list;
   int bands = 1, band_room = 0;
+  int height = 0;   // the target's rows
+  std::vector<int> band_of_row;
 
   const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
-  const std::pair<float, float>& Extent(std::size_t i) const { return blocks[i / BlockSize]->extents[i % BlockSize]; }
+
+  // Lists figure i on the bands the rows it may write reach: those whose
+  // rows [top, bottom) have last >= top and first < bottom (an end that is
+  // not a number reaches every band that way).
+  void List_On_Bands(std::size_t i, float first_row, float last_row) {
+    if (bands == 1) return;
+    // Band rows are whole numbers: a row r >= 0 is below the bottom of the
+    // band holding row floor(r) and of those after it, and at or past the
+    // top of that band and of those before it.
+    int first = 0, last = bands - 1;
+    if (first_row >= 0) first = first_row < float(height) ? band_of_row[std::size_t(first_row)] : bands;
+    if (last_row < float(height)) last = last_row >= 0 ? band_of_row[std::size_t(last_row)] : -1;
+    for (int k = first; k <= last; ++k) band_list[k].List(i);
+  }
+  // What the bands have listed is shown to them.
+  void Show_Lists() {
+    if (bands == 1) return;
+    for (int k = 0; k < bands; ++k) band_list[k].listed.store(band_list[k].count, std::memory_order_release);
+  }
 };
 
 namespace {
@@ -743,33 +720,119 @@ void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
   }
 }
 
+// One drawing as a helping thread sees it.
+struct Drawing {
+  Raster_Target target;
+  std::shared_ptr<Raster_Batch_Store::Band[]> band_list;
+  int bands = 1;
+  std::uint64_t number = 0;
+};
+
+// Draws band b's figures from `next` to those shown to it (the caller
+// holds the band).
+void Draw_Band(const Raster_Target& t, const Raster_Batch_Store& s, Raster_Batch_Store::Band& b, int bands,
+               std::size_t n, Text_Mask& mask) {
+  const std::size_t to = bands == 1 ? n : b.listed.load(std::memory_order_acquire);
+  const std::size_t from = b.next.load(std::memory_order_relaxed);
+  if (bands == 1) {
+    for (std::size_t i = from; i < to; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
+  } else {
+    for (std::size_t k = from; k < to; ++k) Draw_Figure(t, b.rows, s, s.At(b.Listed(k)), mask);
+  }
+  b.next.store(std::max(from, to), std::memory_order_relaxed);
+}
+
+void Put_Back(Raster_Batch_Store::Band& b) {
+  b.taken.store(false, std::memory_order_release);
+  b.taken.notify_all();
+}
+
 // Draws in bands, taking those with figures left to draw, as they are
 // shown, until the batch is closed and no free band has figures left
-// (a band another thread holds, that thread finishes). `first` is the
-// band to try first.
-void Help_Draw(const Raster_Target& t, Raster_Batch_Store& s, int first) {
+// (a band another thread holds, that thread finishes), or the drawing is
+// over. `first` is the band to try first.
+void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
   thread_local Text_Mask mask;
+  Raster_Batch_Store::Band* const list = d.band_list.get();
   for (;;) {
+    if (s.drawing_number.load() != d.number) return;
     const std::uint64_t shown = s.shown.load(std::memory_order_acquire);
     const std::size_t n = std::size_t(shown & ~Raster_Batch_Store::Closed);
     bool drew = false;
-    for (int j = 0; j < s.bands; ++j) {
-      Raster_Batch_Store::Band& b = s.band_list[(first + j) % s.bands];
-      if (b.next.load(std::memory_order_relaxed) >= n || b.taken.exchange(true, std::memory_order_acquire)) continue;
-      const float top = float(b.rows.top), bottom = float(b.rows.bottom);
-      for (std::size_t i = b.next.load(std::memory_order_relaxed); i < n; ++i) {
-        const auto& e = s.Extent(i);
-        if (e.second < top || e.first >= bottom) continue;
-        Draw_Figure(t, b.rows, s, s.At(i), mask);
+    for (int j = 0; j < d.bands; ++j) {
+      Raster_Batch_Store::Band& b = list[(first + j) % d.bands];
+      const std::size_t to = d.bands == 1 ? n : b.listed.load(std::memory_order_acquire);
+      if (b.next.load(std::memory_order_relaxed) >= to || b.taken.exchange(true)) continue;
+      // Taken: unless the drawing ended meanwhile, the band is this thread's.
+      if (s.drawing_number.load() != d.number) {
+        Put_Back(b);
+        return;
       }
-      b.next.store(n, std::memory_order_relaxed);
-      b.taken.store(false, std::memory_order_release);
+      Draw_Band(d.target, s, b, d.bands, n, mask);
+      Put_Back(b);
       drew = true;
     }
     if (drew) continue;
     if (shown & Raster_Batch_Store::Closed) return;
     s.shown.wait(shown, std::memory_order_acquire);
   }
+}
+
+// A few threads kept to help draw the bands of a batch: Start sets them
+// going on a drawing. Each takes part in it from whenever it wakes up until
+// the drawing ends; one that wakes after the end does nothing, so the
+// recording thread never waits for a thread to wake, only for a band a
+// thread is drawing.
+class Band_Pool {
+ public:
+  explicit Band_Pool(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
+  }
+  int Threads() const { return int(threads_.size()); }
+
+  void Start(const Drawing& d) {
+    {
+      std::lock_guard lock(mutex_);
+      drawing_ = d;
+    }
+    start_.notify_all();
+  }
+
+ private:
+  void Work(int index) {
+    std::uint64_t seen = 0;
+    Raster_Batch_Store& s = Batch_Store();
+    for (;;) {
+      Drawing d;
+      {
+        std::unique_lock lock(mutex_);
+        start_.wait(lock, [&] { return drawing_.number != seen; });
+        d = drawing_;
+        seen = d.number;
+      }
+      Help_Draw(d, s, index * d.bands / Threads());
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable start_;
+  std::vector<std::thread> threads_;
+  Drawing drawing_;
+};
+
+// The pool of this process: a thread for each processor but the one
+// recording, up to four, none on a one-processor machine. A child forked
+// from the program has none of its parent's threads and starts its own
+// pool. The pool lives as long as the process (its threads wait in it to
+// the end).
+Band_Pool& Pool() {
+  static Band_Pool* pool = nullptr;
+  static pid_t owner = 0;
+  if (!pool || owner != getpid()) {
+    pool = new Band_Pool(std::clamp(QThread::idealThreadCount() - 1, 0, 4));
+    owner = getpid();
+  }
+  return *pool;
 }
 
 }  // namespace
@@ -780,11 +843,17 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   s.held = true;
   s.bands = std::clamp(bands > 0 ? bands : std::max(3 * Pool().Threads(), 1), 1, std::max(t.height, 1));
   if (s.bands > s.band_room) {
-    s.band_list = std::make_unique<Raster_Batch_Store::Band[]>(std::size_t(s.bands));
+    s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(s.bands)]);
     s.band_room = s.bands;
   }
-  for (int k = 0; k < s.bands; ++k)
+  for (int k = 0; k < s.bands; ++k) {
     s.band_list[k].rows = {int(Long(t.height) * k / s.bands), int(Long(t.height) * (k + 1) / s.bands)};
+    s.band_list[k].count = 0;
+  }
+  s.height = t.height;
+  s.band_of_row.resize(std::size_t(std::max(t.height, 0)));
+  for (int k = 0; k < s.bands; ++k)
+    for (int row = s.band_list[k].rows.top; row < s.band_list[k].rows.bottom; ++row) s.band_of_row[std::size_t(row)] = k;
   store_ = &s;
 }
 
@@ -794,33 +863,38 @@ Raster_Batch::~Raster_Batch() {
   store_->held = false;
 }
 
-// A place for one more figure, the bands set going with the first.
+// A place for one more figure, which may write the rows `extent` (first
+// and last), the bands set going with the first.
 Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
   Raster_Batch_Store& s = *store_;
   if (s.count == s.BlockSize * s.Blocks) Draw();
   s.drawing = true;
   std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
   if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
-  block->extents[s.count % s.BlockSize] = extent;
+  s.List_On_Bands(s.count, extent.first, extent.second);
   return &block->figures[s.count % s.BlockSize];
 }
 
 // The figure just written counts; the bands are shown a block at a time,
-// set going when the first block is full (fewer figures are drawn at the
-// end by the recording thread alone).
+// set going once StartThreadsAt figures are recorded (fewer are drawn at
+// the end by the recording thread alone).
 void Raster_Batch::Recorded() {
   Raster_Batch_Store& s = *store_;
   ++s.count;
   if (s.count % s.BlockSize != 0) return;
+  if (!s.started && s.count < s.StartThreadsAt) return;
   if (!s.started) {
     s.started = true;
     s.shown.store(0);
-    for (int k = 0; k < s.bands; ++k) s.band_list[k].next.store(0);
-    const Raster_Target t = target_;
-    Band_Pool& pool = Pool();
-    const int threads = pool.Threads();
-    pool.Start(threads, [t, &s, threads](int k) { Help_Draw(t, s, k * s.bands / threads); });
+    for (int k = 0; k < s.bands; ++k) {
+      s.band_list[k].next.store(0);
+      s.band_list[k].listed.store(0);
+    }
+    const std::uint64_t number = s.drawing_number.load() + 1;
+    s.drawing_number.store(number);
+    Pool().Start(Drawing{target_, s.band_list, s.bands, number});
   }
+  s.Show_Lists();
   s.shown.store(s.count, std::memory_order_release);
   s.shown.notify_all();
 }
@@ -897,10 +971,22 @@ void Raster_Batch::Draw() {
   if (!store_ || !store_->drawing) return;
   Raster_Batch_Store& s = *store_;
   if (s.started) {
+    s.Show_Lists();
     s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
     s.shown.notify_all();
-    Help_Draw(target_, s, 0);
-    Pool().Finish();
+    const Drawing d{target_, s.band_list, s.bands, s.drawing_number.load()};
+    Help_Draw(d, s, 0);
+    // The drawing ends: no thread takes a band from here on. What the
+    // threads still draw they finish; what is left the recording thread
+    // draws.
+    s.drawing_number.store(d.number + 1);
+    thread_local Text_Mask mask;
+    for (int k = 0; k < s.bands; ++k) {
+      Raster_Batch_Store::Band& b = s.band_list[k];
+      while (b.taken.exchange(true)) b.taken.wait(true);
+      Draw_Band(target_, s, b, s.bands, s.count, mask);
+      Put_Back(b);
+    }
     s.started = false;
   } else {
     thread_local Text_Mask mask;
@@ -909,6 +995,7 @@ void Raster_Batch::Draw() {
   s.drawing = false;
   s.count = 0;
   s.glyph_count = 0;
+  for (int k = 0; k < s.bands; ++k) s.band_list[k].count = 0;
 }
 
 Raster_Target Raster_Of(QImage& image) {

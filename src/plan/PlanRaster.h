@@ -66,7 +66,7 @@ void Raster_Arc(const Raster_Target& t, Double cx, Double cy, Double r, Double a
 
 // Figures recorded in the order they are drawn and drawn in horizontal
 // bands by a few threads while the later figures are still being recorded
-// (once the first block of a thousand is full; a smaller batch is drawn by
+// (once some sixteen thousand are recorded; a smaller batch is drawn by
 // the recording thread at the end). Every band draws every figure that
 // reaches it, in the order recorded, clipped to its rows, so each pixel
 // takes the same writes and blends in the same order as when the figures

@@ -144,9 +144,10 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
   large.setPointSize(20);
   large.setLetterSpacing(QFont::AbsoluteSpacing, -4);
   const int width = 300, height = 130;
-  // More figures than a block of the batch holds, so that the bands draw
-  // while later figures are recorded.
-  const std::vector<Figure_Case> figures = Random_Figures(5000, width, height);
+  // More figures than a batch draws on its own thread, so that the bands
+  // draw while later figures are recorded (those after the 4,100th, which
+  // the last drawing leaves on top).
+  const std::vector<Figure_Case> figures = Random_Figures(40000, width, height);
   std::mt19937 random(3);
   QImage noise(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y)

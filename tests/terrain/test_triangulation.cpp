@@ -115,5 +115,66 @@ TEST(Triangulation, NoEdgeOfThreeTrianglesOnNearlyCocircularPoints) {
   for (const auto& [edge, count] : edges) EXPECT_LE(count, 2) << edge.first << "-" << edge.second;
 }
 
+// Large lists, with points repeated at the positions of earlier and later
+// ones and a grid of cocircular points, give the triangle lists they gave
+// before the triangulation was made faster (their hashes were taken then).
+TEST(Triangulation, LargeListsKeepTheirTriangles) {
+  const auto hash = [] {
+    unsigned long long h = 1469598103934665603ull;
+    auto mix = [&](long v) {
+      for (int k = 0; k < 4; ++k) {
+        h ^= (v >> (8 * k)) & 0xFF;
+        h *= 1099511628211ull;
+      }
+    };
+    mix(TinTriangleCount);
+    for (Long j = 1; j <= TinTriangleCount; ++j) {
+      mix(TinTriangle[j].VertexA);
+      mix(TinTriangle[j].VertexB);
+      mix(TinTriangle[j].VertexC);
+      mix(TinTriangle[j].Deleted);
+    }
+    return h;
+  };
+  struct Case {
+    int set;
+    Long n;
+    Long count;
+    unsigned long long hash;
+  } const cases[] = {{0, 29999, 59281, 0x6e2c98f0cf665986ull},
+                     {1, 29999, 59336, 0x8a9c0e86043a0ecdull},
+                     {2, 10000, 19713, 0xc0edd753ff17f65full},
+                     {3, 1000, 1935, 0x3a9ebf3e1331c3beull}};
+  for (const Case& c : cases) {
+    std::mt19937_64 r(20261216 + c.set);
+    std::uniform_real_distribution<double> u(0, 1000);
+    std::vector<double> x{0}, y{0};
+    for (Long i = 1; i <= c.n; ++i) {
+      if (c.set == 1) {
+        // A 1 m grid, rows of 173 points.
+        x.push_back(-35000 + double((i - 1) / 173));
+        y.push_back(12000 + double((i - 1) % 173));
+      } else if (i > 10 && i % 97 == 0) {
+        const Long j = 1 + Long(u(r) * (i - 1) / 1000);
+        x.push_back(x[j]);
+        y.push_back(y[j]);
+      } else {
+        x.push_back(-35000 + u(r));
+        y.push_back(12000 + u(r));
+      }
+    }
+    if (c.set == 1) {
+      // Point 5 at point 17's place (a later one), 400 at point 2's.
+      x[5] = x[17];
+      y[5] = y[17];
+      x[400] = x[2];
+      y[400] = y[2];
+    }
+    Triangulate_Vertices(c.n, x, y);
+    EXPECT_EQ(TinTriangleCount, c.count) << "set " << c.set;
+    EXPECT_EQ(hash(), c.hash) << "set " << c.set;
+  }
+}
+
 }  // namespace
 }  // namespace brolvex

@@ -2,12 +2,15 @@
 
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cmath>
-#include <numeric>
 #include <tuple>
 
 #include "terrain/Terrain_State.h"
@@ -31,16 +34,23 @@ void Clear_Tin_Triangles() {
 
 std::vector<Long> One_Per_Position(std::vector<Long> vertices, const std::vector<Double>& x,
                                    const std::vector<Double>& y) {
-  std::sort(vertices.begin(), vertices.end(),
-            [&](Long a, Long b) { return std::tie(x[a], y[a], a) < std::tie(x[b], y[b], b); });
-  std::vector<Long> out;
-  out.reserve(vertices.size());
-  for (std::size_t k = 0; k < vertices.size(); ++k) {
-    const Long i = vertices[k];
-    if (k > 0 && x[i] == x[vertices[k - 1]] && y[i] == y[vertices[k - 1]]) continue;
-    out.push_back(i);
+  // Sorted as (X, Y, number) with the coordinates beside the number, so
+  // that the sort reads one record, not two lists, for each comparison.
+  struct Keyed {
+    Double x, y;
+    Long i;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(vertices.size());
+  for (Long i : vertices) keyed.push_back({x[i], y[i], i});
+  std::sort(keyed.begin(), keyed.end(),
+            [](const Keyed& a, const Keyed& b) { return std::tie(a.x, a.y, a.i) < std::tie(b.x, b.y, b.i); });
+  vertices.clear();
+  for (std::size_t k = 0; k < keyed.size(); ++k) {
+    if (k > 0 && keyed[k].x == keyed[k - 1].x && keyed[k].y == keyed[k - 1].y) continue;
+    vertices.push_back(keyed[k].i);
   }
-  return out;
+  return vertices;
 }
 
 void Sort_Three(Long& a, Long& b, Long& c) {
@@ -82,39 +92,82 @@ void Triangulate_Vertices(Long n, std::vector<Double>& VertexX, std::vector<Doub
   }
   if (n < 3) return;
 
-  // One vertex per position, the lowest number of those that share it.
-  std::vector<Long> all(static_cast<std::size_t>(n));
-  std::iota(all.begin(), all.end(), Long(1));
-  std::vector<std::pair<Kernel::Point_2, Long>> points;
-  points.reserve(all.size());
-  for (Long i : One_Per_Position(std::move(all), VertexX, VertexY))
-    points.emplace_back(Kernel::Point_2(VertexX[i], VertexY[i]), i);
+  // The working lists stay from one triangulation to the next: a rebuild
+  // of the model writes into pages it already has.
+  static std::vector<std::pair<Kernel::Point_2, Long>> points;
+  static std::vector<Long> first;        // per vertex number, where its triangles start
+  static std::vector<std::array<Long, 3>> faces;   // the live triangles as found
+  static std::vector<std::uint64_t> rest;   // (b, c) of each triangle, by its first vertex
+  points.clear();
+  for (Long i = 1; i <= n; ++i) points.emplace_back(Kernel::Point_2(VertexX[i], VertexY[i]), i);
+  CGAL::spatial_sort(points.begin(), points.end(),
+                     CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<
+                                                                     std::pair<Kernel::Point_2, Long>>>());
 
   // The corners first: every vertex then falls inside the triangulation.
+  // Of the vertices at one position the triangulation keeps one, numbered
+  // with the lowest of their numbers. The triangulation does not depend on
+  // the order of insertion (ties of the in-circle test are broken by a
+  // symbolic perturbation of the points, not by their order).
   Delaunay dt;
   for (Long k = n + 1; k <= n + 3; ++k) dt.insert(Kernel::Point_2(VertexX[k], VertexY[k]))->info() = k;
-  dt.insert(points.begin(), points.end());
-  // Each live triangle as one number, (a, b, c) in base n + 1, so that the
-  // list's order is a sort of plain integers.
-  const std::uint64_t base = static_cast<std::uint64_t>(n) + 1;
-  std::vector<std::uint64_t> keys;
-  keys.reserve(static_cast<std::size_t>(dt.number_of_faces()));
-  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+  Delaunay::Face_handle hint;
+  for (const auto& [p, i] : points) {
+    const auto before = dt.number_of_vertices();
+    const Delaunay::Vertex_handle v = dt.insert(p, hint);
+    if (dt.number_of_vertices() == before) {
+      v->info() = std::min(v->info(), i);
+    } else {
+      v->info() = i;
+    }
+    hint = v->face();
+  }
+
+  // The live triangles, their numbers ascending, in ascending order of
+  // (a, b, c): read once, counted by a, placed by a, and each a's few
+  // sorted by (b, c). The infinite vertex is numbered past the corners, so
+  // that one test leaves out its faces with theirs.
+  dt.infinite_vertex()->info() = n + 4;
+  faces.clear();
+  first.assign(static_cast<std::size_t>(n) + 2, 0);
+  for (auto f = dt.all_faces_begin(); f != dt.all_faces_end(); ++f) {
     Long a = f->vertex(0)->info(), b = f->vertex(1)->info(), c = f->vertex(2)->info();
     if (a > n || b > n || c > n) continue;
     Sort_Three(a, b, c);
-    keys.push_back((static_cast<std::uint64_t>(a) * base + static_cast<std::uint64_t>(b)) * base +
-                   static_cast<std::uint64_t>(c));
+    faces.push_back({a, b, c});
+    ++first[static_cast<std::size_t>(a)];
   }
-  std::sort(keys.begin(), keys.end());
-  std::vector<TinTriangleRec> live(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    live[k].VertexC = static_cast<Long>(keys[k] % base);
-    live[k].VertexB = static_cast<Long>(keys[k] / base % base);
-    live[k].VertexA = static_cast<Long>(keys[k] / base / base);
+  const Long live = static_cast<Long>(faces.size());
+  Long at = 0;
+  for (Long a = 1; a <= n + 1; ++a) {
+    const Long count = first[static_cast<std::size_t>(a)];
+    first[static_cast<std::size_t>(a)] = at;
+    at += count;
   }
-  TinTriangle.insert(TinTriangle.end(), live.begin(), live.end());
-  TinTriangleCount = static_cast<Long>(live.size());
+  rest.resize(faces.size());
+  for (const auto& [a, b, c] : faces)
+    rest[static_cast<std::size_t>(first[static_cast<std::size_t>(a)]++)] =
+        static_cast<std::uint64_t>(b) << 32 | static_cast<std::uint64_t>(c);
+  // first[a] now ends a's triangles, where a + 1's start.
+  TinTriangle.reserve(faces.size() + 1);
+  Long begin = 0;
+  for (Long a = 1; a <= n; ++a) {
+    const Long end = first[static_cast<std::size_t>(a)];
+    std::uint64_t* const from = rest.data() + begin;
+    std::uint64_t* const to = rest.data() + end;
+    // A vertex is the lowest of a handful of triangles.
+    for (std::uint64_t* p = from + 1; p < to; ++p)
+      for (std::uint64_t* q = p; q > from && q[-1] > q[0]; --q) std::swap(q[-1], q[0]);
+    for (std::uint64_t* p = from; p < to; ++p) {
+      TinTriangleRec t;
+      t.VertexA = a;
+      t.VertexB = static_cast<Long>(*p >> 32);
+      t.VertexC = static_cast<Long>(*p & 0xFFFFFFFFu);
+      TinTriangle.push_back(t);
+    }
+    begin = end;
+  }
+  TinTriangleCount = live;
 }
 
 }  // namespace brolvex
