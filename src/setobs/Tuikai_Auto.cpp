@@ -108,12 +108,11 @@ bool Leica_Prism(Tuikai_Link_Host& host, const QString& text, Integer k) {
 }
 bool Leica_Start(Tuikai_Link_Host& host) {
   const bool check3 = Ticked(host, u"Check3");
-  Send_Leica_Gsi_Command(host, 10, QString());
-  Wait_Ms(TsWaitMs);
-  Send_Leica_Gsi_Command(host, check3 ? 14 : 13, QString());
-  Wait_Ms(TsWaitMs);
-  Send_Leica_Gsi_Command(host, 15, QString());
-  host.Timer1().Set_Enabled(false);
+  // Each set-up command's answer is read before the next goes out (not
+  // judged): an answer left unread would be taken for a later command's.
+  Lica_Send_Answered(host, 10);
+  Lica_Send_Answered(host, check3 ? 14 : 13);
+  Lica_Send_Answered(host, 15);
   PlayBeep_Note(51, 1);
   if (check3) {
     PlayBeep_Note(55, 1);
@@ -142,13 +141,15 @@ void Leica_Request(Tuikai_Link_Host& host, Byte distance) {
 Tuikai_Reply Leica_Read(Tuikai_Link_Host&, QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {
   return Read_Leica_Reply(buffer, r, arrived);
 }
+// The ATR switch's answer is read, not judged, so that its "?" is not taken
+// for the face change's that follows.
 bool Leica_Collimation(Tuikai_Link_Host& host, bool semi) {
-  Send_Leica_Gsi_Command(host, semi ? 13 : 14, QString());
-  host.Timer1().Set_Enabled(false);
+  Lica_Send_Answered(host, semi ? 13 : 14);
   return true;
 }
-// The face change is checked like the other families': an unanswered CFACE
-// leaves the instrument where it was.
+// The face change is checked like the other families': a CFACE answered
+// with a refusal ("@W1285", no "?") or not at all leaves the instrument on
+// the face it is on, and the run stops there with "反転失敗。".
 bool Leica_Face(Tuikai_Link_Host& host, bool, bool) { return Lica_Send_Wait(host, 24, QString()); }
 bool Leica_Aim(Tuikai_Link_Host& host, Double h, Double v, Integer k, bool, QString&) {
   Tuikai_State& s = host.State();
@@ -499,6 +500,10 @@ void First_Half_Loop(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte d
   }
 }
 Byte Distance_Flag(Tuikai_Link_Host& host) { return Ticked(host, u"Check1") ? 0 : 1; }
+// Half-set 1R is handed the state of 測距なし itself (1 ticked, 0 not): the
+// measurement takes each target's distance from its face-left sight anyway,
+// and a flag of 0 sends no auto-pointing before it.
+Byte No_Distance_State(Tuikai_Link_Host& host) { return Ticked(host, u"Check1") ? 1 : 0; }
 }  // namespace
 
 Integer Start_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
@@ -523,11 +528,9 @@ void Measure_First_Half(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   First_Half_Loop(host, f, Distance_Flag(host));
 }
 
-Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d, Byte reverse, Byte face,
-                     Double offset, Integer preset) {
+Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d, Byte reverse, Byte face,
+                    Double offset, Integer preset) {
   Tuikai_State& s = host.State();
-  s.AbortRequested = false;
-  TsWaitAbandoned = false;
   s.FaceNo = face;
   const Integer n = s.AutoSetNo;
   bool result = false, stop = false;
@@ -565,10 +568,7 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
       Show_Message(ConfirmText);
     }
     for (;;) {
-      const auto measure = [&](Byte& dist, Integer kind, Integer target, Byte) {
-        return Measure_Auto_Sight(host, f, dist, kind, target);
-      };
-      if (Tuikai_Auto_Sokutei(host, f.family, d, k, face, measure)) break;
+      if (Auto_Sokutei(host, f, d, k, face)) break;
       if (s.AbortRequested || !Ask_Remeasure()) {
         stop = true;
         break;
@@ -588,8 +588,16 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
     result = false;
   }
   if (s.AbortRequested) result = false;
-  Pump_Events();
   return result ? -1 : 0;
+}
+
+Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d, Byte reverse, Byte face,
+                     Double offset, Integer preset) {
+  host.State().AbortRequested = false;
+  TsWaitAbandoned = false;
+  const Integer result = Auto_Tuikai(host, f, d, reverse, face, offset, preset);
+  Pump_Events();
+  return result;
 }
 
 Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
@@ -612,7 +620,7 @@ Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   if (!face_change(true)) return 0;
   // The labels of set 1 face right carry the next set's origin, as in the manual sets.
   s.SetCircle = two_sets ? 90 : 60;
-  Byte d = Distance_Flag(host);
+  Byte d = No_Distance_State(host);
   if (Run_Half_Set(host, f, d, 1, 1, HalfTurn, -1) != -1) return End_On_Face_Left(host, f, 0);
   if (s.SetCountWhole == 1) return Finished(host, f, true);
 
