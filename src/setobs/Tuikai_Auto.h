@@ -4,9 +4,10 @@
 // judgement of set 1 before set 2 and the circle presets of sets 2 and 3.
 //
 // One sequence serves the three families; what differs (commands, replies,
-// waits, messages) is a field of the family's const record:
-//   SRX command set (model 25), GSI online of the TPS1100 (model 6),
-//   Topcon frames of the GPT9000 (model 16).
+// waits, messages) is a field of the family's const record, each in its own
+// file: SRX command set (model 25, Tuikai_Auto_Srx), GSI online of the
+// TPS1100 (model 6, Tuikai_Auto_Leica), Topcon frames of the GPT9000
+// (model 16, Tuikai_Auto_Gpt9000).
 //
 // Order of the half-sets (n targets, offsets added to the face-left
 // readings of set 1):
@@ -161,16 +162,9 @@ inline Integer Run_Gpt9000_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, 
                                     Integer preset) {
   return Run_Half_Set(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset);
 }
-inline Integer Call_SRX_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
-  return Run_Srx_Half_Set(h, d, reverse, face, offset, preset);
-}
-inline Integer Call_Lica_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
-  return Run_Leica_Half_Set(h, d, reverse, face, offset, preset);
-}
-inline Integer Call_GPT9000AC_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset,
-                                   Integer preset) {
-  return Run_Gpt9000_Half_Set(h, d, reverse, face, offset, preset);
-}
+inline constexpr auto Call_SRX_Auto = Run_Srx_Half_Set;
+inline constexpr auto Call_Lica_Auto = Run_Leica_Half_Set;
+inline constexpr auto Call_GPT9000AC_Auto = Run_Gpt9000_Half_Set;
 inline Integer Measure_Srx_Sight(Tuikai_Link_Host& h, Byte& d, Integer kind, Integer k) {
   return Measure_Auto_Sight(h, Srx_Auto_Record, d, kind, k);
 }

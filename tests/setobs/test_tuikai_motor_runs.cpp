@@ -287,10 +287,11 @@ TEST_F(Motor_Runs, ThreeSetsOfFourTargetsOnEachFamily) {
     EXPECT_FALSE(sim_->face_right);
     EXPECT_EQ(first_half, c.first_half);
     EXPECT_EQ(sim_->commands.size() - first_half, c.run);
-    if (c.family == Family::Srx)
+    if (c.family == Family::Srx) {
       EXPECT_EQ(std::count_if(sim_->commands.begin() + first_half, sim_->commands.end(),
                               [](const QByteArray& cmd) { return cmd.startsWith("*/PA 1,"); }),
                 c.auto_pointing_on);
+    }
     Close();
   }
 }
