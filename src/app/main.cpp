@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
 
   // Routines the subsystems supply to each other, and the protocol families.
   Install_Program_Services();
-  // The access word some GSI instruments ask for is a user setting, empty
-  // unless the user stores one.
-  GsiAccessWord = QSettings().value(QStringLiteral("Leica/AccessWord")).toString();
+  // The access word the GSI motor set-up sends: the built-in word unless
+  // the user stores another.
+  GsiAccessWord = QSettings().value(QStringLiteral("Leica/AccessWord"), DefaultGsiAccessWord).toString();
 
   Start_Program();
   const int rc = app.exec();

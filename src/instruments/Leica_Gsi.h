@@ -17,9 +17,12 @@ namespace brolvex {
 class InstrumentHost;
 class SerialPort;
 
-// The instrument's access word for the motor set-up (code 10): a setting,
-// empty unless the user gives one; never written to a log.
-inline QString GsiAccessWord;
+// The instrument's access word for the motor set-up (code 10), sent on its
+// own before the automatic target recognition commands: a word of eight
+// capital letters, the setting Leica/AccessWord when the user stores one;
+// never written to a log.
+inline const QString DefaultGsiAccessWord = QStringLiteral("ATRSETUP");
+inline QString GsiAccessWord = DefaultGsiAccessWord;
 
 // The text of a command (without CR LF); empty for codes that send nothing.
 QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString& value);

@@ -20,7 +20,7 @@
 namespace brolvex {
 namespace {
 
-constexpr char ETX = 3, CR = 13;
+constexpr char ETX = 3, CR = 13, NAK = 21;
 
 enum Reply { Answer = 0, Motion_End = 4, Status = 3 };
 
@@ -153,19 +153,29 @@ Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte
   comm.Set_RThreshold(0);
   // The answer to the frame is what reads up to its first ETX or CR. What
   // came after it in the same read is already the status or motion-end
-  // reply, and is kept for the wait that follows.
+  // reply, and is kept for the wait that follows. A NAK answer (the
+  // instrument refused the frame, say a bad check) counts as no answer: the
+  // frame goes out again, within the same three tries.
   QByteArray after;
-  bool answered = false;
+  bool answered = false, refused = false;
   for (int tries = 0; tries < 3 && !answered; ++tries) {
     comm.Output(frame);
     QByteArray got;
+    after.clear();
     answered = Read_Port_Until(
                    comm, got, Tick_Ms(), 500,
                    [&](const QByteArray& t) {
+                     // After a NAK its own line end may still come: not an answer.
+                     qsizetype from = 0;
+                     while (refused && from < t.size() && (t[from] == CR || t[from] == '\n')) ++from;
                      qsizetype end = -1;
-                     for (qsizetype i = 0; i < t.size() && end < 0; ++i)
+                     for (qsizetype i = from; i < t.size() && end < 0; ++i)
                        if (t[i] == ETX || t[i] == CR) end = i;
                      if (end < 0) return Keep_Reading;
+                     if (t.left(end).contains(NAK)) {
+                       refused = true;
+                       return 0;
+                     }
                      after = t.mid(end + 1);
                      return -1;
                    },

@@ -28,7 +28,7 @@ QByteArray Format_Topcon_Angle_Field(Double dms);
 // receive threshold at 1, TsWaitState at 0 and Timer1 off.
 Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizontal = 0, Double vertical = 0);
 // Sends a complete frame up to three times until an answer holding ETX or CR
-// comes within 500 ms; then by reply mode: 3 the status or prism-constant
+// comes within 500 ms (a NAK answer is none: the frame is sent again); then by reply mode: 3 the status or prism-constant
 // reply within 600 ms, 2 or 4 the motion end within 10000 ms, else -1.
 // 0 when the frame was never answered. Leaves the receive threshold at 0.
 Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode);

@@ -151,7 +151,9 @@ bool Calc_Data_Note_Lines(Byte one_set_only, const QStringList& lines, Set_Note&
       // The smallest reading cut to whole minutes (kept above 360 where the
       // reduction lifted it, so both faces stay on one side of the base).
       const Double base = std::floor(Whole_Seconds(smallest) / 60.0) * 60 / 3600 / 180 * Pi;
-      int hi_double = -10000, lo_double = 10000, hi_diff = -10000, lo_diff = 10000;
+      // The extremes start from the first set's values: 倍角 and 較差 keep
+      // their whole degrees, so no fixed bound lies outside every value.
+      int hi_double = 0, lo_double = 0, hi_diff = 0, lo_diff = 0;
       int first_diff = 0;
       for (size_t s = 0; s < faces.size(); ++s) {
         const auto [r, l] = faces[s];
@@ -163,7 +165,10 @@ bool Calc_Data_Note_Lines(Byte one_set_only, const QStringList& lines, Set_Note&
         if (difference > Pi) difference -= TwoPi;
         if (difference <= -Pi) difference += TwoPi;
         const int diff = Whole_Seconds(difference);
-        if (s == 0) first_diff = diff;
+        if (s == 0) {
+          first_diff = diff;
+          hi_double = lo_double = double_angle, hi_diff = lo_diff = diff;
+        }
         hi_double = std::max(hi_double, double_angle), lo_double = std::min(lo_double, double_angle);
         hi_diff = std::max(hi_diff, diff), lo_diff = std::min(lo_diff, diff);
       }

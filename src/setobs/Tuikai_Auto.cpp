@@ -18,254 +18,26 @@
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 #include "setobs/Tuikai_Voice.h"
+#include "setobs/Tuikai_Auto_Family.h"
 
 namespace brolvex {
 namespace {
 
+using namespace auto_sets;
+
 constexpr Double HalfTurn = 3.14159265358979;
 constexpr Double TwoPiAngle = 6.28318530717958;
-const QString CrLf = QStringLiteral("\r\n");
-const QString ConfirmText = QStringLiteral("視準が確定後、OKボタンを") + CrLf + QStringLiteral("押してください。");
-const QString CirclePrompt = QStringLiteral("水平角を設定します。") + CrLf + ConfirmText;
 const QString RemeasureQuestion = QStringLiteral("測定エラーです、再測しますか。");
-// A reply line longer than this without its line end is noise.
-constexpr int Reply_Cap = 512;
 
-bool Ticked(Tuikai_Link_Host& host, QStringView name) { return host.Control(name).Value() == 1; }
-void Set_Box(Tuikai_Link_Host& host, QStringView name, const QString& text) { host.Control(name).Set_Text(text); }
 void Registers_On(Tuikai_Link_Host& host, bool on) {
   host.Control(u"cmdKanTouroku").Set_Enabled(on);
   host.Control(u"LTouroku").Set_Enabled(on);
 }
 bool Ask_Remeasure() { return Ask_Message(RemeasureQuestion, MsgYesNo) == AnsYes; }
-void Observer_Prompt() {
-  PlayBeep_Note(51, 1);
-  PlayBeep_Note(55, 1);
-  PlayBeep_Note(68, 0);
-  Show_Message(CirclePrompt);
-}
 template <class T>
 void Grow(std::vector<T>& v, std::size_t size) {
   if (v.size() < size) v.resize(size);
 }
-bool Is_Number_Text(const QByteArray& t) {
-  if (t.isEmpty()) return false;
-  for (int i = 0; i < t.size(); ++i)
-    if (!(std::isdigit(static_cast<unsigned char>(t[i])) || (i == 0 && (t[i] == '-' || t[i] == '+')))) return false;
-  return true;
-}
-QString Dms_Text(Double rad) { return Format_Decimals(Convert_To_Dms(1, rad), 4); }
-
-// ---- SRX (model 25).
-
-bool Srx_Start(Tuikai_Link_Host& host) {
-  if (Send_Srx_Command(host, 28) != -1) return false;
-  if (Send_Srx_Command(host, 10) != -1) return false;
-  Observer_Prompt();
-  if (Ticked(host, u"Check3")) {
-    Send_Srx_Command(host, 52);
-    if (Send_Srx_Command(host, 16) != -1) return false;
-  }
-  host.Set_Circle_Preset(0, 1);
-  return true;
-}
-bool Srx_First_Half_Steps(Tuikai_Link_Host& host, Byte distance) {
-  PlayBeep_Note(19, 0);
-  if (distance == 1 && Ticked(host, u"Check3")) Send_Srx_Command(host, 52);
-  return true;
-}
-void Srx_Before_Second(Tuikai_Link_Host& host) { Send_Srx_Command(host, 28); }
-void Srx_Request(Tuikai_Link_Host& host, Byte distance) {
-  host.Comm().Output(distance == 1 ? QByteArray("\x11\r\n") : QByteArray("\0\r\n", 3));
-}
-Tuikai_Reply Srx_Read(Tuikai_Link_Host&, QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {
-  return Read_Srx_Reply(buffer, r, arrived);
-}
-bool Srx_Collimation(Tuikai_Link_Host& host, bool semi) {
-  if (Send_Srx_Command(host, semi ? 28 : 52) == -1) return true;
-  Show_Message(QStringLiteral("自動視準 設定エラー"));
-  return false;
-}
-bool Srx_Face(Tuikai_Link_Host& host, bool, bool) { return Send_Srx_Command(host, 48) == -1; }
-void Srx_After_Face(Tuikai_Link_Host& host, bool semi) {
-  if (!semi) Send_Srx_Command(host, 16);
-}
-bool Srx_Aim(Tuikai_Link_Host& host, Double h, Double v, Integer k, bool semi, QString&) {
-  if (Is_Same_Target(host.State(), k, 0)) return true;
-  const QString turn = QString::fromLatin1(Format_Srx_Angle(Convert_To_Dms(1, h), 4) + "VA" +
-                                           Format_Srx_Angle(Convert_To_Dms(1, v), 4));
-  if (Send_Srx_Command(host, 14, turn) != -1) return false;
-  return semi || Send_Srx_Command(host, 16) == -1;
-}
-QByteArray Srx_Stop() { return Srx_Command_Line(19, QString()) + "\r\n"; }
-
-// ---- TPS1100, GSI online (model 6).
-
-bool Leica_Prism(Tuikai_Link_Host& host, const QString& text, Integer k) {
-  if (!Ticked(host, u"Check4")) return true;
-  if (!Is_Prism_Constant_Ok(text, Leica_Auto_Record.prism_limit_mm)) return false;
-  return Lica_Prism_Set(host, text, k, true);
-}
-bool Leica_Start(Tuikai_Link_Host& host) {
-  const bool check3 = Ticked(host, u"Check3");
-  Send_Leica_Gsi_Command(host, 10, QString());
-  Wait_Ms(TsWaitMs);
-  Send_Leica_Gsi_Command(host, check3 ? 14 : 13, QString());
-  Wait_Ms(TsWaitMs);
-  Send_Leica_Gsi_Command(host, 15, QString());
-  host.Timer1().Set_Enabled(false);
-  PlayBeep_Note(51, 1);
-  if (check3) {
-    PlayBeep_Note(55, 1);
-    PlayBeep_Note(68, 0);
-    Show_Message(CirclePrompt);
-  }
-  host.Set_Circle_Preset(0, check3 ? 1 : 0);
-  return true;
-}
-bool Leica_First_Half_Steps(Tuikai_Link_Host& host, Byte) {
-  PlayBeep_Note(19, 0);
-  if (!Ticked(host, u"Check4")) return true;
-  const QString text = host.Control(u"ComboPrizum").Text().trimmed();
-  Set_Box(host, u"TextPrz", text);
-  if (Is_Prism_Constant_Ok(text, Leica_Auto_Record.prism_limit_mm) && Lica_Prism_Set(host, text, 0, true)) return true;
-  Show_Message(QStringLiteral("プリズム定数 設定エラー"));
-  return false;
-}
-void Leica_Request(Tuikai_Link_Host& host, Byte distance) {
-  Lica_Send_Wait(host, distance == 1 ? 1 : 2, QString());
-  Wait_Ms(TsWaitMs);
-  host.Comm().Input();
-  Send_Leica_Gsi_Command(host, distance == 1 ? 3 : 4, QString());
-  host.Timer1().Set_Enabled(false);
-}
-Tuikai_Reply Leica_Read(Tuikai_Link_Host&, QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {
-  return Read_Leica_Reply(buffer, r, arrived);
-}
-bool Leica_Collimation(Tuikai_Link_Host& host, bool semi) {
-  Send_Leica_Gsi_Command(host, semi ? 13 : 14, QString());
-  host.Timer1().Set_Enabled(false);
-  return true;
-}
-// The face change is checked like the other families': an unanswered CFACE
-// leaves the instrument where it was.
-bool Leica_Face(Tuikai_Link_Host& host, bool, bool) { return Lica_Send_Wait(host, 24, QString()); }
-bool Leica_Aim(Tuikai_Link_Host& host, Double h, Double v, Integer k, bool, QString&) {
-  Tuikai_State& s = host.State();
-  if (!Is_Same_Target(s, k, 0)) {
-    const QString turn = QStringLiteral("POSIT/A/") + Dms_Text(h) + QStringLiteral("/") + Dms_Text(v);
-    if (!Lica_Send_Wait(host, 25, turn)) return false;
-    return Leica_Prism(host, k < Integer(s.TargetPrism.size()) ? s.TargetPrism[k] : QString(), k);
-  }
-  return true;
-}
-QByteArray Leica_Stop() { return QByteArrayLiteral("c\r\n"); }
-
-// ---- GPT9000, Topcon frames (model 16).
-
-const QByteArray AngleModeFrame = QByteArrayLiteral("Z10091\x03\r\n");
-bool Gpt_Prism_Ok(Tuikai_Link_Host& host) {
-  return Is_Prism_Constant_Ok(host.Control(u"TextPrz").Text().trimmed(), Gpt9000_Auto_Record.prism_limit_mm);
-}
-bool Gpt_Start(Tuikai_Link_Host& host) {
-  if (Send_Topcon_Motor_Command(host, 6) != -1) {
-    Show_Message(QStringLiteral("測定エラー"));
-    return false;
-  }
-  PlayBeep_Note(51, 1);
-  PlayBeep_Note(55, 1);
-  PlayBeep_Note(68, 0);
-  Show_Message(CirclePrompt);
-  return true;
-}
-bool Gpt_First_Half_Steps(Tuikai_Link_Host& host, Byte) {
-  SerialPort& comm = host.Comm();
-  if (Ticked(host, u"Check3")) {
-    Send_Topcon_Command_Wait(comm, AngleModeFrame, 0);
-    Wait_Ms(TsWaitMs);
-    if (Send_Topcon_Motor_Command(host, 16) != -1) {
-      Show_Message(QStringLiteral("自動視準設定エラー1。"));
-      return false;
-    }
-    if (Wait_Topcon_Ready(host) != -1) {
-      Show_Message(QStringLiteral("自動視準 ＴＭＳリターンエラー。1"));
-      return false;
-    }
-  }
-  if (host.State().AutoSetNo == 0) host.Set_Circle_Preset(0, 1);
-  Wait_Ms(TsWaitMs);
-  Send_Topcon_Command_Wait(comm, AngleModeFrame, 0);
-  Wait_Ms(TsWaitMs);
-  PlayBeep_Note(19, 0);
-  if (Ticked(host, u"Check4")) {
-    const QString text = host.Control(u"ComboPrizum").Text().trimmed();
-    Set_Box(host, u"TextPrz", text);
-    PrismConstantMm = Parse_Double(text);
-    if (!Gpt_Prism_Ok(host) || Send_Topcon_Motor_Command(host, 18) != -1) {
-      Show_Message(QStringLiteral("プリズム定数 設定エラー"));
-      return false;
-    }
-  }
-  return true;
-}
-void Gpt_Request(Tuikai_Link_Host& host, Byte distance) {
-  TsWaitState = 0;
-  TopconLastRequest = distance == 1 ? QByteArrayLiteral("Z34093") : QByteArrayLiteral("Z10091");
-  TsMeasureRequested = distance == 1 ? 1 : 0;
-  SerialPort& comm = host.Comm();
-  const bool answered = Send_Topcon_Command_Wait(comm, TopconLastRequest + "\x03\r\n", 0) == -1;
-  CommRxBuffer.clear();
-  if (!answered) return;
-  Wait_Ms(TsWaitMs);
-  comm.Output(QByteArrayLiteral("C067\x03\r\n"));
-}
-Tuikai_Reply Gpt_Read(Tuikai_Link_Host& host, QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {
-  CommRxBuffer += buffer;
-  buffer.clear();
-  if (CommRxBuffer.size() > Reply_Cap) CommRxBuffer.clear();
-  for (;;) {
-    qsizetype end = CommRxBuffer.indexOf("\r\n");
-    if (end < 0) end = CommRxBuffer.indexOf('\x03');
-    if (end < 0) return Tuikai_Reply::Wait;
-    host.Timer1().Set_Enabled(false);
-    const Ts_Reading reading = Parse_Topcon_Reply(host, CommRxBuffer, int(end));
-    host.Timer1().Set_Enabled(false);
-    if (reading.result == -1) {
-      arrived = true;
-      r.h = reading.horizontal, r.v = reading.vertical, r.d = reading.slope_distance, r.d_decimals = 3;
-      return Tuikai_Reply::Reading;
-    }
-    if (CommRxBuffer.indexOf("\r\n") < 0 && CommRxBuffer.indexOf('\x03') < 0) return Tuikai_Reply::Wait;
-  }
-}
-bool Gpt_Face(Tuikai_Link_Host& host, bool right, bool semi) {
-  const int code = right ? (semi ? 13 : 22) : (semi ? 12 : 21);
-  return Send_Topcon_Motor_Command(host, code) == -1;
-}
-bool Gpt_Aim(Tuikai_Link_Host& host, Double h, Double v, Integer k, bool semi, QString& failed) {
-  Send_Topcon_Command_Wait(host.Comm(), AngleModeFrame, 0);
-  Wait_Ms(TsWaitMs);
-  const bool prism = Ticked(host, u"Check4");
-  if (prism && !Is_Same_Target(host.State(), k, 0) && !Gpt_Prism_Ok(host)) {
-    failed = QStringLiteral("プリズム定数設定エラー。2");
-    return false;
-  }
-  if (!GPT9000AC_Prism_Set(host, k, prism)) {
-    failed = QStringLiteral("プリズム定数設定エラー。2");
-    return false;
-  }
-  if (!GPT9000AC_Senkai_Check(host, h, v, k, semi)) {
-    failed = QStringLiteral("旋回エラー。2");
-    return false;
-  }
-  if (!GPT9000AC_Aim(host, semi)) {
-    failed = QStringLiteral("自動視準エラー。2");
-    return false;
-  }
-  return true;
-}
-void Gpt_Back_To_Face_Left(Tuikai_Link_Host& host) { Send_Topcon_Motor_Command(host, 12); }
-QByteArray Gpt_Stop() { return Topcon_Frame(Topcon_Motor_Text(19, 0, 0)); }
 
 // ---- The common steps.
 
@@ -298,16 +70,6 @@ Integer Finished(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, bool face_
 
 }  // namespace
 
-const Tuikai_Auto_Record Srx_Auto_Record = {
-    Tuikai_Auto_Family::Srx, 60000, Srx_Start, Srx_First_Half_Steps, Srx_Before_Second, Srx_Request, Srx_Read,
-    Srx_Collimation, Srx_Face, nullptr, Srx_After_Face, Srx_Aim, Srx_Stop, "指定角回転エラー", false, false, false, false, 0};
-const Tuikai_Auto_Record Leica_Auto_Record = {
-    Tuikai_Auto_Family::Leica, 0, Leica_Start, Leica_First_Half_Steps, nullptr, Leica_Request, Leica_Read,
-    Leica_Collimation, Leica_Face, nullptr, nullptr, Leica_Aim, Leica_Stop, "旋回観測エラー", true, true, false, false, 999.9};
-const Tuikai_Auto_Record Gpt9000_Auto_Record = {
-    Tuikai_Auto_Family::Gpt9000, 0, Gpt_Start, Gpt_First_Half_Steps, nullptr, Gpt_Request, Gpt_Read,
-    nullptr, Gpt_Face, Gpt_Back_To_Face_Left, nullptr, Gpt_Aim, Gpt_Stop, "", false, true, true, true, 99.9};
-
 const Tuikai_Auto_Record* Current_Auto_Record() {
   switch (Current_Ts_Motor()) {
     case Ts_Motor::Srx: return &Srx_Auto_Record;
@@ -321,64 +83,6 @@ bool Is_Prism_Constant_Ok(const QString& text, Double limit_mm) {
   bool ok = false;
   const Double mm = text.trimmed().toDouble(&ok);
   return ok && std::isfinite(mm) && std::fabs(mm) <= limit_mm;
-}
-
-Tuikai_Reply Read_Srx_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {
-  for (;;) {
-    const qsizetype end = buffer.indexOf("\r\n");
-    if (end < 0) {
-      if (buffer.size() > Reply_Cap) buffer.clear();
-      return Tuikai_Reply::Wait;
-    }
-    const QByteArray line = buffer.left(end);
-    buffer.remove(0, end + 2);
-    if (line == "\x06") continue;
-    arrived = true;
-    const QList<QByteArray> f = line.split(' ');
-    if (f.size() < 4 || !Is_Number_Text(f[0]) || !Is_Number_Text(f[1]) || !Is_Number_Text(f[2])) continue;
-    r.d = f[0].toDouble() * 0.001;
-    r.v = f[1].toDouble() * 0.0001;
-    r.h = f[2].toDouble() * 0.0001;
-    r.d_decimals = 3;
-    return Tuikai_Reply::Reading;
-  }
-}
-
-Tuikai_Reply Read_Leica_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {
-  const qsizetype start = buffer.indexOf("21.");
-  if (start > 0) buffer.remove(0, start);
-  qsizetype end = buffer.indexOf("\r\n");
-  if (end < 0) end = buffer.indexOf('\r');
-  if (end < 0 || end + 1 <= 30) {
-    if (buffer.size() > Reply_Cap) buffer.clear();
-    return Tuikai_Reply::Wait;
-  }
-  if (buffer.contains('@')) {
-    buffer.clear();
-    return Tuikai_Reply::Error;
-  }
-  arrived = true;
-  const QByteArray line = buffer.left(end);
-  buffer.clear();
-  if (!line.startsWith("21.")) return Tuikai_Reply::Wait;
-  const QList<QByteArray> w = line.simplified().split(' ');
-  auto value = [](const QByteArray& word, Double& out) {
-    const QByteArray digits = word.mid(7, 8);
-    if (digits.size() != 8 || !Is_Number_Text(digits)) return false;
-    out = digits.toDouble() * (word.size() > 6 && word[6] == '-' ? -1 : 1);
-    return true;
-  };
-  Double h = 0, v = 0, d = 0;
-  if (!value(w[0], h)) return Tuikai_Reply::Wait;
-  r = Tuikai_Reading{};
-  r.h = h * 0.00001;
-  if (w.size() > 1 && w[1].startsWith("22") && value(w[1], v)) r.v = v * 0.00001;
-  if (w.size() > 2 && w[2].startsWith("31") && value(w[2], d)) {
-    const char unit = w[2].size() > 5 ? w[2][5] : '0';
-    r.d = d * (unit == '6' ? 0.0001 : unit == '8' ? 0.00001 : 0.001);
-    r.d_decimals = unit == '6' ? 4 : unit == '8' ? 5 : 3;
-  }
-  return Tuikai_Reply::Reading;
 }
 
 void Abort_Auto_Run(Tuikai_Link_Host& host) {
@@ -499,6 +203,10 @@ void First_Half_Loop(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte d
   }
 }
 Byte Distance_Flag(Tuikai_Link_Host& host) { return Ticked(host, u"Check1") ? 0 : 1; }
+// Half-set 1R is handed the state of 測距なし itself (1 ticked, 0 not): the
+// measurement takes each target's distance from its face-left sight anyway,
+// and a flag of 0 sends no auto-pointing before it.
+Byte No_Distance_State(Tuikai_Link_Host& host) { return Ticked(host, u"Check1") ? 1 : 0; }
 }  // namespace
 
 Integer Start_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
@@ -523,11 +231,9 @@ void Measure_First_Half(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   First_Half_Loop(host, f, Distance_Flag(host));
 }
 
-Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d, Byte reverse, Byte face,
-                     Double offset, Integer preset) {
+Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d, Byte reverse, Byte face,
+                    Double offset, Integer preset) {
   Tuikai_State& s = host.State();
-  s.AbortRequested = false;
-  TsWaitAbandoned = false;
   s.FaceNo = face;
   const Integer n = s.AutoSetNo;
   bool result = false, stop = false;
@@ -565,10 +271,7 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
       Show_Message(ConfirmText);
     }
     for (;;) {
-      const auto measure = [&](Byte& dist, Integer kind, Integer target, Byte) {
-        return Measure_Auto_Sight(host, f, dist, kind, target);
-      };
-      if (Tuikai_Auto_Sokutei(host, f.family, d, k, face, measure)) break;
+      if (Auto_Sokutei(host, f, d, k, face)) break;
       if (s.AbortRequested || !Ask_Remeasure()) {
         stop = true;
         break;
@@ -588,8 +291,16 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
     result = false;
   }
   if (s.AbortRequested) result = false;
-  Pump_Events();
   return result ? -1 : 0;
+}
+
+Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d, Byte reverse, Byte face,
+                     Double offset, Integer preset) {
+  host.State().AbortRequested = false;
+  TsWaitAbandoned = false;
+  const Integer result = Auto_Tuikai(host, f, d, reverse, face, offset, preset);
+  Pump_Events();
+  return result;
 }
 
 Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
@@ -612,7 +323,7 @@ Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   if (!face_change(true)) return 0;
   // The labels of set 1 face right carry the next set's origin, as in the manual sets.
   s.SetCircle = two_sets ? 90 : 60;
-  Byte d = Distance_Flag(host);
+  Byte d = No_Distance_State(host);
   if (Run_Half_Set(host, f, d, 1, 1, HalfTurn, -1) != -1) return End_On_Face_Left(host, f, 0);
   if (s.SetCountWhole == 1) return Finished(host, f, true);
 

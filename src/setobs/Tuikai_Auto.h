@@ -4,9 +4,10 @@
 // judgement of set 1 before set 2 and the circle presets of sets 2 and 3.
 //
 // One sequence serves the three families; what differs (commands, replies,
-// waits, messages) is a field of the family's const record:
-//   SRX command set (model 25), GSI online of the TPS1100 (model 6),
-//   Topcon frames of the GPT9000 (model 16).
+// waits, messages) is a field of the family's const record, each in its own
+// file: SRX command set (model 25, Tuikai_Auto_Srx), GSI online of the
+// TPS1100 (model 6, Tuikai_Auto_Leica), Topcon frames of the GPT9000
+// (model 16, Tuikai_Auto_Gpt9000).
 //
 // Order of the half-sets (n targets, offsets added to the face-left
 // readings of set 1):
@@ -100,7 +101,13 @@ Integer Sight_First_Half(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, By
 void Measure_First_Half(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f);
 // The rest of all sets after 半対回終了.
 Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f);
-// One automatic half-set (AbortRequested cleared first).
+// One automatic half-set: the targets visited in order, each turned to,
+// measured and recorded (the loop of SRX_Auto_Tuikai, Lica_Auto_Tuikai and
+// GPT9000AC_Auto_Tuikai).
+Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& distance, Byte reverse, Byte face,
+                    Double offset, Integer preset);
+// The half-set as the run calls it: AbortRequested cleared first, events let
+// run once after it.
 Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& distance, Byte reverse, Byte face,
                      Double offset, Integer preset);
 // One reading: kind 1 angles and first distance, kind 2 the second distance.
@@ -128,5 +135,59 @@ inline Integer Start_Gpt9000_Auto_Sets(Tuikai_Link_Host& h) { return Start_Auto_
 inline Integer Run_Srx_Auto_Sets(Tuikai_Link_Host& h) { return Run_Auto_Sets(h, Srx_Auto_Record); }
 inline Integer Run_Leica_Auto_Sets(Tuikai_Link_Host& h) { return Run_Auto_Sets(h, Leica_Auto_Record); }
 inline Integer Run_Gpt9000_Auto_Sets(Tuikai_Link_Host& h) { return Run_Auto_Sets(h, Gpt9000_Auto_Record); }
+inline Integer Sight_Srx_First_Half(Tuikai_Link_Host& h, Byte& d) { return Sight_First_Half(h, Srx_Auto_Record, d); }
+inline Integer Sight_Leica_First_Half(Tuikai_Link_Host& h, Byte& d) { return Sight_First_Half(h, Leica_Auto_Record, d); }
+inline Integer Sight_Gpt9000_First_Half(Tuikai_Link_Host& h, Byte& d) {
+  return Sight_First_Half(h, Gpt9000_Auto_Record, d);
+}
+inline Integer SRX_Auto_Tuikai(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Auto_Tuikai(h, Srx_Auto_Record, d, reverse, face, offset, preset);
+}
+inline Integer Lica_Auto_Tuikai(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Auto_Tuikai(h, Leica_Auto_Record, d, reverse, face, offset, preset);
+}
+inline Integer GPT9000AC_Auto_Tuikai(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset,
+                                     Integer preset) {
+  return Auto_Tuikai(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset);
+}
+// Run_<family>_Half_Set, also called Call_<family>_Auto.
+inline Integer Run_Srx_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Run_Half_Set(h, Srx_Auto_Record, d, reverse, face, offset, preset);
+}
+inline Integer Run_Leica_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset,
+                                  Integer preset) {
+  return Run_Half_Set(h, Leica_Auto_Record, d, reverse, face, offset, preset);
+}
+inline Integer Run_Gpt9000_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset,
+                                    Integer preset) {
+  return Run_Half_Set(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset);
+}
+inline constexpr auto Call_SRX_Auto = Run_Srx_Half_Set;
+inline constexpr auto Call_Lica_Auto = Run_Leica_Half_Set;
+inline constexpr auto Call_GPT9000AC_Auto = Run_Gpt9000_Half_Set;
+inline Integer Measure_Srx_Sight(Tuikai_Link_Host& h, Byte& d, Integer kind, Integer k) {
+  return Measure_Auto_Sight(h, Srx_Auto_Record, d, kind, k);
+}
+inline Integer Measure_Leica_Sight(Tuikai_Link_Host& h, Byte& d, Integer kind, Integer k) {
+  return Measure_Auto_Sight(h, Leica_Auto_Record, d, kind, k);
+}
+inline Integer Measure_Gpt9000_Sight(Tuikai_Link_Host& h, Byte& d, Integer kind, Integer k) {
+  return Measure_Auto_Sight(h, Gpt9000_Auto_Record, d, kind, k);
+}
+// One automatic sight with its distances, by family (the half-set's measuring step).
+inline bool Auto_Sokutei(Tuikai_Link_Host& h, const Tuikai_Auto_Record& f, Byte& d, Integer target, Byte face) {
+  return Tuikai_Auto_Sokutei(h, f.family, d, target, face, [&h, &f](Byte& dist, Integer kind, Integer k, Byte) {
+    return Measure_Auto_Sight(h, f, dist, kind, k);
+  });
+}
+inline bool SRX_Sokutei(Tuikai_Link_Host& h, Byte& d, Integer target, Byte face) {
+  return Auto_Sokutei(h, Srx_Auto_Record, d, target, face);
+}
+inline bool Lica_Sokutei(Tuikai_Link_Host& h, Byte& d, Integer target, Byte face) {
+  return Auto_Sokutei(h, Leica_Auto_Record, d, target, face);
+}
+inline bool GPT9000AC_Sokutei(Tuikai_Link_Host& h, Byte& d, Integer target, Byte face) {
+  return Auto_Sokutei(h, Gpt9000_Auto_Record, d, target, face);
+}
 
 }  // namespace brolvex

@@ -12,24 +12,40 @@
 namespace brolvex {
 namespace {
 
-// A Leica command, then its input read for `window_ms` until a "?" arrives.
+// A Leica command, then its own answer read for up to `window_ms`: "?" is
+// taken, an "@" line (a refusal such as "@W1285") is not. What was still
+// unread before the command is an earlier command's answer and is dropped
+// first, so that it is never taken for this one's.
 bool Send_And_Wait_Question(Tuikai_Link_Host& host, Byte code, const QString& value, int window_ms) {
   Wait_Ms(TsWaitMs);
-  Send_Leica_Gsi_Command(host, code, value);
   SerialPort& comm = host.Comm();
+  if (comm.PortOpen()) comm.Input();
+  Send_Leica_Gsi_Command(host, code, value);
   comm.Set_RThreshold(0);
   host.Timer1().Set_Enabled(false);
+  return Read_Leica_Answer(host, window_ms);
+}
+
+}  // namespace
+
+bool Read_Leica_Answer(Tuikai_Link_Host& host, int window_ms) {
+  SerialPort& comm = host.Comm();
   QByteArray answer;
   const std::int64_t start = Tick_Ms();
   while (Tick_Ms() - start < window_ms) {
     if (comm.PortOpen()) answer += comm.Input();
     if (answer.contains('?')) return true;
+    const qsizetype refusal = answer.indexOf('@');
+    if (refusal >= 0 && answer.indexOf('\r', refusal) > refusal) return false;
     Wait_Ms(10);
   }
   return false;
 }
 
-}  // namespace
+bool Lica_Send_Answered(Tuikai_Link_Host& host, Byte code) {
+  if (Leica_Gsi_Command_Text(host, code, QString()).isEmpty()) return true;
+  return Send_And_Wait_Question(host, code, QString(), 2000);
+}
 
 bool Is_Same_Target(const Tuikai_State& s, Integer target, Byte repeat) {
   const bool last = target == s.AutoSetNo && repeat == 0;

@@ -31,6 +31,12 @@ bool GPT9000AC_Aim(Tuikai_Link_Host& host, bool semi_automatic);
 // constant, 8000 ms otherwise).
 bool Lica_Prism_Send(Tuikai_Link_Host& host, const QString& value);
 bool Lica_Send_Wait(Tuikai_Link_Host& host, Byte code, const QString& value);
+// Reads a Leica command's answer for up to `window_ms`: true on "?", false
+// on an "@" refusal line or when nothing answered.
+bool Read_Leica_Answer(Tuikai_Link_Host& host, int window_ms);
+// A set-up command whose answer is read (up to 2 s) but not judged, so that
+// it is not left for the next command; a code that sends nothing is true.
+bool Lica_Send_Answered(Tuikai_Link_Host& host, Byte code);
 bool Lica_Prism_Set(Tuikai_Link_Host& host, const QString& value, Integer target, bool set_prism_constant);
 
 // A reading routine: (distance flag in and out, reading 1 or 2, target, face).

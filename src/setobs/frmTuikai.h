@@ -40,6 +40,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Tuikai_State& State() override { return st; }
   void Touroku_Kansoku() override;
   void Request_Tuikai_Measurement() override;
+  // The request of a sight without distance: the model's angle request.
+  void Request_Tuikai_Angles();
   // Stops a running measurement with the model's stop.
   void Stop_Tuikai_Measurement();
   void Enable_Measure_Buttons(bool on) override;
@@ -91,7 +93,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Init_Kansoku_Grid();
   void Load_Prizumu_List();
   void Disp_Tuikai_Caption(int mode);
-  void Show_Class_Regulation(int mode);
+  // Loads the class's tolerance data; mode 1 also shows the regulation.
+  void Disp_Seido_Info(int mode);
+  void Show_Class_Regulation(int mode) { Disp_Seido_Info(mode); }
   void Init_Instrument_Frame();
   void Read_Class_Choice();
   void Set_Class_Options();
@@ -111,11 +115,14 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   bool Open_Tuikai_Port();
   void Turn_To_Target();
   void Pick_Tuikai_Plan(Double x, Double y, int px, int py);
-  void Set_Tuikai_Pick();
+  // The picked point into the station or target box, with the provisional sight line.
+  void Put_Picked_Point_Tuikai();
+  void Set_Tuikai_Pick() { Put_Picked_Point_Tuikai(); }
   void Add_Sight_Line();
   void Draw_Plan_Tuikai(int redraw);
   // The station's lines to the targets sighted so far, on top of the plan.
-  void Draw_Targets_Tuikai();
+  void Draw_Sight_Lines();
+  void Draw_Targets_Tuikai() { Draw_Sight_Lines(); }
   void Zoom_Previous_Tuikai();
   void Zoom_All_Tuikai();
 

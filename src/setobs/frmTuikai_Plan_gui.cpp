@@ -44,7 +44,7 @@ void Tuikai_Plan::Zoom_All() {
   Set_Window(DataMinX, DataMinY, DataMaxX, DataMaxY);
 }
 
-void Tuikai_Plan::Zoom(int direction) {
+void Tuikai_Plan::Zoom_Step_Tuikai(int direction) {
   Plan_View& v = PlanView;
   Double hx = std::fabs(v.WinX2 - v.WinX1) / 2, hy = std::fabs(v.WinY2 - v.WinY1) / 2;
   const Double f = ZoomFactor > 0 ? ZoomFactor : 2;
@@ -61,7 +61,7 @@ void Tuikai_Plan::Zoom(int direction) {
   Set_Window(x - hx, y - hy, x + hx, y + hy);
 }
 
-void Tuikai_Plan::Pan(Double dx, Double dy) {
+void Tuikai_Plan::Pan_Plan_Tuikai(Double dx, Double dy) {
   const Plan_View& v = PlanView;
   const Double sy = Round_Decimals(dx / v.PixPerMeterX, 3), sx = Round_Decimals(dy / v.PixPerMeterY, 3);
   Set_Window(v.WinX1 - sx, v.WinY1 + sy, v.WinX2 - sx, v.WinY2 + sy);
@@ -118,7 +118,7 @@ void Tuikai_Plan::Apply_Gesture() {
   if (a < Pi / 2) Zoom_All();
   else if (a < Pi) Set_Window(DragX1, DragY1, DragX2, DragY2);
   else if (a < 3 * Pi / 2) Zoom_Previous();
-  else Zoom(2);
+  else Zoom_Step_Tuikai(2);
 }
 
 void Tuikai_Plan::Start_Gesture(QPoint at) {
@@ -162,7 +162,7 @@ void Tuikai_Plan::mouseMoveEvent(QMouseEvent* e) {
   const Qt::MouseButtons held = e->buttons();
   if (held == Qt::LeftButton && ZoomBoxState == 0 && drag_state_ > 0 && (dx > 5 || dy > 5)) {
     drag_state_ = 2;
-    Pan(down_.x() - at.x(), down_.y() - at.y());
+    Pan_Plan_Tuikai(down_.x() - at.x(), down_.y() - at.y());
     down_ = at;
     return;
   }

@@ -38,9 +38,9 @@ class Tuikai_Plan final : public QWidget {
   // The recorded range when it is in force, else the data extents.
   void Zoom_All();
   // One zoom step about the picture's centre: 1 in, else out.
-  void Zoom(int direction);
+  void Zoom_Step_Tuikai(int direction);
   // Moves the window by a pointer offset in pixels.
-  void Pan(Double dx, Double dy);
+  void Pan_Plan_Tuikai(Double dx, Double dy);
   // Zoom_Previous_Tuikai: back to the previous window (twice: where it was).
   void Zoom_Previous();
   // Apply_Gesture_Tuikai: acts on the gesture from (DragX1, DragY1) to

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Motor_Turn.h"
 #include "instruments/Ts_Cycle.h"
@@ -19,7 +20,7 @@ struct Gsi_Link : Link_Fixture {
     Open_Link();
   }
   void TearDown() override {
-    GsiAccessWord.clear();
+    GsiAccessWord = DefaultGsiAccessWord;
     Link_Fixture::TearDown();
   }
 };
@@ -28,13 +29,14 @@ TEST_F(Gsi_Link, CommandTexts) {
   struct { Byte code; const char* value; const char* text; } cases[] = {
       {6, "0000100", "PUT/21.004+00001000 "}, {26, "-30", "PUT/58.016-00000300 "}, {26, "2.5", "PUT/58.016+00000025 "},
       {12, "", "POSIT/S/10/10"}, {17, "123.4500", "POSIT/A/123.4500/"}, {13, "", "SET/158/0"}, {15, "", ""},
-      {41, "3", "SET/130/3"}, {5, "", ""}, {10, "", ""}, {99, "", ""},
+      {41, "3", "SET/130/3"}, {5, "", ""}, {99, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(Leica_Gsi_Command_Text(host, c.code, c.value), QByteArray(c.text));
   }
-  // The access word is a setting, empty unless given.
+  // The access word: eight capital letters built in, a setting may replace it.
+  EXPECT_TRUE(QRegularExpression("^[A-Z]{8}$").match(QString::fromLatin1(Leica_Gsi_Command_Text(host, 10, {}))).hasMatch());
   GsiAccessWord = "ABCDEFGH";
   EXPECT_EQ(Leica_Gsi_Command_Text(host, 10, {}), "ABCDEFGH");
   TsPendingCommand = 3;

@@ -46,6 +46,7 @@ TEST_F(Topcon_Motor_Link, CommandResultsByReply) {
     Integer result;
     QByteArray acked;               // what follows the frame(s) on the line
     int frames;
+    int naks = 0;                   // NAK answers before the reply
   } cases[] = {
       {"status ready", 9, {answer, "TMS0000\r\n"}, -1, TopconAckCrLf, 1},
       {"status busy", 9, {answer, "TMS0001\r\n"}, 2, TopconAckCrLf, 1},
@@ -57,6 +58,9 @@ TEST_F(Topcon_Motor_Link, CommandResultsByReply) {
       {"motion end missing", 12, {answer}, 0, "", 1},
       {"answer only", 0, {answer}, -1, "", 1},
       {"never answered", 0, {}, 0, "", 3},
+      // A NAK (a frame the instrument took with a bad check) is no answer: the frame goes again.
+      {"refused once, then done", 12, {answer, "TMS0000\r\n"}, -1, TopconAckCrLf, 2, 1},
+      {"refused every time", 0, {}, 0, "", 3, 3},
       {"no command", 2, {}, 0, "", 0},
       {"past the table", 29, {}, 0, "", 0},
   };
@@ -65,6 +69,7 @@ TEST_F(Topcon_Motor_Link, CommandResultsByReply) {
     SCOPED_TRACE(c.what);
     peer.Clear_Rules();
     const QByteArray frame = Topcon_Frame(Topcon_Motor_Text(c.code, 0, 0));
+    if (c.naks > 0) peer.On(frame, {QByteArray("\x15" "021\x03\r\n")}, c.naks);
     if (!c.reply.empty()) peer.On(frame, c.reply, 1);
     PrismConstantMm = 0;
     TsWaitState = 1;

@@ -85,6 +85,37 @@ TEST(SetNote, ObservationDifferenceIsTheSpreadOfSignedFaceDifferences) {
   EXPECT_EQ(note.DirBaikakuSa[2], 1);
 }
 
+TEST(SetNote, SpreadsOfTwoSetsWhateverTheSizeOfTheirValues) {
+  // Target B of a two-set station: 正 and 反 of set 1, then 反 and 正 of set 2
+  // (target A on 0, 180, 270 and 90). The 倍角 and 較差 of every set may lie
+  // beyond ±10000″; their spreads are taken between the sets' own values.
+  const struct {
+    const char* what;
+    const char *r1, *l1, *l2, *r2;
+    int kousa, baikaku;
+  } cases[] = {
+      {"small values", "45.0003", "225.0000", "315.0004", "135.0000", 7, 1},
+      {"faces either side of the 0°05′ lift: 倍角 near a circle", "0.0400", "180.0600", "270.0630", "90.0430", 0, 60},
+      {"較差 of +6°", "10.0000", "184.0000", "274.0000", "100.0010", 10, 10},
+      {"較差 of -6°", "4.0000", "190.0000", "280.0000", "94.0010", 10, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set_Note note;
+    ASSERT_TRUE(Calc_Data_Note_Lines(0, Station("2112002", {{"A", "r1001", "0.0000"},
+                                                            {"B", "r1002", c.r1},
+                                                            {"B", "l1002", c.l1},
+                                                            {"A", "l1001", "180.0000"},
+                                                            {"A", "l2001", "270.0000"},
+                                                            {"B", "l2002", c.l2},
+                                                            {"B", "r2002", c.r2},
+                                                            {"A", "r2001", "90.0000"}}),
+                                     note));
+    EXPECT_EQ(note.DirKousa[2], c.kousa);
+    EXPECT_EQ(note.DirBaikakuSa[2], c.baikaku);
+  }
+}
+
 TEST(SetNote, DistancesBetweenTheFaceMeansOfSetOne) {
   Set_Note note;
   ASSERT_TRUE(Calc_Data_Note_Lines(0, Station("1122001", {{"A", "r1001", "0.0000", "90.0000", "50.001", "50.003"},

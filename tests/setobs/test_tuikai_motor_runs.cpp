@@ -1,0 +1,380 @@
+// Automatic sets through the real dialog against a simulated motorised
+// instrument of each family on a pseudo-terminal. The simulator keeps the
+// instrument's face and circle, answers every command as the instrument
+// does (a GPT9000 frame with a wrong check is refused with NAK), logs every
+// command, and can refuse or ignore one command to show a fault.
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "../observation/test_support.h"
+#include "books/Books_Install_gui.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Leica_Gsi.h"
+#include "instruments/Link_State.h"
+#include "instruments/Topcon.h"
+#include "obsfiles/Obsfiles_Install.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+#include "setobs/Setobs_Install_gui.h"
+#include "setobs/frmTuikai.h"
+#include "support/Pty_Peer.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+enum class Family { Srx, Leica, Gpt9000 };
+
+// ddd.mmss as the digits the instruments send: `width` digits of value × 10^decimals.
+QByteArray Digits(Double dms, int decimals, int width) {
+  return QByteArray::number(qlonglong(std::llround(dms * std::pow(10.0, decimals)))).rightJustified(width, '0');
+}
+
+class Motor_Sim {
+ public:
+  Motor_Sim(Pty_Peer& peer, Family family) : peer_(peer), family_(family) {}
+
+  // Takes what the program sent since the last call and answers it; true
+  // when something was answered.
+  bool Poll() {
+    const QByteArray all = peer_.Received();
+    pending_ += all.mid(seen_);
+    seen_ = all.size();
+    bool answered = false;
+    for (;;) {
+      const qsizetype end = family_ == Family::Gpt9000 ? pending_.indexOf('\x03') : pending_.indexOf("\r\n");
+      if (end < 0) return answered;
+      QByteArray unit = pending_.left(end + 1);
+      pending_.remove(0, end + (family_ == Family::Gpt9000 ? 1 : 2));
+      if (family_ != Family::Gpt9000) unit.chop(1);
+      answered |= Answer(unit);
+    }
+  }
+
+  bool face_right = false;
+  Double h = 0, v = 90.1530;  // where the telescope points, ddd.mmss on face left
+  std::vector<QByteArray> commands;
+  // Returns true to leave the command unanswered, or fills its own answer.
+  std::function<bool(const QByteArray& command, std::vector<QByteArray>& answer)> fault;
+
+ private:
+  Double Zenith() const { return face_right ? 360 - v : v; }
+  Double Circle() const { return face_right ? std::fmod(h + 180, 360) : h; }
+  bool Answer(QByteArray unit) {
+    std::vector<QByteArray> answer;
+    if (family_ == Family::Gpt9000) {
+      while (unit.startsWith('\r') || unit.startsWith('\n')) unit.remove(0, 1);
+      if (unit.startsWith('\x06')) return false;  // the program's acknowledgement
+      commands.push_back(unit);
+      if (Check_Topcon_Bcc(unit) != -1) return Send({QByteArrayLiteral("\x15" "021\x03\r\n")});
+      unit.chop(4);  // the check and ETX
+    } else {
+      commands.push_back(unit);
+    }
+    if (fault && fault(unit, answer)) return false;
+    if (answer.empty()) answer = Normal_Answer(unit);
+    return Send(answer);
+  }
+  bool Send(std::vector<QByteArray> answer) {
+    if (answer.empty()) return false;
+    peer_.Send(std::move(answer));
+    return true;
+  }
+  // The reading the instrument would give now.
+  std::vector<QByteArray> Normal_Answer(const QByteArray& c) {
+    const QByteArray ack = "\x06";
+    switch (family_) {
+      case Family::Srx:
+        if (c.startsWith("*DHA")) {
+          Set_Circle(c.mid(4, 7).toDouble() / 10000);
+          return {ack, "OK\r\n"};
+        }
+        if (c.startsWith("*DHF")) {
+          face_right = !face_right;
+          return {ack, "OK\r\n"};
+        }
+        if (c.startsWith("*SJ")) return {ack, "OK\r\n"};
+        if (c.startsWith("/Dc ")) Set_Circle(c.mid(4).toDouble());
+        if (c == "\x11" || c == QByteArray(1, '\0'))
+          return {Digits(c == "\x11" ? 123.456 : 0, 3, 8) + " " + Digits(Zenith(), 4, 7) + " " + Digits(Circle(), 4, 7) +
+                  " 00\r\n"};
+        if (c == "c") return {};
+        return {ack};
+      case Family::Leica:
+        if (c == "CFACE") face_right = !face_right;
+        if (c.startsWith("POSIT/A/")) Set_Circle(c.mid(8).split('/')[0].toDouble());
+        if (c.startsWith("PUT/21.004+")) Set_Circle(c.mid(11, 7).toDouble() / 10000);
+        if (c.startsWith("GET/M/WI21/WI22")) {
+          QByteArray line = "21.324+" + Digits(Circle(), 5, 8) + " 22.324+" + Digits(Zenith(), 5, 8) + " ";
+          if (c.endsWith("WI31")) line += "31..00+00123456 ";
+          return {line + "\r\n"};
+        }
+        if (c == "c") return {};
+        return {"?\r\n"};
+      case Family::Gpt9000: {
+        const QByteArray ok = "\x06" "006\x03\r\n";
+        if (c.startsWith("TOV")) face_right = c == "TOV1" || c == "TOV5";
+        if (c.startsWith("TCA") || c.startsWith("TLA")) Set_Circle(c.mid(12, 7).toDouble() / 10000);
+        if (c.startsWith("J+")) Set_Circle(c.mid(2, 7).toDouble() / 10000);
+        if (c.startsWith("Z34")) distance_mode_ = true;
+        if (c.startsWith("Z10")) distance_mode_ = false;
+        if (c.startsWith("TOV") || c.startsWith("TCA") || c.startsWith("TLA") || c == "TMS")
+          return {ok, Topcon_Frame("TMS0000")};
+        if (c == "C") {
+          const QByteArray angles = Digits(Zenith(), 4, 7) + "+" + Digits(Circle(), 4, 7);
+          return {Topcon_Frame(distance_mode_ ? "?+00123456m" + angles + "d" : angles)};
+        }
+        return {ok};
+      }
+    }
+    return {};
+  }
+  // A circle reading set or turned to: the face-left direction it means.
+  void Set_Circle(Double dms) { h = face_right ? std::fmod(dms + 180, 360) : dms; }
+
+  Pty_Peer& peer_;
+  Family family_;
+  QByteArray pending_;
+  qsizetype seen_ = 0;
+  bool distance_mode_ = false;
+};
+
+class Motor_Runs : public Screen_Test {
+ protected:
+  void SetUp() override {
+    Screen_Test::SetUp();
+    if (!peer_.Is_Open()) GTEST_SKIP() << peer_.Error().toStdString();
+    Uninstall_All_Services();
+    Install_Obsfiles_Services();
+    Install_Books_Services();
+    Install_Setobs_Services();
+    GenbaFolder = AppFolder + "site/";
+    QDir().mkpath(GenbaFolder);
+    QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/T_KS.txt"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    Write("txt/T_KS.txt", table.readAll());
+    SerialPort::Set_Device_Path(9, peer_.Slave_Path());
+    TsCommPort = 9;
+    TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
+    TsWaitMs = 0, TsChecksumOn = 0, TsTimeoutIndex = 0, TurnWaitSeconds = 0;
+    LeicaIsTps1100 = 1;
+    TuikaiMeasureButton = 0, TuikaiAutoCircle = 1, TuikaiMemoInput = 0, TuikaiNoBsDistance = 0;
+    TsName = "SET", InstrumentNumber = "77", ObsObserver = "OBS";
+    ObsTemperature = "15", ObsPressure = "1013", ObsPpm = "0";
+    WorkMode = ModeTuikai;
+    messages_.default_answer = AnsYes;  // go on after set 1
+  }
+  void TearDown() override {
+    Set_Clock_Service(nullptr);
+    if (f_) {
+      if (f_->Comm().PortOpen()) f_->Comm().Set_PortOpen(false);
+      f_.reset();
+    }
+    SerialPort::Set_Device_Path(9, QString());
+    InstrumentOnline = 0;
+    TsModel = 0, LeicaIsTps1100 = 0;
+    CommRxBuffer.clear();
+    Uninstall_All_Services();
+    GenbaFolder.clear();
+    Screen_Test::TearDown();
+  }
+  static int Model(Family family) { return family == Family::Srx ? 25 : family == Family::Leica ? 6 : 16; }
+  // The dialog on the observation page of a 全自動対回 station of ２級基準点
+  // with a grade-2 instrument (3 sets), the instrument simulated.
+  frmTuikai& Open(Family family) {
+    TsModel = Byte(Model(family));
+    sim_ = std::make_unique<Motor_Sim>(peer_, family);
+    f_ = std::make_unique<frmTuikai>();
+    frmTuikai& f = *f_;
+    // The waits run on a test clock that moves on once the instrument has
+    // answered what it was sent.
+    clock_.on_idle = [this] {
+      if (sim_->Poll()) peer_.Wait_Idle(2000);
+      if (f_->Comm().PortOpen()) f_->Comm().Wait_For_Input(2);
+      // A wait the instrument leaves unanswered goes by in large steps,
+      // until the program sends again.
+      if (silent_since_ >= 0 && peer_.Received().size() > silent_since_) silent_since_ = -1;
+      if (silent_since_ >= 0) clock_.Advance(1000);
+    };
+    Set_Clock_Service(&clock_);
+    f.Form_Load();
+    f.show();
+    f.Form_Activate();
+    f.findChild<QRadioButton*>("Option4_5")->setChecked(true);  // 基準点測量
+    f.findChild<QRadioButton*>("Option3_0")->setChecked(true);  // 全自動対回
+    f.cmdOK1_Click();
+    widget::Set_Text(f.findChild<QWidget*>("TxtRosen"), "A1");
+    f.CmdOK3_Click();
+    f.findChild<QRadioButton*>("Option1_1")->click();  // ２級基準点
+    f.findChild<QRadioButton*>("Option2_1")->setChecked(true);  // grade 2: 3 sets
+    f.cmdOK_Click();
+    f.cmdOK4_Click();
+    EXPECT_TRUE(widget::Visible(f.findChild<QWidget*>("Frame1")));
+    widget::Set_Text(f.findChild<QWidget*>("txtKikai"), "S1");
+    return f;
+  }
+  // The observer's face-left sights of set 1 on four targets.
+  void First_Half(frmTuikai& f) {
+    const Double directions[] = {0.0100, 45.1020, 90.2030, 180.3040};
+    for (int k = 0; k < 4; ++k) {
+      sim_->h = directions[k];  // the observer points the telescope
+      widget::Set_Text(f.findChild<QWidget*>("txtTen"), QStringLiteral("T%1").arg(k + 1));
+      f.CmdTourokuTs_Click();
+    }
+    ASSERT_EQ(f.State().DirectionCount, 4) << messages_.Texts().join(" / ").toStdString();
+  }
+  void Close() {
+    f_->CmdCancel5_Click();
+    f_.reset();
+    peer_.Clear_Received();
+    messages_.boxes.clear();
+  }
+  int Sights(frmTuikai& f) const { return f.findChild<Flex_Grid*>("Grid1")->Rows() - 2; }
+  int Count(const char* command) const {
+    return int(std::count_if(sim_->commands.begin(), sim_->commands.end(),
+                             [&](const QByteArray& c) { return c.startsWith(command); }));
+  }
+
+  Pty_Peer peer_;
+  Manual_Clock clock_{50};
+  std::unique_ptr<Motor_Sim> sim_;
+  std::unique_ptr<frmTuikai> f_;
+  // The received bytes when the instrument went silent (-1: it answers).
+  qsizetype silent_since_ = -1;
+};
+
+// A full run of 3 sets on 4 targets: every half-set visited, the station
+// result shown, the instrument back on face left, and the commands the
+// family sends (the observer's half-set, then the run) as the sequence of
+// the automatic sets gives them. The TPS1100 starts with its access word on
+// a line of its own; the SRX run hands half-set 1R the state of 測距なし, so
+// auto-pointing goes on before a face-right sight of set 1 only once the
+// measurement has set the distance flag (targets 3, 2, 1), besides once for
+// the run's collimation mode.
+TEST_F(Motor_Runs, ThreeSetsOfFourTargetsOnEachFamily) {
+  const struct {
+    Family family;
+    size_t first_half, run;
+    int auto_pointing_on;  // SRX "*/PA 1," in the run
+  } cases[] = {
+      // 2 of the TPS1100's first half come from opening the link.
+      {Family::Srx, 15, 70, 4},
+      {Family::Leica, 22, 70, 0},
+      {Family::Gpt9000, 23, 133, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Model(c.family));
+    frmTuikai& f = Open(c.family);
+    First_Half(f);
+    const size_t first_half = sim_->commands.size();
+    if (c.family == Family::Leica) {
+      const auto word = std::find_if(sim_->commands.begin(), sim_->commands.end(), [](const QByteArray& cmd) {
+        return QRegularExpression("^[A-Z]{8}$").match(QString::fromLatin1(cmd)).hasMatch();
+      });
+      ASSERT_NE(word, sim_->commands.end()) << "no access word";
+      EXPECT_EQ(*(word + 1), "SET/178/0");  // the start's ATR off follows it
+    }
+    f.cmdTuikai_Click();
+    EXPECT_TRUE(widget::Visible(f.findChild<QWidget*>("Frame14"))) << messages_.Texts().join(" / ").toStdString();
+    EXPECT_TRUE(messages_.Texts().contains("対回観測が終了しました。"));
+    EXPECT_EQ(Sights(f), 24);
+    EXPECT_FALSE(sim_->face_right);
+    EXPECT_EQ(first_half, c.first_half);
+    EXPECT_EQ(sim_->commands.size() - first_half, c.run);
+    if (c.family == Family::Srx) {
+      EXPECT_EQ(std::count_if(sim_->commands.begin() + first_half, sim_->commands.end(),
+                              [](const QByteArray& cmd) { return cmd.startsWith("*/PA 1,"); }),
+                c.auto_pointing_on);
+    }
+    Close();
+  }
+}
+
+// A face change the instrument refuses stops the run there: "反転失敗。",
+// nothing recorded on the wrong face, no further face change. The TPS1100
+// answers its ATR switch with "?" just before: that answer is not the face
+// change's.
+TEST_F(Motor_Runs, RefusedFaceChangeStopsTheRunOnTheFaceItIsOn) {
+  const struct {
+    Family family;
+    const char* face_command;
+    std::vector<QByteArray> refusal;
+  } cases[] = {
+      {Family::Srx, "*DHF", {"\x05"}},
+      {Family::Leica, "CFACE", {"@W1285\r\n"}},
+      {Family::Gpt9000, "TOV", {"\x06" "006\x03\r\n", Topcon_Frame("TMS0003")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Model(c.family));
+    frmTuikai& f = Open(c.family);
+    First_Half(f);
+    const QByteArray face_command = c.face_command;
+    const std::vector<QByteArray> refusal = c.refusal;
+    sim_->fault = [face_command, refusal](const QByteArray& cmd, std::vector<QByteArray>& answer) {
+      if (cmd.startsWith(face_command)) answer = refusal;
+      return false;
+    };
+    f.cmdTuikai_Click();
+    EXPECT_TRUE(messages_.Texts().contains("反転失敗。")) << messages_.Texts().join(" / ").toStdString();
+    EXPECT_EQ(Sights(f), 4);
+    EXPECT_FALSE(sim_->face_right);
+    EXPECT_EQ(Count(c.face_command), 1);
+    EXPECT_TRUE(widget::Visible(f.findChild<QWidget*>("Frame5")));
+    Close();
+  }
+}
+
+// No reply to a sight of half-set 1R, and No to measuring again: the run
+// ends with the instrument turned back to face left. The GPT9000 takes the
+// stop "c" CR LF and the next frame as one frame with a wrong check and
+// answers NAK; the frame goes out again.
+TEST_F(Motor_Runs, TimeOutInFaceRightEndsOnFaceLeft) {
+  const struct {
+    Family family;
+    const char *turn, *request, *face_left;
+  } cases[] = {
+      {Family::Srx, "*DHA", "\x11", "*DHF"},
+      {Family::Leica, "POSIT/A/", "GET/M/", "CFACE"},
+      {Family::Gpt9000, "TLA", "C", "TOV0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Model(c.family));
+    messages_.default_answer = AnsNo;
+    frmTuikai& f = Open(c.family);
+    First_Half(f);
+    // Silent to the first measurement after the run's first turn.
+    bool turned = false, silent = false;
+    const QByteArray turn = c.turn, request = c.request;
+    sim_->fault = [&, turn, request](const QByteArray& cmd, std::vector<QByteArray>&) {
+      if (cmd.startsWith(turn)) turned = true;
+      if (turned && !silent && cmd.startsWith(request)) {
+        silent_since_ = peer_.Received().size();
+        return silent = true;
+      }
+      return false;
+    };
+    f.cmdTuikai_Click();
+    ASSERT_TRUE(silent);
+    const QStringList texts = messages_.Texts();
+    EXPECT_TRUE(texts.contains("タイムアウトエラー。")) << texts.join(" / ").toStdString();
+    EXPECT_TRUE(texts.contains("測定エラーです、再測しますか。"));
+    EXPECT_EQ(Sights(f), 4 + 1);  // target 4 of 1R was recorded
+    EXPECT_FALSE(sim_->face_right);
+    EXPECT_TRUE(widget::Visible(f.findChild<QWidget*>("Frame5")));
+    if (c.family == Family::Gpt9000) {
+      // The face change went out twice: behind the stop, refused, then on its own.
+      EXPECT_EQ(Count(c.face_left), 1);
+      EXPECT_EQ(Count("c\r\nTOV0"), 1);
+    }
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
