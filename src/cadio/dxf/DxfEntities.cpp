@@ -118,9 +118,23 @@ class Group_Reader {
   bool broken_ = false;
 };
 
+// The entity types the readers know, told once per entity read.
+enum class Kind : Byte { Other, Line, Arc, Circle, Text, Point, Polyline, Vertex, Seqend, LwPolyline, Insert, Block, Endblk };
+
+Kind Kind_Of(Bytes type) {
+  static const std::pair<Bytes, Kind> kinds[] = {
+      {"LINE", Kind::Line},         {"ARC", Kind::Arc},         {"CIRCLE", Kind::Circle},  {"TEXT", Kind::Text},
+      {"POINT", Kind::Point},       {"POLYLINE", Kind::Polyline}, {"VERTEX", Kind::Vertex}, {"SEQEND", Kind::Seqend},
+      {"LWPOLYLINE", Kind::LwPolyline}, {"INSERT", Kind::Insert}, {"BLOCK", Kind::Block},  {"ENDBLK", Kind::Endblk}};
+  for (const auto& [name, kind] : kinds)
+    if (type == name) return kind;
+  return Kind::Other;
+}
+
 // One entity: its type and groups up to the next group 0.
 struct Entity {
   Bytes type;
+  Kind kind = Kind::Other;
   std::vector<Group> groups;
   Double Get(int code, Double fallback = 0) const {
     for (const Group& g : groups)
@@ -137,7 +151,7 @@ struct Entity {
       if (g.code == code) return true;
     return false;
   }
-  bool Is(Bytes name) const { return type == name; }
+  bool Is(Kind k) const { return kind == k; }
 };
 
 // The entities of one stretch of the file (a section or a block), each
@@ -163,6 +177,7 @@ class Entity_Reader {
       return false;
     }
     e.type = pending_.value;
+    e.kind = Kind_Of(e.type);
     e.groups.clear();
     for (;;) {
       if (!g_.Next(pending_)) return Stop(false);
@@ -324,7 +339,7 @@ class Reader {
     Block* block = nullptr;
     bool in_block = false;
     while (section.Next(e)) {
-      if (e.Is("BLOCK")) {
+      if (e.Is(Kind::Block)) {
         Block b;
         b.name = e.Text(2);
         b.flag = Whole(e.Get(70), 0);
@@ -337,7 +352,7 @@ class Reader {
         in_block = true;
         continue;
       }
-      if (e.Is("ENDBLK")) {
+      if (e.Is(Kind::Endblk)) {
         in_block = false;
         continue;
       }
@@ -403,14 +418,14 @@ class Reader {
   // given at the first entity that is none (its SEQEND taken with it).
   void Feed(const Entity& e, const Frame& f, Carry& c) {
     if (c.polyline) {
-      if (e.Is("VERTEX")) {
+      if (e.Is(Kind::Vertex)) {
         if (e.Has(20)) c.vertices.emplace_back(e.Get(10), e.Get(20));
         return;
       }
       End(f, c);
-      if (e.Is("SEQEND")) return;
+      if (e.Is(Kind::Seqend)) return;
     }
-    if (e.Is("POLYLINE")) {
+    if (e.Is(Kind::Polyline)) {
       Take_Attributes(e, c, true);
       c.polyline = true;
       c.closed = (Whole(e.Get(70), 0) & 1) != 0;
@@ -490,16 +505,16 @@ class Reader {
   }
 
   void Emit(const Entity& e, const Frame& f, Carry& c) {
-    if (e.Is("LINE")) {
+    if (e.Is(Kind::Line)) {
       Take_Attributes(e, c, false);
       if (e.Has(10) && e.Has(20) && e.Has(11) && e.Has(21))
         Segment(Dxf_Source::Line, e.Get(10), e.Get(20), e.Get(11), e.Get(21), f, c);
-    } else if (e.Is("ARC") || e.Is("CIRCLE")) {
+    } else if (e.Is(Kind::Arc) || e.Is(Kind::Circle)) {
       Take_Attributes(e, c, true);
-      const bool arc = e.Is("ARC");
+      const bool arc = e.Is(Kind::Arc);
       if (!o_.arcs || !(e.Has(20) || (arc && e.Has(51)))) return;
       Circle_Or_Arc(e, arc, f, c);
-    } else if (e.Is("TEXT")) {
+    } else if (e.Is(Kind::Text)) {
       Take_Attributes(e, c, true);
       if (!e.Has(20)) return;
       Dxf_Element out = At_Point(e, f, Dxf_Source::Text);
@@ -508,10 +523,10 @@ class Reader {
       const Bytes t = e.Text(1);
       out.text = From_Cp932(QByteArray(t.data(), qsizetype(t.size()))).trimmed();
       Push(std::move(out), c);
-    } else if (e.Is("POINT")) {
+    } else if (e.Is(Kind::Point)) {
       Take_Attributes(e, c, false);
       if (e.Has(20)) Push(At_Point(e, f, Dxf_Source::Point), c);
-    } else if (e.Is("LWPOLYLINE")) {
+    } else if (e.Is(Kind::LwPolyline)) {
       // Where they are not read they are skipped like any unknown entity.
       if (!o_.lwpolylines && !c.in_block) return;
       Take_Attributes(e, c, true);
@@ -526,7 +541,7 @@ class Reader {
       if ((Whole(e.Get(70), 0) & 1) != 0 && v.size() > 2) v.push_back(v.front());
       for (std::size_t i = 0; i + 1 < v.size(); ++i)
         Segment(Dxf_Source::LwPolyline, v[i].first, v[i].second, v[i + 1].first, v[i + 1].second, f, c);
-    } else if (e.Is("INSERT")) {
+    } else if (e.Is(Kind::Insert)) {
       Take_Attributes(e, c, false);
       if (!o_.blocks || f.depth >= MaxInsertDepth) return;
       const auto it = index_.find(e.Text(2));

@@ -1,6 +1,7 @@
 #include "cadio/dxf/DxfImport.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "cadio/dxf/DxfBackground.h"
@@ -178,6 +179,14 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
   o.block_colour = 7;
   o.lwpolylines = true;
   o.arcs = DxfEntitySwitches[2] == 1;
+  // The background's lists are given room once for what the file can hold
+  // (a segment takes some 30 bytes at the least), not grown in steps; the
+  // room is only reserved, not filled.
+  if (DxfImportToBackground == 1) {
+    const std::size_t most = std::size_t(MaxDxfBackgroundVertices) + 2, size = std::size_t(bytes.size());
+    DxfVertices.reserve(std::min(most, DxfVertices.size() + size / 15));
+    DxfLines.reserve(std::min(most, DxfLines.size() + size / 30));
+  }
   // Each element goes to its adder as it is read.
   const Dxf_Read_Result r = Read_Dxf_Entities(bytes, o, [&](const Dxf_Element& e) {
     if (e.Is_Segment()) {
