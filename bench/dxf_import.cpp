@@ -1,18 +1,16 @@
 // DXF reading at size: a drawing of 200,000 entities (LINEs with every tenth
 // a CIRCLE) and one of 1,000,000 LINEs, each imported into the site's
 // background beside the baseline of reading the same bytes as text and
-// splitting them into lines; the growth of the peak memory of the
-// million-line import, run once more in a child process of its own (the
-// background it fills holds 2,000,000 vertices, 32 MB, and 1,000,000
-// polyline records, 24 MB); and the background's redraw at 50,000 polylines
-// of 10 vertices. The ratios to the baselines are printed at the end.
+// splitting them into lines; the growth of the process's peak memory during
+// the million-line import, run first (the background it fills holds
+// 2,000,000 vertices, 32 MB, and 1,000,000 polyline records, 24 MB); and the
+// background's redraw at 50,000 polylines of 10 vertices. The ratios to the
+// baselines are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Ratio_Report.h"
 #include "cadio/dxf/DxfBackground.h"
@@ -78,36 +76,30 @@ double Peak_Mb() {
   return 0;
 }
 
-// The growth of the peak memory of one import, run in a child process of its
-// own whose peak starts again at what it holds (a fork inherits the parent's
-// peak), so that no earlier run's peak hides it; -1 when it could not be run.
-double Import_Peak_Growth_Mb(const QByteArray& bytes) {
-  int fd[2];
-  if (pipe(fd) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    double growth = -1;
-    if (reset.open(QIODevice::WriteOnly) && reset.write("5") == 1) {
-      reset.close();
-      const double before = Peak_Mb();
-      Import(bytes);
-      growth = Peak_Mb() - before;
-    }
-    _exit(write(fd[1], &growth, sizeof growth) == sizeof growth ? 0 : 1);
-  }
-  close(fd[1]);
-  double growth = -1;
-  if (pid > 0) {
-    if (read(fd[0], &growth, sizeof growth) != sizeof growth) growth = -1;
-    waitpid(pid, nullptr, 0);
-  }
-  close(fd[0]);
-  return growth;
+// The background's lists given back whole, so that the next run starts as fresh as its baseline.
+void Release_Background() {
+  DxfLines = std::vector<DxfLineRec>(2);
+  DxfVertices = std::vector<DxfXYRec>(2);
+  DxfPoints = std::vector<DxfXYRec>(2);
+  Clear_Dxf_Background();
 }
 
-// Each pair in a fresh state: the baseline, then the import.
+// First, while the process's peak is that of the million-line bytes alone.
+void BM_Import_Million_Lines(benchmark::State& state) {
+  const QByteArray& bytes = Million_Dxf();
+  const double before = Peak_Mb();
+  for (auto _ : state) Import(bytes);
+  state.counters["peak_growth_MB"] = Peak_Mb() - before;
+  state.counters["file_MB"] = bytes.size() / 1048576.0;
+  Release_Background();
+}
+BENCHMARK(BM_Import_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Baseline_Split_Million_Lines(benchmark::State& state) {
+  for (auto _ : state) Split(Million_Dxf());
+}
+BENCHMARK(BM_Baseline_Split_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_Baseline_Split_Lines(benchmark::State& state) {
   for (auto _ : state) Split(Big_Dxf());
 }
@@ -115,23 +107,9 @@ BENCHMARK(BM_Baseline_Split_Lines)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 void BM_Import_Dxf_Background(benchmark::State& state) {
   for (auto _ : state) Import(Big_Dxf());
-  Clear_Dxf_Background();
+  Release_Background();
 }
 BENCHMARK(BM_Import_Dxf_Background)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_Baseline_Split_Million_Lines(benchmark::State& state) {
-  for (auto _ : state) Split(Million_Dxf());
-}
-BENCHMARK(BM_Baseline_Split_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_Import_Million_Lines(benchmark::State& state) {
-  const QByteArray& bytes = Million_Dxf();
-  state.counters["peak_growth_MB"] = Import_Peak_Growth_Mb(bytes);
-  state.counters["file_MB"] = bytes.size() / 1048576.0;
-  for (auto _ : state) Import(bytes);
-  Clear_Dxf_Background();
-}
-BENCHMARK(BM_Import_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Draw_Dxf_Background(benchmark::State& state) {
   Clear_Dxf_Background();

@@ -19,6 +19,9 @@ using Bytes = std::string_view;
 struct Group {
   int code = 0;
   Bytes value;
+  // The value as a number, once read for a block that may be placed many times.
+  bool parsed = false;
+  Double number = 0;
 };
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -138,7 +141,7 @@ struct Entity {
   std::vector<Group> groups;
   Double Get(int code, Double fallback = 0) const {
     for (const Group& g : groups)
-      if (g.code == code) return Number(g.value);
+      if (g.code == code) return g.parsed ? g.number : Number(g.value);
     return fallback;
   }
   Bytes Text(int code) const {
@@ -356,7 +359,12 @@ class Reader {
         in_block = false;
         continue;
       }
-      if (in_block && block) block->entities.push_back(e);
+      if (!in_block || !block) continue;
+      for (Group& g : e.groups) {
+        g.number = Number(g.value);
+        g.parsed = true;
+      }
+      block->entities.push_back(e);
     }
     return section.Closed();
   }

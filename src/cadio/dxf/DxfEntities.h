@@ -88,10 +88,10 @@ struct Dxf_Read_Result {
 inline constexpr qsizetype MaxDxfBytes = qsizetype(256) << 20;
 // The work of placing blocks one read may do: every entity visited inside a
 // placed block and every element a block gives counts one. A drawing whose
-// inserts place a quarter of a million lines and arcs (ten thousand symbols
-// of 25) stays within it, while a few blocks inserting each other can ask
-// for a hundred million.
-inline constexpr std::size_t MaxDxfInsertWork = std::size_t(1) << 20;
+// inserts place 200,000 lines and arcs (ten thousand symbols of 20) stays
+// within it, while a few blocks inserting each other can ask for a hundred
+// million.
+inline constexpr std::size_t MaxDxfInsertWork = std::size_t(1) << 19;
 
 // Every element in the file's order to `take`.
 Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
