@@ -369,7 +369,7 @@ class Reader {
     return section.Closed();
   }
 
-  // Counts one unit of the work of placing blocks; true once it is spent.
+  // True once the work of placing blocks is spent.
   bool Spent() const { return work_ >= MaxDxfInsertWork; }
 
   void Push(Dxf_Element e, const Carry& c) {
