@@ -1,13 +1,18 @@
 // DXF reading at size: a drawing of 200,000 entities (LINEs with every tenth
-// a CIRCLE) imported into the site's background, beside the baseline of only
-// splitting the same bytes into lines; and the background's redraw at 50,000
-// polylines of 10 vertices. main prints the import's ratio to the baseline.
+// a CIRCLE) and one of 1,000,000 LINEs, each imported into the site's
+// background beside the baseline of reading the same bytes as text and
+// splitting them into lines; the growth of the process's peak memory during
+// the million-line import, run first (the background it fills holds
+// 2,000,000 vertices, 32 MB, and 1,000,000 polyline records, 24 MB); and the
+// background's redraw at 50,000 polylines of 10 vertices. The ratios to the
+// baselines are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "Ratio_Report.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfImport.h"
 #include "core/Settings.h"
@@ -19,49 +24,90 @@ using namespace brolvex;
 
 namespace {
 
-constexpr int Entities = 200000;
 constexpr Integer Switches[6] = {0, 1, 1, 0, 1, 1};
 
-const QByteArray& Big_Dxf() {
-  static const QByteArray bytes = [] {
-    QByteArray b = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-    b.reserve(Entities * 120);
-    for (int i = 0; i < Entities; ++i) {
-      const double x = (i % 1000) * 1.25, y = (i / 1000) * 2.5;
-      if (i % 10 == 9) {
-        b += "  0\r\nCIRCLE\r\n  8\r\n0\r\n 62\r\n3\r\n 10\r\n" + QByteArray::number(x, 'f', 6) + "\r\n 20\r\n" +
-             QByteArray::number(y, 'f', 6) + "\r\n 40\r\n0.500000\r\n";
-      } else {
-        b += "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n1\r\n 10\r\n" + QByteArray::number(x, 'f', 6) + "\r\n 20\r\n" +
-             QByteArray::number(y, 'f', 6) + "\r\n 11\r\n" + QByteArray::number(x + 1, 'f', 6) + "\r\n 21\r\n" +
-             QByteArray::number(y + 0.5, 'f', 6) + "\r\n";
-      }
+// `count` entities, every tenth a CIRCLE when `circles`.
+QByteArray Make_Dxf(int count, bool circles) {
+  QByteArray b = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  b.reserve(qsizetype(count) * 120);
+  for (int i = 0; i < count; ++i) {
+    const double x = (i % 1000) * 1.25, y = (i / 1000) * 2.5;
+    if (circles && i % 10 == 9) {
+      b += "  0\r\nCIRCLE\r\n  8\r\n0\r\n 62\r\n3\r\n 10\r\n" + QByteArray::number(x, 'f', 6) + "\r\n 20\r\n" +
+           QByteArray::number(y, 'f', 6) + "\r\n 40\r\n0.500000\r\n";
+    } else {
+      b += "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n1\r\n 10\r\n" + QByteArray::number(x, 'f', 6) + "\r\n 20\r\n" +
+           QByteArray::number(y, 'f', 6) + "\r\n 11\r\n" + QByteArray::number(x + 1, 'f', 6) + "\r\n 21\r\n" +
+           QByteArray::number(y + 0.5, 'f', 6) + "\r\n";
     }
-    b += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    return b;
-  }();
+  }
+  b += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  return b;
+}
+
+const QByteArray& Big_Dxf() {
+  static const QByteArray bytes = Make_Dxf(200000, true);
   return bytes;
 }
 
-void Baseline() {
-  const QStringList lines = Split_Lines(From_Cp932(Big_Dxf()));
+const QByteArray& Million_Dxf() {
+  static const QByteArray bytes = Make_Dxf(1000000, false);
+  return bytes;
+}
+
+void Split(const QByteArray& bytes) {
+  const QStringList lines = Split_Lines(From_Cp932(bytes));
   benchmark::DoNotOptimize(lines.size());
 }
 
-void Import() {
+void Import(const QByteArray& bytes) {
   Clear_Dxf_Background();
   DxfUnitFactor = 1;
   DxfImportToBackground = 1;
-  benchmark::DoNotOptimize(Import_Dxf_Bytes(Big_Dxf(), 4, Switches, 1).lost);
+  benchmark::DoNotOptimize(Import_Dxf_Bytes(bytes, 4, Switches, 1).lost);
 }
 
+// The process's peak resident memory so far (VmHWM).
+double Peak_Mb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  return 0;
+}
+
+// The background's lists given back whole, so that the next run starts as fresh as its baseline.
+void Release_Background() {
+  DxfLines = std::vector<DxfLineRec>(2);
+  DxfVertices = std::vector<DxfXYRec>(2);
+  DxfPoints = std::vector<DxfXYRec>(2);
+  Clear_Dxf_Background();
+}
+
+// First, while the process's peak is that of the million-line bytes alone.
+void BM_Import_Million_Lines(benchmark::State& state) {
+  const QByteArray& bytes = Million_Dxf();
+  const double before = Peak_Mb();
+  for (auto _ : state) Import(bytes);
+  state.counters["peak_growth_MB"] = Peak_Mb() - before;
+  state.counters["file_MB"] = bytes.size() / 1048576.0;
+  Release_Background();
+}
+BENCHMARK(BM_Import_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Baseline_Split_Million_Lines(benchmark::State& state) {
+  for (auto _ : state) Split(Million_Dxf());
+}
+BENCHMARK(BM_Baseline_Split_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_Baseline_Split_Lines(benchmark::State& state) {
-  for (auto _ : state) Baseline();
+  for (auto _ : state) Split(Big_Dxf());
 }
 BENCHMARK(BM_Baseline_Split_Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Import_Dxf_Background(benchmark::State& state) {
-  for (auto _ : state) Import();
+  for (auto _ : state) Import(Big_Dxf());
+  Release_Background();
 }
 BENCHMARK(BM_Import_Dxf_Background)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -87,23 +133,12 @@ void BM_Draw_Dxf_Background(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw_Dxf_Background)->Unit(benchmark::kMillisecond);
 
-double Seconds(void (*run)()) {
-  QElapsedTimer t;
-  t.start();
-  run();
-  return t.nsecsElapsed() / 1e9;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const double base = Seconds(Baseline), import = Seconds(Import);
-  std::printf("DXF import of %d entities: %.3f s, %.1f times the bare line split (%.3f s)\n", Entities, import,
-              import / base, base);
-  return 0;
+  return bench::Run_With_Ratios(argc, argv,
+                                {{"BM_Import_Dxf_Background/iterations:3", "BM_Baseline_Split_Lines/iterations:3"},
+                                 {"BM_Import_Million_Lines/iterations:1", "BM_Baseline_Split_Million_Lines/iterations:1"}});
 }

@@ -1,6 +1,8 @@
 // The DXF readers: any bytes as a drawing for the parts dialog's reader and
 // for the import into the background and into line data, blocks and inserts
-// included; and any bytes as the three background site files.
+// included; and any bytes as the three background site files. The seeds in
+// regressions/dxf are blocks that insert each other (a chain eight deep, ten
+// inserts each, and a wide fan): each must stay far inside the time-out.
 #include <QImage>
 
 #include "Fuzz_Support.h"
@@ -27,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = fuzz::Bytes(data, size);
   QImage preview(120, 90, QImage::Format_RGB32);
   Preview_Scale scale;
-  (void)Read_Dxf_Part_Bytes(bytes, &preview, scale);
+  QString note;
+  (void)Read_Dxf_Part_Bytes(bytes, &preview, scale, &note);
   Clear_Plot_List();
 
   // The import, fitted, into the background and into line data.
@@ -46,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DxfImportToBackground = 0;
   DxfPointsAsSurveyPoints = 1;
   CurPointName = QStringLiteral("1");
-  (void)Import_Dxf_Bytes(bytes, 1, switches, 1);
+  (void)Dxf_Import_Message(Import_Dxf_Bytes(bytes, 1, switches, 1));
 
   // The same bytes cut in three as the background's files.
   const qsizetype a = qsizetype(size / 3), b = qsizetype(2 * size / 3);

@@ -20,14 +20,21 @@ Double Preview_Picture::Length(Double d) const { return scale_.pixels ? d : d / 
 void Preview_Picture::Set_Style(Integer line_type) {
   static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                             Qt::DashDotDotLine};
-  style_ = line_type >= 0 && line_type <= 4 ? styles[line_type] : Qt::SolidLine;
+  const Qt::PenStyle style = line_type >= 0 && line_type <= 4 ? styles[line_type] : Qt::SolidLine;
+  // A drawing sets both for every element: the pen is made again only when one changes.
+  if (style == style_ && pen_set_) return;
+  style_ = style;
   painter_.setPen(QPen(color_, 0, style_));
+  pen_set_ = true;
 }
 
 void Preview_Picture::Set_Color(Long bgr) {
   const auto c = static_cast<quint32>(bgr);
-  color_ = QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  const QColor color(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  if (color == color_ && pen_set_) return;
+  color_ = color;
   painter_.setPen(QPen(color_, 0, style_));
+  pen_set_ = true;
 }
 
 bool Preview_Picture::On_Canvas(QPointF p) { return std::fabs(p.x()) < FarPixels && std::fabs(p.y()) < FarPixels; }

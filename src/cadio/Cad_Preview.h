@@ -37,6 +37,7 @@ class Preview_Picture {
   Preview_Scale scale_;
   Qt::PenStyle style_ = Qt::SolidLine;
   QColor color_ = Qt::white;
+  bool pen_set_ = false;   // the painter holds the pen of color_ and style_
 };
 
 // The outline box of a text at the point (h, v) on the preview, in the pen's

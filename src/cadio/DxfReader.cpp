@@ -9,11 +9,19 @@
 
 #include "core/Genba.h"
 #include "core/Services.h"
+#include "platform/Messages.h"
 
 namespace brolvex {
 
 void Install_Cadio_Services() {
-  Services().Read_Dxf_File.Install(Read_Dxf_File);
+  // The parts dialog is told of a part read in part: a cut file, inserts
+  // left out, lines and arcs the plot list did not take.
+  Services().Read_Dxf_File.Install([](QImage* picture, const QString& path, Preview_Scale& scale) {
+    QString note;
+    const bool read = Read_Dxf_File(picture, path, scale, &note);
+    if (read && !note.isEmpty()) Show_Message(note);
+    return read;
+  });
   Services().Read_Houi_Jwk.Install(Read_Houi_Jwk);
   Services().Write_Dxf_File.Install([](const QString& path, int mode) { return Write_Dxf_File(path, mode); });
   Services().Draw_Dxf_Background.Install(Draw_Dxf_Background);

@@ -3,11 +3,13 @@
 // points, and our own writer's file read back.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "Program_Folder_Test.h"
 #include "cadio/dxf/DxfBackground.h"
+#include "cadio/dxf/DxfEntities.h"
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/dxf/DxfWriter.h"
 #include "core/Genba.h"
@@ -193,6 +195,58 @@ TEST_F(DxfImport, BinaryAndMissingFilesChangeNothing) {
   CancelFlag = 0;
   EXPECT_EQ(DxfLineCount, 1);
   EXPECT_EQ(DxfVertexCount, 2);
+}
+
+// A circle in a block that an insert scales 6 by 2 is drawn as its ellipse,
+// whose chords join one record; the block's placement (base point, scales,
+// rotation) is kept.
+TEST_F(DxfImport, AnUnevenlyScaledCircleIsDrawnAsItsEllipse) {
+  const QStringList blocks = {"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "O", "70", "0", "10", "1", "20", "1",
+                              "0", "CIRCLE", "10", "1", "20", "1", "40", "1", "0", "ENDBLK", "0", "ENDSEC"};
+  const QByteArray bytes = (blocks.join("\r\n") + "\r\n").toLatin1() +
+                           Dxf({"0", "INSERT", "2", "O", "10", "100", "20", "200", "41", "6", "42", "2"});
+  const Dxf_Import_Result r = Import_Dxf_Bytes(bytes, 4, Switches, 1);
+  EXPECT_EQ(r.status, Dxf_Import_Status::Done);
+  ASSERT_EQ(DxfLineCount, 1);
+  // 6 x 2 pi / 3 = 12.6: 13 chords
+  ASSERT_EQ(DxfVertexCount, 14);
+  Double widest = 0;
+  for (Long i = 1; i <= DxfVertexCount; ++i) {
+    const Double dy = DxfVertices[i].Y - 100, dx = DxfVertices[i].X - 200;   // east, north
+    EXPECT_NEAR(dy * dy / 36 + dx * dx / 4, 1, 1e-9) << i;
+    widest = std::max(widest, std::fabs(dx));
+  }
+  EXPECT_LE(widest, 2 + 1e-9);
+  EXPECT_NEAR(DxfVertices[1].Y, 106, 1e-9);
+  EXPECT_NEAR(DxfVertices[14].Y, 106, 1e-9);
+}
+
+// A file cut off inside an ARC: the ARC is left out, the LINE before it is
+// kept, and the user is told the file is cut.
+TEST_F(DxfImport, ACutOffEntityIsLeftOutAndTheCutIsTold) {
+  const QByteArray whole = Dxf(Line(0, 0, 1, 1) + Arc(0, 0, 4, 0, 90));
+  const QByteArray cut = whole.left(whole.indexOf("51"));
+  const Dxf_Import_Result r = Import_Dxf_Bytes(cut, 4, Switches, 1);
+  EXPECT_EQ(DxfLineCount, 1);
+  EXPECT_EQ(DxfVertexCount, 2);
+  EXPECT_EQ(r.status, Dxf_Import_Status::Cut);
+  EXPECT_EQ(Dxf_Import_Message(r), QStringLiteral("DXFファイルが途中で切れているため、途中までを読み込みました。"));
+  Clear_Dxf_Background();
+  const Dxf_Import_Result w = Import_Dxf_Bytes(whole, 4, Switches, 1);
+  EXPECT_EQ(w.status, Dxf_Import_Status::Done);
+  EXPECT_TRUE(Dxf_Import_Message(w).isEmpty());
+  EXPECT_EQ(DxfLineCount, 2);
+}
+
+// Eight blocks each inserting the next ten times: the import stops at the
+// work budget and says that inserts were left out.
+TEST_F(DxfImport, ABlockChainStopsAtTheBudgetAndSaysSo) {
+  QFile f(QStringLiteral(BROLVEX_FIXTURES "/cadio/insert_fan.dxf"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const Dxf_Import_Result r = Import_Dxf_Bytes(f.readAll(), 4, Switches, 1);
+  EXPECT_EQ(r.inserts_left_out, 1);
+  EXPECT_EQ(Dxf_Import_Message(r), QStringLiteral("ブロックの挿入が多すぎるため、1 個の挿入を省きました。"));
+  EXPECT_LE(DxfVertexCount, Long(MaxDxfInsertWork));
 }
 
 // The drawing dialog's DXF read back: every line and arc of the plot list

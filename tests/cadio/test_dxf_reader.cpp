@@ -38,9 +38,9 @@ QByteArray Fixture(const char* name) {
 }
 
 // The parts dialog's reader without a picture.
-bool Part(const QByteArray& bytes) {
+bool Part(const QByteArray& bytes, QString* note = nullptr) {
   Preview_Scale scale;
-  return Read_Dxf_Part_Bytes(bytes, nullptr, scale);
+  return Read_Dxf_Part_Bytes(bytes, nullptr, scale, note);
 }
 
 std::vector<Dxf_Element> Of(const std::vector<Dxf_Element>& all, Dxf_Source s, bool in_block) {
@@ -151,17 +151,117 @@ TEST(DxfEntities, AnglesAreWrappedAndTheFirstOfTwoSameNamedBlocksIsPlaced) {
   EXPECT_EQ(r.elements[1].y2, 1);
 }
 
-// Small files that ask for much: a block inserting itself ten times over, and
-// eight blocks each inserting the next ten times (ten million lines).
-TEST(DxfEntities, InsertsAreBoundedInDepthAndInWhatTheyGive) {
-  EXPECT_EQ(Read_Dxf_Entities(Fixture("self_insert.dxf"), {}).elements.size(), 1u);
-  Dxf_Read_Options o;
-  o.max_elements = 31999;
-  const auto fan = Read_Dxf_Entities(Fixture("insert_fan.dxf"), o);
-  EXPECT_TRUE(fan.capped);
-  ASSERT_EQ(fan.elements.size(), 31999u);
-  // the first ones, depth first: line 31,999 sits at 3 + 1 + 9 + 9 + 8 along x
-  EXPECT_NEAR(fan.elements.back().y2, 1 + 30, 1e-9);
+// Small files that ask for much: a block inserting itself ten times over,
+// eight blocks each inserting the next ten times (a hundred million lines),
+// and a flat fan of 5,000 inserts of a block of 1,000 lines. The work of
+// placing blocks (each entity visited in a placed block and each element it
+// gives counting one) stops at its budget, and the inserts left unplaced or
+// half placed are counted.
+TEST(DxfEntities, InsertsAreBoundedInDepthAndInTheirWork) {
+  EXPECT_EQ(Read_Dxf_Entities(Fixture("self_insert.dxf"), {}).given, 1u);
+  std::size_t given = 0;
+  const auto chain = Read_Dxf_Entities(Fixture("insert_fan.dxf"), {}, [&](const Dxf_Element&) { ++given; });
+  EXPECT_EQ(chain.given, given);
+  EXPECT_LE(given, MaxDxfInsertWork / 2);
+  EXPECT_GT(given, MaxDxfInsertWork / 4);   // the rest are the inserts inside the blocks
+  EXPECT_EQ(chain.inserts_left_out, 1);   // the file's one INSERT, half placed
+  EXPECT_FALSE(chain.cut);
+
+  QStringList lines, inserts;
+  for (int i = 0; i < 1000; ++i) lines << Line(i, 0, i, 1);
+  for (int i = 0; i < 5000; ++i) inserts << QStringList{"0", "INSERT", "2", "FAN", "10", QString::number(i), "20", "0"};
+  const QByteArray fan = Dxf(inserts + Line(0, 5, 1, 5),
+                             QStringList{"0", "BLOCK", "2", "FAN", "70", "0", "10", "0", "20", "0"} + lines +
+                                 QStringList{"0", "ENDBLK"});
+  given = 0;
+  std::size_t own = 0;
+  const auto flat = Read_Dxf_Entities(fan, {}, [&](const Dxf_Element& e) { e.in_block ? ++given : ++own; });
+  // An insert is 2,000 units: the whole ones, then the one the budget cuts.
+  const std::size_t whole = MaxDxfInsertWork / 2000;
+  EXPECT_EQ(flat.inserts_left_out, Long(5000 - whole));
+  EXPECT_EQ(given, MaxDxfInsertWork / 2);
+  EXPECT_EQ(own, 1u);   // the drawing's own line after the inserts is still read
+}
+
+// A circle or arc in a block keeps its shape where the insert scales evenly
+// (turned, mirrored) and becomes its ellipse's chords where it does not.
+TEST(DxfEntities, UnevenlyScaledArcsAreDrawnAsTheirEllipses) {
+  const QStringList block = QStringList{"0", "BLOCK", "2", "O", "70", "0", "10", "0", "20", "0"} +
+                            QStringList{"0", "ARC", "10", "0", "20", "0", "40", "1", "50", "0", "51", "90"} +
+                            QStringList{"0", "ENDBLK"};
+  const struct {
+    double sx, sy, rotation;
+    bool arc;            // an arc, or chords
+    double radius, start, end;
+  } cases[] = {
+      {2, 2, 90, true, 2, Pi / 2, Pi},
+      {-1, 1, 0, true, 1, Pi / 2, Pi},   // mirrored: the arc runs from 90 to 180 degrees
+      {-3, -3, 0, true, 3, Pi, 3 * Pi / 2},
+      {6, 2, 0, false, 0, 0, 0},
+      {6, 2, 30, false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sx << " x " << c.sy << " turned " << c.rotation);
+    const auto r = Read_Dxf_Entities(
+        Dxf({"0", "INSERT", "2", "O", "10", "100", "20", "50", "41", QString::number(c.sx), "42",
+             QString::number(c.sy), "50", QString::number(c.rotation)},
+            block),
+        {});
+    if (c.arc) {
+      ASSERT_EQ(r.elements.size(), 1u);
+      const Dxf_Element& a = r.elements[0];
+      EXPECT_TRUE(a.Is_Arc());
+      EXPECT_NEAR(a.radius, c.radius, 1e-9);
+      EXPECT_NEAR(a.start, c.start, 1e-9);
+      EXPECT_NEAR(a.end, c.end, 1e-9);
+      EXPECT_NEAR(a.x1, 50, 1e-9);
+      EXPECT_NEAR(a.y1, 100, 1e-9);
+      continue;
+    }
+    // A quarter of a 6 x 2 ellipse: 6 x pi/2 / 3 rounds to 3 chords, below 4: 12.
+    ASSERT_EQ(r.elements.size(), 12u);
+    const Double t = c.rotation * Pi / 180;
+    for (const Dxf_Element& e : r.elements) {
+      ASSERT_TRUE(e.Is_Segment());
+      for (const auto& [north, east] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}}) {
+        // back into the block's axes: every chord end on the ellipse
+        const Double dx = east - 100, dy = north - 50;
+        const Double u = dx * std::cos(t) + dy * std::sin(t), v = -dx * std::sin(t) + dy * std::cos(t);
+        EXPECT_NEAR(u * u / 36 + v * v / 4, 1, 1e-9);
+      }
+    }
+    EXPECT_NEAR(r.elements.front().y1, 100 + 6 * std::cos(t), 1e-9);   // from the start at 0 degrees
+    EXPECT_NEAR(r.elements.back().x2, 50 + 2 * std::cos(t), 1e-9);     // to the end at 90
+  }
+}
+
+// A file that ends inside an entity: the entity is left out, what was whole
+// before it is given, and the result says the file is cut. A file ending
+// after its last section, with or without EOF, is whole.
+TEST(DxfEntities, AnEntityCutByTheEndOfTheFileIsLeftOut) {
+  const QByteArray head = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n";
+  const struct {
+    QByteArray bytes;
+    std::size_t given;
+    bool cut;
+  } cases[] = {
+      {head + "0\r\nARC\r\n10\r\n0\r\n20\r\n0\r\n40\r\n4\r\n50\r\n0", 1, true},
+      {head + "0\r\nARC\r\n10\r\n0\r\n20\r\n0\r\n40\r\n4\r\n50\r\n0\r\n51\r\n90\r\n", 1, true},
+      {head + "0\r\nARC\r\n10\r\n0\r\n20\r\n0\r\n40\r\n4\r\n50\r\n0\r\n51\r\n", 1, true},
+      {head + "0\r\nPOLYLINE\r\n0\r\nVERTEX\r\n10\r\n0\r\n20\r\n0\r\n0\r\nVERTEX\r\n10\r\n5\r\n20\r\n5\r\n", 1, true},
+      {head, 0, true},   // the LINE has no group 0 after it: a Z or a colour may have followed
+      {head + "0\r\nENDSEC\r\n", 1, false},
+      {head + "0\r\nEOF\r\n", 1, false},
+      {head + "0\r\nENDSEC\r\n\r\n\r\n", 1, false},
+      {"0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nBLOCK\r\n2\r\nB\r\n70\r\n65\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.right(40).toStdString());
+    const auto r = Read_Dxf_Entities(c.bytes, {});
+    EXPECT_EQ(r.elements.size(), c.given);
+    for (const Dxf_Element& e : r.elements) EXPECT_EQ(e.source, Dxf_Source::Line);
+    EXPECT_EQ(r.cut, c.cut);
+  }
 }
 
 TEST(DxfEntities, ColourNumbers) {
@@ -195,20 +295,63 @@ TEST(DxfPartReader, FillsThePlotListAndAMissingFileEmptiesIt) {
   EXPECT_FALSE(Read_Dxf_File(nullptr, dir.filePath("none.dxf"), scale));
   EXPECT_EQ(CancelFlag, -1);
   EXPECT_EQ(PlotLineCount, 0);
-  // What the plot list cannot hold is refused there and counted.
-  EXPECT_TRUE(Part(Fixture("insert_fan.dxf")));
-  EXPECT_EQ(PlotLineCount, 31999);
-  EXPECT_GT(PlotRefusedCount, 0);
   EXPECT_FALSE(Part(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)));
   Clear_Plot_List();
   CancelFlag = 0;
 }
 
-TEST(DxfPartReader, NumbersBeyondAWholeNumberAreTakenAsMissing) {
+// LWPOLYLINEs of the drawing itself are not part of a part; those inside a
+// placed block are.
+TEST(DxfPartReader, LwpolylinesOnlyFromBlocks) {
+  const QStringList lw = {"0", "LWPOLYLINE", "90", "3", "70", "0", "10", "0", "20", "0", "10", "4", "20", "0", "10", "4",
+                          "20", "4"};
+  ASSERT_TRUE(Part(Dxf(lw + Line(0, 0, 1, 1))));
+  EXPECT_EQ(PlotLineCount, 1);
+  ASSERT_TRUE(Part(Dxf(QStringList{"0", "INSERT", "2", "P", "10", "10", "20", "0"},
+                       QStringList{"0", "BLOCK", "2", "P", "70", "0", "10", "0", "20", "0"} + lw +
+                           QStringList{"0", "ENDBLK"})));
+  ASSERT_EQ(PlotLineCount, 2);
+  EXPECT_EQ(PlotLine[2].Y2, 14);
+  Clear_Plot_List();
+}
+
+// A part of 100,000 lines: the plot list keeps 31,999, the preview shows
+// them all, and the note says how many the part left out. A cut file and
+// inserts beyond the budget are told too.
+TEST(DxfPartReader, EverythingIsDrawnAndWhatTheListRefusedIsTold) {
+  QStringList lines;
+  for (int i = 0; i < 99999; ++i) lines << Line(0, i % 100, 1, i % 100);
+  lines << QStringList{"0", "LINE", "62", "12", "10", "50", "20", "0", "11", "50", "21", "100"};
+  QImage picture(200, 200, QImage::Format_RGB32);
+  Preview_Scale scale;
+  QString note;
+  ASSERT_TRUE(Read_Dxf_Part_Bytes(Dxf(lines), &picture, scale, &note));
+  EXPECT_EQ(PlotLineCount, 31999);
+  EXPECT_EQ(PlotRefusedCount, 100000 - 31999);
+  EXPECT_EQ(note, QStringLiteral("部品の要素が多すぎるため、68001 個を省きました。"));
+  // the last line, red, from drawing (50, 0) to (50, 100), across the middle
+  int red = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
+  EXPECT_GT(red, 100);
+  ASSERT_TRUE(Part(Dxf(Line(0, 0, 1, 1)).chopped(12), &note));
+  EXPECT_EQ(note, Dxf_Cut_Message);
+  ASSERT_TRUE(Part(Fixture("insert_fan.dxf"), &note));
+  EXPECT_EQ(PlotLineCount, 31999);
+  EXPECT_EQ(note, Dxf_Inserts_Left_Out_Message(1) + QStringLiteral("\r\n") +
+                      Dxf_Part_Refused_Message(PlotRefusedCount));
+  Clear_Plot_List();
+}
+
+TEST(DxfEntities, NumbersBeyondAWholeNumberAreTakenAsMissing) {
+  const auto r = Read_Dxf_Entities(Fixture("huge_numbers.dxf"), {});
+  ASSERT_EQ(r.elements.size(), 3u);   // the polyline open: no side back to its start
+  EXPECT_EQ(r.elements[0].colour, 0);
+  EXPECT_EQ(r.elements[1].colour, 0);
   ASSERT_TRUE(Part(Fixture("huge_numbers.dxf")));
-  ASSERT_EQ(PlotLineCount, 3);   // the polyline open: no side back to its start
+  ASSERT_EQ(PlotLineCount, 1);   // the part takes no LWPOLYLINE of the drawing itself
   EXPECT_EQ(PlotLine[1].Color, 0);
-  EXPECT_EQ(PlotLine[2].Color, 0);
   Clear_Plot_List();
 }
 

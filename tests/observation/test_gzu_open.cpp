@@ -144,11 +144,13 @@ TEST_F(Parts_Dialog, CancelAndAnEndWithinTheTolerance) {
 }
 
 // A chosen file the readers refuse says so; the preview and the plot list
-// stay empty and no base point can be picked.
+// stay empty and no base point can be picked. A file read in part says that.
 TEST_F(Parts_Dialog, RefusedDrawingFilesAreSaid) {
   Open(1);
   Write_Part("bin.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
   Write_Part("bad.jwc", QByteArray("jw_cad(c)dat"));
+  const QByteArray two = Dxf(Line(0, 0, 10, 0) + Line(10, 0, 0, 10));
+  Write_Part("cut.dxf", two.left(two.lastIndexOf("21")));
   Set_Modal_Driver([&](Form_Dialog& form) {
     auto& d = dynamic_cast<gzu_open&>(form);
     d.Dir1_Change(parts_.path());
@@ -166,8 +168,13 @@ TEST_F(Parts_Dialog, RefusedDrawingFilesAreSaid) {
     Choose(d, "bad.jwc");
     ASSERT_EQ(messages_.boxes.size(), before + 2);
     EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("図面ファイルを読み込めません。"));
+    // A file cut off inside its second line: the first is the part, and the cut is said.
+    Choose(d, "cut.dxf");
+    EXPECT_EQ(PlotLineCount, 1);
+    ASSERT_EQ(messages_.boxes.size(), before + 3);
+    EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("DXFファイルが途中で切れているため、途中までを読み込みました。"));
     Choose(d, "tri.DXF");
-    EXPECT_EQ(messages_.boxes.size(), before + 2);
+    EXPECT_EQ(messages_.boxes.size(), before + 3);
     d.Command2_Click();
   });
   EXPECT_FALSE(Services().Open_Drawing_Part());

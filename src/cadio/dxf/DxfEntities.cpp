@@ -1,9 +1,11 @@
 #include "cadio/dxf/DxfEntities.h"
 
-#include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/Cp932.h"
 
@@ -11,50 +13,44 @@ namespace brolvex {
 namespace {
 
 constexpr int MaxInsertDepth = 8;
-// Groups kept from one file, and entities and groups visited while placing
-// blocks (inserts of inserts multiply fast).
-constexpr std::size_t MaxDxfGroups = std::size_t(16) << 20;
-constexpr std::size_t MaxDxfVisits = std::size_t(32) << 20;
+
+using Bytes = std::string_view;
 
 struct Group {
   int code = 0;
-  QStringView value;
+  Bytes value;
+  // The value as a number, once read for a block that may be placed many times.
+  bool parsed = false;
+  Double number = 0;
 };
 
-// One line at a time from `pos`, without its end, cut at a NUL, trimmed.
-bool Next_Line(const QString& text, qsizetype& pos, QStringView& line) {
-  if (pos >= text.size()) return false;
-  qsizetype end = text.indexOf(u'\n', pos);
-  if (end < 0) end = text.size();
-  QStringView l = QStringView(text).mid(pos, end - pos);
-  pos = end + 1;
-  const qsizetype nul = l.indexOf(QChar(0));
-  if (nul >= 0) l = l.left(nul);
-  line = l.trimmed();
-  return true;
+bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// A line's text as the readers compare it: cut at a NUL, blanks trimmed.
+Bytes Clean(Bytes l) {
+  const std::size_t nul = l.find('\0');
+  if (nul != Bytes::npos) l = l.substr(0, nul);
+  std::size_t a = 0, b = l.size();
+  while (a < b && Is_Blank(l[a])) ++a;
+  while (b > a && Is_Blank(l[b - 1])) --b;
+  return l.substr(a, b - a);
 }
 
-std::vector<Group> Read_Groups(const QString& text, bool& capped) {
-  std::vector<Group> groups;
-  qsizetype pos = 0;
-  QStringView code_line, value_line;
-  while (Next_Line(text, pos, code_line) && Next_Line(text, pos, value_line)) {
-    bool ok = false;
-    const int code = code_line.toInt(&ok);
-    if (!ok) break;   // out of step: nothing after it can be trusted
-    if (groups.size() >= MaxDxfGroups) {
-      capped = true;
-      break;
-    }
-    groups.push_back({code, value_line});
-  }
-  return groups;
+// A whole number of the line, with an optional sign; false when the line is
+// anything else.
+bool Parse_Int(Bytes s, int& out) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
-Double Number(QStringView text) {
-  bool ok = false;
-  const double v = text.toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0.0;
+// A group value as a number: 0 for anything that is not wholly a finite one.
+Double Number(Bytes s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return 0;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v) ? v : 0.0;
 }
 
 // A group value as a whole number when it is one of int's range; else the fallback.
@@ -64,10 +60,10 @@ int Whole(Double v, int fallback) {
   return int(v);
 }
 
-int Line_Type_Of(QStringView name) {
-  static const char* const names[] = {"CONTINUOUS", "DASHED", "HIDDEN", "CENTER", "PHANTOM"};
+int Line_Type_Of(Bytes name) {
+  static const Bytes names[] = {"CONTINUOUS", "DASHED", "HIDDEN", "CENTER", "PHANTOM"};
   for (int i = 0; i < 5; ++i)
-    if (name == QLatin1String(names[i])) return i;
+    if (name == names[i]) return i;
   return -1;
 }
 
@@ -87,16 +83,68 @@ Double Normalize(Double a) {
   return a;
 }
 
+// The group pairs of the bytes from a position on.
+class Group_Reader {
+ public:
+  Group_Reader(Bytes text, std::size_t pos) : text_(text), pos_(pos) {}
+  // The next pair; false at the end of the bytes, or where a code line is no
+  // whole number (out of step: nothing after it can be trusted) or has no
+  // value line after it. `broken` tells the last two from the plain end.
+  bool Next(Group& g) {
+    const std::size_t at = pos_;
+    Bytes code_line;
+    if (!Line(code_line)) return false;
+    Bytes value_line;
+    if (!Parse_Int(Clean(code_line), g.code) || !Line(value_line)) {
+      // Blank lines after the last group are the end, not a break.
+      broken_ = !Clean(text_.substr(at)).empty();
+      pos_ = text_.size();
+      return false;
+    }
+    g.value = Clean(value_line);
+    return true;
+  }
+  std::size_t Position() const { return pos_; }
+  bool Broken() const { return broken_; }
+
+ private:
+  bool Line(Bytes& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == Bytes::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    return true;
+  }
+  Bytes text_;
+  std::size_t pos_;
+  bool broken_ = false;
+};
+
+// The entity types the readers know, told once per entity read.
+enum class Kind : Byte { Other, Line, Arc, Circle, Text, Point, Polyline, Vertex, Seqend, LwPolyline, Insert, Block, Endblk };
+
+Kind Kind_Of(Bytes type) {
+  static const std::pair<Bytes, Kind> kinds[] = {
+      {"LINE", Kind::Line},         {"ARC", Kind::Arc},         {"CIRCLE", Kind::Circle},  {"TEXT", Kind::Text},
+      {"POINT", Kind::Point},       {"POLYLINE", Kind::Polyline}, {"VERTEX", Kind::Vertex}, {"SEQEND", Kind::Seqend},
+      {"LWPOLYLINE", Kind::LwPolyline}, {"INSERT", Kind::Insert}, {"BLOCK", Kind::Block},  {"ENDBLK", Kind::Endblk}};
+  for (const auto& [name, kind] : kinds)
+    if (type == name) return kind;
+  return Kind::Other;
+}
+
 // One entity: its type and groups up to the next group 0.
 struct Entity {
-  QStringView type;
+  Bytes type;
+  Kind kind = Kind::Other;
   std::vector<Group> groups;
   Double Get(int code, Double fallback = 0) const {
     for (const Group& g : groups)
-      if (g.code == code) return Number(g.value);
+      if (g.code == code) return g.parsed ? g.number : Number(g.value);
     return fallback;
   }
-  QStringView Text(int code) const {
+  Bytes Text(int code) const {
     for (const Group& g : groups)
       if (g.code == code) return g.value;
     return {};
@@ -106,118 +154,226 @@ struct Entity {
       if (g.code == code) return true;
     return false;
   }
-  bool Is(const char* name) const { return type == QLatin1String(name); }
+  bool Is(Kind k) const { return kind == k; }
 };
 
-// Drawing-x/y placement of an insert: p' = at + R(rotation) * (scale * (p - base)).
-struct Placement {
-  Double bx = 0, by = 0, sx = 1, sy = 1, rot = 0, ax = 0, ay = 0;
+// The entities of one stretch of the file (a section or a block), each
+// given whole once the group 0 after it is read: one cut off by the end of
+// the bytes is not given.
+class Entity_Reader {
+ public:
+  Entity_Reader(Group_Reader& groups, Bytes terminator) : g_(groups), end_(terminator) {}
+  // The next entity into `e`; false at the terminator (or ENDSEC, or EOF) or the end.
+  bool Next(Entity& e) {
+    if (!have_) {
+      if (!g_.Next(pending_)) return Stop(false);
+      have_ = true;
+    }
+    // Groups before the first entity belong to none.
+    while (pending_.code != 0) {
+      if (!g_.Next(pending_)) return Stop(false);
+    }
+    // EOF ends whatever is open: a file may leave out the last ENDSEC.
+    if (pending_.value == end_ || pending_.value == Bytes("ENDSEC") || pending_.value == Bytes("EOF")) {
+      have_ = false;
+      closed_ = true;
+      return false;
+    }
+    e.type = pending_.value;
+    e.kind = Kind_Of(e.type);
+    e.groups.clear();
+    for (;;) {
+      if (!g_.Next(pending_)) return Stop(false);
+      if (pending_.code == 0) return true;
+      e.groups.push_back(pending_);
+    }
+  }
+  // True once the terminator was read: the stretch ended whole.
+  bool Closed() const { return closed_; }
+
+ private:
+  bool Stop(bool r) {
+    have_ = false;
+    return r;
+  }
+  Group_Reader& g_;
+  Bytes end_;
+  Group pending_;
+  bool have_ = false;
+  bool closed_ = false;
+};
+
+// The placement of a block's drawing x, y: p' = m p + t, with the turn and
+// the x-scale the inserts' texts take.
+struct Frame {
+  Double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;   // x' = a x + b y + e, y' = c x + d y + f
+  Double turn = 0;    // radians, the inserts' rotations added up
+  Double scale = 1;   // the inserts' x-scales multiplied, unsigned
+  int depth = 0;
+  bool identity = true;
   void Apply(Double& x, Double& y) const {
-    const Double px = (x - bx) * sx, py = (y - by) * sy;
-    x = ax + px * std::cos(rot) - py * std::sin(rot);
-    y = ay + px * std::sin(rot) + py * std::cos(rot);
+    if (identity) return;
+    const Double px = x, py = y;
+    x = a * px + b * py + e;
+    y = c * px + d * py + f;
+  }
+  // This frame with an insert inside it: at + R(rot) * (scale * (p - base)).
+  Frame Inner(Double bx, Double by, Double sx, Double sy, Double rot, Double ax, Double ay) const {
+    const Double cr = std::cos(rot), sr = std::sin(rot);
+    const Double pa = cr * sx, pb = -sr * sy, pc = sr * sx, pd = cr * sy;
+    const Double pe = ax - (pa * bx + pb * by), pf = ay - (pc * bx + pd * by);
+    Frame n;
+    n.a = a * pa + b * pc;
+    n.b = a * pb + b * pd;
+    n.c = c * pa + d * pc;
+    n.d = c * pb + d * pd;
+    n.e = a * pe + b * pf + e;
+    n.f = c * pe + d * pf + f;
+    n.turn = turn + rot;
+    n.scale = scale * std::fabs(sx);
+    n.depth = depth + 1;
+    n.identity = false;
+    return n;
+  }
+  // True when circles stay circles: the columns at right angles and of one length.
+  bool Keeps_Circles() const {
+    if (identity) return true;
+    const Double l1 = a * a + c * c, l2 = b * b + d * d, dot = a * b + c * d;
+    const Double tol = 1e-9 * std::max(l1, l2);
+    return std::fabs(l1 - l2) <= tol && std::fabs(dot) <= tol;
   }
 };
 
 struct Block {
-  QStringView name;
+  Bytes name;
   int flag = 0;
   bool used = false;
   Double bx = 0, by = 0;   // base point
   std::vector<Entity> entities;
 };
 
-// The colour and line type carried from one entity to the next.
+// The colour and line type carried from one entity to the next, and the
+// polyline being gathered from its VERTEXes.
 struct Carry {
   Integer colour = 0;
   Integer line_type = 0;
   bool in_block = false;
+  bool polyline = false;
+  bool closed = false;
+  std::vector<std::pair<Double, Double>> vertices;
 };
 
 class Reader {
  public:
-  Reader(const std::vector<Group>& g, const Dxf_Read_Options& o, Dxf_Read_Result& r) : g_(g), o_(o), r_(r) {}
+  Reader(Bytes text, const Dxf_Read_Options& o, Dxf_Read_Result& r, const std::function<void(const Dxf_Element&)>& take)
+      : text_(text), o_(o), r_(r), take_(take) {}
 
   void Run() {
-    std::size_t i = 0;
-    std::vector<Entity> entities;
-    while (i < g_.size()) {
-      if (g_[i].code == 0 && g_[i].value == QLatin1String("SECTION") && i + 1 < g_.size() && g_[i + 1].code == 2) {
-        const QStringView name = g_[i + 1].value;
-        i += 2;
-        if (name == QLatin1String("BLOCKS")) {
-          i = Read_Blocks(i);
-        } else if (name == QLatin1String("ENTITIES")) {
-          entities.clear();
-          i = Read_Entities(i, entities, "ENDSEC");
-        }
-        continue;
+    // The blocks first, wherever they stand, and where the last ENTITIES
+    // section begins.
+    std::size_t entities = 0;
+    bool have_entities = false;
+    Group_Reader g(text_, 0);
+    Group grp;
+    while (g.Next(grp)) {
+      if (grp.code != 0) continue;
+      if (grp.value == Bytes("EOF")) break;
+      if (grp.value != Bytes("SECTION")) continue;
+      if (!g.Next(grp)) {
+        r_.cut = true;
+        break;
       }
-      ++i;
+      if (grp.code != 2) continue;
+      const Bytes name = grp.value;
+      bool whole = true;
+      if (name == Bytes("BLOCKS")) {
+        whole = Copy_Dxf_Blocks(g);
+      } else {
+        if (name == Bytes("ENTITIES")) {
+          entities = g.Position();
+          have_entities = true;
+        }
+        Entity skipped;
+        Entity_Reader section(g, "ENDSEC");
+        while (section.Next(skipped)) {
+        }
+        whole = section.Closed();
+      }
+      if (!whole) {
+        r_.cut = true;
+        break;
+      }
     }
-    Carry main;
-    Emit_All(entities, {}, 0, main);
+    if (g.Broken()) r_.cut = true;
+
+    if (have_entities) {
+      Group_Reader eg(text_, entities);
+      Entity_Reader section(eg, "ENDSEC");
+      Entity e;
+      e.groups.reserve(32);
+      const Frame drawing;
+      Carry c;
+      while (section.Next(e)) Feed(e, drawing, c);
+      // A polyline the end of the file cut off is left out.
+      if (section.Closed()) End(drawing, c);
+    }
+    if (!o_.blocks) return;
     // Blocks kept for themselves: drawn where they stand.
     for (Block& b : blocks_) {
-      if (b.flag != 65 || b.used || Full()) continue;
+      if (b.flag != 65 || b.used) continue;
+      if (Spent()) {
+        ++r_.inserts_left_out;
+        continue;
+      }
       Carry c{o_.block_colour, 0, true};
-      Emit_All(b.entities, {}, 1, c);
+      Frame f;
+      f.depth = 1;
+      Replay_Dxf_Block(b, f, c);
+      if (Spent()) ++r_.inserts_left_out;
     }
   }
 
  private:
-  // Entities from group index i up to the terminator (ENDSEC or ENDBLK).
-  std::size_t Read_Entities(std::size_t i, std::vector<Entity>& list, const char* end) {
-    while (i < g_.size()) {
-      if (g_[i].code != 0) {
-        ++i;
-        continue;
-      }
-      if (g_[i].value == QLatin1String(end) || g_[i].value == QLatin1String("ENDSEC")) return i + 1;
-      Entity e;
-      e.type = g_[i].value;
-      ++i;
-      while (i < g_.size() && g_[i].code != 0) e.groups.push_back(g_[i++]);
-      list.push_back(std::move(e));
-    }
-    return i;
-  }
-
-  std::size_t Read_Blocks(std::size_t i) {
-    while (i < g_.size()) {
-      if (g_[i].code == 0 && g_[i].value == QLatin1String("ENDSEC")) return i + 1;
-      if (g_[i].code == 0 && g_[i].value == QLatin1String("BLOCK")) {
-        Entity head;
-        ++i;
-        while (i < g_.size() && g_[i].code != 0) head.groups.push_back(g_[i++]);
+  // The BLOCKS section into the block list; false when the end of the file
+  // cut it off (a cut entity is not kept).
+  bool Copy_Dxf_Blocks(Group_Reader& g) {
+    Entity_Reader section(g, "ENDSEC");
+    Entity e;
+    Block* block = nullptr;
+    bool in_block = false;
+    while (section.Next(e)) {
+      if (e.Is(Kind::Block)) {
         Block b;
-        b.name = head.Text(2);
-        b.flag = Whole(head.Get(70), 0);
-        b.bx = head.Get(10);
-        b.by = head.Get(20);
-        i = Read_Entities(i, b.entities, "ENDBLK");
-        while (i < g_.size() && g_[i].code != 0) ++i;   // the ENDBLK's own groups
+        b.name = e.Text(2);
+        b.flag = Whole(e.Get(70), 0);
+        b.bx = e.Get(10);
+        b.by = e.Get(20);
         // Two blocks of one name: inserts place the first.
-        const QString key = b.name.toString();
-        if (!index_.contains(key)) index_.insert(key, blocks_.size());
+        index_.emplace(b.name, blocks_.size());
         blocks_.push_back(std::move(b));
+        block = &blocks_.back();
+        in_block = true;
         continue;
       }
-      ++i;
+      if (e.Is(Kind::Endblk)) {
+        in_block = false;
+        continue;
+      }
+      if (!in_block || !block) continue;
+      for (Group& g : e.groups) {
+        g.number = Number(g.value);
+        g.parsed = true;
+      }
+      block->entities.push_back(e);
     }
-    return i;
+    return section.Closed();
   }
 
-  bool Full() {
-    if (r_.elements.size() >= o_.max_elements || visits_ >= MaxDxfVisits) {
-      r_.capped = true;
-      return true;
-    }
-    return false;
-  }
+  // True once the work of placing blocks is spent.
+  bool Spent() const { return work_ >= MaxDxfInsertWork; }
 
   void Push(Dxf_Element e, const Carry& c) {
-    if (Full()) return;
+    if (c.in_block) ++work_;
     e.in_block = c.in_block;
     e.colour = c.colour;
     e.line_type = c.in_block ? 0 : c.line_type;
@@ -226,7 +382,8 @@ class Reader {
     e.x2 *= o_.unit;
     e.y2 *= o_.unit;
     e.radius *= o_.unit;
-    r_.elements.push_back(std::move(e));
+    ++r_.given;
+    take_(e);
   }
 
   // The colour and line type an entity takes (and leaves for the next).
@@ -241,25 +398,10 @@ class Reader {
     if (lt >= 0) c.line_type = lt;
   }
 
-  static void Place(const std::vector<Placement>& chain, Double& x, Double& y) {
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->Apply(x, y);
-  }
-  static Double Turn(const std::vector<Placement>& chain) {
-    Double t = 0;
-    for (const Placement& p : chain) t += p.rot;
-    return t;
-  }
-  static Double Scale(const std::vector<Placement>& chain) {
-    Double s = 1;
-    for (const Placement& p : chain) s *= std::fabs(p.sx);
-    return s;
-  }
-
   // A segment from drawing (x1, y1) to (x2, y2).
-  void Segment(Dxf_Source source, Double x1, Double y1, Double x2, Double y2, const std::vector<Placement>& chain,
-               const Carry& c) {
-    Place(chain, x1, y1);
-    Place(chain, x2, y2);
+  void Segment(Dxf_Source source, Double x1, Double y1, Double x2, Double y2, const Frame& f, const Carry& c) {
+    f.Apply(x1, y1);
+    f.Apply(x2, y2);
     Dxf_Element e;
     e.source = source;
     e.x1 = y1;
@@ -270,9 +412,9 @@ class Reader {
   }
 
   // An element at the entity's point (groups 10 and 20), placed.
-  static Dxf_Element At_Point(const Entity& e, const std::vector<Placement>& chain, Dxf_Source source) {
+  static Dxf_Element At_Point(const Entity& e, const Frame& f, Dxf_Source source) {
     Double x = e.Get(10), y = e.Get(20);
-    Place(chain, x, y);
+    f.Apply(x, y);
     Dxf_Element out;
     out.source = source;
     out.x1 = y;
@@ -280,72 +422,125 @@ class Reader {
     return out;
   }
 
-  void Emit_All(const std::vector<Entity>& list, const std::vector<Placement>& chain, int depth, Carry& c) {
-    for (std::size_t k = 0; k < list.size() && !Full(); ++k) {
-      const Entity& e = list[k];
-      visits_ += 1 + e.groups.size();
-      if (e.Is("POLYLINE")) {
-        Take_Attributes(e, c, true);
-        std::vector<std::pair<Double, Double>> vertices;
-        std::size_t j = k + 1;
-        for (; j < list.size() && list[j].Is("VERTEX"); ++j) {
-          visits_ += 1 + list[j].groups.size();
-          if (list[j].Has(20)) vertices.emplace_back(list[j].Get(10), list[j].Get(20));
-        }
-        if (j < list.size() && list[j].Is("SEQEND")) ++j;
-        const std::size_t n = vertices.size();
-        for (std::size_t v = 0; v + 1 < n; ++v)
-          Segment(Dxf_Source::Polyline, vertices[v].first, vertices[v].second, vertices[v + 1].first,
-                  vertices[v + 1].second, chain, c);
-        // A closed polyline's last side runs from its first vertex to its last.
-        if ((Whole(e.Get(70), 0) & 1) != 0 && n > 2)
-          Segment(Dxf_Source::Polyline, vertices[0].first, vertices[0].second, vertices[n - 1].first,
-                  vertices[n - 1].second, chain, c);
-        k = j - 1;
-        continue;
+  // One entity of a stretch; a POLYLINE gathers the VERTEXes after it and is
+  // given at the first entity that is none (its SEQEND taken with it).
+  void Feed(const Entity& e, const Frame& f, Carry& c) {
+    if (c.polyline) {
+      if (e.Is(Kind::Vertex)) {
+        if (e.Has(20)) c.vertices.emplace_back(e.Get(10), e.Get(20));
+        return;
       }
-      Emit(e, chain, depth, c);
+      End(f, c);
+      if (e.Is(Kind::Seqend)) return;
     }
+    if (e.Is(Kind::Polyline)) {
+      Take_Attributes(e, c, true);
+      c.polyline = true;
+      c.closed = (Whole(e.Get(70), 0) & 1) != 0;
+      c.vertices.clear();
+      return;
+    }
+    Emit(e, f, c);
   }
 
-  void Emit(const Entity& e, const std::vector<Placement>& chain, int depth, Carry& c) {
-    if (e.Is("LINE")) {
-      Take_Attributes(e, c, false);
-      if (e.Has(10) && e.Has(20) && e.Has(11) && e.Has(21))
-        Segment(Dxf_Source::Line, e.Get(10), e.Get(20), e.Get(11), e.Get(21), chain, c);
-    } else if (e.Is("ARC") || e.Is("CIRCLE")) {
-      Take_Attributes(e, c, true);
-      const bool arc = e.Is("ARC");
-      if (!o_.arcs || !(e.Has(20) || (arc && e.Has(51)))) return;
-      Double cx = e.Get(10), cy = e.Get(20);
-      Place(chain, cx, cy);
+  // The polyline gathered, if any, as its sides.
+  void End(const Frame& f, Carry& c) {
+    if (!c.polyline) return;
+    c.polyline = false;
+    const auto& v = c.vertices;
+    const std::size_t n = v.size();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      Segment(Dxf_Source::Polyline, v[i].first, v[i].second, v[i + 1].first, v[i + 1].second, f, c);
+    // A closed polyline's last side runs from its first vertex to its last.
+    if (c.closed && n > 2) Segment(Dxf_Source::Polyline, v[0].first, v[0].second, v[n - 1].first, v[n - 1].second, f, c);
+  }
+
+  // A circle or arc: as it is where the placement keeps circles, else as the
+  // chords of the ellipse it becomes (as many as the import gives a circle
+  // of the ellipse's larger half-axis).
+  void Circle_Or_Arc(const Entity& e, bool arc, const Frame& f, const Carry& c) {
+    Double cx = e.Get(10), cy = e.Get(20);
+    const Double r = std::fabs(e.Get(40));
+    Double start = 0, end = 0;
+    if (arc) {
+      start = Wrap_Degrees(e.Get(50)) * Pi / 180;
+      end = Wrap_Degrees(e.Get(51)) * Pi / 180;
+    }
+    if (f.Keeps_Circles()) {
+      const Double px = cx, py = cy;
+      f.Apply(cx, cy);
       Dxf_Element out;
       out.source = arc ? Dxf_Source::Arc : Dxf_Source::Circle;
       out.x1 = cy;
       out.y1 = cx;
-      out.radius = std::fabs(e.Get(40)) * Scale(chain);
-      if (arc) {
-        const Double turn = Turn(chain);
-        out.start = Normalize(Wrap_Degrees(e.Get(50)) * Pi / 180 + turn);
-        out.end = Normalize(Wrap_Degrees(e.Get(51)) * Pi / 180 + turn);
+      if (f.identity) {
+        out.radius = r;
+        out.start = Normalize(start);
+        out.end = Normalize(end);
+      } else {
+        const Double det = f.a * f.d - f.b * f.c;
+        out.radius = r * std::sqrt(std::fabs(det));
+        if (arc) {
+          // The directions of the arc's ends as placed; a mirror turns its run about.
+          auto placed = [&](Double t) {
+            Double x = px + std::cos(t), y = py + std::sin(t);
+            f.Apply(x, y);
+            return std::atan2(y - cy, x - cx);
+          };
+          const Double s = placed(start), t = placed(end);
+          out.start = Normalize(det < 0 ? t : s);
+          out.end = Normalize(det < 0 ? s : t);
+        }
       }
       Push(std::move(out), c);
-    } else if (e.Is("TEXT")) {
+      return;
+    }
+    Double sweep = arc ? Normalize(end - start) : 0;
+    if (sweep == 0) sweep = 2 * Pi;
+    const Double axis = r * std::sqrt(std::max(f.a * f.a + f.c * f.c, f.b * f.b + f.d * f.d));
+    Double n = std::nearbyint(axis * sweep / 3);
+    if (n < 4) n = 12;
+    while (n > 50) n = std::nearbyint(n / 2);
+    const int chords = int(n);
+    Double x0 = cx + r * std::cos(start), y0 = cy + r * std::sin(start);
+    for (int i = 1; i <= chords; ++i) {
+      const Double t = start + sweep * i / chords;
+      const Double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
+      Segment(Dxf_Source::Ellipse, x0, y0, x, y, f, c);
+      x0 = x;
+      y0 = y;
+    }
+  }
+
+  void Emit(const Entity& e, const Frame& f, Carry& c) {
+    if (e.Is(Kind::Line)) {
+      Take_Attributes(e, c, false);
+      if (e.Has(10) && e.Has(20) && e.Has(11) && e.Has(21))
+        Segment(Dxf_Source::Line, e.Get(10), e.Get(20), e.Get(11), e.Get(21), f, c);
+    } else if (e.Is(Kind::Arc) || e.Is(Kind::Circle)) {
+      Take_Attributes(e, c, true);
+      const bool arc = e.Is(Kind::Arc);
+      if (!o_.arcs || !(e.Has(20) || (arc && e.Has(51)))) return;
+      Circle_Or_Arc(e, arc, f, c);
+    } else if (e.Is(Kind::Text)) {
       Take_Attributes(e, c, true);
       if (!e.Has(20)) return;
-      Dxf_Element out = At_Point(e, chain, Dxf_Source::Text);
-      out.radius = e.Get(40, 3) * Scale(chain);
-      out.angle = Wrap_Degrees(e.Get(50) + Turn(chain) * 180 / Pi);
-      out.text = e.Text(1).toString();
+      Dxf_Element out = At_Point(e, f, Dxf_Source::Text);
+      out.radius = e.Get(40, 3) * f.scale;
+      out.angle = Wrap_Degrees(e.Get(50) + f.turn * 180 / Pi);
+      const Bytes t = e.Text(1);
+      out.text = From_Cp932(QByteArray(t.data(), qsizetype(t.size()))).trimmed();
       Push(std::move(out), c);
-    } else if (e.Is("POINT")) {
+    } else if (e.Is(Kind::Point)) {
       Take_Attributes(e, c, false);
-      if (e.Has(20)) Push(At_Point(e, chain, Dxf_Source::Point), c);
-    } else if (e.Is("LWPOLYLINE")) {
+      if (e.Has(20)) Push(At_Point(e, f, Dxf_Source::Point), c);
+    } else if (e.Is(Kind::LwPolyline)) {
+      // Where they are not read they are skipped like any unknown entity.
+      if (!o_.lwpolylines && !c.in_block) return;
       Take_Attributes(e, c, true);
-      if (!o_.lwpolylines) return;
       const int count = e.Has(90) ? Whole(e.Get(90), 0) : std::numeric_limits<int>::max();
-      std::vector<std::pair<Double, Double>> v;
+      std::vector<std::pair<Double, Double>>& v = c.vertices;
+      v.clear();
       Double x = 0;
       for (const Group& g : e.groups) {
         if (g.code == 10) x = Number(g.value);
@@ -353,59 +548,73 @@ class Reader {
       }
       if ((Whole(e.Get(70), 0) & 1) != 0 && v.size() > 2) v.push_back(v.front());
       for (std::size_t i = 0; i + 1 < v.size(); ++i)
-        Segment(Dxf_Source::LwPolyline, v[i].first, v[i].second, v[i + 1].first, v[i + 1].second, chain, c);
-    } else if (e.Is("INSERT")) {
+        Segment(Dxf_Source::LwPolyline, v[i].first, v[i].second, v[i + 1].first, v[i + 1].second, f, c);
+    } else if (e.Is(Kind::Insert)) {
       Take_Attributes(e, c, false);
-      if (depth >= MaxInsertDepth) return;
-      const QString name = e.Text(2).toString();
-      const auto it = index_.constFind(name);
-      if (it == index_.constEnd()) return;
+      if (!o_.blocks || f.depth >= MaxInsertDepth) return;
+      const auto it = index_.find(e.Text(2));
+      if (it == index_.end()) return;
       // A block that inserts itself, directly or through others, is not followed.
-      if (std::find(inserting_.begin(), inserting_.end(), name) != inserting_.end()) return;
-      Block& b = blocks_[*it];
+      if (std::find(inserting_.begin(), inserting_.end(), it->second) != inserting_.end()) return;
+      const bool top = f.depth == 0;
+      if (Spent()) {
+        if (top) ++r_.inserts_left_out;
+        return;
+      }
+      Block& b = blocks_[it->second];
       b.used = true;
-      Placement p;
-      p.sx = e.Has(41) ? e.Get(41) : 1;
-      p.sy = e.Has(42) ? e.Get(42) : 1;
-      p.rot = e.Get(50) * Pi / 180;
-      p.ax = e.Get(10);
-      p.ay = e.Get(20);
-      p.bx = b.bx;
-      p.by = b.by;
-      std::vector<Placement> inner = chain;
-      inner.push_back(p);
-      inserting_.push_back(name);
+      const Frame inner = f.Inner(b.bx, b.by, e.Has(41) ? e.Get(41) : 1, e.Has(42) ? e.Get(42) : 1,
+                                  e.Get(50) * Pi / 180, e.Get(10), e.Get(20));
+      inserting_.push_back(it->second);
       Carry inside{o_.block_colour, 0, true};
-      Emit_All(b.entities, inner, depth + 1, inside);
+      Replay_Dxf_Block(b, inner, inside);
       inserting_.pop_back();
+      if (top && Spent()) ++r_.inserts_left_out;
     }
   }
 
-  const std::vector<Group>& g_;
+  // One block's entities placed by the frame, until the work is spent.
+  void Replay_Dxf_Block(const Block& b, const Frame& f, Carry& c) {
+    for (const Entity& e : b.entities) {
+      if (Spent()) return;
+      ++work_;
+      Feed(e, f, c);
+    }
+    if (!Spent()) End(f, c);
+  }
+
+  Bytes text_;
   const Dxf_Read_Options& o_;
   Dxf_Read_Result& r_;
+  const std::function<void(const Dxf_Element&)>& take_;
   std::vector<Block> blocks_;
-  QHash<QString, std::size_t> index_;
-  std::vector<QString> inserting_;   // the blocks whose inserts are being followed
-  std::size_t visits_ = 0;
+  std::unordered_map<Bytes, std::size_t> index_;
+  std::vector<std::size_t> inserting_;   // the blocks whose inserts are being followed
+  std::size_t work_ = 0;
 };
 
 }  // namespace
 
-Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options) {
+Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
+                                  const std::function<void(const Dxf_Element&)>& take) {
   Dxf_Read_Result r;
   if (bytes.startsWith("AutoCAD Binary DXF")) {
     r.binary = true;
     return r;
   }
-  QByteArray kept = bytes;
-  if (kept.size() > MaxDxfBytes) {
-    kept.truncate(MaxDxfBytes);
+  qsizetype size = bytes.size();
+  if (size > MaxDxfBytes) {
+    size = MaxDxfBytes;
     r.capped = true;
   }
-  const QString text = From_Cp932(kept);
-  const std::vector<Group> groups = Read_Groups(text, r.capped);
-  Reader(groups, options, r).Run();
+  Reader(Bytes(bytes.constData(), std::size_t(size)), options, r, take).Run();
+  return r;
+}
+
+Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options) {
+  std::vector<Dxf_Element> elements;
+  Dxf_Read_Result r = Read_Dxf_Entities(bytes, options, [&](const Dxf_Element& e) { elements.push_back(e); });
+  r.elements = std::move(elements);
   return r;
 }
 

@@ -1,8 +1,10 @@
 // Reading DXF drawings: the one entity stream both DXF readers take (the
 // parts dialog's reader and the import into the site). The file's lines are
 // read as group pairs (a code line, then its value line; blanks around
-// either ignored, LF or CR LF, text in code page 932); an entity keyword is
-// only ever a group 0 value, so a text or layer named "LINE" is just a name.
+// either ignored, LF or CR LF); an entity keyword is only ever a group 0
+// value, so a text or layer named "LINE" is just a name. Codes, numbers and
+// names are read from the bytes as they stand; only the texts kept are
+// decoded from code page 932.
 //
 // Axes: the drawing's x (groups 10, 11) is east and becomes Y, its y (20, 21)
 // is north and becomes X. Z is not read.
@@ -11,29 +13,33 @@
 // chords), CIRCLEs and ARCs, TEXTs and POINTs of the ENTITIES section, and the
 // contents of the blocks that INSERTs place (base point, scales and rotation
 // applied, inserts inside blocks followed to a depth of 8, a block never
-// inside itself). Blocks with flag 65 that no INSERT placed are given once at
-// their own coordinates. Other entities (MTEXT, SPLINE, HATCH, ...) are
-// skipped whole. Binary DXF is refused; the bytes read, the groups kept and
-// the elements given are capped, and the result says when a cap cut it short.
+// inside itself; a circle or arc that an uneven scale makes an ellipse comes
+// as the ellipse's chords). Blocks with flag 65 that no INSERT placed are
+// given once at their own coordinates. Other entities (MTEXT, SPLINE, HATCH,
+// ...) are skipped whole. Binary DXF is refused. An entity that the end of
+// the file cuts off is left out, and the result says the file is cut. The
+// bytes read are capped, and so is the work of placing blocks: inserts of
+// inserts multiply fast, and past the budget the rest of the inserts are left
+// out and counted.
 #pragma once
 
 #include "cadio/Cad_Palette.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
 
 namespace brolvex {
 
-enum class Dxf_Source : Byte { Line, Polyline, LwPolyline, Circle, Arc, Text, Point };
+// Ellipse: one chord of a circle or arc that an insert scaled unevenly.
+enum class Dxf_Source : Byte { Line, Polyline, LwPolyline, Circle, Arc, Text, Point, Ellipse };
 
 // One element of the drawing, in the reader's unit (coordinates, radii and
 // text heights multiplied by the unit factor).
 struct Dxf_Element {
-  Dxf_Source source = Dxf_Source::Line;
-  bool in_block = false;   // from a block, not from the ENTITIES section itself
   // Segment ends; for an arc, circle, text or point x1, y1 is its point.
   Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Double radius = 0;       // arc radius; text height
@@ -41,12 +47,15 @@ struct Dxf_Element {
   // for a circle.
   Double start = 0, end = 0;
   Double angle = 0;        // text angle in degrees, [0, 360)
-  QString text;
+  QString text;            // a text's string; empty for everything else
   Integer colour = 0;      // DXF colour number (see Dxf_Read_Options)
   Integer line_type = 0;   // 0 CONTINUOUS, 1 DASHED, 2 HIDDEN, 3 CENTER, 4 PHANTOM
+  Dxf_Source source = Dxf_Source::Line;
+  bool in_block = false;   // from a block, not from the ENTITIES section itself
 
   bool Is_Segment() const {
-    return source == Dxf_Source::Line || source == Dxf_Source::Polyline || source == Dxf_Source::LwPolyline;
+    return source == Dxf_Source::Line || source == Dxf_Source::Polyline || source == Dxf_Source::LwPolyline ||
+           source == Dxf_Source::Ellipse;
   }
   bool Is_Arc() const { return source == Dxf_Source::Circle || source == Dxf_Source::Arc; }
 };
@@ -58,21 +67,43 @@ struct Dxf_Read_Options {
   // block_colour, the number each placed block starts with.
   bool carry_colour = false;
   Integer block_colour = 0;
+  // LWPOLYLINEs of the ENTITIES section; those inside blocks are always read.
   bool lwpolylines = true;
   bool arcs = true;
-  std::size_t max_elements = 1000000;
+  // Blocks placed (INSERTs and blocks of flag 65); false gives the ENTITIES
+  // section's own elements only.
+  bool blocks = true;
 };
 
 struct Dxf_Read_Result {
-  std::vector<Dxf_Element> elements;
+  std::vector<Dxf_Element> elements;   // only when read without a receiver
+  std::size_t given = 0;               // elements given
   bool binary = false;   // a binary DXF: nothing read
-  bool capped = false;   // a cap ended the reading early
+  bool capped = false;   // the file is larger than the reader takes: read up to the cap
+  bool cut = false;      // the file ends, or breaks off, inside a section
+  Long inserts_left_out = 0;   // INSERTs (and blocks of flag 65) the budget left unplaced or half placed
 };
 
 // Files larger than this are read up to it only.
 inline constexpr qsizetype MaxDxfBytes = qsizetype(256) << 20;
+// The work of placing blocks one read may do: every entity visited inside a
+// placed block and every element a block gives counts one. A drawing whose
+// inserts place 200,000 lines and arcs (ten thousand symbols of 20) stays
+// within it, while a few blocks inserting each other can ask for a hundred
+// million.
+inline constexpr std::size_t MaxDxfInsertWork = std::size_t(1) << 19;
 
+// Every element in the file's order to `take`.
+Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
+                                  const std::function<void(const Dxf_Element&)>& take);
+// The same, the elements collected in the result.
 Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options);
+
+// What the readers' callers tell the user of a cut file and of inserts left out.
+inline const QString Dxf_Cut_Message = QStringLiteral("DXFファイルが途中で切れているため、途中までを読み込みました。");
+inline QString Dxf_Inserts_Left_Out_Message(Long count) {
+  return QStringLiteral("ブロックの挿入が多すぎるため、%1 個の挿入を省きました。").arg(count);
+}
 
 // The RGB colour (0x00BBGGRR) of a DXF colour number: the first nine and
 // their repeats, the index rule of hue and value for 11 to 249, the greys

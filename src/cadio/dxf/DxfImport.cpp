@@ -1,5 +1,7 @@
 #include "cadio/dxf/DxfImport.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "cadio/dxf/DxfBackground.h"
@@ -177,13 +179,16 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
   o.block_colour = 7;
   o.lwpolylines = true;
   o.arcs = DxfEntitySwitches[2] == 1;
-  const Dxf_Read_Result r = Read_Dxf_Entities(bytes, o);
-  if (r.binary) {
-    result.status = Dxf_Import_Status::Binary;
-    return result;
+  // The background's lists are given room once for what the file can hold
+  // (a segment takes some 30 bytes at the least), not grown in steps; the
+  // room is only reserved, not filled.
+  if (DxfImportToBackground == 1) {
+    const std::size_t most = std::size_t(MaxDxfBackgroundVertices) + 2, size = std::size_t(bytes.size());
+    DxfVertices.reserve(std::min(most, DxfVertices.size() + size / 15));
+    DxfLines.reserve(std::min(most, DxfLines.size() + size / 30));
   }
-  result.capped = r.capped;
-  for (const Dxf_Element& e : r.elements) {
+  // Each element goes to its adder as it is read.
+  const Dxf_Read_Result r = Read_Dxf_Entities(bytes, o, [&](const Dxf_Element& e) {
     if (e.Is_Segment()) {
       Add_Dxf_Segment(fit_mode, e.x1, e.y1, e.x2, e.y2, e.colour, rotation);
     } else if (e.Is_Arc()) {
@@ -191,7 +196,14 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
     } else if (e.source == Dxf_Source::Point) {
       Add_Dxf_Point(fit_mode, e.x1, e.y1, rotation);
     }
+  });
+  if (r.binary) {
+    result.status = Dxf_Import_Status::Binary;
+    return result;
   }
+  result.capped = r.capped;
+  if (r.cut) result.status = Dxf_Import_Status::Cut;
+  result.inserts_left_out = r.inserts_left_out;
   result.lost = State.lost;
   Calc_Data_Extents(1);
   return result;
@@ -218,13 +230,16 @@ QString Dxf_Import_Message(const Dxf_Import_Result& r) {
     case Dxf_Import_Status::Unreadable: return QStringLiteral("DXFファイルを読み込めませんでした。");
     default: break;
   }
-  QString text;
-  if (r.capped) text += QStringLiteral("DXFファイルが大きすぎるため、途中までを読み込みました。");
-  if (r.lost > 0) {
-    if (!text.isEmpty()) text += QStringLiteral("\r\n");
-    text += QStringLiteral("登録できなかった要素が %1 件あります。").arg(r.lost);
+  QStringList lines;
+  // A file cut at the size the reader takes also ends inside a section: the size is said.
+  if (r.capped) {
+    lines << QStringLiteral("DXFファイルが大きすぎるため、途中までを読み込みました。");
+  } else if (r.status == Dxf_Import_Status::Cut) {
+    lines << Dxf_Cut_Message;
   }
-  return text;
+  if (r.inserts_left_out > 0) lines << Dxf_Inserts_Left_Out_Message(r.inserts_left_out);
+  if (r.lost > 0) lines << QStringLiteral("登録できなかった要素が %1 件あります。").arg(r.lost);
+  return lines.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace brolvex

@@ -26,12 +26,14 @@ inline Integer DxfLineWidth = 1;
 // The background's size limit, in vertices and points; what lies beyond is lost.
 inline constexpr Long MaxDxfBackgroundVertices = 4000000;
 
-enum class Dxf_Import_Status { Done, Missing, Unreadable, Binary };
+// Cut: the file ends inside a section; what was whole before the cut is imported.
+enum class Dxf_Import_Status { Done, Missing, Unreadable, Binary, Cut };
 
 struct Dxf_Import_Result {
   Dxf_Import_Status status = Dxf_Import_Status::Done;
   bool capped = false;   // the file held more than the reader takes
   Long lost = 0;         // elements the full CAD, point or background lists refused
+  Long inserts_left_out = 0;   // INSERTs beyond the work of placing blocks a read may do
 };
 
 // Switches: entry 2 = 1 reads circles and arcs, entry 5 = 1 gives new

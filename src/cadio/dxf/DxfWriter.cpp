@@ -239,6 +239,40 @@ void Make_Dxf_Char_Texts(Dxf_Out& o, const QString& text, Double y, Double x, Lo
   }
 }
 
+// A text by its layout kind: 1 and 2 character by character, any other as one TEXT.
+void Make_Dxf_Text(Dxf_Out& o, Integer kind, const QString& text, Double y, Double x, Long color, Double height,
+                   Integer angle, Integer layout) {
+  if (layout == 1 || layout == 2)
+    Make_Dxf_Char_Texts(o, text, y, x, color, height, angle, layout);
+  else
+    Make_Dxf_Text_Entity(o, kind, text, y, x, color, height, angle);
+}
+
+// The drawing itself after the header and tables: the point marks, the lines
+// and arcs, the texts of the plot list, then the end of the section and file.
+void Write_Dxf_Entities(Dxf_Out& o) {
+  for (Integer i = 1; i <= PlotMarkCount && i < static_cast<Integer>(PlotMark.size()); ++i)
+    if (PlotMark[i].Deleted != -1) Make_Dxf_Mark(o, i);
+  for (Integer i = 1; i <= PlotLineCount && i < static_cast<Integer>(PlotLine.size()); ++i) {
+    const PlotLineRec& l = PlotLine[i];
+    if (l.Deleted == -1) continue;
+    if (l.Shape == 1)
+      Make_Dxf_Line(o, l.X1, l.Y1, l.X2, l.Y2, l.Color, l.LineType, Mark_Height(l.StartMark), Mark_Height(l.EndMark),
+                    l.Kind);
+    else if (l.Shape == 2)
+      Make_Dxf_Arc(o, l.X1, l.Y1, l.Size, l.Color, l.X2, l.Y2, l.LineType, l.Kind);
+    else
+      continue;
+    if (l.EndDecoration != 0) Make_Dxf_Line_Ends(o, l);
+  }
+  for (Integer i = 1; i <= PlotTextCount && i < static_cast<Integer>(PlotText.size()); ++i) {
+    const PlotTextRec& t = PlotText[i];
+    if (t.Deleted == -1) continue;
+    Make_Dxf_Text(o, t.Kind, t.Text, t.Y, t.X, t.Color, t.Height, t.Angle, t.Anchor);
+  }
+  o.Add({"  0", "ENDSEC", "  0", "EOF"});
+}
+
 const char* const BuiltInTemplate[] = {
     "  0", "TABLE", "  2", "LAYER", " 70", " 14",
 };
@@ -341,29 +375,7 @@ QStringList Make_Dxf_Lines(Integer flag) {
   const std::optional<QStringList> head = File_Exists(template_path) ? Read_Cp932_Lines(template_path) : std::nullopt;
   o.lines.append(head ? *head : Built_In_Template());
 
-  for (Integer i = 1; i <= PlotMarkCount && i < static_cast<Integer>(PlotMark.size()); ++i)
-    if (PlotMark[i].Deleted != -1) Make_Dxf_Mark(o, i);
-  for (Integer i = 1; i <= PlotLineCount && i < static_cast<Integer>(PlotLine.size()); ++i) {
-    const PlotLineRec& l = PlotLine[i];
-    if (l.Deleted == -1) continue;
-    if (l.Shape == 1)
-      Make_Dxf_Line(o, l.X1, l.Y1, l.X2, l.Y2, l.Color, l.LineType, Mark_Height(l.StartMark), Mark_Height(l.EndMark),
-                    l.Kind);
-    else if (l.Shape == 2)
-      Make_Dxf_Arc(o, l.X1, l.Y1, l.Size, l.Color, l.X2, l.Y2, l.LineType, l.Kind);
-    else
-      continue;
-    if (l.EndDecoration != 0) Make_Dxf_Line_Ends(o, l);
-  }
-  for (Integer i = 1; i <= PlotTextCount && i < static_cast<Integer>(PlotText.size()); ++i) {
-    const PlotTextRec& t = PlotText[i];
-    if (t.Deleted == -1) continue;
-    if (t.Anchor == 1 || t.Anchor == 2)
-      Make_Dxf_Char_Texts(o, t.Text, t.Y, t.X, t.Color, t.Height, t.Angle, t.Anchor);
-    else
-      Make_Dxf_Text_Entity(o, t.Kind, t.Text, t.Y, t.X, t.Color, t.Height, t.Angle);
-  }
-  o.Add({"  0", "ENDSEC", "  0", "EOF"});
+  Write_Dxf_Entities(o);
   return o.lines;
 }
 
