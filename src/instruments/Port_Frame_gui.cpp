@@ -6,6 +6,9 @@
 #include <QScrollBar>
 #include <QGroupBox>
 #include <QMenu>
+#include <QEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
@@ -34,14 +37,44 @@ class Full_Item_Delegate : public QStyledItemDelegate {
   }
 };
 
+// The width the box's style gives its text: the box less its arrow and
+// margins, as the style draws it.
+int Port_Text_Room(const QComboBox* port) {
+  QStyleOptionComboBox option;
+  option.initFrom(port);
+  option.editable = port->isEditable();
+  return port->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, port).width();
+}
+
 void Set_Port_Item(QComboBox* port, int i, const QString& full) {
+  // The closed box: the number and the device's name, one blank between.
   QString shown = full;
   shown.replace(QStringLiteral("/dev/"), QString());
-  constexpr int ArrowPx = 20;
+  shown.replace(QStringLiteral("  "), QStringLiteral(" "));
   port->setItemData(i, full, FullTextRole);
   port->setItemData(i, full, Qt::ToolTipRole);
-  port->setItemText(i, port->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(8, port->width() - ArrowPx)));
+  port->setItemText(i, port->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(8, Port_Text_Room(port))));
 }
+
+// Cuts the items again when the box changes its size or style (a real
+// window system styles it only once it is shown).
+class Port_Room_Watch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize || t == QEvent::StyleChange || t == QEvent::FontChange || t == QEvent::Show) {
+      auto* port = static_cast<QComboBox*>(watched);
+      for (int i = 0; i < port->count(); ++i) {
+        const QVariant full = port->itemData(i, FullTextRole);
+        if (full.isValid()) Set_Port_Item(port, i, full.toString());
+      }
+    }
+    return false;
+  }
+};
 
 // The button at the port list's right end: its menu offers the devices
 // present, and the one chosen becomes the device of the selected port
@@ -137,6 +170,7 @@ void Fill_Port_Frame_Lists(QWidget* form) {
   port->addItems(ports);
   port->view()->setItemDelegate(new Full_Item_Delegate(port->view()));
   for (int i = 0; i < ports.size(); ++i) Set_Port_Item(port, i, ports[i]);
+  port->installEventFilter(new Port_Room_Watch(port));
   combo("cboSettings")->addItems(Baud_List_Items());
   combo("CobFlor")->addItems(Flow_List_Items());
   combo("CobPari")->addItems(Parity_List_Items());

@@ -321,16 +321,11 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   };
 
   if (&family == &Sokkia_Family) {
-    // Short lines and tracking status lines are no reading.
-    const bool status_line = rx.contains("*ST2 ");
-    if (rx.size() < 25 || status_line) {
+    // Short lines (an acknowledgement, an echo) and tracking status lines
+    // are no reading. Nothing is sent: a DC2 here would end the measurement
+    // whose reading is still to come.
+    if (rx.size() < 25 || rx.contains("*ST2 ")) {
       rx.clear();
-      if (!status_line) {
-        // End the instrument's measurement, so the user can measure again
-        // at once; the armed reply timer still ends the request.
-        host.Comm().Output(QByteArrayLiteral("\x12\r\n"));
-        if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
-      }
       return {};
     }
     Ts_Reading r = Parse_Sokkia_Reply(host, rx, end);

@@ -1,6 +1,6 @@
-// The key handlers F5 to F8 of the observation screen by work mode, the
-// resume of an observation, the turn to a tapped point and the instrument
-// search, on the screen's one interface.
+// The key handlers F5 to F7 of the observation screen by work mode and the
+// key records of each mode, on the screen's one interface (F8, the resume,
+// the turn and the search are in Turn_Search_Resume_gui.cpp).
 #include <QDate>
 
 #include "geodesy/GpsLog.h"
@@ -746,60 +746,6 @@ void F6_Inverse_Radial(Main_Screen& s) {
   }
 }
 
-// ---- F8 --------------------------------------------------------------------------------
-
-void Search_Panel_Sequence(Main_Screen& s) {
-  // The Leica motors first get the commands 13, 15 and 7 (GSI or GeoCOM).
-  const Ts_Motor motor = Current_Ts_Motor();
-  if (motor == Ts_Motor::Tps1100 || motor == Ts_Motor::Tps1200) {
-    const Byte codes[3] = {13, 15, 7};
-    for (int i = 0; i < 3; ++i) {
-      if (motor == Ts_Motor::Tps1100) Send_Leica_Gsi_Command(s, codes[i], QString());
-      else Send_GeoCom_Command(s, codes[i], QString());
-      if (i < 2) Wait_Ms(TsWaitMs);
-    }
-  }
-  CancelFlag = 0;
-  PlayBeep(1);
-  Show_frmSerch(s);
-}
-
-void After_Search_Panel(Main_Screen& s) {
-  const Ts_Motor motor = Current_Ts_Motor();
-  if (motor == Ts_Motor::Tps1100) Set_Tps1100_Mode(s, s.Comm(), 0);
-  if (motor == Ts_Motor::Tps1200 && CancelFlag == 0) Set_Tps1200_Tracking_Mode(s, 1);
-}
-
-void F8_Turn(Main_Screen& s) {
-  if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
-  if (measure_model::Srx() && TsTrackMode != 0) Control_Srx_Tracking(s, 0);
-  Screen_Control& memo = s.CmdMemo();
-  if (memo.BackColor() == ColorActiveKey) {
-    memo.Set_BackColor(ColorButtonFace);
-    s.LblMax().Set_Visible(false);
-    PlanTool = ToolNone;
-    return;
-  }
-  memo.Set_BackColor(ColorActiveKey);
-  PlanTool = ToolNone;
-  if (WorkMode != ModeStake) {
-    if (BacksightDone == 1) {
-      if (Ask_Message(QStringLiteral("画面タップで旋回しますか。"), MsgYesNo) == AnsYes) {
-        s.LblMax().Set_Text(QStringLiteral("振り向き点"));
-        s.LblMax().Set_Visible(true);
-        PlanTool = ToolTurnTs;
-        return;
-      }
-    } else {
-      memo.Set_BackColor(ColorButtonFace);
-    }
-  }
-  Search_Panel_Sequence(s);
-  memo.Set_BackColor(ColorButtonFace);
-  PlanTool = ToolNone;
-  After_Search_Panel(s);
-}
-
 // ---- The keys of each mode ----------------------------------------------------------
 // F5 to F7 of the modes whose key routines are the measurement's, added to the
 // records of their families: the measured modes, and the keys of the other
@@ -947,120 +893,6 @@ void cmdSetuzoku_Main(Main_Screen& s, Integer ff) {
 void CmdTourokuTs_Main(Main_Screen& s) {
   const Work_Mode_Handler& mode = Current_Mode_Handler();
   if (!mode.f7 || mode.f7(s)) s.Focus_Observation_Field();
-}
-
-void CmdMemo_Main(Main_Screen& s) {
-  if (WorkMode == ModeFieldBook) {
-    s.Insert_Grid_Row();
-    return;
-  }
-  if (WorkMode == ModeCenterIntersection) {
-    GenbaDialogKind = 11;
-    Show_frmGenba(s.Form());
-    return;
-  }
-  Screen_Control& memo = s.CmdMemo();
-  if (memo.Text() == QStringLiteral("振向(F8)")) {
-    F8_Turn(s);
-    return;
-  }
-  MemoTarget = 0;
-  for (QStringView k : {u"CmdTourokuTs", u"cmdF10"})
-    if (s.Control(k).BackColor() != ColorButtonFace) s.Control(k).Set_BackColor(ColorButtonFace);
-  if (memo.BackColor() != ColorActiveKey) {
-    memo.Set_BackColor(ColorActiveKey);
-    PlanTool = ToolHandMemo;
-    SavedPlanTool = ToolHandMemo;
-    PlayBeep(1);
-  } else {
-    memo.Set_BackColor(ColorButtonFace);
-    PlanTool = ToolNone;
-  }
-  Services().Toggle_Cad_Tool(-1);
-}
-
-void Keizoku(Main_Screen& s, int kind, int port_flag, bool& resumed) {
-  if (LanEnabled == 1) port_flag = LanMirrorSide == 0 ? 1 : 0;
-  Restore_Station_Setup(s);
-  if (WorkMode == ModeStake || WorkMode == ModeBatter) s.CmdTourokuTs().Set_Text(QStringLiteral("登録(F7)"));
-  if (WorkMode == ModeStake) s.Control(u"CmdF11").Set_Enabled(true);
-  if (port_flag == 1) {
-    InstrumentOnline = 0;
-    if (Open_Ts_Link(s, s.Comm(), 2) != -1) {
-      BacksightReading = -1;
-      return;
-    }
-  }
-  InstrumentOnline = 1;
-  BacksightDone = 1;
-  RawLogOpen = 1;
-  s.cmdSetuzoku().Set_Enabled(false);
-  s.cmdTouroku().Set_Enabled(true);
-  s.CmdTourokuTs().Set_Enabled(true);
-  if (kind == 2) {
-    StakeActive = 1;
-    if (!measure_model::One_Man()) Reset_Ts_Mode_Button(s);
-    if (!Services().Route_Computed() && Is_Motor_Model()) s.Control(u"CheckLP").Set_Enabled(true);
-  }
-  resumed = true;
-  if (measure_model::One_Man()) {
-    s.cmdSetuzoku().Set_Text(QStringLiteral("振向(F6)"));
-    s.cmdSetuzoku().Set_Enabled(true);
-    s.cmdTouroku().Set_Text(QStringLiteral("再開(F5)"));
-    TrackingPaused = -1;
-    s.Comm().Set_RThreshold(0);
-    Gpt800Step = 2;
-  } else if (kind == 1 && KeptTsSetIndex != 0 && KeptTsSetIndex <= s.CobTSSet().ListCount() - 1) {
-    s.CobTSSet().Set_ListIndex(KeptTsSetIndex);
-  } else {
-    s.CobTSSet().Set_ListIndex(3);
-  }
-  Services().Send_Lan_Setup();
-}
-
-void Turn_Ts_To_Point(Main_Screen& s, Double x, Double y) {
-  if (!s.Comm().PortOpen()) return;
-  s.LblMax().Set_Text(QStringLiteral("振り向き中"));
-  // The turn is the motor protocol's own (horizontal only); a model without
-  // a motor is sent nothing.
-  switch (Current_Ts_Motor()) {
-    case Ts_Motor::Tps1100:
-    case Ts_Motor::Tps1200: Turn_Leica_To_Point(s, x, y); break;
-    case Ts_Motor::Topcon_Aim:
-    case Ts_Motor::Topcon_Tracking: Turn_Topcon_To_Point(s, 0, x, y, NoHeight, 30, 0); break;
-    case Ts_Motor::Srx: Turn_Srx_To_Point(s, 0, x, y, NoHeight, 0); break;
-    case Ts_Motor::None: break;
-  }
-  s.CmdMemo().Set_BackColor(ColorButtonFace);
-  s.LblMax().Set_Visible(false);
-  s.LblMax().Set_Text(QStringLiteral("　測　定　中"));
-  PlanTool = ToolNone;
-}
-
-void Start_Ts_Search(Main_Screen& s) {
-  if (!Is_Motor_Model()) {
-    Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
-    return;
-  }
-  if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
-  PlanTool = ToolNone;
-  if (WorkMode != ModeStake && BacksightDone == 1 && s.Control(u"PicMain").Visible()) {
-    if (Ask_Message(QStringLiteral("画面タップで旋回しますか。"), MsgYesNo, QStringLiteral("BrolvexPC  ")) == AnsYes) {
-      s.LblMax().Set_Text(QStringLiteral("振り向き点"));
-      s.LblMax().Set_Visible(true);
-      PlanTool = ToolTurnTs;
-      return;
-    }
-  }
-  Search_Panel_Sequence(s);
-  After_Search_Panel(s);
-}
-
-void Install_Measurement_Services() {
-  Service_Table& t = Services();
-  t.Turn_Ts_To_Point.Install([](Double x, Double y) {
-    if (Main_Screen* s = Current_Main_Screen()) Turn_Ts_To_Point(*s, x, y);
-  });
 }
 
 }  // namespace brolvex

@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 #include "Dialog_Test_Support.h"
@@ -203,8 +205,14 @@ TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
   EXPECT_TRUE(button->menu()->actions()[0]->isChecked());
   // The closed box shows the number and the device cut to its room; the
   // open list the whole item.
+  // The room is the box's text field as its style draws it (the style's
+  // arrow and margins taken off), so the style never cuts the text again.
+  QStyleOptionComboBox box;
+  box.initFrom(port);
+  box.editable = port->isEditable();
+  const int room = port->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, port).width();
   for (int i = 0; i < port->count(); ++i) {
-    EXPECT_LE(port->fontMetrics().horizontalAdvance(port->itemText(i)), port->width() - 20) << i;
+    EXPECT_LE(port->fontMetrics().horizontalAdvance(port->itemText(i)), room) << i;
     EXPECT_TRUE(port->itemText(i).startsWith(QString::number(i + 1) + QLatin1Char(' '))) << i;
     const QModelIndex index = port->model()->index(i, 0);
     QStyleOptionViewItem option;

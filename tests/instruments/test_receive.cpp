@@ -45,13 +45,15 @@ TEST_F(Receive, ModemPartnerAndRemoteKeyLines) {
     EXPECT_TRUE(host.measurements.empty());
   }
   VoiceGuideOn = 0;
-  // The remote keys belong to models 0 and 25 only: elsewhere the line is a reply.
+  // The remote keys belong to models 0 and 25 only: elsewhere the line is
+  // a reply, too short to read, dropped without a word to the instrument
+  // (a DC2 would end a measurement under way).
   TsModel = 14;
   host.calls.clear();
   Sent();
   Assemble_Ts_Reply(host, "*RCA\r\n");
   EXPECT_TRUE(host.calls.isEmpty());
-  EXPECT_EQ(Sent(), QByteArray("\x12\r\n"));
+  EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(Receive, TerminatorsByModel) {

@@ -189,16 +189,17 @@ TEST_F(Sokkia_Link, SilenceEndsInTheTimeOut) {
   EXPECT_EQ(host.comm.RThreshold(), 0);
 }
 
-// A line too short for a reading: DC2 ends the instrument's measurement,
-// F5 comes back, and the armed timer still ends the request.
-TEST_F(Sokkia_Link, ShortReplyEndsTheSightAndTheTimerStillEndsTheRequest) {
+// A line too short for a reading is dropped: nothing goes to the
+// instrument (its measurement may still come), F5 comes back, and the
+// armed timer still ends the request.
+TEST_F(Sokkia_Link, ShortReplyIsDroppedAndTheTimerStillEndsTheRequest) {
   BacksightDone = 1;
   peer.On(Dc1, {"E035\r\n"});
   Request_Ts_Measurement(host);
   ASSERT_TRUE(Pump_Until([&] { return host.f5.enabled; }));
   EXPECT_TRUE(host.measurements.empty());
   EXPECT_TRUE(msgs.boxes.empty());
-  EXPECT_EQ(Sent(), Dc1 + Dc2);
+  EXPECT_EQ(Sent(), Dc1);
   EXPECT_TRUE(host.timer.enabled);
   clock.Advance(4000);
   Check_Ts_Timeout(host);

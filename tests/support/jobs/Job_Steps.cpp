@@ -19,8 +19,10 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 
 #include "app/Program.h"
 #include "core/Forms_gui.h"
@@ -119,7 +121,28 @@ void Job::When_Shown(const QString& form, std::function<void(Form_Dialog&)> fill
   on_form_[form].push_back(std::move(fill));
 }
 
+// ---- Steps added by the control-survey job --------------------------------
+
+void Job::When_Dialog(const QString& name, std::function<void(QWidget&)> fill) {
+  auto* watch = new QTimer(QCoreApplication::instance());
+  watch->setInterval(10);
+  QObject::connect(watch, &QTimer::timeout, watch, [this, watch, name, fill] {
+    QWidget* dialog = Window(name);
+    if (!dialog) return;
+    watch->stop();
+    watch->deleteLater();
+    filling_dialogs_.push_back(dialog);
+    fill(*dialog);
+    filling_dialogs_.pop_back();
+    if (dialog->isVisible()) dialog->close();
+  });
+  watch->start();
+}
+
 QWidget* Job::Find_Widget(const QString& name) const {
+  if (!filling_dialogs_.empty()) {
+    if (QWidget* w = Child_Named(filling_dialogs_.back(), name)) return w;
+  }
   if (!filling_.empty()) {
     if (QWidget* w = Child_Named(filling_.back(), name)) return w;
   }
@@ -235,6 +258,7 @@ QString Job::Text(const QString& name) const {
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
   if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
   return w->windowTitle();
 }
 

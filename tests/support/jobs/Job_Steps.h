@@ -57,6 +57,12 @@ class Job : public ::testing::Test {
   // `fill` instead of the user; a form `fill` leaves open is closed as by its
   // close box. Handlers of one form are used first given, first used.
   void When_Shown(const QString& form, std::function<void(Form_Dialog&)> fill);
+  // ---- Steps added by the control-survey job ------------------------------
+  // The next showing of a dialog of that object name that runs its own loop
+  // (exec(), past the modal-form driver) is worked by `fill`; the dialog is
+  // then closed as by its close box unless `fill` closed it.
+  void When_Dialog(const QString& name, std::function<void(QWidget&)> fill);
+
   // The control of that object name: on the modal form being filled when
   // there is one, else on the active window, else on any shown window.
   QWidget* Find_Widget(const QString& name) const;
@@ -136,6 +142,7 @@ class Job : public ::testing::Test {
   Modal_Driver previous_driver_;
   std::map<QString, std::deque<std::function<void(Form_Dialog&)>>> on_form_;
   std::vector<Form_Dialog*> filling_;
+  std::vector<QWidget*> filling_dialogs_;
 };
 
 }  // namespace brolvex::job
