@@ -1,5 +1,5 @@
 // BrolvexPC: program entry. Sets up the application, installs the real
-// message, sound and file-dialog services and shows the first window.
+// message, sound, file-dialog and printer-dialog services and shows the first window.
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
@@ -11,6 +11,7 @@
 #include "instruments/Leica_Gsi.h"
 #include "platform/File_Dialog_gui.h"
 #include "platform/Messages_gui.h"
+#include "platform/Printer_gui.h"
 #include "platform/Sound_Service_gui.h"
 #include "platform/Translations_gui.h"
 
@@ -30,9 +31,11 @@ int main(int argc, char** argv) {
   Gui_Messages messages;
   Qt_Sound_Service sounds;
   Qt_File_Dialogs dialogs;
+  Qt_Printer_Dialogs printer_dialogs;
   Set_Message_Service(&messages);
   Set_Sound_Service(&sounds);
   Set_File_Dialog_Service(&dialogs);
+  Set_Printer_Dialog_Service(&printer_dialogs);
 
   // Routines the subsystems supply to each other, and the protocol families.
   Install_Program_Services();
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
   Start_Program();
   const int rc = app.exec();
 
+  Set_Printer_Dialog_Service(nullptr);
   Set_File_Dialog_Service(nullptr);
   Set_Sound_Service(nullptr);
   Set_Message_Service(nullptr);

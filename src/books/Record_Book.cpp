@@ -58,13 +58,6 @@ namespace {
 // Set when a write failed, so that the user hears of it once a session.
 bool WriteFailureReported = false;
 
-bool Append_Bytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  const bool ok = f.write(bytes) == bytes.size();
-  return f.flush() && ok;
-}
-
 // The controls an entry reads, by name.
 constexpr const char* EntryControls[] = {
     "txtKikai", "txtBs", "txtSuihei", "txtVerti", "txtKyori", "txtTen", "txtIH", "txtFH", "txtdh", "CobTSSet",
@@ -94,6 +87,14 @@ std::optional<QStringList> Compose_Kirokubo_Entry(const Kirokubo_Data& data, con
   return lines;
 }
 
+bool Print_Line(const QString& path, const QStringList& lines) {
+  const QByteArray bytes = Join_Cp932_Lines(lines);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  const bool ok = f.write(bytes) == bytes.size();
+  return f.flush() && ok;
+}
+
 void Write_Kirokubo_Entry(const Kirokubo_Data& data, const Kirokubo_Call& call) {
   if (SaveKirokubo == 0) return;
   KirokuboFile = Kirokubo_File_Name();
@@ -102,7 +103,7 @@ void Write_Kirokubo_Entry(const Kirokubo_Data& data, const Kirokubo_Call& call) 
   if (!lines) return;
   QStringList out;
   for (const QString& line : *lines) out << line.split(QStringLiteral("\r\n"));
-  if (!Append_Bytes(path, Join_Cp932_Lines(out)) && !WriteFailureReported) {
+  if (!Print_Line(path, out) && !WriteFailureReported) {
     WriteFailureReported = true;
     Show_Message(QStringLiteral("記録簿を書き込めません。") + path);
   }

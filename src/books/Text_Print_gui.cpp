@@ -33,14 +33,23 @@ Single Printable_Height(bool landscape) {
   return Single(p->pageLayout().paintRect(QPageLayout::Millimeter).height());
 }
 
-// A font whose "平" is `width_mm` wide on the device (10 points when the
-// measure fails).
-QFont Body_Font(QPaintDevice* device, Single width_mm) {
+// The body font is set at this many device pixels and scaled on drawing so
+// that "平" is the character width exactly: fonts come in whole pixels, and a
+// size worked out for the width would be cut to one (3.4925 mm for 3.5 at
+// 1200 dpi), the lines' far columns drifting by the lost fraction.
+constexpr int BodyReferencePixels = 1000;
+
+QFont Body_Font() {
   QFont f = Print_Font();
-  f.setPointSizeF(10);
-  const qreal measured = QFontMetricsF(f, device).horizontalAdvance(QStringLiteral("平")) / device->logicalDpiX() * 25.4;
-  if (measured > 0) f.setPointSizeF(10 * width_mm / measured);
+  f.setPixelSize(BodyReferencePixels);
   return f;
+}
+
+// Device pixels per pixel of the body font for a "平" of `width_mm` (1 when
+// the measure fails).
+qreal Body_Scale(const QFont& body, QPaintDevice* device, Single width_mm) {
+  const qreal measured = QFontMetricsF(body, device).horizontalAdvance(QStringLiteral("平"));
+  return measured > 0 ? width_mm * device->logicalDpiX() / 25.4 / measured : 1;
 }
 
 std::optional<QStringList> Read_For_Print(const QString& path) {
@@ -72,6 +81,7 @@ bool Print_Document(const Printed_Document& doc) {
   const qreal px_per_mm = printer->logicalDpiY() / 25.4;
   QFont heading = Print_Font();
   heading.setPointSizeF(16);
+  const QFont body = Body_Font();
   for (size_t p = 0; p < doc.pages.size(); ++p) {
     if (p > 0 && !printer->newPage()) {
       painter.end();
@@ -79,11 +89,16 @@ bool Print_Document(const Printed_Document& doc) {
       return false;
     }
     for (const Printed_Text& t : doc.pages[p]) {
-      const QFont font = t.heading ? heading : Body_Font(printer.get(), t.char_width);
+      const QFont& font = t.heading ? heading : body;
+      const qreal scale = t.heading ? 1 : Body_Scale(body, printer.get(), t.char_width);
       painter.setFont(font);
       // The line's y is the top of its text.
       const qreal ascent = QFontMetricsF(font, printer.get()).ascent();
-      painter.drawText(QPointF(t.x * px_per_mm, t.y * px_per_mm + ascent), t.text);
+      painter.save();
+      painter.translate(t.x * px_per_mm, t.y * px_per_mm);
+      painter.scale(scale, scale);
+      painter.drawText(QPointF(0, ascent), t.text);
+      painter.restore();
     }
   }
   return painter.end();

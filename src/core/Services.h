@@ -532,10 +532,11 @@ class Service_Table {
   // automatic triangle division of the picked parcel.
   Service_Row<void()> Register_Kakuti_Division{this, "Register_Kakuti_Division", Subsystem::area};
   Service_Row<void()> Calc_Auto_Sansya{this, "Calc_Auto_Sansya", Subsystem::area};
-  // Data exchange (14): Save_Sansya_Csv, the parcel's triangle list with slope
-  // distances and 3-D areas (F11 of mode 12); Save_Oudan_Data, the section
-  // data of mode 54 to KvtFilePath as SIMA or CSV by its extension.
-  Service_Row<void()> Save_Sansya_Csv{this, "Save_Sansya_Csv", Subsystem::exchange};
+  // Data exchange (14): Save_Tin_Csv, the parcel's triangle list with slope
+  // distances and 3-D areas (F11 of mode 12, written by Save_Sansya_Csv);
+  // Save_Oudan_Data, the section data of mode 54 to KvtFilePath as SIMA or
+  // CSV by its extension.
+  Service_Row<void()> Save_Tin_Csv{this, "Save_Tin_Csv", Subsystem::exchange};
   Service_Row<void()> Save_Oudan_Data{this, "Save_Oudan_Data", Subsystem::exchange};
   // Terrain (17): Calc_Tin_Volume(reference, flag 1 outer boundary / 0 the
   // boundary with the points inside) builds the model of the parcel

@@ -23,7 +23,7 @@ void Install_Exchange_Services() {
     Main_Screen* screen = Current_Main_Screen();
     return screen ? Get_Selected_Points(*screen, Outside_Ring) : std::vector<Long>{};
   });
-  s.Save_Sansya_Csv.Install([] {
+  s.Save_Tin_Csv.Install([] {
     if (Main_Screen* screen = Current_Main_Screen()) Save_Sansya_Csv(*screen);
   });
   s.Save_Oudan_Data.Install([] {

@@ -200,7 +200,7 @@ void Insert_Grid_Row(QWidget* form) {
 }
 
 
-void Write_Obs_Grid_Row(frmMain* form) {
+void Write_Obs_Row(frmMain* form) {
   Flex_Grid* g = Form_Grid1(form);
   if (!g) return;
   const int r = g->Row_Sel();

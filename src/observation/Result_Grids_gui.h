@@ -38,7 +38,7 @@ void Insert_Grid_Row(QWidget* form);
 
 // The observation of the input fields into the selected row of the
 // field-book grid, with the station tag and the next row opened.
-void Write_Obs_Grid_Row(frmMain* form);
+void Write_Obs_Row(frmMain* form);
 // A BS (column 2) or FS (column 3) reading of the levelling form into its
 // levelling grid, the next row opened with the next point name.
 void Write_Level_Row(QWidget* form, int column);

@@ -702,7 +702,7 @@ void frmMain::Install_Wheel_Handling() {
 
 void frmMain::Remove_Wheel_Handling() { wheel_installed_ = false; }
 
-void frmMain::Wheel_Turned(int delta) {
+void frmMain::Wheel_Window_Proc(int delta) {
   if (!wheel_installed_ || WheelForm != this || !widget::Visible(pic_main_)) return;
   Plan_Wheel(delta);
 }
@@ -710,7 +710,7 @@ void frmMain::Wheel_Turned(int delta) {
 // The plan picture passes its wheel turns on, so that every turn over the
 // form comes here once.
 void frmMain::wheelEvent(QWheelEvent* event) {
-  Wheel_Turned(event->angleDelta().y());
+  Wheel_Window_Proc(event->angleDelta().y());
   QMainWindow::wheelEvent(event);
 }
 

@@ -288,7 +288,7 @@ void frmMain::F11_Coord_Area() {
   if (widget::Value(W("CheckTrv")) == 1) {
     if (SansyaDone == 0) Show_Message(QStringLiteral("自動三斜が実行されていません。"));
     else if (widget::Text(W("txtBs")).trimmed().isEmpty()) Show_Message(QStringLiteral("地番名を入力してください。"));
-    else Services().Save_Sansya_Csv();
+    else Services().Save_Tin_Csv();
   } else if (PointKind[0] == 98) {
     Memo_In(*this, QString(), PointName[0].trimmed());
     Long index = 0;

@@ -189,7 +189,7 @@ void frmMain::cmdSetuzoku_Click() {
 // The observation row of the fields into the selected row of the field
 // book (the whole row whatever part is asked), the inverse radial list, and
 // the inserted field-book row.
-void frmMain::Write_Obs_Grid_Row(int) { brolvex::Write_Obs_Grid_Row(this); }
+void frmMain::Write_Obs_Grid_Row(int) { brolvex::Write_Obs_Row(this); }
 void frmMain::Fill_Inverse_Radial_Grid() { brolvex::Fill_Inverse_Radial_Grid(this); }
 void frmMain::Insert_Grid_Row() { brolvex::Insert_Grid_Row(this); }
 void frmMain::Calc_Radial_Point(int flag) { brolvex::Calc_Radial_Point(*this, flag); }

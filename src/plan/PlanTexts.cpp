@@ -305,6 +305,25 @@ Integer Label_Cad_Line_Length(Integer line, Long color, Byte source, Single& siz
   return Append_Plan_Text(text, color, source, angle, e, x, y, size, font_name);
 }
 
+// The box stands on the anchor (X north, Y east, metres).
+void Draw_Text_Box(Plan_Canvas& c, Double x, Double y, Integer angle, Long colour, Single height, Single length) {
+  const Double a = angle / 1800.0 * Pi;
+  const Double ex = std::sin(a), ey = std::cos(a);   // along the base, in X/Y
+  const Double ux = std::cos(a), uy = -std::sin(a);  // up the text
+  const Double w = length, h = height;
+  const Double px[4] = {x, x + w * ex, x + w * ex + h * ux, x + h * ux};
+  const Double py[4] = {y, y + w * ey, y + w * ey + h * uy, y + h * uy};
+  QPolygonF poly;
+  for (int k = 0; k < 4; ++k) {
+    Double row, column;
+    World_To_Pixel(c.view, px[k], py[k], row, column);
+    poly << QPointF(column, row);
+  }
+  c.painter.setPen(Plan_Pen(colour, 1, 1));
+  c.painter.setBrush(Qt::NoBrush);
+  c.painter.drawPolygon(poly);
+}
+
 void Draw_Text_Preview_Box(Integer keep_place, Plan_Picture& target, PlanTextRec& r, Double x, Double y) {
   if (keep_place == 0) {
     r.X = x;
@@ -313,22 +332,7 @@ void Draw_Text_Preview_Box(Integer keep_place, Plan_Picture& target, PlanTextRec
   r.BoxWidth = Single(Count_Text_Bytes(Trim_At_Nul(r.Text)) * r.Size * 0.7);
   const PlanTextRec box = r;
   target.Paint_Overlay(Overlay_Slot::ToolPreview, [box](Plan_Canvas& c) {
-    // The box stands on the anchor, its base along the escapement.
-    const Double a = box.Escapement / 1800.0 * Pi;   // counter-clockwise from east
-    const Double ex = std::sin(a), ey = std::cos(a);   // along the base, in X/Y
-    const Double ux = std::cos(a), uy = -std::sin(a);  // up the text
-    const Double w = box.BoxWidth, h = box.Size;
-    const Double px[4] = {box.X, box.X + w * ex, box.X + w * ex + h * ux, box.X + h * ux};
-    const Double py[4] = {box.Y, box.Y + w * ey, box.Y + w * ey + h * uy, box.Y + h * uy};
-    QPolygonF poly;
-    for (int k = 0; k < 4; ++k) {
-      Double row, column;
-      World_To_Pixel(c.view, px[k], py[k], row, column);
-      poly << QPointF(column, row);
-    }
-    c.painter.setPen(Plan_Pen(box.Color, 1, 1));
-    c.painter.setBrush(Qt::NoBrush);
-    c.painter.drawPolygon(poly);
+    Draw_Text_Box(c, box.X, box.Y, box.Escapement, box.Color, box.Size, box.BoxWidth);
   });
 }
 

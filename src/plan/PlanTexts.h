@@ -72,6 +72,9 @@ Integer Append_Plan_Text(const QString& text, Long color, Byte source, Double an
                          Double x, Double y, Single size, const QString& font_name);
 // Appends the length text of a CAD line beside it; the index or 0.
 Integer Label_Cad_Line_Length(Integer line, Long color, Byte source, Single& size, const QString& font_name);
+// The outline of a text `length` long and `height` high at (x, y), its base
+// along `angle` (tenths of a degree counter-clockwise from east).
+void Draw_Text_Box(Plan_Canvas& c, Double x, Double y, Integer angle, Long colour, Single height, Single length);
 // The outline of the record as a transient figure at (x, y) (keep_place 0) or where it stands.
 void Draw_Text_Preview_Box(Integer keep_place, Plan_Picture& target, PlanTextRec& r, Double x, Double y);
 // The text within 20 pixels of (x, y), 0 when none.

@@ -2,43 +2,131 @@
 
 #include <QMarginsF>
 #include <QPageLayout>
-#include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/File_Dialog.h"
 
 namespace brolvex {
 namespace {
-QString PrintFile;
-Printer_Choice Choice;
 
-QPageSize Sheet_Of(int paper_code, double width_mm, double height_mm) {
-  switch (paper_code) {
-    case 9: return QPageSize(QPageSize::A4);
-    case 8: return QPageSize(QPageSize::A3);
-    case 13: return QPageSize(QPageSize::JisB5);  // 182 by 257 mm
-    case 12: return QPageSize(QPageSize::JisB4);  // 257 by 364 mm
-    default:
-      if (width_mm > 0 && height_mm > 0)
-        return QPageSize(QSizeF(std::min(width_mm, height_mm), std::max(width_mm, height_mm)),
-                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-      return QPageSize(QPageSize::A4);
-  }
+QString PrintFile;
+QString CurrentName;
+std::optional<QStringList> InstalledNames;
+
+// The paper codes of the sheets the program prints on, and the JIS B sizes
+// their codes stand for (Qt's own table reads 12 and 13 as ISO B).
+const struct {
+  int code;
+  QPageSize::PageSizeId id;
+} Known_Papers[] = {{9, QPageSize::A4}, {8, QPageSize::A3}, {13, QPageSize::JisB5}, {12, QPageSize::JisB4}};
+
+int Paper_Code_Of(const QPageSize& size) {
+  for (const auto& p : Known_Papers)
+    if (size.id() == p.id) return p.code;
+  if (size.id() != QPageSize::Custom && size.windowsId() > 0 && size.windowsId() < 256) return size.windowsId();
+  return 256;
 }
+
 }  // namespace
 
 void Set_Print_To_File(const QString& pdf_path) { PrintFile = pdf_path; }
 QString Print_To_File() { return PrintFile; }
 
-void Set_Printer_Choice(const Printer_Choice& choice) { Choice = choice; }
-Printer_Choice Printer_Choice_Now() { return Choice; }
+QPrinter& Current_Printer() {
+  static QPrinter* const printer = [] {
+    auto* p = new QPrinter(QPrinter::HighResolution);
+    CurrentName = p->printerName();
+    return p;
+  }();
+  return *printer;
+}
 
-QStringList Installed_Printers() { return QPrinterInfo::availablePrinterNames(); }
+QString Current_Printer_Name() {
+  Current_Printer();
+  return CurrentName;
+}
+
+void Set_Current_Printer_Name(const QString& name) {
+  QPrinter& printer = Current_Printer();
+  if (QPrinterInfo::availablePrinterNames().contains(name)) printer.setPrinterName(name);
+  CurrentName = name;
+}
+
+Printer_Settings Current_Printer_Settings() {
+  Printer_Settings s = Read_Printer_Settings(Current_Printer());
+  s.name = Current_Printer_Name();
+  return s;
+}
+
+std::optional<QPageSize> Paper_Sheet(int paper_code, double width_mm, double height_mm) {
+  for (const auto& p : Known_Papers)
+    if (p.code == paper_code) return QPageSize(p.id);
+  if (paper_code == 256) {
+    if (!(width_mm > 0 && height_mm > 0)) return std::nullopt;
+    return QPageSize(QSizeF(std::min(width_mm, height_mm), std::max(width_mm, height_mm)), QPageSize::Millimeter,
+                     QString(), QPageSize::ExactMatch);
+  }
+  const QPageSize::PageSizeId id = QPageSize::id(paper_code);
+  if (id == QPageSize::Custom) return std::nullopt;
+  return QPageSize(id);
+}
+
+Printer_Settings Read_Printer_Settings(const QPrinter& printer) {
+  Printer_Settings s;
+  s.name = printer.printerName();
+  const QPageLayout layout = printer.pageLayout();
+  const QPageSize size = layout.pageSize();
+  s.paper_code = Paper_Code_Of(size);
+  if (s.paper_code == 256) {
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    s.width_mm = std::min(mm.width(), mm.height());
+    s.height_mm = std::max(mm.width(), mm.height());
+  }
+  s.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+  s.paper_bin = int(printer.paperSource());
+  s.quality = printer.resolution();
+  s.color_mode = printer.colorMode() == QPrinter::GrayScale ? 1 : 2;
+  switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide: s.duplex = 2; break;
+    case QPrinter::DuplexShortSide: s.duplex = 3; break;
+    default: s.duplex = 1; break;
+  }
+  return s;
+}
+
+bool Set_Printer_Paper(QPrinter& printer, int paper_code, double width_mm, double height_mm) {
+  const std::optional<QPageSize> sheet = Paper_Sheet(paper_code, width_mm, height_mm);
+  return sheet && sheet->isValid() && printer.setPageSize(*sheet);
+}
+
+void Set_Printer_Orientation(QPrinter& printer, int orientation) {
+  printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void Set_Printer_Source(QPrinter& printer, int paper_bin) {
+  printer.setPaperSource(QPrinter::PaperSource(std::clamp(paper_bin, 0, int(QPrinter::LastPaperSource))));
+}
+
+void Set_Printer_Options(QPrinter& printer, const Printer_Settings& s) {
+  Set_Printer_Source(printer, s.paper_bin);
+  if (s.quality > 0) printer.setResolution(s.quality);
+  printer.setColorMode(s.color_mode == 1 ? QPrinter::GrayScale : QPrinter::Color);
+  printer.setDuplex(s.duplex == 2   ? QPrinter::DuplexLongSide
+                    : s.duplex == 3 ? QPrinter::DuplexShortSide
+                                    : QPrinter::DuplexNone);
+}
+
+QStringList Installed_Printers() {
+  return InstalledNames ? *InstalledNames : QPrinterInfo::availablePrinterNames();
+}
+void Set_Installed_Printers(const std::optional<QStringList>& names) { InstalledNames = names; }
 
 void Set_Printer_Sheet(QPrinter& printer, int paper_code, double width_mm, double height_mm, bool landscape) {
-  printer.setPageLayout(QPageLayout(Sheet_Of(paper_code, width_mm, height_mm),
+  printer.setPageLayout(QPageLayout(Paper_Sheet(paper_code, width_mm, height_mm).value_or(QPageSize(QPageSize::A4)),
                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                     QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
 }
@@ -48,6 +136,7 @@ bool Printer_Installed() { return !QPrinterInfo::availablePrinters().isEmpty(); 
 std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double height_mm, bool landscape,
                                        bool to_print) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  const QPrinter& current = Current_Printer();
   if (!PrintFile.isEmpty()) {
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(PrintFile);
@@ -65,9 +154,15 @@ std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double h
       if (!path) return nullptr;
       printer->setOutputFileName(*path);
     }
-  } else if (!Choice.name.isEmpty()) {
-    printer->setPrinterName(Choice.name);
+  } else if (!Current_Printer_Name().isEmpty()) {
+    printer->setPrinterName(Current_Printer_Name());
   }
+  // The options the set-up chose; the resolution only on the printer itself
+  // (a PDF file keeps its own).
+  Printer_Settings options = Read_Printer_Settings(current);
+  if (printer->outputFormat() == QPrinter::PdfFormat || current.outputFormat() == QPrinter::PdfFormat)
+    options.quality = 0;
+  Set_Printer_Options(*printer, options);
   Set_Printer_Sheet(*printer, paper_code, width_mm, height_mm, landscape);
   printer->setFullPage(false);
   return printer;
@@ -75,6 +170,20 @@ std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double h
 
 std::unique_ptr<QPrinter> Open_Printer(bool landscape, bool to_print) {
   return Open_Printer(9, 0, 0, landscape, to_print);
+}
+
+std::optional<Printer_Settings> Qt_Printer_Dialogs::Run(const Printer_Settings& now, QWidget* owner) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (QPrinterInfo::availablePrinterNames().contains(now.name)) printer.setPrinterName(now.name);
+  Set_Printer_Paper(printer, now.paper_code, now.width_mm, now.height_mm);
+  Set_Printer_Orientation(printer, now.orientation);
+  Set_Printer_Options(printer, now);
+  QPrintDialog dialog(&printer, owner);
+  dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
+  // The set-up chooses the printer and its paper only: no page range or copies.
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return Read_Printer_Settings(printer);
 }
 
 }  // namespace brolvex

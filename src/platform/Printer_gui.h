@@ -1,13 +1,18 @@
-// The printer documents go to: the system's printer (the one chosen in the
-// printer set-up, else the default), or a PDF file when one is set (the
-// tests print there). Sheets are A4 unless a sheet is given; 5 mm margins
-// all round, so that the printable area of A4 is 200 by 287 mm (portrait)
-// or 287 by 200 mm (landscape).
+// The printer documents go to. The run keeps one current printer: the
+// printer set-up chooses it and its options (paper source, resolution,
+// colour mode, duplex), and every document printed takes them. A document
+// goes to a PDF file when one is set (the tests print there). Sheets are A4
+// unless a sheet is given; 5 mm margins all round, so that the printable
+// area of A4 is 200 by 287 mm (portrait) or 287 by 200 mm (landscape).
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+#include "platform/Printer_Dialog.h"
 
 class QPrinter;
 
@@ -17,21 +22,32 @@ namespace brolvex {
 void Set_Print_To_File(const QString& pdf_path);
 QString Print_To_File();
 
-// The printer a document goes to, as the set-up left it: its name (empty:
-// the system's default), paper code (9 A4, 8 A3, 13 B5, 12 B4, 256 a sheet
-// of width_mm by height_mm), orientation (1 portrait, 2 landscape) and
-// paper source.
-struct Printer_Choice {
-  QString name;
-  int paper_code = 9;
-  int orientation = 1;
-  int paper_bin = 0;
-  double width_mm = 0, height_mm = 0;
-};
-void Set_Printer_Choice(const Printer_Choice& choice);
-Printer_Choice Printer_Choice_Now();
-// The names of the installed printers.
+// The run's current printer (the system's default until the set-up chose
+// another; a PDF printer on a machine without one).
+QPrinter& Current_Printer();
+// Its device name. A PDF printer has none of its own, so the name is kept
+// here too: a PDF printer made current under a name keeps it.
+QString Current_Printer_Name();
+void Set_Current_Printer_Name(const QString& name);
+// The settings of the current printer (with its name), and of any printer.
+Printer_Settings Current_Printer_Settings();
+Printer_Settings Read_Printer_Settings(const QPrinter& printer);
+// The sheet of a paper code (256: the size given, portrait sides); nothing
+// for a code that names no sheet or a size that is none.
+std::optional<QPageSize> Paper_Sheet(int paper_code, double width_mm, double height_mm);
+// The printer's sheet by paper code; false when it is refused (the sheet
+// stays as it was).
+bool Set_Printer_Paper(QPrinter& printer, int paper_code, double width_mm, double height_mm);
+void Set_Printer_Orientation(QPrinter& printer, int orientation);
+void Set_Printer_Source(QPrinter& printer, int paper_bin);
+// Paper source, resolution (a quality of 0 or less keeps it), colour mode and duplex.
+void Set_Printer_Options(QPrinter& printer, const Printer_Settings& settings);
+
+// The names of the installed printers: the system's, unless a list was set
+// (the tests stand a PDF printer in for an installed one); nothing sets the
+// system's list back.
 QStringList Installed_Printers();
+void Set_Installed_Printers(const std::optional<QStringList>& names);
 
 // Without a printer on the machine (and no PDF file set above) a document
 // goes to a PDF file the user chooses in a save dialog, nothing when the
@@ -47,5 +63,12 @@ std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double h
 void Set_Printer_Sheet(QPrinter& printer, int paper_code, double width_mm, double height_mm, bool landscape);
 // True when the system has a printer.
 bool Printer_Installed();
+
+// The printer set-up on Qt's print dialog (printer, its paper and page
+// set-up, colour mode and duplex), in Japanese with Qt's translations.
+class Qt_Printer_Dialogs final : public Printer_Dialog_Service {
+ public:
+  std::optional<Printer_Settings> Run(const Printer_Settings& now, QWidget* owner) override;
+};
 
 }  // namespace brolvex

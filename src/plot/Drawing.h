@@ -61,7 +61,9 @@ void World_To_Paper(Double x, Double y, Double& paper_x, Double& paper_y);
 void Rotate_Point(Double x, Double y, Double& out_x, Double& out_y, Double centre_x, Double centre_y,
                   Double angle);
 // True when the world point lies outside the paper range polygon.
-bool Is_Outside_Paper_Range(Double x, Double y);
+bool Is_Outside_Paper(Double x, Double y);
+// The same test under the name the layer routines use.
+inline bool Is_Outside_Paper_Range(Double x, Double y) { return Is_Outside_Paper(x, y); }
 void Fill_Paper_Range();
 
 // The whole drawing into the plot list. Reads the site; changes none of it.

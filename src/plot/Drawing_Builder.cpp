@@ -36,7 +36,7 @@ void Fill_Paper_Range() {
 
 // The crossings of a ray of length 3000 at 0.715123123 rad from the point
 // with the range's sides: an even count is outside.
-bool Is_Outside_Paper_Range(Double x, Double y) {
+bool Is_Outside_Paper(Double x, Double y) {
   const Double ex = x + 3000 * std::cos(0.715123123), ey = y + 3000 * std::sin(0.715123123);
   int crossings = 0;
   for (int i = 1; i < 5; ++i) {
@@ -134,7 +134,7 @@ void Plot_Free_Texts() {
   PlotTextBold = PlotTextItalic = PlotTextUnderline = 0;
   for (Integer i = 1; i <= PlanTextCount && i < Integer(PlanText.size()); ++i) {
     const PlanTextRec& t = PlanText[i];
-    if (t.Used != 1 || Is_Outside_Paper_Range(t.X, t.Y)) continue;
+    if (t.Used != 1 || Is_Outside_Paper(t.X, t.Y)) continue;
     PlotTextAnchor = t.Layout;
     PlotTextValue = Trim_At_Nul(t.Text);
     const Double b = t.Angle - HalfPi;
@@ -155,7 +155,7 @@ void Build_Drawing(Integer /*mode*/, Long* refused) {
   // The background comes before the marks and is never cut back at them.
   if (ZuDrawDxf == 1) Services().Plot_Dxf_Background();
   for (Long i = 1; i <= PointCount; ++i) {
-    if (PointKind[i] == 99 || Is_Outside_Paper_Range(PointX[i], PointY[i])) continue;
+    if (PointKind[i] == 99 || Is_Outside_Paper(PointX[i], PointY[i])) continue;
     const Integer p = Integer(std::min<Long>(i, 32767));
     if (ZuDrawHeight == 1 && ZuDrawMemo != 1)
       Plot_Point_With_Height(p, 3, PointX[i], PointY[i], PointH[i], 0, 3, 1.0f, PointName[i], 0, 2);

@@ -18,7 +18,7 @@ namespace {
 const MainPointRec& Mp(Integer i) { return MainPoint[std::size_t(i)]; }
 
 void Plot_Route_Segment(Double x1, Double y1, Double x2, Double y2, Long colour) {
-  if (Is_Outside_Paper_Range(x1, y1) || Is_Outside_Paper_Range(x2, y2)) return;
+  if (Is_Outside_Paper(x1, y1) || Is_Outside_Paper(x2, y2)) return;
   Integer line_class = 0;
   Plot_World_Line(line_class, x1, y1, x2, y2, colour, 3, 1, 0);
 }

@@ -80,7 +80,7 @@ void Print_Rotated_Text(const Page& page, const PlotTextRec& t, const QString& t
   }
 }
 
-void Draw_End_Marks(const Page& page, const PlotLineRec& l) {
+void Draw_Line_End_Marks(const Page& page, const PlotLineRec& l) {
   Double x1, y1, x2, y2, a1, a2;
   if (l.Shape == 1) {
     x1 = l.X1, y1 = l.Y1, x2 = l.X2, y2 = l.Y2;
@@ -119,6 +119,14 @@ void Draw_Arc_As_Chords(const Page& page, Double cx, Double cy, Double r, Double
   }
 }
 
+// A straight segment in the dash pattern of its line type (unit u mm), as
+// solid pieces in the painter's pen.
+void Print_Styled_Line(const Page& page, Double u, Integer type, Double x1, Double y1, Double x2, Double y2) {
+  const Double d = Calc_Direction_Angle(x1, y1, x2, y2);
+  for (const auto& [a, b] : Styled_Line_Dashes(type, u, Calc_Distance(x1, y1, x2, y2)))
+    page.Line(x1 + a * std::cos(d), y1 + a * std::sin(d), x1 + b * std::cos(d), y1 + b * std::sin(d));
+}
+
 Qt::PenStyle Dash_Style(Integer type) {
   switch (type) {
     case 1: return Qt::DashLine;
@@ -127,6 +135,17 @@ Qt::PenStyle Dash_Style(Integer type) {
     case 4: return Qt::DashDotDotLine;
     default: return Qt::SolidLine;  // unknown types print solid
   }
+}
+
+// An equilateral triangle of side Size about the mark's centre, apex up
+// for mark type 2 and down for 3.
+void Draw_Triangle_Mark(const Page& page, const PlotMarkRec& m) {
+  const Double x = m.X, y = m.Y, s = m.Size;
+  const Double r3 = 1.7320508075, up = m.MarkType == 2 ? 1 : -1;
+  const Double apex = x + up * s / r3, base = x - up * (s / 2) / r3;
+  page.Line(apex, y, base, y - s / 2);
+  page.Line(apex, y, base, y + s / 2);
+  page.Line(base, y - s / 2, base, y + s / 2);
 }
 
 void Draw_Mark(const Page& page, Integer i) {
@@ -138,14 +157,7 @@ void Draw_Mark(const Page& page, Integer i) {
     case 11: page.Circle(x, y, s / 2); break;
     case 8: page.Circle(x, y, s / 2), page.Circle(x, y, s / 2 * 0.6); break;
     case 2:
-    case 3: {
-      const Double r3 = 1.7320508075, up = m.MarkType == 2 ? 1 : -1;
-      const Double apex = x + up * s / r3, base = x - up * (s / 2) / r3;
-      page.Line(apex, y, base, y - s / 2);
-      page.Line(apex, y, base, y + s / 2);
-      page.Line(base, y - s / 2, base, y + s / 2);
-      break;
-    }
+    case 3: Draw_Triangle_Mark(page, m); break;
     case 4: {
       const Double a = m.ExtentX / 2.0, b = m.ExtentY / 2.0;
       page.Line(x - a, y - b, x + a, y - b);
@@ -212,10 +224,7 @@ bool Print_Plot_List(QPainter& painter, QPrinter& printer) {
     pen.setCapStyle(Qt::FlatCap);
     if (l.Shape == 1 && l.LineType >= 1) {
       painter.setPen(pen);
-      const Double length = Calc_Distance(l.X1, l.Y1, l.X2, l.Y2);
-      const Double d = Calc_Direction_Angle(l.X1, l.Y1, l.X2, l.Y2);
-      for (const auto& [a, b] : Styled_Line_Dashes(l.LineType, 1.0, length))
-        page.Line(l.X1 + a * std::cos(d), l.Y1 + a * std::sin(d), l.X1 + b * std::cos(d), l.Y1 + b * std::sin(d));
+      Print_Styled_Line(page, 1.0, l.LineType, l.X1, l.Y1, l.X2, l.Y2);
     } else {
       if (l.LineType >= 1) {
         pen.setWidth(1);
@@ -237,7 +246,7 @@ bool Print_Plot_List(QPainter& painter, QPrinter& printer) {
     if (l.EndDecoration != 0) {
       pen.setStyle(Qt::SolidLine);
       painter.setPen(pen);
-      Draw_End_Marks(page, l);
+      Draw_Line_End_Marks(page, l);
     }
   }
 

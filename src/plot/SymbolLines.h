@@ -97,14 +97,21 @@ struct Symbol_Figure {
 };
 using Symbol_Figure_Sink = std::function<void(const Symbol_Figure&)>;
 
-// The figures of record i; `plot` is the plot-list mode (upright symbols
+// Draw_Symbol_Line: the figures of record i; `plot` is the plot-list mode (upright symbols
 // are then placed for the turned paper).
-void Symbol_Line_Figures(Integer i, bool plot, const Symbol_Figure_Sink& sink);
+void Draw_Symbol_Line(Integer i, bool plot, const Symbol_Figure_Sink& sink);
 // One segment of the current symbol (the rubber band); scale and offset as used.
 void Symbol_Segment_Figures(Double x1, Double y1, Double x2, Double y2, Double& scale, Double& offset,
                             const Symbol_Figure_Sink& sink);
 // Record i into the plot list (paper-range tested), category 10 or 13.
 void Plot_Symbol_Line(Integer i);
+// A full circle of radius r metres about the world point into the plot list.
+void Add_Plot_Circle(Double x, Double y, Double r, Long colour);
+// A world segment, circle or arc (drawing angles) into the plot list; with
+// `test` nothing when an end (the centre of a circle) is off the paper.
+void Plot_Symbol_Segment(bool test, Double x1, Double y1, Double x2, Double y2, Long colour, Integer line_type);
+void Plot_Symbol_Circle(bool test, Double x, Double y, Double r, Long colour, Integer line_type);
+void Plot_Symbol_Arc(bool test, Double x, Double y, Double r, Double a1, Double a2, Long colour, Integer line_type);
 void Paper_To_World(Double px, Double py, Double& x, Double& y);
 
 // ---- Editing on the plan ------------------------------------------------------------

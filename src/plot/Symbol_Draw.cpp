@@ -60,8 +60,10 @@ void Move(Double& x, Double& y, Double dir, Double t) {
   y += t * std::sin(dir);
 }
 
-// The type-8 edge lines of a kind-1 line joined into two mitred chains.
-void Edge_Chains(const SymbolLineRec& r, Integer first, Integer count, Chains& chain) {
+// The type-8 edge lines of a kind-1 line joined into two mitred chains,
+// which go out as segments, chain A first.
+void Draw_Symbol_Edge_Chains(const SymbolLineRec& r, Integer first, Integer count, Chains& chain,
+                             const Symbol_Figure_Sink& sink) {
   int which = 0;
   for (int j = 1; j < r.VertexCount; ++j) {
     Double x1 = r.VertexX[j], y1 = r.VertexY[j], x2 = r.VertexX[j + 1], y2 = r.VertexY[j + 1];
@@ -90,9 +92,17 @@ void Edge_Chains(const SymbolLineRec& r, Integer first, Integer count, Chains& c
       ys[m + 1] = ys[m + 2] = y;
     }
   }
+  for (auto& c : chain)
+    for (std::size_t m = 0; m + 1 < c[0].size(); m += 2) {
+      Symbol_Figure g;
+      g.x1 = c[0][m], g.y1 = c[1][m], g.x2 = c[0][m + 1], g.y2 = c[1][m + 1];
+      sink(g);
+    }
 }
 
-void Corner_Marks(LineSymbolElementRec& header, Chains& chain, const Symbol_Figure_Sink& sink) {
+// The mark of every inner corner of a kind-1 line: a bar before and after
+// the corner with hatch lines meeting on the corner's bisector.
+void Draw_Symbol_Corner_Marks(LineSymbolElementRec& header, Chains& chain, const Symbol_Figure_Sink& sink) {
   const Double w = header.X1, d = header.Y1, h = header.X2;
   if (header.Count == 0) header.Count = 4;
   const int n = std::min<int>(header.Count, 10);
@@ -145,7 +155,8 @@ void Corner_Marks(LineSymbolElementRec& header, Chains& chain, const Symbol_Figu
   }
 }
 
-void Band_Figures(SymbolLineRec& r, Integer first, Integer count, const Symbol_Figure_Sink& sink) {
+// A kind-5 band between the base line (vertices 1-2) and the far line (3-4).
+void Draw_Band_Symbol_Line(SymbolLineRec& r, Integer first, Integer count, const Symbol_Figure_Sink& sink) {
   const bool far3 = r.VertexX[3] == 0 && r.VertexY[3] == 0, far4 = r.VertexX[4] == 0 && r.VertexY[4] == 0;
   // A band without its far line is drawn as its base line on the plan only;
   // the record itself is left as it is.
@@ -315,7 +326,7 @@ void Paper_To_World(Double px, Double py, Double& x, Double& y) {
   y = (ry - PaperCenterY) / PaperMmPerMetre + PaperWorldY;
 }
 
-void Symbol_Line_Figures(Integer i, bool plot, const Symbol_Figure_Sink& sink) {
+void Draw_Symbol_Line(Integer i, bool plot, const Symbol_Figure_Sink& sink) {
   if (i < 1 || i > SymbolLineCount) return;
   SymbolLineRec& r = SymbolLine[i];
   Integer first = 0, count = 0;
@@ -323,20 +334,14 @@ void Symbol_Line_Figures(Integer i, bool plot, const Symbol_Figure_Sink& sink) {
   LineSymbolElementRec& head = LineSymbolElement[first];
   const int vc = std::clamp<int>(r.VertexCount, 0, MaxSymbolVertices);
   if (head.Param == 5) {
-    if (vc >= 4) Band_Figures(r, first, count, sink);
+    if (vc >= 4) Draw_Band_Symbol_Line(r, first, count, sink);
     return;
   }
   bool corners = false;
   if (head.Param == 1 && vc >= 3) {
     Chains chain;
-    Edge_Chains(r, first, count, chain);
-    for (auto& c : chain)
-      for (std::size_t m = 0; m + 1 < c[0].size(); m += 2) {
-        Symbol_Figure g;
-        g.x1 = c[0][m], g.y1 = c[1][m], g.x2 = c[0][m + 1], g.y2 = c[1][m + 1];
-        sink(g);
-      }
-    Corner_Marks(head, chain, sink);
+    Draw_Symbol_Edge_Chains(r, first, count, chain, sink);
+    Draw_Symbol_Corner_Marks(head, chain, sink);
     corners = true;
   }
   const Double k = r.Scale == 0 ? 1 : r.Scale;
@@ -363,7 +368,7 @@ void Symbol_Line_Figures(Integer i, bool plot, const Symbol_Figure_Sink& sink) {
       // The copy stands upright on the turned paper at its vertex; its
       // figures are placed on unturned paper, so the vertex decides
       // whether the copy is on the sheet.
-      if (Is_Outside_Paper_Range(x1, y1)) continue;
+      if (Is_Outside_Paper(x1, y1)) continue;
       Double px, py;
       World_To_Paper(x1, y1, px, py);
       ZuRotation = HalfPi;
@@ -400,6 +405,45 @@ void Symbol_Segment_Figures(Double x1, Double y1, Double x2, Double y2, Double& 
   Segment_Figures(p, x1, y1, x2, y2, offset, false, sink);
 }
 
+void Add_Plot_Circle(Double x, Double y, Double r, Long colour) {
+  PlotX2 = PlotY2 = 0;
+  LineStartMark = LineEndMark = -1;
+  PlotSize = PaperMmPerMetre * r;
+  World_To_Paper(x, y, PlotX1, PlotY1);
+  PlotPenColor = colour;
+  Add_Plot_Line(3, 2, 0);
+}
+
+void Plot_Symbol_Circle(bool test, Double x, Double y, Double r, Long colour, Integer line_type) {
+  if (test && Is_Outside_Paper(x, y)) return;
+  PlotPenColor = colour;
+  PlotLineType = line_type;
+  Add_Plot_Circle(x, y, r, colour);
+}
+
+void Plot_Symbol_Segment(bool test, Double x1, Double y1, Double x2, Double y2, Long colour, Integer line_type) {
+  if (test && (Is_Outside_Paper(x1, y1) || Is_Outside_Paper(x2, y2))) return;
+  PlotPenColor = colour;
+  PlotLineType = line_type;
+  Integer c = 0;
+  Plot_World_Line(c, x1, y1, x2, y2, -1, 3, 1, 0);
+}
+
+void Plot_Symbol_Arc(bool test, Double x, Double y, Double r, Double a1, Double a2, Long colour, Integer line_type) {
+  const Double ex1 = x + r * std::sin(a1), ey1 = y + r * std::cos(a1);
+  const Double ex2 = x + r * std::sin(a2), ey2 = y + r * std::cos(a2);
+  if (test && (Is_Outside_Paper(ex1, ey1) || Is_Outside_Paper(ex2, ey2))) return;
+  PlotPenColor = colour;
+  LineStartMark = LineEndMark = -1;
+  PlotLineType = line_type;
+  PlotLineWidth = 1;
+  World_To_Paper(x, y, PlotX1, PlotY1);
+  PlotSize = PaperMmPerMetre * r;
+  PlotX2 = Normalize_Angle(ZuRotation + a1 - HalfPi);
+  PlotY2 = Normalize_Angle(ZuRotation + a2 - HalfPi);
+  Add_Plot_Line(0, 2, 0);
+}
+
 void Plot_Symbol_Line(Integer i) {
   if (i < 1 || i > SymbolLineCount) return;
   const SymbolLineRec& r = SymbolLine[i];
@@ -408,37 +452,16 @@ void Plot_Symbol_Line(Integer i) {
   const bool upright = LineSymbolElement[first].Param == 4;
   const Double rotation = ZuRotation;
   const Long colour = r.Color;
-  Symbol_Line_Figures(i, true, [&](const Symbol_Figure& g) {
+  Draw_Symbol_Line(i, true, [&](const Symbol_Figure& g) {
     if (!g.paper) return;
     PlotElementKind = upright ? 13 : 10;
     // Upright copies are placed on unturned paper coordinates.
     if (upright) ZuRotation = HalfPi;
     LineStartMark = LineEndMark = -1;
-    PlotPenColor = colour;
-    PlotLineType = 0;
-    if (g.kind == Symbol_Figure::Segment) {
-      if (!g.test || (!Is_Outside_Paper_Range(g.x1, g.y1) && !Is_Outside_Paper_Range(g.x2, g.y2))) {
-        Integer c = 0;
-        Plot_World_Line(c, g.x1, g.y1, g.x2, g.y2, -1, 3, 1, 0);
-      }
-    } else if (g.kind == Symbol_Figure::Circle) {
-      if (!g.test || !Is_Outside_Paper_Range(g.x1, g.y1)) {
-        PlotX2 = PlotY2 = 0;
-        PlotSize = PaperMmPerMetre * g.r;
-        World_To_Paper(g.x1, g.y1, PlotX1, PlotY1);
-        Add_Plot_Line(3, 2, 0);
-      }
-    } else {
-      const Double ex1 = g.x1 + g.r * std::sin(g.a1), ey1 = g.y1 + g.r * std::cos(g.a1);
-      const Double ex2 = g.x1 + g.r * std::sin(g.a2), ey2 = g.y1 + g.r * std::cos(g.a2);
-      if (!g.test || (!Is_Outside_Paper_Range(ex1, ey1) && !Is_Outside_Paper_Range(ex2, ey2))) {
-        PlotLineWidth = 1;
-        World_To_Paper(g.x1, g.y1, PlotX1, PlotY1);
-        PlotSize = PaperMmPerMetre * g.r;
-        PlotX2 = Normalize_Angle(ZuRotation + g.a1 - HalfPi);
-        PlotY2 = Normalize_Angle(ZuRotation + g.a2 - HalfPi);
-        Add_Plot_Line(0, 2, 0);
-      }
+    switch (g.kind) {
+      case Symbol_Figure::Segment: Plot_Symbol_Segment(g.test, g.x1, g.y1, g.x2, g.y2, colour, 0); break;
+      case Symbol_Figure::Circle: Plot_Symbol_Circle(g.test, g.x1, g.y1, g.r, colour, 0); break;
+      case Symbol_Figure::Arc: Plot_Symbol_Arc(g.test, g.x1, g.y1, g.r, g.a1, g.a2, colour, 0); break;
     }
     ZuRotation = rotation;
   });

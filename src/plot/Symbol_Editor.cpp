@@ -24,7 +24,7 @@ void Add_Editor_Figure(Editor_Figures& f, const LineSymbolElementRec& e) {
   f.push_back(e);
 }
 
-bool Editor_Arc_Through_Points(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double& cx,
+bool Calc_Arc_Through_Points(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double& cx,
                                Double& cy, Double& r, Double& start, Double& end) {
   // Across as the world's X, along as its Y: drawing angles run
   // counter-clockwise from +y as the symbol frame has them.

@@ -22,7 +22,7 @@ void Add_Editor_Figure(Editor_Figures& f, const LineSymbolElementRec& e);
 // The arc through P1, P2, P3 (x across, y along): centre, radius and the
 // counter-clockwise start and end drawing angles (radians) from P1's side
 // to P3's through P2. False when the points lie on one line.
-bool Editor_Arc_Through_Points(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double& cx,
+bool Calc_Arc_Through_Points(Double x1, Double y1, Double x2, Double y2, Double x3, Double y3, Double& cx,
                                Double& cy, Double& r, Double& start, Double& end);
 // The figure nearest to the position (lines by their foot, circles and arcs
 // by their outline), 0 when none lies within 1 unit.

@@ -29,7 +29,7 @@ void Draw_Symbol_Lines(Plan_Picture& picture) {
     for (Integer i = 1; i <= SymbolLineCount; ++i) {
       if (SymbolLine[i].Used != 1) continue;
       const Long colour = SymbolLine[i].Color;
-      Symbol_Line_Figures(i, false, [&](const Symbol_Figure& g) { Draw_Figure(c, g, colour); });
+      Draw_Symbol_Line(i, false, [&](const Symbol_Figure& g) { Draw_Figure(c, g, colour); });
     }
   });
   CurLineSymbol = current;

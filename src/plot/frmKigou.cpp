@@ -1,9 +1,11 @@
 #include "plot/frmKigou.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
+#include "core/Geometry.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -13,11 +15,23 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
+#include "plot/Plot_Print.h"
 #include "plot/SymbolLines.h"
 
 namespace brolvex {
 
-// The drawing area: symbol coordinates with the origin in the middle.
+namespace {
+
+const QColor FigureColour(255, 0, 0);
+const QColor BandColour(0, 128, 0);
+const QColor FineGridColour(192, 192, 192);
+const QColor OliveColour(128, 128, 0);
+
+}  // namespace
+
+// The drawing area: symbol coordinates with the origin in the middle. It
+// keeps its drawing (grid, axes, figures) in an image; the rubber band is
+// painted over that image and so goes with the next repaint.
 class Kigou_Picture final : public QWidget {
  public:
   explicit Kigou_Picture(frmKigou* form) : QWidget(form), form_(form) {
@@ -33,29 +47,66 @@ class Kigou_Picture final : public QWidget {
     y = p.x() / width() * h - h / 2;
     x = h / 2 - p.y() / height() * h;
   }
+  // Grid, axes, figures and the origin mark into the kept drawing.
+  void Render() {
+    kept_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    kept_.fill(Qt::white);
+    QPainter p(&kept_);
+    const Double h = form_->Half_Span();
+    const QColor button = palette().color(QPalette::Button);
+    auto across = [&](Double x, const QColor& c) {  // a line along y at height x
+      p.setPen(QPen(c, 1));
+      p.drawLine(To_Screen(x, -h / 2), To_Screen(x, h / 2));
+    };
+    auto along = [&](Double y, const QColor& c) {  // a line along x at y
+      p.setPen(QPen(c, 1));
+      p.drawLine(To_Screen(-h / 2, y), To_Screen(h / 2, y));
+    };
+    // Whole units on a large symbol; else eighths, with every half unit
+    // drawn again in olive.
+    const int c = int(std::nearbyint(h));
+    if (c > 10) {
+      for (int k = 1; k <= c; ++k) across(-h / 2 + k, button), along(-h / 2 + k, button);
+    } else {
+      for (int k = 1; k <= 8 * c; ++k) {
+        const Double v = -h / 2 + k * 0.125;
+        across(v, button);
+        along(v, FineGridColour);
+      }
+      for (int k = 4; k <= 8 * c; k += 4) {
+        const Double v = -h / 2 + k * 0.125;
+        across(v, OliveColour);
+        along(v, OliveColour);
+      }
+    }
+    p.setPen(QPen(OliveColour, 2));
+    p.drawLine(To_Screen(0, -h / 2), To_Screen(0, h / 2));
+    p.drawLine(To_Screen(-h / 2, 0), To_Screen(h / 2, 0));
+    p.setPen(QPen(FigureColour, 1));
+    Draw_Editor_Symbol(p);
+    p.setBrush(FigureColour);
+    p.setPen(Qt::white);
+    p.drawEllipse(To_Screen(0, 0), Across_Pixels(0.05), Down_Pixels(0.05));
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    const Double h = form_->Half_Span();
-    p.setPen(QColor(192, 192, 192));
-    for (Double v = -h / 2; v <= h / 2; v += 0.125) {
-      p.drawLine(To_Screen(v, -h / 2), To_Screen(v, h / 2));
-      p.drawLine(To_Screen(-h / 2, v), To_Screen(h / 2, v));
+    if (kept_.size() != size()) Render();
+    p.drawImage(0, 0, kept_);
+    const frmKigou::Rubber_Band band = form_->Band();
+    p.setPen(QPen(BandColour, 1));
+    p.setBrush(Qt::NoBrush);
+    switch (band.kind) {
+      case frmKigou::Rubber_Band::Line: p.drawLine(To_Screen(band.x1, band.y1), To_Screen(band.x2, band.y2)); break;
+      case frmKigou::Rubber_Band::Circle:
+        p.drawEllipse(To_Screen(band.x1, band.y1), Across_Pixels(band.r), Down_Pixels(band.r));
+        break;
+      case frmKigou::Rubber_Band::Arc: Draw_Arc_Rubber_Band(p, band); break;
+      case frmKigou::Rubber_Band::None: break;
     }
-    p.setPen(QPen(QColor(128, 128, 0), 2));
-    p.drawLine(To_Screen(0, -h / 2), To_Screen(0, h / 2));
-    p.drawLine(To_Screen(-h / 2, 0), To_Screen(h / 2, 0));
-    p.setPen(QPen(Qt::red, 1));
-    const Editor_Figures& f = form_->Figures();
-    if (f.size() > 1 && f[1].Param == 4)
-      for (std::size_t i = 2; i < f.size(); ++i) Draw(p, f[i]);
-    p.setBrush(Qt::red);
-    p.setPen(Qt::white);
-    const double r = 0.05 / h * width();
-    p.drawEllipse(To_Screen(0, 0), r, r);
   }
+  void resizeEvent(QResizeEvent*) override { Render(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
     Double x, y;
     To_Symbol(e->position(), x, y);
@@ -68,46 +119,62 @@ class Kigou_Picture final : public QWidget {
   }
 
  private:
-  void Draw(QPainter& p, const LineSymbolElementRec& e) const {
-    switch (e.ElementType) {
-      case 2:
-      case 5:
-      case 8:
-      case 10:
-      case 17: p.drawLine(To_Screen(e.X1, e.Y1), To_Screen(e.X2, e.Y2)); break;
-      case 3:
-      case 6:
-      case 12: {
-        const QPointF c = To_Screen(e.X1, e.Y1);
-        const double rx = e.Param / form_->Half_Span() * width(), ry = e.Param / form_->Half_Span() * height();
-        p.drawEllipse(c, rx, ry);
-        break;
+  double Across_Pixels(Double units) const { return units / form_->Half_Span() * width(); }
+  double Down_Pixels(Double units) const { return units / form_->Half_Span() * height(); }
+  // The arc through the pending points and the pointer, with the painter's
+  // arc primitive (its angles run counter-clockwise from the right, as the
+  // drawing angles of the symbol do).
+  void Draw_Arc_Rubber_Band(QPainter& p, const frmKigou::Rubber_Band& band) const {
+    const QPointF c = To_Screen(band.x1, band.y1);
+    const double rx = Across_Pixels(band.r), ry = Down_Pixels(band.r);
+    const int start = int(std::lround(band.start * 180 / Pi * 16));
+    const int span = int(std::lround(Arc_Sweep(band.start, band.end) * 180 / Pi * 16));
+    p.drawArc(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), start, span);
+  }
+  // The figures as one copy of the symbol at the origin (a symbol of
+  // another kind shows the grid alone).
+  void Draw_Editor_Symbol(QPainter& p) const {
+    const Editor_Figures& f = form_->Figures();
+    if (f.size() < 2 || f[1].Param != 4) return;
+    for (std::size_t i = 2; i < f.size(); ++i) {
+      const LineSymbolElementRec& e = f[i];
+      switch (e.ElementType) {
+        case 2:
+        case 5:
+        case 8:
+        case 10:
+        case 17: p.drawLine(To_Screen(e.X1, e.Y1), To_Screen(e.X2, e.Y2)); break;
+        case 3:
+        case 6:
+        case 12: p.drawEllipse(To_Screen(e.X1, e.Y1), Across_Pixels(e.Param), Down_Pixels(e.Param)); break;
+        case 4:
+        case 7:
+        case 9:
+        case 11:
+        case 18:
+        case 19: Draw_Editor_Arc(p, e.X1, e.Y1, e.Param, e.X2 * Pi / 180, e.Y2 * Pi / 180); break;
+        default: break;
       }
-      case 4:
-      case 7:
-      case 9:
-      case 11:
-      case 18:
-      case 19: {
-        const int n = Editor_Arc_Chords(e.Param);
-        if (n == 0) break;
-        const Double a = e.X2 * Pi / 180, b = e.Y2 * Pi / 180;
-        Double sweep = b - a;
-        if (sweep <= 0) sweep += TwoPi;
-        QPointF prev;
-        for (int k = 0; k <= n; ++k) {
-          const Double t = a + k * sweep / n;
-          // Drawing angles from +y (right), across up.
-          const QPointF q = To_Screen(e.X1 + e.Param * std::sin(t), e.Y1 + e.Param * std::cos(t));
-          if (k > 0) p.drawLine(prev, q);
-          prev = q;
-        }
-        break;
-      }
-      default: break;
+    }
+  }
+  // An arc by chords, 10 pi |r| of them and at most 30, from start
+  // counter-clockwise to end (equal angles: the full circle).
+  void Draw_Editor_Arc(QPainter& p, Double cx, Double cy, Double r, Double a, Double b) const {
+    const int n = Editor_Arc_Chords(r);
+    if (n == 0) return;
+    Double sweep = b - a;
+    if (sweep <= 0) sweep += TwoPi;
+    QPointF prev;
+    for (int k = 0; k <= n; ++k) {
+      const Double t = a + k * sweep / n;
+      // Drawing angles from +y (right), across up.
+      const QPointF q = To_Screen(cx + r * std::sin(t), cy + r * std::cos(t));
+      if (k > 0) p.drawLine(prev, q);
+      prev = q;
     }
   }
   frmKigou* form_;
+  QImage kept_;
 };
 
 frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QStringLiteral("記号の作成"), parent) {
@@ -144,7 +211,7 @@ frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QS
   connect(name, &QLineEdit::textChanged, this, [this] { Name_Changed(); });
   connect(list, &QComboBox::activated, this, [this] { List_Click(); });
   On_Enter_Key(name, {});
-  On_Enter_Key(size, [this] { Redraw(); });
+  On_Enter_Key(size, [this] { Redraw_Symbol_Editor(); });
 }
 
 Double frmKigou::Half_Span() const {
@@ -170,7 +237,7 @@ void frmKigou::Read_Editor_Symbol(const QString& name) {
   if (!lines) return;
   QString message;
   if (!Read_Editor_Lines(*lines, figures_, message)) Show_Message(message);
-  Redraw();
+  Redraw_Symbol_Editor();
 }
 
 void frmKigou::Name_Changed() {
@@ -185,7 +252,7 @@ void frmKigou::Name_Changed() {
   }
   shown_name_ = Control<QLineEdit>(this, QStringLiteral("txtName"))->text();
   figures_.clear();
-  Redraw();
+  Redraw_Symbol_Editor();
 }
 
 void frmKigou::List_Click() {
@@ -195,10 +262,33 @@ void frmKigou::List_Click() {
   Read_Editor_Symbol(name);
 }
 
-void frmKigou::Redraw() {
+void frmKigou::Redraw_Symbol_Editor() {
   QLineEdit* size = Control<QLineEdit>(this, QStringLiteral("txtSize"));
   size->setText(QString::number(Editor_Size(Parse_Double(size->text()))));
+  picture_->Render();
   picture_->update();
+}
+
+frmKigou::Rubber_Band frmKigou::Band() const {
+  Rubber_Band b;
+  switch (tool_) {
+    case 3:
+    case 19:
+      b.kind = Rubber_Band::Line;
+      b.x1 = p1x_, b.y1 = p1y_, b.x2 = mx_, b.y2 = my_;
+      break;
+    case 76:
+      b.kind = Rubber_Band::Circle;
+      b.x1 = p1x_, b.y1 = p1y_, b.r = band_radius_;
+      break;
+    case 20:
+      // Three points on one line give no arc: the band shows none.
+      if (Calc_Arc_Through_Points(p1x_, p1y_, p2x_, p2y_, mx_, my_, b.x1, b.y1, b.r, b.start, b.end))
+        b.kind = Rubber_Band::Arc;
+      break;
+    default: break;
+  }
+  return b;
 }
 
 void frmKigou::Set_Tool(int tool) {
@@ -208,20 +298,39 @@ void frmKigou::Set_Tool(int tool) {
   for (const auto& b : buttons)
     Control<QPushButton>(this, QString::fromLatin1(b.name))
         ->setStyleSheet(b.tool == tool ? QStringLiteral("background-color: rgb(255, 255, 128);") : QString());
+  picture_->update();  // a band of the tool left goes
 }
 
+// The band follows the pointer, unsnapped; the kept drawing stays as it is.
 void frmKigou::Picture_Move(Double x, Double y) {
+  switch (tool_) {
+    case 3:
+    case 19:
+      if (x == mx_ && y == my_) return;
+      break;
+    case 76:
+      if (x == p1x_ && y == p1y_) return;
+      band_radius_ = Calc_Distance(p1x_, p1y_, x, y);
+      break;
+    case 20:
+      if (x == p2x_ && y == p2y_) return;
+      break;
+    default: break;
+  }
   mx_ = x, my_ = y;
   picture_->update();
 }
 
 void frmKigou::Picture_Click(Double x, Double y, bool left) {
+  const Double pointer_x = x, pointer_y = y;
   const bool grid = Control<QRadioButton>(this, QStringLiteral("Option1_0"))->isChecked();
   if (grid) x = Snap_Editor_Point(x), y = Snap_Editor_Point(y);
   LineSymbolElementRec e;
+  // A band starts collapsed on the point just clicked.
+  auto collapse_band = [this] { mx_ = p1x_, my_ = p1y_; };
   switch (tool_) {
     case 2:
-      if (left) p1x_ = x, p1y_ = y, tool_ = 3;
+      if (left) p1x_ = x, p1y_ = y, tool_ = 3, collapse_band();
       break;
     case 3:
       if (!left) {
@@ -232,9 +341,10 @@ void frmKigou::Picture_Click(Double x, Double y, bool left) {
       e.X1 = p1x_, e.Y1 = p1y_, e.X2 = x, e.Y2 = y;
       Add_Editor_Figure(figures_, e);
       p1x_ = x, p1y_ = y;
+      collapse_band();
       break;
     case 75:
-      if (left) p1x_ = x, p1y_ = y, tool_ = 76;
+      if (left) p1x_ = x, p1y_ = y, band_radius_ = 0.5, tool_ = 76;
       break;
     case 76:
       if (left) {
@@ -246,18 +356,21 @@ void frmKigou::Picture_Click(Double x, Double y, bool left) {
       tool_ = 75;
       break;
     case 18:
-      if (left) p1x_ = x, p1y_ = y, tool_ = 19;
+      if (left) p1x_ = x, p1y_ = y, tool_ = 19, collapse_band();
       break;
     case 19:
       if (!left || (x == p1x_ && y == p1y_)) {
         tool_ = 18;
         break;
       }
+      // The arc band starts through a third point just beside the pointer.
       p2x_ = x, p2y_ = y, tool_ = 20;
+      mx_ = pointer_x + 0.1, my_ = pointer_y + 0.1;
       break;
     case 20: {
       if (!left) {
         tool_ = 19;
+        collapse_band();
         break;
       }
       if (x == p2x_ && y == p2y_) {
@@ -265,13 +378,14 @@ void frmKigou::Picture_Click(Double x, Double y, bool left) {
         break;
       }
       Double cx, cy, r, a, b;
-      if (Editor_Arc_Through_Points(p1x_, p1y_, p2x_, p2y_, x, y, cx, cy, r, a, b)) {
+      if (Calc_Arc_Through_Points(p1x_, p1y_, p2x_, p2y_, x, y, cx, cy, r, a, b)) {
         e.ElementType = 4;
         e.X1 = cx, e.Y1 = cy, e.X2 = a * 180 / Pi, e.Y2 = b * 180 / Pi, e.Param = r;
         Add_Editor_Figure(figures_, e);
       }
       p1x_ = x, p1y_ = y;
       tool_ = 19;
+      collapse_band();
       break;
     }
     case 4:
@@ -283,13 +397,13 @@ void frmKigou::Picture_Click(Double x, Double y, bool left) {
       break;
     default: break;
   }
-  Redraw();
+  Redraw_Symbol_Editor();
 }
 
 void frmKigou::CmdClear309_Click() {
   if (Ask_Message(QStringLiteral("消去しますか。"), MsgYesNo) != AnsYes) return;
   figures_.clear();
-  Redraw();
+  Redraw_Symbol_Editor();
   Set_Tool(2);
 }
 

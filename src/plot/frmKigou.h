@@ -23,9 +23,22 @@ class frmKigou final : public Form_Dialog {
   void CmdClear309_Click();
   const Editor_Figures& Figures() const { return figures_; }
   Double Half_Span() const;
-  // Band figure being drawn (for the picture).
+  // The rubber band that follows the pointer while a figure is drawn, in
+  // symbol units (x across, y along); arcs run counter-clockwise from start
+  // to end (drawing angles, radians).
+  struct Rubber_Band {
+    enum Kind { None, Line, Circle, Arc } kind = None;
+    Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a line's ends; the centre in x1, y1
+    Double r = 0, start = 0, end = 0;
+  };
+  Rubber_Band Band() const;
+  // Normalises the size, then paints grid, axes, figures and the origin
+  // mark into the kept drawing; the band goes over it at the next repaint.
+  void Redraw_Symbol_Editor();
   int tool_ = 2;
+  // The pending points of the figure being drawn, and the pointer.
   Double p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0, mx_ = 0, my_ = 0;
+  Double band_radius_ = 0.5;
 
  protected:
   void done(int r) override;
@@ -34,7 +47,6 @@ class frmKigou final : public Form_Dialog {
   void Name_Changed();
   void List_Click();
   void Read_Editor_Symbol(const QString& name);
-  void Redraw();
   Editor_Figures figures_;
   Kigou_Picture* picture_ = nullptr;
   QString shown_name_;

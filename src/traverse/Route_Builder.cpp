@@ -27,6 +27,10 @@ bool Write_Scratch_Lines(const QString& path, const QStringList& lines) {
   const QByteArray bytes = Join_Cp932_Lines(lines);
   return f.write(bytes) == bytes.size();
 }
+
+// The run's pause after the user picked a branch: `ms` milliseconds on the
+// clock, with the queued window events handled meanwhile.
+void Wait_Ms_Trv(int ms) { Wait_Ms(ms); }
 }  // namespace
 
 Group_Work_File::Group_Work_File() : file_(Traverse_Work_File(QStringLiteral("Dummy2.txt"))) {}
@@ -279,7 +283,7 @@ Route_Result Build_Route(const Traverse_Book& book, const Route_Request& q) {
     used[current_entry] = 1;
     current_entry = pick;
     if (asked) {
-      Wait_Ms(300);
+      Wait_Ms_Trv(300);
       Set_Hourglass(11);
       Pump_Events();
     }

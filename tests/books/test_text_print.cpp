@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -147,6 +148,35 @@ TEST_F(Text_Print_Test, ViewerShowsAndPrintsByWorkMode) {
   }
   EXPECT_EQ(Text_Viewer_Shown_File(ModeSyuboPrint), KvtFilePath + QStringLiteral("_Note.txt"));
   WorkMode = saved;
+}
+
+// The body font's "平" is the layout's character width to the hundredth of a
+// millimetre, so that a column far to the right stands where the layout puts
+// it: 80 half-width columns to the right of the line's start are 40 widths.
+TEST_F(Text_Print_Test, BodyCharacterPitchIsTheLayoutsWidth) {
+  for (const Single width : {3.0f, 3.5f}) {
+    Printed_Document doc;
+    doc.landscape = false;
+    Printed_Text t;
+    t.x = 15, t.y = 20, t.char_width = width;
+    t.text = QStringLiteral("1") + QString(79, QLatin1Char(' ')) + QStringLiteral("2");
+    doc.pages.push_back({t});
+    QFile::remove(pdf_);
+    ASSERT_TRUE(Print_Document(doc));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    double left[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>%1</word>").arg(k + 1));
+      const auto m = re.match(html);
+      ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+      left[k] = m.captured(1).toDouble() / 72 * 25.4;
+    }
+    EXPECT_NEAR(left[0], 5 + 15, 0.1) << width;  // the printable area starts 5 mm in
+    EXPECT_NEAR(left[1] - left[0], 40 * width, 0.02) << width;
+  }
 }
 
 }  // namespace

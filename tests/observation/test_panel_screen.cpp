@@ -171,7 +171,7 @@ TEST_F(Panel_Test, ObservationRowsTheirTagAndInsertKeepsMemos) {
   widget::Set_Text(s.Ctl<QWidget>("txtTen"), QStringLiteral("1"));
   DistReadings[1] = 0;
   CurrentMemo = QStringLiteral("memo1");
-  Write_Obs_Grid_Row(&s);
+  Write_Obs_Row(&s);
   EXPECT_EQ(g.Text_Matrix(1, 3), QStringLiteral("0.0000"));
   EXPECT_EQ(g.Text_Matrix(1, 4), QStringLiteral("90.0000"));
   EXPECT_EQ(g.Text_Matrix(1, 5), QStringLiteral("0.000"));
@@ -184,7 +184,7 @@ TEST_F(Panel_Test, ObservationRowsTheirTagAndInsertKeepsMemos) {
   DistReadings[5] = 99;
   DistReadingsTaken = 5;
   CurrentMemo = QStringLiteral("memo2");
-  Write_Obs_Grid_Row(&s);
+  Write_Obs_Row(&s);
   EXPECT_EQ(g.Text_Matrix(2, 9), QStringLiteral("12.345"));
   EXPECT_EQ(g.Text_Matrix(2, 12), QStringLiteral("12.300"));
   EXPECT_EQ(g.Text_Matrix(2, 13), QStringLiteral("memo2"));

@@ -1,13 +1,17 @@
 // The symbol editor's form, driven by its control names.
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "Program_Folder_Test.h"
 #include "core/Forms_gui.h"
+#include "core/Numbers.h"
 #include "plot/SymbolLines.h"
 #include "plot/frmKigou.h"
 
@@ -38,7 +42,155 @@ class Symbol_Form_Test : public Program_Folder_Test {
     Control<QPushButton>(&form, QString::fromLatin1(name))->click();
   }
   static QString Name(frmKigou& form) { return Control<QLineEdit>(&form, QStringLiteral("txtName"))->text(); }
+  static void Move(frmKigou& form, double across, double down) {
+    QWidget* picture = Control<QWidget>(&form, QStringLiteral("PicKigou"));
+    const QPointF at(across * picture->width(), down * picture->height());
+    QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+  }
+  static void Right_Click(frmKigou& form) {
+    QWidget* picture = Control<QWidget>(&form, QStringLiteral("PicKigou"));
+    const QPointF at(1, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(picture, &release);
+  }
+  // The picture as it shows now, and whether a colour lies within a pixel of
+  // the symbol position (x across, y along) in it.
+  static QImage Shot(frmKigou& form) {
+    return Control<QWidget>(&form, QStringLiteral("PicKigou"))->grab().toImage();
+  }
+  static bool Colour_At(frmKigou& form, const QImage& shot, Double x, Double y, QColor colour) {
+    const Double h = form.Half_Span();
+    const int px = int(std::floor((y + h / 2) / h * shot.width())), py = int(std::floor((h / 2 - x) / h * shot.height()));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (shot.valid(px + dx, py + dy) && shot.pixelColor(px + dx, py + dy) == colour) return true;
+    return false;
+  }
+  static int Count_Colour(const QImage& shot, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += shot.pixelColor(x, y) == colour;
+    return n;
+  }
+  static void Size(frmKigou& form, const char* size) {
+    QLineEdit* box = Control<QLineEdit>(&form, QStringLiteral("txtSize"));
+    box->setText(QString::fromLatin1(size));
+    form.Redraw_Symbol_Editor();
+  }
 };
+
+const QColor Green(0, 128, 0), Olive(128, 128, 0), Light_Grey(192, 192, 192);
+
+// Each tool's rubber band follows the pointer, unsnapped, over the kept
+// drawing, and goes with the repaint after the figure is ended.
+TEST_F(Symbol_Form_Test, RubberBandsFollowThePointer) {
+  frmKigou form;
+  form.Form_Load();  // size 4: the picture spans -1 to 1 each way
+  using Band = frmKigou::Rubber_Band;
+
+  // Line: from the first click to the pointer; after a line it starts again
+  // collapsed on the line's end.
+  Button(form, "cmdLine309");
+  EXPECT_EQ(form.Band().kind, Band::None);
+  Click(form, 0.25, 0.25);  // across 0.5, along -0.5
+  EXPECT_EQ(form.Band().kind, Band::Line);
+  EXPECT_DOUBLE_EQ(form.Band().x2, 0.5);
+  EXPECT_DOUBLE_EQ(form.Band().y2, -0.5);
+  Move(form, 0.8, 0.26);
+  Band b = form.Band();
+  EXPECT_DOUBLE_EQ(b.x1, 0.5);
+  EXPECT_DOUBLE_EQ(b.y1, -0.5);
+  EXPECT_NEAR(b.x2, 0.48, 1e-9);  // the pointer itself, not the grid
+  EXPECT_NEAR(b.y2, 0.6, 1e-9);
+  QImage shot = Shot(form);
+  EXPECT_TRUE(Colour_At(form, shot, 0.49, 0.05, Green));
+  EXPECT_TRUE(Colour_At(form, shot, 0.482, 0.5, Green));
+  Click(form, 0.75, 0.25);
+  b = form.Band();
+  EXPECT_DOUBLE_EQ(b.x1, 0.5);
+  EXPECT_DOUBLE_EQ(b.y1, 0.5);
+  EXPECT_DOUBLE_EQ(b.x2, 0.5);
+  EXPECT_DOUBLE_EQ(b.y2, 0.5);
+  Right_Click(form);
+  EXPECT_EQ(form.Band().kind, Band::None);
+  shot = Shot(form);
+  EXPECT_EQ(Count_Colour(shot, Green), 0);
+  EXPECT_TRUE(Colour_At(form, shot, 0.5, 0, QColor(255, 0, 0)));  // the line drawn
+
+  // Circle: radius 0.5 at first, then the distance to the pointer.
+  Button(form, "cmden309");
+  Click(form, 0.5, 0.5);
+  b = form.Band();
+  ASSERT_EQ(b.kind, Band::Circle);
+  EXPECT_DOUBLE_EQ(b.r, 0.5);
+  Move(form, 0.5, 0.125);  // across 0.75 above the centre
+  EXPECT_DOUBLE_EQ(form.Band().r, 0.75);
+  shot = Shot(form);
+  EXPECT_TRUE(Colour_At(form, shot, 0.75, 0, Green));
+  EXPECT_TRUE(Colour_At(form, shot, 0, -0.75, Green));
+  Click(form, 0.5, 0.125);
+  EXPECT_EQ(form.Band().kind, Band::None);
+  EXPECT_EQ(Count_Colour(Shot(form), Green), 0);
+
+  // Arc: a line to the second point, then the arc through the two points
+  // and the pointer (none while the three lie on one line).
+  Button(form, "cmdenco309");
+  Click(form, 0.75, 0.5);  // along 0.5
+  EXPECT_EQ(form.Band().kind, Band::Line);
+  Click(form, 0.5, 0.25);  // across 0.5
+  EXPECT_EQ(form.Band().kind, Band::Arc);
+  Move(form, 0.25, 0.5);   // along -0.5
+  b = form.Band();
+  ASSERT_EQ(b.kind, Band::Arc);
+  EXPECT_NEAR(b.x1, 0, 1e-9);
+  EXPECT_NEAR(b.y1, 0, 1e-9);
+  EXPECT_NEAR(b.r, 0.5, 1e-9);
+  auto same_angle = [](Double a, Double b) { return std::fabs(std::remainder(a - b, TwoPi)) < 1e-9; };
+  EXPECT_TRUE(same_angle(b.start, 0)) << b.start;
+  EXPECT_TRUE(same_angle(b.end, Pi)) << b.end;
+  shot = Shot(form);
+  EXPECT_TRUE(Colour_At(form, shot, 0.5, 0, Green));  // through the second point
+  EXPECT_TRUE(Colour_At(form, shot, 0.3536, 0.3536, Green));
+  EXPECT_FALSE(Colour_At(form, shot, -0.5, 0, Green));  // not the lower half
+  Move(form, 0.25, 0.0);  // across 1, along -0.5: on the line of the first two points
+  EXPECT_EQ(form.Band().kind, Band::None);
+  Right_Click(form);
+  EXPECT_EQ(form.Band().kind, Band::Line);
+  EXPECT_DOUBLE_EQ(form.Band().x2, 0);
+  EXPECT_DOUBLE_EQ(form.Band().y2, 0.5);
+}
+
+// The fine grid of eighths with olive half units up to size 20; from 22 one
+// line a unit in the button colour.
+TEST_F(Symbol_Form_Test, GridOfEighthsOrOfWholeUnitsBySize) {
+  frmKigou form;
+  form.Form_Load();
+  const QColor button = Control<QWidget>(&form, QStringLiteral("PicKigou"))->palette().color(QPalette::Button);
+  Size(form, "4");  // -1 to 1
+  QImage shot = Shot(form);
+  EXPECT_TRUE(Colour_At(form, shot, 0.5, 0.3, Olive));          // the line across at 0.5
+  EXPECT_TRUE(Colour_At(form, shot, 0.3, -0.5, Olive));         // the line along at -0.5
+  EXPECT_TRUE(Colour_At(form, shot, 0.3, 0.625, Light_Grey));   // lines along x every eighth
+  EXPECT_TRUE(Colour_At(form, shot, 0.625, 0.3, button));       // lines along y every eighth
+  const struct { const char* size; bool olive; } cases[] = {{"20", true}, {"21", false}, {"60", false}};
+  for (const auto& c : cases) {
+    Size(form, c.size);
+    shot = Shot(form);
+    // Away from the axes olive shows only in the fine grid's half units.
+    QImage corner = shot.copy(0, 0, shot.width() / 2 - 3, shot.height() / 2 - 3);
+    EXPECT_EQ(Count_Colour(corner, Olive) > 0, c.olive) << c.size;
+    EXPECT_EQ(Count_Colour(corner, Light_Grey) > 0, c.olive) << c.size;
+  }
+  // Size 22: span -5.5 to 5.5, lines at -4.5, -3.5 ... 5.5.
+  Size(form, "22");
+  shot = Shot(form);
+  EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtSize"))->text(), QStringLiteral("22"));
+  EXPECT_TRUE(Colour_At(form, shot, 2.3, -4.5, button));
+  EXPECT_TRUE(Colour_At(form, shot, -3.5, 1.7, button));
+  EXPECT_FALSE(Colour_At(form, shot, 2.3, -4.0, button));
+}
 
 TEST_F(Symbol_Form_Test, DrawingAskedBeforeDiscardedAndSaved) {
   Scripted_Messages& messages = messages_;

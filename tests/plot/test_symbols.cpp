@@ -118,7 +118,7 @@ TEST_F(Symbol_Test, SiteFileRoundTripAndDamagedFiles) {
   EXPECT_EQ(SymbolLine[1].Used, 1);
   EXPECT_EQ(SymbolLine[1].SymbolIndex, 0);
   int figures = 0;
-  Symbol_Line_Figures(1, false, [&](const Symbol_Figure&) { ++figures; });
+  Draw_Symbol_Line(1, false, [&](const Symbol_Figure&) { ++figures; });
   EXPECT_EQ(figures, 0);
   ASSERT_TRUE(Save_Symbol_Lines());
   EXPECT_EQ(Read(QStringLiteral("kigou_kanri.qvn")).size(), file.size());
@@ -150,7 +150,7 @@ TEST_F(Symbol_Test, CopiesFillTheSegment) {
     // A line running east: the ticks stand across it, northwards.
     const Integer i = New_Line("p", {{0, 0}, {0, c.length}});
     std::vector<Symbol_Figure> figures;
-    Symbol_Line_Figures(i, false, [&](const Symbol_Figure& g) { figures.push_back(g); });
+    Draw_Symbol_Line(i, false, [&](const Symbol_Figure& g) { figures.push_back(g); });
     ASSERT_EQ(int(figures.size()), c.copies) << c.length;
     for (int k = 0; k < c.copies; ++k) {
       EXPECT_NEAR(figures[k].y1, k * c.repeat * c.stretch, 1e-9);
@@ -165,7 +165,7 @@ TEST_F(Symbol_Test, CopiesFillTheSegment) {
   SymbolLine[i].Offset = 2;
   SymbolLine[i].Scale = 1;
   std::vector<Symbol_Figure> figures;
-  Symbol_Line_Figures(i, false, [&](const Symbol_Figure& g) { figures.push_back(g); });
+  Draw_Symbol_Line(i, false, [&](const Symbol_Figure& g) { figures.push_back(g); });
   ASSERT_FALSE(figures.empty());
   EXPECT_NEAR(figures[0].y1, 2, 1e-9);
 }
@@ -221,7 +221,7 @@ TEST(Symbol_Editor, SnapSizeAndArcThroughPoints) {
   for (int order = 0; order < 2; ++order) {
     Double cx, cy, r, a, b;
     const Double s = order == 0 ? 1 : -1;
-    ASSERT_TRUE(Editor_Arc_Through_Points(0, s, 1, 0, 0, -s, cx, cy, r, a, b));
+    ASSERT_TRUE(Calc_Arc_Through_Points(0, s, 1, 0, 0, -s, cx, cy, r, a, b));
     EXPECT_NEAR(r, 1, 1e-9);
     EXPECT_NEAR(cx, 0, 1e-9);
     // The stored sweep passes the middle point (drawing angle pi/2: across +1).

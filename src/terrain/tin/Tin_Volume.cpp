@@ -70,6 +70,11 @@ void Mark_Inside_Faces(Cdt& cdt) {
   }
 }
 
+// A triangle lies outside the boundary when it is reached from outside by
+// crossing an even number of boundary edges. A triangle along the boundary
+// has its edge on it as a constraint, so it is inside without a tolerance.
+bool Is_Outside_Polygon_Tol(const Cdt::Face_handle& f) { return !f->info().Inside(); }
+
 // The boundary's points in picking order, without repeats: a point picked
 // again, or one at the position of the point before it, adds no edge.
 std::vector<Long> Boundary_Points(const std::vector<Long>& picked) {
@@ -148,7 +153,7 @@ Tin_Volume_Result Calc_Tin_Volume(Double ref_elevation, Integer boundary_only, c
   // triangles in point order.
   std::map<Long, int> inside_points;
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
-    if (!f->info().Inside()) continue;
+    if (Is_Outside_Polygon_Tol(f)) continue;
     for (int k = 0; k < 3; ++k) {
       const Long p = f->vertex(k)->info().value;
       if (p == 0) {
@@ -171,7 +176,7 @@ Tin_Volume_Result Calc_Tin_Volume(Double ref_elevation, Integer boundary_only, c
 
   std::vector<TinTriangleRec> triangles;
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
-    if (!f->info().Inside()) continue;
+    if (Is_Outside_Polygon_Tol(f)) continue;
     Long a = vertex_of[f->vertex(0)->info().value], b = vertex_of[f->vertex(1)->info().value],
          c = vertex_of[f->vertex(2)->info().value];
     Sort_Three(a, b, c);
