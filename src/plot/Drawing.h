@@ -62,8 +62,6 @@ void Rotate_Point(Double x, Double y, Double& out_x, Double& out_y, Double centr
                   Double angle);
 // True when the world point lies outside the paper range polygon.
 bool Is_Outside_Paper(Double x, Double y);
-// The same test under the name the layer routines use.
-inline bool Is_Outside_Paper_Range(Double x, Double y) { return Is_Outside_Paper(x, y); }
 void Fill_Paper_Range();
 
 // The whole drawing into the plot list. Reads the site; changes none of it.

@@ -27,7 +27,7 @@ void Plot_Cad_Lines() {
     if (CadLineKind[i] == 1) {
       Double x1, y1, x2, y2;
       if (!Cad_End_Position(CadLineFrom[i], x1, y1) || !Cad_End_Position(CadLineTo[i], x2, y2)) continue;
-      if (Is_Outside_Paper_Range(x1, y1) || Is_Outside_Paper_Range(x2, y2)) continue;
+      if (Is_Outside_Paper(x1, y1) || Is_Outside_Paper(x2, y2)) continue;
       PlotPenColor = CadLineColor[i];
       PlotLineType = Integer(std::max(1, int(CadLineStyle[i])) - 1);
       PlotElementKind = 6;
@@ -41,7 +41,7 @@ void Plot_Cad_Lines() {
         const Double d1 = Normalize_Angle(HalfPi - CadLineAngle1[i]), d2 = Normalize_Angle(HalfPi - CadLineAngle2[i]);
         const Double sx = cx + r * std::cos(d1), sy = cy + r * std::sin(d1);
         const Double ex = cx + r * std::cos(d2), ey = cy + r * std::sin(d2);
-        if (!Is_Outside_Paper_Range(sx, sy) && !Is_Outside_Paper_Range(ex, ey)) {
+        if (!Is_Outside_Paper(sx, sy) && !Is_Outside_Paper(ex, ey)) {
           PlotLineType = 0;  // arcs print solid whatever their style
           Plot_World_Arc(2, ex, ey, cx, cy, sx, sy, CadLineColor[i], 0);
         }
@@ -90,7 +90,7 @@ namespace {
 void Plot_Lot_Side(Integer side_class, Long a, Long b) {
   if (a < 1 || a > PointCount || b < 1 || b > PointCount) return;
   if (PointKind[a] == 99 || PointKind[b] == 99) return;
-  if (Is_Outside_Paper_Range(PointX[a], PointY[a]) || Is_Outside_Paper_Range(PointX[b], PointY[b])) return;
+  if (Is_Outside_Paper(PointX[a], PointY[a]) || Is_Outside_Paper(PointX[b], PointY[b])) return;
   PlotLineType = 0;
   PlotElementKind = 12;
   Integer cls = side_class;
@@ -121,7 +121,7 @@ void Plot_Lots() {
   }
   PlotPenColor = 0xFF00FF;
   for (Integer k = 1; k <= KakutiCount && k < Integer(KakutiName.size()); ++k) {
-    if (k >= Integer(KakutiLabelX.size()) || Is_Outside_Paper_Range(KakutiLabelX[k], KakutiLabelY[k])) continue;
+    if (k >= Integer(KakutiLabelX.size()) || Is_Outside_Paper(KakutiLabelX[k], KakutiLabelY[k])) continue;
     Plot_World_Text(0, KakutiLabelX[k], KakutiLabelY[k], KakutiName[k], 0xFF00FF, 3.0f);
   }
   if (!kept) {

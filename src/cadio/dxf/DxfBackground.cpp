@@ -282,7 +282,7 @@ void Plot_Dxf_Background() {
     // A segment with an end off the paper is left out whole.
     for (Long i = first + 1; i <= last; ++i) {
       const DxfXYRec &a = DxfVertices[i - 1], &b = DxfVertices[i];
-      if (Is_Outside_Paper_Range(a.X, a.Y) || Is_Outside_Paper_Range(b.X, b.Y)) continue;
+      if (Is_Outside_Paper(a.X, a.Y) || Is_Outside_Paper(b.X, b.Y)) continue;
       Integer line_class = 0;
       Plot_World_Line(line_class, a.X, a.Y, b.X, b.Y, -1, 3, 1.0f, 0);
     }
@@ -293,7 +293,7 @@ void Plot_Dxf_Background() {
   PlotTextBold = PlotTextItalic = 0;
   // Each point a black 1 mm mark that stands for no site point.
   for (Long k = 1; k <= DxfPointCount && std::size_t(k) < DxfPoints.size(); ++k) {
-    if (Is_Outside_Paper_Range(DxfPoints[k].X, DxfPoints[k].Y)) continue;
+    if (Is_Outside_Paper(DxfPoints[k].X, DxfPoints[k].Y)) continue;
     Plot_Point_Mark(0, DxfPoints[k].X, DxfPoints[k].Y, 0, 1.0f, QString(), 0, 2);
   }
 }
