@@ -1,7 +1,8 @@
 // An observation file read from any bytes: the whole-file reader, the grid
 // rows in the field-book and set-observation modes, and the site dialog's
-// summary of it.
+// summary and preview of it.
 #include "Fuzz_Support.h"
+#include "core/Genba.h"
 #include "obsfiles/Kvt_File.h"
 #include "obsfiles/Kvt_Readers.h"
 #include "platform/Cp932.h"
@@ -24,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   QString date, station, target1, target2, start_time;
   Read_Kvt_Summary(path, date, station, target1, target2, start_time);
+  (void)Kvt_Preview_Rows(path);
   return 0;
 }

@@ -11,6 +11,14 @@
 #   scripts/bootstrap.sh fuzz [seconds]
 #                                install clang, build the fuzz targets into build-fuzz/ and
 #                                run each for the given seconds (60 unless given)
+#   scripts/bootstrap.sh fuzz-tests [subsystem...]
+#                                install clang, add the test programs to the fuzz build
+#                                (build-fuzz/, whose libraries carry AddressSanitizer and
+#                                UndefinedBehaviorSanitizer) and run their tests there: the
+#                                libraries are built once for the fuzz targets and the tests.
+#                                Without subsystems given, those of the computations and
+#                                files (with their forms); "all" also the observation
+#                                screen, instruments, plan, set observation and program
 set -euo pipefail
 mode=${1:-run}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,6 +41,7 @@ packages+=(python3-ezdxf)   # the DXF writer's tests read the written files with
 case "$mode" in
   test|asan) packages+=(locales) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;  # the run-time holds libFuzzer and the sanitizers
+  fuzz-tests) packages+=(clang libclang-rt-14-dev locales) ;;
 esac
 
 sudo=""
@@ -48,7 +57,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if { [ "$mode" = test ] || [ "$mode" = asan ]; } && ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
+if { [ "$mode" = test ] || [ "$mode" = asan ] || [ "$mode" = fuzz-tests ]; } && ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
   echo "Generating the locale de_DE.UTF-8"
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
@@ -65,10 +74,12 @@ case "$mode" in
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DBROLVEX_ODR_CHECK=ON -DBROLVEX_TESTS=OFF -DBROLVEX_BENCH=OFF >/dev/null
     ;;
-  fuzz)
+  fuzz|fuzz-tests)
     build=${BROLVEX_BUILD_DIR:-$here/build-fuzz}
+    tests=OFF
+    [ "$mode" = fuzz-tests ] && tests=ON
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DCMAKE_CXX_COMPILER=clang++ -DBROLVEX_FUZZ=ON -DBROLVEX_TESTS=OFF -DBROLVEX_BENCH=OFF >/dev/null
+          -DCMAKE_CXX_COMPILER=clang++ -DBROLVEX_FUZZ=ON -DBROLVEX_TESTS=$tests -DBROLVEX_BENCH=OFF >/dev/null
     ;;
   *)
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -77,15 +88,32 @@ esac
 # The name check links the program itself, which holds every library.
 targets=()
 [ "$mode" = odr ] && targets=(--target brolvexpc)
+# The test programs only (with the program-folder files), not the link checks.
+if [ "$mode" = fuzz-tests ]; then
+  shift
+  subsystems=("$@")
+  [ ${#subsystems[@]} -eq 0 ] && subsystems=(platform core geodesy obsfiles books traverse route sections area
+                                             exchange plot cadio terrain)
+  [ "${subsystems[*]}" = all ] && subsystems=($(cmake --build "$build" --target help | sed -n 's/^test_\([a-z]*\):.*/\1/p'))
+  targets=(--target brolvex_resources "${subsystems[@]/#/test_}")
+fi
 cmake --build "$build" -j "$jobs" "${targets[@]}"
 
 case "$mode" in
   run)
     exec "$build/bin/brolvexpc"
     ;;
-  test|asan)
+  test|asan|fuzz-tests)
     cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    # A sanitizer's report ends the test that made it, with its stack.
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # The fuzz build runs the test programs it built; the others stand as
+    # <program>_NOT_BUILT. Clang 14's AddressSanitizer can hang a child
+    # forked while another thread allocates (its allocator has no fork
+    # handlers), which is what the forked-child test of the log writer does.
+    only=()
+    [ "$mode" = fuzz-tests ] && only=(-E '_NOT_BUILT$|^Log_Append\.ForkedChildAppendsWhileTheParentsWriterRuns$')
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "${only[@]}"
     ;;
   odr)
     echo "No name is defined twice with different meanings."
@@ -97,6 +125,6 @@ case "$mode" in
     exec "$here/fuzz/run.sh" "$build" "${2:-60}"
     ;;
   *)
-    echo "usage: $0 run|test|bench|asan|odr|fuzz [seconds]" >&2; exit 2
+    echo "usage: $0 run|test|bench|asan|odr|fuzz [seconds]|fuzz-tests" >&2; exit 2
     ;;
 esac

@@ -12,6 +12,8 @@
 #include "core/Text.h"
 #include "instruments/Link_State.h"
 #include "platform/Cp932.h"
+#include "platform/Log_Append.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace brolvex {
@@ -26,8 +28,10 @@ void Write_Day_Log(const QString& text, Integer flag) {
   } else {
     lines << text << QString(60, QLatin1Char('-'));
   }
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(Join_Cp932_Lines(lines));
+  // One unbuffered write: a disk that refuses the lines says so here. The
+  // registration goes on either way.
+  if (!Append_Log_Bytes(path, Join_Cp932_Lines(lines)))
+    Show_Message(QStringLiteral("ログファイルに書き込めません。") + QStringLiteral("\r\n") + path);
 }
 
 namespace {

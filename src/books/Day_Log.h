@@ -19,8 +19,9 @@ namespace brolvex {
 
 // Flag 0: the header line "ログ    <date>  <time>" and the status line
 // (BacksightDone, RawLogOpen, the point name, KvtSightNumber + 1); any other
-// flag: the text and a line of 60 "-". Appended in one write; a failure
-// changes nothing and is not reported (the registration goes on).
+// flag: the text and a line of 60 "-". Appended in one write; a write the
+// disk refuses is reported with "ログファイルに書き込めません。" and the path
+// (the registration goes on).
 void Write_Day_Log(const QString& text, Integer flag);
 
 // The per-day record-book names of the site, upper case, in ascending order

@@ -169,6 +169,9 @@ bool Calc_Tuikai_Syubo(const Kvt_Group& g, Set_Block& out) {
     }
     out.text << line;
   }
+  for (const int k : r.stray_sights)
+    out.text << QStringLiteral("    目標番号 ") + number_of(k).trimmed() + QStringLiteral(" の視準 ") + name_of(k) +
+                    QStringLiteral(" は目標数 ") + QString::number(nT) + QStringLiteral(" の範囲外のため計算から除きました。");
   out.text << QStringLiteral(" ") << QStringLiteral(" ");
 
   // Vertical table.

@@ -71,16 +71,22 @@ Set_Reduction Reduce_Sets(const QString& pattern, const std::vector<Kvt_Sight>& 
     if (r1[k] != 0 && r2[k] != 0) s.reading_difference = r1[k] - r2[k];
     const int taken = (r1[k] != 0) + (r2[k] != 0);
     s.mean_reading = taken ? (r1[k] + r2[k]) / taken : 0;
-    if (s.target >= 1 && s.target <= nT) {
-      Set_Target_Values& t = r.targets[s.target - 1];
-      t.name = f.target;
-      if (k < nT) t.memo = f.memo;
+    if (s.target < 1 || s.target > nT) {
+      // A number that names no target of the pattern: the sight belongs to
+      // no target and is never anyone's partner.
+      s.stray = true;
+      r.stray_sights.push_back(k);
+      continue;
     }
+    Set_Target_Values& t = r.targets[s.target - 1];
+    t.name = f.target;
+    if (k < nT) t.memo = f.memo;
   }
   for (int t = 0; t < nT; ++t) r.targets[t].target_height = Parse_Double(input[t].target_height);
 
   // The later sight of the set holding index `a` that carries the same target.
   auto partner = [&](int a) -> std::optional<int> {
+    if (r.sights[a].stray) return std::nullopt;
     const int end = (a / (2 * nT) + 1) * 2 * nT;
     for (int k = a + 1; k < end; ++k)
       if (r.sights[k].target == r.sights[a].target) return k;

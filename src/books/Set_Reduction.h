@@ -25,6 +25,7 @@ Set_Pattern Parse_Set_Pattern(const QString& pattern);
 struct Set_Sight_Values {
   int target = 0;            // target number, characters 3 to 5 of the sequence code
   Double reduced = 0;        // reduced direction, ddd.mmss (just above 360 near the reference)
+  bool stray = false;        // its target number is 0 or beyond the target count: left out
   bool has_set = false;      // this sight carries its set's double angle and face difference
   int double_angle = 0;      // 倍角, seconds
   int face_difference = 0;   // 較差, seconds, face right minus face left
@@ -55,6 +56,7 @@ struct Set_Reduction {
   bool sequence_ok = true;      // every sequence code carries a target number
   std::vector<Set_Sight_Values> sights;
   std::vector<Set_Target_Values> targets;  // targets[t - 1] is target number t
+  std::vector<int> stray_sights;           // positions (from 0) of the sights left out
   int altitude_constant_spread = 0;        // 高度定数差, seconds
 };
 

@@ -7,6 +7,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "platform/Clock.h"
+#include "platform/Log_Append.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -79,8 +80,10 @@ void Open_Raw_Log_File(Integer kind, const QString& name) {
   const bool append = (keep_appending || kind == 2) && File_Exists(path);
   if (!append) {
     QFile log(path);
-    const bool ok = log.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    (!header || log.write(Raw_Log_Header(now) + QByteArrayLiteral("\r\n")) >= 0);
+    const QByteArray first = header ? Raw_Log_Header(now) + QByteArrayLiteral("\r\n") : QByteArray();
+    // The first line is in the file only once the flush has put it there.
+    const bool ok = log.open(QIODevice::WriteOnly | QIODevice::Truncate) && log.write(first) == first.size() &&
+                    log.flush();
     if (!ok) {
       WorkFilePath.clear();
       Show_Message(QStringLiteral("ログファイルを作成できません。") + QStringLiteral("\r\n") + path);
@@ -93,9 +96,8 @@ void Open_Raw_Log_File(Integer kind, const QString& name) {
 
 void Append_Raw_Log_Line(const QByteArray& line) {
   if (RawLogOpen != 1 || WorkFilePath.isEmpty()) return;
-  QFile log(WorkFilePath);
-  const QByteArray bytes = line + QByteArrayLiteral("\r\n");
-  if (log.open(QIODevice::WriteOnly | QIODevice::Append) && log.write(bytes) == bytes.size()) return;
+  // One unbuffered write: a disk that refuses the line says so here.
+  if (Append_Log_Bytes(WorkFilePath, line + QByteArrayLiteral("\r\n"))) return;
   RawLogOpen = 0;
   Show_Message(QStringLiteral("ログファイルに書き込めません。") + QStringLiteral("\r\n") + WorkFilePath);
 }

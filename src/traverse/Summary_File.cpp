@@ -1,5 +1,7 @@
 #include "traverse/Summary_File.h"
 
+#include <limits>
+
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -48,7 +50,11 @@ Traverse_Summary Parse_Takaku_Keisan(const QStringList& lines) {
   s.y = Parse_Double(line(5));
   s.h = Parse_Double(line(6));
   s.direction = Parse_Double(line(7));
-  s.rows = static_cast<Long>(Parse_Double(line(8)));
+  // A count that no Long holds (or no number) is no count.
+  const Double rows = Parse_Double(line(8));
+  s.rows = rows > std::numeric_limits<Long>::min() - 1.0 && rows < std::numeric_limits<Long>::max() + 1.0
+               ? static_cast<Long>(rows)
+               : 0;
   s.value1 = Parse_Double(line(9));
   s.value2 = Parse_Double(line(10));
   s.closure = Parse_Double(line(11));

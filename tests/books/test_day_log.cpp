@@ -13,6 +13,7 @@
 #include "instruments/Link_State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "support/Full_Disk.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex::test {
@@ -54,6 +55,32 @@ TEST_F(Day_Log_Test, RegistrationTrace) {
   EXPECT_EQ(log, (QStringList{QStringLiteral("ログ    2024/01/15  9:16:40"), QStringLiteral("0  1   P1  5"),
                               QStringLiteral("ログ    2024/01/15  9:16:40"), QStringLiteral("1  1   P2  5"),
                               QStringLiteral("F,P2,,1.5,r9005,10.0000,90.0000,12.345,,,,,"), QString(60, QLatin1Char('-'))}));
+}
+
+// A disk that fills during the day: the append it refuses is reported with
+// the log's path, and what was written before stays.
+TEST_F(Day_Log_Test, AppendTheDiskRefusesIsReported) {
+  Full_Disk disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+  Scripted_Messages messages;
+  GenbaFolder = disk.Folder();
+  const QString log = GenbaFolder + QStringLiteral("24_01_15_ログ.txt");
+  Write_Day_Log(QStringLiteral("P1"), 0);
+  ASSERT_TRUE(messages.boxes.empty());
+  disk.Fill();
+  const QString record = QStringLiteral("F,P1,,1.5,r9005,10.0000,90.0000,12.345,,,,,");
+  // The log's last block still takes a few records; one of the next 100 meets the full disk.
+  int written = 0;
+  while (messages.boxes.empty() && written < 100) {
+    Write_Day_Log(record, 1);
+    ++written;
+  }
+  ASSERT_EQ(messages.Texts(), QStringList{QStringLiteral("ログファイルに書き込めません。\r\n") + log}) << written;
+  const QStringList lines = Read_Cp932_Lines(log).value_or(QStringList());
+  ASSERT_GE(lines.size(), 2 + 2 * (written - 1));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("0  ")));
+  for (int k = 0; k < written - 1; ++k) EXPECT_EQ(lines[2 + 2 * k], record) << k;
+  disk.Free();
 }
 
 TEST_F(Day_Log_Test, BrowserStepsThroughTheDays) {

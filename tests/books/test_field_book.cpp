@@ -109,6 +109,26 @@ TEST(Field_Book, SetBlockLinesAndRecords) {
   EXPECT_EQ(bad.kek.size(), 2);
 }
 
+// Sights whose target numbers name no target of the pattern (0, or beyond
+// the target count) are left out of the reduction, and the book says so.
+TEST(Field_Book, SightOutsideThePatternLeftOutAndNoted) {
+  Kvt_Group g;
+  g.station = Kvt_Station{QStringLiteral("K1"), QStringLiteral("1.45"), QStringLiteral("1110002"), QString(), QString()};
+  for (const int stray : {0, 7}) {
+    SCOPED_TRACE(stray);
+    g.sights = {S(1, "r", "10.0000", "85.3020", "100.000"), S(stray, "r", "10.0010", "92.0000", "50.000"),
+                S(stray, "l", "189.5958", "268.0020", "50.002"), S(1, "l", "190.0000", "274.2950", "100.002")};
+    const Set_Block b = Make_Tuikai_Syubo(g);
+    ASSERT_TRUE(b.ok);
+    const QString number = QStringLiteral("%1").arg(stray, 3, 10, QLatin1Char('0'));
+    const QString note = QStringLiteral("    目標番号 ") + number + QStringLiteral(" の視準 T%1 は目標数 2 の範囲外のため計算から除きました。").arg(stray);
+    EXPECT_EQ(b.text.filter(note).size(), 2) << qPrintable(b.text.join(QLatin1Char('\n')));
+    // No double angle on the stray sight's line; target 2 keeps no result.
+    EXPECT_EQ(b.text[16 + 1], QStringLiteral("        ") + number + QStringLiteral("   T%1               10-00-10  　   0-00-10   ").arg(stray));
+    EXPECT_EQ(b.kek.last(), QStringLiteral("F,,,1.500,,0.0000,0.0000,0.000,,,000,.,")) << qPrintable(b.kek.join('|'));
+  }
+}
+
 TEST(Field_Book, SingleGroupContinuesTheSetGroup) {
   Kvt_File f;
   Kvt_Group set;

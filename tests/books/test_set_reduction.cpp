@@ -129,6 +129,24 @@ TEST(Set_Reduction, MissingPartnerStopsLaterTargets) {
   EXPECT_TRUE(r.targets[0].has_vertical);
 }
 
+// A target number of 0 or beyond the pattern's target count names no
+// target: such a sight is left out and the reduction of its target stops
+// there, as for a missing partner.
+TEST(Set_Reduction, TargetNumberOutsideThePatternIsLeftOut) {
+  for (const int stray : {0, 5}) {
+    SCOPED_TRACE(stray);
+    const Set_Reduction r = Reduce_Sets(QStringLiteral("1000002"),
+                                        {Sight(1, 'R', QStringLiteral("0")), Sight(stray, 'R', QStringLiteral("10")),
+                                         Sight(stray, 'L', QStringLiteral("190")), Sight(1, 'L', QStringLiteral("180"))});
+    ASSERT_TRUE(r.count_ok);
+    EXPECT_EQ(r.stray_sights, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(r.sights[1].has_set);
+    EXPECT_FALSE(r.targets[1].has_mean);
+    EXPECT_TRUE(r.targets[0].has_vertical);
+    EXPECT_FALSE(r.targets[1].has_vertical);
+  }
+}
+
 // Vertical angles of both faces and distances of two distance sets.
 TEST(Set_Reduction, VerticalAnglesAndDistances) {
   const Set_Reduction r = Reduce_Sets(

@@ -17,6 +17,7 @@
 #include "core/State.h"
 #include "platform/Cp932.h"
 #include "plot/Drawing.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex {
 namespace {
@@ -44,7 +45,7 @@ print(json.dumps({'errors': len(auditor.errors), 'fixes': len(auditor.fixes), 'c
 QJsonObject Read_With_Ezdxf(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(Ezdxf_Script), path});
-  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_TRUE(p.waitForFinished(Hang_Fuse_Ms));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/FileSave.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex {
 namespace {
@@ -58,14 +59,14 @@ struct Saver {
   // Starts a save of variant into folder and waits for it to begin.
   bool Start(const QString& folder, const char* variant) {
     process.start(QStringLiteral(BROLVEX_BIN_DIR "/site_saver"), {folder, QString::fromLatin1(variant)});
-    if (!process.waitForStarted(10000)) return false;
+    if (!process.waitForStarted(Hang_Fuse_Ms)) return false;
     while (!process.canReadLine())
-      if (!process.waitForReadyRead(10000)) return false;
+      if (!process.waitForReadyRead(Hang_Fuse_Ms)) return false;
     return process.readLine().trimmed() == "saving";
   }
   // Waits for the end of the save: its time in microseconds, or -1 when it failed.
   qint64 Finish() {
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return -1;
+    if (!process.waitForFinished(Hang_Fuse_Ms) || process.exitCode() != 0) return -1;
     const QByteArray line = process.readAll().trimmed();
     return line.startsWith("saved ") ? line.mid(6).toLongLong() : -1;
   }
@@ -107,7 +108,7 @@ TEST(Site_Save_Kill, AKilledSaveLeavesTheOldSaveOrTheNewOneWhole) {
     const qint64 at = moment(random);
     std::this_thread::sleep_for(std::chrono::microseconds(at));
     s.process.kill();
-    s.process.waitForFinished(10000);
+    s.process.waitForFinished(Hang_Fuse_Ms);
     ASSERT_TRUE(Finish_Folder_Save(site));
     const Snapshot left = Folder_Files(site);
     if (left == before) ++olds;

@@ -27,6 +27,7 @@
 #include "support/Test_Doubles.h"
 #include "exchange/Test_Serial_Support.h"
 #include "instruments/Data_Port.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::test {
 namespace {
@@ -274,7 +275,7 @@ TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {
   peer.Send({"G00,01,X,\r\nA01,1,P1,", "1,2,3,\r\nA99,\r\n"});
   QElapsedTimer t;
   t.start();
-  while (!C<QPlainTextEdit>("TxtCom")->toPlainText().contains(QStringLiteral("A99,")) && t.elapsed() < 3000) {
+  while (!C<QPlainTextEdit>("TxtCom")->toPlainText().contains(QStringLiteral("A99,")) && t.elapsed() < Hang_Fuse_Ms) {
     CommM().Wait_For_Input(5);
     QCoreApplication::processEvents();
   }
@@ -301,7 +302,7 @@ TEST_F(Data_Panels_Test, AnEndOfFileCharacterEndsAPcReceive) {
   peer.Send({QByteArray("G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n\x1a", 35)});
   QElapsedTimer t;
   t.start();
-  while (menu->TransferState == 1 && t.elapsed() < 3000) {
+  while (menu->TransferState == 1 && t.elapsed() < Hang_Fuse_Ms) {
     if (CommM().PortOpen()) CommM().Wait_For_Input(5);
     QCoreApplication::processEvents();
   }

@@ -5,6 +5,7 @@
 
 #include "Exchange_Test_Support.h"
 #include "exchange/Kml_File.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::test {
 namespace {
@@ -25,7 +26,7 @@ class Kml : public Exchange_Test {
   static QString Run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("failed: ") + p.readAllStandardError();
+    if (!p.waitForFinished(Hang_Fuse_Ms) || p.exitCode() != 0) return QStringLiteral("failed: ") + p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput());
   }
   QString saved_app_;

@@ -15,6 +15,7 @@
 #include "geodesy/GpsLog.h"
 #include "geodesy/Nmea.h"
 #include "geodesy/PlaneRect.h"
+#include "support/Full_Disk.h"
 #include "support/Pty_Peer.h"
 #include "platform/SerialPort.h"
 #include "test_gps_support.h"
@@ -102,7 +103,7 @@ QList<QByteArray> Log_Lines(const QString& path) {
 }
 // Lets events run until the raw log holds a sentence for each of `lines`
 // (bounded in real time), then gives the sentences logged.
-QList<QByteArray> Logged_Sentences(const QList<QByteArray>& lines, int max_ms) {
+QList<QByteArray> Logged_Sentences(const QList<QByteArray>& lines, int max_ms = Hang_Fuse_Ms) {
   QElapsedTimer t;
   t.start();
   while (Log_Lines(WorkFilePath).size() < lines.size() + 1 && t.elapsed() < max_ms)
@@ -278,7 +279,7 @@ TEST_F(Gps_Link, BurstOverTheSerialPortIsNotHeldBack) {
     EXPECT_TRUE(peer_.Wait_Idle());
   };
   peer_.Send({Stream(burst.mid(0, 1))});
-  EXPECT_EQ(Logged_Sentences(burst, 20000), burst);
+  EXPECT_EQ(Logged_Sentences(burst), burst);
 }
 
 // A receiver that mixes binary messages with its NMEA: every GGA sentence
@@ -292,7 +293,7 @@ TEST_F(Gps_Link, MixedBinaryRecordingOverTheSerialPort) {
   const QList<QByteArray> expected = Gga_With_Position(stream);
   ASSERT_GE(expected.size(), 20);
   peer_.Send(Pieces(stream, 509));
-  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
+  EXPECT_EQ(Logged_Sentences(expected), expected);
 }
 
 class Gps_Plain_Serial : public Gps_Link, public ::testing::WithParamInterface<const char*> {};
@@ -305,7 +306,7 @@ TEST_P(Gps_Plain_Serial, ReceiverOverTheSerialPort) {
   const QList<QByteArray> expected = Complete_Gga(stream);
   ASSERT_GE(expected.size(), 4);
   peer_.Send(Pieces(stream, 61));
-  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
+  EXPECT_EQ(Logged_Sentences(expected), expected);
   EXPECT_EQ(GpsTimeText, Nmea_Time_Text(QString::fromLatin1(Field(expected.last(), 1))));
 }
 
@@ -391,7 +392,7 @@ TEST_P(Gps_Plain_Tcp, ReceiverOverLoopbackAsOverThePort) {
   ASSERT_GE(expected.size(), 4);
   clock_.Advance(GpsPeerIdleMs / 2 + 1000);
   for (const auto& piece : Pieces(stream, 61)) client.write(piece);
-  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
+  EXPECT_EQ(Logged_Sentences(expected), expected);
   EXPECT_EQ(GpsTimeText, Nmea_Time_Text(QString::fromLatin1(Field(expected.last(), 1))));
   clock_.Advance(GpsPeerIdleMs / 2 + 1000);
   socket_.Check_Idle();
@@ -399,7 +400,7 @@ TEST_P(Gps_Plain_Tcp, ReceiverOverLoopbackAsOverThePort) {
   // The receiver hangs up after a broken-off sentence: it is not taken.
   client.disconnectFromHost();
   ASSERT_TRUE(Pump_Until([&] { return !socket_.Connected(); }));
-  EXPECT_EQ(Logged_Sentences(expected, 100), expected);
+  EXPECT_EQ(Logged_Sentences(expected), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, Gps_Plain_Tcp, ::testing::ValuesIn(Plain_Receivers));
@@ -460,7 +461,7 @@ TEST_F(Gps_Tcp, MixedBinaryRecordingOverLoopback) {
   const QList<QByteArray> expected = Gga_With_Position(stream);
   ASSERT_GE(expected.size(), 20);
   for (const auto& piece : Pieces(stream, 509)) client.write(piece);
-  EXPECT_EQ(Logged_Sentences(expected, 10000), expected);
+  EXPECT_EQ(Logged_Sentences(expected), expected);
   EXPECT_TRUE(socket_.Connected());
 }
 
@@ -479,7 +480,7 @@ TEST_F(Gps_Tcp, BurstIsNotHeldBack) {
     }
   };
   client.write(Stream(burst.mid(0, 1)));
-  EXPECT_EQ(Logged_Sentences(burst, 20000), burst);
+  EXPECT_EQ(Logged_Sentences(burst), burst);
 }
 
 // A peer that sends no complete sentence for 10 s is dropped, and the slot
@@ -646,6 +647,35 @@ TEST_F(Raw_Log, LogThatCannotBeWrittenLeavesTheLinkWithoutOne) {
   EXPECT_TRUE(msgs_.Texts().value(0).startsWith("ログファイルを作成できません。"));
   Append_Raw_Log_Line("nothing happens");
   EXPECT_EQ(msgs_.boxes.size(), 1u);
+}
+
+// A disk that fills while the link is open: the line it refuses is
+// reported, the log is given up, and the lines before it stay in the file.
+TEST_F(Raw_Log, LineTheDiskRefusesIsReported) {
+  Full_Disk disk(64 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+  InstrumentOnline = 1;
+  GenbaFolder = disk.Folder();
+  Open_Raw_Log_File(1, QString());
+  ASSERT_EQ(RawLogOpen, 1);
+  const QString log = WorkFilePath;
+  disk.Fill();
+  // The log's last block still takes a few lines; one of the next 100 meets the full disk.
+  int written = 0;
+  while (RawLogOpen == 1 && written < 100) {
+    Append_Raw_Log_Line(Gga().toLatin1());
+    ++written;
+  }
+  EXPECT_EQ(RawLogOpen, 0);
+  ASSERT_EQ(msgs_.Texts().size(), 1) << written;
+  EXPECT_EQ(msgs_.Texts()[0], "ログファイルに書き込めません。\r\n" + log);
+  const QList<QByteArray> lines = Log_Lines(log);
+  ASSERT_GE(lines.size(), written);
+  for (int k = 1; k < written; ++k) EXPECT_EQ(lines[k], Gga().toLatin1()) << k;
+  Append_Raw_Log_Line(Gga().toLatin1());
+  EXPECT_EQ(msgs_.Texts().size(), 1) << "reported once";
+  disk.Free();
+  Close_Raw_Log_File();
 }
 
 // ---- Replay.

@@ -24,6 +24,7 @@
 #include "instruments/Link_State.h"
 #include "platform/Clock.h"
 #include "support/Test_Doubles.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::gps_test {
 
@@ -105,7 +106,7 @@ class Gps_Test : public ::testing::Test {
   }
   // Lets events run until the condition holds, bounded in real time.
   template <typename F>
-  static bool Pump_Until(F cond, int max_ms = 5000) {
+  static bool Pump_Until(F cond, int max_ms = Hang_Fuse_Ms) {
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < max_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

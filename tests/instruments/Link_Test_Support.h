@@ -24,6 +24,7 @@
 #include "support/Pty_Peer.h"
 #include "platform/SerialPort.h"
 #include "support/Test_Doubles.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::test {
 
@@ -118,7 +119,7 @@ struct Link_Fixture : ::testing::Test {
   // Lets events run (the receive event among them) until the condition
   // holds; bounded in real time, as the peer answers from its own thread.
   template <typename F>
-  bool Pump_Until(F cond, int max_ms = 3000) {
+  bool Pump_Until(F cond, int max_ms = Hang_Fuse_Ms) {
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < max_ms) {

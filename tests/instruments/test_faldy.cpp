@@ -55,7 +55,7 @@ TEST_F(Faldy_Link, StandardMeasurementEndToEnd) {
   peer.On(Ct("$MSR"), {Tc(" SD 000123456")});
   peer.On(Ct("D01"), {Tc("L01234500xxxxxxxx00901530")});
   Request_Ts_Measurement(host);
-  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
   EXPECT_EQ(host.measurements[0][0], "123.4500");
   EXPECT_EQ(host.measurements[0][1], "90.1530");
   EXPECT_EQ(host.measurements[0][2], "12.346");
@@ -92,7 +92,7 @@ TEST_F(Faldy_Link, RadioMeasurementEndToEnd) {
   TsModel = 7;
   peer.On(Ct("#G&"), {Tc("#H 123450009015300012345")});
   Request_Ts_Measurement(host);
-  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
   EXPECT_EQ(host.measurements[0][0], "123.4500");
   EXPECT_EQ(host.measurements[0][1], "90.1530");
   EXPECT_EQ(host.measurements[0][2], "12.345");

@@ -52,7 +52,7 @@ TEST_F(Gsi_Link, MeasurementEndToEnd) {
   peer.On("SET/161/0\r\n", {QByteArray("?\r\n")});
   peer.On("GET/M/WI21/WI22/WI31\r\n", {Data_Line});
   Request_Ts_Measurement(host);
-  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
   EXPECT_EQ(host.measurements[0][0], "123.4532");
   EXPECT_EQ(host.measurements[0][1], "90.1234");
   EXPECT_EQ(host.measurements[0][2], "12.345");

@@ -52,7 +52,7 @@ TEST_F(Nikon_Link, MeasurementEndToEndPerModel) {
     host.comm.Set_RThreshold(1);
     Sent();
     Request_Ts_Measurement(host);
-    ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+    ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
     EXPECT_EQ(host.measurements[0][0], "123.4500");
     EXPECT_EQ(host.measurements[0][1], "90.1530");
     EXPECT_EQ(host.measurements[0][2], "12.346");

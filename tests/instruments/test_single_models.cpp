@@ -129,7 +129,7 @@ TEST_F(Single_Models, LineFamiliesEndToEnd) {
   host.modes.index = 3;
   peer.On("REC\r\n", {QByteArray("DS 0012.3456\r\n"), QByteArray("VZ 09012 HR12345\r\n")});
   Request_Ts_Measurement(host);
-  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
   EXPECT_EQ(host.measurements[0][0], "123.4500");
   EXPECT_EQ(host.measurements[0][1], "90.1200");
   EXPECT_EQ(host.measurements[0][2], "12.345");
@@ -180,7 +180,7 @@ TEST_F(Single_Models, SimulatorPerModel) {
     host.measurements.clear();
     host.comm.Set_RThreshold(1);
     Request_Ts_Measurement(host);
-    ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }, 5000));
+    ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
     EXPECT_EQ(host.measurements[0][0], c.h);
     EXPECT_EQ(host.measurements[0][1], c.v);
     EXPECT_EQ(host.measurements[0][2], c.d);

@@ -11,6 +11,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "support/Pty_Peer.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::obs_test {
 
@@ -43,7 +44,7 @@ class Pty_Screen_Test : public Screen_Test {
     Screen_Test::TearDown();
   }
   template <typename F>
-  bool Pump_Until(frmMain& s, F cond, int max_ms = 10000) {
+  bool Pump_Until(frmMain& s, F cond, int max_ms = Hang_Fuse_Ms) {
     return Pump_Screen_Until(s, cond, max_ms);
   }
   static void Click(frmMain& s, const char* name) { s.Ctl<QAbstractButton>(name)->click(); }

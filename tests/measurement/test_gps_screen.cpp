@@ -18,6 +18,7 @@
 #include "measurement/Key_Map.h"
 #include "platform/SerialPort.h"
 #include "support/Pty_Peer.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -36,7 +37,7 @@ class Gps_Screen : public Screen_Test {
     Screen_Test::TearDown();
   }
   template <typename F>
-  bool Pump_Until(frmMain& s, F cond, int max_ms = 3000) {
+  bool Pump_Until(frmMain& s, F cond, int max_ms = Hang_Fuse_Ms) {
     return Pump_Screen_Until(s, cond, max_ms);
   }
   Pty_Peer peer;

@@ -21,6 +21,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "measurement/Lan_Link.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -31,7 +32,9 @@ class Lan_Instrument : public Pty_Screen_Test {
     Pty_Screen_Test::SetUp();
     LanEnabled = 1;
     LanServerAddress = QStringLiteral("127.0.0.1");
-    LanTimeout = 0.5f;
+    // The longest wait for an acknowledgement the setting allows: the partner
+    // is another process, which a busy machine may leave waiting for a while.
+    LanTimeout = 3.0f;
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     port = probe.serverPort();
@@ -42,7 +45,7 @@ class Lan_Instrument : public Pty_Screen_Test {
   void TearDown() override {
     if (partner.state() != QProcess::NotRunning) {
       partner.write("quit\n");
-      if (!partner.waitForFinished(3000)) partner.kill();
+      if (!partner.waitForFinished(Hang_Fuse_Ms)) partner.kill();
     }
     LanEnabled = 0;
     LanMeasureSide = 0;
@@ -64,7 +67,7 @@ class Lan_Instrument : public Pty_Screen_Test {
     return s;
   }
   // Pumps the screen until the partner has written a line starting so.
-  bool Wait_Line(frmMain& s, const QString& start, int max_ms = 10000) {
+  bool Wait_Line(frmMain& s, const QString& start, int max_ms = Hang_Fuse_Ms) {
     bool found = false;
     Pump_Until(s, [&] {
       Read_Partner();

@@ -192,7 +192,7 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     Type_Enter(s, "txtFH", "1.5");
     c.script(peer);
     Click(s, "cmdSetuzoku");
-    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }, 6000))
+    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
         << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
     if (!c.zero_set_sent.empty()) {
       const QByteArray sent = peer.Received();
@@ -206,7 +206,7 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
     peer.Clear_Received();
     const QString next = Text(s, "txtTen");
     Click(s, "CmdTourokuTs");
-    ASSERT_TRUE(Pump_Until(s, [] { return PointCount == 3; }, 6000))
+    ASSERT_TRUE(Pump_Until(s, [] { return PointCount == 3; }))
         << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
     EXPECT_EQ(PointName[3], next);
     const Double d = c.slope * std::sin(c.zenith_deg * M_PI / 180), a = c.turn_deg * M_PI / 180;
@@ -299,7 +299,7 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   peer.On("C32066", {frame(40, {{1, "09000000"}, {10, "00000200"}}, 33)});
   peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
   Click(s, "cmdSetuzoku");
-  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800Step == 1; }, 6000)) << messages_.Texts().join("|").toStdString();
+  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800Step == 1; })) << messages_.Texts().join("|").toStdString();
   EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("ＢＳ(F6)"));
   EXPECT_EQ(BacksightDone, 0);
 
@@ -313,7 +313,7 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   messages_.boxes.clear();
   messages_.answers = {AnsYes};
   Click(s, "cmdSetuzoku");
-  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && Gpt800Step == 2; }, 6000))
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && Gpt800Step == 2; }))
       << messages_.Texts().join("|").toStdString();
   EXPECT_EQ(messages_.Texts(), QStringList{zero_question});
   EXPECT_DOUBLE_EQ(BacksightReading, 0);
@@ -328,7 +328,7 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   Gpt800ReplyValid = 0;
   CurPointX = CurPointY = 0;
   peer.Send({frame(60, {{2, "000100000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
-  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800ReplyValid == 1 && std::fabs(CurPointY - 110) < 1e-6; }, 6000))
+  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800ReplyValid == 1 && std::fabs(CurPointY - 110) < 1e-6; }))
       << CurPointX << " " << CurPointY << " " << messages_.Texts().join("|").toStdString();
   EXPECT_EQ(PointCount, 2);   // tracking shows, F7 registers
   Click(s, "CmdTourokuTs");

@@ -1,9 +1,8 @@
 // 1,000 readings at the rate of a tracking instrument (20 Hz) through the
 // reply path of the real screen (the receive routine cuts and parses each
 // Sokkia reply and hands it to the measurement handler) into registered
-// points, the plan PicMain redrawn after each: each must be handled well
-// within its 50 ms.
-#include <QElapsedTimer>
+// points, the plan PicMain redrawn after each: every reading is registered.
+// How fast is bench/tracking_pty's to say, beside its baseline.
 #include <QImage>
 #include <cmath>
 #include <QWidget>
@@ -21,7 +20,7 @@ namespace {
 
 class Tracking_Rate : public Screen_Test {};
 
-TEST_F(Tracking_Rate, ThousandReadingsEachRegisteredUnderFiftyMilliseconds) {
+TEST_F(Tracking_Rate, ThousandReadingsEachRegistered) {
   TsModel = 0;
   Add_Point("S1", 0, 0, 10);
   Add_Point("B1", 100, 0, 10);
@@ -39,24 +38,18 @@ TEST_F(Tracking_Rate, ThousandReadingsEachRegisteredUnderFiftyMilliseconds) {
   s.Plan().Draw_Plan(0);
   const QImage empty_plan = PicMain_Picture().Buffer();
   const Long before = PointCount;
-  qint64 worst = 0;
   for (int i = 0; i < 1000; ++i) {
     ReplyAction = 1;
     TsMeasurePhase = 0;
     // Slope distance (mm), zenith 90°, horizontal angle i degrees.
     const QByteArray reply = QByteArray::number(5000 + i).rightJustified(7, '0') + " 0900000 " +
                              QByteArray::number(i % 360).rightJustified(3, '0') + "0000 \r\n";
-    QElapsedTimer t;
-    t.start();
     Assemble_Ts_Reply(s, reply);
-    worst = std::max(worst, t.elapsed());
   }
   EXPECT_EQ(PointCount, before + 1000) << messages_.Texts().mid(0, 3).join("|").toStdString() << " suihei "
                                        << s.txtSuihei().Text().toStdString();
   EXPECT_NEAR(PointX[PointCount], 5.999 * std::cos(999 % 360 * M_PI / 180), 1e-3);
   EXPECT_NE(PicMain_Picture().Buffer(), empty_plan);   // the registered points are on the plan
-  EXPECT_LT(worst, 50);
-  RecordProperty("worst_ms", int(worst));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "sections/Sections_Install_gui.h"
 #include "support/Pty_Peer.h"
 #include "test_support.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(Level_Panel, MeasureButtonsFillBacksightThenForesight) {
   const auto pump_until = [&](auto cond) {
     QElapsedTimer t;
     t.start();
-    while (!cond() && t.elapsed() < 5000) {
+    while (!cond() && t.elapsed() < Hang_Fuse_Ms) {
       s.Comm().Wait_For_Input(5);
       QCoreApplication::processEvents();
     }

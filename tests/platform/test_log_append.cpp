@@ -1,5 +1,6 @@
 #include "platform/Log_Append.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "support/Full_Disk.h"
+#include "support/Hang_Fuse.h"
 
 using namespace brolvex;
 
@@ -57,9 +59,12 @@ TEST(Log_Append, ForkedChildAppendsWhileTheParentsWriterRuns) {
       _exit(ok ? 0 : 1);
     }
     int status = 0;
-    // A child stuck on a lock its parent held would never end: give it 10 s.
+    // A child stuck on a lock its parent held would never end; one that
+    // ends, however slow a busy disk makes its sync, is waited for.
     pid_t ended = 0;
-    for (int waited = 0; waited < 1000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++waited) usleep(10000);
+    QElapsedTimer fuse;
+    fuse.start();
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && fuse.elapsed() < Hang_Fuse_Ms) usleep(10000);
     if (ended == 0) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/Hang_Fuse.h"
 
 namespace brolvex {
 namespace {
@@ -26,7 +27,7 @@ struct Serial_Fixture : ::testing::Test {
   }
   // Lets queued events run until the condition holds (real time, bounded).
   template <typename F>
-  bool Pump_Until(F cond, int max_ms = 2000) {
+  bool Pump_Until(F cond, int max_ms = Hang_Fuse_Ms) {
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < max_ms) {

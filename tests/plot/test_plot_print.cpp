@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include "core/Forms_gui.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex {
 namespace {
@@ -83,7 +84,7 @@ class Plot_Pdf_Test : public ::testing::Test {
   static QString Run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000)) return QString();
+    if (!p.waitForFinished(Hang_Fuse_Ms)) return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
   }
   // The left and top of the word in mm from the sheet's top-left corner.

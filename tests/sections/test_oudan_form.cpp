@@ -24,6 +24,7 @@
 #include "support/Pty_Peer.h"
 #include "support/Test_Doubles.h"
 #include <QElapsedTimer>
+#include "support/Hang_Fuse.h"
 
 namespace brolvex {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {
 
 // Waits on real time for the level's bytes to arrive through the event loop.
 template <class F>
-bool Pump_Until(F cond, int max_ms = 3000) {
+bool Pump_Until(F cond, int max_ms = Hang_Fuse_Ms) {
   QElapsedTimer t;
   t.start();
   while (!cond()) {

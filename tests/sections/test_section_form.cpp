@@ -31,6 +31,7 @@
 #include "sections/frmOudanMain.h"
 #include "support/Pty_Peer.h"
 #include "support/Test_Doubles.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex {
 namespace {
@@ -57,7 +58,7 @@ QString Row(Flex_Grid* g, int r) {
 }
 
 template <class F>
-bool Pump_Until(frmOudanMain& form, F cond, int max_ms = 5000) {
+bool Pump_Until(frmOudanMain& form, F cond, int max_ms = Hang_Fuse_Ms) {
   QElapsedTimer t;
   t.start();
   while (!cond()) {

@@ -33,6 +33,7 @@
 #include "instruments/Single_Models.h"
 #include "instruments/Topcon.h"
 #include "core/State.h"
+#include "support/Hang_Fuse.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -619,7 +620,7 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
     QElapsedTimer t;
     t.start();
     auto shown = [&] { return !widget::Text(f.findChild<QWidget*>("txtKyori1")).isEmpty(); };
-    while (!shown() && t.elapsed() < 5000) {
+    while (!shown() && t.elapsed() < Hang_Fuse_Ms) {
       f.Comm().Wait_For_Input(5);
       QCoreApplication::processEvents();
     }

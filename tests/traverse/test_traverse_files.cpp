@@ -118,5 +118,18 @@ TEST_F(Traverse_Files, AnUnwritableWorkFileStopsTheRun) {
   EXPECT_FALSE(TraverseResultValid);
 }
 
+
+// A row count in the summary that no Long holds (or no number) reads as no
+// rows; one that fits is taken as written.
+TEST(Traverse_Summary_File, RowCountOutsideALongReadsAsNone) {
+  const struct { const char* text; Long rows; } cases[] = {
+      {" 12", 12}, {"-3", -3}, {" 8627647743", 0}, {"-1e300", 0}, {" nan", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    const QStringList lines{QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("E"), QStringLiteral(" 1"),
+                            QStringLiteral(" 2"), QStringLiteral(" 3"), QStringLiteral(" 0.5"), QString::fromLatin1(c.text)};
+    EXPECT_EQ(Parse_Takaku_Keisan(lines).rows, c.rows) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::test

@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
   LanMeasureSide = role_name.startsWith(QLatin1String("measure")) ? 1 : 0;
   LanMirrorSide = role_name.endsWith(QLatin1String("prism")) ? 1 : 0;
   LanServerAddress = QStringLiteral("127.0.0.1");
-  LanTimeout = 0.5f;
+  // The longest wait for an acknowledgement the setting allows: the test's
+  // screen is another process, which a busy machine may leave waiting.
+  LanTimeout = 3.0f;
   WorkMode = ModeRadial;
 
   Recording_Screen screen;
