@@ -433,7 +433,8 @@ void frmOudanMain::Draw_Oudan_Profile() {
   const Double stake = Parse_Double(Text("txtKuitaka"));
   const Double e1 = calc_.MinElevation, e2 = calc_.MaxElevation;
   const Double o1 = -calc_.MaxLeftOffset, o2 = calc_.MaxRightOffset;
-  const auto [scale, x_min, x_max, y_min] = Set_Profile_View(e1, o1, e2, o2, w, h);
+  const Profile_View view = Set_Profile_View(e1, o1, e2, o2, w, h);
+  const Double scale = view.scale, x_min = view.x_min, x_max = view.x_max, y_min = view.y_min;
   // Elevation up the picture, offset to the right.
   const auto pixel = [&](Double x, Double y) { return QPointF((y - y_min) / scale, h - (x - x_min) / scale); };
   QPainter p(&image);
