@@ -1,9 +1,11 @@
 #include "platform/Log_Append.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
+#include <csignal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,9 +53,14 @@ TEST(Log_Append, ForkedChildAppendsWhileTheParentsWriterRuns) {
   const QString child_log = dir.path() + QStringLiteral("/child.kvt");
   for (int round = 0; round < 20; ++round) {
     for (int n = 0; n < 20; ++n) Append_Log_Bytes(parent_log, "P\r\n");
+    // The child holds the write end of a pipe: its end closes the pipe,
+    // which is the event the parent waits for.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(ends[0]);
       bool ok = Append_Log_Bytes(child_log, "C\r\n");
       ok = Sync_Appended_Logs() && ok;
       _exit(ok ? 0 : 1);
@@ -61,15 +68,18 @@ TEST(Log_Append, ForkedChildAppendsWhileTheParentsWriterRuns) {
     int status = 0;
     // A child stuck on a lock its parent held would never end; one that
     // ends, however slow a busy disk makes its sync, is waited for.
-    pid_t ended = 0;
-    QElapsedTimer fuse;
-    fuse.start();
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && fuse.elapsed() < Hang_Fuse_Ms) usleep(10000);
-    if (ended == 0) {
+    close(ends[1]);
+    pollfd closed{ends[0], POLLIN, 0};
+    int ready;
+    while ((ready = poll(&closed, 1, Hang_Fuse_Ms)) < 0 && errno == EINTR) {
+    }
+    close(ends[0]);
+    if (ready <= 0) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       FAIL() << "the forked child hung in round " << round;
     }
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
   }
   EXPECT_TRUE(Sync_Appended_Logs());
