@@ -139,6 +139,13 @@ class Control_Job : public Job {
     }
     return words;
   }
+  // The edges of one column's entries are equal down its rows (within a
+  // tenth of a character).
+  static void Expect_Aligned(const std::vector<double>& edges, const QString& what) {
+    ASSERT_GE(edges.size(), 2u) << what.toStdString();
+    const auto [low, high] = std::minmax_element(edges.begin(), edges.end());
+    EXPECT_LT(*high - *low, 0.5) << what.toStdString() << " from " << *low << " to " << *high << " pt";
+  }
   // The words of a page by printed line (words of one line share their top).
   static std::vector<std::vector<Pdf_Word>> Pdf_Lines(const std::vector<Pdf_Word>& words, int page) {
     std::map<long, std::vector<Pdf_Word>> lines;
@@ -189,12 +196,60 @@ TEST_F(Control_Job, ConnectingTraverseFromTheFieldToTheRegisteredPoints) {
   messages.boxes.clear();
   messages.answers = {AnsYes, AnsYes, AnsOk, AnsYes};
   bool sheet_shown = false;
+  const QString sheet = Scratch(QStringLiteral("traverse_sheet.pdf"));
   When_Dialog(QStringLiteral("frmText"), [&](QWidget& viewer) {
     sheet_shown = Text(QStringLiteral("Text1")).startsWith(QStringLiteral("結合トラバース計算書"));
+    files.answers.push_back(sheet);   // 印刷, to a PDF file on this machine
+    Click(QStringLiteral("cmdPrint"));
     viewer.close();
   });
   Press(Qt::Key_F7);
   EXPECT_TRUE(sheet_shown);
+  ASSERT_TRUE(QFile::exists(sheet)) << messages.Texts().join("|").toStdString();
+  // The sheet's station rows, S to F: the turned angles and the direction
+  // angles, the leg lengths and height differences, the coordinates and the
+  // names, each column aligned down the rows; P1 and P2 as by hand.
+  std::map<QString, std::vector<Pdf_Word>> rows;
+  for (const auto& line : Pdf_Lines(Pdf_Words(sheet), 1))
+    if (line.size() >= 3 && QStringList({"S", "P1", "P2", "E", "F"}).contains(line.back().text) &&
+        line.back().x > 600)
+      rows[line.back().text] = line;
+  ASSERT_EQ(rows.size(), 5u);
+  const auto words_of = [](const std::vector<Pdf_Word>& line, const QRegularExpression& kind) {
+    std::vector<Pdf_Word> out;
+    for (const Pdf_Word& w : line)
+      if (kind.match(w.text).hasMatch()) out.push_back(w);
+    return out;
+  };
+  const QRegularExpression angle(QStringLiteral("^\\d+°\\d\\d′\\d\\d″$")), figure(QStringLiteral("^-?\\d+\\.\\d{3}$"));
+  std::map<QString, std::vector<double>> edges;
+  for (const auto& [name, line] : rows) {
+    const std::vector<Pdf_Word> angles = words_of(line, angle), figures = words_of(line, figure);
+    ASSERT_FALSE(angles.empty()) << name.toStdString();
+    if (angles.size() == 2) edges["turned angle"].push_back(angles[0].right);
+    edges["direction angle"].push_back(angles.back().right);
+    if (figures.size() == 5) {
+      edges["leg length"].push_back(figures[0].right);
+      edges["height difference"].push_back(figures[1].right);
+    }
+    if (figures.size() >= 3) {
+      edges["X"].push_back(figures[figures.size() - 3].right);
+      edges["Y"].push_back(figures[figures.size() - 2].right);
+      edges["H"].push_back(figures[figures.size() - 1].right);
+    }
+    edges["name"].push_back(line.back().x);
+  }
+  for (const auto& [what, column] : edges) Expect_Aligned(column, what);
+  EXPECT_EQ(edges["X"].size(), 4u);
+  // The row of a new point: its station, its target, the angles and the leg,
+  // the point's coordinates and name.
+  const auto row_text = [&](const char* name) {
+    QStringList texts;
+    for (const Pdf_Word& w : rows[QString::fromLatin1(name)]) texts << w.text;
+    return texts.join(' ');
+  };
+  EXPECT_EQ(row_text("P1"), QStringLiteral("P1 270°00′00″ 90°00′00″ 100.000 0.000 1000.000 1100.000 10.000 P1"));
+  EXPECT_EQ(row_text("P2"), QStringLiteral("P1 P2 90°00′00″ 0°00′00″ 100.000 0.000 1100.000 1100.000 10.000 P2"));
   for (auto [name, x, y] : {std::tuple{"P1", 1000.0, 1100.0}, {"P2", 1100.0, 1100.0}}) {
     const Long i = Find_Point_By_Name(QString::fromLatin1(name), 0);
     ASSERT_GT(i, 0) << name << " " << messages.Texts().join("|").toStdString();
@@ -362,17 +417,13 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
   EXPECT_EQ(texts(sights[18]), (QStringList{"003", "T3", "210-20-30", "90-19-30", "68－", "8"}));
   EXPECT_EQ(texts(sights[21]), (QStringList{"003", "T3", "30-20-38", "90-19-38"}));
   // Columns: the left edges of the sight numbers and targets, the right
-  // edges of the right-aligned figures, each equal down the table (within
-  // a tenth of a character).
-  constexpr double tolerance = 0.5;
-  const auto expect_column = [&](const std::vector<std::vector<Pdf_Word>>& table, size_t word, bool right,
-                                 const char* what) {
+  // edges of the right-aligned figures, each equal down the table.
+  const auto expect_column = [](const std::vector<std::vector<Pdf_Word>>& table, size_t word, bool right,
+                                const char* what) {
     std::vector<double> edges;
     for (const auto& line : table)
       if (word < line.size()) edges.push_back(right ? line[word].right : line[word].x);
-    ASSERT_GE(edges.size(), 2u) << what;
-    const auto [low, high] = std::minmax_element(edges.begin(), edges.end());
-    EXPECT_LT(*high - *low, tolerance) << what << " from " << *low << " to " << *high << " pt";
+    Expect_Aligned(edges, QString::fromUtf8(what));
   };
   expect_column(sights, 0, false, "sight number");
   expect_column(sights, 1, false, "target");
