@@ -3,7 +3,7 @@
 // sight from a Sokkia-type instrument on a pseudo-terminal (野帳観測・入力,
 // F5 per sight, F7 writes the row, F1 saves it); the traverse computed and
 // registered (多角・結合, F6 opens the file, F5 computes, F7 registers and
-// shows the calculation sheet).
+// shows the calculation sheet, which its viewer prints).
 //
 // The traverse is square: B south of S, the legs S-P1 east, P1-P2 north,
 // P2-E east, F north of E, every leg 100 m level. Its new points are
@@ -11,9 +11,10 @@
 //
 // Then one station of a route observed in sets (対回観測, F10 of the field
 // book) on a motorised instrument, the automatic sets run by the dialog and
-// judged against the limits of ２級基準点; the route's field book (多角・手簿)
-// and the traverse's calculation sheet printed to PDF files, read back with
-// pdftotext -bbox: their columns line up and their figures are the hand's.
+// judged against the limits of ２級基準点, and the route's field book
+// (多角・手簿). The printouts go to PDF files (the machine has no printer; the
+// file is chosen in the save dialog) and are read back with pdftotext -bbox:
+// their columns line up and their figures are the hand's.
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
