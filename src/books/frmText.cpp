@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "books/Text_Print_gui.h"
+#include "core/Forms_gui.h"
 #include "core/State.h"
 #include "core/Work_Mode_Handler.h"
 #include "platform/Cp932.h"
@@ -31,9 +32,9 @@ frmText::frmText(QWidget* parent) : QDialog(parent) {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);  // typed characters never reach the document
   Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont fixed(QStringLiteral("ＭＳ ゴシック"), 12);
-  fixed.setStyleHint(QFont::Monospace);
-  Text1->setFont(fixed);
+  // The fixed-pitch Gothic in which a full-width character is two half-width
+  // ones, as the sheets and the field book line up their columns with blanks.
+  Text1->setFont(Fixed_Gothic_Font(12));
   cmdPrint = new QPushButton(QStringLiteral("印刷"), this);
   cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
   cmdOK = new QPushButton(QStringLiteral("ＯＫ"), this);

@@ -1,6 +1,7 @@
 #include "core/Forms_gui.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 
 #include <QColor>
 #include <QKeyEvent>
@@ -95,7 +96,19 @@ QCheckBox* Add_Check(QWidget* parent, const QString& name, const QString& captio
 
 QRadioButton* Add_Option(QWidget* parent, const QString& name, const QString& caption, int left,
                          int top, int width, int height) {
-  return Place(new QRadioButton(caption, parent), name, left, top, width, height);
+  QRadioButton* option = Place(new QRadioButton(caption, parent), name, left, top, width, height);
+  // The options of one container are one choice. Qt's own grouping takes in
+  // the options of the frames inside the container too: clicking the chosen
+  // option would then clear it while an inner frame has a choice.
+  if (parent) {
+    auto* group = parent->findChild<QButtonGroup*>(QStringLiteral("Options"), Qt::FindDirectChildrenOnly);
+    if (!group) {
+      group = new QButtonGroup(parent);
+      group->setObjectName(QStringLiteral("Options"));
+    }
+    group->addButton(option);
+  }
+  return option;
 }
 
 QLineEdit* Add_Text(QWidget* parent, const QString& name, int max_length, int left, int top,

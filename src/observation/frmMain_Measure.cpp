@@ -311,6 +311,8 @@ void frmMain::Layout_Field_Book_Grid() {
     }
     g.Set_Text_Matrix(0, c, QString::fromUtf8(headers[c]));
   }
+  // The open row takes the observation row's format, as the rows added later.
+  Format_Grid_Row(this, 1, false);
   g.Set_Col(0);
   g.Set_Row(g.Rows() - 1);
   GridVisibleRows = Grid_Visible_Rows(&g);

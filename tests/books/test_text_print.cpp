@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -148,6 +149,28 @@ TEST_F(Text_Print_Test, ViewerShowsAndPrintsByWorkMode) {
   }
   EXPECT_EQ(Text_Viewer_Shown_File(ModeSyuboPrint), KvtFilePath + QStringLiteral("_Note.txt"));
   WorkMode = saved;
+}
+
+// The viewer shows the field book's columns lined up: its heading lines
+// put "観測年月日", "天候" and "観測者" after 66 half-width columns, through
+// full-width blanks and names, and a full-width character takes two columns.
+TEST_F(Text_Print_Test, ViewerLinesUpFullAndHalfWidthColumns) {
+  const QStringList lines = {
+      QStringLiteral("測点：S1              　（　　　 　　　　）                       観測年月日　26/01/01"),
+      QString(66, QLatin1Char(' ')) + QStringLiteral("天候　晴れ　風　無風"),
+      QStringLiteral("偏　　心 　B=P=C") + QString(50, QLatin1Char(' ')) + QStringLiteral("観測者　")};
+  WorkFilePath = AppFolder + QStringLiteral("book.txt");
+  ASSERT_TRUE(Save_Cp932_Lines(WorkFilePath, lines));
+  const Integer saved = WorkMode;
+  WorkMode = ModeHelmert;
+  frmText form;
+  WorkMode = saved;
+  const QFontMetricsF metrics(form.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->font());
+  const struct { int line; const char* word; } columns[] = {{0, "観測年月日"}, {1, "天候"}, {2, "観測者"}};
+  for (const auto& c : columns) {
+    const QString before = lines[c.line].left(lines[c.line].indexOf(QString::fromUtf8(c.word)));
+    EXPECT_NEAR(metrics.horizontalAdvance(before), 66 * metrics.horizontalAdvance(QLatin1Char(' ')), 0.5) << c.word;
+  }
 }
 
 // The body font's "平" is the layout's character width to the hundredth of a

@@ -162,6 +162,19 @@ void Field_Book(frmMain& s) {
   g.Set_Row(1);
 }
 
+// The field book's open first row has the observation row's format from the
+// start, as every row added after it: names and tag left, figures right.
+TEST_F(Panel_Test, FieldBookFirstRowIsFormattedAsAnObservationRow) {
+  frmMain& s = Open(ModeFieldBook);
+  Flex_Grid& g = *s.Grid1_Widget();
+  ASSERT_EQ(g.Rows(), 2);
+  for (int col = 1; col <= 8; ++col) {
+    g.Set_Row(1);
+    g.Set_Col(col);
+    EXPECT_EQ(g.Cell_Alignment(), col <= 2 || col == 8 ? 1 : 7) << col;
+  }
+}
+
 TEST_F(Panel_Test, ObservationRowsTheirTagAndInsertKeepsMemos) {
   frmMain& s = Open(ModeFieldBook);
   Field_Book(s);

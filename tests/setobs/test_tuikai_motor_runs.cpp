@@ -1,8 +1,5 @@
 // Automatic sets through the real dialog against a simulated motorised
-// instrument of each family on a pseudo-terminal. The simulator keeps the
-// instrument's face and circle, answers every command as the instrument
-// does (a GPT9000 frame with a wrong check is refused with NAK), logs every
-// command, and can refuse or ignore one command to show a fault.
+// instrument of each family on a pseudo-terminal (support/Motor_Sim).
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -24,126 +21,13 @@
 #include "platform/SerialPort.h"
 #include "setobs/Setobs_Install_gui.h"
 #include "setobs/frmTuikai.h"
+#include "support/Motor_Sim.h"
 #include "support/Pty_Peer.h"
 
 namespace brolvex::obs_test {
 namespace {
 
-enum class Family { Srx, Leica, Gpt9000 };
-
-// ddd.mmss as the digits the instruments send: `width` digits of value × 10^decimals.
-QByteArray Digits(Double dms, int decimals, int width) {
-  return QByteArray::number(qlonglong(std::llround(dms * std::pow(10.0, decimals)))).rightJustified(width, '0');
-}
-
-class Motor_Sim {
- public:
-  Motor_Sim(Pty_Peer& peer, Family family) : peer_(peer), family_(family) {}
-
-  // Takes what the program sent since the last call and answers it; true
-  // when something was answered.
-  bool Poll() {
-    const QByteArray all = peer_.Received();
-    pending_ += all.mid(seen_);
-    seen_ = all.size();
-    bool answered = false;
-    for (;;) {
-      const qsizetype end = family_ == Family::Gpt9000 ? pending_.indexOf('\x03') : pending_.indexOf("\r\n");
-      if (end < 0) return answered;
-      QByteArray unit = pending_.left(end + 1);
-      pending_.remove(0, end + (family_ == Family::Gpt9000 ? 1 : 2));
-      if (family_ != Family::Gpt9000) unit.chop(1);
-      answered |= Answer(unit);
-    }
-  }
-
-  bool face_right = false;
-  Double h = 0, v = 90.1530;  // where the telescope points, ddd.mmss on face left
-  std::vector<QByteArray> commands;
-  // Returns true to leave the command unanswered, or fills its own answer.
-  std::function<bool(const QByteArray& command, std::vector<QByteArray>& answer)> fault;
-
- private:
-  Double Zenith() const { return face_right ? 360 - v : v; }
-  Double Circle() const { return face_right ? std::fmod(h + 180, 360) : h; }
-  bool Answer(QByteArray unit) {
-    std::vector<QByteArray> answer;
-    if (family_ == Family::Gpt9000) {
-      while (unit.startsWith('\r') || unit.startsWith('\n')) unit.remove(0, 1);
-      if (unit.startsWith('\x06')) return false;  // the program's acknowledgement
-      commands.push_back(unit);
-      if (Check_Topcon_Bcc(unit) != -1) return Send({QByteArrayLiteral("\x15" "021\x03\r\n")});
-      unit.chop(4);  // the check and ETX
-    } else {
-      commands.push_back(unit);
-    }
-    if (fault && fault(unit, answer)) return false;
-    if (answer.empty()) answer = Normal_Answer(unit);
-    return Send(answer);
-  }
-  bool Send(std::vector<QByteArray> answer) {
-    if (answer.empty()) return false;
-    peer_.Send(std::move(answer));
-    return true;
-  }
-  // The reading the instrument would give now.
-  std::vector<QByteArray> Normal_Answer(const QByteArray& c) {
-    const QByteArray ack = "\x06";
-    switch (family_) {
-      case Family::Srx:
-        if (c.startsWith("*DHA")) {
-          Set_Circle(c.mid(4, 7).toDouble() / 10000);
-          return {ack, "OK\r\n"};
-        }
-        if (c.startsWith("*DHF")) {
-          face_right = !face_right;
-          return {ack, "OK\r\n"};
-        }
-        if (c.startsWith("*SJ")) return {ack, "OK\r\n"};
-        if (c.startsWith("/Dc ")) Set_Circle(c.mid(4).toDouble());
-        if (c == "\x11" || c == QByteArray(1, '\0'))
-          return {Digits(c == "\x11" ? 123.456 : 0, 3, 8) + " " + Digits(Zenith(), 4, 7) + " " + Digits(Circle(), 4, 7) +
-                  " 00\r\n"};
-        if (c == "c") return {};
-        return {ack};
-      case Family::Leica:
-        if (c == "CFACE") face_right = !face_right;
-        if (c.startsWith("POSIT/A/")) Set_Circle(c.mid(8).split('/')[0].toDouble());
-        if (c.startsWith("PUT/21.004+")) Set_Circle(c.mid(11, 7).toDouble() / 10000);
-        if (c.startsWith("GET/M/WI21/WI22")) {
-          QByteArray line = "21.324+" + Digits(Circle(), 5, 8) + " 22.324+" + Digits(Zenith(), 5, 8) + " ";
-          if (c.endsWith("WI31")) line += "31..00+00123456 ";
-          return {line + "\r\n"};
-        }
-        if (c == "c") return {};
-        return {"?\r\n"};
-      case Family::Gpt9000: {
-        const QByteArray ok = "\x06" "006\x03\r\n";
-        if (c.startsWith("TOV")) face_right = c == "TOV1" || c == "TOV5";
-        if (c.startsWith("TCA") || c.startsWith("TLA")) Set_Circle(c.mid(12, 7).toDouble() / 10000);
-        if (c.startsWith("J+")) Set_Circle(c.mid(2, 7).toDouble() / 10000);
-        if (c.startsWith("Z34")) distance_mode_ = true;
-        if (c.startsWith("Z10")) distance_mode_ = false;
-        if (c.startsWith("TOV") || c.startsWith("TCA") || c.startsWith("TLA") || c == "TMS")
-          return {ok, Topcon_Frame("TMS0000")};
-        if (c == "C") {
-          const QByteArray angles = Digits(Zenith(), 4, 7) + "+" + Digits(Circle(), 4, 7);
-          return {Topcon_Frame(distance_mode_ ? "?+00123456m" + angles + "d" : angles)};
-        }
-        return {ok};
-      }
-    }
-    return {};
-  }
-  // A circle reading set or turned to: the face-left direction it means.
-  void Set_Circle(Double dms) { h = face_right ? std::fmod(dms + 180, 360) : dms; }
-
-  Pty_Peer& peer_;
-  Family family_;
-  QByteArray pending_;
-  qsizetype seen_ = 0;
-  bool distance_mode_ = false;
-};
+using Family = Motor_Family;
 
 class Motor_Runs : public Screen_Test {
  protected:
