@@ -85,8 +85,10 @@ case "$mode" in
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     ;;
 esac
-# The name check links the program itself, which holds every library.
+# Starting the program builds the program and its program-folder files only;
+# the name check links the program itself, which holds every library.
 targets=()
+[ "$mode" = run ] && targets=(--target brolvexpc brolvex_resources)
 [ "$mode" = odr ] && targets=(--target brolvexpc)
 # The test programs only (with the program-folder files), not the link checks.
 if [ "$mode" = fuzz-tests ]; then
