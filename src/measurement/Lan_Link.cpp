@@ -120,6 +120,11 @@ void Lan_Link::Open_Lan_Link() {
     Shut_Lan_Link();
     return;
   }
+  // The display side is opened again on every work-mode entry, also on the
+  // one that follows a mode change its partner asked for, whose next message
+  // comes right after it: a connected partner is kept, and listening resumes
+  // when its exchange is closed.
+  if (Is_Display_Only(Role()) && accepted_ && State() == 7) return;
   if (State() != 0) Drop_Socket();
   if (Is_Display_Only(Role())) Listen();
   else Connect_To_Server();

@@ -13,7 +13,7 @@
 // The listener binds to LanServerAddress only: the display-only device listens
 // when that address is one of this machine's own and not at all otherwise. It
 // takes one partner at a time (while one is connected it does not listen and a
-// further request is refused), drops an accepted partner that sends no complete
+// further request is refused, and opening the link again keeps it), drops an accepted partner that sends no complete
 // message for LanIdleMs, and drops (closing the connection) a message over
 // LanMessageLimit bytes, a buffer over LanBufferLimit bytes and bytes that are
 // no CP932. Messages to send are queued: an exchange runs to its end before the
