@@ -12,12 +12,12 @@
 //
 // The listener binds to LanServerAddress only: the display-only device listens
 // when that address is one of this machine's own and not at all otherwise. It
-// takes one partner at a time (while one is connected it does not listen and a
-// further request is refused, and opening the link again keeps it), drops an accepted partner that sends no complete
-// message for LanIdleMs, and drops (closing the connection) a message over
-// LanMessageLimit bytes, a buffer over LanBufferLimit bytes and bytes that are
-// no CP932. Messages to send are queued: an exchange runs to its end before the
-// next begins.
+// takes one partner at a time (while one is connected it does not listen, a
+// further request is refused and opening the link again keeps the partner),
+// drops an accepted partner that sends no complete message for LanIdleMs,
+// and drops (closing the connection) a message over LanMessageLimit bytes, a
+// buffer over LanBufferLimit bytes and bytes that are no CP932. Messages to
+// send are queued: an exchange runs to its end before the next begins.
 //
 // The port is the setting "Lan/Port" of the settings store (organisation and
 // application "BrolvexPC"), 10000 by default, on both sides.
