@@ -120,6 +120,11 @@ void Lan_Link::Open_Lan_Link() {
     Shut_Lan_Link();
     return;
   }
+  // The display side is opened again on every work-mode entry, also on the
+  // one that follows a mode change its partner asked for, whose next message
+  // comes right after it: a connected partner is kept, and listening resumes
+  // when its exchange is closed.
+  if (Is_Display_Only(Role()) && accepted_ && State() == 7) return;
   if (State() != 0) Drop_Socket();
   if (Is_Display_Only(Role())) Listen();
   else Connect_To_Server();
@@ -165,6 +170,7 @@ void Lan_Link::Connect_To_Server() {
 
 void Lan_Link::Take_Socket(QTcpSocket* socket) {
   socket_ = socket;
+  ++connection_;
   accepted_ = false;
   rx_.clear();
   last_message_ms_ = Tick_Ms();
@@ -250,6 +256,18 @@ bool Lan_Link::Send_Lan_Text(const QString& text) {
   return false;
 }
 
+bool Lan_Link::Send_Lan_Text(const QString& text, Connection_Id on) {
+  if (on == 0 || on != Connection()) {
+    if (!text.contains(u"OK")) Show_Message(QStringLiteral("LAN接続できていません。"));
+    return false;
+  }
+  return Send_Lan_Text(text);
+}
+
+void Lan_Link::Close_Lan_Link(Connection_Id on) {
+  if (on != 0 && on == Connection()) Close_Lan_Link();
+}
+
 void Lan_Link::Wait_Lan_Ack() {
   if (LanEnabled == 0) return;
   ack_received_ = false;
@@ -318,13 +336,17 @@ void Lan_Link::Run_Exchange(const QString& message) {
       Open_Lan_Link();
       Wait_Lan_Ack();
       break;
-    case Lan_Role::Display_Instrument:
+    case Lan_Role::Display_Instrument: {
       pending_.clear();
       if (!Is_Relay(message)) break;
+      // The relay goes back on the connection of the request; the partner
+      // may open its next one before the wait here is over.
+      const Connection_Id on = Connection();
       Send_Lan_Text(message);
       Wait_Lan_Ack();
-      Close_Lan_Link();
+      Close_Lan_Link(on);
       break;
+    }
     case Lan_Role::Display_Prism:
       pending_.clear();
       break;

@@ -12,12 +12,12 @@
 //
 // The listener binds to LanServerAddress only: the display-only device listens
 // when that address is one of this machine's own and not at all otherwise. It
-// takes one partner at a time (while one is connected it does not listen and a
-// further request is refused), drops an accepted partner that sends no complete
-// message for LanIdleMs, and drops (closing the connection) a message over
-// LanMessageLimit bytes, a buffer over LanBufferLimit bytes and bytes that are
-// no CP932. Messages to send are queued: an exchange runs to its end before the
-// next begins.
+// takes one partner at a time (while one is connected it does not listen, a
+// further request is refused and opening the link again keeps the partner),
+// drops an accepted partner that sends no complete message for LanIdleMs,
+// and drops (closing the connection) a message over LanMessageLimit bytes, a
+// buffer over LanBufferLimit bytes and bytes that are no CP932. Messages to
+// send are queued: an exchange runs to its end before the next begins.
 //
 // The port is the setting "Lan/Port" of the settings store (organisation and
 // application "BrolvexPC"), 10000 by default, on both sides.
@@ -87,6 +87,16 @@ class Lan_Link final : public QObject {
   void Open_Lan_Link();
   void Close_Lan_Link();
   bool Send_Lan_Text(const QString& text);    // appends character 1
+  // Each connection the link makes or accepts has a number of its own; 0 is
+  // none. An exchange answers and ends on the connection it began on: once
+  // the partner has closed that one, the link may already have taken the
+  // partner's next connection (a wait that ends late on a busy machine), and
+  // that one and its message are left alone. The acknowledgement is then not
+  // sent (silently) and nothing is closed.
+  using Connection_Id = std::uint64_t;
+  Connection_Id Connection() const { return socket_ ? connection_ : 0; }
+  bool Send_Lan_Text(const QString& text, Connection_Id on);
+  void Close_Lan_Link(Connection_Id on);
   void Wait_Lan_Ack();
   bool Send_Lan_With_Retry(const QString& text);
   // The transport steps of one built, non-empty message by role (pending message, client per
@@ -154,6 +164,7 @@ class Lan_Link final : public QObject {
 
   QTcpServer* server_;
   QTcpSocket* socket_ = nullptr;
+  Connection_Id connection_ = 0;   // the number of socket_
   bool accepted_ = false;    // socket_ came through the listener
   QTimer* idle_timer_;
   Lan_Receiver* receiver_ = nullptr;

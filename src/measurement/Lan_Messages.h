@@ -66,6 +66,9 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
 
   Main_Screen& s_;
   Lan_Link& link_;
+  // The connection the message being handled came on: its acknowledgement
+  // and the close after it go to that one only.
+  Lan_Link::Connection_Id on_ = 0;
 };
 
 // Sends the station set-up (code 28) and waits 100 ms.

@@ -1,6 +1,7 @@
 #include "measurement/Lan_Messages.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <optional>
 #include <set>
 
@@ -302,11 +303,16 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
 
 void Lan_Peer::Refuse(const QString& why) {
   (void)why;
-  link_.Close_Lan_Link();
+  link_.Close_Lan_Link(on_);
 }
 
 void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
   if (LanEnabled == 0) return;
+  // A handler that waits may see the next message, on the next connection,
+  // handled within it.
+  const Lan_Link::Connection_Id outer = on_;
+  on_ = link_.Connection();
+  const auto restore = qScopeGuard([this, outer] { on_ = outer; });
   QString why;
   if (!Check_Lan_Message(message, link_.Role(), &why)) {
     Refuse(why);
@@ -377,7 +383,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   } else if (name == u"P") {
     Outcome outcome = Outcome::Acted;
     if (Is_Display_Only(link_.Role())) {
-      link_.Send_Lan_Text(LanAckText);
+      link_.Send_Lan_Text(LanAckText, on_);
       link_.Wait_Ms(100);
       outcome = Outcome::Replied;
     }
@@ -407,14 +413,14 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   s.Timer1().Set_Enabled(false);
   bool replied = false;
   if (role == Lan_Role::Display_Prism) {
-    link_.Send_Lan_Text(LanAckText);
+    link_.Send_Lan_Text(LanAckText, on_);
     link_.Wait_Ms(100);
-    link_.Close_Lan_Link();
+    link_.Close_Lan_Link(on_);
     replied = true;
   } else if (role == Lan_Role::Measure_Prism) {
-    link_.Send_Lan_Text(LanAckText);
+    link_.Send_Lan_Text(LanAckText, on_);
     link_.Wait_Lan_Ack();
-    link_.Close_Lan_Link();
+    link_.Close_Lan_Link(on_);
     replied = true;
   }
   // The heights of a relayed reading (a registration carries none).
@@ -473,7 +479,7 @@ void Lan_Peer::Reply_Lan_Ack(const QString& field0, bool replied) {
   switch (link_.Role()) {
     case Lan_Role::Display_Prism:
       if (!replied) {
-        link_.Send_Lan_Text(LanAckText);
+        link_.Send_Lan_Text(LanAckText, on_);
         link_.Wait_Ms(100);
       }
       break;
@@ -481,14 +487,14 @@ void Lan_Peer::Reply_Lan_Ack(const QString& field0, bool replied) {
       // A replied message keeps the connection: the relay of the requested
       // measurement goes back on it.
       if (!replied) {
-        link_.Send_Lan_Text(LanAckText);
+        link_.Send_Lan_Text(LanAckText, on_);
         link_.Wait_Ms(100);
-        link_.Close_Lan_Link();
+        link_.Close_Lan_Link(on_);
       }
       break;
     case Lan_Role::Measure_Instrument:
     case Lan_Role::Measure_Prism:
-      if (field0 == u"OK") link_.Close_Lan_Link();
+      if (field0 == u"OK") link_.Close_Lan_Link(on_);
       break;
   }
 }

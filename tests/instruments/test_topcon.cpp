@@ -85,14 +85,19 @@ TEST_F(Topcon_Link, StartAndMeasurementEndToEnd) {
 
 // A frame with a wrong check is not acknowledged; the instrument's next,
 // good frame is taken. More wrong frames than TsMaxRetries end the exchange.
+// The instrument sends a frame again only when its own wait for the
+// acknowledgement has run out, long after the program took the wrong one:
+// the peer sends each repeat once the program has counted the one before.
 TEST_F(Topcon_Link, BadCheckIsNotAcknowledged) {
   QByteArray bad = Distance_Frame;
   bad[bad.indexOf('\x03') - 1] = bad[bad.indexOf('\x03') - 1] == '0' ? '1' : '0';
-  Script({Ack_Frame(), Angle_Frame}, {Ack_Frame(), bad, Distance_Frame});
+  Script({Ack_Frame(), Angle_Frame}, {Ack_Frame(), bad});
   Send_Ts_Initial_Request(host);
   ASSERT_TRUE(Pump_Until([&] { return host.measurements.size() == 1; }));
   Sent();
   Request_Ts_Measurement(host);
+  ASSERT_TRUE(Pump_Until([] { return TsWaitRetries == 1; }));
+  peer.Send({Distance_Frame});
   ASSERT_TRUE(Pump_Until([&] { return host.measurements.size() == 2; }));
   EXPECT_EQ(host.measurements[1][2], QStringLiteral("12.345"));
   EXPECT_EQ(Sent(), Ack_Frame() + Z32 + C067 + Acks(4));
@@ -102,8 +107,12 @@ TEST_F(Topcon_Link, BadCheckIsNotAcknowledged) {
   BacksightDone = 1;
   peer.Clear_Rules();
   peer.On(Z32, {Ack_Frame()});
-  peer.On(C067, {Ack_Frame(), bad, bad, bad});
+  peer.On(C067, {Ack_Frame(), bad});
   Request_Ts_Measurement(host);
+  for (int taken = 1; taken <= TsMaxRetries; ++taken) {
+    ASSERT_TRUE(Pump_Until([&] { return TsWaitRetries == taken; })) << taken;
+    peer.Send({bad});
+  }
   ASSERT_TRUE(Pump_Until([&] { return !msgs.boxes.empty(); }));
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("データエラーです。")});
   EXPECT_EQ(host.measurements.size(), 2u);

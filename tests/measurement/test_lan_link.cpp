@@ -352,6 +352,25 @@ TEST_F(Lan_Link_Test, MessageGivenDuringAnExchangeIsSentAfterIt) {
   EXPECT_TRUE(msgs_.boxes.empty());
 }
 
+// Every work-mode entry opens the display side's link again, also the one
+// that follows a mode change the partner asked for, whose next message comes
+// right after it: a connected partner is kept with what it sends.
+TEST_F(Lan_Link_Test, OpeningTheDisplaySideAgainKeepsAConnectedPartner) {
+  Listen();
+  auto raw = Raw_Client();
+  display_.Open_Lan_Link();
+  EXPECT_EQ(display_.State(), 7);
+  raw->write("AA,S1,B1,1.5,1.6,P1,\x01");
+  raw->flush();
+  Run_Until([&] { return !at_display_.got.empty(); });
+  EXPECT_EQ(at_display_.got, std::vector<QString>{QStringLiteral("AA,S1,B1,1.5,1.6,P1,")});
+  EXPECT_EQ(raw->state(), QAbstractSocket::ConnectedState);
+  raw->abort();
+  Run_Until([&] { return display_.State() == 2; });
+  display_.Open_Lan_Link();
+  EXPECT_EQ(display_.State(), 2) << "listens again";
+}
+
 TEST_F(Lan_Link_Test, DisplayOnlyDeviceSendsOnlyRelays) {
   Listen();
   auto raw = Raw_Client();

@@ -2,8 +2,11 @@
 // screen, in both working pairs: what one copy types, measures or changes
 // reaches the other and acts there, every exchange is acknowledged, and the
 // requests of a measuring copy at the prism come back as relayed readings.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "measurement/Lan_Messages.h"
 #include "measurement/Measure_State.h"
 #include "plan/PlanRedraw.h"
+#include "support/Hang_Fuse.h"
 #include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
 
@@ -193,6 +197,82 @@ TEST_F(Lan_Pair, PrismRequestsMeasureOnTheInstrumentCopyAndGetTheReadingBack) {
   prism_peer.Send_Lan_Message(6, QStringLiteral("P7"));
   EXPECT_EQ(instrument_screen.C(u"txtTen").text, QStringLiteral("P7"));
   EXPECT_TRUE(prism_link.Ack_Received());
+}
+
+
+// The partner closes the connection of an exchange as soon as its last
+// "OK," comes and opens the next one at once. This copy's own wait after
+// that "OK," may not be over yet (a busy machine runs it late), so the next
+// connection is taken while the first exchange still waits, and the next
+// message comes after that wait. The end of the first exchange leaves the
+// next connection and its message alone: after a field entry, and after a
+// request whose reading was relayed back.
+TEST_F(Lan_Pair, NextConnectionTakenWhileAnExchangeStillWaitsKeepsItsMessage) {
+  Pair(Lan_Role::Display_Instrument, Lan_Role::Measure_Prism);
+  const quint16 port = instrument_link.Local_Port();
+  instrument_screen.on_measure_key = [&] {
+    instrument_peer.Send_Lan_Message(11, QStringLiteral(",10.2030,89.5959,25.125"));
+  };
+  // Events only: the clock of the copy stands still meanwhile.
+  const auto events_until = [](const std::function<bool()>& done) {
+    QElapsedTimer fuse;
+    fuse.start();
+    while (!done() && fuse.elapsed() < Hang_Fuse_Ms) QCoreApplication::processEvents();
+    return done();
+  };
+  struct Case {
+    QByteArray first;
+    QString bs;
+    QStringList keys;
+  };
+  const Case cases[] = {
+      {"B,B1,\x01", QStringLiteral("B1"), {}},
+      {"SK,\x01", QString(), {QStringLiteral("cmdTouroku_Click")}},
+  };
+  for (const Case& c : cases) {
+    instrument_screen.routine_calls.clear();
+    instrument_screen.C(u"txtBs").text.clear();
+    instrument_screen.C(u"txtFH").text.clear();
+    QTcpSocket first, next;
+    QByteArray got;
+    bool answered = false, opened = false;
+    clock.on_idle = [&] {
+      if (opened) return;
+      got += first.readAll();
+      // The partner at the prism acknowledges a relayed reading.
+      if (got.startsWith("KK,") && !answered) {
+        answered = true;
+        first.write("OK,\x01");
+        first.flush();
+      }
+      if (!got.endsWith("OK,\x01")) return;
+      opened = true;
+      first.disconnectFromHost();
+      ASSERT_TRUE(events_until([&] { return instrument_link.State() == 2; }));
+      next.connectToHost(QHostAddress::LocalHost, port);
+      ASSERT_TRUE(events_until(
+          [&] { return next.state() == QAbstractSocket::ConnectedState && instrument_link.State() == 7; }));
+    };
+    first.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(Pump_Until([&] { return first.state() == QAbstractSocket::ConnectedState; }));
+    first.write(c.first);
+    first.flush();
+    ASSERT_TRUE(Pump_Until([&] { return opened; })) << got.toStdString();
+    EXPECT_EQ(instrument_screen.C(u"txtBs").text, c.bs);
+    EXPECT_EQ(instrument_screen.routine_calls, c.keys);
+
+    next.write("FH,1.60,\x01");
+    next.flush();
+    QByteArray answer;
+    Pump_Until([&] {
+      answer += next.readAll();
+      return answer.contains('\x01') || next.state() != QAbstractSocket::ConnectedState;
+    });
+    EXPECT_EQ(instrument_screen.C(u"txtFH").text, QStringLiteral("1.60")) << c.first.toStdString();
+    EXPECT_EQ(answer, QByteArray("OK,\x01")) << c.first.toStdString();
+    clock.on_idle = nullptr;
+    ASSERT_TRUE(Pump_Until([&] { return instrument_link.State() == 2; })) << instrument_link.State();
+  }
 }
 
 }  // namespace
