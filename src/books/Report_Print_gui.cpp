@@ -17,7 +17,7 @@ bool Print_Report_Pages(void (*build_page)(int page, double digit_width)) {
   const std::unique_ptr<QPrinter> printer = Open_Printer(false);
   if (!printer) return false;   // no printer, and no PDF file chosen
   QPainter painter;
-  bool ok = painter.begin(printer.get());
+  bool ok = Begin_Print(painter, *printer);
   if (ok) {
     const double w = Services().Measure_Digit_Width();
     for (int page = 1; ok && page <= ReportPageCount; ++page) {

@@ -74,7 +74,7 @@ bool Print_Document(const Printed_Document& doc) {
   const std::unique_ptr<QPrinter> printer = Open_Printer(doc.landscape);
   if (!printer) return false;   // no printer, and no PDF file chosen
   QPainter painter;
-  if (!painter.begin(printer.get())) {
+  if (!Begin_Print(painter, *printer)) {
     Show_Message(QStringLiteral("印刷できません。"));
     return false;
   }

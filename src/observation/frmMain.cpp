@@ -43,6 +43,7 @@
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
+#include "platform/Window_Place.h"
 #include "core/Widget_Control_gui.h"
 #include "platform/Window_gui.h"
 #include "plan/CadPalette_gui.h"
@@ -107,15 +108,6 @@ void Readable_On_Palette(QWidget* frame) {
     }
     w->setPalette(p);
   }
-}
-
-// The stored place, no larger than the screen's free area and moved into it.
-QRect Keep_On_Screen(QRect place, const QRect& screen) {
-  if (screen.isEmpty()) return place;
-  place.setSize(place.size().boundedTo(screen.size()));
-  place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() + 1 - place.width()));
-  place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() + 1 - place.height()));
-  return place;
 }
 
 }  // namespace
@@ -460,16 +452,16 @@ void frmMain::Form_Load() {
   const int left = read("MainLeft", 0), top = read("MainTop", 0);
   const int width = read("MainWidth", PlaceDefaultWidth), height = read("MainHeight", PlaceDefaultHeight);
   settings.endGroup();
-  // The kept values are the window's outer place and size; the frame is
-  // taken off the size once the window is shown and its frame is known.
-  QRect place(Twips_To_Pixels(left), Twips_To_Pixels(top), std::max(200, Twips_To_Pixels(width)),
-              std::max(150, Twips_To_Pixels(height)));
+  // The kept values are the window's outer place and size. The window opens
+  // there as well as it can before its frame is known (none yet: the client
+  // area takes the outer place); once the window manager has framed it, it
+  // is placed again so that the frame stays on the screen (Place_Once_Framed).
   // A session that ended maximised kept the maximised window's frame, a few
   // pixels larger than the screen: the window opens on the screen.
-  if (const QScreen* sc = QGuiApplication::primaryScreen()) place = Keep_On_Screen(place, sc->availableGeometry());
-  move(place.topLeft());
-  outer_size_ = place.size();
-  resize(outer_size_);
+  kept_place_ = QRect(Twips_To_Pixels(left), Twips_To_Pixels(top), std::max(200, Twips_To_Pixels(width)),
+                      std::max(150, Twips_To_Pixels(height)));
+  place_framed_ = false;
+  Place_Kept(QMargins());
 
   // The screen is the one other subsystems reach from now on.
   registration_ = std::make_unique<Main_Screen_Registration>(*this);
@@ -628,10 +620,10 @@ void frmMain::Init_Observation_Screen() {
 void frmMain::closeEvent(QCloseEvent* event) {
   Close_Observation_Screen();
   event->accept();
-  if (MainFormBusy == 1 && isVisible()) {
-    // The leave path set the guard; the unload runs once as the window goes.
-    Form_Unload();
-  }
+  // The leave path set the guard; the unload runs once as the window goes.
+  // A close from the window's close box may have hidden it by now (the
+  // leave path's own close goes to the window system inside this one).
+  if (MainFormBusy == 1) Form_Unload();
 }
 
 void frmMain::Close_Observation_Screen() {

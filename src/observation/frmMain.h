@@ -213,6 +213,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Create_Run_Time_Controls();
   void Wire_Fields();
   void Validate_Floating_Positions();
+  void Place_Kept(const QMargins& frame);
+  void Place_Once_Framed();
   void Form_Unload();
   void Select_Mode_Entry(Integer mode);
   // Selects the current mode's entry again, as a list index set to the same
@@ -408,7 +410,10 @@ class frmMain : public QMainWindow, public Main_Screen {
   QTimer* timer1_ = nullptr;
   bool first_resize_done_ = false;
   bool unloaded_ = false;
-  QSize outer_size_;
+  // The outer place kept from the last session (frame included), and
+  // whether the window has been placed there within its real frame.
+  QRect kept_place_;
+  bool place_framed_ = false;
   SerialPort comm_;
   std::unique_ptr<Widget_Timer> timer_facet_;
   std::unique_ptr<Flex_Grid_Facet> grid_facet_;

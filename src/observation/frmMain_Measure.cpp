@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include "core/Genba.h"
 #include "core/ManagementFile.h"
@@ -107,6 +108,7 @@ Screen_Measurement& frmMain::Measurement() { return *measurement_facet_; }
 // The form sees every key before the focused control (key preview): the
 // function keys click their buttons.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) Place_Once_Framed();
   if (event->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (w == this || isAncestorOf(w)) && w->window() == this) {

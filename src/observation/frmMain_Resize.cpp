@@ -1,8 +1,11 @@
 // frmMain: the relayout of the input area, the key bar, the plan and the
 // grid for the window size and the work mode.
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 #include <cmath>
 
 #include "core/State.h"
@@ -14,6 +17,7 @@
 #include "core/Work_Modes.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
+#include "platform/Window_Place.h"
 
 namespace brolvex {
 
@@ -116,22 +120,40 @@ void frmMain::Form_Resize() {
 
 void frmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // The window's exposures tell when the window manager has framed it.
+  if (QWindow* w = windowHandle()) w->installEventFilter(this);
+  Place_Once_Framed();
   if (first_resize_done_) return;
   // The first resize of the shown form selects the entry of the starting
   // mode, and that selection enters it.
   first_resize_done_ = true;
-  if (outer_size_.isValid()) {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSignalBlocker quiet(this);
-    MainFormBusy = 2;
-    resize(outer_size_ - frame);
-    MainFormBusy = 0;
-  }
   if (MainFormBusy != 0) return;
   MainFormBusy = 2;
   resize_form();
   MainFormBusy = 0;
   Plan_Redraw();
+}
+
+// The client area at the kept outer place, within that frame, on the
+// primary screen's free area.
+void frmMain::Place_Kept(const QMargins& frame) {
+  const QScreen* sc = QGuiApplication::primaryScreen();
+  const QRect place = Place_On_Screen(kept_place_, sc ? sc->availableGeometry() : QRect(), frame);
+  if (place != geometry()) setGeometry(place);
+}
+
+// The window manager frames a window only after it is shown: the frame is
+// known from the first exposure of the framed window on (it may already be
+// at the show, where the platform frames windows itself). The first time the
+// shown window has a frame it is placed again within it, so that the title
+// bar does not push it off the screen. A platform without frames keeps the
+// first placement, and a window moved or resized later is let be.
+void frmMain::Place_Once_Framed() {
+  if (place_framed_ || kept_place_.isNull() || !isVisible()) return;
+  const QMargins frame = Frame_Margins(frameGeometry(), geometry());
+  if (frame.isNull()) return;
+  place_framed_ = true;
+  Place_Kept(frame);
 }
 
 }  // namespace brolvex

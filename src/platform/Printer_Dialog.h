@@ -21,6 +21,7 @@ struct Printer_Settings {
   int quality = 0;         // print resolution in dots per inch (0: the printer's own)
   int color_mode = 2;      // 1 monochrome, 2 colour
   int duplex = 1;          // 1 one-sided, 2 turned on the long side, 3 on the short side
+  int zoom = 100;          // the print's scale in per cent (50: everything half size)
 };
 
 class Printer_Dialog_Service {

@@ -2,7 +2,10 @@
 
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPainter>
+#include <QFormLayout>
 #include <QPrintDialog>
+#include <QSpinBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
@@ -15,6 +18,7 @@ namespace {
 
 QString PrintFile;
 QString CurrentName;
+int CurrentZoom = 100;
 std::optional<QStringList> InstalledNames;
 
 // The paper codes of the sheets the program prints on, and the JIS B sizes
@@ -59,7 +63,23 @@ void Set_Current_Printer_Name(const QString& name) {
 Printer_Settings Current_Printer_Settings() {
   Printer_Settings s = Read_Printer_Settings(Current_Printer());
   s.name = Current_Printer_Name();
+  s.zoom = CurrentZoom;
   return s;
+}
+
+int Current_Printer_Zoom() { return CurrentZoom; }
+
+void Set_Current_Printer_Zoom(int percent) {
+  if (percent > 0) CurrentZoom = percent;
+}
+
+bool Begin_Print(QPainter& painter, QPrinter& printer) {
+  if (!painter.begin(&printer)) return false;
+  // The painter's origin is the printable area's top-left corner (the
+  // printer is not full-page); the scale stays over the new pages.
+  const qreal scale = CurrentZoom / 100.0;
+  painter.scale(scale, scale);
+  return true;
 }
 
 std::optional<QPageSize> Paper_Sheet(int paper_code, double width_mm, double height_mm) {
@@ -182,8 +202,22 @@ std::optional<Printer_Settings> Qt_Printer_Dialogs::Run(const Printer_Settings& 
   dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
   // The set-up chooses the printer and its paper only: no page range or copies.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  // The zoom, which Qt's dialog lacks, on a page of its own (the dialog's
+  // tabs hold it while it is shown; it goes before the dialog).
+  const auto page = std::make_unique<QWidget>();
+  page->setWindowTitle(QStringLiteral("拡大縮小"));
+  auto* form = new QFormLayout(page.get());
+  auto* zoom = new QSpinBox;
+  zoom->setObjectName(QStringLiteral("Zoom"));
+  zoom->setRange(10, 400);
+  zoom->setSuffix(QStringLiteral(" %"));
+  zoom->setValue(now.zoom);
+  form->addRow(QStringLiteral("倍率"), zoom);
+  dialog.setOptionTabs({page.get()});
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return Read_Printer_Settings(printer);
+  Printer_Settings chosen = Read_Printer_Settings(printer);
+  chosen.zoom = zoom->value();
+  return chosen;
 }
 
 }  // namespace brolvex

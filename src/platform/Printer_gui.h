@@ -14,6 +14,7 @@
 
 #include "platform/Printer_Dialog.h"
 
+class QPainter;
 class QPrinter;
 
 namespace brolvex {
@@ -42,6 +43,16 @@ void Set_Printer_Orientation(QPrinter& printer, int orientation);
 void Set_Printer_Source(QPrinter& printer, int paper_bin);
 // Paper source, resolution (a quality of 0 or less keeps it), colour mode and duplex.
 void Set_Printer_Options(QPrinter& printer, const Printer_Settings& settings);
+
+// The scale of every print on the current printer, in per cent. A printer
+// has no such setting of its own: each print's painter is scaled by it about
+// the printable area's top-left corner, so that 50 prints everything half
+// size. A zoom of 0 or less keeps the one there is.
+int Current_Printer_Zoom();
+void Set_Current_Printer_Zoom(int percent);
+// Begins painting a document on the printer at the current printer's zoom;
+// false when the printer cannot be painted on. Every print begins here.
+bool Begin_Print(QPainter& painter, QPrinter& printer);
 
 // The names of the installed printers: the system's, unless a list was set
 // (the tests stand a PDF printer in for an installed one); nothing sets the

@@ -49,6 +49,7 @@ bool Show_Print_Dialog(QWidget* owner) {
     Ask_Message(QStringLiteral("指定された用紙サイズが不正です"), MsgOk, QStringLiteral("プリンタの設定"));
   Set_Printer_Options(printer, *chosen);
   Set_Printer_Orientation(printer, chosen->orientation);
+  Set_Current_Printer_Zoom(chosen->zoom);
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/Key_Filter.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Printer_gui.h"
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
@@ -224,7 +225,7 @@ bool Print_Drawing() {
     return false;
   }
   QPainter painter;
-  bool ok = painter.begin(printer.get());
+  bool ok = Begin_Print(painter, *printer);
   if (ok) ok = Print_Plot_List(painter, *printer);
   if (painter.isActive()) ok = painter.end() && ok;
   Set_Hourglass(0);

@@ -1,18 +1,23 @@
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Program_Folder_Test.h"
 #include "books/Books_Mode_Slots_gui.h"
+#include "books/Report_Print_gui.h"
 #include "books/Text_Layouts.h"
 #include "books/Text_Print_gui.h"
 #include "books/frmText.h"
+#include "core/PlotList.h"
 #include "core/ProgramLists.h"
+#include "core/Services.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Printer_gui.h"
@@ -200,6 +205,63 @@ TEST_F(Text_Print_Test, BodyCharacterPitchIsTheLayoutsWidth) {
     EXPECT_NEAR(left[0], 5 + 15, 0.1) << width;  // the printable area starts 5 mm in
     EXPECT_NEAR(left[1] - left[0], 40 * width, 0.02) << width;
   }
+}
+
+// The printer set-up's zoom scales every print about the printable area's
+// top-left corner: a text document's line at 50 % stands half as far in and
+// is half as wide, and a report's pages are all painted at that scale.
+TEST_F(Text_Print_Test, ZoomScalesTextDocumentsAndReports) {
+  struct Extent {
+    double left = 0, top = 0, width = 0;
+  };
+  auto print_line = [&](Extent& e) {
+    Printed_Document doc;
+    doc.landscape = false;
+    Printed_Text t;
+    t.x = 40, t.y = 60, t.char_width = 4;
+    t.text = QStringLiteral("ABCDEFGH");
+    doc.pages.push_back({t});
+    QFile::remove(pdf_);
+    ASSERT_TRUE(Print_Document(doc));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const auto m = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                                                     "xMax=\"([0-9.]+)\"[^>]*>ABCDEFGH</word>"))
+                       .match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    const double mm = 25.4 / 72;
+    e = {m.captured(1).toDouble() * mm - 5, m.captured(2).toDouble() * mm - 5,
+         (m.captured(3).toDouble() - m.captured(1).toDouble()) * mm};
+  };
+  // The report's pages as the plot list's printer is given them.
+  std::vector<qreal> scales;
+  struct Restore {
+    std::function<bool(QPainter&, QPrinter&)> plot_list = Services().Print_Plot_List.Take();
+    ~Restore() {
+      Services().Print_Plot_List.Install(plot_list);
+      Set_Current_Printer_Zoom(100);
+    }
+  } restore;
+  Services().Print_Plot_List.Install([&](QPainter& painter, QPrinter&) {
+    scales.push_back(painter.worldTransform().m11());
+    return true;
+  });
+  ReportPageCount = 2;
+
+  Extent full, half;
+  ASSERT_NO_FATAL_FAILURE(print_line(full));
+  ASSERT_TRUE(Print_Report_Pages([](int, double) {}));
+  Set_Current_Printer_Zoom(50);
+  ASSERT_NO_FATAL_FAILURE(print_line(half));
+  ASSERT_TRUE(Print_Report_Pages([](int, double) {}));
+
+  EXPECT_NEAR(full.left, 40, 0.3);
+  EXPECT_NEAR(half.left, full.left / 2, 0.2);
+  EXPECT_NEAR(half.top, full.top / 2, 0.2);
+  EXPECT_NEAR(half.width, full.width / 2, 0.2);
+  EXPECT_EQ(scales, (std::vector<qreal>{1, 1, 0.5, 0.5}));
 }
 
 }  // namespace

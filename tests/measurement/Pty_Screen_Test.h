@@ -38,9 +38,13 @@ class Pty_Screen_Test : public Screen_Test {
     TsModel = 0;
     TsCommPort = 1;
     WorkMode = ModeRadial;
+    // The measured logs go to the site folder: the test's own program folder,
+    // never the working folder another run may share.
+    GenbaFolder = AppFolder;
   }
   void TearDown() override {
     test::Reset_Link_State();
+    GenbaFolder.clear();
     Screen_Test::TearDown();
   }
   template <typename F>

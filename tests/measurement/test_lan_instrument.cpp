@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHostAddress>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,9 @@ class Lan_Instrument : public Pty_Screen_Test {
     EXPECT_TRUE(link);
     link->Set_Port(port);
     if (measure_side == 0) link->Open_Lan_Link();
+    // The partner stands for another machine: the logs it writes by its
+    // relative names go to a folder of its own.
+    partner.setWorkingDirectory(partner_folder.path());
     partner.start(QStringLiteral(BROLVEX_BIN_DIR "/lan_partner"),
                   {QString::fromLatin1(partner_role), QString::number(port)});
     EXPECT_TRUE(Wait_Line(s, "ready"));
@@ -92,6 +96,7 @@ class Lan_Instrument : public Pty_Screen_Test {
 
   quint16 port = 0;
   Lan_Link* link = nullptr;
+  QTemporaryDir partner_folder;
   QProcess partner;
   QByteArray buffer;
   QStringList lines;

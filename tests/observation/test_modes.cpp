@@ -1,9 +1,11 @@
 // The observation screen's mode table, menu bar, mode entry and relayout.
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "core/Forms_gui.h"
@@ -267,22 +269,44 @@ TEST_F(Screen, GridVisibleRowsOfAFourHundredPixelList) {
   EXPECT_EQ(GridVisibleRows, 18);
 }
 
-// Leaving keeps the window's place in the settings; the next opening takes it.
+// Leaving keeps the window's place in the settings, by the menu command and
+// by the window's close box (the window system's close request); the next
+// opening takes it.
 TEST_F(Screen, PlacementIsKeptAcrossClosing) {
-  frmMain& s = Open(25, 700, 500);   // on the test screen (800 x 600)
-  s.move(30, 40);
-  const QRect outer = s.frameGeometry();
-  s.Run_Menu_Command(2);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(Observation_Screen(), nullptr);
-  QSettings settings;
-  EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toString(), QString::number(outer.width() * 15));
-  EXPECT_EQ(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QString::number(outer.x() * 15));
-  WorkMode = 25;
-  Show_frmMain();
-  QCoreApplication::processEvents();
-  frmMain& again = *Observation_Screen();
-  EXPECT_EQ(again.frameGeometry(), outer);
+  const struct {
+    const char* how;
+    void (*close)(frmMain&);
+  } ways[] = {
+      {"menu command", [](frmMain& s) { s.Run_Menu_Command(2); }},
+      {"close box", [](frmMain& s) {
+         QCloseEvent close;   // as the window system sends it
+         QCoreApplication::sendEvent(s.windowHandle(), &close);
+       }},
+  };
+  int left = 30;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    QSettings().remove(QStringLiteral("Settings"));
+    frmMain& s = Open(25, 700, 500);   // on the test screen (800 x 600)
+    s.move(left, 40);
+    left += 20;
+    const QRect outer = s.frameGeometry();
+    way.close(s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Observation_Screen(), nullptr);
+    QSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toString(), QString::number(outer.width() * 15));
+    EXPECT_EQ(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QString::number(outer.x() * 15));
+    WorkMode = 25;
+    MainFormBusy = 0;
+    Show_frmMain();
+    QCoreApplication::processEvents();
+    frmMain& again = *Observation_Screen();
+    EXPECT_EQ(again.frameGeometry(), outer);
+    MainFormBusy = 1;
+    delete &again;
+    MainFormBusy = 0;
+  }
 }
 
 // A placement kept from a maximised window, larger than the screen, opens

@@ -1,4 +1,5 @@
 #include "platform/Twips.h"
+#include "platform/Window_Place.h"
 #include "platform/Window_gui.h"
 
 #include <QLineEdit>
@@ -35,4 +36,35 @@ TEST(Window, SelectAllAndTopmost) {
   Set_Form_Topmost(0, &pad);
   EXPECT_FALSE(pad.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(pad.isVisible());
+}
+
+// The kept outer place of a window, on a 1280 x 900 screen, under a frame of
+// a 24-pixel title bar and 1-pixel borders: the client rectangle the window
+// is given, so that the frame round it stays on the screen.
+TEST(Window, KeptPlaceOpensOnTheScreenWithinItsFrame) {
+  const QRect screen(0, 0, 1280, 900);
+  const QMargins frame(1, 24, 1, 1);
+  const struct {
+    const char* what;
+    QRect screen, outer;
+    QMargins frame;
+    QRect client;
+  } cases[] = {
+      {"fits", screen, {100, 40, 800, 600}, frame, {101, 64, 798, 575}},
+      {"off the bottom", screen, {0, 40, 1272, 885}, frame, {1, 39, 1270, 860}},
+      {"too tall", screen, {0, 0, 800, 1000}, frame, {1, 24, 798, 875}},
+      {"too wide", screen, {0, 0, 1400, 600}, frame, {1, 24, 1278, 575}},
+      {"off the right", screen, {1000, 100, 600, 400}, frame, {681, 124, 598, 375}},
+      {"negative", screen, {-15, -15, 600, 400}, frame, {1, 24, 598, 375}},
+      {"larger than the screen", screen, {-8, -8, 1296, 916}, frame, {1, 24, 1278, 875}},
+      {"above a panel", {0, 30, 1280, 870}, {-15, -15, 600, 400}, frame, {1, 54, 598, 375}},
+      {"no frame", screen, {0, 40, 1272, 885}, {}, {0, 15, 1272, 885}},
+      {"no screen known", {}, {-15, -15, 600, 400}, frame, {-14, 9, 598, 375}},
+  };
+  for (const auto& c : cases) {
+    const QRect client = Place_On_Screen(c.outer, c.screen, c.frame);
+    EXPECT_EQ(client, c.client) << c.what;
+    EXPECT_EQ(Frame_Margins(client.marginsAdded(c.frame), client), c.frame) << c.what;
+    if (!c.screen.isEmpty()) EXPECT_TRUE(c.screen.contains(client.marginsAdded(c.frame))) << c.what;
+  }
 }

@@ -87,15 +87,21 @@ class Plot_Pdf_Test : public ::testing::Test {
     if (!p.waitForFinished(Hang_Fuse_Ms)) return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
   }
-  // The left and top of the word in mm from the sheet's top-left corner.
-  bool Word_Box(const QString& word, double& left, double& top) {
+  // The left and top of the word in mm from the sheet's top-left corner
+  // (and its width and height).
+  bool Word_Box(const QString& word, double& left, double& top, double* width = nullptr,
+                double* height = nullptr) {
     const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
-    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>") +
-                                QRegularExpression::escape(word) + QStringLiteral("</word>"));
+    const QRegularExpression re(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">") +
+        QRegularExpression::escape(word) + QStringLiteral("</word>"));
     const auto m = re.match(html);
     if (!m.hasMatch()) return false;
-    left = m.captured(1).toDouble() / 72 * 25.4;
-    top = m.captured(2).toDouble() / 72 * 25.4;
+    const double mm = 25.4 / 72;
+    left = m.captured(1).toDouble() * mm;
+    top = m.captured(2).toDouble() * mm;
+    if (width) *width = (m.captured(3).toDouble() - m.captured(1).toDouble()) * mm;
+    if (height) *height = (m.captured(4).toDouble() - m.captured(2).toDouble()) * mm;
     return true;
   }
   // The dialog's sheet: a frame from (1000, 2000) along the turn of 90
@@ -199,6 +205,43 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
   EXPECT_FALSE(QFile::exists(pdf_));
   EXPECT_EQ(messages.boxes.back().text, QStringLiteral("用紙と図枠の寸法を確かめてください。"));
+}
+
+// The printer set-up's zoom: at 50 % the drawing is printed half size from
+// the printable area's top-left corner (5 mm in), on the same sheet.
+TEST_F(Plot_Pdf_Test, DrawingPrintsAtThePrintersZoom) {
+  Scripted_Messages messages;
+  messages.default_answer = AnsYes;
+  ++PointCount;
+  PointName[1] = QStringLiteral("KP1");
+  PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
+  ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  frmZu form;
+  Set_B5_Sheet(form, "500");
+  struct Box {
+    double left = 0, top = 0, width = 0, height = 0;
+  } boxes[2];
+  const int zooms[] = {100, 50};
+  for (int k = 0; k < 2; ++k) {
+    Set_Current_Printer_Zoom(zooms[k]);
+    QFile::remove(pdf_);
+    Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+    Set_Current_Printer_Zoom(100);
+    Box& b = boxes[k];
+    ASSERT_TRUE(Word_Box(QStringLiteral("KP1"), b.left, b.top, &b.width, &b.height)) << zooms[k];
+    b.left -= 5, b.top -= 5;   // from the printable area's corner
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 182, 0.5) << zooms[k];   // JIS B5 at any zoom
+    EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 257, 0.5) << zooms[k];
+  }
+  EXPECT_GT(boxes[0].top, 100);
+  EXPECT_NEAR(boxes[1].left, boxes[0].left / 2, 0.3);
+  EXPECT_NEAR(boxes[1].top, boxes[0].top / 2, 0.3);
+  EXPECT_NEAR(boxes[1].width, boxes[0].width / 2, 0.2);
+  EXPECT_NEAR(boxes[1].height, boxes[0].height / 2, 0.2);
+  EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("印刷しますか。"), QStringLiteral("印刷しますか。")}));
 }
 
 // A drawing that overflows the plot list prints what fits and says once how

@@ -29,6 +29,7 @@ class Printer_Setup_Test : public Program_Folder_Test {
     Set_Printer_Paper(p, before_.paper_code, before_.width_mm, before_.height_mm);
     Set_Printer_Orientation(p, before_.orientation);
     Set_Printer_Options(p, before_);
+    Set_Current_Printer_Zoom(before_.zoom);
     SavedPrinter = remembered_;
     Set_Installed_Printers(std::nullopt);
     Set_Print_To_File(QString());
@@ -44,6 +45,7 @@ class Printer_Setup_Test : public Program_Folder_Test {
     s.quality = 600;
     s.color_mode = 1;
     s.duplex = 1;
+    s.zoom = 50;
     return s;
   }
   Scripted_Printer_Dialogs dialogs_;
@@ -87,6 +89,7 @@ TEST_F(Printer_Setup_Test, CancelLeavesTheRestoredPrinterAndConfirmIsRememberedA
   EXPECT_EQ(SavedPrinter.SavedPrinterName, QStringLiteral("Office PDF"));
   EXPECT_FALSE(Show_Print_Dialog(nullptr));
   EXPECT_EQ(Current_Printer_Settings().paper_code, 9);
+  EXPECT_EQ(Current_Printer_Settings().zoom, 100);
 
   // Confirmed: the printer with its own sheet, source, resolution and
   // colour mode is current and remembered.
@@ -101,6 +104,7 @@ TEST_F(Printer_Setup_Test, CancelLeavesTheRestoredPrinterAndConfirmIsRememberedA
   EXPECT_EQ(now.paper_bin, int(QPrinter::Manual));
   EXPECT_EQ(now.quality, 600);
   EXPECT_EQ(now.color_mode, 1);
+  EXPECT_EQ(now.zoom, 50);   // every print is scaled by it (the printing tests)
   EXPECT_EQ(SavedPrinter.SavedPrinterName, QStringLiteral("Plotter"));
   EXPECT_EQ(SavedPrinter.SavedPaperSize, 256);
   EXPECT_EQ(SavedPrinter.SavedOrientation, 2);
@@ -140,6 +144,7 @@ TEST_F(Printer_Setup_Test, RefusedPaperSizeIsSaidAndTheRestStillApplied) {
     EXPECT_EQ(now.orientation, 2) << c.what;
     EXPECT_EQ(now.color_mode, 1) << c.what;
     EXPECT_EQ(now.paper_bin, int(QPrinter::Manual)) << c.what;
+    EXPECT_EQ(now.zoom, 50) << c.what;
   }
 }
 

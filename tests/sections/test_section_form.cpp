@@ -82,13 +82,17 @@ Long Add_Point(const char* name, int kind, Double h, Double stake, Double chaina
 class Section_Form : public ::testing::Test {
  protected:
   QTemporaryDir site;
+  QTemporaryDir program;   // the program folder, with its work files
   Scripted_Messages messages;
   Integer kept_mode = WorkMode;
   Long kept_count = PointCount;
+  QString kept_app = AppFolder;
 
   void SetUp() override {
     test::Reset_Link_State();
     GenbaFolder = site.path() + QLatin1Char('/');
+    AppFolder = program.path() + QLatin1Char('/');
+    Reset_Settings_Folder();
     WorkMode = ModeOudan;
     GridDataChanged = 0;
     KeptIH = 1.5;
@@ -101,6 +105,8 @@ class Section_Form : public ::testing::Test {
     WorkMode = kept_mode;
     PointCount = kept_count;
     GenbaFolder.clear();
+    AppFolder = kept_app;
+    Reset_Settings_Folder();
     GridDataChanged = 0;
   }
   // Names the section and confirms the header.

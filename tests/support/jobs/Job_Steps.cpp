@@ -37,13 +37,17 @@ namespace brolvex::job {
 namespace {
 
 // Copies the built program folder's files (lists, tables, sounds, templates)
-// into `to`, leaving out the programs that live beside them.
+// into `to`, leaving out the programs that live beside them and the settings
+// file that running the program from the build folder leaves there: its data
+// folder would send the job's sites into the build folder, where another
+// run of the suite makes the same sites.
 void Copy_Program_Folder(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     const QFileInfo info(path);
     if (info.isExecutable() && info.suffix().isEmpty()) continue;
+    if (QDir(from).relativeFilePath(path).compare(QStringLiteral("BrolvexCe.ini"), Qt::CaseInsensitive) == 0) continue;
     const QString target = to + QDir(from).relativeFilePath(path);
     QDir().mkpath(QFileInfo(target).path());
     QFile::copy(path, target);
