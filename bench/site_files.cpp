@@ -7,7 +7,7 @@
 // against that too: the same text encoded and saved through the same
 // atomic write. The name index is filed at the first look-up after an open.
 // Last, the build and the save at 1,000, 10,000 and 29,999 points in turns
-// with their baselines.
+// with their baselines, each side starting from the same swept caches.
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -168,10 +168,15 @@ BENCHMARK(BM_Register_Full_List)->Unit(benchmark::kMillisecond);
 // ---- The build and the save at 1,000, 10,000 and 29,999 points, each turn
 // running ours and its baseline one after the other, so that the machine's
 // load falls on both alike: the medians of the turns and of their ratios.
+// Each side starts from the same state of the caches, a sweep over more
+// memory than they hold, so that ours reads the point list and the baseline
+// its text alike from memory. Beside the time on the clock, the processor
+// time of the thread, which the other programs' share of the machine does
+// not lengthen (a save's wait for the disk is not in it).
 
-double Now_Ms() {
+double Now_Ms(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(clock, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -180,22 +185,43 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+void Sweep_Caches() {
+  static std::vector<char> memory(std::size_t(64) << 20);
+  for (std::size_t i = 0; i < memory.size(); i += 64) memory[i] = char(memory[i] + 1);
+  benchmark::ClobberMemory();
+}
+
+struct Turns {
+  std::vector<double> ours, baseline, ratio;
+  void Add(double o, double b) {
+    ours.push_back(o);
+    baseline.push_back(b);
+    ratio.push_back(o / b);
+  }
+};
+
 template <typename Ours, typename Baseline>
 void Paired(const char* what, Long points, int turns, Ours ours, Baseline baseline) {
-  std::vector<double> o, b, r;
+  Turns clock, cpu;
   for (int k = 0; k < turns + 1; ++k) {
-    const double t0 = Now_Ms();
+    Sweep_Caches();
+    const double c0 = Now_Ms(CLOCK_THREAD_CPUTIME_ID), t0 = Now_Ms(CLOCK_MONOTONIC);
     ours();
-    const double t1 = Now_Ms();
+    const double t1 = Now_Ms(CLOCK_MONOTONIC), c1 = Now_Ms(CLOCK_THREAD_CPUTIME_ID);
+    Sweep_Caches();
+    const double c2 = Now_Ms(CLOCK_THREAD_CPUTIME_ID), t2 = Now_Ms(CLOCK_MONOTONIC);
     baseline();
-    const double t2 = Now_Ms();
+    const double t3 = Now_Ms(CLOCK_MONOTONIC), c3 = Now_Ms(CLOCK_THREAD_CPUTIME_ID);
     if (k == 0) continue;   // the first turn warms both
-    o.push_back(t1 - t0);
-    b.push_back(t2 - t1);
-    r.push_back((t1 - t0) / (t2 - t1));
+    clock.Add(t1 - t0, t3 - t2);
+    cpu.Add(c1 - c0, c3 - c2);
   }
-  std::printf("%-36s %6ld %10.4f %10.4f %8.2f  (%.2f to %.2f)\n", what, static_cast<long>(points), Median(o), Median(b),
-              Median(r), *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()));
+  const auto lowest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  const auto highest = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+  std::printf("%-32s %6ld %9.4f %9.4f %6.2f (%.2f to %.2f) %9.4f %9.4f %6.2f (%.2f to %.2f)\n", what,
+              static_cast<long>(points), Median(clock.ours), Median(clock.baseline), Median(clock.ratio),
+              lowest(clock.ratio), highest(clock.ratio), Median(cpu.ours), Median(cpu.baseline), Median(cpu.ratio),
+              lowest(cpu.ratio), highest(cpu.ratio));
 }
 
 void Paired_Report() {
@@ -203,8 +229,10 @@ void Paired_Report() {
   GenbaFolder = dir.path() + QStringLiteral("/");
   struct statfs fs {};
   const bool ext4 = statfs(QFile::encodeName(dir.path()).constData(), &fs) == 0 && fs.f_type == 0xEF53;
-  std::printf("\nPaired turns (site folder %s, %s)\n", qPrintable(dir.path()), ext4 ? "on ext4" : "not on ext4");
-  std::printf("%-36s %6s %10s %10s %8s\n", "ours / baseline, medians", "points", "ours ms", "base ms", "ratio");
+  std::printf("\nPaired turns (site folder %s, %s; each side after a sweep of the caches)\n", qPrintable(dir.path()),
+              ext4 ? "on ext4" : "not on ext4");
+  std::printf("%-32s %6s %9s %9s %6s %15s %9s %9s %6s\n", "ours / baseline, medians", "points", "ours ms", "base ms",
+              "ratio", "", "ours cpu", "base cpu", "ratio");
   const QString baseline_path = dir.path() + QStringLiteral("/baseline.qvn");
   for (const Long n : {Long(1000), Long(10000), FullList}) {
     Fill_Full_List(n);

@@ -54,20 +54,39 @@ QString Record(std::initializer_list<QString> fields) {
 
 namespace {
 
+// The first character of a text, 0 for an empty one.
+char16_t First_Char(const QString& text) {
+  return text.isEmpty() ? 0 : static_cast<char16_t>(text.front().unicode());
+}
+
+// Each name and memo is a text of its own somewhere in memory, and after
+// other work a save finds few of them in the cache. They are read a block
+// of records at a time in a short loop of loads that do not wait for each
+// other, so that the waits for memory overlap instead of coming one per
+// record; the block's records are then written from the cache (256 records
+// take some 32 KB of texts).
 void Write_Plot_Records(Record_Writer& out, Long n) {
-  LivePointCount = 0;
-  for (Long i = 1; i <= n; ++i) {
-    if (PointKind[i] != KindDeleted) ++LivePointCount;
-    out.Whole(PointKind[i]);
-    out.Text(PointName[i]);
-    out.Number(PointX[i]);
-    out.Number(PointY[i]);
-    out.Number(PointH[i]);
-    out.Text(PointMemo[i]);
-    out.Number(PointStakeHeight[i]);
-    out.Number(PointChainage[i]);
-    out.Line_End();
+  constexpr Long Block = 256;
+  Long live = 0;
+  for (Long first = 1; first <= n; first += Block) {
+    const Long last = std::min(n, first + Block - 1);
+    char16_t seen = 0;
+    for (Long i = first; i <= last; ++i) seen |= First_Char(PointName[i]) | First_Char(PointMemo[i]);
+    asm volatile("" : : "r"(seen));   // the loads are kept
+    for (Long i = first; i <= last; ++i) {
+      if (PointKind[i] != KindDeleted) ++live;
+      out.Whole(PointKind[i]);
+      out.Text(PointName[i]);
+      out.Number(PointX[i]);
+      out.Number(PointY[i]);
+      out.Number(PointH[i]);
+      out.Text(PointMemo[i]);
+      out.Number(PointStakeHeight[i]);
+      out.Number(PointChainage[i]);
+      out.Line_End();
+    }
   }
+  LivePointCount = live;
 }
 
 Long Plot_Record_Count() { return std::clamp<Long>(PointCount, 0, PointSlots - 1); }

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
@@ -81,45 +84,93 @@ const bool HaveFma = [] {
   return __builtin_cpu_supports("fma") != 0;
 }();
 
-// The fifteen digits of Write_Fifteen_Digits below for |x| = ax (as q,
-// with the decimal exponent settled), in floating point where that is
-// exact: ax * 10^k is p + err exactly (10^k is a double for k <= 22, and
-// the fused product gives the error of p), so the integer nearest to
-// p + err follows from p's nearest integer and the small rest
-// (p - r) + err. Near a tie (a rest within 10^-7 of a half) it gives up,
-// and the exact arithmetic decides.
-[[gnu::target("fma")]] bool Fifteen_Digits_Fma(double ax, int& decimal, std::uint64_t& q) {
+// The sixteen decimal digits of hi * 10^8 + lo (hi, lo < 10^8) as sixteen
+// characters, the first in the lowest byte, in one pass over two lanes of
+// SSE2 (part of every x86-64): each value splits into two halves of four
+// digits (by a multiply with 2^45 / 10^4, rounded up); each half, four
+// times over and times 4, is divided by 1000, 100, 10 and 1 with multiplies
+// by reciprocals (8389 / 2^23, 5243 / 2^19, 13108 / 2^17: exact below
+// 10^4), and each quotient less ten times its left neighbour is its digit.
+[[gnu::target("fma")]] inline __m128i Sixteen_Digits(std::uint32_t hi, std::uint32_t lo) {
+  const __m128i v = _mm_set_epi64x(lo, hi);
+  const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(int(0xd1b71759))), 45);
+  const __m128i lower = _mm_sub_epi32(v, _mm_mul_epu32(upper, _mm_set1_epi32(10000)));
+  // 16-bit lanes: hi's two halves in lanes 0 and 1, lo's in 4 and 5, times 4.
+  const __m128i halves = _mm_slli_epi16(_mm_or_si128(upper, _mm_slli_epi64(lower, 16)), 2);
+  const __m128i divisors = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
+  const __m128i shifts = _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768);
+  const auto digits = [&](__m128i pairs) {
+    const __m128i each = _mm_unpacklo_epi32(pairs, pairs);   // the first half in lanes 0-3, the second in 4-7
+    const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(each, divisors), shifts);
+    return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
+  };
+  const __m128i high = digits(_mm_unpacklo_epi16(halves, halves));
+  const __m128i low = digits(_mm_unpackhi_epi16(halves, halves));
+  return _mm_add_epi8(_mm_packus_epi16(high, low), _mm_set1_epi8('0'));
+}
+
+// Write_Fifteen_Digits below for the usual magnitudes, in floating point
+// where that is exact: with the decimal exponent d, |x| * 10^(14 - d) is
+// p + err exactly (10^k is a double for k <= 22, and the fused product
+// gives the error of p), so the integer nearest to it follows from p's
+// nearest integer and the small rest (p - r) + err. 0 near a tie (a rest
+// within 10^-7 of a half), for a decimal exponent that is not settled by
+// the estimate, and outside 1E-04 to 1E+15: the exact arithmetic decides
+// those.
+[[gnu::target("fma")]] int Write_Fifteen_Digits_Fma(char* out, double x) {
   static constexpr double Ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   constexpr double Two52 = 4503599627370496.0;
-  for (int tries = 0; tries < 3; ++tries) {
-    const int k = 14 - decimal;
-    if (k < 0 || k > 18) return false;
-    const double p = ax * Ten[k];
-    if (!(p < 4e15)) return false;
-    const double err = std::fma(ax, Ten[k], -p);
-    const double r = (p + Two52) - Two52;   // p's nearest integer
-    const double rest = (p - r) + err;
-    double whole = r;
-    if (rest > 0.5000001) {
-      whole = r + 1;
-    } else if (rest < -0.5000001) {
-      whole = r - 1;
-    } else if (!(std::fabs(rest) < 0.4999999)) {
-      return false;
-    }
-    if (whole < 1e14) {
-      --decimal;
-      continue;
-    }
-    if (whole >= 1e15) {
-      ++decimal;
-      continue;
-    }
-    q = std::uint64_t(whole);
-    return true;
+  const double ax = std::fabs(x);
+  if (!(ax >= 1e-4 && ax < 1e15)) return 0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  // floor(log10(2) * binary exponent) is the decimal exponent or one below it.
+  int decimal = ((int((bits >> 52) & 0x7ff) - 1023) * 78913) >> 18;
+  decimal += ax >= Ten_As_Double[decimal + 7];
+  const double p = ax * Ten[14 - decimal];
+  if (!(p < 4e15)) return 0;   // the nearest integer below is found only below 2^52
+  const double err = std::fma(ax, Ten[14 - decimal], -p);
+  const double r = (p + Two52) - Two52;   // p's nearest integer
+  const double rest = (p - r) + err;
+  if (!(std::fabs(std::fabs(rest) - 0.5) > 1e-7)) return 0;
+  std::uint64_t q = std::uint64_t(r) + (rest > 0.5) - (rest < -0.5);
+  if (q < Ten_To[14]) return 0;
+  if (q >= Ten_To[15]) {
+    // Rounded up to the next power of ten: its first digit is one, one place up.
+    if (q != Ten_To[15] || decimal == 14) return 0;
+    q = Ten_To[14];
+    ++decimal;
   }
-  return false;
+  // The fifteen digits in bytes 0 to 14, byte 15 zero; those up to the last
+  // that is not '0' are written (the first never is).
+  const __m128i digits =
+      _mm_srli_si128(Sixteen_Digits(std::uint32_t(q / 100000000), std::uint32_t(q % 100000000)), 1);
+  const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0')));
+  const int count = 32 - __builtin_clz(~zeros & 0x7fff);
+  char* p_out = out;
+  *p_out = '-';
+  p_out += bits >> 63;
+  if (decimal >= 0) {
+    // The whole digits, the point, the rest one place on, in one store:
+    // chosen byte by byte from the digits, the point and the digits moved.
+    const int whole = decimal + 1;
+    const __m128i at = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i w = _mm_set1_epi8(char(whole));
+    const __m128i before = _mm_cmpgt_epi8(w, at), point = _mm_cmpeq_epi8(w, at);
+    const __m128i text = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(before, digits), _mm_and_si128(point, _mm_set1_epi8('.'))),
+        _mm_andnot_si128(_mm_or_si128(before, point), _mm_slli_si128(digits, 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p_out), text);
+    p_out += count > whole ? count + 1 : whole;
+  } else {
+    constexpr std::uint64_t lead = 0x0000003030302E30ull;   // "0.000"
+    std::memcpy(p_out, &lead, 8);
+    p_out += 1 - decimal;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p_out), digits);
+    p_out += count;
+  }
+  return int(p_out - out);
 }
 #endif
 
@@ -143,15 +194,7 @@ int Write_Fifteen_Digits(char* out, double x) {
   if (decimal >= -6 && decimal <= 15 && std::fabs(x) >= Ten_As_Double[decimal + 7]) ++decimal;
   std::uint64_t q = 0;
   bool up = false;
-  bool found = false;
-#if defined(BROLVEX_FAST_DIGITS)
-  if (HaveFma) {
-    int fast_decimal = decimal;
-    found = Fifteen_Digits_Fma(std::fabs(x), fast_decimal, q);
-    if (found) decimal = fast_decimal;
-  }
-#endif
-  for (int tries = 0; !found; ++tries) {
+  for (int tries = 0;; ++tries) {
     const int k = 14 - decimal;
     if (k < 0 || k > 19 || tries > 2) return 0;
     const U128 scaled = U128(m) * Five_To[k];
@@ -237,8 +280,18 @@ int Write_Number(char* out, double x, int digits) {
     out[0] = '0';
     return 1;
   }
-  if (digits == 15)
+  if (digits == 15) {
+    // Whole numbers below 10^15 (no height, chainages, counts) are their digits.
+    if (std::fabs(x) < 1e15) {
+      const auto whole = static_cast<long long>(x);
+      if (static_cast<double>(whole) == x) return int(std::to_chars(out, out + 20, whole).ptr - out);
+    }
+#if defined(BROLVEX_FAST_DIGITS)
+    if (HaveFma)
+      if (const int n = Write_Fifteen_Digits_Fma(out, x)) return n;
+#endif
     if (const int n = Write_Fifteen_Digits(out, x)) return n;
+  }
   return Write_General(out, x, digits);
 }
 

@@ -91,29 +91,13 @@ Integer Field_Byte(Span s) {
 // ---- Writing the point file.
 namespace {
 
-// Plain ASCII without a comma or line break, as nearly every name is, is
-// copied as it stands; anything else is cleaned and encoded.
-// Copies the text and its comma to d when it is plain (returning the end),
-// else gives nullptr (d then holds the copied bytes, to be written over).
-// One pass without an early exit: names and memos are short.
-char* Put_Plain(char* d, const char16_t* u, qsizetype n) {
-  bool plain = true;
-  for (qsizetype k = 0; k < n; ++k) {
-    const char16_t c = u[k];
-    plain &= c < 0x80 && c != u',' && c != u'\r' && c != u'\n';
-    d[k] = static_cast<char>(c);
-  }
-  d[n] = ',';
-  return plain ? d + n + 1 : nullptr;
-}
-
 QByteArray Encoded_Field(const QString& text) {
   const QString clean = Clean_Field_Text(text);
   if (std::all_of(clean.begin(), clean.end(), [](QChar c) { return c.unicode() < 0x80; })) return clean.toLatin1();
   return To_Cp932(clean);
 }
 
-// The number and its comma; at most 24 bytes.
+// The number and its comma; at most 25 bytes.
 char* Put_Number(char* d, Double x) {
   d += Write_Stored_Double(d, x);
   *d = ',';
@@ -127,16 +111,12 @@ char* Put_Whole(char* d, Long x) {
   return e + 1;
 }
 
-constexpr qsizetype NumberRoom = 32;
-
 }  // namespace
 
 void Append_Text(QByteArray& out, const QString& text) {
-  const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
-  const qsizetype n = text.size();
   const qsizetype at = out.size();
-  out.resize(at + n + 1);
-  if (Put_Plain(out.data() + at, u, n)) return;
+  out.resize(at + text.size() + 1);
+  if (Put_Plain_Text(out.data() + at, text)) return;
   out.resize(at);
   out.append(Encoded_Field(text));
   out.append(',');
@@ -145,13 +125,13 @@ void Append_Text(QByteArray& out, const QString& text) {
 // The number and its comma are written in place at the end of `out`.
 void Append_Number(QByteArray& out, Double x) {
   const qsizetype at = out.size();
-  out.resize(at + NumberRoom);
+  out.resize(at + RecordNumberRoom);
   out.resize(Put_Number(out.data() + at, x) - out.constData());
 }
 
 void Append_Whole(QByteArray& out, Long x) {
   const qsizetype at = out.size();
-  out.resize(at + NumberRoom);
+  out.resize(at + RecordNumberRoom);
   out.resize(Put_Whole(out.data() + at, x) - out.constData());
 }
 
@@ -180,36 +160,12 @@ void Record_Writer::Grow(qsizetype n) {
   end_ = out_.data() + out_.size();
 }
 
-void Record_Writer::Text(const QString& text) {
-  const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
-  const qsizetype n = text.size();
-  Room(n + 1);
-  if (char* end = Put_Plain(p_, u, n)) {
-    p_ = end;
-    return;
-  }
+void Record_Writer::Text_Encoded(const QString& text) {
   const QByteArray bytes = Encoded_Field(text);
   Room(bytes.size() + 1);
   std::memcpy(p_, bytes.constData(), size_t(bytes.size()));
   p_ += bytes.size();
   *p_++ = ',';
-}
-
-void Record_Writer::Number(Double x) {
-  Room(NumberRoom);
-  p_ = Put_Number(p_, x);
-}
-
-void Record_Writer::Whole(Long x) {
-  Room(NumberRoom);
-  p_ = Put_Whole(p_, x);
-}
-
-void Record_Writer::Line_End() {
-  Room(2);
-  *p_++ = '\r';
-  *p_++ = '\n';
-  if (sink_ && p_ - out_.constData() >= chunk_) Hand_Over();
 }
 
 bool Record_Writer::Finish() {

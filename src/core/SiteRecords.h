@@ -6,8 +6,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <charconv>
 #include <utility>
 
+#include "core/SiteFilesFormat.h"  // Write_Stored_Double
 #include "core/Types.h"
 
 namespace brolvex {
@@ -54,10 +56,10 @@ class Record_Writer {
  public:
   using Sink = bool (*)(void* context, const char* bytes, qsizetype size);
   explicit Record_Writer(qsizetype expected, Sink sink = nullptr, void* context = nullptr, qsizetype chunk = 0);
-  void Text(const QString& text);
-  void Number(Double x);
-  void Whole(Long x);
-  void Line_End();
+  inline void Text(const QString& text);
+  inline void Number(Double x);
+  inline void Whole(Long x);
+  inline void Line_End();
   // What is left goes to the sink; false when a hand-over failed.
   bool Finish();
   // Without a sink: every byte written, once Finish has run.
@@ -69,6 +71,8 @@ class Record_Writer {
     if (end_ - p_ < n) Grow(n);
   }
   void Grow(qsizetype n);
+  // A text that is not plain ASCII, or that holds a comma or a line break.
+  void Text_Encoded(const QString& text);
   // The filled part to the sink.
   void Hand_Over();
   QByteArray out_;
@@ -79,5 +83,56 @@ class Record_Writer {
   qsizetype chunk_ = 0;
   bool ok_ = true;
 };
+
+// The writer's fields are written in place; only a text that is not plain
+// ASCII leaves the header.
+
+// Copies the text and its comma to d when it is plain ASCII without a comma
+// or line break, as nearly every name and memo is (returning the end), else
+// gives nullptr (d then holds the copied bytes, to be written over). One pass
+// without an early exit: names and memos are short.
+inline char* Put_Plain_Text(char* d, const QString& text) {
+  const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  bool plain = true;
+  for (qsizetype k = 0; k < n; ++k) {
+    const char16_t c = u[k];
+    plain &= c < 0x80 && c != u',' && c != u'\r' && c != u'\n';
+    d[k] = static_cast<char>(c);
+  }
+  d[n] = ',';
+  return plain ? d + n + 1 : nullptr;
+}
+
+// Room for a number and its comma: Write_Stored_Double writes into 32 bytes.
+inline constexpr qsizetype RecordNumberRoom = 32;
+
+inline void Record_Writer::Text(const QString& text) {
+  Room(text.size() + 1);
+  if (char* end = Put_Plain_Text(p_, text)) {
+    p_ = end;
+    return;
+  }
+  Text_Encoded(text);
+}
+
+inline void Record_Writer::Number(Double x) {
+  Room(RecordNumberRoom);
+  p_ += Write_Stored_Double(p_, x);
+  *p_++ = ',';
+}
+
+inline void Record_Writer::Whole(Long x) {
+  Room(RecordNumberRoom);
+  p_ = std::to_chars(p_, p_ + 20, x).ptr;
+  *p_++ = ',';
+}
+
+inline void Record_Writer::Line_End() {
+  Room(2);
+  *p_++ = '\r';
+  *p_++ = '\n';
+  if (sink_ && p_ - out_.constData() >= chunk_) Hand_Over();
+}
 
 }  // namespace brolvex

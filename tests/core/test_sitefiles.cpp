@@ -84,10 +84,10 @@ TEST(SiteFilesFormat, StoredDoublesAreTheFifteenDigitGeneralForm) {
     }
   }
   std::mt19937_64 random(48);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 250000; ++i) {
     const std::uint64_t r = random();
     Double x;
-    switch (i % 4) {
+    switch (i % 5) {
       case 0:   // any bit pattern
         std::memcpy(&x, &r, sizeof x);
         break;
@@ -97,6 +97,12 @@ TEST(SiteFilesFormat, StoredDoublesAreTheFifteenDigitGeneralForm) {
       case 2:   // magnitudes from 1E-08 to 1E+17
         x = std::pow(10.0, std::uniform_real_distribution<Double>(-8, 17)(random)) * (r & 1 ? -1 : 1);
         break;
+      case 3: {   // a decimal of 1 to 15 significant digits, the point anywhere in or before them
+        const int digits = 1 + int(r % 15), point = int((r >> 4) % 19);
+        const auto n = std::uint64_t(std::pow(10.0, digits - 1)) + (r >> 12) % std::uint64_t(9 * std::pow(10.0, digits - 1));
+        x = Double(n) / std::pow(10.0, point) * (r >> 63 ? -1 : 1);
+        break;
+      }
       default: {   // a 15-digit tie: an odd number over 2^(k+1), k = 0..19
         const int k = int(r % 20);
         const Double low = 2e14 / std::pow(5.0, k);
