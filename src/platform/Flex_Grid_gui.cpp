@@ -189,14 +189,98 @@ Flex_Grid::Flex_Grid(QWidget* parent, const QString& name) : QTableView(parent),
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
+  // The grid scrolls by whole rows.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+  // The band of fixed rows: a second view of the same cells, as wide as the
+  // rows and as high as the fixed rows, that follows the columns' widths and
+  // the horizontal scroll. Presses go through it to the grid, which takes a
+  // press on the band as one on a fixed cell.
+  fixed_band_ = new QTableView(this);
+  fixed_band_->setObjectName(name + QStringLiteral("_FixedRows"));
+  fixed_band_->setModel(model_);
+  fixed_band_->horizontalHeader()->hide();
+  fixed_band_->verticalHeader()->hide();
+  fixed_band_->horizontalHeader()->setMinimumSectionSize(1);
+  fixed_band_->verticalHeader()->setMinimumSectionSize(1);
+  fixed_band_->setFrameShape(QFrame::NoFrame);
+  fixed_band_->setFocusPolicy(Qt::NoFocus);
+  fixed_band_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fixed_band_->setSelectionMode(QAbstractItemView::NoSelection);
+  fixed_band_->setWordWrap(false);
+  fixed_band_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fixed_band_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fixed_band_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  fixed_band_->hide();
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int col, int, int width) { fixed_band_->setColumnWidth(col, width); });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int) {
+    if (row < fixed_rows_) Place_Fixed_Band();
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { Place_Fixed_Band(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { Place_Fixed_Band(); });
   Set_Cols(2);
   Set_Rows(2);
+}
+
+int Flex_Grid::Fixed_Band_Height() const {
+  int h = 0;
+  for (int r = 0; r < std::min(fixed_rows_, Rows()); ++r) h += rowHeight(r);
+  return h;
+}
+
+int Flex_Grid::Scroll_Value_For_Top(int row) const {
+  // The rows scrolled under the band are those above the row whose heights
+  // reach the band's height.
+  const int band = Fixed_Band_Height();
+  int v = row, under = 0;
+  while (v > 0 && under < band) under += rowHeight(--v);
+  return v;
+}
+
+void Flex_Grid::Place_Fixed_Band() {
+  if (!fixed_band_) return;   // the view lays itself out before the band is made
+  const bool scrolled = verticalScrollBar()->value() > 0;
+  if (fixed_rows_ <= 0 || !scrolled) {
+    fixed_band_->hide();
+    return;
+  }
+  for (int r = 0; r < std::min(fixed_rows_, Rows()); ++r)
+    if (fixed_band_->rowHeight(r) != rowHeight(r)) fixed_band_->setRowHeight(r, rowHeight(r));
+  for (int c = 0; c < Cols(); ++c)
+    if (fixed_band_->columnWidth(c) != columnWidth(c)) fixed_band_->setColumnWidth(c, columnWidth(c));
+  const QRect area = viewport()->geometry();
+  fixed_band_->setGeometry(area.x(), area.y(), area.width(), std::min(Fixed_Band_Height(), area.height()));
+  fixed_band_->horizontalScrollBar()->setRange(horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum());
+  fixed_band_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+  fixed_band_->verticalScrollBar()->setValue(0);
+  fixed_band_->show();
+  fixed_band_->raise();
+}
+
+void Flex_Grid::updateGeometries() {
+  QTableView::updateGeometries();
+  Place_Fixed_Band();
+}
+
+void Flex_Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTableView::scrollTo(index, hint);
+  // A row brought to the top goes below the fixed rows, not under them.
+  if (!index.isValid() || index.row() < fixed_rows_ || fixed_rows_ <= 0) return;
+  if (verticalScrollBar()->value() > 0 && rowViewportPosition(index.row()) < Fixed_Band_Height())
+    verticalScrollBar()->setValue(Scroll_Value_For_Top(index.row()));
 }
 
 int Flex_Grid::Rows() const { return model_->rowCount(); }
 int Flex_Grid::Cols() const { return model_->columnCount(); }
 
 void Flex_Grid::mousePressEvent(QMouseEvent* event) {
+  // A press on the band of fixed rows is one on a fixed cell, whatever row
+  // has scrolled under it.
+  if (fixed_band_ && fixed_band_->isVisible() && event->position().y() < fixed_band_->height()) {
+    setFocus(Qt::MouseFocusReason);
+    return;
+  }
   const QModelIndex at = indexAt(event->position().toPoint());
   if (at.isValid() && at.row() >= fixed_rows_ && at.column() >= fixed_cols_ &&
       (at.row() != row_ || at.column() != col_ || row_sel_ != row_)) {
@@ -240,6 +324,7 @@ void Flex_Grid::Set_Cols(int cols) {
 void Flex_Grid::Set_Fixed_Rows(int rows) {
   fixed_rows_ = rows;
   if (redraw_) model_->Changed_All();
+  Place_Fixed_Band();
 }
 
 void Flex_Grid::Set_Fixed_Cols(int cols) {
@@ -287,16 +372,19 @@ void Flex_Grid::Set_Row_Sel(int row) {
 }
 
 int Flex_Grid::Top_Row() const {
-  const int r = rowAt(0);
-  return r < 0 ? 0 : r;
+  if (verticalScrollBar()->value() == 0) return 0;
+  // The first row whose top is at or below the fixed rows' band.
+  const int band = Fixed_Band_Height();
+  int r = rowAt(band);
+  if (r >= 0 && rowViewportPosition(r) < band) ++r;
+  return r < 0 ? 0 : std::min(r, Rows() - 1);
 }
 
 void Flex_Grid::Set_Top_Row(int row) {
   if (row < 0 || row >= Rows()) return;
   // The scroll range follows the rows added since the last layout at once.
   updateGeometries();
-  verticalScrollBar()->setValue(row);
-  scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
+  verticalScrollBar()->setValue(row < fixed_rows_ ? 0 : Scroll_Value_For_Top(row));
 }
 
 int Flex_Grid::Col_Width(int col) const { return Pixels_To_Twips(columnWidth(col)); }

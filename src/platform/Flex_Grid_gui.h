@@ -84,6 +84,9 @@ class Flex_Grid : public QTableView {
   void Set_Redraw(bool on);
   bool Redraw() const { return redraw_; }
 
+  // Brings a cell into view below the fixed rows.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  signals:
   void Mouse_Up(int button, int shift, int x_twips, int y_twips);
   void LeaveCell();
@@ -92,12 +95,20 @@ class Flex_Grid : public QTableView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void updateGeometries() override;
 
  private:
   friend class Flex_Grid_Model;
   void Select_Current();
+  // Height in pixels of the fixed rows, and the scroll value that puts a row
+  // just below them.
+  int Fixed_Band_Height() const;
+  int Scroll_Value_For_Top(int row) const;
+  // Shows the fixed rows' band over the scrolled rows, or hides it at the top.
+  void Place_Fixed_Band();
 
   Flex_Grid_Model* model_;
+  QTableView* fixed_band_ = nullptr;
   int fixed_rows_ = 1, fixed_cols_ = 1;
   int row_ = 0, col_ = 0, row_sel_ = 0;
   int selection_mode_ = 0;

@@ -1,5 +1,5 @@
 // The grid of the forms' tables: cells as counts change, cell formats and
-// colours, the held repaint and the mouse events in the grid's order.
+// colours, the held repaint, the mouse events in the grid's order and the fixed rows kept at the top.
 #include "platform/Flex_Grid_gui.h"
 
 #include <QApplication>
@@ -181,4 +181,50 @@ TEST(Flex_Grid, MouseEventsInTheGridsOrder) {
   g.Set_Rows(200);
   g.Set_Top_Row(50);
   EXPECT_EQ(g.Top_Row(), 50);
+}
+
+TEST(Flex_Grid, FixedRowsStayAtTheTopWhileTheRowsScrollUnderThem) {
+  Flex_Grid g(nullptr, QStringLiteral("Grid1"));
+  g.Set_Cols(3);
+  g.Set_Rows(60);
+  g.Set_Row_Height(0, 360);   // the heading taller than the rows
+  for (int r = 0; r < 60; ++r)
+    for (int c = 0; c < 3; ++c) g.Set_Text_Matrix(r, c, r == 0 ? QStringLiteral("見出%1").arg(c) : QString::number(r));
+  g.resize(300, 200);
+  g.Set_Row(5);
+  g.show();
+  QApplication::processEvents();
+  const int band = g.rowHeight(0);
+  const QRect heading(g.viewport()->geometry().topLeft(), QSize(g.viewport()->width(), band));
+  const QImage top = g.grab(heading).toImage();
+
+  // Scrolled: the heading stays in its place and the top row is the first below it.
+  for (const int row : {30, 12, 3, 55}) {
+    g.Set_Top_Row(row);
+    QApplication::processEvents();
+    SCOPED_TRACE(row);
+    EXPECT_EQ(g.grab(heading).toImage(), top);
+    const int first = g.Top_Row();
+    EXPECT_GE(g.rowViewportPosition(first), band);
+    EXPECT_LT(g.rowViewportPosition(first - 1), band);
+    if (row < 50) EXPECT_EQ(first, row);   // the last rows stop at the bottom
+  }
+
+  // A press on the heading leaves the current cell, whatever row lies under it.
+  g.Set_Top_Row(30);
+  g.Set_Row(35);
+  const QPoint on_heading(150, band / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(on_heading), g.viewport()->mapToGlobal(QPointF(on_heading)),
+                    Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(g.viewport(), &press);
+  EXPECT_EQ(g.Row(), 35);
+
+  // A row brought into view from above goes below the heading, not under it.
+  g.scrollTo(g.model()->index(20, 1));
+  EXPECT_GE(g.rowViewportPosition(20), band);
+  // Back at the top the rows are the grid's own again.
+  g.Set_Top_Row(1);
+  QApplication::processEvents();
+  EXPECT_EQ(g.Top_Row(), 0);
+  EXPECT_EQ(g.grab(heading).toImage(), top);
 }
