@@ -1,0 +1,423 @@
+// The batch of figures drawn in horizontal bands by a few threads while
+// later figures are still being recorded, and the pool of those threads.
+#include "plan/PlanRaster.h"
+#include "plan/PlanRasterInternals.h"
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace brolvex {
+
+using namespace raster;
+
+
+// The figures of a batch in the order recorded, in blocks that stay where
+// they are, so that the bands draw the blocks already filled while later
+// ones are being recorded. A text is kept laid out: its glyphs (from the
+// cache, which keeps them where they are while a batch holds them) and
+// their columns, all in one block of glyphs.
+struct Raster_Batch_Store_Figure {
+  enum Kind : uchar { Line, Circle, Arc, Text } kind;
+  uchar style;   // a line's style; a circle's fill
+  QRgb colour, fill;
+  int top;             // a text's top row
+  int first, count;    // a text's glyphs
+  // A line's ends; a circle's centre and radius; an arc's centre, radius,
+  // first angle and sweep.
+  Double a, b, c, d, e;
+};
+
+struct Raster_Batch_Store {
+  using Figure = Raster_Batch_Store_Figure;
+  static constexpr std::size_t BlockSize = 1024, GlyphBlockSize = 4096, Blocks = 4096;
+  // A batch smaller than this (a millisecond's drawing or so) is drawn by
+  // the recording thread alone: waking the others would cost more, and on
+  // a busy machine a woken thread may hold its band for a while.
+  static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
+  struct Block {
+    Figure figures[BlockSize];
+  };
+  struct Glyph_Block {
+    Placed_Glyph glyphs[GlyphBlockSize];
+  };
+  std::unique_ptr<Block> blocks[Blocks];
+  std::unique_ptr<Glyph_Block> glyph_blocks[Blocks];
+  std::size_t count = 0;         // figures recorded
+  std::size_t glyph_count = 0;   // glyph places taken
+  // The figures the bands may draw, with Closed when no more will come.
+  static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
+  alignas(64) std::atomic<std::uint64_t> shown{0};
+  // Odd while the bands of a drawing may be taken by the helping threads;
+  // one more when it ends. A thread that wakes late for a drawing finds
+  // its number passed and leaves the bands alone.
+  std::atomic<std::uint64_t> drawing_number{0};
+  alignas(64) bool held = false, drawing = false, started = false;
+  // The bands: a thread takes a band that is free, draws the figures shown
+  // to it since its last turn, and puts it back, so that a thread held up
+  // by the machine delays its one band while the others go on. Each band
+  // lists the figures that reach it as they are recorded (by the rows each
+  // may write, first and last, widened a little), so that it reads only
+  // its own; with one band it draws the figures themselves.
+  static constexpr std::size_t ListBlockSize = 4096, ListBlocks = BlockSize * Blocks / ListBlockSize;
+  struct List_Block {
+    std::uint32_t figures[ListBlockSize];
+  };
+  // What the threads share and what only the recording thread writes lie
+  // on lines of their own, so that the recording does not wait on them.
+  struct Band {
+    alignas(64) std::atomic<bool> taken{false};
+    std::atomic<std::size_t> next{0};     // the figures drawn on it so far
+    std::atomic<std::size_t> listed{0};   // the figures shown to it
+    Rows rows{0, 0};
+    alignas(64) std::size_t count = 0;    // the figures listed (by the recording thread)
+    alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
+    void List(std::size_t figure) {
+      std::unique_ptr<List_Block>& block = lists[count / ListBlockSize];
+      if (!block) block = std::make_unique<List_Block>();
+      block->figures[count % ListBlockSize] = std::uint32_t(figure);
+      ++count;
+    }
+    std::size_t Listed(std::size_t k) const { return lists[k / ListBlockSize]->figures[k % ListBlockSize]; }
+  };
+  // Shared with the helping threads, which may still hold the list of an
+  // earlier drawing when a batch with more bands makes a new one.
+  std::shared_ptr<Band[]> band_list;
+  int bands = 1, band_room = 0;
+  int height = 0;   // the target's rows
+  std::vector<int> band_of_row;
+
+  const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
+
+  // Lists figure i on the bands the rows it may write reach: those whose
+  // rows [top, bottom) have last >= top and first < bottom (an end that is
+  // not a number reaches every band that way).
+  void List_On_Bands(std::size_t i, float first_row, float last_row) {
+    if (bands == 1) return;
+    // Band rows are whole numbers: a row r >= 0 is below the bottom of the
+    // band holding row floor(r) and of those after it, and at or past the
+    // top of that band and of those before it.
+    int first = 0, last = bands - 1;
+    if (first_row >= 0) first = first_row < float(height) ? band_of_row[std::size_t(first_row)] : bands;
+    if (last_row < float(height)) last = last_row >= 0 ? band_of_row[std::size_t(last_row)] : -1;
+    for (int k = first; k <= last; ++k) band_list[k].List(i);
+  }
+  // What the bands have listed is shown to them.
+  void Show_Lists() {
+    if (bands == 1) return;
+    for (int k = 0; k < bands; ++k) band_list[k].listed.store(band_list[k].count, std::memory_order_release);
+  }
+};
+
+namespace {
+
+Raster_Batch_Store& Batch_Store() {
+  static Raster_Batch_Store store;
+  return store;
+}
+
+// One figure on the band's rows.
+void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
+                 const Raster_Batch_Store::Figure& f, Text_Mask& mask) {
+  switch (f.kind) {
+    case Raster_Batch_Store::Figure::Line: Draw_Line(t, rows, f.a, f.b, f.c, f.d, f.colour, f.style); break;
+    case Raster_Batch_Store::Figure::Circle:
+      Draw_Circle(t, rows, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
+      break;
+    case Raster_Batch_Store::Figure::Arc: Draw_Arc_Lines(t, rows, f.a, f.b, f.c, f.d, f.e, f.colour); break;
+    case Raster_Batch_Store::Figure::Text: {
+      const Placed_Glyph* placed =
+          s.glyph_blocks[std::size_t(f.first) / s.GlyphBlockSize]->glyphs + std::size_t(f.first) % s.GlyphBlockSize;
+      Compose_Text_Mask(placed, std::size_t(f.count), mask);
+      Blend_Text_Mask(t, rows, mask, placed[0].left, f.top, f.colour);
+      break;
+    }
+  }
+}
+
+// One drawing as a helping thread sees it.
+struct Drawing {
+  Raster_Target target;
+  std::shared_ptr<Raster_Batch_Store::Band[]> band_list;
+  int bands = 1;
+  std::uint64_t number = 0;
+};
+
+// Draws band b's figures from `next` to those shown to it (the caller
+// holds the band).
+void Draw_Band(const Raster_Target& t, const Raster_Batch_Store& s, Raster_Batch_Store::Band& b, int bands,
+               std::size_t n, Text_Mask& mask) {
+  const std::size_t to = bands == 1 ? n : b.listed.load(std::memory_order_acquire);
+  const std::size_t from = b.next.load(std::memory_order_relaxed);
+  if (bands == 1) {
+    for (std::size_t i = from; i < to; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
+  } else {
+    for (std::size_t k = from; k < to; ++k) Draw_Figure(t, b.rows, s, s.At(b.Listed(k)), mask);
+  }
+  b.next.store(std::max(from, to), std::memory_order_relaxed);
+}
+
+void Put_Back(Raster_Batch_Store::Band& b) {
+  b.taken.store(false, std::memory_order_release);
+  b.taken.notify_all();
+}
+
+// Draws in bands, taking those with figures left to draw, as they are
+// shown, until the batch is closed and no free band has figures left
+// (a band another thread holds, that thread finishes), or the drawing is
+// over. `first` is the band to try first.
+void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
+  thread_local Text_Mask mask;
+  Raster_Batch_Store::Band* const list = d.band_list.get();
+  for (;;) {
+    if (s.drawing_number.load() != d.number) return;
+    const std::uint64_t shown = s.shown.load(std::memory_order_acquire);
+    const std::size_t n = std::size_t(shown & ~Raster_Batch_Store::Closed);
+    bool drew = false;
+    for (int j = 0; j < d.bands; ++j) {
+      Raster_Batch_Store::Band& b = list[(first + j) % d.bands];
+      const std::size_t to = d.bands == 1 ? n : b.listed.load(std::memory_order_acquire);
+      if (b.next.load(std::memory_order_relaxed) >= to || b.taken.exchange(true)) continue;
+      // Taken: unless the drawing ended meanwhile, the band is this thread's.
+      if (s.drawing_number.load() != d.number) {
+        Put_Back(b);
+        return;
+      }
+      Draw_Band(d.target, s, b, d.bands, n, mask);
+      Put_Back(b);
+      drew = true;
+    }
+    if (drew) continue;
+    if (shown & Raster_Batch_Store::Closed) return;
+    s.shown.wait(shown, std::memory_order_acquire);
+  }
+}
+
+// A few threads kept to help draw the bands of a batch: Start sets them
+// going on a drawing. Each takes part in it from whenever it wakes up until
+// the drawing ends; one that wakes after the end does nothing, so the
+// recording thread never waits for a thread to wake, only for a band a
+// thread is drawing.
+class Band_Pool {
+ public:
+  explicit Band_Pool(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
+  }
+  int Threads() const { return int(threads_.size()); }
+
+  void Start(const Drawing& d) {
+    {
+      std::lock_guard lock(mutex_);
+      drawing_ = d;
+    }
+    start_.notify_all();
+  }
+
+ private:
+  void Work(int index) {
+    std::uint64_t seen = 0;
+    Raster_Batch_Store& s = Batch_Store();
+    for (;;) {
+      Drawing d;
+      {
+        std::unique_lock lock(mutex_);
+        start_.wait(lock, [&] { return drawing_.number != seen; });
+        d = drawing_;
+        seen = d.number;
+      }
+      Help_Draw(d, s, index * d.bands / Threads());
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable start_;
+  std::vector<std::thread> threads_;
+  Drawing drawing_;
+};
+
+// The pool of this process: a thread for each processor but the one
+// recording, up to four, none on a one-processor machine. A child forked
+// from the program has none of its parent's threads and starts its own
+// pool. The pool lives as long as the process (its threads wait in it to
+// the end).
+Band_Pool& Pool() {
+  static Band_Pool* pool = nullptr;
+  static pid_t owner = 0;
+  if (!pool || owner != getpid()) {
+    pool = new Band_Pool(std::clamp(QThread::idealThreadCount() - 1, 0, 4));
+    owner = getpid();
+  }
+  return *pool;
+}
+
+}  // namespace
+
+Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
+  Raster_Batch_Store& s = Batch_Store();
+  if (s.held || !t.bits) return;
+  s.held = true;
+  s.bands = std::clamp(bands > 0 ? bands : std::max(3 * Pool().Threads(), 1), 1, std::max(t.height, 1));
+  if (s.bands > s.band_room) {
+    s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(s.bands)]);
+    s.band_room = s.bands;
+  }
+  for (int k = 0; k < s.bands; ++k) {
+    s.band_list[k].rows = {int(Long(t.height) * k / s.bands), int(Long(t.height) * (k + 1) / s.bands)};
+    s.band_list[k].count = 0;
+  }
+  s.height = t.height;
+  s.band_of_row.resize(std::size_t(std::max(t.height, 0)));
+  for (int k = 0; k < s.bands; ++k)
+    for (int row = s.band_list[k].rows.top; row < s.band_list[k].rows.bottom; ++row) s.band_of_row[std::size_t(row)] = k;
+  store_ = &s;
+}
+
+Raster_Batch::~Raster_Batch() {
+  if (!store_) return;
+  Draw();
+  store_->held = false;
+}
+
+// A place for one more figure, which may write the rows `extent` (first
+// and last), the bands set going with the first.
+Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
+  Raster_Batch_Store& s = *store_;
+  if (s.count == s.BlockSize * s.Blocks) Draw();
+  s.drawing = true;
+  std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
+  if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
+  s.List_On_Bands(s.count, extent.first, extent.second);
+  return &block->figures[s.count % s.BlockSize];
+}
+
+// The figure just written counts; the bands are shown a block at a time,
+// set going once StartThreadsAt figures are recorded (fewer are drawn at
+// the end by the recording thread alone).
+void Raster_Batch::Recorded() {
+  Raster_Batch_Store& s = *store_;
+  ++s.count;
+  if (s.count % s.BlockSize != 0) return;
+  if (!s.started && s.count < s.StartThreadsAt) return;
+  if (!s.started) {
+    s.started = true;
+    s.shown.store(0);
+    for (int k = 0; k < s.bands; ++k) {
+      s.band_list[k].next.store(0);
+      s.band_list[k].listed.store(0);
+    }
+    const std::uint64_t number = s.drawing_number.load() + 1;
+    s.drawing_number.store(number);
+    Pool().Start(Drawing{target_, s.band_list, s.bands, number});
+  }
+  s.Show_Lists();
+  s.shown.store(s.count, std::memory_order_release);
+  s.shown.notify_all();
+}
+
+void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
+  if (!store_) {
+    Raster_Line(target_, x0, y0, x1, y1, colour, style);
+    return;
+  }
+  *Next({float(std::min(y0, y1)) - 2, float(std::max(y0, y1)) + 2}) = {
+      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0};
+  Recorded();
+}
+
+void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool fill, QRgb fill_colour) {
+  if (!store_) {
+    Raster_Circle(target_, cx, cy, radius, colour, fill, fill_colour);
+    return;
+  }
+  const Double r = std::fabs(radius) + 2;
+  *Next({float(cy - r), float(cy + r)}) = {
+      Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0};
+  Recorded();
+}
+
+void Raster_Batch::Arc(Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour) {
+  if (!store_) {
+    Raster_Arc(target_, cx, cy, r, a, sweep, colour);
+    return;
+  }
+  const Double reach = std::fabs(r) + 2;
+  *Next({float(cy - reach), float(cy + reach)}) = {
+      Raster_Batch_Store::Figure::Arc, 1, colour, 0, 0, 0, 0, cx, cy, r, a, sweep};
+  Recorded();
+}
+
+bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, const QFont& font) {
+  if (!store_) return Raster_Text(target_, x, y, text, colour, font);
+  Raster_Batch_Store& s = *store_;
+  // A font new to a full cache puts out the oldest font's glyphs, which
+  // recorded texts may use: those are drawn first.
+  if (Cache_Would_Put_Out(font)) Draw();
+  static std::vector<Placed_Glyph> placed;
+  Glyph_Cache& cache = Cache_For(font);
+  if (!Place_Text(target_, x, text, cache, placed)) return false;
+  if (placed.empty()) return true;
+  const int top = Round_Pixel(y);
+  // A text wholly off the image is done with here.
+  const Ink_Box box = Ink_Box_Of(placed.data(), placed.size(), top);
+  if (box.right <= 0 || box.left >= target_.width || box.bottom <= 0 || box.top >= target_.height) return true;
+  if (placed.size() > s.GlyphBlockSize) {
+    // Longer than a block holds: drawn on its own, after the others.
+    Draw();
+    return Raster_Text(target_, x, y, text, colour, font);
+  }
+  // A text's glyphs stay in one block.
+  std::size_t first = s.glyph_count;
+  if (first % s.GlyphBlockSize + placed.size() > s.GlyphBlockSize) first = (first / s.GlyphBlockSize + 1) * s.GlyphBlockSize;
+  if (first / s.GlyphBlockSize >= s.Blocks) {
+    Draw();
+    first = 0;
+  }
+  Raster_Batch_Store::Figure* f = Next({float(box.top), float(box.bottom - 1)});
+  std::unique_ptr<Raster_Batch_Store::Glyph_Block>& block = s.glyph_blocks[first / s.GlyphBlockSize];
+  if (!block) block = std::make_unique<Raster_Batch_Store::Glyph_Block>();
+  std::copy(placed.begin(), placed.end(), block->glyphs + first % s.GlyphBlockSize);
+  s.glyph_count = first + placed.size();
+  *f = {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(placed.size()), 0, 0, 0, 0, 0};
+  Recorded();
+  return true;
+}
+
+void Raster_Batch::Draw() {
+  if (!store_ || !store_->drawing) return;
+  Raster_Batch_Store& s = *store_;
+  if (s.started) {
+    s.Show_Lists();
+    s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
+    s.shown.notify_all();
+    const Drawing d{target_, s.band_list, s.bands, s.drawing_number.load()};
+    Help_Draw(d, s, 0);
+    // The drawing ends: no thread takes a band from here on. What the
+    // threads still draw they finish; what is left the recording thread
+    // draws.
+    s.drawing_number.store(d.number + 1);
+    thread_local Text_Mask mask;
+    for (int k = 0; k < s.bands; ++k) {
+      Raster_Batch_Store::Band& b = s.band_list[k];
+      while (b.taken.exchange(true)) b.taken.wait(true);
+      Draw_Band(target_, s, b, s.bands, s.count, mask);
+      Put_Back(b);
+    }
+    s.started = false;
+  } else {
+    thread_local Text_Mask mask;
+    for (std::size_t i = 0; i < s.count; ++i) Draw_Figure(target_, All_Rows(target_), s, s.At(i), mask);
+  }
+  s.drawing = false;
+  s.count = 0;
+  s.glyph_count = 0;
+  for (int k = 0; k < s.bands; ++k) s.band_list[k].count = 0;
+}
+
+}  // namespace brolvex

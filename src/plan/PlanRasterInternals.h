@@ -1,0 +1,121 @@
+// What the plan's rasterising shares between its files: the rows a drawing
+// may write, the one-pixel figures drawn on them, and the glyph cache and
+// text masks the texts are blended from. Only the plan's raster files use it.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "plan/PlanRaster.h"
+
+namespace brolvex::raster {
+
+// The rows [top, bottom) of the image a drawing writes: all of them, or one
+// band of them when a batch is drawn in bands.
+struct Rows {
+  int top, bottom;
+};
+
+inline Rows All_Rows(const Raster_Target& t) { return {0, t.height}; }
+
+inline void Put(const Raster_Target& t, Rows rows, int x, int y, QRgb c) {
+  if (unsigned(x) < unsigned(t.width) && y >= rows.top && y < rows.bottom) t.Row(y)[x] = c;
+}
+
+// The line in `style`, the circle (filled first when `fill`) and the arc's
+// chords, as Raster_Line, Raster_Circle and Raster_Arc, on `rows` only.
+void Draw_Line(const Raster_Target& t, Rows rows, Double x0, Double y0, Double x1, Double y1, QRgb colour,
+               int style);
+void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double radius, QRgb colour, bool fill,
+                 QRgb fill_colour);
+void Draw_Arc_Lines(const Raster_Target& t, Rows rows, Double cx, Double cy, Double r, Double a, Double sweep,
+                    QRgb colour);
+
+
+// A rendered character: its coverage trimmed to the inked box, placed by
+// (dx, dy) from the pen position at the top of the line.
+// Each row of coverage is `stride` bytes, a multiple of 16, zero past w, so
+// that a text's rows are put together sixteen bytes at a time.
+struct Glyph {
+  std::vector<uchar> alpha;   // h rows of `stride` coverage values
+  int w = 0, h = 0, dx = 0, dy = 0, stride = 0;
+  Double advance = 0;
+};
+
+// A text's glyphs put together into one coverage mask. Each pixel takes its
+// first glyph's coverage; where a later glyph's ink meets it in the same
+// pixel (neighbours share an edge column), the later coverage is kept in
+// `seconds`, to be blended over it afterwards, in the glyphs' order. So the
+// pixels are those of blending the glyphs one after the other.
+struct Text_Mask {
+  struct Second {
+    int row, column;   // in the mask
+    uchar alpha;       // the later glyph's coverage
+    uchar earlier;     // the mask's before it
+  };
+  std::vector<int> lefts;   // each inked glyph's first column, from the first's
+  int x0 = 0, y0 = 0;       // the mask's corner from the first glyph's column and the text's top
+  int width = 0, height = 0, stride = 0;
+  std::vector<uchar> mask;   // height rows of stride bytes
+  std::vector<Second> seconds;
+};
+
+struct Glyph_Cache {
+  QFont font;
+  // Node-based, so that a glyph stays where it is while others are added.
+  std::unordered_map<char16_t, Glyph> glyphs;
+  // The ASCII characters, which nearly every label is made of, by code.
+  std::vector<Glyph> ascii = std::vector<Glyph>(128);
+  std::vector<bool> ascii_made = std::vector<bool>(128, false);
+  Double ascent = 0;
+  int cell_height = 0;
+};
+
+// The cache of the font, made when new (it may put out the oldest font's).
+Glyph_Cache& Cache_For(const QFont& font);
+// True when the font is new and its cache would put out the oldest.
+bool Cache_Would_Put_Out(const QFont& font);
+
+// A glyph of a text at its place: `left` the image column of its first
+// coverage column.
+struct Placed_Glyph {
+  const Glyph* g;
+  int left;
+};
+
+// The box of the placed glyphs' ink, the text's top at row `top`.
+struct Ink_Box {
+  int left, right, top, bottom;   // right and bottom past the last
+};
+
+Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top);
+
+// std::lround without the library call, for the pixel places a picture has
+// (the same result: the fraction x - trunc(x) is exact below 2^52).
+inline int Round_Pixel(Double x) {
+  if (!(std::fabs(x) < 1e9)) return int(std::lround(x));
+  int t = int(x);
+  const Double f = x - Double(t);
+  if (f >= 0.5) {
+    ++t;
+  } else if (f <= -0.5) {
+    --t;
+  }
+  return t;
+}
+
+// Lays the text out from (x, y) (top-left corner) into `placed`, the glyphs
+// with ink; false when the text cannot be drawn from the cache.
+bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
+                std::vector<Placed_Glyph>& placed);
+// The mask of the placed glyphs (at least one).
+void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask& out);
+// Blends the mask of a text whose first inked glyph starts at column `left`
+// and whose top is row `top`.
+void Blend_Text_Mask(const Raster_Target& t, Rows rows, const Text_Mask& m, int left, int top, QRgb colour);
+
+}  // namespace brolvex::raster

@@ -1,0 +1,438 @@
+// Texts from a cache of rendered characters: the glyphs of a text put
+// together into one coverage mask and blended into the pixels, sixteen,
+// eight or four at a time where the processor can.
+#include "plan/PlanRaster.h"
+#include "plan/PlanRasterInternals.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace brolvex {
+namespace raster {
+namespace {
+
+// The glyphs of the last few fonts used.
+constexpr std::size_t CachedFonts = 9;
+
+std::vector<Glyph_Cache>& Caches() {
+  static std::vector<Glyph_Cache> caches;
+  return caches;
+}
+
+}  // namespace
+
+bool Cache_Would_Put_Out(const QFont& font) {
+  const std::vector<Glyph_Cache>& caches = Caches();
+  if (caches.size() < CachedFonts) return false;
+  for (const Glyph_Cache& c : caches)
+    if (c.font.isCopyOf(font) || c.font == font) return false;
+  return true;
+}
+
+Glyph_Cache& Cache_For(const QFont& font) {
+  std::vector<Glyph_Cache>& caches = Caches();
+  // The painter's font is handed in text after text: a copy of the one the
+  // cache keeps is that font without comparing.
+  for (Glyph_Cache& c : caches)
+    if (c.font.isCopyOf(font)) return c;
+  for (Glyph_Cache& c : caches)
+    if (c.font == font) return c;
+  if (caches.size() >= CachedFonts) caches.erase(caches.begin());
+  Glyph_Cache c;
+  c.font = font;
+  const QFontMetricsF fm(font);
+  c.ascent = fm.ascent();
+  c.cell_height = int(std::ceil(fm.height())) + 2;
+  caches.push_back(std::move(c));
+  return caches.back();
+}
+
+namespace {
+
+Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
+  const QFontMetricsF fm(cache.font);
+  const QString s(QChar{ch});
+  Glyph g;
+  g.advance = fm.horizontalAdvance(s);
+  const QRectF box = fm.boundingRect(s);
+  const int lead = int(std::ceil(std::max<Double>(0, -box.left()))) + 1;
+  const int w = int(std::ceil(std::max(box.right(), g.advance))) + lead + 2;
+  QImage img(std::max(w, 1), cache.cell_height, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.setFont(cache.font);
+    p.setPen(Qt::white);
+    p.drawText(QPointF(lead, cache.ascent), s);
+  }
+  const QImage a = img.convertToFormat(QImage::Format_Alpha8);
+  int x0 = a.width(), x1 = -1, y0 = a.height(), y1 = -1;
+  for (int y = 0; y < a.height(); ++y) {
+    const uchar* line = a.constScanLine(y);
+    for (int x = 0; x < a.width(); ++x) {
+      if (!line[x]) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 >= x0) {
+    g.w = x1 - x0 + 1;
+    g.h = y1 - y0 + 1;
+    g.dx = x0 - lead;
+    g.dy = y0;
+    g.stride = (g.w + 15) / 16 * 16;
+    g.alpha.assign(std::size_t(g.stride) * g.h, 0);
+    for (int y = 0; y < g.h; ++y)
+      std::copy_n(a.constScanLine(y0 + y) + x0, g.w, g.alpha.data() + std::size_t(y) * g.stride);
+  }
+  return g;
+}
+
+const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
+  if (ch < 128) {
+    if (!cache.ascii_made[ch]) {
+      cache.ascii[ch] = Render_Glyph(cache, ch);
+      cache.ascii_made[ch] = true;
+    }
+    return cache.ascii[ch];
+  }
+  auto it = cache.glyphs.find(ch);
+  if (it != cache.glyphs.end()) return it->second;
+  return cache.glyphs.emplace(ch, Render_Glyph(cache, ch)).first->second;
+}
+
+// (src a + dst (255 - a)) / 255 rounded, per channel, opaque. Red and blue
+// are blended together in the two halves of one word; (t + (t >> 8)) >> 8
+// with t = v + 128 is v / 255 rounded for every v up to 255 x 255.
+inline QRgb Blend(QRgb dst, QRgb src, int a) {
+  const quint32 ia = 255 - a;
+  quint32 rb = (src & 0xFF00FFu) * quint32(a) + (dst & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  quint32 g = ((src >> 8) & 0xFFu) * quint32(a) + ((dst >> 8) & 0xFFu) * ia + 0x80u;
+  g = (g + (g >> 8)) >> 8;
+  return 0xFF000000u | rb | (g << 8);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BROLVEX_RASTER_AVX2 1
+bool Detect_Avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+const bool HaveAvx2 = Detect_Avx2();
+const bool HaveAvx512 = HaveAvx2 && __builtin_cpu_supports("avx512bw");
+
+// (src a + d (255 - a) + 128) / 255 in 16-bit lanes, as in Blend().
+[[gnu::target("avx2")]] inline __m256i Mix_Avx2(__m256i src, __m256i d16, __m256i a16) {
+  const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+  __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(src, a16), _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a16)));
+  v = _mm256_add_epi16(v, c128);
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+// GCC's own headers leave a lane "undefined" on purpose in the conversions.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[gnu::target("avx512bw")]] inline __m512i Mix_Avx512(__m512i src, __m512i d16, __m512i a16) {
+  const __m512i c255 = _mm512_set1_epi16(255), c128 = _mm512_set1_epi16(128);
+  __m512i v = _mm512_add_epi16(_mm512_mullo_epi16(src, a16), _mm512_mullo_epi16(d16, _mm512_sub_epi16(c255, a16)));
+  v = _mm512_add_epi16(v, c128);
+  return _mm512_srli_epi16(_mm512_add_epi16(v, _mm512_srli_epi16(v, 8)), 8);
+}
+
+// The same sixteen pixels at a time; returns how many it did.
+[[gnu::target("avx512bw")]] int Blend_Run_Avx512(QRgb* row, const uchar* alpha, int n, QRgb colour) {
+  const __m512i opaque = _mm512_set1_epi32(int(0xFF000000u));
+  const __m512i src = _mm512_cvtepu8_epi16(_mm256_set1_epi32(int(colour)));
+  // In each 128-bit quarter, its four pixels' coverage into their bytes.
+  const __m512i spread = _mm512_set_epi8(15, 15, 15, 15, 14, 14, 14, 14, 13, 13, 13, 13, 12, 12, 12, 12,
+                                         11, 11, 11, 11, 10, 10, 10, 10, 9, 9, 9, 9, 8, 8, 8, 8,
+                                         7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4,
+                                         3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0);
+  const __m512i order = _mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0);
+  int k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + k));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF) continue;
+    const __m512i a32 = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(a), spread);
+    const __m512i d = _mm512_loadu_si512(row + k);
+    const __m512i lo = Mix_Avx512(src, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(d)),
+                                  _mm512_cvtepu8_epi16(_mm512_castsi512_si256(a32)));
+    const __m512i hi = Mix_Avx512(src, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(d, 1)),
+                                  _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(a32, 1)));
+    // The pack works within quarters: pixel pairs put back in order.
+    const __m512i blended =
+        _mm512_or_si512(_mm512_permutexvar_epi64(order, _mm512_packus_epi16(lo, hi)), opaque);
+    const __mmask16 keep = _mm512_cmpeq_epi32_mask(a32, _mm512_setzero_si512());
+    _mm512_storeu_si512(row + k, _mm512_mask_blend_epi32(keep, blended, d));
+  }
+  return k;
+}
+
+#pragma GCC diagnostic pop
+
+// Blend() eight pixels at a time in 16-bit lanes (the sums of Blend_Run
+// below); returns how many pixels it did, a multiple of eight.
+[[gnu::target("avx2")]] int Blend_Run_Avx2(QRgb* row, const uchar* alpha, int n, QRgb colour) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i src = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(colour)));
+  // Each of four pixels' coverage into that pixel's four bytes.
+  const __m128i spread_lo = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+  const __m128i spread_hi = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    long long a8;
+    std::memcpy(&a8, alpha + k, 8);
+    if (a8 == 0) continue;
+    const __m128i a = _mm_cvtsi64_si128(a8);
+    const __m128i alo = _mm_shuffle_epi8(a, spread_lo), ahi = _mm_shuffle_epi8(a, spread_hi);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+    const __m256i lo = Mix_Avx2(src, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d)), _mm256_cvtepu8_epi16(alo));
+    const __m256i hi = Mix_Avx2(src, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1)), _mm256_cvtepu8_epi16(ahi));
+    // The pack works within halves: pixels 0 1 4 5 | 2 3 6 7, put in order.
+    const __m256i blended =
+        _mm256_or_si256(_mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8), opaque);
+    const __m256i keep = _mm256_cmpeq_epi32(_mm256_set_m128i(ahi, alo), zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), _mm256_blendv_epi8(blended, d, keep));
+  }
+  return k;
+}
+#endif
+
+// Blend() over a run of pixels: eight at a time where the processor can, four at a time in 16-bit lanes where the
+// processor has them (the same sums, which stay below 2^16), then one at a
+// time; a pixel of coverage 0 is left as it is.
+[[gnu::always_inline]] inline void Blend_Run(QRgb* row, const uchar* alpha, int n, QRgb colour) {
+  int k = 0;
+#if defined(BROLVEX_RASTER_AVX2)
+  if (HaveAvx512 && n >= 16) k = Blend_Run_Avx512(row, alpha, n, colour);
+  if (HaveAvx2 && n - k >= 8) k += Blend_Run_Avx2(row + k, alpha + k, n - k, colour);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+  auto mix = [&](__m128i d16, __m128i a16) {
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(src, a16), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a16)));
+    v = _mm_add_epi16(v, c128);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; k + 4 <= n; k += 4) {
+    quint32 a4;
+    std::memcpy(&a4, alpha + k, 4);
+    if (a4 == 0) continue;
+    __m128i a = _mm_cvtsi32_si128(int(a4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);   // each pixel's coverage in its four bytes
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+    const __m128i lo = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
+    const __m128i hi = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    const __m128i keep = _mm_cmpeq_epi32(a, zero);
+    const __m128i out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), out);
+  }
+#endif
+  for (; k < n; ++k) {
+    const int a = alpha[k];
+    if (a == 0) continue;
+    row[k] = a == 255 ? colour : Blend(row[k], colour, a);
+  }
+}
+
+
+// The glyphs blended one after the other, each clipped to the image.
+void Blend_Glyphs(const Raster_Target& t, int top, const std::vector<Placed_Glyph>& placed, QRgb colour) {
+  for (const Placed_Glyph& p : placed) {
+    const Glyph& g = *p.g;
+    if (p.left >= t.width || p.left + g.w <= 0) continue;
+    const int gx0 = std::max(0, -p.left), gx1 = std::min(g.w, t.width - p.left);
+    for (int gy = 0; gy < g.h; ++gy) {
+      const int py = top + g.dy + gy;
+      if (unsigned(py) >= unsigned(t.height)) continue;
+      const uchar* a = g.alpha.data() + std::size_t(gy) * g.stride;
+      Blend_Run(t.Row(py) + p.left + gx0, a + gx0, gx1 - gx0, colour);
+    }
+  }
+}
+
+// The columns among the first n (at most 16) where both rows are inked, as bits.
+inline unsigned Both_Inked(const uchar* m, const uchar* a, int n) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i m_zero = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), zero);
+  const __m128i a_zero = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), zero);
+  return ~unsigned(_mm_movemask_epi8(_mm_or_si128(m_zero, a_zero))) & ((1u << n) - 1);
+#else
+  unsigned bits = 0;
+  for (int k = 0; k < n; ++k)
+    if (m[k] != 0 && a[k] != 0) bits |= 1u << k;
+  return bits;
+#endif
+}
+
+// Ors sixteen coverage bytes at a time from src into dst.
+inline void Or_Row(uchar* dst, const uchar* src, int bytes) {
+#if defined(__SSE2__)
+  for (int k = 0; k < bytes; k += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_or_si128(d, a));
+  }
+#else
+  for (int k = 0; k < bytes; ++k) dst[k] |= src[k];
+#endif
+}
+
+}  // namespace
+
+// The mask of the placed glyphs (at least one).
+void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask& out) {
+  const int base = placed[0].left;
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  out.lefts.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Placed_Glyph& p = placed[i];
+    const Glyph& g = *p.g;
+    const int left = p.left - base;
+    if (out.lefts.empty()) {
+      x0 = left;
+      x1 = left + g.w;
+      y0 = g.dy;
+      y1 = g.dy + g.h;
+    } else {
+      x0 = std::min(x0, left);
+      x1 = std::max(x1, left + g.w);
+      y0 = std::min(y0, g.dy);
+      y1 = std::max(y1, g.dy + g.h);
+    }
+    out.lefts.push_back(left);
+  }
+  out.x0 = x0;
+  out.y0 = y0;
+  out.width = x1 - x0;
+  out.height = y1 - y0;
+  // Sixteen bytes to spare at the right, for the rows put in sixteen at a time.
+  out.stride = (out.width + 15) / 16 * 16 + 16;
+  out.mask.assign(std::size_t(out.stride) * out.height, 0);
+  out.seconds.clear();
+  int right = x0;   // the columns left of it hold ink of earlier glyphs
+  for (std::size_t i = 0; i < count; ++i) {
+    const Glyph& g = *placed[i].g;
+    const int column = out.lefts[i] - x0, shared = std::min(right, out.lefts[i] + g.w) - out.lefts[i];
+    int row = g.dy - y0;
+    uchar* m = out.mask.data() + std::size_t(row) * out.stride + column;
+    const uchar* a = g.alpha.data();
+    for (int gy = 0; gy < g.h; ++gy, ++row, m += out.stride, a += g.stride) {
+      const std::size_t first = out.seconds.size();
+      if (shared > 0) {
+        for (unsigned b = Both_Inked(m, a, std::min(shared, 16)); b != 0; b &= b - 1) {
+          const int k = __builtin_ctz(b);
+          out.seconds.push_back({row, column + k, a[k], m[k]});
+        }
+        for (int k = 16; k < shared; ++k)   // glyphs wider than sixteen columns
+          if (m[k] != 0 && a[k] != 0) out.seconds.push_back({row, column + k, a[k], m[k]});
+      }
+      Or_Row(m, a, g.stride);
+      for (std::size_t k = first; k < out.seconds.size(); ++k)
+        m[out.seconds[k].column - column] = out.seconds[k].earlier;
+    }
+    right = std::max(right, out.lefts[i] + g.w);
+  }
+}
+
+// with ink; false when the text cannot be drawn from the cache.
+bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
+                std::vector<Placed_Glyph>& placed) {
+  placed.clear();
+  if (!t.bits) return false;
+  for (const QChar c : text)
+    if (c.isSurrogate()) return false;
+  Double pen = x;
+  for (const QChar c : text) {
+    const Glyph& g = Glyph_Of(cache, c.unicode());
+    if (g.w > 0) placed.push_back({&g, Round_Pixel(pen) + g.dx});
+    pen += g.advance;
+  }
+  return true;
+}
+
+// Blends the mask of a text whose first inked glyph starts at column `left`
+// and whose top is row `top`.
+void Blend_Text_Mask(const Raster_Target& t, Rows rows, const Text_Mask& m, int left, int top, QRgb colour) {
+  const int x0 = left + m.x0, y0 = top + m.y0;
+  const int cx0 = std::max(x0, 0), cx1 = std::min(x0 + m.width, t.width);
+  const int ry0 = std::max(y0, rows.top), ry1 = std::min(y0 + m.height, rows.bottom);
+  if (cx0 >= cx1 || ry0 >= ry1) return;
+  // The run goes on over the mask's spare zero columns to a multiple of
+  // sixteen where the image allows: those pixels are kept as they are.
+  const int run = std::min((cx1 - cx0 + 15) / 16 * 16, std::min(t.width - cx0, m.stride - (cx0 - x0)));
+  for (int py = ry0; py < ry1; ++py)
+    Blend_Run(t.Row(py) + cx0, m.mask.data() + std::size_t(py - y0) * m.stride + (cx0 - x0), run, colour);
+  for (const Text_Mask::Second& s : m.seconds) {
+    const int px = x0 + s.column, py = y0 + s.row;
+    if (px < cx0 || px >= cx1 || py < ry0 || py >= ry1) continue;
+    QRgb& d = t.Row(py)[px];
+    d = s.alpha == 255 ? colour : Blend(d, colour, s.alpha);
+  }
+}
+
+
+Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top) {
+  Ink_Box b{placed[0].left, placed[0].left + placed[0].g->w, top + placed[0].g->dy,
+            top + placed[0].g->dy + placed[0].g->h};
+  for (std::size_t i = 1; i < count; ++i) {
+    const Glyph& g = *placed[i].g;
+    b.left = std::min(b.left, placed[i].left);
+    b.right = std::max(b.right, placed[i].left + g.w);
+    b.top = std::min(b.top, top + g.dy);
+    b.bottom = std::max(b.bottom, top + g.dy + g.h);
+  }
+  return b;
+}
+
+}  // namespace raster
+
+using namespace raster;
+
+bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
+                 const QFont& font) {
+  static std::vector<Placed_Glyph> placed;
+  static Text_Mask mask;
+  Glyph_Cache& cache = Cache_For(font);
+  if (!Place_Text(t, x, text, cache, placed)) return false;
+  const int top = int(std::lround(y));
+  if (placed.empty() || top >= t.height || top + cache.cell_height <= 0) return true;
+  Compose_Text_Mask(placed.data(), placed.size(), mask);
+  Blend_Text_Mask(t, All_Rows(t), mask, placed.front().left, top, colour);
+  return true;
+}
+
+void Raster_Blend_Run(QRgb* row, const uchar* coverage, int n, QRgb colour) {
+  if (n > 0) Blend_Run(row, coverage, n, colour);
+}
+
+bool Raster_Text_By_Glyph(const Raster_Target& t, Double x, Double y, const QString& text, QRgb colour,
+                          const QFont& font) {
+  static std::vector<Placed_Glyph> placed;
+  Glyph_Cache& cache = Cache_For(font);
+  if (!Place_Text(t, x, text, cache, placed)) return false;
+  const int top = int(std::lround(y));
+  if (top >= t.height || top + cache.cell_height <= 0) return true;
+  Blend_Glyphs(t, top, placed, colour);
+  return true;
+}
+
+}  // namespace brolvex
