@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Program_Folder_Test.h"
+#include "support/Hang_Fuse.h"
 #include "books/Books_Mode_Slots_gui.h"
 #include "books/Report_Print_gui.h"
 #include "books/Text_Layouts.h"
@@ -103,6 +104,13 @@ class Text_Print_Test : public Program_Folder_Test {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
   }
+  // The printed PDF's words with their boxes, as pdftotext -bbox gives them.
+  QString Pdf_Words() {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(Hang_Fuse_Ms));
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
   QString pdf_;
 };
 
@@ -191,10 +199,7 @@ TEST_F(Text_Print_Test, BodyCharacterPitchIsTheLayoutsWidth) {
     doc.pages.push_back({t});
     QFile::remove(pdf_);
     ASSERT_TRUE(Print_Document(doc));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = Pdf_Words();
     double left[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
       const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>%1</word>").arg(k + 1));
@@ -223,10 +228,7 @@ TEST_F(Text_Print_Test, ZoomScalesTextDocumentsAndReports) {
     doc.pages.push_back({t});
     QFile::remove(pdf_);
     ASSERT_TRUE(Print_Document(doc));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = Pdf_Words();
     const auto m = QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
                                                      "xMax=\"([0-9.]+)\"[^>]*>ABCDEFGH</word>"))
                        .match(html);
