@@ -2,8 +2,13 @@
 // instrument of each family on a pseudo-terminal (support/Motor_Sim).
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -178,6 +183,55 @@ TEST_F(Motor_Runs, ThreeSetsOfFourTargetsOnEachFamily) {
     }
     Close();
   }
+}
+
+// The reading list follows the run as the grid does. At every reading of
+// the automatic sets it holds one line a recorded sight, its newest line in
+// view and on the screen as drawn now (the run lets the dialog repaint
+// between sights); after the run its 24 lines are the grid's labels and
+// targets in order, the last one selected.
+TEST_F(Motor_Runs, ReadingListShowsEverySightOfEverySet) {
+  frmTuikai& f = Open(Family::Srx);
+  auto* list = f.findChild<QListWidget*>("List2");
+  ASSERT_NE(list, nullptr);
+  // What the screen shows of the list (the offscreen screen shows what was
+  // last painted), against the list drawn afresh.
+  const bool screen_readable = QGuiApplication::platformName() == "offscreen";
+  auto on_screen_as_drawn = [&] {
+    const QPoint at = list->mapTo(&f, QPoint(0, 0));
+    const QImage shown = f.screen()->grabWindow(f.winId(), at.x(), at.y(), list->width(), list->height()).toImage();
+    return shown.convertToFormat(QImage::Format_RGB32) == list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  struct Moment {
+    int sights, lines;
+    bool newest_in_view, as_drawn;
+  };
+  std::vector<Moment> moments;
+  bool running = false;
+  sim_->misreading = [&](const Motor_Sim&) {
+    if (!running) return Motor_Sim::Error{};
+    const int n = list->count();
+    const bool in_view = n > 0 && list->viewport()->rect().contains(list->visualItemRect(list->item(n - 1)));
+    moments.push_back({Sights(f), n, in_view, !screen_readable || on_screen_as_drawn()});
+    return Motor_Sim::Error{};
+  };
+  First_Half(f);
+  running = true;
+  f.cmdTuikai_Click();
+  ASSERT_EQ(Sights(f), 24) << messages_.Texts().join(" / ").toStdString();
+  ASSERT_EQ(moments.size(), 8u + 16u);  // 1R two readings a sight (two distances), then one
+  for (size_t i = 0; i < moments.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "reading " << i << " of the run, " << moments[i].sights << " sights");
+    EXPECT_EQ(moments[i].lines, moments[i].sights);
+    EXPECT_TRUE(moments[i].newest_in_view);
+    EXPECT_TRUE(moments[i].as_drawn);
+  }
+  const Flex_Grid* grid = f.findChild<Flex_Grid*>("Grid1");
+  ASSERT_EQ(list->count(), 24);
+  for (int r = 1; r <= 24; ++r)
+    EXPECT_EQ(list->item(r - 1)->text(), grid->Text_Matrix(r, 1) + "  " + grid->Text_Matrix(r, 2)) << r;
+  EXPECT_EQ(list->currentRow(), 23);
+  Close();
 }
 
 // A face change the instrument refuses stops the run there: "反転失敗。",
