@@ -138,6 +138,33 @@ struct Link_Fixture : ::testing::Test {
     peer.Clear_Received();
     return all.left(all.indexOf(marker));
   }
+  // Waits until the device has read all the program sent and written its
+  // answers, and the receive handler has taken them (a look at the port
+  // finds nothing waiting). Clears what the device received.
+  bool Pump_Until_Taken() {
+    Sent();
+    return peer.Wait_Idle() && Pump_Until([this] { return !host.comm.Wait_For_Input(0); });
+  }
+  // Lets the device finish: it has read all the program sent and every
+  // answer has reached the port (a marker sent after them has come), and
+  // then drops the waiting input, so that nothing of one step leaks into
+  // the next. Receive events stay silent meanwhile.
+  void Settle() {
+    static const QByteArray marker("\xfd\xfe\xfd", 3);
+    Sent();
+    EXPECT_TRUE(peer.Wait_Idle());
+    peer.Send({marker});
+    SerialPort::Direct_Read hold(host.comm);
+    QByteArray in;
+    QElapsedTimer t;
+    t.start();
+    while (!in.contains(marker) && t.elapsed() < Hang_Fuse_Ms) {
+      host.comm.Wait_For_Input(5);
+      in += host.comm.Input();
+    }
+    EXPECT_TRUE(in.contains(marker));
+    host.comm.Set_InBufferCount(0);
+  }
   QStringList Sounds_Played() const {
     QStringList s;
     for (const auto& p : sounds.played) s << p.path.section(QLatin1Char('/'), -1);

@@ -117,7 +117,24 @@ class TuikaiAuto : public ::testing::Test {
     peer.Set_Gap_Ms(40);
     peer.On("C067", {Topcon_Frame("0901530+1234500"), Topcon_Frame("?+00012345m0901530+1234500d")});
   }
-  int Count(const QByteArray& needle) const { return int(peer.Received().count(needle)); }
+  int Count(const QByteArray& needle) const { return int(Sent().count(needle)); }
+  // What the program sent, without the test's sync markers.
+  QByteArray Sent() const { return QByteArray(peer.Received()).replace(Sync, ""); }
+  // True once the program waits for an answer the instrument never gives:
+  // a marker written after the program's bytes and waited for shows that
+  // the instrument has read them all, so when the last line holds one of
+  // `silent` no reply is on its way and the program's wait can only run out.
+  bool Waiting_In_Silence(const std::vector<QByteArray>& silent) {
+    host.port.Output(Sync);
+    if (!peer.Wait_For_Received(Sync)) return false;
+    const QByteArray sent = Sent();
+    const qsizetype end = sent.size() >= 3 ? sent.lastIndexOf("\r\n", sent.size() - 3) : -1;
+    const QByteArray last = sent.mid(end < 0 ? 0 : end + 2);
+    for (const QByteArray& s : silent)
+      if (last.contains(s)) return true;
+    return false;
+  }
+  static inline const QByteArray Sync{"\xfe\xfd\xfe", 3};
 
   Pty_Peer peer;
   Manual_Clock clock{200};
@@ -248,11 +265,16 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       peer.On(QByteArray("\0\r\n", 3), {"00000000 0901530 1234530 00\r\n"});
     }
     Station(SrxModel, c.fault == HalfSet ? 0.5f : 2);
-    // Waits that run out go by in large steps.
-    const bool waits_out = c.fault == Turns || c.fault == Timeout || c.fault == Face;
-    clock.on_idle = [this, waits_out] {
+    // The wait the instrument leaves unanswered goes by in large steps; the
+    // waits for what it does answer run on small ones, however late the
+    // answer comes.
+    std::vector<QByteArray> silent;
+    if (c.fault == Turns) silent = {"*DHA"};
+    if (c.fault == Timeout) silent = {"\x11\r\n", QByteArray("\0\r\n", 3)};
+    if (c.fault == Face) silent = {"*DHF"};
+    clock.on_idle = [this, silent] {
       host.port.Wait_For_Input(2);
-      if (waits_out) clock.Advance(1800);
+      if (!silent.empty() && Waiting_In_Silence(silent)) clock.Advance(1800);
     };
     if (c.fault == Escape)
       host.on_record = [this] {
@@ -284,7 +306,7 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       ASSERT_NE(escaped_at, 0);
       EXPECT_LT(clock.Tick_Ms() - escaped_at, 2000);  // the turn's own wait is 20 s
     }
-    if (c.fault == HalfSet) EXPECT_TRUE(peer.Received().isEmpty());
+    if (c.fault == HalfSet) EXPECT_TRUE(Sent().isEmpty());
   }
 }
 
