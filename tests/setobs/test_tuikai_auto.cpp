@@ -3,6 +3,7 @@
 // 2 and 3 sets (visit orders, turn commands, presets, face changes), the
 // failures of a run as rows of one table, and the readers of the replies.
 #include <QCoreApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
@@ -120,19 +121,16 @@ class TuikaiAuto : public ::testing::Test {
   int Count(const QByteArray& needle) const { return int(Sent().count(needle)); }
   // What the program sent, without the test's sync markers.
   QByteArray Sent() const { return QByteArray(peer.Received()).replace(Sync, ""); }
-  // True once the program waits for an answer the instrument never gives:
-  // a marker written after the program's bytes and waited for shows that
-  // the instrument has read them all, so when the last line holds one of
-  // `silent` no reply is on its way and the program's wait can only run out.
-  bool Waiting_In_Silence(const std::vector<QByteArray>& silent) {
+  // Lets the instrument catch up: a marker written after the program's bytes
+  // has come, so it has read them all, and it has written every answer it
+  // gives, which the port then holds. Gives the last line the program sent.
+  QByteArray Catch_Up() {
     host.port.Output(Sync);
-    if (!peer.Wait_For_Received(Sync)) return false;
+    EXPECT_TRUE(peer.Wait_For_Received(Sync));
+    EXPECT_TRUE(peer.Wait_Idle());
     const QByteArray sent = Sent();
     const qsizetype end = sent.size() >= 3 ? sent.lastIndexOf("\r\n", sent.size() - 3) : -1;
-    const QByteArray last = sent.mid(end < 0 ? 0 : end + 2);
-    for (const QByteArray& s : silent)
-      if (last.contains(s)) return true;
-    return false;
+    return sent.mid(end < 0 ? 0 : end + 2);
   }
   static inline const QByteArray Sync{"\xfe\xfd\xfe", 3};
 
@@ -273,8 +271,10 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
     if (c.fault == Timeout) silent = {"\x11\r\n", QByteArray("\0\r\n", 3)};
     if (c.fault == Face) silent = {"*DHF"};
     clock.on_idle = [this, silent] {
+      const QByteArray last = Catch_Up();
       host.port.Wait_For_Input(2);
-      if (!silent.empty() && Waiting_In_Silence(silent)) clock.Advance(1800);
+      if (std::any_of(silent.begin(), silent.end(), [&](const QByteArray& s) { return last.contains(s); }))
+        clock.Advance(1800);
     };
     if (c.fault == Escape)
       host.on_record = [this] {
@@ -283,8 +283,9 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
     std::int64_t escaped_at = 0;
     if (c.fault == Escape_In_Turn)
       clock.on_idle = [&] {
+        Catch_Up();
         host.port.Wait_For_Input(2);
-        if (escaped_at == 0 && peer.Received().contains("*DHA")) {
+        if (escaped_at == 0 && Sent().contains("*DHA")) {
           escaped_at = clock.Tick_Ms();
           Abort_Auto_Run(host);
         }
