@@ -134,9 +134,49 @@ struct Link_Fixture : ::testing::Test {
     static const QByteArray marker("\xfe\xfd\xfe", 3);
     host.comm.Output(marker);
     EXPECT_TRUE(peer.Wait_For_Received(marker));
-    QByteArray all = peer.Received();
+    QByteArray all = peer.Received().replace(Idle_Marker, "");
     peer.Clear_Received();
     return all.left(all.indexOf(marker));
+  }
+  // Makes each idle pass of the test clock wait until the device has read
+  // all the program sent (a marker written after it has come) and written
+  // its answers, so that a wait on the test clock cannot run out before an
+  // answer a loaded machine delivers late. Sent leaves the markers out.
+  void Idle_Catches_Up() {
+    clock.on_idle = [this] {
+      if (!host.comm.PortOpen()) return;
+      host.comm.Output(Idle_Marker);
+      EXPECT_TRUE(peer.Wait_For_Received(Idle_Marker));
+      EXPECT_TRUE(peer.Wait_Idle());
+    };
+  }
+  static inline const QByteArray Idle_Marker{"\xfc\xfb\xfc", 3};
+  // Waits until the device has read all the program sent and written its
+  // answers, and the receive handler has taken them (a look at the port
+  // finds nothing waiting). Clears what the device received.
+  bool Pump_Until_Taken() {
+    Sent();
+    return peer.Wait_Idle() && Pump_Until([this] { return !host.comm.Wait_For_Input(0); });
+  }
+  // Lets the device finish: it has read all the program sent and every
+  // answer has reached the port (a marker sent after them has come), and
+  // then drops the waiting input, so that nothing of one step leaks into
+  // the next. Receive events stay silent meanwhile.
+  void Settle() {
+    static const QByteArray marker("\xfd\xfe\xfd", 3);
+    Sent();
+    EXPECT_TRUE(peer.Wait_Idle());
+    peer.Send({marker});
+    SerialPort::Direct_Read hold(host.comm);
+    QByteArray in;
+    QElapsedTimer t;
+    t.start();
+    while (!in.contains(marker) && t.elapsed() < Hang_Fuse_Ms) {
+      host.comm.Wait_For_Input(5);
+      in += host.comm.Input();
+    }
+    EXPECT_TRUE(in.contains(marker));
+    host.comm.Set_InBufferCount(0);
   }
   QStringList Sounds_Played() const {
     QStringList s;

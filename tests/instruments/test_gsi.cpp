@@ -240,6 +240,7 @@ TEST_F(Gsi_Link, TargetListAndQuery) {
   f.close();
   EXPECT_EQ(Load_Leica_Target_List(), (QStringList{QStringLiteral("３６０°プリズム"), QStringLiteral("ノンプリ")}));
 
+  Idle_Catches_Up();
   peer.On("CONF/130\r\n", {QByteArray("?\r\n"), QByteArray("0130/0005\r\n")});
   peer.On("SET/161/0\r\n", {QByteArray("?\r\n")});
   peer.On("SET/130/", {QByteArray("?\r\n")});
@@ -256,6 +257,7 @@ TEST_F(Gsi_Link, TargetFromListWithoutTheEntry) {
   QTemporaryDir folder;
   const QString saved = AppFolder;
   AppFolder = folder.path();
+  Idle_Catches_Up();
   peer.On("CONF/130\r\n", {QByteArray("?\r\n"), QByteArray("0130/0003\r\n")});
   // No file: nothing at all.
   Set_Leica_Target_From_List(host, 1);

@@ -225,10 +225,7 @@ TEST_F(Serial_Link, SendLineWaitAckResendsOnNakUntilThreeSeconds) {
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ACK/NAK エラーです。")});
   EXPECT_GE(peer.Received().count("P1,100.000,200.000\r\n"), 2);
 
-  ASSERT_TRUE(peer.Wait_Idle());
-  Pump_Until([] { return false; }, 30);
-  host.comm.Set_InBufferCount(0);
-  Sent();
+  Settle();
   peer.Clear_Rules();
   peer.On("\r\n", {"\x15"}, 1);
   peer.On("\r\n", {"\x06"});
@@ -266,8 +263,7 @@ TEST_F(Serial_Link, WaitsAndTheirResults) {
     EXPECT_EQ(c.run(), c.result);
     EXPECT_GE(Tick_Ms() - start, c.min_ms);
     EXPECT_LE(Tick_Ms() - start, c.max_ms);
-    Pump_Until([] { return false; }, 20);
-    host.comm.Set_InBufferCount(0);
+    Settle();
   }
   EXPECT_EQ(host.comm.RThreshold(), 1);  // the instrument-port wait turns receive events back on
 }

@@ -157,10 +157,7 @@ TEST_F(Topcon_Link, RetriesAndTimeOutReasons) {
     } else {
       Send_Ts_Initial_Request(host);
     }
-    if (c.nak) {
-      ASSERT_TRUE(peer.Wait_Idle());
-    }
-    Pump_Until([] { return false; }, 20);
+    if (c.nak) ASSERT_TRUE(Pump_Until_Taken());
     Sent();
     for (int tick = 1; tick <= TsMaxRetries; ++tick) {
       clock.Advance(300);
@@ -332,8 +329,7 @@ TEST_F(Topcon_Link, AutoCollimationBeforeTheRequest) {
     host.timer.enabled = false;
     // The instrument goes quiet; its answers still on the way are let through and dropped.
     peer.Clear_Rules();
-    Pump_Until([] { return false; }, 30);
-    host.comm.Set_InBufferCount(0);
+    Settle();
     TsWaitState = 0;
   }
   VoiceGuideOn = 0;

@@ -311,7 +311,7 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
   frmTuikai* dialog = nullptr;
   Manual_Clock clock{50};
   clock.on_idle = [&] {
-    if (sim.Poll()) instrument.Wait_Idle(2000);
+    if (sim.Poll()) instrument.Wait_Idle();
     if (dialog && dialog->Comm().PortOpen()) dialog->Comm().Wait_For_Input(2);
   };
   Clock_Service& real_clock = Clock();

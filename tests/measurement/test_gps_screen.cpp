@@ -66,7 +66,7 @@ TEST_F(Gps_Screen, ConnectRegisterAFixAndDisconnect) {
   EXPECT_EQ(panel.Control(u"txtGpsname").Text(), QStringLiteral("G2"));
   // Fixes without a request register nothing.
   peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012346.67")))});
-  peer.Wait_Idle();
+  EXPECT_TRUE(peer.Wait_Idle());
   Pump_Until(s, [] { return false; }, 200);
   EXPECT_EQ(PointCount, 1);
 

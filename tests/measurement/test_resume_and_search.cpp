@@ -213,6 +213,7 @@ TEST_F(Resume_And_Search, TurnToAPointByMotorProtocol) {
     s.LblMax().Set_Visible(true);
     // T1, due east of the station: 90 degrees clockwise from the backsight.
     Turn_Ts_To_Point(s, 100, 120);
+    if (!c.sent.empty()) EXPECT_TRUE(peer.Wait_For_Received(c.sent.back())) << peer.Received().toStdString();
     ASSERT_TRUE(peer.Wait_Idle());
     Pump_Until(s, [] { return false; }, 50);
     const QByteArray sent = peer.Received();
@@ -304,7 +305,8 @@ TEST_F(Resume_And_Search, SearchCommandByModelModeAndAnswer) {
     QByteArray before_panel;
     Set_Modal_Driver([&](Form_Dialog& f) {
       panel = f.objectName() == QStringLiteral("frmSerch");
-      peer.Wait_Idle();
+      if (!c.sent.empty()) EXPECT_TRUE(peer.Wait_For_Received(c.sent.back()));
+      EXPECT_TRUE(peer.Wait_Idle());
       before_panel = peer.Received();
       peer.Clear_Received();
       CancelFlag = c.cancel;

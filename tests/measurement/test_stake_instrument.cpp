@@ -210,13 +210,13 @@ TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
     lp->setEnabled(true);   // as the backsight leaves it
     lp->show();
     for (bool tick : {true, false}) {
-      peer.Wait_Idle();
+      EXPECT_TRUE(peer.Wait_Idle());
       peer.Clear_Received();
       lp->click();
       EXPECT_EQ(lp->isChecked(), tick);
       const QByteArray& expected = tick ? c.on : c.off;
       if (!expected.isEmpty()) EXPECT_TRUE(peer.Wait_For_Received(expected));
-      peer.Wait_Idle();
+      EXPECT_TRUE(peer.Wait_Idle());
       EXPECT_EQ(peer.Received(), expected) << peer.Received().toStdString();
       EXPECT_TRUE(messages_.boxes.empty());
     }
@@ -236,14 +236,14 @@ TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
     NonPrismSearchOn = 1;
     NonPrismSearchMax = 3;
     NonPrismSearchTries = 3;
-    peer.Wait_Idle();
+    EXPECT_TRUE(peer.Wait_Idle());
     peer.Clear_Received();
     Guide_Stake(s, Make_Ts_Reading(-1, QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("10.000")), 1, 1);
     EXPECT_TRUE(s.Ctl<QCheckBox>("CheckLP")->isChecked());
     EXPECT_EQ(NonPrismSearchOn, 0);
     EXPECT_EQ(NonPrismSearchTries, 0);
     EXPECT_TRUE(peer.Wait_For_Received("*/PF 2,1\r\n*GLON\r\n"));
-    peer.Wait_Idle();
+    EXPECT_TRUE(peer.Wait_Idle());
     EXPECT_EQ(peer.Received(), QByteArray("*/PF 2,1\r\n*GLON\r\n"));
     NonPrismSearchMax = 0;
     Close_Instrument_Link(s);
@@ -260,7 +260,7 @@ TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
   peer.Clear_Received();
   lp->click();
   EXPECT_FALSE(lp->isChecked());
-  peer.Wait_Idle();
+  EXPECT_TRUE(peer.Wait_Idle());
   EXPECT_TRUE(peer.Received().isEmpty());
 }
 

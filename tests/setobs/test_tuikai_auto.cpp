@@ -3,6 +3,7 @@
 // 2 and 3 sets (visit orders, turn commands, presets, face changes), the
 // failures of a run as rows of one table, and the readers of the replies.
 #include <QCoreApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
@@ -117,7 +118,21 @@ class TuikaiAuto : public ::testing::Test {
     peer.Set_Gap_Ms(40);
     peer.On("C067", {Topcon_Frame("0901530+1234500"), Topcon_Frame("?+00012345m0901530+1234500d")});
   }
-  int Count(const QByteArray& needle) const { return int(peer.Received().count(needle)); }
+  int Count(const QByteArray& needle) const { return int(Sent().count(needle)); }
+  // What the program sent, without the test's sync markers.
+  QByteArray Sent() const { return QByteArray(peer.Received()).replace(Sync, ""); }
+  // Lets the instrument catch up: a marker written after the program's bytes
+  // has come, so it has read them all, and it has written every answer it
+  // gives, which the port then holds. Gives the last line the program sent.
+  QByteArray Catch_Up() {
+    host.port.Output(Sync);
+    EXPECT_TRUE(peer.Wait_For_Received(Sync));
+    EXPECT_TRUE(peer.Wait_Idle());
+    const QByteArray sent = Sent();
+    const qsizetype end = sent.size() >= 3 ? sent.lastIndexOf("\r\n", sent.size() - 3) : -1;
+    return sent.mid(end < 0 ? 0 : end + 2);
+  }
+  static inline const QByteArray Sync{"\xfe\xfd\xfe", 3};
 
   Pty_Peer peer;
   Manual_Clock clock{200};
@@ -248,11 +263,18 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       peer.On(QByteArray("\0\r\n", 3), {"00000000 0901530 1234530 00\r\n"});
     }
     Station(SrxModel, c.fault == HalfSet ? 0.5f : 2);
-    // Waits that run out go by in large steps.
-    const bool waits_out = c.fault == Turns || c.fault == Timeout || c.fault == Face;
-    clock.on_idle = [this, waits_out] {
+    // The wait the instrument leaves unanswered goes by in large steps; the
+    // waits for what it does answer run on small ones, however late the
+    // answer comes.
+    std::vector<QByteArray> silent;
+    if (c.fault == Turns) silent = {"*DHA"};
+    if (c.fault == Timeout) silent = {"\x11\r\n", QByteArray("\0\r\n", 3)};
+    if (c.fault == Face) silent = {"*DHF"};
+    clock.on_idle = [this, silent] {
+      const QByteArray last = Catch_Up();
       host.port.Wait_For_Input(2);
-      if (waits_out) clock.Advance(1800);
+      if (std::any_of(silent.begin(), silent.end(), [&](const QByteArray& s) { return last.contains(s); }))
+        clock.Advance(1800);
     };
     if (c.fault == Escape)
       host.on_record = [this] {
@@ -261,8 +283,9 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
     std::int64_t escaped_at = 0;
     if (c.fault == Escape_In_Turn)
       clock.on_idle = [&] {
+        Catch_Up();
         host.port.Wait_For_Input(2);
-        if (escaped_at == 0 && peer.Received().contains("*DHA")) {
+        if (escaped_at == 0 && Sent().contains("*DHA")) {
           escaped_at = clock.Tick_Ms();
           Abort_Auto_Run(host);
         }
@@ -284,7 +307,7 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       ASSERT_NE(escaped_at, 0);
       EXPECT_LT(clock.Tick_Ms() - escaped_at, 2000);  // the turn's own wait is 20 s
     }
-    if (c.fault == HalfSet) EXPECT_TRUE(peer.Received().isEmpty());
+    if (c.fault == HalfSet) EXPECT_TRUE(Sent().isEmpty());
   }
 }
 

@@ -84,7 +84,7 @@ class Motor_Runs : public Screen_Test {
     // The waits run on a test clock that moves on once the instrument has
     // answered what it was sent.
     clock_.on_idle = [this] {
-      if (sim_->Poll()) peer_.Wait_Idle(2000);
+      if (sim_->Poll()) peer_.Wait_Idle();
       if (f_->Comm().PortOpen()) f_->Comm().Wait_For_Input(2);
       // A wait the instrument leaves unanswered goes by in large steps,
       // until the program sends again.

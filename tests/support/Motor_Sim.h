@@ -10,7 +10,7 @@
 //
 //   Pty_Peer peer;
 //   Motor_Sim sim(peer, Motor_Family::Srx);
-//   clock.on_idle = [&] { if (sim.Poll()) peer.Wait_Idle(2000); ... };
+//   clock.on_idle = [&] { if (sim.Poll()) peer.Wait_Idle(); ... };
 #pragma once
 
 #include <QByteArray>

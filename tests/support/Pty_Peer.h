@@ -32,6 +32,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Hang_Fuse.h"
+
 namespace brolvex {
 
 class Pty_Peer {
@@ -62,11 +64,14 @@ class Pty_Peer {
   // Everything the program has sent so far, and forgetting it.
   QByteArray Received() const;
   void Clear_Received();
-  // Waits (real time, at most `max_ms`) until what the program sent holds
-  // `needle`; true when it does.
-  bool Wait_For_Received(const QByteArray& needle, int max_ms = 2000) const;
-  // Waits until every answer and every piece given to Send has been written.
-  bool Wait_Idle(int max_ms = 2000) const;
+  // Waits (real time, at most `max_ms`, by default the hang fuse) until what
+  // the program sent holds `needle`; true when it does.
+  bool Wait_For_Received(const QByteArray& needle, int max_ms = Hang_Fuse_Ms) const;
+  // Waits until every answer and every piece given to Send has been written
+  // (returning the moment they have: there is no quiet period to sit out).
+  // Bytes the program wrote that the peer's thread has not read yet are not
+  // waited for; wait for them with Wait_For_Received first.
+  bool Wait_Idle(int max_ms = Hang_Fuse_Ms) const;
 
  private:
   struct Rule {
