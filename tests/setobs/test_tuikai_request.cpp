@@ -56,8 +56,11 @@ class TuikaiRequest : public ::testing::Test {
     Set_Clock_Service(nullptr);
     TsModel = 0, InstrumentOnline = 0, TopconCrLf = 0;
   }
-  // What the instrument has received once it has been quiet for a while.
-  QByteArray Received() {
+  // What the instrument has received once it has been quiet for a while;
+  // given what it should receive, once that has come (a busy machine may
+  // still have it on its way after the quiet).
+  QByteArray Received(const QByteArray& expected = {}) {
+    if (!expected.isEmpty()) EXPECT_TRUE(peer.Wait_For_Received(expected));
     for (int i = 0; i < 3; ++i) {
       Wait_Ms(1);
       peer.Wait_Idle();
@@ -116,13 +119,13 @@ TEST_F(TuikaiRequest, RequestAndStopByModel) {
     TsModel = Byte(c.model);
     TsWaitState = 9;
     form.Request_Tuikai_Measurement();
-    EXPECT_EQ(Received(), c.request);
+    EXPECT_EQ(Received(c.request), c.request);
     EXPECT_EQ(TsWaitState, c.wait_state);
     EXPECT_TRUE(form.Timer1().Enabled());
     EXPECT_FALSE(Enabled("CmdTourokuTs"));
     form.Timer1().Set_Enabled(false);
     form.Stop_Tuikai_Measurement();
-    EXPECT_EQ(Received(), c.stop);
+    EXPECT_EQ(Received(c.stop), c.stop);
     form.Enable_Measure_Buttons(true);
   }
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(" / ").toStdString();
@@ -131,9 +134,9 @@ TEST_F(TuikaiRequest, RequestAndStopByModel) {
   TopconCrLf = 0;
   TsModel = 1;
   form.Request_Tuikai_Measurement();
-  EXPECT_EQ(Received(), TopconAckFrame + "Z34093\x03\r\n");
+  EXPECT_EQ(Received(TopconAckFrame + "Z34093\x03\r\n"), TopconAckFrame + "Z34093\x03\r\n");
   form.Stop_Tuikai_Measurement();
-  EXPECT_EQ(Received(), TopconAckFrame + TopconAckFrame);
+  EXPECT_EQ(Received(TopconAckFrame + TopconAckFrame), TopconAckFrame + TopconAckFrame);
   EXPECT_EQ(TopconLastRequest, "Z34093");
 }
 
@@ -154,7 +157,7 @@ TEST_F(TuikaiRequest, RefusedModelsAndARefusedDistanceMode) {
   TsModel = 25;
   messages.boxes.clear();
   form.Request_Tuikai_Measurement();
-  EXPECT_EQ(Received(), "Xa\r\n*R\r\n");
+  EXPECT_EQ(Received("Xa\r\n*R\r\n"), "Xa\r\n*R\r\n");
   EXPECT_EQ(TsRequestState, 0);
   EXPECT_FALSE(form.Timer1().Enabled());
   EXPECT_TRUE(Enabled("CmdTourokuTs"));
