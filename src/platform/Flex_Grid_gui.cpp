@@ -212,8 +212,7 @@ Flex_Grid::Flex_Grid(QWidget* parent, const QString& name) : QTableView(parent),
   fixed_band_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fixed_band_->setAttribute(Qt::WA_TransparentForMouseEvents);
   fixed_band_->hide();
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-          [this](int col, int, int width) { fixed_band_->setColumnWidth(col, width); });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Place_Fixed_Band(); });
   connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int) {
     if (row < fixed_rows_) Place_Fixed_Band();
   });
