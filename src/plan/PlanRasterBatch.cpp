@@ -135,8 +135,7 @@ void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
     case Raster_Batch_Store::Figure::Text: {
       const Placed_Glyph* placed =
           s.glyph_blocks[std::size_t(f.first) / s.GlyphBlockSize]->glyphs + std::size_t(f.first) % s.GlyphBlockSize;
-      Compose_Text_Mask(placed, std::size_t(f.count), mask);
-      Blend_Text_Mask(t, rows, mask, placed[0].left, f.top, f.colour);
+      Blend_Text(t, rows, placed, std::size_t(f.count), f.top, f.colour, mask);
       break;
     }
   }

@@ -1,6 +1,7 @@
-// Texts from a cache of rendered characters: the glyphs of a text put
-// together into one coverage mask and blended into the pixels, sixteen,
-// eight or four at a time where the processor can.
+// Texts from a cache of rendered characters: each glyph blended straight
+// into the pixels where the processor can mask a row's pixels, else the
+// glyphs of a text put together into one coverage mask and blended into the
+// pixels, sixteen, eight or four at a time where the processor can.
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
 
@@ -131,6 +132,7 @@ bool Detect_Avx2() {
 }
 const bool HaveAvx2 = Detect_Avx2();
 const bool HaveAvx512 = HaveAvx2 && __builtin_cpu_supports("avx512bw");
+const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
 
 // (src a + d (255 - a) + 128) / 255 in 16-bit lanes, as in Blend().
 [[gnu::target("avx2")]] inline __m256i Mix_Avx2(__m256i src, __m256i d16, __m256i a16) {
@@ -177,6 +179,50 @@ const bool HaveAvx512 = HaveAvx2 && __builtin_cpu_supports("avx512bw");
     _mm512_storeu_si512(row + k, _mm512_mask_blend_epi32(keep, blended, d));
   }
   return k;
+}
+
+// Each glyph of a text blended straight into the pixels, one glyph after
+// the other as Blend_Glyphs does, on `rows` and clipped to the image: eight
+// pixels of a glyph row at a time in 16-bit lanes, read and written under
+// the mask of the columns inked and inside the image (a masked-off pixel is
+// neither read nor written). The sums are those of Blend().
+[[gnu::target("avx512bw,avx512vl")]] void Blend_Glyphs_Avx512(const Raster_Target& t, Rows rows,
+                                                              const Placed_Glyph* placed, std::size_t count,
+                                                              int top, QRgb colour) {
+  const __m512i src = _mm512_cvtepu8_epi16(_mm256_set1_epi32(int(colour)));
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  // Each of eight pixels' coverage (a 16-bit lane each) into that pixel's four lanes.
+  const __m512i spread = _mm512_set_epi16(7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4,
+                                          3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0);
+  const int row_top = std::max(rows.top, 0), row_bottom = std::min(rows.bottom, t.height);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Glyph& g = *placed[i].g;
+    const int left = placed[i].left, y0 = top + g.dy;
+    const int gy0 = std::max(0, row_top - y0), gy1 = std::min(g.h, row_bottom - y0);
+    const int gx0 = std::max(0, -left), gx1 = std::min(g.w, t.width - left);
+    if (gy0 >= gy1 || gx0 >= gx1) continue;
+    for (int c0 = 0; c0 < gx1; c0 += 8) {
+      if (c0 + 8 <= gx0) continue;
+      // The columns of these eight inside the image.
+      unsigned inside = 0xFFu;
+      if (gx0 > c0) inside &= 0xFFu << (gx0 - c0);
+      if (gx1 - c0 < 8) inside &= (1u << (gx1 - c0)) - 1;
+      const uchar* a_row = g.alpha.data() + std::size_t(gy0) * g.stride + c0;
+      for (int gy = gy0; gy < gy1; ++gy, a_row += g.stride) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_row));
+        const __mmask8 m = __mmask8(_mm_test_epi8_mask(a, a) & inside);
+        if (m == 0) continue;
+        // The address of the glyph's column c0, which may lie outside the
+        // row: only the columns inside are touched.
+        QRgb* px = reinterpret_cast<QRgb*>(t.bits + (y0 + gy) * t.stride +
+                                           (std::ptrdiff_t(left) + c0) * std::ptrdiff_t(sizeof(QRgb)));
+        const __m256i d = _mm256_maskz_loadu_epi32(m, px);
+        const __m512i a16 = _mm512_permutexvar_epi16(spread, _mm512_castsi128_si512(_mm_cvtepu8_epi16(a)));
+        const __m512i v = Mix_Avx512(src, _mm512_cvtepu8_epi16(d), a16);
+        _mm256_mask_storeu_epi32(px, m, _mm256_or_si256(_mm512_cvtepi16_epi8(v), opaque));
+      }
+    }
+  }
 }
 
 #pragma GCC diagnostic pop
@@ -390,6 +436,19 @@ void Blend_Text_Mask(const Raster_Target& t, Rows rows, const Text_Mask& m, int 
 }
 
 
+void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, std::size_t count, int top,
+                QRgb colour, Text_Mask& mask) {
+#if defined(BROLVEX_RASTER_AVX2)
+  if (HaveAvx512Vl) {
+    Blend_Glyphs_Avx512(t, rows, placed, count, top, colour);
+    return;
+  }
+#endif
+  Compose_Text_Mask(placed, count, mask);
+  Blend_Text_Mask(t, rows, mask, placed[0].left, top, colour);
+}
+
+
 Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top) {
   Ink_Box b{placed[0].left, placed[0].left + placed[0].g->w, top + placed[0].g->dy,
             top + placed[0].g->dy + placed[0].g->h};
@@ -415,8 +474,7 @@ bool Raster_Text(const Raster_Target& t, Double x, Double y, const QString& text
   if (!Place_Text(t, x, text, cache, placed)) return false;
   const int top = int(std::lround(y));
   if (placed.empty() || top >= t.height || top + cache.cell_height <= 0) return true;
-  Compose_Text_Mask(placed.data(), placed.size(), mask);
-  Blend_Text_Mask(t, All_Rows(t), mask, placed.front().left, top, colour);
+  Blend_Text(t, All_Rows(t), placed.data(), placed.size(), top, colour, mask);
   return true;
 }
 
