@@ -44,6 +44,7 @@ struct Glyph {
   std::vector<uchar> alpha;   // h rows of `stride` coverage values
   int w = 0, h = 0, dx = 0, dy = 0, stride = 0;
   Double advance = 0;
+  bool made = false;   // rendered (an ASCII glyph of the cache's table)
 };
 
 // A text's glyphs put together into one coverage mask. Each pixel takes its
@@ -70,7 +71,6 @@ struct Glyph_Cache {
   std::unordered_map<char16_t, Glyph> glyphs;
   // The ASCII characters, which nearly every label is made of, by code.
   std::vector<Glyph> ascii = std::vector<Glyph>(128);
-  std::vector<bool> ascii_made = std::vector<bool>(128, false);
   Double ascent = 0;
   int cell_height = 0;
 };
@@ -98,14 +98,10 @@ Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top);
 // (the same result: the fraction x - trunc(x) is exact below 2^52).
 inline int Round_Pixel(Double x) {
   if (!(std::fabs(x) < 1e9)) return int(std::lround(x));
-  int t = int(x);
+  // Without branches: a text's pen positions fall anywhere in a pixel.
+  const int t = int(x);
   const Double f = x - Double(t);
-  if (f >= 0.5) {
-    ++t;
-  } else if (f <= -0.5) {
-    --t;
-  }
-  return t;
+  return t + int(f >= 0.5) - int(f <= -0.5);
 }
 
 // Lays the text out from (x, y) (top-left corner) into `placed`, the glyphs

@@ -101,9 +101,9 @@ Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
 
 const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
   if (ch < 128) {
-    if (!cache.ascii_made[ch]) {
+    if (!cache.ascii[ch].made) {
       cache.ascii[ch] = Render_Glyph(cache, ch);
-      cache.ascii_made[ch] = true;
+      cache.ascii[ch].made = true;
     }
     return cache.ascii[ch];
   }
@@ -404,13 +404,22 @@ bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cac
                 std::vector<Placed_Glyph>& placed) {
   placed.clear();
   if (!t.bits) return false;
-  for (const QChar c : text)
-    if (c.isSurrogate()) return false;
+  const QChar* const chars = text.constData();
+  const qsizetype n = text.size();
   Double pen = x;
-  for (const QChar c : text) {
-    const Glyph& g = Glyph_Of(cache, c.unicode());
-    if (g.w > 0) placed.push_back({&g, Round_Pixel(pen) + g.dx});
-    pen += g.advance;
+  for (qsizetype k = 0; k < n; ++k) {
+    const char16_t ch = chars[k].unicode();
+    const Glyph* g;
+    if (ch < 128 && cache.ascii[ch].made) {
+      g = &cache.ascii[ch];
+    } else if (QChar::isSurrogate(ch)) {
+      placed.clear();
+      return false;
+    } else {
+      g = &Glyph_Of(cache, ch);
+    }
+    if (g->w > 0) placed.push_back({g, Round_Pixel(pen) + g->dx});
+    pen += g->advance;
   }
   return true;
 }
