@@ -134,12 +134,13 @@ const bool HaveAvx2 = Detect_Avx2();
 const bool HaveAvx512 = HaveAvx2 && __builtin_cpu_supports("avx512bw");
 const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
 
-// (src a + d (255 - a) + 128) / 255 in 16-bit lanes, as in Blend().
+// (src a + d (255 - a)) / 255 rounded in 16-bit lanes, as in Blend(): with
+// t = v + 128, (t 257) >> 16 is the same as (t + (t >> 8)) >> 8 for every v
+// up to 255 x 255.
 [[gnu::target("avx2")]] inline __m256i Mix_Avx2(__m256i src, __m256i d16, __m256i a16) {
   const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
   __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(src, a16), _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a16)));
-  v = _mm256_add_epi16(v, c128);
-  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(v, c128), _mm256_set1_epi16(257));
 }
 
 // GCC's own headers leave a lane "undefined" on purpose in the conversions.
@@ -148,8 +149,7 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
 [[gnu::target("avx512bw")]] inline __m512i Mix_Avx512(__m512i src, __m512i d16, __m512i a16) {
   const __m512i c255 = _mm512_set1_epi16(255), c128 = _mm512_set1_epi16(128);
   __m512i v = _mm512_add_epi16(_mm512_mullo_epi16(src, a16), _mm512_mullo_epi16(d16, _mm512_sub_epi16(c255, a16)));
-  v = _mm512_add_epi16(v, c128);
-  return _mm512_srli_epi16(_mm512_add_epi16(v, _mm512_srli_epi16(v, 8)), 8);
+  return _mm512_mulhi_epu16(_mm512_add_epi16(v, c128), _mm512_set1_epi16(257));
 }
 
 // The same sixteen pixels at a time; returns how many it did.
@@ -267,13 +267,12 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
   const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
   const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
   auto mix = [&](__m128i d16, __m128i a16) {
     __m128i v = _mm_add_epi16(_mm_mullo_epi16(src, a16), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a16)));
-    v = _mm_add_epi16(v, c128);
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(v, c128), c257);
   };
   for (; k + 4 <= n; k += 4) {
     quint32 a4;
