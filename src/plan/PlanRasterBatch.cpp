@@ -360,11 +360,13 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   if (Cache_Would_Put_Out(font)) Draw();
   static std::vector<Placed_Glyph> placed;
   Glyph_Cache& cache = Cache_For(font);
-  if (!Place_Text(target_, x, text, cache, placed)) return false;
+  Ink_Box box;
+  if (!Place_Text(target_, x, text, cache, placed, &box)) return false;
   if (placed.empty()) return true;
   const int top = Round_Pixel(y);
+  box.top += top;
+  box.bottom += top;
   // A text wholly off the image is done with here.
-  const Ink_Box box = Ink_Box_Of(placed.data(), placed.size(), top);
   if (box.right <= 0 || box.left >= target_.width || box.bottom <= 0 || box.top >= target_.height) return true;
   if (placed.size() > s.GlyphBlockSize) {
     // Longer than a block holds: drawn on its own, after the others.

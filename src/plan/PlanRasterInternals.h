@@ -87,12 +87,10 @@ struct Placed_Glyph {
   int left;
 };
 
-// The box of the placed glyphs' ink, the text's top at row `top`.
+// The box of the placed glyphs' ink.
 struct Ink_Box {
   int left, right, top, bottom;   // right and bottom past the last
 };
-
-Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top);
 
 // std::lround without the library call, for the pixel places a picture has
 // (the same result: the fraction x - trunc(x) is exact below 2^52).
@@ -105,9 +103,10 @@ inline int Round_Pixel(Double x) {
 }
 
 // Lays the text out from (x, y) (top-left corner) into `placed`, the glyphs
-// with ink; false when the text cannot be drawn from the cache.
+// with ink, and into `ink` (when given) the box of their ink from the
+// text's top at row 0; false when the text cannot be drawn from the cache.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
-                std::vector<Placed_Glyph>& placed);
+                std::vector<Placed_Glyph>& placed, Ink_Box* ink = nullptr);
 // The mask of the placed glyphs (at least one).
 void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask& out);
 // Blends the mask of a text whose first inked glyph starts at column `left`

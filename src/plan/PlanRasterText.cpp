@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,7 +46,11 @@ Glyph_Cache& Cache_For(const QFont& font) {
   for (Glyph_Cache& c : caches)
     if (c.font.isCopyOf(font)) return c;
   for (Glyph_Cache& c : caches)
-    if (c.font == font) return c;
+    if (c.font == font) {
+      // The font handed in from here on is likely this one again.
+      c.font = font;
+      return c;
+    }
   if (caches.size() >= CachedFonts) caches.erase(caches.begin());
   Glyph_Cache c;
   c.font = font;
@@ -398,13 +403,14 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
   }
 }
 
-// with ink; false when the text cannot be drawn from the cache.
+// The pen's columns summed from x glyph by glyph, as a painter places them.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
-                std::vector<Placed_Glyph>& placed) {
+                std::vector<Placed_Glyph>& placed, Ink_Box* ink) {
   placed.clear();
   if (!t.bits) return false;
   const QChar* const chars = text.constData();
   const qsizetype n = text.size();
+  Ink_Box box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
   Double pen = x;
   for (qsizetype k = 0; k < n; ++k) {
     const char16_t ch = chars[k].unicode();
@@ -417,9 +423,17 @@ bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cac
     } else {
       g = &Glyph_Of(cache, ch);
     }
-    if (g->w > 0) placed.push_back({g, Round_Pixel(pen) + g->dx});
+    if (g->w > 0) {
+      const int left = Round_Pixel(pen) + g->dx;
+      placed.push_back({g, left});
+      box.left = std::min(box.left, left);
+      box.right = std::max(box.right, left + g->w);
+      box.top = std::min(box.top, g->dy);
+      box.bottom = std::max(box.bottom, g->dy + g->h);
+    }
     pen += g->advance;
   }
+  if (ink) *ink = box;
   return true;
 }
 
@@ -456,19 +470,6 @@ void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, s
   Blend_Text_Mask(t, rows, mask, placed[0].left, top, colour);
 }
 
-
-Ink_Box Ink_Box_Of(const Placed_Glyph* placed, std::size_t count, int top) {
-  Ink_Box b{placed[0].left, placed[0].left + placed[0].g->w, top + placed[0].g->dy,
-            top + placed[0].g->dy + placed[0].g->h};
-  for (std::size_t i = 1; i < count; ++i) {
-    const Glyph& g = *placed[i].g;
-    b.left = std::min(b.left, placed[i].left);
-    b.right = std::max(b.right, placed[i].left + g.w);
-    b.top = std::min(b.top, top + g.dy);
-    b.bottom = std::max(b.bottom, top + g.dy + g.h);
-  }
-  return b;
-}
 
 }  // namespace raster
 
