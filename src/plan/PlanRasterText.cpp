@@ -403,7 +403,8 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
   }
 }
 
-// The pen's columns summed from x glyph by glyph, as a painter places them.
+// The pen moves from x by each glyph's advance; an inked glyph's first
+// column is the pen's, rounded, and the glyph's offset.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
                 std::vector<Placed_Glyph>& placed, Ink_Box* ink) {
   placed.clear();
