@@ -102,6 +102,8 @@ void Draw_Points_Layer(Plan_Canvas& c, bool detail) {
     if (!Is_Inside_View(v, PointX[i], PointY[i])) continue;
     if (Point_Hidden_By_Prefix(i)) continue;
     const Long colour = (kind >= 0 && kind <= 20) ? PlotColors[kind] : PlotColors[9];
+    // The names lie apart in memory: a later one is fetched while this one is drawn.
+    if (detail && i + 8 <= n) __builtin_prefetch(PointName[std::size_t(i + 8)].constData());
     Draw_Point_Circle(c, PointX[i], PointY[i], 3, colour);
     if (detail) Draw_Point_Label(c, i, colour);
   }
