@@ -40,9 +40,13 @@ void Draw_Arc_Lines(const Raster_Target& t, Rows rows, Double cx, Double cy, Dou
 // (dx, dy) from the pen position at the top of the line.
 // Each row of coverage is `stride` bytes, a multiple of 16, zero past w, so
 // that a text's rows are put together sixteen bytes at a time.
+// For blending eight pixels at a time, `quads` has the same coverage with
+// each value four times (once for each byte of its pixel): for each row,
+// `eights` runs of 32 bytes, zero past w.
 struct Glyph {
   std::vector<uchar> alpha;   // h rows of `stride` coverage values
-  int w = 0, h = 0, dx = 0, dy = 0, stride = 0;
+  std::vector<uchar> quads;   // h rows of `eights` times 32 values
+  int w = 0, h = 0, dx = 0, dy = 0, stride = 0, eights = 0;
   Double advance = 0;
   bool made = false;   // rendered (an ASCII glyph of the cache's table)
 };

@@ -100,6 +100,12 @@ Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
     g.alpha.assign(std::size_t(g.stride) * g.h, 0);
     for (int y = 0; y < g.h; ++y)
       std::copy_n(a.constScanLine(y0 + y) + x0, g.w, g.alpha.data() + std::size_t(y) * g.stride);
+    g.eights = (g.w + 7) / 8;
+    g.quads.assign(std::size_t(g.h) * g.eights * 32, 0);
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < g.w; ++x)
+        std::fill_n(g.quads.data() + (std::size_t(y) * g.eights + std::size_t(x / 8)) * 32 + (x % 8) * 4, 4,
+                    g.alpha[std::size_t(y) * g.stride + x]);
   }
   return g;
 }
@@ -196,9 +202,6 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
                                                               int top, QRgb colour) {
   const __m512i src = _mm512_cvtepu8_epi16(_mm256_set1_epi32(int(colour)));
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-  // Each of eight pixels' coverage (a 16-bit lane each) into that pixel's four lanes.
-  const __m512i spread = _mm512_set_epi16(7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4,
-                                          3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0);
   const int row_top = std::max(rows.top, 0), row_bottom = std::min(rows.bottom, t.height);
   for (std::size_t i = 0; i < count; ++i) {
     const Glyph& g = *placed[i].g;
@@ -212,18 +215,18 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
       unsigned inside = 0xFFu;
       if (gx0 > c0) inside &= 0xFFu << (gx0 - c0);
       if (gx1 - c0 < 8) inside &= (1u << (gx1 - c0)) - 1;
-      const uchar* a_row = g.alpha.data() + std::size_t(gy0) * g.stride + c0;
-      for (int gy = gy0; gy < gy1; ++gy, a_row += g.stride) {
-        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a_row));
-        const __mmask8 m = __mmask8(_mm_test_epi8_mask(a, a) & inside);
+      const std::size_t step = std::size_t(g.eights) * 32;
+      const uchar* q = g.quads.data() + std::size_t(gy0) * step + std::size_t(c0 / 8) * 32;
+      for (int gy = gy0; gy < gy1; ++gy, q += step) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __mmask8 m = __mmask8(_mm256_test_epi32_mask(a, a) & inside);
         if (m == 0) continue;
         // The address of the glyph's column c0, which may lie outside the
         // row: only the columns inside are touched.
         QRgb* px = reinterpret_cast<QRgb*>(t.bits + (y0 + gy) * t.stride +
                                            (std::ptrdiff_t(left) + c0) * std::ptrdiff_t(sizeof(QRgb)));
         const __m256i d = _mm256_maskz_loadu_epi32(m, px);
-        const __m512i a16 = _mm512_permutexvar_epi16(spread, _mm512_castsi128_si512(_mm_cvtepu8_epi16(a)));
-        const __m512i v = Mix_Avx512(src, _mm512_cvtepu8_epi16(d), a16);
+        const __m512i v = Mix_Avx512(src, _mm512_cvtepu8_epi16(d), _mm512_cvtepu8_epi16(a));
         _mm256_mask_storeu_epi32(px, m, _mm256_or_si256(_mm512_cvtepi16_epi8(v), opaque));
       }
     }
