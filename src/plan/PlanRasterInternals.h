@@ -117,8 +117,8 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
 // and whose top is row `top`.
 void Blend_Text_Mask(const Raster_Target& t, Rows rows, const Text_Mask& m, int left, int top, QRgb colour);
 // The placed glyphs (at least one) of a text whose top is row `top`, on
-// `rows`: each glyph blended straight where the processor can mask its
-// pixels, else through the mask made in `mask`. The pixels of blending the
+// `rows`: each glyph blended straight where the processor has AVX2, else
+// through the mask made in `mask`. The pixels of blending the
 // glyphs one after the other either way.
 void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, std::size_t count, int top,
                 QRgb colour, Text_Mask& mask);

@@ -1,7 +1,7 @@
 // Texts from a cache of rendered characters: each glyph blended straight
-// into the pixels where the processor can mask a row's pixels, else the
-// glyphs of a text put together into one coverage mask and blended into the
-// pixels, sixteen, eight or four at a time where the processor can.
+// into the pixels, eight at a time, where the processor has AVX2 or
+// AVX-512; else the glyphs of a text put together into one coverage mask
+// and blended into the pixels, four at a time where the processor can.
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
 
@@ -235,6 +235,56 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
 
 #pragma GCC diagnostic pop
 
+// The same as Blend_Glyphs_Avx512 with AVX2 alone. Eight pixels wholly
+// inside the image row are read and written whole, those without ink of
+// the glyph written back as they were (a row is drawn by one thread); at
+// the image's sides they are read and written under a mask.
+[[gnu::target("avx2")]] void Blend_Glyphs_Avx2(const Raster_Target& t, Rows rows, const Placed_Glyph* placed,
+                                               std::size_t count, int top, QRgb colour) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i src = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(colour)));
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i column = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const int row_top = std::max(rows.top, 0), row_bottom = std::min(rows.bottom, t.height);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Glyph& g = *placed[i].g;
+    const int left = placed[i].left, y0 = top + g.dy;
+    const int gy0 = std::max(0, row_top - y0), gy1 = std::min(g.h, row_bottom - y0);
+    const int gx0 = std::max(0, -left), gx1 = std::min(g.w, t.width - left);
+    if (gy0 >= gy1 || gx0 >= gx1) continue;
+    for (int c0 = 0; c0 < gx1; c0 += 8) {
+      if (c0 + 8 <= gx0) continue;
+      const bool whole = left + c0 >= 0 && left + c0 + 8 <= t.width;
+      // The columns of these eight inside the image, as lanes of all ones.
+      const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(gx0 - c0 - 1)),
+                                              _mm256_cmpgt_epi32(_mm256_set1_epi32(gx1 - c0), column));
+      const std::size_t step = std::size_t(g.eights) * 32;
+      const uchar* q = g.quads.data() + std::size_t(gy0) * step + std::size_t(c0 / 8) * 32;
+      for (int gy = gy0; gy < gy1; ++gy, q += step) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i put = _mm256_andnot_si256(_mm256_cmpeq_epi32(a, zero), inside);
+        if (_mm256_testz_si256(put, put)) continue;
+        QRgb* px = reinterpret_cast<QRgb*>(t.bits + (y0 + gy) * t.stride +
+                                           (std::ptrdiff_t(left) + c0) * std::ptrdiff_t(sizeof(QRgb)));
+        const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px))
+                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(px), put);
+        const __m256i lo = Mix_Avx2(src, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d)),
+                                    _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a)));
+        const __m256i hi = Mix_Avx2(src, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1)),
+                                    _mm256_cvtepu8_epi16(_mm256_extracti128_si256(a, 1)));
+        // The pack works within halves: pixels 0 1 4 5 | 2 3 6 7, put in order.
+        const __m256i blended =
+            _mm256_or_si256(_mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8), opaque);
+        if (whole) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(px), _mm256_blendv_epi8(d, blended, put));
+        } else {
+          _mm256_maskstore_epi32(reinterpret_cast<int*>(px), put, blended);
+        }
+      }
+    }
+  }
+}
+
 // Blend() eight pixels at a time in 16-bit lanes (the sums of Blend_Run
 // below); returns how many pixels it did, a multiple of eight.
 [[gnu::target("avx2")]] int Blend_Run_Avx2(QRgb* row, const uchar* alpha, int n, QRgb colour) {
@@ -467,6 +517,10 @@ void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, s
 #if defined(BROLVEX_RASTER_AVX2)
   if (HaveAvx512Vl) {
     Blend_Glyphs_Avx512(t, rows, placed, count, top, colour);
+    return;
+  }
+  if (HaveAvx2) {
+    Blend_Glyphs_Avx2(t, rows, placed, count, top, colour);
     return;
   }
 #endif
