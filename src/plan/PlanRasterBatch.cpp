@@ -30,8 +30,8 @@ struct Raster_Batch_Store_Figure {
   QRgb colour, fill;
   int top;             // a text's top row
   int first, count;    // a text's glyphs
-  // A line's ends; a circle's centre and radius; an arc's centre, radius,
-  // first angle and sweep.
+  // A line's end pixels (clipped to the image); a circle's centre and
+  // radius; an arc's centre, radius, first angle and sweep.
   Double a, b, c, d, e;
 };
 
@@ -42,6 +42,10 @@ struct Raster_Batch_Store {
   // the recording thread alone: waking the others would cost more, and on
   // a busy machine a woken thread may hold its band for a while.
   static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
+  // Once set going, the bands are shown this many figures at a time: each
+  // showing wakes the waiting threads, and a wake costs the machine some
+  // tens of microseconds, so the figures come in a few large lots.
+  static constexpr std::size_t ShowEvery = 8 * BlockSize;
   struct Block {
     Figure figures[BlockSize];
   };
@@ -55,6 +59,11 @@ struct Raster_Batch_Store {
   // The figures the bands may draw, with Closed when no more will come.
   static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
   alignas(64) std::atomic<std::uint64_t> shown{0};
+  // Changes of `shown` are made under this lock and told by this signal: a
+  // waiting thread sleeps at once (waiting on the atomic would first spin
+  // and yield the processor a dozen times, each a system call).
+  std::mutex show_mutex;
+  std::condition_variable show_signal;
   // Odd while the bands of a drawing may be taken by the helping threads;
   // one more when it ends. A thread that wakes late for a drawing finds
   // its number passed and leaves the bands alone.
@@ -109,6 +118,20 @@ struct Raster_Batch_Store {
     if (last_row < float(height)) last = last_row >= 0 ? band_of_row[std::size_t(last_row)] : -1;
     for (int k = first; k <= last; ++k) band_list[k].List(i);
   }
+  // Shows the first n figures (with Closed when no more will come) to the
+  // threads, waking those waiting.
+  void Show(std::uint64_t n) {
+    {
+      std::lock_guard lock(show_mutex);
+      shown.store(n, std::memory_order_release);
+    }
+    show_signal.notify_all();
+  }
+  // Waits until more than `seen` is shown.
+  void Wait_Shown(std::uint64_t seen) {
+    std::unique_lock lock(show_mutex);
+    show_signal.wait(lock, [&] { return shown.load(std::memory_order_acquire) != seen; });
+  }
   // What the bands have listed is shown to them.
   void Show_Lists() {
     if (bands == 1) return;
@@ -127,7 +150,9 @@ Raster_Batch_Store& Batch_Store() {
 void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
                  const Raster_Batch_Store::Figure& f, Text_Mask& mask) {
   switch (f.kind) {
-    case Raster_Batch_Store::Figure::Line: Draw_Line(t, rows, f.a, f.b, f.c, f.d, f.colour, f.style); break;
+    case Raster_Batch_Store::Figure::Line:
+      Walk_Line(t, rows, {int(f.a), int(f.b), int(f.c), int(f.d)}, f.colour, f.style);
+      break;
     case Raster_Batch_Store::Figure::Circle:
       Draw_Circle(t, rows, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
       break;
@@ -196,7 +221,7 @@ void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
     }
     if (drew) continue;
     if (shown & Raster_Batch_Store::Closed) return;
-    s.shown.wait(shown, std::memory_order_acquire);
+    s.Wait_Shown(shown);
   }
 }
 
@@ -297,13 +322,14 @@ Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
   return &block->figures[s.count % s.BlockSize];
 }
 
-// The figure just written counts; the bands are shown a block at a time,
-// set going once StartThreadsAt figures are recorded (fewer are drawn at
-// the end by the recording thread alone).
+// The figure just written counts; the bands are shown ShowEvery figures at
+// a time, set going once StartThreadsAt figures are recorded (fewer are
+// drawn at the end by the recording thread alone).
 void Raster_Batch::Recorded() {
   Raster_Batch_Store& s = *store_;
+  static_assert(s.StartThreadsAt % s.ShowEvery == 0);
   ++s.count;
-  if (s.count % s.BlockSize != 0) return;
+  if (s.count % s.ShowEvery != 0) return;
   if (!s.started && s.count < s.StartThreadsAt) return;
   if (!s.started) {
     s.started = true;
@@ -317,8 +343,7 @@ void Raster_Batch::Recorded() {
     Pool().Start(Drawing{target_, s.band_list, s.bands, number});
   }
   s.Show_Lists();
-  s.shown.store(s.count, std::memory_order_release);
-  s.shown.notify_all();
+  s.Show(s.count);
 }
 
 void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
@@ -326,8 +351,12 @@ void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour,
     Raster_Line(target_, x0, y0, x1, y1, colour, style);
     return;
   }
-  *Next({float(std::min(y0, y1)) - 2, float(std::max(y0, y1)) + 2}) = {
-      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0};
+  // Clipped once here, the bands walk its end pixels on exactly the rows it writes.
+  Line_Ends e;
+  if (!Line_Ends_Of(target_, x0, y0, x1, y1, e)) return;
+  *Next({float(std::min(e.y0, e.y1)), float(std::max(e.y0, e.y1))}) = {
+      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, Double(e.x0),
+      Double(e.y0), Double(e.x1), Double(e.y1), 0};
   Recorded();
 }
 
@@ -336,8 +365,9 @@ void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool
     Raster_Circle(target_, cx, cy, radius, colour, fill, fill_colour);
     return;
   }
-  const Double r = std::fabs(radius) + 2;
-  *Next({float(cy - r), float(cy + r)}) = {
+  // The rows Draw_Circle writes: those of its centre pixel and radius.
+  const Double y = std::floor(cy), r = std::max(int(std::lround(radius)), 0);
+  *Next({float(y - r), float(y + r)}) = {
       Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0};
   Recorded();
 }
@@ -394,8 +424,7 @@ void Raster_Batch::Draw() {
   Raster_Batch_Store& s = *store_;
   if (s.started) {
     s.Show_Lists();
-    s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
-    s.shown.notify_all();
+    s.Show(s.count | Raster_Batch_Store::Closed);
     const Drawing d{target_, s.band_list, s.bands, s.drawing_number.load()};
     Help_Draw(d, s, 0);
     // The drawing ends: no thread takes a band from here on. What the
