@@ -365,9 +365,10 @@ void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool
     Raster_Circle(target_, cx, cy, radius, colour, fill, fill_colour);
     return;
   }
-  // The rows Draw_Circle writes: those of its centre pixel and radius.
-  const Double y = std::floor(cy), r = std::max(int(std::lround(radius)), 0);
-  *Next({float(y - r), float(y + r)}) = {
+  // Draw_Circle writes the rows of its centre pixel, floor(cy), and the
+  // rounded radius either side: from cy - |radius| - 1.5 to cy + |radius| + 0.5.
+  const Double r = std::fabs(radius);
+  *Next({float(cy - r - 1.5), float(cy + r + 0.5)}) = {
       Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0};
   Recorded();
 }
