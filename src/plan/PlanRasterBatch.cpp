@@ -30,8 +30,8 @@ struct Raster_Batch_Store_Figure {
   QRgb colour, fill;
   int top;             // a text's top row
   int first, count;    // a text's glyphs
-  // A line's end pixels (clipped to the image); a circle's centre and
-  // radius; an arc's centre, radius, first angle and sweep.
+  // A line's ends; a circle's centre and radius; an arc's centre, radius,
+  // first angle and sweep.
   Double a, b, c, d, e;
 };
 
@@ -150,9 +150,7 @@ Raster_Batch_Store& Batch_Store() {
 void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
                  const Raster_Batch_Store::Figure& f, Text_Mask& mask) {
   switch (f.kind) {
-    case Raster_Batch_Store::Figure::Line:
-      Walk_Line(t, rows, {int(f.a), int(f.b), int(f.c), int(f.d)}, f.colour, f.style);
-      break;
+    case Raster_Batch_Store::Figure::Line: Draw_Line(t, rows, f.a, f.b, f.c, f.d, f.colour, f.style); break;
     case Raster_Batch_Store::Figure::Circle:
       Draw_Circle(t, rows, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
       break;
@@ -351,12 +349,11 @@ void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour,
     Raster_Line(target_, x0, y0, x1, y1, colour, style);
     return;
   }
-  // Clipped once here, the bands walk its end pixels on exactly the rows it writes.
-  Line_Ends e;
-  if (!Line_Ends_Of(target_, x0, y0, x1, y1, e)) return;
-  *Next({float(std::min(e.y0, e.y1)), float(std::max(e.y0, e.y1))}) = {
-      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, Double(e.x0),
-      Double(e.y0), Double(e.x1), Double(e.y1), 0};
+  // The line writes rows from floor(min(y0, y1)), more than min - 1, to
+  // floor(max(y0, y1)); each band it reaches clips it (at once when it lies
+  // on the image, as nearly every line does) and walks only its own rows.
+  *Next({float(std::min(y0, y1) - 1), float(std::max(y0, y1))}) = {
+      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0};
   Recorded();
 }
 
