@@ -74,10 +74,15 @@ struct Raster_Batch_Store {
   // by the machine delays its one band while the others go on. Each band
   // lists the figures that reach it as they are recorded (by the rows each
   // may write, first and last, widened a little), so that it reads only
-  // its own; with one band it draws the figures themselves.
+  // its own; with one band it draws the figures themselves. Figures come
+  // in runs that reach the same bands (a column of points, a line's
+  // neighbours): a band lists its runs.
+  struct Run {
+    std::uint32_t first, end;   // figures [first, end)
+  };
   static constexpr std::size_t ListBlockSize = 4096, ListBlocks = BlockSize * Blocks / ListBlockSize;
   struct List_Block {
-    std::uint32_t figures[ListBlockSize];
+    Run runs[ListBlockSize];
   };
   // What the threads share and what only the recording thread writes lie
   // on lines of their own, so that the recording does not wait on them.
@@ -86,15 +91,15 @@ struct Raster_Batch_Store {
     std::atomic<std::size_t> next{0};     // the figures drawn on it so far
     std::atomic<std::size_t> listed{0};   // the figures shown to it
     Rows rows{0, 0};
-    alignas(64) std::size_t count = 0;    // the figures listed (by the recording thread)
+    alignas(64) std::size_t count = 0;    // the runs listed (by the recording thread)
     alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
-    void List(std::size_t figure) {
+    void List(Run run) {
       std::unique_ptr<List_Block>& block = lists[count / ListBlockSize];
       if (!block) block = std::make_unique<List_Block>();
-      block->figures[count % ListBlockSize] = std::uint32_t(figure);
+      block->runs[count % ListBlockSize] = run;
       ++count;
     }
-    std::size_t Listed(std::size_t k) const { return lists[k / ListBlockSize]->figures[k % ListBlockSize]; }
+    const Run& Listed(std::size_t k) const { return lists[k / ListBlockSize]->runs[k % ListBlockSize]; }
   };
   // Shared with the helping threads, which may still hold the list of an
   // earlier drawing when a batch with more bands makes a new one.
@@ -102,6 +107,10 @@ struct Raster_Batch_Store {
   int bands = 1, band_room = 0;
   int height = 0;   // the target's rows
   std::vector<int> band_of_row;
+  // The run being recorded, from figure run_start on, that reaches the
+  // bands run_first to run_last; not listed yet.
+  int run_first = 0, run_last = -1;
+  std::size_t run_start = 0;
 
   const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
 
@@ -116,7 +125,17 @@ struct Raster_Batch_Store {
     int first = 0, last = bands - 1;
     if (first_row >= 0) first = first_row < float(height) ? band_of_row[std::size_t(first_row)] : bands;
     if (last_row < float(height)) last = last_row >= 0 ? band_of_row[std::size_t(last_row)] : -1;
-    for (int k = first; k <= last; ++k) band_list[k].List(i);
+    if (first == run_first && last == run_last) return;
+    List_Run(i);
+    run_first = first;
+    run_last = last;
+  }
+  // Lists the run being recorded up to figure `end` on its bands; the run
+  // goes on from there.
+  void List_Run(std::size_t end) {
+    if (end > run_start)
+      for (int k = run_first; k <= run_last; ++k) band_list[k].List({std::uint32_t(run_start), std::uint32_t(end)});
+    run_start = end;
   }
   // Shows the first n figures (with Closed when no more will come) to the
   // threads, waking those waiting.
@@ -135,6 +154,7 @@ struct Raster_Batch_Store {
   // What the bands have listed is shown to them.
   void Show_Lists() {
     if (bands == 1) return;
+    List_Run(count);
     for (int k = 0; k < bands; ++k) band_list[k].listed.store(band_list[k].count, std::memory_order_release);
   }
 };
@@ -182,7 +202,10 @@ void Draw_Band(const Raster_Target& t, const Raster_Batch_Store& s, Raster_Batch
   if (bands == 1) {
     for (std::size_t i = from; i < to; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
   } else {
-    for (std::size_t k = from; k < to; ++k) Draw_Figure(t, b.rows, s, s.At(b.Listed(k)), mask);
+    for (std::size_t k = from; k < to; ++k) {
+      const Raster_Batch_Store::Run run = b.Listed(k);
+      for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
+    }
   }
   b.next.store(std::max(from, to), std::memory_order_relaxed);
 }
@@ -295,6 +318,9 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
     s.band_list[k].rows = {int(Long(t.height) * k / s.bands), int(Long(t.height) * (k + 1) / s.bands)};
     s.band_list[k].count = 0;
   }
+  s.run_first = 0;
+  s.run_last = -1;
+  s.run_start = 0;
   s.height = t.height;
   s.band_of_row.resize(std::size_t(std::max(t.height, 0)));
   for (int k = 0; k < s.bands; ++k)
@@ -445,6 +471,9 @@ void Raster_Batch::Draw() {
   s.count = 0;
   s.glyph_count = 0;
   for (int k = 0; k < s.bands; ++k) s.band_list[k].count = 0;
+  s.run_first = 0;
+  s.run_last = -1;
+  s.run_start = 0;
 }
 
 }  // namespace brolvex
