@@ -26,6 +26,13 @@ constexpr Pattern Patterns[] = {
     {6, {4, 2, 1, 2, 1, 2}, 12},    // 5 dash-dot-dot
 };
 
+// A line's end pixels once clipped to the image extended by a pixel (so a
+// walk between them writes only the columns -1 to width and rows -1 to
+// height, and huge coordinates cost nothing).
+struct Line_Ends {
+  int x0, y0, x1, y1;
+};
+
 // The walk of Walk_Line from its first pixel on the rows (x, y, the error
 // term and the pixels before it), solid or dashed.
 template <bool Dashed>
@@ -100,13 +107,14 @@ bool Clip_To_Image(const Raster_Target& t, Double& x0, Double& y0, Double& x1, D
   return true;
 }
 
-}  // namespace
-
+// The end pixels of the line between (x0, y0) and (x1, y1); false when it
+// misses the image or an end is not a number.
 bool Line_Ends_Of(const Raster_Target& t, Double x0, Double y0, Double x1, Double y1, Line_Ends& out) {
   const Double w = t.width, h = t.height;
   if (x0 >= -1 && x0 <= w && y0 >= -1 && y0 <= h && x1 >= -1 && x1 <= w && y1 >= -1 && y1 <= h) {
     // Both ends on the widened image, as nearly every line is: the clip
-    // keeps the whole line, its ends (x0, y0) and (x0, y0) + 1 (x1 - x0, y1 - y0).
+    // keeps the whole line and gives its ends as (x0 + 0 (x1 - x0), ...)
+    // and (x0 + 1 (x1 - x0), ...), which these are to the last bit.
     x1 = x0 + (x1 - x0);
     y1 = y0 + (y1 - y0);
   } else {
@@ -134,6 +142,8 @@ void Walk_Line(const Raster_Target& t, Rows rows, const Line_Ends& e, QRgb colou
     Walk_From<false>(t, rows, e, colour, nullptr);
   }
 }
+
+}  // namespace
 
 void Draw_Line(const Raster_Target& t, Rows rows, Double x0, Double y0, Double x1, Double y1, QRgb colour,
                int style) {

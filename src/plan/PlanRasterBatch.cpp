@@ -88,8 +88,8 @@ struct Raster_Batch_Store {
   // on lines of their own, so that the recording does not wait on them.
   struct Band {
     alignas(64) std::atomic<bool> taken{false};
-    std::atomic<std::size_t> next{0};     // the figures drawn on it so far
-    std::atomic<std::size_t> listed{0};   // the figures shown to it
+    std::atomic<std::size_t> next{0};     // the runs drawn on it so far (figures with one band)
+    std::atomic<std::size_t> listed{0};   // the runs shown to it
     Rows rows{0, 0};
     alignas(64) std::size_t count = 0;    // the runs listed (by the recording thread)
     alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];

@@ -26,19 +26,6 @@ inline void Put(const Raster_Target& t, Rows rows, int x, int y, QRgb c) {
   if (unsigned(x) < unsigned(t.width) && y >= rows.top && y < rows.bottom) t.Row(y)[x] = c;
 }
 
-// A line's end pixels once clipped to the image extended by a pixel (so a
-// walk between them writes only the columns -1 to width and rows -1 to
-// height, and huge coordinates cost nothing).
-struct Line_Ends {
-  int x0, y0, x1, y1;
-};
-// Those of the line between (x0, y0) and (x1, y1); false when it misses the
-// image or an end is not a number.
-bool Line_Ends_Of(const Raster_Target& t, Double x0, Double y0, Double x1, Double y1, Line_Ends& out);
-// The line between those ends in `style` (solid but for 2 to 5), on `rows`
-// only: the pixels and dash phase of the walk from its first end.
-void Walk_Line(const Raster_Target& t, Rows rows, const Line_Ends& e, QRgb colour, int style);
-
 // The line in `style`, the circle (filled first when `fill`) and the arc's
 // chords, as Raster_Line, Raster_Circle and Raster_Arc, on `rows` only.
 void Draw_Line(const Raster_Target& t, Rows rows, Double x0, Double y0, Double x1, Double y1, QRgb colour,
