@@ -42,6 +42,10 @@ struct Raster_Batch_Store {
   // the recording thread alone: waking the others would cost more, and on
   // a busy machine a woken thread may hold its band for a while.
   static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
+  // Once set going, the bands are shown this many figures at a time: each
+  // showing wakes the waiting threads, and a wake costs the machine some
+  // tens of microseconds, so the figures come in a few large lots.
+  static constexpr std::size_t ShowEvery = 8 * BlockSize;
   struct Block {
     Figure figures[BlockSize];
   };
@@ -55,6 +59,11 @@ struct Raster_Batch_Store {
   // The figures the bands may draw, with Closed when no more will come.
   static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
   alignas(64) std::atomic<std::uint64_t> shown{0};
+  // Changes of `shown` are made under this lock and told by this signal: a
+  // waiting thread sleeps at once (waiting on the atomic would first spin
+  // and yield the processor a dozen times, each a system call).
+  std::mutex show_mutex;
+  std::condition_variable show_signal;
   // Odd while the bands of a drawing may be taken by the helping threads;
   // one more when it ends. A thread that wakes late for a drawing finds
   // its number passed and leaves the bands alone.
@@ -65,27 +74,32 @@ struct Raster_Batch_Store {
   // by the machine delays its one band while the others go on. Each band
   // lists the figures that reach it as they are recorded (by the rows each
   // may write, first and last, widened a little), so that it reads only
-  // its own; with one band it draws the figures themselves.
+  // its own; with one band it draws the figures themselves. Figures come
+  // in runs that reach the same bands (a column of points, a line's
+  // neighbours): a band lists its runs.
+  struct Run {
+    std::uint32_t first, end;   // figures [first, end)
+  };
   static constexpr std::size_t ListBlockSize = 4096, ListBlocks = BlockSize * Blocks / ListBlockSize;
   struct List_Block {
-    std::uint32_t figures[ListBlockSize];
+    Run runs[ListBlockSize];
   };
   // What the threads share and what only the recording thread writes lie
   // on lines of their own, so that the recording does not wait on them.
   struct Band {
     alignas(64) std::atomic<bool> taken{false};
-    std::atomic<std::size_t> next{0};     // the figures drawn on it so far
-    std::atomic<std::size_t> listed{0};   // the figures shown to it
+    std::atomic<std::size_t> next{0};     // the runs drawn on it so far (figures with one band)
+    std::atomic<std::size_t> listed{0};   // the runs shown to it
     Rows rows{0, 0};
-    alignas(64) std::size_t count = 0;    // the figures listed (by the recording thread)
+    alignas(64) std::size_t count = 0;    // the runs listed (by the recording thread)
     alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
-    void List(std::size_t figure) {
+    void List(Run run) {
       std::unique_ptr<List_Block>& block = lists[count / ListBlockSize];
       if (!block) block = std::make_unique<List_Block>();
-      block->figures[count % ListBlockSize] = std::uint32_t(figure);
+      block->runs[count % ListBlockSize] = run;
       ++count;
     }
-    std::size_t Listed(std::size_t k) const { return lists[k / ListBlockSize]->figures[k % ListBlockSize]; }
+    const Run& Listed(std::size_t k) const { return lists[k / ListBlockSize]->runs[k % ListBlockSize]; }
   };
   // Shared with the helping threads, which may still hold the list of an
   // earlier drawing when a batch with more bands makes a new one.
@@ -93,6 +107,10 @@ struct Raster_Batch_Store {
   int bands = 1, band_room = 0;
   int height = 0;   // the target's rows
   std::vector<int> band_of_row;
+  // The run being recorded, from figure run_start on, that reaches the
+  // bands run_first to run_last; not listed yet.
+  int run_first = 0, run_last = -1;
+  std::size_t run_start = 0;
 
   const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
 
@@ -107,11 +125,36 @@ struct Raster_Batch_Store {
     int first = 0, last = bands - 1;
     if (first_row >= 0) first = first_row < float(height) ? band_of_row[std::size_t(first_row)] : bands;
     if (last_row < float(height)) last = last_row >= 0 ? band_of_row[std::size_t(last_row)] : -1;
-    for (int k = first; k <= last; ++k) band_list[k].List(i);
+    if (first == run_first && last == run_last) return;
+    List_Run(i);
+    run_first = first;
+    run_last = last;
+  }
+  // Lists the run being recorded up to figure `end` on its bands; the run
+  // goes on from there.
+  void List_Run(std::size_t end) {
+    if (end > run_start)
+      for (int k = run_first; k <= run_last; ++k) band_list[k].List({std::uint32_t(run_start), std::uint32_t(end)});
+    run_start = end;
+  }
+  // Shows the first n figures (with Closed when no more will come) to the
+  // threads, waking those waiting.
+  void Show(std::uint64_t n) {
+    {
+      std::lock_guard lock(show_mutex);
+      shown.store(n, std::memory_order_release);
+    }
+    show_signal.notify_all();
+  }
+  // Waits until more than `seen` is shown.
+  void Wait_Shown(std::uint64_t seen) {
+    std::unique_lock lock(show_mutex);
+    show_signal.wait(lock, [&] { return shown.load(std::memory_order_acquire) != seen; });
   }
   // What the bands have listed is shown to them.
   void Show_Lists() {
     if (bands == 1) return;
+    List_Run(count);
     for (int k = 0; k < bands; ++k) band_list[k].listed.store(band_list[k].count, std::memory_order_release);
   }
 };
@@ -158,7 +201,10 @@ void Draw_Band(const Raster_Target& t, const Raster_Batch_Store& s, Raster_Batch
   if (bands == 1) {
     for (std::size_t i = from; i < to; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
   } else {
-    for (std::size_t k = from; k < to; ++k) Draw_Figure(t, b.rows, s, s.At(b.Listed(k)), mask);
+    for (std::size_t k = from; k < to; ++k) {
+      const Raster_Batch_Store::Run run = b.Listed(k);
+      for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
+    }
   }
   b.next.store(std::max(from, to), std::memory_order_relaxed);
 }
@@ -195,7 +241,7 @@ void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
     }
     if (drew) continue;
     if (shown & Raster_Batch_Store::Closed) return;
-    s.shown.wait(shown, std::memory_order_acquire);
+    s.Wait_Shown(shown);
   }
 }
 
@@ -271,6 +317,9 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
     s.band_list[k].rows = {int(Long(t.height) * k / s.bands), int(Long(t.height) * (k + 1) / s.bands)};
     s.band_list[k].count = 0;
   }
+  s.run_first = 0;
+  s.run_last = -1;
+  s.run_start = 0;
   s.height = t.height;
   s.band_of_row.resize(std::size_t(std::max(t.height, 0)));
   for (int k = 0; k < s.bands; ++k)
@@ -296,13 +345,14 @@ Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
   return &block->figures[s.count % s.BlockSize];
 }
 
-// The figure just written counts; the bands are shown a block at a time,
-// set going once StartThreadsAt figures are recorded (fewer are drawn at
-// the end by the recording thread alone).
+// The figure just written counts; the bands are shown ShowEvery figures at
+// a time, set going once StartThreadsAt figures are recorded (fewer are
+// drawn at the end by the recording thread alone).
 void Raster_Batch::Recorded() {
   Raster_Batch_Store& s = *store_;
+  static_assert(s.StartThreadsAt % s.ShowEvery == 0);
   ++s.count;
-  if (s.count % s.BlockSize != 0) return;
+  if (s.count % s.ShowEvery != 0) return;
   if (!s.started && s.count < s.StartThreadsAt) return;
   if (!s.started) {
     s.started = true;
@@ -316,8 +366,7 @@ void Raster_Batch::Recorded() {
     Pool().Start(Drawing{target_, s.band_list, s.bands, number});
   }
   s.Show_Lists();
-  s.shown.store(s.count, std::memory_order_release);
-  s.shown.notify_all();
+  s.Show(s.count);
 }
 
 void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
@@ -325,7 +374,10 @@ void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour,
     Raster_Line(target_, x0, y0, x1, y1, colour, style);
     return;
   }
-  *Next({float(std::min(y0, y1)) - 2, float(std::max(y0, y1)) + 2}) = {
+  // The line writes rows from floor(min(y0, y1)), more than min - 1, to
+  // floor(max(y0, y1)); each band it reaches clips it (at once when it lies
+  // on the image, as nearly every line does) and walks only its own rows.
+  *Next({float(std::min(y0, y1) - 1), float(std::max(y0, y1))}) = {
       Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0};
   Recorded();
 }
@@ -335,8 +387,10 @@ void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool
     Raster_Circle(target_, cx, cy, radius, colour, fill, fill_colour);
     return;
   }
-  const Double r = std::fabs(radius) + 2;
-  *Next({float(cy - r), float(cy + r)}) = {
+  // Draw_Circle writes the rows of its centre pixel, floor(cy), and the
+  // rounded radius either side: from cy - |radius| - 1.5 to cy + |radius| + 0.5.
+  const Double r = std::fabs(radius);
+  *Next({float(cy - r - 1.5), float(cy + r + 0.5)}) = {
       Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0};
   Recorded();
 }
@@ -395,8 +449,7 @@ void Raster_Batch::Draw() {
   Raster_Batch_Store& s = *store_;
   if (s.started) {
     s.Show_Lists();
-    s.shown.store(s.count | Raster_Batch_Store::Closed, std::memory_order_release);
-    s.shown.notify_all();
+    s.Show(s.count | Raster_Batch_Store::Closed);
     const Drawing d{target_, s.band_list, s.bands, s.drawing_number.load()};
     Help_Draw(d, s, 0);
     // The drawing ends: no thread takes a band from here on. What the
@@ -419,6 +472,9 @@ void Raster_Batch::Draw() {
   s.count = 0;
   s.glyph_count = 0;
   for (int k = 0; k < s.bands; ++k) s.band_list[k].count = 0;
+  s.run_first = 0;
+  s.run_last = -1;
+  s.run_start = 0;
 }
 
 }  // namespace brolvex

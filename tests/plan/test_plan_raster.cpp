@@ -8,8 +8,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <cmath>
+#include <numeric>
 #include <random>
 
+#include "plan/PlanDraw.h"
 #include "plan/PlanRaster.h"
 
 namespace brolvex {
@@ -86,6 +89,73 @@ TEST(PlanRaster, TextAsOneMaskGivesThePixelsOfItsGlyphsOneByOne) {
   EXPECT_FALSE(Raster_Text(Raster_Of(image), 10, 10, surrogate, 0xFF000000u, QFont()));
   EXPECT_FALSE(Raster_Text_By_Glyph(Raster_Of(image), 10, 10, surrogate, 0xFF000000u, QFont()));
   EXPECT_EQ(image, noise);
+}
+
+// The walk of a one-pixel line from its first end, every pixel looked at:
+// the line clipped to the image widened by a pixel, then the integer walk
+// between the end pixels, on and off by the style's dash pattern.
+void Plain_Line(QImage& image, Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
+  const auto c = Clip_Segment_To_View(x0, y0, x1, y1, -1, -1, image.width(), image.height());
+  if (!c) return;
+  int x = int(std::floor(c->x1)), y = int(std::floor(c->y1));
+  const int ex = int(std::floor(c->x2)), ey = int(std::floor(c->y2));
+  const std::vector<int> patterns[] = {{4, 2}, {1, 2}, {4, 2, 1, 2}, {4, 2, 1, 2, 1, 2}};
+  const std::vector<int> solid = {1, 0};
+  const std::vector<int>& on_off = style >= 2 && style <= 5 ? patterns[style - 2] : solid;
+  const int dx = std::abs(ex - x), dy = -std::abs(ey - y), sx = x < ex ? 1 : -1, sy = y < ey ? 1 : -1;
+  const int period = std::accumulate(on_off.begin(), on_off.end(), 0);
+  int err = dx + dy;
+  for (Long pixel = 0;; ++pixel) {
+    // The pattern's place of this pixel.
+    int at = int(pixel % period), k = 0;
+    for (; at >= on_off[std::size_t(k)]; ++k) at -= on_off[std::size_t(k)];
+    if (k % 2 == 0 && x >= 0 && x < image.width() && y >= 0 && y < image.height()) image.setPixel(x, y, colour);
+    if (x == ex && y == ey) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// Long lines in every direction (steep and flat, both ways, the diagonals,
+// level and upright) and style, some with ends far off the image, drawn
+// alone and in bands whose walks start far from the line's first end,
+// against the plain walk.
+TEST(PlanRaster, LinesStartedOnAnyRowGiveThePixelsOfTheWalkFromTheFirstEnd) {
+  const int width = 230, height = 170;
+  std::mt19937 random(77);
+  auto within = [&](Double lo, Double hi) { return std::uniform_real_distribution<Double>(lo, hi)(random); };
+  QImage blank(width, height, QImage::Format_RGB32);
+  blank.fill(0xFF000000u);
+  int drawn = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int style = round % 7;
+    Double x0 = within(-20, width + 20), y0 = within(-20, height + 20);
+    const Double angle = round % 8 * M_PI / 4 + (round % 3 == 0 ? 0 : within(-0.78, 0.78));
+    const Double length = round % 5 == 0 ? 5000 : within(1, 400);
+    Double x1 = x0 + length * std::cos(angle), y1 = y0 + length * std::sin(angle);
+    if (round % 11 == 0) std::swap(x0, x1), std::swap(y0, y1);
+    QImage plain = blank, alone = blank, banded;
+    Plain_Line(plain, x0, y0, x1, y1, 0xFFFFFFFFu, style);
+    Raster_Line(Raster_Of(alone), x0, y0, x1, y1, 0xFFFFFFFFu, style);
+    ASSERT_EQ(alone, plain) << "round " << round << " style " << style;
+    for (const int bands : {5, height}) {
+      banded = blank;
+      {
+        Raster_Batch batch(Raster_Of(banded), bands);
+        batch.Line(x0, y0, x1, y1, 0xFFFFFFFFu, style);
+      }
+      ASSERT_EQ(banded, plain) << "round " << round << " style " << style << " in " << bands << " bands";
+    }
+    drawn += plain != blank;
+  }
+  EXPECT_GT(drawn, 300);
 }
 
 // Many overlapping figures of every kind, in a fixed random order: lines of
