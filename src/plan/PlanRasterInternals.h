@@ -116,11 +116,16 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
 // Blends the mask of a text whose first inked glyph starts at column `left`
 // and whose top is row `top`.
 void Blend_Text_Mask(const Raster_Target& t, Rows rows, const Text_Mask& m, int left, int top, QRgb colour);
+// The ways a text can be blended, widest first: each glyph straight into
+// the pixels with AVX-512 or with AVX2, or through a mask.
+enum class Text_Blend { Glyphs_Avx512, Glyphs_Avx2, Mask };
+// True when this processor can blend texts that way.
+bool Can_Blend_Text(Text_Blend way);
 // The placed glyphs (at least one) of a text whose top is row `top`, on
-// `rows`: each glyph blended straight where the processor has AVX2, else
-// through the mask made in `mask`. The pixels of blending the
-// glyphs one after the other either way.
+// `rows`: blended the widest way the processor has, not wider than
+// `widest`; through a mask, the one made in `mask`. The pixels of blending
+// the glyphs one after the other, whichever way.
 void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, std::size_t count, int top,
-                QRgb colour, Text_Mask& mask);
+                QRgb colour, Text_Mask& mask, Text_Blend widest = Text_Blend::Glyphs_Avx512);
 
 }  // namespace brolvex::raster

@@ -512,14 +512,22 @@ void Blend_Text_Mask(const Raster_Target& t, Rows rows, const Text_Mask& m, int 
 }
 
 
-void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, std::size_t count, int top,
-                QRgb colour, Text_Mask& mask) {
+bool Can_Blend_Text(Text_Blend way) {
 #if defined(BROLVEX_RASTER_AVX2)
-  if (HaveAvx512Vl) {
+  if (way == Text_Blend::Glyphs_Avx512) return HaveAvx512Vl;
+  if (way == Text_Blend::Glyphs_Avx2) return HaveAvx2;
+#endif
+  return way == Text_Blend::Mask;
+}
+
+void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, std::size_t count, int top,
+                QRgb colour, Text_Mask& mask, Text_Blend widest) {
+#if defined(BROLVEX_RASTER_AVX2)
+  if (widest == Text_Blend::Glyphs_Avx512 && HaveAvx512Vl) {
     Blend_Glyphs_Avx512(t, rows, placed, count, top, colour);
     return;
   }
-  if (HaveAvx2) {
+  if (widest != Text_Blend::Mask && HaveAvx2) {
     Blend_Glyphs_Avx2(t, rows, placed, count, top, colour);
     return;
   }

@@ -8,12 +8,15 @@
 
 #include <QFont>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <random>
 
 #include "plan/PlanDraw.h"
 #include "plan/PlanRaster.h"
+#include "plan/PlanRasterInternals.h"
 
 namespace brolvex {
 namespace {
@@ -61,6 +64,10 @@ TEST(PlanRaster, TextAsOneMaskGivesThePixelsOfItsGlyphsOneByOne) {
   QImage noise(160, 70, QImage::Format_RGB32);
   for (int y = 0; y < noise.height(); ++y)
     for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() | 0xFF000000u);
+  std::vector<raster::Text_Blend> ways;
+  for (const raster::Text_Blend way :
+       {raster::Text_Blend::Glyphs_Avx512, raster::Text_Blend::Glyphs_Avx2, raster::Text_Blend::Mask})
+    if (raster::Can_Blend_Text(way)) ways.push_back(way);
   int changed = 0;
   for (const Font_Case& f : fonts) {
     QFont font;
@@ -79,6 +86,27 @@ TEST(PlanRaster, TextAsOneMaskGivesThePixelsOfItsGlyphsOneByOne) {
         ASSERT_EQ(one, by_glyph) << f.points << "pt spacing " << f.spacing << " \"" << text.toStdString()
                                  << "\" at " << x << "," << y;
         changed += one != noise;
+        // Every way this processor can blend a text gives those pixels, on
+        // the whole image and on a band of its rows.
+        const Raster_Target target = Raster_Of(one);
+        std::vector<raster::Placed_Glyph> placed;
+        ASSERT_TRUE(raster::Place_Text(target, x, text, raster::Cache_For(font), placed));
+        if (placed.empty()) continue;
+        const int top = int(std::lround(y));
+        for (const raster::Text_Blend way : ways) {
+          for (const raster::Rows rows : {raster::Rows{0, noise.height()}, raster::Rows{std::clamp(top + 3, 0, noise.height()), std::clamp(top + 9, 0, noise.height())}}) {
+            QImage image = noise;
+            raster::Text_Mask mask;
+            raster::Blend_Text(Raster_Of(image), rows, placed.data(), placed.size(), top, colour, mask, way);
+            for (int row = 0; row < noise.height(); ++row) {
+              const bool on = row >= rows.top && row < rows.bottom;
+              ASSERT_EQ(0, std::memcmp(image.constScanLine(row), (on ? by_glyph : noise).constScanLine(row),
+                                       std::size_t(image.bytesPerLine())))
+                  << "way " << int(way) << " rows " << rows.top << "-" << rows.bottom << " row " << row << " \""
+                  << text.toStdString() << "\" at " << x << "," << y;
+            }
+          }
+        }
       }
     }
   }
