@@ -121,6 +121,12 @@ bool Pty_Peer::Wait_For_Received(const QByteArray& needle, int max_ms) const {
                            [&] { return received_.contains(needle); });
 }
 
+bool Pty_Peer::Wait_For_Received_From(qsizetype from, const QByteArray& needle, int max_ms) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(max_ms),
+                           [&] { return received_.indexOf(needle, from) >= 0; });
+}
+
 bool Pty_Peer::Wait_Idle(int max_ms) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(max_ms),

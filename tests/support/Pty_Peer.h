@@ -67,6 +67,9 @@ class Pty_Peer {
   // Waits (real time, at most `max_ms`, by default the hang fuse) until what
   // the program sent holds `needle`; true when it does.
   bool Wait_For_Received(const QByteArray& needle, int max_ms = Hang_Fuse_Ms) const;
+  // The same for a `needle` that begins at `from` or later in what was sent
+  // (a marker that was sent before does not count).
+  bool Wait_For_Received_From(qsizetype from, const QByteArray& needle, int max_ms = Hang_Fuse_Ms) const;
   // Waits until every answer and every piece given to Send has been written
   // (returning the moment they have: there is no quiet period to sit out).
   // Bytes the program wrote that the peer's thread has not read yet are not
