@@ -120,9 +120,13 @@ class Motor_Runs : public Screen_Test {
     }
     ASSERT_EQ(f.State().DirectionCount, 4) << messages_.Texts().join(" / ").toStdString();
   }
+  // Ends the case: the instrument has read all the program sent (the
+  // closing of the link too) before what it received is forgotten, so none
+  // of it counts for the next case.
   void Close() {
     f_->CmdCancel5_Click();
     f_.reset();
+    catch_up_.After_Close();
     peer_.Clear_Received();
     messages_.boxes.clear();
   }

@@ -33,6 +33,14 @@ class Peer_Catch_Up {
   QByteArray Sent() const { return Without_Sync(peer_.Received()); }
   static QByteArray Without_Sync(QByteArray bytes) { return bytes.replace(Sync, ""); }
 
+  // Waits until the instrument has read all that a port now closed sent:
+  // the marker goes in on the program's side of the terminal.
+  void After_Close() {
+    const qsizetype from = peer_.Received().size();
+    peer_.Write_Program_Side(Sync);
+    EXPECT_TRUE(peer_.Wait_For_Received_From(from, Sync));
+  }
+
   // Writes the marker through the program's open `port` and waits until the
   // instrument has read it; then `answer` runs (a simulator answering what
   // it was sent, true when it answered). Waits until every answer is

@@ -61,6 +61,10 @@ class Pty_Peer {
   // Milliseconds between two pieces of one answer (real time; default 5).
   void Set_Gap_Ms(int ms) { gap_ms_ = ms; }
 
+  // Writes bytes on the program's side of the terminal, as if the program
+  // had sent them (a test's marker once the program's port is closed).
+  void Write_Program_Side(const QByteArray& bytes);
+
   // Everything the program has sent so far, and forgetting it.
   QByteArray Received() const;
   void Clear_Received();
