@@ -12,7 +12,10 @@
 // percentile of the machine's own wake-up from a timer followed by the same
 // processor time as a reading's median (a floor no redraw can go under on a
 // loaded machine). The 99th percentile of the last thousand readings over
-// that of the first shows whether the run stays flat.
+// that of the first shows whether the run stays flat. Last, how often the
+// screen's thread was preempted during a reading (involuntary switches), on
+// average and over the slowest 1%: the machine's load shows there, and a
+// thread of the program that takes the processor from it on waking.
 // BROLVEX_TRACKING_READINGS sets another count of readings.
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <ctime>
 #include <vector>
@@ -82,6 +86,13 @@ Double Wake_Up_And_Work_Ms(Double work_ms) {
   return Double(end.tv_sec - due.tv_sec) * 1e3 + Double(end.tv_nsec - due.tv_nsec) / 1e6;
 }
 
+// The involuntary context switches of the calling thread so far.
+long Preemptions() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_nivcsw;
+}
+
 Double Percentile(std::vector<Double> v, Double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -104,7 +115,7 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   s.CobTSSet().Set_ListIndex(3);   // a distance setting: each reply fills all three fields
   DistReadingCount = 1;
   s.Plan().Set_View_Window(1, 60, 60, 140, 140);
-  std::vector<Double> latency, disk, machine;
+  std::vector<Double> latency, disk, machine, preempted;
   latency.reserve(std::size_t(readings));
   disk.reserve(std::size_t(readings));
   machine.reserve(std::size_t(readings));
@@ -125,12 +136,14 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
     // Slope distance (mm), zenith 90°, horizontal angle i degrees.
     const QByteArray reply = QByteArray::number(5000 + i % 997).rightJustified(7, '0') + " 0900000 " +
                              QByteArray::number(i % 360).rightJustified(3, '0') + "0000 \r\n";
+    const long preemptions = Preemptions();
     QElapsedTimer t;
     t.start();
     peer.Send({reply});
     ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; }, 5000))
         << "reading " << i << ": " << messages_.Texts().mid(0, 3).join("|").toStdString();
     latency.push_back(Double(t.nsecsElapsed()) / 1e6);
+    preempted.push_back(Double(Preemptions() - preemptions));
     // The disk's share: the same record appended to a plain file and waited
     // for, as the log does for itself and its backup.
     QElapsedTimer d;
@@ -165,6 +178,14 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
               Percentile(machine, 0.99), p99 / Percentile(machine, 0.99));
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile of the last / of the first readings",
               Percentile(last, 0.99), Percentile(first, 0.99), Percentile(last, 0.99) / Percentile(first, 0.99));
+  Double preempted_all = 0, preempted_slow = 0;
+  int slow = 0;
+  for (std::size_t k = 0; k < latency.size(); ++k) {
+    preempted_all += preempted[k];
+    if (latency[k] >= p99) preempted_slow += preempted[k], ++slow;
+  }
+  std::printf("screen thread preempted per reading: %.2f on average, %.2f over the slowest 1%%\n",
+              preempted_all / Double(latency.size()), preempted_slow / Double(std::max(slow, 1)));
   std::printf("(first and last %zu readings; log %lld bytes)\n", part,
               static_cast<long long>(QFileInfo(WorkFilePath).size()));
   EXPECT_EQ(PointCount, 2 + readings);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
+#include <sched.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -78,6 +79,13 @@ class Log_Writer {
   }
 
   void Run() {
+    // The syncs wait on the disk and take little processor time. As a batch
+    // thread the writer does not preempt, when it wakes, the thread that
+    // appended (the screen registering a reading on a busy machine): it
+    // runs at the next tick or on a processor that is free, with the same
+    // share of time as before.
+    const sched_param batch_param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch_param);
     std::unique_lock lock(m_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });

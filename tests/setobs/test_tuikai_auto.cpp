@@ -14,6 +14,7 @@
 #include "platform/SerialPort.h"
 #include "setobs/Tuikai_Auto.h"
 #include "setobs/Tuikai_Voice.h"
+#include "support/Peer_Catch_Up.h"
 #include "support/Pty_Peer.h"
 #include "support/Test_Doubles.h"
 
@@ -120,21 +121,13 @@ class TuikaiAuto : public ::testing::Test {
   }
   int Count(const QByteArray& needle) const { return int(Sent().count(needle)); }
   // What the program sent, without the test's sync markers.
-  QByteArray Sent() const { return QByteArray(peer.Received()).replace(Sync, ""); }
-  // Lets the instrument catch up: a marker written after the program's bytes
-  // has come, so it has read them all, and it has written every answer it
-  // gives, which the port then holds. Gives the last line the program sent.
-  QByteArray Catch_Up() {
-    host.port.Output(Sync);
-    EXPECT_TRUE(peer.Wait_For_Received(Sync));
-    EXPECT_TRUE(peer.Wait_Idle());
-    const QByteArray sent = Sent();
-    const qsizetype end = sent.size() >= 3 ? sent.lastIndexOf("\r\n", sent.size() - 3) : -1;
-    return sent.mid(end < 0 ? 0 : end + 2);
-  }
-  static inline const QByteArray Sync{"\xfe\xfd\xfe", 3};
+  QByteArray Sent() const { return catch_up.Sent(); }
+  // Lets the instrument catch up with what the program sent; gives the last
+  // line the program sent.
+  QByteArray Catch_Up() { return catch_up(host.port); }
 
   Pty_Peer peer;
+  Peer_Catch_Up catch_up{peer};
   Manual_Clock clock{200};
   Scripted_Messages messages;
   Recording_Sounds sounds;

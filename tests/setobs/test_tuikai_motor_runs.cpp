@@ -27,6 +27,7 @@
 #include "setobs/Setobs_Install_gui.h"
 #include "setobs/frmTuikai.h"
 #include "support/Motor_Sim.h"
+#include "support/Peer_Catch_Up.h"
 #include "support/Pty_Peer.h"
 
 namespace brolvex::obs_test {
@@ -82,13 +83,14 @@ class Motor_Runs : public Screen_Test {
     f_ = std::make_unique<frmTuikai>();
     frmTuikai& f = *f_;
     // The waits run on a test clock that moves on once the instrument has
-    // answered what it was sent.
+    // read and answered all it was sent, however late a loaded machine lets
+    // it.
     clock_.on_idle = [this] {
-      if (sim_->Poll()) peer_.Wait_Idle();
+      catch_up_(f_->Comm(), [this] { return sim_->Poll(); });
       if (f_->Comm().PortOpen()) f_->Comm().Wait_For_Input(2);
       // A wait the instrument leaves unanswered goes by in large steps,
       // until the program sends again.
-      if (silent_since_ >= 0 && peer_.Received().size() > silent_since_) silent_since_ = -1;
+      if (silent_since_ >= 0 && catch_up_.Sent().size() > silent_since_) silent_since_ = -1;
       if (silent_since_ >= 0) clock_.Advance(1000);
     };
     Set_Clock_Service(&clock_);
@@ -118,9 +120,13 @@ class Motor_Runs : public Screen_Test {
     }
     ASSERT_EQ(f.State().DirectionCount, 4) << messages_.Texts().join(" / ").toStdString();
   }
+  // Ends the case: the instrument has read all the program sent (the
+  // closing of the link too) before what it received is forgotten, so none
+  // of it counts for the next case.
   void Close() {
     f_->CmdCancel5_Click();
     f_.reset();
+    catch_up_.After_Close();
     peer_.Clear_Received();
     messages_.boxes.clear();
   }
@@ -131,6 +137,7 @@ class Motor_Runs : public Screen_Test {
   }
 
   Pty_Peer peer_;
+  Peer_Catch_Up catch_up_{peer_};
   Manual_Clock clock_{50};
   std::unique_ptr<Motor_Sim> sim_;
   std::unique_ptr<frmTuikai> f_;
@@ -292,7 +299,7 @@ TEST_F(Motor_Runs, TimeOutInFaceRightEndsOnFaceLeft) {
     sim_->fault = [&, turn, request](const QByteArray& cmd, std::vector<QByteArray>&) {
       if (cmd.startsWith(turn)) turned = true;
       if (turned && !silent && cmd.startsWith(request)) {
-        silent_since_ = peer_.Received().size();
+        silent_since_ = catch_up_.Sent().size();
         return silent = true;
       }
       return false;

@@ -6,11 +6,13 @@
 // show a fault, and can misread a sight by some seconds.
 //
 // The simulator answers when it is polled (Poll, from the test clock's idle
-// hook), so the program's waits see the answer on their next pass.
+// hook), so the program's waits see the answer on their next pass; the
+// markers of Peer_Catch_Up between the commands are passed over.
 //
 //   Pty_Peer peer;
 //   Motor_Sim sim(peer, Motor_Family::Srx);
-//   clock.on_idle = [&] { if (sim.Poll()) peer.Wait_Idle(); ... };
+//   Peer_Catch_Up catch_up(peer);
+//   clock.on_idle = [&] { catch_up(port, [&] { return sim.Poll(); }); ... };
 #pragma once
 
 #include <QByteArray>
@@ -20,6 +22,7 @@
 
 #include "core/Types.h"
 #include "instruments/Topcon.h"
+#include "support/Peer_Catch_Up.h"
 #include "support/Pty_Peer.h"
 
 namespace brolvex {
@@ -55,6 +58,8 @@ class Motor_Sim {
     const QByteArray all = peer_.Received();
     pending_ += all.mid(seen_);
     seen_ = all.size();
+    // A test's markers between the commands are no commands.
+    pending_.replace(Peer_Catch_Up::Sync, "");
     bool answered = false;
     for (;;) {
       const qsizetype end = family_ == Motor_Family::Gpt9000 ? pending_.indexOf('\x03') : pending_.indexOf("\r\n");

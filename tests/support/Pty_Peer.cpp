@@ -105,6 +105,15 @@ void Pty_Peer::Send(std::vector<QByteArray> pieces) {
   [[maybe_unused]] auto n = write(wake_[1], &c, 1);
 }
 
+void Pty_Peer::Write_Program_Side(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(slave_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n > 0) done += n;
+    else if (n < 0 && errno != EINTR) return;
+  }
+}
+
 QByteArray Pty_Peer::Received() const {
   std::lock_guard lock(mutex_);
   return received_;
@@ -119,6 +128,12 @@ bool Pty_Peer::Wait_For_Received(const QByteArray& needle, int max_ms) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(max_ms),
                            [&] { return received_.contains(needle); });
+}
+
+bool Pty_Peer::Wait_For_Received_From(qsizetype from, const QByteArray& needle, int max_ms) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(max_ms),
+                           [&] { return received_.indexOf(needle, from) >= 0; });
 }
 
 bool Pty_Peer::Wait_Idle(int max_ms) const {

@@ -61,12 +61,19 @@ class Pty_Peer {
   // Milliseconds between two pieces of one answer (real time; default 5).
   void Set_Gap_Ms(int ms) { gap_ms_ = ms; }
 
+  // Writes bytes on the program's side of the terminal, as if the program
+  // had sent them (a test's marker once the program's port is closed).
+  void Write_Program_Side(const QByteArray& bytes);
+
   // Everything the program has sent so far, and forgetting it.
   QByteArray Received() const;
   void Clear_Received();
   // Waits (real time, at most `max_ms`, by default the hang fuse) until what
   // the program sent holds `needle`; true when it does.
   bool Wait_For_Received(const QByteArray& needle, int max_ms = Hang_Fuse_Ms) const;
+  // The same for a `needle` that begins at `from` or later in what was sent
+  // (a marker that was sent before does not count).
+  bool Wait_For_Received_From(qsizetype from, const QByteArray& needle, int max_ms = Hang_Fuse_Ms) const;
   // Waits until every answer and every piece given to Send has been written
   // (returning the moment they have: there is no quiet period to sit out).
   // Bytes the program wrote that the peer's thread has not read yet are not
