@@ -169,6 +169,23 @@ struct Fill_Halves {
 };
 const Fill_Halves Halves;
 
+// The midpoint circle of radius r: pixel(x, y) for each place of its first
+// octant, from (r, 0) to the diagonal; the other seven are its mirrors.
+template <class Pixel>
+inline void For_Circle_Octant(int r, Pixel pixel) {
+  int x = r, y = 0, err = 1 - r;
+  while (x >= y) {
+    pixel(x, y);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+}
+
 }  // namespace
 
 void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double radius, QRgb colour, bool fill,
@@ -190,8 +207,7 @@ void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double
         std::fill(centre + dy * s - half, centre + dy * s + half + 1, fill_colour);
       }
     }
-    int x = r, y = 0, err = 1 - r;
-    while (x >= y) {
+    For_Circle_Octant(r, [&](int x, int y) {
       centre[y * s + x] = colour;
       centre[x * s + y] = colour;
       centre[x * s - y] = colour;
@@ -200,14 +216,7 @@ void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double
       centre[-x * s - y] = colour;
       centre[-x * s + y] = colour;
       centre[-y * s + x] = colour;
-      ++y;
-      if (err < 0) {
-        err += 2 * y + 1;
-      } else {
-        --x;
-        err += 2 * (y - x) + 1;
-      }
-    }
+    });
     return;
   }
   if (fill) {
@@ -220,9 +229,7 @@ void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double
       for (int x = a; x <= b; ++x) row[x] = fill_colour;
     }
   }
-  // Midpoint circle: the eight octants from one.
-  int x = r, y = 0, err = 1 - r;
-  while (x >= y) {
+  For_Circle_Octant(r, [&](int x, int y) {
     Put(t, rows, x0 + x, y0 + y, colour);
     Put(t, rows, x0 + y, y0 + x, colour);
     Put(t, rows, x0 - y, y0 + x, colour);
@@ -231,14 +238,7 @@ void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double
     Put(t, rows, x0 - y, y0 - x, colour);
     Put(t, rows, x0 + y, y0 - x, colour);
     Put(t, rows, x0 + x, y0 - y, colour);
-    ++y;
-    if (err < 0) {
-      err += 2 * y + 1;
-    } else {
-      --x;
-      err += 2 * (y - x) + 1;
-    }
-  }
+  });
 }
 
 void Draw_Arc_Lines(const Raster_Target& t, Rows rows, Double cx, Double cy, Double r, Double a, Double sweep,

@@ -192,6 +192,19 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
   return k;
 }
 
+// The rows [gy0, gy1) and columns [gx0, gx1) of a placed glyph that lie on
+// the rows [row_top, row_bottom) and inside the image; its top row y0.
+struct Glyph_Clip {
+  const Glyph& g;
+  int left, y0, gy0, gy1, gx0, gx1;
+};
+inline Glyph_Clip Clip_Glyph(const Raster_Target& t, int row_top, int row_bottom, const Placed_Glyph& p, int top) {
+  const Glyph& g = *p.g;
+  const int y0 = top + g.dy;
+  return {g, p.left, y0, std::max(0, row_top - y0), std::min(g.h, row_bottom - y0), std::max(0, -p.left),
+          std::min(g.w, t.width - p.left)};
+}
+
 // Each glyph of a text blended straight into the pixels, one glyph after
 // the other as Blend_Glyphs does, on `rows` and clipped to the image: eight
 // pixels of a glyph row at a time in 16-bit lanes, read and written under
@@ -204,11 +217,10 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   const int row_top = std::max(rows.top, 0), row_bottom = std::min(rows.bottom, t.height);
   for (std::size_t i = 0; i < count; ++i) {
-    const Glyph& g = *placed[i].g;
-    const int left = placed[i].left, y0 = top + g.dy;
-    const int gy0 = std::max(0, row_top - y0), gy1 = std::min(g.h, row_bottom - y0);
-    const int gx0 = std::max(0, -left), gx1 = std::min(g.w, t.width - left);
-    if (gy0 >= gy1 || gx0 >= gx1) continue;
+    const Glyph_Clip c = Clip_Glyph(t, row_top, row_bottom, placed[i], top);
+    if (c.gy0 >= c.gy1 || c.gx0 >= c.gx1) continue;
+    const Glyph& g = c.g;
+    const int left = c.left, y0 = c.y0, gy0 = c.gy0, gy1 = c.gy1, gx0 = c.gx0, gx1 = c.gx1;
     for (int c0 = 0; c0 < gx1; c0 += 8) {
       if (c0 + 8 <= gx0) continue;
       // The columns of these eight inside the image.
@@ -247,11 +259,10 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
   const __m256i column = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int row_top = std::max(rows.top, 0), row_bottom = std::min(rows.bottom, t.height);
   for (std::size_t i = 0; i < count; ++i) {
-    const Glyph& g = *placed[i].g;
-    const int left = placed[i].left, y0 = top + g.dy;
-    const int gy0 = std::max(0, row_top - y0), gy1 = std::min(g.h, row_bottom - y0);
-    const int gx0 = std::max(0, -left), gx1 = std::min(g.w, t.width - left);
-    if (gy0 >= gy1 || gx0 >= gx1) continue;
+    const Glyph_Clip c = Clip_Glyph(t, row_top, row_bottom, placed[i], top);
+    if (c.gy0 >= c.gy1 || c.gx0 >= c.gx1) continue;
+    const Glyph& g = c.g;
+    const int left = c.left, y0 = c.y0, gy0 = c.gy0, gy1 = c.gy1, gx0 = c.gx0, gx1 = c.gx1;
     for (int c0 = 0; c0 < gx1; c0 += 8) {
       if (c0 + 8 <= gx0) continue;
       const bool whole = left + c0 >= 0 && left + c0 + 8 <= t.width;
