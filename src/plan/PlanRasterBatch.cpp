@@ -350,7 +350,7 @@ Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
 // drawn at the end by the recording thread alone).
 void Raster_Batch::Recorded() {
   Raster_Batch_Store& s = *store_;
-  static_assert(s.StartThreadsAt % s.ShowEvery == 0);
+  static_assert(Raster_Batch_Store::StartThreadsAt % Raster_Batch_Store::ShowEvery == 0);
   ++s.count;
   if (s.count % s.ShowEvery != 0) return;
   if (!s.started && s.count < s.StartThreadsAt) return;
