@@ -116,17 +116,31 @@ class Plot_Pdf_Test : public ::testing::Test {
     Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("10"));
     Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QString::fromLatin1(scale));
   }
+  // One named point, KP1, inside the sheet's frame, drawn with its name
+  // and the title block and without the north arrow.
+  static void Add_Kp1() {
+    ++PointCount;
+    PointName[1] = QStringLiteral("KP1");
+    PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
+    ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  }
+  // The printed page's width and height in mm, by pdfinfo.
+  bool Page_Size_Mm(double& width, double& height) {
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    if (!size.hasMatch()) return false;
+    width = size.captured(1).toDouble() / 72 * 25.4;
+    height = size.captured(2).toDouble() / 72 * 25.4;
+    return true;
+  }
   QTemporaryDir dir_;
   QString pdf_;
 };
 
 TEST_F(Plot_Pdf_Test, DrawingOnJisB5SheetWithTitleScaleAndNames) {
-  ++PointCount;
-  PointName[1] = QStringLiteral("KP1");
-  PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
+  Add_Kp1();
   PaperFrameX1 = 1000, PaperFrameY1 = 2000;
   ZuRotation = HalfPi;
-  ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
   Drawing_Settings s;
   s.paper = 5, s.orientation = 1, s.margin = 10, s.scale = 500;
   ASSERT_TRUE(Read_Drawing_Settings(s));
@@ -142,11 +156,10 @@ TEST_F(Plot_Pdf_Test, DrawingOnJisB5SheetWithTitleScaleAndNames) {
     EXPECT_TRUE(Print_Plot_List(painter, *printer));
     painter.end();
   }
-  const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
-  const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
-  ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-  EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 182, 0.5);
-  EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 257, 0.5);
+  double page_w = 0, page_h = 0;
+  ASSERT_TRUE(Page_Size_Mm(page_w, page_h));
+  EXPECT_NEAR(page_w, 182, 0.5);
+  EXPECT_NEAR(page_h, 257, 0.5);
   // Texts stand where the plot list puts them: (Y, X) from the sheet's
   // lower-left corner, X the top of the text.
   const struct {
@@ -174,11 +187,8 @@ TEST_F(Plot_Pdf_Test, DrawingOnJisB5SheetWithTitleScaleAndNames) {
 // once the question is answered Yes; No prints nothing.
 TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   Scripted_Messages messages;
-  ++PointCount;
-  PointName[1] = QStringLiteral("KP1");
-  PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
   // The names are drawn, the frame's second corner lies along the turn.
-  ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  Add_Kp1();
   frmZu form;
   Set_B5_Sheet(form, "0");
   messages.answers = {AnsNo};
@@ -189,11 +199,10 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   ASSERT_TRUE(QFile::exists(pdf_));
   EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtScale"))->text(), QStringLiteral("500"));
   EXPECT_EQ(PaperIndex, 10);
-  const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
-  const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
-  ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-  EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 182, 0.5);
-  EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 257, 0.5);
+  double page_w = 0, page_h = 0;
+  ASSERT_TRUE(Page_Size_Mm(page_w, page_h));
+  EXPECT_NEAR(page_w, 182, 0.5);
+  EXPECT_NEAR(page_h, 257, 0.5);
   double left = 0, top = 0;
   EXPECT_TRUE(Word_Box(QStringLiteral("KP1"), left, top));
   ASSERT_EQ(messages.boxes.size(), 2u);
@@ -212,10 +221,7 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
 TEST_F(Plot_Pdf_Test, DrawingPrintsAtThePrintersZoom) {
   Scripted_Messages messages;
   messages.default_answer = AnsYes;
-  ++PointCount;
-  PointName[1] = QStringLiteral("KP1");
-  PointX[1] = 1050, PointY[1] = 2030, PointH[1] = NoHeight, PointKind[1] = 1;
-  ZuDrawName = 1, ZuFrameTitle = 1, ZuDrawNorth = 0;
+  Add_Kp1();
   frmZu form;
   Set_B5_Sheet(form, "500");
   struct Box {
@@ -230,11 +236,10 @@ TEST_F(Plot_Pdf_Test, DrawingPrintsAtThePrintersZoom) {
     Box& b = boxes[k];
     ASSERT_TRUE(Word_Box(QStringLiteral("KP1"), b.left, b.top, &b.width, &b.height)) << zooms[k];
     b.left -= 5, b.top -= 5;   // from the printable area's corner
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
-    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-    EXPECT_NEAR(size.captured(1).toDouble() / 72 * 25.4, 182, 0.5) << zooms[k];   // JIS B5 at any zoom
-    EXPECT_NEAR(size.captured(2).toDouble() / 72 * 25.4, 257, 0.5) << zooms[k];
+    double page_w = 0, page_h = 0;
+    ASSERT_TRUE(Page_Size_Mm(page_w, page_h)) << zooms[k];
+    EXPECT_NEAR(page_w, 182, 0.5) << zooms[k];   // JIS B5 at any zoom
+    EXPECT_NEAR(page_h, 257, 0.5) << zooms[k];
   }
   EXPECT_GT(boxes[0].top, 100);
   EXPECT_NEAR(boxes[1].left, boxes[0].left / 2, 0.3);
