@@ -21,6 +21,7 @@
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Receive.h"
 #include "platform/Clock.h"
+#include "support/Peer_Catch_Up.h"
 #include "support/Pty_Peer.h"
 #include "platform/SerialPort.h"
 #include "support/Test_Doubles.h"
@@ -98,6 +99,9 @@ struct Link_Fixture : ::testing::Test {
   Scripted_Messages msgs;
   Recording_Sounds sounds;
   Pty_Peer peer;
+  // The idle pass of Idle_Catches_Up, with a marker of its own (Sent uses
+  // Peer_Catch_Up's usual one).
+  Peer_Catch_Up catch_up{peer, Idle_Marker};
   Test_Host host;
 
   void SetUp() override {
@@ -134,7 +138,7 @@ struct Link_Fixture : ::testing::Test {
     static const QByteArray marker("\xfe\xfd\xfe", 3);
     host.comm.Output(marker);
     EXPECT_TRUE(peer.Wait_For_Received(marker));
-    QByteArray all = peer.Received().replace(Idle_Marker, "");
+    QByteArray all = catch_up.Without_Markers(peer.Received());
     peer.Clear_Received();
     return all.left(all.indexOf(marker));
   }
@@ -143,12 +147,7 @@ struct Link_Fixture : ::testing::Test {
   // its answers, so that a wait on the test clock cannot run out before an
   // answer a loaded machine delivers late. Sent leaves the markers out.
   void Idle_Catches_Up() {
-    clock.on_idle = [this] {
-      if (!host.comm.PortOpen()) return;
-      host.comm.Output(Idle_Marker);
-      EXPECT_TRUE(peer.Wait_For_Received(Idle_Marker));
-      EXPECT_TRUE(peer.Wait_Idle());
-    };
+    clock.on_idle = [this] { catch_up(host.comm); };
   }
   static inline const QByteArray Idle_Marker{"\xfc\xfb\xfc", 3};
   // Waits until the device has read all the program sent and written its

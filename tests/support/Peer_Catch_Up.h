@@ -27,18 +27,19 @@ class Peer_Catch_Up {
   // Bytes none of the instruments' commands holds.
   static inline const QByteArray Sync{"\xfe\xfd\xfe", 3};
 
-  explicit Peer_Catch_Up(Pty_Peer& peer) : peer_(peer) {}
+  // With another marker where the test uses Sync for something else.
+  explicit Peer_Catch_Up(Pty_Peer& peer, const QByteArray& marker = Sync) : peer_(peer), marker_(marker) {}
 
   // What the program sent, without the markers.
-  QByteArray Sent() const { return Without_Sync(peer_.Received()); }
-  static QByteArray Without_Sync(QByteArray bytes) { return bytes.replace(Sync, ""); }
+  QByteArray Sent() const { return Without_Markers(peer_.Received()); }
+  QByteArray Without_Markers(QByteArray bytes) const { return bytes.replace(marker_, ""); }
 
   // Waits until the instrument has read all that a port now closed sent:
   // the marker goes in on the program's side of the terminal.
   void After_Close() {
     const qsizetype from = peer_.Received().size();
-    peer_.Write_Program_Side(Sync);
-    EXPECT_TRUE(peer_.Wait_For_Received_From(from, Sync));
+    peer_.Write_Program_Side(marker_);
+    EXPECT_TRUE(peer_.Wait_For_Received_From(from, marker_));
   }
 
   // Writes the marker through the program's open `port` and waits until the
@@ -49,8 +50,8 @@ class Peer_Catch_Up {
   QByteArray operator()(SerialPort& port, const std::function<bool()>& answer = {}) {
     if (port.PortOpen()) {
       const qsizetype from = peer_.Received().size();
-      port.Output(Sync);
-      EXPECT_TRUE(peer_.Wait_For_Received_From(from, Sync));
+      port.Output(marker_);
+      EXPECT_TRUE(peer_.Wait_For_Received_From(from, marker_));
     }
     const bool answered = answer && answer();
     EXPECT_TRUE(peer_.Wait_Idle());
@@ -62,6 +63,7 @@ class Peer_Catch_Up {
 
  private:
   Pty_Peer& peer_;
+  QByteArray marker_;
 };
 
 }  // namespace brolvex
