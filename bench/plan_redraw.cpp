@@ -221,8 +221,12 @@ Redraw_Times Time_Redraws(int n) {
   return {(Wall_Ms() - w0) / n, (Process_Cpu_Ms() - c0) / n};
 }
 
-// The same in a child pinned to one processor; zeros when it failed.
-Redraw_Times Time_Redraws_On_One_Processor(int n) {
+// The same in a child of this process, pinned to the processor it starts
+// on when `one_processor` (it then draws every band itself), else on its
+// own threads; zeros when it failed. Both sides of a turn run in a child, so
+// that its memory, copied from this process on the child's first writes,
+// is alike for both.
+Redraw_Times Time_Redraws_In_Child(int n, bool one_processor) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t child = fork();
@@ -232,7 +236,10 @@ Redraw_Times Time_Redraws_On_One_Processor(int n) {
     CPU_ZERO(&one);
     CPU_SET(std::max(sched_getcpu(), 0), &one);
     Redraw_Times r{};
-    if (sched_setaffinity(0, sizeof one, &one) == 0) r = Time_Redraws(n);
+    if (!one_processor || sched_setaffinity(0, sizeof one, &one) == 0) {
+      Draw_Plan(-1);   // the child's first redraw copies the pages it writes
+      r = Time_Redraws(n);
+    }
     if (write(fds[1], &r, sizeof r) != ssize_t(sizeof r)) _exit(1);
     _exit(0);
   }
@@ -250,26 +257,30 @@ double Median(std::vector<double> v) {
 }
 
 void Report_Processor_Time(const char* what, double one_core_goal_ms) {
-  std::vector<double> threaded_cpu, threaded_wall, one_cpu, one_wall;
-  for (int turn = 0; turn < 9; ++turn) {
-    const Redraw_Times t = Time_Redraws(10);
-    const Redraw_Times o = Time_Redraws_On_One_Processor(10);
-    if (o.cpu <= 0) continue;
+  // Each turn's ratio is of two runs a moment apart, so that a change in
+  // the machine's load between turns falls on both.
+  std::vector<double> threaded_cpu, threaded_wall, one_cpu, one_wall, cpu_ratio;
+  for (int turn = 0; turn < 15; ++turn) {
+    const Redraw_Times t = Time_Redraws_In_Child(10, false);
+    const Redraw_Times o = Time_Redraws_In_Child(10, true);
+    if (o.cpu <= 0 || t.cpu <= 0) continue;
     threaded_cpu.push_back(t.cpu);
     threaded_wall.push_back(t.wall);
     one_cpu.push_back(o.cpu);
     one_wall.push_back(o.wall);
+    cpu_ratio.push_back(t.cpu / o.cpu);
   }
   if (one_cpu.empty()) return;
-  std::printf("%-48s %12.4f %12.4f %8.2f  (goal 1.1)\n", (std::string(what) + ": processor time threaded / one core").c_str(),
-              Median(threaded_cpu), Median(one_cpu), Median(threaded_cpu) / Median(one_cpu));
+  std::printf("%-48s %12.4f %12.4f %8.2f  (goal 1.1; median of the turns' ratios %.2f)\n",
+              (std::string(what) + ": processor time threaded / one core").c_str(), Median(threaded_cpu),
+              Median(one_cpu), Median(threaded_cpu) / Median(one_cpu), Median(cpu_ratio));
   std::printf("%-48s %12.4f %12.4f %8.2f  (goal under %.0f ms on one core)\n",
               (std::string(what) + ": time on one core / threaded").c_str(), Median(one_wall), Median(threaded_wall),
               Median(one_wall) / Median(threaded_wall), one_core_goal_ms);
 }
 
 void Processor_Time_Report() {
-  std::printf("\n%-48s %12s %12s %8s   (medians of 9 turns of 10 redraws)\n", "", "ms", "ms", "ratio");
+  std::printf("\n%-48s %12s %12s %8s   (medians of 15 turns of 10 redraws)\n", "", "ms", "ms", "ratio");
   Fill_Site(6000);
   Prepare_View();
   Fit_Plan_View();

@@ -64,23 +64,22 @@ void For_Arc_Vertices(Double cx, Double cy, Double r, Double a, Double sweep, Ve
 // That arc as one-pixel solid lines between its vertices.
 void Raster_Arc(const Raster_Target& t, Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour);
 
-// Figures recorded in the order they are drawn and drawn in horizontal
-// bands by a few threads while the later figures are still being recorded
-// (once some sixteen thousand are recorded; a smaller batch is drawn by
-// the recording thread at the end). Every band draws every figure that
-// reaches it, in the order recorded, clipped to its rows, so each pixel
-// takes the same writes and blends in the same order as when the figures
-// are drawn one by one, and ends the same. A free thread takes any band
-// with figures left, so one held up by the machine delays only its band.
-// Only one batch records at a time: while one does, another draws its
-// figures at once. Nothing else may draw on the target between the first
-// figure recorded and Draw.
+// Figures recorded in the order they are drawn and, once recorded, drawn
+// in horizontal bands by a few threads (when some sixteen thousand are
+// recorded; a smaller batch is drawn by the recording thread alone). Every
+// band draws every figure that reaches it, in the order recorded, clipped
+// to its rows, so each pixel takes the same writes and blends in the same
+// order as when the figures are drawn one by one, and ends the same. A free
+// thread takes any band left, so one held up by the machine delays only
+// its band. Only one batch records at a time: while one does, another
+// draws its figures at once. Nothing else may draw on the target between
+// the first figure recorded and Draw.
 struct Raster_Batch_Store;
 struct Raster_Batch_Store_Figure;
 class Raster_Batch {
  public:
-  // In `bands` bands; 0: three for each drawing thread (one for each
-  // processor beside the recording one, up to four), one on a
+  // In `bands` bands; 0: two for each drawing thread (the recording one
+  // and one for each processor beside it, up to four more), one on a
   // one-processor machine, where the recording thread draws them all.
   explicit Raster_Batch(const Raster_Target& t, int bands = 0);
   ~Raster_Batch();   // draws what is left
@@ -98,8 +97,8 @@ class Raster_Batch {
   void Draw();
 
  private:
-  Raster_Batch_Store_Figure* Next(std::pair<float, float> extent);
-  void Recorded();
+  void Put(std::pair<float, float> extent, const Raster_Batch_Store_Figure& f);
+  void Make_Room();
 
   Raster_Target target_;
   Raster_Batch_Store* store_ = nullptr;

@@ -1,9 +1,12 @@
-// The batch of figures drawn in horizontal bands by a few threads while
-// later figures are still being recorded, and the pool of those threads.
+// The batch of figures drawn in horizontal bands by a few threads once they
+// are recorded, and the pool of those threads.
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
 
 #include <QThread>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -20,11 +23,10 @@ using namespace raster;
 
 
 // The figures of a batch in the order recorded, in blocks that stay where
-// they are, so that the bands draw the blocks already filled while later
-// ones are being recorded. A text is kept laid out: its glyphs (from the
-// cache, which keeps them where they are while a batch holds them) and
-// their columns, all in one block of glyphs.
-struct Raster_Batch_Store_Figure {
+// they are. A text is kept laid out: its glyphs (from the cache, which
+// keeps them where they are while a batch holds them) and their columns,
+// all in one block of glyphs. A figure fills one cache line of its own.
+struct alignas(64) Raster_Batch_Store_Figure {
   enum Kind : uchar { Line, Circle, Arc, Text } kind;
   uchar style;   // a line's style; a circle's fill
   QRgb colour, fill;
@@ -34,6 +36,7 @@ struct Raster_Batch_Store_Figure {
   // first angle and sweep.
   Double a, b, c, d, e;
 };
+static_assert(sizeof(Raster_Batch_Store_Figure) == 64);
 
 struct Raster_Batch_Store {
   using Figure = Raster_Batch_Store_Figure;
@@ -42,10 +45,6 @@ struct Raster_Batch_Store {
   // the recording thread alone: waking the others would cost more, and on
   // a busy machine a woken thread may hold its band for a while.
   static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
-  // Once set going, the bands are shown this many figures at a time: each
-  // showing wakes the waiting threads, and a wake costs the machine some
-  // tens of microseconds, so the figures come in a few large lots.
-  static constexpr std::size_t ShowEvery = 8 * BlockSize;
   struct Block {
     Figure figures[BlockSize];
   };
@@ -56,27 +55,25 @@ struct Raster_Batch_Store {
   std::unique_ptr<Glyph_Block> glyph_blocks[Blocks];
   std::size_t count = 0;         // figures recorded
   std::size_t glyph_count = 0;   // glyph places taken
-  // The figures the bands may draw, with Closed when no more will come.
-  static constexpr std::uint64_t Closed = std::uint64_t(1) << 63;
-  alignas(64) std::atomic<std::uint64_t> shown{0};
-  // Changes of `shown` are made under this lock and told by this signal: a
-  // waiting thread sleeps at once (waiting on the atomic would first spin
-  // and yield the processor a dozen times, each a system call).
-  std::mutex show_mutex;
-  std::condition_variable show_signal;
   // Odd while the bands of a drawing may be taken by the helping threads;
   // one more when it ends. A thread that wakes late for a drawing finds
   // its number passed and leaves the bands alone.
   std::atomic<std::uint64_t> drawing_number{0};
-  alignas(64) bool held = false, drawing = false, started = false;
-  // The bands: a thread takes a band that is free, draws the figures shown
-  // to it since its last turn, and puts it back, so that a thread held up
-  // by the machine delays its one band while the others go on. Each band
-  // lists the figures that reach it as they are recorded (by the rows each
-  // may write, first and last, widened a little), so that it reads only
-  // its own; with one band it draws the figures themselves. Figures come
-  // in runs that reach the same bands (a column of points, a line's
-  // neighbours): a band lists its runs.
+  bool held = false, drawing = false;
+  // The last drawing was drawn by the threads, so this one likely is too:
+  // its figures are then written past the recording thread's caches
+  // straight to memory, where the threads read them. Written through the
+  // caches, each record would first be taken back from the caches of the
+  // threads that read it the time before, a wait on every figure.
+  bool stream = false;
+  // The bands: once every figure is recorded, each thread takes a band
+  // that is free and draws it whole, until none is left, so that a thread
+  // held up by the machine delays its one band while the others go on.
+  // Each band lists the figures that reach it as they are recorded (by the
+  // rows each may write, first and last, widened a little), so that it
+  // reads only its own; with one band it draws the figures themselves.
+  // Figures come in runs that reach the same bands (a column of points, a
+  // line's neighbours): a band lists its runs.
   struct Run {
     std::uint32_t first, end;   // figures [first, end)
   };
@@ -85,11 +82,10 @@ struct Raster_Batch_Store {
     Run runs[ListBlockSize];
   };
   // What the threads share and what only the recording thread writes lie
-  // on lines of their own, so that the recording does not wait on them.
+  // on lines of their own.
   struct Band {
-    alignas(64) std::atomic<bool> taken{false};
-    std::atomic<std::size_t> next{0};     // the runs drawn on it so far (figures with one band)
-    std::atomic<std::size_t> listed{0};   // the runs shown to it
+    enum State : int { Free, Taken, Drawn };
+    alignas(64) std::atomic<int> state{Free};
     Rows rows{0, 0};
     alignas(64) std::size_t count = 0;    // the runs listed (by the recording thread)
     alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
@@ -137,25 +133,18 @@ struct Raster_Batch_Store {
       for (int k = run_first; k <= run_last; ++k) band_list[k].List({std::uint32_t(run_start), std::uint32_t(end)});
     run_start = end;
   }
-  // Shows the first n figures (with Closed when no more will come) to the
-  // threads, waking those waiting.
-  void Show(std::uint64_t n) {
-    {
-      std::lock_guard lock(show_mutex);
-      shown.store(n, std::memory_order_release);
+  // Puts figure f in its place, the next.
+  void Write(const Figure& f) {
+    Figure* to = &blocks[count / BlockSize]->figures[count % BlockSize];
+#if defined(__SSE2__)
+    if (stream) {
+      const __m128i* from = reinterpret_cast<const __m128i*>(&f);
+      __m128i* line = reinterpret_cast<__m128i*>(to);
+      for (int k = 0; k < 4; ++k) _mm_stream_si128(line + k, _mm_loadu_si128(from + k));
+      return;
     }
-    show_signal.notify_all();
-  }
-  // Waits until more than `seen` is shown.
-  void Wait_Shown(std::uint64_t seen) {
-    std::unique_lock lock(show_mutex);
-    show_signal.wait(lock, [&] { return shown.load(std::memory_order_acquire) != seen; });
-  }
-  // What the bands have listed is shown to them.
-  void Show_Lists() {
-    if (bands == 1) return;
-    List_Run(count);
-    for (int k = 0; k < bands; ++k) band_list[k].listed.store(band_list[k].count, std::memory_order_release);
+#endif
+    *to = f;
   }
 };
 
@@ -192,62 +181,44 @@ struct Drawing {
   std::uint64_t number = 0;
 };
 
-// Draws band b's figures from `next` to those shown to it (the caller
-// holds the band).
-void Draw_Band(const Raster_Target& t, const Raster_Batch_Store& s, Raster_Batch_Store::Band& b, int bands,
-               std::size_t n, Text_Mask& mask) {
-  const std::size_t to = bands == 1 ? n : b.listed.load(std::memory_order_acquire);
-  const std::size_t from = b.next.load(std::memory_order_relaxed);
-  if (bands == 1) {
-    for (std::size_t i = from; i < to; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
-  } else {
-    for (std::size_t k = from; k < to; ++k) {
-      const Raster_Batch_Store::Run run = b.Listed(k);
-      for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
-    }
+// Draws band b's figures (the caller has taken it).
+void Draw_Band(const Raster_Target& t, const Raster_Batch_Store& s, const Raster_Batch_Store::Band& b,
+               Text_Mask& mask) {
+  for (std::size_t k = 0; k < b.count; ++k) {
+    const Raster_Batch_Store::Run run = b.Listed(k);
+    for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
   }
-  b.next.store(std::max(from, to), std::memory_order_relaxed);
 }
 
-void Put_Back(Raster_Batch_Store::Band& b) {
-  b.taken.store(false, std::memory_order_release);
-  b.taken.notify_all();
+void Set_State(Raster_Batch_Store::Band& b, int state) {
+  b.state.store(state, std::memory_order_release);
+  b.state.notify_all();
 }
 
-// Draws in bands, taking those with figures left to draw, as they are
-// shown, until the batch is closed and no free band has figures left
-// (a band another thread holds, that thread finishes), or the drawing is
-// over. `first` is the band to try first.
+// Takes the free bands of the drawing one after the other, from band
+// `first` on, and draws each, until none is free or the drawing is over.
 void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
   thread_local Text_Mask mask;
   Raster_Batch_Store::Band* const list = d.band_list.get();
-  for (;;) {
-    if (s.drawing_number.load() != d.number) return;
-    const std::uint64_t shown = s.shown.load(std::memory_order_acquire);
-    const std::size_t n = std::size_t(shown & ~Raster_Batch_Store::Closed);
-    bool drew = false;
-    for (int j = 0; j < d.bands; ++j) {
-      Raster_Batch_Store::Band& b = list[(first + j) % d.bands];
-      const std::size_t to = d.bands == 1 ? n : b.listed.load(std::memory_order_acquire);
-      if (b.next.load(std::memory_order_relaxed) >= to || b.taken.exchange(true)) continue;
-      // Taken: unless the drawing ended meanwhile, the band is this thread's.
-      if (s.drawing_number.load() != d.number) {
-        Put_Back(b);
-        return;
-      }
-      Draw_Band(d.target, s, b, d.bands, n, mask);
-      Put_Back(b);
-      drew = true;
+  for (int j = 0; j < d.bands; ++j) {
+    Raster_Batch_Store::Band& b = list[(first + j) % d.bands];
+    int free = Raster_Batch_Store::Band::Free;
+    if (b.state.load(std::memory_order_relaxed) != free ||
+        !b.state.compare_exchange_strong(free, Raster_Batch_Store::Band::Taken, std::memory_order_acquire))
+      continue;
+    // Taken: unless the drawing ended meanwhile, the band is this thread's.
+    if (s.drawing_number.load() != d.number) {
+      Set_State(b, Raster_Batch_Store::Band::Free);
+      return;
     }
-    if (drew) continue;
-    if (shown & Raster_Batch_Store::Closed) return;
-    s.Wait_Shown(shown);
+    Draw_Band(d.target, s, b, mask);
+    Set_State(b, Raster_Batch_Store::Band::Drawn);
   }
 }
 
 // A few threads kept to help draw the bands of a batch: Start sets them
 // going on a drawing. Each takes part in it from whenever it wakes up until
-// the drawing ends; one that wakes after the end does nothing, so the
+// no band is left; one that wakes after the end does nothing, so the
 // recording thread never waits for a thread to wake, only for a band a
 // thread is drawing.
 class Band_Pool {
@@ -277,7 +248,10 @@ class Band_Pool {
         d = drawing_;
         seen = d.number;
       }
-      Help_Draw(d, s, index * d.bands / Threads());
+      // The recording thread starts at the first band; each thread a band
+      // of its own further on, the same each time, so that the rows of its
+      // bands are in its caches from the drawing before.
+      Help_Draw(d, s, (index + 1) * d.bands / (Threads() + 1));
     }
   }
 
@@ -308,7 +282,7 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   Raster_Batch_Store& s = Batch_Store();
   if (s.held || !t.bits) return;
   s.held = true;
-  s.bands = std::clamp(bands > 0 ? bands : std::max(3 * Pool().Threads(), 1), 1, std::max(t.height, 1));
+  s.bands = std::clamp(bands > 0 ? bands : Pool().Threads() > 0 ? 2 * (Pool().Threads() + 1) : 1, 1, std::max(t.height, 1));
   if (s.bands > s.band_room) {
     s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(s.bands)]);
     s.band_room = s.bands;
@@ -333,40 +307,21 @@ Raster_Batch::~Raster_Batch() {
   store_->held = false;
 }
 
-// A place for one more figure, which may write the rows `extent` (first
-// and last), the bands set going with the first.
-Raster_Batch_Store_Figure* Raster_Batch::Next(std::pair<float, float> extent) {
+// Records figure f, which may write the rows `extent` (first and last).
+void Raster_Batch::Put(std::pair<float, float> extent, const Raster_Batch_Store_Figure& f) {
   Raster_Batch_Store& s = *store_;
-  if (s.count == s.BlockSize * s.Blocks) Draw();
+  Make_Room();
   s.drawing = true;
   std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
   if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
   s.List_On_Bands(s.count, extent.first, extent.second);
-  return &block->figures[s.count % s.BlockSize];
+  s.Write(f);
+  ++s.count;
 }
 
-// The figure just written counts; the bands are shown ShowEvery figures at
-// a time, set going once StartThreadsAt figures are recorded (fewer are
-// drawn at the end by the recording thread alone).
-void Raster_Batch::Recorded() {
-  Raster_Batch_Store& s = *store_;
-  static_assert(Raster_Batch_Store::StartThreadsAt % Raster_Batch_Store::ShowEvery == 0);
-  ++s.count;
-  if (s.count % s.ShowEvery != 0) return;
-  if (!s.started && s.count < s.StartThreadsAt) return;
-  if (!s.started) {
-    s.started = true;
-    s.shown.store(0);
-    for (int k = 0; k < s.bands; ++k) {
-      s.band_list[k].next.store(0);
-      s.band_list[k].listed.store(0);
-    }
-    const std::uint64_t number = s.drawing_number.load() + 1;
-    s.drawing_number.store(number);
-    Pool().Start(Drawing{target_, s.band_list, s.bands, number});
-  }
-  s.Show_Lists();
-  s.Show(s.count);
+// A full store draws what it holds first.
+void Raster_Batch::Make_Room() {
+  if (store_->count == store_->BlockSize * store_->Blocks) Draw();
 }
 
 void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour, int style) {
@@ -377,9 +332,8 @@ void Raster_Batch::Line(Double x0, Double y0, Double x1, Double y1, QRgb colour,
   // The line writes rows from floor(min(y0, y1)), more than min - 1, to
   // floor(max(y0, y1)); each band it reaches clips it (at once when it lies
   // on the image, as nearly every line does) and walks only its own rows.
-  *Next({float(std::min(y0, y1) - 1), float(std::max(y0, y1))}) = {
-      Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0};
-  Recorded();
+  Put({float(std::min(y0, y1) - 1), float(std::max(y0, y1))},
+      {Raster_Batch_Store::Figure::Line, uchar(std::clamp(style, 0, 255)), colour, 0, 0, 0, 0, x0, y0, x1, y1, 0});
 }
 
 void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool fill, QRgb fill_colour) {
@@ -390,9 +344,8 @@ void Raster_Batch::Circle(Double cx, Double cy, Double radius, QRgb colour, bool
   // Draw_Circle writes the rows of its centre pixel, floor(cy), and the
   // rounded radius either side: from cy - |radius| - 1.5 to cy + |radius| + 0.5.
   const Double r = std::fabs(radius);
-  *Next({float(cy - r - 1.5), float(cy + r + 0.5)}) = {
-      Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0};
-  Recorded();
+  Put({float(cy - r - 1.5), float(cy + r + 0.5)},
+      {Raster_Batch_Store::Figure::Circle, uchar(fill), colour, fill_colour, 0, 0, 0, cx, cy, radius, 0, 0});
 }
 
 void Raster_Batch::Arc(Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour) {
@@ -401,9 +354,8 @@ void Raster_Batch::Arc(Double cx, Double cy, Double r, Double a, Double sweep, Q
     return;
   }
   const Double reach = std::fabs(r) + 2;
-  *Next({float(cy - reach), float(cy + reach)}) = {
-      Raster_Batch_Store::Figure::Arc, 1, colour, 0, 0, 0, 0, cx, cy, r, a, sweep};
-  Recorded();
+  Put({float(cy - reach), float(cy + reach)},
+      {Raster_Batch_Store::Figure::Arc, 1, colour, 0, 0, 0, 0, cx, cy, r, a, sweep});
 }
 
 bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, const QFont& font) {
@@ -422,6 +374,7 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   box.bottom += top;
   // A text wholly off the image is done with here.
   if (box.right <= 0 || box.left >= target_.width || box.bottom <= 0 || box.top >= target_.height) return true;
+  Make_Room();
   if (placed.size() > s.GlyphBlockSize) {
     // Longer than a block holds: drawn on its own, after the others.
     Draw();
@@ -434,36 +387,53 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
     Draw();
     first = 0;
   }
-  Raster_Batch_Store::Figure* f = Next({float(box.top), float(box.bottom - 1)});
   std::unique_ptr<Raster_Batch_Store::Glyph_Block>& block = s.glyph_blocks[first / s.GlyphBlockSize];
   if (!block) block = std::make_unique<Raster_Batch_Store::Glyph_Block>();
   std::copy(placed.begin(), placed.end(), block->glyphs + first % s.GlyphBlockSize);
   s.glyph_count = first + placed.size();
-  *f = {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(placed.size()), 0, 0, 0, 0, 0};
-  Recorded();
+  Put({float(box.top), float(box.bottom - 1)},
+      {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(placed.size()), 0, 0, 0, 0, 0});
   return true;
 }
 
 void Raster_Batch::Draw() {
   if (!store_ || !store_->drawing) return;
   Raster_Batch_Store& s = *store_;
-  if (s.started) {
-    s.Show_Lists();
-    s.Show(s.count | Raster_Batch_Store::Closed);
-    const Drawing d{target_, s.band_list, s.bands, s.drawing_number.load()};
+#if defined(__SSE2__)
+  // The streamed figures reach memory before the threads are told of them.
+  if (s.stream) _mm_sfence();
+#endif
+  s.stream = false;
+  if (s.bands > 1 && s.count >= s.StartThreadsAt) {
+    s.List_Run(s.count);
+    // The drawing's number first: a late thread that takes a band freed
+    // here sees the drawing is not its own.
+    const std::uint64_t number = s.drawing_number.load() + 1;
+    s.drawing_number.store(number);
+    for (int k = 0; k < s.bands; ++k) s.band_list[k].state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
+    const Drawing d{target_, s.band_list, s.bands, number};
+    Pool().Start(d);
     Help_Draw(d, s, 0);
     // The drawing ends: no thread takes a band from here on. What the
-    // threads still draw they finish; what is left the recording thread
-    // draws.
-    s.drawing_number.store(d.number + 1);
+    // threads still draw they finish; a band a late thread took and put
+    // back the recording thread draws.
+    s.drawing_number.store(number + 1);
     thread_local Text_Mask mask;
     for (int k = 0; k < s.bands; ++k) {
       Raster_Batch_Store::Band& b = s.band_list[k];
-      while (b.taken.exchange(true)) b.taken.wait(true);
-      Draw_Band(target_, s, b, s.bands, s.count, mask);
-      Put_Back(b);
+      for (;;) {
+        int state = b.state.load(std::memory_order_acquire);
+        if (state == Raster_Batch_Store::Band::Drawn) break;
+        if (state == Raster_Batch_Store::Band::Free &&
+            b.state.compare_exchange_strong(state, Raster_Batch_Store::Band::Taken, std::memory_order_acquire)) {
+          Draw_Band(target_, s, b, mask);
+          Set_State(b, Raster_Batch_Store::Band::Drawn);
+          break;
+        }
+        if (state == Raster_Batch_Store::Band::Taken) b.state.wait(state, std::memory_order_acquire);
+      }
     }
-    s.started = false;
+    s.stream = Pool().Threads() > 0;
   } else {
     thread_local Text_Mask mask;
     for (std::size_t i = 0; i < s.count; ++i) Draw_Figure(target_, All_Rows(target_), s, s.At(i), mask);
