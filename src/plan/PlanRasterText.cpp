@@ -106,19 +106,19 @@ Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
       for (int x = 0; x < g.w; ++x)
         std::fill_n(g.quads.data() + (std::size_t(y) * g.eights + std::size_t(x / 8)) * 32 + (x % 8) * 4, 4,
                     g.alpha[std::size_t(y) * g.stride + x]);
-    g.weights.assign(std::size_t(g.h) * g.eights * 4, Lanes16{});
-    for (int y = 0; y < g.h; ++y)
-      for (int e = 0; e < g.eights; ++e) {
-        Lanes16* runs = g.weights.data() + (std::size_t(y) * g.eights + std::size_t(e)) * 4;
-        for (int half = 0; half < 2; ++half)   // columns 0 1 4 5, then 2 3 6 7
-          for (int lane = 0; lane < 16; ++lane) {
-            const int x = e * 8 + lane / 8 * 4 + half * 2 + lane % 8 / 4;
+    g.weights.assign(std::size_t(g.h) * g.eights * 2, Weight_Run{});
+    for (int e = 0; e < g.eights; ++e)
+      for (int y = 0; y < g.h; ++y)
+        for (int half = 0; half < 2; ++half) {   // columns 0 1 4 5, then 2 3 6 7
+          Weight_Run& run = g.weights[(std::size_t(e) * g.h + std::size_t(y)) * 2 + std::size_t(half)];
+          for (int k = 0; k < 16; ++k) {
+            const int x = e * 8 + k / 8 * 4 + half * 2 + k % 8 / 4;
             const int a = x < g.w ? g.alpha[std::size_t(y) * g.stride + std::size_t(x)] : 0;
-            const int colour = lane % 4 == 3 ? (a != 0 ? 255 : 0) : a;
-            runs[half].lane[lane] = quint16(255 - colour);
-            runs[2 + half].lane[lane] = quint16(colour);
+            const int colour = k % 4 == 3 ? (a != 0 ? 255 : 0) : a;
+            run.pair[k][0] = uchar(255 - colour);
+            run.pair[k][1] = uchar(colour);
           }
-      }
+        }
   }
   return g;
 }
@@ -260,24 +260,33 @@ inline Glyph_Clip Clip_Glyph(const Raster_Target& t, int row_top, int row_bottom
 
 #pragma GCC diagnostic pop
 
-// Sixteen bytes of pixels in 16-bit lanes blended with the colour's, `src`,
-// by the weights of the image's and the colour's: the sums of Blend().
-[[gnu::target("avx2")]] inline __m256i Mix_Weighted_Avx2(__m256i d16, __m256i src, const Lanes16& image,
-                                                         const Lanes16& ink) {
-  const __m256i v =
-      _mm256_add_epi16(_mm256_mullo_epi16(d16, _mm256_load_si256(reinterpret_cast<const __m256i*>(&image))),
-                       _mm256_mullo_epi16(src, _mm256_load_si256(reinterpret_cast<const __m256i*>(&ink))));
-  return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
-
-// Eight pixels of the image blended with the colour by a glyph's weights
-// (Glyph::weights): `src` the colour's bytes, made opaque, in 16-bit lanes.
-[[gnu::target("avx2")]] inline __m256i Blend_Eight_Avx2(__m256i d, const Lanes16* w, __m256i src) {
-  const __m256i zero = _mm256_setzero_si256();
+// Eight pixels of the image, `d`, blended with the colour by a glyph's
+// weights (Glyph::weights): `src` the colour's bytes, made opaque, less 128.
+// A byte of the image less 128 and the colour's are interleaved and each
+// pair multiplied by its weights and summed in one step: with the weights
+// adding up to 255 the sum is that of Blend() less 255 x 128, within 16
+// bits signed; 32768 more is the sum with its 128 for rounding, unsigned.
+[[gnu::target("avx2")]] inline __m256i Blend_Eight_Avx2(__m256i d, const Weight_Run* w, __m256i src) {
+  const __m256i dx = _mm256_xor_si256(d, _mm256_set1_epi8(char(0x80)));
+  const __m256i half = _mm256_set1_epi16(short(0x8000)), c257 = _mm256_set1_epi16(257);
   // Within each half the unpacks take columns 0 1 (4 5) and 2 3 (6 7), and
   // the pack puts them back in order.
-  return _mm256_packus_epi16(Mix_Weighted_Avx2(_mm256_unpacklo_epi8(d, zero), src, w[0], w[2]),
-                             Mix_Weighted_Avx2(_mm256_unpackhi_epi8(d, zero), src, w[1], w[3]));
+  const __m256i lo = _mm256_maddubs_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(w)),
+                                          _mm256_unpacklo_epi8(dx, src));
+  const __m256i hi = _mm256_maddubs_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(w + 1)),
+                                          _mm256_unpackhi_epi8(dx, src));
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, half), c257),
+                             _mm256_mulhi_epu16(_mm256_add_epi16(hi, half), c257));
+}
+
+// Eight pixels wholly inside the image row on each of n rows from px, by
+// the weights of those rows from w.
+[[gnu::target("avx2")]] inline void Blend_Eights_Avx2(uchar* px, std::ptrdiff_t stride, std::ptrdiff_t n,
+                                                      const Weight_Run* w, __m256i src) {
+  for (std::ptrdiff_t r = 0; r < n; ++r, w += 2, px += stride) {
+    __m256i* p = reinterpret_cast<__m256i*>(px);
+    _mm256_storeu_si256(p, Blend_Eight_Avx2(_mm256_loadu_si256(p), w, src));
+  }
 }
 
 // The same as Blend_Glyphs_Avx512 with AVX2 alone, from the glyphs'
@@ -287,32 +296,41 @@ inline Glyph_Clip Clip_Glyph(const Raster_Target& t, int row_top, int row_bottom
 // under the mask of the columns inside.
 [[gnu::target("avx2")]] void Blend_Glyphs_Avx2(const Raster_Target& t, Rows rows, const Placed_Glyph* placed,
                                                std::size_t count, int top, QRgb colour) {
-  const __m256i src = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(colour | 0xFF000000u)));
+  const __m256i src = _mm256_set1_epi32(int((colour | 0xFF000000u) ^ 0x80808080u));
   const __m256i column = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int row_top = std::max(rows.top, 0), row_bottom = std::min(rows.bottom, t.height);
+  uchar* const bits = t.bits;
+  const std::ptrdiff_t stride = t.stride;
+  const int width = t.width;
   for (std::size_t i = 0; i < count; ++i) {
-    const Glyph_Clip c = Clip_Glyph(t, row_top, row_bottom, placed[i], top);
-    if (c.gy0 >= c.gy1 || c.gx0 >= c.gx1) continue;
-    const Glyph& g = c.g;
-    const int left = c.left, gy0 = c.gy0, gy1 = c.gy1, gx0 = c.gx0, gx1 = c.gx1;
-    const std::size_t step = std::size_t(g.eights) * 4;
-    for (int c0 = gx0 / 8 * 8; c0 < gx1; c0 += 8) {
-      const Lanes16* w = g.weights.data() + std::size_t(gy0) * step + std::size_t(c0 / 8) * 4;
-      // The address of the glyph's column c0, which may lie outside the
-      // row: only the columns inside are touched.
-      uchar* px = t.bits + (c.y0 + gy0) * t.stride + (std::ptrdiff_t(left) + c0) * std::ptrdiff_t(sizeof(QRgb));
-      if (left + c0 >= 0 && left + c0 + 8 <= t.width) {
-        for (int gy = gy0; gy < gy1; ++gy, w += step, px += t.stride) {
-          __m256i* p = reinterpret_cast<__m256i*>(px);
-          _mm256_storeu_si256(p, Blend_Eight_Avx2(_mm256_loadu_si256(p), w, src));
-        }
+    const Glyph& g = *placed[i].g;
+    const int left = placed[i].left, y0 = top + g.dy;
+    const int gy0 = std::max(0, row_top - y0), gy1 = std::min(g.h, row_bottom - y0);
+    if (gy0 >= gy1) continue;
+    const std::ptrdiff_t h = g.h, n = gy1 - gy0;
+    const Weight_Run* w = g.weights.data() + gy0 * 2;
+    // The address of the glyph's first column, which may lie outside the
+    // row: only the columns inside are touched.
+    uchar* px = bits + (y0 + gy0) * stride + std::ptrdiff_t(left) * std::ptrdiff_t(sizeof(QRgb));
+    if (left >= 0 && left + 8 * g.eights <= width) {
+      // Each eight columns of the glyph's rows, one after the other.
+      for (int e = 0; e < g.eights; ++e, w += h * 2, px += 8 * sizeof(QRgb)) Blend_Eights_Avx2(px, stride, n, w, src);
+      continue;
+    }
+    const int gx0 = std::max(0, -left), gx1 = std::min(g.w, width - left);
+    for (int c0 = 0; c0 < gx1; c0 += 8) {
+      if (c0 + 8 <= gx0) continue;
+      const Weight_Run* we = w + c0 / 8 * h * 2;
+      uchar* pe = px + c0 * std::ptrdiff_t(sizeof(QRgb));
+      if (left + c0 >= 0 && left + c0 + 8 <= width) {
+        Blend_Eights_Avx2(pe, stride, n, we, src);
       } else {
         // The columns of these eight inside the image, as lanes of all ones.
         const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(gx0 - c0 - 1)),
                                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(gx1 - c0), column));
-        for (int gy = gy0; gy < gy1; ++gy, w += step, px += t.stride) {
-          int* p = reinterpret_cast<int*>(px);
-          _mm256_maskstore_epi32(p, inside, Blend_Eight_Avx2(_mm256_maskload_epi32(p, inside), w, src));
+        for (std::ptrdiff_t r = 0; r < n; ++r, we += 2, pe += stride) {
+          int* p = reinterpret_cast<int*>(pe);
+          _mm256_maskstore_epi32(p, inside, Blend_Eight_Avx2(_mm256_maskload_epi32(p, inside), we, src));
         }
       }
     }
