@@ -123,7 +123,7 @@ Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
   return g;
 }
 
-const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
+[[gnu::noinline]] const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
   if (ch < 128) {
     if (!cache.ascii[ch].made) {
       cache.ascii[ch] = Render_Glyph(cache, ch);
@@ -512,34 +512,44 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
 // column is the pen's, rounded, and the glyph's offset.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
                 std::vector<Placed_Glyph>& placed, Ink_Box* ink) {
-  placed.clear();
-  if (!t.bits) return false;
+  if (!t.bits) {
+    placed.clear();
+    return false;
+  }
   const QChar* const chars = text.constData();
-  const qsizetype n = text.size();
-  Ink_Box box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+  const std::size_t n = std::size_t(text.size());
+  // Room for every character, the glyphs written in place and the rest cut
+  // off at the end: the loop calls nothing but for a glyph not yet made.
+  if (placed.size() < n) placed.resize(n);
+  Placed_Glyph* const first = placed.data();
+  Placed_Glyph* out = first;
+  const Glyph* const ascii = cache.ascii.data();
   Double pen = x;
-  for (qsizetype k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < n; ++k) {
     const char16_t ch = chars[k].unicode();
     const Glyph* g;
-    if (ch < 128 && cache.ascii[ch].made) {
-      g = &cache.ascii[ch];
+    if (ch < 128 && ascii[ch].made) [[likely]] {
+      g = &ascii[ch];
     } else if (QChar::isSurrogate(ch)) {
       placed.clear();
       return false;
     } else {
       g = &Glyph_Of(cache, ch);
     }
-    if (g->w > 0) {
-      const int left = Round_Pixel(pen) + g->dx;
-      placed.push_back({g, left});
-      box.left = std::min(box.left, left);
-      box.right = std::max(box.right, left + g->w);
-      box.top = std::min(box.top, g->dy);
-      box.bottom = std::max(box.bottom, g->dy + g->h);
-    }
+    if (g->w > 0) *out++ = {g, Round_Pixel(pen) + g->dx};
     pen += g->advance;
   }
-  if (ink) *ink = box;
+  placed.resize(std::size_t(out - first));
+  if (ink) {
+    Ink_Box box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    for (const Placed_Glyph& p : placed) {
+      box.left = std::min(box.left, p.left);
+      box.right = std::max(box.right, p.left + p.g->w);
+      box.top = std::min(box.top, p.g->dy);
+      box.bottom = std::max(box.bottom, p.g->dy + p.g->h);
+    }
+    *ink = box;
+  }
   return true;
 }
 
