@@ -40,9 +40,9 @@ void Draw_Arc_Lines(const Raster_Target& t, Rows rows, Double cx, Double cy, Dou
 // (dx, dy) from the pen position at the top of the line.
 // Each row of coverage is `stride` bytes, a multiple of 16, zero past w, so
 // that a text's rows are put together sixteen bytes at a time.
-// For blending eight pixels at a time, `quads` has the same coverage with
-// each value four times (once for each byte of its pixel): for each row,
-// `eights` runs of 32 bytes, zero past w.
+// For blending eight pixels at a time with AVX-512, `quads` has the same
+// coverage with each value four times (once for each byte of its pixel):
+// for each row, `eights` runs of 32 bytes, zero past w.
 // With AVX2 the eight pixels are blended from `weights`: for each eight
 // columns, for each row, two runs of 32 bytes, for the columns 0 1 4 5 and
 // then 2 3 6 7 (the order the blend interleaves the pixels in), with a pair
