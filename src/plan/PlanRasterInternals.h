@@ -40,12 +40,24 @@ void Draw_Arc_Lines(const Raster_Target& t, Rows rows, Double cx, Double cy, Dou
 // (dx, dy) from the pen position at the top of the line.
 // Each row of coverage is `stride` bytes, a multiple of 16, zero past w, so
 // that a text's rows are put together sixteen bytes at a time.
-// For blending eight pixels at a time, `quads` has the same coverage with
-// each value four times (once for each byte of its pixel): for each row,
-// `eights` runs of 32 bytes, zero past w.
+// For blending eight pixels at a time with AVX-512, `quads` has the same
+// coverage with each value four times (once for each byte of its pixel):
+// for each row, `eights` runs of 32 bytes, zero past w.
+// With AVX2 the eight pixels are blended from `weights`: for each eight
+// columns, for each row, two runs of 32 bytes, for the columns 0 1 4 5 and
+// then 2 3 6 7 (the order the blend interleaves the pixels in), with a pair
+// for each byte of those pixels: the image's weight and then the colour's.
+// A colour byte's pair is 255 - a and a, its coverage; the alpha byte of an
+// inked pixel takes the colour's alone (which is made opaque), that of a
+// pixel without ink (also past w) the image's alone, so that the pixel
+// stays as it was.
+struct alignas(32) Weight_Run {
+  uchar pair[16][2];
+};
 struct Glyph {
   std::vector<uchar> alpha;   // h rows of `stride` coverage values
   std::vector<uchar> quads;   // h rows of `eights` times 32 values
+  std::vector<Weight_Run> weights;   // `eights` times h rows of 2 runs
   int w = 0, h = 0, dx = 0, dy = 0, stride = 0, eights = 0;
   Double advance = 0;
   bool made = false;   // rendered (an ASCII glyph of the cache's table)

@@ -106,11 +106,24 @@ Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
       for (int x = 0; x < g.w; ++x)
         std::fill_n(g.quads.data() + (std::size_t(y) * g.eights + std::size_t(x / 8)) * 32 + (x % 8) * 4, 4,
                     g.alpha[std::size_t(y) * g.stride + x]);
+    g.weights.assign(std::size_t(g.h) * g.eights * 2, Weight_Run{});
+    for (int e = 0; e < g.eights; ++e)
+      for (int y = 0; y < g.h; ++y)
+        for (int half = 0; half < 2; ++half) {   // columns 0 1 4 5, then 2 3 6 7
+          Weight_Run& run = g.weights[(std::size_t(e) * g.h + std::size_t(y)) * 2 + std::size_t(half)];
+          for (int k = 0; k < 16; ++k) {
+            const int x = e * 8 + k / 8 * 4 + half * 2 + k % 8 / 4;
+            const int a = x < g.w ? g.alpha[std::size_t(y) * g.stride + std::size_t(x)] : 0;
+            const int colour = k % 4 == 3 ? (a != 0 ? 255 : 0) : a;
+            run.pair[k][0] = uchar(255 - colour);
+            run.pair[k][1] = uchar(colour);
+          }
+        }
   }
   return g;
 }
 
-const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
+[[gnu::noinline]] const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
   if (ch < 128) {
     if (!cache.ascii[ch].made) {
       cache.ascii[ch] = Render_Glyph(cache, ch);
@@ -247,49 +260,77 @@ inline Glyph_Clip Clip_Glyph(const Raster_Target& t, int row_top, int row_bottom
 
 #pragma GCC diagnostic pop
 
-// The same as Blend_Glyphs_Avx512 with AVX2 alone. Eight pixels wholly
-// inside the image row are read and written whole, those without ink of
-// the glyph written back as they were (a row is drawn by one thread); at
-// the image's sides they are read and written under a mask.
+// Eight pixels of the image, `d`, blended with the colour by a glyph's
+// weights (Glyph::weights): `src` the colour's bytes, made opaque, less 128.
+// A byte of the image less 128 and the colour's are interleaved and each
+// pair multiplied by its weights and summed in one step: with the weights
+// adding up to 255 the sum is that of Blend() less 255 x 128, within 16
+// bits signed; 32768 more is the sum with its 128 for rounding, unsigned.
+[[gnu::target("avx2")]] inline __m256i Blend_Eight_Avx2(__m256i d, const Weight_Run* w, __m256i src) {
+  const __m256i dx = _mm256_xor_si256(d, _mm256_set1_epi8(char(0x80)));
+  const __m256i half = _mm256_set1_epi16(short(0x8000)), c257 = _mm256_set1_epi16(257);
+  // Within each half the unpacks take columns 0 1 (4 5) and 2 3 (6 7), and
+  // the pack puts them back in order.
+  const __m256i lo = _mm256_maddubs_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(w)),
+                                          _mm256_unpacklo_epi8(dx, src));
+  const __m256i hi = _mm256_maddubs_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(w + 1)),
+                                          _mm256_unpackhi_epi8(dx, src));
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, half), c257),
+                             _mm256_mulhi_epu16(_mm256_add_epi16(hi, half), c257));
+}
+
+// Eight pixels wholly inside the image row on each of n rows from px, by
+// the weights of those rows from w.
+[[gnu::target("avx2")]] inline void Blend_Eights_Avx2(uchar* px, std::ptrdiff_t stride, std::ptrdiff_t n,
+                                                      const Weight_Run* w, __m256i src) {
+  for (std::ptrdiff_t r = 0; r < n; ++r, w += 2, px += stride) {
+    __m256i* p = reinterpret_cast<__m256i*>(px);
+    _mm256_storeu_si256(p, Blend_Eight_Avx2(_mm256_loadu_si256(p), w, src));
+  }
+}
+
+// The same as Blend_Glyphs_Avx512 with AVX2 alone, from the glyphs'
+// weights. Eight pixels wholly inside the image row are read and written
+// whole, those without ink of the glyph written back as they were (a row
+// is drawn by one thread); at the image's sides they are read and written
+// under the mask of the columns inside.
 [[gnu::target("avx2")]] void Blend_Glyphs_Avx2(const Raster_Target& t, Rows rows, const Placed_Glyph* placed,
                                                std::size_t count, int top, QRgb colour) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i src = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(colour)));
-  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i src = _mm256_set1_epi32(int((colour | 0xFF000000u) ^ 0x80808080u));
   const __m256i column = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int row_top = std::max(rows.top, 0), row_bottom = std::min(rows.bottom, t.height);
+  uchar* const bits = t.bits;
+  const std::ptrdiff_t stride = t.stride;
+  const int width = t.width;
   for (std::size_t i = 0; i < count; ++i) {
-    const Glyph_Clip c = Clip_Glyph(t, row_top, row_bottom, placed[i], top);
-    if (c.gy0 >= c.gy1 || c.gx0 >= c.gx1) continue;
-    const Glyph& g = c.g;
-    const int left = c.left, y0 = c.y0, gy0 = c.gy0, gy1 = c.gy1, gx0 = c.gx0, gx1 = c.gx1;
+    const Glyph& g = *placed[i].g;
+    const int left = placed[i].left, y0 = top + g.dy;
+    const int gy0 = std::max(0, row_top - y0), gy1 = std::min(g.h, row_bottom - y0);
+    if (gy0 >= gy1) continue;
+    const std::ptrdiff_t h = g.h, n = gy1 - gy0;
+    const Weight_Run* w = g.weights.data() + gy0 * 2;
+    // The address of the glyph's first column, which may lie outside the
+    // row: only the columns inside are touched.
+    uchar* px = bits + (y0 + gy0) * stride + std::ptrdiff_t(left) * std::ptrdiff_t(sizeof(QRgb));
+    if (left >= 0 && left + 8 * g.eights <= width) {
+      // Each eight columns of the glyph's rows, one after the other.
+      for (int e = 0; e < g.eights; ++e, w += h * 2, px += 8 * sizeof(QRgb)) Blend_Eights_Avx2(px, stride, n, w, src);
+      continue;
+    }
+    const int gx0 = std::max(0, -left), gx1 = std::min(g.w, width - left);
     for (int c0 = 0; c0 < gx1; c0 += 8) {
       if (c0 + 8 <= gx0) continue;
-      const bool whole = left + c0 >= 0 && left + c0 + 8 <= t.width;
-      // The columns of these eight inside the image, as lanes of all ones.
-      const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(gx0 - c0 - 1)),
-                                              _mm256_cmpgt_epi32(_mm256_set1_epi32(gx1 - c0), column));
-      const std::size_t step = std::size_t(g.eights) * 32;
-      const uchar* q = g.quads.data() + std::size_t(gy0) * step + std::size_t(c0 / 8) * 32;
-      for (int gy = gy0; gy < gy1; ++gy, q += step) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-        const __m256i put = _mm256_andnot_si256(_mm256_cmpeq_epi32(a, zero), inside);
-        if (_mm256_testz_si256(put, put)) continue;
-        QRgb* px = reinterpret_cast<QRgb*>(t.bits + (y0 + gy) * t.stride +
-                                           (std::ptrdiff_t(left) + c0) * std::ptrdiff_t(sizeof(QRgb)));
-        const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px))
-                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(px), put);
-        const __m256i lo = Mix_Avx2(src, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d)),
-                                    _mm256_cvtepu8_epi16(_mm256_castsi256_si128(a)));
-        const __m256i hi = Mix_Avx2(src, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1)),
-                                    _mm256_cvtepu8_epi16(_mm256_extracti128_si256(a, 1)));
-        // The pack works within halves: pixels 0 1 4 5 | 2 3 6 7, put in order.
-        const __m256i blended =
-            _mm256_or_si256(_mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8), opaque);
-        if (whole) {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(px), _mm256_blendv_epi8(d, blended, put));
-        } else {
-          _mm256_maskstore_epi32(reinterpret_cast<int*>(px), put, blended);
+      const Weight_Run* we = w + c0 / 8 * h * 2;
+      uchar* pe = px + c0 * std::ptrdiff_t(sizeof(QRgb));
+      if (left + c0 >= 0 && left + c0 + 8 <= width) {
+        Blend_Eights_Avx2(pe, stride, n, we, src);
+      } else {
+        // The columns of these eight inside the image, as lanes of all ones.
+        const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(gx0 - c0 - 1)),
+                                                _mm256_cmpgt_epi32(_mm256_set1_epi32(gx1 - c0), column));
+        for (std::ptrdiff_t r = 0; r < n; ++r, we += 2, pe += stride) {
+          int* p = reinterpret_cast<int*>(pe);
+          _mm256_maskstore_epi32(p, inside, Blend_Eight_Avx2(_mm256_maskload_epi32(p, inside), we, src));
         }
       }
     }
@@ -471,34 +512,44 @@ void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask&
 // column is the pen's, rounded, and the glyph's offset.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
                 std::vector<Placed_Glyph>& placed, Ink_Box* ink) {
-  placed.clear();
-  if (!t.bits) return false;
+  if (!t.bits) {
+    placed.clear();
+    return false;
+  }
   const QChar* const chars = text.constData();
-  const qsizetype n = text.size();
-  Ink_Box box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+  const std::size_t n = std::size_t(text.size());
+  // Room for every character, the glyphs written in place and the rest cut
+  // off at the end: the loop calls nothing but for a glyph not yet made.
+  if (placed.size() < n) placed.resize(n);
+  Placed_Glyph* const first = placed.data();
+  Placed_Glyph* out = first;
+  const Glyph* const ascii = cache.ascii.data();
   Double pen = x;
-  for (qsizetype k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < n; ++k) {
     const char16_t ch = chars[k].unicode();
     const Glyph* g;
-    if (ch < 128 && cache.ascii[ch].made) {
-      g = &cache.ascii[ch];
+    if (ch < 128 && ascii[ch].made) [[likely]] {
+      g = &ascii[ch];
     } else if (QChar::isSurrogate(ch)) {
       placed.clear();
       return false;
     } else {
       g = &Glyph_Of(cache, ch);
     }
-    if (g->w > 0) {
-      const int left = Round_Pixel(pen) + g->dx;
-      placed.push_back({g, left});
-      box.left = std::min(box.left, left);
-      box.right = std::max(box.right, left + g->w);
-      box.top = std::min(box.top, g->dy);
-      box.bottom = std::max(box.bottom, g->dy + g->h);
-    }
+    if (g->w > 0) *out++ = {g, Round_Pixel(pen) + g->dx};
     pen += g->advance;
   }
-  if (ink) *ink = box;
+  placed.resize(std::size_t(out - first));
+  if (ink) {
+    Ink_Box box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    for (const Placed_Glyph& p : placed) {
+      box.left = std::min(box.left, p.left);
+      box.right = std::max(box.right, p.left + p.g->w);
+      box.top = std::min(box.top, p.g->dy);
+      box.bottom = std::max(box.bottom, p.g->dy + p.g->h);
+    }
+    *ink = box;
+  }
   return true;
 }
 
