@@ -18,8 +18,6 @@
 #include <ctime>
 #include <sched.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "Ratio_Report.h"
@@ -221,33 +219,16 @@ Redraw_Times Time_Redraws(int n) {
   return {(Wall_Ms() - w0) / n, (Process_Cpu_Ms() - c0) / n};
 }
 
-// The same in a child of this process, pinned to the processor it starts
-// on when `one_processor` (it then draws every band itself), else on its
-// own threads; zeros when it failed. Both sides of a turn run in a child, so
-// that its memory, copied from this process on the child's first writes,
-// is alike for both.
-Redraw_Times Time_Redraws_In_Child(int n, bool one_processor) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(sched_getcpu(), 0), &one);
-    Redraw_Times r{};
-    if (!one_processor || sched_setaffinity(0, sizeof one, &one) == 0) {
-      Draw_Plan(-1);   // the child's first redraw copies the pages it writes
-      r = Time_Redraws(n);
-    }
-    if (write(fds[1], &r, sizeof r) != ssize_t(sizeof r)) _exit(1);
-    _exit(0);
-  }
-  close(fds[1]);
-  Redraw_Times r{};
-  if (child < 0 || read(fds[0], &r, sizeof r) != ssize_t(sizeof r)) r = {};
-  close(fds[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
+// The same with this thread kept to the processor it runs on, so that it
+// draws every band itself; zeros when it could not be kept there.
+Redraw_Times Time_Redraws_On_One_Processor(int n) {
+  cpu_set_t all, one;
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return {};
+  CPU_ZERO(&one);
+  CPU_SET(std::max(sched_getcpu(), 0), &one);
+  if (sched_setaffinity(0, sizeof one, &one) != 0) return {};
+  const Redraw_Times r = Time_Redraws(n);
+  sched_setaffinity(0, sizeof all, &all);
   return r;
 }
 
@@ -261,8 +242,8 @@ void Report_Processor_Time(const char* what, double one_core_goal_ms) {
   // the machine's load between turns falls on both.
   std::vector<double> threaded_cpu, threaded_wall, one_cpu, one_wall, cpu_ratio;
   for (int turn = 0; turn < 15; ++turn) {
-    const Redraw_Times t = Time_Redraws_In_Child(10, false);
-    const Redraw_Times o = Time_Redraws_In_Child(10, true);
+    const Redraw_Times t = Time_Redraws(10);
+    const Redraw_Times o = Time_Redraws_On_One_Processor(10);
     if (o.cpu <= 0 || t.cpu <= 0) continue;
     threaded_cpu.push_back(t.cpu);
     threaded_wall.push_back(t.wall);
@@ -296,7 +277,7 @@ void Processor_Time_Report() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  // A filtered run (as under a profiler) leaves the forked runs out.
+  // A filtered run (as under a profiler) leaves the turns of processor time out.
   bool filtered = false;
   for (int k = 1; k < argc; ++k) filtered |= std::string(argv[k]).rfind("--benchmark_filter", 0) == 0;
   const int result = bench::Run_With_Ratios(argc, argv,

@@ -79,8 +79,8 @@ struct Raster_Batch_Store_Figure;
 class Raster_Batch {
  public:
   // In `bands` bands; 0: two for each drawing thread (the recording one
-  // and one for each processor beside it, up to four more), one on a
-  // one-processor machine, where the recording thread draws them all.
+  // and one for each processor beside it, up to four more), one where the
+  // recording thread may run on one processor only: it then draws them all.
   explicit Raster_Batch(const Raster_Target& t, int bands = 0);
   ~Raster_Batch();   // draws what is left
   Raster_Batch(const Raster_Batch&) = delete;

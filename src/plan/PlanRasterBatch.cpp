@@ -60,6 +60,7 @@ struct Raster_Batch_Store {
   // its number passed and leaves the bands alone.
   std::atomic<std::uint64_t> drawing_number{0};
   bool held = false, drawing = false;
+  int helpers = 0;   // the pool's threads that help with this batch
   // The last drawing was drawn by the threads, so this one likely is too:
   // its figures are then written past the recording thread's caches
   // straight to memory, where the threads read them. Written through the
@@ -178,6 +179,7 @@ struct Drawing {
   Raster_Target target;
   std::shared_ptr<Raster_Batch_Store::Band[]> band_list;
   int bands = 1;
+  int helpers = 0;   // the pool's first threads that take part
   std::uint64_t number = 0;
 };
 
@@ -251,7 +253,7 @@ class Band_Pool {
       // The recording thread starts at the first band; each thread a band
       // of its own further on, the same each time, so that the rows of its
       // bands are in its caches from the drawing before.
-      Help_Draw(d, s, (index + 1) * d.bands / (Threads() + 1));
+      if (index < d.helpers) Help_Draw(d, s, (index + 1) * d.bands / (d.helpers + 1));
     }
   }
 
@@ -261,20 +263,28 @@ class Band_Pool {
   Drawing drawing_;
 };
 
-// The pool of this process: a thread for each processor but the one
-// recording, up to four, none on a one-processor machine. A child forked
-// from the program has none of its parent's threads and starts its own
-// pool. The pool lives as long as the process (its threads wait in it to
-// the end).
+// The threads that may help the recording thread draw: one for each
+// processor it may run on but its own, up to four, none where it may run on
+// one processor only.
+int Helpers_Wanted() { return std::clamp(QThread::idealThreadCount() - 1, 0, 4); }
+
+// The pool of this process, made with the threads wanted then. A child
+// forked from the program has none of its parent's threads and starts its
+// own pool. The pool lives as long as the process (its threads wait in it
+// to the end).
 Band_Pool& Pool() {
   static Band_Pool* pool = nullptr;
   static pid_t owner = 0;
   if (!pool || owner != getpid()) {
-    pool = new Band_Pool(std::clamp(QThread::idealThreadCount() - 1, 0, 4));
+    pool = new Band_Pool(Helpers_Wanted());
     owner = getpid();
   }
   return *pool;
 }
+
+// The pool's threads that help with a batch begun now: none while the
+// recording thread is kept to one processor.
+int Helpers_Now() { return std::min(Pool().Threads(), Helpers_Wanted()); }
 
 }  // namespace
 
@@ -282,7 +292,8 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   Raster_Batch_Store& s = Batch_Store();
   if (s.held || !t.bits) return;
   s.held = true;
-  s.bands = std::clamp(bands > 0 ? bands : Pool().Threads() > 0 ? 2 * (Pool().Threads() + 1) : 1, 1, std::max(t.height, 1));
+  s.helpers = Helpers_Now();
+  s.bands = std::clamp(bands > 0 ? bands : s.helpers > 0 ? 2 * (s.helpers + 1) : 1, 1, std::max(t.height, 1));
   if (s.bands > s.band_room) {
     s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(s.bands)]);
     s.band_room = s.bands;
@@ -411,8 +422,8 @@ void Raster_Batch::Draw() {
     const std::uint64_t number = s.drawing_number.load() + 1;
     s.drawing_number.store(number);
     for (int k = 0; k < s.bands; ++k) s.band_list[k].state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
-    const Drawing d{target_, s.band_list, s.bands, number};
-    Pool().Start(d);
+    const Drawing d{target_, s.band_list, s.bands, s.helpers, number};
+    if (s.helpers > 0) Pool().Start(d);
     Help_Draw(d, s, 0);
     // The drawing ends: no thread takes a band from here on. What the
     // threads still draw they finish; a band a late thread took and put
@@ -433,7 +444,7 @@ void Raster_Batch::Draw() {
         if (state == Raster_Batch_Store::Band::Taken) b.state.wait(state, std::memory_order_acquire);
       }
     }
-    s.stream = Pool().Threads() > 0;
+    s.stream = s.helpers > 0;
   } else {
     thread_local Text_Mask mask;
     for (std::size_t i = 0; i < s.count; ++i) Draw_Figure(target_, All_Rows(target_), s, s.At(i), mask);
