@@ -197,6 +197,13 @@ void Set_State(Raster_Batch_Store::Band& b, int state) {
   b.state.notify_all();
 }
 
+// True when this thread has taken the band, which was free.
+bool Take(Raster_Batch_Store::Band& b) {
+  int free = Raster_Batch_Store::Band::Free;
+  return b.state.load(std::memory_order_relaxed) == free &&
+         b.state.compare_exchange_strong(free, Raster_Batch_Store::Band::Taken, std::memory_order_acquire);
+}
+
 // Takes the free bands of the drawing one after the other, from band
 // `first` on, and draws each, until none is free or the drawing is over.
 void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
@@ -204,10 +211,7 @@ void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
   Raster_Batch_Store::Band* const list = d.band_list.get();
   for (int j = 0; j < d.bands; ++j) {
     Raster_Batch_Store::Band& b = list[(first + j) % d.bands];
-    int free = Raster_Batch_Store::Band::Free;
-    if (b.state.load(std::memory_order_relaxed) != free ||
-        !b.state.compare_exchange_strong(free, Raster_Batch_Store::Band::Taken, std::memory_order_acquire))
-      continue;
+    if (!Take(b)) continue;
     // Taken: unless the drawing ended meanwhile, the band is this thread's.
     if (s.drawing_number.load() != d.number) {
       Set_State(b, Raster_Batch_Store::Band::Free);
@@ -433,10 +437,9 @@ void Raster_Batch::Draw() {
     for (int k = 0; k < s.bands; ++k) {
       Raster_Batch_Store::Band& b = s.band_list[k];
       for (;;) {
-        int state = b.state.load(std::memory_order_acquire);
+        const int state = b.state.load(std::memory_order_acquire);
         if (state == Raster_Batch_Store::Band::Drawn) break;
-        if (state == Raster_Batch_Store::Band::Free &&
-            b.state.compare_exchange_strong(state, Raster_Batch_Store::Band::Taken, std::memory_order_acquire)) {
+        if (Take(b)) {
           Draw_Band(target_, s, b, mask);
           Set_State(b, Raster_Batch_Store::Band::Drawn);
           break;

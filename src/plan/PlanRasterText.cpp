@@ -303,11 +303,11 @@ inline Glyph_Clip Clip_Glyph(const Raster_Target& t, int row_top, int row_bottom
   const std::ptrdiff_t stride = t.stride;
   const int width = t.width;
   for (std::size_t i = 0; i < count; ++i) {
-    const Glyph& g = *placed[i].g;
-    const int left = placed[i].left, y0 = top + g.dy;
-    const int gy0 = std::max(0, row_top - y0), gy1 = std::min(g.h, row_bottom - y0);
-    if (gy0 >= gy1) continue;
-    const std::ptrdiff_t h = g.h, n = gy1 - gy0;
+    const Glyph_Clip c = Clip_Glyph(t, row_top, row_bottom, placed[i], top);
+    if (c.gy0 >= c.gy1 || c.gx0 >= c.gx1) continue;
+    const Glyph& g = c.g;
+    const int left = c.left, y0 = c.y0, gy0 = c.gy0, gx0 = c.gx0, gx1 = c.gx1;
+    const std::ptrdiff_t h = g.h, n = c.gy1 - gy0;
     const Weight_Run* w = g.weights.data() + gy0 * 2;
     // The address of the glyph's first column, which may lie outside the
     // row: only the columns inside are touched.
@@ -317,7 +317,6 @@ inline Glyph_Clip Clip_Glyph(const Raster_Target& t, int row_top, int row_bottom
       for (int e = 0; e < g.eights; ++e, w += h * 2, px += 8 * sizeof(QRgb)) Blend_Eights_Avx2(px, stride, n, w, src);
       continue;
     }
-    const int gx0 = std::max(0, -left), gx1 = std::min(g.w, width - left);
     for (int c0 = 0; c0 < gx1; c0 += 8) {
       if (c0 + 8 <= gx0) continue;
       const Weight_Run* we = w + c0 / 8 * h * 2;
