@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "plan/PlanRaster.h"
 #include "platform/Cp932.h"
 
 namespace brolvex {
@@ -124,7 +125,10 @@ void Wireframe_Model::engine_render(QImage& surface) {
   Transform_3d();
   DrawScale = 1;
   max_min_xy();
-  // Every vertex to its pixel once, then the edges in one batch.
+  // Every vertex to its pixel once, then the edges as runs of pixels
+  // written straight into the image, as the plan draws its lines: the
+  // model of a large site (two surfaces of some ninety thousand edges
+  // each) then turns as fast as the mouse moves.
   auto pixel = [this](Double v) { return static_cast<int>(std::nearbyint(std::clamp(v * DrawScale, -1e6, 1e6))); };
   std::vector<QPoint> at(static_cast<std::size_t>(VertexCount_) + 1);
   for (Long i = 0; i <= VertexCount_; ++i) {
@@ -132,10 +136,15 @@ void Wireframe_Model::engine_render(QImage& surface) {
     WorldToScreen(ProjectedVertices[i].y, ProjectedVertices[i].x, sy, sx);
     at[i] = QPoint(pixel(sx), pixel(sy));
   }
-  std::vector<QLine> lines;
-  lines.reserve(Edges.size());
-  for (std::size_t k = 1; k < Edges.size(); ++k) lines.emplace_back(at[Edges[k].from], at[Edges[k].to]);
-  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+  painter.end();
+  if (surface.format() != QImage::Format_RGB32 && surface.format() != QImage::Format_ARGB32)
+    surface.convertTo(QImage::Format_RGB32);
+  const Raster_Target target = Raster_Of(surface);
+  const QRgb colour = Rgb(line_colour).rgb();
+  for (std::size_t k = 1; k < Edges.size(); ++k) {
+    const QPoint a = at[Edges[k].from], b = at[Edges[k].to];
+    Raster_Line(target, a.x(), a.y(), b.x(), b.y(), colour, 1);
+  }
 }
 
 std::vector<QLine> Wireframe_Model::Pixel_Lines() const {
