@@ -119,7 +119,12 @@ Voice_Split Split_Voice_Distance(Long mm) {
   return {4, int(Round_Decimals(n / 10000, 0)) * 10};
 }
 
-Long Whole_Mm(Double metres) { return Long(Round_Decimals(std::fabs(metres * 1000), 0)); }
+// Beyond what a Long holds (some 2,000 km, from a site's wild coordinates)
+// the prompt says the most it can.
+Long Whole_Mm(Double metres) {
+  const Double mm = Round_Decimals(std::fabs(metres * 1000), 0);
+  return mm < 2147483647.0 ? Long(mm) : 2147483647;
+}
 
 }  // namespace
 

@@ -71,12 +71,15 @@ Leg_Share Take_Leg_Share(Misclosure_Shares& m, Double d) {
 }
 
 void Write_Leg_Share(Screen_Grid& g, int row, const Leg_Share& s, bool heights) {
-  const Long mx = static_cast<Long>(Round_Decimals(s.cx * 1000, 0));
-  const Long my = static_cast<Long>(Round_Decimals(s.cy * 1000, 0));
-  const Long mh = static_cast<Long>(Round_Decimals(s.ch * 1000, 0));
-  if (mx != 0) g.Set_Text(row, 8, QString::number(mx));
-  if (my != 0) g.Set_Text(row, 9, QString::number(my));
-  if (heights && mh != 0) g.Set_Text(row, 10, QString::number(mh));
+  // Whole millimetres as text straight from the rounded value: a book with
+  // a wild distance gives shares no integer holds.
+  const auto put = [&](int col, Double metres) {
+    const Double mm = Round_Decimals(metres * 1000, 0);
+    if (mm != 0 && std::isfinite(mm)) g.Set_Text(row, col, QString::number(mm, 'f', 0));
+  };
+  put(8, s.cx);
+  put(9, s.cy);
+  if (heights) put(10, s.ch);
 }
 
 Double Fill_Summary_Row(Screen_Grid& g, int row, Double length, Double fx, Double fy, Double fh, bool heights) {

@@ -243,6 +243,11 @@ TEST(Stake_Guide, PromptsOfTheGuidanceExamples) {
   // A range of 0 means 3 mm; the height does not count.
   EXPECT_EQ(Choose_Stake_Prompt(Guide(10.003, 0), 0).kind, 0);
   EXPECT_EQ(Choose_Stake_Prompt(Guide(10.003, 0), 2).kind, 4);
+  // A reading thousands of kilometres past the target (wild coordinates)
+  // is still forward, as far as a Long of millimetres reaches.
+  const Stake_Prompt far = Choose_Stake_Prompt(Guide(5e6, 0), 3);
+  EXPECT_EQ(far.kind, 4);
+  EXPECT_EQ(far.number, 2147480);
   // Nine o'clock has its own file.
   EXPECT_EQ(Stake_Words(5, 9, 2, 30), (QStringList{"K9J", "jihoukou", "K30", "cm"}));
 }

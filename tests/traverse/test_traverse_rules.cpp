@@ -59,6 +59,22 @@ TEST(Traverse_Rules, LegSharesAreTakenFromWhatRemains) {
   EXPECT_EQ(Take_Leg_Share(plain, 10).ch, 0);
 }
 
+// A share's whole millimetres, each only when not 0; a book with a wild
+// distance gives shares beyond any integer, written out all the same.
+TEST(Traverse_Rules, LegShareCells) {
+  Recording_Screen screen;
+  screen.grid_cols = RouteTableCols;
+  screen.cells.assign(3, std::vector<QString>(RouteTableCols, QStringLiteral("kept")));
+  Write_Leg_Share(screen.Grid1(), 1, {-0.003, 0.0004, 0.012}, false);
+  Write_Leg_Share(screen.Grid1(), 2, {4294967.296, -1e300 * 1e10, -3e6}, true);
+  EXPECT_EQ(screen.cells[1][8], QStringLiteral("-3"));
+  EXPECT_EQ(screen.cells[1][9], QStringLiteral("kept"));
+  EXPECT_EQ(screen.cells[1][10], QStringLiteral("kept"));
+  EXPECT_EQ(screen.cells[2][8], QStringLiteral("4294967296"));
+  EXPECT_EQ(screen.cells[2][9], QStringLiteral("kept"));
+  EXPECT_EQ(screen.cells[2][10], QStringLiteral("-3000000000"));
+}
+
 TEST(Traverse_Rules, SummaryRowAccuracyText) {
   struct Case {
     Double length, fx, fy;
