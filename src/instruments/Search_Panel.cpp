@@ -245,8 +245,8 @@ void Panel_Search::Search(InstrumentHost& host) {
       break;
     case Jog_Family::Tps1200:
       CancelFlag = 1;
-      SearchRangeHDeg = static_cast<Integer>(std::nearbyint(Parse_Double(range_h)));
-      SearchRangeVDeg = static_cast<Integer>(std::nearbyint(Parse_Double(range_v)));
+      SearchRangeHDeg = Parse_Integer(range_h);
+      SearchRangeVDeg = Parse_Integer(range_v);
       if (LeicaMotorOption == 1) {
         if (KeepTrackingStakeout == 1) {
           // The power search around the present direction with the panel's ranges.

@@ -212,6 +212,11 @@ TEST_F(Panel_Link, GeoComSearchClosesOnLockAndStops) {
   panel.Stop(host);
   EXPECT_EQ(Sent(), QByteArray("%R1Q,17017:6\r\n%R1Q,6002:0\r\n"));
   EXPECT_EQ(host.comm.RThreshold(), 0);
+  // A range no Integer holds reads as 0, as a number typed anywhere else.
+  panel.range_h = QStringLiteral("40000");
+  panel.Search(host);
+  EXPECT_EQ(SearchRangeHDeg, 0);
+  EXPECT_EQ(SearchRangeVDeg, 8);
 }
 
 }  // namespace
