@@ -399,9 +399,9 @@ Integer Panel_Search::Show_Read_Angles(const QString& horizontal, const QString&
   if (horizontal.contains(QLatin1Char('.'))) Control(u"LblH").Set_Text(Whole_Degrees(horizontal));
   if (!vertical.contains(QLatin1Char('.'))) return 0;
   Control(u"LblV").Set_Text(Whole_Degrees(vertical));
-  Control(u"HScroll1").Set_Value(static_cast<int>(std::nearbyint(Parse_Double(Control(u"LblH").Text()))));
-  const Double v = Parse_Double(Control(u"LblV").Text());
-  if (v < 180) Control(u"VScroll1").Set_Value(static_cast<int>(std::nearbyint(v)));
+  // An angle no Integer holds (a garbled reply) puts its bar at 0.
+  Control(u"HScroll1").Set_Value(Parse_Integer(Control(u"LblH").Text()));
+  if (Parse_Double(Control(u"LblV").Text()) < 180) Control(u"VScroll1").Set_Value(Parse_Integer(Control(u"LblV").Text()));
   return 1;
 }
 

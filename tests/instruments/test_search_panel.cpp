@@ -371,6 +371,7 @@ TEST_F(Panel_Link, ReadAnglesAreShownInWholeDegrees) {
       {"123.4530", "90.1530", 1, "123.0000", "90.0000", 123, 90},
       {"10.0000", "185.3000", 1, "10.0000", "185.0000", 10, 45},  // the zenith bar stays
       {"7.1000", "90", 0, "7.0000", "", 0, 45},                    // no full stop: not taken
+      {"99999999999.1", "-99999999999.1", 1, "99999999999.0000", "-99999999999.0000", 0, 0},  // garbled
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.h);
