@@ -190,6 +190,9 @@ inline void For_Circle_Octant(int r, Pixel pixel) {
 
 void Draw_Circle(const Raster_Target& t, Rows rows, Double cx, Double cy, Double radius, QRgb colour, bool fill,
                  QRgb fill_colour) {
+  // A centre that is not a number, or lies a world away (a view fitted to
+  // wild coordinates), draws nothing.
+  if (!(std::fabs(cx) < 1e9 && std::fabs(cy) < 1e9)) return;
   const int x0 = int(std::floor(cx)), y0 = int(std::floor(cy));
   const int r = int(std::lround(radius));
   if (r <= 0) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/Main_Screen.h"
+#include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanDraw.h"
@@ -284,5 +285,33 @@ TEST(PlanDraw, PartTransformInReferenceDirectionIsIdentity) {
   EXPECT_NEAR(a2, 1.5, 1e-9);
 }
 
+// A site read from a wild file: the fit-all view over coordinates of 1e308
+// is no longer finite, over 1e300 it is a world wide. The redraw draws what
+// it can and nothing at no finite pixel (the sanitized build checks it
+// reaches no integer).
+TEST(PlanDraw, FitAllOverWildCoordinates) {
+  const Double sites[][3] = {{1e308, -1e308, 0}, {1e300, -1e300, 0}, {1e15, 0, 1}};
+  for (const auto& xs : sites) {
+    Clear_Point_List();
+    for (int i = 1; i <= 3; ++i) {
+      PointKind[i] = 1;
+      PointName[i] = QStringLiteral("P%1").arg(i);
+      PointX[i] = xs[i - 1];
+      PointY[i] = -xs[i - 1];
+    }
+    PointCount = 3;
+    ShowPointName = 1;
+    PicMain_Picture().Resize(400, 300);
+    PicMain_Picture().Set_Visible(true);
+    PlanView.PlanPicWidth = 400;
+    PlanView.PlanPicHeight = 300;
+    Calc_Data_Extents(0);
+    Fit_Plan_View();
+    Draw_Plan(-1);
+  }
+  Clear_Point_List();
+}
+
 }  // namespace
 }  // namespace brolvex
+

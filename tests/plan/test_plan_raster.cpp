@@ -188,8 +188,8 @@ TEST(PlanRaster, LinesStartedOnAnyRowGiveThePixelsOfTheWalkFromTheFirstEnd) {
 
 // Many overlapping figures of every kind, in a fixed random order: lines of
 // every style and direction (some partly or wholly off the image, some with
-// huge or undefined ends), circles filled and not, arcs, and texts in two
-// fonts.
+// huge or undefined ends), circles filled and not (some at huge or
+// undefined centres), arcs, and texts in two fonts.
 struct Figure_Case {
   int kind;                // 0 line, 1 circle, 2 text, 3 arc
   Double a, b, c, d, e;    // an arc's: centre, radius, first angle, sweep
@@ -219,6 +219,8 @@ std::vector<Figure_Case> Random_Figures(int count, int width, int height) {
       f.b = within(-10, height + 10);
       f.c = int(random() % 9);
       f.style = int(random() % 2);
+      if (i % 89 == 0) f.b = std::nan("");
+      if (i % 83 == 0) f.a = -1e300;
     } else if (f.kind == 3) {
       f.a = within(-20, width + 20);
       f.b = within(-20, height + 20);
