@@ -401,7 +401,8 @@ Integer Panel_Search::Show_Read_Angles(const QString& horizontal, const QString&
   Control(u"LblV").Set_Text(Whole_Degrees(vertical));
   // An angle no Integer holds (a garbled reply) puts its bar at 0.
   Control(u"HScroll1").Set_Value(Parse_Integer(Control(u"LblH").Text()));
-  if (Parse_Double(Control(u"LblV").Text()) < 180) Control(u"VScroll1").Set_Value(Parse_Integer(Control(u"LblV").Text()));
+  const QString v = Control(u"LblV").Text();
+  if (Parse_Double(v) < 180) Control(u"VScroll1").Set_Value(Parse_Integer(v));
   return 1;
 }
 

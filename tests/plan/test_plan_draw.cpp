@@ -314,4 +314,3 @@ TEST(PlanDraw, FitAllOverWildCoordinates) {
 
 }  // namespace
 }  // namespace brolvex
-
