@@ -193,8 +193,8 @@ void BM_Baseline_Line_Ends_Pass(benchmark::State& state) {
 BENCHMARK(BM_Baseline_Line_Ends_Pass)->Unit(benchmark::kMicrosecond);
 
 // ---- Processor time: the redraw on its threads against the same redraw
-// confined to one processor (a child of this process pinned to the one it
-// runs on, which then draws every band itself), the two taking turns.
+// with the redrawing thread kept to the processor it runs on (it then draws
+// every band itself), the two taking turns in this process.
 
 double Process_Cpu_Ms() {
   timespec t{};

@@ -1,6 +1,7 @@
 #include "measurement/Stake_Guide.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/Geometry.h"
 #include "core/Numbers.h"
@@ -123,7 +124,8 @@ Voice_Split Split_Voice_Distance(Long mm) {
 // the prompt says the most it can.
 Long Whole_Mm(Double metres) {
   const Double mm = Round_Decimals(std::fabs(metres * 1000), 0);
-  return mm < 2147483647.0 ? Long(mm) : 2147483647;
+  constexpr Long Most = std::numeric_limits<Long>::max();
+  return mm < Double(Most) ? Long(mm) : Most;
 }
 
 }  // namespace

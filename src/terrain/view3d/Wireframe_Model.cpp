@@ -137,8 +137,7 @@ void Wireframe_Model::engine_render(QImage& surface) {
     at[i] = QPoint(pixel(sx), pixel(sy));
   }
   painter.end();
-  if (surface.format() != QImage::Format_RGB32 && surface.format() != QImage::Format_ARGB32)
-    surface.convertTo(QImage::Format_RGB32);
+  if (!Raster_Of(surface).bits) surface.convertTo(QImage::Format_RGB32);
   const Raster_Target target = Raster_Of(surface);
   const QRgb colour = Rgb(line_colour).rgb();
   for (std::size_t k = 1; k < Edges.size(); ++k) {
