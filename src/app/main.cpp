@@ -2,7 +2,6 @@
 // message, sound, file-dialog and printer-dialog services and shows the first window.
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 
 #include "app/Program.h"
 #include "core/Forms_gui.h"
@@ -14,11 +13,15 @@
 #include "platform/Printer_gui.h"
 #include "platform/Sound_Service_gui.h"
 #include "platform/Translations_gui.h"
+#include "platform/User_Settings.h"
 
 int main(int argc, char** argv) {
   using namespace brolvex;
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("BrolvexPC"));
+  // One settings store for the user; what an earlier version left in the
+  // store without an organisation name moves there first.
+  Move_Earlier_User_Settings();
   Install_Qt_Translations(app);
   // Menus and Qt's own dialogs in the screens' Gothic face: left to the
   // system's fallback, their kanji could come from the Mincho face installed
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
   Install_Program_Services();
   // The access word the GSI motor set-up sends: the built-in word unless
   // the user stores another.
-  GsiAccessWord = QSettings().value(QStringLiteral("Leica/AccessWord"), DefaultGsiAccessWord).toString();
+  GsiAccessWord = User_Settings().value(QStringLiteral("Leica/AccessWord"), DefaultGsiAccessWord).toString();
 
   Start_Program();
   const int rc = app.exec();

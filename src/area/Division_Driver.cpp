@@ -1,6 +1,7 @@
 // The division step of the panel Frame12 and the driver that reads and checks
 // the panel. Previews stop silently on an input that names nothing, and F7
-// says which input is missing; a required area of 0 or not below the
+// says which input is missing and asks before dividing from 測１ itself (a
+// distance of 0 in mode 50); a required area of 0 or not below the
 // parcel's area, a fixed point not inside its edge and coincident base points
 // sound the alarm in a preview and give "計算できません。" on F7, as a
 // division that cannot be found does.
@@ -25,6 +26,7 @@ namespace brolvex {
 namespace {
 
 const QString CannotCompute = QStringLiteral("計算できません。");
+const QString ZeroDistanceQuestion = QStringLiteral("距離が 0 です。測１を通る線で分割しますか。");
 
 // A name field: trimmed, cut to its 16 characters.
 QString Fit_Name(const QString& text) { return Trim_At_Nul(text).left(16).trimmed(); }
@@ -123,7 +125,12 @@ void Run_Kakuti_Division(int register_flag, Main_Screen& form, int kind, Double 
   DivisionKyuten2Name = Fit_Name(form.Control(u"txtBKyuten2").Text());
   DivisionYoutiName = Fit_Name(form.Control(u"txtBYouti").Text());
   DivisionZantiName = Fit_Name(form.Control(u"txtBZanti").Text());
-  if (kind == 4 && DivisionKyoukaiDistance == 0) DivisionKyuten1Name.clear();
+  if (kind == 4 && DivisionKyoukaiDistance == 0) {
+    // A distance of 0 fixes the line at 測１ itself; the register command
+    // asks first, as an empty or mistyped distance also reads 0.
+    if (register_flag == 1 && Ask_Message(ZeroDistanceQuestion, MsgYesNo) != AnsYes) return;
+    DivisionKyuten1Name.clear();
+  }
 
   const bool found = kind == 4 ? Divide_Kakuti_Point(register_flag, form) : Divide_Kakuti_Direction(register_flag, form);
   if (!found) Show_Message(CannotCompute);

@@ -758,6 +758,9 @@ void Set_Start_Values() {
   static constexpr Long start_route_colors[11] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0xFFFFFF, 0xFFFFFF,
                                                   0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
   std::copy(std::begin(start_route_colors), std::end(start_route_colors), std::begin(RosenColors));
+  // The DXF background's common colour: a light grey, which shows on the
+  // black plan and on a white one. A settings file replaces it.
+  DxfBackColor = 0xA0A0A0;
   PointCount = 0;
   KakutiVertexTotal = 0;
   KakutiCount = 0;

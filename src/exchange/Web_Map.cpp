@@ -1,6 +1,5 @@
 #include "exchange/Web_Map.h"
 
-#include <QSettings>
 #include <QUrl>
 #include <cmath>
 
@@ -11,6 +10,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
+#include "platform/User_Settings.h"
 
 namespace brolvex {
 namespace {
@@ -49,7 +49,7 @@ QString Escape_Script_Text(const QString& text) {
 }
 
 QString Web_Map_Script_Address() {
-  QSettings s(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC"));
+  const QSettings s = User_Settings();
   const QString host = s.value(QStringLiteral("WebMap/ScriptHost"), QStringLiteral("https://map.yahooapis.jp")).toString();
   const QString id = s.value(QStringLiteral("WebMap/AppId"), QStringLiteral("Kzmvrdlo")).toString();
   return host + QStringLiteral("/MapsService/js/V2/?appid=") + QString::fromLatin1(QUrl::toPercentEncoding(id));

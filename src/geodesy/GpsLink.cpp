@@ -1,7 +1,6 @@
 #include "geodesy/GpsLink.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "platform/Socket_Errors.h"
+#include "platform/User_Settings.h"
 
 namespace brolvex {
 
@@ -33,7 +33,7 @@ constexpr int ReadSliceMs = 10;
 // The GU-BT1 answers its set-up command within this time.
 constexpr int SetupReplyMs = 2000;
 
-QSettings Store() { return QSettings(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC")); }
+QSettings Store() { return User_Settings(); }
 
 const QString AddressKey = QStringLiteral("Gps/ListenAddress");
 const QString PortKey = QStringLiteral("Gps/ListenPort");

@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QLabel>
-#include <QSettings>
 #include <algorithm>
 #include <QTimer>
 #include <QWheelEvent>
@@ -42,6 +41,7 @@
 #include "core/Work_Modes.h"
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
+#include "platform/User_Settings.h"
 #include "platform/Twips.h"
 #include "platform/Window_Place.h"
 #include "core/Widget_Control_gui.h"
@@ -442,7 +442,7 @@ int frmMain::Window_Height_Twips() const { return Pixels_To_Twips(frameGeometry(
 
 void frmMain::Form_Load() {
   // 1. The placement kept under the application's title.
-  QSettings settings;
+  QSettings settings = User_Settings();
   settings.beginGroup(QStringLiteral("Settings"));
   auto read = [&](const char* key, int fallback) {
     bool ok = false;
@@ -669,7 +669,7 @@ void frmMain::Form_Unload() {
   Save_Settings_Ini_Reported();
   SelectedCount = 0;
   if (!isMinimized()) {
-    QSettings settings;
+    QSettings settings = User_Settings();
     settings.beginGroup(QStringLiteral("Settings"));
     const QRect g = frameGeometry();
     settings.setValue(QStringLiteral("MainLeft"), QString::number(Pixels_To_Twips(g.x())));

@@ -4,10 +4,11 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
+
+#include "platform/User_Settings.h"
 
 namespace brolvex {
 namespace {
@@ -298,7 +299,7 @@ void SerialPort::Notify_If_Waiting() {
 
 QString SerialPort::Device_Path(int port) {
   const QString fallback = QStringLiteral("/dev/ttyUSB%1").arg(port - 1);
-  QSettings settings(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC"));
+  QSettings settings = User_Settings();
   const QString path = settings.value(Port_Key(port)).toString().trimmed();
   return path.isEmpty() ? fallback : path;
 }
@@ -326,7 +327,7 @@ QStringList SerialPort::Present_Devices(const QString& root) {
 }
 
 void SerialPort::Set_Device_Path(int port, const QString& path) {
-  QSettings settings(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC"));
+  QSettings settings = User_Settings();
   if (path.trimmed().isEmpty()) settings.remove(Port_Key(port));
   else settings.setValue(Port_Key(port), path.trimmed());
 }

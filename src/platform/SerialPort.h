@@ -6,7 +6,7 @@
 // levels, GPS receivers, the data-transfer port).
 //
 // Port numbers 1 to 16 name devices through the setting "Ports/<n>" of the
-// program's settings store (organisation and application "BrolvexPC"); the
+// program's settings store (User_Settings, platform/User_Settings.h); the
 // default is /dev/ttyUSB<n-1>, and any path is allowed (a pseudo-terminal
 // in the tests).
 //

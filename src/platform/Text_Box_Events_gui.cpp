@@ -25,6 +25,25 @@ Text_Box_Events::Text_Box_Events(QWidget* box, Text_Box_Handlers handlers) : QOb
   }
 }
 
+namespace {
+
+// The control character a key types: X11 gives Ctrl+A as the text "\x01",
+// other platforms give the letter with the Control modifier; either is code
+// 1, as Ctrl+letter (and Ctrl+[ \ ] ^ _) is the letter's code less 64.
+// 0 for a key that types no control character.
+int Control_Code(const QKeyEvent& key) {
+  const QString text = key.text();
+  if (text.size() != 1) return 0;
+  const char16_t c = text[0].unicode();
+  if (c >= 1 && c < 32) return c;
+  const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (held != Qt::ControlModifier) return 0;
+  const char16_t upper = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+  return (upper > u'@' && upper <= u'_') ? upper - 64 : 0;
+}
+
+}  // namespace
+
 bool Text_Box_Events::Key_Event(QObject*, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -35,8 +54,11 @@ bool Text_Box_Events::Key_Event(QObject*, QEvent* event) {
   const QString text = key->text();
   if (text.isEmpty() || text[0].unicode() == 127) return false;
   if (!h_.key_press) return false;
-  if (text[0].unicode() < 32) {
-    int code = text[0].unicode();
+  if (const int control = Control_Code(*key); control != 0) {
+    // A control character (Ctrl+A is 1, Ctrl+C 3, Ctrl+V 22): the handler
+    // sees its code, and unless it swallows it the box runs its own command
+    // (select all, copy, paste...).
+    int code = control;
     h_.key_press(code);
     return code == 0;
   }

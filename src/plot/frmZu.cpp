@@ -90,9 +90,11 @@ frmZu::frmZu(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopH
   Add_Label(paper, QStringLiteral("Label6"), QStringLiteral("角度　："), 120, 2640, 1000, 255);
   QLineEdit* angle = Add_Text(paper, QStringLiteral("txtKaitenkaku"), 10, 1140, 2580, 1500, 330);
 
+  // Two to a row; each "辺長" stands beside the switch whose lengths it
+  // writes: the lots' beside "画地", the lines' beside "結線".
   const char* const checks[][2] = {{"chkTen", "点名"},      {"ChkHoui", "方位"},     {"chkH1", "標高"},
-                                   {"chkMemo", "メモ"},     {"ChkDXF", "DXF"},       {"chkKakuti", "画地"},
-                                   {"chkKakutiL", "辺長"},  {"chkLine", "結線"},     {"chkLineL", "辺長"},
+                                   {"chkMemo", "メモ"},     {"chkKakuti", "画地"},   {"chkKakutiL", "辺長"},
+                                   {"chkLine", "結線"},     {"chkLineL", "辺長"},    {"ChkDXF", "DXF"},
                                    {"ChkRosen", "路線"},    {"ChkMoji", "任意文字"}, {"CheckPlot", "Plotﾏｰｸなし"},
                                    {"Checkwaku", "図枠ﾀｲﾄﾙ"}};
   for (int i = 0; i < 13; ++i)

@@ -259,6 +259,27 @@ TEST_F(Division_Test, ThroughAFixedPointOnTheClosingEdge) {
   EXPECT_EQ(b01(QStringLiteral("Z2.kak")), (QStringList{"C", "B", "A"}));
 }
 
+// A distance of 0 (typed so, left empty or mistyped) divides from 測１
+// itself: the preview draws it, the register command asks first.
+TEST_F(Division_Test, RegisteringFromTheFirstBasePointAsksFirst) {
+  const QString question = QStringLiteral("距離が 0 です。測１を通る線で分割しますか。");
+  WorkMode = ModeDividePoint;
+  Fill({{u"txtBTen1", "A"}, {u"txtBTen2", "D"}, {u"txtBKyoukai", "0.000"}, {u"txtBMenseki", "50"}});
+  Calc_Kakuti_Division(screen, 0, 0);
+  EXPECT_TRUE(Cut_Drawn());
+  EXPECT_TRUE(messages.boxes.empty());
+  for (const int answer : {AnsNo, AnsYes}) {
+    SCOPED_TRACE(answer);
+    SelectedCount = 0;
+    messages.boxes.clear();
+    messages.answers = {answer};
+    Calc_Kakuti_Division(screen, 1, 1);
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_EQ(QFile::exists(Site_File(QStringLiteral("Y.kak"))), answer == AnsYes);
+    EXPECT_EQ(PointCount, answer == AnsYes ? 5 : 4);   // 求２ only: no 求１ at 測１
+  }
+}
+
 TEST_F(Division_Test, RegisteringChecksTheNamesFirst) {
   struct Case {
     const char* youti;

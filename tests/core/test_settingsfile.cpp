@@ -216,6 +216,7 @@ TEST_F(SettingsFile, LinesReadByTheirOwnRules) {
        }},
       {173, " 0 ", {}, [] { EXPECT_EQ(RegisterButtonColor, 0); }},  // only line 172 decides
       {184, " 0 ", {}, [] { EXPECT_EQ(ActiveButtonColor, 0x80FFFF); }},
+      {140, " 0 ", {}, [] { EXPECT_EQ(DxfBackColor, 0); }},  // black is the user's choice
       // The spare line is read and thrown away.
       {145, "junk", {}, [] { EXPECT_EQ(CoordTruncate, 146); }},
   };
@@ -286,6 +287,9 @@ TEST_F(SettingsFile, MissingFileKeepsTheStartValuesAndAppliesTheCorrections) {
   for (int kind = 0; kind <= 20; ++kind) EXPECT_NE(PlotColors[kind], PlanBackColor) << kind;
   // So do the route and the 3-D view's edges.
   for (int i = 0; i <= 3; ++i) EXPECT_NE(RosenColors[i], PlanBackColor) << i;
+  // And the DXF background, on a black plan and on a white one.
+  EXPECT_NE(DxfBackColor, PlanBackColor);
+  EXPECT_NE(DxfBackColor, 0xFFFFFF);
   EXPECT_EQ(GpsAverageTimes, 1);
   EXPECT_EQ(DataFolder, QString());
   EXPECT_EQ(LevelInstrument, QString());

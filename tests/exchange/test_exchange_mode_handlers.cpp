@@ -7,6 +7,7 @@
 #include "core/Main_Screen.h"
 #include "core/Work_Mode_Handler.h"
 #include "exchange/Exchange_Mode_Handlers.h"
+#include "plan/PlanState.h"
 #include "support/Recording_Screen.h"
 
 namespace brolvex::test {
@@ -82,6 +83,29 @@ TEST_F(Exchange_Modes, F7SavesOrReadsTheChosenCoordinateFile) {
   for (const File_Dialog_Request& r : dialogs.requests) EXPECT_EQ(r.filter, filter);
   EXPECT_EQ(dialogs.requests[0].action, DialogSave);
   EXPECT_EQ(dialogs.requests[2].action, DialogOpen);
+}
+
+// The send mode opens on the range choice: F7 with no range drawn yet, or
+// with one holding no point, writes nothing and says so.
+TEST_F(Exchange_Modes, F7WithNothingChosenSaysSo) {
+  Add("P1", 10, 20, 3);
+  screen.C(u"cmdTouroku").Set_Text(QStringLiteral("範囲(F5)"));
+  const QString out = Path("out.sim");
+  const Work_Mode_Handler& send = In_Mode(ModeCoordSend);
+  PolygonX = {0, 100, 100, 200};
+  PolygonY = {0, 100, 200, 200};
+  for (Long corners : {0, 3}) {
+    SCOPED_TRACE(corners);
+    SelectedCount = corners;
+    messages_.boxes.clear();
+    dialogs.answers = {out};
+    EXPECT_TRUE(send.f7(screen));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("保存する点が選択されていません。")});
+  }
+  SelectedCount = 0;
+  PolygonX.assign(2, 0);
+  PolygonY.assign(2, 0);
 }
 
 // F6 of the six traverse modes asks for an observation file; Cancel leaves

@@ -443,6 +443,29 @@ TEST_F(Calc_Screen, DivisionNumberFieldsFilterTheirKeys) {
   }
 }
 
+// Ctrl+A selects the whole value, so what is typed next replaces it, in a
+// box that filters its keys as in one that does not; X11 sends the key with
+// the control character, other platforms with the letter.
+TEST_F(Calc_Screen, CtrlASelectsTheDistanceToTypeOver) {
+  Services().Calc_Kakuti_Division.Install([](int) {});
+  frmMain& s = Open(ModeCoordInput);
+  Enter_Mode(s, ModeDividePoint);
+  auto* field = s.Ctl<QLineEdit>("txtBKyoukai");
+  for (const QString& text : {QStringLiteral("\x01"), QStringLiteral("a")}) {
+    SCOPED_TRACE(int(text[0].unicode()));
+    field->setFocus();
+    field->setText(QStringLiteral("0.000"));
+    QKeyEvent ctrl_a(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, text);
+    QApplication::sendEvent(field, &ctrl_a);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("0.000"));
+    for (QChar ch : QStringLiteral("10")) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("10"));
+  }
+}
+
 // ---- Line editing -----------------------------------------------------------------------
 
 TEST_F(Calc_Screen, LineEditingOffersTheKeptSetUp) {

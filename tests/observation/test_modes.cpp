@@ -14,6 +14,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "observation/Menu_Table.h"
+#include "platform/User_Settings.h"
 #include "core/Work_Modes.h"
 #include "test_support.h"
 
@@ -286,7 +287,7 @@ TEST_F(Screen, PlacementIsKeptAcrossClosing) {
   int left = 30;
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
-    QSettings().remove(QStringLiteral("Settings"));
+    User_Settings().remove(QStringLiteral("Settings"));
     frmMain& s = Open(25, 700, 500);   // on the test screen (800 x 600)
     s.move(left, 40);
     left += 20;
@@ -294,7 +295,7 @@ TEST_F(Screen, PlacementIsKeptAcrossClosing) {
     way.close(s);
     QCoreApplication::processEvents();
     EXPECT_EQ(Observation_Screen(), nullptr);
-    QSettings settings;
+    QSettings settings = User_Settings();
     EXPECT_EQ(settings.value(QStringLiteral("Settings/MainWidth")).toString(), QString::number(outer.width() * 15));
     EXPECT_EQ(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QString::number(outer.x() * 15));
     WorkMode = 25;
@@ -319,7 +320,7 @@ TEST_F(Screen, KeptPlacementLargerThanTheScreenOpensOnIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
     {
-      QSettings settings;
+      QSettings settings = User_Settings();
       settings.setValue(QStringLiteral("Settings/MainLeft"), c.left);
       settings.setValue(QStringLiteral("Settings/MainTop"), c.top);
       settings.setValue(QStringLiteral("Settings/MainWidth"), c.width);

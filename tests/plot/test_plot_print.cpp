@@ -281,5 +281,19 @@ TEST_F(Plot_Pdf_Test, DrawingAtTheCapSaysOnceWhatWasLeftOut) {
   ZuDrawHeight = 0;
 }
 
+// The two "辺長" switches say whose lengths they write by where they stand:
+// on the row of "画地" and of "結線", right of it.
+TEST(Drawing_Dialog, EachSideLengthSwitchStandsBesideItsOwn) {
+  frmZu form;
+  for (const auto& [owner, lengths] : {std::pair{"chkKakuti", "chkKakutiL"}, std::pair{"chkLine", "chkLineL"}}) {
+    SCOPED_TRACE(lengths);
+    const QWidget* o = Control<QWidget>(&form, QString::fromLatin1(owner));
+    const QWidget* l = Control<QWidget>(&form, QString::fromLatin1(lengths));
+    ASSERT_TRUE(o && l);
+    EXPECT_EQ(l->y(), o->y());
+    EXPECT_GT(l->x(), o->geometry().right());
+  }
+}
+
 }  // namespace
 }  // namespace brolvex
