@@ -408,7 +408,6 @@ void frmTuikai::done(int result) {
   // Unloading: the port closes and the field-book mode comes back.
   if (comm_.PortOpen()) comm_.Set_PortOpen(false);
   st.CommOpen = false;
-  TsWaitAbandoned = false;
   BacksightReading = 0;
   WorkMode = ModeFieldBook;
   Form_Dialog::done(result);
