@@ -455,7 +455,8 @@ void frmTuikai::Form_Load() {
   // Station, heights and target from the observation screen.
   if (Main_Screen* screen = Current_Main_Screen()) {
     const QString station = screen->txtKikai().Text().trimmed();
-    Set_T("txtKikai", station.isEmpty() ? QStringLiteral("301") : station);
+    opening_station_ = station.isEmpty() ? QStringLiteral("301") : station;
+    Set_T("txtKikai", opening_station_);
     const QString ih = screen->txtIH().Text(), fh = screen->txtFH().Text();
     Set_T("txtIH", Parse_Double(ih) != 0 ? ih : QStringLiteral("1.500"));
     Set_T("txtFH", Parse_Double(fh) != 0 ? fh : QStringLiteral("1.500"));
@@ -463,7 +464,8 @@ void frmTuikai::Form_Load() {
     if (target.trimmed().isEmpty()) screen->txtTen().Set_Text(QStringLiteral("T1"));
     else Set_T("txtTen", target);
   } else {
-    Set_T("txtKikai", QStringLiteral("301"));
+    opening_station_ = QStringLiteral("301");
+    Set_T("txtKikai", opening_station_);
     Set_T("txtIH", QStringLiteral("1.500"));
     Set_T("txtFH", QStringLiteral("1.500"));
   }
