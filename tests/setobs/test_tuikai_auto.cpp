@@ -328,6 +328,7 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
     }
     if (c.fault == HalfSet) EXPECT_TRUE(Sent().isEmpty());
   }
+  clock.on_idle = nullptr;  // it holds the last case's locals
 }
 
 TEST_F(TuikaiAuto, FirstSightsOfSetOneFillTheTargetTable) {
