@@ -14,18 +14,16 @@ bool Over(int value, Byte limit) { return limit > 0 && value > limit; }
 
 }  // namespace
 
-Distance_Limit Distance_Limit_Of(const Tuikai_State& s, bool within_set) {
+Distance_Limit Distance_Limit_Of(const Tuikai_State& s) {
   if (Is_Cadastral_Class(s.SetClass))
     return {s.LimitDistDiff, QStringLiteral("距離較差"), QStringLiteral("距離較差　 ："), 74};
-  if (within_set)
-    return {s.LimitDistInSet, QStringLiteral("ｾｯﾄ内較差"), QStringLiteral("ｾｯﾄ内較差 ："), 76};
   return {s.LimitDistBetweenSets, QStringLiteral("ｾｯﾄ間較差"), QStringLiteral("ｾｯﾄ間較差 ："), 76};
 }
 
 Station_Judgement Judge_Station(const Tuikai_State& s, const Set_Note& note) {
   Station_Judgement j;
   j.kousa_layout = s.LimitHDiff > 0;
-  const Distance_Limit dist = Distance_Limit_Of(s, note.DistanceSets == 1);
+  const Distance_Limit dist = Distance_Limit_Of(s);
   j.headings = {QString(), QStringLiteral("結果"), QStringLiteral("点　名"),
                 j.kousa_layout ? QStringLiteral("較差") : QStringLiteral("観測差"),
                 j.kousa_layout ? QStringLiteral(" ") : QStringLiteral("倍角差"), dist.heading};
@@ -68,7 +66,7 @@ Station_Judgement Judge_Station(const Tuikai_State& s, const Set_Note& note) {
 
 First_Set_Check Judge_First_Set(const Tuikai_State& s, const Set_Note& note) {
   First_Set_Check c;
-  const Distance_Limit dist = Distance_Limit_Of(s, true);
+  const Distance_Limit dist = Distance_Limit_Of(s);
   const QString limit = QStringLiteral("(%1)").arg(dist.limit);
   c.dist_text = dist.check_text + limit + QStringLiteral(" 　○  ");
   bool fail_dist = false;

@@ -16,14 +16,14 @@ namespace brolvex {
 
 // The distance limit, the grid heading and the first-set text of a class.
 // The cadastral classes compare with LimitDistDiff; the others compare
-// within-set differences with LimitDistInSet and the face means of set 1
-// with LimitDistBetweenSets.
+// with LimitDistBetweenSets, in the full judgement and after the first set
+// alike (LimitDistInSet is shown with the class, never judged).
 struct Distance_Limit {
   Byte limit = 0;
   QString heading, check_text;
   int prompt = 0;  // voice prompt on failure
 };
-Distance_Limit Distance_Limit_Of(const Tuikai_State& s, bool within_set);
+Distance_Limit Distance_Limit_Of(const Tuikai_State& s);
 
 struct Judged_Row {
   QString mark;    // "○", "×", or empty when nothing is judged

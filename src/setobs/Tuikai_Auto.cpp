@@ -55,8 +55,6 @@ bool Run_Face_Change(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, bool t
 
 // Back to face left after a face-right half-set that ended the run.
 Integer End_On_Face_Left(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Integer result) {
-  // After Esc the closing turn waits for its answers again.
-  TsWaitAbandoned = false;
   if (f.back_to_face_left) f.back_to_face_left(host);
   else f.change_face(host, false, host.Is_Semi_Automatic());
   return result;
@@ -85,13 +83,7 @@ bool Is_Prism_Constant_Ok(const QString& text, Double limit_mm) {
   return ok && std::isfinite(mm) && std::fabs(mm) <= limit_mm;
 }
 
-void Abort_Auto_Run(Tuikai_Link_Host& host) {
-  Tuikai_State& s = host.State();
-  s.AbortRequested = true;
-  TsWaitAbandoned = true;
-  const Tuikai_Auto_Record* f = Current_Auto_Record();
-  if (f && host.Comm().PortOpen()) host.Comm().Output(f->stop_bytes());
-}
+void Abort_Auto_Run(Tuikai_Link_Host& host) { host.State().AbortRequested = true; }
 
 Integer Measure_Auto_Sight(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& ch, Integer kind, Integer k) {
   Tuikai_State& s = host.State();
@@ -117,7 +109,6 @@ Integer Measure_Auto_Sight(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, 
   bool arrived = false;
   Tuikai_Reply step = Tuikai_Reply::Wait;
   for (std::int64_t now = Tick_Ms(); now < end; now = Tick_Ms()) {
-    if (s.AbortRequested) return 0;
     if (comm.PortOpen()) buffer += comm.Input();
     step = f.read(host, buffer, r, arrived);
     if (step != Tuikai_Reply::Wait) break;
@@ -211,7 +202,6 @@ Byte No_Distance_State(Tuikai_Link_Host& host) { return Ticked(host, u"Check1") 
 
 Integer Start_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   Tuikai_State& s = host.State();
-  TsWaitAbandoned = false;
   s.SightCount = 0, s.AutoSetNo = 0, s.DirectionCount = 0;
   s.TargetDistanceFlag.assign(1, 0), s.TargetPrism.assign(1, QString());
   s.SightH.assign(1, 0), s.SightV.assign(1, 0);
@@ -239,6 +229,7 @@ Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d
   bool result = false, stop = false;
   int errors = 0, visits = 0;
   QString failed;
+  bool again = false;  // the same target once more after a failed step
   Integer k = reverse != 0 ? n : 1;
   const Integer step = reverse != 0 ? -1 : 1;
   while (k >= 1 && k <= n && !stop && k < Integer(s.SightH.size())) {
@@ -258,13 +249,17 @@ Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d
     const Double zenith = Convert_Dms_To_Rad(s.SightV[k]);
     const Double v = Normalize_Angle(face == 0 ? zenith : TwoPiAngle - zenith);
     if (++visits == 1 && preset > 0) host.Set_Circle_Preset(preset, 1);
-    if (s.AbortRequested) break;
+    // After Esc a failed step is not tried again.
+    if (again && s.AbortRequested) break;
     const bool semi = host.Is_Semi_Automatic();
-    if (!f.aim(host, h, v, k, semi, failed)) {
+    again = !f.aim(host, h, v, k, semi, failed);
+    if (again) {
       if (++errors >= 3) break;
       continue;
     }
     result = false;
+    // Esc (AbortRequested) is read here, once the target is turned to: a
+    // sight being measured when it came was finished and recorded first.
     if (s.AbortRequested) break;
     if (semi) {
       PlayBeep_Note(68, 0);
@@ -297,7 +292,6 @@ Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d
 Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d, Byte reverse, Byte face,
                      Double offset, Integer preset) {
   host.State().AbortRequested = false;
-  TsWaitAbandoned = false;
   const Integer result = Auto_Tuikai(host, f, d, reverse, face, offset, preset);
   Pump_Events();
   return result;
@@ -305,7 +299,6 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
 
 Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   Tuikai_State& s = host.State();
-  TsWaitAbandoned = false;
   // A class below one set has no automatic run.
   s.SetCountWhole = Byte(std::nearbyint(s.HSetCount));
   if (s.SetCountWhole < 1) {

@@ -15,9 +15,10 @@
 //   first target;  2L n..1 +90° / +60°;  3L 1..n +120°, preset 120;
 //   3R n..1 +300°.  Each half-set begins on the target the last one ended on.
 //
-// Every wait polls the port on the clock seam and lets events run; Esc
-// (AbortRequested) is looked at before each turn and in every wait, and the
-// key handler sends the family's stop at once.
+// Every wait polls the port on the clock seam and lets events run. Esc
+// (AbortRequested) is looked at once a target is turned to, before it is
+// measured: the sight being measured when Esc came is finished and
+// recorded, the next target turned to, and the half-set stops there.
 #pragma once
 
 #include <QByteArray>
@@ -37,7 +38,9 @@ struct Tuikai_Reading {
   Double h = 0, v = 0, d = 0;
   int d_decimals = 3;
 };
-enum class Tuikai_Reply { Wait, Reading, Error };
+// Wait: no complete reply yet; Reading: `r` holds it; Error: an error reply;
+// Not_A_Reading: a complete reply that holds no reading (the wait ends).
+enum class Tuikai_Reply { Wait, Reading, Error, Not_A_Reading };
 
 struct Tuikai_Auto_Record {
   Tuikai_Auto_Family family;
@@ -67,7 +70,7 @@ struct Tuikai_Auto_Record {
   // The aiming steps at target k of a half-set; false is a failed step
   // whose text goes to `failed`.
   bool (*aim)(Tuikai_Link_Host& host, Double h_rad, Double v_rad, Integer k, bool semi_automatic, QString& failed);
-  // The stop, written at once (Esc).
+  // The stop, written after an error reply.
   QByteArray (*stop_bytes)();
   // The message after three failed steps; empty: the last failed step's text.
   const char* turn_error;
@@ -113,7 +116,7 @@ Integer Run_Half_Set(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& 
 // One reading: kind 1 angles and first distance, kind 2 the second distance.
 Integer Measure_Auto_Sight(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& distance, Integer kind,
                            Integer k);
-// Esc during a run: the stop asked for and sent to the instrument at once.
+// Esc during a run: the half-set stops before its next measurement.
 void Abort_Auto_Run(Tuikai_Link_Host& host);
 
 // The prism constant as a command may carry it: a number within the limit.
@@ -125,7 +128,7 @@ bool Is_Prism_Constant_Ok(const QString& text, Double limit_mm);
 Tuikai_Reply Read_Srx_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arrived);
 // GSI8: the words 21. (circle), 22 (zenith) and 31 (slope distance, unit
 // digit 6 0.1 mm, 8 0.01 mm, else mm) of a line longer than 30 characters;
-// "@" is an error reply.
+// "@" is an error reply, and a line without a readable 21. word no reading.
 Tuikai_Reply Read_Leica_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arrived);
 
 // ---- The routines by family.

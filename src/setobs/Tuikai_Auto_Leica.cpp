@@ -112,10 +112,11 @@ Tuikai_Reply Read_Leica_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arriv
     buffer.clear();
     return Tuikai_Reply::Error;
   }
+  // The first complete line ends the wait, whether it holds a reading or not.
   arrived = true;
   const QByteArray line = buffer.left(end);
   buffer.clear();
-  if (!line.startsWith("21.")) return Tuikai_Reply::Wait;
+  if (!line.startsWith("21.")) return Tuikai_Reply::Not_A_Reading;
   const QList<QByteArray> w = line.simplified().split(' ');
   auto value = [](const QByteArray& word, Double& out) {
     const QByteArray digits = word.mid(7, 8);
@@ -124,7 +125,7 @@ Tuikai_Reply Read_Leica_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arriv
     return true;
   };
   Double h = 0, v = 0, d = 0;
-  if (!value(w[0], h)) return Tuikai_Reply::Wait;
+  if (!value(w[0], h)) return Tuikai_Reply::Not_A_Reading;
   r = Tuikai_Reading{};
   r.h = h * 0.00001;
   if (w.size() > 1 && w[1].startsWith("22") && value(w[1], v)) r.v = v * 0.00001;

@@ -408,7 +408,6 @@ void frmTuikai::done(int result) {
   // Unloading: the port closes and the field-book mode comes back.
   if (comm_.PortOpen()) comm_.Set_PortOpen(false);
   st.CommOpen = false;
-  TsWaitAbandoned = false;
   BacksightReading = 0;
   WorkMode = ModeFieldBook;
   Form_Dialog::done(result);
@@ -456,7 +455,8 @@ void frmTuikai::Form_Load() {
   // Station, heights and target from the observation screen.
   if (Main_Screen* screen = Current_Main_Screen()) {
     const QString station = screen->txtKikai().Text().trimmed();
-    Set_T("txtKikai", station.isEmpty() ? QStringLiteral("301") : station);
+    opening_station_ = station.isEmpty() ? QStringLiteral("301") : station;
+    Set_T("txtKikai", opening_station_);
     const QString ih = screen->txtIH().Text(), fh = screen->txtFH().Text();
     Set_T("txtIH", Parse_Double(ih) != 0 ? ih : QStringLiteral("1.500"));
     Set_T("txtFH", Parse_Double(fh) != 0 ? fh : QStringLiteral("1.500"));
@@ -464,7 +464,8 @@ void frmTuikai::Form_Load() {
     if (target.trimmed().isEmpty()) screen->txtTen().Set_Text(QStringLiteral("T1"));
     else Set_T("txtTen", target);
   } else {
-    Set_T("txtKikai", QStringLiteral("301"));
+    opening_station_ = QStringLiteral("301");
+    Set_T("txtKikai", opening_station_);
     Set_T("txtIH", QStringLiteral("1.500"));
     Set_T("txtFH", QStringLiteral("1.500"));
   }

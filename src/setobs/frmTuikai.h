@@ -159,6 +159,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   bool Is_Listed_Route(const QString& route) const;
 
   Tuikai_State st;
+  // The station the dialog opened with (the observation screen's, or "301"):
+  // proposed for a station until a registered one proposes the next.
+  QString opening_station_ = QStringLiteral("301");
   SerialPort comm_;
   QTimer timer_;
   Widget_Timer timer_facet_{&timer_};

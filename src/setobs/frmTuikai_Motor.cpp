@@ -123,7 +123,6 @@ void frmTuikai::cmdTuikai_Click() {
     W("cmdCancel9")->setEnabled(true);
     st.DialogStage = 0;
     st.AbortRequested = false;
-    TsWaitAbandoned = false;
     if (result != -1) {
       // Stopped, failed or ended after set 1: back to the instrument frame.
       Go(Tuikai_Step::Back_To_Instrument);

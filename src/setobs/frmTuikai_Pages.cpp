@@ -376,7 +376,7 @@ void frmTuikai::cmdOK4_Click() {
   Set_T("txtTen", target);
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
   Close_Station_Link();
-  Set_T("txtKikai", st.NextStationName.isEmpty() ? QStringLiteral("301") : st.NextStationName);
+  Set_T("txtKikai", st.NextStationName.isEmpty() ? opening_station_ : st.NextStationName);
   widget::Set_Focus(W("txtKikai"));
   PicMain->Redraw();
   if (Is_Automatic_Mode()) return;

@@ -281,7 +281,6 @@ void frmTuikai::cmdKansokuTS_Click() {
   for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"}) Set_T(b, QString());
   if (const Tuikai_Auto_Record* f = Current_Auto_Record(); f && Is_Automatic_Mode()) {
     st.AbortRequested = false;
-    TsWaitAbandoned = false;
     Measure_First_Half(*this, *f);
     return;
   }

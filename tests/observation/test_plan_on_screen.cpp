@@ -5,6 +5,7 @@
 // registrations count.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -24,6 +25,8 @@
 #include "plan/PlanFacet.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
+#include "platform/Clock.h"
+#include "support/Hang_Fuse.h"
 #include "test_support.h"
 
 namespace brolvex::obs_test {
@@ -244,9 +247,18 @@ TEST_F(Plan_On_Screen, Timer1TicksTheLinksTimeOutCheck) {
   lblmax->hide();
   TsTimeoutIndex = 2;
   TsTimeoutSeconds = 0;
+  // A request sent just now: the tick finds it within its time-out (the
+  // clock is the process's, so a request of tick 0 has run out once the
+  // process is 6 s old, and the time-out hides the label again).
+  TsWaitState = 0;
+  TsSendTime = Tick_Ms();
   s.Timer1().Set_Interval(0);
   s.Timer1().Set_Enabled(true);
-  QCoreApplication::processEvents();   // a 0 ms timer ticks on the next pass
+  // The tick is an event of its own: wait for it, not for one pass of the loop.
+  QElapsedTimer fuse;
+  fuse.start();
+  while (TsTimeoutSeconds == 0 && fuse.elapsed() < Hang_Fuse_Ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
   s.Timer1().Set_Enabled(false);
   EXPECT_TRUE(lblmax->isVisible());
   EXPECT_EQ(TsTimeoutSeconds, 6);

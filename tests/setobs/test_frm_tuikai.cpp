@@ -770,6 +770,11 @@ TEST_F(Tuikai_Dialog, OpensWithTheStationAndHeightsOfTheScreen) {
     EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtIH")), c.dialog_ih);
     EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtFH")), c.dialog_fh);
     EXPECT_EQ(s.txtTen().Text(), c.screen_ten);
+    // The observation page proposes the same station for the first one.
+    frmTuikai g;
+    Walk_To_Observation(g, QStringLiteral("W") + c.dialog_kikai, "Option6_1");
+    ASSERT_TRUE(Shown(g, "Frame1"));
+    EXPECT_EQ(widget::Text(g.findChild<QWidget*>("txtKikai")), c.dialog_kikai);
   }
 }
 

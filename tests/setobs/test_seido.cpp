@@ -207,7 +207,7 @@ TEST(SeidoJudge, OneSetObservationDifferenceComparesItsSize) {
   // A one-set class with an 観測差 limit only: a large negative 較差 fails.
   const Station_Judgement j = Judge_Station(Limits(7, 0, 20, 30, 30, 0, 20, 20), Note({0, -25}, {0, 0}, {0, 0}, 0, 1, 1));
   EXPECT_EQ(j.rows[1].mark, "×");
-  EXPECT_EQ(j.headings[5], "ｾｯﾄ内較差");
+  EXPECT_EQ(j.headings[5], "ｾｯﾄ間較差");
 }
 
 TEST(SeidoJudge, WithoutATableNothingIsMarked) {
@@ -225,8 +225,8 @@ TEST(SeidoJudge, WithoutATableNothingIsMarked) {
 
 TEST(SeidoJudge, FirstSetCheckTexts) {
   // Only the first failing direction is reported, with its value.
-  const First_Set_Check fail = Judge_First_Set(Limits(8, 0, 8, 15, 10, 0, 20, 30), Note({0, 0, 0}, {0, 0, 0}, {21, 25, 0}, 11, 1, 1));
-  EXPECT_EQ(fail.dist_text, "ｾｯﾄ内較差 ：(20) 　×  21");
+  const First_Set_Check fail = Judge_First_Set(Limits(8, 0, 8, 15, 10, 0, 20, 30), Note({0, 0, 0}, {0, 0, 0}, {31, 35, 0}, 11, 1, 1));
+  EXPECT_EQ(fail.dist_text, "ｾｯﾄ間較差 ：(30) 　×  31");
   EXPECT_EQ(fail.koudo_text, "(10)　 ×  11秒");
   EXPECT_EQ(fail.prompts, (std::vector<int>{76, 72, 69, 72}));
   const First_Set_Check pass = Judge_First_Set(Limits(2, 0, 20, 30, 30, 5), Note({0, 0}, {0, 0}, {5, 5}, 30, 1, 1));
@@ -234,6 +234,32 @@ TEST(SeidoJudge, FirstSetCheckTexts) {
   EXPECT_EQ(pass.koudo_text, "(30) 　○  30秒");
   EXPECT_TRUE(pass.prompts.empty());
   EXPECT_EQ(pass.last_prompt, 70);
+}
+
+TEST_F(SeidoTable, ControlPointClassesJudgeDistancesWithTheBetweenSetLimit) {
+  // ３級基準点 with a within-set limit of 20 mm and a between-set limit of
+  // 30 mm: a difference of 25 mm passes, after the first set and in the
+  // station's grid alike; the within-set limit is only shown with the class.
+  Table("T_KS.txt", {"10,３級基準点,1,2,0,20,30,1,30,2,20,30"});
+  Tuikai_State s = State(TypeKijunten, 10);
+  ASSERT_EQ(Load_Seido_Table(s), Seido_Load::Loaded);
+  ASSERT_EQ(s.LimitDistInSet, 20);
+  ASSERT_EQ(s.LimitDistBetweenSets, 30);
+  const Set_Note first = Note({0, 0}, {0, 0}, {0, 25}, 10, 1, 1);
+  const First_Set_Check c = Judge_First_Set(s, first);
+  EXPECT_EQ(c.dist_text, "ｾｯﾄ間較差 ：(30) 　○  ");
+  EXPECT_TRUE(c.prompts.empty());
+  const Station_Judgement one = Judge_Station(s, first);
+  EXPECT_EQ(one.headings[5], "ｾｯﾄ間較差");
+  EXPECT_EQ(one.rows[1].mark, "○");
+  EXPECT_EQ(one.last_prompt, 70);
+  // One past the limit fails with 76, 72.
+  const First_Set_Check over = Judge_First_Set(s, Note({0, 0}, {0, 0}, {0, 31}, 10, 1, 1));
+  EXPECT_EQ(over.dist_text, "ｾｯﾄ間較差 ：(30) 　×  31");
+  EXPECT_EQ(over.prompts, (std::vector<int>{76, 72}));
+  const Station_Judgement two = Judge_Station(s, Note({0, 0}, {0, 0}, {0, 31}, 10, 2, 2));
+  EXPECT_EQ(two.rows[1].mark, "×");
+  EXPECT_EQ(two.prompts, (std::vector<int>{76, 72}));
 }
 
 }  // namespace

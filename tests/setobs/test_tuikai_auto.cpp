@@ -224,7 +224,7 @@ TEST_F(TuikaiAuto, LeicaAndGpt9000Stations) {
 }
 
 TEST_F(TuikaiAuto, FailuresEndTheRun) {
-  enum Fault { Turns, Timeout, Escape, Face, HalfSet, Escape_In_Turn };
+  enum Fault { Turns, Timeout, Escape, Face, HalfSet, Escape_In_Turn, Escape_In_Measurement };
   const struct {
     Fault fault;
     int visits;
@@ -233,11 +233,17 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
   } cases[] = {
       {Turns, 1, "指定角回転エラー", 2},     // 4 needs no turn; 3 fails three times; back to face left
       {Timeout, 0, "タイムアウトエラー。", 2},  // then No to the re-measure question
+      // Esc as the second sight is recorded: the third target is turned to,
+      // not measured.
       {Escape, 2, nullptr, 2},
       {Face, 0, "反転失敗。", 1},
       {HalfSet, 0, "半対回では、自動対回はできません。", 0},
-      // Esc while a turn waits for its "OK": the wait gives up at once.
+      // Esc while a turn waits for its "OK", which never comes: the failed
+      // turn is not tried again.
       {Escape_In_Turn, 1, nullptr, 2},
+      // Esc while the second sight waits for its reading: the reading is
+      // taken and recorded, then the third target is turned to.
+      {Escape_In_Measurement, 2, nullptr, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.fault));
@@ -251,7 +257,7 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
     if (c.fault != Face) peer.On("*DHF", {"\x06", "OK\r\n"});
     for (const char* cmd : {"*SJ000000"}) peer.On(cmd, {"\x06", "OK\r\n"});
     peer.On("*/PA", {"\x06"});
-    if (c.fault != Timeout) {
+    if (c.fault != Timeout && c.fault != Escape_In_Measurement) {
       peer.On("\x11\r\n", {"00123456 0901530 1234530 00\r\n"});
       peer.On(QByteArray("\0\r\n", 3), {"00000000 0901530 1234530 00\r\n"});
     }
@@ -273,15 +279,30 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       host.on_record = [this] {
         if (host.visits.size() == 2) Abort_Auto_Run(host);
       };
-    std::int64_t escaped_at = 0;
+    bool escaped = false;
     if (c.fault == Escape_In_Turn)
       clock.on_idle = [&] {
         Catch_Up();
         host.port.Wait_For_Input(2);
-        if (escaped_at == 0 && Sent().contains("*DHA")) {
-          escaped_at = clock.Tick_Ms();
+        if (!escaped && Sent().contains("*DHA")) {
+          escaped = true;
           Abort_Auto_Run(host);
         }
+      };
+    // The readings of set 1 face right are answered here, each once it was
+    // asked for; Esc comes just before the second one.
+    qsizetype readings = 0;
+    if (c.fault == Escape_In_Measurement)
+      clock.on_idle = [&] {
+        catch_up(host.port, [&] {
+          const qsizetype asked = Sent().count("\x11\r\n");
+          if (asked == readings) return false;
+          readings = asked;
+          if (host.visits.size() == 1) Abort_Auto_Run(host);
+          peer.Send({"00123456 0901530 1234530 00\r\n"});
+          return true;
+        });
+        host.port.Wait_For_Input(2);
       };
     EXPECT_EQ(Run_Srx_Auto_Sets(host), 0);
     EXPECT_EQ(int(host.visits.size()), c.visits);
@@ -295,13 +316,19 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       EXPECT_EQ(messages.boxes[1].text, "測定エラーです、再測しますか。");
       EXPECT_EQ(Count("c\r\n"), 1);
     }
-    if (c.fault == Escape || c.fault == Escape_In_Turn) EXPECT_EQ(Count("*R\r\n"), 1);
-    if (c.fault == Escape_In_Turn) {
-      ASSERT_NE(escaped_at, 0);
-      EXPECT_LT(clock.Tick_Ms() - escaped_at, 2000);  // the turn's own wait is 20 s
+    if (c.fault == Escape || c.fault == Escape_In_Turn || c.fault == Escape_In_Measurement) {
+      // Nothing is stopped half way: the instrument finishes what it was doing.
+      EXPECT_EQ(Count("*R\r\n"), 0);
+      EXPECT_EQ(Count("*DHA"), c.fault == Escape_In_Turn ? 1 : 2);  // targets 3 and 2; 4 needs no turn
+    }
+    if (c.fault == Escape_In_Measurement) {
+      ASSERT_EQ(host.visits.size(), 2u);
+      EXPECT_EQ(host.visits[1], (Visit{1, 1, 3}));
+      EXPECT_EQ(Count("\x11\r\n"), 2);
     }
     if (c.fault == HalfSet) EXPECT_TRUE(Sent().isEmpty());
   }
+  clock.on_idle = nullptr;  // it holds the last case's locals
 }
 
 TEST_F(TuikaiAuto, FirstSightsOfSetOneFillTheTargetTable) {
@@ -328,6 +355,29 @@ TEST_F(TuikaiAuto, FirstSightsOfSetOneFillTheTargetTable) {
   EXPECT_EQ(host.s.TargetDistanceFlag[1], 0);
 }
 
+TEST_F(TuikaiAuto, LeicaLineWithoutAReadingEndsTheWait) {
+  // The TPS1100 answers the angle request with a complete line that is no
+  // reading: the measurement fails at once with sounds 2 and 1 and no
+  // message, long before the reply time-out of 4 s.
+  Station(LeicaModel, 1);
+  peer.On("SET/16", {"?\r\n"});
+  peer.On("WI22\r\n", {"11....+00000A01 87..10+00001234 \r\n"});
+  clock.on_idle = [this] {
+    Catch_Up();
+    host.port.Wait_For_Input(2);
+  };
+  Byte ch = 0;
+  const std::int64_t start = clock.Tick_Ms();
+  EXPECT_EQ(Measure_Leica_Sight(host, ch, 1, 1), 0);
+  EXPECT_LT(clock.Tick_Ms() - start, 2000);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(Count("c\r\n"), 0);
+  ASSERT_GE(sounds.played.size(), 2u);
+  EXPECT_TRUE(sounds.played[sounds.played.size() - 2].path.endsWith("Beep/Alarm.wav"));
+  EXPECT_TRUE(sounds.played.back().path.endsWith("Beep/beep.wav"));
+  EXPECT_EQ(host.s.SightCount, 4);  // nothing stored
+}
+
 TEST(TuikaiAutoReaders, SrxAndGsiReplies) {
   const struct {
     bool leica;
@@ -348,7 +398,9 @@ TEST(TuikaiAutoReaders, SrxAndGsiReplies) {
        12.3456},
       {true, "@W127\r\n", Tuikai_Reply::Wait, false, 0, 0, 0},  // a line end within 30 characters: still waiting
       {true, "@W139 ..........................................\r\n", Tuikai_Reply::Error, false, 0, 0, 0},
-      {true, "21.324+1800 22.324+27129450 31..00+00123456 \r\n", Tuikai_Reply::Wait, true, 0, 0, 0},
+      // A complete line with no readable 21. word ends the wait without a reading.
+      {true, "21.324+1800 22.324+27129450 31..00+00123456 \r\n", Tuikai_Reply::Not_A_Reading, true, 0, 0, 0},
+      {true, "11....+00000A01 87..10+00001234 \r\n", Tuikai_Reply::Not_A_Reading, true, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.toStdString());
