@@ -136,7 +136,6 @@ void Slow_Srx(Pty_Peer& peer, bool quick_face = false) {
 
 void Station(Run_Host& host) {
   TsModel = 25, TsChecksumOn = 0, TsWaitMs = 0, TsTimeoutIndex = 2, TurnWaitSeconds = 10;
-  TsWaitAbandoned = false;
   Tuikai_State& s = host.s;
   s = Tuikai_State();
   s.HSetCount = 3, s.DSetCount = 0.5, s.SetProgram = 0;

@@ -73,9 +73,6 @@ struct Link_State_Vars {
   Byte ts_measure_phase = 0;
   Integer tracking_selected = 0;  // -1 while a tracking entry of the mode list measures
   Integer cancel_flag = 0;
-  // Set by Esc during an automatic set run: the waits on the port give up at
-  // once until the run clears it for its closing commands.
-  bool ts_wait_abandoned = false;
   Byte stake_active = 0;  // 1 while shots go towards a stake-out target
   QString latest_horizontal_text, latest_vertical_text, latest_slope_dist_text;
 

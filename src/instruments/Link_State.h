@@ -61,7 +61,6 @@ inline Double& BacksightReading = Link.backsight_reading;
 inline Byte& TsMeasurePhase = Link.ts_measure_phase;
 inline Integer& TrackingSelected = Link.tracking_selected;
 inline Integer& CancelFlag = Link.cancel_flag;
-inline bool& TsWaitAbandoned = Link.ts_wait_abandoned;
 inline Byte& StakeActive = Link.stake_active;
 inline QString& LatestHorizontalText = Link.latest_horizontal_text;
 inline QString& LatestVerticalText = Link.latest_vertical_text;
