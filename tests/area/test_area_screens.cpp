@@ -216,9 +216,17 @@ TEST_F(Area_Screen, TheDivisionPanelTakesTappedCornersAndOpensItsKeypads) {
   s.Ctl<QLineEdit>("txtBMenseki")->setText(QStringLiteral("50"));
   Type_Enter(s, "txtBKyoukai", QStringLiteral("A"));
   EXPECT_NEAR(DivisionArea, 50, 1e-9);   // the tapped corners divide as typed ones do
-  // Focus back in 画地: a tap on the parcel's label reloads the parcel.
+  // Focus back in 画地: a tap on the parcel's label names the parcel and
+  // reloads it.
   s.Ctl<QLineEdit>("txtBKakuti")->setFocus();
   EXPECT_EQ(PickTargetField, 70);
+  ASSERT_GE(KakutiCount, 1);
+  s.Ctl<QLineEdit>("txtBKakuti")->clear();
+  Tap_Plan(s, KakutiLabelX[1], KakutiLabelY[1]);
+  EXPECT_EQ(Text(s, "txtBKakuti"), QStringLiteral("R"));
+  EXPECT_EQ(SelectedCount, 4);
+  EXPECT_EQ(Text(s, "txtBMenseki"), QStringLiteral("200.00"));   // the whole parcel, as the required area
+  EXPECT_EQ(Focused(), s.Ctl<QWidget>("txtBTen1"));
 
   // In mode 50 境界 is the distance: its focus leaves the tap target alone.
   Enter_Mode(s, ModeDividePoint);
