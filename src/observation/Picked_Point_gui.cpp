@@ -146,7 +146,7 @@ void frmMain::chkKakuti_Click() {
   Plan_Draw(-1);
 }
 
-// Modes 13 and 14: the coordinate list in Grid1, or the plan back with the
+// Modes 25 and 26: the coordinate list in Grid1, or the plan back with the
 // point of the selected row.
 void frmMain::Kakuti_Point_Record(bool ticked) {
   Back("cmdSetuzoku", widget::ButtonFace);

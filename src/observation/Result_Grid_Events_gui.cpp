@@ -32,7 +32,7 @@ void frmMain::Grid1_LeaveCell() {
 
 bool frmMain::Grid_Row_Taken(int r) const { return r > 0 && r < grid1_->Rows(); }
 
-// Mode 11: the level panel from the picked point of the row. Only rows of
+// Mode 3: the level panel from the picked point of the row. Only rows of
 // picked points: a row past them does nothing.
 void frmMain::Grid_Up_Inverse_Radial(int r) {
   if (!Grid_Row_Taken(r) || SelectedCount <= 0 || r > SelectedCount) return;
@@ -94,7 +94,7 @@ void frmMain::Grid_Up_Field_Book(int r) {
   g.Set_Redraw(true);
 }
 
-// Modes 13 and 14: the point of the row into the fields, highlighted.
+// Modes 25 and 26: the point of the row into the fields, highlighted.
 void frmMain::Grid_Up_Point_Record(int r) {
   if (!Grid_Row_Taken(r)) return;
   Flex_Grid& g = *grid1_;

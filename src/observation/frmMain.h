@@ -212,6 +212,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Build_Menus();
   void Create_Run_Time_Controls();
   void Wire_Fields();
+  void Wire_Division_Panel();
   void Validate_Floating_Positions();
   void Place_Kept(const QMargins& frame);
   void Place_Once_Framed();

@@ -35,47 +35,53 @@ constexpr Field_Code FieldCodes[] = {
     {"txtKikai", 1, 1},    {"txtBs", 2, 2},        {"txtSuihei", 3, 3},    {"txtVerti", 4, 4},
     {"txtKyori", 5, 5},    {"txtIH", 6, 6},        {"txtFH", 7, 7},        {"txtTen", 8, 8},
     {"txtdh", 9, 9},       {"TextBL1", 10, 10},    {"TextBL2", 11, 11},    {"txtLvBM", 12, 12},
-    {"txtLvBs", 13, 13},   {"TxtLVFs", 14, 14},    {"txtBTen1", 29, 29},   {"txtBTen2", 30, 30},
-    {"txtBKyoukai", 31, 31}, {"txtBMenseki", 31, 32}, {"txtBKyuten1", 31, 33}, {"txtBKyuten2", 31, 34},
-    {"txtBYouti", 31, 35},
+    {"txtLvBs", 13, 13},   {"TxtLVFs", 14, 14},
 };
+
+// The boxes of the division panel (modes 49 and 50): the field code of their
+// Enter (0: Enter does nothing more), the focus step after it, their keypad
+// code, the plan-tap target their focus sets (0: the focus leaves it alone),
+// when they take numbers only, and whether their Enter names another parcel.
+// A box that takes a number takes no point from the plan: 境界 is a point
+// name in mode 49 and the distance of the fixed point in mode 50.
+enum class Division_Numbers : Byte { Never, Fixed_Point_Mode, Always };
+struct Division_Box {
+  const char* field;
+  Integer code;
+  Integer focus;
+  Integer keypad;
+  Byte pick;
+  Division_Numbers numbers;
+  bool parcel = false;
+};
+constexpr Division_Box DivisionBoxes[] = {
+    {"txtBKakuti", 29, 36, 29, 70, Division_Numbers::Never, true},
+    {"txtBTen1", 29, 29, 30, 71, Division_Numbers::Never},
+    {"txtBTen2", 30, 30, 31, 72, Division_Numbers::Never},
+    {"txtBKyoukai", 31, 31, 32, 73, Division_Numbers::Fixed_Point_Mode},
+    {"txtBMenseki", 31, 32, 33, 0, Division_Numbers::Always},
+    {"txtBKyuten1", 31, 33, 34, 0, Division_Numbers::Never},
+    {"txtBKyuten2", 31, 34, 35, 0, Division_Numbers::Never},
+    {"txtBYouti", 31, 35, 36, 0, Division_Numbers::Never},
+    {"txtBZanti", 0, 0, 37, 0, Division_Numbers::Never},
+};
+
+bool Takes_Numbers(const Division_Box& b) {
+  return b.numbers == Division_Numbers::Always ||
+         (b.numbers == Division_Numbers::Fixed_Point_Mode && WorkMode == ModeDividePoint);
+}
 
 }  // namespace
 
 void frmMain::Wire_Fields() {
   for (const Field_Code& f : FieldCodes) {
     if (f.code <= 9) continue;   // the nine boxes of the input panel: Wire_Panel_Controls
-    QWidget* w = W(f.field);
-    auto enter = [this, f] {
+    On_Enter(W(f.field), [this, f] {
       Process_Field_Enter(f.code);
       Focus_Next_Field(f.focus);
-    };
-    const QLatin1String name(f.field);
-    if (name == QLatin1String("txtBMenseki") || name == QLatin1String("txtBKyoukai")) {
-      // The area, and the distance of mode 50, take numbers only; the
-      // boundary of mode 49 takes a point name.
-      const bool area = name == QLatin1String("txtBMenseki");
-      Text_Box_Handlers h;
-      h.key_press = [area, enter](int& key) {
-        if (key == KeyEnter) {
-          key = 0;
-          enter();
-        } else if (area || WorkMode == ModeDividePoint) {
-          Filter_KeyPress(KeyNumber, key);
-        }
-      };
-      Install_Text_Box_Events(w, std::move(h));
-      continue;
-    }
-    On_Enter(w, enter);
+    });
   }
-  On_Enter(W("txtBKakuti"), [this] {
-    SelectedCount = 0;
-    Caption_Of("txtBMenseki", QString());
-    Process_Field_Enter(29);
-    Focus_Next_Field(36);
-  });
-  On_Enter(W("txtBZanti"), [] {});
+  Wire_Division_Panel();
   On_Enter(W("txtBLxy"), [this] {
     if (WorkMode != ModeXyToBl) return;
     if (!BL_XY_Name_Entered()) return;
@@ -84,10 +90,46 @@ void frmMain::Wire_Fields() {
   });
   connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
   connect(Ctl<QCheckBox>("CheckTrv"), &QCheckBox::toggled, this, [this](bool) { CheckTrv_Click(); });
-  // 平行 and 直角 of the division panel run the division step again.
+  Wire_Panel_Controls();
+}
+
+// The division panel: Enter recomputes the division and moves on; a double
+// click opens the keypad (numeric on the boxes that take numbers, where a
+// click does the same); the focus in 画地, 測１, 測２ and 境界 makes a tap on
+// the plan fill that box.
+void frmMain::Wire_Division_Panel() {
+  for (const Division_Box& b : DivisionBoxes) {
+    auto keypad = [this, b] { Show_Keypad(b.keypad, Takes_Numbers(b) ? 1 : 0); };
+    Text_Box_Handlers h;
+    h.key_press = [this, b](int& key) {
+      if (key != KeyEnter) {
+        if (Takes_Numbers(b)) Filter_KeyPress(KeyNumber, key);
+        return;
+      }
+      key = 0;
+      if (b.code == 0) return;
+      if (b.parcel) {
+        // The parcel is read again from its file and its area shown.
+        SelectedCount = 0;
+        Caption_Of("txtBMenseki", QString());
+      }
+      Process_Field_Enter(b.code);
+      Focus_Next_Field(b.focus);
+    };
+    h.dbl_click = keypad;
+    h.click = [b, keypad] {
+      if (Takes_Numbers(b)) keypad();
+    };
+    if (b.pick != 0)
+      h.got_focus = [b, keypad] {
+        if (!Takes_Numbers(b)) PickTargetField = b.pick;
+        if (KeypadShown != 0) keypad();
+      };
+    Install_Text_Box_Events(W(b.field), std::move(h));
+  }
+  // 平行 and 直角 run the division step again.
   for (const char* option : {"Option1", "Option2"})
     connect(Ctl<QRadioButton>(option), &QRadioButton::clicked, this, [this] { Division_Step(); });
-  Wire_Panel_Controls();
 }
 
 void frmMain::Process_Field_Enter(int code) {

@@ -1,5 +1,6 @@
 #include "plot/frmKigou.h"
 
+#include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -415,7 +416,10 @@ void frmKigou::cmdSave309_Click() {
   Find_Line_Symbol(file);
   const bool existed = CurLineSymbol != 0;
   if (existed && Ask_Message(QStringLiteral("上書きしますか？。"), MsgYesNo) != AnsYes) return;
-  const QString path = Resolve_Path_No_Case(AppFolder + QStringLiteral("Pat/") + file + QStringLiteral(".pat"));
+  // The symbols' folder (in any letter case) is made when the program folder lacks it.
+  const QString folder = Resolve_Path_No_Case(AppFolder + QStringLiteral("Pat"));
+  QDir().mkpath(folder);
+  const QString path = Resolve_Path_No_Case(folder + QLatin1Char('/') + file + QStringLiteral(".pat"));
   const QString size = Control<QLineEdit>(this, QStringLiteral("txtSize"))->text();
   if (!Save_Cp932_Lines(path, Editor_Symbol_File_Lines(figures_, size))) {
     Show_Message(QStringLiteral("保存できません。"));

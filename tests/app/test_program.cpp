@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
@@ -77,6 +78,13 @@ TEST(Program, InstallsAHandlerForEveryModeOfTheBuiltSubsystems) {
   Install_Program_Services();
   EXPECT_EQ(Missing_Work_Mode_Handlers(Built_Subsystems()), QStringList());
   Uninstall_All_Services();
+}
+
+// The program folder as the build leaves it holds every folder the program
+// writes into, so that a fresh copy of it works without making any.
+TEST(Program, TheBuiltProgramFolderHoldsTheFoldersItWritesInto) {
+  for (const char* folder : {"Pat", "Ts_Set", "Quick_Sima"})
+    EXPECT_TRUE(QFileInfo(QStringLiteral(BROLVEX_BIN_DIR "/") + QLatin1String(folder)).isDir()) << folder;
 }
 
 }  // namespace

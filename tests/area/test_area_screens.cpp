@@ -2,8 +2,10 @@
 // outline as a parcel with F7, modes 49 and 50 divide that parcel from their
 // panel and register the result with F7, and a tapped parcel label reloads
 // the parcel.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -15,10 +17,12 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "geodesy/CogoState.h"
+#include "observation/Keypads_gui.h"
 #include "observation/Result_Grids_gui.h"
 #include "observation/test_support.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
+#include "plan/PlanView.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -59,6 +63,20 @@ class Area_Screen : public Screen_Test {
     QFile f(GenbaFolder + name);
     return f.open(QIODevice::ReadOnly) ? From_Cp932(f.readAll()) : QString();
   }
+  // A tap (press and release) on the plan at the world position.
+  static void Tap_Plan(frmMain& s, Double x, Double y) {
+    Double row, column;
+    World_To_Pixel(PlanView, x, y, row, column);
+    QWidget* plan = s.PicMain();
+    const QPointF at(std::round(column), std::round(row));
+    ASSERT_TRUE(plan->rect().contains(at.toPoint()));
+    for (auto [type, button, held] : {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton},
+                                      std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton}}) {
+      QMouseEvent e(type, at, plan->mapToGlobal(at), button, held, Qt::NoModifier);
+      QApplication::sendEvent(plan, &e);
+    }
+  }
+  static QWidget* Focused() { return QApplication::focusWidget(); }
   // Stores the rectangle A B C D as the parcel R in mode 12.
   void Store_Parcel(frmMain& s) {
     Enter_Mode(s, ModeCoordArea);
@@ -169,6 +187,105 @@ TEST_F(Area_Screen, TheFixedPointModeAndATappedParcelLabel) {
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("計算できません。")});
   EXPECT_EQ(PointCount, 4);
   EXPECT_FALSE(QFile::exists(GenbaFolder + QStringLiteral("Y.kak")));
+}
+
+
+// The panel takes its points from the plan: with the focus in 測１, 測２ or
+// (mode 49) 境界 a tap on a corner fills the box and its Enter follows; a
+// double click opens the keypad, the numeric one on the boxes of numbers.
+TEST_F(Area_Screen, TheDivisionPanelTakesTappedCornersAndOpensItsKeypads) {
+  frmMain& s = Open(ModeCoordInput);
+  Store_Parcel(s);
+  Enter_Mode(s, ModeDivideDirection);
+  QApplication::setActiveWindow(&s);
+  PickRadius = 10;   // pixels, as the settings file gives it
+  Calc_Data_Extents(0);
+  s.Plan().Redraw_Plan();
+  Type_Enter(s, "txtBKakuti", QStringLiteral("R"));
+  EXPECT_EQ(Text(s, "txtBMenseki"), QStringLiteral("200.0000000"));
+  ASSERT_EQ(Focused(), s.Ctl<QWidget>("txtBTen1"));
+  Tap_Plan(s, 0, 0);
+  EXPECT_EQ(Text(s, "txtBTen1"), QStringLiteral("A"));
+  ASSERT_EQ(Focused(), s.Ctl<QWidget>("txtBTen2"));
+  Tap_Plan(s, 0, 20);
+  EXPECT_EQ(Text(s, "txtBTen2"), QStringLiteral("B"));
+  ASSERT_EQ(Focused(), s.Ctl<QWidget>("txtBKyoukai"));
+  Tap_Plan(s, 0, 0);
+  EXPECT_EQ(Text(s, "txtBKyoukai"), QStringLiteral("A"));
+  EXPECT_EQ(Focused(), s.Ctl<QWidget>("txtBMenseki"));
+  s.Ctl<QLineEdit>("txtBMenseki")->setText(QStringLiteral("50"));
+  Type_Enter(s, "txtBKyoukai", QStringLiteral("A"));
+  EXPECT_NEAR(DivisionArea, 50, 1e-9);   // the tapped corners divide as typed ones do
+  // Focus back in 画地: a tap on the parcel's label names the parcel and
+  // reloads it.
+  s.Ctl<QLineEdit>("txtBKakuti")->setFocus();
+  EXPECT_EQ(PickTargetField, 70);
+  ASSERT_GE(KakutiCount, 1);
+  s.Ctl<QLineEdit>("txtBKakuti")->clear();
+  Tap_Plan(s, KakutiLabelX[1], KakutiLabelY[1]);
+  EXPECT_EQ(Text(s, "txtBKakuti"), QStringLiteral("R"));
+  EXPECT_EQ(SelectedCount, 4);
+  EXPECT_EQ(Text(s, "txtBMenseki"), QStringLiteral("200.00"));   // the whole parcel, as the required area
+  EXPECT_EQ(Focused(), s.Ctl<QWidget>("txtBTen1"));
+
+  // In mode 50 境界 is the distance: its focus leaves the tap target alone.
+  Enter_Mode(s, ModeDividePoint);
+  s.Ctl<QLineEdit>("txtBTen2")->setFocus();
+  s.Ctl<QLineEdit>("txtBKyoukai")->setFocus();
+  EXPECT_EQ(PickTargetField, 72);
+
+  // The keypads, with the program folder's key files.
+  for (const char* f : {"KeyNum.txt", "KeyStr.txt", "KeyStr1.txt"})
+    QFile::copy(QStringLiteral(BROLVEX_BIN_DIR "/") + QString::fromLatin1(f), AppFolder + QString::fromLatin1(f));
+  OwnSoftKeys = 1;
+  struct Pad {
+    Integer mode;
+    const char* box;
+    Byte field;
+    Byte shown;   // 2 numeric, 1 character
+  } pads[] = {
+      {ModeDividePoint, "txtBKakuti", 29, 1},   {ModeDividePoint, "txtBTen1", 30, 1},
+      {ModeDividePoint, "txtBTen2", 31, 1},     {ModeDividePoint, "txtBKyoukai", 32, 2},
+      {ModeDivideDirection, "txtBKyoukai", 32, 1}, {ModeDividePoint, "txtBMenseki", 33, 2},
+      {ModeDividePoint, "txtBKyuten1", 34, 1},  {ModeDividePoint, "txtBKyuten2", 35, 1},
+      {ModeDividePoint, "txtBYouti", 36, 1},    {ModeDividePoint, "txtBZanti", 37, 1},
+  };
+  for (const Pad& p : pads) {
+    SCOPED_TRACE(p.box);
+    Enter_Mode(s, p.mode);
+    Hide_Keypads(&s);
+    QWidget* box = s.Ctl<QWidget>(p.box);
+    const QPointF at = QRectF(box->rect()).center();
+    // The second press of a double click, and its release.
+    for (auto [type, held] : {std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+                              std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+      QMouseEvent e(type, at, box->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(box, &e);
+    }
+    EXPECT_EQ(KeypadShown, p.shown);
+    EXPECT_EQ(KeypadField, p.field);
+    EXPECT_EQ(KeypadTarget.data(), box);
+  }
+  // A click on the area opens its numeric keypad; the keypad follows the
+  // focus into 測１.
+  Hide_Keypads(&s);
+  QWidget* area = s.Ctl<QWidget>("txtBMenseki");
+  const QPointF at = QRectF(area->rect()).center();
+  for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                            std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+    QMouseEvent e(type, at, area->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(area, &e);
+  }
+  EXPECT_EQ(KeypadShown, 2);
+  EXPECT_EQ(KeypadField, 33);
+  s.Ctl<QLineEdit>("txtBTen1")->setFocus();
+  EXPECT_EQ(KeypadShown, 1);
+  EXPECT_EQ(KeypadField, 30);
+  // 距離 of mode 50 takes digits, "-" and "." only.
+  Type_Enter(s, "txtBKyoukai", QStringLiteral("a-3.5"));
+  EXPECT_EQ(Text(s, "txtBKyoukai"), QStringLiteral("-3.5"));
+  Hide_Keypads(&s);
+  OwnSoftKeys = 0;
 }
 
 }  // namespace

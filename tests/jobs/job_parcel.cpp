@@ -1,8 +1,8 @@
 // Job 3, a parcel: a new site; the lot L1 and its corners read from a SIMA
 // file (データ管理 > SIMA読込); the lot L2 stored by coordinates (座標法面積計算,
 // its corners picked, F7); L1 divided by a fixed direction (面積分割 定方向)
-// and L2 through a fixed point (面積分割 一定点), each from the panel with
-// Enter and F7; the drawing printed to PDF with the lots, their sides and
+// and L2 through a fixed point (面積分割 一定点), each from the panel, its
+// base points tapped on the plan, with Enter and F7; the drawing printed to PDF with the lots, their sides and
 // names (図面 > 図面作成), and written as DXF.
 //
 // Hand figures (X north, Y east, metres):
@@ -83,17 +83,26 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
   EXPECT_TRUE(Lot_File(QStringLiteral("L2")).contains(QStringLiteral("D02,0,1200.0000000,")))
       << Lot_File(QStringLiteral("L2")).toStdString() << messages.Texts().join(QLatin1Char('|')).toStdString();
 
-  // 面積分割 定方向 on L1. F7 with 境界 left empty says so and divides nothing.
+  // 面積分割 定方向 on L1, the base line A1-A2 tapped on the plan: each tap
+  // fills the box that has the focus and moves on. F7 with 境界 left empty
+  // says so and divides nothing.
   Menu(QStringLiteral("mnuCalcBunkatu1"));
   Fill_Division_Panel({{"txtBKakuti", "L1"}});
   EXPECT_EQ(Text(QStringLiteral("txtBMenseki")), QStringLiteral("2000.0000000"));
-  Fill_Division_Panel({{"txtBTen1", "A1"}, {"txtBTen2", "A2"}, {"txtBMenseki", "800"},
-                       {"txtBKyuten1", "D1"}, {"txtBKyuten2", "D2"}, {"txtBYouti", "Y1"}, {"txtBZanti", "Z1"}});
+  Tap_Plan(0, 0);    // A1
+  EXPECT_EQ(Text(QStringLiteral("txtBTen1")), QStringLiteral("A1"));
+  Tap_Plan(0, 50);   // A2
+  EXPECT_EQ(Text(QStringLiteral("txtBTen2")), QStringLiteral("A2"));
+  Fill_Division_Panel({{"txtBMenseki", "800"}, {"txtBKyuten1", "D1"}, {"txtBKyuten2", "D2"}, {"txtBYouti", "Y1"},
+                       {"txtBZanti", "Z1"}});
   messages.boxes.clear();
   Press(Qt::Key_F7);
   EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("境界の点名を入力してください。")});
   EXPECT_FALSE(Point(QStringLiteral("D1")));
-  Fill_Division_Panel({{"txtBKyoukai", "A1"}});
+  // 境界 tapped, then A1 on the plan.
+  Tap(QStringLiteral("txtBKyoukai"));
+  Tap_Plan(0, 0);
+  EXPECT_EQ(Text(QStringLiteral("txtBKyoukai")), QStringLiteral("A1"));
   messages.boxes.clear();
   Press(Qt::Key_F7);
   EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
@@ -102,11 +111,15 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
   EXPECT_TRUE(Lot_File(QStringLiteral("Y1")).contains(QStringLiteral("D02,0,800.0000000,")));
   EXPECT_TRUE(Lot_File(QStringLiteral("Z1")).contains(QStringLiteral("D02,0,1200.0000000,")));
 
-  // 面積分割 一定点 on L2, the fixed point 10 m along C1-C2.
+  // 面積分割 一定点 on L2, the edge C1-C2 tapped, the fixed point 10 m along it.
   Menu(QStringLiteral("mnuCalcBunkatu2"));
-  Fill_Division_Panel({{"txtBKakuti", "L2"}, {"txtBTen1", "C1"}, {"txtBTen2", "C2"}, {"txtBKyoukai", "10"},
-                       {"txtBMenseki", "750"}, {"txtBKyuten1", "E1"}, {"txtBKyuten2", "E2"}, {"txtBYouti", "Y2"},
-                       {"txtBZanti", "Z2"}});
+  Fill_Division_Panel({{"txtBKakuti", "L2"}});
+  Tap_Plan(0, 60);    // C1
+  Tap_Plan(0, 100);   // C2
+  EXPECT_EQ(Text(QStringLiteral("txtBTen1")), QStringLiteral("C1"));
+  EXPECT_EQ(Text(QStringLiteral("txtBTen2")), QStringLiteral("C2"));
+  Fill_Division_Panel({{"txtBKyoukai", "10"}, {"txtBMenseki", "750"}, {"txtBKyuten1", "E1"}, {"txtBKyuten2", "E2"},
+                       {"txtBYouti", "Y2"}, {"txtBZanti", "Z2"}});
   Press(Qt::Key_F7);
   EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
   Expect_Point("E1", 0, 70);

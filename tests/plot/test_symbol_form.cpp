@@ -1,6 +1,7 @@
 // The symbol editor's form, driven by its control names.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -253,6 +254,24 @@ TEST_F(Symbol_Form_Test, DrawingAskedBeforeDiscardedAndSaved) {
   messages.answers = {AnsYes};
   Button(form, "CmdClear309");
   EXPECT_LE(form.Figures().size(), 2u);
+}
+
+
+// A program folder without its symbols' folder, as a fresh install may be:
+// the first symbol saved makes the folder.
+TEST_F(Symbol_Form_Test, TheFirstSymbolSavedMakesTheSymbolsFolder) {
+  ASSERT_TRUE(QDir(AppFolder + QStringLiteral("Pat")).removeRecursively());
+  Load_Line_Symbols();
+  frmKigou form;
+  form.Form_Load();
+  EXPECT_EQ(Control<QComboBox>(&form, QStringLiteral("CmbList"))->count(), 0);
+  Control<QLineEdit>(&form, QStringLiteral("txtName"))->setText(QStringLiteral("mark"));
+  Click(form, 0.5, 0.5);
+  Click(form, 0.75, 0.5);
+  Button(form, "cmdSave309");
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("保存しました。")});
+  EXPECT_EQ(Read(QStringLiteral("Pat/mark.pat")),
+            QByteArray("'\r\n1,0,0,0,4,4,\r\n5,0.000,0.000,0.000,0.500,0.000,\r\n"));
 }
 
 }  // namespace

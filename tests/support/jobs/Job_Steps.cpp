@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <cmath>
 
 #include "app/Program.h"
 #include "core/Forms_gui.h"
@@ -31,28 +33,39 @@
 #include "core/frmMenu.h"
 #include "observation/frmMain.h"
 #include "plan/PlanRedraw.h"
+#include "plan/PlanView.h"
 
 namespace brolvex::job {
 
 namespace {
 
-// Copies the built program folder's files (lists, tables, sounds, templates)
-// into `to`, leaving out the programs that live beside them and the settings
-// file that running the program from the build folder leaves there: its data
-// folder would send the job's sites into the build folder, where another
-// run of the suite makes the same sites.
+// Copies the built program folder (lists, tables, sounds, templates and the
+// folders the program writes into, empty ones too) into `to`, leaving out the
+// programs that live beside them and the settings file that running the
+// program from the build folder leaves there: its data folder would send the
+// job's sites into the build folder, where another run of the suite makes the
+// same sites.
 void Copy_Program_Folder(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     const QFileInfo info(path);
+    const QString relative = QDir(from).relativeFilePath(path);
+    if (info.isDir()) {
+      QDir().mkpath(to + relative);
+      continue;
+    }
     if (info.isExecutable() && info.suffix().isEmpty()) continue;
-    if (QDir(from).relativeFilePath(path).compare(QStringLiteral("BrolvexCe.ini"), Qt::CaseInsensitive) == 0) continue;
-    const QString target = to + QDir(from).relativeFilePath(path);
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(path, target);
+    if (relative.compare(QStringLiteral("BrolvexCe.ini"), Qt::CaseInsensitive) == 0) continue;
+    QFile::copy(path, to + relative);
   }
 }
+
+// The environment of a user who has never run the program: HOME an empty
+// folder and no XDG folder set elsewhere, restored when the job ends.
+constexpr const char* HomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                         "XDG_STATE_HOME"};
 
 QWidget* Child_Named(const QWidget* top, const QString& name) {
   if (top->objectName() == name) return const_cast<QWidget*>(top);
@@ -63,10 +76,16 @@ QWidget* Child_Named(const QWidget* top, const QString& name) {
 
 void Job::SetUp() {
   ASSERT_TRUE(program_.isValid());
-  ASSERT_TRUE(settings_.isValid());
+  ASSERT_TRUE(home_.isValid());
   ASSERT_TRUE(scratch_.isValid());
+  for (const char* v : HomeVariables)
+    saved_env_.emplace_back(v, qEnvironmentVariableIsSet(v) ? std::optional(qgetenv(v)) : std::nullopt);
+  for (const char* v : HomeVariables) qunsetenv(v);
+  qputenv("HOME", QFile::encodeName(home_.path()));
+  // The settings store was placed when the first one was opened; a fresh
+  // HOME's is under its .config.
   for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
-    QSettings::setPath(f, QSettings::UserScope, settings_.path());
+    QSettings::setPath(f, QSettings::UserScope, home_.path() + QStringLiteral("/.config"));
   saved_app_ = AppFolder;
   Copy_Program_Folder(QStringLiteral(BROLVEX_BIN_DIR "/"), Program_Folder());
   AppFolder = Program_Folder();
@@ -97,6 +116,11 @@ void Job::TearDown() {
   Inject_Save_Failure_After(-1);
   AppFolder = saved_app_;
   Reset_Settings_Folder();
+  for (const auto& [name, value] : saved_env_) {
+    if (value) qputenv(name, *value);
+    else qunsetenv(name);
+  }
+  saved_env_.clear();
 }
 
 void Job::Start_Program_Menu() {
@@ -301,13 +325,26 @@ void Job::Mouse_Move(const QString& name, QPoint at) {
 void Job::Mouse_Click(const QString& name, QPoint at) {
   QWidget* w = Find_Widget(name);
   ASSERT_NE(w, nullptr) << name.toStdString();
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
   Settle();
+}
+
+void Job::Tap(const QString& name) {
+  QWidget* w = Find_Widget(name);
+  ASSERT_NE(w, nullptr) << name.toStdString();
+  Mouse_Click(name, w->rect().center());
+}
+
+void Job::Tap_Plan(Double x, Double y) {
+  QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
+  ASSERT_NE(plan, nullptr);
+  ASSERT_TRUE(plan->isVisible());
+  Double row, column;
+  World_To_Pixel(PlanView, x, y, row, column);
+  const QPoint at(int(std::lround(column)), int(std::lround(row)));
+  ASSERT_TRUE(plan->rect().contains(at)) << "(" << x << ", " << y << ") is off the plan, at pixel " << at.x()
+                                         << ", " << at.y();
+  Mouse_Click(QStringLiteral("PicMain"), at);
 }
 
 bool Job::Wait_Until(const std::function<bool()>& done, int fuse_ms) {

@@ -1,10 +1,11 @@
 // The whole program as a surveyor meets it, for the whole-job tests in
-// tests/jobs: a program folder of its own holding the built program folder's
-// files, the program's services installed as main() installs them, the menu
-// shown as the splash shows it, and steps that work the screens the way a
-// user does: buttons clicked and fields typed by their object names, keys
-// pressed into the focused control, menu items chosen, modal forms filled
-// when they are shown, questions answered through the message seam and files
+// tests/jobs: a copy of the program folder as the build leaves it, a fresh
+// HOME, nothing made for the program beyond them, the program's services
+// installed as main() installs them, the menu shown as the splash shows it,
+// and steps that work the screens the way a user does: buttons clicked and
+// fields typed by their object names, keys pressed into the focused control,
+// points tapped on the plan, menu items chosen, modal forms filled when they
+// are shown, questions answered through the message seam and files
 // chosen through the file-dialog seam. A job never calls the routines under
 // the screens; what it checks are the registered points and the delivered
 // files, read with the outside readers (pdftotext, ezdxf, ogrinfo, xmllint).
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/Forms_gui.h"
 #include "core/Types.h"
@@ -110,6 +113,12 @@ class Job : public ::testing::Test {
   // and a left click there (press and release).
   void Mouse_Move(const QString& name, QPoint at);
   void Mouse_Click(const QString& name, QPoint at);
+  // A tap (a left click) in the middle of the control.
+  void Tap(const QString& name);
+  // A tap on the observation screen's plan at the point of the site at
+  // (x north, y east): the mouse at that point's pixel of the plan as it is
+  // shown, a press and a release there.
+  void Tap_Plan(Double x, Double y);
 
   // ---- Outside readers ------------------------------------------------------
   struct Reader_Result {
@@ -137,8 +146,9 @@ class Job : public ::testing::Test {
   QStringList forms_shown;
 
  private:
-  QTemporaryDir program_, settings_, scratch_;
+  QTemporaryDir program_, home_, scratch_;
   QString saved_app_;
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_env_;
   Modal_Driver previous_driver_;
   std::map<QString, std::deque<std::function<void(Form_Dialog&)>>> on_form_;
   std::vector<Form_Dialog*> filling_;
