@@ -22,9 +22,11 @@ inline constexpr Integer ToolParallelPick = 19;
 inline constexpr Integer ToolParallelPlace = 20;
 inline constexpr Integer ToolParallelNextPick = 21;
 inline constexpr Integer ToolParallelJoin = 22;
-// Lengthening: pick the line's end, then lengthen it to the tap (or the typed distance).
-inline constexpr Integer ToolExtendPick = 23;
-inline constexpr Integer ToolExtendTo = 24;
+// Right angle (直角): pick a line's end, then draw from it the line at a
+// right angle to the picked one, or straight on along it, towards the tap
+// (the typed distance long when one is given).
+inline constexpr Integer ToolPerpendicularPick = 23;
+inline constexpr Integer ToolPerpendicularPlace = 24;
 // Joining two lines: pick the first, then the second.
 inline constexpr Integer ToolConnectPick = 25;
 inline constexpr Integer ToolConnectSecond = 26;

@@ -278,6 +278,10 @@ void Make_Cad_Square(Integer a, Integer b, Integer diagonal) {
   if (a == b) return;
   Double ax, ay, bx, by;
   if (!Cad_End_Position(a, ax, ay) || !Cad_End_Position(b, bx, by)) return;
+  // The diagonal gives way only to a whole square: with no room in the CAD
+  // tables for its two corners and four sides nothing is added and the
+  // diagonal stays.
+  if (CadPointCount > MaxCadItems - 2 || CadLineCount > MaxCadItems - 4) return;
   const Double d = Calc_Distance(ax, ay, bx, by);
   const Double theta = Calc_Direction_Angle(ax, ay, bx, by);
   const Double side = std::sqrt(d * d * 0.5);
@@ -287,12 +291,10 @@ void Make_Cad_Square(Integer a, Integer b, Integer diagonal) {
   Long colour = 0;
   Byte style = 1;
   Get_Cad_Line_Attr(colour, style);
-  if (p3 != 0 && p4 != 0) {
-    Add_Straight(a, Integer(-p4), colour, style);
-    Add_Straight(Integer(-p4), b, colour, style);
-    Add_Straight(b, Integer(-p3), colour, style);
-    Add_Straight(Integer(-p3), a, colour, style);
-  }
+  Add_Straight(a, Integer(-p4), colour, style);
+  Add_Straight(Integer(-p4), b, colour, style);
+  Add_Straight(b, Integer(-p3), colour, style);
+  Add_Straight(Integer(-p3), a, colour, style);
   if (diagonal >= 1 && diagonal <= CadLineCount) CadLineKind[diagonal] = 0;
   Draw_Plan(-1);
 }

@@ -205,7 +205,7 @@ void Toggle_Cad_Tool(Main_Screen& s, int group) {
     int first, last;
   };
   static constexpr Group groups[] = {{ToolLineStart, ToolLineNext}, {ToolLineDelete, ToolLineDelete}, {ToolParallelPick, ToolParallelJoin},
-                                     {ToolExtendPick, ToolExtendTo}, {ToolConnectPick, ToolConnectSecond}, {ToolLineRecolor, ToolLineRecolor}};
+                                     {ToolPerpendicularPick, ToolPerpendicularPlace}, {ToolConnectPick, ToolConnectSecond}, {ToolLineRecolor, ToolLineRecolor}};
   if (group >= 0 && group <= 5) {
     const Group g = groups[group];
     PlanTool = PlanTool >= g.first && PlanTool <= g.last ? 0 : g.first;
@@ -235,7 +235,7 @@ void Update_Cad_Palette(Main_Screen& s) {
 
   // 2. The options the tool uses.
   const bool lines = CadCategory == 1, enclosure = CadCategory == 3;
-  if (PlanTool == ToolParallelPick || PlanTool == ToolExtendPick) {
+  if (PlanTool == ToolParallelPick || PlanTool == ToolPerpendicularPick) {
     Show(s, {u"TxtCadKyori", u"Label18"}, true);
   } else if (PlanTool == ToolConnectPick) {
     o1.Set_Text(QStringLiteral("１本"));
@@ -270,7 +270,7 @@ void Update_Cad_Palette(Main_Screen& s) {
       o4.Set_Value(1);
       o4.Set_Text(QStringLiteral("入力距離"));
       break;
-    case ToolExtendPick:
+    case ToolPerpendicularPick:
       Command(s, 3).Set_BackColor(ActiveButtonColor);
       o1.Set_Visible(false);
       o2.Set_Visible(false);

@@ -126,7 +126,7 @@ bool Right_Button_Tool(Double) {
     case ToolSymbolCorner4:
       Finish_Line_Figure();
       return true;
-    case ToolLineStart: case ToolLineDelete: case ToolParallelPick: case ToolParallelPlace: case ToolParallelNextPick: case ToolParallelJoin: case ToolExtendPick: case ToolExtendTo: case ToolConnectPick: case ToolLineRecolor:
+    case ToolLineStart: case ToolLineDelete: case ToolParallelPick: case ToolParallelPlace: case ToolParallelNextPick: case ToolParallelJoin: case ToolPerpendicularPick: case ToolPerpendicularPlace: case ToolConnectPick: case ToolLineRecolor:
       PlanTool = ToolNone;
       Draw_Plan(-1);   // the palette shows no tool
       Reset_After_Tool_Cancel();

@@ -499,18 +499,18 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
     case ToolParallelPick: case ToolParallelNextPick: case ToolConnectPick: Pick_Line(x, y); return true;
     case ToolParallelPlace: Parallel(x, y, false); return true;
     case ToolParallelJoin: Parallel(x, y, true); return true;
-    case ToolExtendPick: {
+    case ToolPerpendicularPick: {
       Double px = x, py = y;
       PickedCadLine = Find_Cad_Line_At(2, px, py);
       if (PickedCadLine != 0) {
         M().ToolAnchorX = px;
         M().ToolAnchorY = py;
-        PlanTool = ToolExtendTo;
+        PlanTool = ToolPerpendicularPlace;
         Red_Circle(px, py);
       }
       return true;
     }
-    case ToolExtendTo: {
+    case ToolPerpendicularPlace: {
       Long colour = 0;
       Byte style = 1;
       Get_Cad_Line_Attr(colour, style);
@@ -524,7 +524,7 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
       GenbaChanged = true;
       PlayBeep(1);
       Draw_Plan(-1);
-      PlanTool = ToolExtendPick;
+      PlanTool = ToolPerpendicularPick;
       return true;
     }
     case ToolConnectSecond: Connect_Second(x, y); return true;

@@ -187,7 +187,7 @@ void Update_Line_Panel(Main_Screen& s, frmLine& panel) {
     Place_Twips(w("IroCombo"), 300, 60, 840, 300);
     Place_Twips(w("CmbKind"), 1200, 60, 1380, 300);
   }
-  if (PlanTool > ToolHandMemo && PlanTool != ToolParallelPick && PlanTool != ToolExtendPick) w("Label24")->hide();
+  if (PlanTool > ToolHandMemo && PlanTool != ToolParallelPick && PlanTool != ToolPerpendicularPick) w("Label24")->hide();
   // 3.
   if (PlanTool == ToolInstrumentLine) {
     Set_Back_Color(w("CmdCadTS"), ToolOnBackColor);

@@ -112,11 +112,11 @@ void Plot_Lots() {
   for (Long i = 1; i <= total - 1; ++i) {
     const Long n = i < Long(KakutiRunLength.size()) ? KakutiRunLength[i] : 0;
     if (n <= 0) continue;
-    // Corner chains are never read past the vertex list's end.
+    // Corner chains are never read past the vertex list's end. A closed lot
+    // repeats its first vertex at the end, so its closing side is among
+    // these; an open lot is drawn open, as the plan shows it.
     const Long last = std::min<Long>(i + n - 1, total);
     for (Long c = i; c + 1 <= last; ++c) Plot_Lot_Side(side_class, KakutiVertex[c], KakutiVertex[c + 1]);
-    // A lot is a ring: one not stored closed gets its closing side too.
-    if (last > i + 1 && KakutiVertex[last] != KakutiVertex[i]) Plot_Lot_Side(side_class, KakutiVertex[last], KakutiVertex[i]);
     i += n - 1;
   }
   PlotPenColor = 0xFF00FF;

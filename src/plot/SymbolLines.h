@@ -94,6 +94,7 @@ struct Symbol_Figure {
   Double r = 0, a1 = 0, a2 = 0;
   bool test = true;                        // dropped from paper when it leaves it
   bool paper = true;                       // goes to the plot list at all
+  Byte element = 0;                        // the symbol element's type that gave it (0 edge and corner lines)
 };
 using Symbol_Figure_Sink = std::function<void(const Symbol_Figure&)>;
 

@@ -187,8 +187,12 @@ void Draw_Band_Symbol_Line(SymbolLineRec& r, Integer first, Integer count, const
         case 1: {
           Double qx = f.sx, qy = f.sy;
           Move(qx, qy, phi, step);
+          // The foot comes back in the result point, which a drawing leaves
+          // as the user's calculation left it.
+          const Double result_x = CurPointX, result_y = CurPointY;
           Calc_Foot_Point(qx, qy, r.VertexX[3], r.VertexY[3], r.VertexX[4], r.VertexY[4]);
           const Double qf = Calc_Distance(qx, qy, CurPointX, CurPointY);
+          CurPointX = result_x, CurPointY = result_y;
           const Double ratio = w != 0 ? qf / w : 1;
           rs = qf > w ? 1 : ratio;
           rl = ratio;
@@ -227,7 +231,7 @@ struct Segment_Pass {
 };
 
 void Segment_Figures(const Segment_Pass& p, Double x1, Double y1, Double x2, Double y2, Double offset, bool upright,
-                     const Symbol_Figure_Sink& sink) {
+                     const Symbol_Figure_Sink& out) {
   const LineSymbolElementRec& head = LineSymbolElement[p.first];
   const Double rep = head.Y2 * p.scale;
   const Double phi = Calc_Direction_Angle(x1, y1, x2, y2);
@@ -251,6 +255,10 @@ void Segment_Figures(const Segment_Pass& p, Double x1, Double y1, Double x2, Dou
     const bool once = k == 1 && p.first_segment;
     for (Integer e = p.first; e < p.first + p.count; ++e) {
       const LineSymbolElementRec& el = LineSymbolElement[e];
+      const auto sink = [&](Symbol_Figure g) {
+        g.element = el.ElementType;
+        out(g);
+      };
       const Double sk = s * k_scale;
       switch (el.ElementType) {
         case 2:
@@ -317,6 +325,30 @@ void Segment_Figures(const Segment_Pass& p, Double x1, Double y1, Double x2, Dou
   }
 }
 
+// Whether a figure of an upright copy, placed on unturned paper, lands on
+// the sheet of the drawing turned by `rotation`: each of its ends (a
+// circle's centre) where it lands, and for the figures drawn at the first
+// vertex only (types 5, 6 and 7) the point they are drawn from.
+bool Upright_Figure_On_Paper(const Symbol_Figure& g, Double rotation) {
+  const auto lands = [rotation](Double x, Double y) {
+    Double px, py;
+    ZuRotation = HalfPi;
+    World_To_Paper(x, y, px, py);
+    ZuRotation = rotation;
+    Paper_To_World(px, py, x, y);
+    return !Is_Outside_Paper(x, y);
+  };
+  if (g.element == 5 || g.element == 6 || g.element == 7) return lands(g.x1, g.y1);
+  switch (g.kind) {
+    case Symbol_Figure::Segment: return lands(g.x1, g.y1) && lands(g.x2, g.y2);
+    case Symbol_Figure::Circle: return lands(g.x1, g.y1);
+    case Symbol_Figure::Arc:
+      return lands(g.x1 + g.r * std::sin(g.a1), g.y1 + g.r * std::cos(g.a1)) &&
+             lands(g.x1 + g.r * std::sin(g.a2), g.y1 + g.r * std::cos(g.a2));
+  }
+  return true;
+}
+
 }  // namespace
 
 void Paper_To_World(Double px, Double py, Double& x, Double& y) {
@@ -365,10 +397,8 @@ void Draw_Symbol_Line(Integer i, bool plot, const Symbol_Figure_Sink& sink) {
     p.last_segment = seg == d;
     const bool turned = upright && plot;
     if (turned) {
-      // The copy stands upright on the turned paper at its vertex; its
-      // figures are placed on unturned paper, so the vertex decides
-      // whether the copy is on the sheet.
-      if (Is_Outside_Paper(x1, y1)) continue;
+      // The copy stands upright on the turned paper at its vertex: its
+      // figures are placed on unturned paper.
       Double px, py;
       World_To_Paper(x1, y1, px, py);
       ZuRotation = HalfPi;
@@ -378,7 +408,10 @@ void Draw_Symbol_Line(Integer i, bool plot, const Symbol_Figure_Sink& sink) {
     }
     Segment_Figures(p, x1, y1, x2, y2, r.Offset, upright, [&](const Symbol_Figure& g) {
       Symbol_Figure h = g;
-      if (turned) h.test = false;
+      if (turned) {
+        h.test = false;
+        if (!Upright_Figure_On_Paper(h, rotation)) h.paper = false;
+      }
       sink(h);
     });
     ZuRotation = rotation;

@@ -221,6 +221,43 @@ TEST_F(DxfImport, AnUnevenlyScaledCircleIsDrawnAsItsEllipse) {
   EXPECT_NEAR(DxfVertices[14].Y, 106, 1e-9);
 }
 
+// The background's circle rules hold for the chords of an ellipse as for
+// a circle, by the ellipse's larger half-axis: nothing of a full circle
+// over 180, nothing of an arc under 0.05, whether the insert scales evenly
+// or not. Line data keeps its CAD arcs and chords whatever their size.
+TEST_F(DxfImport, EllipsesOfUnevenInsertsFollowTheCircleRules) {
+  const auto block = [](const QStringList& figure) {
+    const QStringList b = QStringList{"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "O", "70", "0", "10", "0",
+                                      "20", "0"} +
+                          figure + QStringList{"0", "ENDBLK", "0", "ENDSEC"};
+    return (b.join("\r\n") + "\r\n").toLatin1();
+  };
+  const struct {
+    QStringList figure;
+    double sx, sy;
+    bool kept;
+  } cases[] = {
+      {Circle(0, 0, 200), 2, 2, false},    {Circle(0, 0, 200), 2, 1.999, false},
+      {Circle(0, 0, 200), 1.999, 2, false}, {Circle(0, 0, 80), 2, 1.999, true},
+      {Arc(0, 0, 200, 0, 90), 2, 1.999, true},
+      {Arc(0, 0, 0.02, 0, 90), 2, 2, false}, {Arc(0, 0, 0.02, 0, 90), 2, 1.5, false},
+      {Circle(0, 0, 0.02), 2, 1.5, false},   {Arc(0, 0, 0.04, 0, 90), 2, 1.5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.figure.join(' ').toStdString() << " at " << c.sx << " x " << c.sy);
+    const QByteArray bytes = block(c.figure) + Dxf({"0", "INSERT", "2", "O", "10", "0", "20", "0", "41",
+                                                    QString::number(c.sx), "42", QString::number(c.sy)});
+    Clear_Dxf_Background();
+    DxfImportToBackground = 1;
+    Import_Dxf_Bytes(bytes, 4, Switches, 1);
+    EXPECT_EQ(DxfVertexCount > 0, c.kept);
+    Clear_Cad_Lines();
+    DxfImportToBackground = 0;
+    Import_Dxf_Bytes(bytes, 4, Switches, 1);
+    EXPECT_GT(CadLineCount, 0);
+  }
+}
+
 // A file cut off inside an ARC: the ARC is left out, the LINE before it is
 // kept, and the user is told the file is cut.
 TEST_F(DxfImport, ACutOffEntityIsLeftOutAndTheCutIsTold) {
@@ -244,8 +281,12 @@ TEST_F(DxfImport, ABlockChainStopsAtTheBudgetAndSaysSo) {
   QFile f(QStringLiteral(BROLVEX_FIXTURES "/cadio/insert_fan.dxf"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const Dxf_Import_Result r = Import_Dxf_Bytes(f.readAll(), 4, Switches, 1);
-  EXPECT_EQ(r.inserts_left_out, 1);
-  EXPECT_EQ(Dxf_Import_Message(r), QStringLiteral("ブロックの挿入が多すぎるため、1 個の挿入を省きました。"));
+  // The file's one INSERT, placed part way.
+  EXPECT_EQ(r.inserts_left_out, 0);
+  EXPECT_EQ(r.inserts_cut, 1);
+  EXPECT_GT(r.inserts_cut_elements, MaxDxfInsertWork / 4);
+  EXPECT_EQ(Dxf_Import_Message(r), QStringLiteral("ブロックの挿入が多すぎるため、1 個の挿入は %1 個の要素までを配置し、残りを省きました。")
+                                       .arg(r.inserts_cut_elements));
   EXPECT_LE(DxfVertexCount, Long(MaxDxfInsertWork));
 }
 

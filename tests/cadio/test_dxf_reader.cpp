@@ -164,7 +164,10 @@ TEST(DxfEntities, InsertsAreBoundedInDepthAndInTheirWork) {
   EXPECT_EQ(chain.given, given);
   EXPECT_LE(given, MaxDxfInsertWork / 2);
   EXPECT_GT(given, MaxDxfInsertWork / 4);   // the rest are the inserts inside the blocks
-  EXPECT_EQ(chain.inserts_left_out, 1);   // the file's one INSERT, half placed
+  // The file's one INSERT, placed part way: all it gave is counted.
+  EXPECT_EQ(chain.inserts_left_out, 0);
+  EXPECT_EQ(chain.inserts_cut, 1);
+  EXPECT_EQ(chain.inserts_cut_elements, given);
   EXPECT_FALSE(chain.cut);
 
   QStringList lines, inserts;
@@ -176,11 +179,21 @@ TEST(DxfEntities, InsertsAreBoundedInDepthAndInTheirWork) {
   given = 0;
   std::size_t own = 0;
   const auto flat = Read_Dxf_Entities(fan, {}, [&](const Dxf_Element& e) { e.in_block ? ++given : ++own; });
-  // An insert is 2,000 units: the whole ones, then the one the budget cuts.
-  const std::size_t whole = MaxDxfInsertWork / 2000;
-  EXPECT_EQ(flat.inserts_left_out, Long(5000 - whole));
+  // An insert is 2,000 units: the whole ones, then the one the budget cuts
+  // (two units a line), then those left out whole.
+  const std::size_t whole = MaxDxfInsertWork / 2000, part = (MaxDxfInsertWork - whole * 2000) / 2;
+  EXPECT_EQ(flat.inserts_left_out, Long(5000 - whole - 1));
+  EXPECT_EQ(flat.inserts_cut, 1);
+  EXPECT_EQ(flat.inserts_cut_elements, part);
   EXPECT_EQ(given, MaxDxfInsertWork / 2);
   EXPECT_EQ(own, 1u);   // the drawing's own line after the inserts is still read
+  EXPECT_EQ(Dxf_Inserts_Left_Out_Message(flat),
+            QStringLiteral("ブロックの挿入が多すぎるため、1 個の挿入は %1 個の要素までを配置し、残りを省きました。"
+                           "以降の %2 個の挿入は省きました。")
+                .arg(part)
+                .arg(5000 - whole - 1));
+  EXPECT_EQ(Dxf_Inserts_Left_Out_Message(3, 0, 0), QStringLiteral("ブロックの挿入が多すぎるため、3 個の挿入を省きました。"));
+  EXPECT_TRUE(Dxf_Inserts_Left_Out_Message(0, 0, 0).isEmpty());
 }
 
 // A circle or arc in a block keeps its shape where the insert scales evenly
@@ -236,8 +249,10 @@ TEST(DxfEntities, UnevenlyScaledArcsAreDrawnAsTheirEllipses) {
 }
 
 // A file that ends inside an entity: the entity is left out, what was whole
-// before it is given, and the result says the file is cut. A file ending
-// after its last section, with or without EOF, is whole.
+// before it is given, and the result says the file is cut. An entity whose
+// groups are all read and followed by the code line 0 is whole, even where
+// the file ends right there. A file ending after its last section, with or
+// without EOF, is whole.
 TEST(DxfEntities, AnEntityCutByTheEndOfTheFileIsLeftOut) {
   const QByteArray head = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n";
   const struct {
@@ -250,16 +265,22 @@ TEST(DxfEntities, AnEntityCutByTheEndOfTheFileIsLeftOut) {
       {head + "0\r\nARC\r\n10\r\n0\r\n20\r\n0\r\n40\r\n4\r\n50\r\n0\r\n51\r\n", 1, true},
       {head + "0\r\nPOLYLINE\r\n0\r\nVERTEX\r\n10\r\n0\r\n20\r\n0\r\n0\r\nVERTEX\r\n10\r\n5\r\n20\r\n5\r\n", 1, true},
       {head, 0, true},   // the LINE has no group 0 after it: a Z or a colour may have followed
+      {head + "0\r\n", 1, true},
+      {head + "  0", 1, true},
+      {head + "0\r\nARC\r\n10\r\n0\r\n20\r\n0\r\n40\r\n4\r\n50\r\n0\r\n51\r\n90\r\n  0\r\n", 2, true},
+      {head + "0\r\nLINE", 1, true},
       {head + "0\r\nENDSEC\r\n", 1, false},
       {head + "0\r\nEOF\r\n", 1, false},
       {head + "0\r\nENDSEC\r\n\r\n\r\n", 1, false},
       {"0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nBLOCK\r\n2\r\nB\r\n70\r\n65\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21", 0, true},
+      {"0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nBLOCK\r\n2\r\nB\r\n70\r\n65\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n0\r\n", 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.right(40).toStdString());
     const auto r = Read_Dxf_Entities(c.bytes, {});
-    EXPECT_EQ(r.elements.size(), c.given);
-    for (const Dxf_Element& e : r.elements) EXPECT_EQ(e.source, Dxf_Source::Line);
+    ASSERT_EQ(r.elements.size(), c.given);
+    for (std::size_t i = 0; i < r.elements.size(); ++i)
+      EXPECT_EQ(r.elements[i].source, i == 0 ? Dxf_Source::Line : Dxf_Source::Arc);
     EXPECT_EQ(r.cut, c.cut);
   }
 }
@@ -339,8 +360,9 @@ TEST(DxfPartReader, EverythingIsDrawnAndWhatTheListRefusedIsTold) {
   EXPECT_EQ(note, Dxf_Cut_Message);
   ASSERT_TRUE(Part(Fixture("insert_fan.dxf"), &note));
   EXPECT_EQ(PlotLineCount, 31999);
-  EXPECT_EQ(note, Dxf_Inserts_Left_Out_Message(1) + QStringLiteral("\r\n") +
-                      Dxf_Part_Refused_Message(PlotRefusedCount));
+  const Long placed = PlotLineCount + PlotRefusedCount;
+  EXPECT_EQ(note, QStringLiteral("ブロックの挿入が多すぎるため、1 個の挿入は %1 個の要素までを配置し、残りを省きました。").arg(placed) +
+                      QStringLiteral("\r\n") + Dxf_Part_Refused_Message(PlotRefusedCount));
   Clear_Plot_List();
 }
 

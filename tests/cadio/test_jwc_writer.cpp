@@ -234,6 +234,36 @@ TEST_F(JwcWriter, TextKindsFollowTheFirstTenHeights) {
   EXPECT_EQ(b.size(), 2421 + 24 + 1 + 2304);
 }
 
+// The baseline's start: one height across the text's direction from its
+// corner for one-line texts; a vertical text from its corner; a text along
+// its angle moved like a one-line text unless it runs from 90 to 270 degrees.
+TEST_F(JwcWriter, TextBaselinesByLayoutKindAndAngle) {
+  const struct {
+    Integer kind, angle;
+    bool moved;
+  } rows[] = {{0, 0, true},    {0, 1800, true},   {1, 450, false},   {1, 0, false},   {2, 0, true},
+              {2, 450, true},  {2, 899, true},    {2, 900, false},   {2, 1800, false}, {2, 2700, false},
+              {2, 2701, true}, {2, 3150, true}};
+  for (const auto& r : rows) {
+    Text(QStringLiteral("AB"), 2, 100, 50);
+    PlotText.back().Anchor = r.kind;
+    PlotText.back().Angle = r.angle;
+  }
+  const QByteArray b = Make_Jwc_Bytes();
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto& r = rows[i];
+    SCOPED_TRACE(testing::Message() << "layout kind " << r.kind << ", angle " << r.angle);
+    const Double t = r.angle * Pi / 1800;
+    const Double sx = r.moved ? 100 - 2 * std::cos(t) : 100, sy = r.moved ? 50 + 2 * std::sin(t) : 50;
+    const qsizetype at = Lines + 24 * qsizetype(i);
+    EXPECT_NEAR(At<float>(b, at), sy / F, 1e-3);       // x = Y
+    EXPECT_NEAR(At<float>(b, at + 4), sx / F, 1e-3);   // y = X
+    // Two bytes, one height long along the text's direction.
+    EXPECT_NEAR(At<float>(b, at + 8), (sy + 2 * std::cos(t)) / F, 1e-3);
+    EXPECT_NEAR(At<float>(b, at + 12), (sx + 2 * std::sin(t)) / F, 1e-3);
+  }
+}
+
 TEST_F(JwcWriter, PensLineTypesPaperCodesAndUnit) {
   const std::pair<Long, int> pens[] = {{0x000000, 1}, {0x123456, 1}, {0xC0C0C0, 7}, {0x808080, 1},
                                        {0x800000, 1}, {0x008000, 2}, {0x0000FF, 5}, {0xFFFFFF, 8}};

@@ -73,9 +73,8 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
       << Lot_File(QStringLiteral("L1")).toStdString();
   Observation_Screen_From_Menu();
 
-  // 座標法面積計算: the corners of L2 picked by name, stored as a lot with F7;
-  // 画地 is left unticked, so the lot is stored open, and drawn as the ring
-  // it is all the same.
+  // 座標法面積計算: the corners of L2 picked by name, stored as a lot with F7,
+  // closed as 画地 stands on the screen.
   Menu(QStringLiteral("mnuCalcZahyou"));
   for (const char* p : {"C1", "C2", "C3", "C4"}) Type_Enter(QStringLiteral("txtTen"), QString::fromLatin1(p));
   Type(QStringLiteral("txtBs"), QStringLiteral("L2"));

@@ -73,6 +73,28 @@ TEST_F(CadConstructTest, SquareOnItsDiagonal) {
   EXPECT_EQ(CadLineCount, 5);
 }
 
+// With no room for the square's two corners or four sides the diagonal
+// stays and nothing is added.
+TEST_F(CadConstructTest, SquareWithoutRoomKeepsItsDiagonal) {
+  const struct {
+    int points_free, lines_free;
+    bool made;
+  } cases[] = {{1, 4, false}, {2, 3, false}, {2, 4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.points_free << " points, " << c.lines_free << " lines free");
+    Clear_Cad_Lines();
+    const Integer d = Line(0, 0, 10, 0);
+    while (CadPointCount < MaxCadItems - c.points_free) Add_Cad_Point(20, 20);
+    while (CadLineCount < MaxCadItems - c.lines_free) Add_Cad_Line(1, -1, -2, 0, 1, 0, 0, 0);
+    const Integer points = CadPointCount, lines = CadLineCount;
+    Make_Cad_Square(CadLineFrom[d], CadLineTo[d], d);
+    EXPECT_EQ(CadLineKind[d], c.made ? 0 : 1);
+    EXPECT_EQ(CadPointCount, c.made ? points + 2 : points);
+    EXPECT_EQ(CadLineCount, c.made ? lines + 4 : lines);
+  }
+  Clear_Cad_Lines();
+}
+
 TEST_F(CadConstructTest, ParallelogramAndCollinearCorners) {
   const Integer a = -Add_Cad_Point(0, 0), b = -Add_Cad_Point(10, 0), c = -Add_Cad_Point(10, 10);
   Make_Cad_Parallelogram(a, b, c);

@@ -12,6 +12,7 @@
 #include "plan/PlanDraw.h"
 #include "plot/Drawing.h"
 #include "plot/Marks.h"
+#include "plot/SymbolLines.h"
 #include "route/Main_Points.h"
 #include "route/Route_State.h"
 
@@ -240,48 +241,155 @@ TEST_F(Drawing_Test, CadLinesLotsAndArcsInTheRange) {
 }
 
 // The plan keeps the lots in memory only while it shows them (ShowLots 1);
-// the drawing's 画地 reads them whatever the plan shows, and draws a lot that
-// is not stored closed as the ring it is.
+// the drawing's 画地 reads them whatever the plan shows. A closed lot (its
+// first vertex repeated at the end, as the lot files are read) has its
+// closing side with its length; an open lot is drawn open, as on the plan.
 TEST_F(Drawing_Test, LotsAreDrawnWhetherThePlanShowsThemOrNot) {
   ZuDrawLots = ZuDrawLotSides = 1;
   Add_Point("A", 1060, 2040, 0);
   Add_Point("B", 1060, 2060, 0);
   Add_Point("C", 1070, 2060, 0);
   int loads = 0;
-  // The lot files of the site as the area subsystem reads them: one open lot A-B-C.
+  bool closed = false;
+  // The lot files of the site as the area subsystem reads them: one lot A-B-C.
   Services().Load_All_Kakuti.Install([&] {
     ++loads;
     KakutiVertex = {0, 1, 2, 3};
     KakutiRunLength = {0, 3, 0, 0};
-    KakutiVertexTotal = 3;
+    if (closed) KakutiVertex.push_back(1), KakutiRunLength = {0, 4, 0, 0, 0};
+    KakutiVertexTotal = Long(KakutiVertex.size()) - 1;
     KakutiCount = 1;
     KakutiName = {QString(), QStringLiteral("L1")};
     KakutiLabelX = {0, 1063}, KakutiLabelY = {0, 2053};
   });
   struct Case {
     Byte show_lots;
+    bool closed;
     int loads;   // the drawing read the lot files itself
-  } cases[] = {{0, 1}, {1, 0}};
+    int sides;   // A-B, B-C and, closed, C-A
+  } cases[] = {{0, false, 1, 2}, {1, false, 0, 2}, {0, true, 1, 3}, {1, true, 0, 3}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ShowLots " << int(c.show_lots) << (c.closed ? " closed" : " open"));
     Clear_Plot_List();
-    loads = 0;
+    closed = c.closed;
     ShowLots = c.show_lots;
     if (c.show_lots == 1) Services().Load_All_Kakuti();   // the plan's own lists
     loads = 0;
     if (c.show_lots == 0) KakutiVertexTotal = KakutiCount = 0;
     Plot_Lots();
-    EXPECT_EQ(loads, c.loads) << int(c.show_lots);
+    EXPECT_EQ(loads, c.loads);
     int sides = 0;
     for (Integer i = 1; i <= PlotLineCount; ++i) sides += PlotLine[i].Kind == 12;
-    EXPECT_EQ(sides, 3) << "A-B, B-C and the closing side C-A; ShowLots " << int(c.show_lots);
-    EXPECT_NE(Text(QStringLiteral("L1")), nullptr) << int(c.show_lots);
-    EXPECT_NE(Text(QStringLiteral("22.361")), nullptr) << "the closing side's length";
+    EXPECT_EQ(sides, c.sides);
+    EXPECT_NE(Text(QStringLiteral("L1")), nullptr);
+    EXPECT_NE(Text(QStringLiteral("20.000")), nullptr);
+    EXPECT_EQ(Text(QStringLiteral("22.361")) != nullptr, c.closed) << "the closing side's length";
     // The plan's lists stay as the display condition keeps them.
-    EXPECT_EQ(KakutiVertexTotal, c.show_lots == 1 ? 3 : 0);
+    EXPECT_EQ(KakutiVertexTotal, c.show_lots == 1 ? (c.closed ? 4 : 3) : 0);
   }
   Services().Load_All_Kakuti.Uninstall();
   ShowLots = 0;
   KakutiVertexTotal = KakutiCount = 0;
+}
+
+// Upright symbols (kind 4) on paper: a tick 1 m up (type 2), a circle of
+// 0.2 m 1 m below its vertex (type 3) at every vertex, and a tick 1 m up
+// from the first vertex only (type 5).
+class Upright_Symbol_Test : public Drawing_Test {
+ protected:
+  void SetUp() override {
+    Drawing_Test::SetUp();
+    LineSymbolElement.assign(1, {});
+    LineSymbol.assign(1, {});
+    LineSymbolElementCount = LineSymbolCount = 0;
+    Clear_Symbol_Lines();
+    QString m;
+    ASSERT_TRUE(Parse_Line_Symbol(QStringLiteral("mark"),
+                                  {QStringLiteral("'"), QStringLiteral("1,0,0,0,4,4,"), QStringLiteral("2,0,0,1,0,0,"),
+                                   QStringLiteral("3,-1,0,0,0,0.2,"), QStringLiteral("5,0,0,1,0,0,")},
+                                  m));
+  }
+  void TearDown() override {
+    Clear_Symbol_Lines();
+    LineSymbolElement.assign(1, {});
+    LineSymbol.assign(1, {});
+    LineSymbolElementCount = LineSymbolCount = 0;
+    Drawing_Test::TearDown();
+  }
+  static void Put_Line(std::initializer_list<std::pair<Double, Double>> vertices) {
+    SymbolLineCount = 1;
+    SymbolLine.assign(3, {});
+    SymbolLineRec& r = SymbolLine[1];
+    r.Used = 1, r.SymbolIndex = 1, r.Color = 255, r.Scale = 1;
+    for (const auto& [x, y] : vertices) {
+      ++r.VertexCount;
+      r.VertexX[r.VertexCount] = x, r.VertexY[r.VertexCount] = y;
+    }
+  }
+  static void Turn(Double rotation) {
+    ZuRotation = rotation;
+    PaperFrameX2 = PaperFrameX1 + ZuGroundWidth * std::cos(ZuRotation);
+    PaperFrameY2 = PaperFrameY1 + ZuGroundWidth * std::sin(ZuRotation);
+    Set_Paper_World_Centre();
+    Fill_Paper_Range();
+  }
+};
+
+// In a drawing turned by 30 degrees every copy stands upright on the sheet
+// at its own vertex.
+TEST_F(Upright_Symbol_Test, CopiesStandUprightAtTheirVertices) {
+  Turn(HalfPi + 30 * Pi / 180);
+  const Double vx[] = {PaperWorldX, PaperWorldX + 10, PaperWorldX - 5}, vy[] = {PaperWorldY, PaperWorldY + 3, PaperWorldY - 8};
+  Put_Line({{vx[0], vy[0]}, {vx[1], vy[1]}, {vx[2], vy[2]}});
+  Plot_Symbol_Line(1);
+  EXPECT_EQ(ZuRotation, HalfPi + 30 * Pi / 180);
+  int ticks = 0, circles = 0;
+  for (Integer i = 1; i <= PlotLineCount; ++i) {
+    const PlotLineRec& l = PlotLine[i];
+    EXPECT_EQ(l.Kind, 13);
+    if (l.Shape == 2) {
+      ++circles;
+      continue;
+    }
+    ++ticks;
+    // From a vertex's place on the sheet 2 mm (1 m at 1:500) straight up.
+    bool at_vertex = false;
+    for (int k = 0; k < 3; ++k) {
+      Double px, py;
+      World_To_Paper(vx[k], vy[k], px, py);
+      at_vertex = at_vertex || (std::fabs(l.X1 - px) < 1e-6 && std::fabs(l.Y1 - py) < 1e-6);
+    }
+    EXPECT_TRUE(at_vertex) << i;
+    EXPECT_NEAR(l.X2 - l.X1, 2, 1e-6);
+    EXPECT_NEAR(l.Y2 - l.Y1, 0, 1e-6);
+  }
+  EXPECT_EQ(ticks, 4);
+  EXPECT_EQ(circles, 3);
+}
+
+// Each figure of a copy is on paper only where all of it lies inside the
+// sheet, whether or not its vertex does; the first vertex's own figures
+// (types 5 to 7) go by the point they start from.
+TEST_F(Upright_Symbol_Test, EachFigureGoesByWhereItLands) {
+  for (const Double rotation : {HalfPi, HalfPi + 30 * Pi / 180}) {
+    SCOPED_TRACE(rotation);
+    Turn(rotation);
+    Clear_Plot_List();
+    // On the sheet's middle line, half a metre below the top of its drawable
+    // area (20 + 257 mm), 0.2 m above it, and at the middle.
+    Double ax, ay, bx, by;
+    Paper_To_World(277 - 1, 105, ax, ay);
+    Paper_To_World(277 + 0.4, 105, bx, by);
+    Put_Line({{ax, ay}, {bx, by}, {PaperWorldX, PaperWorldY}});
+    Plot_Symbol_Line(1);
+    int ticks = 0, circles = 0;
+    for (Integer i = 1; i <= PlotLineCount; ++i) PlotLine[i].Shape == 2 ? ++circles : ++ticks;
+    // The first vertex: its type-5 tick (from the vertex, on paper) and its
+    // circle; its type-2 tick would end off the sheet. The second: only its
+    // circle, back on the sheet. The third: all of it.
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(circles, 3);
+  }
 }
 
 TEST(Arc_Sector, AngleInsideTheSweep) {

@@ -45,6 +45,37 @@ class Symbol_Test : public Program_Folder_Test {
                                    QStringLiteral("2,0,0,1,0,0,")},
                                   m));
   }
+  // The symbol of the .pat lines given; its index.
+  static Integer New_Symbol(const char* name, std::initializer_list<const char*> lines) {
+    QString m;
+    EXPECT_TRUE(Parse_Line_Symbol(QString::fromLatin1(name), Lines(lines), m)) << name;
+    return LineSymbolCount;
+  }
+  // A record of the symbol through the vertices, as the site file holds it.
+  static Integer Put_Line(Integer symbol, std::initializer_list<std::pair<Double, Double>> vertices) {
+    const Integer i = ++SymbolLineCount;
+    SymbolLine.resize(std::size_t(i) + 2);
+    SymbolLineRec& r = SymbolLine[i];
+    r = {};
+    r.Used = 1, r.SymbolIndex = symbol, r.Color = 255, r.Scale = 1;
+    for (const auto& [x, y] : vertices) {
+      ++r.VertexCount;
+      r.VertexX[r.VertexCount] = x, r.VertexY[r.VertexCount] = y;
+    }
+    return i;
+  }
+  static std::vector<Symbol_Figure> Figures(Integer i) {
+    std::vector<Symbol_Figure> out;
+    Draw_Symbol_Line(i, false, [&](const Symbol_Figure& g) { out.push_back(g); });
+    return out;
+  }
+  static void Expect_Segment(const Symbol_Figure& g, Double x1, Double y1, Double x2, Double y2) {
+    EXPECT_EQ(g.kind, Symbol_Figure::Segment);
+    EXPECT_NEAR(g.x1, x1, 1e-9);
+    EXPECT_NEAR(g.y1, y1, 1e-9);
+    EXPECT_NEAR(g.x2, x2, 1e-9);
+    EXPECT_NEAR(g.y2, y2, 1e-9);
+  }
   static Integer New_Line(const char* symbol, std::initializer_list<std::pair<Double, Double>> vertices,
                           Double offset = 0) {
     Find_Line_Symbol(QString::fromLatin1(symbol));
@@ -168,6 +199,88 @@ TEST_F(Symbol_Test, CopiesFillTheSegment) {
   Draw_Symbol_Line(i, false, [&](const Symbol_Figure& g) { figures.push_back(g); });
   ASSERT_FALSE(figures.empty());
   EXPECT_NEAR(figures[0].y1, 2, 1e-9);
+}
+
+// A band along its base line (vertex 1 to 2, running east) towards its far
+// line (vertices 3 and 4), north or south of it: every across value stands
+// on the far line's side; a short end (type 2) reaches at most the band's
+// width W, a long one (type 14) as far as the far line lies from the copy's
+// end; the arc's angles are exchanged on the left. Drawing it leaves the
+// current result point where it was.
+TEST_F(Symbol_Test, BandStandsOnTheSideOfItsFarLine) {
+  // W 2, repeat length 5.
+  const Integer band = New_Symbol("band", {"'", "1,2,0,0,5,5,", "2,0,0,2,0,0,", "14,0,0,2,0,0,", "9,1,0,0,90,0.5,"});
+  const struct {
+    Double far;           // the far line's X: north of the base line when positive
+    Double side;          // +1 north (left), -1 south
+    Double short_end, long_end;
+  } rows[] = {{4, 1, 2, 4}, {-4, -1, 2, 4}, {1, 1, 1, 1}, {-3, -1, 2, 3}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "far line at X " << r.far);
+    Clear_Symbol_Lines();
+    const Integer i = Put_Line(band, {{0, 0}, {0, 10}, {r.far, 0}, {r.far, 10}});
+    CurPointX = 123, CurPointY = 456;
+    const std::vector<Symbol_Figure> f = Figures(i);
+    EXPECT_EQ(CurPointX, 123);
+    EXPECT_EQ(CurPointY, 456);
+    ASSERT_EQ(f.size(), 6u);   // two copies of 5 on the 10 m base line
+    for (int k = 0; k < 2; ++k) {
+      const Double at = 5 * k;
+      Expect_Segment(f[3 * k], 0, at, r.side * r.short_end, at);
+      Expect_Segment(f[3 * k + 1], 0, at, r.side * r.long_end, at);
+      const Symbol_Figure& arc = f[3 * k + 2];
+      EXPECT_EQ(arc.kind, Symbol_Figure::Arc);
+      EXPECT_NEAR(arc.x1, r.side, 1e-9);
+      EXPECT_NEAR(arc.y1, at, 1e-9);
+      EXPECT_NEAR(arc.r, 0.5, 1e-9);
+      EXPECT_NEAR(arc.a1, r.side > 0 ? HalfPi : 0, 1e-9);
+      EXPECT_NEAR(arc.a2, r.side > 0 ? 0 : HalfPi, 1e-9);
+    }
+  }
+}
+
+// A kind-1 symbol with an edge line on either side (type 8) and a tick
+// (type 2) on a line running 10 east, then 10 north: each edge is one chain
+// mitred at the corner; the corner gets a bar before and after it and N
+// hatch lines from each bar to the corner's diagonal (N from the header, 4
+// for 0 and stored back, at most 10); the first segment's last tick makes
+// room for the mark.
+TEST_F(Symbol_Test, CornersJoinTheEdgesAndTakeTheirMarks) {
+  const struct {
+    const char* header;   // bar length W 2, bar distance D 2, hatch spacing H 0.4, repeat 5, count N
+    int hatch;
+    Integer stored;
+  } rows[] = {{"1,2,2,0.4,5,1,0", 4, 4}, {"1,2,2,0.4,5,1,3", 3, 3}, {"1,2,2,0.1,5,1,12", 10, 12}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.header);
+    SetUp();
+    const Integer edge = New_Symbol("edge", {"'", r.header, "8,1,0,1,0,0,", "8,-1,0,-1,0,0,", "2,-1,0,1,0,0,"});
+    const Integer i = Put_Line(edge, {{0, 0}, {0, 10}, {10, 10}});
+    const std::vector<Symbol_Figure> f = Figures(i);
+    ASSERT_EQ(int(f.size()), 4 + 2 + 2 * r.hatch + 3);
+    EXPECT_EQ(LineSymbolElement[LineSymbol[edge].FirstElement].Count, r.stored);
+    // The chains: the left edge, then the right one, meeting on the corner's diagonal.
+    Expect_Segment(f[0], 1, 0, 1, 9);
+    Expect_Segment(f[1], 1, 9, 10, 9);
+    Expect_Segment(f[2], -1, 0, -1, 11);
+    Expect_Segment(f[3], -1, 11, 10, 11);
+    // The bar D/2 before the corner across the band, its hatch along the
+    // first segment to the diagonal X + Y = 10; the bar after, its hatch
+    // along the second segment to the same points.
+    const Double h = r.hatch == 10 ? 0.1 : 0.4;
+    Expect_Segment(f[4], -1, 9, 1, 9);
+    for (int t = 1; t <= r.hatch; ++t) {
+      const Double x = -1 + t * h;
+      Expect_Segment(f[4 + t], x, 9, x, 10 - x);
+      Expect_Segment(f[5 + r.hatch + t], 1, 11 - t * h, x, 10 - x);
+    }
+    Expect_Segment(f[5 + r.hatch], 1, 11, 1, 9);
+    // The ticks: the first segment's first copy, both copies of the last.
+    const std::size_t ticks = f.size() - 3;
+    Expect_Segment(f[ticks], -1, 0, 1, 0);
+    Expect_Segment(f[ticks + 1], 0, 11, 0, 9);
+    Expect_Segment(f[ticks + 2], 5, 11, 5, 9);
+  }
 }
 
 TEST_F(Symbol_Test, EditingOnThePlan) {

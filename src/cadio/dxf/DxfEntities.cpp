@@ -89,15 +89,19 @@ class Group_Reader {
   Group_Reader(Bytes text, std::size_t pos) : text_(text), pos_(pos) {}
   // The next pair; false at the end of the bytes, or where a code line is no
   // whole number (out of step: nothing after it can be trusted) or has no
-  // value line after it. `broken` tells the last two from the plain end.
+  // value line after it. `broken` tells the last two from the plain end;
+  // `ended_at_zero` tells that the bytes end with a code line 0, which
+  // closes the entity before it.
   bool Next(Group& g) {
     const std::size_t at = pos_;
     Bytes code_line;
     if (!Line(code_line)) return false;
     Bytes value_line;
-    if (!Parse_Int(Clean(code_line), g.code) || !Line(value_line)) {
+    const bool code = Parse_Int(Clean(code_line), g.code);
+    if (!code || !Line(value_line)) {
       // Blank lines after the last group are the end, not a break.
       broken_ = !Clean(text_.substr(at)).empty();
+      ended_at_zero_ = code && g.code == 0;
       pos_ = text_.size();
       return false;
     }
@@ -106,6 +110,7 @@ class Group_Reader {
   }
   std::size_t Position() const { return pos_; }
   bool Broken() const { return broken_; }
+  bool Ended_At_Zero() const { return ended_at_zero_; }
 
  private:
   bool Line(Bytes& line) {
@@ -119,6 +124,7 @@ class Group_Reader {
   Bytes text_;
   std::size_t pos_;
   bool broken_ = false;
+  bool ended_at_zero_ = false;
 };
 
 // The entity types the readers know, told once per entity read.
@@ -158,8 +164,9 @@ struct Entity {
 };
 
 // The entities of one stretch of the file (a section or a block), each
-// given whole once the group 0 after it is read: one cut off by the end of
-// the bytes is not given.
+// given whole once the code line 0 after its groups is read, even where the
+// bytes end right after that line: one cut off inside its groups is not
+// given.
 class Entity_Reader {
  public:
   Entity_Reader(Group_Reader& groups, Bytes terminator) : g_(groups), end_(terminator) {}
@@ -183,7 +190,7 @@ class Entity_Reader {
     e.kind = Kind_Of(e.type);
     e.groups.clear();
     for (;;) {
-      if (!g_.Next(pending_)) return Stop(false);
+      if (!g_.Next(pending_)) return Stop(g_.Ended_At_Zero());
       if (pending_.code == 0) return true;
       e.groups.push_back(pending_);
     }
@@ -325,11 +332,10 @@ class Reader {
         ++r_.inserts_left_out;
         continue;
       }
-      Carry c{o_.block_colour, 0, true};
+      Carry c = Block_Carry();
       Frame f;
       f.depth = 1;
-      Replay_Dxf_Block(b, f, c);
-      if (Spent()) ++r_.inserts_left_out;
+      Place_Counted(b, f, c);
     }
   }
 
@@ -398,17 +404,20 @@ class Reader {
     if (lt >= 0) c.line_type = lt;
   }
 
-  // A segment from drawing (x1, y1) to (x2, y2).
-  void Segment(Dxf_Source source, Double x1, Double y1, Double x2, Double y2, const Frame& f, const Carry& c) {
+  // A segment from drawing (x1, y1) to (x2, y2), as `e` with its ends.
+  void Segment(Dxf_Element e, Double x1, Double y1, Double x2, Double y2, const Frame& f, const Carry& c) {
     f.Apply(x1, y1);
     f.Apply(x2, y2);
-    Dxf_Element e;
-    e.source = source;
     e.x1 = y1;
     e.y1 = x1;
     e.x2 = y2;
     e.y2 = x2;
     Push(std::move(e), c);
+  }
+  void Segment(Dxf_Source source, Double x1, Double y1, Double x2, Double y2, const Frame& f, const Carry& c) {
+    Dxf_Element e;
+    e.source = source;
+    Segment(std::move(e), x1, y1, x2, y2, f, c);
   }
 
   // An element at the entity's point (groups 10 and 20), placed.
@@ -502,11 +511,18 @@ class Reader {
     if (n < 4) n = 12;
     while (n > 50) n = std::nearbyint(n / 2);
     const int chords = int(n);
+    // Each chord tells the figure it belongs to: the larger half-axis and
+    // the angles of the circle or arc in the block's own axes.
+    Dxf_Element chord;
+    chord.source = Dxf_Source::Ellipse;
+    chord.radius = axis;
+    chord.start = Normalize(start);
+    chord.end = Normalize(end);
     Double x0 = cx + r * std::cos(start), y0 = cy + r * std::sin(start);
     for (int i = 1; i <= chords; ++i) {
       const Double t = start + sweep * i / chords;
       const Double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
-      Segment(Dxf_Source::Ellipse, x0, y0, x, y, f, c);
+      Segment(chord, x0, y0, x, y, f, c);
       x0 = x;
       y0 = y;
     }
@@ -559,6 +575,7 @@ class Reader {
       const bool top = f.depth == 0;
       if (Spent()) {
         if (top) ++r_.inserts_left_out;
+        stopped_ = true;
         return;
       }
       Block& b = blocks_[it->second];
@@ -566,21 +583,50 @@ class Reader {
       const Frame inner = f.Inner(b.bx, b.by, e.Has(41) ? e.Get(41) : 1, e.Has(42) ? e.Get(42) : 1,
                                   e.Get(50) * Pi / 180, e.Get(10), e.Get(20));
       inserting_.push_back(it->second);
-      Carry inside{o_.block_colour, 0, true};
-      Replay_Dxf_Block(b, inner, inside);
+      Carry inside = Block_Carry();
+      if (top) {
+        Place_Counted(b, inner, inside);
+      } else {
+        Replay_Dxf_Block(b, inner, inside);
+      }
       inserting_.pop_back();
-      if (top && Spent()) ++r_.inserts_left_out;
     }
   }
 
-  // One block's entities placed by the frame, until the work is spent.
+  // One block's entities placed by the frame, until the work is spent;
+  // `stopped_` tells that the work ran out before the block was whole.
   void Replay_Dxf_Block(const Block& b, const Frame& f, Carry& c) {
     for (const Entity& e : b.entities) {
-      if (Spent()) return;
+      if (Spent()) {
+        stopped_ = true;
+        return;
+      }
       ++work_;
       Feed(e, f, c);
     }
-    if (!Spent()) End(f, c);
+    if (!Spent()) {
+      End(f, c);
+    } else if (c.polyline) {
+      stopped_ = true;
+    }
+  }
+
+  // A block placed by an INSERT of the drawing itself, or one of flag 65:
+  // when the work runs out part way, what it placed is counted.
+  void Place_Counted(const Block& b, const Frame& f, Carry& c) {
+    stopped_ = false;
+    const std::size_t before = r_.given;
+    Replay_Dxf_Block(b, f, c);
+    if (!stopped_) return;
+    ++r_.inserts_cut;
+    r_.inserts_cut_elements += r_.given - before;
+  }
+
+  Carry Block_Carry() const {
+    Carry c;
+    c.colour = o_.block_colour;
+    c.in_block = true;
+    return c;
   }
 
   Bytes text_;
@@ -591,6 +637,7 @@ class Reader {
   std::unordered_map<Bytes, std::size_t> index_;
   std::vector<std::size_t> inserting_;   // the blocks whose inserts are being followed
   std::size_t work_ = 0;
+  bool stopped_ = false;   // the block being placed was left part way
 };
 
 }  // namespace

@@ -42,9 +42,12 @@ enum class Dxf_Source : Byte { Line, Polyline, LwPolyline, Circle, Arc, Text, Po
 struct Dxf_Element {
   // Segment ends; for an arc, circle, text or point x1, y1 is its point.
   Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  Double radius = 0;       // arc radius; text height
+  // Arc radius; text height. For an ellipse's chord the ellipse's larger
+  // half-axis.
+  Double radius = 0;
   // Arc angles in radians counter-clockwise from east, in [0, 2*pi); both 0
-  // for a circle.
+  // for a circle. For an ellipse's chord those of the circle or arc it was
+  // in the block's own axes.
   Double start = 0, end = 0;
   Double angle = 0;        // text angle in degrees, [0, 360)
   QString text;            // a text's string; empty for everything else
@@ -81,7 +84,9 @@ struct Dxf_Read_Result {
   bool binary = false;   // a binary DXF: nothing read
   bool capped = false;   // the file is larger than the reader takes: read up to the cap
   bool cut = false;      // the file ends, or breaks off, inside a section
-  Long inserts_left_out = 0;   // INSERTs (and blocks of flag 65) the budget left unplaced or half placed
+  Long inserts_left_out = 0;   // INSERTs (and blocks of flag 65) the budget left out whole
+  Long inserts_cut = 0;        // those it stopped part way
+  std::size_t inserts_cut_elements = 0;   // the elements these placed before they stopped
 };
 
 // Files larger than this are read up to it only.
@@ -101,8 +106,17 @@ Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Option
 
 // What the readers' callers tell the user of a cut file and of inserts left out.
 inline const QString Dxf_Cut_Message = QStringLiteral("DXFファイルが途中で切れているため、途中までを読み込みました。");
-inline QString Dxf_Inserts_Left_Out_Message(Long count) {
-  return QStringLiteral("ブロックの挿入が多すぎるため、%1 個の挿入を省きました。").arg(count);
+// Empty when no insert was left out.
+inline QString Dxf_Inserts_Left_Out_Message(Long left_out, Long cut, std::size_t cut_elements) {
+  if (left_out <= 0 && cut <= 0) return {};
+  const QString why = QStringLiteral("ブロックの挿入が多すぎるため、");
+  if (cut <= 0) return why + QStringLiteral("%1 個の挿入を省きました。").arg(left_out);
+  QString text = why + QStringLiteral("%1 個の挿入は %2 個の要素までを配置し、残りを省きました。").arg(cut).arg(cut_elements);
+  if (left_out > 0) text += QStringLiteral("以降の %1 個の挿入は省きました。").arg(left_out);
+  return text;
+}
+inline QString Dxf_Inserts_Left_Out_Message(const Dxf_Read_Result& r) {
+  return Dxf_Inserts_Left_Out_Message(r.inserts_left_out, r.inserts_cut, r.inserts_cut_elements);
 }
 
 // The RGB colour (0x00BBGGRR) of a DXF colour number: the first nine and

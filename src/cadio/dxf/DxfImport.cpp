@@ -41,6 +41,34 @@ void Fit_Point(Integer fit_mode, Double rotation, Double& x, Double& y) {
 
 bool Room_For_Vertices(Long more) { return DxfVertexCount + DxfPointCount + more <= MaxDxfBackgroundVertices; }
 
+// The sweep of an arc from `start` to `end` (radians; both 0 for a circle),
+// with the end a circle takes and whether it is a full circle.
+struct Arc_Sweep {
+  Double end = 0, sweep = 0;
+  bool full = false;
+};
+Arc_Sweep Sweep_Of(Double start, Double end) {
+  Arc_Sweep w;
+  w.end = end;
+  if (start < 1e-7 && end < 1e-7) {
+    w.end = TwoPi;
+    w.full = true;
+  }
+  w.sweep = Normalize_Angle(w.end - start);
+  if (w.sweep == 0 || Round_Decimals(w.sweep, 5) == Round_Decimals(TwoPi, 5)) {
+    w.sweep = TwoPi;
+    w.full = true;
+  }
+  return w;
+}
+
+// What the background takes of a circle or arc: nothing of an arc of radius
+// under 0.05, nor of a full circle of radius over 180.
+bool Background_Takes_Arc(Double radius, bool full) {
+  const Double r = std::fabs(radius);
+  return !(r < 0.05 || (full && r > 180));
+}
+
 }  // namespace
 
 Double Dxf_Fit_Rotation() {
@@ -97,17 +125,10 @@ void Add_Dxf_Arc(Double cy, Double cx, Double radius, Long colour, Double start,
     return;
   }
   const Double r = std::fabs(radius);
-  bool full = false;
-  if (start < 1e-7 && end < 1e-7) {
-    end = TwoPi;
-    full = true;
-  }
-  Double sweep = Normalize_Angle(end - start);
-  if (sweep == 0 || Round_Decimals(sweep, 5) == Round_Decimals(TwoPi, 5)) {
-    sweep = TwoPi;
-    full = true;
-  }
-  if (r < 0.05 || (full && r > 180)) return;
+  const Arc_Sweep w = Sweep_Of(start, end);
+  end = w.end;
+  const Double sweep = w.sweep;
+  if (!Background_Takes_Arc(r, w.full)) return;
   auto half_even = [](Double v) { return Double(std::nearbyint(v)); };
   Double n = half_even(r * sweep / 3);
   if (n < 4) n = 12;
@@ -190,6 +211,12 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
   // Each element goes to its adder as it is read.
   const Dxf_Read_Result r = Read_Dxf_Entities(bytes, o, [&](const Dxf_Element& e) {
     if (e.Is_Segment()) {
+      // The chords of a circle or arc that an uneven insert made an ellipse
+      // are kept or left out whole by the rules of a circle of the
+      // ellipse's larger half-axis.
+      if (e.source == Dxf_Source::Ellipse && DxfImportToBackground == 1 &&
+          !Background_Takes_Arc(e.radius, Sweep_Of(e.start, e.end).full))
+        return;
       Add_Dxf_Segment(fit_mode, e.x1, e.y1, e.x2, e.y2, e.colour, rotation);
     } else if (e.Is_Arc()) {
       Add_Dxf_Arc(e.y1, e.x1, e.radius, e.colour, e.start, e.end, fit_mode, rotation);
@@ -204,6 +231,8 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
   result.capped = r.capped;
   if (r.cut) result.status = Dxf_Import_Status::Cut;
   result.inserts_left_out = r.inserts_left_out;
+  result.inserts_cut = r.inserts_cut;
+  result.inserts_cut_elements = r.inserts_cut_elements;
   result.lost = State.lost;
   Calc_Data_Extents(1);
   return result;
@@ -237,7 +266,9 @@ QString Dxf_Import_Message(const Dxf_Import_Result& r) {
   } else if (r.status == Dxf_Import_Status::Cut) {
     lines << Dxf_Cut_Message;
   }
-  if (r.inserts_left_out > 0) lines << Dxf_Inserts_Left_Out_Message(r.inserts_left_out);
+  if (const QString inserts = Dxf_Inserts_Left_Out_Message(r.inserts_left_out, r.inserts_cut, r.inserts_cut_elements);
+      !inserts.isEmpty())
+    lines << inserts;
   if (r.lost > 0) lines << QStringLiteral("登録できなかった要素が %1 件あります。").arg(r.lost);
   return lines.join(QStringLiteral("\r\n"));
 }

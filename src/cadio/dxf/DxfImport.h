@@ -33,7 +33,11 @@ struct Dxf_Import_Result {
   Dxf_Import_Status status = Dxf_Import_Status::Done;
   bool capped = false;   // the file held more than the reader takes
   Long lost = 0;         // elements the full CAD, point or background lists refused
-  Long inserts_left_out = 0;   // INSERTs beyond the work of placing blocks a read may do
+  // INSERTs beyond the work of placing blocks a read may do: those left out
+  // whole, those stopped part way and the elements these placed.
+  Long inserts_left_out = 0;
+  Long inserts_cut = 0;
+  std::size_t inserts_cut_elements = 0;
 };
 
 // Switches: entry 2 = 1 reads circles and arcs, entry 5 = 1 gives new

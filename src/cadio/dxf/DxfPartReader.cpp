@@ -176,7 +176,7 @@ bool Read_Dxf_Part_Bytes(const QByteArray& bytes, QImage* picture, Preview_Scale
   if (note) {
     QStringList lines;
     if (r.cut) lines << Dxf_Cut_Message;
-    if (r.inserts_left_out > 0) lines << Dxf_Inserts_Left_Out_Message(r.inserts_left_out);
+    if (const QString inserts = Dxf_Inserts_Left_Out_Message(r); !inserts.isEmpty()) lines << inserts;
     if (PlotRefusedCount > 0) lines << Dxf_Part_Refused_Message(PlotRefusedCount);
     *note = lines.join(QStringLiteral("\r\n"));
   }

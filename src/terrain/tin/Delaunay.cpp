@@ -104,6 +104,13 @@ void Triangulate_Vertices(Long n, std::vector<Double>& VertexX, std::vector<Doub
                      CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<
                                                                      std::pair<Kernel::Point_2, Long>>>());
 
+  // CGAL's insertion does the steps of an insertion into a Delaunay
+  // triangulation: the circumcircle of each triangle (Calc_Circumcircle),
+  // the test of the new vertex against it (Is_In_Circle), the triangles
+  // whose circle holds the vertex taken out (Remove_Tin_Triangle) and the
+  // hole's inner edges dropped (Drop_Double_Candidates), leaving its outline
+  // joined to the vertex.
+  //
   // The corners first: every vertex then falls inside the triangulation.
   // Of the vertices at one position the triangulation keeps one, numbered
   // with the lowest of their numbers. The triangulation does not depend on
