@@ -1,13 +1,14 @@
 // Shared set-up of the fuzz targets: one Qt core application for the life of
-// the fuzzer, a scratch program folder and site folder (on memory where the
-// machine has /dev/shm), and the message, sound and clock seams answered so
-// that no input can open a box or wait in real time.
+// the fuzzer, a scratch program folder, site folder and settings store (on
+// memory where the machine has /dev/shm), and the message, sound and clock
+// seams answered so that no input can open a box or wait in real time.
 #pragma once
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -33,6 +34,10 @@ inline void Init() {
   static QCoreApplication app(argc, argv);
   static QTemporaryDir scratch(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/brolvex_fuzz_XXXXXX")
                                                           : QDir::tempPath() + QStringLiteral("/brolvex_fuzz_XXXXXX"));
+  // The settings store (the peer link's port, the GPS socket's address) is
+  // the scratch folder's, never the user's own.
+  for (const QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(f, QSettings::UserScope, scratch.path() + QStringLiteral("/settings"));
   AppFolder = scratch.path() + QStringLiteral("/app/");
   GenbaFolder = scratch.path() + QStringLiteral("/site/");
   QDir().mkpath(AppFolder);

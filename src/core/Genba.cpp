@@ -210,12 +210,24 @@ QString Genba_Folder_Of(const QString& name) {
 
 QString Kanri_Of(const QString& name) { return DataFolder + name + QStringLiteral("/Kanri.qvn"); }
 
+// Finishes a save a kill interrupted in a site folder. A step of its journal
+// that names no plain file of the folder (one through a link, as a folder
+// unpacked from an archive or copied from elsewhere may hold) is not done,
+// and the user is told which.
+void Finish_Genba_Save(const QString& folder) {
+  QStringList refused;
+  Finish_Folder_Save(folder, &refused);
+  if (refused.isEmpty()) return;
+  PlayBeep(2);
+  Show_Message(Refused_Save_Steps_Message + refused.join(QLatin1Char('\n')));
+}
+
 // Makes the site of GenbaName's folder the open one: finishes a save a kill
 // interrupted, drops the data held and reads the site's files, under the
 // hourglass (left on for the caller).
 void Read_Genba_Folder() {
   GenbaFolder = Genba_Folder_Of(GenbaName);
-  Finish_Folder_Save(GenbaFolder);
+  Finish_Genba_Save(GenbaFolder);
   Set_Hourglass(11);
   Clear_Genba_Data();
   CurPointName.clear();
@@ -410,7 +422,7 @@ bool Save_Genba_Copy(const QString& target) {
   while (old.endsWith(QLatin1Char('/')) && old.size() > 1) old.chop(1);
   if (QFileInfo(old).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return false;
 
-  Finish_Folder_Save(old);
+  Finish_Genba_Save(old);
   bool copied = Copy_Folder_Files(old, target);
   for (const QString& sub : Sub_Folder_Names(old))
     copied = Copy_Folder_Files(old + QLatin1Char('/') + sub, target + QLatin1Char('/') + sub) && copied;
@@ -720,7 +732,7 @@ bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba) {
   const Kanri_Snapshot open_site;
   GenbaFolder = Genba_Folder_Of(name);
   GenbaName = name;
-  Finish_Folder_Save(GenbaFolder);
+  Finish_Genba_Save(GenbaFolder);
   Load_Genba_Kanri();
   // The file's point count is written back unchanged by the dialog.
   LivePointCount = PointCount;

@@ -109,6 +109,12 @@ void Clear_Genba_Data();
 // caller's later writes show it) and clears all site data.
 void Make_Genba_Folder();
 
+// Told at the opening of a site whose folder holds a save a kill interrupted
+// when steps of it would act through a link (or outside the folder) and
+// were left undone; the names of those files follow, one a line.
+inline const QString Refused_Save_Steps_Message =
+    QStringLiteral("中断された保存の続きで、次のファイルは現場フォルダ内の通常のファイルではないため処理しませんでした。\n");
+
 // Opens the site of that folder name from the site dialog: every site file,
 // then the zone and datum chosen in the dialog (nothing chosen: the
 // management file's datum stays), which are written back into the management

@@ -10,6 +10,7 @@
 #include "core/Numbers.h"
 #include "core/State.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -96,6 +97,12 @@ QString Settings_Folder() {
 }
 
 void Reset_Settings_Folder() { choice = {}; }
+
+void Sweep_Program_Folders() {
+  Sweep_Temporary_Files(AppFolder);
+  const QString settings = Settings_Folder();
+  if (settings != AppFolder) Sweep_Temporary_Files(settings);
+}
 
 QString Settings_File(const QString& name) { return Resolve_Path_No_Case(Settings_Folder() + name); }
 

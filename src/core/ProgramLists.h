@@ -38,6 +38,11 @@ bool Is_Folder_Writable(const QString& folder);
 // to case; the name as given when no such file exists yet.
 QString Settings_File(const QString& name);
 
+// At start: removes the temporary files that saves killed part-way left in
+// the program folder and the settings folder (and one level below them), the
+// way the opening of a site sweeps its folder.
+void Sweep_Program_Folders();
+
 // The names of the files that live in the settings folder.
 inline const QStringList Settings_Folder_Files = {
     QStringLiteral("BrolvexCe.ini"), QStringLiteral("Datum.qvn"),     QStringLiteral("TsPara.qvn"),

@@ -299,13 +299,19 @@ QString Line_Form(const QString& general, bool negative) {
   return negative ? general + QLatin1Char(' ') : QLatin1Char(' ') + general + QLatin1Char(' ');
 }
 
-bool Is_Breaking(QChar c, bool commas) { return c == u'\r' || c == u'\n' || (commas && c == u','); }
+bool Is_Line_Break(QChar c) { return c == u'\r' || c == u'\n'; }
 
-QString Replace_Chars(const QString& text, bool commas) {
-  if (std::none_of(text.begin(), text.end(), [commas](QChar c) { return Is_Breaking(c, commas); })) return text;
+// What a field of a comma record may not hold: its comma, a control
+// character (CR, LF, tab, NUL, ESC, any code below 32) or DEL.
+bool Is_Unsafe_In_Record(QChar c) { return c == u',' || c.unicode() < 32 || c.unicode() == 127; }
+
+// The text with each character `unsafe` takes replaced by "_".
+template <typename Unsafe>
+QString Replace_Chars(const QString& text, Unsafe unsafe) {
+  if (std::none_of(text.begin(), text.end(), unsafe)) return text;
   QString out = text;
   for (QChar& c : out)
-    if (Is_Breaking(c, commas)) c = u'_';
+    if (unsafe(c)) c = u'_';
   return out;
 }
 
@@ -327,14 +333,10 @@ QString Format_Value_Line(Double x) { return Line_Form(Format_Stored_Double(x), 
 QString Format_Value_Line_Single(Single x) { return Line_Form(Format_Stored_Single(x), x < 0); }
 QString Format_Value_Line_Whole(Long x) { return Line_Form(QString::number(x), x < 0); }
 
-QString Clean_Field_Text(const QString& text) { return Replace_Chars(text, true); }
-QString Clean_Line_Text(const QString& text) { return Replace_Chars(text, false); }
+QString Clean_Field_Text(const QString& text) { return Replace_Chars(text, Is_Unsafe_In_Record); }
+QString Clean_Line_Text(const QString& text) { return Replace_Chars(text, Is_Line_Break); }
 
-bool Is_Record_Text_Safe(const QString& text) {
-  for (const QChar c : text)
-    if (c == u',' || c.unicode() < 32 || c.unicode() == 127) return false;
-  return true;
-}
+bool Is_Record_Text_Safe(const QString& text) { return std::none_of(text.begin(), text.end(), Is_Unsafe_In_Record); }
 
 bool Check_Record_Text(const QString& text) {
   if (Is_Record_Text_Safe(text)) return true;

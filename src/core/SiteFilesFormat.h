@@ -27,8 +27,10 @@ QString Format_Value_Line(Double x);
 QString Format_Value_Line_Single(Single x);
 QString Format_Value_Line_Whole(Long x);
 
-// A text field of a comma record: each comma, CR and LF becomes "_", so that
-// the record keeps its fields and its line.
+// A text field of a comma record: each character Is_Record_Text_Safe
+// refuses (a comma, CR, LF or any other control character, DEL) becomes "_",
+// so that the record keeps its fields and its line and holds nothing its
+// entry would have refused.
 QString Clean_Field_Text(const QString& text);
 // A text on a line of its own: each CR and LF becomes "_".
 QString Clean_Line_Text(const QString& text);

@@ -6,6 +6,7 @@
 
 #include "core/Forms_gui.h"
 #include "core/Genba.h"
+#include "core/ProgramLists.h"
 #include "core/frmMenu.h"
 #include "platform/Twips.h"
 
@@ -83,6 +84,7 @@ void frmStart::Unload() {
 }
 
 void Start_Program() {
+  Sweep_Program_Folders();
   auto* splash = new frmStart;
   splash->Form_Load();
   splash->show();

@@ -30,8 +30,10 @@ class frmStart final : public QWidget {
 // The splash while it is loaded, else nullptr.
 frmStart* Splash_Form();
 
-// Starts the program: loads, shows and activates the splash. The application
-// and its services must be set up; the event loop then runs the splash timer.
+// Starts the program: sweeps the program and settings folders of what
+// killed saves left (Sweep_Program_Folders), then loads, shows and
+// activates the splash. The application and its services must be set up;
+// the event loop then runs the splash timer.
 void Start_Program();
 
 }  // namespace brolvex

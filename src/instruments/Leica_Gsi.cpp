@@ -180,7 +180,9 @@ Ts_Reading Parse_Leica_Gsi_Reply(InstrumentHost& host, QByteArray& rx, int) {
       case 2: Send_Leica_Gsi_Command(host, 4, QString()); break;
       default: break;
     }
-    return Ts_Reading{.result = 2};
+    Ts_Reading asked_again;
+    asked_again.result = 2;
+    return asked_again;
   }
   if (line.contains("@E")) {
     if (!timer.Enabled()) return {};

@@ -49,7 +49,8 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
         if (!file.groups.empty()) file.groups.back().header = file.headers.back();
         break;
       case 'D': {
-        Kvt_Group g{Parse_Kvt_D(parts), {}};
+        Kvt_Group g;
+        g.station = Parse_Kvt_D(parts);
         if (!file.headers.empty()) g.header = file.headers.back();
         g.conditions = latest_c;
         g.e_value = e_value;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,7 +142,8 @@ QByteArray Journal_Bytes(const std::vector<Journal_Step>& steps) {
   return out;
 }
 
-// The steps of a whole journal; nothing when it is not one.
+// The steps of a whole journal; nothing when it is not one. What each step
+// names is judged when it is done (Open_Step_Folder).
 std::optional<std::vector<Journal_Step>> Parse_Journal(const QByteArray& bytes) {
   const QList<QByteArray> lines = bytes.split('\n');
   // head, steps, end, and the empty piece after the last line break
@@ -151,50 +154,128 @@ std::optional<std::vector<Journal_Step>> Parse_Journal(const QByteArray& bytes) 
   for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
     const QByteArray& l = lines[i];
     if (l.size() < 3 || (l[0] != 'W' && l[0] != 'D') || l[1] != ' ') return std::nullopt;
-    const QString relative = QString::fromUtf8(QByteArray::fromPercentEncoding(l.mid(2)));
-    // A journal names files below its folder only.
-    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')) ||
-        relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-      return std::nullopt;
-    steps.push_back({relative, l[0] == 'D'});
+    steps.push_back({QString::fromUtf8(QByteArray::fromPercentEncoding(l.mid(2))), l[0] == 'D'});
   }
   return steps;
 }
 
-// Does every step; true when all could be done. Each step is one that may
-// run again: a staged file already switched in is not there any more, a
-// removed file is gone.
-bool Apply_Steps(const QString& folder, const std::vector<Journal_Step>& steps) {
-  bool ok = true;
+// True when the entry `name` of the open folder is a plain file, or is not
+// there (gone is what a done step leaves); a link, even to a plain file, is not.
+bool Plain_Or_Gone(int dir, const QByteArray& name) {
+  struct stat st {};
+  if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+// Open_Step_Folder's answers besides an open folder.
+constexpr int StepRefused = -1;   // the name may not be acted on
+constexpr int StepGone = -2;      // a folder on its way is not there: nor is the file
+
+// The folder that holds the file a save names by `relative` (below root, "/"
+// between its parts), opened without following a link at any part below
+// root, with the file's own name in `leaf`. StepRefused when the name leaves
+// the folder (a "..", a leading "/"), holds an empty part, "." or a NUL, or
+// passes through a link or anything but a folder; StepGone when a folder on
+// its way does not exist. Opening each part from the one before keeps a link
+// put in meanwhile from being followed.
+int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& leaf) {
+  const QStringList parts = relative.split(QLatin1Char('/'));
+  for (const QString& part : parts)
+    if (part.isEmpty() || part == u"." || part == u".." || part.contains(QChar(0))) return StepRefused;
+  int dir = ::open(Native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (qsizetype i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
+    const int sub = ::openat(dir, Native(parts[i]).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    ::close(dir);
+    dir = sub;
+    errno = error;
+  }
+  if (dir < 0) return errno == ENOENT ? StepGone : StepRefused;
+  leaf = Native(parts.back());
+  return dir;
+}
+
+// True when a save may write or remove the file `relative` of the folder:
+// a plain file (or none yet) in the folder or in a folder below it, reached
+// through no link.
+bool Is_Plain_Step(const QString& root, const QString& relative) {
+  QByteArray leaf;
+  const int dir = Open_Step_Folder(root, relative, leaf);
+  if (dir < 0) return dir == StepGone;
+  const bool plain = Plain_Or_Gone(dir, leaf);
+  ::close(dir);
+  return plain;
+}
+
+// Does one step in its folder: false when it could not be done.
+bool Apply_Step(int dir, const QByteArray& leaf, bool remove) {
+  if (remove) return ::unlinkat(dir, leaf.constData(), 0) == 0 || errno == ENOENT;
+  const QByteArray staged = leaf + StagedFileSuffix;
+  struct stat st {};
+  // Already switched in by an earlier try.
+  if (::fstatat(dir, staged.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return true;
+  return ::renameat(dir, staged.constData(), dir, leaf.constData()) == 0;
+}
+
+// What doing a journal's steps came to.
+struct Steps_Done {
+  bool ok = true;            // every step that may be done was done
+  QStringList refused;       // the names of the steps that may not be done
+};
+
+// Does every step; a step that names no plain file of the folder, reached
+// through no link (its file or its staged file a link, a folder on its way a
+// link), is refused and left undone. Each step is one that may run again: a
+// staged file already switched in is not there any more, a removed file is
+// gone.
+Steps_Done Apply_Steps(const QString& folder, const std::vector<Journal_Step>& steps) {
+  Steps_Done done;
   QSet<QString> folders;
   for (const Journal_Step& s : steps) {
-    const QString path = folder + s.relative;
-    folders.insert(Folder_Of(path));
-    if (s.remove) {
-      if (QFileInfo::exists(path) && ::unlink(Native(path).constData()) != 0 && errno != ENOENT) ok = false;
-      continue;
+    QByteArray leaf;
+    const int dir = Open_Step_Folder(folder, s.relative, leaf);
+    // Without its folder the file is gone, and so is its staged file.
+    if (dir == StepGone) continue;
+    const bool plain = dir >= 0 && Plain_Or_Gone(dir, leaf) &&
+                       (s.remove || Plain_Or_Gone(dir, leaf + StagedFileSuffix));
+    if (!plain) {
+      done.refused << s.relative;
+    } else {
+      folders.insert(Folder_Of(folder + s.relative));
+      if (!Apply_Step(dir, leaf, s.remove)) done.ok = false;
     }
-    const QString staged = path + QLatin1String(StagedFileSuffix);
-    if (!QFileInfo::exists(staged)) continue;
-    if (::rename(Native(staged).constData(), Native(path).constData()) != 0) ok = false;
+    if (dir >= 0) ::close(dir);
   }
   for (const QString& f : folders) Sync_Folder(f);
-  return ok;
+  return done;
 }
 
 bool Is_Save_Leftover(const QString& name) {
   return name.endsWith(QLatin1String(StagedFileSuffix)) || name.contains(QLatin1String(TemporaryFileMark));
 }
 
+// The folder and its sub-folders one level down, each with its closing "/";
+// a link to a folder is not followed.
+QStringList With_Sub_Folders(const QString& folder) {
+  QStringList folders{folder};
+  for (const QString& sub :
+       QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+    folders << folder + sub + QLatin1Char('/');
+  return folders;
+}
+
 // Removes the staged and temporary files of saves that never finished, in
 // the folder and its sub-folders one level down.
 void Sweep_Leftovers(const QString& folder) {
-  QStringList folders{folder};
-  for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-    folders << folder + sub + QLatin1Char('/');
-  for (const QString& f : folders)
+  for (const QString& f : With_Sub_Folders(folder))
     for (const QString& name : QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::System))
       if (Is_Save_Leftover(name)) QFile::remove(f + name);
+}
+
+// True while the process of that id runs (or may: one of another user).
+bool Is_Process_Running(qint64 pid) {
+  if (pid <= 0 || pid != qint64(pid_t(pid))) return false;
+  return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace
@@ -276,6 +357,11 @@ bool Folder_Save::Stage(const QString& path, const QByteArray* bytes) {
   const QString relative = Absolute(path).mid(folder_.size());
   const QString full = folder_ + relative;
   const QString staged = full + QLatin1String(StagedFileSuffix);
+  // What its journal could not switch in is not staged either.
+  if (!Is_Plain_Step(folder_, relative) || !Is_Plain_Step(folder_, relative + QLatin1String(StagedFileSuffix))) {
+    ok_ = false;
+    return false;
+  }
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.relative == relative; });
   if (it == entries_.end()) it = entries_.insert(entries_.end(), Entry{relative, false});
   if (!bytes) {
@@ -325,13 +411,14 @@ bool Folder_Save::Commit() {
   // From here on the new save stands: what a kill interrupts is finished later.
   done_ = true;
   entries_.clear();
-  if (!Apply_Steps(folder_, steps)) return false;
+  const Steps_Done switched = Apply_Steps(folder_, steps);
+  if (!switched.ok || !switched.refused.isEmpty()) return false;
   QFile::remove(journal);
   Sync_Folder(folder_);
   return true;
 }
 
-bool Finish_Folder_Save(const QString& folder) {
+bool Finish_Folder_Save(const QString& folder, QStringList* refused) {
   const QString root = With_Slash(folder);
   const QString journal = root + QLatin1String(FolderSaveJournal);
   if (QFileInfo::exists(journal)) {
@@ -339,12 +426,27 @@ bool Finish_Folder_Save(const QString& folder) {
     std::optional<std::vector<Journal_Step>> steps;
     if (f.open(QIODevice::ReadOnly)) steps = Parse_Journal(f.read(1 << 20));
     f.close();
-    if (steps && !Apply_Steps(root, *steps)) return false;
+    if (steps) {
+      const Steps_Done done = Apply_Steps(root, *steps);
+      if (refused) *refused = done.refused;
+      if (!done.ok) return false;
+    }
     QFile::remove(journal);
     Sync_Folder(root);
   }
   Sweep_Leftovers(root);
   return true;
+}
+
+void Sweep_Temporary_Files(const QString& folder) {
+  if (folder.isEmpty()) return;
+  static const QRegularExpression temporary(QRegularExpression::escape(QLatin1String(TemporaryFileMark)) +
+                                            QStringLiteral("([0-9]{1,10})-[0-9]+$"));
+  for (const QString& f : With_Sub_Folders(With_Slash(folder)))
+    for (const QString& name : QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      const QRegularExpressionMatch m = temporary.match(name);
+      if (m.hasMatch() && !Is_Process_Running(m.captured(1).toLongLong())) QFile::remove(f + name);
+    }
 }
 
 }  // namespace brolvex

@@ -102,8 +102,21 @@ class Folder_Save {
 // Completes a folder save whose switch a kill interrupted, or sweeps away the
 // staged files of one that never reached its switch. True when the folder
 // then holds one whole save (a journal whose steps could not all be done
-// stays for the next try: false).
-bool Finish_Folder_Save(const QString& folder);
+// stays for the next try: false). A step acts only on a plain file of the
+// folder or of a folder below it, reached through no link, and never through
+// a link to the file or to its staged file: a journal from elsewhere (a site
+// folder unpacked from an archive) cannot reach outside the folder. The
+// steps refused so go into `refused` (their names below the folder), for
+// the caller to tell the user; they are never done. The sweep follows no
+// link either.
+bool Finish_Folder_Save(const QString& folder, QStringList* refused = nullptr);
+
+// Removes the temporary files that single-file saves killed part-way left
+// in the folder and in its sub-folders one level down ("<file>.brolvex-tmp"
+// with the process id and a count): only those of a process that no longer
+// runs, so that another copy of the program keeps its save in progress.
+// Links to folders are not followed.
+void Sweep_Temporary_Files(const QString& folder);
 
 // The names a save uses beside the real files; listings leave them out.
 inline constexpr char StagedFileSuffix[] = ".brolvex-new";

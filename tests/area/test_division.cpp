@@ -302,7 +302,7 @@ TEST_F(Division_Test, RegisteringChecksTheNamesFirst) {
     EXPECT_EQ(QFile::exists(Site_File(QString::fromUtf8(c.youti) + QStringLiteral(".kak"))),
               c.stored || QString::fromUtf8(c.youti) == QStringLiteral("R"))
         << c.youti << "/" << c.zanti;
-    if (!c.stored) EXPECT_EQ(PointCount, before) << c.youti << "/" << c.zanti;
+    if (!c.stored) { EXPECT_EQ(PointCount, before) << c.youti << "/" << c.zanti; }
     EXPECT_EQ(Sounds_Played().back(), c.stored ? 1 : 2) << c.youti << "/" << c.zanti;
   }
   EXPECT_FALSE(QFile::exists(Site_File(QStringLiteral("Z2.kak"))));

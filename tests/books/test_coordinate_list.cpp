@@ -79,7 +79,7 @@ TEST_F(Coordinate_List_Test, PageLayoutAndCells) {
   EXPECT_EQ(Row(18), QStringList{QStringLiteral("- 2 -")});
   // Right edge shared: the X text starts (11 - n) digit widths in.
   for (Integer i = 1; i <= PlotTextCount; ++i)
-    if (PlotText[i].Text == QStringLiteral("-123456.789")) EXPECT_DOUBLE_EQ(PlotText[i].Y, 82);
+    if (PlotText[i].Text == QStringLiteral("-123456.789")) { EXPECT_DOUBLE_EQ(PlotText[i].Y, 82); }
   // Page 1: no height cell for a point without one; a number too long is kept whole.
   Build_Point_List_Page(1, 1.5);
   EXPECT_EQ(Row(row1), (QStringList{QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("123456789012.500"),

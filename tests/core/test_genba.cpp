@@ -315,6 +315,30 @@ TEST_F(Genba_Test, SaveAsCopiesTheFolderAndKeepsTheOpenSiteChanged) {
   EXPECT_TRUE(GenbaChanged);
 }
 
+// A site folder from elsewhere holding a link to another folder and a save
+// journal whose steps lead through it: opening the site leaves the linked
+// folder as it was and says which steps were left undone.
+TEST_F(Genba_Test, OpeningASiteWhoseJournalLeadsThroughALinkTouchesNothingOutside) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const QString a = data + QStringLiteral("A/"), other = tmp.path() + QStringLiteral("/other/");
+  for (const char* f : {"victim", "report.txt", "report.txt.brolvex-new", "old.brolvex-new", "x.brolvex-tmp9-1"})
+    Make_File(other + QString::fromUtf8(f), f);
+  ASSERT_TRUE(QFile::link(other, a + QStringLiteral("link")));
+  Make_File(a + QStringLiteral("brolvex-save.journal"),
+            "BrolvexPC folder save 1\nD link/victim\nW link/report.txt\nend\n");
+  const auto outside = Folder_Bytes(other);
+  msgs.boxes.clear();
+  sounds.played.clear();
+  ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 9, 0));
+  EXPECT_EQ(Folder_Bytes(other), outside);
+  EXPECT_EQ(PointCount, 1);
+  EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("brolvex-save.journal")));
+  ASSERT_FALSE(msgs.boxes.empty());
+  EXPECT_EQ(msgs.boxes.front().text, Refused_Save_Steps_Message + QStringLiteral("link/victim\nlink/report.txt"));
+  EXPECT_EQ(Count_Sound(2), 1);
+}
+
 TEST_F(Genba_Test, DeletingASiteRemovesItsWholeFolder) {
   const QString a = data + QStringLiteral("A/");
   for (const char* f : {"Kanri.qvn", "TIN/TIN3Del.txt", "Memo2/0.bmp", "memo/x.wav", "Other/deep/z"})

@@ -1,5 +1,6 @@
 #include "core/ProgramLists.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -222,4 +223,27 @@ TEST_F(ProgramLists, ShippedListsReadAsTheyShould) {
   Load_Ts_Timing(interval, repeats);
   EXPECT_EQ(interval, 300);
   EXPECT_EQ(repeats, 10);
+}
+
+// A save killed part-way leaves its temporary file beside the file; the start
+// removes those of processes that are gone, in the program folder and one
+// level below it, and leaves those of a copy still running, other names and
+// what a link to a folder leads to.
+TEST_F(ProgramLists, TheStartSweepsWhatKilledSavesLeft) {
+  const QString gone = QStringLiteral(".brolvex-tmp2147483647-");   // no process has that id
+  const QString running = QStringLiteral(".brolvex-tmp%1-").arg(QCoreApplication::applicationPid());
+  QTemporaryDir outside;
+  Program_Folder_Test::Write(QStringLiteral("Datum.qvn"), "datum");
+  const QStringList swept = {"BrolvexCe.ini" + gone + "0", "Ts_Set/Ts_Para_005.txt" + gone + "12"};
+  const QStringList kept = {"Datum.qvn", "Datum.qvn" + running + "1", "notes.brolvex-tmp", "a/b/c.txt" + gone + "1",
+                            "Youshi.txt" + gone};
+  for (const QString& name : swept + kept) Program_Folder_Test::Write(name, "x");
+  QFile outside_file(outside.filePath("x.txt" + gone + "1"));
+  ASSERT_TRUE(outside_file.open(QIODevice::WriteOnly));
+  outside_file.close();
+  ASSERT_TRUE(QFile::link(outside.path(), AppFolder + "linked"));
+  Sweep_Program_Folders();
+  for (const QString& name : swept) EXPECT_FALSE(QFile::exists(AppFolder + name)) << name.toStdString();
+  for (const QString& name : kept) EXPECT_TRUE(QFile::exists(AppFolder + name)) << name.toStdString();
+  EXPECT_TRUE(outside_file.exists());
 }

@@ -88,8 +88,8 @@ TEST(Site_Save_Kill, AKilledSaveLeavesTheOldSaveOrTheNewOneWhole) {
   ASSERT_GE(save_us, 0);
   const Snapshot after = Folder_Files(new_site);
   // Every file differs, and each save has files the other one lacks.
-  for (const QString& name : {"Plot.qvn", "Kanri.qvn", "Fcad.qvn", "FreeLine.qvn", "Memo.qvn", "LastName.qvn"})
-    ASSERT_NE(before.value(name), after.value(name)) << name.toStdString();
+  for (const char* name : {"Plot.qvn", "Kanri.qvn", "Fcad.qvn", "FreeLine.qvn", "Memo.qvn", "LastName.qvn"})
+    ASSERT_NE(before.value(name), after.value(name)) << name;
   ASSERT_TRUE(before.contains("CadLine.qvn") && !after.contains("CadLine.qvn"));
   ASSERT_TRUE(before.contains("TIN/TIN3Del.txt") && !after.contains("TIN/TIN3Del.txt"));
   ASSERT_TRUE(!before.contains("Moji_kanri.qvn") && after.contains("Moji_kanri.qvn"));

@@ -174,6 +174,15 @@ TEST(SiteFilesFormat, TextsThatWouldBreakARecord) {
   EXPECT_EQ(Clean_Line_Text(QStringLiteral("A,1\nx")), QStringLiteral("A,1_x"));
   EXPECT_TRUE(Is_Record_Text_Safe(QStringLiteral("境界 1")));
   for (const char* bad : {"a,b", "a\rb", "a\nb"}) EXPECT_FALSE(Is_Record_Text_Safe(QLatin1String(bad))) << bad;
+  // One rule for both: a cleaned field holds nothing the check refuses, and
+  // a text the check takes is written as it is.
+  for (char16_t u = 0; u < 0x3100; ++u) {
+    const QString text = QStringLiteral("a") + QChar(u) + QStringLiteral("b");
+    const QString clean = Clean_Field_Text(text);
+    EXPECT_TRUE(Is_Record_Text_Safe(clean)) << int(u);
+    if (Is_Record_Text_Safe(text)) EXPECT_EQ(clean, text) << int(u);
+    else EXPECT_EQ(clean, QStringLiteral("a_b")) << int(u);
+  }
   for (const char* ok : {"写真1", "a.b", " x "}) EXPECT_TRUE(Is_Plain_File_Name(QString::fromUtf8(ok))) << ok;
   for (const char* bad : {"../x", "..", "a/b", "a\\b", "/etc/passwd", "", " ", "."})
     EXPECT_FALSE(Is_Plain_File_Name(QLatin1String(bad))) << bad;
@@ -245,9 +254,9 @@ TEST_F(SiteFiles, PointFileKeepsTheLargestDoubles) {
 
 TEST_F(SiteFiles, PointFileTextsCannotShiftFields) {
   Put_Points({{"A,1", 1}});
-  PointMemo[1] = QStringLiteral("two\r\nlines");
+  PointMemo[1] = QStringLiteral("two\r\nlines\t\x1b") + QChar(0) + QChar(127);
   ASSERT_TRUE(Save_Plot_File());
-  EXPECT_EQ(File(QStringLiteral("Plot.qvn")), QByteArray("1,A_1,1,0,-9999,two__lines,0,0,\r\n"));
+  EXPECT_EQ(File(QStringLiteral("Plot.qvn")), QByteArray("1,A_1,1,0,-9999,two__lines____,0,0,\r\n"));
 }
 
 TEST_F(SiteFiles, PointFileBeyondCapacityIsReported) {

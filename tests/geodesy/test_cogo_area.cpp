@@ -33,6 +33,9 @@ TEST_F(Area, AreaAndCentroid) {
       // An L-shaped lot with a re-entrant corner: 200 + 100 m2, centroid by parts.
       {{{"1", 0, 0}, {"2", 0, 20}, {"3", 10, 20}, {"4", 10, 10}, {"5", 20, 10}, {"6", 20, 0}},
        "300.0000000", 25.0 / 3, 25.0 / 3},
+      // Not symmetric about X = Y: X and Y of the centroid are told apart.
+      {{{"1", 0, 0}, {"2", 30, 0}, {"3", 0, 6}}, "90.0000000", 10, 2},
+      {{{"1", 0, 0}, {"2", 10, 0}, {"3", 10, 4}, {"4", 0, 2}}, "30.0000000", 50.0 / 9, 14.0 / 9},
   };
   for (const auto& c : cases) {
     Load_Points(c.points);
@@ -50,7 +53,7 @@ TEST_F(Area, AreaAndCentroid) {
   }
   // The closed polygon's edges in red, then the centroid's label and circles in blue.
   const QStringList names = screen.Call_Names();
-  EXPECT_EQ(names.count(QStringLiteral("Draw_Line_Clipped")), 6);
+  EXPECT_EQ(names.count(QStringLiteral("Draw_Line_Clipped")), 4);
   EXPECT_EQ(names.mid(names.size() - 3),
             (QStringList{"Draw_Point_Label", "Draw_Point_Circle", "Draw_Point_Circle"}));
   EXPECT_EQ(screen.Calls_Named("Draw_Point_Circle")[1].values[2], 4);

@@ -362,8 +362,8 @@ TEST_F(OneMan, NoCarrierAsksToRedial) {
     ASSERT_GE(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"));
     const bool dialled = c.answer == AnsYes;
-    if (dialled && c.dial == -1) EXPECT_TRUE(Sent().startsWith("ATQ0\r\n"));
-    if (dialled && c.dial == 0) EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("Open Comm: ")));
+    if (dialled && c.dial == -1) { EXPECT_TRUE(Sent().startsWith("ATQ0\r\n")); }
+    if (dialled && c.dial == 0) { EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("Open Comm: "))); }
     EXPECT_EQ(msgs.boxes.size(), dialled ? 2u : 1u);  // and the dial's own message
     EXPECT_EQ(host.comm.PortOpen(), c.open_after);
     EXPECT_EQ(host.f5.text, QString::fromUtf8(c.caption));

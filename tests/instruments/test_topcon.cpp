@@ -157,7 +157,7 @@ TEST_F(Topcon_Link, RetriesAndTimeOutReasons) {
     } else {
       Send_Ts_Initial_Request(host);
     }
-    if (c.nak) ASSERT_TRUE(Pump_Until_Taken());
+    if (c.nak) { ASSERT_TRUE(Pump_Until_Taken()); }
     Sent();
     for (int tick = 1; tick <= TsMaxRetries; ++tick) {
       clock.Advance(300);

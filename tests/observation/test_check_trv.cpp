@@ -96,7 +96,7 @@ TEST_F(Check_Trv, GridModesShowTheirListWhileTicked) {
     EXPECT_EQ(StationIndex, 0);
     EXPECT_EQ(Target2Index, 0);
     EXPECT_EQ(s.Grid1_Widget()->isVisible(), tick);
-    if (tick) EXPECT_EQ(s.Grid1_Widget()->Text_Matrix(0, 1), QStringLiteral("測点"));
+    if (tick) { EXPECT_EQ(s.Grid1_Widget()->Text_Matrix(0, 1), QStringLiteral("測点")); }
     EXPECT_EQ(Enabled(s, "CmdF11"), tick);
     EXPECT_EQ(Enabled(s, "cmdLine"), tick);
   }

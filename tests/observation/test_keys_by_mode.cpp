@@ -569,7 +569,7 @@ TEST_F(Volume_Key, RefusalsAndAReportThatCannotBeWritten) {
       ASSERT_EQ(messages_.boxes.size(), 2u);
       EXPECT_TRUE(messages_.boxes[1].text.startsWith(QStringLiteral("土量計算書を保存できませんでした。")));
     }
-    if (QByteArray(r.parcel) == "../x") EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/___x.csv")));
+    if (QByteArray(r.parcel) == "../x") { EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/___x.csv"))); }
     QFile::remove(folder);
   }
 }
@@ -640,7 +640,7 @@ TEST_F(Keys_By_Mode, F9DeletesFieldBookRowsAfterTheQuestion) {
     EXPECT_EQ(messages_.boxes[0].text, QStringLiteral("削除しますか。"));
     EXPECT_EQ(g.Rows(), r.rows_after);
     EXPECT_EQ(g.Text_Matrix(1, 1).isEmpty(), r.first_emptied);
-    if (r.rows == 4 && r.selected == 2 && r.answer == AnsYes) EXPECT_EQ(g.Text_Matrix(2, 1), QStringLiteral("S3"));
+    if (r.rows == 4 && r.selected == 2 && r.answer == AnsYes) { EXPECT_EQ(g.Text_Matrix(2, 1), QStringLiteral("S3")); }
   }
 }
 
@@ -674,9 +674,9 @@ TEST_F(Keys_By_Mode, F10CyclesHandwritingOrTogglesTheLeaveOutTool) {
       s.cmdF10_Click();
       EXPECT_EQ(PlanTool, step.tool);
       EXPECT_EQ(widget::Back_Color(s.Ctl<QWidget>("cmdF10")), step.colour);
-      if (step.caption) EXPECT_EQ(Text(s, "cmdF10"), QString::fromUtf8(step.caption));
+      if (step.caption) { EXPECT_EQ(Text(s, "cmdF10"), QString::fromUtf8(step.caption)); }
     }
-    if (r.direct == 0) EXPECT_EQ(ZoomBoxState, 0) << "the leave-out tool ends the zoom box";
+    if (r.direct == 0) { EXPECT_EQ(ZoomBoxState, 0) << "the leave-out tool ends the zoom box"; }
   }
   // The field book: the set-observation form runs under its own mode.
   s.Combo_Set(ModeFieldBook);
@@ -744,7 +744,7 @@ TEST_F(Keys_By_Mode, SaveCommandBeepsSavesAndPutsTheFocusBack) {
     Byte silent;
     std::vector<int> sounds;
   };
-  for (const Row r : {Row{0, {1, 7}}, Row{1, {1}}}) {
+  for (const Row& r : {Row{0, {1, 7}}, Row{1, {1}}}) {
     SCOPED_TRACE(int(r.silent));
     GenbaChanged = 1;
     widget::Set_Focus(s.Ctl<QWidget>("txtKikai"));

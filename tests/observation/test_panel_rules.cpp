@@ -61,7 +61,7 @@ TEST(Panel_Rules, KeysOfEachBoxByMode) {
     EXPECT_EQ(r.swallow_all, k.swallow_all);
     EXPECT_EQ(r.enter_ignored, k.enter_ignored);
     EXPECT_EQ(r.enter_code, k.enter_code);
-    if (!r.swallow_all) EXPECT_EQ(r.key_class, k.key_class);
+    if (!r.swallow_all) { EXPECT_EQ(r.key_class, k.key_class); }
   }
   // Mode 61: txtdh swallows every key but still runs Enter.
   EXPECT_TRUE(Key_Rule_Of(B::Dh, Ctx(ModeBatter)).swallow_but_enter);
@@ -124,7 +124,7 @@ TEST(Panel_Rules, FocusSetsThePickTarget) {
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(Obs_Box_Name(k.box)) + " mode " + std::to_string(k.c.mode));
     EXPECT_EQ(Focus_Does_Nothing(k.box, k.c), k.nothing);
-    if (!k.nothing) EXPECT_EQ(Focus_Pick_Target(k.box, k.c, k.current), k.target);
+    if (!k.nothing) { EXPECT_EQ(Focus_Pick_Target(k.box, k.c, k.current), k.target); }
   }
 }
 

@@ -143,7 +143,7 @@ TEST_F(Record_Modes, TraverseModesShowTheirKnownPointsAndEnterVoidsTheResult) {
     EXPECT_EQ(Shown(s, "txtSuihei"), r.suihei);
     EXPECT_EQ(Shown(s, "txtVerti"), r.verti);
     EXPECT_EQ(Shown(s, "ChkKakuti"), r.radial_box);
-    if (r.radial_box) EXPECT_EQ(Text(s, "ChkKakuti"), QStringLiteral("放射点"));
+    if (r.radial_box) { EXPECT_EQ(Text(s, "ChkKakuti"), QStringLiteral("放射点")); }
     EXPECT_FALSE(Enabled(s, "cmdTouroku")) << "no observation file chosen yet";
     EXPECT_FALSE(Enabled(s, "CmdTourokuTs"));
     EXPECT_FALSE(Enabled(s, "txtTen"));

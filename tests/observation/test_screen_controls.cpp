@@ -97,8 +97,9 @@ TEST_F(Screen_Controls, RadialChecksFitThePanelAndTheBusyBarIsCaptioned) {
   // The list still shows its entries whole ("HV", "精密"), clear of the field before it.
   EXPECT_GE(kinds->width(), kinds->sizeHint().width());
   for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w != kinds && widget::Visible(w))
+    if (w != kinds && widget::Visible(w)) {
       EXPECT_FALSE(w->geometry().intersects(kinds->geometry())) << w->objectName().toStdString();
+    }
   EXPECT_EQ(Text(s, "LblMax"), QStringLiteral("　測　定　中"));
   // Another mode gets the list's and the boxes' own places back.
   s.Combo_Set(ModeCoordInput);

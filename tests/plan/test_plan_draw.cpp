@@ -226,8 +226,8 @@ TEST_F(PlanPaintTest, FillPolygonInEachFillStyle) {
         falling += inside_filled(column + 1, row + 1);
       }
     const int all = 57 * 57;
-    if (what == "solid") EXPECT_EQ(filled, all);
-    if (what == "none") EXPECT_EQ(filled, 0) << k.style;
+    if (what == "solid") { EXPECT_EQ(filled, all); }
+    if (what == "none") { EXPECT_EQ(filled, 0) << k.style; }
     if (what == "up" || what == "down") {
       EXPECT_GT(filled, all / 20) << k.style;
       EXPECT_LT(filled, all / 2) << k.style;

@@ -258,7 +258,7 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
   for (const Figure_Case& f : figures) {
     if (f.kind == 0) Raster_Line(direct, f.a, f.b, f.c, f.d, f.colour, f.style);
     if (f.kind == 1) Raster_Circle(direct, f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
-    if (f.kind == 2) ASSERT_TRUE(Raster_Text(direct, f.a, f.b, f.text, f.colour, f.style ? large : small));
+    if (f.kind == 2) { ASSERT_TRUE(Raster_Text(direct, f.a, f.b, f.text, f.colour, f.style ? large : small)); }
     if (f.kind == 3) Raster_Arc(direct, f.a, f.b, f.c, f.d, f.e, f.colour);
   }
   ASSERT_NE(one_by_one, noise);
@@ -280,13 +280,13 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
           batch.Draw();
           if (f.kind == 0) inner.Line(f.a, f.b, f.c, f.d, f.colour, f.style);
           if (f.kind == 1) inner.Circle(f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
-          if (f.kind == 2) ASSERT_TRUE(inner.Text(f.a, f.b, f.text, f.colour, f.style ? large : small));
+          if (f.kind == 2) { ASSERT_TRUE(inner.Text(f.a, f.b, f.text, f.colour, f.style ? large : small)); }
           if (f.kind == 3) inner.Arc(f.a, f.b, f.c, f.d, f.e, f.colour);
           continue;
         }
         if (f.kind == 0) batch.Line(f.a, f.b, f.c, f.d, f.colour, f.style);
         if (f.kind == 1) batch.Circle(f.a, f.b, f.c, f.colour, f.style != 0, f.fill);
-        if (f.kind == 2) ASSERT_TRUE(batch.Text(f.a, f.b, f.text, f.colour, f.style ? large : small));
+        if (f.kind == 2) { ASSERT_TRUE(batch.Text(f.a, f.b, f.text, f.colour, f.style ? large : small)); }
         if (f.kind == 3) batch.Arc(f.a, f.b, f.c, f.d, f.e, f.colour);
       }
       // A character the cache cannot hold is refused and draws nothing.

@@ -183,3 +183,53 @@ TEST(FileSave, FinishingAFolderSweepsAwayWhatASaveLeftBeforeItsSwitch) {
   EXPECT_TRUE(Finish_Folder_Save(f));
   EXPECT_EQ(Entries(f), QStringList{"Plot.qvn"});
 }
+
+// A site folder from elsewhere (an archive keeps links) may hold a journal
+// whose steps lead through a link: those steps are refused and named, the
+// others done, and nothing outside the folder is touched, neither by the
+// steps nor by the sweep. A save does not stage through a link either.
+TEST(FileSave, AJournalStepThroughALinkIsRefusedAndTouchesNothingOutside) {
+  QTemporaryDir dir;
+  const QString f = dir.path() + QStringLiteral("/site/"), other = dir.path() + QStringLiteral("/other/");
+  QDir().mkpath(f + "TIN");
+  QDir().mkpath(other);
+  Write(other + "victim", "victim");
+  Write(other + "report.txt", "report");
+  Write(other + "report.txt" + StagedFileSuffix, "replaced");
+  Write(other + QString("left") + StagedFileSuffix, "left");
+  Write(other + QString("kept") + TemporaryFileMark + "1-1", "kept");
+  Write(other + "outside.qvn", "outside");
+  ASSERT_TRUE(QFile::link(other, f + "link"));
+  ASSERT_TRUE(QFile::link(other + "outside.qvn", f + "alias.qvn"));
+  ASSERT_TRUE(QFile::link(other + "outside.qvn", f + "a.qvn" + StagedFileSuffix));
+  Write(f + "gone.qvn", "gone");
+  Write(f + "TIN/t.txt" + StagedFileSuffix, "new t");
+  const auto outside = [&] {
+    QStringList all;
+    for (const QString& name : Entries(other)) all << name + "=" + Read(other + name);
+    return all;
+  };
+  const QStringList before = outside();
+  Write(f + FolderSaveJournal,
+        "BrolvexPC folder save 1\nD link/victim\nW link/report.txt\nD link%2Foutside.qvn\nD alias.qvn\n"
+        "W a.qvn\nD ..%2Fother%2Fvictim\nD /tmp/x\nD a//b\nD gone.qvn\nW TIN/t.txt\nend\n");
+  QStringList refused;
+  EXPECT_TRUE(Finish_Folder_Save(f, &refused));
+  EXPECT_EQ(refused, (QStringList{"link/victim", "link/report.txt", "link/outside.qvn", "alias.qvn", "a.qvn",
+                                  "../other/victim", "/tmp/x", "a//b"}));
+  EXPECT_EQ(outside(), before);
+  // the steps inside the folder are done, and the journal is gone
+  EXPECT_FALSE(QFileInfo::exists(f + "gone.qvn"));
+  EXPECT_EQ(Read(f + "TIN/t.txt"), "new t");
+  EXPECT_FALSE(QFileInfo::exists(f + FolderSaveJournal));
+
+  {
+    Folder_Save save(f);
+    EXPECT_FALSE(Save_File_Atomic(f + "link/report.txt", "through the link"));
+    EXPECT_FALSE(Remove_Saved_File(f + "link/victim"));
+    EXPECT_FALSE(Save_File_Atomic(f + "alias.qvn", "over the link"));
+    EXPECT_FALSE(save.Commit());
+  }
+  EXPECT_EQ(outside(), before);
+  EXPECT_TRUE(QFileInfo(f + "alias.qvn").isSymLink());
+}

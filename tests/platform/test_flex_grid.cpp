@@ -207,7 +207,7 @@ TEST(Flex_Grid, FixedRowsStayAtTheTopWhileTheRowsScrollUnderThem) {
     const int first = g.Top_Row();
     EXPECT_GE(g.rowViewportPosition(first), band);
     EXPECT_LT(g.rowViewportPosition(first - 1), band);
-    if (row < 50) EXPECT_EQ(first, row);   // the last rows stop at the bottom
+    if (row < 50) { EXPECT_EQ(first, row); }   // the last rows stop at the bottom
   }
 
   // A press on the heading leaves the current cell, whatever row lies under it.

@@ -65,6 +65,6 @@ TEST(Window, KeptPlaceOpensOnTheScreenWithinItsFrame) {
     const QRect client = Place_On_Screen(c.outer, c.screen, c.frame);
     EXPECT_EQ(client, c.client) << c.what;
     EXPECT_EQ(Frame_Margins(client.marginsAdded(c.frame), client), c.frame) << c.what;
-    if (!c.screen.isEmpty()) EXPECT_TRUE(c.screen.contains(client.marginsAdded(c.frame))) << c.what;
+    if (!c.screen.isEmpty()) { EXPECT_TRUE(c.screen.contains(client.marginsAdded(c.frame))) << c.what; }
   }
 }

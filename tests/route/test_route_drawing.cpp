@@ -103,7 +103,7 @@ TEST_F(Route_Drawing_Test, KindsAndLabelsByCurveForm) {
     EXPECT_EQ(IpPoint[2].R, r.r);   // a convex clothoid's radius stays out of the list
     EXPECT_EQ(Labels(MainMark), r.main_labels) << r.kind;
     EXPECT_EQ(Labels(IpMark), (QStringList{"IP1", "BP", "EP"}));
-    if (r.arcs >= 0) EXPECT_EQ(Count("Draw_Arc_By_Chords", Arc), r.arcs);
+    if (r.arcs >= 0) { EXPECT_EQ(Count("Draw_Arc_By_Chords", Arc), r.arcs); }
     EXPECT_EQ(Count("Draw_Line_Clipped", IpLine), 2);
     const int spirals = Count("Draw_Line_Clipped", Spiral);
     EXPECT_EQ(spirals > 0, r.a1 != 0 || r.a2 != 0) << r.kind;

@@ -119,11 +119,12 @@ TEST_F(Route_Modes, EveryRouteModeFromTheMenuPutsUpItsPanel) {
     EXPECT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)")) << r.mode;
     for (const auto& [key, caption] : {std::pair{"cmdTouroku", r.f5}, std::pair{"cmdSetuzoku", r.f6}}) {
       EXPECT_EQ(Shown(s, key), caption != nullptr) << r.mode << key;
-      if (caption) EXPECT_EQ(Text(s, key), QString::fromUtf8(caption)) << r.mode;
+      if (caption) { EXPECT_EQ(Text(s, key), QString::fromUtf8(caption)) << r.mode; }
     }
-    if (r.f11) EXPECT_EQ(Text(s, "CmdF11"), QString::fromUtf8(r.f11)) << r.mode;
-    if (r.mode == ModeRosenIp || r.mode == ModeRosenBrake)
+    if (r.f11) { EXPECT_EQ(Text(s, "CmdF11"), QString::fromUtf8(r.f11)) << r.mode; }
+    if (r.mode == ModeRosenIp || r.mode == ModeRosenBrake) {
       for (const char* f : {"txtBs", "txtVerti", "txtFH"}) EXPECT_FALSE(Shown(s, f)) << r.mode << f;
+    }
   }
 }
 

@@ -146,7 +146,7 @@ TEST_F(Route_Registration_Test, WidthStakeAsksBeforeReplacingItsNamesake) {
     EXPECT_EQ(int(messages_.boxes.size()), r.questions);
     EXPECT_EQ(PointKind[1], r.kind);
     EXPECT_NEAR(PointY[1], r.y, 1e-9);
-    if (r.y != 99) EXPECT_EQ(PointChainage[1], 60);
+    if (r.y != 99) { EXPECT_EQ(PointChainage[1], 60); }
   }
 }
 

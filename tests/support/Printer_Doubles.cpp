@@ -10,9 +10,11 @@ Scripted_Printer_Dialogs::~Scripted_Printer_Dialogs() { Set_Printer_Dialog_Servi
 std::optional<Printer_Settings> Scripted_Printer_Dialogs::Run(const Printer_Settings& now, QWidget*) {
   shown.push_back(now);
   if (answers.empty()) return std::nullopt;
-  std::optional<Printer_Settings> a = answers.front();
+  const bool cancelled = !answers.front();
+  const Printer_Settings chosen = answers.front().value_or(now);
   answers.pop_front();
-  return a;
+  if (cancelled) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace brolvex

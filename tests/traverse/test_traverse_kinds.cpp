@@ -181,3 +181,34 @@ TEST_F(Traverse_Kinds, BadFieldBookLinesAreReadAsZeroOrEmpty) {
 
 }  // namespace
 }  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+// The three-point traverse's row into the end point shows the known point
+// exactly, not the adjusted target a rounding of the misclosure apart. The
+// end point's own row (a side sight) is turned from the leg into it, or,
+// with the directions from the coordinates, from the adjusted line P2 -> E
+// (113°57′48″ to the second, worked out by hand from the adjusted points).
+TEST_F(Traverse_Kinds, ThreePointRowIntoTheEndIsTheKnownPointAndSideSightsFollowTheAdjustedLine) {
+  struct Case {
+    Byte from_coords;
+    const char* at_e;   // column 7 of the end point's own row
+  };
+  for (const Case c : {Case{0, "293°57′55″"}, Case{1, "293°57′48″"}}) {
+    SCOPED_TRACE(int(c.from_coords));
+    DirectionFromCoords = c.from_coords;
+    const QString kek = Prepare(65, "threepoint.kek", QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("E"));
+    ASSERT_TRUE(Build_Traverse_Route(screen_, kek));
+    const int into_e = *Row_Of(QStringLiteral("P2"), QStringLiteral("E"));
+    EXPECT_EQ((QStringList{Cell(into_e, 11), Cell(into_e, 12), Cell(into_e, 13)}), (QStringList{"1000", "1380", "11"}));
+    const int at_e = *Row_Of(QStringLiteral("E"), QString());
+    EXPECT_EQ(Cell(at_e, 7), QString::fromUtf8(c.at_e));
+    // the station carried on to E's block stays the adjusted target
+    EXPECT_NE(Cell(at_e, 11), QStringLiteral("1000"));
+  }
+  DirectionFromCoords = 0;
+}
+
+}  // namespace
+}  // namespace brolvex::test
