@@ -73,6 +73,7 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // measuring copy at the prism): ShotsRegistered when it began, -1 when
   // none is open. The partner's relayed registration (KT) that ends it is
   // the shot this copy took meanwhile, if it took one: one shot is one point.
+  // Any other message or reading ends the exchange.
   Long shots_at_register_ = -1;
 };
 

@@ -338,6 +338,8 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
 Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   Main_Screen& s = s_;
   const QString name = f[0].trimmed();
+  // Whatever else the partner sends ends a register exchange.
+  if (name != u"T" && name != u"KT" && name != u"OK") shots_at_register_ = -1;
   const auto enter = [&](QStringView field, int code, const QString& text) {
     s.Control(field).Set_Text(text);
     s.Process_Field_Enter(code);
