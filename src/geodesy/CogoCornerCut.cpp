@@ -12,7 +12,7 @@ namespace brolvex {
 
 using namespace cogo;
 
-bool Calc_Corner_Cut(Main_Screen& form, int no_redraw) {
+bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless) {
   const Long ia = StationIndex, ib = BacksightIndex, ic = TargetIndex;
   if (!Has_Point(ia) || !Has_Point(ib)) return false;
   Redraw_Unless(form, no_redraw);
@@ -35,15 +35,15 @@ bool Calc_Corner_Cut(Main_Screen& form, int no_redraw) {
   const QString kept_name = CurPointName;
 
   // A cut point at distance d from B towards `toward`, named from a field;
-  // a nameless point plays sound 17 and is not marked.
+  // a nameless point is not marked (and sounds 17 when announced).
   auto cut_point = [&](Xy toward, QStringView name_field) {
     const Xy p = Polar_Point(b, d, Direction_Between(b, toward));
     CurPointX = p.x;
     CurPointY = p.y;
     CurPointName = Field_Text(form, name_field);
     CurPointH = NoHeight;
-    if (CurPointName.isEmpty()) PlayBeep(17);
-    else form.Plan().Draw_Current_Point(ColorRed);
+    if (!CurPointName.isEmpty()) form.Plan().Draw_Current_Point(ColorRed);
+    else if (announce_nameless) PlayBeep(17);
     return p;
   };
   // First cut point, on the side B->C, named from txtdh; then the second,

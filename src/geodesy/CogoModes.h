@@ -25,8 +25,10 @@ namespace brolvex {
 // Mode 66. Cut line of length txtVerti across the corner B between A and C;
 // the cut point on B->A (named from txtTen) becomes the current point, the
 // one on B->C (named from txtdh) the second point. True once both points are
-// computed, named or not; CurPointName is left as it was.
-bool Calc_Corner_Cut(Main_Screen& form, int no_redraw);
+// computed, named or not; CurPointName is left as it was. A nameless cut
+// point sounds 17 when `announce_nameless`; the plan's redraw draws the cut
+// again without it, so a zoom or a pan does not repeat the warning.
+bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless = true);
 // The register command of mode 66: computes the cut (no redraw) and registers
 // each cut point that has a name, the point on B->A under txtTen first, both
 // without height; sound 6 after a registration. False with sound 2 when the

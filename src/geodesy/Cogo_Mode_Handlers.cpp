@@ -181,7 +181,8 @@ constexpr Work_Mode_Handler Helmert = {
         PlayBeep(2);
       }
     }};
-constexpr Work_Mode_Handler Corner_Cut = {.plan_overlay = [](Main_Screen& s) { Calc_Corner_Cut(s, 1); }};
+// The redraw draws the cut again; the nameless warning belongs to the entry.
+constexpr Work_Mode_Handler Corner_Cut = {.plan_overlay = [](Main_Screen& s) { Calc_Corner_Cut(s, 1, false); }};
 
 }  // namespace
 

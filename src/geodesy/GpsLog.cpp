@@ -64,8 +64,14 @@ void Open_Raw_Log_File(Integer kind, const QString& name) {
   } else if (kind == 2) {
     path = GenbaFolder + now.toString(QStringLiteral("yyMMdd")) + QLatin1Char('K') + ext;
   } else {
-    QString base = name;
+    QString base = name.trimmed();
     Sanitize_File_Name(base);
+    // A log is named after its station: without one there is no log (a
+    // file named ".kvt" alone would be hidden, and none of the station's).
+    if (base.isEmpty()) {
+      WorkFilePath.clear();
+      return;
+    }
     path = WorkMode == ModeFieldBook ? GenbaFolder + base + ext : Free_Station_Log_Path(base, ext);
     header = false;
   }

@@ -289,7 +289,9 @@ void Choose_Srx(InstrumentHost& host, int index, bool opened_here) {
   if (index >= 9) {
     Back_To_Entry_3(host);
     Reset_Ts_Mode_Popup(host);
-    if (opened_here && comm.PortOpen()) {
+    // A tracking that now runs keeps the link it was started on: its stop
+    // and its readings go over that port.
+    if (opened_here && comm.PortOpen() && TsTrackMode == 0) {
       comm.Set_PortOpen(false);
       InstrumentOnline = 0;
     }

@@ -331,6 +331,13 @@ void Control_Srx_Tracking(InstrumentHost& host, int mode) {
       if (host.Comm().PortOpen()) host.Comm().Set_InBufferCount(0);
       break;
     case 0:
+      // Over a closed port nothing tracks and nothing can be stopped: the
+      // tracking state ends, so the measure key measures again.
+      if (!host.Comm().PortOpen()) {
+        TsTrackMode = 0;
+        TrackingPaused = -1;
+        break;
+      }
       Send_Srx_Command(host, 6);
       if (Send_Srx_Command(host, 6) == -1) {
         Send_Srx_Command(host, TsAutoTrackModel == 1 ? 62 : 19);

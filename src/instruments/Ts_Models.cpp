@@ -132,14 +132,14 @@ using B = Ts_Backsight_Zero;
 constexpr unsigned Sokkia = Group_Sokkia, Topcon = Group_Topcon, Nikon = Group_Nikon, Gsi = Group_Leica_Gsi,
                    Pentax = Group_Pentax, Motor = Group_Motorised, No_Set = Group_No_Angle_Set,
                    Motor_Option = Group_Motor_Option, Aim = Group_Auto_Aim,
-                   Keys = Group_Remote_Keys, Stake_Setup = Group_Stakeout_Setup, Own_Key = Group_Own_Key,
+                   Keys = Group_Remote_Keys, Own_Key = Group_Own_Key,
                    Np_Notice = Group_Nonprism_Notice;
 
 // code, list text, family, groups, angle setting, upload, options, start,
 // request, request state, stop, mode choice, motor protocol; backsight
 // zero-set, tracking entries, tracking entries of the zero-set at a new station
 const Ts_Model_Row Rows[Ts_Model_Count] = {
-    {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia | Keys | Stake_Setup, A::Family, true,
+    {0, "ソキア（２ウェイ有り）", &Sokkia_Family, Sokkia | Keys, A::Family, true,
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
     {1, "トプコン", &Topcon_Family, Topcon, A::Family, false, 0,
      Start_Topcon, Request_Topcon, Topcon_Measure, Stop_Topcon, C::None},
@@ -168,7 +168,7 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
     {13, "ﾍﾟﾝﾀｯｸｽ PCS100,R100,RS200,PTSⅡ", &Pentax_Family, Pentax,
      A::Clear_Only, false, 0, Start_Pentax, Request_Pentax, Plain_Measure, Stop_Pentax, C::None},
-    {14, "ソキア   SET5F,5W,3E,4E", &Sokkia_Family, Sokkia | Stake_Setup, A::Family, true,
+    {14, "ソキア   SET5F,5W,3E,4E", &Sokkia_Family, Sokkia, A::Family, true,
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
     {15, "トプコン 800,8000(ワンマン測量)", &Gpt800_Family, 0, A::Nothing, false, 0, None, None,
      Unchanged, Stop_Timer_Only, C::Gpt800},
@@ -190,10 +190,10 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Start_Teore, Request_Teore, Plain, Stop_Timer_Only, C::None},
     {23, "オンラインしない", &No_Link_Family, 0, A::Nothing, false, 0, None, None, Unchanged,
      Stop_Timer_Only, C::None},
-    {24, "ソキア　　NET 1200", &Sokkia_Family, Sokkia | Stake_Setup, A::Family, true,
+    {24, "ソキア　　NET 1200", &Sokkia_Family, Sokkia, A::Family, true,
      Opt_Checksum | Opt_Stakeout_Or_Output, Start_Sokkia, Request_Sokkia, Plain, Stop_Sokkia, C::None},
-    {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor | Keys | Stake_Setup,
-     A::Family, false, Opt_Checksum | Opt_Target_Or_Hide_Errors | Opt_Auto_Track_Model, Start_Sokkia,
+    {25, "ソキア・トプコン(モーター機)", &Sokkia_Family, Sokkia | Motor | Keys,
+     A::Family, true, Opt_Checksum | Opt_Target_Or_Hide_Errors | Opt_Auto_Track_Model, Start_Sokkia,
      Request_Sokkia, Plain, Stop_Sokkia, C::Srx, Ts_Motor::Srx, B::Unless_No_Auto_Aim, Track_3_4, Track_3_4},
     {26, "ニコン (ノンプリ対応機)", &Nikon_Family, Nikon, A::Family, false, 0,
      Start_Nikon, Request_Nikon_Nonprism, Plain, Stop_Nikon, C::None},

@@ -88,8 +88,6 @@ enum Ts_Group : unsigned {
   Group_Motor_Option = 1u << 7,  // motorised only with LeicaMotorOption = 1
   Group_Auto_Aim = 1u << 8,      // auto-collimates before a prism measurement and the angle setting
   Group_Remote_Keys = 1u << 9,   // the instrument's "*RCA" / "*RCB" lines act as F5 / F7
-  Group_Stakeout_Setup = 1u << 10,  // with TsUseStakeoutOrOutput the stake-out backsight uploads the
-                                    // set-up instead of having to read 0-0-0
   Group_Own_Key = 1u << 11,      // measures on its own key only: F5 sends no request, the next reading
                                  // after F6 is the backsight
   Group_Nonprism_Notice = 1u << 12,  // a further non-prism search shot is announced first
@@ -215,7 +213,10 @@ struct Ts_Model_Row {
   const Ts_Family* family;         // parser, terminator and command builder
   unsigned groups;
   Ts_Angle_Set angle_set;
-  bool coordinate_upload;          // with TsUseStakeoutOrOutput = 1
+  // With TsUseStakeoutOrOutput = 1 the instrument runs its own stake-out:
+  // the set-up and each target are uploaded, the stake-out backsight need
+  // not read 0-0-0, and the angles shown are direction angles.
+  bool coordinate_upload;
   unsigned options;
   std::span<const Ts_Step> start;
   std::span<const Ts_Step> request;

@@ -69,6 +69,12 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // The connection the message being handled came on: its acknowledgement
   // and the close after it go to that one only.
   Lan_Link::Connection_Id on_ = 0;
+  // A register exchange ("T" received on a display-only copy, sent by the
+  // measuring copy at the prism): ShotsRegistered when it began, -1 when
+  // none is open. The partner's relayed registration (KT) that ends it is
+  // the shot this copy took meanwhile, if it took one: one shot is one point.
+  // Any other message or reading ends the exchange.
+  Long shots_at_register_ = -1;
 };
 
 // Sends the station set-up (code 28) and waits 100 ms.

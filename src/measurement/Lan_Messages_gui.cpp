@@ -297,6 +297,9 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code)) return;
   const QString message = Build_Lan_Message(code, text, role, s_);
   if (message.isEmpty()) return;
+  // The prism's register key registers what it shows at once; the
+  // registration the instrument copy may relay for it is that same shot.
+  if (code == 14 && role == Lan_Role::Measure_Prism) shots_at_register_ = ShotsRegistered;
   // On a measuring device the transport first drops a connection still open.
   link_.Send_Built_Message(message);
 }
@@ -335,6 +338,8 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
 Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   Main_Screen& s = s_;
   const QString name = f[0].trimmed();
+  // Whatever else the partner sends ends a register exchange.
+  if (name != u"T" && name != u"KT" && name != u"OK") shots_at_register_ = -1;
   const auto enter = [&](QStringView field, int code, const QString& text) {
     s.Control(field).Set_Text(text);
     s.Process_Field_Enter(code);
@@ -391,6 +396,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     return outcome;
   } else if (name == u"T") {
     if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) s.txtTen().Set_Text(f[1]);
+    if (Is_Display_Only(link_.Role())) shots_at_register_ = ShotsRegistered;
     s.CmdTourokuTs_Click();
     return Outcome::Replied;
   } else if (name == u"KM") s.ChkMirror().Set_Value(f[1].toInt());
@@ -429,6 +435,14 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
     s.txtFH().Set_Text(f[6]);
   }
   StakeActive = WorkMode == ModeStake ? 1 : 0;
+  // The register exchange ends with the partner's registration; any other
+  // reading starts a new shot.
+  const bool shot_taken = name == u"KT" && shots_at_register_ >= 0 && ShotsRegistered != shots_at_register_;
+  shots_at_register_ = -1;
+  if (shot_taken) {
+    Disable_Lan_Display_Buttons(s);
+    return replied;
+  }
   Byte action = 0;
   if (name == u"KB") {
     if (measure_model::One_Man()) {

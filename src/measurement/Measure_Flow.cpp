@@ -480,6 +480,7 @@ Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_act
       Open_Field_Book_Memo(s);
       s.txtKyori().Set_Text(QString());
       ReplyAction = 0;
+      ++ShotsRegistered;
     } else {
       const Radial_Shot shot = Book_Shot(s, r, setting);
       Register_After_Measure(s, &shot);
@@ -689,6 +690,7 @@ void Register_Measured_Point(Main_Screen& s) {
     if (Check_Duplicate_Shot() == 1)
       Show_Message(QStringLiteral("同一点(2cm以内)で複数回登録されています｡確認してください｡"));
   }
+  ++ShotsRegistered;
   Services().Write_Day_Log(name, 0);
   if (recording) {
     ++KvtSightNumber;

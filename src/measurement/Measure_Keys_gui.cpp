@@ -425,6 +425,7 @@ void F7_Field_Book_Row(Main_Screen& s) {
   Open_Field_Book_Memo(s);
   s.txtKyori().Set_Text(QString());
   ReplyAction = 0;
+  ++ShotsRegistered;
   s.txtSuihei().Set_Focus();
   TsRequestState = 0;
 }

@@ -29,7 +29,7 @@ bool GeoCom() { return Row().family == &Tps1200_Family; }
 bool Gsi_Motor() { return Row().mode_choice == Ts_Mode_Choice::Leica_Motor; }
 bool Motorised() { return (Row().groups & Group_Motorised) != 0; }
 bool Stakeout_Popup() { return Ts_Mode_Set_Of(Ts_Model_Code()).stakeout_popup; }
-bool Stakeout_Setup() { return (Row().groups & Group_Stakeout_Setup) != 0; }
+bool Stakeout_Setup() { return Row().coordinate_upload; }
 bool Nonprism_Notice() { return (Row().groups & Group_Nonprism_Notice) != 0; }
 bool Tracking_Entry(int index) { return Has(Row().tracking_entries, index); }
 bool Station_Tracking_Entry(int index) { return Has(Row().station_tracking_entries, index); }

@@ -37,5 +37,8 @@ inline Integer ObsGridRow = 0;
 inline constexpr Integer StakeTargetByCoords = 30001;
 // 3 after a resection station has become the set-up.
 inline Byte TsObservationKind = 0;
+// Counts the shots registered (a radial point or a field-book row): the peer
+// link tells by it whether a register exchange already took its shot here.
+inline Long ShotsRegistered = 0;
 
 }  // namespace brolvex

@@ -2,6 +2,9 @@
 
 #include "test_cogo_support.h"
 
+#include "core/Work_Mode_Handler.h"
+#include "geodesy/Cogo_Mode_Handlers.h"
+
 using namespace brolvex;
 using namespace brolvex::cogo_test;
 
@@ -100,6 +103,22 @@ TEST_F(CornerCut, AnEmptyNameSoundsButTheCutStands) {
   EXPECT_EQ(Sounds_Played(), (std::vector<int>{17}));
   ASSERT_EQ(screen.Calls_Named("Draw_Current_Point").size(), 1u);
   EXPECT_EQ(screen.Calls_Named("Draw_Current_Point")[0].text, QStringLiteral("K1"));
+}
+
+// The plan's redraw draws the mode's figure again on every zoom or pan: the
+// cut and its named point, without the nameless point's sound each time.
+TEST_F(CornerCut, RedrawDrawsTheCutWithoutTheNamelessSound) {
+  Install_Cogo_Mode_Handlers();
+  Give("A", "B", "East");
+  Set(u"txtVerti", "4");
+  Set(u"txtdh", "");
+  const Work_Mode_Handler* handler = Work_Mode_Handler_Of(ModeCornerCut);
+  ASSERT_TRUE(handler && handler->plan_overlay);
+  for (int redraw = 0; redraw < 2; ++redraw) handler->plan_overlay(screen);
+  EXPECT_TRUE(Sounds_Played().empty());
+  ASSERT_EQ(screen.Calls_Named("Draw_Current_Point").size(), 2u);
+  EXPECT_EQ(screen.Calls_Named("Draw_Current_Point")[1].text, QStringLiteral("K1"));
+  Uninstall_All_Work_Mode_Handlers();
 }
 
 TEST_F(CornerCut, RegisterStoresOnlyNamedCutPoints) {

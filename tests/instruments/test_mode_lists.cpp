@@ -2,6 +2,7 @@
 #include "Link_Test_Support.h"
 #include "core/Services.h"
 #include "instruments/Leica_Gsi.h"
+#include "instruments/Srx.h"
 #include "platform/Cp932.h"
 #include <QFile>
 
@@ -299,6 +300,48 @@ TEST_F(Mode_Link, SrxTrackingChoices) {
   EXPECT_TRUE(Sent().startsWith("*ST0\r\n"));
   EXPECT_EQ(TsTrackMode, 0);
   EXPECT_EQ(host.modes.index, 3);
+}
+
+// Tracking chosen while the link is closed opens it and keeps it while the
+// tracking runs: its readings and its stop go over that port. A stop that
+// cannot be sent (the port closed meanwhile) still ends the tracking state,
+// so F5 measures again.
+TEST_F(Mode_Link, SrxTrackingKeepsTheLinkItOpened) {
+  TsModel = 25;
+  WorkMode = 1;
+  BacksightDone = 1;
+  Fill_Ts_Mode_List(host);
+  peer.On("*ST0\r\n", {"\x06"});
+  peer.On("*R\r\n", {"\x06"});
+  peer.On("*/PA", {"\x06"});
+  peer.On("*TBON", {"\x06", "OK\r\n"});
+  peer.On("Xb\r\n", {"\x06"});
+  peer.On("*ST2\r\n", {"*ST2\r\n"});
+  struct Case {
+    int index;
+    Byte track_mode;
+  } const cases[] = {{10, 2}, {9, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    ASSERT_FALSE(host.comm.PortOpen());
+    TsTrackMode = 0;
+    Select_Ts_Mode(host, c.index);
+    EXPECT_EQ(TsTrackMode, c.track_mode);
+    EXPECT_TRUE(host.comm.PortOpen());
+    EXPECT_EQ(InstrumentOnline, 1);
+    EXPECT_EQ(host.modes.index, 3);
+    // The port lost under the running tracking: the stop ends the state.
+    host.comm.Set_PortOpen(false);
+    InstrumentOnline = 0;
+    Control_Srx_Tracking(host, 0);
+    EXPECT_EQ(TsTrackMode, 0);
+  }
+  // 追尾停止 on a closed link opens it for the stop and closes it again.
+  TsTrackMode = 2;
+  Select_Ts_Mode(host, 11);
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_FALSE(host.comm.PortOpen());
+  EXPECT_EQ(InstrumentOnline, 0);
 }
 
 TEST_F(Mode_Link, NonprismEntriesByModel) {

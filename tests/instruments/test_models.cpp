@@ -98,7 +98,7 @@ TEST(Ts_Models, GroupsAndFeatures) {
   std::vector<int> upload;
   for (const Ts_Model_Row& m : Ts_Model_Table())
     if (m.coordinate_upload) upload.push_back(m.code);
-  EXPECT_EQ(upload, (std::vector<int>{0, 14, 24}));
+  EXPECT_EQ(upload, (std::vector<int>{0, 14, 24, 25}));
   EXPECT_EQ(Ts_Model_Of(4).angle_set, Ts_Angle_Set::Fixed_01030);
   EXPECT_EQ(Ts_Model_Of(12).angle_set, Ts_Angle_Set::Fixed_P0);
   EXPECT_EQ(Ts_Model_Of(13).angle_set, Ts_Angle_Set::Clear_Only);

@@ -9,6 +9,8 @@
 // each reading back. Measuring at the instrument: what is typed, measured,
 // changed and saved on the screen reaches the prism copy.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "core/Work_Modes.h"
 #include "measurement/Lan_Link.h"
 #include "support/Hang_Fuse.h"
 
@@ -54,9 +57,9 @@ class Lan_Instrument : public Pty_Screen_Test {
     Pty_Screen_Test::TearDown();
   }
   // The screen with its link in the role, and the partner in the other.
-  frmMain& Start(Byte measure_side, const char* partner_role) {
+  frmMain& Start(Byte measure_side, const char* partner_role, Byte mirror_side = 0) {
     LanMeasureSide = measure_side;
-    LanMirrorSide = 0;
+    LanMirrorSide = mirror_side;
     frmMain& s = Open(ModeRadial);
     link = Winsock1_Of(&s);
     EXPECT_TRUE(link);
@@ -206,6 +209,135 @@ TEST_F(Lan_Instrument, MeasuringCopyAtTheInstrumentIsFollowedByThePrismCopy) {
   Command("send 2 X");
   ASSERT_TRUE(Wait_Line(s, "sent 2"));
   EXPECT_EQ(Text(s, "txtKikai"), QStringLiteral("S1"));
+}
+
+// One shot is one point on each copy. The measuring copy at the instrument
+// tells its register key ("T", which presses the key here) and relays the
+// reading it registers when the key measured afresh ("KT"); the prism copy
+// registers the shot once, whichever of the two carries it.
+TEST_F(Lan_Instrument, PrismCopyRegistersEachShotOfTheInstrumentCopyOnce) {
+  struct Case {
+    const char* what;
+    bool shown;    // the partner's F5 showed the reading here first ("KK")
+    bool relayed;  // the partner's register key measured afresh ("KT")
+  } const cases[] = {
+      {"the key registers the shown reading", true, false},
+      {"the key measures afresh after a shown reading", true, true},
+      {"the key measures afresh with nothing shown", false, true},
+  };
+  frmMain& s = Start(0, "measure-instrument", 1);
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  Command("set txtIH 1.500");
+  Command("set txtFH 1.500");
+  // The backsight, as the partner's F6 relays it.
+  Command("send 10 ,0.0000,90.0000,0.000");
+  ASSERT_TRUE(Wait_Line(s, "sent 10")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << Lines().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString name = QStringLiteral("N%1").arg(++n);
+    const Long before = PointCount;
+    const QString shot = QStringLiteral(",%1.0000,90.0000,10.000").arg(10 * n);
+    if (c.shown) {
+      Command("send 11 " + shot);
+      ASSERT_TRUE(Wait_Line(s, "sent 11")) << Lines().toStdString();
+      ASSERT_TRUE(Pump_Until(s, [&] { return Text(s, "txtSuihei") == QStringLiteral("%1.0000").arg(10 * n); }));
+    }
+    Command("set txtTen " + name);
+    Command("send 14");
+    ASSERT_TRUE(Wait_Line(s, "sent 14")) << Lines().toStdString();
+    if (c.relayed) {
+      Command("send 12 " + shot);
+      ASSERT_TRUE(Wait_Line(s, "sent 12")) << Lines().toStdString();
+    }
+    ASSERT_TRUE(Pump_Until(s, [&] { return PointCount > before; }))
+        << messages_.Texts().join("|").toStdString() << " / " << Lines().toStdString();
+    // The partner's next message is handled only once this one is done.
+    Command("send 5");
+    ASSERT_TRUE(Wait_Line(s, "sent 5")) << Lines().toStdString();
+    EXPECT_EQ(PointCount, before + 1);
+    EXPECT_EQ(PointName[before + 1].trimmed(), name);
+    EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("N%1").arg(n + 1));
+  }
+  // The observation log holds each shot once.
+  QFile log(WorkFilePath);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << WorkFilePath.toStdString();
+  const QByteArray text = log.readAll();
+  for (const char* name : {"\r\nF,N1,", "\r\nF,N2,", "\r\nF,N3,"}) EXPECT_EQ(text.count(name), 1) << name;
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+}
+
+// The measuring copy at the prism: its register key registers what it shows
+// at once, so the instrument copy registers the shot it showed without
+// relaying it; a shot the instrument copy had to measure first is relayed,
+// and the prism copy registers that one.
+TEST_F(Lan_Instrument, InstrumentCopyRelaysOnlyTheShotThePrismCopyCouldNotRegister) {
+  frmMain& s = Start(0, "measure-prism");
+  Command("send 2 S1");
+  Command("send 3 B1");
+  ASSERT_TRUE(Wait_Line(s, "sent 3")) << Lines().toStdString();
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Command("send 23");
+  ASSERT_TRUE(Wait_Line(s, "measurement 0")) << Lines().toStdString();
+  Command("close");
+  ASSERT_TRUE(Wait_Line(s, "closed"));
+  peer.Clear_Rules();
+  peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"});
+  // F5 then F7 at the prism: one point here, nothing relayed back.
+  Long before = PointCount;
+  Command("send 21");
+  ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+  Command("set txtTen P1");
+  Command("send 14");
+  ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; })) << Lines().toStdString();
+  Command("close");
+  ASSERT_TRUE(Wait_Line(s, "closed"));
+  EXPECT_FALSE(Lines().contains(QStringLiteral("received KT"))) << Lines().toStdString();
+  // F7 alone: the instrument copy measures, registers and relays the shot.
+  before = PointCount;
+  Command("set txtTen P2");
+  Command("send 14");
+  ASSERT_TRUE(Wait_Line(s, "received KT,")) << Lines().toStdString();
+  ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+  EXPECT_EQ(PointCount, before + 1);
+  EXPECT_EQ(PointName[PointCount].trimmed(), QStringLiteral("P2"));
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+}
+
+// A display-only copy led through the work modes by its partner, each mode
+// with the set-up and a backsight the partner sends after it, writes no
+// observation file without a name (".kvt" and its copies are hidden
+// files): a log is named after its station, and without one there is none.
+TEST_F(Lan_Instrument, PartnersModeChangesLeaveNoNamelessObservationFile) {
+  frmMain& s = Start(0, "measure-instrument", 1);
+  // A set-up observed first: the link counts as online.
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  Command("send 10 ,0.0000,90.0000,0.000");
+  ASSERT_TRUE(Wait_Line(s, "sent 10")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  for (int mode = 1; mode <= 32; ++mode) {
+    // A copy in the resection by circles sends nothing, its mode change neither.
+    if (Is_Separator_Entry(mode) || mode == ModeResectionCircles) continue;
+    SCOPED_TRACE(mode);
+    Command(QStringLiteral("mode %1").arg(mode));
+    Command("send 13");
+    ASSERT_TRUE(Wait_Line(s, "sent 13")) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == mode; })) << WorkMode;
+    Command("send 28 ,,1.500,1.500,,");
+    ASSERT_TRUE(Wait_Line(s, "sent 28")) << Lines().toStdString();
+    // The partner's backsight, while no station is named here.
+    Command("send 10 ,0.0000,90.0000,0.000");
+    ASSERT_TRUE(Wait_Line(s, "sent 10")) << Lines().toStdString();
+    Command("send 5");
+    ASSERT_TRUE(Wait_Line(s, "sent 5")) << Lines().toStdString();
+    const QStringList hidden =
+        QDir(GenbaFolder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QLatin1Char(' ')).toStdString();
+  }
 }
 
 }  // namespace

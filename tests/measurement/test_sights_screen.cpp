@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
+#include "core/ManagementFile.h"
 #include "core/Work_Mode_Constants.h"
 #include "geodesy/CogoState.h"
 #include "instruments/Link_State.h"
@@ -68,6 +69,52 @@ TEST_F(Sights_Screen, FirstAndSecondSightByMode) {
       EXPECT_NEAR(HeightFromPointB, 10.7, 1e-9);
       EXPECT_EQ(Text(s, "txtVerti"), QStringLiteral("10.000"));
       EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("90.0000"));
+    }
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+    QCoreApplication::processEvents();
+  }
+}
+
+// F7 registers the resected point P; only the radial resection hands it on
+// as the kept set-up of the radial traverse: P the station, A its backsight,
+// the heights typed. The intersection of two circles keeps the set-up it had.
+TEST_F(Sights_Screen, RegisterKeepsTheSetUpOnlyInTheRadialResection) {
+  for (Integer mode : {ModeResectionCircles, ModeResectionRadial}) {
+    SCOPED_TRACE(mode);
+    PointCount = 0;
+    Add_Point("A", 110, 100, 10);
+    Add_Point("B", 100, 110, 11);
+    KeptStationIndex = 7;
+    KeptBacksightIndex = 8;
+    KeptIH = 2.5f;
+    KeptFH = 2.5f;
+    frmMain& s = Open(mode);
+    Type_Enter(s, "txtKikai", "A");
+    Type_Enter(s, "txtBs", "B");
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.2");
+    Type_Enter(s, "txtSuihei", "10");
+    Type_Enter(s, "txtVerti", "10");
+    Type_Enter(s, "txtKyori", "90.0000");
+    Type_Enter(s, "txtTen", "P1");
+    ASSERT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+    Click(s, "CmdTourokuTs");
+    ASSERT_EQ(PointCount, 3) << messages_.Texts().join("|").toStdString();
+    EXPECT_EQ(PointName[3].trimmed(), QStringLiteral("P1"));
+    if (mode == ModeResectionRadial) {
+      EXPECT_NEAR(PointX[3], 100, 1e-6);
+      EXPECT_NEAR(PointY[3], 100, 1e-6);
+      EXPECT_EQ(KeptStationIndex, 3);
+      EXPECT_EQ(KeptBacksightIndex, 1);
+      EXPECT_FLOAT_EQ(KeptIH, 1.5f);
+      EXPECT_FLOAT_EQ(KeptFH, 1.2f);
+    } else {
+      EXPECT_EQ(KeptStationIndex, 7);
+      EXPECT_EQ(KeptBacksightIndex, 8);
+      EXPECT_FLOAT_EQ(KeptIH, 2.5f);
+      EXPECT_FLOAT_EQ(KeptFH, 2.5f);
     }
     MainFormBusy = 1;
     delete &s;

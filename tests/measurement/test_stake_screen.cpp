@@ -128,6 +128,34 @@ TEST_F(Stake_Screen, TargetAndTypedReadingsGuide) {
   EXPECT_NE(Text(s, "TxtGRL"), QStringLiteral("0.000 m"));
 }
 
+// The angle to turn: an instrument that runs its own stake-out (the Sokkia
+// family with the stake-out option) reads direction angles, every other one
+// the angle from the backsight. The backsight lies east, the target north.
+TEST_F(Stake_Screen, TurningAngleByModelAndStakeOutOption) {
+  struct Case {
+    Byte model, stake_option;
+    const char* angle;
+  } cases[] = {
+      {0, 1, "0.0000"},  {14, 1, "0.0000"}, {24, 1, "0.0000"}, {25, 1, "0.0000"},
+      {25, 0, "270.0000"}, {0, 0, "270.0000"}, {1, 1, "270.0000"}, {27, 1, "270.0000"},
+  };
+  Add_Point("S1", 0, 0, 10);
+  Add_Point("B1", 0, 100, 10);
+  Add_Point("T1", 10, 0, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.model) << " option " << int(c.stake_option));
+    TsModel = c.model;
+    TsUseStakeoutOrOutput = c.stake_option;
+    frmMain& s = Open_With_Station(ModeStake);
+    Type_Enter(s, "txtSuihei", "T1");
+    EXPECT_EQ(Text(s, "txtVerti"), QString::fromLatin1(c.angle));
+    EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
+}
+
 TEST_F(Stake_Screen, TargetsThatCannotBeUsed) {
   frmMain& s = Stake_Setup();
   Type_Enter(s, "txtSuihei", "T1");

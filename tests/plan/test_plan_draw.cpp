@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/Main_Screen.h"
+#include "core/ManagementFile.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -241,6 +242,82 @@ TEST_F(PlanPaintTest, FillPolygonInEachFillStyle) {
     EXPECT_TRUE(picture.fill_solid);
     EXPECT_EQ(picture.fill_color, 0x00FF00);
   }
+}
+
+// The point layer of the redraw: the name-prefix filter shows the points
+// whose name begins with one of its characters, or with exclusion on hides
+// them; a point is drawn in the colour of its kind (kinds above 20 in that
+// of kind 9) and labelled only when the view shows detail.
+TEST_F(PlanPaintTest, PointPrefixFilterColoursAndLabels) {
+  struct Point {
+    const char* name;
+    Integer kind;
+    Double y;
+    Long colour;   // &HBBGGRR
+  } const points[] = {{"A1", 1, 15, 0x0000C0}, {"B7", 2, 35, 0x00C000}, {"C3", 25, 55, 0xC00000}, {"", 3, 75, 0xC000C0}};
+  const QRgb shown_as[] = {0xC00000, 0x00C000, 0x0000C0, 0xC000C0};   // the same colours as the picture holds them
+  Clear_Point_List();
+  for (Long i = 1; i <= 4; ++i) {
+    const Point& p = points[i - 1];
+    PointName[i] = QString::fromLatin1(p.name);
+    PointKind[i] = p.kind;
+    PointX[i] = 50;
+    PointY[i] = p.y;
+  }
+  PointCount = 4;
+  for (Long& c : PlotColors) c = 0x808080;
+  PlotColors[1] = points[0].colour;
+  PlotColors[2] = points[1].colour;
+  PlotColors[9] = points[2].colour;
+  PlotColors[3] = points[3].colour;
+  ShowPointName = 1;
+  LabelFontSize = 9;
+  picture.Set_Visible(true);
+  // Pixels of a colour in a box of the picture.
+  auto count_in = [&](QRgb rgb, Double column0, Double row0, Double column1, Double row1) {
+    int n = 0;
+    for (int y = std::max(0, int(row0)); y <= std::min(picture.Height() - 1, int(row1)); ++y)
+      for (int x = std::max(0, int(column0)); x <= std::min(picture.Width() - 1, int(column1)); ++x)
+        n += At(x, y) == rgb;
+    return n;
+  };
+  struct Case {
+    const char* filter;
+    Byte exclude;
+    bool detail;
+    bool shown[4];
+  } const cases[] = {
+      {"AB", 1, true, {false, false, true, false}},
+      {" AB ", 1, false, {false, false, true, false}},
+      {"AB", 0, true, {true, true, false, false}},
+      {"AB", 0, false, {true, true, false, false}},
+      {"", 0, true, {true, true, true, true}},
+      {"", 1, false, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.filter << "' exclude " << int(c.exclude) << " detail " << c.detail);
+    PrefixFilter = QString::fromLatin1(c.filter);
+    PrefixFilterExclude = c.exclude;
+    // 0.5 m a pixel across is the coarsest view with detail.
+    if (c.detail) Compute_View_Window(PlanView, 0, false, 40, 0, 60, 100);
+    else Compute_View_Window(PlanView, 0, false, 0, 0, 100, 200);
+    ASSERT_EQ(PlanView.TenPixelLength <= 5, c.detail) << PlanView.TenPixelLength;
+    Draw_Plan(picture, 0);
+    EXPECT_EQ(PrefixFilter, QString::fromLatin1(c.filter).trimmed());
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(points[i].name);
+      Double row = 0, column = 0;
+      World_To_Pixel(PlanView, 50, points[i].y, row, column);
+      const int circle = count_in(shown_as[i], column - 4, row - 4, column + 4, row + 4);
+      const int label = count_in(shown_as[i], column + 5, row - 30, column + 30, row + 4);
+      EXPECT_EQ(circle > 0, c.shown[i]) << circle;
+      EXPECT_EQ(label > 0, c.shown[i] && c.detail && i < 3) << label;
+    }
+  }
+  PrefixFilter.clear();
+  PrefixFilterExclude = 0;
+  for (Long& c : PlotColors) c = 0;
+  Clear_Point_List();
 }
 
 TEST(PlanFacet, FontNameAndSizeStayOnThePictureAndReachADrawingUnderWay) {
