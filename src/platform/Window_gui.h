@@ -35,6 +35,11 @@ QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* kee
 // it is not framed yet), so that its frame ends up where it was meant.
 void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear = nullptr);
 
+// Moves a window, its frame included (a window not shown yet is taken to
+// get a frame as thick as `near`'s), into the free area of the screen that
+// `near` is on, where it lies partly off it.
+void Keep_On_Screen(QWidget* form, const QWidget* near);
+
 // The drop-down of a combo box opens as a list of up to 25 entries without
 // scrolling (fewer entries, fewer rows).
 void Set_Combo_Drop_Height(QComboBox* combo);
