@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <utility>
 
+#include "core/Text_Fit_gui.h"
 #include "platform/Colors.h"
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Window_gui.h"
@@ -27,6 +28,15 @@ W* Place(W* w, const QString& name, int left, int top, int width, int height) {
   w->setObjectName(name);
   w->setFont(Gothic_Font());
   Place_Twips(w, left, top, width, height);
+  return w;
+}
+
+// A control with a caption: placed, and its caption kept whole in the
+// installed font (the twips were chosen for a narrower face).
+template <typename W>
+W* Place_Captioned(W* w, const QString& name, int left, int top, int width, int height) {
+  Place(w, name, left, top, width, height);
+  Fit_Text_To_Control(w);
   return w;
 }
 
@@ -79,24 +89,24 @@ QFont Fixed_Gothic_Font(double points) {
 
 QPushButton* Add_Button(QWidget* parent, const QString& name, const QString& caption, int left,
                         int top, int width, int height) {
-  auto* b = Place(new QPushButton(caption, parent), name, left, top, width, height);
+  auto* b = Place_Captioned(new QPushButton(caption, parent), name, left, top, width, height);
   b->setAutoDefault(false);
   return b;
 }
 
 QLabel* Add_Label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                   int width, int height) {
-  return Place(new QLabel(caption, parent), name, left, top, width, height);
+  return Place_Captioned(new QLabel(caption, parent), name, left, top, width, height);
 }
 
 QCheckBox* Add_Check(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                      int width, int height) {
-  return Place(new QCheckBox(caption, parent), name, left, top, width, height);
+  return Place_Captioned(new QCheckBox(caption, parent), name, left, top, width, height);
 }
 
 QRadioButton* Add_Option(QWidget* parent, const QString& name, const QString& caption, int left,
                          int top, int width, int height) {
-  QRadioButton* option = Place(new QRadioButton(caption, parent), name, left, top, width, height);
+  QRadioButton* option = Place_Captioned(new QRadioButton(caption, parent), name, left, top, width, height);
   // The options of one container are one choice. Qt's own grouping takes in
   // the options of the frames inside the container too: clicking the chosen
   // option would then clear it while an inner frame has a choice.

@@ -1,7 +1,8 @@
-// Fields that show their whole value in the stand-in fonts.
+// Fields and captions that show their whole text in the stand-in fonts.
 #pragma once
 
 class QLineEdit;
+class QWidget;
 
 namespace brolvex {
 
@@ -11,5 +12,13 @@ namespace brolvex {
 // only its tail. The fonts that stand in for the design's narrow Gothic are
 // wider, and a field placed to the design's size would cut its longest values.
 void Fit_Text_To_Field(QLineEdit* field);
+
+// The same for the caption of a push button, check box, option or label:
+// whenever it is drawn, a caption wider than the room the control's style
+// leaves for it (the button's contents, the label's contents less its
+// margin and indent) is drawn in a smaller size of the control's font, down
+// to 70 % of the size the program gave it. A font the program sets later
+// is the new full size. Labels that wrap or show rich text are left alone.
+void Fit_Text_To_Control(QWidget* control);
 
 }  // namespace brolvex

@@ -97,9 +97,16 @@ frmGPS::frmGPS(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindow
 }
 
 void frmGPS::Form_Load(const QWidget* main) {
-  // At the right end of the screen's menu bar, clear of its window buttons.
-  Place_Top_Right_Of(this, main);
+  Place_Beside(main);
   Load_Gps_Panel(*this);
+}
+
+void frmGPS::Place_Beside(const QWidget* main) {
+  // At the right end of the screen's menu bar, clear of its window buttons;
+  // where the function keys lie there (the GPS modes put their bar at the
+  // top), below them, so that F11 and F12 can still be tapped.
+  if (!main) return;
+  Keep_Top_Right_Of(this, main, main->findChild<QWidget*>(QStringLiteral("Frame10")));
 }
 
 void frmGPS::txtGpsname_KeyPress(int& key_code) {

@@ -21,6 +21,10 @@ class frmGPS final : public QWidget, public Gps_Panel {
   // Places the panel at the top, its right edge on that of the observation
   // screen `main` (none: not moved), and fills its controls.
   void Form_Load(const QWidget* main);
+  // Places the panel at the top right of the observation screen `main` as it
+  // is now, clear of the screen's function keys (none: not moved). The
+  // screen runs it again whenever its own size or place changes.
+  void Place_Beside(const QWidget* main);
 
   // The key handlers the on-screen keypad's Enter reaches (field codes 27, 28).
   void txtGpsname_KeyPress(int& key_code);

@@ -151,6 +151,20 @@ QWidget* frmMain::Find_Control(const QString& name) const { return controls_.Fin
 
 // ---- Controls ------------------------------------------------------------------------
 
+namespace {
+
+// Brings the watched control to the front of its siblings whenever it shows.
+class Raise_On_Show final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show) static_cast<QWidget*>(watched)->raise();
+    return false;
+  }
+};
+
+}  // namespace
+
 void frmMain::Build_Controls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("frmMainClient"));
@@ -205,6 +219,9 @@ void frmMain::Build_Controls() {
   lblmax->setAlignment(Qt::AlignCenter);
   Set_Back_Color(lblmax, 0x00FFFF);
   lblmax->hide();
+  // The busy label lies over the panels made after it (the stake-out
+  // guidance Frame1 covers its left part): shown, it comes to the front.
+  lblmax->installEventFilter(new Raise_On_Show(lblmax));
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));

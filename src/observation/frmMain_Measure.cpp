@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <QFontMetrics>
+#include <algorithm>
 
 #include "core/Genba.h"
 #include "core/ManagementFile.h"
@@ -40,6 +42,7 @@
 #include "core/Widget_Control_gui.h"
 #include "core/Work_Modes.h"
 #include "observation/frmMain.h"
+
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
@@ -298,6 +301,11 @@ void frmMain::Layout_Field_Book_Grid() {
   g.Set_Scroll_Bars(3);
   const int widths[8] = {10, 1200, 1200, 1000, 1000, 900, 600, 600};
   for (int c = 0; c < 8; ++c) g.Set_Col_Width(c, widths[c]);
+  // Column 8 holds a station's tag ("*" date, start and end time) on its
+  // first row: at least as wide as a tag in the grid's font, with the
+  // margins a cell keeps either side.
+  const int tag_px = QFontMetrics(g.font()).horizontalAdvance(QStringLiteral("*88/88/88 88:88_88:88")) + 8;
+  g.Set_Col_Width(8, std::max(g.Col_Width(8), Pixels_To_Twips(tag_px)));
   g.Clear();
   g.Set_Row(0);
   g.Set_Row_Height(-1, 300);

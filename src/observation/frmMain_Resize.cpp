@@ -15,6 +15,7 @@
 #include "observation/frmMain.h"
 
 #include "core/Work_Modes.h"
+#include "geodesy/frmGPS.h"
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Twips.h"
 #include "platform/Window_Place.h"
@@ -96,6 +97,9 @@ void frmMain::resize_cmd() {
   W("picGtr")->setGeometry(pic_main_->geometry());
   QWidget* line2 = W("Line2");
   line2->resize(Window_Width_Twips(), line2->height());
+
+  // The GPS panel follows the screen's top right corner and its key bar.
+  if (frmGPS* gps = Loaded_frmGPS()) gps->Place_Beside(this);
 }
 
 void frmMain::resize_form() {
@@ -139,7 +143,10 @@ void frmMain::showEvent(QShowEvent* event) {
 void frmMain::Place_Kept(const QMargins& frame) {
   const QScreen* sc = QGuiApplication::primaryScreen();
   const QRect place = Place_On_Screen(kept_place_, sc ? sc->availableGeometry() : QRect(), frame);
-  if (place != geometry()) setGeometry(place);
+  // A window never sized is shown at its size hint (a few pixels for this
+  // form's freely placed controls), even where the kept place matches the
+  // size it has before showing: it is sized all the same.
+  if (place != geometry() || !testAttribute(Qt::WA_Resized)) setGeometry(place);
 }
 
 // The window manager frames a window only after it is shown: the frame is
@@ -154,6 +161,7 @@ void frmMain::Place_Once_Framed() {
   if (frame.isNull()) return;
   place_framed_ = true;
   Place_Kept(frame);
+  if (frmGPS* gps = Loaded_frmGPS()) gps->Place_Beside(this);
 }
 
 }  // namespace brolvex

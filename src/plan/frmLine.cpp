@@ -96,7 +96,10 @@ void frmLine::Form_Load() {
   Control<QComboBox>(this, QStringLiteral("CmbKind"))->setCurrentIndex(0);
   LinePanelColorIndex = 0;
   LinePanelKindIndex = 0;
-  Place_Top_Right_Of(this, parentWidget());
+  // Top right, clear of the function keys, which the line-editing mode puts
+  // at the top.
+  const QWidget* main = parentWidget();
+  Keep_Top_Right_Of(this, main, main ? main->findChild<QWidget*>(QStringLiteral("Frame10")) : nullptr);
 }
 
 void frmLine::Box_Focus(int box) {

@@ -1,6 +1,9 @@
 #include "platform/Window_gui.h"
 
 #include <QProxyStyle>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
 #include <algorithm>
 
 #include "platform/Twips.h"
@@ -32,13 +35,89 @@ void Set_Form_Topmost(int flag, QWidget* form) {
   form->show();
 }
 
-void Place_Top_Right_Of(QWidget* form, const QWidget* main) {
-  if (!form || !main) return;
+QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
+  if (!form || !main) return {};
   const QRect inner = main->geometry(), outer = main->frameGeometry();
   const int border = inner.left() - outer.left();
+  const int title = inner.top() - outer.top();
   // A window's place is that of its frame.
-  form->move(inner.right() + 1 - form->width() - 2 * border, inner.top());
+  QSize own = form->frameGeometry().size();
+  if (own == form->size()) own += QSize(2 * border, title + border);
+  QRect place(QPoint(inner.right() + 1 - own.width(), inner.top()), own);
+  if (keep_clear && keep_clear->isVisible()) {
+    const QRect part(keep_clear->mapToGlobal(QPoint(0, 0)), keep_clear->size());
+    if (place.intersects(part)) place.moveTop(part.bottom() + 1);
+  }
+  if (const QScreen* screen = main->screen()) {
+    const QRect free = screen->availableGeometry();
+    place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
+    place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
+  }
+  form->move(place.topLeft());
+  return place.topLeft();
 }
+
+namespace {
+
+// Places a window again once the window manager has framed it: a window
+// moved before it is mapped is framed where the window manager chooses
+// (openbox may take the place asked for as that of the window's client area
+// rather than its frame), and only then is its frame's size known. Each time
+// the framed window moves or shows off the place meant, it is placed again,
+// a few times at most: a window manager that keeps it elsewhere has the
+// last word.
+class Place_When_Framed final : public QObject {
+ public:
+  Place_When_Framed(QWidget* form, const QWidget* main, const QWidget* keep_clear, QPoint wanted)
+      : QObject(form), form_(form), main_(main), keep_clear_(keep_clear), wanted_(wanted) {
+    setObjectName(QStringLiteral("PlaceWhenFramed"));
+    form->installEventFilter(this);
+  }
+
+ private:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Move && e->type() != QEvent::Show) return false;
+    if (!form_->isVisible() || form_->frameGeometry() == form_->geometry()) return false;
+    if (!main_ || ++tries_ > 4) {
+      form_->removeEventFilter(this);
+      deleteLater();
+      return false;
+    }
+    if (form_->frameGeometry().topLeft() != wanted_) wanted_ = Place_Top_Right_Of(form_, main_, keep_clear_);
+    return false;
+  }
+  QWidget* form_;
+  QPointer<const QWidget> main_, keep_clear_;
+  QPoint wanted_;
+  int tries_ = 0;
+};
+
+}  // namespace
+
+void Keep_On_Screen(QWidget* form, const QWidget* near) {
+  if (!form || !near || !near->screen()) return;
+  const QRect inner = near->geometry(), outer = near->frameGeometry();
+  QSize own = form->frameGeometry().size();
+  if (own == form->size())
+    own += QSize(inner.left() - outer.left() + outer.right() - inner.right(), outer.height() - inner.height());
+  QRect place(form->pos(), own);
+  const QRect free = near->screen()->availableGeometry();
+  place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
+  place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
+  if (place.topLeft() != form->pos()) form->move(place.topLeft());
+}
+
+void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
+  if (!form || !main) return;
+  const QPoint wanted = Place_Top_Right_Of(form, main, keep_clear);
+  // One watch per window: a later placement replaces the earlier one.
+  for (QObject* old : form->findChildren<QObject*>(QStringLiteral("PlaceWhenFramed"), Qt::FindDirectChildrenOnly)) {
+    form->removeEventFilter(old);
+    old->deleteLater();
+  }
+  new Place_When_Framed(form, main, keep_clear, wanted);
+}
+
 
 namespace {
 

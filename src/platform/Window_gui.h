@@ -24,10 +24,21 @@ void Select_All_Text(QLineEdit* field);
 // being activated.
 void Set_Form_Topmost(int flag, QWidget* form);
 
-// Places a small window that is not shown yet at the top right corner of the
-// main form's client area, below its title bar and window buttons; its own
-// frame borders are taken to be as thick as the main form's.
-void Place_Top_Right_Of(QWidget* form, const QWidget* main);
+// Places a small window at the top right corner of the main form's client
+// area, below its title bar and window buttons; a window not shown yet is
+// taken to get a frame as thick as the main form's. With `keep_clear` (a
+// shown part of the main form, such as its function-key bar) the window
+// goes down below that part where it would cover it. The window stays on
+// the main form's screen. Gives the place of its frame's top left corner.
+QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear = nullptr);
+// The same, and again once the window manager has framed the window (where
+// it is not framed yet), so that its frame ends up where it was meant.
+void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear = nullptr);
+
+// Moves a window, its frame included (a window not shown yet is taken to
+// get a frame as thick as `near`'s), into the free area of the screen that
+// `near` is on, where it lies partly off it.
+void Keep_On_Screen(QWidget* form, const QWidget* near);
 
 // The drop-down of a combo box opens as a list of up to 25 entries without
 // scrolling (fewer entries, fewer rows).

@@ -143,7 +143,11 @@ frmZu::frmZu(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopH
 void frmZu::Form_Load() {
   loading_ = true;
   if (Main_Screen* s = Current_Main_Screen())
-    if (QWidget* main = s->Form()) move(main->x() + main->width() - width() - Twips_To_Pixels(40), main->y());
+    if (QWidget* main = s->Form()) {
+      move(main->x() + main->width() - width() - Twips_To_Pixels(40), main->y());
+      // A maximised screen's frame reaches past the screen's edges.
+      Keep_On_Screen(this, main);
+    }
   QComboBox* papers = C<QComboBox>(this, "CnbYousi");
   for (const char* p : {"A4", "A3", "A2", "A1", "A0", "B5", "B4"}) papers->addItem(QString::fromLatin1(p));
   Add_Paper_Names(*papers);

@@ -38,7 +38,7 @@ TEST_F(Gps_Panel_Form, LoadFillsTheControls) {
   AntennaHeight = 1.8;
   CurPointName = QStringLiteral("K7");
   QWidget main;
-  main.setGeometry(100, 50, 800, 600);
+  main.setGeometry(100, 50, 600, 400);
   form_.Form_Load(&main);
   EXPECT_EQ(form_.x(), main.x() + main.width() - form_.width()) << "right edges in line";
   EXPECT_EQ(form_.y(), main.y()) << "at the top of the client area, below the title bar";

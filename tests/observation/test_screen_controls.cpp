@@ -7,7 +7,11 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
+#include <QTableView>
 
+#include "core/Work_Mode_Constants.h"
+#include "geodesy/frmGPS.h"
 #include "instruments/Link_State.h"
 #include "test_support.h"
 
@@ -123,6 +127,84 @@ TEST_F(Screen_Controls, KeyBarFitsTheWindow) {
     delete &s;
     MainFormBusy = 0;
   }
+}
+
+// The GPS panel keeps to the screen's top right corner as the screen gets
+// its size (a screen opened straight into a GPS mode enters it before the
+// window has its final size) and whenever it is resized, and stays clear of
+// the function keys, which the GPS modes put at the top.
+TEST_F(Screen_Controls, GpsPanelFollowsTheScreensTopRightClearOfTheKeys) {
+  for (Integer mode : {ModeGpsMeasure, ModeGpsReplay}) {
+    SCOPED_TRACE(mode);
+    frmMain& s = Open(mode, 760, 560);
+    for (int width : {780, 700}) {
+      SCOPED_TRACE(width);
+      s.resize(width, 540);
+      QCoreApplication::processEvents();
+      frmGPS* panel = Loaded_frmGPS();
+      ASSERT_NE(panel, nullptr);
+      const QRect outer = panel->frameGeometry();
+      EXPECT_EQ(outer.right(), s.geometry().right()) << "right edges in line";
+      EXPECT_GE(outer.left(), 0);
+      for (QPushButton* key : s.Ctl<QWidget>("Frame10")->findChildren<QPushButton*>()) {
+        if (!key->isVisible()) continue;
+        const QRect k(key->mapToGlobal(QPoint(0, 0)), key->size());
+        EXPECT_FALSE(outer.intersects(k)) << key->objectName().toStdString();
+      }
+    }
+    Unload_frmGPS();
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
+}
+
+// A new user has no kept placement: the screen opens at the default size
+// (not at the few pixels its size hint gives a window never sized), and a
+// screen that opens straight into a GPS mode has its panel at its top right.
+TEST_F(Screen_Controls, ScreenWithoutAKeptPlaceOpensAtTheDefaultSize) {
+  {
+    QSettings settings;
+    settings.remove(QStringLiteral("Settings"));
+  }
+  WorkMode = ModeGpsMeasure;
+  Show_frmMain();
+  frmMain& s = *Observation_Screen();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.frameGeometry(), QRect(0, 0, 640, 480));
+  frmGPS* panel = Loaded_frmGPS();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->frameGeometry().right(), s.geometry().right());
+  EXPECT_GE(panel->x(), 0);
+  Unload_frmGPS();
+  MainFormBusy = 1;
+  delete &s;
+  MainFormBusy = 0;
+}
+
+// The busy label "　測　定　中" shows whole over the stake-out screen's panels.
+TEST_F(Screen_Controls, BusyLabelShowsOverTheStakeOutPanels) {
+  frmMain& s = Open_Stake_Setup();
+  QWidget* busy = s.Ctl<QWidget>("LblMax");
+  s.LblMax().Set_Visible(true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(busy->isVisible());
+  QWidget* client = busy->parentWidget();
+  for (int x = busy->x() + 2; x < busy->x() + busy->width() - 2; x += 10) {
+    const QPoint at(x, busy->y() + busy->height() / 2);
+    EXPECT_EQ(client->childAt(at), busy) << "covered at x " << x << " by "
+                                          << (client->childAt(at) ? client->childAt(at)->objectName().toStdString() : "");
+  }
+  s.LblMax().Set_Visible(false);
+}
+
+// The field book's 日付/点名 column holds a whole station tag.
+TEST_F(Screen_Controls, FieldBookTagColumnHoldsAWholeTag) {
+  frmMain& s = Open(ModeFieldBook);
+  auto* grid = s.Ctl<QTableView>("Grid1");
+  ASSERT_NE(grid, nullptr);
+  const QString tag = QStringLiteral("*26/12/17 08:20_08:45");
+  EXPECT_GE(grid->columnWidth(8), QFontMetrics(grid->font()).horizontalAdvance(tag) + 6);
 }
 
 TEST_F(Screen_Controls, ModeListDropsDownUpToTwentyFiveEntries) {

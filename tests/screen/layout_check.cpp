@@ -1,0 +1,492 @@
+// The screens as a user sees them: under a real X server, with a window
+// manager framing the windows and the fonts the set-up installs, the main
+// menu, the observation screen in every work mode and every form its menus
+// reach are opened, and each shown window is checked:
+//   - every visible control shows its whole text: the text, in the control's
+//     own font, is no wider than the room its style leaves for it (a push
+//     button's, check box's or option's contents rectangle, a text box's and
+//     a label's contents less their margins, a list box's edit field and the
+//     rows of its open list, a grid's cells), and no frame's border runs
+//     through it;
+//   - every window, its frame included, lies on the screen's free area;
+//   - no floating panel covers a visible key of the function-key bar.
+// A fault names the window, the control, the text and both widths.
+//
+// tests/screen/run_under_x.sh runs this program under xvfb-run with openbox
+// at each screen size of the check; on the offscreen platform it has nothing
+// to check and says so.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+
+#include "core/Forms_gui.h"
+#include "core/State.h"
+#include "core/Work_Modes.h"
+#include "observation/Menu_Table.h"
+#include "observation/Observation_State.h"
+#include "observation/frmMain.h"
+#include "support/jobs/Job_Steps.h"
+
+namespace brolvex::job {
+namespace {
+
+QString Screen_Name() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? QStringLiteral("%1x%2").arg(s->size().width()).arg(s->size().height()) : QStringLiteral("?");
+}
+
+QString Name_Of(const QWidget* w) {
+  QString name = w->objectName();
+  if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
+  return name;
+}
+
+// The text as drawn: a push button, check box or option draws "&&" as "&"
+// and underlines the letter after a single "&".
+QString Shown_Text(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) == u'&' && i + 1 < text.size()) ++i;
+    shown += text.at(i);
+  }
+  return shown;
+}
+
+int Widest_Line(const QFontMetrics& fm, const QString& text) {
+  int w = 0;
+  for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+// The room a view's delegate leaves for a cell's text within its rectangle.
+int Cell_Margin(const QWidget* view) {
+  return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
+class Layout_Check : public Job {
+ protected:
+  void SetUp() override {
+    Job::SetUp();
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+      GTEST_SKIP() << "the layout check runs under an X server (tests/screen/run_under_x.sh)";
+    // Every modal form is checked when it shows, before the job's own steps.
+    job_driver_ = Set_Modal_Driver(nullptr);
+    Set_Modal_Driver([this](Form_Dialog& form) {
+      Check_Window(form);
+      if (job_driver_) job_driver_(form);
+    });
+    // A dialog that runs its own loop is checked and closed.
+    dialog_watch_ = new QTimer(qApp);
+    dialog_watch_->setInterval(20);
+    QObject::connect(dialog_watch_, &QTimer::timeout, dialog_watch_, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || dynamic_cast<Form_Dialog*>(modal)) return;
+      Check_Window(*modal);
+      modal->close();
+    });
+    dialog_watch_->start();
+  }
+
+  void TearDown() override {
+    delete dialog_watch_;
+    if (job_driver_) Set_Modal_Driver(job_driver_);
+    Job::TearDown();
+  }
+
+  // ---- The check of one window ---------------------------------------------
+
+  void Fault(const QWidget& window, const QWidget* control, const QString& what) {
+    const QString where = control ? Name_Of(&window) + QStringLiteral(".") + Name_Of(control) : Name_Of(&window);
+    const QString line = where + QStringLiteral(" [") + context_ + QStringLiteral(", ") + Screen_Name() +
+                         QStringLiteral("]: ") + what;
+    if (seen_.insert(line).second) faults_ << line;
+  }
+
+  void Text_Fits(const QWidget& window, const QWidget* c, const QString& text, const QFont& font, int room) {
+    if (text.trimmed().isEmpty()) return;
+    const int need = Widest_Line(QFontMetrics(font), text);
+    if (need > room)
+      Fault(window, c, QStringLiteral("\"%1\" needs %2 px, its room is %3 px").arg(text).arg(need).arg(room));
+  }
+
+  // A control inside a frame with a caption starts below the frame's top
+  // border, which otherwise runs through its text.
+  void Below_Frame_Border(const QWidget& window, const QWidget* c) {
+    const auto* box = qobject_cast<const QGroupBox*>(c->parentWidget());
+    if (!box || box->title().isEmpty()) return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    QStyle* style = box->style();
+    const QRect frame = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // The inked rows of the control's text and of the frame's caption.
+    const QFontMetrics fm(c->font()), caption_fm(box->font());
+    const QRect ink = fm.tightBoundingRect(Shown_Text(Caption_Text(c)));
+    const int top = c->y() + (c->height() - fm.height()) / 2 + fm.ascent() + ink.top();
+    const int bottom = top + ink.height();
+    const int caption_bottom =
+        label.top() + (label.height() - caption_fm.height()) / 2 + caption_fm.ascent() +
+        caption_fm.tightBoundingRect(box->title()).bottom();
+    const bool under_caption = c->x() < label.right() && c->x() + c->width() > label.left();
+    if ((top <= frame.top() && bottom >= frame.top()) || (under_caption && top <= caption_bottom))
+      Fault(window, c,
+            QStringLiteral("its text (%1 to %2 px down %3) meets the border (%4 px) or the caption (down to %5 px) of its frame")
+                .arg(top)
+                .arg(bottom)
+                .arg(Name_Of(box))
+                .arg(frame.top())
+                .arg(caption_bottom));
+  }
+
+  static QString Caption_Text(const QWidget* c) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(c)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(c)) return l->text();
+    return {};
+  }
+
+  void Check_Control(const QWidget& window, QWidget* c) {
+    QStyle* style = c->style();
+    if (auto* b = qobject_cast<QPushButton*>(c)) {
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+      Text_Fits(window, c, Shown_Text(b->text()), b->font(), room.width());
+    } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
+      auto* b = static_cast<QAbstractButton*>(c);
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const bool check = qobject_cast<QCheckBox*>(c) != nullptr;
+      const QRect room = style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                               &option, b);
+      Text_Fits(window, c, Shown_Text(b->text()), b->font(), room.width());
+      Below_Frame_Border(window, c);
+    } else if (auto* l = qobject_cast<QLabel*>(c)) {
+      if (l->wordWrap() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) return;
+      const QFontMetrics fm(l->font());
+      int indent = l->indent();
+      if (indent < 0) indent = l->frameWidth() > 0 ? fm.horizontalAdvance(u'x') / 2 : 0;
+      const int room = l->contentsRect().width() - 2 * l->margin() - indent;
+      Text_Fits(window, c, l->text(), l->font(), room);
+      Below_Frame_Border(window, c);
+    } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+      const int frame = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+      const QMargins m = e->textMargins();
+      Text_Fits(window, c, e->displayText(), e->font(), e->width() - 2 * frame - 4 - m.left() - m.right());
+    } else if (auto* box = qobject_cast<QComboBox*>(c)) {
+      Check_Combo(window, box);
+    } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+      if (g->title().isEmpty()) return;
+      QStyleOptionGroupBox option;
+      option.initFrom(g);
+      option.text = g->title();
+      const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+      const int room = g->width() - label.left();
+      Text_Fits(window, c, Shown_Text(g->title()), g->font(), room);
+    } else if (auto* t = qobject_cast<QTableView*>(c)) {
+      Check_Grid(window, t);
+    }
+  }
+
+  void Check_Combo(const QWidget& window, QComboBox* box) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    // The closed box draws its text one pixel in from either side of the field.
+    Text_Fits(window, box, box->currentText(), box->font(), field.width() - 2);
+    if (box->currentText().contains(QChar(0x2026)))
+      Fault(window, box, QStringLiteral("\"%1\" is cut").arg(box->currentText()));
+    if (box->count() == 0) return;
+    // The rows of the open list.
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    Wait_Until([view] { return view->isVisible(); }, 2000);
+    const int room = view->viewport()->width() - Cell_Margin(view);
+    for (int i = 0; i < box->count(); ++i) {
+      const QModelIndex index = view->model()->index(i, box->modelColumn());
+      QFont font = view->font();
+      const QVariant f = index.data(Qt::FontRole);
+      if (f.isValid()) font = f.value<QFont>();
+      // The text the list draws may differ from the closed box's item text.
+      QString text = index.data(Qt::DisplayRole).toString();
+      for (int role = Qt::UserRole + 1; role <= Qt::UserRole + 1; ++role)
+        if (index.data(role).typeId() == QMetaType::QString) text = index.data(role).toString();
+      const int need = QFontMetrics(font).horizontalAdvance(text);
+      if (need > room)
+        Fault(window, box,
+              QStringLiteral("its list's row \"%1\" needs %2 px, the list's room is %3 px").arg(text).arg(need).arg(room));
+    }
+    box->hidePopup();
+  }
+
+  void Check_Grid(const QWidget& window, QTableView* t) {
+    QAbstractItemModel* model = t->model();
+    if (!model) return;
+    const int rows = std::min(model->rowCount(), 40);
+    for (int col = 0; col < model->columnCount(); ++col) {
+      if (t->isColumnHidden(col) || t->columnWidth(col) <= 2) continue;
+      const int room = t->columnWidth(col) - Cell_Margin(t);
+      for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, col);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.trimmed().isEmpty()) continue;
+        QFont font = t->font();
+        const QVariant f = index.data(Qt::FontRole);
+        if (f.isValid()) font = f.value<QFont>();
+        const int need = QFontMetrics(font).horizontalAdvance(text);
+        if (need > room)
+          Fault(window, t,
+                QStringLiteral("cell %1,%2 \"%3\" needs %4 px, its column's room is %5 px")
+                    .arg(row)
+                    .arg(col)
+                    .arg(text)
+                    .arg(need)
+                    .arg(room));
+      }
+    }
+  }
+
+  // The window has been framed by the window manager (a window without a
+  // frame at once).
+  // The window's place with its frame. A maximised window is framed by the
+  // window manager to fill the free area (openbox puts its outer border
+  // beyond the screen's edges but reports the frame of the window as it
+  // was before): its client area stands for it.
+  static QRect Outer(const QWidget& window) {
+    return window.isMaximized() ? window.geometry() : window.frameGeometry();
+  }
+
+  // The window has been framed by the window manager (a window without a
+  // frame at once) and, where it places itself again within its frame, has
+  // done so: a window left off the screen is reported after the fuse.
+  static void Wait_Framed(QWidget& window) {
+    if (!(window.windowFlags() & Qt::FramelessWindowHint))
+      Wait_Until([&window] { return window.frameGeometry() != window.geometry(); }, 3000);
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    Wait_Until([&window, screen] { return screen->availableGeometry().contains(Outer(window)); }, 1500);
+    Settle();
+  }
+
+  void Check_Window(QWidget& window) {
+    if (!window.isVisible()) return;
+    Wait_Framed(window);
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    const QRect outer = Outer(window);
+    if (!free.contains(outer))
+      Fault(window, nullptr,
+            QStringLiteral("the window %1,%2 %3x%4 (frame included) lies partly off the screen's free area %5x%6")
+                .arg(outer.x())
+                .arg(outer.y())
+                .arg(outer.width())
+                .arg(outer.height())
+                .arg(free.width())
+                .arg(free.height()));
+    for (QWidget* c : window.findChildren<QWidget*>()) {
+      if (!c->isVisible() || c->width() <= 0 || c->height() <= 0 || c->window() != &window) continue;
+      Check_Control(window, c);
+    }
+  }
+
+  // Every floating panel (a tool window) clear of the observation screen's
+  // visible function keys.
+  void Check_Panels_Clear_Of_Keys() {
+    frmMain* screen = Observation_Screen();
+    if (!screen || !screen->isVisible()) return;
+    QWidget* bar = screen->findChild<QWidget*>(QStringLiteral("Frame10"));
+    if (!bar || !bar->isVisible()) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible() || top->windowType() != Qt::Tool) continue;
+      Wait_Framed(*top);
+      const QRect panel = top->frameGeometry();
+      for (QPushButton* key : bar->findChildren<QPushButton*>()) {
+        if (!key->isVisible()) continue;
+        const QRect k(key->mapToGlobal(QPoint(0, 0)), key->size());
+        if (panel.intersects(k))
+          Fault(*top, nullptr,
+                QStringLiteral("the panel %1,%2 %3x%4 covers the key %5 \"%6\"")
+                    .arg(panel.x())
+                    .arg(panel.y())
+                    .arg(panel.width())
+                    .arg(panel.height())
+                    .arg(key->objectName())
+                    .arg(Shown_Text(key->text())));
+      }
+    }
+  }
+
+  void Check_Shown_Windows() {
+    Settle();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && !(top->windowType() == Qt::Popup) && !(top->windowType() == Qt::ToolTip)) Check_Window(*top);
+    Check_Panels_Clear_Of_Keys();
+    Save_Screen_Shot();
+  }
+
+  // With BROLVEX_SCREEN_SHOTS naming a folder, the whole screen as it is
+  // checked goes there as a picture named after the check's step.
+  void Save_Screen_Shot() const {
+    const QString folder = qEnvironmentVariable("BROLVEX_SCREEN_SHOTS");
+    if (folder.isEmpty()) return;
+    QString name = Screen_Name() + QStringLiteral(" ") + context_;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      screen->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+
+  // Closes every shown window but the observation screen and the menu.
+  static void Close_Satellites() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible() || top == Observation_Screen() || top->objectName() == QStringLiteral("frmMenu")) continue;
+      if (top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip) continue;
+      top->close();
+    }
+    Settle();
+  }
+
+  // The observation screen of a new site holding the points of a SIMA file,
+  // entered from the menu as a new user finds it (no kept placement), in
+  // the work mode `mode` the site was left in.
+  void Open_Observation_Screen_In(Integer mode) {
+    static int sites = 0;
+    New_Site(QStringLiteral("画面%1").arg(++sites));
+    Load_Sima_From_Data_Panel(QStringLiteral(BROLVEX_FIXTURES "/jobs/parcel.sim"));
+    WorkMode = mode;
+    Observation_Screen_From_Menu();
+    ASSERT_NE(Observation_Screen(), nullptr);
+    Wait_Framed(*Observation_Screen());
+  }
+
+  void Maximise_Observation_Screen() {
+    frmMain* s = Observation_Screen();
+    s->showMaximized();
+    const QRect free = s->screen()->availableGeometry();
+    Wait_Until([s, free] { return s->frameGeometry().width() >= free.width() - 2; }, 5000);
+    Settle();
+  }
+
+  void Enter_Every_Mode(const QString& how) {
+    frmMain* s = Observation_Screen();
+    auto* list = s->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) {
+      context_ = how + QStringLiteral(", mode %1 %2").arg(i + 1).arg(list->itemText(i).trimmed());
+      list->setCurrentIndex(i);
+      Check_Shown_Windows();
+    }
+  }
+
+  void Expect_No_Faults() {
+    EXPECT_TRUE(faults_.isEmpty()) << faults_.size() << " faults:\n" << faults_.join(u'\n').toStdString();
+  }
+
+  QString context_;
+  QStringList faults_;
+  std::set<QString> seen_;
+
+ private:
+  Modal_Driver job_driver_;
+  QTimer* dialog_watch_ = nullptr;
+};
+
+TEST_F(Layout_Check, MainMenuAndItsForms) {
+  context_ = QStringLiteral("main menu");
+  Start_Program_Menu();
+  Check_Shown_Windows();
+  // The menu's buttons that open a form (the observation screen and the
+  // program's end have checks of their own).
+  for (const char* button : {"cmdOpen", "CmdData", "CmdLAN", "cmdSystem", "cmdSystem2"}) {
+    context_ = QStringLiteral("main menu, ") + QString::fromLatin1(button);
+    Click(QString::fromLatin1(button));
+    Check_Shown_Windows();
+    Close_Satellites();
+  }
+  context_ = QStringLiteral("main menu, data management");
+  Click(QStringLiteral("CmdSima"));
+  Check_Shown_Windows();
+  Click(QStringLiteral("cmdKanriEnd"));
+  Expect_No_Faults();
+}
+
+// The screen opened straight into the GPS measuring mode (the mode a site
+// was left in), then in every mode as it opened and maximised.
+TEST_F(Layout_Check, ObservationScreenInEveryMode) {
+  ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(31));
+  context_ = QStringLiteral("opened in mode 31");
+  Check_Shown_Windows();
+  Enter_Every_Mode(QStringLiteral("as opened"));
+  Maximise_Observation_Screen();
+  Enter_Every_Mode(QStringLiteral("maximised"));
+  Expect_No_Faults();
+}
+
+TEST_F(Layout_Check, FormsOfTheObservationScreensMenus) {
+  ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(1));
+  Maximise_Observation_Screen();
+  for (const Menu_Row& menu : Menu_Bar_Table()) {
+    for (const Menu_Item_Row& item : menu.items) {
+      // Work modes have their own check; separators, hidden items and
+      // leaving the screen open nothing.
+      if (item.hidden || item.action == Menu_Action::Separator || item.action == Menu_Action::Leave) continue;
+      if (item.action == Menu_Action::Command && Mode_Of_Command(item.command) != 0) continue;
+      context_ = QStringLiteral("menu ") + QString::fromUtf8(item.caption);
+      Menu(QString::fromLatin1(item.name));
+      Check_Shown_Windows();
+      Close_Satellites();
+    }
+  }
+  Expect_No_Faults();
+}
+
+}  // namespace
+}  // namespace brolvex::job
+
+// The program's own settings and a working folder of the run's own, as for
+// every test program; the platform is the X server's.
+int main(int argc, char** argv) {
+  QTemporaryDir settings;
+  if (settings.isValid()) {
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(f, QSettings::UserScope, settings.path());
+  }
+  QTemporaryDir work;
+  const QString started_in = QDir::currentPath();
+  if (work.isValid()) QDir::setCurrent(work.path());
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("BrolvexPC"));
+  app.setFont(brolvex::Gothic_Font(app.font().pointSizeF()));
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  QDir::setCurrent(started_in);
+  return rc;
+}
