@@ -180,7 +180,7 @@ TEST(SiteFilesFormat, TextsThatWouldBreakARecord) {
     const QString text = QStringLiteral("a") + QChar(u) + QStringLiteral("b");
     const QString clean = Clean_Field_Text(text);
     EXPECT_TRUE(Is_Record_Text_Safe(clean)) << int(u);
-    if (Is_Record_Text_Safe(text)) EXPECT_EQ(clean, text) << int(u);
+    if (Is_Record_Text_Safe(text)) { EXPECT_EQ(clean, text) << int(u); }
     else EXPECT_EQ(clean, QStringLiteral("a_b")) << int(u);
   }
   for (const char* ok : {"写真1", "a.b", " x "}) EXPECT_TRUE(Is_Plain_File_Name(QString::fromUtf8(ok))) << ok;

@@ -129,7 +129,7 @@ TEST_F(Gps_Screen, F6ConnectsAndDisconnectsTheReceiverInBothGpsModes) {
         EXPECT_EQ(panel.Control(u"lblmess").Visible(), !r.restores_panel);
         EXPECT_EQ(panel.Control(u"GpsCheck").Visible(), r.restores_panel);
         EXPECT_EQ(Shown(s, "picGtr"), !r.restores_panel);
-        if (r.restores_panel) EXPECT_TRUE(Shown(s, "PicMain"));
+        if (r.restores_panel) { EXPECT_TRUE(Shown(s, "PicMain")); }
       }
       s.Ctl<QWidget>("picGtr")->hide();
     }

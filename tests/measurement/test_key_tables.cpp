@@ -354,7 +354,7 @@ TEST_F(Key_Tables, MemoKeyF8ByModeAndCaption) {
     }
     const int grid_rows = s.Grid1().Rows();
     CmdMemo_Main(s);
-    if (r.mode == ModeFieldBook) EXPECT_EQ(s.Grid1().Rows(), grid_rows + 1);
+    if (r.mode == ModeFieldBook) { EXPECT_EQ(s.Grid1().Rows(), grid_rows + 1); }
     if (r.check) r.check(s);
     TearDown();
     SetUp();

@@ -29,7 +29,7 @@ TEST_F(Keys_Screen, CaptionsOfTheMeasuringModes) {
     s.Combo_Set(ModeCoordInput);
     s.Combo_Set(r.mode);
     EXPECT_EQ(Text(s, "cmdTouroku"), QString::fromUtf8(r.f5));
-    if (r.f6) EXPECT_EQ(Text(s, "cmdSetuzoku"), QString::fromUtf8(r.f6));
+    if (r.f6) { EXPECT_EQ(Text(s, "cmdSetuzoku"), QString::fromUtf8(r.f6)); }
     else EXPECT_FALSE(Shown(s, "cmdSetuzoku"));
     EXPECT_EQ(Text(s, "CmdTourokuTs"), QString::fromUtf8(r.f7));
   }

@@ -252,7 +252,7 @@ TEST_F(Lan_Link_Test, OversizedOrMalformedInputIsDroppedWithTheConnection) {
     Run_Until([&] { return raw->state() != QAbstractSocket::ConnectedState; });
     EXPECT_EQ(raw->state(), QAbstractSocket::UnconnectedState) << bytes.left(8).toStdString();
     // What came before the bad message was handed over, nothing after it.
-    if (bytes.startsWith("I,A,")) EXPECT_EQ(at_display_.got, std::vector<QString>{QStringLiteral("I,A,")});
+    if (bytes.startsWith("I,A,")) { EXPECT_EQ(at_display_.got, std::vector<QString>{QStringLiteral("I,A,")}); }
     else EXPECT_TRUE(at_display_.got.empty());
     Run_Until([&] { return display_.State() == 2; });
     EXPECT_EQ(display_.State(), 2) << "listens again";

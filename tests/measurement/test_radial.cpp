@@ -39,7 +39,7 @@ TEST(Radial_Point, TheExamplesOfTheStationAtOneHundred) {
     ASSERT_TRUE(r);
     EXPECT_NEAR(r->x, c.x, 1e-9);
     EXPECT_NEAR(r->y, c.y, 1e-9);
-    if (c.h == NoHeight) EXPECT_EQ(r->h, NoHeight);
+    if (c.h == NoHeight) { EXPECT_EQ(r->h, NoHeight); }
     else EXPECT_NEAR(r->h, c.h, 1e-9);
     EXPECT_DOUBLE_EQ(r->horizontal, c.d);
   }

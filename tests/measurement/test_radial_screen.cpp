@@ -262,7 +262,7 @@ TEST_F(Radial_Screen, ShotArrivingWhileTheBacksightIsProcessed) {
     EXPECT_DOUBLE_EQ(BacksightReading, 0);   // the shot did not become the backsight
     EXPECT_EQ(TsMeasurePhase, 0);
     EXPECT_EQ(PointCount, 2);                // shown at most, never registered
-    if (c.no_continuous == 1) EXPECT_NEAR(CurPointY, 110, 1e-6);
+    if (c.no_continuous == 1) { EXPECT_NEAR(CurPointY, 110, 1e-6); }
     MainFormBusy = 1;
     delete Observation_Screen();
     MainFormBusy = 0;

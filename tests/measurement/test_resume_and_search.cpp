@@ -131,7 +131,7 @@ TEST_F(Resume_And_Search, ResumeByModeModelAndPeerRole) {
     EXPECT_TRUE(Enabled(s, "cmdTouroku"));
     EXPECT_TRUE(Enabled(s, "CmdTourokuTs"));
     EXPECT_EQ(lan_setups, 1);
-    if (c.setting >= 0) EXPECT_EQ(s.CobTSSet().ListIndex(), c.setting);
+    if (c.setting >= 0) { EXPECT_EQ(s.CobTSSet().ListIndex(), c.setting); }
     if (c.mode == ModeStake) {
       EXPECT_EQ(StakeActive, 1);
       EXPECT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)"));
@@ -149,9 +149,9 @@ TEST_F(Resume_And_Search, ResumeByModeModelAndPeerRole) {
       EXPECT_EQ(s.Comm().RThreshold(), 0);
     } else {
       EXPECT_EQ(Gpt800Step, 0);
-      if (c.mode == ModeRadial) EXPECT_FALSE(Enabled(s, "cmdSetuzoku"));
+      if (c.mode == ModeRadial) { EXPECT_FALSE(Enabled(s, "cmdSetuzoku")); }
     }
-    if (c.model == 25) EXPECT_TRUE(Enabled(s, "CheckLP"));
+    if (c.model == 25) { EXPECT_TRUE(Enabled(s, "CheckLP")); }
     Close_Screen(s);
   }
 }
@@ -204,7 +204,7 @@ TEST_F(Resume_And_Search, TurnToAPointByMotorProtocol) {
     StationIndex = 1;
     BacksightIndex = 2;
     BacksightReading = 0;
-    if (c.port_open) ASSERT_TRUE(Open_Port(s)) << s.Comm().Error_Text().toStdString();
+    if (c.port_open) { ASSERT_TRUE(Open_Port(s)) << s.Comm().Error_Text().toStdString(); }
     peer.Clear_Received();
     messages_.boxes.clear();
     messages_.answers = {AnsNo};   // no search after the GeoCOM turn
@@ -213,11 +213,11 @@ TEST_F(Resume_And_Search, TurnToAPointByMotorProtocol) {
     s.LblMax().Set_Visible(true);
     // T1, due east of the station: 90 degrees clockwise from the backsight.
     Turn_Ts_To_Point(s, 100, 120);
-    if (!c.sent.empty()) EXPECT_TRUE(peer.Wait_For_Received(c.sent.back())) << peer.Received().toStdString();
+    if (!c.sent.empty()) { EXPECT_TRUE(peer.Wait_For_Received(c.sent.back())) << peer.Received().toStdString(); }
     ASSERT_TRUE(peer.Wait_Idle());
     Pump_Until(s, [] { return false; }, 50);
     const QByteArray sent = peer.Received();
-    if (c.sent.empty()) EXPECT_TRUE(sent.isEmpty()) << sent.toStdString();
+    if (c.sent.empty()) { EXPECT_TRUE(sent.isEmpty()) << sent.toStdString(); }
     qsizetype at = 0;
     for (const QByteArray& line : c.sent) {
       at = sent.indexOf(line, at);
@@ -305,7 +305,7 @@ TEST_F(Resume_And_Search, SearchCommandByModelModeAndAnswer) {
     QByteArray before_panel;
     Set_Modal_Driver([&](Form_Dialog& f) {
       panel = f.objectName() == QStringLiteral("frmSerch");
-      if (!c.sent.empty()) EXPECT_TRUE(peer.Wait_For_Received(c.sent.back()));
+      if (!c.sent.empty()) { EXPECT_TRUE(peer.Wait_For_Received(c.sent.back())); }
       EXPECT_TRUE(peer.Wait_Idle());
       before_panel = peer.Received();
       peer.Clear_Received();
@@ -316,7 +316,7 @@ TEST_F(Resume_And_Search, SearchCommandByModelModeAndAnswer) {
     Set_Modal_Driver({});
     TsAutoTrackModel = 0;
     EXPECT_EQ(messages_.Texts(), c.boxes);
-    if (c.answer != 0) EXPECT_EQ(messages_.boxes[0].title, QStringLiteral("BrolvexPC  "));
+    if (c.answer != 0) { EXPECT_EQ(messages_.boxes[0].title, QStringLiteral("BrolvexPC  ")); }
     EXPECT_EQ(panel, c.panel);
     qsizetype at = 0;
     for (const QByteArray& line : c.sent) {

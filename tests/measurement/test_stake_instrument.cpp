@@ -215,7 +215,7 @@ TEST_F(Stake_Instrument, LpBoxSendsTheModelsGuideLightCommands) {
       lp->click();
       EXPECT_EQ(lp->isChecked(), tick);
       const QByteArray& expected = tick ? c.on : c.off;
-      if (!expected.isEmpty()) EXPECT_TRUE(peer.Wait_For_Received(expected));
+      if (!expected.isEmpty()) { EXPECT_TRUE(peer.Wait_For_Received(expected)); }
       EXPECT_TRUE(peer.Wait_Idle());
       EXPECT_EQ(peer.Received(), expected) << peer.Received().toStdString();
       EXPECT_TRUE(messages_.boxes.empty());

@@ -82,7 +82,7 @@ TEST_F(Stake_Screen, LayoutOfTheStakeOutModePerModel) {
     EXPECT_EQ(Text(s, "Label2"), QString::fromUtf8(c.angle_label));
     EXPECT_EQ(Text(s, "Label5"), QString::fromUtf8(c.reading_label));
     EXPECT_EQ(Shown(s, "CheckLP"), c.lp_box);
-    if (c.lp_box) EXPECT_FALSE(s.Ctl<QWidget>("CheckLP")->isEnabled());
+    if (c.lp_box) { EXPECT_FALSE(s.Ctl<QWidget>("CheckLP")->isEnabled()); }
     EXPECT_EQ(Shown(s, "CmdMemo") && Text(s, "CmdMemo") == QStringLiteral("振向(F8)"), c.turn_key);
     EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("0.000"));
     EXPECT_EQ(Text(s, "txtFH"), QStringLiteral("0.000"));

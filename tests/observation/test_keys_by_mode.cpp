@@ -386,7 +386,7 @@ TEST_F(Keys_By_Mode, F7ExtensionKeepsTheHeightOnlyAlongTheLineAndIn3d) {
     EXPECT_EQ(PointName[3], QStringLiteral("E1"));
     EXPECT_NEAR(PointX[3], row.x, 1e-9);
     EXPECT_NEAR(PointY[3], row.y, 1e-9);
-    if (row.h == NoHeight) EXPECT_EQ(PointH[3], NoHeight);
+    if (row.h == NoHeight) { EXPECT_EQ(PointH[3], NoHeight); }
     else EXPECT_NEAR(PointH[3], row.h, 1e-9);
     EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("E2")) << "the next name offered";
     EXPECT_EQ(QApplication::focusWidget(), s.Ctl<QWidget>("txtSuihei"));

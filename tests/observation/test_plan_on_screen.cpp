@@ -192,11 +192,11 @@ TEST_F(Plan_On_Screen, TheWheelZoomsThroughTheFormsWheelHandling) {
     EXPECT_FALSE(Wheel(s.PicMain(), at, c.delta));
     EXPECT_EQ(PlanView.ViewScale, scale);
     Wheel(&s, s.PicMain()->mapTo(&s, at), c.delta);
-    if (c.zoom == 0) EXPECT_EQ(PlanView.ViewScale, scale);
-    if (c.zoom == 1) EXPECT_LT(PlanView.ViewScale, scale);
-    if (c.zoom == -1) EXPECT_GT(PlanView.ViewScale, scale);
+    if (c.zoom == 0) { EXPECT_EQ(PlanView.ViewScale, scale); }
+    if (c.zoom == 1) { EXPECT_LT(PlanView.ViewScale, scale); }
+    if (c.zoom == -1) { EXPECT_GT(PlanView.ViewScale, scale); }
     // The zoom keeps the pointer's position near its place.
-    if (c.zoom != 0) EXPECT_LT((Pixel_Of(50, 50) - at).manhattanLength(), 60);
+    if (c.zoom != 0) { EXPECT_LT((Pixel_Of(50, 50) - at).manhattanLength(), 60); }
     MainFormBusy = 1;
     s.close();
     delete Observation_Screen();

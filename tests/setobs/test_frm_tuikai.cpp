@@ -626,7 +626,7 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
     }
     EXPECT_TRUE(shown()) << "sent " << peer.Received().toHex().toStdString() << " msgs "
                          << messages_.Texts().join(" / ").toStdString();
-    if (c.preset) EXPECT_TRUE(peer.Received().contains(c.preset));
+    if (c.preset) { EXPECT_TRUE(peer.Received().contains(c.preset)); }
     EXPECT_EQ(messages_.Texts().contains(QStringLiteral("水平角を　0-01-00　に設定してください。\r\n")), !c.preset);
     EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtSuihei")), "0.0100");
     EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtVerti")), "90.1530");

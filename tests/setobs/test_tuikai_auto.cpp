@@ -326,7 +326,7 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
       EXPECT_EQ(host.visits[1], (Visit{1, 1, 3}));
       EXPECT_EQ(Count("\x11\r\n"), 2);
     }
-    if (c.fault == HalfSet) EXPECT_TRUE(Sent().isEmpty());
+    if (c.fault == HalfSet) { EXPECT_TRUE(Sent().isEmpty()); }
   }
   clock.on_idle = nullptr;  // it holds the last case's locals
 }

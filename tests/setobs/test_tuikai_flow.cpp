@@ -142,7 +142,7 @@ TEST(TuikaiFlow, ClassFrameOfANewRouteByType) {
     EXPECT_EQ(f.findChild<QWidget*>("Frame10")->isVisible(), c.frame10);
     EXPECT_EQ(f.findChild<QWidget*>("Frame12")->isVisible(), c.frame12);
     EXPECT_FALSE(f.findChild<QWidget*>("Frame11")->isVisible());
-    if (c.frame10) EXPECT_EQ(f.findChild<QWidget*>("Option5_0")->isVisible(), c.ten_seconds_shown);
+    if (c.frame10) { EXPECT_EQ(f.findChild<QWidget*>("Option5_0")->isVisible(), c.ten_seconds_shown); }
   }
   GenbaFolder = genba;
   TsModel = 0;

@@ -169,7 +169,7 @@ TEST_F(TuikaiLink, TextArrivingDuringAPromptWaitsForTheRunningCall) {
   int nested = 0;
   host.on_register = [&] {
     // A receive event while the registration's prompt plays.
-    if (nested++ == 0) EXPECT_FALSE(Get_Rs232c_Tuikai(host, Pentax));
+    if (nested++ == 0) { EXPECT_FALSE(Get_Rs232c_Tuikai(host, Pentax)); }
   };
   Get_Rs232c_Tuikai(host, Pentax);
   EXPECT_EQ(host.registered.size(), 2);  // the second reply taken by the first call

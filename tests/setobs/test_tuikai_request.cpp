@@ -60,7 +60,7 @@ class TuikaiRequest : public ::testing::Test {
   // given what it should receive, once that has come (a busy machine may
   // still have it on its way after the quiet).
   QByteArray Received(const QByteArray& expected = {}) {
-    if (!expected.isEmpty()) EXPECT_TRUE(peer.Wait_For_Received(expected));
+    if (!expected.isEmpty()) { EXPECT_TRUE(peer.Wait_For_Received(expected)); }
     for (int i = 0; i < 3; ++i) {
       Wait_Ms(1);
       peer.Wait_Idle();
