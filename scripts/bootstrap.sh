@@ -23,7 +23,8 @@
 # run and bench builds with line tables only for debug information
 # (BROLVEX_DEBUG_INFO=lines: a sanitizer's or a failing test's stack still
 # names files and lines); the test mode also with precompiled headers
-# (BROLVEX_PCH) and without the benchmarks;
+# (BROLVEX_PCH), the test programs' own sources at -O1, and without the
+# benchmarks;
 # BROLVEX_WERROR=ON in the environment makes any warning of the program's own
 # sources fail its build.
 set -euo pipefail
@@ -113,11 +114,12 @@ case "$mode" in
     # Line tables are enough for a failing test's backtrace and build much
     # faster than full debug information, and the headers nearly every source
     # includes are compiled once (ccache keeps what uses them only when it
-    # may overlook their time stamps); the code is the same as the
-    # program's. The benchmarks are built by the bench mode.
+    # may overlook their time stamps); the program's code is the same as the
+    # run mode's, the test programs' own sources are optimised less. The
+    # benchmarks are built by the bench mode.
     export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_PCH=ON -DBROLVEX_BENCH=OFF \
+          -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_PCH=ON -DBROLVEX_TESTS_OPTIMIZE=-O1 -DBROLVEX_BENCH=OFF \
           -DBROLVEX_WERROR="${BROLVEX_WERROR:-OFF}" >/dev/null
     ;;
   bench)
