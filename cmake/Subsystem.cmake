@@ -5,6 +5,33 @@
 # folder per format or part), so that adding a file needs no edit here.
 set_property(GLOBAL PROPERTY BROLVEX_LIBS "")
 
+# Precompiled headers (BROLVEX_PCH): the standard and Qt headers nearly every
+# source includes, compiled once for the computation libraries, once for the
+# forms and the program, and once for the test programs, each group's first
+# target compiling them for the rest of its group (whose compile flags differ
+# at most in macros these headers never read). The terrain model's
+# computation, which CGAL compiles with flags of its own, parses its headers
+# itself.
+set(BROLVEX_PCH_core <algorithm> <array> <cmath> <functional> <memory> <optional> <utility> <vector>
+    <QByteArray> <QDir> <QFile> <QFileInfo> <QString> <QStringList>)
+set(BROLVEX_PCH_gui ${BROLVEX_PCH_core} <QApplication> <QCheckBox> <QComboBox> <QKeyEvent> <QLineEdit>
+    <QListWidget> <QPainter> <QPushButton> <QWidget>)
+set(BROLVEX_PCH_tests ${BROLVEX_PCH_core} <QTemporaryDir> <gtest/gtest.h>)
+
+# brolvex_precompile(<target> core|gui|tests)
+function(brolvex_precompile target group)
+  if(NOT BROLVEX_PCH)
+    return()
+  endif()
+  get_property(_owner GLOBAL PROPERTY BROLVEX_PCH_OWNER_${group})
+  if(_owner)
+    target_precompile_headers(${target} REUSE_FROM ${_owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${BROLVEX_PCH_${group}})
+    set_property(GLOBAL PROPERTY BROLVEX_PCH_OWNER_${group} ${target})
+  endif()
+endfunction()
+
 # brolvex_subsystem(<name> [DEPS <subsystem>...] [LIBS <library>...]): DEPS
 # are the subsystems whose computation this one calls; its forms may use
 # their forms as well. LIBS are libraries from outside the program that its
@@ -22,6 +49,8 @@ function(brolvex_subsystem name)
     set(_core ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(brolvex_${name} STATIC ${_core})
+  # The placeholder of a library without sources needs no headers.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/cmake/empty.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_include_directories(brolvex_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(brolvex_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::SerialPort)
   foreach(dep IN LISTS ARG_DEPS)
@@ -29,6 +58,8 @@ function(brolvex_subsystem name)
   endforeach()
   if(ARG_LIBS)
     target_link_libraries(brolvex_${name} PRIVATE ${ARG_LIBS})
+  else()
+    brolvex_precompile(brolvex_${name} core)
   endif()
   set_property(GLOBAL PROPERTY BROLVEX_LIBS_${name} ${ARG_LIBS})
   if(NOT _gui)
@@ -41,6 +72,7 @@ function(brolvex_subsystem name)
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(brolvex_${name}_gui PUBLIC brolvex_${dep}_gui)
   endforeach()
+  brolvex_precompile(brolvex_${name}_gui gui)
   set_property(GLOBAL APPEND PROPERTY BROLVEX_LIBS brolvex_${name} brolvex_${name}_gui)
   set_property(GLOBAL PROPERTY BROLVEX_DEPS_${name} ${ARG_DEPS})
 endfunction()

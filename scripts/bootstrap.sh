@@ -19,10 +19,25 @@
 #                                Without subsystems given, those of the computations and
 #                                files (with their forms); "all" also the observation
 #                                screen, instruments, plan, set observation and program
+# Each phase says how long it took ("== packages took 3 s"). Every mode but
+# run and bench builds with line tables only for debug information
+# (BROLVEX_DEBUG_INFO=lines: a sanitizer's or a failing test's stack still
+# names files and lines); the test mode also with precompiled headers
+# (BROLVEX_PCH), the test programs' own sources at -O1, and without the
+# benchmarks;
+# BROLVEX_WERROR=ON in the environment makes any warning of the program's own
+# sources fail its build.
 set -euo pipefail
 mode=${1:-run}
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BROLVEX_BUILD_DIR:-$here/build}
+
+phase_start=$SECONDS
+# phase_done <name>: says how long the phase just ended took.
+phase_done() {
+  echo "== $1 took $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
 
 packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
@@ -37,12 +52,15 @@ packages+=(libxml2-utils)   # xmllint checks the KML exports are well-formed XML
 packages+=(fonts-ipafont-mincho poppler-utils)
 packages+=(qt6-translations-l10n)   # Qt's own dialogs in Japanese
 packages+=(python3-ezdxf)   # the DXF writer's tests read the written files with ezdxf
+packages+=(mold)   # links in a fraction of the system linker's time; the build falls back without it
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in
   test|asan) packages+=(locales) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;  # the run-time holds libFuzzer and the sanitizers
   fuzz-tests) packages+=(clang libclang-rt-14-dev locales) ;;
 esac
+# The layout check shows the forms on a virtual X display under a window manager.
+[ "$mode" = test ] && packages+=(xvfb xauth openbox)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
@@ -57,34 +75,61 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if { [ "$mode" = test ] || [ "$mode" = asan ] || [ "$mode" = fuzz-tests ]; } && ! locale -a 2>/dev/null | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
-  echo "Generating the locale de_DE.UTF-8"
-  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+# The number readers are tested under a decimal-comma locale, the forms'
+# layout under the Japanese one.
+locales=()
+case "$mode" in
+  test) locales=(de_DE ja_JP) ;;
+  asan|fuzz-tests) locales=(de_DE) ;;
+esac
+for l in "${locales[@]}"; do
+  if ! locale -a 2>/dev/null | grep -i "^$l\.utf-\?8\$" >/dev/null; then
+    echo "Generating the locale $l.UTF-8"
+    $sudo localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  fi
+done
+phase_done packages
 
 jobs=$(nproc)
 case "$mode" in
   asan)
     build=${BROLVEX_BUILD_DIR:-$here/build-asan}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DBROLVEX_SANITIZE=ON -DBROLVEX_BENCH=OFF >/dev/null
+          -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_SANITIZE=ON -DBROLVEX_BENCH=OFF >/dev/null
     ;;
   odr)
     build=${BROLVEX_BUILD_DIR:-$here/build-odr}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DBROLVEX_ODR_CHECK=ON -DBROLVEX_TESTS=OFF -DBROLVEX_BENCH=OFF >/dev/null
+          -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_ODR_CHECK=ON -DBROLVEX_TESTS=OFF -DBROLVEX_BENCH=OFF >/dev/null
     ;;
   fuzz|fuzz-tests)
     build=${BROLVEX_BUILD_DIR:-$here/build-fuzz}
     tests=OFF
     [ "$mode" = fuzz-tests ] && tests=ON
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DCMAKE_CXX_COMPILER=clang++ -DBROLVEX_FUZZ=ON -DBROLVEX_TESTS=$tests -DBROLVEX_BENCH=OFF >/dev/null
+          -DBROLVEX_DEBUG_INFO=lines -DCMAKE_CXX_COMPILER=clang++ -DBROLVEX_FUZZ=ON -DBROLVEX_TESTS=$tests \
+          -DBROLVEX_BENCH=OFF >/dev/null
+    ;;
+  test)
+    # Line tables are enough for a failing test's backtrace and build much
+    # faster than full debug information, and the headers nearly every source
+    # includes are compiled once (ccache keeps what uses them only when it
+    # may overlook their time stamps); the program's code is the same as the
+    # run mode's, the test programs' own sources are optimised less. The
+    # benchmarks are built by the bench mode.
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_PCH=ON -DBROLVEX_TESTS_OPTIMIZE=-O1 -DBROLVEX_BENCH=OFF \
+          -DBROLVEX_WERROR="${BROLVEX_WERROR:-OFF}" >/dev/null
+    ;;
+  bench)
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROLVEX_BENCH=ON >/dev/null
     ;;
   *)
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     ;;
 esac
+phase_done configure
 # Starting the program builds the program and its program-folder files only;
 # the name check links the program itself, which holds every library.
 targets=()
@@ -100,6 +145,7 @@ if [ "$mode" = fuzz-tests ]; then
   targets=(--target brolvex_resources "${subsystems[@]/#/test_}")
 fi
 cmake --build "$build" -j "$jobs" "${targets[@]}"
+phase_done build
 
 case "$mode" in
   run)
@@ -115,13 +161,17 @@ case "$mode" in
     # handlers), which is what the forked-child test of the log writer does.
     only=()
     [ "$mode" = fuzz-tests ] && only=(-E '_NOT_BUILT$|^Log_Append\.ForkedChildAppendsWhileTheParentsWriterRuns$')
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "${only[@]}"
+    rc=0
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "${only[@]}" || rc=$?
+    phase_done tests
+    exit "$rc"
     ;;
   odr)
     echo "No name is defined twice with different meanings."
     ;;
   bench)
     for b in "$build"/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    phase_done benchmarks
     ;;
   fuzz)
     exec "$here/fuzz/run.sh" "$build" "${2:-60}"
