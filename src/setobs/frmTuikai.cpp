@@ -51,6 +51,7 @@
 #include "platform/Mouse_Events_gui.h"
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 
 
 namespace brolvex {
@@ -425,6 +426,9 @@ void frmTuikai::SetEnterTuikai() {
 // ---- Loading and activation.
 
 void frmTuikai::Form_Load() {
+  // The form with its frame on the screen: a screen as narrow as the form
+  // narrows it.
+  brolvex::Fit_On_Screen(this, geometry(), parentWidget() ? parentWidget() : this);
   Load_Prizumu_List();
   Init_Kansoku_Grid();
   st.DialogStage = 1;
