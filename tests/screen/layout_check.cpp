@@ -468,6 +468,50 @@ TEST_F(Layout_Check, FormsOfTheObservationScreensMenus) {
   Expect_No_Faults();
 }
 
+// The set observation form opens from F10 in the mode that observes sets,
+// as a user opens it: its pages are checked as they come, from the kind of
+// observation through a new route to the class of the sets, once for a
+// control survey (its grades) and once for a traverse with no cadastral
+// class (the classes and the number of sets).
+TEST_F(Layout_Check, SetObservationFormFromF10) {
+  ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(ModeRadial));
+  Maximise_Observation_Screen();
+  auto* list = Observation_Screen()->findChild<QComboBox*>(QStringLiteral("Combo1"));
+  ASSERT_NE(list, nullptr);
+  list->setCurrentIndex(ModeFieldBook - 1);
+  const QString opened = QStringLiteral("F10 in mode %1 %2").arg(ModeFieldBook).arg(list->currentText().trimmed());
+  context_ = opened;
+  Check_Shown_Windows();
+  struct Pass {
+    const char *kind, *route, *class_option, *frames[2];
+  };
+  const Pass passes[] = {{"Option4_5", "L1", nullptr, {"Frame3", "Frame3"}},
+                         {"Option4_1", "L2", "Option7_6", {"Frame12", "Frame11"}}};
+  for (const Pass& pass : passes) {
+    bool class_page = false;
+    When_Shown(QStringLiteral("frmTuikai"), [&](Form_Dialog& form) {
+      context_ = opened + QStringLiteral(", ") + QString::fromLatin1(pass.kind) + QStringLiteral(", route page");
+      Click(QString::fromLatin1(pass.kind));
+      Click(QStringLiteral("cmdOK1"));
+      Check_Shown_Windows();
+      context_ += QStringLiteral(", class page");
+      Type(QStringLiteral("TxtRosen"), QString::fromLatin1(pass.route));
+      Click(QStringLiteral("CmdOK3"));
+      if (pass.class_option) Click(QString::fromLatin1(pass.class_option));
+      Check_Shown_Windows();
+      class_page = true;
+      for (const char* name : pass.frames) {
+        const QWidget* frame = form.findChild<QWidget*>(QString::fromLatin1(name));
+        class_page = class_page && frame && frame->isVisible();
+      }
+    });
+    Click(QStringLiteral("cmdF10"));
+    EXPECT_TRUE(class_page) << pass.kind << ": the class page with its frames was not reached";
+  }
+  EXPECT_EQ(forms_shown.count(QStringLiteral("frmTuikai")), 2);
+  Expect_No_Faults();
+}
+
 }  // namespace
 }  // namespace brolvex::job
 
