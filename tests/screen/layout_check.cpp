@@ -146,6 +146,9 @@ class Layout_Check : public Job {
     QStyle* style = box->style();
     const QRect frame = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
     const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // A style whose frame rectangle takes in the caption (Fusion) draws the
+    // border just below the caption.
+    const int border = frame.top() <= label.top() ? label.bottom() + 1 : frame.top();
     // The inked rows of the control's text and of the frame's caption.
     const QFontMetrics fm(c->font()), caption_fm(box->font());
     const QRect ink = fm.tightBoundingRect(Shown_Text(Caption_Text(c)));
@@ -155,13 +158,30 @@ class Layout_Check : public Job {
         label.top() + (label.height() - caption_fm.height()) / 2 + caption_fm.ascent() +
         caption_fm.tightBoundingRect(box->title()).bottom();
     const bool under_caption = c->x() < label.right() && c->x() + c->width() > label.left();
-    if ((top <= frame.top() && bottom >= frame.top()) || (under_caption && top <= caption_bottom))
+    // An option's or check box's indicator, drawn beside its text.
+    if (qobject_cast<const QRadioButton*>(c) || qobject_cast<const QCheckBox*>(c)) {
+      QStyleOptionButton button;
+      button.initFrom(c);
+      const bool check = qobject_cast<const QCheckBox*>(c) != nullptr;
+      const QRect indicator =
+          c->style()
+              ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &button, c)
+              .translated(c->pos());
+      if (indicator.top() <= border && indicator.bottom() >= border)
+        Fault(window, c,
+              QStringLiteral("its indicator (%1 to %2 px down %3) meets the border (%4 px) of its frame")
+                  .arg(indicator.top())
+                  .arg(indicator.bottom())
+                  .arg(Name_Of(box))
+                  .arg(border));
+    }
+    if ((top <= border && bottom >= border) || (under_caption && top <= caption_bottom))
       Fault(window, c,
             QStringLiteral("its text (%1 to %2 px down %3) meets the border (%4 px) or the caption (down to %5 px) of its frame")
                 .arg(top)
                 .arg(bottom)
                 .arg(Name_Of(box))
-                .arg(frame.top())
+                .arg(border)
                 .arg(caption_bottom));
   }
 
