@@ -427,9 +427,10 @@ void frmTuikai::SetEnterTuikai() {
 // ---- Loading and activation.
 
 void frmTuikai::Form_Load() {
-  // The form with its frame on the screen: a screen as narrow as the form
-  // narrows it.
-  brolvex::Fit_On_Screen(this, geometry(), parentWidget() ? parentWidget() : this);
+  // Where a window manager frames the windows, the form with its frame on
+  // the screen: a screen as narrow as the form narrows it.
+  if (const QWidget* main = parentWidget(); main && main->frameGeometry() != main->geometry())
+    brolvex::Fit_On_Screen(this, geometry(), main);
   Load_Prizumu_List();
   Init_Kansoku_Grid();
   st.DialogStage = 1;
