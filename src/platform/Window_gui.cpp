@@ -120,19 +120,6 @@ class Place_When_Framed final : public QObject {
 
 }  // namespace
 
-void Keep_On_Screen(QWidget* form, const QWidget* near) {
-  if (!form || !near || !near->screen()) return;
-  const QRect inner = near->geometry(), outer = near->frameGeometry();
-  QSize own = form->frameGeometry().size();
-  if (own == form->size())
-    own += QSize(inner.left() - outer.left() + outer.right() - inner.right(), outer.height() - inner.height());
-  QRect place(form->pos(), own);
-  const QRect free = near->screen()->availableGeometry();
-  place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
-  place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
-  if (place.topLeft() != form->pos()) form->move(place.topLeft());
-}
-
 void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
   if (!form || !main) return;
   Place_Top_Right_Of(form, main, keep_clear);
