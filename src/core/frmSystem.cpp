@@ -42,9 +42,10 @@ frmSystem::frmSystem(QWidget* parent)
   Add_Check(f10, QStringLiteral("Check10"), QStringLiteral("次回、自動起動する"), 120, 240, 2700, 300);
   Add_Check(f10, QStringLiteral("Check9"), QStringLiteral("音声ガイドを使用する"), 120, 600, 2700, 300);
   Add_Check(f10, QStringLiteral("Check11"), QStringLiteral("記録簿を保存する"), 120, 960, 2700, 300);
-  QGroupBox* f3 = Add_Frame(f10, QStringLiteral("Frame3"), QStringLiteral("ﾌｧｲﾙ名："), 2940, 780, 2640, 540);
-  Add_Option(f3, QStringLiteral("OptiFname1"), QStringLiteral("現場名"), 120, 240, 1200, 260);
-  Add_Option(f3, QStringLiteral("OptiFname2"), QStringLiteral("日付け"), 1380, 240, 1200, 260);
+  // The options below the frame's border, which runs under its caption.
+  QGroupBox* f3 = Add_Frame(f10, QStringLiteral("Frame3"), QStringLiteral("ﾌｧｲﾙ名："), 2940, 720, 2640, 600);
+  Add_Option(f3, QStringLiteral("OptiFname1"), QStringLiteral("現場名"), 120, 320, 1200, 260);
+  Add_Option(f3, QStringLiteral("OptiFname2"), QStringLiteral("日付け"), 1380, 320, 1200, 260);
   Add_Check(f10, QStringLiteral("Check6"), QStringLiteral("独自ソフトキーを使用する"), 120, 1320, 3000, 300);
   Add_Check(f10, QStringLiteral("Check3"), QStringLiteral("点番管理とする"), 120, 1680, 3000, 300);
   Add_Check(f10, QStringLiteral("Check1"), QStringLiteral("直接手書きを有効にする"), 120, 2040, 3000, 300);

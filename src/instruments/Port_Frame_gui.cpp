@@ -46,11 +46,16 @@ int Port_Text_Room(const QComboBox* port) {
   return port->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, port).width();
 }
 
-void Set_Port_Item(QComboBox* port, int i, const QString& full) {
-  // The closed box: the number and the device's name, one blank between.
+// The closed box: the number and the device's name, one blank between.
+QString Shown_Port_Text(const QString& full) {
   QString shown = full;
   shown.replace(QStringLiteral("/dev/"), QString());
   shown.replace(QStringLiteral("  "), QStringLiteral(" "));
+  return shown;
+}
+
+void Set_Port_Item(QComboBox* port, int i, const QString& full) {
+  const QString shown = Shown_Port_Text(full);
   port->setItemData(i, full, FullTextRole);
   port->setItemData(i, full, Qt::ToolTipRole);
   port->setItemText(i, port->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(8, Port_Text_Room(port))));
@@ -76,12 +81,40 @@ class Port_Room_Watch : public QObject {
   }
 };
 
+constexpr int DeviceButtonPx = 18;
+
+// The port box holds the number and device of every port it lists, beside
+// the device button: a narrower box grows, and the frame's second column,
+// the frame, what lies right of that column in the form and the form itself
+// move or grow with it.
+void Widen_Port_Box(QGroupBox* frame, QComboBox* port) {
+  int text = 0;
+  for (const QString& item : Port_List_Items())
+    text = std::max(text, port->fontMetrics().horizontalAdvance(Shown_Port_Text(item)));
+  // The style draws the text one pixel in from either side of its field.
+  const int need = text + 2 + 2 + port->width() - Port_Text_Room(port) + DeviceButtonPx + 1;
+  const int grow = need - port->width();
+  if (grow <= 0) return;
+  const int edge = port->x() + port->width();
+  for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->x() >= edge) w->move(w->x() + grow, w->y());
+  port->resize(need, port->height());
+  QWidget* form = frame->parentWidget();
+  const int form_edge = frame->x() + edge;
+  frame->resize(frame->width() + grow, frame->height());
+  if (!form) return;
+  for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != frame && !w->isWindow() && w->x() >= form_edge) w->move(w->x() + grow, w->y());
+  if (form->minimumWidth() == form->maximumWidth()) form->setFixedWidth(form->width() + grow);
+  else form->resize(form->width() + grow, form->height());
+}
+
 // The button at the port list's right end: its menu offers the devices
 // present, and the one chosen becomes the device of the selected port
 // number (kept in the settings store as SerialPort's Ports/<n>); "既定"
 // gives the number its default device back.
 void Add_Device_Button(QGroupBox* frame, QComboBox* port) {
-  constexpr int ButtonPx = 18;
+  constexpr int ButtonPx = DeviceButtonPx;
   port->resize(port->width() - ButtonPx - 1, port->height());
   auto* button = new QToolButton(frame);
   button->setObjectName(QStringLiteral("cmdPortDevice"));
@@ -159,6 +192,7 @@ QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& 
   }
   auto* port = f->findChild<QComboBox*>(QStringLiteral("cboPort"));
   port->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
+  Widen_Port_Box(f, port);
   Add_Device_Button(f, port);
   return f;
 }

@@ -134,10 +134,11 @@ frmDispCon::frmDispCon(QWidget* parent) : Form_Dialog(QStringLiteral("frmDispCon
   Add_Option(f2, QStringLiteral("Option3"), QStringLiteral("RTKのみ"), 2400, 660, 1100, 280);
   Add_Label(f2, QStringLiteral("Label8"), QStringLiteral("NMEA :"), 120, 1050, 800, 255);
   Add_Combo(f2, QStringLiteral("CmbNmea"), 960, 1020, 2500, 300);
-  QGroupBox* f5 = Add_Frame(f2, QStringLiteral("Frame5"), QStringLiteral("再生間隔"), 120, 1440, 3300, 640);
-  Add_Option(f5, QStringLiteral("Option5(0)"), QStringLiteral("1秒"), 120, 260, 900, 280);
-  Add_Option(f5, QStringLiteral("Option5(1)"), QStringLiteral("0.5秒"), 1140, 260, 900, 280)->setChecked(true);
-  Add_Option(f5, QStringLiteral("Option5(2)"), QStringLiteral("0.2秒"), 2160, 260, 900, 280);
+  // The options below the frame's border, which runs under its caption.
+  QGroupBox* f5 = Add_Frame(f2, QStringLiteral("Frame5"), QStringLiteral("再生間隔"), 120, 1440, 3300, 700);
+  Add_Option(f5, QStringLiteral("Option5(0)"), QStringLiteral("1秒"), 120, 340, 900, 280);
+  Add_Option(f5, QStringLiteral("Option5(1)"), QStringLiteral("0.5秒"), 1140, 340, 900, 280)->setChecked(true);
+  Add_Option(f5, QStringLiteral("Option5(2)"), QStringLiteral("0.2秒"), 2160, 340, 900, 280);
 
   QGroupBox* f4 = Add_Frame(this, QStringLiteral("Frame4"), QString(), 0, 1560, 3555, 1440);
   Add_Check(f4, QStringLiteral("Check7"), QString(), 120, 120, 1700, 300);

@@ -4,9 +4,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/Twips.h"
+#include "platform/Window_Place.h"
 
 namespace brolvex {
 
@@ -35,8 +37,10 @@ void Set_Form_Topmost(int flag, QWidget* form) {
   form->show();
 }
 
-QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
-  if (!form || !main) return {};
+namespace {
+
+// Where Place_Top_Right_Of puts the window's frame.
+QPoint Top_Right_Place(const QWidget* form, const QWidget* main, const QWidget* keep_clear) {
   const QRect inner = main->geometry(), outer = main->frameGeometry();
   const int border = inner.left() - outer.left();
   const int title = inner.top() - outer.top();
@@ -53,8 +57,16 @@ QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* kee
     place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
     place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
   }
-  form->move(place.topLeft());
   return place.topLeft();
+}
+
+}  // namespace
+
+QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
+  if (!form || !main) return {};
+  const QPoint place = Top_Right_Place(form, main, keep_clear);
+  form->move(place);
+  return place;
 }
 
 namespace {
@@ -62,62 +74,120 @@ namespace {
 // Places a window again once the window manager has framed it: a window
 // moved before it is mapped is framed where the window manager chooses
 // (openbox may take the place asked for as that of the window's client area
-// rather than its frame), and only then is its frame's size known. Each time
-// the framed window moves or shows off the place meant, it is placed again,
-// a few times at most: a window manager that keeps it elsewhere has the
-// last word.
+// rather than its frame), and only then is its frame's size known: the
+// frame's extents come with no event of their own, at latest by the framed
+// window's first exposure. Each time the framed window moves, shows or is
+// exposed off the place meant for its real frame, it is placed again, a few
+// times at most: a window manager that keeps it elsewhere has the last word.
 class Place_When_Framed final : public QObject {
  public:
-  Place_When_Framed(QWidget* form, const QWidget* main, const QWidget* keep_clear, QPoint wanted)
-      : QObject(form), form_(form), main_(main), keep_clear_(keep_clear), wanted_(wanted) {
+  Place_When_Framed(QWidget* form, const QWidget* main, const QWidget* keep_clear)
+      : QObject(form), form_(form), main_(main), keep_clear_(keep_clear) {
     setObjectName(QStringLiteral("PlaceWhenFramed"));
     form->installEventFilter(this);
+    if (QWindow* w = form->windowHandle()) w->installEventFilter(this);
   }
 
  private:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::Move && e->type() != QEvent::Show) return false;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::Show && form_->windowHandle()) form_->windowHandle()->installEventFilter(this);
+    if (t != QEvent::Move && t != QEvent::Show && t != QEvent::Resize && t != QEvent::Expose) return false;
+    if (watched != form_ && watched != form_->windowHandle()) return false;
     if (!form_->isVisible() || form_->frameGeometry() == form_->geometry()) return false;
-    if (!main_ || ++tries_ > 4) {
-      form_->removeEventFilter(this);
-      deleteLater();
+    if (!main_) {
+      Stop();
       return false;
     }
-    if (form_->frameGeometry().topLeft() != wanted_) wanted_ = Place_Top_Right_Of(form_, main_, keep_clear_);
+    const QPoint wanted = Top_Right_Place(form_, main_, keep_clear_);
+    if (form_->frameGeometry().topLeft() == wanted) return false;
+    if (++tries_ > 4) {
+      Stop();
+      return false;
+    }
+    form_->move(wanted);
     return false;
+  }
+  void Stop() {
+    form_->removeEventFilter(this);
+    if (QWindow* w = form_->windowHandle()) w->removeEventFilter(this);
+    deleteLater();
   }
   QWidget* form_;
   QPointer<const QWidget> main_, keep_clear_;
-  QPoint wanted_;
   int tries_ = 0;
 };
 
 }  // namespace
 
-void Keep_On_Screen(QWidget* form, const QWidget* near) {
-  if (!form || !near || !near->screen()) return;
-  const QRect inner = near->geometry(), outer = near->frameGeometry();
-  QSize own = form->frameGeometry().size();
-  if (own == form->size())
-    own += QSize(inner.left() - outer.left() + outer.right() - inner.right(), outer.height() - inner.height());
-  QRect place(form->pos(), own);
-  const QRect free = near->screen()->availableGeometry();
-  place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
-  place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
-  if (place.topLeft() != form->pos()) form->move(place.topLeft());
-}
-
 void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
   if (!form || !main) return;
-  const QPoint wanted = Place_Top_Right_Of(form, main, keep_clear);
+  Place_Top_Right_Of(form, main, keep_clear);
   // One watch per window: a later placement replaces the earlier one.
   for (QObject* old : form->findChildren<QObject*>(QStringLiteral("PlaceWhenFramed"), Qt::FindDirectChildrenOnly)) {
     form->removeEventFilter(old);
+    if (QWindow* w = form->windowHandle()) w->removeEventFilter(old);
     old->deleteLater();
   }
-  new Place_When_Framed(form, main, keep_clear, wanted);
+  new Place_When_Framed(form, main, keep_clear);
 }
 
+namespace {
+
+QMargins Frame_Of(const QWidget* w) { return Frame_Margins(w->frameGeometry(), w->geometry()); }
+
+QRect Fitted_Client(const QRect& client, const QRect& free, const QMargins& frame) {
+  return Place_On_Screen(client.marginsAdded(frame), free, frame);
+}
+
+// Fits a window into the screen's free area again, with its own frame, once
+// the window manager has framed it; a few times at most, so that a window
+// manager that keeps it elsewhere has the last word.
+class Fit_When_Framed final : public QObject {
+ public:
+  Fit_When_Framed(QWidget* form, const QRect& client, const QRect& free)
+      : QObject(form), form_(form), client_(client), free_(free) {
+    setObjectName(QStringLiteral("FitWhenFramed"));
+    form->installEventFilter(this);
+    if (QWindow* w = form->windowHandle()) w->installEventFilter(this);
+  }
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::Show && form_->windowHandle()) form_->windowHandle()->installEventFilter(this);
+    if (t != QEvent::Move && t != QEvent::Show && t != QEvent::Resize && t != QEvent::Expose) return false;
+    if (watched != form_ && watched != form_->windowHandle()) return false;
+    if (!form_->isVisible() || form_->frameGeometry() == form_->geometry()) return false;
+    if (free_.contains(form_->frameGeometry()) || ++tries_ > 4) {
+      form_->removeEventFilter(this);
+      if (QWindow* w = form_->windowHandle()) w->removeEventFilter(this);
+      deleteLater();
+      return false;
+    }
+    const QRect place = Fitted_Client(client_, free_, Frame_Of(form_));
+    if (place != form_->geometry()) form_->setGeometry(place);
+    return false;
+  }
+  QWidget* form_;
+  QRect client_, free_;
+  int tries_ = 0;
+};
+
+}  // namespace
+
+void Fit_On_Screen(QWidget* form, const QRect& client, const QWidget* near) {
+  if (!form || !near || !near->screen()) return;
+  const QRect free = near->screen()->availableGeometry();
+  const bool framed = form->isVisible() && form->frameGeometry() != form->geometry();
+  form->setGeometry(Fitted_Client(client, free, framed ? Frame_Of(form) : Frame_Of(near)));
+  for (QObject* old : form->findChildren<QObject*>(QStringLiteral("FitWhenFramed"), Qt::FindDirectChildrenOnly)) {
+    form->removeEventFilter(old);
+    if (QWindow* w = form->windowHandle()) w->removeEventFilter(old);
+    old->deleteLater();
+  }
+  new Fit_When_Framed(form, client, free);
+}
 
 namespace {
 

@@ -35,10 +35,11 @@ QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* kee
 // it is not framed yet), so that its frame ends up where it was meant.
 void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear = nullptr);
 
-// Moves a window, its frame included (a window not shown yet is taken to
-// get a frame as thick as `near`'s), into the free area of the screen that
-// `near` is on, where it lies partly off it.
-void Keep_On_Screen(QWidget* form, const QWidget* near);
+// Places a window by its client rectangle `client`, its frame included within
+// the free area of the screen that `near` is on: a window too large for it is
+// made smaller. A window not framed yet is taken to get a frame as thick as
+// `near`'s, and is placed again once the window manager has framed it.
+void Fit_On_Screen(QWidget* form, const QRect& client, const QWidget* near);
 
 // The drop-down of a combo box opens as a list of up to 25 entries without
 // scrolling (fewer entries, fewer rows).

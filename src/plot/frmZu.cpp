@@ -144,9 +144,8 @@ void frmZu::Form_Load() {
   loading_ = true;
   if (Main_Screen* s = Current_Main_Screen())
     if (QWidget* main = s->Form()) {
-      move(main->x() + main->width() - width() - Twips_To_Pixels(40), main->y());
-      // A maximised screen's frame reaches past the screen's edges.
-      Keep_On_Screen(this, main);
+      // Its frame on the screen and clear of the function keys.
+      Keep_Top_Right_Of(this, main, main->findChild<QWidget*>(QStringLiteral("Frame10")));
     }
   QComboBox* papers = C<QComboBox>(this, "CnbYousi");
   for (const char* p : {"A4", "A3", "A2", "A1", "A0", "B5", "B4"}) papers->addItem(QString::fromLatin1(p));

@@ -30,6 +30,7 @@
 #include "platform/Flex_Grid_gui.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 #include "sections/Level_Book.h"
 #include "sections/Level_Replies.h"
 #include "sections/Level_Save.h"
@@ -184,9 +185,10 @@ void frmOudanMain::Focus(const char* name) {
 
 void frmOudanMain::Form_Load() {
   // The form takes the observation screen's place, never smaller than its
-  // own panels need.
+  // own panels need, its frame on the screen.
   if (QWidget* main = Current_Main_Screen() ? Current_Main_Screen()->Form() : nullptr) {
-    if (main->isVisible()) setGeometry(QRect(main->geometry().topLeft(), main->size().expandedTo(size())));
+    if (main->isVisible())
+      brolvex::Fit_On_Screen(this, QRect(main->geometry().topLeft(), main->size().expandedTo(size())), main);
   }
   layout()->activate();
   Set_Text("txtLnige", QStringLiteral("0.000"));

@@ -51,6 +51,7 @@
 #include "platform/Mouse_Events_gui.h"
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 
 
 namespace brolvex {
@@ -140,25 +141,26 @@ void frmTuikai::Build() {
   button(f13, "CmdOK3", "ＯＫ", 2300, 4600);
   button(f13, "CmdCancel3", "キャンセル", 3500, 4600);
 
-  // 3. Class.
+  // 3. Class. The options start below their frames' borders, which run
+  // under the captions.
   QGroupBox* f2 = frame("Frame2", "精度区分");
   QGroupBox* f12 = Add_Frame(f2, QStringLiteral("Frame12"), QStringLiteral("精度区分"), 120, 240, 2200, 2400);
   for (int i = 0; i < 7; ++i)
-    Add_Option(f12, QStringLiteral("Option7_%1").arg(i), QString::fromUtf8(ClassCaptions[i]), 120, 270 + i * 300, 1800, 270);
+    Add_Option(f12, QStringLiteral("Option7_%1").arg(i), QString::fromUtf8(ClassCaptions[i]), 120, 330 + i * 290, 1800, 270);
   QGroupBox* f11 = Add_Frame(f2, QStringLiteral("Frame11"), QStringLiteral("精度区分なし"), 2450, 240, 2200, 1400);
   const char* const free_sets[] = {"半対回", "１対回", "２対回", "３対回"};
   for (int i = 0; i < 4; ++i)
-    Add_Option(f11, QStringLiteral("Option6_%1").arg(i), QString::fromUtf8(free_sets[i]), 120, 270 + i * 270, 1800, 255);
+    Add_Option(f11, QStringLiteral("Option6_%1").arg(i), QString::fromUtf8(free_sets[i]), 120, 330 + i * 260, 1800, 255);
   QGroupBox* f10 = Add_Frame(f2, QStringLiteral("Frame10"), QStringLiteral("角度精度"), 2450, 1700, 2200, 900);
-  Add_Option(f10, QStringLiteral("Option5_0"), QStringLiteral("10秒以上"), 120, 270, 1800, 255)->setChecked(true);
-  Add_Option(f10, QStringLiteral("Option5_1"), QStringLiteral("20秒以上"), 120, 560, 1800, 255);
+  Add_Option(f10, QStringLiteral("Option5_0"), QStringLiteral("10秒以上"), 120, 330, 1800, 255)->setChecked(true);
+  Add_Option(f10, QStringLiteral("Option5_1"), QStringLiteral("20秒以上"), 120, 600, 1800, 255);
   QGroupBox* f4 = Add_Frame(f2, QStringLiteral("Frame4"), QStringLiteral("TS"), 2450, 2650, 2200, 900);
-  Add_Option(f4, QStringLiteral("Option2_0"), QStringLiteral("１級TS"), 120, 270, 1800, 255)->setChecked(true);
-  Add_Option(f4, QStringLiteral("Option2_1"), QStringLiteral("２級TS"), 120, 560, 1800, 255);
+  Add_Option(f4, QStringLiteral("Option2_0"), QStringLiteral("１級TS"), 120, 330, 1800, 255)->setChecked(true);
+  Add_Option(f4, QStringLiteral("Option2_1"), QStringLiteral("２級TS"), 120, 600, 1800, 255);
   QGroupBox* f3 = Add_Frame(f2, QStringLiteral("Frame3"), QStringLiteral("基準点測量"), 120, 2700, 2200, 1400);
   const char* const kijun[] = {"１級基準点", "２級基準点", "３級基準点", "４級基準点"};
   for (int i = 0; i < 4; ++i)
-    Add_Option(f3, QStringLiteral("Option1_%1").arg(i), QString::fromUtf8(kijun[i]), 120, 270 + i * 270, 1900, 255);
+    Add_Option(f3, QStringLiteral("Option1_%1").arg(i), QString::fromUtf8(kijun[i]), 120, 330 + i * 260, 1900, 255);
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option1_0"))->setChecked(true);
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option7_0"))->setChecked(true);
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option6_2"))->setChecked(true);
@@ -425,6 +427,10 @@ void frmTuikai::SetEnterTuikai() {
 // ---- Loading and activation.
 
 void frmTuikai::Form_Load() {
+  // Where a window manager frames the windows, the form with its frame on
+  // the screen: a screen as narrow as the form narrows it.
+  if (const QWidget* main = parentWidget(); main && main->frameGeometry() != main->geometry())
+    brolvex::Fit_On_Screen(this, geometry(), main);
   Load_Prizumu_List();
   Init_Kansoku_Grid();
   st.DialogStage = 1;

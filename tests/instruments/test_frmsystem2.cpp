@@ -203,10 +203,10 @@ TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
   ASSERT_FALSE(button->menu()->actions().isEmpty());
   EXPECT_EQ(button->menu()->actions()[0]->text(), QStringLiteral("既定 (/dev/ttyUSB4)"));
   EXPECT_TRUE(button->menu()->actions()[0]->isChecked());
-  // The closed box shows the number and the device cut to its room; the
-  // open list the whole item.
-  // The room is the box's text field as its style draws it (the style's
-  // arrow and margins taken off), so the style never cuts the text again.
+  // The closed box shows the number and the device whole, the box grown to
+  // hold them beside its button, the frame with it; the open list the whole
+  // item. The room is the box's text field as its style draws it (the
+  // style's arrow and margins taken off), so the style never cuts the text.
   QStyleOptionComboBox box;
   box.initFrom(port);
   box.editable = port->isEditable();
@@ -214,6 +214,7 @@ TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
   for (int i = 0; i < port->count(); ++i) {
     EXPECT_LE(port->fontMetrics().horizontalAdvance(port->itemText(i)), room) << i;
     EXPECT_TRUE(port->itemText(i).startsWith(QString::number(i + 1) + QLatin1Char(' '))) << i;
+    EXPECT_FALSE(port->itemText(i).contains(QChar(0x2026))) << port->itemText(i).toStdString();
     const QModelIndex index = port->model()->index(i, 0);
     QStyleOptionViewItem option;
     option.initFrom(port->view());
@@ -222,6 +223,9 @@ TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
         << i;
   }
   EXPECT_GE(port->view()->minimumWidth(), port->fontMetrics().horizontalAdvance(QStringLiteral("16  /dev/ttyUSB15")));
+  QWidget* frame = form.findChild<QWidget*>(QStringLiteral("Frame1"));
+  EXPECT_TRUE(frame->rect().contains(button->geometry()));
+  EXPECT_LE(frame->geometry().right(), form.width());
 }
 
 }  // namespace

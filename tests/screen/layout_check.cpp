@@ -146,6 +146,9 @@ class Layout_Check : public Job {
     QStyle* style = box->style();
     const QRect frame = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
     const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // A style whose frame rectangle takes in the caption (Fusion) draws the
+    // border just below the caption.
+    const int border = frame.top() <= label.top() ? label.bottom() + 1 : frame.top();
     // The inked rows of the control's text and of the frame's caption.
     const QFontMetrics fm(c->font()), caption_fm(box->font());
     const QRect ink = fm.tightBoundingRect(Shown_Text(Caption_Text(c)));
@@ -155,13 +158,30 @@ class Layout_Check : public Job {
         label.top() + (label.height() - caption_fm.height()) / 2 + caption_fm.ascent() +
         caption_fm.tightBoundingRect(box->title()).bottom();
     const bool under_caption = c->x() < label.right() && c->x() + c->width() > label.left();
-    if ((top <= frame.top() && bottom >= frame.top()) || (under_caption && top <= caption_bottom))
+    // An option's or check box's indicator, drawn beside its text.
+    if (qobject_cast<const QRadioButton*>(c) || qobject_cast<const QCheckBox*>(c)) {
+      QStyleOptionButton button;
+      button.initFrom(c);
+      const bool check = qobject_cast<const QCheckBox*>(c) != nullptr;
+      const QRect indicator =
+          c->style()
+              ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &button, c)
+              .translated(c->pos());
+      if (indicator.top() <= border && indicator.bottom() >= border)
+        Fault(window, c,
+              QStringLiteral("its indicator (%1 to %2 px down %3) meets the border (%4 px) of its frame")
+                  .arg(indicator.top())
+                  .arg(indicator.bottom())
+                  .arg(Name_Of(box))
+                  .arg(border));
+    }
+    if ((top <= border && bottom >= border) || (under_caption && top <= caption_bottom))
       Fault(window, c,
             QStringLiteral("its text (%1 to %2 px down %3) meets the border (%4 px) or the caption (down to %5 px) of its frame")
                 .arg(top)
                 .arg(bottom)
                 .arg(Name_Of(box))
-                .arg(frame.top())
+                .arg(border)
                 .arg(caption_bottom));
   }
 
@@ -465,6 +485,50 @@ TEST_F(Layout_Check, FormsOfTheObservationScreensMenus) {
       Close_Satellites();
     }
   }
+  Expect_No_Faults();
+}
+
+// The set observation form opens from F10 in the mode that observes sets,
+// as a user opens it: its pages are checked as they come, from the kind of
+// observation through a new route to the class of the sets, once for a
+// control survey (its grades) and once for a traverse with no cadastral
+// class (the classes and the number of sets).
+TEST_F(Layout_Check, SetObservationFormFromF10) {
+  ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(ModeRadial));
+  Maximise_Observation_Screen();
+  auto* list = Observation_Screen()->findChild<QComboBox*>(QStringLiteral("Combo1"));
+  ASSERT_NE(list, nullptr);
+  list->setCurrentIndex(ModeFieldBook - 1);
+  const QString opened = QStringLiteral("F10 in mode %1 %2").arg(ModeFieldBook).arg(list->currentText().trimmed());
+  context_ = opened;
+  Check_Shown_Windows();
+  struct Pass {
+    const char *kind, *route, *class_option, *frames[2];
+  };
+  const Pass passes[] = {{"Option4_5", "L1", nullptr, {"Frame3", "Frame3"}},
+                         {"Option4_1", "L2", "Option7_6", {"Frame12", "Frame11"}}};
+  for (const Pass& pass : passes) {
+    bool class_page = false;
+    When_Shown(QStringLiteral("frmTuikai"), [&](Form_Dialog& form) {
+      context_ = opened + QStringLiteral(", ") + QString::fromLatin1(pass.kind) + QStringLiteral(", route page");
+      Click(QString::fromLatin1(pass.kind));
+      Click(QStringLiteral("cmdOK1"));
+      Check_Shown_Windows();
+      context_ += QStringLiteral(", class page");
+      Type(QStringLiteral("TxtRosen"), QString::fromLatin1(pass.route));
+      Click(QStringLiteral("CmdOK3"));
+      if (pass.class_option) Click(QString::fromLatin1(pass.class_option));
+      Check_Shown_Windows();
+      class_page = true;
+      for (const char* name : pass.frames) {
+        const QWidget* frame = form.findChild<QWidget*>(QString::fromLatin1(name));
+        class_page = class_page && frame && frame->isVisible();
+      }
+    });
+    Click(QStringLiteral("cmdF10"));
+    EXPECT_TRUE(class_page) << pass.kind << ": the class page with its frames was not reached";
+  }
+  EXPECT_EQ(forms_shown.count(QStringLiteral("frmTuikai")), 2);
   Expect_No_Faults();
 }
 

@@ -144,10 +144,10 @@ frmDxfLoad::frmDxfLoad(QWidget* main_form) : QWidget(main_form, Qt::Tool | Qt::M
 QLineEdit* frmDxfLoad::Box(int i) const { return Control<QLineEdit>(this, QString::fromLatin1(Boxes[i])); }
 
 void frmDxfLoad::Form_Load() {
-  if (const QScreen* screen = this->screen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.right() + 1 - width(), area.top());
-  }
+  // At the observation screen's top right, its frame on the screen and clear
+  // of the function keys.
+  if (const QWidget* main = parentWidget())
+    Keep_Top_Right_Of(this, main, main->findChild<QWidget*>(QStringLiteral("Frame10")));
   for (const char* o : {"Option2_0", "Option1_0", "Option3_0"})
     Control<QRadioButton>(this, QString::fromLatin1(o))->setChecked(true);
   Control<QCheckBox>(this, QStringLiteral("Check1"))->setChecked(false);
