@@ -92,7 +92,7 @@ frmMenu::frmMenu() {
   setFont(Gothic_Font());
   setFixedSize(Twips_To_Pixels(4560), Twips_To_Pixels(6360));
 
-  const auto add_buttons = [this](QWidget* frame, std::initializer_list<Button_Spec> specs, int top) {
+  const auto add_buttons = [](QWidget* frame, std::initializer_list<Button_Spec> specs, int top) {
     for (const Button_Spec& s : specs) {
       Add_Button(frame, QString::fromLatin1(s.name), QString::fromUtf8(s.caption), 240, top, 3960, 540);
       top += 600;

@@ -24,8 +24,9 @@ namespace {
 constexpr Double ConstructionLength = 1000;
 // Every grid row, in twips.
 constexpr int GridRowHeightTwips = 270;
-// Columns of Grid1: names left and right, point indices left and right.
-constexpr int ColLeftName = 1, ColRightName = 2, ColLeftIndex = 3, ColRightIndex = 4;
+// Columns of Grid1 holding the point indices left and right (1 and 2 hold
+// their names).
+constexpr int ColLeftIndex = 3, ColRightIndex = 4;
 
 Double Truncate7(Double v) { return Parse_Double(Format_Decimals_Trunc(v, 7)); }
 

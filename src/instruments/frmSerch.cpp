@@ -168,7 +168,7 @@ frmSerch::frmSerch(InstrumentHost& host, QWidget* parent)
   connect(speed, &QScrollBar::valueChanged, this, [this, speed] { HScroll2_Change(!speed->isSliderDown()); });
   connect(speed, &QScrollBar::sliderReleased, this, [this] { HScroll2_Change(true); });
 
-  Install_Key_Filter(h, KeyNumber, [this, v] {
+  Install_Key_Filter(h, KeyNumber, [v] {
     if (v->isVisible()) v->setFocus();
   });
   Install_Key_Filter(v, KeyDigits);

@@ -602,7 +602,7 @@ void frmMain::Create_Run_Time_Controls() {
   QLineEdit* text = Field(frame, "ctlText", 10, Qt::AlignRight, 360, 160, 855, 300);
   text->setText(QStringLiteral("0.000"));
   On_Click(reset, [text] { text->setText(QStringLiteral("0.000")); });
-  On_Click(width_label, [this, f6, list] {
+  On_Click(width_label, [f6, list] {
     list->setGeometry(f6->x() - 84, 220, 84, 200);
     list->setFont(Gothic_Font(11));
     list->show();

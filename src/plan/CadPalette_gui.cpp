@@ -31,8 +31,6 @@ namespace {
 
 // The palette's width in pixels.
 constexpr int PaletteWidth = 84;
-// Rows a palette drop-down shows at most.
-constexpr int DropRows = 25;
 // Key class of the numeric boxes: digits, "-", "." and control characters.
 constexpr int NumericKeys = 3;
 

@@ -116,7 +116,7 @@ frmZu::frmZu(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopH
   connect(papers, &QComboBox::activated, this, [this] { Command1_Click(); });
   connect(tate, &QRadioButton::clicked, this, [this] { Command1_Click(); });
   connect(yoko, &QRadioButton::clicked, this, [this] { Command1_Click(); });
-  connect(rotate, &QCheckBox::clicked, this, [this, rotate, angle] {
+  connect(rotate, &QCheckBox::clicked, this, [rotate, angle] {
     ZuRotateSet = rotate->isChecked() ? 1 : 0;
     if (ZuRotateSet == 1) ZuRotation = Convert_Dms_To_Rad(Parse_Double(angle->text()));
   });

@@ -342,7 +342,7 @@ void frmTuikai::Build_Keys() {
       }
       if (f.key_class != 0 && !Is_Key_Allowed(key, f.key_class)) key = 0;
     };
-    h.got_focus = [this, f, open] {
+    h.got_focus = [f, open] {
       if (f.field == 3) PickTargetField = 1;
       if (f.field == 4) PickTargetField = 2;
       if (KeypadShown != 0 && f.field != 3 && f.field != 34) open();

@@ -63,7 +63,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void CmdCancel4_Click();
   void CmdCancel5_Click();
   void cmdKansokuTS_Click();
-  void CmdTourokuTs_Click();
+  void CmdTourokuTs_Click() override;
   void cmdKanTouroku_Click();
   void cmdTuikai_Click();
   void cmdBS_Click();

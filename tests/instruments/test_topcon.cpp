@@ -208,7 +208,7 @@ TEST_F(Topcon_Link, GoodFrameWithoutDataKeepsTheTimerArmed) {
   CommRxBuffer = Topcon_Frame("0901530+1234500");
   TsSendTime = Tick_Ms();
   Ts_Reading r;
-  (r = Parse_Topcon_Reply(host, CommRxBuffer, 0)).result;
+  r = Parse_Topcon_Reply(host, CommRxBuffer, 0);
   clock.Advance(4000);
   Check_Ts_Timeout(host);
   EXPECT_EQ(msgs.Texts().back(), QStringLiteral("タイムアウトエラーです。 4"));

@@ -32,7 +32,7 @@ class Element_Stakes_Test : public ::testing::Test {
     WorkMode = ModeRadial;
   }
   // Two points and the fields of a mode.
-  void Setup(Integer mode, Double x2, Double y2,
+  void Set_Up_Points(Integer mode, Double x2, Double y2,
              std::initializer_list<std::pair<const char16_t*, const char*>> fields) {
     WorkMode = mode;
     PointCount = 2;
@@ -54,7 +54,7 @@ TEST_F(Element_Stakes_Test, LineStakesAndTheirSides) {
   const Row rows[] = {{"0", "0", "50", 40, 0, true},  {"2", "3", "50", 40, -2, true}, {"0", "-3", "50", 40, -3, true},
                       {"0", "0", "5", -5, 0, true},   {"0", "0", "0", -10, 0, false}};
   for (const Row& r : rows) {
-    Setup(ModeRosenStraight, 100, 0, {{u"txtSuihei", "10"}, {u"txtKyori", r.s}, {u"txtIH", r.ih}, {u"txtFH", r.fh},
+    Set_Up_Points(ModeRosenStraight, 100, 0, {{u"txtSuihei", "10"}, {u"txtKyori", r.s}, {u"txtIH", r.ih}, {u"txtFH", r.fh},
                                       {u"txtTen", "P"}});
     EXPECT_EQ(Calc_Line_Stake(screen_, 1), r.result) << r.ih << " " << r.fh << " " << r.s;
     EXPECT_NEAR(CurPointX, r.x, 1e-9);
@@ -74,7 +74,7 @@ TEST_F(Element_Stakes_Test, CurvesByEcAndByIp) {
   const Row rows[] = {{ModeRosenCurveIp, "100", "2", 102}, {ModeRosenCurveIp, "-100", "2", 98},
                       {ModeRosenCurveIp, "100", "0", 100}};
   for (const Row& r : rows) {
-    Setup(r.mode, 100, 0, {{u"txtSuihei", r.r}, {u"txtVerti", "0"}, {u"txtKyori", "50"}, {u"txtIH", r.ih},
+    Set_Up_Points(r.mode, 100, 0, {{u"txtSuihei", r.r}, {u"txtVerti", "0"}, {u"txtKyori", "50"}, {u"txtIH", r.ih},
                            {u"txtFH", "0"}, {u"txtTen", "P"}});
     ASSERT_TRUE(Calc_Curve_Stake(screen_, 1)) << r.r;
     const Double cy = std::atof(r.r) > 0 ? 100 : -100;
@@ -82,19 +82,19 @@ TEST_F(Element_Stakes_Test, CurvesByEcAndByIp) {
   }
   // By the EC: a quarter circle from (0,0) to (100,100); a negative target
   // is the curve length plus its magnitude.
-  Setup(ModeRosenCurveEc, 100, 100, {{u"txtSuihei", "100"}, {u"txtVerti", "0"}, {u"txtKyori", "-5"}, {u"txtIH", "0"},
+  Set_Up_Points(ModeRosenCurveEc, 100, 100, {{u"txtSuihei", "100"}, {u"txtVerti", "0"}, {u"txtKyori", "-5"}, {u"txtIH", "0"},
                                       {u"txtFH", "0"}, {u"txtTen", ""}});
   Calc_Curve_Stake(screen_, 1);
   EXPECT_EQ(screen_.C(u"txtKyori").text, QStringLiteral("162.080"));
   EXPECT_EQ(screen_.C(u"txtTen").text, QStringLiteral("8+2.08"));
   // -100 on a curve 35.5 m long (R 100, chord 200 sin 0.1775) reads 135.500.
-  Setup(ModeRosenCurveEc, 200 * std::sin(0.1775), 0,
+  Set_Up_Points(ModeRosenCurveEc, 200 * std::sin(0.1775), 0,
         {{u"txtSuihei", "100"}, {u"txtVerti", "0"}, {u"txtKyori", "-100"}, {u"txtIH", "0"}, {u"txtFH", "0"}, {u"txtTen", ""}});
   Calc_Curve_Stake(screen_, 1);
   EXPECT_EQ(screen_.C(u"txtKyori").text, QStringLiteral("135.500"));
   // A chord longer than the diameter: the alarm, no stake.
   sounds_.played.clear();
-  Setup(ModeRosenCurveEc, 300, 0, {{u"txtSuihei", "100"}, {u"txtKyori", "10"}, {u"txtTen", "P"}});
+  Set_Up_Points(ModeRosenCurveEc, 300, 0, {{u"txtSuihei", "100"}, {u"txtKyori", "10"}, {u"txtTen", "P"}});
   EXPECT_FALSE(Calc_Curve_Stake(screen_, 1));
   EXPECT_EQ(sounds_.played.size(), 1u);
   // Equal points are refused.
@@ -104,20 +104,20 @@ TEST_F(Element_Stakes_Test, CurvesByEcAndByIp) {
 
 TEST_F(Element_Stakes_Test, ClothoidFromKaAndPastItsReach) {
   // A = sqrt(25000), 100 m from KA: the series point 99.6007 along, 6.6476 across (right).
-  Setup(ModeRosenClothoid, 100, 0, {{u"txtSuihei", "158.113883"}, {u"txtVerti", "0"}, {u"txtKyori", "100"},
+  Set_Up_Points(ModeRosenClothoid, 100, 0, {{u"txtSuihei", "158.113883"}, {u"txtVerti", "0"}, {u"txtKyori", "100"},
                                     {u"txtIH", "0"}, {u"txtFH", "0"}, {u"txtTen", "P"}});
   ASSERT_TRUE(Calc_Clothoid_Stake(screen_, 1));
   EXPECT_NEAR(CurPointX, 99.600740, 1e-5);
   EXPECT_NEAR(CurPointY, 6.647643, 1e-5);
   EXPECT_NEAR(ClothoidStakeParameter, 158.113883, 1e-9);
   // Measured back (S below S0) a left width lands on the right-hand normal.
-  Setup(ModeRosenClothoid, 100, 0, {{u"txtSuihei", "100"}, {u"txtVerti", "100"}, {u"txtKyori", "80"},
+  Set_Up_Points(ModeRosenClothoid, 100, 0, {{u"txtSuihei", "100"}, {u"txtVerti", "100"}, {u"txtKyori", "80"},
                                     {u"txtIH", "2"}, {u"txtTen", "P"}});
   ASSERT_TRUE(Calc_Clothoid_Stake(screen_, 1));
   EXPECT_GT(CurPointY, CurPoint2Y - 1e-9);
   // Beyond a tangent angle of pi: the alarm.
   sounds_.played.clear();
-  Setup(ModeRosenClothoid, 100, 0, {{u"txtSuihei", "10"}, {u"txtVerti", "0"}, {u"txtKyori", "100"}, {u"txtIH", "0"}});
+  Set_Up_Points(ModeRosenClothoid, 100, 0, {{u"txtSuihei", "10"}, {u"txtVerti", "0"}, {u"txtKyori", "100"}, {u"txtIH", "0"}});
   EXPECT_FALSE(Calc_Clothoid_Stake(screen_, 1));
   EXPECT_EQ(sounds_.played.size(), 1u);
 }
