@@ -167,9 +167,12 @@ const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
   return _mm256_mulhi_epu16(_mm256_add_epi16(v, c128), _mm256_set1_epi16(257));
 }
 
-// GCC's own headers leave a lane "undefined" on purpose in the conversions.
+// GCC's own headers leave a lane "undefined" on purpose in the conversions
+// (clang has no such warning to quiet).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 [[gnu::target("avx512bw")]] inline __m512i Mix_Avx512(__m512i src, __m512i d16, __m512i a16) {
   const __m512i c255 = _mm512_set1_epi16(255), c128 = _mm512_set1_epi16(128);
   __m512i v = _mm512_add_epi16(_mm512_mullo_epi16(src, a16), _mm512_mullo_epi16(d16, _mm512_sub_epi16(c255, a16)));
