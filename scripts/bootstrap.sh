@@ -159,8 +159,10 @@ case "$mode" in
     # <program>_NOT_BUILT. Clang 14's AddressSanitizer can hang a child
     # forked while another thread allocates (its allocator has no fork
     # handlers), which is what the forked-child test of the log writer does.
+    # The checks of the whole build (labelled whole_build: the install, the
+    # layout check) need the program and programs the fuzz build leaves out.
     only=()
-    [ "$mode" = fuzz-tests ] && only=(-E '_NOT_BUILT$|^Log_Append\.ForkedChildAppendsWhileTheParentsWriterRuns$')
+    [ "$mode" = fuzz-tests ] && only=(-E '_NOT_BUILT$|^Log_Append\.ForkedChildAppendsWhileTheParentsWriterRuns$' -LE whole_build)
     rc=0
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "${only[@]}" || rc=$?
     phase_done tests
