@@ -1,5 +1,7 @@
 #include "platform/Window_gui.h"
 
+#include <functional>
+
 #include <QProxyStyle>
 #include <QEvent>
 #include <QPointer>
@@ -71,19 +73,26 @@ QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* kee
 
 namespace {
 
-// Places a window again once the window manager has framed it: a window
+// Adjusts a window again once the window manager has framed it: a window
 // moved before it is mapped is framed where the window manager chooses
 // (openbox may take the place asked for as that of the window's client area
 // rather than its frame), and only then is its frame's size known: the
 // frame's extents come with no event of their own, at latest by the framed
-// window's first exposure. Each time the framed window moves, shows or is
-// exposed off the place meant for its real frame, it is placed again, a few
-// times at most: a window manager that keeps it elsewhere has the last word.
-class Place_When_Framed final : public QObject {
+// window's first exposure. Each time the framed window moves, shows, resizes
+// or is exposed, the check says where it stands, and a window off its place
+// is placed again, a few times at most: a window manager that keeps it
+// elsewhere has the last word. One watch of a name per window: a later one
+// replaces the earlier.
+enum class Framed_Place { Done, In_Place, Off_Place };
+
+class When_Framed final : public QObject {
  public:
-  Place_When_Framed(QWidget* form, const QWidget* main, const QWidget* keep_clear)
-      : QObject(form), form_(form), main_(main), keep_clear_(keep_clear) {
-    setObjectName(QStringLiteral("PlaceWhenFramed"));
+  When_Framed(QWidget* form, const QString& name, std::function<Framed_Place(const QWidget*)> check,
+              std::function<void(QWidget*)> place)
+      : QObject(form), form_(form), check_(std::move(check)), place_(std::move(place)) {
+    for (QObject* old : form->findChildren<QObject*>(name, Qt::FindDirectChildrenOnly))
+      static_cast<When_Framed*>(old)->Stop();
+    setObjectName(name);
     form->installEventFilter(this);
     if (QWindow* w = form->windowHandle()) w->installEventFilter(this);
   }
@@ -95,44 +104,26 @@ class Place_When_Framed final : public QObject {
     if (t != QEvent::Move && t != QEvent::Show && t != QEvent::Resize && t != QEvent::Expose) return false;
     if (watched != form_ && watched != form_->windowHandle()) return false;
     if (!form_->isVisible() || form_->frameGeometry() == form_->geometry()) return false;
-    if (!main_) {
+    const Framed_Place at = check_(form_);
+    if (at == Framed_Place::In_Place) return false;
+    if (at == Framed_Place::Done || ++tries_ > 4) {
       Stop();
       return false;
     }
-    const QPoint wanted = Top_Right_Place(form_, main_, keep_clear_);
-    if (form_->frameGeometry().topLeft() == wanted) return false;
-    if (++tries_ > 4) {
-      Stop();
-      return false;
-    }
-    form_->move(wanted);
+    place_(form_);
     return false;
   }
   void Stop() {
     form_->removeEventFilter(this);
     if (QWindow* w = form_->windowHandle()) w->removeEventFilter(this);
+    setObjectName(QString());
     deleteLater();
   }
   QWidget* form_;
-  QPointer<const QWidget> main_, keep_clear_;
+  std::function<Framed_Place(const QWidget*)> check_;
+  std::function<void(QWidget*)> place_;
   int tries_ = 0;
 };
-
-}  // namespace
-
-void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
-  if (!form || !main) return;
-  Place_Top_Right_Of(form, main, keep_clear);
-  // One watch per window: a later placement replaces the earlier one.
-  for (QObject* old : form->findChildren<QObject*>(QStringLiteral("PlaceWhenFramed"), Qt::FindDirectChildrenOnly)) {
-    form->removeEventFilter(old);
-    if (QWindow* w = form->windowHandle()) w->removeEventFilter(old);
-    old->deleteLater();
-  }
-  new Place_When_Framed(form, main, keep_clear);
-}
-
-namespace {
 
 QMargins Frame_Of(const QWidget* w) { return Frame_Margins(w->frameGeometry(), w->geometry()); }
 
@@ -140,53 +131,34 @@ QRect Fitted_Client(const QRect& client, const QRect& free, const QMargins& fram
   return Place_On_Screen(client.marginsAdded(frame), free, frame);
 }
 
-// Fits a window into the screen's free area again, with its own frame, once
-// the window manager has framed it; a few times at most, so that a window
-// manager that keeps it elsewhere has the last word.
-class Fit_When_Framed final : public QObject {
- public:
-  Fit_When_Framed(QWidget* form, const QRect& client, const QRect& free)
-      : QObject(form), form_(form), client_(client), free_(free) {
-    setObjectName(QStringLiteral("FitWhenFramed"));
-    form->installEventFilter(this);
-    if (QWindow* w = form->windowHandle()) w->installEventFilter(this);
-  }
-
- private:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    const QEvent::Type t = e->type();
-    if (t == QEvent::Show && form_->windowHandle()) form_->windowHandle()->installEventFilter(this);
-    if (t != QEvent::Move && t != QEvent::Show && t != QEvent::Resize && t != QEvent::Expose) return false;
-    if (watched != form_ && watched != form_->windowHandle()) return false;
-    if (!form_->isVisible() || form_->frameGeometry() == form_->geometry()) return false;
-    if (free_.contains(form_->frameGeometry()) || ++tries_ > 4) {
-      form_->removeEventFilter(this);
-      if (QWindow* w = form_->windowHandle()) w->removeEventFilter(this);
-      deleteLater();
-      return false;
-    }
-    const QRect place = Fitted_Client(client_, free_, Frame_Of(form_));
-    if (place != form_->geometry()) form_->setGeometry(place);
-    return false;
-  }
-  QWidget* form_;
-  QRect client_, free_;
-  int tries_ = 0;
-};
-
 }  // namespace
+
+void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
+  if (!form || !main) return;
+  Place_Top_Right_Of(form, main, keep_clear);
+  const QPointer<const QWidget> by(main), clear(keep_clear);
+  new When_Framed(
+      form, QStringLiteral("PlaceWhenFramed"),
+      [by, clear](const QWidget* f) {
+        if (!by) return Framed_Place::Done;
+        return f->frameGeometry().topLeft() == Top_Right_Place(f, by, clear) ? Framed_Place::In_Place
+                                                                              : Framed_Place::Off_Place;
+      },
+      [by, clear](QWidget* f) { f->move(Top_Right_Place(f, by, clear)); });
+}
 
 void Fit_On_Screen(QWidget* form, const QRect& client, const QWidget* near) {
   if (!form || !near || !near->screen()) return;
   const QRect free = near->screen()->availableGeometry();
   const bool framed = form->isVisible() && form->frameGeometry() != form->geometry();
   form->setGeometry(Fitted_Client(client, free, framed ? Frame_Of(form) : Frame_Of(near)));
-  for (QObject* old : form->findChildren<QObject*>(QStringLiteral("FitWhenFramed"), Qt::FindDirectChildrenOnly)) {
-    form->removeEventFilter(old);
-    if (QWindow* w = form->windowHandle()) w->removeEventFilter(old);
-    old->deleteLater();
-  }
-  new Fit_When_Framed(form, client, free);
+  new When_Framed(
+      form, QStringLiteral("FitWhenFramed"),
+      [free](const QWidget* f) { return free.contains(f->frameGeometry()) ? Framed_Place::Done : Framed_Place::Off_Place; },
+      [client, free](QWidget* f) {
+        const QRect place = Fitted_Client(client, free, Frame_Of(f));
+        if (place != f->geometry()) f->setGeometry(place);
+      });
 }
 
 namespace {
