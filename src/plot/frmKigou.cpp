@@ -189,10 +189,11 @@ frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QS
   Add_Option(frame, QStringLiteral("Option1_0"), QStringLiteral("ｸﾞﾘｯﾄﾞ"), 60, 90, 1100, 280)->setChecked(true);
   Add_Option(frame, QStringLiteral("Option1_1"), QStringLiteral("ﾌﾘｰ"), 1200, 90, 1100, 280);
   Add_Label(this, QStringLiteral("Label2"), QStringLiteral("サイズ"), 2640, 620, 600, 255);
-  QLineEdit* size = Add_Text(this, QStringLiteral("txtSize"), 10, 3240, 560, 600, 330);
+  QLineEdit* size = Add_Text(this, QStringLiteral("txtSize"), 10, 3240, 560, 480, 330);
   size->setText(QStringLiteral("4"));
   size->setAlignment(Qt::AlignCenter);
-  Add_Label(this, QStringLiteral("Label3"), QStringLiteral("mm"), 3900, 620, 300, 255);
+  // The unit ends where the name row's list does, clear of the tool column.
+  Add_Label(this, QStringLiteral("Label3"), QStringLiteral("mm"), 3780, 620, 360, 255);
   picture_ = new Kigou_Picture(this);
   picture_->setGeometry(Twips_To_Pixels(120), Twips_To_Pixels(1080), Twips_To_Pixels(4000), Twips_To_Pixels(4000));
   const char* const buttons[][2] = {{"cmdLine309", "ライン"}, {"cmden309", "円"}, {"cmdenco309", "円弧"},

@@ -257,6 +257,27 @@ TEST_F(Symbol_Form_Test, DrawingAskedBeforeDiscardedAndSaved) {
 }
 
 
+// The rows above the drawing (name, list, grid options, size and its unit)
+// end short of the column of tool buttons, as the name row does, and each
+// caption shows whole in the form's own font: none is drawn smaller to fit.
+TEST_F(Symbol_Form_Test, TopRowsClearOfTheToolColumnInTheFormsFont) {
+  frmKigou form;
+  form.Form_Load();
+  form.show();
+  QApplication::processEvents();
+  const int column = Control<QWidget>(&form, QStringLiteral("cmdLine309"))->x();
+  const int gutter = column - [&] {
+    const QWidget* list = Control<QWidget>(&form, QStringLiteral("CmbList"));
+    return list->x() + list->width();
+  }();
+  EXPECT_GT(gutter, 0);
+  for (const char* name : {"Label1", "txtName", "CmbList", "Frame1", "Label2", "txtSize", "Label3"}) {
+    const QWidget* c = Control<QWidget>(&form, QString::fromLatin1(name));
+    EXPECT_LE(c->x() + c->width(), column - gutter) << name << " runs into the tool column";
+    EXPECT_EQ(c->font().pointSizeF(), form.font().pointSizeF()) << name << " is drawn smaller to fit";
+  }
+}
+
 // A program folder without its symbols' folder, as a fresh install may be:
 // the first symbol saved makes the folder.
 TEST_F(Symbol_Form_Test, TheFirstSymbolSavedMakesTheSymbolsFolder) {
