@@ -11,6 +11,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "core/Text_Fit_gui.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
@@ -192,6 +193,7 @@ frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QS
   QLineEdit* size = Add_Text(this, QStringLiteral("txtSize"), 10, 3240, 560, 480, 330);
   size->setText(QStringLiteral("4"));
   size->setAlignment(Qt::AlignCenter);
+  Fit_Text_To_Field(size);
   // The unit ends where the name row's list does, clear of the tool column.
   Add_Label(this, QStringLiteral("Label3"), QStringLiteral("mm"), 3780, 620, 360, 255);
   picture_ = new Kigou_Picture(this);
