@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Geometry.h"
@@ -28,6 +30,12 @@ const QColor FigureColour(255, 0, 0);
 const QColor BandColour(0, 128, 0);
 const QColor FineGridColour(192, 192, 192);
 const QColor OliveColour(128, 128, 0);
+
+// The column of buttons at the right, top to bottom: the four tools, then
+// save, clear all and close.
+const char* const Buttons[][2] = {{"cmdLine309", "ライン"}, {"cmden309", "円"},     {"cmdenco309", "円弧"},
+                                  {"CmdDelete309", "削除"}, {"cmdSave309", "保存"}, {"CmdClear309", "全消"},
+                                  {"CmdEnd309", "終了"}};
 
 }  // namespace
 
@@ -198,12 +206,9 @@ frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QS
   Add_Label(this, QStringLiteral("Label3"), QStringLiteral("mm"), 3780, 620, 360, 255);
   picture_ = new Kigou_Picture(this);
   picture_->setGeometry(Twips_To_Pixels(120), Twips_To_Pixels(1080), Twips_To_Pixels(4000), Twips_To_Pixels(4000));
-  const char* const buttons[][2] = {{"cmdLine309", "ライン"}, {"cmden309", "円"}, {"cmdenco309", "円弧"},
-                                    {"CmdDelete309", "削除"}, {"cmdSave309", "保存"}, {"CmdClear309", "全消"},
-                                    {"CmdEnd309", "終了"}};
   const int tools[] = {2, 75, 18, 4};
   for (int i = 0; i < 7; ++i) {
-    QPushButton* b = Add_Button(this, QString::fromLatin1(buttons[i][0]), QString::fromUtf8(buttons[i][1]), 4200,
+    QPushButton* b = Add_Button(this, QString::fromLatin1(Buttons[i][0]), QString::fromUtf8(Buttons[i][1]), 4200,
                                 1080 + i * 540, 1080, 480);
     if (i < 4) connect(b, &QPushButton::clicked, this, [this, t = tools[i]] { Set_Tool(t); });
   }
@@ -216,6 +221,23 @@ frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QS
   connect(list, &QComboBox::activated, this, [this] { List_Click(); });
   On_Enter_Key(name, {});
   On_Enter_Key(size, [this] { Redraw_Symbol_Editor(); });
+}
+
+// The buttons keep to the right edge; the drawing takes the room left of
+// them and below the rows at the top.
+void frmKigou::resizeEvent(QResizeEvent* event) {
+  Form_Dialog::resizeEvent(event);
+  if (!picture_) return;
+  int button_w = 0;
+  for (const auto& name : Buttons) {
+    QPushButton* b = Control<QPushButton>(this, QString::fromLatin1(name[0]));
+    if (!b) return;
+    b->move(width() - b->width() - Twips_To_Pixels(200), b->y());
+    button_w = b->width();
+  }
+  picture_->resize(std::max(1, width() - button_w - Twips_To_Pixels(400)),
+                   std::max(1, height() - picture_->y() - Twips_To_Pixels(600)));
+  Redraw_Symbol_Editor();
 }
 
 Double frmKigou::Half_Span() const {

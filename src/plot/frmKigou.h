@@ -42,6 +42,7 @@ class frmKigou final : public Form_Dialog {
 
  protected:
   void done(int r) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Name_Changed();

@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "Program_Folder_Test.h"
 #include "core/Forms_gui.h"
 #include "core/Numbers.h"
+#include "platform/Twips.h"
 #include "plot/SymbolLines.h"
 #include "plot/frmKigou.h"
 
@@ -275,6 +278,41 @@ TEST_F(Symbol_Form_Test, TopRowsClearOfTheToolColumnInTheFormsFont) {
     const QWidget* c = Control<QWidget>(&form, QString::fromLatin1(name));
     EXPECT_LE(c->x() + c->width(), column - gutter) << name << " runs into the tool column";
     EXPECT_EQ(c->font().pointSizeF(), form.font().pointSizeF()) << name << " is drawn smaller to fit";
+  }
+}
+
+// Resized, the form keeps its column of buttons 200 twips in from the right
+// edge and gives the drawing the rest: as wide as the form less the buttons
+// and 400 twips, as high as the form below the drawing's top less 600 twips.
+// The drawing is redrawn at its new size, the size text made even as it is.
+TEST_F(Symbol_Form_Test, ResizedFormMovesTheButtonsAndSizesTheDrawing) {
+  frmKigou form;
+  form.Form_Load();
+  form.show();
+  QApplication::processEvents();
+  QWidget* picture = Control<QWidget>(&form, QStringLiteral("PicKigou"));
+  const int picture_top = picture->y();
+  std::vector<std::pair<QWidget*, int>> buttons;  // each with its top
+  for (const char* name : {"cmdLine309", "cmden309", "cmdenco309", "CmdDelete309", "cmdSave309", "CmdClear309",
+                           "CmdEnd309"}) {
+    QWidget* b = Control<QWidget>(&form, QString::fromLatin1(name));
+    buttons.emplace_back(b, b->y());
+  }
+  const QSize sizes[] = {{640, 560}, {300, 320}, {480, 700}};
+  for (const QSize& size : sizes) {
+    Control<QLineEdit>(&form, QStringLiteral("txtSize"))->setText(QStringLiteral("5"));
+    form.resize(size);
+    QApplication::processEvents();
+    ASSERT_EQ(form.size(), size);
+    for (const auto& [b, top] : buttons) {
+      EXPECT_EQ(b->x(), size.width() - b->width() - Twips_To_Pixels(200)) << b->objectName().toStdString() << " at " << size.width();
+      EXPECT_EQ(b->y(), top) << b->objectName().toStdString();
+    }
+    const int button_w = buttons.front().first->width();
+    EXPECT_EQ(picture->y(), picture_top);
+    EXPECT_EQ(picture->width(), size.width() - button_w - Twips_To_Pixels(400)) << size.width();
+    EXPECT_EQ(picture->height(), size.height() - picture_top - Twips_To_Pixels(600)) << size.height();
+    EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtSize"))->text(), QStringLiteral("6"));
   }
 }
 
