@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 
 #include "core/Forms_gui.h"
 #include "core/Main_Screen.h"
@@ -137,8 +138,15 @@ frmGPS& Show_frmGPS(const QWidget* main) {
   if (!panel) {
     panel = new frmGPS();
     panel->Form_Load(main);
+  } else {
+    panel->Place_Beside(main);
   }
-  Set_Form_Topmost(1, panel);
+  // Beside a screen not on the screen yet (one that opens straight into a
+  // GPS mode) the panel waits: the screen shows it at its first exposure,
+  // once the window manager has framed it, so that it is seen only where it
+  // stays.
+  const QWindow* beside = main ? main->windowHandle() : nullptr;
+  if (!main || (beside && beside->isExposed())) Set_Form_Topmost(1, panel);
   return *panel;
 }
 
