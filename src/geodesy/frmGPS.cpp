@@ -40,7 +40,10 @@ QPointer<frmGPS>& Panel_Instance() {
 
 }  // namespace
 
-frmGPS::frmGPS(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+// Kept above the other windows from the first: a flag changed once the panel
+// is placed would have its place taken as that of its frame when it shows.
+frmGPS::frmGPS(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmGPS"));
   setWindowTitle(QStringLiteral("GPS"));
   setFont(Gothic_Font());

@@ -460,15 +460,14 @@ class Layout_Check : public Job {
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    // The windows pictured have painted themselves.
+    // The windows pictured, and the floating panels over them, have painted
+    // themselves.
     std::vector<const QWidget*> shown;
-    if (window) {
-      shown.push_back(window);
-    } else {
-      for (const QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip)
-          shown.push_back(top);
-    }
+    if (window) shown.push_back(window);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip &&
+          (!window || top->windowType() == Qt::Tool))
+        shown.push_back(top);
     Wait_Until(
         [this, &shown] {
           return std::all_of(shown.begin(), shown.end(), [this](const QWidget* w) { return paint_watch_->Painted(w); });
