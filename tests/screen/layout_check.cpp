@@ -9,7 +9,8 @@
 //     rows of its open list, a grid's cells), and no frame's border runs
 //     through it;
 //   - every window, its frame included, lies on the screen's free area;
-//   - no floating panel covers a visible key of the function-key bar.
+//   - no floating panel covers a visible key of the function-key bar, not
+//     even for a moment where the window manager first frames it.
 // A fault names the window, the control, the text and both widths.
 //
 // tests/screen/run_under_x.sh runs this program under xvfb-run with openbox
