@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 
 #include "core/Forms_gui.h"
 #include "core/Main_Screen.h"
@@ -39,7 +40,10 @@ QPointer<frmGPS>& Panel_Instance() {
 
 }  // namespace
 
-frmGPS::frmGPS(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+// Kept above the other windows from the first: a flag changed once the panel
+// is placed would have its place taken as that of its frame when it shows.
+frmGPS::frmGPS(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmGPS"));
   setWindowTitle(QStringLiteral("GPS"));
   setFont(Gothic_Font());
@@ -137,8 +141,15 @@ frmGPS& Show_frmGPS(const QWidget* main) {
   if (!panel) {
     panel = new frmGPS();
     panel->Form_Load(main);
+  } else {
+    panel->Place_Beside(main);
   }
-  Set_Form_Topmost(1, panel);
+  // Beside a screen not on the screen yet (one that opens straight into a
+  // GPS mode) the panel waits: the screen shows it at its first exposure,
+  // once the window manager has framed it, so that it is seen only where it
+  // stays.
+  const QWindow* beside = main ? main->windowHandle() : nullptr;
+  if (!main || (beside && beside->isExposed())) Set_Form_Topmost(1, panel);
   return *panel;
 }
 

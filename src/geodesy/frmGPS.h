@@ -41,8 +41,10 @@ class frmGPS final : public QWidget, public Gps_Panel {
   QLineEdit* ant_;
 };
 
-// The panel of the observation screen: made on first use, loaded and shown
-// above the other windows; Unload_frmGPS closes and destroys it.
+// The panel of the observation screen: made on first use, loaded, placed
+// beside `main` and shown above the other windows; beside a screen not shown
+// yet it is shown by the screen once the screen is framed. Unload_frmGPS
+// closes and destroys it.
 frmGPS& Show_frmGPS(const QWidget* main);
 frmGPS* Loaded_frmGPS();
 void Unload_frmGPS();

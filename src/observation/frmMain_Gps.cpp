@@ -29,7 +29,10 @@ void frmMain::Gps_Panel_Layout() {
     Show("LLine", true);
     Back("LLine", LineButtonColor);
   }
-  // Loaded afresh (the mode entry unloads it) and kept above without the focus.
+  // The key bar goes to the top first, so that the panel, loaded afresh (the
+  // mode entry unloads it) and kept above without the focus, is shown below
+  // it where it stays.
+  if (isVisible()) resize_cmd();
   Show_frmGPS(this);
 }
 

@@ -111,7 +111,11 @@ Screen_Measurement& frmMain::Measurement() { return *measurement_facet_; }
 // The form sees every key before the focused control (key preview): the
 // function keys click their buttons.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) Place_Once_Framed();
+  if (event->type() == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) {
+    Place_Once_Framed();
+    // The GPS panel of a screen that opened in a GPS mode waits for it.
+    if (frmGPS* gps = Loaded_frmGPS(); gps && gps->isHidden()) Show_frmGPS(this);
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (w == this || isAncestorOf(w)) && w->window() == this) {

@@ -28,27 +28,48 @@ void Center_Form(QWidget* form, const QWidget* reference) {
 void Select_All_Text(QLineEdit* field) { field->setSelection(0, int(field->text().size())); }
 
 void Set_Form_Topmost(int flag, QWidget* form) {
-  // The window's place is that of its frame, shown or not yet shown, so a
-  // window placed before it is first shown stays where it was put.
+  // The window stays where it was put, shown or not yet shown. It is moved
+  // back only where the change of its flags moved it: a window given its
+  // client area before it is first shown, moved again, would have that place
+  // taken as its frame's.
   const QPoint place = form->pos();
   const QSize size = form->size();
   form->setAttribute(Qt::WA_ShowWithoutActivating);
   form->setWindowFlag(Qt::WindowStaysOnTopHint, flag == 1);  // hides a shown window
-  form->resize(size);
-  form->move(place);
+  if (form->size() != size) form->resize(size);
+  if (form->pos() != place) form->move(place);
   form->show();
 }
 
 namespace {
 
+bool Framed_In_Normal_State(const QWidget* w) {
+  return w->isVisible() && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+         w->frameGeometry() != w->geometry();
+}
+
+// The frame the window manager last gave a window placed here in its normal
+// state (none yet: null).
+QMargins& Last_Frame() {
+  static QMargins frame;
+  return frame;
+}
+
+// The frame a window not framed yet is taken to get: that of `main`; where
+// `main` is maximised (the window manager may frame it without its borders)
+// or not framed yet, the last one a window placed here got.
+QMargins Frame_Estimate(const QWidget* main) {
+  if (Framed_In_Normal_State(main) || Last_Frame().isNull())
+    return Frame_Margins(main->frameGeometry(), main->geometry());
+  return Last_Frame();
+}
+
 // Where Place_Top_Right_Of puts the window's frame.
 QPoint Top_Right_Place(const QWidget* form, const QWidget* main, const QWidget* keep_clear) {
-  const QRect inner = main->geometry(), outer = main->frameGeometry();
-  const int border = inner.left() - outer.left();
-  const int title = inner.top() - outer.top();
+  const QRect inner = main->geometry();
   // A window's place is that of its frame.
   QSize own = form->frameGeometry().size();
-  if (own == form->size()) own += QSize(2 * border, title + border);
+  if (own == form->size()) own = QRect(QPoint(), own).marginsAdded(Frame_Estimate(main)).size();
   QRect place(QPoint(inner.right() + 1 - own.width(), inner.top()), own);
   if (keep_clear && keep_clear->isVisible()) {
     const QRect part(keep_clear->mapToGlobal(QPoint(0, 0)), keep_clear->size());
@@ -62,12 +83,25 @@ QPoint Top_Right_Place(const QWidget* form, const QWidget* main, const QWidget* 
   return place.topLeft();
 }
 
+// Puts the window's frame at `place`. A window the window manager has not
+// framed yet is given its client area within the frame it is taken to get:
+// the window manager frames a new window round its client area where that
+// is asked for, so the window is seen where it is meant from the first.
+void Move_Frame_To(QWidget* form, QPoint place, const QWidget* main) {
+  if (form->isVisible() && form->frameGeometry() != form->geometry()) {
+    form->move(place);
+    return;
+  }
+  const QMargins frame = Frame_Estimate(main);
+  form->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), form->size()));
+}
+
 }  // namespace
 
 QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear) {
   if (!form || !main) return {};
   const QPoint place = Top_Right_Place(form, main, keep_clear);
-  form->move(place);
+  Move_Frame_To(form, place, main);
   return place;
 }
 
@@ -104,6 +138,7 @@ class When_Framed final : public QObject {
     if (t != QEvent::Move && t != QEvent::Show && t != QEvent::Resize && t != QEvent::Expose) return false;
     if (watched != form_ && watched != form_->windowHandle()) return false;
     if (!form_->isVisible() || form_->frameGeometry() == form_->geometry()) return false;
+    if (Framed_In_Normal_State(form_)) Last_Frame() = Frame_Margins(form_->frameGeometry(), form_->geometry());
     const Framed_Place at = check_(form_);
     if (at == Framed_Place::In_Place) return false;
     if (at == Framed_Place::Done || ++tries_ > 4) {
@@ -144,7 +179,7 @@ void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_c
         return f->frameGeometry().topLeft() == Top_Right_Place(f, by, clear) ? Framed_Place::In_Place
                                                                               : Framed_Place::Off_Place;
       },
-      [by, clear](QWidget* f) { f->move(Top_Right_Place(f, by, clear)); });
+      [by, clear](QWidget* f) { Move_Frame_To(f, Top_Right_Place(f, by, clear), by); });
 }
 
 void Fit_On_Screen(QWidget* form, const QRect& client, const QWidget* near) {

@@ -25,8 +25,10 @@ void Select_All_Text(QLineEdit* field);
 void Set_Form_Topmost(int flag, QWidget* form);
 
 // Places a small window at the top right corner of the main form's client
-// area, below its title bar and window buttons; a window not shown yet is
-// taken to get a frame as thick as the main form's. With `keep_clear` (a
+// area, below its title bar and window buttons; a window not framed yet is
+// taken to get a frame as thick as the main form's (or, where that is
+// maximised, as the last such window got) and is given its client area
+// within it, so that it is framed where it is meant. With `keep_clear` (a
 // shown part of the main form, such as its function-key bar) the window
 // goes down below that part where it would cover it. The window stays on
 // the main form's screen. Gives the place of its frame's top left corner.

@@ -1,6 +1,7 @@
 // The GPS panel frmGPS on the offscreen platform.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/frmGPS.h"
@@ -143,9 +144,15 @@ TEST_F(Gps_Panel_Form, PanelOfTheObservationScreen) {
   QWidget main;
   main.setGeometry(100, 50, 800, 600);
   CurPointName = QStringLiteral("A1");
+  // Beside a screen not on the screen yet the panel is loaded and waits.
   frmGPS& panel = Show_frmGPS(&main);
   EXPECT_EQ(Loaded_frmGPS(), &panel);
+  EXPECT_TRUE(panel.isHidden());
+  main.show();
+  for (int i = 0; i < 100 && !main.windowHandle()->isExposed(); ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(main.windowHandle()->isExposed());
   EXPECT_EQ(&Show_frmGPS(&main), &panel) << "one panel";
+  EXPECT_TRUE(panel.isVisible());
   EXPECT_TRUE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
   // The routines write into it as into any panel.
   GpsTimeText = QStringLiteral("9:00:00");

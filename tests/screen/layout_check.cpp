@@ -9,7 +9,8 @@
 //     rows of its open list, a grid's cells), and no frame's border runs
 //     through it;
 //   - every window, its frame included, lies on the screen's free area;
-//   - no floating panel covers a visible key of the function-key bar.
+//   - no floating panel covers a visible key of the function-key bar, not
+//     even for a moment where the window manager first frames it.
 // A fault names the window, the control, the text and both widths.
 //
 // tests/screen/run_under_x.sh runs this program under xvfb-run with openbox
@@ -41,8 +42,11 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include "core/Forms_gui.h"
 #include "core/State.h"
@@ -88,6 +92,56 @@ int Cell_Margin(const QWidget* view) {
   return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
 }
 
+// Tells of every sight of a floating panel (a tool window) from its first
+// framing on: each time a shown panel with its frame moves, is resized or is
+// exposed. A new panel may be framed elsewhere than it was placed and moved
+// only then: the user sees it where it was framed.
+class Panel_Watch final : public QObject {
+ public:
+  explicit Panel_Watch(std::function<void(const QWidget&)> seen) : seen_(std::move(seen)) {
+    qApp->installEventFilter(this);
+  }
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Expose) return false;
+    const QWidget* panel = Panel_Of(watched);
+    if (panel && panel->isVisible() && panel->frameGeometry() != panel->geometry()) seen_(*panel);
+    return false;
+  }
+  // The panel that is or owns the window.
+  static const QWidget* Panel_Of(QObject* watched) {
+    if (watched->isWidgetType()) {
+      const auto* w = static_cast<const QWidget*>(watched);
+      return w->isWindow() && w->windowType() == Qt::Tool ? w : nullptr;
+    }
+    const auto* window = qobject_cast<const QWindow*>(watched);
+    if (!window) return nullptr;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == window) return top->windowType() == Qt::Tool ? top : nullptr;
+    return nullptr;
+  }
+  std::function<void(const QWidget&)> seen_;
+};
+
+// Keeps which shown windows have been painted since they were last shown.
+class Paint_Watch final : public QObject {
+ public:
+  Paint_Watch() { qApp->installEventFilter(this); }
+  bool Painted(const QWidget* window) const { return painted_.count(window) != 0; }
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!watched->isWidgetType()) return false;
+    const auto* w = static_cast<const QWidget*>(watched);
+    if (e->type() == QEvent::Show && w->isWindow()) painted_.erase(w);
+    if (e->type() == QEvent::Paint) painted_.insert(w->window());
+    return false;
+  }
+  std::set<const QWidget*> painted_;
+};
+
 class Layout_Check : public Job {
  protected:
   void SetUp() override {
@@ -97,8 +151,11 @@ class Layout_Check : public Job {
     // Every modal form is checked when it shows, before the job's own steps.
     job_driver_ = Set_Modal_Driver(nullptr);
     Set_Modal_Driver([this](Form_Dialog& form) {
+      forms_open_.push_back(&form);
       Check_Window(form);
+      Save_Screen_Shot(&form, QStringLiteral(", ") + Name_Of(&form));
       if (job_driver_) job_driver_(form);
+      forms_open_.pop_back();
     });
     // A dialog that runs its own loop is checked and closed.
     dialog_watch_ = new QTimer(qApp);
@@ -107,12 +164,18 @@ class Layout_Check : public Job {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || dynamic_cast<Form_Dialog*>(modal)) return;
       Check_Window(*modal);
+      Save_Screen_Shot(modal, QStringLiteral(", ") + Name_Of(modal));
       modal->close();
     });
     dialog_watch_->start();
+    paint_watch_ = new Paint_Watch;
+    panel_watch_ = new Panel_Watch(
+        [this](const QWidget& panel) { Check_Panel_Clear_Of_Keys(panel, QStringLiteral(" as it was seen")); });
   }
 
   void TearDown() override {
+    delete paint_watch_;
+    delete panel_watch_;
     delete dialog_watch_;
     if (job_driver_) Set_Modal_Driver(job_driver_);
     Job::TearDown();
@@ -338,30 +401,35 @@ class Layout_Check : public Job {
     }
   }
 
-  // Every floating panel (a tool window) clear of the observation screen's
-  // visible function keys.
-  void Check_Panels_Clear_Of_Keys() {
+  // The floating panel (a tool window) clear of the observation screen's
+  // visible function keys; `when` tells a sight of it before its check.
+  void Check_Panel_Clear_Of_Keys(const QWidget& panel, const QString& when = {}) {
     frmMain* screen = Observation_Screen();
     if (!screen || !screen->isVisible()) return;
     QWidget* bar = screen->findChild<QWidget*>(QStringLiteral("Frame10"));
     if (!bar || !bar->isVisible()) return;
+    const QRect outer = panel.frameGeometry();
+    for (QPushButton* key : bar->findChildren<QPushButton*>()) {
+      if (!key->isVisible()) continue;
+      const QRect k(key->mapToGlobal(QPoint(0, 0)), key->size());
+      if (outer.intersects(k))
+        Fault(panel, nullptr,
+              QStringLiteral("the panel %1,%2 %3x%4 covers the key %5 \"%6\"%7")
+                  .arg(outer.x())
+                  .arg(outer.y())
+                  .arg(outer.width())
+                  .arg(outer.height())
+                  .arg(key->objectName())
+                  .arg(Shown_Text(key->text()))
+                  .arg(when));
+    }
+  }
+
+  void Check_Panels_Clear_Of_Keys() {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (!top->isVisible() || top->windowType() != Qt::Tool) continue;
       Wait_Framed(*top);
-      const QRect panel = top->frameGeometry();
-      for (QPushButton* key : bar->findChildren<QPushButton*>()) {
-        if (!key->isVisible()) continue;
-        const QRect k(key->mapToGlobal(QPoint(0, 0)), key->size());
-        if (panel.intersects(k))
-          Fault(*top, nullptr,
-                QStringLiteral("the panel %1,%2 %3x%4 covers the key %5 \"%6\"")
-                    .arg(panel.x())
-                    .arg(panel.y())
-                    .arg(panel.width())
-                    .arg(panel.height())
-                    .arg(key->objectName())
-                    .arg(Shown_Text(key->text())));
-      }
+      Check_Panel_Clear_Of_Keys(*top);
     }
   }
 
@@ -373,15 +441,43 @@ class Layout_Check : public Job {
     Save_Screen_Shot();
   }
 
-  // With BROLVEX_SCREEN_SHOTS naming a folder, the whole screen as it is
-  // checked goes there as a picture named after the check's step.
-  void Save_Screen_Shot() const {
+  // The window the user works in: the modal form being worked or the modal
+  // dialog, else the active window (none: the whole screen is pictured).
+  QWidget* Window_In_Front() const {
+    if (!forms_open_.empty()) return forms_open_.back();
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+  }
+
+  // With BROLVEX_SCREEN_SHOTS naming a folder, the window in front (or
+  // `window`; with none, the whole screen) as it is checked goes there as a
+  // picture named after the check's step, its frame and what lies over it
+  // included, once the windows pictured have painted themselves.
+  void Save_Screen_Shot(QWidget* window = nullptr, const QString& suffix = {}) const {
     const QString folder = qEnvironmentVariable("BROLVEX_SCREEN_SHOTS");
     if (folder.isEmpty()) return;
-    QString name = Screen_Name() + QStringLiteral(" ") + context_;
+    if (!window) window = Window_In_Front();
+    QString name = Screen_Name() + QStringLiteral(" ") + context_ + suffix;
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-      screen->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The windows pictured, and the floating panels over them, have painted
+    // themselves.
+    std::vector<const QWidget*> shown;
+    if (window) shown.push_back(window);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip &&
+          (!window || top->windowType() == Qt::Tool))
+        shown.push_back(top);
+    Wait_Until(
+        [this, &shown] {
+          return std::all_of(shown.begin(), shown.end(), [this](const QWidget* w) { return paint_watch_->Painted(w); });
+        },
+        3000);
+    Settle();
+    const QRect area = window ? Outer(*window).intersected(screen->geometry()) : screen->geometry();
+    screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 
   // Closes every shown window but the observation screen and the menu.
@@ -437,6 +533,10 @@ class Layout_Check : public Job {
  private:
   Modal_Driver job_driver_;
   QTimer* dialog_watch_ = nullptr;
+  Panel_Watch* panel_watch_ = nullptr;
+  Paint_Watch* paint_watch_ = nullptr;
+  // The modal forms being worked, the innermost last.
+  std::vector<QWidget*> forms_open_;
 };
 
 TEST_F(Layout_Check, MainMenuAndItsForms) {
