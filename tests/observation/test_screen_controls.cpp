@@ -7,12 +7,12 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
 
 #include "core/Work_Mode_Constants.h"
 #include "geodesy/frmGPS.h"
 #include "instruments/Link_State.h"
+#include "platform/User_Settings.h"
 #include "test_support.h"
 
 namespace brolvex::obs_test {
@@ -163,10 +163,7 @@ TEST_F(Screen_Controls, GpsPanelFollowsTheScreensTopRightClearOfTheKeys) {
 // (not at the few pixels its size hint gives a window never sized), and a
 // screen that opens straight into a GPS mode has its panel at its top right.
 TEST_F(Screen_Controls, ScreenWithoutAKeptPlaceOpensAtTheDefaultSize) {
-  {
-    QSettings settings;
-    settings.remove(QStringLiteral("Settings"));
-  }
+  User_Settings().remove(QStringLiteral("Settings"));
   WorkMode = ModeGpsMeasure;
   Show_frmMain();
   frmMain& s = *Observation_Screen();
