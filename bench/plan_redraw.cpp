@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Busy_Load.h"
 #include "Ratio_Report.h"
 
 #include "core/PointList.h"
@@ -277,6 +278,8 @@ void Processor_Time_Report() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  bench::Busy_Load load;
+  std::printf("%s at the start\n", bench::Load_Now().c_str());
   // A filtered run (as under a profiler) leaves the turns of processor time out.
   bool filtered = false;
   for (int k = 1; k < argc; ++k) filtered |= std::string(argv[k]).rfind("--benchmark_filter", 0) == 0;
@@ -285,5 +288,6 @@ int main(int argc, char** argv) {
                                              {"BM_Redraw_Labels_Worst_Case", "BM_Baseline_QPainter_Labels"},
                                              {"BM_Tap_Line_Pick", "BM_Baseline_Line_Ends_Pass"}});
   if (!filtered) Processor_Time_Report();
+  std::printf("%s at the end\n", bench::Load_Now().c_str());
   return result;
 }

@@ -16,7 +16,13 @@
 // screen's thread was preempted during a reading (involuntary switches), on
 // average and over the slowest 1%: the machine's load shows there, and a
 // thread of the program that takes the processor from it on waking.
-// BROLVEX_TRACKING_READINGS sets another count of readings.
+// The site holds 21,999 points in the plan's window before the first reading
+// (BROLVEX_TRACKING_SITE_POINTS sets another count), so that each redraw
+// after a registration draws some 22,000 to 30,000 named points, as on a
+// day's site; BROLVEX_TRACKING_SITE_AWAY puts them 5 km east, out of the
+// window, so that only the readings' own points are drawn.
+// BROLVEX_TRACKING_READINGS sets another count of readings, and
+// BROLVEX_BENCH_LOAD a load beside the run (see Busy_Load.h).
 #include <QElapsedTimer>
 #include <QFile>
 #include <QWidget>
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "../tests/measurement/Pty_Screen_Test.h"
+#include "Busy_Load.h"
 #include "books/Books_Install_gui.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -103,6 +110,16 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   const int readings = qEnvironmentVariableIsSet("BROLVEX_TRACKING_READINGS")
                            ? std::max(10, qEnvironmentVariableIntValue("BROLVEX_TRACKING_READINGS"))
                            : 8000;
+  const int site_points = qEnvironmentVariableIsSet("BROLVEX_TRACKING_SITE_POINTS")
+                              ? std::max(0, qEnvironmentVariableIntValue("BROLVEX_TRACKING_SITE_POINTS"))
+                              : 21999;
+  // A grid over the plan's window around the station at (100, 100).
+  const int columns = 150;
+  const Double away = qEnvironmentVariableIsSet("BROLVEX_TRACKING_SITE_AWAY") ? 5000 : 0;
+  for (int k = 0; k < site_points; ++k)
+    Add_Point(QStringLiteral("P%1").arg(k + 1), away + 62 + (k % columns) * 76.0 / columns,
+              62 + (k / columns) * 76.0 / std::max(1, (site_points + columns - 1) / columns), 10);
+  ShowPointName = 1;
   frmMain& s = Open_Radial_Setup();
   Type_Enter(s, "txtIH", "1.5");
   Type_Enter(s, "txtFH", "1.6");
@@ -120,6 +137,8 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   disk.reserve(std::size_t(readings));
   machine.reserve(std::size_t(readings));
   Double work_ms = 0;
+  bench::Busy_Load load;
+  const std::string load_at_start = bench::Load_Now();
   QElapsedTimer run;
   run.start();
   for (int i = 0; i < readings; ++i) {
@@ -164,8 +183,9 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   const std::vector<Double> last(latency.end() - std::ptrdiff_t(part), latency.end());
   const Double median = Percentile(latency, 0.5), p99 = Percentile(latency, 0.99);
   const Double worst = *std::max_element(latency.begin(), latency.end());
-  std::printf("\n%d readings at 20 Hz through a pseudo-terminal into registered points (%.1f s)\n", readings,
-              Double(run.elapsed()) / 1e3);
+  std::printf("\n%d readings at 20 Hz through a pseudo-terminal into registered points, site of %d points (%.1f s)\n",
+              readings, site_points, Double(run.elapsed()) / 1e3);
+  std::printf("%s at the start, %s at the end\n", load_at_start.c_str(), bench::Load_Now().c_str());
   std::printf("latency ms: median %.2f, 99th percentile %.2f, worst %.2f\n", median, p99, worst);
   std::printf("%-48s %12s %12s %8s\n", "ours / baseline", "ours ms", "base ms", "ratio");
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "median of the last / of the first readings", Percentile(last, 0.5),
@@ -188,7 +208,7 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
               preempted_all / Double(latency.size()), preempted_slow / Double(std::max(slow, 1)));
   std::printf("(first and last %zu readings; log %lld bytes)\n", part,
               static_cast<long long>(QFileInfo(WorkFilePath).size()));
-  EXPECT_EQ(PointCount, 2 + readings);
+  EXPECT_EQ(PointCount, site_points + 2 + readings);
 }
 
 }  // namespace

@@ -78,9 +78,12 @@ struct Raster_Batch_Store;
 struct Raster_Batch_Store_Figure;
 class Raster_Batch {
  public:
-  // In `bands` bands; 0: two for each drawing thread (the recording one
-  // and one for each processor beside it, up to four more), one where the
-  // recording thread may run on one processor only: it then draws them all.
+  // In `bands` bands, drawn by the recording thread and one more for each
+  // processor beside it (up to four more); 0: two for each drawing thread,
+  // the recording one and one for each processor free at the moment beside
+  // it, up to four more. With none free (a busy machine), or where the
+  // recording thread may run on one processor only, one band: it draws
+  // them all.
   explicit Raster_Batch(const Raster_Target& t, int bands = 0);
   ~Raster_Batch();   // draws what is left
   Raster_Batch(const Raster_Batch&) = delete;

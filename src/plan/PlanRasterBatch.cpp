@@ -11,6 +11,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -286,9 +289,41 @@ Band_Pool& Pool() {
   return *pool;
 }
 
+// The processors free now among the `may_run_on` this process may run on:
+// those less the tasks the machine is running at this moment, the calling
+// thread among them (the count before the slash in /proc/loadavg). All of
+// them but the caller's when the count cannot be read.
+int Processors_Free(int may_run_on) {
+  const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return may_run_on - 1;
+  char text[160];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return may_run_on - 1;
+  text[n] = 0;
+  // "0.52 0.58 0.59 3/467 12345"
+  const char* slash = std::strchr(text, '/');
+  if (!slash) return may_run_on - 1;
+  const char* digits = slash;
+  while (digits > text && digits[-1] >= '0' && digits[-1] <= '9') --digits;
+  if (digits == slash) return may_run_on - 1;
+  const int running = std::atoi(digits);
+  return may_run_on - std::max(running, 1);
+}
+
 // The pool's threads that help with a batch begun now: none while the
-// recording thread is kept to one processor.
-int Helpers_Now() { return std::min(Pool().Threads(), Helpers_Wanted()); }
+// recording thread is kept to one processor, and no more than there are
+// processors free. A helper woken where every processor is taken waits its
+// turn, and a band it has taken waits with it, which would leave the
+// recording thread waiting for it; with no processor free the recording
+// thread draws every band itself, in the time of one processor.
+// A batch given its bands takes every helper the processors it may run on
+// allow, whatever the machine runs now.
+int Helpers_Now(bool bands_given) {
+  const int wanted = std::min(Pool().Threads(), Helpers_Wanted());
+  if (bands_given) return wanted;
+  return std::clamp(Processors_Free(QThread::idealThreadCount()), 0, wanted);
+}
 
 }  // namespace
 
@@ -296,7 +331,7 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   Raster_Batch_Store& s = Batch_Store();
   if (s.held || !t.bits) return;
   s.held = true;
-  s.helpers = Helpers_Now();
+  s.helpers = Helpers_Now(bands > 0);
   s.bands = std::clamp(bands > 0 ? bands : s.helpers > 0 ? 2 * (s.helpers + 1) : 1, 1, std::max(t.height, 1));
   if (s.bands > s.band_room) {
     s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(s.bands)]);
