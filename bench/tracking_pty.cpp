@@ -11,8 +11,11 @@
 // and 99th percentile are printed as the other baselines, and the 99th
 // percentile of the machine's own wake-up from a timer followed by the same
 // processor time as a reading's median (a floor no redraw can go under on a
-// loaded machine). The 99th percentile of the last thousand readings over
-// that of the first shows whether the run stays flat. Last, how often the
+// loaded machine), and the same after a byte written to a pseudo-terminal
+// of its own has been read back (the kernel's hand-over of a terminal's
+// bytes, which every reading waits for too). The 99th percentile of the
+// last thousand readings over that of the first shows whether the run
+// stays flat. Last, how often the
 // screen's thread was preempted during a reading (involuntary switches), on
 // average and over the slowest 1%: the machine's load shows there, and a
 // thread of the program that takes the processor from it on waking.
@@ -32,6 +35,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <vector>
 
 #include "../tests/measurement/Pty_Screen_Test.h"
@@ -67,6 +73,25 @@ class Tracking_Run : public Pty_Screen_Test {
   QTemporaryDir site_;
 };
 
+// `work_ms` of this thread's processor time.
+void Work_For_Ms(Double work_ms) {
+  const auto cpu_ms = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return Double(t.tv_sec) * 1e3 + Double(t.tv_nsec) / 1e6;
+  };
+  const Double start = cpu_ms();
+  volatile Double sink = 0;
+  while (cpu_ms() - start < work_ms)
+    for (int k = 0; k < 1000; ++k) sink = sink + 1;
+}
+
+Double Ms_Since(const timespec& from) {
+  timespec end{};
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  return Double(end.tv_sec - from.tv_sec) * 1e3 + Double(end.tv_nsec - from.tv_nsec) / 1e6;
+}
+
 // The machine's own share: from a timer's due time to the end of `work_ms`
 // of this thread's processor time, the least a reading woken by the
 // terminal and drawn costs on a machine this loaded.
@@ -79,19 +104,52 @@ Double Wake_Up_And_Work_Ms(Double work_ms) {
     ++due.tv_sec;
   }
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
-  const auto cpu_ms = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return Double(t.tv_sec) * 1e3 + Double(t.tv_nsec) / 1e6;
-  };
-  const Double start = cpu_ms();
-  volatile Double sink = 0;
-  while (cpu_ms() - start < work_ms)
-    for (int k = 0; k < 1000; ++k) sink = sink + 1;
-  timespec end{};
-  clock_gettime(CLOCK_MONOTONIC, &end);
-  return Double(end.tv_sec - due.tv_sec) * 1e3 + Double(end.tv_nsec - due.tv_nsec) / 1e6;
+  Work_For_Ms(work_ms);
+  return Ms_Since(due);
 }
+
+// The same through a terminal of its own: from a byte written to a
+// pseudo-terminal to the end of `work_ms` after this thread, waiting in
+// poll, has read it back. The kernel hands a terminal's bytes on through a
+// worker thread of its own, which a reading waits for as well; negative
+// when no terminal could be opened.
+class Terminal_Hop {
+ public:
+  Terminal_Hop() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const char* name = ptsname(master_);
+    slave_ = name ? ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK) : -1;
+    if (slave_ < 0) return;
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+  }
+  ~Terminal_Hop() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  Terminal_Hop(const Terminal_Hop&) = delete;
+  Terminal_Hop& operator=(const Terminal_Hop&) = delete;
+  Double Ms(Double work_ms) {
+    if (slave_ < 0) return -1;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    if (::write(master_, "x", 1) != 1) return -1;
+    char byte;
+    for (;;) {
+      pollfd p{slave_, POLLIN, 0};
+      if (::poll(&p, 1, 1000) <= 0) return -1;
+      if (::read(slave_, &byte, 1) == 1) break;
+    }
+    Work_For_Ms(work_ms);
+    return Ms_Since(start);
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+};
 
 // The involuntary context switches of the calling thread so far.
 long Preemptions() {
@@ -132,10 +190,12 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   s.CobTSSet().Set_ListIndex(3);   // a distance setting: each reply fills all three fields
   DistReadingCount = 1;
   s.Plan().Set_View_Window(1, 60, 60, 140, 140);
-  std::vector<Double> latency, disk, machine, preempted;
+  std::vector<Double> latency, disk, machine, hop, preempted;
+  Terminal_Hop terminal;
   latency.reserve(std::size_t(readings));
   disk.reserve(std::size_t(readings));
   machine.reserve(std::size_t(readings));
+  hop.reserve(std::size_t(readings));
   Double work_ms = 0;
   bench::Busy_Load load;
   const std::string load_at_start = bench::Load_Now();
@@ -177,6 +237,7 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
     // The machine's wake-up and the same work as the readings' median so far.
     if (i % 100 == 0) work_ms = Percentile(latency, 0.5);
     machine.push_back(Wake_Up_And_Work_Ms(work_ms));
+    if (const Double ms = terminal.Ms(work_ms); ms >= 0) hop.push_back(ms);
   }
   const std::size_t part = std::min<std::size_t>(1000, latency.size() / 4);
   const std::vector<Double> first(latency.begin(), latency.begin() + std::ptrdiff_t(part));
@@ -196,6 +257,9 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
               Percentile(disk, 0.99), p99 / Percentile(disk, 0.99));
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the machine's wake-up and work", p99,
               Percentile(machine, 0.99), p99 / Percentile(machine, 0.99));
+  if (!hop.empty())
+    std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / a terminal's hop and work", p99,
+                Percentile(hop, 0.99), p99 / Percentile(hop, 0.99));
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile of the last / of the first readings",
               Percentile(last, 0.99), Percentile(first, 0.99), Percentile(last, 0.99) / Percentile(first, 0.99));
   Double preempted_all = 0, preempted_slow = 0;
