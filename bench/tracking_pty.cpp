@@ -218,7 +218,7 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
     const long preemptions = Preemptions();
     QElapsedTimer t;
     t.start();
-    peer.Send({reply});
+    peer.Write_Instrument_Side(reply);
     ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; }, 5000))
         << "reading " << i << ": " << messages_.Texts().mid(0, 3).join("|").toStdString();
     latency.push_back(Double(t.nsecsElapsed()) / 1e6);

@@ -64,6 +64,9 @@ class Pty_Peer {
   // Writes bytes on the program's side of the terminal, as if the program
   // had sent them (a test's marker once the program's port is closed).
   void Write_Program_Side(const QByteArray& bytes);
+  // Writes bytes on the instrument's side at once, from the calling thread
+  // rather than the peer's (a timed reading that starts at its write).
+  void Write_Instrument_Side(const QByteArray& bytes);
 
   // Everything the program has sent so far, and forgetting it.
   QByteArray Received() const;
