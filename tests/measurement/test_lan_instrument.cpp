@@ -63,8 +63,14 @@ class Lan_Instrument : public Pty_Screen_Test {
     frmMain& s = Open(ModeRadial);
     link = Winsock1_Of(&s);
     EXPECT_TRUE(link);
-    link->Set_Port(port);
-    if (measure_side == 0) link->Open_Lan_Link();
+    // A copy that listens takes a port the system gives it, which no other
+    // test running beside this one can hold; the partner is told it.
+    link->Set_Port(measure_side == 0 ? quint16(0) : port);
+    if (measure_side == 0) {
+      link->Open_Lan_Link();
+      port = link->Local_Port();
+      EXPECT_NE(port, 0);
+    }
     // The partner stands for another machine: the logs it writes by its
     // relative names go to a folder of its own.
     partner.setWorkingDirectory(partner_folder.path());
