@@ -51,22 +51,6 @@ class Text_Fit final : public QObject {
   double design_;
 };
 
-// The caption as drawn: "&&" is one "&", a single "&" marks the next letter.
-QString Drawn_Caption(const QString& text) {
-  QString shown;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.at(i) == u'&' && i + 1 < text.size()) ++i;
-    shown += text.at(i);
-  }
-  return shown;
-}
-
-int Widest_Line(const QFont& font, const QString& text) {
-  const QFontMetrics fm(font);
-  int w = 0;
-  for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
-  return w;
-}
 
 // Keeps a caption within its control's room (see Fit_Text_To_Control).
 class Caption_Fit final : public QObject {
@@ -139,6 +123,23 @@ class Caption_Fit final : public QObject {
 };
 
 }  // namespace
+
+// The caption as drawn: "&&" is one "&", a single "&" marks the next letter.
+QString Drawn_Caption(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) == u'&' && i + 1 < text.size()) ++i;
+    shown += text.at(i);
+  }
+  return shown;
+}
+
+int Widest_Line(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  int w = 0;
+  for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
 
 void Fit_Text_To_Field(QLineEdit* field) { new Text_Fit(field); }
 

@@ -1,7 +1,9 @@
 // Fields and captions that show their whole text in the stand-in fonts.
 #pragma once
 
+class QFont;
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace brolvex {
@@ -20,5 +22,11 @@ void Fit_Text_To_Field(QLineEdit* field);
 // to 70 % of the size the program gave it. A font the program sets later
 // is the new full size. Labels that wrap or show rich text are left alone.
 void Fit_Text_To_Control(QWidget* control);
+
+// A caption as a button, check box or option draws it: "&&" is one "&", a
+// single "&" marks the next letter.
+QString Drawn_Caption(const QString& text);
+// The width of the widest of the text's lines in `font`.
+int Widest_Line(const QFont& font, const QString& text);
 
 }  // namespace brolvex

@@ -50,6 +50,7 @@
 
 #include "core/Forms_gui.h"
 #include "core/State.h"
+#include "core/Text_Fit_gui.h"
 #include "core/Work_Modes.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
@@ -68,23 +69,6 @@ QString Name_Of(const QWidget* w) {
   QString name = w->objectName();
   if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
   return name;
-}
-
-// The text as drawn: a push button, check box or option draws "&&" as "&"
-// and underlines the letter after a single "&".
-QString Shown_Text(const QString& text) {
-  QString shown;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.at(i) == u'&' && i + 1 < text.size()) ++i;
-    shown += text.at(i);
-  }
-  return shown;
-}
-
-int Widest_Line(const QFontMetrics& fm, const QString& text) {
-  int w = 0;
-  for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
-  return w;
 }
 
 // The room a view's delegate leaves for a cell's text within its rectangle.
@@ -192,7 +176,7 @@ class Layout_Check : public Job {
 
   void Text_Fits(const QWidget& window, const QWidget* c, const QString& text, const QFont& font, int room) {
     if (text.trimmed().isEmpty()) return;
-    const int need = Widest_Line(QFontMetrics(font), text);
+    const int need = Widest_Line(font, text);
     if (need > room)
       Fault(window, c, QStringLiteral("\"%1\" needs %2 px, its room is %3 px").arg(text).arg(need).arg(room));
   }
@@ -214,7 +198,7 @@ class Layout_Check : public Job {
     const int border = frame.top() <= label.top() ? label.bottom() + 1 : frame.top();
     // The inked rows of the control's text and of the frame's caption.
     const QFontMetrics fm(c->font()), caption_fm(box->font());
-    const QRect ink = fm.tightBoundingRect(Shown_Text(Caption_Text(c)));
+    const QRect ink = fm.tightBoundingRect(Drawn_Caption(Caption_Text(c)));
     const int top = c->y() + (c->height() - fm.height()) / 2 + fm.ascent() + ink.top();
     const int bottom = top + ink.height();
     const int caption_bottom =
@@ -261,7 +245,7 @@ class Layout_Check : public Job {
       option.initFrom(b);
       option.text = b->text();
       const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, b);
-      Text_Fits(window, c, Shown_Text(b->text()), b->font(), room.width());
+      Text_Fits(window, c, Drawn_Caption(b->text()), b->font(), room.width());
     } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
       auto* b = static_cast<QAbstractButton*>(c);
       QStyleOptionButton option;
@@ -270,7 +254,7 @@ class Layout_Check : public Job {
       const bool check = qobject_cast<QCheckBox*>(c) != nullptr;
       const QRect room = style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
                                                &option, b);
-      Text_Fits(window, c, Shown_Text(b->text()), b->font(), room.width());
+      Text_Fits(window, c, Drawn_Caption(b->text()), b->font(), room.width());
       Below_Frame_Border(window, c);
     } else if (auto* l = qobject_cast<QLabel*>(c)) {
       if (l->wordWrap() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) return;
@@ -293,7 +277,7 @@ class Layout_Check : public Job {
       option.text = g->title();
       const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
       const int room = g->width() - label.left();
-      Text_Fits(window, c, Shown_Text(g->title()), g->font(), room);
+      Text_Fits(window, c, Drawn_Caption(g->title()), g->font(), room);
     } else if (auto* t = qobject_cast<QTableView*>(c)) {
       Check_Grid(window, t);
     }
@@ -420,7 +404,7 @@ class Layout_Check : public Job {
                   .arg(outer.width())
                   .arg(outer.height())
                   .arg(key->objectName())
-                  .arg(Shown_Text(key->text()))
+                  .arg(Drawn_Caption(key->text()))
                   .arg(when));
     }
   }
