@@ -43,9 +43,13 @@ void Set_Form_Topmost(int flag, QWidget* form) {
 
 namespace {
 
+// A shown window the window manager has framed.
+bool Is_Framed(const QWidget* w) { return w->isVisible() && w->frameGeometry() != w->geometry(); }
+
+QMargins Frame_Of(const QWidget* w) { return Frame_Margins(w->frameGeometry(), w->geometry()); }
+
 bool Framed_In_Normal_State(const QWidget* w) {
-  return w->isVisible() && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-         w->frameGeometry() != w->geometry();
+  return Is_Framed(w) && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 // The frame the window manager last gave a window placed here in its normal
@@ -60,7 +64,7 @@ QMargins& Last_Frame() {
 // or not framed yet, the last one a window placed here got.
 QMargins Frame_Estimate(const QWidget* main) {
   if (Framed_In_Normal_State(main) || Last_Frame().isNull())
-    return Frame_Margins(main->frameGeometry(), main->geometry());
+    return Frame_Of(main);
   return Last_Frame();
 }
 
@@ -88,7 +92,7 @@ QPoint Top_Right_Place(const QWidget* form, const QWidget* main, const QWidget* 
 // the window manager frames a new window round its client area where that
 // is asked for, so the window is seen where it is meant from the first.
 void Move_Frame_To(QWidget* form, QPoint place, const QWidget* main) {
-  if (form->isVisible() && form->frameGeometry() != form->geometry()) {
+  if (Is_Framed(form)) {
     form->move(place);
     return;
   }
@@ -137,8 +141,8 @@ class When_Framed final : public QObject {
     if (t == QEvent::Show && form_->windowHandle()) form_->windowHandle()->installEventFilter(this);
     if (t != QEvent::Move && t != QEvent::Show && t != QEvent::Resize && t != QEvent::Expose) return false;
     if (watched != form_ && watched != form_->windowHandle()) return false;
-    if (!form_->isVisible() || form_->frameGeometry() == form_->geometry()) return false;
-    if (Framed_In_Normal_State(form_)) Last_Frame() = Frame_Margins(form_->frameGeometry(), form_->geometry());
+    if (!Is_Framed(form_)) return false;
+    if (Framed_In_Normal_State(form_)) Last_Frame() = Frame_Of(form_);
     const Framed_Place at = check_(form_);
     if (at == Framed_Place::In_Place) return false;
     if (at == Framed_Place::Done || ++tries_ > 4) {
@@ -159,8 +163,6 @@ class When_Framed final : public QObject {
   std::function<void(QWidget*)> place_;
   int tries_ = 0;
 };
-
-QMargins Frame_Of(const QWidget* w) { return Frame_Margins(w->frameGeometry(), w->geometry()); }
 
 QRect Fitted_Client(const QRect& client, const QRect& free, const QMargins& frame) {
   return Place_On_Screen(client.marginsAdded(frame), free, frame);
@@ -185,8 +187,7 @@ void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_c
 void Fit_On_Screen(QWidget* form, const QRect& client, const QWidget* near) {
   if (!form || !near || !near->screen()) return;
   const QRect free = near->screen()->availableGeometry();
-  const bool framed = form->isVisible() && form->frameGeometry() != form->geometry();
-  form->setGeometry(Fitted_Client(client, free, framed ? Frame_Of(form) : Frame_Of(near)));
+  form->setGeometry(Fitted_Client(client, free, Is_Framed(form) ? Frame_Of(form) : Frame_Of(near)));
   new When_Framed(
       form, QStringLiteral("FitWhenFramed"),
       [free](const QWidget* f) { return free.contains(f->frameGeometry()) ? Framed_Place::Done : Framed_Place::Off_Place; },
