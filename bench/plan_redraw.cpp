@@ -29,6 +29,7 @@
 #include "core/State.h"
 #include "plan/CadStore.h"
 #include "plan/PlanRedraw.h"
+#include "plan/PlanRedraw_Memory.h"
 #include "plan/PlanView.h"
 
 using namespace brolvex;
@@ -68,6 +69,14 @@ void Fill_Site(Double size) {
   Calc_Data_Extents(0);
 }
 
+// A full redraw, as after a zoom: the picture's own memory of its last
+// redraw, from which a redraw after points were only added starts, is
+// dropped first.
+void Redraw() {
+  PicMain_Picture().redraw_memory.reset();
+  Draw_Plan(-1);
+}
+
 void Prepare_View() {
   PicMain_Picture().Resize(1600, 900);
   PicMain_Picture().Set_Visible(true);
@@ -79,7 +88,7 @@ void BM_Redraw_Fit_All(benchmark::State& state) {
   Fill_Site(6000);
   Prepare_View();
   Fit_Plan_View();
-  for (auto _ : state) Draw_Plan(-1);
+  for (auto _ : state) Redraw();
 }
 BENCHMARK(BM_Redraw_Fit_All)->Unit(benchmark::kMillisecond);
 
@@ -88,7 +97,7 @@ void BM_Redraw_Zoomed_In(benchmark::State& state) {
   Prepare_View();
   // 200 m of a 6 km site: most points and lines lie outside the window.
   Set_View_Window(0, 1000, 2000, 1100, 2200);
-  for (auto _ : state) Draw_Plan(-1);
+  for (auto _ : state) Redraw();
 }
 BENCHMARK(BM_Redraw_Zoomed_In)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +107,7 @@ void BM_Redraw_Labels_Worst_Case(benchmark::State& state) {
   Prepare_View();
   Fit_Plan_View();
   if (PlanView.TenPixelLength > 5) state.SkipWithError("labels are not drawn at this scale");
-  for (auto _ : state) Draw_Plan(-1);
+  for (auto _ : state) Redraw();
 }
 BENCHMARK(BM_Redraw_Labels_Worst_Case)->Unit(benchmark::kMillisecond);
 
@@ -214,9 +223,9 @@ struct Redraw_Times {
 };
 
 Redraw_Times Time_Redraws(int n) {
-  Draw_Plan(-1);
+  Redraw();
   const double w0 = Wall_Ms(), c0 = Process_Cpu_Ms();
-  for (int k = 0; k < n; ++k) Draw_Plan(-1);
+  for (int k = 0; k < n; ++k) Redraw();
   return {(Wall_Ms() - w0) / n, (Process_Cpu_Ms() - c0) / n};
 }
 

@@ -11,19 +11,22 @@
 // and 99th percentile are printed as the other baselines, and the 99th
 // percentile of the machine's own wake-up from a timer followed by the same
 // processor time as a reading's median (a floor no redraw can go under on a
-// loaded machine), and the same after a byte written to a pseudo-terminal
-// of its own has been read back (the kernel's hand-over of a terminal's
-// bytes, which every reading waits for too). The 99th percentile of the
-// last thousand readings over that of the first shows whether the run
-// stays flat. Last, how often the
-// screen's thread was preempted during a reading (involuntary switches), on
-// average and over the slowest 1%: the machine's load shows there, and a
-// thread of the program that takes the processor from it on waking.
+// loaded machine), of the same wake-up followed by 2 ms of work, and of the
+// same work after a byte written to a pseudo-terminal of its own has been
+// read back (the kernel's hand-over of a terminal's bytes, which every
+// reading waits for too). The 99th percentile of the last thousand
+// readings over that of the first shows whether the run stays flat. Last,
+// how often the screen's thread was preempted during a reading
+// (involuntary switches), on average and over the slowest 1%: the
+// machine's load shows there, and a thread of the program that takes the
+// processor from it on waking.
 // The site holds 21,999 points in the plan's window before the first reading
-// (BROLVEX_TRACKING_SITE_POINTS sets another count), so that each redraw
-// after a registration draws some 22,000 to 30,000 named points, as on a
-// day's site; BROLVEX_TRACKING_SITE_AWAY puts them 5 km east, out of the
-// window, so that only the readings' own points are drawn.
+// (BROLVEX_TRACKING_SITE_POINTS sets another count), so that the plan
+// shows some 22,000 to 30,000 named points, as on a day's site (the redraw
+// after a registration starts from the picture of the points that the one
+// before it kept, and draws the added point on it);
+// BROLVEX_TRACKING_SITE_AWAY puts them 5 km east, out of the window, so
+// that only the readings' own points are drawn.
 // BROLVEX_TRACKING_READINGS sets another count of readings, and
 // BROLVEX_BENCH_LOAD a load beside the run (see Busy_Load.h).
 #include <QElapsedTimer>
@@ -49,6 +52,7 @@
 #include "measurement/Measure_State.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "plan/PlanRedraw.h"
+#include "plan/PlanRedraw_Memory.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -190,11 +194,12 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   s.CobTSSet().Set_ListIndex(3);   // a distance setting: each reply fills all three fields
   DistReadingCount = 1;
   s.Plan().Set_View_Window(1, 60, 60, 140, 140);
-  std::vector<Double> latency, disk, machine, hop, preempted;
+  std::vector<Double> latency, disk, machine, machine_2ms, hop, preempted;
   Terminal_Hop terminal;
   latency.reserve(std::size_t(readings));
   disk.reserve(std::size_t(readings));
   machine.reserve(std::size_t(readings));
+  machine_2ms.reserve(std::size_t(readings));
   hop.reserve(std::size_t(readings));
   Double work_ms = 0;
   bench::Busy_Load load;
@@ -234,9 +239,13 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
       ::fdatasync(plain.handle());
     }
     disk.push_back(Double(d.nsecsElapsed()) / 1e6);
-    // The machine's wake-up and the same work as the readings' median so far.
-    if (i % 100 == 0) work_ms = Percentile(latency, 0.5);
+    // The machine's wake-up and the same work as the readings' median so
+    // far: taken afresh after each of the first hundred readings, so that
+    // the first reading's own cost (the plan's first drawing of the site)
+    // does not stand for the work of a hundred, then after every hundredth.
+    if (i < 100 || i % 100 == 0) work_ms = Percentile(latency, 0.5);
     machine.push_back(Wake_Up_And_Work_Ms(work_ms));
+    machine_2ms.push_back(Wake_Up_And_Work_Ms(2));
     if (const Double ms = terminal.Ms(work_ms); ms >= 0) hop.push_back(ms);
   }
   const std::size_t part = std::min<std::size_t>(1000, latency.size() / 4);
@@ -257,6 +266,8 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
               Percentile(disk, 0.99), p99 / Percentile(disk, 0.99));
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the machine's wake-up and work", p99,
               Percentile(machine, 0.99), p99 / Percentile(machine, 0.99));
+  std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the machine's wake-up and 2 ms", p99,
+              Percentile(machine_2ms, 0.99), p99 / Percentile(machine_2ms, 0.99));
   if (!hop.empty())
     std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / a terminal's hop and work", p99,
                 Percentile(hop, 0.99), p99 / Percentile(hop, 0.99));
@@ -270,6 +281,8 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   }
   std::printf("screen thread preempted per reading: %.2f on average, %.2f over the slowest 1%%\n",
               preempted_all / Double(latency.size()), preempted_slow / Double(std::max(slow, 1)));
+  if (const auto& m = PicMain_Picture().redraw_memory)
+    std::printf("redraws that started from the kept picture of the points: %lld\n", static_cast<long long>(m->reuses));
   std::printf("(first and last %zu readings; log %lld bytes)\n", part,
               static_cast<long long>(QFileInfo(WorkFilePath).size()));
   EXPECT_EQ(PointCount, site_points + 2 + readings);

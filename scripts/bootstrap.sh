@@ -172,7 +172,8 @@ case "$mode" in
     echo "No name is defined twice with different meanings."
     ;;
   bench)
-    for b in "$build"/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    # The programs only, not the folders of their generated sources.
+    for b in "$build"/bench/bench_*; do [ -f "$b" ] && [ -x "$b" ] && "$b"; done
     phase_done benchmarks
     ;;
   fuzz)

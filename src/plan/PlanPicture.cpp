@@ -1,5 +1,7 @@
 #include "plan/PlanPicture.h"
 
+#include <cstring>
+
 #include "platform/Colors.h"
 
 namespace brolvex {
@@ -24,6 +26,7 @@ void Plan_Picture::Resize(int width, int height) {
   if (buffer_.width() == width && buffer_.height() == height) return;
   buffer_ = QImage(width, height, QImage::Format_RGB32);
   buffer_.fill(Plan_Color(back_color));
+  redraw_memory.reset();
   Clear_Overlays();
   emit Changed();
 }
@@ -35,18 +38,41 @@ void Plan_Picture::Paint(const std::function<void(Plan_Canvas&)>& draw) {
     draw(c);
     return;
   }
+  Paint_Image(buffer_, draw);
+  emit Changed();
+}
+
+void Plan_Picture::Paint_On(QImage& image, const std::function<void(Plan_Canvas&)>& draw) {
+  if (active_ || image.size() != buffer_.size()) return;
+  Paint_Image(image, draw);
+}
+
+void Plan_Picture::Paint_Image(QImage& image, const std::function<void(Plan_Canvas&)>& draw) {
   // The pixels are taken before the painter starts on the same image.
-  active_raster_ = Raster_Of(buffer_);
-  QPainter painter(&buffer_);
+  active_raster_ = Raster_Of(image);
+  QPainter painter(&image);
   painter.setFont(font);
   active_ = &painter;
   Plan_Canvas c{painter, PlanView, fore_color, fill_solid, fill_color, back_color,
-                buffer_.width(), buffer_.height(), active_raster_};
+                image.width(), image.height(), active_raster_};
   draw(c);
   active_ = nullptr;
   active_raster_ = {};
   painter.end();
-  emit Changed();
+}
+
+void Plan_Picture::Show_Copy_Of(const QImage& image, Long colour) {
+  if (active_ || image.size() != buffer_.size() || image.format() != buffer_.format()) return;
+  back_color = colour;
+  // Into the buffer's own pixels where they have the image's layout, so
+  // that no new pixels are taken (and touched for the first time) on every
+  // redraw.
+  if (buffer_.bytesPerLine() == image.bytesPerLine() && buffer_.sizeInBytes() == image.sizeInBytes()) {
+    std::memcpy(buffer_.bits(), image.constBits(), std::size_t(image.sizeInBytes()));
+  } else {
+    buffer_ = image.copy();
+  }
+  Clear_Overlays();
 }
 
 // While a drawing is under way its painter holds the font in use (the full

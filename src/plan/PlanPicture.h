@@ -15,6 +15,7 @@
 #include <QPicture>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/Types.h"
 #include "plan/PlanRaster.h"
@@ -54,6 +55,9 @@ struct Plan_Canvas {
   Long batch_pen = -1;
 };
 
+// What the full redraw keeps of its last drawing (plan/PlanRedraw.cpp).
+struct Plan_Redraw_Memory;
+
 class Plan_Picture : public QObject {
   Q_OBJECT
  public:
@@ -70,6 +74,15 @@ class Plan_Picture : public QObject {
 
   // Draws on the buffer with the view; nested calls share one painter.
   void Paint(const std::function<void(Plan_Canvas&)>& draw);
+  // The same on another image of the buffer's size, with the picture's
+  // shared state; the buffer is left as it is.
+  void Paint_On(QImage& image, const std::function<void(Plan_Canvas&)>& draw);
+  // True while a drawing is under way on the buffer or an overlay.
+  bool Painting() const { return active_ != nullptr; }
+  // The buffer takes the pixels of the image (of the buffer's size),
+  // cleared to the back colour and drawn on since, and the overlay is
+  // emptied, as Clear does; not while a drawing is under way.
+  void Show_Copy_Of(const QImage& image, Long back_color);
   // Clears the buffer to the colour and empties the overlay.
   void Clear(Long back_color);
   // Replaces one transient figure (an empty draw removes it).
@@ -94,10 +107,15 @@ class Plan_Picture : public QObject {
   Long back_color = 0xFFFFFF;
   QFont font;
 
+  // The full redraw's own memory of its last drawing; a new size drops it.
+  std::shared_ptr<Plan_Redraw_Memory> redraw_memory;
+
  signals:
   void Changed();
 
  private:
+  void Paint_Image(QImage& image, const std::function<void(Plan_Canvas&)>& draw);
+
   QImage buffer_;
   std::array<QPicture, std::size_t(Overlay_Slot::Count)> overlays_;
   std::array<bool, std::size_t(Overlay_Slot::Count)> has_overlay_{};

@@ -48,6 +48,19 @@ struct Raster_Batch_Store {
   // the recording thread alone: waking the others would cost more, and on
   // a busy machine a woken thread may hold its band for a while.
   static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
+  // Nor is a batch of which a quarter or more are texts once a thousand
+  // figures or so are recorded, unless its bands were given it: laying a
+  // text out, which the recording thread does as it records, takes most of
+  // a text's time, so the threads would draw such a batch little faster (a
+  // labelled plan some 1.1 to 1.3 times) for 1.3 to 1.5 times the
+  // processor time of drawing it alone. From then on its figures are not
+  // listed on the bands either.
+  static constexpr std::size_t JudgeTextsAt = BlockSize;
+  bool text_heavy = false;
+  void Judge_Texts() {
+    if (!bands_given && !text_heavy && count >= JudgeTextsAt && 4 * texts >= count) text_heavy = true;
+  }
+  bool Threads_Pay() const { return count >= StartThreadsAt && !text_heavy; }
   struct Block {
     Figure figures[BlockSize];
   };
@@ -57,12 +70,14 @@ struct Raster_Batch_Store {
   std::unique_ptr<Block> blocks[Blocks];
   std::unique_ptr<Glyph_Block> glyph_blocks[Blocks];
   std::size_t count = 0;         // figures recorded
+  std::size_t texts = 0;         // of them texts
   std::size_t glyph_count = 0;   // glyph places taken
   // Odd while the bands of a drawing may be taken by the helping threads;
   // one more when it ends. A thread that wakes late for a drawing finds
   // its number passed and leaves the bands alone.
   std::atomic<std::uint64_t> drawing_number{0};
   bool held = false, drawing = false;
+  bool bands_given = false;   // the batch's bands were given it
   int helpers = 0;   // the pool's threads that help with this batch
   // The last drawing was drawn by the threads, so this one likely is too:
   // its figures are then written past the recording thread's caches
@@ -118,7 +133,7 @@ struct Raster_Batch_Store {
   // rows [top, bottom) have last >= top and first < bottom (an end that is
   // not a number reaches every band that way).
   void List_On_Bands(std::size_t i, float first_row, float last_row) {
-    if (bands == 1) return;
+    if (bands == 1 || text_heavy) return;
     // Band rows are whole numbers: a row r >= 0 is below the bottom of the
     // band holding row floor(r) and of those after it, and at or past the
     // top of that band and of those before it.
@@ -332,6 +347,7 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   if (s.held || !t.bits) return;
   s.held = true;
   s.helpers = Helpers_Now(bands > 0);
+  s.bands_given = bands > 0;
   s.bands = std::clamp(bands > 0 ? bands : s.helpers > 0 ? 2 * (s.helpers + 1) : 1, 1, std::max(t.height, 1));
   if (s.bands > s.band_room) {
     s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(s.bands)]);
@@ -364,6 +380,7 @@ void Raster_Batch::Put(std::pair<float, float> extent, const Raster_Batch_Store_
   s.drawing = true;
   std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
   if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
+  s.Judge_Texts();
   s.List_On_Bands(s.count, extent.first, extent.second);
   s.Write(f);
   ++s.count;
@@ -443,6 +460,7 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   s.glyph_count = first + placed.size();
   Put({float(box.top), float(box.bottom - 1)},
       {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(placed.size()), 0, 0, 0, 0, 0});
+  ++s.texts;
   return true;
 }
 
@@ -454,7 +472,7 @@ void Raster_Batch::Draw() {
   if (s.stream) _mm_sfence();
 #endif
   s.stream = false;
-  if (s.bands > 1 && s.count >= s.StartThreadsAt) {
+  if (s.bands > 1 && s.Threads_Pay()) {
     s.List_Run(s.count);
     // The drawing's number first: a late thread that takes a band freed
     // here sees the drawing is not its own.
@@ -489,6 +507,8 @@ void Raster_Batch::Draw() {
   }
   s.drawing = false;
   s.count = 0;
+  s.texts = 0;
+  s.text_heavy = false;
   s.glyph_count = 0;
   for (int k = 0; k < s.bands; ++k) s.band_list[k].count = 0;
   s.run_first = 0;

@@ -1,7 +1,9 @@
 #include "plan/PlanRedraw.h"
 #include "plan/PlanRedraw_Layers.h"
+#include "plan/PlanRedraw_Memory.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/Genba.h"
 #include "core/ManagementFile.h"
@@ -92,11 +94,11 @@ void Draw_Grid_Layer(Plan_Canvas& c) {
   c.painter.drawText(QPointF(column, row + fm.ascent()), label);
 }
 
-void Draw_Points_Layer(Plan_Canvas& c, bool detail) {
-  PrefixFilter = Trim_Blanks(PrefixFilter);
+// The points from slot `first` on.
+void Draw_Points_Layer(Plan_Canvas& c, bool detail, Long first) {
   const Long n = std::min<Long>(PointCount, PointSlots - 1);
   const Plan_View& v = c.view;
-  for (Long i = 1; i <= n; ++i) {
+  for (Long i = std::max<Long>(first, 1); i <= n; ++i) {
     const Integer kind = PointKind[i];
     if (kind == KindDeleted) continue;
     if (!Is_Inside_View(v, PointX[i], PointY[i])) continue;
@@ -140,6 +142,104 @@ void Draw_Memo_Layer(Plan_Canvas& c) {
   }
 }
 
+// True when the layers beneath the points draw nothing but the grid.
+bool Only_Grid_Beneath_Points(const Plan_Layers& layers, bool map_shown) {
+  if (map_shown && layers.map_image) return false;
+  if (ShowDxfBackground != 0) return false;
+  if (layers.tin && Plan_Tin_Drawn()) return false;
+  if (layers.markers && ShowMarkers == 1 && PlanView.TenPixelLength < 5 && MarkerCount > 0) return false;
+  return true;
+}
+
+// Equal texts; one shared text is equal at once (a text shared with the
+// memory cannot change in place).
+bool Same_Text(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+template <class T>
+bool Same_Slots(const std::vector<T>& kept, const std::vector<T>& now, Long count) {
+  return std::memcmp(kept.data(), now.data() + 1, std::size_t(count) * sizeof(T)) == 0;
+}
+
+bool Same_Inputs(const Plan_Redraw_Memory& m, const Plan_Picture& picture, bool map_shown) {
+  if (!m.valid || m.width != picture.Width() || m.height != picture.Height()) return false;
+  if (std::memcmp(&m.view, &PlanView, sizeof PlanView) != 0) return false;
+  if (m.back_color != PlanBackColor || m.font_size != LabelFontSize || !(m.font == picture.font)) return false;
+  if (m.show_grid != ShowGrid || m.show_name != ShowPointName || m.show_height != ShowPointHeight ||
+      m.show_memo != ShowPointMemo || m.prefix_exclude != PrefixFilterExclude || m.map_shown != map_shown)
+    return false;
+  if (std::memcmp(m.plot_colors, PlotColors, sizeof PlotColors) != 0 || m.prefix_filter != PrefixFilter)
+    return false;
+  // What the points were drawn from: a height, a name or a memo only where
+  // it was drawn (the filter reads the names too).
+  const Long n = m.count;
+  if (n > std::min<Long>(PointCount, PointSlots - 1)) return false;
+  if (!Same_Slots(m.x, PointX, n) || !Same_Slots(m.y, PointY, n) || !Same_Slots(m.kind, PointKind, n))
+    return false;
+  if (ShowPointHeight == 1 && !Same_Slots(m.h, PointH, n)) return false;
+  auto same_texts = [n](const std::vector<QString>& kept, const std::vector<QString>& now) {
+    for (Long i = 1; i <= n; ++i)
+      if (!Same_Text(kept[std::size_t(i - 1)], now[std::size_t(i)])) return false;
+    return true;
+  };
+  if ((ShowPointName == 1 || !PrefixFilter.isEmpty()) && !same_texts(m.name, PointName)) return false;
+  return ShowPointMemo != 1 || same_texts(m.memo, PointMemo);
+}
+
+// Slots from `first` to PointCount join the memory's points.
+void Remember_Points(Plan_Redraw_Memory& m, Long first) {
+  const Long n = std::min<Long>(PointCount, PointSlots - 1);
+  for (Long i = first; i <= n; ++i) {
+    const auto k = std::size_t(i);
+    m.x.push_back(PointX[k]);
+    m.y.push_back(PointY[k]);
+    m.h.push_back(PointH[k]);
+    m.kind.push_back(PointKind[k]);
+    m.name.push_back(PointName[k]);
+    m.memo.push_back(PointMemo[k]);
+  }
+  m.count = std::max(m.count, n);
+}
+
+// Keeps the picture as the points left it, with what it was drawn from.
+void Remember_Beneath(Plan_Redraw_Memory& m, const Plan_Picture& picture, bool map_shown) {
+  m.width = picture.Width();
+  m.height = picture.Height();
+  m.view = PlanView;
+  m.back_color = PlanBackColor;
+  m.font_size = LabelFontSize;
+  m.font = picture.font;
+  m.show_grid = ShowGrid;
+  m.show_name = ShowPointName;
+  m.show_height = ShowPointHeight;
+  m.show_memo = ShowPointMemo;
+  m.prefix_exclude = PrefixFilterExclude;
+  m.map_shown = map_shown;
+  std::memcpy(m.plot_colors, PlotColors, sizeof PlotColors);
+  m.prefix_filter = PrefixFilter;
+  m.count = 0;
+  for (auto* v : {&m.x, &m.y, &m.h}) v->clear();
+  m.kind.clear();
+  m.name.clear();
+  m.memo.clear();
+  Remember_Points(m, 1);
+  m.fore_after_points = picture.fore_color;
+  m.beneath = picture.Buffer().copy();
+  m.valid = true;
+}
+
+// The painter's font for the plan's labels.
+void Set_Label_Font(Plan_Canvas& c, const Plan_Picture& picture) {
+  QFont font = picture.font;
+  if (LabelFontSize > 0) font.setPointSize(LabelFontSize);
+  font.setBold(false);
+  font.setItalic(false);
+  font.setUnderline(false);
+  c.painter.setFont(font);
+  c.painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
 }  // namespace
 
 void Draw_Tin_Excluded_Marks(Plan_Canvas& c) {
@@ -158,24 +258,49 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay) { Draw_Plan(picture, over
 void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers) {
   if (MainFormBusy != 0 || !picture.Visible()) return;
   PartPreviewCleared = 1;
-  picture.Clear(PlanBackColor);
+  PrefixFilter = Trim_Blanks(PrefixFilter);
+  const bool detail = PlanView.TenPixelLength <= 5;
+  const bool map_shown = ShowMap == 1 && BackImageState == 1;
+  const bool nested = picture.Painting();
+  const bool only_grid = !nested && Only_Grid_Beneath_Points(layers, map_shown);
+  if (!picture.redraw_memory) picture.redraw_memory = std::make_shared<Plan_Redraw_Memory>();
+  Plan_Redraw_Memory& memory = *picture.redraw_memory;
+  const bool added = memory.last_count >= 0 && PointCount > memory.last_count;
+  memory.last_count = PointCount;
+  const bool reuse = only_grid && Same_Inputs(memory, picture, map_shown);
+  if (reuse) {
+    // The added points go on the kept picture, which then shows.
+    picture.fore_color = memory.fore_after_points;
+    picture.Paint_On(memory.beneath, [&](Plan_Canvas& c) {
+      Set_Label_Font(c, picture);
+      c.fill_solid = map_shown;
+      if (map_shown) c.fill_color = 255;
+      Raster_Batch batch(c.raster);
+      if (c.raster.bits) c.batch = &batch;
+      Draw_Points_Layer(c, detail, memory.count + 1);
+      End_Raster_Batch(c);
+    });
+    memory.fore_after_points = picture.fore_color;
+    Remember_Points(memory, memory.count + 1);
+    ++memory.reuses;
+    picture.Show_Copy_Of(memory.beneath, PlanBackColor);
+  } else {
+    memory.valid = false;
+    picture.Clear(PlanBackColor);
+  }
   picture.Paint([&](Plan_Canvas& c) {
-    QFont font = picture.font;
-    if (LabelFontSize > 0) font.setPointSize(LabelFontSize);
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    c.painter.setFont(font);
-    c.painter.setRenderHint(QPainter::Antialiasing, false);
+    Set_Label_Font(c, picture);
     c.fill_solid = false;
     c.fore_color = 0;
-    const bool detail = c.view.TenPixelLength <= 5;
-    const bool map_shown = ShowMap == 1 && BackImageState == 1;
-    if (map_shown && layers.map_image) Draw_Back_Image(c, Back_Image_Buffer());
-    Plan_Draw_Dxf_Background(picture);
-    if (ShowGrid == 1) Draw_Grid_Layer(c);
-    if (layers.tin) Plan_Draw_Tin();
-    if (layers.markers && ShowMarkers == 1 && c.view.TenPixelLength < 5) Draw_Marker_Photos(c);
+    if (!reuse) {
+      if (map_shown && layers.map_image) Draw_Back_Image(c, Back_Image_Buffer());
+      Plan_Draw_Dxf_Background(picture);
+      if (ShowGrid == 1) Draw_Grid_Layer(c);
+      if (layers.tin) Plan_Draw_Tin();
+      if (layers.markers && ShowMarkers == 1 && c.view.TenPixelLength < 5) Draw_Marker_Photos(c);
+    } else if (ShowGrid == 1) {
+      GridInterval = Grid_Interval_For(std::fabs(PlanView.ViewXMax - PlanView.ViewXMin));
+    }
     c.fore_color = 0;
     if (map_shown) {
       c.fill_solid = true;
@@ -185,7 +310,15 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers
       // The layers of many small figures draw them together, in bands.
       Raster_Batch batch(c.raster);
       if (c.raster.bits) c.batch = &batch;
-      Draw_Points_Layer(c, detail);
+      if (reuse) {
+        c.fore_color = memory.fore_after_points;
+      } else {
+        Draw_Points_Layer(c, detail, 1);
+        if (only_grid && added) {
+          if (c.batch) c.batch->Draw();
+          Remember_Beneath(memory, picture, map_shown);
+        }
+      }
       c.fill_solid = false;
       if (ShowLots == 1) Draw_Lots_Layer(c);
       if (ShowLineData == 1) Draw_Cad_Layer(c, layers.cad_arcs);

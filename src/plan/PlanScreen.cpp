@@ -41,8 +41,9 @@ Dxf_Background_Data Plan_Dxf_Background() {
 }
 
 void Plan_Draw_Dxf_Background(Plan_Picture& picture) { Services().Draw_Dxf_Background(picture); }
+bool Plan_Tin_Drawn() { return Services().Tin_Shown() == 1 && Services().Tin_Hidden() == 0; }
 void Plan_Draw_Tin() {
-  if (Services().Tin_Shown() == 1 && Services().Tin_Hidden() == 0) Services().Draw_Tin();
+  if (Plan_Tin_Drawn()) Services().Draw_Tin();
 }
 void Plan_Draw_Placing_Image(Plan_Canvas& c) { Draw_Map_Image(c); }
 void Plan_Draw_Symbol_Lines(Plan_Picture& picture) { Services().Draw_Symbol_Lines(picture); }

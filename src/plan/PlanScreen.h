@@ -33,6 +33,8 @@ Dxf_Background_Data Plan_Dxf_Background();
 // background and the symbol lines on the picture being redrawn).
 void Plan_Draw_Dxf_Background(Plan_Picture& picture);
 void Plan_Draw_Tin();
+// True when Plan_Draw_Tin draws the triangulation.
+bool Plan_Tin_Drawn();
 void Plan_Draw_Symbol_Lines(Plan_Picture& picture);
 void Plan_Draw_Rosen_Plan();
 void Plan_Draw_Placing_Image(Plan_Canvas& c);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "core/Main_Screen.h"
@@ -15,7 +16,12 @@
 #include "core/State.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanFacet.h"
+#include "plan/CadStore.h"
 #include "plan/PlanRedraw.h"
+#include "plan/PlanRedraw_Memory.h"
+#include "plan/PlanTexts.h"
+#include "core/Genba.h"
+#include "core/SiteFiles.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
@@ -318,6 +324,132 @@ TEST_F(PlanPaintTest, PointPrefixFilterColoursAndLabels) {
   PrefixFilterExclude = 0;
   for (Long& c : PlotColors) c = 0;
   Clear_Point_List();
+}
+
+// A redraw after points were added starts from the picture the redraw
+// before it kept, as it stood after the points: whatever changed between
+// the two, the picture is the one a fresh drawing gives, the lot, CAD line,
+// memo and text drawn over an added point beneath them, and it starts from
+// the kept picture only when nothing beneath the lots changed.
+TEST_F(PlanPaintTest, RedrawAfterAddedPointsGivesThePixelsOfAFreshDrawing) {
+  const int width = 300, height = 200;
+  auto site = [] {
+    Clear_Point_List();
+    Clear_Cad_Lines();
+    Clear_Plan_Texts();
+    for (Long i = 1; i <= 40; ++i) {
+      PointName[i] = QStringLiteral("P%1").arg(i);
+      PointKind[i] = Integer(i % 3);
+      PointX[i] = 42 + Double(i % 5) * 3.5;
+      PointY[i] = 2 + Double(i / 5) * 12;
+      PointH[i] = 10 + Double(i);
+    }
+    PointCount = 40;
+    for (Long& c : PlotColors) c = 0x808080;
+    PlotColors[0] = 0x0000C0, PlotColors[1] = 0x00A000, PlotColors[2] = 0xC00000, PlotColors[10] = 0x00C0C0;
+    // A lot whose first side runs where the added points go, a memo on the
+    // first of them, a CAD line and a text among the points.
+    KakutiVertex = {0, 1, 36, 40, 5, 1};
+    KakutiRunLength = {0, 5, 0, 0, 0, 0};
+    KakutiVertexTotal = 5;
+    KakutiName = {QString(), QStringLiteral("L1")};
+    KakutiLabelX = {0, 50};
+    KakutiLabelY = {0, 50};
+    KakutiCount = 1;
+    Add_Cad_Line(1, 2, 39, 0xFF0000, 1, 0, 0, 0);
+    MemoName[1] = QStringLiteral("m1");
+    MemoX[1] = 45.5, MemoY[1] = 16, MemoKind[1] = 0;
+    MemoCount = 1;
+    Append_Plan_Text(QStringLiteral("TXT"), 0x404040, 0, 0, 0, 44, 60, 2, QString());
+    ShowLots = ShowLineData = ShowGrid = ShowPointName = 1;
+    ShowPointHeight = ShowPointMemo = 0;
+    PrefixFilter.clear();
+    PrefixFilterExclude = 0;
+    LabelFontSize = 9;
+    PlanBackColor = 0xFFFFFF;
+    PlanView.PlanPicWidth = 300;
+    PlanView.PlanPicHeight = 200;
+    Compute_View_Window(PlanView, 0, false, 40, 0, 60, 100);
+  };
+  Long added = 0;
+  // A point on the lot's first side (X = 45.5), the first under the memo.
+  auto add = [&] {
+    const Long i = ++PointCount;
+    PointName[i] = QStringLiteral("N%1").arg(++added);
+    PointKind[i] = 1;
+    PointX[i] = 45.5;
+    PointY[i] = 10 + 6 * Double(added);
+    PointH[i] = 5;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool starts_from_kept;
+  } const cases[] = {
+      {"nothing else", [] {}, true},
+      {"a lot, CAD line, memo and text changed", [] {
+         KakutiVertex[3] = 20;
+         CadLineColor[1] = 0x00FF00;
+         MemoX[1] = 45;
+         PlanText[1].Text = QStringLiteral("NEW");
+       }, true},
+      {"a point moved", [] { PointY[7] += 1.5; }, false},
+      {"a point renamed", [] { PointName[8] = QStringLiteral("Q8"); }, false},
+      {"a point's height, not shown", [] { PointH[9] = 99; }, true},
+      {"a point's height, shown", [] { ShowPointHeight = 1, PointH[9] = 99; }, false},
+      {"a point's memo, shown", [] { ShowPointMemo = 1, PointMemo[12] = QStringLiteral("memo"); }, false},
+      {"a point deleted", [] { PointKind[10] = KindDeleted; }, false},
+      {"a point's kind", [] { PointKind[11] = 0; }, false},
+      {"the last point taken off", [] { --PointCount; }, false},
+      {"a kind's colour", [] { PlotColors[1] = 0x0080FF; }, false},
+      {"the prefix filter", [] { PrefixFilter = QStringLiteral("N"); }, false},
+      {"names off", [] { ShowPointName = 0; }, false},
+      {"the label size", [] { LabelFontSize = 11; }, false},
+      {"the grid off", [] { ShowGrid = 0; }, false},
+      {"the back colour", [] { PlanBackColor = 0xE0FFFF; }, false},
+      {"the view", [] { Compute_View_Window(PlanView, 0, false, 41, 0, 61, 100); }, false},
+      {"the map shown", [] { ShowMap = 1, BackImageState = 1; }, false},
+      {"the DXF background on", [] { ShowDxfBackground = 1; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    site();
+    added = 0;
+    Plan_Picture picture;
+    picture.Resize(width, height);
+    Draw_Plan(picture, 0);
+    add();
+    Draw_Plan(picture, 0);   // keeps what it drew
+    ASSERT_TRUE(picture.redraw_memory);
+    const Long reuses = picture.redraw_memory->reuses;
+    c.change();
+    add();
+    Draw_Plan(picture, 0);
+    EXPECT_EQ(picture.redraw_memory->reuses > reuses, c.starts_from_kept);
+    Plan_Picture fresh;
+    fresh.Resize(width, height);
+    Draw_Plan(fresh, 0);
+    EXPECT_TRUE(picture.Buffer() == fresh.Buffer());
+    // And the redraw after the next reading, from whatever it kept then.
+    add();
+    Draw_Plan(picture, 0);
+    Plan_Picture fresh2;
+    fresh2.Resize(width, height);
+    Draw_Plan(fresh2, 0);
+    EXPECT_TRUE(picture.Buffer() == fresh2.Buffer());
+  }
+  Clear_Point_List();
+  Clear_Cad_Lines();
+  Clear_Plan_Texts();
+  KakutiVertex = {0};
+  KakutiRunLength = {0};
+  KakutiVertexTotal = KakutiCount = MemoCount = 0;
+  ShowLots = ShowLineData = ShowGrid = ShowPointName = ShowPointHeight = ShowPointMemo = ShowMap = 0;
+  ShowDxfBackground = 0;
+  BackImageState = 0;
+  LabelFontSize = 0;
+  PrefixFilter.clear();
+  for (Long& c : PlotColors) c = 0;
 }
 
 TEST(PlanFacet, FontNameAndSizeStayOnThePictureAndReachADrawingUnderWay) {
