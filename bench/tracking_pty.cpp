@@ -20,13 +20,15 @@
 // (involuntary switches), on average and over the slowest 1%: the
 // machine's load shows there, and a thread of the program that takes the
 // processor from it on waking.
-// The site holds 21,999 points in the plan's window before the first reading
-// (BROLVEX_TRACKING_SITE_POINTS sets another count), so that the plan
-// shows some 22,000 to 30,000 named points, as on a day's site (the redraw
-// after a registration starts from the picture of the points that the one
-// before it kept, and draws the added point on it);
-// BROLVEX_TRACKING_SITE_AWAY puts them 5 km east, out of the window, so
-// that only the readings' own points are drawn.
+// The site holds 21,999 points in the plan's window before the first
+// reading, the station and the backsight among them
+// (BROLVEX_TRACKING_SITE_POINTS sets another count besides those two), and
+// after the 8,000th 29,999, as many as a site holds: the plan shows some
+// 22,000 to 30,000 named points, as on a day's site (the redraw after a
+// registration starts from the picture of the points that the one before
+// it kept, and draws the added point on it). BROLVEX_TRACKING_SITE_AWAY
+// puts them 5 km east, out of the window, so that only the readings' own
+// points are drawn.
 // BROLVEX_TRACKING_READINGS sets another count of readings, and
 // BROLVEX_BENCH_LOAD a load beside the run (see Busy_Load.h).
 #include <QElapsedTimer>
@@ -174,7 +176,7 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
                            : 8000;
   const int site_points = qEnvironmentVariableIsSet("BROLVEX_TRACKING_SITE_POINTS")
                               ? std::max(0, qEnvironmentVariableIntValue("BROLVEX_TRACKING_SITE_POINTS"))
-                              : 21999;
+                              : 21997;
   // A grid over the plan's window around the station at (100, 100).
   const int columns = 150;
   const Double away = qEnvironmentVariableIsSet("BROLVEX_TRACKING_SITE_AWAY") ? 5000 : 0;

@@ -204,9 +204,18 @@ Screen_Control& Widget_Controls::Get(QStringView name) {
 
 QWidget* Widget_Controls::Find(QStringView name) const {
   if (!root_) return nullptr;
+  const QString key = name.toString().toLower();
+  if (auto it = seen_.find(key); it != seen_.end()) {
+    QWidget* w = it->second;
+    if (w && w->objectName().compare(name, Qt::CaseInsensitive) == 0 && root_->isAncestorOf(w)) return w;
+    seen_.erase(it);
+  }
   const QList<QWidget*> all = root_->findChildren<QWidget*>();
   for (QWidget* w : all)
-    if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
+    if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+      seen_[key] = w;
+      return w;
+    }
   return nullptr;
 }
 

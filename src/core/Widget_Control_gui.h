@@ -121,6 +121,9 @@ class Widget_Controls {
  private:
   QWidget* root_;
   std::map<QString, std::unique_ptr<Widget_Control>> found_;
+  // The children found by name before (lower case), looked up again only
+  // when one is gone, renamed or moved out of the form.
+  mutable std::map<QString, QPointer<QWidget>> seen_;
   Plain_Controls spares_;
 };
 

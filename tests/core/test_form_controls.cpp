@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Forms_gui.h"
+#include "core/Widget_Control_gui.h"
 
 namespace brolvex {
 namespace {
@@ -37,6 +38,31 @@ TEST(Form_Controls, OptionsAreOneChoicePerContainer) {
   EXPECT_TRUE(a[0]->isChecked());
   b[0]->click();
   EXPECT_TRUE(b[0]->isChecked());
+}
+
+// A control is found by name without regard to case, and found again as a
+// fresh search would find it once the one found before is renamed, moved
+// out of the form or gone.
+TEST(Form_Controls, FoundByNameAsTheFormHoldsThemNow) {
+  QWidget form, elsewhere;
+  Widget_Controls controls(&form);
+  auto* first = new QWidget(&form);
+  first->setObjectName(QStringLiteral("txtTen"));
+  EXPECT_EQ(controls.Find(u"TXTTEN"), first);
+  EXPECT_EQ(controls.Find(u"txtten"), first);
+  auto* second = new QWidget(&form);
+  second->setObjectName(QStringLiteral("txtTen"));
+  EXPECT_EQ(controls.Find(u"txtTen"), first);   // the first of that name
+  first->setObjectName(QStringLiteral("txtOld"));
+  EXPECT_EQ(controls.Find(u"txtTen"), second);
+  second->setParent(&elsewhere);
+  EXPECT_EQ(controls.Find(u"txtTen"), nullptr);
+  auto* third = new QWidget(&form);
+  third->setObjectName(QStringLiteral("txtTen"));
+  EXPECT_EQ(controls.Find(u"txtTen"), third);
+  delete third;
+  EXPECT_EQ(controls.Find(u"txtTen"), nullptr);
+  EXPECT_EQ(controls.Find(u"txtOld"), first);
 }
 
 }  // namespace
