@@ -68,6 +68,15 @@ Double Grid_Interval_For(Double span) {
   return std::floor(g / m) * m;
 }
 
+// The view is plain numbers, compared as they are stored.
+bool Plan_Beneath_Inputs::operator==(const Plan_Beneath_Inputs& o) const {
+  return width == o.width && height == o.height && std::memcmp(&view, &o.view, sizeof view) == 0 &&
+         back_color == o.back_color && font_size == o.font_size && font == o.font && show_grid == o.show_grid &&
+         show_name == o.show_name && show_height == o.show_height && show_memo == o.show_memo &&
+         prefix_exclude == o.prefix_exclude && map_shown == o.map_shown && plot_colors == o.plot_colors &&
+         prefix_filter == o.prefix_filter;
+}
+
 QString Grid_Label(Double interval) {
   return QStringLiteral("Grid: ") + General_Number_Text(std::fabs(interval)) + QStringLiteral("m");
 }
@@ -162,15 +171,28 @@ bool Same_Slots(const std::vector<T>& kept, const std::vector<T>& now, Long coun
   return std::memcmp(kept.data(), now.data() + 1, std::size_t(count) * sizeof(T)) == 0;
 }
 
+// The inputs of the layers up to the points now.
+Plan_Beneath_Inputs Beneath_Inputs_Now(const Plan_Picture& picture, bool map_shown) {
+  Plan_Beneath_Inputs in;
+  in.width = picture.Width();
+  in.height = picture.Height();
+  in.view = PlanView;
+  in.back_color = PlanBackColor;
+  in.font_size = LabelFontSize;
+  in.font = picture.font;
+  in.show_grid = ShowGrid;
+  in.show_name = ShowPointName;
+  in.show_height = ShowPointHeight;
+  in.show_memo = ShowPointMemo;
+  in.prefix_exclude = PrefixFilterExclude;
+  in.map_shown = map_shown;
+  std::copy(std::begin(PlotColors), std::end(PlotColors), in.plot_colors.begin());
+  in.prefix_filter = PrefixFilter;
+  return in;
+}
+
 bool Same_Inputs(const Plan_Redraw_Memory& m, const Plan_Picture& picture, bool map_shown) {
-  if (!m.valid || m.width != picture.Width() || m.height != picture.Height()) return false;
-  if (std::memcmp(&m.view, &PlanView, sizeof PlanView) != 0) return false;
-  if (m.back_color != PlanBackColor || m.font_size != LabelFontSize || !(m.font == picture.font)) return false;
-  if (m.show_grid != ShowGrid || m.show_name != ShowPointName || m.show_height != ShowPointHeight ||
-      m.show_memo != ShowPointMemo || m.prefix_exclude != PrefixFilterExclude || m.map_shown != map_shown)
-    return false;
-  if (std::memcmp(m.plot_colors, PlotColors, sizeof PlotColors) != 0 || m.prefix_filter != PrefixFilter)
-    return false;
+  if (!m.valid || !(m.inputs == Beneath_Inputs_Now(picture, map_shown))) return false;
   // What the points were drawn from: a height, a name or a memo only where
   // it was drawn (the filter reads the names too).
   const Long n = m.count;
@@ -204,20 +226,7 @@ void Remember_Points(Plan_Redraw_Memory& m, Long first) {
 
 // Keeps the picture as the points left it, with what it was drawn from.
 void Remember_Beneath(Plan_Redraw_Memory& m, const Plan_Picture& picture, bool map_shown) {
-  m.width = picture.Width();
-  m.height = picture.Height();
-  m.view = PlanView;
-  m.back_color = PlanBackColor;
-  m.font_size = LabelFontSize;
-  m.font = picture.font;
-  m.show_grid = ShowGrid;
-  m.show_name = ShowPointName;
-  m.show_height = ShowPointHeight;
-  m.show_memo = ShowPointMemo;
-  m.prefix_exclude = PrefixFilterExclude;
-  m.map_shown = map_shown;
-  std::memcpy(m.plot_colors, PlotColors, sizeof PlotColors);
-  m.prefix_filter = PrefixFilter;
+  m.inputs = Beneath_Inputs_Now(picture, map_shown);
   m.count = 0;
   for (auto* v : {&m.x, &m.y, &m.h}) v->clear();
   m.kind.clear();

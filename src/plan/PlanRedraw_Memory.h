@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -15,6 +16,20 @@
 
 namespace brolvex {
 
+// What the layers up to the points are drawn from, besides the points.
+struct Plan_Beneath_Inputs {
+  int width = 0, height = 0;   // the picture's
+  Plan_View view;
+  Long back_color = 0;
+  Integer font_size = 0;
+  QFont font;
+  Byte show_grid = 0, show_name = 0, show_height = 0, show_memo = 0, prefix_exclude = 0;
+  bool map_shown = false;
+  std::array<Long, std::size(PlotColors)> plot_colors{};
+  QString prefix_filter;
+  bool operator==(const Plan_Beneath_Inputs& other) const;
+};
+
 // What a full redraw keeps of its drawing: the picture as it stood after
 // the points, before the lots, and everything the layers up to the points
 // were drawn from. A redraw that finds only points added since (a reading
@@ -22,22 +37,13 @@ namespace brolvex {
 // points on it and the layers above them again, which gives the pixels of
 // drawing it all without drawing every point again. It is kept by a full
 // redraw that finds points added since the picture's redraw before it (not
-// by a picture's first), and
-// only where the layers beneath the points are the grid alone: no map
-// image, DXF background, triangulation or photo markers.
+// by a picture's first), and only where the layers beneath the points are
+// the grid alone: no map image, DXF background, triangulation or photo
+// markers.
 struct Plan_Redraw_Memory {
   bool valid = false;
   Long last_count = -1;   // PointCount at the picture's last redraw (-1: none yet)
-  // The inputs of the layers up to the points.
-  int width = 0, height = 0;
-  Plan_View view;
-  Long back_color = 0;
-  Integer font_size = 0;
-  QFont font;
-  Byte show_grid = 0, show_name = 0, show_height = 0, show_memo = 0, prefix_exclude = 0;
-  bool map_shown = false;
-  Long plot_colors[std::size(PlotColors)] = {};
-  QString prefix_filter;
+  Plan_Beneath_Inputs inputs;
   // Slots 1 to `count` of the point list as they were drawn, at 0 to count - 1.
   Long count = 0;
   std::vector<Double> x, y, h;
