@@ -168,7 +168,7 @@ bool Same_Text(const QString& a, const QString& b) {
 
 template <class T>
 bool Same_Slots(const std::vector<T>& kept, const std::vector<T>& now, Long count) {
-  return std::memcmp(kept.data(), now.data() + 1, std::size_t(count) * sizeof(T)) == 0;
+  return count <= 0 || std::memcmp(kept.data(), now.data() + 1, std::size_t(count) * sizeof(T)) == 0;
 }
 
 // The inputs of the layers up to the points now.
