@@ -114,20 +114,7 @@ void Pty_Peer::Write_Program_Side(const QByteArray& bytes) {
   }
 }
 
-void Pty_Peer::Write_Instrument_Side(const QByteArray& bytes) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-    if (n > 0) {
-      done += n;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{master_, POLLOUT, 0};
-      poll(&p, 1, 100);
-    } else if (n < 0 && errno != EINTR) {
-      return;
-    }
-  }
-}
+void Pty_Peer::Write_Instrument_Side(const QByteArray& bytes) { Write_All(bytes); }
 
 QByteArray Pty_Peer::Received() const {
   std::lock_guard lock(mutex_);
