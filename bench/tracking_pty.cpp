@@ -19,7 +19,12 @@
 // how often the screen's thread was preempted during a reading
 // (involuntary switches), on average and over the slowest 1%: the
 // machine's load shows there, and a thread of the program that takes the
-// processor from it on waking.
+// processor from it on waking. Then the run in windows of a thousand
+// readings: each window's median and 99th percentile, and the same of the
+// processor time a reading took, the whole process's and the screen
+// thread's alone, so that a slower window shows whether the readings did
+// more work or the same work more slowly (the processor time grows) or
+// waited longer (it does not).
 // The site holds 21,999 points in the plan's window before the first
 // reading, the station and the backsight among them
 // (BROLVEX_TRACKING_SITE_POINTS sets another count besides those two), and
@@ -79,16 +84,21 @@ class Tracking_Run : public Pty_Screen_Test {
   QTemporaryDir site_;
 };
 
+// The processor time so far, in ms, of the calling thread
+// (CLOCK_THREAD_CPUTIME_ID) or of the whole process, every thread of the
+// program's (CLOCK_PROCESS_CPUTIME_ID; the load beside a run is other
+// processes).
+Double Cpu_Ms(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return Double(t.tv_sec) * 1e3 + Double(t.tv_nsec) / 1e6;
+}
+
 // `work_ms` of this thread's processor time.
 void Work_For_Ms(Double work_ms) {
-  const auto cpu_ms = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return Double(t.tv_sec) * 1e3 + Double(t.tv_nsec) / 1e6;
-  };
-  const Double start = cpu_ms();
+  const Double start = Cpu_Ms();
   volatile Double sink = 0;
-  while (cpu_ms() - start < work_ms)
+  while (Cpu_Ms() - start < work_ms)
     for (int k = 0; k < 1000; ++k) sink = sink + 1;
 }
 
@@ -196,9 +206,11 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
   s.CobTSSet().Set_ListIndex(3);   // a distance setting: each reply fills all three fields
   DistReadingCount = 1;
   s.Plan().Set_View_Window(1, 60, 60, 140, 140);
-  std::vector<Double> latency, disk, machine, machine_2ms, hop, preempted;
+  std::vector<Double> latency, cpu, screen_cpu, disk, machine, machine_2ms, hop, preempted;
   Terminal_Hop terminal;
   latency.reserve(std::size_t(readings));
+  cpu.reserve(std::size_t(readings));
+  screen_cpu.reserve(std::size_t(readings));
   disk.reserve(std::size_t(readings));
   machine.reserve(std::size_t(readings));
   machine_2ms.reserve(std::size_t(readings));
@@ -223,12 +235,15 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
     const QByteArray reply = QByteArray::number(5000 + i % 997).rightJustified(7, '0') + " 0900000 " +
                              QByteArray::number(i % 360).rightJustified(3, '0') + "0000 \r\n";
     const long preemptions = Preemptions();
+    const Double cpu_before = Cpu_Ms(CLOCK_PROCESS_CPUTIME_ID), screen_before = Cpu_Ms();
     QElapsedTimer t;
     t.start();
     peer.Write_Instrument_Side(reply);
     ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; }, 5000))
         << "reading " << i << ": " << messages_.Texts().mid(0, 3).join("|").toStdString();
     latency.push_back(Double(t.nsecsElapsed()) / 1e6);
+    cpu.push_back(Cpu_Ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_before);
+    screen_cpu.push_back(Cpu_Ms() - screen_before);
     preempted.push_back(Double(Preemptions() - preemptions));
     // The disk's share: the same record appended to a plain file and waited
     // for, as the log does for itself and its backup.
@@ -275,6 +290,20 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
                 Percentile(hop, 0.99), p99 / Percentile(hop, 0.99));
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile of the last / of the first readings",
               Percentile(last, 0.99), Percentile(first, 0.99), Percentile(last, 0.99) / Percentile(first, 0.99));
+  // The run in windows: whether a slower stretch took more processor time
+  // or waited longer.
+  std::printf("%-16s %10s %10s %14s %14s %14s %14s\n", "readings", "median ms", "p99 ms", "process cpu", "p99",
+              "screen cpu", "p99");
+  for (std::size_t from = 0; from < latency.size(); from += part) {
+    const std::size_t to = std::min(latency.size(), from + part);
+    const auto window = [&](const std::vector<Double>& v) {
+      return std::vector<Double>(v.begin() + std::ptrdiff_t(from), v.begin() + std::ptrdiff_t(to));
+    };
+    const std::vector<Double> l = window(latency), c = window(cpu), sc = window(screen_cpu);
+    std::printf("%7zu-%-8zu %10.3f %10.3f %14.3f %14.3f %14.3f %14.3f\n", from + 1, to, Percentile(l, 0.5),
+                Percentile(l, 0.99), Percentile(c, 0.5), Percentile(c, 0.99), Percentile(sc, 0.5),
+                Percentile(sc, 0.99));
+  }
   Double preempted_all = 0, preempted_slow = 0;
   int slow = 0;
   for (std::size_t k = 0; k < latency.size(); ++k) {
