@@ -228,7 +228,9 @@ void Remember_Points(Plan_Redraw_Memory& m, Long first) {
 void Remember_Beneath(Plan_Redraw_Memory& m, const Plan_Picture& picture, bool map_shown) {
   m.inputs = Beneath_Inputs_Now(picture, map_shown);
   m.count = 0;
-  for (auto* v : {&m.x, &m.y, &m.h}) v->clear();
+  m.x.clear();
+  m.y.clear();
+  m.h.clear();
   m.kind.clear();
   m.name.clear();
   m.memo.clear();
