@@ -14,8 +14,11 @@
 // loaded machine), of the same wake-up followed by 2 ms of work, and of the
 // same work after a byte written to a pseudo-terminal of its own has been
 // read back (the kernel's hand-over of a terminal's bytes, which every
-// reading waits for too). The 99th percentile of the last thousand
-// readings over that of the first shows whether the run stays flat. Last,
+// reading waits for too); then the 99th percentile of that hop and work
+// over that of the timer's wake-up and 2 ms, how much of the allowance a
+// reading that comes through a terminal takes with nothing but its median
+// work. The 99th percentile of the last thousand readings over that of the
+// first shows whether the run stays flat. Last,
 // how often the screen's thread was preempted during a reading
 // (involuntary switches), on average and over the slowest 1%: the
 // machine's load shows there, and a thread of the program that takes the
@@ -285,9 +288,12 @@ TEST_F(Tracking_Run, TwentyHertzThroughAPseudoTerminal) {
               Percentile(machine, 0.99), p99 / Percentile(machine, 0.99));
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / the machine's wake-up and 2 ms", p99,
               Percentile(machine_2ms, 0.99), p99 / Percentile(machine_2ms, 0.99));
-  if (!hop.empty())
+  if (!hop.empty()) {
     std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile / a terminal's hop and work", p99,
                 Percentile(hop, 0.99), p99 / Percentile(hop, 0.99));
+    std::printf("%-48s %12.4f %12.4f %8.2f\n", "a terminal's hop and work / wake-up and 2 ms",
+                Percentile(hop, 0.99), Percentile(machine_2ms, 0.99), Percentile(hop, 0.99) / Percentile(machine_2ms, 0.99));
+  }
   std::printf("%-48s %12.4f %12.4f %8.2f\n", "99th percentile of the last / of the first readings",
               Percentile(last, 0.99), Percentile(first, 0.99), Percentile(last, 0.99) / Percentile(first, 0.99));
   // The run in windows: whether a slower stretch took more processor time
