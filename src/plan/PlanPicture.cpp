@@ -101,7 +101,7 @@ void Plan_Picture::Clear(Long colour) {
   if (active_) {
     active_->fillRect(buffer_.rect(), Plan_Color(colour));
   } else {
-    buffer_.fill(Plan_Color(colour));
+    Raster_Fill(buffer_, Plan_Color(colour));
   }
   Clear_Overlays();
 }

@@ -5,6 +5,7 @@
 // line is a run of pixel writes. Everything is clipped to the image.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -25,6 +26,13 @@ struct Raster_Target {
 
 // A target on an RGB32 image (nothing for another format).
 Raster_Target Raster_Of(QImage& image);
+
+// The image filled with one colour, as QImage::fill does. After a batch
+// that the helping threads drew, an RGB32 image's rows lie in their
+// processors' caches, and a plain fill would take every line back from
+// them first (three times as long as from the filling thread's own):
+// then the fill writes past the caches.
+void Raster_Fill(QImage& image, const QColor& colour);
 
 // A one-pixel line between pixel centres, in style 2 to 5 with its dash
 // pattern (others solid).

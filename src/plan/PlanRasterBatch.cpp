@@ -464,6 +464,28 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   return true;
 }
 
+void Raster_Fill(QImage& image, const QColor& colour) {
+#if defined(__SSE2__)
+  if (Batch_Store().stream && image.format() == QImage::Format_RGB32 && !image.isNull()) {
+    const QRgb pixel = 0xFF000000u | colour.rgb();
+    const __m128i four = _mm_set1_epi32(int(pixel));
+    const Raster_Target t = Raster_Of(image);
+    const auto width = std::size_t(t.width);
+    for (int y = 0; y < t.height; ++y) {
+      QRgb* row = t.Row(y);
+      std::size_t x = 0;
+      for (; x < width && (reinterpret_cast<std::uintptr_t>(row + x) & 15) != 0; ++x) row[x] = pixel;
+      for (; x + 4 <= width; x += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + x), four);
+      for (; x < width; ++x) row[x] = pixel;
+    }
+    // Written before anything reads the pixels again.
+    _mm_sfence();
+    return;
+  }
+#endif
+  image.fill(colour);
+}
+
 void Raster_Batch::Draw() {
   if (!store_ || !store_->drawing) return;
   Raster_Batch_Store& s = *store_;

@@ -296,5 +296,32 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
   }
 }
 
+// A fill gives the pixels of the image's own fill, byte for byte, after a
+// batch drawn on one thread as after one drawn on the threads (then filled
+// past the caches), at widths whose rows start and end inside the
+// sixteen-byte lines, in an opaque colour and a see-through one.
+TEST(PlanRaster, FillGivesThePixelsOfTheImagesOwnFill) {
+  const int height = 40;
+  for (const int bands : {1, 3}) {
+    for (const int width : {1, 5, 301}) {
+      QImage image(width, height, QImage::Format_RGB32);
+      image.fill(Qt::black);
+      {
+        // More circles than a batch draws on its own thread.
+        Raster_Batch batch(Raster_Of(image), bands);
+        for (int k = 0; k < 20000; ++k) batch.Circle(k % width, k % height, 2, 0xFF2040E0u, k % 2 == 0, 0xFFE0E020u);
+      }
+      for (const QColor& colour : {QColor(10, 200, 30), QColor(255, 0, 0, 128)}) {
+        QImage expected = image.copy();
+        expected.fill(colour);
+        Raster_Fill(image, colour);
+        for (int y = 0; y < height; ++y)
+          ASSERT_EQ(std::memcmp(image.constScanLine(y), expected.constScanLine(y), std::size_t(width) * 4), 0)
+              << bands << " bands, width " << width << ", row " << y << ", " << colour.name(QColor::HexArgb).toStdString();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brolvex
