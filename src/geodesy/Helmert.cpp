@@ -152,10 +152,6 @@ QString Helmert_Question_Text(const QString& summary, int existing_targets) {
   return t + QStringLiteral("登録しますか。");
 }
 
-QString Helmert_No_Affix_Text(const QString& summary) {
-  return summary + QStringLiteral("\r\n杭打ち 登録点名の付加文字がないため、登録できません。");
-}
-
 namespace {
 
 bool Is_Point_Index(Long i) { return i >= 1 && i <= PointCount; }
@@ -239,23 +235,17 @@ bool Calc_Helmert_Transform(Main_Screen& screen, int scale_fixed) {
   shown.rotation = HelmertRotation;
   const QString summary = Helmert_Summary_Text(shown, n, scale_fixed);
 
-  // The names the transformed points take. Without an affix they are the
-  // source points' own names, and registering would replace the very points
-  // they were computed from: that is refused. With an affix, names that some
-  // point already bears are counted in the question, as they are overwritten.
+  // The names the transformed points take, with the name affix. Names that
+  // some point already bears are counted in the question, as those points
+  // are overwritten: without an affix every transformed point replaces the
+  // point it was computed from, which moves the site into the new system.
   std::vector<QString> names(m);
   int existing = 0;
   for (Long k = 0; k < m; ++k) {
     names[k] = Add_Name_Affix(Trim_At_Nul(PointName[SelectedPoint[k + 1]]));
     if (Find_Point_By_Name(names[k], 0) > 0) ++existing;
   }
-  const bool no_affix = Trim_At_Nul(StakeNameAffix).isEmpty();
-  bool register_points = false;
-  if (no_affix && m > 0) {
-    Ask_Message(Helmert_No_Affix_Text(summary), MsgOk);
-  } else {
-    register_points = Ask_Message(Helmert_Question_Text(summary, existing), MsgYesNo) == AnsYes;
-  }
+  const bool register_points = Ask_Message(Helmert_Question_Text(summary, existing), MsgYesNo) == AnsYes;
   KirokuboCallCount = 0;
 
   if (register_points) {

@@ -62,8 +62,6 @@ QString Helmert_Summary_Text(const Helmert_Fit& fit, int pair_count, int scale_f
 // The confirmation: summary, an empty line, the count of transformed names
 // that already belong to a point when there are any, and "登録しますか。".
 QString Helmert_Question_Text(const QString& summary, int existing_targets);
-// The summary with the refusal to register under the source points' own names.
-QString Helmert_No_Affix_Text(const QString& summary);
 
 // Work mode 56: fits the pairs of Grid1 (columns 3 and 4: source and target
 // point indices), transforms the picked points or, with "全て", every other

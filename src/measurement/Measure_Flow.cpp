@@ -269,6 +269,25 @@ void End_Steps(Main_Screen& s) {
   Services().Disable_Lan_Display_Buttons();
 }
 
+// The radial result against the computed route: its chainage, its signed
+// offset and its height into the three fields. Without a foot on any element
+// the chainage and offset fields are emptied; without a route nothing changes.
+// The result point itself stays where the shot put it.
+void Show_Route_Position(Main_Screen& s) {
+  if (!Services().Route_Computed()) return;
+  CurPointName.clear();   // the foot is worked out for a nameless record
+  QString chainage;
+  Double offset = 0, foot_chainage = 0, foot_x = 0, foot_y = 0;
+  if (!Services().Route_Inverse_Width(chainage, offset, foot_chainage, foot_x, foot_y)) {
+    s.txtSuihei().Set_Text(QString());
+    s.txtVerti().Set_Text(QString());
+    return;
+  }
+  s.txtSuihei().Set_Text(chainage.trimmed());
+  s.txtVerti().Set_Text(Format_Decimals(offset, ChainageDecimals + 2));
+  s.txtKyori().Set_Text(Format_Decimals(CurPointH, 3));
+}
+
 }  // namespace
 
 // ---- Reception --------------------------------------------------------------------------
@@ -568,6 +587,8 @@ Integer Calc_Radial_Point(Main_Screen& s, int no_redraw, const Radial_Shot* shot
     s.txtSuihei().Set_Text(Format_Decimals(CurPointX, 3));
     s.txtVerti().Set_Text(Format_Decimals(CurPointY, 3));
     s.txtKyori().Set_Text(Format_Decimals(CurPointH, 3));
+  } else if (RadialDisplay == 2) {
+    Show_Route_Position(s);
   } else if (RadialDisplay == 0 && RadialHorizDist == 1) {
     s.txtKyori().Set_Text(Format_Decimals(r->plane, 3));
   }

@@ -525,7 +525,24 @@ bool F7_Stake(Main_Screen& s) {
   Long index = 0;
   QString stake_name;
   bool stake_recorded = false;
-  if (!(batter && BatterUseRtk == 1)) {
+  if (batter && BatterUseRtk == 1) {
+    // The board under RTK: the current fix is registered under the name in
+    // txtKyori while the GPS handler keeps off the fixes that come meanwhile.
+    if (RawLogOpen == 1) {
+      if (Trim(s.txtKyori().Text()).isEmpty()) {
+        PlayBeep(2);
+        return false;
+      }
+      GpsBusy = 1;
+      s.Guide_Batter_Measure(Last_Ts_Reading());
+      CurPointName = Trim(s.txtKyori().Text());
+      Memo_In(s, QString(), CurPointName);
+      Register_Point(KindTs, index);
+      s.txtKyori().Set_Text(CurPointName);
+      if (index < 1) Services().Write_Kirokubo(QString(), CurPointX, CurPointY, CurPointH);
+      GpsBusy = 0;
+    }
+  } else {
     if (measure_model::One_Man() && Gpt800ReplyValid == 0) return false;
     if (BacksightDone == 1 && RawLogOpen == 1) {
       ++KvtSightNumber;
@@ -587,6 +604,11 @@ bool F7_Stake(Main_Screen& s) {
       Services().Write_Kirokubo(stake_recorded ? stake_name : QString(), CurPointX, CurPointY, CurPointH);
   }
   if (batter) {
+    // A board point chosen by name goes into the record book as it is.
+    if (BatterFromPoint == 1) {
+      Services().Write_Kirokubo(s.txtKyori().Text(), CurPointX, CurPointY, CurPointH);
+      PlayBeep(6);
+    }
     if (TsTrackMode != 0) Resume_Tracking(s);
   }
   TsRequestState = 0;

@@ -147,7 +147,7 @@ Integer Set_Stake_Target(Main_Screen& s, int no_redraw) {
 
 // ---- Guidance --------------------------------------------------------------------------------
 
-void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode) {
+void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode, bool target_changed) {
   NonPrismZenithReady = Byte(turn_mode);
   const Stake_Reading r{reading.horizontal, reading.vertical, reading.slope_distance};
   if (Is_Dms_Invalid(r.h)) return;
@@ -240,9 +240,11 @@ void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int tur
     s.Control(u"CheckLP").Set_Value(1);
     return;
   }
-  // Only a new reading guided against the current target turns the
-  // instrument; a re-display (the mirror or detail box) never does.
-  if (guided && turn_mode == 1 && TsTrackMode == 0) Turn_Ts_To_Stake(s, 5, turn_mode);
+  // A new reading, or the last one against a new target, turns the
+  // instrument; a re-display for the same target (the mirror or detail box)
+  // never does.
+  if (guided && (turn_mode == 1 || (turn_mode == 0 && target_changed)) && TsTrackMode == 0)
+    Turn_Ts_To_Stake(s, 5, turn_mode);
 }
 
 void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode) {

@@ -19,7 +19,10 @@ Integer Set_Stake_Target(Main_Screen& s, int no_redraw);
 // rescale 1 recomputes the picture's scale step; turn mode 0 re-displays the
 // last reading, 1 guides a new reading, 2 the register key's reading.
 // The reading's numbers are guided to; its texts are kept as the latest.
-void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode);
+// A motorised instrument turns to the target after a new reading, and after
+// a re-display against a target that has just changed (target_changed).
+void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode,
+                 bool target_changed = false);
 // Turns a motorised instrument to the stake-out target, as its model turns.
 void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode);
 // Draws the guidance picture into picGtr for the prism at (f, l) from the

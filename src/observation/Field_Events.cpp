@@ -152,16 +152,18 @@ Key_Rule Key_Rule_Of(Obs_Box box, const Field_Context& c) {
     case Obs_Box::Suihei:
       r.swallow_all = In(m, {ModeInverseRadial, ModeRosenInverseWidth}) || Manual_Off_62(c);
       r.enter_code = m == ModeCoordArea ? 8 : 3;
+      // Batter boards: 点Ａ names a point, letters included.
       r.key_class = In(m, {ModeStake, ModeIntersection, ModePerpendicular, ModeCoordArea, ModeRenameDelete,
                            ModeDistanceDirection, ModeStCalc, ModeTraverseLink, ModeTraverseTwoPoint,
-                           ModeTraverseClosed, ModeRosenBrake, ModeTraverseThreePoint, ModeCornerCut})
+                           ModeTraverseClosed, ModeRosenBrake, ModeTraverseThreePoint, ModeCornerCut, ModeBatter})
                         ? 0
                         : 3;
       break;
     case Obs_Box::Verti:
       r.enter_ignored = m == ModeRosenInverseWidth;
       r.enter_code = 4;
-      if (In(m, {ModeStake, ModePerpendicular, ModeDistanceDirection, ModeStCalc, ModeTraverseLink}) ||
+      // Batter boards: 点Ｂ names a point, as 点Ａ does.
+      if (In(m, {ModeStake, ModePerpendicular, ModeDistanceDirection, ModeStCalc, ModeTraverseLink, ModeBatter}) ||
           (m == ModeIntersection && c.intersection_kind == 1))
         r.key_class = 0;
       else

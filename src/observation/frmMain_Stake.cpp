@@ -302,7 +302,7 @@ void frmMain::New_Stake_Target() {
     Send_Stakeout_Values(*this);
   const bool srx_tracking = Current_Ts_Model().stake_turn() == Ts_Stake_Turn::Srx && TsTrackMode != 0;
   if (srx_tracking || TsHorizontalText.isEmpty()) Turn_Ts_To_Stake(*this, 30, 0);
-  else brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0);
+  else brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0, true);
   Peer_Send(15, Text_Of("txtSuihei"));
 }
 
@@ -322,8 +322,9 @@ void frmMain::Enter_Stake(Integer code) {
         if (!set && code == 6) return;
         if (set) {
           Upload_Stake_Target();
+          // The route target has just been set afresh.
           if (!TsHorizontalText.isEmpty())
-            brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0);
+            brolvex::Guide_Stake(*this, Last_Ts_Reading(), 1, 0, true);
         }
       }
       Peer_Send(code == 6 ? 4 : 5, Text_Of(field));

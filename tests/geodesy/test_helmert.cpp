@@ -232,18 +232,29 @@ TEST_F(HelmertMode, NamesThatExistAreCountedInTheQuestionAndOverwritten) {
   EXPECT_EQ(PointName[12], "8K");
 }
 
-TEST_F(HelmertMode, WithoutAnAffixTheSourcePointsAreNotReplaced) {
+TEST_F(HelmertMode, WithoutAnAffixTheTransformedPointsReplaceTheirSources) {
   StakeNameAffix = " ";
   Pick({5, 8});
-  msgs_.answers = {AnsYes};
-  EXPECT_TRUE(Calc_Helmert_Transform(screen_, 0));
-  ASSERT_EQ(msgs_.boxes.size(), 1u);
-  EXPECT_EQ(msgs_.boxes[0].buttons & 7, MsgOk);
-  EXPECT_TRUE(msgs_.boxes[0].text.endsWith("\r\n\r\n杭打ち 登録点名の付加文字がないため、登録できません。"));
-  EXPECT_EQ(PointCount, 10);
-  EXPECT_EQ(PointX[5], 10);
-  EXPECT_EQ(PointY[5], 0);
-  EXPECT_EQ(PointKind[5], 1);
+  for (int answer : {AnsNo, AnsYes}) {
+    SCOPED_TRACE(answer == AnsYes ? "yes" : "no");
+    msgs_.boxes.clear();
+    msgs_.answers = {answer};
+    EXPECT_TRUE(Calc_Helmert_Transform(screen_, 0));
+    ASSERT_EQ(msgs_.boxes.size(), 1u);
+    EXPECT_EQ(msgs_.boxes[0].buttons & 7, MsgYesNo);
+    EXPECT_TRUE(msgs_.boxes[0].text.endsWith("\r\n\r\n同名の点が 2 点あり、上書きされます。\r\n登録しますか。"));
+    EXPECT_EQ(PointCount, 10);
+  }
+  // Yes: both points moved a quarter turn in place, under their own names.
+  const struct { Long i; const char* name; Double x, y; } moved[] = {{5, "5", 0, 10}, {8, "8", -10, 0}};
+  for (const auto& p : moved) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(PointName[p.i], p.name);
+    EXPECT_NEAR(PointX[p.i], p.x, 1e-9);
+    EXPECT_NEAR(PointY[p.i], p.y, 1e-9);
+    EXPECT_EQ(PointKind[p.i], KindIntersection);
+  }
+  EXPECT_EQ(PointH[5], 5.5);
 }
 
 TEST_F(HelmertMode, OverlayDrawsPairLinesAndMarksThePickedPoints) {

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <cmath>
 #include <tuple>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,7 @@ class Route_Stake_Instrument : public Pty_Screen_Test {
     GenbaFolder.clear();
     GenbaName.clear();
     StationPitch = 0;
+    RadialDisplay = 0;
     Pty_Screen_Test::TearDown();
   }
   QString Record_Book() const {
@@ -153,6 +156,62 @@ TEST_F(Route_Stake_Instrument, RouteStakeIsSetOutFromThePtyStation) {
   EXPECT_TRUE(book.contains(QStringLiteral("左　　：5.000"))) << book.toStdString();
   EXPECT_TRUE(book.contains(QStringLiteral("----- 路線逆幅 情報 -----"))) << book.toStdString();
   EXPECT_TRUE(book.contains(QStringLiteral("ＮＯ　　： 1+17.45"))) << book.toStdString();
+}
+
+// Radial traverse with the fields showing the route position (観測条件's
+// display 2): F5 shows the shot's chainage, signed offset and height against
+// the route; a shot whose foot lies on no element empties the chainage and
+// offset; F7 registers the point where the shot put it.
+TEST_F(Route_Stake_Instrument, RadialShotShowsItsRouteStation) {
+  RadialDisplay = 2;
+  Add_Point("S1", 37.45, 30, 10);
+  Add_Point("B1", 137.45, 30, 10);   // due north of the station
+  frmMain& s = Open_With_Station(ModeRadial);
+  EXPECT_EQ(Text(s, "Label1"), QStringLiteral("ＮＯ"));
+  EXPECT_EQ(Text(s, "Label2"), QStringLiteral("幅"));
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+  struct Shot {
+    const char* what;
+    const char* reply;
+    Double x;
+    const char* chainage;
+    const char* offset;
+    const char* height;
+  } shots[] = {
+      // 10 m east, level: (37.45, 40), 20 m right of the centre line at 1+17.45.
+      {"beside the route", "0010000 0900000 0900000 \r\n", 37.45, "1+17.45", "20.00", "10.000"},
+      // 100 m south: (-62.55, 30), before the route begins; the height field is left alone.
+      {"before the beginning", "0100000 0900000 1800000 \r\n", -62.55, "", "", ""},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.what);
+    peer.Clear_Rules();
+    peer.On("\x11\r\n", {shot.reply}, 1);
+    s.Ctl<QLineEdit>("txtKyori")->clear();
+    Click(s, "cmdTouroku");
+    ASSERT_TRUE(Pump_Until(s, [&] { return std::fabs(CurPointX - shot.x) < 1e-6 && TsRequestState == 0; }))
+        << "sent " << peer.Received().toHex().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    EXPECT_EQ(Text(s, "txtSuihei"), QString::fromLatin1(shot.chainage));
+    EXPECT_EQ(Text(s, "txtVerti"), QString::fromLatin1(shot.offset));
+    EXPECT_EQ(Text(s, "txtKyori"), QString::fromLatin1(shot.height));
+  }
+  // The first shot again, registered by F7: the point lies where it was shot.
+  peer.Clear_Rules();
+  peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+  Click(s, "cmdTouroku");
+  ASSERT_TRUE(Pump_Until(s, [&] { return std::fabs(CurPointX - 37.45) < 1e-6 && TsRequestState == 0; }));
+  ASSERT_EQ(Text(s, "txtSuihei"), QStringLiteral("1+17.45"));
+  const Long before = PointCount;
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(PointCount, before + 1) << messages_.Texts().join("|").toStdString();
+  EXPECT_NEAR(PointX[PointCount], 37.45, 1e-6);
+  EXPECT_NEAR(PointY[PointCount], 40, 1e-6);
+  EXPECT_NEAR(PointH[PointCount], 10, 1e-6);
 }
 
 }  // namespace

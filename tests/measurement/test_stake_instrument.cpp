@@ -9,9 +9,13 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "../geodesy/test_gps_support.h"
+#include "books/Record_Book.h"
+#include "core/Services.h"
+#include "platform/Cp932.h"
 #include "Pty_Screen_Test.h"
 #include "geodesy/GpsState.h"
 #include "geodesy/frmGPS.h"
@@ -134,6 +138,7 @@ TEST_F(Stake_Instrument, PlainBacksightGuidesShotsAndRecordsTheStakedShot) {
 
 TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
   TsModel = 25;
+  Add_Point("T2", 0, 10, 10);
   frmMain& s = Open_Stake_Setup();
   // The kept stake-out goes on: the link opens, shots are stake-out shots.
   BacksightReading = 0;
@@ -150,6 +155,7 @@ TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
   peer.Clear_Received();
   // No reading yet: the new target turns the instrument towards it.
   Type_Enter(s, "txtSuihei", "T1");
+  ASSERT_EQ(TargetIndex, 4);
   EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
   EXPECT_TRUE(peer.Received().contains("*DHA")) << peer.Received().toStdString();
   // A stream of readings: 0.4 m short, then on the target.
@@ -175,8 +181,17 @@ TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
   ASSERT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)"));
   const Long before = PointCount;
   s.Ctl<QAbstractButton>("CmdTourokuTs")->click();
-  EXPECT_EQ(PointKind[3], KindTs + 21);
+  EXPECT_EQ(PointKind[4], KindTs + 21);
   EXPECT_EQ(PointCount, before);   // the target itself is marked, no new point
+  // The next target, after the readings: its guidance from the last reading,
+  // and the instrument turns to it before the next shot.
+  EXPECT_TRUE(peer.Wait_Idle());
+  peer.Clear_Received();
+  s.Ctl<QLineEdit>("TxtGBF")->clear();
+  Type_Enter(s, "txtSuihei", "T2");
+  EXPECT_EQ(TargetIndex, 1);
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.000 m"));   // 10 m away, as the last shot was
+  EXPECT_TRUE(peer.Wait_For_Received("*DHA")) << peer.Received().toStdString();
 }
 
 // The LP box switches the laser pointer or guide light by the model's
@@ -307,13 +322,46 @@ class Batter_Rtk : public Pty_Screen_Test {
     Pty_Screen_Test::SetUp();
     gps_test::Reset_Gps_State();
     BatterUseRtk = 1;
+    kept_ = {SaveKirokubo, KirokuboByDate};
   }
   void TearDown() override {
     if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
     Unload_frmGPS();
     gps_test::Reset_Gps_State();
+    Services().Write_Kirokubo.Uninstall();
+    std::tie(SaveKirokubo, KirokuboByDate) = kept_;
+    GenbaName.clear();
     Pty_Screen_Test::TearDown();
   }
+  // The record book of the site "batter", written as the program installs it.
+  void Keep_Record_Book() {
+    SaveKirokubo = 1;
+    KirokuboByDate = 0;
+    GenbaName = QStringLiteral("batter");
+    QFile::remove(Record_Book_Path());
+    Services().Write_Kirokubo.Install([](const QString& name, Double x, Double y, Double h) {
+      if (Main_Screen* screen = Current_Main_Screen()) Write_Kirokubo(*screen, name, x, y, h);
+    });
+  }
+  static QString Record_Book_Path() { return GenbaFolder + GenbaName + QStringLiteral(".txt"); }
+  static QString Record_Book() {
+    QFile f(Record_Book_Path());
+    return f.open(QIODevice::ReadOnly) ? From_Cp932(f.readAll()) : QString();
+  }
+  // The design line A (K1) - B (K2) about the fix at (x, y, h), typed by name.
+  void Type_Design_Line(frmMain& s, Double x, Double y, Double h) {
+    Add_Point("K1", x, y - 5, h - 0.3);
+    Add_Point("K2", x, y + 15, h + 1.7);
+    Type_Enter(s, "txtSuihei", "K1");
+    Type_Enter(s, "txtVerti", "K2");
+    ASSERT_EQ(Text(s, "txtTen"), QStringLiteral("10.00 %"));
+  }
+  bool Played(const char* file) const {
+    for (const auto& p : sounds_.played)
+      if (p.path.endsWith(QLatin1String(file))) return true;
+    return false;
+  }
+  std::tuple<Byte, Byte> kept_{};
 };
 
 TEST_F(Batter_Rtk, FixesGuideTheBoard) {
@@ -359,6 +407,74 @@ TEST_F(Batter_Rtk, FixesGuideTheBoard) {
   EXPECT_EQ(Text(s, "txtIH"), QStringLiteral("1.800"));
   peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012347.67")))});
   ASSERT_TRUE(Pump_Until(s, [&] { return AntennaHeight == 1.8; }));
+}
+
+// F7 with the receiver connected and its log kept registers the board at
+// the current fix under the name in txtKyori; without a name it refuses.
+TEST_F(Batter_Rtk, F7RegistersTheBoardAtTheFix) {
+  GpsSaveLog = 1;
+  Keep_Record_Book();
+  frmMain& s = Open(ModeBatter);
+  Click(s, "cmdSetuzoku");
+  ASSERT_EQ(InstrumentOnline, 1) << messages_.Texts().join("|").toStdString();
+  ASSERT_EQ(RawLogOpen, 1);
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga())});
+  ASSERT_TRUE(Pump_Until(s, [] { return GpsX != 0; })) << CommRxBuffer.toStdString();
+  const Double x = GpsX, y = GpsY, h = GpsH;
+  Type_Design_Line(s, x, y, h);
+  const Long before = PointCount;
+  ASSERT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+  // No board name: the alarm, nothing registered.
+  sounds_.played.clear();
+  Click(s, "CmdTourokuTs");
+  EXPECT_TRUE(Played("Alarm.wav"));
+  EXPECT_EQ(PointCount, before);
+  // Named: the fix becomes the board point, guided as it is registered.
+  Type_Enter(s, "txtKyori", "C1");
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(PointCount, before + 1) << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(PointName[PointCount], QStringLiteral("C1"));
+  EXPECT_NEAR(PointX[PointCount], x, 1e-9);
+  EXPECT_NEAR(PointY[PointCount], y, 1e-9);
+  EXPECT_NEAR(PointH[PointCount], h, 1e-9);
+  EXPECT_EQ(PointKind[PointCount], KindTs);
+  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("C2"));   // the next name of the series
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("2.000 m"));
+  EXPECT_EQ(GpsBusy, 0);
+  const QString book = Record_Book();
+  EXPECT_TRUE(book.contains(QStringLiteral("丁張設置"))) << book.toStdString();
+  EXPECT_TRUE(book.contains(QStringLiteral("視準点：C1"))) << book.toStdString();
+  // The next fixes are guided again.
+  s.Ctl<QLineEdit>("TxtGBF")->clear();
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("012346.67")))});
+  ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "TxtGBF").isEmpty(); })) << CommRxBuffer.toStdString();
+}
+
+// A registered point chosen as the board point by name: F7 writes it into
+// the record book under that name and plays the register sound; no point is
+// added.
+TEST_F(Batter_Rtk, F7WritesABoardPointChosenByName) {
+  Keep_Record_Book();
+  VoiceGuideOn = 1;
+  frmMain& s = Open(ModeBatter);
+  Type_Design_Line(s, 1000, 2000, 30);
+  Add_Point("P9", 1000, 2000, 30);   // 5 m from A on the line, 0.3 m above it
+  const Long before = PointCount;
+  PickTargetField = 74;
+  PickedPointIndex = PointCount;
+  s.Put_Picked_Point();
+  ASSERT_EQ(Text(s, "txtKyori"), QStringLiteral("P9"));
+  ASSERT_EQ(BatterFromPoint, 1);
+  EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("2.000 m"));
+  ASSERT_TRUE(s.Ctl<QWidget>("CmdTourokuTs")->isEnabled());
+  sounds_.played.clear();
+  Click(s, "CmdTourokuTs");
+  EXPECT_TRUE(Played("Touroku.wav"));
+  EXPECT_EQ(PointCount, before);
+  const QString book = Record_Book();
+  EXPECT_TRUE(book.contains(QStringLiteral("丁張設置"))) << book.toStdString();
+  EXPECT_TRUE(book.contains(QStringLiteral("視準点：P9"))) << book.toStdString();
+  EXPECT_TRUE(book.contains(QStringLiteral("Ｘ＝ 1000.000"))) << book.toStdString();
 }
 
 }  // namespace

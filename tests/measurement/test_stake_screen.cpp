@@ -263,11 +263,11 @@ TEST_F(Stake_Screen, GuidancePictureRenderedOffscreenAndClosed) {
 
 TEST_F(Stake_Screen, BatterBoardExample) {
   // A at 10.000, B 20 m east at 12.000; the point P 5 m from A on the line at 10.300.
-  // Numbers as names: the design-point fields of this mode take digits.
+  // The design points are typed by names with letters.
   Add_Point("91", 90, 100, 10);
   Add_Point("92", 200, 100, 10);
-  Add_Point("1", 100, 100, 10);
-  Add_Point("2", 100, 120, 12);
+  Add_Point("K1", 100, 100, 10);
+  Add_Point("K2", 100, 120, 12);
   Add_Point("3", 100, 105, 10.3);
   frmMain& s = Open(ModeBatter);
   EXPECT_EQ(Text(s, "Label1"), QStringLiteral("点Ａ"));
@@ -276,8 +276,12 @@ TEST_F(Stake_Screen, BatterBoardExample) {
   EXPECT_FALSE(Shown(s, "ChkMirror"));
   Type_Enter(s, "txtKikai", "91");
   Type_Enter(s, "txtBs", "92");
-  Type_Enter(s, "txtSuihei", "1");
-  Type_Enter(s, "txtVerti", "2");
+  Type_Enter(s, "txtSuihei", "K1");
+  Type_Enter(s, "txtVerti", "K2");
+  EXPECT_EQ(Text(s, "txtSuihei"), QStringLiteral("K1"));
+  EXPECT_EQ(Text(s, "txtVerti"), QStringLiteral("K2"));
+  EXPECT_EQ(TargetIndex, 3);
+  EXPECT_EQ(Target2Index, 4);
   EXPECT_EQ(Text(s, "txtTen"), QStringLiteral("10.00 %"));
   EXPECT_TRUE(Text(s, "TxtGBF").isEmpty());   // no position yet
   PickedPointIndex = 5;

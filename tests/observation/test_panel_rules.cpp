@@ -47,6 +47,8 @@ TEST(Panel_Rules, KeysOfEachBoxByMode) {
       {B::Verti, Ctx(ModeCornerCut), false, false, 4, 4},
       {B::Kyori, Ctx(ModeRosenInverseWidth), true, false, 5, 3},
       {B::Kyori, Ctx(ModeCoordArea), false, false, 8, 0},
+      {B::Suihei, Ctx(ModeBatter), false, false, 3, 0},   // 点Ａ and 点Ｂ take point names
+      {B::Verti, Ctx(ModeBatter), false, false, 4, 0},
       {B::Kyori, Ctx(ModeBatter), false, false, 5, 0},
       {B::IH, Ctx(ModeRosenInverseWidth), false, true, 6, 0},
       {B::FH, Ctx(ModeRadial), false, false, 7, 3},

@@ -17,6 +17,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
+#include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "plan/CadConstruct.h"
 #include "plan/CadStore.h"
@@ -323,6 +324,60 @@ TEST_F(Plan_On_Screen, RightButtonEndingAPolylineLeavesNoTapMark) {
   EXPECT_EQ(PlanTool, 16);   // the next tap starts a new polyline
   EXPECT_FALSE(Colour_Near(pic->grab().toImage(), Pixel_Of(0, 100), 9, ColorRed));
   ShowLineControl = 0;
+}
+
+// The two-point transformation without a name affix moves the site in
+// place: the pairs tapped on the plan into the grid (sources in Ａ, targets
+// in Ａ’), "全て" ticked, F6, and Yes to the question that counts the points
+// to be replaced; every other point then lies where the transformation puts
+// it, under its own name.
+TEST_F(Plan_On_Screen, TransformationWithoutAffixMovesTheSiteInPlace) {
+  StakeNameAffix.clear();
+  Add_Point(QStringLiteral("A1"), 0, 0);
+  Add_Point(QStringLiteral("A2"), 100, 0);
+  Add_Point(QStringLiteral("N1"), 50, 50);     // A1 in the new system: 50 m north, 50 m east
+  Add_Point(QStringLiteral("N2"), 150, 50);
+  Add_Point(QStringLiteral("P5"), 20, 60, 3);
+  Add_Point(QStringLiteral("P6"), 80, 30);
+  Calc_Data_Extents(0);
+  frmMain& s = Open(ModeHelmert);
+  s.Plan().Redraw_Plan();
+  PicMain_View* pic = s.PicMain();
+  Flex_Grid& g = *s.Grid1_Widget();
+  // The list scrolled to the row and the cell tapped.
+  auto tap_cell = [&g](int row, int col) {
+    g.Set_Top_Row(row);
+    const QPoint at = g.visualRect(g.model()->index(row, col)).center();
+    Mouse(g.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(g.viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  };
+  tap_cell(1, 1);
+  for (Long i : {1, 2}) Tap(pic, Pixel_Of(PointX[i], PointY[i]));
+  tap_cell(1, 2);
+  for (Long i : {3, 4}) Tap(pic, Pixel_Of(PointX[i], PointY[i]));
+  ASSERT_EQ(g.Text_Matrix(2, 1), QStringLiteral("A2"));
+  ASSERT_EQ(g.Text_Matrix(2, 2), QStringLiteral("N2"));
+  s.Ctl<QAbstractButton>("CheckTrv")->click();
+  messages_.answers = {AnsYes};
+  s.Ctl<QAbstractButton>("cmdSetuzoku")->click();
+  ASSERT_EQ(messages_.boxes.size(), 1u) << messages_.Texts().join("|").toStdString();
+  EXPECT_TRUE(messages_.boxes[0].text.endsWith(QStringLiteral("同名の点が 2 点あり、上書きされます。\r\n登録しますか。")))
+      << messages_.boxes[0].text.toStdString();
+  EXPECT_EQ(PointCount, 6);
+  const struct {
+    Long i;
+    const char* name;
+    Double x, y;
+  } moved[] = {{5, "P5", 70, 110}, {6, "P6", 130, 80}};
+  for (const auto& p : moved) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(PointName[p.i], QString::fromLatin1(p.name));
+    EXPECT_NEAR(PointX[p.i], p.x, 1e-9);
+    EXPECT_NEAR(PointY[p.i], p.y, 1e-9);
+  }
+  EXPECT_EQ(PointH[5], 3);
+  EXPECT_EQ(PointX[1], 0);   // the pair points stay
+  EXPECT_EQ(widget::Value(s.Ctl<QWidget>("CheckTrv")), 0);
 }
 
 }  // namespace
