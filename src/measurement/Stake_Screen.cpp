@@ -240,11 +240,11 @@ void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int tur
     s.Control(u"CheckLP").Set_Value(1);
     return;
   }
-  // A new reading, or the last one against a new target, turns the
-  // instrument; a re-display for the same target (the mirror or detail box)
-  // never does.
-  if (guided && (turn_mode == 1 || (turn_mode == 0 && target_changed)) && TsTrackMode == 0)
-    Turn_Ts_To_Stake(s, 5, turn_mode);
+  // A new reading guided against the target turns the instrument, and so
+  // does a new target, guided or not; a re-display for the same target (the
+  // mirror or detail box) never does.
+  const bool turn = turn_mode == 1 ? guided : turn_mode == 0 && target_changed;
+  if (turn && TsTrackMode == 0) Turn_Ts_To_Stake(s, 5, turn_mode);
 }
 
 void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode) {

@@ -183,12 +183,15 @@ TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
   s.Ctl<QAbstractButton>("CmdTourokuTs")->click();
   EXPECT_EQ(PointKind[4], KindTs + 21);
   EXPECT_EQ(PointCount, before);   // the target itself is marked, no new point
-  // The next target, after the readings: its guidance from the last reading,
-  // and the instrument turns to it before the next shot.
+  // The next target picked on the plan, after the readings: its guidance
+  // from the last reading, and the instrument turns to it before the next shot.
   EXPECT_TRUE(peer.Wait_Idle());
   peer.Clear_Received();
   s.Ctl<QLineEdit>("TxtGBF")->clear();
-  Type_Enter(s, "txtSuihei", "T2");
+  PickTargetField = 3;   // the focus in the target field
+  PickedPointIndex = 1;
+  s.Put_Picked_Point();
+  EXPECT_EQ(Text(s, "txtSuihei"), QStringLiteral("T2"));
   EXPECT_EQ(TargetIndex, 1);
   EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.000 m"));   // 10 m away, as the last shot was
   EXPECT_TRUE(peer.Wait_For_Received("*DHA")) << peer.Received().toStdString();
