@@ -3,8 +3,10 @@
 // staked shot in the observation log and marks the target; resumed on a
 // motorised instrument (the Sokkia/Topcon SRX) a new target turns the
 // instrument to it, a stream of readings is guided as it arrives (and turns
-// the instrument after each), a re-display turns nothing, and F7 records the
-// staked point with its staked kind.
+// the instrument after each), a re-display turns nothing, F7 records the
+// staked point with its staked kind, and a target picked after the readings
+// turns the instrument again. Batter boards with the RTK receiver guide and
+// register at the fix.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
@@ -318,7 +320,8 @@ TEST_F(Stake_Instrument, PowerLabelsSwitchTheOneManPowerMode) {
 // Batter boards with the RTK receiver: F6 connects it, each fix with a
 // height guides the board against the design line (no station needed, no
 // sound, the position where the fix is), the fix's status in Label7; no GPS
-// panel is open in this mode.
+// panel is open in this mode. F7 registers the board at the fix, or writes a
+// board point chosen by name into the record book.
 class Batter_Rtk : public Pty_Screen_Test {
  protected:
   void SetUp() override {
