@@ -310,9 +310,7 @@ bool Make_Kansoku_Syubo(const QString& base, bool report_short) {
     return false;
   }
   // Said before the books are written: which sights they go without.
-  if (report_short)
-    Warn_Short_Records(source, file->short_records, QStringLiteral("項目の足りない行を読み飛ばしました。"),
-                       QStringLiteral("観測手簿には、読み飛ばした位置に注記を入れます。"));
+  if (report_short) Warn_Field_Book_Short_Records(source, file->short_records);
   const Field_Book book = Compose_Field_Book(*file);
   for (const QString& station : book.failed_stations)
     Show_Message(QStringLiteral("器械点: [ ") + station + QStringLiteral(" ] の対回データ数が正しくありません。"));

@@ -24,9 +24,10 @@ struct Field_Book_Block {
 };
 
 // A single-observation station: heading, one line per sight (a remark line
-// where a short record stood, in both books), three empty lines; in the data file the kind and station records and one record per
-// sight. A group that continues the set group before it (`continuation`)
-// writes neither kind nor station record nor its first sight's record.
+// where a short record stood, in both books), three empty lines; in the data
+// file the kind and station records and one record per sight. A group that
+// continues the set group before it (`continuation`) writes neither kind nor
+// station record nor its first sight's record.
 Field_Book_Block Make_Tankai_Syubo(const Kvt_Group& group, bool continuation);
 
 // A station observed in sets: heading, the horizontal table, the vertical

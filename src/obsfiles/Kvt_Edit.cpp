@@ -258,11 +258,15 @@ void Show_Kvt_Edit_Field_Book() {
     Show_Message(Write_Error(copy));
     return;
   }
+  // The book is made from the copy, whose lines are those of the chosen
+  // file: its short records are named under the chosen file's name.
+  if (const auto lines = Read_Kvt_Lines(copy))
+    Warn_Field_Book_Short_Records(KvtFilePath, Find_Short_Kvt_Records(*lines));
   const Integer kept_mode = WorkMode;
   const QString kept_path = KvtFilePath;
   WorkMode = ModeSyuboPrint;
   KvtFilePath = Kvt_Edit_Book_Base();
-  if (Services().Make_Kansoku_Syubo(Kvt_Edit_Book_Base(), true)) Services().Show_frmText();
+  if (Services().Make_Kansoku_Syubo(Kvt_Edit_Book_Base(), false)) Services().Show_frmText();
   WorkMode = kept_mode;
   KvtFilePath = kept_path;
 }

@@ -118,6 +118,11 @@ void Warn_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>
   Show_Message(text);
 }
 
+void Warn_Field_Book_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>& records) {
+  Warn_Short_Records(path, records, QStringLiteral("項目の足りない行を読み飛ばしました。"),
+                     QStringLiteral("観測手簿には、読み飛ばした位置に注記を入れます。"));
+}
+
 QStringList Rewrite_Group_Counts(const QStringList& lines, const std::optional<QString>& end_time, bool single_only) {
   QStringList out;
   out.reserve(lines.size() + 1);

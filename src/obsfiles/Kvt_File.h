@@ -69,6 +69,9 @@ QString Short_Record_Text(const Kvt_Short_Record& record);
 void Warn_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>& records,
                         const QString& headline = QStringLiteral("項目の足りない行を読み飛ばしました。"),
                         const QString& tail = QString());
+// The report of a field book about to be made from the file at `path`
+// without its short records, which it marks by remarks at their places.
+void Warn_Field_Book_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>& records);
 
 // The lines with the count of every D record set to the number of F records
 // of its own group (single observations only when `single_only`), the end

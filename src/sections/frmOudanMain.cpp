@@ -1,7 +1,5 @@
 #include "sections/frmOudanMain.h"
 
-#include "core/PointNames.h"
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>

@@ -91,16 +91,25 @@ TEST_F(Field_Book_Job, ADamagedFileIsNamedLineByLineAndItsBooksShowTheMissingSig
   EXPECT_EQ(kek[4], QStringLiteral("*,8,F,P2,"));
   EXPECT_EQ(kek[6], QStringLiteral("*,10,F,P4,"));
 
-  // KVTデータ編集 names the same two lines when it opens the file.
+  // KVTデータ編集 names the same two lines when it opens the file, and its
+  // 手簿 again before the book is made, which shows the remarks.
   messages.boxes.clear();
+  shown.clear();
   When_Shown(QStringLiteral("frmKvtEdit"), [&](Form_Dialog&) {
     files.answers = {kvt};
     Click(QStringLiteral("cmdFile"));
+    When_Viewer(QStringLiteral("frmKvtEdit"), [&](QWidget&) { shown = Text(QStringLiteral("Text1")); }, &answered);
+    Click(QStringLiteral("CmdSyubo"));
     Click(QStringLiteral("cmdEnd"));
   });
   Menu(QStringLiteral("mnuTrvEdit"));
-  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("項目の足りない行があります。（2行）\r\n") + Short_Lines +
-                                          QStringLiteral("\r\n\r\nこれらの行は略図に入らず、変更できません。")});
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(messages.Texts(),
+            (QStringList{QStringLiteral("項目の足りない行があります。（2行）\r\n") + Short_Lines +
+                             QStringLiteral("\r\n\r\nこれらの行は略図に入らず、変更できません。"),
+                         QStringLiteral("項目の足りない行を読み飛ばしました。（2行）\r\n") + Short_Lines +
+                             QStringLiteral("\r\n\r\n観測手簿には、読み飛ばした位置に注記を入れます。")}));
+  EXPECT_TRUE(shown.contains(QStringLiteral("※ 10行目 F P4：項目が足りないため読み飛ばしました。"))) << shown.toStdString();
 }
 
 }  // namespace
