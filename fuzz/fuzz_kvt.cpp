@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto lines = Read_Cp932_Lines(path)) {
     (void)Kvt_Grid_Rows(*lines, 1);
     (void)Kvt_Grid_Rows(*lines, 42);
+    (void)Find_Short_Kvt_Records(*lines);
   }
   QString date, station, target1, target2, start_time;
   Read_Kvt_Summary(path, date, station, target1, target2, start_time);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "area/Area_State.h"
@@ -219,11 +220,15 @@ void Calc_Sansya_Table(Main_Screen& form) {
   // The label and the numbers in Mincho; the face stays for later texts.
   form.Plan().Set_Font_Name(DefaultPlotFont);
   if (made) Write_Totals(form, totals);
-  // The slope total labelled 20 pixels south of the outline's vertex mean.
+  // The slope total labelled 20 pixels south of the outline's vertex mean,
+  // where the plan puts the lot's name above and right of the same point:
+  // further south when a label line is taller than 20 pixels (2 pixels
+  // between them), so the total never covers the name.
   if (!TableIncomplete) {
     Double sx = 0, sy = 0;
     for (Long k = 1; k <= SansyaOutlineCount; ++k) sx += PointX[SansyaOutlinePoint[k]], sy += PointY[SansyaOutlinePoint[k]];
-    const Double x = sx / SansyaOutlineCount - 2 * form.Plan().Ten_Pixel_Length();
+    const Double south_px = std::max<Double>(20, std::ceil(form.Plan().Label_Line_Height()) + 2);
+    const Double x = sx / SansyaOutlineCount - south_px / 10 * form.Plan().Ten_Pixel_Length();
     form.Plan().Draw_Text_At_Point(x, sy / SansyaOutlineCount, Total_Text(SansyaSlopeAreaTotal), LabelBlue);
   }
   Draw_Sansya_Division(form);

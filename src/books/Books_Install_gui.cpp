@@ -29,7 +29,8 @@ void Install_Books_Services() {
     if (Main_Screen* screen = Current_Main_Screen()) Write_Kirokubo_Note(*screen, kind, text);
   });
   s.Write_Day_Log.Install([](const QString& text, Integer flag) { Write_Day_Log(text, flag); });
-  s.Make_Kansoku_Syubo.Install([](const QString& base) { return Make_Kansoku_Syubo(base); });
+  s.Make_Kansoku_Syubo.Install(
+      [](const QString& base, bool report_short) { return Make_Kansoku_Syubo(base, report_short); });
   s.Show_frmText.Install([] { Show_frmText(); });
   s.Print_Point_List.Install([] { Print_Point_List(Services().Get_Selected_Points()); });
   s.Print_Radial_Inverse.Install([] { Print_Radial_Inverse(); });

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "books/Kek_File.h"
 #include "core/Numbers.h"
@@ -21,6 +24,22 @@ QString R(const QString& x, int n) { return (QString(n, QLatin1Char(' ')) + x).r
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 QString Dash(const QString& x) { return Format_Dms_Dashed(x); }
 QString Fmt(Double x, int n) { return Format_Decimals(x, n); }
+
+using Placed_Short_Records = std::vector<std::pair<size_t, Kvt_Short_Record>>;
+
+// The remark line and record put into both books where a record of the
+// observation file was too short to read, so that the book shows the gap.
+void Add_Short_Record_Remark(const Kvt_Short_Record& r, Field_Book_Block& out) {
+  out.text << QStringLiteral("※ ") + Short_Record_Text(r) + QStringLiteral("：項目が足りないため読み飛ばしました。");
+  out.kek << Kek_Remark_Record(r.line, r.kind, r.point);
+}
+
+// The remarks of the records that stood before sight `place` (all that are
+// left when `place` is past the last sight).
+void Add_Remarks_At(const Placed_Short_Records& records, size_t place, bool last, Field_Book_Block& out) {
+  for (const auto& [at, r] : records)
+    if (at == place || (last && at > place)) Add_Short_Record_Remark(r, out);
+}
 
 }  // namespace
 
@@ -81,6 +100,7 @@ Field_Book_Block Make_Tankai_Syubo(const Kvt_Group& g, bool continuation) {
   }
   const Double first = g.sights.empty() ? 0 : Convert_Dms_To_Rad(Parse_Double(g.sights.front().horizontal));
   for (size_t k = 0; k < g.sights.size(); ++k) {
+    Add_Remarks_At(g.short_records, k, false, out);
     const Kvt_Sight& f = g.sights[k];
     const QString number = (f.sequence + QStringLiteral("   ")).mid(2, 3);
     QString direction, h;
@@ -123,6 +143,7 @@ Field_Book_Block Make_Tankai_Syubo(const Kvt_Group& g, bool continuation) {
     if (k > 0 || !continuation)
       out.kek << Kek_Sight_Record(f.target, f.memo, f.target_height, h, f.vertical, distance);
   }
+  Add_Remarks_At(g.short_records, g.sights.size(), true, out);
   out.text << QString() << QString() << QString();
   return out;
 }
@@ -224,6 +245,8 @@ Set_Block Make_Tuikai_Syubo(const Kvt_Group& g) {
   Set_Block out;
   out.text = Write_Syubo_Header(true, g);
   out.kek << Kek_Kind_Record(true) << Kek_Station_Record(g.station.name, g.station.instrument_height);
+  // A set reduction has no place per sight: its remarks head the tables.
+  for (const auto& placed : g.short_records) Add_Short_Record_Remark(placed.second, out);
   out.ok = Calc_Tuikai_Syubo(g, out);
   out.text << QString() << QString() << QString();
   return out;
@@ -232,8 +255,21 @@ Set_Block Make_Tuikai_Syubo(const Kvt_Group& g) {
 Field_Book Compose_Field_Book(const Kvt_File& file) {
   Field_Book book;
   QString set_station, set_first_target;
-  for (const Kvt_Group& g : file.groups) {
-    if (g.sights.empty()) continue;
+  // Short records of a group that writes nothing (no sight was read) go to
+  // the head of the next group that does, or to the end of the books.
+  Placed_Short_Records carried;
+  for (const Kvt_Group& read : file.groups) {
+    if (read.sights.empty()) {
+      for (const auto& placed : read.short_records) carried.emplace_back(0, placed.second);
+      continue;
+    }
+    std::optional<Kvt_Group> with_carried;
+    if (!carried.empty()) {
+      with_carried = read;
+      with_carried->short_records.insert(with_carried->short_records.begin(), carried.begin(), carried.end());
+      carried.clear();
+    }
+    const Kvt_Group& g = with_carried ? *with_carried : read;
     if (!g.station.Is_Single()) {
       set_station = g.station.name;
       set_first_target = g.sights.front().target;
@@ -249,10 +285,16 @@ Field_Book Compose_Field_Book(const Kvt_File& file) {
       book.kek << b.kek;
     }
   }
+  if (file.groups.empty())
+    for (const Kvt_Short_Record& r : file.short_records) carried.emplace_back(0, r);
+  Field_Book_Block rest;
+  for (const auto& placed : carried) Add_Short_Record_Remark(placed.second, rest);
+  book.text << rest.text;
+  book.kek << rest.kek;
   return book;
 }
 
-bool Make_Kansoku_Syubo(const QString& base) {
+bool Make_Kansoku_Syubo(const QString& base, bool report_short) {
   const QString note = Resolve_Path_No_Case(base + QStringLiteral("_Note.txt"));
   const QString kek = Resolve_Path_No_Case(base + QStringLiteral(".kek"));
   const QString source = base + ObsFileExt;
@@ -267,6 +309,8 @@ bool Make_Kansoku_Syubo(const QString& base) {
     Show_Message(QStringLiteral("ファイルを読み込めません。") + source);
     return false;
   }
+  // Said before the books are written: which sights they go without.
+  if (report_short) Warn_Field_Book_Short_Records(source, file->short_records);
   const Field_Book book = Compose_Field_Book(*file);
   for (const QString& station : book.failed_stations)
     Show_Message(QStringLiteral("器械点: [ ") + station + QStringLiteral(" ] の対回データ数が正しくありません。"));

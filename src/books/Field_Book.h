@@ -23,10 +23,11 @@ struct Field_Book_Block {
   QStringList kek;   // records of <base>.kek
 };
 
-// A single-observation station: heading, one line per sight, three empty
-// lines; in the data file the kind and station records and one record per
-// sight. A group that continues the set group before it (`continuation`)
-// writes neither kind nor station record nor its first sight's record.
+// A single-observation station: heading, one line per sight (a remark line
+// where a short record stood, in both books), three empty lines; in the data
+// file the kind and station records and one record per sight. A group that
+// continues the set group before it (`continuation`) writes neither kind nor
+// station record nor its first sight's record.
 Field_Book_Block Make_Tankai_Syubo(const Kvt_Group& group, bool continuation);
 
 // A station observed in sets: heading, the horizontal table, the vertical
@@ -56,7 +57,10 @@ Field_Book Compose_Field_Book(const Kvt_File& file);
 // both old books, never one new and one old or a missing one. False after
 // "ファイルがありません。" when that file is missing, and false after a message
 // when it cannot be read or a book cannot be written; the old books stay then.
-// Set stations that cannot be reduced are reported one by one.
-bool Make_Kansoku_Syubo(const QString& base);
+// Set stations that cannot be reduced are reported one by one. Records too
+// short to read are left out, named in one message before the books are
+// written (unless `report_short` is false) and marked by a remark at their
+// place in both books.
+bool Make_Kansoku_Syubo(const QString& base, bool report_short = true);
 
 }  // namespace brolvex

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 #include "core/Numbers.h"
 #include "platform/Cp932.h"
@@ -23,6 +24,11 @@ QString Kek_Sight_Record(const QString& target, const QString& memo, const QStri
          (distance.isEmpty() ? QStringLiteral(",") : distance) + QStringLiteral(",,,000,.,");
 }
 
+QString Kek_Remark_Record(int line, QChar kind, const QString& point) {
+  return QStringLiteral("*,") + QString::number(line) + QLatin1Char(',') + kind + QLatin1Char(',') + point +
+         QLatin1Char(',');
+}
+
 QStringList Tidy_Kek_Lines(const QStringList& input) {
   QStringList lines = input;
   const int n = static_cast<int>(lines.size());
@@ -30,8 +36,11 @@ QStringList Tidy_Kek_Lines(const QStringList& input) {
     for (int i = std::max(from, 0); i <= to && i < n; ++i) lines[i].clear();
   };
   // b: index of the station record under review (-1 before the first one);
-  // last: index of the last sight record seen since it (-1 when none).
+  // sights: the indices of its sight records; last: the index of its last
+  // sight or remark record (-1 when none). Only sight records count as
+  // sights; a remark between them goes with its group.
   int b = -1, last = -1;
+  std::vector<int> sights;
   auto station = [&](int i) { return input[i].split(QLatin1Char(',')).value(1).trimmed(); };
   // A traverse between two known points has no backsight at its start: the
   // run's first set-up may hold only the leg to the next station. Such a
@@ -44,24 +53,19 @@ QStringList Tidy_Kek_Lines(const QStringList& input) {
       if (first_station < 0) first_station = i;
       ++setups[station(i)];
     }
+  auto distance_of = [&](int i) { return Parse_Double(input[i].split(QLatin1Char(',')).value(7)); };
   auto lone_leg = [&] {
-    return b == first_station && Parse_Double(input[last].split(QLatin1Char(',')).value(7)) != 0 &&
-           setups.value(station(b)) == 1;
+    return b == first_station && distance_of(sights.front()) != 0 && setups.value(station(b)) == 1;
   };
   auto review = [&] {
     if (b < 0) return;
-    if (last < 0) {
-      blank(b - 1, b);
-    } else if (last == b + 1) {
-      if (!lone_leg()) blank(b - 1, last);
-    } else {
-      for (int i = b + 2; i <= last; ++i) {
-        const QStringList f = input[i].split(QLatin1Char(','));
-        if (Parse_Double(f.value(7)) == 0) {
-          blank(b - 1, last);
-          break;
-        }
-      }
+    const int to = std::max(last, b);
+    if (sights.empty()) {
+      blank(b - 1, to);
+    } else if (sights.size() == 1) {
+      if (!lone_leg()) blank(b - 1, to);
+    } else if (std::any_of(sights.begin() + 1, sights.end(), [&](int i) { return distance_of(i) == 0; })) {
+      blank(b - 1, to);
     }
   };
   for (int i = 0; i < n; ++i) {
@@ -69,7 +73,11 @@ QStringList Tidy_Kek_Lines(const QStringList& input) {
       review();
       b = i;
       last = -1;
+      sights.clear();
     } else if (input[i].startsWith(QLatin1String("F,"))) {
+      sights.push_back(i);
+      last = i;
+    } else if (b >= 0 && input[i].startsWith(QLatin1String("*,"))) {
       last = i;
     }
   }

@@ -18,6 +18,12 @@ QString Kek_Station_Record(const QString& station, const QString& instrument_hei
 QString Kek_Sight_Record(const QString& target, const QString& memo, const QString& height,
                          const QString& direction, const QString& zenith, const QString& distance);
 
+// The remark that stands where the observation file had a record too short
+// to read: "*," + line number + "," + record kind + "," + point + ",". Its
+// first character is no record kind, so readers that take records by their
+// first character pass over it.
+QString Kek_Remark_Record(int line, QChar kind, const QString& point);
+
 // The lines of a data file with every group removed that has fewer than two
 // sights, or a sight after its first without a mean distance, or (being a
 // station record alone) no sights; the last group stays as written, and so

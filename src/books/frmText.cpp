@@ -1,11 +1,13 @@
 #include "books/frmText.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 
 #include "books/Text_Print_gui.h"
 #include "core/Forms_gui.h"
+#include "core/Main_Screen.h"
 #include "core/State.h"
 #include "core/Work_Mode_Handler.h"
 #include "platform/Cp932.h"
@@ -61,6 +63,12 @@ void frmText::cmdPrint_Click() {
   (mode.text_print ? mode.text_print : Print_Sheet_File)(path);
 }
 
+void frmText::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  raise();
+  activateWindow();
+}
+
 void frmText::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   const int w = width(), h = height();
@@ -71,8 +79,17 @@ void frmText::resizeEvent(QResizeEvent* event) {
 }
 
 void Show_frmText() {
-  frmText form;
-  form.showMaximized();
+  // Modal above the window the user is working in (a modal form when one is
+  // open; the observation screen while the window system has not yet given
+  // a window the focus back), so that it takes the clicks and its caller
+  // waits for it.
+  QWidget* caller = QApplication::activeModalWidget();
+  if (!caller) caller = QApplication::activeWindow();
+  if (!caller)
+    if (Main_Screen* screen = Current_Main_Screen()) caller = screen->Form();
+  frmText form(caller);
+  form.setWindowModality(Qt::ApplicationModal);
+  form.setWindowState(Qt::WindowMaximized);
   form.exec();
 }
 

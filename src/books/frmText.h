@@ -20,6 +20,8 @@ class frmText : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Shown, it comes to the front and takes the keyboard and the clicks.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QPlainTextEdit* Text1;
@@ -31,7 +33,9 @@ class frmText : public QDialog {
 QString Text_Viewer_Shown_File(int work_mode);
 QString Text_Viewer_Printed_File(int work_mode);
 
-// Shows the viewer modally.
+// Shows the viewer maximised and modal above the window in front (the open
+// modal form, else the active window, else the observation screen) and
+// waits until it is closed.
 void Show_frmText();
 
 }  // namespace brolvex

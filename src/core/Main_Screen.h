@@ -213,6 +213,9 @@ class Screen_Plan {
   // The picture's font size in points, and its face by name ("ＭＳ 明朝" is
   // drawn in IPA Mincho); both stay for the later texts until set again.
   virtual int Font_Size() const { return 0; }
+  // The height in pixels of one line of the labels the plan puts beside its
+  // points (point and lot names, LabelFontSize); 0 where nothing is drawn.
+  virtual Double Label_Line_Height() const { return 0; }
   virtual void Set_Font_Size(int points) { (void)points; }
   virtual void Set_Font_Name(const QString& face) { (void)face; }
 };

@@ -225,9 +225,12 @@ class Service_Table {
   // Write_Day_Log(frmMain, text, flag): flag 0 the header and status lines of
   // a registration, else the observation record and the closing line.
   Service_Row<void(const QString& text, Integer flag)> Write_Day_Log{this, "Write_Day_Log", Subsystem::books};
-  // Make_Kansoku_Syubo(base): the field book text and data file of the
-  // observation file base + ObsFileExt; false after its message.
-  Service_Row<bool(const QString& base)> Make_Kansoku_Syubo{this, "Make_Kansoku_Syubo", Subsystem::books};
+  // Make_Kansoku_Syubo(base, report_short): the field book text and data file
+  // of the observation file base + ObsFileExt; false after its message. With
+  // report_short false the short records the book leaves out are not
+  // reported (the caller has named them in the file they were copied from).
+  Service_Row<bool(const QString& base, bool report_short)> Make_Kansoku_Syubo{this, "Make_Kansoku_Syubo",
+                                                                              Subsystem::books};
   // The text viewer frmText, modally, on the document of the current WorkMode
   // (58: KvtFilePath + "_Note.txt", else WorkFilePath).
   Service_Row<void()> Show_frmText{this, "Show_frmText", Subsystem::books};

@@ -66,7 +66,7 @@ bool Field_Book_View_Key(Main_Screen& s, int key) {
 }
 
 void Syubo_Print_Key(Main_Screen&) {
-  if (Services().Make_Kansoku_Syubo(KvtFilePath)) Services().Show_frmText();
+  if (Services().Make_Kansoku_Syubo(KvtFilePath, true)) Services().Show_frmText();
 }
 
 }  // namespace brolvex

@@ -179,6 +179,10 @@ std::optional<Kvt_Edit_List> Load_Kvt_Stations() {
     No_File();
     return std::nullopt;
   }
+  // The copy keeps short records as they are; the sketch and the field book
+  // leave them out and an edit does not touch them.
+  Warn_Short_Records(KvtFilePath, Find_Short_Kvt_Records(*lines), QStringLiteral("項目の足りない行があります。"),
+                     QStringLiteral("これらの行は略図に入らず、変更できません。"));
   return List_Kvt_Stations(*lines);
 }
 
@@ -192,7 +196,8 @@ bool Make_Station_Extract(int line_no) {
     Show_Message(Write_Error(Kvt_Edit_Extract_Path()));
     return false;
   }
-  return Services().Make_Kansoku_Syubo(Kvt_Edit_Extract_Base());
+  // The short records of the station were named when the file was opened.
+  return Services().Make_Kansoku_Syubo(Kvt_Edit_Extract_Base(), false);
 }
 
 Point_Heights Find_Extract_Point_Heights(const QString& name) {
@@ -253,11 +258,15 @@ void Show_Kvt_Edit_Field_Book() {
     Show_Message(Write_Error(copy));
     return;
   }
+  // The book is made from the copy, whose lines are those of the chosen
+  // file: its short records are named under the chosen file's name.
+  if (const auto lines = Read_Kvt_Lines(copy))
+    Warn_Field_Book_Short_Records(KvtFilePath, Find_Short_Kvt_Records(*lines));
   const Integer kept_mode = WorkMode;
   const QString kept_path = KvtFilePath;
   WorkMode = ModeSyuboPrint;
   KvtFilePath = Kvt_Edit_Book_Base();
-  if (Services().Make_Kansoku_Syubo(Kvt_Edit_Book_Base())) Services().Show_frmText();
+  if (Services().Make_Kansoku_Syubo(Kvt_Edit_Book_Base(), false)) Services().Show_frmText();
   WorkMode = kept_mode;
   KvtFilePath = kept_path;
 }

@@ -1,5 +1,7 @@
 #include "obsfiles/Kvt_File.h"
 
+#include <QFileInfo>
+
 #include "core/Numbers.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -16,7 +18,10 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
   Kvt_File file;
   QStringList latest_c;
   int e_value = 0;
-  for (const QString& line : lines) {
+  // Short records before the first station, placed at the head of its group.
+  std::vector<std::pair<size_t, Kvt_Short_Record>> before_first;
+  for (int n = 0; n < lines.size(); ++n) {
+    const QString& line = lines.at(n);
     const QChar kind = Kvt_Record_Kind(line);
     if (kind == QLatin1Char('A')) {
       file.has_a = true;
@@ -39,8 +44,10 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
     if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F') && kind != QLatin1Char('G'))
       continue;
     const QStringList parts = Split_Kvt_Line(line);
-    if (!Is_Kvt_Record_Complete(parts)) {
-      ++file.skipped;
+    if (const auto short_record = Short_Kvt_Record(parts, n + 1)) {
+      file.short_records.push_back(*short_record);
+      if (file.groups.empty()) before_first.emplace_back(0, *short_record);
+      else file.groups.back().short_records.emplace_back(file.groups.back().sights.size(), *short_record);
       continue;
     }
     switch (kind.unicode()) {
@@ -54,6 +61,7 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
         if (!file.headers.empty()) g.header = file.headers.back();
         g.conditions = latest_c;
         g.e_value = e_value;
+        if (file.groups.empty()) g.short_records = std::move(before_first);
         file.groups.push_back(std::move(g));
         break;
       }
@@ -78,10 +86,41 @@ bool Save_Kvt_Lines(const QString& path, const QStringList& lines) {
   return Save_Cp932_Lines(Resolve_Path_No_Case(path), lines);
 }
 
-void Warn_Skipped_Records(int skipped) {
-  if (skipped <= 0) return;
-  Show_Message(QStringLiteral("項目の足りない行を読み飛ばしました。（") + QString::number(skipped) +
-               QStringLiteral("行）"));
+std::optional<Kvt_Short_Record> Short_Kvt_Record(const QStringList& parts, int line_no) {
+  const QChar kind = parts.isEmpty() ? QChar() : Kvt_Record_Kind(parts.at(0));
+  if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F') && kind != QLatin1Char('G'))
+    return std::nullopt;
+  if (Is_Kvt_Record_Complete(parts)) return std::nullopt;
+  return Kvt_Short_Record{line_no, kind, Kvt_Field(parts, 1).trimmed()};
+}
+
+std::vector<Kvt_Short_Record> Find_Short_Kvt_Records(const QStringList& lines) {
+  std::vector<Kvt_Short_Record> found;
+  for (int n = 0; n < lines.size(); ++n)
+    if (const auto r = Short_Kvt_Record(Split_Kvt_Line(lines.at(n)), n + 1)) found.push_back(*r);
+  return found;
+}
+
+QString Short_Record_Text(const Kvt_Short_Record& record) {
+  QString text = QString::number(record.line) + QStringLiteral("行目 ") + record.kind;
+  if (!record.point.isEmpty()) text += QLatin1Char(' ') + record.point;
+  return text;
+}
+
+void Warn_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>& records, const QString& headline,
+                        const QString& tail) {
+  if (records.empty()) return;
+  const QString crlf = QStringLiteral("\r\n");
+  QString text = headline + QStringLiteral("（") + QString::number(records.size()) + QStringLiteral("行）") + crlf +
+                 QFileInfo(path).fileName();
+  for (const Kvt_Short_Record& r : records) text += crlf + QStringLiteral("  ") + Short_Record_Text(r);
+  if (!tail.isEmpty()) text += crlf + crlf + tail;
+  Show_Message(text);
+}
+
+void Warn_Field_Book_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>& records) {
+  Warn_Short_Records(path, records, QStringLiteral("項目の足りない行を読み飛ばしました。"),
+                     QStringLiteral("観測手簿には、読み飛ばした位置に注記を入れます。"));
 }
 
 QStringList Rewrite_Group_Counts(const QStringList& lines, const std::optional<QString>& end_time, bool single_only) {

@@ -13,6 +13,15 @@
 
 namespace brolvex {
 
+// A record too short to read: its line (counted from 1), its kind letter and
+// its point (field 1 trimmed: the station, the target or the point; empty
+// when the line ends before it).
+struct Kvt_Short_Record {
+  int line = 0;
+  QChar kind;
+  QString point;
+};
+
 // A station group: the D record and the F records after it up to the next D.
 struct Kvt_Group {
   Kvt_Station station;
@@ -23,6 +32,10 @@ struct Kvt_Group {
   Kvt_Header header{QString(), QString(), QString(), QString(), QString(), QString(), QString()};
   QStringList conditions;
   int e_value = 0;
+  // The short records met while the group was open (those before the first
+  // station go to the first group), each with the number of sights read
+  // before it: the place where it stood among the sights.
+  std::vector<std::pair<size_t, Kvt_Short_Record>> short_records;
 };
 
 struct Kvt_File {
@@ -31,7 +44,7 @@ struct Kvt_File {
   std::vector<Kvt_Group> groups;
   std::vector<Kvt_Sight> loose_sights;   // F records before any D record
   std::vector<Kvt_Point> points;         // G records
-  int skipped = 0;                       // records too short to read, left out
+  std::vector<Kvt_Short_Record> short_records;  // records too short to read, left out
 };
 
 // Lines of a CP932 file (the name matched without regard to case); nothing
@@ -43,8 +56,22 @@ std::optional<Kvt_File> Read_Kvt_File(const QString& path);
 // the old one: false, and the old file kept, when anything fails.
 bool Save_Kvt_Lines(const QString& path, const QStringList& lines);
 
-// The one warning of a reader that left short records out (nothing for 0).
-void Warn_Skipped_Records(int skipped);
+// The short record of a B, D, F or G line (its split `parts`, its number
+// `line_no` from 1); nothing for a complete one or a line of another kind.
+std::optional<Kvt_Short_Record> Short_Kvt_Record(const QStringList& parts, int line_no);
+// Every short record of the lines, in order.
+std::vector<Kvt_Short_Record> Find_Short_Kvt_Records(const QStringList& lines);
+// One short record as the reports and the field book name it: "8行目 F P2".
+QString Short_Record_Text(const Kvt_Short_Record& record);
+// The one report of a reader that met short records in the file at `path`
+// (nothing when there are none): `headline` with the count, the file's name,
+// one line per record, then `tail` when given.
+void Warn_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>& records,
+                        const QString& headline = QStringLiteral("項目の足りない行を読み飛ばしました。"),
+                        const QString& tail = QString());
+// The report of a field book about to be made from the file at `path`
+// without its short records, which it marks by remarks at their places.
+void Warn_Field_Book_Short_Records(const QString& path, const std::vector<Kvt_Short_Record>& records);
 
 // The lines with the count of every D record set to the number of F records
 // of its own group (single observations only when `single_only`), the end

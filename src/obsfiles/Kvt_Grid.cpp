@@ -91,7 +91,7 @@ void Load_Kvt_To_Grid(Main_Screen& screen, const QString& path, const QString& n
   Set_Hourglass(0);
 
   if (load.set_observation_stop) Show_Message(QStringLiteral("対回データは読み込めません。"));
-  Warn_Skipped_Records(load.skipped);
+  Warn_Short_Records(path, load.short_records);
 }
 
 void Restore_Last_Station_Setup(Main_Screen& screen) {

@@ -118,6 +118,9 @@ bool Join_Kvt_Files(const QString& folder, const QStringList& names, const QStri
   for (const QString& name : names) {
     const auto lines = Read_Kvt_Lines(folder + name + extension);
     if (!lines) return false;
+    Warn_Short_Records(folder + name + extension, Find_Short_Kvt_Records(*lines),
+                       QStringLiteral("項目の足りない行があります。"),
+                       QStringLiteral("これらの行はそのまま結合します。"));
     files.push_back(Fill_Kvt_Sight_Count(*lines));
   }
   return Save_Kvt_Lines(folder + title + extension, Join_Kvt_Lines(files, title));

@@ -12,12 +12,13 @@ Kvt_Grid_Load Kvt_Grid_Rows(const QStringList& lines, Integer work_mode) {
   QString date;
   Kvt_Station station;
   bool tag_pending = false;
-  for (const QString& line : lines) {
+  for (int n = 0; n < lines.size(); ++n) {
+    const QString& line = lines.at(n);
     const QChar kind = Kvt_Record_Kind(line);
     if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F')) continue;
     const QStringList parts = Split_Kvt_Line(line);
-    if (!Is_Kvt_Record_Complete(parts)) {
-      ++load.skipped;
+    if (const auto short_record = Short_Kvt_Record(parts, n + 1)) {
+      load.short_records.push_back(*short_record);
       continue;
     }
     if (kind == QLatin1Char('B')) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "obsfiles/Kvt_File.h"
 #include "obsfiles/Kvt_Writers.h"
 
 namespace brolvex {
@@ -15,7 +16,7 @@ namespace brolvex {
 struct Kvt_Grid_Load {
   std::vector<Field_Book_Row> rows;   // one per F record, columns as the grid shows them
   bool set_observation_stop = false;  // stopped at a set-observation station in work mode 42
-  int skipped = 0;                    // records too short to read, left out
+  std::vector<Kvt_Short_Record> short_records;  // records too short to read, left out
 };
 
 // The grid rows of an observation file's lines. In work mode 42 reading

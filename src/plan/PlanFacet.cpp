@@ -1,5 +1,7 @@
 #include "plan/PlanFacet.h"
 
+#include <QFontMetricsF>
+
 #include "core/Services.h"
 #include "core/SiteFiles.h"
 #include "plan/CadStore.h"
@@ -144,6 +146,10 @@ void PicMain_Plan::Fill_Polygon(const std::vector<Double>& x, const std::vector<
 }
 
 int PicMain_Plan::Font_Size() const { return PicMain_Picture().Font_Points(); }
+
+Double PicMain_Plan::Label_Line_Height() const {
+  return QFontMetricsF(Plan_Label_Font(PicMain_Picture()), &PicMain_Picture().Buffer()).height();
+}
 void PicMain_Plan::Set_Font_Size(int points) { PicMain_Picture().Set_Font_Points(points); }
 void PicMain_Plan::Set_Font_Name(const QString& face) { PicMain_Picture().Set_Font_Family(Font_Face_Family(face)); }
 

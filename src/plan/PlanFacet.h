@@ -55,6 +55,7 @@ class PicMain_Plan final : public Screen_Plan {
   void Fill_Polygon(const std::vector<Double>& x, const std::vector<Double>& y, int n, int fill_style,
                     Long colour) override;
   int Font_Size() const override;
+  Double Label_Line_Height() const override;
   void Set_Font_Size(int points) override;
   void Set_Font_Name(const QString& face) override;
   void Draw_Arc_By_Chords(Double cx, Double cy, Double radius, Double central_angle, Long colour, Double start,

@@ -242,16 +242,20 @@ void Remember_Beneath(Plan_Redraw_Memory& m, const Plan_Picture& picture, bool m
 
 // The painter's font for the plan's labels.
 void Set_Label_Font(Plan_Canvas& c, const Plan_Picture& picture) {
+  c.painter.setFont(Plan_Label_Font(picture));
+  c.painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+}  // namespace
+
+QFont Plan_Label_Font(const Plan_Picture& picture) {
   QFont font = picture.font;
   if (LabelFontSize > 0) font.setPointSize(LabelFontSize);
   font.setBold(false);
   font.setItalic(false);
   font.setUnderline(false);
-  c.painter.setFont(font);
-  c.painter.setRenderHint(QPainter::Antialiasing, false);
+  return font;
 }
-
-}  // namespace
 
 void Draw_Tin_Excluded_Marks(Plan_Canvas& c) {
   if (WorkMode != ModeRadial && WorkMode != ModeCoordArea) return;

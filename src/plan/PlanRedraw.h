@@ -37,6 +37,9 @@ inline Long CurrentPointIndex = 0;
 // Redraws the plan on the picture; overlay -1 adds the current work mode's
 // figure. Nothing is drawn while MainFormBusy is set or the picture hidden.
 void Draw_Plan(Plan_Picture& picture, Integer overlay);
+// The font of the labels beside the points (point and lot names): the
+// picture's face at LabelFontSize, plain.
+QFont Plan_Label_Font(const Plan_Picture& picture);
 // The same on PicMain.
 void Draw_Plan(Integer overlay);
 

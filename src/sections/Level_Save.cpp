@@ -44,6 +44,7 @@ Level_Save_Outcome Run_Level_Book_Save(Text_Grid& grid, const Level_Route_Input&
                                               input.work_mode, date));
       if (ok) outcome.saved = true;
       else Show_Message(LevelNotSavedMessage);
+      outcome.write_failed = !ok;
     }
   }
   if (Ask_Message(QStringLiteral("座標点の標高を書き換えますか？。"), MsgYesNo) == AnsYes)

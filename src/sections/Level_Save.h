@@ -21,6 +21,7 @@ struct Level_Route_Input {
 struct Level_Save_Outcome {
   bool ran = false;    // the grid had rows to compute
   bool saved = false;  // the route file and its report are written
+  bool write_failed = false;  // they were to be written and could not be (reported)
 };
 
 // Calc_Level_Book in full, then: "データを保存しますか？。" (with the

@@ -9,6 +9,7 @@
 
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
+#include "core/PointNames.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -98,6 +99,11 @@ frmOudanMain::frmOudanMain(QWidget* parent)
   Add_Combo(panel, QStringLiteral("cmbDLvMemo"), 7980, 120, 2000, 400);
   Add_Button(panel, QStringLiteral("CmdDLVBs"), QStringLiteral("BS測定"), 7400, 660, 1200, 480);
   Add_Button(panel, QStringLiteral("CmdDLVFs"), QStringLiteral("FS測定"), 8780, 660, 1200, 480);
+  // Why the last Enter in BS or FS was refused, beside the beep.
+  QLabel* refused = Add_Label(panel, QStringLiteral("LblDLvError"), QString(), 10060, 120, 1700, 1100);
+  refused->setWordWrap(true);
+  refused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  refused->setStyleSheet(QStringLiteral("color: #FF0000"));
   panel->hide();
 
   QGroupBox* keys = Add_Frame(client_, QStringLiteral("Frame10"), QString(), 0, 1300, 11900, 560);
@@ -251,6 +257,8 @@ void frmOudanMain::Init_Level_Grid() {
   for (const char* b : {"TxtDLvBmRname", "TxtDLvBm2", "TxtDLvBS", "TxtDLvFS"}) Set_Text(b, QString());
   for (const char* b : {"CmdDLVBs", "CmdDLVFs", "cmdF5", "cmdF6"})
     brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(LevelModel != 0);
+  // The names a levelling route is made of, offered among the recent station names.
+  for (const char* name : {"TP", "BM", "NO.", "STA."}) Add_Kikai_Name(QLatin1String(name));
   QComboBox* memo = brolvex::Control<QComboBox>(this, QStringLiteral("cmbDLvMemo"));
   if (memo->count() == 0) {
     memo->setEditable(true);
@@ -327,6 +335,7 @@ void frmOudanMain::Calc_Suijyun_Syubo(int flag) {
         t, {Text("TxtDLvBm1"), Text("TxtDLvBm2"), Text("TxtDLvBmRname"), WorkMode}, GenbaFolder,
         Clock().Now().date());
     if (outcome.saved) GridDataChanged = 0;
+    write_failed_ = outcome.write_failed;
   } else {
     Calc_Level_Book(t, Text("TxtDLvBm1"), Text("TxtDLvBm2"), false);
   }
@@ -377,10 +386,29 @@ void frmOudanMain::Take_Level_Reading(const QByteArray& received) {
   brolvex::Control<QWidget>(this, QStringLiteral("LblMax"))->hide();
 }
 
+namespace {
+
+// What is wrong with a reading entered in the box named `box` (BS or FS), with
+// the point name and memo it is booked with; empty when it can be booked.
+QString Level_Entry_Fault(const QString& box, const QString& reading, const QString& name, const QString& memo) {
+  if (!Parse_Single(Trim_Blanks(reading)))
+    return box + QStringLiteral("の読み「") + Trim_Blanks(reading) + QStringLiteral("」は数値ではありません。");
+  const QString unusable = QStringLiteral("に「,」や制御文字は使えません。");
+  if (Breaks_Record(name)) return QStringLiteral("測点") + unusable;
+  if (Breaks_Record(memo)) return QStringLiteral("摘要") + unusable;
+  return QString();
+}
+
+}  // namespace
+
 void frmOudanMain::Reading_Enter(int column) {
   const char* box = column == LevelColBs ? "TxtDLvBS" : "TxtDLvFS";
   if (Trim_Blanks(Text(box)).isEmpty()) return;
-  if (!Parse_Single(Trim_Blanks(Text(box))) || Breaks_Record(Text("TxtDLvName")) || Breaks_Record(Text("cmbDLvMemo"))) {
+  QLabel* refused = brolvex::Control<QLabel>(this, QStringLiteral("LblDLvError"));
+  const QString fault = Level_Entry_Fault(column == LevelColBs ? QStringLiteral("BS") : QStringLiteral("FS"), Text(box),
+                                          Text("TxtDLvName"), Text("cmbDLvMemo"));
+  refused->setText(fault);
+  if (!fault.isEmpty()) {
     PlayBeep(2);
     return;
   }
@@ -428,10 +456,13 @@ void frmOudanMain::done(int result) {
   TsRequestState = 0;
   if (GridDataChanged == 1) {
     if (Ask_Message(QStringLiteral("データを保存しますか。"), MsgYesNo) == AnsYes) {
+      write_failed_ = false;
       if (sections_) Save_Oudan_File();
       else Calc_Suijyun_Syubo(1);
-      // A save that did not happen keeps the form open with its rows.
-      if (GridDataChanged == 1) return;
+      // The form closes whatever the user answered to the save's own
+      // questions; only files that could not be written keep it open with
+      // its rows, after the failure was reported.
+      if (write_failed_) return;
     }
   }
   GridDataChanged = 0;

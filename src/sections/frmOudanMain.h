@@ -175,6 +175,7 @@ class frmOudanMain final : public Form_Dialog, public InstrumentHost {
   Widget_Timer timer_facet_{&timer_};
   Widget_Controls controls_{this};
   bool sections_ = false;  // WorkMode 55
+  bool write_failed_ = false;  // the last save could not write its files (reported)
 
   // Form variables of the cross-section form.
   Oudan_Calc_State calc_;

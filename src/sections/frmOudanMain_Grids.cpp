@@ -416,6 +416,7 @@ bool frmOudanMain::Save_Oudan_File() {
   QDir().mkpath(GenbaFolder + QStringLiteral("横断"));
   if (!Save_Cp932_Lines(path, Oudan_File_Lines(obs, section, Side_Texts(grid_), Side_Texts(grid2_)))) {
     Show_Message(OudanNotSavedMessage);
+    write_failed_ = true;
     return false;
   }
   GridDataChanged = 0;

@@ -10,6 +10,7 @@
 #include "core/SiteFilesFormat.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "obsfiles/Kvt_File.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -212,6 +213,8 @@ bool Register_In_Route(Tuikai_State& s, const QString& source) {
   if (!File_Exists(source)) return false;
   const std::optional<QStringList> station = Read_Cp932_Lines(Resolve_Path_No_Case(source));
   if (!station) return false;
+  Warn_Short_Records(source, Find_Short_Kvt_Records(*station), QStringLiteral("項目の足りない行があります。"),
+                     QStringLiteral("これらの行はそのまま路線の観測ファイルに加えます。"));
   QStringList route;
   QString last_date;
   if (File_Exists(txt)) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "observation/test_support.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
+#include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
 
 namespace brolvex::obs_test {
@@ -189,6 +191,46 @@ TEST_F(Area_Screen, TheFixedPointModeAndATappedParcelLabel) {
   EXPECT_FALSE(QFile::exists(GenbaFolder + QStringLiteral("Y.kak")));
 }
 
+
+// The triangle division of a stored lot: its slope total goes under the
+// lot's name, which the plan draws above the same point, so that labels of a
+// large size leave the name readable: no row of the plan around that point
+// holds both the name's magenta and the total's blue.
+TEST_F(Area_Screen, TheTriangleTotalLeavesTheLotNameReadable) {
+  frmMain& s = Open(ModeCoordInput);
+  Store_Parcel(s);
+  const Byte kept_size = LabelFontSize, kept_colours = ColorDisplay;
+  LabelFontSize = 24;
+  ColorDisplay = 1;
+  Calc_Data_Extents(0);
+  s.Plan().Redraw_Plan();
+  for (const char* p : {"A", "B", "C", "D"}) Type_Enter(s, "txtTen", QString::fromLatin1(p));
+  s.Ctl<QCheckBox>("CheckTrv")->setChecked(true);
+  QCoreApplication::processEvents();
+  const QImage plan = PicMain_Picture().Composed();
+  LabelFontSize = kept_size;
+  ColorDisplay = kept_colours;
+  Double row, column;
+  // The lot's label point, the corners' mean: both texts begin 5 pixels right of it.
+  World_To_Pixel(PlanView, 5, 10, row, column);
+  int name_low = -1, total_high = plan.height();
+  int name_pixels = 0, total_pixels = 0;
+  for (int y = std::max(0, int(row) - 100); y < std::min(plan.height(), int(row) + 100); ++y)
+    for (int x = std::max(0, int(column) + 5); x < std::min(plan.width(), int(column) + 300); ++x) {
+      const QColor c = plan.pixelColor(x, y);
+      if (c.red() > 200 && c.blue() > 200 && c.green() < 100) {
+        name_low = std::max(name_low, y);
+        ++name_pixels;
+      } else if (c.blue() > 200 && c.red() < 100 && c.green() < 100) {
+        total_high = std::min(total_high, y);
+        ++total_pixels;
+      }
+    }
+  ASSERT_GT(name_pixels, 0);
+  ASSERT_GT(total_pixels, 0);
+  EXPECT_LT(name_low, total_high) << "the total's top row " << total_high << " is above the name's bottom row "
+                                  << name_low;
+}
 
 // The panel takes its points from the plan: with the focus in 測１, 測２ or
 // (mode 49) 境界 a tap on a corner fills the box and its Enter follows; a

@@ -26,6 +26,8 @@ TEST(Kek_File, RecordShapesKeepValuesByPosition) {
   EXPECT_EQ(shortShape[7], QString());
 }
 
+QString R(int line) { return Kek_Remark_Record(line, QLatin1Char('F'), QStringLiteral("P")); }
+
 TEST(Kek_File, TidyKeepsOnlyUsableGroups) {
   const QString k0 = Kek_Kind_Record(false), k1 = Kek_Kind_Record(true);
   struct Case {
@@ -62,6 +64,15 @@ TEST(Kek_File, TidyKeepsOnlyUsableGroups) {
        {k0, D("S"), F("B", "50.000"), k0, D("S"), F("B", ""), F("P1", "100.011"), k0, D("Z"), F("Y", "")},
        {k0, D("S"), F("B", ""), F("P1", "100.011"), k0, D("Z"), F("Y", "")}},
       {"blank lines vanish", {QString(), k0, QStringLiteral("  "), D("A"), F("B", "")}, {k0, D("A"), F("B", "")}},
+      // A remark where a short record stood is no sight: it neither lacks a
+      // distance nor makes a lone sight a second one, and it goes with its group.
+      {"remarks between and after sights keep a usable group",
+       {k0, D("A"), R(7), F("B", ""), R(9), F("C", "3.000"), R(11), k0, D("Z"), F("Y", "")},
+       {k0, D("A"), R(7), F("B", ""), R(9), F("C", "3.000"), R(11), k0, D("Z"), F("Y", "")}},
+      {"a remark does not make a lone sight two",
+       {k0, D("Z"), F("Y", ""), F("X", "1.0"), k0, D("A"), R(7), F("B", "10.000"), R(9), k0, D("C"), F("A", ""),
+        F("E", "5.000")},
+       {k0, D("Z"), F("Y", ""), F("X", "1.0"), k0, D("C"), F("A", ""), F("E", "5.000")}},
   };
   for (const Case& c : cases) EXPECT_EQ(Tidy_Kek_Lines(c.in), c.out) << c.what;
 }

@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "Program_Folder_Test.h"
@@ -40,6 +43,43 @@ TEST_F(Make_Field_Book_Test, WritesBothBooksAndTidiesTheDataFile) {
   const QStringList note = Read_Cp932_Lines(base_ + QStringLiteral("_Note.txt")).value_or(QStringList());
   EXPECT_EQ(note.filter(QStringLiteral("観　測　手　簿")).size(), 3);
   EXPECT_EQ(note.filter(QStringLiteral("再測")).size(), 2);  // the E record stays in force
+}
+
+// An observation file of five sights and the same file with two of them cut
+// short (lines 8 and 10): the message names both lines before the books are
+// written, and both books are those of the whole file with each cut sight
+// replaced by a remark at its place. The whole file's books have no remark.
+TEST_F(Make_Field_Book_Test, ShortSightsAreNamedAndMarkedAtTheirPlaceInBothBooks) {
+  const QString fixtures = QStringLiteral(BROLVEX_FIXTURES "/jobs/");
+  const auto book_of = [&](const QString& fixture) {
+    QFile::remove(base_ + QStringLiteral(".kvt"));
+    EXPECT_TRUE(QFile::copy(fixtures + fixture, base_ + QStringLiteral(".kvt")));
+    EXPECT_TRUE(Make_Kansoku_Syubo(base_));
+    return std::pair{Read_Cp932_Lines(base_ + QStringLiteral("_Note.txt")).value_or(QStringList()),
+                     Read_Cp932_Lines(base_ + QStringLiteral(".kek")).value_or(QStringList())};
+  };
+  const auto [whole_note, whole_kek] = book_of(QStringLiteral("five_sights.kvt"));
+  EXPECT_TRUE(messages_.Texts().isEmpty());
+  ASSERT_EQ(whole_kek.size(), 7);
+  EXPECT_EQ(whole_kek[4], QStringLiteral("F,P2,,1.500,,90.0000,91.0000,60.000,,,000,.,"));
+  EXPECT_TRUE(whole_note.filter(QStringLiteral("※")).isEmpty());
+  const int p2 = int(whole_note.indexOf(QRegularExpression(QStringLiteral("^003 P2 .*"))));
+  const int p4 = int(whole_note.indexOf(QRegularExpression(QStringLiteral("^005 P4 .*"))));
+  ASSERT_GT(p2, 0);
+  ASSERT_GT(p4, p2);
+
+  const auto [cut_note, cut_kek] = book_of(QStringLiteral("five_sights_cut.kvt"));
+  EXPECT_EQ(messages_.Texts(),
+            QStringList{QStringLiteral("項目の足りない行を読み飛ばしました。（2行）\r\nroute.kvt\r\n  8行目 F P2\r\n"
+                                       "  10行目 F P4\r\n\r\n観測手簿には、読み飛ばした位置に注記を入れます。")});
+  QStringList note = whole_note;
+  note[p2] = QStringLiteral("※ 8行目 F P2：項目が足りないため読み飛ばしました。");
+  note[p4] = QStringLiteral("※ 10行目 F P4：項目が足りないため読み飛ばしました。");
+  EXPECT_EQ(cut_note, note);
+  QStringList kek = whole_kek;
+  kek[4] = QStringLiteral("*,8,F,P2,");
+  kek[6] = QStringLiteral("*,10,F,P4,");
+  EXPECT_EQ(cut_kek, kek);
 }
 
 TEST_F(Make_Field_Book_Test, MissingFileOrFailedWriteIsReported) {

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -6,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -162,6 +165,39 @@ TEST_F(Text_Print_Test, ViewerShowsAndPrintsByWorkMode) {
   }
   EXPECT_EQ(Text_Viewer_Shown_File(ModeSyuboPrint), KvtFilePath + QStringLiteral("_Note.txt"));
   WorkMode = saved;
+}
+
+// Opened from a modal form (the cross-section form, the observation file
+// editor), the viewer comes up maximised as the modal window in front of it,
+// takes the ＯＫ, and the form's call returns only then.
+TEST_F(Text_Print_Test, ViewerComesUpModalInFrontOfAModalCaller) {
+  WorkFilePath = AppFolder + QStringLiteral("sheet.txt");
+  ASSERT_TRUE(Save_Cp932_Lines(WorkFilePath, QStringList{QStringLiteral("横断測量手簿")}));
+  QDialog caller;
+  caller.setObjectName(QStringLiteral("caller"));
+  bool in_front = false, returned_after_ok = false, ok_pressed = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->objectName() == QStringLiteral("frmText")) viewer = w;
+    if (!viewer) return;
+    poll.stop();
+    in_front = QApplication::activeModalWidget() == viewer && viewer->parentWidget() == &caller &&
+               viewer->isMaximized();
+    ok_pressed = true;
+    viewer->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  QTimer::singleShot(0, &caller, [&] {
+    poll.start();
+    Show_frmText();
+    returned_after_ok = ok_pressed;
+    caller.accept();
+  });
+  caller.exec();
+  EXPECT_TRUE(in_front);
+  EXPECT_TRUE(returned_after_ok);
 }
 
 // The viewer shows the field book's columns lined up: its heading lines

@@ -196,16 +196,17 @@ TEST_F(Control_Job, ConnectingTraverseFromTheFieldToTheRegisteredPoints) {
   // F7: save the coordinates, overwrite none, heights shown; the sheet.
   messages.boxes.clear();
   messages.answers = {AnsYes, AnsYes, AnsOk, AnsYes};
-  bool sheet_shown = false;
+  bool sheet_shown = false, answered = false;
   const QString sheet = Scratch(QStringLiteral("traverse_sheet.pdf"));
-  When_Dialog(QStringLiteral("frmText"), [&](QWidget& viewer) {
+  // The sheet's viewer in front of the observation screen; ＯＫ closes it.
+  When_Viewer(QStringLiteral("frmMain"), [&](QWidget&) {
     sheet_shown = Text(QStringLiteral("Text1")).startsWith(QStringLiteral("結合トラバース計算書"));
     files.answers.push_back(sheet);   // 印刷, to a PDF file on this machine
     Click(QStringLiteral("cmdPrint"));
-    viewer.close();
-  });
+  }, &answered);
   Press(Qt::Key_F7);
   EXPECT_TRUE(sheet_shown);
+  EXPECT_TRUE(answered);
   ASSERT_TRUE(QFile::exists(sheet)) << messages.Texts().join("|").toStdString();
   // The sheet's station rows, S to F: the turned angles and the direction
   // angles, the leg lengths and height differences, the coordinates and the
@@ -378,11 +379,13 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
   files.answers = {route};
   Press(Qt::Key_F4);
   const QString pdf = Scratch(QStringLiteral("field_book.pdf"));
-  When_Dialog(QStringLiteral("frmText"), [&](QWidget&) {
+  bool answered = false;
+  When_Viewer(QStringLiteral("frmMain"), [&](QWidget&) {
     files.answers.push_back(pdf);
     Click(QStringLiteral("cmdPrint"));
-  });
+  }, &answered);
   Press(Qt::Key_F7);
+  EXPECT_TRUE(answered);
   ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join("|").toStdString();
   std::vector<std::vector<Pdf_Word>> lines;
   const std::vector<Pdf_Word> words = Pdf_Words(pdf);

@@ -91,6 +91,14 @@ TEST_F(Route_Job, IpRouteStakesStakeOutAndCrossSection) {
   Type_Ip("IP1", "100");
   Type_Ip("EP", "0");
   EXPECT_EQ(Text(QStringLiteral("txtIH")), QStringLiteral("4"));
+  // F11: the main-point sheet, its viewer in front of the observation screen
+  // until its ＯＫ.
+  bool answered = false;
+  QString sheet;
+  When_Viewer(QStringLiteral("frmMain"), [&](QWidget&) { sheet = Text(QStringLiteral("Text1")); }, &answered);
+  Click(QStringLiteral("CmdF11"));
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(sheet.contains(QStringLiteral("IP1"))) << sheet.toStdString();
 
   // ---- Main points (F5): BP and EP are surveyed points and stay as they are.
   Menu(QStringLiteral("mnuLineCenter"));
@@ -155,6 +163,15 @@ TEST_F(Route_Job, IpRouteStakesStakeOutAndCrossSection) {
   EXPECT_EQ(PointCount, count_before + 1);
   Expect_At(QStringLiteral("NO.6R5.00"), 118.8736, 6.8937);
   EXPECT_EQ(PointKind[Point(QStringLiteral("NO.6R5.00"))], 8);
+
+  // F11 and 印刷しますか。 Yes: the centre-point sheet, its viewer in front
+  // of the observation screen until its ＯＫ.
+  messages.answers = {AnsYes};
+  sheet.clear();
+  When_Viewer(QStringLiteral("frmMain"), [&](QWidget&) { sheet = Text(QStringLiteral("Text1")); }, &answered);
+  Click(QStringLiteral("CmdF11"));
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(sheet.startsWith(QStringLiteral("中 心 点 座 標 計 算 書"))) << sheet.toStdString();
 
   // ---- A stake on the first straight: 30 m from BP towards IP1, 3 m left.
   Menu(QStringLiteral("mnuLineTyokusen"));

@@ -71,7 +71,7 @@ class Keys_By_Mode : public Screen_Test {
     Services().Register_Route_Entry.Install([this](Integer m) { calls_ << QStringLiteral("Register_Route_Entry %1").arg(m); });
     Services().Write_Kirokubo.Install([this](const QString&, Double, Double, Double) { calls_ << QStringLiteral("Write_Kirokubo"); });
     Services().Register_Kakuti_Division.Install([this] { calls_ << QStringLiteral("Register_Kakuti_Division"); });
-    Services().Make_Kansoku_Syubo.Install([this](const QString& base) {
+    Services().Make_Kansoku_Syubo.Install([this](const QString& base, bool) {
       calls_ << QStringLiteral("Make_Kansoku_Syubo ") + base;
       return true;
     });

@@ -18,7 +18,7 @@ class Kvt_Edit_Form_Test : public Obsfiles_Test {
  protected:
   void SetUp() override {
     Obsfiles_Test::SetUp();
-    Services().Make_Kansoku_Syubo.Install([this](const QString& base) {
+    Services().Make_Kansoku_Syubo.Install([this](const QString& base, bool) {
       Write_Lines(base + ".kek", {"0,", "D,ST1,,1.450,", "F,BS,,1.600,,0.0000,90.0000,10.000,,,000,.,",
                                   "F,P1,,1.600,,90.0000,90.0000,10.000,,,000,.,"});
       return true;

@@ -87,6 +87,20 @@ TEST_F(Join_Test, JoinInTheChosenOrderMendsCountsInTheJoinedFileOnly) {
   EXPECT_TRUE(r2.filter(QStringLiteral("D,")).last().contains(QStringLiteral(",2212000,")));
 }
 
+// A short record of a file being joined is named once for that file, under
+// its name, and travels into the joined file as it stood.
+TEST_F(Join_Test, ShortRecordsAreNamedPerFileAndJoinedAsTheyStand) {
+  QStringList a = Log(QStringLiteral("a"), QStringLiteral("24/05/05"), 2, 3, true);
+  a.insert(5, QStringLiteral("F,CUT,,1.5"));
+  Write_Lines(Site(QStringLiteral("a.kvt")), a);
+  Write_Lines(Site(QStringLiteral("b.kvt")), Log(QStringLiteral("b"), QStringLiteral("24/05/06"), 1, 0, false));
+  ASSERT_TRUE(Join_Kvt_Files(GenbaFolder, {QStringLiteral("b"), QStringLiteral("a")}, QStringLiteral(".kvt"),
+                             QStringLiteral("ROUTE")));
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("項目の足りない行があります。（1行）\r\na.kvt\r\n  6行目 F CUT"
+                                                          "\r\n\r\nこれらの行はそのまま結合します。")});
+  EXPECT_TRUE(Lines(Site(QStringLiteral("ROUTE.kvt"))).contains(QStringLiteral("F,CUT,,1.5")));
+}
+
 TEST_F(Join_Test, AFailedJoinChangesNothing) {
   Write_Lines(Site(QStringLiteral("a.kvt")), Log(QStringLiteral("a"), QStringLiteral("24/05/05"), 2, 3, true));
   Write_Lines(Site(QStringLiteral("R.kvt")), {QStringLiteral("old")});

@@ -119,7 +119,14 @@ TEST(KvtRecords, ParsingKeepsGroupsAndSkipsShortRecords) {
   EXPECT_EQ(f.loose_sights.size(), 1u);
   ASSERT_EQ(f.points.size(), 1u);
   EXPECT_EQ(f.points[0].h, -9999);
-  EXPECT_EQ(f.skipped, 1);
+  // The short sight is named by its line, kind and target, and placed after
+  // the one sight of its group read before it.
+  ASSERT_EQ(f.short_records.size(), 1u);
+  EXPECT_EQ(f.short_records[0].line, 7);
+  EXPECT_EQ(f.short_records[0].kind, QLatin1Char('F'));
+  EXPECT_EQ(f.short_records[0].point, QStringLiteral("CUT"));
+  ASSERT_EQ(f.groups[0].short_records.size(), 1u);
+  EXPECT_EQ(f.groups[0].short_records[0].first, 1u);
 }
 
 }  // namespace

@@ -146,14 +146,15 @@ TEST_F(Readers_Test, SetObservationsShortRecordsAndTheWarning) {
   Kvt_Grid_Load in42 = Kvt_Grid_Rows(lines, 42);
   EXPECT_TRUE(in42.set_observation_stop);
   EXPECT_EQ(in42.rows.size(), 1u);
-  EXPECT_EQ(in42.skipped, 1);
+  ASSERT_EQ(in42.short_records.size(), 1u);
+  EXPECT_EQ(in42.short_records[0].line, 3);
   Kvt_Grid_Load in58 = Kvt_Grid_Rows(lines, 58);
   EXPECT_FALSE(in58.set_observation_stop);
   EXPECT_EQ(in58.rows.size(), 2u);
-  Warn_Skipped_Records(0);
+  Warn_Short_Records(Site(QStringLiteral("s.kvt")), {});
   EXPECT_TRUE(messages_.boxes.empty());
-  Warn_Skipped_Records(in58.skipped);
-  EXPECT_EQ(messages_.boxes.size(), 1u);
+  Warn_Short_Records(Site(QStringLiteral("s.kvt")), in58.short_records);
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("項目の足りない行を読み飛ばしました。（1行）\r\ns.kvt\r\n  3行目 F CUT")});
 }
 
 TEST_F(Readers_Test, SummaryReadsUpToTheSecondSight) {

@@ -138,7 +138,7 @@ TEST_F(Observation_Log_Test, TheLinksRecordsReadBackAndFinish) {
   const QString path = QStringLiteral(BROLVEX_FIXTURES "/instruments/kvt_station.kvt");
   const auto file = Read_Kvt_File(path);
   ASSERT_TRUE(file);
-  EXPECT_EQ(file->skipped, 0);
+  EXPECT_TRUE(file->short_records.empty());
   ASSERT_EQ(file->groups.size(), 1u);
   EXPECT_EQ(file->groups[0].station.name, QStringLiteral("ST/1"));
   ASSERT_EQ(file->groups[0].sights.size(), 1u);

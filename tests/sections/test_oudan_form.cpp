@@ -6,11 +6,14 @@
 #include <QListWidget>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
+#include "core/PointNames.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "observation/Observation_State.h"
@@ -90,6 +93,52 @@ TEST_F(Oudan_Form, ReadingsBecomeRowsAndF7SavesTheRoute) {
   EXPECT_EQ(messages.Texts(), (QStringList{"データを保存しますか？。", "座標点の標高を書き換えますか？。"}));
 }
 
+// A refused Enter says in the panel which box is wrong and why, beside the
+// beep; the next accepted one clears it. Opening the form offers the names a
+// levelling route is made of among the recent station names.
+TEST_F(Oudan_Form, RefusedReadingsSayWhyAndRouteNamesAreOffered) {
+  Recording_Sounds sounds;
+  KikaiNames.fill(QString());
+  KikaiNameCount = 0;
+  struct Case {
+    const char* box;
+    const char* reading;
+    const char* name;
+    const char* memo;
+    const char* why;
+  } cases[] = {
+      {"TxtDLvBS", "1.0.35", "1", "", "BSの読み「1.0.35」は数値ではありません。"},
+      {"TxtDLvFS", "abc", "1", "", "FSの読み「abc」は数値ではありません。"},
+      {"TxtDLvBS", "1.234", "2,x", "", "測点に「,」や制御文字は使えません。"},
+      {"TxtDLvBS", "1.234", "2", "杭,1", "摘要に「,」や制御文字は使えません。"},
+  };
+  Set_Modal_Driver([&](Form_Dialog& form) {
+    for (const char* name : {"TP", "BM", "NO.", "STA."})
+      EXPECT_TRUE(std::find(KikaiNames.begin() + 1, KikaiNames.begin() + 1 + KikaiNameCount, QLatin1String(name)) !=
+                  KikaiNames.begin() + 1 + KikaiNameCount)
+          << name;
+    Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+    QLabel* why = Control<QLabel>(&form, QStringLiteral("LblDLvError"));
+    ASSERT_TRUE(why);
+    QComboBox* memo = Control<QComboBox>(&form, QStringLiteral("cmbDLvMemo"));
+    for (const Case& c : cases) {
+      sounds.played.clear();
+      Control<QLineEdit>(&form, QStringLiteral("TxtDLvName"))->setText(QString::fromUtf8(c.name));
+      memo->setEditText(QString::fromUtf8(c.memo));
+      Type(&form, c.box, QString::fromUtf8(c.reading));
+      EXPECT_EQ(why->text(), QString::fromUtf8(c.why)) << c.reading << " " << c.name;
+      EXPECT_EQ(sounds.played.size(), 1u) << c.reading;
+      EXPECT_EQ(g->Rows(), 2) << c.reading;
+    }
+    memo->setEditText(QString());
+    Type(&form, "TxtDLvBS", "1.234");
+    EXPECT_EQ(g->Rows(), 3);
+    EXPECT_TRUE(why->text().isEmpty());
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+}
+
 TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {
   ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "R.LVL",
                                {"5.000,5.500,2024/05/01,2,,,,", "1,1,1,0,,,,,,", "BM,1.000,,,5.000", "P2,,0.500"}));
@@ -113,15 +162,22 @@ TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {
     Control<QPushButton>(&form, QStringLiteral("CmdF9"))->click();
     EXPECT_EQ(g->Rows(), 3);
     GridDataChanged = 1;
-    // Saving refused at the overwrite question: the form stays open with its rows.
-    messages.answers = {AnsYes, AnsYes, AnsNo, AnsNo};
+    // Files that cannot be written keep the form open with its rows, after
+    // the failure was told.
+    Inject_Save_Failure_After(0);
+    messages.answers = {AnsYes, AnsYes, AnsYes, AnsNo};
     EXPECT_FALSE(form.close());
+    Inject_Save_Failure_After(-1);
     EXPECT_EQ(g->Rows(), 3);
-    messages.answers = {AnsNo};
+    // Saving refused at the overwrite question, the heights not rewritten:
+    // the form closes all the same, as it does on No to the first question.
+    messages.boxes.clear();
+    messages.answers = {AnsYes, AnsYes, AnsNo, AnsNo};
     EXPECT_TRUE(form.close());
   });
   Services().Show_frmOudanMain();
-  EXPECT_EQ(messages.Texts().first(), QStringLiteral("データを保存しますか。"));
+  EXPECT_EQ(messages.Texts(), (QStringList{"データを保存しますか。", "誤差= 0.500m\r\n\r\nデータを保存しますか？。",
+                                           "上書きしますか？。", "座標点の標高を書き換えますか？。"}));
 }
 
 // Waits on real time for the level's bytes to arrive through the event loop.

@@ -167,6 +167,32 @@ void Job::When_Dialog(const QString& name, std::function<void(QWidget&)> fill) {
   watch->start();
 }
 
+void Job::When_Viewer(const QString& caller, std::function<void(QWidget&)> look, bool* answered) {
+  *answered = false;
+  When_Dialog(QStringLiteral("frmText"), [this, caller, look, answered](QWidget& viewer) {
+    const QWidget* opener = viewer.parentWidget() ? viewer.parentWidget()->window() : nullptr;
+    // The window system activates a window after it was shown: its event may
+    // still be on the way.
+    const bool in_front = Wait_Until(
+                              [&] {
+                                return QApplication::activeModalWidget() == &viewer &&
+                                       QApplication::activeWindow() == &viewer;
+                              },
+                              10000) &&
+                          opener && opener->objectName() == caller;
+    EXPECT_TRUE(in_front) << "the viewer came up behind: modal "
+                          << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName()
+                                                                : QStringLiteral("none")).toStdString()
+                          << ", active "
+                          << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                           : QStringLiteral("none")).toStdString()
+                          << ", over " << (opener ? opener->objectName() : QStringLiteral("none")).toStdString();
+    look(viewer);
+    Click(QStringLiteral("cmdOK"));
+    *answered = in_front && !viewer.isVisible();
+  });
+}
+
 QWidget* Job::Find_Widget(const QString& name) const {
   if (!filling_dialogs_.empty()) {
     if (QWidget* w = Child_Named(filling_dialogs_.back(), name)) return w;

@@ -65,6 +65,12 @@ class Job : public ::testing::Test {
   // (exec(), past the modal-form driver) is worked by `fill`; the dialog is
   // then closed as by its close box unless `fill` closed it.
   void When_Dialog(const QString& name, std::function<void(QWidget&)> fill);
+  // ---- Steps added by the field-book job --------------------------------------
+  // The next text viewer (frmText): it must come up in front of the window
+  // named `caller`, as the modal window that takes the clicks and the active
+  // one; `look` reads it, then its ＯＫ closes it. `answered` tells that it
+  // came up so and closed on ＯＫ.
+  void When_Viewer(const QString& caller, std::function<void(QWidget&)> look, bool* answered);
 
   // The control of that object name: on the modal form being filled when
   // there is one, else on the active window, else on any shown window.
