@@ -1,6 +1,7 @@
 #include "plot/frmKigou.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -257,9 +258,9 @@ void frmKigou::Form_Load() {
 
 void frmKigou::Read_Editor_Symbol(const QString& name) {
   shown_name_ = name;
-  const QString path = AppFolder + QStringLiteral("Pat/") + name.trimmed() + QStringLiteral(".pat");
+  const QString path = Symbol_File_Path(name);
   if (!File_Exists(path)) return;
-  const auto lines = Read_Cp932_Lines(Resolve_Path_No_Case(path));
+  const auto lines = Read_Cp932_Lines(path);
   if (!lines) return;
   QString message;
   if (!Read_Editor_Lines(*lines, figures_, message)) Show_Message(message);
@@ -441,10 +442,9 @@ void frmKigou::cmdSave309_Click() {
   Find_Line_Symbol(file);
   const bool existed = CurLineSymbol != 0;
   if (existed && Ask_Message(QStringLiteral("上書きしますか？。"), MsgYesNo) != AnsYes) return;
-  // The symbols' folder (in any letter case) is made when the program folder lacks it.
-  const QString folder = Resolve_Path_No_Case(AppFolder + QStringLiteral("Pat"));
-  QDir().mkpath(folder);
-  const QString path = Resolve_Path_No_Case(folder + QLatin1Char('/') + file + QStringLiteral(".pat"));
+  // The symbols' folder (in any letter case) is made when the settings folder lacks it.
+  const QString path = Symbol_File_Path(file);
+  QDir().mkpath(QFileInfo(path).path());
   const QString size = Control<QLineEdit>(this, QStringLiteral("txtSize"))->text();
   if (!Save_Cp932_Lines(path, Editor_Symbol_File_Lines(figures_, size))) {
     Show_Message(QStringLiteral("保存できません。"));

@@ -41,6 +41,13 @@
 
 namespace brolvex::job {
 
+// A job given an installed program folder in BROLVEX_JOB_PROGRAM_FOLDER works
+// on that folder instead of a copy, and in the HOME named by
+// BROLVEX_JOB_HOME (kept between runs, for a restart) instead of a fresh one:
+// the job of the installed program sets both for the runs it starts.
+inline constexpr const char* InstalledFolderVariable = "BROLVEX_JOB_PROGRAM_FOLDER";
+inline constexpr const char* KeptHomeVariable = "BROLVEX_JOB_HOME";
+
 class Job : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -134,8 +141,14 @@ class Job : public ::testing::Test {
 
   // The folder of the open site, ending in "/".
   static QString Site_Folder();
-  // The program folder, ending in "/".
-  QString Program_Folder() const { return program_.path() + QLatin1Char('/'); }
+  // The program folder, ending in "/": a copy of the built one, or the
+  // installed one the job was given.
+  QString Program_Folder() const { return installed_.isEmpty() ? program_.path() + QLatin1Char('/') : installed_; }
+  // The file the program wrote under that name into the folder of its
+  // settings, lists and symbols: the program folder, or the user's own
+  // folder where the program may not write into the program folder.
+  QString Written_File(const QString& name) const;
+
   // A scratch folder for the job's own files (fixtures written out, exports).
   QString Scratch(const QString& file = {}) const { return scratch_.path() + QLatin1Char('/') + file; }
 
@@ -147,6 +160,7 @@ class Job : public ::testing::Test {
 
  private:
   QTemporaryDir program_, home_, scratch_;
+  QString installed_;
   QString saved_app_;
   std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_env_;
   Modal_Driver previous_driver_;
