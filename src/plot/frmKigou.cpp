@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 #include "plot/Plot_Print.h"
 #include "plot/SymbolLines.h"
 
@@ -191,7 +192,9 @@ class Kigou_Picture final : public QWidget {
 frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QStringLiteral("記号の作成"), parent) {
   const int w = KigouFormWidth > 0 ? KigouFormWidth : 5475, h = KigouFormWidth > 0 ? KigouFormHeight : 5640;
   resize(Twips_To_Pixels(w), Twips_To_Pixels(h));
-  if (KigouFormWidth > 0) move(Twips_To_Pixels(KigouFormLeft), Twips_To_Pixels(KigouFormTop));
+  // The kept place, moved onto the screen where it lies (partly) off it.
+  if (KigouFormWidth > 0)
+    Fit_On_Screen(this, QRect(Twips_To_Pixels(KigouFormLeft), Twips_To_Pixels(KigouFormTop), width(), height()), this);
   Add_Label(this, QStringLiteral("Label1"), QStringLiteral("名称："), 120, 180, 600, 255);
   QLineEdit* name = Add_Text(this, QStringLiteral("txtName"), 20, 720, 120, 1800, 330);
   QComboBox* list = Add_Combo(this, QStringLiteral("CmbList"), 2640, 120, 1500, 330);

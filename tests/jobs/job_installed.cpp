@@ -62,11 +62,6 @@ class Installed_Job : public Job {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  void Tap_Drawing(double across, double down) {
-    QWidget* drawing = Find_Widget(QStringLiteral("PicKigou"));
-    ASSERT_NE(drawing, nullptr);
-    Mouse_Click(QStringLiteral("PicKigou"), QPoint(int(across * drawing->width()), int(down * drawing->height())));
-  }
   QStringList Symbols_Listed() {
     QStringList listed;
     When_Shown(QStringLiteral("frmKigou"), [&](Form_Dialog&) {
@@ -94,12 +89,7 @@ TEST_F(Installed_Job, DISABLED_FirstStart) {
 
   // A point symbol of the user's own.
   When_Shown(QStringLiteral("frmKigou"), [&](Form_Dialog&) {
-    Type(QStringLiteral("txtName"), QStringLiteral("境界杭"));
-    Click(QStringLiteral("cmdLine309"));
-    Tap_Drawing(0.5, 0.5);
-    Tap_Drawing(0.75, 0.5);
-    messages.boxes.clear();
-    Click(QStringLiteral("cmdSave309"));
+    Draw_And_Save_Line_Symbol(QStringLiteral("境界杭"));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("保存しました。")});
     messages.answers = {AnsNo};
     Click(QStringLiteral("CmdEnd309"));
@@ -130,15 +120,7 @@ TEST_F(Installed_Job, DISABLED_FirstStart) {
   Click(QStringLiteral("Option1_1"));
   Type(QStringLiteral("txtScale"), QStringLiteral("500"));
   Tick(QStringLiteral("chkKaiten"), true);
-  Click(QStringLiteral("Command1"));
-  Activate_Window(QStringLiteral("frmMain"));
-  QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
-  ASSERT_NE(plan, nullptr);
-  const QPoint corner(8, plan->height() - 8);
-  Mouse_Move(QStringLiteral("PicMain"), corner);
-  Mouse_Click(QStringLiteral("PicMain"), corner);
-  Mouse_Click(QStringLiteral("PicMain"), corner);
-  Activate_Window(QStringLiteral("frmZu"));
+  Place_Sheet_At_Plan_Corner();
   const QString pdf = Scratch(QStringLiteral("drawing.pdf"));
   messages.answers = {AnsYes};
   files.answers.push_back(pdf);

@@ -15,16 +15,7 @@
 namespace brolvex::job {
 namespace {
 
-class Symbol_Job : public Job {
- protected:
-  // A tap on the drawing at a fraction of its width and height.
-  void Tap_Drawing(double across, double down) {
-    QWidget* drawing = Find_Widget(QStringLiteral("PicKigou"));
-    ASSERT_NE(drawing, nullptr);
-    Mouse_Click(QStringLiteral("PicKigou"),
-                QPoint(int(across * drawing->width()), int(down * drawing->height())));
-  }
-};
+class Symbol_Job : public Job {};
 
 TEST_F(Symbol_Job, ASymbolDrawnAndSavedOnAFreshInstall) {
   New_Site(QStringLiteral("記号"));
@@ -33,12 +24,7 @@ TEST_F(Symbol_Job, ASymbolDrawnAndSavedOnAFreshInstall) {
 
   bool drawn = false;
   When_Shown(QStringLiteral("frmKigou"), [&](Form_Dialog&) {
-    Type(QStringLiteral("txtName"), QStringLiteral("境界杭"));
-    Click(QStringLiteral("cmdLine309"));
-    Tap_Drawing(0.5, 0.5);
-    Tap_Drawing(0.75, 0.5);
-    messages.boxes.clear();
-    Click(QStringLiteral("cmdSave309"));
+    Draw_And_Save_Line_Symbol(QStringLiteral("境界杭"));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("保存しました。")});
     messages.answers = {AnsNo};   // 保存しますか。: it is saved
     Click(QStringLiteral("CmdEnd309"));

@@ -391,6 +391,32 @@ Job::Reader_Result Job::Run_Python(const QString& script, const QStringList& arg
   return Run_Reader(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
 }
 
+// ---- Steps added by the installed-program job -------------------------------
+
+void Job::Draw_And_Save_Line_Symbol(const QString& name) {
+  Type(QStringLiteral("txtName"), name);
+  Click(QStringLiteral("cmdLine309"));
+  QWidget* drawing = Find_Widget(QStringLiteral("PicKigou"));
+  ASSERT_NE(drawing, nullptr);
+  const int y = drawing->height() / 2;
+  Mouse_Click(QStringLiteral("PicKigou"), QPoint(drawing->width() / 2, y));
+  Mouse_Click(QStringLiteral("PicKigou"), QPoint(int(0.75 * drawing->width()), y));
+  messages.boxes.clear();
+  Click(QStringLiteral("cmdSave309"));
+}
+
+void Job::Place_Sheet_At_Plan_Corner() {
+  Click(QStringLiteral("Command1"));
+  Activate_Window(QStringLiteral("frmMain"));
+  QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
+  ASSERT_NE(plan, nullptr);
+  const QPoint corner(8, plan->height() - 8);
+  Mouse_Move(QStringLiteral("PicMain"), corner);
+  Mouse_Click(QStringLiteral("PicMain"), corner);
+  Mouse_Click(QStringLiteral("PicMain"), corner);
+  Activate_Window(QStringLiteral("frmZu"));
+}
+
 QString Job::Written_File(const QString& name) const {
   const QString in_program = Program_Folder() + name;
   if (QFileInfo::exists(in_program)) return in_program;

@@ -127,6 +127,16 @@ class Job : public ::testing::Test {
   // shown, a press and a release there.
   void Tap_Plan(Double x, Double y);
 
+  // ---- Steps added by the installed-program job -----------------------------
+  // In the open symbol editor (記号編集): the name typed, ライン, one line
+  // drawn on the grid with two taps, from its middle half-way to its right
+  // edge, and 保存 pressed (the messages shown before are cleared first).
+  void Draw_And_Save_Line_Symbol(const QString& name);
+  // With the drawing dialog (図面作成) set up: 配置 pressed, the sheet placed
+  // with its corner at the plan's lower left (the pointer moved there, two
+  // clicks) and the drawing dialog active again.
+  void Place_Sheet_At_Plan_Corner();
+
   // ---- Outside readers ------------------------------------------------------
   struct Reader_Result {
     int exit_code = -1;
