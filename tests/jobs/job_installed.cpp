@@ -29,7 +29,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -209,27 +208,43 @@ TEST(Installed, APlainUserWorksOnAReadOnlyProgramFolder) {
   ASSERT_TRUE(QDir().mkpath(home));
 
   // The user: this one unless it is root, whom no permission bit stops;
-  // then nobody, who must reach the test program and the prefix.
+  // then nobody, who must reach the test programs and the fixtures. Where
+  // nobody cannot (a build under /root), root itself, with the prefix
+  // mounted read-only in a mount namespace of the runs' own.
   QStringList as_user;
   if (geteuid() == 0) {
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     const passwd* nobody = getpwnam("nobody");
-    const group* nogroup = nobody ? getgrgid(nobody->pw_gid) : nullptr;
-    if (setpriv.isEmpty() || !nobody || !nogroup) GTEST_SKIP() << "no setpriv or no user nobody to run as";
-    as_user = {setpriv, QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-               QStringLiteral("--clear-groups"), QStringLiteral("--")};
-    ASSERT_EQ(chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
-    ASSERT_EQ(chown(QFile::encodeName(home).constData(), nobody->pw_uid, nobody->pw_gid), 0);
-    const Run_Result reach = Run_Program(as_user.first(), as_user.mid(1) + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
-                                                                              QCoreApplication::applicationFilePath()});
-    if (reach.exit_code != 0) GTEST_SKIP() << "nobody cannot run the test program where it lies: " << reach.out.toStdString();
+    if (!setpriv.isEmpty() && nobody) {
+      as_user = {setpriv, QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--")};
+      const QStringList reach = as_user + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                      QStringLiteral("test -x \"$0\" && test -r \"$1\""),
+                                                      QCoreApplication::applicationFilePath(),
+                                                      QStringLiteral(BROLVEX_FIXTURES "/")};
+      if (Run_Program(reach.first(), reach.mid(1)).exit_code == 0) {
+        ASSERT_EQ(chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        ASSERT_EQ(chown(QFile::encodeName(home).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+      } else {
+        as_user.clear();
+      }
+    }
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (as_user.isEmpty() && !unshare.isEmpty())
+      as_user = {unshare, QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" && exec \"$@\""),
+                 prefix};
+    if (as_user.isEmpty()) GTEST_SKIP() << "root, with neither a user to run as nor a read-only mount";
   }
   const auto run_as_user = [&](const QStringList& command, const QProcessEnvironment& env = {}) {
     const QStringList all = as_user + command;
     return Run_Program(all.first(), all.mid(1), env);
   };
-  const Run_Result write = run_as_user({QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("touch \"$0/probe\""), folder});
-  ASSERT_NE(write.exit_code, 0) << "the user can write into the installed program folder";
+  // The user reaches the program folder and cannot write there.
+  const Run_Result read_only = run_as_user(
+      {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("test -r \"$0/brolvexpc\" && ! touch \"$0/probe\" 2>/dev/null"),
+       folder});
+  if (read_only.exit_code != 0) GTEST_SKIP() << "the program folder cannot be made read-only here: " << read_only.out.toStdString();
 
   const QStringList before = Listing(prefix);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
