@@ -3,7 +3,9 @@
 // prefix made read-only, and the program run from its installed program
 // folder by a user who may not write there, with an empty HOME: as root a
 // permission bit stops nothing, so a job run by root runs the program as
-// nobody (setpriv). Two starts of the program, each a process of its own:
+// nobody (setpriv), or where nobody cannot reach the build, as root with the
+// prefix mounted read-only. Two starts of the program, each a process of its
+// own:
 //
 //   first start: 新規現場作成; the points read from a SIMA file (データ管理 >
 //   SIMA読込); the observation screen; a point symbol drawn and saved
