@@ -61,6 +61,8 @@ case "$mode" in
 esac
 # The layout check shows the forms on a virtual X display under a window manager.
 [ "$mode" = test ] && packages+=(xvfb xauth openbox)
+# The install check validates the desktop entry.
+[ "$mode" = test ] && packages+=(desktop-file-utils)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo

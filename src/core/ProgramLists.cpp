@@ -44,11 +44,19 @@ void Seed_File(const QString& from_folder, const QString& to_folder, const QStri
 
 void Seed_User_Folder(const QString& app_folder, const QString& user_folder) {
   for (const QString& name : Settings_Folder_Files) Seed_File(app_folder, user_folder, name);
-  const QString ts_set = Find_File_No_Case(app_folder, QStringLiteral("Ts_Set"));
-  if (ts_set.isEmpty() || !QFileInfo(ts_set).isDir()) return;
-  const QString target = With_Slash(Resolve_Path_No_Case(user_folder + QStringLiteral("Ts_Set")));
-  QDir().mkpath(target);
-  for (const QString& f : QDir(ts_set).entryList(QDir::Files)) Seed_File(With_Slash(ts_set), target, f);
+  for (const QString& folder : Settings_Folder_Folders) {
+    const QString source = Find_File_No_Case(app_folder, folder);
+    if (source.isEmpty() || !QFileInfo(source).isDir()) continue;
+    const QString target = With_Slash(Resolve_Path_No_Case(user_folder + folder));
+    QDir().mkpath(target);
+    for (const QString& f : QDir(source).entryList(QDir::Files)) Seed_File(With_Slash(source), target, f);
+  }
+}
+
+bool Same_Folder(const QString& a, const QString& b) {
+  const QFileInfo fa(a), fb(b);
+  if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+  return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
 // The lines of a settings-folder file; nothing when it does not exist.
@@ -97,6 +105,21 @@ QString Settings_Folder() {
 }
 
 void Reset_Settings_Folder() { choice = {}; }
+
+QString Default_Data_Folder() {
+  // The settings went to the user's folder: the program folder is not writable.
+  if (AppFolder.isEmpty() || Settings_Folder() == AppFolder) return AppFolder;
+  const QString home = With_Slash(QDir::homePath()) + QStringLiteral("BrolvexPC/");
+  if (!QDir().mkpath(home) || !Is_Folder_Writable(home)) return AppFolder;
+  return home;
+}
+
+QString Data_Folder_Or_Default(const QString& stored) {
+  if (stored.isEmpty()) return Default_Data_Folder();
+  if (!AppFolder.isEmpty() && Settings_Folder() != AppFolder && Same_Folder(stored, AppFolder))
+    return Default_Data_Folder();
+  return stored;
+}
 
 void Sweep_Program_Folders() {
   Sweep_Temporary_Files(AppFolder);

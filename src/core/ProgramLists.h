@@ -20,16 +20,18 @@ namespace brolvex {
 
 // ---- Where the settings live -------------------------------------------------
 
-// The folder of the settings file, the program-folder lists and the per-model
-// instrument parameter files (Ts_Set/), ending with "/": AppFolder when it is
-// writable, else the per-user application data folder, seeded from AppFolder.
+// The folder of the settings file, the program-folder lists, the per-model
+// instrument parameter files (Ts_Set/) and the symbols (Pat/), ending with
+// "/": AppFolder when it is writable, else the per-user application data
+// folder, seeded from AppFolder.
 // The choice is made once per AppFolder value; empty while AppFolder is.
 QString Settings_Folder();
 // Forgets the choice, so the next call looks again (after AppFolder changes).
 void Reset_Settings_Folder();
 // The choice itself: `app_folder` when `app_writable`, else `user_folder`
-// (created when missing and filled with the settings file, the lists and
-// Ts_Set/* from `app_folder` that it lacks). Both folders end with "/". When
+// (created when missing and filled with the settings file, the lists,
+// Ts_Set/* and Pat/* from `app_folder` that it lacks; a file the user folder
+// holds already is never overwritten). Both folders end with "/". When
 // the user folder cannot be made, `app_folder` (read-only, but readable).
 QString Choose_Settings_Folder(const QString& app_folder, bool app_writable, const QString& user_folder);
 // True when a file can be created in the folder.
@@ -37,6 +39,17 @@ bool Is_Folder_Writable(const QString& folder);
 // The path of a file of the settings folder, its name matched without regard
 // to case; the name as given when no such file exists yet.
 QString Settings_File(const QString& name);
+
+// The data folder (the folder of the sites) of a user who has chosen none:
+// AppFolder when the program may write there, else the folder BrolvexPC in
+// the user's home folder, made when missing (a visible folder, which
+// surveyors copy to a stick). Ends with "/".
+QString Default_Data_Folder();
+// The data folder to use for the one the settings hold: that one, unless it
+// is empty or is the program folder while the program may not write there
+// (what an installed program stored as its default before); then
+// Default_Data_Folder().
+QString Data_Folder_Or_Default(const QString& stored);
 
 // At start: removes the temporary files that saves killed part-way left in
 // the program folder and the settings folder (and one level below them), the
@@ -48,6 +61,9 @@ inline const QStringList Settings_Folder_Files = {
     QStringLiteral("BrolvexCe.ini"), QStringLiteral("Datum.qvn"),     QStringLiteral("TsPara.qvn"),
     QStringLiteral("Youshi.txt"),    QStringLiteral("LevelMemo.txt"), QStringLiteral("MemoMemo.txt"),
     QStringLiteral("MemoMemo1.txt"), QStringLiteral("MemoMemo2.txt")};
+// The folders of the settings folder filled from the program folder's copies:
+// the instrument parameter files and the symbols.
+inline const QStringList Settings_Folder_Folders = {QStringLiteral("Ts_Set"), QStringLiteral("Pat")};
 
 // ---- Datum list ----------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include "core/Forms_gui.h"
 #include "core/Genba.h"
+#include "core/ProgramLists.h"
 #include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "core/Settings.h"
@@ -198,8 +199,9 @@ void frmMenu::Form_Load() {
   if (!AppFolder.endsWith(QLatin1Char('/'))) AppFolder += QLatin1Char('/');
   Reset_Quick_Sima();
   Load_Settings_Ini();
-  // Without a data folder the sites live in the program folder.
-  if (DataFolder.isEmpty()) DataFolder = AppFolder;
+  // Without a data folder the sites live in the program folder, or in the
+  // user's own folder where the program may not write in its folder.
+  DataFolder = Data_Folder_Or_Default(DataFolder);
   if (!DataFolder.endsWith(QLatin1Char('/'))) DataFolder += QLatin1Char('/');
   PlayBeep(3);
   Services().Remember_Printer();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Numbers.h"
+#include "core/ProgramLists.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/frmMenu.h"
@@ -99,8 +100,10 @@ void frmSystem::Form_Load() {
     pda->addItems({QStringLiteral("一般"), QStringLiteral("E-3000"), QStringLiteral("h2210,h5550")});
   pda->setCurrentIndex(PdaKind < pda->count() ? PdaKind : -1);
 
-  // An empty data folder becomes the program folder: the setting itself changes.
-  if (DataFolder.isEmpty()) DataFolder = AppFolder;
+  // An empty data folder becomes the program folder (the user's own data
+  // folder where the program folder is not writable): the setting itself
+  // changes.
+  DataFolder = Data_Folder_Or_Default(DataFolder);
 
   // A data folder that is not there shows the current folder instead.
   const QFileInfo data(DataFolder);

@@ -56,7 +56,12 @@ inline std::vector<SymbolLineRec> SymbolLine(2);
 inline Integer SymbolLineCount = 0;
 
 // ---- Line-symbol files ------------------------------------------------------------
-// Reads every <AppFolder><folder>/*.<ext> into the tables, in name order.
+// The symbols live in Pat/ of the settings folder: the program folder, or
+// where the program may not write there, the user's folder that holds a copy
+// of the program folder's symbols beside the user's own.
+// The file of the symbol `name` there (Pat/<name>.pat, matched ignoring case).
+QString Symbol_File_Path(const QString& name);
+// Reads every <settings folder><folder>/*.<ext> into the tables, in name order.
 // Messages of refused files go through Show_Message.
 void Load_Line_Symbols(const QString& folder = QStringLiteral("Pat"), const QString& ext = QStringLiteral("pat"));
 // One file's lines appended to the tables; false (nothing registered) when

@@ -8,6 +8,7 @@
 #include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
+#include "core/ProgramLists.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "plan/CadStore.h"
@@ -100,17 +101,21 @@ bool Parse_Line_Symbol(const QString& name, const QStringList& lines, QString& m
   return true;
 }
 
+QString Symbol_File_Path(const QString& name) {
+  return Settings_File(QStringLiteral("Pat/") + name.trimmed() + QStringLiteral(".pat"));
+}
+
 void Read_Line_Symbol_File(const QString& name) {
-  const QString path = AppFolder + QStringLiteral("Pat/") + name.trimmed() + QStringLiteral(".pat");
+  const QString path = Symbol_File_Path(name);
   if (!File_Exists(path)) return;
-  const auto lines = Read_Cp932_Lines(Resolve_Path_No_Case(path));
+  const auto lines = Read_Cp932_Lines(path);
   if (!lines) return;
   QString message;
   if (!Parse_Line_Symbol(name, *lines, message)) Show_Message(message);
 }
 
 void Load_Line_Symbols(const QString& folder, const QString& ext) {
-  const QString dir = Resolve_Path_No_Case(AppFolder + folder + QLatin1Char('/'));
+  const QString dir = Settings_File(folder + QLatin1Char('/'));
   QStringList names;
   for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files, QDir::Name)) {
     if (!f.fileName().endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) continue;

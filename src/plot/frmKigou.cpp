@@ -1,6 +1,7 @@
 #include "plot/frmKigou.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 #include "plot/Plot_Print.h"
 #include "plot/SymbolLines.h"
 
@@ -190,7 +192,9 @@ class Kigou_Picture final : public QWidget {
 frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QStringLiteral("記号の作成"), parent) {
   const int w = KigouFormWidth > 0 ? KigouFormWidth : 5475, h = KigouFormWidth > 0 ? KigouFormHeight : 5640;
   resize(Twips_To_Pixels(w), Twips_To_Pixels(h));
-  if (KigouFormWidth > 0) move(Twips_To_Pixels(KigouFormLeft), Twips_To_Pixels(KigouFormTop));
+  // The kept place, moved onto the screen where it lies (partly) off it.
+  if (KigouFormWidth > 0)
+    Fit_On_Screen(this, QRect(Twips_To_Pixels(KigouFormLeft), Twips_To_Pixels(KigouFormTop), width(), height()), this);
   Add_Label(this, QStringLiteral("Label1"), QStringLiteral("名称："), 120, 180, 600, 255);
   QLineEdit* name = Add_Text(this, QStringLiteral("txtName"), 20, 720, 120, 1800, 330);
   QComboBox* list = Add_Combo(this, QStringLiteral("CmbList"), 2640, 120, 1500, 330);
@@ -257,9 +261,9 @@ void frmKigou::Form_Load() {
 
 void frmKigou::Read_Editor_Symbol(const QString& name) {
   shown_name_ = name;
-  const QString path = AppFolder + QStringLiteral("Pat/") + name.trimmed() + QStringLiteral(".pat");
+  const QString path = Symbol_File_Path(name);
   if (!File_Exists(path)) return;
-  const auto lines = Read_Cp932_Lines(Resolve_Path_No_Case(path));
+  const auto lines = Read_Cp932_Lines(path);
   if (!lines) return;
   QString message;
   if (!Read_Editor_Lines(*lines, figures_, message)) Show_Message(message);
@@ -441,10 +445,9 @@ void frmKigou::cmdSave309_Click() {
   Find_Line_Symbol(file);
   const bool existed = CurLineSymbol != 0;
   if (existed && Ask_Message(QStringLiteral("上書きしますか？。"), MsgYesNo) != AnsYes) return;
-  // The symbols' folder (in any letter case) is made when the program folder lacks it.
-  const QString folder = Resolve_Path_No_Case(AppFolder + QStringLiteral("Pat"));
-  QDir().mkpath(folder);
-  const QString path = Resolve_Path_No_Case(folder + QLatin1Char('/') + file + QStringLiteral(".pat"));
+  // The symbols' folder (in any letter case) is made when the settings folder lacks it.
+  const QString path = Symbol_File_Path(file);
+  QDir().mkpath(QFileInfo(path).path());
   const QString size = Control<QLineEdit>(this, QStringLiteral("txtSize"))->text();
   if (!Save_Cp932_Lines(path, Editor_Symbol_File_Lines(figures_, size))) {
     Show_Message(QStringLiteral("保存できません。"));

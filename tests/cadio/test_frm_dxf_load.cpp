@@ -50,6 +50,8 @@ class FrmDxfLoad : public test::Program_Folder_Test {
     DxfVertices[2] = {-60, -50};
     DxfLines[1] = {0x00FF00, 0, 1, 1, 2, 0};
     DxfVertices[3] = {7, 7};   // a stale entry past the count, kept as it is
+    saved_show_ = ShowDxfBackground;
+    ShowDxfBackground = 1;
     Show_frmDxfLoad(nullptr);
     form_ = Loaded_frmDxfLoad();
     ASSERT_NE(form_, nullptr);
@@ -59,6 +61,7 @@ class FrmDxfLoad : public test::Program_Folder_Test {
     Clear_Dxf_Background();
     Clear_Cad_Lines();
     Clear_Point_List();
+    ShowDxfBackground = saved_show_;
     Program_Folder_Test::TearDown();
   }
   template <typename W = QWidget>
@@ -75,6 +78,7 @@ class FrmDxfLoad : public test::Program_Folder_Test {
   }
   frmDxfLoad* form_ = nullptr;
   QString path_;
+  Byte saved_show_ = 0;
   Scripted_File_Dialogs dialogs_;
   Recording_Sounds sounds_;
 };
@@ -181,6 +185,34 @@ TEST_F(FrmDxfLoad, TapsWithoutCandidatesKeepThePlaceTapped) {
   ViewXMax = 50;   // both site points out of view
   form_->Pick_Dxf_Ref_Point(34, 101, 201);
   EXPECT_EQ(C<QLineEdit>("txtGX1")->text(), QStringLiteral("101.000"));
+}
+
+// The background display is off on a fresh install: a preview loaded then
+// is said not to show, with where the display is switched on; with the
+// display on, or nothing loaded, nothing is said.
+TEST_F(FrmDxfLoad, APreviewWhileTheBackgroundIsNotShownSaysSo) {
+  const QString note = QStringLiteral(
+      "DXFを背景に読み込みましたが、背景表示がオフのため表示されていません。\r\n"
+      "条件の「表示条件」で「DXFを背景表示する」をオンにすると表示されます。");
+  const struct {
+    Byte show;
+    bool drawn;
+    bool told;
+  } cases[] = {{0, true, true}, {1, true, false}, {0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.show) * 10 + int(c.drawn));
+    Show_frmDxfLoad(nullptr);
+    form_ = Loaded_frmDxfLoad();
+    messages_.boxes.clear();
+    ShowDxfBackground = c.show;
+    if (!c.drawn) Write("drawing.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    Preview();
+    ASSERT_EQ(messages_.boxes.size(), c.told ? 1u : 0u);
+    if (c.told) { EXPECT_EQ(messages_.boxes[0].text, note); }
+    Click("CmdOK3");   // 無変換: the preview stays, nothing more is said
+    EXPECT_EQ(messages_.boxes.size(), c.told ? 1u : 0u);
+  }
+  EXPECT_EQ(DxfLineCount, 0);   // the last file held nothing
 }
 
 TEST_F(FrmDxfLoad, AMissingFileBeepsAndLeavesTheBackground) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,6 +175,8 @@ TEST_F(ProgramLists, UnwritableProgramFolderUsesASeededUserFolder) {
   Write(QStringLiteral("BROLVEXCE.INI"), QStringLiteral("9600\r\n"));
   QDir(app).mkdir(QStringLiteral("Ts_Set"));
   Write(QStringLiteral("Ts_Set/Ts_Para_005.txt"), QStringLiteral(" 1 \r\n"));
+  Write(QStringLiteral("PAT/杭.pat"), QStringLiteral("杭,4\r\n"));
+  Write(QStringLiteral("PAT/鋲.pat"), QStringLiteral("鋲,4\r\n"));
 
   EXPECT_EQ(Choose_Settings_Folder(app, true, user), app);
   EXPECT_FALSE(QDir(user).exists());
@@ -182,20 +185,61 @@ TEST_F(ProgramLists, UnwritableProgramFolderUsesASeededUserFolder) {
   EXPECT_TRUE(QFile::exists(user + "Datum.qvn"));
   EXPECT_TRUE(QFile::exists(user + "BROLVEXCE.INI"));
   EXPECT_TRUE(QFile::exists(user + "Ts_Set/Ts_Para_005.txt"));
+  // The user's folder names the symbols' folder as the program does.
+  EXPECT_TRUE(QFile::exists(user + "Pat/杭.pat"));
 
-  // A file the user folder already holds is not replaced.
-  QFile f(user + "Datum.qvn");
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("mine,x,1,2\r\n");
-  f.close();
+  // A file the user folder already holds is not replaced; one it lacks is
+  // added at the next start.
+  for (const QString& mine : {QStringLiteral("Datum.qvn"), QStringLiteral("Pat/杭.pat")}) {
+    QFile f(user + mine);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("mine,x,1,2\r\n");
+  }
+  QFile::remove(user + "Pat/鋲.pat");
   Choose_Settings_Folder(app, false, user);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("mine,x,1,2\r\n"));
+  for (const QString& mine : {QStringLiteral("Datum.qvn"), QStringLiteral("Pat/杭.pat")}) {
+    QFile f(user + mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mine,x,1,2\r\n")) << mine.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(user + "Pat/鋲.pat"));
 
   // The writable program folder of the fixture is its own settings folder.
   EXPECT_EQ(Settings_Folder(), app);
   EXPECT_TRUE(Is_Folder_Writable(app));
   EXPECT_FALSE(Is_Folder_Writable(app + "missing/"));
+}
+
+// The sites' folder of a user who has chosen none: the program folder where
+// the program may write there, else BrolvexPC in the user's home, made at
+// once; a folder the user chose is kept.
+TEST_F(ProgramLists, TheDataFolderOfAnUnwritableProgramFolderIsTheUsersOwn) {
+  QTemporaryDir home;
+  const QByteArray saved_home = qgetenv("HOME"), saved_data = qgetenv("XDG_DATA_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+  const QString writable = AppFolder, chosen = home.path() + QStringLiteral("/現場/");
+  const QString own = home.path() + QStringLiteral("/BrolvexPC/");
+  // A program folder that cannot be written: one the program cannot make files in.
+  const QString installed = home.path() + QStringLiteral("/usr/lib/brolvexpc/");
+  const struct {
+    QString app, stored, expected;
+  } cases[] = {
+      {writable, {}, writable},   {writable, writable, writable},   {writable, chosen, chosen},
+      {installed, {}, own},       {installed, installed, own},      {installed, chosen, chosen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.app + " " + c.stored).toStdString());
+    AppFolder = c.app;
+    Reset_Settings_Folder();
+    EXPECT_EQ(Data_Folder_Or_Default(c.stored), c.expected);
+    EXPECT_TRUE(QFileInfo(c.expected).isDir() || c.expected == chosen);
+  }
+  AppFolder = writable;
+  Reset_Settings_Folder();
+  qputenv("HOME", saved_home);
+  if (saved_data.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", saved_data);
 }
 
 // Our own program-folder files: CP932 with CR LF, and read as they should.

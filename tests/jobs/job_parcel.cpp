@@ -136,15 +136,7 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
   Tick(QStringLiteral("chkKakuti"), true);
   Tick(QStringLiteral("chkKakutiL"), true);
   Tick(QStringLiteral("chkKaiten"), true);   // the sheet keeps its angle while placed
-  Click(QStringLiteral("Command1"));
-  Activate_Window(QStringLiteral("frmMain"));
-  QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
-  ASSERT_NE(plan, nullptr);
-  const QPoint corner(8, plan->height() - 8);
-  Mouse_Move(QStringLiteral("PicMain"), corner);
-  Mouse_Click(QStringLiteral("PicMain"), corner);
-  Mouse_Click(QStringLiteral("PicMain"), corner);
-  Activate_Window(QStringLiteral("frmZu"));
+  Place_Sheet_At_Plan_Corner();
   const QString pdf = Scratch(QStringLiteral("parcel.pdf"));
   messages.answers = {AnsYes};
   files.answers.push_back(pdf);

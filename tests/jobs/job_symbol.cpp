@@ -1,7 +1,8 @@
 // Job 7, a point symbol of the surveyor's own, from the program as it is
 // first installed: a new site, the observation screen, ﾌｧｲﾙ > 記号編集, a name,
 // one line drawn on the grid with two taps, 保存; the symbol's file in the
-// program folder, and the symbol in the editor's list when it opens again.
+// program folder (in the user's own folder where the program folder is not
+// writable), and the symbol in the editor's list when it opens again.
 //
 // Hand figures: at the size 4 the drawing spans -1 to 1 each way, so a tap
 // in its middle is the origin and one half-way to its right edge is 0.5
@@ -14,16 +15,7 @@
 namespace brolvex::job {
 namespace {
 
-class Symbol_Job : public Job {
- protected:
-  // A tap on the drawing at a fraction of its width and height.
-  void Tap_Drawing(double across, double down) {
-    QWidget* drawing = Find_Widget(QStringLiteral("PicKigou"));
-    ASSERT_NE(drawing, nullptr);
-    Mouse_Click(QStringLiteral("PicKigou"),
-                QPoint(int(across * drawing->width()), int(down * drawing->height())));
-  }
-};
+class Symbol_Job : public Job {};
 
 TEST_F(Symbol_Job, ASymbolDrawnAndSavedOnAFreshInstall) {
   New_Site(QStringLiteral("記号"));
@@ -32,12 +24,7 @@ TEST_F(Symbol_Job, ASymbolDrawnAndSavedOnAFreshInstall) {
 
   bool drawn = false;
   When_Shown(QStringLiteral("frmKigou"), [&](Form_Dialog&) {
-    Type(QStringLiteral("txtName"), QStringLiteral("境界杭"));
-    Click(QStringLiteral("cmdLine309"));
-    Tap_Drawing(0.5, 0.5);
-    Tap_Drawing(0.75, 0.5);
-    messages.boxes.clear();
-    Click(QStringLiteral("cmdSave309"));
+    Draw_And_Save_Line_Symbol(QStringLiteral("境界杭"));
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("保存しました。")});
     messages.answers = {AnsNo};   // 保存しますか。: it is saved
     Click(QStringLiteral("CmdEnd309"));
@@ -45,7 +32,7 @@ TEST_F(Symbol_Job, ASymbolDrawnAndSavedOnAFreshInstall) {
   });
   Menu(QStringLiteral("mnuKigou"));
   ASSERT_TRUE(drawn);
-  QFile saved(Program_Folder() + QStringLiteral("Pat/境界杭.pat"));
+  QFile saved(Written_File(QStringLiteral("Pat/境界杭.pat")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << messages.Texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(saved.readAll(), QByteArray("'\r\n1,0,0,0,4,4,\r\n5,0.000,0.000,0.000,0.500,0.000,\r\n"));
 

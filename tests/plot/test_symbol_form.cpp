@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "Program_Folder_Test.h"
 #include "core/Forms_gui.h"
 #include "core/Numbers.h"
+#include "core/Settings.h"
 #include "platform/Twips.h"
 #include "plot/SymbolLines.h"
 #include "plot/frmKigou.h"
@@ -314,6 +317,27 @@ TEST_F(Symbol_Form_Test, ResizedFormMovesTheButtonsAndSizesTheDrawing) {
     EXPECT_EQ(picture->height(), size.height() - picture_top - Twips_To_Pixels(600)) << size.height();
     EXPECT_EQ(Control<QLineEdit>(&form, QStringLiteral("txtSize"))->text(), QStringLiteral("6"));
   }
+}
+
+// The editor opens at the place it kept, unless that lies off the screen
+// (a screen smaller than the one it was kept on, a place kept while
+// maximised): then on the screen, as near to the kept place as it fits.
+TEST_F(Symbol_Form_Test, AKeptPlaceOffTheScreenOpensOnIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const Long saved[] = {KigouFormLeft, KigouFormTop, KigouFormWidth, KigouFormHeight};
+  const struct {
+    Long left, top;
+    QPoint expected;
+  } cases[] = {{300, 450, {20, 30}}, {-15, -15, {0, 0}}, {(screen.width() + 100) * 15, -3000, {-1, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    KigouFormLeft = c.left, KigouFormTop = c.top, KigouFormWidth = 5475, KigouFormHeight = 5640;
+    frmKigou form;
+    const QPoint expected = c.expected.x() < 0 ? QPoint(screen.right() + 1 - form.width(), 0) : c.expected;
+    EXPECT_EQ(form.geometry().topLeft(), expected);
+    EXPECT_TRUE(screen.contains(form.geometry()));
+  }
+  KigouFormLeft = saved[0], KigouFormTop = saved[1], KigouFormWidth = saved[2], KigouFormHeight = saved[3];
 }
 
 // A program folder without its symbols' folder, as a fresh install may be:

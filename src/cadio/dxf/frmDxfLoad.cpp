@@ -38,6 +38,10 @@ namespace {
 
 QPointer<frmDxfLoad> TheDialog;
 
+const QString HiddenBackgroundNote =
+    QStringLiteral("DXFを背景に読み込みましたが、背景表示がオフのため表示されていません。\r\n"
+                   "条件の「表示条件」で「DXFを背景表示する」をオンにすると表示されます。");
+
 // The reference boxes in the order Enter walks them, their slots of
 // TwoPointFit[1] and the tool each arms.
 const char* const Boxes[8] = {"txtDxfX1", "txtDxfY1", "txtDxfX2", "txtDxfY2", "txtGX1", "txtGY1", "txtGX2", "txtGY2"};
@@ -198,11 +202,16 @@ void frmDxfLoad::CmdLineDEL_Click() {
   Redraw_Plan();
 }
 
-void frmDxfLoad::Import(Integer fit_mode) {
+void frmDxfLoad::Import(Integer fit_mode, bool tell_hidden) {
   const Dxf_Import_Result r =
       Import_Dxf_File(Control<QLineEdit>(this, QStringLiteral("Text1"))->text(), fit_mode, Switches, 1);
-  const QString message = Dxf_Import_Message(r);
-  if (!message.isEmpty()) Show_Message(message);
+  QStringList message;
+  if (const QString m = Dxf_Import_Message(r); !m.isEmpty()) message << m;
+  // A background loaded while the display of the background is off leaves
+  // the plan as it was: the user is told so and where it is switched on.
+  const bool added = DxfLineCount > kept_lines_ || DxfPointCount > kept_points_;
+  if (tell_hidden && added && DxfImportToBackground == 1 && ShowDxfBackground == 0) message << HiddenBackgroundNote;
+  if (!message.isEmpty()) Show_Message(message.join(QStringLiteral("\r\n")));
 }
 
 void frmDxfLoad::cmdOK1_Click() {
@@ -221,7 +230,7 @@ void frmDxfLoad::cmdOK1_Click() {
   DxfUnitFactor = Checked(this, "Option1_0") ? 1.0 : 0.001;
   DxfImportToBackground = 1;
   Keep_Counts();
-  Import(4);
+  Import(4, true);
   Redraw_Plan();
   Box(0)->setFocus();
 }

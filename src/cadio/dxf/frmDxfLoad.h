@@ -42,7 +42,10 @@ class frmDxfLoad final : public QWidget {
   void Restore_Kept_Counts();
   void Keep_Counts();
   void Set_Targets();
-  void Import(Integer fit_mode);
+  // Imports Text1 and shows what the import could not do; with
+  // `tell_hidden` also that a drawing loaded into the background does not
+  // show while the background display is switched off.
+  void Import(Integer fit_mode, bool tell_hidden = false);
   QLineEdit* Box(int i) const;
   Long kept_lines_ = 0, kept_vertices_ = 0, kept_points_ = 0;
   // The entries just past the kept counts, as they were.

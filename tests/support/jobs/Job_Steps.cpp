@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QThread>
@@ -78,16 +79,22 @@ void Job::SetUp() {
   ASSERT_TRUE(program_.isValid());
   ASSERT_TRUE(home_.isValid());
   ASSERT_TRUE(scratch_.isValid());
+  // A job run on an installed program folder names it, and the HOME kept
+  // between the runs of its user (see Installed_Program_Folder).
+  installed_ = qEnvironmentVariable(InstalledFolderVariable);
+  if (!installed_.isEmpty() && !installed_.endsWith(QLatin1Char('/'))) installed_ += QLatin1Char('/');
+  const QString kept_home = qEnvironmentVariable(KeptHomeVariable);
+  const QString home = kept_home.isEmpty() ? home_.path() : kept_home;
   for (const char* v : HomeVariables)
     saved_env_.emplace_back(v, qEnvironmentVariableIsSet(v) ? std::optional(qgetenv(v)) : std::nullopt);
   for (const char* v : HomeVariables) qunsetenv(v);
-  qputenv("HOME", QFile::encodeName(home_.path()));
+  qputenv("HOME", QFile::encodeName(home));
   // The settings store was placed when the first one was opened; a fresh
   // HOME's is under its .config.
   for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
-    QSettings::setPath(f, QSettings::UserScope, home_.path() + QStringLiteral("/.config"));
+    QSettings::setPath(f, QSettings::UserScope, home + QStringLiteral("/.config"));
   saved_app_ = AppFolder;
-  Copy_Program_Folder(QStringLiteral(BROLVEX_BIN_DIR "/"), Program_Folder());
+  if (installed_.isEmpty()) Copy_Program_Folder(QStringLiteral(BROLVEX_BIN_DIR "/"), Program_Folder());
   AppFolder = Program_Folder();
   Reset_Settings_Folder();
   messages.default_answer = AnsNo;
@@ -408,6 +415,38 @@ Job::Reader_Result Job::Run_Python(const QString& script, const QStringList& arg
   // The system's Python, where the set-up installs ezdxf (a python3 earlier on
   // the PATH may be another installation without it).
   return Run_Reader(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+}
+
+// ---- Steps added by the installed-program job -------------------------------
+
+void Job::Draw_And_Save_Line_Symbol(const QString& name) {
+  Type(QStringLiteral("txtName"), name);
+  Click(QStringLiteral("cmdLine309"));
+  QWidget* drawing = Find_Widget(QStringLiteral("PicKigou"));
+  ASSERT_NE(drawing, nullptr);
+  const int y = drawing->height() / 2;
+  Mouse_Click(QStringLiteral("PicKigou"), QPoint(drawing->width() / 2, y));
+  Mouse_Click(QStringLiteral("PicKigou"), QPoint(int(0.75 * drawing->width()), y));
+  messages.boxes.clear();
+  Click(QStringLiteral("cmdSave309"));
+}
+
+void Job::Place_Sheet_At_Plan_Corner() {
+  Click(QStringLiteral("Command1"));
+  Activate_Window(QStringLiteral("frmMain"));
+  QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
+  ASSERT_NE(plan, nullptr);
+  const QPoint corner(8, plan->height() - 8);
+  Mouse_Move(QStringLiteral("PicMain"), corner);
+  Mouse_Click(QStringLiteral("PicMain"), corner);
+  Mouse_Click(QStringLiteral("PicMain"), corner);
+  Activate_Window(QStringLiteral("frmZu"));
+}
+
+QString Job::Written_File(const QString& name) const {
+  const QString in_program = Program_Folder() + name;
+  if (QFileInfo::exists(in_program)) return in_program;
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') + name;
 }
 
 QString Job::Site_Folder() {

@@ -41,6 +41,13 @@
 
 namespace brolvex::job {
 
+// A job given an installed program folder in BROLVEX_JOB_PROGRAM_FOLDER works
+// on that folder instead of a copy, and in the HOME named by
+// BROLVEX_JOB_HOME (kept between runs, for a restart) instead of a fresh one:
+// the job of the installed program sets both for the runs it starts.
+inline constexpr const char* InstalledFolderVariable = "BROLVEX_JOB_PROGRAM_FOLDER";
+inline constexpr const char* KeptHomeVariable = "BROLVEX_JOB_HOME";
+
 class Job : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -126,6 +133,16 @@ class Job : public ::testing::Test {
   // shown, a press and a release there.
   void Tap_Plan(Double x, Double y);
 
+  // ---- Steps added by the installed-program job -----------------------------
+  // In the open symbol editor (記号編集): the name typed, ライン, one line
+  // drawn on the grid with two taps, from its middle half-way to its right
+  // edge, and 保存 pressed (the messages shown before are cleared first).
+  void Draw_And_Save_Line_Symbol(const QString& name);
+  // With the drawing dialog (図面作成) set up: 配置 pressed, the sheet placed
+  // with its corner at the plan's lower left (the pointer moved there, two
+  // clicks) and the drawing dialog active again.
+  void Place_Sheet_At_Plan_Corner();
+
   // ---- Outside readers ------------------------------------------------------
   struct Reader_Result {
     int exit_code = -1;
@@ -140,8 +157,14 @@ class Job : public ::testing::Test {
 
   // The folder of the open site, ending in "/".
   static QString Site_Folder();
-  // The program folder, ending in "/".
-  QString Program_Folder() const { return program_.path() + QLatin1Char('/'); }
+  // The program folder, ending in "/": a copy of the built one, or the
+  // installed one the job was given.
+  QString Program_Folder() const { return installed_.isEmpty() ? program_.path() + QLatin1Char('/') : installed_; }
+  // The file the program wrote under that name into the folder of its
+  // settings, lists and symbols: the program folder, or the user's own
+  // folder where the program may not write into the program folder.
+  QString Written_File(const QString& name) const;
+
   // A scratch folder for the job's own files (fixtures written out, exports).
   QString Scratch(const QString& file = {}) const { return scratch_.path() + QLatin1Char('/') + file; }
 
@@ -153,6 +176,7 @@ class Job : public ::testing::Test {
 
  private:
   QTemporaryDir program_, home_, scratch_;
+  QString installed_;
   QString saved_app_;
   std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_env_;
   Modal_Driver previous_driver_;
