@@ -147,7 +147,10 @@ frmDispCon::frmDispCon(QWidget* parent) : Form_Dialog(QStringLiteral("frmDispCon
   Add_Check(f4, QStringLiteral("Check7"), QString(), 120, 120, 1700, 300);
   Add_Check(f4, QStringLiteral("Check2"), QStringLiteral("ｽﾃｰｸｱｳﾄを使用"), 1800, 120, 1700, 300);
   Add_Check(f4, QStringLiteral("Check6"), QStringLiteral("SRX-X 以降"), 120, 420, 1700, 300);
-  Add_Check(f4, QStringLiteral("Check8"), QStringLiteral("杭打ち振向は、水平のみ"), 120, 420, 3300, 300)->setVisible(false);
+  // Shown, it takes the row that Check4 leaves when it moves up, and ends
+  // where the wait's caption begins.
+  Add_Check(f4, QStringLiteral("Check8"), QStringLiteral("杭打ち振向は、水平のみ"), 120, Check4_Top, 2100, 270)
+      ->setVisible(false);
   // It ends where Check3 begins, so that neither runs over the other.
   Add_Check(f4, QStringLiteral("Check4"), QStringLiteral("連続測距しないＴＳ"), 120, Check4_Top, 2400, 270);
   Add_Check(f4, QStringLiteral("Check3"), QStringLiteral("P-in ｼｽﾃﾑを使用"), 120, 1110, 2400, 300);

@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "core/Forms_gui.h"
+#include "core/Settings.h"
 #include "core/State.h"
 #include "core/Text_Fit_gui.h"
 #include "core/PointList.h"
@@ -966,6 +967,17 @@ TEST_F(Layout_Check, FormsOfTheObservationScreensMenus) {
       Close_Satellites();
     }
   }
+  // The TS page of the models that show the most option boxes: the
+  // stake-out turn's box moves the no-continuous box up.
+  const Byte kept_model = TsModel;
+  for (Byte model : {Byte(16), Byte(17), Byte(25), Byte(27)}) {
+    TsModel = model;
+    context_ = QStringLiteral("menu TS条件, model %1").arg(model);
+    Menu(QStringLiteral("mnuJyoukenTS"));
+    Check_Shown_Windows();
+    Close_Satellites();
+  }
+  TsModel = kept_model;
   Expect_No_Faults();
 }
 
