@@ -151,20 +151,6 @@ QWidget* frmMain::Find_Control(const QString& name) const { return controls_.Fin
 
 // ---- Controls ------------------------------------------------------------------------
 
-namespace {
-
-// Brings the watched control to the front of its siblings whenever it shows.
-class Raise_On_Show final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Show) static_cast<QWidget*>(watched)->raise();
-    return false;
-  }
-};
-
-}  // namespace
-
 void frmMain::Build_Controls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("frmMainClient"));
@@ -221,7 +207,7 @@ void frmMain::Build_Controls() {
   lblmax->hide();
   // The busy label lies over the panels made after it (the stake-out
   // guidance Frame1 covers its left part): shown, it comes to the front.
-  lblmax->installEventFilter(new Raise_On_Show(lblmax));
+  Raise_On_Show(lblmax);
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -152,6 +152,7 @@ class Layout_Check : public Job {
       Check_Window(form);
       Save_Screen_Shot(&form, QStringLiteral(", ") + Name_Of(&form));
       Check_With_Device_Chosen(form);
+      Check_With_Busy_Label(form);
       if (job_driver_) job_driver_(form);
       forms_open_.pop_back();
     });
@@ -437,7 +438,7 @@ class Layout_Check : public Job {
   // window is painted over it: no sibling, no frame or panel made later or
   // raised, no label lying across it. A control inside a frame is the
   // frame's child and drawn over its background, which does not count.
-  void Check_Covered(const QWidget& window) {
+  void Check_Covered(const QWidget& window, const QWidget* must_show = nullptr) {
     std::vector<QWidget*> shown;
     for (QWidget* w : window.findChildren<QWidget*>())
       if (w->isVisible() && w->width() > 0 && w->height() > 0 && w->window() == &window &&
@@ -469,13 +470,13 @@ class Layout_Check : public Job {
               QStringLiteral("its text (%1) runs past the edge of %2 (%3)")
                   .arg(Rect_Text(text), Name_Of(cut_by), Rect_Text(QRect(cut_by->mapTo(&window, QPoint(0, 0)), cut_by->size()))));
       // A control wholly under another (the fields of the input panel under
-      // the grid laid over it) is out of sight on purpose; one partly under
-      // another is cut.
+      // the grid laid over it) is out of sight on purpose, unless it is one
+      // that must be seen when it shows; one partly under another is cut.
       const QRect body = QRect(c->mapTo(&window, QPoint(0, 0)), c->size());
       const auto over_c = [&](const QWidget* w) {
         return w != c && !w->isAncestorOf(c) && !c->isAncestorOf(w) && Drawn_Over(w, c);
       };
-      if (std::any_of(painters.begin(), painters.end(), [&](const auto& p) {
+      if (c != must_show && std::any_of(painters.begin(), painters.end(), [&](const auto& p) {
             return over_c(p.first) && (QRegion(body) - p.second).isEmpty();
           }))
         continue;
@@ -747,10 +748,11 @@ class Layout_Check : public Job {
 
   // The busy label shown with each of its texts, as a measurement or a
   // tap-to-turn shows it, and the screen checked again.
-  void Check_With_Busy_Label() {
-    frmMain* screen = Observation_Screen();
+  void Check_With_Busy_Label() { Check_With_Busy_Label(*Observation_Screen()); }
+  void Check_With_Busy_Label(QWidget& window) {
+    QWidget* screen = &window;
     auto* busy = screen->findChild<QLabel*>(QStringLiteral("LblMax"));
-    if (!busy) return;
+    if (!busy || busy->isVisible() || busy->window() != screen) return;
     const QString kept_text = busy->text();
     const QString kept_context = context_;
     for (const QString& text : {QStringLiteral("　測　定　中"), QStringLiteral("振り向き点")}) {
@@ -761,6 +763,8 @@ class Layout_Check : public Job {
       open_lists_ = false;
       Check_Window(*screen);
       open_lists_ = true;
+      // The busy label itself is seen, whatever lies under it.
+      Check_Covered(*screen, busy);
       Save_Screen_Shot(screen);
     }
     busy->hide();
@@ -815,7 +819,11 @@ class Layout_Check : public Job {
   void Check_Shown_Windows() {
     Settle();
     for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && !(top->windowType() == Qt::Popup) && !(top->windowType() == Qt::ToolTip)) Check_Window(*top);
+      if (top->isVisible() && !(top->windowType() == Qt::Popup) && !(top->windowType() == Qt::ToolTip)) {
+        Check_Window(*top);
+        // The observation screen's busy label is checked in every mode.
+        if (top != Observation_Screen()) Check_With_Busy_Label(*top);
+      }
     Check_Panels_Clear_Of_Keys();
     Save_Screen_Shot();
   }
