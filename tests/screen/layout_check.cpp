@@ -8,10 +8,22 @@
 //     a label's contents less their margins, a list box's edit field and the
 //     rows of its open list, a grid's cells), and no frame's border runs
 //     through it;
+//   - nothing else of the window covers that text: no sibling, frame, panel
+//     or label drawn over it, no edge of a parent cutting it, no floating
+//     panel lying on it, no menu arrow of a tool button;
+//   - the screens are checked again as they are when they show the most:
+//     the observation screen's fields holding the widest values they take
+//     (a coordinate of six digits with four decimals, an area of four
+//     digits with seven decimals, the longest name of the site's points),
+//     each busy label shown, and a port list after a device of the long kind
+//     was chosen for it;
+//   - every mode whose input area takes the input panel's place keeps the
+//     function keys where the others do;
 //   - every window, its frame included, lies on the screen's free area;
 //   - no floating panel covers a visible key of the function-key bar, not
 //     even for a moment where the window manager first frames it.
-// A fault names the window, the control, the text and both widths.
+// A fault names the window, the control, its text and what cuts it: the
+// widths, or the control that covers it and where.
 //
 // tests/screen/run_under_x.sh runs this program under xvfb-run with openbox
 // at each screen size of the check; on the offscreen platform it has nothing
