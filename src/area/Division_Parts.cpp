@@ -1,7 +1,9 @@
 #include "area/Division_Parts.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "area/Area_State.h"
@@ -44,7 +46,12 @@ Double Draw_Division_Part(Main_Screen& form, const Division_Outline& label_outli
   // Two points larger than the plan's font: LabelFontSize, or the program's
   // font while none is set.
   const int font = (LabelFontSize > 0 ? int(LabelFontSize) : QGuiApplication::font().pointSize()) + 2;
-  form.Plan().Draw_Text_At_Point(mx + ten, my, DivisionYoutiName, ColorRed, font);
+  // The name 20 pixels above the area text, or a line of that font and a
+  // pixel above it where the line is taller, so that it never runs over it.
+  QFont label = QGuiApplication::font();
+  label.setPointSize(font);
+  const int gap = std::max(20, QFontMetrics(label).height() + 1);
+  form.Plan().Draw_Text_At_Point(mx - ten + ten * gap / 10, my, DivisionYoutiName, ColorRed, font);
   form.Plan().Draw_Text_At_Point(mx - ten, my, Format_Decimals(Round_Decimals(area, 7), 7) + QStringLiteral("㎡"),
                                  ColorRed, font);
   return area;

@@ -182,6 +182,10 @@ void On_Double_Click(QWidget* widget, std::function<void()> on_double_click) {
   new Event_Action(widget, QEvent::MouseButtonDblClick, std::move(on_double_click));
 }
 
+void Raise_On_Show(QWidget* widget) {
+  new Event_Action(widget, QEvent::Show, [widget] { widget->raise(); });
+}
+
 QWidget* Satellite_Control(const QString& form, const QString& name) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == form) return w->findChild<QWidget*>(name);

@@ -94,6 +94,9 @@ void Select_All_On_Focus(QLineEdit* field);
 void On_Click(QWidget* widget, std::function<void()> on_click);
 // A double click on the widget runs `on_double_click`.
 void On_Double_Click(QWidget* widget, std::function<void()> on_double_click);
+// Whenever the widget shows, it comes to the front of its siblings (a busy
+// label over the panels and grids made or raised after it).
+void Raise_On_Show(QWidget* widget);
 
 // Check box values as the settings keep them: 1 ticked, 0 otherwise.
 Byte Check_Value(const QCheckBox* box);

@@ -83,16 +83,16 @@ class Port_Room_Watch : public QObject {
 
 constexpr int DeviceButtonPx = 18;
 
-// The port box holds the number and device of every port it lists, beside
-// the device button: a narrower box grows, and the frame's second column,
-// the frame, what lies right of that column in the form and the form itself
-// move or grow with it.
-void Widen_Port_Box(QGroupBox* frame, QComboBox* port) {
+// The port box holds the number and device of every port it lists: a
+// narrower box grows, and what lies right of it in the frame (the device
+// button, the frame's second column), the frame, what lies right of the
+// frame's old edge in the form (a frame standing beside it) and the form
+// itself move or grow with it.
+void Widen_Port_Box(QGroupBox* frame, QComboBox* port, const QStringList& items) {
   int text = 0;
-  for (const QString& item : Port_List_Items())
-    text = std::max(text, port->fontMetrics().horizontalAdvance(Shown_Port_Text(item)));
+  for (const QString& item : items) text = std::max(text, port->fontMetrics().horizontalAdvance(Shown_Port_Text(item)));
   // The style draws the text one pixel in from either side of its field.
-  const int need = text + 2 + 2 + port->width() - Port_Text_Room(port) + DeviceButtonPx + 1;
+  const int need = text + 2 + 2 + port->width() - Port_Text_Room(port);
   const int grow = need - port->width();
   if (grow <= 0) return;
   const int edge = port->x() + port->width();
@@ -109,19 +109,30 @@ void Widen_Port_Box(QGroupBox* frame, QComboBox* port) {
   else form->resize(form->width() + grow, form->height());
 }
 
+// The list opens wide enough for its whole items (a device path is longer
+// than the box).
+void Fit_List_Width(QComboBox* box) {
+  box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + box->view()->verticalScrollBar()->sizeHint().width() + 8);
+}
+
 // The button at the port list's right end: its menu offers the devices
 // present, and the one chosen becomes the device of the selected port
 // number (kept in the settings store as SerialPort's Ports/<n>); "既定"
 // gives the number its default device back.
 void Add_Device_Button(QGroupBox* frame, QComboBox* port) {
-  constexpr int ButtonPx = DeviceButtonPx;
-  port->resize(port->width() - ButtonPx - 1, port->height());
   auto* button = new QToolButton(frame);
   button->setObjectName(QStringLiteral("cmdPortDevice"));
   button->setText(QStringLiteral("…"));
   button->setToolTip(QStringLiteral("このポート番号に機器を割り当てます"));
-  button->setGeometry(port->x() + port->width() + 1, port->y(), ButtonPx, port->height());
   button->setPopupMode(QToolButton::InstantPopup);
+  // The style draws the menu's arrow in the button's lower right corner,
+  // PM_MenuButtonIndicator - 4 pixels in from the right edge: the caption,
+  // centred, keeps as much room on either side, so that the arrow never
+  // lies over it.
+  const int arrow = std::max(0, button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button) - 4);
+  const int button_px = std::max(DeviceButtonPx, button->fontMetrics().horizontalAdvance(button->text()) + 2 * arrow + 2);
+  port->resize(port->width() - button_px - 1, port->height());
+  button->setGeometry(port->x() + port->width() + 1, port->y(), button_px, port->height());
   auto* menu = new QMenu(button);
   button->setMenu(menu);
   QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, port] {
@@ -150,7 +161,10 @@ void Add_Device_Button(QGroupBox* frame, QComboBox* port) {
 void Assign_Port_Device(QComboBox* port, int number, const QString& path) {
   SerialPort::Set_Device_Path(number, path);
   const QStringList present = SerialPort::Present_Devices();
-  for (int i = 0; i < port->count(); ++i) Set_Port_Item(port, i, Port_List_Item(i + 1, present));
+  const QStringList items = Port_List_Items(present);
+  if (auto* frame = qobject_cast<QGroupBox*>(port->parentWidget())) Widen_Port_Box(frame, port, items);
+  for (int i = 0; i < port->count() && i < items.size(); ++i) Set_Port_Item(port, i, items[i]);
+  Fit_List_Width(port);
 }
 
 QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& c) {
@@ -192,8 +206,8 @@ QGroupBox* Add_Port_Frame(QWidget* parent, int width, const Port_Frame_Columns& 
   }
   auto* port = f->findChild<QComboBox*>(QStringLiteral("cboPort"));
   port->setToolTip(Present_Port_Texts().join(QLatin1Char('\n')));
-  Widen_Port_Box(f, port);
   Add_Device_Button(f, port);
+  Widen_Port_Box(f, port, Port_List_Items());
   return f;
 }
 
@@ -210,12 +224,7 @@ void Fill_Port_Frame_Lists(QWidget* form) {
   combo("CobPari")->addItems(Parity_List_Items());
   combo("CobData")->addItems(Data_Bits_List_Items());
   combo("CobStop")->addItems(Stop_Bits_List_Items());
-  // The lists open wide enough for their whole items (a device path is
-  // longer than the box).
-  for (const char* name : {"cboPort", "cboSettings", "CobFlor", "CobPari", "CobData", "CobStop"}) {
-    QComboBox* box = combo(name);
-    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + box->view()->verticalScrollBar()->sizeHint().width() + 8);
-  }
+  for (const char* name : {"cboPort", "cboSettings", "CobFlor", "CobPari", "CobData", "CobStop"}) Fit_List_Width(combo(name));
 }
 
 }  // namespace brolvex

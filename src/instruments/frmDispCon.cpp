@@ -116,7 +116,10 @@ frmDispCon::frmDispCon(QWidget* parent) : Form_Dialog(QStringLiteral("frmDispCon
   Add_Port_Frame(this, 3495, {60, 960, 1080, 2100, 2700, 700});
 
   QGroupBox* f7 = Add_Frame(this, QStringLiteral("Frame7"), QStringLiteral("補正量"), 2100, 0, 1455, 1515);
-  // On the GPS page it covers the parity, data and stop lists of Frame1.
+  // On the GPS page it covers the parity, data and stop lists of Frame1: it
+  // stands where their column begins, which lies farther right when the
+  // port box has grown for the devices' long names.
+  f7->move(Control<QWidget>(this, QStringLiteral("Label4"))->mapTo(this, QPoint(0, 0)).x(), f7->y());
   f7->setAutoFillBackground(true);
   f7->raise();
   const char* offsets[][2] = {{"txtdx", "DX："}, {"txtdy", "DY："}, {"txtdh", "DH："}};
@@ -144,12 +147,18 @@ frmDispCon::frmDispCon(QWidget* parent) : Form_Dialog(QStringLiteral("frmDispCon
   Add_Check(f4, QStringLiteral("Check7"), QString(), 120, 120, 1700, 300);
   Add_Check(f4, QStringLiteral("Check2"), QStringLiteral("ｽﾃｰｸｱｳﾄを使用"), 1800, 120, 1700, 300);
   Add_Check(f4, QStringLiteral("Check6"), QStringLiteral("SRX-X 以降"), 120, 420, 1700, 300);
-  Add_Check(f4, QStringLiteral("Check8"), QStringLiteral("杭打ち振向は、水平のみ"), 120, 420, 3300, 300)->setVisible(false);
-  Add_Check(f4, QStringLiteral("Check4"), QStringLiteral("連続測距しないＴＳ"), 120, Check4_Top, 2400, 300);
+  // Shown, it takes the row that Check4 leaves when it moves up, and ends
+  // where the wait's caption begins.
+  Add_Check(f4, QStringLiteral("Check8"), QStringLiteral("杭打ち振向は、水平のみ"), 120, Check4_Top, 2100, 270)
+      ->setVisible(false);
+  // It ends where Check3 begins, so that neither runs over the other.
+  Add_Check(f4, QStringLiteral("Check4"), QStringLiteral("連続測距しないＴＳ"), 120, Check4_Top, 2400, 270);
   Add_Check(f4, QStringLiteral("Check3"), QStringLiteral("P-in ｼｽﾃﾑを使用"), 120, 1110, 2400, 300);
-  Add_Label(f4, QStringLiteral("Label9"), QStringLiteral("ﾀｲﾑｱｳﾄ："), 2220, 480, 800, 255);
+  // The captions end where their boxes begin; the wider one starts farther
+  // left.
+  Add_Label(f4, QStringLiteral("Label9"), QStringLiteral("ﾀｲﾑｱｳﾄ："), 2100, 480, 780, 255);
   Add_Combo(f4, QStringLiteral("cobTime"), 2880, 450, 600, 300);
-  Add_Label(f4, QStringLiteral("Label10"), QStringLiteral("ｳｴｲﾄ  ："), 2220, 840, 800, 255);
+  Add_Label(f4, QStringLiteral("Label10"), QStringLiteral("ｳｴｲﾄ  ："), 2220, 840, 660, 255);
   QLineEdit* wait = Add_Text(f4, QStringLiteral("Text2"), 7, 2880, 810, 600, 300);
 
   QGroupBox* f11 = Add_Frame(this, QStringLiteral("Frame11"), QStringLiteral("レベル"), 0, 1680, 3555, 2085);

@@ -151,20 +151,6 @@ QWidget* frmMain::Find_Control(const QString& name) const { return controls_.Fin
 
 // ---- Controls ------------------------------------------------------------------------
 
-namespace {
-
-// Brings the watched control to the front of its siblings whenever it shows.
-class Raise_On_Show final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Show) static_cast<QWidget*>(watched)->raise();
-    return false;
-  }
-};
-
-}  // namespace
-
 void frmMain::Build_Controls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("frmMainClient"));
@@ -221,7 +207,7 @@ void frmMain::Build_Controls() {
   lblmax->hide();
   // The busy label lies over the panels made after it (the stake-out
   // guidance Frame1 covers its left part): shown, it comes to the front.
-  lblmax->installEventFilter(new Raise_On_Show(lblmax));
+  Raise_On_Show(lblmax);
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -271,6 +257,9 @@ void frmMain::Build_Input_Panel() {
   Caption(f8, "LblPower", "H I", 3800, 15, 360)->hide();
   Caption(f8, "LblYajiUP", "▲", 1810, 315, 140)->hide();
   Caption(f8, "LblYajiDoun", "▼", 1810, 615, 140)->hide();
+  // A value wider than its field (an area with seven decimals, a long
+  // point name) is drawn smaller rather than scrolled out of sight.
+  for (QLineEdit* t : f8->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) Fit_Text_To_Field(t);
 }
 
 void frmMain::Build_Key_Bar() {
@@ -403,12 +392,14 @@ void frmMain::Build_Panels() {
   lblr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   f11->hide();
 
-  // Area-division panel, 3600 x 1500 twips: two columns of labelled boxes
-  // 1360 x 285 twips, labels 375 x 195, the options 675 x 255. The boxes take
-  // 20 characters as typed: a Qt limit would also cut what the program puts
-  // in them (a lot name tapped on the plan, an area with 7 decimals).
+  // Area-division panel: two columns of labelled boxes 1360 x 285 twips,
+  // labels 375 x 195, the options 675 x 255. The boxes take 20 characters as
+  // typed: a Qt limit would also cut what the program puts in them (a lot
+  // name tapped on the plan, an area with 7 decimals). The names of the two
+  // parts stand in a third column, so that the panel is no taller than the
+  // input panel it replaces and the key bar below stays where it is.
   QFrame* f12 = Panel(client, "Frame12");
-  f12->setGeometry(0, 4, Twips_To_Pixels(3600), Twips_To_Pixels(1500));
+  f12->setGeometry(0, 4, Twips_To_Pixels(5400), Twips_To_Pixels(1215));
   struct Division_Box {
     const char *box, *label, *caption;
     int label_left, label_top, left, top;
@@ -422,8 +413,8 @@ void frmMain::Build_Panels() {
       {"txtBMenseki", "Label36", "面積", 1860, 660, 2220, 600, Qt::AlignHCenter},
       {"txtBKyuten1", "Label42", "求１", 60, 960, 420, 900, Qt::AlignLeft},
       {"txtBKyuten2", "Label37", "求２", 1860, 960, 2220, 900, Qt::AlignLeft},
-      {"txtBYouti", "Label43", "用地", 60, 1260, 420, 1200, Qt::AlignLeft},
-      {"txtBZanti", "Label44", "残地", 1860, 1260, 2220, 1200, Qt::AlignLeft},
+      {"txtBYouti", "Label43", "用地", 3660, 60, 4020, 0, Qt::AlignLeft},
+      {"txtBZanti", "Label44", "残地", 3660, 360, 4020, 300, Qt::AlignLeft},
   };
   for (const Division_Box& b : division) {
     Caption(f12, b.label, b.caption, b.label_left, b.label_top, 375, 195);

@@ -99,6 +99,8 @@ void frmMain::Common_Reset(Integer previous_mode) {
   Show("CobTSSet", false);
   widget::Set_Left(W("CobTSSet"), 2040);
   widget::Set_Width(W("CobTSSet"), 1100);
+  // The input panel at its own width (modes 9 and 10 widen it).
+  W("Frame8")->resize(Twips_To_Pixels(4200), W("Frame8")->height());
   Show("CheckTrv", false);
   widget::Set_Left(W("CheckTrv"), 3160);
   widget::Set_Width(W("CheckTrv"), 900);
@@ -382,6 +384,8 @@ void frmMain::Layout_Pair_Grid() {
     Show("ChkKakuti", true);
     widget::Set_Value(W("ChkKakuti"), 1);
     widget::Set_Top(W("ChkKakuti"), widget::Top(W("CheckTrv")));
+    // Beside CheckTrv on its row, it ends where CheckTrv begins.
+    widget::Set_Width(W("ChkKakuti"), widget::Left(W("CheckTrv")) - widget::Left(W("ChkKakuti")));
   }
   g.Set_Redraw(true);
   g.Set_Col(0);

@@ -387,6 +387,10 @@ void frmMain::Layout_Resection() {
   Suggest_Result_Name();
   Show("CobTSSet", true);
   widget::Set_Left(W("CobTSSet"), 3800);
+  // Right of the error field the list reaches past the panel's edge: the
+  // panel grows to hold it.
+  QWidget* panel = W("Frame8");
+  panel->resize(std::max(panel->width(), Twips_To_Pixels(3800 + 1100 + 60)), panel->height());
 }
 
 void frmMain::Layout_Boundary() {

@@ -66,8 +66,9 @@ void frmMain::resize_cmd() {
   Flex_Grid* g = grid1_;
   int grid_top, grid_h, grid_w;
   if (mode.grid == Mode_Grid::Panel) {
+    // The grid ends where the panel's last row begins, which stays free.
     grid_top = f8->y();
-    grid_h = f8->height() - W("txtTen")->height();
+    grid_h = W("txtTen")->y();
     grid_w = f8->width() + 8;
   } else if (mode.grid == Mode_Grid::Level_Book) {
     grid_top = g->y();
@@ -88,6 +89,12 @@ void frmMain::resize_cmd() {
                            pic_main_->height());
     GridVisibleRows = Grid_Visible_Rows(g);
   }
+
+  // The busy label keeps its place over the plan; where the input area, the
+  // key bar or a side list reach past it, it moves onto the plan beside or
+  // below them, so that it covers no key or field while it shows.
+  QWidget* busy = W("LblMax");
+  busy->move(std::max(Twips_To_Pixels(1500), pic_main_->x() + 4), std::max(Twips_To_Pixels(1500), pic_main_->y() + 4));
 
   PlanPicLeft = pic_main_->x();
   PlanPicTop = pic_main_->y();

@@ -96,6 +96,11 @@ frmKvtEdit::frmKvtEdit(QWidget* parent) : Form_Dialog(QStringLiteral("frmKvtEdit
   place(save, 620, 4, 80, 32);
   place(end, 710, 4, 80, 32);
   for (QPushButton* b : {file, syubo, save, end}) b->setAutoDefault(false);
+  // 保存 follows 終了 at the right edge: the form is never so narrow that
+  // it comes over 手簿, which keeps its place.
+  const int least = syubo->x() + syubo->width() + 20 + save->width() + 20 + end->width() + 20;
+  setMinimumWidth(least);
+  resize(std::max(width(), least), height());
 
   grid_ = new Flex_Grid(this, QStringLiteral("Grid1"));
   place(grid_, 4, 42, 310, 500);

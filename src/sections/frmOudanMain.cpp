@@ -127,6 +127,8 @@ frmOudanMain::frmOudanMain(QWidget* parent)
   Build_Section_Controls(client_);
   QLabel* busy = Add_Label(client_, QStringLiteral("LblMax"), QStringLiteral("　測　定　中"), 4000, 4000, 3000, 600);
   busy->hide();
+  // Shown, it comes in front of the grids, which are raised as they fill.
+  Raise_On_Show(busy);
   comm_.setObjectName(QStringLiteral("Comm"));
   timer_.setObjectName(QStringLiteral("Timer1"));
   QObject::connect(&comm_, &SerialPort::OnComm, this, [this] {

@@ -3,9 +3,13 @@
 // refused inputs and the registering of the new points and parcels.
 #include "area/Division.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+
 #include "Area_Test_Support.h"
 #include "area/Kakuti_File.h"
 #include "core/Numbers.h"
+#include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
 
 namespace brolvex {
@@ -41,6 +45,27 @@ class Division_Test : public Area_Site {
   QString Field(QStringView f) { return screen.C(f).text; }
   bool Cut_Drawn() { return !screen.Calls_Named(QStringLiteral("Fill_Polygon")).empty(); }
 };
+
+// The 用地 name stands above the area text and clear of it at every size of
+// the plan's labels: a line of the font apart at the least.
+TEST_F(Division_Test, TheNameOfThePartStandsClearOfItsArea) {
+  screen.ten_pixel_length = 0.5;  // metres per 10 pixels
+  const Byte kept = LabelFontSize;
+  for (Byte size : {8, 14, 24}) {
+    LabelFontSize = size;
+    screen.calls.clear();
+    Calc_Kakuti_Division(screen, 0, 0);
+    const auto texts = screen.Calls_Named(QStringLiteral("Draw_Text_At_Point"));
+    ASSERT_EQ(texts.size(), 4u) << int(size);
+    ASSERT_EQ(texts[2].text, QStringLiteral("Y"));
+    QFont font = QGuiApplication::font();
+    font.setPointSize(size + 2);
+    const Double apart_px = (texts[2].values[0] - texts[3].values[0]) / screen.ten_pixel_length * 10;
+    EXPECT_GE(apart_px, QFontMetrics(font).height() + 1) << "label size " << int(size);
+    EXPECT_GE(apart_px, 20) << "label size " << int(size);
+  }
+  LabelFontSize = kept;
+}
 
 TEST_F(Division_Test, TheRectangleIsDividedParallelToItsBaseAndRegistered) {
   Calc_Kakuti_Division(screen, 0, 0);

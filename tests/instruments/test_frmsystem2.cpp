@@ -228,6 +228,30 @@ TEST_F(Device_Folder, PortFrameOffersTheDevicesOfTheSelectedNumber) {
   EXPECT_LE(frame->geometry().right(), form.width());
 }
 
+// A device of the long kind chosen with the button: the box grows at once to
+// show it whole, the button and the frame's second column move with it, a
+// frame standing beside the port frame moves too, and the open list is as
+// wide as its longest item.
+TEST_F(Device_Folder, ChosenDeviceWidensTheBoxAndWhatLiesBesideIt) {
+  QWidget form;
+  QGroupBox* frame = Add_Port_Frame(&form, 3495, {60, 960, 1080, 2100, 2700, 700});
+  auto* beside = new QWidget(&form);
+  beside->setGeometry(frame->findChild<QWidget*>(QStringLiteral("Label4"))->x(), 0, 90, 90);
+  Fill_Port_Frame_Lists(&form);
+  auto* port = form.findChild<QComboBox*>(QStringLiteral("cboPort"));
+  auto* button = form.findChild<QToolButton*>(QStringLiteral("cmdPortDevice"));
+  auto* parity = form.findChild<QWidget*>(QStringLiteral("CobPari"));
+  const QString path = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K01XZ-if00-port0");
+  Assign_Port_Device(port, 1, path);
+  EXPECT_EQ(port->itemText(0), QStringLiteral("1 ") + path.mid(5));
+  EXPECT_GT(button->x(), port->geometry().right());
+  EXPECT_GT(frame->findChild<QWidget*>(QStringLiteral("Label4"))->x(), button->geometry().right());
+  EXPECT_GT(parity->x(), button->geometry().right());
+  EXPECT_GE(beside->x(), frame->x() + button->geometry().right());
+  EXPECT_GE(port->view()->minimumWidth(), port->fontMetrics().horizontalAdvance(QStringLiteral("1  ") + path));
+  EXPECT_LE(frame->geometry().right(), form.width());
+}
+
 }  // namespace
 
 // The port frame of both port dialogs: every caption clear of its list (in

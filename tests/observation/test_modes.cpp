@@ -242,9 +242,9 @@ TEST_F(Screen, RelayoutGivesThePerModeGeometry) {
     s.Run_Menu_Command(40);   // line editing: no input area
     EXPECT_EQ(f10->y(), f10->height() + 2);
 
-    s.Run_Menu_Command(55);   // Helmert: the pair grid over the input panel
+    s.Run_Menu_Command(55);   // Helmert: the pair grid over the input panel, its last row left free
     Flex_Grid* g = s.Grid1_Widget();
-    EXPECT_EQ(g->geometry(), QRect(1, f8->y(), f8->width() + 8, f8->height() - s.Ctl<QWidget>("txtTen")->height()));
+    EXPECT_EQ(g->geometry(), QRect(1, f8->y(), f8->width() + 8, s.Ctl<QWidget>("txtTen")->y()));
 
     s.Run_Menu_Command(32);   // coordinate input: with its list shown, the plan beside it
     g->show();

@@ -8,19 +8,33 @@
 //     a label's contents less their margins, a list box's edit field and the
 //     rows of its open list, a grid's cells), and no frame's border runs
 //     through it;
+//   - nothing else of the window covers that text: no sibling, frame, panel
+//     or label drawn over it, no edge of a parent cutting it, no floating
+//     panel lying on it, no menu arrow of a tool button;
+//   - the screens are checked again as they are when they show the most:
+//     the observation screen's fields holding the widest values they take
+//     (a coordinate of six digits with four decimals, an area of four
+//     digits with seven decimals, the longest name of the site's points),
+//     each busy label shown, and a port list after a device of the long kind
+//     was chosen for it;
+//   - every mode whose input area takes the input panel's place keeps the
+//     function keys where the others do;
 //   - every window, its frame included, lies on the screen's free area;
 //   - no floating panel covers a visible key of the function-key bar, not
 //     even for a moment where the window manager first frames it.
-// A fault names the window, the control, the text and both widths.
+// A fault names the window, the control, its text and what cuts it: the
+// widths, or the control that covers it and where.
 //
 // tests/screen/run_under_x.sh runs this program under xvfb-run with openbox
 // at each screen size of the check; on the offscreen platform it has nothing
 // to check and says so.
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,9 +43,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegion>
+#include <QRubberBand>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QSizeGrip>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -39,6 +59,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -49,9 +70,13 @@
 #include <vector>
 
 #include "core/Forms_gui.h"
+#include "core/Settings.h"
 #include "core/State.h"
 #include "core/Text_Fit_gui.h"
+#include "core/PointList.h"
 #include "core/Work_Modes.h"
+#include "instruments/Port_Frame_gui.h"
+#include "platform/SerialPort.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/frmMain.h"
@@ -138,6 +163,8 @@ class Layout_Check : public Job {
       forms_open_.push_back(&form);
       Check_Window(form);
       Save_Screen_Shot(&form, QStringLiteral(", ") + Name_Of(&form));
+      Check_With_Device_Chosen(form);
+      Check_With_Busy_Label(form);
       if (job_driver_) job_driver_(form);
       forms_open_.pop_back();
     });
@@ -152,6 +179,8 @@ class Layout_Check : public Job {
       modal->close();
     });
     dialog_watch_->start();
+    // Port 2 keeps a device of the long kind from an earlier run.
+    SerialPort::Set_Device_Path(2, Long_Device_Path(2, true));
     paint_watch_ = new Paint_Watch;
     panel_watch_ = new Panel_Watch(
         [this](const QWidget& panel) { Check_Panel_Clear_Of_Keys(panel, QStringLiteral(" as it was seen")); });
@@ -268,6 +297,8 @@ class Layout_Check : public Job {
       const int frame = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
       const QMargins m = e->textMargins();
       Text_Fits(window, c, e->displayText(), e->font(), e->width() - 2 * frame - 4 - m.left() - m.right());
+    } else if (auto* t = qobject_cast<QToolButton*>(c)) {
+      Check_Tool_Button(window, t);
     } else if (auto* box = qobject_cast<QComboBox*>(c)) {
       Check_Combo(window, box);
     } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
@@ -283,6 +314,217 @@ class Layout_Check : public Job {
     }
   }
 
+  // ---- Texts covered by other controls ---------------------------------------
+
+  // Where the control draws its text in its own pixels (an option's or check
+  // box's indicator with it); empty for a control that shows none.
+  static QRect Local_Text_Rect(QWidget* c) {
+    QStyle* style = c->style();
+    const auto aligned = [c](Qt::Alignment a, const QFont& font, const QString& text, const QRect& room) {
+      const QFontMetrics fm(font);
+      const int lines = int(text.count(u'\n')) + 1;
+      const QSize size(std::min(Widest_Line(font, text), room.width()), std::min(fm.height() * lines, room.height()));
+      return QStyle::alignedRect(c->layoutDirection(), a, size, room);
+    };
+    if (auto* b = qobject_cast<QPushButton*>(c)) {
+      if (b->text().trimmed().isEmpty()) return {};
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+      return aligned(Qt::AlignCenter, b->font(), Drawn_Caption(b->text()), room);
+    }
+    if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
+      auto* b = static_cast<QAbstractButton*>(c);
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const bool check = qobject_cast<QCheckBox*>(c) != nullptr;
+      QRect r = style->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, b);
+      if (!b->text().trimmed().isEmpty()) {
+        const QRect room =
+            style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, b);
+        r |= aligned(Qt::AlignLeft | Qt::AlignVCenter, b->font(), Drawn_Caption(b->text()), room);
+      }
+      return r & b->rect();
+    }
+    if (auto* b = qobject_cast<QToolButton*>(c)) {
+      if (b->text().isEmpty()) return {};
+      return aligned(Qt::AlignCenter, b->font(), b->text(), b->rect().adjusted(2, 2, -2, -2));
+    }
+    if (auto* l = qobject_cast<QLabel*>(c)) {
+      if (l->text().trimmed().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText ||
+          Qt::mightBeRichText(l->text()))
+        return {};
+      const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+      return aligned(l->alignment(), l->font(), l->text(), room);
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+      if (e->displayText().trimmed().isEmpty()) return {};
+      const int frame = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+      const QRect room = e->rect().adjusted(frame + 2, frame, -frame - 2, -frame);
+      return aligned(QStyle::visualAlignment(e->layoutDirection(), e->alignment()), e->font(), e->displayText(), room);
+    }
+    if (auto* box = qobject_cast<QComboBox*>(c)) {
+      if (box->currentText().trimmed().isEmpty()) return {};
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      option.editable = box->isEditable();
+      const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+      return aligned(Qt::AlignLeft | Qt::AlignVCenter, box->font(), box->currentText(), field.adjusted(1, 0, -1, 0));
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(c)) {
+      if (g->title().isEmpty()) return {};
+      QStyleOptionGroupBox option;
+      option.initFrom(g);
+      option.text = g->title();
+      return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+    }
+    return {};
+  }
+
+  // The control a part of a compound control (a list's field, a view's
+  // scroll bar) belongs to.
+  static QWidget* Whole_Control(QWidget* w, const QWidget& window) {
+    QWidget* whole = w;
+    for (QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+      if (qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+        whole = p;
+    return whole;
+  }
+
+  // Whether `w` is drawn over `c`: of the two children of their nearest
+  // common parent that hold them, the later one is painted last.
+  static bool Drawn_Over(const QWidget* w, const QWidget* c) {
+    std::vector<const QWidget*> wa, ca;
+    for (const QWidget* p = w; p; p = p->parentWidget()) wa.insert(wa.begin(), p);
+    for (const QWidget* p = c; p; p = p->parentWidget()) ca.insert(ca.begin(), p);
+    std::size_t k = 0;
+    while (k < wa.size() && k < ca.size() && wa[k] == ca[k]) ++k;
+    if (k == 0 || k == wa.size() || k == ca.size()) return false;
+    const QObjectList& children = wa[k - 1]->children();
+    return children.indexOf(const_cast<QWidget*>(wa[k])) > children.indexOf(const_cast<QWidget*>(ca[k]));
+  }
+
+  // The part of the window, in its pixels, that the widget paints over what
+  // lies under it: its whole rectangle for a control or a filled panel, only
+  // the border and caption for an unfilled frame, only the text and border
+  // for an unfilled label, nothing for a bare container; each cut to its
+  // parents.
+  static QRegion Painted_Region(QWidget* w, const QWidget& window) {
+    const QRect whole = w->rect();
+    QRegion painted;
+    const auto border = [&whole](int width) { return QRegion(whole) - QRegion(whole.adjusted(width, width, -width, -width)); };
+    const QMetaObject* kind = w->metaObject();
+    if (w->autoFillBackground()) {
+      painted = whole;
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      QStyleOptionGroupBox option;
+      option.initFrom(g);
+      option.text = g->title();
+      const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, g);
+      painted = QRegion(frame) - QRegion(frame.adjusted(2, 2, -2, -2));
+      painted |= Local_Text_Rect(g);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      painted = Local_Text_Rect(l);
+      if (l->frameShape() != QFrame::NoFrame) painted |= border(std::max(1, l->frameWidth()));
+    } else if (kind == &QFrame::staticMetaObject) {
+      auto* f = static_cast<QFrame*>(w);
+      if (f->frameShape() != QFrame::NoFrame) painted = border(std::max(1, f->frameWidth()));
+    } else if (kind == &QWidget::staticMetaObject || kind == &QStackedWidget::staticMetaObject) {
+      return {};
+    } else {
+      painted = whole;
+    }
+    painted.translate(w->mapTo(&window, QPoint(0, 0)));
+    for (QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+      painted &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
+    return painted;
+  }
+
+  static QString Rect_Text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  }
+
+  // Every visible control's text lies within its parents and nothing of the
+  // window is painted over it: no sibling, no frame or panel made later or
+  // raised, no label lying across it. A control inside a frame is the
+  // frame's child and drawn over its background, which does not count.
+  void Check_Covered(const QWidget& window, const QWidget* must_show = nullptr) {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : window.findChildren<QWidget*>())
+      if (w->isVisible() && w->width() > 0 && w->height() > 0 && w->window() == &window &&
+          !qobject_cast<QFocusFrame*>(w) && !qobject_cast<QSizeGrip*>(w) && !qobject_cast<QRubberBand*>(w) &&
+          !qobject_cast<QMenuBar*>(w))
+        shown.push_back(w);
+    std::vector<std::pair<QWidget*, QRegion>> painters;
+    std::set<QWidget*> wholes;
+    for (QWidget* w : shown) {
+      QWidget* whole = Whole_Control(w, window);
+      if (!wholes.insert(whole).second) continue;
+      const QRegion painted = Painted_Region(whole, window);
+      if (!painted.isEmpty()) painters.emplace_back(whole, painted);
+    }
+    for (QWidget* c : shown) {
+      if (Whole_Control(c, window) != c) continue;
+      const QRect local = Local_Text_Rect(c);
+      if (local.isEmpty()) continue;
+      const QRect text(c->mapTo(&window, local.topLeft()), local.size());
+      QRect kept = text;
+      const QWidget* cut_by = nullptr;
+      for (QWidget* p = c->parentWidget(); p && p != &window; p = p->parentWidget()) {
+        const QRect inside = kept & QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
+        if (inside != kept && !cut_by) cut_by = p;
+        kept = inside;
+      }
+      if (cut_by)
+        Fault(window, c,
+              QStringLiteral("its text (%1) runs past the edge of %2 (%3)")
+                  .arg(Rect_Text(text), Name_Of(cut_by), Rect_Text(QRect(cut_by->mapTo(&window, QPoint(0, 0)), cut_by->size()))));
+      // A control wholly under another (the fields of the input panel under
+      // the grid laid over it) is out of sight on purpose, unless it is one
+      // that must be seen when it shows; one partly under another is cut.
+      const QRect body = QRect(c->mapTo(&window, QPoint(0, 0)), c->size());
+      const auto over_c = [&](const QWidget* w) {
+        return w != c && !w->isAncestorOf(c) && !c->isAncestorOf(w) && Drawn_Over(w, c);
+      };
+      if (c != must_show && std::any_of(painters.begin(), painters.end(), [&](const auto& p) {
+            return over_c(p.first) && (QRegion(body) - p.second).isEmpty();
+          }))
+        continue;
+      for (const auto& [w, painted] : painters) {
+        if (!over_c(w)) continue;
+        const QRegion over = painted & kept;
+        if (over.isEmpty()) continue;
+        Fault(window, c,
+              QStringLiteral("its text (%1) is covered by %2 (%3)")
+                  .arg(Rect_Text(text), Name_Of(w), Rect_Text(over.boundingRect())));
+      }
+    }
+  }
+
+  // A tool button with a menu draws the menu's arrow in its lower right
+  // corner, over the caption unless the button leaves room for both.
+  void Check_Tool_Button(const QWidget& window, QToolButton* b) {
+    const QString text = Drawn_Caption(b->text());
+    if (text.trimmed().isEmpty()) return;
+    const QRect caption = Local_Text_Rect(b);
+    Text_Fits(window, b, text, b->font(), b->width() - 4);
+    if (!b->menu() || b->popupMode() == QToolButton::MenuButtonPopup) return;
+    // Where the style draws the arrow (as QCommonStyle places it).
+    const int mbi = b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
+    const QRect r = b->rect();
+    const QRect arrow(r.right() + 5 - mbi, r.y() + r.height() - mbi + 4, mbi - 6, mbi - 6);
+    if (caption.left() <= arrow.right() && caption.right() >= arrow.left())
+      Fault(window, b,
+            QStringLiteral("its caption \"%1\" (%2 to %3 px) runs under the arrow of its menu (%4 to %5 px)")
+                .arg(text)
+                .arg(caption.left())
+                .arg(caption.right())
+                .arg(arrow.left())
+                .arg(arrow.right()));
+  }
+
   void Check_Combo(const QWidget& window, QComboBox* box) {
     QStyleOptionComboBox option;
     option.initFrom(box);
@@ -293,12 +535,15 @@ class Layout_Check : public Job {
     Text_Fits(window, box, box->currentText(), box->font(), field.width() - 2);
     if (box->currentText().contains(QChar(0x2026)))
       Fault(window, box, QStringLiteral("\"%1\" is cut").arg(box->currentText()));
-    if (box->count() == 0) return;
+    if (box->count() == 0 || !open_lists_) return;
     // The rows of the open list.
     box->showPopup();
     QAbstractItemView* view = box->view();
     Wait_Until([view] { return view->isVisible(); }, 2000);
     const int room = view->viewport()->width() - Cell_Margin(view);
+    // The port list as it opens, pictured over its form.
+    if (box->objectName() == QStringLiteral("cboPort"))
+      Save_Screen_Shot(const_cast<QWidget*>(&window), QStringLiteral(", cboPort open"));
     for (int i = 0; i < box->count(); ++i) {
       const QModelIndex index = view->model()->index(i, box->modelColumn());
       QFont font = view->font();
@@ -383,6 +628,160 @@ class Layout_Check : public Job {
       if (!c->isVisible() || c->width() <= 0 || c->height() <= 0 || c->window() != &window) continue;
       Check_Control(window, c);
     }
+    Check_Covered(window);
+  }
+
+  // A form with a port list: a device of the long kind that udev names
+  // under /dev/serial/by-id chosen for the selected port number with the
+  // button beside the list, as its menu does, and the form checked again.
+  void Check_With_Device_Chosen(QWidget& form) {
+    auto* port = form.findChild<QComboBox*>(QStringLiteral("cboPort"));
+    auto* button = form.findChild<QWidget*>(QStringLiteral("cmdPortDevice"));
+    if (!port || !button || !port->isVisible() || port->currentIndex() < 0) return;
+    const int number = port->currentIndex() + 1;
+    const QString kept_context = context_;
+    context_ += QStringLiteral(", a device chosen for port %1").arg(number);
+    Assign_Port_Device(port, number, Long_Device_Path(number));
+    Settle();
+    Check_Window(form);
+    Save_Screen_Shot(&form, QStringLiteral(", ") + Name_Of(&form));
+    Assign_Port_Device(port, number, QString());
+    context_ = kept_context;
+  }
+
+  // A device path as udev names a USB serial adapter, as long as they come
+  // (an adapter with a serial number of its own for each port number); one
+  // kept from an earlier run is shorter, so that the chosen one is the
+  // longest the list holds.
+  static QString Long_Device_Path(int number, bool kept = false) {
+    if (kept) return QStringLiteral("/dev/serial/by-id/usb-Prolific_PL2303-if00-port%1").arg(number - 1);
+    return QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K%1XZ-if00-port0")
+        .arg(number, 2, 10, QLatin1Char('0'));
+  }
+
+  // ---- The observation screen's fields with the widest values -----------------
+
+  // The caption of a field: the label beside it, to its left on its row.
+  static QString Caption_Of_Field(const QLineEdit* field) {
+    const QLabel* best = nullptr;
+    for (const QLabel* l : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (!l->isVisible() || l->x() + l->width() > field->x() + 4) continue;
+      if (l->y() + l->height() <= field->y() || l->y() >= field->y() + field->height()) continue;
+      if (!best || l->x() > best->x()) best = l;
+    }
+    return best ? best->text().trimmed() : QString();
+  }
+
+  // The widest value a field of that caption holds: a coordinate of six
+  // digits with four decimals, an area of four digits with seven decimals,
+  // the longest name of the site's points; empty for another field.
+  static QString Widest_Value_For(const QString& caption, const QString& longest_name) {
+    static const QStringList coordinates = {QStringLiteral("Ｘ座"), QStringLiteral("Ｙ座"), QStringLiteral("Ｘ"),
+                                            QStringLiteral("Ｙ"), QStringLiteral("X"), QStringLiteral("Y")};
+    static const QStringList names = {
+        QStringLiteral("器械"), QStringLiteral("後視"), QStringLiteral("前視"), QStringLiteral("求点"),
+        QStringLiteral("点名"), QStringLiteral("点Ａ"), QStringLiteral("点Ｂ"), QStringLiteral("点Ｃ"),
+        QStringLiteral("点Ｄ"), QStringLiteral("点1"),  QStringLiteral("点2"),  QStringLiteral("点3"),
+        QStringLiteral("求A"),  QStringLiteral("求B"),  QStringLiteral("求Ａ"), QStringLiteral("求Ｂ"),
+        QStringLiteral("始点"), QStringLiteral("終点"), QStringLiteral("境界"), QStringLiteral("測１"),
+        QStringLiteral("測２"), QStringLiteral("求１"), QStringLiteral("求２")};
+    if (caption == QStringLiteral("面積")) return QStringLiteral("1234.1234567");
+    if (coordinates.contains(caption)) return QStringLiteral("-123456.1234");
+    if (names.contains(caption)) return longest_name;
+    return {};
+  }
+
+  // The longest name, as drawn, of the site's points.
+  static QString Longest_Point_Name(const QFont& font) {
+    QString longest;
+    const QFontMetrics fm(font);
+    for (Long i = 1; i <= PointCount; ++i)
+      if (fm.horizontalAdvance(PointName[i].trimmed()) > fm.horizontalAdvance(longest)) longest = PointName[i].trimmed();
+    return longest;
+  }
+
+  // The screen's result fields hold the widest values while it is checked
+  // again; then they get their texts back.
+  void Check_With_Widest_Values() {
+    frmMain* screen = Observation_Screen();
+    std::vector<std::pair<QLineEdit*, QString>> kept;
+    for (QLineEdit* field : screen->findChildren<QLineEdit*>()) {
+      if (!field->isVisible() || field->window() != screen || qobject_cast<QComboBox*>(field->parentWidget())) continue;
+      const QString value = Widest_Value_For(Caption_Of_Field(field), Longest_Point_Name(field->font()));
+      if (value.isEmpty()) continue;
+      kept.emplace_back(field, field->text());
+      const QSignalBlocker quiet(field);
+      field->setText(value);
+      // The field's own fitting follows its text.
+      QResizeEvent fit(field->size(), field->size());
+      QCoreApplication::sendEvent(field, &fit);
+    }
+    if (kept.empty()) return;
+    const QString kept_context = context_;
+    context_ += QStringLiteral(", widest values");
+    open_lists_ = false;
+    Check_Window(*screen);
+    open_lists_ = true;
+    Save_Screen_Shot(screen);
+    context_ = kept_context;
+    for (auto& [field, text] : kept) {
+      const QSignalBlocker quiet(field);
+      field->setText(text);
+      QResizeEvent fit(field->size(), field->size());
+      QCoreApplication::sendEvent(field, &fit);
+    }
+  }
+
+  // The function keys stay where the user's fingers find them: every mode
+  // whose input area takes the input panel's place keeps the key bar where
+  // the first such mode put it (the GPS and line-editing modes, which show
+  // no input area, and the stake-out modes, whose guidance lies below the
+  // panel, put it elsewhere).
+  void Check_Key_Bar_Place() {
+    frmMain* screen = Observation_Screen();
+    const QWidget* bar = screen->findChild<QWidget*>(QStringLiteral("Frame10"));
+    const Work_Mode_Row& mode = Current_Work_Mode();
+    if (!bar || mode.Has(Mode_Trait::Stakeout) || mode.arrangement == Mode_Arrangement::Gps ||
+        mode.arrangement == Mode_Arrangement::LineEdit)
+      return;
+    const QSize size = screen->size();
+    if (key_bar_top_.first != size) key_bar_top_ = {size, bar->y()};
+    if (bar->y() != key_bar_top_.second)
+      Fault(*screen, bar,
+            QStringLiteral("the key bar stands at %1 px, %2 px from where the other modes keep it (%3 px)")
+                .arg(bar->y())
+                .arg(bar->y() - key_bar_top_.second)
+                .arg(key_bar_top_.second));
+  }
+  std::pair<QSize, int> key_bar_top_{};
+  // False while a screen is checked again for what only its fields show:
+  // the lists' rows were measured in the first check.
+  bool open_lists_ = true;
+
+  // The busy label shown with each of its texts, as a measurement or a
+  // tap-to-turn shows it, and the screen checked again.
+  void Check_With_Busy_Label() { Check_With_Busy_Label(*Observation_Screen()); }
+  void Check_With_Busy_Label(QWidget& window) {
+    QWidget* screen = &window;
+    auto* busy = screen->findChild<QLabel*>(QStringLiteral("LblMax"));
+    if (!busy || busy->isVisible() || busy->window() != screen) return;
+    const QString kept_text = busy->text();
+    const QString kept_context = context_;
+    for (const QString& text : {QStringLiteral("　測　定　中"), QStringLiteral("振り向き点")}) {
+      context_ = kept_context + QStringLiteral(", LblMax \"%1\" shown").arg(text);
+      busy->setText(text);
+      busy->show();
+      Settle();
+      open_lists_ = false;
+      Check_Window(*screen);
+      open_lists_ = true;
+      // The busy label itself is seen, whatever lies under it.
+      Check_Covered(*screen, busy);
+      Save_Screen_Shot(screen);
+    }
+    busy->hide();
+    busy->setText(kept_text);
+    context_ = kept_context;
   }
 
   // The floating panel (a tool window) clear of the observation screen's
@@ -407,6 +806,18 @@ class Layout_Check : public Job {
                   .arg(Drawn_Caption(key->text()))
                   .arg(when));
     }
+    // Nor any other text of the screen.
+    for (QWidget* c : screen->findChildren<QWidget*>()) {
+      if (!c->isVisible() || c->window() != screen || c->parentWidget() == bar) continue;
+      if (Whole_Control(c, *screen) != c) continue;
+      const QRect local = Local_Text_Rect(c);
+      if (local.isEmpty()) continue;
+      const QRect text(c->mapToGlobal(local.topLeft()), local.size());
+      if (outer.intersects(text))
+        Fault(panel, nullptr,
+              QStringLiteral("the panel %1 covers the text (%2) of %3%4")
+                  .arg(Rect_Text(outer), Rect_Text(text), Name_Of(c), when));
+    }
   }
 
   void Check_Panels_Clear_Of_Keys() {
@@ -420,7 +831,11 @@ class Layout_Check : public Job {
   void Check_Shown_Windows() {
     Settle();
     for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && !(top->windowType() == Qt::Popup) && !(top->windowType() == Qt::ToolTip)) Check_Window(*top);
+      if (top->isVisible() && !(top->windowType() == Qt::Popup) && !(top->windowType() == Qt::ToolTip)) {
+        Check_Window(*top);
+        // The observation screen's busy label is checked in every mode.
+        if (top != Observation_Screen()) Check_With_Busy_Label(*top);
+      }
     Check_Panels_Clear_Of_Keys();
     Save_Screen_Shot();
   }
@@ -480,7 +895,7 @@ class Layout_Check : public Job {
   void Open_Observation_Screen_In(Integer mode) {
     static int sites = 0;
     New_Site(QStringLiteral("画面%1").arg(++sites));
-    Load_Sima_From_Data_Panel(QStringLiteral(BROLVEX_FIXTURES "/jobs/parcel.sim"));
+    Load_Sima_From_Data_Panel(QStringLiteral(BROLVEX_FIXTURES "/jobs/layout_site.sim"));
     WorkMode = mode;
     Observation_Screen_From_Menu();
     ASSERT_NE(Observation_Screen(), nullptr);
@@ -503,6 +918,9 @@ class Layout_Check : public Job {
       context_ = how + QStringLiteral(", mode %1 %2").arg(i + 1).arg(list->itemText(i).trimmed());
       list->setCurrentIndex(i);
       Check_Shown_Windows();
+      Check_Key_Bar_Place();
+      Check_With_Widest_Values();
+      Check_With_Busy_Label();
     }
   }
 
@@ -569,6 +987,17 @@ TEST_F(Layout_Check, FormsOfTheObservationScreensMenus) {
       Close_Satellites();
     }
   }
+  // The TS page of the models that show the most option boxes: the
+  // stake-out turn's box moves the no-continuous box up.
+  const Byte kept_model = TsModel;
+  for (Byte model : {Byte(16), Byte(17), Byte(25), Byte(27)}) {
+    TsModel = model;
+    context_ = QStringLiteral("menu TS条件, model %1").arg(model);
+    Menu(QStringLiteral("mnuJyoukenTS"));
+    Check_Shown_Windows();
+    Close_Satellites();
+  }
+  TsModel = kept_model;
   Expect_No_Faults();
 }
 
