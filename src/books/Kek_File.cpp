@@ -3,7 +3,9 @@
 #include <QHash>
 #include <algorithm>
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
+#include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Paths.h"
@@ -83,7 +85,7 @@ bool Tidy_Kek_File(const QString& kek_path) {
   const QString path = Resolve_Path_No_Case(kek_path);
   const std::optional<QStringList> lines = Read_Cp932_Lines(path);
   if (!lines) return false;
-  return Save_Cp932_Lines(path, Tidy_Kek_Lines(*lines));
+  return Site_Save_Lines(GenbaFolder, path, Tidy_Kek_Lines(*lines));
 }
 
 }  // namespace brolvex

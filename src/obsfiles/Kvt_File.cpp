@@ -1,6 +1,7 @@
 #include "obsfiles/Kvt_File.h"
 
 #include "core/Numbers.h"
+#include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
@@ -75,7 +76,7 @@ std::optional<Kvt_File> Read_Kvt_File(const QString& path) {
 }
 
 bool Save_Kvt_Lines(const QString& path, const QStringList& lines) {
-  return Save_Cp932_Lines(Resolve_Path_No_Case(path), lines);
+  return Site_Save_Lines(GenbaFolder, path, lines);
 }
 
 void Warn_Skipped_Records(int skipped) {
