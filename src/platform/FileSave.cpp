@@ -523,10 +523,10 @@ bool Refused_If_Link(int dir, const QByteArray& leaf, const QString& name) {
   return false;
 }
 
-// Closes a walked folder however the access ends.
-struct Open_Folder {
+// Closes an open file however the read ends.
+struct Open_File {
   int fd;
-  ~Open_Folder() {
+  ~Open_File() {
     if (fd >= 0) ::close(fd);
   }
 };
@@ -559,13 +559,36 @@ Site_Name Split_Site_Name(const QString& site, const QString& name) {
   return {With_Slash(Folder_Of(full)), QFileInfo(full).fileName()};
 }
 
-// The walk of a site name, case-blind; `found` gets the full path on disk.
-int Walk_Site(const Site_Name& n, QByteArray& leaf, QString& found, bool make = false) {
-  QString below;
-  const int dir = Open_Step_Folder(n.root, n.relative, leaf, {true, make, &below});
-  found = n.root + below;
-  return dir;
-}
+// One access to a site name: the folder that holds it, walked case-blind
+// (Open_Step_Folder's answers in `fd` when it could not be opened), the
+// entry's own name there and its full path on disk. An empty name (the site
+// folder itself) walks nowhere.
+struct Site_Access {
+  Site_Name n;
+  QByteArray leaf;
+  QString path;
+  int fd = StepRefused;
+
+  Site_Access(const QString& site, const QString& name, bool make = false) : n(Split_Site_Name(site, name)) {
+    if (n.relative.isEmpty()) return;
+    QString below;
+    fd = Open_Step_Folder(n.root, n.relative, leaf, {true, make, &below});
+    path = n.root + below;
+  }
+  ~Site_Access() {
+    if (fd >= 0) ::close(fd);
+  }
+  Site_Access(const Site_Access&) = delete;
+  Site_Access& operator=(const Site_Access&) = delete;
+
+  // True when the folder is open; a link on the way is refused (and named).
+  bool Open() const {
+    if (fd == StepRefused && !n.relative.isEmpty()) Refused(n.relative);
+    return fd >= 0;
+  }
+  // For an entry that may not be acted on; false.
+  bool Refuse_If_Link() const { return Refused_If_Link(fd, leaf, n.relative); }
+};
 
 // The atomic save inside the open folder: a synced temporary file beside
 // the old one (created afresh, never through a link), renamed over it.
@@ -628,17 +651,12 @@ QStringList Take_Refused_Site_Files() {
 }
 
 bool Site_Save(const QString& site, const QString& name, const QByteArray& bytes) {
-  const Site_Name n = Split_Site_Name(site, name);
-  if (n.relative.isEmpty()) return false;
-  QByteArray leaf;
-  QString path;
-  const Open_Folder dir{Walk_Site(n, leaf, path)};
-  if (dir.fd == StepRefused) return Refused(n.relative);
-  if (dir.fd < 0) return false;
-  if (!Plain_Or_Gone(dir.fd, leaf)) return Refused_If_Link(dir.fd, leaf, n.relative);
+  const Site_Access a(site, name);
+  if (!a.Open()) return false;
+  if (!Plain_Or_Gone(a.fd, a.leaf)) return a.Refuse_If_Link();
   // A folder save stages it (and checks its staged file the same way).
-  if (save_service || Save_Holding(path)) return Save_File_Atomic(path, bytes);
-  return Save_In_Folder(dir.fd, leaf, bytes);
+  if (save_service || Save_Holding(a.path)) return Save_File_Atomic(a.path, bytes);
+  return Save_In_Folder(a.fd, a.leaf, bytes);
 }
 
 bool Site_Save_Lines(const QString& site, const QString& name, const QStringList& lines) {
@@ -646,86 +664,62 @@ bool Site_Save_Lines(const QString& site, const QString& name, const QStringList
 }
 
 bool Site_Append(const QString& site, const QString& name, const QByteArray& bytes) {
-  const Site_Name n = Split_Site_Name(site, name);
-  if (n.relative.isEmpty()) return false;
-  QByteArray leaf;
-  QString path;
-  const Open_Folder dir{Walk_Site(n, leaf, path)};
-  if (dir.fd == StepRefused) return Refused(n.relative);
-  if (dir.fd < 0) return false;
+  const Site_Access a(site, name);
+  if (!a.Open()) return false;
   // O_NOFOLLOW: a link, dangling or not, is neither followed nor created through.
-  const int fd = ::openat(dir.fd, leaf.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0666);
-  if (fd < 0) return errno == ELOOP ? Refused(n.relative) : false;
+  const int fd =
+      ::openat(a.fd, a.leaf.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ELOOP ? Refused(a.n.relative) : false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
   }
-  return Append_Log_To(fd, path, bytes);
+  return Append_Log_To(fd, a.path, bytes);
 }
 
-bool Site_Remove(const QString& site, const QString& name) {
-  const Site_Name n = Split_Site_Name(site, name);
-  if (n.relative.isEmpty()) return false;
-  QByteArray leaf;
-  QString path;
-  const Open_Folder dir{Walk_Site(n, leaf, path)};
-  if (dir.fd == StepGone) return true;
-  if (dir.fd == StepRefused) return Refused(n.relative);
-  if (dir.fd < 0) return false;
+namespace {
+
+// Removes a plain file, or an empty folder, of the site: true when it is gone.
+bool Remove_Site_Entry(const QString& site, const QString& name, bool folder) {
+  const Site_Access a(site, name);
+  if (a.fd == StepGone) return true;
+  if (!a.Open()) return false;
   struct stat st {};
-  if (::fstatat(dir.fd, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  if (!S_ISREG(st.st_mode)) return S_ISLNK(st.st_mode) ? Refused(n.relative) : false;
-  if (Save_Holding(path)) return Remove_Saved_File(path);
-  return ::unlinkat(dir.fd, leaf.constData(), 0) == 0 || errno == ENOENT;
+  if (::fstatat(a.fd, a.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return a.Refuse_If_Link();
+  if (folder) return ::unlinkat(a.fd, a.leaf.constData(), AT_REMOVEDIR) == 0;
+  if (Save_Holding(a.path)) return Remove_Saved_File(a.path);
+  return ::unlinkat(a.fd, a.leaf.constData(), 0) == 0 || errno == ENOENT;
 }
 
-bool Site_Remove_Folder(const QString& site, const QString& name) {
-  const Site_Name n = Split_Site_Name(site, name);
-  if (n.relative.isEmpty()) return false;
-  QByteArray leaf;
-  QString path;
-  const Open_Folder dir{Walk_Site(n, leaf, path)};
-  if (dir.fd == StepGone) return true;
-  if (dir.fd == StepRefused) return Refused(n.relative);
-  if (dir.fd < 0) return false;
-  struct stat st {};
-  if (::fstatat(dir.fd, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  if (!S_ISDIR(st.st_mode)) return Refused_If_Link(dir.fd, leaf, n.relative);
-  return ::unlinkat(dir.fd, leaf.constData(), AT_REMOVEDIR) == 0;
-}
+}  // namespace
+
+bool Site_Remove(const QString& site, const QString& name) { return Remove_Site_Entry(site, name, false); }
+
+bool Site_Remove_Folder(const QString& site, const QString& name) { return Remove_Site_Entry(site, name, true); }
 
 bool Site_Make_Folder(const QString& site, const QString& name) {
-  const Site_Name n = Split_Site_Name(site, name);
+  const Site_Access a(site, name, true);
   // The site folder itself.
-  if (n.relative.isEmpty()) return QFileInfo(n.root).isDir();
-  QByteArray leaf;
-  QString path;
-  const Open_Folder dir{Walk_Site(n, leaf, path, true)};
-  if (dir.fd == StepRefused) return Refused(n.relative);
-  if (dir.fd < 0) return false;
-  ::mkdirat(dir.fd, leaf.constData(), 0777);
-  const int made = ::openat(dir.fd, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (made < 0) return Refused_If_Link(dir.fd, leaf, n.relative);
+  if (a.n.relative.isEmpty()) return QFileInfo(a.n.root).isDir();
+  if (!a.Open()) return false;
+  ::mkdirat(a.fd, a.leaf.constData(), 0777);
+  const int made = ::openat(a.fd, a.leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (made < 0) return a.Refuse_If_Link();
   ::close(made);
   return true;
 }
 
 std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qsizetype limit) {
-  const Site_Name n = Split_Site_Name(site, name);
-  if (n.relative.isEmpty()) return std::nullopt;
-  QByteArray leaf;
-  QString path;
-  const Open_Folder dir{Walk_Site(n, leaf, path)};
-  if (dir.fd == StepRefused) return Refused(n.relative), std::nullopt;
-  if (dir.fd < 0) return std::nullopt;
-  const int fd = ::openat(dir.fd, leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const Site_Access a(site, name);
+  if (!a.Open()) return std::nullopt;
+  const int fd = ::openat(a.fd, a.leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ELOOP) Refused(n.relative);
+    if (errno == ELOOP) Refused(a.n.relative);
     return std::nullopt;
   }
-  const Open_Folder file{fd};
+  const Open_File file{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) return std::nullopt;
   QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
@@ -741,22 +735,18 @@ std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qs
 }
 
 std::optional<Site_Entries> Site_List(const QString& site, const QString& folder) {
-  const Site_Name n = Split_Site_Name(site, folder);
-  if (n.relative.isEmpty()) {
-    const int fd = ::open(Native(n.root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const Site_Access a(site, folder);
+  if (a.n.relative.isEmpty()) {
+    const int fd = ::open(Native(a.n.root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     return Entries_Of(fd);
   }
-  QByteArray leaf;
-  QString path;
-  const Open_Folder dir{Walk_Site(n, leaf, path)};
-  if (dir.fd == StepGone) return Site_Entries{};
-  if (dir.fd == StepRefused) return Refused(n.relative), std::nullopt;
-  if (dir.fd < 0) return std::nullopt;
-  const int fd = ::openat(dir.fd, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (a.fd == StepGone) return Site_Entries{};
+  if (!a.Open()) return std::nullopt;
+  const int fd = ::openat(a.fd, a.leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return Site_Entries{};
-    return Refused_If_Link(dir.fd, leaf, n.relative), std::nullopt;
+    return a.Refuse_If_Link(), std::nullopt;
   }
   return Entries_Of(fd);
 }

@@ -565,7 +565,8 @@ TEST_F(Gps_Tcp, APeerSendingAnOverlongLineIsDroppedAtOnce) {
   for (const char c : body) sum ^= c;
   const QByteArray check = QByteArray::number(static_cast<unsigned char>(sum), 16).rightJustified(2, '0').toUpper();
   peer.write("$" + body + "*" + check + "\r\n");
-  EXPECT_TRUE(Pump_Until([&] { return peer.state() == QAbstractSocket::UnconnectedState && socket_.Listening(); }));
+  ASSERT_TRUE(Pump_Until([&] { return peer.state() == QAbstractSocket::UnconnectedState && socket_.Listening(); }));
+  ASSERT_FALSE(panel_.status1.empty());
   EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEA以外のデータ)");
   QTcpSocket receiver;
   EXPECT_TRUE(Receiver_Served(receiver, "040000.00"));
