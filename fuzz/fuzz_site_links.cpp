@@ -18,7 +18,12 @@ using namespace brolvex;
 
 namespace {
 
-QString Root() { return QDir::cleanPath(GenbaFolder + QStringLiteral("../links")) + QLatin1Char('/'); }
+// Beside the scratch site folder, taken once: the run points GenbaFolder
+// at the site it lays out.
+const QString& Root() {
+  static const QString root = QDir::cleanPath(GenbaFolder + QStringLiteral("../links")) + QLatin1Char('/');
+  return root;
+}
 QString Site() { return Root() + QStringLiteral("site/"); }
 
 // The entries a layout byte decides, parents before their children; the
@@ -44,9 +49,10 @@ bool Plain_Way(const QString& name) {
   QString way = Site();
   const QStringList parts = name.split(QLatin1Char('/'));
   for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-    way += parts[i] + QLatin1Char('/');
-    const QFileInfo info(way);
+    way += parts[i];
+    const QFileInfo info(way);   // without a closing "/", which would follow a link
     if (info.isSymLink() || !info.isDir()) return false;
+    way += QLatin1Char('/');
   }
   return true;
 }
@@ -82,6 +88,7 @@ size_t Lay_Out(const Outside_Folder& outside, const uint8_t* data, size_t size) 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Init();
+  Root();
   return 0;
 }
 
