@@ -218,8 +218,8 @@ QByteArray Entry_Of(int dir, const QString& name, bool no_case) {
 // the folder (a "..", a leading "/"), holds an empty part, "." or a NUL, or
 // passes through a link or anything but a folder; StepGone when a folder on
 // its way does not exist (and is not to be made); StepNotFolder when a part on
-// its way is a plain file. Opening each part from the
-// one before keeps a link put in meanwhile from being followed.
+// its way is a plain file. Opening each part from the one before keeps a link
+// put in meanwhile from being followed.
 int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& leaf, const Walk_Options& how = {}) {
   const QStringList parts = relative.split(QLatin1Char('/'));
   for (const QString& part : parts)
@@ -231,12 +231,11 @@ int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& l
     int sub = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0 && errno == ENOENT && how.make && ::mkdirat(dir, name.constData(), 0777) == 0)
       sub = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int error = sub < 0 ? errno : 0;
     // A link on the way also answers "not a folder": told apart from a plain file.
     struct stat st {};
-    if (sub < 0 && errno == ENOTDIR && ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(st.st_mode))
-      errno = ELOOP;
-    const int error = errno;
+    if (error == ENOTDIR && ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      error = ELOOP;
     ::close(dir);
     dir = sub;
     errno = error;
