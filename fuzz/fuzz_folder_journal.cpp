@@ -3,12 +3,11 @@
 // to a folder outside it, a link to a file outside it and a staged file that
 // is such a link. Finishing the save must leave everything outside the site
 // folder as it was, whatever the journal names.
-#include <QDirIterator>
-#include <QMap>
 #include <cstdlib>
 
 #include "Fuzz_Support.h"
 #include "platform/FileSave.h"
+#include "support/Linked_Site.h"
 
 using namespace brolvex;
 
@@ -17,22 +16,6 @@ namespace {
 QString Root() { return QDir::cleanPath(GenbaFolder + QStringLiteral("../journal")) + QLatin1Char('/'); }
 QString Site() { return Root() + QStringLiteral("site/"); }
 QString Outside() { return Root() + QStringLiteral("outside/"); }
-
-// Every entry below the folder (links as links) with its bytes.
-QMap<QString, QByteArray> Entries_Of(const QString& folder) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QFileInfo info(path);
-    QByteArray bytes = info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8() : QByteArray();
-    QFile f(path);
-    if (!info.isSymLink() && info.isFile() && f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-    out.insert(QDir(folder).relativeFilePath(path), bytes);
-  }
-  return out;
-}
 
 // The two folders as each run starts.
 void Lay_Out() {
@@ -61,11 +44,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
   Lay_Out();
-  const QMap<QString, QByteArray> outside = Entries_Of(Outside());
+  const QMap<QString, QByteArray> outside = Folder_Snapshot(Outside());
   fuzz::Write_File(Site() + QLatin1String(FolderSaveJournal), fuzz::Bytes(data, size));
   QStringList refused;
   Finish_Folder_Save(Site(), &refused);
-  if (Entries_Of(Outside()) != outside) std::abort();
+  if (Folder_Snapshot(Outside()) != outside) std::abort();
   const QStringList root = QDir(Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   if (root != QStringList{QStringLiteral("outside"), QStringLiteral("site")}) std::abort();
   return 0;

@@ -124,7 +124,7 @@ bool Save_Kakuti_File(const QString& name, int busy_flag) {
   px[n + 1] = px[1];
   py[n + 1] = py[1];
   Calc_Polygon_Double_Area(1, n, px, py);
-  const bool written = Save_Cp932_Lines(path, content.lines);
+  const bool written = Tell_If_Refused(Site_Save_Lines(GenbaFolder, path, content.lines));
   if (busy_flag == 1) {
     if (written && ShowLots == 1) Load_All_Kakuti();
     Set_Hourglass(0);
@@ -147,7 +147,7 @@ bool Save_Division_Kakuti(const QStringList& names, const QString& parcel, Doubl
   // The division's records carry the names as listed (the new points trimmed).
   for (int i = 0; i < names.size(); ++i)
     content.lines[3 + i] = QStringLiteral("B01,") + QString::number(vertices[i]) + Comma + names[i] + Comma;
-  return Save_Cp932_Lines(Kakuti_Path(*file), content.lines);
+  return Tell_If_Refused(Site_Save_Lines(GenbaFolder, Kakuti_Path(*file), content.lines));
 }
 
 void Clear_Kakuti_Lists() {

@@ -12,6 +12,7 @@
 #include "core/Text.h"
 #include "instruments/Link_State.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/Log_Append.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -30,7 +31,7 @@ void Write_Day_Log(const QString& text, Integer flag) {
   }
   // One unbuffered write: a disk that refuses the lines says so here. The
   // registration goes on either way.
-  if (!Append_Log_Bytes(path, Join_Cp932_Lines(lines)))
+  if (!Site_Append(GenbaFolder, path, Join_Cp932_Lines(lines)) && !Tell_Refused_Site_Files())
     Show_Message(QStringLiteral("ログファイルに書き込めません。") + QStringLiteral("\r\n") + path);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "books/Kek_File.h"
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/State.h"
 #include "platform/FileSave.h"
@@ -318,10 +319,11 @@ bool Make_Kansoku_Syubo(const QString& base, bool report_short) {
   // replace the old ones together.
   Folder_Save save(QFileInfo(note).absolutePath());
   const bool written =
-      Save_Cp932_Lines(note, book.text) && Save_Cp932_Lines(kek, Tidy_Kek_Lines(book.kek)) && save.Commit();
+      Site_Save_Lines(GenbaFolder, note, book.text) &&
+      Site_Save_Lines(GenbaFolder, kek, Tidy_Kek_Lines(book.kek)) && save.Commit();
   Set_Hourglass(0);
   if (!written) {
-    Show_Message(QStringLiteral("観測手簿を書き込めません。") + note);
+    if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("観測手簿を書き込めません。") + note);
     return false;
   }
   return true;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
+#include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Paths.h"
@@ -91,7 +93,7 @@ bool Tidy_Kek_File(const QString& kek_path) {
   const QString path = Resolve_Path_No_Case(kek_path);
   const std::optional<QStringList> lines = Read_Cp932_Lines(path);
   if (!lines) return false;
-  return Save_Cp932_Lines(path, Tidy_Kek_Lines(*lines));
+  return Site_Save_Lines(GenbaFolder, path, Tidy_Kek_Lines(*lines));
 }
 
 }  // namespace brolvex

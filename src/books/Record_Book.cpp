@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "books/Record_Book_Entries.h"
+#include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
@@ -20,6 +21,7 @@
 #include "observation/Observation_State.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -88,11 +90,7 @@ std::optional<QStringList> Compose_Kirokubo_Entry(const Kirokubo_Data& data, con
 }
 
 bool Print_Line(const QString& path, const QStringList& lines) {
-  const QByteArray bytes = Join_Cp932_Lines(lines);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  const bool ok = f.write(bytes) == bytes.size();
-  return f.flush() && ok;
+  return Site_Append(GenbaFolder, path, Join_Cp932_Lines(lines));
 }
 
 void Write_Kirokubo_Entry(const Kirokubo_Data& data, const Kirokubo_Call& call) {
@@ -103,7 +101,7 @@ void Write_Kirokubo_Entry(const Kirokubo_Data& data, const Kirokubo_Call& call) 
   if (!lines) return;
   QStringList out;
   for (const QString& line : *lines) out << line.split(QStringLiteral("\r\n"));
-  if (!Print_Line(path, out) && !WriteFailureReported) {
+  if (!Print_Line(path, out) && !Tell_Refused_Site_Files() && !WriteFailureReported) {
     WriteFailureReported = true;
     Show_Message(QStringLiteral("記録簿を書き込めません。") + path);
   }

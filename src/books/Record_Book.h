@@ -125,7 +125,7 @@ struct Kirokubo_Call {
 // gives the closing line alone.
 std::optional<QStringList> Compose_Kirokubo_Entry(const Kirokubo_Data& data, const Kirokubo_Call& call);
 
-// Appends the lines to the text file, each ended by CR LF in code page 932
+// Appends the lines to the file of the open site, each ended by CR LF in code page 932
 // (the file is created when missing); false when they are not all written.
 bool Print_Line(const QString& path, const QStringList& lines);
 

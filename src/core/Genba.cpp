@@ -95,7 +95,7 @@ bool Save_Last_Names_Rebuilt() {
 bool Delete_Cad_Line_File() {
   if (CadLineFileConverted != 1) return true;
   if (!Written[std::size_t(Site_Data::CadLines)]) return true;
-  Remove_Saved_File(Resolve_Path_No_Case(GenbaFolder + QStringLiteral("CadLine.qvn")));
+  Site_Remove(GenbaFolder, QStringLiteral("CadLine.qvn"));
   return true;
 }
 
@@ -222,6 +222,23 @@ void Finish_Genba_Save(const QString& folder) {
   Show_Message(Refused_Save_Steps_Message + refused.join(QLatin1Char('\n')));
 }
 
+}  // namespace
+
+bool Tell_Refused_Site_Files() {
+  const QStringList refused = Take_Refused_Site_Files();
+  if (refused.isEmpty()) return false;
+  PlayBeep(2);
+  Show_Message(Refused_Site_Files_Message + refused.join(QLatin1Char('\n')));
+  return true;
+}
+
+bool Tell_If_Refused(bool done) {
+  if (!done) Tell_Refused_Site_Files();
+  return done;
+}
+
+namespace {
+
 // Makes the site of GenbaName's folder the open one: finishes a save a kill
 // interrupted, drops the data held and reads the site's files, under the
 // hourglass (left on for the caller).
@@ -298,8 +315,10 @@ bool Save_Genba_Data(Byte silent) {
   if (!failed.isEmpty()) {
     PlayBeep(2);
     Show_Message(QStringLiteral("現場データを保存できませんでした。\n") + failed.join(QLatin1Char('\n')));
+    Tell_Refused_Site_Files();
     return false;
   }
+  Tell_Refused_Site_Files();
   GenbaChanged = false;
   if (silent == 0) PlayBeep(7);
   return true;
@@ -390,24 +409,27 @@ bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_i
   return written;
 }
 
-bool Copy_Folder_Files(const QString& source, const QString& target) {
-  QDir().mkpath(target);
-  if (!QFileInfo(target).isDir()) return false;
+bool Copy_Folder_Files(const QString& source, const QString& target, const QString& sub) {
+  const QString prefix = sub.isEmpty() ? QString() : sub + QLatin1Char('/');
+  const auto entries = Site_List(source, sub);
+  // A folder reached through a link is not copied: it is among the refused.
+  if (!entries) return true;
+  if (sub.isEmpty() ? !QDir().mkpath(target) : !Site_Make_Folder(target, sub)) return false;
   bool ok = true;
-  const QDir src(source);
-  for (const QString& f : src.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-    const QString to = target + QLatin1Char('/') + f;
-    if (QFileInfo::exists(to) && !QFile::remove(to)) {
-      ok = false;
-      continue;
-    }
-    if (!QFile::copy(source + QLatin1Char('/') + f, to)) ok = false;
+  for (const QString& f : entries->files) {
+    // The largest file a site holds is a background picture.
+    constexpr qsizetype MaxCopiedBytes = qsizetype(1) << 31;
+    const auto bytes = Site_Read(source, prefix + f, MaxCopiedBytes);
+    if (!bytes || !Site_Save(target, prefix + f, *bytes)) ok = false;
   }
+  // A link is not followed into the copy: the user is told it was left out.
+  for (const QString& l : entries->links) Refuse_Site_File(prefix + l);
   return ok;
 }
 
 QStringList Sub_Folder_Names(const QString& folder) {
-  return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  const auto entries = Site_List(folder, QString());
+  return entries ? entries->folders : QStringList();
 }
 
 QString Genba_Parent_Folder() {
@@ -423,9 +445,9 @@ bool Save_Genba_Copy(const QString& target) {
   if (QFileInfo(old).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return false;
 
   Finish_Genba_Save(old);
-  bool copied = Copy_Folder_Files(old, target);
-  for (const QString& sub : Sub_Folder_Names(old))
-    copied = Copy_Folder_Files(old + QLatin1Char('/') + sub, target + QLatin1Char('/') + sub) && copied;
+  bool copied = Copy_Folder_Files(old, target, QString());
+  for (const QString& sub : Sub_Folder_Names(old)) copied = Copy_Folder_Files(old, target, sub) && copied;
+  Tell_Refused_Site_Files();
   if (!copied) {
     PlayBeep(2);
     Show_Message(QStringLiteral("現場データを保存できませんでした。\n") + target);
@@ -467,10 +489,19 @@ std::optional<Dialog_Kind_Info> Genba_Dialog_Kind(Byte kind) {
   }
 }
 
+namespace {
+
+// The folder of the site a kind lists: "横断" for cross sections, else the site's own.
+QString Dialog_Site_Folder(Byte kind) {
+  return kind == 12 || kind == 13 ? QStringLiteral("横断") : QString();
+}
+
+}  // namespace
+
 QString Genba_Dialog_Folder(Byte kind) {
   if (kind == 0) return DataFolder;
-  if (kind == 12 || kind == 13) return Resolve_Path_No_Case(GenbaFolder + QStringLiteral("横断/"));
-  return GenbaFolder;
+  const QString sub = Dialog_Site_Folder(kind);
+  return sub.isEmpty() ? GenbaFolder : Resolve_Path_No_Case(GenbaFolder + sub + QLatin1Char('/'));
 }
 
 namespace {
@@ -518,7 +549,14 @@ std::vector<List_Row> List_Site_Files(Byte kind) {
   if (!info || kind == 0) return rows;
   const QString folder = Genba_Dialog_Folder(kind);
   const QString ext = info->extension.toUpper();
-  for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+  // Only the folder's own plain files: a folder reached through a link lists
+  // nothing (the user is told), a file that is a link is left out.
+  const auto entries = Site_List(GenbaFolder, Dialog_Site_Folder(kind));
+  if (!entries) {
+    Tell_Refused_Site_Files();
+    return rows;
+  }
+  for (const QString& file : entries->files) {
     if (!Is_Listed_Name(file)) continue;
     // The files whose last extension begins with the kind's, the base name
     // being the text before the extension.
@@ -577,19 +615,63 @@ QStringList Kvt_Preview_Rows(const QString& path) {
   return rows;
 }
 
+namespace {
+
+// Removes the plain files of a folder of the site (the site's own with an
+// empty name), then the folder when it is a sub-folder left empty.
+void Remove_Folder_Files(const QString& site, const QString& sub) {
+  const auto entries = Site_List(site, sub);
+  if (!entries) return;
+  const QString prefix = sub.isEmpty() ? QString() : sub + QLatin1Char('/');
+  for (const QString& f : entries->files) Site_Remove(site, prefix + f);
+  if (!sub.isEmpty()) Site_Remove_Folder(site, sub);
+}
+
+// What a site folder still holds, by name below it, one level into its
+// sub-folders.
+QStringList Left_In_Site(const QString& site) {
+  QStringList left;
+  const auto top = Site_List(site, QString());
+  if (!top) return left;
+  left << top->files << top->links;
+  for (const QString& sub : top->folders) {
+    const auto inner = Site_List(site, sub);
+    if (!inner || (inner->files.isEmpty() && inner->folders.isEmpty() && inner->links.isEmpty())) {
+      left << sub + QLatin1Char('/');
+      continue;
+    }
+    for (const QStringList* names : {&inner->files, &inner->folders, &inner->links})
+      for (const QString& n : *names) left << sub + QLatin1Char('/') + n;
+  }
+  left.sort();
+  return left;
+}
+
+}  // namespace
+
 bool Remove_Genba_Folder(const QString& name) {
   if (!Is_Entry_Name(name)) return false;
-  const QString folder = DataFolder + name;
-  if (!QFileInfo(folder).isDir()) return false;
-  QDir(folder).removeRecursively();
-  return !QFileInfo::exists(folder);
+  // The site folder itself a link: nothing of it (or of what it points to) goes.
+  const auto data = Site_List(DataFolder, QString());
+  if (!data || !data->folders.contains(name)) return false;
+  const QString site = DataFolder + name + QLatin1Char('/');
+  for (const QString& sub : {QStringLiteral("memo"), QStringLiteral("対回"), QStringLiteral("横断")})
+    Remove_Folder_Files(site, sub);
+  Remove_Folder_Files(site, QString());
+  Take_Refused_Site_Files();
+  if (Site_Remove_Folder(DataFolder, name)) return true;
+  // A folder that holds more than the site's files stays, with what is left.
+  const QStringList left = Left_In_Site(site);
+  if (!left.isEmpty()) Show_Message(Kept_Site_Entries_Message + left.join(QLatin1Char('\n')));
+  return false;
 }
 
 bool Remove_Site_File(Byte kind, const QString& file_name) {
   if (!Is_Entry_Name(file_name)) return false;
-  const QString path = Genba_Dialog_Folder(kind) + file_name;
-  if (!QFileInfo(path).isFile()) return false;
-  return QFile::remove(path);
+  const QString sub = Dialog_Site_Folder(kind);
+  const QString name = sub.isEmpty() ? file_name : sub + QLatin1Char('/') + file_name;
+  if (!QFileInfo(Genba_Dialog_Folder(kind) + file_name).isFile()) return false;
+  return Tell_If_Refused(Site_Remove(GenbaFolder, name));
 }
 
 bool Open_Site_File(Byte kind, const List_Row& row, bool lots_deleted) {

@@ -115,6 +115,18 @@ void Make_Genba_Folder();
 inline const QString Refused_Save_Steps_Message =
     QStringLiteral("中断された保存の続きで、次のファイルは現場フォルダ内の通常のファイルではないため処理しませんでした。\n");
 
+// Told when a file of the site was not written, appended to or removed
+// because it, or a folder on its way, is a link (or not a plain file): the
+// names follow, one a line.
+inline const QString Refused_Site_Files_Message =
+    QStringLiteral("次のファイルは現場フォルダ内の通常のファイルではない(リンクを含む)ため、書き込みも削除もしませんでした。\n");
+// Tells the user (sound 2 and the message above) of the site files refused
+// since the last call; false when there were none.
+bool Tell_Refused_Site_Files();
+// For a writer's answer: when it failed, tells the refused files (if any)
+// as above; gives the answer back.
+bool Tell_If_Refused(bool done);
+
 // Opens the site of that folder name from the site dialog: every site file,
 // then the zone and datum chosen in the dialog (nothing chosen: the
 // management file's datum stays), which are written back into the management
@@ -153,10 +165,12 @@ bool Folder_Entry_Exists(const QString& folder, const QString& name);
 // Creates the site (folder and management file) with its zone and datum and
 // opens it empty. False when the management file could not be written.
 bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index);
-// Creates `target` when missing and copies every file (not the folders) of
-// `source` into it, replacing files of the same name. Folders without "/".
-bool Copy_Folder_Files(const QString& source, const QString& target);
-// The names of the folders directly inside `folder`.
+// Copies every plain file (not the folders) of the folder `sub` of the site
+// `source` ("" for its own files) into the same folder of `target`, made
+// when missing, replacing files of the same name. A link there, or `sub`
+// itself a link, is not copied and goes among the refused site files.
+bool Copy_Folder_Files(const QString& source, const QString& target, const QString& sub);
+// The names of the folders directly inside `folder` (not links to folders).
 QStringList Sub_Folder_Names(const QString& folder);
 // The folder that holds the open site's folder, without "/" at its end.
 QString Genba_Parent_Folder();
@@ -193,9 +207,15 @@ std::vector<List_Row> List_Site_Files(Byte kind);
 // Up to 16 rows of an observation file's contents for the preview.
 QStringList Kvt_Preview_Rows(const QString& path);
 
-// Deletes a site folder with everything in it. False when the name is not a
-// plain folder name of DataFolder or the folder could not be removed.
+// Deletes a site: the files of its "memo", "対回" and "横断" and those
+// folders, then its own files and its folder. A folder that still holds
+// anything else (another sub-folder, a link) stays with what is left, and
+// the user is told what (the message below). Links are never followed.
+// False when the name is not a plain folder name of DataFolder or the
+// folder stays.
 bool Remove_Genba_Folder(const QString& name);
+inline const QString Kept_Site_Entries_Message =
+    QStringLiteral("現場フォルダには次のものが残っているため、フォルダは削除しませんでした。\n");
 // Deletes a listed file of a kind.
 bool Remove_Site_File(Byte kind, const QString& file_name);
 

@@ -232,7 +232,8 @@ void Apply_Genba_Kanri_Lines(const QStringList& lines) {
 }
 
 bool Save_Genba_Kanri() {
-  return Save_Cp932_Lines(Kanri_Path(), Build_Genba_Kanri_Lines(Kanri_Date_Text(Clock().Now().date())));
+  return Site_Save_Lines(GenbaFolder, QStringLiteral("Kanri.qvn"),
+                         Build_Genba_Kanri_Lines(Kanri_Date_Text(Clock().Now().date())));
 }
 
 bool Save_Genba_Kanri_Reported() {

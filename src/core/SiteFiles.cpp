@@ -28,7 +28,7 @@ constexpr int MaxCadLineEntries = 31999;
 QString Site_Path(const QString& name) { return Resolve_Path_No_Case(GenbaFolder + name); }
 
 // A removal that is part of the site's save: it lands with the other files.
-bool Remove_If_Present(const QString& path) { return Remove_Saved_File(path); }
+bool Remove_If_Present(const QString& name) { return Site_Remove(GenbaFolder, name); }
 
 // ---- The other files are small: lines of text, fields by QString.
 QStringList Read_Lines(const QString& name, bool& found) {
@@ -163,7 +163,7 @@ bool Save_Last_Name_File() {
     const QString name = Trim_Blanks(LastNames[i]);
     if (!name.isEmpty()) lines.append(Clean_Line_Text(name));
   }
-  return Save_Cp932_Lines(Site_Path(QStringLiteral("LastName.qvn")), lines);
+  return Site_Save_Lines(GenbaFolder, QStringLiteral("LastName.qvn"), lines);
 }
 
 void Load_Last_Name_File() {
@@ -183,7 +183,7 @@ bool Save_Sys_Kikai() {
     const QString name = Trim_Blanks(KikaiNames[i]);
     if (!name.isEmpty()) lines.append(Clean_Line_Text(name));
   }
-  return Save_Cp932_Lines(Site_Path(QStringLiteral("SysKikai.qvn")), lines);
+  return Site_Save_Lines(GenbaFolder, QStringLiteral("SysKikai.qvn"), lines);
 }
 
 void Load_Sys_Kikai() {
@@ -206,7 +206,7 @@ bool Save_Memo_File() {
     lines.append(Record({Clean_Field_Text(name), Format_Stored_Double(MemoX[i]), Format_Stored_Double(MemoY[i]),
                          QString::number(MemoKind[i])}));
   }
-  return Save_Cp932_Lines(Site_Path(QStringLiteral("Memo.qvn")), lines);
+  return Site_Save_Lines(GenbaFolder, QStringLiteral("Memo.qvn"), lines);
 }
 
 void Load_Memo_File() {
@@ -295,13 +295,13 @@ void Load_Marker_File() {
 // ---- Chainage breaks.
 
 bool Save_Brake_File() {
-  const QString path = Site_Path(QStringLiteral("Brake.qvn"));
-  if (BreakCount == 0) return Remove_If_Present(path);
+  const QString name = QStringLiteral("Brake.qvn");
+  if (BreakCount == 0) return Remove_If_Present(name);
   QStringList lines;
   for (int i = 1; i <= BreakCount; ++i)
     lines.append(Record({Clean_Field_Text(BreakChainageText[i]), Format_Stored_Double(BreakChainage[i]),
                          Format_Stored_Double(BreakPosition[i]), Format_Stored_Double(BreakShift[i])}));
-  return Save_Cp932_Lines(path, lines);
+  return Site_Save_Lines(GenbaFolder, name, lines);
 }
 
 void Load_Brake_File() {
@@ -323,14 +323,14 @@ void Load_Brake_File() {
 // ---- Deleted terrain triangles.
 
 bool Save_Tin_Deleted() {
-  const QString path = Site_Path(QStringLiteral("TIN/TIN3Del.txt"));
+  const QString name = QStringLiteral("TIN/TIN3Del.txt");
   QStringList lines;
   for (Long i = 1; i <= TinDeletedCount && i < static_cast<Long>(TinDeletedNo.size()); ++i)
     if (TinDeletedNo[i] >= 1) lines.append(Format_Value_Line_Whole(TinDeletedNo[i]));
   // No triangle deleted any more: a file left behind would delete them again.
-  if (lines.isEmpty()) return Remove_If_Present(path);
-  if (!QDir().mkpath(QFileInfo(path).path())) return false;
-  return Save_Cp932_Lines(path, lines);
+  if (lines.isEmpty()) return Remove_If_Present(name);
+  if (!Site_Make_Folder(GenbaFolder, QStringLiteral("TIN"))) return false;
+  return Site_Save_Lines(GenbaFolder, name, lines);
 }
 
 void Load_Tin_Deleted() {

@@ -651,7 +651,7 @@ void Data_Panels::Finish_Receive() {
   if (rx_path_.isEmpty()) return;
   const QString path = std::exchange(rx_path_, QString());
   // An oversized transfer leaves the folder as it was.
-  if (!rx_full_ && !Save_File_Atomic(path, rx_bytes_))
+  if (!rx_full_ && !Site_Save(GenbaFolder, path, rx_bytes_) && !Tell_Refused_Site_Files())
     Ask_Message(QStringLiteral("受信: ") + QStringLiteral("保存できませんでした。\r\n") + path, MsgOk);
   rx_bytes_.clear();
   CommRxBuffer.clear();

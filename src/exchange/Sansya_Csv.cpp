@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/Sound.h"
 #include "core/State.h"
@@ -51,11 +52,11 @@ bool Save_Sansya_Csv(Main_Screen& form) {
   Sansya_Cells rows(size_t(std::max(g.Rows(), 0)));
   for (int r = 0; r < g.Rows(); ++r)
     for (int c = 0; c <= 12; ++c) rows[size_t(r)].push_back(g.Text(r, c));
-  const bool written = Save_Cp932_Lines(full, Build_Sansya_Csv_Lines(rows, false)) &&
-                       Save_Cp932_Lines(slope, Build_Sansya_Csv_Lines(rows, true));
+  const bool written = Site_Save_Lines(GenbaFolder, full, Build_Sansya_Csv_Lines(rows, false)) &&
+                       Site_Save_Lines(GenbaFolder, slope, Build_Sansya_Csv_Lines(rows, true));
   g.Set_Redraw(true);
   if (!written) {
-    Show_Message(QStringLiteral("保存できませんでした。\r\n") + full);
+    if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("保存できませんでした。\r\n") + full);
     return false;
   }
   PlayBeep(7);

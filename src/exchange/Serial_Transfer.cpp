@@ -306,9 +306,9 @@ void Receive_Coordinates(Main_Screen& screen) {
     list.Hide();
     return;
   }
-  if (!Save_File_Atomic(path, file)) {
+  if (!Site_Save(GenbaFolder, path, file)) {
     list.Hide();
-    Show_Message(QStringLiteral("受信: ") + QStringLiteral("保存できませんでした。\r\n") + path);
+    if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("受信: ") + QStringLiteral("保存できませんでした。\r\n") + path);
     return;
   }
   static constexpr Coordinate_File_Kind kinds[] = {Coordinate_File_Kind::Kvt, Coordinate_File_Kind::Sd,

@@ -3,6 +3,7 @@
 // calculation sheet (fixed columns of 12 characters per value).
 #include <QStringList>
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/State.h"
 #include "core/Text.h"
@@ -65,7 +66,7 @@ void Save_Center_Kouten_File(Main_Screen& /*form*/, int count, const QString& pa
   QStringList lines;
   for (int i = 1; i <= count && i < static_cast<int>(CenterLeftIndex.size()); ++i)
     lines << Cen_Side(CenterLeftIndex[i]) + Cen_Side(CenterRightIndex[i]);
-  Save_Cp932_Lines(path, lines);
+  Tell_If_Refused(Site_Save_Lines(GenbaFolder, path, lines));
 }
 
 void Write_Center_Kouten_Sheet(Main_Screen& /*form*/, int count, const QString& path) {
@@ -80,7 +81,7 @@ void Write_Center_Kouten_Sheet(Main_Screen& /*form*/, int count, const QString& 
     lines << Station_Block(CenterLeftIndex[i]) + Blanks(4) + Station_Block(CenterRightIndex[i]) + Blanks(4) +
                  centre;
   }
-  Save_Cp932_Lines(path, lines);
+  Tell_If_Refused(Site_Save_Lines(GenbaFolder, path, lines));
 }
 
 void Load_Center_Kouten_File(Main_Screen& form, const QString& path) {

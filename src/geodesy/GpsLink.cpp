@@ -102,10 +102,17 @@ QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
       skipped_ += pending_.size();
       pending_ = QByteArray(1, c);
       hex_left_ = -1;
+      long_line_ = false;
       continue;
     }
     if (pending_.isEmpty()) {
       ++skipped_;
+      if (c == '\r' || c == '\n') {
+        long_line_ended_ = long_line_ended_ || long_line_;
+        long_line_ = false;
+      } else if (c < 0x20 || c > 0x7e) {
+        long_line_ = false;   // binary data, not one long line of text
+      }
       continue;
     }
     if ((c == '\r' || c == '\n') && hex_left_ < 0) {
@@ -122,6 +129,7 @@ QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
     }
     const bool fits = hex_left_ > 0 ? Is_Hex_Digit(c) : c >= 0x20 && c <= 0x7e;
     if (!fits || pending_.size() >= MaxNmeaLineBytes) {
+      long_line_ = fits;
       skipped_ += pending_.size() + 1;
       pending_.clear();
       hex_left_ = -1;
@@ -227,7 +235,11 @@ void Gps_Socket::On_Ready_Read() {
     if (!sentences.isEmpty()) {
       last_sentence_ms_ = Tick_Ms();
       emit Data_Arrival(sentences);
-    } else if (filter_.Skipped() > GpsPeerSkipLimit) {
+    }
+    if (!peer_) return;
+    // A whole line longer than any sentence is not waited on for the idle
+    // limit, nor is a flood of other bytes.
+    if (filter_.Long_Line_Ended() || (sentences.isEmpty() && filter_.Skipped() > GpsPeerSkipLimit)) {
       Drop_Peer(QStringLiteral("NMEA以外のデータ"));
       return;
     }

@@ -56,14 +56,19 @@ class Nmea_Sentence_Filter {
   QByteArray Take(const QByteArray& bytes);
   // Bytes skipped since the last complete sentence.
   qint64 Skipped() const { return skipped_; }
+  // True once a line begun as a sentence ran past the longest a sentence may
+  // be and then ended (a line end): no receiver sends such a line.
+  bool Long_Line_Ended() const { return long_line_ended_; }
  private:
   QByteArray pending_;    // a sentence begun, from its "$"
   int hex_left_ = -1;     // checksum digits still to come after the "*"
   qint64 skipped_ = 0;
+  bool long_line_ = false;        // skipping the rest of a line too long
+  bool long_line_ended_ = false;
 };
 
 // A peer is dropped when it sends no complete sentence for this long, or
-// this many other bytes in a row.
+// this many other bytes in a row, or a whole line longer than a sentence.
 inline constexpr int GpsPeerIdleMs = 10000;
 inline constexpr qint64 GpsPeerSkipLimit = 256 * 1024;
 

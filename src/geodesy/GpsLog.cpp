@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/Genba.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "platform/Clock.h"
+#include "platform/FileSave.h"
 #include "platform/Log_Append.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -47,8 +49,8 @@ QByteArray Raw_Log_Header(const QDateTime& now) {
 void Close_Raw_Log_File() {
   RawLogOpen = 0;
   if (WorkFilePath.isEmpty()) return;
-  QFile log(WorkFilePath);
-  if (log.exists() && log.size() < RawLogMinBytes) log.remove();
+  const QFileInfo log(WorkFilePath);
+  if (log.exists() && log.size() < RawLogMinBytes) Tell_If_Refused(Site_Remove(GenbaFolder, WorkFilePath));
 }
 
 void Open_Raw_Log_File(Integer kind, const QString& name) {
@@ -85,14 +87,13 @@ void Open_Raw_Log_File(Integer kind, const QString& name) {
   // The day log collects the whole day: once it exists it is only appended to.
   const bool append = (keep_appending || kind == 2) && File_Exists(path);
   if (!append) {
-    QFile log(path);
     const QByteArray first = header ? Raw_Log_Header(now) + QByteArrayLiteral("\r\n") : QByteArray();
-    // The first line is in the file only once the flush has put it there.
-    const bool ok = log.open(QIODevice::WriteOnly | QIODevice::Truncate) && log.write(first) == first.size() &&
-                    log.flush();
+    // The first line is in the file only once the save has put it there.
+    const bool ok = Site_Save(GenbaFolder, path, first);
     if (!ok) {
       WorkFilePath.clear();
-      Show_Message(QStringLiteral("ログファイルを作成できません。") + QStringLiteral("\r\n") + path);
+      if (!Tell_Refused_Site_Files())
+        Show_Message(QStringLiteral("ログファイルを作成できません。") + QStringLiteral("\r\n") + path);
       return;
     }
   }
@@ -103,9 +104,10 @@ void Open_Raw_Log_File(Integer kind, const QString& name) {
 void Append_Raw_Log_Line(const QByteArray& line) {
   if (RawLogOpen != 1 || WorkFilePath.isEmpty()) return;
   // One unbuffered write: a disk that refuses the line says so here.
-  if (Append_Log_Bytes(WorkFilePath, line + QByteArrayLiteral("\r\n"))) return;
+  if (Site_Append(GenbaFolder, WorkFilePath, line + QByteArrayLiteral("\r\n"))) return;
   RawLogOpen = 0;
-  Show_Message(QStringLiteral("ログファイルに書き込めません。") + QStringLiteral("\r\n") + WorkFilePath);
+  if (!Tell_Refused_Site_Files())
+    Show_Message(QStringLiteral("ログファイルに書き込めません。") + QStringLiteral("\r\n") + WorkFilePath);
 }
 
 }  // namespace brolvex

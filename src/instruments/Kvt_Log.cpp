@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/CheckChar.h"
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/ProgramLists.h"
@@ -78,7 +79,7 @@ void Append_Kvt_Log(const QString& line) {
   if (WorkFilePath.isEmpty()) return;
   const QByteArray bytes = To_Cp932(line) + QByteArrayLiteral("\r\n");
   const qint64 before = QFileInfo(WorkFilePath).size();
-  if (!Append_Log_Bytes(WorkFilePath, bytes)) return;
+  if (!Tell_If_Refused(Site_Append(GenbaFolder, WorkFilePath, bytes))) return;
   const QString backup = Kvt_Copy_Path(WorkFilePath, QStringLiteral(".kvb"));
   if (backup.isEmpty()) return;
   // The backup grows by the same line while it matches the log as this
@@ -86,13 +87,13 @@ void Append_Kvt_Log(const QString& line) {
   // the settings copy, a backup removed or left by an earlier run) is first
   // replaced by a whole copy. Either way it is whole at every moment.
   const bool in_step = KvtBackupLog == WorkFilePath && KvtBackupSize == before && QFileInfo(backup).size() == before;
-  if (in_step && Append_Log_Bytes(backup, bytes)) {
+  if (in_step && Site_Append(GenbaFolder, backup, bytes)) {
     KvtBackupSize = before + bytes.size();
     return;
   }
   KvtBackupSize = -1;
   const auto whole = Read_File_Bytes(WorkFilePath);
-  if (whole && Save_File_Atomic(backup, *whole)) {
+  if (whole && Tell_If_Refused(Site_Save(GenbaFolder, backup, *whole))) {
     KvtBackupLog = WorkFilePath;
     KvtBackupSize = whole->size();
   }

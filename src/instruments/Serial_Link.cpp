@@ -1,6 +1,7 @@
 #include "instruments/Serial_Link.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "core/Settings.h"
@@ -17,6 +18,7 @@
 #include "instruments/Topcon_Motor.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 
@@ -170,9 +172,9 @@ void Close_Instrument_Link(InstrumentHost& host) {
   if (RawLogOpen == 1) {
     // The log is appended line by line, so it is closed already; a log
     // without any sight is dropped, a kept one is finished.
-    QFile log(WorkFilePath);
+    const QFileInfo log(WorkFilePath);
     if (!WorkFilePath.isEmpty() && log.exists()) {
-      if (log.size() < 50) log.remove();
+      if (log.size() < 50) Site_Remove(GenbaFolder, WorkFilePath);
       else if (WorkFilePath.toUpper().contains(QLatin1String(".KVT"))) Services().Finish_Kvt_Log();
     }
   }

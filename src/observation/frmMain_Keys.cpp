@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include "core/Files.h"
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/Services.h"
@@ -172,7 +173,7 @@ void frmMain::Earthwork_Volume() {
   };
   QString refusal = take(outer, Services().Calc_Tin_Volume(b.reference, 1));
   const QString folder = GenbaFolder + QStringLiteral("体積");
-  QDir().mkpath(folder);
+  Site_Make_Folder(GenbaFolder, folder);
   if (refusal.isEmpty()) refusal = take(whole, Services().Calc_Tin_Volume(b.reference, 0));
   Plan_Draw(-1);
   if (!refusal.isEmpty()) {
@@ -182,7 +183,7 @@ void frmMain::Earthwork_Volume() {
   }
   Show_Message(Volume_Message(b, outer, whole));
   const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".csv");
-  if (!Save_Cp932_Lines(path, Volume_Report_Lines(b, outer, whole)))
+  if (!Site_Save_Lines(GenbaFolder, path, Volume_Report_Lines(b, outer, whole)) && !Tell_Refused_Site_Files())
     Show_Message(QStringLiteral("土量計算書を保存できませんでした。\r\n") + path);
   if (widget::Value(W("CheckTrv")) == 1) {
     Services().Set_Tin_Hidden();

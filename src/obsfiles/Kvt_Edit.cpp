@@ -42,7 +42,7 @@ QString Write_Error(const QString& path) {
 
 bool Copy_File(const QString& from, const QString& to) {
   const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(from));
-  return bytes && Save_File_Atomic(to, *bytes);
+  return bytes && Site_Save(GenbaFolder, to, *bytes);
 }
 
 }  // namespace

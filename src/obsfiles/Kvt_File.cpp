@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/Numbers.h"
+#include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
@@ -83,7 +84,7 @@ std::optional<Kvt_File> Read_Kvt_File(const QString& path) {
 }
 
 bool Save_Kvt_Lines(const QString& path, const QStringList& lines) {
-  return Save_Cp932_Lines(Resolve_Path_No_Case(path), lines);
+  return Site_Save_Lines(GenbaFolder, path, lines);
 }
 
 std::optional<Kvt_Short_Record> Short_Kvt_Record(const QStringList& parts, int line_no) {

@@ -53,7 +53,8 @@ std::optional<QStringList> Read_Kvt_Lines(const QString& path);
 Kvt_File Parse_Kvt_Lines(const QStringList& lines);
 std::optional<Kvt_File> Read_Kvt_File(const QString& path);
 // Writes the lines, CR LF after each, through a temporary file renamed over
-// the old one: false, and the old file kept, when anything fails.
+// the old one: false, and the old file kept, when anything fails. A file of
+// the open site is reached through no link (Site_Save).
 bool Save_Kvt_Lines(const QString& path, const QStringList& lines);
 
 // The short record of a B, D, F or G line (its split `parts`, its number

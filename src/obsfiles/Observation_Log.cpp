@@ -43,7 +43,7 @@ bool Finish_Kvt_Log() {
   bool ok = bytes.has_value();
   if (ok) {
     const QString copy = Kvt_Copy_Path(path, QStringLiteral(".kvc"));
-    if (!copy.isEmpty()) ok = Save_File_Atomic(copy, *bytes);
+    if (!copy.isEmpty()) ok = Site_Save(GenbaFolder, copy, *bytes);
   }
   if (ok) ok = Save_Kvt_Lines(path, Finish_Kvt_Lines(Split_Lines(From_Cp932(*bytes)), Kvt_Time_Text()));
   Set_Hourglass(0);
@@ -110,7 +110,7 @@ bool Resume_Station_Setup(const Last_Station_Setup& s) {
   Open_Raw_Log_File(0, s.station);
   if (RawLogOpen != 1 || WorkFilePath.isEmpty()) return give_up();
   const auto bytes = Read_File_Bytes(Settings_File(QStringLiteral("KVT_Qvn.kvt")));
-  if (!bytes || !Save_File_Atomic(WorkFilePath, *bytes)) {
+  if (!bytes || !Site_Save(GenbaFolder, WorkFilePath, *bytes)) {
     Show_Message(Log_Error(WorkFilePath));
     return give_up();
   }

@@ -292,8 +292,8 @@ void Load_Cad_Lines() {
 }
 
 bool Save_Cad_Lines() {
-  const bool points = Save_File_Atomic(Site_Path("Fcad.qvn"), Build_Fcad_Bytes());
-  const bool lines = Save_File_Atomic(Site_Path("FreeLine.qvn"), Build_FreeLine_Bytes());
+  const bool points = Site_Save(GenbaFolder, QStringLiteral("Fcad.qvn"), Build_Fcad_Bytes());
+  const bool lines = Site_Save(GenbaFolder, QStringLiteral("FreeLine.qvn"), Build_FreeLine_Bytes());
   return points && lines;
 }
 

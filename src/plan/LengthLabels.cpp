@@ -148,7 +148,7 @@ void Load_Length_Labels() {
 
 bool Save_Length_Labels() {
   if (LengthLabelCount == 0) return true;
-  return Save_File_Atomic(Site_File(), Build_Length_Label_Bytes());
+  return Site_Save(GenbaFolder, QStringLiteral("MojiDat.qvn"), Build_Length_Label_Bytes());
 }
 
 void Place_Text_Along_Line(Integer kind, Long color, Integer from, Integer to, const QString& text,

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -58,7 +59,7 @@ QByteArray Encode_Image(const QImage& image, const char* format, int quality) {
 
 bool Copy_File_Atomic(const QString& from, const QString& to) {
   const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(from));
-  return bytes && Save_File_Atomic(to, *bytes);
+  return bytes && Site_Save(GenbaFolder, to, *bytes);
 }
 
 bool Is_Bare_File_Name(const QString& name) {
@@ -202,9 +203,9 @@ bool Save_Background_Image() {
   if (DirectHandwriting != 1) return true;
   const QImage& b = Back_Image_Buffer();
   if (b.isNull()) return true;
-  QDir().mkpath(Site_File(QStringLiteral("Memo2")));
+  Site_Make_Folder(GenbaFolder, QStringLiteral("Memo2"));
   const QByteArray bytes = Encode_Image(b, "BMP");
-  return !bytes.isEmpty() && Save_File_Atomic(Site_File(QStringLiteral("Memo2/0.bmp")), bytes);
+  return !bytes.isEmpty() && Site_Save(GenbaFolder, QStringLiteral("Memo2/0.bmp"), bytes);
 }
 
 QImage& Map_Slot_Image() {
@@ -298,9 +299,9 @@ bool Save_Map_Info() {
   Site_To_Degrees(TwoPointFit[1][3], TwoPointFit[1][2], lat2, lon2);
   const QImage& img = Map_Slot_Image();
   const QStringList lines = Map_Info_Lines(line1, kind, lat1, lon1, lat2, lon2, img.width(), img.height());
-  ok = Save_Cp932_Lines(Site_File(MapInfoName), lines) && ok;
+  ok = Site_Save_Lines(GenbaFolder, MapInfoName, lines) && ok;
   CancelFlag = 0;
-  if (!ok) Show_Message(SaveFailedText);
+  if (!ok && !Tell_Refused_Site_Files()) Show_Message(SaveFailedText);
   return ok;
 }
 
@@ -343,7 +344,7 @@ bool Load_World_File_Image(const QString& image_path, const QString& world_path)
 
 void Save_Plan_Map_For_Handheld() {
   const QString folder = GenbaFolder + QStringLiteral("MAPJPEG/");
-  QDir().mkpath(Resolve_Path_No_Case(folder));
+  Site_Make_Folder(GenbaFolder, folder);
   QString n = QStringLiteral("0"), info = QStringLiteral("mapinfo.dat");
   if (File_Exists(Resolve_Path_No_Case(folder + info))) {
     const int a = Ask_Message(QStringLiteral("既に１個目の画像があります。上書きしますか。"), MsgYesNoCancel,
@@ -358,13 +359,13 @@ void Save_Plan_Map_For_Handheld() {
   QString line1, kind;
   bool ok = false;
   const QByteArray jpeg = Encode_Image(image, "JPEG", 100);
-  if (!jpeg.isEmpty() && Save_File_Atomic(Resolve_Path_No_Case(folder + n + QStringLiteral(".jpg")), jpeg)) {
+  if (!jpeg.isEmpty() && Site_Save(GenbaFolder, folder + n + QStringLiteral(".jpg"), jpeg)) {
     ok = true;
     line1 = n + QStringLiteral(".jpg");
     kind = QStringLiteral("jpg");
   } else {
     const QByteArray bmp = Encode_Image(image, "BMP");
-    ok = !bmp.isEmpty() && Save_File_Atomic(Resolve_Path_No_Case(folder + n + QStringLiteral(".bmp")), bmp);
+    ok = !bmp.isEmpty() && Site_Save(GenbaFolder, folder + n + QStringLiteral(".bmp"), bmp);
     line1 = n == QLatin1String("0") ? QStringLiteral("Pelnor CE") : QStringLiteral("1.bmp");
     kind = QStringLiteral("bmp");
   }
@@ -374,13 +375,14 @@ void Save_Plan_Map_For_Handheld() {
   Site_To_Degrees(v.ViewXMin, v.ViewYMin, lat_bl, lon_bl);
   const QStringList lines =
       Map_Info_Lines(line1, kind, lat_tr, lon_bl, lat_bl, lon_tr, v.PlanPicWidth, v.PlanPicHeight);
-  ok = Save_Cp932_Lines(Resolve_Path_No_Case(folder + info), lines) && ok;
-  Show_Message(ok ? QStringLiteral("背景画像を保存しました。") : SaveFailedText);
+  ok = Site_Save_Lines(GenbaFolder, folder + info, lines) && ok;
+  if (ok || !Tell_Refused_Site_Files())
+    Show_Message(ok ? QStringLiteral("背景画像を保存しました。") : SaveFailedText);
 }
 
 void Copy_Map_For_Handheld() {
   const QString folder = GenbaFolder + QStringLiteral("MAPJPEG/");
-  QDir().mkpath(Resolve_Path_No_Case(folder));
+  Site_Make_Folder(GenbaFolder, folder);
   const QString info = Site_File(MapInfoName);
   if (!File_Exists(info)) {
     Show_Message(QStringLiteral("画像管理ファイル mapinfo.dat がありません。中止します。"));
@@ -411,7 +413,8 @@ void Copy_Map_For_Handheld() {
     ok = Copy_File_Atomic(Site_File(name), Resolve_Path_No_Case(folder + name));
     ok = Copy_File_Atomic(info, Resolve_Path_No_Case(folder + QStringLiteral("mapinfo1.dat"))) && ok;
   }
-  Show_Message(ok ? QStringLiteral("背景画像を保存しました。") : SaveFailedText);
+  if (ok || !Tell_Refused_Site_Files())
+    Show_Message(ok ? QStringLiteral("背景画像を保存しました。") : SaveFailedText);
 }
 
 void Make_Android_Background() {

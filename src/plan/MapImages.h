@@ -39,7 +39,8 @@ bool Is_Bare_File_Name(const QString& name);
 QImage Read_Picture(const QString& path, QString* error = nullptr);
 // The image in the format ("BMP", "JPEG"); empty when it cannot be written.
 QByteArray Encode_Image(const QImage& image, const char* format, int quality = -1);
-// Copies a file through an atomic save; false when it could not be read or written.
+// Copies a file into the open site (`to` a file of its folder) through an
+// atomic save; false when it could not be read or written.
 bool Copy_File_Atomic(const QString& from, const QString& to);
 
 // The 12 lines of a map-information file.

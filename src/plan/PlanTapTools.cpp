@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cmath>
 
+#include "core/Genba.h"
 #include "core/Geometry.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
@@ -16,6 +17,7 @@
 #include "core/Text.h"
 #include "core/Plan_Tools.h"
 #include "geodesy/CogoModes.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Sound_Service.h"
@@ -446,7 +448,7 @@ void Memo_Tap(Integer tool, Double x, Double y) {
       if (File_Exists(wav)) {
         PlayBeep(26);
         if (Ask_Message(QStringLiteral("削除しますか。"), MsgYesNo) == AnsYes) {
-          QFile::remove(wav);
+          Tell_If_Refused(Site_Remove(GenbaFolder, wav));
           MemoName[mark].clear();
         }
       }

@@ -178,9 +178,9 @@ void Load_Plan_Texts() {
 
 bool Save_Plan_Texts() {
   const QByteArray bytes = Build_Plan_Text_Bytes();
-  const QString path = Site_File();
-  if (bytes.isEmpty()) return Remove_Saved_File(path);
-  return Save_File_Atomic(path, bytes);
+  const QString name = QStringLiteral("Moji_kanri.qvn");
+  if (bytes.isEmpty()) return Site_Remove(GenbaFolder, name);
+  return Site_Save(GenbaFolder, name, bytes);
 }
 
 void Draw_Plan_Texts(Plan_Canvas& c, Integer mode, Integer index) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/PointList.h"
 #include "core/ProgramLists.h"
@@ -378,7 +379,7 @@ void frmMemo::CmdDelete309_Click() {
   const QString name = MemoName[target_].trimmed();
   if (Is_Bare_File_Name(name)) {
     const QString ext = file_kind_ == 1 ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
-    QFile::remove(Resolve_Path_No_Case(Memo_Folder() + name + ext));
+    Tell_If_Refused(Site_Remove(GenbaFolder, Memo_Folder() + name + ext));
   }
   MemoName[target_].clear();
   Close_Memo_Pad();
@@ -397,10 +398,10 @@ bool frmMemo::Save_Memo() {
   // 1. Field-book observation: the route's folder, no memo entry.
   if (WorkMode == ModeFieldBook) {
     const QString base = Field_Book_Memo_Base();
-    QDir().mkpath(Resolve_Path_No_Case(base.left(base.lastIndexOf(u'/'))));
+    Site_Make_Folder(GenbaFolder, base.left(base.lastIndexOf(u'/')));
     const QByteArray bmp = Encode_Image(area_->image, "BMP");
-    if (bmp.isEmpty() || !Save_File_Atomic(Resolve_Path_No_Case(base + QStringLiteral(".bmp")), bmp)) {
-      Show_Message(QStringLiteral("メモを保存できませんでした。"));
+    if (bmp.isEmpty() || !Site_Save(GenbaFolder, base + QStringLiteral(".bmp"), bmp)) {
+      if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("メモを保存できませんでした。"));
       return false;
     }
     return true;
@@ -432,7 +433,7 @@ bool frmMemo::Save_Memo() {
       Show_Message(QStringLiteral("メモの数が上限に達したため保存できません。"));
       return false;
     }
-    QDir().mkpath(Resolve_Path_No_Case(Memo_Folder()));
+    Site_Make_Folder(GenbaFolder, Memo_Folder());
     ++MemoCount;
     for (auto* v : {&MemoX, &MemoY})
       if (Long(v->size()) <= MemoCount) v->resize(MemoCount + 1);
@@ -451,13 +452,13 @@ bool frmMemo::Save_Memo() {
     ok = Copy_File_Atomic(AppFolder + QStringLiteral("Asound.wav"), path);
   } else {
     const QByteArray bytes = Encode_Image(area_->image, file_kind_ == 1 ? "JPEG" : "BMP");
-    ok = !bytes.isEmpty() && Save_File_Atomic(path, bytes);
+    ok = !bytes.isEmpty() && Site_Save(GenbaFolder, path, bytes);
   }
   // 7.
   GenbaChanged = true;
   Set_Hourglass(0);
   if (!ok) {
-    Show_Message(QStringLiteral("メモを保存できませんでした。"));
+    if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("メモを保存できませんでした。"));
     return false;
   }
   dirty_ = false;

@@ -15,8 +15,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <dirent.h>
+#include <mutex>
 
 #include "platform/Cp932.h"
+#include "platform/Log_Append.h"
 #include "platform/Paths.h"
 
 namespace brolvex {
@@ -170,28 +173,77 @@ bool Plain_Or_Gone(int dir, const QByteArray& name) {
 // Open_Step_Folder's answers besides an open folder.
 constexpr int StepRefused = -1;   // the name may not be acted on
 constexpr int StepGone = -2;      // a folder on its way is not there: nor is the file
+constexpr int StepNotFolder = -3; // a part on its way is a plain file, not a folder (and not a link)
+
+// How Open_Step_Folder walks. A journal names its files exactly; the site's
+// writers name them as the Parts do, matched without regard to case (an
+// exact entry wins, else the first by name), and may have the folders on
+// the way made. `found` receives the path as it stands on disk.
+struct Walk_Options {
+  bool no_case = false;
+  bool make = false;
+  QString* found = nullptr;
+};
+
+// The entry of the open folder that `name` names: itself when it is there
+// (or when no case-blind look-up is wanted), else the first by name that
+// matches it ignoring case, else itself.
+QByteArray Entry_Of(int dir, const QString& name, bool no_case) {
+  const QByteArray exact = Native(name);
+  struct stat st {};
+  if (!no_case || ::fstatat(dir, exact.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+    return exact;
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!d) {
+    if (fd >= 0) ::close(fd);
+    return exact;
+  }
+  QString best;
+  QByteArray best_raw;
+  while (const dirent* e = ::readdir(d)) {
+    const QString n = QFile::decodeName(e->d_name);
+    if (n.compare(name, Qt::CaseInsensitive) == 0 && (best_raw.isEmpty() || n < best)) {
+      best = n;
+      best_raw = e->d_name;
+    }
+  }
+  ::closedir(d);
+  return best_raw.isEmpty() ? exact : best_raw;
+}
 
 // The folder that holds the file a save names by `relative` (below root, "/"
 // between its parts), opened without following a link at any part below
 // root, with the file's own name in `leaf`. StepRefused when the name leaves
 // the folder (a "..", a leading "/"), holds an empty part, "." or a NUL, or
 // passes through a link or anything but a folder; StepGone when a folder on
-// its way does not exist. Opening each part from the one before keeps a link
+// its way does not exist (and is not to be made); StepNotFolder when a part on
+// its way is a plain file. Opening each part from the one before keeps a link
 // put in meanwhile from being followed.
-int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& leaf) {
+int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& leaf, const Walk_Options& how = {}) {
   const QStringList parts = relative.split(QLatin1Char('/'));
   for (const QString& part : parts)
     if (part.isEmpty() || part == u"." || part == u".." || part.contains(QChar(0))) return StepRefused;
   int dir = ::open(Native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  QString found;
   for (qsizetype i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
-    const int sub = ::openat(dir, Native(parts[i]).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int error = errno;
+    const QByteArray name = Entry_Of(dir, parts[i], how.no_case);
+    int sub = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0 && errno == ENOENT && how.make && ::mkdirat(dir, name.constData(), 0777) == 0)
+      sub = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int error = sub < 0 ? errno : 0;
+    // A link on the way also answers "not a folder": told apart from a plain file.
+    struct stat st {};
+    if (error == ENOTDIR && ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      error = ELOOP;
     ::close(dir);
     dir = sub;
     errno = error;
+    found += QFile::decodeName(name) + QLatin1Char('/');
   }
-  if (dir < 0) return errno == ENOENT ? StepGone : StepRefused;
-  leaf = Native(parts.back());
+  if (dir < 0) return errno == ENOENT ? StepGone : errno == ENOTDIR ? StepNotFolder : StepRefused;
+  leaf = Entry_Of(dir, parts.back(), how.no_case);
+  if (how.found) *how.found = found + QFile::decodeName(leaf);
   return dir;
 }
 
@@ -447,6 +499,255 @@ void Sweep_Temporary_Files(const QString& folder) {
       const QRegularExpressionMatch m = temporary.match(name);
       if (m.hasMatch() && !Is_Process_Running(m.captured(1).toLongLong())) QFile::remove(f + name);
     }
+}
+
+// ---- Files of a site -----------------------------------------------------------------
+
+namespace {
+
+std::mutex refused_lock;
+QStringList refused_names;
+
+// Keeps the name for the caller's message; always false, the access's answer.
+bool Refused(const QString& name) {
+  Refuse_Site_File(name);
+  return false;
+}
+
+// For an entry that may not be acted on: refused when it is a link, else
+// only a failure (a folder where a file is meant, a device); false.
+bool Refused_If_Link(int dir, const QByteArray& leaf, const QString& name) {
+  struct stat st {};
+  if (::fstatat(dir, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) return Refused(name);
+  return false;
+}
+
+// Closes an open file however the read ends.
+struct Open_File {
+  int fd;
+  ~Open_File() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Where the walk starts and the path below it: the site folder for a name
+// below it, the file's own folder for a full path outside it.
+struct Site_Name {
+  QString root;       // with its closing "/"
+  QString relative;
+};
+
+// The parts of a name below a folder, "/" between them: doubled "/" and "."
+// parts dropped; a ".." is kept, for the walk to refuse.
+QString Tidy_Relative(const QString& name) {
+  QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  parts.removeAll(QStringLiteral("."));
+  return parts.join(QLatin1Char('/'));
+}
+
+Site_Name Split_Site_Name(const QString& site, const QString& name) {
+  const QString root = With_Slash(site.isEmpty() ? QStringLiteral(".") : site);
+  if (!QDir::isAbsolutePath(name)) return {root, Tidy_Relative(name)};
+  // A path written as the site folder and a name below it stays below it:
+  // its ".." parts are refused, never resolved past the site.
+  const QString given = site.endsWith(QLatin1Char('/')) ? site : site + QLatin1Char('/');
+  for (const QString& prefix : {root, given})
+    if (!site.isEmpty() && name.startsWith(prefix)) return {root, Tidy_Relative(name.mid(prefix.size()))};
+  const QString full = Absolute(name);
+  if (full.startsWith(root)) return {root, full.mid(root.size())};
+  return {With_Slash(Folder_Of(full)), QFileInfo(full).fileName()};
+}
+
+// One access to a site name: the folder that holds it, walked case-blind
+// (Open_Step_Folder's answers in `fd` when it could not be opened), the
+// entry's own name there and its full path on disk. An empty name (the site
+// folder itself) walks nowhere.
+struct Site_Access {
+  Site_Name n;
+  QByteArray leaf;
+  QString path;
+  int fd = StepRefused;
+
+  Site_Access(const QString& site, const QString& name, bool make = false) : n(Split_Site_Name(site, name)) {
+    if (n.relative.isEmpty()) return;
+    QString below;
+    fd = Open_Step_Folder(n.root, n.relative, leaf, {true, make, &below});
+    path = n.root + below;
+  }
+  ~Site_Access() {
+    if (fd >= 0) ::close(fd);
+  }
+  Site_Access(const Site_Access&) = delete;
+  Site_Access& operator=(const Site_Access&) = delete;
+
+  // True when the folder is open; a link on the way is refused (and named).
+  bool Open() const {
+    if (fd == StepRefused && !n.relative.isEmpty()) Refused(n.relative);
+    return fd >= 0;
+  }
+  // For an entry that may not be acted on; false.
+  bool Refuse_If_Link() const { return Refused_If_Link(fd, leaf, n.relative); }
+};
+
+// The atomic save inside the open folder: a synced temporary file beside
+// the old one (created afresh, never through a link), renamed over it.
+bool Save_In_Folder(int dir, const QByteArray& leaf, const QByteArray& bytes) {
+  const QByteArray temp = Native(Temporary_Beside(QFile::decodeName(leaf)));
+  const int fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat old {};
+  if (::fstatat(dir, leaf.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) ::fchmod(fd, old.st_mode & 07777);
+  bool ok = Write_All(fd, bytes.constData(), bytes.size());
+  // A full disk may only show at the sync.
+  if (ok && ::fsync(fd) != 0) ok = false;
+  struct stat now {};
+  if (ok && (::fstat(fd, &now) != 0 || now.st_size != bytes.size())) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::renameat(dir, temp.constData(), dir, leaf.constData()) != 0) ok = false;
+  if (!ok) {
+    ::unlinkat(dir, temp.constData(), 0);
+    return false;
+  }
+  ::fsync(dir);
+  return true;
+}
+
+// The entries of an open folder, sorted by name; the descriptor is taken.
+Site_Entries Entries_Of(int fd) {
+  Site_Entries out;
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return out;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    const QByteArray raw(e->d_name);
+    if (raw == "." || raw == "..") continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const QString name = QFile::decodeName(raw);
+    if (S_ISLNK(st.st_mode)) out.links << name;
+    else if (S_ISDIR(st.st_mode)) out.folders << name;
+    else if (S_ISREG(st.st_mode)) out.files << name;
+  }
+  ::closedir(d);
+  out.files.sort();
+  out.folders.sort();
+  out.links.sort();
+  return out;
+}
+
+}  // namespace
+
+void Refuse_Site_File(const QString& name) {
+  std::lock_guard lock(refused_lock);
+  if (!refused_names.contains(name)) refused_names << name;
+}
+
+QStringList Take_Refused_Site_Files() {
+  std::lock_guard lock(refused_lock);
+  return std::exchange(refused_names, QStringList());
+}
+
+bool Site_Save(const QString& site, const QString& name, const QByteArray& bytes) {
+  const Site_Access a(site, name);
+  if (!a.Open()) return false;
+  if (!Plain_Or_Gone(a.fd, a.leaf)) return a.Refuse_If_Link();
+  // A folder save stages it (and checks its staged file the same way).
+  if (save_service || Save_Holding(a.path)) return Save_File_Atomic(a.path, bytes);
+  return Save_In_Folder(a.fd, a.leaf, bytes);
+}
+
+bool Site_Save_Lines(const QString& site, const QString& name, const QStringList& lines) {
+  return Site_Save(site, name, Join_Cp932_Lines(lines));
+}
+
+bool Site_Append(const QString& site, const QString& name, const QByteArray& bytes) {
+  const Site_Access a(site, name);
+  if (!a.Open()) return false;
+  // O_NOFOLLOW: a link, dangling or not, is neither followed nor created through.
+  const int fd =
+      ::openat(a.fd, a.leaf.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ELOOP ? Refused(a.n.relative) : false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  return Append_Log_To(fd, a.path, bytes);
+}
+
+namespace {
+
+// Removes a plain file, or an empty folder, of the site: true when it is gone.
+bool Remove_Site_Entry(const QString& site, const QString& name, bool folder) {
+  const Site_Access a(site, name);
+  if (a.fd == StepGone) return true;
+  if (!a.Open()) return false;
+  struct stat st {};
+  if (::fstatat(a.fd, a.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return a.Refuse_If_Link();
+  if (folder) return ::unlinkat(a.fd, a.leaf.constData(), AT_REMOVEDIR) == 0;
+  if (Save_Holding(a.path)) return Remove_Saved_File(a.path);
+  return ::unlinkat(a.fd, a.leaf.constData(), 0) == 0 || errno == ENOENT;
+}
+
+}  // namespace
+
+bool Site_Remove(const QString& site, const QString& name) { return Remove_Site_Entry(site, name, false); }
+
+bool Site_Remove_Folder(const QString& site, const QString& name) { return Remove_Site_Entry(site, name, true); }
+
+bool Site_Make_Folder(const QString& site, const QString& name) {
+  const Site_Access a(site, name, true);
+  // The site folder itself.
+  if (a.n.relative.isEmpty()) return QFileInfo(a.n.root).isDir();
+  if (!a.Open()) return false;
+  ::mkdirat(a.fd, a.leaf.constData(), 0777);
+  const int made = ::openat(a.fd, a.leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (made < 0) return a.Refuse_If_Link();
+  ::close(made);
+  return true;
+}
+
+std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qsizetype limit) {
+  const Site_Access a(site, name);
+  if (!a.Open()) return std::nullopt;
+  const int fd = ::openat(a.fd, a.leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) Refused(a.n.relative);
+    return std::nullopt;
+  }
+  const Open_File file{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) return std::nullopt;
+  QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += r;
+  }
+  if (got != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<Site_Entries> Site_List(const QString& site, const QString& folder) {
+  const Site_Access a(site, folder);
+  if (a.n.relative.isEmpty()) {
+    const int fd = ::open(Native(a.n.root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return Entries_Of(fd);
+  }
+  if (a.fd == StepGone) return Site_Entries{};
+  if (!a.Open()) return std::nullopt;
+  const int fd = ::openat(a.fd, a.leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Site_Entries{};
+    return a.Refuse_If_Link(), std::nullopt;
+  }
+  return Entries_Of(fd);
 }
 
 }  // namespace brolvex

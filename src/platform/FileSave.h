@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace brolvex {
@@ -117,6 +118,52 @@ bool Finish_Folder_Save(const QString& folder, QStringList* refused = nullptr);
 // runs, so that another copy of the program keeps its save in progress.
 // Links to folders are not followed.
 void Sweep_Temporary_Files(const QString& folder);
+
+// ---- Files of a site ------------------------------------------------------------------
+//
+// Every file the program creates, replaces, appends to or removes inside a
+// site folder, and every site sub-folder it lists or makes, is reached
+// through these. `name` is the path below the site folder `site` ("memo/3.bmp",
+// "/" between its parts); a full path that lies below the site is taken as
+// the same. The path is walked from the site folder one folder at a time
+// (openat, O_NOFOLLOW), each part matched without regard to case (an exact
+// entry wins), so a link anywhere on the way is never followed; a link there,
+// or a file that is itself a link, refuses the access: nothing is touched,
+// false comes back and the name (below the site) is kept for
+// Take_Refused_Site_Files, for the caller to tell the user. A full path
+// outside the site is walked from its own folder: only its file is guarded.
+// Inside an open Folder_Save of the site, saves and removals are staged as
+// Save_File_Atomic and Remove_Saved_File stage them.
+
+// The atomic save of Save_File_Atomic, in the folder reached as above.
+bool Site_Save(const QString& site, const QString& name, const QByteArray& bytes);
+// The same for CP932 lines, each ended by CR LF.
+bool Site_Save_Lines(const QString& site, const QString& name, const QStringList& lines);
+// Appends with one write, as Append_Log_Bytes does; a missing file is created.
+bool Site_Append(const QString& site, const QString& name, const QByteArray& bytes);
+// Removes a plain file: true when it is gone (or was never there).
+bool Site_Remove(const QString& site, const QString& name);
+// Removes an empty folder of the site: true when it is gone.
+bool Site_Remove_Folder(const QString& site, const QString& name);
+// Makes the folder and the folders on its way that are missing; true when it
+// then stands as a folder reached through no link.
+bool Site_Make_Folder(const QString& site, const QString& name);
+// The bytes of a plain file of the site, at most `limit` of them; nothing
+// when it is missing, a link, larger or unreadable.
+std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qsizetype limit);
+// What a site folder holds, by name: its plain files, its folders and its
+// links (to anything, dangling too), each sorted; nothing when the folder
+// is reached through a link (refused) or cannot be opened; empty lists when
+// it does not exist.
+struct Site_Entries {
+  QStringList files, folders, links;
+};
+std::optional<Site_Entries> Site_List(const QString& site, const QString& folder);
+// The names refused since the last call (each once), below their site.
+QStringList Take_Refused_Site_Files();
+// Keeps a name as refused, for an access a caller itself refuses (a link
+// it will not copy).
+void Refuse_Site_File(const QString& name);
 
 // The names a save uses beside the real files; listings leave them out.
 inline constexpr char StagedFileSuffix[] = ".brolvex-new";

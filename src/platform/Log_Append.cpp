@@ -17,10 +17,11 @@
 namespace brolvex {
 namespace {
 
-// Syncs the data of one file; a file removed meanwhile has nothing to sync.
+// Syncs the data of one file; a file removed meanwhile (or put in its place
+// as a link) has nothing to sync.
 bool Sync_Path(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ELOOP;
   const bool ok = ::fdatasync(fd) == 0;
   ::close(fd);
   return ok;
@@ -123,6 +124,11 @@ bool Append_Log_Bytes(const QString& path, const QByteArray& bytes) {
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  return Append_Log_To(fd, path, bytes);
+}
+
+bool Append_Log_To(int fd, const QString& path, const QByteArray& bytes) {
+  const QByteArray name = QFile::encodeName(path);
   ssize_t written;
   do written = ::write(fd, bytes.constData(), size_t(bytes.size()));
   while (written < 0 && errno == EINTR);

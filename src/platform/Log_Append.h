@@ -19,6 +19,10 @@ namespace brolvex {
 // bytes are written even so).
 bool Append_Log_Bytes(const QString& path, const QByteArray& bytes);
 
+// The same for a file already open for appending (the descriptor is taken
+// and closed); `path` names it for the background sync.
+bool Append_Log_To(int fd, const QString& path, const QByteArray& bytes);
+
 // Waits until every append made so far is on the disk; false when a sync
 // failed since the last call.
 bool Sync_Appended_Logs();

@@ -246,8 +246,8 @@ bool Load_Symbol_Lines() {
 bool Save_Symbol_Lines() {
   const QString path = Resolve_Path_No_Case(Site_Symbol_File());
   const QByteArray bytes = Build_Symbol_Line_File(SymbolLine, SymbolLineCount);
-  if (bytes.isEmpty()) return SiteFileDamaged || !QFile::exists(path) || QFile::remove(path);
-  if (!Save_File_Atomic(path, bytes)) return false;
+  if (bytes.isEmpty()) return SiteFileDamaged || Site_Remove(GenbaFolder, path);
+  if (!Site_Save(GenbaFolder, path, bytes)) return false;
   SiteFileDamaged = false;
   return true;
 }

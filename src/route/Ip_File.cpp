@@ -41,7 +41,7 @@ QStringList Build_IpData_Lines() {
 
 bool Save_IpData() {
   Classify_Ip_List();
-  return Save_Cp932_Lines(IpData_Path(), Build_IpData_Lines());
+  return Site_Save_Lines(GenbaFolder, QStringLiteral("IpData.qvn"), Build_IpData_Lines());
 }
 
 void Parse_IpData_Lines(const QStringList& lines, int& skipped) {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
@@ -116,8 +117,8 @@ bool Save_Stake_Setup(Main_Screen& form, const QString& name) {
     if (Ask_Message(QStringLiteral("上書きしますか。"), MsgYesNo) != AnsYes) return false;
   }
   const Plan_Window w = form.Plan().Requested_Window();
-  if (!Save_Cp932_Lines(path, Build_Stake_Setup_Lines(WorkMode, w.x1, w.y1, w.x2, w.y2))) {
-    Show_Message(StakeSetupNotWrittenMessage);
+  if (!Site_Save_Lines(GenbaFolder, path, Build_Stake_Setup_Lines(WorkMode, w.x1, w.y1, w.x2, w.y2))) {
+    if (!Tell_Refused_Site_Files()) Show_Message(StakeSetupNotWrittenMessage);
     return false;
   }
   RecordedViewMinX = w.x1;

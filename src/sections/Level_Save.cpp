@@ -1,5 +1,6 @@
 #include "sections/Level_Save.h"
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/State.h"
@@ -37,13 +38,13 @@ Level_Save_Outcome Run_Level_Book_Save(Text_Grid& grid, const Level_Route_Input&
       const QString found_route = Find_File_No_Case(folder, file_name);
       const QString found_report = Find_File_No_Case(folder, safe_name + QStringLiteral(".TXT"));
       const bool ok =
-          Save_Cp932_Lines(found_route.isEmpty() ? route_path : found_route,
-                           Level_File_Lines(grid, input.start_height, input.closing_height, *book, date)) &&
-          Save_Cp932_Lines(found_report.isEmpty() ? report_path : found_report,
-                           Level_Report_Lines(grid, safe_name, input.start_height, input.closing_height, *book,
-                                              input.work_mode, date));
+          Site_Save_Lines(GenbaFolder, found_route.isEmpty() ? route_path : found_route,
+                          Level_File_Lines(grid, input.start_height, input.closing_height, *book, date)) &&
+          Site_Save_Lines(GenbaFolder, found_report.isEmpty() ? report_path : found_report,
+                          Level_Report_Lines(grid, safe_name, input.start_height, input.closing_height, *book,
+                                             input.work_mode, date));
       if (ok) outcome.saved = true;
-      else Show_Message(LevelNotSavedMessage);
+      else if (!Tell_Refused_Site_Files()) Show_Message(LevelNotSavedMessage);
       outcome.write_failed = !ok;
     }
   }

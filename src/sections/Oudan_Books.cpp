@@ -41,8 +41,8 @@ QString Site_Section_Folder() { return GenbaFolder + QStringLiteral("横断/"); 
 
 // A book that cannot be written says so, naming the file; the old file stays.
 bool Save_Book(const QString& path, const QStringList& lines) {
-  if (Save_Cp932_Lines(path, lines)) return true;
-  Show_Message(QStringLiteral("保存できませんでした。\r\n") + path);
+  if (Site_Save_Lines(GenbaFolder, path, lines)) return true;
+  if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("保存できませんでした。\r\n") + path);
   return false;
 }
 

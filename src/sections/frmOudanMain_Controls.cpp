@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/Files.h"
+#include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
@@ -492,7 +493,7 @@ void frmOudanMain::Layout_Section_Form() {
   Set_Back_Color(Button("cmDout"), 0x80FFFF);
   Fill_Section_List();
   Setup_Side_Grid(0);
-  QDir().mkpath(GenbaFolder + QStringLiteral("横断"));
+  Site_Make_Folder(GenbaFolder, QStringLiteral("横断"));
   setWindowTitle(QStringLiteral("横断測量"));
   Set_Method_Labels(1);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/Files.h"
+#include "core/Genba.h"
 #include "core/Main_Screen.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
@@ -413,9 +414,9 @@ bool frmOudanMain::Save_Oudan_File() {
   const Oudan_Section_Header section{Text("cmBName"),    Text("txtTuika"), Text("txtKuitaka"),
                                      Text("txtJiban"),   Text("txtLnige"), Text("txtLbm"),
                                      Reference_Input().escape_side};
-  QDir().mkpath(GenbaFolder + QStringLiteral("横断"));
-  if (!Save_Cp932_Lines(path, Oudan_File_Lines(obs, section, Side_Texts(grid_), Side_Texts(grid2_)))) {
-    Show_Message(OudanNotSavedMessage);
+  Site_Make_Folder(GenbaFolder, QStringLiteral("横断"));
+  if (!Site_Save_Lines(GenbaFolder, path, Oudan_File_Lines(obs, section, Side_Texts(grid_), Side_Texts(grid2_)))) {
+    if (!Tell_Refused_Site_Files()) Show_Message(OudanNotSavedMessage);
     write_failed_ = true;
     return false;
   }

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "core/Genba.h"
 #include "core/CheckChar.h"
 #include "core/Kvt_Records.h"
 #include "core/Numbers.h"
+#include "core/State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
@@ -131,7 +133,7 @@ QString Convert_Seihan_Kvt(const QString& source) {
   const QFileInfo info(source);
   const QString result = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_a.kvt");
   const std::optional<QStringList> lines = Read_Cp932_Lines(Resolve_Path_No_Case(source));
-  if (!lines || !Save_Cp932_Lines(result, Convert_Seihan_Lines(*lines))) return {};
+  if (!lines || !Tell_If_Refused(Site_Save_Lines(GenbaFolder, result, Convert_Seihan_Lines(*lines)))) return {};
   return result;
 }
 
@@ -190,8 +192,8 @@ bool Convert_Tss_To_Kvt(const QString& folder, const QString& name) {
   const QString source = Resolve_Path_No_Case(folder + name + QStringLiteral(".kvt"));
   const std::optional<QStringList> lines = File_Exists(source) ? Read_Cp932_Lines(source) : std::nullopt;
   if (!lines) return false;
-  if (!Save_Cp932_Lines(folder + name + QStringLiteral("_Tss.kvt"), Convert_Tss_Lines(*lines))) {
-    Show_Message(QStringLiteral("ファイルを保存できません。"));
+  if (!Site_Save_Lines(GenbaFolder, folder + name + QStringLiteral("_Tss.kvt"), Convert_Tss_Lines(*lines))) {
+    if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("ファイルを保存できません。"));
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/Genba.h"
 #include "core/Kvt_Records.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
@@ -58,9 +59,10 @@ QString Rosen_Date_Text() {
 }
 
 bool Save_Rosen_Kanri(const Tuikai_State& s) {
-  return Save_Cp932_Lines(Route_Folder(s, s.RouteName) + QStringLiteral("RosenKanri.txt"),
-                          {Number_Line(s.KansokuType), Number_Line(s.SetClass), Number_Line(s.FreeSetChoice),
-                           Number_Line(s.AngleGradeChoice), Number_Line(s.TsGradeChoice), Rosen_Date_Text()});
+  return Tell_If_Refused(
+      Site_Save_Lines(GenbaFolder, Route_Folder(s, s.RouteName) + QStringLiteral("RosenKanri.txt"),
+                      {Number_Line(s.KansokuType), Number_Line(s.SetClass), Number_Line(s.FreeSetChoice),
+                       Number_Line(s.AngleGradeChoice), Number_Line(s.TsGradeChoice), Rosen_Date_Text()}));
 }
 
 bool Load_Rosen_Kanri(Byte& type, const QString& route, QString& date, Tuikai_State& s) {
@@ -82,17 +84,19 @@ void Load_Rosen_Kanri2(Byte& type, const QString& route, QString& date, Byte& se
 }
 
 bool Save_Ts_Kanri(const Tuikai_State& s) {
-  return Save_Cp932_Lines(s.SetFolder + QStringLiteral("TSKanri.qvn"),
-                          {Number_Line(s.SetClass), Number_Line(s.FreeSetChoice), Number_Line(s.AngleGradeChoice),
-                           Number_Line(s.TsGradeChoice), Number_Line(s.SetProgram)});
+  return Tell_If_Refused(
+      Site_Save_Lines(GenbaFolder, s.SetFolder + QStringLiteral("TSKanri.qvn"),
+                      {Number_Line(s.SetClass), Number_Line(s.FreeSetChoice), Number_Line(s.AngleGradeChoice),
+                       Number_Line(s.TsGradeChoice), Number_Line(s.SetProgram)}));
 }
 
 bool Save_Now_Kansoku(const Tuikai_State& s, const QString& station, bool half_set_button_shown) {
-  return Save_Cp932_Lines(s.SetFolder + QStringLiteral("NowKansoku.qvn"),
-                          {Number_Line(s.KansokuType), Number_Line(s.SetNo), Number_Line(s.DirectionCount),
-                           Number_Line(s.DirectionNo), Number_Line(s.SetCircle), Clean_Line_Text(station),
-                           Number_Line(s.NoDistanceFromNow), Number_Line(s.NoVerticalFromNow), Number_Line(s.FaceNo),
-                           Number_Line(half_set_button_shown ? 1 : 0), s.RouteName});
+  return Tell_If_Refused(
+      Site_Save_Lines(GenbaFolder, s.SetFolder + QStringLiteral("NowKansoku.qvn"),
+                      {Number_Line(s.KansokuType), Number_Line(s.SetNo), Number_Line(s.DirectionCount),
+                       Number_Line(s.DirectionNo), Number_Line(s.SetCircle), Clean_Line_Text(station),
+                       Number_Line(s.NoDistanceFromNow), Number_Line(s.NoVerticalFromNow), Number_Line(s.FaceNo),
+                       Number_Line(half_set_button_shown ? 1 : 0), s.RouteName}));
 }
 
 QString Rosen_Class_Text(Byte c) {
@@ -120,7 +124,9 @@ QStringList Disp_Rosen(int filter, const Tuikai_State& s) {
 
 QString Dummy_Path(const Tuikai_State& s) { return s.SetFolder + QStringLiteral("Dummy.txt"); }
 
-bool New_File_Open(const Tuikai_State& s) { return Save_File_Atomic(Dummy_Path(s), QByteArray()); }
+bool New_File_Open(const Tuikai_State& s) {
+  return Tell_If_Refused(Site_Save(GenbaFolder, Dummy_Path(s), QByteArray()));
+}
 
 QString Tuikai_F_Line(const Tuikai_State& s, const QString& target, const QString& memo, Double s1, Double s2,
                       Double v, Double h, Double fh) {
@@ -142,7 +148,7 @@ bool Append_Dummy_F_Line(const Tuikai_State& s, const QString& target, const QSt
                          Double v, Double h, Double fh) {
   QStringList lines = Lines_Of(Dummy_Path(s));
   lines << Tuikai_F_Line(s, target, memo, s1, s2, v, h, fh);
-  return Save_Cp932_Lines(Dummy_Path(s), lines);
+  return Tell_If_Refused(Site_Save_Lines(GenbaFolder, Dummy_Path(s), lines));
 }
 
 QString Tuikai_Pattern(const Tuikai_State& s, const QString& extension) {
@@ -198,11 +204,14 @@ bool Make_DummyFile(const Tuikai_State& s, QString& station, Double instrument_h
   }
   const std::optional<QStringList> directions = Read_Cp932_Lines(found);
   if (!directions ||
-      !Save_Cp932_Lines(target, Tuikai_Station_Lines(s, shown_name, instrument_height, *directions, extension))) {
-    Show_Message(QStringLiteral("観測ファイルを保存できません。") + QStringLiteral("\r\n") + target);
+      !Site_Save_Lines(GenbaFolder, target,
+                       Tuikai_Station_Lines(s, shown_name, instrument_height, *directions, extension))) {
+    if (!Tell_Refused_Site_Files())
+      Show_Message(QStringLiteral("観測ファイルを保存できません。") + QStringLiteral("\r\n") + target);
     return false;
   }
-  if (extension.compare(QStringLiteral(".qvn"), Qt::CaseInsensitive) != 0) QFile::remove(found);
+  if (extension.compare(QStringLiteral(".qvn"), Qt::CaseInsensitive) != 0)
+    Tell_If_Refused(Site_Remove(GenbaFolder, found));
   return true;
 }
 
@@ -241,8 +250,8 @@ bool Register_In_Route(Tuikai_State& s, const QString& source) {
       if (++sights == directions) s.NextStationName = f.value(1).trimmed();
     }
   }
-  if (!Save_Cp932_Lines(txt, route)) return false;
-  return Save_Cp932_Lines(kvt, route + QStringList{Kvt_Z_Line()});
+  if (!Tell_If_Refused(Site_Save_Lines(GenbaFolder, txt, route))) return false;
+  return Tell_If_Refused(Site_Save_Lines(GenbaFolder, kvt, route + QStringList{Kvt_Z_Line()}));
 }
 
 }  // namespace brolvex

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "core/Genba.h"
 #include "core/Geometry.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
@@ -35,6 +36,7 @@
 #include "plan/PlanView.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "setobs/Seido_Table.h"
@@ -486,7 +488,7 @@ void frmTuikai::Form_Activate() {
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check5")), TuikaiNoBsDistance);
   st.RouteExists = 0;
   st.SetFolder = Tuikai_Set_Folder();
-  QDir().mkpath(st.SetFolder);
+  Tell_If_Refused(Site_Make_Folder(GenbaFolder, st.SetFolder));
   Zoom_All_Tuikai();
 }
 

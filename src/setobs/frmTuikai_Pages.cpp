@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "core/Genba.h"
 #include "core/Geometry.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
@@ -34,6 +35,7 @@
 #include "plan/PlanView.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "setobs/Seido_Table.h"
@@ -235,7 +237,7 @@ void frmTuikai::CmdOK3_Click() {
   }
   st.RouteName = route;
   st.RouteExists = 0;
-  QDir().mkpath(Route_Folder(st, route));
+  Tell_If_Refused(Site_Make_Folder(GenbaFolder, Route_Folder(st, route)));
   Go(Tuikai_Step::New_Route);
   Prepare_Class_Frame();
 }
@@ -435,7 +437,7 @@ void frmTuikai::cmdCancel9_Click() {
       W("CmdRouroku")->setVisible(true);
       Pump_Events();
       const bool judged = !converted.isEmpty() && Seido_kakunin(converted);
-      if (!converted.isEmpty()) QFile::remove(target);
+      if (!converted.isEmpty()) Tell_If_Refused(Site_Remove(GenbaFolder, target));
       if (judged) return;
       return Back_To_Conditions();
     }
@@ -473,7 +475,7 @@ void frmTuikai::CmdEnd3_Click() {
   if (Ask_Message(QStringLiteral("データは消去されます。") + CrLf + CrLf + QStringLiteral("宜しいですか。？"), MsgYesNo) !=
       AnsYes)
     return;
-  QFile::remove(st.ObsFilePath);
+  Tell_If_Refused(Site_Remove(GenbaFolder, st.ObsFilePath));
   Back_To_Conditions();
 }
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+#include "core/Genba.h"
 #include "core/Geometry.h"
 #include "core/Main_Screen.h"
 #include "core/Numbers.h"
@@ -35,6 +36,7 @@
 #include "plan/PlanView.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "setobs/Seido_Table.h"
@@ -449,7 +451,7 @@ bool frmTuikai::Check_First_Set() {
   Make_DummyFile(st, station, Parse_Double(T("txtIH")), source, target, QStringLiteral(".qvn"));
   QString koudo, dist;
   Seido_kakunin2(koudo, dist, target);
-  QFile::remove(target);
+  Tell_If_Refused(Site_Remove(GenbaFolder, target));
   const int answer = Ask_Message(QStringLiteral("高度定数差：") + koudo + CrLf + dist + CrLf + CrLf +
                                      QStringLiteral("継続しますか。"),
                                  MsgYesNo);

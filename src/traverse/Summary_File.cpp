@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -87,7 +88,7 @@ QStringList Sight_Csv_Lines(Byte kind, const QStringList& rows) {
 }
 
 bool Save_Sight_Table_Csv(Byte kind, const QStringList& rows) {
-  return Save_Cp932_Lines(Sight_Csv_Path(kind), Sight_Csv_Lines(kind, rows));
+  return Tell_If_Refused(Site_Save_Lines(GenbaFolder, Sight_Csv_Path(kind), Sight_Csv_Lines(kind, rows)));
 }
 
 bool Finish_Traverse(Byte kind, const QString& name1, const QString& name2, const QString& name3,

@@ -14,6 +14,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "support/Full_Disk.h"
+#include "support/Linked_Site.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex::test {
@@ -125,6 +126,26 @@ TEST_F(Day_Log_Test, BrowserFormShowsTheBook) {
   EXPECT_EQ(form.List3->count(), 25);
   EXPECT_EQ(form.List3->item(0)->text(), QStringLiteral("24_01_14_.txt 1"));
   EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("CmdSusumu"))->isVisibleTo(&form));
+}
+
+// The day log a link (to a file outside the site, or to one not there): no
+// line is appended to the outside file and none is created where the link
+// points; the user is told which file was refused.
+TEST_F(Day_Log_Test, ADayLogThatIsALinkIsNotAppendedTo) {
+  Scripted_Messages messages;
+  const Outside_Folder outside(dir_.path() + QStringLiteral("/outside/"));
+  const QString log = GenbaFolder + QStringLiteral("24_01_15_ログ.txt");
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling);
+    QFile::remove(log);
+    ASSERT_TRUE(dangling ? outside.Link_Nowhere(log) : outside.Link_File(log));
+    const auto before = outside.Snapshot();
+    messages.boxes.clear();
+    Write_Day_Log(QStringLiteral("P1"), 0);
+    EXPECT_EQ(outside.Snapshot(), before);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, Refused_Site_Files_Message + QStringLiteral("24_01_15_ログ.txt"));
+  }
 }
 
 }  // namespace

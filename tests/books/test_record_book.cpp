@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "books/Record_Book.h"
+#include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
@@ -11,6 +12,7 @@
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "platform/Cp932.h"
+#include "support/Linked_Site.h"
 #include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
 
@@ -438,6 +440,25 @@ TEST_F(Record_Book_Test, WriteFailureIsReportedOnceAndNothingIsWritten) {
   Write_Kirokubo_Entry(Data(ModeLineEdit), {});
   Write_Kirokubo_Entry(Data(ModeLineEdit), {});
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("記録簿を書き込めません。") + GenbaFolder + QStringLiteral("site.txt")});
+}
+
+// "<site>.txt" a link to a file outside the site (or to one not there): the
+// record book appends nothing to it, creates nothing, and says which file.
+TEST_F(Record_Book_Test, ARecordBookThatIsALinkIsNotAppendedTo) {
+  const Outside_Folder outside(dir_.path() + QStringLiteral("/outside/"));
+  const QString book = GenbaFolder + QStringLiteral("site.txt");
+  Kirokubo_Data d = Data(ModeFieldBook);
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling);
+    QFile::remove(book);
+    ASSERT_TRUE(dangling ? outside.Link_Nowhere(book) : outside.Link_File(book));
+    const auto before = outside.Snapshot();
+    messages_.boxes.clear();
+    Write_Kirokubo_Entry(d, {QStringLiteral("P1"), 0, 0, 0});
+    EXPECT_EQ(outside.Snapshot(), before);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, Refused_Site_Files_Message + QStringLiteral("site.txt"));
+  }
 }
 
 }  // namespace

@@ -134,9 +134,12 @@ TEST_F(Frm_Lifecycle_Test, CreateRegisterSaveReopenAndDeleteASite) {
     });
     Click(&menu, "cmdOpen");
   }
+  // The site's files go; its folder stays with the sub-folders the site
+  // dialog does not delete, and the user is told what is left.
   EXPECT_EQ(msgs.Texts(), (QStringList{QStringLiteral("選択されている現場は削除できません。"),
-                                       QStringLiteral("現場A を削除しますか。")}));
-  EXPECT_FALSE(QFileInfo::exists(folder));
+                                       QStringLiteral("現場A を削除しますか。"),
+                                       Kept_Site_Entries_Message + QStringLiteral("Memo2/0.bmp\nTIN/")}));
+  EXPECT_EQ(QStringList(Folder_Bytes(folder).keys()), QStringList{QStringLiteral("Memo2/0.bmp")});
   EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("現場B/Kanri.qvn")));
   EXPECT_EQ(GenbaName, QStringLiteral("現場B"));
 }

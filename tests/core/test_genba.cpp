@@ -14,6 +14,7 @@
 #include "core/SettingsFile.h"
 #include "platform/Cp932.h"
 #include "support/Full_Disk.h"
+#include "support/Linked_Site.h"
 #include "test_frm_support.h"
 
 namespace brolvex {
@@ -339,15 +340,67 @@ TEST_F(Genba_Test, OpeningASiteWhoseJournalLeadsThroughALinkTouchesNothingOutsid
   EXPECT_EQ(Count_Sound(2), 1);
 }
 
-TEST_F(Genba_Test, DeletingASiteRemovesItsWholeFolder) {
-  const QString a = data + QStringLiteral("A/");
-  for (const char* f : {"Kanri.qvn", "TIN/TIN3Del.txt", "Memo2/0.bmp", "memo/x.wav", "Other/deep/z"})
+// A site goes with its memo, set-observation and cross-section folders; a
+// folder that holds another sub-folder stays with it, and the user is told
+// what was kept. Links in it are left as links, never followed.
+TEST_F(Genba_Test, DeletingASiteKeepsWhatElseItsFolderHolds) {
+  const Outside_Folder outside(tmp.path() + QStringLiteral("/outside/"));
+  const QString a = data + QStringLiteral("A/"), b = data + QStringLiteral("B/");
+  for (const char* f : {"Kanri.qvn", "Plot.qvn", "memo/x.wav", "対回/TSKanri.qvn", "横断/r.odn"}) {
     Make_File(a + QString::fromUtf8(f));
+    Make_File(b + QString::fromUtf8(f));
+  }
+  for (const char* f : {"TIN/TIN3Del.txt", "Other/deep/z", "対回/R1/ST1.kvt"}) Make_File(b + QString::fromUtf8(f));
+  ASSERT_TRUE(outside.Link_File(b + QStringLiteral("B.txt")));
+  ASSERT_TRUE(outside.Link_Folder(b + QStringLiteral("memo/sub")));
+  const auto before = outside.Snapshot();
   for (const char* bad : {"", "..", ".", "A/TIN", "../data"})
     EXPECT_FALSE(Remove_Genba_Folder(QString::fromUtf8(bad))) << bad;
   EXPECT_TRUE(Remove_Genba_Folder(QStringLiteral("A")));
   EXPECT_FALSE(QFileInfo::exists(a));
-  EXPECT_TRUE(QFileInfo(data).isDir());
+  EXPECT_TRUE(msgs.boxes.empty());
+
+  EXPECT_FALSE(Remove_Genba_Folder(QStringLiteral("B")));
+  const QStringList left = Folder_Snapshot(b).keys();
+  EXPECT_EQ(left, (QStringList{"B.txt", "Other", "Other/deep", "Other/deep/z", "TIN", "TIN/TIN3Del.txt", "memo",
+                               "memo/sub", "対回", "対回/R1", "対回/R1/ST1.kvt"}));
+  EXPECT_EQ(outside.Snapshot(), before);
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_EQ(msgs.boxes[0].text, Kept_Site_Entries_Message + QStringLiteral("B.txt\nOther/deep\nTIN/TIN3Del.txt\n"
+                                                                           "memo/sub\n対回/R1"));
+  // The site folder itself a link: nothing of it goes.
+  ASSERT_TRUE(outside.Link_Folder(data + QStringLiteral("C")));
+  EXPECT_FALSE(Remove_Genba_Folder(QStringLiteral("C")));
+  EXPECT_EQ(outside.Snapshot(), before);
+}
+
+// The cross-section folder a link to a folder outside: its files are not
+// listed as the site's, and none of them can be deleted; save-as copies the
+// site's own files and leaves out what its links point to, saying which.
+TEST_F(Genba_Test, ALinkedCrossSectionFolderIsNeitherListedNorDeletedNorCopied) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const QString a = data + QStringLiteral("A/");
+  const Outside_Folder outside(tmp.path() + QStringLiteral("/outside/"));
+  Make_File(outside.path + QStringLiteral("deep/x.odn"), "outside");
+  ASSERT_TRUE(outside.Link_Folder(a + QStringLiteral("横断")));
+  ASSERT_TRUE(outside.Link_File(a + QStringLiteral("memo/v.odn")));
+  const auto before = outside.Snapshot();
+  msgs.boxes.clear();
+  EXPECT_TRUE(List_Site_Files(12).empty());
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_EQ(msgs.boxes[0].text, Refused_Site_Files_Message + QStringLiteral("横断"));
+  EXPECT_FALSE(Remove_Site_File(12, QStringLiteral("x.odn")));
+  EXPECT_EQ(outside.Snapshot(), before);
+
+  msgs.boxes.clear();
+  ASSERT_TRUE(Save_Genba_Copy(data + QStringLiteral("B")));
+  const auto copy = Folder_Bytes(data + QStringLiteral("B"));
+  EXPECT_TRUE(copy.contains(QStringLiteral("Kanri.qvn")));
+  for (const char* f : {"横断/x.odn", "横断", "memo/v.odn"}) EXPECT_FALSE(copy.contains(QString::fromUtf8(f))) << f;
+  ASSERT_FALSE(msgs.boxes.empty());
+  EXPECT_EQ(msgs.boxes[0].text, Refused_Site_Files_Message + QStringLiteral("横断\nmemo/v.odn"));
+  EXPECT_EQ(outside.Snapshot(), before);
 }
 
 TEST_F(Genba_Test, SiteRowsLineUpAndKeepTheirFolderNames) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/GpsLink.h"
@@ -16,6 +17,7 @@
 #include "geodesy/Nmea.h"
 #include "geodesy/PlaneRect.h"
 #include "support/Full_Disk.h"
+#include "support/Linked_Site.h"
 #include "support/Pty_Peer.h"
 #include "platform/SerialPort.h"
 #include "test_gps_support.h"
@@ -440,6 +442,21 @@ TEST_F(Gps_Tcp, SentenceFilterTable) {
       {"512 bytes in all", {"$" + QByteArray(508, 'x') + "*00"}, "$" + QByteArray(508, 'x') + "*00\r\n", 0},
       {"513 bytes in all", {"$" + QByteArray(509, 'x') + "*00"}, "", 513},
   };
+  // A line past the longest sentence that then ends marks the peer; one cut
+  // off by the next sentence or by binary data does not.
+  const struct { const char* what; QByteArray bytes; bool ended; } long_lines[] = {
+      {"ended by CR LF", "$" + QByteArray(600, 'x') + "*00\r\n", true},
+      {"ended by LF alone", "$" + QByteArray(600, 'x') + "\n", true},
+      {"cut off by a sentence", "$" + QByteArray(600, 'x') + gga + "\r\n", false},
+      {"cut off by binary data", "$" + QByteArray(600, 'x') + "\xb5\x62\r\n", false},
+      {"512 bytes ended", "$" + QByteArray(508, 'x') + "*00\r\n", false},
+  };
+  for (const auto& l : long_lines) {
+    SCOPED_TRACE(l.what);
+    Nmea_Sentence_Filter filter;
+    filter.Take(l.bytes);
+    EXPECT_EQ(filter.Long_Line_Ended(), l.ended);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Nmea_Sentence_Filter filter;
@@ -537,6 +554,24 @@ TEST_F(Gps_Tcp, StrayPeersLeaveTheReceiverListening) {
   EXPECT_FALSE(socket_.Listening());
 }
 
+// A whole line longer than any sentence (100 kB with a valid checksum) is
+// no receiver's: the peer is dropped at once, not after the idle limit.
+TEST_F(Gps_Tcp, APeerSendingAnOverlongLineIsDroppedAtOnce) {
+  Connect_Gps(comm_, socket_);
+  QTcpSocket peer;
+  ASSERT_TRUE(Connect_Client(peer));
+  QByteArray body = "GPGGA," + QByteArray(100 * 1024, '1');
+  char sum = 0;
+  for (const char c : body) sum ^= c;
+  const QByteArray check = QByteArray::number(static_cast<unsigned char>(sum), 16).rightJustified(2, '0').toUpper();
+  peer.write("$" + body + "*" + check + "\r\n");
+  ASSERT_TRUE(Pump_Until([&] { return peer.state() == QAbstractSocket::UnconnectedState && socket_.Listening(); }));
+  ASSERT_FALSE(panel_.status1.empty());
+  EXPECT_EQ(panel_.status1.back(), "TCP切断 127.0.0.1 (NMEA以外のデータ)");
+  QTcpSocket receiver;
+  EXPECT_TRUE(Receiver_Served(receiver, "040000.00"));
+}
+
 // The socket listens on the address set, again after a peer goes; on every
 // interface only when none is set.
 TEST_F(Gps_Tcp, ListensOnTheAddressSet) {
@@ -595,6 +630,35 @@ TEST_F(Raw_Log, GpsLogNamesAndSmallLogDeletion) {
   InstrumentOnline = 0;
   Open_Raw_Log_File(1, QString());
   EXPECT_EQ(RawLogOpen, 0);
+}
+
+// A GPS log name taken by a link (to a file outside the site, or to one not
+// there): no log is written through it; the user is told which file.
+TEST_F(Raw_Log, AGpsLogThatIsALinkIsNotWrittenThrough) {
+  const Outside_Folder outside(site_.path() + "_outside/");
+  InstrumentOnline = 1;
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling);
+    const QString log = GenbaFolder + "093015.nme";
+    QFile::remove(log);
+    ASSERT_TRUE(dangling ? outside.Link_Nowhere(log) : outside.Link_File(log));
+    const auto before = outside.Snapshot();
+    msgs_.boxes.clear();
+    RawLogOpen = 1;
+    WorkFilePath = log;
+    // A log open on the name: its next line is refused and the log closed.
+    Append_Raw_Log_Line(Gga().toLatin1());
+    EXPECT_EQ(RawLogOpen, 0);
+    // A new log on the name (the dangling link is no file yet) is not made.
+    if (dangling) {
+      Open_Raw_Log_File(1, QString());
+      EXPECT_EQ(RawLogOpen, 0);
+    }
+    EXPECT_EQ(outside.Snapshot(), before);
+    ASSERT_FALSE(msgs_.boxes.empty());
+    for (const auto& b : msgs_.boxes) EXPECT_EQ(b.text, Refused_Site_Files_Message + "093015.nme");
+  }
+  QDir(outside.path).removeRecursively();
 }
 
 TEST_F(Raw_Log, ReconnectingDropsTheHeaderOnlyLog) {

@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Genba.h"
 #include "core/PointList.h"
 #include "core/ProgramLists.h"
 #include "instruments/Kvt_Log.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "Link_Test_Support.h"
+#include "support/Linked_Site.h"
 
 namespace brolvex::test {
 namespace {
@@ -230,6 +232,31 @@ TEST_F(Kvt_Log_Fixture, NoLogWhereItCannotBeMadeAndNoObservationWithoutTheLink) 
   TsModel = 23;
   EXPECT_EQ(Start_Ts_Observation(host), 0);
   EXPECT_EQ(InstrumentOnline, 0);
+}
+
+// The log, or its backup, a link to a file outside the site (or to one not
+// there): nothing is appended to the outside file or created where the link
+// points, and the user is told which file was refused.
+TEST_F(Kvt_Log_Fixture, ALogOrBackupThatIsALinkIsNotWrittenThrough) {
+  const Outside_Folder outside(app.path() + QStringLiteral("/outside/"));
+  const struct {
+    const char* link;
+    bool dangling;
+  } cases[] = {{"ST.kvt", false}, {"ST.kvt", true}, {"ST.kvb", false}, {"ST.kvb", true}};
+  WorkFilePath = site.path() + QStringLiteral("/ST.kvt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + (c.dangling ? " dangling" : ""));
+    QFile::remove(site.path() + QStringLiteral("/ST.kvt"));
+    QFile::remove(site.path() + QStringLiteral("/ST.kvb"));
+    const QString link = site.path() + QLatin1Char('/') + QString::fromUtf8(c.link);
+    ASSERT_TRUE(c.dangling ? outside.Link_Nowhere(link) : outside.Link_File(link));
+    const auto before = outside.Snapshot();
+    msgs.boxes.clear();
+    Append_Kvt_Log(Sight_Line(1));
+    EXPECT_EQ(outside.Snapshot(), before);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, Refused_Site_Files_Message + QString::fromUtf8(c.link));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "core/Genba.h"
 #include "core/Services.h"
 #include "core/SiteFiles.h"
 #include "plan/MapImages.h"
@@ -14,6 +15,7 @@
 #include "plan/frmMemo.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "support/Linked_Site.h"
 #include "test_support.h"
 
 namespace brolvex::obs_test {
@@ -236,6 +238,25 @@ TEST_F(Memo_Pad_On_Screen, RefusalsKeepThePadOpenAndDeletingRemovesTheFile) {
   EXPECT_TRUE(MemoName[2].isEmpty());
   EXPECT_TRUE(GenbaChanged);
   EXPECT_EQ(Loaded_frmMemo(), nullptr);
+}
+
+// The memo folder a link to a folder outside the site: deleting a memo
+// deletes nothing there and saving one writes nothing there; the user is
+// told which file was refused.
+TEST_F(Memo_Pad_On_Screen, ALinkedMemoFolderIsNeverWrittenThrough) {
+  const Outside_Folder outside(site_.path() + QStringLiteral("_outside/"));
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(outside.path + QStringLiteral("deep/keep.bmp"), "BMP"));
+  ASSERT_TRUE(outside.Link_Folder(GenbaFolder + QStringLiteral("memo")));
+  const auto before = outside.Snapshot();
+  MemoCount = 1;
+  MemoName[1] = QStringLiteral("keep");
+  messages_.answers = {AnsYes};
+  Open_Pad(1).CmdDelete309_Click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(outside.Snapshot(), before);
+  ASSERT_FALSE(messages_.boxes.empty());
+  EXPECT_EQ(messages_.boxes.back().text, Refused_Site_Files_Message + QStringLiteral("memo/keep.bmp"));
+  QDir(outside.path).removeRecursively();
 }
 
 }  // namespace

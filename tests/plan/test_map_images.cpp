@@ -10,6 +10,7 @@
 #include <cmath>
 #include <QTemporaryDir>
 
+#include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -20,6 +21,7 @@
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
 #include "plan/PlanView.h"
+#include "support/Linked_Site.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -190,6 +192,31 @@ TEST_F(MapImageTest, HandheldViewCopyWritesJpegAndAsksBeforeTheSecond) {
   Save_Plan_Map_For_Handheld();
   EXPECT_EQ(Read_Cp932_Lines(GenbaFolder + "MAPJPEG/mapinfo1.dat")->first(), "1.jpg");
   EXPECT_EQ(msgs.Texts().back(), "背景画像を保存しました。");
+}
+
+// MAPJPEG and Memo2 links to a folder outside the site: the handheld copy and
+// the handwritten background replace nothing there, and the user is told.
+TEST_F(MapImageTest, LinkedPictureFoldersAreNeverWrittenThrough) {
+  const Outside_Folder outside(dir.path() + "/outside/");
+  for (const char* name : {"0.jpg", "mapinfo.dat", "0.bmp"}) {
+    QFile f(outside.path + "deep/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("outside");
+  }
+  ASSERT_TRUE(outside.Link_Folder(GenbaFolder + "MAPJPEG"));
+  ASSERT_TRUE(outside.Link_Folder(GenbaFolder + "Memo2"));
+  const auto before = outside.Snapshot();
+  PicMain_Picture().Resize(80, 60);
+  msgs.answers = {AnsYes};
+  Save_Plan_Map_For_Handheld();
+  ASSERT_FALSE(msgs.boxes.empty());
+  EXPECT_TRUE(msgs.Texts().back().startsWith(Refused_Site_Files_Message)) << msgs.Texts().back().toStdString();
+  EXPECT_TRUE(msgs.Texts().back().contains("MAPJPEG")) << msgs.Texts().back().toStdString();
+  DirectHandwriting = 1;
+  Back_Image_Buffer() = QImage(8, 8, QImage::Format_RGB32);
+  EXPECT_FALSE(Save_Background_Image());
+  EXPECT_EQ(Take_Refused_Site_Files(), (QStringList{"Memo2", "Memo2/0.bmp"}));
+  EXPECT_EQ(outside.Snapshot(), before);
 }
 
 }  // namespace

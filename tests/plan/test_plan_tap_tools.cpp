@@ -4,8 +4,12 @@
 // of texts, labels and a background picture.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
+#include "core/Genba.h"
+#include "core/Plan_Tools.h"
 #include "core/PlotList.h"
 #include "core/Services.h"
 #include "core/PointList.h"
@@ -21,6 +25,7 @@
 #include "plan/PlanTapTools.h"
 #include "plan/PlanTexts.h"
 #include "plan/PlanView.h"
+#include "support/Linked_Site.h"
 #include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
 
@@ -229,6 +234,33 @@ TEST_F(TapToolTest, SymbolLinesByPlacementKindAndTheDistanceLabelDelete) {
   Tap(5, 1);
   EXPECT_EQ(LengthLabelState[1], 99);
   PlanTool = 0;
+}
+
+// The memo folder a link to a folder outside the site: deleting a voice memo
+// on the plan deletes nothing there, and the user is told which file.
+TEST_F(TapToolTest, AVoiceMemoThroughALinkedFolderIsNotDeleted) {
+  QTemporaryDir dir;
+  const QString kept = GenbaFolder;
+  GenbaFolder = dir.path() + QStringLiteral("/site/");
+  const Outside_Folder outside(dir.path() + QStringLiteral("/outside/"));
+  QFile wav(outside.path + QStringLiteral("deep/v.wav"));
+  ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+  wav.close();
+  ASSERT_TRUE(outside.Link_Folder(GenbaFolder + QStringLiteral("memo")));
+  const auto before = outside.Snapshot();
+  MemoCount = 1;
+  MemoName[1] = QStringLiteral("v");
+  MemoKind[1] = 1;
+  MemoX[1] = 20;
+  MemoY[1] = 20;
+  PlanTool = ToolVoiceMemoDelete;
+  msgs.answers = {AnsYes};
+  Tap(20, 20);
+  EXPECT_EQ(outside.Snapshot(), before);
+  ASSERT_FALSE(msgs.boxes.empty());
+  EXPECT_EQ(msgs.Texts().back(), Refused_Site_Files_Message + QStringLiteral("memo/v.wav"));
+  MemoCount = 0;
+  GenbaFolder = kept;
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "Program_Folder_Test.h"
+#include "core/Genba.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "platform/Cp932.h"
 #include "setobs/Tuikai_Files.h"
+#include "support/Linked_Site.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -197,6 +199,51 @@ TEST(TuikaiFileNames, SafeNames) {
   } cases[] = {{" A.1 ", "A_1"}, {"a/b\\c:d*e?f\"g<h>i|j+k,l;m", "a_b_c_d_e_f_g_h_i_j_k_l_m"},
                {"T\t1\x01", "T1"}, {"点　", "点"}};
   for (auto c : cases) EXPECT_EQ(Tuikai_File_Name(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// A set folder from elsewhere: the set folder, or a route's folder in it, a
+// link to a folder outside the site. Nothing is written into it or removed
+// from it, and the user is told which file was refused.
+TEST_F(TuikaiFiles, ALinkedSetFolderIsNeverWrittenThrough) {
+  Scripted_Messages msgs;
+  const Outside_Folder outside(AppFolder + "outside/");
+  struct Case {
+    const char* link;
+    const char* refused;   // the first file refused
+  } cases[] = {{"対回", "対回/TSKanri.qvn"}, {"対回/R1", "対回/R1/RosenKanri.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    QDir(GenbaFolder + "対回").removeRecursively();
+    QFile::remove(GenbaFolder + "対回");
+    if (QByteArray(c.link) != "対回") QDir().mkpath(GenbaFolder + "対回");
+    ASSERT_TRUE(outside.Link_Folder(GenbaFolder + QString::fromUtf8(c.link)));
+    // The outside folder holds what a set observation would replace there.
+    for (const char* name : {"TSKanri.qvn", "NowKansoku.qvn", "Dummy.txt", "RosenKanri.txt", "R1/ST1.kvt"}) {
+      QDir().mkpath(QFileInfo(outside.path + "deep/" + name).path());
+      QFile f(outside.path + "deep/" + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("outside");
+    }
+    const auto before = outside.Snapshot();
+    msgs.boxes.clear();
+    Save_Ts_Kanri(s);
+    Save_Now_Kansoku(s, "S1", false);
+    EXPECT_FALSE(Save_Rosen_Kanri(s));
+    New_File_Open(s);
+    Append_Dummy_F_Line(s, "P1", "", 1, 1, 90, 0, 1.5);
+    QString station = "ST1", source = s.SetFolder + "Dummy.txt", target;
+    Make_DummyFile(s, station, 1.5, source, target, ".kvt");
+    EXPECT_FALSE(Register_In_Route(s, s.SetFolder + "R1/ST1.kvt"));
+    EXPECT_EQ(outside.Snapshot(), before);
+    ASSERT_FALSE(msgs.boxes.empty());
+    bool named = false;
+    for (const auto& b : msgs.boxes) {
+      EXPECT_TRUE(b.text.startsWith(Refused_Site_Files_Message)) << b.text.toStdString();
+      named = named || b.text.contains(QString::fromUtf8(c.refused));
+    }
+    EXPECT_TRUE(named);
+    QFile::remove(GenbaFolder + QString::fromUtf8(c.link));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
+#include <QDir>
 #include <QXmlStreamReader>
 
+#include "core/Genba.h"
+#include "support/Linked_Site.h"
+#include "support/Test_Doubles.h"
 #include "terrain/Terrain_Test.h"
 #include "terrain/tin/Tin_Build.h"
 #include "terrain/tin/Tin_Files.h"
@@ -122,6 +126,30 @@ TEST_F(Tin_Files, FailedWriteIsReported) {
   Inject_Save_Failure_After(-1);
   EXPECT_FALSE(r.files_written);
   EXPECT_EQ(r.triangles, 1);
+}
+
+// TIN and 体積 links to a folder outside the site: the model's files
+// replace nothing there; the build says its files were not written and the
+// user is told which.
+TEST_F(Tin_Files, LinkedTinFoldersAreNeverWrittenThrough) {
+  Scripted_Messages msgs;
+  const Outside_Folder outside(site_.path() + QStringLiteral("_outside/"));
+  for (const char* name : {"TIN3D.txt", "基準面_TIN.txt", "基準面_LandXML.xml"}) {
+    QFile f(outside.path + QStringLiteral("deep/") + QString::fromUtf8(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("outside");
+  }
+  ASSERT_TRUE(outside.Link_Folder(GenbaFolder + QStringLiteral("TIN")));
+  ASSERT_TRUE(outside.Link_Folder(GenbaFolder + QStringLiteral("体積")));
+  const auto before = outside.Snapshot();
+  Add(0, 0, 1);
+  Add(10, 0, 2);
+  Add(0, 10, 3);
+  EXPECT_FALSE(Make_Tin().files_written);
+  EXPECT_EQ(outside.Snapshot(), before);
+  ASSERT_FALSE(msgs.boxes.empty());
+  EXPECT_TRUE(msgs.boxes[0].text.startsWith(Refused_Site_Files_Message + QStringLiteral("TIN")));
+  QDir(outside.path).removeRecursively();
 }
 
 }  // namespace

@@ -220,14 +220,14 @@ bool Save_Dxf_Background() {
   bool ok = true;
   const bool lines = DxfLineCount > 0 && DxfVertexCount > 0;
   if (lines) {
-    ok = Save_File_Atomic(GenbaFolder + KanriFile, Build_Dxf_Kanri_Bytes()) &&
-         Save_File_Atomic(GenbaFolder + VertexFile, Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount));
+    ok = Site_Save(GenbaFolder, KanriFile, Build_Dxf_Kanri_Bytes()) &&
+         Site_Save(GenbaFolder, VertexFile, Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount));
   } else {
-    ok = Remove_Saved_File(Site_Path(KanriFile)) && Remove_Saved_File(Site_Path(VertexFile));
+    ok = Site_Remove(GenbaFolder, KanriFile) && Site_Remove(GenbaFolder, VertexFile);
   }
   if (!ok) return false;
-  if (DxfPointCount > 0) return Save_File_Atomic(GenbaFolder + PointFile, Build_Dxf_Vertex_Bytes(DxfPoints, DxfPointCount));
-  return Remove_Saved_File(Site_Path(PointFile));
+  if (DxfPointCount > 0) return Site_Save(GenbaFolder, PointFile, Build_Dxf_Vertex_Bytes(DxfPoints, DxfPointCount));
+  return Site_Remove(GenbaFolder, PointFile);
 }
 
 void Load_Dxf_Background() {

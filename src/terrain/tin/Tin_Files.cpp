@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/State.h"
 #include "core/Text.h"
@@ -72,12 +73,13 @@ QStringList Tin_Triangle_File_Lines() {
 
 bool Save_Tin_Text(Integer folder_flag, const Tin_Vertices& v) {
   const QString tin = Tin_Folder(true), volume = Tin_Folder(false);
-  QDir().mkpath(tin);
-  QDir().mkpath(volume);
+  Site_Make_Folder(GenbaFolder, tin);
+  Site_Make_Folder(GenbaFolder, volume);
   const QString folder = (folder_flag != 0 ? tin : volume) + QLatin1Char('/');
-  const bool vertices = Save_Cp932_Lines(folder + QStringLiteral("TIN3D.txt"), Tin_Vertex_File_Lines(v));
-  const bool triangles = Save_Cp932_Lines(folder + QStringLiteral("基準面_TIN.txt"), Tin_Triangle_File_Lines());
-  return vertices && triangles;
+  const bool vertices = Site_Save_Lines(GenbaFolder, folder + QStringLiteral("TIN3D.txt"), Tin_Vertex_File_Lines(v));
+  const bool triangles =
+      Site_Save_Lines(GenbaFolder, folder + QStringLiteral("基準面_TIN.txt"), Tin_Triangle_File_Lines());
+  return Tell_If_Refused(vertices && triangles);
 }
 
 QStringList Tin_LandXml_Lines(const Tin_Vertices& v, bool coordinate_system, const QDateTime& now) {
@@ -137,19 +139,20 @@ QStringList Tin_LandXml_Lines(const Tin_Vertices& v, bool coordinate_system, con
 
 bool Write_Tin_LandXml(const Tin_Vertices& v) {
   const QString folder = Tin_Folder(true);
-  QDir().mkpath(folder);
-  return Save_Cp932_Lines(folder + QStringLiteral("/基準面_LandXML.xml"), Tin_LandXml_Lines(v, true, Clock().Now()));
+  Site_Make_Folder(GenbaFolder, folder);
+  return Tell_If_Refused(Site_Save_Lines(GenbaFolder, folder + QStringLiteral("/基準面_LandXML.xml"),
+                                         Tin_LandXml_Lines(v, true, Clock().Now())));
 }
 
 bool Write_Volume_LandXml(const Tin_Vertices& v, const QString& name) {
   const QString folder = Tin_Folder(false);
-  QDir().mkpath(folder);
+  Site_Make_Folder(GenbaFolder, folder);
   // The parcel name becomes part of a file name: no folder separators or
   // other characters that would take the file elsewhere.
   QString safe = name.trimmed();
   Sanitize_File_Name(safe);
-  return Save_Cp932_Lines(folder + QStringLiteral("/LandXML_") + safe + QStringLiteral(".xml"),
-                          Tin_LandXml_Lines(v, false, Clock().Now()));
+  const QString file = folder + QStringLiteral("/LandXML_") + safe + QStringLiteral(".xml");
+  return Tell_If_Refused(Site_Save_Lines(GenbaFolder, file, Tin_LandXml_Lines(v, false, Clock().Now())));
 }
 
 }  // namespace brolvex
