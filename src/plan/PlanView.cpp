@@ -108,8 +108,10 @@ void Calc_Data_Extents(Integer with_dxf) {
     take(BackImageBottomX, BackImageRightY);
   }
   const Dxf_Background_Data dxf = Plan_Dxf_Background();
-  if (with_dxf == 1)
-    for (const auto& p : dxf.vertices) take(p.first, p.second);
+  if (with_dxf == 1 && dxf.has_any) {
+    take(dxf.min_x, dxf.min_y);
+    take(dxf.max_x, dxf.max_y);
+  }
   if (min_x == 99999999) {
     if (dxf.has_any) return;
     DataMinX = DataMinY = -999999;
