@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "cadio/DxfReader.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfImport.h"
+#include "core/ManagementFile.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -198,14 +200,18 @@ void BM_Zoomed(benchmark::State& state, int file) {
   }
 }
 
-// A pan of 5 % of the picture's width, back and forth, with its redraw.
+// A pan of 5 % of the picture's width and height, back and forth, with its
+// redraw: a strip of columns and one of rows drawn.
 void Pan(benchmark::State& state, int file, bool zoomed) {
   Load(file);
   Fit();
   if (zoomed) Zoom(0.5);
   Draw_Plan(-1);
   bool turn = false;
-  for (auto _ : state) Pan_View((turn = !turn) ? 80 : -80, 0);
+  for (auto _ : state) {
+    turn = !turn;
+    Pan_View(turn ? 80 : -80, turn ? 45 : -45);
+  }
 }
 void BM_Pan_Fit_All(benchmark::State& state, int file) { Pan(state, file, false); }
 void BM_Pan_Zoomed(benchmark::State& state, int file) { Pan(state, file, true); }
@@ -242,26 +248,39 @@ void BM_Same_View(benchmark::State& state, int file) {
   }
 }
 
-// Every polyline through a plain QPainter at the view.
-void Paint_Plain(QImage& image) {
+// Every polyline through a plain QPainter at the view, the polylines of
+// each colour together so that each pen is set once.
+std::vector<std::vector<Long>> By_Colour() {
+  std::vector<std::vector<Long>> groups;
+  std::vector<Long> colours;
+  for (Long i = 1; i <= DxfLineCount; ++i) {
+    const auto at = std::find(colours.begin(), colours.end(), DxfLines[i].Color);
+    if (at == colours.end()) {
+      colours.push_back(DxfLines[i].Color);
+      groups.emplace_back();
+    }
+    groups[std::size_t(std::find(colours.begin(), colours.end(), DxfLines[i].Color) - colours.begin())].push_back(i);
+  }
+  return groups;
+}
+
+void Paint_Plain(QImage& image, const std::vector<std::vector<Long>>& groups) {
   image.fill(Qt::white);
   QPainter p(&image);
   const Plan_View& v = PlanView;
   std::vector<QPointF> run;
-  Long pen = -1;
-  for (Long i = 1; i <= DxfLineCount; ++i) {
-    const DxfLineRec& r = DxfLines[i];
-    if (r.Color != pen) {
-      pen = r.Color;
-      p.setPen(QColor::fromRgb(Plan_Rgb(pen)));
+  for (const std::vector<Long>& group : groups) {
+    p.setPen(QColor::fromRgb(Plan_Rgb(DxfLines[group.front()].Color)));
+    for (Long i : group) {
+      const DxfLineRec& r = DxfLines[i];
+      run.clear();
+      for (Long j = r.FirstVertex; j <= r.LastVertex; ++j) {
+        Double row, column;
+        World_To_Pixel(v, DxfVertices[j].X, DxfVertices[j].Y, row, column);
+        run.emplace_back(column, row);
+      }
+      p.drawPolyline(run.data(), int(run.size()));
     }
-    run.clear();
-    for (Long j = r.FirstVertex; j <= r.LastVertex; ++j) {
-      Double row, column;
-      World_To_Pixel(v, DxfVertices[j].X, DxfVertices[j].Y, row, column);
-      run.emplace_back(column, row);
-    }
-    p.drawPolyline(run.data(), int(run.size()));
   }
 }
 
@@ -270,7 +289,8 @@ void Baseline(benchmark::State& state, int file, bool zoomed) {
   Fit();
   if (zoomed) Zoom(0.3);
   QImage image(1600, 900, QImage::Format_RGB32);
-  for (auto _ : state) Paint_Plain(image);
+  const std::vector<std::vector<Long>> groups = By_Colour();
+  for (auto _ : state) Paint_Plain(image, groups);
 }
 void BM_Baseline_QPainter_Fit_All(benchmark::State& state, int file) { Baseline(state, file, false); }
 void BM_Baseline_QPainter_Zoomed(benchmark::State& state, int file) { Baseline(state, file, true); }

@@ -168,15 +168,52 @@ inline Long Floor_Long(Double v) {
   const Long i = Long(v);
   return i - Long(Double(i) > v);
 }
+// std::floor and std::ceil for the values a segment's pixels take (a few
+// million at most), without the library's call.
+inline Double Floor_Of(Double v) {
+  const Double t = Double(Long(v));
+  return t - Double(t > v);
+}
+inline Double Ceil_Of(Double v) {
+  const Double t = Double(Long(v));
+  return t + Double(t < v);
+}
+
+// The pixels of centres i0..i1 along the longer axis a: in each the crossing
+// on the other axis b, b0 + (i + 0.5 - a0) slope, in fixed point with 32
+// bits below the pixel, from the whole pixels of the first end and its
+// place within them. The crossing of centre i is then a sum of whole
+// numbers, the same from whichever centre the walk starts (a clip, a band),
+// and the same segment a whole number of pixels away (a panned view) gives
+// the same pixels moved by that number.
+template <bool X_Major, bool Clipped>
+inline void Walk_Centres(const Layer_Target& t, Long i0, Long i1, Double a0, Double b0, Double slope, Long kb0,
+                         Long kb1, QRgb colour) {
+  constexpr Double One = 4294967296.0;
+  const Double ia = Floor_Of(a0), ib = Floor_Of(b0);
+  const std::int64_t step = std::int64_t(slope * One);
+  const std::int64_t at_ia = std::int64_t(((b0 - ib) + (0.5 - (a0 - ia)) * slope) * One);
+  const Long whole_b = Long(ib);
+  std::int64_t b = at_ia + (i0 - Long(ia)) * step;
+  for (Long i = i0; i <= i1; ++i, b += step) {
+    const Long r = whole_b + Long(b >> 32);
+    if (Clipped && (r < kb0 || r >= kb1)) continue;
+    if (X_Major) {
+      t.Ink(i, r, colour);
+    } else {
+      t.Ink(r, i, colour);
+    }
+  }
+}
 
 // The segment from (x0, y0) to (x1, y1) (column, row in the layer's grid)
 // inked within the clip: along the longer axis each pixel whose centre the
 // segment's run passes ([low, high) of that axis), at the crossing on the
 // other axis; a run that passes no centre inks the pixel of the middle.
 void Draw_Segment(const Layer_Target& t, const Clip& k, Double x0, Double y0, Double x1, Double y1, QRgb colour) {
-  // A segment that reaches a world away is first cut to the clip (widened):
-  // its pixels are then those of the cut piece.
-  constexpr Double Far = 1e12;
+  // A segment that reaches a million pixels away is first cut to the clip
+  // (widened): its pixels are then those of the cut piece.
+  constexpr Double Far = 1048576;
   if (!(std::fabs(x0) < Far && std::fabs(y0) < Far && std::fabs(x1) < Far && std::fabs(y1) < Far)) {
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return;
     const auto cut = Clip_Segment_To_View(x0, y0, x1, y1, Double(k.c0) - 2, Double(k.r0) - 2, Double(k.c1) + 2,
@@ -189,7 +226,7 @@ void Draw_Segment(const Layer_Target& t, const Clip& k, Double x0, Double y0, Do
   const Double a0 = x_major ? x0 : y0, a1 = x_major ? x1 : y1;
   const Double b0 = x_major ? y0 : x0, b1 = x_major ? y1 : x1;
   const Double low = std::min(a0, a1), high = std::max(a0, a1);
-  Double i0 = std::ceil(low - 0.5), i1 = std::ceil(high - 0.5) - 1;
+  Double i0 = Ceil_Of(low - 0.5), i1 = Ceil_Of(high - 0.5) - 1;
   if (i0 > i1) {
     const Double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
     if (mx >= Double(k.c0) && mx < Double(k.c1) && my >= Double(k.r0) && my < Double(k.r1))
@@ -199,32 +236,30 @@ void Draw_Segment(const Layer_Target& t, const Clip& k, Double x0, Double y0, Do
   const Long ka0 = x_major ? k.c0 : k.r0, ka1 = x_major ? k.c1 : k.r1;
   const Long kb0 = x_major ? k.r0 : k.c0, kb1 = x_major ? k.r1 : k.c1;
   const Double slope = (b1 - b0) / (a1 - a0);
+  // Wholly within the clip, as nearly every segment of a drawing is.
+  if (i0 >= Double(ka0) && i1 < Double(ka1) && std::min(b0, b1) >= Double(kb0) && std::max(b0, b1) < Double(kb1)) {
+    if (x_major) {
+      Walk_Centres<true, false>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
+    } else {
+      Walk_Centres<false, false>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
+    }
+    return;
+  }
   i0 = std::max(i0, Double(ka0));
   i1 = std::min(i1, Double(ka1 - 1));
   if (slope != 0) {
     // The centres whose crossing lies within the clip's other axis, a
-    // pixel wider for the rounding; each is tested again below.
+    // pixel wider for the rounding; each is tested again as it is walked.
     Double e0 = (Double(kb0) - b0) / slope + a0 - 0.5, e1 = (Double(kb1) - b0) / slope + a0 - 0.5;
     if (e0 > e1) std::swap(e0, e1);
-    i0 = std::max(i0, std::floor(e0) - 1);
-    i1 = std::min(i1, std::ceil(e1) + 1);
+    if (e0 > -4 * Far) i0 = std::max(i0, Floor_Of(e0) - 1);
+    if (e1 < 4 * Far) i1 = std::min(i1, Ceil_Of(e1) + 1);
   }
   if (i0 > i1) return;
-  // The crossing of centre i, b0 + (i + 0.5 - a0) slope, is taken from the
-  // whole pixels of the first end and its place within them, so that the
-  // same segment a whole number of pixels away (a panned view) gives the
-  // same pixels moved by that number.
-  const Double ia = std::floor(a0), ib = std::floor(b0);
-  const Double g = (ia + 0.5) - a0, h = b0 - ib;
-  const Long first = Long(i0), last = Long(i1), whole_a = Long(ia), whole_b = Long(ib);
-  for (Long i = first; i <= last; ++i) {
-    const Long r = whole_b + Floor_Long(h + (Double(i - whole_a) + g) * slope);
-    if (r < kb0 || r >= kb1) continue;
-    if (x_major) {
-      t.Ink(i, r, colour);
-    } else {
-      t.Ink(r, i, colour);
-    }
+  if (x_major) {
+    Walk_Centres<true, true>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
+  } else {
+    Walk_Centres<false, true>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
   }
 }
 
