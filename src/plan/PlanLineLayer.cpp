@@ -15,6 +15,10 @@
 namespace brolvex {
 namespace {
 
+// Pixel places and counts, wide enough for a view panned far from the one
+// the layer was first drawn at.
+using Pix = std::int64_t;
+
 std::uint64_t BackgroundChanges = 0;
 std::uint64_t Builds = 0;
 
@@ -22,7 +26,7 @@ std::uint64_t Builds = 0;
 constexpr int PieceSegments = 16;
 
 struct Pen {
-  Long colour;
+  Pix colour;
   int width, style;
 };
 
@@ -40,7 +44,7 @@ struct Piece {
 struct Loose_Grid {
   struct Level {
     Double size;
-    Long nu, nv;
+    Pix nu, nv;
     std::size_t first;   // its first cell
   };
   Double min_u = 0, min_v = 0;
@@ -59,7 +63,7 @@ struct Loose_Grid {
     if (!(size > 0) || !std::isfinite(size)) size = longest > 0 && std::isfinite(longest) ? longest : 1;
     std::size_t cells = 0;
     for (;;) {
-      const Long nu = Long(w / size) + 1, nv = Long(h / size) + 1;
+      const Pix nu = Pix(w / size) + 1, nv = Pix(h / size) + 1;
       levels.push_back({size, nu, nv, cells});
       cells += std::size_t(nu * nv);
       if (nu == 1 && nv == 1) break;
@@ -72,8 +76,8 @@ struct Loose_Grid {
     std::size_t l = 0;
     while (l + 1 < levels.size() && !(extent <= levels[l].size)) ++l;
     const Level& L = levels[l];
-    const Long iu = std::clamp<Long>(Long(std::floor((u - min_u) / L.size)), 0, L.nu - 1);
-    const Long iv = std::clamp<Long>(Long(std::floor((v - min_v) / L.size)), 0, L.nv - 1);
+    const Pix iu = std::clamp<Pix>(Pix(std::floor((u - min_u) / L.size)), 0, L.nu - 1);
+    const Pix iv = std::clamp<Pix>(Pix(std::floor((v - min_v) / L.size)), 0, L.nv - 1);
     return std::uint32_t(L.first + std::size_t(iu * L.nv + iv));
   }
   // visit(first, end) for the runs of items whose cells lie within half a
@@ -85,9 +89,9 @@ struct Loose_Grid {
       const Double a0 = std::floor((u0 - half - min_u) / L.size), a1 = std::floor((u1 + half - min_u) / L.size);
       const Double b0 = std::floor((v0 - half - min_v) / L.size), b1 = std::floor((v1 + half - min_v) / L.size);
       if (!(a1 >= 0 && b1 >= 0 && a0 < Double(L.nu) && b0 < Double(L.nv))) continue;
-      const Long iu0 = Long(std::max(a0, 0.0)), iu1 = Long(std::min(a1, Double(L.nu - 1)));
-      const Long iv0 = Long(std::max(b0, 0.0)), iv1 = Long(std::min(b1, Double(L.nv - 1)));
-      for (Long iu = iu0; iu <= iu1; ++iu) {
+      const Pix iu0 = Pix(std::max(a0, 0.0)), iu1 = Pix(std::min(a1, Double(L.nu - 1)));
+      const Pix iv0 = Pix(std::max(b0, 0.0)), iv1 = Pix(std::min(b1, Double(L.nv - 1)));
+      for (Pix iu = iu0; iu <= iu1; ++iu) {
         const std::size_t row = L.first + std::size_t(iu * L.nv);
         const std::uint32_t first = start[row + std::size_t(iv0)], end = start[row + std::size_t(iv1) + 1];
         if (first < end) visit(first, end);
@@ -136,7 +140,7 @@ struct Line_Layer_Picture {
   Line_Layer_Look look;
   Double ppm_x = 0, ppm_y = 0, pic_height = 0;
   Double base_x = 0, base_y = 0;
-  Long col0 = 0, row0 = 0;
+  Pix col0 = 0, row0 = 0;
 };
 
 namespace {
@@ -153,29 +157,29 @@ struct Layer_Map {
 struct Layer_Target {
   uchar* bits;
   qsizetype stride;
-  Long col0, row0;
-  void Ink(Long c, Long r, QRgb colour) const {
+  Pix col0, row0;
+  void Ink(Pix c, Pix r, QRgb colour) const {
     reinterpret_cast<QRgb*>(bits + (r - row0) * stride)[c - col0] = colour;
   }
 };
 
 // A clip in the layer's grid: columns [c0, c1), rows [r0, r1).
 struct Clip {
-  Long c0, r0, c1, r1;
+  Pix c0, r0, c1, r1;
 };
 
-inline Long Floor_Long(Double v) {
-  const Long i = Long(v);
-  return i - Long(Double(i) > v);
+inline Pix Floor_Long(Double v) {
+  const Pix i = Pix(v);
+  return i - Pix(Double(i) > v);
 }
 // std::floor and std::ceil for the values a segment's pixels take (a few
 // million at most), without the library's call.
 inline Double Floor_Of(Double v) {
-  const Double t = Double(Long(v));
+  const Double t = Double(Pix(v));
   return t - Double(t > v);
 }
 inline Double Ceil_Of(Double v) {
-  const Double t = Double(Long(v));
+  const Double t = Double(Pix(v));
   return t + Double(t < v);
 }
 
@@ -187,16 +191,16 @@ inline Double Ceil_Of(Double v) {
 // and the same segment a whole number of pixels away (a panned view) gives
 // the same pixels moved by that number.
 template <bool X_Major, bool Clipped>
-inline void Walk_Centres(const Layer_Target& t, Long i0, Long i1, Double a0, Double b0, Double slope, Long kb0,
-                         Long kb1, QRgb colour) {
+inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Double b0, Double slope, Pix kb0,
+                         Pix kb1, QRgb colour) {
   constexpr Double One = 4294967296.0;
   const Double ia = Floor_Of(a0), ib = Floor_Of(b0);
   const std::int64_t step = std::int64_t(slope * One);
   const std::int64_t at_ia = std::int64_t(((b0 - ib) + (0.5 - (a0 - ia)) * slope) * One);
-  const Long whole_b = Long(ib);
-  std::int64_t b = at_ia + (i0 - Long(ia)) * step;
-  for (Long i = i0; i <= i1; ++i, b += step) {
-    const Long r = whole_b + Long(b >> 32);
+  const Pix whole_b = Pix(ib);
+  std::int64_t b = at_ia + (i0 - Pix(ia)) * step;
+  for (Pix i = i0; i <= i1; ++i, b += step) {
+    const Pix r = whole_b + Pix(b >> 32);
     if (Clipped && (r < kb0 || r >= kb1)) continue;
     if (X_Major) {
       t.Ink(i, r, colour);
@@ -233,15 +237,15 @@ void Draw_Segment(const Layer_Target& t, const Clip& k, Double x0, Double y0, Do
       t.Ink(Floor_Long(mx), Floor_Long(my), colour);
     return;
   }
-  const Long ka0 = x_major ? k.c0 : k.r0, ka1 = x_major ? k.c1 : k.r1;
-  const Long kb0 = x_major ? k.r0 : k.c0, kb1 = x_major ? k.r1 : k.c1;
+  const Pix ka0 = x_major ? k.c0 : k.r0, ka1 = x_major ? k.c1 : k.r1;
+  const Pix kb0 = x_major ? k.r0 : k.c0, kb1 = x_major ? k.r1 : k.c1;
   const Double slope = (b1 - b0) / (a1 - a0);
   // Wholly within the clip, as nearly every segment of a drawing is.
   if (i0 >= Double(ka0) && i1 < Double(ka1) && std::min(b0, b1) >= Double(kb0) && std::max(b0, b1) < Double(kb1)) {
     if (x_major) {
-      Walk_Centres<true, false>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
+      Walk_Centres<true, false>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
     } else {
-      Walk_Centres<false, false>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
+      Walk_Centres<false, false>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
     }
     return;
   }
@@ -252,14 +256,14 @@ void Draw_Segment(const Layer_Target& t, const Clip& k, Double x0, Double y0, Do
     // pixel wider for the rounding; each is tested again as it is walked.
     Double e0 = (Double(kb0) - b0) / slope + a0 - 0.5, e1 = (Double(kb1) - b0) / slope + a0 - 0.5;
     if (e0 > e1) std::swap(e0, e1);
-    if (e0 > -4 * Far) i0 = std::max(i0, Floor_Of(e0) - 1);
-    if (e1 < 4 * Far) i1 = std::min(i1, Ceil_Of(e1) + 1);
+    i0 = std::max(i0, Floor_Of(std::clamp(e0, -4 * Far, 4 * Far)) - 1);
+    i1 = std::min(i1, Ceil_Of(std::clamp(e1, -4 * Far, 4 * Far)) + 1);
   }
   if (i0 > i1) return;
   if (x_major) {
-    Walk_Centres<true, true>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
+    Walk_Centres<true, true>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
   } else {
-    Walk_Centres<false, true>(t, Long(i0), Long(i1), a0, b0, slope, kb0, kb1, colour);
+    Walk_Centres<false, true>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
   }
 }
 
@@ -312,7 +316,7 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
                           [&](std::uint32_t first, std::uint32_t end) {
                             for (std::uint32_t p = first; p < end; ++p) {
                               const Double x = m.Column(ix.points[2 * p + 1]), y = m.Row(ix.points[2 * p]);
-                              if (!(std::fabs(x) < 1e15 && std::fabs(y) < 1e15)) continue;
+                              if (!(std::fabs(x) < 1e15 && std::fabs(y) < 1e15)) continue;   // not a number, or a world away
                               const Double cx = Double(Floor_Long(x) - k.c0) + 0.5, cy = Double(Floor_Long(y) - k.r0) + 0.5;
                               raster::Draw_Circle(sub, raster::All_Rows(sub), cx, cy, look.point_radius, colour, false, 0);
                             }
@@ -365,7 +369,7 @@ void Draw_Clip(const Line_Layer::Index& ix, Line_Layer_Picture& p, const Clip& k
 
 // The image moved by (dc, dr) pixels of its content (the pixel that was at
 // (i + dc, j + dr) comes to (i, j)); what is uncovered is transparent.
-void Shift_Image(QImage& image, Long dc, Long dr) {
+void Shift_Image(QImage& image, Pix dc, Pix dr) {
   const int w = image.width(), h = image.height();
   const qsizetype stride = image.bytesPerLine();
   uchar* bits = image.bits();
@@ -444,8 +448,8 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       fv1 = std::max(fv1, y);
     }
   };
-  for (Long j = 1; j <= s.vertices; ++j) take(s.xy[2 * j], s.xy[2 * j + 1]);
-  for (Long k = 1; k <= s.points; ++k) take(s.point_xy[2 * k], s.point_xy[2 * k + 1]);
+  for (Pix j = 1; j <= s.vertices; ++j) take(s.xy[2 * j], s.xy[2 * j + 1]);
+  for (Pix k = 1; k <= s.points; ++k) take(s.point_xy[2 * k], s.point_xy[2 * k + 1]);
   ix->has_any = s.vertices + s.points > 0;
   ix->min_x = min_x, ix->min_y = min_y, ix->max_x = max_x, ix->max_y = max_y;
   if (fu0 > fu1) fu0 = fu1 = fv0 = fv1 = 0;
@@ -463,7 +467,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   };
   std::vector<Raw> raw, painter_raw;
   std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
-  for (Long i = 1; i <= s.polylines; ++i) {
+  for (Pix i = 1; i <= s.polylines; ++i) {
     const Line_Layer_Polyline r = s.polyline(i);
     if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
     const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
@@ -471,10 +475,10 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     auto [it, added] = pen_of.try_emplace(key, std::uint32_t(ix->pens.size()));
     if (added) ix->pens.push_back({r.colour, r.width, r.style});
     const bool raster = std::max(r.width, 1) == 1 && r.style == 1;
-    for (Long a = r.first; a < r.last; a += PieceSegments) {
-      const Long b = std::min<Long>(a + PieceSegments, r.last);
+    for (Pix a = r.first; a < r.last; a += PieceSegments) {
+      const Pix b = std::min<Pix>(a + PieceSegments, r.last);
       Double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
-      for (Long j = a; j <= b; ++j) {
+      for (Pix j = a; j <= b; ++j) {
         const Double x = s.xy[2 * j], y = s.xy[2 * j + 1];
         if (!(std::isfinite(x) && std::isfinite(y))) continue;
         u0 = std::min(u0, x - ix->ox);
@@ -509,7 +513,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       const Raw& r = raw[p];
       ++ix->grid.start[cell_key[p] + 1];
       ix->pieces.push_back({std::uint32_t(ix->xy.size() / 2), r.word});
-      for (Long j = r.source; j <= Long(r.source) + Long(r.word & 15) + 1; ++j) {
+      for (Pix j = r.source; j <= Pix(r.source) + Pix(r.word & 15) + 1; ++j) {
         ix->xy.push_back(local_u(s.xy[2 * j]));
         ix->xy.push_back(local_v(s.xy[2 * j + 1]));
       }
@@ -523,7 +527,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
                    [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
   for (const Raw& r : painter_raw) {
     ix->painter_pieces.push_back({std::uint32_t(ix->painter_xy.size() / 2), r.word});
-    for (Long j = r.source; j <= Long(r.source) + Long(r.word & 15) + 1; ++j) {
+    for (Pix j = r.source; j <= Pix(r.source) + Pix(r.word & 15) + 1; ++j) {
       ix->painter_xy.push_back(local_u(s.xy[2 * j]));
       ix->painter_xy.push_back(local_v(s.xy[2 * j + 1]));
     }
@@ -532,14 +536,14 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   // The points by cell.
   {
     std::vector<std::uint32_t> cell_key, all;
-    ix->point_grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, std::size_t(std::max<Long>(s.points, 0)));
-    for (Long k = 1; k <= s.points; ++k) {
+    ix->point_grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, std::size_t(std::max<Pix>(s.points, 0)));
+    for (Pix k = 1; k <= s.points; ++k) {
       const Double x = s.point_xy[2 * k], y = s.point_xy[2 * k + 1];
       if (!(std::isfinite(x) && std::isfinite(y))) continue;
       cell_key.push_back(ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0));
       all.push_back(std::uint32_t(k));
     }
-    std::vector<std::uint32_t> keys(std::size_t(std::max<Long>(s.points, 0)) + 1, 0);
+    std::vector<std::uint32_t> keys(std::size_t(std::max<Pix>(s.points, 0)) + 1, 0);
     for (std::size_t n = 0; n < all.size(); ++n) keys[all[n]] = cell_key[n];
     const std::vector<std::uint32_t> order = Counting_Order(keys, ix->point_grid.start.size() - 1, all);
     ix->points.reserve(2 * order.size());
@@ -579,18 +583,26 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
   Line_Layer_Picture& p = *picture.line_layer;
   const Plan_View& v = c.view;
   const int w = c.width, h = c.height;
+  // A pan keeps the scale but for its last bits (a scale under a metre a
+  // pixel is not rounded, and the window it comes from moves): a millionth
+  // of a pixel over the picture.
+  auto same_scale = [](Double a, Double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); };
   bool fresh = !p.valid || p.build != build_ || !(p.look == look) || p.image.width() != w || p.image.height() != h ||
-               p.ppm_x != v.PixPerMeterX || p.ppm_y != v.PixPerMeterY || p.pic_height != v.PlanPicHeight;
-  Long col0 = 0, row0 = 0;
+               !same_scale(p.ppm_x, v.PixPerMeterX) || !same_scale(p.ppm_y, v.PixPerMeterY) ||
+               p.pic_height != v.PlanPicHeight;
+  Pix col0 = 0, row0 = 0;
   if (!fresh) {
     // Where the view's pixels lie in the layer's grid, to the nearest pixel.
     const Double dc = std::nearbyint((v.ViewYMin - p.base_y) * p.ppm_y);
     const Double dr = std::nearbyint(-(v.ViewXMin - p.base_x) * p.ppm_x);
-    if (std::fabs(dc - Double(p.col0)) >= w || std::fabs(dr - Double(p.row0)) >= h) {
+    // A pan of a whole picture or more, or far from the first view, draws
+    // it afresh from the view.
+    if (std::fabs(dc - Double(p.col0)) >= w || std::fabs(dr - Double(p.row0)) >= h || std::fabs(dc) > 262144 ||
+        std::fabs(dr) > 262144) {
       fresh = true;
     } else {
-      col0 = Long(dc);
-      row0 = Long(dr);
+      col0 = Pix(dc);
+      row0 = Pix(dr);
     }
   }
   if (fresh) {
@@ -607,15 +619,15 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
     p.col0 = p.row0 = 0;
     Draw_Clip(ix, p, {0, 0, w, h});
   } else if (col0 != p.col0 || row0 != p.row0) {
-    const Long dc = col0 - p.col0, dr = row0 - p.row0;
+    const Pix dc = col0 - p.col0, dr = row0 - p.row0;
     Shift_Image(p.image, dc, dr);
     p.col0 = col0;
     p.row0 = row0;
     // The strip of columns uncovered, whole; then the strip of rows beside it.
-    const Long c0 = dc > 0 ? col0 + w - dc : col0, c1 = dc > 0 ? col0 + w : col0 - dc;
+    const Pix c0 = dc > 0 ? col0 + w - dc : col0, c1 = dc > 0 ? col0 + w : col0 - dc;
     if (dc != 0) Draw_Clip(ix, p, {c0, row0, c1, row0 + h});
-    const Long r0 = dr > 0 ? row0 + h - dr : row0, r1 = dr > 0 ? row0 + h : row0 - dr;
-    const Long rest0 = dc > 0 ? col0 : c1, rest1 = dc > 0 ? c0 : col0 + w;
+    const Pix r0 = dr > 0 ? row0 + h - dr : row0, r1 = dr > 0 ? row0 + h : row0 - dr;
+    const Pix rest0 = dc > 0 ? col0 : c1, rest1 = dc > 0 ? c0 : col0 + w;
     if (dr != 0) Draw_Clip(ix, p, {dc != 0 ? rest0 : col0, r0, dc != 0 ? rest1 : col0 + w, r1});
   }
   if (c.raster.bits && c.raster.width == w && c.raster.height == h) {
