@@ -11,6 +11,7 @@
 #include "plan/PlanDraw.h"
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
+#include "plan/PlanView.h"
 
 namespace brolvex {
 namespace {
@@ -434,25 +435,17 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   auto ix = std::make_unique<Index>();
   // The extent, taken as the data extents take positions; the grid's box
   // of the finite ones.
-  Double fu0 = 1e300, fv0 = 1e300, fu1 = -1e300, fv1 = -1e300;
-  Double min_x = 99999999, min_y = 99999999, max_x = -100000000, max_y = -100000000;
+  Extent_Box box, finite(1e300, -1e300);
   auto take = [&](Double x, Double y) {
-    min_x = std::min(min_x, x);
-    max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y);
-    max_y = std::max(max_y, y);
-    if (std::isfinite(x) && std::isfinite(y)) {
-      fu0 = std::min(fu0, x);
-      fu1 = std::max(fu1, x);
-      fv0 = std::min(fv0, y);
-      fv1 = std::max(fv1, y);
-    }
+    box.Take(x, y);
+    if (std::isfinite(x) && std::isfinite(y)) finite.Take(x, y);
   };
   for (Pix j = 1; j <= s.vertices; ++j) take(s.xy[2 * j], s.xy[2 * j + 1]);
   for (Pix k = 1; k <= s.points; ++k) take(s.point_xy[2 * k], s.point_xy[2 * k + 1]);
   ix->has_any = s.vertices + s.points > 0;
-  ix->min_x = min_x, ix->min_y = min_y, ix->max_x = max_x, ix->max_y = max_y;
-  if (fu0 > fu1) fu0 = fu1 = fv0 = fv1 = 0;
+  ix->min_x = box.min_x, ix->min_y = box.min_y, ix->max_x = box.max_x, ix->max_y = box.max_y;
+  if (finite.min_x > finite.max_x) finite = Extent_Box(0, 0);
+  const Double fu0 = finite.min_x, fu1 = finite.max_x, fv0 = finite.min_y, fv1 = finite.max_y;
   ix->ox = (fu0 + fu1) / 2;
   ix->oy = (fv0 + fv1) / 2;
   const Double half_u = (fu1 - fu0) / 2, half_v = (fv1 - fv0) / 2;
