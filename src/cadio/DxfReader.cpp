@@ -25,7 +25,7 @@ void Install_Cadio_Services() {
   Services().Read_Houi_Jwk.Install(Read_Houi_Jwk);
   Services().Write_Dxf_File.Install([](const QString& path, int mode) { return Write_Dxf_File(path, mode); });
   Services().Draw_Dxf_Background.Install(Draw_Dxf_Background);
-  Services().Dxf_Background_Points.Install(Dxf_Background_Points);
+  Services().Dxf_Background_Extent.Install(Dxf_Background_Extent);
   Services().Plot_Dxf_Background.Install(Plot_Dxf_Background);
   Install_Site_File_Routines(Site_Data::DxfBackground,
                              {Load_Dxf_Background, Save_Dxf_Background, Clear_Dxf_Background});

@@ -342,11 +342,12 @@ class Service_Table {
       Add_Symbol_Line_Vertex{this, "Add_Symbol_Line_Vertex", Subsystem::plot};
   Service_Row<Integer()> Symbol_Placement_Kind{this, "Symbol_Placement_Kind", Subsystem::plot};
   Service_Row<void(const QString& ddd_mmss)> Show_Zu_Rotation{this, "Show_Zu_Rotation", Subsystem::plot};
-  // CAD exchange (16): the DXF background, its vertices and points for the
-  // data extents (X, Y pairs), and the reference-point picks of tools 32 to 35.
+  // CAD exchange (16): the DXF background, the box of its vertices and
+  // points for the data extents (false when it has none), and the
+  // reference-point picks of tools 32 to 35.
   Service_Row<void(Plan_Picture& picture)> Draw_Dxf_Background{this, "Draw_Dxf_Background", Subsystem::cadio};
-  Service_Row<std::vector<std::pair<Double, Double>>()> Dxf_Background_Points{
-      this, "Dxf_Background_Points", Subsystem::cadio};
+  Service_Row<bool(Double& min_x, Double& min_y, Double& max_x, Double& max_y)> Dxf_Background_Extent{
+      this, "Dxf_Background_Extent", Subsystem::cadio};
   Service_Row<void(Byte tool, Double x, Double y)> Pick_Dxf_Ref_Point{this, "Pick_Dxf_Ref_Point",
                                                                       Subsystem::cadio};
   // Terrain (17): the triangulation, and its height at a position (-9999 outside).

@@ -57,6 +57,8 @@ struct Plan_Canvas {
 
 // What the full redraw keeps of its last drawing (plan/PlanRedraw.cpp).
 struct Plan_Redraw_Memory;
+// A picture's own drawing of a line layer (plan/PlanLineLayer.cpp).
+struct Line_Layer_Picture;
 
 class Plan_Picture : public QObject {
   Q_OBJECT
@@ -109,6 +111,9 @@ class Plan_Picture : public QObject {
 
   // The full redraw's own memory of its last drawing; a new size drops it.
   std::shared_ptr<Plan_Redraw_Memory> redraw_memory;
+  // Its drawing of the background's line layer, kept from one redraw to
+  // the next.
+  std::shared_ptr<Line_Layer_Picture> line_layer;
 
  signals:
   void Changed();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "core/Types.h"
@@ -114,6 +115,15 @@ class Raster_Batch {
   Raster_Target target_;
   Raster_Batch_Store* store_ = nullptr;
 };
+
+// Runs draw(top, bottom) on bands of the rows [top, bottom) that together
+// cover them once, each band on the calling thread or on one of the pool's
+// threads that draw a batch's bands, as many of them as there are
+// processors free at the moment (none where the calling thread may run on
+// one processor only, or while a batch records: then draw(top, bottom) runs
+// here alone); returns when every band is drawn. `draw` writes only its
+// band's rows.
+void Raster_Draw_Bands(int top, int bottom, const std::function<void(int top, int bottom)>& draw);
 
 // A text with its top-left corner at (x, y) in the font; false when the
 // text has characters the cache does not hold (the caller paints it).

@@ -192,21 +192,27 @@ void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
   }
 }
 
-// One drawing as a helping thread sees it.
+// One drawing as a helping thread sees it: the batch's figures, or with
+// `job` the job run on each band's rows.
 struct Drawing {
   Raster_Target target;
   std::shared_ptr<Raster_Batch_Store::Band[]> band_list;
   int bands = 1;
   int helpers = 0;   // the pool's first threads that take part
   std::uint64_t number = 0;
+  const std::function<void(int, int)>* job = nullptr;
 };
 
-// Draws band b's figures (the caller has taken it).
-void Draw_Band(const Raster_Target& t, const Raster_Batch_Store& s, const Raster_Batch_Store::Band& b,
+// Draws band b (the caller has taken it).
+void Draw_Band(const Drawing& d, const Raster_Batch_Store& s, const Raster_Batch_Store::Band& b,
                Text_Mask& mask) {
+  if (d.job) {
+    (*d.job)(b.rows.top, b.rows.bottom);
+    return;
+  }
   for (std::size_t k = 0; k < b.count; ++k) {
     const Raster_Batch_Store::Run run = b.Listed(k);
-    for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(t, b.rows, s, s.At(i), mask);
+    for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(d.target, b.rows, s, s.At(i), mask);
   }
 }
 
@@ -235,7 +241,7 @@ void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
       Set_State(b, Raster_Batch_Store::Band::Free);
       return;
     }
-    Draw_Band(d.target, s, b, mask);
+    Draw_Band(d, s, b, mask);
     Set_State(b, Raster_Batch_Store::Band::Drawn);
   }
 }
@@ -338,6 +344,35 @@ int Helpers_Now(bool bands_given) {
   const int wanted = std::min(Pool().Threads(), Helpers_Wanted());
   if (bands_given) return wanted;
   return std::clamp(Processors_Free(QThread::idealThreadCount()), 0, wanted);
+}
+
+// Draws the drawing's bands with the pool's helpers and returns when each
+// is drawn: the drawing ends once this thread finds no band free, after
+// which no thread takes one; what the threads still draw they finish, and
+// a band a late thread took and put back this thread draws.
+void Draw_With_Helpers(Raster_Batch_Store& s, Drawing& d) {
+  // The drawing's number first: a late thread that takes a band freed
+  // here sees the drawing is not its own.
+  d.number = s.drawing_number.load() + 1;
+  s.drawing_number.store(d.number);
+  for (int k = 0; k < d.bands; ++k) d.band_list[k].state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
+  if (d.helpers > 0) Pool().Start(d);
+  Help_Draw(d, s, 0);
+  s.drawing_number.store(d.number + 1);
+  thread_local Text_Mask mask;
+  for (int k = 0; k < d.bands; ++k) {
+    Raster_Batch_Store::Band& b = d.band_list[k];
+    for (;;) {
+      const int state = b.state.load(std::memory_order_acquire);
+      if (state == Raster_Batch_Store::Band::Drawn) break;
+      if (Take(b)) {
+        Draw_Band(d, s, b, mask);
+        Set_State(b, Raster_Batch_Store::Band::Drawn);
+        break;
+      }
+      if (state == Raster_Batch_Store::Band::Taken) b.state.wait(state, std::memory_order_acquire);
+    }
+  }
 }
 
 }  // namespace
@@ -464,6 +499,31 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   return true;
 }
 
+void Raster_Draw_Bands(int top, int bottom, const std::function<void(int, int)>& draw) {
+  Raster_Batch_Store& s = Batch_Store();
+  // Bands thinner than this cost more to hand out than they save.
+  constexpr int LeastBandRows = 32;
+  const int rows = bottom - top;
+  const int helpers = s.held || rows < 2 * LeastBandRows ? 0 : Helpers_Now(false);
+  if (helpers == 0) {
+    if (rows > 0) draw(top, bottom);
+    return;
+  }
+  s.held = true;
+  const int bands = std::clamp(2 * (helpers + 1), 1, rows / LeastBandRows);
+  if (bands > s.band_room) {
+    s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(bands)]);
+    s.band_room = bands;
+  }
+  for (int k = 0; k < bands; ++k) {
+    s.band_list[k].rows = {top + int(Long(rows) * k / bands), top + int(Long(rows) * (k + 1) / bands)};
+    s.band_list[k].count = 0;
+  }
+  Drawing d{Raster_Target{}, s.band_list, bands, helpers, 0, &draw};
+  Draw_With_Helpers(s, d);
+  s.held = false;
+}
+
 void Raster_Fill(QImage& image, const QColor& colour) {
 #if defined(__SSE2__)
   if (Batch_Store().stream && image.format() == QImage::Format_RGB32 && !image.isNull()) {
@@ -496,32 +556,8 @@ void Raster_Batch::Draw() {
   s.stream = false;
   if (s.bands > 1 && s.Threads_Pay()) {
     s.List_Run(s.count);
-    // The drawing's number first: a late thread that takes a band freed
-    // here sees the drawing is not its own.
-    const std::uint64_t number = s.drawing_number.load() + 1;
-    s.drawing_number.store(number);
-    for (int k = 0; k < s.bands; ++k) s.band_list[k].state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
-    const Drawing d{target_, s.band_list, s.bands, s.helpers, number};
-    if (s.helpers > 0) Pool().Start(d);
-    Help_Draw(d, s, 0);
-    // The drawing ends: no thread takes a band from here on. What the
-    // threads still draw they finish; a band a late thread took and put
-    // back the recording thread draws.
-    s.drawing_number.store(number + 1);
-    thread_local Text_Mask mask;
-    for (int k = 0; k < s.bands; ++k) {
-      Raster_Batch_Store::Band& b = s.band_list[k];
-      for (;;) {
-        const int state = b.state.load(std::memory_order_acquire);
-        if (state == Raster_Batch_Store::Band::Drawn) break;
-        if (Take(b)) {
-          Draw_Band(target_, s, b, mask);
-          Set_State(b, Raster_Batch_Store::Band::Drawn);
-          break;
-        }
-        if (state == Raster_Batch_Store::Band::Taken) b.state.wait(state, std::memory_order_acquire);
-      }
-    }
+    Drawing d{target_, s.band_list, s.bands, s.helpers, 0};
+    Draw_With_Helpers(s, d);
     s.stream = s.helpers > 0;
   } else {
     thread_local Text_Mask mask;

@@ -15,6 +15,7 @@
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
 #include "plan/LengthLabels.h"
+#include "plan/PlanLineLayer.h"
 #include "plan/MapImages.h"
 #include "plan/PlanScreen.h"
 #include "plan/PlanTexts.h"
@@ -74,7 +75,8 @@ bool Plan_Beneath_Inputs::operator==(const Plan_Beneath_Inputs& o) const {
          back_color == o.back_color && font_size == o.font_size && font == o.font && show_grid == o.show_grid &&
          show_name == o.show_name && show_height == o.show_height && show_memo == o.show_memo &&
          prefix_exclude == o.prefix_exclude && map_shown == o.map_shown && plot_colors == o.plot_colors &&
-         prefix_filter == o.prefix_filter;
+         prefix_filter == o.prefix_filter && show_dxf == o.show_dxf && dxf_original_colors == o.dxf_original_colors &&
+         dxf_back_color == o.dxf_back_color && background_changes == o.background_changes;
 }
 
 QString Grid_Label(Double interval) {
@@ -151,10 +153,10 @@ void Draw_Memo_Layer(Plan_Canvas& c) {
   }
 }
 
-// True when the layers beneath the points draw nothing but the grid.
+// True when the layers beneath the points draw nothing but the grid and the
+// DXF background, whose drawing the redraw's inputs tell.
 bool Only_Grid_Beneath_Points(const Plan_Layers& layers, bool map_shown) {
   if (map_shown && layers.map_image) return false;
-  if (ShowDxfBackground != 0) return false;
   if (layers.tin && Plan_Tin_Drawn()) return false;
   if (layers.markers && ShowMarkers == 1 && PlanView.TenPixelLength < 5 && MarkerCount > 0) return false;
   return true;
@@ -188,6 +190,10 @@ Plan_Beneath_Inputs Beneath_Inputs_Now(const Plan_Picture& picture, bool map_sho
   in.map_shown = map_shown;
   std::copy(std::begin(PlotColors), std::end(PlotColors), in.plot_colors.begin());
   in.prefix_filter = PrefixFilter;
+  in.show_dxf = ShowDxfBackground;
+  in.dxf_original_colors = DxfOriginalColors;
+  in.dxf_back_color = DxfBackColor;
+  in.background_changes = Background_Layer_Changes();
   return in;
 }
 

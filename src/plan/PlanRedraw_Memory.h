@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct Plan_Beneath_Inputs {
   bool map_shown = false;
   std::array<Long, std::size(PlotColors)> plot_colors{};
   QString prefix_filter;
+  // The DXF background: its switches and the changes of its lists.
+  Byte show_dxf = 0, dxf_original_colors = 0;
+  Long dxf_back_color = 0;
+  std::uint64_t background_changes = 0;
   bool operator==(const Plan_Beneath_Inputs& other) const;
 };
 
@@ -38,8 +43,8 @@ struct Plan_Beneath_Inputs {
 // drawing it all without drawing every point again. It is kept by a full
 // redraw that finds points added since the picture's redraw before it (not
 // by a picture's first), and only where the layers beneath the points are
-// the grid alone: no map image, DXF background, triangulation or photo
-// markers.
+// the grid and the DXF background alone: no map image, triangulation or
+// photo markers.
 struct Plan_Redraw_Memory {
   bool valid = false;
   Long last_count = -1;   // PointCount at the picture's last redraw (-1: none yet)

@@ -35,8 +35,7 @@ bool Plan_Current_Name_Shown() {
 
 Dxf_Background_Data Plan_Dxf_Background() {
   Dxf_Background_Data d;
-  d.vertices = Services().Dxf_Background_Points();
-  d.has_any = !d.vertices.empty();
+  d.has_any = Services().Dxf_Background_Extent(d.min_x, d.min_y, d.max_x, d.max_y);
   return d;
 }
 

@@ -22,10 +22,10 @@ bool Plan_Screen_Plan_Visible();
 // one-man instrument, continuous tracking, or RTK batter boards).
 bool Plan_Current_Name_Shown();
 
-// The DXF background's vertices and points, for the data extents.
+// The box of the DXF background's vertices and points, for the data extents.
 struct Dxf_Background_Data {
   bool has_any = false;
-  std::vector<std::pair<Double, Double>> vertices;   // X, Y
+  Double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
 };
 Dxf_Background_Data Plan_Dxf_Background();
 

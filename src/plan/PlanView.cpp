@@ -93,13 +93,8 @@ void Set_View_Window(Byte guide, Double x1, Double y1, Double x2, Double y2) {
 }
 
 void Calc_Data_Extents(Integer with_dxf) {
-  Double min_x = 99999999, min_y = 99999999, max_x = -100000000, max_y = -100000000;
-  auto take = [&](Double x, Double y) {
-    min_x = std::min(min_x, x);
-    max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y);
-    max_y = std::max(max_y, y);
-  };
+  Extent_Box box;
+  auto take = [&](Double x, Double y) { box.Take(x, y); };
   const Long n = std::min<Long>(PointCount, PointSlots - 1);
   for (Long i = 1; i <= n; ++i)
     if (PointKind[i] != KindDeleted) take(PointX[i], PointY[i]);
@@ -108,18 +103,20 @@ void Calc_Data_Extents(Integer with_dxf) {
     take(BackImageBottomX, BackImageRightY);
   }
   const Dxf_Background_Data dxf = Plan_Dxf_Background();
-  if (with_dxf == 1)
-    for (const auto& p : dxf.vertices) take(p.first, p.second);
-  if (min_x == 99999999) {
+  if (with_dxf == 1 && dxf.has_any) {
+    take(dxf.min_x, dxf.min_y);
+    take(dxf.max_x, dxf.max_y);
+  }
+  if (box.min_x == 99999999) {
     if (dxf.has_any) return;
     DataMinX = DataMinY = -999999;
     DataMaxX = DataMaxY = 999999;
     return;
   }
-  DataMinX = min_x;
-  DataMinY = min_y;
-  DataMaxX = max_x;
-  DataMaxY = max_y;
+  DataMinX = box.min_x;
+  DataMinY = box.min_y;
+  DataMaxX = box.max_x;
+  DataMaxY = box.max_y;
 }
 
 void Zoom_View(Integer direction, Integer centre_mode, Double centre_y, Double centre_x) {

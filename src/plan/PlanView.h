@@ -9,6 +9,8 @@
 // observation screen.
 #pragma once
 
+#include <algorithm>
+
 #include "core/Plan_View.h"
 #include "core/Types.h"
 
@@ -58,6 +60,22 @@ inline Byte BackImagePlacing = 0;
 // guidance picture gives way to the plan (and the previous window is then
 // kept), else the current window becomes the previous one. Draws nothing.
 void Set_View_Window(Byte guide, Double x1, Double y1, Double x2, Double y2);
+
+// The box of positions taken one at a time, from an empty box whose sides
+// start at `empty_min` and `empty_max` (the data extents start from
+// 99999999 and -100000000, so a position beyond those leaves the side); a
+// coordinate that is not a number leaves its sides as they were.
+struct Extent_Box {
+  Double min_x, min_y, max_x, max_y;
+  explicit Extent_Box(Double empty_min = 99999999, Double empty_max = -100000000)
+      : min_x(empty_min), min_y(empty_min), max_x(empty_max), max_y(empty_max) {}
+  void Take(Double x, Double y) {
+    min_x = std::min(min_x, x);
+    max_x = std::max(max_x, x);
+    min_y = std::min(min_y, y);
+    max_y = std::max(max_y, y);
+  }
+};
 
 // The data extents DataMinX ... DataMaxY of the live points, the placed
 // background image and, with `with_dxf` 1, the DXF background.

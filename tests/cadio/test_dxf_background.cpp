@@ -4,17 +4,22 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <cmath>
 
 #include "Program_Folder_Test.h"
 #include "cadio/DxfReader.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "core/Genba.h"
+#include "core/ManagementFile.h"
+#include "core/PointList.h"
 #include "core/PlotList.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanPicture.h"
 #include "plan/PlanRedraw.h"
+#include "plan/PlanRedraw_Memory.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanView.h"
@@ -194,6 +199,7 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
   }
   PicMain_Picture().Clear(0xFFFFFF);
   DxfLines[1].Hidden = 1;
+  Dxf_Background_Changed();
   Draw_Dxf_Background(PicMain_Picture());
   EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
 }
@@ -209,6 +215,247 @@ TEST_F(DxfBackgroundDrawing, FarVerticesAreClippedNotCutOff) {
   // back from the far vertex: within the picture near the last vertex
   const Double t = 0.999;
   EXPECT_TRUE(Colour_Near(x - far + t * (far - 50), y + t * 100, 0x0000FF));
+}
+
+// A lattice of `side` x `side` separate lines `length` long, `spacing`
+// apart from (0, 0), turned a little more each, each in a colour of its own
+// when `colour` is -1.
+void Make_Lattice(int side, Double spacing, Double length, Long colour) {
+  Clear_Dxf_Background();
+  const Long n = Long(side) * side;
+  Set_Dxf_Counts(n, 2 * n, 0);
+  for (Long i = 0; i < n; ++i) {
+    const Double x = Double(i / side) * spacing + spacing / 3, y = Double(i % side) * spacing + spacing / 3;
+    const Double a = Double(i) * 0.37;
+    DxfVertices[2 * i + 1] = {x, y};
+    DxfVertices[2 * i + 2] = {x + length * std::cos(a), y + length * std::sin(a)};
+    DxfLines[i + 1] = {colour >= 0 ? colour : i + 1, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+  }
+}
+
+bool Inked(const QImage& image, int column, int row) {
+  return image.valid(column, row) && (image.pixel(column, row) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+// Lines shorter than a pixel each ink the pixel they lie in; zoomed in until
+// they are many pixels long, the picture is that of a painter drawing them
+// smoothly, wherever its line covers a pixel more than half, and nowhere
+// it covers nothing.
+TEST_F(DxfBackgroundDrawing, ShortLinesInkTheirPixelsAndLongOnesFollowTheLine) {
+  // 2.8 pixels apart: each line's pixels are its own.
+  Make_Lattice(100, 0.005, 0.001, -1);
+  Set_View_Window(0, -0.01, -0.01, 0.51, 0.51);
+  ASSERT_GT(PlanView.ViewScale, 0.0015);
+  Draw_Dxf_Background(PicMain_Picture());
+  const QImage& fit = PicMain_Picture().Buffer();
+  Long missed = 0;
+  for (Long i = 1; i <= DxfLineCount; ++i) {
+    Double r1, c1, r2, c2;
+    World_To_Pixel(PlanView, DxfVertices[2 * i - 1].X, DxfVertices[2 * i - 1].Y, r1, c1);
+    World_To_Pixel(PlanView, DxfVertices[2 * i].X, DxfVertices[2 * i].Y, r2, c2);
+    bool found = false;
+    for (int row = int(std::floor(std::min(r1, r2))); row <= int(std::floor(std::max(r1, r2))); ++row)
+      for (int column = int(std::floor(std::min(c1, c2))); column <= int(std::floor(std::max(c1, c2))); ++column)
+        found |= fit.valid(column, row) && (fit.pixel(column, row) & 0xFFFFFF) == (Plan_Rgb(DxfLines[i].Color) & 0xFFFFFF);
+    missed += !found;
+  }
+  EXPECT_EQ(missed, 0);
+
+  const struct {
+    Double size;   // the window's side, metres
+  } zooms[] = {{0.06}, {0.03}};
+  for (const auto& zoom : zooms) {
+    SCOPED_TRACE(zoom.size);
+    Set_View_Window(0, 0.2, 0.2, 0.2 + zoom.size, 0.2 + zoom.size);
+    PicMain_Picture().Clear(0xFFFFFF);
+    Draw_Dxf_Background(PicMain_Picture());
+    const QImage& ours = PicMain_Picture().Buffer();
+    QImage smooth(ours.size(), QImage::Format_RGB32);
+    smooth.fill(Qt::white);
+    {
+      QPainter p(&smooth);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(Qt::blue, 1, Qt::SolidLine, Qt::FlatCap));
+      for (Long i = 1; i <= DxfLineCount; ++i) {
+        Double r1, c1, r2, c2;
+        World_To_Pixel(PlanView, DxfVertices[2 * i - 1].X, DxfVertices[2 * i - 1].Y, r1, c1);
+        World_To_Pixel(PlanView, DxfVertices[2 * i].X, DxfVertices[2 * i].Y, r2, c2);
+        p.drawLine(QPointF(c1, r1), QPointF(c2, r2));
+      }
+    }
+    Long covered = 0, covered_missed = 0, ink = 0, ink_bare = 0;
+    for (int row = 0; row < ours.height(); ++row)
+      for (int column = 0; column < ours.width(); ++column) {
+        const int coverage = 255 - qRed(smooth.pixel(column, row));
+        const bool inked = Inked(ours, column, row);
+        if (coverage > 153) {
+          ++covered;
+          covered_missed += !inked;
+        }
+        if (inked) {
+          ++ink;
+          ink_bare += coverage == 0;
+        }
+      }
+    ASSERT_GT(covered, 200);
+    EXPECT_LE(covered_missed, covered / 100) << covered;
+    EXPECT_EQ(ink_bare, 0) << ink;
+  }
+}
+
+// A pan shifts the picture's own drawing of the background by whole pixels
+// and draws the strips it uncovers: the same pixels as drawing it afresh
+// there. The view is set by hand to numbers the arithmetic holds exactly.
+TEST_F(DxfBackgroundDrawing, APannedPictureEqualsOneDrawnAfresh) {
+  Clear_Dxf_Background();
+  const Long n = 3000;
+  Set_Dxf_Counts(n, 2 * n, 40);
+  for (Long i = 0; i < n; ++i) {
+    // Within 8 m, on 1/1024 m: lines of up to 2 m, some shorter than a pixel.
+    const Double x = Double((i * 7919) % 8192) / 1024, y = Double((i * 104729) % 8192) / 1024;
+    const Double dx = Double((i * 31) % 2048 - 1024) / 1024, dy = Double((i * 17) % 64 - 32) / 1024;
+    DxfVertices[2 * i + 1] = {x, y};
+    DxfVertices[2 * i + 2] = {x + (i % 3 == 0 ? dy : dx), y + (i % 3 == 0 ? dx : dy)};
+    DxfLines[i + 1] = {0x0000FF + (i % 5) * 0x2000, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+  }
+  for (Long k = 1; k <= 40; ++k) DxfPoints[k] = {Double(k) / 5, Double(41 - k) / 5};
+  auto view = [](Double x_min, Double y_min) {
+    PlanView.PixPerMeterX = PlanView.PixPerMeterY = 64;
+    PlanView.ViewScale = 1.0 / 64;
+    PlanView.ViewXMin = x_min;
+    PlanView.ViewYMin = y_min;
+    PlanView.ViewXMax = x_min + 300.0 / 64;
+    PlanView.ViewYMax = y_min + 400.0 / 64;
+  };
+  const struct {
+    int columns, rows;   // the pan in pixels
+  } pans[] = {{7, 0}, {0, -5}, {-13, 9}, {120, 80}, {0, 0}};
+  view(0, 0);
+  Draw_Dxf_Background(PicMain_Picture());
+  Double x_min = 0, y_min = 0;
+  for (const auto& pan : pans) {
+    SCOPED_TRACE(pan.columns * 1000 + pan.rows);
+    x_min += pan.rows / 64.0;
+    y_min += pan.columns / 64.0;
+    view(x_min, y_min);
+    PicMain_Picture().Clear(0xFFFFFF);
+    Draw_Dxf_Background(PicMain_Picture());
+    const QImage panned = PicMain_Picture().Buffer();
+    Plan_Picture fresh;
+    fresh.Resize(400, 300);
+    fresh.Clear(0xFFFFFF);
+    Draw_Dxf_Background(fresh);
+    int differ = 0, ink = 0;
+    for (int row = 0; row < 300; ++row)
+      for (int column = 0; column < 400; ++column) {
+        differ += panned.pixel(column, row) != fresh.Buffer().pixel(column, row);
+        ink += panned.pixel(column, row) != 0xFFFFFFFF;
+      }
+    EXPECT_EQ(differ, 0) << ink;
+  }
+}
+
+// A redraw of the plan after a point was added starts from its kept picture
+// while the background is shown and has not changed, and gives the pixels of
+// a full redraw; a change of the background's lists draws it all again.
+TEST_F(DxfBackgroundDrawing, TheRedrawKeepsItsPictureBeneathThePointsWithTheBackground) {
+  Install_Cadio_Services();
+  Make_Lattice(40, 7, 3, 0xFF0000);
+  Clear_Point_List();
+  ShowGrid = 1;
+  auto add = [] {
+    const Long i = PointCount + 1;
+    PointX[i] = 10 + Double(i) * 3;
+    PointY[i] = 20 + Double(i) * 5;
+    PointKind[i] = 1;
+    PointName[i] = QStringLiteral("P%1").arg(i);
+    PointCount = i;
+  };
+  Plan_Picture picture;
+  picture.Resize(400, 300);
+  add();
+  Draw_Plan(picture, 0);
+  add();
+  Draw_Plan(picture, 0);
+  ASSERT_TRUE(picture.redraw_memory);
+  for (bool change : {false, true}) {
+    SCOPED_TRACE(change);
+    const Long reuses = picture.redraw_memory->reuses;
+    if (change) {
+      DxfVertices[5].X += 20;
+      Dxf_Background_Changed();
+    }
+    add();
+    Draw_Plan(picture, 0);
+    EXPECT_EQ(picture.redraw_memory->reuses > reuses, !change);
+    Plan_Picture fresh;
+    fresh.Resize(400, 300);
+    Draw_Plan(fresh, 0);
+    EXPECT_TRUE(picture.Buffer() == fresh.Buffer());
+  }
+  Clear_Point_List();
+  ShowGrid = 0;
+}
+
+// The data extents take the box of every vertex (of hidden polylines and of
+// vertices no polyline holds too) and every point.
+TEST_F(DxfBackground, DataExtentsTakeTheBackgroundsBox) {
+  Install_Cadio_Services();
+  Clear_Point_List();
+  BackImageState = 0;
+  Make({{1, 2}, {3, -4}}, {{-7, 5}});
+  Set_Dxf_Counts(1, 3, 1);
+  DxfVertices[3] = {9, 1};
+  DxfLines[1].Hidden = 1;
+  Calc_Data_Extents(1);
+  EXPECT_EQ(DataMinX, -7);
+  EXPECT_EQ(DataMaxX, 9);
+  EXPECT_EQ(DataMinY, -4);
+  EXPECT_EQ(DataMaxY, 5);
+  // Left out, with no site point: the extents stay as they were.
+  DataMinX = 123;
+  Calc_Data_Extents(0);
+  EXPECT_EQ(DataMinX, 123);
+}
+
+// The files read and written again are the same bytes, whatever the entries
+// 0 and count+1 and the fields hold.
+TEST_F(DxfBackground, FilesReadAndWrittenAgainAreTheSameBytes) {
+  QByteArray kanri, dat, points;
+  auto put32 = [](QByteArray& b, qint32 v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+  auto put16 = [](QByteArray& b, qint16 v) { b.append(reinterpret_cast<const char*>(&v), 2); };
+  auto put_xy = [](QByteArray& b, Double x, Double y) {
+    b.append(reinterpret_cast<const char*>(&x), 8);
+    b.append(reinterpret_cast<const char*>(&y), 8);
+  };
+  put32(kanri, 3);
+  for (int k = 0; k <= 4; ++k) {
+    put32(kanri, 0x00102030 * k + 7);
+    put16(kanri, qint16(k % 7));
+    put16(kanri, qint16(k - 1));
+    put32(kanri, k == 0 ? 99 : 2 * k - 1);
+    put32(kanri, k == 0 ? -5 : 2 * k);
+    kanri.append(char(k * 60));
+  }
+  put32(dat, 6);
+  for (int k = 0; k <= 7; ++k) put_xy(dat, k * 1.125 - 3, k == 7 ? -1e300 : k * 0.1);
+  put32(points, 2);
+  for (int k = 0; k <= 3; ++k) put_xy(points, k == 0 ? 5.5 : k, -k * 2.25);
+  Put("dxf_kanri.qvn", kanri);
+  Put("dxf_dat.qvn", dat);
+  Put("dxf_datP.qvn", points);
+  Load_Dxf_Background();
+  ASSERT_TRUE(messages_.boxes.empty());
+  ShowDxfBackground = 1;
+  Draw_Dxf_Background(PicMain_Picture());
+  ShowDxfBackground = 0;
+  QFile::remove(GenbaFolder + QStringLiteral("dxf_kanri.qvn"));
+  QFile::remove(GenbaFolder + QStringLiteral("dxf_dat.qvn"));
+  QFile::remove(GenbaFolder + QStringLiteral("dxf_datP.qvn"));
+  ASSERT_TRUE(Save_Dxf_Background());
+  EXPECT_EQ(File("dxf_kanri.qvn"), kanri);
+  EXPECT_EQ(File("dxf_dat.qvn"), dat);
+  EXPECT_EQ(File("dxf_datP.qvn"), points);
 }
 
 // The background on paper, through the drawing's "DXF" switch: an A4

@@ -1,6 +1,5 @@
 #include "cadio/dxf/DxfBackground.h"
 
-#include <QPoint>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "plan/PlanDraw.h"
+#include "plan/PlanLineLayer.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
 #include "platform/Cp932.h"
@@ -22,8 +22,6 @@ namespace {
 
 constexpr int LineRecSize = 17;
 constexpr int XYRecSize = 16;
-// A vertex farther off the picture than this many pixels is clipped away.
-constexpr Double PixelLimit = 10000;
 
 template <typename T>
 void Put(QByteArray& out, T v) {
@@ -88,58 +86,62 @@ int Plan_Style(Integer style) {
   }
 }
 
-QPoint Rounded(Double row, Double column) {
-  return QPoint(int(std::nearbyint(column)), int(std::nearbyint(row)));
+// The index of the lists, and what it was built from: the lists change
+// through the routines here, which note it, and a list given a new buffer
+// is seen by its place.
+struct Built_From {
+  std::uint64_t changes = ~0ull;
+  const void* lines = nullptr;
+  const void* vertices = nullptr;
+  const void* points = nullptr;
+  std::size_t line_slots = 0, vertex_slots = 0, point_slots = 0;
+  Long line_count = 0, vertex_count = 0, point_count = 0;
+  bool operator==(const Built_From&) const = default;
+};
+
+Built_From Lists_Now() {
+  return {Background_Layer_Changes(), DxfLines.data(), DxfVertices.data(), DxfPoints.data(),
+          DxfLines.size(), DxfVertices.size(), DxfPoints.size(), DxfLineCount, DxfVertexCount, DxfPointCount};
 }
 
-bool Near_Picture(Double row, Double column) {
-  return std::fabs(row) <= PixelLimit && std::fabs(column) <= PixelLimit;
+struct Background_Index {
+  Line_Layer layer;
+  Built_From from;
+};
+
+Background_Index& Index() {
+  static Background_Index index;
+  return index;
 }
 
-// One polyline record in one stroke; a part beyond the pixel limit is clipped
-// there, and the stroke goes on where the polyline comes back.
-void Draw_Record(Plan_Canvas& c, const DxfLineRec& rec, std::vector<QPoint>& run) {
-  run.clear();
-  auto flush = [&] {
-    if (run.size() >= 2) c.painter.drawPolyline(run.data(), int(run.size()));
-    run.clear();
+static_assert(sizeof(DxfXYRec) == 2 * sizeof(Double), "vertices are read as pairs of Doubles");
+
+// The index brought up to the lists: built anew after any change.
+const Line_Layer& Current_Layer() {
+  Background_Index& ix = Index();
+  const Built_From now = Lists_Now();
+  if (ix.from == now) return ix.layer;
+  Line_Layer_Source source;
+  source.xy = reinterpret_cast<const Double*>(DxfVertices.data());
+  source.vertices = std::min<Long>(DxfVertexCount, Long(DxfVertices.size()) - 1);
+  source.polylines = std::min<Long>(DxfLineCount, Long(DxfLines.size()) - 1);
+  source.polyline = [](Long i) {
+    const DxfLineRec& r = DxfLines[std::size_t(i)];
+    return Line_Layer_Polyline{r.Color, r.Width, Plan_Style(r.Style), r.FirstVertex, r.LastVertex, r.Hidden != 0};
   };
-  Double prev_row = 0, prev_col = 0;
-  bool have_prev = false;
-  for (Long j = rec.FirstVertex; j <= rec.LastVertex; ++j) {
-    Double row, col;
-    World_To_Pixel(c.view, DxfVertices[j].X, DxfVertices[j].Y, row, col);
-    if (!std::isfinite(row) || !std::isfinite(col)) {
-      flush();
-      have_prev = false;
-      continue;
-    }
-    const bool here = Near_Picture(row, col);
-    if (!have_prev) {
-      if (here) run.push_back(Rounded(row, col));
-    } else if (here && Near_Picture(prev_row, prev_col)) {
-      run.push_back(Rounded(row, col));
-    } else if (const auto part = Clip_Segment_To_View(prev_row, prev_col, row, col, -PixelLimit, -PixelLimit,
-                                                      PixelLimit, PixelLimit)) {
-      if (!Near_Picture(prev_row, prev_col)) {
-        flush();
-        run.push_back(Rounded(part->x1, part->y1));
-      }
-      run.push_back(Rounded(part->x2, part->y2));
-      if (!here) flush();
-    } else {
-      flush();
-    }
-    prev_row = row;
-    prev_col = col;
-    have_prev = true;
-  }
-  flush();
+  source.point_xy = reinterpret_cast<const Double*>(DxfPoints.data());
+  source.points = std::min<Long>(DxfPointCount, Long(DxfPoints.size()) - 1);
+  ix.layer.Build(source);
+  ix.from = now;
+  return ix.layer;
 }
 
 }  // namespace
 
+void Dxf_Background_Changed() { Note_Background_Layer_Changed(); }
+
 void Set_Dxf_Counts(Long lines, Long vertices, Long points) {
+  Dxf_Background_Changed();
   DxfLineCount = std::max<Long>(lines, 0);
   DxfVertexCount = std::max<Long>(vertices, 0);
   DxfPointCount = std::max<Long>(points, 0);
@@ -149,6 +151,7 @@ void Set_Dxf_Counts(Long lines, Long vertices, Long points) {
 }
 
 void Clear_Dxf_Background() {
+  Dxf_Background_Changed();
   DxfLines.assign(2, DxfLineRec{});
   DxfVertices.assign(2, DxfXYRec{});
   DxfPoints.assign(2, DxfXYRec{});
@@ -236,37 +239,26 @@ void Load_Dxf_Background() {
   const auto points = Read_File_Bytes(Site_Path(PointFile));
   if (!Parse_Dxf_Background(kanri ? &*kanri : nullptr, vertices ? &*vertices : nullptr, points ? &*points : nullptr))
     Show_Message(QStringLiteral("DXF背景のファイルが壊れているため、読み込みませんでした。"));
+  Current_Layer();
 }
 
-std::vector<std::pair<Double, Double>> Dxf_Background_Points() {
-  std::vector<std::pair<Double, Double>> out;
-  out.reserve(std::size_t(DxfVertexCount + DxfPointCount));
-  for (Long j = 1; j <= DxfVertexCount && std::size_t(j) < DxfVertices.size(); ++j)
-    out.emplace_back(DxfVertices[j].X, DxfVertices[j].Y);
-  for (Long k = 1; k <= DxfPointCount && std::size_t(k) < DxfPoints.size(); ++k)
-    out.emplace_back(DxfPoints[k].X, DxfPoints[k].Y);
-  return out;
+bool Dxf_Background_Extent(Double& min_x, Double& min_y, Double& max_x, Double& max_y) {
+  return Current_Layer().Extent(min_x, min_y, max_x, max_y);
 }
+
+std::size_t Dxf_Background_Index_Bytes() { return Current_Layer().Memory_Bytes(); }
 
 void Draw_Dxf_Background(Plan_Picture& picture) {
   if (ShowDxfBackground == 0) return;
   if (DxfLineCount == 0 && DxfPointCount == 0) return;
-  picture.Paint([](Plan_Canvas& c) {
-    std::vector<QPoint> run;
-    const Long last_vertex = std::min<Long>(DxfVertexCount, Long(DxfVertices.size()) - 1);
-    for (Long i = 1; i <= DxfLineCount && std::size_t(i) < DxfLines.size(); ++i) {
-      const DxfLineRec& rec = DxfLines[i];
-      if (rec.Hidden != 0 || rec.FirstVertex > rec.LastVertex) continue;
-      if (rec.FirstVertex < 1 || rec.LastVertex > last_vertex) continue;
-      const int style = Plan_Style(rec.Style);
-      if (style < 0) continue;
-      c.painter.setPen(Plan_Pen(DxfOriginalColors == 1 ? rec.Color : DxfBackColor, rec.Width, style));
-      Draw_Record(c, rec, run);
-    }
-    c.painter.setPen(Plan_Pen(DxfBackColor, 1, 1));
-    c.fill_solid = false;
-    for (Long k = 1; k <= DxfPointCount && std::size_t(k) < DxfPoints.size(); ++k)
-      Draw_Point_Circle(c, DxfPoints[k].X, DxfPoints[k].Y, 2, 0x8C8CF0);   // RGB(240, 140, 140)
+  const Line_Layer& layer = Current_Layer();
+  Line_Layer_Look look;
+  look.own_colours = DxfOriginalColors == 1;
+  look.common_colour = DxfBackColor;
+  look.point_colour = 0x8C8CF0;   // RGB(240, 140, 140)
+  look.point_radius = 2;
+  picture.Paint([&](Plan_Canvas& c) {
+    layer.Draw(c, picture, look);
     c.fill_solid = false;
   });
 }

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <utility>
 #include <vector>
 
 #include "core/Types.h"
@@ -39,6 +38,9 @@ inline std::vector<DxfLineRec> DxfLines(2);
 inline std::vector<DxfXYRec> DxfVertices(2), DxfPoints(2);
 inline Long DxfLineCount = 0, DxfVertexCount = 0, DxfPointCount = 0;
 
+// Notes a change of the lists made in place (a record's field written):
+// the routines here that change them note it themselves.
+void Dxf_Background_Changed();
 // The three counts set (each list resized to 0..count+1).
 void Set_Dxf_Counts(Long lines, Long vertices, Long points);
 // Every count 0 and every list 0..1.
@@ -59,15 +61,19 @@ bool Parse_Dxf_Background(const QByteArray* kanri, const QByteArray* vertices, c
 bool Save_Dxf_Background();
 void Load_Dxf_Background();
 
-// Every vertex of the polylines and every point, as (X, Y) pairs.
-std::vector<std::pair<Double, Double>> Dxf_Background_Points();
+// The box of every vertex 1..DxfVertexCount and every point, from the
+// background's index (built after a change of the lists when first asked
+// for, and at the load); false when there is none.
+bool Dxf_Background_Extent(Double& min_x, Double& min_y, Double& max_x, Double& max_y);
+// The bytes the index takes beside the lists.
+std::size_t Dxf_Background_Index_Bytes();
 
 // Draws the background on a plan picture (PicMain, or the set-observation
-// form's plan, which shares its view), behind what the redraw
-// draws after it: each shown polyline in one stroke (clipped where it runs
-// more than 10,000 pixels from the picture's corner), in its own colour when DxfOriginalColors is 1, else
-// in DxfBackColor; each point as a small circle. Nothing while
-// ShowDxfBackground is 0.
+// form's plan, which shares its view), behind what the redraw draws after
+// it, from the picture's own drawing of it (plan/PlanLineLayer.h): the
+// shown polylines grouped by pen, in their own colours when
+// DxfOriginalColors is 1, else in DxfBackColor; each point as a small
+// circle over them. Nothing while ShowDxfBackground is 0.
 void Draw_Dxf_Background(Plan_Picture& picture);
 
 // Puts the background into the plot list for the drawing on paper: every

@@ -1,0 +1,636 @@
+#include "plan/PlanLineLayer.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "plan/PlanDraw.h"
+#include "plan/PlanRaster.h"
+#include "plan/PlanRasterInternals.h"
+#include "plan/PlanView.h"
+
+namespace brolvex {
+namespace {
+
+// Pixel places and counts, wide enough for a view panned far from the one
+// the layer was first drawn at.
+using Pix = std::int64_t;
+
+std::uint64_t BackgroundChanges = 0;
+std::uint64_t Builds = 0;
+
+// Segments of a polyline in one piece of the index.
+constexpr int PieceSegments = 16;
+
+struct Pen {
+  Pix colour;
+  int width, style;
+};
+
+// One piece: its vertices from `vertex` on in the index's own list, the
+// number of its segments less one (0 to 15) in the low four bits of `word`
+// and its pen above them.
+struct Piece {
+  std::uint32_t vertex;
+  std::uint32_t word;
+  int Segments() const { return int(word & 15) + 1; }
+  std::uint32_t Pen_Index() const { return word >> 4; }
+};
+
+// The loose grid over the local coordinates (u north, v east).
+struct Loose_Grid {
+  struct Level {
+    Double size;
+    Pix nu, nv;
+    std::size_t first;   // its first cell
+  };
+  Double min_u = 0, min_v = 0;
+  std::vector<Level> levels;
+  std::vector<std::uint32_t> start;   // each cell's first item, and one past the last
+
+  // Levels for items within (min_u, min_v) + (w, h): the finest cells hold
+  // about two items each where they spread evenly, at most 2048 a side.
+  void Plan(Double u0, Double v0, Double w, Double h, std::size_t items) {
+    min_u = u0;
+    min_v = v0;
+    levels.clear();
+    const Double longest = std::max(w, h);
+    Double size = std::sqrt(w * h * 2 / Double(std::max<std::size_t>(items, 1)));
+    size = std::max(size, longest / 2048);
+    if (!(size > 0) || !std::isfinite(size)) size = longest > 0 && std::isfinite(longest) ? longest : 1;
+    std::size_t cells = 0;
+    for (;;) {
+      const Pix nu = Pix(w / size) + 1, nv = Pix(h / size) + 1;
+      levels.push_back({size, nu, nv, cells});
+      cells += std::size_t(nu * nv);
+      if (nu == 1 && nv == 1) break;
+      size *= 2;
+    }
+    start.assign(cells + 1, 0);
+  }
+  // The cell of an item about (u, v) whose longer side is `extent`.
+  std::uint32_t Cell_Of(Double u, Double v, Double extent) const {
+    std::size_t l = 0;
+    while (l + 1 < levels.size() && !(extent <= levels[l].size)) ++l;
+    const Level& L = levels[l];
+    const Pix iu = std::clamp<Pix>(Pix(std::floor((u - min_u) / L.size)), 0, L.nu - 1);
+    const Pix iv = std::clamp<Pix>(Pix(std::floor((v - min_v) / L.size)), 0, L.nv - 1);
+    return std::uint32_t(L.first + std::size_t(iu * L.nv + iv));
+  }
+  // visit(first, end) for the runs of items whose cells lie within half a
+  // cell of the box [u0, u1] x [v0, v1], one run for each row of cells.
+  template <class Visit>
+  void Visit_Box(Double u0, Double v0, Double u1, Double v1, Visit visit) const {
+    for (const Level& L : levels) {
+      const Double half = L.size / 2;
+      const Double a0 = std::floor((u0 - half - min_u) / L.size), a1 = std::floor((u1 + half - min_u) / L.size);
+      const Double b0 = std::floor((v0 - half - min_v) / L.size), b1 = std::floor((v1 + half - min_v) / L.size);
+      if (!(a1 >= 0 && b1 >= 0 && a0 < Double(L.nu) && b0 < Double(L.nv))) continue;
+      const Pix iu0 = Pix(std::max(a0, 0.0)), iu1 = Pix(std::min(a1, Double(L.nu - 1)));
+      const Pix iv0 = Pix(std::max(b0, 0.0)), iv1 = Pix(std::min(b1, Double(L.nv - 1)));
+      for (Pix iu = iu0; iu <= iu1; ++iu) {
+        const std::size_t row = L.first + std::size_t(iu * L.nv);
+        const std::uint32_t first = start[row + std::size_t(iv0)], end = start[row + std::size_t(iv1) + 1];
+        if (first < end) visit(first, end);
+      }
+    }
+  }
+  std::size_t Bytes() const { return start.capacity() * sizeof(std::uint32_t) + levels.capacity() * sizeof(Level); }
+};
+
+// The order that sorts items by key, keeping the order of equal keys.
+std::vector<std::uint32_t> Counting_Order(const std::vector<std::uint32_t>& keys, std::size_t key_count,
+                                          const std::vector<std::uint32_t>& within) {
+  std::vector<std::uint32_t> count(key_count + 1, 0);
+  for (std::uint32_t i : within) ++count[keys[i] + 1];
+  for (std::size_t k = 1; k <= key_count; ++k) count[k] += count[k - 1];
+  std::vector<std::uint32_t> order(within.size());
+  for (std::uint32_t i : within) order[count[keys[i]]++] = i;
+  return order;
+}
+
+}  // namespace
+
+struct Line_Layer::Index {
+  bool has_any = false;
+  Double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  Double ox = 0, oy = 0;   // the world position of local (0, 0)
+  std::vector<Pen> pens;
+  // The pieces of the solid one-pixel pens in the grid's order, and those
+  // of the others in the order of their pens; their vertices (local u, v).
+  std::vector<Piece> pieces, painter_pieces;
+  std::vector<float> xy, painter_xy;
+  Loose_Grid grid;
+  // The points, local u and v in the order of their grid.
+  std::vector<float> points;
+  Loose_Grid point_grid;
+};
+
+// A picture's own drawing of a layer: the pixels of the layer alone
+// (transparent elsewhere) and the view they were drawn at. The layer's
+// pixel grid is fixed by the view of its first drawing, `base`; the image
+// shows that grid from its pixel (col0, row0) on.
+struct Line_Layer_Picture {
+  QImage image;   // ARGB32
+  bool valid = false;
+  std::uint64_t build = 0;
+  Line_Layer_Look look;
+  Double ppm_x = 0, ppm_y = 0, pic_height = 0;
+  Double base_x = 0, base_y = 0;
+  Pix col0 = 0, row0 = 0;
+};
+
+namespace {
+
+// The layer's pixels in its own grid: column of east v, row of north u.
+struct Layer_Map {
+  Double ppm_x, ppm_y, a, b;   // column = v ppm_y + a, row = b - u ppm_x
+  Double Column(float v) const { return Double(v) * ppm_y + a; }
+  Double Row(float u) const { return b - Double(u) * ppm_x; }
+};
+
+// Pixels of the layer's grid written through the image: global pixel
+// (c, r) is image pixel (c - col0, r - row0).
+struct Layer_Target {
+  uchar* bits;
+  qsizetype stride;
+  Pix col0, row0;
+  void Ink(Pix c, Pix r, QRgb colour) const {
+    reinterpret_cast<QRgb*>(bits + (r - row0) * stride)[c - col0] = colour;
+  }
+};
+
+// A clip in the layer's grid: columns [c0, c1), rows [r0, r1).
+struct Clip {
+  Pix c0, r0, c1, r1;
+};
+
+inline Pix Floor_Long(Double v) {
+  const Pix i = Pix(v);
+  return i - Pix(Double(i) > v);
+}
+// std::floor and std::ceil for the values a segment's pixels take (a few
+// million at most), without the library's call.
+inline Double Floor_Of(Double v) {
+  const Double t = Double(Pix(v));
+  return t - Double(t > v);
+}
+inline Double Ceil_Of(Double v) {
+  const Double t = Double(Pix(v));
+  return t + Double(t < v);
+}
+
+// The pixels of centres i0..i1 along the longer axis a: in each the crossing
+// on the other axis b, b0 + (i + 0.5 - a0) slope, in fixed point with 32
+// bits below the pixel, from the whole pixels of the first end and its
+// place within them. The crossing of centre i is then a sum of whole
+// numbers, the same from whichever centre the walk starts (a clip, a band),
+// and the same segment a whole number of pixels away (a panned view) gives
+// the same pixels moved by that number.
+template <bool X_Major, bool Clipped>
+inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Double b0, Double slope, Pix kb0,
+                         Pix kb1, QRgb colour) {
+  constexpr Double One = 4294967296.0;
+  const Double ia = Floor_Of(a0), ib = Floor_Of(b0);
+  const std::int64_t step = std::int64_t(slope * One);
+  const std::int64_t at_ia = std::int64_t(((b0 - ib) + (0.5 - (a0 - ia)) * slope) * One);
+  const Pix whole_b = Pix(ib);
+  std::int64_t b = at_ia + (i0 - Pix(ia)) * step;
+  for (Pix i = i0; i <= i1; ++i, b += step) {
+    const Pix r = whole_b + Pix(b >> 32);
+    if (Clipped && (r < kb0 || r >= kb1)) continue;
+    if (X_Major) {
+      t.Ink(i, r, colour);
+    } else {
+      t.Ink(r, i, colour);
+    }
+  }
+}
+
+// The segment from (x0, y0) to (x1, y1) (column, row in the layer's grid)
+// inked within the clip: along the longer axis each pixel whose centre the
+// segment's run passes ([low, high) of that axis), at the crossing on the
+// other axis; a run that passes no centre inks the pixel of the middle.
+void Draw_Segment(const Layer_Target& t, const Clip& k, Double x0, Double y0, Double x1, Double y1, QRgb colour) {
+  // A segment that reaches a million pixels away is first cut to the clip
+  // (widened): its pixels are then those of the cut piece.
+  constexpr Double Far = 1048576;
+  if (!(std::fabs(x0) < Far && std::fabs(y0) < Far && std::fabs(x1) < Far && std::fabs(y1) < Far)) {
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return;
+    const auto cut = Clip_Segment_To_View(x0, y0, x1, y1, Double(k.c0) - 2, Double(k.r0) - 2, Double(k.c1) + 2,
+                                          Double(k.r1) + 2);
+    if (!cut) return;
+    x0 = cut->x1, y0 = cut->y1, x1 = cut->x2, y1 = cut->y2;
+  }
+  const Double dx = x1 - x0, dy = y1 - y0;
+  const bool x_major = std::fabs(dx) >= std::fabs(dy);
+  const Double a0 = x_major ? x0 : y0, a1 = x_major ? x1 : y1;
+  const Double b0 = x_major ? y0 : x0, b1 = x_major ? y1 : x1;
+  const Double low = std::min(a0, a1), high = std::max(a0, a1);
+  Double i0 = Ceil_Of(low - 0.5), i1 = Ceil_Of(high - 0.5) - 1;
+  if (i0 > i1) {
+    const Double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    if (mx >= Double(k.c0) && mx < Double(k.c1) && my >= Double(k.r0) && my < Double(k.r1))
+      t.Ink(Floor_Long(mx), Floor_Long(my), colour);
+    return;
+  }
+  const Pix ka0 = x_major ? k.c0 : k.r0, ka1 = x_major ? k.c1 : k.r1;
+  const Pix kb0 = x_major ? k.r0 : k.c0, kb1 = x_major ? k.r1 : k.c1;
+  const Double slope = (b1 - b0) / (a1 - a0);
+  // Wholly within the clip, as nearly every segment of a drawing is.
+  if (i0 >= Double(ka0) && i1 < Double(ka1) && std::min(b0, b1) >= Double(kb0) && std::max(b0, b1) < Double(kb1)) {
+    if (x_major) {
+      Walk_Centres<true, false>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
+    } else {
+      Walk_Centres<false, false>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
+    }
+    return;
+  }
+  i0 = std::max(i0, Double(ka0));
+  i1 = std::min(i1, Double(ka1 - 1));
+  if (slope != 0) {
+    // The centres whose crossing lies within the clip's other axis, a
+    // pixel wider for the rounding; each is tested again as it is walked.
+    Double e0 = (Double(kb0) - b0) / slope + a0 - 0.5, e1 = (Double(kb1) - b0) / slope + a0 - 0.5;
+    if (e0 > e1) std::swap(e0, e1);
+    i0 = std::max(i0, Floor_Of(std::clamp(e0, -4 * Far, 4 * Far)) - 1);
+    i1 = std::min(i1, Ceil_Of(std::clamp(e1, -4 * Far, 4 * Far)) + 1);
+  }
+  if (i0 > i1) return;
+  if (x_major) {
+    Walk_Centres<true, true>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
+  } else {
+    Walk_Centres<false, true>(t, Pix(i0), Pix(i1), a0, b0, slope, kb0, kb1, colour);
+  }
+}
+
+// The colours of the pens as drawn with the look.
+std::vector<QRgb> Pen_Colours(const std::vector<Pen>& pens, const Line_Layer_Look& look) {
+  std::vector<QRgb> out(pens.size());
+  for (std::size_t k = 0; k < pens.size(); ++k) out[k] = Plan_Rgb(look.own_colours ? pens[k].colour : look.common_colour);
+  return out;
+}
+
+// The layer's pieces and points within the clip, drawn straight into the
+// pixels (the calling thread's band).
+void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Layer_Target& t, const Clip& k,
+                      const std::vector<QRgb>& colours, const Line_Layer_Look& look) {
+  // The local box of the clip, a margin of pixels wider (for the middles
+  // of short segments and the ends' pixels, or the circles' radius).
+  struct Box {
+    Double u0, v0, u1, v1;
+  };
+  auto box = [&](Double margin) {
+    return Box{(m.b - Double(k.r1) - margin) / m.ppm_x, (Double(k.c0) - margin - m.a) / m.ppm_y,
+               (m.b - Double(k.r0) + margin) / m.ppm_x, (Double(k.c1) + margin - m.a) / m.ppm_y};
+  };
+  const Box lines = box(1.0);
+  ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t p = first; p < end; ++p) {
+      const Piece piece = ix.pieces[p];
+      const QRgb colour = colours[piece.Pen_Index()];
+      const float* v = ix.xy.data() + 2 * std::size_t(piece.vertex);
+      Double px = m.Column(v[1]), py = m.Row(v[0]);
+      const int n = piece.Segments();
+      for (int s = 1; s <= n; ++s) {
+        const Double qx = m.Column(v[2 * s + 1]), qy = m.Row(v[2 * s]);
+        Draw_Segment(t, k, px, py, qx, qy, colour);
+        px = qx;
+        py = qy;
+      }
+    }
+  });
+  if (ix.points.empty()) return;
+  const Box points = box(look.point_radius + 2.0);
+  const QRgb colour = Plan_Rgb(look.point_colour);
+  // A circle is drawn on a target of the clip alone, about its centre pixel.
+  Raster_Target sub;
+  sub.bits = t.bits + (k.r0 - t.row0) * t.stride + (k.c0 - t.col0) * qsizetype(sizeof(QRgb));
+  sub.stride = t.stride;
+  sub.width = int(k.c1 - k.c0);
+  sub.height = int(k.r1 - k.r0);
+  ix.point_grid.Visit_Box(points.u0, points.v0, points.u1, points.v1,
+                          [&](std::uint32_t first, std::uint32_t end) {
+                            for (std::uint32_t p = first; p < end; ++p) {
+                              const Double x = m.Column(ix.points[2 * p + 1]), y = m.Row(ix.points[2 * p]);
+                              if (!(std::fabs(x) < 1e15 && std::fabs(y) < 1e15)) continue;   // not a number, or a world away
+                              const Double cx = Double(Floor_Long(x) - k.c0) + 0.5, cy = Double(Floor_Long(y) - k.r0) + 0.5;
+                              raster::Draw_Circle(sub, raster::All_Rows(sub), cx, cy, look.point_radius, colour, false, 0);
+                            }
+                          });
+}
+
+// The pieces of the other pens within the clip, through a painter on the
+// image, each pen set once.
+void Draw_Clip_Painter(const Line_Layer::Index& ix, const Layer_Map& m, QImage& image, const Line_Layer_Picture& p,
+                       const Clip& k, const Line_Layer_Look& look) {
+  if (ix.painter_pieces.empty()) return;
+  QPainter painter(&image);
+  painter.setClipRect(QRect(int(k.c0 - p.col0), int(k.r0 - p.row0), int(k.c1 - k.c0), int(k.r1 - k.r0)));
+  painter.translate(Double(-p.col0), Double(-p.row0));
+  std::uint32_t pen = ~0u;
+  std::vector<QPointF> run;
+  for (const Piece& piece : ix.painter_pieces) {
+    if (piece.Pen_Index() != pen) {
+      pen = piece.Pen_Index();
+      const Pen& q = ix.pens[pen];
+      painter.setPen(Plan_Pen(look.own_colours ? q.colour : look.common_colour, q.width, q.style));
+    }
+    run.clear();
+    const float* v = ix.painter_xy.data() + 2 * std::size_t(piece.vertex);
+    for (int s = 0; s <= piece.Segments(); ++s) {
+      const Double x = m.Column(v[2 * s + 1]), y = m.Row(v[2 * s]);
+      // Beyond this the painter's own arithmetic fails; the clip takes the rest.
+      if (!(std::fabs(x) < 1e7 && std::fabs(y) < 1e7)) {
+        if (run.size() >= 2) painter.drawPolyline(run.data(), int(run.size()));
+        run.clear();
+        continue;
+      }
+      run.emplace_back(x, y);
+    }
+    if (run.size() >= 2) painter.drawPolyline(run.data(), int(run.size()));
+  }
+}
+
+// Draws the clip of the picture's layer image anew (it is transparent there).
+void Draw_Clip(const Line_Layer::Index& ix, Line_Layer_Picture& p, const Clip& k) {
+  if (k.c0 >= k.c1 || k.r0 >= k.r1) return;
+  const Layer_Map m{p.ppm_x, p.ppm_y, (ix.oy - p.base_y) * p.ppm_y, p.pic_height - (ix.ox - p.base_x) * p.ppm_x};
+  Draw_Clip_Painter(ix, m, p.image, p, k, p.look);
+  const Layer_Target t{p.image.bits(), p.image.bytesPerLine(), p.col0, p.row0};
+  const std::vector<QRgb> colours = Pen_Colours(ix.pens, p.look);
+  Raster_Draw_Bands(int(k.r0 - p.row0), int(k.r1 - p.row0), [&](int top, int bottom) {
+    Draw_Clip_Raster(ix, m, t, Clip{k.c0, p.row0 + top, k.c1, p.row0 + bottom}, colours, p.look);
+  });
+}
+
+// The image moved by (dc, dr) pixels of its content (the pixel that was at
+// (i + dc, j + dr) comes to (i, j)); what is uncovered is transparent.
+void Shift_Image(QImage& image, Pix dc, Pix dr) {
+  const int w = image.width(), h = image.height();
+  const qsizetype stride = image.bytesPerLine();
+  uchar* bits = image.bits();
+  const int keep = w - int(std::abs(dc));
+  auto move_row = [&](int to, int from) {
+    QRgb* dst = reinterpret_cast<QRgb*>(bits + to * stride);
+    const QRgb* src = reinterpret_cast<const QRgb*>(bits + from * stride);
+    if (dc >= 0) {
+      std::memmove(dst, src + dc, std::size_t(keep) * sizeof(QRgb));
+      std::fill(dst + keep, dst + w, QRgb(0));
+    } else {
+      std::memmove(dst - dc, src, std::size_t(keep) * sizeof(QRgb));
+      std::fill(dst, dst - dc, QRgb(0));
+    }
+  };
+  if (dr >= 0) {
+    for (int j = 0; j + dr < h; ++j) move_row(j, j + int(dr));
+  } else {
+    for (int j = h - 1; j + dr >= 0; --j) move_row(j, j + int(dr));
+  }
+  const int rows_gone = int(std::abs(dr));
+  for (int j = 0; j < rows_gone; ++j) {
+    const int row = dr > 0 ? h - 1 - j : j;
+    std::memset(bits + row * stride, 0, std::size_t(w) * sizeof(QRgb));
+  }
+}
+
+// The image's inked pixels copied over the target's (of the image's size).
+void Copy_Inked(const Raster_Target& t, const QImage& image) {
+  const int w = std::min(t.width, image.width()), h = std::min(t.height, image.height());
+  for (int y = 0; y < h; ++y) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    QRgb* dst = t.Row(y);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+    for (; x + 4 <= w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      const __m128i empty = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
+      if (_mm_movemask_epi8(empty) == 0xFFFF) continue;
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                       _mm_or_si128(_mm_and_si128(empty, d), _mm_andnot_si128(empty, s)));
+    }
+#endif
+    for (; x < w; ++x)
+      if (src[x] >> 24) dst[x] = src[x];
+  }
+}
+
+}  // namespace
+
+Line_Layer::Line_Layer() = default;
+Line_Layer::~Line_Layer() = default;
+
+void Line_Layer::Clear() {
+  index_.reset();
+  build_ = ++Builds;
+}
+
+void Line_Layer::Build(const Line_Layer_Source& s) {
+  auto ix = std::make_unique<Index>();
+  // The extent, taken as the data extents take positions; the grid's box
+  // of the finite ones.
+  Extent_Box box, finite(1e300, -1e300);
+  auto take = [&](Double x, Double y) {
+    box.Take(x, y);
+    if (std::isfinite(x) && std::isfinite(y)) finite.Take(x, y);
+  };
+  for (Pix j = 1; j <= s.vertices; ++j) take(s.xy[2 * j], s.xy[2 * j + 1]);
+  for (Pix k = 1; k <= s.points; ++k) take(s.point_xy[2 * k], s.point_xy[2 * k + 1]);
+  ix->has_any = s.vertices + s.points > 0;
+  ix->min_x = box.min_x, ix->min_y = box.min_y, ix->max_x = box.max_x, ix->max_y = box.max_y;
+  if (finite.min_x > finite.max_x) finite = Extent_Box(0, 0);
+  const Double fu0 = finite.min_x, fu1 = finite.max_x, fv0 = finite.min_y, fv1 = finite.max_y;
+  ix->ox = (fu0 + fu1) / 2;
+  ix->oy = (fv0 + fv1) / 2;
+  const Double half_u = (fu1 - fu0) / 2, half_v = (fv1 - fv0) / 2;
+  auto local_u = [&](Double x) { return float(x - ix->ox); };
+  auto local_v = [&](Double y) { return float(y - ix->oy); };
+
+  // The pieces, in the order of the source, with their pens.
+  struct Raw {
+    std::uint32_t source;   // first vertex in the source
+    std::uint32_t word;     // as Piece::word
+    Double u, v, extent;    // middle and longer side of its box, local
+  };
+  std::vector<Raw> raw, painter_raw;
+  std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
+  for (Pix i = 1; i <= s.polylines; ++i) {
+    const Line_Layer_Polyline r = s.polyline(i);
+    if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
+    const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
+                              (std::uint64_t(std::uint8_t(r.style)) << 48);
+    auto [it, added] = pen_of.try_emplace(key, std::uint32_t(ix->pens.size()));
+    if (added) ix->pens.push_back({r.colour, r.width, r.style});
+    const bool raster = std::max(r.width, 1) == 1 && r.style == 1;
+    for (Pix a = r.first; a < r.last; a += PieceSegments) {
+      const Pix b = std::min<Pix>(a + PieceSegments, r.last);
+      Double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
+      for (Pix j = a; j <= b; ++j) {
+        const Double x = s.xy[2 * j], y = s.xy[2 * j + 1];
+        if (!(std::isfinite(x) && std::isfinite(y))) continue;
+        u0 = std::min(u0, x - ix->ox);
+        u1 = std::max(u1, x - ix->ox);
+        v0 = std::min(v0, y - ix->oy);
+        v1 = std::max(v1, y - ix->oy);
+      }
+      if (u0 > u1) continue;   // no finite vertex: nothing to draw
+      const Raw piece{std::uint32_t(a), (it->second << 4) | std::uint32_t(b - a - 1), (u0 + u1) / 2, (v0 + v1) / 2,
+                      std::max(u1 - u0, v1 - v0)};
+      (raster ? raw : painter_raw).push_back(piece);
+    }
+  }
+
+  // The solid pieces sorted by cell, then pen, then source order.
+  ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
+  {
+    std::vector<std::uint32_t> pen_key(raw.size()), cell_key(raw.size()), all(raw.size());
+    for (std::size_t p = 0; p < raw.size(); ++p) {
+      pen_key[p] = raw[p].word >> 4;
+      cell_key[p] = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
+      all[p] = std::uint32_t(p);
+    }
+    const std::vector<std::uint32_t> by_pen = Counting_Order(pen_key, ix->pens.size(), all);
+    std::vector<std::uint32_t>().swap(all);
+    const std::vector<std::uint32_t> order = Counting_Order(cell_key, ix->grid.start.size() - 1, by_pen);
+    std::size_t vertices = 0;
+    for (const Raw& r : raw) vertices += (r.word & 15) + 2;
+    ix->pieces.reserve(raw.size());
+    ix->xy.reserve(2 * vertices);
+    for (std::uint32_t p : order) {
+      const Raw& r = raw[p];
+      ++ix->grid.start[cell_key[p] + 1];
+      ix->pieces.push_back({std::uint32_t(ix->xy.size() / 2), r.word});
+      for (Pix j = r.source; j <= Pix(r.source) + Pix(r.word & 15) + 1; ++j) {
+        ix->xy.push_back(local_u(s.xy[2 * j]));
+        ix->xy.push_back(local_v(s.xy[2 * j + 1]));
+      }
+    }
+    for (std::size_t c = 1; c < ix->grid.start.size(); ++c) ix->grid.start[c] += ix->grid.start[c - 1];
+  }
+  std::vector<Raw>().swap(raw);
+
+  // The other pens' pieces in the order of their pens.
+  std::stable_sort(painter_raw.begin(), painter_raw.end(),
+                   [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
+  for (const Raw& r : painter_raw) {
+    ix->painter_pieces.push_back({std::uint32_t(ix->painter_xy.size() / 2), r.word});
+    for (Pix j = r.source; j <= Pix(r.source) + Pix(r.word & 15) + 1; ++j) {
+      ix->painter_xy.push_back(local_u(s.xy[2 * j]));
+      ix->painter_xy.push_back(local_v(s.xy[2 * j + 1]));
+    }
+  }
+
+  // The points by cell.
+  {
+    std::vector<std::uint32_t> cell_key, all;
+    ix->point_grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, std::size_t(std::max<Pix>(s.points, 0)));
+    for (Pix k = 1; k <= s.points; ++k) {
+      const Double x = s.point_xy[2 * k], y = s.point_xy[2 * k + 1];
+      if (!(std::isfinite(x) && std::isfinite(y))) continue;
+      cell_key.push_back(ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0));
+      all.push_back(std::uint32_t(k));
+    }
+    std::vector<std::uint32_t> keys(std::size_t(std::max<Pix>(s.points, 0)) + 1, 0);
+    for (std::size_t n = 0; n < all.size(); ++n) keys[all[n]] = cell_key[n];
+    const std::vector<std::uint32_t> order = Counting_Order(keys, ix->point_grid.start.size() - 1, all);
+    ix->points.reserve(2 * order.size());
+    for (std::uint32_t k : order) {
+      ++ix->point_grid.start[keys[k] + 1];
+      ix->points.push_back(local_u(s.point_xy[2 * k]));
+      ix->points.push_back(local_v(s.point_xy[2 * k + 1]));
+    }
+    for (std::size_t c = 1; c < ix->point_grid.start.size(); ++c) ix->point_grid.start[c] += ix->point_grid.start[c - 1];
+  }
+  index_ = std::move(ix);
+  build_ = ++Builds;
+}
+
+bool Line_Layer::Extent(Double& min_x, Double& min_y, Double& max_x, Double& max_y) const {
+  if (!index_ || !index_->has_any) return false;
+  min_x = index_->min_x;
+  min_y = index_->min_y;
+  max_x = index_->max_x;
+  max_y = index_->max_y;
+  return true;
+}
+
+std::size_t Line_Layer::Memory_Bytes() const {
+  if (!index_) return 0;
+  const Index& ix = *index_;
+  return sizeof ix + ix.pens.capacity() * sizeof(Pen) + (ix.pieces.capacity() + ix.painter_pieces.capacity()) * sizeof(Piece) +
+         (ix.xy.capacity() + ix.painter_xy.capacity() + ix.points.capacity()) * sizeof(float) + ix.grid.Bytes() +
+         ix.point_grid.Bytes();
+}
+
+void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Look& look) const {
+  if (!index_) return;
+  const Index& ix = *index_;
+  if (ix.pieces.empty() && ix.painter_pieces.empty() && ix.points.empty()) return;
+  if (!picture.line_layer) picture.line_layer = std::make_shared<Line_Layer_Picture>();
+  Line_Layer_Picture& p = *picture.line_layer;
+  const Plan_View& v = c.view;
+  const int w = c.width, h = c.height;
+  // A pan keeps the scale but for its last bits (a scale under a metre a
+  // pixel is not rounded, and the window it comes from moves): a millionth
+  // of a pixel over the picture.
+  auto same_scale = [](Double a, Double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); };
+  bool fresh = !p.valid || p.build != build_ || !(p.look == look) || p.image.width() != w || p.image.height() != h ||
+               !same_scale(p.ppm_x, v.PixPerMeterX) || !same_scale(p.ppm_y, v.PixPerMeterY) ||
+               p.pic_height != v.PlanPicHeight;
+  Pix col0 = 0, row0 = 0;
+  if (!fresh) {
+    // Where the view's pixels lie in the layer's grid, to the nearest pixel.
+    const Double dc = std::nearbyint((v.ViewYMin - p.base_y) * p.ppm_y);
+    const Double dr = std::nearbyint(-(v.ViewXMin - p.base_x) * p.ppm_x);
+    // A pan of a whole picture or more, or far from the first view, draws
+    // it afresh from the view.
+    if (std::fabs(dc - Double(p.col0)) >= w || std::fabs(dr - Double(p.row0)) >= h || std::fabs(dc) > 262144 ||
+        std::fabs(dr) > 262144) {
+      fresh = true;
+    } else {
+      col0 = Pix(dc);
+      row0 = Pix(dr);
+    }
+  }
+  if (fresh) {
+    if (p.image.width() != w || p.image.height() != h) p.image = QImage(w, h, QImage::Format_ARGB32);
+    p.image.fill(0);
+    p.valid = true;
+    p.build = build_;
+    p.look = look;
+    p.ppm_x = v.PixPerMeterX;
+    p.ppm_y = v.PixPerMeterY;
+    p.pic_height = v.PlanPicHeight;
+    p.base_x = v.ViewXMin;
+    p.base_y = v.ViewYMin;
+    p.col0 = p.row0 = 0;
+    Draw_Clip(ix, p, {0, 0, w, h});
+  } else if (col0 != p.col0 || row0 != p.row0) {
+    const Pix dc = col0 - p.col0, dr = row0 - p.row0;
+    Shift_Image(p.image, dc, dr);
+    p.col0 = col0;
+    p.row0 = row0;
+    // The strip of columns uncovered, whole; then the strip of rows beside it.
+    const Pix c0 = dc > 0 ? col0 + w - dc : col0, c1 = dc > 0 ? col0 + w : col0 - dc;
+    if (dc != 0) Draw_Clip(ix, p, {c0, row0, c1, row0 + h});
+    const Pix r0 = dr > 0 ? row0 + h - dr : row0, r1 = dr > 0 ? row0 + h : row0 - dr;
+    const Pix rest0 = dc > 0 ? col0 : c1, rest1 = dc > 0 ? c0 : col0 + w;
+    if (dr != 0) Draw_Clip(ix, p, {dc != 0 ? rest0 : col0, r0, dc != 0 ? rest1 : col0 + w, r1});
+  }
+  if (c.raster.bits && c.raster.width == w && c.raster.height == h) {
+    Copy_Inked(c.raster, p.image);
+  } else {
+    c.painter.drawImage(0, 0, p.image);
+  }
+}
+
+void Note_Background_Layer_Changed() { ++BackgroundChanges; }
+std::uint64_t Background_Layer_Changes() { return BackgroundChanges; }
+
+}  // namespace brolvex

@@ -1,0 +1,100 @@
+// A layer of many polylines and points laid under the plan (the DXF
+// background): indexed once by place so that a redraw visits only what meets
+// the view, and drawn into a picture of its own that a redraw at the same
+// scale reuses: as it is while the view stays, shifted by whole pixels on a
+// pan with only the uncovered strips drawn.
+//
+// The index keeps each polyline in pieces of at most 16 segments, with the
+// vertices copied as single floats from the middle of the layer's extent
+// (a tenth of a millimetre over a few kilometres) in the order the pieces are
+// visited, in a loose grid: a piece lies in the cell holding its middle, on
+// the finest level whose cells are at least as large as the piece, so a
+// piece is listed once and a view visits the cells within half a cell of it.
+// Within a cell the pieces follow their pen, then their order in the source.
+//
+// Lines one pixel wide and solid are drawn straight into the pixels at sub-
+// pixel precision: a segment whose run along its longer axis passes k pixel
+// centres inks k pixels, in each the row (or column) where the segment
+// crosses that centre; one that passes none (a segment shorter than a pixel)
+// inks the pixel of its middle. Each pixel depends on the segment alone, not
+// on where a drawing is clipped, so the strips of a pan and the bands of the
+// threads meet without a seam. Wider or dashed lines go through the painter,
+// a pen set once for each of them.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/Types.h"
+#include "plan/PlanPicture.h"
+
+namespace brolvex {
+
+// One polyline of the source: vertices first..last of the source's list.
+struct Line_Layer_Polyline {
+  Long colour = 0;   // 0x00BBGGRR
+  int width = 1;     // pixels
+  int style = 1;     // the plan's line style (1 solid, 2 to 5 dashes); < 0 not drawn
+  Long first = 0, last = 0;
+  bool hidden = false;
+};
+
+// What a layer is built from. Vertex j (1..vertices) is (xy[2j], xy[2j + 1]),
+// X north and Y east in metres; the points likewise.
+struct Line_Layer_Source {
+  const Double* xy = nullptr;
+  Long vertices = 0;
+  Long polylines = 0;
+  std::function<Line_Layer_Polyline(Long i)> polyline;   // i = 1..polylines
+  const Double* point_xy = nullptr;
+  Long points = 0;
+};
+
+// How a layer is drawn: in its own colours or all in one, and its points as
+// circles of a radius in a colour.
+struct Line_Layer_Look {
+  bool own_colours = true;
+  Long common_colour = 0;
+  Long point_colour = 0;
+  int point_radius = 2;
+  bool operator==(const Line_Layer_Look&) const = default;
+};
+
+class Line_Layer {
+ public:
+  Line_Layer();
+  ~Line_Layer();
+  Line_Layer(const Line_Layer&) = delete;
+  Line_Layer& operator=(const Line_Layer&) = delete;
+
+  void Build(const Line_Layer_Source& source);
+  void Clear();
+  // A number of its own for each build.
+  std::uint64_t Build_Number() const { return build_; }
+
+  // The box of every vertex 1..vertices and every point (infinities taken,
+  // what is not a number left out); false when the source had none.
+  bool Extent(Double& min_x, Double& min_y, Double& max_x, Double& max_y) const;
+  // The bytes the index takes.
+  std::size_t Memory_Bytes() const;
+
+  // Draws the layer on the canvas from the picture's drawing of it (made or
+  // brought to the canvas's view first).
+  void Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Look& look) const;
+
+  struct Index;
+
+ private:
+  std::unique_ptr<Index> index_;
+  std::uint64_t build_ = 0;
+};
+
+// The changes of the plan's background layer (the DXF background): its owner
+// notes each change of its lists, and the redraw keeps its last picture of
+// the layers beneath the points only while none came.
+void Note_Background_Layer_Changed();
+std::uint64_t Background_Layer_Changes();
+
+}  // namespace brolvex
