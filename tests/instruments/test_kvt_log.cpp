@@ -176,13 +176,24 @@ TEST_F(Kvt_Log_Fixture, LogAndBackupStayWholeWhenTheWriterIsKilled) {
       for (int n = 1; n < 1000000; ++n) Append_Kvt_Log(Sight_Line(n));
       _exit(0);
     }
-    // Kill it some way into its run, at a random point of its loop.
-    while (QFileInfo(WorkFilePath).size() < 4000) usleep(100);
-    usleep(QRandomGenerator::global()->bounded(20000));
-    kill(child, SIGKILL);
+    // Kill it some way into its run, at a random point of its loop. A child
+    // that stops writing (or ends) before it is 4000 bytes in fails the
+    // test within 20 seconds instead of holding it.
     int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    bool ended = false;
+    for (int waited_ms = 0; QFileInfo(WorkFilePath).size() < 4000 && !ended && waited_ms < 20000; ++waited_ms) {
+      ended = waitpid(child, &status, WNOHANG) == child;
+      usleep(1000);
+    }
+    if (!ended) {
+      const bool started = QFileInfo(WorkFilePath).size() >= 4000;
+      if (started) usleep(QRandomGenerator::global()->bounded(20000));
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(started) << "round " << round << ": the writer wrote " << QFileInfo(WorkFilePath).size()
+                           << " bytes in 20 s";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer ended before it was killed";
 
     const QByteArray log = Read_File_Bytes(WorkFilePath).value_or("");
     const QByteArray copy = Read_File_Bytes(backup).value_or("");
