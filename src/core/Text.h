@@ -19,7 +19,7 @@ QString Trim_Right_Len(const QString& text, int& length);
 // The advance of a character set one by one, in pitches: 1.0 for a
 // double-byte character of code page 932, 0.8 for any other.
 Double Character_Advance(QChar c);
-// One piece of a text as the print, the plan and the exports set it: the
+// One piece of a text as the print and the plan set it: the
 // piece, how far along the text's angle it starts (in pitches from the
 // text's reference point) and its own escapement (tenths of a degree,
 // counter-clockwise).

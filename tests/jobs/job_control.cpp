@@ -115,6 +115,38 @@ class Control_Job : public Job {
     Menu(QStringLiteral("mnuJyoukenTS"));
   }
 
+  // The dialog's waits run on `clock`, which moves on once the simulated
+  // instrument has answered what it was sent, until Use_Real_Clock.
+  void Use_Instrument_Clock(Manual_Clock& clock, Motor_Sim& sim, frmTuikai*& dialog) {
+    clock.on_idle = [this, &sim, &dialog] {
+      if (sim.Poll()) instrument.Wait_Idle();
+      if (dialog && dialog->Comm().PortOpen()) dialog->Comm().Wait_For_Input(2);
+    };
+    real_clock_ = &Clock();
+    Set_Clock_Service(&clock);
+  }
+  void Use_Real_Clock() { Set_Clock_Service(real_clock_); }
+
+  // The set-observation dialog from its first frame to the observation of
+  // station S1: 基準点測量, 全自動対回 with the circle presets set by the
+  // program (and the prism constants too with `prism_constants`), the route
+  // typed, ２級基準点 with a grade-2 instrument (3 sets).
+  void Start_Automatic_Sets(const QString& route, bool prism_constants) {
+    Click(QStringLiteral("Option4_5"));
+    Click(QStringLiteral("Option3_0"));
+    if (prism_constants) Tick(QStringLiteral("Check4"), true);
+    Tick(QStringLiteral("CheckRinaku"), true);
+    Tick(QStringLiteral("CheckSokTou"), false);
+    Tick(QStringLiteral("CheckMemo"), false);
+    Click(QStringLiteral("cmdOK1"));
+    Type(QStringLiteral("TxtRosen"), route);
+    Click(QStringLiteral("CmdOK3"));
+    Click(QStringLiteral("Option1_1"));
+    Click(QStringLiteral("Option2_1"));
+    Click(QStringLiteral("cmdOK"));
+    Click(QStringLiteral("cmdOK4"));
+  }
+
   // A word of a PDF page as pdftotext -bbox gives it: its page (from 1),
   // its box's left, top and right in points, and its text.
   struct Pdf_Word {
@@ -161,6 +193,7 @@ class Control_Job : public Job {
   }
 
   Pty_Peer instrument;
+  Clock_Service* real_clock_ = nullptr;
 };
 
 TEST_F(Control_Job, ConnectingTraverseFromTheFieldToTheRegisteredPoints) {
@@ -306,35 +339,15 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
     if (k == 8 || k == 9) e.distance_mm = 4;   // set 1 反 T4
     return e;
   };
-  // The dialog's waits run on a test clock that moves on once the
-  // instrument has answered what it was sent.
   frmTuikai* dialog = nullptr;
   Manual_Clock clock{50};
-  clock.on_idle = [&] {
-    if (sim.Poll()) instrument.Wait_Idle();
-    if (dialog && dialog->Comm().PortOpen()) dialog->Comm().Wait_For_Input(2);
-  };
-  Clock_Service& real_clock = Clock();
-  Set_Clock_Service(&clock);
+  Use_Instrument_Clock(clock, sim, dialog);
   messages.default_answer = AnsYes;   // go on after set 1
   Station_Result result;
   bool judged = false;
   When_Shown(QStringLiteral("frmTuikai"), [&](Form_Dialog& form) {
     dialog = qobject_cast<frmTuikai*>(&form);
-    // 基準点測量, 全自動対回, circle presets set by the program.
-    Click(QStringLiteral("Option4_5"));
-    Click(QStringLiteral("Option3_0"));
-    Tick(QStringLiteral("CheckRinaku"), true);
-    Tick(QStringLiteral("CheckSokTou"), false);
-    Tick(QStringLiteral("CheckMemo"), false);
-    Click(QStringLiteral("cmdOK1"));
-    Type(QStringLiteral("TxtRosen"), QStringLiteral("A1"));
-    Click(QStringLiteral("CmdOK3"));
-    // ２級基準点 with a grade-2 instrument: 3 sets.
-    Click(QStringLiteral("Option1_1"));
-    Click(QStringLiteral("Option2_1"));
-    Click(QStringLiteral("cmdOK"));
-    Click(QStringLiteral("cmdOK4"));
+    Start_Automatic_Sets(QStringLiteral("A1"), false);
     Type(QStringLiteral("txtKikai"), QStringLiteral("S1"));
     // The observer's face-left sights of set 1 on four targets.
     const Double directions[] = {0.0100, 45.1020, 90.2030, 180.3040};
@@ -353,7 +366,7 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
     Click(QStringLiteral("CmdRouroku"));   // into the route's observation file
   });
   Press(Qt::Key_F10);
-  Set_Clock_Service(&real_clock);
+  Use_Real_Clock();
   dialog = nullptr;
   ASSERT_TRUE(judged);
   EXPECT_EQ(sim.readings, 32);
@@ -471,32 +484,13 @@ TEST_F(Control_Job, PrismConstantsChosenForTheTargetsOfTheAutomaticSets) {
   Motor_Sim sim(instrument, Motor_Family::Gpt9000);
   frmTuikai* dialog = nullptr;
   Manual_Clock clock{50};
-  clock.on_idle = [&] {
-    if (sim.Poll()) instrument.Wait_Idle();
-    if (dialog && dialog->Comm().PortOpen()) dialog->Comm().Wait_For_Input(2);
-  };
-  Clock_Service& real_clock = Clock();
-  Set_Clock_Service(&clock);
+  Use_Instrument_Clock(clock, sim, dialog);
   messages.default_answer = AnsYes;   // the prompts confirmed, on after set 1
   bool judged = false, book_shown = false;
   QStringList offered;
   When_Shown(QStringLiteral("frmTuikai"), [&](Form_Dialog& form) {
     dialog = qobject_cast<frmTuikai*>(&form);
-    // 基準点測量, 全自動対回 with the prism constants set by the program.
-    Click(QStringLiteral("Option4_5"));
-    Click(QStringLiteral("Option3_0"));
-    Tick(QStringLiteral("Check4"), true);
-    Tick(QStringLiteral("CheckRinaku"), true);
-    Tick(QStringLiteral("CheckSokTou"), false);
-    Tick(QStringLiteral("CheckMemo"), false);
-    Click(QStringLiteral("cmdOK1"));
-    Type(QStringLiteral("TxtRosen"), QStringLiteral("P1"));
-    Click(QStringLiteral("CmdOK3"));
-    // ２級基準点 with a grade-2 instrument: 3 sets.
-    Click(QStringLiteral("Option1_1"));
-    Click(QStringLiteral("Option2_1"));
-    Click(QStringLiteral("cmdOK"));
-    Click(QStringLiteral("cmdOK4"));
+    Start_Automatic_Sets(QStringLiteral("P1"), true);
     // The prism list is shown beside its label, for the observer to choose from.
     auto* list = Find<QComboBox>(QStringLiteral("ComboPrizum"));
     ASSERT_TRUE(list && list->isVisible());
@@ -524,7 +518,7 @@ TEST_F(Control_Job, PrismConstantsChosenForTheTargetsOfTheAutomaticSets) {
     Click(QStringLiteral("CmdRouroku"));
   });
   Press(Qt::Key_F10);
-  Set_Clock_Service(&real_clock);
+  Use_Real_Clock();
   dialog = nullptr;
   ASSERT_TRUE(judged);
   EXPECT_EQ(offered, (QStringList{"0", "-30", "-40"}));

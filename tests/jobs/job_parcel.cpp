@@ -52,6 +52,24 @@ class Parcel_Job : public Job {
   void Fill_Division_Panel(const std::vector<std::pair<const char*, const char*>>& boxes) {
     for (auto [box, text] : boxes) Type_Enter(QString::fromLatin1(box), QString::fromUtf8(text));
   }
+  // 印刷 of the drawing dialog into a PDF file of that name (the save dialog
+  // answered), and DXF into a DXF file: the file written.
+  QString Print_Drawing(const QString& name) {
+    const QString pdf = Scratch(name);
+    messages.answers = {AnsYes};
+    files.answers.push_back(pdf);
+    Click(QStringLiteral("Command3"));
+    EXPECT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    return pdf;
+  }
+  QString Write_Drawing_Dxf(const QString& name) {
+    const QString dxf = Scratch(name);
+    files.answers.push_back(dxf);
+    messages.boxes.clear();
+    Click(QStringLiteral("Command4"));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral(" DXFファイルを保存しました。")});
+    return dxf;
+  }
   // The words of the PDF with their boxes (pdftotext -bbox).
   QStringList Pdf_Words(const QString& pdf) {
     const Reader_Result r = Run_Reader(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
@@ -148,12 +166,7 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
   Mouse_Click(QStringLiteral("PicMain"), corner);
   Mouse_Click(QStringLiteral("PicMain"), corner);
   Activate_Window(QStringLiteral("frmZu"));
-  const QString pdf = Scratch(QStringLiteral("parcel.pdf"));
-  messages.answers = {AnsYes};
-  files.answers.push_back(pdf);
-  Click(QStringLiteral("Command3"));
-  ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
-  const QStringList words = Pdf_Words(pdf);
+  const QStringList words = Pdf_Words(Print_Drawing(QStringLiteral("parcel.pdf")));
   // Every lot's name; the sides of L1 (50 and 40 m), of its parts (16 and 24 m),
   // of L2 (30 and 40 m) and of its parts (20 and 10 m).
   for (const char* w : {"L1", "L2", "Y1", "Z1", "Y2", "Z2", "50.000", "40.000", "16.000", "24.000", "30.000", "20.000", "10.000"})
@@ -161,11 +174,7 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
                                                          << words.join(QLatin1Char(' ')).toStdString();
 
   // DXF: the lots' sides on their layer L, with their names.
-  const QString dxf = Scratch(QStringLiteral("parcel.dxf"));
-  files.answers.push_back(dxf);
-  messages.boxes.clear();
-  Click(QStringLiteral("Command4"));
-  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral(" DXFファイルを保存しました。")});
+  const QString dxf = Write_Drawing_Dxf(QStringLiteral("parcel.dxf"));
   const Reader_Result r = Run_Python(QStringLiteral(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -213,21 +222,12 @@ TEST_F(Parcel_Job, ALargeSheetKeepsItsLowerLeftInThePrintAndTheDxf) {
   Activate_Window(QStringLiteral("frmZu"));
   const QStringList names{"K1", "K2", "K3", "M1", "M2"};
 
-  const QString pdf = Scratch(QStringLiteral("sheet.pdf"));
-  messages.answers = {AnsYes};
-  files.answers.push_back(pdf);
-  Click(QStringLiteral("Command3"));
-  ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
-  const QStringList words = Pdf_Words(pdf);
+  const QStringList words = Pdf_Words(Print_Drawing(QStringLiteral("sheet.pdf")));
   for (const QString& name : names)
     EXPECT_TRUE(words.contains(name)) << name.toStdString() << " is not in the print: "
                                       << words.join(QLatin1Char(' ')).toStdString();
 
-  const QString dxf = Scratch(QStringLiteral("sheet.dxf"));
-  files.answers.push_back(dxf);
-  messages.boxes.clear();
-  Click(QStringLiteral("Command4"));
-  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral(" DXFファイルを保存しました。")});
+  const QString dxf = Write_Drawing_Dxf(QStringLiteral("sheet.dxf"));
   const Reader_Result r = Run_Python(QStringLiteral(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
