@@ -1,11 +1,15 @@
 // Division by a dividing line of fixed direction: the line sweeps the parcel
 // from its outermost vertex on the side of the 境界 point towards the far
 // side, and a bisection on its offset finds where the part behind it has the
-// required area. The tolerance is 0.000001 m² with full coordinate digits;
+// required area; with coordinates to mm the two new points are then placed
+// on the millimetre so that the parcel file, which takes every corner to mm,
+// holds that area. The tolerance is 0.000001 m² with full coordinate digits;
 // with coordinates cut to mm, 0.001 m², or an area that shows as the target
 // to 2 decimals and lies within 0.004 m² of it to 3 decimals. The base and
 // cut lines are 20 km segments that stand for the infinite lines.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "area/Area_State.h"
 #include "area/Division.h"
@@ -46,7 +50,7 @@ struct Direction_Cut {
   int crossings = 0;
   int edge1 = 0, edge2 = 0;
   Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  Division_Outline outline;   // the 用地, full precision
+  Division_Outline outline;   // the 用地, its corners at full precision
   Double area = 0;            // of the 用地 as the search takes it
 };
 
@@ -58,23 +62,115 @@ struct Direction_Search {
   bool settled = false;
 };
 
-// The 用地's area at a cut: with CoordFullDigits off the ring's vertices are
-// cut or rounded to mm as every area takes them, while the two crossing
-// points keep their full precision, so that the area follows the offset
-// smoothly and the bisection can meet the target; only the points and
-// parcels the division stores are rounded, by their writers.
-Double Cut_Area(const Direction_Cut& cut) {
+// The 用地's area from its corners as the area calculations take them (cut
+// or rounded to mm unless CoordFullDigits) and the two crossing points as
+// given.
+Double Cut_Area(const Direction_Cut& cut, Double x1, Double y1, Double x2, Double y2) {
   Division_Outline taken = Policy_Outline(cut.outline);
   const int first = cut.edge1 + 1;   // the two crossing points follow ring entries 1..edge1
-  taken.x[first] = cut.x1, taken.y[first] = cut.y1;
-  taken.x[first + 1] = cut.x2, taken.y[first + 1] = cut.y2;
+  taken.x[first] = x1, taken.y[first] = y1;
+  taken.x[first + 1] = x2, taken.y[first + 1] = y2;
   return Outline_Area(taken);
+}
+
+// The cut line at offset d from the base line (b1-b2) along the sweep: its
+// crossings with the ring rx, ry (1..n+1, closed), the 用地's outline and its
+// area with the crossing points at full precision, so that the area follows
+// the offset smoothly for the bisection.
+Direction_Cut Cut_At(Double d, Long n, const std::vector<Double>& rx, const std::vector<Double>& ry, Double cs,
+                     Double ss, Double bx1, Double by1, Double bx2, Double by2) {
+  const Double cx1 = bx1 + d * cs, cy1 = by1 + d * ss, cx2 = bx2 + d * cs, cy2 = by2 + d * ss;
+  Direction_Cut cut;
+  for (Long k = 1; k <= n; ++k) {
+    Double ox = 0, oy = 0;
+    if (Calc_Line_Intersection(1, cx1, cy1, cx2, cy2, rx[k], ry[k], rx[k + 1], ry[k + 1], ox, oy)) continue;
+    ++cut.crossings;
+    if (cut.crossings == 1) cut.edge1 = int(k), cut.x1 = ox, cut.y1 = oy;
+    if (cut.crossings == 2) cut.edge2 = int(k), cut.x2 = ox, cut.y2 = oy;
+  }
+  if (cut.crossings >= 2) {
+    for (int k = 1; k <= cut.edge1; ++k) cut.outline.Add(rx[k], ry[k]);
+    cut.outline.Add(cut.x1, cut.y1);
+    cut.outline.Add(cut.x2, cut.y2);
+    for (Long k = cut.edge2 + 1; k <= n; ++k) cut.outline.Add(rx[k], ry[k]);
+  }
+  if (cut.crossings == 2) cut.area = Cut_Area(cut, cut.x1, cut.y1, cut.x2, cut.y2);
+  return cut;
+}
+
+// How a cut's area meets the target: within the tolerance (met), or, with
+// coordinates to mm, showing as the target to 2 decimals (shown) and within
+// 0.004 m² of it to 3 decimals (met as well).
+struct Cut_Judgement {
+  bool met = false, shown = false;
+};
+Cut_Judgement Judge_Cut_Area(Double area, Double target, Double tolerance, bool full) {
+  Cut_Judgement j;
+  j.met = std::fabs(area - target) <= tolerance;
+  if (full) return j;
+  const Double t2 = Round_Decimals(Round_Decimals(target, 3), 2);
+  j.shown = Round_Decimals(Parse_Double(Format_Decimals_Trunc(area, 2)), 2) == t2;
+  if (j.shown && std::fabs(t2 - Parse_Double(Format_Decimals_Trunc(area, 3))) < 0.004) j.met = true;
+  return j;
+}
+
+// The millimetre points near a crossing point along its side (from ring
+// entry k to k + 1): the crossing point moved up to 3 mm either way along
+// the side, cut or rounded to mm; nearest first, each once.
+std::vector<std::pair<Double, Double>> Stored_Points_Near(Double x, Double y, const std::vector<Double>& rx,
+                                                          const std::vector<Double>& ry, int k) {
+  const Double len = Calc_Distance(rx[k], ry[k], rx[k + 1], ry[k + 1]);
+  const Double ux = len > 0 ? (rx[k + 1] - rx[k]) / len : 0, uy = len > 0 ? (ry[k + 1] - ry[k]) / len : 0;
+  std::vector<std::pair<Double, Double>> points;
+  for (int step = 0; step <= 30; ++step)
+    for (const int sign : {1, -1}) {
+      const Double t = sign * step * 0.0001;
+      const std::pair<Double, Double> p{Policy_Coordinate(x + t * ux), Policy_Coordinate(y + t * uy)};
+      if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
+    }
+  return points;
+}
+
+// The two new points as the parcel files will hold them. With coordinates
+// to mm every corner of a parcel is taken to mm, the new points as well, and
+// the 用地's area then moves in steps as they do: of the millimetre points
+// near each crossing point (Stored_Points_Near), the pair whose area meets
+// the target with the least move from the crossing points is taken, else
+// the pair whose area shows as the target, else the pair nearest the target.
+// The cut then holds those points and their area, which the 用地 file
+// gives again.
+void Store_Cut_Points(Direction_Cut& cut, const std::vector<Double>& rx, const std::vector<Double>& ry,
+                      Double target, Double tolerance) {
+  const auto near1 = Stored_Points_Near(cut.x1, cut.y1, rx, ry, cut.edge1);
+  const auto near2 = Stored_Points_Near(cut.x2, cut.y2, rx, ry, cut.edge2);
+  int best_rank = 3;
+  Double best_key = 0, best_area = cut.area;
+  std::pair<Double, Double> p1{cut.x1, cut.y1}, p2{cut.x2, cut.y2};
+  for (const auto& a : near1)
+    for (const auto& b : near2) {
+      const Double area = Cut_Area(cut, a.first, a.second, b.first, b.second);
+      const Cut_Judgement j = Judge_Cut_Area(area, target, tolerance, false);
+      const int rank = j.met ? 0 : j.shown ? 1 : 2;
+      const Double key = rank == 0 ? Calc_Distance(a.first, a.second, cut.x1, cut.y1) +
+                                         Calc_Distance(b.first, b.second, cut.x2, cut.y2)
+                                   : std::fabs(area - target);
+      if (rank < best_rank || (rank == best_rank && key < best_key)) {
+        best_rank = rank, best_key = key, best_area = area;
+        p1 = a, p2 = b;
+      }
+    }
+  cut.x1 = p1.first, cut.y1 = p1.second, cut.x2 = p2.first, cut.y2 = p2.second;
+  const int first = cut.edge1 + 1;
+  cut.outline.x[first] = cut.x1, cut.outline.y[first] = cut.y1;
+  cut.outline.x[first + 1] = cut.x2, cut.outline.y[first + 1] = cut.y2;
+  cut.area = best_area;
 }
 
 // The bisection on the offset d of the cut line from the base line (b1-b2)
 // between 0 and the sweep width, along the sweep direction: the ring rx, ry
-// (1..n+1, closed). The crossing points of the result go to DivisionKyuten1X/Y
-// and DivisionKyuten2X/Y.
+// (1..n+1, closed). With coordinates to mm the two crossing points of the
+// result are then stored to the millimetre (Store_Cut_Points). They go to
+// DivisionKyuten1X/Y and DivisionKyuten2X/Y.
 Direction_Search Search_Direction_Cut(Long n, const std::vector<Double>& rx, const std::vector<Double>& ry,
                                       Double width, Double sweep, Double bx1, Double by1, Double bx2,
                                       Double by2, Double parcel_area) {
@@ -82,7 +178,6 @@ Direction_Search Search_Direction_Cut(Long n, const std::vector<Double>& rx, con
   const bool full = CoordFullDigits != 0;
   const Double tolerance = full ? 0.000001 : 0.001;
   const Double target = DivisionTargetArea;
-  const Double t3 = Round_Decimals(target, 3);
   Double lower = 0, upper = width, d = width * 0.5, best = 9999;
   int last_move = 0;   // -1 down, +1 up
   Double error = std::fabs(parcel_area);
@@ -91,35 +186,15 @@ Direction_Search Search_Direction_Cut(Long n, const std::vector<Double>& rx, con
   Direction_Cut& cut = s.cut;
   for (int iteration = 1; error > tolerance; ++iteration) {
     s.iterations = iteration;
-    const Double cx1 = bx1 + d * cs, cy1 = by1 + d * ss, cx2 = bx2 + d * cs, cy2 = by2 + d * ss;
-    cut = Direction_Cut{};
-    for (Long k = 1; k <= n; ++k) {
-      Double ox = 0, oy = 0;
-      if (Calc_Line_Intersection(1, cx1, cy1, cx2, cy2, rx[k], ry[k], rx[k + 1], ry[k + 1], ox, oy)) continue;
-      ++cut.crossings;
-      if (cut.crossings == 1) cut.edge1 = int(k), cut.x1 = ox, cut.y1 = oy;
-      if (cut.crossings == 2) cut.edge2 = int(k), cut.x2 = ox, cut.y2 = oy;
-    }
-    if (cut.crossings >= 2) {
-      for (int k = 1; k <= cut.edge1; ++k) cut.outline.Add(rx[k], ry[k]);
-      cut.outline.Add(cut.x1, cut.y1);
-      cut.outline.Add(cut.x2, cut.y2);
-      for (Long k = cut.edge2 + 1; k <= n; ++k) cut.outline.Add(rx[k], ry[k]);
-    }
+    cut = Cut_At(d, n, rx, ry, cs, ss, bx1, by1, bx2, by2);
     if (cut.crossings == 2) {
-      const Double area = Cut_Area(cut);
-      cut.area = area;
+      const Double area = cut.area;
       error = std::fabs(area - target);
-      if (error <= tolerance) s.settled = true;
-      if (!full && Round_Decimals(Parse_Double(Format_Decimals_Trunc(area, 2)), 2) == Round_Decimals(t3, 2)) {
-        if (error < best) {
-          kept = cut;
-          best = error;
-        }
-        if (std::fabs(Round_Decimals(t3, 2) - Parse_Double(Format_Decimals_Trunc(area, 3))) < 0.004) {
-          error = 0;
-          s.settled = true;
-        }
+      const Cut_Judgement j = Judge_Cut_Area(area, target, tolerance, full);
+      if (j.shown && error < best) kept = cut, best = error;
+      if (j.met) {
+        error = 0;
+        s.settled = true;
       }
       if (area > target) {
         upper = d, last_move = -1;
@@ -141,6 +216,7 @@ Direction_Search Search_Direction_Cut(Long n, const std::vector<Double>& rx, con
       }
     }
   }
+  if (s.settled && !full && cut.crossings == 2) Store_Cut_Points(cut, rx, ry, target, tolerance);
   DivisionKyuten1X = cut.x1, DivisionKyuten1Y = cut.y1;
   DivisionKyuten2X = cut.x2, DivisionKyuten2Y = cut.y2;
   return s;

@@ -12,14 +12,6 @@ namespace brolvex {
 
 namespace {
 
-Double Distance_To_Segment(Double x, Double y, const Polygon_Edge& e) {
-  const Double dx = e.x2 - e.x1, dy = e.y2 - e.y1;
-  const Double len2 = dx * dx + dy * dy;
-  Double t = len2 > 0 ? ((x - e.x1) * dx + (y - e.y1) * dy) / len2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return Calc_Distance(x, y, e.x1 + t * dx, e.y1 + t * dy);
-}
-
 std::vector<Polygon_Edge> Ring_Edges(int n, const std::vector<Double>& poly_y, const std::vector<Double>& poly_x) {
   std::vector<Polygon_Edge> edges;
   const int last = std::min({n, int(poly_x.size()) - 1, int(poly_y.size()) - 1});
@@ -28,19 +20,6 @@ std::vector<Polygon_Edge> Ring_Edges(int n, const std::vector<Double>& poly_y, c
 }
 
 }  // namespace
-
-bool Is_Outside_Edges(Double x, Double y, const std::vector<Polygon_Edge>& edges, bool boundary_outside) {
-  bool inside = false;
-  for (const Polygon_Edge& e : edges) {
-    if (Distance_To_Segment(x, y, e) <= PolygonBoundaryTolerance) return boundary_outside;
-    // Half-open in X: the edge spans the ray's X when exactly one end lies at
-    // or above it.
-    if ((e.x1 >= x) == (e.x2 >= x)) continue;
-    const Double cross_y = e.y1 + (x - e.x1) * (e.y2 - e.y1) / (e.x2 - e.x1);
-    if (cross_y > y) inside = !inside;
-  }
-  return !inside;
-}
 
 bool Is_Outside_Polygon(int n, const std::vector<Double>& test_x, const std::vector<Double>& test_y, int mode,
                         const std::vector<Double>& poly_y, const std::vector<Double>& poly_x) {

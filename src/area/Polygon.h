@@ -1,4 +1,4 @@
-// Polygon routines: the program's one point-in-polygon test, the area of the
+// Polygon routines: the point-in-polygon test of a parcel, the area of the
 // current parcel with its outline, the neighbour test of two parcel points
 // and the filling of a part on the plan. Lists are numbered from 1; X is
 // north, Y east, metres.
@@ -6,20 +6,14 @@
 
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/Main_Screen.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
-// How far from an edge (metres) a point still lies on it.
-inline constexpr Double PolygonBoundaryTolerance = 1e-6;
-
-// Whether a point lies outside a polygon, by the even-odd count of the edges
-// an unbounded ray from the point towards the east crosses. Each edge is taken
-// half-open (its end of larger X belongs to it, the other not), so a ray
-// through a vertex counts once where the boundary passes through and not at
-// all where it only touches; edges of zero length or along the ray count
-// never. A point on the boundary (within PolygonBoundaryTolerance) is inside.
+// Whether a point lies outside a polygon, by the program's one test
+// (Is_Outside_Edges, core/Geometry.h): a point on the boundary is inside.
 //
 // The polygon is y(1..n), x(1..n), closed by entry n repeating entry 1; the
 // edges join entry i to i + 1. Mode 1 tests the point at entry 1 of the test
@@ -27,15 +21,6 @@ inline constexpr Double PolygonBoundaryTolerance = 1e-6;
 // lie inside.
 bool Is_Outside_Polygon(int n, const std::vector<Double>& test_x, const std::vector<Double>& test_y, int mode,
                         const std::vector<Double>& poly_y, const std::vector<Double>& poly_x);
-
-// One polygon edge in coordinates.
-struct Polygon_Edge {
-  Double x1, y1, x2, y2;
-};
-// The same test on a closed ring of edges given one by one, with the rule for
-// boundary points chosen by the caller: the midpoint of a diagonal that
-// touches the boundary runs along it, so those tests take it as outside.
-bool Is_Outside_Edges(Double x, Double y, const std::vector<Polygon_Edge>& edges, bool boundary_outside);
 
 // The area of the current parcel SelectedPoint(1..SelectedCount) under the
 // area coordinate policy (the double area rounded to 6 decimals, halved), its

@@ -184,4 +184,27 @@ void Convert_Local_To_Public(Double local_x, Double local_y, Double& x, Double& 
   y = PublicY1 + dy * std::cos(r) - dx * std::sin(r);
 }
 
+namespace {
+Double Distance_To_Segment(Double x, Double y, const Polygon_Edge& e) {
+  const Double dx = e.x2 - e.x1, dy = e.y2 - e.y1;
+  const Double len2 = dx * dx + dy * dy;
+  Double t = len2 > 0 ? ((x - e.x1) * dx + (y - e.y1) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return Calc_Distance(x, y, e.x1 + t * dx, e.y1 + t * dy);
+}
+}  // namespace
+
+bool Is_Outside_Edges(Double x, Double y, const std::vector<Polygon_Edge>& edges, bool boundary_outside) {
+  bool inside = false;
+  for (const Polygon_Edge& e : edges) {
+    if (Distance_To_Segment(x, y, e) <= PolygonBoundaryTolerance) return boundary_outside;
+    // Half-open in X: the edge spans the ray's X when exactly one end lies at
+    // or above it.
+    if ((e.x1 >= x) == (e.x2 >= x)) continue;
+    const Double cross_y = e.y1 + (x - e.x1) * (e.y2 - e.y1) / (e.x2 - e.x1);
+    if (cross_y > y) inside = !inside;
+  }
+  return !inside;
+}
+
 }  // namespace brolvex

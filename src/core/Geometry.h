@@ -6,6 +6,8 @@
 // in radians; drawing angles counter-clockwise from east.
 #pragma once
 
+#include <vector>
+
 #include "core/Types.h"
 
 namespace brolvex {
@@ -52,6 +54,22 @@ Double Policy_Coordinate(Double v);
 // unless CoordFullDigits is set.
 Double Calc_Distance_Rounded(Double x1, Double y1, Double x2, Double y2);
 Double Calc_Diff_Rounded(Double a, Double b);
+
+// The program's one point-in-polygon test, for parcels and drawing sheets
+// alike. How far from an edge (metres) a point still lies on it:
+inline constexpr Double PolygonBoundaryTolerance = 1e-6;
+// One polygon edge in coordinates.
+struct Polygon_Edge {
+  Double x1, y1, x2, y2;
+};
+// Whether a point lies outside a closed ring of edges, by the even-odd count
+// of the edges an unbounded ray from the point towards the east crosses. Each
+// edge is taken half-open (its end of larger X belongs to it, the other not),
+// so a ray through a vertex counts once where the boundary passes through and
+// not at all where it only touches; edges of zero length or along the ray
+// count never. A point on the boundary (within PolygonBoundaryTolerance) is
+// outside when `boundary_outside` is set, else inside.
+bool Is_Outside_Edges(Double x, Double y, const std::vector<Polygon_Edge>& edges, bool boundary_outside);
 
 // Between public plane coordinates and the site's local grid (PublicX1,
 // PublicY1 <-> LocalX1, LocalY1, turned by LocalRotation).

@@ -17,6 +17,27 @@ QString Trim_Right_Len(const QString& text, int& length) {
   return t;
 }
 
+Double Character_Advance(QChar c) {
+  const QByteArray b = To_Cp932(QString(c));
+  if (b.isEmpty()) return 0.8;
+  const unsigned char lead = static_cast<unsigned char>(b.at(0));
+  return (lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0 ? 1.0 : 0.8;
+}
+
+std::vector<Text_Piece> Text_Pieces(Integer kind, Integer angle, const QString& text) {
+  if (kind == 0) return {{text, 0, angle}};
+  if (kind != 1 && kind != 2) return {};
+  int length = 0;
+  const QString t = Trim_Right_Len(text, length);
+  std::vector<Text_Piece> pieces;
+  Double along = 0;
+  for (const QChar c : t) {
+    pieces.push_back({QString(c), along, kind == 1 ? Integer(angle + 900) : Integer(0)});
+    along += Character_Advance(c);
+  }
+  return pieces;
+}
+
 int Count_Text_Bytes(const QString& text, Single& width) {
   const QString t = Trim_Blanks(text);
   const int n = static_cast<int>(t.size());

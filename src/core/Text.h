@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -15,6 +16,24 @@ namespace brolvex {
 // Blanks off both ends, cut before the first NUL, blanks off again.
 QString Trim_At_Nul(const QString& text);
 QString Trim_Right_Len(const QString& text, int& length);
+// The advance of a character set one by one, in pitches: 1.0 for a
+// double-byte character of code page 932, 0.8 for any other.
+Double Character_Advance(QChar c);
+// One piece of a text as the print and the plan set it: the
+// piece, how far along the text's angle it starts (in pitches from the
+// text's reference point) and its own escapement (tenths of a degree,
+// counter-clockwise).
+struct Text_Piece {
+  QString text;
+  Double along;
+  Integer escapement;
+};
+// The pieces of a text at `angle` (tenths of a degree) by its kind: 0 the
+// whole text at the angle; 1 character by character along the angle, each
+// turned a further 90° (vertical writing); 2 upright characters along the
+// angle; none for another kind. Kinds 1 and 2 are cut at the first NUL and
+// trimmed first.
+std::vector<Text_Piece> Text_Pieces(Integer kind, Integer angle, const QString& text);
 // CP932 byte count of the trimmed text; width in full-width units.
 int Count_Text_Bytes(const QString& text, Single& width);
 inline int Count_Text_Bytes(const QString& text) { Single w; return Count_Text_Bytes(text, w); }

@@ -91,6 +91,8 @@ enum Ts_Group : unsigned {
   Group_Own_Key = 1u << 11,      // measures on its own key only: F5 sends no request, the next reading
                                  // after F6 is the backsight
   Group_Nonprism_Notice = 1u << 12,  // a further non-prism search shot is announced first
+  Group_Hand_Set_Circle = 1u << 13,  // the set-observation dialog cannot preset the circle: the
+                                     // observer sets it by hand (輪郭を自動設定する cleared, disabled)
 };
 
 // How the horizontal circle is set (the angle-setting routine reads this).

@@ -51,31 +51,22 @@ void Ensure_Slots() {
   if (Integer(PlanText.size()) < PlanTextCount + 2) PlanText.resize(PlanTextCount + 2);
 }
 
-// Text along the escapement with its top-left corner at the pixel.
-void Draw_Rotated_Text(Plan_Canvas& c, Double column, Double row, Integer layout, Integer escapement,
+// A text of its kind at its escapement, each piece with the top-left
+// corner of its first cell at its place: the pieces go along the escapement
+// (counter-clockwise on the picture, whose rows run down) a pitch of
+// `pitch` pixels apart, as the print sets them.
+void Draw_Rotated_Text(Plan_Canvas& c, Double column, Double row, Integer kind, Integer escapement, Double pitch,
                        const QString& text) {
   QPainter& p = c.painter;
   const QFontMetricsF fm(p.font());
-  p.save();
-  p.translate(column, row);
-  p.rotate(-escapement / 10.0);
-  if (layout == 1) {
-    // vertical: one character under the other
-    Double y = 0;
-    for (const QChar ch : text) {
-      p.drawText(QPointF(0, y + fm.ascent()), QString(ch));
-      y += fm.height();
-    }
-  } else if (layout == 2) {
-    Double x = 0;
-    for (const QChar ch : text) {
-      p.drawText(QPointF(x, fm.ascent()), QString(ch));
-      x += fm.horizontalAdvance(ch);
-    }
-  } else {
-    p.drawText(QPointF(0, fm.ascent()), text);
+  const Double theta = escapement / 1800.0 * Pi;
+  for (const Text_Piece& piece : Text_Pieces(kind, escapement, text)) {
+    p.save();
+    p.translate(column + piece.along * pitch * std::cos(theta), row - piece.along * pitch * std::sin(theta));
+    p.rotate(-piece.escapement / 10.0);
+    p.drawText(QPointF(0, fm.ascent()), piece.text);
+    p.restore();
   }
-  p.restore();
 }
 
 }  // namespace
@@ -215,8 +206,7 @@ void Draw_Plan_Texts(Plan_Canvas& c, Integer mode, Integer index) {
     }
     c.painter.setFont(font);
     c.painter.setPen(Plan_Color(colour));
-    Draw_Rotated_Text(c, column, row, r.Escapement == 0 && r.Layout == 0 ? 0 : r.Layout, r.Escapement,
-                      Trim_At_Nul(r.Text));
+    Draw_Rotated_Text(c, column, row, r.Layout, r.Escapement, points, Trim_At_Nul(r.Text));
   }
   c.painter.restore();
 }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <pthread.h>
 #include <sched.h>
 #include <set>
@@ -57,13 +58,18 @@ class Log_Writer {
  private:
   Log_Writer() {
     // A process forked while the writer runs (a child writing its own log)
-    // gets the lists in a consistent state and starts its own thread.
+    // gets the lists in a consistent state and starts its own thread. The
+    // child has only the thread that forked: the parent's writer is not
+    // there, so the lock and the two conditions, which still count it as a
+    // waiter (a signal would wait for it to wake, for ever), start afresh.
     pthread_atfork([] { Get().m_.lock(); }, [] { Get().m_.unlock(); },
                    [] {
                      Log_Writer& w = Get();
-                     w.thread_ = nullptr;   // the parent's thread does not exist here
+                     w.thread_ = nullptr;
                      w.busy_ = false;
-                     w.m_.unlock();
+                     new (&w.m_) std::mutex;
+                     new (&w.wake_) std::condition_variable;
+                     new (&w.idle_) std::condition_variable;
                    });
   }
   // At the program's end every queued sync is still done.

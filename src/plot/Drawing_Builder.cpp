@@ -1,6 +1,8 @@
 #include <cmath>
+#include <vector>
 
 #include "core/Genba.h"
+#include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/PlotList.h"
 #include "core/Services.h"
@@ -34,20 +36,13 @@ void Fill_Paper_Range() {
   PaperRangeX[5] = PaperRangeX[1], PaperRangeY[5] = PaperRangeY[1];
 }
 
-// The crossings of a ray of length 3000 at 0.715123123 rad from the point
-// with the range's sides: an even count is outside.
+// The sheet's range as a ring of four edges; a point on its border is on
+// the sheet. The ray of the test is unbounded, so a sheet of any ground
+// extent is whole.
 bool Is_Outside_Paper(Double x, Double y) {
-  const Double ex = x + 3000 * std::cos(0.715123123), ey = y + 3000 * std::sin(0.715123123);
-  int crossings = 0;
-  for (int i = 1; i < 5; ++i) {
-    const Double ax = PaperRangeX[i], ay = PaperRangeY[i], bx = PaperRangeX[i + 1], by = PaperRangeY[i + 1];
-    const Double d = (ex - x) * (by - ay) - (ey - y) * (bx - ax);
-    if (d == 0) continue;
-    const Double t = ((ax - x) * (by - ay) - (ay - y) * (bx - ax)) / d;
-    const Double u = ((ax - x) * (ey - y) - (ay - y) * (ex - x)) / d;
-    if (t >= 0 && t <= 1 && u >= 0 && u < 1) ++crossings;
-  }
-  return crossings % 2 == 0;
+  std::vector<Polygon_Edge> edges;
+  for (int i = 1; i < 5; ++i) edges.push_back({PaperRangeX[i], PaperRangeY[i], PaperRangeX[i + 1], PaperRangeY[i + 1]});
+  return Is_Outside_Edges(x, y, edges, false);
 }
 
 void Plot_Mark_At_Point(Double x, Double y, Long colour, Single size) {

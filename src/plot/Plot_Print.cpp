@@ -74,11 +74,4 @@ int Print_Arc_Chord_Count(Double radius, Double start, Double end) {
   return std::max(1, int(std::nearbyint(mm / 5)));
 }
 
-Double Character_Advance(QChar c) {
-  const QByteArray b = To_Cp932(QString(c));
-  if (b.isEmpty()) return 0.8;
-  const unsigned char lead = static_cast<unsigned char>(b.at(0));
-  return (lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0 ? 1.0 : 0.8;
-}
-
 }  // namespace brolvex

@@ -40,10 +40,6 @@ int Print_Arc_Chord_Count(Double radius, Double start, Double end);
 // The sweep of an arc from start to end counter-clockwise; equal angles 2 pi.
 Double Arc_Sweep(Double start, Double end);
 
-// The advance of a character set one by one, in pitches: 1.0 for a
-// double-byte character of code page 932, 0.8 for any other.
-Double Character_Advance(QChar c);
-
 // The plot list on the printer's current page. The painter is active on
 // the printer; the sheet was set with Set_Printer_Sheet_For_Plot. Neither
 // starts nor ends a page. False when the painter is not printing.

@@ -64,19 +64,9 @@ void Draw_Text_At(QPainter& p, QPointF at, Double tenths, const QString& text) {
 
 void Print_Rotated_Text(const Page& page, const PlotTextRec& t, const QString& text) {
   const Double theta = t.Angle / 1800.0 * Pi;
-  switch (t.Anchor) {
-    case 0: Draw_Text_At(page.p, page.At(t.X, t.Y), t.Angle, text); break;
-    case 1:
-    case 2: {
-      Double a = 0;
-      for (const QChar c : text) {
-        const Double y = t.Y + a * t.Height * std::cos(theta), x = t.X + a * t.Height * std::sin(theta);
-        Draw_Text_At(page.p, page.At(x, y), t.Anchor == 1 ? t.Angle + 900 : 0, QString(c));
-        a += Character_Advance(c);
-      }
-      break;
-    }
-    default: break;
+  for (const Text_Piece& piece : Text_Pieces(t.Anchor, t.Angle, text)) {
+    const Double y = t.Y + piece.along * t.Height * std::cos(theta), x = t.X + piece.along * t.Height * std::sin(theta);
+    Draw_Text_At(page.p, page.At(x, y), piece.escapement, piece.text);
   }
 }
 

@@ -85,6 +85,16 @@ struct Tuikai_Auto_Record {
   bool presets_set3_before;
   // The largest prism constant (mm) the family's command can carry.
   Double prism_limit_mm;
+  // With ﾌﾟﾘｽﾞﾑ定数を設定する (Check4) ticked, the observation frame offers the
+  // prism list (Label17, ComboPrizum) whose chosen constant each face-left
+  // sight of set 1 sends.
+  bool prism_choice;
+  // With 1対回目の正も自動視準を使用 (Check3) ticked, the observer's sights are
+  // measured with distance: 測距なし (Check1) starts unticked.
+  bool check3_measures_distance;
+  // The family's half-set wrapper (Call_SRX_Auto, Call_Lica_Auto,
+  // Call_GPT9000AC_Auto), through which the run starts every half-set.
+  bool (*call_auto)(Tuikai_Link_Host& host, Byte& distance, Byte reverse, Byte face, Double offset, Integer preset);
 };
 
 extern const Tuikai_Auto_Record Srx_Auto_Record;
@@ -153,21 +163,11 @@ inline Integer GPT9000AC_Auto_Tuikai(Tuikai_Link_Host& h, Byte& d, Byte reverse,
                                      Integer preset) {
   return Auto_Tuikai(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset);
 }
-// Run_<family>_Half_Set, also called Call_<family>_Auto.
-inline Integer Run_Srx_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
-  return Run_Half_Set(h, Srx_Auto_Record, d, reverse, face, offset, preset);
-}
-inline Integer Run_Leica_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset,
-                                  Integer preset) {
-  return Run_Half_Set(h, Leica_Auto_Record, d, reverse, face, offset, preset);
-}
-inline Integer Run_Gpt9000_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset,
-                                    Integer preset) {
-  return Run_Half_Set(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset);
-}
-inline constexpr auto Call_SRX_Auto = Run_Srx_Half_Set;
-inline constexpr auto Call_Lica_Auto = Run_Leica_Half_Set;
-inline constexpr auto Call_GPT9000AC_Auto = Run_Gpt9000_Half_Set;
+// The half-set wrappers by family: AbortRequested cleared, the family's
+// half-set run (Auto_Tuikai), events let run once; true when it succeeded.
+bool Call_SRX_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
+bool Call_Lica_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
+bool Call_GPT9000AC_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
 inline Integer Measure_Srx_Sight(Tuikai_Link_Host& h, Byte& d, Integer kind, Integer k) {
   return Measure_Auto_Sight(h, Srx_Auto_Record, d, kind, k);
 }

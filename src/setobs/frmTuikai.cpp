@@ -239,6 +239,7 @@ void frmTuikai::Build() {
   label(f14, "Label26", "高度定数差 ： ", 120, 3800, 1500);
   label(f14, "Label23", "", 1650, 3800, 1000);
   label(f14, "Label10", "", 2700, 3800, 1900);
+  button(f14, "CmdSyubo", "手簿計算", 1100, 4600);
   button(f14, "CmdRouroku", "登録", 2300, 4600);
   button(f14, "CmdEnd3", "終了", 3500, 4600);
 
@@ -281,7 +282,8 @@ void frmTuikai::Build() {
       {"CmdTourokuTs", &frmTuikai::CmdTourokuTs_Click},
       {"cmdKanTouroku", &frmTuikai::cmdKanTouroku_Click}, {"cmdTuikai", &frmTuikai::cmdTuikai_Click},
       {"cmdCancel9", &frmTuikai::cmdCancel9_Click},   {"CmdRouroku", &frmTuikai::CmdRouroku_Click},
-      {"CmdEnd3", &frmTuikai::CmdEnd3_Click},         {"cmdZoom", &frmTuikai::cmdZoom_Click},
+      {"CmdEnd3", &frmTuikai::CmdEnd3_Click},         {"CmdSyubo", &frmTuikai::CmdSyubo_Click},
+      {"cmdZoom", &frmTuikai::cmdZoom_Click},
       {"cmdZentai", &frmTuikai::cmdZentai_Click},     {"cmdIn", &frmTuikai::cmdIn_Click},
       {"cmDout", &frmTuikai::cmDout_Click},           {"cmdFurimuki", &frmTuikai::cmdFurimuki_Click},
       {"cmdBS", &frmTuikai::cmdBS_Click},
@@ -433,6 +435,11 @@ void frmTuikai::Form_Load() {
   // the screen: a screen as narrow as the form narrows it.
   if (const QWidget* main = parentWidget(); main && main->frameGeometry() != main->geometry())
     brolvex::Fit_On_Screen(this, geometry(), main);
+  // The stored options first; the instrument's rules below may overrule them.
+  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckMemo")), TuikaiMemoInput);
+  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckSokTou")), TuikaiMeasureButton);
+  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckRinaku")), TuikaiAutoCircle);
+  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check5")), TuikaiNoBsDistance);
   Load_Prizumu_List();
   Init_Kansoku_Grid();
   st.DialogStage = 1;
@@ -450,9 +457,8 @@ void frmTuikai::Form_Load() {
   } else {
     W("CheckRinaku")->setEnabled(true);
     W("CheckSokTou")->setEnabled(true);
-    // The models whose circle the link cannot set.
-    const Ts_Angle_Set angle_set = Current_Ts_Model().angle_set;
-    if (angle_set == Ts_Angle_Set::None || angle_set == Ts_Angle_Set::Fixed_01030) {
+    // The models whose circle the dialog cannot set.
+    if (Is_Ts_Group(Ts_Model_Code(), Group_Hand_Set_Circle)) {
       widget::Set_Value(W("CheckRinaku"), 0);
       W("CheckRinaku")->setEnabled(false);
     }
@@ -483,9 +489,6 @@ void frmTuikai::Form_Activate() {
   ZoomBoxState = 0;
   Enter_Stage(Tuikai_Stage::Type);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckMemo")), TuikaiMemoInput);
-  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckSokTou")), TuikaiMeasureButton);
-  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckRinaku")), TuikaiAutoCircle);
-  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check5")), TuikaiNoBsDistance);
   st.RouteExists = 0;
   st.SetFolder = Tuikai_Set_Folder();
   Tell_If_Refused(Site_Make_Folder(GenbaFolder, st.SetFolder));

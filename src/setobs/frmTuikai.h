@@ -81,6 +81,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void cmdCancel9_Click();
   void CmdRouroku_Click();
   void CmdEnd3_Click();
+  void CmdSyubo_Click();
   void cmdZoom_Click();
   void cmdZentai_Click();
   void cmdIn_Click();

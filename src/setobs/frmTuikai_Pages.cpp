@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -353,6 +354,12 @@ void frmTuikai::cmdOK4_Click() {
     W("cmdKanTouroku")->setVisible(true), W("cmdKanTouroku")->setEnabled(false);
     W("LTouroku")->setEnabled(false);
     Set_T("cmdTuikai", QStringLiteral("自動対回　開始"));
+    // By family: 測距なし off when the observer's sights are collimated and
+    // measured with distance, and the prism list to choose the constant from.
+    if (const Tuikai_Auto_Record* f = Current_Auto_Record()) {
+      if (f->check3_measures_distance && Checked("Check3")) widget::Set_Value(W("Check1"), 0);
+      if (f->prism_choice && Checked("Check4")) W("Label17")->setVisible(true), W("ComboPrizum")->setVisible(true);
+    }
   }
   // Side by side from the left edge: the measure (or backsight, or large
   // register) button, the register button, then the half-set end.
@@ -468,6 +475,22 @@ void frmTuikai::cmdCancel9_Click() {
 void frmTuikai::CmdRouroku_Click() {
   if (File_Exists(st.ObsFilePath)) Register_In_Route(st, st.ObsFilePath);
   Back_To_Conditions();
+}
+
+void frmTuikai::CmdSyubo_Click() {
+  // The field book of the station just judged, made beside its observation
+  // file and shown in the viewer as 多角・手簿 shows a field book; the
+  // station stays in the result frame for 登録 or 破　棄.
+  const QFileInfo file(st.ObsFilePath);
+  const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+  const QString kept_ext = ObsFileExt, kept_path = KvtFilePath;
+  const Integer kept_mode = WorkMode;
+  ObsFileExt = QLatin1Char('.') + file.suffix();
+  KvtFilePath = base;
+  WorkMode = ModeSyuboPrint;
+  if (Services().Make_Kansoku_Syubo(base)) Services().Show_frmText();
+  ObsFileExt = kept_ext, KvtFilePath = kept_path;
+  WorkMode = kept_mode;
 }
 
 void frmTuikai::CmdEnd3_Click() {

@@ -229,9 +229,8 @@ void frmTuikai::Timer1_Timer() {
 void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
   st.SetCircle = circle;
   const Circle_Texts t = Circle_Preset_Texts(circle);
-  // Instruments whose circle the link cannot set are set by hand.
-  const Ts_Angle_Set angle_set = Current_Ts_Model().angle_set;
-  if (angle_set == Ts_Angle_Set::None || angle_set == Ts_Angle_Set::Fixed_01030 || TuikaiAutoCircle == 0) {
+  // Instruments whose circle the dialog cannot set are set by hand.
+  if (Is_Ts_Group(Ts_Model_Code(), Group_Hand_Set_Circle) || TuikaiAutoCircle == 0) {
     Show_Message(QStringLiteral("水平角を　") + t.dashed + QStringLiteral("　に設定してください。") + CrLf);
     return;
   }

@@ -333,11 +333,11 @@ TEST_F(Division_Test, RegisteringChecksTheNamesFirst) {
   EXPECT_FALSE(QFile::exists(Site_File(QStringLiteral("Z2.kak"))));
 }
 
-// With full digits off the area takes the parcel's corners to mm, but the
-// search's two crossing points keep their full precision: the 用地's area
-// then follows the cut line smoothly and every shape divides, to the target's
-// 2 decimals. Rounding the crossings too makes the area jump in steps the
-// bisection cannot meet, and only the rectangle survived that.
+// With full digits off every area takes its corners to mm, the two new
+// points as well, which the division therefore places on the millimetre:
+// the area it shows is the 用地 file's, within a hundredth of the target
+// (the steps the millimetre allows on these sides), and the 用地 and the 残地
+// add up to the lot but for the slivers of the new points' millimetre.
 TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
   struct Case {
     const char* shape;
@@ -379,11 +379,26 @@ TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
       screen.calls.clear();
       sounds.played.clear();
       Fill({{u"txtBKakuti", "S"}, {u"txtBTen1", c.ten1}, {u"txtBTen2", c.ten2}, {u"txtBKyoukai", c.kyoukai},
-            {u"txtBMenseki", c.menseki}});
+            {u"txtBMenseki", c.menseki}, {u"txtBKyuten1", "K1"}, {u"txtBKyuten2", "K2"}, {u"txtBYouti", "Y"},
+            {u"txtBZanti", "Z"}});
       Calc_Kakuti_Division(screen, 1, 0);
       EXPECT_TRUE(Cut_Drawn()) << c.shape << " truncate " << truncate;
       EXPECT_TRUE(sounds.played.empty()) << c.shape << " truncate " << truncate;
-      EXPECT_NEAR(DivisionArea, Parse_Double(QString::fromUtf8(c.menseki)), 0.005) << c.shape;
+      const Double target = Parse_Double(QString::fromUtf8(c.menseki));
+      const Double shown = DivisionArea;
+      EXPECT_NEAR(shown, target, 0.01) << c.shape << " truncate " << truncate;
+      // Registered: the 用地 file holds the area the division showed.
+      messages.default_answer = AnsYes;
+      Calc_Kakuti_Division(screen, 1, 1);
+      QString youti, zanti, lot, height;
+      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Y.kak"), youti, height)) << c.shape;
+      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Z.kak"), zanti, height)) << c.shape;
+      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("S.kak"), lot, height)) << c.shape;
+      EXPECT_NEAR(Parse_Double(youti), shown, 1e-6) << c.shape << " truncate " << truncate;
+      EXPECT_NEAR(Parse_Double(youti) + Parse_Double(zanti), Parse_Double(lot), 0.05) << c.shape;
+      // The new points lie on the millimetre.
+      for (Long k = PointCount - 1; k <= PointCount; ++k)
+        for (Double v : {PointX[k], PointY[k]}) EXPECT_NEAR(v * 1000, std::round(v * 1000), 1e-6) << c.shape;
       CoordFullDigits = 1;
       CoordTruncate = 0;
     }

@@ -64,6 +64,9 @@ TEST_F(Parcel_Area, AreaAndOutlineUnderTheCoordinatePolicy) {
   EXPECT_EQ(screen.Calls_Named(QStringLiteral("Draw_Line_Clipped"))[2].values, (std::vector<Double>{10, 10, 0, 0}));
   EXPECT_EQ(screen.calls[1].colour, ColorRed);
   EXPECT_EQ(screen.calls[1].width, 2);
+  // The corners the other way round, clockwise on the map: the same area.
+  Select({3, 2, 1});
+  EXPECT_DOUBLE_EQ(Calc_Kakuti_Area(screen, 1), 50);
 
   CoordFullDigits = 0;
   struct Case {

@@ -166,6 +166,23 @@ TEST_F(Kvt_Log_Fixture, BackupEqualsTheLogAfterEveryAppend) {
   EXPECT_EQ(Read_File_Bytes(backup).value_or(""), Sight_Lines(1, 6));
 }
 
+// The number of whole lines a file killed in mid-write holds: its first
+// sight lines, then at most the start of the next where the kill cut that
+// line's write short. The system cuts a write only between pages, so a
+// piece of a line may end only a file whose size is a whole number of pages.
+int Whole_Sight_Lines(const QByteArray& file, int round) {
+  const qsizetype end = file.lastIndexOf("\r\n") + 2;
+  const QByteArray whole = end >= 2 ? file.left(end) : QByteArray();
+  const int lines = static_cast<int>(whole.count("\r\n"));
+  EXPECT_EQ(whole, Sight_Lines(1, lines)) << "round " << round;
+  const QByteArray cut = file.mid(whole.size());
+  if (!cut.isEmpty()) {
+    EXPECT_TRUE(Sight_Lines(lines + 1, 1).startsWith(cut)) << "round " << round << ": " << cut.toStdString();
+    EXPECT_EQ(file.size() % sysconf(_SC_PAGESIZE), 0) << "round " << round << ": a line cut at " << file.size();
+  }
+  return lines;
+}
+
 // A writer killed at any moment leaves the log as its first whole lines and
 // the backup as the same lines or one fewer.
 TEST_F(Kvt_Log_Fixture, LogAndBackupStayWholeWhenTheWriterIsKilled) {
@@ -178,22 +195,29 @@ TEST_F(Kvt_Log_Fixture, LogAndBackupStayWholeWhenTheWriterIsKilled) {
       for (int n = 1; n < 1000000; ++n) Append_Kvt_Log(Sight_Line(n));
       _exit(0);
     }
-    // Kill it some way into its run, at a random point of its loop.
-    while (QFileInfo(WorkFilePath).size() < 4000) usleep(100);
-    usleep(QRandomGenerator::global()->bounded(20000));
-    kill(child, SIGKILL);
+    // Kill it some way into its run, at a random point of its loop. A child
+    // that stops writing (or ends) before it is 4000 bytes in fails the
+    // test within 20 seconds instead of holding it.
     int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    bool ended = false;
+    for (int waited_ms = 0; QFileInfo(WorkFilePath).size() < 4000 && !ended && waited_ms < 20000; ++waited_ms) {
+      ended = waitpid(child, &status, WNOHANG) == child;
+      usleep(1000);
+    }
+    if (!ended) {
+      const bool started = QFileInfo(WorkFilePath).size() >= 4000;
+      if (started) usleep(QRandomGenerator::global()->bounded(20000));
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(started) << "round " << round << ": the writer wrote " << QFileInfo(WorkFilePath).size()
+                           << " bytes in 20 s";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer ended before it was killed";
 
-    const QByteArray log = Read_File_Bytes(WorkFilePath).value_or("");
-    const QByteArray copy = Read_File_Bytes(backup).value_or("");
-    const int lines = static_cast<int>(log.count("\r\n"));
+    const int lines = Whole_Sight_Lines(Read_File_Bytes(WorkFilePath).value_or(""), round);
     ASSERT_GT(lines, 0);
-    EXPECT_EQ(log, Sight_Lines(1, lines)) << "round " << round;
-    const int copied = static_cast<int>(copy.count("\r\n"));
+    const int copied = Whole_Sight_Lines(Read_File_Bytes(backup).value_or(""), round);
     EXPECT_TRUE(copied == lines || copied == lines - 1) << copied << " of " << lines;
-    EXPECT_EQ(copy, Sight_Lines(1, copied)) << "round " << round;
   }
 }
 

@@ -101,11 +101,11 @@ class Control_Job : public Job {
   }
 
 
-  // TS条件: the motorised model of the Sokkia and Topcon sets on the first
-  // port, no wait between commands.
-  void Choose_Motor_Instrument() {
-    When_Shown(QStringLiteral("frmDispCon"), [this](Form_Dialog&) {
-      Choose(QStringLiteral("CobTS"), QStringLiteral("ソキア・トプコン(モーター機)"));
+  // TS条件: a motorised model (that of the Sokkia and Topcon sets unless
+  // another is named) on the first port, no wait between commands.
+  void Choose_Motor_Instrument(const QString& model = QStringLiteral("ソキア・トプコン(モーター機)")) {
+    When_Shown(QStringLiteral("frmDispCon"), [this, model](Form_Dialog&) {
+      Choose(QStringLiteral("CobTS"), model);
       auto* port = Find<QComboBox>(QStringLiteral("cboPort"));
       ASSERT_NE(port, nullptr);
       Choose(QStringLiteral("cboPort"), port->itemText(0));
@@ -113,6 +113,38 @@ class Control_Job : public Job {
       Click(QStringLiteral("cmdOK"));
     });
     Menu(QStringLiteral("mnuJyoukenTS"));
+  }
+
+  // The dialog's waits run on `clock`, which moves on once the simulated
+  // instrument has answered what it was sent, until Use_Real_Clock.
+  void Use_Instrument_Clock(Manual_Clock& clock, Motor_Sim& sim, frmTuikai*& dialog) {
+    clock.on_idle = [this, &sim, &dialog] {
+      if (sim.Poll()) instrument.Wait_Idle();
+      if (dialog && dialog->Comm().PortOpen()) dialog->Comm().Wait_For_Input(2);
+    };
+    real_clock_ = &Clock();
+    Set_Clock_Service(&clock);
+  }
+  void Use_Real_Clock() { Set_Clock_Service(real_clock_); }
+
+  // The set-observation dialog from its first frame to the observation of
+  // station S1: 基準点測量, 全自動対回 with the circle presets set by the
+  // program (and the prism constants too with `prism_constants`), the route
+  // typed, ２級基準点 with a grade-2 instrument (3 sets).
+  void Start_Automatic_Sets(const QString& route, bool prism_constants) {
+    Click(QStringLiteral("Option4_5"));
+    Click(QStringLiteral("Option3_0"));
+    if (prism_constants) Tick(QStringLiteral("Check4"), true);
+    Tick(QStringLiteral("CheckRinaku"), true);
+    Tick(QStringLiteral("CheckSokTou"), false);
+    Tick(QStringLiteral("CheckMemo"), false);
+    Click(QStringLiteral("cmdOK1"));
+    Type(QStringLiteral("TxtRosen"), route);
+    Click(QStringLiteral("CmdOK3"));
+    Click(QStringLiteral("Option1_1"));
+    Click(QStringLiteral("Option2_1"));
+    Click(QStringLiteral("cmdOK"));
+    Click(QStringLiteral("cmdOK4"));
   }
 
   // A word of a PDF page as pdftotext -bbox gives it: its page (from 1),
@@ -161,6 +193,7 @@ class Control_Job : public Job {
   }
 
   Pty_Peer instrument;
+  Clock_Service* real_clock_ = nullptr;
 };
 
 TEST_F(Control_Job, ConnectingTraverseFromTheFieldToTheRegisteredPoints) {
@@ -307,35 +340,15 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
     if (k == 8 || k == 9) e.distance_mm = 4;   // set 1 反 T4
     return e;
   };
-  // The dialog's waits run on a test clock that moves on once the
-  // instrument has answered what it was sent.
   frmTuikai* dialog = nullptr;
   Manual_Clock clock{50};
-  clock.on_idle = [&] {
-    if (sim.Poll()) instrument.Wait_Idle();
-    if (dialog && dialog->Comm().PortOpen()) dialog->Comm().Wait_For_Input(2);
-  };
-  Clock_Service& real_clock = Clock();
-  Set_Clock_Service(&clock);
+  Use_Instrument_Clock(clock, sim, dialog);
   messages.default_answer = AnsYes;   // go on after set 1
   Station_Result result;
   bool judged = false;
   When_Shown(QStringLiteral("frmTuikai"), [&](Form_Dialog& form) {
     dialog = qobject_cast<frmTuikai*>(&form);
-    // 基準点測量, 全自動対回, circle presets set by the program.
-    Click(QStringLiteral("Option4_5"));
-    Click(QStringLiteral("Option3_0"));
-    Tick(QStringLiteral("CheckRinaku"), true);
-    Tick(QStringLiteral("CheckSokTou"), false);
-    Tick(QStringLiteral("CheckMemo"), false);
-    Click(QStringLiteral("cmdOK1"));
-    Type(QStringLiteral("TxtRosen"), QStringLiteral("A1"));
-    Click(QStringLiteral("CmdOK3"));
-    // ２級基準点 with a grade-2 instrument: 3 sets.
-    Click(QStringLiteral("Option1_1"));
-    Click(QStringLiteral("Option2_1"));
-    Click(QStringLiteral("cmdOK"));
-    Click(QStringLiteral("cmdOK4"));
+    Start_Automatic_Sets(QStringLiteral("A1"), false);
     Type(QStringLiteral("txtKikai"), QStringLiteral("S1"));
     // The observer's face-left sights of set 1 on four targets.
     const Double directions[] = {0.0100, 45.1020, 90.2030, 180.3040};
@@ -354,7 +367,7 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
     Click(QStringLiteral("CmdRouroku"));   // into the route's observation file
   });
   Press(Qt::Key_F10);
-  Set_Clock_Service(&real_clock);
+  Use_Real_Clock();
   dialog = nullptr;
   ASSERT_TRUE(judged);
   EXPECT_EQ(sim.readings, 32);
@@ -455,6 +468,74 @@ TEST_F(Control_Job, OneStationOfSetsOnAMotorisedInstrumentJudgedAndItsFieldBookP
   EXPECT_EQ(texts(results[1]), (QStringList{"T2", "45-09-24", "-0-15-27(", "90-15-27)", "123.456", "1.500"}));
   EXPECT_EQ(texts(results[3]), (QStringList{"T4", "180-29-40", "-0-15-30(", "90-15-30)", "123.458", "1.500"}));
   for (size_t column = 1; column < 6; ++column) expect_column(results, column, true, "result table");
+}
+
+// Sets on the GPT9000 with ﾌﾟﾘｽﾞﾑ定数を設定する ticked: the observation frame
+// offers the prism list; the observer chooses each target's constant before
+// its face-left sight of set 1, which sends it, and the instrument is set to
+// the target's constant again whenever it turns to another target. Then the
+// station's field book from the result frame (手簿計算).
+TEST_F(Control_Job, PrismConstantsChosenForTheTargetsOfTheAutomaticSets) {
+  instrument.Clear_Rules();   // the simulator below answers
+  New_Site(QStringLiteral("プリズム"));
+  Observation_Screen_From_Menu();
+  Choose_Motor_Instrument(QStringLiteral("トプコン GPT9000(自動視準)"));
+  ASSERT_EQ(TsModel, 16);
+  Menu(QStringLiteral("mnuTrvIn"));
+  ASSERT_EQ(WorkMode, ModeFieldBook);
+
+  Motor_Sim sim(instrument, Motor_Family::Gpt9000);
+  frmTuikai* dialog = nullptr;
+  Manual_Clock clock{50};
+  Use_Instrument_Clock(clock, sim, dialog);
+  messages.default_answer = AnsYes;   // the prompts confirmed, on after set 1
+  bool judged = false, book_shown = false;
+  QStringList offered;
+  When_Shown(QStringLiteral("frmTuikai"), [&](Form_Dialog& form) {
+    dialog = qobject_cast<frmTuikai*>(&form);
+    Start_Automatic_Sets(QStringLiteral("P1"), true);
+    // The prism list is shown beside its label, for the observer to choose from.
+    auto* list = Find<QComboBox>(QStringLiteral("ComboPrizum"));
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_TRUE(Find_Widget(QStringLiteral("Label17"))->isVisible());
+    for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+    Type(QStringLiteral("txtKikai"), QStringLiteral("S1"));
+    // T1 on a prism of -30 mm, T2 on a sheet target of 0 mm.
+    const struct {
+      const char* name;
+      Double h;
+      const char* prism;
+    } targets[] = {{"T1", 0.0100, "-30"}, {"T2", 90.2030, "0"}};
+    for (const auto& t : targets) {
+      sim.h = t.h;   // the observer points the telescope
+      Type(QStringLiteral("txtTen"), QString::fromLatin1(t.name));
+      Choose(QStringLiteral("ComboPrizum"), QString::fromLatin1(t.prism));
+      Click(QStringLiteral("CmdTourokuTs"));
+    }
+    Click(QStringLiteral("cmdTuikai"));   // the rest of the station by the instrument
+    QWidget* result_frame = Find_Widget(QStringLiteral("Frame14"));
+    ASSERT_TRUE(result_frame && result_frame->isVisible()) << messages.Texts().join("|").toStdString();
+    judged = true;
+    When_Dialog(QStringLiteral("frmText"), [&](QWidget&) { book_shown = true; });
+    Click(QStringLiteral("CmdSyubo"));
+    Click(QStringLiteral("CmdRouroku"));
+  });
+  Press(Qt::Key_F10);
+  Use_Real_Clock();
+  dialog = nullptr;
+  ASSERT_TRUE(judged);
+  EXPECT_EQ(offered, (QStringList{"0", "-30", "-40"}));
+  // The constants sent ("PMS" and tenths of a millimetre, before the
+  // frame's check and ETX): with the two face-left sights, then at every
+  // turn from one target to the other in the five automatic half-sets (each
+  // half-set begins on the target the last one ended on).
+  QList<QByteArray> sent;
+  for (const QByteArray& c : sim.commands)
+    if (c.startsWith("PMS")) sent << c.chopped(4);
+  EXPECT_EQ(sent, (QList<QByteArray>{"PMS-300", "PMS+000", "PMS-300", "PMS+000", "PMS-300", "PMS+000", "PMS-300"}));
+  EXPECT_TRUE(book_shown);
+  EXPECT_TRUE(QFile::exists(Site_Folder() + QStringLiteral("対回/P1/S1_Note.txt")));
+  EXPECT_TRUE(QFile::exists(Site_Folder() + QStringLiteral("対回/P1/P1.kvt")));
 }
 
 }  // namespace

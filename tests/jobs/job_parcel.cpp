@@ -14,6 +14,9 @@
 //   一定点 on L2, the fixed point 10 m from C1 towards C2: E1 (0, 70). The
 //   fan from E1: E1 C2 C3 holds 450 m², E1 C2 C3 C4 1050 m²; 750 m² lies
 //   half-way along C3-C4: E2 (30, 80); Y2 = E1 C2 C3 E2 750 m², Z2 450 m².
+//
+// Then a drawing on a sheet of more than 3 km of ground, its lower left
+// printed and written as DXF.
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -48,6 +51,24 @@ class Parcel_Job : public Job {
   // The panel of the division modes filled box by box, each with its Enter.
   void Fill_Division_Panel(const std::vector<std::pair<const char*, const char*>>& boxes) {
     for (auto [box, text] : boxes) Type_Enter(QString::fromLatin1(box), QString::fromUtf8(text));
+  }
+  // 印刷 of the drawing dialog into a PDF file of that name (the save dialog
+  // answered), and DXF into a DXF file: the file written.
+  QString Print_Drawing(const QString& name) {
+    const QString pdf = Scratch(name);
+    messages.answers = {AnsYes};
+    files.answers.push_back(pdf);
+    Click(QStringLiteral("Command3"));
+    EXPECT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    return pdf;
+  }
+  QString Write_Drawing_Dxf(const QString& name) {
+    const QString dxf = Scratch(name);
+    files.answers.push_back(dxf);
+    messages.boxes.clear();
+    Click(QStringLiteral("Command4"));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral(" DXFファイルを保存しました。")});
+    return dxf;
   }
   // The words of the PDF with their boxes (pdftotext -bbox).
   QStringList Pdf_Words(const QString& pdf) {
@@ -137,12 +158,7 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
   Tick(QStringLiteral("chkKakutiL"), true);
   Tick(QStringLiteral("chkKaiten"), true);   // the sheet keeps its angle while placed
   Place_Sheet_At_Plan_Corner();
-  const QString pdf = Scratch(QStringLiteral("parcel.pdf"));
-  messages.answers = {AnsYes};
-  files.answers.push_back(pdf);
-  Click(QStringLiteral("Command3"));
-  ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
-  const QStringList words = Pdf_Words(pdf);
+  const QStringList words = Pdf_Words(Print_Drawing(QStringLiteral("parcel.pdf")));
   // Every lot's name; the sides of L1 (50 and 40 m), of its parts (16 and 24 m),
   // of L2 (30 and 40 m) and of its parts (20 and 10 m).
   for (const char* w : {"L1", "L2", "Y1", "Z1", "Y2", "Z2", "50.000", "40.000", "16.000", "24.000", "30.000", "20.000", "10.000"})
@@ -150,11 +166,7 @@ TEST_F(Parcel_Job, LotsDividedDrawnAndWritten) {
                                                          << words.join(QLatin1Char(' ')).toStdString();
 
   // DXF: the lots' sides on their layer L, with their names.
-  const QString dxf = Scratch(QStringLiteral("parcel.dxf"));
-  files.answers.push_back(dxf);
-  messages.boxes.clear();
-  Click(QStringLiteral("Command4"));
-  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral(" DXFファイルを保存しました。")});
+  const QString dxf = Write_Drawing_Dxf(QStringLiteral("parcel.dxf"));
   const Reader_Result r = Run_Python(QStringLiteral(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -170,6 +182,55 @@ print(' '.join(sorted(t.dxf.text for t in msp.query('TEXT'))))
   const QStringList texts = out[1].split(QLatin1Char(' '));
   for (const char* w : {"L1", "L2", "Y1", "Z1", "Y2", "Z2", "31.623", "16.000"})
     EXPECT_TRUE(texts.contains(QString::fromLatin1(w))) << w << " is not in the DXF";
+}
+
+// A sheet larger than 3 km on the ground: A1 landscape at 1:5000, about 4 km
+// east by 2.8 km north inside its frame, placed with its lower-left corner on
+// the point O and its bottom edge to the east. Every point on it is drawn
+// with its name in the print and in the DXF, those near the corner (K1 to K3,
+// within 300 m of it) as well as M1 in the middle and M2 near the upper right.
+TEST_F(Parcel_Job, ALargeSheetKeepsItsLowerLeftInThePrintAndTheDxf) {
+  New_Site(QStringLiteral("図面"));
+  ASSERT_FALSE(Site_Folder().isEmpty());
+  const QString sima = Scratch(QStringLiteral("sheet.sim"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/sheet.sim"), sima));
+  Load_Sima_From_Data_Panel(sima);
+  ASSERT_EQ(PointCount, 6) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  Observation_Screen_From_Menu();
+
+  Menu(QStringLiteral("mnuZuMake"));
+  Activate_Window(QStringLiteral("frmZu"));
+  Choose(QStringLiteral("CnbYousi"), QStringLiteral("A1"));
+  Click(QStringLiteral("Option1_1"));
+  Type(QStringLiteral("txtScale"), QStringLiteral("5000"));
+  Tick(QStringLiteral("chkTen"), true);
+  Type(QStringLiteral("txtKaitenkaku"), QStringLiteral("90"));
+  Tick(QStringLiteral("chkKaiten"), true);
+  Click(QStringLiteral("Command1"));
+  Activate_Window(QStringLiteral("frmMain"));
+  Hover_Plan(0, 0);
+  Tap_Plan(0, 0);
+  Tap_Plan(0, 0);
+  Activate_Window(QStringLiteral("frmZu"));
+  const QStringList names{"K1", "K2", "K3", "M1", "M2"};
+
+  const QStringList words = Pdf_Words(Print_Drawing(QStringLiteral("sheet.pdf")));
+  for (const QString& name : names)
+    EXPECT_TRUE(words.contains(name)) << name.toStdString() << " is not in the print: "
+                                      << words.join(QLatin1Char(' ')).toStdString();
+
+  const QString dxf = Write_Drawing_Dxf(QStringLiteral("sheet.dxf"));
+  const Reader_Result r = Run_Python(QStringLiteral(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(' '.join(sorted(t.dxf.text for t in doc.modelspace().query('TEXT'))))
+)"),
+                                     {dxf});
+  ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+  const QStringList texts = QString::fromUtf8(r.out).trimmed().split(QLatin1Char(' '));
+  for (const QString& name : names)
+    EXPECT_TRUE(texts.contains(name)) << name.toStdString() << " is not in the DXF: "
+                                      << texts.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -19,6 +20,7 @@
 #include "plan/CadStore.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanRedraw_Memory.h"
+#include "plan/PlanState.h"
 #include "plan/PlanTexts.h"
 #include "core/Genba.h"
 #include "core/SiteFiles.h"
@@ -187,6 +189,41 @@ TEST_F(PlanPaintTest, LabelsAndMarksOnlyStrictlyInside) {
   CurPointX = 50;
   picture.Paint([](Plan_Canvas& c) { Draw_Current_Point(c, 255); });
   EXPECT_EQ(At(55, 50), 0xFF0000u);   // the 5-pixel circle's east side
+}
+
+// Free texts of kinds 1 and 2 are set as the print sets them: kind 1 at
+// angle 0 runs its characters along the baseline, each turned a quarter;
+// kind 2 at 90° stacks upright characters up the picture, 0.8 of the text
+// height apart for Latin letters.
+TEST_F(PlanPaintTest, TextKindsAreSetAsThePrintSetsThem) {
+  const auto ink = [&] {
+    QRect box;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x)
+        if (At(x, y) != 0xFFFFFF) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const auto draw = [&](Integer kind, Integer escapement, Double x, Double y) {
+    picture.Clear(0xFFFFFF);
+    PlanTextCount = 1;
+    PlanText.assign(3, PlanTextRec{});
+    PlanTextRec& r = PlanText[1];
+    r.Used = 1, r.Color = 0, r.Size = 16, r.Escapement = escapement, r.X = x, r.Y = y;
+    r.Text = QStringLiteral("IIII"), r.Layout = kind, r.Angle = Pi;
+    EditTextIndex = 0;
+    picture.Paint([](Plan_Canvas& c) { Draw_Plan_Texts(c, 1, 0); });
+    return ink();
+  };
+  const QRect along = draw(1, 0, 50, 20);
+  ASSERT_FALSE(along.isEmpty());
+  EXPECT_GT(along.width(), 3 * 16 * 0.8);   // four characters along the row
+  EXPECT_LT(along.height(), 16);
+  const QRect stacked = draw(2, 900, 10, 100);
+  ASSERT_FALSE(stacked.isEmpty());
+  EXPECT_GT(stacked.height(), 3 * 16 * 0.8);   // four upright letters, one above the other
+  EXPECT_LT(stacked.width(), 8);               // each an upright stroke
+  PlanTextCount = 0;
+  PlanText.assign(2, PlanTextRec{});
 }
 
 TEST_F(PlanPaintTest, ArrowHeadPointsBack) {

@@ -127,6 +127,47 @@ TEST_F(Drawing_Test, PointsMarksNamesAndElevations) {
   EXPECT_EQ(PointX[1], band_x);  // the site is read only
 }
 
+// A sheet of any ground extent is whole: A1 landscape at 1:5000 (about
+// 4 km by 3 km on the ground), turned, keeps the points near each of its
+// corners and leaves out those just beyond each side.
+TEST_F(Drawing_Test, EveryCornerOfALargeSheetIsOnIt) {
+  for (Double turn : {HalfPi, HalfPi + 0.5}) {
+    ZuRotation = turn;
+    Drawing_Settings s;
+    s.paper = 3, s.orientation = 2, s.margin = 20, s.scale = 5000;
+    ASSERT_TRUE(Read_Drawing_Settings(s));
+    ASSERT_GT(ZuGroundWidth, 3000);
+    PaperFrameX2 = PaperFrameX1 + ZuGroundWidth * std::cos(ZuRotation);
+    PaperFrameY2 = PaperFrameY1 + ZuGroundWidth * std::sin(ZuRotation);
+    Set_Paper_World_Centre();
+    Fill_Paper_Range();
+    // The sheet's own axes: u along its bottom edge, v up its side.
+    const Double ux = std::cos(ZuRotation), uy = std::sin(ZuRotation);
+    const Double vx = std::cos(ZuRotation - HalfPi), vy = std::sin(ZuRotation - HalfPi);
+    auto at = [&](Double u, Double v) {
+      return std::pair{PaperFrameX1 + u * ux + v * vx, PaperFrameY1 + u * uy + v * vy};
+    };
+    const Double w = ZuGroundWidth, h = ZuGroundHeight;
+    const struct {
+      Double u, v;
+      bool outside;
+    } cases[] = {{10, 10, false},         {w - 10, 10, false},     {10, h - 10, false},     {w - 10, h - 10, false},
+                 {w / 2, h / 2, false},   {0, 0, false},           {-10, 10, true},         {10, -10, true},
+                 {w + 10, 10, true},      {10, h + 10, true},      {-5000, -5000, true},    {w + 5000, h / 2, true}};
+    for (const auto& c : cases) {
+      const auto [x, y] = at(c.u, c.v);
+      EXPECT_EQ(Is_Outside_Paper(x, y), c.outside) << c.u << " " << c.v << " turn " << turn;
+    }
+    // The lower left is drawn.
+    PointCount = 0;
+    Clear_Plot_List();
+    const auto [x, y] = at(100, 100);
+    Add_Point("LL", x, y, NoHeight);
+    Build_Drawing(1);
+    EXPECT_NE(Text(QStringLiteral("LL")), nullptr);
+  }
+}
+
 TEST_F(Drawing_Test, LineLabelAndMarkCutBack) {
   Integer c = 1;
   Plot_World_Line(c, PaperWorldX, PaperWorldY, PaperWorldX, PaperWorldY + 10, 0, 3, 1, 0);

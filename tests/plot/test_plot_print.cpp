@@ -10,6 +10,7 @@
 #include "core/Genba.h"
 #include "core/PlotList.h"
 #include "core/State.h"
+#include "core/Text.h"
 #include "plan/PlanDraw.h"
 #include "platform/Printer_gui.h"
 #include "plot/Drawing.h"

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
@@ -203,6 +204,47 @@ TEST(TuikaiKeys, AutomaticModeOptionsSetTheirCheckBoxes) {
     EXPECT_EQ(widget::Value(f.findChild<QWidget*>("Check3")), 0);  // always ends unticked
   }
   TsModel = 0;
+}
+
+}  // namespace
+}  // namespace brolvex
+
+namespace brolvex {
+namespace {
+
+// 輪郭を自動設定する at opening, by model, with the stored setting on: the
+// models whose circle the dialog cannot set have it cleared and disabled,
+// and their presets are asked of the observer without a word to the
+// instrument; the motorised models have it ticked; the rest keep the setting.
+TEST(TuikaiKeys, TheAutomaticCircleOptionFollowsTheModel) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  const QTemporaryDir site;
+  const QString genba = GenbaFolder;
+  GenbaFolder = site.path() + QLatin1Char('/');
+  const QList<int> by_hand = {4, 7, 8, 9, 10, 12, 13, 18, 19, 20};
+  for (int model = 0; model < 28; ++model) {
+    SCOPED_TRACE(model);
+    TsModel = Byte(model);
+    TuikaiAutoCircle = 1;
+    frmTuikai f;
+    f.Form_Load();
+    f.show();
+    f.Form_Activate();
+    QWidget* rinaku = f.findChild<QWidget*>("CheckRinaku");
+    const bool hand = by_hand.contains(model);
+    EXPECT_EQ(widget::Value(rinaku), hand ? 0 : 1);
+    EXPECT_EQ(rinaku->isEnabled(), !hand);
+    if (model == 12 || model == 13) {
+      messages.boxes.clear();
+      f.Set_Circle_Preset(270, 0);
+      ASSERT_EQ(messages.Texts().size(), 1);
+      EXPECT_EQ(messages.Texts()[0], QStringLiteral("水平角を　270-01-00　に設定してください。\r\n"));
+    }
+  }
+  TsModel = 0;
+  TuikaiAutoCircle = 0;
+  GenbaFolder = genba;
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class Motor_Runs : public Screen_Test {
   static int Model(Family family) { return family == Family::Srx ? 25 : family == Family::Leica ? 6 : 16; }
   // The dialog on the observation page of a 全自動対回 station of ２級基準点
   // with a grade-2 instrument (3 sets), the instrument simulated.
-  frmTuikai& Open(Family family) {
+  frmTuikai& Open(Family family, const std::function<void(frmTuikai&)>& conditions = {}) {
     TsModel = Byte(Model(family));
     sim_ = std::make_unique<Motor_Sim>(peer_, family);
     f_ = std::make_unique<frmTuikai>();
@@ -105,6 +105,7 @@ class Motor_Runs : public Screen_Test {
     f.findChild<QRadioButton*>("Option1_1")->click();  // ２級基準点
     f.findChild<QRadioButton*>("Option2_1")->setChecked(true);  // grade 2: 3 sets
     f.cmdOK_Click();
+    if (conditions) conditions(f);
     f.cmdOK4_Click();
     EXPECT_TRUE(widget::Visible(f.findChild<QWidget*>("Frame1")));
     widget::Set_Text(f.findChild<QWidget*>("txtKikai"), "S1");
@@ -144,6 +145,42 @@ class Motor_Runs : public Screen_Test {
   // The received bytes when the instrument went silent (-1: it answers).
   qsizetype silent_since_ = -1;
 };
+
+// The observation frame by family and option: the GPT9000 with
+// ﾌﾟﾘｽﾞﾑ定数を設定する offers the prism list, and its observer's first sight
+// sends the constant chosen there; the TPS1100 with
+// 1対回目の正も自動視準を使用 starts with 測距なし unticked.
+TEST_F(Motor_Runs, TheObservationFrameFollowsTheFamilysOptions) {
+  Write("txt/Prizumu.txt", "0\r\n-30\r\n-40\r\n");
+  TuikaiNoBsDistance = 1;
+  const struct {
+    Family family;
+    int check3, check4;
+    bool prism_shown;
+    int no_distance;
+  } cases[] = {{Family::Gpt9000, 0, 1, true, 1}, {Family::Gpt9000, 1, 0, false, 1}, {Family::Leica, 1, 0, false, 0},
+               {Family::Leica, 0, 0, false, 1},  {Family::Srx, 1, 0, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Model(c.family) * 100 + c.check3 * 10 + c.check4);
+    frmTuikai& f = Open(c.family, [&](frmTuikai& form) {
+      widget::Set_Value(form.findChild<QWidget*>("Check3"), c.check3);
+      widget::Set_Value(form.findChild<QWidget*>("Check4"), c.check4);
+    });
+    EXPECT_EQ(widget::Visible(f.findChild<QWidget*>("Label17")), c.prism_shown);
+    EXPECT_EQ(widget::Visible(f.findChild<QWidget*>("ComboPrizum")), c.prism_shown);
+    EXPECT_FALSE(widget::Visible(f.findChild<QWidget*>("TextPrz")));
+    EXPECT_EQ(widget::Value(f.findChild<QWidget*>("Check1")), c.no_distance);
+    if (c.prism_shown) {
+      widget::Set_Text(f.findChild<QWidget*>("ComboPrizum"), QStringLiteral("-30"));
+      widget::Set_Text(f.findChild<QWidget*>("txtTen"), QStringLiteral("T1"));
+      f.CmdTourokuTs_Click();
+      EXPECT_EQ(Count("PMS-300"), 1);
+      EXPECT_EQ(Count("PMS"), 1);
+    }
+    Close();
+  }
+  TuikaiNoBsDistance = 0;
+}
 
 // A full run of 3 sets on 4 targets: every half-set visited, the station
 // result shown, the instrument back on face left, and the commands the

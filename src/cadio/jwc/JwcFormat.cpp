@@ -1,20 +1,10 @@
 #include "cadio/jwc/JwcFormat.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/Numbers.h"
 
 namespace brolvex::jwc {
-
-Double Leading_Number(const QByteArray& field) {
-  QByteArray f = field.trimmed();
-  if (f.startsWith('+')) f.remove(0, 1);
-  double v = 0;
-  const auto r = std::from_chars(f.constData(), f.constData() + f.size(), v, std::chars_format::general);
-  if (r.ec != std::errc() || !std::isfinite(v)) return 0;
-  return v;
-}
 
 Double Read_Arc_Angle(qint64 raw) {
   // Far-off raw values are brought into one turn first; Normalize_Angle only

@@ -52,10 +52,6 @@ void Append(QByteArray& b, T v) {
   b.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-// The leading number of a comma-list field, 0 when it holds none; no locale,
-// and neither NaN nor infinity.
-Double Leading_Number(const QByteArray& field);
-
 // A stored arc angle (raw units plus the record's rotation) as radians in [0, 2 pi).
 Double Read_Arc_Angle(qint64 raw);
 

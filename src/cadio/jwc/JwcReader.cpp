@@ -97,7 +97,7 @@ std::optional<Jwc_Drawing> Parse_Jwc_Drawing(const QByteArray& bytes) {
   if (!list.contains(',')) return d;
   d.has_list = true;
   const QList<QByteArray> fields = list.split(',');
-  const auto field = [&](int i) { return i < fields.size() ? jwc::Leading_Number(fields[i]) : 0.0; };
+  const auto field = [&](int i) { return i < fields.size() ? Leading_Number(QString::fromLatin1(fields[i])) : 0.0; };
   d.scale = field(9), d.paper_code = field(11), d.units = field(30);
   for (int k = 0; k < 11; ++k) d.heights[k] = Get<qint16>(bytes, jwc::HeightTableOffset + 2 * k);
 

@@ -12,7 +12,6 @@ namespace brolvex {
 namespace {
 
 using jwc::Get;
-using jwc::Leading_Number;
 
 constexpr int ListOffset = 200, ListSize = 200, RecordOffset = 400;
 constexpr int LineRecSize = jwc::LineRecSize, ArcRecSize = jwc::ArcRecSize;
@@ -26,7 +25,7 @@ std::vector<PlotFigureRec> Parse_Jwk_Figure(const QByteArray& bytes) {
   const QByteArray list = bytes.mid(ListOffset, ListSize);
   if (!list.contains(',')) return out;
   const QList<QByteArray> fields = list.split(',');
-  const auto field = [&](int i) { return i < fields.size() ? Leading_Number(fields[i]) : 0.0; };
+  const auto field = [&](int i) { return i < fields.size() ? Leading_Number(QString::fromLatin1(fields[i])) : 0.0; };
   const auto count = [&](int i) {
     const Double n = std::nearbyint(field(i));  // halves to even
     return n > 0 ? static_cast<qint64>(std::min<Double>(n, 1e9)) : qint64{0};

@@ -368,16 +368,30 @@ void Job::Tap(const QString& name) {
   Mouse_Click(name, w->rect().center());
 }
 
-void Job::Tap_Plan(Double x, Double y) {
+std::optional<QPoint> Job::Plan_Pixel(Double x, Double y) {
   QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
-  ASSERT_NE(plan, nullptr);
-  ASSERT_TRUE(plan->isVisible());
+  EXPECT_NE(plan, nullptr);
+  if (!plan) return std::nullopt;
+  EXPECT_TRUE(plan->isVisible());
   Double row, column;
   World_To_Pixel(PlanView, x, y, row, column);
   const QPoint at(int(std::lround(column)), int(std::lround(row)));
-  ASSERT_TRUE(plan->rect().contains(at)) << "(" << x << ", " << y << ") is off the plan, at pixel " << at.x()
+  EXPECT_TRUE(plan->rect().contains(at)) << "(" << x << ", " << y << ") is off the plan, at pixel " << at.x()
                                          << ", " << at.y();
-  Mouse_Click(QStringLiteral("PicMain"), at);
+  if (!plan->rect().contains(at)) return std::nullopt;
+  return at;
+}
+
+void Job::Tap_Plan(Double x, Double y) {
+  const std::optional<QPoint> at = Plan_Pixel(x, y);
+  ASSERT_TRUE(at.has_value());
+  Mouse_Click(QStringLiteral("PicMain"), *at);
+}
+
+void Job::Hover_Plan(Double x, Double y) {
+  const std::optional<QPoint> at = Plan_Pixel(x, y);
+  ASSERT_TRUE(at.has_value());
+  Mouse_Move(QStringLiteral("PicMain"), *at);
 }
 
 bool Job::Wait_Until(const std::function<bool()>& done, int fuse_ms) {

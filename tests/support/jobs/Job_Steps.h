@@ -132,6 +132,11 @@ class Job : public ::testing::Test {
   // (x north, y east): the mouse at that point's pixel of the plan as it is
   // shown, a press and a release there.
   void Tap_Plan(Double x, Double y);
+  // ---- Steps added by the drawing-sheet job ---------------------------------
+  // The pointer moved over the observation screen's plan to the point of the
+  // site at (x north, y east), no button down (the sheet being placed
+  // follows it).
+  void Hover_Plan(Double x, Double y);
 
   // ---- Steps added by the installed-program job -----------------------------
   // In the open symbol editor (記号編集): the name typed, ライン, one line
@@ -183,6 +188,9 @@ class Job : public ::testing::Test {
   std::map<QString, std::deque<std::function<void(Form_Dialog&)>>> on_form_;
   std::vector<Form_Dialog*> filling_;
   std::vector<QWidget*> filling_dialogs_;
+  // The plan's pixel of the point of the site at (x, y) as the plan is shown;
+  // fails the job when it lies off the plan.
+  std::optional<QPoint> Plan_Pixel(Double x, Double y);
 };
 
 }  // namespace brolvex::job
