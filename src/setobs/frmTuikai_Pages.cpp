@@ -488,7 +488,7 @@ void frmTuikai::CmdSyubo_Click() {
   ObsFileExt = QLatin1Char('.') + file.suffix();
   KvtFilePath = base;
   WorkMode = ModeSyuboPrint;
-  if (Services().Make_Kansoku_Syubo(base)) Services().Show_frmText();
+  if (Services().Make_Kansoku_Syubo(base, true)) Services().Show_frmText();
   ObsFileExt = kept_ext, KvtFilePath = kept_path;
   WorkMode = kept_mode;
 }
