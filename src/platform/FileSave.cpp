@@ -176,8 +176,8 @@ constexpr int StepGone = -2;      // a folder on its way is not there: nor is th
 constexpr int StepNotFolder = -3; // a part on its way is a plain file, not a folder (and not a link)
 
 // How Open_Step_Folder walks. A journal names its files exactly; the site's
-// writers name them as the Parts do, matched without regard to case (an
-// exact entry wins, else the first by name), and may have the folders on
+// writers' names are matched without regard to case (an exact entry wins,
+// else the first by name), and they may have the folders on
 // the way made. `found` receives the path as it stands on disk.
 struct Walk_Options {
   bool no_case = false;
