@@ -235,6 +235,7 @@ void Lan_Link::Close_Lan_Link() {
 
 void Lan_Link::Shut_Lan_Link() {
   Drop_Socket();
+  held_messages_.clear();
   queued_.clear();
   pending_.clear();
 }
@@ -402,11 +403,6 @@ void Lan_Link::On_Ready_Read() {
     const QByteArray bytes = from->read(LanBufferLimit - rx_.size());
     if (LanEnabled == 0) continue;   // switched off: nothing is handed over
     rx_ += bytes;
-    // Held: the handling under way hands these over when it is done.
-    if (held_ > 0) {
-      if (rx_.size() >= LanBufferLimit) return;
-      continue;
-    }
     for (qsizetype end = rx_.indexOf(Terminator); end >= 0; end = rx_.indexOf(Terminator)) {
       const QByteArray raw = rx_.left(end);
       rx_.remove(0, end + 1);
@@ -416,7 +412,17 @@ void Lan_Link::On_Ready_Read() {
         return;
       }
       last_message_ms_ = Tick_Ms();
-      if (receiver_) receiver_->Dispatch_Lan_Message(message);
+      if (held_ > 0) {
+        // Handed over when the handling under way is done; answered now.
+        if (held_messages_.size() >= LanHeldLimit) {
+          Refuse_Input();
+          return;
+        }
+        held_messages_.push_back(message);
+        if (receiver_) receiver_->Answer_Held_Lan_Message(message);
+      } else {
+        Hand_Over(message);
+      }
       // The handler may have closed or replaced the connection: what is left
       // in the buffer belonged to the one that is gone.
       if (socket_ != from) return;
@@ -426,6 +432,30 @@ void Lan_Link::On_Ready_Read() {
       return;
     }
   }
+}
+
+void Lan_Link::Hand_Over(const QString& message) {
+  ++handing_over_;
+  if (receiver_) receiver_->Dispatch_Lan_Message(message);
+  --handing_over_;
+  Hand_Over_Held();
+}
+
+void Lan_Link::Hand_Over_Held() {
+  if (handing_over_ > 0) return;
+  while (held_ == 0 && !held_messages_.empty() && LanEnabled != 0) {
+    const QString message = held_messages_.front();
+    held_messages_.pop_front();
+    ++handing_over_;
+    if (receiver_) receiver_->Dispatch_Lan_Message(message);
+    --handing_over_;
+  }
+}
+
+void Lan_Link::Hold_Dispatch(bool hold) {
+  held_ += hold ? 1 : -1;
+  // A hold outside any hand-over hands over at once what came meanwhile.
+  if (held_ == 0) Hand_Over_Held();
 }
 
 void Lan_Link::Refuse_Input() {

@@ -25,6 +25,7 @@
 #include "core/State.h"
 #include "core/Work_Modes.h"
 #include "measurement/Lan_Link.h"
+#include "platform/File_Dialog.h"
 #include "support/Hang_Fuse.h"
 
 namespace brolvex::obs_test {
@@ -313,6 +314,41 @@ TEST_F(Lan_Instrument, InstrumentCopyRelaysOnlyTheShotThePrismCopyCouldNotRegist
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
 }
 
+// The motorised instrument at a display-only copy: the prism copy's F6, F5
+// and F7 each come back as one reading, and the register key registers one
+// point on this copy under the prism's name.
+TEST_F(Lan_Instrument, MotorisedInstrumentAnswersEveryKeyOfThePrismCopy) {
+  TsModel = 25;
+  frmMain& s = Start(0, "measure-prism");
+  // The instrument takes every set-up command.
+  for (const char* command : {"*/PA", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n"}) peer.On(command, {"\x06"});
+  s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(3);
+  Command("send 2 S1");
+  Command("send 3 B1");
+  ASSERT_TRUE(Wait_Line(s, "sent 3")) << Lines().toStdString();
+  peer.On(QByteArray("\0\r\n", 3), {"1000000 0900000 0000000 \r\n"}, 1);
+  Command("send 23");
+  ASSERT_TRUE(Wait_Line(s, "measurement 0")) << Lines().toStdString() << " msgs "
+                                              << messages_.Texts().join("|").toStdString();
+  peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"});
+  for (int shot = 1; shot <= 2; ++shot) {
+    SCOPED_TRACE(shot);
+    const Long before = PointCount;
+    Command("send 21");
+    ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString() << " msgs "
+                                               << messages_.Texts().join("|").toStdString() << " sent "
+                                               << peer.Received().toStdString();
+    Command("set txtTen P" + QString::number(shot));
+    Command("send 14");
+    ASSERT_TRUE(Wait_Line(s, "sent 14")) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] { return PointCount == before + 1; })) << Lines().toStdString();
+    Command("close");
+    ASSERT_TRUE(Wait_Line(s, "closed"));
+    EXPECT_EQ(PointName[PointCount].trimmed(), QStringLiteral("P%1").arg(shot));
+  }
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+}
+
 // A display-only copy led through the work modes by its partner, each mode
 // with the set-up and a backsight the partner sends after it, writes no
 // observation file without a name (".kvt" and its copies are hidden
@@ -344,6 +380,52 @@ TEST_F(Lan_Instrument, PartnersModeChangesLeaveNoNamelessObservationFile) {
         QDir(GenbaFolder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QLatin1Char(' ')).toStdString();
   }
+}
+
+// A display-only copy led through every work mode by its partner answers
+// each of the partner's messages: the mode message, the point name, the
+// backsight, the station and the save. In the GPS log replay the file
+// dialog stays open, as a user who has not chosen yet leaves it, while the
+// partner goes on sending.
+TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
+  // A user who takes a while over the file dialog: it stays open until the
+  // partner has had its answers to the next two messages (or has given up
+  // waiting for them).
+  struct Slow_User final : File_Dialog_Service {
+    std::function<void()> while_open;
+    File_Dialog_Service* previous = &File_Dialogs();
+    int shown = 0;
+    Slow_User() { Set_File_Dialog_Service(this); }
+    ~Slow_User() override { Set_File_Dialog_Service(previous); }
+    std::optional<QString> Run(const File_Dialog_Request&) override {
+      ++shown;
+      if (while_open) while_open();
+      return std::nullopt;
+    }
+  } user;
+  frmMain& s = Start(0, "measure-prism");
+  const char* const messages[] = {"send 6 N1", "send 3 B1", "send 2 S1", "send 0"};
+  for (int mode = 1; mode <= 66; ++mode) {
+    // A copy in the resection by circles sends nothing, its mode change neither.
+    if (Is_Separator_Entry(mode) || mode == ModeResectionCircles) continue;
+    SCOPED_TRACE(mode);
+    const qsizetype from = lines.size();
+    user.while_open = [&] {
+      Wait_Line(s, "sent 3");
+    };
+    Command(QStringLiteral("mode %1").arg(mode));
+    Command("send 13");
+    for (const char* m : messages) Command(QString::fromLatin1(m));
+    ASSERT_TRUE(Wait_Line(s, "sent 0")) << Lines().toStdString();
+    QStringList answers;
+    for (qsizetype i = from; i < lines.size(); ++i)
+      if (lines[i].startsWith(QStringLiteral("sent "))) answers << lines[i];
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("sent 13 acked"), QStringLiteral("sent 6 acked"),
+                                    QStringLiteral("sent 3 acked"), QStringLiteral("sent 2 acked"),
+                                    QStringLiteral("sent 0 acked")}));
+    ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == mode || mode == 39 || mode == 40; })) << WorkMode;
+  }
+  EXPECT_EQ(user.shown, 1);
 }
 
 }  // namespace
