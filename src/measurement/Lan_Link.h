@@ -12,8 +12,9 @@
 //
 // The listener binds to LanServerAddress only: the display-only device listens
 // when that address is one of this machine's own and not at all otherwise. It
-// takes one partner at a time (while one is connected it does not listen, a
-// further request is refused and opening the link again keeps the partner),
+// takes one partner at a time (while one is connected a further connection
+// waits until that partner's exchange is closed, and opening the link again
+// keeps the partner),
 // drops an accepted partner that sends no complete message for LanIdleMs,
 // and drops (closing the connection) a message over LanMessageLimit bytes, a
 // buffer over LanBufferLimit bytes and bytes that are no CP932. Messages to
@@ -155,6 +156,9 @@ class Lan_Link final : public QObject {
   void Drop_Socket();
   void On_Connected();
   void On_New_Connection();
+  void Take_Accepted(QTcpSocket* incoming);
+  void Take_Waiting();
+  void Shut_Listener();
   void On_Ready_Read();
   void On_Disconnected();
   void On_Error();
@@ -176,6 +180,7 @@ class Lan_Link final : public QObject {
 
   QTcpServer* server_;
   QTcpSocket* socket_ = nullptr;
+  QTcpSocket* waiting_ = nullptr;   // a partner's next connection, taken when socket_'s exchange is closed
   Connection_Id connection_ = 0;   // the number of socket_
   bool accepted_ = false;    // socket_ came through the listener
   QTimer* idle_timer_;

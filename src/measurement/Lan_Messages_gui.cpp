@@ -421,7 +421,12 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
       link_.Send_Lan_Text(LanAckText, on_);
       link_.Wait_Ms(100);
     }
+    // The mode is entered whole before the partner's next message acts: its
+    // waits let that message in, and a mode entered within another would be
+    // left half set up (answered at once, it acts once this entry is done).
+    link_.Hold_Dispatch(true);
     s.Control(u"Combo1").Set_ListIndex(f[1].toInt() - 1);
+    link_.Hold_Dispatch(false);
     return display ? Outcome::Replied : Outcome::Acted;
   } else if (name == u"T") {
     if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) s.txtTen().Set_Text(f[1]);
