@@ -352,9 +352,8 @@ TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
     QStringList answers;
     for (qsizetype i = from; i < lines.size(); ++i)
       if (lines[i].startsWith(QStringLiteral("sent "))) answers << lines[i];
-    EXPECT_EQ(answers, (QStringList{QStringLiteral("sent 13 acked"), QStringLiteral("sent 6 acked"),
-                                    QStringLiteral("sent 3 acked"), QStringLiteral("sent 2 acked"),
-                                    QStringLiteral("sent 0 acked")}));
+    EXPECT_EQ(answers.join(QStringLiteral(" / ")).toStdString(),
+              "sent 13 acked / sent 6 acked / sent 3 acked / sent 2 acked / sent 0 acked");
     ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == mode || mode == 39 || mode == 40; })) << WorkMode;
   }
   EXPECT_EQ(user.shown, 1);
