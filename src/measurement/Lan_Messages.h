@@ -7,9 +7,11 @@
 //
 // Numbers travel as texts with "." as the decimal separator, whatever the
 // locale. A received message that fails its check is dropped and the link is
-// closed. While a received message acts, questions it would raise on this
-// copy are answered by their safe default without being shown (No, Cancel,
-// no file), so the partner is never left waiting for a user.
+// closed. While a received message acts, the questions it raises on this
+// copy are the user's, and while one is open (or a mode the partner asked
+// for is being entered) the partner's further messages are acknowledged at
+// once and act, in order, once that message is done: the partner is never
+// left without an answer.
 #pragma once
 
 #include <QString>

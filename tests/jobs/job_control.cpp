@@ -103,17 +103,7 @@ class Control_Job : public Job {
 
   // TS条件: the motorised model of the Sokkia and Topcon sets on the first
   // port, no wait between commands.
-  void Choose_Motor_Instrument() {
-    When_Shown(QStringLiteral("frmDispCon"), [this](Form_Dialog&) {
-      Choose(QStringLiteral("CobTS"), QStringLiteral("ソキア・トプコン(モーター機)"));
-      auto* port = Find<QComboBox>(QStringLiteral("cboPort"));
-      ASSERT_NE(port, nullptr);
-      Choose(QStringLiteral("cboPort"), port->itemText(0));
-      Type(QStringLiteral("Text2"), QStringLiteral("0"));
-      Click(QStringLiteral("cmdOK"));
-    });
-    Menu(QStringLiteral("mnuJyoukenTS"));
-  }
+  void Choose_Motor_Instrument() { Choose_Instrument_On_First_Port(QStringLiteral("ソキア・トプコン(モーター機)")); }
 
   // A word of a PDF page as pdftotext -bbox gives it: its page (from 1),
   // its box's left, top and right in points, and its text.

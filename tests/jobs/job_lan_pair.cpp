@@ -112,15 +112,7 @@ class Lan_Job : public Job {
     ASSERT_EQ(PointCount, 2);
     if (!prism) {
       Observation_Screen_From_Menu();
-      When_Shown(QStringLiteral("frmDispCon"), [this](Form_Dialog&) {
-        Choose(QStringLiteral("CobTS"), QStringLiteral("ソキア・トプコン(モーター機)"));
-        auto* ports = Find<QComboBox>(QStringLiteral("cboPort"));
-        ASSERT_NE(ports, nullptr);
-        Choose(QStringLiteral("cboPort"), ports->itemText(0));
-        Type(QStringLiteral("Text2"), QStringLiteral("0"));
-        Click(QStringLiteral("cmdOK"));
-      });
-      Menu(QStringLiteral("mnuJyoukenTS"));
+      Choose_Instrument_On_First_Port(QStringLiteral("ソキア・トプコン(モーター機)"));
       Perform({QStringLiteral("leave")});
     }
     // The partner is on this machine; the display-only copy listens on a
