@@ -314,6 +314,39 @@ TEST_F(Lan_Instrument, InstrumentCopyRelaysOnlyTheShotThePrismCopyCouldNotRegist
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
 }
 
+// A display-only copy led through the work modes by its partner, each mode
+// with the set-up and a backsight the partner sends after it, writes no
+// observation file without a name (".kvt" and its copies are hidden
+// files): a log is named after its station, and without one there is none.
+TEST_F(Lan_Instrument, PartnersModeChangesLeaveNoNamelessObservationFile) {
+  frmMain& s = Start(0, "measure-instrument", 1);
+  // A set-up observed first: the link counts as online.
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  Command("send 10 ,0.0000,90.0000,0.000");
+  ASSERT_TRUE(Wait_Line(s, "sent 10")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  for (int mode = 1; mode <= 32; ++mode) {
+    // A copy in the resection by circles sends nothing, its mode change neither.
+    if (Is_Separator_Entry(mode) || mode == ModeResectionCircles) continue;
+    SCOPED_TRACE(mode);
+    Command(QStringLiteral("mode %1").arg(mode));
+    Command("send 13");
+    ASSERT_TRUE(Wait_Line(s, "sent 13")) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == mode; })) << WorkMode;
+    Command("send 28 ,,1.500,1.500,,");
+    ASSERT_TRUE(Wait_Line(s, "sent 28")) << Lines().toStdString();
+    // The partner's backsight, while no station is named here.
+    Command("send 10 ,0.0000,90.0000,0.000");
+    ASSERT_TRUE(Wait_Line(s, "sent 10")) << Lines().toStdString();
+    Command("send 5");
+    ASSERT_TRUE(Wait_Line(s, "sent 5")) << Lines().toStdString();
+    const QStringList hidden =
+        QDir(GenbaFolder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QLatin1Char(' ')).toStdString();
+  }
+}
+
 // A display-only copy led through every work mode by its partner answers
 // each of the partner's messages: the mode message, the point name, the
 // backsight, the station and the save. In the GPS log replay the file
