@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include "core/Screen_Control.h"
 #include "core/Settings.h"
@@ -146,6 +147,15 @@ void Lan_Link::Listen() {
   refused_address_.reset();
   // Port 0 takes a free port once; listening again keeps that one.
   const quint16 port = Port() != 0 ? Port() : given_port_;
+  // Listening again after an exchange takes the partner's next connection,
+  // which may have come meanwhile and waited.
+  if (server_->isListening()) {
+    if (server_->serverAddress() == address && (port == 0 || server_->serverPort() == port)) {
+      if (waiting_) QTimer::singleShot(0, this, &Lan_Link::Take_Waiting);
+      return;
+    }
+    server_->close();
+  }
   if (!server_->listen(address, port)) {
     Show_Message(QStringLiteral("WinSock_Error ") + server_->errorString());
     return;
@@ -163,6 +173,7 @@ void Lan_Link::Connect_To_Server() {
                  QStringLiteral(")"));
     return;
   }
+  Shut_Listener();
   auto* socket = new QTcpSocket(this);
   Take_Socket(socket);
   socket->connectToHost(address, Port());
@@ -181,7 +192,6 @@ void Lan_Link::Take_Socket(QTcpSocket* socket) {
 }
 
 void Lan_Link::Drop_Socket() {
-  if (server_->isListening()) server_->close();
   idle_timer_->stop();
   rx_.clear();
   if (!socket_) return;
@@ -233,8 +243,18 @@ void Lan_Link::Close_Lan_Link() {
   if (Is_Display_Only(Role())) Open_Lan_Link();
 }
 
+void Lan_Link::Shut_Listener() {
+  if (server_->isListening()) server_->close();
+  if (QTcpSocket* w = std::exchange(waiting_, nullptr)) {
+    w->abort();
+    w->deleteLater();
+  }
+}
+
 void Lan_Link::Shut_Lan_Link() {
   Drop_Socket();
+  Shut_Listener();
+  held_messages_.clear();
   queued_.clear();
   pending_.clear();
 }
@@ -374,22 +394,38 @@ void Lan_Link::On_Connected() {
 void Lan_Link::On_New_Connection() {
   const Handler_Frame frame(*this);
   told_error_ = 0;
+  // One partner at a time: while one is connected the next connection waits
+  // (what it sends is kept) until that exchange is closed (a partner's next
+  // message may come before this copy has closed the last); any further
+  // one is refused.
   while (QTcpSocket* incoming = server_->nextPendingConnection()) {
-    // One partner at a time: the first is taken, the rest refused.
-    if (socket_) {
+    incoming->setParent(this);
+    if (!socket_) {
+      Take_Accepted(incoming);
+    } else if (!waiting_) {
+      waiting_ = incoming;
+    } else {
       incoming->abort();
       incoming->deleteLater();
-      continue;
     }
-    incoming->setParent(this);
-    Take_Socket(incoming);
-    accepted_ = true;
   }
-  // Accepting ends the listening; it resumes when the exchange is closed.
-  server_->close();
-  if (!socket_) return;
+}
+
+void Lan_Link::Take_Waiting() {
+  if (!waiting_ || socket_ || !server_->isListening()) return;
+  const Handler_Frame frame(*this);
+  QTcpSocket* incoming = std::exchange(waiting_, nullptr);
+  Take_Accepted(incoming);
+}
+
+void Lan_Link::Take_Accepted(QTcpSocket* incoming) {
+  Take_Socket(incoming);
+  accepted_ = true;
   idle_timer_->start();
   if (socket_->bytesAvailable() > 0) On_Ready_Read();
+  // A waiting partner may have given up and closed meanwhile: its close was
+  // announced before the connection was taken.
+  if (socket_ == incoming && incoming->state() != QAbstractSocket::ConnectedState) On_Disconnected();
 }
 
 void Lan_Link::On_Ready_Read() {
@@ -402,11 +438,6 @@ void Lan_Link::On_Ready_Read() {
     const QByteArray bytes = from->read(LanBufferLimit - rx_.size());
     if (LanEnabled == 0) continue;   // switched off: nothing is handed over
     rx_ += bytes;
-    // Held: the handling under way hands these over when it is done.
-    if (held_ > 0) {
-      if (rx_.size() >= LanBufferLimit) return;
-      continue;
-    }
     for (qsizetype end = rx_.indexOf(Terminator); end >= 0; end = rx_.indexOf(Terminator)) {
       const QByteArray raw = rx_.left(end);
       rx_.remove(0, end + 1);
@@ -416,7 +447,17 @@ void Lan_Link::On_Ready_Read() {
         return;
       }
       last_message_ms_ = Tick_Ms();
-      if (receiver_) receiver_->Dispatch_Lan_Message(message);
+      if (held_ > 0) {
+        // Handed over when the handling under way is done; answered now.
+        if (held_messages_.size() >= LanHeldLimit) {
+          Refuse_Input();
+          return;
+        }
+        held_messages_.push_back(message);
+        if (receiver_) receiver_->Answer_Held_Lan_Message(message);
+      } else {
+        Hand_Over(message);
+      }
       // The handler may have closed or replaced the connection: what is left
       // in the buffer belonged to the one that is gone.
       if (socket_ != from) return;
@@ -426,6 +467,30 @@ void Lan_Link::On_Ready_Read() {
       return;
     }
   }
+}
+
+void Lan_Link::Hand_Over(const QString& message) {
+  ++handing_over_;
+  if (receiver_) receiver_->Dispatch_Lan_Message(message);
+  --handing_over_;
+  Hand_Over_Held();
+}
+
+void Lan_Link::Hand_Over_Held() {
+  if (handing_over_ > 0) return;
+  while (held_ == 0 && !held_messages_.empty() && LanEnabled != 0) {
+    const QString message = held_messages_.front();
+    held_messages_.pop_front();
+    ++handing_over_;
+    if (receiver_) receiver_->Dispatch_Lan_Message(message);
+    --handing_over_;
+  }
+}
+
+void Lan_Link::Hold_Dispatch(bool hold) {
+  held_ += hold ? 1 : -1;
+  // A hold outside any hand-over hands over at once what came meanwhile.
+  if (held_ == 0) Hand_Over_Held();
 }
 
 void Lan_Link::Refuse_Input() {

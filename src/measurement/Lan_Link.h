@@ -12,8 +12,9 @@
 //
 // The listener binds to LanServerAddress only: the display-only device listens
 // when that address is one of this machine's own and not at all otherwise. It
-// takes one partner at a time (while one is connected it does not listen, a
-// further request is refused and opening the link again keeps the partner),
+// takes one partner at a time (while one is connected a further connection
+// waits until that partner's exchange is closed, and opening the link again
+// keeps the partner),
 // drops an accepted partner that sends no complete message for LanIdleMs,
 // and drops (closing the connection) a message over LanMessageLimit bytes, a
 // buffer over LanBufferLimit bytes and bytes that are no CP932. Messages to
@@ -51,6 +52,8 @@ inline constexpr int LanIdleMs = 10000;
 // Longest message (bytes before the terminator) and longest receive buffer.
 inline constexpr int LanMessageLimit = 4096;
 inline constexpr int LanBufferLimit = 16384;
+// Most messages kept while dispatch is held; a partner that sends more is dropped.
+inline constexpr std::size_t LanHeldLimit = 64;
 // The acknowledgement.
 inline const QString LanAckText = QStringLiteral("OK,");
 
@@ -70,6 +73,10 @@ class Lan_Receiver {
   // `message` is one message without its terminator (character 1); the transport splits the
   // buffer at every character 1 and calls this once per message, in order.
   virtual void Dispatch_Lan_Message(const QString& message) = 0;
+  // A complete message that came while dispatch is held: it is handed over
+  // once the handling under way is done, and may be answered now, so that
+  // the partner's wait for its acknowledgement does not run out meanwhile.
+  virtual void Answer_Held_Lan_Message(const QString& message) { (void)message; }
 };
 
 // The socket control Winsock1 of the observation screen: a QObject child of frmMain named
@@ -114,11 +121,13 @@ class Lan_Link final : public QObject {
   QString Pending_Message() const { return pending_; }
   void Set_Pending_Message(const QString& message) { pending_ = message; }
 
-  // While held (nested holds allowed), what the partner sends is read into
-  // the buffer but not handed over: a question the user answers in the
-  // middle of a received message's handling lets the link read on, and the
-  // messages that came meanwhile are handed over once that handling is done.
-  void Hold_Dispatch(bool hold) { held_ += hold ? 1 : -1; }
+  // While held (nested holds allowed), what the partner sends is read but
+  // not handed over: a question the user answers in the middle of a
+  // received message's handling lets the link read on, each message that
+  // comes meanwhile is given to the receiver to answer at once, and all are
+  // handed over, in order, once that handling is done (also when the
+  // partner has closed their connections meanwhile).
+  void Hold_Dispatch(bool hold);
   bool Dispatch_Held() const { return held_ > 0; }
 
   // Ends the link for good: stops listening and drops the connection without
@@ -147,12 +156,19 @@ class Lan_Link final : public QObject {
   void Drop_Socket();
   void On_Connected();
   void On_New_Connection();
+  void Take_Accepted(QTcpSocket* incoming);
+  void Take_Waiting();
+  void Shut_Listener();
   void On_Ready_Read();
   void On_Disconnected();
   void On_Error();
   void Run_Exchange(const QString& message);
   // Drops the received bytes and the connection (oversized or malformed input).
   void Refuse_Input();
+  // Hands one received message to the receiver; the outermost hand-over
+  // then hands over what came while dispatch was held.
+  void Hand_Over(const QString& message);
+  void Hand_Over_Held();
   void Schedule_Purge();
   void Purge_Dropped();
   // Marks a handler of the sockets' events as running.
@@ -164,6 +180,7 @@ class Lan_Link final : public QObject {
 
   QTcpServer* server_;
   QTcpSocket* socket_ = nullptr;
+  QTcpSocket* waiting_ = nullptr;   // a partner's next connection, taken when socket_'s exchange is closed
   Connection_Id connection_ = 0;   // the number of socket_
   bool accepted_ = false;    // socket_ came through the listener
   QTimer* idle_timer_;
@@ -185,6 +202,8 @@ class Lan_Link final : public QObject {
   int handler_depth_ = 0;
   bool purge_wanted_ = false;
   int held_ = 0;
+  std::deque<QString> held_messages_;   // came while held, not yet handed over
+  int handing_over_ = 0;                // depth of hand-overs under way
   int told_error_ = 0;   // the socket error last shown, until a connection is had
 };
 

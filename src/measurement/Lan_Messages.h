@@ -7,13 +7,16 @@
 //
 // Numbers travel as texts with "." as the decimal separator, whatever the
 // locale. A received message that fails its check is dropped and the link is
-// closed. While a received message acts, questions it would raise on this
-// copy are answered by their safe default without being shown (No, Cancel,
-// no file), so the partner is never left waiting for a user.
+// closed. While a received message acts, the questions it raises on this
+// copy are the user's, and while one is open (or a mode the partner asked
+// for is being entered) the partner's further messages are acknowledged at
+// once and act, in order, once that message is done: the partner is never
+// left without an answer.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <deque>
 
 #include "core/Main_Screen.h"
 #include "core/Types.h"
@@ -50,6 +53,11 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
 
   // Checks the message, acts on it by its name and acknowledges it by role.
   void Dispatch_Lan_Message(const QString& message) override;
+  // A message that waits while a question of the message being handled is
+  // open: a display-only copy acknowledges it now by the rules of its role
+  // (it is then handled without a second acknowledgement), except the
+  // requests "T", "SK" and "SB", whose answer is the relayed reading.
+  void Answer_Held_Lan_Message(const QString& message) override;
 
   Lan_Link& Link() { return link_; }
 
@@ -69,6 +77,10 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // The connection the message being handled came on: its acknowledgement
   // and the close after it go to that one only.
   Lan_Link::Connection_Id on_ = 0;
+  // Messages acknowledged while they waited, in the order they will be
+  // handed over; and whether the message being handled is one of them.
+  std::deque<QString> answered_early_;
+  bool answered_ = false;
   // A register exchange ("T" received on a display-only copy, sent by the
   // measuring copy at the prism): ShotsRegistered when it began, -1 when
   // none is open. The partner's relayed registration (KT) that ends it is

@@ -314,8 +314,15 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
   // A handler that waits may see the next message, on the next connection,
   // handled within it.
   const Lan_Link::Connection_Id outer = on_;
+  const bool outer_answered = answered_;
   on_ = link_.Connection();
-  const auto restore = qScopeGuard([this, outer] { on_ = outer; });
+  answered_ = !answered_early_.empty() && answered_early_.front() == message;
+  if (answered_) answered_early_.pop_front();
+  else answered_early_.clear();
+  const auto restore = qScopeGuard([this, outer, outer_answered] {
+    on_ = outer;
+    answered_ = outer_answered;
+  });
   QString why;
   if (!Check_Lan_Message(message, link_.Role(), &why)) {
     Refuse(why);
@@ -332,7 +339,30 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
     return;
   }
   if (fields[0] == u"OK") link_.Set_Ack_Received();
-  Reply_Lan_Ack(fields[0], outcome == Outcome::Replied);
+  Reply_Lan_Ack(fields[0], outcome == Outcome::Replied || answered_);
+}
+
+void Lan_Peer::Answer_Held_Lan_Message(const QString& message) {
+  const Lan_Role role = link_.Role();
+  if (LanEnabled == 0 || !Is_Display_Only(role) || !Check_Lan_Message(message, role)) return;
+  const QString name = message.section(Comma, 0, 0).trimmed();
+  if (name == u"T" || name == u"SK" || name == u"SB") return;
+  const Lan_Link::Connection_Id outer = on_;
+  on_ = link_.Connection();
+  const auto restore = qScopeGuard([this, outer] { on_ = outer; });
+  answered_early_.push_back(message);
+  // The mode message keeps its connection, as when it is handled; a relayed
+  // reading at the prism closes it.
+  if (name == u"P") {
+    link_.Send_Lan_Text(LanAckText, on_);
+    link_.Wait_Ms(100);
+  } else if (Is_Relay_Name(name) && role == Lan_Role::Display_Prism) {
+    link_.Send_Lan_Text(LanAckText, on_);
+    link_.Wait_Ms(100);
+    link_.Close_Lan_Link(on_);
+  } else {
+    Reply_Lan_Ack(name, false);
+  }
 }
 
 Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
@@ -386,14 +416,18 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   } else if (Is_Relay_Name(name) || name == u"ZT") {
     return Receive_Lan_Measurement(f) ? Outcome::Replied : Outcome::Acted;
   } else if (name == u"P") {
-    Outcome outcome = Outcome::Acted;
-    if (Is_Display_Only(link_.Role())) {
+    const bool display = Is_Display_Only(link_.Role());
+    if (display && !answered_) {
       link_.Send_Lan_Text(LanAckText, on_);
       link_.Wait_Ms(100);
-      outcome = Outcome::Replied;
     }
+    // The mode is entered whole before the partner's next message acts: its
+    // waits let that message in, and a mode entered within another would be
+    // left half set up (answered at once, it acts once this entry is done).
+    link_.Hold_Dispatch(true);
     s.Control(u"Combo1").Set_ListIndex(f[1].toInt() - 1);
-    return outcome;
+    link_.Hold_Dispatch(false);
+    return display ? Outcome::Replied : Outcome::Acted;
   } else if (name == u"T") {
     if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) s.txtTen().Set_Text(f[1]);
     if (Is_Display_Only(link_.Role())) shots_at_register_ = ShotsRegistered;
@@ -417,8 +451,16 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   const QString name = f[0].trimmed();
   const Lan_Role role = link_.Role();
   s.Timer1().Set_Enabled(false);
-  bool replied = false;
-  if (role == Lan_Role::Display_Prism) {
+  // The relayed reading answers this copy's request as a reply on the port
+  // does: the request is over and the keys act again.
+  if (name != u"ZT") {
+    TsRequestState = 0;
+    s.LblMax().Set_Visible(false);
+  }
+  bool replied = answered_;
+  if (answered_) {
+    // Acknowledged while it waited.
+  } else if (role == Lan_Role::Display_Prism) {
     link_.Send_Lan_Text(LanAckText, on_);
     link_.Wait_Ms(100);
     link_.Close_Lan_Link(on_);

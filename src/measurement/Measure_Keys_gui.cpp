@@ -453,7 +453,12 @@ void F7_Tracking(Main_Screen& s) {
 
 // Steps B; false when the key leaves without the focus step.
 bool F7_Radial(Main_Screen& s) {
-  Peer_Send(s, 14);
+  // The measuring copy at the instrument tells its partner of the key only
+  // when it registers what the fields show, which the partner shows too; a
+  // key that measures afresh relays the reading it registers instead, and
+  // the partner registers that one.
+  const bool tell_on_register = LanEnabled == 1 && LanMeasureSide == 1 && LanMirrorSide == 0;
+  if (!tell_on_register) Peer_Send(s, 14);
   if (!Open_Link_For_Key(s)) return false;
   DefaultHeight = Parse_Double(s.txtIH().Text());
   s.txtIH().Set_Text(Format_Decimals(DefaultHeight, 3));
@@ -497,6 +502,7 @@ bool F7_Radial(Main_Screen& s) {
   }
   ReplyAction = 0;
   if (ready) {
+    if (tell_on_register) Peer_Send(s, 14);
     s.Timer1().Set_Enabled(false);
     if (WorkMode == ModeFieldBook) {
       F7_Field_Book_Row(s);

@@ -104,15 +104,7 @@ class Control_Job : public Job {
   // TS条件: a motorised model (that of the Sokkia and Topcon sets unless
   // another is named) on the first port, no wait between commands.
   void Choose_Motor_Instrument(const QString& model = QStringLiteral("ソキア・トプコン(モーター機)")) {
-    When_Shown(QStringLiteral("frmDispCon"), [this, model](Form_Dialog&) {
-      Choose(QStringLiteral("CobTS"), model);
-      auto* port = Find<QComboBox>(QStringLiteral("cboPort"));
-      ASSERT_NE(port, nullptr);
-      Choose(QStringLiteral("cboPort"), port->itemText(0));
-      Type(QStringLiteral("Text2"), QStringLiteral("0"));
-      Click(QStringLiteral("cmdOK"));
-    });
-    Menu(QStringLiteral("mnuJyoukenTS"));
+    Choose_Instrument_On_First_Port(model);
   }
 
   // The dialog's waits run on `clock`, which moves on once the simulated

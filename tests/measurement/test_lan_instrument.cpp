@@ -25,6 +25,7 @@
 #include "core/State.h"
 #include "core/Work_Modes.h"
 #include "measurement/Lan_Link.h"
+#include "platform/File_Dialog.h"
 #include "support/Hang_Fuse.h"
 
 namespace brolvex::obs_test {
@@ -344,6 +345,51 @@ TEST_F(Lan_Instrument, PartnersModeChangesLeaveNoNamelessObservationFile) {
         QDir(GenbaFolder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QLatin1Char(' ')).toStdString();
   }
+}
+
+// A display-only copy led through every work mode by its partner answers
+// each of the partner's messages: the mode message, the point name, the
+// backsight, the station and the save. In the GPS log replay the file
+// dialog stays open, as a user who has not chosen yet leaves it, while the
+// partner goes on sending.
+TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
+  // A user who takes a while over the file dialog: it stays open until the
+  // partner has had its answers to the next two messages (or has given up
+  // waiting for them).
+  struct Slow_User final : File_Dialog_Service {
+    std::function<void()> while_open;
+    File_Dialog_Service* previous = &File_Dialogs();
+    int shown = 0;
+    Slow_User() { Set_File_Dialog_Service(this); }
+    ~Slow_User() override { Set_File_Dialog_Service(previous); }
+    std::optional<QString> Run(const File_Dialog_Request&) override {
+      ++shown;
+      if (while_open) while_open();
+      return std::nullopt;
+    }
+  } user;
+  frmMain& s = Start(0, "measure-prism");
+  const char* const messages[] = {"send 6 N1", "send 3 B1", "send 2 S1", "send 0"};
+  for (int mode = 1; mode <= 66; ++mode) {
+    // A copy in the resection by circles sends nothing, its mode change neither.
+    if (Is_Separator_Entry(mode) || mode == ModeResectionCircles) continue;
+    SCOPED_TRACE(mode);
+    const qsizetype from = lines.size();
+    user.while_open = [&] {
+      Wait_Line(s, "sent 3");
+    };
+    Command(QStringLiteral("mode %1").arg(mode));
+    Command("send 13");
+    for (const char* m : messages) Command(QString::fromLatin1(m));
+    ASSERT_TRUE(Wait_Line(s, "sent 0")) << Lines().toStdString();
+    QStringList answers;
+    for (qsizetype i = from; i < lines.size(); ++i)
+      if (lines[i].startsWith(QStringLiteral("sent "))) answers << lines[i];
+    EXPECT_EQ(answers.join(QStringLiteral(" / ")).toStdString(),
+              "sent 13 acked / sent 6 acked / sent 3 acked / sent 2 acked / sent 0 acked");
+    ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == mode || mode == 39 || mode == 40; })) << WorkMode;
+  }
+  EXPECT_EQ(user.shown, 1);
 }
 
 }  // namespace

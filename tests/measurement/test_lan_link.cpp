@@ -260,20 +260,29 @@ TEST_F(Lan_Link_Test, OversizedOrMalformedInputIsDroppedWithTheConnection) {
   EXPECT_TRUE(msgs_.boxes.empty());
 }
 
-TEST_F(Lan_Link_Test, FurtherConnectionIsRefusedWhileAPartnerIsConnected) {
+// One partner at a time: a further connection waits, its message untouched,
+// until the first partner's exchange is closed, and is then taken.
+TEST_F(Lan_Link_Test, FurtherConnectionWaitsWhileAPartnerIsConnected) {
   Listen();
   auto first = Raw_Client();
   ASSERT_EQ(display_.State(), 7);
   QTcpSocket third;
   third.connectToHost(QHostAddress::LocalHost, display_.Local_Port());
-  Run_Until([&] { return third.state() == QAbstractSocket::UnconnectedState; });
-  EXPECT_EQ(third.state(), QAbstractSocket::UnconnectedState);
+  Run_Until([&] { return third.state() == QAbstractSocket::ConnectedState; }, 5000);
+  third.write("FH,1.5,\x01");
+  third.flush();
   // The partner is kept.
   first->write("I,A,\x01");
   first->flush();
   Run_Until([&] { return !at_display_.got.empty(); });
+  Run_Until([] { return false; }, 200);
   EXPECT_EQ(at_display_.got, std::vector<QString>{QStringLiteral("I,A,")});
   EXPECT_EQ(first->state(), QAbstractSocket::ConnectedState);
+  // Its exchange closed, the waiting one is taken and its message handed over.
+  display_.Close_Lan_Link();
+  Run_Until([&] { return at_display_.got.size() >= 2; }, 5000);
+  EXPECT_EQ(at_display_.got, (std::vector<QString>{QStringLiteral("I,A,"), QStringLiteral("FH,1.5,")}));
+  EXPECT_EQ(display_.State(), 7);
 }
 
 TEST_F(Lan_Link_Test, PartnerSilentForTenSecondsIsDropped) {

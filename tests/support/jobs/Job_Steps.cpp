@@ -335,6 +335,18 @@ void Job::Load_Sima_From_Data_Panel(const QString& path) {
   Settle();
 }
 
+void Job::Choose_Instrument_On_First_Port(const QString& model) {
+  When_Shown(QStringLiteral("frmDispCon"), [this, model](Form_Dialog&) {
+    Choose(QStringLiteral("CobTS"), model);
+    auto* port = Find<QComboBox>(QStringLiteral("cboPort"));
+    ASSERT_NE(port, nullptr);
+    Choose(QStringLiteral("cboPort"), port->itemText(0));
+    Type(QStringLiteral("Text2"), QStringLiteral("0"));
+    Click(QStringLiteral("cmdOK"));
+  });
+  Menu(QStringLiteral("mnuJyoukenTS"));
+}
+
 // ---- Windows and the pointer -------------------------------------------------
 
 void Job::Activate_Window(const QString& name) {

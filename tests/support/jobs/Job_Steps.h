@@ -116,6 +116,10 @@ class Job : public ::testing::Test {
   // データ管理 > SIMA読込 from the menu with the file chosen in its dialog, then
   // 終了 back to the menu.
   void Load_Sima_From_Data_Panel(const QString& path);
+  // ---- Steps added by the linked-copies job ---------------------------------
+  // TS条件 from the observation screen's menu: the model as its list shows it,
+  // on the first port, no wait between commands.
+  void Choose_Instrument_On_First_Port(const QString& model);
 
   // ---- Windows and the pointer -----------------------------------------------
   // Brings the shown top-level window of that object name to the front and

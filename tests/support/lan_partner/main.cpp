@@ -9,7 +9,9 @@
 // Commands on standard input, one a line:
 //   set <control> <text>   the text of a control of the copy's screen
 //   mode <n>               the copy's work mode
-//   send <code> [text]     Send_Lan_Message; "sent <code>" when it returns
+//   send <code> [text]     Send_Lan_Message; "sent <code> acked" when it
+//                          returns with the partner's "OK,", "sent <code>
+//                          unanswered" when the wait for it ran out
 //   close                  Close_Lan_Link; "closed"
 //   quit
 // Lines on standard output:
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
         const int code = rest.section(QLatin1Char(' '), 0, 0).toInt();
         peer.Send_Lan_Message(Byte(code), rest.section(QLatin1Char(' '), 1));
         receiver.Report();
-        Print(QStringLiteral("sent %1").arg(code));
+        Print(QStringLiteral("sent %1 %2").arg(code).arg(link.Ack_Received() ? u"acked" : u"unanswered"));
       } else if (command == u"close") {
         link.Close_Lan_Link();
         Print(QStringLiteral("closed"));

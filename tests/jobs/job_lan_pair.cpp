@@ -1,0 +1,418 @@
+// Two copies of the program linked over the wireless LAN, as two surveyors
+// work them: one computer at the instrument, one carried to the prism, in
+// both pairings the link allows (the copy that measures at the instrument
+// with a display-only copy at the prism, and the copy that measures at the
+// prism with a display-only copy at the instrument). The copy at the
+// instrument is this process, with a motorised Sokkia-type instrument on a
+// pseudo-terminal; the copy at the prism is the same program started a
+// second time, with a program folder, a HOME and settings of its own as on
+// another machine, worked through its screens by the lines this process
+// writes to it.
+//
+// Each copy makes the same site from the same SIMA file and sets up its
+// link in 無線LAN設定; then the station set-up, the backsight (F6), a shot
+// shown (F5) and registered (F7), a shot the instrument does not answer, a
+// shot the register key measures afresh, the memo key (F8), a change to
+// 杭打ち and back, a save (F12) and the close of the observation screen.
+// Every reading is shown on both copies, every registration gives the same
+// point and the same next name on both, a time-out registers nothing, and
+// both sites' files are the same at the end.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/PointList.h"
+#include "core/State.h"
+#include "instruments/Link_State.h"
+#include "measurement/Measure_State.h"
+#include "measurement/Lan_Link.h"
+#include "observation/frmMain.h"
+#include "platform/SerialPort.h"
+#include "support/Pty_Peer.h"
+#include "support/jobs/Job_Steps.h"
+
+namespace brolvex::job {
+namespace {
+
+const QByteArray Ack("\x06");
+const QByteArray Nul(QByteArray("\x00\r\n", 3));
+const QByteArray Dc1("\x11\r\n");
+// Replies of the instrument: slope distance (mm), zenith and horizontal
+// angle (dddmmss). The backsight: 100 m north at 0°.
+const QByteArray Backsight_Reply("0100000 0900000 0000000 \r\n");
+// A shot 30 m away at 90° (east of the station), and one 20 m at 180°.
+const QByteArray Shot_Reply("0030000 0900000 0900000 \r\n");
+const QByteArray Second_Shot_Reply("0020000 0900000 1800000 \r\n");
+const QString Timeout_Text = QStringLiteral("タイムアウトエラーです。 4");
+// The site files both copies must hold alike.
+// (LastName.qvn is left out: its first line is the name the screen proposed
+// when the copy saved.)
+const char* const Site_Files[] = {"Kanri.qvn", "Plot.qvn", "Fcad.qvn", "FreeLine.qvn"};
+// Marks the partner's own lines among the test framework's output.
+const QByteArray Mark("@@ ");
+
+class Lan_Job : public Job {
+ protected:
+  // ---- The steps, run by each copy in its own process -----------------------
+  // One step of a copy, as the words of a line; what it reports.
+  QString Perform(const QStringList& w) {
+    const QString step = w.value(0);
+    const QString rest = w.mid(2).join(QLatin1Char(' '));
+    if (step == u"setup") {
+      Set_Up_Copy(w.value(1) == u"measure", w.value(2) == u"prism", quint16(w.value(3).toUInt()));
+    } else if (step == u"observe") {
+      Observation_Screen_From_Menu();
+    } else if (step == u"port") {
+      Lan_Link* link = Winsock1_Of(Observation_Screen());
+      return link ? QString::number(link->Local_Port()) : QString();
+    } else if (step == u"enter") {
+      Type_Enter(w.value(1), rest);
+    } else if (step == u"press") {
+      Press(Qt::Key_F1 + w.value(1).toInt() - 1);
+    } else if (step == u"click") {
+      Click(w.value(1));
+    } else if (step == u"menu") {
+      Menu(w.value(1));
+    } else if (step == u"choose_item") {
+      auto* list = Find<QComboBox>(w.value(1));
+      if (list) Choose(w.value(1), list->itemText(w.value(2).toInt()));
+    } else if (step == u"text") {
+      return Text(w.value(1));
+    } else if (step == u"messages") {
+      return messages.Texts().join(QLatin1Char('|'));
+    } else if (step == u"points") {
+      QStringList points;
+      for (Long i = 1; i <= PointCount; ++i)
+        points << QStringLiteral("%1 %2 %3").arg(PointName[i].trimmed()).arg(PointX[i], 0, 'f', 3).arg(PointY[i], 0, 'f', 3);
+      return points.join(QLatin1Char(';'));
+    } else if (step == u"caption") {
+      return Observation_Screen() ? Observation_Screen()->windowTitle() : QString();
+    } else if (step == u"leave") {
+      messages.default_answer = AnsYes;
+      Menu(QStringLiteral("mnuFileEnd"));
+      Wait_Until([] { return Window(QStringLiteral("frmMenu")) != nullptr; });
+      messages.default_answer = AnsNo;
+    } else if (step == u"folder") {
+      return Site_Folder();
+    }
+    return {};
+  }
+
+  // A new site 無線 with the two known points, the instrument (at the
+  // instrument copy), then the link's settings in 無線LAN設定.
+  void Set_Up_Copy(bool measure, bool prism, quint16 port) {
+    New_Site(QStringLiteral("無線"));
+    const QString sima = Scratch(QStringLiteral("lan_known.sim"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/lan_known.sim"), sima));
+    Load_Sima_From_Data_Panel(sima);
+    ASSERT_EQ(PointCount, 2);
+    if (!prism) {
+      Observation_Screen_From_Menu();
+      Choose_Instrument_On_First_Port(QStringLiteral("ソキア・トプコン(モーター機)"));
+      Perform({QStringLiteral("leave")});
+    }
+    // The partner is on this machine; the display-only copy listens on a
+    // port the system gives it, which the measuring copy is told.
+    Set_Lan_Port(port);
+    When_Shown(QStringLiteral("frmLan"), [this, measure, prism](Form_Dialog&) {
+      Tick(QStringLiteral("Check1"), true);
+      Type(QStringLiteral("Text1"), QStringLiteral("127.0.0.1"));
+      Choose(QStringLiteral("Combo1"), QStringLiteral("3.0"));
+      Click(measure ? QStringLiteral("Option3") : QStringLiteral("Option4"));
+      Click(prism ? QStringLiteral("Option2") : QStringLiteral("Option1"));
+      Click(QStringLiteral("cmdOK"));
+    });
+    Click(QStringLiteral("CmdLAN"));
+    Settle();
+  }
+
+  // ---- The partner copy ----------------------------------------------------
+  // Runs in the second process: reads steps from standard input, one a
+  // line, and writes what each gives, then "done" (or "failed").
+  void Serve() {
+    std::fputs((Mark + "ready\n").constData(), stdout);
+    std::fflush(stdout);
+    QByteArray input;
+    bool quit = false, busy = false;
+    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
+    const auto run_lines = [&] {
+      if (busy) return;
+      busy = true;
+      for (qsizetype end = input.indexOf('\n'); end >= 0 && !quit; end = input.indexOf('\n')) {
+        const QString line = QString::fromUtf8(input.left(end));
+        input.remove(0, end + 1);
+        if (line == u"quit") {
+          quit = true;
+          break;
+        }
+        const QString value = Perform(line.split(QLatin1Char(' ')));
+        const QByteArray out = Mark + "value " + value.toUtf8() + "\n" + Mark +
+                               (HasFailure() ? "failed\n" : "done\n");
+        std::fputs(out.constData(), stdout);
+        std::fflush(stdout);
+      }
+      busy = false;
+    };
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+      char buffer[4096];
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) {
+        quit = true;
+        return;
+      }
+      input.append(buffer, n);
+      run_lines();
+    });
+    Wait_Until([&] { return quit; }, 30 * 60 * 1000);
+  }
+
+  // ---- This process: the instrument copy and the partner ---------------------
+  void SetUp() override {
+    Job::SetUp();
+    if (::testing::Test::HasFatalFailure() || Is_Partner()) return;
+    ASSERT_TRUE(instrument.Is_Open()) << instrument.Error().toStdString();
+    SerialPort::Set_Device_Path(1, instrument.Slave_Path());
+    Instrument_Rules();
+  }
+  // The instrument takes every set-up command of the motorised model and
+  // answers the start of measuring with the backsight; a request it left
+  // unanswered is forgotten.
+  void Instrument_Rules() {
+    instrument.Clear_Rules();
+    for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
+      instrument.On(command, {Ack});
+    instrument.On(Nul, {Backsight_Reply});
+  }
+  void TearDown() override {
+    if (partner.state() != QProcess::NotRunning) {
+      partner.write("quit\n");
+      if (!partner.waitForFinished(30000)) partner.kill();
+    }
+    SerialPort::Set_Device_Path(1, QString());
+    Job::TearDown();
+  }
+  static bool Is_Partner() { return qEnvironmentVariableIsSet("BROLVEX_LAN_PARTNER"); }
+
+  void Start_Partner() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BROLVEX_LAN_PARTNER"), QStringLiteral("1"));
+    partner.setProcessEnvironment(env);
+    partner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    partner.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=Lan_Job.DISABLED_PartnerCopy"),
+                   QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(partner.waitForStarted());
+    ASSERT_TRUE(Wait_Until([&] { return Read_Partner().contains(QStringLiteral("ready")); }, 60000));
+  }
+  // The partner's own lines that came since the last look.
+  QStringList Read_Partner() {
+    partner_output += partner.readAllStandardOutput();
+    QStringList lines;
+    for (qsizetype end = partner_output.indexOf('\n'); end >= 0; end = partner_output.indexOf('\n')) {
+      const QByteArray line = partner_output.left(end);
+      partner_output.remove(0, end + 1);
+      if (line.startsWith(Mark)) lines << QString::fromUtf8(line.mid(Mark.size()));
+      else log << QString::fromUtf8(line);
+    }
+    return lines;
+  }
+  // A step of the prism copy; this copy's screens run while it works.
+  QString At_Prism(const QString& line) {
+    partner.write((line + QLatin1Char('\n')).toUtf8());
+    QString value;
+    bool done = false;
+    const bool ended = Wait_Until([&] {
+      for (const QString& l : Read_Partner()) {
+        if (l.startsWith(QStringLiteral("value "))) value = l.mid(6);
+        if (l == u"done") done = true;
+        if (l == u"failed") {
+          ADD_FAILURE() << "the prism copy failed at: " << line.toStdString() << "\n"
+                        << log.join(QLatin1Char('\n')).toStdString();
+          done = true;
+        }
+      }
+      return done || partner.state() == QProcess::NotRunning;
+    }, 300000);
+    EXPECT_TRUE(ended && done) << line.toStdString() << "\n" << log.join(QLatin1Char('\n')).toStdString();
+    return value;
+  }
+  // A step of the instrument copy (this process).
+  QString At_Instrument(const QString& line) { return Perform(line.split(QLatin1Char(' '))); }
+
+  // What a copy shows once the partner's message has acted there: the step
+  // is asked again until it gives what `done` wants (a copy's step runs
+  // within whatever that copy is doing, so it must not wait itself).
+  QString Until(bool at_prism, const QString& line, const std::function<bool(const QString&)>& done) {
+    QString value;
+    for (int i = 0; i < 300; ++i) {
+      value = at_prism ? At_Prism(line) : At_Instrument(line);
+      if (done(value)) break;
+      Wait_Until([] { return false; }, 100);
+    }
+    return value;
+  }
+  // Both copies show the same text in the field.
+  void Expect_Both(const QString& field, const QString& text) {
+    for (const bool at_prism : {false, true})
+      EXPECT_EQ(Until(at_prism, QStringLiteral("text ") + field, [&](const QString& v) { return v == text; }).toStdString(),
+                text.toStdString())
+          << (at_prism ? "at the prism: " : "at the instrument: ") << field.toStdString();
+  }
+  // The copy shows the mode in its caption.
+  void Expect_Mode(bool at_prism, const QString& mode) {
+    EXPECT_TRUE(Until(at_prism, QStringLiteral("caption"), [&](const QString& v) { return v.contains(mode); }).contains(mode))
+        << (at_prism ? "at the prism: " : "at the instrument: ") << mode.toStdString();
+  }
+  // The copy has told its user the text.
+  void Expect_Told(bool at_prism, const QString& text) {
+    EXPECT_TRUE(Until(at_prism, QStringLiteral("messages"), [&](const QString& v) { return v.contains(text); }).contains(text))
+        << (at_prism ? "at the prism: " : "at the instrument: ") << text.toStdString();
+  }
+  // Both copies hold the same points, as given.
+  void Expect_Points(const QString& points) {
+    for (const bool at_prism : {false, true})
+      EXPECT_EQ(Until(at_prism, QStringLiteral("points"), [&](const QString& v) { return v == points; }).toStdString(),
+                points.toStdString())
+          << (at_prism ? "at the prism" : "at the instrument");
+  }
+  // The site files of the two copies are alike.
+  void Expect_Same_Site_Files() {
+    const QString here = At_Instrument(QStringLiteral("folder"));
+    const QString there = At_Prism(QStringLiteral("folder"));
+    ASSERT_FALSE(here.isEmpty());
+    ASSERT_FALSE(there.isEmpty());
+    ASSERT_NE(here, there);
+    for (const char* name : Site_Files) {
+      QFile a(here + QLatin1String(name)), b(there + QLatin1String(name));
+      EXPECT_EQ(a.exists(), b.exists()) << name;
+      if (!a.exists() || !b.exists()) continue;
+      ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << name;
+      EXPECT_EQ(a.readAll().toStdString(), b.readAll().toStdString()) << name;
+    }
+  }
+
+  // The whole job in one pairing; see the tests below.
+  void Run_Pairing(bool prism_measures) {
+    const auto measuring = [&](const QString& line) { return prism_measures ? At_Prism(line) : At_Instrument(line); };
+    // The display-only copy listens first; the measuring copy is told its port.
+    QString port;
+    if (prism_measures) {
+      At_Instrument(QStringLiteral("setup display instrument 0"));
+      At_Instrument(QStringLiteral("observe"));
+      port = At_Instrument(QStringLiteral("port"));
+      Start_Partner();
+      At_Prism(QStringLiteral("setup measure prism ") + port);
+      At_Prism(QStringLiteral("observe"));
+    } else {
+      Start_Partner();
+      At_Prism(QStringLiteral("setup display prism 0"));
+      At_Prism(QStringLiteral("observe"));
+      port = At_Prism(QStringLiteral("port"));
+      At_Instrument(QStringLiteral("setup measure instrument ") + port);
+      At_Instrument(QStringLiteral("observe"));
+    }
+    ASSERT_FALSE(port.isEmpty() || port == u"0");
+    if (HasFatalFailure()) return;
+    // The instrument measures distances precisely (the fourth entry of its list).
+    At_Instrument(QStringLiteral("choose_item CobTSSet 3"));
+
+    // The set-up typed on the measuring copy.
+    measuring(QStringLiteral("enter txtKikai S1"));
+    measuring(QStringLiteral("enter txtBs B1"));
+    measuring(QStringLiteral("enter txtIH 1.500"));
+    measuring(QStringLiteral("enter txtFH 1.500"));
+    Expect_Both(QStringLiteral("txtKikai"), QStringLiteral("S1"));
+    Expect_Both(QStringLiteral("txtBs"), QStringLiteral("B1"));
+    Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
+
+    // F6: the backsight.
+    measuring(QStringLiteral("press 6"));
+    EXPECT_TRUE(instrument.Wait_For_Received(Nul)) << instrument.Received().toHex(' ').toStdString();
+    // The backsight reading is shown on both copies before the next step.
+    Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
+    measuring(QStringLiteral("enter txtTen L1"));
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+
+    // F5 shows the shot on both, F7 registers it on both (the key at the
+    // instrument measures it again).
+    instrument.On(Dc1, {Shot_Reply});
+    measuring(QStringLiteral("press 5"));
+    Expect_Both(QStringLiteral("txtKyori"), QStringLiteral("30.000"));
+    measuring(QStringLiteral("press 7"));
+    const QString known = QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000");
+    const QString first = known + QStringLiteral(";L1 1000.000 1030.000");
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+    Expect_Points(first);
+
+    // F5 that the instrument does not answer: both say so, nothing is registered.
+    Instrument_Rules();
+    measuring(QStringLiteral("press 5"));
+    Expect_Told(false, Timeout_Text);
+    if (prism_measures) Expect_Told(true, Timeout_Text);
+    Expect_Points(first);
+
+    // F7 with nothing shown measures afresh and registers that shot on both.
+    Instrument_Rules();
+    instrument.On(Dc1, {Second_Shot_Reply}, 1);
+    measuring(QStringLiteral("press 7"));
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L3"));
+    const QString second = first + QStringLiteral(";L2 980.000 1000.000");
+    Expect_Points(second);
+
+    // F8 turns the hand-memo tool on and off again.
+    measuring(QStringLiteral("press 8"));
+    measuring(QStringLiteral("press 8"));
+
+    // To 杭打ち and back: the other copy follows.
+    measuring(QStringLiteral("menu mnuCalcKuiuti"));
+    Expect_Mode(false, QStringLiteral("杭打ち（ＴＳ）"));
+    Expect_Mode(true, QStringLiteral("杭打ち（ＴＳ）"));
+    measuring(QStringLiteral("menu mnuCalcHousya"));
+    Expect_Mode(false, QStringLiteral("放射トラバース"));
+    Expect_Mode(true, QStringLiteral("放射トラバース"));
+
+    // F12 saves both sites.
+    measuring(QStringLiteral("click cmdSave"));
+    Expect_Same_Site_Files();
+    // The close: each copy leaves its observation screen, saving.
+    measuring(QStringLiteral("leave"));
+    (prism_measures ? At_Instrument(QStringLiteral("leave")) : At_Prism(QStringLiteral("leave")));
+    Expect_Points(second);
+    Expect_Same_Site_Files();
+    // The time-out was told once on each copy that measured for it, and no
+    // failure of the link on either.
+    for (const bool at_prism : {false, true}) {
+      const QStringList told = (at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages")))
+                                   .split(QLatin1Char('|'));
+      EXPECT_EQ(told.count(Timeout_Text), at_prism && !prism_measures ? 0 : 1) << told.join(u'|').toStdString();
+      for (const QString& m : told) EXPECT_FALSE(m.contains(u"LAN") || m.contains(u"接続") || m.contains(u"ERROR")) << m.toStdString();
+    }
+  }
+
+  Pty_Peer instrument;
+  QProcess partner;
+  QByteArray partner_output;
+  QStringList log;
+};
+
+// The copy at the prism, started by the jobs below.
+TEST_F(Lan_Job, DISABLED_PartnerCopy) {
+  if (!Is_Partner()) GTEST_SKIP();
+  Serve();
+}
+
+// Measuring copy at the prism, display-only copy at the instrument: every
+// key pressed at the prism is pressed at the instrument, which measures and
+// relays the reading.
+TEST_F(Lan_Job, PrismCopyMeasuresThroughTheInstrumentCopy) { Run_Pairing(true); }
+
+// Measuring copy at the instrument, display-only copy at the prism: what is
+// typed, measured and registered at the instrument is followed at the prism.
+TEST_F(Lan_Job, InstrumentCopyIsFollowedAtThePrism) { Run_Pairing(false); }
+
+}  // namespace
+}  // namespace brolvex::job
