@@ -183,7 +183,11 @@ void On_Double_Click(QWidget* widget, std::function<void()> on_double_click) {
 }
 
 void Raise_On_Show(QWidget* widget) {
-  new Event_Action(widget, QEvent::Show, [widget] { widget->raise(); });
+  On_Show(widget, [widget] { widget->raise(); });
+}
+
+void On_Show(QWidget* widget, std::function<void()> on_show) {
+  new Event_Action(widget, QEvent::Show, std::move(on_show));
 }
 
 QWidget* Satellite_Control(const QString& form, const QString& name) {

@@ -97,6 +97,8 @@ void On_Double_Click(QWidget* widget, std::function<void()> on_double_click);
 // Whenever the widget shows, it comes to the front of its siblings (a busy
 // label over the panels and grids made or raised after it).
 void Raise_On_Show(QWidget* widget);
+// Whenever the widget shows, `on_show` runs.
+void On_Show(QWidget* widget, std::function<void()> on_show);
 
 // Check box values as the settings keep them: 1 ticked, 0 otherwise.
 Byte Check_Value(const QCheckBox* box);

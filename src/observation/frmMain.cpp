@@ -208,6 +208,7 @@ void frmMain::Build_Controls() {
   // The busy label lies over the panels made after it (the stake-out
   // guidance Frame1 covers its left part): shown, it comes to the front.
   Raise_On_Show(lblmax);
+  On_Show(lblmax, [this] { Keep_Busy_Label_Clear(); });
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -106,6 +106,7 @@ class frmMain : public QMainWindow, public Main_Screen {
 
   // ---- Relayout.
   void resize_cmd();
+  void Keep_Busy_Label_Clear();
   void resize_form();   // resize_cmd, then reselects the entry of WorkMode
 
   // ---- Enter framework.

@@ -1,5 +1,6 @@
 // frmMain: the relayout of the input area, the key bar, the plan and the
 // grid for the window size and the work mode.
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -107,6 +108,21 @@ void frmMain::resize_cmd() {
 
   // The GPS panel follows the screen's top right corner and its key bar.
   if (frmGPS* gps = Loaded_frmGPS()) gps->Place_Beside(this);
+}
+
+// The busy label, as it shows, moves below a floating panel of this screen
+// that lies over it (the line-editing panel at the screen's top right),
+// staying on the plan.
+void frmMain::Keep_Busy_Label_Clear() {
+  QWidget* busy = W("LblMax");
+  QWidget* holder = busy->parentWidget();
+  for (QWidget* panel : QApplication::topLevelWidgets()) {
+    if (panel == this || panel->parentWidget() != this || !panel->isVisible()) continue;
+    const QRect frame = panel->frameGeometry();
+    if (!frame.intersects(QRect(holder->mapToGlobal(busy->pos()), busy->size()))) continue;
+    const int below = holder->mapFromGlobal(QPoint(0, frame.bottom() + 1)).y() + 4;
+    if (below + busy->height() <= pic_main_->y() + pic_main_->height()) busy->move(busy->x(), below);
+  }
 }
 
 void frmMain::resize_form() {

@@ -12,6 +12,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "geodesy/frmGPS.h"
 #include "instruments/Link_State.h"
+#include "plan/frmLine.h"
 #include "platform/User_Settings.h"
 #include "test_support.h"
 
@@ -193,6 +194,24 @@ TEST_F(Screen_Controls, BusyLabelShowsOverTheStakeOutPanels) {
                                           << (client->childAt(at) ? client->childAt(at)->objectName().toStdString() : "");
   }
   s.LblMax().Set_Visible(false);
+}
+
+// Shown, the busy label moves below the line-editing panel, which floats at
+// the top right of a screen of the default size and would cover its text.
+TEST_F(Screen_Controls, BusyLabelShowsBelowTheLinePanel) {
+  frmMain& s = Open(ModeLineEdit, 640, 480);
+  frmLine* panel = Show_frmLine(&s);
+  ASSERT_NE(panel, nullptr);
+  QCoreApplication::processEvents();
+  QWidget* busy = s.Ctl<QWidget>("LblMax");
+  s.LblMax().Set_Visible(true);
+  QCoreApplication::processEvents();
+  const QRect label(busy->parentWidget()->mapToGlobal(busy->pos()), busy->size());
+  EXPECT_FALSE(label.intersects(panel->frameGeometry()));
+  const QRect plan(s.Ctl<QWidget>("PicMain")->mapToGlobal(QPoint(0, 0)), s.Ctl<QWidget>("PicMain")->size());
+  EXPECT_TRUE(plan.contains(label));
+  s.LblMax().Set_Visible(false);
+  Unload_frmLine();
 }
 
 // The field book's 日付/点名 column holds a whole station tag.
