@@ -184,24 +184,37 @@ inline Double Ceil_Of(Double v) {
   return t + Double(t < v);
 }
 
-// The pixels of centres i0..i1 along the longer axis a: in each the crossing
-// on the other axis b, b0 + (i + 0.5 - a0) slope, in fixed point with 32
-// bits below the pixel, from the whole pixels of the first end and its
-// place within them. The crossing of centre i is then a sum of whole
-// numbers, the same from whichever centre the walk starts (a clip, a band),
-// and the same segment a whole number of pixels away (a panned view) gives
-// the same pixels moved by that number.
-template <bool X_Major, bool Clipped>
-inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Double b0, Double slope, Pix kb0,
-                         Pix kb1, QRgb colour) {
+// A segment that reaches this far from the layer's grid's origin (in
+// pixels) is cut to the clip before it is walked.
+constexpr Double Far = 1048576;
+
+// The walk along the centres of the longer axis a from centre i0: the
+// crossing of centre i on the other axis b, b0 + (i + 0.5 - a0) slope, is
+// whole + ((b + (i - i0) step) >> 32), in fixed point with 32 bits below the
+// pixel from the whole pixels of the first end and its place within them.
+// The crossing of centre i is then a sum of whole numbers, the same from
+// whichever centre the walk starts (a clip, a band), and the same segment a
+// whole number of pixels away (a panned view) gives the same pixels moved by
+// that number.
+struct Centre_Walk {
+  Pix whole;
+  std::int64_t b, step;
+};
+inline Centre_Walk Start_Walk(Pix i0, Double a0, Double b0, Double slope) {
   constexpr Double One = 4294967296.0;
   const Double ia = Floor_Of(a0), ib = Floor_Of(b0);
   const std::int64_t step = std::int64_t(slope * One);
   const std::int64_t at_ia = std::int64_t(((b0 - ib) + (0.5 - (a0 - ia)) * slope) * One);
-  const Pix whole_b = Pix(ib);
-  std::int64_t b = at_ia + (i0 - Pix(ia)) * step;
-  for (Pix i = i0; i <= i1; ++i, b += step) {
-    const Pix r = whole_b + Pix(b >> 32);
+  return {Pix(ib), at_ia + (i0 - Pix(ia)) * step, step};
+}
+
+// The pixels of centres i0..i1 along the longer axis, at their crossings.
+template <bool X_Major, bool Clipped>
+inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Double b0, Double slope, Pix kb0,
+                         Pix kb1, QRgb colour) {
+  Centre_Walk w = Start_Walk(i0, a0, b0, slope);
+  for (Pix i = i0; i <= i1; ++i, w.b += w.step) {
+    const Pix r = w.whole + Pix(w.b >> 32);
     if (Clipped && (r < kb0 || r >= kb1)) continue;
     if (X_Major) {
       t.Ink(i, r, colour);
@@ -211,6 +224,39 @@ inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Doubl
   }
 }
 
+// The pixels Draw_Segment gives a segment from p to q (column and row each)
+// whose ends lie two pixels or more inside its clip (all of its pixels then
+// do), without its tests. Nearly every segment of a drawing is such, most of
+// a few pixels, whose count of pixels no branch foresees: the first four
+// pixels are stored whether the run has them or not, a shorter run storing
+// its last pixel again.
+inline void Draw_Segment_Inside(const Layer_Target& t, const Double* p, const Double* q, QRgb colour) {
+  const qsizetype pixel = sizeof(QRgb), origin = -t.row0 * t.stride - t.col0 * pixel;
+  const bool x_major = std::fabs(q[0] - p[0]) >= std::fabs(q[1] - p[1]);
+  const Double a0 = x_major ? p[0] : p[1], a1 = x_major ? q[0] : q[1], b0 = x_major ? p[1] : p[0], b1 = x_major ? q[1] : q[0];
+  // Centres i0 .. i0 + n - 1.
+  const Double low = std::min(a0, a1) - 0.5, high = std::max(a0, a1) - 0.5;
+  const Pix i0 = Pix(low) + Pix(Double(Pix(low)) < low), n = Pix(high) + Pix(Double(Pix(high)) < high) - i0;
+  if (n == 0) {
+    // Short of a pixel, as the segments of a drawing mostly are or mostly are not.
+    *reinterpret_cast<QRgb*>(t.bits + origin + Floor_Long((p[1] + q[1]) / 2) * t.stride +
+                             Floor_Long((p[0] + q[0]) / 2) * pixel) = colour;
+    return;
+  }
+  const Centre_Walk w = Start_Walk(i0, a0, b0, (b1 - b0) / (a1 - a0));
+  // Byte offsets from the image's first pixel: a step along each axis.
+  const qsizetype sa = x_major ? pixel : t.stride, sb = x_major ? t.stride : pixel;
+  uchar* const first = t.bits + origin + i0 * sa;
+  const auto ink = [&](Pix k) {
+    *reinterpret_cast<QRgb*>(first + k * sa + (w.whole + Pix((w.b + k * w.step) >> 32)) * sb) = colour;
+  };
+  ink(0);
+  ink(std::min<Pix>(1, n - 1));
+  ink(std::min<Pix>(2, n - 1));
+  ink(std::min<Pix>(3, n - 1));
+  for (Pix k = 4; k < n; ++k) ink(k);
+}
+
 // The segment from (x0, y0) to (x1, y1) (column, row in the layer's grid)
 // inked within the clip: along the longer axis each pixel whose centre the
 // segment's run passes ([low, high) of that axis), at the crossing on the
@@ -218,7 +264,6 @@ inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Doubl
 void Draw_Segment(const Layer_Target& t, const Clip& k, Double x0, Double y0, Double x1, Double y1, QRgb colour) {
   // A segment that reaches a million pixels away is first cut to the clip
   // (widened): its pixels are then those of the cut piece.
-  constexpr Double Far = 1048576;
   if (!(std::fabs(x0) < Far && std::fabs(y0) < Far && std::fabs(x1) < Far && std::fabs(y1) < Far)) {
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return;
     const auto cut = Clip_Segment_To_View(x0, y0, x1, y1, Double(k.c0) - 2, Double(k.r0) - 2, Double(k.c1) + 2,
@@ -289,18 +334,30 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
                (m.b - Double(k.r0) + margin) / m.ppm_x, (Double(k.c1) + margin - m.a) / m.ppm_y};
   };
   const Box lines = box(1.0);
+  // The clip two pixels narrower each side: a piece whose vertices all lie
+  // within it is drawn without tests (none, should the clip reach far).
+  struct Inner {
+    Double c0, r0, c1, r1;
+  } inner{Double(k.c0) + 2, Double(k.r0) + 2, Double(k.c1) - 2, Double(k.r1) - 2};
+  if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) inner.c1 = inner.c0;
   ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t p = first; p < end; ++p) {
       const Piece piece = ix.pieces[p];
       const QRgb colour = colours[piece.Pen_Index()];
       const float* v = ix.xy.data() + 2 * std::size_t(piece.vertex);
-      Double px = m.Column(v[1]), py = m.Row(v[0]);
       const int n = piece.Segments();
-      for (int s = 1; s <= n; ++s) {
-        const Double qx = m.Column(v[2 * s + 1]), qy = m.Row(v[2 * s]);
-        Draw_Segment(t, k, px, py, qx, qy, colour);
-        px = qx;
-        py = qy;
+      Double xy[PieceSegments + 1][2];
+      bool inside = true;
+      for (int s = 0; s <= n; ++s) {
+        const Double x = m.Column(v[2 * s + 1]), y = m.Row(v[2 * s]);
+        xy[s][0] = x;
+        xy[s][1] = y;
+        inside &= (x >= inner.c0) & (x < inner.c1) & (y >= inner.r0) & (y < inner.r1);
+      }
+      if (inside) {
+        for (int s = 1; s <= n; ++s) Draw_Segment_Inside(t, xy[s - 1], xy[s], colour);
+      } else {
+        for (int s = 1; s <= n; ++s) Draw_Segment(t, k, xy[s - 1][0], xy[s - 1][1], xy[s][0], xy[s][1], colour);
       }
     }
   });
@@ -407,10 +464,11 @@ void Copy_Inked(const Raster_Target& t, const QImage& image) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+    // Every group blended, inked or not: whether a group is bare no branch
+    // foresees in a busy drawing.
     for (; x + 4 <= w; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       const __m128i empty = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
-      if (_mm_movemask_epi8(empty) == 0xFFFF) continue;
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
                        _mm_or_si128(_mm_and_si128(empty, d), _mm_andnot_si128(empty, s)));
