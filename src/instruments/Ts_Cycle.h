@@ -40,6 +40,10 @@ void Request_Ts_Measurement(InstrumentHost& host);
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
 // The tick of the host's Timer1.
 void Check_Ts_Timeout(InstrumentHost& host);
+// Tells the user that the instrument gave no reply in time: sound 25 and
+// "タイムアウトエラーです。 " with the reason. A display-only partner of the
+// copy at the instrument is told the same, as code 1 with the reason.
+void Tell_Ts_Timeout(int reason);
 // Stops a running measurement.
 void Stop_Ts_Measurement(InstrumentHost& host);
 // Hands the reply of `rx` that ends at `end` to the model's parser. Result
