@@ -391,8 +391,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     if (!answered_) Reply_Lan_Ack(name, false);
     Tell_Ts_Timeout(f[1].toInt());
     return Outcome::Replied;
-  }
-  else if (name == u"AA") {
+  } else if (name == u"AA") {
     enter(u"txtKikai", 1, f[1]);
     enter(u"txtBs", 2, f[2]);
     s.txtIH().Set_Text(f[3]);
