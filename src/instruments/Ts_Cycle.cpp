@@ -150,8 +150,10 @@ void Report_Timeout(InstrumentHost& host, int reason) {
   TsMeasurePhase = 0;
   const int threshold = comm.RThreshold();
   comm.Set_RThreshold(0);
-  PlayBeep(25);
-  Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
+  // The copy at the instrument tells a display-only partner first: the
+  // message box waits for this copy's user.
+  if (!Is_Mirror_Side()) host.Peer().Send_Lan_Message(1, QString::number(reason));
+  Tell_Ts_Timeout(reason);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   Flush_Ts_Input(comm);
   if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
@@ -177,6 +179,11 @@ void Cancel_Level_Reading(InstrumentHost& host) {
 }
 
 }  // namespace
+
+void Tell_Ts_Timeout(int reason) {
+  PlayBeep(25);
+  Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
+}
 
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();

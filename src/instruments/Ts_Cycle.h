@@ -38,8 +38,13 @@ void Request_Ts_Measurement(InstrumentHost& host);
 // Runs a sequence of the model table on the host's port; false when a step
 // ended the request.
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
-// The tick of the host's Timer1.
+// The tick of the host's Timer1. On a time-out the copy at the instrument
+// first tells its partner (code 1 with the reason; only a display-only
+// partner is sent it).
 void Check_Ts_Timeout(InstrumentHost& host);
+// Tells the user that the instrument gave no reply in time: sound 25 and
+// "タイムアウトエラーです。 " with the reason.
+void Tell_Ts_Timeout(int reason);
 // Stops a running measurement.
 void Stop_Ts_Measurement(InstrumentHost& host);
 // Hands the reply of `rx` that ends at `end` to the model's parser. Result

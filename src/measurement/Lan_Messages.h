@@ -12,6 +12,11 @@
 // for is being entered) the partner's further messages are acknowledged at
 // once and act, in order, once that message is done: the partner is never
 // left without an answer.
+//
+// The measuring copy at the instrument tells a display-only partner when
+// the instrument gave no reply in time: "E," with the time-out's reason
+// ("E,4,"), which the partner acknowledges at once and then shows as its
+// own time-out. A bare "E," still does nothing.
 #pragma once
 
 #include <QString>

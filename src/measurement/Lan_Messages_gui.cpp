@@ -17,6 +17,7 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
@@ -182,7 +183,7 @@ QString Build_Lan_Message(Byte code, const QString& t, Lan_Role role, Main_Scree
   const auto with = [&](const char* name, const QString& field) { return QLatin1String(name) + Comma + field + Comma; };
   switch (code) {
     case 0: return QStringLiteral("S,");
-    case 1: return QStringLiteral("E,");
+    case 1: return t.isEmpty() ? QStringLiteral("E,") : with("E", t);
     case 2: return with("I", t);
     case 3: return with("B", t);
     case 4: return with("IH", s.txtIH().Text());
@@ -238,9 +239,11 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
 
   const bool display = Is_Display_Only(role);
   bool ok = true;
-  if (name == u"OK" || name == u"S" || name == u"E" || name == u"TA" || name == u"DE" || name == u"SK" ||
-      name == u"SB") {
+  if (name == u"OK" || name == u"S" || name == u"TA" || name == u"DE" || name == u"SK" || name == u"SB") {
     ok = c.Count(1, 2) && c.Empty_From(1);
+  } else if (name == u"E") {
+    // Bare, or the reason of the instrument's time-out at the partner.
+    ok = c.Count(1, 3) && (f.size() < 2 || f[1].isEmpty() || c.Integer_In(1, 1, 5)) && c.Empty_From(2);
   } else if (name == u"I" || name == u"B" || name == u"FN" || name == u"T" || name == u"IH" || name == u"FH" ||
              name == u"T1" || name == u"T2" || name == u"T3") {
     ok = c.Count(2, 3) && c.Text(1, LanMaxFieldText) && c.Empty_From(2);
@@ -382,12 +385,22 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   else if (name == u"T2") enter(u"txtVerti", 4, f[1]);
   else if (name == u"T1") enter(u"txtSuihei", 3, f[1]);
   else if (name == u"TA") Services().Save_Kvt_From_Grid();
-  else if (name == u"AA") {
+  else if (name == u"E" && f.size() > 1 && !f[1].isEmpty()) {
+    // The partner's instrument gave no reply in time: the partner has its
+    // answer before the message box waits for this copy's user.
+    if (!answered_) Reply_Lan_Ack(name, false);
+    Tell_Ts_Timeout(f[1].toInt());
+    return Outcome::Replied;
+  } else if (name == u"AA") {
     enter(u"txtKikai", 1, f[1]);
     enter(u"txtBs", 2, f[2]);
     s.txtIH().Set_Text(f[3]);
     s.txtFH().Set_Text(f[4]);
-    point_name(f[5]);
+    // A set-up without a point name runs no Enter logic for it: the partner
+    // entered none, and an empty stake-out target entered here would drop
+    // the proposed name the partner keeps.
+    if (f[5].isEmpty()) s.Control(WorkMode == ModeStake ? u"txtSuihei" : u"txtTen").Set_Text(QString());
+    else point_name(f[5]);
     Disable_Lan_Display_Buttons(s);
   } else if (name == u"CC") {
     DistReadingsTaken = Integer(f[1].toInt());

@@ -48,10 +48,9 @@ const QByteArray Backsight_Reply("0100000 0900000 0000000 \r\n");
 const QByteArray Shot_Reply("0030000 0900000 0900000 \r\n");
 const QByteArray Second_Shot_Reply("0020000 0900000 1800000 \r\n");
 const QString Timeout_Text = QStringLiteral("タイムアウトエラーです。 4");
-// The site files both copies must hold alike.
-// (LastName.qvn is left out: its first line is the name the screen proposed
-// when the copy saved.)
-const char* const Site_Files[] = {"Kanri.qvn", "Plot.qvn", "Fcad.qvn", "FreeLine.qvn"};
+// The site files both copies must hold alike (LastName.qvn begins with the
+// name the screen proposes next).
+const char* const Site_Files[] = {"Kanri.qvn", "Plot.qvn", "Fcad.qvn", "FreeLine.qvn", "LastName.qvn"};
 // Marks the partner's own lines among the test framework's output.
 const QByteArray Mark("@@ ");
 
@@ -352,7 +351,7 @@ class Lan_Job : public Job {
     Instrument_Rules();
     measuring(QStringLiteral("press 5"));
     Expect_Told(false, Timeout_Text);
-    if (prism_measures) Expect_Told(true, Timeout_Text);
+    Expect_Told(true, Timeout_Text);
     Expect_Points(first);
 
     // F7 with nothing shown measures afresh and registers that shot on both.
@@ -383,12 +382,12 @@ class Lan_Job : public Job {
     (prism_measures ? At_Instrument(QStringLiteral("leave")) : At_Prism(QStringLiteral("leave")));
     Expect_Points(second);
     Expect_Same_Site_Files();
-    // The time-out was told once on each copy that measured for it, and no
-    // failure of the link on either.
+    // The time-out was told once on each copy, and no failure of the link on
+    // either.
     for (const bool at_prism : {false, true}) {
       const QStringList told = (at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages")))
                                    .split(QLatin1Char('|'));
-      EXPECT_EQ(told.count(Timeout_Text), at_prism && !prism_measures ? 0 : 1) << told.join(u'|').toStdString();
+      EXPECT_EQ(told.count(Timeout_Text), 1) << told.join(u'|').toStdString();
       for (const QString& m : told) EXPECT_FALSE(m.contains(u"LAN") || m.contains(u"接続") || m.contains(u"ERROR")) << m.toStdString();
     }
   }

@@ -86,6 +86,7 @@ TEST_F(Lan_Messages_Test, EachCodeBuildsItsTextFromTheArgumentAndTheScreen) {
   const std::vector<Case> cases = {
       {0, {}, mi, none, "S,"},
       {1, {}, mi, none, "E,"},
+      {1, "4", mi, none, "E,4,"},
       {2, " P1", mi, none, "I, P1,"},
       {3, "BS", mi, none, "B,BS,"},
       {4, "ignored", mi, heights, "IH,1.50,"},
@@ -261,6 +262,13 @@ TEST_F(Lan_Messages_Test, ReceivedMessagesAreCheckedByRoleCountRangeAndText) {
       {"T,,", dp, true},
       {"S,", dp, true},
       {"S,x", dp, false},
+      {"E,", dp, true},
+      {"E,4,", dp, true},                    // the reason of the partner's time-out
+      {"E,2", di, true},
+      {"E,0,", dp, false},
+      {"E,x,", dp, false},
+      {"E,4,x", dp, false},
+      {"E,4,", mi, false},
       {"I," + QString(5000, 'A'), dp, false},
   };
   for (const Case& c : cases) {
@@ -293,6 +301,9 @@ TEST_F(Lan_Messages_Test, ReceivedFieldMessagesFillTheFieldsAndRunTheirEnterLogi
        {{u"txtKikai", "K1"}, {u"txtBs", "B1"}, {u"txtIH", "1.5"}, {u"txtFH", "1.6"}, {u"txtTen", "P9"}},
        {1, 2, 8}},
       {"AA,K1,B1,1.5,1.6,S9,,", ModeStake, {{u"txtSuihei", "S9"}, {u"txtTen", ""}}, {1, 2, 3}},
+      // No name: the name field is emptied and its Enter logic does not run.
+      {"AA,K1,B1,1.5,1.6,,,", ModeStake, {{u"txtSuihei", ""}}, {1, 2}},
+      {"AA,K1,B1,1.5,1.6,,,", ModeRadial, {{u"txtTen", ""}}, {1, 2}},
       {"E,", ModeRadial, {}, {}},
       {"DE,", ModeRadial, {}, {}},
   };

@@ -132,6 +132,11 @@ TEST_F(Lan_Pair, InstrumentMeasuresAndThePrismCopyFollows) {
   EXPECT_TRUE(acked_first);
   WorkMode = ModeRadial;
 
+  // The instrument's time-out is told at the prism copy as well.
+  instrument_peer.Send_Lan_Message(1, QStringLiteral("4"));
+  EXPECT_TRUE(instrument_link.Ack_Received());
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+
   // A measurement at the instrument reaches the prism copy with the heights.
   instrument_screen.C(u"txtIH").text = QStringLiteral("1.45");
   instrument_screen.C(u"txtFH").text = QStringLiteral("1.60");
