@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray kanri = bytes.left(a), vertices = bytes.mid(a, b - a), points = bytes.mid(b);
   if (Parse_Dxf_Background(&kanri, &vertices, &points)) {
     (void)Build_Dxf_Kanri_Bytes();
-    (void)Dxf_Background_Points();
+    Double min_x, min_y, max_x, max_y;
+    (void)Dxf_Background_Extent(min_x, min_y, max_x, max_y);
   }
   Clear_Dxf_Background();
   Clear_Cad_Lines();
