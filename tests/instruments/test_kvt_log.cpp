@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <csignal>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include "core/Genba.h"
@@ -195,22 +197,25 @@ TEST_F(Kvt_Log_Fixture, LogAndBackupStayWholeWhenTheWriterIsKilled) {
       for (int n = 1; n < 1000000; ++n) Append_Kvt_Log(Sight_Line(n));
       _exit(0);
     }
-    // Kill it some way into its run, at a random point of its loop. A child
-    // that stops writing (or ends) before it is 4000 bytes in fails the
-    // test within 20 seconds instead of holding it.
+    // Kill it some way into its run: once the log has passed a size drawn
+    // at random, so that the kill falls at any point of its loop. A child
+    // that stops writing (or ends) before then fails the test within a
+    // minute instead of holding it.
+    const qint64 target = 4000 + QRandomGenerator::global()->bounded(40000);
     int status = 0;
     bool ended = false;
-    for (int waited_ms = 0; QFileInfo(WorkFilePath).size() < 4000 && !ended && waited_ms < 20000; ++waited_ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(WorkFilePath).size() < target && !ended && waited.elapsed() < 60000) {
       ended = waitpid(child, &status, WNOHANG) == child;
-      usleep(1000);
+      if (!ended) sched_yield();
     }
     if (!ended) {
-      const bool started = QFileInfo(WorkFilePath).size() >= 4000;
-      if (started) usleep(QRandomGenerator::global()->bounded(20000));
+      const bool started = QFileInfo(WorkFilePath).size() >= target;
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       ASSERT_TRUE(started) << "round " << round << ": the writer wrote " << QFileInfo(WorkFilePath).size()
-                           << " bytes in 20 s";
+                           << " of " << target << " bytes in " << waited.elapsed() << " ms";
     }
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer ended before it was killed";
 
