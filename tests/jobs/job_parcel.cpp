@@ -206,12 +206,7 @@ TEST_F(Parcel_Job, ALargeSheetKeepsItsLowerLeftInThePrintAndTheDxf) {
   Tick(QStringLiteral("chkTen"), true);
   Type(QStringLiteral("txtKaitenkaku"), QStringLiteral("90"));
   Tick(QStringLiteral("chkKaiten"), true);
-  Click(QStringLiteral("Command1"));
-  Activate_Window(QStringLiteral("frmMain"));
-  Hover_Plan(0, 0);
-  Tap_Plan(0, 0);
-  Tap_Plan(0, 0);
-  Activate_Window(QStringLiteral("frmZu"));
+  Place_Sheet_At_Plan_Point(0, 0);
   const QStringList names{"K1", "K2", "K3", "M1", "M2"};
 
   const QStringList words = Pdf_Words(Print_Drawing(QStringLiteral("sheet.pdf")));

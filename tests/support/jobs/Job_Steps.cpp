@@ -400,10 +400,10 @@ void Job::Tap_Plan(Double x, Double y) {
   Mouse_Click(QStringLiteral("PicMain"), *at);
 }
 
-void Job::Hover_Plan(Double x, Double y) {
+void Job::Place_Sheet_At_Plan_Point(Double x, Double y) {
   const std::optional<QPoint> at = Plan_Pixel(x, y);
   ASSERT_TRUE(at.has_value());
-  Mouse_Move(QStringLiteral("PicMain"), *at);
+  Place_Sheet_At(*at);
 }
 
 bool Job::Wait_Until(const std::function<bool()>& done, int fuse_ms) {
@@ -458,14 +458,17 @@ void Job::Draw_And_Save_Line_Symbol(const QString& name) {
 }
 
 void Job::Place_Sheet_At_Plan_Corner() {
-  Click(QStringLiteral("Command1"));
-  Activate_Window(QStringLiteral("frmMain"));
   QWidget* plan = Find_Widget(QStringLiteral("PicMain"));
   ASSERT_NE(plan, nullptr);
-  const QPoint corner(8, plan->height() - 8);
-  Mouse_Move(QStringLiteral("PicMain"), corner);
-  Mouse_Click(QStringLiteral("PicMain"), corner);
-  Mouse_Click(QStringLiteral("PicMain"), corner);
+  Place_Sheet_At(QPoint(8, plan->height() - 8));
+}
+
+void Job::Place_Sheet_At(const QPoint& at) {
+  Click(QStringLiteral("Command1"));
+  Activate_Window(QStringLiteral("frmMain"));
+  Mouse_Move(QStringLiteral("PicMain"), at);
+  Mouse_Click(QStringLiteral("PicMain"), at);
+  Mouse_Click(QStringLiteral("PicMain"), at);
   Activate_Window(QStringLiteral("frmZu"));
 }
 

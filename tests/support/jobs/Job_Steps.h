@@ -137,10 +137,10 @@ class Job : public ::testing::Test {
   // shown, a press and a release there.
   void Tap_Plan(Double x, Double y);
   // ---- Steps added by the drawing-sheet job ---------------------------------
-  // The pointer moved over the observation screen's plan to the point of the
-  // site at (x north, y east), no button down (the sheet being placed
-  // follows it).
-  void Hover_Plan(Double x, Double y);
+  // With the drawing dialog (図面作成) set up: 配置 pressed, the sheet placed
+  // with its corner at the point of the site at (x north, y east) (the
+  // pointer moved there, two clicks) and the drawing dialog active again.
+  void Place_Sheet_At_Plan_Point(Double x, Double y);
 
   // ---- Steps added by the installed-program job -----------------------------
   // In the open symbol editor (記号編集): the name typed, ライン, one line
@@ -151,6 +151,8 @@ class Job : public ::testing::Test {
   // with its corner at the plan's lower left (the pointer moved there, two
   // clicks) and the drawing dialog active again.
   void Place_Sheet_At_Plan_Corner();
+  // 配置, the sheet placed at the plan's pixel `at`, the dialog active again.
+  void Place_Sheet_At(const QPoint& at);
 
   // ---- Outside readers ------------------------------------------------------
   struct Reader_Result {
