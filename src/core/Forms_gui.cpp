@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/Text_Fit_gui.h"
+#include "platform/Messages.h"
 #include "platform/Colors.h"
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Window_gui.h"
@@ -54,6 +55,7 @@ int Run_Modal(Form_Dialog& form) {
     form.Mark_Loaded();
     form.Form_Load();
   }
+  User_Wait wait;
   if (Driver()) {
     form.show();
     form.Form_Activate();

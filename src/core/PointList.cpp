@@ -236,6 +236,7 @@ void Register_Point(Integer kind, Long& index) {
       PlayBeep(VoiceGuideOn == 1 ? 28 : 2);
       const QString text = QStringLiteral("同一点名があります。\r\n[ ") + CurPointName +
                            QStringLiteral(" ]\r\n上書きしますか｡ ");
+      User_Wait wait;
       overwrite = Messages().Box(text, MsgYesNo, MessageTitle) == AnsYes;
     }
     if (overwrite) {

@@ -194,6 +194,10 @@ void Lan_Link::Take_Socket(QTcpSocket* socket) {
 void Lan_Link::Drop_Socket() {
   idle_timer_->stop();
   rx_.clear();
+  if (relay_awaited_on_ != 0) {
+    relay_awaited_on_ = 0;
+    if (!after_relay_.empty()) QTimer::singleShot(0, this, &Lan_Link::Send_After_Relay);
+  }
   if (!socket_) return;
   QTcpSocket* s = socket_;
   socket_ = nullptr;
@@ -257,6 +261,7 @@ void Lan_Link::Shut_Lan_Link() {
   held_messages_.clear();
   queued_.clear();
   pending_.clear();
+  after_relay_.clear();
 }
 
 bool Lan_Link::Send_Lan_Text(const QString& text) {
@@ -336,6 +341,19 @@ void Lan_Link::Send_Built_Message(const QString& message) {
 
 void Lan_Link::Run_Exchange(const QString& message) {
   const Lan_Role role = Role();
+  // At the prism a request's connection stays open for the relay of its
+  // reading: another message now would close it and the reading would be
+  // lost on both copies. What the user sends meanwhile waits for the relay;
+  // a new request ends the wait, what waited going out first.
+  if (role == Lan_Role::Measure_Prism && relay_awaited_on_ != 0) {
+    if (relay_awaited_on_ == Connection() && !Is_Request(message)) {
+      if (after_relay_.size() < LanHeldLimit) after_relay_.push_back(message);
+      return;
+    }
+    relay_awaited_on_ = 0;
+    for (std::deque<QString> first = std::exchange(after_relay_, {}); !first.empty(); first.pop_front())
+      Run_Exchange(first.front());
+  }
   if (!Is_Display_Only(role)) Close_Lan_Link();
   pending_ = message;
   switch (role) {
@@ -345,6 +363,7 @@ void Lan_Link::Run_Exchange(const QString& message) {
         if (Send_Lan_With_Retry(message)) {
           TsSendTime = Tick_Ms();
           if (timer1_) timer1_->Set_Enabled(true);
+          relay_awaited_on_ = Connection();
         }
       } else {
         Open_Lan_Link();
@@ -370,6 +389,14 @@ void Lan_Link::Run_Exchange(const QString& message) {
     case Lan_Role::Display_Prism:
       pending_.clear();
       break;
+  }
+}
+
+void Lan_Link::Send_After_Relay() {
+  while (!after_relay_.empty() && relay_awaited_on_ == 0 && LanEnabled != 0) {
+    const QString next = after_relay_.front();
+    after_relay_.pop_front();
+    Send_Built_Message(next);
   }
 }
 

@@ -163,6 +163,8 @@ class Lan_Link final : public QObject {
   void On_Disconnected();
   void On_Error();
   void Run_Exchange(const QString& message);
+  // Sends what was kept back while a request's relay was awaited.
+  void Send_After_Relay();
   // Drops the received bytes and the connection (oversized or malformed input).
   void Refuse_Input();
   // Hands one received message to the receiver; the outermost hand-over
@@ -205,6 +207,11 @@ class Lan_Link final : public QObject {
   std::deque<QString> held_messages_;   // came while held, not yet handed over
   int handing_over_ = 0;                // depth of hand-overs under way
   int told_error_ = 0;   // the socket error last shown, until a connection is had
+  // At the prism: the connection a request went out on, kept open for its
+  // relay (0: none awaited), and what the user sent meanwhile (a name typed
+  // right after the key), sent once that connection is closed.
+  Connection_Id relay_awaited_on_ = 0;
+  std::deque<QString> after_relay_;
 };
 
 // The form's Winsock1 (nullptr when it has none).

@@ -422,6 +422,7 @@ class frmMain : public QMainWindow, public Main_Screen {
   std::unique_ptr<PicMain_Plan> plan_;
   std::unique_ptr<Screen_Measurement> measurement_facet_;
   bool receiving_ = false;
+  int receiving_waits_ = 0;   // the waits for the user open when the processing began
   QByteArray held_text_;
   Widget_Controls controls_{this};
   std::unique_ptr<Main_Screen_Registration> registration_;

@@ -144,19 +144,27 @@ void frmMain::On_Comm() {
   // itself (the bytes are that routine's; the port announces what it
   // leaves once it is done).
   if (!comm_.PortOpen() || comm_.RThreshold() == 0 || comm_.Reading_Directly()) return;
-  // A reply that arrives while one is processed (a wait or a message box
-  // inside lets events run) waits until that processing has returned, and
-  // is then processed on its own. Only the events that the receive
-  // threshold lets through are held: while a measurement is processed with
-  // the threshold at 0, what comes is left in the port, which the
-  // processing empties at its end. A port closed meanwhile drops them.
-  if (receiving_) {
+  // A reply that arrives while one is processed (a wait inside lets events
+  // run) waits until that processing has returned, and is then processed on
+  // its own. Only the events that the receive threshold lets through are
+  // held: while a measurement is processed with the threshold at 0, what
+  // comes is left in the port, which the processing empties at its end. A
+  // port closed meanwhile drops them. A processing that waits on the user
+  // (a box opened since it began) would keep the reply until someone closes
+  // the box, while the routine that asked for it (the partner's shot over
+  // the link) runs out of time: that reply is processed at once, the held
+  // text first.
+  if (receiving_ && User_Wait_Depth() <= receiving_waits_) {
     held_text_ += comm_.Input();
     return;
   }
-  QByteArray text = comm_.Input();
+  QByteArray text = held_text_ + comm_.Input();
+  held_text_.clear();
   if (text.isEmpty()) return;   // taken already by the event before
+  const bool outer_receiving = receiving_;
+  const int outer_waits = receiving_waits_;
   receiving_ = true;
+  receiving_waits_ = User_Wait_Depth();
   for (;;) {
     Route_Ts_Text(*this, text);
     if (!comm_.PortOpen()) held_text_.clear();
@@ -164,7 +172,8 @@ void frmMain::On_Comm() {
     text = held_text_;
     held_text_.clear();
   }
-  receiving_ = false;
+  receiving_ = outer_receiving;
+  receiving_waits_ = outer_waits;
 }
 
 // GPS text on the instrument port goes to the GPS panel (batter boards

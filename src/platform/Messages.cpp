@@ -17,24 +17,35 @@ class Silent_Messages final : public Message_Service {
 
 Silent_Messages silent;
 Message_Service* current = &silent;
+int user_waits = 0;
 
 }  // namespace
 
 void Set_Message_Service(Message_Service* service) { current = service ? service : &silent; }
 Message_Service& Messages() { return *current; }
 
+User_Wait::User_Wait() { ++user_waits; }
+User_Wait::~User_Wait() { --user_waits; }
+int User_Wait_Depth() { return user_waits; }
+
 void Show_Message(const QString& text) {
   Set_Hourglass(0);
+  User_Wait wait;
   Messages().Box(text, MsgOk, MessageTitle);
 }
 
 int Ask_Message(const QString& text, int buttons, const QString& title) {
-  const int answer = Messages().Box(text, buttons, title);
+  int answer;
+  {
+    User_Wait wait;
+    answer = Messages().Box(text, buttons, title);
+  }
   Pump_Events();
   return answer;
 }
 
 std::optional<QString> Ask_Input(const QString& prompt, const QString& title, const QString& proposed) {
+  User_Wait wait;
   return Messages().Input(prompt, title, proposed);
 }
 

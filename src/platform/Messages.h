@@ -42,4 +42,17 @@ std::optional<QString> Ask_Input(const QString& prompt, const QString& title, co
 // Hourglass pointer on (flag not 0) or off.
 void Set_Hourglass(int flag);
 
+// Open while a box, a question, an input box or a modal form waits for the
+// user: a reply that arrives meanwhile can tell whether the routine it would
+// wait for is itself waiting on the user (and so would keep it until then).
+class User_Wait {
+ public:
+  User_Wait();
+  ~User_Wait();
+  User_Wait(const User_Wait&) = delete;
+  User_Wait& operator=(const User_Wait&) = delete;
+};
+// How many waits for the user are open now (nested boxes count each).
+int User_Wait_Depth();
+
 }  // namespace brolvex

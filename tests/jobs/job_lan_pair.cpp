@@ -10,13 +10,14 @@
 // writes to it.
 //
 // Each copy makes the same site from the same SIMA file and sets up its
-// link in 無線LAN設定; then the station set-up, the backsight (F6), a shot
-// shown (F5) and registered (F7), a shot the instrument does not answer, a
-// shot the register key measures afresh, the memo key (F8), a change to
-// 杭打ち and back, a save (F12) and the close of the observation screen.
-// Every reading is shown on both copies, every registration gives the same
-// point and the same next name on both, a time-out registers nothing, and
-// both sites' files are the same at the end.
+// link in 無線LAN設定; then the station set-up, the backsight (F6) with the
+// next name typed at once, a shot shown (F5) and registered (F7) (at the
+// prism while a box of the backsight waits at the instrument), a shot the
+// instrument does not answer, a shot the register key measures afresh, the
+// memo key (F8), a change to 杭打ち and back, a save (F12) and the close of
+// the observation screen. Every reading is shown on both copies, every
+// registration gives the same point and the same next name on both, a
+// time-out registers nothing, and both sites' files are the same at the end.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -328,24 +329,42 @@ class Lan_Job : public Job {
     Expect_Both(QStringLiteral("txtBs"), QStringLiteral("B1"));
     Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
 
-    // F6: the backsight.
-    measuring(QStringLiteral("press 6"));
-    EXPECT_TRUE(instrument.Wait_For_Received(Nul)) << instrument.Received().toHex(' ').toStdString();
-    // The backsight reading is shown on both copies before the next step.
-    Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
-    measuring(QStringLiteral("enter txtTen L1"));
-    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
-
-    // F5 shows the shot on both, F7 registers it on both (the key at the
-    // instrument measures it again).
-    instrument.On(Dc1, {Shot_Reply});
-    measuring(QStringLiteral("press 5"));
-    Expect_Both(QStringLiteral("txtKyori"), QStringLiteral("30.000"));
-    measuring(QStringLiteral("press 7"));
+    // F6: the backsight, and the next name typed right after it, before
+    // the reading has come back. F5 shows the shot on both, F7 registers it
+    // on both (the key at the instrument measures it again).
     const QString known = QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000");
     const QString first = known + QStringLiteral(";L1 1000.000 1030.000");
-    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
-    Expect_Points(first);
+    const auto first_shot = [&] {
+      Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+      instrument.On(Dc1, {Shot_Reply});
+      measuring(QStringLiteral("press 5"));
+      Expect_Both(QStringLiteral("txtKyori"), QStringLiteral("30.000"));
+      measuring(QStringLiteral("press 7"));
+      Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+      Expect_Points(first);
+    };
+    // At the prism the surveyor goes on while the instrument copy still
+    // shows a box of the backsight that nobody there closes: the shot is
+    // taken while it is up.
+    bool shot = false;
+    if (prism_measures) {
+      messages.while_open = [&](const QString&) {
+        messages.while_open = nullptr;
+        first_shot();
+        shot = true;
+      };
+    }
+    measuring(QStringLiteral("press 6"));
+    EXPECT_TRUE(instrument.Wait_For_Received(Nul)) << instrument.Received().toHex(' ').toStdString();
+    measuring(QStringLiteral("enter txtTen L1"));
+    if (prism_measures) {
+      EXPECT_TRUE(Wait_Until([&] { return shot; }, 120000)) << "no box at the instrument after the backsight";
+      messages.while_open = nullptr;
+    } else {
+      // The backsight reading is shown on both copies.
+      Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
+      first_shot();
+    }
 
     // F5 that the instrument does not answer: both say so, nothing is registered.
     Instrument_Rules();

@@ -161,6 +161,42 @@ TEST_F(Lan_Link_Test, RequestFromThePrismKeepsTheConnectionAndStartsTheRetryTime
   EXPECT_EQ(at_measuring_.got, std::vector<QString>{QStringLiteral("KK,,1.2345,90.0000,12.345,1.500,1.600,")});
 }
 
+// At the prism a request's connection waits for the relay of its reading:
+// a message the user gives meanwhile (the next name, typed at once) would
+// close it, and the reading would be lost on both copies. It follows once
+// the relay has come; a further request sends what waits before itself.
+TEST_F(Lan_Link_Test, MessageGivenWhileARelayIsAwaitedFollowsIt) {
+  Listen();
+  measuring_.Set_Role(Lan_Role::Measure_Prism);
+  at_display_.on = [this](const QString& m) {
+    if (m.startsWith(u"FN")) {
+      display_.Send_Lan_Text(LanAckText);
+      display_.Wait_Ms(100);
+      display_.Close_Lan_Link();
+    }
+  };
+  Measuring_Takes_Ack();
+  const QString relay = QStringLiteral("KK,,1.2345,90.0000,12.345,1.500,1.600,");
+  using Got = std::vector<QString>;
+  measuring_.Send_Built_Message(QStringLiteral("SK,"));
+  ASSERT_TRUE(Run_Until([&] { return at_display_.got.size() == 1; }));
+  measuring_.Send_Built_Message(QStringLiteral("FN,L1,"));
+  EXPECT_EQ(measuring_.State(), 7) << "the request's connection is kept";
+  display_.Send_Built_Message(relay);
+  EXPECT_EQ(at_measuring_.got, Got{relay});
+  ASSERT_TRUE(Run_Until([&] { return at_display_.got.size() == 2; }));
+  EXPECT_EQ(at_display_.got, (Got{QStringLiteral("SK,"), QStringLiteral("FN,L1,")}));
+
+  measuring_.Send_Built_Message(QStringLiteral("SK,"));
+  ASSERT_TRUE(Run_Until([&] { return at_display_.got.size() == 3; }));
+  measuring_.Send_Built_Message(QStringLiteral("FN,L2,"));
+  measuring_.Send_Built_Message(QStringLiteral("T,"));
+  ASSERT_TRUE(Run_Until([&] { return at_display_.got.size() == 5; }));
+  EXPECT_EQ(at_display_.got, (Got{QStringLiteral("SK,"), QStringLiteral("FN,L1,"), QStringLiteral("SK,"),
+                                  QStringLiteral("FN,L2,"), QStringLiteral("T,")}));
+  EXPECT_TRUE(msgs_.boxes.empty()) << msgs_.Texts().join(u'|').toStdString();
+}
+
 TEST_F(Lan_Link_Test, PartnerStoppedGivesThreeTriesThenTheConnectionError) {
   measuring_.Set_Role(Lan_Role::Measure_Prism);
   measuring_.Set_Port(Closed_Port());

@@ -3,6 +3,7 @@
 // shows a shot, F7 registers the shown reading under the next name.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QElapsedTimer>
@@ -270,6 +271,36 @@ TEST_F(Radial_Screen, ShotArrivingWhileTheBacksightIsProcessed) {
   }
   TsNoContinuousMeasure = 0;
   Services().Write_Kirokubo.Install(std::move(saved));
+}
+
+// A box of the backsight (the distance check) that nobody closes at the
+// instrument, while the partner at the prism asks for the next shot over
+// the link: its reading is shown at once, not kept until the box is closed
+// (by then the partner has run out of time).
+TEST_F(Radial_Screen, ReadingAskedWhileABoxWaitsIsShownAtOnce) {
+  frmMain& s = Open_Radial_Setup();
+  auto* settings = s.Ctl<QComboBox>("CobTSSet");
+  ASSERT_TRUE(settings);
+  settings->setCurrentIndex(3);   // distances measured precisely: the backsight is checked
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  peer.On("Xa\r\n", {"\x06"});
+  peer.On(Dc1, {"0100000 0900000 0000000 \r\n"}, 1);
+  QString box;
+  bool shown = false;
+  messages_.while_open = [&](const QString& text) {
+    messages_.while_open = nullptr;
+    box = text;
+    peer.On(Dc1, {"0010000 0900000 0900000 \r\n"}, 1);
+    s.cmdTouroku_Click();
+    shown = Pump_Until(s, [&] { return Text(s, "txtKyori") == QStringLiteral("10.000"); });
+  };
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << messages_.Texts().join("|").toStdString();
+  EXPECT_TRUE(box.contains(QStringLiteral("観測距離と座標による距離差"))) << box.toStdString();
+  EXPECT_TRUE(shown) << peer.Received().toHex(' ').toStdString();
+  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
 }
 
 // The one-man instrument on the real screen: the first F6 connects, the

@@ -24,6 +24,10 @@ Scripted_Messages::~Scripted_Messages() { Set_Message_Service(previous_); }
 
 int Scripted_Messages::Box(const QString& text, int buttons, const QString& title) {
   boxes.push_back({text, buttons, title, hourglass});
+  if (while_open) {
+    const auto run = while_open;
+    run(text);
+  }
   if (!answers.empty()) {
     const int a = answers.front();
     answers.pop_front();
@@ -41,6 +45,10 @@ int Scripted_Messages::Box(const QString& text, int buttons, const QString& titl
 std::optional<QString> Scripted_Messages::Input(const QString& prompt, const QString& title,
                                                 const QString& proposed) {
   inputs.push_back({prompt, title, proposed});
+  if (while_open) {
+    const auto run = while_open;
+    run(prompt);
+  }
   return Next(input_answers, proposed);
 }
 

@@ -50,6 +50,10 @@ class Scripted_Messages final : public Message_Service {
   // Answers to input boxes (nothing = Cancel). When none is left, the
   // proposed text is accepted.
   std::deque<std::optional<QString>> input_answers;
+  // Runs while a box or an input box is up, before it is answered, with its
+  // text or prompt: what a partner or an instrument does while the user
+  // reads it. It may replace or clear itself.
+  std::function<void(const QString& text)> while_open;
 
   std::vector<Box_Shown> boxes;
   std::vector<Input_Shown> inputs;
