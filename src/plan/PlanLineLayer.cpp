@@ -224,6 +224,97 @@ inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Doubl
   }
 }
 
+#if defined(__x86_64__)
+// A vertex at (column, row) of the layer's grid, less than Far / 2 pixels
+// from its origin (as the clip's inner box keeps them), as the walks of the
+// segments that meet at it take it: its place, the whole pixels of it and its
+// place within them, and the first pixel centre at or past it,
+// ceil(place - 0.5); the columns' in the low lanes and the low 32 bits, the
+// rows' in the high. Both axes are worked out at once, and once for the two
+// segments: the conversions between the floating and the whole numbers, not
+// the arithmetic, are what a segment of a few pixels costs.
+struct Vertex_Pixel {
+  __m128d at, within;
+  std::int64_t whole, centre;
+};
+inline Vertex_Pixel Pixel_Of(const Double* xy) {
+  // 32-bit lanes -1 where a mask of 64-bit lanes holds, 0 elsewhere.
+  const auto lanes = [](__m128d mask) { return _mm_shuffle_epi32(_mm_castpd_si128(mask), _MM_SHUFFLE(2, 0, 2, 0)); };
+  Vertex_Pixel v;
+  v.at = _mm_loadu_pd(xy);
+  // As Floor_Long and Ceil_Of: cut towards zero, then a pixel less (more)
+  // where that passed the place.
+  const __m128i cut = _mm_cvttpd_epi32(v.at);
+  const __m128d cut_at = _mm_cvtepi32_pd(cut), over = _mm_cmpgt_pd(cut_at, v.at);
+  v.within = _mm_sub_pd(v.at, _mm_sub_pd(cut_at, _mm_and_pd(over, _mm_set1_pd(1.0))));
+  const __m128d half = _mm_sub_pd(v.at, _mm_set1_pd(0.5));
+  const __m128i half_cut = _mm_cvttpd_epi32(half);
+  const __m128d under = _mm_cmplt_pd(_mm_cvtepi32_pd(half_cut), half);
+  v.whole = _mm_cvtsi128_si64(_mm_add_epi32(cut, lanes(over)));
+  v.centre = _mm_cvtsi128_si64(_mm_sub_epi32(half_cut, lanes(under)));
+  return v;
+}
+// The lane of axis a (0 the columns) of a pair of 32-bit numbers.
+inline Pix Lane(std::int64_t pair, int a) { return a == 0 ? Pix(std::int32_t(pair)) : Pix(pair >> 32); }
+
+// The pixels Draw_Segment gives a segment from p to q along axis A (0 along
+// the columns) whose ends lie two pixels or more inside its clip (all of its
+// pixels then do), without its tests. Nearly every segment of a drawing is
+// such, most of a few pixels, whose count of pixels no branch foresees: the
+// first four pixels are stored whether the run has them or not, a shorter
+// run storing its last pixel again.
+template <int A>
+inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, const Vertex_Pixel& q, QRgb colour) {
+  constexpr int B = 1 - A;
+  const qsizetype pixel = sizeof(QRgb), origin = -t.row0 * t.stride - t.col0 * pixel;
+  // Centres i0 .. i0 + n - 1, through a mask of the sign: which end comes
+  // first no branch foresees either.
+  const Pix d = Lane(q.centre, A) - Lane(p.centre, A), back = d >> 63;
+  const Pix i0 = Lane(p.centre, A) + (d & back), n = (d ^ back) - back;
+  if (n == 0) {
+    // Short of a pixel, as the segments of a drawing mostly are or mostly are not.
+    const __m128d middle = _mm_mul_pd(_mm_add_pd(p.at, q.at), _mm_set1_pd(0.5));
+    *reinterpret_cast<QRgb*>(t.bits + origin + Floor_Long(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle))) * t.stride +
+                             Floor_Long(_mm_cvtsd_f64(middle)) * pixel) = colour;
+    return;
+  }
+  // Start_Walk's walk from p, both axes' slopes and crossings at once, A's taken.
+  constexpr Double One = 4294967296.0;
+  const __m128d span = _mm_sub_pd(q.at, p.at);
+  const __m128d slopes = _mm_div_pd(_mm_shuffle_pd(span, span, 1), span);
+  const __m128d starts = _mm_add_pd(_mm_shuffle_pd(p.within, p.within, 1),
+                                    _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(0.5), p.within), slopes));
+  const __m128d slope = A == 0 ? slopes : _mm_unpackhi_pd(slopes, slopes);
+  const __m128d start = A == 0 ? starts : _mm_unpackhi_pd(starts, starts);
+  const std::int64_t step = _mm_cvttsd_si64(_mm_mul_sd(slope, _mm_set_sd(One)));
+  const std::int64_t b = _mm_cvttsd_si64(_mm_mul_sd(start, _mm_set_sd(One))) + (i0 - Lane(p.whole, A)) * step;
+  // Byte offsets from the image's first pixel: a step along each axis.
+  const qsizetype sa = A == 0 ? pixel : t.stride, sb = A == 0 ? t.stride : pixel;
+  uchar* const first = t.bits + origin + i0 * sa + Lane(p.whole, B) * sb;
+  const auto ink = [&](Pix k) { *reinterpret_cast<QRgb*>(first + k * sa + Pix((b + k * step) >> 32) * sb) = colour; };
+  ink(0);
+  ink(std::min<Pix>(1, n - 1));
+  ink(std::min<Pix>(2, n - 1));
+  ink(std::min<Pix>(3, n - 1));
+  for (Pix k = 4; k < n; ++k) ink(k);
+}
+
+// The piece's segments from its vertices xy (column, row each) drawn as
+// above.
+inline void Draw_Piece_Inside(const Layer_Target& t, const Double (*xy)[2], int segments, QRgb colour) {
+  Vertex_Pixel from = Pixel_Of(xy[0]);
+  for (int s = 1; s <= segments; ++s) {
+    const Vertex_Pixel to = Pixel_Of(xy[s]);
+    const __m128d span = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(to.at, from.at));
+    if (_mm_comige_sd(span, _mm_unpackhi_pd(span, span))) {
+      Draw_Segment_Inside<0>(t, from, to, colour);
+    } else {
+      Draw_Segment_Inside<1>(t, from, to, colour);
+    }
+    from = to;
+  }
+}
+#else
 // The pixels Draw_Segment gives a segment from p to q (column and row each)
 // whose ends lie two pixels or more inside its clip (all of its pixels then
 // do), without its tests. Nearly every segment of a drawing is such, most of
@@ -256,6 +347,11 @@ inline void Draw_Segment_Inside(const Layer_Target& t, const Double* p, const Do
   ink(std::min<Pix>(3, n - 1));
   for (Pix k = 4; k < n; ++k) ink(k);
 }
+
+inline void Draw_Piece_Inside(const Layer_Target& t, const Double (*xy)[2], int segments, QRgb colour) {
+  for (int s = 1; s <= segments; ++s) Draw_Segment_Inside(t, xy[s - 1], xy[s], colour);
+}
+#endif
 
 // The segment from (x0, y0) to (x1, y1) (column, row in the layer's grid)
 // inked within the clip: along the longer axis each pixel whose centre the
@@ -340,6 +436,10 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
     Double c0, r0, c1, r1;
   } inner{Double(k.c0) + 2, Double(k.r0) + 2, Double(k.c1) - 2, Double(k.r1) - 2};
   if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) inner.c1 = inner.c0;
+#if defined(__x86_64__)
+  const __m128d scale = _mm_set_pd(m.ppm_x, m.ppm_y), negate_row = _mm_set_pd(-0.0, 0.0), shift = _mm_set_pd(m.b, m.a);
+  const __m128d inner_low = _mm_set_pd(inner.r0, inner.c0), inner_high = _mm_set_pd(inner.r1, inner.c1);
+#endif
   ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t p = first; p < end; ++p) {
       const Piece piece = ix.pieces[p];
@@ -347,6 +447,18 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
       const float* v = ix.xy.data() + 2 * std::size_t(piece.vertex);
       const int n = piece.Segments();
       Double xy[PieceSegments + 1][2];
+#if defined(__x86_64__)
+      // Layer_Map's column and row of (u, v) at once: b - u ppm_x is b + -(u ppm_x).
+      __m128d in_clip = _mm_castsi128_pd(_mm_set1_epi32(-1));
+      for (int s = 0; s <= n; ++s) {
+        const __m128 uv = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 2 * s)));
+        const __m128d vu = _mm_cvtps_pd(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 2, 0, 1)));
+        const __m128d at = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(vu, scale), negate_row), shift);
+        _mm_storeu_pd(xy[s], at);
+        in_clip = _mm_and_pd(in_clip, _mm_and_pd(_mm_cmpge_pd(at, inner_low), _mm_cmplt_pd(at, inner_high)));
+      }
+      const bool inside = _mm_movemask_pd(in_clip) == 3;
+#else
       bool inside = true;
       for (int s = 0; s <= n; ++s) {
         const Double x = m.Column(v[2 * s + 1]), y = m.Row(v[2 * s]);
@@ -354,8 +466,9 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
         xy[s][1] = y;
         inside &= (x >= inner.c0) & (x < inner.c1) & (y >= inner.r0) & (y < inner.r1);
       }
+#endif
       if (inside) {
-        for (int s = 1; s <= n; ++s) Draw_Segment_Inside(t, xy[s - 1], xy[s], colour);
+        Draw_Piece_Inside(t, xy, n, colour);
       } else {
         for (int s = 1; s <= n; ++s) Draw_Segment(t, k, xy[s - 1][0], xy[s - 1][1], xy[s][0], xy[s][1], colour);
       }
