@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 #include "core/PointList.h"
@@ -132,7 +133,8 @@ class Lan_Job : public Job {
 
   // ---- The partner copy ----------------------------------------------------
   // Runs in the second process: reads steps from standard input, one a
-  // line, and writes what each gives, then "done" (or "failed").
+  // line after its number, and writes what each gives, then "done" (or
+  // "failed"), each with the step's number.
   void Serve() {
     std::fputs((Mark + "ready\n").constData(), stdout);
     std::fflush(stdout);
@@ -149,9 +151,10 @@ class Lan_Job : public Job {
           quit = true;
           break;
         }
-        const QString value = Perform(line.split(QLatin1Char(' ')));
-        const QByteArray out = Mark + "value " + value.toUtf8() + "\n" + Mark +
-                               (HasFailure() ? "failed\n" : "done\n");
+        const QByteArray id = line.section(QLatin1Char(' '), 0, 0).toUtf8();
+        const QString value = Perform(line.section(QLatin1Char(' '), 1).split(QLatin1Char(' ')));
+        const QByteArray out = Mark + "value " + id + " " + value.toUtf8() + "\n" + Mark +
+                               (HasFailure() ? "failed " : "done ") + id + "\n";
         std::fputs(out.constData(), stdout);
         std::fflush(stdout);
       }
@@ -206,38 +209,47 @@ class Lan_Job : public Job {
                   {QStringLiteral("--gtest_filter=Lan_Job.DISABLED_PartnerCopy"),
                    QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(partner.waitForStarted());
-    ASSERT_TRUE(Wait_Until([&] { return Read_Partner().contains(QStringLiteral("ready")); }, 60000));
+    ASSERT_TRUE(Wait_Until([&] {
+      Read_Partner();
+      return partner_ready;
+    }, 60000));
   }
-  // The partner's own lines that came since the last look.
-  QStringList Read_Partner() {
+  // Takes in the partner's own lines that came since the last look.
+  void Read_Partner() {
     partner_output += partner.readAllStandardOutput();
-    QStringList lines;
     for (qsizetype end = partner_output.indexOf('\n'); end >= 0; end = partner_output.indexOf('\n')) {
       const QByteArray line = partner_output.left(end);
       partner_output.remove(0, end + 1);
-      if (line.startsWith(Mark)) lines << QString::fromUtf8(line.mid(Mark.size()));
-      else log << QString::fromUtf8(line);
-    }
-    return lines;
-  }
-  // A step of the prism copy; this copy's screens run while it works.
-  QString At_Prism(const QString& line) {
-    partner.write((line + QLatin1Char('\n')).toUtf8());
-    QString value;
-    bool done = false;
-    const bool ended = Wait_Until([&] {
-      for (const QString& l : Read_Partner()) {
-        if (l.startsWith(QStringLiteral("value "))) value = l.mid(6);
-        if (l == u"done") done = true;
-        if (l == u"failed") {
-          ADD_FAILURE() << "the prism copy failed at: " << line.toStdString() << "\n"
-                        << log.join(QLatin1Char('\n')).toStdString();
-          done = true;
-        }
+      if (!line.startsWith(Mark)) {
+        log << QString::fromUtf8(line);
+        continue;
       }
-      return done || partner.state() == QProcess::NotRunning;
+      const QString l = QString::fromUtf8(line.mid(Mark.size()));
+      const QString kind = l.section(QLatin1Char(' '), 0, 0);
+      const int id = l.section(QLatin1Char(' '), 1, 1).toInt();
+      if (kind == u"ready") partner_ready = true;
+      else if (kind == u"value") partner_values[id] = l.section(QLatin1Char(' '), 2);
+      else if (kind == u"done" || kind == u"failed") partner_ended[id] = kind == u"failed";
+    }
+  }
+  // A step of the prism copy; this copy's screens run while it works. Steps
+  // are numbered: one asked while this copy waits for another (under a box
+  // that a wait lets come up) takes its own answer, not the other's.
+  QString At_Prism(const QString& line) {
+    const int id = ++partner_steps;
+    partner.write((QString::number(id) + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
+    const bool ended = Wait_Until([&] {
+      Read_Partner();
+      return partner_ended.count(id) > 0 || partner.state() == QProcess::NotRunning;
     }, 300000);
-    EXPECT_TRUE(ended && done) << line.toStdString() << "\n" << log.join(QLatin1Char('\n')).toStdString();
+    const bool failed = partner_ended.count(id) > 0 && partner_ended[id];
+    if (failed)
+      ADD_FAILURE() << "the prism copy failed at: " << line.toStdString() << "\n"
+                    << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ended && partner_ended.count(id) > 0) << line.toStdString() << "\n" << log.join(QLatin1Char('\n')).toStdString();
+    const QString value = partner_values[id];
+    partner_values.erase(id);
+    partner_ended.erase(id);
     return value;
   }
   // A step of the instrument copy (this process).
@@ -414,6 +426,10 @@ class Lan_Job : public Job {
   Pty_Peer instrument;
   QProcess partner;
   QByteArray partner_output;
+  bool partner_ready = false;
+  int partner_steps = 0;
+  std::map<int, QString> partner_values;
+  std::map<int, bool> partner_ended;   // the steps done (false) or failed (true)
   QStringList log;
 };
 
