@@ -13,7 +13,6 @@
 #include "instruments/Link_State.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
-#include "platform/Log_Append.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 

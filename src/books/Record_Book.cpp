@@ -1,7 +1,5 @@
 #include "books/Record_Book.h"
 
-#include <QFile>
-
 #include "books/Record_Book_Entries.h"
 #include "core/Genba.h"
 #include "core/Main_Screen.h"

@@ -9,7 +9,6 @@
 #include "core/Text.h"
 #include "platform/Clock.h"
 #include "platform/FileSave.h"
-#include "platform/Log_Append.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 

@@ -23,7 +23,6 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
-#include "platform/Log_Append.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 

@@ -5,7 +5,6 @@
 // name, centroid or triangle list, section export, sheets and printing).
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 
 #include "core/Files.h"
 #include "core/Genba.h"

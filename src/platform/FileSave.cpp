@@ -65,14 +65,15 @@ bool Write_All(int fd, const char* p, qsizetype left) {
 }
 
 // Syncs the file, checks that it holds `size` bytes and closes it; on any
-// failure (ok false on entry included) the file is removed and false given.
-bool Sync_And_Close(int fd, const QByteArray& name, qsizetype size, bool ok) {
+// failure (ok false on entry included) the file (`name` in the folder open
+// as `dir`, else the working one) is removed and false given.
+bool Sync_And_Close(int fd, const QByteArray& name, qsizetype size, bool ok, int dir = AT_FDCWD) {
   // A full disk may only show here, when the data reach the disk.
   if (ok && ::fsync(fd) != 0) ok = false;
   struct stat now {};
   if (ok && (::fstat(fd, &now) != 0 || now.st_size != size)) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(name.constData());
+  if (!ok) ::unlinkat(dir, name.constData(), 0);
   return ok;
 }
 
@@ -597,14 +598,8 @@ bool Save_In_Folder(int dir, const QByteArray& leaf, const QByteArray& bytes) {
   if (fd < 0) return false;
   struct stat old {};
   if (::fstatat(dir, leaf.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = Write_All(fd, bytes.constData(), bytes.size());
-  // A full disk may only show at the sync.
-  if (ok && ::fsync(fd) != 0) ok = false;
-  struct stat now {};
-  if (ok && (::fstat(fd, &now) != 0 || now.st_size != bytes.size())) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::renameat(dir, temp.constData(), dir, leaf.constData()) != 0) ok = false;
-  if (!ok) {
+  if (!Sync_And_Close(fd, temp, bytes.size(), Write_All(fd, bytes.constData(), bytes.size()), dir)) return false;
+  if (::renameat(dir, temp.constData(), dir, leaf.constData()) != 0) {
     ::unlinkat(dir, temp.constData(), 0);
     return false;
   }

@@ -1,6 +1,5 @@
 #include "terrain/tin/Tin_Files.h"
 
-#include <QDir>
 #include <algorithm>
 
 #include "core/Genba.h"
