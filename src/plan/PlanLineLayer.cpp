@@ -597,11 +597,6 @@ void Copy_Inked(const Raster_Target& t, const QImage& image) {
 Line_Layer::Line_Layer() = default;
 Line_Layer::~Line_Layer() = default;
 
-void Line_Layer::Clear() {
-  index_.reset();
-  build_ = ++Builds;
-}
-
 void Line_Layer::Build(const Line_Layer_Source& s) {
   auto ix = std::make_unique<Index>();
   // The extent, taken as the data extents take positions; the grid's box
