@@ -597,11 +597,6 @@ void Copy_Inked(const Raster_Target& t, const QImage& image) {
 Line_Layer::Line_Layer() = default;
 Line_Layer::~Line_Layer() = default;
 
-void Line_Layer::Clear() {
-  index_.reset();
-  build_ = ++Builds;
-}
-
 void Line_Layer::Build(const Line_Layer_Source& s) {
   auto ix = std::make_unique<Index>();
   // The extent, taken as the data extents take positions; the grid's box
@@ -629,6 +624,15 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     std::uint32_t word;     // as Piece::word
     Double u, v, extent;    // middle and longer side of its box, local
   };
+  // Raw r put on a list, its vertices copied after those before it.
+  auto put = [&](std::vector<Piece>& list, std::vector<float>& xy, const Raw& r) {
+    const Piece listed{std::uint32_t(xy.size() / 2), r.word};
+    list.push_back(listed);
+    for (Pix j = r.source; j <= Pix(r.source) + listed.Segments(); ++j) {
+      xy.push_back(local_u(s.xy[2 * j]));
+      xy.push_back(local_v(s.xy[2 * j + 1]));
+    }
+  };
   std::vector<Raw> raw, painter_raw;
   std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
   for (Pix i = 1; i <= s.polylines; ++i) {
@@ -641,18 +645,15 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     const bool raster = std::max(r.width, 1) == 1 && r.style == 1;
     for (Pix a = r.first; a < r.last; a += PieceSegments) {
       const Pix b = std::min<Pix>(a + PieceSegments, r.last);
-      Double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
+      Extent_Box local(1e300, -1e300);
       for (Pix j = a; j <= b; ++j) {
         const Double x = s.xy[2 * j], y = s.xy[2 * j + 1];
-        if (!(std::isfinite(x) && std::isfinite(y))) continue;
-        u0 = std::min(u0, x - ix->ox);
-        u1 = std::max(u1, x - ix->ox);
-        v0 = std::min(v0, y - ix->oy);
-        v1 = std::max(v1, y - ix->oy);
+        if (std::isfinite(x) && std::isfinite(y)) local.Take(x - ix->ox, y - ix->oy);
       }
-      if (u0 > u1) continue;   // no finite vertex: nothing to draw
-      const Raw piece{std::uint32_t(a), (it->second << 4) | std::uint32_t(b - a - 1), (u0 + u1) / 2, (v0 + v1) / 2,
-                      std::max(u1 - u0, v1 - v0)};
+      if (local.min_x > local.max_x) continue;   // no finite vertex: nothing to draw
+      const Raw piece{std::uint32_t(a), (it->second << 4) | std::uint32_t(b - a - 1),
+                      (local.min_x + local.max_x) / 2, (local.min_y + local.max_y) / 2,
+                      std::max(local.max_x - local.min_x, local.max_y - local.min_y)};
       (raster ? raw : painter_raw).push_back(piece);
     }
   }
@@ -674,13 +675,8 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     ix->pieces.reserve(raw.size());
     ix->xy.reserve(2 * vertices);
     for (std::uint32_t p : order) {
-      const Raw& r = raw[p];
       ++ix->grid.start[cell_key[p] + 1];
-      ix->pieces.push_back({std::uint32_t(ix->xy.size() / 2), r.word});
-      for (Pix j = r.source; j <= Pix(r.source) + Pix(r.word & 15) + 1; ++j) {
-        ix->xy.push_back(local_u(s.xy[2 * j]));
-        ix->xy.push_back(local_v(s.xy[2 * j + 1]));
-      }
+      put(ix->pieces, ix->xy, raw[p]);
     }
     for (std::size_t c = 1; c < ix->grid.start.size(); ++c) ix->grid.start[c] += ix->grid.start[c - 1];
   }
@@ -689,13 +685,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   // The other pens' pieces in the order of their pens.
   std::stable_sort(painter_raw.begin(), painter_raw.end(),
                    [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
-  for (const Raw& r : painter_raw) {
-    ix->painter_pieces.push_back({std::uint32_t(ix->painter_xy.size() / 2), r.word});
-    for (Pix j = r.source; j <= Pix(r.source) + Pix(r.word & 15) + 1; ++j) {
-      ix->painter_xy.push_back(local_u(s.xy[2 * j]));
-      ix->painter_xy.push_back(local_v(s.xy[2 * j + 1]));
-    }
-  }
+  for (const Raw& r : painter_raw) put(ix->painter_pieces, ix->painter_xy, r);
 
   // The points by cell.
   {

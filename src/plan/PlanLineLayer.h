@@ -70,9 +70,6 @@ class Line_Layer {
   Line_Layer& operator=(const Line_Layer&) = delete;
 
   void Build(const Line_Layer_Source& source);
-  void Clear();
-  // A number of its own for each build.
-  std::uint64_t Build_Number() const { return build_; }
 
   // The box of every vertex 1..vertices and every point (infinities taken,
   // what is not a number left out); false when the source had none.
@@ -88,7 +85,7 @@ class Line_Layer {
 
  private:
   std::unique_ptr<Index> index_;
-  std::uint64_t build_ = 0;
+  std::uint64_t build_ = 0;   // a number of its own for each build
 };
 
 // The changes of the plan's background layer (the DXF background): its owner

@@ -129,6 +129,19 @@ struct Raster_Batch_Store {
 
   const Figure& At(std::size_t i) const { return blocks[i / BlockSize]->figures[i % BlockSize]; }
 
+  // The list of `n` bands, one after the other over the rows [top, top + rows),
+  // none listing a run yet.
+  void Lay_Bands(int n, int top, int rows) {
+    if (n > band_room) {
+      band_list = std::shared_ptr<Band[]>(new Band[std::size_t(n)]);
+      band_room = n;
+    }
+    for (int k = 0; k < n; ++k) {
+      band_list[k].rows = {top + int(Long(rows) * k / n), top + int(Long(rows) * (k + 1) / n)};
+      band_list[k].count = 0;
+    }
+  }
+
   // Lists figure i on the bands the rows it may write reach: those whose
   // rows [top, bottom) have last >= top and first < bottom (an end that is
   // not a number reaches every band that way).
@@ -384,14 +397,7 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   s.helpers = Helpers_Now(bands > 0);
   s.bands_given = bands > 0;
   s.bands = std::clamp(bands > 0 ? bands : s.helpers > 0 ? 2 * (s.helpers + 1) : 1, 1, std::max(t.height, 1));
-  if (s.bands > s.band_room) {
-    s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(s.bands)]);
-    s.band_room = s.bands;
-  }
-  for (int k = 0; k < s.bands; ++k) {
-    s.band_list[k].rows = {int(Long(t.height) * k / s.bands), int(Long(t.height) * (k + 1) / s.bands)};
-    s.band_list[k].count = 0;
-  }
+  s.Lay_Bands(s.bands, 0, t.height);
   s.run_first = 0;
   s.run_last = -1;
   s.run_start = 0;
@@ -511,14 +517,7 @@ void Raster_Draw_Bands(int top, int bottom, const std::function<void(int, int)>&
   }
   s.held = true;
   const int bands = std::clamp(2 * (helpers + 1), 1, rows / LeastBandRows);
-  if (bands > s.band_room) {
-    s.band_list = std::shared_ptr<Raster_Batch_Store::Band[]>(new Raster_Batch_Store::Band[std::size_t(bands)]);
-    s.band_room = bands;
-  }
-  for (int k = 0; k < bands; ++k) {
-    s.band_list[k].rows = {top + int(Long(rows) * k / bands), top + int(Long(rows) * (k + 1) / bands)};
-    s.band_list[k].count = 0;
-  }
+  s.Lay_Bands(bands, top, rows);
   Drawing d{Raster_Target{}, s.band_list, bands, helpers, 0, &draw};
   Draw_With_Helpers(s, d);
   s.held = false;

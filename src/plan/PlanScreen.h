@@ -5,9 +5,6 @@
 // the services table; without a screen or a supplier it does nothing.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "core/Types.h"
 #include "plan/PlanPicture.h"
 

@@ -94,18 +94,17 @@ void Set_View_Window(Byte guide, Double x1, Double y1, Double x2, Double y2) {
 
 void Calc_Data_Extents(Integer with_dxf) {
   Extent_Box box;
-  auto take = [&](Double x, Double y) { box.Take(x, y); };
   const Long n = std::min<Long>(PointCount, PointSlots - 1);
   for (Long i = 1; i <= n; ++i)
-    if (PointKind[i] != KindDeleted) take(PointX[i], PointY[i]);
+    if (PointKind[i] != KindDeleted) box.Take(PointX[i], PointY[i]);
   if (BackImageState == 1) {
-    take(BackImageTopX, BackImageLeftY);
-    take(BackImageBottomX, BackImageRightY);
+    box.Take(BackImageTopX, BackImageLeftY);
+    box.Take(BackImageBottomX, BackImageRightY);
   }
   const Dxf_Background_Data dxf = Plan_Dxf_Background();
   if (with_dxf == 1 && dxf.has_any) {
-    take(dxf.min_x, dxf.min_y);
-    take(dxf.max_x, dxf.max_y);
+    box.Take(dxf.min_x, dxf.min_y);
+    box.Take(dxf.max_x, dxf.max_y);
   }
   if (box.min_x == 99999999) {
     if (dxf.has_any) return;
