@@ -32,13 +32,6 @@ constexpr int LingerMs = 2000;
 QSettings Store() { return QSettings(QStringLiteral("BrolvexPC"), QStringLiteral("BrolvexPC")); }
 const QString PortKey = QStringLiteral("Lan/Port");
 
-// The names of the relayed measurements: the only messages the display-only
-// device at the instrument sends of its own.
-bool Is_Relay(const QString& message) {
-  const QString name = message.section(QLatin1Char(','), 0, 0);
-  return name == u"KB" || name == u"KK" || name == u"KT" || name == u"OA" || name == u"OB";
-}
-
 // A request the partner at the instrument answers with a measurement.
 bool Is_Request(const QString& message) {
   return message.startsWith(u"SK") || message.startsWith(u"SB") || message.startsWith(u"T,");
@@ -62,6 +55,10 @@ Lan_Role Current_Lan_Role() {
 bool Is_Display_Only(Lan_Role r) { return r == Lan_Role::Display_Instrument || r == Lan_Role::Display_Prism; }
 
 bool Is_At_Prism(Lan_Role r) { return r == Lan_Role::Measure_Prism || r == Lan_Role::Display_Prism; }
+
+bool Is_Relay_Name(const QString& name) {
+  return name == u"KB" || name == u"KK" || name == u"KT" || name == u"OA" || name == u"OB";
+}
 
 quint16 Lan_Port() {
   bool ok = false;
@@ -377,7 +374,7 @@ void Lan_Link::Run_Exchange(const QString& message) {
       break;
     case Lan_Role::Display_Instrument: {
       pending_.clear();
-      if (!Is_Relay(message)) break;
+      if (!Is_Relay_Name(message.section(QLatin1Char(','), 0, 0))) break;
       // The relay goes back on the connection of the request; the partner
       // may open its next one before the wait here is over.
       const Connection_Id on = Connection();

@@ -45,6 +45,9 @@ enum class Lan_Role { Measure_Instrument, Measure_Prism, Display_Instrument, Dis
 Lan_Role Current_Lan_Role();
 bool Is_Display_Only(Lan_Role r);   // LanMeasureSide 0
 bool Is_At_Prism(Lan_Role r);       // LanMirrorSide 1
+// The names of the relayed measurements (KB, KK, KT, OA, OB): the only
+// messages the display-only device at the instrument sends of its own.
+bool Is_Relay_Name(const QString& name);
 
 inline constexpr quint16 LanDefaultPort = 10000;
 // A connected partner that sends no complete message for this long is dropped.

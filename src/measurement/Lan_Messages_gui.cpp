@@ -34,10 +34,6 @@ const QString Comma = QStringLiteral(",");
 
 bool Is_Relay_Code(Byte code) { return code == 10 || code == 11 || code == 12 || code == 18 || code == 19; }
 
-bool Is_Relay_Name(const QString& name) {
-  return name == u"KB" || name == u"KK" || name == u"KT" || name == u"OA" || name == u"OB";
-}
-
 // "KB," + relay text + "," + IH + "," + FH + ",".
 QString Relay_Message(const char* name, const QString& relay, Main_Screen& s) {
   return QLatin1String(name) + Comma + relay + Comma + s.txtIH().Text() + Comma + s.txtFH().Text() + Comma;
