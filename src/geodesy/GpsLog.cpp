@@ -1,7 +1,6 @@
 #include "geodesy/GpsLog.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/Genba.h"

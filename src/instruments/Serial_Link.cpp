@@ -1,6 +1,5 @@
 #include "instruments/Serial_Link.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/Numbers.h"
-#include "platform/Cp932.h"
 
 namespace brolvex {
 

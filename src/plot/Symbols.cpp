@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>

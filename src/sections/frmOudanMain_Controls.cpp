@@ -2,7 +2,6 @@
 // widget, the section controls (header, measuring and pole panels, input
 // boxes), their Enter chain, the form's layout per method and the section
 // header with its list.
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>

@@ -1,7 +1,6 @@
 // The side grids of frmOudanMain: their set-up, the row computation of a
 // shot or a level reading, row deletion, the section file read and written,
 // and the profile drawn from the grids.
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>

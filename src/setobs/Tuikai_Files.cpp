@@ -1,7 +1,6 @@
 #include "setobs/Tuikai_Files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/Genba.h"

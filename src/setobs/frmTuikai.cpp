@@ -5,7 +5,6 @@
 
 #include "setobs/frmTuikai.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>

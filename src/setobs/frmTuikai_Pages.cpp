@@ -4,8 +4,6 @@
 
 #include "setobs/frmTuikai.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>

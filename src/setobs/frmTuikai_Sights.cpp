@@ -6,7 +6,6 @@
 #include "setobs/frmTuikai.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
