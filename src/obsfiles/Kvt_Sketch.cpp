@@ -86,11 +86,11 @@ void Kvt_Sketch::Do_Sketch_Gesture() {
   const Double a = Calc_Direction_Angle(drag_x1, drag_y1, drag_x2, drag_y2);
   if (a < Pi / 2) Fit();
   else if (a < Pi) Set_Sketch_Window(drag_x1, drag_y1, drag_x2, drag_y2);
-  else if (a < 3 * Pi / 2) Previous_View();
-  else Zoom_Out();
+  else if (a < 3 * Pi / 2) Previous_Sketch_View();
+  else Zoom_Out_Sketch();
 }
 
-void Kvt_Sketch::Zoom_Out() {
+void Kvt_Sketch::Zoom_Out_Sketch() {
   view_half_x = std::abs(window.x2 - window.x1) / 2;
   view_half_y = std::abs(window.y2 - window.y1) / 2;
   if (view_half_x < 0.01) view_half_x = 0.02;

@@ -66,8 +66,10 @@ class Kvt_Sketch {
   // the upper right the whole sketch, lower right the dragged rectangle,
   // lower left the previous view, upper left zoomed out by ZoomFactor.
   void Do_Sketch_Gesture();
-  void Zoom_Out();
-  void Previous_View() { Set_Sketch_Window(previous.x1, previous.y1, previous.x2, previous.y2); }
+  // The window about the picture's centre, its halves grown by ZoomFactor.
+  void Zoom_Out_Sketch();
+  // The previous window again (the current one becomes the previous).
+  void Previous_Sketch_View() { Set_Sketch_Window(previous.x1, previous.y1, previous.x2, previous.y2); }
 
   // ---- Pointer events in pixels of the picture; all ignored before the
   // first window is set. `buttons` holds the buttons down (SketchLeft,

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "core/PlotList.h"
+#include "plot/Marks.h"
 
 namespace brolvex {
 
@@ -71,6 +73,31 @@ int Print_Arc_Chord_Count(Double radius, Double start, Double end) {
   const Double length = std::fabs(radius) * Arc_Sweep(start, end);
   const Double mm = std::nearbyint(length);
   return std::max(1, int(std::nearbyint(mm / 5)));
+}
+
+void Draw_Triangle_Mark(Integer mark, const Mark_Line& line) {
+  const PlotMarkRec& m = PlotMark[mark];
+  const Double x = m.X, y = m.Y, s = m.Size;
+  const Double r3 = 1.7320508075, up = m.MarkType == 2 ? 1 : -1;
+  const Double apex = x + up * s / r3, base = x - up * (s / 2) / r3;
+  line(apex, y, base, y - s / 2);
+  line(apex, y, base, y + s / 2);
+  line(base, y - s / 2, base, y + s / 2);
+}
+
+void Draw_Plus_Mark(Integer mark, const Mark_Line& line) {
+  const PlotMarkRec& m = PlotMark[mark];
+  const Double x = m.X, y = m.Y, s = m.Size;
+  line(x - s / 2, y, x + s / 2, y);
+  line(x, y - s / 2, x, y + s / 2);
+}
+
+void Draw_Cross_Mark(Integer mark, const Mark_Line& line) {
+  for (Double degrees : {45.0, 135.0}) {
+    Double xa, ya, xb, yb;
+    Get_Plot_Mark_Diameter(mark, degrees, xa, ya, xb, yb);
+    line(xa, ya, xb, yb);
+  }
 }
 
 }  // namespace brolvex

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,6 +40,19 @@ std::vector<std::pair<Double, Double>> Styled_Line_Dashes(Integer type, Double u
 int Print_Arc_Chord_Count(Double radius, Double start, Double end);
 // The sweep of an arc from start to end counter-clockwise; equal angles 2 pi.
 Double Arc_Sweep(Double start, Double end);
+
+// The strokes of the point marks of plot list entry `mark`, each handed to
+// `line` as two paper points in the order they are drawn.
+using Mark_Line = std::function<void(Double x1, Double y1, Double x2, Double y2)>;
+// Mark types 2 (apex up) and 3 (apex down): an equilateral triangle of side
+// Size about the centre; apex to the left base corner, apex to the right,
+// then the base.
+void Draw_Triangle_Mark(Integer mark, const Mark_Line& line);
+// Mark type 5: the horizontal stroke of length Size through the centre, then
+// the vertical one.
+void Draw_Plus_Mark(Integer mark, const Mark_Line& line);
+// Mark type 6: the mark's diameters at 45 and then at 135 degrees.
+void Draw_Cross_Mark(Integer mark, const Mark_Line& line);
 
 // The plot list on the printer's current page. The painter is active on
 // the printer; the sheet was set with Set_Printer_Sheet_For_Plot. Neither

@@ -12,7 +12,6 @@
 #include "core/PlotList.h"
 #include "core/Text.h"
 #include "platform/Printer_gui.h"
-#include "plot/Marks.h"
 #include "plot/Plot_Print.h"
 
 namespace brolvex {
@@ -127,27 +126,17 @@ Qt::PenStyle Dash_Style(Integer type) {
   }
 }
 
-// An equilateral triangle of side Size about the mark's centre, apex up
-// for mark type 2 and down for 3.
-void Draw_Triangle_Mark(const Page& page, const PlotMarkRec& m) {
-  const Double x = m.X, y = m.Y, s = m.Size;
-  const Double r3 = 1.7320508075, up = m.MarkType == 2 ? 1 : -1;
-  const Double apex = x + up * s / r3, base = x - up * (s / 2) / r3;
-  page.Line(apex, y, base, y - s / 2);
-  page.Line(apex, y, base, y + s / 2);
-  page.Line(base, y - s / 2, base, y + s / 2);
-}
-
 void Draw_Mark(const Page& page, Integer i) {
   const PlotMarkRec& m = PlotMark[i];
   const Double x = m.X, y = m.Y, s = m.Size;
+  const Mark_Line line = [&page](Double x1, Double y1, Double x2, Double y2) { page.Line(x1, y1, x2, y2); };
   if (m.MarkType < 5 || m.MarkType == 8) page.Dot(x, y, 0.1);
   switch (m.MarkType) {
     case 1:
     case 11: page.Circle(x, y, s / 2); break;
     case 8: page.Circle(x, y, s / 2), page.Circle(x, y, s / 2 * 0.6); break;
     case 2:
-    case 3: Draw_Triangle_Mark(page, m); break;
+    case 3: Draw_Triangle_Mark(i, line); break;
     case 4: {
       const Double a = m.ExtentX / 2.0, b = m.ExtentY / 2.0;
       page.Line(x - a, y - b, x + a, y - b);
@@ -156,14 +145,8 @@ void Draw_Mark(const Page& page, Integer i) {
       page.Line(x - a, y + b, x - a, y - b);
       break;
     }
-    case 5: page.Line(x - s / 2, y, x + s / 2, y), page.Line(x, y - s / 2, x, y + s / 2); break;
-    case 6:
-      for (Double deg : {45.0, 135.0}) {
-        Double xa, ya, xb, yb;
-        Get_Plot_Mark_Diameter(i, deg, xa, ya, xb, yb);
-        page.Line(xa, ya, xb, yb);
-      }
-      break;
+    case 5: Draw_Plus_Mark(i, line); break;
+    case 6: Draw_Cross_Mark(i, line); break;
     case 7: page.Dot(x, y, 0.1); break;
     default: break;
   }

@@ -317,7 +317,7 @@ Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   // The labels of set 1 face right carry the next set's origin, as in the manual sets.
   s.SetCircle = two_sets ? 90 : 60;
   Byte d = No_Distance_State(host);
-  if (!f.call_auto(host, d, 1, 1, HalfTurn, -1)) return End_On_Face_Left(host, f, 0);
+  if (f.run_half_set(host, d, 1, 1, HalfTurn, -1) != -1) return End_On_Face_Left(host, f, 0);
   if (s.SetCountWhole == 1) return Finished(host, f, true);
 
   if (!host.Judge_Set_And_Ask()) return 0;
@@ -328,21 +328,21 @@ Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
   host.Advance_Set(1);
   PlayBeep_Note(two_sets ? 52 : 53, 0);
   const Double r2 = two_sets ? 4.712388980384685 : Convert_Dms_To_Rad(240);
-  if (!f.call_auto(host, d, 0, 1, r2, two_sets ? 270 : 240)) return End_On_Face_Left(host, f, 0);
+  if (f.run_half_set(host, d, 0, 1, r2, two_sets ? 270 : 240) != -1) return End_On_Face_Left(host, f, 0);
   if (!face_change(false)) return 0;
   host.Advance_Set(0);
   const Double l2 = two_sets ? 1.570796326794895 : Convert_Dms_To_Rad(60);
-  if (!f.call_auto(host, d, 1, 0, l2, -1)) return 0;
+  if (f.run_half_set(host, d, 1, 0, l2, -1) != -1) return 0;
   if (two_sets) return Finished(host, f, false);
 
   PlayBeep_Note(46, 1);
   host.Advance_Set(1);
   if (f.presets_set3_before) host.Set_Circle_Preset(120, 1);
   PlayBeep_Note(54, 0);
-  if (!f.call_auto(host, d, 0, 0, Convert_Dms_To_Rad(120), 120)) return 0;
+  if (f.run_half_set(host, d, 0, 0, Convert_Dms_To_Rad(120), 120) != -1) return 0;
   if (!face_change(true)) return 0;
   host.Advance_Set(0);
-  if (!f.call_auto(host, d, 1, 1, Convert_Dms_To_Rad(300), -1)) return End_On_Face_Left(host, f, 0);
+  if (f.run_half_set(host, d, 1, 1, Convert_Dms_To_Rad(300), -1) != -1) return End_On_Face_Left(host, f, 0);
   return Finished(host, f, true);
 }
 

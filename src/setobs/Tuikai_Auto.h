@@ -92,9 +92,10 @@ struct Tuikai_Auto_Record {
   // With 1対回目の正も自動視準を使用 (Check3) ticked, the observer's sights are
   // measured with distance: 測距なし (Check1) starts unticked.
   bool check3_measures_distance;
-  // The family's half-set wrapper (Call_SRX_Auto, Call_Lica_Auto,
-  // Call_GPT9000AC_Auto), through which the run starts every half-set.
-  bool (*call_auto)(Tuikai_Link_Host& host, Byte& distance, Byte reverse, Byte face, Double offset, Integer preset);
+  // The family's half-set as the run calls it (Run_Srx_Half_Set,
+  // Run_Leica_Half_Set, Run_Gpt9000_Half_Set): -1 success, 0 failure.
+  Integer (*run_half_set)(Tuikai_Link_Host& host, Byte& distance, Byte reverse, Byte face, Double offset,
+                          Integer preset);
 };
 
 extern const Tuikai_Auto_Record Srx_Auto_Record;
@@ -163,11 +164,24 @@ inline Integer GPT9000AC_Auto_Tuikai(Tuikai_Link_Host& h, Byte& d, Byte reverse,
                                      Integer preset) {
   return Auto_Tuikai(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset);
 }
-// The half-set wrappers by family: AbortRequested cleared, the family's
-// half-set run (Auto_Tuikai), events let run once; true when it succeeded.
-bool Call_SRX_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
-bool Call_Lica_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
-bool Call_GPT9000AC_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
+// The half-sets by family as the run calls them (Run_Half_Set with the
+// family's record): AbortRequested cleared, the family's half-set run
+// (Auto_Tuikai), events let run once; -1 when it succeeded, else 0.
+Integer Run_Srx_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
+Integer Run_Leica_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
+Integer Run_Gpt9000_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset);
+// The same half-sets as the instrument link's wrappers give them: true when
+// the half-set succeeded.
+inline bool Call_SRX_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Run_Srx_Half_Set(h, d, reverse, face, offset, preset) == -1;
+}
+inline bool Call_Lica_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Run_Leica_Half_Set(h, d, reverse, face, offset, preset) == -1;
+}
+inline bool Call_GPT9000AC_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset,
+                                Integer preset) {
+  return Run_Gpt9000_Half_Set(h, d, reverse, face, offset, preset) == -1;
+}
 inline Integer Measure_Srx_Sight(Tuikai_Link_Host& h, Byte& d, Integer kind, Integer k) {
   return Measure_Auto_Sight(h, Srx_Auto_Record, d, kind, k);
 }

@@ -139,10 +139,10 @@ QByteArray Gpt_Stop() { return Topcon_Frame(Topcon_Motor_Text(19, 0, 0)); }
 const Tuikai_Auto_Record Gpt9000_Auto_Record = {
     Tuikai_Auto_Family::Gpt9000, 0, Gpt_Start, Gpt_First_Half_Steps, nullptr, Gpt_Request, Gpt_Read,
     nullptr, Gpt_Face, Gpt_Back_To_Face_Left, nullptr, Gpt_Aim, Gpt_Stop, "", false, true, true, true, 99.9,
-    true, false, Call_GPT9000AC_Auto};
+    true, false, Run_Gpt9000_Half_Set};
 
-bool Call_GPT9000AC_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
-  return Run_Half_Set(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset) == -1;
+Integer Run_Gpt9000_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Run_Half_Set(h, Gpt9000_Auto_Record, d, reverse, face, offset, preset);
 }
 
 }  // namespace brolvex

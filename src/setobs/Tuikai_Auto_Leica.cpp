@@ -98,10 +98,10 @@ QByteArray Leica_Stop() { return QByteArrayLiteral("c\r\n"); }
 const Tuikai_Auto_Record Leica_Auto_Record = {
     Tuikai_Auto_Family::Leica, 0, Leica_Start, Leica_First_Half_Steps, nullptr, Leica_Request, Leica_Read,
     Leica_Collimation, Leica_Face, nullptr, nullptr, Leica_Aim, Leica_Stop, "旋回観測エラー", true, true, false, false, 999.9,
-    false, true, Call_Lica_Auto};
+    false, true, Run_Leica_Half_Set};
 
-bool Call_Lica_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
-  return Run_Half_Set(h, Leica_Auto_Record, d, reverse, face, offset, preset) == -1;
+Integer Run_Leica_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Run_Half_Set(h, Leica_Auto_Record, d, reverse, face, offset, preset);
 }
 
 Tuikai_Reply Read_Leica_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {

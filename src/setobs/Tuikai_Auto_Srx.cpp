@@ -75,10 +75,10 @@ QByteArray Srx_Stop() { return Srx_Command_Line(19, QString()) + "\r\n"; }
 const Tuikai_Auto_Record Srx_Auto_Record = {
     Tuikai_Auto_Family::Srx, 60000, Srx_Start, Srx_First_Half_Steps, Srx_Before_Second, Srx_Request, Srx_Read,
     Srx_Collimation, Srx_Face, nullptr, Srx_After_Face, Srx_Aim, Srx_Stop, "指定角回転エラー", false, false, false, false, 0,
-    false, false, Call_SRX_Auto};
+    false, false, Run_Srx_Half_Set};
 
-bool Call_SRX_Auto(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
-  return Run_Half_Set(h, Srx_Auto_Record, d, reverse, face, offset, preset) == -1;
+Integer Run_Srx_Half_Set(Tuikai_Link_Host& h, Byte& d, Byte reverse, Byte face, Double offset, Integer preset) {
+  return Run_Half_Set(h, Srx_Auto_Record, d, reverse, face, offset, preset);
 }
 
 Tuikai_Reply Read_Srx_Reply(QByteArray& buffer, Tuikai_Reading& r, bool& arrived) {

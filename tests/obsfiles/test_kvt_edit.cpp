@@ -150,5 +150,35 @@ TEST(Kvt_Sketch_View, PointsScalePickAndGestures) {
   EXPECT_FALSE(fresh.drag_armed);
 }
 
+// Towards the upper left the window grows by ZoomFactor about the picture's
+// centre, a window thinner than 0.01 m taken as 0.02 m first; the previous
+// view is the one before it, and again the zoomed one.
+TEST(Kvt_Sketch_View, ZoomOutAndPreviousView) {
+  const Single zoom = ZoomFactor;
+  ZoomFactor = 2;
+  const struct {
+    Sketch_Window from;
+    Sketch_Window zoomed;
+  } cases[] = {
+      {{0, 0, 4, 2}, {-2, -1, 6, 3}},
+      {{10, 10, 10.005, 14}, {9.9625, 8, 10.0425, 16}},   // the X half 0.0025 taken as 0.02
+  };
+  for (const auto& c : cases) {
+    Kvt_Sketch s;
+    s.width = 480, s.height = 480;
+    s.Set_Sketch_Window(c.from.x1, c.from.y1, c.from.x2, c.from.y2);
+    s.Zoom_Out_Sketch();
+    EXPECT_NEAR(s.window.x1, c.zoomed.x1, 0.0011) << c.from.x2;
+    EXPECT_NEAR(s.window.y1, c.zoomed.y1, 0.0011) << c.from.x2;
+    EXPECT_NEAR(s.window.x2, c.zoomed.x2, 0.0011) << c.from.x2;
+    EXPECT_NEAR(s.window.y2, c.zoomed.y2, 0.0011) << c.from.x2;
+    s.Previous_Sketch_View();
+    EXPECT_DOUBLE_EQ(s.window.x2, c.from.x2);
+    s.Previous_Sketch_View();
+    EXPECT_NEAR(s.window.x2, c.zoomed.x2, 0.0011);
+  }
+  ZoomFactor = zoom;
+}
+
 }  // namespace
 }  // namespace brolvex::test

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "core/Genba.h"
@@ -62,6 +63,40 @@ TEST(Plot_Print, SheetsWidthsDashesAndChords) {
   EXPECT_EQ(Character_Advance(QLatin1Char('A')), 0.8);
   EXPECT_EQ(Character_Advance(QChar(0x5E73)), 1.0);  // 平
   EXPECT_EQ(Character_Advance(QChar(0xFF71)), 0.8);  // half-width katakana
+}
+
+// The strokes of the plus, the cross and the triangles, in their order,
+// for marks of size 4 at (10, 20) on paper.
+TEST(Plot_Print, MarkStrokes) {
+  const std::vector<PlotMarkRec> marks = PlotMark;
+  const Integer count = PlotMarkCount;
+  using Stroke = std::array<Double, 4>;
+  const Double h = 2 / std::sqrt(2.0), r3 = 1.7320508075;
+  const struct {
+    Integer type;
+    void (*draw)(Integer, const Mark_Line&);
+    std::vector<Stroke> strokes;
+  } cases[] = {
+      {5, Draw_Plus_Mark, {{8, 20, 12, 20}, {10, 18, 10, 22}}},
+      {6, Draw_Cross_Mark, {{10 + h, 20 + h, 10 - h, 20 - h}, {10 - h, 20 + h, 10 + h, 20 - h}}},
+      {2, Draw_Triangle_Mark,
+       {{10 + 4 / r3, 20, 10 - 2 / r3, 18}, {10 + 4 / r3, 20, 10 - 2 / r3, 22}, {10 - 2 / r3, 18, 10 - 2 / r3, 22}}},
+      {3, Draw_Triangle_Mark,
+       {{10 - 4 / r3, 20, 10 + 2 / r3, 18}, {10 - 4 / r3, 20, 10 + 2 / r3, 22}, {10 + 2 / r3, 18, 10 + 2 / r3, 22}}},
+  };
+  for (const auto& c : cases) {
+    PlotMarkRec m;
+    m.MarkType = c.type, m.Size = 4, m.X = 10, m.Y = 20;
+    PlotMark = {PlotMarkRec{}, m};
+    PlotMarkCount = 1;
+    std::vector<Stroke> drawn;
+    c.draw(1, [&](Double x1, Double y1, Double x2, Double y2) { drawn.push_back({x1, y1, x2, y2}); });
+    ASSERT_EQ(drawn.size(), c.strokes.size()) << c.type;
+    for (size_t k = 0; k < drawn.size(); ++k)
+      for (int e = 0; e < 4; ++e) EXPECT_NEAR(drawn[k][e], c.strokes[k][e], 1e-9) << c.type << " stroke " << k;
+  }
+  PlotMark = marks;
+  PlotMarkCount = count;
 }
 
 // A drawing printed on JIS B5 portrait, read back by poppler.

@@ -223,6 +223,48 @@ TEST_F(TuikaiAuto, LeicaAndGpt9000Stations) {
   EXPECT_EQ(Count("TOV0"), 1);
 }
 
+// Each family's half-set as the run calls it: a stop left from before is
+// cleared, the targets are visited in order, -1 when it ran through; Esc
+// during it gives 0. The link's wrapper gives the same as true or false.
+TEST_F(TuikaiAuto, EachFamilysHalfSetClearsTheStopAndGivesItsResult) {
+  const struct {
+    int model;
+    Integer (*half_set)(Tuikai_Link_Host&, Byte&, Byte, Byte, Double, Integer);
+    bool (*wrapper)(Tuikai_Link_Host&, Byte&, Byte, Byte, Double, Integer);
+  } cases[] = {
+      {SrxModel, Run_Srx_Half_Set, Call_SRX_Auto},
+      {LeicaModel, Run_Leica_Half_Set, Call_Lica_Auto},
+      {GptModel, Run_Gpt9000_Half_Set, Call_GPT9000AC_Auto},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    peer.Clear_Rules(), peer.Clear_Received();
+    if (c.model == SrxModel) Srx_Instrument();
+    if (c.model == LeicaModel) Leica_Instrument();
+    if (c.model == GptModel) Gpt_Instrument();
+    for (const bool escape : {false, true}) {
+      Station(c.model, 2);
+      host.s.AutoSetNo = host.s.DirectionCount;   // as the run sets it
+      host.visits.clear();
+      host.on_record = [this, escape] {
+        if (escape && host.visits.size() == 2) Abort_Auto_Run(host);
+      };
+      host.s.AbortRequested = true;
+      Byte distance = 0;
+      EXPECT_EQ(c.half_set(host, distance, 0, 0, 0, -1), escape ? 0 : -1);
+      EXPECT_EQ(host.visits.size(), escape ? 2u : 4u);
+      if (!escape) {
+        EXPECT_EQ(host.visits, Half(1, 0, false));
+        host.s.AbortRequested = true;
+        host.visits.clear();
+        EXPECT_TRUE(c.wrapper(host, distance, 1, 0, 0, -1));
+        EXPECT_EQ(host.visits, Half(1, 0, true));
+      }
+    }
+  }
+  host.on_record = nullptr;
+}
+
 TEST_F(TuikaiAuto, FailuresEndTheRun) {
   enum Fault { Turns, Timeout, Escape, Face, HalfSet, Escape_In_Turn, Escape_In_Measurement };
   const struct {
