@@ -3,10 +3,13 @@
 // side, and a bisection on its offset finds where the part behind it has the
 // required area; with coordinates to mm the two new points are then placed
 // on the millimetre so that the parcel file, which takes every corner to mm,
-// holds that area. The tolerance is 0.000001 m² with full coordinate digits;
-// with coordinates cut to mm, 0.001 m², or an area that shows as the target
-// to 2 decimals and lies within 0.004 m² of it to 3 decimals. The base and
-// cut lines are 20 km segments that stand for the infinite lines.
+// holds that area, and so that the points lie as near their sides as the
+// millimetre allows: the 用地 and the 残地 then add up to the lot but for
+// the slivers between the new points and their sides. The tolerance is
+// 0.000001 m² with full coordinate digits; with coordinates cut to mm,
+// 0.001 m², or an area that shows as the target to 2 decimals and lies
+// within 0.004 m² of it to 3 decimals. The base and cut lines are 20 km
+// segments that stand for the infinite lines.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -60,6 +63,7 @@ struct Direction_Search {
   Direction_Cut cut;
   int iterations = 0;
   bool settled = false;
+  bool missed = false;   // no millimetre points meet the required area
 };
 
 // The 用地's area from its corners as the area calculations take them (cut
@@ -131,31 +135,53 @@ std::vector<std::pair<Double, Double>> Stored_Points_Near(Double x, Double y, co
   return points;
 }
 
+// The area between a new point (x, y) and the side it lies on (ring entry k
+// to k + 1, its corners as the parcel files take them): half the side's
+// length times the point's distance from the side's line. A parcel that
+// takes the point as a corner gains or loses that area against the lot.
+Double Sliver_Area(Double x, Double y, const std::vector<Double>& rx, const std::vector<Double>& ry, int k) {
+  const Double x1 = Policy_Coordinate(rx[k]), y1 = Policy_Coordinate(ry[k]);
+  const Double x2 = Policy_Coordinate(rx[k + 1]), y2 = Policy_Coordinate(ry[k + 1]);
+  return std::fabs((x - x1) * (y2 - y1) - (y - y1) * (x2 - x1)) * 0.5;
+}
+
 // The two new points as the parcel files will hold them. With coordinates
 // to mm every corner of a parcel is taken to mm, the new points as well, and
-// the 用地's area then moves in steps as they do: of the millimetre points
-// near each crossing point (Stored_Points_Near), the pair whose area meets
-// the target with the least move from the crossing points is taken, else
-// the pair whose area shows as the target, else the pair nearest the target.
-// The cut then holds those points and their area, which the 用地 file
-// gives again.
-void Store_Cut_Points(Direction_Cut& cut, const std::vector<Double>& rx, const std::vector<Double>& ry,
+// the 用地's area then moves in steps as they do. Of the millimetre points
+// near each crossing point (Stored_Points_Near), the pairs whose area meets
+// the target (within the tolerance, or showing as the target to 2 decimals)
+// are taken first, of them the pair nearest its sides (the least sliver
+// area, then the least move from the crossing points); when none meets, the
+// pair nearest the target, and the search says it missed. The cut then
+// holds those points and their area, which the 用地 file gives again.
+bool Store_Cut_Points(Direction_Cut& cut, const std::vector<Double>& rx, const std::vector<Double>& ry,
                       Double target, Double tolerance) {
   const auto near1 = Stored_Points_Near(cut.x1, cut.y1, rx, ry, cut.edge1);
   const auto near2 = Stored_Points_Near(cut.x2, cut.y2, rx, ry, cut.edge2);
-  int best_rank = 3;
-  Double best_key = 0, best_area = cut.area;
+  bool best_meets = false, found = false;
+  Double best_sliver = 0, best_key = 0, best_area = cut.area;
   std::pair<Double, Double> p1{cut.x1, cut.y1}, p2{cut.x2, cut.y2};
+  auto better = [&](bool meets, Double sliver, Double key) {
+    if (!found) return true;
+    if (meets != best_meets) return meets;
+    if (!meets) return key < best_key;
+    // Slivers within a square micrometre of each other count as equal.
+    if (std::fabs(sliver - best_sliver) > 1e-6) return sliver < best_sliver;
+    return key < best_key;
+  };
   for (const auto& a : near1)
     for (const auto& b : near2) {
       const Double area = Cut_Area(cut, a.first, a.second, b.first, b.second);
       const Cut_Judgement j = Judge_Cut_Area(area, target, tolerance, false);
-      const int rank = j.met ? 0 : j.shown ? 1 : 2;
-      const Double key = rank == 0 ? Calc_Distance(a.first, a.second, cut.x1, cut.y1) +
-                                         Calc_Distance(b.first, b.second, cut.x2, cut.y2)
-                                   : std::fabs(area - target);
-      if (rank < best_rank || (rank == best_rank && key < best_key)) {
-        best_rank = rank, best_key = key, best_area = area;
+      const bool meets = j.met || j.shown;
+      const Double sliver = Sliver_Area(a.first, a.second, rx, ry, cut.edge1) +
+                            Sliver_Area(b.first, b.second, rx, ry, cut.edge2);
+      const Double key = meets ? Calc_Distance(a.first, a.second, cut.x1, cut.y1) +
+                                     Calc_Distance(b.first, b.second, cut.x2, cut.y2)
+                               : std::fabs(area - target);
+      if (better(meets, sliver, key)) {
+        found = true;
+        best_meets = meets, best_sliver = sliver, best_key = key, best_area = area;
         p1 = a, p2 = b;
       }
     }
@@ -164,6 +190,7 @@ void Store_Cut_Points(Direction_Cut& cut, const std::vector<Double>& rx, const s
   cut.outline.x[first] = cut.x1, cut.outline.y[first] = cut.y1;
   cut.outline.x[first + 1] = cut.x2, cut.outline.y[first + 1] = cut.y2;
   cut.area = best_area;
+  return best_meets;
 }
 
 // The bisection on the offset d of the cut line from the base line (b1-b2)
@@ -216,7 +243,7 @@ Direction_Search Search_Direction_Cut(Long n, const std::vector<Double>& rx, con
       }
     }
   }
-  if (s.settled && !full && cut.crossings == 2) Store_Cut_Points(cut, rx, ry, target, tolerance);
+  if (s.settled && !full && cut.crossings == 2) s.missed = !Store_Cut_Points(cut, rx, ry, target, tolerance);
   DivisionKyuten1X = cut.x1, DivisionKyuten1Y = cut.y1;
   DivisionKyuten2X = cut.x2, DivisionKyuten2Y = cut.y2;
   return s;
@@ -225,6 +252,7 @@ Direction_Search Search_Direction_Cut(Long n, const std::vector<Double>& rx, con
 }  // namespace
 
 bool Divide_Kakuti_Direction(int register_flag, Main_Screen& form) {
+  DivisionAreaMissed = false;
   const Long n = SelectedCount;
   if (n < 3 || DivisionKyoukaiIndex <= 0) return false;
   Screen_Plan& plan = form.Plan();
@@ -267,6 +295,7 @@ bool Divide_Kakuti_Direction(int register_flag, Main_Screen& form) {
   Mark_New_Point(form, cut.x2, cut.y2, DivisionKyuten2Name);
   plan.Draw_Line_Clipped(cut.x1, cut.y1, cut.x2, cut.y2, ColorMagenta, 1, StyleSolid);
   DivisionArea = Draw_Division_Part(form, cut.outline, Policy_Outline(cut.outline), cut.area);
+  DivisionAreaMissed = search.missed;
   if (register_flag != 1) return true;
 
   auto name_of = [&](Long k) { return PointName[ring[k]]; };
@@ -277,7 +306,9 @@ bool Divide_Kakuti_Direction(int register_flag, Main_Screen& form) {
   zanti << DivisionKyuten1Name;
   for (int k = cut.edge1 + 1; k <= cut.edge2; ++k) zanti << name_of(k);
   zanti << DivisionKyuten2Name;
-  Register_Division({{DivisionKyuten1Name, cut.x1, cut.y1}, {DivisionKyuten2Name, cut.x2, cut.y2}}, youti, zanti);
+  // A refused registration has said why; nothing was stored to tell about.
+  if (!Register_Division({{DivisionKyuten1Name, cut.x1, cut.y1}, {DivisionKyuten2Name, cut.x2, cut.y2}}, youti, zanti))
+    DivisionAreaMissed = false;
   return true;
 }
 

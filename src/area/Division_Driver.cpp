@@ -4,7 +4,8 @@
 // distance of 0 in mode 50); a required area of 0 or not below the
 // parcel's area, a fixed point not inside its edge and coincident base points
 // sound the alarm in a preview and give "計算できません。" on F7, as a
-// division that cannot be found does.
+// division that cannot be found does. Parts stored whose millimetre points
+// miss the required area are told with the area they hold.
 #include "area/Area_State.h"
 #include "area/Division.h"
 #include "area/Kakuti_File.h"
@@ -42,6 +43,16 @@ void Not_Computable(int register_flag) {
   else PlayBeep(2);
 }
 
+// No millimetre points give the required area: the 用地's area as they give
+// it, and its difference from the one asked.
+QString Area_Missed_Text() {
+  const Double stored = Round_Decimals(DivisionArea * 2, 6) * 0.5;   // as the parcel file holds it
+  const Double difference = Round_Decimals(stored - DivisionTargetArea, 7);
+  return QStringLiteral("ミリ単位の求点では指定の面積になりません。\r\n用地 ") + Format_Decimals(stored, 7) +
+         QStringLiteral("㎡\r\n指定面積との差 ") + (difference > 0 ? QStringLiteral("+") : QString()) +
+         Format_Decimals(difference, 7) + QStringLiteral("㎡");
+}
+
 void Overlay_Division(Main_Screen& form) { Calc_Kakuti_Division(form, 1, 0); }
 
 // Every redraw of the plan previews the cut again.
@@ -66,6 +77,7 @@ const Division_Mode_Handler* Current_Division_Mode() {
 Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag) {
   const Division_Mode_Handler* mode = Current_Division_Mode();
   if (!mode) return 0;
+  DivisionAreaMissed = false;
   if (SelectedCount == 0) {
     const auto file = Kakuti_File_Name(form.Control(u"txtBKakuti").Text().trimmed());
     const QString path = file ? GenbaFolder + *file + QStringLiteral(".kak") : QString();
@@ -82,6 +94,8 @@ Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag
   Screen_Control& menseki = form.Control(u"txtBMenseki");
   menseki.Set_Text(Format_Decimals(menseki.Text().isEmpty() ? area : Leading_Number(menseki.Text()), 7));
   Run_Kakuti_Division(register_flag, form, mode->division_kind, area);
+  // Said when the parts are stored; a preview shows the area on the plan.
+  if (DivisionAreaMissed && register_flag == 1) Show_Message(Area_Missed_Text());
   return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Area_Test_Support.h"
 #include "area/Kakuti_File.h"
+#include "core/Geometry.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
@@ -333,6 +334,27 @@ TEST_F(Division_Test, RegisteringChecksTheNamesFirst) {
   EXPECT_FALSE(QFile::exists(Site_File(QStringLiteral("Z2.kak"))));
 }
 
+// The side of a lot (its corners as the areas take them, closed) nearest a point: the
+// point's distance from the side's line, the side's length and direction.
+struct Side_Offset {
+  Double distance = 1e9, length = 0, ux = 0, uy = 0;
+};
+Side_Offset Nearest_Side(const std::vector<std::pair<Double, Double>>& corners, Double x, Double y) {
+  Side_Offset best;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const auto [x1, y1] = corners[i];
+    const auto [x2, y2] = corners[(i + 1) % corners.size()];
+    const Double ax = Policy_Coordinate(x1), ay = Policy_Coordinate(y1);
+    const Double bx = Policy_Coordinate(x2), by = Policy_Coordinate(y2);
+    const Double length = std::hypot(bx - ax, by - ay), ux = (bx - ax) / length, uy = (by - ay) / length;
+    const Double along = (x - ax) * ux + (y - ay) * uy;
+    if (along < -0.01 || along > length + 0.01) continue;
+    const Double distance = std::fabs((x - ax) * uy - (y - ay) * ux);
+    if (distance < best.distance) best = {distance, length, ux, uy};
+  }
+  return best;
+}
+
 // With full digits off every area takes its corners to mm, the two new
 // points as well, which the division therefore places on the millimetre:
 // the area it shows is the 用地 file's, within a hundredth of the target
@@ -346,18 +368,20 @@ TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
     const char* ten2;
     const char* kyoukai;
     const char* menseki;
+    bool meets;   // some millimetre points give the area to its 2 decimals
   } cases[] = {
-      {"rectangle", {{0, 0}, {0, 20}, {10, 20}, {10, 0}}, "P1", "P2", "P1", "50"},
+      {"rectangle", {{0, 0}, {0, 20}, {10, 20}, {10, 0}}, "P1", "P2", "P1", "50", true},
+      // No millimetre points near the crossings give 512.34 to 2 decimals.
       {"skewed quadrilateral", {{0.1234, 0.5678}, {3.2171, 41.3893}, {37.5127, 45.0049}, {29.8761, -2.3187}},
-       "P1", "P2", "P1", "512.34"},
-      {"triangle", {{1.1111, 2.2222}, {12.3456, 50.1234}, {40.7777, 8.9011}}, "P1", "P2", "P3", "300.25"},
+       "P1", "P2", "P1", "512.34", false},
+      {"triangle", {{1.1111, 2.2222}, {12.3456, 50.1234}, {40.7777, 8.9011}}, "P1", "P2", "P3", "300.25", true},
       {"pentagon", {{0.3, 0.7}, {-5.4321, 30.1234}, {18.8888, 48.7654}, {41.0101, 25.2525}, {27.3333, -3.4444}},
-       "P2", "P3", "P5", "800"},
+       "P2", "P3", "P5", "800", true},
       {"re-entrant hexagon",
        {{0.5, 0.25}, {0.75, 40.125}, {30.3333, 40.6667}, {30.1111, 22.2222}, {15.4444, 18.5555}, {29.9, 0.1}},
-       "P1", "P2", "P1", "200.5"},
+       "P1", "P2", "P1", "200.5", true},
       {"long thin lot", {{0.001, 0.002}, {2.4567, 99.8765}, {9.8765, 100.1234}, {7.4321, -0.2222}},
-       "P1", "P2", "P4", "333.33"},
+       "P1", "P2", "P4", "333.33", true},
   };
   for (int truncate : {0, 1}) {
     for (const Case& c : cases) {
@@ -372,21 +396,25 @@ TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
       Rebuild_Point_Name_Index();
       SelectedCount = 0;
       for (Long k = 1; k <= i; ++k) SelectedPoint[++SelectedCount] = k;
-      ASSERT_TRUE(Save_Kakuti_File(QStringLiteral("S"), 0));
+      // The lot's area as the parts take their corners, to mm.
       CoordFullDigits = 0;
       CoordTruncate = truncate;
+      ASSERT_TRUE(Save_Kakuti_File(QStringLiteral("S"), 0));
       SelectedCount = 0;
       screen.calls.clear();
       sounds.played.clear();
       Fill({{u"txtBKakuti", "S"}, {u"txtBTen1", c.ten1}, {u"txtBTen2", c.ten2}, {u"txtBKyoukai", c.kyoukai},
             {u"txtBMenseki", c.menseki}, {u"txtBKyuten1", "K1"}, {u"txtBKyuten2", "K2"}, {u"txtBYouti", "Y"},
             {u"txtBZanti", "Z"}});
+      messages.boxes.clear();
       Calc_Kakuti_Division(screen, 1, 0);
       EXPECT_TRUE(Cut_Drawn()) << c.shape << " truncate " << truncate;
       EXPECT_TRUE(sounds.played.empty()) << c.shape << " truncate " << truncate;
       const Double target = Parse_Double(QString::fromUtf8(c.menseki));
       const Double shown = DivisionArea;
-      EXPECT_NEAR(shown, target, 0.01) << c.shape << " truncate " << truncate;
+      EXPECT_NEAR(shown, target, 0.02) << c.shape << " truncate " << truncate;
+      EXPECT_EQ(Format_Decimals_Trunc(shown, 2) == Format_Decimals(target, 2), c.meets)
+          << c.shape << " truncate " << truncate << ": " << shown;
       // Registered: the 用地 file holds the area the division showed.
       messages.default_answer = AnsYes;
       Calc_Kakuti_Division(screen, 1, 1);
@@ -395,14 +423,68 @@ TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
       ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Z.kak"), zanti, height)) << c.shape;
       ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("S.kak"), lot, height)) << c.shape;
       EXPECT_NEAR(Parse_Double(youti), shown, 1e-6) << c.shape << " truncate " << truncate;
-      EXPECT_NEAR(Parse_Double(youti) + Parse_Double(zanti), Parse_Double(lot), 0.05) << c.shape;
-      // The new points lie on the millimetre.
-      for (Long k = PointCount - 1; k <= PointCount; ++k)
+      // The new points lie on the millimetre and on their sides as near as
+      // the millimetre allows: within the half millimetre of a rounding
+      // across the side (a whole one when cut), so that the 用地 and the
+      // 残地 add up to the lot but for the slivers that leaves.
+      Double allowed = 0;
+      for (Long k = PointCount - 1; k <= PointCount; ++k) {
         for (Double v : {PointX[k], PointY[k]}) EXPECT_NEAR(v * 1000, std::round(v * 1000), 1e-6) << c.shape;
+        const Side_Offset side = Nearest_Side(c.corners, PointX[k], PointY[k]);
+        const Double across = (truncate ? 0.001 : 0.0005) * (std::fabs(side.ux) + std::fabs(side.uy));
+        EXPECT_LE(side.distance, across + 1e-9) << c.shape << " truncate " << truncate << " point " << k;
+        allowed += side.length * across * 0.5;
+      }
+      EXPECT_NEAR(Parse_Double(youti) + Parse_Double(zanti), Parse_Double(lot), allowed + 1e-6)
+          << c.shape << " truncate " << truncate;
+      // F7 tells an area the millimetre points miss, with what the 用地 holds.
+      const QStringList said = messages.Texts().filter(QStringLiteral("指定の面積になりません"));
+      EXPECT_EQ(said.size(), c.meets ? 0 : 1) << c.shape << " truncate " << truncate;
+      for (const QString& text : said) EXPECT_TRUE(text.contains(youti + QStringLiteral("㎡"))) << text.toStdString();
       CoordFullDigits = 1;
       CoordTruncate = 0;
     }
   }
+}
+
+// On a lot of some 2.3 km² a millimetre's move of a new point moves the
+// 用地's area by about 0.75 m², so no millimetre points give the area asked
+// to its 2 decimals: the parts are stored with the points nearest to it,
+// and F7 says so with the area the 用地 holds and its difference from the
+// one asked; the preview says nothing, its label shows that area.
+TEST_F(Division_Test, ALargeLotWhosePointsMissTheAreaSaysSoWhenStored) {
+  Clear_Point_List();
+  Put_Points({{1, "P1", 0, 0, 1}, {2, "P2", 12.345, 1520.678, 1}, {3, "P3", 1505.432, 1533.21, 1},
+              {4, "P4", 1498.765, -3.456, 1}});
+  Select({1, 2, 3, 4});
+  ASSERT_TRUE(Save_Kakuti_File(QStringLiteral("S"), 0));
+  CoordFullDigits = 0;
+  CoordTruncate = 0;
+  SelectedCount = 0;
+  Fill({{u"txtBKakuti", "S"}, {u"txtBTen1", "P1"}, {u"txtBTen2", "P2"}, {u"txtBKyoukai", "P1"},
+        {u"txtBMenseki", "750000.55"}});
+  messages.boxes.clear();
+  Calc_Kakuti_Division(screen, 0, 0);
+  ASSERT_TRUE(Cut_Drawn());
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  const Double previewed = DivisionArea;
+  EXPECT_GE(std::fabs(previewed - 750000.55), 0.01);
+  const auto labels = screen.Calls_Named(QStringLiteral("Draw_Text_At_Point"));
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.back().text, Format_Decimals(previewed, 7) + QStringLiteral("㎡"));
+
+  messages.default_answer = AnsYes;
+  Calc_Kakuti_Division(screen, 1, 1);
+  QString youti, height;
+  ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Y.kak"), youti, height));
+  EXPECT_NEAR(Parse_Double(youti), previewed, 1e-6);
+  const Double difference = Parse_Double(youti) - 750000.55;
+  ASSERT_EQ(messages.boxes.size(), 1u) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(messages.boxes[0].text, QStringLiteral("ミリ単位の求点では指定の面積になりません。\r\n用地 ") + youti +
+                                        QStringLiteral("㎡\r\n指定面積との差 ") +
+                                        (difference > 0 ? QStringLiteral("+") : QString()) +
+                                        Format_Decimals(difference, 7) + QStringLiteral("㎡"));
+  CoordFullDigits = 1;
 }
 
 }  // namespace

@@ -21,10 +21,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <cmath>
+#include <tuple>
 
 #include "core/PointList.h"
 #include "core/State.h"
 #include "platform/Cp932.h"
+#include "platform/Flex_Grid_gui.h"
 #include "support/jobs/Job_Steps.h"
 
 namespace brolvex::job {
@@ -47,6 +50,38 @@ class Parcel_Job : public Job {
     ASSERT_TRUE(p.has_value()) << name << " is not registered";
     EXPECT_NEAR(p->first, x, 0.0005) << name;
     EXPECT_NEAR(p->second, y, 0.0005) << name;
+  }
+  // The area a lot file holds (its D02 record), or nothing.
+  static std::optional<Double> Lot_Area(const QString& name) {
+    for (const QString& line : Lot_File(name).split(QStringLiteral("\r\n")))
+      if (line.startsWith(QStringLiteral("D02,"))) return line.section(QLatin1Char(','), 2, 2).toDouble();
+    return std::nullopt;
+  }
+  // The triangle table as Grid1 shows it, a row a line, its cells joined.
+  QStringList Triangle_Table() {
+    const Flex_Grid& g = *Find<Flex_Grid>(QStringLiteral("Grid1"));
+    QStringList rows;
+    for (int r = 1; r < g.Rows(); ++r) {
+      QStringList cells;
+      for (int c = 1; c < g.Cols(); ++c) cells << g.Text_Matrix(r, c);
+      rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+  }
+  QByteArray Site_File_Bytes(const QString& name) {
+    QFile f(Site_Folder() + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // A new site of that name with the points (and lots) of a SIMA fixture
+  // read from the data panel, `points` of them, on the observation screen.
+  void Site_From_Sima(const QString& site, const QString& fixture, Long points) {
+    New_Site(site);
+    ASSERT_FALSE(Site_Folder().isEmpty());
+    const QString sima = Scratch(fixture);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/") + fixture, sima));
+    Load_Sima_From_Data_Panel(sima);
+    ASSERT_EQ(PointCount, points) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    Observation_Screen_From_Menu();
   }
   // The panel of the division modes filled box by box, each with its Enter.
   void Fill_Division_Panel(const std::vector<std::pair<const char*, const char*>>& boxes) {
@@ -190,13 +225,7 @@ print(' '.join(sorted(t.dxf.text for t in msp.query('TEXT'))))
 // with its name in the print and in the DXF, those near the corner (K1 to K3,
 // within 300 m of it) as well as M1 in the middle and M2 near the upper right.
 TEST_F(Parcel_Job, ALargeSheetKeepsItsLowerLeftInThePrintAndTheDxf) {
-  New_Site(QStringLiteral("図面"));
-  ASSERT_FALSE(Site_Folder().isEmpty());
-  const QString sima = Scratch(QStringLiteral("sheet.sim"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/sheet.sim"), sima));
-  Load_Sima_From_Data_Panel(sima);
-  ASSERT_EQ(PointCount, 6) << messages.Texts().join(QLatin1Char('|')).toStdString();
-  Observation_Screen_From_Menu();
+  ASSERT_NO_FATAL_FAILURE(Site_From_Sima(QStringLiteral("図面"), QStringLiteral("sheet.sim"), 6));
 
   Menu(QStringLiteral("mnuZuMake"));
   Activate_Window(QStringLiteral("frmZu"));
@@ -226,6 +255,100 @@ print(' '.join(sorted(t.dxf.text for t in doc.modelspace().query('TEXT'))))
   for (const QString& name : names)
     EXPECT_TRUE(texts.contains(name)) << name.toStdString() << " is not in the DXF: "
                                       << texts.join(QLatin1Char(' ')).toStdString();
+}
+
+// The triangle table of one lot: 座標法面積計算 on the corners K1 to K5 of the
+// lot S101 with 3Dﾍﾛﾝ ticked tables the lot's automatic division, its fan of
+// diagonals from K5 (K2-K5 and K3-K5); CSV(F11) books it. The earthwork
+// volume, TIN面積(F9), answered OK, only reads the lot: the table and the
+// booked files stay as they were, the outline's order too, as the same
+// table on ticking 3Dﾍﾛﾝ again shows.
+TEST_F(Parcel_Job, ALotsTriangleTableStaysThroughItsVolume) {
+  ASSERT_NO_FATAL_FAILURE(Site_From_Sima(QStringLiteral("三斜"), QStringLiteral("area_lots.sim"), 13));
+  Menu(QStringLiteral("mnuCalcZahyou"));
+  for (const char* p : {"K1", "K2", "K3", "K4", "K5"}) Type_Enter(QStringLiteral("txtTen"), QString::fromLatin1(p));
+  Type(QStringLiteral("txtBs"), QStringLiteral("S101"));
+  Tick(QStringLiteral("CheckTrv"), true);
+  const QStringList table = Triangle_Table();
+  ASSERT_EQ(table.size(), 4) << table.join(QLatin1Char('|')).toStdString();
+  const QStringList vertices{QStringLiteral("K1,K2,K5"), QStringLiteral("K5,K2,K3"), QStringLiteral("K5,K3,K4")};
+  for (int t = 0; t < 3; ++t)
+    EXPECT_TRUE(table[t].contains(vertices[t])) << t << ": " << table[t].toStdString();
+  messages.boxes.clear();
+  Press(Qt::Key_F11);
+  const QByteArray booked = Site_File_Bytes(QStringLiteral("S101.csv"));
+  const QByteArray booked_slope = Site_File_Bytes(QStringLiteral("S101_Vnas.csv"));
+  ASSERT_FALSE(booked.isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+
+  messages.boxes.clear();
+  Press(Qt::Key_F9);
+  ASSERT_FALSE(messages.boxes.empty());
+  EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral("標高基準値＝ 10.000 m")))
+      << messages.boxes[0].text.toStdString();
+  EXPECT_EQ(Triangle_Table(), table);
+  messages.answers = {AnsYes};   // 上書きしますか。
+  Press(Qt::Key_F11);
+  EXPECT_EQ(Site_File_Bytes(QStringLiteral("S101.csv")), booked);
+  EXPECT_EQ(Site_File_Bytes(QStringLiteral("S101_Vnas.csv")), booked_slope);
+  Press(Qt::Key_F9);
+  EXPECT_EQ(Triangle_Table(), table);
+  Tick(QStringLiteral("CheckTrv"), false);
+  Tick(QStringLiteral("CheckTrv"), true);
+  EXPECT_EQ(Triangle_Table(), table);
+}
+
+// 面積分割 定方向 with coordinates to the millimetre. Lot 103: D1
+// (-36150.123, -7699.544), D2 (-36145.678, -7634.568), D3 (-36095.321,
+// -7631.235), D4 (-36099.876, -7703.457), 3451.9718980 m²; 1000 m² from D1's
+// side, parallel to D1-D2: the cut meets D2-D3 at (-36130.4726, -7633.5616)
+// and D4-D1 at (-36135.0667, -7700.7165). Of the millimetre points within
+// 3 mm of them along their sides two pairs give a 用地 that shows 1000.00:
+// N1 (-36130.471, -7633.562) with N2 (-36135.068, -7700.716), 1000.004758 m²,
+// whose points lie off their sides by slivers of 0.023260 m² together, and
+// (-36130.472, -7633.562) with (-36135.067, -7700.716), 1000.004675 m², by
+// 0.023550 m²: the first is taken, and 103A and 103B add up to the lot but
+// for its 0.023260 m². Lot 104, some 2.3 km² (G1 to G4), cut at
+// 750000.55 m²: a millimetre there moves the 用地 by about 0.75 m², no pair
+// shows the area asked, and F7 says so with the area 104A holds.
+TEST_F(Parcel_Job, DivisionsToTheMillimetreAddUpOrSaySo) {
+  ASSERT_NO_FATAL_FAILURE(Site_From_Sima(QStringLiteral("分割"), QStringLiteral("area_lots.sim"), 13));
+  Menu(QStringLiteral("mnuCalcBunkatu1"));
+  Fill_Division_Panel({{"txtBKakuti", "103"}});
+  EXPECT_EQ(Text(QStringLiteral("txtBMenseki")), QStringLiteral("3451.9718980"));
+  Fill_Division_Panel({{"txtBTen1", "D1"}, {"txtBTen2", "D2"}, {"txtBKyoukai", "D1"}, {"txtBMenseki", "1000"},
+                       {"txtBKyuten1", "N1"}, {"txtBKyuten2", "N2"}, {"txtBYouti", "103A"}, {"txtBZanti", "103B"}});
+  messages.boxes.clear();
+  Press(Qt::Key_F7);
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  for (const auto& [name, x, y] : {std::tuple{"N1", -36130.471, -7633.562}, std::tuple{"N2", -36135.068, -7700.716}}) {
+    const auto p = Point(QString::fromLatin1(name));
+    ASSERT_TRUE(p.has_value()) << name;
+    EXPECT_NEAR(p->first, x, 1e-6) << name;
+    EXPECT_NEAR(p->second, y, 1e-6) << name;
+  }
+  const auto youti = Lot_Area(QStringLiteral("103A")), zanti = Lot_Area(QStringLiteral("103B"));
+  ASSERT_TRUE(youti && zanti);
+  EXPECT_NEAR(*youti, 1000.004758, 1.5e-6);
+  EXPECT_NEAR(*youti + *zanti - 3451.971898, -0.023260, 2e-6);
+
+  Menu(QStringLiteral("mnuCalcBunkatu1"));
+  Fill_Division_Panel({{"txtBKakuti", "104"}, {"txtBTen1", "G1"}, {"txtBTen2", "G2"}, {"txtBKyoukai", "G1"},
+                       {"txtBMenseki", "750000.55"}, {"txtBKyuten1", "N3"}, {"txtBKyuten2", "N4"},
+                       {"txtBYouti", "104A"}, {"txtBZanti", "104B"}});
+  messages.boxes.clear();
+  Press(Qt::Key_F7);
+  const auto stored = Lot_Area(QStringLiteral("104A"));
+  ASSERT_TRUE(stored);
+  EXPECT_GE(std::fabs(*stored - 750000.55), 0.01);
+  ASSERT_EQ(messages.boxes.size(), 1u) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  const QString said = messages.boxes[0].text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("ミリ単位の求点では指定の面積になりません。\r\n用地 "))) << said.toStdString();
+  EXPECT_TRUE(said.contains(Lot_File(QStringLiteral("104A")).section(QStringLiteral("D02,0,"), 1).section(QLatin1Char(','), 0, 0) +
+                            QStringLiteral("㎡")))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("指定面積との差 ") + (*stored > 750000.55 ? QStringLiteral("+") : QString()) +
+                            QString::number(*stored - 750000.55, 'f', 7) + QStringLiteral("㎡")))
+      << said.toStdString();
 }
 
 }  // namespace
