@@ -51,11 +51,15 @@ class Parcel_Job : public Job {
     EXPECT_NEAR(p->first, x, 0.0005) << name;
     EXPECT_NEAR(p->second, y, 0.0005) << name;
   }
-  // The area a lot file holds (its D02 record), or nothing.
-  static std::optional<Double> Lot_Area(const QString& name) {
+  // The area a lot file holds, as its D02 record writes it (empty: none).
+  static QString Lot_Area_Text(const QString& name) {
     for (const QString& line : Lot_File(name).split(QStringLiteral("\r\n")))
-      if (line.startsWith(QStringLiteral("D02,"))) return line.section(QLatin1Char(','), 2, 2).toDouble();
-    return std::nullopt;
+      if (line.startsWith(QStringLiteral("D02,"))) return line.section(QLatin1Char(','), 2, 2);
+    return QString();
+  }
+  static std::optional<Double> Lot_Area(const QString& name) {
+    const QString text = Lot_Area_Text(name);
+    return text.isEmpty() ? std::nullopt : std::optional(text.toDouble());
   }
   // The triangle table as Grid1 shows it, a row a line, its cells joined.
   QStringList Triangle_Table() {
@@ -341,14 +345,11 @@ TEST_F(Parcel_Job, DivisionsToTheMillimetreAddUpOrSaySo) {
   ASSERT_TRUE(stored);
   EXPECT_GE(std::fabs(*stored - 750000.55), 0.01);
   ASSERT_EQ(messages.boxes.size(), 1u) << messages.Texts().join(QLatin1Char('|')).toStdString();
-  const QString said = messages.boxes[0].text;
-  EXPECT_TRUE(said.startsWith(QStringLiteral("ミリ単位の求点では指定の面積になりません。\r\n用地 "))) << said.toStdString();
-  EXPECT_TRUE(said.contains(Lot_File(QStringLiteral("104A")).section(QStringLiteral("D02,0,"), 1).section(QLatin1Char(','), 0, 0) +
-                            QStringLiteral("㎡")))
-      << said.toStdString();
-  EXPECT_TRUE(said.contains(QStringLiteral("指定面積との差 ") + (*stored > 750000.55 ? QStringLiteral("+") : QString()) +
-                            QString::number(*stored - 750000.55, 'f', 7) + QStringLiteral("㎡")))
-      << said.toStdString();
+  const QString difference = (*stored > 750000.55 ? QStringLiteral("+") : QString()) +
+                             QString::number(*stored - 750000.55, 'f', 7);
+  EXPECT_EQ(messages.boxes[0].text, QStringLiteral("ミリ単位の求点では指定の面積になりません。\r\n用地 ") +
+                                        Lot_Area_Text(QStringLiteral("104A")) +
+                                        QStringLiteral("㎡\r\n指定面積との差 ") + difference + QStringLiteral("㎡"));
 }
 
 }  // namespace
