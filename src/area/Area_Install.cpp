@@ -36,15 +36,16 @@ void Install_Area_Services() {
   up.Draw_Sansya_Division.Install([](int, int) {
     if (Main_Screen* s = Current_Main_Screen()) Draw_Sansya_Division(*s);
   });
-  // F9 of the area by coordinates with the triangle table: the automatic
-  // division of the picked parcel made anew and tabled, the table the tick
-  // of 3Dﾍﾛﾝ shows, so that the booked table is the parcel's whatever was
-  // pressed before; the volume's terrain model only reads the parcel.
+  // F9 of the area by coordinates with the triangle table: the terrain
+  // model's undeleted triangles over the parcel, as its builder gives them.
   up.Calc_Auto_Sansya.Install([] {
     Main_Screen* s = Current_Main_Screen();
     if (!s) return;
-    SansyaDone = 0;
-    Calc_Sansya_Table(*s);
+    const Tin_Volume_Result model = Services().Calc_Tin_Volume(0, 1);
+    std::vector<Sansya_Triangle> tin;
+    for (const TinTriangleRec& t : model.triangles)
+      if (t.Deleted == 0) tin.push_back({t.PointA, t.PointB, t.PointC});
+    Calc_Tin_Sansya_Table(*s, tin);
   });
   Install_Site_File_Routines(Site_Data::Lots, {{}, {}, Clear_Kakuti_Lists});
   Install_Area_Mode_Handlers();

@@ -261,13 +261,13 @@ print(' '.join(sorted(t.dxf.text for t in doc.modelspace().query('TEXT'))))
                                       << texts.join(QLatin1Char(' ')).toStdString();
 }
 
-// The triangle table of one lot: 座標法面積計算 on the corners K1 to K5 of the
+// The triangle tables of one lot: 座標法面積計算 on the corners K1 to K5 of the
 // lot S101 with 3Dﾍﾛﾝ ticked tables the lot's automatic division, its fan of
-// diagonals from K5 (K2-K5 and K3-K5); CSV(F11) books it. The earthwork
-// volume, TIN面積(F9), answered OK, only reads the lot: the table and the
-// booked files stay as they were, the outline's order too, as the same
-// table on ticking 3Dﾍﾛﾝ again shows.
-TEST_F(Parcel_Job, ALotsTriangleTableStaysThroughItsVolume) {
+// diagonals from K5 (K2-K5 and K3-K5); CSV(F11) books it. TIN面積(F9),
+// answered OK, tables the terrain model of the lot instead, whose diagonals
+// fan from K2; the picked outline stays as it was picked, so ticking 3Dﾍﾛﾝ
+// again shows and books the automatic division as before, byte for byte.
+TEST_F(Parcel_Job, ALotsTriangleTableIsTheSameAfterItsTerrainModel) {
   ASSERT_NO_FATAL_FAILURE(Site_From_Sima(QStringLiteral("三斜"), QStringLiteral("area_lots.sim"), 13));
   Menu(QStringLiteral("mnuCalcZahyou"));
   for (const char* p : {"K1", "K2", "K3", "K4", "K5"}) Type_Enter(QStringLiteral("txtTen"), QString::fromLatin1(p));
@@ -289,16 +289,20 @@ TEST_F(Parcel_Job, ALotsTriangleTableStaysThroughItsVolume) {
   ASSERT_FALSE(messages.boxes.empty());
   EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral("標高基準値＝ 10.000 m")))
       << messages.boxes[0].text.toStdString();
-  EXPECT_EQ(Triangle_Table(), table);
-  messages.answers = {AnsYes};   // 上書きしますか。
-  Press(Qt::Key_F11);
-  EXPECT_EQ(Site_File_Bytes(QStringLiteral("S101.csv")), booked);
-  EXPECT_EQ(Site_File_Bytes(QStringLiteral("S101_Vnas.csv")), booked_slope);
-  Press(Qt::Key_F9);
-  EXPECT_EQ(Triangle_Table(), table);
-  Tick(QStringLiteral("CheckTrv"), false);
-  Tick(QStringLiteral("CheckTrv"), true);
-  EXPECT_EQ(Triangle_Table(), table);
+  const QStringList model = Triangle_Table();
+  ASSERT_EQ(model.size(), 4) << model.join(QLatin1Char('|')).toStdString();
+  for (int t = 0; t < 3; ++t) EXPECT_TRUE(model[t].contains(QStringLiteral("K2"))) << t << ": " << model[t].toStdString();
+
+  for (int again = 0; again < 2; ++again) {
+    Tick(QStringLiteral("CheckTrv"), false);
+    Tick(QStringLiteral("CheckTrv"), true);
+    EXPECT_EQ(Triangle_Table(), table) << again;
+    messages.answers = {AnsYes};   // 上書きしますか。
+    Press(Qt::Key_F11);
+    EXPECT_EQ(Site_File_Bytes(QStringLiteral("S101.csv")), booked) << again;
+    EXPECT_EQ(Site_File_Bytes(QStringLiteral("S101_Vnas.csv")), booked_slope) << again;
+    Press(Qt::Key_F9);
+  }
 }
 
 // 面積分割 定方向 with coordinates to the millimetre. Lot 103: D1
