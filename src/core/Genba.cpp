@@ -323,8 +323,7 @@ bool Save_Genba_Data(Byte silent) {
       if (e->read_by != e->id && !Row(e->read_by).routines.load) continue;
       const bool ok = e->routines.save();
       const QStringList now = Take_Refused_Site_Files();
-      for (const QString& n : now)
-        if (!refused.contains(n)) refused << n;
+      refused << now;
       Written[std::size_t(e->id)] = ok;
       // A file reached through a link is never written; it is left out and
       // named, and the rest of the site is saved without it.
@@ -334,20 +333,16 @@ bool Save_Genba_Data(Byte silent) {
   }
   Set_Hourglass(0);
   if (Main_Screen* screen = Current_Main_Screen()) screen->Plan().Draw_Plan(-1);
-  for (const QString& f : left_out)
-    if (!refused.contains(f)) refused << f;
-  const auto tell_refused = [&] {
-    if (refused.isEmpty()) return;
-    PlayBeep(2);
-    Show_Message(Refused_Site_Files_Message + refused.join(QLatin1Char('\n')));
-  };
+  // The links refused, then the files left out because of them.
+  for (const QStringList* names : {&refused, &left_out})
+    for (const QString& n : *names) Refuse_Site_File(n);
   if (!failed.isEmpty()) {
     PlayBeep(2);
     Show_Message(QStringLiteral("現場データを保存できませんでした。\n") + failed.join(QLatin1Char('\n')));
-    tell_refused();
+    Tell_Refused_Site_Files();
     return false;
   }
-  tell_refused();
+  Tell_Refused_Site_Files();
   GenbaChanged = false;
   if (silent == 0) PlayBeep(7);
   return true;
