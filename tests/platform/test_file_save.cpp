@@ -388,7 +388,7 @@ TEST_F(Site_Files, ALinkFlickeringUnderAStagedNameIsNeverFollowed) {
   // Where the staged file was opened by its path, the first save or two
   // already wrote through the link; the bounds keep a slow disk from
   // running long.
-  constexpr int MaxSaves = 100;
+  constexpr int MaxSaves = 400;
   QSet<QByteArray> saved{"old\r\n"};
   QElapsedTimer bound;
   bound.start();
