@@ -1,5 +1,7 @@
 #include "books/Record_Book.h"
 
+#include <QSet>
+
 #include "books/Record_Book_Entries.h"
 #include "core/Genba.h"
 #include "core/Main_Screen.h"
@@ -55,8 +57,10 @@ QString Kirokubo_Form::Cell(int row, int col) const {
 
 namespace {
 
-// Set when a write failed, so that the user hears of it once a session.
-bool WriteFailureReported = false;
+// The record books whose write failure the user was told of: a failure is
+// told once for its file (its site, and its day when a book is kept per
+// day), and again after a write to that file succeeded.
+QSet<QString> WriteFailureReported;
 
 // The controls an entry reads, by name.
 constexpr const char* EntryControls[] = {
@@ -99,8 +103,10 @@ void Write_Kirokubo_Entry(const Kirokubo_Data& data, const Kirokubo_Call& call) 
   if (!lines) return;
   QStringList out;
   for (const QString& line : *lines) out << line.split(QStringLiteral("\r\n"));
-  if (!Print_Line(path, out) && !Tell_Refused_Site_Files() && !WriteFailureReported) {
-    WriteFailureReported = true;
+  if (Print_Line(path, out)) {
+    WriteFailureReported.remove(path);
+  } else if (!Tell_Refused_Site_Files() && !WriteFailureReported.contains(path)) {
+    WriteFailureReported.insert(path);
     Show_Message(QStringLiteral("記録簿を書き込めません。") + path);
   }
 }

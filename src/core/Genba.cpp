@@ -203,6 +203,13 @@ void Make_Genba_Folder() {
 
 namespace {
 
+// One entry of a folder: not empty, no folder separator, not "." or "..".
+bool Is_Entry_Name(const QString& name) {
+  if (Trim_At_Nul(name).isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+    return false;
+  return name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 // The site folder of a name, matched on disk without regard to case.
 QString Genba_Folder_Of(const QString& name) {
   return Resolve_Path_No_Case(DataFolder + name + QLatin1Char('/'));
@@ -255,7 +262,7 @@ void Read_Genba_Folder() {
 }  // namespace
 
 bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index) {
-  if (Trim_At_Nul(name).isEmpty() || !File_Exists(Kanri_Of(name))) {
+  if (!Is_Entry_Name(name) || !File_Exists(Kanri_Of(name))) {
     PlayBeep(2);
     return false;
   }
@@ -276,7 +283,15 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
 }
 
 bool Can_Reopen_Last_Genba() {
-  return !Trim_At_Nul(GenbaName).isEmpty() && AutoStartOn == 1 && File_Exists(Kanri_Of(GenbaName));
+  if (Trim_At_Nul(GenbaName).isEmpty() || AutoStartOn != 1) return false;
+  // A name that is not one folder of the data folder ("../x", "a/b") would
+  // open, and save into, a folder outside it.
+  if (!Is_Entry_Name(GenbaName)) {
+    PlayBeep(2);
+    Show_Message(Site_Name_Outside_Message + GenbaName);
+    return false;
+  }
+  return File_Exists(Kanri_Of(GenbaName));
 }
 
 void Reopen_Last_Genba() {
@@ -292,7 +307,9 @@ bool Save_Genba_Data(Byte silent) {
   if (GenbaOpen != -1) return true;
   Set_Hourglass(11);
   Written.fill(false);
-  QStringList failed, written;
+  QStringList failed, written, left_out;
+  // The names refused before the save are told with those of the save.
+  QStringList refused = Take_Refused_Site_Files();
   {
     // The files are written beside the old ones and switched in together, so
     // the folder always holds one whole save: a failed file keeps the last
@@ -305,13 +322,20 @@ bool Save_Genba_Data(Byte silent) {
       if (!e->routines.save) continue;
       if (e->read_by != e->id && !Row(e->read_by).routines.load) continue;
       const bool ok = e->routines.save();
+      const QStringList now = Take_Refused_Site_Files();
+      refused << now;
       Written[std::size_t(e->id)] = ok;
-      (ok ? written : failed) << QString::fromUtf8(e->files);
+      // A file reached through a link is never written; it is left out and
+      // named, and the rest of the site is saved without it.
+      (ok ? written : now.isEmpty() ? failed : left_out) << QString::fromUtf8(e->files);
     }
     if (failed.isEmpty() && !save.Commit()) failed = written;
   }
   Set_Hourglass(0);
   if (Main_Screen* screen = Current_Main_Screen()) screen->Plan().Draw_Plan(-1);
+  // The links refused, then the files left out because of them.
+  for (const QStringList* names : {&refused, &left_out})
+    for (const QString& n : *names) Refuse_Site_File(n);
   if (!failed.isEmpty()) {
     PlayBeep(2);
     Show_Message(QStringLiteral("現場データを保存できませんでした。\n") + failed.join(QLatin1Char('\n')));
@@ -357,7 +381,11 @@ bool Folder_Entry_Exists(const QString& folder, const QString& name) {
 }
 
 bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index) {
+  if (!Is_Entry_Name(name)) return false;
   const QString folder = DataFolder + name;
+  // The stored data folder gone (a stick taken out): the user hears that it
+  // is made again here before the site goes into it.
+  if (!QFileInfo(DataFolder).isDir()) Show_Message(Data_Folder_Missing_Message + DataFolder);
   QDir().mkpath(folder);
   if (!QFileInfo(folder).isDir()) return false;
 
@@ -509,13 +537,6 @@ namespace {
 // Cut or padded with blanks to n characters.
 QString Fit(const QString& text, int n) { return text.left(n).leftJustified(n, QLatin1Char(' ')); }
 
-// One entry of a folder: not empty, no folder separator, not "." or "..".
-bool Is_Entry_Name(const QString& name) {
-  if (Trim_At_Nul(name).isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-    return false;
-  return name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 // A name on disk that the lists show: not hidden.
 bool Is_Listed_Name(const QString& name) { return !name.isEmpty() && !name.startsWith(QLatin1Char('.')); }
 
@@ -653,7 +674,13 @@ bool Remove_Genba_Folder(const QString& name) {
   if (!Is_Entry_Name(name)) return false;
   // The site folder itself a link: nothing of it (or of what it points to) goes.
   const auto data = Site_List(DataFolder, QString());
-  if (!data || !data->folders.contains(name)) return false;
+  if (!data) return false;
+  if (data->links.contains(name)) {
+    Refuse_Site_File(name);
+    Tell_Refused_Site_Files();
+    return false;
+  }
+  if (!data->folders.contains(name)) return false;
   const QString site = DataFolder + name + QLatin1Char('/');
   for (const QString& sub : {QStringLiteral("memo"), QStringLiteral("対回"), QStringLiteral("横断")})
     Remove_Folder_Files(site, sub);

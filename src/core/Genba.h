@@ -136,12 +136,18 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
 // The automatic reopen of the last site at start: true when GenbaName is
 // set, the automatic start is on and the site's management file exists;
 // then the site is read with its own zone and datum and nothing is written.
+// A name that leaves the data folder ("../x") is refused with the message
+// below (sound 2), never opened.
 bool Can_Reopen_Last_Genba();
+inline const QString Site_Name_Outside_Message =
+    QStringLiteral("前回の現場名がデータフォルダの外を指しているため、開きませんでした。\n");
 void Reopen_Last_Genba();
 
 // Saves every file of the open site (nothing without one). Silent 0 plays the
 // save sound at the end. A writer that fails is reported with its files, the
-// changed flag stays set and no save sound plays; false then.
+// changed flag stays set and no save sound plays; false then. A file the
+// site reaches through a link (Refused_Site_Files_Message) is left out and
+// named with the link, and the site's own files are saved without it.
 bool Save_Genba_Data(Byte silent);
 // Sound 1, the save, the observation field's focus and the save message to a
 // linked peer: the entry of the save commands, the peer, the automatic save
@@ -163,8 +169,12 @@ inline constexpr int MaxSaveAsName = 21;    // characters of a save-as name
 // True when an entry of that name is in the folder, letter case ignored.
 bool Folder_Entry_Exists(const QString& folder, const QString& name);
 // Creates the site (folder and management file) with its zone and datum and
-// opens it empty. False when the management file could not be written.
+// opens it empty. False when the name is not one folder name or the
+// management file could not be written. A data folder that is not there any
+// more is made again, after the message below names it.
 bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index);
+inline const QString Data_Folder_Missing_Message =
+    QStringLiteral("データフォルダが見つからないため、新しく作成します。\n");
 // Copies every plain file (not the folders) of the folder `sub` of the site
 // `source` ("" for its own files) into the same folder of `target`, made
 // when missing, replacing files of the same name. A link there, or `sub`
@@ -213,6 +223,8 @@ QStringList Kvt_Preview_Rows(const QString& path);
 // the user is told what (the message below). Links are never followed.
 // False when the name is not a plain folder name of DataFolder or the
 // folder stays.
+// A site folder that is itself a link is refused and named
+// (Refused_Site_Files_Message).
 bool Remove_Genba_Folder(const QString& name);
 inline const QString Kept_Site_Entries_Message =
     QStringLiteral("現場フォルダには次のものが残っているため、フォルダは削除しませんでした。\n");

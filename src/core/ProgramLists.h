@@ -34,6 +34,11 @@ void Reset_Settings_Folder();
 // holds already is never overwritten). Both folders end with "/". When
 // the user folder cannot be made, `app_folder` (read-only, but readable).
 QString Choose_Settings_Folder(const QString& app_folder, bool app_writable, const QString& user_folder);
+// Told when files could not be copied into the user folder (a full disk):
+// the folder follows, then the files, one a line. They are copied at the
+// next start.
+inline const QString User_Folder_Copy_Failed_Message =
+    QStringLiteral("利用者フォルダに次のファイルを複写できませんでした。\n");
 // True when a file can be created in the folder.
 bool Is_Folder_Writable(const QString& folder);
 // The path of a file of the settings folder, its name matched without regard

@@ -259,9 +259,12 @@ void frmMain::F11_Radial() {
   const Tin_Build_Result built = Services().Make_Tin();
   QString text = QStringLiteral("三角形数： ") + QString::number(built.triangles);
   if (built.left_out > 0) text += QStringLiteral("\r\n標高のない点 %1 点は除きました。").arg(built.left_out);
-  if (!built.files_written) text += QStringLiteral("\r\nTINファイルを保存できませんでした。");
+  // The 3-D view draws what the model's files hold: without them it would
+  // open empty, so it is not opened and the message says why.
+  if (!built.files_written)
+    text += QStringLiteral("\r\nTINファイルを保存できませんでした。\r\nTINファイルがないため3D表示は開きません。");
   Show_Message(text);
-  Services().Show_FormWireframe();
+  if (built.files_written) Services().Show_FormWireframe();
 }
 
 // The stake-out: the reading registered under a name asked for.

@@ -27,26 +27,34 @@ namespace {
 
 File_Save_Service* save_service = nullptr;
 Folder_Save* open_save = nullptr;   // the innermost open folder save
+std::atomic<std::uint64_t> folder_syncs{0};
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// Makes the folder's entries (a rename, a new file) lasting. Folders that
-// cannot be synced (some network file systems) are taken as they are.
+// Makes the entries of the open folder (a rename, a new file, a removal)
+// lasting. Folders that cannot be synced (some network file systems) are
+// taken as they are.
+void Sync_Open_Folder(int dir) {
+  ::fsync(dir);
+  ++folder_syncs;
+}
+
 void Sync_Folder(const QString& folder) {
   const int fd = ::open(Native(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  Sync_Open_Folder(fd);
   ::close(fd);
 }
 
 QString Folder_Of(const QString& path) { return QFileInfo(path).absolutePath(); }
 
-// Opens (creates or empties) the file at path for writing, with the mode of
-// `like` when that file exists, else the usual one for a new file; -1 when
-// it cannot be opened.
+// Creates the temporary file at path for writing, with the mode of `like`
+// when that file exists, else the usual one for a new file; -1 when it
+// cannot be created. The name is one no other save uses: anything already
+// there (a link put in its place) makes the save fail, never written through.
 int Open_For_Save(const QByteArray& name, const QString& like) {
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   struct stat old {};
   if (!like.isEmpty() && ::stat(Native(like).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
@@ -75,6 +83,38 @@ bool Sync_And_Close(int fd, const QByteArray& name, qsizetype size, bool ok, int
   if (::close(fd) != 0) ok = false;
   if (!ok) ::unlinkat(dir, name.constData(), 0);
   return ok;
+}
+
+// Closes an open file or folder however the access ends.
+struct Open_File {
+  int fd;
+  ~Open_File() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The identity of a file a save made, to know it again at the switch.
+struct File_Identity {
+  bool known = false;
+  std::uint64_t dev = 0, ino = 0;
+  bool Is(const struct stat& st) const { return S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino; }
+};
+
+// Writes the bytes into the new file `name` of the open folder, created
+// afresh (O_EXCL, O_NOFOLLOW: whatever stands there, a link put in its place
+// included, fails the write and is never written through), with the mode of
+// the plain file `like` there when it exists; synced and checked as
+// Sync_And_Close does. `made` receives the new file's identity. False, with
+// nothing left behind, on any failure.
+bool Write_New_In_Folder(int dir, const QByteArray& name, const QByteArray& like, const QByteArray& bytes,
+                         File_Identity* made = nullptr) {
+  const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstatat(dir, like.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    ::fchmod(fd, st.st_mode & 07777);
+  if (made && ::fstat(fd, &st) == 0) *made = {true, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+  return Sync_And_Close(fd, name, bytes.size(), Write_All(fd, bytes.constData(), bytes.size()), dir);
 }
 
 // Writes the bytes into the file at path (created or emptied), then syncs it
@@ -136,6 +176,9 @@ constexpr char JournalEnd[] = "end";
 struct Journal_Step {
   QString relative;
   bool remove = false;
+  // The staged file the save itself made (not in the journal): the switch
+  // moves in that file only.
+  File_Identity staged;
 };
 
 QByteArray Journal_Bytes(const std::vector<Journal_Step>& steps) {
@@ -248,26 +291,25 @@ int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& l
   return dir;
 }
 
-// True when a save may write or remove the file `relative` of the folder:
-// a plain file (or none yet) in the folder or in a folder below it, reached
-// through no link.
-bool Is_Plain_Step(const QString& root, const QString& relative) {
-  QByteArray leaf;
-  const int dir = Open_Step_Folder(root, relative, leaf);
-  if (dir < 0) return dir == StepGone;
-  const bool plain = Plain_Or_Gone(dir, leaf);
-  ::close(dir);
-  return plain;
-}
-
 // Does one step in its folder: false when it could not be done.
-bool Apply_Step(int dir, const QByteArray& leaf, bool remove) {
-  if (remove) return ::unlinkat(dir, leaf.constData(), 0) == 0 || errno == ENOENT;
+bool Apply_Step(int dir, const QByteArray& leaf, const Journal_Step& step) {
+  if (step.remove) return ::unlinkat(dir, leaf.constData(), 0) == 0 || errno == ENOENT;
   const QByteArray staged = leaf + StagedFileSuffix;
   struct stat st {};
-  // Already switched in by an earlier try.
-  if (::fstatat(dir, staged.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return true;
-  return ::renameat(dir, staged.constData(), dir, leaf.constData()) == 0;
+  if (::fstatat(dir, staged.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    // Already switched in by an earlier try; in the save's own switch its
+    // staged file was taken away.
+    return errno == ENOENT && !step.staged.known;
+  // Something else put under the staged name (a link) is not switched in.
+  if (step.staged.known && !step.staged.Is(st)) return false;
+  if (::renameat(dir, staged.constData(), dir, leaf.constData()) != 0) return false;
+  // A link put in its place between the look and the rename is not left as
+  // the file: it is taken out again (the link only, never what it points to).
+  if (::fstatat(dir, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+    ::unlinkat(dir, leaf.constData(), 0);
+    return false;
+  }
+  return true;
 }
 
 // What doing a journal's steps came to.
@@ -295,7 +337,7 @@ Steps_Done Apply_Steps(const QString& folder, const std::vector<Journal_Step>& s
       done.refused << s.relative;
     } else {
       folders.insert(Folder_Of(folder + s.relative));
-      if (!Apply_Step(dir, leaf, s.remove)) done.ok = false;
+      if (!Apply_Step(dir, leaf, s)) done.ok = false;
     }
     if (dir >= 0) ::close(dir);
   }
@@ -334,6 +376,8 @@ bool Is_Process_Running(qint64 pid) {
 }  // namespace
 
 void Set_File_Save_Service(File_Save_Service* service) { save_service = service; }
+
+std::uint64_t Folder_Syncs() { return folder_syncs; }
 
 bool Save_File_Atomic(const QString& path, const QByteArray& bytes) {
   if (Folder_Save* s = Save_Holding(path)) return s->Stage(path, &bytes);
@@ -408,32 +452,56 @@ bool Folder_Save::Holds(const QString& path) const {
 
 bool Folder_Save::Stage(const QString& path, const QByteArray* bytes) {
   const QString relative = Absolute(path).mid(folder_.size());
-  const QString full = folder_ + relative;
-  const QString staged = full + QLatin1String(StagedFileSuffix);
+  // The staged file is made in the folder of the file, walked to without
+  // following a link and reached from then on through its descriptor only:
+  // a link put on the way or under the staged name meanwhile is never
+  // followed.
+  QByteArray leaf;
+  const Open_File dir{Open_Step_Folder(folder_, relative, leaf)};
+  // Without its folder the file is not there: a removal has nothing to do.
+  if (!bytes && dir.fd == StepGone) return true;
   // What its journal could not switch in is not staged either.
-  if (!Is_Plain_Step(folder_, relative) || !Is_Plain_Step(folder_, relative + QLatin1String(StagedFileSuffix))) {
+  if (dir.fd < 0 || !Plain_Or_Gone(dir.fd, leaf)) {
     ok_ = false;
     return false;
   }
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.relative == relative; });
-  if (it == entries_.end()) it = entries_.insert(entries_.end(), Entry{relative, false});
-  if (!bytes) {
-    // A removal replaces what this save staged for the file before.
-    it->remove = true;
-    QFile::remove(staged);
-    return true;
+  if (it == entries_.end()) it = entries_.insert(entries_.end(), Entry{relative});
+  // What stands under the staged name (this save's earlier staging of the
+  // file, a leftover, a link) goes; the staged file is made afresh.
+  const QByteArray staged = leaf + StagedFileSuffix;
+  ::unlinkat(dir.fd, staged.constData(), 0);
+  it->staged_known = false;
+  // A removal replaces what this save staged for the file before.
+  it->remove = !bytes;
+  if (!bytes) return true;
+  bool written = false;
+  if (save_service) {
+    written = save_service->Save(folder_ + relative + QLatin1String(StagedFileSuffix), *bytes);
+  } else {
+    File_Identity made;
+    written = Write_New_In_Folder(dir.fd, staged, leaf, *bytes, &made);
+    it->staged_known = made.known;
+    it->staged_dev = made.dev;
+    it->staged_ino = made.ino;
   }
-  it->remove = false;
-  if (!Write_Synced(staged, *bytes, full)) {
-    ok_ = false;
-    return false;
-  }
-  return true;
+  if (!written) ok_ = false;
+  return written;
 }
 
 void Folder_Save::Abandon() {
-  for (const Entry& e : entries_)
-    if (!e.remove) QFile::remove(folder_ + e.relative + QLatin1String(StagedFileSuffix));
+  for (const Entry& e : entries_) {
+    if (e.remove) continue;
+    QByteArray leaf;
+    const Open_File dir{Open_Step_Folder(folder_, e.relative, leaf)};
+    if (dir.fd < 0) continue;
+    const QByteArray staged = leaf + StagedFileSuffix;
+    struct stat st {};
+    // Only the file this save made goes, never something put in its place.
+    const File_Identity made{e.staged_known, e.staged_dev, e.staged_ino};
+    if (::fstatat(dir.fd, staged.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (!made.known || made.Is(st)))
+      ::unlinkat(dir.fd, staged.constData(), 0);
+  }
   entries_.clear();
   done_ = true;
 }
@@ -447,7 +515,7 @@ bool Folder_Save::Commit() {
   std::vector<Journal_Step> steps;
   QSet<QString> folders;
   for (const Entry& e : entries_) {
-    steps.push_back({e.relative, e.remove});
+    steps.push_back({e.relative, e.remove, {e.staged_known, e.staged_dev, e.staged_ino}});
     folders.insert(Folder_Of(folder_ + e.relative));
   }
   if (steps.empty()) {
@@ -523,14 +591,6 @@ bool Refused_If_Link(int dir, const QByteArray& leaf, const QString& name) {
   return false;
 }
 
-// Closes an open file however the read ends.
-struct Open_File {
-  int fd;
-  ~Open_File() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Where the walk starts and the path below it: the site folder for a name
 // below it, the file's own folder for a full path outside it.
 struct Site_Name {
@@ -594,16 +654,12 @@ struct Site_Access {
 // the old one (created afresh, never through a link), renamed over it.
 bool Save_In_Folder(int dir, const QByteArray& leaf, const QByteArray& bytes) {
   const QByteArray temp = Native(Temporary_Beside(QFile::decodeName(leaf)));
-  const int fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat old {};
-  if (::fstatat(dir, leaf.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) ::fchmod(fd, old.st_mode & 07777);
-  if (!Sync_And_Close(fd, temp, bytes.size(), Write_All(fd, bytes.constData(), bytes.size()), dir)) return false;
+  if (!Write_New_In_Folder(dir, temp, leaf, bytes)) return false;
   if (::renameat(dir, temp.constData(), dir, leaf.constData()) != 0) {
     ::unlinkat(dir, temp.constData(), 0);
     return false;
   }
-  ::fsync(dir);
+  Sync_Open_Folder(dir);
   return true;
 }
 

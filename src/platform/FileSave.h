@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -92,6 +93,10 @@ class Folder_Save {
   struct Entry {
     QString relative;   // below the folder, with "/"
     bool remove = false;
+    // The staged file this save made, known again at the switch by its
+    // device and inode: nothing put in its place is switched in.
+    bool staged_known = false;
+    std::uint64_t staged_dev = 0, staged_ino = 0;
   };
   QString folder_;      // with its closing "/"
   std::vector<Entry> entries_;
@@ -180,5 +185,9 @@ class File_Save_Service {
   virtual bool Save(const QString& path, const QByteArray& bytes) = 0;
 };
 void Set_File_Save_Service(File_Save_Service* service);
+
+// How many times the saves have synced a folder so far: a rename, a new or a
+// removed file is lasting only once its folder is synced (tests count them).
+std::uint64_t Folder_Syncs();
 
 }  // namespace brolvex

@@ -442,6 +442,31 @@ TEST_F(Record_Book_Test, WriteFailureIsReportedOnceAndNothingIsWritten) {
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("記録簿を書き込めません。") + GenbaFolder + QStringLiteral("site.txt")});
 }
 
+// Each book's failure is told once: another site's book, the next day's
+// book and a book that failed again after it could be written are each told.
+TEST_F(Record_Book_Test, EachBookThatCannotBeWrittenIsToldOnce) {
+  const QString a = dir_.path() + QStringLiteral("/a/"), b = dir_.path() + QStringLiteral("/b/");
+  const QString cannot = QStringLiteral("記録簿を書き込めません。");
+  const auto write_in = [&](const QString& folder) {
+    GenbaFolder = folder;
+    Write_Kirokubo_Entry(Data(ModeLineEdit), {});
+  };
+  write_in(a);
+  write_in(a);
+  write_in(b);
+  ASSERT_TRUE(QDir().mkpath(a));
+  write_in(a);
+  ASSERT_TRUE(QDir(a).removeRecursively());
+  write_in(a);
+  KirokuboByDate = 1;
+  write_in(b);
+  clock_.Set_Wall(QDateTime(QDate(2022, 2, 4), QTime(8, 0, 0)));
+  write_in(b);
+  write_in(b);
+  EXPECT_EQ(messages_.Texts(), (QStringList{cannot + a + "site.txt", cannot + b + "site.txt", cannot + a + "site.txt",
+                                            cannot + b + "22_02_03_.txt", cannot + b + "22_02_04_.txt"}));
+}
+
 // "<site>.txt" a link to a file outside the site (or to one not there): the
 // record book appends nothing to it, creates nothing, and says which file.
 TEST_F(Record_Book_Test, ARecordBookThatIsALinkIsNotAppendedTo) {

@@ -372,6 +372,68 @@ TEST_F(Genba_Test, DeletingASiteKeepsWhatElseItsFolderHolds) {
   ASSERT_TRUE(outside.Link_Folder(data + QStringLiteral("C")));
   EXPECT_FALSE(Remove_Genba_Folder(QStringLiteral("C")));
   EXPECT_EQ(outside.Snapshot(), before);
+  // and the user hears why
+  ASSERT_EQ(msgs.boxes.size(), 2u);
+  EXPECT_EQ(msgs.boxes[1].text, Refused_Site_Files_Message + QStringLiteral("C"));
+}
+
+// A site whose TIN folder is a link to a folder outside: every save writes
+// the site's own files and leaves out the deleted-triangle file, naming it
+// and the link; nothing outside is touched.
+TEST_F(Genba_Test, ALinkedFileIsLeftOutAndTheRestOfTheSiteSaved) {
+  const Outside_Folder outside(tmp.path() + QStringLiteral("/outside/"));
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}, {"2", 4, 5, 6}});
+  const QString a = data + QStringLiteral("A/");
+  ASSERT_TRUE(outside.Link_Folder(a + QStringLiteral("TIN")));
+  TinDeletedCount = 1;
+  TinDeletedNo.assign(3, 0);
+  TinDeletedNo[1] = 2;
+  const auto before = outside.Snapshot();
+  for (int save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    msgs.boxes.clear();
+    sounds.played.clear();
+    EXPECT_TRUE(Save_Genba_Data(0));
+    EXPECT_FALSE(GenbaChanged);
+    EXPECT_EQ(msgs.Texts(), QStringList{Refused_Site_Files_Message + QStringLiteral("TIN\nTIN/TIN3Del.txt")});
+    EXPECT_EQ(Count_Sound(2), 1);
+    EXPECT_EQ(outside.Snapshot(), before);
+  }
+  Clear_Genba_Data();
+  ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 9, 0));
+  EXPECT_EQ(PointCount, 2);
+  EXPECT_TRUE(QFileInfo(a + QStringLiteral("TIN")).isSymLink());
+}
+
+// The last site's name from the settings file leads out of the data folder:
+// it is neither opened nor written, and the user is told.
+TEST_F(Genba_Test, ALastSiteNameOutsideTheDataFolderIsRefused) {
+  const QString outside_site = tmp.path() + QStringLiteral("/out/");
+  Make_File(outside_site + QStringLiteral("Kanri.qvn"));
+  const auto before = Folder_Bytes(outside_site);
+  AutoStartOn = 1;
+  for (const char* name : {"../out", "../data/../out", "sub/../../out"}) {
+    SCOPED_TRACE(name);
+    GenbaName = QString::fromUtf8(name);
+    msgs.boxes.clear();
+    EXPECT_FALSE(Can_Reopen_Last_Genba());
+    EXPECT_EQ(msgs.Texts(), QStringList{Site_Name_Outside_Message + GenbaName});
+    EXPECT_FALSE(Open_Genba(GenbaName, 9, 0));
+    EXPECT_EQ(Folder_Bytes(outside_site), before);
+  }
+}
+
+// The data folder stored in the settings is gone (its stick taken out): a
+// new site says so before the folder is made again.
+TEST_F(Genba_Test, ANewSiteInADataFolderThatIsGoneSaysSo) {
+  DataFolder = tmp.path() + QStringLiteral("/stick/BrolvexPC/");
+  msgs.boxes.clear();
+  ASSERT_TRUE(Create_Genba(QStringLiteral("N"), 9, 0));
+  EXPECT_EQ(msgs.Texts(), QStringList{Data_Folder_Missing_Message + DataFolder});
+  EXPECT_TRUE(QFileInfo::exists(DataFolder + QStringLiteral("N/Kanri.qvn")));
+  msgs.boxes.clear();
+  ASSERT_TRUE(Create_Genba(QStringLiteral("M"), 9, 0));
+  EXPECT_TRUE(msgs.boxes.empty());
 }
 
 // The cross-section folder a link to a folder outside: its files are not

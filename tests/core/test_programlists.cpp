@@ -10,6 +10,7 @@
 #include "core/State.h"
 #include "platform/Cp932.h"
 #include "Program_Folder_Test.h"
+#include "support/Full_Disk.h"
 #include "support/Test_Doubles.h"
 
 using namespace brolvex;
@@ -208,6 +209,28 @@ TEST_F(ProgramLists, UnwritableProgramFolderUsesASeededUserFolder) {
   EXPECT_EQ(Settings_Folder(), app);
   EXPECT_TRUE(Is_Folder_Writable(app));
   EXPECT_FALSE(Is_Folder_Writable(app + "missing/"));
+}
+
+// A home on a full disk: the files that do not fit are named to the user,
+// none is left cut short, and the next start copies them.
+TEST_F(ProgramLists, AFullHomeNamesWhatCouldNotBeCopiedIntoTheUserFolder) {
+  Full_Disk disk(256 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs mount here";
+  Scripted_Messages& messages = messages_;
+  const QString app = AppFolder, user = disk.Path(QStringLiteral("BrolvexPC/"));
+  Write(QStringLiteral("Datum.qvn"), TwoDatums);
+  Write(QStringLiteral("Ts_Set/Ts_Para_005.txt"), QString(4000, QLatin1Char('1')));
+  ASSERT_TRUE(QDir().mkpath(user));
+  disk.Fill();
+  EXPECT_EQ(Choose_Settings_Folder(app, false, user), user);
+  EXPECT_EQ(messages.Texts(), QStringList{User_Folder_Copy_Failed_Message + user + "\nDatum.qvn\nTs_Set/Ts_Para_005.txt"});
+  EXPECT_FALSE(QFileInfo::exists(user + "Datum.qvn"));
+  EXPECT_FALSE(QFileInfo::exists(user + "Ts_Set/Ts_Para_005.txt"));
+  disk.Free();
+  messages.boxes.clear();
+  EXPECT_EQ(Choose_Settings_Folder(app, false, user), user);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(QFileInfo(user + "Ts_Set/Ts_Para_005.txt").size(), 4000);
 }
 
 // The sites' folder of a user who has chosen none: the program folder where

@@ -1,11 +1,16 @@
 #include "platform/FileSave.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <unistd.h>
 
 #include "support/Full_Disk.h"
 #include "support/Linked_Site.h"
@@ -355,4 +360,99 @@ TEST_F(Site_Files, AFolderSaveStagesTheSiteFiles) {
   }
   EXPECT_EQ(Read(site + QStringLiteral("TIN/TIN3Del.txt")), "new");
   EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("Brake.qvn")));
+}
+
+// Another process of the same user flickers the staged name of a site file
+// as a link to a file outside the site while the site is saved over and
+// over: the link is never written through, never switched in as the file,
+// and the site's file only ever holds the old bytes or those of a save that
+// reported success. Each flicker replaces whatever stands under the name
+// (as "ln -sf" does) and then takes the link away again.
+TEST_F(Site_Files, ALinkFlickeringUnderAStagedNameIsNeverFollowed) {
+  const QString file = site + QStringLiteral("LastName.qvn");
+  Write(file, "old\r\n");
+  const QByteArray staged = QFile::encodeName(file + QLatin1String(StagedFileSuffix));
+  const QByteArray ready = QFile::encodeName(dir.path() + QStringLiteral("/ready-link"));
+  const QByteArray target = QFile::encodeName(outside.path + QStringLiteral("victim.txt"));
+  const auto before = outside.Snapshot();
+  std::atomic<bool> stop{false};
+  std::atomic<long> flickers{0};
+  std::thread racer([&] {
+    while (!stop) {
+      ::unlink(ready.constData());
+      if (::symlink(target.constData(), ready.constData()) != 0) continue;
+      if (::rename(ready.constData(), staged.constData()) == 0) ::unlink(staged.constData());
+      ++flickers;
+    }
+  });
+  // Where the staged file was opened by its path, the first save or two
+  // already wrote through the link; the bounds keep a slow disk from
+  // running long.
+  constexpr int MaxSaves = 400;
+  QSet<QByteArray> saved{"old\r\n"};
+  QElapsedTimer bound;
+  bound.start();
+  int saves = 0, succeeded = 0;
+  bool seen = false;
+  for (; saves < MaxSaves && !seen && bound.elapsed() < 8000; ++saves) {
+    const QByteArray bytes = "save " + QByteArray::number(saves) + "\r\n";
+    bool ok = false;
+    {
+      Folder_Save save(site);
+      ok = Site_Save(site, QStringLiteral("LastName.qvn"), bytes) && save.Commit();
+    }
+    if (ok) {
+      saved.insert(bytes);
+      ++succeeded;
+    }
+    const QFileInfo info(file);
+    const QByteArray now = Read(file);
+    seen = outside.Snapshot() != before || info.isSymLink() || (info.exists() && !saved.contains(now)) ||
+           (ok && now != bytes);
+  }
+  stop = true;
+  racer.join();
+  Take_Refused_Site_Files();
+  EXPECT_FALSE(seen) << "after " << saves << " saves";
+  EXPECT_EQ(outside.Snapshot(), before);
+  EXPECT_FALSE(QFileInfo(file).isSymLink());
+  EXPECT_GT(flickers.load(), 0);
+  RecordProperty("saves", saves);
+  RecordProperty("succeeded", succeeded);
+}
+
+// Every save makes its rename lasting: the folder that holds the renamed
+// file is synced after the rename, in each kind of save, and the switch of
+// an interrupted folder save finished later syncs each folder it changed.
+TEST_F(Site_Files, EverySaveSyncsTheFolderOfItsRename) {
+  const QString plain = dir.path() + QStringLiteral("/plain.qvn");
+  using Save = std::function<bool()>;
+  const struct {
+    const char* what;
+    Save save;
+  } saves[] = {
+      {"a new file", [&] { return Save_File_Atomic(plain, "new"); }},
+      {"a file replaced", [&] { return Save_File_Atomic(plain, "newer"); }},
+      {"a streamed save",
+       [&] {
+         Streamed_Save s(plain);
+         return s.Write("streamed", 8) && s.Commit();
+       }},
+      {"a site file", [&] { return Site_Save(site, QStringLiteral("memo/m.qvn"), "memo"); }},
+  };
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.what);
+    const std::uint64_t before = Folder_Syncs();
+    EXPECT_TRUE(s.save());
+    EXPECT_GE(Folder_Syncs() - before, 1u);
+  }
+  // A kill after the journal stood: finishing renames TIN's staged file
+  // (its folder synced) and removes the journal (the site folder synced).
+  QDir().mkpath(site + QStringLiteral("TIN"));
+  Write(site + QStringLiteral("TIN/t.txt") + StagedFileSuffix, "new t");
+  Write(site + FolderSaveJournal, "BrolvexPC folder save 1\nW TIN/t.txt\nend\n");
+  const std::uint64_t before = Folder_Syncs();
+  EXPECT_TRUE(Finish_Folder_Save(site));
+  EXPECT_EQ(Read(site + QStringLiteral("TIN/t.txt")), "new t");
+  EXPECT_GE(Folder_Syncs() - before, 2u);
 }

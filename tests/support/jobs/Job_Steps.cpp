@@ -94,6 +94,9 @@ void Job::SetUp() {
   for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(f, QSettings::UserScope, home + QStringLiteral("/.config"));
   saved_app_ = AppFolder;
+  // The data folder of a job run before in this process lay in that job's
+  // HOME, which is gone: the menu chooses this user's own, as at a first start.
+  DataFolder.clear();
   if (installed_.isEmpty()) Copy_Program_Folder(QStringLiteral(BROLVEX_BIN_DIR "/"), Program_Folder());
   AppFolder = Program_Folder();
   Reset_Settings_Folder();
