@@ -412,6 +412,9 @@ int Gps_Replay_Wait_Ms() {
 }
 
 void Play_Gps_Log(Main_Screen& screen, Gps_Panel& panel) {
+  // The user may leave the mode while the log plays (its waits let the menu
+  // in): the mode entered then captions F6 itself.
+  const Integer mode = WorkMode;
   GpsReplayRunning = 0;
   QFile log(Resolve_Path_No_Case(WorkFilePath));
   if (!log.open(QIODevice::ReadOnly)) {
@@ -432,7 +435,7 @@ void Play_Gps_Log(Main_Screen& screen, Gps_Panel& panel) {
   }
   log.close();
   GpsReplayRunning = 0;
-  screen.Control(u"cmdSetuzoku").Set_Text(QStringLiteral("開始(F6)"));
+  if (WorkMode == mode) screen.Control(u"cmdSetuzoku").Set_Text(QStringLiteral("開始(F6)"));
 }
 
 }  // namespace brolvex

@@ -37,6 +37,10 @@ bool Is_Request(const QString& message) {
   return message.startsWith(u"SK") || message.startsWith(u"SB") || message.startsWith(u"T,");
 }
 
+// A change of work mode: a reading asked for in the mode being left is not
+// waited for (it would act in the new one), and the partner follows at once.
+bool Is_Mode_Change(const QString& message) { return message.startsWith(u"P,"); }
+
 bool Is_Own_Address(const QHostAddress& address) {
   for (const QHostAddress& own : QNetworkInterface::allAddresses())
     if (own.isEqual(address, QHostAddress::TolerantConversion)) return true;
@@ -341,9 +345,10 @@ void Lan_Link::Run_Exchange(const QString& message) {
   // At the prism a request's connection stays open for the relay of its
   // reading: another message now would close it and the reading would be
   // lost on both copies. What the user sends meanwhile waits for the relay;
-  // a new request ends the wait, what waited going out first.
+  // a new request or a change of work mode ends the wait, what waited going
+  // out first.
   if (role == Lan_Role::Measure_Prism && relay_awaited_on_ != 0) {
-    if (relay_awaited_on_ == Connection() && !Is_Request(message)) {
+    if (relay_awaited_on_ == Connection() && !Is_Request(message) && !Is_Mode_Change(message)) {
       if (after_relay_.size() < LanHeldLimit) after_relay_.push_back(message);
       return;
     }

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 #include "core/Main_Screen.h"
 #include "core/Types.h"
@@ -73,6 +74,10 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   Outcome Act_On_Message(const QStringList& fields);
   // KB, KK, KT, OA, OB and ZT; true when it acknowledged.
   bool Receive_Lan_Measurement(const QStringList& fields);
+  // At the prism: true when the relayed reading answers a request sent in
+  // another work mode than the current one, which drops it (told when the
+  // user is `waiting` on it).
+  bool Relay_Of_Another_Mode(const QString& name, bool waiting);
   void Reply_Lan_Ack(const QString& field0, bool replied);
   // Drops a message: the connection is closed (a display-only copy listens again).
   void Refuse(const QString& why);
@@ -92,6 +97,8 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // the shot this copy took meanwhile, if it took one: one shot is one point.
   // Any other message or reading ends the exchange.
   Long shots_at_register_ = -1;
+  // At the prism: the work mode the last request for a reading was sent in.
+  std::optional<Integer> request_mode_;
 };
 
 // Sends the station set-up (code 28) and waits 100 ms.

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "core/Genba.h"
 #include "core/Numbers.h"
@@ -33,6 +34,8 @@ namespace {
 const QString Comma = QStringLiteral(",");
 
 bool Is_Relay_Code(Byte code) { return code == 10 || code == 11 || code == 12 || code == 18 || code == 19; }
+// The keys the measuring copy at the prism asks its partner to press: F7, F5, F6.
+bool Is_Request_Code(Byte code) { return code == 14 || code == 21 || code == 23; }
 
 // "KB," + relay text + "," + IH + "," + FH + ",".
 QString Relay_Message(const char* name, const QString& relay, Main_Screen& s) {
@@ -299,6 +302,7 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   // The prism's register key registers what it shows at once; the
   // registration the instrument copy may relay for it is that same shot.
   if (code == 14 && role == Lan_Role::Measure_Prism) shots_at_register_ = ShotsRegistered;
+  if (role == Lan_Role::Measure_Prism && Is_Request_Code(code)) request_mode_ = WorkMode;
   // On a measuring device the transport first drops a connection still open.
   link_.Send_Built_Message(message);
 }
@@ -460,6 +464,7 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   const QString name = f[0].trimmed();
   const Lan_Role role = link_.Role();
   s.Timer1().Set_Enabled(false);
+  const bool waiting = TsRequestState != 0;
   // The relayed reading answers this copy's request as a reply on the port
   // does: the request is over and the keys act again.
   if (name != u"ZT") {
@@ -479,6 +484,10 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
     link_.Wait_Lan_Ack();
     link_.Close_Lan_Link(on_);
     replied = true;
+  }
+  if (Relay_Of_Another_Mode(name, waiting)) {
+    shots_at_register_ = -1;
+    return replied;
   }
   // The heights of a relayed reading (a registration carries none).
   if (Is_Display_Only(role) && name != u"ZT") {
@@ -538,6 +547,14 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   s.Get_Rs232cTS2(Make_Ts_Reading(-1, f[2], f[3], f[4]));
   Disable_Lan_Display_Buttons(s);
   return replied;
+}
+
+bool Lan_Peer::Relay_Of_Another_Mode(const QString& name, bool waiting) {
+  if (link_.Role() != Lan_Role::Measure_Prism || !Is_Relay_Name(name)) return false;
+  const std::optional<Integer> asked_in = std::exchange(request_mode_, std::nullopt);
+  if (!asked_in || *asked_in == WorkMode) return false;
+  if (waiting) Show_Message(QStringLiteral("作業モードが変わったため、この測定値は使用しません。"));
+  return true;
 }
 
 void Lan_Peer::Reply_Lan_Ack(const QString& field0, bool replied) {

@@ -64,6 +64,14 @@ namespace {
 
 bool Is_Motor_Model() { return measure_model::Motorised(); }
 
+// The copy at the prism of the peer link has no instrument port of its own:
+// a turn or search asked for there is said to be made at the instrument.
+bool Turn_Made_At_Instrument() {
+  if (!Is_Mirror_Side()) return false;
+  Show_Message(QStringLiteral("振り向きは器械側で操作してください。"));
+  return true;
+}
+
 // ---- F8 --------------------------------------------------------------------------------
 
 void Search_Panel_Sequence(Main_Screen& s) {
@@ -89,6 +97,7 @@ void After_Search_Panel(Main_Screen& s) {
 }
 
 void F8_Turn(Main_Screen& s) {
+  if (Turn_Made_At_Instrument()) return;
   if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
   if (measure_model::Srx() && TsTrackMode != 0) Control_Srx_Tracking(s, 0);
   Screen_Control& memo = s.CmdMemo();
@@ -213,6 +222,7 @@ void Start_Ts_Search(Main_Screen& s) {
     Show_Message(QStringLiteral("現在のＴＳでは使用できません。"));
     return;
   }
+  if (Turn_Made_At_Instrument()) return;
   if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
   PlanTool = ToolNone;
   if (WorkMode != ModeStake && BacksightDone == 1 && s.Control(u"PicMain").Visible()) {

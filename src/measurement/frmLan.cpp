@@ -17,6 +17,7 @@
 #include "platform/Cp932.h"
 #include "platform/Key_Filter.h"
 #include "platform/Key_Filter_gui.h"
+#include "platform/Messages.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
 
@@ -106,6 +107,10 @@ void frmLan::Form_Load() {
 }
 
 void frmLan::cmdOK_Click() {
+  // Ticked without an address the link cannot be used and is stored off:
+  // said while the dialog is up, before anything is stored.
+  if (check1_->isChecked() && Trim_Blanks(text1_->text()).isEmpty())
+    Show_Message(QStringLiteral("サーバー(表示のみ) 側ＩＰアドレスが入力されていないため、無線ＬＡＮ機能を使用しない設定にします。"));
   LanEnabled = check1_->isChecked() ? 1 : 0;
   LanMeasureSide = option3_->isChecked() ? 1 : 0;
   LanMirrorSide = option1_->isChecked() ? 0 : 1;

@@ -23,8 +23,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 #include "core/PointList.h"
@@ -63,8 +65,9 @@ class Lan_Job : public Job {
   QString Perform(const QStringList& w) {
     const QString step = w.value(0);
     const QString rest = w.mid(2).join(QLatin1Char(' '));
+    if (const std::optional<QString> value = Perform_Side_Step(w)) return *value;
     if (step == u"setup") {
-      Set_Up_Copy(w.value(1) == u"measure", w.value(2) == u"prism", quint16(w.value(3).toUInt()));
+      Set_Up_Copy(w.value(1) == u"measure", w.value(2) == u"prism", quint16(w.value(3).toUInt()), w.value(4) == u"motor");
     } else if (step == u"observe") {
       Observation_Screen_From_Menu();
     } else if (step == u"port") {
@@ -104,14 +107,15 @@ class Lan_Job : public Job {
   }
 
   // A new site 無線 with the two known points, the instrument (at the
-  // instrument copy), then the link's settings in 無線LAN設定.
-  void Set_Up_Copy(bool measure, bool prism, quint16 port) {
+  // instrument copy, or `motor` at the prism copy too), then the link's
+  // settings in 無線LAN設定.
+  void Set_Up_Copy(bool measure, bool prism, quint16 port, bool motor = false) {
     New_Site(QStringLiteral("無線"));
     const QString sima = Scratch(QStringLiteral("lan_known.sim"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/lan_known.sim"), sima));
     Load_Sima_From_Data_Panel(sima);
     ASSERT_EQ(PointCount, 2);
-    if (!prism) {
+    if (!prism || motor) {
       Observation_Screen_From_Menu();
       Choose_Instrument_On_First_Port(QStringLiteral("ソキア・トプコン(モーター機)"));
       Perform({QStringLiteral("leave")});
@@ -307,27 +311,34 @@ class Lan_Job : public Job {
     }
   }
 
-  // The whole job in one pairing; see the tests below.
-  void Run_Pairing(bool prism_measures) {
-    const auto measuring = [&](const QString& line) { return prism_measures ? At_Prism(line) : At_Instrument(line); };
-    // The display-only copy listens first; the measuring copy is told its port.
+  // The two copies set up and linked, each on its observation screen. The
+  // display-only copy listens first; the measuring copy is told its port.
+  // `prism_motor`: the copy at the prism is set to the motorised model too.
+  void Link_Copies(bool prism_measures, bool prism_motor = false) {
+    const QString motor = prism_motor ? QStringLiteral(" motor") : QString();
     QString port;
     if (prism_measures) {
       At_Instrument(QStringLiteral("setup display instrument 0"));
       At_Instrument(QStringLiteral("observe"));
       port = At_Instrument(QStringLiteral("port"));
       Start_Partner();
-      At_Prism(QStringLiteral("setup measure prism ") + port);
+      At_Prism(QStringLiteral("setup measure prism ") + port + motor);
       At_Prism(QStringLiteral("observe"));
     } else {
       Start_Partner();
-      At_Prism(QStringLiteral("setup display prism 0"));
+      At_Prism(QStringLiteral("setup display prism 0") + motor);
       At_Prism(QStringLiteral("observe"));
       port = At_Prism(QStringLiteral("port"));
       At_Instrument(QStringLiteral("setup measure instrument ") + port);
       At_Instrument(QStringLiteral("observe"));
     }
     ASSERT_FALSE(port.isEmpty() || port == u"0");
+  }
+
+  // The whole job in one pairing; see the tests below.
+  void Run_Pairing(bool prism_measures) {
+    const auto measuring = [&](const QString& line) { return prism_measures ? At_Prism(line) : At_Instrument(line); };
+    Link_Copies(prism_measures);
     if (HasFatalFailure()) return;
     // The instrument measures distances precisely (the fourth entry of its list).
     At_Instrument(QStringLiteral("choose_item CobTSSet 3"));
@@ -423,6 +434,58 @@ class Lan_Job : public Job {
     }
   }
 
+  // ---- Steps of the side-path jobs below -----------------------------------
+  // Nothing when the step is none of them.
+  std::optional<QString> Perform_Side_Step(const QStringList& w) {
+    const QString step = w.value(0);
+    if (step == u"answer") {
+      // The copy's user answers the questions that come with Yes (or No).
+      messages.default_answer = w.value(1) == u"yes" ? AnsYes : AnsNo;
+    } else if (step == u"tap") {
+      Tap_Plan(w.value(1).toDouble(), w.value(2).toDouble());
+    } else if (step == u"file") {
+      // The next file dialog chooses this file of the fixtures.
+      files.answers.push_back(QStringLiteral(BROLVEX_FIXTURES "/") + w.value(1));
+    } else if (step == u"replay_then") {
+      // 開始(F6) clicked starts the replay of the GPS log; while it plays,
+      // the user chooses the menu item.
+      bool chosen = false;
+      QTimer watch;
+      watch.setInterval(10);
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (chosen || Text(QStringLiteral("cmdSetuzoku")) != u"停止(F6)") return;
+        chosen = true;
+        Menu(w.value(1));
+      });
+      watch.start();
+      Click(QStringLiteral("cmdSetuzoku"));
+      Wait_Until([&] { return chosen; }, 30000);
+      return chosen ? QStringLiteral("chosen") : QStringLiteral("not playing");
+    } else {
+      return std::nullopt;
+    }
+    return QString();
+  }
+
+  // What the copy shows on its F6 key in 放射 as it enters it.
+  QString Radial_F6_Caption(bool at_prism) {
+    return at_prism ? At_Prism(QStringLiteral("text cmdSetuzoku")) : At_Instrument(QStringLiteral("text cmdSetuzoku"));
+  }
+
+  // Station S1, backsight B1 and the heights typed on the measuring copy,
+  // and the backsight taken with F6 there.
+  void Set_Up_And_Take_Backsight(bool prism_measures) {
+    const auto measuring = [&](const QString& line) { return prism_measures ? At_Prism(line) : At_Instrument(line); };
+    measuring(QStringLiteral("enter txtKikai S1"));
+    measuring(QStringLiteral("enter txtBs B1"));
+    measuring(QStringLiteral("enter txtIH 1.500"));
+    measuring(QStringLiteral("enter txtFH 1.500"));
+    Expect_Both(QStringLiteral("txtBs"), QStringLiteral("B1"));
+    measuring(QStringLiteral("press 6"));
+    EXPECT_TRUE(instrument.Wait_For_Received(Nul)) << instrument.Received().toHex(' ').toStdString();
+    Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
+  }
+
   Pty_Peer instrument;
   QProcess partner;
   QByteArray partner_output;
@@ -447,6 +510,73 @@ TEST_F(Lan_Job, PrismCopyMeasuresThroughTheInstrumentCopy) { Run_Pairing(true); 
 // Measuring copy at the instrument, display-only copy at the prism: what is
 // typed, measured and registered at the instrument is followed at the prism.
 TEST_F(Lan_Job, InstrumentCopyIsFollowedAtThePrism) { Run_Pairing(false); }
+
+// At the prism, F5 asks the instrument copy for a reading; before the
+// instrument answers, the surveyor changes to 杭打ち there. The instrument
+// copy follows at once: the change does not wait behind the reading (which
+// would then come back into 杭打ち at the prism), so the instrument copy
+// never waits out the instrument's time-out in 放射, and neither copy tells
+// one or registers anything.
+TEST_F(Lan_Job, ModeChangeAtThePrismWhileAReadingIsAwaitedIsFollowedAtOnce) {
+  Link_Copies(true);
+  if (HasFatalFailure()) return;
+  Set_Up_And_Take_Backsight(true);
+  At_Prism(QStringLiteral("enter txtTen L1"));
+  Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+  At_Prism(QStringLiteral("press 5"));
+  EXPECT_TRUE(instrument.Wait_For_Received(Dc1)) << instrument.Received().toHex(' ').toStdString();
+  At_Prism(QStringLiteral("menu mnuCalcKuiuti"));
+  Expect_Mode(true, QStringLiteral("杭打ち（ＴＳ）"));
+  Expect_Mode(false, QStringLiteral("杭打ち（ＴＳ）"));
+  At_Prism(QStringLiteral("menu mnuCalcHousya"));
+  Expect_Mode(false, QStringLiteral("放射トラバース"));
+  Expect_Mode(true, QStringLiteral("放射トラバース"));
+  Expect_Points(QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000"));
+  for (const bool at_prism : {false, true}) {
+    const QString told = at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
+    EXPECT_FALSE(told.contains(Timeout_Text)) << (at_prism ? "at the prism: " : "at the instrument: ") << told.toStdString();
+    EXPECT_FALSE(told.contains(u"LAN") || told.contains(u"接続") || told.contains(u"ERROR")) << told.toStdString();
+  }
+}
+
+// GPS replay (ＧＰＳログの再生) on the measuring copy, left for 放射 while it
+// plays: F6 reads as 放射's own key again, not the replay's "開始(F6)".
+class Lan_Replay_Job : public Lan_Job {
+ protected:
+  void Run(bool prism_measures) {
+    Link_Copies(prism_measures);
+    if (HasFatalFailure()) return;
+    const auto measuring = [&](const QString& line) { return prism_measures ? At_Prism(line) : At_Instrument(line); };
+    const QString own = Radial_F6_Caption(prism_measures);
+    EXPECT_FALSE(own.isEmpty());
+    EXPECT_NE(own, QStringLiteral("開始(F6)"));
+    measuring(QStringLiteral("file gps/replay.nme"));
+    measuring(QStringLiteral("menu mnuASaisei"));
+    Expect_Mode(prism_measures, QStringLiteral("ＧＰＳログの再生"));
+    EXPECT_EQ(measuring(QStringLiteral("replay_then mnuCalcHousya")).toStdString(), "chosen");
+    Expect_Mode(prism_measures, QStringLiteral("放射トラバース"));
+    Expect_Mode(!prism_measures, QStringLiteral("放射トラバース"));
+    EXPECT_EQ(Radial_F6_Caption(prism_measures).toStdString(), own.toStdString());
+  }
+};
+
+TEST_F(Lan_Replay_Job, PrismCopyLeavesTheReplayForRadialWithRadialsF6) { Run(true); }
+TEST_F(Lan_Replay_Job, InstrumentCopyLeavesTheReplayForRadialWithRadialsF6) { Run(false); }
+
+// F8 (振向) on the copy at the prism, which has no instrument of its own:
+// it says that the turn is made at the instrument, and arms no tap.
+TEST_F(Lan_Job, TurnKeyAtThePrismSaysTheTurnIsMadeAtTheInstrument) {
+  Link_Copies(true, true);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(At_Prism(QStringLiteral("text CmdMemo")).toStdString(), "振向(F8)");
+  Set_Up_And_Take_Backsight(true);
+  At_Prism(QStringLiteral("answer yes"));
+  At_Prism(QStringLiteral("press 8"));
+  At_Prism(QStringLiteral("tap 1000 1030"));
+  Expect_Told(true, QStringLiteral("振り向きは器械側で操作してください。"));
+  EXPECT_NE(At_Prism(QStringLiteral("text LblMax")).toStdString(), "振り向き点");
+  EXPECT_FALSE(At_Prism(QStringLiteral("messages")).contains(u"画面タップで旋回しますか。"));
+}
 
 }  // namespace
 }  // namespace brolvex::job

@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
+#include <optional>
 
 #include "core/Forms_gui.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/frmMenu.h"
 #include "measurement/frmLan.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {
@@ -119,6 +121,43 @@ TEST_F(Lan_Dialog_Test, OkStoresTheControls) {
   Store({1, 1, 0, QStringLiteral("10.0.0.5"), 0});
   Run([](Form_Dialog& f) { Find<QPushButton>(f, "cmdOK")->click(); });
   EXPECT_EQ(LanTimeout, 1.0f);
+}
+
+// Ticked without an address the link is stored off: the dialog says so while
+// it is up, before anything is stored. Unticked, or with an address, it says
+// nothing.
+TEST_F(Lan_Dialog_Test, TickedWithoutAnAddressSaysTheLinkIsStoredOff) {
+  const QString told = QStringLiteral("サーバー(表示のみ) 側ＩＰアドレスが入力されていないため、無線ＬＡＮ機能を使用しない設定にします。");
+  struct Case {
+    bool check;
+    const char* address;
+    bool says;
+  };
+  const Case cases[] = {{true, "", true}, {true, "  ", true}, {false, "", false}, {true, "127.0.0.1", false}};
+  for (const Case& c : cases) {
+    const Lan_Settings before{1, 1, 0, QStringLiteral("10.0.0.5"), 1.0f};
+    Store(before);
+    Scripted_Messages messages;
+    std::optional<Lan_Settings> at_message;
+    bool dialog_up = false;
+    Run([&](Form_Dialog& f) {
+      messages.while_open = [&](const QString&) {
+        at_message = Stored();
+        dialog_up = f.isVisible();
+      };
+      Find<QCheckBox>(f, "Check1")->setChecked(c.check);
+      // The display-only copy: its own address is the one it listens on.
+      Find<QRadioButton>(f, "Option4")->setChecked(true);
+      Find<QLineEdit>(f, "Text1")->setText(QString::fromLatin1(c.address));
+      Find<QPushButton>(f, "cmdOK")->click();
+    });
+    EXPECT_EQ(messages.Texts(), c.says ? QStringList{told} : QStringList{}) << c.address;
+    if (c.says) {
+      EXPECT_TRUE(dialog_up);
+      EXPECT_EQ(at_message, before);
+      EXPECT_EQ(LanEnabled, 0);
+    }
+  }
 }
 
 TEST_F(Lan_Dialog_Test, CloseBoxKeepsTheSettings) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -277,6 +278,45 @@ TEST_F(Lan_Pair, NextConnectionTakenWhileAnExchangeStillWaitsKeepsItsMessage) {
     EXPECT_EQ(answer, QByteArray("OK,\x01")) << c.first.toStdString();
     clock.on_idle = nullptr;
     ASSERT_TRUE(Pump_Until([&] { return instrument_link.State() == 2; })) << instrument_link.State();
+  }
+}
+
+// A reading the prism asked for in one work mode that comes back once the
+// prism copy is in another (one whose change its partner is not told of) is
+// acknowledged but not used; the user still waiting on it is told.
+TEST_F(Lan_Pair, RelayAskedForInOneModeIsNotUsedInAnother) {
+  Pair(Lan_Role::Display_Instrument, Lan_Role::Measure_Prism);
+  prism_link.Set_Timer1(&prism_screen.timer);
+  const QString told = QStringLiteral("作業モードが変わったため、この測定値は使用しません。");
+  const auto restore = qScopeGuard([] {
+    WorkMode = ModeRadial;
+    TsRequestState = 0;
+  });
+  struct Case {
+    Integer relay_mode;
+    Byte waiting;
+    bool used;
+  };
+  for (const Case& c : {Case{ModeStake, 0, false}, Case{ModeStake, 1, false}, Case{ModeRadial, 1, true}}) {
+    messages.boxes.clear();
+    prism_screen.measurements.clear();
+    WorkMode = ModeRadial;
+    bool relayed = false;
+    // The mode has changed at the prism by the time the reading is relayed.
+    instrument_screen.on_measure_key = [&] {
+      WorkMode = c.relay_mode;
+      TsRequestState = c.waiting;
+      instrument_peer.Send_Lan_Message(11, QStringLiteral(",10.2030,89.5959,25.125"));
+      relayed = true;
+    };
+    prism_peer.Send_Lan_Message(21, QString());
+    ASSERT_TRUE(Pump_Until([&] { return relayed; }));
+    EXPECT_TRUE(instrument_link.Ack_Received()) << "the instrument copy's exchange ends with its answer";
+    EXPECT_EQ(prism_screen.measurements.size(), c.used ? 1u : 0u) << c.relay_mode;
+    EXPECT_EQ(messages.Texts(), !c.used && c.waiting ? QStringList{told} : QStringList{}) << c.relay_mode;
+    EXPECT_EQ(TsRequestState, 0);
+    EXPECT_FALSE(prism_screen.timer.enabled);
+    ASSERT_TRUE(Pump_Until([&] { return prism_link.State() == 0 && instrument_link.State() == 2; }));
   }
 }
 
