@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::Quiet_Seams seams;
   const QByteArray bytes = fuzz::Bytes(data, size);
-  (void)Parse_Plot_Bytes(bytes);
+  std::vector<Long> unread;
+  (void)Parse_Plot_Bytes(bytes, &unread);
   for (const char* name : {"LastName.qvn", "SysKikai.qvn", "Memo.qvn", "CadLine.qvn", "MarkerDat.qvn",
                            "Brake.qvn", "TIN/TIN3Del.txt", "Kanri.qvn"})
     fuzz::Write_File(GenbaFolder + QLatin1String(name), bytes);

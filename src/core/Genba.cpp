@@ -248,8 +248,9 @@ namespace {
 
 // Makes the site of GenbaName's folder the open one: finishes a save a kill
 // interrupted, drops the data held and reads the site's files, under the
-// hourglass (left on for the caller).
-void Read_Genba_Folder() {
+// hourglass (left on for the caller). A point file that disagrees with the
+// management file is told; then false, and the caller writes nothing.
+bool Read_Genba_Folder() {
   GenbaFolder = Genba_Folder_Of(GenbaName);
   Finish_Genba_Save(GenbaFolder);
   Set_Hourglass(11);
@@ -257,6 +258,10 @@ void Read_Genba_Folder() {
   CurPointName.clear();
   GenbaOpen = -1;
   Read_Site_Files();
+  Set_Hourglass(0);
+  const bool told = Tell_Damaged_Point_File();
+  Set_Hourglass(11);
+  return !told;
 }
 
 }  // namespace
@@ -267,13 +272,14 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
     return false;
   }
   GenbaName = name;
-  Read_Genba_Folder();
+  const bool whole = Read_Genba_Folder();
   // The zone and datum chosen in the dialog replace the file's and are
-  // written back at once.
+  // written back at once, unless the point file was told damaged: then the
+  // files stay as they are until the user saves.
   CoordZone = zone;
   if (datum_index) DatumIndex = *datum_index;
   Load_Datum(Integer(DatumIndex + 1));
-  Save_Genba_Kanri_Reported();
+  if (whole) Save_Genba_Kanri_Reported();
   Reset_Quick_Sima();
   Set_Hourglass(0);
   PlayBeep(5);

@@ -251,6 +251,16 @@ Integer Parse_Integer(const QString& text) {
   return static_cast<Integer>(r);
 }
 
+std::optional<Double> Parse_Double_Strict(const QString& text) { return Read_Text(text); }
+
+bool Is_Usable_Coordinate(Double v) { return std::isfinite(v) && std::fabs(v) <= MaxCoordinate; }
+
+std::optional<Double> Parse_Coordinate(const QString& text) {
+  const auto v = Read_Text(text);
+  if (!v || !Is_Usable_Coordinate(*v)) return std::nullopt;
+  return v;
+}
+
 std::optional<Single> Parse_Single(const QString& text) {
   const auto v = Read_Text(text);
   if (!v || std::fabs(*v) > FLT_MAX) return std::nullopt;

@@ -30,9 +30,20 @@ Double Parse_Double(const QString& text);
 Double Leading_Number(const QString& text);
 Integer Parse_Integer(const QString& text);
 // Strict readers: empty text gives 0, bad text or overflow gives nothing.
+std::optional<Double> Parse_Double_Strict(const QString& text);
 std::optional<Single> Parse_Single(const QString& text);
 std::optional<Long> Parse_Long(const QString& text);
 std::optional<Byte> Parse_Byte(const QString& text);
+
+// A coordinate or height taken from a file from outside: a finite number no
+// farther than MaxCoordinate from the origin. Ten thousand kilometres lie
+// far beyond any plane zone or local grid; a larger value (or an infinite
+// one) is a damaged record, not a point.
+inline constexpr Double MaxCoordinate = 1e7;
+bool Is_Usable_Coordinate(Double v);
+// The strict reader of such a field: empty text gives 0; text that is no
+// number, or a number Is_Usable_Coordinate refuses, gives nothing.
+std::optional<Double> Parse_Coordinate(const QString& text);
 
 Double Normalize_Angle(Double angle);
 Double Convert_Dms_To_Rad(Double dms);

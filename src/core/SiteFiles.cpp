@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/ManagementFile.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
@@ -15,8 +16,11 @@
 #include "core/SiteFilesFormat.h"
 #include "core/Services.h"
 #include "core/SiteRecords.h"
+#include "core/Sound.h"
+#include "core/Text.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 namespace brolvex {
@@ -103,27 +107,44 @@ QByteArray Build_Plot_Bytes() {
   return out.Take();
 }
 
-Long Parse_Plot_Bytes(const QByteArray& bytes) {
+Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread) {
   PointCount = 0;
   LivePointCount = 0;
-  Long dropped = 0;
+  Long dropped = 0, number = 0;
   const Long capacity = std::min<Long>(MaxPoints, PointSlots - 1);
+  const char* const end = bytes.constData() + bytes.size();
+  const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r');
   For_Each_Line(bytes, [&](Span line) {
+    ++number;
     Span f[8];
-    if (!Split_Fields(line, f, 8)) return;
+    if (!Split_Fields(line, f, 8)) {
+      if (unread && Trim_Span(line).n > 0) unread->push_back(number);
+      return;
+    }
+    const std::optional<Integer> kind = Read_Byte_Field(f[0]);
+    const std::optional<Double> x = Read_Double_Field(f[2]), y = Read_Double_Field(f[3]),
+                                h = Read_Double_Field(f[4]), stake = Read_Double_Field(f[6]),
+                                chainage = Read_Double_Field(f[7]);
+    if (unread) {
+      // The writer ends every record with its line end after eight fields,
+      // each with its comma.
+      const bool cut = !ended && line.p + line.n == end &&
+                       (std::count(line.p, line.p + line.n, ',') < 8 || line.p[line.n - 1] != ',');
+      if (cut || !kind || !x || !y || !h || !stake || !chainage) unread->push_back(number);
+    }
     if (PointCount + 1 >= capacity) {
       ++dropped;
       return;
     }
     const Long i = ++PointCount;
-    PointKind[i] = Field_Byte(f[0]);
+    PointKind[i] = kind.value_or(0);
     PointName[i] = Decode_Field(f[1].p, f[1].n);
-    PointX[i] = Field_Double(f[2]);
-    PointY[i] = Field_Double(f[3]);
-    PointH[i] = Field_Double(f[4]);
+    PointX[i] = x.value_or(0.0);
+    PointY[i] = y.value_or(0.0);
+    PointH[i] = h.value_or(0.0);
     PointMemo[i] = Decode_Field(f[5].p, f[5].n);
-    PointStakeHeight[i] = Field_Double(f[6]);
-    PointChainage[i] = Field_Double(f[7]);
+    PointStakeHeight[i] = stake.value_or(0.0);
+    PointChainage[i] = chainage.value_or(0.0);
     if (PointKind[i] != KindDeleted) ++LivePointCount;
   });
   Rebuild_Point_Name_Index();
@@ -143,16 +164,52 @@ bool Save_Plot_File() {
   return out.Finish() && save.Commit();
 }
 
+namespace {
+
+// The point file as Load_Plot_File last read it, for the opening's check.
+struct Plot_File_Read {
+  bool found = false;
+  Long dropped = 0;
+  std::vector<Long> unread;
+};
+
+Plot_File_Read& Last_Plot_Read() {
+  static Plot_File_Read read;
+  return read;
+}
+
+}  // namespace
+
 Long Load_Plot_File() {
   PointCount = 0;
   LivePointCount = 0;
   Rebuild_Point_Name_Index();
+  Plot_File_Read& read = Last_Plot_Read();
+  read = {};
   const auto bytes = Read_File_Bytes(Site_Path(QStringLiteral("Plot.qvn")));
   if (!bytes) return 0;
-  const Long dropped = Parse_Plot_Bytes(*bytes);
+  read.found = true;
+  read.dropped = Parse_Plot_Bytes(*bytes, &read.unread);
   // The points left out would be lost by the next save: the user is told.
-  if (dropped > 0) Show_Max_Points_Msg();
-  return dropped;
+  if (read.dropped > 0) Show_Max_Points_Msg();
+  return read.dropped;
+}
+
+bool Tell_Damaged_Point_File() {
+  const Plot_File_Read& read = Last_Plot_Read();
+  Integer zone = 0, kept = 0;
+  Byte datum = 0;
+  Read_Kanri_Header(Site_Path(QStringLiteral("Kanri.qvn")), zone, datum, kept);
+  // A list too full to hold the file was told by the capacity message.
+  const bool count_differs = read.dropped == 0 && Long(kept) != LivePointCount;
+  if (!count_differs && read.unread.empty()) return false;
+  QString text = read.found ? Damaged_Point_File_Message : Missing_Point_File_Message;
+  text += QStringLiteral("\r\n") + Point_Count_Text.arg(kept).arg(LivePointCount);
+  if (!read.unread.empty()) text += QStringLiteral("\r\n") + Unread_Lines_Text + Line_Numbers_Text(read.unread);
+  text += QStringLiteral("\r\n") + Kept_As_They_Are_Text;
+  PlayBeep(2);
+  Show_Message(text);
+  return true;
 }
 
 // ---- Recent point names and station names.

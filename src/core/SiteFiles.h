@@ -62,13 +62,36 @@ inline QString HandMemoName;
 // included); sets LivePointCount.
 QByteArray Build_Plot_Bytes();
 // Rebuilds the point list from point-file bytes; returns how many records did
-// not fit (PointCount + 1 reached MaxPoints) and were left out.
-Long Parse_Plot_Bytes(const QByteArray& bytes);
+// not fit (PointCount + 1 reached MaxPoints) and were left out. With
+// `unread`, it gets the numbers (from 1) of the lines that do not read as
+// the writer writes them: a line with text and no comma, a kind that is no
+// whole number 0 to 255, a number field that is no number, or a last line
+// cut short (without its line end and its eight fields with their commas).
+// Those are still read as the format allows, so that no index moves.
+Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread = nullptr);
 
 bool Save_Plot_File();
 // Rebuilds the point list from Plot.qvn; when records had to be left out,
-// says so with Show_Max_Points_Msg. Returns the number left out.
+// says so with Show_Max_Points_Msg. Returns the number left out. Keeps the
+// lines that did not read, and whether the file was there, for the opening's
+// check (Tell_Damaged_Point_File).
 Long Load_Plot_File();
+// At the opening of a site, after its files were read: when the point file
+// as read disagrees with the point count of the management file on disk
+// (lines 1 to 3 of Kanri.qvn, Read_Kanri_Header), or held lines that did
+// not read, tells the user so, naming the file, the counts and the lines.
+// True when it told: the opening then writes nothing, so that the files
+// stay as they are until the user saves.
+bool Tell_Damaged_Point_File();
+// Its message: the first line, then the counts, the lines that did not read
+// and what becomes of the files, one a line.
+inline const QString Damaged_Point_File_Message =
+    QStringLiteral("点ファイル Plot.qvn が現場管理ファイル Kanri.qvn の点数と合わないか、読めない行があります。");
+inline const QString Missing_Point_File_Message =
+    QStringLiteral("点ファイル Plot.qvn がありません。現場管理ファイル Kanri.qvn には点があります。");
+inline const QString Point_Count_Text = QStringLiteral("Kanri.qvn の点数： %1 点　読み込んだ点： %2 点");
+inline const QString Unread_Lines_Text = QStringLiteral("Plot.qvn の読めない行： ");
+inline const QString Kept_As_They_Are_Text = QStringLiteral("ファイルは保存するまでそのままにします。");
 
 bool Save_Last_Name_File();
 void Load_Last_Name_File();

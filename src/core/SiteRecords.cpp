@@ -72,21 +72,26 @@ static bool Fast_Double(Span s, double& value) {
   return r.ec == std::errc() && r.ptr == s.p + s.n;
 }
 
-Double Field_Double(Span s) {
+std::optional<Double> Read_Double_Field(Span s) {
   double v;
   if (Fast_Double(s, v)) return v;
-  return Parse_Double(Decode_Field(s.p, s.n));
+  return Parse_Double_Strict(Decode_Field(s.p, s.n));
 }
 
-Integer Field_Byte(Span s) {
+Double Field_Double(Span s) { return Read_Double_Field(s).value_or(0.0); }
+
+std::optional<Integer> Read_Byte_Field(Span s) {
   const Span t = Trim_Span(s);
   if (t.n <= 3 && std::all_of(t.p, t.p + t.n, Is_Digit)) {
     int v = 0;
     for (qsizetype i = 0; i < t.n; ++i) v = v * 10 + (t.p[i] - '0');
     if (v <= 255) return static_cast<Integer>(v);
   }
-  return Parse_Byte(Decode_Field(s.p, s.n)).value_or(0);
+  if (const auto b = Parse_Byte(Decode_Field(s.p, s.n))) return Integer(*b);
+  return std::nullopt;
 }
+
+Integer Field_Byte(Span s) { return Read_Byte_Field(s).value_or(0); }
 
 // ---- Writing the point file.
 namespace {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "core/SiteFilesFormat.h"  // Write_Stored_Double
@@ -41,6 +42,9 @@ Span Trim_Span(Span s);
 Double Field_Double(Span s);
 // A byte field: empty or unreadable gives 0.
 Integer Field_Byte(Span s);
+// The same, strict: empty gives 0, unreadable gives nothing.
+std::optional<Double> Read_Double_Field(Span s);
+std::optional<Integer> Read_Byte_Field(Span s);
 
 // Appends a text field (cleaned of commas and line ends, in CP932), a
 // number in the general stored form or a whole number, each with its comma.

@@ -1,8 +1,19 @@
 #include "core/Text.h"
 
+#include <QStringList>
+
 #include "platform/Cp932.h"
 
 namespace brolvex {
+
+QString Line_Numbers_Text(const std::vector<Long>& lines) {
+  constexpr std::size_t Shown = 10;
+  QStringList named;
+  for (std::size_t i = 0; i < lines.size() && i < Shown; ++i) named << QString::number(lines[i]);
+  QString text = named.join(QStringLiteral(", "));
+  if (lines.size() > Shown) text += QStringLiteral(" ほか %1 行").arg(lines.size() - Shown);
+  return text;
+}
 
 QString Trim_At_Nul(const QString& text) {
   QString t = Trim_Blanks(text);

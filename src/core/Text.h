@@ -16,6 +16,9 @@ namespace brolvex {
 // Blanks off both ends, cut before the first NUL, blanks off again.
 QString Trim_At_Nul(const QString& text);
 QString Trim_Right_Len(const QString& text, int& length);
+// Line numbers as a message names the lines of a file it left out: the
+// first ten joined by ", ", then " ほか <n> 行" for the rest.
+QString Line_Numbers_Text(const std::vector<Long>& lines);
 // The advance of a character set one by one, in pitches: 1.0 for a
 // double-byte character of code page 932, 0.8 for any other.
 Double Character_Advance(QChar c);

@@ -12,6 +12,7 @@
 #include "core/State.h"
 #include "core/frmMenu.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 
 namespace brolvex {
 namespace {
@@ -79,7 +80,7 @@ void frmSystem::Set_Dir1(const QString& folder) {
 }
 
 void frmSystem::Form_Load() {
-  if (frmMenu* menu = Menu_Form()) move(menu->pos());
+  if (frmMenu* menu = Menu_Form()) Keep_Frame_At(this, menu->pos(), menu);
   Control<QWidget>(this, QStringLiteral("Frame10"))->setVisible(true);
   setWindowTitle(QStringLiteral("システム条件"));
 

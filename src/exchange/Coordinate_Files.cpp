@@ -49,23 +49,38 @@ Csv_Read_Result Read_Csv_Lines(const QStringList& lines) {
   r.opened = true;
   const Long entry_count = PointCount;
   int blank_names = 0;
+  Long number = 0;
   for (const QString& line : lines) {
-    const QStringList f = (line + QStringLiteral(",,")).split(u',');
-    // A point needs its name, X and Y: anything shorter is no point.
-    if (Trim_Blanks(line).isEmpty() || f.size() < 5) {
+    ++number;
+    if (Trim_Blanks(line).isEmpty()) {
       ++r.lines_skipped;
       continue;
     }
-    const Double x = Parse_Double(f[1]), y = Parse_Double(f[2]);
-    const Double h = Trim_Blanks(f[3]).isEmpty() ? NoHeight : Parse_Double(f[3]);
+    const auto skip = [&] {
+      ++r.lines_skipped;
+      r.named_skips.push_back(number);
+    };
+    const QStringList f = (line + QStringLiteral(",,")).split(u',');
+    // A point needs its name, X and Y: anything shorter is no point.
+    if (f.size() < 5 || r.full) {
+      skip();
+      continue;
+    }
+    const auto x = Parse_Coordinate(f[1]), y = Parse_Coordinate(f[2]);
+    const auto h = Trim_Blanks(f[3]).isEmpty() ? std::optional<Double>(NoHeight) : Parse_Coordinate(f[3]);
+    if (!x || !y || !h) {
+      skip();
+      continue;
+    }
     QString name = Trim_Blanks(f[0]);
     if (name.isEmpty()) name = QStringLiteral("*") + QString::number(++blank_names);
     const Long found = entry_count > 0 ? Find_Point_By_Name_Upto(name, entry_count) : 0;
     if (found > 0) {
-      Overwrite_Point(found, Trim_At_Nul(name), x, y, h, PointStakeHeight[found], PointChainage[found]);
+      Overwrite_Point(found, Trim_At_Nul(name), *x, *y, *h, PointStakeHeight[found], PointChainage[found]);
     } else {
-      if (!Append_Point(KindSima, name, x, y, h, 0, 0)) {
-        ++r.lines_skipped;
+      if (!Append_Point(KindSima, name, *x, *y, *h, 0, 0)) {
+        r.full = true;
+        skip();
         continue;
       }
       PointMemo[PointCount] = Trim_Blanks(f[4]);
@@ -78,7 +93,9 @@ Csv_Read_Result Read_Csv_Lines(const QStringList& lines) {
 Csv_Read_Result Read_Csv_File(const QString& path) {
   const auto lines = Read_Cp932_Lines(path);
   if (!lines) return {};
-  return Read_Csv_Lines(*lines);
+  const Csv_Read_Result r = Read_Csv_Lines(*lines);
+  Tell_Points_Read(r.points_read, r.named_skips, r.full);
+  return r;
 }
 
 QStringList Build_Csv_Lines(std::span<const Long> indices) {

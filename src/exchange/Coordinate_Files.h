@@ -21,12 +21,17 @@ class Main_Screen;
 struct Csv_Read_Result {
   bool opened = false;
   Long points_read = 0;
-  Long lines_skipped = 0;   // lines too short for a point
+  Long lines_skipped = 0;          // lines that gave no point, blank ones included
+  std::vector<Long> named_skips;   // the line numbers (from 1) of those that hold text
+  bool full = false;               // the point list filled up
 };
 // Reads name, X, Y, H, memo lines into the open site: names present before
 // the load are overwritten (kind and memo kept), others appended; a blank
-// name becomes "*1", "*2" ... A line without X and Y is skipped and counted.
+// name becomes "*1", "*2" ... A line without X and Y, or whose X, Y or H is
+// no number or one Parse_Coordinate refuses, is skipped and counted.
 Csv_Read_Result Read_Csv_Lines(const QStringList& lines);
+// The same from a file, telling the count read and the lines skipped as the
+// SIMA reader does.
 Csv_Read_Result Read_Csv_File(const QString& path);
 
 QStringList Build_Csv_Lines(std::span<const Long> indices);

@@ -45,6 +45,7 @@ class Sima_Reader {
 
   // False when the point list is full and reading stops.
   bool Line(const QString& line) {
+    ++line_number_;
     if (kind_ == Coordinate_File_Kind::Sima) return Sima_Line(line);
     const bool point = kind_ == Coordinate_File_Kind::Sd ? line.startsWith(u"E30") : line.startsWith(u'G');
     if (!point || !line.contains(u',')) return true;
@@ -138,14 +139,18 @@ class Sima_Reader {
       Show_Progress(Progress_Prefix + QLatin1Char(' ') + QString::number(PointCount) + QLatin1Char('/') +
                         QString::number(MaxPoints),
                     true);
-    const Double x = Parse_Double(x_text), y = Parse_Double(y_text);
+    const auto x = Parse_Coordinate(x_text), y = Parse_Coordinate(y_text);
     // A point written without height reads as one without height.
-    const Double h = Trim_Blanks(h_text).isEmpty() ? NoHeight : Parse_Double(h_text);
+    const auto h = Trim_Blanks(h_text).isEmpty() ? std::optional<Double>(NoHeight) : Parse_Coordinate(h_text);
+    if (!x || !y || !h) {
+      result.named_skips.push_back(line_number_);
+      return true;
+    }
     Long index = entry_count_ > 0 ? Find_Point_By_Name_Upto(name, entry_count_) : 0;
     if (index > 0) {
-      Overwrite_Point(index, name, x, y, h, PointStakeHeight[index], PointChainage[index]);
+      Overwrite_Point(index, name, *x, *y, *h, PointStakeHeight[index], PointChainage[index]);
     } else {
-      if (!Append_Point(KindSima, name, x, y, h, 0, 0)) {
+      if (!Append_Point(KindSima, name, *x, *y, *h, 0, 0)) {
         result.full = true;
         return false;
       }
@@ -176,6 +181,7 @@ class Sima_Reader {
 
   Coordinate_File_Kind kind_;
   Long entry_count_;
+  Long line_number_ = 0;   // of the line being read, from 1
   std::unordered_map<Long, Long> number_of_;   // point index -> number of its A01 record
   std::unordered_map<Long, Long> first_with_;  // number -> lowest index given it
   int state_ = 0;                              // 0 none, 1 lot, 2 after F00, 3 line with a vertex
@@ -216,9 +222,18 @@ Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) 
   Show_Progress(Progress_Prefix + QStringLiteral(" /") + QString::number(MaxPoints), true);
   const Sima_Read_Result r = Read_Sima_Lines(*lines, kind);
   Set_Hourglass(0);
-  if (r.full) Show_Max_Points_Msg();
-  else Show_Message(QString::number(r.points_read) + QStringLiteral(" 点読み込みました。"));
+  Tell_Points_Read(r.points_read, r.named_skips, r.full);
   return r;
+}
+
+void Tell_Points_Read(Long points_read, const std::vector<Long>& named_skips, bool full) {
+  if (full) {
+    Show_Max_Points_Msg();
+    return;
+  }
+  QString text = QString::number(points_read) + QStringLiteral(" 点読み込みました。");
+  if (!named_skips.empty()) text += QStringLiteral("\r\n読み込めなかった行： ") + Line_Numbers_Text(named_skips);
+  Show_Message(text);
 }
 
 QStringList Sima_Header_Lines(bool whole_site) {

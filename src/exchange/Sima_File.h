@@ -27,12 +27,19 @@ struct Sima_Read_Result {
   bool full = false;       // the point list filled up and reading stopped
   Integer lots_written = 0;
   Integer lines_added = 0;
+  std::vector<Long> named_skips;   // line numbers (from 1) of point records whose coordinates were refused
 };
+
+// What a coordinate reader tells once the file is read: the capacity message
+// when the list filled, else "<n> 点読み込みました。" and, where lines were
+// skipped, their numbers.
+void Tell_Points_Read(Long points_read, const std::vector<Long>& named_skips, bool full);
 
 // Reads the file into the open site: points are matched by name against the
 // points present before the load (and overwritten), all others appended;
-// lots become lot files through Save_Kakuti_File, lines CAD lines. Shows the
-// capacity message when the list fills, else "<n> 点読み込みました。".
+// lots become lot files through Save_Kakuti_File, lines CAD lines. A point
+// record whose X, Y or H is no number or one Parse_Coordinate refuses is
+// skipped. Tells the result with Tell_Points_Read.
 Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind);
 // The same on lines already read, without the closing message.
 Sima_Read_Result Read_Sima_Lines(const QStringList& lines, Coordinate_File_Kind kind);

@@ -14,6 +14,7 @@
 #include "platform/Key_Filter.h"
 #include "platform/Key_Filter_gui.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 
 namespace brolvex {
 
@@ -30,7 +31,7 @@ frmSystem2::frmSystem2(QWidget* parent)
 }
 
 void frmSystem2::Form_Load() {
-  if (frmMenu* menu = Menu_Form()) move(menu->pos());
+  if (frmMenu* menu = Menu_Form()) Keep_Frame_At(this, menu->pos(), menu);
   auto combo = [this](const char* name) { return Control<QComboBox>(this, QLatin1String(name)); };
   Fill_Port_Frame_Lists(this);
   Control<QWidget>(this, QStringLiteral("Frame1"))->setVisible(true);

@@ -87,7 +87,7 @@ frmLan::frmLan(QWidget* parent) : Form_Dialog(QStringLiteral("frmLan"), QStringL
 void frmLan::Form_Load() {
   if (const frmMenu* menu = Menu_Form()) {
     const QRect m = menu->frameGeometry();
-    move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);
+    Keep_Frame_At(this, QPoint(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2), menu);
   }
   check1_->setChecked(LanEnabled != 0);
   (LanMeasureSide == 1 ? option3_ : option4_)->setChecked(true);

@@ -18,6 +18,7 @@
 #include "plan/PlanPicture.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
+#include "platform/Window_gui.h"
 
 namespace brolvex {
 
@@ -90,7 +91,8 @@ void gzu_open::Form_Load() {
   // A folder that cannot be read any more: the program folder.
   Dir1_Change(QFileInfo(start).isDir() ? start : AppFolder);
   if (const QWidget* main = parentWidget())
-    move((main->width() - width()) / 2 + main->x(), (main->height() - height()) / 2 + main->y());
+    Keep_Frame_At(this, QPoint((main->width() - width()) / 2 + main->x(), (main->height() - height()) / 2 + main->y()),
+                  main);
   PlotX1 = PlotY1 = -999;
   CancelFlag = -1;
 }

@@ -105,9 +105,12 @@ frmMapZahyo::frmMapZahyo(QWidget* main_form) : QWidget(main_form, Qt::Tool) {
 }
 
 void frmMapZahyo::Form_Load() {
+  // Half over the main window's right edge at its top, clear of the
+  // function keys and kept on the screen.
   if (QWidget* main = parentWidget()) {
     const QRect g = main->frameGeometry();
-    move(g.x() + g.width() - width() / 2, g.y());
+    Keep_Frame_At(this, QPoint(g.x() + g.width() - width() / 2, g.y()), main,
+                  main->findChild<QWidget*>(QStringLiteral("Frame10")));
   }
   CancelFlag = -1;
   Control<QRadioButton>(this, QStringLiteral("Option1_0"))->setChecked(true);

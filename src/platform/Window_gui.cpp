@@ -68,23 +68,44 @@ QMargins Frame_Estimate(const QWidget* main) {
   return Last_Frame();
 }
 
+// The size of a window's frame: once framed, as it is; before, its client
+// area within the frame it is taken to get.
+QSize Outer_Size(const QWidget* form, const QWidget* main) {
+  const QSize own = form->frameGeometry().size();
+  if (own != form->size()) return own;
+  return QRect(QPoint(), own).marginsAdded(Frame_Estimate(main)).size();
+}
+
+// Where a frame meant for `frame` goes: onto the free area of the screen
+// `main` is on, so that no edge of it leaves that area (a frame larger than
+// the area keeps its top left corner on it), and there below `keep_clear` (a
+// shown part of `main`) where it would cover it, as far as the free area
+// lets it go down.
+QPoint Placed_Frame(QRect frame, const QWidget* main, const QWidget* keep_clear) {
+  const QScreen* screen = main->screen();
+  const QRect free = screen ? screen->availableGeometry() : QRect();
+  const auto onto_free_area = [&free](QRect& f) {
+    if (free.isEmpty()) return;
+    f.moveLeft(std::max(free.left(), std::min(f.left(), free.right() + 1 - f.width())));
+    f.moveTop(std::max(free.top(), std::min(f.top(), free.bottom() + 1 - f.height())));
+  };
+  onto_free_area(frame);
+  if (keep_clear && keep_clear->isVisible()) {
+    const QRect part(keep_clear->mapToGlobal(QPoint(0, 0)), keep_clear->size());
+    if (frame.intersects(part)) {
+      frame.moveTop(part.bottom() + 1);
+      onto_free_area(frame);
+    }
+  }
+  return frame.topLeft();
+}
+
 // Where Place_Top_Right_Of puts the window's frame.
 QPoint Top_Right_Place(const QWidget* form, const QWidget* main, const QWidget* keep_clear) {
   const QRect inner = main->geometry();
   // A window's place is that of its frame.
-  QSize own = form->frameGeometry().size();
-  if (own == form->size()) own = QRect(QPoint(), own).marginsAdded(Frame_Estimate(main)).size();
-  QRect place(QPoint(inner.right() + 1 - own.width(), inner.top()), own);
-  if (keep_clear && keep_clear->isVisible()) {
-    const QRect part(keep_clear->mapToGlobal(QPoint(0, 0)), keep_clear->size());
-    if (place.intersects(part)) place.moveTop(part.bottom() + 1);
-  }
-  if (const QScreen* screen = main->screen()) {
-    const QRect free = screen->availableGeometry();
-    place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
-    place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
-  }
-  return place.topLeft();
+  const QSize own = Outer_Size(form, main);
+  return Placed_Frame(QRect(QPoint(inner.right() + 1 - own.width(), inner.top()), own), main, keep_clear);
 }
 
 // Puts the window's frame at `place`. A window the window manager has not
@@ -182,6 +203,24 @@ void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_c
                                                                               : Framed_Place::Off_Place;
       },
       [by, clear](QWidget* f) { Move_Frame_To(f, Top_Right_Place(f, by, clear), by); });
+}
+
+void Keep_Frame_At(QWidget* form, QPoint place, const QWidget* main, const QWidget* keep_clear) {
+  if (!form || !main) return;
+  const QPointer<const QWidget> by(main), clear(keep_clear);
+  const auto target = [place, clear](const QWidget* f, const QWidget* m) {
+    return Placed_Frame(QRect(place, Outer_Size(f, m)), m, clear);
+  };
+  Move_Frame_To(form, target(form, main), main);
+  new When_Framed(
+      form, QStringLiteral("PlaceWhenFramed"),
+      [by, target](const QWidget* f) {
+        if (!by) return Framed_Place::Done;
+        return f->frameGeometry().topLeft() == target(f, by) ? Framed_Place::In_Place : Framed_Place::Off_Place;
+      },
+      [by, target](QWidget* f) {
+        if (by) Move_Frame_To(f, target(f, by), by);
+      });
 }
 
 void Fit_On_Screen(QWidget* form, const QRect& client, const QWidget* near) {

@@ -37,6 +37,15 @@ QPoint Place_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* kee
 // it is not framed yet), so that its frame ends up where it was meant.
 void Keep_Top_Right_Of(QWidget* form, const QWidget* main, const QWidget* keep_clear = nullptr);
 
+// Places a window's frame with its top left corner at `place` (screen
+// pixels), as a window placed by the edges of `main` is placed: moved down
+// below `keep_clear` (a shown part of `main`, such as its function-key bar)
+// where it would cover it, and onto the free area of the screen `main` is on
+// where it would reach past an edge of it. A window not framed yet is taken
+// to get a frame as thick as `main`'s and is placed again once the window
+// manager has framed it. Place_Top_Right_Of places by the same rule.
+void Keep_Frame_At(QWidget* form, QPoint place, const QWidget* main, const QWidget* keep_clear = nullptr);
+
 // Places a window by its client rectangle `client`, its frame included within
 // the free area of the screen that `near` is on: a window too large for it is
 // made smaller. A window not framed yet is taken to get a frame as thick as

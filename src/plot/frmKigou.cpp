@@ -192,9 +192,11 @@ class Kigou_Picture final : public QWidget {
 frmKigou::frmKigou(QWidget* parent) : Form_Dialog(QStringLiteral("frmKigou"), QStringLiteral("記号の作成"), parent) {
   const int w = KigouFormWidth > 0 ? KigouFormWidth : 5475, h = KigouFormWidth > 0 ? KigouFormHeight : 5640;
   resize(Twips_To_Pixels(w), Twips_To_Pixels(h));
-  // The kept place, moved onto the screen where it lies (partly) off it.
+  // The kept place is that of the window's frame (as done() keeps it), moved
+  // onto the screen where it lies (partly) off it.
   if (KigouFormWidth > 0)
-    Fit_On_Screen(this, QRect(Twips_To_Pixels(KigouFormLeft), Twips_To_Pixels(KigouFormTop), width(), height()), this);
+    Keep_Frame_At(this, QPoint(Twips_To_Pixels(KigouFormLeft), Twips_To_Pixels(KigouFormTop)),
+                  parentWidget() ? parentWidget() : this);
   Add_Label(this, QStringLiteral("Label1"), QStringLiteral("名称："), 120, 180, 600, 255);
   QLineEdit* name = Add_Text(this, QStringLiteral("txtName"), 20, 720, 120, 1800, 330);
   QComboBox* list = Add_Combo(this, QStringLiteral("CmbList"), 2640, 120, 1500, 330);
@@ -459,6 +461,8 @@ void frmKigou::cmdSave309_Click() {
 }
 
 void frmKigou::done(int r) {
+  // x() and y() are those of the window's frame, width() and height() those
+  // of its client area.
   KigouFormLeft = Pixels_To_Twips(x());
   KigouFormTop = Pixels_To_Twips(y());
   KigouFormWidth = Pixels_To_Twips(width());

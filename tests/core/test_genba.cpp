@@ -87,6 +87,43 @@ TEST_F(Genba_Test, SaveClearAndReopenGiveTheSameBytes) {
   for (const QString& f : saved.keys()) EXPECT_EQ(From_Cp932(again.value(f)).toStdString(), From_Cp932(saved.value(f)).toStdString()) << f.toStdString();
 }
 
+// A site whose point file was cut short opens with what reads, says so at
+// the opening naming the file, and writes nothing until the user saves (the
+// opening rewrites the management file of a sound site); the reopen at
+// start-up says so too.
+TEST_F(Genba_Test, OpenOfADamagedPointFileIsToldAndWritesNothing) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}, {"2", 4, 5, 6}, {"3", 7, 8, 9}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const QString folder = data + QStringLiteral("A/");
+  QFile plot(folder + QStringLiteral("Plot.qvn"));
+  ASSERT_TRUE(plot.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(plot.resize(plot.size() / 2));
+  plot.close();
+  const auto damaged = Folder_Bytes(data + QStringLiteral("A"));
+  Clear_Genba_Data();
+  msgs.boxes.clear();
+
+  ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 6, 0));
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_TRUE(msgs.boxes[0].text.contains(QStringLiteral("Plot.qvn"))) << msgs.boxes[0].text.toStdString();
+  EXPECT_LT(LivePointCount, 3);
+  EXPECT_EQ(Folder_Bytes(data + QStringLiteral("A")), damaged);
+
+  msgs.boxes.clear();
+  AutoStartOn = 1;
+  ASSERT_TRUE(Can_Reopen_Last_Genba());
+  Reopen_Last_Genba();
+  ASSERT_EQ(msgs.boxes.size(), 1u);
+  EXPECT_TRUE(msgs.boxes[0].text.contains(QStringLiteral("Plot.qvn")));
+  EXPECT_EQ(Folder_Bytes(data + QStringLiteral("A")), damaged);
+
+  // The user's save writes what was read, and the next opening is quiet.
+  ASSERT_TRUE(Save_Genba_Data(0));
+  msgs.boxes.clear();
+  ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 6, 0));
+  EXPECT_TRUE(msgs.boxes.empty());
+}
+
 TEST_F(Genba_Test, OpenWithoutManagementFileLeavesTheOpenSite) {
   Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
   QDir().mkpath(data + QStringLiteral("B"));

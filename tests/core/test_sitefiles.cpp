@@ -1,11 +1,13 @@
 #include "core/SiteFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -272,6 +274,61 @@ TEST_F(SiteFiles, PointFileBeyondCapacityIsReported) {
   Put(QStringLiteral("Plot.qvn"), Fixture(QStringLiteral("Plot.qvn")));
   EXPECT_EQ(Load_Plot_File(), 0);
   EXPECT_TRUE(msgs.boxes.empty());
+}
+
+// The opening's check of the point file against the point count of the
+// management file (2 live points in the fixture): a file cut short, one with
+// junk after it, one record fewer and none at all are told, naming the file,
+// the counts and the lines that did not read; the whole file is not.
+TEST_F(SiteFiles, PointFileThatDisagreesWithTheManagementFileIsTold) {
+  const QByteArray plot = Fixture(QStringLiteral("Plot.qvn"));
+  std::mt19937 random(85);
+  QByteArray junk;
+  for (int i = 0; i < 4096; ++i) junk += char(random() & 0xFF);
+  struct Case {
+    const char* what;
+    std::optional<QByteArray> bytes;
+    const char* counts;       // the counts line, or nullptr: nothing told
+    const char* unread;       // the lines named, or nullptr: none
+  };
+  const Case cases[] = {
+      {"whole", plot, nullptr, nullptr},
+      {"cut to half", plot.left(plot.size() / 2), "Kanri.qvn の点数： 2 点　読み込んだ点： 1 点", nullptr},
+      {"cut inside its last record", plot.left(plot.size() - 10), "Kanri.qvn の点数： 2 点　読み込んだ点： 2 点", "3"},
+      {"a record fewer", plot.left(plot.indexOf("\r\n3,") + 2), "Kanri.qvn の点数： 2 点　読み込んだ点： 1 点", nullptr},
+      {"4 kB of junk after it", plot + junk, "", ""},
+      {"no point file", std::nullopt, "Kanri.qvn の点数： 2 点　読み込んだ点： 0 点", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scripted_Messages msgs;
+    Put(QStringLiteral("Kanri.qvn"), Fixture(QStringLiteral("Kanri.qvn")));
+    QFile::remove(site.Path(QStringLiteral("Plot.qvn")));
+    if (c.bytes) Put(QStringLiteral("Plot.qvn"), *c.bytes);
+    Load_Plot_File();
+    const bool told = Tell_Damaged_Point_File();
+    EXPECT_EQ(told, c.counts != nullptr);
+    if (!c.counts) {
+      EXPECT_TRUE(msgs.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    const QStringList lines = msgs.boxes[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Plot.qvn"))) << lines[0].toStdString();
+    if (*c.counts) {
+      EXPECT_EQ(lines[1], QString::fromUtf8(c.counts));
+    }
+    const QString unread = QStringLiteral("Plot.qvn の読めない行： ");
+    if (!c.unread) {
+      EXPECT_FALSE(lines[2].startsWith(unread)) << lines[2].toStdString();
+    } else if (*c.unread) {
+      EXPECT_EQ(lines[2], unread + QString::fromUtf8(c.unread));
+    } else {
+      EXPECT_TRUE(lines[2].startsWith(unread + QStringLiteral("4"))) << lines[2].toStdString();
+    }
+    EXPECT_EQ(lines.last(), QStringLiteral("ファイルは保存するまでそのままにします。"));
+  }
 }
 
 TEST_F(SiteFiles, EveryWriterKeepsTheOldFileWhenTheSaveFails) {

@@ -2,6 +2,9 @@
 // save by extension.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <random>
+
 #include "Exchange_Test_Support.h"
 #include "core/Main_Screen.h"
 #include "exchange/Coordinate_Files.h"
@@ -29,6 +32,80 @@ TEST_F(Coordinates, CsvReadNamesOverwritesAndShortLines) {
   EXPECT_EQ(PointName[3], "*2");
   EXPECT_EQ(PointH[3], NoHeight);
   EXPECT_EQ(PointName[4], "Q");
+}
+
+// The CSV reader tells its count as the SIMA reader does, and names the
+// lines it skipped: junk after the points of a file gives no points.
+TEST_F(Coordinates, CsvReadTellsTheCountAndTheLinesSkipped) {
+  QFile in(QStringLiteral(BROLVEX_FIXTURES "/exchange/points.csv"));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray fixture = in.readAll();
+  std::mt19937 random(85);
+  QByteArray junk;
+  for (int i = 0; i < 4096; ++i) junk += char(random() & 0xFF);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    Long points;
+    const char* told;   // the message, or (with junk) its beginning
+  };
+  const Case cases[] = {
+      {"empty", "", 0, "0 点読み込みました。"},
+      {"one line", "A,1,2,3,m\r\n", 1, "1 点読み込みました。"},
+      {"the fixture", fixture, 2, "2 点読み込みました。\r\n読み込めなかった行： 3"},
+      {"junk after it", fixture + junk, 2, "2 点読み込みました。\r\n読み込めなかった行： 3, 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear_Point_List();
+    messages_.boxes.clear();
+    QFile out(Path("in.csv"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.bytes);
+    out.close();
+    const Csv_Read_Result r = Read_Csv_File(Path("in.csv"));
+    EXPECT_EQ(r.points_read, c.points);
+    EXPECT_EQ(PointCount, c.points);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    const QString told = QString::fromUtf8(c.told), text = messages_.boxes[0].text;
+    if (c.bytes.endsWith(junk)) EXPECT_TRUE(text.startsWith(told)) << text.toStdString();
+    else EXPECT_EQ(text, told);
+  }
+}
+
+// No coordinate reader takes a coordinate or height that is not finite or
+// lies absurdly far (beyond 10,000 km): the record is skipped and named.
+TEST_F(Coordinates, EveryCoordinateReaderRefusesNonFiniteOrAbsurdCoordinates) {
+  const char* const bad[] = {"1e308,2,3", "nan,2,3", "1,-1e8,3", "1,2,inf", "1,1.8e308,3"};
+  struct Format {
+    const char* file;
+    QStringList head;
+    const char *record, *tail;
+  };
+  const Format formats[] = {
+      {"in.csv", {}, "%1,%2,", nullptr},
+      {"in.sim", {"G00,01,x:,", "A00,"}, "A01,1,%1,%2,", "A99,"},
+      {"in.crd", {QString(QChar(2)), "A00NM,1,SET,2026/01/01,1:00:00,11311,6"}, "E30KI,%1,%2,", nullptr},
+      {"in.kvt", {"A,01,Z,"}, "G,%1,%2,X,", "Z,&,"},
+  };
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.file);
+    Clear_Point_List();
+    messages_.boxes.clear();
+    QStringList lines = f.head;
+    lines << QString::fromLatin1(f.record).arg("G1", "1,2,3");
+    for (const char* b : bad) lines << QString::fromLatin1(f.record).arg("B", QString::fromLatin1(b));
+    if (f.tail) lines << QString::fromLatin1(f.tail);
+    ASSERT_TRUE(Save_Cp932_Lines(Path(f.file), lines));
+    ASSERT_TRUE(Load_Coordinate_File(nullptr, Path(f.file)));
+    ASSERT_EQ(PointCount, 1);
+    EXPECT_EQ(PointName[1], "G1");
+    const Long first = f.head.size() + 2;
+    QStringList named;
+    for (Long n = first; n < first + Long(std::size(bad)); ++n) named << QString::number(n);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, "1 点読み込みました。\r\n読み込めなかった行： " + named.join(", "));
+  }
 }
 
 TEST_F(Coordinates, CsvWrittenAndReadBack) {

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFocusFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -998,6 +999,49 @@ TEST_F(Layout_Check, FormsOfTheObservationScreensMenus) {
     Close_Satellites();
   }
   TsModel = kept_model;
+  Expect_No_Faults();
+}
+
+// The geo-reference dialog opens half over the observation screen's right
+// edge once a picture is chosen; its frame stays on the screen, as opened
+// and maximised. (The other windows placed by that screen's edges open from
+// its menus and modes in the checks above.)
+TEST_F(Layout_Check, MapDialogPlacedByTheScreensEdgeStaysOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(1));
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  ASSERT_TRUE(picture.save(Scratch(QStringLiteral("map.bmp"))));
+  for (const char* how : {"as opened", "maximised"}) {
+    if (QString::fromLatin1(how) == QStringLiteral("maximised")) Maximise_Observation_Screen();
+    context_ = QStringLiteral("menu 地図画像を背景に配置, ") + QString::fromLatin1(how);
+    files.answers.push_back(Scratch(QStringLiteral("map.bmp")));
+    Menu(QStringLiteral("mnuHaikei"));
+    ASSERT_TRUE(Wait_Until([] { return Window(QStringLiteral("frmMapZahyo")) != nullptr; }, 5000)) << how;
+    Check_Shown_Windows();
+    Click(QStringLiteral("Cmdcancel"));
+    Settle();
+  }
+  Expect_No_Faults();
+}
+
+// The symbol editor opens where it was closed: its frame at the place kept,
+// time after time.
+TEST_F(Layout_Check, SymbolEditorOpensWhereItWasClosed) {
+  ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(1));
+  std::vector<QPoint> opened;
+  for (int i = 0; i < 3; ++i) {
+    When_Shown(QStringLiteral("frmKigou"), [&](Form_Dialog& form) {
+      // Closed where it first opened: it opens there again, once framed.
+      if (!opened.empty())
+        Wait_Until([&] { return form.frameGeometry().topLeft() == opened.front(); }, 3000);
+      opened.push_back(form.frameGeometry().topLeft());
+    });
+    Menu(QStringLiteral("mnuKigou"));
+  }
+  ASSERT_EQ(opened.size(), 3u);
+  for (const QPoint& at : opened)
+    EXPECT_EQ(at, opened[0]) << "opened at " << at.x() << "," << at.y() << ", first at " << opened[0].x() << ","
+                             << opened[0].y();
   Expect_No_Faults();
 }
 
