@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <utility>
 
+#include "core/SettingsFile.h"
 #include "core/Text_Fit_gui.h"
 #include "platform/Messages.h"
 #include "platform/Colors.h"
@@ -69,6 +70,12 @@ int Run_Modal(Form_Dialog& form) {
   form.show();
   form.Form_Activate();
   return form.exec();
+}
+
+int Run_Settings_Dialog(Form_Dialog& form) {
+  const int result = Run_Modal(form);
+  if (result == QDialog::Accepted) Save_Settings_Ini_Reported();
+  return result;
 }
 
 Modal_Driver Set_Modal_Driver(Modal_Driver driver) { return std::exchange(Driver(), std::move(driver)); }

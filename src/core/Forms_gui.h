@@ -45,6 +45,10 @@ class Form_Dialog : public QDialog {
 // shown form and works its controls instead of the user; a form the driver
 // leaves open is closed as by its close box. Gives the dialog's result.
 int Run_Modal(Form_Dialog& form);
+// Run_Modal for a dialog whose values live in the settings file: closed
+// with OK, the file is written at once (a failure is told), so that the
+// values outlive a crash or a flat battery before the program ends.
+int Run_Settings_Dialog(Form_Dialog& form);
 using Modal_Driver = std::function<void(Form_Dialog& form)>;
 // Installs the driver (none: the forms wait for the user); gives the one replaced.
 Modal_Driver Set_Modal_Driver(Modal_Driver driver);

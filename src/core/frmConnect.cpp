@@ -311,7 +311,7 @@ void frmConnect::done(int result) {
 
 void Show_frmConnect(QWidget* parent) {
   frmConnect form(parent);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

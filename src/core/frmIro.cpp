@@ -231,7 +231,7 @@ void frmIro::Sample_Click(QWidget* sample) { Pick_Back_Color(sample); }
 
 void Show_frmIro(QWidget* parent) {
   frmIro form(parent);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

@@ -296,7 +296,7 @@ void frmJkansoku::Sample_Click(QWidget* sample) { Pick_Back_Color(sample); }
 
 void Show_frmJkansoku(QWidget* parent) {
   frmJkansoku form(parent);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

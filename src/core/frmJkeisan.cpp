@@ -170,7 +170,7 @@ void frmJkeisan::OKButton_Click() {
 
 void Show_frmJkeisan(QWidget* parent) {
   frmJkeisan form(parent);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

@@ -129,7 +129,7 @@ void frmKansoku::cmdOK_Click() {
 
 void Show_frmKansoku(QWidget* parent) {
   frmKansoku form(parent);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

@@ -151,7 +151,7 @@ void frmSystem::cmdOK_Click() {
 
 void Show_frmSystem(QWidget* parent) {
   frmSystem form(parent);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

@@ -371,6 +371,7 @@ void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
   }
   GpsStationText.clear();
   CommRxBuffer.clear();
+  GpsTimeText.clear();   // no fix of this link yet
   GpsStationId = QStringLiteral("0");
   InstrumentOnline = 0;
   RawLogOpen = 0;
@@ -399,6 +400,12 @@ void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
   comm.Set_RThreshold(1);
   CommLinkKind = 3;
   Init_Geoid();
+}
+
+QString Gps_Fix_Missing() {
+  if (InstrumentOnline != 1 || CommLinkKind != 3) return QStringLiteral("GPSが接続されていません。接続(F6)してください。");
+  if (GpsTimeText.isEmpty()) return QStringLiteral("GPSの位置をまだ受信していません。");
+  return {};
 }
 
 // ---- Replay.

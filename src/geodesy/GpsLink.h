@@ -155,6 +155,9 @@ void Close_Gps_Socket(Gps_Socket& socket);
 // (Re)opens the GPS link for GpsReceiverKind; InstrumentOnline tells
 // whether it is open. With GpsSaveLog a new raw log is opened.
 void Connect_Gps(SerialPort& comm, Gps_Socket& socket);
+// Why no fix of the receiver can be used now: the link is not open, or no
+// fix has come since it was opened. Empty when the current fix is live.
+QString Gps_Fix_Missing();
 
 // Replays the NMEA log WorkFilePath: each accepted sentence is shown as a
 // live fix, 1000, 500 or 200 ms apart (GpsReplayInterval 0, 1, 2), until

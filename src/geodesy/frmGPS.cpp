@@ -33,6 +33,14 @@ QLabel* Add_Status_Picture(QWidget* parent, const QString& name, int top) {
   return p;
 }
 
+// A click on the panel makes it the active window, which then gets the
+// keys; after a control that takes no typing the observation screen is the
+// active window again, so that its function keys work.
+void Give_Keys_To_Screen() {
+  if (Main_Screen* screen = Current_Main_Screen())
+    if (QWidget* form = screen->Form()) form->activateWindow();
+}
+
 QPointer<frmGPS>& Panel_Instance() {
   static QPointer<frmGPS> panel;
   return panel;
@@ -71,7 +79,8 @@ frmGPS::frmGPS(QWidget* parent)
   ant_->setFont(bold);
   QCheckBox* centre = Add_Check(frame, QStringLiteral("GpsCheck"), QStringLiteral("中心"), 3270, 660, 660, 345);
   centre->setChecked(true);
-  Add_Check(frame, QStringLiteral("chkGpsLine"), QStringLiteral("結線"), 3960, 660, 660, 345);
+  QCheckBox* line = Add_Check(frame, QStringLiteral("chkGpsLine"), QStringLiteral("結線"), 3960, 660, 660, 345);
+  for (QCheckBox* box : {centre, line}) connect(box, &QCheckBox::clicked, this, [] { Give_Keys_To_Screen(); });
   // The message label lies over the two check boxes; the two take turns.
   QLabel* message = Add_Label(frame, QStringLiteral("lblmess"), QString(), 3270, 660, 1350, 345);
   message->setAlignment(Qt::AlignCenter);
@@ -79,9 +88,13 @@ frmGPS::frmGPS(QWidget* parent)
   message->hide();
 
   On_Click(label34, [] {
+    Give_Keys_To_Screen();
     if (Main_Screen* screen = Current_Main_Screen()) screen->Disp_Last_Name(10);
   });
-  On_Click(message, [this] { lblmess_Click(); });
+  On_Click(message, [this] {
+    Give_Keys_To_Screen();
+    lblmess_Click();
+  });
   auto ant_keypad = [] {
     if (Main_Screen* screen = Current_Main_Screen()) screen->Show_Keypad(FieldGpsAnt, 1);
   };

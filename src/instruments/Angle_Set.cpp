@@ -84,15 +84,18 @@ void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer pre
       }
       const Angle_Preset_Texts t = Angle_Preset(preset);
       comm.Set_RThreshold(0);
-      // An unacknowledged set is left for the caller to report, unless the
-      // family's sender has taken the instrument's answer itself.
+      // An unacknowledged set marks the request failed for the caller, unless
+      // the family's sender has taken the instrument's answer itself; the
+      // surveyor is told, since the circle may not read what is assumed.
       const Ts_Family& family = *row.family;
       const bool answered_by_sender = !family.set_angle || family.set_angle(host, comm, t);
-      if (family.angle_ack_ms > 0 && Wait_For_Reply(comm, Ack, family.angle_ack_ms) != -1 && !answered_by_sender)
-        TsRequestState = 2;
+      const bool unacknowledged =
+          family.angle_ack_ms > 0 && Wait_For_Reply(comm, Ack, family.angle_ack_ms) != -1 && !answered_by_sender;
+      if (unacknowledged) TsRequestState = 2;
       comm.Set_InBufferCount(0);
       comm.Set_OutBufferCount(0);
       PlayBeep(1);
+      if (unacknowledged) Show_Message(AngleSetUnacknowledgedText);
       break;
     }
   }

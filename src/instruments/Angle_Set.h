@@ -3,7 +3,7 @@
 // SRX "/Dc", Theo-Re "SN", Pentax "01030" or the prompted "p=0"), then the
 // wait for its acknowledgement. A set that is not acknowledged, a failed
 // GPT9000 auto-collimation or a refused motorised Sokkia set leaves
-// TsRequestState 2 for the caller to report.
+// TsRequestState 2 for the caller; the first is told here in words.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +16,9 @@ namespace brolvex {
 
 class InstrumentHost;
 class SerialPort;
+
+// Told when the instrument does not acknowledge the set within its wait.
+inline const QString AngleSetUnacknowledgedText = QStringLiteral("ゼロセットに器械が応答しません。");
 
 // The texts of presets 0, 1, 120, 240 and 270; empty for any other value.
 Angle_Preset_Texts Angle_Preset(Integer preset);

@@ -123,9 +123,10 @@ Integer Start_Ts_Observation(InstrumentHost& host) {
   } else {
     host.txtKyori().Set_Text(QString());
   }
-  // The log is named after the station: a name that cannot be a file name
-  // (a "/" or ":" in it) is made one.
-  QString station = host.txtKikai().Text().trimmed();
+  // The log is named after the station, the field book's after its route
+  // (txtBs), which collects every station of the route: a name that cannot
+  // be a file name (a "/" or ":" in it) is made one.
+  QString station = (WorkMode == ModeFieldBook ? host.txtBs() : host.txtKikai()).Text().trimmed();
   Sanitize_File_Name(station);
   Open_Raw_Log_File(0, station);
   TsMeasurePhase = 1;

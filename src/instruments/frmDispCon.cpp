@@ -487,7 +487,7 @@ void frmDispCon::done(int result) {
 
 void Show_frmDispCon(QWidget* parent) {
   frmDispCon form(parent ? parent : QApplication::activeWindow());
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

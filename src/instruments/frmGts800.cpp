@@ -224,7 +224,7 @@ void frmGts800::cmdOK_Click() {
 
 void Show_frmGts800(QWidget* over) {
   frmGts800 form(over);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

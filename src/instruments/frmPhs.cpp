@@ -82,7 +82,7 @@ void frmPhs::done(int result) {
 
 void Show_frmPhs(QWidget* over) {
   frmPhs form(over);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 }  // namespace brolvex

@@ -1,5 +1,6 @@
 #include "instruments/frmSerch.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -213,8 +214,14 @@ Screen_Control& frmSerch::Control(QStringView name) {
 void frmSerch::Resend_Laser_Pointer() { panel_.Apply_Laser_Pointer(host_); }
 
 void frmSerch::Form_Load() {
-  // Top right corner of the screen.
-  if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().width() - width(), 0);
+  // Top right corner of the window it is opened over (the observation screen
+  // or the set-observation dialog), below the screen's function keys where
+  // they lie there, so that it leaves every key in sight; with no window,
+  // the screen's top right corner.
+  if (const QWidget* over = QApplication::activeWindow(); over && over != this)
+    Keep_Top_Right_Of(this, over, over->findChild<QWidget*>(QStringLiteral("Frame10")));
+  else if (const QScreen* s = QGuiApplication::primaryScreen())
+    move(s->geometry().width() - width(), 0);
   panel_.PanelLoaded = 0;
   panel_.TurnOnScroll = 0;
   auto* hbar = brolvex::Control<QScrollBar>(this, QStringLiteral("HScroll1"));

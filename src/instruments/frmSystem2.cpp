@@ -64,7 +64,7 @@ void frmSystem2::cmdOK_Click() {
 
 void Show_frmSystem2(QWidget* parent) {
   frmSystem2 form(parent ? parent : QApplication::activeWindow());
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 void Install_Link_Dialogs() {

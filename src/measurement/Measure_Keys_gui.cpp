@@ -534,9 +534,20 @@ bool F7_Stake(Main_Screen& s) {
   if (batter && BatterUseRtk == 1) {
     // The board under RTK: the current fix is registered under the name in
     // txtKyori while the GPS handler keeps off the fixes that come meanwhile.
-    if (RawLogOpen == 1) {
+    // It needs a live fix, whether or not the raw log is kept (the log gets
+    // the fix's sentence as it arrives). Without one, a board point chosen
+    // by name is still written into the record book (below); otherwise the
+    // key says what is missing.
+    if (const QString missing = Gps_Fix_Missing(); !missing.isEmpty()) {
+      if (BatterFromPoint != 1) {
+        PlayBeep(2);
+        Show_Message(missing);
+        return false;
+      }
+    } else {
       if (Trim(s.txtKyori().Text()).isEmpty()) {
         PlayBeep(2);
+        Show_Message(QStringLiteral("点名を入力してください。"));
         return false;
       }
       GpsBusy = 1;

@@ -127,7 +127,7 @@ void frmLan::cmdOK_Click() {
 
 void Show_frmLan(QWidget* parent) {
   frmLan form(parent);
-  Run_Modal(form);
+  Run_Settings_Dialog(form);
 }
 
 void Install_Lan_Services() {

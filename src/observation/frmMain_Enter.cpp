@@ -397,7 +397,12 @@ void frmMain::Focus_Next_Field(int code) {
     case 14: go("TxtLVFs"); return;
     case 22: Line_Edit_Focus_Bs(); return;
     case 27: Gps_Antenna_Focus(); return;
-    case 28: widget::Set_Focus(pic_main_); return;
+    case 28:
+      // The plan takes the keys: the screen becomes the active window again,
+      // not only the focus of its own (the panel would keep the keys).
+      activateWindow();
+      widget::Set_Focus(pic_main_);
+      return;
     case 29: go("txtBTen2"); return;
     case 30: go("txtBKyoukai"); return;
     case 31: go("txtBMenseki"); return;

@@ -109,7 +109,9 @@ void frmMain::Wire_Measurement() {
 Screen_Measurement& frmMain::Measurement() { return *measurement_facet_; }
 
 // The form sees every key before the focused control (key preview): the
-// function keys click their buttons.
+// function keys click their buttons. The GPS panel beside the screen has no
+// function keys of its own: those pressed while it holds the keyboard are
+// the screen's too.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) {
     Place_Once_Framed();
@@ -118,7 +120,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && (w == this || isAncestorOf(w)) && w->window() == this) {
+    const bool in_gps_panel = w && Loaded_frmGPS() && w->window() == Loaded_frmGPS();
+    if (w && (((w == this || isAncestorOf(w)) && w->window() == this) || in_gps_panel)) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12 && !key->isAutoRepeat()) {
         Function_Key(112 + (key->key() - Qt::Key_F1));

@@ -1,6 +1,6 @@
-// The five settings dialogs: OK stores the controls into the settings, the
-// close box stores nothing, and the exit writes what was stored into the
-// settings file; then the edge cases of each dialog.
+// The five settings dialogs: OK stores the controls into the settings and
+// writes the settings file, the close box stores nothing; then the edge
+// cases of each dialog.
 #include <QApplication>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -158,22 +158,27 @@ std::vector<Dialog_Case> Dialog_Cases(std::optional<Long>& next_color) {
   };
 }
 
-TEST_F(Frm_Settings_Test, OkStoresTheCloseBoxStoresNothingAndTheExitWritesTheFile) {
-  ASSERT_TRUE(Save_Settings_Ini());
+// OK writes the settings file at once: what it stored is read back from the
+// file as a restart after a crash reads it. The close box stores nothing and
+// writes nothing; the exit writes the file too.
+TEST_F(Frm_Settings_Test, OkStoresAndWritesTheFileTheCloseBoxNeither) {
   frmMenu& menu = The_Menu();
   menu.Show_Menu();
   const std::vector<Dialog_Case> cases = Dialog_Cases(next_color);
   for (const Dialog_Case& c : cases) {
     SCOPED_TRACE(c.label);
     c.baseline();
+    ASSERT_TRUE(Save_Settings_Ini());
     Run(c.show, c.edit, nullptr);
     c.expect_unchanged();
-    c.baseline();
+    Load_Settings_Ini();
+    c.expect_unchanged();
     Run(c.show, c.edit, c.ok);
     c.expect_stored();
+    c.baseline();
+    Load_Settings_Ini();
+    c.expect_stored();
   }
-  // No dialog writes the file; the exit does.
-  EXPECT_FALSE(Read_Bytes(Settings_Ini_Path()).contains("SET-1"));
   Click(&menu, "CmdEnd");
   EXPECT_EQ(program_ended, 1);
   for (const Dialog_Case& c : cases) c.baseline();

@@ -108,14 +108,15 @@ TEST_F(Angle_Set_Link, AcknowledgementOfTheSet) {
 }
 
 // A Nikon set is acknowledged only by the final wait (the acknowledged
-// case is above): without the ACK the caller is told.
-TEST_F(Angle_Set_Link, UnacknowledgedSetIsLeftForTheCaller) {
+// case is above): without the ACK the caller is left the failed request and
+// the surveyor is told.
+TEST_F(Angle_Set_Link, UnacknowledgedSetIsToldAndLeftForTheCaller) {
   TsModel = 2;
   TsRequestState = 0;
   Set_Ts_Horizontal_Angle(host, host.comm, 0);
   EXPECT_EQ(TsRequestState, 2);
   EXPECT_TRUE(Sent().contains("!HAN"));
-  EXPECT_TRUE(msgs.Texts().isEmpty());
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("ゼロセットに器械が応答しません。")});
 }
 
 TEST_F(Angle_Set_Link, ModelsWithoutAngleSetSendNothing) {

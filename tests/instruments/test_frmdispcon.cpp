@@ -7,6 +7,7 @@
 #include "Dialog_Test_Support.h"
 #include "Link_Test_Support.h"
 #include "core/Settings.h"
+#include "core/SettingsFile.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/TsPara.h"
@@ -171,6 +172,35 @@ TEST_F(DispCon, OkRefillsTheModeListAndSwitchingPinOffClosesTheLink) {
   });
   EXPECT_EQ(PinEnabled, 1);
   EXPECT_EQ(InstrumentOnline, 1);
+}
+
+// OK writes the settings file at once, so that what was chosen outlives a
+// crash: a restart reads the model and the GPS log setting back from it.
+TEST_F(DispCon, OkWritesTheSettingsFileAtOnce) {
+  struct Case {
+    const char* page_name;
+    int page;
+    std::function<void(Form_Dialog&)> edit;
+    std::function<void()> reset;
+    std::function<bool()> stored;
+  } cases[] = {
+      {"TS", 6, [](Form_Dialog& f) { Choose_Model(f, 25); }, [] { TsModel = 0; }, [] { return TsModel == 25; }},
+      {"GPS", 7, [](Form_Dialog& f) { Tick(f, "Check1", true); }, [] { GpsSaveLog = 0; },
+       [] { return GpsSaveLog == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page_name);
+    c.reset();
+    ASSERT_TRUE(Save_Settings_Ini());
+    Open(c.page, [&c](Form_Dialog& f) {
+      c.edit(f);
+      Click(f, "cmdOK");
+    });
+    ASSERT_TRUE(c.stored());
+    c.reset();
+    Load_Settings_Ini();
+    EXPECT_TRUE(c.stored());
+  }
 }
 
 TEST_F(DispCon, GpsPageStoresAndRejectsBadOffsets) {

@@ -11,6 +11,7 @@
 #include "core/Genba.h"
 #include "core/PointList.h"
 #include "core/ProgramLists.h"
+#include "core/Work_Mode_Constants.h"
 #include "instruments/Kvt_Log.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -261,6 +262,30 @@ TEST_F(Kvt_Log_Fixture, NoLogWhereItCannotBeMadeAndNoObservationWithoutTheLink) 
   TsModel = 23;
   EXPECT_EQ(Start_Ts_Observation(host), 0);
   EXPECT_EQ(InstrumentOnline, 0);
+}
+
+// The field book's log is the route's (txtBs), which every station of the
+// route adds to: its first station makes it, with the records A to C first,
+// and a station log of another mode under the station's name is left alone.
+TEST_F(Kvt_Log_Fixture, FieldBookLogIsNamedAfterTheRoute) {
+  const QByteArray radial = "A,01,Z,\r\n";   // the radial log of station T1
+  ASSERT_TRUE(Site_Save(GenbaFolder, GenbaFolder + QStringLiteral("T1.kvt"), radial));
+  WorkMode = ModeFieldBook;
+  host.bs.text = QStringLiteral("R1");
+  const QString route_log = site.path() + QStringLiteral("/R1.kvt");
+  QByteArray before;
+  for (const char* station : {"T1", "T2"}) {
+    SCOPED_TRACE(station);
+    host.kikai.text = QString::fromLatin1(station);
+    ASSERT_EQ(Start_Ts_Observation(host), -1);
+    EXPECT_EQ(WorkFilePath, route_log);
+    const QByteArray log = Read_File_Bytes(route_log).value_or("");
+    EXPECT_TRUE(log.startsWith(before));   // added to, nothing of it lost
+    EXPECT_TRUE(log.mid(before.size()).startsWith("A,01,Z,\r\nB,")) << log.toStdString();
+    before = log;
+  }
+  EXPECT_EQ(Read_File_Bytes(GenbaFolder + QStringLiteral("T1.kvt")).value_or(""), radial);
+  EXPECT_FALSE(QFile::exists(site.path() + QStringLiteral("/T1_1.kvt")));
 }
 
 // The log, or its backup, a link to a file outside the site (or to one not

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "Program_Folder_Test.h"
 #include "core/Forms_gui.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -45,10 +46,17 @@ W* Find(Form_Dialog& f, const char* name) {
   return w;
 }
 
-class Lan_Dialog_Test : public ::testing::Test {
+// A program folder of its own: ＯＫ writes the settings file there.
+class Lan_Dialog_Test : public test::Program_Folder_Test {
  protected:
-  void SetUp() override { saved_ = Stored(); }
-  void TearDown() override { Store(saved_); }
+  void SetUp() override {
+    Program_Folder_Test::SetUp();
+    saved_ = Stored();
+  }
+  void TearDown() override {
+    Store(saved_);
+    Program_Folder_Test::TearDown();
+  }
   // Shows the dialog; `work` drives it.
   void Run(const std::function<void(Form_Dialog&)>& work) {
     const auto previous = Set_Modal_Driver([&](Form_Dialog& f) { work(f); });

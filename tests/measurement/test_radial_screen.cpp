@@ -223,6 +223,59 @@ TEST_F(Radial_Screen, BacksightAndRegisterForEachFamily) {
   BsZeroSet = 0;   // the later tests take the backsight without the zero set
 }
 
+// BS観測にてゼロセット with an instrument that never acknowledges the zero
+// set: F6 stops the backsight (no reading taken, no backsight request) and
+// says in words what failed.
+TEST_F(Radial_Screen, UnacknowledgedZeroSetStopsTheBacksightAndSaysSo) {
+  struct Case {
+    const char* what;
+    Byte model;
+    std::function<void(Pty_Peer&)> script;   // everything but the zero set answered
+    QByteArray zero_set;                     // what the zero set sends
+    QByteArray request;                      // the backsight's request, never sent
+  } cases[] = {
+      {"Leica GSI", 3,
+       [](Pty_Peer& p) {
+         for (const char* c : {"SET/160/0\r\n", "SET/161/0\r\n"}) p.On(c, {"?\r\n"});
+       },
+       "SET/137/0", "GET/M/WI21"},
+      {"Nikon", 2,
+       [](Pty_Peer& p) {
+         const QByteArray ok("\x01" "TC\x06=\x04\r\n");
+         for (const char* c : {"$DON", "!AVE01", "$ADV"}) p.On(test::Nikon_Command_Frame(c, 1), {ok});
+         p.On(test::Nikon_Command_Frame("?VAN", 1), {test::Nikon_Reply_Frame(" VA 009000000")});
+         p.On(test::Nikon_Command_Frame("?HAN", 1), {test::Nikon_Reply_Frame(" HA 000000000")});
+       },
+       "!HAN0000000", "$MSR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Reset_Link_State();
+    BsZeroSet = 1;
+    peer.Clear_Rules();
+    peer.Clear_Received();
+    messages_.boxes.clear();
+    TsModel = c.model;
+    frmMain& s = Open_Radial_Setup();
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.5");
+    c.script(peer);
+    Click(s, "cmdSetuzoku");
+    ASSERT_TRUE(Pump_Until(s, [&] { return peer.Received().contains(c.zero_set) && !messages_.Texts().isEmpty(); }))
+        << peer.Received().toHex(' ').toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("ゼロセットに器械が応答しません。")});
+    Pump_Until(s, [] { return false; }, 100);
+    EXPECT_EQ(BacksightDone, 0);
+    EXPECT_EQ(TsRequestState, 0);   // the keys are free again
+    EXPECT_FALSE(peer.Received().contains(c.request)) << peer.Received().toStdString();
+    MainFormBusy = 1;   // no save question
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    QCoreApplication::processEvents();
+  }
+  BsZeroSet = 0;
+}
+
 // A shot that arrives while the backsight is processed (its 100 ms wait
 // lets events run): with the receive threshold left at 1 ("連続測距しないＴＳ")
 // the shot is held until the backsight is done and then shown as a shot,

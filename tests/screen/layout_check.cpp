@@ -78,6 +78,7 @@
 #include "core/Work_Modes.h"
 #include "instruments/Port_Frame_gui.h"
 #include "platform/SerialPort.h"
+#include "support/Pty_Peer.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "observation/frmMain.h"
@@ -163,6 +164,7 @@ class Layout_Check : public Job {
     Set_Modal_Driver([this](Form_Dialog& form) {
       forms_open_.push_back(&form);
       Check_Window(form);
+      if (Is_Floating_Panel(form)) Check_Keys_Uncovered(form);
       Save_Screen_Shot(&form, QStringLiteral(", ") + Name_Of(&form));
       Check_With_Device_Chosen(form);
       Check_With_Busy_Label(form);
@@ -188,6 +190,7 @@ class Layout_Check : public Job {
   }
 
   void TearDown() override {
+    SerialPort::Set_Device_Path(1, QString());
     delete paint_watch_;
     delete panel_watch_;
     delete dialog_watch_;
@@ -785,11 +788,20 @@ class Layout_Check : public Job {
     context_ = kept_context;
   }
 
-  // The floating panel (a tool window) clear of the observation screen's
-  // visible function keys; `when` tells a sight of it before its check.
-  void Check_Panel_Clear_Of_Keys(const QWidget& panel, const QString& when = {}) {
+  // A modal form that is worked beside the observation screen rather than
+  // in front of it, as a floating panel is: the turn and search panel
+  // drives the instrument while the surveyor watches the screen.
+  static bool Is_Floating_Panel(const QWidget& form) {
+    static const QStringList panels = {QStringLiteral("frmSerch")};
+    return panels.contains(form.objectName());
+  }
+
+  // The window that floats over the observation screen (a tool window, or
+  // a panel form opened over it) clear of the screen's visible function
+  // keys; `when` tells a sight of it before its check.
+  void Check_Keys_Uncovered(const QWidget& panel, const QString& when = {}) {
     frmMain* screen = Observation_Screen();
-    if (!screen || !screen->isVisible()) return;
+    if (!screen || !screen->isVisible() || &panel == screen) return;
     QWidget* bar = screen->findChild<QWidget*>(QStringLiteral("Frame10"));
     if (!bar || !bar->isVisible()) return;
     const QRect outer = panel.frameGeometry();
@@ -807,6 +819,17 @@ class Layout_Check : public Job {
                   .arg(Drawn_Caption(key->text()))
                   .arg(when));
     }
+  }
+
+  // The floating panel (a tool window) clear of the observation screen's
+  // visible function keys and of every other text of the screen.
+  void Check_Panel_Clear_Of_Keys(const QWidget& panel, const QString& when = {}) {
+    frmMain* screen = Observation_Screen();
+    if (!screen || !screen->isVisible()) return;
+    QWidget* bar = screen->findChild<QWidget*>(QStringLiteral("Frame10"));
+    if (!bar || !bar->isVisible()) return;
+    Check_Keys_Uncovered(panel, when);
+    const QRect outer = panel.frameGeometry();
     // Nor any other text of the screen.
     for (QWidget* c : screen->findChildren<QWidget*>()) {
       if (!c->isVisible() || c->window() != screen || c->parentWidget() == bar) continue;
@@ -1042,6 +1065,30 @@ TEST_F(Layout_Check, SymbolEditorOpensWhereItWasClosed) {
   for (const QPoint& at : opened)
     EXPECT_EQ(at, opened[0]) << "opened at " << at.x() << "," << at.y() << ", first at " << opened[0].x() << ","
                              << opened[0].y();
+  Expect_No_Faults();
+}
+
+// The turn and search panel (振向ｻｰﾁ) of a motorised instrument opened in
+// stake-out, where the function keys take the screen's top: the panel keeps
+// clear of every key.
+TEST_F(Layout_Check, TurnSearchPanelInStakeOut) {
+  Pty_Peer instrument;   // on port 1 until the tear-down
+  ASSERT_TRUE(instrument.Is_Open()) << instrument.Error().toStdString();
+  instrument.On("\r\n", {"\x06"});   // every command taken
+  SerialPort::Set_Device_Path(1, instrument.Slave_Path());
+  ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(ModeStake));
+  Maximise_Observation_Screen();
+  Choose_Instrument_On_First_Port(QStringLiteral("ソキア・トプコン(モーター機)"));
+  ASSERT_EQ(TsModel, 25);
+  // The check of the TS page chose a device of its own for the port.
+  SerialPort::Set_Device_Path(1, instrument.Slave_Path());
+  context_ = QStringLiteral("stake-out, menu 振向ｻｰﾁ");
+  // Pictured as it lies over the screen.
+  When_Shown(QStringLiteral("frmSerch"),
+             [this](Form_Dialog&) { Save_Screen_Shot(Observation_Screen(), QStringLiteral(", panel over the screen")); });
+  Menu(QStringLiteral("MenuComSerch"));
+  EXPECT_TRUE(forms_shown.contains(QStringLiteral("frmSerch"))) << messages.Texts().join(QLatin1Char('|')).toStdString();
+  Close_Satellites();
   Expect_No_Faults();
 }
 

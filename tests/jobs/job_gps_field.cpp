@@ -1,0 +1,199 @@
+// GPS in the field with a receiver on a pseudo-terminal: GPS points measured
+// in ＧＰＳ座標測定 with the antenna height typed into the GPS panel beside
+// the plan, and batter boards set out by RTK (丁張設置 with 「丁張設置」は、
+// RTKを使用する), each registered with the function keys as a surveyor
+// presses them.
+//
+// Every fix lies on the origin of zone 9 (36°00'N, 139°50'E), which is the
+// point X = 0, Y = 0 of the site; the receiver gives the height above sea
+// level (NMEA標準(標高)) as 40.123 m, so a point's height is 40.123 less the
+// antenna height.
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include "core/PointList.h"
+#include "core/State.h"
+#include "geodesy/GpsState.h"
+#include "platform/SerialPort.h"
+#include "support/Pty_Peer.h"
+#include "support/jobs/Job_Steps.h"
+
+namespace brolvex::job {
+namespace {
+
+// "$" + body + "*" + the XOR of the body's characters, CR LF.
+QByteArray Nmea_Line(const QByteArray& body) {
+  uint x = 0;
+  for (const char c : body) x ^= uchar(c);
+  return "$" + body + "*" + QByteArray::number(x, 16).rightJustified(2, '0').toUpper() + "\r\n";
+}
+
+// An RTK-fixed GGA sentence on the origin of zone 9, at the given time.
+QByteArray Origin_Fix(int second) {
+  return Nmea_Line("GPGGA,0123" + QByteArray::number(second).rightJustified(2, '0') +
+                   ".00,3600.00000000,N,13950.00000000,E,4,12,0.84,40.123,M,36.789,M,1.6,0133");
+}
+
+class Gps_Field_Job : public Job {
+ protected:
+  void SetUp() override {
+    Job::SetUp();
+    ASSERT_TRUE(receiver.Is_Open()) << receiver.Error().toStdString();
+    SerialPort::Set_Device_Path(1, receiver.Slave_Path());
+  }
+  void TearDown() override {
+    SerialPort::Set_Device_Path(1, QString());
+    Job::TearDown();
+  }
+
+  // A new site in zone 9 with the design points of the batter boards, the
+  // observation screen open on it.
+  void Open_Site() {
+    New_Site(QStringLiteral("GPS現場"), 9);
+    const QString sima = Scratch(QStringLiteral("design.sim"));
+    {
+      QFile f(sima);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("G00,01,GPS:,\r\nZ00,BrolvexPC,\r\nA00,\r\n"
+              "A01,1,K1,0.000,-5.000,37.823,\r\nA01,2,K2,0.000,15.000,39.823,\r\nA99,\r\n");
+    }
+    Load_Sima_From_Data_Panel(sima);
+    ASSERT_EQ(PointCount, 2) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    Observation_Screen_From_Menu();
+  }
+  // GPS条件: the receiver on the first port, heights above sea level, one fix
+  // a point, the raw log kept or not.
+  void Set_Gps_Conditions(bool keep_log) {
+    When_Shown(QStringLiteral("frmDispCon"), [this, keep_log](Form_Dialog&) {
+      auto* port = Find<QComboBox>(QStringLiteral("cboPort"));
+      ASSERT_NE(port, nullptr);
+      Choose(QStringLiteral("cboPort"), port->itemText(0));
+      Choose(QStringLiteral("CmbNmea"), QStringLiteral("NMEA標準(標高)"));
+      Type(QStringLiteral("Text1"), QStringLiteral("1"));
+      Tick(QStringLiteral("Check1"), keep_log);
+      Click(QStringLiteral("cmdOK"));
+    });
+    Menu(QStringLiteral("mnuJyoukenGps"));
+    ASSERT_TRUE(forms_shown.contains(QStringLiteral("frmDispCon")));
+  }
+  // The point of that name, or 0.
+  static Long Point(const char* name) { return Find_Point_By_Name(QString::fromUtf8(name), 0); }
+  static void Expect_Point(const char* name, Double h) {
+    const Long i = Point(name);
+    ASSERT_GT(i, 0) << name;
+    EXPECT_NEAR(PointX[i], 0, 1e-6) << name;
+    EXPECT_NEAR(PointY[i], 0, 1e-6) << name;
+    EXPECT_NEAR(PointH[i], h, 1e-6) << name;
+  }
+  // A fix sent by the receiver, and the screen's events run until it was read.
+  void Send_Fix(int second) {
+    const QString before = GpsTimeText;
+    receiver.Send({Origin_Fix(second)});
+    ASSERT_TRUE(receiver.Wait_Idle());
+    ASSERT_TRUE(Wait_Until([before] { return GpsTimeText != before; })) << GpsTimeText.toStdString();
+    Settle();
+  }
+
+  Pty_Peer receiver;
+};
+
+// 他計 → GPS座標測定, 接続(F6); the antenna height typed into the panel's
+// Ant box and taken with Enter: F5 then registers the next fix, as it does
+// after a click on the panel's 中心 box, which takes no typing. The panel
+// sits beside the plan as a window of its own, which a click makes the
+// active one.
+TEST_F(Gps_Field_Job, FunctionKeysReachTheScreenAfterTheGpsPanel) {
+  Open_Site();
+  Set_Gps_Conditions(false);
+  Menu(QStringLiteral("mnuAGps"));
+  ASSERT_NE(Window(QStringLiteral("frmGPS")), nullptr);
+  Click(QStringLiteral("cmdSetuzoku"));
+  ASSERT_EQ(Text(QStringLiteral("cmdSetuzoku")), QStringLiteral("切断(F6)"))
+      << messages.Texts().join(QLatin1Char('|')).toStdString();
+  Send_Fix(1);
+
+  struct Step {
+    const char* what;
+    const char* name;   // the panel's next point name
+    Double h;           // the registered height
+  } steps[] = {{"Enter in Ant", "G1", 40.123 - 1.8}, {"a click on 中心", "G2", 40.123 - 1.8}};
+  int second = 2;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Activate_Window(QStringLiteral("frmGPS"));
+    Type_Enter(QStringLiteral("txtGpsname"), QString::fromUtf8(step.name));
+    if (QString::fromUtf8(step.what).startsWith(QStringLiteral("Enter"))) {
+      Tap(QStringLiteral("txtGpsAnt"));
+      Type_Enter(QStringLiteral("txtGpsAnt"), QStringLiteral("1.800"));
+      EXPECT_EQ(Text(QStringLiteral("txtGpsAnt")), QStringLiteral("1.800"));
+    } else {
+      Tap(QStringLiteral("GpsCheck"));
+    }
+    const Long before = PointCount;
+    Press(Qt::Key_F5);
+    ASSERT_EQ(GpsRegisterRequest, 1) << "F5 did not reach the screen; the keys went to "
+                                     << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                     : QStringLiteral("none")).toStdString();
+    Send_Fix(second++);
+    ASSERT_TRUE(Wait_Until([&] { return PointCount == before + 1; }))
+        << messages.Texts().join(QLatin1Char('|')).toStdString();
+    Expect_Point(step.name, step.h);
+  }
+}
+
+// 観測条件1 「丁張設置」は、RTKを使用する, GPS条件 with the raw log kept or
+// not; 計算 → 丁張設置, 点A K2, 点B K1, 接続(F6). F7 before the first fix
+// says what is missing; with the fix live it registers the board under its
+// name at the fix, whether the raw log is kept or not (kept, the log holds
+// the fix's sentence).
+TEST_F(Gps_Field_Job, BatterBoardsByRtkRegisterAtTheLiveFix) {
+  Open_Site();
+  When_Shown(QStringLiteral("frmJkansoku"), [this](Form_Dialog&) {
+    Tick(QStringLiteral("Check21"), true);
+    Click(QStringLiteral("OKButton"));
+  });
+  Menu(QStringLiteral("mnuJyoukenKansoku"));
+  struct Pass {
+    bool keep_log;
+    const char* board;
+    int second;
+  } passes[] = {{false, "C1", 10}, {true, "D1", 20}};
+  for (const Pass& pass : passes) {
+    SCOPED_TRACE(pass.keep_log ? "raw log kept" : "no raw log");
+    Set_Gps_Conditions(pass.keep_log);
+    Menu(QStringLiteral("mnuCalcTyohari"));
+    Type_Enter(QStringLiteral("txtSuihei"), QStringLiteral("K2"));
+    Type_Enter(QStringLiteral("txtVerti"), QStringLiteral("K1"));
+    Type_Enter(QStringLiteral("txtKyori"), QString::fromUtf8(pass.board));
+    const Long before = PointCount;
+    Press(Qt::Key_F6);
+    ASSERT_EQ(Text(QStringLiteral("cmdSetuzoku")), QStringLiteral("切断(F6)"))
+        << messages.Texts().join(QLatin1Char('|')).toStdString();
+    // Connected, but no fix has come yet: said, nothing registered.
+    messages.boxes.clear();
+    Press(Qt::Key_F7);
+    EXPECT_EQ(PointCount, before);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("GPSの位置をまだ受信していません。")});
+    Send_Fix(pass.second);
+    messages.boxes.clear();
+    Press(Qt::Key_F7);
+    ASSERT_EQ(PointCount, before + 1) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    // At the fix, the antenna height the screen shows taken off.
+    Expect_Point(pass.board, 40.123 - Text(QStringLiteral("txtIH")).toDouble());
+    Press(Qt::Key_F6);
+    EXPECT_EQ(Text(QStringLiteral("cmdSetuzoku")), QStringLiteral("接続(F6)"));
+    // The raw log, when it is kept: the fix's sentence as received.
+    const QStringList logs = QDir(Site_Folder()).entryList({QStringLiteral("*.nme")}, QDir::Files);
+    ASSERT_EQ(logs.size(), pass.keep_log ? 1 : 0) << logs.join(QLatin1Char(' ')).toStdString();
+    if (pass.keep_log) {
+      QFile f(Site_Folder() + logs.front());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(f.readAll().contains(Origin_Fix(pass.second)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brolvex::job
