@@ -526,11 +526,12 @@ TEST_F(Lan_Side_Job, ReplyAfterThePrismCopysTimeoutIsNotUsed) {
   Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
 
   Instrument_Rules();
+  const qsizetype asked_from = instrument.Received().size();
   Measuring(QStringLiteral("press 5"));
-  EXPECT_TRUE(instrument.Wait_For_Received(Dc1));
+  EXPECT_TRUE(instrument.Wait_For_Received_From(asked_from, Dc1));
   Expect_Told(true, Timeout_Text);
   Expect_Told(false, Timeout_Text);
-  // The instrument answers now.
+  // The instrument answers that request now, late.
   instrument.Send({Shot_Reply});
   EXPECT_TRUE(instrument.Wait_Idle());
   Settle();
