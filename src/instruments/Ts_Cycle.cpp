@@ -143,20 +143,27 @@ bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
   return true;
 }
 
-void Report_Timeout(InstrumentHost& host, int reason) {
+// Ends the request that ran out of time. The connection kept for its
+// relay is closed and the partner told before the message box waits for
+// this copy's user: the copy at the instrument tells a display-only partner
+// at the prism, and the measuring copy at the prism tells the display-only
+// copy at the instrument, whose request for it then ends too. A time-out
+// the partner told (`from_partner`) is not sent back, and the partner's
+// connection is left to the message's own exchange.
+void Report_Timeout(InstrumentHost& host, int reason, bool from_partner = false) {
   SerialPort& comm = host.Comm();
   TsWaitRetries = 0;
   TsWaitState = 0;
   TsMeasurePhase = 0;
   const int threshold = comm.RThreshold();
   comm.Set_RThreshold(0);
-  // The copy at the instrument tells a display-only partner first: the
-  // message box waits for this copy's user.
-  if (!Is_Mirror_Side()) host.Peer().Send_Lan_Message(1, QString::number(reason));
+  if (!from_partner) {
+    if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
+    host.Peer().Send_Lan_Message(1, QString::number(reason));
+  }
   Tell_Ts_Timeout(reason);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   Flush_Ts_Input(comm);
-  if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
   TsRequestState = 0;
   host.LblMax().Set_Visible(false);
   comm.Set_RThreshold(TsNoContinuousMeasure == 1 ? threshold : 0);
@@ -312,6 +319,19 @@ void Check_Ts_Timeout(InstrumentHost& host) {
     return;
   }
   Report_Timeout(host, reason);
+}
+
+void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
+  if (host.Timer1().Enabled()) {
+    host.Timer1().Set_Enabled(false);
+    Stop_Ts_Measurement(host);
+    Report_Timeout(host, reason, true);
+    return;
+  }
+  // At the instrument a request no longer awaited has ended here already:
+  // its own time-out was told (or its reply taken). The copy at the prism
+  // has no request of its own: the partner's time-out is its only one.
+  if (at_prism) Tell_Ts_Timeout(reason);
 }
 
 Ts_Reading Last_Ts_Reading(Integer result) {

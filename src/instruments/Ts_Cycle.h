@@ -45,6 +45,12 @@ void Check_Ts_Timeout(InstrumentHost& host);
 // Tells the user that the instrument gave no reply in time: sound 25 and
 // "タイムアウトエラーです。 " with the reason.
 void Tell_Ts_Timeout(int reason);
+// The partner's request for the pair ran out of time (its message "E" with
+// the reason): a reply this copy still waits for is no longer taken (the
+// request ends as at this copy's own time-out, the instrument stopped and
+// its input dropped), and the user is told, once: a copy at the instrument
+// (`at_prism` false) whose request had already timed out told it then.
+void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism);
 // Stops a running measurement.
 void Stop_Ts_Measurement(InstrumentHost& host);
 // Hands the reply of `rx` that ends at `end` to the model's parser. Result

@@ -46,6 +46,8 @@ const char* Function_Key_Target(Main_Screen& s, int& key_code) {
   return button;
 }
 
+Integer Connect_Key_Setting() { return Current_Work_Mode().Has(Mode_Trait::Stakeout) ? 1 : 0; }
+
 void Function_Key_Done(Main_Screen& s, int key_code) {
   // A register key that ended without a request (a message, a link that
   // would not open, a registration from the fields) lets the keys act again.

@@ -24,6 +24,11 @@ void Function_Key_Done(Main_Screen& s, int key_code);
 
 void cmdTouroku_Main(Main_Screen& s);          // F5
 void cmdSetuzoku_Main(Main_Screen& s, Integer ff);  // F6
+// The measurement-setting entry F6 chooses before it connects in the current
+// mode: 1 ("HV") in the stake-out modes, 0 (the chosen setting kept)
+// elsewhere. The partner's connect request uses it too, so that a backsight
+// asked for through the link measures what the key measures on this copy.
+Integer Connect_Key_Setting();
 void CmdTourokuTs_Main(Main_Screen& s);        // F7
 void CmdMemo_Main(Main_Screen& s);             // F8
 // Adds the keys F5 to F7 this subsystem answers to the modes' records

@@ -13,10 +13,12 @@
 // once and act, in order, once that message is done: the partner is never
 // left without an answer.
 //
-// The measuring copy at the instrument tells a display-only partner when
-// the instrument gave no reply in time: "E," with the time-out's reason
-// ("E,4,"), which the partner acknowledges at once and then shows as its
-// own time-out. A bare "E," still does nothing.
+// A measuring copy tells its display-only partner when the pair's request
+// ran out of time (the instrument gave no reply, or at the prism no relayed
+// reading came): "E," with the time-out's reason ("E,4,"), which the
+// partner acknowledges at once and then shows as its own time-out; a
+// request the partner still waits for on its instrument ends there, so a
+// late reply is used by neither copy. A bare "E," still does nothing.
 #pragma once
 
 #include <QString>

@@ -386,10 +386,11 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   else if (name == u"T1") enter(u"txtSuihei", 3, f[1]);
   else if (name == u"TA") Services().Save_Kvt_From_Grid();
   else if (name == u"E" && f.size() > 1 && !f[1].isEmpty()) {
-    // The partner's instrument gave no reply in time: the partner has its
-    // answer before the message box waits for this copy's user.
+    // The pair's request ran out of time on the partner: the partner has
+    // its answer before the message box waits for this copy's user, and a
+    // reply this copy still waits for is no longer taken.
     if (!answered_) Reply_Lan_Ack(name, false);
-    Tell_Ts_Timeout(f[1].toInt());
+    Take_Partner_Ts_Timeout(s, f[1].toInt(), Is_At_Prism(link_.Role()));
     return Outcome::Replied;
   } else if (name == u"AA") {
     enter(u"txtKikai", 1, f[1]);
@@ -453,7 +454,9 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     return Outcome::Replied;
   } else if (name == u"SB") {
     BacksightDone = 0;
-    cmdSetuzoku_Main(s, 1);
+    // The setting the partner's F6 measures with: in radial traverse the
+    // chosen one (a distance setting measures the backsight's distance).
+    cmdSetuzoku_Main(s, Connect_Key_Setting());
     return Outcome::Replied;
   }
   return Outcome::Acted;

@@ -115,6 +115,10 @@ Radial_Shot Book_Shot(Main_Screen& s, const Ts_Reading& r, int setting) {
   }
 }
 
+// The reading brought a distance (an angle-only sight relayed by the
+// partner brings none, or 0 m).
+bool Has_Measured_Distance(const Ts_Reading& r) { return r.has_distance && r.slope_distance > 0; }
+
 void Backsight_Record_Book(Main_Screen& s, bool with_point) {
   const QString bs = s.txtBs().Text();
   if (with_point) Services().Write_Kirokubo(bs, CurPointX, CurPointY, CurPointH);
@@ -122,7 +126,9 @@ void Backsight_Record_Book(Main_Screen& s, bool with_point) {
 }
 
 // The backsight of a new set-up (phase 1). 0 when refused or while more
-// distance readings are due.
+// distance readings are due. A distance setting compares the sight's
+// distance with the known one only when the reading brought one: a check
+// of a distance never measured is no check.
 Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
   const QString& h = r.horizontal_text;
   const QString& v = r.vertical_text;
@@ -147,7 +153,7 @@ Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
   if (Is_Book_Mode(m)) {
     Relay(s, 10, h, v, d);
     if (Accumulate_Distance_Readings(s, r) == 0) return 0;
-    if (m == ModeRadial && setting > 2) {
+    if (m == ModeRadial && setting > 2 && Has_Measured_Distance(r)) {
       ObsSlopeDist = r.slope_distance;
       s.Timer1().Set_Enabled(false);
       const bool back_calculated =
@@ -175,7 +181,7 @@ Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
     TsHorizontalText = h;
     TsVerticalText = v;
     TsSlopeDistText = d;
-    if (setting < 3) {
+    if (setting < 3 || !Has_Measured_Distance(r)) {
       Backsight_Record_Book(s, false);
     } else {
       if (LanEnabled == 1) Wait_Ms(200);

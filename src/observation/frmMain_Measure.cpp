@@ -204,8 +204,7 @@ void frmMain::CmdTourokuTs_Click() {
   if (!Register_Key_Calc()) CmdTourokuTs_Main(*this);
 }
 void frmMain::cmdSetuzoku_Click() {
-  Integer ff = Current_Work_Mode().Has(Mode_Trait::Stakeout) ? 1 : 0;
-  cmdSetuzoku_Main(*this, ff);
+  cmdSetuzoku_Main(*this, Connect_Key_Setting());
 }
 // The observation row of the fields into the selected row of the field
 // book (the whole row whatever part is asked), the inverse radial list, and

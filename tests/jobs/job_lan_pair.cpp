@@ -87,7 +87,8 @@ class Lan_Job : public Job {
     } else if (step == u"text") {
       return Text(w.value(1));
     } else if (step == u"messages") {
-      return messages.Texts().join(QLatin1Char('|'));
+      // On one line: a message's own line breaks become blanks.
+      return messages.Texts().join(QLatin1Char('|')).replace(QLatin1String("\r\n"), QLatin1String(" "));
     } else if (step == u"points") {
       QStringList points;
       for (Long i = 1; i <= PointCount; ++i)
@@ -576,6 +577,100 @@ TEST_F(Lan_Job, TurnKeyAtThePrismSaysTheTurnIsMadeAtTheInstrument) {
   Expect_Told(true, QStringLiteral("振り向きは器械側で操作してください。"));
   EXPECT_NE(At_Prism(QStringLiteral("text LblMax")).toStdString(), "振り向き点");
   EXPECT_FALSE(At_Prism(QStringLiteral("messages")).contains(u"画面タップで旋回しますか。"));
+}
+
+// ---- The side paths of the pair -------------------------------------------
+// Cases with the two copies linked as above, each from a set-up of its own.
+class Lan_Side_Job : public Lan_Job {
+ protected:
+  // The copies linked in the pairing and the station set-up typed on the
+  // measuring copy, as the surveyors begin the whole job above.
+  void Link_And_Set_Up(bool prism_measures) {
+    prism_measures_ = prism_measures;
+    Link_Copies(prism_measures);
+    if (HasFatalFailure()) return;
+    Measuring(QStringLiteral("enter txtKikai S1"));
+    Measuring(QStringLiteral("enter txtBs B1"));
+    Measuring(QStringLiteral("enter txtIH 1.500"));
+    Measuring(QStringLiteral("enter txtFH 1.500"));
+    Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
+  }
+  QString Measuring(const QString& line) { return prism_measures_ ? At_Prism(line) : At_Instrument(line); }
+
+  // The backsight in the distance setting 精密 chosen on the measuring copy,
+  // with the prism 20 mm beyond B1 (100 m north of S1): the instrument is
+  // asked for the distance wherever F6 was pressed, and each copy compares
+  // the measured distance with the known one. Neither shows a comparison
+  // with a distance that was never measured.
+  void Backsight_In_Distance_Setting(bool prism_measures) {
+    Link_And_Set_Up(prism_measures);
+    if (HasFatalFailure()) return;
+    Measuring(QStringLiteral("choose_item CobTSSet 3"));
+    Expect_Both(QStringLiteral("CobTSSet"), QStringLiteral("精密"));
+    instrument.On(Dc1, {QByteArray("0100020 0900000 0000000 \r\n")}, 1);
+    Measuring(QStringLiteral("press 6"));
+    for (const bool at_prism : {false, true}) {
+      Expect_Told(at_prism, QStringLiteral("観測距離＝100.020m"));
+      const QString told = at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
+      EXPECT_TRUE(told.contains(QStringLiteral("距離差　＝0.020m"))) << told.toStdString();
+      EXPECT_FALSE(told.contains(QStringLiteral("観測距離＝0.000m"))) << told.toStdString();
+    }
+    EXPECT_TRUE(instrument.Received().contains(Dc1)) << instrument.Received().toHex(' ').toStdString();
+    Leave_Both();
+  }
+  // Each copy leaves its observation screen.
+  void Leave_Both() {
+    Measuring(QStringLiteral("leave"));
+    prism_measures_ ? At_Instrument(QStringLiteral("leave")) : At_Prism(QStringLiteral("leave"));
+  }
+
+  bool prism_measures_ = false;
+};
+
+TEST_F(Lan_Side_Job, BacksightPressedAtThePrismMeasuresTheChosenDistance) { Backsight_In_Distance_Setting(true); }
+
+TEST_F(Lan_Side_Job, BacksightPressedAtTheInstrumentMeasuresTheChosenDistance) { Backsight_In_Distance_Setting(false); }
+
+// F5 at the prism that the instrument answers only after the prism copy has
+// given up. The instrument copy would wait longer (its TS条件 time-out is the
+// longest the list has): the first time-out is the pair's. Both copies tell
+// it, the late reply is used by neither, and F7 then measures afresh and
+// registers that shot alone.
+TEST_F(Lan_Side_Job, ReplyAfterThePrismCopysTimeoutIsNotUsed) {
+  Link_And_Set_Up(true);
+  if (HasFatalFailure()) return;
+  When_Shown(QStringLiteral("frmDispCon"), [this](Form_Dialog&) {
+    Choose(QStringLiteral("cobTime"), QStringLiteral("60"));
+    Click(QStringLiteral("cmdOK"));
+  });
+  Menu(QStringLiteral("mnuJyoukenTS"));
+  instrument.On(Dc1, {Backsight_Reply}, 1);
+  Measuring(QStringLiteral("press 6"));
+  Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
+  Measuring(QStringLiteral("enter txtTen L1"));
+  Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+
+  Instrument_Rules();
+  const qsizetype asked_from = instrument.Received().size();
+  Measuring(QStringLiteral("press 5"));
+  EXPECT_TRUE(instrument.Wait_For_Received_From(asked_from, Dc1));
+  Expect_Told(true, Timeout_Text);
+  Expect_Told(false, Timeout_Text);
+  // The instrument answers that request now, late.
+  instrument.Send({Shot_Reply});
+  EXPECT_TRUE(instrument.Wait_Idle());
+  Settle();
+  Instrument_Rules();
+  instrument.On(Dc1, {Second_Shot_Reply}, 1);
+  Measuring(QStringLiteral("press 7"));
+  Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+  Expect_Points(QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000;L1 980.000 1000.000"));
+  for (const bool at_prism : {false, true}) {
+    const QStringList told =
+        (at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"))).split(u'|');
+    EXPECT_EQ(told.count(Timeout_Text), 1) << told.join(u'|').toStdString();
+  }
+  Leave_Both();
 }
 
 }  // namespace
