@@ -746,13 +746,18 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
                p.pic_height != v.PlanPicHeight;
   Pix col0 = 0, row0 = 0;
   if (!fresh) {
-    // Where the view's pixels lie in the layer's grid, to the nearest pixel.
-    const Double dc = std::nearbyint((v.ViewYMin - p.base_y) * p.ppm_y);
-    const Double dr = std::nearbyint(-(v.ViewXMin - p.base_x) * p.ppm_x);
-    // A pan of a whole picture or more, or far from the first view, draws
-    // it afresh from the view.
-    if (std::fabs(dc - Double(p.col0)) >= w || std::fabs(dr - Double(p.row0)) >= h || std::fabs(dc) > 262144 ||
-        std::fabs(dr) > 262144) {
+    // Where the view's pixels lie in the layer's grid.
+    const Double ec = (v.ViewYMin - p.base_y) * p.ppm_y, er = -(v.ViewXMin - p.base_x) * p.ppm_x;
+    const Double dc = std::nearbyint(ec), dr = std::nearbyint(er);
+    // The picture moves by whole pixels only. A view moved by part of one
+    // (a pan of a distance rounded to the millimetre) puts the lines
+    // elsewhere within their pixels, as it does the points: drawn afresh
+    // from the view, where a fresh drawing puts them. A millionth of a pixel
+    // is the arithmetic's, not the view's. A pan of a whole picture or
+    // more, or far from the first view, is drawn afresh as well.
+    constexpr Double WholePixel = 1e-6;
+    if (std::fabs(ec - dc) > WholePixel || std::fabs(er - dr) > WholePixel || std::fabs(dc - Double(p.col0)) >= w ||
+        std::fabs(dr - Double(p.row0)) >= h || std::fabs(dc) > 262144 || std::fabs(dr) > 262144) {
       fresh = true;
     } else {
       col0 = Pix(dc);
