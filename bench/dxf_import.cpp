@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "Ratio_Report.h"
 #include "cadio/dxf/DxfBackground.h"
@@ -100,6 +103,25 @@ void BM_Baseline_Split_Million_Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Split_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Reading the bytes and splitting them into lines, nothing decoded or
+// copied: each line's end found and the line listed as a view of the bytes.
+void BM_Baseline_Line_Views_Million_Lines(benchmark::State& state) {
+  const QByteArray& bytes = Million_Dxf();
+  for (auto _ : state) {
+    std::vector<std::string_view> lines;
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+      const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+      if (!eol) eol = end;
+      lines.emplace_back(at, std::size_t(eol - at));
+      at = eol + 1;
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+BENCHMARK(BM_Baseline_Line_Views_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Baseline_Split_Lines(benchmark::State& state) {
   for (auto _ : state) Split(Big_Dxf());
 }
@@ -140,5 +162,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   return bench::Run_With_Ratios(argc, argv,
                                 {{"BM_Import_Dxf_Background/iterations:3", "BM_Baseline_Split_Lines/iterations:3"},
-                                 {"BM_Import_Million_Lines/iterations:1", "BM_Baseline_Split_Million_Lines/iterations:1"}});
+                                 {"BM_Import_Million_Lines/iterations:1", "BM_Baseline_Split_Million_Lines/iterations:1"},
+                                 {"BM_Import_Million_Lines/iterations:1",
+                                  "BM_Baseline_Line_Views_Million_Lines/iterations:3"}});
 }
