@@ -8,7 +8,9 @@
 // and the memory it leaves taken, beside the lists' own size. Baselines in
 // the same run: a plain QPainter drawing every polyline into a QImage of the
 // same size at the same view. The redraw draws on the plan's threads where
-// processors are free; run it under `taskset -c <n>` for one processor.
+// processors are free; run it under `taskset -c <n>` for one processor. The
+// fit-all is also drawn with the redrawing thread kept to one processor,
+// and the ratio of the two is the threads' speed-up.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,19 @@ void BM_Fit_All(benchmark::State& state, int file) {
   }
 }
 
+// The same with the redrawing thread kept to the processor it runs on, so
+// that it draws every band itself: the fit-all on one processor, in the
+// same process as the fit-all on the processors this process may use.
+void BM_Fit_All_One_Processor(benchmark::State& state, int file) {
+  cpu_set_t all, one;
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return state.SkipWithError("no affinity");
+  CPU_ZERO(&one);
+  CPU_SET(std::max(sched_getcpu(), 0), &one);
+  if (sched_setaffinity(0, sizeof one, &one) != 0) return state.SkipWithError("not kept to one processor");
+  BM_Fit_All(state, file);
+  sched_setaffinity(0, sizeof all, &all);
+}
+
 void BM_Zoomed(benchmark::State& state, int file) {
   Load(file);
   Fit();
@@ -305,6 +321,7 @@ void Register() {
     };
     add("BM_Import", BM_Import)->Iterations(1);
     add("BM_Fit_All", BM_Fit_All);
+    add("BM_Fit_All_One_Processor", BM_Fit_All_One_Processor);
     add("BM_Zoomed", BM_Zoomed);
     add("BM_Pan_Fit_All", BM_Pan_Fit_All);
     add("BM_Pan_Zoomed", BM_Pan_Zoomed);
@@ -329,6 +346,8 @@ int main(int argc, char** argv) {
     const std::string n = std::string("/") + f.name + "/iterations:2000";
     const std::string s = std::string("/") + f.name;
     pairs.push_back({"BM_Fit_All" + s, "BM_Baseline_QPainter_Fit_All" + s});
+    // One processor over the processors this process may use: the threads' speed-up.
+    pairs.push_back({"BM_Fit_All_One_Processor" + s, "BM_Fit_All" + s});
     pairs.push_back({"BM_Zoomed" + s, "BM_Baseline_QPainter_Zoomed" + s});
     pairs.push_back({"BM_Pan_Fit_All" + s, "BM_Baseline_QPainter_Fit_All" + s});
     pairs.push_back({"BM_Pan_Zoomed" + s, "BM_Baseline_QPainter_Zoomed" + s});

@@ -1,16 +1,20 @@
 // DXF reading at size: a drawing of 200,000 entities (LINEs with every tenth
-// a CIRCLE) and one of 1,000,000 LINEs, each imported into the site's
-// background beside the baseline of reading the same bytes as text and
-// splitting them into lines; the growth of the process's peak memory during
-// the million-line import, run first (the background it fills holds
-// 2,000,000 vertices, 32 MB, and 1,000,000 polyline records, 24 MB); and the
-// background's redraw at 50,000 polylines of 10 vertices. The ratios to the
-// baselines are printed at the end.
+// a CIRCLE) and ones of 100,000, 300,000 and 1,000,000 LINEs, each imported
+// into the site's background beside the baselines of reading the same bytes
+// as text and splitting them into lines, and of splitting the bytes into
+// lines alone (each line a view of the bytes); the growth of the process's
+// peak memory during the million-line import, run first (the background it
+// fills holds 2,000,000 vertices, 32 MB, and 1,000,000 polyline records,
+// 24 MB); and the background's redraw at 50,000 polylines of 10 vertices.
+// The ratios to the baselines are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "Ratio_Report.h"
 #include "cadio/dxf/DxfBackground.h"
@@ -100,6 +104,48 @@ void BM_Baseline_Split_Million_Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Split_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Reading the bytes and splitting them into lines, nothing decoded or
+// copied: each line's end found and the line listed as a view of the bytes.
+void Line_Views(const QByteArray& bytes) {
+  std::vector<std::string_view> lines;
+  const char* at = bytes.constData();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+    if (!eol) eol = end;
+    lines.emplace_back(at, std::size_t(eol - at));
+    at = eol + 1;
+  }
+  benchmark::DoNotOptimize(lines.data());
+}
+
+void BM_Baseline_Line_Views_Million_Lines(benchmark::State& state) {
+  for (auto _ : state) Line_Views(Million_Dxf());
+}
+BENCHMARK(BM_Baseline_Line_Views_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same import and line views at 100,000 and 300,000 LINEs, the lists
+// given back before each import.
+const QByteArray& Lines_Dxf(int count) {
+  static const QByteArray small = Make_Dxf(100000, false), middle = Make_Dxf(300000, false);
+  return count == 100000 ? small : middle;
+}
+void BM_Import_Lines(benchmark::State& state) {
+  const QByteArray& bytes = Lines_Dxf(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Release_Background();
+    state.ResumeTiming();
+    Import(bytes);
+  }
+  Release_Background();
+}
+BENCHMARK(BM_Import_Lines)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(300000)->Iterations(5);
+void BM_Baseline_Line_Views(benchmark::State& state) {
+  for (auto _ : state) Line_Views(Lines_Dxf(int(state.range(0))));
+}
+BENCHMARK(BM_Baseline_Line_Views)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(300000)->Iterations(5);
+
 void BM_Baseline_Split_Lines(benchmark::State& state) {
   for (auto _ : state) Split(Big_Dxf());
 }
@@ -140,5 +186,9 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   return bench::Run_With_Ratios(argc, argv,
                                 {{"BM_Import_Dxf_Background/iterations:3", "BM_Baseline_Split_Lines/iterations:3"},
-                                 {"BM_Import_Million_Lines/iterations:1", "BM_Baseline_Split_Million_Lines/iterations:1"}});
+                                 {"BM_Import_Million_Lines/iterations:1", "BM_Baseline_Split_Million_Lines/iterations:1"},
+                                 {"BM_Import_Lines/100000/iterations:5", "BM_Baseline_Line_Views/100000/iterations:5"},
+                                 {"BM_Import_Lines/300000/iterations:5", "BM_Baseline_Line_Views/300000/iterations:5"},
+                                 {"BM_Import_Million_Lines/iterations:1",
+                                  "BM_Baseline_Line_Views_Million_Lines/iterations:3"}});
 }

@@ -2,8 +2,9 @@
 // kilometre at (-35000, 12000). Each figure is printed beside a baseline run
 // in the same process, with their ratio:
 //   the model's triangulation of the first 1,000, 10,000 and all 29,999
-//   points against a bare Delaunay triangulation of the same points (CGAL's
-//   bulk insertion: spatially sorted, exact predicates);
+//   points, and of 100,000 over the same square, against a bare Delaunay
+//   triangulation of the same points (CGAL's bulk insertion: spatially
+//   sorted, exact predicates);
 //   the volume of a 200-point boundary against that triangulation;
 //   one frame of the 3-D view at about 60,000 triangles against drawing its
 //   lines, already in pixels, with a plain painter;
@@ -86,19 +87,26 @@ int main(int argc, char** argv) {
     x.push_back(PointX[i]);
     y.push_back(PointY[i]);
   }
+  // Past the site's list, for the triangulation alone: 100,000 points over
+  // the same square.
+  constexpr Long Largest = 100000;
+  for (Long i = Points + 1; i <= Largest; ++i) {
+    x.push_back(-35000 + u(random));
+    y.push_back(12000 + u(random));
+  }
 
   // The triangulation at three sizes (the first points of the list), each
   // run beside the bare bulk insertion of the same points, the two taking
   // turns so that the machine's load falls on both alike; the best of each,
   // and the median of the turns' own ratios.
   using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-  for (const Long size : {Long(1000), Long(10000), Points}) {
+  for (const Long size : {Long(1000), Long(10000), Points, Largest}) {
     std::vector<double> vx, vy;
     vx.reserve(std::size_t(size) + 4);
     vy.reserve(std::size_t(size) + 4);
     double bare = 1e300, ours = 1e300;
     std::vector<double> ratios;
-    const int turns = size >= 29999 ? 25 : size >= 10000 ? 40 : 100;
+    const int turns = size >= 100000 ? 10 : size >= 29999 ? 25 : size >= 10000 ? 40 : 100;
     for (int turn = 0; turn < turns; ++turn) {
       const double b = Best_Ms(1, [&] {
         std::vector<K::Point_2> p;
@@ -116,7 +124,7 @@ int main(int argc, char** argv) {
     }
     std::sort(ratios.begin(), ratios.end());
     const std::string what = "Triangulate_Vertices, " + QLocale(QLocale::English).toString(int(size)).toStdString() + " points";
-    Report(what.c_str(), ours, bare, "goal: ratio under 1.2");
+    Report(what.c_str(), ours, bare, "goal: ratio under 1.05");
     std::printf("%-52s median of the turns' ratios %.2f (%d turns)\n", "", ratios[ratios.size() / 2], turns);
   }
   const double bare = Best_Ms(3, [&] {

@@ -299,6 +299,30 @@ inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, co
   for (Pix k = 4; k < n; ++k) ink(k);
 }
 
+// A segment from p to q that passes no pixel centre along its longer axis
+// (a separate line shorter than a pixel, as most are at a small scale)
+// inked as Draw_Segment_Inside inks it, at the pixel of its middle, from
+// the centres alone: the rest of its ends' conversions is not needed.
+// False, nothing drawn, for a segment that passes a centre.
+inline bool Draw_Short_Segment_Inside(const Layer_Target& t, const Double* p, const Double* q, QRgb colour) {
+  const __m128d a = _mm_loadu_pd(p), b = _mm_loadu_pd(q);
+  // ceil(place - 0.5) of both ends, both axes, as Pixel_Of's centre.
+  const auto centre = [](__m128d at) {
+    const __m128d half = _mm_sub_pd(at, _mm_set1_pd(0.5));
+    const __m128d cut = _mm_cvtepi32_pd(_mm_cvttpd_epi32(half));
+    return _mm_add_pd(cut, _mm_and_pd(_mm_cmplt_pd(cut, half), _mm_set1_pd(1.0)));
+  };
+  const __m128d same = _mm_cmpeq_pd(centre(a), centre(b));
+  const __m128d span = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(b, a));
+  const int along = _mm_comige_sd(span, _mm_unpackhi_pd(span, span)) ? 1 : 2;
+  if ((_mm_movemask_pd(same) & along) == 0) return false;
+  const qsizetype pixel = sizeof(QRgb), origin = -t.row0 * t.stride - t.col0 * pixel;
+  const __m128d middle = _mm_mul_pd(_mm_add_pd(a, b), _mm_set1_pd(0.5));
+  *reinterpret_cast<QRgb*>(t.bits + origin + Floor_Long(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle))) * t.stride +
+                           Floor_Long(_mm_cvtsd_f64(middle)) * pixel) = colour;
+  return true;
+}
+
 // The piece's segments from its vertices xy (column, row each) drawn as
 // above.
 inline void Draw_Piece_Inside(const Layer_Target& t, const Double (*xy)[2], int segments, QRgb colour) {
@@ -468,6 +492,9 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
       }
 #endif
       if (inside) {
+#if defined(__x86_64__)
+        if (n == 1 && Draw_Short_Segment_Inside(t, xy[0], xy[1], colour)) continue;
+#endif
         Draw_Piece_Inside(t, xy, n, colour);
       } else {
         for (int s = 1; s <= n; ++s) Draw_Segment(t, k, xy[s - 1][0], xy[s - 1][1], xy[s][0], xy[s][1], colour);
@@ -746,13 +773,18 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
                p.pic_height != v.PlanPicHeight;
   Pix col0 = 0, row0 = 0;
   if (!fresh) {
-    // Where the view's pixels lie in the layer's grid, to the nearest pixel.
-    const Double dc = std::nearbyint((v.ViewYMin - p.base_y) * p.ppm_y);
-    const Double dr = std::nearbyint(-(v.ViewXMin - p.base_x) * p.ppm_x);
-    // A pan of a whole picture or more, or far from the first view, draws
-    // it afresh from the view.
-    if (std::fabs(dc - Double(p.col0)) >= w || std::fabs(dr - Double(p.row0)) >= h || std::fabs(dc) > 262144 ||
-        std::fabs(dr) > 262144) {
+    // Where the view's pixels lie in the layer's grid.
+    const Double ec = (v.ViewYMin - p.base_y) * p.ppm_y, er = -(v.ViewXMin - p.base_x) * p.ppm_x;
+    const Double dc = std::nearbyint(ec), dr = std::nearbyint(er);
+    // The picture moves by whole pixels only. A view moved by part of one
+    // (a pan of a distance rounded to the millimetre) puts the lines
+    // elsewhere within their pixels, as it does the points: drawn afresh
+    // from the view, where a fresh drawing puts them. A millionth of a pixel
+    // is the arithmetic's, not the view's. A pan of a whole picture or
+    // more, or far from the first view, is drawn afresh as well.
+    constexpr Double WholePixel = 1e-6;
+    if (std::fabs(ec - dc) > WholePixel || std::fabs(er - dr) > WholePixel || std::fabs(dc - Double(p.col0)) >= w ||
+        std::fabs(dr - Double(p.row0)) >= h || std::fabs(dc) > 262144 || std::fabs(dr) > 262144) {
       fresh = true;
     } else {
       col0 = Pix(dc);

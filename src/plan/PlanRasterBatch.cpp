@@ -2,8 +2,8 @@
 // are recorded, and the pool of those threads.
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
+#include "platform/Processor_Count.h"
 
-#include <QThread>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -11,9 +11,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -307,7 +304,7 @@ class Band_Pool {
 // The threads that may help the recording thread draw: one for each
 // processor it may run on but its own, up to four, none where it may run on
 // one processor only.
-int Helpers_Wanted() { return std::clamp(QThread::idealThreadCount() - 1, 0, 4); }
+int Helpers_Wanted() { return std::clamp(Processors_Allowed() - 1, 0, 4); }
 
 // The pool of this process, made with the threads wanted then. A child
 // forked from the program has none of its parent's threads and starts its
@@ -323,28 +320,6 @@ Band_Pool& Pool() {
   return *pool;
 }
 
-// The processors free now among the `may_run_on` this process may run on:
-// those less the tasks the machine is running at this moment, the calling
-// thread among them (the count before the slash in /proc/loadavg). All of
-// them but the caller's when the count cannot be read.
-int Processors_Free(int may_run_on) {
-  const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return may_run_on - 1;
-  char text[160];
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (n <= 0) return may_run_on - 1;
-  text[n] = 0;
-  // "0.52 0.58 0.59 3/467 12345"
-  const char* slash = std::strchr(text, '/');
-  if (!slash) return may_run_on - 1;
-  const char* digits = slash;
-  while (digits > text && digits[-1] >= '0' && digits[-1] <= '9') --digits;
-  if (digits == slash) return may_run_on - 1;
-  const int running = std::atoi(digits);
-  return may_run_on - std::max(running, 1);
-}
-
 // The pool's threads that help with a batch begun now: none while the
 // recording thread is kept to one processor, and no more than there are
 // processors free. A helper woken where every processor is taken waits its
@@ -356,7 +331,7 @@ int Processors_Free(int may_run_on) {
 int Helpers_Now(bool bands_given) {
   const int wanted = std::min(Pool().Threads(), Helpers_Wanted());
   if (bands_given) return wanted;
-  return std::clamp(Processors_Free(QThread::idealThreadCount()), 0, wanted);
+  return std::clamp(Processors_Free_Now(), 0, wanted);
 }
 
 // Draws the drawing's bands with the pool's helpers and returns when each

@@ -355,6 +355,60 @@ TEST_F(DxfBackgroundDrawing, APannedPictureEqualsOneDrawnAfresh) {
   }
 }
 
+// Pans as the plan's pan makes them, the distance rounded to the millimetre:
+// at 540 pixels a metre a pan of 80 pixels moves the view 0.148 m, 79.92
+// pixels, and one of 45 pixels 0.083 m, 44.82 pixels, so the picture kept
+// from the view before lies a fraction of a pixel off the points. After each pan the plan equals one drawn afresh, and
+// the way back to the first view gives the first picture again.
+TEST_F(DxfBackgroundDrawing, PansOfRoundedDistancesKeepTheBackgroundWhereAFreshDrawingPutsIt) {
+  Clear_Dxf_Background();
+  const Long n = 4000;
+  Set_Dxf_Counts(n, 2 * n, 0);
+  for (Long i = 0; i < n; ++i) {
+    // Lines of up to 0.25 m within a square of 2 m, some shorter than a pixel.
+    const Double x = 10 + Double((i * 7919) % 2000) / 1000, y = 20 + Double((i * 104729) % 2000) / 1000;
+    const Double dx = Double((i * 31) % 500 - 250) / 1000, dy = Double((i * 17) % 9 - 4) / 1000;
+    DxfVertices[2 * i + 1] = {x, y};
+    DxfVertices[2 * i + 2] = {x + (i % 3 == 0 ? dy : dx), y + (i % 3 == 0 ? dx : dy)};
+    DxfLines[i + 1] = {0x0000FF + (i % 5) * 0x2000, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+  }
+  Install_Cadio_Services();
+  Clear_Point_List();
+  // 0.5 m over 300 pixels less the margins: 540 pixels a metre.
+  Set_View_Window(0, 11.0, 20.2, 11.5, 20.7);
+  ASSERT_GT(PlanView.PixPerMeterY, 500);
+  auto fresh_drawing = [] {
+    Plan_Picture fresh;
+    fresh.Resize(400, 300);
+    Draw_Plan(fresh, -1);
+    return fresh.Buffer();
+  };
+  ShowDxfBackground = 0;
+  const QRgb bare = fresh_drawing().pixel(0, 0);
+  ShowDxfBackground = 1;
+  Draw_Plan(-1);
+  const QImage first = PicMain_Picture().Buffer();
+  const struct {
+    int columns, rows, times;   // the pan in pixels, and how many times
+  } pans[] = {{80, 45, 7}, {-13, 9, 2}, {13, -9, 2}, {-80, -45, 7}};
+  for (const auto& pan : pans) {
+    for (int k = 0; k < pan.times; ++k) {
+      SCOPED_TRACE(QStringLiteral("(%1, %2) #%3").arg(pan.columns).arg(pan.rows).arg(k + 1).toStdString());
+      Pan_View(pan.columns, pan.rows);
+      const QImage kept = PicMain_Picture().Buffer(), fresh = fresh_drawing();
+      int differ = 0, ink = 0;
+      for (int row = 0; row < 300; ++row)
+        for (int column = 0; column < 400; ++column) {
+          differ += kept.pixel(column, row) != fresh.pixel(column, row);
+          ink += kept.pixel(column, row) != bare;
+        }
+      EXPECT_EQ(differ, 0) << ink;
+      ASSERT_GT(ink, 1000);
+    }
+  }
+  EXPECT_EQ(PicMain_Picture().Buffer(), first);
+}
+
 // A redraw of the plan after a point was added starts from its kept picture
 // while the background is shown and has not changed, and gives the pixels of
 // a full redraw; a change of the background's lists draws it all again.

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "cadio/dxf/DxfEntities.h"
 #include "cadio/dxf/DxfPartReader.h"
@@ -135,6 +137,56 @@ TEST(DxfEntities, GroupsLineEndsAndTheLineRule) {
   const auto bin = Read_Dxf_Entities(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + Dxf(Line(0, 0, 1, 1)), {});
   EXPECT_TRUE(bin.binary);
   EXPECT_TRUE(bin.elements.empty());
+}
+
+// The last ENTITIES section is read, with the blocks of every BLOCKS section
+// placed, whatever the order of the sections and whatever names the values
+// hold; a NUL ends a line's text, blanks around it are not part of it.
+TEST(DxfEntities, TheLastEntitiesSectionWithTheBlocksOfAnySection) {
+  auto section = [](const char* name, const QStringList& body) {
+    return QStringList{"0", "SECTION", "2", name} + body + QStringList{"0", "ENDSEC"};
+  };
+  auto file = [](const QStringList& sections) {
+    return ((sections + QStringList{"0", "EOF"}).join("\r\n") + "\r\n").toLatin1();
+  };
+  const QStringList block = QStringList{"0", "BLOCK", "2", "B", "70", "0", "10", "0", "20", "0"} + Line(0, 0, 1, 0) +
+                            QStringList{"0", "ENDBLK"};
+  const QStringList entities = Line(5, 6, 7, 8) + QStringList{"0", "INSERT", "2", "B", "10", "100", "20", "200"};
+  const QStringList named = QStringList{"0", "TEXT", "10", "0", "20", "0", "40", "1", "1", "BLOCKS"};
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    std::size_t texts;
+  } cases[] = {
+      {"blocks first", file(section("BLOCKS", block) + section("ENTITIES", entities)), 0},
+      {"blocks after", file(section("ENTITIES", entities) + section("BLOCKS", block)), 0},
+      {"an earlier ENTITIES section",
+       file(section("ENTITIES", Line(50, 50, 60, 60)) + section("BLOCKS", block) + section("ENTITIES", entities)), 0},
+      {"a text named BLOCKS", file(section("BLOCKS", block) + section("ENTITIES", entities + named)), 1},
+      {"a section after", file(section("BLOCKS", block) + section("ENTITIES", entities) + section("OBJECTS", {})), 0},
+      // The section's name and the first coordinate's value with a NUL and
+      // more after it, the block's name and its code with blanks.
+      {"NULs and blanks",
+       QByteArray("0\r\nSECTION\r\n  2\r\nBLOCKS\0x\r\n", 27) +
+           file(block.mid(0, 2) + QStringList{"2\t", " B "} + block.mid(4) + QStringList{"0", "ENDSEC"} +
+                section("ENTITIES", entities))
+               .replace(QByteArray("\r\n5\r\n"), QByteArray("\r\n5\0 9\r\n", 8)),
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = Read_Dxf_Entities(c.bytes, {});
+    ASSERT_EQ(r.elements.size(), 2 + c.texts);
+    EXPECT_FALSE(r.cut);
+    // Drawing x is east (Y), y north (X).
+    EXPECT_EQ(r.elements[0].y1, 5);
+    EXPECT_EQ(r.elements[0].x2, 8);
+    EXPECT_FALSE(r.elements[0].in_block);
+    EXPECT_TRUE(r.elements[1].in_block);
+    EXPECT_EQ(r.elements[1].y1, 100);
+    EXPECT_EQ(r.elements[1].y2, 101);
+    EXPECT_EQ(r.elements[1].x2, 200);
+  }
 }
 
 TEST(DxfEntities, AnglesAreWrappedAndTheFirstOfTwoSameNamedBlocksIsPlaced) {
@@ -364,6 +416,26 @@ TEST(DxfPartReader, EverythingIsDrawnAndWhatTheListRefusedIsTold) {
   EXPECT_EQ(note, QStringLiteral("ブロックの挿入が多すぎるため、1 個の挿入は %1 個の要素までを配置し、残りを省きました。").arg(placed) +
                       QStringLiteral("\r\n") + Dxf_Part_Refused_Message(PlotRefusedCount));
   Clear_Plot_List();
+}
+
+// Coordinates are the nearest doubles of their texts, as the standard
+// library reads them, whatever their form; a text that is no number is 0.
+TEST(DxfEntities, CoordinatesAreTheNearestDoubles) {
+  const char* texts[] = {"1.25",  "-0.000001", "123456.789012345", "0.1",  "+7",   "5.",       ".5",
+                         "-0",    "1e3",       "-2.5E-3",          "+-5",  "0001234567890123.5", "9007199254740993",
+                         "0.30000000000000004", "12.", "x1", "1.2.3", "-", ""};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const auto r = Read_Dxf_Entities(Dxf({"0", "LINE", "10", text, "20", "0", "11", "1", "21", "1"}), {});
+    ASSERT_EQ(r.elements.size(), 1u);
+    std::string_view t = text;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    double expected = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), expected);
+    if (ec != std::errc() || end != t.data() + t.size()) expected = 0;
+    EXPECT_EQ(r.elements[0].y1, expected);
+    EXPECT_EQ(std::signbit(r.elements[0].y1), std::signbit(expected));
+  }
 }
 
 TEST(DxfEntities, NumbersBeyondAWholeNumberAreTakenAsMissing) {

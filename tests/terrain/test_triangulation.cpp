@@ -115,9 +115,11 @@ TEST(Triangulation, NoEdgeOfThreeTrianglesOnNearlyCocircularPoints) {
   for (const auto& [edge, count] : edges) EXPECT_LE(count, 2) << edge.first << "-" << edge.second;
 }
 
-// Large lists, with points repeated at the positions of earlier and later
-// ones and a grid of cocircular points, give the triangle lists they gave
-// before the triangulation was made faster (their hashes were taken then).
+// Large lists (up to 100,000 vertices, more than the site list holds), with
+// points repeated at the positions of earlier and later ones and a grid of
+// cocircular points, give the triangle lists, in their order, that they
+// gave before the triangulation was made faster (their hashes were taken
+// then).
 TEST(Triangulation, LargeListsKeepTheirTriangles) {
   const auto hash = [] {
     unsigned long long h = 1469598103934665603ull;
@@ -144,7 +146,8 @@ TEST(Triangulation, LargeListsKeepTheirTriangles) {
   } const cases[] = {{0, 29999, 59281, 0x6e2c98f0cf665986ull},
                      {1, 29999, 59336, 0x8a9c0e86043a0ecdull},
                      {2, 10000, 19713, 0xc0edd753ff17f65full},
-                     {3, 1000, 1935, 0x3a9ebf3e1331c3beull}};
+                     {3, 1000, 1935, 0x3a9ebf3e1331c3beull},
+                     {4, 100000, 197778, 0x349d1c8e22eeff52ull}};
   for (const Case& c : cases) {
     std::mt19937_64 r(20261216 + c.set);
     std::uniform_real_distribution<double> u(0, 1000);

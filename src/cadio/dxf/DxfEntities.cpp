@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brolvex {
 namespace {
@@ -26,26 +32,88 @@ struct Group {
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// A line's text as the readers compare it: cut at a NUL, blanks trimmed.
-Bytes Clean(Bytes l) {
-  const std::size_t nul = l.find('\0');
-  if (nul != Bytes::npos) l = l.substr(0, nul);
+// Blanks trimmed at both ends.
+inline Bytes Trim_Blanks(Bytes l) {
   std::size_t a = 0, b = l.size();
   while (a < b && Is_Blank(l[a])) ++a;
   while (b > a && Is_Blank(l[b - 1])) --b;
   return l.substr(a, b - a);
 }
 
+// A line's text as the readers compare it: cut at a NUL, blanks trimmed.
+Bytes Clean(Bytes l) {
+  const std::size_t nul = l.find('\0');
+  if (nul != Bytes::npos) l = l.substr(0, nul);
+  return Trim_Blanks(l);
+}
+
+// The first LF or NUL of s[from, n), or n: the one scan of a line's bytes,
+// which finds where its text ends and where the line does.
+std::size_t Find_Line_Stop(const char* s, std::size_t from, std::size_t n) {
+  std::size_t p = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+  for (; p + 16 <= n; p += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, nul)));
+    if (hits != 0) return p + std::size_t(__builtin_ctz(unsigned(hits)));
+  }
+#endif
+  while (p < n && s[p] != '\n' && s[p] != '\0') ++p;
+  return p;
+}
+
 // A whole number of the line, with an optional sign; false when the line is
 // anything else.
 bool Parse_Int(Bytes s, int& out) {
+  // A group code is a few digits: read here, the rest by from_chars.
+  if (!s.empty() && s.size() <= 4) {
+    int v = 0;
+    std::size_t k = 0;
+    for (; k < s.size() && s[k] >= '0' && s[k] <= '9'; ++k) v = v * 10 + (s[k] - '0');
+    if (k == s.size()) {
+      out = v;
+      return true;
+    }
+  }
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
+// A plain decimal of at most 15 digits (an optional sign, digits, a point
+// and digits) as the nearest double, into `v`: its digits as a whole number
+// and the power of ten are both exact doubles, so one division rounds it
+// as from_chars does. False for any other text.
+bool Plain_Decimal(Bytes s, Double& v) {
+  static constexpr Double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t k = 0;
+  const bool minus = !s.empty() && s[0] == '-';
+  if (minus || (!s.empty() && s[0] == '+')) k = 1;
+  std::int64_t digits = 0;
+  int count = 0, decimals = -1;
+  for (; k < s.size(); ++k) {
+    const char c = s[k];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      if (++count > 15) return false;
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  v = Double(digits) / Tens[decimals > 0 ? decimals : 0];
+  if (minus) v = -v;
+  return true;
+}
+
 // A group value as a number: 0 for anything that is not wholly a finite one.
 Double Number(Bytes s) {
+  Double plain = 0;
+  if (Plain_Decimal(s, plain)) return plain;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return 0;
   double v = 0;
@@ -94,10 +162,17 @@ class Group_Reader {
   // closes the entity before it.
   bool Next(Group& g) {
     const std::size_t at = pos_;
+    Bytes value_line;
+    if (Quick_Code(g.code)) {
+      if (Line(value_line)) {
+        g.value = value_line;
+        return true;
+      }
+      pos_ = at;
+    }
     Bytes code_line;
     if (!Line(code_line)) return false;
-    Bytes value_line;
-    const bool code = Parse_Int(Clean(code_line), g.code);
+    const bool code = Parse_Int(code_line, g.code);
     if (!code || !Line(value_line)) {
       // Blank lines after the last group are the end, not a break.
       broken_ = !Clean(text_.substr(at)).empty();
@@ -105,7 +180,7 @@ class Group_Reader {
       pos_ = text_.size();
       return false;
     }
-    g.value = Clean(value_line);
+    g.value = value_line;
     return true;
   }
   std::size_t Position() const { return pos_; }
@@ -113,11 +188,40 @@ class Group_Reader {
   bool Ended_At_Zero() const { return ended_at_zero_; }
 
  private:
+  // A code line as files write it (blanks, up to four digits, blanks, then
+  // CR LF or LF) read in one go, the reader moved past it; false, the reader
+  // where it was, for any other line, which Line and Parse_Int then read.
+  bool Quick_Code(int& code) {
+    const char* const s = text_.data();
+    const std::size_t n = text_.size();
+    std::size_t p = pos_;
+    while (p < n && s[p] == ' ') ++p;
+    const std::size_t digits = p;
+    int v = 0;
+    while (p < n && p - digits < 4 && s[p] >= '0' && s[p] <= '9') v = v * 10 + (s[p++] - '0');
+    if (p == digits) return false;
+    while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+    if (p < n && s[p] == '\r') ++p;
+    if (p >= n || s[p] != '\n') return false;
+    code = v;
+    pos_ = p + 1;
+    return true;
+  }
+
+  // The next line as the readers compare it (cut at a NUL, blanks
+  // trimmed). Its bytes are scanned once: only a line with a NUL in it has
+  // the rest after the NUL searched for its end.
   bool Line(Bytes& line) {
-    if (pos_ >= text_.size()) return false;
-    std::size_t end = text_.find('\n', pos_);
-    if (end == Bytes::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
+    const std::size_t n = text_.size();
+    if (pos_ >= n) return false;
+    const char* const s = text_.data();
+    const std::size_t stop = Find_Line_Stop(s, pos_, n);
+    std::size_t end = stop;
+    if (stop < n && s[stop] == '\0') {
+      end = text_.find('\n', stop);
+      if (end == Bytes::npos) end = n;
+    }
+    line = Trim_Blanks(text_.substr(pos_, stop - pos_));
     pos_ = end + 1;
     return true;
   }
@@ -277,9 +381,11 @@ class Reader {
 
   void Run() {
     // The blocks first, wherever they stand, and where the last ENTITIES
-    // section begins.
+    // section begins. When no section after it can be a BLOCKS or another
+    // ENTITIES section (neither name stands anywhere in the bytes after
+    // it), its entities are read as it is met, and its lines are read once.
     std::size_t entities = 0;
-    bool have_entities = false;
+    bool have_entities = false, read_entities = false;
     Group_Reader g(text_, 0);
     Group grp;
     while (g.Next(grp)) {
@@ -299,12 +405,13 @@ class Reader {
         if (name == Bytes("ENTITIES")) {
           entities = g.Position();
           have_entities = true;
+          read_entities = !Named_After(entities, "ENTITIES", "BLOCKS");
         }
-        Entity skipped;
-        Entity_Reader section(g, "ENDSEC");
-        while (section.Next(skipped)) {
+        if (read_entities && entities == g.Position()) {
+          whole = Read_Entities(g);
+        } else {
+          whole = Skip_Section(g);
         }
-        whole = section.Closed();
       }
       if (!whole) {
         r_.cut = true;
@@ -313,16 +420,9 @@ class Reader {
     }
     if (g.Broken()) r_.cut = true;
 
-    if (have_entities) {
+    if (have_entities && !read_entities) {
       Group_Reader eg(text_, entities);
-      Entity_Reader section(eg, "ENDSEC");
-      Entity e;
-      e.groups.reserve(32);
-      const Frame drawing;
-      Carry c;
-      while (section.Next(e)) Feed(e, drawing, c);
-      // A polyline the end of the file cut off is left out.
-      if (section.Closed()) End(drawing, c);
+      Read_Entities(eg);
     }
     if (!o_.blocks) return;
     // Blocks kept for themselves: drawn where they stand.
@@ -340,6 +440,47 @@ class Reader {
   }
 
  private:
+  // Whether either name stands anywhere in the bytes from `from` on. Both
+  // end in an S, which the numbers of a drawing's entities never hold: the
+  // bytes are scanned for it once, each one found read back.
+  bool Named_After(std::size_t from, Bytes name, Bytes other) const {
+    const char* const begin = text_.data();
+    const char* at = begin + from;
+    const char* const end = begin + text_.size();
+    while (at < end) {
+      const char* s = static_cast<const char*>(std::memchr(at, 'S', std::size_t(end - at)));
+      if (!s) return false;
+      const std::size_t upto = std::size_t(s - begin) + 1;
+      for (const Bytes n : {name, other})
+        if (upto >= from + n.size() && text_.substr(upto - n.size(), n.size()) == n) return true;
+      at = s + 1;
+    }
+    return false;
+  }
+
+  // The entities of the ENTITIES section from the reader's place on, given;
+  // false when the end of the file cut it off.
+  bool Read_Entities(Group_Reader& g) {
+    Entity_Reader section(g, "ENDSEC");
+    Entity e;
+    e.groups.reserve(32);
+    const Frame drawing;
+    Carry c;
+    while (section.Next(e)) Feed(e, drawing, c);
+    // A polyline the end of the file cut off is left out.
+    if (section.Closed()) End(drawing, c);
+    return section.Closed();
+  }
+
+  // A section passed over up to its ENDSEC (or EOF); false when the end of
+  // the file came first.
+  static bool Skip_Section(Group_Reader& g) {
+    Group grp;
+    while (g.Next(grp))
+      if (grp.code == 0 && (grp.value == Bytes("ENDSEC") || grp.value == Bytes("EOF"))) return true;
+    return false;
+  }
+
   // The BLOCKS section into the block list; false when the end of the file
   // cut it off (a cut entity is not kept).
   bool Copy_Dxf_Blocks(Group_Reader& g) {

@@ -100,9 +100,12 @@ void Triangulate_Vertices(Long n, std::vector<Double>& VertexX, std::vector<Doub
   static std::vector<std::uint64_t> rest;   // (b, c) of each triangle, by its first vertex
   points.clear();
   for (Long i = 1; i <= n; ++i) points.emplace_back(Kernel::Point_2(VertexX[i], VertexY[i]), i);
+  // The Hilbert order of the cells' middles, not of their medians: half the
+  // sorting, and an order that keeps each insertion as near the last.
   CGAL::spatial_sort(points.begin(), points.end(),
                      CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<
-                                                                     std::pair<Kernel::Point_2, Long>>>());
+                                                                     std::pair<Kernel::Point_2, Long>>>(),
+                     CGAL::Hilbert_sort_middle_policy());
 
   // CGAL's insertion does the steps of an insertion into a Delaunay
   // triangulation: the circumcircle of each triangle (Calc_Circumcircle),
@@ -134,14 +137,25 @@ void Triangulate_Vertices(Long n, std::vector<Double>& VertexX, std::vector<Doub
   // (a, b, c): read once, counted by a, placed by a, and each a's few
   // sorted by (b, c). The infinite vertex is numbered past the corners, so
   // that one test leaves out its faces with theirs.
+  //
+  // The faces lie in memory in no order of their vertices: the vertices of
+  // the faces a few ahead are fetched while these are read, and a face's
+  // three numbers are put in order without a branch.
   dt.infinite_vertex()->info() = n + 4;
   faces.clear();
   first.assign(static_cast<std::size_t>(n) + 2, 0);
+  constexpr int Ahead = 8;
+  auto ahead = dt.all_faces_begin();
+  for (int k = 0; k < Ahead && ahead != dt.all_faces_end(); ++k) ++ahead;
   for (auto f = dt.all_faces_begin(); f != dt.all_faces_end(); ++f) {
-    Long a = f->vertex(0)->info(), b = f->vertex(1)->info(), c = f->vertex(2)->info();
-    if (a > n || b > n || c > n) continue;
-    Sort_Three(a, b, c);
-    faces.push_back({a, b, c});
+    if (ahead != dt.all_faces_end()) {
+      for (int k = 0; k < 3; ++k) __builtin_prefetch(&*ahead->vertex(k));
+      ++ahead;
+    }
+    const Long x = f->vertex(0)->info(), y = f->vertex(1)->info(), z = f->vertex(2)->info();
+    const Long a = std::min({x, y, z}), c = std::max({x, y, z});
+    if (c > n) continue;
+    faces.push_back({a, x + y + z - a - c, c});
     ++first[static_cast<std::size_t>(a)];
   }
   const Long live = static_cast<Long>(faces.size());
