@@ -26,6 +26,7 @@
 #include "instruments/Link_State.h"
 #include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
+#include "plan/CadStore.h"
 #include "plan/PlanState.h"
 #include "plot/Drawing.h"
 #include "route/Route_State.h"
@@ -117,6 +118,8 @@ void Keep_Subsystems() {
   Keep_All(PlanMouse, LinePrevEnd, LineCurEnd, LineNewEnd, ZoomBoxState, PickTargetField, PickTargetSaved,
            PickedPointIndex, PickListTarget, PolygonX, PolygonY, SansyaDone, MapPick1X, MapPick1Y, MapPick2X,
            MapPick2Y, MapPickDone, EditTextIndex);
+  Keep_All(CadPointCount, CadPointX, CadPointY, CadPointKind, CadLineCount, CadLineKind, CadLineFrom, CadLineTo,
+           CadLineColor, CadLineStyle, CadLineRadius, CadLineAngle1, CadLineAngle2, CadCategory);
   Keep_All(IpPoint, IpCount, MainPoint, MainPointCount, RosenStartChainage, RosenStationPitch, RosenPlusPitch,
            RosenFirstIpNo, CurIpNumber, CurveIpX, CurveIpY, CurveAngle, CurveTurn, CurveRadius, CurveTangentLength,
            ArcLength, CurveBcX, CurveBcY, CurveSpX, CurveSpY, CurveEcX, CurveEcY, CurveCenterX, CurveCenterY,
