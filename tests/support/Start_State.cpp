@@ -58,7 +58,7 @@ void Keep_Settings() {
     std::visit([](auto variable) {
       if constexpr (!std::is_same_v<decltype(variable), std::monostate>) Keep(*variable);
     }, line.setting);
-  Keep_All(PinDialText, PlotColors, RosenColors);
+  Keep_All(PinDialText, PinDialNumber, PlotColors, RosenColors);
 }
 
 void Keep_State() {
