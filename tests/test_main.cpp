@@ -11,6 +11,11 @@
 // file written by a relative name never meets another run's in the build
 // folder; a program whose tests leave anything there fails and names it (a
 // test writes into a temporary folder of its own).
+//
+// Every test starts from the program's state at start, with a HOME and a
+// settings store of its own, and the program's HOME, XDG folders and
+// temporary folder lie in a scratch folder of its own, which its tests must
+// leave as they found it (support/Start_State).
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
@@ -18,6 +23,26 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
+
+#include "support/Start_State.h"
+
+namespace {
+
+// Before each test the program's start state and a HOME of the test's own.
+class Start_State_Listener final : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    brolvex::test::Restore_Start_State();
+    home_ = std::make_unique<brolvex::test::Own_Home>();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { home_.reset(); }
+
+ private:
+  std::unique_ptr<brolvex::test::Own_Home> home_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,9 +54,20 @@ int main(int argc, char** argv) {
   const QString started_in = QDir::currentPath();
   QTemporaryDir work;
   const bool moved = work.isValid() && QDir::setCurrent(work.path());
+  QTemporaryDir scratch;
+  const bool entered = scratch.isValid() && brolvex::test::Enter_Scratch_Environment(scratch.path());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  brolvex::test::Keep_Start_State();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new Start_State_Listener);
   int rc = RUN_ALL_TESTS();
+  if (entered) {
+    const QStringList left = brolvex::test::Left_In_Scratch_Environment(scratch.path());
+    if (!left.isEmpty()) {
+      std::cerr << "Left outside the tests' own folders: " << left.join(QStringLiteral(", ")).toStdString() << '\n';
+      rc = 1;
+    }
+  }
   if (moved) {
     const QStringList left =
         QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

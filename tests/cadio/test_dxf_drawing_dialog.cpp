@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "cadio/DxfReader.h"
 #include "core/Forms_gui.h"
@@ -35,6 +36,7 @@ TEST(DxfDrawingDialog, SavedMessageOnlyWhenTheFileIsWritten) {
   PaperFrameX1 = 1000, PaperFrameY1 = 2000;
   ZuRotation = HalfPi;
   ZuRotateSet = 0;
+  const Byte unit = std::exchange(DrawingUnitMm, Byte(1));   // millimetres
   {
     frmZu form;
     Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QStringLiteral("500"));
@@ -55,6 +57,7 @@ TEST(DxfDrawingDialog, SavedMessageOnlyWhenTheFileIsWritten) {
   }
   Clear_Plot_List();
   PointCount = 0;
+  DrawingUnitMm = unit;
   Uninstall_All_Services();
 }
 

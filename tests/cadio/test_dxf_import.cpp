@@ -297,6 +297,7 @@ TEST_F(DxfImport, OurWrittenDrawingReadsBack) {
   PaperCenterX = 148.5, PaperCenterY = 210;
   PaperWorldX = -1000, PaperWorldY = 2000;
   PaperMmPerMetre = 2, ZuScale = 500, ZuRotation = HalfPi;
+  const Byte unit = DrawingUnitMm;
   for (Byte mm : {Byte(0), Byte(1)}) {
     SCOPED_TRACE(int(mm));
     Clear_Plot_List();
@@ -336,7 +337,7 @@ TEST_F(DxfImport, OurWrittenDrawingReadsBack) {
     EXPECT_NEAR(CadLineAngle1[6], 0.5, 1e-5);
     EXPECT_NEAR(CadLineAngle2[6], 2.25, 1e-5);
   }
-  DrawingUnitMm = 0;
+  DrawingUnitMm = unit;
   Clear_Plot_List();
 }
 

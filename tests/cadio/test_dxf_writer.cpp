@@ -58,13 +58,16 @@ class DxfWriter : public test::Program_Folder_Test {
     PaperHeight = 297, PaperWidth = 420;
     PaperCenterX = 148.5, PaperCenterY = 210;
     PaperWorldX = -1000, PaperWorldY = 2000;
+    saved_unit_ = DrawingUnitMm;
     PaperMmPerMetre = 2, ZuScale = 500, DrawingUnitMm = 0, ZuRotation = HalfPi;
   }
   void TearDown() override {
     Clear_Plot_List();
     ZuRotation = HalfPi;
+    DrawingUnitMm = saved_unit_;
     Program_Folder_Test::TearDown();
   }
+  Byte saved_unit_ = 1;
   Integer Mark(Integer type, Integer kind, Double x, Double y, Integer point = 0) {
     PlotMarkRec m;
     m.MarkType = type, m.Kind = kind, m.X = x, m.Y = y, m.Size = 2, m.ExtentX = 2, m.ExtentY = 2;

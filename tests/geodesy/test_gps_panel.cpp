@@ -38,11 +38,19 @@ TEST_F(Gps_Panel_Form, LoadFillsTheControls) {
   EXPECT_EQ(form_.windowTitle(), "GPS");
   AntennaHeight = 1.8;
   CurPointName = QStringLiteral("K7");
+  // The main form framed by the window manager: the panel, not framed yet,
+  // is taken to get a frame as thick as the main form's, whatever frame a
+  // window placed before got.
   QWidget main;
   main.setGeometry(100, 50, 600, 400);
+  main.show();
+  for (int i = 0; i < 100 && !main.windowHandle()->isExposed(); ++i) QCoreApplication::processEvents();
+  const QRect inner = main.geometry(), outer = main.frameGeometry();
   form_.Form_Load(&main);
-  EXPECT_EQ(form_.x(), main.x() + main.width() - form_.width()) << "right edges in line";
-  EXPECT_EQ(form_.y(), main.y()) << "at the top of the client area, below the title bar";
+  const QRect panel = form_.geometry();
+  EXPECT_EQ(panel.right() + outer.right() - inner.right(), inner.right()) << "right edges in line";
+  EXPECT_EQ(panel.top() - (inner.top() - outer.top()), inner.top())
+      << "at the top of the client area, below the title bar";
   EXPECT_EQ(Get<QLineEdit>("txtGpsAnt")->text(), "1.800");
   EXPECT_EQ(Get<QLineEdit>("txtGpsname")->text(), "K7") << "a name given stays";
   EXPECT_EQ(Get<QLineEdit>("txtGpsname")->maxLength(), 20);

@@ -329,31 +329,52 @@ TEST_F(Radial_Screen, ShotArrivingWhileTheBacksightIsProcessed) {
 // A box of the backsight (the distance check) that nobody closes at the
 // instrument, while the partner at the prism asks for the next shot over
 // the link: its reading is shown at once, not kept until the box is closed
-// (by then the partner has run out of time).
+// (by then the partner has run out of time). The check shows its figures,
+// or, with the station's elevation computed back from the backsight, asks
+// whether to take it.
 TEST_F(Radial_Screen, ReadingAskedWhileABoxWaitsIsShownAtOnce) {
-  frmMain& s = Open_Radial_Setup();
-  auto* settings = s.Ctl<QComboBox>("CobTSSet");
-  ASSERT_TRUE(settings);
-  settings->setCurrentIndex(3);   // distances measured precisely: the backsight is checked
-  Type_Enter(s, "txtIH", "1.5");
-  Type_Enter(s, "txtFH", "1.5");
-  peer.On("Xa\r\n", {"\x06"});
-  peer.On(Dc1, {"0100000 0900000 0000000 \r\n"}, 1);
-  QString box;
-  bool shown = false;
-  messages_.while_open = [&](const QString& text) {
-    messages_.while_open = nullptr;
-    box = text;
-    peer.On(Dc1, {"0010000 0900000 0900000 \r\n"}, 1);
-    s.cmdTouroku_Click();
-    shown = Pump_Until(s, [&] { return Text(s, "txtKyori") == QStringLiteral("10.000"); });
-  };
-  Click(s, "cmdSetuzoku");
-  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
-      << messages_.Texts().join("|").toStdString();
-  EXPECT_TRUE(box.contains(QStringLiteral("観測距離と座標による距離差"))) << box.toStdString();
-  EXPECT_TRUE(shown) << peer.Received().toHex(' ').toStdString();
-  EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
+  struct Case {
+    Byte back_compute;   // BsBackComputeElevation
+    int buttons;         // of the box the check shows
+  } cases[] = {{0, MsgOk}, {1, MsgYesNo}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.back_compute));
+    test::Reset_Link_State();
+    peer.Clear_Rules();
+    PointCount = 0;
+    messages_.boxes.clear();
+    BsBackComputeElevation = c.back_compute;
+    frmMain& s = Open_Radial_Setup();
+    auto* settings = s.Ctl<QComboBox>("CobTSSet");
+    ASSERT_TRUE(settings);
+    settings->setCurrentIndex(3);   // distances measured precisely: the backsight is checked
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.5");
+    peer.On("Xa\r\n", {"\x06"});
+    peer.On(Dc1, {"0100000 0900000 0000000 \r\n"}, 1);
+    QString box;
+    bool shown = false;
+    messages_.while_open = [&](const QString& text) {
+      messages_.while_open = nullptr;
+      box = text;
+      peer.On(Dc1, {"0010000 0900000 0900000 \r\n"}, 1);
+      s.cmdTouroku_Click();
+      shown = Pump_Until(s, [&] { return Text(s, "txtKyori") == QStringLiteral("10.000"); });
+    };
+    Click(s, "cmdSetuzoku");
+    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+        << messages_.Texts().join("|").toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("観測距離と座標による距離差"))) << box.toStdString();
+    ASSERT_FALSE(messages_.boxes.empty());
+    EXPECT_EQ(messages_.boxes[0].buttons & 7, c.buttons);
+    EXPECT_TRUE(shown) << peer.Received().toHex(' ').toStdString();
+    EXPECT_EQ(Text(s, "txtKyori"), QStringLiteral("10.000"));
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    QCoreApplication::processEvents();
+  }
+  BsBackComputeElevation = 0;
 }
 
 // The one-man instrument on the real screen: the first F6 connects, the

@@ -9,23 +9,19 @@
 namespace brolvex {
 namespace {
 
-// A store folder of its own, in place of ~/.config, empty at each test (it
-// lives as long as the program, as the store's path stays set), and the
-// application named as the program names itself.
+// An empty store folder of the test's own, in place of ~/.config (the next
+// test starts with a store path of its own), and the application named as
+// the program names itself.
 struct User_Settings_Test : ::testing::Test {
-  static QTemporaryDir& Config() {
-    static QTemporaryDir dir;
-    return dir;
-  }
+  QTemporaryDir config;
   QString app_name = QCoreApplication::applicationName();
   void SetUp() override {
-    ASSERT_TRUE(Config().isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Config().path());
+    ASSERT_TRUE(config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     QCoreApplication::setApplicationName(QStringLiteral("BrolvexPC"));
-    for (const char* file : {"BrolvexPC/BrolvexPC.conf", "Unknown Organization/BrolvexPC.conf"}) QFile::remove(Path(file));
   }
   void TearDown() override { QCoreApplication::setApplicationName(app_name); }
-  static QString Path(const char* relative) { return Config().path() + QLatin1Char('/') + QLatin1String(relative); }
+  QString Path(const char* relative) const { return config.path() + QLatin1Char('/') + QLatin1String(relative); }
 };
 
 TEST_F(User_Settings_Test, TheStoreIsTheOneUnderTheProgramsOwnName) {

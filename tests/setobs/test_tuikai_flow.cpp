@@ -1,9 +1,8 @@
 // The dialog's flow: the stages and their steps as a table, and the dialog
 // walked from the survey type to the instrument frame and back, one frame
 // shown at a time.
-#include <QCoreApplication>
-#include <QDir>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
@@ -65,9 +64,9 @@ TEST(TuikaiFlow, TheDialogShowsOneFrameAStage) {
   Scripted_Messages messages;
   Recording_Sounds sounds;
   const QString genba = GenbaFolder;
-  GenbaFolder = QDir::tempPath() + QStringLiteral("/tuikai_flow_%1/").arg(QCoreApplication::applicationPid());
-  QDir(GenbaFolder).removeRecursively();
-  QDir().mkpath(GenbaFolder);
+  QTemporaryDir site;
+  ASSERT_TRUE(site.isValid());
+  GenbaFolder = site.path() + QLatin1Char('/');
   TsModel = 23;
   frmTuikai f;
   f.Form_Load();
@@ -108,9 +107,9 @@ TEST(TuikaiFlow, ClassFrameOfANewRouteByType) {
   Scripted_Messages messages;
   Recording_Sounds sounds;
   const QString genba = GenbaFolder;
-  GenbaFolder = QDir::tempPath() + QStringLiteral("/tuikai_class_%1/").arg(QCoreApplication::applicationPid());
-  QDir(GenbaFolder).removeRecursively();
-  QDir().mkpath(GenbaFolder);
+  QTemporaryDir site;
+  ASSERT_TRUE(site.isValid());
+  GenbaFolder = site.path() + QLatin1Char('/');
   const struct {
     int type;  // Option4 index
     const char* chosen;

@@ -35,6 +35,7 @@
 #include "observation/frmMain.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
+#include "support/Start_State.h"
 
 namespace brolvex::job {
 
@@ -76,6 +77,10 @@ QWidget* Child_Named(const QWidget* top, const QString& name) {
 }  // namespace
 
 void Job::SetUp() {
+  // The program as it starts, whatever ran before in this process: no data
+  // folder, instrument or setting of an earlier job (test_main does this
+  // before every test; a job relies on it).
+  test::Restore_Start_State();
   ASSERT_TRUE(program_.isValid());
   ASSERT_TRUE(home_.isValid());
   ASSERT_TRUE(scratch_.isValid());

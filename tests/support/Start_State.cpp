@@ -1,0 +1,196 @@
+#include "support/Start_State.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "core/Genba.h"
+#include "core/ManagementFile.h"
+#include "core/Plan_View.h"
+#include "core/PlotList.h"
+#include "core/ProgramLists.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
+#include "core/SiteFiles.h"
+#include "core/State.h"
+#include "area/Area_State.h"
+#include "exchange/Exchange_State.h"
+#include "geodesy/CogoState.h"
+#include "geodesy/GeodesyState.h"
+#include "instruments/Link_State.h"
+#include "measurement/Measure_State.h"
+#include "observation/Observation_State.h"
+#include "plan/CadStore.h"
+#include "plan/PlanState.h"
+#include "plot/Drawing.h"
+#include "route/Route_State.h"
+#include "terrain/Terrain_State.h"
+
+namespace brolvex::test {
+namespace {
+
+// One restore per kept variable, holding its start value.
+std::vector<std::function<void()>> restores;
+QSettings::Format start_format = QSettings::NativeFormat;
+
+template <typename T>
+void Keep(T& variable) {
+  if constexpr (std::is_array_v<T>) {
+    for (auto& element : variable) Keep(element);
+  } else {
+    restores.emplace_back([&variable, start = variable] { variable = start; });
+  }
+}
+
+template <typename... T>
+void Keep_All(T&... variables) {
+  (Keep(variables), ...);
+}
+
+void Keep_Settings() {
+  for (const Settings_Line& line : Settings_Lines())
+    std::visit([](auto variable) {
+      if constexpr (!std::is_same_v<decltype(variable), std::monostate>) Keep(*variable);
+    }, line.setting);
+  Keep_All(PinDialText, PinDialNumber, PlotColors, RosenColors);
+}
+
+void Keep_State() {
+  // core/State.h, with the link's state as one value.
+  Keep_All(PointX, PointY, PointH, PointName, PointKind, PointMemo, PointStakeHeight, PointChainage, PointCount,
+           LivePointCount, CurPointName, CurPointX, CurPointY, CurPointH, CurPoint2X, CurPoint2Y, StationIndex,
+           BacksightIndex, TargetIndex, Target2Index, KeptIH, KeptFH, DefaultHeight, KirokuboCallCount, WorkMode,
+           WheelForm, AppFolder, GenbaFolder, GenbaChanged, DialogText, DatumA, DatumInvF, DatumName, PublicX1,
+           PublicY1, LocalX1, LocalY1, LocalRotation, SelectedPoint, SelectedCount, LastScaleFactor,
+           LastHorizDistance, LastSeaLevelDistance, LastPlaneDistance, LastMeanElevation, IpEditIndex,
+           ConditionsPage, GenbaDialogKind, Link, GpsLat, GpsLon, GpsTimeText, GpsSatText, GpsDopText, GpsDiffAge,
+           GpsStationId, GpsStationText, GpsQuality, GpsX, GpsY, GpsH, KvtFilePath, KvtFileName, ObsFileExt);
+  // The site beside it (core/Genba.h, core/ManagementFile.h, core/SiteFiles.h).
+  Keep_All(GenbaOpen, AutoSaveCounter, KirokuboFileCount, KirokuboFileIndex, DataOperation, KakutiVertexTotal,
+           KakutiCount, KakutiVertex, KakutiRunLength, KakutiName, KakutiLabelX, KakutiLabelY, PaperOrientation,
+           ZuRotation, ZuRotateSet, RoundDirection1Sec);
+  Keep_All(DataMaxX, DataMaxY, DataMinX, DataMinY, RecordedViewMinX, RecordedViewMinY, RecordedViewMaxX,
+           RecordedViewMaxY, RecordedViewOn, KeptStationIndex, KeptBacksightIndex, SiteSpareInt1, SiteSpareInt2,
+           SiteSpareSingle1, SiteSpareSingle2, SiteSpareLong, SiteSpareTable, LineStakeFromIndex, LineStakeToIndex,
+           LineStakeFromChainage, LineStakeLeftWidth, LineStakeRightWidth, CurveStakeFromIndex, CurveStakeToIndex,
+           CurveStakeRadius, CurveStakeFromChainage, CurveStakeLeftWidth, CurveStakeRightWidth,
+           ClothoidStakeFromIndex, ClothoidStakeToIndex, ClothoidStakeParameter, ClothoidStakeFromChainage,
+           ClothoidStakeLeftWidth, ClothoidStakeRightWidth, VertCurvePlanHeight, VertCurveGrade1, VertCurveGrade2,
+           VertCurveLength, VertCurveChainage, OffsetCurveChord, OffsetCurveOrdinate, OffsetCurveRadius, LocalX2,
+           LocalY2, PublicX2, PublicY2, RosenStartDistance, StationPitch, PlusStakePitch, StationPrefix, FirstIpNo,
+           PrefixFilter, KirokuboFile);
+  Keep_All(MemoCount, MemoName, MemoX, MemoY, MemoKind, MarkerCount, MarkerKind, MarkerAux, MarkerName, MarkerX,
+           MarkerY, BreakCount, BreakChainageText, BreakChainage, BreakPosition, BreakShift, BreakEditIndex,
+           TinDeletedCount, TinDeletedNo, CadLineFileConverted, MemoTarget, MemoTargetX, MemoTargetY, PlanTool,
+           SavedPlanTool, MemoFormLoaded, HandMemoName);
+  // The plan view and the drawing lists with their registers (core/Plan_View.h, core/PlotList.h).
+  Keep_All(PlanView, PlotLine, PlotText, PlotMark, PlotLineCount, PlotTextCount, PlotMarkCount, LastPlotLine,
+           LastPlotText, LastPlotMark, PlotRefusedCount, PlotFigure, PlotFigureCount, PlotX1, PlotY1, PlotX2, PlotY2,
+           PlotPenColor, PlotLineType, PlotLineWidth, LineStartMark, LineEndMark, PlotSize, PlotGroupNo,
+           PlotElementKind, PlotTextValue, PlotTextHeight, PlotTextAngle, PlotTextAnchorMode, PlotTextAnchor,
+           PlotTextBold, PlotTextItalic, PlotTextUnderline, PlotTextLength, TextMarkLink, PlotMarkType, PlotMarkSize,
+           MarkPointIndex, PlotLabelHeight, PlotFontName, RosenName, PreviewTolerance, PaperIndex, PaperHeight,
+           PaperWidth, PrintOffsetX, PrintOffsetY, ZuDrawHeight, ReportPageCount, ReportFirstPage);
+}
+
+// The run-time state the subsystems above the core keep in their state
+// headers (header-only variables, so a test program that does not link a
+// subsystem keeps an unused copy). Left out: the loaded geoid grid and the
+// ellipsoid cache, which stand for files and figures, not for what a test did.
+void Keep_Subsystems() {
+  Keep_All(KeypadShown, GridDataChanged, GridVisibleRows, PlanPicLeft, PlanPicTop, PlanPicWidth, PlanPicHeight,
+           ListPickIndex, LvNextReading);
+  Keep_All(BsTrackingStart, ResectionFirstReading, Obs2HorizontalText, Obs2VerticalText, BoundaryKeepsSetup,
+           StakeAskName, KeptTsSetIndex, BatterPointIndex, BatterFromPoint, BatterHorizontal, ObsGridRow,
+           TsObservationKind, ShotsRegistered);
+  Keep_All(TopconAckCrLf, TopconAck, TopconNak, NikonCtAck, NikonCtNak, NikonTcAck, NikonTcNak, NikonSdHeader,
+           NikonVaHeader, NikonHaHeader, NikonLHeader, NikonL0Header, NikonMHeader);
+  Keep_All(HelmertPairCount, HelmertTargetCount, HelmertMeanSrcX, HelmertMeanSrcY, HelmertMeanDstX,
+           HelmertMeanDstY, HelmertScale, HelmertRotation, HelmertCoefA, HelmertCoefB, HelmertRmsX, HelmertRmsY,
+           HelmertSigma);
+  Keep_All(HeightFromPointA, HeightFromPointB, KakutiType);
+  Keep_All(PlanMouse, LinePrevEnd, LineCurEnd, LineNewEnd, ZoomBoxState, PickTargetField, PickTargetSaved,
+           PickedPointIndex, PickListTarget, PolygonX, PolygonY, SansyaDone, MapPick1X, MapPick1Y, MapPick2X,
+           MapPick2Y, MapPickDone, EditTextIndex);
+  Keep_All(CadPointCount, CadPointX, CadPointY, CadPointKind, CadLineCount, CadLineKind, CadLineFrom, CadLineTo,
+           CadLineColor, CadLineStyle, CadLineRadius, CadLineAngle1, CadLineAngle2, CadCategory);
+  Keep_All(IpPoint, IpCount, MainPoint, MainPointCount, RosenStartChainage, RosenStationPitch, RosenPlusPitch,
+           RosenFirstIpNo, CurIpNumber, CurveIpX, CurveIpY, CurveAngle, CurveTurn, CurveRadius, CurveTangentLength,
+           ArcLength, CurveBcX, CurveBcY, CurveSpX, CurveSpY, CurveEcX, CurveEcY, CurveCenterX, CurveCenterY,
+           ArcStartAngle, ArcEndAngle, CurClothoid, RouteNormalDirection, StakeResult, StakeResultCount,
+           InverseWidth);
+  Keep_All(DivisionTen1Index, DivisionTen2Index, DivisionKyoukaiIndex, DivisionAngle, DivisionKyoukaiDistance,
+           DivisionTargetArea, DivisionKyuten1Name, DivisionKyuten2Name, DivisionYoutiName, DivisionZantiName,
+           DivisionKyuten1X, DivisionKyuten1Y, DivisionKyuten2X, DivisionKyuten2Y, DivisionArea, SansyaCount,
+           SansyaPointA, SansyaPointB, SansyaPointC, SansyaOutlineCount, SansyaOutlinePoint, SansyaOutlineNext,
+           SansyaSlopeAreaTotal);
+  Keep_All(JobName, GpsLogPath, FileListFolder, FileListParent, RxBlockCount);
+  Keep_All(TinTriangle, TinTriangleCount, TinShown, TinHidden);
+  Keep_All(ZuPaper, ZuFrameMargin, ZuScale, ZuDrawName, ZuDrawMemo, ZuDrawLots, ZuDrawLotSides, ZuDrawLines,
+           ZuDrawLineSides, ZuDrawNorth, ZuDrawTexts, ZuDrawRoutes, ZuDrawDxf, ZuNoMarks, ZuFrameTitle, ZuNorthFile,
+           DrawingUnitMm, PlotDrawingKind, PaperCenterX, PaperCenterY, PaperMmPerMetre, PaperWorldX, PaperWorldY,
+           PaperRangeX, PaperRangeY, PlotLineSwitch, PartFilePath);
+}
+
+constexpr const char* XdgVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
+
+}  // namespace
+
+void Keep_Start_State() {
+  restores.clear();
+  Keep_Settings();
+  Keep_State();
+  Keep_Subsystems();
+  start_format = QSettings::defaultFormat();
+}
+
+void Restore_Start_State() {
+  for (const auto& restore : restores) restore();
+  QSettings::setDefaultFormat(start_format);
+  Reset_Settings_Folder();
+}
+
+bool Enter_Scratch_Environment(const QString& scratch) {
+  const QString home = scratch + QStringLiteral("/home"), tmp = scratch + QStringLiteral("/tmp"),
+                runtime = scratch + QStringLiteral("/runtime");
+  if (!QDir().mkpath(home) || !QDir().mkpath(tmp) || !QDir().mkpath(runtime)) return false;
+  QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  for (const char* v : XdgVariables) qunsetenv(v);
+  qputenv("HOME", QFile::encodeName(home));
+  qputenv("TMPDIR", QFile::encodeName(tmp));
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  return true;
+}
+
+QStringList Left_In_Scratch_Environment(const QString& scratch) {
+  QStringList left;
+  for (const QString& folder : {QStringLiteral("home"), QStringLiteral("tmp")}) {
+    const QDir dir(scratch + QLatin1Char('/') + folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+      left << (folder == u"home" ? QStringLiteral("~/") : QStringLiteral("$TMPDIR/")) + name;
+  }
+  return left;
+}
+
+Own_Home::Own_Home() {
+  if (!folder_.isValid()) return;
+  const QString home = folder_.filePath(QStringLiteral("home"));
+  if (!QDir().mkpath(home)) return;
+  home_before_ = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home));
+  for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(f, QSettings::UserScope, home + QStringLiteral("/.config"));
+  entered_ = true;
+}
+
+Own_Home::~Own_Home() {
+  if (entered_) qputenv("HOME", home_before_);
+}
+
+}  // namespace brolvex::test
