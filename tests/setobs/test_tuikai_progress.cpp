@@ -52,6 +52,7 @@ TEST(TuikaiProgress, CircleChecksAndFaceTurn) {
 
 TEST(TuikaiProgress, NextHalfSetByProgramme) {
   Recording_Sounds sounds;
+  TuikaiVoiceGuide = 0;   // the voice guide off, whatever a test before left
   const struct {
     Byte program, set, face;
     bool done;
