@@ -36,7 +36,17 @@ namespace {
 
 const QByteArray Dc1("\x11\r\n");
 
-class Radial_Screen : public Pty_Screen_Test {};
+class Radial_Screen : public Pty_Screen_Test {
+ protected:
+  // F6 with both heights 1.5 m: the backsight reads 0°00'00" at 100 m.
+  void Take_Level_Backsight(frmMain& s) {
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.5");
+    peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+    Click(s, "cmdSetuzoku");
+    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  }
+};
 
 TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
   frmMain& s = Open_Radial_Setup();
@@ -83,11 +93,7 @@ TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
 // that ends without a request leaves the other keys free.
 TEST_F(Radial_Screen, RegisterKeyMeasuresAfreshAndRegistersTheReply) {
   frmMain& s = Open_Radial_Setup();
-  Type_Enter(s, "txtIH", "1.5");
-  Type_Enter(s, "txtFH", "1.5");
-  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
-  Click(s, "cmdSetuzoku");
-  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  ASSERT_NO_FATAL_FAILURE(Take_Level_Backsight(s));
   peer.Clear_Rules();
   peer.On(Dc1, {"0010000 0900000 0900000 \r\n"}, 1);
   Click(s, "cmdTouroku");
@@ -435,11 +441,7 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
 // leaves as ever.
 TEST_F(Radial_Screen, LeaveWhileThePortIsReadIsRefused) {
   frmMain& s = Open_Radial_Setup();
-  Type_Enter(s, "txtIH", "1.5");
-  Type_Enter(s, "txtFH", "1.5");
-  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
-  Click(s, "cmdSetuzoku");
-  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  ASSERT_NO_FATAL_FAILURE(Take_Level_Backsight(s));
   ASSERT_TRUE(s.Comm().PortOpen());
   QPointer<frmMain> alive(&s);
   QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
