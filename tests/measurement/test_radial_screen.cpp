@@ -14,6 +14,7 @@
 #include "Pty_Screen_Test.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "core/frmMenu.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
@@ -465,8 +466,12 @@ TEST_F(Radial_Screen, LeaveWhileThePortIsReadIsRefused) {
   EXPECT_TRUE(s.isVisible());
   EXPECT_TRUE(s.Comm().PortOpen());
   EXPECT_EQ(MainFormBusy, 0);
+  // The leave shows the menu an earlier test made; it goes back as it was.
+  frmMenu* menu = Menu_Form();
+  const bool menu_shown = menu && menu->isVisible();
   leave->trigger();
   EXPECT_EQ(MainFormBusy, 1);
+  if (menu && !menu_shown) menu->hide();
   EXPECT_EQ(messages_.Texts().count(busy), 2);
 }
 
