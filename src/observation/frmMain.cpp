@@ -41,6 +41,7 @@
 #include "core/Work_Modes.h"
 #include "platform/Clock.h"
 #include "platform/Flex_Grid_gui.h"
+#include "platform/Messages.h"
 #include "platform/User_Settings.h"
 #include "platform/Twips.h"
 #include "platform/Window_Place.h"
@@ -627,6 +628,10 @@ void frmMain::Init_Observation_Screen() {
 // ---- Closing -------------------------------------------------------------------------
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  if (MainFormBusy != 1 && Leave_Refused_While_Reading()) {
+    event->ignore();
+    return;
+  }
   Close_Observation_Screen();
   event->accept();
   // The leave path set the guard; the unload runs once as the window goes.
@@ -635,8 +640,17 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (MainFormBusy == 1) Form_Unload();
 }
 
+bool frmMain::Leave_Refused_While_Reading() {
+  // A routine reading the port lets events run while it waits; the screen and
+  // its port must outlive it.
+  if (!comm_.Reading_Directly()) return false;
+  Show_Message(QStringLiteral("測定中です。測定が終わってから操作してください。"));
+  return true;
+}
+
 void frmMain::Close_Observation_Screen() {
   if (MainFormBusy == 1) return;
+  if (Leave_Refused_While_Reading()) return;
   Ctl<QWidget>("GridKeyNum")->hide();
   Ctl<QWidget>("GridKeyStr")->hide();
   Ask_Save_Field_Book();

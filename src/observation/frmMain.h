@@ -70,8 +70,10 @@ class frmMain : public QMainWindow, public Main_Screen {
   // the floating controls and the run-time palette controls.
   void Form_Load();
   void Init_Observation_Screen();
-  // The close path (close box and command 2); never cancels the close.
+  // The close path (close box and command 2); it is refused, in words, while
+  // a routine reads the screen's port, and otherwise never cancels the close.
   void Close_Observation_Screen();
+  bool Leave_Refused_While_Reading();
   void Leave_Observation_Screen();
   void Unload_Satellite_Forms();
   // The wheel handling of the window (with the wheel option on): a wheel

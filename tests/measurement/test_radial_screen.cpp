@@ -2,6 +2,8 @@
 // instrument on a pseudo-terminal: F6 connects and takes the backsight, F5
 // shows a shot, F7 registers the shown reading under the next name.
 #include <QAbstractButton>
+#include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,8 +14,11 @@
 #include "Pty_Screen_Test.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "core/frmMenu.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "platform/Clock.h"
 #include "measurement/Measure_State.h"
 #include "support/Pty_Peer.h"
 #include "../instruments/Nikon_Test_Support.h"
@@ -32,7 +37,17 @@ namespace {
 
 const QByteArray Dc1("\x11\r\n");
 
-class Radial_Screen : public Pty_Screen_Test {};
+class Radial_Screen : public Pty_Screen_Test {
+ protected:
+  // F6 with both heights 1.5 m: the backsight reads 0°00'00" at 100 m.
+  void Take_Level_Backsight(frmMain& s) {
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.5");
+    peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+    Click(s, "cmdSetuzoku");
+    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  }
+};
 
 TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
   frmMain& s = Open_Radial_Setup();
@@ -79,11 +94,7 @@ TEST_F(Radial_Screen, BacksightShowAndRegisterAgainstTheInstrument) {
 // that ends without a request leaves the other keys free.
 TEST_F(Radial_Screen, RegisterKeyMeasuresAfreshAndRegistersTheReply) {
   frmMain& s = Open_Radial_Setup();
-  Type_Enter(s, "txtIH", "1.5");
-  Type_Enter(s, "txtFH", "1.5");
-  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
-  Click(s, "cmdSetuzoku");
-  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  ASSERT_NO_FATAL_FAILURE(Take_Level_Backsight(s));
   peer.Clear_Rules();
   peer.On(Dc1, {"0010000 0900000 0900000 \r\n"}, 1);
   Click(s, "cmdTouroku");
@@ -444,6 +455,45 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   EXPECT_NEAR(PointH[3], 10, 1e-3);
   EXPECT_NE(Text(s, "txtTen"), next);
   Gpt800Step = 0;
+}
+
+// A routine reading the port lets events run while it waits. The menu's
+// leave and the close box are refused in words meanwhile, so that neither
+// the screen nor its port goes under the read; once it is over, the menu
+// leaves as ever.
+TEST_F(Radial_Screen, LeaveWhileThePortIsReadIsRefused) {
+  frmMain& s = Open_Radial_Setup();
+  ASSERT_NO_FATAL_FAILURE(Take_Level_Backsight(s));
+  ASSERT_TRUE(s.Comm().PortOpen());
+  QPointer<frmMain> alive(&s);
+  QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
+  ASSERT_NE(leave, nullptr);
+  const QString busy = QStringLiteral("測定中です。測定が終わってから操作してください。");
+  Manual_Clock clock(10);
+  Set_Clock_Service(&clock);
+  int idles = 0;
+  clock.on_idle = [&] {
+    if (++idles == 1) leave->trigger();
+    if (idles == 2 && alive) alive->close();
+  };
+  QByteArray got;
+  const int verdict = Read_Port_Until(
+      s.Comm(), got, Tick_Ms(), 100, [](const QByteArray&) { return Keep_Reading; }, -7);
+  Set_Clock_Service(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(verdict, -7);
+  ASSERT_TRUE(alive);
+  EXPECT_EQ(messages_.Texts(), QStringList({busy, busy}));
+  EXPECT_TRUE(s.isVisible());
+  EXPECT_TRUE(s.Comm().PortOpen());
+  EXPECT_EQ(MainFormBusy, 0);
+  // The leave shows the menu an earlier test made; it goes back as it was.
+  frmMenu* menu = Menu_Form();
+  const bool menu_shown = menu && menu->isVisible();
+  leave->trigger();
+  EXPECT_EQ(MainFormBusy, 1);
+  if (menu && !menu_shown) menu->hide();
+  EXPECT_EQ(messages_.Texts().count(busy), 2);
 }
 
 }  // namespace
