@@ -27,6 +27,7 @@
 #include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
 #include "plan/CadStore.h"
+#include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
 #include "plot/Drawing.h"
 #include "route/Route_State.h"
@@ -115,6 +116,7 @@ void Keep_Subsystems() {
            HelmertMeanDstY, HelmertScale, HelmertRotation, HelmertCoefA, HelmertCoefB, HelmertRmsX, HelmertRmsY,
            HelmertSigma);
   Keep_All(HeightFromPointA, HeightFromPointB, KakutiType);
+  Keep_All(MainFormBusy, XorShown, PartPreviewCleared, CurrentPointIndex);
   Keep_All(PlanMouse, LinePrevEnd, LineCurEnd, LineNewEnd, ZoomBoxState, PickTargetField, PickTargetSaved,
            PickedPointIndex, PickListTarget, PolygonX, PolygonY, SansyaDone, MapPick1X, MapPick1Y, MapPick2X,
            MapPick2Y, MapPickDone, EditTextIndex);
