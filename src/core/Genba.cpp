@@ -269,6 +269,7 @@ bool Read_Genba_Folder() {
 bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index) {
   if (!Is_Entry_Name(name) || !File_Exists(Kanri_Of(name))) {
     PlayBeep(2);
+    if (!Trim_At_Nul(name).isEmpty() && !Is_Entry_Name(name)) Show_Message(Site_Name_Outside_Message + name);
     return false;
   }
   GenbaName = name;

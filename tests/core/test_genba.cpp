@@ -455,7 +455,9 @@ TEST_F(Genba_Test, ALastSiteNameOutsideTheDataFolderIsRefused) {
     msgs.boxes.clear();
     EXPECT_FALSE(Can_Reopen_Last_Genba());
     EXPECT_EQ(msgs.Texts(), QStringList{Site_Name_Outside_Message + GenbaName});
+    msgs.boxes.clear();
     EXPECT_FALSE(Open_Genba(GenbaName, 9, 0));
+    EXPECT_EQ(msgs.Texts(), QStringList{Site_Name_Outside_Message + GenbaName});
     EXPECT_EQ(Folder_Bytes(outside_site), before);
   }
 }
