@@ -201,7 +201,7 @@ std::optional<std::vector<Journal_Step>> Parse_Journal(const QByteArray& bytes) 
   for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
     const QByteArray& l = lines[i];
     if (l.size() < 3 || (l[0] != 'W' && l[0] != 'D') || l[1] != ' ') return std::nullopt;
-    steps.push_back({QString::fromUtf8(QByteArray::fromPercentEncoding(l.mid(2))), l[0] == 'D'});
+    steps.push_back({QString::fromUtf8(QByteArray::fromPercentEncoding(l.mid(2))), l[0] == 'D', {}});
   }
   return steps;
 }
