@@ -254,6 +254,13 @@ TEST(Installed, APlainUserWorksOnAReadOnlyProgramFolder) {
   env.insert(QString::fromLatin1(InstalledFolderVariable), folder);
   env.insert(QString::fromLatin1(KeptHomeVariable), home);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // A temporary folder the user may write in, as /tmp is (this program's
+  // own is not the user's), and no runtime folder of this program's.
+  const QString user_tmp = root.path() + QStringLiteral("/tmp");
+  ASSERT_TRUE(QDir().mkpath(user_tmp));
+  ASSERT_EQ(chmod(QFile::encodeName(user_tmp).constData(), 01777), 0);
+  env.insert(QStringLiteral("TMPDIR"), user_tmp);
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
   for (const char* start : {"FirstStart", "SecondStart"}) {
     SCOPED_TRACE(start);
     const Run_Result r = run_as_user({QCoreApplication::applicationFilePath(),

@@ -163,6 +163,13 @@ bool Enter_Scratch_Environment(const QString& scratch) {
                 runtime = scratch + QStringLiteral("/runtime");
   if (!QDir().mkpath(home) || !QDir().mkpath(tmp) || !QDir().mkpath(runtime)) return false;
   QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // A test that runs the program as another user (the installed program as
+  // nobody) must reach its folders under the temporary folder: the scratch
+  // and its temporary folder are passed through, never listed, by others.
+  const QFile::Permissions pass_through = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ExeGroup | QFile::ExeOther;
+  QFile::setPermissions(scratch, pass_through);
+  QFile::setPermissions(tmp, pass_through);
   for (const char* v : XdgVariables) qunsetenv(v);
   qputenv("HOME", QFile::encodeName(home));
   qputenv("TMPDIR", QFile::encodeName(tmp));
