@@ -5,6 +5,7 @@
 // (InstrumentOnline, RawLogOpen, WorkFilePath ...) are there too.
 #pragma once
 
+#include "core/PlotList.h"
 #include "core/Types.h"
 #include "geodesy/Geoid.h"
 
@@ -39,8 +40,8 @@ inline Byte GpsTargetSet = 0;
 inline Double GpsTargetX = 0, GpsTargetY = 0, GpsTargetH = 0;
 inline Double GpsZoomDistance = 0;    // distance to the target at the last automatic zoom
 inline Double GpsGuideOriginX = 0, GpsGuideOriginY = 0;  // start of the guidance's reference line
-// Scale step of the stake-out guidance picture, shared with the plot list.
-inline Double PlotSize = 0;
+// The scale step of the stake-out guidance picture is the plot list's
+// PlotSize (core/PlotList.h), which the guidance sets before it draws.
 
 // Back colours of the panel's message label: the plan is shown, or the
 // stake-out guidance picture in its place (guidance mode).

@@ -23,7 +23,33 @@
 #include "exchange/Exchange_State.h"
 #include "geodesy/CogoState.h"
 #include "geodesy/GeodesyState.h"
+#include "instruments/Gpt800.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
+#include "instruments/Mode_Lists.h"
+#include "instruments/Motor_Turn.h"
+#include "instruments/Search_Panel.h"
+#include "instruments/Upload.h"
+#include "books/Coordinate_List.h"
+#include "books/Day_Log.h"
+#include "books/Radial_Inverse.h"
+#include "cadio/dxf/DxfImport.h"
+#include "cadio/dxf/DxfWriter.h"
+#include "cadio/jwc/JwcFormat.h"
+#include "core/PointList.h"
+#include "core/PointNames.h"
+#include "geodesy/CentreLine.h"
+#include "geodesy/GpsState.h"
+#include "plan/CadPalette.h"
+#include "plan/LengthLabels.h"
+#include "plan/MapGeoref.h"
+#include "plan/PlanDraw.h"
+#include "plan/PlanTapTools.h"
+#include "plan/PlanView.h"
+#include "route/Inverse_Width.h"
+#include "setobs/Tuikai_Voice.h"
+#include "traverse/Traverse_Common.h"
 #include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
 #include "plan/CadStore.h"
@@ -138,6 +164,29 @@ void Keep_Subsystems() {
            ZuDrawLineSides, ZuDrawNorth, ZuDrawTexts, ZuDrawRoutes, ZuDrawDxf, ZuNoMarks, ZuFrameTitle, ZuNorthFile,
            DrawingUnitMm, PlotDrawingKind, PaperCenterX, PaperCenterY, PaperMmPerMetre, PaperWorldX, PaperWorldY,
            PaperRangeX, PaperRangeY, PlotLineSwitch, PartFilePath);
+  // The instruments' own flags and what a set-aside height or a turn left.
+  Keep_All(Gpt800ReplyValid, Gpt800Step, GsiAccessWord, LeicaTargetCode, NonPrismHeightKept, KeptPrismHeight,
+           VoiceGuideCount, NonPrismZenithReady, SearchTrackOn, SearchRcOn, StakeTargetX, StakeTargetY,
+           StakeTargetH, TuikaiVoiceGuide);
+  // The receiver's averaging, track and guidance.
+  Keep_All(GpsSocketOpen, GpsReplayRunning, GpsFixHeight, GpsRegisterRequest, GpsAverageCount, GpsMaxX, GpsMaxY,
+           GpsMaxH, GpsMinX, GpsMinY, GpsMinH, GpsAverageNoHeight, GpsLastPointIndex, GpsBusy, GpsMarkX, GpsMarkY,
+           GpsTrackCount, GpsTrackX, GpsTrackY, GpsTargetSet, GpsTargetX, GpsTargetY, GpsTargetH, GpsZoomDistance,
+           GpsGuideOriginX, GpsGuideOriginY);
+  // The computations' results and the books' lists.
+  Keep_All(DivisionAreaMissed, TraverseBusy, TraverseResultValid, TraverseSheetHeights, SightTable,
+           CrossSectionCenterIndex, CenterLeftIndex, CenterRightIndex, CenterLeftDir, CenterRightDir, CenterResultX,
+           CenterResultY, CenterResultIndex, RadialInverseRowCount, TablePointIndex, KirokuboFileList);
+  // The point list's picks and names, the exchange formats' choices.
+  Keep_All(CurrentMemo, OverwriteAll, PickCount, PickPoint, LastNames, LastNameCount, KikaiNames, KikaiNameCount,
+           DatumExtra1, DatumExtra2, DatumExtra3, DxfImportToBackground, DxfPointsAsSurveyPoints, DxfEntitySwitches,
+           DxfLineWidth, PlotScaleDenominator, JwcUnitFactor);
+  // The plan's tools, pointer and placings.
+  Keep_All(PolyStep, PolyEnds, PickedCadLine, TsCadPending, LinePanelColorIndex, LinePanelKindIndex,
+           LengthLabelCount, MapRefPoints, PlanMouseX, PlanMouseY, DragX1, DragY1, DragX2, DragY2, BackImageState,
+           BackImageTopX, BackImageLeftY, BackImageBottomX, BackImageRightY, BackImageUnitX, BackImageUnitY,
+           BackImagePlacing, PlotX3, PlotY3, PlotX4, PlotY4, GridInterval, PaperFramePlacing, PaperFrameX1,
+           PaperFrameY1, PaperFrameX2, PaperFrameY2, ZuGroundWidth, ZuGroundHeight);
 }
 
 constexpr const char* XdgVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
