@@ -468,54 +468,60 @@ struct Piece_Context {
   Double inner_c0, inner_r0, inner_c1, inner_r1;
 };
 
-// A piece drawn from its vertices: converted to the layer's grid, each
-// segment walked without tests when all of them lie inside the clip's inner
-// box (unless `walk`), with them otherwise.
-inline void Draw_Piece(const Piece_Context& c, Piece piece, bool walk) {
+// The pieces first..end - 1, each converted to the layer's grid and its
+// segments walked without tests when all of its vertices lie inside the
+// clip's inner box (unless `Walk`), with them otherwise.
+template <bool Walk>
+void Draw_Pieces(const Piece_Context& c, std::uint32_t first, std::uint32_t end) {
   const Layer_Map& m = c.m;
-  const QRgb colour = c.colours[piece.Pen_Index()];
-  const float* v = c.ix.xy.data() + 2 * std::size_t(piece.vertex);
-  const int n = piece.Segments();
-  Double xy[PieceSegments + 1][2];
 #if defined(__x86_64__)
   // Layer_Map's column and row of (u, v) at once: b - u ppm_x is b + -(u ppm_x).
   const __m128d scale = _mm_set_pd(m.ppm_x, m.ppm_y), negate_row = _mm_set_pd(-0.0, 0.0), shift = _mm_set_pd(m.b, m.a);
   const __m128d inner_low = _mm_set_pd(c.inner_r0, c.inner_c0), inner_high = _mm_set_pd(c.inner_r1, c.inner_c1);
-  __m128d in_clip = _mm_castsi128_pd(_mm_set1_epi32(-1));
-  for (int s = 0; s <= n; ++s) {
-    const __m128 uv = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 2 * s)));
-    const __m128d vu = _mm_cvtps_pd(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 2, 0, 1)));
-    const __m128d at = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(vu, scale), negate_row), shift);
-    _mm_storeu_pd(xy[s], at);
-    in_clip = _mm_and_pd(in_clip, _mm_and_pd(_mm_cmpge_pd(at, inner_low), _mm_cmplt_pd(at, inner_high)));
-  }
-  const bool inside = _mm_movemask_pd(in_clip) == 3;
-#else
-  bool inside = true;
-  for (int s = 0; s <= n; ++s) {
-    const Double x = m.Column(v[2 * s + 1]), y = m.Row(v[2 * s]);
-    xy[s][0] = x;
-    xy[s][1] = y;
-    inside &= (x >= c.inner_c0) & (x < c.inner_c1) & (y >= c.inner_r0) & (y < c.inner_r1);
-  }
 #endif
-  if (inside && !walk) {
+  for (std::uint32_t p = first; p < end; ++p) {
+    const Piece piece = c.ix.pieces[p];
+    const QRgb colour = c.colours[piece.Pen_Index()];
+    const float* v = c.ix.xy.data() + 2 * std::size_t(piece.vertex);
+    const int n = piece.Segments();
+    Double xy[PieceSegments + 1][2];
 #if defined(__x86_64__)
-    if (n == 1 && Draw_Short_Segment_Inside(c.t, xy[0], xy[1], colour)) return;
+    __m128d in_clip = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (int s = 0; s <= n; ++s) {
+      const __m128 uv = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 2 * s)));
+      const __m128d vu = _mm_cvtps_pd(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 2, 0, 1)));
+      const __m128d at = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(vu, scale), negate_row), shift);
+      _mm_storeu_pd(xy[s], at);
+      in_clip = _mm_and_pd(in_clip, _mm_and_pd(_mm_cmpge_pd(at, inner_low), _mm_cmplt_pd(at, inner_high)));
+    }
+    const bool inside = _mm_movemask_pd(in_clip) == 3;
+#else
+    bool inside = true;
+    for (int s = 0; s <= n; ++s) {
+      const Double x = m.Column(v[2 * s + 1]), y = m.Row(v[2 * s]);
+      xy[s][0] = x;
+      xy[s][1] = y;
+      inside &= (x >= c.inner_c0) & (x < c.inner_c1) & (y >= c.inner_r0) & (y < c.inner_r1);
+    }
 #endif
-    Draw_Piece_Inside(c.t, xy, n, colour);
-  } else {
-    for (int s = 1; s <= n; ++s) Draw_Segment(c.t, c.k, xy[s - 1][0], xy[s - 1][1], xy[s][0], xy[s][1], colour);
+    if (inside && !Walk) {
+#if defined(__x86_64__)
+      if (n == 1 && Draw_Short_Segment_Inside(c.t, xy[0], xy[1], colour)) continue;
+#endif
+      Draw_Piece_Inside(c.t, xy, n, colour);
+    } else {
+      for (int s = 1; s <= n; ++s) Draw_Segment(c.t, c.k, xy[s - 1][0], xy[s - 1][1], xy[s][0], xy[s][1], colour);
+    }
   }
 }
 
 #if BROLVEX_LINE_AVX2
-// The pieces first..end - 1 drawn as Draw_Piece draws them, with the same
+// The pieces first..end - 1 drawn as Draw_Pieces draws them, with the same
 // pixels, their vertices converted two at a time in the four lanes. A piece
 // of one segment (a separate line) inside the clip's inner box that passes
 // no pixel centre along its longer axis has its ends' centres and its
 // middle's pixel found by rounding in the lanes rather than through whole
-// numbers and back. The lanes hold the same products and sums as Draw_Piece's
+// numbers and back. The lanes hold the same products and sums as Draw_Pieces'
 // two, and the roundings are those of its whole numbers for the places
 // inside a clip (less than Far / 2 pixels from the origin).
 // Layer_Map and the inner box for two vertices: column, row, column, row.
@@ -624,8 +630,8 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
 #if BROLVEX_LINE_AVX2
     if (path == Line_Layer_Path::Avx2) return Draw_Pieces_Avx2(c, first, end);
 #endif
-    const bool walk = path == Line_Layer_Path::Walk;
-    for (std::uint32_t p = first; p < end; ++p) Draw_Piece(c, ix.pieces[p], walk);
+    if (path == Line_Layer_Path::Walk) return Draw_Pieces<true>(c, first, end);
+    Draw_Pieces<false>(c, first, end);
   });
   if (ix.points.empty()) return;
   const Box points = box(look.point_radius + 2.0);
