@@ -279,7 +279,8 @@ inline Pix Lane(std::int64_t pair, int a) { return a == 0 ? Pix(std::int32_t(pai
 // first four pixels are stored whether the run has them or not, a shorter
 // run storing its last pixel again.
 template <int A>
-[[gnu::always_inline]] inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, const Vertex_Pixel& q, QRgb colour) {
+[[gnu::always_inline]] inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, const Vertex_Pixel& q,
+                                                       QRgb colour) {
   constexpr int B = 1 - A;
   const qsizetype pixel = sizeof(QRgb), origin = -t.row0 * t.stride - t.col0 * pixel;
   // Centres i0 .. i0 + n - 1, through a mask of the sign: which end comes
@@ -339,8 +340,10 @@ inline bool Draw_Short_Segment_Inside(const Layer_Target& t, const Double* p, co
 }
 
 // The piece's segments from its vertices xy (column, row each) drawn as
-// above.
-[[gnu::always_inline]] inline void Draw_Piece_Inside(const Layer_Target& t, const Double (*xy)[2], int segments, QRgb colour) {
+// above. These are inlined into the AVX2 drawing as well (a call would pass
+// each vertex's pixels through memory).
+[[gnu::always_inline]] inline void Draw_Piece_Inside(const Layer_Target& t, const Double (*xy)[2], int segments,
+                                                     QRgb colour) {
   Vertex_Pixel from = Pixel_Of(xy[0]);
   for (int s = 1; s <= segments; ++s) {
     const Vertex_Pixel to = Pixel_Of(xy[s]);
@@ -455,10 +458,9 @@ std::vector<QRgb> Pen_Colours(const std::vector<Pen>& pens, const Line_Layer_Loo
   return out;
 }
 
-// What drawing the pieces of a clip takes: the clip two pixels narrower
-// each side (a piece whose vertices all lie within it is drawn without
-// tests; none when the clip reaches far) and the map in the lanes of a
-// vertex, column first.
+// What drawing the pieces of a clip takes, with the clip two pixels
+// narrower each side: a piece whose vertices all lie within it is drawn
+// without tests (none does when the clip reaches far).
 struct Piece_Context {
   const Line_Layer::Index& ix;
   const Layer_Map& m;
@@ -516,14 +518,6 @@ void Draw_Pieces(const Piece_Context& c, std::uint32_t first, std::uint32_t end)
 }
 
 #if BROLVEX_LINE_AVX2
-// The pieces first..end - 1 drawn as Draw_Pieces draws them, with the same
-// pixels, their vertices converted two at a time in the four lanes. A piece
-// of one segment (a separate line) inside the clip's inner box that passes
-// no pixel centre along its longer axis has its ends' centres and its
-// middle's pixel found by rounding in the lanes rather than through whole
-// numbers and back. The lanes hold the same products and sums as Draw_Pieces'
-// two, and the roundings are those of its whole numbers for the places
-// inside a clip (less than Far / 2 pixels from the origin).
 // Layer_Map and the inner box for two vertices: column, row, column, row.
 struct Two_Vertex_Lanes {
   __m256d scale, negate_row, shift, inner_low, inner_high;
@@ -537,6 +531,14 @@ struct Two_Vertex_Lanes {
   return _mm256_and_pd(_mm256_cmp_pd(at, k.inner_low, _CMP_GE_OQ), _mm256_cmp_pd(at, k.inner_high, _CMP_LT_OQ));
 }
 
+// The pieces first..end - 1 drawn as Draw_Pieces draws them, with the same
+// pixels, their vertices converted two at a time in the four lanes. A piece
+// of one segment (a separate line) inside the clip's inner box that passes
+// no pixel centre along its longer axis has its ends' centres and its
+// middle's pixel found by rounding in the lanes rather than through whole
+// numbers and back. The lanes hold the same products and sums as Draw_Pieces'
+// two, and the roundings are those of its whole numbers for the places
+// inside a clip (less than Far / 2 pixels from the origin).
 [[gnu::target("avx2")]] void Draw_Pieces_Avx2(const Piece_Context& c, std::uint32_t first, std::uint32_t end) {
   const Layer_Map& m = c.m;
   const Layer_Target& t = c.t;
