@@ -23,6 +23,21 @@ using Pix = std::int64_t;
 std::uint64_t BackgroundChanges = 0;
 std::uint64_t Builds = 0;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BROLVEX_LINE_AVX2 1
+bool Detect_Avx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+const bool HaveAvx2 = Detect_Avx2();
+#endif
+Line_Layer_Path WidestPath = Line_Layer_Path::Avx2;
+
+// The quickest way this processor has, no quicker than the one set.
+Line_Layer_Path Path_Now() {
+  return Can_Draw_Line_Layer(WidestPath) ? WidestPath : Line_Layer_Path::Pairs;
+}
+
 // Segments of a polyline in one piece of the index.
 constexpr int PieceSegments = 16;
 
@@ -237,7 +252,7 @@ struct Vertex_Pixel {
   __m128d at, within;
   std::int64_t whole, centre;
 };
-inline Vertex_Pixel Pixel_Of(const Double* xy) {
+[[gnu::always_inline]] inline Vertex_Pixel Pixel_Of(const Double* xy) {
   // 32-bit lanes -1 where a mask of 64-bit lanes holds, 0 elsewhere.
   const auto lanes = [](__m128d mask) { return _mm_shuffle_epi32(_mm_castpd_si128(mask), _MM_SHUFFLE(2, 0, 2, 0)); };
   Vertex_Pixel v;
@@ -264,7 +279,8 @@ inline Pix Lane(std::int64_t pair, int a) { return a == 0 ? Pix(std::int32_t(pai
 // first four pixels are stored whether the run has them or not, a shorter
 // run storing its last pixel again.
 template <int A>
-inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, const Vertex_Pixel& q, QRgb colour) {
+[[gnu::always_inline]] inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, const Vertex_Pixel& q,
+                                                       QRgb colour) {
   constexpr int B = 1 - A;
   const qsizetype pixel = sizeof(QRgb), origin = -t.row0 * t.stride - t.col0 * pixel;
   // Centres i0 .. i0 + n - 1, through a mask of the sign: which end comes
@@ -324,8 +340,10 @@ inline bool Draw_Short_Segment_Inside(const Layer_Target& t, const Double* p, co
 }
 
 // The piece's segments from its vertices xy (column, row each) drawn as
-// above.
-inline void Draw_Piece_Inside(const Layer_Target& t, const Double (*xy)[2], int segments, QRgb colour) {
+// above. These are inlined into the AVX2 drawing as well (a call would pass
+// each vertex's pixels through memory).
+[[gnu::always_inline]] inline void Draw_Piece_Inside(const Layer_Target& t, const Double (*xy)[2], int segments,
+                                                     QRgb colour) {
   Vertex_Pixel from = Pixel_Of(xy[0]);
   for (int s = 1; s <= segments; ++s) {
     const Vertex_Pixel to = Pixel_Of(xy[s]);
@@ -440,6 +458,159 @@ std::vector<QRgb> Pen_Colours(const std::vector<Pen>& pens, const Line_Layer_Loo
   return out;
 }
 
+// What drawing the pieces of a clip takes, with the clip two pixels
+// narrower each side: a piece whose vertices all lie within it is drawn
+// without tests (none does when the clip reaches far).
+struct Piece_Context {
+  const Line_Layer::Index& ix;
+  const Layer_Map& m;
+  const Layer_Target& t;
+  const Clip& k;
+  const QRgb* colours;
+  Double inner_c0, inner_r0, inner_c1, inner_r1;
+};
+
+// The pieces first..end - 1, each converted to the layer's grid and its
+// segments walked without tests when all of its vertices lie inside the
+// clip's inner box (unless `Walk`), with them otherwise.
+template <bool Walk>
+void Draw_Pieces(const Piece_Context& c, std::uint32_t first, std::uint32_t end) {
+  const Layer_Map& m = c.m;
+#if defined(__x86_64__)
+  // Layer_Map's column and row of (u, v) at once: b - u ppm_x is b + -(u ppm_x).
+  const __m128d scale = _mm_set_pd(m.ppm_x, m.ppm_y), negate_row = _mm_set_pd(-0.0, 0.0), shift = _mm_set_pd(m.b, m.a);
+  const __m128d inner_low = _mm_set_pd(c.inner_r0, c.inner_c0), inner_high = _mm_set_pd(c.inner_r1, c.inner_c1);
+#endif
+  for (std::uint32_t p = first; p < end; ++p) {
+    const Piece piece = c.ix.pieces[p];
+    const QRgb colour = c.colours[piece.Pen_Index()];
+    const float* v = c.ix.xy.data() + 2 * std::size_t(piece.vertex);
+    const int n = piece.Segments();
+    Double xy[PieceSegments + 1][2];
+#if defined(__x86_64__)
+    __m128d in_clip = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (int s = 0; s <= n; ++s) {
+      const __m128 uv = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 2 * s)));
+      const __m128d vu = _mm_cvtps_pd(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 2, 0, 1)));
+      const __m128d at = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(vu, scale), negate_row), shift);
+      _mm_storeu_pd(xy[s], at);
+      in_clip = _mm_and_pd(in_clip, _mm_and_pd(_mm_cmpge_pd(at, inner_low), _mm_cmplt_pd(at, inner_high)));
+    }
+    const bool inside = _mm_movemask_pd(in_clip) == 3;
+#else
+    bool inside = true;
+    for (int s = 0; s <= n; ++s) {
+      const Double x = m.Column(v[2 * s + 1]), y = m.Row(v[2 * s]);
+      xy[s][0] = x;
+      xy[s][1] = y;
+      inside &= (x >= c.inner_c0) & (x < c.inner_c1) & (y >= c.inner_r0) & (y < c.inner_r1);
+    }
+#endif
+    if (inside && !Walk) {
+#if defined(__x86_64__)
+      if (n == 1 && Draw_Short_Segment_Inside(c.t, xy[0], xy[1], colour)) continue;
+#endif
+      Draw_Piece_Inside(c.t, xy, n, colour);
+    } else {
+      for (int s = 1; s <= n; ++s) Draw_Segment(c.t, c.k, xy[s - 1][0], xy[s - 1][1], xy[s][0], xy[s][1], colour);
+    }
+  }
+}
+
+#if BROLVEX_LINE_AVX2
+// Layer_Map and the inner box for two vertices: column, row, column, row.
+struct Two_Vertex_Lanes {
+  __m256d scale, negate_row, shift, inner_low, inner_high;
+};
+// Column and row of the two vertices from (u, v) at `from` (u0 v0 u1 v1),
+// and whether each lies inside the inner box.
+[[gnu::target("avx2")]] inline __m256d Convert_Two(const Two_Vertex_Lanes& k, const float* from, __m256d& at) {
+  const __m128 uv = _mm_loadu_ps(from);
+  const __m256d vu = _mm256_cvtps_pd(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(2, 3, 0, 1)));
+  at = _mm256_add_pd(_mm256_xor_pd(_mm256_mul_pd(vu, k.scale), k.negate_row), k.shift);
+  return _mm256_and_pd(_mm256_cmp_pd(at, k.inner_low, _CMP_GE_OQ), _mm256_cmp_pd(at, k.inner_high, _CMP_LT_OQ));
+}
+
+// The pieces first..end - 1 drawn as Draw_Pieces draws them, with the same
+// pixels, their vertices converted two at a time in the four lanes. A piece
+// of one segment (a separate line) inside the clip's inner box that passes
+// no pixel centre along its longer axis has its ends' centres and its
+// middle's pixel found by rounding in the lanes rather than through whole
+// numbers and back. The lanes hold the same products and sums as Draw_Pieces'
+// two, and the roundings are those of its whole numbers for the places
+// inside a clip (less than Far / 2 pixels from the origin).
+[[gnu::target("avx2")]] void Draw_Pieces_Avx2(const Piece_Context& c, std::uint32_t first, std::uint32_t end) {
+  const Layer_Map& m = c.m;
+  const Layer_Target& t = c.t;
+  const Two_Vertex_Lanes lanes{_mm256_set_pd(m.ppm_x, m.ppm_y, m.ppm_x, m.ppm_y), _mm256_set_pd(-0.0, 0.0, -0.0, 0.0),
+                               _mm256_set_pd(m.b, m.a, m.b, m.a),
+                               _mm256_set_pd(c.inner_r0, c.inner_c0, c.inner_r0, c.inner_c0),
+                               _mm256_set_pd(c.inner_r1, c.inner_c1, c.inner_r1, c.inner_c1)};
+  const __m256d half = _mm256_set1_pd(0.5);
+  const __m128d no_sign = _mm_set1_pd(-0.0);
+  uchar* const origin = t.bits - t.row0 * t.stride - t.col0 * qsizetype(sizeof(QRgb));
+  const Piece* const pieces = c.ix.pieces.data();
+  const float* const xy = c.ix.xy.data();
+  for (std::uint32_t p = first; p < end; ++p) {
+    const Piece piece = pieces[p];
+    const QRgb colour = c.colours[piece.Pen_Index()];
+    const float* const v = xy + 2 * std::size_t(piece.vertex);
+    const int n = piece.Segments();
+    Double ends[PieceSegments + 1][2];
+    if (n == 1) {
+      __m256d at;
+      if (_mm256_movemask_pd(Convert_Two(lanes, v, at)) != 15) {
+        _mm256_storeu_pd(ends[0], at);
+        Draw_Segment(t, c.k, ends[0][0], ends[0][1], ends[1][0], ends[1][1], colour);
+        continue;
+      }
+      // Each end's first centre at or past it, ceil(place - 0.5): along the
+      // longer axis the same for both ends when the segment passes none.
+      const __m256d centre = _mm256_round_pd(_mm256_sub_pd(at, half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+      const __m128d a = _mm256_castpd256_pd128(at), b = _mm256_extractf128_pd(at, 1);
+      const __m128d same = _mm_cmpeq_pd(_mm256_castpd256_pd128(centre), _mm256_extractf128_pd(centre, 1));
+      const __m128d span = _mm_andnot_pd(no_sign, _mm_sub_pd(b, a));
+      const int along = _mm_comige_sd(span, _mm_unpackhi_pd(span, span)) ? 1 : 2;
+      if ((_mm_movemask_pd(same) & along) != 0) {
+        // The pixel of the middle.
+        const __m128d middle = _mm_floor_pd(_mm_mul_pd(_mm_add_pd(a, b), _mm256_castpd256_pd128(half)));
+        const std::int64_t pixel = _mm_cvtsi128_si64(_mm_cvttpd_epi32(middle));
+        *reinterpret_cast<QRgb*>(origin + Pix(pixel >> 32) * t.stride +
+                                 Pix(std::int32_t(pixel)) * qsizetype(sizeof(QRgb))) = colour;
+        continue;
+      }
+      _mm256_storeu_pd(ends[0], at);
+      Draw_Piece_Inside(t, ends, 1, colour);
+      continue;
+    }
+    // Vertices 0 .. n in pairs, the last alone when n is even.
+    __m256d in_clip = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    int s = 0;
+    for (; s < n; s += 2) {
+      __m256d at;
+      in_clip = _mm256_and_pd(in_clip, Convert_Two(lanes, v + 2 * s, at));
+      _mm256_storeu_pd(ends[s], at);
+    }
+    bool inside = _mm256_movemask_pd(in_clip) == 15;
+    if (s == n) {
+      const __m128 uv = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 2 * s)));
+      const __m128d vu = _mm_cvtps_pd(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 2, 0, 1)));
+      const __m128d at = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(vu, _mm256_castpd256_pd128(lanes.scale)),
+                                               _mm256_castpd256_pd128(lanes.negate_row)),
+                                    _mm256_castpd256_pd128(lanes.shift));
+      _mm_storeu_pd(ends[s], at);
+      inside &= _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(at, _mm256_castpd256_pd128(lanes.inner_low)),
+                                           _mm_cmplt_pd(at, _mm256_castpd256_pd128(lanes.inner_high)))) == 3;
+    }
+    if (inside) {
+      Draw_Piece_Inside(t, ends, n, colour);
+    } else {
+      for (int k = 1; k <= n; ++k) Draw_Segment(t, c.k, ends[k - 1][0], ends[k - 1][1], ends[k][0], ends[k][1], colour);
+    }
+  }
+}
+#endif
+
 // The layer's pieces and points within the clip, drawn straight into the
 // pixels (the calling thread's band).
 void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Layer_Target& t, const Clip& k,
@@ -454,52 +625,15 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
                (m.b - Double(k.r0) + margin) / m.ppm_x, (Double(k.c1) + margin - m.a) / m.ppm_y};
   };
   const Box lines = box(1.0);
-  // The clip two pixels narrower each side: a piece whose vertices all lie
-  // within it is drawn without tests (none, should the clip reach far).
-  struct Inner {
-    Double c0, r0, c1, r1;
-  } inner{Double(k.c0) + 2, Double(k.r0) + 2, Double(k.c1) - 2, Double(k.r1) - 2};
-  if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) inner.c1 = inner.c0;
-#if defined(__x86_64__)
-  const __m128d scale = _mm_set_pd(m.ppm_x, m.ppm_y), negate_row = _mm_set_pd(-0.0, 0.0), shift = _mm_set_pd(m.b, m.a);
-  const __m128d inner_low = _mm_set_pd(inner.r0, inner.c0), inner_high = _mm_set_pd(inner.r1, inner.c1);
-#endif
+  Piece_Context c{ix, m, t, k, colours.data(), Double(k.c0) + 2, Double(k.r0) + 2, Double(k.c1) - 2, Double(k.r1) - 2};
+  if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) c.inner_c1 = c.inner_c0;
+  const Line_Layer_Path path = Path_Now();
   ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
-    for (std::uint32_t p = first; p < end; ++p) {
-      const Piece piece = ix.pieces[p];
-      const QRgb colour = colours[piece.Pen_Index()];
-      const float* v = ix.xy.data() + 2 * std::size_t(piece.vertex);
-      const int n = piece.Segments();
-      Double xy[PieceSegments + 1][2];
-#if defined(__x86_64__)
-      // Layer_Map's column and row of (u, v) at once: b - u ppm_x is b + -(u ppm_x).
-      __m128d in_clip = _mm_castsi128_pd(_mm_set1_epi32(-1));
-      for (int s = 0; s <= n; ++s) {
-        const __m128 uv = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 2 * s)));
-        const __m128d vu = _mm_cvtps_pd(_mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 2, 0, 1)));
-        const __m128d at = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(vu, scale), negate_row), shift);
-        _mm_storeu_pd(xy[s], at);
-        in_clip = _mm_and_pd(in_clip, _mm_and_pd(_mm_cmpge_pd(at, inner_low), _mm_cmplt_pd(at, inner_high)));
-      }
-      const bool inside = _mm_movemask_pd(in_clip) == 3;
-#else
-      bool inside = true;
-      for (int s = 0; s <= n; ++s) {
-        const Double x = m.Column(v[2 * s + 1]), y = m.Row(v[2 * s]);
-        xy[s][0] = x;
-        xy[s][1] = y;
-        inside &= (x >= inner.c0) & (x < inner.c1) & (y >= inner.r0) & (y < inner.r1);
-      }
+#if BROLVEX_LINE_AVX2
+    if (path == Line_Layer_Path::Avx2) return Draw_Pieces_Avx2(c, first, end);
 #endif
-      if (inside) {
-#if defined(__x86_64__)
-        if (n == 1 && Draw_Short_Segment_Inside(t, xy[0], xy[1], colour)) continue;
-#endif
-        Draw_Piece_Inside(t, xy, n, colour);
-      } else {
-        for (int s = 1; s <= n; ++s) Draw_Segment(t, k, xy[s - 1][0], xy[s - 1][1], xy[s][0], xy[s][1], colour);
-      }
-    }
+    if (path == Line_Layer_Path::Walk) return Draw_Pieces<true>(c, first, end);
+    Draw_Pieces<false>(c, first, end);
   });
   if (ix.points.empty()) return;
   const Box points = box(look.point_radius + 2.0);
@@ -822,6 +956,16 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
     c.painter.drawImage(0, 0, p.image);
   }
 }
+
+bool Can_Draw_Line_Layer(Line_Layer_Path way) {
+#if BROLVEX_LINE_AVX2
+  if (way == Line_Layer_Path::Avx2) return HaveAvx2;
+#else
+  if (way == Line_Layer_Path::Avx2) return false;
+#endif
+  return true;
+}
+void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
 
 void Note_Background_Layer_Changed() { ++BackgroundChanges; }
 std::uint64_t Background_Layer_Changes() { return BackgroundChanges; }

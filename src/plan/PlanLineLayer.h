@@ -88,6 +88,15 @@ class Line_Layer {
   std::uint64_t build_ = 0;   // a number of its own for each build
 };
 
+// The ways the solid one-pixel lines can be drawn, quickest first, all with
+// the same pixels: a separate line taken whole in the four lanes of AVX2,
+// each vertex converted in two lanes (SSE2; plain arithmetic elsewhere),
+// every segment walked with the clip's tests. The layer draws the quickest
+// the processor has, no quicker than the one set (its tests compare them).
+enum class Line_Layer_Path { Avx2, Pairs, Walk };
+bool Can_Draw_Line_Layer(Line_Layer_Path way);
+void Set_Line_Layer_Widest_Path(Line_Layer_Path way);
+
 // The changes of the plan's background layer (the DXF background): its owner
 // notes each change of its lists, and the redraw keeps its last picture of
 // the layers beneath the points only while none came.

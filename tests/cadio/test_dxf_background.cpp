@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "Program_Folder_Test.h"
 #include "cadio/DxfReader.h"
@@ -22,6 +24,7 @@
 #include "plan/PlanRedraw_Memory.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
+#include "plan/PlanLineLayer.h"
 #include "plan/PlanView.h"
 #include "plot/Drawing.h"
 
@@ -407,6 +410,91 @@ TEST_F(DxfBackgroundDrawing, PansOfRoundedDistancesKeepTheBackgroundWhereAFreshD
     }
   }
   EXPECT_EQ(PicMain_Picture().Buffer(), first);
+}
+
+// Every way the processor has of drawing the solid one-pixel lines gives the
+// pixels of walking each segment with the clip's tests: separate lines of up
+// to a pixel and a half (most passing no pixel centre), at any place and
+// turn, some with ends on pixel centres and borders; polylines of up to 24
+// segments; lines crossing the picture's edge; in colours enough that the
+// order of lines inking one pixel shows.
+TEST_F(DxfBackgroundDrawing, EveryWayOfDrawingTheLinesGivesThePixelsOfTheWalk) {
+  Clear_Dxf_Background();
+  std::mt19937 random(19);
+  auto uniform = [&](Double a, Double b) { return std::uniform_real_distribution<Double>(a, b)(random); };
+  const Long lines = 20000;
+  std::vector<DxfXYRec> vertices;
+  std::vector<DxfLineRec> records;
+  // At 64 pixels a metre, from (0, 0): 300 x 400 pixels over 4.69 x 6.25 m.
+  for (Long i = 0; i < lines; ++i) {
+    const Long first = Long(vertices.size()) + 1;
+    const int kind = int(i % 10);
+    Double x = uniform(-0.1, 4.8), y = uniform(-0.1, 6.35);
+    if (kind == 1) {
+      // On a quarter of a pixel: ends on centres and borders.
+      x = std::round(x * 256) / 256;
+      y = std::round(y * 256) / 256;
+    }
+    vertices.push_back({x, y});
+    const int segments = kind == 9 ? 2 + int(random() % 23) : 1;
+    for (int s = 0; s < segments; ++s) {
+      const Double length = (kind == 8 ? uniform(0, 200) : kind == 9 ? uniform(0, 6) : uniform(0, 1.5)) / 64;
+      const Double turn = uniform(0, 6.2832);
+      x += length * std::cos(turn);
+      y += length * std::sin(turn);
+      if (kind == 1) {
+        x = std::round(x * 256) / 256;
+        y = std::round(y * 256) / 256;
+      }
+      vertices.push_back({x, y});
+    }
+    records.push_back({0x000080 + Long(random() % 64) * 0x010203, 0, 1, first, Long(vertices.size()), 0});
+  }
+  Set_Dxf_Counts(lines, Long(vertices.size()), 0);
+  std::copy(vertices.begin(), vertices.end(), DxfVertices.begin() + 1);
+  std::copy(records.begin(), records.end(), DxfLines.begin() + 1);
+  Dxf_Background_Changed();
+  auto drawn = [](Line_Layer_Path way) {
+    Set_Line_Layer_Widest_Path(way);
+    Plan_Picture fresh;
+    fresh.Resize(400, 300);
+    fresh.Clear(0xFFFFFF);
+    Draw_Dxf_Background(fresh);
+    Set_Line_Layer_Widest_Path(Line_Layer_Path::Avx2);
+    return fresh.Buffer();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> set;
+  } views[] = {
+      {"64 pixels a metre, exactly",
+       [] {
+         PlanView.PixPerMeterX = PlanView.PixPerMeterY = 64;
+         PlanView.ViewScale = 1.0 / 64;
+         PlanView.ViewXMin = PlanView.ViewYMin = 0;
+         PlanView.ViewXMax = 300.0 / 64;
+         PlanView.ViewYMax = 400.0 / 64;
+       }},
+      {"fitted to a window of no round numbers", [] { Set_View_Window(0, 0.0137, 0.0291, 4.6173, 6.2409); }},
+      {"a sixth as many pixels", [] { Set_View_Window(0, -3.1, -4.3, 25.3, 33.7); }},
+  };
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.what);
+    view.set();
+    const QImage walked = drawn(Line_Layer_Path::Walk);
+    int ink = 0;
+    for (int row = 0; row < 300; ++row)
+      for (int column = 0; column < 400; ++column) ink += walked.pixel(column, row) != 0xFFFFFFFF;
+    EXPECT_GT(ink, 3000);
+    for (const Line_Layer_Path way : {Line_Layer_Path::Avx2, Line_Layer_Path::Pairs}) {
+      if (!Can_Draw_Line_Layer(way)) continue;
+      const QImage image = drawn(way);
+      int differ = 0;
+      for (int row = 0; row < 300; ++row)
+        for (int column = 0; column < 400; ++column) differ += image.pixel(column, row) != walked.pixel(column, row);
+      EXPECT_EQ(differ, 0) << "way " << int(way) << ", " << ink << " inked";
+    }
+  }
 }
 
 // A redraw of the plan after a point was added starts from its kept picture
