@@ -166,7 +166,8 @@ inline int Plain_Decimal_Quick(Bytes s, Double& v) {
   if (count == 0 || count > 15) return 0;
   const std::uint64_t digits =
       other != 0 ? Digits_Value(p, whole) * Tens[after] + Digits_Value(p + whole + 1, after) : Digits_Value(p, whole);
-  v = Double(std::int64_t(digits)) / Scale[after];
+  // A whole number needs no division.
+  v = after == 0 ? Double(std::int64_t(digits)) : Double(std::int64_t(digits)) / Scale[after];
   if (minus) v = -v;
   return 1;
 }
@@ -330,21 +331,23 @@ struct Entity {
   Kind kind = Kind::Other;
   std::vector<Group> groups;
   const char* limit = nullptr;   // where the bytes its values lie in end
-  Double Get(int code, Double fallback = 0) const {
+  // The first group of a code; null when there is none.
+  const Group* First(int code) const {
     for (const Group& g : groups)
-      if (g.code == code) return g.parsed ? g.number : Number(g.value, limit);
-    return fallback;
+      if (g.code == code) return &g;
+    return nullptr;
+  }
+  Double Value(const Group& g) const { return g.parsed ? g.number : Number(g.value, limit); }
+  Double Get(int code, Double fallback = 0) const {
+    const Group* g = First(code);
+    return g ? Value(*g) : fallback;
   }
   Bytes Text(int code) const {
     for (const Group& g : groups)
       if (g.code == code) return g.value;
     return {};
   }
-  bool Has(int code) const {
-    for (const Group& g : groups)
-      if (g.code == code) return true;
-    return false;
-  }
+  bool Has(int code) const { return First(code) != nullptr; }
   bool Is(Kind k) const { return kind == k; }
 };
 
@@ -629,8 +632,8 @@ class Reader {
 
   // The colour and line type an entity takes (and leaves for the next).
   void Take_Attributes(const Entity& e, Carry& c, bool resets_line_type) const {
-    if (e.Has(62)) {
-      c.colour = Whole(e.Get(62), 0);
+    if (const Group* colour = e.First(62)) {
+      c.colour = Whole(e.Value(*colour), 0);
     } else if (!c.in_block && !o_.carry_colour) {
       c.colour = 0;
     }
@@ -766,8 +769,8 @@ class Reader {
   void Emit(const Entity& e, const Frame& f, Carry& c) {
     if (e.Is(Kind::Line)) {
       Take_Attributes(e, c, false);
-      if (e.Has(10) && e.Has(20) && e.Has(11) && e.Has(21))
-        Segment(Dxf_Source::Line, e.Get(10), e.Get(20), e.Get(11), e.Get(21), f, c);
+      const Group *x1 = e.First(10), *y1 = e.First(20), *x2 = e.First(11), *y2 = e.First(21);
+      if (x1 && y1 && x2 && y2) Segment(Dxf_Source::Line, e.Value(*x1), e.Value(*y1), e.Value(*x2), e.Value(*y2), f, c);
     } else if (e.Is(Kind::Arc) || e.Is(Kind::Circle)) {
       Take_Attributes(e, c, true);
       const bool arc = e.Is(Kind::Arc);
