@@ -296,6 +296,28 @@ class Group_Reader {
     const std::size_t n = text_.size();
     if (pos_ >= n) return {};
     const char* const s = text_.data();
+#if defined(__SSE2__)
+    // A line whose LF stands within 16 bytes, no NUL before it, is found
+    // and trimmed from the bits of one load.
+    if (n - pos_ >= 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos_));
+      auto bits = [&](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(c)))); };
+      const unsigned lf = bits('\n'), nul = bits('\0');
+      if (lf != 0 && (nul & ((lf & -lf) - 1)) == 0) {
+        const unsigned stop = unsigned(__builtin_ctz(lf));
+        // Is_Blank's bytes: space, and \t to \r.
+        const __m128i t = _mm_sub_epi8(b, _mm_set1_epi8('\t'));
+        const unsigned blank =
+            bits(' ') | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(4)), t)));
+        const unsigned kept = ~blank & ((1u << stop) - 1);
+        const char* const at = s + pos_;
+        pos_ += stop + 1;
+        if (kept == 0) return Bytes(at + stop, 0);
+        const unsigned first = unsigned(__builtin_ctz(kept)), last = 31u - unsigned(__builtin_clz(kept));
+        return Bytes(at + first, last + 1 - first);
+      }
+    }
+#endif
     const std::size_t stop = Find_Line_Stop(s, pos_, n);
     std::size_t end = stop;
     if (stop < n && s[stop] == '\0') {
