@@ -419,22 +419,30 @@ TEST(DxfPartReader, EverythingIsDrawnAndWhatTheListRefusedIsTold) {
 }
 
 // Coordinates are the nearest doubles of their texts, as the standard
-// library reads them, whatever their form; a text that is no number is 0.
+// library reads them, whatever their form and wherever they stand (with
+// many bytes after them, or as the last group before the file's end); a
+// text that is no number is 0.
 TEST(DxfEntities, CoordinatesAreTheNearestDoubles) {
   const char* texts[] = {"1.25",  "-0.000001", "123456.789012345", "0.1",  "+7",   "5.",       ".5",
                          "-0",    "1e3",       "-2.5E-3",          "+-5",  "0001234567890123.5", "9007199254740993",
-                         "0.30000000000000004", "12.", "x1", "1.2.3", "-", ""};
+                         "0.30000000000000004", "12.", "x1", "1.2.3", "-", "",
+                         // Digits on either side of the point past eight and up to fifteen and beyond.
+                         "12345678", "123456789", "12345678.5", "-123456789.25", "0.12345678", "0.123456789",
+                         "1234567.12345678", "1234567.123456789", "-98765432109876.5", "+.000000000000001",
+                         "00000000.00000001", "123456789012345", "1234567890123456", "99999999.9999999", "1\t2"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    const auto r = Read_Dxf_Entities(Dxf({"0", "LINE", "10", text, "20", "0", "11", "1", "21", "1"}), {});
-    ASSERT_EQ(r.elements.size(), 1u);
     std::string_view t = text;
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     double expected = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), expected);
     if (ec != std::errc() || end != t.data() + t.size()) expected = 0;
-    EXPECT_EQ(r.elements[0].y1, expected);
-    EXPECT_EQ(std::signbit(r.elements[0].y1), std::signbit(expected));
+    const auto r = Read_Dxf_Entities(Dxf({"0", "LINE", "10", text, "20", "0", "11", "1", "21", text}), {});
+    ASSERT_EQ(r.elements.size(), 1u);
+    for (const double read : {r.elements[0].y1, r.elements[0].x2}) {
+      EXPECT_EQ(read, expected);
+      EXPECT_EQ(std::signbit(read), std::signbit(expected));
+    }
   }
 }
 

@@ -110,10 +110,85 @@ bool Plain_Decimal(Bytes s, Double& v) {
   return true;
 }
 
+#if defined(__SSE2__)
+// The bits of the 16 bytes at `p` that are digits.
+inline unsigned Digit_Mask(const char* p) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return unsigned(_mm_movemask_epi8(
+      _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)))));
+}
+
+// The number of the `count` digits (0 to 16) at `p`, at least eight bytes
+// readable from `p` on: eight at a time, each eight as one word.
+inline std::uint64_t Digits_Value(const char* p, unsigned count) {
+  auto eight = [](const char* at, unsigned take) -> std::uint64_t {
+    if (take == 0) return 0;
+    std::uint64_t v;
+    std::memcpy(&v, at, 8);
+    // The digits' values, moved up so that the bytes after them drop out
+    // and the ones below are leading zeros.
+    v = (v - 0x3030303030303030ull) << (8 * (8 - take));
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+  };
+  if (count <= 8) return eight(p, count);
+  return eight(p, count - 8) * 100000000ull + eight(p + count - 8, 8);
+}
+
+// Plain_Decimal for a value with at least 32 bytes readable from its start:
+// its digits and point told apart in one compare. 1 read, 0 no plain
+// decimal, -1 left to Plain_Decimal.
+inline int Plain_Decimal_Quick(Bytes s, Double& v) {
+  static constexpr std::uint64_t Tens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                           1000000000, 10000000000, 100000000000, 1000000000000,
+                                           10000000000000, 100000000000000, 1000000000000000};
+  static constexpr Double Scale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = s.data();
+  std::size_t n = s.size();
+  const bool minus = n > 0 && p[0] == '-';
+  if (minus || (n > 0 && p[0] == '+')) {
+    ++p;
+    --n;
+  }
+  if (n > 16) return -1;
+  const unsigned within = (1u << n) - 1;
+  const unsigned other = ~Digit_Mask(p) & within;
+  const unsigned whole = unsigned(__builtin_ctz(other | ~within));   // digits before the point
+  unsigned after = 0;
+  if (other != 0) {
+    // One point and digits after it, nothing else.
+    if (other != (1u << whole) || p[whole] != '.') return 0;
+    after = unsigned(n) - whole - 1;
+  }
+  const unsigned count = other != 0 ? unsigned(n) - 1 : unsigned(n);
+  if (count == 0 || count > 15) return 0;
+  const std::uint64_t digits =
+      other != 0 ? Digits_Value(p, whole) * Tens[after] + Digits_Value(p + whole + 1, after) : Digits_Value(p, whole);
+  // A whole number needs no division.
+  v = after == 0 ? Double(std::int64_t(digits)) : Double(std::int64_t(digits)) / Scale[after];
+  if (minus) v = -v;
+  return 1;
+}
+#endif
+
 // A group value as a number: 0 for anything that is not wholly a finite one.
-Double Number(Bytes s) {
+// `limit` is where the bytes the value lies in end.
+Double Number(Bytes s, const char* limit) {
   Double plain = 0;
+#if defined(__SSE2__)
+  if (limit - s.data() >= 32) {
+    const int quick = Plain_Decimal_Quick(s, plain);
+    if (quick > 0) return plain;
+    if (quick < 0 && Plain_Decimal(s, plain)) return plain;
+  } else if (Plain_Decimal(s, plain)) {
+    return plain;
+  }
+#else
+  (void)limit;
   if (Plain_Decimal(s, plain)) return plain;
+#endif
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return 0;
   double v = 0;
@@ -164,16 +239,18 @@ class Group_Reader {
     const std::size_t at = pos_;
     Bytes value_line;
     if (Quick_Code(g.code)) {
-      if (Line(value_line)) {
+      value_line = Line();
+      if (value_line.data()) {
         g.value = value_line;
         return true;
       }
       pos_ = at;
     }
-    Bytes code_line;
-    if (!Line(code_line)) return false;
+    const Bytes code_line = Line();
+    if (!code_line.data()) return false;
     const bool code = Parse_Int(code_line, g.code);
-    if (!code || !Line(value_line)) {
+    if (code) value_line = Line();
+    if (!code || !value_line.data()) {
       // Blank lines after the last group are the end, not a break.
       broken_ = !Clean(text_.substr(at)).empty();
       ended_at_zero_ = code && g.code == 0;
@@ -184,6 +261,8 @@ class Group_Reader {
     return true;
   }
   std::size_t Position() const { return pos_; }
+  // Where the bytes end.
+  const char* Limit() const { return text_.data() + text_.size(); }
   bool Broken() const { return broken_; }
   bool Ended_At_Zero() const { return ended_at_zero_; }
 
@@ -209,21 +288,45 @@ class Group_Reader {
   }
 
   // The next line as the readers compare it (cut at a NUL, blanks
-  // trimmed). Its bytes are scanned once: only a line with a NUL in it has
-  // the rest after the NUL searched for its end.
-  bool Line(Bytes& line) {
+  // trimmed), none (no data) at the end of the bytes. Its bytes are scanned
+  // once: only a line with a NUL in it has the rest after the NUL searched
+  // for its end. Returned as a value: a view written through a reference
+  // and read back at once waits for the store to land.
+  Bytes Line() {
     const std::size_t n = text_.size();
-    if (pos_ >= n) return false;
+    if (pos_ >= n) return {};
     const char* const s = text_.data();
+#if defined(__SSE2__)
+    // A line whose LF stands within 16 bytes, no NUL before it, is found
+    // and trimmed from the bits of one load.
+    if (n - pos_ >= 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos_));
+      auto bits = [&](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(c)))); };
+      const unsigned lf = bits('\n'), nul = bits('\0');
+      if (lf != 0 && (nul & ((lf & -lf) - 1)) == 0) {
+        const unsigned stop = unsigned(__builtin_ctz(lf));
+        // Is_Blank's bytes: space, and \t to \r.
+        const __m128i t = _mm_sub_epi8(b, _mm_set1_epi8('\t'));
+        const unsigned blank =
+            bits(' ') | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(4)), t)));
+        const unsigned kept = ~blank & ((1u << stop) - 1);
+        const char* const at = s + pos_;
+        pos_ += stop + 1;
+        if (kept == 0) return Bytes(at + stop, 0);
+        const unsigned first = unsigned(__builtin_ctz(kept)), last = 31u - unsigned(__builtin_clz(kept));
+        return Bytes(at + first, last + 1 - first);
+      }
+    }
+#endif
     const std::size_t stop = Find_Line_Stop(s, pos_, n);
     std::size_t end = stop;
     if (stop < n && s[stop] == '\0') {
       end = text_.find('\n', stop);
       if (end == Bytes::npos) end = n;
     }
-    line = Trim_Blanks(text_.substr(pos_, stop - pos_));
+    const Bytes line = Trim_Blanks(Bytes(s + pos_, stop - pos_));
     pos_ = end + 1;
-    return true;
+    return line;
   }
   Bytes text_;
   std::size_t pos_;
@@ -249,21 +352,24 @@ struct Entity {
   Bytes type;
   Kind kind = Kind::Other;
   std::vector<Group> groups;
-  Double Get(int code, Double fallback = 0) const {
+  const char* limit = nullptr;   // where the bytes its values lie in end
+  // The first group of a code; null when there is none.
+  const Group* First(int code) const {
     for (const Group& g : groups)
-      if (g.code == code) return g.parsed ? g.number : Number(g.value);
-    return fallback;
+      if (g.code == code) return &g;
+    return nullptr;
+  }
+  Double Value(const Group& g) const { return g.parsed ? g.number : Number(g.value, limit); }
+  Double Get(int code, Double fallback = 0) const {
+    const Group* g = First(code);
+    return g ? Value(*g) : fallback;
   }
   Bytes Text(int code) const {
     for (const Group& g : groups)
       if (g.code == code) return g.value;
     return {};
   }
-  bool Has(int code) const {
-    for (const Group& g : groups)
-      if (g.code == code) return true;
-    return false;
-  }
+  bool Has(int code) const { return First(code) != nullptr; }
   bool Is(Kind k) const { return kind == k; }
 };
 
@@ -292,11 +398,21 @@ class Entity_Reader {
     }
     e.type = pending_.value;
     e.kind = Kind_Of(e.type);
+    e.limit = g_.Limit();
     e.groups.clear();
+    // Each group read straight into its place; the code 0 that ends the
+    // entity is kept for the next.
     for (;;) {
-      if (!g_.Next(pending_)) return Stop(g_.Ended_At_Zero());
-      if (pending_.code == 0) return true;
-      e.groups.push_back(pending_);
+      Group& g = e.groups.emplace_back();
+      if (!g_.Next(g)) {
+        e.groups.pop_back();
+        return Stop(g_.Ended_At_Zero());
+      }
+      if (g.code == 0) {
+        pending_ = g;
+        e.groups.pop_back();
+        return true;
+      }
     }
   }
   // True once the terminator was read: the stretch ended whole.
@@ -440,6 +556,9 @@ class Reader {
   }
 
  private:
+  // Where the bytes end.
+  const char* Limit() const { return text_.data() + text_.size(); }
+
   // Whether either name stands anywhere in the bytes from `from` on. Both
   // end in an S, which the numbers of a drawing's entities never hold: the
   // bytes are scanned for it once, each one found read back.
@@ -508,7 +627,7 @@ class Reader {
       }
       if (!in_block || !block) continue;
       for (Group& g : e.groups) {
-        g.number = Number(g.value);
+        g.number = Number(g.value, Limit());
         g.parsed = true;
       }
       block->entities.push_back(e);
@@ -535,8 +654,8 @@ class Reader {
 
   // The colour and line type an entity takes (and leaves for the next).
   void Take_Attributes(const Entity& e, Carry& c, bool resets_line_type) const {
-    if (e.Has(62)) {
-      c.colour = Whole(e.Get(62), 0);
+    if (const Group* colour = e.First(62)) {
+      c.colour = Whole(e.Value(*colour), 0);
     } else if (!c.in_block && !o_.carry_colour) {
       c.colour = 0;
     }
@@ -672,8 +791,8 @@ class Reader {
   void Emit(const Entity& e, const Frame& f, Carry& c) {
     if (e.Is(Kind::Line)) {
       Take_Attributes(e, c, false);
-      if (e.Has(10) && e.Has(20) && e.Has(11) && e.Has(21))
-        Segment(Dxf_Source::Line, e.Get(10), e.Get(20), e.Get(11), e.Get(21), f, c);
+      const Group *x1 = e.First(10), *y1 = e.First(20), *x2 = e.First(11), *y2 = e.First(21);
+      if (x1 && y1 && x2 && y2) Segment(Dxf_Source::Line, e.Value(*x1), e.Value(*y1), e.Value(*x2), e.Value(*y2), f, c);
     } else if (e.Is(Kind::Arc) || e.Is(Kind::Circle)) {
       Take_Attributes(e, c, true);
       const bool arc = e.Is(Kind::Arc);
@@ -700,8 +819,8 @@ class Reader {
       v.clear();
       Double x = 0;
       for (const Group& g : e.groups) {
-        if (g.code == 10) x = Number(g.value);
-        if (g.code == 20 && int(v.size()) < count) v.emplace_back(x, Number(g.value));
+        if (g.code == 10) x = Number(g.value, e.limit);
+        if (g.code == 20 && int(v.size()) < count) v.emplace_back(x, Number(g.value, e.limit));
       }
       if ((Whole(e.Get(70), 0) & 1) != 0 && v.size() > 2) v.push_back(v.front());
       for (std::size_t i = 0; i + 1 < v.size(); ++i)
