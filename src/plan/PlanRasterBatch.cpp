@@ -70,9 +70,15 @@ struct Raster_Batch_Store {
   // caches, each record would first be taken back from the caches of the
   // threads that read it the time before, a wait on every figure.
   bool stream = false;
-  // The bands: once every figure is recorded, each thread takes a band
-  // that is free and draws it whole, until none is left, so that a thread
-  // held up by the machine delays its one band while the others go on.
+  // The bands: each thread takes a band that is free and draws what it
+  // lists that is published and not drawn yet, until none is left, so
+  // that a thread held up by the machine delays its one band while the
+  // others go on. Once a batch has as many figures as pay the threads,
+  // they start while it records: every PublishEvery figures the runs
+  // listed so far are published to them, and a band is drawn up to there
+  // (and put back, free for any thread to go on with later) while the
+  // recording thread records the next; when every figure is recorded,
+  // all is published and each band is drawn to its end.
   // Each band lists the figures that reach it as they are recorded (by the
   // rows each may write, first and last, widened a little), so that it
   // reads only its own; with one band it draws the figures themselves.
@@ -91,6 +97,8 @@ struct Raster_Batch_Store {
     enum State : int { Free, Taken, Drawn };
     alignas(64) std::atomic<int> state{Free};
     Rows rows{0, 0};
+    std::atomic<std::size_t> published{0};   // the runs the threads may draw
+    std::atomic<std::size_t> drawn{0};       // of them drawn, by the thread holding the band
     alignas(64) std::size_t count = 0;    // the runs listed (by the recording thread)
     alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
     void List(Run run) {
@@ -106,6 +114,13 @@ struct Raster_Batch_Store {
   std::shared_ptr<Band[]> band_list;
   int bands = 1, band_room = 0;
   int height = 0;   // the target's rows
+  static constexpr std::size_t PublishEvery = 4 * BlockSize;
+  // The drawing started while the batch records, if it has started.
+  bool early = false;
+  // One more at each publish, for the threads waiting for figures; and
+  // whether the last publish holds every figure.
+  alignas(64) std::atomic<std::uint32_t> news{0};
+  std::atomic<bool> recorded{true};
   std::vector<int> band_of_row;
   // The run being recorded, from figure run_start on, that reaches the
   // bands run_first to run_last; not listed yet.
@@ -209,22 +224,39 @@ struct Drawing {
   const std::function<void(int, int)>* job = nullptr;
 };
 
-// Draws band b (the caller has taken it).
-void Draw_Band(const Drawing& d, const Raster_Batch_Store& s, const Raster_Batch_Store::Band& b,
-               Text_Scratch& scratch) {
-  if (d.job) {
-    (*d.job)(b.rows.top, b.rows.bottom);
-    return;
-  }
-  for (std::size_t k = 0; k < b.count; ++k) {
-    const Raster_Batch_Store::Run run = b.Listed(k);
-    for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(d.target, b.rows, s, s.At(i), scratch);
-  }
-}
-
 void Set_State(Raster_Batch_Store::Band& b, int state) {
   b.state.store(state, std::memory_order_release);
   b.state.notify_all();
+}
+
+// Draws what band b lists that is published and not drawn yet (the caller
+// has taken it), and what is published meanwhile; then leaves it drawn
+// once every figure is published, else free for any thread to go on with.
+void Draw_Band(const Drawing& d, const Raster_Batch_Store& s, Raster_Batch_Store::Band& b, Text_Scratch& scratch) {
+  if (d.job) {
+    (*d.job)(b.rows.top, b.rows.bottom);
+    Set_State(b, Raster_Batch_Store::Band::Drawn);
+    return;
+  }
+  for (;;) {
+    // Read before the runs published: once it is set, they are all.
+    const bool over = s.recorded.load(std::memory_order_acquire);
+    const std::size_t from = b.drawn.load(std::memory_order_relaxed);
+    const std::size_t upto = b.published.load(std::memory_order_acquire);
+    for (std::size_t k = from; k < upto; ++k) {
+      const Raster_Batch_Store::Run run = b.Listed(k);
+      for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(d.target, b.rows, s, s.At(i), scratch);
+    }
+    b.drawn.store(upto, std::memory_order_relaxed);
+    if (over) {
+      Set_State(b, Raster_Batch_Store::Band::Drawn);
+      return;
+    }
+    if (b.published.load(std::memory_order_acquire) == upto) {
+      Set_State(b, Raster_Batch_Store::Band::Free);
+      return;
+    }
+  }
 }
 
 // True when this thread has taken the band, which was free.
@@ -234,21 +266,37 @@ bool Take(Raster_Batch_Store::Band& b) {
          b.state.compare_exchange_strong(free, Raster_Batch_Store::Band::Taken, std::memory_order_acquire);
 }
 
-// Takes the free bands of the drawing one after the other, from band
-// `first` on, and draws each, until none is free or the drawing is over.
-void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
+// Takes the free bands of the drawing that have figures to draw one after
+// the other, from band `first` on, and draws each; while the batch
+// records, again as more are published, waiting for them when none has
+// any; until no band is free once all is published, or the drawing is over.
+// While the batch records, the pool's thread `helper` keeps to its share
+// of the bands, so that a band's rows stay in one processor's caches (the
+// recording thread, -1, has none); then any thread takes any band.
+void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first, int helper = -1) {
   thread_local Text_Scratch scratch;
   Raster_Batch_Store::Band* const list = d.band_list.get();
-  for (int j = 0; j < d.bands; ++j) {
-    Raster_Batch_Store::Band& b = list[(first + j) % d.bands];
-    if (!Take(b)) continue;
-    // Taken: unless the drawing ended meanwhile, the band is this thread's.
-    if (s.drawing_number.load() != d.number) {
-      Set_State(b, Raster_Batch_Store::Band::Free);
-      return;
+  for (;;) {
+    const std::uint32_t seen = s.news.load(std::memory_order_acquire);
+    const bool over = d.job || s.recorded.load(std::memory_order_acquire);
+    bool drew = false;
+    for (int j = 0; j < d.bands; ++j) {
+      const int k = (first + j) % d.bands;
+      Raster_Batch_Store::Band& b = list[k];
+      if (!over && (k * d.helpers / d.bands != helper ||
+                    b.published.load(std::memory_order_relaxed) == b.drawn.load(std::memory_order_relaxed)))
+        continue;
+      if (!Take(b)) continue;
+      // Taken: unless the drawing ended meanwhile, the band is this thread's.
+      if (s.drawing_number.load() != d.number) {
+        Set_State(b, Raster_Batch_Store::Band::Free);
+        return;
+      }
+      Draw_Band(d, s, b, scratch);
+      drew = true;
     }
-    Draw_Band(d, s, b, scratch);
-    Set_State(b, Raster_Batch_Store::Band::Drawn);
+    if (over || s.drawing_number.load() != d.number) return;
+    if (!drew) s.news.wait(seen, std::memory_order_acquire);
   }
 }
 
@@ -285,9 +333,9 @@ class Band_Pool {
         seen = d.number;
       }
       // The recording thread starts at the first band; each thread a band
-      // of its own further on, the same each time, so that the rows of its
-      // bands are in its caches from the drawing before.
-      if (index < d.helpers) Help_Draw(d, s, (index + 1) * d.bands / (d.helpers + 1));
+      // of its own further on (in its share), the same each time, so that
+      // the rows of its bands are in its caches from the drawing before.
+      if (index < d.helpers) Help_Draw(d, s, (index + 1) * d.bands / (d.helpers + 1), index);
     }
   }
 
@@ -330,17 +378,47 @@ int Helpers_Now(bool bands_given) {
   return std::clamp(Processors_Free_Now(), 0, wanted);
 }
 
-// Draws the drawing's bands with the pool's helpers and returns when each
-// is drawn: the drawing ends once this thread finds no band free, after
-// which no thread takes one; what the threads still draw they finish, and
-// a band a late thread took and put back this thread draws.
-void Draw_With_Helpers(Raster_Batch_Store& s, Drawing& d) {
+// Sets the pool's helpers going on the drawing's bands, none drawn yet,
+// with `recorded` telling whether every figure is published.
+void Start_Drawing(Raster_Batch_Store& s, Drawing& d, bool recorded) {
   // The drawing's number first: a late thread that takes a band freed
   // here sees the drawing is not its own.
   d.number = s.drawing_number.load() + 1;
   s.drawing_number.store(d.number);
-  for (int k = 0; k < d.bands; ++k) d.band_list[k].state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
+  s.recorded.store(recorded, std::memory_order_release);
+  for (int k = 0; k < d.bands; ++k) {
+    Raster_Batch_Store::Band& b = d.band_list[k];
+    b.drawn.store(0, std::memory_order_relaxed);
+    b.published.store(recorded ? b.count : 0, std::memory_order_relaxed);
+    b.state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
+  }
   if (d.helpers > 0) Pool().Start(d);
+}
+
+// Publishes the runs the bands list to the drawing's threads; `last` when
+// every figure is recorded.
+void Publish(Raster_Batch_Store& s, bool last) {
+#if defined(__SSE2__)
+  // The streamed figures reach memory before the threads are told of them.
+  if (s.stream) _mm_sfence();
+#endif
+  for (int k = 0; k < s.bands; ++k) s.band_list[k].published.store(s.band_list[k].count, std::memory_order_release);
+  if (last) s.recorded.store(true, std::memory_order_release);
+  s.news.fetch_add(1, std::memory_order_release);
+  s.news.notify_all();
+}
+
+// Draws the drawing's bands with the pool's helpers (set going already
+// when `started`, on what was published) and returns when each is drawn:
+// the drawing ends once this thread finds no band free, after which no
+// thread takes one; what the threads still draw they finish, and a band a
+// late thread took and put back this thread draws.
+void Draw_With_Helpers(Raster_Batch_Store& s, Drawing& d, bool started = false) {
+  if (started) {
+    Publish(s, true);
+  } else {
+    Start_Drawing(s, d, true);
+  }
   Help_Draw(d, s, 0);
   s.drawing_number.store(d.number + 1);
   thread_local Text_Scratch scratch;
@@ -351,12 +429,23 @@ void Draw_With_Helpers(Raster_Batch_Store& s, Drawing& d) {
       if (state == Raster_Batch_Store::Band::Drawn) break;
       if (Take(b)) {
         Draw_Band(d, s, b, scratch);
-        Set_State(b, Raster_Batch_Store::Band::Drawn);
         break;
       }
       if (state == Raster_Batch_Store::Band::Taken) b.state.wait(state, std::memory_order_acquire);
     }
   }
+}
+
+// Publishes the figures recorded so far to the drawing's threads, setting
+// them going first if they are not yet.
+void Publish_Recorded(Raster_Batch_Store& s, const Raster_Target& t) {
+  s.List_Run(s.count);
+  if (!s.early) {
+    Drawing d{t, s.band_list, s.bands, s.helpers, 0};
+    Start_Drawing(s, d, false);
+    s.early = true;
+  }
+  Publish(s, false);
 }
 
 }  // namespace
@@ -394,6 +483,8 @@ void Raster_Batch::Put(std::pair<float, float> extent, const Raster_Batch_Store_
   s.List_On_Bands(s.count, extent.first, extent.second);
   s.Write(f);
   ++s.count;
+  // A batch that pays the threads is drawn as it records.
+  if (s.count % s.PublishEvery == 0 && s.helpers > 0 && s.bands > 1 && s.Threads_Pay()) Publish_Recorded(s, target_);
 }
 
 // A full store draws what it holds first.
@@ -522,8 +613,9 @@ void Raster_Batch::Draw() {
   s.stream = false;
   if (s.bands > 1 && s.Threads_Pay()) {
     s.List_Run(s.count);
-    Drawing d{target_, s.band_list, s.bands, s.helpers, 0};
-    Draw_With_Helpers(s, d);
+    Drawing d{target_, s.band_list, s.bands, s.helpers, s.early ? s.drawing_number.load() : 0};
+    Draw_With_Helpers(s, d, s.early);
+    s.early = false;
     s.stream = s.helpers > 0;
   } else {
     thread_local Text_Scratch scratch;
