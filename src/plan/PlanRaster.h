@@ -73,16 +73,19 @@ void For_Arc_Vertices(Double cx, Double cy, Double r, Double a, Double sweep, Ve
 // That arc as one-pixel solid lines between its vertices.
 void Raster_Arc(const Raster_Target& t, Double cx, Double cy, Double r, Double a, Double sweep, QRgb colour);
 
-// Figures recorded in the order they are drawn and, once recorded, drawn
-// in horizontal bands by a few threads (when some sixteen thousand are
-// recorded; a smaller batch is drawn by the recording thread alone). Every
+// Figures recorded in the order they are drawn and drawn in horizontal
+// bands by a few threads (when some sixteen thousand are recorded; a
+// smaller batch is drawn by the recording thread alone): from then on the
+// other threads draw the figures recorded so far while the recording
+// thread records more, and it joins them once it is done. Every
 // band draws every figure that reaches it, in the order recorded, clipped
 // to its rows, so each pixel takes the same writes and blends in the same
 // order as when the figures are drawn one by one, and ends the same. A free
 // thread takes any band left, so one held up by the machine delays only
 // its band. Only one batch records at a time: while one does, another
-// draws its figures at once. Nothing else may draw on the target between
-// the first figure recorded and Draw.
+// draws its figures at once. Nothing else may draw on the target, nor
+// read it, between the first figure recorded and Draw (the threads may be
+// drawing on it by then).
 struct Raster_Batch_Store;
 struct Raster_Batch_Store_Figure;
 class Raster_Batch {

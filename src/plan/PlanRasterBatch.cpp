@@ -23,17 +23,19 @@ using namespace raster;
 
 
 // The figures of a batch in the order recorded, in blocks that stay where
-// they are. A text is kept laid out: its glyphs (from the cache, which
-// keeps them where they are while a batch holds them) and their columns,
-// all in one block of glyphs. A figure fills one cache line of its own.
+// they are. A text is kept as its characters' glyphs (from the cache, which
+// keeps them where they are while a batch holds them), all in one block of
+// glyphs, and the pen's start: each band that draws it places them, so
+// that laying texts out is shared among the threads as their blending is.
+// A figure fills one cache line of its own.
 struct alignas(64) Raster_Batch_Store_Figure {
   enum Kind : uchar { Line, Circle, Arc, Text } kind;
   uchar style;   // a line's style; a circle's fill
   QRgb colour, fill;
   int top;             // a text's top row
-  int first, count;    // a text's glyphs
+  int first, count;    // a text's glyphs, one for each character
   // A line's ends; a circle's centre and radius; an arc's centre, radius,
-  // first angle and sweep.
+  // first angle and sweep; a text's pen start.
   Double a, b, c, d, e;
 };
 static_assert(sizeof(Raster_Batch_Store_Figure) == 64);
@@ -45,36 +47,22 @@ struct Raster_Batch_Store {
   // the recording thread alone: waking the others would cost more, and on
   // a busy machine a woken thread may hold its band for a while.
   static constexpr std::size_t StartThreadsAt = 16 * BlockSize;
-  // Nor is a batch of which a quarter or more are texts once a thousand
-  // figures or so are recorded, unless its bands were given it: laying a
-  // text out, which the recording thread does as it records, takes most of
-  // a text's time, so the threads would draw such a batch little faster (a
-  // labelled plan some 1.1 to 1.3 times) for 1.3 to 1.5 times the
-  // processor time of drawing it alone. From then on its figures are not
-  // listed on the bands either.
-  static constexpr std::size_t JudgeTextsAt = BlockSize;
-  bool text_heavy = false;
-  void Judge_Texts() {
-    if (!bands_given && !text_heavy && count >= JudgeTextsAt && 4 * texts >= count) text_heavy = true;
-  }
-  bool Threads_Pay() const { return count >= StartThreadsAt && !text_heavy; }
+  bool Threads_Pay() const { return count >= StartThreadsAt; }
   struct Block {
     Figure figures[BlockSize];
   };
   struct Glyph_Block {
-    Placed_Glyph glyphs[GlyphBlockSize];
+    const Glyph* glyphs[GlyphBlockSize];
   };
   std::unique_ptr<Block> blocks[Blocks];
   std::unique_ptr<Glyph_Block> glyph_blocks[Blocks];
   std::size_t count = 0;         // figures recorded
-  std::size_t texts = 0;         // of them texts
   std::size_t glyph_count = 0;   // glyph places taken
   // Odd while the bands of a drawing may be taken by the helping threads;
   // one more when it ends. A thread that wakes late for a drawing finds
   // its number passed and leaves the bands alone.
   std::atomic<std::uint64_t> drawing_number{0};
   bool held = false, drawing = false;
-  bool bands_given = false;   // the batch's bands were given it
   int helpers = 0;   // the pool's threads that help with this batch
   // The last drawing was drawn by the threads, so this one likely is too:
   // its figures are then written past the recording thread's caches
@@ -82,9 +70,15 @@ struct Raster_Batch_Store {
   // caches, each record would first be taken back from the caches of the
   // threads that read it the time before, a wait on every figure.
   bool stream = false;
-  // The bands: once every figure is recorded, each thread takes a band
-  // that is free and draws it whole, until none is left, so that a thread
-  // held up by the machine delays its one band while the others go on.
+  // The bands: each thread takes a band that is free and draws what it
+  // lists that is published and not drawn yet, until none is left, so
+  // that a thread held up by the machine delays its one band while the
+  // others go on. Once a batch has as many figures as pay the threads,
+  // they start while it records: every PublishEvery figures the runs
+  // listed so far are published to them, and a band is drawn up to there
+  // (and put back, free for any thread to go on with later) while the
+  // recording thread records the next; when every figure is recorded,
+  // all is published and each band is drawn to its end.
   // Each band lists the figures that reach it as they are recorded (by the
   // rows each may write, first and last, widened a little), so that it
   // reads only its own; with one band it draws the figures themselves.
@@ -103,6 +97,8 @@ struct Raster_Batch_Store {
     enum State : int { Free, Taken, Drawn };
     alignas(64) std::atomic<int> state{Free};
     Rows rows{0, 0};
+    std::atomic<std::size_t> published{0};   // the runs the threads may draw
+    std::atomic<std::size_t> drawn{0};       // of them drawn, by the thread holding the band
     alignas(64) std::size_t count = 0;    // the runs listed (by the recording thread)
     alignas(64) std::unique_ptr<List_Block> lists[ListBlocks];
     void List(Run run) {
@@ -118,6 +114,13 @@ struct Raster_Batch_Store {
   std::shared_ptr<Band[]> band_list;
   int bands = 1, band_room = 0;
   int height = 0;   // the target's rows
+  static constexpr std::size_t PublishEvery = 4 * BlockSize;
+  // The drawing started while the batch records, if it has started.
+  bool early = false;
+  // One more at each publish, for the threads waiting for figures; and
+  // whether the last publish holds every figure.
+  alignas(64) std::atomic<std::uint32_t> news{0};
+  std::atomic<bool> recorded{true};
   std::vector<int> band_of_row;
   // The run being recorded, from figure run_start on, that reaches the
   // bands run_first to run_last; not listed yet.
@@ -143,7 +146,7 @@ struct Raster_Batch_Store {
   // rows [top, bottom) have last >= top and first < bottom (an end that is
   // not a number reaches every band that way).
   void List_On_Bands(std::size_t i, float first_row, float last_row) {
-    if (bands == 1 || text_heavy) return;
+    if (bands == 1) return;
     // Band rows are whole numbers: a row r >= 0 is below the bottom of the
     // band holding row floor(r) and of those after it, and at or past the
     // top of that band and of those before it.
@@ -184,9 +187,16 @@ Raster_Batch_Store& Batch_Store() {
   return store;
 }
 
+// What a drawing thread keeps for the texts it draws: the glyphs of one
+// placed and its mask.
+struct Text_Scratch {
+  std::vector<Placed_Glyph> placed = std::vector<Placed_Glyph>(Raster_Batch_Store::GlyphBlockSize);
+  Text_Mask mask;
+};
+
 // One figure on the band's rows.
 void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
-                 const Raster_Batch_Store::Figure& f, Text_Mask& mask) {
+                 const Raster_Batch_Store::Figure& f, Text_Scratch& scratch) {
   switch (f.kind) {
     case Raster_Batch_Store::Figure::Line: Draw_Line(t, rows, f.a, f.b, f.c, f.d, f.colour, f.style); break;
     case Raster_Batch_Store::Figure::Circle:
@@ -194,9 +204,10 @@ void Draw_Figure(const Raster_Target& t, Rows rows, const Raster_Batch_Store& s,
       break;
     case Raster_Batch_Store::Figure::Arc: Draw_Arc_Lines(t, rows, f.a, f.b, f.c, f.d, f.e, f.colour); break;
     case Raster_Batch_Store::Figure::Text: {
-      const Placed_Glyph* placed =
+      const Glyph* const* glyphs =
           s.glyph_blocks[std::size_t(f.first) / s.GlyphBlockSize]->glyphs + std::size_t(f.first) % s.GlyphBlockSize;
-      Blend_Text(t, rows, placed, std::size_t(f.count), f.top, f.colour, mask);
+      const std::size_t inked = Place_Glyphs(glyphs, std::size_t(f.count), f.a, scratch.placed.data());
+      if (inked > 0) Blend_Text(t, rows, scratch.placed.data(), inked, f.top, f.colour, scratch.mask);
       break;
     }
   }
@@ -213,22 +224,39 @@ struct Drawing {
   const std::function<void(int, int)>* job = nullptr;
 };
 
-// Draws band b (the caller has taken it).
-void Draw_Band(const Drawing& d, const Raster_Batch_Store& s, const Raster_Batch_Store::Band& b,
-               Text_Mask& mask) {
-  if (d.job) {
-    (*d.job)(b.rows.top, b.rows.bottom);
-    return;
-  }
-  for (std::size_t k = 0; k < b.count; ++k) {
-    const Raster_Batch_Store::Run run = b.Listed(k);
-    for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(d.target, b.rows, s, s.At(i), mask);
-  }
-}
-
 void Set_State(Raster_Batch_Store::Band& b, int state) {
   b.state.store(state, std::memory_order_release);
   b.state.notify_all();
+}
+
+// Draws what band b lists that is published and not drawn yet (the caller
+// has taken it), and what is published meanwhile; then leaves it drawn
+// once every figure is published, else free for any thread to go on with.
+void Draw_Band(const Drawing& d, const Raster_Batch_Store& s, Raster_Batch_Store::Band& b, Text_Scratch& scratch) {
+  if (d.job) {
+    (*d.job)(b.rows.top, b.rows.bottom);
+    Set_State(b, Raster_Batch_Store::Band::Drawn);
+    return;
+  }
+  for (;;) {
+    // Read before the runs published: once it is set, they are all.
+    const bool over = s.recorded.load(std::memory_order_acquire);
+    const std::size_t from = b.drawn.load(std::memory_order_relaxed);
+    const std::size_t upto = b.published.load(std::memory_order_acquire);
+    for (std::size_t k = from; k < upto; ++k) {
+      const Raster_Batch_Store::Run run = b.Listed(k);
+      for (std::size_t i = run.first; i < run.end; ++i) Draw_Figure(d.target, b.rows, s, s.At(i), scratch);
+    }
+    b.drawn.store(upto, std::memory_order_relaxed);
+    if (over) {
+      Set_State(b, Raster_Batch_Store::Band::Drawn);
+      return;
+    }
+    if (b.published.load(std::memory_order_acquire) == upto) {
+      Set_State(b, Raster_Batch_Store::Band::Free);
+      return;
+    }
+  }
 }
 
 // True when this thread has taken the band, which was free.
@@ -238,21 +266,37 @@ bool Take(Raster_Batch_Store::Band& b) {
          b.state.compare_exchange_strong(free, Raster_Batch_Store::Band::Taken, std::memory_order_acquire);
 }
 
-// Takes the free bands of the drawing one after the other, from band
-// `first` on, and draws each, until none is free or the drawing is over.
-void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first) {
-  thread_local Text_Mask mask;
+// Takes the free bands of the drawing that have figures to draw one after
+// the other, from band `first` on, and draws each; while the batch
+// records, again as more are published, waiting for them when none has
+// any; until no band is free once all is published, or the drawing is over.
+// While the batch records, the pool's thread `helper` keeps to its share
+// of the bands, so that a band's rows stay in one processor's caches (the
+// recording thread, -1, has none); then any thread takes any band.
+void Help_Draw(const Drawing& d, Raster_Batch_Store& s, int first, int helper = -1) {
+  thread_local Text_Scratch scratch;
   Raster_Batch_Store::Band* const list = d.band_list.get();
-  for (int j = 0; j < d.bands; ++j) {
-    Raster_Batch_Store::Band& b = list[(first + j) % d.bands];
-    if (!Take(b)) continue;
-    // Taken: unless the drawing ended meanwhile, the band is this thread's.
-    if (s.drawing_number.load() != d.number) {
-      Set_State(b, Raster_Batch_Store::Band::Free);
-      return;
+  for (;;) {
+    const std::uint32_t seen = s.news.load(std::memory_order_acquire);
+    const bool over = d.job || s.recorded.load(std::memory_order_acquire);
+    bool drew = false;
+    for (int j = 0; j < d.bands; ++j) {
+      const int k = (first + j) % d.bands;
+      Raster_Batch_Store::Band& b = list[k];
+      if (!over && (k * d.helpers / d.bands != helper ||
+                    b.published.load(std::memory_order_relaxed) == b.drawn.load(std::memory_order_relaxed)))
+        continue;
+      if (!Take(b)) continue;
+      // Taken: unless the drawing ended meanwhile, the band is this thread's.
+      if (s.drawing_number.load() != d.number) {
+        Set_State(b, Raster_Batch_Store::Band::Free);
+        return;
+      }
+      Draw_Band(d, s, b, scratch);
+      drew = true;
     }
-    Draw_Band(d, s, b, mask);
-    Set_State(b, Raster_Batch_Store::Band::Drawn);
+    if (over || s.drawing_number.load() != d.number) return;
+    if (!drew) s.news.wait(seen, std::memory_order_acquire);
   }
 }
 
@@ -289,9 +333,9 @@ class Band_Pool {
         seen = d.number;
       }
       // The recording thread starts at the first band; each thread a band
-      // of its own further on, the same each time, so that the rows of its
-      // bands are in its caches from the drawing before.
-      if (index < d.helpers) Help_Draw(d, s, (index + 1) * d.bands / (d.helpers + 1));
+      // of its own further on (in its share), the same each time, so that
+      // the rows of its bands are in its caches from the drawing before.
+      if (index < d.helpers) Help_Draw(d, s, (index + 1) * d.bands / (d.helpers + 1), index);
     }
   }
 
@@ -334,33 +378,74 @@ int Helpers_Now(bool bands_given) {
   return std::clamp(Processors_Free_Now(), 0, wanted);
 }
 
-// Draws the drawing's bands with the pool's helpers and returns when each
-// is drawn: the drawing ends once this thread finds no band free, after
-// which no thread takes one; what the threads still draw they finish, and
-// a band a late thread took and put back this thread draws.
-void Draw_With_Helpers(Raster_Batch_Store& s, Drawing& d) {
+// Sets the pool's helpers going on the drawing's bands, none drawn yet,
+// with `recorded` telling whether every figure is published.
+void Start_Drawing(Raster_Batch_Store& s, Drawing& d, bool recorded) {
   // The drawing's number first: a late thread that takes a band freed
   // here sees the drawing is not its own.
   d.number = s.drawing_number.load() + 1;
   s.drawing_number.store(d.number);
-  for (int k = 0; k < d.bands; ++k) d.band_list[k].state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
+  s.recorded.store(recorded, std::memory_order_release);
+  for (int k = 0; k < d.bands; ++k) {
+    Raster_Batch_Store::Band& b = d.band_list[k];
+    b.drawn.store(0, std::memory_order_relaxed);
+    b.published.store(recorded ? b.count : 0, std::memory_order_relaxed);
+    b.state.store(Raster_Batch_Store::Band::Free, std::memory_order_release);
+  }
   if (d.helpers > 0) Pool().Start(d);
+}
+
+// Publishes the runs the bands list to the drawing's threads; `last` when
+// every figure is recorded.
+void Publish(Raster_Batch_Store& s, bool last) {
+#if defined(__SSE2__)
+  // The streamed figures reach memory before the threads are told of them.
+  if (s.stream) _mm_sfence();
+#endif
+  for (int k = 0; k < s.bands; ++k) s.band_list[k].published.store(s.band_list[k].count, std::memory_order_release);
+  if (last) s.recorded.store(true, std::memory_order_release);
+  s.news.fetch_add(1, std::memory_order_release);
+  s.news.notify_all();
+}
+
+// Draws the drawing's bands with the pool's helpers (set going already
+// when `started`, on what was published) and returns when each is drawn:
+// the drawing ends once this thread finds no band free, after which no
+// thread takes one; what the threads still draw they finish, and a band a
+// late thread took and put back this thread draws.
+void Draw_With_Helpers(Raster_Batch_Store& s, Drawing& d, bool started = false) {
+  if (started) {
+    Publish(s, true);
+  } else {
+    Start_Drawing(s, d, true);
+  }
   Help_Draw(d, s, 0);
   s.drawing_number.store(d.number + 1);
-  thread_local Text_Mask mask;
+  thread_local Text_Scratch scratch;
   for (int k = 0; k < d.bands; ++k) {
     Raster_Batch_Store::Band& b = d.band_list[k];
     for (;;) {
       const int state = b.state.load(std::memory_order_acquire);
       if (state == Raster_Batch_Store::Band::Drawn) break;
       if (Take(b)) {
-        Draw_Band(d, s, b, mask);
-        Set_State(b, Raster_Batch_Store::Band::Drawn);
+        Draw_Band(d, s, b, scratch);
         break;
       }
       if (state == Raster_Batch_Store::Band::Taken) b.state.wait(state, std::memory_order_acquire);
     }
   }
+}
+
+// Publishes the figures recorded so far to the drawing's threads, setting
+// them going first if they are not yet.
+void Publish_Recorded(Raster_Batch_Store& s, const Raster_Target& t) {
+  s.List_Run(s.count);
+  if (!s.early) {
+    Drawing d{t, s.band_list, s.bands, s.helpers, 0};
+    Start_Drawing(s, d, false);
+    s.early = true;
+  }
+  Publish(s, false);
 }
 
 }  // namespace
@@ -370,7 +455,6 @@ Raster_Batch::Raster_Batch(const Raster_Target& t, int bands) : target_(t) {
   if (s.held || !t.bits) return;
   s.held = true;
   s.helpers = Helpers_Now(bands > 0);
-  s.bands_given = bands > 0;
   s.bands = std::clamp(bands > 0 ? bands : s.helpers > 0 ? 2 * (s.helpers + 1) : 1, 1, std::max(t.height, 1));
   s.Lay_Bands(s.bands, 0, t.height);
   s.run_first = 0;
@@ -396,10 +480,11 @@ void Raster_Batch::Put(std::pair<float, float> extent, const Raster_Batch_Store_
   s.drawing = true;
   std::unique_ptr<Raster_Batch_Store::Block>& block = s.blocks[s.count / s.BlockSize];
   if (!block) block = std::make_unique<Raster_Batch_Store::Block>();
-  s.Judge_Texts();
   s.List_On_Bands(s.count, extent.first, extent.second);
   s.Write(f);
   ++s.count;
+  // A batch that pays the threads is drawn as it records.
+  if (s.count % s.PublishEvery == 0 && s.helpers > 0 && s.bands > 1 && s.Threads_Pay()) Publish_Recorded(s, target_);
 }
 
 // A full store draws what it holds first.
@@ -447,36 +532,34 @@ bool Raster_Batch::Text(Double x, Double y, const QString& text, QRgb colour, co
   // A font new to a full cache puts out the oldest font's glyphs, which
   // recorded texts may use: those are drawn first.
   if (Cache_Would_Put_Out(font)) Draw();
-  static std::vector<Placed_Glyph> placed;
   Glyph_Cache& cache = Cache_For(font);
-  Ink_Box box;
-  if (!Place_Text(target_, x, text, cache, placed, &box)) return false;
-  if (placed.empty()) return true;
-  const int top = Round_Pixel(y);
-  box.top += top;
-  box.bottom += top;
-  // A text wholly off the image is done with here.
-  if (box.right <= 0 || box.left >= target_.width || box.bottom <= 0 || box.top >= target_.height) return true;
-  Make_Room();
-  if (placed.size() > s.GlyphBlockSize) {
+  const std::size_t n = std::size_t(text.size());
+  if (n > s.GlyphBlockSize) {
     // Longer than a block holds: drawn on its own, after the others.
     Draw();
     return Raster_Text(target_, x, y, text, colour, font);
   }
+  Make_Room();
   // A text's glyphs stay in one block.
   std::size_t first = s.glyph_count;
-  if (first % s.GlyphBlockSize + placed.size() > s.GlyphBlockSize) first = (first / s.GlyphBlockSize + 1) * s.GlyphBlockSize;
+  if (first % s.GlyphBlockSize + n > s.GlyphBlockSize) first = (first / s.GlyphBlockSize + 1) * s.GlyphBlockSize;
   if (first / s.GlyphBlockSize >= s.Blocks) {
     Draw();
     first = 0;
   }
   std::unique_ptr<Raster_Batch_Store::Glyph_Block>& block = s.glyph_blocks[first / s.GlyphBlockSize];
   if (!block) block = std::make_unique<Raster_Batch_Store::Glyph_Block>();
-  std::copy(placed.begin(), placed.end(), block->glyphs + first % s.GlyphBlockSize);
-  s.glyph_count = first + placed.size();
-  Put({float(box.top), float(box.bottom - 1)},
-      {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(placed.size()), 0, 0, 0, 0, 0});
-  ++s.texts;
+  // The glyphs are looked up (and new ones rendered) here, where the cache
+  // is written; the bands only read them.
+  if (!Look_Up_Glyphs(cache, text.constData(), n, block->glyphs + first % s.GlyphBlockSize)) return false;
+  // The rows the text may write: those of its font's ink.
+  const int top = Round_Pixel(y);
+  const int ink_top = top + cache.ink_top, ink_bottom = top + cache.ink_bottom;
+  // A text wholly above or below the image, or without ink, is done with here.
+  if (n == 0 || ink_bottom <= std::max(ink_top, 0) || ink_top >= target_.height) return true;
+  s.glyph_count = first + n;
+  Put({float(ink_top), float(ink_bottom - 1)},
+      {Raster_Batch_Store::Figure::Text, 0, colour, 0, top, int(first), int(n), x, 0, 0, 0, 0});
   return true;
 }
 
@@ -530,17 +613,16 @@ void Raster_Batch::Draw() {
   s.stream = false;
   if (s.bands > 1 && s.Threads_Pay()) {
     s.List_Run(s.count);
-    Drawing d{target_, s.band_list, s.bands, s.helpers, 0};
-    Draw_With_Helpers(s, d);
+    Drawing d{target_, s.band_list, s.bands, s.helpers, s.early ? s.drawing_number.load() : 0};
+    Draw_With_Helpers(s, d, s.early);
+    s.early = false;
     s.stream = s.helpers > 0;
   } else {
-    thread_local Text_Mask mask;
-    for (std::size_t i = 0; i < s.count; ++i) Draw_Figure(target_, All_Rows(target_), s, s.At(i), mask);
+    thread_local Text_Scratch scratch;
+    for (std::size_t i = 0; i < s.count; ++i) Draw_Figure(target_, All_Rows(target_), s, s.At(i), scratch);
   }
   s.drawing = false;
   s.count = 0;
-  s.texts = 0;
-  s.text_heavy = false;
   s.glyph_count = 0;
   for (int k = 0; k < s.bands; ++k) s.band_list[k].count = 0;
   s.run_first = 0;

@@ -89,6 +89,9 @@ struct Glyph_Cache {
   std::vector<Glyph> ascii = std::vector<Glyph>(128);
   Double ascent = 0;
   int cell_height = 0;
+  // The rows the ink of the glyphs rendered so far takes, from the line's
+  // top: [ink_top, ink_bottom), within the cell; empty while none has ink.
+  int ink_top = 0, ink_bottom = 0;
 };
 
 // The cache of the font, made when new (it may put out the oldest font's).
@@ -123,6 +126,22 @@ inline int Round_Pixel(Double x) {
 // text's top at row 0; false when the text cannot be drawn from the cache.
 bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cache& cache,
                 std::vector<Placed_Glyph>& placed, Ink_Box* ink = nullptr);
+// The glyph of each of the n characters into `out`, rendered where new;
+// false when a character cannot be drawn from the cache (as Place_Text
+// refuses the text).
+bool Look_Up_Glyphs(Glyph_Cache& cache, const QChar* chars, std::size_t n, const Glyph** out);
+// The inked ones of n glyphs looked up so, placed into `out` as Place_Text
+// places them with the pen from x; returns how many.
+inline std::size_t Place_Glyphs(const Glyph* const* glyphs, std::size_t n, Double x, Placed_Glyph* out) {
+  Placed_Glyph* const first = out;
+  Double pen = x;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Glyph* g = glyphs[k];
+    if (g->w > 0) *out++ = {g, Round_Pixel(pen) + g->dx};
+    pen += g->advance;
+  }
+  return std::size_t(out - first);
+}
 // The mask of the placed glyphs (at least one).
 void Compose_Text_Mask(const Placed_Glyph* placed, std::size_t count, Text_Mask& out);
 // Blends the mask of a text whose first inked glyph starts at column `left`

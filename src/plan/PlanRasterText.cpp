@@ -57,6 +57,7 @@ Glyph_Cache& Cache_For(const QFont& font) {
   const QFontMetricsF fm(font);
   c.ascent = fm.ascent();
   c.cell_height = int(std::ceil(fm.height())) + 2;
+  c.ink_top = c.cell_height;
   caches.push_back(std::move(c));
   return caches.back();
 }
@@ -123,17 +124,27 @@ Glyph Render_Glyph(const Glyph_Cache& cache, char16_t ch) {
   return g;
 }
 
+// A glyph rendered into the cache widens the rows its ink takes.
+const Glyph& Add_Ink_Rows(Glyph_Cache& cache, const Glyph& g) {
+  if (g.w > 0) {
+    cache.ink_top = std::min(cache.ink_top, g.dy);
+    cache.ink_bottom = std::max(cache.ink_bottom, g.dy + g.h);
+  }
+  return g;
+}
+
 [[gnu::noinline]] const Glyph& Glyph_Of(Glyph_Cache& cache, char16_t ch) {
   if (ch < 128) {
     if (!cache.ascii[ch].made) {
       cache.ascii[ch] = Render_Glyph(cache, ch);
       cache.ascii[ch].made = true;
+      Add_Ink_Rows(cache, cache.ascii[ch]);
     }
     return cache.ascii[ch];
   }
   auto it = cache.glyphs.find(ch);
   if (it != cache.glyphs.end()) return it->second;
-  return cache.glyphs.emplace(ch, Render_Glyph(cache, ch)).first->second;
+  return Add_Ink_Rows(cache, cache.glyphs.emplace(ch, Render_Glyph(cache, ch)).first->second);
 }
 
 // (src a + dst (255 - a)) / 255 rounded, per channel, opaque. Red and blue
@@ -551,6 +562,21 @@ bool Place_Text(const Raster_Target& t, Double x, const QString& text, Glyph_Cac
       box.bottom = std::max(box.bottom, p.g->dy + p.g->h);
     }
     *ink = box;
+  }
+  return true;
+}
+
+bool Look_Up_Glyphs(Glyph_Cache& cache, const QChar* chars, std::size_t n, const Glyph** out) {
+  const Glyph* const ascii = cache.ascii.data();
+  for (std::size_t k = 0; k < n; ++k) {
+    const char16_t ch = chars[k].unicode();
+    if (ch < 128 && ascii[ch].made) [[likely]] {
+      out[k] = &ascii[ch];
+    } else if (QChar::isSurrogate(ch)) {
+      return false;
+    } else {
+      out[k] = &Glyph_Of(cache, ch);
+    }
   }
   return true;
 }

@@ -296,6 +296,79 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
   }
 }
 
+// A labelled batch, three texts in four, drawn in bands on the threads
+// (each band laying out the texts that reach it) against the same texts
+// drawn one by one: texts astride the bands' edges and the image's, above
+// and below it and beside it (most of them, so that a text's pixels are
+// not all drawn over by later ones), blank and empty, in twelve fonts,
+// more than the cache keeps, so that fonts are put out and glyphs rendered
+// again while the batch records; one text longer than a block of glyphs,
+// and one refused.
+TEST(PlanRaster, LabelledBatchDrawnInBandsGivesThePixelsOfItsTextsOneByOne) {
+  std::vector<QFont> fonts;
+  for (const int points : {7, 8, 10, 11, 12, 13, 15, 16, 17, 18, 19, 22}) {
+    fonts.emplace_back();
+    fonts.back().setPointSize(points);
+    if (points % 3 == 0) fonts.back().setLetterSpacing(QFont::AbsoluteSpacing, -2);
+  }
+  const QString texts[] = {QStringLiteral("P12345"), QStringLiteral("No.7 W"), QStringLiteral("境界杭"),
+                           QStringLiteral("gjy|"), QStringLiteral("  "), QString()};
+  const int width = 800, height = 300;
+  struct Label {
+    Double x, y;
+    QRgb colour;
+    int font, text;   // text -1: a circle of radius 3 at (x, y)
+  };
+  std::mt19937 random(19);
+  auto within = [&](Double lo, Double hi) { return std::uniform_real_distribution<Double>(lo, hi)(random); };
+  std::vector<Label> labels;
+  // More than a batch draws on its own thread between the fonts put out
+  // and the long text, which is drawn on its own after those before it.
+  for (int i = 0; i < 60000; ++i) {
+    // The first 25,000 in nine fonts; then three more put out the oldest.
+    Label l{within(-60, width + 10), within(-40, height + 20), QRgb(random() | 0xFF000000u),
+            i < 25000 ? i % 9 : 9 + i % 3, i % 4 == 3 ? -1 : int(random() % 6)};
+    if (l.text >= 0 && random() % 16 != 0) l.x = random() % 2 ? within(-900, -80) : within(width, width + 900);
+    labels.push_back(l);
+  }
+  const QString longest(5000, u'x');
+  std::mt19937 noise_random(5);
+  QImage noise(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) noise.setPixel(x, y, noise_random() | 0xFF000000u);
+
+  QImage one_by_one = noise;
+  const Raster_Target direct = Raster_Of(one_by_one);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Label& l = labels[i];
+    if (i == 50000) { ASSERT_TRUE(Raster_Text(direct, -3.5, 100.25, longest, l.colour, fonts[0])); }
+    if (l.text < 0) {
+      Raster_Circle(direct, l.x, l.y, 3, l.colour, false, 0);
+    } else {
+      ASSERT_TRUE(Raster_Text(direct, l.x, l.y, texts[l.text], l.colour, fonts[std::size_t(l.font)]));
+    }
+  }
+  ASSERT_NE(one_by_one, noise);
+
+  for (const int bands : {2, 3, 7, height, 0}) {
+    QImage banded = noise;
+    {
+      Raster_Batch batch(Raster_Of(banded), bands);
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Label& l = labels[i];
+        if (i == 50000) { ASSERT_TRUE(batch.Text(-3.5, 100.25, longest, l.colour, fonts[0])); }
+        if (i == 40000) { EXPECT_FALSE(batch.Text(50, 50, QString::fromUcs4(U"A\U00020BB7"), 0xFF000000u, fonts[9])); }
+        if (l.text < 0) {
+          batch.Circle(l.x, l.y, 3, l.colour, false, 0);
+        } else {
+          ASSERT_TRUE(batch.Text(l.x, l.y, texts[l.text], l.colour, fonts[std::size_t(l.font)]));
+        }
+      }
+    }
+    ASSERT_EQ(banded, one_by_one) << bands << " bands";
+  }
+}
+
 // A fill gives the pixels of the image's own fill, byte for byte, after a
 // batch drawn on one thread as after one drawn on the threads (then filled
 // past the caches), at widths whose rows start and end inside the
