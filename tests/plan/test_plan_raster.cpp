@@ -198,6 +198,16 @@ struct Figure_Case {
   QString text;
 };
 
+// A picture of random opaque pixels, so that a pixel a drawing leaves
+// untouched or blends wrongly shows.
+QImage Noise_Image(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  QImage noise(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) noise.setPixel(x, y, random() | 0xFF000000u);
+  return noise;
+}
+
 std::vector<Figure_Case> Random_Figures(int count, int width, int height) {
   std::mt19937 random(1948);
   auto within = [&](Double lo, Double hi) { return std::uniform_real_distribution<Double>(lo, hi)(random); };
@@ -248,10 +258,7 @@ TEST(PlanRaster, FiguresDrawnInBandsGiveThePixelsOfDrawingThemOneByOne) {
   // draw while later figures are recorded (those after the 4,100th, which
   // the last drawing leaves on top).
   const std::vector<Figure_Case> figures = Random_Figures(40000, width, height);
-  std::mt19937 random(3);
-  QImage noise(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) noise.setPixel(x, y, random() | 0xFF000000u);
+  const QImage noise = Noise_Image(width, height, 3);
 
   QImage one_by_one = noise;
   const Raster_Target direct = Raster_Of(one_by_one);
@@ -332,10 +339,7 @@ TEST(PlanRaster, LabelledBatchDrawnInBandsGivesThePixelsOfItsTextsOneByOne) {
     labels.push_back(l);
   }
   const QString longest(5000, u'x');
-  std::mt19937 noise_random(5);
-  QImage noise(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) noise.setPixel(x, y, noise_random() | 0xFF000000u);
+  const QImage noise = Noise_Image(width, height, 5);
 
   QImage one_by_one = noise;
   const Raster_Target direct = Raster_Of(one_by_one);
