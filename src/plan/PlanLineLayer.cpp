@@ -23,13 +23,8 @@ using Pix = std::int64_t;
 std::uint64_t BackgroundChanges = 0;
 std::uint64_t Builds = 0;
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define BROLVEX_LINE_AVX2 1
-bool Detect_Avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-const bool HaveAvx2 = Detect_Avx2();
+#if BROLVEX_RASTER_AVX2
+const bool HaveAvx2 = raster::Processor_Has_Avx2();
 #endif
 Line_Layer_Path WidestPath = Line_Layer_Path::Avx2;
 
@@ -517,7 +512,7 @@ void Draw_Pieces(const Piece_Context& c, std::uint32_t first, std::uint32_t end)
   }
 }
 
-#if BROLVEX_LINE_AVX2
+#if BROLVEX_RASTER_AVX2
 // Layer_Map and the inner box for two vertices: column, row, column, row.
 struct Two_Vertex_Lanes {
   __m256d scale, negate_row, shift, inner_low, inner_high;
@@ -629,7 +624,7 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
   if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) c.inner_c1 = c.inner_c0;
   const Line_Layer_Path path = Path_Now();
   ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
-#if BROLVEX_LINE_AVX2
+#if BROLVEX_RASTER_AVX2
     if (path == Line_Layer_Path::Avx2) return Draw_Pieces_Avx2(c, first, end);
 #endif
     if (path == Line_Layer_Path::Walk) return Draw_Pieces<true>(c, first, end);
@@ -958,7 +953,7 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
 }
 
 bool Can_Draw_Line_Layer(Line_Layer_Path way) {
-#if BROLVEX_LINE_AVX2
+#if BROLVEX_RASTER_AVX2
   if (way == Line_Layer_Path::Avx2) return HaveAvx2;
 #else
   if (way == Line_Layer_Path::Avx2) return false;

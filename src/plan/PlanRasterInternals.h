@@ -14,6 +14,18 @@
 
 namespace brolvex::raster {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BROLVEX_RASTER_AVX2 1
+// True when the processor runs AVX2 (asked once).
+inline bool Processor_Has_Avx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return bool(__builtin_cpu_supports("avx2"));
+  }();
+  return has;
+}
+#endif
+
 // The rows [top, bottom) of the image a drawing writes: all of them, or one
 // band of them when a batch is drawn in bands.
 struct Rows {

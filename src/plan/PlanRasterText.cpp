@@ -159,13 +159,8 @@ inline QRgb Blend(QRgb dst, QRgb src, int a) {
   return 0xFF000000u | rb | (g << 8);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define BROLVEX_RASTER_AVX2 1
-bool Detect_Avx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-const bool HaveAvx2 = Detect_Avx2();
+#if defined(BROLVEX_RASTER_AVX2)
+const bool HaveAvx2 = Processor_Has_Avx2();
 const bool HaveAvx512 = HaveAvx2 && __builtin_cpu_supports("avx512bw");
 const bool HaveAvx512Vl = HaveAvx512 && __builtin_cpu_supports("avx512vl");
 
