@@ -19,6 +19,7 @@ void Build_Point_List_Page(int page, double digit_width) {
 
 void Plot_Point_List_Page(int first, int last, int page_no, double w) {
   const Double top = PaperHeight - 50;
+  Start_Plot_Registers({.text_height = 3});
   PlotLineWidth = 3;
   Add_Plot_Box(top, 28, top - 210, 193);
   PlotLineWidth = 1;
@@ -65,7 +66,7 @@ void Plot_Coord_Table(int first, int last, Single left, double w) {
   const Double width = heights ? 80 : 64;
   const int m = last - first + 1;
   const Double bottom = top - 7 - 5 * m;
-  PlotPenColor = 0;
+  Start_Plot_Registers({.text_height = 3});
   PlotLineWidth = 2;
   Add_Plot_Box(top, l, bottom, l + width);
   PlotLineWidth = 1;

@@ -16,6 +16,7 @@ bool Print_Point_List(const std::vector<Long>& points) {
   }
   ReportFirstPage = 1;
   PlotGroupNo = 0;
+  PlotElementKind = 4;
   TablePointIndex = points;
   ReportPageCount = Integer((points.size() + 39) / 40);
   const bool ok = Print_Point_List_Pages();

@@ -76,6 +76,7 @@ void Build_Radial_Inverse_Page(int page, double w) {
 
 void Plot_Radial_Inverse_Frame(const QString& title, int page_no, double w) {
   const Double t = Top();
+  Start_Plot_Registers({.text_height = 3});
   PlotLineWidth = 3;
   Add_Plot_Box(t, Left, t - 20, Right);
   PlotLineWidth = 1;
@@ -116,9 +117,7 @@ void Plot_Radial_Inverse_Frame(const QString& title, int page_no, double w) {
 }
 
 void Plot_Radial_Inverse_Rows(int first, int last, int page_no, double w) {
-  PlotLineWidth = 1;
-  PlotPenColor = 0;
-  PlotTextHeight = 3;
+  Start_Plot_Registers({.text_height = 3});
   Plot_Radial_Inverse_Frame(QStringLiteral("放射逆計算 計算書"), page_no, w);
   PlotTextHeight = 3;
   const Double t = Top();

@@ -28,6 +28,7 @@ bool Print_Report_Pages(void (*build_page)(int page, double digit_width)) {
     ok = painter.end() && ok;
   }
   // The text registers as later users expect them.
+  PlotTextAnchorMode = 0;
   PlotTextHeight = 2;
   PlotPenColor = 0;
   if (!ok) Show_Message(QStringLiteral("印刷できません。"));

@@ -313,6 +313,27 @@ void Clear_Plot_List() {
   MarkGrid.Reset();
 }
 
+void Start_Plot_Registers(const Plot_Register_Start& start) {
+  PlotPenColor = start.pen_color;
+  PlotLineType = start.line_type;
+  PlotLineWidth = start.line_width;
+  LineStartMark = start.start_mark;
+  LineEndMark = start.end_mark;
+  PlotSize = start.arc_size;
+  PlotTextHeight = start.text_height;
+  PlotTextAngle = start.text_angle;
+  PlotTextAnchorMode = start.anchor_mode;
+  PlotTextAnchor = start.anchor;
+  PlotTextBold = start.bold;
+  PlotTextItalic = start.italic;
+  PlotTextUnderline = start.underline;
+  PlotLabelHeight = start.label_height;
+  PlotMarkType = start.mark_type;
+  PlotMarkSize = start.mark_size;
+  TextMarkLink = 0;
+  MarkPointIndex = 0;
+}
+
 void Add_Plot_Box(Single x1, Single y1, Single x2, Single y2) {
   const Double sides[4][4] = {{x1, y1, x1, y2}, {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x1, y2, x2, y2}};
   for (const auto& s : sides) Add_Plot_Segment(s[0], s[1], s[2], s[3]);

@@ -151,6 +151,27 @@ inline Byte ZuDrawHeight = 0;
 inline Integer ReportPageCount = 0, ReportFirstPage = 1;
 
 // ---- Operations ---------------------------------------------------------------
+// The registers a builder of a printed page or a drawing starts from, so
+// that nothing the drawing before it left (a turned red free text, another
+// anchor, a dashed layer, bold type) reaches its lines and texts. The
+// defaults are the registers' values at the program's start; a builder
+// names the ones its page starts from differently. The group number and the
+// category are the caller's (a table inside a drawing carries the drawing's).
+struct Plot_Register_Start {
+  Long pen_color = 0;
+  Integer line_type = 0, line_width = 1;
+  Integer start_mark = -1, end_mark = -1;
+  Double arc_size = 8.0;
+  Single text_height = 2;
+  Integer text_angle = 0, anchor_mode = 0, anchor = 0;
+  Integer bold = 0, italic = 0, underline = 0;
+  Single label_height = 2;
+  Integer mark_type = 1;
+  Double mark_size = 1;
+};
+// Sets every register of the start, and no text or mark linked to a point.
+void Start_Plot_Registers(const Plot_Register_Start& start);
+
 
 // Mode 0 reuses the first free slot or appends, 3 always appends, any other
 // rewrites the record LastPlotLine names (mode 2 only its geometry, end

@@ -141,11 +141,9 @@ void Plot_Free_Texts() {
 }
 
 void Build_Drawing(Integer /*mode*/, Long* refused) {
-  PlotPenColor = 0;
-  PlotTextHeight = 2;
-  PlotLabelHeight = 2;
-  PlotMarkType = 1;
-  PlotMarkSize = 1.0;
+  // Every drawing starts from the same registers, whatever the drawing or
+  // report before it left.
+  Start_Plot_Registers({.pen_color = 0, .text_height = 2, .label_height = 2, .mark_type = 1, .mark_size = 1.0});
   Fill_Paper_Range();
   // The background comes before the marks and is never cut back at them.
   if (ZuDrawDxf == 1) Services().Plot_Dxf_Background();
