@@ -22,7 +22,8 @@ inline Double DivisionTargetArea = 0;        // square metres, at most 2 decimal
 inline QString DivisionKyuten1Name, DivisionKyuten2Name, DivisionYoutiName, DivisionZantiName;
 inline Double DivisionKyuten1X = 0, DivisionKyuten1Y = 0, DivisionKyuten2X = 0, DivisionKyuten2Y = 0;
 inline Double DivisionArea = 0;              // the part cut off by the last division
-// True when the last division by a fixed direction found no millimetre
+// True when the last division (by a fixed direction or through a fixed
+// point) found no millimetre
 // points whose 用地 meets the required area: DivisionArea is then the area
 // of the points nearest to it.
 inline bool DivisionAreaMissed = false;

@@ -12,7 +12,6 @@
 // segments that stand for the infinite lines.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "area/Area_State.h"
 #include "area/Division.h"
@@ -102,95 +101,26 @@ Direction_Cut Cut_At(Double d, Long n, const std::vector<Double>& rx, const std:
   return cut;
 }
 
-// How a cut's area meets the target: within the tolerance (met), or, with
-// coordinates to mm, showing as the target to 2 decimals (shown) and within
-// 0.004 m² of it to 3 decimals (met as well).
-struct Cut_Judgement {
-  bool met = false, shown = false;
-};
-Cut_Judgement Judge_Cut_Area(Double area, Double target, Double tolerance, bool full) {
-  Cut_Judgement j;
-  j.met = std::fabs(area - target) <= tolerance;
-  if (full) return j;
-  const Double t2 = Round_Decimals(Round_Decimals(target, 3), 2);
-  j.shown = Round_Decimals(Parse_Double(Format_Decimals_Trunc(area, 2)), 2) == t2;
-  if (j.shown && std::fabs(t2 - Parse_Double(Format_Decimals_Trunc(area, 3))) < 0.004) j.met = true;
-  return j;
-}
-
-// The millimetre points near a crossing point along its side (from ring
-// entry k to k + 1): the crossing point moved up to 3 mm either way along
-// the side, cut or rounded to mm; nearest first, each once.
-std::vector<std::pair<Double, Double>> Stored_Points_Near(Double x, Double y, const std::vector<Double>& rx,
-                                                          const std::vector<Double>& ry, int k) {
-  const Double len = Calc_Distance(rx[k], ry[k], rx[k + 1], ry[k + 1]);
-  const Double ux = len > 0 ? (rx[k + 1] - rx[k]) / len : 0, uy = len > 0 ? (ry[k + 1] - ry[k]) / len : 0;
-  std::vector<std::pair<Double, Double>> points;
-  for (int step = 0; step <= 30; ++step)
-    for (const int sign : {1, -1}) {
-      const Double t = sign * step * 0.0001;
-      const std::pair<Double, Double> p{Policy_Coordinate(x + t * ux), Policy_Coordinate(y + t * uy)};
-      if (std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
-    }
-  return points;
-}
-
-// The area between a new point (x, y) and the side it lies on (ring entry k
-// to k + 1, its corners as the parcel files take them): half the side's
-// length times the point's distance from the side's line. A parcel that
-// takes the point as a corner gains or loses that area against the lot.
-Double Sliver_Area(Double x, Double y, const std::vector<Double>& rx, const std::vector<Double>& ry, int k) {
-  const Double x1 = Policy_Coordinate(rx[k]), y1 = Policy_Coordinate(ry[k]);
-  const Double x2 = Policy_Coordinate(rx[k + 1]), y2 = Policy_Coordinate(ry[k + 1]);
-  return std::fabs((x - x1) * (y2 - y1) - (y - y1) * (x2 - x1)) * 0.5;
-}
-
-// The two new points as the parcel files will hold them. With coordinates
-// to mm every corner of a parcel is taken to mm, the new points as well, and
-// the 用地's area then moves in steps as they do. Of the millimetre points
-// near each crossing point (Stored_Points_Near), the pairs whose area meets
-// the target (within the tolerance, or showing as the target to 2 decimals)
-// are taken first, of them the pair nearest its sides (the least sliver
-// area, then the least move from the crossing points); when none meets, the
-// pair nearest the target, and the search says it missed. The cut then
-// holds those points and their area, which the 用地 file gives again.
+// The two new points as the parcel files will hold them (Division_Parts):
+// of the millimetre points near each crossing point, the pair whose area
+// meets the target nearest its sides, else the pair nearest the target, and
+// the search says it missed. The cut then holds those points and their
+// area, which the 用地 file gives again.
 bool Store_Cut_Points(Direction_Cut& cut, const std::vector<Double>& rx, const std::vector<Double>& ry,
                       Double target, Double tolerance) {
-  const auto near1 = Stored_Points_Near(cut.x1, cut.y1, rx, ry, cut.edge1);
-  const auto near2 = Stored_Points_Near(cut.x2, cut.y2, rx, ry, cut.edge2);
-  bool best_meets = false, found = false;
-  Double best_sliver = 0, best_key = 0, best_area = cut.area;
-  std::pair<Double, Double> p1{cut.x1, cut.y1}, p2{cut.x2, cut.y2};
-  auto better = [&](bool meets, Double sliver, Double key) {
-    if (!found) return true;
-    if (meets != best_meets) return meets;
-    if (!meets) return key < best_key;
-    // Slivers within a square micrometre of each other count as equal.
-    if (std::fabs(sliver - best_sliver) > 1e-6) return sliver < best_sliver;
-    return key < best_key;
-  };
-  for (const auto& a : near1)
-    for (const auto& b : near2) {
-      const Double area = Cut_Area(cut, a.first, a.second, b.first, b.second);
-      const Cut_Judgement j = Judge_Cut_Area(area, target, tolerance, false);
-      const bool meets = j.met || j.shown;
-      const Double sliver = Sliver_Area(a.first, a.second, rx, ry, cut.edge1) +
-                            Sliver_Area(b.first, b.second, rx, ry, cut.edge2);
-      const Double key = meets ? Calc_Distance(a.first, a.second, cut.x1, cut.y1) +
-                                     Calc_Distance(b.first, b.second, cut.x2, cut.y2)
-                               : std::fabs(area - target);
-      if (better(meets, sliver, key)) {
-        found = true;
-        best_meets = meets, best_sliver = sliver, best_key = key, best_area = area;
-        p1 = a, p2 = b;
-      }
-    }
-  cut.x1 = p1.first, cut.y1 = p1.second, cut.x2 = p2.first, cut.y2 = p2.second;
+  const Division_Side side1{rx[cut.edge1], ry[cut.edge1], rx[cut.edge1 + 1], ry[cut.edge1 + 1]};
+  const Division_Side side2{rx[cut.edge2], ry[cut.edge2], rx[cut.edge2 + 1], ry[cut.edge2 + 1]};
+  const Millimetre_Pair pair = Choose_Millimetre_Pair(
+      Millimetre_Points_Near(cut.x1, cut.y1, side1, MmAlong, MmAcross), side1, {cut.x1, cut.y1},
+      Millimetre_Points_Near(cut.x2, cut.y2, side2, MmAlong, MmAcross), side2, {cut.x2, cut.y2},
+      [&](const Mm_Point& a, const Mm_Point& b) { return Cut_Area(cut, a.first, a.second, b.first, b.second); },
+      target, tolerance);
+  cut.x1 = pair.p1.first, cut.y1 = pair.p1.second, cut.x2 = pair.p2.first, cut.y2 = pair.p2.second;
   const int first = cut.edge1 + 1;
   cut.outline.x[first] = cut.x1, cut.outline.y[first] = cut.y1;
   cut.outline.x[first + 1] = cut.x2, cut.outline.y[first + 1] = cut.y2;
-  cut.area = best_area;
-  return best_meets;
+  cut.area = pair.area;
+  return pair.meets;
 }
 
 // The bisection on the offset d of the cut line from the base line (b1-b2)

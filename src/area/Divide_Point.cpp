@@ -75,6 +75,7 @@ Fan_Cut Search_Fan_Cut(const Division_Outline& chain, Double target) {
 }  // namespace
 
 bool Divide_Kakuti_Point(int register_flag, Main_Screen& form) {
+  DivisionAreaMissed = false;
   const Long n = SelectedCount;
   Integer order = 0;
   if (n < 3 || !Find_Kakuti_Edge(DivisionTen1Index, DivisionTen2Index, order)) return false;
@@ -103,7 +104,7 @@ bool Divide_Kakuti_Point(int register_flag, Main_Screen& form) {
 
   plan.Set_Plan_Fore_Color(ColorMagenta);
   plan.Draw_Point_Circle(fx, fy, 5, ColorMagenta);
-  const Fan_Cut cut = Search_Fan_Cut(chain, DivisionTargetArea);
+  Fan_Cut cut = Search_Fan_Cut(chain, DivisionTargetArea);
   if (cut.code == 0) return false;
   plan.Draw_Line_Clipped(fx, fy, cut.x, cut.y, ColorMagenta, 1, StyleSolid);
 
@@ -123,14 +124,38 @@ bool Divide_Kakuti_Point(int register_flag, Main_Screen& form) {
   }
   if (Is_Outside_Edges((fx + cut.x) * 0.5, (fy + cut.y) * 0.5, edges, true)) return false;
 
-  Mark_New_Point(form, fx, fy, d > 0 ? DivisionKyuten1Name : QString());
-  Mark_New_Point(form, cut.x, cut.y, DivisionKyuten2Name);
-  plan.Draw_Line_Clipped(fx, fy, cut.x, cut.y, ColorMagenta, 1, StyleSolid);
   Division_Outline outline;
   outline.Add(chain.x[1], chain.y[1]);
   outline.Add(chain.x[2], chain.y[2]);
   for (int k = 3; k <= cut.edge; ++k) outline.Add(PointX[entries[k]], PointY[entries[k]]);
   outline.Add(cut.x, cut.y);
+  // With coordinates to mm the new points lie on the millimetre the parcel
+  // files keep: F where the chain took it, P inside its edge at the
+  // millimetre point whose 用地 meets the target nearest the edge.
+  const bool full = CoordFullDigits != 0;
+  if (!full) {
+    fx = chain.x[1], fy = chain.y[1];
+    if (cut.code == 3) {
+      const Division_Side side{chain.x[cut.edge], chain.y[cut.edge], chain.x[cut.edge + 1], chain.y[cut.edge + 1]};
+      const int last = outline.Count();
+      const Millimetre_Pair pair = Choose_Millimetre_Pair(
+          {{fx, fy}}, side, {fx, fy}, Millimetre_Points_Near(cut.x, cut.y, side, MmAlong, MmAcross), side,
+          {cut.x, cut.y},
+          [&](const Mm_Point&, const Mm_Point& p) {
+            Division_Outline taken = Policy_Outline(outline);
+            taken.x[last] = p.first, taken.y[last] = p.second;
+            return Outline_Area(taken);
+          },
+          DivisionTargetArea, 0.001);
+      cut.x = pair.p2.first, cut.y = pair.p2.second;
+      outline.x[last] = cut.x, outline.y[last] = cut.y;
+      DivisionAreaMissed = !pair.meets;
+    }
+    if (d > 0) DivisionKyuten1X = fx, DivisionKyuten1Y = fy;
+  }
+  Mark_New_Point(form, fx, fy, d > 0 ? DivisionKyuten1Name : QString());
+  Mark_New_Point(form, cut.x, cut.y, DivisionKyuten2Name);
+  plan.Draw_Line_Clipped(fx, fy, cut.x, cut.y, ColorMagenta, 1, StyleSolid);
   const Division_Outline cut_outline = Policy_Outline(outline);
   Draw_Division_Part(form, outline, cut_outline, Outline_Area(cut_outline));
   DivisionArea = Outline_Area(cut_outline);
@@ -153,7 +178,8 @@ bool Divide_Kakuti_Point(int register_flag, Main_Screen& form) {
   for (int k = rest_from; k < int(entries.size()); ++k) zanti << PointName[entries[k]];
   // With d > 0 the chain ends with 測１ itself, which the 残地 passes on the way to F.
   zanti << first_name;
-  Register_Division(points, youti, zanti);
+  // A refused registration has said why; nothing was stored to tell about.
+  if (!Register_Division(points, youti, zanti)) DivisionAreaMissed = false;
   return true;
 }
 

@@ -57,6 +57,86 @@ Double Draw_Division_Part(Main_Screen& form, const Division_Outline& label_outli
   return area;
 }
 
+std::vector<Mm_Point> Millimetre_Points_Near(Double x, Double y, const Division_Side& side, Double along,
+                                             Double across) {
+  const Double ax = Policy_Coordinate(side.x1), ay = Policy_Coordinate(side.y1);
+  const Double bx = Policy_Coordinate(side.x2), by = Policy_Coordinate(side.y2);
+  const Double len = Calc_Distance(ax, ay, bx, by);
+  const Double ux = len > 0 ? (bx - ax) / len : 0, uy = len > 0 ? (by - ay) / len : 0;
+  const Double reach = along + across;
+  const long long kx0 = std::llround(std::floor((x - reach) * 1000)), kx1 = std::llround(std::ceil((x + reach) * 1000));
+  const long long ky0 = std::llround(std::floor((y - reach) * 1000)), ky1 = std::llround(std::ceil((y + reach) * 1000));
+  struct Candidate {
+    Double distance;
+    Mm_Point p;
+  };
+  std::vector<Candidate> found;
+  for (long long kx = kx0; kx <= kx1; ++kx)
+    for (long long ky = ky0; ky <= ky1; ++ky) {
+      const Mm_Point p{Policy_Coordinate(Double(kx) / 1000), Policy_Coordinate(Double(ky) / 1000)};
+      const Double dx = p.first - x, dy = p.second - y;
+      if (std::fabs(dx * ux + dy * uy) > along + 1e-9) continue;
+      if (std::fabs((p.first - ax) * uy - (p.second - ay) * ux) > across + 1e-9) continue;
+      if (std::any_of(found.begin(), found.end(), [&](const Candidate& c) { return c.p == p; })) continue;
+      found.push_back({std::hypot(dx, dy), p});
+    }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  std::vector<Mm_Point> points;
+  for (const Candidate& c : found) points.push_back(c.p);
+  return points;
+}
+
+Double Sliver_Area(const Mm_Point& p, const Division_Side& side) {
+  const Double x1 = Policy_Coordinate(side.x1), y1 = Policy_Coordinate(side.y1);
+  const Double x2 = Policy_Coordinate(side.x2), y2 = Policy_Coordinate(side.y2);
+  return std::fabs((p.first - x1) * (y2 - y1) - (p.second - y1) * (x2 - x1)) * 0.5;
+}
+
+Cut_Judgement Judge_Cut_Area(Double area, Double target, Double tolerance, bool full) {
+  Cut_Judgement j;
+  j.met = std::fabs(area - target) <= tolerance;
+  if (full) return j;
+  const Double t2 = Round_Decimals(Round_Decimals(target, 3), 2);
+  j.shown = Round_Decimals(Parse_Double(Format_Decimals_Trunc(area, 2)), 2) == t2;
+  if (j.shown && std::fabs(t2 - Parse_Double(Format_Decimals_Trunc(area, 3))) < 0.004) j.met = true;
+  return j;
+}
+
+Millimetre_Pair Choose_Millimetre_Pair(const std::vector<Mm_Point>& near1, const Division_Side& side1,
+                                       const Mm_Point& exact1, const std::vector<Mm_Point>& near2,
+                                       const Division_Side& side2, const Mm_Point& exact2,
+                                       const std::function<Double(const Mm_Point&, const Mm_Point&)>& area_of,
+                                       Double target, Double tolerance) {
+  Millimetre_Pair best;
+  bool found = false;
+  Double best_sliver = 0, best_key = 0;
+  auto better = [&](bool meets, Double sliver, Double key) {
+    if (!found) return true;
+    if (meets != best.meets) return meets;
+    if (!meets) return key < best_key;
+    // Slivers within a square micrometre of each other count as equal.
+    if (std::fabs(sliver - best_sliver) > 1e-6) return sliver < best_sliver;
+    return key < best_key;
+  };
+  for (const Mm_Point& a : near1)
+    for (const Mm_Point& b : near2) {
+      const Double area = area_of(a, b);
+      const Cut_Judgement j = Judge_Cut_Area(area, target, tolerance, false);
+      const bool meets = j.met || j.shown;
+      const Double sliver = Sliver_Area(a, side1) + Sliver_Area(b, side2);
+      const Double key = meets ? Calc_Distance(a.first, a.second, exact1.first, exact1.second) +
+                                     Calc_Distance(b.first, b.second, exact2.first, exact2.second)
+                               : std::fabs(area - target);
+      if (better(meets, sliver, key)) {
+        found = true;
+        best = {a, b, area, meets};
+        best_sliver = sliver, best_key = key;
+      }
+    }
+  return best;
+}
+
 void Mark_New_Point(Main_Screen& form, Double x, Double y, const QString& name) {
   form.Plan().Draw_Point_Circle(x, y, 5, ColorRed);
   if (!name.isEmpty()) form.Plan().Draw_Text_At_Point(x, y, name, ColorRed);

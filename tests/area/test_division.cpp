@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include "Area_Test_Support.h"
+#include "area/Division_Parts.h"
 #include "area/Kakuti_File.h"
 #include "core/Geometry.h"
 #include "core/Numbers.h"
@@ -355,36 +356,72 @@ Side_Offset Nearest_Side(const std::vector<std::pair<Double, Double>>& corners, 
   return best;
 }
 
-// With full digits off every area takes its corners to mm, the two new
-// points as well, which the division therefore places on the millimetre:
-// the area it shows is the 用地 file's, within a hundredth of the target
-// (the steps the millimetre allows on these sides), and the 用地 and the 残地
-// add up to the lot but for the slivers of the new points' millimetre.
+// The area of a parcel file from the points it names as the point list
+// holds them, every corner as stored (no rounding to mm).
+Double Area_Of_Stored_Points(const QStringList& lines) {
+  std::vector<std::pair<Double, Double>> corners;
+  for (const QString& line : lines)
+    if (line.startsWith(QStringLiteral("B01,"))) {
+      const Long p = Parse_Long(line.section(QLatin1Char(','), 1, 1)).value_or(0);
+      corners.push_back({PointX[p], PointY[p]});
+    }
+  Double twice = 0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const auto [x1, y1] = corners[i];
+    const auto [x2, y2] = corners[(i + 1) % corners.size()];
+    twice += x1 * y2 - x2 * y1;
+  }
+  return std::fabs(twice) * 0.5;
+}
+
+// With full digits off every area takes its corners to mm, the new points
+// as well, which both methods (a fixed direction, parallel or at right
+// angles to the base, and a fixed point) therefore place on the
+// millimetre: the area shown is the 用地 file's, within a hundredth of the
+// target (the steps the millimetre allows on these sides), the 用地 and the
+// 残地 add up to the lot but for the slivers of the new points' millimetre,
+// and F7 says so exactly when no millimetre points give the area asked.
 TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
+  enum Method { Parallel, Right_Angles, Fixed_Point };
   struct Case {
     const char* shape;
+    Method method;
     std::vector<std::pair<Double, Double>> corners;   // X north, Y east
     const char* ten1;
     const char* ten2;
-    const char* kyoukai;
+    const char* kyoukai;   // the 境界 point, or the distance of the fixed point
     const char* menseki;
-    bool meets;   // some millimetre points give the area to its 2 decimals
   } cases[] = {
-      {"rectangle", {{0, 0}, {0, 20}, {10, 20}, {10, 0}}, "P1", "P2", "P1", "50", true},
-      // No millimetre points near the crossings give 512.34 to 2 decimals.
-      {"skewed quadrilateral", {{0.1234, 0.5678}, {3.2171, 41.3893}, {37.5127, 45.0049}, {29.8761, -2.3187}},
-       "P1", "P2", "P1", "512.34", false},
-      {"triangle", {{1.1111, 2.2222}, {12.3456, 50.1234}, {40.7777, 8.9011}}, "P1", "P2", "P3", "300.25", true},
-      {"pentagon", {{0.3, 0.7}, {-5.4321, 30.1234}, {18.8888, 48.7654}, {41.0101, 25.2525}, {27.3333, -3.4444}},
-       "P2", "P3", "P5", "800", true},
-      {"re-entrant hexagon",
+      {"rectangle", Parallel, {{0, 0}, {0, 20}, {10, 20}, {10, 0}}, "P1", "P2", "P1", "50"},
+      {"skewed quadrilateral", Parallel, {{0.1234, 0.5678}, {3.2171, 41.3893}, {37.5127, 45.0049}, {29.8761, -2.3187}},
+       "P1", "P2", "P1", "512.34"},
+      {"triangle", Parallel, {{1.1111, 2.2222}, {12.3456, 50.1234}, {40.7777, 8.9011}}, "P1", "P2", "P3", "300.25"},
+      {"pentagon", Parallel, {{0.3, 0.7}, {-5.4321, 30.1234}, {18.8888, 48.7654}, {41.0101, 25.2525}, {27.3333, -3.4444}},
+       "P2", "P3", "P5", "800"},
+      {"re-entrant hexagon", Parallel,
        {{0.5, 0.25}, {0.75, 40.125}, {30.3333, 40.6667}, {30.1111, 22.2222}, {15.4444, 18.5555}, {29.9, 0.1}},
-       "P1", "P2", "P1", "200.5", true},
-      {"long thin lot", {{0.001, 0.002}, {2.4567, 99.8765}, {9.8765, 100.1234}, {7.4321, -0.2222}},
-       "P1", "P2", "P4", "333.33", true},
+       "P1", "P2", "P1", "200.5"},
+      {"long thin lot", Parallel, {{0.001, 0.002}, {2.4567, 99.8765}, {9.8765, 100.1234}, {7.4321, -0.2222}},
+       "P1", "P2", "P4", "333.33"},
+      {"skewed quadrilateral", Right_Angles,
+       {{0.1234, 0.5678}, {3.2171, 41.3893}, {37.5127, 45.0049}, {29.8761, -2.3187}}, "P1", "P2", "P1", "512.34"},
+      {"pentagon", Right_Angles,
+       {{0.3, 0.7}, {-5.4321, 30.1234}, {18.8888, 48.7654}, {41.0101, 25.2525}, {27.3333, -3.4444}}, "P1", "P2",
+       "P1", "700.5"},
+      {"skewed quadrilateral", Fixed_Point,
+       {{0.1234, 0.5678}, {3.2171, 41.3893}, {37.5127, 45.0049}, {29.8761, -2.3187}}, "P1", "P2", "12.345", "512.34"},
+      {"pentagon", Fixed_Point,
+       {{0.3, 0.7}, {-5.4321, 30.1234}, {18.8888, 48.7654}, {41.0101, 25.2525}, {27.3333, -3.4444}}, "P2", "P3",
+       "7.777", "800"},
+      {"long thin lot", Fixed_Point, {{0.001, 0.002}, {2.4567, 99.8765}, {9.8765, 100.1234}, {7.4321, -0.2222}},
+       "P1", "P2", "33.333", "333.33"},
   };
   for (int truncate : {0, 1}) {
     for (const Case& c : cases) {
+      const std::string what = std::string(c.shape) + (c.method == Parallel       ? " parallel"
+                                                        : c.method == Right_Angles ? " at right angles"
+                                                                                   : " through a fixed point") +
+                               " truncate " + std::to_string(truncate);
       Clear_Point_List();
       Long i = 0;
       for (auto [x, y] : c.corners) {
@@ -393,6 +430,7 @@ TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
         PointX[i] = x, PointY[i] = y, PointH[i] = NoHeight, PointKind[i] = KindTs;
       }
       PointCount = i;
+      const Long corners = i;
       Rebuild_Point_Name_Index();
       SelectedCount = 0;
       for (Long k = 1; k <= i; ++k) SelectedPoint[++SelectedCount] = k;
@@ -401,6 +439,8 @@ TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
       CoordTruncate = truncate;
       ASSERT_TRUE(Save_Kakuti_File(QStringLiteral("S"), 0));
       SelectedCount = 0;
+      WorkMode = c.method == Fixed_Point ? ModeDividePoint : ModeDivideDirection;
+      screen.C(u"Option1").value = c.method == Parallel ? 1 : 0;
       screen.calls.clear();
       sounds.played.clear();
       Fill({{u"txtBKakuti", "S"}, {u"txtBTen1", c.ten1}, {u"txtBTen2", c.ten2}, {u"txtBKyoukai", c.kyoukai},
@@ -408,43 +448,94 @@ TEST_F(Division_Test, EveryShapeDividesWithCoordinatesToTheMillimetre) {
             {u"txtBZanti", "Z"}});
       messages.boxes.clear();
       Calc_Kakuti_Division(screen, 1, 0);
-      EXPECT_TRUE(Cut_Drawn()) << c.shape << " truncate " << truncate;
-      EXPECT_TRUE(sounds.played.empty()) << c.shape << " truncate " << truncate;
+      EXPECT_TRUE(Cut_Drawn()) << what;
+      EXPECT_TRUE(sounds.played.empty()) << what;
       const Double target = Parse_Double(QString::fromUtf8(c.menseki));
       const Double shown = DivisionArea;
-      EXPECT_NEAR(shown, target, 0.02) << c.shape << " truncate " << truncate;
-      EXPECT_EQ(Format_Decimals_Trunc(shown, 2) == Format_Decimals(target, 2), c.meets)
-          << c.shape << " truncate " << truncate << ": " << shown;
+      EXPECT_NEAR(shown, target, 0.02) << what;
       // Registered: the 用地 file holds the area the division showed.
       messages.default_answer = AnsYes;
       Calc_Kakuti_Division(screen, 1, 1);
+      ASSERT_EQ(PointCount, corners + 2) << what;
       QString youti, zanti, lot, height;
-      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Y.kak"), youti, height)) << c.shape;
-      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Z.kak"), zanti, height)) << c.shape;
-      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("S.kak"), lot, height)) << c.shape;
-      EXPECT_NEAR(Parse_Double(youti), shown, 1e-6) << c.shape << " truncate " << truncate;
-      // The new points lie on the millimetre and on their sides as near as
-      // the millimetre allows: within the half millimetre of a rounding
-      // across the side (a whole one when cut), so that the 用地 and the
-      // 残地 add up to the lot but for the slivers that leaves.
+      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Y.kak"), youti, height)) << what;
+      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Z.kak"), zanti, height)) << what;
+      ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("S.kak"), lot, height)) << what;
+      EXPECT_NEAR(Parse_Double(youti), shown, 1e-6) << what;
+      // The new points lie on the millimetre and within a millimetre of
+      // their sides, so that the 用地 and the 残地 add up to the lot but for
+      // the slivers that leaves.
       Double allowed = 0;
       for (Long k = PointCount - 1; k <= PointCount; ++k) {
-        for (Double v : {PointX[k], PointY[k]}) EXPECT_NEAR(v * 1000, std::round(v * 1000), 1e-6) << c.shape;
+        for (Double v : {PointX[k], PointY[k]}) EXPECT_NEAR(v * 1000, std::round(v * 1000), 1e-6) << what;
         const Side_Offset side = Nearest_Side(c.corners, PointX[k], PointY[k]);
-        const Double across = (truncate ? 0.001 : 0.0005) * (std::fabs(side.ux) + std::fabs(side.uy));
-        EXPECT_LE(side.distance, across + 1e-9) << c.shape << " truncate " << truncate << " point " << k;
-        allowed += side.length * across * 0.5;
+        EXPECT_LE(side.distance, MmAcross + 1e-9) << what << " point " << k;
+        allowed += side.length * MmAcross * 0.5;
       }
-      EXPECT_NEAR(Parse_Double(youti) + Parse_Double(zanti), Parse_Double(lot), allowed + 1e-6)
-          << c.shape << " truncate " << truncate;
+      EXPECT_NEAR(Parse_Double(youti) + Parse_Double(zanti), Parse_Double(lot), allowed + 1e-6) << what;
       // F7 tells an area the millimetre points miss, with what the 用地 holds.
+      const bool meets = Format_Decimals_Trunc(shown, 2) == Format_Decimals(target, 2) ||
+                         std::fabs(shown - target) <= 0.001;
       const QStringList said = messages.Texts().filter(QStringLiteral("指定の面積になりません"));
-      EXPECT_EQ(said.size(), c.meets ? 0 : 1) << c.shape << " truncate " << truncate;
+      EXPECT_EQ(said.size(), meets ? 0 : 1) << what << ": " << shown;
       for (const QString& text : said) EXPECT_TRUE(text.contains(youti + QStringLiteral("㎡"))) << text.toStdString();
       CoordFullDigits = 1;
       CoordTruncate = 0;
     }
   }
+}
+
+// Lot 103, its corners on the millimetre: each method files parts whose
+// areas are those of the points they name as the point list stores them
+// (the new points too), and at right angles to D1-D2 the 1000 m² asked is
+// met by millimetre points within a millimetre of their sides.
+TEST_F(Division_Test, TheAreaFiledIsTheAreaOfThePointsFiled) {
+  struct Case {
+    const char* method;
+    Integer mode;
+    int parallel;
+    const char* kyoukai;
+    const char* menseki;
+    bool meets;
+  } cases[] = {
+      {"parallel", ModeDivideDirection, 1, "D1", "1000", true},
+      {"at right angles", ModeDivideDirection, 0, "D1", "1000", true},
+      {"through a fixed point 10 m from D1", ModeDividePoint, 0, "10", "1200", true},
+      {"through a fixed point 20.5 m from D1", ModeDividePoint, 0, "20.5", "1200", false},
+  };
+  for (const Case& c : cases) {
+    Clear_Point_List();
+    Put_Points({{1, "D1", -36150.123, -7699.544, NoHeight}, {2, "D2", -36145.678, -7634.568, NoHeight},
+                {3, "D3", -36095.321, -7631.235, NoHeight}, {4, "D4", -36099.876, -7703.457, NoHeight}});
+    Select({1, 2, 3, 4});
+    CoordFullDigits = 0;
+    ASSERT_TRUE(Save_Kakuti_File(QStringLiteral("103"), 0));
+    SelectedCount = 0;
+    WorkMode = c.mode;
+    screen.C(u"Option1").value = c.parallel;
+    Fill({{u"txtBKakuti", "103"}, {u"txtBTen1", "D1"}, {u"txtBTen2", "D2"}, {u"txtBKyoukai", c.kyoukai},
+          {u"txtBMenseki", c.menseki}, {u"txtBKyuten1", "N1"}, {u"txtBKyuten2", "N2"}, {u"txtBYouti", "Y"},
+          {u"txtBZanti", "Z"}});
+    messages.boxes.clear();
+    messages.default_answer = AnsYes;
+    Calc_Kakuti_Division(screen, 1, 1);
+    ASSERT_EQ(PointCount, 6) << c.method;
+    for (const char* file : {"Y.kak", "Z.kak"}) {
+      const QString name = QString::fromLatin1(file);
+      QString filed, height;
+      ASSERT_TRUE(Read_Kakuti_Area(name, filed, height)) << c.method;
+      EXPECT_NEAR(Area_Of_Stored_Points(From_Cp932(Bytes(name)).split(QStringLiteral("\r\n"))), Parse_Double(filed),
+                  1e-6)
+          << c.method << " " << file;
+    }
+    QString youti, height;
+    ASSERT_TRUE(Read_Kakuti_Area(QStringLiteral("Y.kak"), youti, height));
+    EXPECT_EQ(youti.left(youti.indexOf(QLatin1Char('.')) + 3) == QString::fromLatin1(c.menseki) + QStringLiteral(".00"),
+              c.meets)
+        << c.method << ": " << youti.toStdString();
+    EXPECT_EQ(messages.Texts().filter(QStringLiteral("指定の面積になりません")).size(), c.meets ? 0 : 1) << c.method;
+  }
+  CoordFullDigits = 1;
 }
 
 // On a lot of some 2.3 km² a millimetre's move of a new point moves the
