@@ -37,21 +37,28 @@ inline std::array<Double, 6> PaperRangeX{}, PaperRangeY{};
 inline std::array<Byte, 4> PlotLineSwitch{1, 1, 1, 1};
 inline QString PartFilePath;
 
-// The values the dialog's controls give.
+// The values the dialog's controls give, the numbers as typed.
 struct Drawing_Settings {
-  Byte paper = 0;          // list position
+  int paper = 0;           // list position
   Byte orientation = 2;    // 1 portrait, 2 landscape
-  Long margin = 20;
-  Long scale = 500;
+  Double margin = 20;      // mm
+  Double scale = 500;      // the N of 1:N
   bool rotate_set = false;
   Double rotation_dms = 0;  // ddd.mmss
 };
 
+// Why the settings cannot be drawn on, in the words the dialog shows; empty
+// when they can. What the drawing's fields cannot hold is refused, never
+// cut: the margin is kept in a byte of millimetres (ZuFrameMargin), the
+// scale in a Long (ZuScale), the paper's list position in a byte (ZuPaper).
+QString Drawing_Settings_Refusal(const Drawing_Settings& s);
 // Copies the settings into the drawing's variables and computes the sheet:
 // PaperIndex, the full sheet's centre, the drawable PaperHeight and
 // PaperWidth, ZuGroundHeight/Width, PaperMmPerMetre and the print offsets.
 // A scale of 0 becomes 500 (and `scale` says so). False, with nothing
-// changed, for a margin that leaves no drawable area or a sheet of no size.
+// changed, for the settings Drawing_Settings_Refusal refuses: a margin,
+// scale or paper beyond its field, a margin that leaves no drawable area or
+// a sheet of no size.
 bool Read_Drawing_Settings(Drawing_Settings& s);
 // PaperWorldX, PaperWorldY from the placed frame corner and the rotation.
 void Set_Paper_World_Centre();

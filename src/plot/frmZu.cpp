@@ -179,17 +179,17 @@ void frmZu::Form_Load() {
 
 bool frmZu::Read_Drawing_Settings() {
   Drawing_Settings s;
-  s.paper = Byte(C<QComboBox>(this, "CnbYousi")->currentIndex());
+  s.paper = C<QComboBox>(this, "CnbYousi")->currentIndex();
   s.orientation = C<QRadioButton>(this, "Option1_0")->isChecked() ? 1 : 2;
   s.rotate_set = C<QCheckBox>(this, "chkKaiten")->isChecked();
   s.rotation_dms = Parse_Double(C<QLineEdit>(this, "txtKaitenkaku")->text());
-  s.margin = Parse_Long(C<QLineEdit>(this, "txtZuwaku")->text()).value_or(0);
-  s.scale = Parse_Long(C<QLineEdit>(this, "txtScale")->text()).value_or(0);
+  s.margin = Parse_Double(C<QLineEdit>(this, "txtZuwaku")->text());
+  s.scale = Parse_Double(C<QLineEdit>(this, "txtScale")->text());
   if (!brolvex::Read_Drawing_Settings(s)) {
-    Show_Message(QStringLiteral("用紙と図枠の寸法を確かめてください。"));
+    Show_Message(Drawing_Settings_Refusal(s));
     return false;
   }
-  C<QLineEdit>(this, "txtScale")->setText(QString::number(s.scale));
+  C<QLineEdit>(this, "txtScale")->setText(QString::number(ZuScale));
   Byte* const switches[] = {&ZuDrawName, &ZuDrawNorth, &ZuDrawHeight, &ZuDrawMemo, &ZuDrawDxf, &ZuDrawLots,
                             &ZuDrawLotSides, &ZuDrawLines, &ZuDrawLineSides, &ZuDrawRoutes, &ZuDrawTexts,
                             &ZuNoMarks, &ZuFrameTitle};

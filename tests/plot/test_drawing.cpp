@@ -74,20 +74,30 @@ TEST_F(Drawing_Test, SheetGeometryOfTheDialog) {
   EXPECT_DOUBLE_EQ(PaperMmPerMetre, 2);
   EXPECT_NEAR(PaperWorldX, 1064.25, 1e-9);
   EXPECT_NEAR(PaperWorldY, 2042.5, 1e-9);
-  // B4 landscape, and margins that leave no sheet, a scale of 0.
+  // B4 landscape, and margins that leave no sheet, a scale of 0; on A0 the
+  // largest margin the byte of millimetres holds, and one above it, which
+  // is refused rather than cut (300 would become 44); a scale above a Long.
   const struct {
-    Byte paper, orientation;
-    Long margin, scale;
+    int paper;
+    Byte orientation;
+    Double margin, scale;
     bool ok;
     Integer index;
-  } cases[] = {{6, 2, 20, 500, true, 13}, {0, 1, 105, 500, false, 0}, {0, 1, 104, 0, true, 0}};
+  } cases[] = {{6, 2, 20, 500, true, 13},   {0, 1, 105, 500, false, 0},       {0, 1, 104, 0, true, 0},
+               {4, 1, 255, 500, true, 8},   {4, 1, 300, 500, false, 0},       {4, 1, 256, 500, false, 0},
+               {0, 1, 20, 2147483647, true, 0}, {0, 1, 20, 2147483648.0, false, 0}, {256, 1, 20, 500, false, 0}};
   for (const auto& c : cases) {
     Drawing_Settings s;
     s.paper = c.paper, s.orientation = c.orientation, s.margin = c.margin, s.scale = c.scale;
-    EXPECT_EQ(Read_Drawing_Settings(s), c.ok) << c.margin;
+    const Byte margin_before = ZuFrameMargin;
+    EXPECT_EQ(Read_Drawing_Settings(s), c.ok) << c.margin << " " << c.scale;
+    EXPECT_EQ(Drawing_Settings_Refusal(s).isEmpty(), c.ok) << c.margin << " " << c.scale;
     if (c.ok) {
       EXPECT_EQ(PaperIndex, c.index);
-      EXPECT_EQ(s.scale == 0 ? 0 : ZuScale, c.scale == 0 ? 500 : c.scale);
+      EXPECT_EQ(ZuFrameMargin, c.margin);
+      EXPECT_EQ(ZuScale, c.scale == 0 ? 500 : c.scale);
+    } else {
+      EXPECT_EQ(ZuFrameMargin, margin_before) << c.margin;
     }
   }
 }

@@ -243,13 +243,29 @@ TEST_F(Plot_Pdf_Test, DrawingDialogPrintsOnTheChosenSheet) {
   EXPECT_TRUE(Word_Box(QStringLiteral("KP1"), left, top));
   ASSERT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(messages.boxes[0].text, QStringLiteral("印刷しますか。"));
-  // A margin of half the sheet is refused with a message, nothing printed.
-  QFile::remove(pdf_);
-  Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QStringLiteral("91"));
-  messages.answers = {AnsYes};
-  Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
-  EXPECT_FALSE(QFile::exists(pdf_));
-  EXPECT_EQ(messages.boxes.back().text, QStringLiteral("用紙と図枠の寸法を確かめてください。"));
+  // A margin of half the sheet, and a margin or a scale that the drawing's
+  // fields cannot hold (a byte of millimetres, a Long), are refused with a
+  // message, nothing printed: A0 takes a margin of 300 mm, its byte not.
+  const struct {
+    int paper;
+    const char* margin;
+    const char* scale;
+    const char* message;
+  } refused[] = {
+      {5, "91", "500", "用紙と図枠の寸法を確かめてください。"},
+      {4, "300", "500", "図枠は255mmまでです。"},
+      {5, "10", "9999999999", "縮尺の値が大きすぎます。"},
+  };
+  for (const auto& r : refused) {
+    QFile::remove(pdf_);
+    Control<QComboBox>(&form, QStringLiteral("CnbYousi"))->setCurrentIndex(r.paper);
+    Control<QLineEdit>(&form, QStringLiteral("txtZuwaku"))->setText(QString::fromLatin1(r.margin));
+    Control<QLineEdit>(&form, QStringLiteral("txtScale"))->setText(QString::fromLatin1(r.scale));
+    messages.answers = {AnsYes};
+    Control<QPushButton>(&form, QStringLiteral("Command3"))->click();
+    EXPECT_FALSE(QFile::exists(pdf_)) << r.margin << " " << r.scale;
+    EXPECT_EQ(messages.boxes.back().text, QString::fromUtf8(r.message)) << r.margin << " " << r.scale;
+  }
 }
 
 // The printer set-up's zoom: at 50 % the drawing is printed half size from
