@@ -310,14 +310,15 @@ TEST_F(Parcel_Job, ALotsTriangleTableIsTheSameAfterItsTerrainModel) {
 // -7631.235), D4 (-36099.876, -7703.457), 3451.9718980 m²; 1000 m² from D1's
 // side, parallel to D1-D2: the cut meets D2-D3 at (-36130.4726, -7633.5616)
 // and D4-D1 at (-36135.0667, -7700.7165). Of the millimetre points within
-// 3 mm of them along their sides two pairs give a 用地 that shows 1000.00:
-// N1 (-36130.471, -7633.562) with N2 (-36135.068, -7700.716), 1000.004758 m²,
-// whose points lie off their sides by slivers of 0.023260 m² together, and
-// (-36130.472, -7633.562) with (-36135.067, -7700.716), 1000.004675 m², by
-// 0.023550 m²: the first is taken, and 103A and 103B add up to the lot but
-// for its 0.023260 m². Lot 104, some 2.3 km² (G1 to G4), cut at
-// 750000.55 m²: a millimetre there moves the 用地 by about 0.75 m², no pair
-// shows the area asked, and F7 says so with the area 104A holds.
+// 3 mm of them along their sides and 1 mm across, the pair whose 用地 shows
+// 1000.00 nearest its sides is N1 (-36130.470, -7633.562), 0.58 mm off D2-D3,
+// with N2 (-36135.069, -7700.716), 0.33 mm off D4-D1: 1000.004841 m², slivers
+// of 0.022970 m² together (the pair (-36130.471, -7633.562) with
+// (-36135.068, -7700.716), the nearest roundings, leaves 0.023260 m²), so
+// 103A and 103B add up to the lot but for its 0.022970 m². Lot 104, some
+// 2.3 km² (G1 to G4), cut at 750000.55 m²: a millimetre there moves the 用地
+// by about 0.75 m², no pair shows the area asked, and F7 says so with the
+// area 104A holds.
 TEST_F(Parcel_Job, DivisionsToTheMillimetreAddUpOrSaySo) {
   ASSERT_NO_FATAL_FAILURE(Site_From_Sima(QStringLiteral("分割"), QStringLiteral("area_lots.sim"), 13));
   Menu(QStringLiteral("mnuCalcBunkatu1"));
@@ -328,7 +329,7 @@ TEST_F(Parcel_Job, DivisionsToTheMillimetreAddUpOrSaySo) {
   messages.boxes.clear();
   Press(Qt::Key_F7);
   EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
-  for (const auto& [name, x, y] : {std::tuple{"N1", -36130.471, -7633.562}, std::tuple{"N2", -36135.068, -7700.716}}) {
+  for (const auto& [name, x, y] : {std::tuple{"N1", -36130.470, -7633.562}, std::tuple{"N2", -36135.069, -7700.716}}) {
     const auto p = Point(QString::fromLatin1(name));
     ASSERT_TRUE(p.has_value()) << name;
     EXPECT_NEAR(p->first, x, 1e-6) << name;
@@ -336,8 +337,8 @@ TEST_F(Parcel_Job, DivisionsToTheMillimetreAddUpOrSaySo) {
   }
   const auto youti = Lot_Area(QStringLiteral("103A")), zanti = Lot_Area(QStringLiteral("103B"));
   ASSERT_TRUE(youti && zanti);
-  EXPECT_NEAR(*youti, 1000.004758, 1.5e-6);
-  EXPECT_NEAR(*youti + *zanti - 3451.971898, -0.023260, 2e-6);
+  EXPECT_NEAR(*youti, 1000.004841, 1.5e-6);
+  EXPECT_NEAR(*youti + *zanti - 3451.971898, -0.022970, 2e-6);
 
   Menu(QStringLiteral("mnuCalcBunkatu1"));
   Fill_Division_Panel({{"txtBKakuti", "104"}, {"txtBTen1", "G1"}, {"txtBTen2", "G2"}, {"txtBKyoukai", "G1"},
