@@ -216,6 +216,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Create_Run_Time_Controls();
   void Wire_Fields();
   void Wire_Division_Panel();
+  void Wire_Number_Boxes();
+  void Wire_Point_Name_Box();
   void Validate_Floating_Positions();
   void Place_Kept(const QMargins& frame);
   void Place_Once_Framed();
@@ -303,8 +305,6 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Caption_Of(const char* name, const QString& text);
   void Back(const char* name, Long colour);
   void Fore(const char* name, Long colour);
-  // Enter in the field runs `on_enter`; other keys pass.
-  void On_Enter(QWidget* field, std::function<void()> on_enter);
   void Field_Got_Focus(Integer code);
   void Wire_Panel_Controls();
 

@@ -49,10 +49,6 @@
 
 namespace brolvex {
 
-void frmMain::On_Enter(QWidget* field, std::function<void()> on_enter) {
-  brolvex::On_Enter_Key(field, std::move(on_enter));
-}
-
 
 // ---- Instrument link -------------------------------------------------------------------
 

@@ -25,17 +25,20 @@ namespace brolvex {
 namespace {
 
 
-// The input fields of the observation screen and their field codes.
-struct Field_Code {
+// The number boxes of the conversion panel (modes 34 and 35) and of the
+// level panel (mode 3) beside the nine of the input panel: their field code
+// (Enter runs it, then the focus step of the same code) and their keypad
+// code. Each takes numbers: a click or a double click opens the numeric
+// keypad, a key other than Enter goes through the numeric filter, and the
+// focus leaves no tap target (a point tapped on the plan fills none of them)
+// and takes a keypad on screen along.
+struct Number_Box {
   const char* field;
   Integer code;
-  Integer focus;
+  Integer keypad;
 };
-constexpr Field_Code FieldCodes[] = {
-    {"txtKikai", 1, 1},    {"txtBs", 2, 2},        {"txtSuihei", 3, 3},    {"txtVerti", 4, 4},
-    {"txtKyori", 5, 5},    {"txtIH", 6, 6},        {"txtFH", 7, 7},        {"txtTen", 8, 8},
-    {"txtdh", 9, 9},       {"TextBL1", 10, 10},    {"TextBL2", 11, 11},    {"txtLvBM", 12, 12},
-    {"txtLvBs", 13, 13},   {"TxtLVFs", 14, 14},
+constexpr Number_Box NumberBoxes[] = {
+    {"TextBL1", 10, 1}, {"TextBL2", 11, 2}, {"txtLvBM", 12, 12}, {"txtLvBs", 13, 13}, {"TxtLVFs", 14, 14},
 };
 
 // The boxes of the division panel (modes 49 and 50): the field code of their
@@ -74,23 +77,57 @@ bool Takes_Numbers(const Division_Box& b) {
 }  // namespace
 
 void frmMain::Wire_Fields() {
-  for (const Field_Code& f : FieldCodes) {
-    if (f.code <= 9) continue;   // the nine boxes of the input panel: Wire_Panel_Controls
-    On_Enter(W(f.field), [this, f] {
-      Process_Field_Enter(f.code);
-      Focus_Next_Field(f.focus);
-    });
-  }
+  Wire_Number_Boxes();
   Wire_Division_Panel();
-  On_Enter(W("txtBLxy"), [this] {
+  Wire_Point_Name_Box();
+  connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
+  connect(Ctl<QCheckBox>("CheckTrv"), &QCheckBox::toggled, this, [this](bool) { CheckTrv_Click(); });
+  Wire_Panel_Controls();
+}
+
+void frmMain::Wire_Number_Boxes() {
+  for (const Number_Box& b : NumberBoxes) {
+    auto keypad = [this, b] { Show_Keypad(b.keypad, 1); };
+    Text_Box_Handlers h;
+    h.key_press = [this, b](int& key) {
+      if (key != KeyEnter) {
+        Filter_KeyPress(KeyNumber, key);
+        return;
+      }
+      key = 0;
+      Process_Field_Enter(b.code);
+      Focus_Next_Field(b.code);
+    };
+    h.click = keypad;
+    h.dbl_click = keypad;
+    h.got_focus = [keypad] {
+      PickTargetField = 0;
+      if (KeypadShown != 0) keypad();
+    };
+    Install_Text_Box_Events(W(b.field), std::move(h));
+  }
+}
+
+// The point name of the conversion panel: typed by hand, it marks the
+// values as typed; in mode 35 Enter looks the name up and converts that
+// point, and the focus makes a point tapped on the plan fill the panel
+// (tap target 100); a double click opens the character keypad.
+void frmMain::Wire_Point_Name_Box() {
+  Text_Box_Handlers h;
+  h.key_press = [this](int& key) {
+    ObsValueSource = 2;
+    if (key != KeyEnter) return;
+    key = 0;
     if (WorkMode != ModeXyToBl) return;
     if (!BL_XY_Name_Entered()) return;
     Process_Field_Enter(26);
     Focus_Next_Field(26);
-  });
-  connect(Ctl<QComboBox>("CobTSSet"), &QComboBox::currentIndexChanged, this, [this](int) { CobTSSet_Click(); });
-  connect(Ctl<QCheckBox>("CheckTrv"), &QCheckBox::toggled, this, [this](bool) { CheckTrv_Click(); });
-  Wire_Panel_Controls();
+  };
+  h.dbl_click = [this] { Show_Keypad(26, 0); };
+  h.got_focus = [] {
+    if (WorkMode == ModeXyToBl) PickTargetField = 100;
+  };
+  Install_Text_Box_Events(W("txtBLxy"), std::move(h));
 }
 
 // The division panel: Enter recomputes the division and moves on; a double
