@@ -4,6 +4,10 @@
 // where its area reaches the target the far end P of the dividing line is
 // interpolated linearly: the area swept from F by a point moving along an
 // edge is proportional to the distance moved, so no iteration is needed.
+// With coordinates to mm, F and P are then placed on the millimetre the
+// parcel files keep (P at the millimetre point near its edge whose 用地
+// meets the target, Division_Parts), so that the area filed is the area of
+// the points filed.
 #include <cmath>
 
 #include "area/Area_State.h"
@@ -136,10 +140,11 @@ bool Divide_Kakuti_Point(int register_flag, Main_Screen& form) {
   if (!full) {
     fx = chain.x[1], fy = chain.y[1];
     if (cut.code == 3) {
+      const Division_Side base{PointX[ten1], PointY[ten1], PointX[ten2], PointY[ten2]};
       const Division_Side side{chain.x[cut.edge], chain.y[cut.edge], chain.x[cut.edge + 1], chain.y[cut.edge + 1]};
       const int last = outline.Count();
       const Millimetre_Pair pair = Choose_Millimetre_Pair(
-          {{fx, fy}}, side, {fx, fy}, Millimetre_Points_Near(cut.x, cut.y, side, MmAlong, MmAcross), side,
+          {{fx, fy}}, base, {fx, fy}, Millimetre_Points_Near(cut.x, cut.y, side, MmAlong, MmAcross), side,
           {cut.x, cut.y},
           [&](const Mm_Point&, const Mm_Point& p) {
             Division_Outline taken = Policy_Outline(outline);
