@@ -534,6 +534,15 @@ TEST_F(Division_Test, TheAreaFiledIsTheAreaOfThePointsFiled) {
               c.meets)
         << c.method << ": " << youti.toStdString();
     EXPECT_EQ(messages.Texts().filter(QStringLiteral("指定の面積になりません")).size(), c.meets ? 0 : 1) << c.method;
+    // Parallel, the pair nearest its sides: N1 0.58 mm off D2-D3 and N2
+    // 0.33 mm off D4-D1, slivers of 0.022970 m² (the nearest roundings of
+    // the crossings leave 0.023260 m²).
+    if (c.parallel == 1) {
+      EXPECT_NEAR(PointX[5], -36130.470, 1e-7);
+      EXPECT_NEAR(PointY[5], -7633.562, 1e-7);
+      EXPECT_NEAR(PointX[6], -36135.069, 1e-7);
+      EXPECT_NEAR(PointY[6], -7700.716, 1e-7);
+    }
   }
   CoordFullDigits = 1;
 }
