@@ -88,6 +88,7 @@ TEST_F(Number_Boxes, FocusKeypadAndKeysOfEachBox) {
     PickTargetField = 101;
     box->setFocus();
     EXPECT_EQ(PickTargetField, c.pick) << int(c.mode);
+    EXPECT_EQ(KeypadShown, 0) << int(c.mode);   // no keypad shown: the focus opens none
     Double_Click(box);
     EXPECT_EQ(KeypadShown, c.keypad_shown) << int(c.mode);
     EXPECT_EQ(KeypadField, c.keypad_field) << int(c.mode);
@@ -97,6 +98,14 @@ TEST_F(Number_Boxes, FocusKeypadAndKeysOfEachBox) {
     EXPECT_EQ(box->text(), QString::fromLatin1(c.typed)) << int(c.mode);
     box->clear();
   }
+  // A keypad on screen follows the focus from box to box of the level panel.
+  s.Ctl<QWidget>("txtLvBM")->setFocus();
+  Double_Click(s.Ctl<QWidget>("txtLvBM"));
+  EXPECT_EQ(KeypadField, 12);
+  s.Ctl<QWidget>("TxtLVFs")->setFocus();
+  EXPECT_EQ(KeypadShown, 2);
+  EXPECT_EQ(KeypadField, 14);
+  EXPECT_EQ(KeypadTarget.data(), s.Ctl<QWidget>("TxtLVFs"));
 }
 
 // Mode 35: with the focus in the point name, a tap on a point fills X and Y
