@@ -23,9 +23,8 @@ inline QString DivisionKyuten1Name, DivisionKyuten2Name, DivisionYoutiName, Divi
 inline Double DivisionKyuten1X = 0, DivisionKyuten1Y = 0, DivisionKyuten2X = 0, DivisionKyuten2Y = 0;
 inline Double DivisionArea = 0;              // the part cut off by the last division
 // True when the last division (by a fixed direction or through a fixed
-// point) found no millimetre
-// points whose 用地 meets the required area: DivisionArea is then the area
-// of the points nearest to it.
+// point) found no millimetre points whose 用地 meets the required area:
+// DivisionArea is then the area of the points nearest to it.
 inline bool DivisionAreaMissed = false;
 
 // ---- Triangle division: triangles 1..SansyaCount (slot 0 unused) with A the
