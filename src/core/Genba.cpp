@@ -193,6 +193,7 @@ void Clear_Genba_Data() {
   KakutiVertexTotal = 0;
   KakutiCount = 0;
   Services().Hide_Tin();
+  Forget_All_Unread_Lines();
   GenbaChanged = false;
 }
 
@@ -259,7 +260,7 @@ bool Read_Genba_Folder() {
   GenbaOpen = -1;
   Read_Site_Files();
   Set_Hourglass(0);
-  const bool told = Tell_Damaged_Point_File();
+  const bool told = Tell_Damaged_Site_Files();
   Set_Hourglass(11);
   return !told;
 }
