@@ -1,6 +1,7 @@
 // A site whose point file was cut at half, as a copy broken on its way from
-// another machine: a new site; its six points read from a SIMA file; the
-// point file cut inside the record of K4. Opened again from the menu (現場を
+// another machine: a new site; its six points read from a SIMA file and
+// saved on leaving the observation screen; the point file cut inside the
+// record of K4. Opened again from the menu (現場を
 // 開く), the site says which file and line did not read and how many points it
 // holds against the management file's count; the cut record is no point (no
 // K4 at a place made up from its cut fields), and the files stay as they
@@ -10,6 +11,7 @@
 // after "K4," leaves K1 to K3 whole and "1,K4,140." of K4.
 #include <QFile>
 
+#include "core/Genba.h"
 #include "core/PointList.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
@@ -43,6 +45,12 @@ TEST_F(Damaged_Site_Job, APointFileCutInsideARecordIsToldAndTheCutRecordIsNoPoin
   }
   Load_Sima_From_Data_Panel(sima_path);
   ASSERT_EQ(PointCount, 6) << messages.Texts().join(u'|').toStdString();
+  // Saved on the way back to the menu.
+  Observation_Screen_From_Menu();
+  messages.default_answer = AnsYes;
+  Menu(QStringLiteral("mnuFileEnd"));
+  ASSERT_TRUE(Wait_Until([] { return Window(QStringLiteral("frmMenu")) != nullptr; }));
+  messages.default_answer = AnsNo;
 
   const QString plot_path = folder + QStringLiteral("Plot.qvn");
   const QByteArray plot = Bytes(plot_path);
@@ -66,7 +74,9 @@ TEST_F(Damaged_Site_Job, APointFileCutInsideARecordIsToldAndTheCutRecordIsNoPoin
   EXPECT_EQ(LivePointCount, 3);
   EXPECT_EQ(Find_Point_By_Name(QStringLiteral("K4"), 0), 0);
   for (Long i = 1; i <= PointCount; ++i)
-    if (PointKind[i] != KindDeleted) EXPECT_GE(PointX[i], 110) << PointName[i].toStdString();
+    if (PointKind[i] != KindDeleted) {
+      EXPECT_GE(PointX[i], 110) << PointName[i].toStdString();
+    }
   EXPECT_EQ(Bytes(plot_path), cut);
   EXPECT_EQ(Bytes(folder + QStringLiteral("Kanri.qvn")), kanri);
 }
