@@ -27,12 +27,13 @@ bool Print_Report_Pages(void (*build_page)(int page, double digit_width)) {
     }
     ok = painter.end() && ok;
   }
+  const bool finished = ok && Finish_Print(*printer);
   // The text registers as later users expect them.
   PlotTextAnchorMode = 0;
   PlotTextHeight = 2;
   PlotPenColor = 0;
   if (!ok) Show_Message(QStringLiteral("印刷できません。"));
-  return ok;
+  return finished;
 }
 
 }  // namespace brolvex

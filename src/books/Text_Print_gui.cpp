@@ -101,7 +101,11 @@ bool Print_Document(const Printed_Document& doc) {
       painter.restore();
     }
   }
-  return painter.end();
+  if (!painter.end()) {
+    Show_Message(QStringLiteral("印刷できません。"));
+    return false;
+  }
+  return Finish_Print(*printer);
 }
 
 bool Print_Shubo_File(const QString& path) {

@@ -193,6 +193,7 @@ void Clear_Genba_Data() {
   KakutiVertexTotal = 0;
   KakutiCount = 0;
   Services().Hide_Tin();
+  Forget_All_Unread_Lines();
   GenbaChanged = false;
 }
 
@@ -259,7 +260,7 @@ bool Read_Genba_Folder() {
   GenbaOpen = -1;
   Read_Site_Files();
   Set_Hourglass(0);
-  const bool told = Tell_Damaged_Point_File();
+  const bool told = Tell_Damaged_Site_Files();
   Set_Hourglass(11);
   return !told;
 }
@@ -393,6 +394,7 @@ bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_i
   // The stored data folder gone (a stick taken out): the user hears that it
   // is made again here before the site goes into it.
   if (!QFileInfo(DataFolder).isDir()) Show_Message(Data_Folder_Missing_Message + DataFolder);
+  const bool made = !QFileInfo::exists(folder);
   QDir().mkpath(folder);
   if (!QFileInfo(folder).isDir()) return false;
 
@@ -438,10 +440,20 @@ bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_i
   if (ScaleFactor == 0) ScaleFactor = 1;
 
   const bool written = Save_Genba_Kanri();
+  if (!written) {
+    // A folder without its management file is no site: none is open, the
+    // menu says so, and the empty folder made for it goes again.
+    GenbaOpen = 0;
+    GenbaName.clear();
+    GenbaFolder.clear();
+    if (made) QDir().rmdir(folder);
+    Services().Enable_Menu_Buttons();
+    return false;
+  }
   GenbaOpen = -1;
   Reset_Quick_Sima();
   Services().Enable_Menu_Buttons();
-  return written;
+  return true;
 }
 
 bool Copy_Folder_Files(const QString& source, const QString& target, const QString& sub) {

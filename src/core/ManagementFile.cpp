@@ -185,6 +185,32 @@ void Read_Line(const Kanri_Row& row, const QString& text) {
   }
 }
 
+// Whether a line's text is what the writer writes for its row: a number
+// line a number (never empty), the closing line "0"; any text for a text.
+bool Line_Reads(const Kanri_Row& row, const QString& text) {
+  const bool empty = Trim_Blanks(text).isEmpty();
+  switch (row.form) {
+    case Form::Whole: {
+      const auto v = Parse_Long(text);
+      return !empty && v && *v >= -32768 && *v <= 32767;
+    }
+    case Form::LiveCount: {
+      const auto v = Parse_Long(text);
+      return !empty && v && *v >= 0;
+    }
+    case Form::Small: return !empty && Parse_Byte(text).has_value();
+    case Form::Float:
+    case Form::FloatInDouble: return !empty && Parse_Single(text).has_value();
+    case Form::Wide: return !empty && Parse_Long(text).has_value();
+    case Form::Real: return !empty && Parse_Double_Strict(text).has_value();
+    case Form::Closing: return Trim_Blanks(text) == QLatin1String("0");
+    case Form::Text:
+    case Form::TrimmedText:
+    case Form::Date: return true;
+  }
+  return true;
+}
+
 void Default_Route_Conditions() {
   if (StationPitch != 0) return;
   StationPitch = 20;
@@ -244,8 +270,24 @@ bool Save_Genba_Kanri_Reported() {
 }
 
 void Load_Genba_Kanri() {
-  const auto lines = Read_Cp932_Lines(Kanri_Path());
-  Apply_Genba_Kanri_Lines(lines ? *lines : QStringList());
+  // A line that does not read as its row is noted and read as a missing
+  // one (the row's empty value), never as something else; so is anything
+  // after the closing line, and an empty file.
+  const QString file = QStringLiteral("Kanri.qvn");
+  Forget_Unread_Lines(file);
+  const auto lines = Read_Site_Lines(file);
+  QStringList texts;
+  if (lines) {
+    if (lines->empty()) Note_Unread_Line(file, 1);
+    const auto& table = Kanri_Lines();
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+      const Site_Line& line = (*lines)[i];
+      const bool reads = line.reads && (i < table.size() ? Line_Reads(table[i], line.text) : line.text.isEmpty());
+      if (!reads) Note_Unread_Line(file, Long(i + 1));
+      texts << (reads ? line.text : QString());
+    }
+  }
+  Apply_Genba_Kanri_Lines(texts);
   Load_Datum(static_cast<Integer>(DatumIndex + 1));
   Load_Sys_Kikai();
 }

@@ -255,6 +255,20 @@ std::optional<Double> Parse_Double_Strict(const QString& text) { return Read_Tex
 
 bool Is_Usable_Coordinate(Double v) { return std::isfinite(v) && std::fabs(v) <= MaxCoordinate; }
 
+std::optional<Double> Read_Typed_Coordinate(const QString& text, const QString& what, QString& why) {
+  const QString t = text.trimmed();
+  const auto v = t.isEmpty() ? std::nullopt : Read_Text(t);
+  if (!v) {
+    why = what + QStringLiteral("を数値で入力してください。");
+    return std::nullopt;
+  }
+  if (!Is_Usable_Coordinate(*v)) {
+    why = what + QStringLiteral("が大きすぎます。±%1 m までです。").arg(QString::number(MaxCoordinate, 'f', 0));
+    return std::nullopt;
+  }
+  return v;
+}
+
 std::optional<Double> Parse_Coordinate(const QString& text) {
   const auto v = Read_Text(text);
   if (!v || !Is_Usable_Coordinate(*v)) return std::nullopt;

@@ -44,6 +44,11 @@ bool Is_Usable_Coordinate(Double v);
 // The strict reader of such a field: empty text gives 0; text that is no
 // number, or a number Is_Usable_Coordinate refuses, gives nothing.
 std::optional<Double> Parse_Coordinate(const QString& text);
+// A coordinate typed by the user into the field called `what` ("Ｘ座標"):
+// its value, or nothing with `why` set to the words that refuse it: an
+// empty field, text that is no number, or a number Is_Usable_Coordinate
+// refuses (the same limit as for a file).
+std::optional<Double> Read_Typed_Coordinate(const QString& text, const QString& what, QString& why);
 
 Double Normalize_Angle(Double angle);
 Double Convert_Dms_To_Rad(Double dms);

@@ -231,15 +231,7 @@ void Register_Point(Integer kind, Long& index) {
     CurPointName = Update_Last_Name(CurPointName);
     stored = true;
   } else {
-    bool overwrite = OverwriteAll == 1;
-    if (!overwrite) {
-      PlayBeep(VoiceGuideOn == 1 ? 28 : 2);
-      const QString text = QStringLiteral("同一点名があります。\r\n[ ") + CurPointName +
-                           QStringLiteral(" ]\r\n上書きしますか｡ ");
-      User_Wait wait;
-      overwrite = Messages().Box(text, MsgYesNo, MessageTitle) == AnsYes;
-    }
-    if (overwrite) {
+    if (Ask_Overwrite_Point(CurPointName)) {
       index = found;
       Overwrite_Point(found, CurPointName, CurPointX, CurPointY, CurPointH, PointStakeHeight[found],
                       PointChainage[found]);
@@ -254,6 +246,14 @@ void Register_Point(Integer kind, Long& index) {
     Count_Auto_Save();
     CurPointName = kept;
   }
+}
+
+bool Ask_Overwrite_Point(const QString& name) {
+  if (OverwriteAll == 1) return true;
+  PlayBeep(VoiceGuideOn == 1 ? 28 : 2);
+  const QString text = QStringLiteral("同一点名があります。\r\n[ ") + name + QStringLiteral(" ]\r\n上書きしますか｡ ");
+  User_Wait wait;
+  return Messages().Box(text, MsgYesNo, MessageTitle) == AnsYes;
 }
 
 Long Find_Point_By_Name(const QString& name, Long leave_out) {

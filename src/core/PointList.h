@@ -36,6 +36,10 @@ inline Integer PickPoint[11] = {};   // entries 1 to PickCount
 // Registers the current result point under CurPointName with the duplicate
 // check; index gets the point's index, or 0 when nothing was stored.
 void Register_Point(Integer kind, Long& index);
+// Whether the point of that name, which the list holds, may be replaced:
+// yes at once when the user chose to overwrite all, else the question
+// "同一点名があります。…上書きしますか｡" is asked.
+bool Ask_Overwrite_Point(const QString& name);
 // Appends a point; false when the list is full (PointCount + 1 >= MaxPoints).
 bool Append_Point(Integer kind, const QString& name, Double x, Double y, Double h,
                   Double stake_height, Double chainage);

@@ -34,11 +34,58 @@ QString Site_Path(const QString& name) { return Resolve_Path_No_Case(GenbaFolder
 // A removal that is part of the site's save: it lands with the other files.
 bool Remove_If_Present(const QString& name) { return Site_Remove(GenbaFolder, name); }
 
-// ---- The other files are small: lines of text, fields by QString.
-QStringList Read_Lines(const QString& name, bool& found) {
-  const auto lines = Read_Cp932_Lines(Site_Path(name));
+// ---- The other files are small: lines of text, fields by QString, with
+// their line numbers (from 1) for the notes of the caller. A line that does
+// not read as text is noted against its file and comes without its text.
+struct Numbered_Line {
+  Long number;
+  QString text;
+  bool reads;   // false: noted already, and no text to take
+};
+
+std::vector<Numbered_Line> Read_Lines(const QString& name, bool& found) {
+  Forget_Unread_Lines(name);
+  const auto lines = Read_Site_Lines(name);
   found = lines.has_value();
-  return lines ? *lines : QStringList();
+  std::vector<Numbered_Line> out;
+  if (!lines) return out;
+  Long number = 0;
+  for (const Site_Line& line : *lines) {
+    ++number;
+    if (!line.reads) Note_Unread_Line(name, number);
+    out.push_back({number, line.reads ? line.text : QString(), line.reads});
+  }
+  return out;
+}
+
+// A number field as the writers write it: not empty, and a number.
+std::optional<Double> Number_Field(const QString& text) {
+  if (Trim_Blanks(text).isEmpty()) return std::nullopt;
+  return Parse_Double_Strict(text);
+}
+
+// A coordinate field: a number no farther than MaxCoordinate from the origin.
+std::optional<Double> Coordinate_Field(const QString& text) {
+  const auto v = Number_Field(text);
+  if (!v || !Is_Usable_Coordinate(*v)) return std::nullopt;
+  return v;
+}
+
+// A whole-number field of an Integer.
+std::optional<Integer> Whole_Field(const QString& text) {
+  if (Trim_Blanks(text).isEmpty()) return std::nullopt;
+  const auto v = Parse_Long(text);
+  if (!v || *v < -32768 || *v > 32767) return std::nullopt;
+  return static_cast<Integer>(*v);
+}
+
+// The fields of a comma record that the writer closes with a comma after
+// its last field: exactly `count` of them and nothing after the last comma.
+std::optional<QStringList> Record_Fields(const QString& line, int count) {
+  QStringList f = line.split(u',');
+  if (f.size() != count + 1 || !Trim_Blanks(f.last()).isEmpty()) return std::nullopt;
+  f.removeLast();
+  return f;
 }
 
 QString Field(const QStringList& fields, int n) { return n <= fields.size() ? fields.at(n - 1) : QString(); }
@@ -107,13 +154,61 @@ QByteArray Build_Plot_Bytes() {
   return out.Take();
 }
 
+namespace {
+
+// Text in UTF-8 with at least one character beyond ASCII. CP932 text of
+// double-byte or half-width characters is almost never valid UTF-8 (its
+// lead bytes and half-width katakana are UTF-8's continuation bytes), so
+// such a file was written in another code page.
+bool Is_Utf8_Beyond_Ascii(const QByteArray& bytes) {
+  bool beyond = false;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    const unsigned char c = *p++;
+    if (c < 0x80) continue;
+    int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+    if (more < 0 || end - p < more) return false;
+    for (; more > 0; --more)
+      if ((*p++ & 0xC0) != 0x80) return false;
+    beyond = true;
+  }
+  return beyond;
+}
+
+// A point record as the writer writes it: eight fields each closed by a
+// comma and nothing after the last one, the kind a whole number 0 to 255,
+// the five numbers numbers (none empty), the texts CP932 without control
+// characters.
+bool Plot_Record_Reads(Span line, const Span (&f)[8], const QString& name, const QString& memo, bool utf8) {
+  if (std::count(line.p, line.p + line.n, ',') != 8 || line.p[line.n - 1] != ',') return false;
+  if (!Is_Site_Text(line.p, line.n)) return false;
+  if (utf8 && std::any_of(line.p, line.p + line.n, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return false;
+  if (name.contains(QChar::ReplacementCharacter) || memo.contains(QChar::ReplacementCharacter)) return false;
+  if (!Read_Byte_Field(f[0])) return false;
+  for (const int k : {2, 3, 4, 6, 7})
+    if (Trim_Span(f[k]).n == 0 || !Read_Double_Field(f[k])) return false;
+  return true;
+}
+
+void Clear_Point_Slot(Long i) {
+  PointKind[i] = KindDeleted;
+  PointName[i].clear();
+  PointX[i] = PointY[i] = PointH[i] = 0;
+  PointMemo[i].clear();
+  PointStakeHeight[i] = PointChainage[i] = 0;
+}
+
+}  // namespace
+
 Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread) {
   PointCount = 0;
   LivePointCount = 0;
-  Long dropped = 0, number = 0;
+  Long dropped = 0, number = 0, last_read = 0;
   const Long capacity = std::min<Long>(MaxPoints, PointSlots - 1);
-  const char* const end = bytes.constData() + bytes.size();
-  const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r');
+  // Names and memos of a file in UTF-8 would read as other characters.
+  const bool utf8 = Is_Utf8_Beyond_Ascii(bytes);
   For_Each_Line(bytes, [&](Span line) {
     ++number;
     Span f[8];
@@ -121,32 +216,31 @@ Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread) {
       if (unread && Trim_Span(line).n > 0) unread->push_back(number);
       return;
     }
-    const std::optional<Integer> kind = Read_Byte_Field(f[0]);
-    const std::optional<Double> x = Read_Double_Field(f[2]), y = Read_Double_Field(f[3]),
-                                h = Read_Double_Field(f[4]), stake = Read_Double_Field(f[6]),
-                                chainage = Read_Double_Field(f[7]);
-    if (unread) {
-      // The writer ends every record with its line end after eight fields,
-      // each with its comma.
-      const bool cut = !ended && line.p + line.n == end &&
-                       (std::count(line.p, line.p + line.n, ',') < 8 || line.p[line.n - 1] != ',');
-      if (cut || !kind || !x || !y || !h || !stake || !chainage) unread->push_back(number);
-    }
     if (PointCount + 1 >= capacity) {
       ++dropped;
       return;
     }
     const Long i = ++PointCount;
-    PointKind[i] = kind.value_or(0);
     PointName[i] = Decode_Field(f[1].p, f[1].n);
-    PointX[i] = x.value_or(0.0);
-    PointY[i] = y.value_or(0.0);
-    PointH[i] = h.value_or(0.0);
     PointMemo[i] = Decode_Field(f[5].p, f[5].n);
-    PointStakeHeight[i] = stake.value_or(0.0);
-    PointChainage[i] = chainage.value_or(0.0);
+    if (!Plot_Record_Reads(line, f, PointName[i], PointMemo[i], utf8)) {
+      // No point is made of it; the slot keeps the indices after it.
+      if (unread) unread->push_back(number);
+      Clear_Point_Slot(i);
+      return;
+    }
+    PointKind[i] = *Read_Byte_Field(f[0]);
+    PointX[i] = *Read_Double_Field(f[2]);
+    PointY[i] = *Read_Double_Field(f[3]);
+    PointH[i] = *Read_Double_Field(f[4]);
+    PointStakeHeight[i] = *Read_Double_Field(f[6]);
+    PointChainage[i] = *Read_Double_Field(f[7]);
     if (PointKind[i] != KindDeleted) ++LivePointCount;
+    last_read = i;
   });
+  // Slots held for records that did not read, after the last one that did,
+  // keep no index of anything: they are left out.
+  while (PointCount > last_read) Clear_Point_Slot(PointCount--);
   Rebuild_Point_Name_Index();
   return dropped;
 }
@@ -184,28 +278,128 @@ Long Load_Plot_File() {
   PointCount = 0;
   LivePointCount = 0;
   Rebuild_Point_Name_Index();
+  const QString file = QStringLiteral("Plot.qvn");
+  Forget_Unread_Lines(file);
   Plot_File_Read& read = Last_Plot_Read();
   read = {};
-  const auto bytes = Read_File_Bytes(Site_Path(QStringLiteral("Plot.qvn")));
+  const auto bytes = Read_File_Bytes(Site_Path(file));
   if (!bytes) return 0;
   read.found = true;
-  read.dropped = Parse_Plot_Bytes(*bytes, &read.unread);
+  std::vector<Long> unread;
+  read.dropped = Parse_Plot_Bytes(*bytes, &unread);
+  for (const Long line : unread) Note_Unread_Line(file, line);
   // The points left out would be lost by the next save: the user is told.
   if (read.dropped > 0) Show_Max_Points_Msg();
   return read.dropped;
 }
 
-bool Tell_Damaged_Point_File() {
+// ---- What the files held that did not read.
+
+namespace {
+
+struct Unread_Of_File {
+  QString file;
+  std::vector<Long> lines;
+};
+
+std::vector<Unread_Of_File>& Unread_Notes() {
+  static std::vector<Unread_Of_File> notes;
+  return notes;
+}
+
+}  // namespace
+
+void Forget_Unread_Lines(const QString& file) {
+  auto& notes = Unread_Notes();
+  notes.erase(std::remove_if(notes.begin(), notes.end(),
+                             [&](const Unread_Of_File& n) { return n.file.compare(file, Qt::CaseInsensitive) == 0; }),
+              notes.end());
+}
+
+void Forget_All_Unread_Lines() { Unread_Notes().clear(); }
+
+void Note_Unread_Line(const QString& file, Long line) {
+  auto& notes = Unread_Notes();
+  for (Unread_Of_File& n : notes) {
+    if (n.file.compare(file, Qt::CaseInsensitive) != 0) continue;
+    n.lines.push_back(line);
+    return;
+  }
+  notes.push_back({file, {line}});
+}
+
+std::vector<Long> Unread_Lines_Of(const QString& file) {
+  for (const Unread_Of_File& n : Unread_Notes())
+    if (n.file.compare(file, Qt::CaseInsensitive) == 0) return n.lines;
+  return {};
+}
+
+QStringList Files_With_Unread_Lines() {
+  QStringList files;
+  for (const Unread_Of_File& n : Unread_Notes())
+    if (!n.lines.empty()) files << n.file;
+  return files;
+}
+
+bool Is_Site_Text(const char* bytes, qsizetype size) {
+  for (qsizetype i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;   // ASCII, half-width katakana
+    if (!Is_Cp932_Lead_Byte(c) || i + 1 >= size) return false;
+    const auto t = static_cast<unsigned char>(bytes[++i]);
+    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<Site_Line>> Read_Site_Lines(const QString& name) {
+  const auto bytes = Read_File_Bytes(Site_Path(name));
+  if (!bytes) return std::nullopt;
+  // A file in UTF-8: its lines beyond ASCII would read as other characters.
+  const bool utf8 = Is_Utf8_Beyond_Ascii(*bytes);
+  std::vector<Site_Line> lines;
+  const char* const end = bytes->constData() + bytes->size();
+  const bool ended = bytes->endsWith('\n') || bytes->endsWith('\r');
+  For_Each_Line(*bytes, [&](Span line) {
+    const QByteArray raw(line.p, line.n);
+    Site_Line l{From_Cp932(raw), true};
+    // The writers end every line, the last one too: a last line without
+    // its line end was cut short.
+    const bool cut = !ended && line.p + line.n == end;
+    const bool ascii = std::all_of(line.p, line.p + line.n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    l.reads = !cut && (ascii || !utf8) && Is_Site_Text(line.p, line.n) &&
+              !l.text.contains(QChar::ReplacementCharacter);
+    lines.push_back(std::move(l));
+  });
+  return lines;
+}
+
+bool Tell_Damaged_Site_Files() {
   const Plot_File_Read& read = Last_Plot_Read();
+  const QString plot = QStringLiteral("Plot.qvn"), kanri = QStringLiteral("Kanri.qvn");
   Integer zone = 0, kept = 0;
   Byte datum = 0;
-  Read_Kanri_Header(Site_Path(QStringLiteral("Kanri.qvn")), zone, datum, kept);
+  Read_Kanri_Header(Site_Path(kanri), zone, datum, kept);
+  // A management file whose first lines did not read has no count to hold
+  // the point file against: that file is the damaged one.
+  const std::vector<Long> kanri_unread = Unread_Lines_Of(kanri);
+  const bool kanri_count_reads =
+      std::none_of(kanri_unread.begin(), kanri_unread.end(), [](Long line) { return line <= 3; });
   // A list too full to hold the file was told by the capacity message.
-  const bool count_differs = read.dropped == 0 && Long(kept) != LivePointCount;
-  if (!count_differs && read.unread.empty()) return false;
-  QString text = read.found ? Damaged_Point_File_Message : Missing_Point_File_Message;
-  text += QStringLiteral("\r\n") + Point_Count_Text.arg(kept).arg(LivePointCount);
-  if (!read.unread.empty()) text += QStringLiteral("\r\n") + Unread_Lines_Text + Line_Numbers_Text(read.unread);
+  const bool count_differs = kanri_count_reads && read.dropped == 0 && Long(kept) != LivePointCount;
+  const std::vector<Long> plot_unread = Unread_Lines_Of(plot);
+  QStringList files = Files_With_Unread_Lines();
+  files.removeAll(plot);
+  const bool plot_damaged = count_differs || !plot_unread.empty();
+  if (!plot_damaged && files.isEmpty()) return false;
+  QString text = !plot_damaged ? Damaged_Site_Files_Message
+                 : read.found  ? Damaged_Point_File_Message
+                               : Missing_Point_File_Message;
+  if (plot_damaged && kanri_count_reads) text += QStringLiteral("\r\n") + Point_Count_Text.arg(kept).arg(LivePointCount);
+  if (!plot_unread.empty()) text += QStringLiteral("\r\n") + Unread_Lines_Text + Line_Numbers_Text(plot_unread);
+  for (const QString& file : files)
+    text += QStringLiteral("\r\n") + Unread_Lines_Of_Text.arg(file) + Line_Numbers_Text(Unread_Lines_Of(file));
   text += QStringLiteral("\r\n") + Kept_As_They_Are_Text;
   PlayBeep(2);
   Show_Message(text);
@@ -227,11 +421,15 @@ void Load_Last_Name_File() {
   LastNameCount = 0;
   CurPointName.clear();
   bool found;
-  const QStringList lines = Read_Lines(QStringLiteral("LastName.qvn"), found);
-  if (!found || lines.isEmpty()) return;
-  CurPointName = lines.at(0);
-  for (qsizetype i = 1; i < lines.size() && LastNameCount < MaxLastNames; ++i)
-    LastNames[++LastNameCount] = Trim_Blanks(lines.at(i));
+  const auto lines = Read_Lines(QStringLiteral("LastName.qvn"), found);
+  for (const Numbered_Line& line : lines) {
+    if (!line.reads) continue;
+    if (line.number == 1) {
+      CurPointName = line.text;
+    } else if (LastNameCount < MaxLastNames) {
+      LastNames[++LastNameCount] = Trim_Blanks(line.text);
+    }
+  }
 }
 
 bool Save_Sys_Kikai() {
@@ -246,10 +444,11 @@ bool Save_Sys_Kikai() {
 void Load_Sys_Kikai() {
   KikaiNameCount = 0;
   bool found;
-  const QStringList lines = Read_Lines(QStringLiteral("SysKikai.qvn"), found);
-  for (const QString& line : lines) {
+  const auto lines = Read_Lines(QStringLiteral("SysKikai.qvn"), found);
+  for (const Numbered_Line& line : lines) {
     if (KikaiNameCount >= MaxKikaiNames) break;
-    if (!line.isEmpty()) KikaiNames[++KikaiNameCount] = line;
+    if (!line.reads) continue;
+    if (!line.text.isEmpty()) KikaiNames[++KikaiNameCount] = line.text;
   }
 }
 
@@ -268,20 +467,31 @@ bool Save_Memo_File() {
 
 void Load_Memo_File() {
   MemoCount = 0;
+  const QString file = QStringLiteral("Memo.qvn");
   bool found;
-  const QStringList lines = Read_Lines(QStringLiteral("Memo.qvn"), found);
-  for (const QString& line : lines) {
-    if (!line.contains(u',')) continue;
+  const auto lines = Read_Lines(file, found);
+  for (const Numbered_Line& line : lines) {
+    if (!line.reads) continue;
+    if (!line.text.contains(u',')) {
+      if (!Trim_Blanks(line.text).isEmpty()) Note_Unread_Line(file, line.number);
+      continue;
+    }
     if (MemoCount + 1 >= MaxMemoMarks) continue;
-    const QStringList f = line.split(u',');
-    const QString name = Trim_Blanks(Field(f, 1));
+    const auto f = Record_Fields(line.text, 4);
+    const QString name = f ? Trim_Blanks(f->at(0)) : QString();
+    const auto x = f ? Coordinate_Field(f->at(1)) : std::nullopt;
+    const auto y = f ? Coordinate_Field(f->at(2)) : std::nullopt;
+    const auto kind = f && !Trim_Blanks(f->at(3)).isEmpty() ? Parse_Byte(f->at(3)) : std::nullopt;
     // The name names the mark's picture or voice file in the site folder.
-    if (!Is_Plain_File_Name(name)) continue;
+    if (!x || !y || !kind || !Is_Plain_File_Name(name)) {
+      Note_Unread_Line(file, line.number);
+      continue;
+    }
     const Long i = ++MemoCount;
     MemoName[i] = name;
-    MemoX[i] = Parse_Double(Field(f, 2));
-    MemoY[i] = Parse_Double(Field(f, 3));
-    MemoKind[i] = Parse_Byte(Field(f, 4)).value_or(0);
+    MemoX[i] = *x;
+    MemoY[i] = *y;
+    MemoKind[i] = *kind;
   }
 }
 
@@ -289,19 +499,42 @@ void Load_Memo_File() {
 
 void Load_Cad_Line_File() {
   CadLineFileConverted = 0;
+  const QString file = QStringLiteral("CadLine.qvn");
   bool found;
-  const QStringList lines = Read_Lines(QStringLiteral("CadLine.qvn"), found);
+  const auto lines = Read_Lines(file, found);
+  // A line that does not read breaks the chain it stood in: the next entry
+  // that continues a chain has none to continue, so no line is made that
+  // the file does not hold.
   struct Entry {
     Integer code;
     Long point;
+    bool breaks = false;
   };
+  const Entry chain_broken{0, 0, true};
   std::vector<Entry> entries;
   int read = 0;
-  for (const QString& line : lines) {
-    if (!line.contains(u',')) continue;
+  for (const Numbered_Line& line : lines) {
+    if (!line.reads) {
+      entries.push_back(chain_broken);
+      continue;
+    }
+    if (!line.text.contains(u',')) {
+      if (Trim_Blanks(line.text).isEmpty()) continue;
+      Note_Unread_Line(file, line.number);
+      entries.push_back(chain_broken);
+      continue;
+    }
     if (read++ >= MaxCadLineEntries) break;
-    const QStringList f = line.split(u',');
-    const Long index = Parse_Integer(Field(f, 2));
+    const QStringList f = line.text.split(u',');
+    const auto code = Whole_Field(Field(f, 1));
+    const std::optional<Long> read_index =
+        Trim_Blanks(Field(f, 2)).isEmpty() ? std::nullopt : Parse_Long(Field(f, 2));
+    if (f.size() < 3 || !code || !read_index) {
+      Note_Unread_Line(file, line.number);
+      entries.push_back(chain_broken);
+      continue;
+    }
+    const Long index = read_index.value_or(0);
     const QString name = Field(f, 3);
     Long point = 0;
     if (index >= 1 && index <= PointCount && index < PointSlots && PointKind[index] != KindDeleted &&
@@ -311,11 +544,13 @@ void Load_Cad_Line_File() {
       point = Find_Point_By_Name(name, 0);
     }
     if (point == 0) continue;
-    entries.push_back({Parse_Integer(Field(f, 1)), point});
+    entries.push_back({*code, point, false});
   }
   Long current = 0;
   for (const Entry& e : entries) {
-    if (e.code == 1) {
+    if (e.breaks) {
+      current = 0;
+    } else if (e.code == 1) {
       current = e.point;
     } else if (e.code == 2) {
       // A line needs both ends; a chain continued before it started makes none.
@@ -330,22 +565,34 @@ void Load_Cad_Line_File() {
 
 void Load_Marker_File() {
   MarkerCount = 0;
+  const QString file = QStringLiteral("MarkerDat.qvn");
   bool found;
-  const QStringList lines = Read_Lines(QStringLiteral("MarkerDat.qvn"), found);
+  const auto lines = Read_Lines(file, found);
   const Long capacity = std::min<Long>(MaxPoints, PointSlots - 1);
-  for (const QString& line : lines) {
-    if (!line.contains(u',')) continue;
+  for (const Numbered_Line& line : lines) {
+    if (!line.reads) continue;
+    if (!line.text.contains(u',')) {
+      if (!Trim_Blanks(line.text).isEmpty()) Note_Unread_Line(file, line.number);
+      continue;
+    }
     if (MarkerCount + 1 >= capacity) continue;
-    const QStringList f = (line + QStringLiteral(",,,")).split(u',');
+    const QStringList f = line.text.split(u',');
+    const auto kind = Whole_Field(Field(f, 1));
+    const auto aux = Whole_Field(Field(f, 2));
     const QString name = Field(f, 3);
+    const auto x = Coordinate_Field(Field(f, 4));
+    const auto y = Coordinate_Field(Field(f, 5));
     // The name names a picture in the program's Marker folder.
-    if (!Is_Plain_File_Name(name)) continue;
+    if (!kind || !aux || !x || !y || !Is_Plain_File_Name(name)) {
+      Note_Unread_Line(file, line.number);
+      continue;
+    }
     const Long i = ++MarkerCount;
-    MarkerKind[i] = Parse_Integer(Field(f, 1));
-    MarkerAux[i] = Parse_Integer(Field(f, 2));
+    MarkerKind[i] = *kind;
+    MarkerAux[i] = *aux;
     MarkerName[i] = name;
-    MarkerX[i] = Parse_Double(Field(f, 4));
-    MarkerY[i] = Parse_Double(Field(f, 5));
+    MarkerX[i] = *x;
+    MarkerY[i] = *y;
   }
 }
 
@@ -363,17 +610,29 @@ bool Save_Brake_File() {
 
 void Load_Brake_File() {
   BreakCount = 0;
+  const QString file = QStringLiteral("Brake.qvn");
   bool found;
-  const QStringList lines = Read_Lines(QStringLiteral("Brake.qvn"), found);
-  for (const QString& line : lines) {
-    if (!line.contains(u',')) continue;
+  const auto lines = Read_Lines(file, found);
+  for (const Numbered_Line& line : lines) {
+    if (!line.reads) continue;
+    if (!line.text.contains(u',')) {
+      if (!Trim_Blanks(line.text).isEmpty()) Note_Unread_Line(file, line.number);
+      continue;
+    }
     if (BreakCount >= MaxBreaks) break;
-    const QStringList f = line.split(u',');
+    const auto f = Record_Fields(line.text, 4);
+    const auto chainage = f ? Coordinate_Field(f->at(1)) : std::nullopt;
+    const auto position = f ? Coordinate_Field(f->at(2)) : std::nullopt;
+    const auto shift = f ? Coordinate_Field(f->at(3)) : std::nullopt;
+    if (!chainage || !position || !shift) {
+      Note_Unread_Line(file, line.number);
+      continue;
+    }
     const int i = ++BreakCount;
-    BreakChainageText[i] = Field(f, 1);
-    BreakChainage[i] = Parse_Double(Field(f, 2));
-    BreakPosition[i] = Parse_Double(Field(f, 3));
-    BreakShift[i] = Parse_Double(Field(f, 4));
+    BreakChainageText[i] = f->at(0);
+    BreakChainage[i] = *chainage;
+    BreakPosition[i] = *position;
+    BreakShift[i] = *shift;
   }
 }
 
@@ -392,10 +651,20 @@ bool Save_Tin_Deleted() {
 
 void Load_Tin_Deleted() {
   TinDeletedCount = 0;
+  const QString file = QStringLiteral("TIN/TIN3Del.txt");
   bool found;
-  const QStringList lines = Read_Lines(QStringLiteral("TIN/TIN3Del.txt"), found);
-  TinDeletedNo.assign(static_cast<std::size_t>(lines.size()) + 2, 0);
-  for (const QString& line : lines) TinDeletedNo[static_cast<std::size_t>(++TinDeletedCount)] = Parse_Integer(line);
+  const auto lines = Read_Lines(file, found);
+  TinDeletedNo.assign(lines.size() + 2, 0);
+  for (const Numbered_Line& line : lines) {
+    if (!line.reads) continue;
+    // A triangle number: a whole number from 1.
+    const auto n = Whole_Field(line.text);
+    if (!n || *n < 1) {
+      Note_Unread_Line(file, line.number);
+      continue;
+    }
+    TinDeletedNo[static_cast<std::size_t>(++TinDeletedCount)] = *n;
+  }
 }
 
 // ---- Handwritten memo pad.

@@ -14,6 +14,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "core/State.h"
@@ -64,33 +66,69 @@ QByteArray Build_Plot_Bytes();
 // Rebuilds the point list from point-file bytes; returns how many records did
 // not fit (PointCount + 1 reached MaxPoints) and were left out. With
 // `unread`, it gets the numbers (from 1) of the lines that do not read as
-// the writer writes them: a line with text and no comma, a kind that is no
-// whole number 0 to 255, a number field that is no number, or a last line
-// cut short (without its line end and its eight fields with their commas).
-// Those are still read as the format allows, so that no index moves.
+// the writer writes them (Plot_Record_Reads): a line with text and no comma,
+// a record without its eight fields each closed by a comma, a kind that is
+// no whole number 0 to 255, a number field that is empty or no number, a
+// control character or bytes that are no CP932 text, or a last line cut
+// short. Such a record is no point: its slot is held as a deleted one, so
+// that the indices after it stay those of the file, and no coordinate is made
+// up for it; unread records after the last one that reads are left out.
 Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread = nullptr);
 
 bool Save_Plot_File();
 // Rebuilds the point list from Plot.qvn; when records had to be left out,
-// says so with Show_Max_Points_Msg. Returns the number left out. Keeps the
+// says so with Show_Max_Points_Msg. Returns the number left out. Notes the
 // lines that did not read, and whether the file was there, for the opening's
-// check (Tell_Damaged_Point_File).
+// check (Tell_Damaged_Site_Files).
 Long Load_Plot_File();
+
+// ---- What a site's files held that did not read. Each reader of a site
+// file forgets, when it starts, what was noted of its file before, and notes
+// each line (from 1) it left out because it does not read as the file's
+// writer writes it: such a line is neither kept nor read as something else.
+void Forget_Unread_Lines(const QString& file);
+// Forgets every file's notes: a site's data dropped, before another is read.
+void Forget_All_Unread_Lines();
+void Note_Unread_Line(const QString& file, Long line);
+// The lines noted of a file, in the order noted.
+std::vector<Long> Unread_Lines_Of(const QString& file);
+// Every file with lines noted, in the order first noted.
+QStringList Files_With_Unread_Lines();
+
+// A line of a site file as its bytes hold it: the text, and whether it reads
+// as text at all (no control character, nothing that is no CP932, not a last
+// line cut short before its line end).
+struct Site_Line {
+  QString text;
+  bool reads = true;
+};
+// The lines of a site file (GenbaFolder + name, matched without regard to
+// case); nothing when the file is not there.
+std::optional<std::vector<Site_Line>> Read_Site_Lines(const QString& name);
+// Whether the bytes are text of the site files: printable CP932, single-byte
+// characters and whole double-byte ones, no control character.
+bool Is_Site_Text(const char* bytes, qsizetype size);
+
 // At the opening of a site, after its files were read: when the point file
 // as read disagrees with the point count of the management file on disk
-// (lines 1 to 3 of Kanri.qvn, Read_Kanri_Header), or held lines that did
-// not read, tells the user so, naming the file, the counts and the lines.
+// (lines 1 to 3 of Kanri.qvn, Read_Kanri_Header), or any file of the site
+// held lines that did not read, tells the user so in one message, naming
+// each file, the counts and the lines. A management file whose point count
+// did not read is named as the damaged file; its count is not compared.
 // True when it told: the opening then writes nothing, so that the files
 // stay as they are until the user saves.
-bool Tell_Damaged_Point_File();
+bool Tell_Damaged_Site_Files();
 // Its message: the first line, then the counts, the lines that did not read
-// and what becomes of the files, one a line.
+// (a line for each file) and what becomes of the files, one a line.
 inline const QString Damaged_Point_File_Message =
     QStringLiteral("点ファイル Plot.qvn が現場管理ファイル Kanri.qvn の点数と合わないか、読めない行があります。");
 inline const QString Missing_Point_File_Message =
     QStringLiteral("点ファイル Plot.qvn がありません。現場管理ファイル Kanri.qvn には点があります。");
+inline const QString Damaged_Site_Files_Message = QStringLiteral("現場のファイルに読めない行があります。");
 inline const QString Point_Count_Text = QStringLiteral("Kanri.qvn の点数： %1 点　読み込んだ点： %2 点");
-inline const QString Unread_Lines_Text = QStringLiteral("Plot.qvn の読めない行： ");
+// "<file> の読めない行： <lines>"
+inline const QString Unread_Lines_Of_Text = QStringLiteral("%1 の読めない行： ");
+inline const QString Unread_Lines_Text = Unread_Lines_Of_Text.arg(QStringLiteral("Plot.qvn"));
 inline const QString Kept_As_They_Are_Text = QStringLiteral("ファイルは保存するまでそのままにします。");
 
 bool Save_Last_Name_File();

@@ -456,7 +456,7 @@ void Data_Panels::Run_Data_Operation(const QString& path) {
     case 3: Save_Gps_Log_Table(GpsLogPath, name); break;
     case 8: {
       const QString out = With_Extension(name, QStringLiteral(".crd"), false);
-      if (May_Write(name, out)) Save_Crd_File(out, options);
+      if (May_Write(name, out)) report(Save_Crd_File(out, options), out);
       break;
     }
     case 9: {

@@ -1,15 +1,19 @@
 #include "geodesy/frmNini.h"
 
 #include <QPushButton>
+#include <algorithm>
+#include <iterator>
 
 #include "core/Services.h"
 #include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
+#include "core/Sound.h"
 #include "core/State.h"
 #include "geodesy/LocalGrid.h"
 #include "platform/Key_Filter.h"
 #include "platform/Key_Filter_gui.h"
+#include "platform/Messages.h"
 #include "platform/Twips.h"
 
 namespace brolvex {
@@ -75,8 +79,24 @@ void frmNini::Form_Activate() {
 }
 
 void frmNini::cmdOK_Click() {
-  Double v[8];
-  for (int k = 0; k < 8; ++k) v[k] = Parse_Double(boxes_[k]->text());
+  // Each box must hold a coordinate: an empty one is no 0. All eight
+  // emptied are the eight zeros that switch the local system off.
+  Double v[8] = {};
+  const bool all_empty =
+      std::all_of(std::begin(boxes_), std::end(boxes_), [](QLineEdit* b) { return b->text().trimmed().isEmpty(); });
+  for (int k = 0; k < 8 && !all_empty; ++k) {
+    const QString what = QString::fromUtf8(k < 4 ? "１点目の" : "２点目の") + QString::fromUtf8(k % 4 < 2 ? "任意" : "公共") +
+                         QString::fromUtf8(k % 2 == 0 ? "Ｘ座標" : "Ｙ座標");
+    QString why;
+    const auto read = Read_Typed_Coordinate(boxes_[k]->text(), what, why);
+    if (!read) {
+      PlayBeep(2);
+      Show_Message(why);
+      boxes_[k]->setFocus();
+      return;
+    }
+    v[k] = *read;
+  }
   const Local_Grid_Pairs p{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
   if (Apply_Local_Grid(p) != Local_Grid_Answer::Declined) accept();
 }

@@ -176,8 +176,22 @@ bool F5_Coord_Input(Main_Screen& s) {
     return false;
   }
   if (!Check_Record_Text(name)) return false;
-  const Double x = Parse_Double(s.txtSuihei().Text()), y = Parse_Double(s.txtKyori().Text());
-  const Double h = Height_Field(s.txtTen().Text());
+  // An empty or unreadable coordinate is refused, never taken as 0.
+  // An empty height is no height.
+  QString why;
+  std::optional<Double> read_x, read_y, read_h;
+  read_x = Read_Typed_Coordinate(s.txtSuihei().Text(), QStringLiteral("Ｘ座標"), why);
+  if (read_x) read_y = Read_Typed_Coordinate(s.txtKyori().Text(), QStringLiteral("Ｙ座標"), why);
+  if (read_y)
+    read_h = Trim(s.txtTen().Text()).isEmpty() ? std::optional<Double>(NoHeight)
+                                               : Read_Typed_Coordinate(s.txtTen().Text(), QStringLiteral("標高"), why);
+  if (!read_h) {
+    PlayBeep(2);
+    Show_Message(why);
+    s.Control(!read_x ? u"txtSuihei" : !read_y ? u"txtKyori" : u"txtTen").Set_Focus();
+    return false;
+  }
+  const Double x = *read_x, y = *read_y, h = *read_h;
   if (s.Control(u"Grid1").Visible()) {
     // Editing the selected row of the point list: the row must name a point;
     // its stake height, chainage and kind stay.
@@ -209,6 +223,8 @@ bool F5_Coord_Input(Main_Screen& s) {
   CurPointH = h;
   QString stored = name;
   if (i > 0) {
+    // The point of that name keeps its coordinates unless the user says so.
+    if (!Ask_Overwrite_Point(name)) return false;
     if (MemoOnRegister == 1) Memo_In(s, PointMemo[i], name);
     else CurrentMemo = PointMemo[i];
     s.txtVerti().Set_Text(CurrentMemo);

@@ -8,7 +8,9 @@
 #include "core/PointNames.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "core/Sound.h"
 #include "core/State.h"
+#include "core/Text.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/Work_Mode_Handler.h"
 #include "geodesy/CogoModes.h"
@@ -21,6 +23,7 @@
 #include "observation/frmMain.h"
 #include "plan/PlanRedraw.h"
 #include "platform/Flex_Grid_gui.h"
+#include "platform/Messages.h"
 
 namespace brolvex {
 
@@ -111,6 +114,15 @@ void frmMain::Enter_Coord_Area(Integer code) {
   if (code != 8) return;
   const Long index = PickedPointIndex > 0 ? PickedPointIndex : Find_Point_By_Name(widget::Text(W("txtTen")), 0);
   if (index <= 0) return;
+  // The same point twice in a row is no side of the outline: the lot, its
+  // area, its triangles and the volume boundary would all take an edge of
+  // no length.
+  if (SelectedCount > 0 && SelectedPoint[SelectedCount] == index) {
+    PlayBeep(2);
+    Show_Message(QStringLiteral("同じ点 ") + Trim_At_Nul(PointName[index]) +
+                 QStringLiteral(" が続けて指示されました。境界点には加えません。"));
+    return;
+  }
   ++SelectedCount;
   if (SelectedCount >= Long(SelectedPoint.size())) SelectedPoint.resize(SelectedCount + 1);
   SelectedPoint[SelectedCount] = index;

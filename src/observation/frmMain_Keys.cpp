@@ -146,6 +146,7 @@ void frmMain::Earthwork_Volume() {
   Plan_Draw(-1);
   if (SelectedCount < 3) {
     PlayBeep(2);
+    Show_Message(QStringLiteral("境界点を３点以上指示してください。"));
     return;
   }
   const std::vector<Long> boundary(SelectedPoint.begin() + 1, SelectedPoint.begin() + 1 + SelectedCount);
@@ -163,7 +164,9 @@ void frmMain::Earthwork_Volume() {
   }
   const Volume_Boundary b = Boundary_Heights(boundary);
   Volume_Model outer, whole;
-  auto take = [](Volume_Model& m, Tin_Volume_Result&& r) {
+  bool files_written = true;
+  auto take = [&files_written](Volume_Model& m, Tin_Volume_Result&& r) {
+    files_written = files_written && r.files_written;
     m.volume = r.volume;
     m.area = r.area;
     m.count = r.count;
@@ -187,8 +190,12 @@ void frmMain::Earthwork_Volume() {
   if (widget::Value(W("CheckTrv")) == 1) {
     Services().Set_Tin_Hidden();
     Services().Calc_Auto_Sansya();
-  } else {
+  } else if (files_written) {
     Services().Show_FormWireframe();
+  } else {
+    // The 3-D view draws what the model's files hold: without them it would
+    // open empty.
+    Show_Message(QStringLiteral("TINファイルを保存できませんでした。\r\nTINファイルがないため3D表示は開きません。"));
   }
 }
 

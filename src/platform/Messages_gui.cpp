@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QSpacerItem>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,23 @@ QMessageBox::Icon Icon_Of(int code) {
   }
 }
 
+// A question with no Cancel (Yes and No, Abort Retry Ignore) takes no answer
+// from Escape or the close box, as the old platform's boxes took none: Qt
+// would read either as No, and a user pressing Escape twice to back out of
+// a form would answer "do not save".
+class Answer_Only_By_Button final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Close) {
+      e->ignore();
+      return true;
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) return true;
+    return QObject::eventFilter(watched, e);
+  }
+};
+
 }  // namespace
 
 QMessageBox* Make_Message_Box(const QString& text, int buttons, const QString& title, QWidget* parent) {
@@ -48,6 +67,11 @@ QMessageBox* Make_Message_Box(const QString& text, int buttons, const QString& t
   for (SB b : set)
     if (b == SB::Cancel) box->setEscapeButton(b);
   if (set.size() == 1) box->setEscapeButton(set[0]);
+  const bool cancels = set.size() == 1 || std::find(set.begin(), set.end(), SB::Cancel) != set.end();
+  if (!cancels) {
+    box->installEventFilter(new Answer_Only_By_Button(box));
+    box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  }
   // A box of a short text is at least as wide as its title with the window
   // frame's buttons beside it, so the title is not cut.
   if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))

@@ -9,14 +9,37 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 
+#include "platform/Cp932.h"
+#include "platform/FileSave.h"
 #include "platform/File_Dialog.h"
+#include "platform/Messages.h"
 
 namespace brolvex {
 namespace {
 
 QString PrintFile;
+
+// A printer whose PDF file is made in a folder of its own first: the file the
+// user named is written only once the document is whole (Finish_Print), so a
+// print that fails half-way (a full disk) leaves no cut file in its place and
+// the old one whole.
+class Staged_Pdf_Printer final : public QPrinter {
+ public:
+  explicit Staged_Pdf_Printer(const QString& target) : QPrinter(QPrinter::HighResolution), target_(target) {
+    setOutputFormat(QPrinter::PdfFormat);
+    setOutputFileName(Staged_Path());
+  }
+  bool Ready() const { return folder_.isValid(); }
+  QString Staged_Path() const { return folder_.path() + QStringLiteral("/print.pdf"); }
+  const QString& Target() const { return target_; }
+
+ private:
+  QTemporaryDir folder_;
+  QString target_;
+};
 QString CurrentName;
 int CurrentZoom = 100;
 std::optional<QStringList> InstalledNames;
@@ -155,28 +178,37 @@ bool Printer_Installed() { return !QPrinterInfo::availablePrinters().isEmpty(); 
 
 std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double height_mm, bool landscape,
                                        bool to_print) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  const QPrinter& current = Current_Printer();
-  if (!PrintFile.isEmpty()) {
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(PrintFile);
-  } else if (!Printer_Installed()) {
+  // The PDF file a document goes to, when it goes to one.
+  QString pdf = PrintFile;
+  if (pdf.isEmpty() && !Printer_Installed() && to_print) {
     // No printer on this machine: the document becomes a PDF file the user
     // names (a printer opened only to measure the paper asks nothing).
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    if (to_print) {
-      File_Dialog_Request r;
-      r.action = DialogSave;
-      r.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
-      r.name_filters = Qt_Name_Filters(r.filter);
-      r.initial_name = QStringLiteral("print.pdf");
-      const std::optional<QString> path = File_Dialogs().Run(r);
-      if (!path) return nullptr;
-      printer->setOutputFileName(*path);
-    }
-  } else if (!Current_Printer_Name().isEmpty()) {
-    printer->setPrinterName(Current_Printer_Name());
+    File_Dialog_Request r;
+    r.action = DialogSave;
+    r.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    r.name_filters = Qt_Name_Filters(r.filter);
+    r.initial_name = QStringLiteral("print.pdf");
+    const std::optional<QString> path = File_Dialogs().Run(r);
+    if (!path) return nullptr;
+    pdf = *path;
   }
+  std::unique_ptr<QPrinter> printer;
+  if (!pdf.isEmpty() && to_print) {
+    auto staged = std::make_unique<Staged_Pdf_Printer>(pdf);
+    if (staged->Ready()) printer = std::move(staged);
+  }
+  if (!printer) {
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!pdf.isEmpty()) {
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+    } else if (!Printer_Installed()) {
+      printer->setOutputFormat(QPrinter::PdfFormat);
+    } else if (!Current_Printer_Name().isEmpty()) {
+      printer->setPrinterName(Current_Printer_Name());
+    }
+  }
+  const QPrinter& current = Current_Printer();
   // The options the set-up chose; the resolution only on the printer itself
   // (a PDF file keeps its own).
   Printer_Settings options = Read_Printer_Settings(current);
@@ -186,6 +218,25 @@ std::unique_ptr<QPrinter> Open_Printer(int paper_code, double width_mm, double h
   Set_Printer_Sheet(*printer, paper_code, width_mm, height_mm, landscape);
   printer->setFullPage(false);
   return printer;
+}
+
+bool Is_Whole_Pdf(const QByteArray& bytes) {
+  return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+bool Finish_Print(QPrinter& printer) {
+  auto* staged = dynamic_cast<Staged_Pdf_Printer*>(&printer);
+  if (!staged) return true;
+  const std::optional<QByteArray> bytes = Read_File_Bytes(staged->Staged_Path());
+  if (!bytes || !Is_Whole_Pdf(*bytes)) {
+    Show_Message(QStringLiteral("PDFファイルを作れませんでした。\r\n") + staged->Target());
+    return false;
+  }
+  if (!Save_File_Atomic(staged->Target(), *bytes)) {
+    Show_Message(QStringLiteral("PDFファイルを保存できませんでした。\r\n") + staged->Target());
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<QPrinter> Open_Printer(bool landscape, bool to_print) {

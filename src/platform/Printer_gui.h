@@ -53,6 +53,13 @@ void Set_Current_Printer_Zoom(int percent);
 // Begins painting a document on the printer at the current printer's zoom;
 // false when the printer cannot be painted on. Every print begins here.
 bool Begin_Print(QPainter& painter, QPrinter& printer);
+// Ends a document once its painter has ended: a document for a PDF file is
+// checked to be whole and written over the file named (the old file stays
+// whole when that fails). False, with the failure told in words, when the
+// file could not be made or written; true for a printer.
+bool Finish_Print(QPrinter& printer);
+// Bytes that are a PDF file from its header to its end-of-file mark.
+bool Is_Whole_Pdf(const QByteArray& bytes);
 
 // The names of the installed printers: the system's, unless a list was set
 // (the tests stand a PDF printer in for an installed one); nothing sets the

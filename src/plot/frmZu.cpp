@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Printer_gui.h"
+#include "core/Sound.h"
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
@@ -233,10 +234,11 @@ bool Print_Drawing() {
   bool ok = Begin_Print(painter, *printer);
   if (ok) ok = Print_Plot_List(painter, *printer);
   if (painter.isActive()) ok = painter.end() && ok;
+  const bool finished = ok && Finish_Print(*printer);
   Set_Hourglass(0);
   Report_Refused(refused);
   if (!ok) Show_Message(QStringLiteral("印刷できません。"));
-  return ok;
+  return finished;
 }
 
 void frmZu::Command3_Click() {
@@ -259,7 +261,15 @@ void frmZu::Save_Cad_File(bool jwc) {
   const bool written = jwc ? Services().Write_Jwc_File(path) : Services().Write_Dxf_File(path, 1);
   Set_Hourglass(0);
   Report_Refused(refused);
-  if (written) Show_Message(jwc ? QStringLiteral(" JWCファイルを保存しました。") : QStringLiteral(" DXFファイルを保存しました。"));
+  if (written) {
+    Show_Message(jwc ? QStringLiteral(" JWCファイルを保存しました。") : QStringLiteral(" DXFファイルを保存しました。"));
+  } else {
+    // The writer leaves the old file whole; the user is told it was not written.
+    PlayBeep(2);
+    Show_Message((jwc ? QStringLiteral("JWCファイルを保存できませんでした。\r\n")
+                      : QStringLiteral("DXFファイルを保存できませんでした。\r\n")) +
+                 path);
+  }
 }
 
 void frmZu::Command2_Click() { Save_Cad_File(true); }

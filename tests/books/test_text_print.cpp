@@ -148,8 +148,8 @@ TEST_F(Text_Print_Test, ViewerShowsAndPrintsByWorkMode) {
     form.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
     EXPECT_EQ(Pdf_Pages(), 2);  // Dummy.txt, 40 plain lines
   }
-  // Missing file: the message, nothing printed; a printer that cannot open
-  // is reported and the viewer stays.
+  // Missing file: the message, nothing printed; a PDF file that cannot be
+  // written is reported and the viewer stays.
   WorkMode = ModeHelmert;
   WorkFilePath = AppFolder + QStringLiteral("none.txt");
   QFile::remove(pdf_);
@@ -161,7 +161,8 @@ TEST_F(Text_Print_Test, ViewerShowsAndPrintsByWorkMode) {
     WorkFilePath = AppFolder + QStringLiteral("other.txt");
     Set_Print_To_File(AppFolder + QStringLiteral("no/such/folder/out.pdf"));
     form.cmdPrint_Click();
-    EXPECT_EQ(messages_.Texts().last(), QStringLiteral("印刷できません。"));
+    EXPECT_EQ(messages_.Texts().last(),
+              QStringLiteral("PDFファイルを保存できませんでした。\r\n") + AppFolder + QStringLiteral("no/such/folder/out.pdf"));
   }
   EXPECT_EQ(Text_Viewer_Shown_File(ModeSyuboPrint), KvtFilePath + QStringLiteral("_Note.txt"));
   WorkMode = saved;

@@ -1,5 +1,5 @@
 // The drawing dialog's DXF button: the drawing written through the services
-// table in ground coordinates, and the saved message only when the file was written.
+// table in ground coordinates, the saved message only when the file was written, and the failure told.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -24,7 +24,7 @@
 namespace brolvex {
 namespace {
 
-TEST(DxfDrawingDialog, SavedMessageOnlyWhenTheFileIsWritten) {
+TEST(DxfDrawingDialog, SavedMessageOnlyWhenTheFileIsWrittenAndAFailureTold) {
   QTemporaryDir dir;
   Scripted_Messages messages;
   Scripted_File_Dialogs dialogs;
@@ -53,7 +53,9 @@ TEST(DxfDrawingDialog, SavedMessageOnlyWhenTheFileIsWritten) {
     EXPECT_TRUE(bytes.contains(" 10\r\n2000000.000000\r\n 20\r\n1000000.000000\r\n"));
     EXPECT_TRUE(bytes.endsWith("  0\r\nEOF\r\n"));
     Control<QPushButton>(&form, QStringLiteral("Command4"))->click();
-    EXPECT_EQ(messages.boxes.size(), 1u) << "no saved message for a file that was not written";
+    ASSERT_EQ(messages.boxes.size(), 2u) << "a file that was not written is told";
+    EXPECT_EQ(messages.boxes[1].text, QStringLiteral("DXFファイルを保存できませんでした。\r\n") +
+                                          dir.filePath(QStringLiteral("no/such/folder/zu.dxf")));
   }
   Clear_Plot_List();
   PointCount = 0;

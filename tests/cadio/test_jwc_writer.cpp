@@ -300,7 +300,7 @@ TEST_F(JwcWriter, SaveReplacesTheFileOrKeepsTheOldOne) {
   EXPECT_FALSE(Write_Jwc_File(AppFolder + QStringLiteral("no/such/folder/zu.jwc")));
 }
 
-TEST(JwcDrawingDialog, SavedMessageOnlyWhenTheFileIsWritten) {
+TEST(JwcDrawingDialog, SavedMessageOnlyWhenTheFileIsWrittenAndAFailureTold) {
   QTemporaryDir dir;
   Scripted_Messages messages;
   Scripted_File_Dialogs dialogs;
@@ -328,7 +328,9 @@ TEST(JwcDrawingDialog, SavedMessageOnlyWhenTheFileIsWritten) {
     EXPECT_EQ(first[9], "500");
     EXPECT_GT(first[0].toInt() + first[1].toInt() + first[3].toInt(), 0) << "the frame and the point are written";
     Control<QPushButton>(&form, QStringLiteral("Command2"))->click();
-    EXPECT_EQ(messages.boxes.size(), 1u) << "no saved message for a file that was not written";
+    ASSERT_EQ(messages.boxes.size(), 2u) << "a file that was not written is told";
+    EXPECT_EQ(messages.boxes[1].text, QStringLiteral("JWCファイルを保存できませんでした。\r\n") +
+                                          dir.filePath(QStringLiteral("no/such/folder/zu.jwc")));
   }
   Clear_Plot_List();
   PointCount = 0;

@@ -464,6 +464,25 @@ TEST_F(Genba_Test, ALastSiteNameOutsideTheDataFolderIsRefused) {
 
 // The data folder stored in the settings is gone (its stick taken out): a
 // new site says so before the folder is made again.
+// A new site whose management file cannot be written (a full home) is no
+// site: none is open, the menu's caption is the version's and its site
+// buttons are off, and the empty folder is gone again.
+TEST_F(Genba_Test, ANewSiteWhoseManagementFileFailsLeavesNoSiteOpen) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_EQ(GenbaOpen, -1);
+  int enabled = 0;
+  Services().Enable_Menu_Buttons.Install([&] { ++enabled; });
+  Inject_Save_Failure_After(0);
+  EXPECT_FALSE(Create_Genba(QStringLiteral("N"), 9, 0));
+  Inject_Save_Failure_After(-1);
+  Services().Enable_Menu_Buttons.Uninstall();
+  EXPECT_EQ(GenbaOpen, 0);
+  EXPECT_TRUE(GenbaName.isEmpty());
+  EXPECT_EQ(Site_Or_Version_Caption(), Version_Caption());
+  EXPECT_EQ(enabled, 1);
+  EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("N")));
+}
+
 TEST_F(Genba_Test, ANewSiteInADataFolderThatIsGoneSaysSo) {
   DataFolder = tmp.path() + QStringLiteral("/stick/BrolvexPC/");
   msgs.boxes.clear();

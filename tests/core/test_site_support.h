@@ -44,6 +44,7 @@ inline void Reset_Site_State() {
   MemoCount = MarkerCount = TinDeletedCount = 0;
   BreakCount = 0;
   CadLineFileConverted = 0;
+  Forget_All_Unread_Lines();
   AutoSaveOn = 0;
   AutoSaveEvery = 0;
   AutoSaveCounter = 0;

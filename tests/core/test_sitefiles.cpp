@@ -217,22 +217,28 @@ TEST_F(SiteFiles, PointFileRoundTripsTheFixture) {
   EXPECT_EQ(QDir(site.dir.path()).entryList(QDir::Files).size(), 1);
 }
 
+// A record without its eight fields, or with a number field that is no
+// number, is no point: its slot is held as a deleted one (the records after
+// it keep their indices), nothing is made up for it, and the line is named.
 TEST_F(SiteFiles, PointFileLinesShortOrWithoutComma) {
-  Put(QStringLiteral("Plot.qvn"), QByteArray("3,B,1,2\r\nno comma\r\n\r\n 7 , C , 1.5 ,x,4\n1,D"));
+  Put(QStringLiteral("Plot.qvn"),
+      QByteArray("3,B,1,2\r\nno comma\r\n\r\n7,E,1.5,x,4,,0,0,\r\n 7 , C , 1.5 ,3,4 ,,0,0,\r\n1,D"));
   Load_Plot_File();
-  ASSERT_EQ(PointCount, 3);
-  EXPECT_EQ(PointName[1], QStringLiteral("B"));
-  EXPECT_EQ(PointX[1], 1);
-  EXPECT_EQ(PointY[1], 2);
-  EXPECT_EQ(PointH[1], 0);
-  EXPECT_EQ(PointMemo[1], QString());
-  EXPECT_EQ(PointKind[2], 7);
-  EXPECT_EQ(PointName[2], QStringLiteral(" C "));   // as read
-  EXPECT_EQ(PointX[2], 1.5);
-  EXPECT_EQ(PointY[2], 0);                          // not a number
-  EXPECT_EQ(PointH[2], 4);
-  EXPECT_EQ(PointName[3], QStringLiteral("D"));
-  EXPECT_EQ(LivePointCount, 3);
+  ASSERT_EQ(PointCount, 3);   // the cut last record holds no slot
+  for (const Long i : {1, 2}) {
+    EXPECT_EQ(PointKind[i], KindDeleted);
+    EXPECT_EQ(PointName[i], QString());
+    EXPECT_EQ(PointX[i], 0);
+  }
+  EXPECT_EQ(PointKind[3], 7);
+  EXPECT_EQ(PointName[3], QStringLiteral(" C "));   // as read
+  EXPECT_EQ(PointX[3], 1.5);
+  EXPECT_EQ(PointY[3], 3);
+  EXPECT_EQ(PointH[3], 4);
+  EXPECT_EQ(LivePointCount, 1);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("B"), 0), 0);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("D"), 0), 0);
+  EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Plot.qvn")), (std::vector<Long>{1, 2, 4, 6}));
 }
 
 TEST_F(SiteFiles, PointFileKeepsTheLargestDoubles) {
@@ -294,7 +300,7 @@ TEST_F(SiteFiles, PointFileThatDisagreesWithTheManagementFileIsTold) {
   const Case cases[] = {
       {"whole", plot, nullptr, nullptr},
       {"cut to half", plot.left(plot.size() / 2), "Kanri.qvn の点数： 2 点　読み込んだ点： 1 点", nullptr},
-      {"cut inside its last record", plot.left(plot.size() - 10), "Kanri.qvn の点数： 2 点　読み込んだ点： 2 点", "3"},
+      {"cut inside its last record", plot.left(plot.size() - 10), "Kanri.qvn の点数： 2 点　読み込んだ点： 1 点", "3"},
       {"a record fewer", plot.left(plot.indexOf("\r\n3,") + 2), "Kanri.qvn の点数： 2 点　読み込んだ点： 1 点", nullptr},
       {"4 kB of junk after it", plot + junk, "", ""},
       {"no point file", std::nullopt, "Kanri.qvn の点数： 2 点　読み込んだ点： 0 点", nullptr},
@@ -306,7 +312,7 @@ TEST_F(SiteFiles, PointFileThatDisagreesWithTheManagementFileIsTold) {
     QFile::remove(site.Path(QStringLiteral("Plot.qvn")));
     if (c.bytes) Put(QStringLiteral("Plot.qvn"), *c.bytes);
     Load_Plot_File();
-    const bool told = Tell_Damaged_Point_File();
+    const bool told = Tell_Damaged_Site_Files();
     EXPECT_EQ(told, c.counts != nullptr);
     if (!c.counts) {
       EXPECT_TRUE(msgs.boxes.empty());
@@ -328,6 +334,238 @@ TEST_F(SiteFiles, PointFileThatDisagreesWithTheManagementFileIsTold) {
       EXPECT_TRUE(lines[2].startsWith(unread + QStringLiteral("4"))) << lines[2].toStdString();
     }
     EXPECT_EQ(lines.last(), QStringLiteral("ファイルは保存するまでそのままにします。"));
+  }
+}
+
+namespace {
+
+QString Number_Text(Double x) { return QString::number(x, 'g', 17); }
+
+// What a reader of a site file put in memory, one text a record.
+QStringList Points_Read() {
+  QStringList out;
+  for (Long i = 1; i <= PointCount; ++i)
+    if (PointKind[i] != KindDeleted)
+      out << QStringList{QString::number(PointKind[i]), PointName[i], Number_Text(PointX[i]), Number_Text(PointY[i]),
+                         Number_Text(PointH[i]), PointMemo[i], Number_Text(PointStakeHeight[i]),
+                         Number_Text(PointChainage[i])}
+                 .join(u'|');
+  return out;
+}
+
+QStringList Kanri_Read() {
+  LivePointCount = PointCount;
+  return Build_Genba_Kanri_Lines(QStringLiteral("26/12/19"));
+}
+
+QStringList Last_Names_Read() {
+  QStringList out;
+  if (!CurPointName.isEmpty()) out << CurPointName;
+  for (int i = 1; i <= LastNameCount; ++i) out << LastNames[i];
+  return out;
+}
+
+QStringList Station_Names_Read() {
+  QStringList out;
+  for (int i = 1; i <= KikaiNameCount; ++i) out << KikaiNames[i];
+  return out;
+}
+
+QStringList Memos_Read() {
+  QStringList out;
+  for (Long i = 1; i <= MemoCount; ++i)
+    out << QStringList{MemoName[i], Number_Text(MemoX[i]), Number_Text(MemoY[i]), QString::number(MemoKind[i])}.join(u'|');
+  return out;
+}
+
+QStringList Markers_Read() {
+  QStringList out;
+  for (Long i = 1; i <= MarkerCount; ++i)
+    out << QStringList{QString::number(MarkerKind[i]), QString::number(MarkerAux[i]), MarkerName[i],
+                       Number_Text(MarkerX[i]), Number_Text(MarkerY[i])}
+               .join(u'|');
+  return out;
+}
+
+QStringList Breaks_Read() {
+  QStringList out;
+  for (int i = 1; i <= BreakCount; ++i)
+    out << QStringList{BreakChainageText[i], Number_Text(BreakChainage[i]), Number_Text(BreakPosition[i]),
+                       Number_Text(BreakShift[i])}
+               .join(u'|');
+  return out;
+}
+
+QStringList Triangles_Read() {
+  QStringList out;
+  for (Long i = 1; i <= TinDeletedCount; ++i) out << QString::number(TinDeletedNo[static_cast<std::size_t>(i)]);
+  return out;
+}
+
+// Every way the bytes of a file are damaged: cut at every tenth, junk after
+// them, a NUL at the start of each field, each comma changed, written in
+// UTF-8, a number too large for any site (for the files of coordinates).
+struct Damage {
+  std::string what;
+  QByteArray bytes;
+  bool cut_at_a_line_end;   // nothing in the bytes shows they were cut
+  bool junk = false;
+};
+
+std::vector<Damage> Damages_Of(const QByteArray& whole, const char* number) {
+  std::vector<Damage> out;
+  for (int k = 1; k <= 9; ++k) {
+    const QByteArray cut = whole.left(whole.size() * k / 10);
+    out.push_back({"cut at " + std::to_string(k) + "/10", cut,
+                   cut.isEmpty() || cut.endsWith('\n') || cut.endsWith('\r')});
+  }
+  std::mt19937 random(90);
+  QByteArray junk;
+  for (int i = 0; i < 4096; ++i) junk += char(random() & 0xFF);
+  out.push_back({"4 kB of junk after it", whole + junk, false, true});
+  for (qsizetype i = 0; i < whole.size(); ++i) {
+    const bool field_start = i == 0 || whole[i - 1] == ',' || whole[i - 1] == '\n';
+    if (field_start && whole[i] != '\r') {
+      QByteArray b = whole;
+      b.insert(i, '\0');
+      out.push_back({"a NUL at byte " + std::to_string(i), b, false});
+    }
+    if (whole[i] == ',') {
+      QByteArray b = whole;
+      b[i] = ';';
+      out.push_back({"the comma at byte " + std::to_string(i) + " changed", b, false});
+    }
+  }
+  const QString text = From_Cp932(whole);
+  if (text.toUtf8() != whole) out.push_back({"in UTF-8", text.toUtf8(), false});
+  if (number) {
+    for (const char* huge : {"1E+300", "2E+07", "-1.5E+10"}) {
+      QByteArray b = whole;
+      const qsizetype at = b.indexOf(number);
+      b.replace(at, qsizetype(std::strlen(number)), huge);
+      out.push_back({std::string(number) + " made " + huge, b, false});
+    }
+  }
+  return out;
+}
+
+bool Contains_All(QStringList whole, const QStringList& read) {
+  for (const QString& r : read) {
+    const qsizetype at = whole.indexOf(r);
+    if (at < 0) return false;
+    whole.removeAt(at);
+  }
+  return true;
+}
+
+}  // namespace
+
+// Every reader of a site file on the same damaged inputs: what does not read
+// is neither kept nor made up (every record in memory is one the whole file
+// gives), and when anything of the file was lost the opening's check tells
+// it, naming the file. A cut that falls on a line end leaves nothing to see
+// in files without a count; the point file has the management file's.
+TEST_F(SiteFiles, EveryReaderKeepsNothingThatDoesNotReadAndTellsTheFile) {
+  QStringList cad_lines;
+  Services().Add_Cad_Line.Install([&](Integer, Long from, Long to, Long, Integer, Double, Double, Double) -> Integer {
+    cad_lines << QStringLiteral("%1-%2").arg(from).arg(to);
+    return Integer(cad_lines.size());
+  });
+  struct Reader {
+    const char* file;       // as the site holds it
+    QByteArray bytes;       // the whole file
+    void (*load)();
+    std::function<QStringList()> read;
+    const char* number;     // a coordinate, distance or triangle of the file, or nullptr
+    bool names = false;     // lines of free text
+  };
+  const auto fixture = [](const char* name) { return Fixture(QLatin1String(name)); };
+  const Reader readers[] = {
+      {"Plot.qvn", fixture("Plot.qvn"), [] { Load_Plot_File(); }, Points_Read, nullptr},
+      {"Kanri.qvn", fixture("Kanri.qvn"), Load_Genba_Kanri, Kanri_Read, nullptr},
+      {"LastName.qvn", fixture("LastName.qvn"), Load_Last_Name_File, Last_Names_Read, nullptr, true},
+      {"SysKikai.qvn", fixture("SysKikai.qvn"), Load_Sys_Kikai, Station_Names_Read, nullptr, true},
+      {"Memo.qvn", fixture("Memo.qvn"), Load_Memo_File, Memos_Read, "-20"},
+      {"MarkerDat.qvn", fixture("MarkerDat.qvn").left(fixture("MarkerDat.qvn").indexOf("1,0,../")),
+       Load_Marker_File, Markers_Read, "10.5"},
+      {"Brake.qvn", fixture("Brake.qvn"), Load_Brake_File, Breaks_Read, "105.5"},
+      {"TIN/TIN3Del.txt", fixture("TIN3Del.txt"), Load_Tin_Deleted, Triangles_Read, "12"},
+      // Between the fixture's points A (1) and 境界1 (3); B (2) is deleted.
+      {"CadLine.qvn", To_Cp932(QStringLiteral("1,1,A\r\n2,3,境界1\r\n1,3,境界1\r\n2,1,A\r\n")), Load_Cad_Line_File,
+       [&] { return cad_lines; }, nullptr},
+  };
+  QDir(site.dir.path()).mkdir(QStringLiteral("TIN"));
+  const auto put_site = [&] {
+    for (const Reader& r : readers) Put(QLatin1String(r.file), r.bytes);
+  };
+  // Kanri first, as the opening reads it; then the point file; then the file.
+  const auto open = [&](const Reader& r) {
+    Forget_All_Unread_Lines();
+    cad_lines.clear();
+    Load_Genba_Kanri();
+    Load_Plot_File();
+    r.load();
+    return r.read();
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.file);
+    const bool kanri = r.file == std::string("Kanri.qvn");
+    put_site();
+    Scripted_Messages msgs;
+    const QStringList whole = open(r);
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_FALSE(Tell_Damaged_Site_Files()) << "the whole site is told damaged";
+    // The management file read from an empty one: each value as if missing.
+    Put(QLatin1String(r.file), QByteArray());
+    const QStringList missing = open(r);
+    for (const Damage& d : Damages_Of(r.bytes, r.number)) {
+      SCOPED_TRACE(d.what);
+      put_site();
+      Put(QLatin1String(r.file), d.bytes);
+      msgs.boxes.clear();
+      const QStringList read = open(r);
+      if (kanri) {
+        // Each value the file's, or that of its line missing.
+        ASSERT_EQ(read.size(), whole.size());
+        for (qsizetype i = 0; i < read.size(); ++i)
+          EXPECT_TRUE(read[i] == whole[i] || read[i] == missing[i] || read[i] == QLatin1String(" 0 ") ||
+                      read[i].isEmpty() || i == 2)
+              << "line " << i + 1 << ": " << read[i].toStdString();
+      } else if (!(r.names && d.junk)) {
+        // Junk that happens to be printable text is a name like any other.
+        EXPECT_TRUE(Contains_All(whole, read)) << read.join(QStringLiteral(" / ")).toStdString();
+      }
+      const bool told = Tell_Damaged_Site_Files();
+      if (read != whole && !d.cut_at_a_line_end) {
+        ASSERT_TRUE(told) << read.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_EQ(msgs.boxes.size(), 1u);
+        const QString name = QString::fromLatin1(r.file).section(u'/', -1);
+        EXPECT_TRUE(msgs.boxes[0].text.contains(name)) << msgs.boxes[0].text.toStdString();
+      }
+    }
+  }
+}
+
+// A management file whose point count does not read (empty, or junk where
+// its first lines stand) is the damaged file: it is named, and the point
+// file is not held against a count it does not have.
+TEST_F(SiteFiles, AManagementFileWhoseCountDoesNotReadIsNamedInsteadOfThePointFile) {
+  QByteArray junk_kanri = Fixture(QStringLiteral("Kanri.qvn"));
+  junk_kanri.replace(0, 5, "\x81\x7f?x,q\x01\r\n");   // line 1
+  const std::pair<const char*, QByteArray> cases[] = {{"empty", QByteArray()}, {"junk at its start", junk_kanri}};
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    Scripted_Messages msgs;
+    Put(QStringLiteral("Kanri.qvn"), bytes);
+    Put(QStringLiteral("Plot.qvn"), Fixture(QStringLiteral("Plot.qvn")));
+    Forget_All_Unread_Lines();
+    Load_Genba_Kanri();
+    Load_Plot_File();
+    ASSERT_TRUE(Tell_Damaged_Site_Files());
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    const QStringList lines = msgs.boxes[0].text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines, (QStringList{Damaged_Site_Files_Message, QStringLiteral("Kanri.qvn の読めない行： 1"),
+                                  Kept_As_They_Are_Text}));
   }
 }
 

@@ -143,6 +143,37 @@ TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
   AppFolder = saved_app;
 }
 
+// Every export on a disk that fails the write: the failure is told, naming
+// the file, and the file that was there stays whole.
+TEST_F(Data_Panels_Test, EveryExportThatCannotBeWrittenIsToldAndKeepsTheOldFile) {
+  QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/../../resources/kml.txt"), GenbaFolder + "kml.txt");
+  const QString saved_app = AppFolder;
+  AppFolder = GenbaFolder;
+  Add(QStringLiteral("P1"), -10000, 20000, 5);
+  const std::pair<const char*, const char*> cases[] = {
+      {"cmDSdSave", "out.crd"}, {"CmdSimaSave", "whole.sim"}, {"CmdTopcon", "a.nme"},
+      {"CmdTopcon", "b.pot"},   {"CmdTopcon", "c.kml"},       {"cmdOudan", "map.html"},
+  };
+  menu->CmdSima_Click();
+  for (const auto& [button, written] : cases) {
+    SCOPED_TRACE(written);
+    Write(QString::fromLatin1(written), "old");
+    messages_.boxes.clear();
+    Click(button);
+    dialogs.answers = {Path(QString::fromLatin1(written))};
+    Inject_Save_Failure_After(0);
+    Click("cmdTsNameOK");
+    Inject_Save_Failure_After(-1);
+    const QString told = messages_.Texts().join(u'|');
+    EXPECT_TRUE(told.contains(QStringLiteral("できませんでした")) && told.contains(QLatin1String(written)))
+        << told.toStdString();
+    QFile f(Path(QString::fromLatin1(written)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+  }
+  AppFolder = saved_app;
+}
+
 // While an operation runs its progress texts go to LblDir, painted at once;
 // afterwards the label has its caption and colours back and takes no more.
 TEST_F(Data_Panels_Test, AnOperationShowsItsProgressOnTheFolderLabel) {

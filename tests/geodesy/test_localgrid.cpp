@@ -134,6 +134,41 @@ TEST_F(LocalGridSetup, DialogShowsThePairsAndTakesThemOnOk) {
   EXPECT_TRUE(Kanri_Written());
 }
 
+// A box left empty or holding no number is refused in words with the focus
+// on it; the site keeps its pairs and nothing is written.
+TEST_F(LocalGridSetup, DialogRefusesABoxThatHoldsNoCoordinate) {
+  const std::tuple<const char*, const char*, const char*> rows[] = {
+      {"txtLy1", "", "１点目の任意Ｙ座標を数値で入力してください。"},
+      {"txtKx2", "1000m", "２点目の公共Ｘ座標を数値で入力してください。"},
+      {"txtKy1", "3E+07", "１点目の公共Ｙ座標が大きすぎます。±10000000 m までです。"},
+  };
+  for (const auto& [box_name, text, told] : rows) {
+    SCOPED_TRACE(box_name);
+    Scripted_Messages msgs;
+    QString focused;
+    const auto previous = Set_Modal_Driver([&, box_name = box_name, text = text](Form_Dialog& form) {
+      Control<QLineEdit>(&form, box_name)->setText(QString::fromUtf8(text));
+      Control<QPushButton>(&form, "cmdOK")->click();
+      if (form.focusWidget()) focused = form.focusWidget()->objectName();
+    });
+    Show_frmNini(nullptr);
+    Set_Modal_Driver(previous);
+    EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(told)});
+    EXPECT_EQ(focused, QString::fromUtf8(box_name));
+    EXPECT_EQ(Site_Local_Grid_Pairs(), (Local_Grid_Pairs{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(Kanri_Written());
+  }
+  // Every box emptied: the eight zeros that switch the local system off.
+  const auto previous = Set_Modal_Driver([](Form_Dialog& form) {
+    for (QLineEdit* box : form.findChildren<QLineEdit*>()) box->clear();
+    Control<QPushButton>(&form, "cmdOK")->click();
+  });
+  Show_frmNini(nullptr);
+  Set_Modal_Driver(previous);
+  EXPECT_EQ(Site_Local_Grid_Pairs(), (Local_Grid_Pairs{}));
+  EXPECT_EQ(LocalRotation, 0);
+}
+
 TEST_F(LocalGridSetup, InstalledDialogIsOwnedByAndCentredOnTheSiteDialog) {
   Install_Local_Grid_Dialog();
   QWidget genba;

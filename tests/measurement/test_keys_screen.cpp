@@ -72,5 +72,57 @@ TEST_F(Keys_Screen, CoordinateInputAppendsWithoutHeightAndRefusesUnsafeNames) {
   EXPECT_TRUE(messages_.Texts().contains(QStringLiteral("名前やメモにコンマ（,）や制御文字は使えません。")));
 }
 
+// F5 of the coordinate input takes no coordinate it cannot read (an empty
+// field is no 0), and replaces the coordinates of a point the list holds
+// only when the user says so.
+TEST_F(Keys_Screen, CoordinateInputRefusesWhatDoesNotReadAndAsksBeforeReplacingAPoint) {
+  const QString question = QStringLiteral("同一点名があります。\r\n[ K1 ]\r\n上書きしますか｡ ");
+  struct Row {
+    const char* what;
+    const char *name, *x, *y, *h;
+    int answer;             // to the overwrite question, 0 when none is asked
+    const char* told;       // the refusal, or nullptr
+    bool stored;
+  } rows[] = {
+      {"a new point, X and Y empty", "N1", "", "", "", 0, "Ｘ座標を数値で入力してください。", false},
+      {"a new point, Y no number", "N1", "10", "2x", "", 0, "Ｙ座標を数値で入力してください。", false},
+      {"a new point, X too far", "N1", "2E+07", "5", "", 0, "Ｘ座標が大きすぎます。±10000000 m までです。", false},
+      {"a new point, height no number", "N1", "10", "20", "1a.5", 0, "標高を数値で入力してください。", false},
+      {"a new point, whole", "N1", "10", "20", "1.5", 0, nullptr, true},
+      {"K1 of the lot, X and Y empty", "K1", " ", "", "", 0, "Ｘ座標を数値で入力してください。", false},
+      {"K1 of the lot, replacing refused", "K1", "10", "20", "", AnsNo, nullptr, false},
+      {"K1 of the lot, replacing accepted", "K1", "10", "20", "", AnsYes, nullptr, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Clear_Point_List();
+    Add_Point("K1", 35.5, -12.25);
+    const Long before = PointCount;
+    frmMain& s = Open(ModeCoordInput);
+    messages_.boxes.clear();
+    if (r.answer) messages_.answers = {r.answer};
+    s.Ctl<QLineEdit>("txtKikai")->setText(QString::fromUtf8(r.name));
+    s.Ctl<QLineEdit>("txtSuihei")->setText(QString::fromUtf8(r.x));
+    s.Ctl<QLineEdit>("txtKyori")->setText(QString::fromUtf8(r.y));
+    s.Ctl<QLineEdit>("txtTen")->setText(QString::fromUtf8(r.h));
+    cmdTouroku_Main(s);
+    const QStringList texts = messages_.Texts();
+    if (r.told) {
+      EXPECT_EQ(texts, QStringList{QString::fromUtf8(r.told)});
+    } else if (r.answer) {
+      EXPECT_EQ(texts.value(0), question);
+    }
+    const Long k1 = Find_Point_By_Name(QStringLiteral("K1"), 0);
+    const Long n1 = Find_Point_By_Name(QStringLiteral("N1"), 0);
+    const bool k1_replaced = PointX[k1] != 35.5 || PointY[k1] != -12.25;
+    EXPECT_EQ(k1_replaced || n1 != 0, r.stored);
+    EXPECT_EQ(PointCount, before + (n1 != 0 ? 1 : 0));
+    if (r.stored && k1_replaced) {
+      EXPECT_EQ(PointX[k1], 10);
+      EXPECT_EQ(PointY[k1], 20);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test

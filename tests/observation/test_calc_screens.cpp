@@ -190,6 +190,12 @@ TEST_F(Calc_Screen, AreaOfPickedBoundaryPointsAndTheLotKey) {
   EXPECT_EQ(Text(s, "txtVerti"), QStringLiteral("0.0000000"));
   Type_Enter(s, "txtTen", QStringLiteral("nobody"));
   EXPECT_EQ(SelectedCount, 2) << "a name no point bears is ignored";
+  // The last point again: no side of no length, and the user is told.
+  messages_.boxes.clear();
+  Type_Enter(s, "txtTen", QStringLiteral("K2"));
+  EXPECT_EQ(SelectedCount, 2);
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("同じ点 K2 が続けて指示されました。境界点には加えません。")});
+  messages_.boxes.clear();
   Type_Enter(s, "txtTen", QStringLiteral("K3"));
   // Enter in a boundary field above txtTen adds the point named in txtTen.
   s.Ctl<QLineEdit>("txtTen")->setText(QStringLiteral("K4"));

@@ -574,6 +574,28 @@ TEST_F(Volume_Key, RefusalsAndAReportThatCannotBeWritten) {
   }
 }
 
+// The model's files could not be written (体積/ or TIN/ unwritable): the
+// volume is told, and the 3-D view, which draws from those files, is not
+// opened empty.
+TEST_F(Volume_Key, NoThreeDViewWithoutTheModelsFiles) {
+  Services().Calc_Tin_Volume.Install([](Double, Integer) {
+    Tin_Volume_Result r;
+    r.count = 1;
+    r.area = 50;
+    r.volume = 100;
+    r.files_written = false;
+    return r;
+  });
+  frmMain& s = Parcel(QStringLiteral("P"));
+  Forget();
+  s.cmdLine_Click();
+  EXPECT_FALSE(calls_.contains(QStringLiteral("Show_FormWireframe"))) << calls_.join(u' ').toStdString();
+  ASSERT_FALSE(messages_.boxes.empty());
+  EXPECT_TRUE(messages_.boxes[0].text.startsWith(QStringLiteral("標高基準値＝ ")));
+  EXPECT_EQ(messages_.boxes.back().text,
+            QStringLiteral("TINファイルを保存できませんでした。\r\nTINファイルがないため3D表示は開きません。"));
+}
+
 TEST_F(Keys_By_Mode, F9ByMode) {
   frmMain& s = Open(ModeCoordInput);
   // Fewer than three boundary points: sound 2, nothing computed.
@@ -587,6 +609,7 @@ TEST_F(Keys_By_Mode, F9ByMode) {
   s.cmdLine_Click();
   EXPECT_TRUE(calls_.isEmpty());
   EXPECT_EQ(Sounds(), std::vector<int>{2});
+  EXPECT_EQ(messages_.Texts().value(0), QStringLiteral("境界点を３点以上指示してください。"));
   // Mode 54 takes back the last row while at least two data rows show.
   s.Combo_Set(ModeRosenInverseWidth);
   Flex_Grid& g = *s.Grid1_Widget();

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -82,6 +84,41 @@ TEST(GuiMessages, ClickedButtonGivesItsAnswer) {
     box->button(QMessageBox::No)->click();
   });
   EXPECT_EQ(gui.Box(QStringLiteral("上書きしますか？。"), MsgYesNo, MessageTitle), AnsNo);
+}
+
+// Escape and the close box answer Cancel, or OK on a box of OK alone; a
+// question with no Cancel waits for one of its own buttons.
+TEST(GuiMessages, EscapeAndTheCloseBoxAnswerOnlyWhereABoxCanBeCancelled) {
+  struct Case {
+    int code;
+    int escape;   // the answer, or 0: the box stays up
+  };
+  const Case cases[] = {{0, AnsOk}, {MsgOkCancel, AnsCancel}, {MsgYesNoCancel, AnsCancel}, {MsgYesNo, 0}, {2, 0}};
+  for (const auto& c : cases) {
+    for (const bool close_box : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.code << (close_box ? " close box" : " Escape"));
+      Gui_Messages gui;
+      bool stayed = false;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        if (close_box) {
+          box->close();
+        } else {
+          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(box, &escape);
+        }
+        QApplication::processEvents();
+        stayed = box->isVisible();
+        if (stayed) box->buttons().front()->click();
+      });
+      const int answer = gui.Box(QStringLiteral("データを保存しますか。"), c.code, MessageTitle);
+      EXPECT_EQ(stayed, c.escape == 0);
+      if (c.escape != 0) {
+        EXPECT_EQ(answer, c.escape);
+      }
+    }
+  }
 }
 
 TEST(GuiMessages, PointerIsTheOverrideCursor) {

@@ -191,6 +191,7 @@ TEST_F(Plot_Pdf_Test, DrawingOnJisB5SheetWithTitleScaleAndNames) {
     ASSERT_TRUE(painter.begin(printer.get()));
     EXPECT_TRUE(Print_Plot_List(painter, *printer));
     painter.end();
+    EXPECT_TRUE(Finish_Print(*printer));
   }
   double page_w = 0, page_h = 0;
   ASSERT_TRUE(Page_Size_Mm(page_w, page_h));

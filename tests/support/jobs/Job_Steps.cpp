@@ -160,6 +160,20 @@ void Job::Observation_Screen_From_Menu() {
   Settle();
 }
 
+void Job::Open_Site_From_Menu(const QString& name) {
+  When_Shown(QStringLiteral("frmGenba"), [this, name](Form_Dialog&) {
+    auto* list = Find<QListWidget>(QStringLiteral("List1"));
+    ASSERT_NE(list, nullptr);
+    const auto rows = list->findItems(name, Qt::MatchStartsWith);
+    ASSERT_FALSE(rows.isEmpty()) << name.toStdString();
+    list->setCurrentItem(rows.front());
+    Click(QStringLiteral("cmdOK"));
+  });
+  if (!Menu_Form()) Start_Program_Menu();
+  Click(QStringLiteral("cmdOpen"));
+  Settle();
+}
+
 void Job::When_Shown(const QString& form, std::function<void(Form_Dialog&)> fill) {
   on_form_[form].push_back(std::move(fill));
 }

@@ -61,6 +61,9 @@ class Job : public ::testing::Test {
   void New_Site(const QString& name, int zone = 9);
   // Enters the observation screen from the menu (観測・計算).
   void Observation_Screen_From_Menu();
+  // Opens the site of that name with the menu's 現場を開く: its row chosen in
+  // the site list, then ＯＫ (the zone and datum as the list shows them).
+  void Open_Site_From_Menu(const QString& name);
 
   // ---- Steps ----------------------------------------------------------------
   // The next showing of the modal form of that object name is worked by
