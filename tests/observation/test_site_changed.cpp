@@ -22,6 +22,7 @@
 #include "core/SiteFiles.h"
 #include "core/Plan_Tools.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Modes.h"
 #include "plan/CadPalette.h"
 #include "plan/CadStore.h"
 #include "plan/LengthLabels.h"
@@ -214,6 +215,21 @@ TEST_F(Site_Changed, AStrokeOnThePlanIsAskedAboutWhenTheScreenIsLeft) {
   const QImage saved(DataFolder + QStringLiteral("変更/Memo2/0.bmp"));
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.pixel(40, 60) & 0xFFFFFF, Plan_Rgb(red) & 0xFFFFFF);
+}
+
+// Entering every work mode of the list shows the site and changes none of its data.
+TEST_F(Site_Changed, EnteringTheWorkModesChangesNothing) {
+  Open_Saved_Site();
+  frmMain& s = Open(25);
+  for (const Work_Mode_Row& row : Work_Mode_Table()) {
+    if (row.separator || row.mode == ModeViewRangeSave || row.mode == ModeViewRangeClear) continue;
+    s.Combo_Set(25);
+    s.Combo_Set(row.mode);
+    EXPECT_FALSE(GenbaChanged) << row.mode << " " << row.list_text;
+    if (GenbaChanged) {
+      ASSERT_TRUE(Save_Genba_Data(1));
+    }
+  }
 }
 
 // Without an open site nothing counts as a change but a mark.
