@@ -121,15 +121,18 @@ std::vector<Site_File_Entry>& Table() {
        "CAD file exchange", {}},
       {D::SymbolLines, "kigou_kanri.qvn", 10, 11, D::SymbolLines, true, true, "drawing output", {}},
       {D::PlanTexts, "Moji_kanri.qvn", 11, 12, D::PlanTexts, true, true, "plan view", {}},
-      {D::Markers, "MarkerDat.qvn", 12, 0, D::Markers, true, false, "site storage", {Load_Marker_File, {}, Clear_Markers, {}}},
+      {D::Markers, "MarkerDat.qvn", 12, 0, D::Markers, true, false, "site storage",
+       {Load_Marker_File, {}, Clear_Markers, {}}},
       {D::LengthLabels, "MojiDat.qvn", 13, 14, D::LengthLabels, false, true, "plan view", {}},
       {D::TinDeleted, "TIN/TIN3Del.txt", 14, 15, D::TinDeleted, true, true, "site storage",
-       {Load_Tin_Deleted, Save_Tin_Deleted, Clear_Tin_Deleted, [](Site_Digest& d) { d.Add(Build_Tin_Deleted_Lines()); }}},
+       {Load_Tin_Deleted, Save_Tin_Deleted, Clear_Tin_Deleted,
+        [](Site_Digest& d) { d.Add(Build_Tin_Deleted_Lines()); }}},
       // Read by the management file's reader.
       {D::SysKikai, "SysKikai.qvn", 0, 6, D::Kanri, false, false, "site storage", {{}, Save_Sys_Kikai, {}, {}}},
       // Read by the route's reader: written only once that reader is there,
       // as the writer deletes the file when no break is in memory.
-      {D::Brake, "Brake.qvn", 0, 13, D::Route, false, true, "site storage", {{}, Save_Brake_File, {}, [](Site_Digest& d) { d.Add(Build_Brake_Lines()); }}},
+      {D::Brake, "Brake.qvn", 0, 13, D::Route, false, true, "site storage",
+       {{}, Save_Brake_File, {}, [](Site_Digest& d) { d.Add(Build_Brake_Lines()); }}},
       // Lots are read when the observation screen opens, not with the site.
       {D::Lots, "*.kak (lot arrays)", 0, 0, D::Lots, true, false, "parcels", {}},
       {D::AreaWork, "no file: working polygon, area pick list", 0, 0, D::AreaWork, true, false,
@@ -171,7 +174,7 @@ void Site_Digest::Add(std::int64_t value) { Add_Bytes(&value, sizeof value); }
 namespace {
 
 // Whether the save runs a row's writer: it is there, and so is the reader of
-// its data (core/Genba.cpp's Save_Genba_Data leaves the file alone otherwise).
+// its data (Save_Genba_Data leaves the file alone otherwise).
 bool Save_Writes(const Site_File_Entry& e) {
   return e.write_step > 0 && e.routines.save && (e.read_by == e.id || Row(e.read_by).routines.load);
 }
