@@ -51,7 +51,7 @@ class Site_Changed : public Screen_Test {
     Install_Plan_Services();
     Install_Cadio_Services();
     Install_Plot_Services();
-    Install_Route_Services();
+    Install_Route_Site_Files();   // not the route's mode handlers, which other tests here do without
   }
   void TearDown() override {
     Uninstall_All_Services();
