@@ -63,6 +63,7 @@ class Site_Changed : public Screen_Test {
   // A new site holding a little of every kind of data, saved.
   void Open_Saved_Site() {
     ASSERT_TRUE(Create_Genba(QStringLiteral("変更"), 9, std::nullopt));
+    EXPECT_FALSE(GenbaChanged) << "a new site is saved as it is made";
     ASSERT_TRUE(Append_Point(0, QStringLiteral("A1"), 0, 0, 10, 0, 0));
     ASSERT_TRUE(Append_Point(0, QStringLiteral("B1"), 30, 40, 10, 0, 0));
     ASSERT_GT(Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0), 0);
@@ -112,6 +113,7 @@ TEST_F(Site_Changed, EveryChangeOfTheSitesDataMarksItUntilTheSave) {
          TraverseDistCorrect = 1;
        }, true},
       {"the vertical curve's kept planned height", [] { VertCurvePlanHeight = 12.5; }, true},
+      {"the vertical curve's kept chainage", [] { VertCurveChainage = 100; }, true},
       {"the offset curve's kept chord", [] { OffsetCurveChord = 30; }, true},
       {"the straight stake-out's kept width", [] { LineStakeLeftWidth = 3; }, true},
       {"the clothoid stake-out's kept parameter", [] { ClothoidStakeParameter = 60; }, true},
@@ -155,6 +157,7 @@ TEST_F(Site_Changed, EveryChangeOfTheSitesDataMarksItUntilTheSave) {
          RecordedViewOn = 1;
        }, false},
       {"the instrument height kept", [] { KeptIH = 1.62; }, false},
+      {"the target height kept", [] { KeptFH = 1.7; }, false},
       {"the data extents", [] { Calc_Data_Extents(0); }, false},
   };
   Open_Saved_Site();
@@ -166,13 +169,20 @@ TEST_F(Site_Changed, EveryChangeOfTheSitesDataMarksItUntilTheSave) {
     ASSERT_TRUE(Save_Genba_Data(1)) << c.what;
     EXPECT_FALSE(GenbaChanged) << c.what << ", saved";
   }
-  // What was saved is what the site opens with again.
-  ASSERT_TRUE(Open_Genba(QStringLiteral("変更"), 9, std::nullopt));
+  // What was saved is what the site opens with again, unchanged, whether
+  // opened from the site dialog with another zone (written at once) or again
+  // at the start.
+  ASSERT_TRUE(Open_Genba(QStringLiteral("変更"), 10, std::nullopt));
   EXPECT_FALSE(GenbaChanged);
+  EXPECT_EQ(CoordZone, 10);
   EXPECT_DOUBLE_EQ(ScaleFactor, 0.999);
   EXPECT_EQ(ReductionUseInput, 1);
   EXPECT_DOUBLE_EQ(VertCurvePlanHeight, 12.5);
   EXPECT_EQ(TinDeletedCount, 1);
+  ScaleFactor = 1;
+  Reopen_Last_Genba();
+  EXPECT_FALSE(GenbaChanged);
+  EXPECT_DOUBLE_EQ(ScaleFactor, 0.999);
 }
 
 // A stroke of handwriting on the plan of the observation screen, in the
@@ -234,6 +244,7 @@ TEST_F(Site_Changed, EnteringTheWorkModesChangesNothing) {
 
 // Without an open site nothing counts as a change but a mark.
 TEST_F(Site_Changed, WithoutAnOpenSiteOnlyAMarkCounts) {
+  EXPECT_FALSE(bool(Site_Change_Flag{})) << "the program starts with nothing to save";
   Open_Saved_Site();
   GenbaOpen = 0;
   ScaleFactor = 0.5;

@@ -236,7 +236,6 @@ void Digest_Dxf_Background(Site_Digest& d) {
     d.Add(Build_Dxf_Kanri_Bytes());
     d.Add(Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount));
   }
-  d.Add(std::int64_t{0});
   if (DxfPointCount > 0) d.Add(Build_Dxf_Vertex_Bytes(DxfPoints, DxfPointCount));
 }
 
