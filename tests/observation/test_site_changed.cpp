@@ -23,6 +23,7 @@
 #include "core/Plan_Tools.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/Work_Modes.h"
+#include "plan/CadConstruct.h"
 #include "plan/CadPalette.h"
 #include "plan/CadStore.h"
 #include "plan/LengthLabels.h"
@@ -31,6 +32,7 @@
 #include "plan/PlanPicture.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
+#include "plan/PlanTexts.h"
 #include "plan/PlanView.h"
 #include "plot/Plot_Install_gui.h"
 #include "plot/SymbolLines.h"
@@ -107,6 +109,19 @@ TEST_F(Site_Changed, EveryChangeOfTheSitesDataMarksItUntilTheSave) {
       {"the CAD lines recoloured", [] { Services().Recolor_Cad_Lines(ColorRed); }, true},
       {"a symbol line recoloured", [] { SymbolLine[1].Color = ColorRed; }, true},
       {"a CAD line deleted", [] { CadLineKind[1] = 0; }, true},
+      // The tap that closes a polyline into a square or a parallelogram adds
+      // its sides with no flag of its own.
+      {"a CAD square on the points A1 and B1", [] { Make_Cad_Square(1, 2, 0); }, true},
+      {"a CAD parallelogram on A1, B1 and a CAD point", [] {
+         Make_Cad_Parallelogram(1, 2, -Add_Cad_Point(0, 40));
+       }, true},
+      {"a text on the plan", [] {
+         PlanText.assign(3, PlanTextRec{});
+         PlanText[1].Used = 1;
+         PlanText[1].Size = 1;
+         PlanText[1].Text = QStringLiteral("杭");
+         PlanTextCount = 1;
+       }, true},
       {"the calculation conditions' scale factor", [] { ScaleFactor = 0.999; }, true},
       {"the calculation conditions' reduction switches", [] {
          ReductionUseInput = 1;
