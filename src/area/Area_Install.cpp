@@ -47,7 +47,7 @@ void Install_Area_Services() {
       if (t.Deleted == 0) tin.push_back({t.PointA, t.PointB, t.PointC});
     Calc_Tin_Sansya_Table(*s, tin);
   });
-  Install_Site_File_Routines(Site_Data::Lots, {{}, {}, Clear_Kakuti_Lists});
+  Install_Site_File_Routines(Site_Data::Lots, {{}, {}, Clear_Kakuti_Lists, {}});
   Install_Area_Mode_Handlers();
 }
 

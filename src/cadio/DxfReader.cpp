@@ -28,7 +28,7 @@ void Install_Cadio_Services() {
   Services().Dxf_Background_Extent.Install(Dxf_Background_Extent);
   Services().Plot_Dxf_Background.Install(Plot_Dxf_Background);
   Install_Site_File_Routines(Site_Data::DxfBackground,
-                             {Load_Dxf_Background, Save_Dxf_Background, Clear_Dxf_Background});
+                             {Load_Dxf_Background, Save_Dxf_Background, Clear_Dxf_Background, Digest_Dxf_Background});
   Services().Write_Jwc_File.Install(Write_Jwc_File);
   Services().Read_Jwc_File.Install([](QImage* picture, int mode) { return Read_Jwc_File(picture, Integer(mode)); });
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -103,35 +104,38 @@ using D = Site_Data;
 
 std::vector<Site_File_Entry>& Table() {
   static std::vector<Site_File_Entry> t = {
-      {D::Kanri, "Kanri.qvn", 1, 2, D::Kanri, true, "site storage",
-       {Load_Genba_Kanri, Save_Kanri_With_Extents, Clear_Local_Grid_And_Filter}},
-      {D::Plot, "Plot.qvn", 2, 1, D::Plot, true, "site storage",
-       {[] { Load_Plot_File(); }, Save_Plot_File, Clear_Point_List}},
-      {D::CadLineFile, "CadLine.qvn", 3, 4, D::CadLineFile, false, "site storage",
-       {Load_Cad_Line_File, Delete_Cad_Line_File, {}}},
-      {D::CadLines, "Fcad.qvn, FreeLine.qvn", 4, 3, D::CadLines, true, "plan view", {}},
-      {D::Memo, "Memo.qvn", 5, 5, D::Memo, true, "site storage",
-       {Load_Memo_File, Save_Memo_File, Clear_Memos}},
-      {D::Route, "IpData.qvn (with Brake.qvn)", 6, 7, D::Route, true, "route alignment", {}},
-      {D::LastName, "LastName.qvn", 7, 8, D::LastName, true, "site storage",
-       {Load_Last_Name_File, Save_Last_Names_Rebuilt, Clear_Last_Names}},
-      {D::Background, "Memo2/0.bmp or 0.jpg, Mapinfo.dat", 8, 9, D::Background, false, "plan view", {}},
-      {D::DxfBackground, "dxf_kanri.qvn, dxf_dat.qvn, dxf_datP.qvn", 9, 10, D::DxfBackground, true,
+      {D::Kanri, "Kanri.qvn", 1, 2, D::Kanri, true, true, "site storage",
+       {Load_Genba_Kanri, Save_Kanri_With_Extents, Clear_Local_Grid_And_Filter, Digest_Genba_Kanri}},
+      {D::Plot, "Plot.qvn", 2, 1, D::Plot, true, true, "site storage",
+       {[] { Load_Plot_File(); }, Save_Plot_File, Clear_Point_List, Digest_Plot_File}},
+      {D::CadLineFile, "CadLine.qvn", 3, 4, D::CadLineFile, false, false, "site storage",
+       {Load_Cad_Line_File, Delete_Cad_Line_File, {}, {}}},
+      {D::CadLines, "Fcad.qvn, FreeLine.qvn", 4, 3, D::CadLines, true, true, "plan view", {}},
+      {D::Memo, "Memo.qvn", 5, 5, D::Memo, true, true, "site storage",
+       {Load_Memo_File, Save_Memo_File, Clear_Memos, [](Site_Digest& d) { d.Add(Build_Memo_Lines()); }}},
+      {D::Route, "IpData.qvn (with Brake.qvn)", 6, 7, D::Route, true, true, "route alignment", {}},
+      {D::LastName, "LastName.qvn", 7, 8, D::LastName, true, false, "site storage",
+       {Load_Last_Name_File, Save_Last_Names_Rebuilt, Clear_Last_Names, {}}},
+      {D::Background, "Memo2/0.bmp or 0.jpg, Mapinfo.dat", 8, 9, D::Background, false, true, "plan view", {}},
+      {D::DxfBackground, "dxf_kanri.qvn, dxf_dat.qvn, dxf_datP.qvn", 9, 10, D::DxfBackground, true, true,
        "CAD file exchange", {}},
-      {D::SymbolLines, "kigou_kanri.qvn", 10, 11, D::SymbolLines, true, "drawing output", {}},
-      {D::PlanTexts, "Moji_kanri.qvn", 11, 12, D::PlanTexts, true, "plan view", {}},
-      {D::Markers, "MarkerDat.qvn", 12, 0, D::Markers, true, "site storage", {Load_Marker_File, {}, Clear_Markers}},
-      {D::LengthLabels, "MojiDat.qvn", 13, 14, D::LengthLabels, false, "plan view", {}},
-      {D::TinDeleted, "TIN/TIN3Del.txt", 14, 15, D::TinDeleted, true, "site storage",
-       {Load_Tin_Deleted, Save_Tin_Deleted, Clear_Tin_Deleted}},
+      {D::SymbolLines, "kigou_kanri.qvn", 10, 11, D::SymbolLines, true, true, "drawing output", {}},
+      {D::PlanTexts, "Moji_kanri.qvn", 11, 12, D::PlanTexts, true, true, "plan view", {}},
+      {D::Markers, "MarkerDat.qvn", 12, 0, D::Markers, true, false, "site storage",
+       {Load_Marker_File, {}, Clear_Markers, {}}},
+      {D::LengthLabels, "MojiDat.qvn", 13, 14, D::LengthLabels, false, true, "plan view", {}},
+      {D::TinDeleted, "TIN/TIN3Del.txt", 14, 15, D::TinDeleted, true, true, "site storage",
+       {Load_Tin_Deleted, Save_Tin_Deleted, Clear_Tin_Deleted,
+        [](Site_Digest& d) { d.Add(Build_Tin_Deleted_Lines()); }}},
       // Read by the management file's reader.
-      {D::SysKikai, "SysKikai.qvn", 0, 6, D::Kanri, false, "site storage", {{}, Save_Sys_Kikai, {}}},
+      {D::SysKikai, "SysKikai.qvn", 0, 6, D::Kanri, false, false, "site storage", {{}, Save_Sys_Kikai, {}, {}}},
       // Read by the route's reader: written only once that reader is there,
       // as the writer deletes the file when no break is in memory.
-      {D::Brake, "Brake.qvn", 0, 13, D::Route, false, "site storage", {{}, Save_Brake_File, {}}},
+      {D::Brake, "Brake.qvn", 0, 13, D::Route, false, true, "site storage",
+       {{}, Save_Brake_File, {}, [](Site_Digest& d) { d.Add(Build_Brake_Lines()); }}},
       // Lots are read when the observation screen opens, not with the site.
-      {D::Lots, "*.kak (lot arrays)", 0, 0, D::Lots, true, "parcels", {}},
-      {D::AreaWork, "no file: working polygon, area pick list", 0, 0, D::AreaWork, true,
+      {D::Lots, "*.kak (lot arrays)", 0, 0, D::Lots, true, false, "parcels", {}},
+      {D::AreaWork, "no file: working polygon, area pick list", 0, 0, D::AreaWork, true, false,
        "area by coordinates", {}},
   };
   return t;
@@ -154,6 +158,49 @@ std::vector<const Site_File_Entry*> In_Order(int Site_File_Entry::*step) {
 
 std::span<const Site_File_Entry> Site_File_Table() { return Table(); }
 
+void Site_Digest::Add_Bytes(const void* bytes, std::size_t size) {
+  value_ = qHashBits(bytes, size, size_t(value_)) ^ (value_ * 0x100000001b3ULL) ^ size;
+}
+void Site_Digest::Add(const QByteArray& bytes) { Add_Bytes(bytes.constData(), std::size_t(bytes.size())); }
+void Site_Digest::Add(const QString& text) {
+  Add_Bytes(text.constData(), std::size_t(text.size()) * sizeof(QChar));
+}
+void Site_Digest::Add(const QStringList& lines) {
+  Add(std::int64_t{lines.size()});
+  for (const QString& line : lines) Add(line);
+}
+void Site_Digest::Add(std::int64_t value) { Add_Bytes(&value, sizeof value); }
+
+namespace {
+
+// Whether the save runs a row's writer: it is there, and so is the reader of
+// its data (Save_Genba_Data leaves the file alone otherwise).
+bool Save_Writes(const Site_File_Entry& e) {
+  return e.write_step > 0 && e.routines.save && (e.read_by == e.id || Row(e.read_by).routines.load);
+}
+
+}  // namespace
+
+std::uint64_t Site_Data_Digest() {
+  Site_Digest d;
+  for (const Site_File_Entry& e : Table()) {
+    if (!e.watched || !e.routines.digest || !Save_Writes(e)) continue;
+    d.Add(std::int64_t(e.id));
+    e.routines.digest(d);
+  }
+  return d.Value();
+}
+
+Site_Change_Flag::operator bool() const {
+  return marked_ || (GenbaOpen == -1 && Site_Data_Digest() != saved_digest_);
+}
+
+Site_Change_Flag& Site_Change_Flag::operator=(bool changed) {
+  marked_ = changed;
+  if (!changed) saved_digest_ = Site_Data_Digest();
+  return *this;
+}
+
 void Install_Site_File_Routines(Site_Data id, Site_File_Routines routines) {
   Row(id).routines = std::move(routines);
 }
@@ -165,6 +212,7 @@ QStringList Missing_Site_File_Routines() {
     if (e.read_step > 0 && !e.routines.load) what << QStringLiteral("reader");
     if (e.write_step > 0 && !e.routines.save) what << QStringLiteral("writer");
     if (e.clears && !e.routines.clear) what << QStringLiteral("clear");
+    if (e.watched && e.write_step > 0 && !e.routines.digest) what << QStringLiteral("digest");
     if (!what.isEmpty())
       out << QStringLiteral("%1 (%2): %3")
                  .arg(QString::fromUtf8(e.files), QString::fromUtf8(e.supplier), what.join(QLatin1Char('/')));
@@ -259,6 +307,8 @@ bool Read_Genba_Folder() {
   CurPointName.clear();
   GenbaOpen = -1;
   Read_Site_Files();
+  // The data as read is the data saved.
+  GenbaChanged = false;
   Set_Hourglass(0);
   const bool told = Tell_Damaged_Site_Files();
   Set_Hourglass(11);
@@ -281,7 +331,9 @@ bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_ind
   CoordZone = zone;
   if (datum_index) DatumIndex = *datum_index;
   Load_Datum(Integer(DatumIndex + 1));
-  if (whole) Save_Genba_Kanri_Reported();
+  // Once written, the zone and datum are saved data too; a damaged point
+  // file keeps its files until the user saves, and the close asks nothing.
+  if (!whole || Save_Genba_Kanri_Reported()) GenbaChanged = false;
   Reset_Quick_Sima();
   Set_Hourglass(0);
   PlayBeep(5);
@@ -327,8 +379,7 @@ bool Save_Genba_Data(Byte silent) {
     for (const Site_File_Entry* e : In_Order(&Site_File_Entry::write_step)) {
       // A writer not there yet, or data whose reader is not there yet: the
       // file stays on disk as it is.
-      if (!e->routines.save) continue;
-      if (e->read_by != e->id && !Row(e->read_by).routines.load) continue;
+      if (!Save_Writes(*e)) continue;
       const bool ok = e->routines.save();
       const QStringList now = Take_Refused_Site_Files();
       refused << now;
@@ -450,6 +501,8 @@ bool Create_Genba(const QString& name, Integer zone, std::optional<Byte> datum_i
     Services().Enable_Menu_Buttons();
     return false;
   }
+  // The empty site with its management file is the site saved.
+  GenbaChanged = false;
   GenbaOpen = -1;
   Reset_Quick_Sima();
   Services().Enable_Menu_Buttons();

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -70,10 +71,29 @@ enum class Site_Data : int {
   AreaWork, Count
 };
 
+// A digest of site data in memory: what a row's writer would write, fed in
+// as bytes or values, so two digests differ when the files would.
+class Site_Digest {
+ public:
+  void Add_Bytes(const void* bytes, std::size_t size);
+  void Add(const QByteArray& bytes);
+  void Add(const QString& text);
+  void Add(const QStringList& lines);
+  void Add(std::int64_t value);
+  std::uint64_t Value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 0x9e3779b97f4a7c15ULL;
+};
+
 struct Site_File_Routines {
   std::function<void()> load;    // reads the file(s) into memory
   std::function<bool()> save;    // writes them; false when the writing failed
   std::function<void()> clear;   // empties the data in memory
+  // Feeds what the writer would write now, without changing anything: the
+  // changed flag (GenbaChanged) compares it with what it fed at the last
+  // save, read or clear.
+  std::function<void(Site_Digest&)> digest;
 };
 
 struct Site_File_Entry {
@@ -83,6 +103,10 @@ struct Site_File_Entry {
   int write_step;          // place in the order of writing at save; 0: not written
   Site_Data read_by;       // the row whose reader brings this data in
   bool clears;             // whether a clear of the site data empties it
+  // Whether a change of its data marks the site changed (a digest routine
+  // is then due): not for the series of recent names, which every pick and
+  // set-up moves on.
+  bool watched;
   const char* supplier;    // who supplies the routines
   Site_File_Routines routines;
 };
@@ -94,6 +118,10 @@ void Install_Site_File_Routines(Site_Data id, Site_File_Routines routines);
 // "files (supplier): reader/writer/clear" for every routine of a row that
 // has a reading, writing or clearing step and no routine for it yet.
 QStringList Missing_Site_File_Routines();
+
+// The digest of the site data the save writes: every watched row whose
+// writer the save runs (core/State.h's GenbaChanged compares it).
+std::uint64_t Site_Data_Digest();
 
 // Reads the site files in the order of the table (the open sequence).
 void Read_Site_Files();

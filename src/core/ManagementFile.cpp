@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
@@ -237,6 +238,23 @@ QStringList Build_Genba_Kanri_Lines(const QString& date) {
     out.append(Write_Line(table[i], date));
   }
   return out;
+}
+
+namespace {
+
+// Lines that keep the screen's state rather than the site's data, which
+// change with every redraw, mode or set-up and mark nothing: the data
+// extents (4-7, from the points), the recorded view (8-12), the work mode
+// (13), the kept station set-up (14-17) and the date (44). The point count
+// (3) follows the point file.
+bool Is_Screen_State_Line(int line) { return (line >= 3 && line <= 17) || line == 44; }
+
+}  // namespace
+
+void Digest_Genba_Kanri(Site_Digest& d) {
+  const auto& table = Kanri_Lines();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (!Is_Screen_State_Line(int(i) + 1)) d.Add(Write_Line(table[i], QString()));
 }
 
 void Apply_Genba_Kanri_Lines(const QStringList& lines) {

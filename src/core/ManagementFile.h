@@ -19,6 +19,8 @@
 
 namespace brolvex {
 
+class Site_Digest;
+
 // ---- Data extents (lines 4-7) and the recorded plan range (lines 8-12).
 inline Double DataMaxX = 0, DataMaxY = 0, DataMinX = 0, DataMinY = 0;
 inline Double RecordedViewMinX = 0, RecordedViewMinY = 0, RecordedViewMaxX = 0, RecordedViewMaxY = 0;
@@ -68,6 +70,10 @@ inline constexpr int KanriLinesRead = 89;
 // The 90 lines of the file from the state; gives the route conditions their
 // defaults first when StationPitch is 0. `date` is line 44.
 QStringList Build_Genba_Kanri_Lines(const QString& date);
+// Feeds the lines of the site's data into a digest (core/Genba.h): every
+// line but those of the screen's state (the extents, the recorded view, the
+// work mode, the kept set-up) and the date, changing nothing.
+void Digest_Genba_Kanri(Site_Digest& d);
 // Takes lines 1 to 89 into the state (missing lines read as empty), with the
 // read-time corrections and defaults; loads neither datum nor station names.
 void Apply_Genba_Kanri_Lines(const QStringList& lines);

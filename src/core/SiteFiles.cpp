@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
@@ -201,6 +202,20 @@ void Clear_Point_Slot(Long i) {
 }
 
 }  // namespace
+
+void Digest_Plot_File(Site_Digest& d) {
+  const Long n = Plot_Record_Count();
+  const auto size = static_cast<std::size_t>(n);
+  d.Add(std::int64_t{n});
+  if (n == 0) return;
+  d.Add_Bytes(PointKind.data() + 1, size * sizeof(Integer));
+  for (const auto* column : {&PointX, &PointY, &PointH, &PointStakeHeight, &PointChainage})
+    d.Add_Bytes(column->data() + 1, size * sizeof(Double));
+  for (Long i = 1; i <= n; ++i) {
+    d.Add(PointName[i]);
+    d.Add(PointMemo[i]);
+  }
+}
 
 Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread) {
   PointCount = 0;
@@ -454,7 +469,7 @@ void Load_Sys_Kikai() {
 
 // ---- Plan memo marks.
 
-bool Save_Memo_File() {
+QStringList Build_Memo_Lines() {
   QStringList lines;
   for (Long i = 1; i <= MemoCount && i < PointSlots; ++i) {
     const QString name = Trim_Blanks(MemoName[i]);
@@ -462,8 +477,10 @@ bool Save_Memo_File() {
     lines.append(Record({Clean_Field_Text(name), Format_Stored_Double(MemoX[i]), Format_Stored_Double(MemoY[i]),
                          QString::number(MemoKind[i])}));
   }
-  return Site_Save_Lines(GenbaFolder, QStringLiteral("Memo.qvn"), lines);
+  return lines;
 }
+
+bool Save_Memo_File() { return Site_Save_Lines(GenbaFolder, QStringLiteral("Memo.qvn"), Build_Memo_Lines()); }
 
 void Load_Memo_File() {
   MemoCount = 0;
@@ -598,14 +615,18 @@ void Load_Marker_File() {
 
 // ---- Chainage breaks.
 
-bool Save_Brake_File() {
-  const QString name = QStringLiteral("Brake.qvn");
-  if (BreakCount == 0) return Remove_If_Present(name);
+QStringList Build_Brake_Lines() {
   QStringList lines;
   for (int i = 1; i <= BreakCount; ++i)
     lines.append(Record({Clean_Field_Text(BreakChainageText[i]), Format_Stored_Double(BreakChainage[i]),
                          Format_Stored_Double(BreakPosition[i]), Format_Stored_Double(BreakShift[i])}));
-  return Site_Save_Lines(GenbaFolder, name, lines);
+  return lines;
+}
+
+bool Save_Brake_File() {
+  const QString name = QStringLiteral("Brake.qvn");
+  if (BreakCount == 0) return Remove_If_Present(name);
+  return Site_Save_Lines(GenbaFolder, name, Build_Brake_Lines());
 }
 
 void Load_Brake_File() {
@@ -638,11 +659,16 @@ void Load_Brake_File() {
 
 // ---- Deleted terrain triangles.
 
-bool Save_Tin_Deleted() {
-  const QString name = QStringLiteral("TIN/TIN3Del.txt");
+QStringList Build_Tin_Deleted_Lines() {
   QStringList lines;
   for (Long i = 1; i <= TinDeletedCount && i < static_cast<Long>(TinDeletedNo.size()); ++i)
     if (TinDeletedNo[i] >= 1) lines.append(Format_Value_Line_Whole(TinDeletedNo[i]));
+  return lines;
+}
+
+bool Save_Tin_Deleted() {
+  const QString name = QStringLiteral("TIN/TIN3Del.txt");
+  const QStringList lines = Build_Tin_Deleted_Lines();
   // No triangle deleted any more: a file left behind would delete them again.
   if (lines.isEmpty()) return Remove_If_Present(name);
   if (!Site_Make_Folder(GenbaFolder, QStringLiteral("TIN"))) return false;

@@ -23,6 +23,8 @@
 
 namespace brolvex {
 
+class Site_Digest;
+
 // ---- Plan memo marks (Memo.qvn): entries 1 to MemoCount, at most 29,999.
 inline Long MemoCount = 0;
 inline std::vector<QString> MemoName(PointSlots);
@@ -76,6 +78,8 @@ QByteArray Build_Plot_Bytes();
 Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread = nullptr);
 
 bool Save_Plot_File();
+// Feeds the point list the point file holds into a digest (core/Genba.h).
+void Digest_Plot_File(Site_Digest& d);
 // Rebuilds the point list from Plot.qvn; when records had to be left out,
 // says so with Show_Max_Points_Msg. Returns the number left out. Notes the
 // lines that did not read, and whether the file was there, for the opening's
@@ -135,6 +139,11 @@ bool Save_Last_Name_File();
 void Load_Last_Name_File();
 bool Save_Sys_Kikai();
 void Load_Sys_Kikai();
+// The lines Save_Memo_File writes, Save_Brake_File writes (when there are
+// breaks) and Save_Tin_Deleted writes (when any triangle is deleted).
+QStringList Build_Memo_Lines();
+QStringList Build_Brake_Lines();
+QStringList Build_Tin_Deleted_Lines();
 bool Save_Memo_File();
 void Load_Memo_File();
 void Load_Cad_Line_File();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "core/Link_Vars.h"
@@ -62,7 +63,26 @@ inline QObject* WheelForm = nullptr;
 // ---- Folders and the open site. Folders end with "/".
 inline QString AppFolder;      // the program folder
 inline QString GenbaFolder;    // the open site's folder
-inline bool GenbaChanged = false;
+
+// Whether the open site's data differs from what was last saved. The flag is
+// not kept by the routines that change the data (one that forgot it would
+// lose its change at the close): every row of the site file table gives a
+// digest of what its writer would write, and the site counts as changed
+// while those digests differ from the ones taken when the data was last
+// saved, read or cleared (core/Genba.h). Assigning true marks the site
+// changed until the next save or clear whatever the digests say; assigning
+// false takes the data as it stands for the saved data. Without an open
+// site only a mark counts.
+class Site_Change_Flag {
+ public:
+  operator bool() const;
+  Site_Change_Flag& operator=(bool changed);
+
+ private:
+  bool marked_ = false;
+  std::uint64_t saved_digest_ = 0;
+};
+inline Site_Change_Flag GenbaChanged;
 
 // ---- The comma-separated text through which a small input dialog gets its
 // input and returns its answer: the caller fills it and shows the dialog,

@@ -186,9 +186,9 @@ std::optional<int> Convert_Kirokubo_To_Kvt(const QString& book_path, const QStri
 
 int Register_Kirokubo_Lines(const QStringList& book) {
   // The registrations come from the record book: they are not journalled
-  // into it again, and the site is not marked as changed.
+  // into it again. They are the site's points like any other, so the site
+  // counts as changed and the close asks to save them.
   auto journal = Services().Write_Kirokubo.Take();
-  const bool changed = GenbaChanged;
   int count = 0;
   Entry e;
   bool inside = false;
@@ -213,7 +213,6 @@ int Register_Kirokubo_Lines(const QStringList& book) {
     PointMemo[size_t(i)] = e.memo;
     ++count;
   }
-  GenbaChanged = changed;
   Services().Write_Kirokubo.Install(std::move(journal));
   return count;
 }

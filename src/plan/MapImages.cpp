@@ -208,6 +208,15 @@ bool Save_Background_Image() {
   return !bytes.isEmpty() && Site_Save(GenbaFolder, QStringLiteral("Memo2/0.bmp"), bytes);
 }
 
+void Digest_Background_Image(Site_Digest& d) {
+  if (DirectHandwriting != 1) return;
+  const QImage& b = Back_Image_Buffer();
+  if (b.isNull()) return;
+  d.Add(std::int64_t{b.width()} << 32 | b.height());
+  d.Add(std::int64_t(b.format()));
+  d.Add_Bytes(b.constBits(), std::size_t(b.sizeInBytes()));
+}
+
 QImage& Map_Slot_Image() {
   static QImage slot;
   return slot;

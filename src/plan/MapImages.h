@@ -23,6 +23,8 @@
 
 namespace brolvex {
 
+class Site_Digest;
+
 // The fit records of the two-point fits; record 1 slots 0 to 3 hold the
 // placed picture's left Y, top X, right Y and bottom X.
 inline Double TwoPointFit[3][20] = {};
@@ -75,6 +77,8 @@ void Apply_World_File(const World_File& w, Double width, Double height);
 void Load_Background_Image();
 // Writes the buffer as Memo2/0.bmp when direct handwriting is on; false when that failed.
 bool Save_Background_Image();
+// Feeds the picture Save_Background_Image writes into a digest (core/Genba.h).
+void Digest_Background_Image(Site_Digest& d);
 
 // The picture under placement (slot 1).
 QImage& Map_Slot_Image();

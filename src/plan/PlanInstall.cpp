@@ -35,14 +35,24 @@ void Install_Plan_Services() {
   s.Add_Cad_Line.Install(Add_Cad_Line_Long);
   s.Recolor_Cad_Lines.Install(Recolor_Cad_Lines);
   s.Highlight_Selected_Point.Install([] { Highlight_Selected_Point(); });
-  Install_Site_File_Routines(Site_Data::CadLines, {Load_Cad_Lines, Save_Cad_Lines, Clear_Cad_Lines});
-  Install_Site_File_Routines(Site_Data::PlanTexts, {Load_Plan_Texts, Save_Plan_Texts, Clear_Plan_Texts});
+  Install_Site_File_Routines(Site_Data::CadLines, {Load_Cad_Lines, Save_Cad_Lines, Clear_Cad_Lines,
+                                                    [](Site_Digest& d) {
+                                                      d.Add(Build_Fcad_Bytes());
+                                                      d.Add(Build_FreeLine_Bytes());
+                                                    }});
+  Install_Site_File_Routines(Site_Data::PlanTexts, {Load_Plan_Texts, Save_Plan_Texts, Clear_Plan_Texts,
+                                                     [](Site_Digest& d) { d.Add(Build_Plan_Text_Bytes()); }});
   Install_Site_File_Routines(Site_Data::LengthLabels,
-                             {Load_Length_Labels, Save_Length_Labels, Clear_Length_Labels});
-  Install_Site_File_Routines(Site_Data::Background, {Load_Background_Image, Save_Background_Image, [] {
-                               BackImageState = 0;
-                               Back_Image_Buffer() = QImage();
-                             }});
+                             {Load_Length_Labels, Save_Length_Labels, Clear_Length_Labels, [](Site_Digest& d) {
+                                // The writer leaves the file alone while there is no label.
+                                if (LengthLabelCount > 0) d.Add(Build_Length_Label_Bytes());
+                              }});
+  Install_Site_File_Routines(Site_Data::Background, {Load_Background_Image, Save_Background_Image,
+                                                      [] {
+                                                        BackImageState = 0;
+                                                        Back_Image_Buffer() = QImage();
+                                                      },
+                                                      Digest_Background_Image});
   s.Make_Android_Background.Install(Make_Android_Background);
   // What the measuring flow calls of the plan.
   s.Draw_Station_Lines.Install([](Integer no_redraw) { Draw_Station_Lines(no_redraw); });

@@ -13,6 +13,7 @@
 #include "core/Work_Modes.h"
 #include "core/Plan_Tools.h"
 #include "instruments/Ts_Models.h"
+#include "plan/CadPalette.h"
 #include "plan/CadStore.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
@@ -51,11 +52,12 @@ void Move_Paper_Frame(Double wx, Double wy) {
   XorShown = 1;
 }
 
-// Handwriting: the stroke goes on the plan and into the background image.
+// Handwriting: the stroke goes on the plan and into the background image,
+// in the palette's colour (IroCombo2); the eraser in white.
 void Pen_Stroke(Double x, Double y, Double wx, Double wy) {
   Screen_Control* f10 = Control(u"cmdF10");
   const bool erasing = f10 && f10->BackColor() == EraseBackColor;
-  const Long colour = erasing ? 0xFFFFFF : CadPalette[0];
+  const Long colour = erasing ? 0xFFFFFF : Cad_Line_Colour();
   const int width = erasing ? 10 : 1;
   const Double px = M().PlanPressX, py = M().PlanPressY;
   PicMain_Picture().Paint([&](Plan_Canvas& c) {

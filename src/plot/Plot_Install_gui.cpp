@@ -69,7 +69,8 @@ void Install_Plot_Services() {
                                 if (!Load_Symbol_Lines())
                                   Show_Message(QStringLiteral("kigou_kanri.qvn が壊れているため、記号線を読み込めません。"));
                               },
-                              [] { return Save_Symbol_Lines(); }, [] { Clear_Symbol_Lines(); }});
+                              [] { return Save_Symbol_Lines(); }, [] { Clear_Symbol_Lines(); },
+                              [](Site_Digest& d) { d.Add(Build_Symbol_Line_File(SymbolLine, SymbolLineCount)); }});
 }
 
 }  // namespace brolvex

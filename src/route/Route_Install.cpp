@@ -29,8 +29,13 @@ void With_Screen(F f) {
 
 }  // namespace
 
+void Install_Route_Site_Files() {
+  Install_Site_File_Routines(Site_Data::Route, {Load_Rosen_Files, Save_IpData, Clear_Rosen_Data,
+                                                [](Site_Digest& d) { d.Add(Build_IpData_Lines()); }});
+}
+
 void Install_Route_Services() {
-  Install_Site_File_Routines(Site_Data::Route, {Load_Rosen_Files, Save_IpData, Clear_Rosen_Data});
+  Install_Route_Site_Files();
   Service_Table& up = Services();
   up.Route_Ip_Count.Install([] { return IpCount; });
   up.Route_Computed.Install([] { return IpCount > 1 && MainPointCount > 0; });

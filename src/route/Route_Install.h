@@ -5,5 +5,7 @@
 namespace brolvex {
 
 void Install_Route_Services();
+// Only the site-file routines, which Install_Route_Services installs too.
+void Install_Route_Site_Files();
 
 }  // namespace brolvex

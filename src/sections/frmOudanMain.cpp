@@ -267,8 +267,7 @@ void frmOudanMain::Init_Level_Grid() {
     Load_Level_Memo(*memo);
     // Enter in the memo writes it into the selected row.
     connect(memo->lineEdit(), &QLineEdit::returnPressed, this, [this, memo] {
-      const int r = grid_->Row();
-      if (r >= 1 && r < grid_->Rows()) grid_->Set_Text_Matrix(r, LevelColMemo, memo->currentText());
+      Enter_Cell(grid_, grid_->Row(), LevelColMemo, memo->currentText());
       Oudan_Enter_Next(17);
     });
   }
@@ -402,6 +401,12 @@ QString Level_Entry_Fault(const QString& box, const QString& reading, const QStr
 }
 
 }  // namespace
+
+void frmOudanMain::Enter_Cell(Flex_Grid* g, int row, int col, const QString& text) {
+  if (row < 1 || row >= g->Rows()) return;
+  if (g->Text_Matrix(row, col) != text) GridDataChanged = 1;
+  g->Set_Text_Matrix(row, col, text);
+}
 
 void frmOudanMain::Reading_Enter(int column) {
   const char* box = column == LevelColBs ? "TxtDLvBS" : "TxtDLvFS";

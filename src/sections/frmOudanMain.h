@@ -107,6 +107,10 @@ class frmOudanMain final : public Form_Dialog, public InstrumentHost {
   void Build_Section_Controls(QWidget* client);
   void Wire_Boxes();
   void Reading_Enter(int column);
+  // Writes what the user entered (a memo, a name, a distance, a slope) into
+  // a cell of a recorded row: the book then holds a change that the close
+  // asks to save, as every other writing of a recorded row does.
+  void Enter_Cell(Flex_Grid* g, int row, int col, const QString& text);
   void Delete_Level_Row();
   void Insert_Level_Row();
   Text_Grid Grid_Texts() const;

@@ -210,7 +210,7 @@ void frmOudanMain::Build_Section_Controls(QWidget* client) {
   connect(Button("cmdPolOK"), &QPushButton::clicked, this, [this] { cmdPolOK_Click(); });
   connect(memo, qOverload<int>(&QComboBox::activated), this, [this, memo] {
     Flex_Grid* g = Side_Grid(current_side_);
-    if (g->Row() >= 1) g->Set_Text_Matrix(g->Row(), OudanColMemo, memo->currentText());
+    Enter_Cell(g, g->Row(), OudanColMemo, memo->currentText());
     g->Set_Row(g->Rows() - 1);
   });
   const std::pair<const char*, int> methods[] = {{"Option4", 1}, {"Option5", 2}, {"Option3", 3}};
@@ -394,7 +394,7 @@ void frmOudanMain::SetEnterOudan() {
       break;
     }
     case 14:
-      side->Set_Text_Matrix(side->Row(), OudanColSlope, F3(number_of("txtLvlKyori")));
+      Enter_Cell(side, side->Row(), OudanColSlope, F3(number_of("txtLvlKyori")));
       Oudan_Enter_Next(14);
       break;
     case 15: case 16: case 18:
@@ -402,7 +402,7 @@ void frmOudanMain::SetEnterOudan() {
       break;
     case 17: {
       const int r = grid_->Row_Sel();
-      grid_->Set_Text_Matrix(r, 1, Text("TxtDLvName"));
+      Enter_Cell(grid_, r, 1, Text("TxtDLvName"));
       if (r == grid_->Rows() - 1 && grid_->Rows() > 1) {
         const Double d = Parse_Break_Chainage(Text("TxtDLvName"));
         Set_Text("TxtDLvD", d >= -9000 ? Format_Decimals(d, 2) : QString());
@@ -418,15 +418,14 @@ void frmOudanMain::SetEnterOudan() {
     case 21: {
       const int r = grid_->Row_Sel();
       const QString t = Text("TxtDLvD");
-      if (Trimmed(t).isEmpty()) grid_->Set_Text_Matrix(r, LevelColDistance, QString());
-      else grid_->Set_Text_Matrix(r, LevelColDistance, Format_Decimals(Parse_Double(t), 2));
+      Enter_Cell(grid_, r, LevelColDistance, Trimmed(t).isEmpty() ? QString() : Format_Decimals(Parse_Double(t), 2));
       if (r == grid_->Rows() - 1 && grid_->Rows() > 1) {
         const QString name = Trimmed(Text("TxtDLvName"));
         if (name.isEmpty() || name == Trimmed(StationPrefix)) {
           Double d = Parse_Double(t);
           const QString chainage = Format_Chainage_Text(d);
           Set_Text("TxtDLvName", chainage);
-          grid_->Set_Text_Matrix(r, 1, chainage);
+          Enter_Cell(grid_, r, 1, chainage);
         }
       } else if (WorkMode != ModeSuijyun) {
         Set_Text("TxtDLvD", QString());

@@ -3,22 +3,28 @@
 // the old background exactly, and the two clearing buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "Program_Folder_Test.h"
+#include "cadio/DxfReader.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/dxf/frmDxfLoad.h"
 #include "core/Forms_gui.h"
+#include "core/Genba.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
 #include "plan/CadStore.h"
 #include "plan/MapImages.h"
+#include "plan/PlanInstall.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -171,6 +177,56 @@ TEST_F(FrmDxfLoad, LineDataWithoutFitAndTheClearingButtons) {
   EXPECT_EQ(CadLineCount, 0);
   EXPECT_EQ(messages_.boxes[2].text, QStringLiteral("ラインデータを消去しますか。"));
   EXPECT_NE(Loaded_frmDxfLoad(), nullptr);
+}
+
+// What the dialog does to the site's drawing leaves an open site changed, so
+// that the close asks to save it; a preview given up leaves it unchanged.
+TEST_F(FrmDxfLoad, WhatTheDialogChangesIsAskedAboutAtTheClose) {
+  std::vector<std::pair<Site_Data, Site_File_Routines>> kept;
+  for (const Site_File_Entry& e : Site_File_Table()) kept.push_back({e.id, e.routines});
+  Install_Plan_Services();
+  Install_Cadio_Services();
+  ASSERT_GT(Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0), 0);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool changes;
+  };
+  const std::vector<Step> steps = {
+      {"a preview given up", [this] {
+         C<QRadioButton>("Option2_1")->setChecked(true);   // 追加
+         Preview();
+         Click("cmdOK");
+       }, false},
+      {"DXF消去", [this] {
+         messages_.answers = {AnsYes};
+         Click("CmdDxfDel");
+       }, true},
+      {"ﾗｲﾝ消去", [this] {
+         messages_.answers = {AnsYes};
+         Click("CmdLineDEL");
+       }, true},
+      {"a drawing taken as the background without a fit", [this] {
+         Preview();
+         C<QRadioButton>("Option3_0")->setChecked(true);   // 背景
+         Click("CmdOK3");
+       }, true},
+      {"a drawing taken as lines without a fit", [this] {
+         Preview();
+         C<QRadioButton>("Option3_1")->setChecked(true);   // ﾗｲﾝﾃﾞｰﾀ
+         Click("CmdOK3");
+       }, true},
+  };
+  GenbaOpen = -1;
+  for (const Step& step : steps) {
+    if (!Loaded_frmDxfLoad()) Show_frmDxfLoad(nullptr);
+    form_ = Loaded_frmDxfLoad();
+    GenbaChanged = false;   // as after a save
+    step.run();
+    EXPECT_EQ(bool(GenbaChanged), step.changes) << step.what;
+  }
+  GenbaChanged = false;
+  for (auto& [id, routines] : kept) Install_Site_File_Routines(id, routines);
 }
 
 TEST_F(FrmDxfLoad, TapsWithoutCandidatesKeepThePlaceTapped) {

@@ -52,13 +52,13 @@ TEST(Site_File_Table, OrderOfReadingWritingAndWhatIsMissing) {
   EXPECT_EQ(Files_In(&Site_File_Entry::read_step), read);
   EXPECT_EQ(Files_In(&Site_File_Entry::write_step), written);
   const QStringList missing = {
-      "Fcad.qvn, FreeLine.qvn (plan view): reader/writer/clear",
-      "IpData.qvn (with Brake.qvn) (route alignment): reader/writer/clear",
-      "Memo2/0.bmp or 0.jpg, Mapinfo.dat (plan view): reader/writer",
-      "dxf_kanri.qvn, dxf_dat.qvn, dxf_datP.qvn (CAD file exchange): reader/writer/clear",
-      "kigou_kanri.qvn (drawing output): reader/writer/clear",
-      "Moji_kanri.qvn (plan view): reader/writer/clear",
-      "MojiDat.qvn (plan view): reader/writer",
+      "Fcad.qvn, FreeLine.qvn (plan view): reader/writer/clear/digest",
+      "IpData.qvn (with Brake.qvn) (route alignment): reader/writer/clear/digest",
+      "Memo2/0.bmp or 0.jpg, Mapinfo.dat (plan view): reader/writer/digest",
+      "dxf_kanri.qvn, dxf_dat.qvn, dxf_datP.qvn (CAD file exchange): reader/writer/clear/digest",
+      "kigou_kanri.qvn (drawing output): reader/writer/clear/digest",
+      "Moji_kanri.qvn (plan view): reader/writer/clear/digest",
+      "MojiDat.qvn (plan view): reader/writer/digest",
       "*.kak (lot arrays) (parcels): clear",
       "no file: working polygon, area pick list (area by coordinates): clear"};
   EXPECT_EQ(Missing_Site_File_Routines(), missing);
@@ -275,7 +275,7 @@ TEST_F(Genba_Test, ConnectionFileStaysUntilTheCadLinesAreWritten) {
     SCOPED_TRACE(c.label);
     Make_File(file, "1,1,1\r\n");
     CadLineFileConverted = 1;
-    Install_Site_File_Routines(Site_Data::CadLines, {{}, c.cad_writer, {}});
+    Install_Site_File_Routines(Site_Data::CadLines, {{}, c.cad_writer, {}, {}});
     Save_Genba_Data(1);
     EXPECT_EQ(QFileInfo::exists(file), c.kept);
   }

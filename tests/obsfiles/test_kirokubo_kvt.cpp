@@ -74,7 +74,7 @@ TEST_F(Kirokubo_Test, PointsSkipBacksightsWithoutCoordinatesAndCountOnlyRegistra
   EXPECT_TRUE(Services().Write_Kirokubo.Installed()) << "the journal is back for later registrations";
   Services().Write_Kirokubo.Uninstall();
   EXPECT_EQ(journalled, 0);
-  EXPECT_FALSE(GenbaChanged);
+  EXPECT_TRUE(GenbaChanged);   // the points are the site's: the close asks to save them
   EXPECT_EQ(PointX[1], 50);  // the backsight keeps its coordinates
   EXPECT_EQ(PointCount, 5);
   EXPECT_EQ(PointX[2], 1.5);  // the later entry of P1 wins

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,42 @@ TEST_F(Oudan_Form, RefusedReadingsSayWhyAndRouteNamesAreOffered) {
     GridDataChanged = 0;
   });
   Services().Show_frmOudanMain();
+}
+
+// What the user enters into a recorded row (its memo, its name, its
+// distance) is a change of the book like a reading: the close asks to save it.
+TEST_F(Oudan_Form, EntriesIntoARecordedRowAreAskedAboutOnClose) {
+  ASSERT_TRUE(Save_Cp932_Lines(GenbaFolder + "R.LVL",
+                               {"5.000,5.500,2024/05/01,2,,,,", "1,1,1,0,,,,,,", "BM,1.000,,,5.000", "P2,,0.500"}));
+  WorkMode = ModeJyudanLevel;   // the distance box is shown
+  struct Entry {
+    const char* what;
+    std::function<void(Form_Dialog&)> enter;
+  };
+  const std::vector<Entry> entries = {
+      {"a memo", [](Form_Dialog& form) {
+         QComboBox* memo = Control<QComboBox>(&form, QStringLiteral("cmbDLvMemo"));
+         memo->setEditText(QStringLiteral("杭"));
+         emit memo->lineEdit()->returnPressed();
+       }},
+      {"a name", [](Form_Dialog& form) { Type(&form, "TxtDLvName", "BM2"); }},
+      {"a distance", [](Form_Dialog& form) { Type(&form, "TxtDLvD", "12.5"); }},
+  };
+  for (const Entry& e : entries) {
+    messages.boxes.clear();
+    messages.answers = {AnsNo};
+    Set_Modal_Driver([&](Form_Dialog& form) {
+      Services().Load_Suijyun_File(GenbaFolder + "R.LVL", "R");
+      ASSERT_EQ(GridDataChanged, 0) << e.what;
+      Flex_Grid* g = Control<Flex_Grid>(&form, QStringLiteral("Grid1"));
+      g->Set_Row(1);
+      g->Set_Row_Sel(1);
+      e.enter(form);
+      EXPECT_EQ(GridDataChanged, 1) << e.what;
+    });
+    Services().Show_frmOudanMain();
+    EXPECT_EQ(messages.Texts(), QStringList{"データを保存しますか。"}) << e.what;
+  }
 }
 
 TEST_F(Oudan_Form, StoredRouteReadsBackAndUnsavedRowsAskOnClose) {

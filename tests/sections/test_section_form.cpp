@@ -272,6 +272,30 @@ TEST_F(Section_Form, TypedLevelReadingsAndTheMethodGuard) {
   EXPECT_FALSE(QFile::exists(GenbaFolder + "横断/NO_7.odn"));
 }
 
+// A memo chosen for a recorded row is a change of the section: the close asks to save it.
+TEST_F(Section_Form, AMemoOnARecordedRowIsAskedAboutOnClose) {
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.8", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    Type(&form, "txtIH", "1.234");
+    Type(&form, "txtLvlKyori", "5");
+    Type(&form, "txtFH", "0.5");
+    Flex_Grid* g = form.Grid1();
+    ASSERT_GE(g->Rows(), 3);
+    GridDataChanged = 0;   // as after a save
+    QComboBox* memo = Control<QComboBox>(&form, QStringLiteral("cmbOudanMemo"));
+    memo->addItem(QStringLiteral("杭"));
+    memo->setCurrentIndex(memo->count() - 1);
+    g->Set_Row(2);
+    emit memo->activated(memo->count() - 1);
+    EXPECT_EQ(GridDataChanged, 1);
+    messages.answers = {AnsNo};
+  });
+  Services().Show_frmOudanMain();
+  EXPECT_EQ(messages.Texts(), QStringList{"データを保存しますか。"});
+}
+
 TEST_F(Section_Form, SaveOverADamagedFileAsksFirst) {
   ASSERT_TRUE(QDir().mkpath(GenbaFolder + "横断"));
   // The backsight row lacks its last cells.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Genba.h"
 #include "core/PlotList.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -228,6 +229,14 @@ bool Save_Dxf_Background() {
   if (!ok) return false;
   if (DxfPointCount > 0) return Site_Save(GenbaFolder, PointFile, Build_Dxf_Vertex_Bytes(DxfPoints, DxfPointCount));
   return Site_Remove(GenbaFolder, PointFile);
+}
+
+void Digest_Dxf_Background(Site_Digest& d) {
+  if (DxfLineCount > 0 && DxfVertexCount > 0) {
+    d.Add(Build_Dxf_Kanri_Bytes());
+    d.Add(Build_Dxf_Vertex_Bytes(DxfVertices, DxfVertexCount));
+  }
+  if (DxfPointCount > 0) d.Add(Build_Dxf_Vertex_Bytes(DxfPoints, DxfPointCount));
 }
 
 void Load_Dxf_Background() {

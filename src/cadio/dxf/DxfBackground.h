@@ -20,6 +20,8 @@
 
 namespace brolvex {
 
+class Site_Digest;
+
 class Plan_Picture;
 
 struct DxfLineRec {
@@ -59,6 +61,8 @@ bool Parse_Dxf_Background(const QByteArray* kanri, const QByteArray* vertices, c
 // whole, an old one kept when its write failed); the load says "DXF背景の
 // ファイルが壊れているため、読み込みませんでした。" for files it refuses.
 bool Save_Dxf_Background();
+// Feeds what Save_Dxf_Background writes into a digest (core/Genba.h).
+void Digest_Dxf_Background(Site_Digest& d);
 void Load_Dxf_Background();
 
 // The box of every vertex 1..DxfVertexCount and every point, from the
