@@ -66,10 +66,12 @@ Csv_Read_Result Read_Csv_Lines(const QStringList& lines) {
       skip();
       continue;
     }
-    const auto x = Parse_Coordinate(f[1]), y = Parse_Coordinate(f[2]);
-    const auto h = Trim_Blanks(f[3]).isEmpty() ? std::optional<Double>(NoHeight) : Parse_Coordinate(f[3]);
+    bool too_far = false;
+    const auto x = Record_Coordinate(f[1], too_far), y = Record_Coordinate(f[2], too_far);
+    const auto h = Trim_Blanks(f[3]).isEmpty() ? std::optional<Double>(NoHeight) : Record_Coordinate(f[3], too_far);
     if (!x || !y || !h) {
       skip();
+      if (too_far) r.far_skips.push_back(number);
       continue;
     }
     QString name = Trim_Blanks(f[0]);
@@ -91,10 +93,11 @@ Csv_Read_Result Read_Csv_Lines(const QStringList& lines) {
 }
 
 Csv_Read_Result Read_Csv_File(const QString& path) {
-  const auto lines = Read_Cp932_Lines(path);
-  if (!lines) return {};
-  const Csv_Read_Result r = Read_Csv_Lines(*lines);
-  Tell_Points_Read(r.points_read, r.named_skips, r.full);
+  const auto bytes = Read_File_Bytes(path);
+  if (!bytes) return {};
+  Csv_Read_Result r = Read_Csv_Lines(Split_Lines(From_Cp932(*bytes)));
+  r.other_code_page = Is_Utf8_Beyond_Ascii(*bytes);
+  Tell_Points_Read(r.points_read, {r.named_skips, r.far_skips, {}, r.other_code_page}, r.full);
   return r;
 }
 

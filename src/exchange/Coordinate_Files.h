@@ -23,7 +23,9 @@ struct Csv_Read_Result {
   Long points_read = 0;
   Long lines_skipped = 0;          // lines that gave no point, blank ones included
   std::vector<Long> named_skips;   // the line numbers (from 1) of those that hold text
+  std::vector<Long> far_skips;     // those of them refused for a coordinate beyond MaxCoordinate
   bool full = false;               // the point list filled up
+  bool other_code_page = false;    // the file is not in CP932 (UTF-8): its names do not read
 };
 // Reads name, X, Y, H, memo lines into the open site: names present before
 // the load are overwritten (kind and memo kept), others appended; a blank

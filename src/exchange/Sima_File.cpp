@@ -139,11 +139,13 @@ class Sima_Reader {
       Show_Progress(Progress_Prefix + QLatin1Char(' ') + QString::number(PointCount) + QLatin1Char('/') +
                         QString::number(MaxPoints),
                     true);
-    const auto x = Parse_Coordinate(x_text), y = Parse_Coordinate(y_text);
+    bool too_far = false;
+    const auto x = Record_Coordinate(x_text, too_far), y = Record_Coordinate(y_text, too_far);
     // A point written without height reads as one without height.
-    const auto h = Trim_Blanks(h_text).isEmpty() ? std::optional<Double>(NoHeight) : Parse_Coordinate(h_text);
+    const auto h = Trim_Blanks(h_text).isEmpty() ? std::optional<Double>(NoHeight) : Record_Coordinate(h_text, too_far);
     if (!x || !y || !h) {
       result.named_skips.push_back(line_number_);
+      if (too_far) result.far_skips.push_back(line_number_);
       return true;
     }
     Long index = entry_count_ > 0 ? Find_Point_By_Name_Upto(name, entry_count_) : 0;
@@ -164,9 +166,11 @@ class Sima_Reader {
 
   void Close_Lot() {
     SelectedCount = 0;
+    bool whole = true;
     for (const QString& name : names_) {
       const Long index = Find_Point_By_Name(name, 0);
       if (index > 0) SelectedPoint[++SelectedCount] = index;
+      else whole = false;
     }
     names_.clear();
     if (SelectedCount == 0) return;
@@ -174,6 +178,14 @@ class Sima_Reader {
     KakutiType = lot_type_;
     QString name = Trim_Blanks(lot_name_);
     if (name.isEmpty()) name = QString::number(lot_counter_);
+    // A lot without one of its boundary points (a record refused above, a
+    // name no point bears) would be written as another shape: it is named
+    // and left out.
+    if (!whole) {
+      result.short_lots << name;
+      SelectedCount = 0;
+      return;
+    }
     // A lot name becomes a file name of the site folder: never a path.
     Sanitize_File_Name(name);
     if (Services().Save_Kakuti_File.Installed() && Services().Save_Kakuti_File(name, 0)) ++result.lots_written;
@@ -215,24 +227,43 @@ Sima_Read_Result Read_Sima_Lines(const QStringList& lines, Coordinate_File_Kind 
 }
 
 Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) {
-  const auto lines = Read_Cp932_Lines(path);
-  if (!lines) return {};
+  const auto bytes = Read_File_Bytes(path);
+  if (!bytes) return {};
+  const QStringList lines = Split_Lines(From_Cp932(*bytes));
   Set_Hourglass(1);
   Reset_Progress();
   Show_Progress(Progress_Prefix + QStringLiteral(" /") + QString::number(MaxPoints), true);
-  const Sima_Read_Result r = Read_Sima_Lines(*lines, kind);
+  Sima_Read_Result r = Read_Sima_Lines(lines, kind);
+  r.other_code_page = Is_Utf8_Beyond_Ascii(*bytes);
   Set_Hourglass(0);
-  Tell_Points_Read(r.points_read, r.named_skips, r.full);
+  Tell_Points_Read(r.points_read, {r.named_skips, r.far_skips, r.short_lots, r.other_code_page}, r.full);
   return r;
 }
 
-void Tell_Points_Read(Long points_read, const std::vector<Long>& named_skips, bool full) {
+std::optional<Double> Record_Coordinate(const QString& text, bool& too_far) {
+  if (Trim_Blanks(text).isEmpty()) return std::nullopt;
+  const auto v = Parse_Double_Strict(text);
+  if (!v) return std::nullopt;
+  if (!Is_Usable_Coordinate(*v)) {
+    too_far = true;
+    return std::nullopt;
+  }
+  return v;
+}
+
+void Tell_Points_Read(Long points_read, const Skipped_Lines& skipped, bool full) {
   if (full) {
     Show_Max_Points_Msg();
     return;
   }
   QString text = QString::number(points_read) + QStringLiteral(" 点読み込みました。");
-  if (!named_skips.empty()) text += QStringLiteral("\r\n読み込めなかった行： ") + Line_Numbers_Text(named_skips);
+  if (skipped.other_code_page) text += QStringLiteral("\r\n") + Other_Code_Page_Text;
+  std::vector<Long> not_points;
+  for (const Long line : skipped.all)
+    if (std::find(skipped.too_far.begin(), skipped.too_far.end(), line) == skipped.too_far.end()) not_points.push_back(line);
+  if (!not_points.empty()) text += QStringLiteral("\r\n") + Not_Points_Text + Line_Numbers_Text(not_points);
+  if (!skipped.too_far.empty()) text += QStringLiteral("\r\n") + Too_Far_Text + Line_Numbers_Text(skipped.too_far);
+  if (!skipped.short_lots.isEmpty()) text += QStringLiteral("\r\n") + Short_Lots_Text + skipped.short_lots.join(QStringLiteral(", "));
   Show_Message(text);
 }
 

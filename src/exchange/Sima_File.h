@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/Types.h"
+#include <optional>
+
 #include "exchange/Exchange_State.h"
 
 namespace brolvex {
@@ -28,12 +30,34 @@ struct Sima_Read_Result {
   Integer lots_written = 0;
   Integer lines_added = 0;
   std::vector<Long> named_skips;   // line numbers (from 1) of point records whose coordinates were refused
+  std::vector<Long> far_skips;     // those of them refused for a coordinate beyond MaxCoordinate
+  QStringList short_lots;          // lots left unwritten: a boundary point of theirs is not in the list
+  bool other_code_page = false;    // the file is not in CP932 (UTF-8): its texts do not read
 };
+
+// Why a coordinate reader skipped lines, for its closing message.
+struct Skipped_Lines {
+  std::vector<Long> all;
+  std::vector<Long> too_far;   // a part of `all`
+  QStringList short_lots;
+  bool other_code_page = false;
+};
+
+// A coordinate field of a record from outside: nothing for an empty field,
+// text that is no number, or a number Is_Usable_Coordinate refuses, which
+// sets `too_far`.
+std::optional<Double> Record_Coordinate(const QString& text, bool& too_far);
 
 // What a coordinate reader tells once the file is read: the capacity message
 // when the list filled, else "<n> 点読み込みました。" and, where lines were
-// skipped, their numbers.
-void Tell_Points_Read(Long points_read, const std::vector<Long>& named_skips, bool full);
+// skipped, their numbers by why: no point record, or a coordinate too far;
+// the lots left unwritten, and a file that is not in CP932.
+void Tell_Points_Read(Long points_read, const Skipped_Lines& skipped, bool full);
+inline const QString Not_Points_Text = QStringLiteral("読み込めなかった行（点の形でない）： ");
+inline const QString Too_Far_Text = QStringLiteral("読み込めなかった行（座標が大きすぎる）： ");
+inline const QString Short_Lots_Text = QStringLiteral("境界点がなく書き込まなかった画地： ");
+inline const QString Other_Code_Page_Text =
+    QStringLiteral("ファイルがシフトJIS（CP932）ではありません。文字は正しく読み込めません。");
 
 // Reads the file into the open site: points are matched by name against the
 // points present before the load (and overwritten), all others appended;

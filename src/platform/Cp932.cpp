@@ -164,4 +164,24 @@ QByteArray To_Cp932_Field(const QString& text, int width) {
   return bytes;
 }
 
+// Text in UTF-8 with at least one character beyond ASCII. CP932 text of
+// double-byte or half-width characters is almost never valid UTF-8 (its
+// lead bytes and half-width katakana are UTF-8's continuation bytes), so
+// such a file was written in another code page.
+bool Is_Utf8_Beyond_Ascii(const QByteArray& bytes) {
+  bool beyond = false;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    const unsigned char c = *p++;
+    if (c < 0x80) continue;
+    int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+    if (more < 0 || end - p < more) return false;
+    for (; more > 0; --more)
+      if ((*p++ & 0xC0) != 0x80) return false;
+    beyond = true;
+  }
+  return beyond;
+}
+
 }  // namespace brolvex

@@ -52,4 +52,8 @@ QString Cut_To_Cp932_Bytes(const QString& text, int width);
 // with spaces to exactly `width` bytes.
 QByteArray To_Cp932_Field(const QString& text, int width);
 
+// Text in UTF-8 with at least one character beyond ASCII: a file written in
+// another code page than CP932, whose texts would read as other characters.
+bool Is_Utf8_Beyond_Ascii(const QByteArray& bytes);
+
 }  // namespace brolvex

@@ -8,6 +8,7 @@
 #include "Exchange_Test_Support.h"
 #include "core/Main_Screen.h"
 #include "exchange/Coordinate_Files.h"
+#include "exchange/Sima_File.h"
 #include "plan/PlanState.h"
 #include "support/Recording_Screen.h"
 
@@ -52,8 +53,11 @@ TEST_F(Coordinates, CsvReadTellsTheCountAndTheLinesSkipped) {
   const Case cases[] = {
       {"empty", "", 0, "0 点読み込みました。"},
       {"one line", "A,1,2,3,m\r\n", 1, "1 点読み込みました。"},
-      {"the fixture", fixture, 2, "2 点読み込みました。\r\n読み込めなかった行： 3"},
-      {"junk after it", fixture + junk, 2, "2 点読み込みました。\r\n読み込めなかった行： 3, 4"},
+      {"the fixture", fixture, 2, "2 点読み込みました。\r\n読み込めなかった行（点の形でない）： 3"},
+      {"junk after it", fixture + junk, 2, "2 点読み込みました。\r\n読み込めなかった行（点の形でない）： 3, 4"},
+      {"an empty X", "A,,2,3,m\r\nB,1,2,,\r\n", 1, "1 点読み込みました。\r\n読み込めなかった行（点の形でない）： 1"},
+      {"in UTF-8", QString::fromUtf8("境界1,1,2,3,杭\r\n").toUtf8(), 1,
+       "1 点読み込みました。\r\nファイルがシフトJIS（CP932）ではありません。文字は正しく読み込めません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,10 +77,12 @@ TEST_F(Coordinates, CsvReadTellsTheCountAndTheLinesSkipped) {
   }
 }
 
-// No coordinate reader takes a coordinate or height that is not finite or
-// lies absurdly far (beyond 10,000 km): the record is skipped and named.
+// No coordinate reader takes a coordinate or height that is empty, not
+// finite or lies absurdly far (beyond 10,000 km): the record is skipped and
+// named with why.
 TEST_F(Coordinates, EveryCoordinateReaderRefusesNonFiniteOrAbsurdCoordinates) {
-  const char* const bad[] = {"1e308,2,3", "nan,2,3", "1,-1e8,3", "1,2,inf", "1,1.8e308,3"};
+  const char* const bad[] = {"1e308,2,3", "nan,2,3", "1,-1e8,3", "1,2,inf", "1,1.8e308,3", ",2,3"};
+  const bool far[] = {true, false, true, false, false, false};
   struct Format {
     const char* file;
     QStringList head;
@@ -101,10 +107,11 @@ TEST_F(Coordinates, EveryCoordinateReaderRefusesNonFiniteOrAbsurdCoordinates) {
     ASSERT_EQ(PointCount, 1);
     EXPECT_EQ(PointName[1], "G1");
     const Long first = f.head.size() + 2;
-    QStringList named;
-    for (Long n = first; n < first + Long(std::size(bad)); ++n) named << QString::number(n);
+    QStringList not_points, too_far;
+    for (std::size_t k = 0; k < std::size(bad); ++k) (far[k] ? too_far : not_points) << QString::number(first + Long(k));
     ASSERT_EQ(messages_.boxes.size(), 1u);
-    EXPECT_EQ(messages_.boxes[0].text, "1 点読み込みました。\r\n読み込めなかった行： " + named.join(", "));
+    EXPECT_EQ(messages_.boxes[0].text, "1 点読み込みました。\r\n" + Not_Points_Text + not_points.join(", ") + "\r\n" +
+                                           Too_Far_Text + too_far.join(", "));
   }
 }
 

@@ -2,9 +2,12 @@
 // lots and lines, the whole-site and selected writers and the cross sections.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "Exchange_Test_Support.h"
 #include "exchange/Sima_File.h"
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Progress.h"
 
@@ -73,20 +76,48 @@ TEST_F(Sima, ExtendedMemosAndPointNumberMode) {
 }
 
 TEST_F(Sima, LotsResolveBlankNamesByNumberAndBecomeSafeFileNames) {
-  Read_Sima_Lines({"A01,3,K3,0,0,0,", "A01,4,K4,0,10,0,", "A01,9,K9,10,10,0,",
+  const Sima_Read_Result r = Read_Sima_Lines({"A01,3,K3,0,0,0,", "A01,4,K4,0,10,0,", "A01,9,K9,10,10,0,",
                    "D00,1,,1,", "B01,3,,", "B01,4,,", "D99,",
                    "D00,2,../x,1,", "B01,9,K9,", "B01,3,K3,", "B01,7,GONE,", "D99,",
                    "D00,3,single,1,", "B01,9,K9,", "D99,",
                    "D00,4,open at the end,1,", "B01,3,K3,", "B01,4,K4,"},
                   Coordinate_File_Kind::Sima);
   // The store writes only lots of two or more points; the reader hands it
-  // every lot with a point found, named after the counter when unnamed.
-  ASSERT_EQ(lots.size(), 3u);
+  // every lot whose points are all found, named after the counter when
+  // unnamed. A lot with a point no record gave is named and left out, not
+  // written as another shape.
+  ASSERT_EQ(lots.size(), 2u);
   EXPECT_EQ(lots[0].name, "1");
   EXPECT_EQ(lots[0].points, (QStringList{"K3", "K4"}));
-  EXPECT_EQ(lots[1].name, "___x");
-  EXPECT_EQ(lots[1].points, (QStringList{"K9", "K3"}));
-  EXPECT_EQ(lots[2].name, "single");
+  EXPECT_EQ(lots[1].name, "single");
+  EXPECT_EQ(r.short_lots, QStringList{"../x"});
+}
+
+// A SIMA file written in UTF-8 reads with its names garbled: it is told.
+TEST_F(Sima, AFileInAnotherCodePageIsTold) {
+  QFile f(Path("utf8.sim"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral("G00,01,x:,\r\nA00,\r\nA01,1,境界1,0,0,0,\r\nA99,\r\n").toUtf8());
+  f.close();
+  Read_Sima_File(Path("utf8.sim"), Coordinate_File_Kind::Sima);
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_EQ(messages_.boxes[0].text, QStringLiteral("1 点読み込みました。\r\n") + Other_Code_Page_Text);
+}
+
+// The lot of a refused point record (its coordinate too far) is named in
+// the closing message with the lines skipped and why.
+TEST_F(Sima, ALotThatLosesAVertexIsNamedAndNotWritten) {
+  QFile f(Path("lots.sim"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(To_Cp932(QStringLiteral("G00,01,x:,\r\nA00,\r\nA01,1,K1,0,0,0,\r\nA01,2,K2,0,10,0,\r\n"
+                                  "A01,3,K3,20000000,10,0,\r\nA99,\r\nD00,1,地番30～1,1,\r\nB01,1,K1,\r\n"
+                                  "B01,2,K2,\r\nB01,3,K3,\r\nD99,\r\n")));
+  f.close();
+  Read_Sima_File(Path("lots.sim"), Coordinate_File_Kind::Sima);
+  EXPECT_TRUE(lots.empty());
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_EQ(messages_.boxes[0].text, QStringLiteral("2 点読み込みました。\r\n") + Too_Far_Text + QStringLiteral("5\r\n") +
+                                         Short_Lots_Text + QStringLiteral("地番30～1"));
 }
 
 TEST_F(Sima, LinesChainFoundVerticesAndSkipUnknownOnes) {
