@@ -220,6 +220,12 @@ void Overwrite_Point(Long index, const QString& name, Double x, Double y, Double
 
 void Register_Point(Integer kind, Long& index) {
   index = 0;
+  // A name the point file cannot hold would be stored as another one.
+  if (const QString outside = Chars_Outside_Cp932(CurPointName); !outside.isEmpty()) {
+    PlayBeep(2);
+    Show_Message(Outside_Cp932_Message + outside);
+    return;
+  }
   const Long found = Find_Point_By_Name(CurPointName, 0);
   bool stored = false;
   if (found == 0) {

@@ -338,10 +338,29 @@ QString Clean_Line_Text(const QString& text) { return Replace_Chars(text, Is_Lin
 
 bool Is_Record_Text_Safe(const QString& text) { return std::none_of(text.begin(), text.end(), Is_Unsafe_In_Record); }
 
+QString Chars_Outside_Cp932(const QString& text) {
+  QString outside;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].unicode() < 0x80) continue;
+    // A character beyond the basic plane takes two code units.
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString c = text.mid(i, n);
+    i += n - 1;
+    if (To_Cp932(c) == "?" && !outside.contains(c)) outside += c;
+  }
+  return outside;
+}
+
 bool Check_Record_Text(const QString& text) {
-  if (Is_Record_Text_Safe(text)) return true;
-  Show_Message(Unsafe_Record_Text_Message);
-  return false;
+  if (!Is_Record_Text_Safe(text)) {
+    Show_Message(Unsafe_Record_Text_Message);
+    return false;
+  }
+  if (const QString outside = Chars_Outside_Cp932(text); !outside.isEmpty()) {
+    Show_Message(Outside_Cp932_Message + outside);
+    return false;
+  }
+  return true;
 }
 
 bool Is_Plain_File_Name(const QString& name) {

@@ -42,7 +42,13 @@ bool Is_Record_Text_Safe(const QString& text);
 // The message of that refusal.
 inline const QString Unsafe_Record_Text_Message =
     QStringLiteral("名前やメモにコンマ（,）や制御文字は使えません。");
-// True when the text is safe; otherwise shows the refusal and gives false.
+// The characters of the text that the site files' code page (CP932) cannot
+// hold, each once: a file would keep "?" in their place, and two names
+// that differ only in them would become one.
+QString Chars_Outside_Cp932(const QString& text);
+inline const QString Outside_Cp932_Message = QStringLiteral("名前やメモに使えない文字があります： ");
+// True when the text is safe and the code page holds all of it; otherwise
+// shows the refusal and gives false.
 bool Check_Record_Text(const QString& text);
 
 // A file name read from a site file names a file inside a known folder: it

@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
+#include "core/SiteFilesFormat.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
@@ -60,6 +61,13 @@ void frmGenbaNew::cmdOK_Click() {
   QString name = Trim_At_Nul(Control<QLineEdit>(this, QStringLiteral("Text1"))->text());
   if (name.isEmpty()) {
     PlayBeep(2);
+    return;
+  }
+  // The site's name goes into the settings file and the management file,
+  // which hold CP932 only.
+  if (const QString outside = Chars_Outside_Cp932(name); !outside.isEmpty()) {
+    PlayBeep(2);
+    Show_Message(Outside_Cp932_Message + outside);
     return;
   }
   Sanitize_File_Name(name);

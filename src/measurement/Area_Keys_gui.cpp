@@ -5,6 +5,7 @@
 
 #include "core/Main_Screen.h"
 #include "core/Services.h"
+#include "core/SiteFilesFormat.h"
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
@@ -19,6 +20,7 @@ void F7_Save_Lot(Main_Screen& s) {
     Show_Message(QStringLiteral("地番名を入力してください。"));
     return;
   }
+  if (!Check_Record_Text(name)) return;
   // A lot of fewer than two points is no lot: nothing is written, and the
   // boundary list stays for more points.
   if (SelectedCount < 2) {

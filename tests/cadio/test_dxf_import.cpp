@@ -191,6 +191,13 @@ TEST_F(DxfImport, BinaryAndMissingFilesChangeNothing) {
   EXPECT_FALSE(Dxf_Import_Message(bin).isEmpty());
   CancelFlag = 0;
   EXPECT_EQ(Import_Dxf_File(dir_.filePath("none.dxf"), 4, Switches, 1).status, Dxf_Import_Status::Missing);
+  // A file of no bytes, or with no element the reader takes, is no drawing imported.
+  for (const QByteArray& nothing : {QByteArray(), QByteArray("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"),
+                                    QByteArray("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nTEXT\r\n")}) {
+    const Dxf_Import_Result empty = Import_Dxf_Bytes(nothing, 4, Switches, 1);
+    EXPECT_EQ(empty.status, Dxf_Import_Status::Empty) << nothing.toStdString();
+    EXPECT_EQ(Dxf_Import_Message(empty), Dxf_Empty_Message);
+  }
   EXPECT_EQ(CancelFlag, -1);
   CancelFlag = 0;
   EXPECT_EQ(DxfLineCount, 1);

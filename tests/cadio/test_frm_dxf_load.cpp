@@ -245,7 +245,7 @@ TEST_F(FrmDxfLoad, TapsWithoutCandidatesKeepThePlaceTapped) {
 
 // The background display is off on a fresh install: a preview loaded then
 // is said not to show, with where the display is switched on; with the
-// display on, or nothing loaded, nothing is said.
+// display on nothing is said; a file that holds nothing to draw says so.
 TEST_F(FrmDxfLoad, APreviewWhileTheBackgroundIsNotShownSaysSo) {
   const QString note = QStringLiteral(
       "DXFを背景に読み込みましたが、背景表示がオフのため表示されていません。\r\n"
@@ -263,20 +263,23 @@ TEST_F(FrmDxfLoad, APreviewWhileTheBackgroundIsNotShownSaysSo) {
     ShowDxfBackground = c.show;
     if (!c.drawn) Write("drawing.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
     Preview();
-    ASSERT_EQ(messages_.boxes.size(), c.told ? 1u : 0u);
+    const std::size_t told = c.told || !c.drawn ? 1u : 0u;
+    ASSERT_EQ(messages_.boxes.size(), told);
     if (c.told) { EXPECT_EQ(messages_.boxes[0].text, note); }
+    if (!c.drawn) { EXPECT_EQ(messages_.boxes[0].text, Dxf_Empty_Message); }
     Click("CmdOK3");   // 無変換: the preview stays, nothing more is said
-    EXPECT_EQ(messages_.boxes.size(), c.told ? 1u : 0u);
+    EXPECT_EQ(messages_.boxes.size(), told);
   }
   EXPECT_EQ(DxfLineCount, 0);   // the last file held nothing
 }
 
-TEST_F(FrmDxfLoad, AMissingFileBeepsAndLeavesTheBackground) {
+TEST_F(FrmDxfLoad, AMissingFileIsToldAndLeavesTheBackground) {
   dialogs_.answers = {dir_.filePath("gone.dxf")};
   Click("cmdLoad");
   Click("cmdOK1");
   EXPECT_FALSE(C("Frame4")->isHidden());
   ASSERT_FALSE(sounds_.played.empty());
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("ファイルがありません。\r\n") + dir_.filePath("gone.dxf")});
   EXPECT_EQ(DxfLineCount, 1);
   Click("cmdOK");
   EXPECT_EQ(DxfLineCount, 1);

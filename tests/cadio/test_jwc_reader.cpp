@@ -4,6 +4,7 @@
 // files read only as far as they hold.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "cadio/jwc/JwcFormat.h"
 #include "cadio/jwc/JwcReader.h"
 #include "cadio/jwc/JwcWriter.h"
+#include "support/Test_Doubles.h"
 #include "core/PlotList.h"
 #include "core/Services.h"
 #include "platform/Cp932.h"
@@ -251,6 +253,7 @@ TEST_F(JwcReader, DamagedFilesAreReadOnlyAsFarAsTheyHold) {
   b.chop(2304);
   ASSERT_TRUE(Read(b));
   EXPECT_EQ(PlotLineCount, 2);
+  EXPECT_TRUE(Parse_Jwc_Drawing(b)->cut);
   EXPECT_EQ(PlotLineCount + PlotTextCount + PlotMarkCount, 2);
   ASSERT_TRUE(Read(Jwc({{0, 0, 1, 1}}, {}, {}, {}, "3", "500", "518", "jw_cad(c)data.......a.f.m", "-1,-5,-2,-3")));
   EXPECT_EQ(PlotLineCount, 0);
@@ -259,6 +262,7 @@ TEST_F(JwcReader, DamagedFilesAreReadOnlyAsFarAsTheyHold) {
   QByteArray s = Jwc({{nan, 0, 1, 1}, {0, 0, 1, 1}}, {{0, 0, INFINITY, 0, 0}}, {{0, 0, 1, 0, 1, "abc"}}, {});
   s.chop(2304 + 1);
   ASSERT_TRUE(Read(s));
+  EXPECT_TRUE(Parse_Jwc_Drawing(s)->cut) << "a last string without its NUL";
   EXPECT_EQ(PlotLineCount, 1);
   ASSERT_EQ(PlotTextCount, 1);
   EXPECT_EQ(PlotText[1].Text, QStringLiteral("abc"));
@@ -282,6 +286,22 @@ TEST_F(JwcReader, DamagedFilesAreReadOnlyAsFarAsTheyHold) {
   EXPECT_TRUE(Read(empty));
   EXPECT_EQ(PlotLineCount, 0);
   EXPECT_EQ(PaperIndex, 5);
+  // A whole file is no cut one; a file cut inside its records is read and told.
+  const QByteArray whole = Jwc({{0, 0, 1, 1}, {1, 1, 2, 2}}, {}, {{0, 0, 1, 0, 1, "abc"}}, {{1, 1}});
+  EXPECT_FALSE(Parse_Jwc_Drawing(whole)->cut);
+  {
+    Scripted_Messages msgs;
+    for (const auto& [bytes, told] : {std::pair{whole, false}, std::pair{whole.left(whole.size() - 2304 - 5), true}}) {
+      msgs.boxes.clear();
+      QFile f(dir_.filePath(QStringLiteral("part.jwc")));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+      f.close();
+      PartFilePath = f.fileName();
+      EXPECT_TRUE(Read_Jwc_File(nullptr, 1));
+      EXPECT_EQ(msgs.Texts(), told ? QStringList{Jwc_Cut_Message} : QStringList{}) << bytes.size();
+    }
+  }
 }
 
 TEST_F(JwcReader, PlotListTakesAtMost31999Lines) {

@@ -271,6 +271,7 @@ TEST_F(Frm_Lifecycle_Test, NewSiteNames) {
   const Case cases[] = {{"empty", "  ", "", ""},
                         {"existing folder in another case", "ABC", "", "同一現場が既にあります。変更してください。"},
                         {"slash and full stop", "a/b.c", "a_b_c", ""},
+                        {"a character the code page lacks", "現場😀", "", "名前やメモに使えない文字があります： 😀"},
                         {"plain", "新現場", "新現場", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

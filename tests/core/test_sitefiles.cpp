@@ -569,6 +569,38 @@ TEST_F(SiteFiles, AManagementFileWhoseCountDoesNotReadIsNamedInsteadOfThePointFi
   }
 }
 
+// A name or memo the code page cannot hold is refused at its entry, naming
+// the characters: the file would keep "?" for them, and two such names
+// would become one. The code page's own extensions pass.
+TEST_F(SiteFiles, ATextTheCodePageCannotHoldIsRefusedAtEntry) {
+  const struct {
+    const char* text;
+    const char* outside;
+  } rows[] = {
+      {"K1", ""},           {"髙①㎡ｱ", ""},       {"K😀", "😀"},       {"한국1한", "한국"},
+      {"?", ""},            {"杭😀😀x😁", "😀😁"}, {"", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    const QString text = QString::fromUtf8(r.text);
+    EXPECT_EQ(Chars_Outside_Cp932(text), QString::fromUtf8(r.outside));
+    Scripted_Messages msgs;
+    EXPECT_EQ(Check_Record_Text(text), !*r.outside);
+    EXPECT_EQ(msgs.Texts(), *r.outside ? QStringList{Outside_Cp932_Message + QString::fromUtf8(r.outside)} : QStringList{});
+  }
+  // Every registration of a measured or computed point.
+  Scripted_Messages msgs;
+  CurPointName = QString::fromUtf8("K😀");
+  Long index = -1;
+  Register_Point(1, index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(PointCount, 0);
+  EXPECT_EQ(msgs.Texts(), QStringList{Outside_Cp932_Message + QString::fromUtf8("😀")});
+  CurPointName = QString::fromUtf8("髙1");
+  Register_Point(1, index);
+  EXPECT_EQ(index, 1);
+}
+
 TEST_F(SiteFiles, EveryWriterKeepsTheOldFileWhenTheSaveFails) {
   Put_Points({{"A", 1}, {"B", 1}});
   CurPointName = QStringLiteral("T2");

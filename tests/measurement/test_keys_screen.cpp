@@ -7,6 +7,9 @@
 #include "../observation/test_support.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
+#include "core/Services.h"
+#include "core/SiteFilesFormat.h"
+#include "measurement/Area_Keys.h"
 #include "measurement/Key_Map.h"
 
 namespace brolvex::obs_test {
@@ -122,6 +125,36 @@ TEST_F(Keys_Screen, CoordinateInputRefusesWhatDoesNotReadAndAsksBeforeReplacingA
       EXPECT_EQ(PointY[k1], 20);
     }
   }
+}
+
+// The names typed on the screen: a point's in 座標入力, a lot's at F7.
+TEST_F(Keys_Screen, NamesTheCodePageCannotHoldAreRefusedWhereTyped) {
+  const QString refused = Outside_Cp932_Message + QString::fromUtf8("😀");
+  frmMain& s = Open(ModeCoordInput);
+  s.Ctl<QLineEdit>("txtKikai")->setText(QString::fromUtf8("K😀"));
+  s.Ctl<QLineEdit>("txtSuihei")->setText(QStringLiteral("10"));
+  s.Ctl<QLineEdit>("txtKyori")->setText(QStringLiteral("20"));
+  cmdTouroku_Main(s);
+  EXPECT_EQ(PointCount, 0);
+  EXPECT_EQ(messages_.Texts(), QStringList{refused});
+
+  Add_Point("K1", 0, 0);
+  Add_Point("K2", 0, 10);
+  SelectedCount = 2;
+  SelectedPoint[1] = 1;
+  SelectedPoint[2] = 2;
+  QStringList saved;
+  Services().Save_Kakuti_File.Install([&](const QString& name, int) {
+    saved << name;
+    return true;
+  });
+  messages_.boxes.clear();
+  s.Ctl<QLineEdit>("txtBs")->setText(QString::fromUtf8("地番😀"));
+  F7_Save_Lot(s);
+  Services().Save_Kakuti_File.Uninstall();
+  EXPECT_TRUE(saved.isEmpty());
+  EXPECT_EQ(messages_.Texts(), QStringList{refused});
+  SelectedCount = 0;
 }
 
 }  // namespace

@@ -230,6 +230,9 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
   }
   result.capped = r.capped;
   if (r.cut) result.status = Dxf_Import_Status::Cut;
+  // Nothing read is no drawing imported, whether the file is empty or cut
+  // before its first element.
+  if (r.given == 0) result.status = Dxf_Import_Status::Empty;
   result.inserts_left_out = r.inserts_left_out;
   result.inserts_cut = r.inserts_cut;
   result.inserts_cut_elements = r.inserts_cut_elements;
@@ -257,6 +260,7 @@ QString Dxf_Import_Message(const Dxf_Import_Result& r) {
   switch (r.status) {
     case Dxf_Import_Status::Binary: return QStringLiteral("バイナリ形式のDXFファイルは読み込めません。");
     case Dxf_Import_Status::Unreadable: return QStringLiteral("DXFファイルを読み込めませんでした。");
+    case Dxf_Import_Status::Empty: return Dxf_Empty_Message;
     default: break;
   }
   QStringList lines;

@@ -27,7 +27,8 @@ inline Integer DxfLineWidth = 1;
 inline constexpr Long MaxDxfBackgroundVertices = 4000000;
 
 // Cut: the file ends inside a section; what was whole before the cut is imported.
-enum class Dxf_Import_Status { Done, Missing, Unreadable, Binary, Cut };
+// Empty: the file is empty or holds no element the reader takes.
+enum class Dxf_Import_Status { Done, Missing, Unreadable, Binary, Cut, Empty };
 
 struct Dxf_Import_Result {
   Dxf_Import_Status status = Dxf_Import_Status::Done;
@@ -49,6 +50,7 @@ Dxf_Import_Result Import_Dxf_File(const QString& path, Integer fit_mode, const I
 Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, const Integer switches[6],
                                    Integer line_width);
 
+inline const QString Dxf_Empty_Message = QStringLiteral("DXFファイルに読み込める図形がありません。");
 // The message for what an import could not do; empty when it did it all.
 QString Dxf_Import_Message(const Dxf_Import_Result& r);
 

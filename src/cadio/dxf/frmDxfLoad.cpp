@@ -223,6 +223,7 @@ void frmDxfLoad::cmdOK1_Click() {
   Control<QWidget>(this, QStringLiteral("Frame1"))->hide();
   if (!File_Exists(Resolve_Path_No_Case(path))) {
     PlayBeep(2);
+    Show_Message(QStringLiteral("ファイルがありません。\r\n") + path);
     Keep_Counts();
     return;
   }

@@ -103,20 +103,26 @@ std::optional<Jwc_Drawing> Parse_Jwc_Drawing(const QByteArray& bytes) {
 
   const qsizetype size = bytes.size();
   qsizetype at = area;
-  const qint64 lines = Clipped_Count(field(0), at, size, jwc::LineRecSize);
+  // A count the bytes cannot hold: the file was cut.
+  const auto count = [&](int i, int record_size) {
+    const qint64 n = Clipped_Count(field(i), at, size, record_size);
+    if (Double(n) < std::nearbyint(field(i))) d.cut = true;
+    return n;
+  };
+  const qint64 lines = count(0, jwc::LineRecSize);
   for (qint64 i = 0; i < lines; ++i, at += jwc::LineRecSize) {
     JwcLineRec r{Get<float>(bytes, at), Get<float>(bytes, at + 4), Get<float>(bytes, at + 8),
                  Get<float>(bytes, at + 12), Get<Byte>(bytes, at + 16), Get<Byte>(bytes, at + 17)};
     if (Finite({r.x1, r.y1, r.x2, r.y2})) d.lines.push_back(r);
   }
-  const qint64 arcs = Clipped_Count(field(1), at, size, jwc::ArcRecSize);
+  const qint64 arcs = count(1, jwc::ArcRecSize);
   for (qint64 i = 0; i < arcs; ++i, at += jwc::ArcRecSize) {
     JwcArcRec r{Get<float>(bytes, at), Get<float>(bytes, at + 4), Get<float>(bytes, at + 8),
                 Get<qint32>(bytes, at + 14), Get<qint32>(bytes, at + 18), Get<qint32>(bytes, at + 22),
                 Get<Byte>(bytes, at + 26), Get<Byte>(bytes, at + 27)};
     if (Finite({r.x, r.y, r.radius})) d.arcs.push_back(r);
   }
-  const qint64 texts = Clipped_Count(field(2), at, size, jwc::TextRecSize);
+  const qint64 texts = count(2, jwc::TextRecSize);
   std::vector<JwcTextRec> all_texts;
   all_texts.reserve(static_cast<std::size_t>(texts));
   for (qint64 i = 0; i < texts; ++i, at += jwc::TextRecSize)
@@ -126,13 +132,16 @@ std::optional<Jwc_Drawing> Parse_Jwc_Drawing(const QByteArray& bytes) {
   // one within the usual 255 bytes is taken up to the next NUL (or the end).
   for (JwcTextRec& t : all_texts) {
     qsizetype nul = bytes.indexOf('\0', at);
-    if (nul < 0) nul = size;
+    if (nul < 0) {
+      nul = size;
+      d.cut = true;
+    }
     t.text = From_Cp932(bytes.mid(at, nul - at));
     at = std::min(nul + 1, size);
   }
   for (JwcTextRec& t : all_texts)
     if (Finite({t.x1, t.y1, t.x2, t.y2})) d.texts.push_back(std::move(t));
-  const qint64 points = Clipped_Count(field(3), at, size, jwc::PointRecSize);
+  const qint64 points = count(3, jwc::PointRecSize);
   for (qint64 i = 0; i < points; ++i, at += jwc::PointRecSize) {
     JwcPointRec r{Get<float>(bytes, at), Get<float>(bytes, at + 4), Get<Byte>(bytes, at + 9)};
     if (Finite({r.x, r.y})) d.points.push_back(r);
@@ -202,7 +211,9 @@ bool Read_Jwc_File(QImage* picture, Integer mode) {
   QFile file(path);
   bool read = false;
   if (File_Exists(path) && file.open(QIODevice::ReadOnly)) {
-    read = Read_Jwc_Bytes(file.read(MaxJwcFileBytes), picture, mode);
+    bool cut = false;
+    read = Read_Jwc_Bytes(file.read(MaxJwcFileBytes), picture, mode, &cut);
+    if (read && cut) Show_Message(Jwc_Cut_Message);
   } else {
     LastPlotText = 0;
     Clear_Plot_List();
@@ -212,16 +223,18 @@ bool Read_Jwc_File(QImage* picture, Integer mode) {
   return read;
 }
 
-bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode) {
+bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode, bool* cut) {
   LastPlotText = 0;
   Clear_Plot_List();
   const auto finish = [&](bool read) {
     PlotGroupNo = 0;
     return read;
   };
+  if (cut) *cut = false;
   const std::optional<Jwc_Drawing> read = Parse_Jwc_Drawing(bytes);
   if (!read) return finish(false);
   const Jwc_Drawing& d = *read;
+  if (cut) *cut = d.cut;
   const bool preview = mode == 0;
   Extent e = Drawing_Extent(d);
 

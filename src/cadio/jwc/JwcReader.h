@@ -42,6 +42,7 @@ struct JwcPointRec {
 // What a drawing file holds, in drawing units.
 struct Jwc_Drawing {
   bool has_list = false;  // the comma list holds a comma; without one the drawing is empty
+  bool cut = false;       // the file ends before the records its list counts, or inside a string
   Double scale = 0;       // list field 9
   Double paper_code = 0;  // list field 11
   Double units = 0;       // list field 30
@@ -61,10 +62,14 @@ std::optional<Jwc_Drawing> Parse_Jwc_Drawing(const QByteArray& bytes);
 // Reads the file PartFilePath names. Mode 0 draws it on the picture (when
 // one is given), fitted together with the origin; mode 1 fills the plot
 // list (at most 31,999 records of a kind) and leaves the picture alone.
-// False when the file is missing, unreadable or no drawing.
+// False when the file is missing, unreadable or no drawing. A file cut short
+// is read as far as it holds and the user is told (Jwc_Cut_Message).
 bool Read_Jwc_File(QImage* picture, Integer mode);
-// The same for a file's bytes.
-bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode);
+inline const QString Jwc_Cut_Message =
+    QStringLiteral("Jw_cadファイルが途中で切れています。読めたところまでを読み込みました。");
+// The same for a file's bytes; `cut`, when given, tells whether they were
+// cut short (Jwc_Drawing::cut).
+bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode, bool* cut = nullptr);
 
 // One file record as a plot-list record (drawing units, file x as Y and y as X).
 void Jwc_Line_To_Plot(const JwcLineRec& in, PlotLineRec& out, Integer group);
