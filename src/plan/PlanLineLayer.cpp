@@ -22,6 +22,7 @@ using Pix = std::int64_t;
 
 std::uint64_t BackgroundChanges = 0;
 std::uint64_t Builds = 0;
+std::uint64_t PixelsDrawn = 0;
 
 #if BROLVEX_RASTER_AVX2
 const bool HaveAvx2 = raster::Processor_Has_Avx2();
@@ -685,6 +686,7 @@ void Draw_Clip_Painter(const Line_Layer::Index& ix, const Layer_Map& m, QImage& 
 // Draws the clip of the picture's layer image anew (it is transparent there).
 void Draw_Clip(const Line_Layer::Index& ix, Line_Layer_Picture& p, const Clip& k) {
   if (k.c0 >= k.c1 || k.r0 >= k.r1) return;
+  PixelsDrawn += std::uint64_t((k.c1 - k.c0) * (k.r1 - k.r0));
   const Layer_Map m{p.ppm_x, p.ppm_y, (ix.oy - p.base_y) * p.ppm_y, p.pic_height - (ix.ox - p.base_x) * p.ppm_x};
   Draw_Clip_Painter(ix, m, p.image, p, k, p.look);
   const Layer_Target t{p.image.bits(), p.image.bytesPerLine(), p.col0, p.row0};
@@ -996,5 +998,6 @@ void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
 
 void Note_Background_Layer_Changed() { ++BackgroundChanges; }
 std::uint64_t Background_Layer_Changes() { return BackgroundChanges; }
+std::uint64_t Line_Layer_Pixels_Drawn() { return PixelsDrawn; }
 
 }  // namespace brolvex
