@@ -126,56 +126,28 @@ Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
   Integer best_line = 0;
   const bool symbols = mode == 0 && (CadCategory == 3 || CadCategory == 4);
   if (!symbols) {
-    // The lists read through their own pointers (they do not move during
-    // the pass), and of each line the north coordinates first: the box test
-    // on them alone passes over most lines before their east coordinates
-    // are read.
-    const Byte* const kinds = CadLineKind.data();
-    const Integer* const froms = CadLineFrom.data();
-    const Integer* const tos = CadLineTo.data();
-    const Double* const point_x = PointX.data();
-    const Double* const point_y = PointY.data();
-    const Double* const cad_x = CadPointX.data();
-    const Double* const cad_y = CadPointY.data();
-    const Long cad_points = Long(CadPointX.size());
-    // An end's list and place in it, as End_Position reads it; nullptr for
-    // an end that names nothing.
-    struct End {
-      const Double *xs, *ys;
-      Long at;
-    };
-    auto end_of = [&](Integer end) -> End {
-      if (end > 0 && end < PointSlots) return {point_x, point_y, end};
-      if (end < 0 && -Long(end) < cad_points) return {cad_x, cad_y, -Long(end)};
-      return {nullptr, nullptr, 0};
-    };
-    const Integer count = CadLineCount;
-    for (Integer i = 1; i <= count; ++i) {
+    for (Integer i = 1; i <= CadLineCount; ++i) {
       Double d;
-      const Byte kind = kinds[i];
+      const Byte kind = CadLineKind[i];
       if (kind == 1) {
-        const End p = end_of(froms[i]), q = end_of(tos[i]);
-        if (!p.xs || !q.xs) continue;
+        Double x1, y1, x2, y2;
+        if (!End_Position(CadLineFrom[i], x1, y1) || !End_Position(CadLineTo[i], x2, y2)) continue;
         // The foot lies on the segment, so it is no nearer than the
         // segment's box: a line whose box is farther than the best cannot win.
-        const Double x1 = p.xs[p.at], x2 = q.xs[q.at];
-        const Double bx = std::max(std::max(std::min(x1, x2) - x, x - std::max(x1, x2)), 0.0);
+        const Double bx = std::max({std::min(x1, x2) - x, x - std::max(x1, x2), 0.0});
         if (bx >= best) continue;
-        const Double y1 = p.ys[p.at], y2 = q.ys[q.at];
-        const Double by = std::max(std::max(std::min(y1, y2) - y, y - std::max(y1, y2)), 0.0);
+        const Double by = std::max({std::min(y1, y2) - y, y - std::max(y1, y2), 0.0});
         if (by >= best) continue;
         d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
       } else if (kind == 2) {
-        const End c = end_of(froms[i]);
-        if (!c.xs) continue;
+        Double cx, cy;
+        if (!End_Position(CadLineFrom[i], cx, cy)) continue;
         // The circle lies in its box, so the tap is no nearer to it than to
         // the box (a micrometre spared for rounding); then the distance, and
         // the direction angle only for an arc that would win.
-        const Double cx = c.xs[c.at];
         const Double r = std::fabs(CadLineRadius[i]);
-        if (std::fabs(x - cx) - r - 1e-6 >= best) continue;
-        const Double cy = c.ys[c.at];
-        if (std::fabs(y - cy) - r - 1e-6 >= best) continue;
+        const Double bx = std::fabs(x - cx) - r, by = std::fabs(y - cy) - r;
+        if (bx - 1e-6 >= best || by - 1e-6 >= best) continue;
         d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
         if (!(d < best)) continue;
         const Double s = CadLineAngle1[i];
