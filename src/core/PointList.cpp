@@ -2,6 +2,9 @@
 #include "core/PointList.h"
 
 #include <QHash>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 
@@ -320,6 +323,18 @@ Long Find_Nearest_Point(Double x, Double y) {
     const Double* px = PointX.data();
     const Double* py = PointY.data();
     constexpr Long Group = 8;
+#if defined(__SSE2__)
+    const __m128d tx = _mm_set1_pd(x), ty = _mm_set1_pd(y), limit = _mm_set1_pd(bound);
+    const auto near_pair = [&](Long j) {
+      const __m128d dx = _mm_sub_pd(_mm_loadu_pd(px + j), tx), dy = _mm_sub_pd(_mm_loadu_pd(py + j), ty);
+      return _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), limit);
+    };
+    for (; i + Group - 1 <= n; i += Group) {
+      const __m128d any = _mm_or_pd(_mm_or_pd(near_pair(i), near_pair(i + 2)), _mm_or_pd(near_pair(i + 4), near_pair(i + 6)));
+      if (_mm_movemask_pd(any) != 0)
+        for (Long k = 0; k < Group; ++k) consider(i + k);
+    }
+#else
     for (; i + Group - 1 <= n; i += Group) {
       bool any = false;
       for (Long k = 0; k < Group; ++k) {
@@ -329,6 +344,7 @@ Long Find_Nearest_Point(Double x, Double y) {
       if (any)
         for (Long k = 0; k < Group; ++k) consider(i + k);
     }
+#endif
   }
   for (; i <= n; ++i) consider(i);
   if (near_count == 0) {
