@@ -105,14 +105,16 @@ TEST(Cp932, LongMixedTextConvertsAsItsCharactersDo) {
   EXPECT_EQ(From_Cp932(cp932), expected_text);
 }
 
-// A megabyte of text code page 932 cannot hold converts in about the time of
-// plain text. Converting it character by character against the whole rest of
-// the text took minutes; the bound is some ten times what it takes.
+// A megabyte of text code page 932 cannot hold converts in time linear in
+// its length: under a tenth of a second on a busy machine, where converting
+// each bad character with thousands of characters' work after it takes
+// seconds (twenty when each is charged all that iconv holds at once). The
+// bound is some ten times what it takes.
 TEST(Cp932, UnmappableTextConvertsInLinearTime) {
   const QString text(350000, QChar(0xD55C));  // 한, three bytes in UTF-8
   const auto start = std::chrono::steady_clock::now();
   const QByteArray bytes = To_Cp932(text);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(bytes, QByteArray(text.size(), '?'));
-  EXPECT_LT(seconds, 2.0);
+  EXPECT_LT(seconds, 1.0);
 }
