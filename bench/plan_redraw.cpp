@@ -164,15 +164,40 @@ void BM_Baseline_QPainter_Labels(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_QPainter_Labels)->Unit(benchmark::kMillisecond);
 
-// A tap without a tool picks a point; a line tool's tap hit-tests the CAD lines.
+// A tap without a tool picks a point; a line tool's tap hit-tests the CAD
+// lines. The pick is timed over the first 10,000, 20,000 and all 29,999
+// points of the site, beside a plain scan for the nearest of as many.
 void BM_Tap_Point_Pick(benchmark::State& state) {
   Fill_Site(780);
   Prepare_View();
   Fit_Plan_View();
+  PointCount = Long(state.range(0));
   PickRadius = 10;
-  for (auto _ : state) benchmark::DoNotOptimize(Find_Nearest_Point(PointX[15000] + 0.3, PointY[15000]));
+  for (auto _ : state) benchmark::DoNotOptimize(Find_Nearest_Point(PointX[5000] + 0.3, PointY[5000]));
+  PointCount = FullList;
 }
-BENCHMARK(BM_Tap_Point_Pick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tap_Point_Pick)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(20000)->Arg(FullList);
+
+// The least a point pick does: one pass over the points for the nearest by
+// squared distance.
+void BM_Baseline_Point_Scan(benchmark::State& state) {
+  Fill_Site(780);
+  const Long n = Long(state.range(0));
+  for (auto _ : state) {
+    const Double x = PointX[5000] + 0.3, y = PointY[5000];
+    Long nearest = 0;
+    Double best = 1e300;
+    for (Long i = 1; i <= n; ++i) {
+      const Double dx = PointX[i] - x, dy = PointY[i] - y, d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        nearest = i;
+      }
+    }
+    benchmark::DoNotOptimize(nearest);
+  }
+}
+BENCHMARK(BM_Baseline_Point_Scan)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(20000)->Arg(FullList);
 
 void BM_Tap_Line_Pick(benchmark::State& state) {
   Fill_Site(780);
@@ -295,6 +320,9 @@ int main(int argc, char** argv) {
   const int result = bench::Run_With_Ratios(argc, argv,
                                             {{"BM_Redraw_Fit_All", "BM_Baseline_QPainter_Fit_All"},
                                              {"BM_Redraw_Labels_Worst_Case", "BM_Baseline_QPainter_Labels"},
+                                             {"BM_Tap_Point_Pick/10000", "BM_Baseline_Point_Scan/10000"},
+                                             {"BM_Tap_Point_Pick/20000", "BM_Baseline_Point_Scan/20000"},
+                                             {"BM_Tap_Point_Pick/29999", "BM_Baseline_Point_Scan/29999"},
                                              {"BM_Tap_Line_Pick", "BM_Baseline_Line_Ends_Pass"}});
   if (!filtered) Processor_Time_Report();
   std::printf("%s at the end\n", bench::Load_Now().c_str());

@@ -26,6 +26,13 @@ struct Plan_View {
   Double PlanPicWidth = 640, PlanPicHeight = 480;
   // Half extents of the requested window, as the last zoom computed them.
   Double ViewHalfX = 0, ViewHalfY = 0;
+  // The pixels a run of pans keeps: the visible window's bottom and left
+  // edge and its scale when the window was last set other than by a pan. A
+  // pan moves the window a distance rounded to the millimetre, mostly a
+  // fraction of a pixel off a whole number of them; the background's lines
+  // are drawn on these pixels moved by the nearest whole number, so that a
+  // pan only shifts their picture. A scale of 0: none (a window set by hand).
+  Double PanBaseX = 0, PanBaseY = 0, PanPixPerMeterX = 0, PanPixPerMeterY = 0;
 };
 
 // The program's one plan view.

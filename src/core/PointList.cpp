@@ -2,6 +2,9 @@
 #include "core/PointList.h"
 
 #include <QHash>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 
@@ -296,13 +299,15 @@ Long Find_Nearest_Point(Double x, Double y) {
   Long nearest = 0;
   Double best = 99999;
   const Long n = std::min<Long>(PointCount, PointSlots - 1);
-  for (Long i = 1; i <= n; ++i) {
-    if (PointKind[i] == KindDeleted) continue;
+  // The whole test of one point, in index order: live, inside the visible
+  // window, through the name filter, then its distance.
+  auto consider = [&](Long i) {
+    if (PointKind[i] == KindDeleted) return;
     const Double px = PointX[i], py = PointY[i];
-    if (!(ViewXMin < px && px < ViewXMax && ViewYMin < py && py < ViewYMax)) continue;
+    if (!(ViewXMin < px && px < ViewXMax && ViewYMin < py && py < ViewYMax)) return;
     if (!PrefixFilter.isEmpty()) {
       const bool listed = !PointName[i].isEmpty() && PrefixFilter.contains(PointName[i].at(0));
-      if (PrefixFilterExclude == 1 ? listed : !listed) continue;
+      if (PrefixFilterExclude == 1 ? listed : !listed) return;
     }
     const Double d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
     if (d / ViewScale < PickRadius && near_count < MaxNear) near[near_count++] = i;
@@ -310,7 +315,44 @@ Long Find_Nearest_Point(Double x, Double y) {
       best = d;
       nearest = i;
     }
+  };
+  // Only a point within the pick radius can be the answer: with none near
+  // there is no pick, and with one the nearest of all is no farther than it.
+  // So a first pass compares squared distances alone with the radius's
+  // square (a margin over the rounding of the root and the division), eight
+  // points side by side; a group of eight that holds a point that near goes
+  // through the whole test. The root and the division are left to those.
+  const Double reach = PickRadius * ViewScale;
+  Long i = 1;
+  if (ViewScale > 0 && reach > 1e-150 && reach < 1e150) {
+    const Double bound = reach * reach * (1 + 1e-9);
+    const Double* px = PointX.data();
+    const Double* py = PointY.data();
+    constexpr Long Group = 8;
+#if defined(__SSE2__)
+    const __m128d tx = _mm_set1_pd(x), ty = _mm_set1_pd(y), limit = _mm_set1_pd(bound);
+    const auto near_pair = [&](Long j) {
+      const __m128d dx = _mm_sub_pd(_mm_loadu_pd(px + j), tx), dy = _mm_sub_pd(_mm_loadu_pd(py + j), ty);
+      return _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), limit);
+    };
+    for (; i + Group - 1 <= n; i += Group) {
+      const __m128d any = _mm_or_pd(_mm_or_pd(near_pair(i), near_pair(i + 2)), _mm_or_pd(near_pair(i + 4), near_pair(i + 6)));
+      if (_mm_movemask_pd(any) != 0)
+        for (Long k = 0; k < Group; ++k) consider(i + k);
+    }
+#else
+    for (; i + Group - 1 <= n; i += Group) {
+      bool any = false;
+      for (Long k = 0; k < Group; ++k) {
+        const Double dx = px[i + k] - x, dy = py[i + k] - y;
+        any |= dx * dx + dy * dy <= bound;
+      }
+      if (any)
+        for (Long k = 0; k < Group; ++k) consider(i + k);
+    }
+#endif
   }
+  for (; i <= n; ++i) consider(i);
   if (near_count == 0) {
     PlayBeep(2);
     return 0;

@@ -22,6 +22,7 @@ using Pix = std::int64_t;
 
 std::uint64_t BackgroundChanges = 0;
 std::uint64_t Builds = 0;
+std::uint64_t PixelsDrawn = 0;
 
 #if BROLVEX_RASTER_AVX2
 const bool HaveAvx2 = raster::Processor_Has_Avx2();
@@ -685,6 +686,7 @@ void Draw_Clip_Painter(const Line_Layer::Index& ix, const Layer_Map& m, QImage& 
 // Draws the clip of the picture's layer image anew (it is transparent there).
 void Draw_Clip(const Line_Layer::Index& ix, Line_Layer_Picture& p, const Clip& k) {
   if (k.c0 >= k.c1 || k.r0 >= k.r1) return;
+  PixelsDrawn += std::uint64_t((k.c1 - k.c0) * (k.r1 - k.r0));
   const Layer_Map m{p.ppm_x, p.ppm_y, (ix.oy - p.base_y) * p.ppm_y, p.pic_height - (ix.ox - p.base_x) * p.ppm_x};
   Draw_Clip_Painter(ix, m, p.image, p, k, p.look);
   const Layer_Target t{p.image.bits(), p.image.bytesPerLine(), p.col0, p.row0};
@@ -746,6 +748,34 @@ void Copy_Inked(const Raster_Target& t, const QImage& image) {
     for (; x < w; ++x)
       if (src[x] >> 24) dst[x] = src[x];
   }
+}
+
+// A pan keeps the scale but for its last bits (a scale under a metre a
+// pixel is not rounded, and the window it comes from moves): a millionth
+// of a pixel over the picture.
+bool Same_Scale(Double a, Double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); }
+
+// The pixels a view's background is drawn on: the layer's grid of `base`
+// at its scale, of which the view shows pixels (col0, row0) on. A view
+// reached by pans has the grid of its pan base (Plan_View's PanBaseX ...),
+// moved by the nearest whole pixels, so that each of the pans shifts the
+// picture and a picture drawn afresh there has the same pixels; the
+// background then lies less than half a pixel from where the view alone
+// would put it. Any other view has a grid of its own.
+struct Pixel_Lattice {
+  Double base_x, base_y, ppm_x, ppm_y;
+  Pix col0, row0;
+  bool panned;
+};
+Pixel_Lattice Lattice_Of(const Plan_View& v) {
+  if (v.PanPixPerMeterX > 0 && v.PanPixPerMeterY > 0 && Same_Scale(v.PanPixPerMeterX, v.PixPerMeterX) &&
+      Same_Scale(v.PanPixPerMeterY, v.PixPerMeterY)) {
+    const Double ec = (v.ViewYMin - v.PanBaseY) * v.PanPixPerMeterY, er = -(v.ViewXMin - v.PanBaseX) * v.PanPixPerMeterX;
+    if (std::fabs(ec) <= 262144 && std::fabs(er) <= 262144)
+      return {v.PanBaseX, v.PanBaseY, v.PanPixPerMeterX, v.PanPixPerMeterY, Pix(std::nearbyint(ec)),
+              Pix(std::nearbyint(er)), true};
+  }
+  return {v.ViewXMin, v.ViewYMin, v.PixPerMeterX, v.PixPerMeterY, 0, 0, false};
 }
 
 }  // namespace
@@ -893,32 +923,35 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
   Line_Layer_Picture& p = *picture.line_layer;
   const Plan_View& v = c.view;
   const int w = c.width, h = c.height;
-  // A pan keeps the scale but for its last bits (a scale under a metre a
-  // pixel is not rounded, and the window it comes from moves): a millionth
-  // of a pixel over the picture.
-  auto same_scale = [](Double a, Double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); };
+  const Pixel_Lattice at = Lattice_Of(v);
   bool fresh = !p.valid || p.build != build_ || !(p.look == look) || p.image.width() != w || p.image.height() != h ||
-               !same_scale(p.ppm_x, v.PixPerMeterX) || !same_scale(p.ppm_y, v.PixPerMeterY) ||
-               p.pic_height != v.PlanPicHeight;
-  Pix col0 = 0, row0 = 0;
+               !Same_Scale(p.ppm_x, at.ppm_x) || !Same_Scale(p.ppm_y, at.ppm_y) || p.pic_height != v.PlanPicHeight;
+  Pix col0 = at.col0, row0 = at.row0;
   if (!fresh) {
-    // Where the view's pixels lie in the layer's grid.
-    const Double ec = (v.ViewYMin - p.base_y) * p.ppm_y, er = -(v.ViewXMin - p.base_x) * p.ppm_x;
-    const Double dc = std::nearbyint(ec), dr = std::nearbyint(er);
-    // The picture moves by whole pixels only. A view moved by part of one
-    // (a pan of a distance rounded to the millimetre) puts the lines
-    // elsewhere within their pixels, as it does the points: drawn afresh
-    // from the view, where a fresh drawing puts them. A millionth of a pixel
-    // is the arithmetic's, not the view's. A pan of a whole picture or
-    // more, or far from the first view, is drawn afresh as well.
-    constexpr Double WholePixel = 1e-6;
-    if (std::fabs(ec - dc) > WholePixel || std::fabs(er - dr) > WholePixel || std::fabs(dc - Double(p.col0)) >= w ||
-        std::fabs(dr - Double(p.row0)) >= h || std::fabs(dc) > 262144 || std::fabs(dr) > 262144) {
+    if (p.base_x == at.base_x && p.base_y == at.base_y && p.ppm_x == at.ppm_x && p.ppm_y == at.ppm_y) {
+      // The pixels of the picture's pans: it moves by whole pixels.
+    } else if (at.panned) {
       fresh = true;
     } else {
-      col0 = Pix(dc);
-      row0 = Pix(dr);
+      // Where the view's pixels lie in the layer's grid.
+      const Double ec = (v.ViewYMin - p.base_y) * p.ppm_y, er = -(v.ViewXMin - p.base_x) * p.ppm_x;
+      const Double dc = std::nearbyint(ec), dr = std::nearbyint(er);
+      // A view of its own moved by part of a pixel puts the lines elsewhere
+      // within their pixels, as it does the points: drawn afresh. A
+      // millionth of a pixel is the arithmetic's, not the view's.
+      constexpr Double WholePixel = 1e-6;
+      if (!(std::fabs(ec - dc) <= WholePixel && std::fabs(er - dr) <= WholePixel)) {
+        fresh = true;
+      } else {
+        col0 = Pix(dc);
+        row0 = Pix(dr);
+      }
     }
+    // A pan of a whole picture or more, or far from the first view, is
+    // drawn afresh as well.
+    if (!fresh && (std::abs(col0 - p.col0) >= w || std::abs(row0 - p.row0) >= h || std::abs(col0) > 262144 ||
+                   std::abs(row0) > 262144))
+      fresh = true;
   }
   if (fresh) {
     if (p.image.width() != w || p.image.height() != h) p.image = QImage(w, h, QImage::Format_ARGB32);
@@ -926,13 +959,14 @@ void Line_Layer::Draw(Plan_Canvas& c, Plan_Picture& picture, const Line_Layer_Lo
     p.valid = true;
     p.build = build_;
     p.look = look;
-    p.ppm_x = v.PixPerMeterX;
-    p.ppm_y = v.PixPerMeterY;
+    p.ppm_x = at.ppm_x;
+    p.ppm_y = at.ppm_y;
     p.pic_height = v.PlanPicHeight;
-    p.base_x = v.ViewXMin;
-    p.base_y = v.ViewYMin;
-    p.col0 = p.row0 = 0;
-    Draw_Clip(ix, p, {0, 0, w, h});
+    p.base_x = at.base_x;
+    p.base_y = at.base_y;
+    p.col0 = at.col0;
+    p.row0 = at.row0;
+    Draw_Clip(ix, p, {at.col0, at.row0, at.col0 + w, at.row0 + h});
   } else if (col0 != p.col0 || row0 != p.row0) {
     const Pix dc = col0 - p.col0, dr = row0 - p.row0;
     Shift_Image(p.image, dc, dr);
@@ -964,5 +998,6 @@ void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
 
 void Note_Background_Layer_Changed() { ++BackgroundChanges; }
 std::uint64_t Background_Layer_Changes() { return BackgroundChanges; }
+std::uint64_t Line_Layer_Pixels_Drawn() { return PixelsDrawn; }
 
 }  // namespace brolvex

@@ -103,4 +103,8 @@ void Set_Line_Layer_Widest_Path(Line_Layer_Path way);
 void Note_Background_Layer_Changed();
 std::uint64_t Background_Layer_Changes();
 
+// The pixels of the layers' pictures drawn so far, fresh or in the strips a
+// pan uncovers: what the redraws have cost in drawing (read as differences).
+std::uint64_t Line_Layer_Pixels_Drawn();
+
 }  // namespace brolvex

@@ -57,6 +57,10 @@ void Compute_View_Window(Plan_View& v, Byte guide, bool keep_previous, Double x1
   v.ViewXMax = v.ViewCenterX + v.PlanPicHeight / 2 * s;
   v.ViewYMin = v.ViewCenterY - v.PlanPicWidth / 2 * s;
   v.ViewYMax = v.ViewCenterY + v.PlanPicWidth / 2 * s;
+  v.PanBaseX = v.ViewXMin;
+  v.PanBaseY = v.ViewYMin;
+  v.PanPixPerMeterX = v.PixPerMeterX;
+  v.PanPixPerMeterY = v.PixPerMeterY;
 }
 
 void World_To_Pixel(const Plan_View& v, Double x, Double y, Double& row, Double& column) {
@@ -146,10 +150,21 @@ void Zoom_View(Integer direction, Integer centre_mode, Double centre_y, Double c
 }
 
 void Pan_View(Double column_offset, Double row_offset) {
-  const Plan_View& v = PlanView;
+  Plan_View& v = PlanView;
+  const Plan_View before = v;
   const Double dy = Round3_Even(column_offset / v.PixPerMeterX);
   const Double dx = Round3_Even(row_offset / v.PixPerMeterY);
   Set_View_Window(0, v.WinX1 - dx, v.WinY1 + dy, v.WinX2 - dx, v.WinY2 + dy);
+  // The scale stays but for its last bits (the window's size is worked out
+  // again from moved corners): the pixels of the pans before are kept.
+  auto same_scale = [](Double a, Double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); };
+  if (before.PanPixPerMeterX > 0 && before.PanPixPerMeterY > 0 &&
+      same_scale(before.PanPixPerMeterX, v.PixPerMeterX) && same_scale(before.PanPixPerMeterY, v.PixPerMeterY)) {
+    v.PanBaseX = before.PanBaseX;
+    v.PanBaseY = before.PanBaseY;
+    v.PanPixPerMeterX = before.PanPixPerMeterX;
+    v.PanPixPerMeterY = before.PanPixPerMeterY;
+  }
   Draw_Plan(-1);
 }
 

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <iconv.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace brolvex {
@@ -24,8 +26,29 @@ Converter& From_Cp932_Converter() {
   return c;
 }
 
+// iconv is fed the input in windows. glibc converts between two encodings
+// other than its internal one in two steps through a buffer of some thousands
+// of characters; when the second step meets a character it cannot write (a
+// Unicode character CP932 lacks), the call throws away that buffer's work and
+// converts the first step again up to the character. A text with many such
+// characters would cost thousands of characters' work for each one. The window
+// bounds that work: it starts small after a bad character and doubles with
+// every window that converts whole, so each call's work is at most twice the
+// clean text before it plus the smallest window.
+constexpr size_t Smallest_Window = 16;
+constexpr size_t Largest_Window = 4096;
+
+// Grows `out` so that at least `need` bytes are free after `dst`.
+void Make_Room(QByteArray& out, char*& dst, size_t& out_left, size_t need) {
+  if (out_left >= need) return;
+  const auto used = dst - out.data();
+  out.resize(std::max<qsizetype>(out.size() * 2, used + static_cast<qsizetype>(need) + 16));
+  dst = out.data() + used;
+  out_left = static_cast<size_t>(out.size() - used);
+}
+
 // Runs iconv over input; on an unconvertible sequence writes replacement and
-// skips `skip_in` bytes of input (one byte, or one whole UTF-8 character).
+// skips one byte of input, or one whole UTF-8 character.
 QByteArray Run(Converter& c, const QByteArray& input, const QByteArray& replacement, bool skip_utf8_char) {
   QByteArray out;
   if (input.isEmpty()) return out;
@@ -33,38 +56,41 @@ QByteArray Run(Converter& c, const QByteArray& input, const QByteArray& replacem
   iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
   out.resize(input.size() * 4 + 16);
   char* in = const_cast<char*>(input.constData());
-  size_t in_left = static_cast<size_t>(input.size());
+  char* const in_end = in + input.size();
   char* dst = out.data();
   size_t out_left = static_cast<size_t>(out.size());
-  while (in_left > 0) {
-    size_t r = iconv(c.cd, &in, &in_left, &dst, &out_left);
-    if (r != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) {
-      const auto used = dst - out.data();
-      out.resize(out.size() * 2);
-      dst = out.data() + used;
-      out_left = static_cast<size_t>(out.size() - used);
+  size_t window = Largest_Window;
+  while (in < in_end) {
+    size_t in_left = std::min(window, static_cast<size_t>(in_end - in));
+    const bool last_window = in + in_left == in_end;
+    const size_t r = iconv(c.cd, &in, &in_left, &dst, &out_left);
+    if (r != static_cast<size_t>(-1)) {
+      window = std::min(window * 2, Largest_Window);
       continue;
     }
-    // EILSEQ or EINVAL: replace and skip.
+    if (errno == E2BIG) {
+      Make_Room(out, dst, out_left, out_left + 1);
+      continue;
+    }
+    // A character cut by the window's end is whole once the window grows.
+    if (errno == EINVAL && !last_window) {
+      window = std::min(window * 2, Largest_Window);
+      continue;
+    }
+    // EILSEQ, or EINVAL at the input's end: replace and skip.
     size_t skip = 1;
     if (skip_utf8_char) {
       const unsigned char lead = static_cast<unsigned char>(*in);
       skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      if (skip > in_left) skip = in_left;
+      skip = std::min(skip, static_cast<size_t>(in_end - in));
     }
     in += skip;
-    in_left -= skip;
-    if (out_left < static_cast<size_t>(replacement.size()) + 8) {
-      const auto used = dst - out.data();
-      out.resize(out.size() * 2 + 16);
-      dst = out.data() + used;
-      out_left = static_cast<size_t>(out.size() - used);
-    }
+    Make_Room(out, dst, out_left, static_cast<size_t>(replacement.size()) + 8);
     memcpy(dst, replacement.constData(), static_cast<size_t>(replacement.size()));
     dst += replacement.size();
     out_left -= static_cast<size_t>(replacement.size());
     iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+    window = Smallest_Window;
   }
   out.resize(dst - out.data());
   return out;

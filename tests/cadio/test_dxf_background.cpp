@@ -342,7 +342,10 @@ TEST_F(DxfBackgroundDrawing, APannedPictureEqualsOneDrawnAfresh) {
     y_min += pan.columns / 64.0;
     view(x_min, y_min);
     PicMain_Picture().Clear(0xFFFFFF);
+    const std::uint64_t drawn = Line_Layer_Pixels_Drawn();
     Draw_Dxf_Background(PicMain_Picture());
+    // Only the strips the pan uncovers are drawn.
+    EXPECT_LE(Line_Layer_Pixels_Drawn() - drawn, std::uint64_t(std::abs(pan.columns) * 300 + std::abs(pan.rows) * 400));
     const QImage panned = PicMain_Picture().Buffer();
     Plan_Picture fresh;
     fresh.Resize(400, 300);
@@ -397,7 +400,10 @@ TEST_F(DxfBackgroundDrawing, PansOfRoundedDistancesKeepTheBackgroundWhereAFreshD
   for (const auto& pan : pans) {
     for (int k = 0; k < pan.times; ++k) {
       SCOPED_TRACE(QStringLiteral("(%1, %2) #%3").arg(pan.columns).arg(pan.rows).arg(k + 1).toStdString());
+      const std::uint64_t drawn = Line_Layer_Pixels_Drawn();
       Pan_View(pan.columns, pan.rows);
+      // Only the strips the pan uncovers are drawn.
+      EXPECT_LE(Line_Layer_Pixels_Drawn() - drawn, std::uint64_t(std::abs(pan.columns) * 300 + std::abs(pan.rows) * 400));
       const QImage kept = PicMain_Picture().Buffer(), fresh = fresh_drawing();
       int differ = 0, ink = 0;
       for (int row = 0; row < 300; ++row)

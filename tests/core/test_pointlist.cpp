@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "support/Recording_Screen.h"
 #include "test_site_support.h"
@@ -361,6 +365,128 @@ TEST_F(PointList, AtMostTenPicksInIndexOrder) {
   EXPECT_EQ(Find_Nearest_Point(0, 0), 15);
   EXPECT_EQ(PickCount, 10);
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(PickPoint[k], k);
+}
+
+// The pick over a full site, in every layout that decides it (a crowd
+// about the tap with equal distances, points on the rim of the pick radius,
+// deleted and filtered points, points outside the window or without
+// coordinates, scales that make no radius), is that of the whole test of
+// every point in index order.
+TEST_F(PointList, PickOverAFullSiteIsThatOfEveryPointTested) {
+  struct Pick {
+    Long nearest = 0;
+    std::vector<Integer> picks;
+    bool operator==(const Pick&) const = default;
+  };
+  auto whole_test = [](Double x, Double y) {
+    Pick p;
+    Double best = 99999;
+    int near = 0;
+    for (Long i = 1; i <= PointCount; ++i) {
+      if (PointKind[i] == KindDeleted) continue;
+      const Double px = PointX[i], py = PointY[i];
+      if (!(ViewXMin < px && px < ViewXMax && ViewYMin < py && py < ViewYMax)) continue;
+      if (!PrefixFilter.isEmpty()) {
+        const bool listed = !PointName[i].isEmpty() && PrefixFilter.contains(PointName[i].at(0));
+        if (PrefixFilterExclude == 1 ? listed : !listed) continue;
+      }
+      const Double d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
+      if (d / ViewScale < PickRadius && near < 100 && ++near <= 10) p.picks.push_back(Integer(i));
+      if (d < best) best = d, p.nearest = i;
+    }
+    if (p.picks.empty()) p.nearest = 0;
+    return p;
+  };
+  std::uint32_t seed = 7;
+  auto uniform = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / Double(1 << 24);
+  };
+  enum class Layout { Spread, Crowd, Rim, Last_Bit };
+  struct Case {
+    const char* what;
+    Layout layout;
+    Double scale;
+    Integer radius;
+    const char* filter;
+    Byte exclude;
+  };
+  const Double nan = std::numeric_limits<Double>::quiet_NaN();
+  const Case cases[] = {
+      {"spread at fit-all", Layout::Spread, 0.7, 10, "", 0},
+      {"spread zoomed in", Layout::Spread, 0.02, 10, "", 0},
+      {"crowd with equal distances", Layout::Crowd, 0.01, 30, "", 0},
+      {"crowd, names K only", Layout::Crowd, 0.01, 30, "K", 0},
+      {"crowd, names K left out", Layout::Crowd, 0.01, 30, "K", 1},
+      {"rim of the radius", Layout::Rim, 0.05, 10, "", 0},
+      {"rim, a large radius", Layout::Rim, 0.3, 32767, "", 0},
+      {"beyond the radius's square by a last bit", Layout::Last_Bit, 1.3035343524728031, 7, "", 0},
+      {"no scale", Layout::Crowd, 0, 10, "", 0},
+      {"negative scale", Layout::Crowd, -0.01, 10, "", 0},
+      {"scale not a number", Layout::Crowd, nan, 10, "", 0},
+      {"radius zero", Layout::Crowd, 0.01, 0, "", 0},
+  };
+  const Double cx = 500, cy = 500;
+  for (const Case& c : cases) {
+    const Double tx = c.layout == Layout::Last_Bit ? 1.0 / 1024 : cx, ty = c.layout == Layout::Last_Bit ? tx : cy;
+    Clear_Point_List();
+    ViewXMin = 0, ViewXMax = 1000, ViewYMin = 0, ViewYMax = 1000;
+    ViewScale = c.scale;
+    PickRadius = c.radius;
+    PrefixFilter = QString::fromLatin1(c.filter);
+    PrefixFilterExclude = c.exclude;
+    const Double reach = c.radius * (std::isfinite(c.scale) ? std::fabs(c.scale) : 0.01);
+    for (Long i = 1; i <= 29999; ++i) {
+      Double x = 1000 * uniform(), y = 1000 * uniform();
+      if (c.layout == Layout::Crowd && i % 3 != 0) {
+        // On a lattice, so that many points lie at equal distances from the tap.
+        x = cx + 0.05 * std::floor(20 * (uniform() - 0.5));
+        y = cy + 0.05 * std::floor(20 * (uniform() - 0.5));
+      } else if (c.layout == Layout::Rim && i % 2 == 0) {
+        // A hair inside or outside the radius, in any direction.
+        const Double a = 2 * M_PI * uniform();
+        const Double r = reach * (1 + (int(i % 41) - 20) * 1e-16);
+        x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+      }
+      PointX[i] = i % 97 == 0 ? nan : i % 89 == 0 ? x + 1000 : x;   // no coordinates; outside the window
+      PointY[i] = y;
+      PointKind[i] = i % 13 == 0 ? KindDeleted : 1;
+      PointName[i] = i % 2 == 0 ? QStringLiteral("K%1").arg(i) : QStringLiteral("T%1").arg(i);
+    }
+    if (c.layout == Layout::Last_Bit) {
+      // Points whose squared distance from the tap is over the radius's
+      // square, yet whose distance in pixels, root and division rounded, is
+      // within the radius (the tap near the window's corner, where the
+      // differences are exact).
+      Long put = 0;
+      for (int k = 1; k <= 400 && put < 20; ++k) {
+        const Double px = tx + reach * k / 401, dx = px - tx;
+        for (Double py = ty + std::sqrt(reach * reach - dx * dx) * (1 - 1e-14); put < 20; py = std::nextafter(py, 1e9)) {
+          const Double dy = py - ty, d2 = dx * dx + dy * dy;
+          if (d2 > reach * reach * (1 + 1e-13)) break;
+          if (d2 > reach * reach && std::sqrt(d2) / c.scale < c.radius) {
+            PointX[++put * 101] = px;
+            PointY[put * 101] = py;
+            break;
+          }
+        }
+      }
+      ASSERT_GT(put, 0);
+    }
+    PointCount = 29999;
+    Rebuild_Point_Name_Index();
+    for (int tap = 0; tap < 40; ++tap) {
+      const Double x = tap < 20 ? tx : 1000 * uniform(), y = tap < 20 ? ty + tap * 0.003 : 1000 * uniform();
+      const Pick expected = whole_test(x, y);
+      Pick got;
+      got.nearest = Find_Nearest_Point(x, y);
+      for (int k = 1; k <= PickCount; ++k) got.picks.push_back(PickPoint[k]);
+      EXPECT_EQ(got, expected) << c.what << ", tap " << tap;
+      if (tap < 20 && c.layout != Layout::Spread && c.scale > 0 && c.radius > 0) {
+        EXPECT_NE(expected.nearest, 0) << c.what;
+      }
+    }
+  }
 }
 
 TEST_F(PointList, KindFilterOfTheExports) {

@@ -143,6 +143,35 @@ TEST_F(PlanViewTest, PanFollowsThePointerAndCentringCoarsens) {
   EXPECT_DOUBLE_EQ(PlanView.ViewCenterX, 300);
 }
 
+// A run of pans keeps the pixels of the window it started from (its edges
+// and scale), though each pan moves the window a distance rounded to the
+// millimetre and the scale, worked out again from the moved corners, changes
+// in its last bits; any other change of the window starts a run of its own.
+TEST_F(PlanViewTest, PansKeepThePixelsOfTheirFirstWindow) {
+  Set_View_Window(0, -67.755, -16152.124, -40.945, -16116.378);
+  ASSERT_LT(PlanView.ViewScale, 1);
+  const Plan_View first = PlanView;
+  EXPECT_EQ(first.PanBaseX, first.ViewXMin);
+  EXPECT_EQ(first.PanBaseY, first.ViewYMin);
+  EXPECT_EQ(first.PanPixPerMeterX, first.PixPerMeterX);
+  const struct {
+    int columns, rows;
+  } pans[] = {{80, 45}, {80, 45}, {-13, 9}, {13, -9}, {-7, 301}, {-80, -45}};
+  bool scale_moved = false;
+  for (const auto& pan : pans) {
+    Pan_View(pan.columns, pan.rows);
+    scale_moved |= PlanView.PixPerMeterX != first.PixPerMeterX || PlanView.PixPerMeterY != first.PixPerMeterY;
+    EXPECT_EQ(PlanView.PanBaseX, first.ViewXMin) << pan.columns << "," << pan.rows;
+    EXPECT_EQ(PlanView.PanBaseY, first.ViewYMin);
+    EXPECT_EQ(PlanView.PanPixPerMeterX, first.PixPerMeterX);
+    EXPECT_EQ(PlanView.PanPixPerMeterY, first.PixPerMeterY);
+  }
+  EXPECT_TRUE(scale_moved);
+  Zoom_View(1, 1, 0, 0);
+  EXPECT_EQ(PlanView.PanBaseX, PlanView.ViewXMin);
+  EXPECT_EQ(PlanView.PanPixPerMeterY, PlanView.PixPerMeterY);
+}
+
 TEST_F(PlanViewTest, DragGestureByDirection) {
   PointCount = 1;
   PointX[1] = 50;

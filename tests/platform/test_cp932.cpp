@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+
 using namespace brolvex;
 
 TEST(Cp932, RoundTripsJapaneseAndCp932OnlyCharacters) {
@@ -39,4 +43,78 @@ TEST(Cp932, DoubleByteCountAndBlankTrimming) {
   EXPECT_EQ(Trim_Blanks(QStringLiteral("  A B  ")), QStringLiteral("A B"));
   EXPECT_EQ(Trim_Blanks(QStringLiteral("\tA\u3000")), QStringLiteral("\tA\u3000"));
   EXPECT_EQ(Trim_Blanks(QStringLiteral("   ")), QString());
+}
+
+// Characters code page 932 lacks become one "?" each, wherever they stand:
+// alone, in runs, beside double-byte and one-byte characters, and after plain
+// text longer than the pieces the conversion works in.
+TEST(Cp932, UnmappableCharactersBecomeOneQuestionMarkEach) {
+  const QString long_plain(5000, u'x');
+  struct Case { QString text; QByteArray bytes; };
+  const Case cases[] = {
+      {QStringLiteral("한"), QByteArray("?")},
+      {QStringLiteral("a한b"), QByteArray("a?b")},
+      {QStringLiteral("한한한"), QByteArray("???")},
+      {QStringLiteral("現한場"), QByteArray("\x8C\xBB?\x8F\xEA")},
+      {QStringLiteral("㎡\U0001F600①"), QByteArray("\x87\x75?\x87\x40")},
+      {QStringLiteral("髙€ｱ"), QByteArray("\xFB\xFC?\xB1")},
+      {QStringLiteral("\U0001F600\U0001F600"), QByteArray("??")},
+      {long_plain + QStringLiteral("한現"), long_plain.toLatin1() + QByteArray("?\x8C\xBB")},
+      {QStringLiteral("한") + long_plain + QStringLiteral("한"), "?" + long_plain.toLatin1() + "?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(To_Cp932(c.text), c.bytes) << c.text.left(20).toStdString();
+}
+
+// A long text of mixed characters converts as its characters do one by one,
+// in both directions: no character is cut, doubled or lost where the
+// conversion's pieces meet.
+TEST(Cp932, LongMixedTextConvertsAsItsCharactersDo) {
+  const QString pool[] = {QStringLiteral("A"),  QStringLiteral("現"), QStringLiteral("ｱ"),
+                          QStringLiteral("한"), QStringLiteral("㎡"), QStringLiteral("\U0001F600"),
+                          QStringLiteral("髙"), QStringLiteral("\r\n")};
+  const QByteArray bad_bytes[] = {QByteArray("\x80"), QByteArray("\xA0"), QByteArray("\xFD"), QByteArray("\xFF")};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  QString text;
+  QByteArray expected_bytes;
+  QByteArray cp932;
+  QString expected_text;
+  for (int i = 0; i < 6000; ++i) {
+    // Runs of one kind, so that both long clean stretches and dense bad ones occur.
+    const QString& piece = pool[next(std::size(pool))];
+    const int run = 1 + int(next(i % 3 == 0 ? 300 : 4));
+    const QByteArray piece_bytes = To_Cp932(piece);
+    for (int k = 0; k < run; ++k) {
+      text += piece;
+      expected_bytes += piece_bytes;
+    }
+    if (next(2) == 0) {
+      const QByteArray& bad = bad_bytes[next(std::size(bad_bytes))];
+      cp932 += bad;
+      expected_text += From_Cp932(bad);
+    } else {
+      cp932 += piece_bytes;
+      expected_text += From_Cp932(piece_bytes);
+    }
+  }
+  ASSERT_GT(text.size(), 100000);
+  EXPECT_EQ(To_Cp932(text), expected_bytes);
+  EXPECT_EQ(From_Cp932(cp932), expected_text);
+}
+
+// A megabyte of text code page 932 cannot hold converts in time linear in
+// its length: under a tenth of a second on a busy machine, where converting
+// each bad character with thousands of characters' work after it takes
+// seconds (twenty when each is charged all that iconv holds at once). The
+// bound is some ten times what it takes.
+TEST(Cp932, UnmappableTextConvertsInLinearTime) {
+  const QString text(350000, QChar(0xD55C));  // 한, three bytes in UTF-8
+  const auto start = std::chrono::steady_clock::now();
+  const QByteArray bytes = To_Cp932(text);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(bytes, QByteArray(text.size(), '?'));
+  EXPECT_LT(seconds, 1.0);
 }
