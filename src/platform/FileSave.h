@@ -54,7 +54,9 @@ class Streamed_Save {
 
  private:
   QString path_;
-  QString temp_;
+  int dir_ = -1;        // the file's folder, open
+  QByteArray leaf_, temp_;  // the file's name there and its temporary file's
+  std::uint64_t made_dev_ = 0, made_ino_ = 0;  // the temporary file's identity
   QByteArray held_;     // the pieces, when they are not written at once
   int fd_ = -1;
   qsizetype written_ = 0;
