@@ -396,6 +396,7 @@ bool Plain_Or_Gone(int dir, const QByteArray& name) {
 constexpr int StepRefused = -1;   // the name may not be acted on
 constexpr int StepGone = -2;      // a folder on its way is not there: nor is the file
 constexpr int StepNotFolder = -3; // a part on its way is a plain file, not a folder (and not a link)
+constexpr int StepFailed = -4;    // a folder on its way could not be opened (an I/O error, no access)
 
 // How Open_Step_Folder walks. A journal names its files exactly; the site's
 // writers' names are matched without regard to case (an exact entry wins,
@@ -436,7 +437,7 @@ QByteArray Entry_Of(int dir, const QString& name, bool no_case) {
 // the folder (a "..", a leading "/"), holds an empty part, "." or a NUL, or
 // passes through a link or anything but a folder; StepGone when a folder on
 // its way does not exist (and is not to be made); StepNotFolder when a part on
-// its way is a plain file. Opening each part from the one before keeps a link
+// its way is a plain file; StepFailed when a folder could not be opened. Opening each part from the one before keeps a link
 // put in meanwhile from being followed.
 int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& leaf, const Walk_Options& how = {}) {
   const QStringList parts = relative.split(QLatin1Char('/'));
@@ -458,7 +459,9 @@ int Open_Step_Folder(const QString& root, const QString& relative, QByteArray& l
     errno = error;
     found += QFile::decodeName(name) + QLatin1Char('/');
   }
-  if (dir < 0) return errno == ENOENT ? StepGone : errno == ENOTDIR ? StepNotFolder : StepRefused;
+  // Only a link on the way (or a name that leaves the folder) is a refusal;
+  // an error of the disk is a failure.
+  if (dir < 0) return errno == ENOENT ? StepGone : errno == ENOTDIR ? StepNotFolder : errno == ELOOP ? StepRefused : StepFailed;
   leaf = Entry_Of(dir, parts.back(), how.no_case);
   if (how.found) *how.found = found + QFile::decodeName(leaf);
   return dir;
@@ -530,9 +533,17 @@ Steps_Done Apply_Steps(const QString& folder, const std::vector<Journal_Step>& s
       if (!out.ok) break;
       continue;
     }
-    const bool plain = w.dir >= 0 && Plain_Or_Gone(w.dir, w.leaf) &&
-                       (s.remove || Plain_Or_Gone(w.dir, w.leaf + StagedFileSuffix));
-    const Switched r = plain ? Apply_Step(w, s) : Switched::Refused;
+    // An entry that cannot be looked at is a failure (the step is tried
+    // again), one that is no plain file a refusal.
+    bool unknown = w.dir == StepFailed;
+    const auto plain_or_gone = [&](const QByteArray& name) {
+      struct stat st {};
+      if (sys::Look_At(w.dir, name.constData(), &st) == 0) return S_ISREG(st.st_mode);
+      unknown = errno != ENOENT;
+      return !unknown;
+    };
+    const bool plain = w.dir >= 0 && plain_or_gone(w.leaf) && (s.remove || plain_or_gone(w.leaf + StagedFileSuffix));
+    const Switched r = plain ? Apply_Step(w, s) : unknown ? Switched::Failed : Switched::Refused;
     if (r == Switched::Refused) out.refused << s.relative;
     // Already switched in by an earlier try; in the save's own switch its
     // staged file was taken away.

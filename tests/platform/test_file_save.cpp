@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,9 +10,12 @@
 #include <cstring>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <cstdlib>
 #include <unistd.h>
 
+#include "support/Failing_Calls.h"
 #include "support/Full_Disk.h"
 #include "support/Linked_Site.h"
 
@@ -362,63 +366,176 @@ TEST_F(Site_Files, AFolderSaveStagesTheSiteFiles) {
   EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("Brake.qvn")));
 }
 
-// Another process of the same user flickers the staged name of a site file
-// as a link to a file outside the site while the site is saved over and
-// over: the link is never written through, never switched in as the file,
-// and the site's file only ever holds the old bytes or those of a save that
-// reported success. Each flicker replaces whatever stands under the name
-// (as "ln -sf" does) and then takes the link away again.
+namespace {
+
+// The site of the switch tests: three files saved together and one removed
+// by the same save.
+const char* const SavedFiles[] = {"Plot.qvn", "Kanri.qvn", "LastName.qvn"};
+constexpr char RemovedFile[] = "Brake.qvn";
+
+using Site_State = QMap<QString, QByteArray>;
+
+// The site's files as a save leaves them: every file with these bytes.
+Site_State Site_Of(const QByteArray& bytes, bool with_removed) {
+  Site_State out;
+  for (const char* f : SavedFiles) out.insert(QString::fromLatin1(f), bytes + " " + f + "\r\n");
+  if (with_removed) out.insert(QString::fromLatin1(RemovedFile), "brake\r\n");
+  return out;
+}
+
+void Lay_Down(const QString& site, const Site_State& files) {
+  QDir(site).removeRecursively();
+  QDir().mkpath(site);
+  for (auto it = files.begin(); it != files.end(); ++it) Write(site + it.key(), it.value());
+}
+
+// The site's files now; a link shows as such (never read through). Without
+// `leftovers`, the names a save uses beside the files are left out.
+Site_State Site_Now(const QString& site, bool leftovers = true) {
+  Site_State out;
+  for (const QString& name : Entries(site)) {
+    if (!leftovers && (name.endsWith(QLatin1String(StagedFileSuffix)) || name.contains(QLatin1String(TemporaryFileMark))))
+      continue;
+    const QFileInfo info(site + name);
+    out.insert(name, info.isSymLink() ? QByteArray("<link>") : Read(site + name));
+  }
+  return out;
+}
+
+std::string Text(const Site_State& s) {
+  std::string out;
+  for (auto it = s.begin(); it != s.end(); ++it) out += it.key().toStdString() + "=" + it.value().trimmed().toStdString() + " ";
+  return out;
+}
+
+// One folder save of the whole site: the three files with `bytes`, the
+// fourth removed. `around_commit` is set up just before the commit.
+template <typename Around>
+bool Save_Site(const QString& site, const QByteArray& bytes, const Around& around_commit) {
+  Folder_Save save(site);
+  const Site_State files = Site_Of(bytes, false);
+  for (auto it = files.begin(); it != files.end(); ++it)
+    if (!Site_Save(site, it.key(), it.value())) return false;
+  if (!Site_Remove(site, QString::fromLatin1(RemovedFile))) return false;
+  [[maybe_unused]] const auto live = around_commit();
+  return save.Commit();
+}
+
+// Puts `what` under the name `at` at once, whatever stands there (as
+// "ln -sf" does: made beside, renamed over).
+void Put_Under(const QByteArray& at, const QByteArray& beside, const std::function<void(const char*)>& make) {
+  ::unlink(beside.constData());
+  make(beside.constData());
+  ::rename(beside.constData(), at.constData());
+}
+
+}  // namespace
+
+// Another process puts a link to a file outside the site (or a plain file of
+// its own) under the staged name of one site file, at each call in turn of
+// the save's switch, and leaves it there or takes it away again at the next
+// call. Whatever the step: nothing outside is touched, no site file is ever
+// missing or a link, and the site holds the old save whole (the save failed
+// and said so) or the new one whole (it succeeded), never a mix.
+TEST_F(Site_Files, SomethingPutUnderAStagedNameAtAnyStepOfTheSwitchNeverReplacesTheOldSave) {
+  // Its own site and outside folder, where syncs are quick.
+  QTemporaryDir fast(Fast_Temporary_Template());
+  const QString site = fast.path() + QStringLiteral("/site/");
+  Outside_Folder outside{fast.path() + QStringLiteral("/outside/")};
+  const QByteArray victim = QFile::encodeName(outside.path + QStringLiteral("victim.txt"));
+  const QByteArray beside = QFile::encodeName(fast.path() + QStringLiteral("/beside"));
+  const auto before = outside.Snapshot();
+  const Site_State old_site = Site_Of("old", true), new_site = Site_Of("new", false);
+  const struct {
+    const char* what;
+    std::function<void(const char*)> make;
+    bool taken_away;   // at the next call
+  } intruders[] = {
+      {"a link to a file outside", [&](const char* at) { ASSERT_EQ(::symlink(victim.constData(), at), 0); }, false},
+      {"a link flickered", [&](const char* at) { ASSERT_EQ(::symlink(victim.constData(), at), 0); }, true},
+      {"a plain file", [&](const char* at) { Write(QFile::decodeName(at), "intruder\r\n"); }, false},
+  };
+  int failed = 0, succeeded = 0;
+  for (const char* target : SavedFiles)
+    for (const auto& intruder : intruders)
+      for (long step = 1;; ++step) {
+        SCOPED_TRACE(std::string(target) + ", " + intruder.what + ", at call " + std::to_string(step));
+        Lay_Down(site, old_site);
+        const QByteArray staged = QFile::encodeName(site + QLatin1String(target) + StagedFileSuffix);
+        long calls = 0;
+        const bool ok = Save_Site(site, "new", [&] {
+          auto hook = std::make_unique<Failing_Calls>();
+          hook->before = [&, step](long n, System_Call, int, const char*) {
+            if (n == step) Put_Under(staged, beside, intruder.make);
+            if (n == step + 1 && intruder.taken_away) ::unlink(staged.constData());
+            calls = n;
+          };
+          return hook;
+        });
+        // The reopening finishes or sweeps what the save left.
+        EXPECT_TRUE(Finish_Folder_Save(site));
+        EXPECT_EQ(outside.Snapshot(), before);
+        const Site_State now = Site_Now(site);
+        EXPECT_EQ(Text(now), Text(ok ? new_site : old_site)) << (ok ? "reported saved" : "reported failed");
+        (ok ? succeeded : failed)++;
+        if (calls < step || ::testing::Test::HasFailure()) break;
+      }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(succeeded, 0);
+}
+
+// The same race run for real: another thread flickers the staged name of a
+// site file as a link to a file outside the site while the site is saved
+// over and over, for each of three files in turn. Each flicker replaces
+// whatever stands under the name (as "ln -sf" does) and then takes the link
+// away again. The link is never written through nor switched in; after each
+// save every file of the site is there, and all hold the bytes of the last
+// save that reported success. BROLVEX_RACE_SECONDS sets how long each file
+// is raced (a long run by hand: minutes).
 TEST_F(Site_Files, ALinkFlickeringUnderAStagedNameIsNeverFollowed) {
-  const QString file = site + QStringLiteral("LastName.qvn");
-  Write(file, "old\r\n");
-  const QByteArray staged = QFile::encodeName(file + QLatin1String(StagedFileSuffix));
+  const double seconds = std::getenv("BROLVEX_RACE_SECONDS") ? std::atof(std::getenv("BROLVEX_RACE_SECONDS")) : 1.5;
   const QByteArray ready = QFile::encodeName(dir.path() + QStringLiteral("/ready-link"));
   const QByteArray target = QFile::encodeName(outside.path + QStringLiteral("victim.txt"));
   const auto before = outside.Snapshot();
-  std::atomic<bool> stop{false};
-  std::atomic<long> flickers{0};
-  std::thread racer([&] {
-    while (!stop) {
-      ::unlink(ready.constData());
-      if (::symlink(target.constData(), ready.constData()) != 0) continue;
-      if (::rename(ready.constData(), staged.constData()) == 0) ::unlink(staged.constData());
-      ++flickers;
+  for (const char* raced : SavedFiles) {
+    SCOPED_TRACE(raced);
+    Site_State last = Site_Of("old", false);
+    Lay_Down(site, last);
+    const QByteArray staged = QFile::encodeName(site + QLatin1String(raced) + StagedFileSuffix);
+    std::atomic<bool> stop{false};
+    std::atomic<long> flickers{0};
+    std::thread racer([&] {
+      while (!stop) {
+        ::unlink(ready.constData());
+        if (::symlink(target.constData(), ready.constData()) != 0) continue;
+        if (::rename(ready.constData(), staged.constData()) == 0) ::unlink(staged.constData());
+        ++flickers;
+      }
+    });
+    QElapsedTimer bound;
+    bound.start();
+    int saves = 0, succeeded = 0;
+    std::string seen;
+    for (; seen.empty() && bound.elapsed() < qint64(seconds * 1000); ++saves) {
+      const QByteArray bytes = "save " + QByteArray::number(saves);
+      const bool ok = Save_Site(site, bytes, [] { return 0; });
+      if (ok) {
+        last = Site_Of(bytes, false);
+        ++succeeded;
+      }
+      const Site_State now = Site_Now(site, false);
+      if (outside.Snapshot() != before) seen = "the outside file was written";
+      else if (Text(now) != Text(last)) seen = std::string(ok ? "saved: " : "failed: ") + Text(now);
     }
-  });
-  // Where the staged file was opened by its path, the first save or two
-  // already wrote through the link; the bounds keep a slow disk from
-  // running long.
-  constexpr int MaxSaves = 400;
-  QSet<QByteArray> saved{"old\r\n"};
-  QElapsedTimer bound;
-  bound.start();
-  int saves = 0, succeeded = 0;
-  bool seen = false;
-  for (; saves < MaxSaves && !seen && bound.elapsed() < 8000; ++saves) {
-    const QByteArray bytes = "save " + QByteArray::number(saves) + "\r\n";
-    bool ok = false;
-    {
-      Folder_Save save(site);
-      ok = Site_Save(site, QStringLiteral("LastName.qvn"), bytes) && save.Commit();
-    }
-    if (ok) {
-      saved.insert(bytes);
-      ++succeeded;
-    }
-    const QFileInfo info(file);
-    const QByteArray now = Read(file);
-    seen = outside.Snapshot() != before || info.isSymLink() || (info.exists() && !saved.contains(now)) ||
-           (ok && now != bytes);
+    stop = true;
+    racer.join();
+    Take_Refused_Site_Files();
+    EXPECT_EQ(seen, "") << "after " << saves << " saves, " << succeeded << " succeeded";
+    EXPECT_GT(flickers.load(), 0);
+    RecordProperty(std::string(raced) + " saves", saves);
+    RecordProperty(std::string(raced) + " succeeded", succeeded);
   }
-  stop = true;
-  racer.join();
-  Take_Refused_Site_Files();
-  EXPECT_FALSE(seen) << "after " << saves << " saves";
   EXPECT_EQ(outside.Snapshot(), before);
-  EXPECT_FALSE(QFileInfo(file).isSymLink());
-  EXPECT_GT(flickers.load(), 0);
-  RecordProperty("saves", saves);
-  RecordProperty("succeeded", succeeded);
 }
 
 // Every save makes its rename lasting: the folder that holds the renamed
