@@ -701,7 +701,7 @@ bool Folder_Save::Stage(const QString& path, const QByteArray* bytes) {
   // file, a leftover, a link) goes; the staged file is made afresh.
   const QByteArray staged = leaf + StagedFileSuffix;
   sys::Remove(dir.fd, staged.constData());
-  it->staged_known = false;
+  it->staged = it->staged_known = false;
   // A removal replaces what this save staged for the file before.
   it->remove = !bytes;
   if (!bytes) return true;
@@ -715,19 +715,21 @@ bool Folder_Save::Stage(const QString& path, const QByteArray* bytes) {
     it->staged_dev = made.dev;
     it->staged_ino = made.ino;
   }
+  it->staged = written;
   if (!written) ok_ = false;
   return written;
 }
 
 void Folder_Save::Abandon() {
   for (const Entry& e : entries_) {
-    if (e.remove) continue;
+    if (e.remove || !e.staged) continue;
     QByteArray leaf;
     const Open_File dir{Open_Step_Folder(folder_, e.relative, leaf)};
     if (dir.fd < 0) continue;
     const QByteArray staged = leaf + StagedFileSuffix;
     struct stat st {};
-    // Only the file this save made goes, never something put in its place.
+    // Only the file this save made goes, never something put in its place
+    // (a save service's file is known by its name only).
     const File_Identity made{e.staged_known, e.staged_dev, e.staged_ino};
     if (sys::Look_At(dir.fd, staged.constData(), &st) == 0 && (!made.known || made.Is(st)))
       sys::Remove(dir.fd, staged.constData());

@@ -97,6 +97,7 @@ class Folder_Save {
     bool remove = false;
     // The staged file this save made, known again at the switch by its
     // device and inode: nothing put in its place is switched in.
+    bool staged = false;        // this save made a staged file (known or not)
     bool staged_known = false;
     std::uint64_t staged_dev = 0, staged_ino = 0;
   };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "support/Failing_Calls.h"
@@ -536,6 +537,123 @@ TEST_F(Site_Files, ALinkFlickeringUnderAStagedNameIsNeverFollowed) {
     RecordProperty(std::string(raced) + " succeeded", succeeded);
   }
   EXPECT_EQ(outside.Snapshot(), before);
+}
+
+// Every new file a save writes (the temporary file of a single save or of
+// a streamed one, the staged file of a folder save, the journal's temporary
+// file) is made afresh: a file another process puts under that name just
+// before the open fails the save and is neither written into nor taken as
+// the save's, and the old file stays.
+TEST_F(Site_Files, ASaveNeverWritesIntoAFilePutUnderTheNameOfItsNewFile) {
+  const QString file = site + QStringLiteral("Plot.qvn");
+  using Save = std::function<bool()>;
+  const struct {
+    const char* what;
+    const char* name_has;   // the new file's name
+    Save save;
+  } saves[] = {
+      {"a site file", TemporaryFileMark, [&] { return Site_Save(site, QStringLiteral("Plot.qvn"), "new\r\n"); }},
+      {"a file by its path", TemporaryFileMark, [&] { return Save_File_Atomic(file, "new\r\n"); }},
+      {"a streamed save", TemporaryFileMark,
+       [&] {
+         Streamed_Save s(file);
+         return s.Write("new\r\n", 5) && s.Commit();
+       }},
+      {"a folder save's staged file", StagedFileSuffix,
+       [&] {
+         Folder_Save f(site);
+         return Site_Save(site, QStringLiteral("Plot.qvn"), "new\r\n") && f.Commit();
+       }},
+      {"a folder save's journal", "journal" /* its temporary file */,
+       [&] {
+         Folder_Save f(site);
+         return Site_Save(site, QStringLiteral("Plot.qvn"), "new\r\n") && f.Commit();
+       }},
+  };
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.what);
+    Write(file, "old\r\n");
+    QString put;
+    {
+      Failing_Calls calls;
+      calls.before = [&](long, System_Call call, int dir, const char* name) {
+        const QByteArray n(name);
+        if (call != System_Call::Open || !put.isEmpty() || !n.contains(s.name_has)) return;
+        if (std::strcmp(s.name_has, "journal") == 0 && !n.contains(TemporaryFileMark)) return;
+        // The other process's file, made there by its own path.
+        const int fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ASSERT_EQ(::write(fd, "theirs\r\n", 8), 8);
+        ::close(fd);
+        put = QFile::decodeName(name);
+      };
+      EXPECT_FALSE(s.save());
+    }
+    ASSERT_FALSE(put.isEmpty()) << "no new file was opened";
+    EXPECT_EQ(Read(file), "old\r\n");
+    EXPECT_EQ(Read(site + put), "theirs\r\n");
+    QFile::remove(site + put);
+    EXPECT_TRUE(Finish_Folder_Save(site));
+  }
+}
+
+// Inside a folder save, what stands under a staged name before the file is
+// staged (a leftover, this save's own earlier staging of the file) goes
+// first, so the file is staged again; a save that fails takes away only the
+// staged files it made itself, never a file put in the place of one.
+TEST_F(Site_Files, AFolderSaveStagesAfreshAndTakesAwayOnlyItsOwnStagedFiles) {
+  const QString plot = site + QStringLiteral("Plot.qvn"), kanri = site + QStringLiteral("Kanri.qvn");
+  const QString staged_plot = plot + QLatin1String(StagedFileSuffix);
+  const QString staged_kanri = kanri + QLatin1String(StagedFileSuffix);
+  Write(plot, "old plot");
+  Write(kanri, "old kanri");
+  {
+    Folder_Save save(site);
+    Write(staged_plot, "left by another save");
+    EXPECT_TRUE(Site_Save(site, QStringLiteral("Plot.qvn"), "first"));
+    EXPECT_TRUE(Site_Save(site, QStringLiteral("Plot.qvn"), "second"));
+    EXPECT_TRUE(save.Commit());
+  }
+  EXPECT_EQ(Read(plot), "second");
+  Write(site + QStringLiteral("TIN"), "a plain file where a folder should be");
+  {
+    Folder_Save save(site);
+    EXPECT_TRUE(Site_Save(site, QStringLiteral("Plot.qvn"), "lost plot"));
+    EXPECT_TRUE(Site_Save(site, QStringLiteral("Kanri.qvn"), "lost kanri"));
+    Write(site + QStringLiteral("theirs"), "theirs");
+    ASSERT_TRUE(QFile::rename(site + QStringLiteral("theirs"), site + QStringLiteral("theirs2")));
+    QFile::remove(staged_plot);
+    ASSERT_TRUE(QFile::rename(site + QStringLiteral("theirs2"), staged_plot));
+    EXPECT_FALSE(Save_File_Atomic(site + QStringLiteral("TIN/TIN3Del.txt"), "new"));
+    EXPECT_FALSE(save.Commit());
+    EXPECT_EQ(Read(staged_plot), "theirs") << "not the save's own staged file";
+    EXPECT_FALSE(QFileInfo::exists(staged_kanri));
+  }
+  EXPECT_EQ(Read(plot), "second");
+  EXPECT_EQ(Read(kanri), "old kanri");
+}
+
+// A journal that cannot be read (an error of the disk) is neither taken as
+// not whole nor removed: the opening says the folder is not finished, and
+// the next opening finishes the save.
+TEST_F(Site_Files, AJournalThatCannotBeReadStaysForTheNextOpening) {
+  Write(site + QStringLiteral("Plot.qvn"), "old");
+  Write(site + QStringLiteral("Plot.qvn") + StagedFileSuffix, "new");
+  Write(site + FolderSaveJournal, "BrolvexPC folder save 1\nW Plot.qvn\nend\n");
+  // The read of the journal fails.
+  {
+    struct Failing_Read final : System_Call_Hook {
+      int Before(System_Call call, int, const char*) override { return call == System_Call::Read ? EIO : 0; }
+    } failing;
+    Set_System_Call_Hook(&failing);
+    EXPECT_FALSE(Finish_Folder_Save(site));
+    Set_System_Call_Hook(nullptr);
+  }
+  EXPECT_TRUE(QFileInfo::exists(site + FolderSaveJournal));
+  EXPECT_EQ(Read(site + QStringLiteral("Plot.qvn")), "old");
+  EXPECT_TRUE(Finish_Folder_Save(site));
+  EXPECT_EQ(Read(site + QStringLiteral("Plot.qvn")), "new");
+  EXPECT_FALSE(QFileInfo::exists(site + FolderSaveJournal));
 }
 
 // Every save makes its rename lasting: the folder that holds the renamed
