@@ -975,6 +975,15 @@ std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qs
   return bytes;
 }
 
+std::optional<QByteArray> Read_Plain_File(const QString& path, qsizetype limit, int* error) {
+  const Open_File dir{Open_Folder(Folder_Of(path))};
+  if (dir.fd < 0) {
+    if (error) *error = errno;
+    return std::nullopt;
+  }
+  return Read_In_Folder(dir.fd, Leaf_Of(path), limit, error);
+}
+
 std::optional<Site_Entries> Site_List(const QString& site, const QString& folder) {
   const Site_Access a(site, folder);
   if (a.n.relative.isEmpty()) {

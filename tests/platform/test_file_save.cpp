@@ -1,5 +1,7 @@
 #include "platform/FileSave.h"
 
+#include "platform/Cp932.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
@@ -14,10 +16,13 @@
 #include <thread>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "support/Failing_Calls.h"
 #include "support/Full_Disk.h"
+#include "support/Hang_Fuse.h"
 #include "support/Linked_Site.h"
 
 using namespace brolvex;
@@ -690,4 +695,59 @@ TEST_F(Site_Files, EverySaveSyncsTheFolderOfItsRename) {
   EXPECT_TRUE(Finish_Folder_Save(site));
   EXPECT_EQ(Read(site + QStringLiteral("TIN/t.txt")), "new t");
   EXPECT_GE(Folder_Syncs() - before, 2u);
+}
+
+// Every whole-file read (a site's file, an imported file) reads a plain
+// file only: a FIFO is refused at once (never waited on), a device is not
+// read without end, a file larger than the read's limit (a sparse one of
+// gigabytes among them) is refused before anything is read, and a link is
+// refused without being followed. A plain file reads whole.
+TEST_F(Site_Files, EveryWholeFileReadTakesAPlainFileWithinItsLimitOnly) {
+  using Reader = std::function<bool(const QString& name)>;
+  const qsizetype site_limit = 1 << 20;
+  const struct {
+    const char* what;
+    qsizetype limit;
+    Reader read;
+  } readers[] = {
+      {"Read_File_Bytes", FileReadLimit, [&](const QString& n) { return Read_File_Bytes(site + n).has_value(); }},
+      {"Read_Cp932_Lines", FileReadLimit, [&](const QString& n) { return Read_Cp932_Lines(site + n).has_value(); }},
+      {"Read_Plain_File", site_limit, [&](const QString& n) { return Read_Plain_File(site + n, site_limit).has_value(); }},
+      {"Site_Read", site_limit, [&](const QString& n) { return Site_Read(site, n, site_limit).has_value(); }},
+  };
+  Write(site + QStringLiteral("plain.qvn"), "1,P1,0,0,\r\n");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(site + QStringLiteral("fifo.qvn")).constData(), 0644), 0);
+  ASSERT_TRUE(outside.Link_File(site + QStringLiteral("link.qvn")));
+  // A character device of /dev/zero's kind, where this user may make one.
+  const bool device = ::mknod(QFile::encodeName(site + QStringLiteral("zero.qvn")).constData(), S_IFCHR | 0644,
+                              makedev(1, 5)) == 0;
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.what);
+    const QString large = QStringLiteral("large.qvn");
+    {
+      QFile f(site + large);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(f.resize(r.limit + 1)) << "a sparse file one byte past the limit";
+    }
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(r.read(QStringLiteral("plain.qvn")));
+    EXPECT_FALSE(r.read(QStringLiteral("fifo.qvn")));
+    EXPECT_FALSE(r.read(QStringLiteral("link.qvn")));
+    EXPECT_FALSE(r.read(large));
+    if (device) {
+      EXPECT_FALSE(r.read(QStringLiteral("zero.qvn")));
+    }
+    EXPECT_FALSE(r.read(QStringLiteral("missing.qvn")));
+    EXPECT_LT(took.elapsed(), Hang_Fuse_Ms);
+  }
+  int error = 0;
+  EXPECT_FALSE(Read_Plain_File(site + QStringLiteral("fifo.qvn"), site_limit, &error));
+  EXPECT_EQ(error, EINVAL);
+  EXPECT_FALSE(Read_Plain_File(site + QStringLiteral("link.qvn"), site_limit, &error));
+  EXPECT_EQ(error, ELOOP);
+  EXPECT_FALSE(Read_Plain_File(site + QStringLiteral("large.qvn"), site_limit, &error));
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(Read_Plain_File(site + QStringLiteral("plain.qvn"), 11), QByteArray("1,P1,0,0,\r\n")) << "at the limit";
+  Take_Refused_Site_Files();
 }
