@@ -166,6 +166,8 @@ bool Keep_Old(int dir, const QByteArray& to, Switch& s) {
 bool Undo_Switch(int dir, const QByteArray& to, Switch& s) {
   if (!s.kept.isEmpty()) {
     if (sys::Rename(dir, s.kept.constData(), dir, to.constData()) != 0) return false;
+    // A rename between two names of one file leaves both: the second goes.
+    sys::Remove(dir, s.kept.constData());
     s.kept.clear();
     return true;
   }
@@ -210,7 +212,8 @@ Switch Switch_In(int dir, const QByteArray& from, const QByteArray& to, const Fi
     return s;
   }
   if (sys::Rename(dir, from.constData(), dir, to.constData()) != 0) {
-    if (!s.kept.isEmpty() && !Undo_Switch(dir, to, s)) Drop_Kept(dir, s);
+    // The old file is back under its own name (a second name of it goes).
+    if (!s.kept.isEmpty()) Undo_Switch(dir, to, s);
     return s;
   }
   const bool looked = sys::Look_At(dir, to.constData(), &st) == 0;
