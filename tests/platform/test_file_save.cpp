@@ -389,6 +389,15 @@ Site_State Site_Of(const QByteArray& bytes, bool with_removed) {
   return out;
 }
 
+// The new save of the switch test also makes a file the old one lacks,
+// switched in first.
+constexpr char NewFile[] = "Fcad.qvn";
+Site_State New_Site() {
+  Site_State out = Site_Of("new", false);
+  out.insert(QString::fromLatin1(NewFile), "new fcad\r\n");
+  return out;
+}
+
 void Lay_Down(const QString& site, const Site_State& files) {
   QDir(site).removeRecursively();
   QDir().mkpath(site);
@@ -419,7 +428,8 @@ std::string Text(const Site_State& s) {
 template <typename Around>
 bool Save_Site(const QString& site, const QByteArray& bytes, const Around& around_commit) {
   Folder_Save save(site);
-  const Site_State files = Site_Of(bytes, false);
+  Site_State files = Site_Of(bytes, false);
+  if (bytes == "new") files = New_Site();
   for (auto it = files.begin(); it != files.end(); ++it)
     if (!Site_Save(site, it.key(), it.value())) return false;
   if (!Site_Remove(site, QString::fromLatin1(RemovedFile))) return false;
@@ -451,7 +461,7 @@ TEST_F(Site_Files, SomethingPutUnderAStagedNameAtAnyStepOfTheSwitchNeverReplaces
   const QByteArray victim = QFile::encodeName(outside.path + QStringLiteral("victim.txt"));
   const QByteArray beside = QFile::encodeName(fast.path() + QStringLiteral("/beside"));
   const auto before = outside.Snapshot();
-  const Site_State old_site = Site_Of("old", true), new_site = Site_Of("new", false);
+  const Site_State old_site = Site_Of("old", true), new_site = New_Site();
   const struct {
     const char* what;
     std::function<void(const char*)> make;
@@ -750,4 +760,142 @@ TEST_F(Site_Files, EveryWholeFileReadTakesAPlainFileWithinItsLimitOnly) {
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(Read_Plain_File(site + QStringLiteral("plain.qvn"), 11), QByteArray("1,P1,0,0,\r\n")) << "at the limit";
   Take_Refused_Site_Files();
+}
+
+// A save keeps the access mode of the file it replaces (a file kept private
+// stays private), whichever way it is saved.
+TEST_F(Site_Files, ASaveKeepsTheModeOfTheFileItReplaces) {
+  const QString file = site + QStringLiteral("Plot.qvn");
+  using Save = std::function<bool()>;
+  const struct {
+    const char* what;
+    Save save;
+  } saves[] = {
+      {"a site file", [&] { return Site_Save(site, QStringLiteral("Plot.qvn"), "new\r\n"); }},
+      {"a file by its path", [&] { return Save_File_Atomic(file, "new\r\n"); }},
+      {"a streamed save",
+       [&] {
+         Streamed_Save s(file);
+         return s.Write("new\r\n", 5) && s.Commit();
+       }},
+      {"a folder save",
+       [&] {
+         Folder_Save f(site);
+         return Site_Save(site, QStringLiteral("Plot.qvn"), "new\r\n") && f.Commit();
+       }},
+  };
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.what);
+    Write(file, "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    EXPECT_TRUE(s.save());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read(file), "new\r\n");
+  }
+}
+
+// A file whose size changes while it is read (another program writing it)
+// is not taken as whole: grown or cut between the look and the read, it
+// reads as nothing.
+TEST_F(Site_Files, AFileThatChangesWhileItIsReadIsNotTakenAsWhole) {
+  const QString file = site + QStringLiteral("Plot.qvn");
+  const struct {
+    const char* what;
+    const char* to;   // the file's bytes once the read begins
+  } changes[] = {{"grown", "1,P1,0,0,\r\n2,P2,0,0,\r\n"}, {"cut", "1,P1"}};
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    Write(file, "1,P1,0,0,\r\n");
+    int error = 0;
+    std::optional<QByteArray> got;
+    {
+      Failing_Calls calls;
+      bool changed = false;
+      calls.before = [&](long, System_Call call, int, const char*) {
+        if (call != System_Call::Read || changed) return;
+        changed = true;
+        Write(file, c.to);
+      };
+      got = Read_Plain_File(file, 1 << 20, &error);
+    }
+    EXPECT_FALSE(got.has_value());
+    EXPECT_EQ(error, EIO);
+  }
+  EXPECT_EQ(Read_Plain_File(file, 1 << 20), QByteArray("1,P1"));
+}
+
+// Removing a file by its path: gone already, or its folder not there, is
+// done; a folder that cannot be opened (an error of the disk) is a failure,
+// and the file stays.
+TEST_F(Site_Files, RemovingAFileByItsPathTellsAFailureFromAFileAlreadyGone) {
+  const QString file = site + QStringLiteral("memo/a.qvn");
+  Write(file, "a");
+  EXPECT_TRUE(Remove_Saved_File(site + QStringLiteral("no folder/a.qvn")));
+  EXPECT_TRUE(Remove_Saved_File(site + QStringLiteral("memo/missing.qvn")));
+  {
+    Failing_Calls calls(1);
+    EXPECT_FALSE(Remove_Saved_File(file));
+  }
+  EXPECT_TRUE(QFileInfo::exists(file));
+  EXPECT_TRUE(Remove_Saved_File(file));
+  EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// Finishing a journal whose file's folder is gone (removed since): that
+// step has nothing left to do; the others are done and the journal goes.
+TEST_F(Site_Files, FinishingAJournalSkipsAStepWhoseFolderIsGone) {
+  Write(site + QStringLiteral("a.qvn"), "old");
+  Write(site + QStringLiteral("a.qvn") + StagedFileSuffix, "new");
+  Write(site + FolderSaveJournal, "BrolvexPC folder save 1\nW Gone/x.txt\nW a.qvn\nD Gone/y.txt\nend\n");
+  EXPECT_TRUE(Finish_Folder_Save(site));
+  EXPECT_EQ(Read(site + QStringLiteral("a.qvn")), "new");
+  EXPECT_FALSE(QFileInfo::exists(site + FolderSaveJournal));
+}
+
+// Each call of a single save (of a site file, of a file by its path, of a
+// streamed save) fails in turn: a save that fails keeps the old bytes and
+// leaves nothing beside the file; one that did not see the failure (a
+// folder sync, the removal of the old file's second name) wrote the new
+// bytes.
+TEST_F(Site_Files, EachFailedCallOfASingleSaveKeepsTheOldFileAndLeavesNothingBeside) {
+  QTemporaryDir fast(Fast_Temporary_Template());
+  const QString folder = fast.path() + QStringLiteral("/");
+  const QString file = folder + QStringLiteral("Plot.qvn");
+  using Save = std::function<bool()>;
+  const struct {
+    const char* what;
+    Save save;
+  } saves[] = {
+      {"a site file", [&] { return Site_Save(folder, QStringLiteral("Plot.qvn"), "new\r\n"); }},
+      {"a file by its path", [&] { return Save_File_Atomic(file, "new\r\n"); }},
+      {"a streamed save",
+       [&] {
+         Streamed_Save s(file);
+         return s.Write("new\r\n", 5) && s.Commit();
+       }},
+  };
+  for (const auto& s : saves)
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(std::string(s.what) + ", call " + std::to_string(n));
+      Write(file, "old\r\n");
+      bool ok = false;
+      long calls = 0;
+      {
+        Failing_Calls failing(n);
+        ok = s.save();
+        calls = failing.Calls();
+      }
+      if (calls < n) break;
+      EXPECT_EQ(Read(file), ok ? "new\r\n" : "old\r\n");
+      // A second name of the old file whose removal failed stays for the
+      // sweep (of the site's opening, of the next start).
+      if (!ok) {
+        EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("Plot.qvn")});
+      }
+      for (const QString& left : Entries(folder))
+        if (left.contains(QLatin1String(TemporaryFileMark))) QFile::remove(folder + left);
+      if (HasFailure()) break;
+    }
 }
