@@ -190,9 +190,14 @@ TEST(FileSave, FinishingAFolderSweepsAwayWhatASaveLeftBeforeItsSwitch) {
   Write(f + QString("Plot.qvn") + StagedFileSuffix, "half of a new");
   Write(f + QString("Memo2/0.bmp") + StagedFileSuffix, "new");
   Write(f + QString("Kanri.qvn") + TemporaryFileMark + "77-1", "partial");
+  // Two levels down is no site file's folder: a user's file there stays.
+  QDir().mkpath(f + "Memo2/deeper");
+  Write(f + QString("Memo2/deeper/mine") + StagedFileSuffix, "mine");
   EXPECT_TRUE(Finish_Folder_Save(f));
   EXPECT_EQ(Entries(f), QStringList{"Plot.qvn"});
   EXPECT_TRUE(Entries(f + "Memo2").isEmpty());
+  EXPECT_EQ(Read(f + QString("Memo2/deeper/mine") + StagedFileSuffix), "mine");
+  QDir(f + "Memo2/deeper").removeRecursively();
   EXPECT_EQ(Read(f + "Plot.qvn"), "old");
   // and a journal that is not a whole one is no switch
   Write(f + "new.qvn" + StagedFileSuffix, "new");
@@ -843,13 +848,18 @@ TEST_F(Site_Files, RemovingAFileByItsPathTellsAFailureFromAFileAlreadyGone) {
   EXPECT_FALSE(QFileInfo::exists(file));
 }
 
-// Finishing a journal whose file's folder is gone (removed since): that
-// step has nothing left to do; the others are done and the journal goes.
+// Finishing a journal whose file's folder is gone (removed since), or whose
+// staged file an earlier try already switched in: those steps have nothing
+// left to do; the others are done and the journal goes.
 TEST_F(Site_Files, FinishingAJournalSkipsAStepWhoseFolderIsGone) {
   Write(site + QStringLiteral("a.qvn"), "old");
   Write(site + QStringLiteral("a.qvn") + StagedFileSuffix, "new");
-  Write(site + FolderSaveJournal, "BrolvexPC folder save 1\nW Gone/x.txt\nW a.qvn\nD Gone/y.txt\nend\n");
+  // done.qvn was switched in by an earlier try: its staged file is gone.
+  Write(site + QStringLiteral("done.qvn"), "new done");
+  Write(site + FolderSaveJournal,
+        "BrolvexPC folder save 1\nW Gone/x.txt\nW done.qvn\nW a.qvn\nD Gone/y.txt\nend\n");
   EXPECT_TRUE(Finish_Folder_Save(site));
+  EXPECT_EQ(Read(site + QStringLiteral("done.qvn")), "new done");
   EXPECT_EQ(Read(site + QStringLiteral("a.qvn")), "new");
   EXPECT_FALSE(QFileInfo::exists(site + FolderSaveJournal));
 }
@@ -898,4 +908,45 @@ TEST_F(Site_Files, EachFailedCallOfASingleSaveKeepsTheOldFileAndLeavesNothingBes
         if (left.contains(QLatin1String(TemporaryFileMark))) QFile::remove(folder + left);
       if (HasFailure()) break;
     }
+}
+
+// The temporary files of saves killed part-way go at the next start, but
+// only those of a process that no longer runs (another copy of the program
+// may be saving), one folder level down at most; every other file stays.
+TEST_F(Site_Files, SweepingTemporaryFilesTakesOnlyThoseOfProcessesGone) {
+  const QString running = QString::number(::getpid());
+  const QStringList kept = {QStringLiteral("Plot.qvn"), QStringLiteral("Plot.qvn") + TemporaryFileMark + running + "-1",
+                            QStringLiteral("notes.txt")};
+  for (const QString& name : kept) Write(site + name, "x");
+  // pid 0 never names a running process
+  Write(site + QStringLiteral("Kanri.qvn") + TemporaryFileMark + "0-3", "x");
+  Write(site + QStringLiteral("memo/m.qvn") + TemporaryFileMark + "0-4", "x");
+  Sweep_Temporary_Files(site);
+  EXPECT_EQ(Entries(site), (QStringList{kept[0], kept[1], kept[2]}));
+  EXPECT_TRUE(Entries(site + QStringLiteral("memo")).isEmpty());
+}
+
+// No save, read, listing or finishing leaves a descriptor open, whether it
+// succeeds, fails or is dropped.
+TEST_F(Site_Files, NoAccessLeavesADescriptorOpen) {
+  const auto open_descriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files).size(); };
+  if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) GTEST_SKIP() << "no /proc here";
+  Write(site + QStringLiteral("memo/a.qvn"), "a");
+  const auto before = open_descriptors();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(Site_Save(site, QStringLiteral("memo/a.qvn"), "b"));
+    EXPECT_TRUE(Site_Read(site, QStringLiteral("MEMO/A.qvn"), 10).has_value());
+    EXPECT_TRUE(Site_List(site, QStringLiteral("memo")).has_value());
+    { Streamed_Save dropped(site + QStringLiteral("memo/a.qvn")); dropped.Write("c", 1); }
+    {
+      Streamed_Save s(site + QStringLiteral("memo/a.qvn"));
+      EXPECT_TRUE(s.Write("d", 1) && s.Commit());
+    }
+    {
+      Folder_Save f(site);
+      EXPECT_TRUE(Site_Save(site, QStringLiteral("memo/a.qvn"), "e") && f.Commit());
+    }
+    EXPECT_TRUE(Finish_Folder_Save(site));
+  }
+  EXPECT_EQ(open_descriptors(), before);
 }
