@@ -929,7 +929,7 @@ TEST_F(Site_Files, SweepingTemporaryFilesTakesOnlyThoseOfProcessesGone) {
 // No save, read, listing or finishing leaves a descriptor open, whether it
 // succeeds, fails or is dropped.
 TEST_F(Site_Files, NoAccessLeavesADescriptorOpen) {
-  const auto open_descriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files).size(); };
+  const auto open_descriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
   if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) GTEST_SKIP() << "no /proc here";
   Write(site + QStringLiteral("memo/a.qvn"), "a");
   const auto before = open_descriptors();
