@@ -1,4 +1,5 @@
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
 
 #include <QFile>
 #include <iconv.h>
@@ -141,11 +142,7 @@ QStringList Split_Lines(const QString& text) {
   return lines;
 }
 
-std::optional<QByteArray> Read_File_Bytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return f.readAll();
-}
+std::optional<QByteArray> Read_File_Bytes(const QString& path) { return Read_Plain_File(path, FileReadLimit); }
 
 std::optional<QStringList> Read_Cp932_Lines(const QString& path) {
   auto bytes = Read_File_Bytes(path);

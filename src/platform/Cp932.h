@@ -23,10 +23,12 @@ QString From_Cp932(const QByteArray& bytes);
 // end does not make an extra empty line.
 QStringList Split_Lines(const QString& text);
 
-// Reads a whole CP932 text file into lines; nothing when it cannot be opened.
+// Reads a whole CP932 text file into lines; nothing when Read_File_Bytes
+// gives nothing.
 std::optional<QStringList> Read_Cp932_Lines(const QString& path);
 
-// Reads a whole file's bytes; nothing when it cannot be opened.
+// Reads a whole file's bytes; nothing when it cannot be opened or is no
+// plain file of at most FileReadLimit bytes (a link, a FIFO, a device).
 std::optional<QByteArray> Read_File_Bytes(const QString& path);
 
 // Joins lines with CR LF after each line (the last one included) in CP932.

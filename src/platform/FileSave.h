@@ -54,7 +54,9 @@ class Streamed_Save {
 
  private:
   QString path_;
-  QString temp_;
+  int dir_ = -1;        // the file's folder, open
+  QByteArray leaf_, temp_;  // the file's name there and its temporary file's
+  std::uint64_t made_dev_ = 0, made_ino_ = 0;  // the temporary file's identity
   QByteArray held_;     // the pieces, when they are not written at once
   int fd_ = -1;
   qsizetype written_ = 0;
@@ -95,6 +97,7 @@ class Folder_Save {
     bool remove = false;
     // The staged file this save made, known again at the switch by its
     // device and inode: nothing put in its place is switched in.
+    bool staged = false;        // this save made a staged file (known or not)
     bool staged_known = false;
     std::uint64_t staged_dev = 0, staged_ino = 0;
   };
@@ -156,6 +159,17 @@ bool Site_Make_Folder(const QString& site, const QString& name);
 // The bytes of a plain file of the site, at most `limit` of them; nothing
 // when it is missing, a link, larger or unreadable.
 std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qsizetype limit);
+// The bytes of the plain file at `path` (a site's file or an imported one),
+// at most `limit` of them. Its own name is opened without following a link
+// and without waiting on a FIFO, and only a plain file of at most `limit`
+// bytes, looked at through the open file, is read (a device is never read
+// without end, a huge or sparse file never taken into memory). Nothing when
+// it is missing, refused or unreadable; `error` receives why: ENOENT, ELOOP
+// (a link), EINVAL (not a plain file), EFBIG (larger than `limit`), EIO (its
+// size changed while it was read) or the system's error.
+std::optional<QByteArray> Read_Plain_File(const QString& path, qsizetype limit, int* error = nullptr);
+// The most any whole-file read takes.
+inline constexpr qsizetype FileReadLimit = qsizetype(256) << 20;
 // What a site folder holds, by name: its plain files, its folders and its
 // links (to anything, dangling too), each sorted; nothing when the folder
 // is reached through a link (refused) or cannot be opened; empty lists when

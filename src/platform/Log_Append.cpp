@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/System_Calls.h"
+
 namespace brolvex {
 namespace {
 
@@ -128,7 +130,7 @@ class Log_Writer {
 
 bool Append_Log_Bytes(const QString& path, const QByteArray& bytes) {
   const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = sys::Open(AT_FDCWD, name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   return Append_Log_To(fd, path, bytes);
 }
@@ -136,9 +138,9 @@ bool Append_Log_Bytes(const QString& path, const QByteArray& bytes) {
 bool Append_Log_To(int fd, const QString& path, const QByteArray& bytes) {
   const QByteArray name = QFile::encodeName(path);
   ssize_t written;
-  do written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+  do written = sys::Write(fd, bytes.constData(), size_t(bytes.size()));
   while (written < 0 && errno == EINTR);
-  const bool closed = ::close(fd) == 0;
+  const bool closed = sys::Close(fd) == 0;
   const bool queued = Log_Writer::Get().Queue(name.toStdString());
   return written == bytes.size() && closed && queued;
 }

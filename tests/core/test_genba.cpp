@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/ManagementFile.h"
@@ -13,6 +14,7 @@
 #include "core/SiteFilesFormat.h"
 #include "core/SettingsFile.h"
 #include "platform/Cp932.h"
+#include "support/Failing_Calls.h"
 #include "support/Full_Disk.h"
 #include "support/Linked_Site.h"
 #include "test_frm_support.h"
@@ -195,6 +197,81 @@ TEST_F(Genba_Test, AFullDiskLeavesTheLastSaveAndSaysWhichFilesFailed) {
   ASSERT_EQ(msgs.boxes.size(), 1u);
   EXPECT_TRUE(msgs.boxes.front().text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
   EXPECT_EQ(Read_Bytes(Settings_Ini_Path()), settings);
+}
+
+// Each call the file layer makes to the system in a whole site save fails
+// in turn (an I/O error there, every other call real). After each, and after
+// the next opening finished what the save left: a save that failed said so
+// and the site holds the last save's bytes, every file; a save that did not
+// see the failure (a folder sync, a leftover's removal) holds the new ones.
+TEST_F(Genba_Test, EachFailedCallOfASiteSaveIsToldAndKeepsTheLastSaveWhole) {
+  QTemporaryDir fast(Fast_Temporary_Template());
+  data = fast.path() + QStringLiteral("/");
+  DataFolder = data;
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}, {"K1", -10.5, 20.25, 4}});
+  TinDeletedCount = 1;
+  TinDeletedNo.assign(3, 0);
+  TinDeletedNo[1] = 7;
+  ASSERT_TRUE(Save_Genba_Data(1));
+  const QString site = data + QStringLiteral("A");
+  const auto old_site = Folder_Bytes(site);
+  // The next save changes the point and management files and removes the
+  // TIN file.
+  CurPointName = QStringLiteral("K2");
+  CurPointX = 5;
+  CurPointY = 6;
+  CurPointH = 7;
+  Long index = 0;
+  Register_Point(KindTs, index);
+  TinDeletedCount = 0;
+  const auto Lay_Down = [&](const QMap<QString, QByteArray>& files) {
+    QDir(site).removeRecursively();
+    for (auto it = files.begin(); it != files.end(); ++it) Make_File(site + QLatin1Char('/') + it.key(), it.value());
+  };
+  ASSERT_TRUE(Save_Genba_Data(1));
+  const auto new_site = Folder_Bytes(site);
+  ASSERT_NE(new_site.value(QStringLiteral("Plot.qvn")), old_site.value(QStringLiteral("Plot.qvn")));
+  ASSERT_TRUE(old_site.contains(QStringLiteral("TIN/TIN3Del.txt")) && !new_site.contains(QStringLiteral("TIN/TIN3Del.txt")));
+  // The files that differ, for the failure message.
+  const auto Differing = [&](const QMap<QString, QByteArray>& want) {
+    const auto now = Folder_Bytes(site);
+    QStringList names = now.keys() + want.keys(), out;
+    names.removeDuplicates();
+    for (const QString& f : names)
+      if (now.value(f, "<none>") != want.value(f, "<none>")) out << f;
+    return out.join(QLatin1Char(' ')).toStdString();
+  };
+  int failed = 0, unseen = 0;
+  for (long n = 1;; ++n) {
+    Lay_Down(old_site);
+    msgs.boxes.clear();
+    bool ok = false;
+    long calls = 0;
+    std::string call;
+    {
+      Failing_Calls failing(n);
+      ok = Save_Genba_Data(1);
+      calls = failing.Calls();
+      if (failing.Failed()) call = Call_Name(failing.Failed_Call());
+    }
+    if (calls < n) break;
+    SCOPED_TRACE("call " + std::to_string(n) + " (" + call + ") failed");
+    ASSERT_TRUE(Finish_Folder_Save(site));
+    if (ok) {
+      ++unseen;
+      EXPECT_TRUE(msgs.boxes.empty()) << (msgs.boxes.empty() ? std::string() : msgs.boxes.front().text.toStdString() + "|" + msgs.boxes.front().title.toStdString());
+      EXPECT_EQ(Differing(new_site), "");
+    } else {
+      ++failed;
+      ASSERT_FALSE(msgs.boxes.empty());
+      EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("現場データを保存できませんでした。")));
+      EXPECT_EQ(Differing(old_site), "");
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(failed, 20);
+  RecordProperty("failed saves", failed);
+  RecordProperty("failures not seen", unseen);
 }
 
 TEST_F(Genba_Test, AskSaveGenba) {
