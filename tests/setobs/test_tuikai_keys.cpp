@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include "instruments/Link_State.h"
 #include "plan/PlanState.h"
+#include "plan/PlanView.h"
+#include <cmath>
 #include "core/PointList.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/State.h"
@@ -56,6 +58,62 @@ TEST(TuikaiKeys, SpaceAndLabel21SwitchTheAutomaticMode) {
     EXPECT_EQ(widget::Text(f.findChild<QWidget*>("Label21")), c.switched ? "半自動対回" : "");
   }
   TsModel = 0;
+}
+
+// The dialog sees the keys before the control that has the focus: Space
+// switches the automatic mode during a run and reaches no control then or in
+// the set-up frames, whether the focus is in a text box, the grid, a list or
+// on a button; in the instrument frame it is typed as usual. F4 zooms out
+// even from a list box, which would take F4 to open itself.
+TEST(TuikaiKeys, KeysReachTheDialogBeforeTheFocusedControl) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  const Plan_View saved = PlanView;
+  const struct {
+    const char* focus;
+    int stage;
+    bool switched;
+    const char* text_after;   // of a text box with the focus; nullptr: not a text box
+  } cases[] = {
+      {"Grid1", -1, true, nullptr},    {"txtTen", -1, true, "T12"},   {"txtKikai", -1, true, "T12"},
+      {"List2", -1, true, nullptr},    {"cmdCancel9", -1, true, nullptr},
+      {"Grid1", 1, false, nullptr},    {"txtTen", 1, false, "T12"},   {"TxtRosen", 1, false, "T12"},
+      {"TxtTsMan", 0, false, "T12 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focus << " " << c.stage);
+    TsModel = 16;
+    frmTuikai f;
+    f.show();
+    f.findChild<QRadioButton*>("Option3_0")->setChecked(true);
+    f.State().DialogStage = c.stage;
+    QWidget* w = f.findChild<QWidget*>(QLatin1String(c.focus));
+    ASSERT_NE(w, nullptr);
+    w->setVisible(true);
+    w->parentWidget()->setVisible(true);
+    if (c.text_after) widget::Set_Text(w, QStringLiteral("T12"));
+    w->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w, &space);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w, &up);
+    EXPECT_EQ(f.findChild<QRadioButton*>("Option3_2")->isChecked(), c.switched);
+    if (c.text_after) { EXPECT_EQ(widget::Text(w), QString::fromUtf8(c.text_after)); }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << "a button took the blank";
+  }
+  {
+    frmTuikai f;
+    f.show();
+    QWidget* weather = f.findChild<QWidget*>(QStringLiteral("cmdtenkou"));
+    weather->parentWidget()->setVisible(true);
+    weather->setFocus();
+    const Double width = std::fabs(PlanView.WinY2 - PlanView.WinY1);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(weather, &f4);
+    EXPECT_GT(std::fabs(PlanView.WinY2 - PlanView.WinY1), width);
+  }
+  TsModel = 0;
+  PlanView = saved;
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
