@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +115,34 @@ TEST(TuikaiKeys, KeysReachTheDialogBeforeTheFocusedControl) {
   }
   TsModel = 0;
   PlanView = saved;
+}
+
+// The captions the observer reads on the route, class, instrument and
+// observation pages, and the floating buttons.
+TEST(TuikaiKeys, CaptionsOfThePages) {
+  frmTuikai f;
+  const std::pair<const char*, const char*> captions[] = {
+      {"Label1", "路線名："},     {"CmdOK3", "Ｏ　Ｋ"},       {"CmdKakunin2", "確認"},   {"CmdCancel3", "ｷｬﾝｾﾙ"},
+      {"cmdKakunin", "確 認"},    {"cmdOK", "Ｏ　Ｋ"},        {"Label2", "測器："},       {"Label3", "NO："},
+      {"Label4", "観測者："},     {"Label5", "年月日："},     {"Label9", "天候："},       {"Label11", "風："},
+      {"Label6", "気温："},       {"Label24", "℃"},          {"Label7", "気圧："},       {"Label25", "hPa"},
+      {"Label8", "PPm："},        {"ChkSeihan", "正反反正観測"}, {"cmdOK4", "ＯＫ"},       {"CmdCancel4", "ｷｬﾝｾﾙ"},
+      {"Label12", "器械："},      {"Label13", "IH："},        {"Label14", "視準："},      {"Label15", "FH："},
+      {"Label16", "水平："},      {"Label19", "鉛直："},      {"Label20_0", "距離１："},  {"Label20_1", "距離２："},
+      {"Label17", "ﾌﾟﾘｽﾞﾑ："},    {"Check1", "測距なし"},     {"cmdBS", "後視観測"},      {"cmdKansokuTS", "測　定"},
+      {"cmdKanTouroku", "登　録"}, {"CmdTourokuTs", "登　録"}, {"cmdTuikai", "半対回終了"}, {"cmdCancel9", "終 了"},
+      {"LSokutei", "測　定"},     {"LTouroku", "登　録"},     {"Label27", "器械点："},
+  };
+  for (const auto& [name, caption] : captions) {
+    QWidget* w = f.findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(widget::Text(w), QString::fromUtf8(caption)) << name;
+  }
+  // The header boxes hold 12 characters, the weather boxes 5.
+  for (const char* box : {"TexTsName", "TxtTsNo", "TxtTsMan", "TxtDate"})
+    EXPECT_EQ(f.findChild<QLineEdit*>(QLatin1String(box))->maxLength(), 12) << box;
+  for (const char* box : {"txtKion", "txtKiatu", "txtPPm"})
+    EXPECT_EQ(f.findChild<QLineEdit*>(QLatin1String(box))->maxLength(), 5) << box;
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
