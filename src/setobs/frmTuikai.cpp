@@ -377,6 +377,11 @@ void frmTuikai::Build_Keys() {
       Filter_KeyPress(KeyNumber, key);
     };
     h.got_focus = [this, b] { Select_All_Text(brolvex::Control<QLineEdit>(this, QLatin1String(b.box))); };
+    // Pasted text keeps the characters a key would: no "," reaches the record.
+    h.change = [this, b] {
+      auto* box = brolvex::Control<QLineEdit>(this, QLatin1String(b.box));
+      if (const QString kept = Filter_Text(KeyNumber, box->text()); kept != box->text()) box->setText(kept);
+    };
     Install_Text_Box_Events(W(b.box), h);
   }
   for (const char* box : {"txtKyori1", "txtKyori2", "txtSuihei", "txtVerti"}) {

@@ -432,7 +432,11 @@ TEST_F(Tuikai_Dialog, WeatherBoxesTakeNumbersAndTheHeaderBoxesTheirLengths) {
     EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
     EXPECT_EQ(f.focusWidget(), f.findChild<QWidget*>(QLatin1String(c.focus_after)));
   }
-  f.findChild<QLineEdit*>("txtKiatu")->setText(QStringLiteral("1024"));
+  // Pasted text keeps what the keys would have kept.
+  auto* pressure = f.findChild<QLineEdit*>("txtKiatu");
+  pressure->clear();
+  pressure->insert(QStringLiteral("10,24"));
+  EXPECT_EQ(pressure->text(), QStringLiteral("1024"));
   f.cmdOK4_Click();
   EXPECT_EQ(ObsTemperature, "15.5");
   EXPECT_EQ(ObsPressure, "1024");
