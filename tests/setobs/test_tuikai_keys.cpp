@@ -113,6 +113,18 @@ TEST(TuikaiKeys, KeysReachTheDialogBeforeTheFocusedControl) {
     QApplication::sendEvent(weather, &f4);
     EXPECT_GT(std::fabs(PlanView.WinY2 - PlanView.WinY1), width);
   }
+  {
+    // F1 switches the zoom-box tool once, though the grid leaves the key to the dialog.
+    frmTuikai f;
+    f.show();
+    ZoomBoxState = 0;
+    QWidget* grid = f.findChild<QWidget*>(QStringLiteral("Grid1"));
+    grid->setFocus();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(grid, &f1);
+    EXPECT_EQ(ZoomBoxState, 10);
+    ZoomBoxState = 0;
+  }
   TsModel = 0;
   PlanView = saved;
 }
