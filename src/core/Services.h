@@ -45,6 +45,7 @@ const char* Subsystem_Folder(Subsystem s);
 class Service_Table;
 struct Preview_Scale;   // core/PlotList.h
 class Plan_Picture;     // plan/PlanPicture.h
+class Screen_Plan;      // core/Main_Screen.h
 
 // One triangle of a terrain model: Deleted (non-zero: not part of the model),
 // its three vertices (numbers in the vertex list of its build, ascending),
@@ -306,9 +307,10 @@ class Service_Table {
   // no_redraw of 1 draws on the plan as it stands (the redraw's mode figure).
   // Measurement (5): turning the instrument to a tapped position (tool 31).
   Service_Row<void(Double x, Double y)> Turn_Ts_To_Point{this, "Turn_Ts_To_Point", Subsystem::measurement};
-  // Route (11): the route on the plan (the route modes draw their own figures
-  // through their handler records).
-  Service_Row<void(int no_redraw)> Draw_Rosen_Plan{this, "Draw_Rosen_Plan", Subsystem::route};
+  // Route (11): the route on a plan (the observation screen's, or the
+  // picture a redraw is drawing); no_redraw 0 redraws that plan first. The
+  // route modes draw their own figures through their handler records.
+  Service_Row<void(Screen_Plan& plan, int no_redraw)> Draw_Rosen_Plan{this, "Draw_Rosen_Plan", Subsystem::route};
   // Areas (13): the division figure of modes 49 and 50; the parcel whose
   // label lies within 20 pixels of a position (0 none).
   Service_Row<void(int no_redraw)> Calc_Kakuti_Division{this, "Calc_Kakuti_Division", Subsystem::area};

@@ -317,7 +317,7 @@ void Receive_Coordinates(Main_Screen& screen) {
   Read_Sima_File(path, kinds[format]);
   DataOperation = 0;
   Services().Calc_Data_Extents(0);
-  Services().Draw_Rosen_Plan(0);
+  Services().Draw_Rosen_Plan(screen.Plan(), 0);
   list.Hide();
 }
 

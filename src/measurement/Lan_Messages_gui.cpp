@@ -19,6 +19,9 @@
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_State.h"
 #include "instruments/Ts_Cycle.h"
+#include "geodesy/GpsLink.h"
+#include "geodesy/GpsState.h"
+#include "measurement/Gps_Keys.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
@@ -287,6 +290,8 @@ Lan_Peer::Lan_Peer(Main_Screen& screen, Lan_Link& link) : s_(screen), link_(link
 
 bool Lan_Peer::Winsock1_Connected() const { return link_.State() == 7; }
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
+bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
+void Lan_Peer::Close_Gps_Socket() { brolvex::Close_Gps_Socket(Gps_Socket_Of(s_)); }
 
 void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   if (LanEnabled == 0) return;

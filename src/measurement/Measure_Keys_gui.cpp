@@ -339,8 +339,8 @@ void F5_Save_Stake_Setup(Main_Screen& s) {
 
 // ---- The GPS modes ------------------------------------------------------------------------
 
-// The socket control Winsock2 of the screen, made on first use as a child of
-// the form; its NMEA text goes to the GPS panel loaded at the time.
+}  // namespace
+
 Gps_Socket& Gps_Socket_Of(Main_Screen& s) {
   static Gps_Socket formless;
   QWidget* form = s.Form();
@@ -354,6 +354,8 @@ Gps_Socket& Gps_Socket_Of(Main_Screen& s) {
   });
   return *socket;
 }
+
+namespace {
 
 // The plan again in place of the stake-out guidance picture, and the
 // panel's check boxes back.

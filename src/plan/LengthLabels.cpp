@@ -31,10 +31,15 @@ void Grow_Labels() {
 
 bool Live_Point(Integer p) { return p >= 1 && p <= PointCount && p < PointSlots && PointKind[p] != KindDeleted; }
 
-void Set_Working(Integer e, Double x, Double y, const QString& text, Single& size, Long color) {
+// The working copy of a text along a line or an angle. Its Angle is the
+// direction of the text's lower side (`down`): the drawing sets a text's top
+// 1.2 sizes from its anchor against that direction, so the text stands on
+// its anchor beside the line rather than across it.
+void Set_Working(Integer e, Double x, Double y, const QString& text, Single& size, Long color, Double down) {
   Begin_Text_Placement(0, e, x, y, text, 0, size);
   PlanText[0].Color = color;
   PlanText[0].Used = 1;
+  PlanText[0].Angle = Normalize_Angle(down);
 }
 
 }  // namespace
@@ -180,7 +185,7 @@ void Place_Text_Along_Line(Integer kind, Long color, Integer from, Integer to, c
     x = mx + 0.2 * n * s * ux - g * wx;
     y = my + 0.2 * n * s * uy - g * wy;
   }
-  Set_Working(e, x, y, text, size, color);
+  Set_Working(e, x, y, text, size, color, theta <= Pi ? theta + HalfPi : theta - HalfPi);
 }
 
 void Place_Angle_Text(Long color, Integer vertex, Integer other, const QString& text, Single& size,
@@ -216,7 +221,7 @@ void Place_Angle_Text(Long color, Integer vertex, Integer other, const QString& 
     x = mx + 0.9 * w * bx - s * wx;
     y = my + 0.9 * w * by - s * wy;
   }
-  Set_Working(e, x, y, text, size, color);
+  Set_Working(e, x, y, text, size, color, beta <= Pi ? beta + HalfPi : beta - HalfPi);
 }
 
 }  // namespace brolvex

@@ -4,16 +4,21 @@
 
 #include "core/Services.h"
 #include "core/SiteFiles.h"
+#include "core/State.h"
 #include "plan/CadStore.h"
+#include "plan/LengthLabels.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
+#include "plan/PlanTexts.h"
 #include "plan/PlanView.h"
 
 namespace brolvex {
 
+Plan_Picture& PicMain_Plan::Picture() const { return picture_ ? *picture_ : PicMain_Picture(); }
+
 void PicMain_Plan::Draw(std::vector<Double> key, std::function<void(Plan_Canvas&)> draw) {
-  Plan_Picture& picture = PicMain_Picture();
+  Plan_Picture& picture = Picture();
   if (draw_mode_ != DrawModeNotXor) {
     picture.Paint(draw);
     return;
@@ -32,7 +37,7 @@ void PicMain_Plan::Draw(std::vector<Double> key, std::function<void(Plan_Canvas&
 }
 
 void PicMain_Plan::Show_Transients() {
-  Plan_Picture& picture = PicMain_Picture();
+  Plan_Picture& picture = Picture();
   if (transients_.empty()) {
     picture.Clear_Overlay(Overlay_Slot::ScreenFigures);
     return;
@@ -43,12 +48,12 @@ void PicMain_Plan::Show_Transients() {
 }
 
 int PicMain_Plan::Transient_Count() const {
-  return PicMain_Picture().Has_Overlay(Overlay_Slot::ScreenFigures) ? int(transients_.size()) : 0;
+  return Picture().Has_Overlay(Overlay_Slot::ScreenFigures) ? int(transients_.size()) : 0;
 }
 
 // The redraw empties the transient layer; the next figure finds it empty
 // and starts a new list.
-void PicMain_Plan::Draw_Plan(int overlay) { brolvex::Draw_Plan(Integer(overlay)); }
+void PicMain_Plan::Draw_Plan(int overlay) { brolvex::Draw_Plan(Picture(), Integer(overlay)); }
 void PicMain_Plan::Redraw_Plan() { Fit_Plan_View(); }
 
 void PicMain_Plan::Draw_Line_Clipped(Double x1, Double y1, Double x2, Double y2, Long colour, int width,
@@ -92,11 +97,47 @@ void PicMain_Plan::Draw_Cad_Line(Long index, Long colour, int style) {
        [=](Plan_Canvas& c) { brolvex::Draw_Cad_Line(c, i, colour, style); });
 }
 
-// The free texts of the plan are placed and drawn by the text tools, which
-// this program does not have yet; the calls change nothing until then.
-void PicMain_Plan::Place_Text_Along_Line(int, Long, Long, Long, const QString&, Double, Double) {}
-void PicMain_Plan::Place_Angle_Text(Long, Long, Long, const QString&, Double) {}
-void PicMain_Plan::Draw_Plan_Texts(int, int) {}
+namespace {
+
+// A point index of the screen as the placing routines take it; one beyond
+// the point list gives -1, which they refuse.
+Integer Point_Argument(Long index) { return index >= 0 && index < PointSlots ? Integer(index) : Integer(-1); }
+
+}  // namespace
+
+void PicMain_Plan::Place_Text_Along_Line(int kind, Long colour, Long index1, Long index2, const QString& text,
+                                         Double x, Double y) {
+  Single size = 0;
+  brolvex::Place_Text_Along_Line(Integer(kind), colour, Point_Argument(index1), Point_Argument(index2), text, size,
+                                 x, y);
+}
+
+void PicMain_Plan::Place_Angle_Text(Long colour, Long vertex, Long other, const QString& text, Double angle) {
+  Single size = 0;
+  brolvex::Place_Angle_Text(colour, Point_Argument(vertex), Point_Argument(other), text, size, angle);
+}
+
+// The texts as they stand now: the working copy is set up again for the
+// next text at once, and a figure on the transient layer is drawn again
+// later.
+void PicMain_Plan::Draw_Plan_Texts(int mode, int index) {
+  std::vector<PlanTextRec> texts;
+  const Integer first = (mode == 0 || mode == -1) ? Integer(index) : 1;
+  const Integer last = (mode == 0 || mode == -1) ? Integer(index) : PlanTextCount;
+  for (Integer b = first; b <= last; ++b) {
+    if (b < 0 || b >= Integer(PlanText.size()) || (b > PlanTextCount && b != 0)) continue;
+    if (PlanText[b].Used != 1 || b == EditTextIndex) continue;
+    texts.push_back(PlanText[b]);
+  }
+  if (texts.empty()) return;
+  std::vector<Double> key{10, Double(mode), Double(index)};
+  for (const PlanTextRec& r : texts)
+    key.insert(key.end(), {r.X, r.Y, Double(r.Escapement), Double(r.Size), Double(r.Color), Double(qHash(r.Text))});
+  Draw(std::move(key), [texts](Plan_Canvas& c) {
+    for (const PlanTextRec& r : texts) Draw_Plan_Text(c, r);
+  });
+}
+
 void PicMain_Plan::Set_Edit_Text_Index(int index) { EditTextIndex = index; }
 
 void PicMain_Plan::Draw_Point_Selection() { Services().Draw_Point_Selection(); }
@@ -123,7 +164,7 @@ void PicMain_Plan::Set_Previous_Window(const Plan_Window& w) {
 
 Byte PicMain_Plan::Xor_Shown() const { return XorShown; }
 void PicMain_Plan::Set_Xor_Shown(Byte shown) { XorShown = shown; }
-void PicMain_Plan::Set_Plan_Fore_Color(Long colour) { PicMain_Picture().fore_color = colour; }
+void PicMain_Plan::Set_Plan_Fore_Color(Long colour) { Picture().fore_color = colour; }
 
 void PicMain_Plan::Draw_Text_At_Point(Double x, Double y, const QString& text, Long colour, int font_points) {
   Draw({7, x, y, Double(qHash(text)), Double(colour), Double(font_points)}, [=](Plan_Canvas& c) {
@@ -145,12 +186,12 @@ void PicMain_Plan::Fill_Polygon(const std::vector<Double>& x, const std::vector<
   Draw(std::move(key), [=](Plan_Canvas& c) { brolvex::Fill_Polygon(c, x, y, n, fill_style, colour); });
 }
 
-int PicMain_Plan::Font_Size() const { return PicMain_Picture().Font_Points(); }
+int PicMain_Plan::Font_Size() const { return Picture().Font_Points(); }
 
 Double PicMain_Plan::Label_Line_Height() const {
-  return QFontMetricsF(Plan_Label_Font(PicMain_Picture()), &PicMain_Picture().Buffer()).height();
+  return QFontMetricsF(Plan_Label_Font(Picture()), &Picture().Buffer()).height();
 }
-void PicMain_Plan::Set_Font_Size(int points) { PicMain_Picture().Set_Font_Points(points); }
-void PicMain_Plan::Set_Font_Name(const QString& face) { PicMain_Picture().Set_Font_Family(Font_Face_Family(face)); }
+void PicMain_Plan::Set_Font_Size(int points) { Picture().Set_Font_Points(points); }
+void PicMain_Plan::Set_Font_Name(const QString& face) { Picture().Set_Font_Family(Font_Face_Family(face)); }
 
 }  // namespace brolvex

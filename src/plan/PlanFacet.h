@@ -1,6 +1,9 @@
 // The plan seam of the observation screen over the plan picture PicMain:
 // every call draws with the plan's primitives on the picture's back buffer
-// (on top of the last full redraw) and reads or sets the plan view.
+// (on top of the last full redraw) and reads or sets the plan view. The same
+// seam over another picture drawn with the plan view (the set-observation
+// dialog's) lets the layers other subsystems draw through it go on that
+// picture; the view commands stay those of PicMain.
 //
 // The not-XOR pen of the callers (a figure drawn a second time disappears)
 // is kept without pixel XOR: while the drawing mode is DrawModeNotXor each
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "core/Main_Screen.h"
+#include "plan/PlanPicture.h"
 
 namespace brolvex {
 
@@ -19,6 +23,8 @@ struct Plan_Canvas;
 
 class PicMain_Plan final : public Screen_Plan {
  public:
+  // The seam over PicMain (null) or over that picture.
+  explicit PicMain_Plan(Plan_Picture* picture = nullptr) : picture_(picture) {}
   void Draw_Plan(int overlay) override;
   void Redraw_Plan() override;
   void Draw_Line_Clipped(Double x1, Double y1, Double x2, Double y2, Long colour, int width,
@@ -71,9 +77,11 @@ class PicMain_Plan final : public Screen_Plan {
     std::vector<Double> key;
     std::function<void(Plan_Canvas&)> draw;
   };
+  Plan_Picture& Picture() const;
   void Draw(std::vector<Double> key, std::function<void(Plan_Canvas&)> draw);
   void Show_Transients();
 
+  Plan_Picture* picture_;
   std::vector<Figure> transients_;
   int draw_mode_ = DrawModeCopyPen;
   Byte ts_cad_pending_ = 0;

@@ -353,7 +353,7 @@ void Draw_Plan(Plan_Picture& picture, Integer overlay, const Plan_Layers& layers
     if (layers.tin) Draw_Tin_Excluded_Marks(c);
     if (overlay == -1) Plan_Draw_Mode_Overlay();
     if (ShowRouteData == 1 && WorkMode != ModeRosenIp && WorkMode != ModeRosenCenterWidth && WorkMode != ModeRosenInverseWidth)
-      Plan_Draw_Rosen_Plan();
+      Plan_Draw_Rosen_Plan(picture);
     if (layers.paper_frame && PaperFramePlacing == 3)
       Draw_Paper_Frame(c, PaperFrameX1, PaperFrameY1, PaperFrameX2, PaperFrameY2, 255, 1);
     c.fill_solid = false;

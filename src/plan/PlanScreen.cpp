@@ -11,6 +11,7 @@
 #include "geodesy/Helmert.h"
 #include "instruments/Link_State.h"
 #include "plan/MapImages.h"
+#include "plan/PlanFacet.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
 
@@ -46,7 +47,14 @@ void Plan_Draw_Tin() {
 }
 void Plan_Draw_Placing_Image(Plan_Canvas& c) { Draw_Map_Image(c); }
 void Plan_Draw_Symbol_Lines(Plan_Picture& picture) { Services().Draw_Symbol_Lines(picture); }
-void Plan_Draw_Rosen_Plan() { Services().Draw_Rosen_Plan(1); }
+void Plan_Draw_Rosen_Plan(Plan_Picture& picture) {
+  if (&picture == &PicMain_Picture()) {
+    if (Main_Screen* s = Current_Main_Screen()) Services().Draw_Rosen_Plan(s->Plan(), 1);
+    return;
+  }
+  PicMain_Plan plan(&picture);
+  Services().Draw_Rosen_Plan(plan, 1);
+}
 
 Long Plan_Find_Symbol_Line_At(Double x, Double y) { return Services().Find_Symbol_Line_At(x, y); }
 bool Plan_Delete_Symbol_Line(Long index, Byte category) {

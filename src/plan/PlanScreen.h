@@ -33,7 +33,9 @@ void Plan_Draw_Tin();
 // True when Plan_Draw_Tin draws the triangulation.
 bool Plan_Tin_Drawn();
 void Plan_Draw_Symbol_Lines(Plan_Picture& picture);
-void Plan_Draw_Rosen_Plan();
+// The route on the picture being redrawn: PicMain through the screen's own
+// plan seam, another picture through a seam over it.
+void Plan_Draw_Rosen_Plan(Plan_Picture& picture);
 void Plan_Draw_Placing_Image(Plan_Canvas& c);
 // The figure of the current work mode (the redraw's overlay).
 void Plan_Draw_Mode_Overlay();

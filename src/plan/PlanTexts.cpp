@@ -174,10 +174,33 @@ bool Save_Plan_Texts() {
   return Site_Save(GenbaFolder, name, bytes);
 }
 
+namespace {
+
+// One text in use and inside the view, in the painter's font with the
+// record's styles (the caller sets the face).
+void Draw_Text_Record(Plan_Canvas& c, const PlanTextRec& r, QFont& font) {
+  const Plan_View& v = c.view;
+  if (r.Used != 1 || !Is_Inside_View(v, r.X, r.Y)) return;
+  font.setBold(r.Bold != 0);
+  font.setItalic(r.Italic != 0);
+  font.setUnderline(r.Underline != 0);
+  Double row = 0, column = 0;
+  World_To_Pixel(v, r.X + 1.2 * r.Size * std::cos(r.Angle - Pi), r.Y + 1.2 * r.Size * std::sin(r.Angle - Pi),
+                 row, column);
+  const Long colour = (PlanBackColor == 0 && r.Color == 0) ? 0xFFFFFF : r.Color;
+  const Double points = Double(r.Size) * v.PixPerMeterY;
+  if (!(points >= 3) || !std::isfinite(points)) return;
+  font.setPointSizeF(std::min(points, 4000.0));
+  c.painter.setFont(font);
+  c.painter.setPen(Plan_Color(colour));
+  Draw_Rotated_Text(c, column, row, r.Layout, r.Escapement, points, Trim_At_Nul(r.Text));
+}
+
+}  // namespace
+
 void Draw_Plan_Texts(Plan_Canvas& c, Integer mode, Integer index) {
   Integer first = 1, last = PlanTextCount;
   if (mode == 0 || mode == -1) first = last = index;
-  const Plan_View& v = c.view;
   QFont font = c.painter.font();
   bool first_drawn = true;
   QString last_font;
@@ -187,27 +210,24 @@ void Draw_Plan_Texts(Plan_Canvas& c, Integer mode, Integer index) {
     if (b > PlanTextCount && !(b == 0)) continue;
     const PlanTextRec& r = PlanText[b];
     if (r.Used != 1 || b == EditTextIndex) continue;
-    if (!Is_Inside_View(v, r.X, r.Y)) continue;
-    font.setBold(r.Bold != 0);
-    font.setItalic(r.Italic != 0);
-    font.setUnderline(r.Underline != 0);
-    Double row = 0, column = 0;
-    World_To_Pixel(v, r.X + 1.2 * r.Size * std::cos(r.Angle - Pi), r.Y + 1.2 * r.Size * std::sin(r.Angle - Pi),
-                   row, column);
-    const Long colour = (PlanBackColor == 0 && r.Color == 0) ? 0xFFFFFF : r.Color;
-    const Double points = Double(r.Size) * v.PixPerMeterY;
-    if (!(points >= 3) || !std::isfinite(points)) continue;
-    font.setPointSizeF(std::min(points, 4000.0));
+    if (!Is_Inside_View(c.view, r.X, r.Y)) continue;
     const QString face = Trim_At_Nul(r.FontName);
     if (first_drawn || face != last_font) {
       if (!face.isEmpty()) font.setFamily(face);
       last_font = face;
       first_drawn = false;
     }
-    c.painter.setFont(font);
-    c.painter.setPen(Plan_Color(colour));
-    Draw_Rotated_Text(c, column, row, r.Layout, r.Escapement, points, Trim_At_Nul(r.Text));
+    Draw_Text_Record(c, r, font);
   }
+  c.painter.restore();
+}
+
+void Draw_Plan_Text(Plan_Canvas& c, const PlanTextRec& r) {
+  QFont font = c.painter.font();
+  const QString face = Trim_At_Nul(r.FontName);
+  if (!face.isEmpty()) font.setFamily(face);
+  c.painter.save();
+  Draw_Text_Record(c, r, font);
   c.painter.restore();
 }
 

@@ -64,6 +64,8 @@ void Clear_Plan_Texts();
 
 // Mode 0 or -1: the record `index` alone; any other mode: records 1 to PlanTextCount.
 void Draw_Plan_Texts(Plan_Canvas& c, Integer mode, Integer index);
+// One record as Draw_Plan_Texts draws it (a copy kept after the list changed).
+void Draw_Plan_Text(Plan_Canvas& c, const PlanTextRec& r);
 // Sets up the working copy for a new text (index 0) or a copy of text `index`.
 void Begin_Text_Placement(Integer index, Integer escapement, Double x, Double y, const QString& text,
                           Integer layout, Single& size);

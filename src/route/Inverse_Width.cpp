@@ -79,7 +79,7 @@ bool List_Cross_Section(Main_Screen& s, Long index) {
 
 bool Calc_Inverse_Width(Main_Screen& s, int no_redraw, int source) {
   if (no_redraw == 0) s.Plan().Draw_Plan(0);
-  Services().Draw_Rosen_Plan(1);
+  Services().Draw_Rosen_Plan(s.Plan(), 1);
   Calc_Main_Points();
   if (RosenStationPitch == 0 || MainPointCount == 0) return false;
   const Long index = source == 1 ? TargetIndex : StationIndex;

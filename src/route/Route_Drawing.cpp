@@ -39,8 +39,7 @@ void Mark_Ip(Screen_Plan& p, const IpPointRec& ip) {
 // A KE label stands 10 pixels further east than its point.
 constexpr Double KeShift = 10;
 
-void Draw_Clothoid_Form(Main_Screen& s, int i, Double r, Clothoid_Form form) {
-  Screen_Plan& p = s.Plan();
+void Draw_Clothoid_Form(Screen_Plan& p, int i, Double r, Clothoid_Form form) {
   if (p.Pix_Per_Meter_X() == 0) return;
   const IpPointRec &ip = Ip(i), &prev = Ip(i - 1), &next = Ip(i + 1);
   CurveIpX = ip.X;
@@ -57,7 +56,7 @@ void Draw_Clothoid_Form(Main_Screen& s, int i, Double r, Clothoid_Form form) {
     e.StartX = ip.X + e.TangentLength * std::cos(b);
     e.StartY = ip.Y + e.TangentLength * std::sin(b);
     CurClothoid = e;
-    Draw_Clothoid(s, RosenColors[2]);
+    Draw_Clothoid(p, RosenColors[2]);
     Calc_Clothoid_End_Point(e.L, e.KeX, e.KeY, e);
     ke_x = e.KeX;
     ke_y = e.KeY;
@@ -102,10 +101,12 @@ void Draw_Clothoid_Form(Main_Screen& s, int i, Double r, Clothoid_Form form) {
 
 }  // namespace
 
-void Draw_Clothoid(Main_Screen& s, Long colour) {
+void Draw_Clothoid(Main_Screen& s, Long colour) { Draw_Clothoid(s.Plan(), colour); }
+
+void Draw_Clothoid(Screen_Plan& p, Long colour) {
   const ClothoidRec& k = CurClothoid;
   if (!(k.L > 0) || !std::isfinite(k.L)) return;
-  long n = std::lround(std::nearbyint(std::nearbyint(k.L * s.Plan().Pix_Per_Meter_X()) / 20));
+  long n = std::lround(std::nearbyint(std::nearbyint(k.L * p.Pix_Per_Meter_X()) / 20));
   if (n <= 0) n = 1;
   if (n > 30) n = 30;
   const Double step = k.L / Double(n);
@@ -117,15 +118,16 @@ void Draw_Clothoid(Main_Screen& s, Long colour) {
     Double x = 0, y = 0;
     if (!Calc_Clothoid_Point(at, k.StartX, k.StartY, x, y, k.StartDirection, k.A, k.Turn)) break;
     if (x != px || y != py) {
-      s.Plan().Draw_Line_Clipped(px, py, x, y, colour, 2, StyleSolid);
+      p.Draw_Line_Clipped(px, py, x, y, colour, 2, StyleSolid);
       px = x;
       py = y;
     }
   }
 }
 
-void Draw_Rosen_Curve(Main_Screen& s, int i) {
-  Screen_Plan& p = s.Plan();
+void Draw_Rosen_Curve(Main_Screen& s, int i) { Draw_Rosen_Curve(s.Plan(), i); }
+
+void Draw_Rosen_Curve(Screen_Plan& p, int i) {
   if (Calc_Simple_Curve(i)) {
     p.Draw_Arc_By_Chords(CurveCenterX, CurveCenterY, CurveRadius, CurveAngle, RosenColors[1], ArcEndAngle,
                          ArcStartAngle, 2);
@@ -140,12 +142,19 @@ void Draw_Rosen_Curve(Main_Screen& s, int i) {
   Mark_Ip(p, Ip(i));
 }
 
-void Draw_Rosen_Clothoid_Pair(Main_Screen& s, int i, Double r) { Draw_Clothoid_Form(s, i, r, Clothoid_Form::Pair); }
-void Draw_Rosen_Clothoid_In(Main_Screen& s, int i, Double r) { Draw_Clothoid_Form(s, i, r, Clothoid_Form::In); }
-void Draw_Rosen_Clothoid_Out(Main_Screen& s, int i, Double r) { Draw_Clothoid_Form(s, i, r, Clothoid_Form::Out); }
+void Draw_Rosen_Clothoid_Pair(Main_Screen& s, int i, Double r) {
+  Draw_Clothoid_Form(s.Plan(), i, r, Clothoid_Form::Pair);
+}
+void Draw_Rosen_Clothoid_In(Main_Screen& s, int i, Double r) {
+  Draw_Clothoid_Form(s.Plan(), i, r, Clothoid_Form::In);
+}
+void Draw_Rosen_Clothoid_Out(Main_Screen& s, int i, Double r) {
+  Draw_Clothoid_Form(s.Plan(), i, r, Clothoid_Form::Out);
+}
 
-void Draw_Rosen_Plan(Main_Screen& s, int no_redraw) {
-  Screen_Plan& p = s.Plan();
+void Draw_Rosen_Plan(Main_Screen& s, int no_redraw) { Draw_Rosen_Plan(s.Plan(), no_redraw); }
+
+void Draw_Rosen_Plan(Screen_Plan& p, int no_redraw) {
   if (no_redraw == 0) p.Draw_Plan(0);
   for (int c = 1; c <= IpCount - 1; ++c)
     p.Draw_Line_Clipped(Ip(c).X, Ip(c).Y, Ip(c + 1).X, Ip(c + 1).Y, RosenColors[0], 2, StyleSolid);
@@ -173,10 +182,10 @@ void Draw_Rosen_Plan(Main_Screen& s, int no_redraw) {
       r = std::sqrt((a1 * a1 + a2 * a2) / (2 * e1.I));
       if (!std::isfinite(r) || !(r > 0)) continue;   // legs in line: no radius
     }
-    if (a1 > 0 && a2 > 0) Draw_Rosen_Clothoid_Pair(s, i, r);
-    else if (a1 > 0) Draw_Rosen_Clothoid_In(s, i, r);
-    else if (a2 > 0) Draw_Rosen_Clothoid_Out(s, i, r);
-    else Draw_Rosen_Curve(s, i);
+    if (a1 > 0 && a2 > 0) Draw_Clothoid_Form(p, i, r, Clothoid_Form::Pair);
+    else if (a1 > 0) Draw_Clothoid_Form(p, i, r, Clothoid_Form::In);
+    else if (a2 > 0) Draw_Clothoid_Form(p, i, r, Clothoid_Form::Out);
+    else Draw_Rosen_Curve(p, i);
   }
   Mark_Ip(p, Ip(1));
   Mark_Ip(p, Ip(IpCount));

@@ -124,7 +124,7 @@ bool Store_Ip_Entry(Main_Screen& form) {
   Classify_Ip_List();
   Route_Changed();
   Show_Ip_Entry(form, 1);
-  Services().Draw_Rosen_Plan(0);
+  Services().Draw_Rosen_Plan(form.Plan(), 0);
   return true;
 }
 

@@ -92,8 +92,7 @@ void Install_Route_Services() {
   up.Load_Stake_Setup.Install([](const QString& path, const QString& file) {
     With_Screen([&](Main_Screen& s) { Load_Stake_Setup(s, path, file); });
   });
-  up.Draw_Rosen_Plan.Install(
-      [](int no_redraw) { With_Screen([no_redraw](Main_Screen& s) { Draw_Rosen_Plan(s, no_redraw); }); });
+  up.Draw_Rosen_Plan.Install([](Screen_Plan& plan, int no_redraw) { Draw_Rosen_Plan(plan, no_redraw); });
   up.Write_Center_Sheet.Install([] { Write_Center_Sheet(); });
   up.Write_Main_Point_Sheet.Install([] { Write_Main_Point_Sheet(); });
   up.Calc_Route_Result.Install([](Integer mode) {

@@ -32,7 +32,7 @@ bool Route_Ready() {
 void Redraw_With_Route(Main_Screen& form, int no_redraw) {
   if (no_redraw != 0) return;
   form.Plan().Draw_Plan(0);
-  Services().Draw_Rosen_Plan(1);
+  Services().Draw_Rosen_Plan(form.Plan(), 1);
 }
 
 // A BC that follows its KE-1, an EC followed by its KE-2: points that

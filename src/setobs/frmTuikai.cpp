@@ -5,6 +5,7 @@
 
 #include "setobs/frmTuikai.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -68,6 +69,9 @@ constexpr int FrameW = 4800, FrameH = 5400;
 
 frmTuikai::frmTuikai(QWidget* parent) : Form_Dialog(QStringLiteral("frmTuikai"), QStringLiteral("対回観測"), parent) {
   Build();
+  // Every key of the dialog passes Preview_Key before the control that has
+  // the focus: a text box or the grid would take Space for itself.
+  qApp->installEventFilter(this);
   QObject::connect(&comm_, &SerialPort::OnComm, this, [this] { Comm_OnComm(); });
   timer_.setObjectName(QStringLiteral("Timer1"));
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -135,12 +139,12 @@ void frmTuikai::Build() {
 
   // 2. Route.
   QGroupBox* f13 = frame("Frame13", "路線");
-  label(f13, "Label1", "路線名", 120, 330, 800);
+  label(f13, "Label1", "路線名：", 120, 330, 800);
   text(f13, "TxtRosen", 950, 300, 3600);
   Add_List(f13, QStringLiteral("List4"), 120, 700, 4500, 3700, true);
   button(f13, "CmdKakunin2", "確認", 1100, 4600);
-  button(f13, "CmdOK3", "ＯＫ", 2300, 4600);
-  button(f13, "CmdCancel3", "キャンセル", 3500, 4600);
+  button(f13, "CmdOK3", "Ｏ　Ｋ", 2300, 4600);
+  button(f13, "CmdCancel3", "ｷｬﾝｾﾙ", 3500, 4600);
 
   // 3. Class. The options start below their frames' borders, which run
   // under the captions.
@@ -165,8 +169,8 @@ void frmTuikai::Build() {
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option1_0"))->setChecked(true);
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option7_0"))->setChecked(true);
   brolvex::Control<QRadioButton>(this, QStringLiteral("Option6_2"))->setChecked(true);
-  button(f2, "cmdKakunin", "確認", 2300, 4600);
-  button(f2, "cmdOK", "ＯＫ", 3500, 4600);
+  button(f2, "cmdKakunin", "確 認", 2300, 4600);
+  button(f2, "cmdOK", "Ｏ　Ｋ", 3500, 4600);
   for (int i = 0; i < 7; ++i)
     QObject::connect(brolvex::Control<QRadioButton>(this, QStringLiteral("Option7_%1").arg(i)), &QRadioButton::clicked, this,
                      [this] { Option7_Click(); });
@@ -182,30 +186,34 @@ void frmTuikai::Build() {
   QGroupBox* f5 = frame("Frame5", "器械・気象");
   const struct {
     const char *label, *caption, *box;
-  } rows[] = {{"Label2", "器械名", "TexTsName"}, {"Label3", "器械番号", "TxtTsNo"}, {"Label4", "観測者", "TxtTsMan"},
-              {"Label5", "観測日", "TxtDate"},   {"Label6", "気温", "txtKion"},      {"Label7", "気圧", "txtKiatu"},
-              {"Label8", "PPM", "txtPPm"}};
+    int max_length;  // characters
+  } rows[] = {{"Label2", "測器：", "TexTsName", 12}, {"Label3", "NO：", "TxtTsNo", 12},
+              {"Label4", "観測者：", "TxtTsMan", 12}, {"Label5", "年月日：", "TxtDate", 12},
+              {"Label6", "気温：", "txtKion", 5},     {"Label7", "気圧：", "txtKiatu", 5},
+              {"Label8", "PPm：", "txtPPm", 5}};
   for (int i = 0; i < 7; ++i) {
     label(f5, rows[i].label, rows[i].caption, 120, 330 + i * 380, 1000);
-    text(f5, rows[i].box, 1200, 300 + i * 380, 2000);
+    text(f5, rows[i].box, 1200, 300 + i * 380, 2000)->setMaxLength(rows[i].max_length);
   }
-  label(f5, "Label9", "天候", 120, 3030, 1000);
+  label(f5, "Label24", "℃", 3300, 330 + 4 * 380, 600);
+  label(f5, "Label25", "hPa", 3300, 330 + 5 * 380, 600);
+  label(f5, "Label9", "天候：", 120, 3030, 1000);
   Add_Combo(f5, QStringLiteral("cmdtenkou"), 1200, 3000, 2000, 315);
-  label(f5, "Label11", "風", 120, 3410, 1000);
+  label(f5, "Label11", "風：", 120, 3410, 1000);
   Add_Combo(f5, QStringLiteral("cmbkaze"), 1200, 3380, 2000, 315);
   check(f5, "ChkSeihan", "正反反正観測", 120, 3800);
   button(f5, "cmdOK4", "ＯＫ", 2300, 4600);
-  button(f5, "CmdCancel4", "キャンセル", 3500, 4600);
+  button(f5, "CmdCancel4", "ｷｬﾝｾﾙ", 3500, 4600);
 
   // 5. Observation of one station.
   QGroupBox* f1 = frame("Frame1", "観測");
-  label(f1, "Label12", "器械点", 120, 330, 800);
+  label(f1, "Label12", "器械：", 120, 330, 800);
   text(f1, "txtKikai", 950, 300, 1500);
-  label(f1, "Label13", "IH", 2550, 330, 500);
+  label(f1, "Label13", "IH：", 2550, 330, 500);
   text(f1, "txtIH", 3100, 300, 1000);
-  label(f1, "Label14", "視準点", 120, 710, 800);
+  label(f1, "Label14", "視準：", 120, 710, 800);
   text(f1, "txtTen", 950, 680, 1500);
-  label(f1, "Label15", "FH", 2550, 710, 500);
+  label(f1, "Label15", "FH：", 2550, 710, 500);
   text(f1, "txtFH", 3100, 680, 1000);
   label(f1, "Label16", "水平：", 120, 1090, 800);
   text(f1, "txtSuihei", 950, 1060, 1500);
@@ -216,23 +224,23 @@ void frmTuikai::Build() {
   label(f1, "Label20_1", "距離２：", 120, 2230, 800);
   text(f1, "txtKyori2", 950, 2200, 1500);
   check(f1, "Check1", "測距なし", 2550, 1090, 1500);
-  label(f1, "Label17", "ﾌﾟﾘｽﾞﾑ", 2550, 1470, 800);
+  label(f1, "Label17", "ﾌﾟﾘｽﾞﾑ：", 2550, 1470, 800);
   Add_Combo(f1, QStringLiteral("ComboPrizum"), 3300, 1440, 1300, 315);
   text(f1, "TextPrz", 3300, 1820, 1300);
   Set_T("TextPrz", QStringLiteral("0"));
   brolvex::Control<QLineEdit>(this, QStringLiteral("TextPrz"))->setAlignment(Qt::AlignRight);
   Add_List(f1, QStringLiteral("List2"), 120, 2650, 4500, 1800, true);
-  button(f1, "cmdBS", "BS", 120, 4600, 850);
-  button(f1, "cmdKansokuTS", "測定", 120, 4600, 850);
-  button(f1, "cmdKanTouroku", "登録", 1000, 4600, 850);
-  button(f1, "CmdTourokuTs", "登録", 120, 4600, 850);
+  button(f1, "cmdBS", "後視観測", 120, 4600, 850);
+  button(f1, "cmdKansokuTS", "測　定", 120, 4600, 850);
+  button(f1, "cmdKanTouroku", "登　録", 1000, 4600, 850);
+  button(f1, "CmdTourokuTs", "登　録", 120, 4600, 850);
   button(f1, "cmdTuikai", "半対回終了", 1900, 4600, 1400);
   button(f1, "cmdCancel9", "終 了", 3400, 4600, 1200);
   for (const char* b : {"cmdBS", "cmdTuikai", "cmdKanTouroku"}) W(b)->setVisible(false);
 
   // 6. Station result.
   QGroupBox* f14 = frame("Frame14", "観測結果");
-  label(f14, "Label27", "", 120, 300, 4500);
+  label(f14, "Label27", "器械点：", 120, 300, 4500);
   Grid2 = new Flex_Grid(f14, QStringLiteral("Grid2"));
   Grid2->setGeometry(8, 40, 304, 200);
   label(f14, "Label26", "高度定数差 ： ", 120, 3800, 1500);
@@ -265,7 +273,7 @@ void frmTuikai::Build() {
     Set_Back_Color(b, ColorButtonFace);
   }
   for (const char* b : {"LSokutei", "LTouroku"}) {
-    QPushButton* f = Add_Button(this, QLatin1String(b), QString::fromUtf8(b[1] == 'S' ? "測定" : "登録"), 0, 0, 1500, 900);
+    QPushButton* f = Add_Button(this, QLatin1String(b), QString::fromUtf8(b[1] == 'S' ? "測　定" : "登　録"), 0, 0, 1500, 900);
     f->setVisible(false);
   }
   label(this, "Label21", "", fl, FrameH + 30, 2000)->setVisible(false);
@@ -351,6 +359,30 @@ void frmTuikai::Build_Keys() {
       if (KeypadShown != 0 && f.field != 3 && f.field != 34) open();
     };
     Install_Text_Box_Events(W(f.box), h);
+  }
+  // The weather boxes, whose texts go into the station file's C record as
+  // they stand: numbers only, the text selected on entry, Enter on to the
+  // next box (the last keeps the focus).
+  const struct {
+    const char *box, *next;
+  } weather[] = {{"txtKion", "txtKiatu"}, {"txtKiatu", "txtPPm"}, {"txtPPm", nullptr}};
+  for (const auto& b : weather) {
+    Text_Box_Handlers h;
+    h.key_press = [this, b](int& key) {
+      if (key == KeyEnter) {
+        key = 0;
+        if (b.next) widget::Set_Focus(W(b.next));
+        return;
+      }
+      Filter_KeyPress(KeyNumber, key);
+    };
+    h.got_focus = [this, b] { Select_All_Text(brolvex::Control<QLineEdit>(this, QLatin1String(b.box))); };
+    // Pasted text keeps the characters a key would: no "," reaches the record.
+    h.change = [this, b] {
+      auto* box = brolvex::Control<QLineEdit>(this, QLatin1String(b.box));
+      if (const QString kept = Filter_Text(KeyNumber, box->text()); kept != box->text()) box->setText(kept);
+    };
+    Install_Text_Box_Events(W(b.box), h);
   }
   for (const char* box : {"txtKyori1", "txtKyori2", "txtSuihei", "txtVerti"}) {
     Text_Box_Handlers h;
@@ -439,6 +471,7 @@ void frmTuikai::Form_Load() {
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckSokTou")), TuikaiMeasureButton);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("CheckRinaku")), TuikaiAutoCircle);
   Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check5")), TuikaiNoBsDistance);
+  Set_Check_Value(brolvex::Control<QCheckBox>(this, QStringLiteral("Check2")), VoiceGuideOn);
   Load_Prizumu_List();
   Init_Kansoku_Grid();
   st.DialogStage = 1;
@@ -531,26 +564,42 @@ void frmTuikai::Init_Kansoku_Grid() {
   Grid1->Set_Redraw(true);
 }
 
-void frmTuikai::keyPressEvent(QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_F1: return cmdZoom_Click();
-    case Qt::Key_F2: return cmdZentai_Click();
-    case Qt::Key_F3: return cmdIn_Click();
-    case Qt::Key_F4: return cmDout_Click();
+bool frmTuikai::Preview_Key(const QKeyEvent& e) {
+  switch (e.key()) {
+    case Qt::Key_F1: cmdZoom_Click(); return true;
+    case Qt::Key_F2: cmdZentai_Click(); return true;
+    case Qt::Key_F3: cmdIn_Click(); return true;
+    case Qt::Key_F4: cmDout_Click(); return true;
     case Qt::Key_F8:
       if (st.DialogStage != -1) cmdFurimuki_Click();
-      return;
+      return true;
     case Qt::Key_Escape:
       if (st.DialogStage == -1) Abort_Auto_Run(*this);
-      return;
+      return false;
     case Qt::Key_Space:
       // In the set-up frames and during a run no field takes a blank; only
       // a run switches between 全自動対回 and 半自動対回.
-      if (st.DialogStage == 0) break;
+      if (st.DialogStage == 0) return false;
       if (st.DialogStage == -1) Switch_Automatic_Mode(true);
-      return;
-    default: Form_Dialog::keyPressEvent(e);
+      return true;
+    default: return false;
   }
+}
+
+bool frmTuikai::eventFilter(QObject* watched, QEvent* event) {
+  // The application's filter: keys of this dialog's own widgets only, not
+  // those of a message box or keypad window it opens.
+  if (event->type() == QEvent::KeyPress) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this && Preview_Key(*static_cast<QKeyEvent*>(event))) return true;
+  }
+  return Form_Dialog::eventFilter(watched, event);
+}
+
+void frmTuikai::keyPressEvent(QKeyEvent* e) {
+  // Escape never closes the dialog (Preview_Key has seen it).
+  if (e->key() == Qt::Key_Escape) return;
+  Form_Dialog::keyPressEvent(e);
 }
 
 void frmTuikai::Label21_Click() {

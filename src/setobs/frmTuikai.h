@@ -134,8 +134,10 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   const Set_Note& Last_Note() const { return note_; }
 
  protected:
-  // F1 to F4 and F8 run the plan buttons and 振向; Escape stops an automatic run.
+  // The dialog sees every key of its controls before the focused one does
+  // (Preview_Key); what the controls leave of Escape ends here.
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Closing waits for an automatic run: the close asks it to stop instead.
   void reject() override;
   // Unloading closes the port and puts the field-book mode back.
@@ -177,6 +179,11 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Single ButtonDownX = 0, ButtonDownY = 0;
   void Build_Keys();
   void Floating_Click(const char* const* targets, int count);
+  // F1 to F4 and F8 run the plan buttons and 振向 (the key ends there);
+  // Escape asks an automatic run to stop and goes on to the control; Space
+  // is taken in the set-up frames and during a run, where it switches
+  // 全自動対回 and 半自動対回. True when the key ends here.
+  bool Preview_Key(const QKeyEvent& e);
 };
 
 // Opens the dialog modally (F10 of the field-book mode).

@@ -115,8 +115,11 @@ void frmTuikai::Request_Tuikai_Measurement() {
   Flush_Ts_Input(comm_);
   comm_.Set_RThreshold(1);
   CommRxBuffer.clear();
-  // The circle of a station's first sight.
-  if (st.DirectionCount == 0 && st.SetNo == 1 && st.FaceNo == 0 && st.SetCircle == -1 && st.SetPhase == 0) {
+  // The circle of a station's first sight; a half set has none to set
+  // unless it is observed 正反反正.
+  if (st.DirectionCount == 0 && st.SetNo == 1 && st.FaceNo == 0 && st.SetCircle == -1 && st.SetPhase == 0 &&
+      (st.SeihanMode != 0 || st.SetProgram != HalfSetProgram)) {
+    PlayBeep_Note(51, 1);
     Set_Circle_Preset(0, 0);
     st.SetPhase = 1;
     // The preset reads its answer with receive events off: on again for the

@@ -49,7 +49,7 @@ class Key_Tables : public Screen_Test {
     KvtFilePath = QStringLiteral("/site/obs1");
     auto& t = Services();
     t.Save_Stake_Setup.Install([this](const QString& f) { calls << QStringLiteral("Save_Stake_Setup ") + f; });
-    t.Draw_Rosen_Plan.Install([this](int f) { calls << QStringLiteral("Draw_Rosen_Plan %1").arg(f); });
+    t.Draw_Rosen_Plan.Install([this](Screen_Plan&, int f) { calls << QStringLiteral("Draw_Rosen_Plan %1").arg(f); });
     t.Add_Length_Label.Install([this](Long a, Long b) { calls << QStringLiteral("Add_Length_Label %1 %2").arg(a).arg(b); });
   }
   void TearDown() override {

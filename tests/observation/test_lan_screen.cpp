@@ -1,10 +1,19 @@
 // The observation screen's peer-link socket Winsock1: a display-only copy
 // listens while its screen is in use, on the address of the settings; a
-// measuring copy never listens; the listener goes with the screen.
+// measuring copy never listens; the listener goes with the screen. Its GPS
+// socket Winsock2 closes with the instrument link.
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "core/Work_Mode_Constants.h"
+#include "geodesy/GpsLink.h"
+#include "geodesy/GpsState.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "measurement/Gps_Keys.h"
 #include "measurement/Lan_Link.h"
 #include "measurement/frmLan.h"
 #include "test_support.h"
@@ -54,6 +63,31 @@ TEST_F(Lan_Screen_Test, DisplayOnlyCopyListensWhileTheScreenIsInUse) {
   }
   // Only the measuring copy sends (its mode changes), and no partner listens for it.
   for (const auto& box : messages_.boxes) EXPECT_EQ(box.text, QStringLiteral("手動で再接続してください。"));
+}
+
+// Closing the instrument link of a screen whose GPS receiver is on the
+// network closes the screen's GPS socket (Winsock2), as its peer facet says
+// the socket is open.
+TEST_F(Lan_Screen_Test, ClosingTheLinkClosesTheScreensGpsSocket) {
+  QTemporaryDir store;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+  Set_Gps_Listen_Address(QStringLiteral("127.0.0.1"));
+  Set_Gps_Listen_Port(0);
+  GpsReceiverKind = 5;
+  frmMain& s = Open(ModeGpsMeasure);
+  Gps_Socket& socket = Gps_Socket_Of(s);
+  Listen_Gps_Socket(socket);
+  ASSERT_TRUE(socket.Listening());
+  InstrumentOnline = 1;
+  EXPECT_TRUE(s.Peer().Gps_Socket_Open());
+  Close_Instrument_Link(s);
+  EXPECT_FALSE(socket.Listening());
+  EXPECT_EQ(GpsSocketOpen, 0);
+  EXPECT_EQ(InstrumentOnline, 0);
+  EXPECT_FALSE(s.Peer().Gps_Socket_Open());
+  GpsReceiverKind = 0;
+  Set_Gps_Listen_Address(QString());
+  Set_Gps_Listen_Port(GpsDefaultListenPort);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 // plan seam, Timer1's time-out check and the automatic save the screen's
 // registrations count.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "core/Genba.h"
@@ -240,6 +244,116 @@ TEST_F(Plan_On_Screen, NotXorFiguresToggleOnTheTransientLayer) {
   EXPECT_EQ(plan.Requested_Window(), (Plan_Window{-10, -10, 110, 110}));
   EXPECT_EQ(plan.Ten_Pixel_Length(), PlanView.TenPixelLength);
   EXPECT_EQ(plan.Pix_Per_Meter_X(), PlanView.PixPerMeterX);
+}
+
+// The calculation overlays of distance and direction, the ST calculation
+// and the perpendicular write their distances beside the lines and the ST
+// angle at its vertex on the plan itself. A text shows as pixels of its
+// colour near the middle of its line, off every line the mode draws, on
+// the side of the line that keeps it upright.
+TEST_F(Plan_On_Screen, CalculationOverlaysWriteTheirTextsOnThePlan) {
+  struct Xy_ {
+    Double x, y;
+  };
+  struct Label {
+    Long colour;
+    Xy_ a, b;           // the labelled line (an angle: its vertex twice)
+    int radius;         // pixels around the line's middle that the text lies in
+    std::optional<Xy_> side;   // a position on the text's side of the line
+  };
+  struct Case {
+    Integer mode;
+    std::vector<std::pair<const char*, Xy_>> points;
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* field;  // a result field and its text
+    const char* result;
+    std::vector<std::pair<Xy_, Xy_>> lines;   // what the mode draws besides texts
+    std::optional<Xy_> arc_centre;            // the ST arc, 50 pixels about its vertex
+    std::vector<Label> labels;
+  };
+  const Case cases[] = {
+      {ModeDistanceDirection,
+       {{"A1", {0, 0}}, {"B1", {30, 40}}},
+       {{"txtKikai", "A1"}, {"txtBs", "B1"}},
+       "txtSuihei", "50.000",
+       {{{0, 0}, {30, 40}}},
+       std::nullopt,
+       {{ColorRed, {0, 0}, {30, 40}, 60, Xy_{15.8, 19.4}}, {ColorBlue, {0, 0}, {30, 40}, 90, Xy_{15.8, 19.4}}}},
+      {ModeStCalc,
+       {{"A1", {0, 0}}, {"B1", {30, 40}}, {"C1", {0, 80}}},
+       {{"txtKikai", "A1"}, {"txtBs", "B1"}, {"txtSuihei", "C1"}},
+       "txtKyori", "50.000",
+       {{{0, 0}, {30, 40}}, {{30, 40}, {0, 80}}},
+       Xy_{30, 40},
+       {{ColorRed, {0, 0}, {30, 40}, 60, Xy_{15.8, 19.4}},
+        {ColorBlue, {30, 40}, {0, 80}, 60, Xy_{15.8, 60.6}},
+        {ColorMagenta, {30, 40}, {30, 40}, 160, std::nullopt}}},
+      {ModePerpendicular,
+       {{"P1", {0, 0}}, {"P2", {0, 40}}, {"P3", {20, 20}}},
+       {{"txtKikai", "P1"}, {"txtBs", "P2"}, {"txtSuihei", "P3"}},
+       "txtVerti", "20.000",
+       {{{0, 0}, {0, 40}}, {{0, 20}, {20, 20}}},
+       std::nullopt,
+       {{ColorRed, {0, 0}, {0, 20}, 60, Xy_{1, 10}}, {ColorBlue, {20, 20}, {0, 20}, 60, Xy_{10, 21}}}},
+  };
+  ShowPointName = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    Clear_Point_List();
+    for (const auto& [name, at] : c.points) Add_Point(QString::fromLatin1(name), at.x, at.y);
+    Calc_Data_Extents(0);
+    frmMain& s = Open(ModeCoordInput);
+    s.Combo1()->setCurrentIndex(c.mode - 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(WorkMode, c.mode);
+    s.Plan().Redraw_Plan();
+    for (const auto& [field, text] : c.typed) Type_Enter(s, field, QString::fromLatin1(text));
+    EXPECT_EQ(Text(s, c.field), QString::fromLatin1(c.result));
+    const QImage plan = PicMain_Picture().Composed();
+    auto off_figures = [&](QPointF p) {
+      for (const auto& [a, b] : c.lines) {
+        const QPointF pa = Pixel_Of(a.x, a.y), pb = Pixel_Of(b.x, b.y);
+        const QPointF d = pb - pa;
+        const Double t = std::clamp(QPointF::dotProduct(p - pa, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+        const QPointF q = pa + t * d - p;
+        if (std::hypot(q.x(), q.y()) <= 3) return false;
+      }
+      if (c.arc_centre) {
+        const QPointF v = Pixel_Of(c.arc_centre->x, c.arc_centre->y) - p;
+        if (std::abs(std::hypot(v.x(), v.y()) - 5 * PlanView.TenPixelLength / PlanView.ViewScale) <= 3) return false;
+      }
+      return true;
+    };
+    for (const Label& l : c.labels) {
+      SCOPED_TRACE(testing::Message() << "colour " << l.colour);
+      const QColor want = Plan_Color(l.colour);
+      const QPoint centre = Pixel_Of((l.a.x + l.b.x) / 2, (l.a.y + l.b.y) / 2);
+      int near = 0, beside = 0;
+      for (int dy = -l.radius; dy <= l.radius; ++dy)
+        for (int dx = -l.radius; dx <= l.radius; ++dx) {
+          const QPoint p = centre + QPoint(dx, dy);
+          if (!plan.rect().contains(p) || dx * dx + dy * dy > l.radius * l.radius) continue;
+          const QColor got = plan.pixelColor(p);
+          if (std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                  std::abs(got.blue() - want.blue()) > 150)
+            continue;
+          if (!off_figures(p)) continue;
+          ++near;
+          if (!l.side) continue;
+          const QPointF d = QPointF(Pixel_Of(l.b.x, l.b.y) - Pixel_Of(l.a.x, l.a.y));
+          const QPointF to_side = QPointF(Pixel_Of(l.side->x, l.side->y) - centre);
+          const QPointF to_p = QPointF(p - centre);
+          const Double want_side = d.x() * to_side.y() - d.y() * to_side.x();
+          const Double got_side = d.x() * to_p.y() - d.y() * to_p.x();
+          if ((want_side > 0) == (got_side > 0)) ++beside;
+        }
+      EXPECT_GE(near, 20) << "no text of that colour near its line";
+      if (l.side) { EXPECT_GE(beside, near * 9 / 10) << beside << " of " << near << " on the text's side"; }
+    }
+    MainFormBusy = 1;   // no save question
+    delete &s;
+    MainFormBusy = 0;
+  }
 }
 
 TEST_F(Plan_On_Screen, Timer1TicksTheLinksTimeOutCheck) {

@@ -226,6 +226,36 @@ TEST_F(PlanPaintTest, TextKindsAreSetAsThePrintSetsThem) {
   PlanText.assign(2, PlanTextRec{});
 }
 
+// The plan seam draws the texts on its own picture: the working copy alone
+// (mode -1, index 0, while the editing index is 9999), or the list's texts
+// without the working copy; a text under edit is left out.
+TEST_F(PlanPaintTest, ThePlanSeamDrawsTheWorkingCopyOrTheList) {
+  PicMain_Plan plan(&picture);
+  PlanTextCount = 1;
+  PlanText.assign(3, PlanTextRec{});
+  const auto text_at = [](PlanTextRec& r, Double x, Double y, Long colour) {
+    r.Used = 1, r.Color = colour, r.Size = 16, r.X = x, r.Y = y, r.Text = QStringLiteral("IIII"), r.Angle = Pi;
+  };
+  text_at(PlanText[0], 50, 20, 0x0000FF);    // the working copy, red, on the left
+  text_at(PlanText[1], 50, 120, 0xFF0000);   // the list's text, blue, on the right
+  const struct {
+    int mode, index;
+    Integer editing;
+    bool red, blue;
+  } cases[] = {{-1, 0, 9999, true, false}, {1, 0, 0, false, true}, {1, 0, 1, false, false}, {-1, 0, 0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.editing);
+    picture.Clear(0xFFFFFF);
+    EditTextIndex = c.editing;
+    plan.Draw_Plan_Texts(c.mode, c.index);
+    EXPECT_EQ(Count(0xFF0000) > 0, c.red);
+    EXPECT_EQ(Count(0x0000FF) > 0, c.blue);
+  }
+  EditTextIndex = 0;
+  PlanTextCount = 0;
+  PlanText.assign(2, PlanTextRec{});
+}
+
 TEST_F(PlanPaintTest, ArrowHeadPointsBack) {
   picture.Resize(200, 200);
   picture.Clear(0xFFFFFF);

@@ -169,7 +169,10 @@ TEST_F(TapToolTest, OffscreenRenderOfBackgroundTextsAndLabels) {
   const QImage& image = PicMain_Picture().Buffer();
   EXPECT_GT(Share(image, QRect(30, 30, 30, 30), qRgb(0, 200, 0)), 0.9);       // the picture
   EXPECT_GT(Share(image, QRect(40, 100, 90, 35), qRgb(0, 0, 255)), 0.02);   // the blue text
-  EXPECT_GT(Share(image, QRect(220, 210, 90, 40), qRgb(255, 0, 0)), 0.02);   // the red label below the line
+  // The red label stands on the line's left (north) side, where its anchor
+  // lies, not across the line or below it.
+  EXPECT_GT(Share(image, QRect(220, 160, 90, 38), qRgb(255, 0, 0)), 0.02);
+  EXPECT_LT(Share(image, QRect(220, 203, 90, 40), qRgb(255, 0, 0)), 0.001);
   EXPECT_LT(Share(image, QRect(150, 0, 120, 14), qRgb(0, 0, 255)), 0.001);  // the text on the edge is not drawn
   EXPECT_EQ(PlanText[0].Text, "30.000");
   BackImageState = 0;

@@ -1094,9 +1094,10 @@ TEST_F(Layout_Check, TurnSearchPanelInStakeOut) {
 
 // The set observation form opens from F10 in the mode that observes sets,
 // as a user opens it: its pages are checked as they come, from the kind of
-// observation through a new route to the class of the sets, once for a
-// control survey (its grades) and once for a traverse with no cadastral
-// class (the classes and the number of sets).
+// observation through a new route to the class of the sets, the instrument
+// and weather page and the observation page, once for a control survey (its
+// grades) and once for a traverse with no cadastral class (the classes and
+// the number of sets).
 TEST_F(Layout_Check, SetObservationFormFromF10) {
   ASSERT_NO_FATAL_FAILURE(Open_Observation_Screen_In(ModeRadial));
   Maximise_Observation_Screen();
@@ -1112,7 +1113,7 @@ TEST_F(Layout_Check, SetObservationFormFromF10) {
   const Pass passes[] = {{"Option4_5", "L1", nullptr, {"Frame3", "Frame3"}},
                          {"Option4_1", "L2", "Option7_6", {"Frame12", "Frame11"}}};
   for (const Pass& pass : passes) {
-    bool class_page = false;
+    bool class_page = false, later_pages = true;
     When_Shown(QStringLiteral("frmTuikai"), [&](Form_Dialog& form) {
       context_ = opened + QStringLiteral(", ") + QString::fromLatin1(pass.kind) + QStringLiteral(", route page");
       Click(QString::fromLatin1(pass.kind));
@@ -1128,9 +1129,21 @@ TEST_F(Layout_Check, SetObservationFormFromF10) {
         const QWidget* frame = form.findChild<QWidget*>(QString::fromLatin1(name));
         class_page = class_page && frame && frame->isVisible();
       }
+      // The instrument and weather page, then the observation page.
+      context_ = opened + QStringLiteral(", ") + QString::fromLatin1(pass.kind) + QStringLiteral(", instrument page");
+      Click(QStringLiteral("cmdOK"));
+      Check_Shown_Windows();
+      const QWidget* weather = form.findChild<QWidget*>(QStringLiteral("Frame5"));
+      later_pages = later_pages && weather && weather->isVisible();
+      context_ = opened + QStringLiteral(", ") + QString::fromLatin1(pass.kind) + QStringLiteral(", observation page");
+      Click(QStringLiteral("cmdOK4"));
+      Check_Shown_Windows();
+      const QWidget* observation = form.findChild<QWidget*>(QStringLiteral("Frame1"));
+      later_pages = later_pages && observation && observation->isVisible();
     });
     Click(QStringLiteral("cmdF10"));
     EXPECT_TRUE(class_page) << pass.kind << ": the class page with its frames was not reached";
+    EXPECT_TRUE(later_pages) << pass.kind << ": the instrument or observation page was not reached";
   }
   EXPECT_EQ(forms_shown.count(QStringLiteral("frmTuikai")), 2);
   Expect_No_Faults();

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <algorithm>
 #include <functional>
+#include <QLineEdit>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "../observation/test_support.h"
@@ -23,6 +26,7 @@
 #include "obsfiles/Obsfiles_Install.h"
 #include "platform/Cp932.h"
 #include "core/SiteFilesFormat.h"
+#include "core/Kvt_Records.h"
 #include "setobs/Seido_Table.h"
 #include "setobs/Setobs_Install_gui.h"
 #include "setobs/frmTuikai.h"
@@ -71,9 +75,10 @@ class Tuikai_Dialog : public Screen_Test {
   // Opens the dialog and walks from its first page to the station's
   // observation page of a new radiation route `route` without an accuracy
   // table, with the set count `sets` (Option6_0 a half set, Option6_1 one
-  // set); `first_page` makes further choices of the first page before its OK.
+  // set); `first_page` makes further choices of the first page before its OK,
+  // `seihan` ticks 正反反正観測 (a half set only).
   static void Walk_To_Observation(frmTuikai& f, const QString& route, const char* sets,
-                                  const std::function<void()>& first_page = {}) {
+                                  const std::function<void()>& first_page = {}, bool seihan = false) {
     f.Form_Load();
     f.show();
     f.Form_Activate();
@@ -85,6 +90,7 @@ class Tuikai_Dialog : public Screen_Test {
     f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
     f.findChild<QRadioButton*>(sets)->setChecked(true);
     f.cmdOK_Click();
+    if (seihan) widget::Set_Value(f.findChild<QWidget*>("ChkSeihan"), 1);
     f.cmdOK4_Click();
   }
   // One sight typed and registered with the register button of the measure layout.
@@ -380,40 +386,147 @@ TEST_F(Tuikai_Dialog, HalfSetStationsEndedWithTheEndButton) {
 namespace brolvex::obs_test {
 namespace {
 
+// The instrument and weather frame: temperature, pressure and ppm take
+// numbers only, select their text when entered and move on with Enter; the
+// header boxes hold 12 characters, the weather boxes 5. What the frame's OK
+// keeps goes into the station file's C record field by field.
+TEST_F(Tuikai_Dialog, WeatherBoxesTakeNumbersAndTheHeaderBoxesTheirLengths) {
+  frmTuikai f;
+  f.Form_Load();
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.Form_Activate();
+  f.findChild<QRadioButton*>("Option4_4")->setChecked(true);
+  f.cmdOK1_Click();
+  Type(f, "TxtRosen", "W1");
+  f.CmdOK3_Click();
+  f.findChild<QRadioButton*>("Option7_6")->setChecked(true);
+  f.findChild<QRadioButton*>("Option6_1")->setChecked(true);
+  f.cmdOK_Click();
+  ASSERT_TRUE(Shown(f, "Frame5"));
+  const struct {
+    const char* box;
+    const char* typed;   // "\r" is Enter
+    const char* text;
+    const char* focus_after;
+  } cases[] = {
+      {"txtKion", "1a5.5\r", "15.5", "txtKiatu"},   {"txtKiatu", "10,24\r", "1024", "txtPPm"},
+      {"txtPPm", "-3x\r", "-3", "txtPPm"},         {"txtKiatu", "1013.25", "1013.", "txtKiatu"},
+      {"TxtTsMan", "ABCDEFGHIJKLMN", "ABCDEFGHIJKL", "TxtTsMan"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box + std::string(" ") + c.typed);
+    auto* box = f.findChild<QLineEdit*>(QLatin1String(c.box));
+    f.findChild<QWidget*>("TxtTsNo")->setFocus();
+    box->setText(QStringLiteral("12"));
+    box->setFocus();
+    QCoreApplication::processEvents();
+    if (QString::fromLatin1(c.box).startsWith(QLatin1String("txt"))) {
+      EXPECT_EQ(box->selectedText(), QStringLiteral("12")) << "the text is selected on entry";
+    }
+    box->selectAll();
+    for (const char* k = c.typed; *k; ++k) {
+      QKeyEvent key(QEvent::KeyPress, *k == '\r' ? int(Qt::Key_Return) : 0, Qt::NoModifier, QString(QChar(*k)));
+      QApplication::sendEvent(f.focusWidget(), &key);
+    }
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(f.focusWidget(), f.findChild<QWidget*>(QLatin1String(c.focus_after)));
+  }
+  // Pasted text keeps what the keys would have kept.
+  auto* pressure = f.findChild<QLineEdit*>("txtKiatu");
+  pressure->clear();
+  pressure->insert(QStringLiteral("10,24"));
+  EXPECT_EQ(pressure->text(), QStringLiteral("1024"));
+  f.cmdOK4_Click();
+  EXPECT_EQ(ObsTemperature, "15.5");
+  EXPECT_EQ(ObsPressure, "1024");
+  EXPECT_EQ(ObsPpm, "-3");
+  const QStringList fields = Kvt_C_Line(Kvt_Conditions_From_Settings()).split(QLatin1Char(','));
+  ASSERT_EQ(fields.size(), 9) << fields.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(fields.mid(3, 4), (QStringList{"15.5", "1024", "-3", "1"}));
+}
+
+// The box 音声ｶﾞｲﾄﾞを使用する starts from the voice-guide setting, and the
+// prompts of the dialog follow the box: spoken with it ticked, the plain
+// beep without.
+TEST_F(Tuikai_Dialog, TheVoiceGuideBoxStartsFromTheSettingAndRulesThePrompts) {
+  const struct {
+    Byte setting;
+    bool untick;   // the box unticked on the first page
+    const char* played;
+  } cases[] = {{1, false, "Beep_N/63.wav"}, {0, false, "Beep_N/beep.wav"}, {1, true, "Beep_N/beep.wav"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.setting) << " " << c.untick);
+    VoiceGuideOn = c.setting;
+    frmTuikai f;
+    bool ticked = false;
+    Walk_To_Observation(f, QStringLiteral("V%1%2").arg(c.setting).arg(c.untick), "Option6_0", [&] {
+      ticked = widget::Value(f.findChild<QWidget*>("Check2")) == 1;
+      if (c.untick) widget::Set_Value(f.findChild<QWidget*>("Check2"), 0);
+    });
+    EXPECT_EQ(ticked, c.setting == 1);
+    sounds_.played.clear();
+    messages_.answers = {AnsNo};
+    f.cmdCancel9_Click();   // the half set's end: prompt 63 and the question
+    ASSERT_FALSE(sounds_.played.empty());
+    EXPECT_TRUE(sounds_.played.front().path.endsWith(QLatin1String(c.played))) << sounds_.played.front().path.toStdString();
+  }
+  VoiceGuideOn = 0;
+}
+
+// The first sight of a station asks for the circle 0-01-00 (the voice
+// prompt 51 and the message of a circle set by hand), except on a half set
+// observed without 正反反正.
 TEST_F(Tuikai_Dialog, MeasuresThroughItsOwnPortOnAPseudoTerminal) {
   Pty_Peer peer;
   if (!peer.Is_Open()) GTEST_SKIP() << peer.Error().toStdString();
   SerialPort::Set_Device_Path(9, peer.Slave_Path());
-  TsCommPort = 9;
-  TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
-  TsModel = 4;  // Pentax: the request "a", replies ending in CR LF
-  WorkMode = ModeTuikai;
-  peer.On("a", {"HHD 0012.34.56 VVD 0090.00.10 SLM 0012.345\r\n"});
-  frmTuikai f;
-  Walk_To_Observation(f, "P1", "Option6_0");
-  Type(f, "txtKikai", "S1");
-  Type(f, "txtTen", "T1");
-  f.cmdKansokuTS_Click();
-  for (int i = 0; i < 300 && !peer.Received().contains("a"); ++i) {
-    QCoreApplication::processEvents();
-    f.Comm().Wait_For_Input(10);
+  const struct {
+    const char* sets;
+    bool seihan, circle_asked;
+  } cases[] = {{"Option6_0", false, false}, {"Option6_0", true, true}, {"Option6_1", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sets << " " << c.seihan);
+    TsCommPort = 9;
+    TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
+    TsModel = 4;  // Pentax: the request "a", replies ending in CR LF
+    WorkMode = ModeTuikai;
+    VoiceGuideOn = 1;
+    peer.Clear_Rules();
+    peer.Clear_Received();
+    peer.On("a", {"HHD 0012.34.56 VVD 0090.00.10 SLM 0012.345\r\n"});
+    messages_.boxes.clear();
+    frmTuikai f;
+    Walk_To_Observation(f, QStringLiteral("P%1%2").arg(c.sets).arg(c.seihan), c.sets, {}, c.seihan);
+    sounds_.played.clear();
+    Type(f, "txtKikai", "S1");
+    Type(f, "txtTen", "T1");
+    f.cmdKansokuTS_Click();
+    for (int i = 0; i < 300 && !peer.Received().contains("a"); ++i) {
+      QCoreApplication::processEvents();
+      f.Comm().Wait_For_Input(10);
+    }
+    ASSERT_TRUE(peer.Received().contains("a")) << messages_.Texts().join(" / ").toStdString();
+    for (int i = 0; i < 300 && widget::Text(f.findChild<QWidget*>("txtSuihei")).isEmpty(); ++i) {
+      QCoreApplication::processEvents();
+      f.Comm().Wait_For_Input(10);
+    }
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtSuihei")), "12.3456");
+    EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKyori1")), "12.345");
+    EXPECT_EQ(messages_.Texts().contains("水平角を　0-01-00　に設定してください。\r\n"), c.circle_asked);
+    const bool prompted = std::any_of(sounds_.played.begin(), sounds_.played.end(),
+                                      [](const auto& p) { return p.path.endsWith("Beep_N/51.wav"); });
+    EXPECT_EQ(prompted, c.circle_asked);
+    f.cmdKanTouroku_Click();
+    auto* grid1 = f.findChild<Flex_Grid*>("Grid1");
+    EXPECT_EQ(grid1->Text_Matrix(1, 3), "12.3456");
+    EXPECT_EQ(grid1->Text_Matrix(1, 5), "12.345");
+    f.CmdCancel5_Click();
+    if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
   }
-  ASSERT_TRUE(peer.Received().contains("a")) << messages_.Texts().join(" / ").toStdString();
-  for (int i = 0; i < 300 && widget::Text(f.findChild<QWidget*>("txtSuihei")).isEmpty(); ++i) {
-    QCoreApplication::processEvents();
-    f.Comm().Wait_For_Input(10);
-  }
-  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtSuihei")), "12.3456");
-  EXPECT_EQ(widget::Text(f.findChild<QWidget*>("txtKyori1")), "12.345");
-  EXPECT_TRUE(messages_.Texts().contains("水平角を　0-01-00　に設定してください。\r\n"));
-  f.cmdKanTouroku_Click();
-  auto* grid1 = f.findChild<Flex_Grid*>("Grid1");
-  EXPECT_EQ(grid1->Text_Matrix(1, 3), "12.3456");
-  EXPECT_EQ(grid1->Text_Matrix(1, 5), "12.345");
-  f.CmdCancel5_Click();
-  if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
+  VoiceGuideOn = 0;
   SerialPort::Set_Device_Path(9, QString());
-  InstrumentOnline = 0;
 }
 
 }  // namespace
@@ -613,7 +726,8 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
       if (f.Comm().PortOpen()) f.Comm().Wait_For_Input(5);
     };
     Set_Clock_Service(&clock);
-    Walk_To_Observation(f, QStringLiteral("F%1").arg(c.model), "Option6_0");  // 半対回: one reading a sight
+    // 半対回 observed 正反反正: one reading a sight, and the circle set at the first.
+    Walk_To_Observation(f, QStringLiteral("F%1").arg(c.model), "Option6_0", {}, true);
     Type(f, "txtKikai", "S1");
     Type(f, "txtTen", "T1");
     f.cmdKansokuTS_Click();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include "instruments/Link_State.h"
 #include "plan/PlanState.h"
+#include "plan/PlanView.h"
+#include <cmath>
 #include "core/PointList.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/State.h"
@@ -56,6 +59,102 @@ TEST(TuikaiKeys, SpaceAndLabel21SwitchTheAutomaticMode) {
     EXPECT_EQ(widget::Text(f.findChild<QWidget*>("Label21")), c.switched ? "半自動対回" : "");
   }
   TsModel = 0;
+}
+
+// The dialog sees the keys before the control that has the focus: Space
+// switches the automatic mode during a run and reaches no control then or in
+// the set-up frames, whether the focus is in a text box, the grid, a list or
+// on a button; in the instrument frame it is typed as usual. F4 zooms out
+// even from a list box, which would take F4 to open itself.
+TEST(TuikaiKeys, KeysReachTheDialogBeforeTheFocusedControl) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
+  const Plan_View saved = PlanView;
+  const struct {
+    const char* focus;
+    int stage;
+    bool switched;
+    const char* text_after;   // of a text box with the focus; nullptr: not a text box
+  } cases[] = {
+      {"Grid1", -1, true, nullptr},    {"txtTen", -1, true, "T12"},   {"txtKikai", -1, true, "T12"},
+      {"List2", -1, true, nullptr},    {"cmdCancel9", -1, true, nullptr},
+      {"Grid1", 1, false, nullptr},    {"txtTen", 1, false, "T12"},   {"TxtRosen", 1, false, "T12"},
+      {"TxtTsMan", 0, false, "T12 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focus << " " << c.stage);
+    TsModel = 16;
+    frmTuikai f;
+    f.show();
+    f.findChild<QRadioButton*>("Option3_0")->setChecked(true);
+    f.State().DialogStage = c.stage;
+    QWidget* w = f.findChild<QWidget*>(QLatin1String(c.focus));
+    ASSERT_NE(w, nullptr);
+    w->setVisible(true);
+    w->parentWidget()->setVisible(true);
+    if (c.text_after) widget::Set_Text(w, QStringLiteral("T12"));
+    w->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w, &space);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w, &up);
+    EXPECT_EQ(f.findChild<QRadioButton*>("Option3_2")->isChecked(), c.switched);
+    if (c.text_after) { EXPECT_EQ(widget::Text(w), QString::fromUtf8(c.text_after)); }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << "a button took the blank";
+  }
+  {
+    frmTuikai f;
+    f.show();
+    QWidget* weather = f.findChild<QWidget*>(QStringLiteral("cmdtenkou"));
+    weather->parentWidget()->setVisible(true);
+    weather->setFocus();
+    const Double width = std::fabs(PlanView.WinY2 - PlanView.WinY1);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(weather, &f4);
+    EXPECT_GT(std::fabs(PlanView.WinY2 - PlanView.WinY1), width);
+  }
+  {
+    // F1 switches the zoom-box tool once, though the grid leaves the key to the dialog.
+    frmTuikai f;
+    f.show();
+    ZoomBoxState = 0;
+    QWidget* grid = f.findChild<QWidget*>(QStringLiteral("Grid1"));
+    grid->setFocus();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(grid, &f1);
+    EXPECT_EQ(ZoomBoxState, 10);
+    ZoomBoxState = 0;
+  }
+  TsModel = 0;
+  PlanView = saved;
+}
+
+// The captions the observer reads on the route, class, instrument and
+// observation pages, and the floating buttons.
+TEST(TuikaiKeys, CaptionsOfThePages) {
+  frmTuikai f;
+  const std::pair<const char*, const char*> captions[] = {
+      {"Label1", "路線名："},     {"CmdOK3", "Ｏ　Ｋ"},       {"CmdKakunin2", "確認"},   {"CmdCancel3", "ｷｬﾝｾﾙ"},
+      {"cmdKakunin", "確 認"},    {"cmdOK", "Ｏ　Ｋ"},        {"Label2", "測器："},       {"Label3", "NO："},
+      {"Label4", "観測者："},     {"Label5", "年月日："},     {"Label9", "天候："},       {"Label11", "風："},
+      {"Label6", "気温："},       {"Label24", "℃"},          {"Label7", "気圧："},       {"Label25", "hPa"},
+      {"Label8", "PPm："},        {"ChkSeihan", "正反反正観測"}, {"cmdOK4", "ＯＫ"},       {"CmdCancel4", "ｷｬﾝｾﾙ"},
+      {"Label12", "器械："},      {"Label13", "IH："},        {"Label14", "視準："},      {"Label15", "FH："},
+      {"Label16", "水平："},      {"Label19", "鉛直："},      {"Label20_0", "距離１："},  {"Label20_1", "距離２："},
+      {"Label17", "ﾌﾟﾘｽﾞﾑ："},    {"Check1", "測距なし"},     {"cmdBS", "後視観測"},      {"cmdKansokuTS", "測　定"},
+      {"cmdKanTouroku", "登　録"}, {"CmdTourokuTs", "登　録"}, {"cmdTuikai", "半対回終了"}, {"cmdCancel9", "終 了"},
+      {"LSokutei", "測　定"},     {"LTouroku", "登　録"},     {"Label27", "器械点："},
+  };
+  for (const auto& [name, caption] : captions) {
+    QWidget* w = f.findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(widget::Text(w), QString::fromUtf8(caption)) << name;
+  }
+  // The header boxes hold 12 characters, the weather boxes 5.
+  for (const char* box : {"TexTsName", "TxtTsNo", "TxtTsMan", "TxtDate"})
+    EXPECT_EQ(f.findChild<QLineEdit*>(QLatin1String(box))->maxLength(), 12) << box;
+  for (const char* box : {"txtKion", "txtKiatu", "txtPPm"})
+    EXPECT_EQ(f.findChild<QLineEdit*>(QLatin1String(box))->maxLength(), 5) << box;
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {

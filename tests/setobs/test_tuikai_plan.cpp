@@ -19,6 +19,9 @@
 #include "plan/PlanRedraw.h"
 #include "plan/CadStore.h"
 #include "setobs/frmTuikai_Plan_gui.h"
+#include "core/Work_Mode_Constants.h"
+#include "route/Route_Install.h"
+#include "route/Route_State.h"
 
 namespace brolvex {
 namespace {
@@ -212,6 +215,40 @@ TEST(TuikaiPlan, DxfBackgroundAndSymbolLinesOnTheDialogsPlan) {
   EXPECT_TRUE(found);
   Clear_Dxf_Background();
   ShowDxfBackground = 0, DxfOriginalColors = 0;
+  Uninstall_All_Services();
+  PlanView = saved;
+}
+
+// The route is drawn by the redraw of the dialog's plan on that plan, not on
+// the observation screen's picture.
+TEST(TuikaiPlan, TheRouteIsDrawnOnTheDialogsPlan) {
+  const Plan_View saved = PlanView;
+  const Integer saved_mode = WorkMode;
+  Install_Route_Services();
+  Clear_Point_List();
+  IpPoint.assign(3, IpPointRec{});
+  IpPoint[1].X = 180, IpPoint[1].Y = 20;
+  IpPoint[2].X = 180, IpPoint[2].Y = 340;
+  IpCount = 2;
+  ShowRouteData = 1, RosenColors[0] = 0x00FF00, PlanBackColor = 0xFFFFFF;
+  WorkMode = ModeTuikai;
+  const QImage main_before = PicMain_Picture().Buffer();
+  QWidget parent;
+  auto* plan = new Tuikai_Plan(&parent);
+  plan->resize(330, 330);
+  parent.show();
+  plan->Set_Window(0, 0, 363, 363);
+  Double row = 0, col = 0;
+  World_To_Pixel(PlanView, 180, 180, row, col);
+  bool found = false;
+  for (int dr = -2; dr <= 2; ++dr)
+    found = found || (plan->Picture().Buffer().pixel(int(col), int(row) + dr) & 0xFFFFFF) == 0x00FF00;
+  EXPECT_TRUE(found) << "no IP line on the dialog's plan";
+  EXPECT_EQ(PicMain_Picture().Buffer(), main_before) << "the screen's plan is left alone";
+  IpPoint.assign(1, IpPointRec{});
+  IpCount = 0;
+  ShowRouteData = 0, RosenColors[0] = 0;
+  WorkMode = saved_mode;
   Uninstall_All_Services();
   PlanView = saved;
 }
