@@ -61,8 +61,9 @@ Csv_Read_Result Read_Csv_Lines(const QStringList& lines) {
       r.named_skips.push_back(number);
     };
     const QStringList f = (line + QStringLiteral(",,")).split(u',');
-    // A point needs its name, X and Y: anything shorter is no point.
-    if (f.size() < 5 || r.full) {
+    // A point needs its name, X and Y: anything shorter is no point; nor is
+    // a line of the file damaged by a control character.
+    if (f.size() < 5 || r.full || Has_Control_Character(line)) {
       skip();
       continue;
     }

@@ -49,6 +49,7 @@ class Sima_Reader {
     if (kind_ == Coordinate_File_Kind::Sima) return Sima_Line(line);
     const bool point = kind_ == Coordinate_File_Kind::Sd ? line.startsWith(u"E30") : line.startsWith(u'G');
     if (!point || !line.contains(u',')) return true;
+    if (Damaged(line)) return true;
     const QStringList f = Split_Padded(line, 5);
     QString name = Trim_Blanks(f[1]);
     if (name.isEmpty()) name = QString::number(PointCount + 1);
@@ -59,7 +60,7 @@ class Sima_Reader {
  private:
   bool Sima_Line(const QString& line) {
     if (line.startsWith(u"A01")) {
-      if (!line.contains(u',')) return true;
+      if (!line.contains(u',') || Damaged(line)) return true;
       const QStringList f = Split_Padded(line + QStringLiteral(",,,,,"), 8);
       QString name = Trim_Blanks(f[2]);
       if (name.isEmpty() || PointNumberMode == 1) name = Trim_Blanks(f[1]);
@@ -115,6 +116,13 @@ class Sima_Reader {
       state_ = 2;
       previous_ = 0;
     }
+    return true;
+  }
+
+  // A point record with a control character is damaged: no point, named.
+  bool Damaged(const QString& line) {
+    if (!Has_Control_Character(line)) return false;
+    result.named_skips.push_back(line_number_);
     return true;
   }
 
@@ -238,6 +246,10 @@ Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) 
   Set_Hourglass(0);
   Tell_Points_Read(r.points_read, {r.named_skips, r.far_skips, r.short_lots, r.other_code_page}, r.full);
   return r;
+}
+
+bool Has_Control_Character(const QString& line) {
+  return std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 std::optional<Double> Record_Coordinate(const QString& text, bool& too_far) {

@@ -43,6 +43,10 @@ struct Skipped_Lines {
   bool other_code_page = false;
 };
 
+// Whether a line of a coordinate file holds a control character (a NUL, a
+// tab, DEL): no record of these formats does, so such a line is damaged and
+// gives no point.
+bool Has_Control_Character(const QString& line);
 // A coordinate field of a record from outside: nothing for an empty field,
 // text that is no number, or a number Is_Usable_Coordinate refuses, which
 // sets `too_far`.

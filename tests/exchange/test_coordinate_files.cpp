@@ -9,6 +9,7 @@
 #include "core/Main_Screen.h"
 #include "exchange/Coordinate_Files.h"
 #include "exchange/Sima_File.h"
+#include "platform/Cp932.h"
 #include "plan/PlanState.h"
 #include "support/Recording_Screen.h"
 
@@ -112,6 +113,62 @@ TEST_F(Coordinates, EveryCoordinateReaderRefusesNonFiniteOrAbsurdCoordinates) {
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].text, "1 点読み込みました。\r\n" + Not_Points_Text + not_points.join(", ") + "\r\n" +
                                            Too_Far_Text + too_far.join(", "));
+  }
+}
+
+// Every coordinate reader on the same damaged copies of its file: junk
+// after it, a NUL at the start of each field, written in UTF-8. No point
+// is made up: each point read is one the whole file gives, with its
+// coordinates, and nothing is read twice. (A record cut after its Y, or
+// with a comma lost, reads as the formats read a short record: padded.)
+TEST_F(Coordinates, EveryCoordinateReaderMakesUpNoPointFromADamagedFile) {
+  const auto fixture = [](const char* name) {
+    QFile f(QStringLiteral(BROLVEX_FIXTURES "/exchange/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const auto points = [] {
+    QStringList out;
+    for (Long i = 1; i <= PointCount; ++i)
+      out << QStringLiteral("%1|%2|%3|%4").arg(PointName[i]).arg(PointX[i], 0, 'g', 17).arg(PointY[i], 0, 'g', 17).arg(PointH[i], 0, 'g', 17);
+    return out;
+  };
+  std::mt19937 random(90);
+  QByteArray junk;
+  for (int i = 0; i < 4096; ++i) junk += char(random() & 0xFF);
+  for (const char* file : {"points.csv", "site.sim", "points.crd"}) {
+    SCOPED_TRACE(file);
+    const QByteArray whole_bytes = fixture(file);
+    ASSERT_FALSE(whole_bytes.isEmpty());
+    const auto read = [&](const QByteArray& bytes) {
+      Clear_Point_List();
+      QFile out(Path(QString::fromLatin1(file)));
+      EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(bytes);
+      out.close();
+      Load_Coordinate_File(nullptr, Path(QString::fromLatin1(file)));
+      return points();
+    };
+    const QStringList whole = read(whole_bytes);
+    ASSERT_FALSE(whole.isEmpty());
+    std::vector<std::pair<std::string, QByteArray>> damaged;
+    damaged.push_back({"junk after it", whole_bytes + junk});
+    for (qsizetype i = 0; i < whole_bytes.size(); ++i) {
+      if (i == 0 || whole_bytes[i - 1] == ',' || whole_bytes[i - 1] == '\n') {
+        QByteArray b = whole_bytes;
+        b.insert(i, '\0');
+        damaged.push_back({"a NUL at " + std::to_string(i), b});
+      }
+    }
+    damaged.push_back({"in UTF-8", From_Cp932(whole_bytes).toUtf8()});
+    for (const auto& [what, bytes] : damaged) {
+      SCOPED_TRACE(what);
+      messages_.boxes.clear();
+      QStringList left = whole;
+      for (const QString& p : read(bytes)) {
+        EXPECT_TRUE(left.removeOne(p)) << p.toStdString();
+      }
+      EXPECT_FALSE(messages_.boxes.empty()) << "the count read is always told";
+    }
   }
 }
 
