@@ -241,6 +241,16 @@ TEST_F(SiteFiles, PointFileLinesShortOrWithoutComma) {
   EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Plot.qvn")), (std::vector<Long>{1, 2, 4, 6}));
 }
 
+// Every lead and trail byte of the code page's double-byte characters
+// reads, the last ones too: "◯" is 0x81 0xFC, "ﾟ" the last half-width one.
+TEST_F(SiteFiles, PointNamesOfTheCodePagesEdgeBytesRead) {
+  Put(QStringLiteral("Plot.qvn"), QByteArray("1,\x81\xFC\xDF\xA1,1,2,3,\x81\x40,0,0,\r\n"));
+  Load_Plot_File();
+  ASSERT_EQ(PointCount, 1);
+  EXPECT_EQ(PointName[1], QStringLiteral("◯ﾟ｡"));
+  EXPECT_TRUE(Unread_Lines_Of(QStringLiteral("Plot.qvn")).empty());
+}
+
 TEST_F(SiteFiles, PointFileKeepsTheLargestDoubles) {
   // Written with 15 digits the largest Double is a hair beyond it; read back
   // it stays the largest Double instead of overflowing to 0.
@@ -566,6 +576,33 @@ TEST_F(SiteFiles, AManagementFileWhoseCountDoesNotReadIsNamedInsteadOfThePointFi
     const QStringList lines = msgs.boxes[0].text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines, (QStringList{Damaged_Site_Files_Message, QStringLiteral("Kanri.qvn の読めない行： 1"),
                                   Kept_As_They_Are_Text}));
+  }
+}
+
+// A number line left empty inside a whole management file, and a line after
+// its closing line, do not read; the count still does, so only the
+// management file is named.
+TEST_F(SiteFiles, AManagementFileLineEmptiedOrAddedIsNamed) {
+  const QByteArray kanri = Fixture(QStringLiteral("Kanri.qvn"));
+  QByteArray emptied = kanri;
+  const qsizetype line5 = [&] {
+    qsizetype at = 0;
+    for (int n = 1; n < 5; ++n) at = emptied.indexOf('\n', at) + 1;
+    return at;
+  }();
+  emptied.remove(line5, emptied.indexOf('\r', line5) - line5);
+  const std::pair<QByteArray, const char*> cases[] = {{emptied, "5"}, {kanri + "x\r\n", "91"}};
+  for (const auto& [bytes, line] : cases) {
+    SCOPED_TRACE(line);
+    Scripted_Messages msgs;
+    Put(QStringLiteral("Kanri.qvn"), bytes);
+    Put(QStringLiteral("Plot.qvn"), Fixture(QStringLiteral("Plot.qvn")));
+    Forget_All_Unread_Lines();
+    Load_Genba_Kanri();
+    Load_Plot_File();
+    ASSERT_TRUE(Tell_Damaged_Site_Files());
+    EXPECT_EQ(msgs.Texts(), QStringList{Damaged_Site_Files_Message + QStringLiteral("\r\nKanri.qvn の読めない行： ") +
+                                        QLatin1String(line) + QStringLiteral("\r\n") + Kept_As_They_Are_Text});
   }
 }
 
