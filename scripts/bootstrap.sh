@@ -121,7 +121,7 @@ case "$mode" in
     # run mode's, the test programs' own sources are optimised less. Each
     # library and test program compiles its sources as one translation unit
     # (a unity build), which parses their headers once: the build takes
-    # under half the processor time. The benchmarks are built by the bench mode.
+    # half the processor time. The benchmarks are built by the bench mode.
     export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_PCH=ON -DBROLVEX_TESTS_OPTIMIZE=-O1 -DBROLVEX_BENCH=OFF \
@@ -175,8 +175,14 @@ case "$mode" in
     # layout check) need the program and programs the fuzz build leaves out.
     only=()
     [ "$mode" = fuzz-tests ] && only=(-E '_NOT_BUILT$|^Log_Append\.ForkedChildAppendsWhileTheParentsWriterRuns$' -LE whole_build)
+    # Most tests of the test mode wait (for a simulated instrument, a peer
+    # copy, the virtual display) more than they compute: twice as many at
+    # once as there are processors keep the processors busy. The sanitized
+    # builds' tests compute, one to a processor.
+    test_jobs=$jobs
+    [ "$mode" = test ] && test_jobs=$((jobs * 2))
     rc=0
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "${only[@]}" || rc=$?
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$test_jobs" "${only[@]}" || rc=$?
     phase_done tests
     exit "$rc"
     ;;
