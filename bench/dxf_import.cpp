@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -105,11 +106,14 @@ void BM_Baseline_Split_Million_Lines(benchmark::State& state) {
 BENCHMARK(BM_Baseline_Split_Million_Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Reading the bytes and splitting them into lines, nothing decoded or
-// copied: each line's end found and the line listed as a view of the bytes.
+// copied: each line's end found and the line listed as a view of the bytes,
+// in a list made as long as the lines first (counted in one pass), as a
+// plain split at its best does.
 void Line_Views(const QByteArray& bytes) {
   std::vector<std::string_view> lines;
   const char* at = bytes.constData();
   const char* const end = at + bytes.size();
+  lines.reserve(std::size_t(std::count(at, end, '\n')) + 1);
   while (at < end) {
     const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
     if (!eol) eol = end;
@@ -151,6 +155,11 @@ void BM_Baseline_Split_Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Split_Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_Baseline_Line_Views_Entities(benchmark::State& state) {
+  for (auto _ : state) Line_Views(Big_Dxf());
+}
+BENCHMARK(BM_Baseline_Line_Views_Entities)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Import_Dxf_Background(benchmark::State& state) {
   for (auto _ : state) Import(Big_Dxf());
   Release_Background();
@@ -186,6 +195,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   return bench::Run_With_Ratios(argc, argv,
                                 {{"BM_Import_Dxf_Background/iterations:3", "BM_Baseline_Split_Lines/iterations:3"},
+                                 {"BM_Import_Dxf_Background/iterations:3", "BM_Baseline_Line_Views_Entities/iterations:3"},
                                  {"BM_Import_Million_Lines/iterations:1", "BM_Baseline_Split_Million_Lines/iterations:1"},
                                  {"BM_Import_Lines/100000/iterations:5", "BM_Baseline_Line_Views/100000/iterations:5"},
                                  {"BM_Import_Lines/300000/iterations:5", "BM_Baseline_Line_Views/300000/iterations:5"},

@@ -23,8 +23,9 @@
 # run and bench builds with line tables only for debug information
 # (BROLVEX_DEBUG_INFO=lines: a sanitizer's or a failing test's stack still
 # names files and lines); the test mode also with precompiled headers
-# (BROLVEX_PCH), the test programs' own sources at -O1, and without the
-# benchmarks;
+# (BROLVEX_PCH), each library's and test program's sources compiled as one
+# (BROLVEX_UNITY; BROLVEX_UNITY=OFF in the environment compiles each on its
+# own), the test programs' own sources at -O1, and without the benchmarks;
 # BROLVEX_WERROR=ON in the environment makes any warning of the program's own
 # sources fail its build.
 set -euo pipefail
@@ -117,12 +118,14 @@ case "$mode" in
     # faster than full debug information, and the headers nearly every source
     # includes are compiled once (ccache keeps what uses them only when it
     # may overlook their time stamps); the program's code is the same as the
-    # run mode's, the test programs' own sources are optimised less. The
-    # benchmarks are built by the bench mode.
+    # run mode's, the test programs' own sources are optimised less. Each
+    # library and test program compiles its sources as one translation unit
+    # (a unity build), which parses their headers once: the build takes
+    # half the processor time. The benchmarks are built by the bench mode.
     export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_PCH=ON -DBROLVEX_TESTS_OPTIMIZE=-O1 -DBROLVEX_BENCH=OFF \
-          -DBROLVEX_WERROR="${BROLVEX_WERROR:-OFF}" >/dev/null
+          -DBROLVEX_UNITY="${BROLVEX_UNITY:-ON}" -DBROLVEX_WERROR="${BROLVEX_WERROR:-OFF}" >/dev/null
     ;;
   bench)
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROLVEX_BENCH=ON >/dev/null
@@ -146,7 +149,14 @@ if [ "$mode" = fuzz-tests ]; then
   [ "${subsystems[*]}" = all ] && subsystems=($(cmake --build "$build" --target help | sed -n 's/^test_\([a-z]*\):.*/\1/p'))
   targets=(--target brolvex_resources "${subsystems[@]/#/test_}")
 fi
-cmake --build "$build" -j "$jobs" "${targets[@]}"
+if ! cmake --build "$build" -j "$jobs" "${targets[@]}"; then
+  if [ "$mode" = test ] && [ "${BROLVEX_UNITY:-ON}" = ON ]; then
+    echo "The build failed. Where a source says \"redefinition of\" or \"ambiguous\" of a name in an unnamed" \
+         "namespace, another source of its library defines that name too: list it in cmake/Unity.cmake," \
+         "or build each source on its own with BROLVEX_UNITY=OFF $0 test." >&2
+  fi
+  exit 1
+fi
 phase_done build
 
 case "$mode" in
@@ -165,8 +175,14 @@ case "$mode" in
     # layout check) need the program and programs the fuzz build leaves out.
     only=()
     [ "$mode" = fuzz-tests ] && only=(-E '_NOT_BUILT$|^Log_Append\.ForkedChildAppendsWhileTheParentsWriterRuns$' -LE whole_build)
+    # Most tests of the test mode wait (for a simulated instrument, a peer
+    # copy, the virtual display) more than they compute: twice as many at
+    # once as there are processors keep the processors busy. The sanitized
+    # builds' tests compute, one to a processor.
+    test_jobs=$jobs
+    [ "$mode" = test ] && test_jobs=$((jobs * 2))
     rc=0
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "${only[@]}" || rc=$?
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$test_jobs" "${only[@]}" || rc=$?
     phase_done tests
     exit "$rc"
     ;;
