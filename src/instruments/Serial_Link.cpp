@@ -40,6 +40,8 @@ int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_
     if (comm.PortOpen()) collected += comm.Input();
     const int verdict = decide(collected);
     if (verdict != Keep_Reading) return verdict;
+    // Nothing more can come from a device that is gone.
+    if (comm.Device_Lost()) return on_timeout;
     const std::int64_t now = Tick_Ms();
     if (now >= deadline) return on_timeout;
     const std::int64_t remaining = deadline - now;
