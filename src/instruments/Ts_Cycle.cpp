@@ -151,10 +151,11 @@ void Clear_Shown_Guidance(InstrumentHost& host) {
     host.Control(name).Set_Text(QString());
 }
 
-// Ends a request whose instrument is gone (the port lost its device): the
-// surveyor is told, the port is left closed and the link offline, so that
-// the next key opens it again. The observation log stays open.
-void End_Lost_Request(InstrumentHost& host) {
+}  // namespace
+
+void Take_Ts_Port_Lost(InstrumentHost& host) {
+  // Told once: the port's event and the request that met the loss both come here.
+  const bool told = InstrumentOnline == 0;
   host.Timer1().Set_Enabled(false);
   TsWaitRetries = 0;
   TsWaitState = 0;
@@ -166,11 +167,15 @@ void End_Lost_Request(InstrumentHost& host) {
   Clear_Shown_Guidance(host);
   host.LblMax().Set_Visible(false);
   if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
-  PlayBeep(25);
-  Show_Message(TsPortLostText);
+  if (!told) {
+    PlayBeep(25);
+    Show_Message(TsPortLostText);
+  }
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   host.Comm().Clear_Error();
 }
+
+namespace {
 
 // Ends the request that ran out of time. The connection kept for its
 // relay is closed and the partner told before the message box waits for
@@ -182,7 +187,7 @@ void End_Lost_Request(InstrumentHost& host) {
 void Report_Timeout(InstrumentHost& host, int reason, bool from_partner = false) {
   SerialPort& comm = host.Comm();
   if (comm.Device_Lost()) {
-    End_Lost_Request(host);
+    Take_Ts_Port_Lost(host);
     return;
   }
   TsReplyLate = 1;
@@ -269,7 +274,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   }
   if (InstrumentOnline == 0) return;
   if (comm.Device_Lost()) {
-    End_Lost_Request(host);
+    Take_Ts_Port_Lost(host);
     return;
   }
   TsReplyLate = 0;
@@ -328,7 +333,7 @@ void Check_Ts_Timeout(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   host.Timer1().Set_Enabled(false);
   if (comm.Device_Lost()) {
-    End_Lost_Request(host);
+    Take_Ts_Port_Lost(host);
     return;
   }
   host.LblMax().Set_Visible(true);

@@ -48,6 +48,10 @@ void Tell_Ts_Timeout(int reason);
 // What a request says when the instrument's port lost its device (the cable
 // pulled): the link goes offline and the next key opens the port again.
 inline const QString TsPortLostText = QStringLiteral("器械との接続が切れました。ケーブルを確認してください。");
+// The port lost its device (its EvLost event, or a request that met the
+// loss): any request ends, the link goes offline with the port closed and
+// the observation log left open, and the user is told once.
+void Take_Ts_Port_Lost(InstrumentHost& host);
 // The partner's request for the pair ran out of time (its message "E" with
 // the reason): a reply this copy still waits for is no longer taken (the
 // request ends as at this copy's own time-out, the instrument stopped and

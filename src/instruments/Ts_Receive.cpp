@@ -97,6 +97,10 @@ void Route_Ts_Text(InstrumentHost& host, const QByteArray& text) {
 
 void On_Ts_Comm(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
+  if (comm.Device_Lost()) {
+    Take_Ts_Port_Lost(host);
+    return;
+  }
   if (!comm.PortOpen()) return;
   Route_Ts_Text(host, comm.Input());
 }

@@ -87,7 +87,11 @@ void SerialPort::Lose_Device() {
   close_queued_ = true;
   QMetaObject::invokeMethod(this, [this] {
     close_queued_ = false;
-    if (lost_ && port_->isOpen()) port_->close();
+    if (!lost_ || !port_->isOpen()) return;
+    port_->close();
+    comm_event_ = EvLost;
+    emit OnComm();
+    comm_event_ = EvReceive;
   }, Qt::QueuedConnection);
 }
 

@@ -28,7 +28,10 @@
 // system's description, stops watching the device and closes itself once
 // the current step has returned, so that nothing polls a hung-up device.
 // Device_Lost stays true until the port is opened again; Output, Input and
-// the waits then return at once.
+// the waits then return at once. Once closed, the port tells its receive
+// handler with one OnComm whose CommEvent is EvLost (whatever the receive
+// threshold), so that a link driven by receive events alone (a GPS receiver
+// while it averages) learns it too.
 //
 // End-of-file events: with EOFEnable on, bytes taken by the receive handler
 // that hold the end-of-file character (Ctrl-Z, 26) are followed, once the
@@ -82,6 +85,7 @@ class SerialPort final : public QObject {
   // What the OnComm being handled reports: EvReceive or EvEOF.
   static constexpr int EvReceive = 2;
   static constexpr int EvEOF = 7;
+  static constexpr int EvLost = 1001;
   static constexpr char EofChar = 26;
   int CommEvent() const { return comm_event_; }
   // Send events are not used by the program; the value is only kept.

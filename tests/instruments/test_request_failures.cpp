@@ -173,6 +173,23 @@ TEST_F(Request_Failures, TheNextKeyOpensALostPortAgain) {
   host.comm.Set_PortOpen(false);
 }
 
+// A device that goes away while nothing is asked (a GPS receiver whose
+// fixes come by receive events alone, while it averages) is told from the
+// port's event, once, and the port stops watching the hung-up device.
+TEST_F(Request_Failures, ADeviceGoneBetweenRequestsIsToldByTheReceiveEvent) {
+  Open_Link();
+  host.comm.Set_RThreshold(1);
+  peer.Send({"$GPGGA,partial"});
+  ASSERT_TRUE(peer.Wait_Idle());
+  peer.Unplug();
+  EXPECT_TRUE(Pump_Until([&] { return !msgs.Texts().isEmpty(); }, 3000));
+  Let_Events_Run();
+  EXPECT_EQ(msgs.Texts(), QStringList{TsPortLostText});
+  EXPECT_FALSE(host.comm.PortOpen());
+  EXPECT_TRUE(host.comm.Device_Lost());
+  EXPECT_EQ(InstrumentOnline, 0);
+}
+
 // A zero set the instrument does not acknowledge is told, and the request
 // is marked failed, on every model whose protocol acknowledges the setting.
 TEST_F(Request_Failures, UnacknowledgedZeroSetIsToldOnEveryFamily) {
