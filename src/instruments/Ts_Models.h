@@ -90,6 +90,13 @@ struct Ts_Family {
   int min_reply_bytes = 0;
   const char* status_marker = nullptr;
   Ts_Unasked_Parser unasked = nullptr;
+  // The family's text goes to its own flow (the one-man instrument), not to
+  // the reply dispatcher.
+  bool own_receive = false;
+  // No link at all: nothing is opened for the model.
+  bool no_link = false;
+  // The command (by `send`) that ends the family's link when it is closed; -1 none.
+  int close_command = -1;
 };
 
 extern const Ts_Family Sokkia_Family;       // Sokkia.cpp
