@@ -179,7 +179,7 @@ void Write_Kirokubo(Main_Screen& form, const QString& text, Double x, Double y, 
     // leave the distance in the latest text.
     const Ts_Model_Row& model = Current_Ts_Model();
     const bool tracking = model.mode_choice == Ts_Mode_Choice::Topcon_Tracking && TsTrackMode > 1;
-    if ((model.family == &Gpt800_Family && DistReadingCount == 1) || tracking)
+    if ((model.family->own_receive && DistReadingCount == 1) || tracking)
       ObsSlopeDist = Parse_Double(LatestSlopeDistText);
   }
   Write_Kirokubo_Entry(Gather_Kirokubo_Data(form, x, y), Kirokubo_Call{text, x, y, h});

@@ -63,6 +63,7 @@ struct Link_State_Vars {
   Byte ts_request_state = 0;           // 0 idle, 1 request sent, 2 the last angle setting failed
   Byte gpt9000_aim_done = 0;
   Byte ts_reply_count = 0;             // accepted replies; the set-observation form clears it
+  Byte ts_reply_late = 0;              // 1 from a request's failed end to the next request: a reply now is late
   // Texts of the last reading.
   QString ts_horizontal_text, ts_vertical_text, ts_slope_dist_text;
 

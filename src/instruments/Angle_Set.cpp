@@ -68,7 +68,13 @@ void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer pre
     case Ts_Angle_Set::None: return;
     // The Pentax models: a fixed command, the prompted "p=0", or nothing.
     case Ts_Angle_Set::Fixed_01030: comm.Output("01030\r\n"); break;
-    case Ts_Angle_Set::Fixed_P0: Send_Pentax_Prompted_Text(comm, "p=0"); break;
+    case Ts_Angle_Set::Fixed_P0:
+      // Without the instrument's prompt the zero command is never sent.
+      if (Send_Pentax_Prompted_Text(comm, "p=0") != -1) {
+        TsRequestState = 2;
+        Show_Message(AngleSetUnacknowledgedText);
+      }
+      break;
     case Ts_Angle_Set::Clear_Only: break;
     case Ts_Angle_Set::Teore:
       Send_Teore_Command(host, 5);
@@ -84,16 +90,20 @@ void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer pre
       }
       const Angle_Preset_Texts t = Angle_Preset(preset);
       comm.Set_RThreshold(0);
-      // An unacknowledged set marks the request failed for the caller, unless
-      // the family's sender has taken the instrument's answer itself; the
-      // surveyor is told, since the circle may not read what is assumed.
+      // An unacknowledged set marks the request failed for the caller, and
+      // the surveyor is told, since the circle may not read what is assumed.
+      // Whose answer counts is the family's: its sender's, or the ACK waited
+      // for here.
       const Ts_Family& family = *row.family;
-      const bool answered_by_sender = !family.set_angle || family.set_angle(host, comm, t);
+      const Ts_Set_Answer sent = family.set_angle ? family.set_angle(host, comm, t) : Ts_Set_Answer::To_Cycle;
+      const bool acked_here = family.angle_ack_ms > 0 && Wait_For_Reply(comm, Ack, family.angle_ack_ms) == -1;
       const bool unacknowledged =
-          family.angle_ack_ms > 0 && Wait_For_Reply(comm, Ack, family.angle_ack_ms) != -1 && !answered_by_sender;
-      if (unacknowledged) TsRequestState = 2;
-      comm.Set_InBufferCount(0);
-      comm.Set_OutBufferCount(0);
+          sent == Ts_Set_Answer::Unanswered || (sent == Ts_Set_Answer::To_Cycle && family.angle_ack_ms > 0 && !acked_here);
+      if (unacknowledged || sent == Ts_Set_Answer::Told) TsRequestState = 2;
+      if (comm.PortOpen()) {
+        comm.Set_InBufferCount(0);
+        comm.Set_OutBufferCount(0);
+      }
       PlayBeep(1);
       if (unacknowledged) Show_Message(AngleSetUnacknowledgedText);
       break;

@@ -157,6 +157,7 @@ void Send_Faldy_Radio(InstrumentHost& host, Byte code, const QString&) { Send_Fa
 
 const Ts_Family Faldy_Family{"FALDY", Parse_Faldy_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Faldy, nullptr, 300};
 const Ts_Family Faldy_Radio_Family{"FALDY radio", Parse_Faldy_Radio_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false,
-                                   Send_Faldy_Radio, nullptr, 300};
+                                   Send_Faldy_Radio, nullptr, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
+                                   nullptr, false, false, 10};  // the radio link is ended by its command 10
 
 }  // namespace brolvex

@@ -459,23 +459,45 @@ void Show_Tps1200_Error(Long return_code, Byte code) { Show_Message(Tps1200_Erro
 void Turn_Leica_To_Point(InstrumentHost& host, Double x, Double y) {
   if (StationIndex < 1 || BacksightIndex < 1) return;
   const QString text = Format_Decimals(Convert_To_Dms(0, Round_Angle_Unit(Turn_Circle_Angle(x, y), 1)), 4);
-  // The TPS1200 turns by GeoCOM, the other Leica models by GSI.
-  const Ts_Family& leica = Current_Ts_Model().family == &Tps1200_Family ? Tps1200_Family : Leica_Gsi_Family;
+  // Each Leica model turns by its own family's commands: GeoCOM or GSI.
+  const Ts_Family& leica = *Current_Ts_Model().family;
+  if (!leica.send) return;
   leica.send(host, 17, text);
   if (Ask_Message(QStringLiteral("サーチを実行しますか。"), MsgYesNo) != AnsYes) return;
   leica.send(host, 12, QString());
 }
 
 namespace {
-// GeoCOM 36 with "3", then 6 with the ddd.mmss text; the sender takes the answers.
-bool Set_GeoCom_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+// GeoCOM 36 with "3", then 6 with the ddd.mmss text; the sender takes the
+// answers and tells a time-out or an error code itself.
+Ts_Set_Answer Set_GeoCom_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
   Send_GeoCom_Command(host, 36, QStringLiteral("3"));
   Send_GeoCom_Command(host, 6, texts.dms_text);
-  return true;
+  return Ts_Set_Answer::Acknowledged;
+}
+}  // namespace
+
+namespace {
+// A GSI block the instrument sends by itself while stake-out tracks: parsed
+// as GSI, its point name and target height taken, and answered with GSI 8.
+Ts_Reading Parse_Tps1200_Gsi_Block(InstrumentHost& host, QByteArray& rx, int end) {
+  const QByteArray copy = rx;
+  TsPendingCommand = 3;
+  const Ts_Reading r = Leica_Gsi_Family.parse(host, rx, end);
+  if (r.result == -1) Read_Gsi_Target_Height(host, copy);
+  Send_Leica_Gsi_Command(host, 8, QString());
+  return r;
+}
+
+Ts_Reply_Parser Tps1200_Unasked_Parser(InstrumentHost& host, Byte host_byte) {
+  const bool gsi_block =
+      TrackModeStakeout != 0 && host_byte != 1 && host.CmdTourokuTs().Enabled() && TsMeasurePhase == 0;
+  return gsi_block ? Parse_Tps1200_Gsi_Block : nullptr;
 }
 }  // namespace
 
 const Ts_Family Tps1200_Family{"TPS1200 GeoCOM", Parse_Tps1200_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
-                               Send_GeoCom_Command, Set_GeoCom_Angle, 300};
+                               Send_GeoCom_Command, Set_GeoCom_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends, 0,
+                               nullptr, Tps1200_Unasked_Parser};
 
 }  // namespace brolvex

@@ -302,6 +302,8 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
 }
 
 // The one-man instrument runs its own flow; the reply dispatcher reads none of its replies.
-const Ts_Family Gpt800_Family{"GPT800", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
+// The one-man instrument's text is read by its own flow.
+const Ts_Family Gpt800_Family{"GPT800", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300,
+                              Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, true};
 
 }  // namespace brolvex

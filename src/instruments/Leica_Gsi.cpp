@@ -211,9 +211,11 @@ Ts_Reading Parse_Leica_Gsi_Reply(InstrumentHost& host, QByteArray& rx, int) {
     return {};
   }
 
-  timer.Set_Enabled(false);
   const qsizetype at = line.indexOf("21.");
+  // A line that is no reading (noise, an echo) leaves the request waiting,
+  // with its reply timer, for the reading or the time-out.
   if (at < 0 && TsPendingCommand != 4) return {};
+  timer.Set_Enabled(false);
   bool ok = at >= 0;
   QString h, v, d;
   bool unit_wrong = false;
@@ -237,7 +239,10 @@ Ts_Reading Parse_Leica_Gsi_Reply(InstrumentHost& host, QByteArray& rx, int) {
   }
   if (unit_wrong) Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
   if (!ok) {
+    // A damaged reading ends the request, and says so (an angle unit of
+    // another kind has been named already).
     PlayBeep(2);
+    if (!unit_wrong) Show_Message(GsiDataErrorText + QString::fromLatin1(line.trimmed()));
     return {};
   }
   Count_Ts_Reply();
@@ -444,12 +449,13 @@ void Install_Leica_Target_List_Service() {
   Services().Load_Leica_Target_List.Install([] { return Load_Leica_Target_List(); });
 }
 
-bool Set_Gsi_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+Ts_Set_Answer Set_Gsi_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
   Send_Leica_Gsi_Command(host, 6, texts.seven_digits);
-  return false;
+  return Ts_Set_Answer::To_Cycle;
 }
 
+// 2 from the parser is a reply that is not the awaited one: it ends the request.
 const Ts_Family Leica_Gsi_Family{"Leica GSI", Parse_Leica_Gsi_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
-                                 Send_Leica_Gsi_Command, Set_Gsi_Angle, 300};
+                                 Send_Leica_Gsi_Command, Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends};
 
 }  // namespace brolvex

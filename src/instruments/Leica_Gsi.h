@@ -11,6 +11,7 @@
 
 #include "core/Ts_Reading.h"
 #include "core/Types.h"
+#include "instruments/Ts_Models.h"
 
 namespace brolvex {
 
@@ -75,6 +76,8 @@ void Install_Leica_Target_List_Service();
 
 // The angle setting by GSI command 6 with the seven digits (also the Wild's).
 struct Angle_Preset_Texts;
-bool Set_Gsi_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
+// What a reading line too damaged to read is told with, followed by the line.
+inline const QString GsiDataErrorText = QStringLiteral("測定データエラー =");
+Ts_Set_Answer Set_Gsi_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
 
 }  // namespace brolvex

@@ -47,6 +47,7 @@ inline Byte& TsResendCount = Link.ts_resend_count;
 inline Byte& TsRequestState = Link.ts_request_state;
 inline Byte& Gpt9000AimDone = Link.gpt9000_aim_done;
 inline Byte& TsReplyCount = Link.ts_reply_count;
+inline Byte& TsReplyLate = Link.ts_reply_late;
 // One more accepted reply; the count stops at 255 rather than wrap to 0.
 inline void Count_Ts_Reply() {
   if (TsReplyCount < 255) ++TsReplyCount;

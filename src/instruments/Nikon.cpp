@@ -134,17 +134,29 @@ Ts_Reading Parse_Nikon_Reply(InstrumentHost& host, QByteArray& rx, int) {
     TsHorizontalText = Field_After(frame, "HA", 3, 9, 0.00001, 4);
     comm.Output(NikonCtAck);
     TsPendingCommand = 0;
-    // The GF ends a measurement with "$DON" again, the others with "$ADV";
-    // Flex sends nothing.
+    // The GF ends a measurement with "$DON" again, the others with "$ADV"
+    // (Flex, which sends nothing, has its own parser).
     const Byte model = Ts_Model_Code();
-    if (Current_Ts_Model().family != &Flex_Family) Send_Nikon_Command(host, model == 21 ? 0 : 10);
+    Send_Nikon_Command(host, model == 21 ? 0 : 10);
     host.Timer1().Set_Enabled(false);
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
     Count_Ts_Reply();
     return Last_Ts_Reading(-1);
   }
   comm.Output(NikonCtAck);
-  if (Current_Ts_Model().family != &Flex_Family && TsPendingCommand != 0) Send_Nikon_Command(host, 7);
+  if (TsPendingCommand != 0) {
+    // Any other frame asks for the data again ("?SDS"). An instrument that
+    // answers every ask with such frames (a wrong line speed gives nothing
+    // else) would be asked for ever, each ask renewing the reply timer:
+    // the third in a row gives up as three refusals do.
+    const Byte asked = static_cast<Byte>(TsResendCount + 1);
+    if (asked > 2) {
+      Resend_Nikon_Command(host, NikonCtNak);
+    } else {
+      Send_Nikon_Command(host, 7);
+      TsResendCount = asked;
+    }
+  }
   return {};
 }
 
@@ -186,13 +198,13 @@ namespace {
 void Send_Nikon(InstrumentHost& host, Byte code, const QString&) { Send_Nikon_Command(host, code); }
 
 // "!HAN" + the seven digits, framed with CR LF.
-bool Set_Nikon_Angle(InstrumentHost&, SerialPort& comm, const Angle_Preset_Texts& texts) {
+Ts_Set_Answer Set_Nikon_Angle(InstrumentHost&, SerialPort& comm, const Angle_Preset_Texts& texts) {
   QByteArray frame = "!HAN" + texts.seven_digits.toLatin1();
   Frame_Nikon_Command(frame, 1);
   comm.Output(frame);
   TsPendingCommand = 0;
   TsResendCount = 0;
-  return false;
+  return Ts_Set_Answer::To_Cycle;
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_
     if (comm.PortOpen()) collected += comm.Input();
     const int verdict = decide(collected);
     if (verdict != Keep_Reading) return verdict;
+    // Nothing more can come from a device that is gone.
+    if (comm.Device_Lost()) return on_timeout;
     const std::int64_t now = Tick_Ms();
     if (now >= deadline) return on_timeout;
     const std::int64_t remaining = deadline - now;
@@ -88,7 +90,7 @@ Integer Open_Ts_Serial_Port(SerialPort& comm) {
 }
 
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
-  if (Current_Ts_Model().family == &No_Link_Family) return 0;
+  if (Current_Ts_Model().family->no_link) return 0;
   Integer result = 0;
   if (Is_Mirror_Side() || InstrumentOnline == 1) {
     result = -1;
@@ -151,8 +153,10 @@ void Close_Instrument_Link(InstrumentHost& host) {
     if (TsTrackMode == 2) Send_Topcon_Motor_Command(host, 26);
     Send_Topcon_Motor_Command(host, 19);
   }
-  // The FALDY radio link is ended by its own command.
-  if (Ts_Model_Of(model).family == &Faldy_Radio_Family && comm.PortOpen()) Send_Faldy_Radio_Command(host, 10);
+  // A family whose link is ended by a command of its own (the FALDY radio).
+  const Ts_Family& family = *Ts_Model_Of(model).family;
+  if (family.close_command >= 0 && family.send && comm.PortOpen())
+    family.send(host, static_cast<Byte>(family.close_command), QString());
   if (PinEnabled == 1 && CommLinkKind == 1 && comm.PortOpen()) {
     Wait_Ms(200);
     QByteArray answer = "OK";

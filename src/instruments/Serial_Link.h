@@ -66,7 +66,7 @@ Integer Send_Ts_Line_Wait_Ack(SerialPort& comm, const QByteArray& text);
 // The reading loop of every routine that reads the port itself: appends the
 // input to `collected` and asks `decide` after each read; stops when it
 // returns a verdict (not 1) or when `ms` milliseconds have passed since
-// `start_ms` (then the result is `on_timeout`).
+// `start_ms` or the port has lost its device (then the result is `on_timeout`).
 int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_ms, int ms,
                     const std::function<int(const QByteArray&)>& decide, int on_timeout);
 inline constexpr int Keep_Reading = 1;

@@ -322,10 +322,11 @@ Ts_Reading Parse_Nts300_Reply(InstrumentHost& host, QByteArray& rx, int) {
 
 // ---- Theo-Re
 
-void Send_Teore_Command(InstrumentHost& host, Byte code) {
+bool Send_Teore_Command(InstrumentHost& host, Byte code) {
   static const char* const texts[] = {"RA", "RW", "SO1", "SO2", "SO0", "SN", "SM1"};
   // A setting is acknowledged with ACK, which is waited for here.
-  if (Send_Line_Command(host, code, texts) && code > 1) Wait_For_Reply(host.Comm(), QByteArray("\x06"), 500);
+  if (!Send_Line_Command(host, code, texts)) return false;
+  return code <= 1 || Wait_For_Reply(host.Comm(), QByteArray("\x06"), 500) == -1;
 }
 
 Ts_Reading Parse_Teore_Reply(InstrumentHost& host, QByteArray& rx, int) {
@@ -350,9 +351,8 @@ namespace {
 void Send_Lts300(InstrumentHost& host, Byte code, const QString&) { Send_Lts300_Command(host, code); }
 void Send_Teore(InstrumentHost& host, Byte code, const QString&) { Send_Teore_Command(host, code); }
 // Theo-Re "SN"; the sender takes the acknowledgement.
-bool Set_Teore_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts&) {
-  Send_Teore_Command(host, 5);
-  return true;
+Ts_Set_Answer Set_Teore_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts&) {
+  return Send_Teore_Command(host, 5) ? Ts_Set_Answer::Acknowledged : Ts_Set_Answer::Unanswered;
 }
 }  // namespace
 

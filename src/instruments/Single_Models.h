@@ -27,7 +27,7 @@ Ts_Reading Parse_5600dr_Reply(InstrumentHost& host, QByteArray& rx, int end);
 void Send_Lts300_Command(InstrumentHost& host, Byte code);
 Ts_Reading Parse_Lts300_Reply(InstrumentHost& host, QByteArray& rx, int end);
 Ts_Reading Parse_Nts300_Reply(InstrumentHost& host, QByteArray& rx, int end);
-void Send_Teore_Command(InstrumentHost& host, Byte code);
+bool Send_Teore_Command(InstrumentHost& host, Byte code);
 Ts_Reading Parse_Teore_Reply(InstrumentHost& host, QByteArray& rx, int end);
 
 }  // namespace brolvex

@@ -129,7 +129,7 @@ void Send_Sokkia_Dc1(InstrumentHost& host) {
   host.Comm().Output(partner_card ? QByteArrayLiteral("z\r\n") : QByteArrayLiteral("\x11\r\n"));
 }
 
-bool Send_Sokkia_Request(InstrumentHost& host) {
+Ts_Send Send_Sokkia_Request(InstrumentHost& host) {
   const Byte model = Ts_Model_Code();
   const int mode = host.CobTSSet().ListIndex();
   // The motorised model sets up its search or stops the motor first.
@@ -162,28 +162,28 @@ bool Send_Sokkia_Request(InstrumentHost& host) {
   if (motorised && (!sent || accepted != -1)) {
     Send_Srx_Command(host, 19);
     TsRequestState = 0;
-    return false;
+    return sent ? Ts_Send::Unanswered : Ts_Send::Ended;
   }
   Send_Sokkia_Dc1(host);
-  return true;
+  return Ts_Send::Sent;
 }
 
 namespace {
 // SRX "/Dc " + the ddd.mmss text (the builder puts the head before the
-// value); the motorised model by command 53, and "*R" with TsRequestState 2
-// when that is refused. The SRX sender takes the answer itself.
-bool Set_Sokkia_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
-  if (!Is_Ts_Group(Ts_Model_Code(), Group_Motorised)) {
-    Send_Srx_Command(host, 7, texts.dms_text);
-  } else if (Send_Srx_Command(host, 53, texts.dms_text) != -1) {
-    Send_Srx_Command(host, 19);
-    TsRequestState = 2;
-  }
-  return true;
+// value); the motorised model by command 53, and "*R" when that is refused.
+// The SRX sender takes the acknowledgement itself.
+Ts_Set_Answer Set_Sokkia_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
+  if (!Is_Ts_Group(Ts_Model_Code(), Group_Motorised))
+    return Send_Srx_Command(host, 7, texts.dms_text) == -1 ? Ts_Set_Answer::Acknowledged : Ts_Set_Answer::Unanswered;
+  if (Send_Srx_Command(host, 53, texts.dms_text) == -1) return Ts_Set_Answer::Acknowledged;
+  Send_Srx_Command(host, 19);
+  return Ts_Set_Answer::Unanswered;
 }
 }  // namespace
 
+// A rejected reply ends the request; lines shorter than a reading and the
+// tracking status lines of the motorised model are no reading.
 const Ts_Family Sokkia_Family{"Sokkia", Parse_Sokkia_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr,
-                              Set_Sokkia_Angle, 2000};
+                              Set_Sokkia_Angle, 2000, Ts_Reply_Meaning::Zero_Ends, 25, "*ST2 "};
 
 }  // namespace brolvex

@@ -10,6 +10,7 @@
 
 #include "core/Ts_Reading.h"
 #include "core/Types.h"
+#include "instruments/Ts_Models.h"
 
 namespace brolvex {
 
@@ -26,9 +27,10 @@ Integer Check_Sokkia_Checksum(const QByteArray& text);
 
 // The per-measurement request of models 0, 14, 24 and 25 (after the wait of
 // TsWaitMs): model 25's motor set-up, the distance-mode command of the mode
-// index, then DC1 CR LF. False when model 25 ended the request instead
-// (no accepted mode command: "*R" is sent and nothing is armed).
-bool Send_Sokkia_Request(InstrumentHost& host);
+// index, then DC1 CR LF. Model 25 ends the request instead, sending "*R"
+// and arming nothing, when the mode has no distance command (Ended) or the
+// instrument did not acknowledge it (Unanswered).
+Ts_Send Send_Sokkia_Request(InstrumentHost& host);
 // DC1 CR LF, or "z" CR LF over the P-in card to a partner card.
 void Send_Sokkia_Dc1(InstrumentHost& host);
 

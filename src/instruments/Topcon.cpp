@@ -193,7 +193,7 @@ Ts_Reading Parse_Topcon_Reply(InstrumentHost& host, QByteArray& rx, int end) {
   return reading;
 }
 
-bool Send_Topcon_Request(InstrumentHost& host) {
+Ts_Send Send_Topcon_Request(InstrumentHost& host) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   SerialPort& comm = host.Comm();
   const Byte model = Ts_Model_Code();
@@ -212,7 +212,7 @@ bool Send_Topcon_Request(InstrumentHost& host) {
       Gpt9000AimDone = 0;
       Show_Message(QStringLiteral("自動視準 エラー GPT"));
       TsRequestState = 0;
-      return false;
+      return Ts_Send::Told;
     }
   }
   Gpt9000AimDone = 0;
@@ -220,14 +220,14 @@ bool Send_Topcon_Request(InstrumentHost& host) {
   comm.Output(TopconAckCrLf);
   Wait_Ms(1);
   comm.Output(TopconLastRequest + ETX + "\r\n");
-  return true;
+  return Ts_Send::Sent;
 }
 
 namespace {
 
 // "J074", then "J" + signed text + "d" framed; the auto-collimating model
 // aims first after a measurement started with a tracking entry.
-bool Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts) {
+Ts_Set_Answer Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts) {
   if (Is_Ts_Group(Ts_Model_Code(), Group_Auto_Aim) && TrackingSelected == -1) {
     Send_Topcon_Command_Wait(comm, QByteArrayLiteral("Z10091\x03\r\n"), 0);
     Wait_Ms(TsWaitMs);
@@ -237,17 +237,17 @@ bool Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset
       } else {
         Show_Message(QStringLiteral("自動視準 エラー GPT"));
         TsRequestState = 2;
-        return false;
+        return Ts_Set_Answer::Told;
       }
     }
   }
-  Send_Topcon_Text_Retry(comm, QByteArrayLiteral("J074\x03\r\n"), 0);
+  const bool mode_answered = Send_Topcon_Text_Retry(comm, QByteArrayLiteral("J074\x03\r\n"), 0);
   comm.Input();
   const QByteArray frame = Topcon_Frame("J" + texts.signed_text.toLatin1() + "d");
   Wait_Ms(TsWaitMs);
-  Send_Topcon_Text_Retry(comm, frame, 0);
+  const bool set_answered = Send_Topcon_Text_Retry(comm, frame, 0);
   comm.Input();
-  return false;
+  return mode_answered && set_answered ? Ts_Set_Answer::Acknowledged : Ts_Set_Answer::Unanswered;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "core/Ts_Reading.h"
 #include "core/Types.h"
+#include "instruments/Ts_Models.h"
 
 namespace brolvex {
 
@@ -35,7 +36,8 @@ void Init_Ts_Frame_Strings();
 Ts_Reading Parse_Topcon_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // The per-measurement request: the motorised models' mode command and
 // model 16's auto-collimation, then the ACK frame and the request frame.
-// False when the auto-collimation failed and the request was not sent.
-bool Send_Topcon_Request(InstrumentHost& host);
+// Told when the auto-collimation failed ("自動視準 エラー GPT") and the
+// request was not sent.
+Ts_Send Send_Topcon_Request(InstrumentHost& host);
 
 }  // namespace brolvex

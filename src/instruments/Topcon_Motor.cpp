@@ -187,13 +187,15 @@ Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte
   return -1;
 }
 
-void Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_flag) {
+bool Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_flag) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
-  for (int tries = 0; tries < 3; ++tries) {
+  bool answered = false;
+  for (int tries = 0; tries < 3 && !answered; ++tries) {
     comm.Output(text);
-    if (Wait_For_Reply(comm, QByteArray(1, ETX), 500) == -1) break;
+    answered = Wait_For_Reply(comm, QByteArray(1, ETX), 500) == -1;
   }
   if (ack_flag == 1) comm.Output(TopconCrLf == 1 ? TopconAckCrLf : TopconAck);
+  return answered;
 }
 
 Integer Wait_Topcon_Ready(InstrumentHost& host) {

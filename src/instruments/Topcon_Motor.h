@@ -34,7 +34,7 @@ Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizon
 Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode);
 // Sends the text up to three times until an answer comes within 500 ms; then,
 // with the flag 1, the ACK frame (even when nothing answered).
-void Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_flag);
+bool Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_flag);
 // Polls the status every 2 s until the instrument is ready (-1), fails or
 // stops (0); at most TurnWaitSeconds / 2 polls, at least 10.
 Integer Wait_Topcon_Ready(InstrumentHost& host);

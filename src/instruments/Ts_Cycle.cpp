@@ -84,8 +84,9 @@ void Send_GeoCom_Request(InstrumentHost& host) {
   }
 }
 
-// Runs a start, request or stop sequence; false when a step ended the request.
-bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
+// Runs a start, request or stop sequence; anything but Sent when a step
+// ended the request.
+Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
   SerialPort& comm = host.Comm();
   const int mode = host.CobTSSet().ListIndex();
   for (const Ts_Step& s : steps) {
@@ -111,11 +112,11 @@ bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
       case Ts_Step_Kind::Delay_Flush: Delay_Flush_Ts_Port(comm); break;
       case Ts_Step_Kind::Pending_3: TsPendingCommand = 3; break;
       case Ts_Step_Kind::Sokkia_Request:
-        if (!Send_Sokkia_Request(host)) return false;
+        if (const Ts_Send sent = Send_Sokkia_Request(host); sent != Ts_Send::Sent) return sent;
         break;
       case Ts_Step_Kind::Sokkia_Plain: Send_Sokkia_Dc1(host); break;
       case Ts_Step_Kind::Topcon_Request:
-        if (!Send_Topcon_Request(host)) return false;
+        if (const Ts_Send sent = Send_Topcon_Request(host); sent != Ts_Send::Sent) return sent;
         break;
       case Ts_Step_Kind::Gsi_Request: Send_Gsi_Request(host); break;
       case Ts_Step_Kind::GeoCom_Request: Send_GeoCom_Request(host); break;
@@ -134,14 +135,47 @@ bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
         if (Send_Srx_Command(host, s.code, QString::fromLatin1(s.value)) != -1) {
           Send_Srx_Command(host, 19);
           TsRequestState = 0;
-          return false;
+          return Ts_Send::Unanswered;
         }
         break;
       case Ts_Step_Kind::Flush: Flush_Ts_Input(comm); break;
     }
   }
-  return true;
+  return Ts_Send::Sent;
 }
+
+// The guidance of the last shot (the distances to the stake and which way
+// to go): a request that failed leaves none of it on the screen as current.
+void Clear_Shown_Guidance(InstrumentHost& host) {
+  for (QStringView name : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"lblGH", u"lblGmae", u"lblGsita"})
+    host.Control(name).Set_Text(QString());
+}
+
+}  // namespace
+
+void Take_Ts_Port_Lost(InstrumentHost& host) {
+  // Told once: the port's event and the request that met the loss both come here.
+  const bool told = InstrumentOnline == 0;
+  host.Timer1().Set_Enabled(false);
+  TsWaitRetries = 0;
+  TsWaitState = 0;
+  TsMeasurePhase = 0;
+  TsRequestState = 0;
+  TsReplyLate = 1;
+  CommRxBuffer.clear();
+  InstrumentOnline = 0;
+  Clear_Shown_Guidance(host);
+  host.LblMax().Set_Visible(false);
+  if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
+  if (!told) {
+    PlayBeep(25);
+    Show_Message(TsPortLostText);
+  }
+  if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+  host.Comm().Clear_Error();
+}
+
+namespace {
 
 // Ends the request that ran out of time. The connection kept for its
 // relay is closed and the partner told before the message box waits for
@@ -152,6 +186,12 @@ bool Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
 // connection is left to the message's own exchange.
 void Report_Timeout(InstrumentHost& host, int reason, bool from_partner = false) {
   SerialPort& comm = host.Comm();
+  if (comm.Device_Lost()) {
+    Take_Ts_Port_Lost(host);
+    return;
+  }
+  TsReplyLate = 1;
+  Clear_Shown_Guidance(host);
   TsWaitRetries = 0;
   TsWaitState = 0;
   TsMeasurePhase = 0;
@@ -194,7 +234,8 @@ void Tell_Ts_Timeout(int reason) {
 
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
-  return Run_Steps(host, steps);
+  TsReplyLate = 0;
+  return Run_Steps(host, steps) == Ts_Send::Sent;
 }
 
 void Init_Ts_Link_Timing() {
@@ -210,6 +251,7 @@ void Send_Ts_Initial_Request(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   CommRxBuffer.clear();
   TsRequestState = 0;
+  TsReplyLate = 0;
   Flush_Ts_Input(comm);
   comm.Set_RThreshold(1);
   const Ts_Model_Row& model = Current_Ts_Model();
@@ -231,6 +273,11 @@ void Request_Ts_Measurement(InstrumentHost& host) {
     }
   }
   if (InstrumentOnline == 0) return;
+  if (comm.Device_Lost()) {
+    Take_Ts_Port_Lost(host);
+    return;
+  }
+  TsReplyLate = 0;
   CommRxBuffer.clear();
   // On the mirror side of the LAN link no port is open: nothing to discard.
   if ((!Is_Mirror_Side() || comm.PortOpen()) && !Empty_Port_Input(comm)) return;
@@ -248,7 +295,22 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   Flush_Ts_Input(comm);
   comm.Set_RThreshold(1);
   const Ts_Model_Row& model = Current_Ts_Model();
-  if (!Run_Steps(host, model.request)) return;
+  switch (Run_Steps(host, model.request)) {
+    case Ts_Send::Sent: break;
+    case Ts_Send::Ended: return;
+    case Ts_Send::Told:
+      // The step has said why; the request ends as a failed one.
+      TsReplyLate = 1;
+      Clear_Shown_Guidance(host);
+      if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+      return;
+    case Ts_Send::Unanswered:
+      // The instrument did not acknowledge the request's set-up: it ends as
+      // a request without a reply does.
+      host.Timer1().Set_Enabled(false);
+      Report_Timeout(host, 4);
+      return;
+  }
   if (model.request_state.changes) {
     TsWaitState = model.request_state.wait_state;
     host.Timer1().Set_Interval(model.request_state.topcon_interval ? TopconTimerInterval : 1000);
@@ -270,6 +332,10 @@ void Stop_Ts_Measurement(InstrumentHost& host) {
 void Check_Ts_Timeout(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
   host.Timer1().Set_Enabled(false);
+  if (comm.Device_Lost()) {
+    Take_Ts_Port_Lost(host);
+    return;
+  }
   host.LblMax().Set_Visible(true);
   TsTimeoutSeconds = TsTimeoutIndex + 4;
   const std::int64_t elapsed = Tick_Ms() - TsSendTime;
@@ -339,66 +405,59 @@ Ts_Reading Last_Ts_Reading(Integer result) {
 }
 
 Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte host_byte) {
-  const Ts_Family& family = *Current_Ts_Model().family;
-  // A reply that carried no complete measurement: look for the next one.
-  auto intermediate = [](Ts_Reading r) {
-    r.result = -1;
-    r.flag = 1;
-    return r;
-  };
-
-  if (&family == &Sokkia_Family) {
-    // Short lines (an acknowledgement, an echo) and tracking status lines
-    // are no reading. Nothing is sent: a DC2 here would end the measurement
-    // whose reading is still to come.
-    if (rx.size() < 25 || rx.contains("*ST2 ")) {
-      rx.clear();
-      return {};
-    }
-    Ts_Reading r = Parse_Sokkia_Reply(host, rx, end);
-    if (r.result != 0) {
-      r.result = -1;
-      return r;
-    }
+  const Ts_Model_Row& model = Current_Ts_Model();
+  const Ts_Family& family = *model.family;
+  const Ts_Reply_Parser unasked = family.unasked ? family.unasked(host, host_byte) : nullptr;
+  // A reply after its request has ended (timed out, refused, its device
+  // lost) is no reading of the next one: it is dropped. Replies the
+  // instrument sends by itself, or on its own key, are always taken.
+  if (TsReplyLate == 1 && !unasked && (model.groups & Group_Own_Key) == 0) {
     rx.clear();
-    if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
     return {};
   }
-
-  if (&family == &Tps1200_Family) {
-    // A GSI block the instrument sent by itself while stake-out tracks.
-    const bool gsi_block = TrackModeStakeout != 0 && host_byte != 1 && host.CmdTourokuTs().Enabled() &&
-                           TsMeasurePhase == 0;
-    const Ts_Reply_Parser parse = gsi_block ? Leica_Gsi_Family.parse : family.parse;
-    if (!parse) {
-      Consume_Reply(rx, end);
-      return {};
-    }
-    const QByteArray copy = rx;
-    if (gsi_block) TsPendingCommand = 3;
-    Ts_Reading r = parse(host, rx, end);
-    if (gsi_block) {
-      if (r.result == -1) Read_Gsi_Target_Height(host, copy);
-      Send_Leica_Gsi_Command(host, 8, QString());
-    }
-    if (r.result == 0) return intermediate(r);
-    r.result = r.result == 2 ? 0 : -1;
-    return r;
+  // Short lines (an acknowledgement, an echo) and status lines are no
+  // reading. Nothing is sent: a stop here would end the measurement whose
+  // reading is still to come.
+  if (rx.size() < family.min_reply_bytes || (family.status_marker && rx.contains(family.status_marker))) {
+    rx.clear();
+    return {};
   }
-
-  if (!family.parse) {
+  const Ts_Reply_Parser parse = unasked ? unasked : family.parse;
+  if (!parse) {
     // No parser reads this model's replies: the reply is used up.
     Consume_Reply(rx, end);
     return {};
   }
-  Ts_Reading r = family.parse(host, rx, end);
+  const bool awaited = host.Timer1().Enabled();
+  const std::uint64_t told = Messages_Shown();
+  Ts_Reading r = parse(host, rx, end);
   if (family.delivery == Ts_Delivery::Shared) r = Last_Ts_Reading(r.result);
-  if (&family == &Leica_Gsi_Family) {
-    if (r.result == 0) return intermediate(r);
-    r.result = r.result == 2 ? 0 : -1;
-    return r;
+  if (r.result == -1) return r;
+  // A reply that is no reading, taken without a word, leaves the request
+  // waiting: a parser that stopped the reply timer for it would leave the
+  // request without its deadline, and it would never end. The deadline
+  // still counts from the request.
+  const bool ended_silently = awaited && !host.Timer1().Enabled() && Messages_Shown() == told;
+  switch (family.meaning) {
+    case Ts_Reply_Meaning::Zero_Ends:
+      if (r.result != 0) break;
+      // Rejected (the parser has said why): the request has ended.
+      rx.clear();
+      TsReplyLate = 1;
+      Clear_Shown_Guidance(host);
+      if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+      return {};
+    case Ts_Reply_Meaning::Zero_Waits_Two_Ends:
+      if (r.result == 2) return {};
+      [[fallthrough]];
+    case Ts_Reply_Meaning::Zero_Waits:
+      if (r.result != 0) break;
+      if (ended_silently) host.Timer1().Set_Enabled(true);
+      // A reply that carried no complete measurement: look for the next one.
+      r.result = -1;
+      r.flag = 1;
+      return r;
   }
-  if (r.result == 0) return intermediate(r);
   r.result = -1;
   return r;
 }

@@ -35,8 +35,8 @@ void Send_Ts_Initial_Request(InstrumentHost& host);
 // Asks for one measurement (or starts measuring in work modes 1 and 42 with
 // an angle-only mode).
 void Request_Ts_Measurement(InstrumentHost& host);
-// Runs a sequence of the model table on the host's port; false when a step
-// ended the request.
+// Runs a sequence of the model table on the host's port (a new request: a
+// reply from now on is not late); false when a step ended the request.
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
 // The tick of the host's Timer1. On a time-out the copy at the instrument
 // first tells its partner (code 1 with the reason; only a display-only
@@ -45,6 +45,13 @@ void Check_Ts_Timeout(InstrumentHost& host);
 // Tells the user that the instrument gave no reply in time: sound 25 and
 // "タイムアウトエラーです。 " with the reason.
 void Tell_Ts_Timeout(int reason);
+// What a request says when the instrument's port lost its device (the cable
+// pulled): the link goes offline and the next key opens the port again.
+inline const QString TsPortLostText = QStringLiteral("器械との接続が切れました。ケーブルを確認してください。");
+// The port lost its device (its EvLost event, or a request that met the
+// loss): any request ends, the link goes offline with the port closed and
+// the observation log left open, and the user is told once.
+void Take_Ts_Port_Lost(InstrumentHost& host);
 // The partner's request for the pair ran out of time (its message "E" with
 // the reason): a reply this copy still waits for is no longer taken (the
 // request ends as at this copy's own time-out, the instrument stopped and

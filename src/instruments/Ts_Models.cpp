@@ -205,7 +205,8 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
 }  // namespace
 
 // "オンラインしない": no link, nothing is read.
-const Ts_Family No_Link_Family{"none", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
+const Ts_Family No_Link_Family{"none", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300,
+                               Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, true};
 
 std::span<const Ts_Model_Row> Ts_Model_Table() { return Rows; }
 

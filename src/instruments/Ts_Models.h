@@ -38,9 +38,35 @@ using Ts_Reply_Parser = Ts_Reading (*)(InstrumentHost& host, QByteArray& rx, int
 // sends it on the host's Comm and keeps its pending-command state.
 using Ts_Command_Sender = void (*)(InstrumentHost& host, Byte code, const QString& value);
 
-// A family's command that sets the horizontal circle to the preset; true
-// when it has taken the instrument's answer itself.
-using Ts_Angle_Sender = bool (*)(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
+// How a family's request step ended: sent (the reply is awaited), ended on
+// purpose (nothing to ask in this mode), a command of its set-up the
+// instrument did not acknowledge (the request failed), or failed with the
+// reason already told by the step.
+enum class Ts_Send { Sent, Ended, Unanswered, Told };
+
+// What a family's circle setting knows of the instrument's answer.
+enum class Ts_Set_Answer {
+  Acknowledged,  // the sender took the instrument's acknowledgement
+  Unanswered,    // the sender waited and no acknowledgement came
+  Told,          // it failed and the sender has said why
+  To_Cycle,      // the sender only sent: the angle setting waits for ACK
+};
+// A family's command that sets the horizontal circle to the preset.
+using Ts_Angle_Sender = Ts_Set_Answer (*)(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
+
+// What a parser's result other than -1 (a complete reading) means to the
+// request: 0 ends it (the parser rejected the reply and has said why) or
+// leaves it waiting for the rest; 2 (a reply that is not the awaited one)
+// ends it.
+enum class Ts_Reply_Meaning {
+  Zero_Ends,           // 0: rejected; the buffer is emptied and F5 given back
+  Zero_Waits,          // 0: an intermediate answer; anything else completes
+  Zero_Waits_Two_Ends, // 0 waits, 2 ends (a reply the request did not ask for)
+};
+
+// A parser for a reply the instrument sends by itself, unasked, chosen by
+// the host's measuring state (nullptr: the reply is an answer to a request).
+using Ts_Unasked_Parser = Ts_Reply_Parser (*)(InstrumentHost& host, Byte host_byte);
 
 // How a family's parser hands its texts over: through the out-texts, or in
 // TsHorizontalText, TsVerticalText and TsSlopeDistText over several frames.
@@ -57,6 +83,20 @@ struct Ts_Family {
   Ts_Command_Sender send;       // nullptr: the cycle names no command of it by code
   Ts_Angle_Sender set_angle;    // nullptr: the angle setting sends nothing of the family
   int angle_ack_ms;             // the wait for ACK after the angle setting; 0: none
+  Ts_Reply_Meaning meaning = Ts_Reply_Meaning::Zero_Waits;
+  // A line shorter than this, or holding the status marker, is no reading
+  // (an acknowledgement, an echo, a tracking status line): it is dropped
+  // unparsed and nothing is sent, as the reading may still come.
+  int min_reply_bytes = 0;
+  const char* status_marker = nullptr;
+  Ts_Unasked_Parser unasked = nullptr;
+  // The family's text goes to its own flow (the one-man instrument), not to
+  // the reply dispatcher.
+  bool own_receive = false;
+  // No link at all: nothing is opened for the model.
+  bool no_link = false;
+  // The command (by `send`) that ends the family's link when it is closed; -1 none.
+  int close_command = -1;
 };
 
 extern const Ts_Family Sokkia_Family;       // Sokkia.cpp

@@ -64,7 +64,7 @@ Receive_Route Route_Received_Text(Integer mode, Byte model, Byte track_mode, Byt
   if (field) {
     // Batter boards with RTK take fixes without the GPS panel.
     if (mode == ModeBatter && batter_rtk == 1) return Receive_Route::Nmea;
-    if (row.family == &Gpt800_Family) return Receive_Route::Gpt800;
+    if (row.family->own_receive) return Receive_Route::Gpt800;
     return Receive_Route::Ts_Reply;
   }
   switch (traits.receive) {
@@ -97,6 +97,10 @@ void Route_Ts_Text(InstrumentHost& host, const QByteArray& text) {
 
 void On_Ts_Comm(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
+  if (comm.Device_Lost()) {
+    Take_Ts_Port_Lost(host);
+    return;
+  }
   if (!comm.PortOpen()) return;
   Route_Ts_Text(host, comm.Input());
 }

@@ -20,8 +20,8 @@ bool Has(std::span<const int> entries, int index) {
 
 }  // namespace
 
-bool One_Man() { return Row().family == &Gpt800_Family; }
-bool No_Link() { return Row().family == &No_Link_Family; }
+bool One_Man() { return Row().family->own_receive; }
+bool No_Link() { return Row().family->no_link; }
 bool Own_Key() { return (Row().groups & Group_Own_Key) != 0; }
 bool Srx() { return Row().mode_choice == Ts_Mode_Choice::Srx; }
 bool Topcon_Tracking() { return Row().mode_choice == Ts_Mode_Choice::Topcon_Tracking; }

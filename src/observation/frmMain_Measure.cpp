@@ -30,6 +30,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Srx.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Receive.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/Upload.h"
@@ -145,7 +146,11 @@ void frmMain::On_Comm() {
   // The event comes through the event loop: by the time it runs the port
   // may be closed, its threshold set to 0, or a routine may be reading it
   // itself (the bytes are that routine's; the port announces what it
-  // leaves once it is done).
+  // leaves once it is done). The instrument or receiver gone is told.
+  if (comm_.Device_Lost()) {
+    Take_Ts_Port_Lost(*this);
+    return;
+  }
   if (!comm_.PortOpen() || comm_.RThreshold() == 0 || comm_.Reading_Directly()) return;
   // A reply that arrives while one is processed (a wait inside lets events
   // run) waits until that processing has returned, and is then processed on

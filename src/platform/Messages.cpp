@@ -18,6 +18,7 @@ class Silent_Messages final : public Message_Service {
 Silent_Messages silent;
 Message_Service* current = &silent;
 int user_waits = 0;
+std::uint64_t shown = 0;   // only ever compared as a difference
 
 }  // namespace
 
@@ -27,10 +28,12 @@ Message_Service& Messages() { return *current; }
 User_Wait::User_Wait() { ++user_waits; }
 User_Wait::~User_Wait() { --user_waits; }
 int User_Wait_Depth() { return user_waits; }
+std::uint64_t Messages_Shown() { return shown; }
 
 void Show_Message(const QString& text) {
   Set_Hourglass(0);
   User_Wait wait;
+  ++shown;
   Messages().Box(text, MsgOk, MessageTitle);
 }
 
@@ -38,6 +41,7 @@ int Ask_Message(const QString& text, int buttons, const QString& title) {
   int answer;
   {
     User_Wait wait;
+    ++shown;
     answer = Messages().Box(text, buttons, title);
   }
   Pump_Events();

@@ -3,6 +3,8 @@
 // Every box of the program is titled "BrolvexPC  " (two trailing blanks).
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 #include <optional>
 
@@ -54,5 +56,8 @@ class User_Wait {
 };
 // How many waits for the user are open now (nested boxes count each).
 int User_Wait_Depth();
+// How many boxes and questions have been shown so far: a routine compares
+// two counts to know whether the user was told anything in between.
+std::uint64_t Messages_Shown();
 
 }  // namespace brolvex

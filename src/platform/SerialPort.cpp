@@ -60,6 +60,39 @@ std::optional<Serial_Line_Settings> Parse_Serial_Settings(const QString& setting
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this)) {
   connect(port_, &QSerialPort::readyRead, this, &SerialPort::Notify_If_Waiting);
+  connect(port_, &QSerialPort::errorOccurred, this,
+          [this](QSerialPort::SerialPortError error) { On_Port_Error(static_cast<int>(error)); });
+}
+
+void SerialPort::On_Port_Error(int error) {
+  // A read or write that fails on an open port, or the device removed: the
+  // line is gone (a hung-up terminal reads as end of file, which the port
+  // reports as a read error).
+  switch (static_cast<QSerialPort::SerialPortError>(error)) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+      if (port_->isOpen()) Lose_Device();
+      break;
+    default: break;
+  }
+}
+
+void SerialPort::Lose_Device() {
+  if (!lost_) Record_Error(port_->errorString());
+  lost_ = true;
+  if (close_queued_) return;
+  // Closed once the step that met the error has returned: the serial
+  // port's own notification is still running now.
+  close_queued_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    close_queued_ = false;
+    if (!lost_ || !port_->isOpen()) return;
+    port_->close();
+    comm_event_ = EvLost;
+    emit OnComm();
+    comm_event_ = EvReceive;
+  }, Qt::QueuedConnection);
 }
 
 SerialPort::~SerialPort() {
@@ -178,6 +211,9 @@ void SerialPort::Set_PortOpen(bool open) {
     port_->close();
     return;
   }
+  // A lost device's port whose close is still queued is closed now.
+  if (port_->isOpen()) port_->close();
+  lost_ = false;
   device_ = Device_Path(comm_port_);
   port_->setPortName(device_);
   if (!port_->open(QIODevice::ReadWrite)) {
@@ -190,7 +226,7 @@ void SerialPort::Set_PortOpen(bool open) {
   Apply_Modem_Lines();
 }
 
-bool SerialPort::PortOpen() const { return port_->isOpen(); }
+bool SerialPort::PortOpen() const { return port_->isOpen() && !lost_; }
 
 void SerialPort::Poll_Device() {
   // Takes what the device holds now into the input buffer, without waiting.
@@ -261,16 +297,18 @@ void SerialPort::Output(const QByteArray& bytes) {
   }
   // Hand the bytes to the device now, so that the order of writes and waits
   // on the line is the order of the program's steps. A line held by
-  // handshaking gets a bounded wait.
+  // handshaking gets a bounded wait; a device that takes nothing, or is
+  // gone, ends it.
   port_->flush();
-  for (int tries = 0; port_->bytesToWrite() > 0 && tries < 20; ++tries) port_->waitForBytesWritten(100);
+  for (int tries = 0; PortOpen() && port_->bytesToWrite() > 0 && tries < 20; ++tries)
+    if (!port_->waitForBytesWritten(100) && port_->error() != QSerialPort::TimeoutError) break;
 }
 
 bool SerialPort::Wait_For_Input(int max_ms) {
   if (!PortOpen()) return false;
   if (port_->bytesAvailable() > 0) return true;
   port_->waitForReadyRead(max_ms > 0 ? max_ms : 0);
-  return port_->bytesAvailable() > 0;
+  return PortOpen() && port_->bytesAvailable() > 0;
 }
 
 void SerialPort::Notify_If_Waiting() {
@@ -280,8 +318,22 @@ void SerialPort::Notify_If_Waiting() {
   notifying_ = true;
   // Bytes that come while a handler runs are announced by this loop: the
   // port does not signal them again. Only a handler that takes nothing
-  // ends it early.
+  // ends it early. A device that answers every write of the handler at
+  // once would keep the loop going for ever, and no timer could run: after
+  // a few rounds the rest is announced from the event loop.
+  constexpr int Rounds_Before_Yield = 16;
+  int rounds = 0;
   while (rthreshold_ > 0 && direct_reads_ == 0 && PortOpen() && port_->bytesAvailable() >= rthreshold_) {
+    if (++rounds > Rounds_Before_Yield) {
+      if (!notify_queued_) {
+        notify_queued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+          notify_queued_ = false;
+          Notify_If_Waiting();
+        }, Qt::QueuedConnection);
+      }
+      break;
+    }
     const std::uint64_t inputs = inputs_taken_;
     eof_taken_ = false;
     comm_event_ = EvReceive;

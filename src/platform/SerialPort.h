@@ -23,6 +23,16 @@
 // Direct_Read for the time it reads, which keeps OnComm silent, so that no
 // receive handler can take the answer the routine waits for.
 //
+// A device that goes away while open (a cable pulled, an adapter unplugged,
+// the far side of a pseudo-terminal closed) is lost: the port records the
+// system's description, stops watching the device and closes itself once
+// the current step has returned, so that nothing polls a hung-up device.
+// Device_Lost stays true until the port is opened again; Output, Input and
+// the waits then return at once. Once closed, the port tells its receive
+// handler with one OnComm whose CommEvent is EvLost (whatever the receive
+// threshold), so that a link driven by receive events alone (a GPS receiver
+// while it averages) learns it too.
+//
 // End-of-file events: with EOFEnable on, bytes taken by the receive handler
 // that hold the end-of-file character (Ctrl-Z, 26) are followed, once the
 // handler has returned, by a second OnComm whose CommEvent is EvEOF. The
@@ -75,6 +85,7 @@ class SerialPort final : public QObject {
   // What the OnComm being handled reports: EvReceive or EvEOF.
   static constexpr int EvReceive = 2;
   static constexpr int EvEOF = 7;
+  static constexpr int EvLost = 1001;
   static constexpr char EofChar = 26;
   int CommEvent() const { return comm_event_; }
   // Send events are not used by the program; the value is only kept.
@@ -105,6 +116,8 @@ class SerialPort final : public QObject {
   bool Wait_For_Input(int max_ms);
 
   // ---- Errors.
+  // True once the device went away while the port was open (see above).
+  bool Device_Lost() const { return lost_; }
   bool Has_Error() const { return !error_.isEmpty(); }
   QString Error_Text() const { return error_; }
   void Clear_Error() { error_.clear(); }
@@ -144,6 +157,8 @@ class SerialPort final : public QObject {
   void Apply_Modem_Lines();
   void Poll_Device();
   void Notify_If_Waiting();
+  void On_Port_Error(int error);
+  void Lose_Device();
 
   QSerialPort* port_;
   int comm_port_ = 1;
@@ -160,6 +175,8 @@ class SerialPort final : public QObject {
   int comm_event_ = EvReceive;
   std::uint64_t inputs_taken_ = 0;   // calls of Input, to tell a handler that read
   bool notify_queued_ = false;
+  bool lost_ = false;
+  bool close_queued_ = false;
   QString device_;   // the device opened last
   QString error_;
 };

@@ -76,8 +76,8 @@ TEST_F(Angle_Set_Link, Gpt9000AimsBeforeTheSet) {
 }
 
 // The senders of these models take the instrument's ACK themselves, so the
-// closing wait finds none; neither that nor a silent instrument fails the set,
-// only the motorised Sokkia's own refusal does.
+// closing wait finds none: the sender's answer decides, and a set the
+// instrument did not acknowledge fails and is told.
 TEST_F(Angle_Set_Link, AcknowledgementOfTheSet) {
   struct Case {
     Byte model;
@@ -87,8 +87,9 @@ TEST_F(Angle_Set_Link, AcknowledgementOfTheSet) {
     Byte state;
   } cases[] = {
       {22, "SN\r\n", true, "SN\r\nSN\r\n", 0},  // before the step and as the step
-      {22, "SN\r\n", false, "SN\r\nSN\r\n", 0},
+      {22, "SN\r\n", false, "SN\r\nSN\r\n", 2},
       {0, "/Dc", true, "/Dc 0.0000\r\n", 0},
+      {0, "/Dc", false, "/Dc 0.0000\r\n", 2},
       {25, "/Dc", true, "/Dc 0.0000\r\n", 0},
       // The motorised Sokkia refusing the set is stopped and reported.
       {25, "/Dc", false, "/Dc 0.0000\r\n*R\r\n", 2},
@@ -99,12 +100,14 @@ TEST_F(Angle_Set_Link, AcknowledgementOfTheSet) {
     peer.Clear_Rules();
     if (c.answers) peer.On(c.trigger, {QByteArray("\x06")});
     TsRequestState = 0;
+    msgs.boxes.clear();
     Set_Ts_Horizontal_Angle(host, host.comm, 0);
     EXPECT_EQ(TsRequestState, c.state);
     EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(host.comm.RThreshold(), 1);
+    // Whichever side took the answer, a set without one is told.
+    EXPECT_EQ(msgs.Texts(), c.state == 2 ? QStringList{AngleSetUnacknowledgedText} : QStringList{});
   }
-  EXPECT_TRUE(msgs.Texts().isEmpty());
 }
 
 // A Nikon set is acknowledged only by the final wait (the acknowledged

@@ -68,7 +68,7 @@ TEST_F(Gsi_Link, RepliesParsed) {
   CommRxBuffer = "21.102+12345318 22.102+09012344 31..00+00012345\r\n";
   EXPECT_EQ((r = Parse_Leica_Gsi_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_TRUE(r.distance_text.isEmpty());
-  EXPECT_EQ(msgs.Texts().size(), 1);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("角度の単位を度分秒（360°）に設定してください。")});
   // Errors and warnings while a request is pending.
   struct { const char* line; const char* message; } cases[] = {
       {"@E112\r\n", "バッテリー電圧低下"}, {"@E139\r\n", "EDM エラー"}, {"@E999\r\n", "エラー @E999"},
@@ -149,7 +149,7 @@ TEST_F(Gsi_Link, DataLinesByPendingRequest) {
       {3, "21.104+12345318 22.104+09012344\r\n", 0, nullptr, nullptr, "", 1},
       {3, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "", 1},
       {4, "21.104+12345318 31..00+00012345\r\n", 0, nullptr, nullptr, "", 1},
-      {3, "31..00+00012345\r\n", 0, "", "", "", 0},  // no word 21: dropped silently
+      {3, "31..00+00012345\r\n", 0, "", "", "", 0},  // no word 21: no reading, the request waits on
       {4, "31..00+00012345\r\n", 0, "", "", "", 1},
       {3, "21.104+1234 22.104+09012344 31..00+00012345\r\n", 0, nullptr, nullptr, "", 1},  // cut-off word
       {4, "21.104+12345318 22.104\r\n", 0, nullptr, nullptr, "", 1},
@@ -171,9 +171,12 @@ TEST_F(Gsi_Link, DataLinesByPendingRequest) {
     EXPECT_EQ(r.distance_text, c.d);
     EXPECT_EQ(r.has_distance, c.d[0] != 0);
     EXPECT_EQ(sounds.played.size(), c.beeps);
-    EXPECT_TRUE(msgs.Texts().isEmpty());  // all words are in degrees
+    // All words are in degrees: a line that cannot be read is told as damaged.
+    const QString line = QString::fromLatin1(c.line).trimmed();
+    EXPECT_EQ(msgs.Texts(), c.beeps ? QStringList{GsiDataErrorText + line} : QStringList{});
+    msgs.boxes.clear();
     EXPECT_EQ(TsReplyCount, c.result == -1 ? 1 : 0);
-    EXPECT_FALSE(host.timer.enabled);
+    EXPECT_EQ(host.timer.enabled, c.result != -1 && c.beeps == 0);
     EXPECT_TRUE(CommRxBuffer.isEmpty());
   }
 }
@@ -217,7 +220,9 @@ TEST_F(Gsi_Link, Gsi16WordsAndWordsNotUnderstood) {
     EXPECT_TRUE(r.distance_text.isEmpty());
     EXPECT_EQ(TsReplyCount, 0);
     EXPECT_EQ(Sounds_Played(), QStringList{"Alarm.wav"});
-    EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"} : QStringList{});
+    const QString line = QString::fromLatin1(c.line).trimmed();
+    EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"}
+                                           : QStringList{GsiDataErrorText + line});
   }
 }
 

@@ -214,11 +214,14 @@ TEST_F(Sokkia_Link, RefusedDistanceModeEndsTheRequestOfTheMotorisedModel) {
   host.modes.index = 3;
   peer.On("Xa\r\n", {"\x05"});
   peer.On("*R\r\n", {"\x06"});
+  host.grl.text = QStringLiteral("0.354 m");
   Request_Ts_Measurement(host);
   EXPECT_EQ(Sent(), "Xa\r\n*R\r\n");
   EXPECT_EQ(TsRequestState, 0);
   EXPECT_FALSE(host.timer.enabled);
-  EXPECT_EQ(host.comm.RThreshold(), 1);
+  // Told as a request without a reply, and the last shot's guidance goes.
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+  EXPECT_TRUE(host.grl.text.isEmpty());
 }
 
 // The one-way model sends DC1 without a wait or a distance-mode command;

@@ -62,6 +62,20 @@ Pty_Peer::~Pty_Peer() {
   }
 }
 
+void Pty_Peer::Unplug() {
+  stop_ = true;
+  if (wake_[1] >= 0) {
+    const char c = 'x';
+    [[maybe_unused]] auto n = write(wake_[1], &c, 1);
+  }
+  if (thread_.joinable()) thread_.join();
+  for (int* fd : {&master_, &slave_})
+    if (*fd >= 0) {
+      close(*fd);
+      *fd = -1;
+    }
+}
+
 bool Pty_Peer::Make_Link(const char* terminal) {
   QByteArray dir = QByteArray(std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                    "/brolvex-pty-XXXXXX";

@@ -61,6 +61,11 @@ class Pty_Peer {
   // Milliseconds between two pieces of one answer (real time; default 5).
   void Set_Gap_Ms(int ms) { gap_ms_ = ms; }
 
+  // Pulls the cable: the device stops and the terminal's far side is closed,
+  // so the program's side hangs up (reads end, polls report POLLHUP). What
+  // was received stays readable.
+  void Unplug();
+
   // Writes bytes on the program's side of the terminal, as if the program
   // had sent them (a test's marker once the program's port is closed).
   void Write_Program_Side(const QByteArray& bytes);

@@ -1,0 +1,225 @@
+// Every request of every model of the model table against an instrument
+// that fails it: silent, answering garbage, a NAK or an error code, cutting
+// its reply, answering only after the wait, or unplugged in the middle. In
+// every case the request ends within its deadline, the surveyor is told in
+// words, the last shot's guidance is not left on the screen as current and
+// no reading is taken, not even a late one.
+#include <QCoreApplication>
+
+#include "instruments/Angle_Set.h"
+#include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
+#include "Link_Test_Support.h"
+
+namespace brolvex::test {
+namespace {
+
+enum class Failure { Silent, Garbage, Nak, Cut, Late, Gone };
+
+const char* Name(Failure f) {
+  switch (f) {
+    case Failure::Silent: return "silent";
+    case Failure::Garbage: return "garbage";
+    case Failure::Nak: return "NAK";
+    case Failure::Cut: return "cut mid-reply";
+    case Failure::Late: return "slow past its wait";
+    case Failure::Gone: return "unplugged";
+  }
+  return "";
+}
+
+// A Sokkia reading (12.345 m, 90°15′30″, 123°45′00″): a late one must not be taken.
+const QByteArray Sokkia_Reading("0012345 0901530 1234500 00\r\n");
+
+// What the failing instrument answers to each line the program sends.
+QByteArray Answer_Of(Failure f) {
+  switch (f) {
+    case Failure::Garbage: return "\x7f#GARBAGE?GARBAGE?GARBAGE?GARBAGE%\r\n";
+    case Failure::Nak: return "\x15" "E104\r\n";
+    case Failure::Cut: return "0012345 0901";
+    default: return {};
+  }
+}
+
+// The models that measure on request. The one-man instrument (15) runs its
+// own flow, the NTS-300 (20) measures on its own key and 23 has no link:
+// none of them asks the instrument for a reading.
+bool Asks(const Ts_Model_Row& row) { return !row.request.empty(); }
+
+struct Request_Failures : Link_Fixture {
+  // The previous shot's guidance, as the stake-out shows it.
+  void Show_Guidance() {
+    host.grl.Set_Text(QStringLiteral("0.354 m"));
+    host.gbf.Set_Text(QStringLiteral("0.075 m"));
+    host.gud.Set_Text(QStringLiteral("0.050 m"));
+    host.C(u"lblGH").Set_Text(QStringLiteral("右へ"));
+    host.C(u"lblGmae").Set_Text(QStringLiteral("後へ"));
+    host.C(u"lblGsita").Set_Text(QStringLiteral("下へ"));
+  }
+  bool Guidance_Cleared() {
+    return host.grl.Text().isEmpty() && host.gbf.Text().isEmpty() && host.gud.Text().isEmpty() &&
+           host.C(u"lblGH").Text().isEmpty() && host.C(u"lblGmae").Text().isEmpty() &&
+           host.C(u"lblGsita").Text().isEmpty();
+  }
+  // Lets the receive events take what came, without writing to the device
+  // (it may be gone). What the failing device sends may come at any pass:
+  // every outcome is checked by what was said at the end.
+  void Let_Events_Run() {
+    for (int i = 0; i < 3; ++i) {
+      host.comm.Wait_For_Input(1);
+      QCoreApplication::processEvents();
+    }
+  }
+  // Ticks the reply timer as the host's Timer1 does, on the test clock,
+  // until the request has ended or `deadline_ms` of test time are past.
+  std::int64_t Run_To_End(std::int64_t started, std::int64_t deadline_ms) {
+    while (host.timer.enabled && clock.Tick_Ms() - started <= deadline_ms) {
+      Let_Events_Run();
+      clock.Advance(std::max(host.timer.interval, 1));
+      if (host.timer.enabled) Check_Ts_Timeout(host);
+    }
+    return clock.Tick_Ms() - started;
+  }
+};
+
+TEST_F(Request_Failures, EveryModelEndsItsRequestInWords) {
+  const Failure failures[] = {Failure::Silent, Failure::Garbage, Failure::Nak,
+                              Failure::Cut,    Failure::Late,    Failure::Gone};
+  int cells = 0;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    if (!Asks(row)) continue;
+    for (const Failure f : failures) {
+      SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + Name(f));
+      Pty_Peer device;
+      ASSERT_TRUE(device.Is_Open());
+      SerialPort::Set_Device_Path(1, device.Slave_Path());
+      TsModel = row.code;
+      WorkMode = ModeStake;
+      BacksightDone = 1;
+      TsTimeoutIndex = 0;
+      Open_Link();
+      host.modes.index = 3;  // the first distance mode
+      const QByteArray answer = Answer_Of(f);
+      if (!answer.isEmpty()) {
+        device.On("\n", {answer});
+        device.On("\x03", {answer});
+        device.On("a", {answer});  // the Pentax request has no terminator
+      }
+      Show_Guidance();
+      msgs.boxes.clear();
+      host.measurements.clear();
+      const std::int64_t started = clock.Tick_Ms();
+      // Unplugged during the request's first wait, or right after it.
+      if (f == Failure::Gone) clock.on_idle = [&] { device.Unplug(); };
+      Request_Ts_Measurement(host);
+      clock.on_idle = nullptr;
+      if (f == Failure::Gone) device.Unplug();
+      // The longest wait of any model: its set-up commands' waits, then the
+      // reply time-out or the Topcon retries.
+      const std::int64_t deadline = 30000;
+      const std::int64_t took = Run_To_End(started, deadline);
+      EXPECT_FALSE(host.timer.enabled);
+      EXPECT_LE(took, deadline);
+      const QStringList said = msgs.Texts();
+      EXPECT_FALSE(said.isEmpty()) << "nothing was said";
+      if (f == Failure::Gone) {
+        EXPECT_TRUE(said.contains(TsPortLostText)) << said.join(u'|').toStdString();
+        EXPECT_FALSE(host.comm.PortOpen());
+        EXPECT_EQ(InstrumentOnline, 0);
+      } else if (f == Failure::Silent || f == Failure::Late || f == Failure::Cut) {
+        EXPECT_TRUE(said.filter(QStringLiteral("タイムアウトエラーです。 ")).size() == 1) << said.join(u'|').toStdString();
+      }
+      if (f == Failure::Late) {
+        device.Send({Sokkia_Reading});
+        ASSERT_TRUE(device.Wait_Idle());
+        Let_Events_Run();
+      }
+      EXPECT_TRUE(host.measurements.empty()) << "a reading was taken";
+      EXPECT_TRUE(Guidance_Cleared());
+      EXPECT_EQ(TsRequestState, 0);
+      EXPECT_TRUE(host.f5.enabled) << "F5 stays disabled";
+      ++cells;
+      if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
+      Reset_Link_State();
+      SerialPort::Set_Device_Path(1, peer.Slave_Path());
+    }
+  }
+  EXPECT_EQ(cells, 25 * 6);
+}
+
+// A port whose device went away is opened again by the next request's key,
+// and a reading that comes then is taken.
+TEST_F(Request_Failures, TheNextKeyOpensALostPortAgain) {
+  TsModel = 0;
+  BacksightDone = 1;
+  Open_Link();
+  Pty_Peer* first = &peer;
+  Request_Ts_Measurement(host);
+  first->Unplug();
+  Run_To_End(clock.Tick_Ms(), 10000);
+  ASSERT_EQ(msgs.Texts(), QStringList{TsPortLostText});
+  EXPECT_FALSE(host.comm.PortOpen());
+  // The cable back in (a new device at port 1): the key's opening succeeds.
+  Pty_Peer again;
+  SerialPort::Set_Device_Path(1, again.Slave_Path());
+  again.On("\x11\r\n", {Sokkia_Reading});
+  ASSERT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
+  EXPECT_FALSE(host.comm.Device_Lost());
+  Request_Ts_Measurement(host);
+  ASSERT_TRUE(again.Wait_For_Received("\x11\r\n"));
+  ASSERT_TRUE(again.Wait_Idle());
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
+  EXPECT_EQ(host.measurements[0][0], QStringLiteral("123.4500"));
+  host.comm.Set_PortOpen(false);
+}
+
+// A device that goes away while nothing is asked (a GPS receiver whose
+// fixes come by receive events alone, while it averages) is told from the
+// port's event, once, and the port stops watching the hung-up device.
+TEST_F(Request_Failures, ADeviceGoneBetweenRequestsIsToldByTheReceiveEvent) {
+  Open_Link();
+  host.comm.Set_RThreshold(1);
+  peer.Send({"$GPGGA,partial"});
+  ASSERT_TRUE(peer.Wait_Idle());
+  peer.Unplug();
+  EXPECT_TRUE(Pump_Until([&] { return !msgs.Texts().isEmpty(); }, 3000));
+  Let_Events_Run();
+  EXPECT_EQ(msgs.Texts(), QStringList{TsPortLostText});
+  EXPECT_FALSE(host.comm.PortOpen());
+  EXPECT_TRUE(host.comm.Device_Lost());
+  EXPECT_EQ(InstrumentOnline, 0);
+}
+
+// A zero set the instrument does not acknowledge is told, and the request
+// is marked failed, on every model whose protocol acknowledges the setting.
+TEST_F(Request_Failures, UnacknowledgedZeroSetIsToldOnEveryFamily) {
+  int cells = 0;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    // Models without an acknowledged setting: none at all, a fixed command
+    // without an answer (4), nothing to send (13, 15, 23).
+    if (row.angle_set != Ts_Angle_Set::Family && row.angle_set != Ts_Angle_Set::Fixed_P0 &&
+        row.angle_set != Ts_Angle_Set::Teore)
+      continue;
+    SCOPED_TRACE(std::string("model ") + std::to_string(row.code));
+    TsModel = row.code;
+    Open_Link();
+    msgs.boxes.clear();
+    TsRequestState = 0;
+    Set_Ts_Horizontal_Angle(host, host.comm, 0);
+    const QStringList said = msgs.Texts();
+    // The GeoCOM sender tells its own time-outs.
+    const bool told = said.contains(AngleSetUnacknowledgedText) ||
+                      said.filter(QStringLiteral("TPS1200 Cmd タイムアウト")).size() > 0;
+    EXPECT_TRUE(told) << said.join(u'|').toStdString();
+    if (row.family != &Tps1200_Family) {
+      EXPECT_EQ(TsRequestState, 2);
+    }
+    ++cells;
+    host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+  }
+  EXPECT_EQ(cells, 17);
+}
+
+}  // namespace
+}  // namespace brolvex::test
