@@ -80,6 +80,16 @@ std::optional<Integer> Whole_Field(const QString& text) {
   return static_cast<Integer>(*v);
 }
 
+// Whether a line of a comma-record file is a record to read: a line that
+// does not read as text was noted already, and one without a comma is no
+// record (a blank one is nothing, one with text is noted).
+bool Is_Record_Line(const QString& file, const Numbered_Line& line) {
+  if (!line.reads) return false;
+  if (line.text.contains(u',')) return true;
+  if (!Trim_Blanks(line.text).isEmpty()) Note_Unread_Line(file, line.number);
+  return false;
+}
+
 // The fields of a comma record that the writer closes with a comma after
 // its last field: exactly `count` of them and nothing after the last comma.
 std::optional<QStringList> Record_Fields(const QString& line, int count) {
@@ -468,11 +478,7 @@ void Load_Memo_File() {
   bool found;
   const auto lines = Read_Lines(file, found);
   for (const Numbered_Line& line : lines) {
-    if (!line.reads) continue;
-    if (!line.text.contains(u',')) {
-      if (!Trim_Blanks(line.text).isEmpty()) Note_Unread_Line(file, line.number);
-      continue;
-    }
+    if (!Is_Record_Line(file, line)) continue;
     if (MemoCount + 1 >= MaxMemoMarks) continue;
     const auto f = Record_Fields(line.text, 4);
     const QString name = f ? Trim_Blanks(f->at(0)) : QString();
@@ -511,14 +517,8 @@ void Load_Cad_Line_File() {
   std::vector<Entry> entries;
   int read = 0;
   for (const Numbered_Line& line : lines) {
-    if (!line.reads) {
-      entries.push_back(chain_broken);
-      continue;
-    }
-    if (!line.text.contains(u',')) {
-      if (Trim_Blanks(line.text).isEmpty()) continue;
-      Note_Unread_Line(file, line.number);
-      entries.push_back(chain_broken);
+    if (!Is_Record_Line(file, line)) {
+      if (!line.reads || !Trim_Blanks(line.text).isEmpty()) entries.push_back(chain_broken);
       continue;
     }
     if (read++ >= MaxCadLineEntries) break;
@@ -567,11 +567,7 @@ void Load_Marker_File() {
   const auto lines = Read_Lines(file, found);
   const Long capacity = std::min<Long>(MaxPoints, PointSlots - 1);
   for (const Numbered_Line& line : lines) {
-    if (!line.reads) continue;
-    if (!line.text.contains(u',')) {
-      if (!Trim_Blanks(line.text).isEmpty()) Note_Unread_Line(file, line.number);
-      continue;
-    }
+    if (!Is_Record_Line(file, line)) continue;
     if (MarkerCount + 1 >= capacity) continue;
     const QStringList f = line.text.split(u',');
     const auto kind = Whole_Field(Field(f, 1));
@@ -615,11 +611,7 @@ void Load_Brake_File() {
   bool found;
   const auto lines = Read_Lines(file, found);
   for (const Numbered_Line& line : lines) {
-    if (!line.reads) continue;
-    if (!line.text.contains(u',')) {
-      if (!Trim_Blanks(line.text).isEmpty()) Note_Unread_Line(file, line.number);
-      continue;
-    }
+    if (!Is_Record_Line(file, line)) continue;
     if (BreakCount >= MaxBreaks) break;
     const auto f = Record_Fields(line.text, 4);
     const auto chainage = f ? Coordinate_Field(f->at(1)) : std::nullopt;

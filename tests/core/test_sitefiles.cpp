@@ -556,44 +556,27 @@ TEST_F(SiteFiles, EveryReaderKeepsNothingThatDoesNotReadAndTellsTheFile) {
   }
 }
 
-// A management file whose point count does not read (empty, or junk where
-// its first lines stand) is the damaged file: it is named, and the point
-// file is not held against a count it does not have.
-TEST_F(SiteFiles, AManagementFileWhoseCountDoesNotReadIsNamedInsteadOfThePointFile) {
-  QByteArray junk_kanri = Fixture(QStringLiteral("Kanri.qvn"));
-  junk_kanri.replace(0, 5, "\x81\x7f?x,q\x01\r\n");   // line 1
-  const std::pair<const char*, QByteArray> cases[] = {{"empty", QByteArray()}, {"junk at its start", junk_kanri}};
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
-    Scripted_Messages msgs;
-    Put(QStringLiteral("Kanri.qvn"), bytes);
-    Put(QStringLiteral("Plot.qvn"), Fixture(QStringLiteral("Plot.qvn")));
-    Forget_All_Unread_Lines();
-    Load_Genba_Kanri();
-    Load_Plot_File();
-    ASSERT_TRUE(Tell_Damaged_Site_Files());
-    ASSERT_EQ(msgs.boxes.size(), 1u);
-    const QStringList lines = msgs.boxes[0].text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines, (QStringList{Damaged_Site_Files_Message, QStringLiteral("Kanri.qvn の読めない行： 1"),
-                                  Kept_As_They_Are_Text}));
-  }
-}
-
-// A number line left empty inside a whole management file, and a line after
-// its closing line, do not read; the count still does, so only the
-// management file is named.
-TEST_F(SiteFiles, AManagementFileLineEmptiedOrAddedIsNamed) {
+// A management file's line that does not read is named: when it is the
+// point count's (an empty file, junk where its first lines stand) the
+// management file is the damaged one and the point file is not held against
+// a count it does not have; so too a number line emptied inside a whole file,
+// and a line after its closing one.
+TEST_F(SiteFiles, AManagementFileLineThatDoesNotReadIsNamed) {
   const QByteArray kanri = Fixture(QStringLiteral("Kanri.qvn"));
+  QByteArray junk = kanri;
+  junk.replace(0, 5, "\x81\x7f?x,q\x01\r\n");   // line 1
   QByteArray emptied = kanri;
-  const qsizetype line5 = [&] {
-    qsizetype at = 0;
-    for (int n = 1; n < 5; ++n) at = emptied.indexOf('\n', at) + 1;
-    return at;
-  }();
+  qsizetype line5 = 0;
+  for (int n = 1; n < 5; ++n) line5 = emptied.indexOf('\n', line5) + 1;
   emptied.remove(line5, emptied.indexOf('\r', line5) - line5);
-  const std::pair<QByteArray, const char*> cases[] = {{emptied, "5"}, {kanri + "x\r\n", "91"}};
-  for (const auto& [bytes, line] : cases) {
-    SCOPED_TRACE(line);
+  const std::tuple<const char*, QByteArray, const char*> cases[] = {
+      {"empty", QByteArray(), "1"},
+      {"junk at its start", junk, "1"},
+      {"a number line emptied", emptied, "5"},
+      {"a line after the closing one", kanri + "x\r\n", "91"},
+  };
+  for (const auto& [what, bytes, line] : cases) {
+    SCOPED_TRACE(what);
     Scripted_Messages msgs;
     Put(QStringLiteral("Kanri.qvn"), bytes);
     Put(QStringLiteral("Plot.qvn"), Fixture(QStringLiteral("Plot.qvn")));
