@@ -21,7 +21,6 @@ namespace {
 // the layer was first drawn at.
 using Pix = std::int64_t;
 
-std::uint64_t BackgroundChanges = 0;
 std::uint64_t Builds = 0;
 
 #if BROLVEX_RASTER_AVX2
@@ -963,7 +962,7 @@ bool Can_Draw_Line_Layer(Line_Layer_Path way) {
 }
 void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
 
-void Note_Background_Layer_Changed() { ++BackgroundChanges; }
-std::uint64_t Background_Layer_Changes() { return BackgroundChanges; }
+void Note_Background_Layer_Changed() { ++BackgroundLayerChanges; }
+std::uint64_t Background_Layer_Changes() { return BackgroundLayerChanges; }
 
 }  // namespace brolvex
