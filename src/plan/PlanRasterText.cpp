@@ -607,7 +607,7 @@ bool Can_Blend_Text(Text_Blend way) {
 }
 
 void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, std::size_t count, int top,
-                QRgb colour, Text_Mask& mask, Text_Blend widest) {
+                QRgb colour, Text_Mask& mask, [[maybe_unused]] Text_Blend widest) {
 #if defined(BROLVEX_RASTER_AVX2)
   if (widest == Text_Blend::Glyphs_Avx512 && HaveAvx512Vl) {
     Blend_Glyphs_Avx512(t, rows, placed, count, top, colour);
