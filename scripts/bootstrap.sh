@@ -8,6 +8,11 @@
 #   scripts/bootstrap.sh odr     install what is missing, build everything with link-time
 #                                optimisation into build-odr/, failing on any name defined
 #                                twice with different meanings (-Werror=odr)
+#   scripts/bootstrap.sh plain   install what is missing, build the drawing's, the DXF reader's
+#                                and the point files' tests with the plain paths only
+#                                (BROLVEX_PLAIN_PATHS: no SSE2, AVX2, AVX-512 or FMA path) into
+#                                build-plain/, and run those that compare them with the pixels,
+#                                records and digits the paths must give
 #   scripts/bootstrap.sh fuzz [seconds]
 #                                install clang, build the fuzz targets into build-fuzz/ and
 #                                run each for the given seconds (60 unless given)
@@ -56,7 +61,7 @@ packages+=(python3-ezdxf)   # the DXF writer's tests read the written files with
 packages+=(mold)   # links in a fraction of the system linker's time; the build falls back without it
 # The tests run the number readers under a decimal-comma locale as well.
 case "$mode" in
-  test|asan) packages+=(locales) ;;
+  test|asan|plain) packages+=(locales) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;  # the run-time holds libFuzzer and the sanitizers
   fuzz-tests) packages+=(clang libclang-rt-14-dev locales) ;;
 esac
@@ -83,7 +88,7 @@ fi
 locales=()
 case "$mode" in
   test) locales=(de_DE ja_JP) ;;
-  asan|fuzz-tests) locales=(de_DE) ;;
+  asan|fuzz-tests|plain) locales=(de_DE) ;;
 esac
 for l in "${locales[@]}"; do
   if ! locale -a 2>/dev/null | grep -i "^$l\.utf-\?8\$" >/dev/null; then
@@ -127,6 +132,13 @@ case "$mode" in
           -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_PCH=ON -DBROLVEX_TESTS_OPTIMIZE=-O1 -DBROLVEX_BENCH=OFF \
           -DBROLVEX_UNITY="${BROLVEX_UNITY:-ON}" -DBROLVEX_WERROR="${BROLVEX_WERROR:-OFF}" >/dev/null
     ;;
+  plain)
+    build=${BROLVEX_BUILD_DIR:-$here/build-plain}
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DBROLVEX_DEBUG_INFO=lines -DBROLVEX_PCH=ON -DBROLVEX_TESTS_OPTIMIZE=-O1 -DBROLVEX_BENCH=OFF \
+          -DBROLVEX_PLAIN_PATHS=ON -DBROLVEX_WERROR="${BROLVEX_WERROR:-OFF}" >/dev/null
+    ;;
   bench)
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROLVEX_BENCH=ON >/dev/null
     ;;
@@ -140,6 +152,8 @@ phase_done configure
 targets=()
 [ "$mode" = run ] && targets=(--target brolvexpc brolvex_resources)
 [ "$mode" = odr ] && targets=(--target brolvexpc)
+# The programs of the tests that compare the paths' results.
+[ "$mode" = plain ] && targets=(--target test_plan test_cadio test_core)
 # The test programs only (with the program-folder files), not the link checks.
 if [ "$mode" = fuzz-tests ]; then
   shift
@@ -186,6 +200,25 @@ case "$mode" in
     phase_done tests
     exit "$rc"
     ;;
+  plain)
+    # The pixels of every way of drawing, the DXF reader's records and the
+    # point files' digits, on the plain paths.
+    rc=0
+    for run in "test_plan PlanRaster.*" "test_cadio DxfEntities.*:DxfBackgroundDrawing.*" \
+               "test_core SiteFilesFormat.*:Numbers.*"; do
+      set -- $run
+      export QT_QPA_PLATFORM=offscreen
+      # A filter that no longer names a test fails, rather than passing empty.
+      if [ "$("$build/tests/$1" --gtest_filter="$2" --gtest_list_tests | grep -c '^  ')" -eq 0 ]; then
+        echo "== $1: no test named by $2"
+        rc=1
+        continue
+      fi
+      "$build/tests/$1" --gtest_filter="$2" --gtest_brief=1 || rc=1
+    done
+    phase_done tests
+    exit "$rc"
+    ;;
   odr)
     echo "No name is defined twice with different meanings."
     ;;
@@ -198,6 +231,6 @@ case "$mode" in
     exec "$here/fuzz/run.sh" "$build" "${2:-60}"
     ;;
   *)
-    echo "usage: $0 run|test|bench|asan|odr|fuzz [seconds]|fuzz-tests" >&2; exit 2
+    echo "usage: $0 run|test|bench|asan|odr|plain|fuzz [seconds]|fuzz-tests" >&2; exit 2
     ;;
 esac

@@ -35,6 +35,10 @@ logs="$build/shuffled"
 mkdir -p "$logs"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/shuffled.XXXXXX") || exit 2
 trap 'rm -rf "$scratch"' EXIT
+# Passed through, never listed, by others: a test that runs the program as
+# another user (the installed program's job as nobody) reaches its own
+# folders under the program's temporary folder.
+chmod 711 "$scratch"
 # Stopped (by a time limit of its own, or by hand): the programs still
 # running stop too (each time-out runs its program in a group of its own).
 stop() {
@@ -49,7 +53,8 @@ run_one() {
   local program=$1 name rc=0 left
   name=$(basename "$program")
   local home="$scratch/$name/home" tmp="$scratch/$name/tmp" log="$logs/$name.log"
-  mkdir -p "$home" "$tmp"
+  mkdir -m 711 "$scratch/$name" "$tmp"
+  mkdir "$home"
   mkdir -m 700 "$scratch/$name/runtime"
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
     HOME="$home" TMPDIR="$tmp" XDG_RUNTIME_DIR="$scratch/$name/runtime" QT_QPA_PLATFORM=offscreen \

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#if defined(__x86_64__) && defined(__GNUC__)
+
+#include "platform/Vector_Paths.h"
+#if BROLVEX_X86_EXTENSIONS
 #include <immintrin.h>
 #endif
 
@@ -77,7 +79,7 @@ inline std::uint64_t Eight_Digits(std::uint32_t v) {
   return x + 0x3030303030303030ull;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BROLVEX_X86_EXTENSIONS
 #define BROLVEX_FAST_DIGITS 1
 const bool HaveFma = [] {
   __builtin_cpu_init();

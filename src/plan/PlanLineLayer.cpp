@@ -1,6 +1,7 @@
 #include "plan/PlanLineLayer.h"
 
-#if defined(__SSE2__)
+#include "platform/Vector_Paths.h"
+#if BROLVEX_SSE2
 #include <immintrin.h>
 #endif
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace {
 // the layer was first drawn at.
 using Pix = std::int64_t;
 
-std::uint64_t BackgroundChanges = 0;
 std::uint64_t Builds = 0;
 std::uint64_t PixelsDrawn = 0;
 
@@ -235,7 +235,7 @@ inline void Walk_Centres(const Layer_Target& t, Pix i0, Pix i1, Double a0, Doubl
   }
 }
 
-#if defined(__x86_64__)
+#if BROLVEX_SSE2
 // A vertex at (column, row) of the layer's grid, less than Far / 2 pixels
 // from its origin (as the clip's inner box keeps them), as the walks of the
 // segments that meet at it take it: its place, the whole pixels of it and its
@@ -472,7 +472,7 @@ struct Piece_Context {
 template <bool Walk>
 void Draw_Pieces(const Piece_Context& c, std::uint32_t first, std::uint32_t end) {
   const Layer_Map& m = c.m;
-#if defined(__x86_64__)
+#if BROLVEX_SSE2
   // Layer_Map's column and row of (u, v) at once: b - u ppm_x is b + -(u ppm_x).
   const __m128d scale = _mm_set_pd(m.ppm_x, m.ppm_y), negate_row = _mm_set_pd(-0.0, 0.0), shift = _mm_set_pd(m.b, m.a);
   const __m128d inner_low = _mm_set_pd(c.inner_r0, c.inner_c0), inner_high = _mm_set_pd(c.inner_r1, c.inner_c1);
@@ -483,7 +483,7 @@ void Draw_Pieces(const Piece_Context& c, std::uint32_t first, std::uint32_t end)
     const float* v = c.ix.xy.data() + 2 * std::size_t(piece.vertex);
     const int n = piece.Segments();
     Double xy[PieceSegments + 1][2];
-#if defined(__x86_64__)
+#if BROLVEX_SSE2
     __m128d in_clip = _mm_castsi128_pd(_mm_set1_epi32(-1));
     for (int s = 0; s <= n; ++s) {
       const __m128 uv = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 2 * s)));
@@ -503,7 +503,7 @@ void Draw_Pieces(const Piece_Context& c, std::uint32_t first, std::uint32_t end)
     }
 #endif
     if (inside && !Walk) {
-#if defined(__x86_64__)
+#if BROLVEX_SSE2
       if (n == 1 && Draw_Short_Segment_Inside(c.t, xy[0], xy[1], colour)) continue;
 #endif
       Draw_Piece_Inside(c.t, xy, n, colour);
@@ -733,7 +733,7 @@ void Copy_Inked(const Raster_Target& t, const QImage& image) {
     const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     QRgb* dst = t.Row(y);
     int x = 0;
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
     // Every group blended, inked or not: whether a group is bare no branch
     // foresees in a busy drawing.
@@ -996,8 +996,8 @@ bool Can_Draw_Line_Layer(Line_Layer_Path way) {
 }
 void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
 
-void Note_Background_Layer_Changed() { ++BackgroundChanges; }
-std::uint64_t Background_Layer_Changes() { return BackgroundChanges; }
+void Note_Background_Layer_Changed() { ++BackgroundLayerChanges; }
+std::uint64_t Background_Layer_Changes() { return BackgroundLayerChanges; }
 std::uint64_t Line_Layer_Pixels_Drawn() { return PixelsDrawn; }
 
 }  // namespace brolvex

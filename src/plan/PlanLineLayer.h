@@ -99,7 +99,9 @@ void Set_Line_Layer_Widest_Path(Line_Layer_Path way);
 
 // The changes of the plan's background layer (the DXF background): its owner
 // notes each change of its lists, and the redraw keeps its last picture of
-// the layers beneath the points only while none came.
+// the layers beneath the points only while none came. The count only grows:
+// a count that went back could make changed lists look like those drawn.
+inline std::uint64_t BackgroundLayerChanges = 0;
 void Note_Background_Layer_Changed();
 std::uint64_t Background_Layer_Changes();
 

@@ -3,8 +3,9 @@
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
 #include "platform/Processor_Count.h"
+#include "platform/Vector_Paths.h"
 
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
 #include <immintrin.h>
 #endif
 #include <algorithm>
@@ -168,7 +169,7 @@ struct Raster_Batch_Store {
   // Puts figure f in its place, the next.
   void Write(const Figure& f) {
     Figure* to = &blocks[count / BlockSize]->figures[count % BlockSize];
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
     if (stream) {
       const __m128i* from = reinterpret_cast<const __m128i*>(&f);
       __m128i* line = reinterpret_cast<__m128i*>(to);
@@ -398,7 +399,7 @@ void Start_Drawing(Raster_Batch_Store& s, Drawing& d, bool recorded) {
 // Publishes the runs the bands list to the drawing's threads; `last` when
 // every figure is recorded.
 void Publish(Raster_Batch_Store& s, bool last) {
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   // The streamed figures reach memory before the threads are told of them.
   if (s.stream) _mm_sfence();
 #endif
@@ -582,7 +583,7 @@ void Raster_Draw_Bands(int top, int bottom, const std::function<void(int, int)>&
 }
 
 void Raster_Fill(QImage& image, const QColor& colour) {
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   if (Batch_Store().stream && image.format() == QImage::Format_RGB32 && !image.isNull()) {
     const QRgb pixel = 0xFF000000u | colour.rgb();
     const __m128i four = _mm_set1_epi32(int(pixel));
@@ -606,7 +607,7 @@ void Raster_Fill(QImage& image, const QColor& colour) {
 void Raster_Batch::Draw() {
   if (!store_ || !store_->drawing) return;
   Raster_Batch_Store& s = *store_;
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   // The streamed figures reach memory before the threads are told of them.
   if (s.stream) _mm_sfence();
 #endif

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "plan/PlanRaster.h"
+#include "platform/Vector_Paths.h"
 
 namespace brolvex::raster {
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BROLVEX_X86_EXTENSIONS
 #define BROLVEX_RASTER_AVX2 1
 // True when the processor runs AVX2 (asked once).
 inline bool Processor_Has_Avx2() {

@@ -4,16 +4,17 @@
 // and blended into the pixels, four at a time where the processor can.
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
+#include "platform/Vector_Paths.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if BROLVEX_X86_EXTENSIONS
 #include <immintrin.h>
 #endif
 
@@ -383,7 +384,7 @@ inline Glyph_Clip Clip_Glyph(const Raster_Target& t, int row_top, int row_bottom
   if (HaveAvx512 && n >= 16) k = Blend_Run_Avx512(row, alpha, n, colour);
   if (HaveAvx2 && n - k >= 8) k += Blend_Run_Avx2(row + k, alpha + k, n - k, colour);
 #endif
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
   const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
@@ -433,7 +434,7 @@ void Blend_Glyphs(const Raster_Target& t, int top, const std::vector<Placed_Glyp
 
 // The columns among the first n (at most 16) where both rows are inked, as bits.
 inline unsigned Both_Inked(const uchar* m, const uchar* a, int n) {
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   const __m128i zero = _mm_setzero_si128();
   const __m128i m_zero = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), zero);
   const __m128i a_zero = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), zero);
@@ -448,7 +449,7 @@ inline unsigned Both_Inked(const uchar* m, const uchar* a, int n) {
 
 // Ors sixteen coverage bytes at a time from src into dst.
 inline void Or_Row(uchar* dst, const uchar* src, int bytes) {
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   for (int k = 0; k < bytes; k += 16) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
@@ -606,7 +607,7 @@ bool Can_Blend_Text(Text_Blend way) {
 }
 
 void Blend_Text(const Raster_Target& t, Rows rows, const Placed_Glyph* placed, std::size_t count, int top,
-                QRgb colour, Text_Mask& mask, Text_Blend widest) {
+                QRgb colour, Text_Mask& mask, [[maybe_unused]] Text_Blend widest) {
 #if defined(BROLVEX_RASTER_AVX2)
   if (widest == Text_Blend::Glyphs_Avx512 && HaveAvx512Vl) {
     Blend_Glyphs_Avx512(t, rows, placed, count, top, colour);

@@ -27,6 +27,7 @@
 #include "plan/PlanLineLayer.h"
 #include "plan/PlanView.h"
 #include "plot/Drawing.h"
+#include "support/Start_State.h"
 
 namespace brolvex {
 namespace {
@@ -543,6 +544,31 @@ TEST_F(DxfBackgroundDrawing, TheRedrawKeepsItsPictureBeneathThePointsWithTheBack
   }
   Clear_Point_List();
   ShowGrid = 0;
+}
+
+// The start state put back before each test holds the background's lists as
+// at start: a plan picture kept from the test before, with its lines
+// beneath the points, is not taken for them.
+TEST_F(DxfBackgroundDrawing, ListsPutBackBeforeATestAreDrawnAfresh) {
+  Install_Cadio_Services();
+  Make_Lattice(40, 7, 3, 0xFF0000);
+  Plan_Picture picture;
+  picture.Resize(400, 300);
+  Draw_Plan(picture, 0);
+  // What the fixture set, set again over the start state.
+  const Plan_View view = PlanView;
+  test::Restore_Start_State();
+  PlanView = view;
+  ShowDxfBackground = 1;
+  DxfOriginalColors = 1;
+  DxfBackColor = 0x00FF00;
+  Install_Cadio_Services();
+  ASSERT_EQ(DxfLineCount, 0) << "the background's lists are not put back";
+  Draw_Plan(picture, 0);
+  Plan_Picture fresh;
+  fresh.Resize(400, 300);
+  Draw_Plan(fresh, 0);
+  EXPECT_TRUE(picture.Buffer() == fresh.Buffer()) << "the lines of the test before are still drawn";
 }
 
 // The data extents take the box of every vertex (of hidden polylines and of

@@ -236,7 +236,8 @@ TEST(Installed, APlainUserWorksOnAReadOnlyProgramFolder) {
       as_user = {unshare, QStringLiteral("-m"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" && exec \"$@\""),
                  prefix};
-    if (as_user.isEmpty()) GTEST_SKIP() << "root, with neither a user to run as nor a read-only mount";
+    // A job that cannot run here fails and says so: a skip would count as passed.
+    if (as_user.isEmpty()) FAIL() << "cannot run here: root, with neither a user to run as nor a read-only mount";
   }
   const auto run_as_user = [&](const QStringList& command, const QProcessEnvironment& env = {}) {
     const QStringList all = as_user + command;
@@ -246,7 +247,8 @@ TEST(Installed, APlainUserWorksOnAReadOnlyProgramFolder) {
   const Run_Result read_only = run_as_user(
       {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("test -r \"$0/brolvexpc\" && ! touch \"$0/probe\" 2>/dev/null"),
        folder});
-  if (read_only.exit_code != 0) GTEST_SKIP() << "the program folder cannot be made read-only here: " << read_only.out.toStdString();
+  if (read_only.exit_code != 0)
+    FAIL() << "cannot run here: the program folder cannot be made read-only for the user: " << read_only.out.toStdString();
 
   const QStringList before = Listing(prefix);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

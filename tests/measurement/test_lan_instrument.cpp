@@ -40,10 +40,6 @@ class Lan_Instrument : public Pty_Screen_Test {
     // The longest wait for an acknowledgement the setting allows: the partner
     // is another process, which a busy machine may leave waiting for a while.
     LanTimeout = 3.0f;
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-    probe.close();
     Add_Point("S1", 100, 100, 10);
     Add_Point("B1", 200, 100, 10);
   }
@@ -64,10 +60,12 @@ class Lan_Instrument : public Pty_Screen_Test {
     frmMain& s = Open(ModeRadial);
     link = Winsock1_Of(&s);
     EXPECT_TRUE(link);
-    // A copy that listens takes a port the system gives it, which no other
-    // test running beside this one can hold; the partner is told it.
-    link->Set_Port(measure_side == 0 ? quint16(0) : port);
+    // The copy that listens, here or the partner, takes a port the system
+    // gives it and keeps it (no other test running beside this one can take
+    // it); the other is told it.
+    port = 0;
     if (measure_side == 0) {
+      link->Set_Port(0);
       link->Open_Lan_Link();
       port = link->Local_Port();
       EXPECT_NE(port, 0);
@@ -78,6 +76,11 @@ class Lan_Instrument : public Pty_Screen_Test {
     partner.start(QStringLiteral(BROLVEX_BIN_DIR "/lan_partner"),
                   {QString::fromLatin1(partner_role), QString::number(port)});
     EXPECT_TRUE(Wait_Line(s, "ready"));
+    if (measure_side != 0) {
+      port = quint16(lines[seen - 1].section(QLatin1Char(' '), 1, 1).toUInt());
+      EXPECT_NE(port, 0) << "the partner listens on no port: " << Lines().toStdString();
+      link->Set_Port(port);
+    }
     return s;
   }
   // Pumps the screen until the partner has written a line starting so.

@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QThread>
+#include <arpa/inet.h>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "core/Screen_Control.h"
 #include "core/Settings.h"
@@ -33,14 +37,31 @@ struct Recorder final : Lan_Receiver {
   }
 };
 
-// A port nothing listens on.
-quint16 Closed_Port() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  const quint16 port = s.serverPort();
-  s.close();
-  return port;
-}
+// A loopback port the system gave, bound and never listened on while it
+// lives: a connection to it is refused, and no other program (another test
+// run beside this one) can take the port meanwhile.
+class Closed_Port {
+ public:
+  Closed_Port() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+      port_ = ntohs(a.sin_port);
+  }
+  ~Closed_Port() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Closed_Port(const Closed_Port&) = delete;
+  Closed_Port& operator=(const Closed_Port&) = delete;
+  quint16 Port() const { return port_; }
+
+ private:
+  int fd_;
+  quint16 port_ = 0;
+};
 
 class Lan_Link_Test : public ::testing::Test {
  protected:
@@ -199,7 +220,9 @@ TEST_F(Lan_Link_Test, MessageGivenWhileARelayIsAwaitedFollowsIt) {
 
 TEST_F(Lan_Link_Test, PartnerStoppedGivesThreeTriesThenTheConnectionError) {
   measuring_.Set_Role(Lan_Role::Measure_Prism);
-  measuring_.Set_Port(Closed_Port());
+  const Closed_Port closed;
+  ASSERT_NE(closed.Port(), 0);
+  measuring_.Set_Port(closed.Port());
   TsSendTime = 0;
   timer1_.enabled = true;
   const std::int64_t start = Tick_Ms();
@@ -223,7 +246,7 @@ TEST_F(Lan_Link_Test, PartnerStoppedGivesThreeTriesThenTheConnectionError) {
   Measuring_Takes_Ack();
   measuring_.Send_Built_Message(QStringLiteral("I,A,"));
   EXPECT_EQ(at_display_.got.size(), 1u);
-  measuring_.Set_Port(Closed_Port());
+  measuring_.Set_Port(closed.Port());
   measuring_.Send_Built_Message(QStringLiteral("I,A,"));
   EXPECT_EQ(msgs_.Texts().count(refused), 2) << "told again after a connection";
 }

@@ -91,15 +91,14 @@ class Lan_Pair : public ::testing::Test {
     prism_link.Set_Role(prism);
     Lan_Link& server = Is_Display_Only(instrument) ? instrument_link : prism_link;
     Lan_Link& client = Is_Display_Only(instrument) ? prism_link : instrument_link;
-    // One free port for the whole test: the listener opens again after every exchange.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    server.Set_Port(port);
-    client.Set_Port(port);
+    // The listener takes the port the system gives and keeps it for the
+    // whole test (it listens again on it after every exchange); the other
+    // link is told it.
+    server.Set_Port(0);
     server.Open_Lan_Link();
     ASSERT_EQ(server.State(), 2);
+    ASSERT_NE(server.Local_Port(), 0);
+    client.Set_Port(server.Local_Port());
     LanMeasureSide = Is_Display_Only(instrument) ? 0 : 1;
   }
 

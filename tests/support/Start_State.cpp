@@ -25,6 +25,7 @@
 #include "books/Coordinate_List.h"
 #include "books/Day_Log.h"
 #include "books/Radial_Inverse.h"
+#include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/dxf/DxfWriter.h"
 #include "cadio/jwc/JwcFormat.h"
@@ -42,21 +43,31 @@
 #include "instruments/Search_Panel.h"
 #include "instruments/Upload.h"
 #include "measurement/Measure_State.h"
+#include "observation/Keypads_gui.h"
 #include "observation/Observation_State.h"
+#include "observation/Result_Grids.h"
 #include "plan/CadPalette.h"
 #include "plan/CadStore.h"
 #include "plan/LengthLabels.h"
+#include "plan/MapImages.h"
 #include "plan/MapGeoref.h"
 #include "plan/PlanDraw.h"
+#include "plan/PlanLineLayer.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
 #include "plan/PlanTapTools.h"
+#include "plan/PlanTexts.h"
 #include "plan/PlanView.h"
+#include "plan/frmMemo.h"
 #include "plot/Drawing.h"
+#include "plot/Printer_Setup_gui.h"
+#include "plot/SymbolLines.h"
 #include "route/Inverse_Width.h"
 #include "route/Route_State.h"
+#include "sections/frmLevel.h"
 #include "setobs/Tuikai_Voice.h"
 #include "terrain/Terrain_State.h"
+#include "terrain/view3d/Engine_3d.h"
 #include "traverse/Traverse_Common.h"
 
 namespace brolvex::test {
@@ -75,10 +86,19 @@ void Keep(T& variable) {
   }
 }
 
+// The variables kept by name, as written in the calls below.
+std::vector<Kept_Variable> kept_by_name;
+
 template <typename... T>
-void Keep_All(T&... variables) {
-  (Keep(variables), ...);
+void Keep_Named(const char* names, T&... variables) {
+  const QStringList listed = QString::fromLatin1(names).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  qsizetype i = 0;
+  ((kept_by_name.push_back({listed.value(i++).trimmed(), &variables, sizeof(T)}), Keep(variables)), ...);
 }
+
+// Keeps each variable named, and its name for the check that every
+// module-level variable of the headers is kept or left out with a reason.
+#define Keep_All(...) Keep_Named(#__VA_ARGS__, __VA_ARGS__)
 
 void Keep_Settings() {
   for (const Settings_Line& line : Settings_Lines())
@@ -128,9 +148,11 @@ void Keep_State() {
 
 // The run-time state the subsystems above the core keep in their state
 // headers (header-only variables, so a test program that does not link a
-// subsystem keeps an unused copy). Left out: the loaded geoid grid and the
-// ellipsoid cache, which stand for files and figures, not for what a test did.
+// subsystem keeps an unused copy), the loaded geoid grid and the ellipsoid
+// derived for the datum among them (none at start: a test that needs them
+// loads or derives them).
 void Keep_Subsystems() {
+  Keep_All(GeoidState, GeoidGrid, SiteEllipsoidCache);
   Keep_All(KeypadShown, GridDataChanged, GridVisibleRows, PlanPicLeft, PlanPicTop, PlanPicWidth, PlanPicHeight,
            ListPickIndex, LvNextReading);
   Keep_All(BsTrackingStart, ResectionFirstReading, Obs2HorizontalText, Obs2VerticalText, BoundaryKeepsSetup,
@@ -187,7 +209,26 @@ void Keep_Subsystems() {
            BackImageTopX, BackImageLeftY, BackImageBottomX, BackImageRightY, BackImageUnitX, BackImageUnitY,
            BackImagePlacing, PlotX3, PlotY3, PlotX4, PlotY4, GridInterval, PaperFramePlacing, PaperFrameX1,
            PaperFrameY1, PaperFrameX2, PaperFrameY2, ZuGroundWidth, ZuGroundHeight);
+  // The plan's texts, length labels, memo pad and map images; the DXF
+  // background (whose restore counts as a change of its lists: see
+  // Restore_Start_State); the drawing's symbol lines and line symbols.
+  Keep_All(PlanText, PlanTextCount, LengthLabelFrom, LengthLabelTo, LengthLabelState, LengthLabelX, LengthLabelY,
+           MemoPadTop, MemoPadLeft, MemoPadWidth, MemoPadHeight, TwoPointFit, MapImagePath);
+  Keep_All(DxfLines, DxfVertices, DxfPoints, DxfLineCount, DxfVertexCount, DxfPointCount);
+  Keep_All(SymbolLine, SymbolLineCount, LineSymbolElement, LineSymbolElementCount, LineSymbol, LineSymbolCount,
+           CurLineSymbol, SavedPrinter);
+  // The level route's header, the pads' fields, the level distance and the
+  // 3-D view's window.
+  Keep_All(LevelRouteName, LevelUnit, LevelDistanceOption, LevelFromName, LevelToName, LevelFromHeight,
+           LevelToHeight, LevelDistance, KeypadTarget, KeypadField, KeypadStrPage, Module3D);
 }
+
+// Module-level variables that are not put back before each test.
+constexpr Left_Out_Variable Left_Out[] = {
+    {"BackgroundLayerChanges",
+     "only grows: a restore of the DXF background counts one more change instead, so that the plan's kept "
+     "picture beneath the points and the background's index are drawn anew from the lists put back"},
+};
 
 constexpr const char* XdgVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
 
@@ -195,14 +236,23 @@ constexpr const char* XdgVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG
 
 void Keep_Start_State() {
   restores.clear();
+  kept_by_name.clear();
   Keep_Settings();
   Keep_State();
   Keep_Subsystems();
   start_format = QSettings::defaultFormat();
 }
 
+std::span<const Kept_Variable> Kept_Variables() { return kept_by_name; }
+
+std::span<const Left_Out_Variable> Left_Out_Variables() { return Left_Out; }
+
 void Restore_Start_State() {
   for (const auto& restore : restores) restore();
+  // The background's lists were put back in place: a copy of the same size
+  // may keep its buffer, which the plan's picture and index would take for
+  // the lists they were drawn from.
+  ++BackgroundLayerChanges;
   QSettings::setDefaultFormat(start_format);
   Reset_Settings_Folder();
 }

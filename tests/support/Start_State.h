@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <span>
 
 namespace brolvex::test {
 
@@ -28,6 +29,21 @@ namespace brolvex::test {
 void Keep_Start_State();
 // Puts the start state back (every test starts with it).
 void Restore_Start_State();
+
+// A module-level variable kept by its name, and where it lies; the
+// settings file's variables, kept through its lines, are not named.
+struct Kept_Variable {
+  QString name;
+  const void* at;
+  std::size_t size;
+};
+std::span<const Kept_Variable> Kept_Variables();
+// A module-level variable of a header that is not put back, and why.
+struct Left_Out_Variable {
+  const char* name;
+  const char* reason;
+};
+std::span<const Left_Out_Variable> Left_Out_Variables();
 
 // HOME into `scratch`/home, the temporary folder into its tmp/ and the
 // run-time folder into its runtime/ (made here), the other XDG folders unset

@@ -10,8 +10,9 @@
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/Vector_Paths.h"
 
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -51,7 +52,7 @@ Bytes Clean(Bytes l) {
 // which finds where its text ends and where the line does.
 std::size_t Find_Line_Stop(const char* s, std::size_t from, std::size_t n) {
   std::size_t p = from;
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   const __m128i lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
   for (; p + 16 <= n; p += 16) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
@@ -110,7 +111,7 @@ bool Plain_Decimal(Bytes s, Double& v) {
   return true;
 }
 
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
 // The bits of the 16 bytes at `p` that are digits.
 inline unsigned Digit_Mask(const char* p) {
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -177,7 +178,7 @@ inline int Plain_Decimal_Quick(Bytes s, Double& v) {
 // `limit` is where the bytes the value lies in end.
 Double Number(Bytes s, const char* limit) {
   Double plain = 0;
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
   if (limit - s.data() >= 32) {
     const int quick = Plain_Decimal_Quick(s, plain);
     if (quick > 0) return plain;
@@ -296,7 +297,7 @@ class Group_Reader {
     const std::size_t n = text_.size();
     if (pos_ >= n) return {};
     const char* const s = text_.data();
-#if defined(__SSE2__)
+#if BROLVEX_SSE2
     // A line whose LF stands within 16 bytes, no NUL before it, is found
     // and trimmed from the bits of one load.
     if (n - pos_ >= 16) {

@@ -15,7 +15,9 @@
 //   close                  Close_Lan_Link; "closed"
 //   quit
 // Lines on standard output:
-//   ready                  the link is set up (a display-only copy listens)
+//   ready [<port>]         the link is set up; a display-only copy listens,
+//                          on the port it names (the given one, or with 0
+//                          the one the system gave it)
 //   received <message>     a message handed to the dispatcher
 //   call <name> [numbers]  a screen routine the message ran, in order
 //   key <routine>          a key it pressed (cmdTouroku_Click ...)
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
       }
     }
   });
-  Print(QStringLiteral("ready"));
+  Print(LanMeasureSide == 0 ? QStringLiteral("ready %1").arg(link.Local_Port()) : QStringLiteral("ready"));
   const int rc = app.exec();
   link.Shut_Lan_Link();
   return rc;
