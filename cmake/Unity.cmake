@@ -62,6 +62,7 @@ set(BROLVEX_UNITY_SEPARATE
     tests/exchange/test_web_map.cpp
     tests/cadio/test_dxf_reader.cpp
     tests/cadio/test_jwc_writer.cpp
+    tests/app/test_start_state.cpp
 )
 
 if(BROLVEX_UNITY)
