@@ -8,6 +8,7 @@
 #include "core/Sound.h"
 #include "geodesy/CogoFrame.h"
 #include "geodesy/CogoModes.h"
+#include "platform/Messages.h"
 
 namespace brolvex {
 
@@ -33,7 +34,12 @@ void Shift_Line(Xy& a, Xy& b, Double offset) {
 bool Cross_Lines(Xy p1, Xy p2, Xy p3, Xy p4, int no_redraw) {
   Double x = 0, y = 0;
   if (Calc_Line_Intersection(0, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, x, y)) {
-    if (no_redraw == 0) PlayBeep(2);
+    // Two lines that are parallel (or one line twice) meet nowhere: the
+    // user is told why nothing is computed or registered.
+    if (no_redraw == 0) {
+      PlayBeep(2);
+      Show_Message(No_Intersection_Message);
+    }
     return false;
   }
   CurPointX = x;

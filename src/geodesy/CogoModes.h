@@ -40,6 +40,8 @@ bool Register_Corner_Cut(Main_Screen& form);
 // "1点－円". Parallel lines give no point: false, and sound 2 on a calculation
 // the user started (no_redraw 0).
 bool Calc_Intersection(Main_Screen& form, int no_redraw, int show_given);
+// What the intersections say when their two lines are parallel or the same.
+inline const QString No_Intersection_Message = QStringLiteral("２本の線が平行か同じ線のため、交点がありません。");
 
 // Mode 5, by the text of CobTSSet: "距離", "方向", "３Ｄ", otherwise "夾角".
 bool Calc_Extension_Offset(Main_Screen& form, int no_redraw, int show_given);

@@ -61,18 +61,28 @@ TEST_F(Intersection, TwoLinesWithShifts) {
 }
 
 TEST_F(Intersection, ParallelLinesGiveNoPoint) {
-  // Two lines, and a direction parallel to the line: no crossing, no point.
-  Give("A", "B", "P1", "P2");
-  CurPointX = 123;
-  EXPECT_FALSE(Run("４点"));
-  EXPECT_EQ(CurPointX, 123);
-  EXPECT_EQ(Sounds_Played(), (std::vector<int>{2}));
+  // Two lines parallel or the same, and a direction parallel to the line:
+  // no crossing, no point, and the user is told why.
+  for (const auto& [c, d] : {std::pair{"P1", "P2"}, std::pair{"A", "B"}}) {
+    SCOPED_TRACE(c);
+    sounds.played.clear();
+    messages.boxes.clear();
+    Give("A", "B", c, d);
+    CurPointX = 123;
+    EXPECT_FALSE(Run("４点"));
+    EXPECT_EQ(CurPointX, 123);
+    EXPECT_EQ(Sounds_Played(), (std::vector<int>{2}));
+    EXPECT_EQ(messages.Texts(), QStringList{No_Intersection_Message});
+  }
 
   sounds.played.clear();
+  messages.boxes.clear();
   Give("A", "B", "G");
   Set(u"txtVerti", "180");
   EXPECT_FALSE(Run("3点1方向角"));
   EXPECT_EQ(Sounds_Played(), (std::vector<int>{2}));
+  EXPECT_EQ(messages.Texts(), QStringList{No_Intersection_Message});
+  messages.boxes.clear();
 
   // Two parallel directions; the plan's own redraw stays silent.
   sounds.played.clear();
@@ -81,6 +91,7 @@ TEST_F(Intersection, ParallelLinesGiveNoPoint) {
   Set(u"txtVerti", "0");
   EXPECT_FALSE(Run("2点2方向角", 1));
   EXPECT_TRUE(sounds.played.empty());
+  EXPECT_TRUE(messages.boxes.empty());
   EXPECT_TRUE(screen.Calls_Named("Draw_Current_Point").empty());
 }
 
