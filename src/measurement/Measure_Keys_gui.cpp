@@ -537,6 +537,8 @@ bool F7_Radial(Main_Screen& s) {
 }
 
 // Steps S: modes 2 and 61; false when the key leaves.
+const QString Nothing_Measured_Message = QStringLiteral("測定データがありません。先に測定(F5)してください。");
+
 bool F7_Stake(Main_Screen& s) {
   if (s.CmdTourokuTs().Text().contains(QStringLiteral("BS_D"))) {
     cmdSetuzoku_Main(s, 3);
@@ -582,7 +584,12 @@ bool F7_Stake(Main_Screen& s) {
     if (BacksightDone == 1 && RawLogOpen == 1) {
       ++KvtSightNumber;
       if (!batter) {
-        if (KvtRecord.isEmpty()) return false;
+        // Nothing measured since the last registration: nothing to stake.
+        if (KvtRecord.isEmpty()) {
+          PlayBeep(2);
+          Show_Message(Nothing_Measured_Message);
+          return false;
+        }
         if (TsTrackMode != 0) Pause_Tracking(s);
         const bool route = s.ChkSenkei().Value() == 1;
         // A route target is computed again from its chainage and width; the
@@ -624,6 +631,7 @@ bool F7_Stake(Main_Screen& s) {
       } else {
         if (Trim(s.txtKyori().Text()).isEmpty()) {
           PlayBeep(2);
+          Show_Message(QStringLiteral("点名を入力してください。"));
           return false;
         }
         if (TsTrackMode != 0) Pause_Tracking(s);

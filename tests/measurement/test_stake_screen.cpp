@@ -4,9 +4,11 @@
 // the guidance picture rendered offscreen.
 #include <QCheckBox>
 #include <QImage>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "../observation/test_support.h"
+#include "measurement/Key_Map.h"
 #include "core/ManagementFile.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -153,6 +155,33 @@ TEST_F(Stake_Screen, TurningAngleByModelAndStakeOutOption) {
     MainFormBusy = 1;
     delete &s;
     MainFormBusy = 0;
+  }
+}
+
+// F7 with nothing to register says why: no reading since the last one in
+// the stake-out, no board name in the batter boards.
+TEST_F(Stake_Screen, RegisteringWithNothingToRegisterSaysWhy) {
+  const struct {
+    Integer mode;
+    const char* told;
+  } rows[] = {{ModeStake, "測定データがありません。先に測定(F5)してください。"}, {ModeBatter, "点名を入力してください。"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.mode);
+    frmMain& s = Stake_Setup();
+    s.Combo_Set(r.mode);
+    // The backsight taken: F7 registers.
+    s.Ctl<QPushButton>("CmdTourokuTs")->setText(QStringLiteral("登録(F7)"));
+    BacksightDone = 1;
+    RawLogOpen = 1;
+    KvtRecord.clear();
+    s.Ctl<QLineEdit>("txtKyori")->clear();
+    messages_.boxes.clear();
+    const Long before = PointCount;
+    CmdTourokuTs_Main(s);
+    EXPECT_EQ(messages_.Texts(), QStringList{QString::fromUtf8(r.told)});
+    EXPECT_EQ(PointCount, before);
+    BacksightDone = 0;
+    RawLogOpen = 0;
   }
 }
 
