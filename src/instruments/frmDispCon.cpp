@@ -48,7 +48,8 @@ struct Model_Boxes {
   const char* lica = nullptr;   // caption of cmdLica; none: hidden
 };
 
-// The page as it is filled from the settings.
+// The option boxes of each model, as the page shows them when it opens and
+// as soon as the model is chosen.
 const Model_Boxes Fill_Table[] = {
     {{0, 14, 24}, {"ﾁｪｯｸｻﾑ", &TsChecksumOn}, {"ｽﾃｰｸｱｳﾄを使用", &TsUseStakeoutOrOutput}, {}, {}, nullptr},
     {{18}, {"ﾁｪｯｸｻﾑ", &TsChecksumOn}, {nullptr, nullptr, true}, {}, {}, nullptr},
@@ -60,19 +61,6 @@ const Model_Boxes Fill_Table[] = {
     {{6}, {"モータ駆動", &LeicaMotorOption}, {"ﾊﾟﾗﾒｰﾀｴﾗｰ非表示", &TsSetTargetOrHideErrors}, {}, {}, "サーチ"},
     {{27}, {"ﾊﾟﾜｰｻｰﾁ OP", &LeicaMotorOption}, {"外部出力 点名,FH", &TsUseStakeoutOrOutput}, {"自動追尾機", &TsAutoTrackModel}, {}, "サーチ"},
     {{10}, {"杭打ちサーボ", &StakeoutServo5600dr}, {}, {}, {}, nullptr},
-};
-
-// The page after a model without a parameter file was chosen.
-const Model_Boxes Choose_Table[] = {
-    {{0, 14, 24}, {"ﾁｪｯｸｻﾑ", &TsChecksumOn}, {"ｽﾃｰｸｱｳﾄを使用", &TsUseStakeoutOrOutput}, {}, {}, nullptr},
-    {{18, 25}, {"ﾁｪｯｸｻﾑ", &TsChecksumOn}, {nullptr, nullptr, true}, {}, {}, nullptr},
-    {{16}, {}, {}, {}, {"杭打ち振向は、水平のみ", &StakeoutTurnHorizontalOnly}, "詳細"},
-    {{17}, {"杭打ち旋回", &TopconStakeoutTurn}, {}, {}, {"杭打ち振向は、水平のみ", &StakeoutTurnHorizontalOnly}, "詳細"},
-    {{15}, {}, {}, {}, {}, "詳細"},
-    {{10}, {"杭打ちサーボ", &StakeoutServo5600dr}, {}, {}, {}, nullptr},
-    {{6}, {"モータ駆動", &LeicaMotorOption}, {"ﾊﾟﾗﾒｰﾀｴﾗｰ非表示", nullptr, false, true}, {}, {}, "サーチ"},
-    {{3}, {}, {"ﾊﾟﾗﾒｰﾀｴﾗｰ非表示", nullptr, false, true}, {}, {}, nullptr},
-    {{27}, {}, {}, {}, {}, "サーチ"},
 };
 
 const Model_Boxes* Row_Of(std::span<const Model_Boxes> table, int model) {
@@ -304,18 +292,8 @@ void frmDispCon::Fill_Ts_Page() {
     CobTS_Click();
   }
 
+  Show_Model_Boxes(true);
   auto check = [this](const char* n) { return Control<QCheckBox>(this, QLatin1String(n)); };
-  QPushButton* lica = Control<QPushButton>(this, QStringLiteral("cmdLica"));
-  const Model_Boxes* row = Row_Of(Fill_Table, TsModel);
-  const Model_Boxes none{};
-  const Model_Boxes& r = row ? *row : none;
-  Apply_Box(check("Check7"), r.check7);
-  Apply_Box(check("Check2"), r.check2);
-  Apply_Box(check("Check6"), r.check6);
-  Apply_Box(check("Check8"), r.check8);
-  if (r.check8.caption) Put_Check4(Check4_Top_Raised);
-  lica->setVisible(r.lica != nullptr);
-  if (r.lica) lica->setText(QString::fromUtf8(r.lica));
 
   Control<QComboBox>(this, QStringLiteral("cobTime"))->setCurrentIndex(TsTimeoutIndex <= 56 ? TsTimeoutIndex : -1);
   setWindowTitle(QStringLiteral("ＴＳ条件"));
@@ -337,19 +315,27 @@ void frmDispCon::CobTS_Click() {
     Fill_Ts_Page();
     return;
   }
+  // The model's own boxes at once, as the page shows them when it opens; the
+  // ticks stay as they are until OK stores them.
+  Show_Model_Boxes(false);
+}
+
+void frmDispCon::Show_Model_Boxes(bool from_settings) {
   auto check = [this](const char* n) { return Control<QCheckBox>(this, QLatin1String(n)); };
-  check("Check6")->setVisible(false);
-  check("Check8")->setVisible(false);
-  Put_Check4(Check4_Top);
-  const Model_Boxes* row = Row_Of(Choose_Table, TsModel);
+  QPushButton* lica = Control<QPushButton>(this, QStringLiteral("cmdLica"));
+  const Model_Boxes* row = Row_Of(Fill_Table, TsModel);
   const Model_Boxes none{};
   const Model_Boxes& r = row ? *row : none;
-  Apply_Box(check("Check7"), r.check7);
-  Apply_Box(check("Check2"), r.check2);
-  if (r.check8.caption) {
-    Apply_Box(check("Check8"), r.check8);
-    Put_Check4(Check4_Top_Raised);
-  }
+  Put_Check4(Check4_Top);
+  const auto apply = [&](const char* name, Box b) {
+    if (!from_settings) b.keep = true;
+    Apply_Box(check(name), b);
+  };
+  apply("Check7", r.check7);
+  apply("Check2", r.check2);
+  apply("Check6", r.check6);
+  apply("Check8", r.check8);
+  if (r.check8.caption) Put_Check4(Check4_Top_Raised);
   lica->setVisible(r.lica != nullptr);
   if (r.lica) lica->setText(QString::fromUtf8(r.lica));
 }

@@ -35,6 +35,9 @@ class frmDispCon final : public Form_Dialog {
   void Fill_Gps_Page();
   void Select_Line_Settings(QString& baud, const QString& parity, const QString& data, const QString& stop);
   void Put_Check4(int top);
+  // The chosen model's option boxes and button: their ticks from the
+  // settings, or (`from_settings` false) as they stand.
+  void Show_Model_Boxes(bool from_settings);
   Byte PinEnabledAtOpen = 0;
   std::shared_ptr<Ts_Snapshot> opening_;
 };

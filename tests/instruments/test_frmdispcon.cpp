@@ -1,7 +1,9 @@
 // The conditions dialog: its TS, GPS and level pages, the option boxes per
 // model, the parameter file read on a model change and written on OK, and
 // the P-in dialog opened from it.
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "Dialog_Test_Support.h"
@@ -11,6 +13,7 @@
 #include "instruments/Mode_Lists.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/TsPara.h"
+#include "instruments/Ts_Models.h"
 #include "instruments/frmDispCon.h"
 #include "instruments/frmPhs.h"
 
@@ -73,23 +76,40 @@ TEST_F(DispCon, TsPageShowsTheParameterFileOfTheModel) {
   EXPECT_EQ(TsCommPort, 1);
 }
 
-TEST_F(DispCon, ModelWithoutFileShowsFewerBoxesThanTheFilledPage) {
+// Every model of the list, chosen on the page of another, shows at once
+// the option boxes and the button the page shows when it opens on that
+// model: no box of the model before stays, none of its own is missing.
+TEST_F(DispCon, AChosenModelShowsItsOwnBoxesAtOnce) {
+  const auto boxes = [](Form_Dialog& f) {
+    QStringList out;
+    for (const char* name : {"Check7", "Check2", "Check6", "Check8"})
+      out << (Shown(f, name) ? Get<QCheckBox>(f, name)->text() : QStringLiteral("-"));
+    out << (Shown(f, "cmdLica") ? Get<QPushButton>(f, "cmdLica")->text() : QStringLiteral("-"));
+    out << QString::number(Get<QWidget>(f, "Check4")->y());
+    return out;
+  };
+  const int models = int(Ts_Model_Table().size());
+  for (int m = 0; m < models; ++m) {
+    SCOPED_TRACE(m);
+    QStringList opened, chosen;
+    TsModel = Byte(m);
+    Open(6, [&](Form_Dialog& f) { opened = boxes(f); });
+    for (const int before : {0, 25, 16, 27}) {
+      if (before == m) continue;
+      TsModel = Byte(before);
+      Open(6, [&](Form_Dialog& f) {
+        Choose_Model(f, m);
+        chosen = boxes(f);
+      });
+      EXPECT_EQ(chosen, opened) << "after model " << before;
+    }
+  }
+  // Model 25's own boxes: the target setting, SRX-X and its details.
   TsModel = 0;
-  Open(6, [](Form_Dialog& f) {
+  Open(6, [&](Form_Dialog& f) {
     Choose_Model(f, 25);
-    EXPECT_TRUE(Shown(f, "Check7"));
-    EXPECT_FALSE(Shown(f, "Check2"));
-    EXPECT_FALSE(Shown(f, "Check6"));
-    EXPECT_FALSE(Shown(f, "cmdLica"));
-    Click(f, "cmdOK");
-  });
-  EXPECT_EQ(TsModel, 25);
-  EXPECT_TRUE(QFile::exists(Ts_Para_Path(25)));
-  Open(6, [](Form_Dialog& f) {
-    EXPECT_EQ(Get<QCheckBox>(f, "Check2")->text(), QStringLiteral("ﾀｰｹﾞｯﾄを設定"));
-    EXPECT_EQ(Get<QCheckBox>(f, "Check6")->text(), QStringLiteral("SRX-X 以降"));
-    EXPECT_TRUE(Shown(f, "Check2") && Shown(f, "Check6") && Shown(f, "cmdLica"));
-    EXPECT_EQ(Get<QPushButton>(f, "cmdLica")->text(), QStringLiteral("詳細"));
+    EXPECT_EQ(boxes(f).mid(0, 5), (QStringList{QStringLiteral("ﾁｪｯｸｻﾑ"), QStringLiteral("ﾀｰｹﾞｯﾄを設定"),
+                                             QStringLiteral("SRX-X 以降"), QStringLiteral("-"), QStringLiteral("詳細")}));
   });
 }
 
