@@ -130,6 +130,10 @@ void Fill_Ts_Mode_List(InstrumentHost& host, const QStringList& targets) {
       host.CmdMemo().Set_Visible(true);
     }
   }
+  // A model that cannot turn, chosen since the mode was entered: F8 is the
+  // memo key again, not a turn that would do nothing.
+  if (!Is_Motorised_Model(model) && host.CmdMemo().Text() == QStringLiteral("振向(F8)"))
+    host.CmdMemo().Set_Text(QStringLiteral("ﾒﾓ(F8)"));
   Select_Ts_Mode(host, Ts_Mode_Default_Index(model, WorkMode));
   if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) list.Set_Visible(true);
   host.Set_Combo_Drop_Height(list);

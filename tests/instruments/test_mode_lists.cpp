@@ -1,4 +1,5 @@
 #include "instruments/Mode_Lists.h"
+#include "instruments/Ts_Models.h"
 #include "Link_Test_Support.h"
 #include "core/Services.h"
 #include "instruments/Leica_Gsi.h"
@@ -411,6 +412,20 @@ TEST_F(Mode_Link, LeicaTargetListEntries) {
   EXPECT_EQ(host.modes.index, 3);
   EXPECT_EQ(popup().index, 0);
   EXPECT_EQ(f6().text, "HVS (F6)");
+}
+
+// A motorised model changed for one that cannot turn (TS条件 25 → 0) in a
+// mode that turns: F8 is the memo key again; for every model of the table.
+TEST_F(Mode_Link, F8TurnsOnlyWithAModelThatTurns) {
+  WorkMode = 1;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    SCOPED_TRACE(int(row.code));
+    control(host.CmdMemo()).text = QStringLiteral("振向(F8)");
+    TsModel = Byte(row.code);
+    Fill_Ts_Mode_List(host);
+    EXPECT_EQ(host.CmdMemo().Text(), Is_Motorised_Model(row.code) ? QStringLiteral("振向(F8)") : QStringLiteral("ﾒﾓ(F8)"));
+  }
+  TsModel = 0;
 }
 
 TEST_F(Mode_Link, Tps1100SetUpAndSearch) {
