@@ -136,8 +136,7 @@ Ts_Reading Parse_Nikon_Reply(InstrumentHost& host, QByteArray& rx, int) {
     TsPendingCommand = 0;
     // The GF ends a measurement with "$DON" again, the others with "$ADV"
     // (Flex, which sends nothing, has its own parser).
-    const Byte model = Ts_Model_Code();
-    Send_Nikon_Command(host, model == 21 ? 0 : 10);
+    Send_Nikon_Command(host, (Current_Ts_Model().groups & Group_Nikon_Ends_With_Don) ? 0 : 10);
     host.Timer1().Set_Enabled(false);
     if (TsNoContinuousMeasure == 0) comm.Set_RThreshold(0);
     Count_Ts_Reply();

@@ -184,7 +184,7 @@ const Ts_Model_Row Rows[Ts_Model_Count] = {
      Start_Lts300, Request_Lts300, Plain, Stop_Timer_Only, C::None},
     {20, "牛方商会  NTS-300", &Nts300_Family, No_Set | Own_Key | Hand_Circle, A::None, false, 0, None,
      None, Unchanged, Stop_Timer_Only, C::None},
-    {21, "ニコン 　ＧＦ", &Nikon_Family, Nikon, A::Family, false, 0,
+    {21, "ニコン 　ＧＦ", &Nikon_Family, Nikon | Group_Nikon_Ends_With_Don, A::Family, false, 0,
      Start_Nikon, Request_Nikon, Plain, Stop_Nikon_Gf, C::None},
     {22, "牛方商会  テオ・レ", &Teore_Family, 0, A::Teore, false, 0,
      Start_Teore, Request_Teore, Plain, Stop_Timer_Only, C::None},

@@ -133,6 +133,7 @@ enum Ts_Group : unsigned {
   Group_Nonprism_Notice = 1u << 12,  // a further non-prism search shot is announced first
   Group_Hand_Set_Circle = 1u << 13,  // the set-observation dialog cannot preset the circle: the
                                      // observer sets it by hand (輪郭を自動設定する cleared, disabled)
+  Group_Nikon_Ends_With_Don = 1u << 14,  // a Nikon that ends a measurement with "$DON" again, not "$ADV"
 };
 
 // How the horizontal circle is set (the angle-setting routine reads this).
