@@ -45,7 +45,9 @@ class Start_State_Listener final : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A walk of the jobs' screens (BROLVEX_WALK_SHOTS, see the job steps) runs
+  // on the X server it is given; everything else offscreen.
+  if (qEnvironmentVariableIsEmpty("BROLVEX_WALK_SHOTS")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir settings;
   if (settings.isValid()) {
     for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})

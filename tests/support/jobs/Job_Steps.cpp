@@ -10,7 +10,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,6 +124,7 @@ void Job::SetUp() {
 }
 
 void Job::TearDown() {
+  Walk_Shot(QStringLiteral("end"));
   if (frmMain* s = Observation_Screen()) {
     MainFormBusy = 1;   // no save question, no second unload
     delete s;
@@ -255,6 +260,7 @@ void Job::Click(const QString& name) {
   ASSERT_NE(button, nullptr) << name.toStdString() << " is not a button";
   EXPECT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
   button->click();
+  Walk_Shot(QStringLiteral("click ") + name);
 }
 
 void Job::Tick(const QString& name, bool on) {
@@ -284,6 +290,7 @@ void Job::Type_Enter(const QString& name, const QString& text) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   QApplication::sendEvent(field, &enter);
   Settle();
+  Walk_Shot(QStringLiteral("enter ") + name + QLatin1Char(' ') + text);
 }
 
 void Job::Press(int key, Qt::KeyboardModifiers modifiers) {
@@ -296,6 +303,7 @@ void Job::Press(int key, Qt::KeyboardModifiers modifiers) {
   QKeyEvent release(QEvent::KeyRelease, key, modifiers);
   QApplication::sendEvent(to, &release);
   Settle();
+  Walk_Shot(QStringLiteral("key ") + QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString());
 }
 
 void Job::Choose(const QString& name, const QString& text) {
@@ -331,6 +339,7 @@ void Job::Menu(const QString& item) {
   EXPECT_TRUE(action->isEnabled()) << item.toStdString() << " is disabled";
   action->trigger();
   Settle();
+  Walk_Shot(QStringLiteral("menu ") + item);
 }
 
 QString Job::Text(const QString& name) const {
@@ -394,6 +403,7 @@ void Job::Mouse_Click(const QString& name, QPoint at) {
   ASSERT_NE(w, nullptr) << name.toStdString();
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
   Settle();
+  Walk_Shot(QStringLiteral("tap %1 %2,%3").arg(name).arg(at.x()).arg(at.y()));
 }
 
 void Job::Tap(const QString& name) {
@@ -504,6 +514,39 @@ QString Job::Site_Folder() {
   QString f = GenbaFolder;
   if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
   return f;
+}
+
+}  // namespace brolvex::job
+
+namespace brolvex::job {
+
+void Job::Walk_Shot(const QString& step) {
+  static const QString folder = qEnvironmentVariable("BROLVEX_WALK_SHOTS");
+  static int taken = 0;
+  if (folder.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // The window manager maps and frames what the step showed.
+  QElapsedTimer shown;
+  shown.start();
+  while (shown.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString job = test ? QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') +
+                                 QString::fromUtf8(test->name())
+                           : QStringLiteral("job");
+  const QSize size = screen->size();
+  const QString picture = QStringLiteral("%1x%2-%3-%4.png")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(++taken, 4, 10, QLatin1Char('0'))
+                              .arg(job);
+  screen->grabWindow(0).save(folder + QLatin1Char('/') + picture);
+  QString line = picture + QLatin1Char('\t') + step;
+  if (boxes_walked_ > messages.boxes.size()) boxes_walked_ = 0;  // the job cleared them
+  for (; boxes_walked_ < messages.boxes.size(); ++boxes_walked_)
+    line += QStringLiteral("\t[") + messages.boxes[boxes_walked_].text.simplified() + QLatin1Char(']');
+  QFile log(folder + QStringLiteral("/walk.txt"));
+  if (log.open(QIODevice::Append)) log.write(line.toUtf8() + '\n');
 }
 
 }  // namespace brolvex::job
