@@ -255,7 +255,9 @@ TEST(Installed, APlainUserWorksOnAReadOnlyProgramFolder) {
   env.insert(QStringLiteral("HOME"), home);
   env.insert(QString::fromLatin1(InstalledFolderVariable), folder);
   env.insert(QString::fromLatin1(KeptHomeVariable), home);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // A walk of the screens (BROLVEX_WALK_SHOTS) shows them on its X server.
+  if (!env.contains(QStringLiteral("BROLVEX_WALK_SHOTS")))
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   // A temporary folder the user may write in, as /tmp is (this program's
   // own is not the user's), and no runtime folder of this program's.
   const QString user_tmp = root.path() + QStringLiteral("/tmp");
