@@ -23,6 +23,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -287,7 +288,7 @@ Long Load_Plot_File() {
   Forget_Unread_Lines(file);
   Plot_File_Read& read = Last_Plot_Read();
   read = {};
-  const auto bytes = Read_File_Bytes(Site_Path(file));
+  const auto bytes = Read_Plain_File(Site_Path(file), Read_Limit(Read_Kind::Points));
   if (!bytes) return 0;
   read.found = true;
   std::vector<Long> unread;

@@ -20,6 +20,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
 
@@ -39,10 +40,20 @@ QString Pixel_Text(Double v) { return General_Number_Text(v).trimmed(); }
 
 // A picture read by its content, whatever its extension says.
 QImage Read_Picture(const QString& path, QString* error) {
-  QImageReader reader(Resolve_Path_No_Case(path));
+  QString why;
+  std::optional<QByteArray> bytes = Read_Outside_File(Resolve_Path_No_Case(path), Read_Kind::Picture, &why);
+  if (!bytes) {
+    if (error) *error = why;
+    return QImage();
+  }
+  QBuffer buffer(&*bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
-  if (image.isNull() && error) *error = reader.errorString();
+  if (image.isNull() && error)
+    *error = QDir::toNativeSeparators(path) + QStringLiteral(" は画像として読み込めません。（") + reader.errorString() +
+             QStringLiteral("）");
   if (!image.isNull() && (image.width() <= 0 || image.height() <= 0)) image = QImage();
   return image;
 }
@@ -340,10 +351,11 @@ void Draw_Marker_Photos(Plan_Canvas& c) {
 
 bool Load_World_File_Image(const QString& image_path, const QString& world_path) {
   if (!Load_Map_Image(image_path, 1)) return false;
-  const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(world_path));
+  QString why;
+  const auto bytes = Read_Outside_File(Resolve_Path_No_Case(world_path), Read_Kind::World_File, &why);
   const auto w = bytes ? Parse_World_File(*bytes) : std::nullopt;
   if (!w) {
-    Show_Message(QStringLiteral("ワールドファイルを読み込めません。"));
+    Show_Message(QStringLiteral("ワールドファイルを読み込めません。") + (bytes ? QString() : QStringLiteral("\r\n") + why));
     return false;
   }
   Apply_World_File(*w, Map_Slot_Image().width(), Map_Slot_Image().height());
