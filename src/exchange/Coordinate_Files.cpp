@@ -13,6 +13,7 @@
 #include "core/Text.h"
 #include "exchange/Sima_File.h"
 #include "plan/PlanState.h"
+#include "platform/Paths.h"
 #include "platform/Read_Limits.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -98,7 +99,8 @@ Csv_Read_Result Read_Csv_File(const QString& path) {
   QString why;
   const auto bytes = Read_Outside_File(path, Read_Kind::Points, &why);
   if (!bytes) {
-    Show_Message(why);
+    // A missing file changes nothing and says nothing; anything else in its place is told.
+    if (Path_Taken(path)) Show_Message(why);
     return {};
   }
   Csv_Read_Result r = Read_Csv_Lines(Split_Lines(From_Cp932(*bytes)));

@@ -168,7 +168,7 @@ std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qs
 // (a link), EINVAL (not a plain file), EFBIG (larger than `limit`), EIO (its
 // size changed while it was read) or the system's error.
 std::optional<QByteArray> Read_Plain_File(const QString& path, qsizetype limit, int* error = nullptr);
-// The plain file at `path` opened for reading piece by piece, with the checks
+// The plain file at `path` opened for reading a little at a time, with the checks
 // of Read_Plain_File (its size at the opening within `limit`): its
 // descriptor, which the caller closes, or -1 with `error` set as there.
 int Open_Plain_File(const QString& path, qsizetype limit, int* error = nullptr);

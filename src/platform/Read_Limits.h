@@ -43,7 +43,7 @@ std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind,
 // The same read as CP932 text lines (Split_Lines).
 std::optional<QStringList> Read_Outside_Lines(const QString& path, Read_Kind kind, QString* why = nullptr);
 
-// The file opened into `file` for reading piece by piece (a log too large
+// The file opened into `file` for reading a little at a time (a log too large
 // to hold whole), with the checks of Read_Outside_File at the opening; false,
 // with the words in `why` (and kept), when it is refused.
 bool Open_Outside_File(QFile& file, const QString& path, Read_Kind kind, QString* why = nullptr);

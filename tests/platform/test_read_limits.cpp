@@ -36,7 +36,7 @@ TEST(Read_Limits, ARefusalNamesTheFileAndWhy) {
 }
 
 // A file of each kind reads up to its kind's limit and is refused one byte
-// past it, whole or piece by piece; the words are kept until taken, and a
+// past it, whole or a little at a time; the words are kept until taken, and a
 // read that succeeds leaves none.
 TEST(Read_Limits, EachKindReadsUpToItsLimitAndNoFurther) {
   QTemporaryDir dir;
@@ -57,12 +57,12 @@ TEST(Read_Limits, EachKindReadsUpToItsLimitAndNoFurther) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
       }
       QString why;
-      QFile piecewise;
+      QFile streamed;
       const bool whole = Read_Outside_File(path, kind, &why).has_value();
       EXPECT_EQ(whole, size == limit);
       EXPECT_EQ(Take_Read_Refusal(), why);
       EXPECT_EQ(why.isEmpty(), size == limit) << why.toStdString();
-      EXPECT_EQ(Open_Outside_File(piecewise, path, kind), size == limit);
+      EXPECT_EQ(Open_Outside_File(streamed, path, kind), size == limit);
       EXPECT_EQ(Take_Read_Refusal().isEmpty(), size == limit);
       EXPECT_TRUE(Take_Read_Refusal().isEmpty()) << "taken once";
     }
