@@ -21,6 +21,7 @@ TEST(Read_Limits, ARefusalNamesTheFileAndWhy) {
       {ELOOP, 0, "/d/a.csv はリンクのため読み込みません。"},
       {EINVAL, 0, "/d/a.csv はファイルではありません。"},
       {EFBIG, 32 << 20, "/d/a.csv は大きすぎます。32 MB までです。"},
+      {EFBIG, 1 << 20, "/d/a.csv は大きすぎます。1 MB までです。"},
       {EFBIG, 512 << 10, "/d/a.csv は大きすぎます。512 KB までです。"},
       {EFBIG, 1048976, "/d/a.csv は大きすぎます。1024 KB までです。"},
       {EFBIG, 100, "/d/a.csv は大きすぎます。100 バイト までです。"},
