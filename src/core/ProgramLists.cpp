@@ -41,7 +41,8 @@ QString With_Slash(QString folder) {
 // could not be read (a FIFO, a device or a file too large in its place).
 bool Seed_File(const QString& from_folder, const QString& to_folder, const QString& name, QString* why) {
   const QString source = Find_File_No_Case(from_folder, name);
-  if (source.isEmpty() || QFileInfo(source).isDir()) return true;
+  // Anything else in the file's place, a folder too, is read and so refused in words.
+  if (source.isEmpty()) return true;
   if (!Find_File_No_Case(to_folder, name).isEmpty()) return true;
   const std::optional<QByteArray> bytes = Read_Outside_File(source, Read_Kind::Settings, why);
   return bytes && Save_File_Atomic(to_folder + QFileInfo(source).fileName(), *bytes);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
@@ -17,17 +18,22 @@
 #include "cadio/jwc/JwcReader.h"
 #include "cadio/jwc/JwkReader.h"
 #include "core/PlotList.h"
+#include "core/ProgramLists.h"
 #include "core/State.h"
 #include "exchange/Coordinate_Files.h"
 #include "exchange/Gps_Exports.h"
 #include "exchange/Sima_File.h"
 #include "geodesy/Geoid.h"
+#include "geodesy/GpsLink.h"
 #include "obsfiles/Kvt_File.h"
 #include "plan/MapImages.h"
 #include "plot/Drawing.h"
+#include "platform/Paths.h"
 #include "platform/Read_Limits.h"
 #include "platform/Sound_Service.h"
 #include "support/Hang_Fuse.h"
+#include "support/Plain_Gps_Panel.h"
+#include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -45,10 +51,12 @@ class Outside_Readers : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     saved_part_ = PartFilePath;
+    saved_work_file_ = WorkFilePath;
     Take_Read_Refusal();
   }
   void TearDown() override {
     PartFilePath = saved_part_;
+    WorkFilePath = saved_work_file_;
     PointCount = saved_points_;
     Clear_Plot_List();
     Take_Read_Refusal();
@@ -61,7 +69,7 @@ class Outside_Readers : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  QString saved_part_;
+  QString saved_part_, saved_work_file_;
   Long saved_points_ = PointCount;
   Scripted_Messages messages_;
 };
@@ -124,6 +132,22 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          QString error;
          const bool read = !Read_Picture(p, &error).isNull();
          return Outcome{read, error};
+       }},
+      {"GPS log replay", "replay.nme", Read_Kind::Gps_Log,
+       [&](const QString& p) {
+         WorkFilePath = p;
+         Recording_Screen screen;
+         Plain_Gps_Panel panel;
+         Play_Gps_Log(screen, panel);
+         return Outcome{!panel.status1.empty(), Told(messages_)};
+       }},
+      {"settings folder copy", "BrolvexCe.ini", Read_Kind::Settings,
+       [&](const QString& p) {
+         const QString user = Path(QStringLiteral("user/"));
+         QDir(user).removeRecursively();
+         const QString app = QFileInfo(p).path() + QLatin1Char('/');
+         const bool chosen = Choose_Settings_Folder(app, false, user) == user;
+         return Outcome{!chosen || Path_Taken(user + QStringLiteral("BrolvexCe.ini")), Told(messages_)};
        }},
       {"sound", "beep.wav", Read_Kind::Sound,
        [&](const QString& p) { return Outcome{Wav_Duration_Ms(p) >= 0, Told(messages_)}; }},
