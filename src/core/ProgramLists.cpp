@@ -13,6 +13,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -36,31 +37,33 @@ QString With_Slash(QString folder) {
 // Copies `name` from one folder to the other unless the target already holds
 // a file of that name (in any case). The copy is saved whole or not at all,
 // so that a full disk leaves no cut file for the next start to keep; false
-// when it could not be made.
-bool Seed_File(const QString& from_folder, const QString& to_folder, const QString& name) {
+// when it could not be made, with the words why in `why` when the copy
+// could not be read (a FIFO, a device or a file too large in its place).
+bool Seed_File(const QString& from_folder, const QString& to_folder, const QString& name, QString* why) {
   const QString source = Find_File_No_Case(from_folder, name);
-  if (source.isEmpty() || !QFileInfo(source).isFile()) return true;
+  // Anything else in the file's place, a folder too, is read and so refused in words.
+  if (source.isEmpty()) return true;
   if (!Find_File_No_Case(to_folder, name).isEmpty()) return true;
-  QFile f(source);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
-  return Save_File_Atomic(to_folder + QFileInfo(source).fileName(), bytes);
+  const std::optional<QByteArray> bytes = Read_Outside_File(source, Read_Kind::Settings, why);
+  return bytes && Save_File_Atomic(to_folder + QFileInfo(source).fileName(), *bytes);
 }
 
 // Fills the user folder; the files that could not be copied are named to the
 // user, below the folder they were to go into.
 void Seed_User_Folder(const QString& app_folder, const QString& user_folder) {
   QStringList failed;
-  for (const QString& name : Settings_Folder_Files)
-    if (!Seed_File(app_folder, user_folder, name)) failed << name;
+  const auto seed = [&](const QString& from, const QString& to, const QString& name, const QString& shown) {
+    QString why;
+    if (!Seed_File(from, to, name, &why)) failed << (why.isEmpty() ? shown : shown + QStringLiteral("：") + why);
+  };
+  for (const QString& name : Settings_Folder_Files) seed(app_folder, user_folder, name, name);
   for (const QString& folder : Settings_Folder_Folders) {
     const QString source = Find_File_No_Case(app_folder, folder);
     if (source.isEmpty() || !QFileInfo(source).isDir()) continue;
     const QString target = With_Slash(Resolve_Path_No_Case(user_folder + folder));
     QDir().mkpath(target);
-    for (const QString& f : QDir(source).entryList(QDir::Files))
-      if (!Seed_File(With_Slash(source), target, f)) failed << folder + QLatin1Char('/') + f;
+    for (const QString& f : QDir(source).entryList(QDir::Files | QDir::System))
+      seed(With_Slash(source), target, f, folder + QLatin1Char('/') + f);
   }
   if (!failed.isEmpty())
     Show_Message(User_Folder_Copy_Failed_Message + user_folder + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));

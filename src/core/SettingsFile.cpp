@@ -15,6 +15,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -449,9 +450,14 @@ bool Save_Settings_Ini_Reported() {
 void Load_Settings_Ini() {
   // The file is opened under the name BrolvexCE.ini; names match without case.
   const QString path = Settings_File(QStringLiteral("BrolvexCE.ini"));
-  const std::optional<QStringList> lines = File_Exists(path) ? Read_Cp932_Lines(path) : std::nullopt;
   // Without a file (a new installation) every setting keeps its start-up
-  // value; in a file, a line missing at its end reads as an empty line.
+  // value; in a file, a line missing at its end reads as an empty line. A
+  // file that cannot be read (not a plain file, too large) is told and its
+  // settings keep their start-up values as well.
+  QString why;
+  const std::optional<QStringList> lines =
+      Path_Taken(path) ? Read_Outside_Lines(path, Read_Kind::Settings, &why) : std::nullopt;
+  if (!lines && !why.isEmpty()) Show_Message(QStringLiteral("設定ファイルを読み込めません。\n") + why);
   if (lines) {
     for (const Settings_Line& row : Table) {
       const qsizetype i = row.line - 1;

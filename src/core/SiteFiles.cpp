@@ -23,6 +23,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -287,7 +288,7 @@ Long Load_Plot_File() {
   Forget_Unread_Lines(file);
   Plot_File_Read& read = Last_Plot_Read();
   read = {};
-  const auto bytes = Read_File_Bytes(Site_Path(file));
+  const auto bytes = Read_Plain_File(Site_Path(file), Read_Limit(Read_Kind::Points));
   if (!bytes) return 0;
   read.found = true;
   std::vector<Long> unread;
@@ -305,6 +306,7 @@ namespace {
 struct Unread_Of_File {
   QString file;
   std::vector<Long> lines;
+  QString whole;   // the words why the whole file did not read, or nothing
 };
 
 std::vector<Unread_Of_File>& Unread_Notes() {
@@ -330,7 +332,24 @@ void Note_Unread_Line(const QString& file, Long line) {
     n.lines.push_back(line);
     return;
   }
-  notes.push_back({file, {line}});
+  notes.push_back({file, {line}, QString()});
+}
+
+void Note_Unread_File(const QString& file, const QString& why) {
+  auto& notes = Unread_Notes();
+  for (Unread_Of_File& n : notes) {
+    if (n.file.compare(file, Qt::CaseInsensitive) != 0) continue;
+    n.whole = why;
+    return;
+  }
+  notes.push_back({file, {}, why});
+}
+
+QStringList Unread_Whole_Files() {
+  QStringList why;
+  for (const Unread_Of_File& n : Unread_Notes())
+    if (!n.whole.isEmpty()) why << n.whole;
+  return why;
 }
 
 std::vector<Long> Unread_Lines_Of(const QString& file) {
@@ -396,15 +415,17 @@ bool Tell_Damaged_Site_Files() {
   const std::vector<Long> plot_unread = Unread_Lines_Of(plot);
   QStringList files = Files_With_Unread_Lines();
   files.removeAll(plot);
+  const QStringList whole_files = Unread_Whole_Files();
   const bool plot_damaged = count_differs || !plot_unread.empty();
-  if (!plot_damaged && files.isEmpty()) return false;
-  QString text = !plot_damaged ? Damaged_Site_Files_Message
-                 : read.found  ? Damaged_Point_File_Message
-                               : Missing_Point_File_Message;
+  if (!plot_damaged && files.isEmpty() && whole_files.isEmpty()) return false;
+  QString text = plot_damaged      ? (read.found ? Damaged_Point_File_Message : Missing_Point_File_Message)
+                 : files.isEmpty() ? Unread_Site_Files_Message
+                                   : Damaged_Site_Files_Message;
   if (plot_damaged && kanri_count_reads) text += QStringLiteral("\r\n") + Point_Count_Text.arg(kept).arg(LivePointCount);
   if (!plot_unread.empty()) text += QStringLiteral("\r\n") + Unread_Lines_Text + Line_Numbers_Text(plot_unread);
   for (const QString& file : files)
     text += QStringLiteral("\r\n") + Unread_Lines_Of_Text.arg(file) + Line_Numbers_Text(Unread_Lines_Of(file));
+  for (const QString& why : whole_files) text += QStringLiteral("\r\n") + why;
   text += QStringLiteral("\r\n") + Kept_As_They_Are_Text;
   PlayBeep(2);
   Show_Message(text);

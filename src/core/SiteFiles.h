@@ -94,6 +94,12 @@ void Forget_Unread_Lines(const QString& file);
 // Forgets every file's notes: a site's data dropped, before another is read.
 void Forget_All_Unread_Lines();
 void Note_Unread_Line(const QString& file, Long line);
+// Notes a file of the site that did not read at all (a picture that is no
+// picture, a FIFO in its place), with the words that name it and why; it is
+// forgotten as its lines are (Forget_Unread_Lines).
+void Note_Unread_File(const QString& file, const QString& why);
+// The words of every file noted as not read at all, in the order noted.
+QStringList Unread_Whole_Files();
 // The lines noted of a file, in the order noted.
 std::vector<Long> Unread_Lines_Of(const QString& file);
 // Every file with lines noted, in the order first noted.
@@ -116,8 +122,8 @@ bool Is_Site_Text(const char* bytes, qsizetype size);
 // At the opening of a site, after its files were read: when the point file
 // as read disagrees with the point count of the management file on disk
 // (lines 1 to 3 of Kanri.qvn, Read_Kanri_Header), or any file of the site
-// held lines that did not read, tells the user so in one message, naming
-// each file, the counts and the lines. A management file whose point count
+// held lines that did not read, or did not read at all, tells the user so in
+// one message, naming each file, the counts and the lines. A management file whose point count
 // did not read is named as the damaged file; its count is not compared.
 // True when it told: the opening then writes nothing, so that the files
 // stay as they are until the user saves.
@@ -129,6 +135,8 @@ inline const QString Damaged_Point_File_Message =
 inline const QString Missing_Point_File_Message =
     QStringLiteral("点ファイル Plot.qvn がありません。現場管理ファイル Kanri.qvn には点があります。");
 inline const QString Damaged_Site_Files_Message = QStringLiteral("現場のファイルに読めない行があります。");
+// When only whole files (a picture) did not read.
+inline const QString Unread_Site_Files_Message = QStringLiteral("現場のファイルに読み込めないものがあります。");
 inline const QString Point_Count_Text = QStringLiteral("Kanri.qvn の点数： %1 点　読み込んだ点： %2 点");
 // "<file> の読めない行： <lines>"
 inline const QString Unread_Lines_Of_Text = QStringLiteral("%1 の読めない行： ");

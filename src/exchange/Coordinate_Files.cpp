@@ -13,6 +13,8 @@
 #include "core/Text.h"
 #include "exchange/Sima_File.h"
 #include "plan/PlanState.h"
+#include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -94,8 +96,13 @@ Csv_Read_Result Read_Csv_Lines(const QStringList& lines) {
 }
 
 Csv_Read_Result Read_Csv_File(const QString& path) {
-  const auto bytes = Read_File_Bytes(path);
-  if (!bytes) return {};
+  QString why;
+  const auto bytes = Read_Outside_File(path, Read_Kind::Points, &why);
+  if (!bytes) {
+    // A missing file changes nothing and says nothing; anything else in its place is told.
+    if (Path_Taken(path)) Show_Message(why);
+    return {};
+  }
   Csv_Read_Result r = Read_Csv_Lines(Split_Lines(From_Cp932(*bytes)));
   r.other_code_page = Is_Utf8_Beyond_Ascii(*bytes);
   Tell_Points_Read(r.points_read, {r.named_skips, r.far_skips, {}, r.other_code_page}, r.full);

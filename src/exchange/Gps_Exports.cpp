@@ -11,6 +11,7 @@
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/Nmea.h"
 #include "geodesy/PlaneRect.h"
+#include "platform/Read_Limits.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -176,9 +177,10 @@ bool Save_Gps_Log_Table(const QString& input_path, const QString& output_path) {
   const bool table = output_path.toUpper().contains(QStringLiteral(".TXT"));
   const bool nmea = input_path.toUpper().contains(QStringLiteral(".NME"));
   Init_Geoid();
-  const std::optional<QByteArray> bytes = Read_File_Bytes(input_path);
+  QString why;
+  const std::optional<QByteArray> bytes = Read_Outside_File(input_path, Read_Kind::Gps_Log, &why);
   if (!bytes) {
-    Show_Message(QStringLiteral("ファイルを開けません。\r\n") + input_path);
+    Show_Message(QStringLiteral("ファイルを開けません。\r\n") + why);
     return false;
   }
   // NMEA is plain ASCII; GPX is XML in UTF-8.

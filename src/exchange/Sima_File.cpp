@@ -14,6 +14,8 @@
 #include "core/Text.h"
 #include "geodesy/CogoState.h"
 #include "plan/CadStore.h"
+#include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
@@ -235,8 +237,13 @@ Sima_Read_Result Read_Sima_Lines(const QStringList& lines, Coordinate_File_Kind 
 }
 
 Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) {
-  const auto bytes = Read_File_Bytes(path);
-  if (!bytes) return {};
+  QString why;
+  const auto bytes = Read_Outside_File(path, Read_Kind::Points, &why);
+  if (!bytes) {
+    // A missing file changes nothing and says nothing; anything else in its place is told.
+    if (Path_Taken(path)) Show_Message(why);
+    return {};
+  }
   const QStringList lines = Split_Lines(From_Cp932(*bytes));
   Set_Hourglass(1);
   Reset_Progress();

@@ -2,6 +2,7 @@
 #include "geodesy/Geoid.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 
@@ -74,8 +76,9 @@ bool Convert_XY_To_LatLon(int mode, Double x, Double y, Double& latitude, Double
 
 Geoid_Read Read_Geoid_File(const QString& path, std::vector<GeoidRow>& grid) {
   grid.assign(GeoidRows + 1, GeoidRow{});
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Geoid_Read::Missing;
+  if (!QFileInfo::exists(path)) return Geoid_Read::Missing;
+  QFile file;
+  if (!Open_Outside_File(file, path, Read_Kind::Geoid)) return Geoid_Read::Refused;
   if (file.size() != GeoidFileBytes) return Geoid_Read::Bad_Size;
   // File order is memory order: row 1 first, value 0 first.
   char* rows = reinterpret_cast<char*>(grid[1].value.data());
@@ -119,6 +122,9 @@ void Load_Geoid() {
       // A truncated or foreign file would give wrong heights over part of
       // the country; it is not used at all.
       Show_Message(QStringLiteral("ジオイド ファイルが正しくありません。"));
+      break;
+    case Geoid_Read::Refused:
+      Show_Message(QStringLiteral("ジオイド ファイルを読み込めません。\r\n") + Take_Read_Refusal());
       break;
   }
 }

@@ -36,10 +36,11 @@ Double Rad_To_Deg(Double angle);
 // the conversion fails.
 bool Convert_XY_To_LatLon(int mode, Double x, Double y, Double& latitude, Double& longitude);
 
-enum class Geoid_Read { Ok, Missing, Bad_Size };
+enum class Geoid_Read { Ok, Missing, Bad_Size, Refused };
 // Reads a grid file in one piece into `grid` (resized to rows 0..1801). A
 // file of any other length than GeoidFileBytes is refused and `grid` is left
-// all zeros.
+// all zeros; so is anything but a plain file (Refused, with the words kept
+// for Take_Read_Refusal).
 Geoid_Read Read_Geoid_File(const QString& path, std::vector<GeoidRow>& grid);
 
 // Loads the program folder's grid into GeoidGrid with its messages; GeoidState

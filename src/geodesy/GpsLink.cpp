@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 #include "platform/SerialPort.h"
 #include "platform/Socket_Errors.h"
 #include "platform/User_Settings.h"
@@ -423,9 +424,11 @@ void Play_Gps_Log(Main_Screen& screen, Gps_Panel& panel) {
   // in): the mode entered then captions F6 itself.
   const Integer mode = WorkMode;
   GpsReplayRunning = 0;
-  QFile log(Resolve_Path_No_Case(WorkFilePath));
-  if (!log.open(QIODevice::ReadOnly)) {
-    Show_Message(QStringLiteral("ログファイルを開けません。") + QStringLiteral("\r\n") + WorkFilePath);
+  // A FIFO or a device in the log's place is refused, never waited on.
+  QString why;
+  QFile log;
+  if (!Open_Outside_File(log, Resolve_Path_No_Case(WorkFilePath), Read_Kind::Gps_Log, &why)) {
+    Show_Message(QStringLiteral("ログファイルを開けません。") + QStringLiteral("\r\n") + why);
     return;
   }
   GpsReplayRunning = 1;

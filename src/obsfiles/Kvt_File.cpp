@@ -8,11 +8,12 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 
 std::optional<QStringList> Read_Kvt_Lines(const QString& path) {
-  return Read_Cp932_Lines(Resolve_Path_No_Case(path));
+  return Read_Outside_Lines(Resolve_Path_No_Case(path), Read_Kind::Observation_Log);
 }
 
 Kvt_File Parse_Kvt_Lines(const QStringList& lines) {

@@ -10,8 +10,10 @@
 #include "obsfiles/Kvt_File.h"
 #include "obsfiles/Kvt_Readers.h"
 #include "obsfiles/Observation_Log.h"
+#include "platform/Read_Limits.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "platform/Twips.h"
 
 namespace brolvex {
@@ -59,7 +61,10 @@ void Load_Kvt_To_Grid(Main_Screen& screen, const QString& path, const QString& n
     return;
   const auto lines = Read_Kvt_Lines(path);
   if (!lines) {
-    Show_Message(QStringLiteral("ファイルがありません。") + QStringLiteral("\r\n") + path);
+    // A missing file is said so; anything else in its place, with why.
+    const QString why = Take_Read_Refusal();
+    Show_Message(Path_Taken(path) ? QStringLiteral("ファイルを読み込めません。\r\n") + why
+                                  : QStringLiteral("ファイルがありません。\r\n") + path);
     return;
   }
   const Kvt_Grid_Load load = Kvt_Grid_Rows(*lines, WorkMode);

@@ -17,6 +17,7 @@
 #include "plan/PlanDraw.h"
 #include "plan/PlanPicture.h"
 #include "platform/Messages.h"
+#include "platform/Read_Limits.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
 
@@ -46,6 +47,12 @@ class Part_Preview final : public QWidget {
 };
 
 namespace {
+
+// A drawing that could not be opened, with the words why when a read refused it.
+void Show_Part_File_Refused() {
+  const QString why = Take_Read_Refusal();
+  Show_Message(why.isEmpty() ? PartFileRefusedMessage : PartFileRefusedMessage + QStringLiteral("\r\n") + why);
+}
 
 
 QString With_Slash(QString folder) {
@@ -134,13 +141,13 @@ void gzu_open::File1_Click() {
     if (read) Draw_Part_Preview();
     else CancelFlag = -1;
     Set_Hourglass(0);
-    if (!read) Show_Message(PartFileRefusedMessage);
+    if (!read) Show_Part_File_Refused();
   } else if (PartFilePath.right(3).toUpper() == QStringLiteral("JWC")) {
     // A Jw_cad drawing is drawn on the preview only; the plot list stays empty.
     const bool read = Services().Read_Jwc_File(&preview_->image, 0);
     drawing_ = preview_->image;
     preview_->update();
-    if (!read) Show_Message(PartFileRefusedMessage);
+    if (!read) Show_Part_File_Refused();
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
 
@@ -35,14 +36,44 @@ QString Degrees_Text(Double v) { return Format_Decimals(v, 12); }
 
 QString Pixel_Text(Double v) { return General_Number_Text(v).trimmed(); }
 
+// The site's pictures noted as not read by the last load of the background,
+// forgotten by the next.
+QStringList& Noted_Pictures() {
+  static QStringList names;
+  return names;
+}
+
+// A picture of the site (`name` within the site folder, at `path`); one that
+// does not read is noted for the opening's check of the site's files, which
+// names it and why.
+QImage Read_Picture_Of_Site(const QString& name, const QString& path) {
+  QString why;
+  QImage image = Read_Picture(path, &why);
+  if (image.isNull()) {
+    Note_Unread_File(name, why);
+    Noted_Pictures() << name;
+  }
+  return image;
+}
+
 }  // namespace
 
 // A picture read by its content, whatever its extension says.
 QImage Read_Picture(const QString& path, QString* error) {
-  QImageReader reader(Resolve_Path_No_Case(path));
+  QString why;
+  std::optional<QByteArray> bytes = Read_Outside_File(Resolve_Path_No_Case(path), Read_Kind::Picture, &why);
+  if (!bytes) {
+    if (error) *error = why;
+    return QImage();
+  }
+  QBuffer buffer(&*bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
-  if (image.isNull() && error) *error = reader.errorString();
+  if (image.isNull() && error)
+    *error = QDir::toNativeSeparators(path) + QStringLiteral(" は画像として読み込めません。（") + reader.errorString() +
+             QStringLiteral("）");
   if (!image.isNull() && (image.width() <= 0 || image.height() <= 0)) image = QImage();
   return image;
 }
@@ -154,11 +185,15 @@ void Apply_World_File(const World_File& w, Double width, Double height) {
 void Load_Background_Image() {
   BackImageState = 0;
   Back_Image_Buffer() = QImage();
-  const QString sheet = Site_File(QStringLiteral("Memo2/0.bmp"));
+  const QString sheet_name = QStringLiteral("Memo2/0.bmp");
+  for (const QString& name : Noted_Pictures()) Forget_Unread_Lines(name);
+  Noted_Pictures().clear();
+  const QString sheet = Site_File(sheet_name);
   const QString info = Site_File(MapInfoName);
-  if (File_Exists(sheet)) {
+  // Anything in a picture's place is read, so that what is no picture is told.
+  if (Path_Taken(sheet)) {
     if (DirectHandwriting != 1) return;
-    QImage image = Read_Picture(sheet);
+    QImage image = Read_Picture_Of_Site(sheet_name, sheet);
     if (image.isNull()) return;
     Back_Image_Buffer() = image.convertToFormat(QImage::Format_RGB32);
     Double h = 0, w = 0;
@@ -174,13 +209,13 @@ void Load_Background_Image() {
     const auto name = Read_Map_Info(info, h, w);
     const QString bare = name ? name->trimmed() : QString();
     QString path;
-    if (Is_Bare_File_Name(bare) && File_Exists(Site_File(bare))) path = Site_File(bare);
-    else if (File_Exists(Site_File(QStringLiteral("0.jpg")))) path = Site_File(QStringLiteral("0.jpg"));
+    if (Is_Bare_File_Name(bare) && Path_Taken(Site_File(bare))) path = Site_File(bare);
+    else if (Path_Taken(Site_File(QStringLiteral("0.jpg")))) path = Site_File(QStringLiteral("0.jpg"));
     if (path.isEmpty()) {
       BackImageState = -1;
       return;
     }
-    QImage image = Read_Picture(path);
+    QImage image = Read_Picture_Of_Site(path.mid(GenbaFolder.size()), path);
     if (image.isNull()) {
       BackImageState = -1;
       return;
@@ -340,10 +375,11 @@ void Draw_Marker_Photos(Plan_Canvas& c) {
 
 bool Load_World_File_Image(const QString& image_path, const QString& world_path) {
   if (!Load_Map_Image(image_path, 1)) return false;
-  const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(world_path));
+  QString why;
+  const auto bytes = Read_Outside_File(Resolve_Path_No_Case(world_path), Read_Kind::World_File, &why);
   const auto w = bytes ? Parse_World_File(*bytes) : std::nullopt;
   if (!w) {
-    Show_Message(QStringLiteral("ワールドファイルを読み込めません。"));
+    Show_Message(QStringLiteral("ワールドファイルを読み込めません。") + (bytes ? QString() : QStringLiteral("\r\n") + why));
     return false;
   }
   Apply_World_File(*w, Map_Slot_Image().width(), Map_Slot_Image().height());

@@ -258,18 +258,34 @@ bool Replace_File(const QString& path, const QByteArray& bytes) {
 // receives the reason when there are none (ELOOP for a link, EFBIG for a
 // file past the limit, EINVAL for anything but a plain file, EIO for a file
 // that changed its size while it was read).
+// The plain file `name` of the open folder, opened for reading as
+// Read_In_Folder opens it: its descriptor (the caller closes it) and its
+// size, or -1 with `error` set.
+int Open_In_Folder(int dir, const QByteArray& name, qsizetype limit, qsizetype* size, int* error) {
+  const auto fail = [&](int e, int fd) {
+    if (fd >= 0) sys::Close(fd);
+    if (error) *error = e;
+    return -1;
+  };
+  const int fd = sys::Open(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(errno, -1);
+  struct stat st {};
+  if (sys::Look(fd, &st) != 0) return fail(errno, fd);
+  if (!S_ISREG(st.st_mode)) return fail(EINVAL, fd);
+  if (st.st_size > limit) return fail(EFBIG, fd);
+  *size = qsizetype(st.st_size);
+  return fd;
+}
+
 std::optional<QByteArray> Read_In_Folder(int dir, const QByteArray& name, qsizetype limit, int* error = nullptr) {
   const auto fail = [&](int e) {
     if (error) *error = e;
     return std::optional<QByteArray>();
   };
-  const Open_File file{sys::Open(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) return fail(errno);
-  struct stat st {};
-  if (sys::Look(file.fd, &st) != 0) return fail(errno);
-  if (!S_ISREG(st.st_mode)) return fail(EINVAL);
-  if (st.st_size > limit) return fail(EFBIG);
-  QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+  qsizetype size = 0;
+  const Open_File file{Open_In_Folder(dir, name, limit, &size, error)};
+  if (file.fd < 0) return std::nullopt;
+  QByteArray bytes(size, Qt::Uninitialized);
   qsizetype got = 0;
   while (got < bytes.size()) {
     const ssize_t r = sys::Read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
@@ -985,6 +1001,16 @@ std::optional<QByteArray> Read_Plain_File(const QString& path, qsizetype limit, 
     return std::nullopt;
   }
   return Read_In_Folder(dir.fd, Leaf_Of(path), limit, error);
+}
+
+int Open_Plain_File(const QString& path, qsizetype limit, int* error) {
+  const Open_File dir{Open_Folder(Folder_Of(path))};
+  if (dir.fd < 0) {
+    if (error) *error = errno;
+    return -1;
+  }
+  qsizetype size = 0;
+  return Open_In_Folder(dir.fd, Leaf_Of(path), limit, &size, error);
 }
 
 std::optional<Site_Entries> Site_List(const QString& site, const QString& folder) {

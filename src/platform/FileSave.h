@@ -168,6 +168,10 @@ std::optional<QByteArray> Site_Read(const QString& site, const QString& name, qs
 // (a link), EINVAL (not a plain file), EFBIG (larger than `limit`), EIO (its
 // size changed while it was read) or the system's error.
 std::optional<QByteArray> Read_Plain_File(const QString& path, qsizetype limit, int* error = nullptr);
+// The plain file at `path` opened for reading a little at a time, with the checks
+// of Read_Plain_File (its size at the opening within `limit`): its
+// descriptor, which the caller closes, or -1 with `error` set as there.
+int Open_Plain_File(const QString& path, qsizetype limit, int* error = nullptr);
 // The most any whole-file read takes.
 inline constexpr qsizetype FileReadLimit = qsizetype(256) << 20;
 // What a site folder holds, by name: its plain files, its folders and its

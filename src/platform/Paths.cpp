@@ -5,6 +5,9 @@
 #include <QFileInfo>
 
 #include "platform/Cp932.h"
+#include "platform/FileSave.h"
+
+#include <unistd.h>
 
 namespace brolvex {
 namespace {
@@ -57,11 +60,19 @@ bool File_Exists(const QString& path) {
   return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
 }
 
+bool Path_Taken(const QString& path) {
+  const QString p = Trim_Blanks(path);
+  if (p.isEmpty()) return false;
+  const QFileInfo info(Resolve_Path_No_Case(p));
+  return info.exists() || info.isSymLink();
+}
+
 bool Is_File_Readable(const QString& path) {
   if (path.isEmpty()) return false;
-  QFile f(Resolve_Path_No_Case(path));
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  f.close();
+  // Opened as a read opens it: a FIFO is not waited on.
+  const int fd = Open_Plain_File(Resolve_Path_No_Case(path), FileReadLimit);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 

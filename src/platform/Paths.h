@@ -25,6 +25,12 @@ QString Find_File_No_Case(const QString& folder, const QString& name);
 // begins with "."). Any failure gives false.
 bool File_Exists(const QString& path);
 
+// True when anything stands at the path (matched ignoring case): a file, a
+// folder, a FIFO, a device or a link, dangling too. A reader that finds
+// something there that is no file it can read says so, rather than that
+// the file is missing.
+bool Path_Taken(const QString& path);
+
 // True when the file (matched ignoring case) can be opened for reading; it is
 // closed again at once.
 bool Is_File_Readable(const QString& path);

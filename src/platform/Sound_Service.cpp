@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -26,8 +27,9 @@ void Set_Sound_Service(Sound_Service* service) { current = service ? service : &
 Sound_Service& Sounds() { return *current; }
 
 std::int64_t Wav_Duration_Ms(const QString& path) {
-  QFile f(Resolve_Path_No_Case(path));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
+  // A plain file only: a FIFO in a sound's place is not waited on.
+  QFile f;
+  if (!Open_Outside_File(f, Resolve_Path_No_Case(path), Read_Kind::Sound)) return -1;
   // The chunks that matter come first; 64 KiB covers any list chunk before "data".
   const QByteArray b = f.read(65536);
   if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE") return -1;

@@ -8,6 +8,8 @@
 #include "core/Text.h"
 #include "plot/Drawing.h"
 
+#include "platform/Messages.h"
+#include "platform/Read_Limits.h"
 namespace brolvex {
 
 void Plot_Title_Block() {
@@ -83,8 +85,12 @@ void Extend_Box_By_Plot_Line(Integer index, Double& min_x, Double& min_y, Double
 void Plot_North_Arrow() {
   PartFilePath = AppFolder + QStringLiteral("Houi/") + ZuNorthFile;
   PlotFigureCount = 0;
+  Take_Read_Refusal();
   const bool found = Services().Read_Houi_Jwk(PartFilePath);
   if (!found) {
+    // Missing, it is left out; anything else in its place is told.
+    if (const QString why = Take_Read_Refusal(); !why.isEmpty())
+      Show_Message(QStringLiteral("方位記号を読み込めません。\r\n") + why);
     PartFilePath.clear();
     return;
   }

@@ -8,8 +8,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "cadio/DxfReader.h"
@@ -95,6 +99,11 @@ class Site_Changed : public Screen_Test {
   std::vector<std::pair<Site_Data, Site_File_Routines>> kept_routines_;
   QTemporaryDir data_;
 };
+
+bool Put_Bytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
 
 struct Change {
   const char* what;
@@ -198,6 +207,51 @@ TEST_F(Site_Changed, EveryChangeOfTheSitesDataMarksItUntilTheSave) {
   Reopen_Last_Genba();
   EXPECT_FALSE(GenbaChanged);
   EXPECT_DOUBLE_EQ(ScaleFactor, 0.999);
+}
+
+// A background picture of the site that does not read is told at the
+// opening with the site's damaged files, by its name and why, and the
+// opening writes nothing over it.
+TEST_F(Site_Changed, APictureThatDoesNotReadIsToldAtTheOpening) {
+  Open_Saved_Site();
+  const QString sheet = GenbaFolder + QStringLiteral("Memo2/0.bmp");
+  QFile whole_file(sheet);
+  ASSERT_TRUE(whole_file.open(QIODevice::ReadOnly));
+  const QByteArray whole = whole_file.readAll();
+  whole_file.close();
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    const char* why;
+  } damages[] = {
+      {"cut at its header", [&] { return Put_Bytes(sheet, whole.left(10)); }, "は画像として読み込めません。"},
+      {"text in its place", [&] { return Put_Bytes(sheet, "1,P1,0,0,\r\n"); }, "は画像として読み込めません。"},
+      {"a FIFO in its place",
+       [&] { return ::mkfifo(QFile::encodeName(sheet).constData(), 0644) == 0; },
+       "はファイルではありません。"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    QFile::remove(sheet);
+    ASSERT_TRUE(d.make());
+    const QFileInfo before(sheet);
+    messages_.boxes.clear();
+    EXPECT_TRUE(Open_Genba(QStringLiteral("変更"), 9, std::nullopt));
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    const QString told = messages_.boxes[0].text;
+    EXPECT_TRUE(told.startsWith(Unread_Site_Files_Message)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(sheet))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8(d.why))) << told.toStdString();
+    EXPECT_TRUE(Back_Image_Buffer().isNull());
+    EXPECT_EQ(QFileInfo(sheet).lastModified(), before.lastModified()) << "nothing is written over it";
+  }
+  // Whole again, the opening says nothing.
+  QFile::remove(sheet);
+  ASSERT_TRUE(Put_Bytes(sheet, whole));
+  messages_.boxes.clear();
+  EXPECT_TRUE(Open_Genba(QStringLiteral("変更"), 9, std::nullopt));
+  EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(Back_Image_Buffer().isNull());
 }
 
 // A stroke of handwriting on the plan of the observation screen, in the

@@ -18,6 +18,7 @@
 #include "plan/PlanView.h"
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -244,22 +245,33 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
 Dxf_Import_Result Import_Dxf_File(const QString& path, Integer fit_mode, const Integer switches[6],
                                   Integer line_width) {
   const QString real = Resolve_Path_No_Case(path);
-  if (!File_Exists(real)) {
+  if (!Path_Taken(real)) {
     for (int i = 1; i <= 5; ++i) DxfEntitySwitches[i] = switches[i];
     DxfLineWidth = DxfEntitySwitches[5] == 1 ? line_width : 1;
     if (fit_mode != 1) TwoPointFit[1][5] = 1;
     CancelFlag = -1;
-    return {Dxf_Import_Status::Missing, false, 0};
+    Dxf_Import_Result missing;
+    missing.status = Dxf_Import_Status::Missing;
+    return missing;
   }
-  const auto bytes = Read_File_Bytes(real);
-  if (!bytes) return {Dxf_Import_Status::Unreadable, false, 0};
+  // A drawing past the DXF limit is refused before any of it is read.
+  QString why;
+  const auto bytes = Read_Outside_File(real, Read_Kind::Dxf, &why);
+  if (!bytes) {
+    Dxf_Import_Result unread;
+    unread.status = Dxf_Import_Status::Unreadable;
+    unread.refused = why;
+    return unread;
+  }
   return Import_Dxf_Bytes(*bytes, fit_mode, switches, line_width);
 }
 
 QString Dxf_Import_Message(const Dxf_Import_Result& r) {
   switch (r.status) {
     case Dxf_Import_Status::Binary: return QStringLiteral("バイナリ形式のDXFファイルは読み込めません。");
-    case Dxf_Import_Status::Unreadable: return QStringLiteral("DXFファイルを読み込めませんでした。");
+    case Dxf_Import_Status::Unreadable:
+      return QStringLiteral("DXFファイルを読み込めませんでした。") +
+             (r.refused.isEmpty() ? QString() : QStringLiteral("\r\n") + r.refused);
     case Dxf_Import_Status::Empty: return Dxf_Empty_Message;
     default: break;
   }

@@ -39,6 +39,7 @@ struct Dxf_Import_Result {
   Long inserts_left_out = 0;
   Long inserts_cut = 0;
   std::size_t inserts_cut_elements = 0;
+  QString refused;       // Unreadable: the words why the file was not read
 };
 
 // Switches: entry 2 = 1 reads circles and arcs, entry 5 = 1 gives new

@@ -15,6 +15,7 @@
 #include "instruments/Link_State.h"
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 #include "platform/Twips.h"
 #include "plot/Preview_Fit.h"
 
@@ -187,11 +188,11 @@ bool Read_Dxf_File(QImage* picture, const QString& path, Preview_Scale& scale, Q
   PlotGroupNo = 0;
   Clear_Plot_List();
   const QString real = Resolve_Path_No_Case(path);
-  if (!File_Exists(real)) {
+  if (!Path_Taken(real)) {
     CancelFlag = -1;
     return false;
   }
-  const auto bytes = Read_File_Bytes(real);
+  const auto bytes = Read_Outside_File(real, Read_Kind::Dxf);
   // Drawn on a copy, so that a file refused leaves the picture as it was.
   QImage drawn = picture ? picture->copy() : QImage();
   if (!bytes || !Read_Dxf_Part_Bytes(*bytes, picture ? &drawn : nullptr, scale, note)) {

@@ -1,6 +1,5 @@
 #include "cadio/jwc/JwcReader.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 #include "platform/Twips.h"
 #include "plot/Drawing.h"
 #include "plot/Preview_Fit.h"
@@ -208,11 +208,12 @@ void Jwc_Text_To_Plot(const JwcTextRec& in, PlotTextRec& out, const QString& tex
 bool Read_Jwc_File(QImage* picture, Integer mode) {
   Set_Hourglass(1);
   const QString path = Resolve_Path_No_Case(PartFilePath);
-  QFile file(path);
   bool read = false;
-  if (File_Exists(path) && file.open(QIODevice::ReadOnly)) {
+  const std::optional<QByteArray> bytes =
+      Path_Taken(path) ? Read_Outside_File(path, Read_Kind::Jw_Drawing) : std::nullopt;
+  if (bytes) {
     bool cut = false;
-    read = Read_Jwc_Bytes(file.read(MaxJwcFileBytes), picture, mode, &cut);
+    read = Read_Jwc_Bytes(*bytes, picture, mode, &cut);
     if (read && cut) Show_Message(Jwc_Cut_Message);
   } else {
     LastPlotText = 0;

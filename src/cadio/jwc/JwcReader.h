@@ -5,7 +5,7 @@
 //
 // Outside bytes: the counts of the file are taken only as far as its
 // records reach, records with coordinates that are no numbers are left out,
-// and no more than MaxJwcFileBytes of a file are read.
+// and a file larger than a drawing's limit (Read_Kind::Jw_Drawing) is refused.
 #pragma once
 
 #include <QByteArray>
@@ -52,8 +52,6 @@ struct Jwc_Drawing {
   std::vector<JwcTextRec> texts;
   std::vector<JwcPointRec> points;
 };
-
-inline constexpr qsizetype MaxJwcFileBytes = 64 * 1024 * 1024;
 
 // The drawing in a file's bytes; nothing for bytes that are no Jw_cad
 // drawing (another signature, or a header area cut short).

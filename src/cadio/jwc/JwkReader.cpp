@@ -1,12 +1,12 @@
 #include "cadio/jwc/JwkReader.h"
 
-#include <QFile>
 #include <cmath>
 
 #include "cadio/jwc/JwcFormat.h"
 #include "core/Numbers.h"
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -63,12 +63,11 @@ bool Read_Houi_Jwk(const QString& path) {
   PlotFigureCount = 0;
   PlotFigure.assign(1, PlotFigureRec{});
   const QString real = Resolve_Path_No_Case(path);
-  if (!File_Exists(real)) return false;
-  QFile file(real);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  // A figure is a few hundred records; more than its cap of records is never read.
-  const QByteArray bytes = file.read(RecordOffset + MaxFigureEntries * ArcRecSize);
-  const std::vector<PlotFigureRec> figure = Parse_Jwk_Figure(bytes);
+  if (!Path_Taken(real)) return false;
+  // A figure is a few hundred records; a file past its cap of records is refused.
+  const std::optional<QByteArray> bytes = Read_Outside_File(real, Read_Kind::Jw_Figure);
+  if (!bytes) return false;
+  const std::vector<PlotFigureRec> figure = Parse_Jwk_Figure(*bytes);
   PlotFigure.insert(PlotFigure.end(), figure.begin(), figure.end());
   PlotFigureCount = static_cast<Integer>(figure.size());
   if (PlotFigureCount > 0) PlotFigure[0] = PlotFigure[PlotFigureCount];

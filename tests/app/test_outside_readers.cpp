@@ -1,0 +1,197 @@
+// Every reader of a file from outside the program, fed what is no file it
+// can read: a FIFO (never waited on), a folder, a link (never followed) and
+// a file one byte larger than its kind can hold (a sparse one, refused
+// before anything is read). Each keeps nothing of it and tells the user the
+// file's path and why.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cadio/dxf/DxfImport.h"
+#include "cadio/dxf/DxfPartReader.h"
+#include "cadio/jwc/JwcReader.h"
+#include "cadio/jwc/JwkReader.h"
+#include "core/PlotList.h"
+#include "core/ProgramLists.h"
+#include "core/State.h"
+#include "exchange/Coordinate_Files.h"
+#include "exchange/Gps_Exports.h"
+#include "exchange/Sima_File.h"
+#include "geodesy/Geoid.h"
+#include "geodesy/GpsLink.h"
+#include "obsfiles/Kvt_File.h"
+#include "plan/MapImages.h"
+#include "plot/Drawing.h"
+#include "platform/Paths.h"
+#include "platform/Read_Limits.h"
+#include "platform/Sound_Service.h"
+#include "support/Hang_Fuse.h"
+#include "support/Plain_Gps_Panel.h"
+#include "support/Recording_Screen.h"
+#include "support/Test_Doubles.h"
+
+namespace brolvex {
+namespace {
+
+// What a reader did with a file: whether it kept anything of it, and the
+// words the user was given.
+struct Outcome {
+  bool kept = false;
+  QString told;
+};
+
+class Outside_Readers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    saved_part_ = PartFilePath;
+    saved_work_file_ = WorkFilePath;
+    Take_Read_Refusal();
+  }
+  void TearDown() override {
+    PartFilePath = saved_part_;
+    WorkFilePath = saved_work_file_;
+    PointCount = saved_points_;
+    Clear_Plot_List();
+    Take_Read_Refusal();
+  }
+  QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+  void Write(const QString& name, const QByteArray& bytes) const {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  QTemporaryDir dir_;
+  QString saved_part_, saved_work_file_;
+  Long saved_points_ = PointCount;
+  Scripted_Messages messages_;
+};
+
+// The words of the boxes shown and of the read last refused.
+QString Told(const Scripted_Messages& m) { return m.Texts().join(QLatin1Char('\n')) + Take_Read_Refusal(); }
+
+TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy) {
+  using Reader = std::function<Outcome(const QString& path)>;
+  const Integer switches[6] = {0, 1, 1, 1, 1, 0};
+  const struct {
+    const char* what;
+    const char* name;
+    Read_Kind kind;
+    Reader read;
+  } readers[] = {
+      {"CSV coordinates", "points.csv", Read_Kind::Points,
+       [&](const QString& p) {
+         const Long before = PointCount;
+         const Csv_Read_Result r = Read_Csv_File(p);
+         return Outcome{r.opened || PointCount != before, Told(messages_)};
+       }},
+      {"SIMA coordinates", "points.sim", Read_Kind::Points,
+       [&](const QString& p) {
+         const Long before = PointCount;
+         const Sima_Read_Result r = Read_Sima_File(p, Coordinate_File_Kind::Sima);
+         return Outcome{r.opened || PointCount != before, Told(messages_)};
+       }},
+      {"DXF import", "drawing.dxf", Read_Kind::Dxf,
+       [&](const QString& p) {
+         const Dxf_Import_Result r = Import_Dxf_File(p, 1, switches, 1);
+         return Outcome{r.status != Dxf_Import_Status::Unreadable, Dxf_Import_Message(r)};
+       }},
+      {"DXF part", "part.dxf", Read_Kind::Dxf,
+       [&](const QString& p) {
+         Preview_Scale scale{};
+         return Outcome{Read_Dxf_File(nullptr, p, scale) || PlotLineCount > 0, Told(messages_)};
+       }},
+      {"Jw_cad drawing", "drawing.jwc", Read_Kind::Jw_Drawing,
+       [&](const QString& p) {
+         PartFilePath = p;
+         return Outcome{Read_Jwc_File(nullptr, 1) || PlotLineCount > 0, Told(messages_)};
+       }},
+      {"Jw_cad figure", "figure.jwk", Read_Kind::Jw_Figure,
+       [&](const QString& p) { return Outcome{Read_Houi_Jwk(p) || PlotFigureCount > 0, Told(messages_)}; }},
+      {"observation file", "day.kvt", Read_Kind::Observation_Log,
+       [&](const QString& p) { return Outcome{Read_Kvt_Lines(p).has_value(), Told(messages_)}; }},
+      {"GPS log export", "track.nme", Read_Kind::Gps_Log,
+       [&](const QString& p) {
+         const bool saved = Save_Gps_Log_Table(p, Path(QStringLiteral("out.csv")));
+         return Outcome{saved || QFile::exists(Path(QStringLiteral("out.csv"))), Told(messages_)};
+       }},
+      {"geoid grid", "gsigeo.dat", Read_Kind::Geoid,
+       [&](const QString& p) {
+         std::vector<GeoidRow> grid;
+         return Outcome{Read_Geoid_File(p, grid) != Geoid_Read::Refused, Told(messages_)};
+       }},
+      {"picture", "map.jpg", Read_Kind::Picture,
+       [&](const QString& p) {
+         QString error;
+         const bool read = !Read_Picture(p, &error).isNull();
+         return Outcome{read, error};
+       }},
+      {"GPS log replay", "replay.nme", Read_Kind::Gps_Log,
+       [&](const QString& p) {
+         WorkFilePath = p;
+         Recording_Screen screen;
+         Plain_Gps_Panel panel;
+         Play_Gps_Log(screen, panel);
+         return Outcome{!panel.status1.empty(), Told(messages_)};
+       }},
+      {"settings folder copy", "BrolvexCe.ini", Read_Kind::Settings,
+       [&](const QString& p) {
+         const QString user = Path(QStringLiteral("user/"));
+         QDir(user).removeRecursively();
+         const QString app = QFileInfo(p).path() + QLatin1Char('/');
+         const bool chosen = Choose_Settings_Folder(app, false, user) == user;
+         return Outcome{!chosen || Path_Taken(user + QStringLiteral("BrolvexCe.ini")), Told(messages_)};
+       }},
+      {"sound", "beep.wav", Read_Kind::Sound,
+       [&](const QString& p) { return Outcome{Wav_Duration_Ms(p) >= 0, Told(messages_)}; }},
+  };
+  Write(QStringLiteral("outside.txt"), "1,P1,0,0,\r\n");
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.what);
+    const QString name = QString::fromLatin1(r.name);
+    const struct {
+      const char* what;
+      const char* why;
+      std::function<bool(const QString&)> make;
+    } inputs[] = {
+        {"a FIFO", "はファイルではありません。",
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
+        {"a folder", "はファイルではありません。", [](const QString& p) { return QDir().mkdir(p); }},
+        {"a link", "はリンクのため読み込みません。",
+         [&](const QString& p) { return QFile::link(Path(QStringLiteral("outside.txt")), p); }},
+        {"larger than its kind holds", "は大きすぎます。",
+         [&](const QString& p) {
+           QFile f(p);
+           return f.open(QIODevice::WriteOnly) && f.resize(Read_Limit(r.kind) + 1);
+         }},
+    };
+    for (const auto& in : inputs) {
+      SCOPED_TRACE(in.what);
+      const QString path = Path(name);
+      QFile::remove(path);
+      QDir(path).removeRecursively();
+      ASSERT_TRUE(in.make(path));
+      messages_.boxes.clear();
+      Take_Read_Refusal();
+      QElapsedTimer took;
+      took.start();
+      const Outcome o = r.read(path);
+      EXPECT_LT(took.elapsed(), Hang_Fuse_Ms);
+      EXPECT_FALSE(o.kept);
+      EXPECT_TRUE(o.told.contains(QDir::toNativeSeparators(path))) << o.told.toStdString();
+      EXPECT_TRUE(o.told.contains(QString::fromUtf8(in.why))) << o.told.toStdString();
+    }
+    QFile::remove(Path(name));
+    QDir(Path(name)).removeRecursively();
+  }
+}
+
+}  // namespace
+}  // namespace brolvex
