@@ -27,6 +27,11 @@ class SerialPort;
 
 // The peer links of a screen: the second copy of the program over the LAN
 // (Winsock1) and the GPS receiver over TCP (Winsock2).
+// How long a copy waits for its partner's answer to a request before it
+// takes the link for gone silent: twice the longest reply wait TS条件 offers
+// (a set-up answered, then a reading) and ten seconds for the link itself.
+inline constexpr int PartnerAnswerFuseMs = 2 * 60000 + 10000;
+
 class Screen_Peer {
  public:
   virtual ~Screen_Peer() = default;
@@ -34,6 +39,12 @@ class Screen_Peer {
   virtual void Send_Lan_Message(Byte code, const QString& text) { (void)code, (void)text; }
   virtual bool Winsock1_Connected() const { return false; }
   virtual void Close_Lan_Link() {}
+  // At the prism, while the partner's copy at the instrument answers this
+  // copy's request on the connection kept for it: that copy owns the
+  // request's deadline (it knows its model and what the request takes, a
+  // zero set and a reading together) and sends back the reading or its
+  // time-out; this copy waits for either, up to PartnerAnswerFuseMs.
+  virtual bool Awaits_Partner_Answer() const { return false; }
   // GpsSocketOpen and Close_Gps_Socket.
   virtual bool Gps_Socket_Open() const { return false; }
   virtual void Close_Gps_Socket() {}

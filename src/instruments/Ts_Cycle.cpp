@@ -177,14 +177,20 @@ void Take_Ts_Port_Lost(InstrumentHost& host) {
 
 namespace {
 
-// Ends the request that ran out of time. The connection kept for its
-// relay is closed and the partner told before the message box waits for
-// this copy's user: the copy at the instrument tells a display-only partner
-// at the prism, and the measuring copy at the prism tells the display-only
-// copy at the instrument, whose request for it then ends too. A time-out
-// the partner told (`from_partner`) is not sent back, and the partner's
-// connection is left to the message's own exchange.
-void Report_Timeout(InstrumentHost& host, int reason, bool from_partner = false) {
+// Who ended the request that ran out of time: this copy, the partner (its
+// "E," came), or this copy after its partner went silent past the fuse.
+enum class Timeout_By { Own, Partner, Silent_Partner };
+
+// Ends the request that ran out of time. The partner is told before the
+// message box waits for this copy's user: the copy at the instrument tells
+// a display-only partner at the prism (on the connection of the partner's
+// request when the display-only copy is the one at the instrument), and the
+// measuring copy at the prism tells the display-only copy at the
+// instrument, whose request for it then ends too; the connection kept for
+// a relay is closed by that message's own exchange. A time-out the partner
+// told is not sent back. A partner that went silent is told as a link that
+// does not answer.
+void Report_Timeout(InstrumentHost& host, int reason, Timeout_By by = Timeout_By::Own) {
   SerialPort& comm = host.Comm();
   if (comm.Device_Lost()) {
     Take_Ts_Port_Lost(host);
@@ -197,11 +203,13 @@ void Report_Timeout(InstrumentHost& host, int reason, bool from_partner = false)
   TsMeasurePhase = 0;
   const int threshold = comm.RThreshold();
   comm.Set_RThreshold(0);
-  if (!from_partner) {
-    if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
-    host.Peer().Send_Lan_Message(1, QString::number(reason));
+  if (by != Timeout_By::Partner) host.Peer().Send_Lan_Message(1, QString::number(reason));
+  if (by == Timeout_By::Silent_Partner) {
+    PlayBeep(25);
+    Show_Message(LanSilentText);
+  } else {
+    Tell_Ts_Timeout(reason);
   }
-  Tell_Ts_Timeout(reason);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   Flush_Ts_Input(comm);
   TsRequestState = 0;
@@ -340,6 +348,7 @@ void Check_Ts_Timeout(InstrumentHost& host) {
   TsTimeoutSeconds = TsTimeoutIndex + 4;
   const std::int64_t elapsed = Tick_Ms() - TsSendTime;
   int reason = 0;
+  Timeout_By by = Timeout_By::Own;
   // A pending Topcon frame: count the tick, resend from the third (the
   // hand-shake from the fourth), give up above TsMaxRetries.
   auto topcon_tick = [&](int why, int resend_after, const QByteArray& frame) {
@@ -356,7 +365,14 @@ void Check_Ts_Timeout(InstrumentHost& host) {
     case 2: topcon_tick(2, 2, TopconLastRequest + "\x03\r\n"); break;
     case 3: topcon_tick(3, 3, QByteArrayLiteral("C067\x03\r\n")); break;
     case 0:
-      if (elapsed >= TsTimeoutSeconds * 1000LL) {
+      // The partner's copy that answers this copy's request keeps the
+      // deadline and tells it; here only a partner gone silent ends it.
+      if (host.Peer().Awaits_Partner_Answer()) {
+        if (elapsed >= PartnerAnswerFuseMs) {
+          reason = 4;
+          by = Timeout_By::Silent_Partner;
+        }
+      } else if (elapsed >= TsTimeoutSeconds * 1000LL) {
         Stop_Ts_Measurement(host);
         reason = 4;
       }
@@ -384,14 +400,24 @@ void Check_Ts_Timeout(InstrumentHost& host) {
     host.Timer1().Set_Enabled(true);
     return;
   }
-  Report_Timeout(host, reason);
+  Report_Timeout(host, reason, by);
+}
+
+void End_Ts_Request_On_Purpose(InstrumentHost& host) {
+  if (!host.Timer1().Enabled() && TsRequestState == 0) return;
+  host.Timer1().Set_Enabled(false);
+  TsReplyLate = 1;
+  TsWaitRetries = 0;
+  TsWaitState = 0;
+  TsRequestState = 0;
+  host.LblMax().Set_Visible(false);
 }
 
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
   if (host.Timer1().Enabled()) {
     host.Timer1().Set_Enabled(false);
     Stop_Ts_Measurement(host);
-    Report_Timeout(host, reason, true);
+    Report_Timeout(host, reason, Timeout_By::Partner);
     return;
   }
   // At the instrument a request no longer awaited has ended here already:

@@ -38,10 +38,18 @@ void Request_Ts_Measurement(InstrumentHost& host);
 // Runs a sequence of the model table on the host's port (a new request: a
 // reply from now on is not late); false when a step ended the request.
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
-// The tick of the host's Timer1. On a time-out the copy at the instrument
-// first tells its partner (code 1 with the reason; only a display-only
-// partner is sent it).
+// The tick of the host's Timer1. On a time-out the copy first tells its
+// partner (code 1 with the reason: the measuring copy tells the display-only
+// one, the display-only copy at the instrument the measuring one at the
+// prism, whose request it answers). A copy whose partner answers its
+// request waits for that answer only, up to the fuse for a silent link,
+// and then says LanSilentText.
 void Check_Ts_Timeout(InstrumentHost& host);
+// What a copy says when the link to its partner does not carry an exchange.
+inline const QString LanSilentText = QStringLiteral("LAN接続できていません。");
+// Ends a request under way on purpose (the work mode changes): no time-out
+// is told and a reply that comes after is not used.
+void End_Ts_Request_On_Purpose(InstrumentHost& host);
 // Tells the user that the instrument gave no reply in time: sound 25 and
 // "タイムアウトエラーです。 " with the reason.
 void Tell_Ts_Timeout(int reason);

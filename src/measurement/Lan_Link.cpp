@@ -11,6 +11,7 @@
 #include "core/Screen_Control.h"
 #include "core/Settings.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
@@ -40,6 +41,16 @@ bool Is_Request(const QString& message) {
 // A change of work mode: a reading asked for in the mode being left is not
 // waited for (it would act in the new one), and the partner follows at once.
 bool Is_Mode_Change(const QString& message) { return message.startsWith(u"P,"); }
+
+// The time-out of a request, with its reason: it ends the request on both
+// copies, as its reading would.
+bool Is_Timeout(const QString& message) { return message.startsWith(u"E,") && message.size() > 2 && message[2] != u','; }
+
+// What answers a request of the partner at the prism: its relayed reading or
+// the instrument's time-out.
+bool Is_Answer(const QString& message) {
+  return Is_Relay_Name(message.section(QLatin1Char(','), 0, 0)) || Is_Timeout(message);
+}
 
 bool Is_Own_Address(const QHostAddress& address) {
   for (const QHostAddress& own : QNetworkInterface::allAddresses())
@@ -195,6 +206,7 @@ void Lan_Link::Take_Socket(QTcpSocket* socket) {
 void Lan_Link::Drop_Socket() {
   idle_timer_->stop();
   rx_.clear();
+  answer_owed_on_ = 0;
   if (relay_awaited_on_ != 0) {
     relay_awaited_on_ = 0;
     if (!after_relay_.empty()) QTimer::singleShot(0, this, &Lan_Link::Send_After_Relay);
@@ -277,14 +289,14 @@ bool Lan_Link::Send_Lan_Text(const QString& text) {
     return true;
   }
   // A failed acknowledgement is silent.
-  if (!text.contains(u"OK")) Show_Message(QStringLiteral("LAN接続できていません。"));
+  if (!text.contains(u"OK")) Show_Message(LanSilentText);
   Close_Lan_Link();
   return false;
 }
 
 bool Lan_Link::Send_Lan_Text(const QString& text, Connection_Id on) {
   if (on == 0 || on != Connection()) {
-    if (!text.contains(u"OK")) Show_Message(QStringLiteral("LAN接続できていません。"));
+    if (!text.contains(u"OK")) Show_Message(LanSilentText);
     return false;
   }
   return Send_Lan_Text(text);
@@ -345,10 +357,11 @@ void Lan_Link::Run_Exchange(const QString& message) {
   // At the prism a request's connection stays open for the relay of its
   // reading: another message now would close it and the reading would be
   // lost on both copies. What the user sends meanwhile waits for the relay;
-  // a new request or a change of work mode ends the wait, what waited going
-  // out first.
+  // a new request, a change of work mode or the request's time-out ends the
+  // wait, what waited going out first.
   if (role == Lan_Role::Measure_Prism && relay_awaited_on_ != 0) {
-    if (relay_awaited_on_ == Connection() && !Is_Request(message) && !Is_Mode_Change(message)) {
+    if (relay_awaited_on_ == Connection() && !Is_Request(message) && !Is_Mode_Change(message) &&
+        !Is_Timeout(message)) {
       if (after_relay_.size() < LanHeldLimit) after_relay_.push_back(message);
       return;
     }
@@ -379,10 +392,11 @@ void Lan_Link::Run_Exchange(const QString& message) {
       break;
     case Lan_Role::Display_Instrument: {
       pending_.clear();
-      if (!Is_Relay_Name(message.section(QLatin1Char(','), 0, 0))) break;
-      // The relay goes back on the connection of the request; the partner
+      if (!Is_Answer(message)) break;
+      // The answer goes back on the connection of the request; the partner
       // may open its next one before the wait here is over.
       const Connection_Id on = Connection();
+      answer_owed_on_ = 0;
       Send_Lan_Text(message);
       Wait_Lan_Ack();
       Close_Lan_Link(on);
@@ -476,6 +490,8 @@ void Lan_Link::On_Ready_Read() {
         return;
       }
       last_message_ms_ = Tick_Ms();
+      // The copy at the instrument owes the partner's request its answer.
+      if (Is_Request(message) && Role() == Lan_Role::Display_Instrument) answer_owed_on_ = connection_;
       if (held_ > 0) {
         // Handed over when the handling under way is done; answered now.
         if (held_messages_.size() >= LanHeldLimit) {
@@ -560,8 +576,10 @@ void Lan_Link::Report_Socket_Error(int number, const QString& description) {
 
 void Lan_Link::Check_Idle() {
   if (!socket_ || !accepted_ || socket_->state() != QAbstractSocket::ConnectedState) return;
-  // A partner whose message waits for the user's answer is not idle.
-  if (held_ > 0) return;
+  // A partner whose message waits for the user's answer is not idle, nor
+  // one whose request is still being answered (the reading or the time-out
+  // of the instrument goes back on its connection).
+  if (held_ > 0 || (answer_owed_on_ != 0 && answer_owed_on_ == connection_)) return;
   if (Tick_Ms() - last_message_ms_ < LanIdleMs) return;
   Close_Lan_Link();
 }

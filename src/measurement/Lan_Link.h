@@ -133,6 +133,10 @@ class Lan_Link final : public QObject {
   void Hold_Dispatch(bool hold);
   bool Dispatch_Held() const { return held_ > 0; }
 
+  // At the prism: a request's connection is kept open for its answer (the
+  // relayed reading or the time-out of the copy at the instrument).
+  bool Awaits_Relay() const { return relay_awaited_on_ != 0 && relay_awaited_on_ == Connection(); }
+
   // Ends the link for good: stops listening and drops the connection without
   // listening again (the observation screen closes, the link is switched off).
   void Shut_Lan_Link();
@@ -215,6 +219,9 @@ class Lan_Link final : public QObject {
   // right after the key), sent once that connection is closed.
   Connection_Id relay_awaited_on_ = 0;
   std::deque<QString> after_relay_;
+  // At the instrument (display-only): the connection of the partner's
+  // request still to be answered (0: none); it is not dropped as idle.
+  Connection_Id answer_owed_on_ = 0;
 };
 
 // The form's Winsock1 (nullptr when it has none).

@@ -68,7 +68,8 @@ bool Role_Receives(Lan_Role role, const QString& name) {
   if (name == u"OK") return true;
   switch (role) {
     case Lan_Role::Measure_Instrument: return false;
-    case Lan_Role::Measure_Prism: return Is_Relay_Name(name);
+    // The relayed readings, and the time-out of a request the partner answers.
+    case Lan_Role::Measure_Prism: return Is_Relay_Name(name) || name == u"E";
     case Lan_Role::Display_Instrument: return Message_Names().contains(name) && !Is_Relay_Name(name);
     case Lan_Role::Display_Prism: return Message_Names().contains(name) && name != u"SK" && name != u"SB";
   }
@@ -289,6 +290,9 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
 Lan_Peer::Lan_Peer(Main_Screen& screen, Lan_Link& link) : s_(screen), link_(link) { link_.Set_Receiver(this); }
 
 bool Lan_Peer::Winsock1_Connected() const { return link_.State() == 7; }
+bool Lan_Peer::Awaits_Partner_Answer() const {
+  return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay();
+}
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
 void Lan_Peer::Close_Gps_Socket() { brolvex::Close_Gps_Socket(Gps_Socket_Of(s_)); }
@@ -301,7 +305,8 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   // The prism measures through its partner: relays come only from the instrument,
   // and a display-only copy there sends nothing but them.
   if (role == Lan_Role::Measure_Prism && Is_Relay_Code(code)) return;
-  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code)) return;
+  // The time-out of the partner's request is its answer, as a relay is.
+  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code) && !(code == 1 && !text.isEmpty())) return;
   const QString message = Build_Lan_Message(code, text, role, s_);
   if (message.isEmpty()) return;
   // The prism's register key registers what it shows at once; the
@@ -393,8 +398,16 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   else if (name == u"E" && f.size() > 1 && !f[1].isEmpty()) {
     // The pair's request ran out of time on the partner: the partner has
     // its answer before the message box waits for this copy's user, and a
-    // reply this copy still waits for is no longer taken.
-    if (!answered_) Reply_Lan_Ack(name, false);
+    // reply this copy still waits for is no longer taken. At the prism it
+    // answers this copy's request: the connection kept for it is closed.
+    if (link_.Role() == Lan_Role::Measure_Prism) {
+      request_mode_.reset();
+      link_.Send_Lan_Text(LanAckText, on_);
+      link_.Wait_Ms(100);
+      link_.Close_Lan_Link(on_);
+    } else if (!answered_) {
+      Reply_Lan_Ack(name, false);
+    }
     Take_Partner_Ts_Timeout(s, f[1].toInt(), Is_At_Prism(link_.Role()));
     return Outcome::Replied;
   } else if (name == u"AA") {

@@ -16,6 +16,7 @@
 #include "core/Ts_Mode_Lists.h"
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
@@ -279,7 +280,9 @@ void frmMain::Combo_Set(Integer m) {
   LineStartPoint = 0;
   PlanTool = ToolNone;
   Plan_Tool_Off();
-  TsRequestState = 0;
+  // A request under way ends here, on purpose: the waits of the change
+  // must not let its time-out be told, nor its reply act in the new mode.
+  End_Ts_Request_On_Purpose(*this);
   // 2. A display-only device reopens its link to the measuring one.
   if (LanEnabled == 1 && LanMeasureSide == 0) {
     Wait_Ms(100);

@@ -35,6 +35,7 @@
 #include "measurement/Measure_State.h"
 #include "measurement/Lan_Link.h"
 #include "observation/frmMain.h"
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "support/Pty_Peer.h"
 #include "support/jobs/Job_Steps.h"
@@ -103,6 +104,12 @@ class Lan_Job : public Job {
       messages.default_answer = AnsNo;
     } else if (step == u"folder") {
       return Site_Folder();
+    } else if (step == u"backsight") {
+      return QString::number(BacksightDone);
+    } else if (step == u"waiting") {
+      // Whether the copy still waits for a reply (its reply timer runs).
+      const QTimer* timer = Observation_Screen() ? Observation_Screen()->findChild<QTimer*>(QStringLiteral("Timer1")) : nullptr;
+      return timer && timer->isActive() ? QStringLiteral("yes") : QStringLiteral("no");
     }
     return {};
   }
@@ -631,47 +638,146 @@ TEST_F(Lan_Side_Job, BacksightPressedAtThePrismMeasuresTheChosenDistance) { Back
 
 TEST_F(Lan_Side_Job, BacksightPressedAtTheInstrumentMeasuresTheChosenDistance) { Backsight_In_Distance_Setting(false); }
 
-// F5 at the prism that the instrument answers only after the prism copy has
-// given up. The instrument copy would wait longer (its TS条件 time-out is the
-// longest the list has): the first time-out is the pair's. Both copies tell
-// it, the late reply is used by neither, and F7 then measures afresh and
-// registers that shot alone.
-TEST_F(Lan_Side_Job, ReplyAfterThePrismCopysTimeoutIsNotUsed) {
-  Link_And_Set_Up(true);
-  if (HasFatalFailure()) return;
-  When_Shown(QStringLiteral("frmDispCon"), [this](Form_Dialog&) {
-    Choose(QStringLiteral("cobTime"), QStringLiteral("60"));
-    Click(QStringLiteral("cmdOK"));
-  });
-  Menu(QStringLiteral("mnuJyoukenTS"));
-  instrument.On(Dc1, {Backsight_Reply}, 1);
-  Measuring(QStringLiteral("press 6"));
-  Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
-  Measuring(QStringLiteral("enter txtTen L1"));
-  Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+// ---- How the pair's request ends -------------------------------------------
+// A shot or a backsight asked on the measuring copy, in either pairing,
+// ended by the instrument's silence, by a reply after the time-out, by an
+// instrument that needs longer than four seconds, or by a change of work
+// mode. Both copies end it alike: the same words (or none), the same set-up,
+// nothing registered from a reply that came too late.
+enum class Ending { Silent, Late_Reply, Slow_Instrument, Mode_Change };
 
-  Instrument_Rules();
-  const qsizetype asked_from = instrument.Received().size();
-  Measuring(QStringLiteral("press 5"));
-  EXPECT_TRUE(instrument.Wait_For_Received_From(asked_from, Dc1));
-  Expect_Told(true, Timeout_Text);
-  Expect_Told(false, Timeout_Text);
-  // The instrument answers that request now, late.
-  instrument.Send({Shot_Reply});
-  EXPECT_TRUE(instrument.Wait_Idle());
-  Settle();
-  Instrument_Rules();
-  instrument.On(Dc1, {Second_Shot_Reply}, 1);
-  Measuring(QStringLiteral("press 7"));
-  Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
-  Expect_Points(QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000;L1 980.000 1000.000"));
-  for (const bool at_prism : {false, true}) {
-    const QStringList told =
-        (at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"))).split(u'|');
-    EXPECT_EQ(told.count(Timeout_Text), 1) << told.join(u'|').toStdString();
+struct Ending_Case {
+  const char* name;
+  Ending ending;
+  bool prism_measures;
+};
+
+class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface<Ending_Case> {
+ protected:
+  const QString known = QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000");
+
+  QString Messages_Of(bool at_prism) {
+    return at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
   }
-  Leave_Both();
-}
+  // The words each copy has said: the time-out `timeouts` times, and no
+  // failure of the link.
+  void Expect_Said_On_Both(int timeouts) {
+    for (const bool at_prism : {false, true}) {
+      const QStringList told = Messages_Of(at_prism).split(u'|');
+      const char* where = at_prism ? "at the prism: " : "at the instrument: ";
+      EXPECT_EQ(told.count(Timeout_Text), timeouts) << where << told.join(u'|').toStdString();
+      for (const QString& m : told)
+        EXPECT_FALSE(m.contains(u"LAN") || m.contains(u"接続") || m.contains(u"ERROR")) << where << m.toStdString();
+    }
+  }
+  // Neither copy still waits for a reply: no time-out can come later.
+  void Expect_Neither_Waits() {
+    for (const bool at_prism : {false, true})
+      EXPECT_EQ(Until(at_prism, QStringLiteral("waiting"), [](const QString& v) { return v == u"no"; }).toStdString(), "no")
+          << (at_prism ? "at the prism" : "at the instrument");
+  }
+  // The backsight taken in the plain distance setting, and the next name.
+  void Take_Backsight() {
+    instrument.On(Dc1, {Backsight_Reply}, 1);
+    Measuring(QStringLiteral("press 6"));
+    Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
+    Measuring(QStringLiteral("enter txtTen L1"));
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+  }
+  // F5 on the measuring copy, which the instrument is asked for and does
+  // not answer.
+  void Ask_Unanswered_Shot() {
+    Instrument_Rules();
+    const qsizetype asked_from = instrument.Received().size();
+    Measuring(QStringLiteral("press 5"));
+    EXPECT_TRUE(instrument.Wait_For_Received_From(asked_from, Dc1)) << instrument.Received().toHex(' ').toStdString();
+  }
+  // The instrument answers the shot it was asked for, now.
+  void Instrument_Answers_Now() {
+    instrument.Send({Shot_Reply});
+    EXPECT_TRUE(instrument.Wait_Idle());
+    Settle();
+  }
+
+  void Run(const Ending_Case& c) {
+    Link_And_Set_Up(c.prism_measures);
+    if (HasFatalFailure()) return;
+    switch (c.ending) {
+      case Ending::Silent:
+        Take_Backsight();
+        Ask_Unanswered_Shot();
+        Expect_Told(true, Timeout_Text);
+        Expect_Told(false, Timeout_Text);
+        Expect_Neither_Waits();
+        Expect_Said_On_Both(1);
+        Expect_Points(known);
+        break;
+      case Ending::Late_Reply:
+        Take_Backsight();
+        Ask_Unanswered_Shot();
+        Expect_Told(true, Timeout_Text);
+        Expect_Told(false, Timeout_Text);
+        Instrument_Answers_Now();
+        // F7 then measures afresh and registers that shot alone.
+        Instrument_Rules();
+        instrument.On(Dc1, {Second_Shot_Reply}, 1);
+        Measuring(QStringLiteral("press 7"));
+        Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+        Expect_Points(known + QStringLiteral(";L1 980.000 1000.000"));
+        Expect_Said_On_Both(1);
+        break;
+      case Ending::Slow_Instrument: {
+        // 精密: the instrument takes 1.5 s over each command of the
+        // backsight and over its reading, each within what the copy at the
+        // instrument waits for it, longer than four seconds in all.
+        Measuring(QStringLiteral("choose_item CobTSSet 3"));
+        Expect_Both(QStringLiteral("CobTSSet"), QStringLiteral("精密"));
+        instrument.Clear_Rules();
+        instrument.Set_Gap_Ms(1500);
+        for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
+          instrument.On(command, {QByteArray(), Ack});
+        instrument.On(Dc1, {QByteArray(), QByteArray("0100020 0900000 0000000 \r\n")}, 1);
+        const std::int64_t asked = Tick_Ms();
+        Measuring(QStringLiteral("press 6"));
+        for (const bool at_prism : {false, true}) Expect_Told(at_prism, QStringLiteral("観測距離＝100.020m"));
+        EXPECT_GT(Tick_Ms() - asked, 4000) << "the instrument was not slow";
+        instrument.Set_Gap_Ms(5);
+        for (const bool at_prism : {false, true})
+          EXPECT_EQ(Until(at_prism, QStringLiteral("backsight"), [](const QString& v) { return v == u"1"; }).toStdString(), "1")
+              << (at_prism ? "at the prism" : "at the instrument");
+        Expect_Neither_Waits();
+        Expect_Said_On_Both(0);
+        break;
+      }
+      case Ending::Mode_Change:
+        Take_Backsight();
+        Ask_Unanswered_Shot();
+        Measuring(QStringLiteral("menu mnuCalcKuiuti"));
+        for (const bool at_prism : {true, false}) Expect_Mode(at_prism, QStringLiteral("杭打ち（ＴＳ）"));
+        Instrument_Answers_Now();
+        Expect_Neither_Waits();
+        for (const bool at_prism : {true, false}) Expect_Mode(at_prism, QStringLiteral("杭打ち（ＴＳ）"));
+        Expect_Said_On_Both(0);
+        Expect_Points(known);
+        break;
+    }
+    Leave_Both();
+  }
+};
+
+TEST_P(Lan_Ending_Job, BothCopiesEndTheRequestAlike) { Run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pair, Lan_Ending_Job,
+    ::testing::Values(Ending_Case{"SilentAtThePrism", Ending::Silent, true},
+                      Ending_Case{"SilentAtTheInstrument", Ending::Silent, false},
+                      Ending_Case{"LateReplyAtThePrism", Ending::Late_Reply, true},
+                      Ending_Case{"LateReplyAtTheInstrument", Ending::Late_Reply, false},
+                      Ending_Case{"SlowInstrumentAtThePrism", Ending::Slow_Instrument, true},
+                      Ending_Case{"SlowInstrumentAtTheInstrument", Ending::Slow_Instrument, false},
+                      Ending_Case{"ModeChangeAtThePrism", Ending::Mode_Change, true},
+                      Ending_Case{"ModeChangeAtTheInstrument", Ending::Mode_Change, false}),
+    [](const ::testing::TestParamInfo<Ending_Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brolvex::job

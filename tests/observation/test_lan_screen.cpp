@@ -13,6 +13,7 @@
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Gps_Keys.h"
 #include "measurement/Lan_Link.h"
 #include "measurement/frmLan.h"
@@ -88,6 +89,40 @@ TEST_F(Lan_Screen_Test, ClosingTheLinkClosesTheScreensGpsSocket) {
   GpsReceiverKind = 0;
   Set_Gps_Listen_Address(QString());
   Set_Gps_Listen_Port(GpsDefaultListenPort);
+}
+
+// The partner at the prism changes the work mode while the display-only copy
+// at the instrument waits for the instrument's reply to the partner's
+// request: the request ends with the change, so a tick of the reply timer
+// that falls due in the change's waits tells no time-out, and a reply that
+// comes after it is not used in the new mode.
+TEST_F(Lan_Screen_Test, ModeChangeEndsTheRequestUnderWayWithoutATimeout) {
+  LanEnabled = 1;
+  LanMeasureSide = 0;
+  LanMirrorSide = 0;
+  frmMain& s = Open(ModeRadial);
+  messages_.boxes.clear();
+  TsRequestState = 1;
+  TsReplyLate = 0;
+  TsWaitState = 0;
+  TsSendTime = Tick_Ms();
+  s.Timer1().Set_Enabled(true);
+  bool ticked = false;
+  clock_.on_idle = [&] {
+    if (ticked || !s.Timer1().Enabled()) return;
+    ticked = true;
+    clock_.Advance(5000);
+    Check_Ts_Timeout(s);
+  };
+  s.Combo_Set(ModeStake);
+  clock_.on_idle = nullptr;
+  EXPECT_FALSE(ticked) << messages_.Texts().join(u'|').toStdString();
+  EXPECT_FALSE(messages_.Texts().join(u'|').contains(QStringLiteral("タイムアウトエラー"))) << messages_.Texts().join(u'|').toStdString();
+  EXPECT_FALSE(s.Timer1().Enabled());
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_EQ(TsReplyLate, 1);
+  MainFormBusy = 0;
+  s.Leave_Observation_Screen();
 }
 
 }  // namespace
