@@ -268,47 +268,61 @@ struct Vertex_Pixel {
 // The lane of axis a (0 the columns) of a pair of 32-bit numbers.
 inline Pix Lane(std::int64_t pair, int a) { return a == 0 ? Pix(std::int32_t(pair)) : Pix(pair >> 32); }
 
-// The pixels Draw_Segment gives a segment from p to q along axis A (0 along
-// the columns) whose ends lie two pixels or more inside its clip (all of its
-// pixels then do), without its tests. Nearly every segment of a drawing is
-// such, most of a few pixels, whose count of pixels no branch foresees: the
-// first four pixels are stored whether the run has them or not, a shorter
-// run storing its last pixel again.
-template <int A>
+// The pixels Draw_Segment gives a segment from p to q whose ends lie two
+// pixels or more inside its clip (all of its pixels then do), without its
+// tests. Nearly every segment of a drawing is such, most of a few pixels,
+// and neither its longer axis, nor whether it passes a pixel centre at all,
+// nor its count of pixels does a branch foresee in a drawing of outlines:
+// the walk and the pixel of the middle are both worked out, the axis taken
+// through masks, and the first four pixels are stored whether the run has
+// them or not, a shorter run storing its last pixel again (one passing no
+// centre its middle's four times).
 [[gnu::always_inline]] inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, const Vertex_Pixel& q,
                                                        QRgb colour) {
-  constexpr int B = 1 - A;
   const qsizetype pixel = sizeof(QRgb), origin = -t.row0 * t.stride - t.col0 * pixel;
+  // Axis A the longer (the columns where the runs are equal), B the other;
+  // `rows` is all ones where A is the rows.
+  const __m128d run = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(q.at, p.at));
+  const __m128d longer = _mm_cmpge_sd(run, _mm_unpackhi_pd(run, run));
+  const std::int64_t rows = ~std::int64_t(_mm_cvtsi128_si64(_mm_castpd_si128(longer)));
+  const int shift_a = int(rows & 32), shift_b = 32 - shift_a;
+  const auto lane_a = [&](std::int64_t pair) { return Pix(std::int32_t(pair >> shift_a)); };
+  const auto lane_b = [&](std::int64_t pair) { return Pix(std::int32_t(pair >> shift_b)); };
   // Centres i0 .. i0 + n - 1, through a mask of the sign: which end comes
   // first no branch foresees either.
-  const Pix d = Lane(q.centre, A) - Lane(p.centre, A), back = d >> 63;
-  const Pix i0 = Lane(p.centre, A) + (d & back), n = (d ^ back) - back;
-  if (n == 0) {
-    // Short of a pixel, as the segments of a drawing mostly are or mostly are not.
-    const __m128d middle = _mm_mul_pd(_mm_add_pd(p.at, q.at), _mm_set1_pd(0.5));
-    *reinterpret_cast<QRgb*>(t.bits + origin + Floor_Long(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle))) * t.stride +
-                             Floor_Long(_mm_cvtsd_f64(middle)) * pixel) = colour;
-    return;
-  }
-  // Start_Walk's walk from p, both axes' slopes and crossings at once, A's taken.
+  const Pix d = lane_a(q.centre) - lane_a(p.centre), back = d >> 63;
+  const Pix i0 = lane_a(p.centre) + (d & back), n = (d ^ back) - back;
+  // Short of a pixel: the pixel of the middle.
+  const __m128d middle = _mm_mul_pd(_mm_add_pd(p.at, q.at), _mm_set1_pd(0.5));
+  const qsizetype at_middle = origin + Floor_Long(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle))) * t.stride +
+                              Floor_Long(_mm_cvtsd_f64(middle)) * pixel;
+  // Start_Walk's walk from p, both axes' slopes and crossings at once, A's
+  // taken (for a run of no centre they may be no number: not used then, and
+  // worked in unsigned numbers that any bits are).
   constexpr Double One = 4294967296.0;
   const __m128d span = _mm_sub_pd(q.at, p.at);
   const __m128d slopes = _mm_div_pd(_mm_shuffle_pd(span, span, 1), span);
   const __m128d starts = _mm_add_pd(_mm_shuffle_pd(p.within, p.within, 1),
                                     _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(0.5), p.within), slopes));
-  const __m128d slope = A == 0 ? slopes : _mm_unpackhi_pd(slopes, slopes);
-  const __m128d start = A == 0 ? starts : _mm_unpackhi_pd(starts, starts);
-  const std::int64_t step = _mm_cvttsd_si64(_mm_mul_sd(slope, _mm_set_sd(One)));
-  const std::int64_t b = _mm_cvttsd_si64(_mm_mul_sd(start, _mm_set_sd(One))) + (i0 - Lane(p.whole, A)) * step;
+  const __m128d high = _mm_castsi128_pd(_mm_set1_epi64x(rows));
+  const __m128d slope = _mm_or_pd(_mm_and_pd(high, _mm_unpackhi_pd(slopes, slopes)), _mm_andnot_pd(high, slopes));
+  const __m128d start = _mm_or_pd(_mm_and_pd(high, _mm_unpackhi_pd(starts, starts)), _mm_andnot_pd(high, starts));
+  const std::uint64_t step = std::uint64_t(_mm_cvttsd_si64(_mm_mul_sd(slope, _mm_set_sd(One))));
+  const std::uint64_t b = std::uint64_t(_mm_cvttsd_si64(_mm_mul_sd(start, _mm_set_sd(One)))) +
+                          std::uint64_t(i0 - lane_a(p.whole)) * step;
   // Byte offsets from the image's first pixel: a step along each axis.
-  const qsizetype sa = A == 0 ? pixel : t.stride, sb = A == 0 ? t.stride : pixel;
-  uchar* const first = t.bits + origin + i0 * sa + Lane(p.whole, B) * sb;
-  const auto ink = [&](Pix k) { *reinterpret_cast<QRgb*>(first + k * sa + Pix((b + k * step) >> 32) * sb) = colour; };
-  ink(0);
-  ink(std::min<Pix>(1, n - 1));
-  ink(std::min<Pix>(2, n - 1));
-  ink(std::min<Pix>(3, n - 1));
-  for (Pix k = 4; k < n; ++k) ink(k);
+  const qsizetype sa = rows ? t.stride : pixel, sb = rows ? pixel : t.stride;
+  const qsizetype first = origin + i0 * sa + lane_b(p.whole) * sb;
+  const auto at = [&](Pix k) {
+    return first + k * sa + Pix(std::int64_t(b + std::uint64_t(k) * step) >> 32) * sb;
+  };
+  const auto ink = [&](qsizetype offset) { *reinterpret_cast<QRgb*>(t.bits + offset) = colour; };
+  const bool none = n == 0;
+  ink(none ? at_middle : at(0));
+  ink(none ? at_middle : at(std::min<Pix>(1, n - 1)));
+  ink(none ? at_middle : at(std::min<Pix>(2, n - 1)));
+  ink(none ? at_middle : at(std::min<Pix>(3, n - 1)));
+  for (Pix k = 4; k < n; ++k) ink(at(k));
 }
 
 // A segment from p to q that passes no pixel centre along its longer axis
@@ -343,12 +357,7 @@ inline bool Draw_Short_Segment_Inside(const Layer_Target& t, const Double* p, co
   Vertex_Pixel from = Pixel_Of(xy[0]);
   for (int s = 1; s <= segments; ++s) {
     const Vertex_Pixel to = Pixel_Of(xy[s]);
-    const __m128d span = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(to.at, from.at));
-    if (_mm_comige_sd(span, _mm_unpackhi_pd(span, span))) {
-      Draw_Segment_Inside<0>(t, from, to, colour);
-    } else {
-      Draw_Segment_Inside<1>(t, from, to, colour);
-    }
+    Draw_Segment_Inside(t, from, to, colour);
     from = to;
   }
 }
@@ -820,14 +829,27 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     }
   };
   std::vector<Raw> raw, painter_raw;
+  raw.reserve(std::size_t(std::max<Pix>(s.polylines, 0)));
   std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
+  // The pens last met, by a hash of their keys, spare the map's look-up for
+  // most polylines (a key never has its top byte set, so ~0 is none).
+  struct Pen_Memo {
+    std::uint64_t key = ~std::uint64_t(0);
+    std::uint32_t pen = 0;
+  };
+  Pen_Memo memo[64];
   for (Pix i = 1; i <= s.polylines; ++i) {
     const Line_Layer_Polyline r = s.polyline(i);
     if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
     const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
                               (std::uint64_t(std::uint8_t(r.style)) << 48);
-    auto [it, added] = pen_of.try_emplace(key, std::uint32_t(ix->pens.size()));
-    if (added) ix->pens.push_back({r.colour, r.width, r.style});
+    Pen_Memo& m = memo[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (m.key != key) {
+      auto [it, added] = pen_of.try_emplace(key, std::uint32_t(ix->pens.size()));
+      if (added) ix->pens.push_back({r.colour, r.width, r.style});
+      m = {key, it->second};
+    }
+    const std::uint32_t pen = m.pen;
     const bool raster = std::max(r.width, 1) == 1 && r.style == 1;
     for (Pix a = r.first; a < r.last; a += PieceSegments) {
       const Pix b = std::min<Pix>(a + PieceSegments, r.last);
@@ -837,34 +859,70 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
         if (std::isfinite(x) && std::isfinite(y)) local.Take(x - ix->ox, y - ix->oy);
       }
       if (local.min_x > local.max_x) continue;   // no finite vertex: nothing to draw
-      const Raw piece{std::uint32_t(a), (it->second << 4) | std::uint32_t(b - a - 1),
+      const Raw piece{std::uint32_t(a), (pen << 4) | std::uint32_t(b - a - 1),
                       (local.min_x + local.max_x) / 2, (local.min_y + local.max_y) / 2,
                       std::max(local.max_x - local.min_x, local.max_y - local.min_y)};
       (raster ? raw : painter_raw).push_back(piece);
     }
   }
 
-  // The solid pieces sorted by cell, then pen, then source order.
+  // The solid pieces sorted by cell, then pen, then source order. Each
+  // cell's count of pieces and of vertices gives where its pieces and their
+  // vertices begin; the pieces, taken in the order of their pens, are then
+  // put at their cells' next places, and last the vertices are copied in
+  // the source's order, each run to its piece's place (reading the source
+  // in order: the index's places are written out of order instead).
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
-    std::vector<std::uint32_t> pen_key(raw.size()), cell_key(raw.size()), all(raw.size());
-    for (std::size_t p = 0; p < raw.size(); ++p) {
-      pen_key[p] = raw[p].word >> 4;
-      cell_key[p] = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
-      all[p] = std::uint32_t(p);
+    const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
+    struct Cell_Places {
+      std::uint32_t piece = 0, vertex = 0;
+    };
+    std::vector<Cell_Places> next(cells);
+    std::vector<std::uint32_t> cell_key(n);
+    for (std::size_t p = 0; p < n; ++p) {
+      const std::uint32_t c = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
+      cell_key[p] = c;
+      ++next[c].piece;
+      next[c].vertex += (raw[p].word & 15) + 2;
     }
-    const std::vector<std::uint32_t> by_pen = Counting_Order(pen_key, ix->pens.size(), all);
-    std::vector<std::uint32_t>().swap(all);
-    const std::vector<std::uint32_t> order = Counting_Order(cell_key, ix->grid.start.size() - 1, by_pen);
-    std::size_t vertices = 0;
-    for (const Raw& r : raw) vertices += (r.word & 15) + 2;
-    ix->pieces.reserve(raw.size());
-    ix->xy.reserve(2 * vertices);
-    for (std::uint32_t p : order) {
-      ++ix->grid.start[cell_key[p] + 1];
-      put(ix->pieces, ix->xy, raw[p]);
+    std::uint32_t pieces = 0, vertices = 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+      ix->grid.start[c] = pieces;
+      const Cell_Places counted = next[c];
+      next[c] = {pieces, vertices};
+      pieces += counted.piece;
+      vertices += counted.vertex;
     }
-    for (std::size_t c = 1; c < ix->grid.start.size(); ++c) ix->grid.start[c] += ix->grid.start[c - 1];
+    ix->grid.start[cells] = pieces;
+    std::vector<std::uint32_t> by_pen;
+    if (ix->pens.size() > 1) {
+      std::vector<std::uint32_t> all(n), pen_key(n);
+      for (std::size_t p = 0; p < n; ++p) {
+        all[p] = std::uint32_t(p);
+        pen_key[p] = raw[p].word >> 4;
+      }
+      by_pen = Counting_Order(pen_key, ix->pens.size(), all);
+    }
+    std::vector<std::uint32_t> place(n);
+    ix->pieces.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
+      Cell_Places& at = next[cell_key[p]];
+      ix->pieces[at.piece++] = {at.vertex, raw[p].word};
+      place[p] = at.vertex;
+      at.vertex += (raw[p].word & 15) + 2;
+    }
+    ix->xy.resize(2 * std::size_t(vertices));
+    float* const out = ix->xy.data();
+    for (std::size_t p = 0; p < n; ++p) {
+      const Double* from = s.xy + 2 * std::size_t(raw[p].source);
+      float* to = out + 2 * std::size_t(place[p]);
+      for (std::uint32_t j = 0, m = (raw[p].word & 15) + 2; j < m; ++j) {
+        to[2 * j] = local_u(from[2 * j]);
+        to[2 * j + 1] = local_v(from[2 * j + 1]);
+      }
+    }
   }
   std::vector<Raw>().swap(raw);
 
