@@ -268,61 +268,47 @@ struct Vertex_Pixel {
 // The lane of axis a (0 the columns) of a pair of 32-bit numbers.
 inline Pix Lane(std::int64_t pair, int a) { return a == 0 ? Pix(std::int32_t(pair)) : Pix(pair >> 32); }
 
-// The pixels Draw_Segment gives a segment from p to q whose ends lie two
-// pixels or more inside its clip (all of its pixels then do), without its
-// tests. Nearly every segment of a drawing is such, most of a few pixels,
-// and neither its longer axis, nor whether it passes a pixel centre at all,
-// nor its count of pixels does a branch foresee in a drawing of outlines:
-// the walk and the pixel of the middle are both worked out, the axis taken
-// through masks, and the first four pixels are stored whether the run has
-// them or not, a shorter run storing its last pixel again (one passing no
-// centre its middle's four times).
+// The pixels Draw_Segment gives a segment from p to q along axis A (0 along
+// the columns) whose ends lie two pixels or more inside its clip (all of its
+// pixels then do), without its tests. Nearly every segment of a drawing is
+// such, most of a few pixels, whose count of pixels no branch foresees: the
+// first four pixels are stored whether the run has them or not, a shorter
+// run storing its last pixel again.
+template <int A>
 [[gnu::always_inline]] inline void Draw_Segment_Inside(const Layer_Target& t, const Vertex_Pixel& p, const Vertex_Pixel& q,
                                                        QRgb colour) {
+  constexpr int B = 1 - A;
   const qsizetype pixel = sizeof(QRgb), origin = -t.row0 * t.stride - t.col0 * pixel;
-  // Axis A the longer (the columns where the runs are equal), B the other;
-  // `rows` is all ones where A is the rows.
-  const __m128d run = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(q.at, p.at));
-  const __m128d longer = _mm_cmpge_sd(run, _mm_unpackhi_pd(run, run));
-  const std::int64_t rows = ~std::int64_t(_mm_cvtsi128_si64(_mm_castpd_si128(longer)));
-  const int shift_a = int(rows & 32), shift_b = 32 - shift_a;
-  const auto lane_a = [&](std::int64_t pair) { return Pix(std::int32_t(pair >> shift_a)); };
-  const auto lane_b = [&](std::int64_t pair) { return Pix(std::int32_t(pair >> shift_b)); };
   // Centres i0 .. i0 + n - 1, through a mask of the sign: which end comes
   // first no branch foresees either.
-  const Pix d = lane_a(q.centre) - lane_a(p.centre), back = d >> 63;
-  const Pix i0 = lane_a(p.centre) + (d & back), n = (d ^ back) - back;
-  // Short of a pixel: the pixel of the middle.
-  const __m128d middle = _mm_mul_pd(_mm_add_pd(p.at, q.at), _mm_set1_pd(0.5));
-  const qsizetype at_middle = origin + Floor_Long(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle))) * t.stride +
-                              Floor_Long(_mm_cvtsd_f64(middle)) * pixel;
-  // Start_Walk's walk from p, both axes' slopes and crossings at once, A's
-  // taken (for a run of no centre they may be no number: not used then, and
-  // worked in unsigned numbers that any bits are).
+  const Pix d = Lane(q.centre, A) - Lane(p.centre, A), back = d >> 63;
+  const Pix i0 = Lane(p.centre, A) + (d & back), n = (d ^ back) - back;
+  if (n == 0) {
+    // Short of a pixel, as the segments of a drawing mostly are or mostly are not.
+    const __m128d middle = _mm_mul_pd(_mm_add_pd(p.at, q.at), _mm_set1_pd(0.5));
+    *reinterpret_cast<QRgb*>(t.bits + origin + Floor_Long(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle))) * t.stride +
+                             Floor_Long(_mm_cvtsd_f64(middle)) * pixel) = colour;
+    return;
+  }
+  // Start_Walk's walk from p, both axes' slopes and crossings at once, A's taken.
   constexpr Double One = 4294967296.0;
   const __m128d span = _mm_sub_pd(q.at, p.at);
   const __m128d slopes = _mm_div_pd(_mm_shuffle_pd(span, span, 1), span);
   const __m128d starts = _mm_add_pd(_mm_shuffle_pd(p.within, p.within, 1),
                                     _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(0.5), p.within), slopes));
-  const __m128d high = _mm_castsi128_pd(_mm_set1_epi64x(rows));
-  const __m128d slope = _mm_or_pd(_mm_and_pd(high, _mm_unpackhi_pd(slopes, slopes)), _mm_andnot_pd(high, slopes));
-  const __m128d start = _mm_or_pd(_mm_and_pd(high, _mm_unpackhi_pd(starts, starts)), _mm_andnot_pd(high, starts));
-  const std::uint64_t step = std::uint64_t(_mm_cvttsd_si64(_mm_mul_sd(slope, _mm_set_sd(One))));
-  const std::uint64_t b = std::uint64_t(_mm_cvttsd_si64(_mm_mul_sd(start, _mm_set_sd(One)))) +
-                          std::uint64_t(i0 - lane_a(p.whole)) * step;
+  const __m128d slope = A == 0 ? slopes : _mm_unpackhi_pd(slopes, slopes);
+  const __m128d start = A == 0 ? starts : _mm_unpackhi_pd(starts, starts);
+  const std::int64_t step = _mm_cvttsd_si64(_mm_mul_sd(slope, _mm_set_sd(One)));
+  const std::int64_t b = _mm_cvttsd_si64(_mm_mul_sd(start, _mm_set_sd(One))) + (i0 - Lane(p.whole, A)) * step;
   // Byte offsets from the image's first pixel: a step along each axis.
-  const qsizetype sa = rows ? t.stride : pixel, sb = rows ? pixel : t.stride;
-  const qsizetype first = origin + i0 * sa + lane_b(p.whole) * sb;
-  const auto at = [&](Pix k) {
-    return first + k * sa + Pix(std::int64_t(b + std::uint64_t(k) * step) >> 32) * sb;
-  };
-  const auto ink = [&](qsizetype offset) { *reinterpret_cast<QRgb*>(t.bits + offset) = colour; };
-  const bool none = n == 0;
-  ink(none ? at_middle : at(0));
-  ink(none ? at_middle : at(std::min<Pix>(1, n - 1)));
-  ink(none ? at_middle : at(std::min<Pix>(2, n - 1)));
-  ink(none ? at_middle : at(std::min<Pix>(3, n - 1)));
-  for (Pix k = 4; k < n; ++k) ink(at(k));
+  const qsizetype sa = A == 0 ? pixel : t.stride, sb = A == 0 ? t.stride : pixel;
+  uchar* const first = t.bits + origin + i0 * sa + Lane(p.whole, B) * sb;
+  const auto ink = [&](Pix k) { *reinterpret_cast<QRgb*>(first + k * sa + Pix((b + k * step) >> 32) * sb) = colour; };
+  ink(0);
+  ink(std::min<Pix>(1, n - 1));
+  ink(std::min<Pix>(2, n - 1));
+  ink(std::min<Pix>(3, n - 1));
+  for (Pix k = 4; k < n; ++k) ink(k);
 }
 
 // A segment from p to q that passes no pixel centre along its longer axis
@@ -357,7 +343,12 @@ inline bool Draw_Short_Segment_Inside(const Layer_Target& t, const Double* p, co
   Vertex_Pixel from = Pixel_Of(xy[0]);
   for (int s = 1; s <= segments; ++s) {
     const Vertex_Pixel to = Pixel_Of(xy[s]);
-    Draw_Segment_Inside(t, from, to, colour);
+    const __m128d span = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(to.at, from.at));
+    if (_mm_comige_sd(span, _mm_unpackhi_pd(span, span))) {
+      Draw_Segment_Inside<0>(t, from, to, colour);
+    } else {
+      Draw_Segment_Inside<1>(t, from, to, colour);
+    }
     from = to;
   }
 }
@@ -868,10 +859,10 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
 
   // The solid pieces sorted by cell, then pen, then source order. Each
   // cell's count of pieces and of vertices gives where its pieces and their
-  // vertices begin; the pieces, taken in the order of their pens, are then
-  // put at their cells' next places, and last the vertices are copied in
-  // the source's order, each run to its piece's place (reading the source
-  // in order: the index's places are written out of order instead).
+  // vertices begin; the pieces are then taken in the source's order within
+  // each pen (one run through the source for each pen) and put, with their
+  // vertices, at their cells' next places: the source is read in order and
+  // the index's places are written out of order, which does not wait.
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
     const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
@@ -904,24 +895,22 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       }
       by_pen = Counting_Order(pen_key, ix->pens.size(), all);
     }
-    std::vector<std::uint32_t> place(n);
     ix->pieces.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
-      Cell_Places& at = next[cell_key[p]];
-      ix->pieces[at.piece++] = {at.vertex, raw[p].word};
-      place[p] = at.vertex;
-      at.vertex += (raw[p].word & 15) + 2;
-    }
     ix->xy.resize(2 * std::size_t(vertices));
     float* const out = ix->xy.data();
-    for (std::size_t p = 0; p < n; ++p) {
-      const Double* from = s.xy + 2 * std::size_t(raw[p].source);
-      float* to = out + 2 * std::size_t(place[p]);
-      for (std::uint32_t j = 0, m = (raw[p].word & 15) + 2; j < m; ++j) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
+      const Raw& r = raw[p];
+      Cell_Places& at = next[cell_key[p]];
+      ix->pieces[at.piece++] = {at.vertex, r.word};
+      const Double* from = s.xy + 2 * std::size_t(r.source);
+      float* to = out + 2 * std::size_t(at.vertex);
+      const std::uint32_t m = (r.word & 15) + 2;
+      for (std::uint32_t j = 0; j < m; ++j) {
         to[2 * j] = local_u(from[2 * j]);
         to[2 * j + 1] = local_v(from[2 * j + 1]);
       }
+      at.vertex += m;
     }
   }
   std::vector<Raw>().swap(raw);
