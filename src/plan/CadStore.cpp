@@ -49,16 +49,6 @@ Long Field_Whole(Span s, Long lo, Long hi) {
   return false;
 }
 
-// The gap between t and the span of a and b (0 within it), in the
-// processor's own minimum and maximum: which side of the tap a line lies
-// no branch foresees.
-[[gnu::always_inline]] inline Double Straight_Box_Gap(Double t, Double a, Double b) {
-  return std::max(std::max(std::min(a, b) - t, t - std::max(a, b)), 0.0);
-}
-
-// The slack a circle's box is given against the rounding of its distance.
-constexpr Double CircleBoxSlack = 1e-6;
-
 }  // namespace
 
 bool Is_Valid_Cad_End(Integer end) {
@@ -135,72 +125,48 @@ Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
   Double best = bounded ? std::min<Double>(999999, 10 * ViewScale * (1 + 1e-9)) : 999999;
   Integer best_line = 0;
   const bool symbols = mode == 0 && (CadCategory == 3 || CadCategory == 4);
-  // The tables read straight, outside the loop: nothing it calls changes
-  // them.
-  const Byte* const kinds = CadLineKind.data();
-  const Integer* const froms = CadLineFrom.data();
-  const Integer* const tos = CadLineTo.data();
-  const Double* const radii = CadLineRadius.data();
-  const Double* const site_x = PointX.data();
-  const Double* const site_y = PointY.data();
-  const Double* const cad_x = CadPointX.data();
-  const Double* const cad_y = CadPointY.data();
-  const Long cad_slots = Long(CadPointX.size());
-  const Double tx = x, ty = y;   // the tap, kept in registers
-  // An end's slot in its table as End_Position finds it, -1 for none; the
-  // table is the site's when `site`.
-  const auto slot = [&](Integer end, bool& site) -> Long {
-    site = end > 0;
-    if (site) return end < PointSlots ? Long(end) : -1;
-    return end < 0 && -Long(end) < cad_slots ? -Long(end) : -1;
-  };
-  // The whole test of one line, in index order. The box tests come first,
-  // on the north coordinates alone before the east ones are read: a line
-  // whose box is farther than the best cannot win (the foot of a straight
-  // line lies on it, a circle in its box).
-  auto consider = [&](Integer i) {
-    Double d;
-    const Byte kind = kinds[i];
-    if (kind == 1) {
-      bool site1, site2;
-      const Long k1 = slot(froms[i], site1), k2 = slot(tos[i], site2);
-      if (k1 < 0 || k2 < 0) return;
-      const Double x1 = (site1 ? site_x : cad_x)[k1], x2 = (site2 ? site_x : cad_x)[k2];
-      if (Straight_Box_Gap(tx, x1, x2) >= best) return;
-      const Double y1 = (site1 ? site_y : cad_y)[k1], y2 = (site2 ? site_y : cad_y)[k2];
-      if (Straight_Box_Gap(ty, y1, y2) >= best) return;
-      d = Calc_Foot_Point(tx, ty, x1, y1, x2, y2);
-    } else if (kind == 2) {
-      bool site;
-      const Long k = slot(froms[i], site);
-      if (k < 0) return;
-      // The distance (a micrometre spared for rounding), and the direction
-      // angle only for an arc that would win.
-      const Double r = std::fabs(radii[i]);
-      const Double cx = (site ? site_x : cad_x)[k];
-      if (std::fabs(tx - cx) - r - CircleBoxSlack >= best) return;
-      const Double cy = (site ? site_y : cad_y)[k];
-      if (std::fabs(ty - cy) - r - CircleBoxSlack >= best) return;
-      d = std::fabs(Calc_Distance(cx, cy, tx, ty) - radii[i]);
-      if (!(d < best)) return;
-      const Double s = CadLineAngle1[i];
-      if (s != 0 || CadLineAngle2[i] != 0) {
-        Double a = Calc_Draw_Angle(cx, cy, tx, ty);
-        Double e = CadLineAngle2[i];
-        if (s > a) a += TwoPi;
-        if (s > e) e += TwoPi;
-        if (!(s < a && a < e)) return;
+  if (!symbols) {
+    for (Integer i = 1; i <= CadLineCount; ++i) {
+      Double d;
+      const Byte kind = CadLineKind[i];
+      if (kind == 1) {
+        Double x1, y1, x2, y2;
+        if (!End_Position(CadLineFrom[i], x1, y1) || !End_Position(CadLineTo[i], x2, y2)) continue;
+        // The foot lies on the segment, so it is no nearer than the
+        // segment's box: a line whose box is farther than the best cannot win.
+        const Double bx = std::max({std::min(x1, x2) - x, x - std::max(x1, x2), 0.0});
+        if (bx >= best) continue;
+        const Double by = std::max({std::min(y1, y2) - y, y - std::max(y1, y2), 0.0});
+        if (by >= best) continue;
+        d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
+      } else if (kind == 2) {
+        Double cx, cy;
+        if (!End_Position(CadLineFrom[i], cx, cy)) continue;
+        // The circle lies in its box, so the tap is no nearer to it than to
+        // the box (a micrometre spared for rounding); then the distance, and
+        // the direction angle only for an arc that would win.
+        const Double r = std::fabs(CadLineRadius[i]);
+        const Double bx = std::fabs(x - cx) - r, by = std::fabs(y - cy) - r;
+        if (bx - 1e-6 >= best || by - 1e-6 >= best) continue;
+        d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
+        if (!(d < best)) continue;
+        const Double s = CadLineAngle1[i];
+        if (s != 0 || CadLineAngle2[i] != 0) {
+          Double a = Calc_Draw_Angle(cx, cy, x, y);
+          Double e = CadLineAngle2[i];
+          if (s > a) a += TwoPi;
+          if (s > e) e += TwoPi;
+          if (!(s < a && a < e)) continue;
+        }
+      } else {
+        continue;
       }
-    } else {
-      return;
+      if (d < best) {
+        best = d;
+        best_line = i;
+      }
     }
-    if (d < best) {
-      best = d;
-      best_line = i;
-    }
-  };
-  if (!symbols)
-    for (Integer i = 1; i <= CadLineCount; ++i) consider(i);
+  }
   const bool within = best_line != 0 && best / ViewScale < 10;
   if (mode == 2) {
     if (best_line == 0) return 0;

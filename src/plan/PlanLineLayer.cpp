@@ -886,14 +886,14 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       vertices += counted.vertex;
     }
     ix->grid.start[cells] = pieces;
+    // The pieces in the order of their pens, each pen's in the source's.
     std::vector<std::uint32_t> by_pen;
     if (ix->pens.size() > 1) {
-      std::vector<std::uint32_t> all(n), pen_key(n);
-      for (std::size_t p = 0; p < n; ++p) {
-        all[p] = std::uint32_t(p);
-        pen_key[p] = raw[p].word >> 4;
-      }
-      by_pen = Counting_Order(pen_key, ix->pens.size(), all);
+      std::vector<std::uint32_t> pen_next(ix->pens.size() + 1, 0);
+      for (const Raw& r : raw) ++pen_next[(r.word >> 4) + 1];
+      for (std::size_t k = 1; k < pen_next.size(); ++k) pen_next[k] += pen_next[k - 1];
+      by_pen.resize(n);
+      for (std::size_t p = 0; p < n; ++p) by_pen[pen_next[raw[p].word >> 4]++] = std::uint32_t(p);
     }
     ix->pieces.resize(n);
     ix->xy.resize(2 * std::size_t(vertices));
