@@ -5,6 +5,7 @@
 #include <immintrin.h>
 #endif
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -23,6 +24,7 @@ using Pix = std::int64_t;
 
 std::uint64_t Builds = 0;
 std::uint64_t PixelsDrawn = 0;
+std::atomic<std::uint64_t> PiecesVisited{0};
 
 #if BROLVEX_RASTER_AVX2
 const bool HaveAvx2 = raster::Processor_Has_Avx2();
@@ -625,6 +627,7 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
   if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) c.inner_c1 = c.inner_c0;
   const Line_Layer_Path path = Path_Now();
   ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
+    PiecesVisited.fetch_add(end - first, std::memory_order_relaxed);
 #if BROLVEX_RASTER_AVX2
     if (path == Line_Layer_Path::Avx2) return Draw_Pieces_Avx2(c, first, end);
 #endif
@@ -1046,5 +1049,6 @@ void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
 void Note_Background_Layer_Changed() { ++BackgroundLayerChanges; }
 std::uint64_t Background_Layer_Changes() { return BackgroundLayerChanges; }
 std::uint64_t Line_Layer_Pixels_Drawn() { return PixelsDrawn; }
+std::uint64_t Line_Layer_Pieces_Visited() { return PiecesVisited.load(std::memory_order_relaxed); }
 
 }  // namespace brolvex
