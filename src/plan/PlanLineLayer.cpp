@@ -626,14 +626,16 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
   Piece_Context c{ix, m, t, k, colours.data(), Double(k.c0) + 2, Double(k.r0) + 2, Double(k.c1) - 2, Double(k.r1) - 2};
   if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) c.inner_c1 = c.inner_c0;
   const Line_Layer_Path path = Path_Now();
+  std::uint64_t visited = 0;
   ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
-    PiecesVisited.fetch_add(end - first, std::memory_order_relaxed);
+    visited += end - first;
 #if BROLVEX_RASTER_AVX2
     if (path == Line_Layer_Path::Avx2) return Draw_Pieces_Avx2(c, first, end);
 #endif
     if (path == Line_Layer_Path::Walk) return Draw_Pieces<true>(c, first, end);
     Draw_Pieces<false>(c, first, end);
   });
+  PiecesVisited.fetch_add(visited, std::memory_order_relaxed);
   if (ix.points.empty()) return;
   const Box points = box(look.point_radius + 2.0);
   const QRgb colour = Plan_Rgb(look.point_colour);
