@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "core/Genba.h"
 #include "core/Geometry.h"
@@ -210,11 +211,8 @@ TEST_F(CadStoreTest, HitOverAFullTableIsThatOfEveryLineTested) {
     if (mode != 2 && !(h.line != 0 && best / ViewScale < 10)) h.line = 0;
     return h;
   };
-  std::uint32_t seed = 11;
-  auto uniform = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / Double(1 << 24);
-  };
+  std::mt19937 random(11);
+  auto uniform = [&random] { return std::uniform_real_distribution<Double>(0, 1)(random); };
   enum class Layout { Spread, Ties, Ends, Rim };
   const Double nan = std::numeric_limits<Double>::quiet_NaN();
   const struct Case {
