@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "plan/PlanDraw.h"
 #include "plan/PlanRaster.h"
@@ -114,17 +115,6 @@ struct Loose_Grid {
   }
   std::size_t Bytes() const { return start.capacity() * sizeof(std::uint32_t) + levels.capacity() * sizeof(Level); }
 };
-
-// The order that sorts items by key, keeping the order of equal keys.
-std::vector<std::uint32_t> Counting_Order(const std::vector<std::uint32_t>& keys, std::size_t key_count,
-                                          const std::vector<std::uint32_t>& within) {
-  std::vector<std::uint32_t> count(key_count + 1, 0);
-  for (std::uint32_t i : within) ++count[keys[i] + 1];
-  for (std::size_t k = 1; k <= key_count; ++k) count[k] += count[k - 1];
-  std::vector<std::uint32_t> order(within.size());
-  for (std::uint32_t i : within) order[count[keys[i]]++] = i;
-  return order;
-}
 
 }  // namespace
 
@@ -635,8 +625,10 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
     if (path == Line_Layer_Path::Walk) return Draw_Pieces<true>(c, first, end);
     Draw_Pieces<false>(c, first, end);
   });
-  PiecesVisited.fetch_add(visited, std::memory_order_relaxed);
-  if (ix.points.empty()) return;
+  if (ix.points.empty()) {
+    PiecesVisited.fetch_add(visited, std::memory_order_relaxed);
+    return;
+  }
   const Box points = box(look.point_radius + 2.0);
   const QRgb colour = Plan_Rgb(look.point_colour);
   // A circle is drawn on a target of the clip alone, about its centre pixel.
@@ -647,6 +639,7 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
   sub.height = int(k.r1 - k.r0);
   ix.point_grid.Visit_Box(points.u0, points.v0, points.u1, points.v1,
                           [&](std::uint32_t first, std::uint32_t end) {
+                            visited += end - first;
                             for (std::uint32_t p = first; p < end; ++p) {
                               const Double x = m.Column(ix.points[2 * p + 1]), y = m.Row(ix.points[2 * p]);
                               if (!(std::fabs(x) < 1e15 && std::fabs(y) < 1e15)) continue;   // not a number, or a world away
@@ -654,6 +647,7 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
                               raster::Draw_Circle(sub, raster::All_Rows(sub), cx, cy, look.point_radius, colour, false, 0);
                             }
                           });
+  PiecesVisited.fetch_add(visited, std::memory_order_relaxed);
 }
 
 // The pieces of the other pens within the clip, through a painter on the
@@ -925,26 +919,35 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
                    [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
   for (const Raw& r : painter_raw) put(ix->painter_pieces, ix->painter_xy, r);
 
-  // The points by cell.
+  // The points by cell, then source order: each cell's count gives where
+  // its points begin, and the points are then put at their cells' next
+  // places in the source's order, as the solid pieces are.
   {
-    std::vector<std::uint32_t> cell_key, all;
     ix->point_grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, std::size_t(std::max<Pix>(s.points, 0)));
+    const std::size_t cells = ix->point_grid.start.size() - 1;
+    constexpr std::uint32_t Nowhere = ~std::uint32_t(0);
+    std::vector<std::uint32_t> cell_key(std::size_t(std::max<Pix>(s.points, 0)) + 1, Nowhere), next(cells, 0);
     for (Pix k = 1; k <= s.points; ++k) {
       const Double x = s.point_xy[2 * k], y = s.point_xy[2 * k + 1];
       if (!(std::isfinite(x) && std::isfinite(y))) continue;
-      cell_key.push_back(ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0));
-      all.push_back(std::uint32_t(k));
+      const std::uint32_t c = ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0);
+      cell_key[std::size_t(k)] = c;
+      ++next[c];
     }
-    std::vector<std::uint32_t> keys(std::size_t(std::max<Pix>(s.points, 0)) + 1, 0);
-    for (std::size_t n = 0; n < all.size(); ++n) keys[all[n]] = cell_key[n];
-    const std::vector<std::uint32_t> order = Counting_Order(keys, ix->point_grid.start.size() - 1, all);
-    ix->points.reserve(2 * order.size());
-    for (std::uint32_t k : order) {
-      ++ix->point_grid.start[keys[k] + 1];
-      ix->points.push_back(local_u(s.point_xy[2 * k]));
-      ix->points.push_back(local_v(s.point_xy[2 * k + 1]));
+    std::uint32_t points = 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+      ix->point_grid.start[c] = points;
+      points += std::exchange(next[c], points);
     }
-    for (std::size_t c = 1; c < ix->point_grid.start.size(); ++c) ix->point_grid.start[c] += ix->point_grid.start[c - 1];
+    ix->point_grid.start[cells] = points;
+    ix->points.resize(2 * std::size_t(points));
+    for (Pix k = 1; k <= s.points; ++k) {
+      const std::uint32_t c = cell_key[std::size_t(k)];
+      if (c == Nowhere) continue;
+      const std::uint32_t at = next[c]++;
+      ix->points[2 * std::size_t(at)] = local_u(s.point_xy[2 * k]);
+      ix->points[2 * std::size_t(at) + 1] = local_v(s.point_xy[2 * k + 1]);
+    }
   }
   index_ = std::move(ix);
   build_ = ++Builds;

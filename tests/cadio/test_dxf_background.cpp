@@ -504,20 +504,22 @@ TEST_F(DxfBackgroundDrawing, EveryWayOfDrawingTheLinesGivesThePixelsOfTheWalk) {
   }
 }
 
-// A view of a corner of the background visits the pieces of the cells near
-// it, not every piece: the index's cells each begin where the pieces before
-// them end. The whole background visits each piece, some twice where the
+// A view of a corner of the background visits the pieces and points of the
+// cells near it, not every one: the index's cells each begin where those
+// before them end. The whole background visits each, some twice where the
 // threads' bands meet.
 TEST_F(DxfBackgroundDrawing, AViewOfACornerVisitsOnlyThePiecesNearIt) {
   Clear_Dxf_Background();
-  // 100 x 100 separate lines of 0.5 m, one every 2 m over 200 m.
+  // 100 x 100 separate lines of 0.5 m, one every 2 m over 200 m, and a
+  // point a metre beside each.
   const Long side = 100, lines = side * side;
-  Set_Dxf_Counts(lines, 2 * lines, 0);
+  Set_Dxf_Counts(lines, 2 * lines, lines);
   for (Long i = 0; i < lines; ++i) {
     const Double x = 2.0 * Double(i / side), y = 2.0 * Double(i % side);
     DxfVertices[std::size_t(2 * i + 1)] = {x, y};
     DxfVertices[std::size_t(2 * i + 2)] = {x + 0.3, y + 0.4};
     DxfLines[std::size_t(i + 1)] = {0x0000FF, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+    DxfPoints[std::size_t(i + 1)] = {x + 1, y + 1};
   }
   Dxf_Background_Changed();
   const struct {
@@ -525,9 +527,9 @@ TEST_F(DxfBackgroundDrawing, AViewOfACornerVisitsOnlyThePiecesNearIt) {
     Double x0, y0, x1, y1;
     std::uint64_t at_least, at_most;
   } views[] = {
-      {"all of it", -1, -1, 201, 201, std::uint64_t(lines), std::uint64_t(2 * lines)},
-      {"a tenth of each side", 0, 0, 20, 20, 100, std::uint64_t(lines / 10)},
-      {"the far corner", 180, 180, 200, 200, 100, std::uint64_t(lines / 10)},
+      {"all of it", -1, -1, 201, 201, std::uint64_t(2 * lines), std::uint64_t(4 * lines)},
+      {"a tenth of each side", 0, 0, 20, 20, 200, std::uint64_t(lines / 5)},
+      {"the far corner", 180, 180, 200, 200, 200, std::uint64_t(lines / 5)},
   };
   for (const auto& view : views) {
     SCOPED_TRACE(view.what);
