@@ -5,9 +5,11 @@
 #include <immintrin.h>
 #endif
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "plan/PlanDraw.h"
 #include "plan/PlanRaster.h"
@@ -23,6 +25,7 @@ using Pix = std::int64_t;
 
 std::uint64_t Builds = 0;
 std::uint64_t PixelsDrawn = 0;
+std::atomic<std::uint64_t> PiecesVisited{0};
 
 #if BROLVEX_RASTER_AVX2
 const bool HaveAvx2 = raster::Processor_Has_Avx2();
@@ -112,17 +115,6 @@ struct Loose_Grid {
   }
   std::size_t Bytes() const { return start.capacity() * sizeof(std::uint32_t) + levels.capacity() * sizeof(Level); }
 };
-
-// The order that sorts items by key, keeping the order of equal keys.
-std::vector<std::uint32_t> Counting_Order(const std::vector<std::uint32_t>& keys, std::size_t key_count,
-                                          const std::vector<std::uint32_t>& within) {
-  std::vector<std::uint32_t> count(key_count + 1, 0);
-  for (std::uint32_t i : within) ++count[keys[i] + 1];
-  for (std::size_t k = 1; k <= key_count; ++k) count[k] += count[k - 1];
-  std::vector<std::uint32_t> order(within.size());
-  for (std::uint32_t i : within) order[count[keys[i]]++] = i;
-  return order;
-}
 
 }  // namespace
 
@@ -624,14 +616,19 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
   Piece_Context c{ix, m, t, k, colours.data(), Double(k.c0) + 2, Double(k.r0) + 2, Double(k.c1) - 2, Double(k.r1) - 2};
   if (!(std::max({std::abs(k.c0), std::abs(k.r0), std::abs(k.c1), std::abs(k.r1)}) < Pix(Far / 2))) c.inner_c1 = c.inner_c0;
   const Line_Layer_Path path = Path_Now();
+  std::uint64_t visited = 0;
   ix.grid.Visit_Box(lines.u0, lines.v0, lines.u1, lines.v1, [&](std::uint32_t first, std::uint32_t end) {
+    visited += end - first;
 #if BROLVEX_RASTER_AVX2
     if (path == Line_Layer_Path::Avx2) return Draw_Pieces_Avx2(c, first, end);
 #endif
     if (path == Line_Layer_Path::Walk) return Draw_Pieces<true>(c, first, end);
     Draw_Pieces<false>(c, first, end);
   });
-  if (ix.points.empty()) return;
+  if (ix.points.empty()) {
+    PiecesVisited.fetch_add(visited, std::memory_order_relaxed);
+    return;
+  }
   const Box points = box(look.point_radius + 2.0);
   const QRgb colour = Plan_Rgb(look.point_colour);
   // A circle is drawn on a target of the clip alone, about its centre pixel.
@@ -642,6 +639,7 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
   sub.height = int(k.r1 - k.r0);
   ix.point_grid.Visit_Box(points.u0, points.v0, points.u1, points.v1,
                           [&](std::uint32_t first, std::uint32_t end) {
+                            visited += end - first;
                             for (std::uint32_t p = first; p < end; ++p) {
                               const Double x = m.Column(ix.points[2 * p + 1]), y = m.Row(ix.points[2 * p]);
                               if (!(std::fabs(x) < 1e15 && std::fabs(y) < 1e15)) continue;   // not a number, or a world away
@@ -649,6 +647,7 @@ void Draw_Clip_Raster(const Line_Layer::Index& ix, const Layer_Map& m, const Lay
                               raster::Draw_Circle(sub, raster::All_Rows(sub), cx, cy, look.point_radius, colour, false, 0);
                             }
                           });
+  PiecesVisited.fetch_add(visited, std::memory_order_relaxed);
 }
 
 // The pieces of the other pens within the clip, through a painter on the
@@ -820,14 +819,27 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     }
   };
   std::vector<Raw> raw, painter_raw;
+  raw.reserve(std::size_t(std::max<Pix>(s.polylines, 0)));
   std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
+  // The pens last met, by a hash of their keys, spare the map's look-up for
+  // most polylines (a key never has its top byte set, so ~0 is none).
+  struct Pen_Memo {
+    std::uint64_t key = ~std::uint64_t(0);
+    std::uint32_t pen = 0;
+  };
+  Pen_Memo memo[64];
   for (Pix i = 1; i <= s.polylines; ++i) {
     const Line_Layer_Polyline r = s.polyline(i);
     if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
     const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
                               (std::uint64_t(std::uint8_t(r.style)) << 48);
-    auto [it, added] = pen_of.try_emplace(key, std::uint32_t(ix->pens.size()));
-    if (added) ix->pens.push_back({r.colour, r.width, r.style});
+    Pen_Memo& m = memo[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (m.key != key) {
+      auto [it, added] = pen_of.try_emplace(key, std::uint32_t(ix->pens.size()));
+      if (added) ix->pens.push_back({r.colour, r.width, r.style});
+      m = {key, it->second};
+    }
+    const std::uint32_t pen = m.pen;
     const bool raster = std::max(r.width, 1) == 1 && r.style == 1;
     for (Pix a = r.first; a < r.last; a += PieceSegments) {
       const Pix b = std::min<Pix>(a + PieceSegments, r.last);
@@ -837,34 +849,68 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
         if (std::isfinite(x) && std::isfinite(y)) local.Take(x - ix->ox, y - ix->oy);
       }
       if (local.min_x > local.max_x) continue;   // no finite vertex: nothing to draw
-      const Raw piece{std::uint32_t(a), (it->second << 4) | std::uint32_t(b - a - 1),
+      const Raw piece{std::uint32_t(a), (pen << 4) | std::uint32_t(b - a - 1),
                       (local.min_x + local.max_x) / 2, (local.min_y + local.max_y) / 2,
                       std::max(local.max_x - local.min_x, local.max_y - local.min_y)};
       (raster ? raw : painter_raw).push_back(piece);
     }
   }
 
-  // The solid pieces sorted by cell, then pen, then source order.
+  // The solid pieces sorted by cell, then pen, then source order. Each
+  // cell's count of pieces and of vertices gives where its pieces and their
+  // vertices begin; the pieces are then taken in the source's order within
+  // each pen (one run through the source for each pen) and put, with their
+  // vertices, at their cells' next places: the source is read in order and
+  // the index's places are written out of order, which does not wait.
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
-    std::vector<std::uint32_t> pen_key(raw.size()), cell_key(raw.size()), all(raw.size());
-    for (std::size_t p = 0; p < raw.size(); ++p) {
-      pen_key[p] = raw[p].word >> 4;
-      cell_key[p] = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
-      all[p] = std::uint32_t(p);
+    const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
+    struct Cell_Places {
+      std::uint32_t piece = 0, vertex = 0;
+    };
+    std::vector<Cell_Places> next(cells);
+    std::vector<std::uint32_t> cell_key(n);
+    for (std::size_t p = 0; p < n; ++p) {
+      const std::uint32_t c = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
+      cell_key[p] = c;
+      ++next[c].piece;
+      next[c].vertex += (raw[p].word & 15) + 2;
     }
-    const std::vector<std::uint32_t> by_pen = Counting_Order(pen_key, ix->pens.size(), all);
-    std::vector<std::uint32_t>().swap(all);
-    const std::vector<std::uint32_t> order = Counting_Order(cell_key, ix->grid.start.size() - 1, by_pen);
-    std::size_t vertices = 0;
-    for (const Raw& r : raw) vertices += (r.word & 15) + 2;
-    ix->pieces.reserve(raw.size());
-    ix->xy.reserve(2 * vertices);
-    for (std::uint32_t p : order) {
-      ++ix->grid.start[cell_key[p] + 1];
-      put(ix->pieces, ix->xy, raw[p]);
+    std::uint32_t pieces = 0, vertices = 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+      ix->grid.start[c] = pieces;
+      const Cell_Places counted = next[c];
+      next[c] = {pieces, vertices};
+      pieces += counted.piece;
+      vertices += counted.vertex;
     }
-    for (std::size_t c = 1; c < ix->grid.start.size(); ++c) ix->grid.start[c] += ix->grid.start[c - 1];
+    ix->grid.start[cells] = pieces;
+    // The pieces in the order of their pens, each pen's in the source's.
+    std::vector<std::uint32_t> by_pen;
+    if (ix->pens.size() > 1) {
+      std::vector<std::uint32_t> pen_next(ix->pens.size() + 1, 0);
+      for (const Raw& r : raw) ++pen_next[(r.word >> 4) + 1];
+      for (std::size_t k = 1; k < pen_next.size(); ++k) pen_next[k] += pen_next[k - 1];
+      by_pen.resize(n);
+      for (std::size_t p = 0; p < n; ++p) by_pen[pen_next[raw[p].word >> 4]++] = std::uint32_t(p);
+    }
+    ix->pieces.resize(n);
+    ix->xy.resize(2 * std::size_t(vertices));
+    float* const out = ix->xy.data();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
+      const Raw& r = raw[p];
+      Cell_Places& at = next[cell_key[p]];
+      ix->pieces[at.piece++] = {at.vertex, r.word};
+      const Double* from = s.xy + 2 * std::size_t(r.source);
+      float* to = out + 2 * std::size_t(at.vertex);
+      const std::uint32_t m = (r.word & 15) + 2;
+      for (std::uint32_t j = 0; j < m; ++j) {
+        to[2 * j] = local_u(from[2 * j]);
+        to[2 * j + 1] = local_v(from[2 * j + 1]);
+      }
+      at.vertex += m;
+    }
   }
   std::vector<Raw>().swap(raw);
 
@@ -873,26 +919,35 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
                    [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
   for (const Raw& r : painter_raw) put(ix->painter_pieces, ix->painter_xy, r);
 
-  // The points by cell.
+  // The points by cell, then source order: each cell's count gives where
+  // its points begin, and the points are then put at their cells' next
+  // places in the source's order, as the solid pieces are.
   {
-    std::vector<std::uint32_t> cell_key, all;
     ix->point_grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, std::size_t(std::max<Pix>(s.points, 0)));
+    const std::size_t cells = ix->point_grid.start.size() - 1;
+    constexpr std::uint32_t Nowhere = ~std::uint32_t(0);
+    std::vector<std::uint32_t> cell_key(std::size_t(std::max<Pix>(s.points, 0)) + 1, Nowhere), next(cells, 0);
     for (Pix k = 1; k <= s.points; ++k) {
       const Double x = s.point_xy[2 * k], y = s.point_xy[2 * k + 1];
       if (!(std::isfinite(x) && std::isfinite(y))) continue;
-      cell_key.push_back(ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0));
-      all.push_back(std::uint32_t(k));
+      const std::uint32_t c = ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0);
+      cell_key[std::size_t(k)] = c;
+      ++next[c];
     }
-    std::vector<std::uint32_t> keys(std::size_t(std::max<Pix>(s.points, 0)) + 1, 0);
-    for (std::size_t n = 0; n < all.size(); ++n) keys[all[n]] = cell_key[n];
-    const std::vector<std::uint32_t> order = Counting_Order(keys, ix->point_grid.start.size() - 1, all);
-    ix->points.reserve(2 * order.size());
-    for (std::uint32_t k : order) {
-      ++ix->point_grid.start[keys[k] + 1];
-      ix->points.push_back(local_u(s.point_xy[2 * k]));
-      ix->points.push_back(local_v(s.point_xy[2 * k + 1]));
+    std::uint32_t points = 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+      ix->point_grid.start[c] = points;
+      points += std::exchange(next[c], points);
     }
-    for (std::size_t c = 1; c < ix->point_grid.start.size(); ++c) ix->point_grid.start[c] += ix->point_grid.start[c - 1];
+    ix->point_grid.start[cells] = points;
+    ix->points.resize(2 * std::size_t(points));
+    for (Pix k = 1; k <= s.points; ++k) {
+      const std::uint32_t c = cell_key[std::size_t(k)];
+      if (c == Nowhere) continue;
+      const std::uint32_t at = next[c]++;
+      ix->points[2 * std::size_t(at)] = local_u(s.point_xy[2 * k]);
+      ix->points[2 * std::size_t(at) + 1] = local_v(s.point_xy[2 * k + 1]);
+    }
   }
   index_ = std::move(ix);
   build_ = ++Builds;
@@ -999,5 +1054,6 @@ void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
 void Note_Background_Layer_Changed() { ++BackgroundLayerChanges; }
 std::uint64_t Background_Layer_Changes() { return BackgroundLayerChanges; }
 std::uint64_t Line_Layer_Pixels_Drawn() { return PixelsDrawn; }
+std::uint64_t Line_Layer_Pieces_Visited() { return PiecesVisited.load(std::memory_order_relaxed); }
 
 }  // namespace brolvex

@@ -108,5 +108,9 @@ std::uint64_t Background_Layer_Changes();
 // The pixels of the layers' pictures drawn so far, fresh or in the strips a
 // pan uncovers: what the redraws have cost in drawing (read as differences).
 std::uint64_t Line_Layer_Pixels_Drawn();
+// The solid pieces and the points the drawings have visited (each once for
+// each band of the threads it meets): what the index spared them (read as
+// differences).
+std::uint64_t Line_Layer_Pieces_Visited();
 
 }  // namespace brolvex

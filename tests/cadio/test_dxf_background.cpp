@@ -504,6 +504,51 @@ TEST_F(DxfBackgroundDrawing, EveryWayOfDrawingTheLinesGivesThePixelsOfTheWalk) {
   }
 }
 
+// A view of a corner of the background visits the pieces and points of the
+// cells near it, not every one: the index's cells each begin where those
+// before them end. The whole background visits each, some twice where the
+// threads' bands meet.
+TEST_F(DxfBackgroundDrawing, AViewOfACornerVisitsOnlyThePiecesNearIt) {
+  // 100 x 100 separate lines of 0.5 m, one every 2 m over 200 m, without
+  // points and with a point a metre beside each line.
+  const Long side = 100, lines = side * side;
+  for (const Long points : {Long(0), lines}) {
+    SCOPED_TRACE(points);
+    Clear_Dxf_Background();
+    Set_Dxf_Counts(lines, 2 * lines, points);
+    for (Long i = 0; i < lines; ++i) {
+      const Double x = 2.0 * Double(i / side), y = 2.0 * Double(i % side);
+      DxfVertices[std::size_t(2 * i + 1)] = {x, y};
+      DxfVertices[std::size_t(2 * i + 2)] = {x + 0.3, y + 0.4};
+      DxfLines[std::size_t(i + 1)] = {0x0000FF, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+      if (points > 0) DxfPoints[std::size_t(i + 1)] = {x + 1, y + 1};
+    }
+    Dxf_Background_Changed();
+    const std::uint64_t items = std::uint64_t(lines + points);
+    const struct {
+      const char* what;
+      Double x0, y0, x1, y1;
+      std::uint64_t at_least, at_most;
+    } views[] = {
+        {"all of it", -1, -1, 201, 201, items, 2 * items},
+        {"a tenth of each side", 0, 0, 20, 20, items / 100, items / 5},
+        {"the far corner", 180, 180, 200, 200, items / 100, items / 5},
+    };
+    for (const auto& view : views) {
+      SCOPED_TRACE(view.what);
+      Set_View_Window(0, view.x0, view.y0, view.x1, view.y1);
+      Plan_Picture fresh;
+      fresh.Resize(400, 300);
+      fresh.Clear(0xFFFFFF);
+      const std::uint64_t before = Line_Layer_Pieces_Visited();
+      Draw_Dxf_Background(fresh);
+      const std::uint64_t visited = Line_Layer_Pieces_Visited() - before;
+      EXPECT_GE(visited, view.at_least);
+      EXPECT_LE(visited, view.at_most);
+    }
+  }
+}
+
 // A redraw of the plan after a point was added starts from its kept picture
 // while the background is shown and has not changed, and gives the pixels of
 // a full redraw; a change of the background's lists draws it all again.

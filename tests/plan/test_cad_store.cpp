@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "core/Genba.h"
+#include "core/Geometry.h"
 #include "core/PointList.h"
 #include "core/State.h"
 #include "platform/Cp932.h"
@@ -143,6 +146,172 @@ TEST_F(CadStoreTest, HitTestTiesGoToTheLowerIndex) {
     // Without the pixel limit the far line is still found.
     Double x = 30, y = 0.5;
     EXPECT_NE(Find_Cad_Line_At(2, x, y), 0);
+  }
+}
+
+// The hit test over a full table, in every layout that decides it (ties
+// between lines and circles, taps by the ends and beyond them, lines of no
+// length, lines on the rim of the 10 pixels, arcs whose circle is near but
+// not their angles, deleted lines, ends that name nothing or lie nowhere,
+// scales that make no bound), is that of the whole test of every line in
+// index order.
+TEST_F(CadStoreTest, HitOverAFullTableIsThatOfEveryLineTested) {
+  struct Hit {
+    Integer line = 0;
+    Double x = 0, y = 0;
+    bool operator==(const Hit&) const = default;
+  };
+  const auto end_at = [](Integer end, Double& x, Double& y) {
+    if (end > 0 && end < PointSlots) {
+      x = PointX[end], y = PointY[end];
+      return true;
+    }
+    if (end < 0 && -Long(end) < Long(CadPointX.size())) {
+      x = CadPointX[-Long(end)], y = CadPointY[-Long(end)];
+      return true;
+    }
+    return false;
+  };
+  const auto whole_test = [&](Byte mode, Double x, Double y) {
+    Double best = 999999;
+    Hit h;
+    for (Integer i = 1; i <= CadLineCount; ++i) {
+      Double d;
+      if (CadLineKind[i] == 1) {
+        Double x1, y1, x2, y2;
+        if (!end_at(CadLineFrom[i], x1, y1) || !end_at(CadLineTo[i], x2, y2)) continue;
+        d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
+      } else if (CadLineKind[i] == 2) {
+        Double cx, cy;
+        if (!end_at(CadLineFrom[i], cx, cy)) continue;
+        d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
+        const Double s = CadLineAngle1[i];
+        if (s != 0 || CadLineAngle2[i] != 0) {
+          Double a = Calc_Draw_Angle(cx, cy, x, y), e = CadLineAngle2[i];
+          if (s > a) a += TwoPi;
+          if (s > e) e += TwoPi;
+          if (!(s < a && a < e)) continue;
+        }
+      } else {
+        continue;
+      }
+      if (d < best) best = d, h.line = i;
+    }
+    h.x = x, h.y = y;
+    if (mode == 2 && h.line != 0) {
+      Double x1 = 0, y1 = 0, x2, y2;
+      end_at(CadLineFrom[h.line], x1, y1);
+      if (!end_at(CadLineTo[h.line], x2, y2)) x2 = x1, y2 = y1;
+      if (Calc_Distance(x, y, x1, y1) < Calc_Distance(x, y, x2, y2)) {
+        h.x = x1, h.y = y1;
+      } else {
+        h.x = x2, h.y = y2;
+      }
+    }
+    if (mode != 2 && !(h.line != 0 && best / ViewScale < 10)) h.line = 0;
+    return h;
+  };
+  std::mt19937 random(11);
+  auto uniform = [&random] { return std::uniform_real_distribution<Double>(0, 1)(random); };
+  enum class Layout { Spread, Ties, Ends, Rim };
+  const Double nan = std::numeric_limits<Double>::quiet_NaN();
+  const struct Case {
+    const char* what;
+    Layout layout;
+    Double scale;
+  } cases[] = {
+      {"spread at fit-all", Layout::Spread, 0.7},
+      {"spread zoomed in", Layout::Spread, 0.02},
+      {"equal distances, lines and circles", Layout::Ties, 0.1},
+      {"by the ends, lines of no length", Layout::Ends, 0.05},
+      {"on the rim of the 10 pixels", Layout::Rim, 0.1},
+      {"no scale", Layout::Ties, 0},
+      {"negative scale", Layout::Ends, -0.1},
+      {"scale not a number", Layout::Spread, nan},
+  };
+  const Double tx = 500, ty = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear_Cad_Lines();
+    Clear_Point_List();
+    ViewScale = c.scale;
+    PointCount = 2000;
+    for (Long k = 1; k <= PointCount; ++k) {
+      PointKind[k] = 1;
+      PointX[k] = uniform() * 1000, PointY[k] = uniform() * 1000;
+    }
+    // Near the tap: site points 1 to 40 and as many CAD points.
+    for (Long k = 1; k <= 40; ++k) {
+      const Double r = c.layout == Layout::Spread ? uniform() * 8 : 0.5 * Double(1 + k % 3);
+      const Double a = uniform() * TwoPi;
+      PointX[k] = tx + r * std::cos(a), PointY[k] = ty + r * std::sin(a);
+      Add_Cad_Point(tx + r * std::sin(a), ty + r * std::cos(a));
+    }
+    const Integer tap_point = Add_Cad_Point(tx, ty);
+    // Codes past either table (the CAD points' never reaches 32,768 slots).
+    const Integer beyond_cad = Integer(-32768), beyond_site = Integer(PointSlots);
+    const auto any_end = [&](bool near) {
+      const Long k = near ? 1 + Long(uniform() * 40) : 41 + Long(uniform() * 1959);
+      return uniform() < 0.5 || !near ? Integer(k) : Integer(-k);
+    };
+    const Double bound = 10 * (std::isfinite(c.scale) ? std::fabs(c.scale) : 0.1);
+    Integer i = 0;
+    while (CadLineCount < MaxCadItems) {
+      ++i;
+      const bool near = i % 97 < 11;
+      const int pick = int(uniform() * 8);
+      Integer made = 0;
+      if (c.layout == Layout::Ties && near) {
+        // Axis-parallel lines and circles all 0.5 m from the tap.
+        const Integer p = Add_Cad_Point(tx + (pick % 2 ? 0.5 : -0.5), ty - 3);
+        const Integer q = Add_Cad_Point(tx + (pick % 2 ? 0.5 : -0.5), ty + 3);
+        const Integer m = Add_Cad_Point(tx, ty + 2);
+        made = pick < 4 ? Add_Cad_Line(1, Integer(-p), Integer(-q), 0, 1, 0, 0, 0)
+                        : Add_Cad_Line(2, Integer(-m), 0, 0, 1, pick < 6 ? 1.5 : 2.5, 0, 0);
+      } else if (c.layout == Layout::Rim && near) {
+        // Lines exactly 10 pixels away, a last bit nearer or farther.
+        const Double gap = bound * (pick < 3 ? 1 : pick < 6 ? 1 - 1e-12 : 1 + 1e-12);
+        const Integer p = Add_Cad_Point(tx - 2, ty + gap), q = Add_Cad_Point(tx + 2, ty + gap);
+        const Integer m = Add_Cad_Point(tx + gap + 1, ty);
+        made = pick % 2 ? Add_Cad_Line(1, Integer(-p), Integer(-q), 0, 1, 0, 0, 0)
+                        : Add_Cad_Line(2, Integer(-m), 0, 0, 1, 1, 0, 0);
+      } else if (c.layout == Layout::Ends && near) {
+        switch (pick) {
+          case 0: made = Add_Cad_Line(1, Integer(-tap_point), any_end(true), 0, 1, 0, 0, 0); break;
+          case 1: {
+            const Integer e = any_end(true);
+            made = Add_Cad_Line(1, e, e, 0, 1, 0, 0, 0);   // no length
+            break;
+          }
+          case 2: made = Add_Cad_Line(1, Integer(-tap_point), Integer(-tap_point), 0, 1, 0, 0, 0); break;
+          default: made = Add_Cad_Line(1, any_end(true), any_end(true), 0, 1, 0, 0, 0); break;
+        }
+      } else if (near) {
+        made = pick < 5 ? Add_Cad_Line(1, any_end(true), any_end(pick % 2 == 0), 0, 1, 0, 0, 0)
+                        : Add_Cad_Line(2, any_end(true), 0, 0, 1, uniform() * 6, pick == 7 ? 0 : uniform() * 6,
+                                       pick == 7 ? 0 : uniform() * 6);
+      } else {
+        made = pick < 6 ? Add_Cad_Line(1, any_end(false), any_end(false), 0, 1, 0, 0, 0)
+                        : Add_Cad_Line(2, any_end(false), 0, 0, 1, uniform() * 30, 0, 0);
+      }
+      if (made == 0) break;   // the CAD points' table is full
+      // Some deleted, some of no kind, some ends naming nothing.
+      if (i % 89 == 3) CadLineKind[made] = 0;
+      if (i % 83 == 5) CadLineKind[made] = 7;
+      if (i % 79 == 7) CadLineTo[made] = beyond_cad;
+      if (i % 73 == 9) CadLineFrom[made] = 0;
+      if (i % 71 == 1) CadLineFrom[made] = beyond_site;
+    }
+    ASSERT_GT(CadLineCount, 30000);
+    PointX[3] = nan;   // a site point nowhere
+    for (const Double dy : {0.0, 0.25, 0.5, 3.0}) {
+      for (const Byte mode : {Byte(1), Byte(3), Byte(2)}) {
+        Double x = tx, y = ty + dy;
+        const Hit expected = whole_test(mode, x, y);
+        const Integer line = Find_Cad_Line_At(mode, x, y);
+        EXPECT_EQ((Hit{line, x, y}), expected) << "mode " << int(mode) << ", tap " << dy << " m off";
+      }
+    }
   }
 }
 
