@@ -194,6 +194,10 @@ class Sima_Reader {
       SelectedCount = 0;
       return;
     }
+    const Long kept = Long(Drop_Immediate_Repeats(
+        std::span<Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), lot_type_ == 1 ? 1 : 2));
+    if (kept < SelectedCount) result.repeated_lots << name;
+    SelectedCount = kept;
     // A lot name becomes a file name of the site folder: never a path.
     Sanitize_File_Name(name);
     if (Services().Save_Kakuti_File.Installed() && Services().Save_Kakuti_File(name, 0)) ++result.lots_written;
@@ -245,6 +249,7 @@ Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) 
   r.other_code_page = Is_Utf8_Beyond_Ascii(*bytes);
   Set_Hourglass(0);
   Tell_Points_Read(r.points_read, {r.named_skips, r.far_skips, r.short_lots, r.other_code_page}, r.full);
+  for (const QString& lot : r.repeated_lots) Show_Message(Repeated_Points_Text(lot, path));
   return r;
 }
 
@@ -381,7 +386,27 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
   return out;
 }
 
+namespace {
+
+// False, told, when a point to be written lies beyond MaxCoordinate: the
+// file would not read back (its reader refuses the record, and a lot using
+// the point would lose a vertex).
+bool Within_Limit_Or_Told(const std::vector<Long>& points) {
+  QStringList far;
+  for (const Long i : points)
+    if (!Is_Point_Within_Limit(i)) far << PointName[i];
+  if (far.isEmpty()) return true;
+  Show_Message(Points_Beyond_Limit_Text(far));
+  return false;
+}
+
+}  // namespace
+
 bool Save_Sima_File(const QString& path, bool open_lots, const Export_Options& options, bool extended) {
+  std::vector<Long> written;
+  for (Long i = 1; i <= PointCount; ++i)
+    if (PointKind[i] != KindDeleted && Is_Point_Kind_Selected(i, options)) written.push_back(i);
+  if (!Within_Limit_Or_Told(written)) return false;
   return Save_Cp932_Lines(path, Build_Sima_Lines(open_lots, options, extended));
 }
 
@@ -396,6 +421,10 @@ QStringList Build_Sima_Selected_Lines(std::span<const Long> indices) {
 }
 
 bool Save_Sima_Selected(const QString& path, std::span<const Long> indices) {
+  std::vector<Long> written;
+  for (const Long k : indices)
+    if (k >= 1 && k <= PointCount) written.push_back(k);
+  if (!Within_Limit_Or_Told(written)) return false;
   return Save_Cp932_Lines(path, Build_Sima_Selected_Lines(indices));
 }
 

@@ -2,9 +2,12 @@
 // lots and lines, the whole-site and selected writers and the cross sections.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 
 #include "Exchange_Test_Support.h"
+#include "core/Numbers.h"
 #include "exchange/Sima_File.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -293,6 +296,47 @@ TEST_F(Sima, SelectedPointsAndAFailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(Save_Sima_Selected(Path("old.sim"), chosen));
   Inject_Save_Failure_After(-1);
   EXPECT_EQ(Read_File_Bytes(Path("old.sim")).value_or(""), "old");
+}
+
+// A site's own SIMA export reads back: a point beyond the coordinate limit
+// the reader keeps is not written (whole site or chosen points), it is
+// named and the old file stays; at the limit the file reads back whole.
+TEST_F(Sima, APointBeyondTheCoordinateLimitIsNotExported) {
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> save;
+  } writers[] = {
+      {"whole site", [](const QString& p) { return Save_Sima_File(p, false, AllExportOptions, false); }},
+      {"chosen points", [](const QString& p) { return Save_Sima_Selected(p, std::vector<Long>{1, 2}); }},
+      {"quick", [](const QString& p) { return Save_Quick_Sima(p); }},
+  };
+  const struct {
+    Double x, y, h;
+    bool written;
+  } cases[] = {{MaxCoordinate, -MaxCoordinate, 3, true}, {MaxCoordinate + 0.01, 0, 3, false},
+               {0, -1e9, 3, false},                      {0, 0, 2e7, false}};
+  for (const auto& w : writers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(w.what) + " " + std::to_string(c.x + c.y + c.h));
+      Clear_Point_List();
+      Add("K1", 1, 2, 3);
+      Add("K2", c.x, c.y, c.h);
+      ASSERT_TRUE(Save_File_Atomic(Path("far.sim"), "old"));
+      messages_.boxes.clear();
+      EXPECT_EQ(w.save(Path("far.sim")), c.written);
+      if (!c.written) {
+        EXPECT_EQ(Read_File_Bytes(Path("far.sim")).value_or(""), "old");
+        EXPECT_TRUE(messages_.Texts().join(u'|').contains(QStringLiteral("座標が大きすぎる点があります（±10000000 m までです）：K2")))
+            << messages_.Texts().join(u'|').toStdString();
+        continue;
+      }
+      Clear_Point_List();
+      Read_Sima_File(Path("far.sim"), Coordinate_File_Kind::Sima);
+      ASSERT_EQ(PointCount, 2);
+      EXPECT_EQ(PointX[2], c.x);
+      EXPECT_EQ(PointY[2], c.y);
+    }
+  }
 }
 
 TEST_F(Sima, CrossSectionFormsOfTheInverseWidthTable) {
