@@ -17,7 +17,6 @@
 
 #include "core/PointList.h"
 #include "core/State.h"
-#include "platform/Flex_Grid_gui.h"
 #include "support/jobs/Job_Steps.h"
 
 namespace brolvex::job {
@@ -47,16 +46,7 @@ class Typed_And_Picked_Job : public Job {
     const Long i = Find_Point_By_Name(QString::fromLatin1(name), 0);
     return i > 0 ? std::pair{PointX[i], PointY[i]} : std::pair{0.0, 0.0};
   }
-  QStringList Triangle_Table() {
-    const Flex_Grid& g = *Find<Flex_Grid>(QStringLiteral("Grid1"));
-    QStringList rows;
-    for (int r = 1; r < g.Rows(); ++r) {
-      QStringList cells;
-      for (int c = 1; c < g.Cols(); ++c) cells << g.Text_Matrix(r, c);
-      rows << cells.join(u' ');
-    }
-    return rows;
-  }
+  QStringList Triangle_Table() { return Grid_Rows(QStringLiteral("Grid1")); }
   QByteArray Site_File_Bytes(const QString& name) {
     QFile f(Site_Folder() + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
