@@ -188,6 +188,22 @@ QString Points_Beyond_Limit_Text(const QStringList& names) {
          list;
 }
 
+bool Points_Within_Limit_Or_Told(std::span<const Long> points) {
+  QStringList far;
+  for (const Long i : points)
+    if (i >= 1 && i <= PointCount && i < PointSlots && !Is_Point_Within_Limit(i)) far << PointName[i];
+  if (far.isEmpty()) return true;
+  Show_Message(Points_Beyond_Limit_Text(far));
+  return false;
+}
+
+std::vector<Long> Points_Chosen_By_Kind(std::span<const Integer> filter) {
+  std::vector<Long> chosen;
+  for (Long i = 1; i <= PointCount; ++i)
+    if (PointKind[i] != KindDeleted && Is_Point_Kind_Selected(i, filter)) chosen.push_back(i);
+  return chosen;
+}
+
 void Show_Max_Points_Msg() {
   Show_Message(QStringLiteral("読み込み可能点数；") + QString::number(MaxPoints) + QStringLiteral("点を超えました。"));
 }

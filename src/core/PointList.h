@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "core/Plan_View.h"
 #include "core/State.h"
@@ -85,6 +86,12 @@ bool Is_Point_Within_Limit(Long index);
 // the count), for a writer that refuses them before its caller tells that
 // the file was not written.
 QString Points_Beyond_Limit_Text(const QStringList& names);
+// For the writers of coordinate files: true when every point of `points`
+// (indices outside the list are passed over) lies within the limit; else
+// false, the points beyond it named in a message.
+bool Points_Within_Limit_Or_Told(std::span<const Long> points);
+// The live points the export filter chooses (Is_Point_Kind_Selected), in order.
+std::vector<Long> Points_Chosen_By_Kind(std::span<const Integer> filter);
 
 // Keeps the name index in step after PointName(index) was written directly.
 void Point_Name_Changed(Long index);

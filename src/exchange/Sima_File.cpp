@@ -386,27 +386,10 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
   return out;
 }
 
-namespace {
-
-// False, told, when a point to be written lies beyond MaxCoordinate: the
-// file would not read back (its reader refuses the record, and a lot using
-// the point would lose a vertex).
-bool Within_Limit_Or_Told(const std::vector<Long>& points) {
-  QStringList far;
-  for (const Long i : points)
-    if (!Is_Point_Within_Limit(i)) far << PointName[i];
-  if (far.isEmpty()) return true;
-  Show_Message(Points_Beyond_Limit_Text(far));
-  return false;
-}
-
-}  // namespace
-
 bool Save_Sima_File(const QString& path, bool open_lots, const Export_Options& options, bool extended) {
-  std::vector<Long> written;
-  for (Long i = 1; i <= PointCount; ++i)
-    if (PointKind[i] != KindDeleted && Is_Point_Kind_Selected(i, options)) written.push_back(i);
-  if (!Within_Limit_Or_Told(written)) return false;
+  // A point beyond the coordinate limit would not read back, nor the lots
+  // that use it: nothing is written.
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
   return Save_Cp932_Lines(path, Build_Sima_Lines(open_lots, options, extended));
 }
 
@@ -421,10 +404,7 @@ QStringList Build_Sima_Selected_Lines(std::span<const Long> indices) {
 }
 
 bool Save_Sima_Selected(const QString& path, std::span<const Long> indices) {
-  std::vector<Long> written;
-  for (const Long k : indices)
-    if (k >= 1 && k <= PointCount) written.push_back(k);
-  if (!Within_Limit_Or_Told(written)) return false;
+  if (!Points_Within_Limit_Or_Told(indices)) return false;
   return Save_Cp932_Lines(path, Build_Sima_Selected_Lines(indices));
 }
 

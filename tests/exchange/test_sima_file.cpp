@@ -8,7 +8,9 @@
 
 #include "Exchange_Test_Support.h"
 #include "core/Numbers.h"
+#include "exchange/Coordinate_Files.h"
 #include "exchange/Sima_File.h"
+#include "obsfiles/Kvt_Writers.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -298,17 +300,33 @@ TEST_F(Sima, SelectedPointsAndAFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Read_File_Bytes(Path("old.sim")).value_or(""), "old");
 }
 
-// A site's own SIMA export reads back: a point beyond the coordinate limit
-// the reader keeps is not written (whole site or chosen points), it is
-// named and the old file stays; at the limit the file reads back whole.
+// A site's own coordinate exports read back: a point beyond the coordinate
+// limit their readers keep is not written (whole site or chosen points), it
+// is named and the old file stays; at the limit the file reads back whole.
 TEST_F(Sima, APointBeyondTheCoordinateLimitIsNotExported) {
+  const std::vector<Long> both{1, 2};
+  const auto read_as = [](Coordinate_File_Kind kind) {
+    return [kind](const QString& p) { Read_Sima_File(p, kind); };
+  };
   const struct {
     const char* what;
     std::function<bool(const QString&)> save;
+    std::function<void(const QString&)> read;
   } writers[] = {
-      {"whole site", [](const QString& p) { return Save_Sima_File(p, false, AllExportOptions, false); }},
-      {"chosen points", [](const QString& p) { return Save_Sima_Selected(p, std::vector<Long>{1, 2}); }},
-      {"quick", [](const QString& p) { return Save_Quick_Sima(p); }},
+      {"SIMA, whole site", [](const QString& p) { return Save_Sima_File(p, false, AllExportOptions, false); },
+       read_as(Coordinate_File_Kind::Sima)},
+      {"SIMA, chosen points", [&](const QString& p) { return Save_Sima_Selected(p, both); },
+       read_as(Coordinate_File_Kind::Sima)},
+      {"SIMA, quick", [](const QString& p) { return Save_Quick_Sima(p); }, read_as(Coordinate_File_Kind::Sima)},
+      {"CSV", [&](const QString& p) { return Save_Csv_File(p, both); }, [](const QString& p) { Read_Csv_File(p); }},
+      {"CRD, whole site", [](const QString& p) { return Save_Crd_File(p, AllExportOptions); },
+       read_as(Coordinate_File_Kind::Sd)},
+      {"CRD, chosen points", [&](const QString& p) { return Save_Crd_Selected(p, both); },
+       read_as(Coordinate_File_Kind::Sd)},
+      {"KVT, chosen points", [&](const QString& p) { return Save_Kvt_Coordinates(p, both); },
+       read_as(Coordinate_File_Kind::Kvt)},
+      {"KVT, whole site", [](const QString& p) { return Save_Points_As_Kvt(p, QString(), AllExportOptions); },
+       read_as(Coordinate_File_Kind::Kvt)},
   };
   const struct {
     Double x, y, h;
@@ -321,18 +339,19 @@ TEST_F(Sima, APointBeyondTheCoordinateLimitIsNotExported) {
       Clear_Point_List();
       Add("K1", 1, 2, 3);
       Add("K2", c.x, c.y, c.h);
-      ASSERT_TRUE(Save_File_Atomic(Path("far.sim"), "old"));
+      const QString path = Path("far.txt");
+      ASSERT_TRUE(Save_File_Atomic(path, "old"));
       messages_.boxes.clear();
-      EXPECT_EQ(w.save(Path("far.sim")), c.written);
+      EXPECT_EQ(w.save(path), c.written);
       if (!c.written) {
-        EXPECT_EQ(Read_File_Bytes(Path("far.sim")).value_or(""), "old");
+        EXPECT_EQ(Read_File_Bytes(path).value_or(""), "old");
         EXPECT_TRUE(messages_.Texts().join(u'|').contains(QStringLiteral("座標が大きすぎる点があります（±10000000 m までです）：K2")))
             << messages_.Texts().join(u'|').toStdString();
         continue;
       }
       Clear_Point_List();
-      Read_Sima_File(Path("far.sim"), Coordinate_File_Kind::Sima);
-      ASSERT_EQ(PointCount, 2);
+      w.read(path);
+      ASSERT_EQ(PointCount, 2) << messages_.Texts().join(u'|').toStdString();
       EXPECT_EQ(PointX[2], c.x);
       EXPECT_EQ(PointY[2], c.y);
     }
