@@ -186,7 +186,12 @@ TEST_F(Kakuti_File_Test, AnImmediateRepeatInALotIsDroppedAndTold) {
     Load_All_Kakuti();
     ASSERT_EQ(KakutiCount, 1);
     std::vector<Long> run(KakutiVertex.begin() + 1, KakutiVertex.begin() + 1 + KakutiRunLength[1]);
-    if (c.closure == 1) run.pop_back();   // the closing edge's return to the first point
+    if (c.closure == 1) {
+      // The closing edge's return to the first point.
+      ASSERT_FALSE(run.empty());
+      EXPECT_EQ(run.back(), c.kept.front());
+      run.pop_back();
+    }
     EXPECT_EQ(run, c.kept);
     EXPECT_EQ(messages.boxes.size(), repeated ? 1u : 0u);
 
@@ -196,6 +201,7 @@ TEST_F(Kakuti_File_Test, AnImmediateRepeatInALotIsDroppedAndTold) {
     sima << QStringLiteral("D99,");
     const Sima_Read_Result r = Read_Sima_Lines(sima, Coordinate_File_Kind::Sima);
     EXPECT_EQ(r.repeated_lots, repeated ? QStringList{QStringLiteral("L")} : QStringList{});
+    EXPECT_EQ(Bytes(QStringLiteral("L.kak")).count("\r\nB01,"), qsizetype(c.kept.size())) << "written without the repeat";
     ASSERT_TRUE(Load_Kakuti_Boundary(file, name, closure)) << "the lot is written";
     EXPECT_EQ(std::vector<Long>(SelectedPoint.begin() + 1, SelectedPoint.begin() + 1 + SelectedCount), c.kept);
     QFile::remove(file);

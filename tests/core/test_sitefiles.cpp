@@ -312,6 +312,11 @@ TEST_F(SiteFiles, PointFileHoldsNoCoordinateBeyondTheLimit) {
     EXPECT_TRUE(msgs.boxes[0].text.contains(QStringLiteral("座標が大きすぎる点があります"))) << msgs.boxes[0].text.toStdString();
     EXPECT_TRUE(msgs.boxes[0].text.endsWith(QStringLiteral("：K9"))) << msgs.boxes[0].text.toStdString();
   }
+  // Many are named up to ten, then counted.
+  QStringList names;
+  for (int k = 1; k <= 12; ++k) names << QStringLiteral("P%1").arg(k);
+  EXPECT_TRUE(Points_Beyond_Limit_Text(names).endsWith(QStringLiteral("：P1、P2、P3、P4、P5、P6、P7、P8、P9、P10 ほか 2 点")))
+      << Points_Beyond_Limit_Text(names).toStdString();
 }
 
 TEST_F(SiteFiles, PointFileTextsCannotShiftFields) {

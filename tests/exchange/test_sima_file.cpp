@@ -8,6 +8,8 @@
 
 #include "Exchange_Test_Support.h"
 #include "core/Numbers.h"
+#include "area/Kakuti_File.h"
+#include "core/PointList.h"
 #include "exchange/Coordinate_Files.h"
 #include "exchange/Sima_File.h"
 #include "obsfiles/Kvt_Writers.h"
@@ -337,8 +339,8 @@ TEST_F(Sima, APointBeyondTheCoordinateLimitIsNotExported) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(w.what) + " " + std::to_string(c.x + c.y + c.h));
       Clear_Point_List();
+      Add("K2", c.x, c.y, c.h);   // the first point of the list
       Add("K1", 1, 2, 3);
-      Add("K2", c.x, c.y, c.h);
       const QString path = Path("far.txt");
       ASSERT_TRUE(Save_File_Atomic(path, "old"));
       messages_.boxes.clear();
@@ -352,10 +354,43 @@ TEST_F(Sima, APointBeyondTheCoordinateLimitIsNotExported) {
       Clear_Point_List();
       w.read(path);
       ASSERT_EQ(PointCount, 2) << messages_.Texts().join(u'|').toStdString();
-      EXPECT_EQ(PointX[2], c.x);
-      EXPECT_EQ(PointY[2], c.y);
+      EXPECT_EQ(PointX[1], c.x);
+      EXPECT_EQ(PointY[1], c.y);
     }
   }
+}
+
+// Only the points an export writes count: a deleted point, or one of a kind
+// the export leaves out, beyond the limit keeps nothing from being written.
+TEST_F(Sima, APointBeyondTheLimitThatIsNotWrittenStopsNothing) {
+  Export_Options without_kind_2 = AllExportOptions;
+  without_kind_2[3] = 0;   // the filter's entry of kind 2
+  const struct {
+    const char* what;
+    Integer kind;
+    Export_Options options;
+  } cases[] = {{"deleted", KindDeleted, AllExportOptions}, {"kind left out", 2, without_kind_2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear_Point_List();
+    Add("K1", 1, 2, 3);
+    Add("K2", 2e7, 0, 3, c.kind);
+    messages_.boxes.clear();
+    EXPECT_TRUE(Save_Sima_File(Path("near.sim"), false, c.options, false));
+    EXPECT_TRUE(Save_Crd_File(Path("near.crd"), c.options));
+    EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
+  }
+}
+
+// A SIMA lot that gives a point twice in a row is told when the file is read,
+// with the lot and the file named.
+TEST_F(Sima, ALotWithARepeatedPointIsToldWhenTheFileIsRead) {
+  ASSERT_TRUE(Save_Cp932_Lines(Path("lot.sim"), {"A00,", "A01,1,K1,0,0,0,", "A01,2,K2,0,10,0,", "A01,3,K3,10,10,0,",
+                                                 "A99,", "D00,1,L7,1,", "B01,1,K1,", "B01,2,K2,", "B01,2,K2,",
+                                                 "B01,3,K3,", "D99,"}));
+  Read_Sima_File(Path("lot.sim"), Coordinate_File_Kind::Sima);
+  EXPECT_TRUE(messages_.Texts().contains(Repeated_Points_Text(QStringLiteral("L7"), Path("lot.sim"))))
+      << messages_.Texts().join(u'|').toStdString();
 }
 
 TEST_F(Sima, CrossSectionFormsOfTheInverseWidthTable) {
