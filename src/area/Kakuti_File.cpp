@@ -170,12 +170,23 @@ void Load_All_Kakuti() {
   }
 }
 
-void Parse_Kakuti_Lines(const QStringList& lines) {
+QString Repeated_Points_Text(const QString& lot, const QString& file) {
+  return QStringLiteral("画地 ") + lot + QStringLiteral(" に同じ点が続けて並んでいます。重なる点は除きました。\r\n") + file;
+}
+
+void Parse_Kakuti_Lines(const QStringList& lines, QStringList* repeated) {
   Long n = 0, first = 0;
   Byte closure = 2;
   QString name;
   auto close = [&] {
     if (n <= 0 || first <= 0) return;
+    const std::size_t kept =
+        Drop_Immediate_Repeats(std::span<Long>(KakutiVertex).subspan(std::size_t(first), std::size_t(n)), closure);
+    if (kept < std::size_t(n)) {
+      if (repeated) *repeated << name;
+      KakutiVertexTotal -= n - Long(kept);
+      n = Long(kept);
+    }
     if (closure == 1) {
       Push_Vertex(KakutiVertex[first]);
       ++n;
@@ -212,7 +223,11 @@ void Parse_Kakuti_Lines(const QStringList& lines) {
 }
 
 void Parse_Kakuti_File(const QString& path) {
-  if (const auto lines = Read_Cp932_Lines(path)) Parse_Kakuti_Lines(*lines);
+  const auto lines = Read_Cp932_Lines(path);
+  if (!lines) return;
+  QStringList repeated;
+  Parse_Kakuti_Lines(*lines, &repeated);
+  for (const QString& lot : repeated) Show_Message(Repeated_Points_Text(lot, path));
 }
 
 bool Load_Kakuti_Boundary(const QString& path, QString& name, Byte& closure) {
@@ -232,6 +247,10 @@ bool Load_Kakuti_Boundary(const QString& path, QString& name, Byte& closure) {
       SelectedPoint[++SelectedCount] = p;
     }
   }
+  const auto outline = std::span<Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount));
+  const Long kept = Long(Drop_Immediate_Repeats(outline, closure));
+  if (kept < SelectedCount) Show_Message(Repeated_Points_Text(name, path));
+  SelectedCount = kept;
   return true;
 }
 

@@ -57,8 +57,14 @@ void Clear_Kakuti_Lists();
 // Rebuilds the parcel lists from every parcel file of the site.
 void Load_All_Kakuti();
 // Appends the parcels of one file's lines to the parcel lists.
-void Parse_Kakuti_Lines(const QStringList& lines);
+// The names of the lots whose immediate repeats were dropped go to
+// `repeated` when it is given.
+void Parse_Kakuti_Lines(const QStringList& lines, QStringList* repeated = nullptr);
+// The same for one file, telling the user of a lot whose repeats were dropped.
 void Parse_Kakuti_File(const QString& path);
+
+// The words for a lot whose repeats were dropped, read from `file`.
+QString Repeated_Points_Text(const QString& lot, const QString& file);
 // The parcel of the file as the current selection; its name and closure
 // (1 closed, 2 for anything else). False when the file cannot be read.
 bool Load_Kakuti_Boundary(const QString& path, QString& name, Byte& closure);

@@ -12,6 +12,7 @@
 #include "core/Main_Screen.h"
 #include "core/Services.h"
 #include "core/ManagementFile.h"
+#include "core/Numbers.h"
 #include "core/PointNames.h"
 #include "core/SiteFilesFormat.h"
 #include "core/Sound.h"
@@ -163,6 +164,45 @@ void Point_Name_Changed(Long index) {
 }
 
 void Rebuild_Point_Name_Index() { Index().rebuild_pending = true; }
+
+bool Repeats_Last_Point(std::span<const Long> outline, Long next) { return !outline.empty() && outline.back() == next; }
+
+std::size_t Drop_Immediate_Repeats(std::span<Long> outline, Byte closure) {
+  std::size_t n = 0;
+  for (const Long p : outline)
+    if (!Repeats_Last_Point(outline.first(n), p)) outline[n++] = p;
+  while (closure == 1 && n > 1 && outline[n - 1] == outline[0]) --n;
+  return n;
+}
+
+bool Is_Point_Within_Limit(Long index) {
+  return Is_Usable_Coordinate(PointX[index]) && Is_Usable_Coordinate(PointY[index]) &&
+         Is_Usable_Coordinate(PointH[index]);
+}
+
+QString Points_Beyond_Limit_Text(const QStringList& names) {
+  constexpr qsizetype Shown = 10;
+  QString list = names.mid(0, Shown).join(QStringLiteral("、"));
+  if (names.size() > Shown) list += QStringLiteral(" ほか %1 点").arg(names.size() - Shown);
+  return QStringLiteral("座標が大きすぎる点があります（±%1 m までです）：").arg(QString::number(MaxCoordinate, 'f', 0)) +
+         list;
+}
+
+bool Points_Within_Limit_Or_Told(std::span<const Long> points) {
+  QStringList far;
+  for (const Long i : points)
+    if (i >= 1 && i <= PointCount && i < PointSlots && !Is_Point_Within_Limit(i)) far << PointName[i];
+  if (far.isEmpty()) return true;
+  Show_Message(Points_Beyond_Limit_Text(far));
+  return false;
+}
+
+std::vector<Long> Points_Chosen_By_Kind(std::span<const Integer> filter) {
+  std::vector<Long> chosen;
+  for (Long i = 1; i <= PointCount; ++i)
+    if (PointKind[i] != KindDeleted && Is_Point_Kind_Selected(i, filter)) chosen.push_back(i);
+  return chosen;
+}
 
 void Show_Max_Points_Msg() {
   Show_Message(QStringLiteral("読み込み可能点数；") + QString::number(MaxPoints) + QStringLiteral("点を超えました。"));

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "core/Plan_View.h"
 #include "core/State.h"
@@ -67,6 +68,30 @@ int Is_Point_Kind_Selected(Long index, std::span<const Integer> filter);
 // Empties the point list: every array, slot 0 included, memos, stake heights
 // and chainages too, so nothing of one site reaches a point of the next.
 void Clear_Point_List();
+
+// Every outline of points, however it comes (picked on the screen, a lot
+// file, a SIMA lot), keeps no immediate repeat: a point twice in a row is an
+// edge of no length, a triangle of no area in the area's table. True when
+// `next` would repeat the outline's last point.
+bool Repeats_Last_Point(std::span<const Long> outline, Long next);
+// Drops the immediate repeats of the outline (and, closed (closure 1), a
+// last point that is its first again, as the closing edge adds it); gives
+// its new length.
+std::size_t Drop_Immediate_Repeats(std::span<Long> outline, Byte closure);
+
+// Whether the point's X, Y and height lie within MaxCoordinate: every reader
+// refuses a record beyond it, so no writer writes one.
+bool Is_Point_Within_Limit(Long index);
+// The words that name the points beyond the limit (up to ten names, then
+// the count), for a writer that refuses them before its caller tells that
+// the file was not written.
+QString Points_Beyond_Limit_Text(const QStringList& names);
+// For the writers of coordinate files: true when every point of `points`
+// (indices outside the list are passed over) lies within the limit; else
+// false, the points beyond it named in a message.
+bool Points_Within_Limit_Or_Told(std::span<const Long> points);
+// The live points the export filter chooses (Is_Point_Kind_Selected), in order.
+std::vector<Long> Points_Chosen_By_Kind(std::span<const Integer> filter);
 
 // Keeps the name index in step after PointName(index) was written directly.
 void Point_Name_Changed(Long index);

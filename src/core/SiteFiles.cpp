@@ -181,6 +181,9 @@ bool Plot_Record_Reads(Span line, const Span (&f)[8], const QString& name, const
   if (!Read_Byte_Field(f[0])) return false;
   for (const int k : {2, 3, 4, 6, 7})
     if (Trim_Span(f[k]).n == 0 || !Read_Double_Field(f[k])) return false;
+  // X, Y and the height within the limit every way a coordinate comes in keeps.
+  for (const int k : {2, 3, 4})
+    if (!Is_Usable_Coordinate(*Read_Double_Field(f[k]))) return false;
   return true;
 }
 
@@ -254,6 +257,15 @@ Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread) {
 // The records go to the disk in pieces while the next ones are written, so
 // that the disk works during the build.
 bool Save_Plot_File() {
+  // A point beyond the coordinate limit would read back as a damaged record
+  // and be lost: the save is refused, naming it, and the old file stays.
+  QStringList far;
+  for (Long i = 1; i <= Plot_Record_Count(); ++i)
+    if (!Is_Point_Within_Limit(i)) far << PointName[i];
+  if (!far.isEmpty()) {
+    Show_Message(Points_Beyond_Limit_Text(far));
+    return false;
+  }
   constexpr qsizetype Piece = 1024 * 1024;
   Streamed_Save save(Site_Path(QStringLiteral("Plot.qvn")));
   const auto to_save = [](void* s, const char* bytes, qsizetype size) {

@@ -118,7 +118,10 @@ QStringList Build_Csv_Lines(std::span<const Long> indices) {
   return out;
 }
 
+// The coordinate files refuse a point beyond the limit their readers keep
+// (Points_Within_Limit_Or_Told), so that what they write reads back.
 bool Save_Csv_File(const QString& path, std::span<const Long> indices) {
+  if (!Points_Within_Limit_Or_Told(indices)) return false;
   return Save_Cp932_Lines(path, Build_Csv_Lines(indices));
 }
 
@@ -148,10 +151,12 @@ QStringList Build_Crd_Lines(const Export_Options& options, const QDateTime& now)
 }
 
 bool Save_Crd_Selected(const QString& path, std::span<const Long> indices) {
+  if (!Points_Within_Limit_Or_Told(indices)) return false;
   return Save_Cp932_Lines(path, Build_Crd_Selected_Lines(indices, Clock().Now()));
 }
 
 bool Save_Crd_File(const QString& path, const Export_Options& options) {
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
   return Save_Cp932_Lines(path, Build_Crd_Lines(options, Clock().Now()));
 }
 
@@ -166,6 +171,7 @@ QStringList Build_Kvt_Coordinate_Lines(std::span<const Long> indices) {
 }
 
 bool Save_Kvt_Coordinates(const QString& path, std::span<const Long> indices) {
+  if (!Points_Within_Limit_Or_Told(indices)) return false;
   return Save_Cp932_Lines(path, Build_Kvt_Coordinate_Lines(indices));
 }
 

@@ -196,6 +196,10 @@ class Sima_Reader {
       SelectedCount = 0;
       return;
     }
+    const Long kept = Long(Drop_Immediate_Repeats(
+        std::span<Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), lot_type_ == 1 ? 1 : 2));
+    if (kept < SelectedCount) result.repeated_lots << name;
+    SelectedCount = kept;
     // A lot name becomes a file name of the site folder: never a path.
     Sanitize_File_Name(name);
     if (Services().Save_Kakuti_File.Installed() && Services().Save_Kakuti_File(name, 0)) ++result.lots_written;
@@ -252,6 +256,7 @@ Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) 
   r.other_code_page = Is_Utf8_Beyond_Ascii(*bytes);
   Set_Hourglass(0);
   Tell_Points_Read(r.points_read, {r.named_skips, r.far_skips, r.short_lots, r.other_code_page}, r.full);
+  for (const QString& lot : r.repeated_lots) Show_Message(Repeated_Points_Text(lot, path));
   return r;
 }
 
@@ -389,6 +394,9 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
 }
 
 bool Save_Sima_File(const QString& path, bool open_lots, const Export_Options& options, bool extended) {
+  // A point beyond the coordinate limit would not read back, nor the lots
+  // that use it: nothing is written.
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
   return Save_Cp932_Lines(path, Build_Sima_Lines(open_lots, options, extended));
 }
 
@@ -403,6 +411,7 @@ QStringList Build_Sima_Selected_Lines(std::span<const Long> indices) {
 }
 
 bool Save_Sima_Selected(const QString& path, std::span<const Long> indices) {
+  if (!Points_Within_Limit_Or_Told(indices)) return false;
   return Save_Cp932_Lines(path, Build_Sima_Selected_Lines(indices));
 }
 

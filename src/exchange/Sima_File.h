@@ -32,6 +32,7 @@ struct Sima_Read_Result {
   std::vector<Long> named_skips;   // line numbers (from 1) of point records whose coordinates were refused
   std::vector<Long> far_skips;     // those of them refused for a coordinate beyond MaxCoordinate
   QStringList short_lots;          // lots left unwritten: a boundary point of theirs is not in the list
+  QStringList repeated_lots;       // lots written without the points their boundary gave twice in a row
   bool other_code_page = false;    // the file is not in CP932 (UTF-8): its texts do not read
 };
 

@@ -27,15 +27,26 @@ const Panel_Captions XyToBlCaptions = {{"Ｘ座", "Ｙ座", "緯度", "経度"}}
 
 }  // namespace
 
-bool Calc_BL_XY_Convert(Main_Screen& screen, int no_redraw) {
-  const QString in1 = screen.Control(u"TextBL1").Text();
-  const QString in2 = screen.Control(u"TextBL2").Text();
-  if (Trim_At_Nul(in1).isEmpty() || Trim_At_Nul(in2).isEmpty()) return false;
+bool Calc_BL_XY_Convert(Main_Screen& screen, int no_redraw, QString* why) {
+  const bool to_plane = WorkMode == ModeBlToXy;
+  if (!to_plane && WorkMode != ModeXyToBl) return false;
+  // The two inputs as typed coordinates: empty, unreadable or too large is
+  // refused (why says which), never taken as 0.
+  const Panel_Captions& c = to_plane ? BlToXyCaptions : XyToBlCaptions;
+  QString reason;
+  std::optional<Double> in[2];
+  for (int k = 0; k < 2 && (k == 0 || in[0]); ++k)
+    in[k] = Read_Typed_Coordinate(screen.Control(k == 0 ? u"TextBL1" : u"TextBL2").Text(),
+                                  QString::fromUtf8(c.rows[k]) + (to_plane ? QString() : QStringLiteral("標")), reason);
+  if (!in[0] || !in[1]) {
+    if (why) *why = reason;
+    return false;
+  }
 
   Double x = 0, y = 0, lat = 0, lon = 0, m = 0, gamma = 0;
-  if (WorkMode == ModeBlToXy) {
-    lat = Convert_Dms_To_Rad(Parse_Double(in1));
-    lon = Convert_Dms_To_Rad(Parse_Double(in2));
+  if (to_plane) {
+    lat = Convert_Dms_To_Rad(*in[0]);
+    lon = Convert_Dms_To_Rad(*in[1]);
     if (!Convert_BL_XY(0, CoordZone, lat, lon, x, y, m, gamma)) return false;
     if (LocalRotation > 0) {
       Double lx = 0, ly = 0;
@@ -45,17 +56,15 @@ bool Calc_BL_XY_Convert(Main_Screen& screen, int no_redraw) {
     }
     screen.Control(u"TextXY1").Set_Text(Format_Decimals(x, 5));
     screen.Control(u"TextXY2").Set_Text(Format_Decimals(y, 5));
-  } else if (WorkMode == ModeXyToBl) {
-    Double px = Parse_Double(in1), py = Parse_Double(in2);
-    if (LocalRotation > 0) Convert_Local_To_Public(Parse_Double(in1), Parse_Double(in2), px, py);
+  } else {
+    Double px = *in[0], py = *in[1];
+    if (LocalRotation > 0) Convert_Local_To_Public(*in[0], *in[1], px, py);
     if (!Convert_BL_XY(1, CoordZone, lat, lon, px, py, m, gamma)) return false;
     screen.Control(u"TextXY1").Set_Text(Format_Decimals(Convert_To_Dms(1, lat), 9));
     screen.Control(u"TextXY2").Set_Text(Format_Decimals(Convert_To_Dms(1, lon), 9));
     // The mark and the current point stay in the coordinates the user typed.
-    x = Parse_Double(in1);
-    y = Parse_Double(in2);
-  } else {
-    return false;
+    x = *in[0];
+    y = *in[1];
   }
 
   if (no_redraw == 0) screen.Plan().Draw_Plan(0);

@@ -5,6 +5,8 @@
 // local grid in use the plane side is in local coordinates.
 #pragma once
 
+#include <QString>
+
 #include "core/Types.h"
 #include "core/Work_Mode_Constants.h"
 
@@ -15,10 +17,12 @@ class Main_Screen;
 // Converts the two inputs TextBL1, TextBL2 for the current work mode, shows
 // the result in TextXY1, TextXY2, lblm and lblr, leaves the plane point
 // (local when the local grid is in use) in CurPointX, CurPointY and marks it
-// on the plan. No-redraw 0 redraws the plan first. True when both inputs were
-// given and the conversion ran; false (nothing changed) otherwise, also when
-// the site datum is damaged or the arithmetic fails.
-bool Calc_BL_XY_Convert(Main_Screen& screen, int no_redraw);
+// on the plan. No-redraw 0 redraws the plan first. True when both inputs
+// read as typed coordinates and the conversion ran; false (nothing changed)
+// otherwise, also when the site datum is damaged or the arithmetic fails.
+// `why` receives the words for an input that is empty, unreadable or too
+// large ("緯度を数値で入力してください。").
+bool Calc_BL_XY_Convert(Main_Screen& screen, int no_redraw, QString* why = nullptr);
 
 // The panel as the mode is entered: row captions ("緯度", "経度", "Ｘ座",
 // "Ｙ座" in mode 34; "Ｘ座", "Ｙ座", "緯度", "経度" in mode 35), the point

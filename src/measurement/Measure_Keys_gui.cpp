@@ -307,8 +307,17 @@ bool F5_BlXy(Main_Screen& s) {
     return false;
   }
   CurPointName = name;
-  if (!Calc_BL_XY_Convert(s, 0)) {
+  QString why;
+  if (!Calc_BL_XY_Convert(s, 0, &why)) {
     s.Plan().Draw_Plan(-1);
+    if (!why.isEmpty()) {
+      PlayBeep(2);
+      Show_Message(why);
+      QString unused;
+      const bool first_reads = Read_Typed_Coordinate(s.Control(u"TextBL1").Text(), QString(), unused).has_value();
+      s.Control(first_reads ? u"TextBL2" : u"TextBL1").Set_Focus();
+      return false;
+    }
     return true;
   }
   // A name in use is overwritten only when the user agrees, as every

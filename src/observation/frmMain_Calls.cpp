@@ -12,7 +12,9 @@
 #include "core/PointList.h"
 #include "core/Services.h"
 #include "core/SiteFiles.h"
+#include "core/Sound.h"
 #include "core/State.h"
+#include "core/Text.h"
 #include "core/frmConnect.h"
 #include "core/frmGenbaInput.h"
 #include "core/frmIro.h"
@@ -45,6 +47,7 @@
 #include "observation/frmMain.h"
 #include "plan/frmLine.h"
 #include "plan/frmMemo.h"
+#include "platform/Messages.h"
 #include "platform/Window_gui.h"
 
 namespace brolvex {
@@ -213,7 +216,15 @@ void frmMain::Batter_Point_Entered() {
 // ---- Calculation modes -----------------------------------------------------------------
 
 void frmMain::Enter_BL_XY_Layout() { Enter_BL_XY_Panel(*this, WorkMode); }
-void frmMain::Calc_BL_XY() { Calc_BL_XY_Convert(*this, 0); }
+void frmMain::Calc_BL_XY() {
+  // Enter in a box: a box not yet filled waits for its number; one that
+  // holds text that is no coordinate is told.
+  QString why;
+  if (Calc_BL_XY_Convert(*this, 0, &why) || why.isEmpty()) return;
+  if (Control(u"TextBL1").Text().trimmed().isEmpty() || Control(u"TextBL2").Text().trimmed().isEmpty()) return;
+  PlayBeep(2);
+  Show_Message(why);
+}
 bool frmMain::BL_XY_Name_Entered() { return BL_XY_Name_Enter(*this); }
 void frmMain::Helmert_Overlay() { Draw_Helmert_Pairs(*this, 1); }
 

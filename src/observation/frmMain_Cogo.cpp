@@ -117,7 +117,7 @@ void frmMain::Enter_Coord_Area(Integer code) {
   // The same point twice in a row is no side of the outline: the lot, its
   // area, its triangles and the volume boundary would all take an edge of
   // no length.
-  if (SelectedCount > 0 && SelectedPoint[SelectedCount] == index) {
+  if (Repeats_Last_Point(std::span<const Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), index)) {
     PlayBeep(2);
     Show_Message(QStringLiteral("同じ点 ") + Trim_At_Nul(PointName[index]) +
                  QStringLiteral(" が続けて指示されました。境界点には加えません。"));

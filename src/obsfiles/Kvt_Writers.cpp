@@ -121,6 +121,8 @@ QStringList Points_Kvt_Lines(const QString& job_name, std::span<const Integer> k
 }
 
 bool Save_Points_As_Kvt(const QString& path, const QString& job_name, std::span<const Integer> kinds) {
+  // A point beyond the coordinate limit the KVT reader keeps would not read back.
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(kinds))) return false;
   return Save_Kvt_Lines(path, Points_Kvt_Lines(job_name, kinds, Clock().Now().date()));
 }
 

@@ -150,19 +150,35 @@ void frmMapZahyo::Option1_Click(int index) {
   }
 }
 
-void frmMapZahyo::Read_Points(Double& x1, Double& y1, Double& x2, Double& y2) {
+bool frmMapZahyo::Read_Points(Double& x1, Double& y1, Double& x2, Double& y2) {
+  // Each box as a typed coordinate: empty or unreadable is refused in words,
+  // never taken as 0, and its box takes the focus.
+  static const char* const labels[] = {"Label2", "Label3", "Label5", "Label6"};
   Double v[4];
-  for (int i = 0; i < 4; ++i) v[i] = Parse_Double(Box(this, i)->text());
+  for (int i = 0; i < 4; ++i) {
+    QString what = Control<QLabel>(this, QString::fromLatin1(labels[i]))->text();
+    what.remove(u' ');
+    QString why;
+    const auto read = Read_Typed_Coordinate(Box(this, i)->text(), what, why);
+    if (!read) {
+      PlayBeep(2);
+      Show_Message(why);
+      Box(this, i)->setFocus();
+      return false;
+    }
+    v[i] = *read;
+  }
   if (option_ == 1 || option_ == 2) {
     for (Double& a : v) a = option_ == 1 ? Convert_Dms_To_Rad(a) : a / 180 * PiValue;
     To_Plane(v[0], v[1], x1, y1);
     To_Plane(v[2], v[3], x2, y2);
-    return;
+    return true;
   }
   x1 = v[0];
   y1 = v[1];
-  x2 = Leading_Number(Box(this, 2)->text());
-  y2 = Leading_Number(Box(this, 3)->text());
+  x2 = v[2];
+  y2 = v[3];
+  return true;
 }
 
 void frmMapZahyo::cmdOK_Click() {
@@ -175,7 +191,7 @@ void frmMapZahyo::cmdOK_Click() {
     return;
   }
   Double x1, y1, x2, y2;
-  Read_Points(x1, y1, x2, y2);
+  if (!Read_Points(x1, y1, x2, y2)) return;
   Double* ref = MapRefPoints[ImageSlot];
   ref[0] = x1;
   ref[1] = y1;

@@ -35,7 +35,8 @@ class frmMapZahyo final : public QWidget {
   void Form_Unload();
   void Box_Focus(int which);
   // The four boxes' texts as site plane coordinates.
-  void Read_Points(Double& x1, Double& y1, Double& x2, Double& y2);
+  // False, told, when a box does not hold a number the coordinate may be.
+  bool Read_Points(Double& x1, Double& y1, Double& x2, Double& y2);
   int option_ = 0;
   bool unloaded_ = false;
 };

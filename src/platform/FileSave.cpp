@@ -206,6 +206,13 @@ Switch Switch_In(int dir, const QByteArray& from, const QByteArray& to, const Fi
   s.in = Identity_Of(st);
   struct stat old {};
   if (sys::Look_At(dir, to.constData(), &old) == 0) {
+    // A link in the file's place is neither written through nor replaced:
+    // the file it leads to may be anyone's, and the user asked for this name.
+    if (S_ISLNK(old.st_mode)) {
+      s.result = Switched::Refused;
+      errno = ELOOP;
+      return s;
+    }
     // A folder is never moved aside for a file.
     if (S_ISDIR(old.st_mode) || !Keep_Old(dir, to, s)) return s;
   } else if (errno != ENOENT) {

@@ -25,6 +25,7 @@
 namespace brolvex {
 
 // Writes the bytes to path atomically; false (old file kept) on any failure.
+// A link standing at path is refused: neither followed nor replaced.
 // Inside an open Folder_Save of a folder that holds the path, staged instead.
 bool Save_File_Atomic(const QString& path, const QByteArray& bytes);
 // The same for CP932 lines, each ended by CR LF.

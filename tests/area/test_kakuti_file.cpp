@@ -4,6 +4,10 @@
 
 #include "Area_Test_Support.h"
 #include "core/Numbers.h"
+#include "core/Services.h"
+#include "exchange/Sima_File.h"
+#include "platform/FileSave.h"
+#include "area/Area_Install.h"
 
 namespace brolvex {
 namespace {
@@ -141,6 +145,68 @@ TEST_F(Kakuti_File_Test, LoadsParcelListsMatchingVerticesBackToThePoints) {
   EXPECT_EQ(KakutiCount, 4);
   EXPECT_EQ(KakutiName[2], QStringLiteral("A-2"));
   EXPECT_EQ(KakutiRunLength[5], 2);
+}
+
+// A lot whose boundary gives a point twice in a row (or, closed, ends on
+// its first point) loses the repeat, told with the lot's name, wherever the
+// outline comes from: the lot file opened as the selection, the site's lots
+// read for the plan, a SIMA file's lot. No edge of no length is left.
+TEST_F(Kakuti_File_Test, AnImmediateRepeatInALotIsDroppedAndTold) {
+  Install_Area_Services();
+  const struct {
+    Byte closure;
+    std::vector<Long> listed, kept;
+  } cases[] = {
+      {1, {12, 12, 13, 15}, {12, 13, 15}}, {1, {12, 13, 13, 15}, {12, 13, 15}},
+      {1, {12, 13, 15, 15}, {12, 13, 15}}, {1, {12, 13, 15, 12}, {12, 13, 15}},
+      {1, {12, 13, 15, 12, 12}, {12, 13, 15}}, {2, {12, 13, 15, 12}, {12, 13, 15, 12}},
+      {2, {12, 13, 13, 15}, {12, 13, 15}}, {1, {12, 13, 15}, {12, 13, 15}},
+  };
+  const auto names = [](const std::vector<Long>& v) {
+    QStringList out;
+    for (const Long p : v) out << PointName[p];
+    return out;
+  };
+  for (const auto& c : cases) {
+    const bool repeated = c.kept.size() < c.listed.size();
+    SCOPED_TRACE(names(c.listed).join(u' ').toStdString() + " closure " + std::to_string(c.closure));
+    QStringList lot{QStringLiteral("D00,0,L,%1,").arg(c.closure), QStringLiteral("D01,0,5,5,")};
+    for (const Long p : c.listed) lot << QStringLiteral("B01,%1,%2,").arg(p).arg(PointName[p]);
+    const QString file = Site_File(QStringLiteral("L.kak"));
+    ASSERT_TRUE(Save_Cp932_Lines(file, lot));
+
+    messages.boxes.clear();
+    QString name;
+    Byte closure = 0;
+    ASSERT_TRUE(Load_Kakuti_Boundary(file, name, closure));
+    EXPECT_EQ(std::vector<Long>(SelectedPoint.begin() + 1, SelectedPoint.begin() + 1 + SelectedCount), c.kept);
+    EXPECT_EQ(messages.Texts(), repeated ? QStringList{Repeated_Points_Text(QStringLiteral("L"), file)} : QStringList{});
+
+    messages.boxes.clear();
+    Load_All_Kakuti();
+    ASSERT_EQ(KakutiCount, 1);
+    std::vector<Long> run(KakutiVertex.begin() + 1, KakutiVertex.begin() + 1 + KakutiRunLength[1]);
+    if (c.closure == 1) {
+      // The closing edge's return to the first point.
+      ASSERT_FALSE(run.empty());
+      EXPECT_EQ(run.back(), c.kept.front());
+      run.pop_back();
+    }
+    EXPECT_EQ(run, c.kept);
+    EXPECT_EQ(messages.boxes.size(), repeated ? 1u : 0u);
+
+    QFile::remove(file);
+    QStringList sima{QStringLiteral("D00,1,L,%1,").arg(c.closure)};
+    for (const Long p : c.listed) sima << QStringLiteral("B01,%1,%2,").arg(p).arg(PointName[p]);
+    sima << QStringLiteral("D99,");
+    const Sima_Read_Result r = Read_Sima_Lines(sima, Coordinate_File_Kind::Sima);
+    EXPECT_EQ(r.repeated_lots, repeated ? QStringList{QStringLiteral("L")} : QStringList{});
+    EXPECT_EQ(Bytes(QStringLiteral("L.kak")).count("\r\nB01,"), qsizetype(c.kept.size())) << "written without the repeat";
+    ASSERT_TRUE(Load_Kakuti_Boundary(file, name, closure)) << "the lot is written";
+    EXPECT_EQ(std::vector<Long>(SelectedPoint.begin() + 1, SelectedPoint.begin() + 1 + SelectedCount), c.kept);
+    QFile::remove(file);
+  }
+  Uninstall_All_Services();
 }
 
 TEST_F(Kakuti_File_Test, LoadsOneParcelAsTheSelectionAndReadsItsArea) {

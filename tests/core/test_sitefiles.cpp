@@ -1,4 +1,5 @@
 #include "core/SiteFiles.h"
+#include "core/Numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,21 +254,69 @@ TEST_F(SiteFiles, PointNamesOfTheCodePagesEdgeBytesRead) {
 
 TEST_F(SiteFiles, PointFileKeepsTheLargestDoubles) {
   // Written with 15 digits the largest Double is a hair beyond it; read back
-  // it stays the largest Double instead of overflowing to 0.
+  // it stays the largest Double instead of overflowing to 0. (Coordinates
+  // have their limit; a stake height and a chainage do not.)
   PointCount = 1;
   PointKind[1] = 1;
   PointName[1] = QStringLiteral("MAX");
-  PointX[1] = DBL_MAX;
-  PointY[1] = -DBL_MAX;
-  PointH[1] = 1.79769313486231e308;
+  PointX[1] = MaxCoordinate;
+  PointY[1] = -MaxCoordinate;
+  PointStakeHeight[1] = DBL_MAX;
+  PointChainage[1] = 1.79769313486231e308;
   const QByteArray bytes = Build_Plot_Bytes();
-  EXPECT_TRUE(bytes.startsWith("1,MAX,1.79769313486232E+308,-1.79769313486232E+308,1.79769313486231E+308,"));
-  PointX[1] = PointY[1] = PointH[1] = 0;
+  EXPECT_TRUE(bytes.startsWith("1,MAX,10000000,-10000000,0,,1.79769313486232E+308,1.79769313486231E+308,"));
+  PointX[1] = PointY[1] = PointStakeHeight[1] = PointChainage[1] = 0;
   ASSERT_EQ(Parse_Plot_Bytes(bytes), 0);
   ASSERT_EQ(PointCount, 1);
-  EXPECT_EQ(PointX[1], DBL_MAX);
-  EXPECT_EQ(PointY[1], -DBL_MAX);
-  EXPECT_EQ(PointH[1], 1.79769313486231e308);
+  EXPECT_EQ(PointX[1], MaxCoordinate);
+  EXPECT_EQ(PointY[1], -MaxCoordinate);
+  EXPECT_EQ(PointStakeHeight[1], DBL_MAX);
+  EXPECT_EQ(PointChainage[1], 1.79769313486231e308);
+}
+
+// One coordinate limit for the point file as for every way a coordinate
+// comes in: a record beyond it reads as damaged (named, no point made of
+// it), and a point beyond it is not saved (named, the old file whole), so
+// the file never holds what it cannot read back.
+TEST_F(SiteFiles, PointFileHoldsNoCoordinateBeyondTheLimit) {
+  const struct {
+    const char* record;
+    bool reads;
+  } records[] = {
+      {"1,A,10000000,-10000000,-9999,,0,0,", true},   {"1,A,10000000.001,0,0,,0,0,", false},
+      {"1,A,0,-1E+8,0,,0,0,", false},                 {"1,A,0,0,1E+300,,0,0,", false},
+      {"99,A,1.79769313486232E+308,0,0,,0,0,", false},
+  };
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.record);
+    Put(QStringLiteral("Plot.qvn"), QByteArray(r.record) + "\r\n1,B,1,2,3,,0,0,\r\n");
+    Load_Plot_File();
+    ASSERT_EQ(PointCount, 2);
+    EXPECT_EQ(PointKind[1] != KindDeleted || PointName[1] == u"A", r.reads);
+    EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Plot.qvn")), r.reads ? std::vector<Long>{} : std::vector<Long>{1});
+    EXPECT_EQ(PointName[2], QStringLiteral("B"));
+  }
+  const struct {
+    Double x, y, h;
+  } far[] = {{1e7 + 1, 0, 0}, {0, -2e7, 0}, {0, 0, 1e8}, {std::nan(""), 0, 0}};
+  for (const auto& f : far) {
+    SCOPED_TRACE(f.x + f.y + f.h);
+    Put(QStringLiteral("Plot.qvn"), "old");
+    Scripted_Messages msgs;
+    PointCount = 0;
+    Put_Points({{"K1", 1}, {"K9", 1}});
+    PointX[2] = f.x, PointY[2] = f.y, PointH[2] = f.h;
+    EXPECT_FALSE(Save_Plot_File());
+    EXPECT_EQ(File(QStringLiteral("Plot.qvn")), "old");
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_TRUE(msgs.boxes[0].text.contains(QStringLiteral("座標が大きすぎる点があります"))) << msgs.boxes[0].text.toStdString();
+    EXPECT_TRUE(msgs.boxes[0].text.endsWith(QStringLiteral("：K9"))) << msgs.boxes[0].text.toStdString();
+  }
+  // Many are named up to ten, then counted.
+  QStringList names;
+  for (int k = 1; k <= 12; ++k) names << QStringLiteral("P%1").arg(k);
+  EXPECT_TRUE(Points_Beyond_Limit_Text(names).endsWith(QStringLiteral("：P1、P2、P3、P4、P5、P6、P7、P8、P9、P10 ほか 2 点")))
+      << Points_Beyond_Limit_Text(names).toStdString();
 }
 
 TEST_F(SiteFiles, PointFileTextsCannotShiftFields) {

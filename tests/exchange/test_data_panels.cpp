@@ -28,6 +28,7 @@
 #include "exchange/Test_Serial_Support.h"
 #include "instruments/Data_Port.h"
 #include "support/Hang_Fuse.h"
+#include "support/Failing_Disk.h"
 
 namespace brolvex::test {
 namespace {
@@ -143,8 +144,9 @@ TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
   AppFolder = saved_app;
 }
 
-// Every export on a disk that fails the write: the failure is told, naming
-// the file, and the file that was there stays whole.
+// Every export on a disk that refuses it (full, read-only, a link standing
+// where the file goes): the failure is told, naming the file, the file that
+// was there stays whole, and a link is never written through.
 TEST_F(Data_Panels_Test, EveryExportThatCannotBeWrittenIsToldAndKeepsTheOldFile) {
   QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/../../resources/kml.txt"), GenbaFolder + "kml.txt");
   const QString saved_app = AppFolder;
@@ -155,22 +157,31 @@ TEST_F(Data_Panels_Test, EveryExportThatCannotBeWrittenIsToldAndKeepsTheOldFile)
       {"CmdTopcon", "b.pot"},   {"CmdTopcon", "c.kml"},       {"cmdOudan", "map.html"},
   };
   menu->CmdSima_Click();
-  for (const auto& [button, written] : cases) {
-    SCOPED_TRACE(written);
-    Write(QString::fromLatin1(written), "old");
-    messages_.boxes.clear();
-    Click(button);
-    dialogs.answers = {Path(QString::fromLatin1(written))};
-    Inject_Save_Failure_After(0);
-    Click("cmdTsNameOK");
-    Inject_Save_Failure_After(-1);
-    const QString told = messages_.Texts().join(u'|');
-    EXPECT_TRUE(told.contains(QStringLiteral("できませんでした")) && told.contains(QLatin1String(written)))
-        << told.toStdString();
-    QFile f(Path(QString::fromLatin1(written)));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("old"));
+  const QStringList before = QDir(GenbaFolder).entryList(QDir::Files | QDir::Hidden);
+  for (const Disk_Fault fault : AllDiskFaults) {
+    for (const auto& [button, written] : cases) {
+      SCOPED_TRACE(std::string(written) + ", " + Disk_Fault_Name(fault));
+      Write(QString::fromLatin1(written), "old");
+      Failing_Disk disk(fault, Path(QString::fromLatin1(written)));
+      ASSERT_TRUE(disk.Linked());
+      messages_.boxes.clear();
+      Click(button);
+      dialogs.answers = {Path(QString::fromLatin1(written))};
+      messages_.answers = {AnsYes};   // the link's name exists: written over, asked
+      disk.Start();
+      Click("cmdTsNameOK");
+      disk.Stop();
+      const QString told = messages_.Texts().join(u'|');
+      EXPECT_TRUE(told.contains(QStringLiteral("できませんでした")) && told.contains(QLatin1String(written)))
+          << told.toStdString();
+      EXPECT_EQ(disk.Bytes_There(), QByteArray("old"));
+      EXPECT_TRUE(disk.Link_Untouched());
+    }
   }
+  // Nothing cut is left beside the files.
+  QStringList after = QDir(GenbaFolder).entryList(QDir::Files | QDir::Hidden);
+  for (const auto& [button, written] : cases) after.removeAll(QString::fromLatin1(written));
+  EXPECT_EQ(after, before);
   AppFolder = saved_app;
 }
 

@@ -2,10 +2,17 @@
 // lots and lines, the whole-site and selected writers and the cross sections.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 
 #include "Exchange_Test_Support.h"
+#include "core/Numbers.h"
+#include "area/Kakuti_File.h"
+#include "core/PointList.h"
+#include "exchange/Coordinate_Files.h"
 #include "exchange/Sima_File.h"
+#include "obsfiles/Kvt_Writers.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
@@ -293,6 +300,97 @@ TEST_F(Sima, SelectedPointsAndAFailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(Save_Sima_Selected(Path("old.sim"), chosen));
   Inject_Save_Failure_After(-1);
   EXPECT_EQ(Read_File_Bytes(Path("old.sim")).value_or(""), "old");
+}
+
+// A site's own coordinate exports read back: a point beyond the coordinate
+// limit their readers keep is not written (whole site or chosen points), it
+// is named and the old file stays; at the limit the file reads back whole.
+TEST_F(Sima, APointBeyondTheCoordinateLimitIsNotExported) {
+  const std::vector<Long> both{1, 2};
+  const auto read_as = [](Coordinate_File_Kind kind) {
+    return [kind](const QString& p) { Read_Sima_File(p, kind); };
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> save;
+    std::function<void(const QString&)> read;
+  } writers[] = {
+      {"SIMA, whole site", [](const QString& p) { return Save_Sima_File(p, false, AllExportOptions, false); },
+       read_as(Coordinate_File_Kind::Sima)},
+      {"SIMA, chosen points", [&](const QString& p) { return Save_Sima_Selected(p, both); },
+       read_as(Coordinate_File_Kind::Sima)},
+      {"SIMA, quick", [](const QString& p) { return Save_Quick_Sima(p); }, read_as(Coordinate_File_Kind::Sima)},
+      {"CSV", [&](const QString& p) { return Save_Csv_File(p, both); }, [](const QString& p) { Read_Csv_File(p); }},
+      {"CRD, whole site", [](const QString& p) { return Save_Crd_File(p, AllExportOptions); },
+       read_as(Coordinate_File_Kind::Sd)},
+      {"CRD, chosen points", [&](const QString& p) { return Save_Crd_Selected(p, both); },
+       read_as(Coordinate_File_Kind::Sd)},
+      {"KVT, chosen points", [&](const QString& p) { return Save_Kvt_Coordinates(p, both); },
+       read_as(Coordinate_File_Kind::Kvt)},
+      {"KVT, whole site", [](const QString& p) { return Save_Points_As_Kvt(p, QString(), AllExportOptions); },
+       read_as(Coordinate_File_Kind::Kvt)},
+  };
+  const struct {
+    Double x, y, h;
+    bool written;
+  } cases[] = {{MaxCoordinate, -MaxCoordinate, 3, true}, {MaxCoordinate + 0.01, 0, 3, false},
+               {0, -1e9, 3, false},                      {0, 0, 2e7, false}};
+  for (const auto& w : writers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(w.what) + " " + std::to_string(c.x + c.y + c.h));
+      Clear_Point_List();
+      Add("K2", c.x, c.y, c.h);   // the first point of the list
+      Add("K1", 1, 2, 3);
+      const QString path = Path("far.txt");
+      ASSERT_TRUE(Save_File_Atomic(path, "old"));
+      messages_.boxes.clear();
+      EXPECT_EQ(w.save(path), c.written);
+      if (!c.written) {
+        EXPECT_EQ(Read_File_Bytes(path).value_or(""), "old");
+        EXPECT_TRUE(messages_.Texts().join(u'|').contains(QStringLiteral("座標が大きすぎる点があります（±10000000 m までです）：K2")))
+            << messages_.Texts().join(u'|').toStdString();
+        continue;
+      }
+      Clear_Point_List();
+      w.read(path);
+      ASSERT_EQ(PointCount, 2) << messages_.Texts().join(u'|').toStdString();
+      EXPECT_EQ(PointX[1], c.x);
+      EXPECT_EQ(PointY[1], c.y);
+    }
+  }
+}
+
+// Only the points an export writes count: a deleted point, or one of a kind
+// the export leaves out, beyond the limit keeps nothing from being written.
+TEST_F(Sima, APointBeyondTheLimitThatIsNotWrittenStopsNothing) {
+  Export_Options without_kind_2 = AllExportOptions;
+  without_kind_2[3] = 0;   // the filter's entry of kind 2
+  const struct {
+    const char* what;
+    Integer kind;
+    Export_Options options;
+  } cases[] = {{"deleted", KindDeleted, AllExportOptions}, {"kind left out", 2, without_kind_2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear_Point_List();
+    Add("K1", 1, 2, 3);
+    Add("K2", 2e7, 0, 3, c.kind);
+    messages_.boxes.clear();
+    EXPECT_TRUE(Save_Sima_File(Path("near.sim"), false, c.options, false));
+    EXPECT_TRUE(Save_Crd_File(Path("near.crd"), c.options));
+    EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
+  }
+}
+
+// A SIMA lot that gives a point twice in a row is told when the file is read,
+// with the lot and the file named.
+TEST_F(Sima, ALotWithARepeatedPointIsToldWhenTheFileIsRead) {
+  ASSERT_TRUE(Save_Cp932_Lines(Path("lot.sim"), {"A00,", "A01,1,K1,0,0,0,", "A01,2,K2,0,10,0,", "A01,3,K3,10,10,0,",
+                                                 "A99,", "D00,1,L7,1,", "B01,1,K1,", "B01,2,K2,", "B01,2,K2,",
+                                                 "B01,3,K3,", "D99,"}));
+  Read_Sima_File(Path("lot.sim"), Coordinate_File_Kind::Sima);
+  EXPECT_TRUE(messages_.Texts().contains(Repeated_Points_Text(QStringLiteral("L7"), Path("lot.sim"))))
+      << messages_.Texts().join(u'|').toStdString();
 }
 
 TEST_F(Sima, CrossSectionFormsOfTheInverseWidthTable) {

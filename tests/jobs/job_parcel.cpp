@@ -62,16 +62,7 @@ class Parcel_Job : public Job {
     return text.isEmpty() ? std::nullopt : std::optional(text.toDouble());
   }
   // The triangle table as Grid1 shows it, a row a line, its cells joined.
-  QStringList Triangle_Table() {
-    const Flex_Grid& g = *Find<Flex_Grid>(QStringLiteral("Grid1"));
-    QStringList rows;
-    for (int r = 1; r < g.Rows(); ++r) {
-      QStringList cells;
-      for (int c = 1; c < g.Cols(); ++c) cells << g.Text_Matrix(r, c);
-      rows << cells.join(QLatin1Char(' '));
-    }
-    return rows;
-  }
+  QStringList Triangle_Table() { return Grid_Rows(QStringLiteral("Grid1")); }
   QByteArray Site_File_Bytes(const QString& name) {
     QFile f(Site_Folder() + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

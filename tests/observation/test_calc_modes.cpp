@@ -2,6 +2,9 @@
 // fields with Enter, results read back from the fields and the current
 // point; the Enter frame's failure report; the quick SIMA save.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -103,6 +106,48 @@ TEST_F(Calc_On_Screen, BlXyConversionTypedIntoThePanel) {
   Type_Enter(s, "txtBLxy", QStringLiteral("P1"));
   EXPECT_EQ(Text(s, "TextXY1"), QStringLiteral("36.000000000"));
   EXPECT_EQ(Text(s, "TextXY2"), QStringLiteral("139.500000000"));
+}
+
+// The conversion panel's inputs are typed coordinates: empty, unreadable or
+// beyond the limit is refused in words at F5 (and at Enter once both boxes
+// hold text), with nothing converted or registered.
+TEST_F(Calc_On_Screen, BlXyRefusesAnInputThatIsNoCoordinate) {
+  CoordZone = 9;
+  frmMain& s = Open(25);
+  const struct {
+    int command;
+    const char *in1, *in2, *told;
+  } cases[] = {
+      {38, "", "140.3", "緯度を数値で入力してください。"},
+      {38, "35.3", " ", "経度を数値で入力してください。"},
+      {38, "35.3.1", "140.3", "緯度を数値で入力してください。"},
+      {39, "", "100", "Ｘ座標を数値で入力してください。"},
+      {39, "100", "-", "Ｙ座標を数値で入力してください。"},
+      {39, "2e7", "100", "Ｘ座標が大きすぎます。±10000000 m までです。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.in1) + " | " + c.in2);
+    s.Run_Menu_Command(c.command);
+    s.Ctl<QLineEdit>("TextBL1")->setText(QString::fromUtf8(c.in1));
+    s.Ctl<QLineEdit>("TextBL2")->setText(QString::fromUtf8(c.in2));
+    s.Ctl<QLineEdit>("txtBLxy")->setText(QStringLiteral("N1"));
+    const Long before = PointCount;
+    messages_.boxes.clear();
+    s.Ctl<QPushButton>("cmdTouroku")->click();
+    EXPECT_EQ(messages_.Texts(), QStringList{QString::fromUtf8(c.told)});
+    EXPECT_EQ(PointCount, before);
+    EXPECT_EQ(Find_Point_By_Name(QStringLiteral("N1"), 0), 0);
+    EXPECT_EQ(Text(s, "TextXY1"), QString());
+    // Enter in the second box: told once both hold text.
+    messages_.boxes.clear();
+    const QString second = QString::fromUtf8(c.in2);
+    auto* box = s.Ctl<QLineEdit>("TextBL2");
+    box->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box, &enter);
+    const bool both = !QString::fromUtf8(c.in1).trimmed().isEmpty() && !second.trimmed().isEmpty();
+    EXPECT_EQ(messages_.Texts(), both ? QStringList{QString::fromUtf8(c.told)} : QStringList{});
+  }
 }
 
 TEST_F(Calc_On_Screen, HelmertListsThePointsNamedInTheResultField) {

@@ -109,7 +109,7 @@ TEST_F(Map_Zahyo_On_Screen, TwoTappedPointsPlaceThePictureAndSaveItsMapInfo) {
   Set(d, "ZahyoX1", QStringLiteral("120"));
   Set(d, "ZahyoY1", QStringLiteral("80"));
   Set(d, "ZahyoX2", QStringLiteral("220"));
-  Set(d, "ZahyoY2", QStringLiteral("130abc"));   // the number at its start counts
+  Set(d, "ZahyoY2", QStringLiteral("130"));
   d->cmdOK_Click();
   EXPECT_EQ(Loaded_frmMapZahyo(), nullptr);
   EXPECT_EQ(BackImagePlacing, 0);
@@ -127,6 +127,46 @@ TEST_F(Map_Zahyo_On_Screen, TwoTappedPointsPlaceThePictureAndSaveItsMapInfo) {
   EXPECT_EQ(info.readAll().count("\r\n"), 12);
   EXPECT_EQ(BackImageState, 1);
   EXPECT_NEAR(BackImageTopX, top + 100, 0.01);
+}
+
+// ＯＫ with a box that holds no coordinate (empty, text that is no number,
+// or beyond the limit): told in words, that box takes the focus and the
+// dialog stays, the picture not placed.
+TEST_F(Map_Zahyo_On_Screen, ABoxThatHoldsNoCoordinateIsRefusedInWords) {
+  frmMain* s = nullptr;
+  frmMapZahyo* d = Open_Dialog(s);
+  ASSERT_NE(d, nullptr);
+  d->cmd1Ten_Click();
+  Tap(20, 30);
+  d->cmd2Ten_Click();
+  Tap(120, 80);
+  const struct {
+    const char* option;
+    const char* box;
+    const char* text;
+    const char* told;
+  } cases[] = {
+      {"Option1_0", "ZahyoX1", "", "Ｘ座標を数値で入力してください。"},
+      {"Option1_0", "ZahyoY1", "abc", "Ｙ座標を数値で入力してください。"},
+      {"Option1_0", "ZahyoX2", "1e8", "Ｘ座標が大きすぎます。±10000000 m までです。"},
+      {"Option1_0", "ZahyoY2", "130abc", "Ｙ座標を数値で入力してください。"},
+      {"Option1_1", "ZahyoX1", " ", "緯度を数値で入力してください。"},
+      {"Option1_2", "ZahyoY2", "", "経度を数値で入力してください。"},
+  };
+  const Double top = TwoPointFit[1][1];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'");
+    d->findChild<QRadioButton*>(QString::fromLatin1(c.option))->click();
+    for (const char* b : {"ZahyoX1", "ZahyoY1", "ZahyoX2", "ZahyoY2"}) Set(d, b, QStringLiteral("100"));
+    Set(d, c.box, QString::fromUtf8(c.text));
+    messages_.boxes.clear();
+    d->cmdOK_Click();
+    EXPECT_EQ(messages_.Texts(), QStringList{QString::fromUtf8(c.told)});
+    EXPECT_EQ(Loaded_frmMapZahyo(), d);
+    EXPECT_EQ(d->focusWidget(), d->findChild<QWidget*>(QString::fromLatin1(c.box)));
+    EXPECT_EQ(BackImagePlacing, 1);
+    EXPECT_EQ(TwoPointFit[1][1], top);
+  }
 }
 
 TEST_F(Map_Zahyo_On_Screen, RegisteredPointsFillTheBoxesAndATiltAsks) {

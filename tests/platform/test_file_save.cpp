@@ -87,6 +87,44 @@ TEST(FileSave, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   }
 }
 
+// A link standing where a save puts its file (an export's file, a file of
+// the program's own) is neither written through nor replaced, whichever
+// way the save goes: the save fails, the link stays, the file it leads to
+// keeps its bytes, and nothing is left beside.
+TEST(FileSave, ALinkWhereTheFileGoesIsNeitherFollowedNorReplaced) {
+  QTemporaryDir dir, outside;
+  const QString path = dir.filePath(QStringLiteral("out.txt"));
+  const QString target = outside.filePath(QStringLiteral("theirs"));
+  const struct {
+    const char* what;
+    std::function<bool()> save;
+  } saves[] = {
+      {"whole", [&] { return Save_File_Atomic(path, "mine"); }},
+      {"lines", [&] { return Save_Cp932_Lines(path, {QStringLiteral("mine")}); }},
+      {"streamed",
+       [&] {
+         Streamed_Save s(path);
+         return s.Write("mine", 4) && s.Commit();
+       }},
+      {"a site's writer given a path outside its site",
+       [&] { return Site_Save(outside.path() + QStringLiteral("/site/"), path, "mine"); }},
+  };
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.what);
+    for (const bool dangling : {false, true}) {
+      QFile::remove(path);
+      QFile::remove(target);
+      if (!dangling) Write(target, "theirs");
+      ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+      EXPECT_FALSE(s.save());
+      EXPECT_TRUE(QFileInfo(path).isSymLink());
+      EXPECT_EQ(Read(target), dangling ? QByteArray("<missing>") : QByteArray("theirs"));
+      EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("out.txt")});
+    }
+  }
+  Take_Refused_Site_Files();
+}
+
 // The pieces land in order, and only at the commit; a save dropped before
 // its commit leaves the old file and nothing beside it. In a folder save the
 // file waits for the folder's commit; a save service gets the whole file.

@@ -1,5 +1,7 @@
 #include "support/jobs/Job_Steps.h"
 
+#include "platform/Flex_Grid_gui.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -340,6 +342,19 @@ void Job::Menu(const QString& item) {
   action->trigger();
   Settle();
   Walk_Shot(QStringLiteral("menu ") + item);
+}
+
+QStringList Job::Grid_Rows(const QString& name) const {
+  QStringList rows;
+  const Flex_Grid* g = Find<Flex_Grid>(name);
+  EXPECT_NE(g, nullptr) << name.toStdString();
+  if (!g) return rows;
+  for (int r = 1; r < g->Rows(); ++r) {
+    QStringList cells;
+    for (int c = 1; c < g->Cols(); ++c) cells << g->Text_Matrix(r, c);
+    rows << cells.join(QLatin1Char(' '));
+  }
+  return rows;
 }
 
 QString Job::Text(const QString& name) const {

@@ -108,6 +108,9 @@ class Job : public ::testing::Test {
   void Menu(const QString& item);
   // The text the control shows (a field, a label, a combo box, a button).
   QString Text(const QString& name) const;
+  // The rows of the grid of that name below its heading row, as they are
+  // shown: the cells of a row (its first column left out) joined by a blank.
+  QStringList Grid_Rows(const QString& name) const;
 
   // Runs the event loop until `done` holds; false when it did not within the
   // fuse, which only a hang reaches.
