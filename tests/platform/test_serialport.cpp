@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include "support/Hang_Fuse.h"
 
 namespace brolvex {
@@ -213,6 +214,29 @@ TEST_F(Serial_Fixture, ClosedPortAndMissingDeviceAreErrors) {
   missing.Set_PortOpen(true);
   EXPECT_TRUE(missing.Has_Error());
   EXPECT_FALSE(missing.PortOpen());
+}
+
+// Every step that needs an open port, taken while it is closed, says so in
+// words and gives nothing: no bytes, no count.
+TEST_F(Serial_Fixture, EveryStepOnAClosedPortIsRefusedInWords) {
+  const struct {
+    const char* step;
+    std::function<int()> run;
+  } steps[] = {
+      {"Output", [&] { return port.Output("x"), 0; }},
+      {"Input", [&] { return int(port.Input().size()); }},
+      {"InBufferCount", [&] { return port.InBufferCount(); }},
+      {"InBufferCount = 0", [&] { return port.Set_InBufferCount(0), 0; }},
+      {"OutBufferCount = 0", [&] { return port.Set_OutBufferCount(0), 0; }},
+      {"PortOpen = False", [&] { return port.Set_PortOpen(false), 0; }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    port.Clear_Error();
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(port.Error_Text(), QStringLiteral("Port is not open"));
+  }
+  EXPECT_EQ(port.OutBufferCount(), 0);
 }
 
 TEST_F(Serial_Fixture, DiscardingTheInputBufferDropsWhatWaits) {
