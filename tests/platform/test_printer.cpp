@@ -28,6 +28,21 @@ TEST(Printer, WithoutAPrinterTheDocumentGoesToAChosenPdfFile) {
   EXPECT_FALSE(Open_Printer(true));
   EXPECT_TRUE(Open_Printer(true, false));
   EXPECT_EQ(dialogs.requests.size(), 2u);
+
+  // The document is written to the file chosen.
+  QTemporaryDir dir;
+  const QString chosen_path = dir.path() + QStringLiteral("/chosen.pdf");
+  dialogs.answers = {chosen_path};
+  const auto printer = Open_Printer(false);
+  ASSERT_TRUE(printer);
+  QPainter painter;
+  ASSERT_TRUE(Begin_Print(painter, *printer));
+  painter.drawText(QPointF(100, 100), QStringLiteral("一筆"));
+  ASSERT_TRUE(painter.end());
+  EXPECT_TRUE(Finish_Print(*printer));
+  QFile written(chosen_path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Is_Whole_Pdf(written.readAll()));
 }
 
 // A document for a PDF file is made aside and written over the file named
