@@ -38,6 +38,8 @@ struct Sound_Fixture : ::testing::Test {
     Write(QStringLiteral("Touroku.wav"), Wave(250));
     Write(QStringLiteral("bad.wav"), "not a wave file");
     Write(QStringLiteral("datafirst.wav"), Wave(250, true));
+    const QByteArray whole = Wave(250);
+    Write(QStringLiteral("nodata.wav"), whole.left(whole.indexOf("data")));
     Set_Clock_Service(&clock);
   }
   void TearDown() override { Set_Clock_Service(nullptr); }
@@ -56,6 +58,7 @@ TEST_F(Sound_Fixture, WaveLengthFromItsChunks) {
   EXPECT_EQ(Wav_Duration_Ms(folder + "bad.wav"), -1);
   EXPECT_EQ(Wav_Duration_Ms(folder + "none.wav"), -1);
   EXPECT_EQ(Wav_Duration_Ms(folder + "datafirst.wav"), -1);   // samples of no known rate
+  EXPECT_EQ(Wav_Duration_Ms(folder + "nodata.wav"), -1);      // no samples at all
 }
 
 TEST_F(Sound_Fixture, PlaybackIsSilentOnFailureAndASyncSoundIsBounded) {
