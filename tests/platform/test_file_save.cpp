@@ -118,6 +118,9 @@ TEST(FileSave, AStreamedSaveReplacesTheFileOnlyAtItsCommit) {
     Streamed_Save save(path);
     EXPECT_TRUE(save.Write("new", 3));
     EXPECT_TRUE(save.Commit());
+    // Committed once, within the folder save too: nothing more is taken.
+    EXPECT_FALSE(save.Write("er", 2));
+    EXPECT_FALSE(save.Commit());
     EXPECT_EQ(Read(path), "one,two,three\r\n");
     EXPECT_TRUE(folder.Commit());
   }
