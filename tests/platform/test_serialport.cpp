@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <functional>
 #include "support/Hang_Fuse.h"
 
@@ -214,6 +217,29 @@ TEST_F(Serial_Fixture, ClosedPortAndMissingDeviceAreErrors) {
   missing.Set_PortOpen(true);
   EXPECT_TRUE(missing.Has_Error());
   EXPECT_FALSE(missing.PortOpen());
+}
+
+// Settings changed while the port is open reach the line at once.
+TEST_F(Serial_Fixture, SettingsChangedWhileOpenReachTheLine) {
+  const auto line = [&] {
+    termios t{};
+    const int fd = ::open(QFile::encodeName(peer.Terminal_Path()).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::tcgetattr(fd, &t), 0);
+    ::close(fd);
+    return t;
+  };
+  port.Set_Settings(QStringLiteral("9600,N,8,1"));
+  port.Set_PortOpen(true);
+  ASSERT_TRUE(port.PortOpen());
+  termios now = line();
+  EXPECT_EQ(cfgetospeed(&now), speed_t(B9600));
+  EXPECT_FALSE(now.c_cflag & CSTOPB);
+  port.Set_Settings(QStringLiteral("4800,N,8,2"));
+  now = line();
+  EXPECT_EQ(cfgetospeed(&now), speed_t(B4800));
+  EXPECT_TRUE(now.c_cflag & CSTOPB);
+  EXPECT_FALSE(port.Has_Error()) << port.Error_Text().toStdString();
 }
 
 // Every step that needs an open port, taken while it is closed, says so in
