@@ -22,7 +22,7 @@ struct Key_Case {
 TEST(KeyFilter, ClassTable) {
   const int dbcs = Key_Code_Of(QChar(0x73FE));  // 現, a double-byte character
   const int kana = Key_Code_Of(QChar(0xFF71));  // ｱ, half-width katakana, one byte
-  ASSERT_LT(dbcs, 0);
+  ASSERT_EQ(dbcs, 0x8CBB - 0x10000);  // its two bytes, read as a signed 16-bit number
   ASSERT_EQ(kana, 0xB1);
   const Key_Case cases[] = {
       {'0', "01234567"}, {'9', "01234567"},
