@@ -44,11 +44,9 @@ bool Parse_Whole(std::string_view s, long long& out) {
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
-// The quota of the process's control group and of those above it, the
-// smallest; 0 for none. cgroup v2 keeps it in cpu.max, v1 in
-// cpu.cfs_quota_us beside cpu.cfs_period_us.
-int Cgroup_Quota() {
-  const std::string groups = Read_Small_File("/proc/self/cgroup");
+}  // namespace
+
+int Cgroup_Quota_In(std::string_view groups, const std::string& root) {
   int least = 0;
   auto take = [&](int limit) {
     if (limit > 0 && (least == 0 || limit < least)) least = limit;
@@ -72,11 +70,11 @@ int Cgroup_Quota() {
     // The group itself and each one above it.
     for (;;) {
       if (controllers.empty()) {
-        take(Cgroup_Processor_Limit(Read_Small_File("/sys/fs/cgroup" + path + "/cpu.max")));
+        take(Cgroup_Processor_Limit(Read_Small_File(root + path + "/cpu.max")));
       } else {
-        for (const char* mount : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct"}) {
-          std::string quota = Read_Small_File(mount + path + "/cpu.cfs_quota_us");
-          const std::string period = Read_Small_File(mount + path + "/cpu.cfs_period_us");
+        for (const char* mount : {"/cpu", "/cpu,cpuacct"}) {
+          std::string quota = Read_Small_File(root + mount + path + "/cpu.cfs_quota_us");
+          const std::string period = Read_Small_File(root + mount + path + "/cpu.cfs_period_us");
           while (!quota.empty() && quota.back() == '\n') quota.pop_back();
           long long q = 0;
           if (Parse_Whole(quota, q) && q > 0) take(Cgroup_Processor_Limit(quota + " " + period));
@@ -89,6 +87,11 @@ int Cgroup_Quota() {
   }
   return least;
 }
+
+namespace {
+
+// The quota of the process's control group and of those above it.
+int Cgroup_Quota() { return Cgroup_Quota_In(Read_Small_File("/proc/self/cgroup"), "/sys/fs/cgroup"); }
 
 std::vector<int> Affinity() {
   std::vector<int> processors;

@@ -4,6 +4,7 @@
 // processors since the last look (/proc/stat, per processor).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace brolvex {
 // The processors the quota of a cgroup v2 `cpu.max` ("max 100000",
 // "150000 100000") allows, rounded up; 0 for no quota or text that is none.
 int Cgroup_Processor_Limit(std::string_view cpu_max);
+
+// The processor quota of the control groups that `groups` (the text of
+// /proc/self/cgroup) names and of those above them, the smallest, read from
+// the hierarchy mounted at `root` (/sys/fs/cgroup); 0 for none. cgroup v2
+// keeps it in cpu.max, v1 in cpu.cfs_quota_us beside cpu.cfs_period_us.
+int Cgroup_Quota_In(std::string_view groups, const std::string& root);
 
 // Time the given processors spent, in clock ticks: busy (everything but
 // idle and waiting for the disk) and in all, from the text of /proc/stat.

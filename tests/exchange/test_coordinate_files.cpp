@@ -79,11 +79,11 @@ TEST_F(Coordinates, CsvReadTellsTheCountAndTheLinesSkipped) {
 }
 
 // No coordinate reader takes a coordinate or height that is empty, not
-// finite or lies absurdly far (beyond 10,000 km): the record is skipped and
-// named with why.
+// finite or lies absurdly far (beyond 10,000 km), nor a record damaged by a
+// control character: the record is skipped and named with why.
 TEST_F(Coordinates, EveryCoordinateReaderRefusesNonFiniteOrAbsurdCoordinates) {
-  const char* const bad[] = {"1e308,2,3", "nan,2,3", "1,-1e8,3", "1,2,inf", "1,1.8e308,3", ",2,3"};
-  const bool far[] = {true, false, true, false, false, false};
+  const char* const bad[] = {"1e308,2,3", "nan,2,3", "1,-1e8,3", "1,2,inf", "1,1.8e308,3", ",2,3", "1\t,2,3"};
+  const bool far[] = {true, false, true, false, false, false, false};
   struct Format {
     const char* file;
     QStringList head;
@@ -259,8 +259,20 @@ TEST_F(Selection, RangeMarksAndLines) {
   PolygonY = {0, 4, 5, 6};
   SelectedCount = 3;
   Draw_Point_Selection(screen);
-  EXPECT_EQ(screen.Calls_Named("Draw_Point_Circle").size(), 3u);
-  EXPECT_EQ(screen.Calls_Named("Draw_Line_Clipped").size(), 2u);
+  const auto circles = screen.Calls_Named("Draw_Point_Circle");
+  const auto lines = screen.Calls_Named("Draw_Line_Clipped");
+  ASSERT_EQ(circles.size(), 3u);
+  ASSERT_EQ(lines.size(), 2u);
+  // A mark on each corner, a side from each corner to the next.
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(circles[k].values[0], PolygonX[k + 1]);
+    EXPECT_EQ(circles[k].values[1], PolygonY[k + 1]);
+  }
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(std::vector<Double>(lines[k].values.begin(), lines[k].values.begin() + 4),
+              (std::vector<Double>{PolygonX[k + 1], PolygonY[k + 1], PolygonX[k + 2], PolygonY[k + 2]}));
+  }
 }
 
 TEST_F(Selection, SaveByExtensionAndAnEmptySelection) {

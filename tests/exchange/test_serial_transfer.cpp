@@ -206,6 +206,10 @@ TEST_F(Serial_Transfer_Test, WhatOneCopySendsTheOtherReceivesAsTheSamePoints) {
     EXPECT_EQ(PointName[2], QStringLiteral("境界1"));
     EXPECT_DOUBLE_EQ(PointH[2], -9999);
     EXPECT_TRUE(File_Exists(GenbaFolder + Receive_File_Name(format)));
+    // The lines passing were shown in the small list, at its place.
+    const auto shown = screen.Calls_Named(QStringLiteral("Show_List1"));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().values, (std::vector<Double>{38, 180}));
   }
 }
 

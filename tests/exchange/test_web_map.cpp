@@ -7,6 +7,7 @@
 
 #include "Exchange_Test_Support.h"
 #include "exchange/Web_Map.h"
+#include "core/State.h"
 
 namespace brolvex::test {
 namespace {
@@ -47,6 +48,33 @@ TEST_F(Web_Map, IconsRunOverExportedPointsAndTheDatumPicksTheMap) {
   EXPECT_TRUE(Build_Web_Map_Lines(AllExportOptions, {}).join(u'\n').contains(QStringLiteral("YDatumType.WGS84);")));
   Export_Options none{};
   EXPECT_TRUE(Build_Web_Map_Lines(none, {}).join(u'\n').contains(QStringLiteral("\"0.00.00.000,0.00.00.000\"")));
+}
+
+// The page is written on any datum; off the world's datum and the Tokyo one,
+// or on a turned local grid, it is written with a warning that the map's
+// positions are wrong.
+TEST_F(Web_Map, APageOffTheMapsDatumsIsWrittenWithAWarning) {
+  const struct {
+    const char* datum;
+    Double rotation;
+    bool warned;
+  } cases[] = {
+      {"GRS80", 0, false}, {"Tokyo97", 0, false}, {"Bessel", 0, true}, {"GRS80", 0.25, true}, {"Tokyo97", 0.25, true},
+  };
+  Add(QStringLiteral("A"), 0, 0, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.datum) + " turned " + std::to_string(c.rotation));
+    DatumName = QString::fromLatin1(c.datum);
+    LocalRotation = c.rotation;
+    messages_.boxes.clear();
+    EXPECT_TRUE(Write_Web_Map_Page(Path(QStringLiteral("w.html")), AllExportOptions));
+    ASSERT_EQ(messages_.boxes.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_EQ(messages_.boxes[0].text,
+                QStringLiteral("世界測地系(GRS80)の平面直角座標ではないため、緯度経度は正しい位置になりません。"));
+    }
+  }
+  LocalRotation = 0;
 }
 
 TEST_F(Web_Map, TheScriptAddressAndItsKeyComeFromTheSettings) {

@@ -118,3 +118,22 @@ TEST(Cp932, UnmappableTextConvertsInLinearTime) {
   EXPECT_EQ(bytes, QByteArray(text.size(), '?'));
   EXPECT_LT(seconds, 1.0);
 }
+
+// A fixed-width field of a record: the text cut to whole characters within
+// the width (a double-byte character never split) and padded with blanks.
+TEST(Cp932, FieldsAreCutToWholeCharactersAndPadded) {
+  const struct {
+    const char* text;
+    int width;
+    QByteArray field;
+  } cases[] = {
+      {"ab", 5, "ab   "},
+      {"abcdef", 4, "abcd"},
+      {"現場", 4, To_Cp932(QStringLiteral("現場"))},
+      {"現場", 3, To_Cp932(QStringLiteral("現")) + " "},
+      {"a現", 2, "a "},
+      {"", 2, "  "},
+      {"ab", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(To_Cp932_Field(QString::fromUtf8(c.text), c.width), c.field) << c.text << " " << c.width;
+}

@@ -156,6 +156,9 @@ TEST(FileSave, AStreamedSaveReplacesTheFileOnlyAtItsCommit) {
     Streamed_Save save(path);
     EXPECT_TRUE(save.Write("new", 3));
     EXPECT_TRUE(save.Commit());
+    // Committed once, within the folder save too: nothing more is taken.
+    EXPECT_FALSE(save.Write("er", 2));
+    EXPECT_FALSE(save.Commit());
     EXPECT_EQ(Read(path), "one,two,three\r\n");
     EXPECT_TRUE(folder.Commit());
   }
@@ -541,6 +544,47 @@ TEST_F(Site_Files, SomethingPutUnderAStagedNameAtAnyStepOfTheSwitchNeverReplaces
       }
   EXPECT_GT(failed, 0);
   EXPECT_GT(succeeded, 0);
+}
+
+// Each call of a folder save of the site (three files written, one of them
+// new, a fourth removed) fails in turn. A save that fails keeps the old
+// files, unless a switch it had begun could not be undone: then its journal
+// stays and the reopening finishes the new save. Before that reopening no
+// more than the one entry the failed call itself could not take away (a
+// staged file, the old file's second name) is left beside the site's files.
+TEST_F(Site_Files, EachFailedCallOfAFolderSaveKeepsTheOldSiteOrLeavesItsJournal) {
+  QTemporaryDir fast(Fast_Temporary_Template());
+  const QString site = fast.path() + QStringLiteral("/site/");
+  const QString journal = QString::fromLatin1(FolderSaveJournal);
+  const Site_State old_site = Site_Of("old", true), new_site = New_Site();
+  int failed = 0;
+  for (long n = 1;; ++n) {
+    Lay_Down(site, old_site);
+    bool ok = false;
+    long calls = 0;
+    std::string call;
+    {
+      Failing_Calls failing(n);
+      ok = Save_Site(site, "new", [] { return 0; });
+      calls = failing.Calls();
+      if (failing.Failed()) call = Call_Name(failing.Failed_Call());
+    }
+    if (calls < n) break;
+    SCOPED_TRACE("call " + std::to_string(n) + " (" + call + ") failed");
+    const bool journal_left = QFileInfo(site + journal).size() > 0;
+    Site_State all = Site_Now(site), files = Site_Now(site, false);
+    all.remove(journal);
+    files.remove(journal);
+    if (!journal_left) {
+      EXPECT_EQ(Text(files), Text(ok ? new_site : old_site)) << (ok ? "reported saved" : "reported failed");
+      EXPECT_LE(all.size() - files.size(), 1) << Text(all);
+    }
+    EXPECT_TRUE(Finish_Folder_Save(site));
+    EXPECT_EQ(Text(Site_Now(site)), Text(ok || journal_left ? new_site : old_site));
+    if (!ok) ++failed;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(failed, 20);
 }
 
 // The same race run for real: another thread flickers the staged name of a
@@ -970,6 +1014,11 @@ TEST_F(Site_Files, NoAccessLeavesADescriptorOpen) {
   const auto open_descriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
   if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) GTEST_SKIP() << "no /proc here";
   Write(site + QStringLiteral("memo/a.qvn"), "a");
+  // A FIFO with a reader: appending to it opens it, finds no plain file and refuses.
+  const QByteArray fifo = QFile::encodeName(site + QStringLiteral("memo/pipe"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   const auto before = open_descriptors();
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(Site_Save(site, QStringLiteral("memo/a.qvn"), "b"));
@@ -985,6 +1034,8 @@ TEST_F(Site_Files, NoAccessLeavesADescriptorOpen) {
       EXPECT_TRUE(Site_Save(site, QStringLiteral("memo/a.qvn"), "e") && f.Commit());
     }
     EXPECT_TRUE(Finish_Folder_Save(site));
+    EXPECT_FALSE(Site_Append(site, QStringLiteral("memo/pipe"), "x"));
   }
   EXPECT_EQ(open_descriptors(), before);
+  ::close(reader);
 }

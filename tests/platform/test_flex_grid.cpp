@@ -51,6 +51,23 @@ TEST(Flex_Grid, CellsFollowTheCounts) {
   g.Set_Row(3);
   g.Set_Col(2);
   EXPECT_EQ(g.Cell_Back_Color(), 0xFFFFFF);
+  // Shrinking the rows alone, or the columns alone, drops the formats beyond.
+  for (const bool rows : {true, false}) {
+    SCOPED_TRACE(rows ? "rows" : "columns");
+    g.Set_Row(3);
+    g.Set_Col(2);
+    g.Set_Cell_Back_Color(0x0000FF);
+    if (rows) {
+      g.Set_Rows(3);
+      g.Set_Rows(4);
+    } else {
+      g.Set_Cols(2);
+      g.Set_Cols(3);
+    }
+    g.Set_Row(3);
+    g.Set_Col(2);
+    EXPECT_EQ(g.Cell_Back_Color(), 0xFFFFFF);
+  }
   // Cells outside the grid read empty and take no text.
   g.Set_Text_Matrix(4, 0, QStringLiteral("x"));
   g.Set_Text_Matrix(0, -1, QStringLiteral("x"));

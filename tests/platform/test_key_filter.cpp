@@ -22,7 +22,7 @@ struct Key_Case {
 TEST(KeyFilter, ClassTable) {
   const int dbcs = Key_Code_Of(QChar(0x73FE));  // 現, a double-byte character
   const int kana = Key_Code_Of(QChar(0xFF71));  // ｱ, half-width katakana, one byte
-  ASSERT_LT(dbcs, 0);
+  ASSERT_EQ(dbcs, 0x8CBB - 0x10000);  // its two bytes, read as a signed 16-bit number
   ASSERT_EQ(kana, 0xB1);
   const Key_Case cases[] = {
       {'0', "01234567"}, {'9', "01234567"},
@@ -31,6 +31,12 @@ TEST(KeyFilter, ClassTable) {
       {'+', "1"},        {'e', "12"},         {'Z', "12"},
       {',', "1"},        {' ', "1"},          {127, "1"},
       {kana, "1"},       {dbcs, ""},          {256, ""},
+      // the ends of the digits, the control keys and both alphabets
+      {'/', "1"},        {':', "1"},          {0, "1"},
+      {1, "01234567"},   {31, "01234567"},    {'@', "1"},
+      {'A', "12"},       {'[', "1"},          {'`', "1"},
+      {'a', "12"},       {'z', "12"},         {'{', "1"},
+      {-1, ""},          {255, "1"},
   };
   for (const auto& c : cases)
     for (int cls = 0; cls <= 7; ++cls)

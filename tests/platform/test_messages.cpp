@@ -61,6 +61,9 @@ TEST(GuiMessages, BoxHasTheButtonsAndIconOfItsCode) {
       {3 + 32, SB::Yes | SB::No | SB::Cancel, QMessageBox::Question, SB::Yes},
       {4 + 48, SB::Yes | SB::No, QMessageBox::Warning, SB::Yes},
       {4 + 256, SB::Yes | SB::No, QMessageBox::NoIcon, SB::No},
+      // a default past the box's buttons is its first
+      {0 + 256, SB::Ok, QMessageBox::NoIcon, SB::Ok},
+      {4 + 512, SB::Yes | SB::No, QMessageBox::NoIcon, SB::Yes},
   };
   for (const auto& c : cases) {
     std::unique_ptr<QMessageBox> box(Make_Message_Box(QStringLiteral("t"), c.code, MessageTitle));
@@ -110,6 +113,10 @@ TEST(GuiMessages, EscapeAndTheCloseBoxAnswerOnlyWhereABoxCanBeCancelled) {
         }
         QApplication::processEvents();
         stayed = box->isVisible();
+        // A box that only its own buttons answer shows no close box either.
+        if (c.escape == 0) {
+          EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
+        }
         if (stayed) box->buttons().front()->click();
       });
       const int answer = gui.Box(QStringLiteral("データを保存しますか。"), c.code, MessageTitle);

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/Printer_gui.h"
 #include "support/Test_Doubles.h"
@@ -27,6 +28,21 @@ TEST(Printer, WithoutAPrinterTheDocumentGoesToAChosenPdfFile) {
   EXPECT_FALSE(Open_Printer(true));
   EXPECT_TRUE(Open_Printer(true, false));
   EXPECT_EQ(dialogs.requests.size(), 2u);
+
+  // The document is written to the file chosen.
+  QTemporaryDir dir;
+  const QString chosen_path = dir.path() + QStringLiteral("/chosen.pdf");
+  dialogs.answers = {chosen_path};
+  const auto printer = Open_Printer(false);
+  ASSERT_TRUE(printer);
+  QPainter painter;
+  ASSERT_TRUE(Begin_Print(painter, *printer));
+  painter.drawText(QPointF(100, 100), QStringLiteral("一筆"));
+  ASSERT_TRUE(painter.end());
+  EXPECT_TRUE(Finish_Print(*printer));
+  QFile written(chosen_path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Is_Whole_Pdf(written.readAll()));
 }
 
 // A document for a PDF file is made aside and written over the file named
@@ -77,6 +93,47 @@ TEST(Printer, APdfFileIsWrittenWholeOrNotAtAll) {
       {whole, true}, {whole.left(whole.size() / 2), false}, {whole.left(whole.size() - 8), false}, {QByteArray(), false},
       {QByteArray("%%EOF"), false}, {whole + "\n", true}};
   for (const auto& [bytes, is_whole] : pdfs) EXPECT_EQ(Is_Whole_Pdf(bytes), is_whole) << bytes.size();
+}
+
+// A document that never became a whole PDF file (nothing was printed, the
+// print stopped) is told and leaves the file that was there.
+TEST(Printer, ADocumentNeverFinishedIsToldAndWritesNothing) {
+  QTemporaryDir dir;
+  const QString target = dir.path() + QStringLiteral("/sheet.pdf");
+  Scripted_Messages msgs;
+  Set_Print_To_File(target);
+  const auto printer = Open_Printer(false);
+  Set_Print_To_File(QString());
+  ASSERT_TRUE(printer);
+  EXPECT_FALSE(Finish_Print(*printer));
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("PDFファイルを作れませんでした。\r\n") + target});
+  EXPECT_FALSE(QFile::exists(target));
+}
+
+// The sheets by the paper codes of the settings: the program's own four
+// (12 and 13 are JIS B), any other the system knows by its code, a free size
+// upright whichever way it is given, and nothing for a code or a size that
+// is none.
+TEST(Printer, PaperCodesNameTheirSheets) {
+  const struct {
+    int code;
+    double width, height;
+    std::optional<QPageSize::PageSizeId> id;
+  } cases[] = {
+      {9, 0, 0, QPageSize::A4},     {8, 0, 0, QPageSize::A3},      {13, 0, 0, QPageSize::JisB5},
+      {12, 0, 0, QPageSize::JisB4}, {11, 0, 0, QPageSize::A5},     {256, 300, 200, QPageSize::Custom},
+      {256, 0, 200, std::nullopt},  {256, 200, -1, std::nullopt},  {9999, 0, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::optional<QPageSize> sheet = Paper_Sheet(c.code, c.width, c.height);
+    ASSERT_EQ(sheet.has_value(), c.id.has_value());
+    if (!sheet) continue;
+    EXPECT_EQ(sheet->id(), *c.id);
+    if (c.code == 256) {
+      EXPECT_EQ(sheet->size(QPageSize::Millimeter), QSizeF(200, 300));
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // and the count over an interval.
 #include "platform/Processor_Count.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -16,6 +20,45 @@ TEST(Processor_Count, QuotaOfTheControlGroup) {
                {"100000 100000\n", 1},  {"50000 100000\n", 1},  {"", 0},
                {"garbage", 0},          {"-1 100000", 0},       {"200000 0", 0}};
   for (const auto& c : cases) EXPECT_EQ(Cgroup_Processor_Limit(c.text), c.processors) << c.text;
+}
+
+// The quota of the process's control groups, the least of the group's own
+// and those above it, on either version's hierarchy.
+TEST(Processor_Count, QuotaOfTheGroupAndThoseAboveIt) {
+  QTemporaryDir dir;
+  const std::string root = QFile::encodeName(dir.path()).toStdString();
+  const auto put = [&](const std::string& path, const std::string& text) {
+    const QString file = QFile::decodeName(QByteArray::fromStdString(root + path));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+  };
+  put("/app/job/cpu.max", "max 100000\n");
+  put("/app/cpu.max", "250000 100000\n");
+  put("/tight/inner/cpu.max", "150000 100000\n");
+  put("/tight/cpu.max", "400000 100000\n");
+  put("/cpu,cpuacct/old/cpu.cfs_quota_us", "300000\n");
+  put("/cpu,cpuacct/old/cpu.cfs_period_us", "100000\n");
+  put("/cpu/free/cpu.cfs_quota_us", "-1\n");
+  put("/cpu/free/cpu.cfs_period_us", "100000\n");
+  const struct {
+    const char* groups;
+    int processors;
+  } cases[] = {
+      {"0::/app/job\n", 3},                        // the limit of the group above
+      {"0::/tight/inner\n", 2},                    // its own, the smaller
+      {"0::/\n", 0},                               // the top group, none
+      {"0::/elsewhere\n", 0},
+      {"4:cpu,cpuacct:/old\n", 3},                 // version 1
+      {"4:cpu:/free\n", 0},                        // version 1 without a quota
+      {"5:memory:/old\n", 0},                      // no processor controller
+      {"5:memory:/old\n4:cpu,cpuacct:/old\n", 3}, // the processor line among others
+      {"4:cpuacct,cpu:/old", 3},                    // controllers in any order, no line end
+      {"garbage\n", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cgroup_Quota_In(c.groups, root), c.processors) << c.groups;
 }
 
 TEST(Processor_Count, TicksOfTheProcessorsKeptToOnly) {

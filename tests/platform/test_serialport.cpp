@@ -8,6 +8,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <functional>
 #include "support/Hang_Fuse.h"
 
 namespace brolvex {
@@ -213,6 +217,52 @@ TEST_F(Serial_Fixture, ClosedPortAndMissingDeviceAreErrors) {
   missing.Set_PortOpen(true);
   EXPECT_TRUE(missing.Has_Error());
   EXPECT_FALSE(missing.PortOpen());
+}
+
+// Settings changed while the port is open reach the line at once.
+TEST_F(Serial_Fixture, SettingsChangedWhileOpenReachTheLine) {
+  const auto line = [&] {
+    termios t{};
+    const int fd = ::open(QFile::encodeName(peer.Terminal_Path()).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::tcgetattr(fd, &t), 0);
+    ::close(fd);
+    return t;
+  };
+  port.Set_Settings(QStringLiteral("9600,N,8,1"));
+  port.Set_PortOpen(true);
+  ASSERT_TRUE(port.PortOpen());
+  termios now = line();
+  EXPECT_EQ(cfgetospeed(&now), speed_t(B9600));
+  EXPECT_FALSE(now.c_cflag & CSTOPB);
+  port.Set_Settings(QStringLiteral("4800,N,8,2"));
+  now = line();
+  EXPECT_EQ(cfgetospeed(&now), speed_t(B4800));
+  EXPECT_TRUE(now.c_cflag & CSTOPB);
+  EXPECT_FALSE(port.Has_Error()) << port.Error_Text().toStdString();
+}
+
+// Every step that needs an open port, taken while it is closed, says so in
+// words and gives nothing: no bytes, no count.
+TEST_F(Serial_Fixture, EveryStepOnAClosedPortIsRefusedInWords) {
+  const struct {
+    const char* step;
+    std::function<int()> run;
+  } steps[] = {
+      {"Output", [&] { return port.Output("x"), 0; }},
+      {"Input", [&] { return int(port.Input().size()); }},
+      {"InBufferCount", [&] { return port.InBufferCount(); }},
+      {"InBufferCount = 0", [&] { return port.Set_InBufferCount(0), 0; }},
+      {"OutBufferCount = 0", [&] { return port.Set_OutBufferCount(0), 0; }},
+      {"PortOpen = False", [&] { return port.Set_PortOpen(false), 0; }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    port.Clear_Error();
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(port.Error_Text(), QStringLiteral("Port is not open"));
+  }
+  EXPECT_EQ(port.OutBufferCount(), 0);
 }
 
 TEST_F(Serial_Fixture, DiscardingTheInputBufferDropsWhatWaits) {

@@ -15,14 +15,16 @@ namespace {
 
 // A mono 16-bit PCM wave of `ms` milliseconds at 8000 Hz, with a list chunk
 // before the data as some editors write it.
-QByteArray Wave(int ms) {
+QByteArray Wave(int ms, bool data_first = false) {
   const quint32 rate = 8000, byte_rate = rate * 2, data = byte_rate * ms / 1000;
   auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
   auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
   QByteArray fmt = le16(1) + le16(1) + le32(rate) + le32(byte_rate) + le16(2) + le16(16);
-  QByteArray body = "WAVE" + QByteArray("fmt ") + le32(fmt.size()) + fmt +
+  const QByteArray format = QByteArray("fmt ") + le32(fmt.size()) + fmt;
+  const QByteArray samples = QByteArray("data") + le32(data) + QByteArray(int(data), 0);
+  QByteArray body = "WAVE" + (data_first ? samples : format) +
                     QByteArray("LIST") + le32(3) + QByteArray("abc") + QByteArray(1, 0) +
-                    QByteArray("data") + le32(data) + QByteArray(int(data), 0);
+                    (data_first ? format : samples);
   return "RIFF" + le32(body.size()) + body;
 }
 
@@ -35,6 +37,9 @@ struct Sound_Fixture : ::testing::Test {
     QDir().mkpath(folder);
     Write(QStringLiteral("Touroku.wav"), Wave(250));
     Write(QStringLiteral("bad.wav"), "not a wave file");
+    Write(QStringLiteral("datafirst.wav"), Wave(250, true));
+    const QByteArray whole = Wave(250);
+    Write(QStringLiteral("nodata.wav"), whole.left(whole.indexOf("data")));
     Set_Clock_Service(&clock);
   }
   void TearDown() override { Set_Clock_Service(nullptr); }
@@ -52,6 +57,8 @@ TEST_F(Sound_Fixture, WaveLengthFromItsChunks) {
   EXPECT_EQ(Wav_Duration_Ms(folder + "TOUROKU.WAV"), 250);  // found ignoring case
   EXPECT_EQ(Wav_Duration_Ms(folder + "bad.wav"), -1);
   EXPECT_EQ(Wav_Duration_Ms(folder + "none.wav"), -1);
+  EXPECT_EQ(Wav_Duration_Ms(folder + "datafirst.wav"), -1);   // samples of no known rate
+  EXPECT_EQ(Wav_Duration_Ms(folder + "nodata.wav"), -1);      // no samples at all
 }
 
 TEST_F(Sound_Fixture, PlaybackIsSilentOnFailureAndASyncSoundIsBounded) {

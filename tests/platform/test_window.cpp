@@ -21,6 +21,16 @@ TEST(Window, TwipsPlaceAndCentre) {
   EXPECT_EQ(form.pos(), QPoint(0, 0));
 }
 
+// Without a window or a main form to place it by, nothing is placed.
+TEST(Window, APlaceTopRightNeedsTheWindowAndTheMainForm) {
+  QWidget form, main;
+  form.setGeometry(30, 40, 200, 100);
+  main.setGeometry(0, 0, 800, 600);
+  EXPECT_EQ(Place_Top_Right_Of(&form, nullptr), QPoint());
+  EXPECT_EQ(Place_Top_Right_Of(nullptr, &main), QPoint());
+  EXPECT_EQ(form.geometry(), QRect(30, 40, 200, 100));
+}
+
 TEST(Window, SelectAllAndTopmost) {
   QLineEdit field(QStringLiteral("12.345"));
   field.setCursorPosition(2);
