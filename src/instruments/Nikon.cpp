@@ -82,7 +82,7 @@ void Resend_Nikon_Command(InstrumentHost& host, const QByteArray& refusal) {
   TsPendingCommand = 0;
   host.Comm().Output(refusal);
   TsResendCount = 0;
-  Show_Message(QStringLiteral("データエラーです。"));
+  Show_Message(TsDataErrorText);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Receive.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
@@ -136,7 +137,7 @@ Ts_Reading Parse_Topcon_Reply(InstrumentHost& host, QByteArray& rx, int end) {
     if (TsWaitRetries > TsMaxRetries) {
       TsWaitRetries = 0;
       Ack_Pair(comm);
-      Show_Message(QStringLiteral("データエラーです。"));
+      Show_Message(TsDataErrorText);
       if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
       Flush_Ts_Input(comm);
     }

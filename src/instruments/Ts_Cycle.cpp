@@ -151,6 +151,20 @@ void Clear_Shown_Guidance(InstrumentHost& host) {
     host.Control(name).Set_Text(QString());
 }
 
+// Every request that fails ends here, whatever ended it: a reply after it
+// is late, the last shot's guidance is no longer current, the register key
+// is free again, and the partner is told the cause (`tell_partner`) before
+// this copy's user is, as its reading would have been relayed: the copy at
+// the instrument answers the request of a measuring copy at the prism with
+// it, on the request's connection, and tells a display-only copy at the
+// prism. A cause the partner told is not sent back.
+void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner) {
+  TsReplyLate = 1;
+  Clear_Shown_Guidance(host);
+  if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+  if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
+}
+
 }  // namespace
 
 void Take_Ts_Port_Lost(InstrumentHost& host) {
@@ -161,17 +175,11 @@ void Take_Ts_Port_Lost(InstrumentHost& host) {
   TsWaitState = 0;
   TsMeasurePhase = 0;
   TsRequestState = 0;
-  TsReplyLate = 1;
   CommRxBuffer.clear();
   InstrumentOnline = 0;
-  Clear_Shown_Guidance(host);
   host.LblMax().Set_Visible(false);
-  if (host.Peer().Winsock1_Connected()) host.Peer().Close_Lan_Link();
-  if (!told) {
-    PlayBeep(25);
-    Show_Message(TsPortLostText);
-  }
-  if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+  End_Failed_Ts_Request(host, TsEndPortLost, !told);
+  if (!told) Tell_Ts_Failure(TsEndPortLost);
   host.Comm().Clear_Error();
 }
 
@@ -196,21 +204,18 @@ void Report_Timeout(InstrumentHost& host, int reason, Timeout_By by = Timeout_By
     Take_Ts_Port_Lost(host);
     return;
   }
-  TsReplyLate = 1;
-  Clear_Shown_Guidance(host);
   TsWaitRetries = 0;
   TsWaitState = 0;
   TsMeasurePhase = 0;
   const int threshold = comm.RThreshold();
   comm.Set_RThreshold(0);
-  if (by != Timeout_By::Partner) host.Peer().Send_Lan_Message(1, QString::number(reason));
+  End_Failed_Ts_Request(host, reason, by != Timeout_By::Partner);
   if (by == Timeout_By::Silent_Partner) {
     PlayBeep(25);
     Show_Message(LanSilentText);
   } else {
-    Tell_Ts_Timeout(reason);
+    Tell_Ts_Failure(reason);
   }
-  if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   Flush_Ts_Input(comm);
   TsRequestState = 0;
   host.LblMax().Set_Visible(false);
@@ -235,9 +240,11 @@ void Cancel_Level_Reading(InstrumentHost& host) {
 
 }  // namespace
 
-void Tell_Ts_Timeout(int reason) {
+void Tell_Ts_Failure(int cause) {
   PlayBeep(25);
-  Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
+  if (cause == TsEndPortLost) Show_Message(TsPortLostText);
+  else if (cause == TsEndRefused) Show_Message(TsDataErrorText);
+  else Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(cause));
 }
 
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
@@ -308,9 +315,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
     case Ts_Send::Ended: return;
     case Ts_Send::Told:
       // The step has said why; the request ends as a failed one.
-      TsReplyLate = 1;
-      Clear_Shown_Guidance(host);
-      if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+      End_Failed_Ts_Request(host, TsEndRefused, true);
       return;
     case Ts_Send::Unanswered:
       // The instrument did not acknowledge the request's set-up: it ends as
@@ -423,7 +428,7 @@ void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
   // At the instrument a request no longer awaited has ended here already:
   // its own time-out was told (or its reply taken). The copy at the prism
   // has no request of its own: the partner's time-out is its only one.
-  if (at_prism) Tell_Ts_Timeout(reason);
+  if (at_prism) Tell_Ts_Failure(reason);
 }
 
 Ts_Reading Last_Ts_Reading(Integer result) {
@@ -469,9 +474,7 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
       if (r.result != 0) break;
       // Rejected (the parser has said why): the request has ended.
       rx.clear();
-      TsReplyLate = 1;
-      Clear_Shown_Guidance(host);
-      if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
+      End_Failed_Ts_Request(host, TsEndRefused, true);
       return {};
     case Ts_Reply_Meaning::Zero_Waits_Two_Ends:
       if (r.result == 2) return {};

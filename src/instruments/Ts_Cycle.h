@@ -11,7 +11,9 @@
 //
 // Time-out reasons: 1 no answer to the Topcon start frame, 2 to a Topcon
 // measurement request, 3 to the "C067" hand-shake, 4 no reply within
-// TsTimeoutSeconds, 5 no digital-level reading within its time-out.
+// TsTimeoutSeconds, 5 no digital-level reading within its time-out. The
+// other causes a failed request ends with, as the copy at the instrument
+// tells its partner: TsEndPortLost and TsEndRefused.
 #pragma once
 
 #include <QString>
@@ -50,21 +52,31 @@ inline const QString LanSilentText = QStringLiteral("LAN接続できていませ
 // Ends a request under way on purpose (the work mode changes): no time-out
 // is told and a reply that comes after is not used.
 void End_Ts_Request_On_Purpose(InstrumentHost& host);
-// Tells the user that the instrument gave no reply in time: sound 25 and
-// "タイムアウトエラーです。 " with the reason.
-void Tell_Ts_Timeout(int reason);
+// The causes of a failed request besides the time-out reasons: the
+// instrument's port lost its device, and a reply or set-up the instrument
+// refused (a NAK, an error code, a reply that is no reading; the copy that
+// met it said why).
+inline constexpr int TsEndPortLost = 6;
+inline constexpr int TsEndRefused = 7;
+// Tells the user why a request failed, with sound 25: for a time-out
+// "タイムアウトエラーです。 " with the reason, for the other causes their
+// text (a copy whose partner met the failure says it in these words).
+void Tell_Ts_Failure(int cause);
 // What a request says when the instrument's port lost its device (the cable
 // pulled): the link goes offline and the next key opens the port again.
 inline const QString TsPortLostText = QStringLiteral("器械との接続が切れました。ケーブルを確認してください。");
+// What a request says when the instrument's reply could not be used.
+inline const QString TsDataErrorText = QStringLiteral("データエラーです。");
 // The port lost its device (its EvLost event, or a request that met the
 // loss): any request ends, the link goes offline with the port closed and
 // the observation log left open, and the user is told once.
 void Take_Ts_Port_Lost(InstrumentHost& host);
-// The partner's request for the pair ran out of time (its message "E" with
-// the reason): a reply this copy still waits for is no longer taken (the
-// request ends as at this copy's own time-out, the instrument stopped and
-// its input dropped), and the user is told, once: a copy at the instrument
-// (`at_prism` false) whose request had already timed out told it then.
+// The partner's request for the pair failed (its message "E" with the
+// time-out reason or the other cause): a reply this copy still waits for is
+// no longer taken (the request ends as at this copy's own time-out, the
+// instrument stopped and its input dropped), and the user is told, once, in
+// the words of the cause: a copy at the instrument (`at_prism` false) whose
+// request had already ended told it then.
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism);
 // Stops a running measurement.
 void Stop_Ts_Measurement(InstrumentHost& host);

@@ -579,7 +579,7 @@ void Lan_Link::Check_Idle() {
   // A partner whose message waits for the user's answer is not idle, nor
   // one whose request is still being answered (the reading or the time-out
   // of the instrument goes back on its connection).
-  if (held_ > 0 || (answer_owed_on_ != 0 && answer_owed_on_ == connection_)) return;
+  if (held_ > 0 || Owes_Answer()) return;
   if (Tick_Ms() - last_message_ms_ < LanIdleMs) return;
   Close_Lan_Link();
 }

@@ -136,6 +136,9 @@ class Lan_Link final : public QObject {
   // At the prism: a request's connection is kept open for its answer (the
   // relayed reading or the time-out of the copy at the instrument).
   bool Awaits_Relay() const { return relay_awaited_on_ != 0 && relay_awaited_on_ == Connection(); }
+  // At the instrument (display-only): the partner's request on the
+  // connection now is still to be answered (its reading or why it failed).
+  bool Owes_Answer() const { return answer_owed_on_ != 0 && answer_owed_on_ == Connection(); }
 
   // Ends the link for good: stops listening and drops the connection without
   // listening again (the observation screen closes, the link is switched off).

@@ -245,8 +245,9 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
   if (name == u"OK" || name == u"S" || name == u"TA" || name == u"DE" || name == u"SK" || name == u"SB") {
     ok = c.Count(1, 2) && c.Empty_From(1);
   } else if (name == u"E") {
-    // Bare, or the reason of the instrument's time-out at the partner.
-    ok = c.Count(1, 3) && (f.size() < 2 || f[1].isEmpty() || c.Integer_In(1, 1, 5)) && c.Empty_From(2);
+    // Bare, or why the request failed at the partner: the time-out reason
+    // or the other cause.
+    ok = c.Count(1, 3) && (f.size() < 2 || f[1].isEmpty() || c.Integer_In(1, 1, TsEndRefused)) && c.Empty_From(2);
   } else if (name == u"I" || name == u"B" || name == u"FN" || name == u"T" || name == u"IH" || name == u"FH" ||
              name == u"T1" || name == u"T2" || name == u"T3") {
     ok = c.Count(2, 3) && c.Text(1, LanMaxFieldText) && c.Empty_From(2);
@@ -305,8 +306,10 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   // The prism measures through its partner: relays come only from the instrument,
   // and a display-only copy there sends nothing but them.
   if (role == Lan_Role::Measure_Prism && Is_Relay_Code(code)) return;
-  // The time-out of the partner's request is its answer, as a relay is.
-  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code) && !(code == 1 && !text.isEmpty())) return;
+  // Why the partner's request failed is its answer, as a relay is; there
+  // is none to give when no request of the partner waits for one.
+  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code) && !(code == 1 && !text.isEmpty() && link_.Owes_Answer()))
+    return;
   const QString message = Build_Lan_Message(code, text, role, s_);
   if (message.isEmpty()) return;
   // The prism's register key registers what it shows at once; the
@@ -396,7 +399,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   else if (name == u"T1") enter(u"txtSuihei", 3, f[1]);
   else if (name == u"TA") Services().Save_Kvt_From_Grid();
   else if (name == u"E" && f.size() > 1 && !f[1].isEmpty()) {
-    // The pair's request ran out of time on the partner: the partner has
+    // The pair's request failed on the partner: the partner has
     // its answer before the message box waits for this copy's user, and a
     // reply this copy still waits for is no longer taken. At the prism it
     // answers this copy's request: the connection kept for it is closed.

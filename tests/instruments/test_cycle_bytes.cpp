@@ -277,9 +277,9 @@ TEST_F(Cycle_Bytes, PlainAndLevelTimeOuts) {
     Check_Ts_Timeout(host);
     EXPECT_EQ(Sent(), c.sent_at_time_out);
     EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 %1").arg(c.reason)});
-    // Before the box: the open connection (a relay's) closes and the
-    // partner is told.
-    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("Close_Lan_Link"), QStringLiteral("Send_Lan_Message 1 %1").arg(c.reason)}));
+    // Before the box the partner is told, on the open connection (a
+    // relay's, whose exchange then closes it).
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("Send_Lan_Message 1 %1").arg(c.reason)}));
     EXPECT_FALSE(host.timer.enabled);
     const bool screen_buttons = c.wait_state == 100 && c.work_mode == 3;
     const bool form_buttons = c.wait_state == 100 && c.work_mode != 3;

@@ -32,6 +32,7 @@
 #include "core/PointList.h"
 #include "core/State.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Measure_State.h"
 #include "measurement/Lan_Link.h"
 #include "observation/frmMain.h"
@@ -641,10 +642,11 @@ TEST_F(Lan_Side_Job, BacksightPressedAtTheInstrumentMeasuresTheChosenDistance) {
 // ---- How the pair's request ends -------------------------------------------
 // A shot or a backsight asked on the measuring copy, in either pairing,
 // ended by the instrument's silence, by a reply after the time-out, by an
-// instrument that needs longer than four seconds, or by a change of work
-// mode. Both copies end it alike: the same words (or none), the same set-up,
-// nothing registered from a reply that came too late.
-enum class Ending { Silent, Late_Reply, Slow_Instrument, Mode_Change };
+// instrument that needs longer than four seconds, by the instrument's cable
+// pulled while it is asked, or by a change of work mode. Both copies end it
+// alike: the same words (or none), the same set-up, nothing registered from
+// a reply that came too late.
+enum class Ending { Silent, Late_Reply, Slow_Instrument, Unplugged, Mode_Change };
 
 struct Ending_Case {
   const char* name;
@@ -659,15 +661,19 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
   QString Messages_Of(bool at_prism) {
     return at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
   }
-  // The words each copy has said: the time-out `timeouts` times, and no
-  // failure of the link.
-  void Expect_Said_On_Both(int timeouts) {
+  // The words each copy has said: the time-out `timeouts` times (or the
+  // failure `failure` once, and no time-out), and no failure of the link.
+  void Expect_Said_On_Both(int timeouts, const QString& failure = {}) {
     for (const bool at_prism : {false, true}) {
       const QStringList told = Messages_Of(at_prism).split(u'|');
       const char* where = at_prism ? "at the prism: " : "at the instrument: ";
       EXPECT_EQ(told.count(Timeout_Text), timeouts) << where << told.join(u'|').toStdString();
+      if (!failure.isEmpty()) {
+        EXPECT_EQ(told.count(failure), 1) << where << told.join(u'|').toStdString();
+      }
       for (const QString& m : told)
-        EXPECT_FALSE(m.contains(u"LAN") || m.contains(u"接続") || m.contains(u"ERROR")) << where << m.toStdString();
+        EXPECT_FALSE(m != failure && (m.contains(u"LAN") || m.contains(u"接続") || m.contains(u"ERROR")))
+            << where << m.toStdString();
     }
   }
   // Neither copy still waits for a reply: no time-out can come later.
@@ -749,6 +755,18 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
         Expect_Said_On_Both(0);
         break;
       }
+      case Ending::Unplugged:
+        // The copy at the instrument meets the loss; the prism copy is told
+        // that cause at once, not its fuse's.
+        Take_Backsight();
+        Ask_Unanswered_Shot();
+        instrument.Unplug();
+        Expect_Told(false, TsPortLostText);
+        Expect_Told(true, TsPortLostText);
+        Expect_Neither_Waits();
+        Expect_Said_On_Both(0, TsPortLostText);
+        Expect_Points(known);
+        break;
       case Ending::Mode_Change:
         Take_Backsight();
         Ask_Unanswered_Shot();
@@ -775,6 +793,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending_Case{"LateReplyAtTheInstrument", Ending::Late_Reply, false},
                       Ending_Case{"SlowInstrumentAtThePrism", Ending::Slow_Instrument, true},
                       Ending_Case{"SlowInstrumentAtTheInstrument", Ending::Slow_Instrument, false},
+                      Ending_Case{"UnpluggedAtThePrism", Ending::Unplugged, true},
+                      Ending_Case{"UnpluggedAtTheInstrument", Ending::Unplugged, false},
                       Ending_Case{"ModeChangeAtThePrism", Ending::Mode_Change, true},
                       Ending_Case{"ModeChangeAtTheInstrument", Ending::Mode_Change, false}),
     [](const ::testing::TestParamInfo<Ending_Case>& info) { return std::string(info.param.name); });

@@ -375,6 +375,46 @@ TEST_F(Lan_Link_Test, PartnerSilentForTenSecondsIsDropped) {
   EXPECT_EQ(measuring_.State(), 7);
 }
 
+// The copy at the instrument answers the partner's request on its
+// connection once the instrument has: a request answered after more than
+// the idle limit keeps its connection until the answer has gone back; a
+// connection whose message wants no answer is still dropped as idle.
+TEST_F(Lan_Link_Test, RequestBeingAnsweredKeepsItsConnectionPastTheIdleLimit) {
+  struct Case { const char* message; bool kept; };
+  const Case cases[] = {{"SK,", true}, {"SB,", true}, {"T,L1,", true}, {"I,A,", false}, {"FN,L1,", false}};
+  Listen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    at_display_.got.clear();
+    auto raw = Raw_Client();
+    ASSERT_EQ(display_.State(), 7);
+    raw->write(QByteArray(c.message) + '\x01');
+    raw->flush();
+    ASSERT_TRUE(Run_Until([&] { return !at_display_.got.empty(); }));
+    clock_.Advance(LanIdleMs + 1000);
+    display_.Check_Idle();
+    Run_Until([&] { return raw->state() != QAbstractSocket::ConnectedState; }, 200);
+    EXPECT_EQ(raw->state() == QAbstractSocket::ConnectedState, c.kept);
+    if (c.kept) {
+      // The answer goes back on that connection, which then closes; the
+      // next partner's connection is idle-checked again.
+      display_.Send_Built_Message(QStringLiteral("E,4,"));
+      ASSERT_TRUE(Run_Until([&] { return raw->bytesAvailable() > 0; }));
+      EXPECT_EQ(raw->readAll(), QByteArray("E,4,\x01"));
+      EXPECT_FALSE(display_.Owes_Answer());
+    }
+    raw->abort();
+    ASSERT_TRUE(Run_Until([&] { return display_.State() == 2; }));
+  }
+  // A connection that owed an answer and was closed leaves nothing owed on
+  // the next one.
+  auto raw = Raw_Client();
+  EXPECT_FALSE(display_.Owes_Answer());
+  clock_.Advance(LanIdleMs + 1000);
+  display_.Check_Idle();
+  EXPECT_EQ(display_.State(), 2);
+}
+
 // A question shown while a message is handled runs the event loop as a
 // modal box does: the link reads on, the partner is not taken for idle, and
 // what came meanwhile is handed over after that message, in order.

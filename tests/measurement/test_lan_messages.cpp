@@ -265,6 +265,9 @@ TEST_F(Lan_Messages_Test, ReceivedMessagesAreCheckedByRoleCountRangeAndText) {
       {"E,", dp, true},
       {"E,4,", dp, true},                    // the reason of the partner's time-out
       {"E,2", di, true},
+      {"E,6,", dp, true},                    // the partner's instrument unplugged
+      {"E,7,", dp, true},                    // its reply refused
+      {"E,8,", dp, false},
       {"E,0,", dp, false},
       {"E,x,", dp, false},
       {"E,4,x", dp, false},

@@ -16,6 +16,7 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Lan_Link.h"
 #include "measurement/Lan_Messages.h"
 #include "measurement/Measure_State.h"
@@ -44,7 +45,10 @@ class Pair_Screen final : public Recording_Screen {
     }
   } combo1;
   std::function<void()> on_measure_key;
+  // The copy's own link, when the cycle on this screen should reach it.
+  Screen_Peer* link_peer = nullptr;
 
+  Screen_Peer& Peer() override { return link_peer ? *link_peer : Recording_Screen::Peer(); }
   Screen_Control& Control(QStringView name) override {
     if (name == u"Combo1") return combo1;
     return Recording_Screen::Control(name);
@@ -317,6 +321,47 @@ TEST_F(Lan_Pair, RelayAskedForInOneModeIsNotUsedInAnother) {
     EXPECT_FALSE(prism_screen.timer.enabled);
     ASSERT_TRUE(Pump_Until([&] { return prism_link.State() == 0 && instrument_link.State() == 2; }));
   }
+}
+
+// The copy at the instrument never answers the prism's F5 (its link up, its
+// program hung): the prism copy waits for the answer up to the fuse, then
+// says once that the link does not carry the exchange, ends the request, and
+// its F5 asks again.
+TEST_F(Lan_Pair, PartnerThatNeverAnswersEndsTheRequestAtTheFuse) {
+  Pair(Lan_Role::Display_Instrument, Lan_Role::Measure_Prism);
+  prism_link.Set_Timer1(&prism_screen.timer);
+  prism_screen.link_peer = &prism_peer;
+  const auto restore = qScopeGuard([] {
+    TsRequestState = 0;
+    TsReplyLate = 0;
+    BacksightDone = 0;
+  });
+  BacksightDone = 1;
+  TsRequestState = 1;
+  TsWaitState = 0;
+  prism_peer.Send_Lan_Message(21, QString());
+  ASSERT_TRUE(Pump_Until([&] { return instrument_screen.routine_calls.contains(u"cmdTouroku_Click"); }));
+  ASSERT_TRUE(prism_screen.timer.enabled);
+  // Far past the instrument's own longest wait, short of the fuse: still waiting.
+  clock.Advance(PartnerAnswerFuseMs - 1000);
+  Check_Ts_Timeout(prism_screen);
+  EXPECT_TRUE(prism_screen.timer.enabled);
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+  EXPECT_EQ(TsRequestState, 1);
+  clock.Advance(1000);
+  Check_Ts_Timeout(prism_screen);
+  EXPECT_EQ(messages.Texts(), QStringList{LanSilentText});
+  EXPECT_FALSE(prism_screen.timer.enabled);
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_EQ(TsReplyLate, 1);
+  EXPECT_TRUE(prism_screen.cmdTouroku().Enabled());
+  EXPECT_FALSE(prism_peer.Awaits_Partner_Answer());
+  // F5 asks the instrument copy again.
+  instrument_screen.routine_calls.clear();
+  prism_peer.Send_Lan_Message(21, QString());
+  ASSERT_TRUE(Pump_Until([&] { return instrument_screen.routine_calls.contains(u"cmdTouroku_Click"); }));
+  EXPECT_TRUE(prism_peer.Awaits_Partner_Answer());
+  EXPECT_EQ(messages.Texts(), QStringList{LanSilentText});
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ Pty_Peer::Pty_Peer() {
     master_ = slave_ = -1;
     return;
   }
+  // A program this process starts (the partner copy of a pair) must not
+  // inherit the terminal: its copy of the far side would keep the line up
+  // when the cable is pulled here.
+  for (const int fd : {master_, slave_}) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
   terminal_path_ = QString::fromLocal8Bit(name);
   if (!Make_Link(name)) {
     close(master_);
