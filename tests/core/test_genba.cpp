@@ -13,6 +13,7 @@
 #include "core/Numbers.h"
 #include "core/SiteFilesFormat.h"
 #include "core/SettingsFile.h"
+#include "core/Text.h"
 #include "platform/Cp932.h"
 #include "support/Failing_Calls.h"
 #include "support/Full_Disk.h"
@@ -78,7 +79,11 @@ TEST_F(Genba_Test, SaveClearAndReopenGiveTheSameBytes) {
 
   Clear_Genba_Data();
   EXPECT_EQ(PointCount, 0);
+  msgs.pointer_calls.clear();
   ASSERT_TRUE(Open_Genba(QStringLiteral("現場A"), 9, 0));
+  // Under the hourglass while the files are read and while the management
+  // file is written back; off for the check of what was read, and at the end.
+  EXPECT_EQ(msgs.pointer_calls, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(GenbaFolder, folder + QLatin1Char('/'));
   EXPECT_EQ(PointCount, 3);
   EXPECT_EQ(PointName[2], QStringLiteral("2"));
@@ -376,7 +381,14 @@ TEST_F(Genba_Test, NewSiteStartValues) {
   LineStakeLeftWidth = 7;
   CurveStakeRightWidth = 5;
   LocalRotation = 1;
+  // The extents of the site open before are not the new site's.
+  DataMinX = DataMinY = 5;
+  DataMaxX = DataMaxY = 6;
   ASSERT_TRUE(Create_Genba(QStringLiteral("N"), 9, 0));
+  EXPECT_EQ(DataMinX, -130000);
+  EXPECT_EQ(DataMinY, -130000);
+  EXPECT_EQ(DataMaxX, 130000);
+  EXPECT_EQ(DataMaxY, 130000);
   EXPECT_EQ(GenbaFolder, data + QStringLiteral("N/"));
   EXPECT_EQ(GenbaOpen, -1);
   EXPECT_EQ(CoordZone, 9);
@@ -384,6 +396,11 @@ TEST_F(Genba_Test, NewSiteStartValues) {
   EXPECT_EQ(CurveStakeRightWidth, 0);
   EXPECT_EQ(LocalRotation, 0);
   EXPECT_EQ(Folder_Bytes(data + QStringLiteral("N")).keys(), QStringList{QStringLiteral("Kanri.qvn")});
+  // and so are those its management file keeps
+  DataMinX = DataMaxY = 0;
+  ASSERT_TRUE(Open_Genba(QStringLiteral("N"), 9, 0));
+  EXPECT_EQ(DataMinX, -130000);
+  EXPECT_EQ(DataMaxY, 130000);
 }
 
 TEST_F(Genba_Test, MakeGenbaFolderCreatesTheFolderAndClearsTheSite) {
@@ -536,6 +553,63 @@ TEST_F(Genba_Test, ALastSiteNameOutsideTheDataFolderIsRefused) {
     EXPECT_FALSE(Open_Genba(GenbaName, 9, 0));
     EXPECT_EQ(msgs.Texts(), QStringList{Site_Name_Outside_Message + GenbaName});
     EXPECT_EQ(Folder_Bytes(outside_site), before);
+  }
+}
+
+// A name that is not one entry of its folder ("", ".", "..", a path) names no
+// site and no site file: nothing is opened, made or deleted where it leads.
+TEST_F(Genba_Test, ANameThatIsNotOneFolderEntryIsRefusedEverywhere) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const QString a = data + QStringLiteral("A/");
+  const struct {
+    const char* name;
+    const char* leads_to;   // the folder the name would reach, below tmp
+  } cases[] = {
+      {"", "data/"},       {" ", "data/"},      {".", "data/"},        {"..", ""},
+      {"a/b", "data/a/b/"}, {"a\\b", "data/a\\b/"}, {"A/..", "data/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QString::fromUtf8(c.name);
+    const QString target = tmp.path() + QLatin1Char('/') + QString::fromUtf8(c.leads_to);
+    // A management file where the name leads: the site would open there.
+    Make_File(target + QStringLiteral("Kanri.qvn"), Read_Bytes(a + QStringLiteral("Kanri.qvn")));
+    const auto before = Folder_Bytes(tmp.path());
+    GenbaName = QStringLiteral("A");
+    GenbaFolder = a;
+    msgs.boxes.clear();
+    EXPECT_FALSE(Open_Genba(name, 9, 0));
+    EXPECT_EQ(GenbaName, QStringLiteral("A"));
+    EXPECT_EQ(msgs.Texts(), Trim_At_Nul(name).isEmpty() ? QStringList() : QStringList{Site_Name_Outside_Message + name});
+    EXPECT_FALSE(Create_Genba(name, 9, 0));
+    EXPECT_EQ(GenbaName, QStringLiteral("A"));
+    EXPECT_FALSE(Remove_Genba_Folder(name));
+    // A site file's name is one entry of the site folder (or its cross sections).
+    for (const Byte kind : {Byte(9), Byte(12)}) EXPECT_FALSE(Remove_Site_File(kind, name + QStringLiteral("/Kanri.qvn")));
+    EXPECT_EQ(Folder_Bytes(tmp.path()), before);
+    QFile::remove(target + QStringLiteral("Kanri.qvn"));
+  }
+}
+
+// The quick SIMA file collects the points of one site: opening a site or
+// making a new one starts it empty, so no point of another site goes into it.
+TEST_F(Genba_Test, OpeningOrMakingASiteLeavesNoQuickSimaFileOfTheSiteBefore) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const struct {
+    const char* what;
+    std::function<bool()> act;
+  } cases[] = {
+      {"open", [] { return Open_Genba(QStringLiteral("A"), 9, 0); }},
+      {"new", [] { return Create_Genba(QStringLiteral("B"), 9, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make_File(Quick_Sima_Path(), "A,1,\r\n");
+    ASSERT_TRUE(c.act());
+    EXPECT_FALSE(QFileInfo::exists(Quick_Sima_Path()));
+    EXPECT_TRUE(QFileInfo(QFileInfo(Quick_Sima_Path()).path()).isDir());
   }
 }
 
