@@ -763,6 +763,25 @@ QStringList Changed_Kanri(const QStringList& lines) {
   return out;
 }
 
+// The local-grid dialog writes another site's management file back with the
+// point count it holds, an empty site's 0 too.
+TEST_F(Genba_Test, LocalGridOfAnotherSiteKeepsItsPointCount) {
+  Make_Site(QStringLiteral("E"), {});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  Make_Site(QStringLiteral("T"), {{"1", 1, 2, 3}, {"2", 4, 5, 6}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  Make_Site(QStringLiteral("A"), {{"a", 1, 1, 1}});
+  Services().Show_frmNini.Install([](QWidget*) { Save_Genba_Kanri(); });
+  for (const auto& [site, count] : {std::pair{"E", "0"}, std::pair{"T", "2"}}) {
+    SCOPED_TRACE(site);
+    ASSERT_TRUE(Edit_Genba_Local_Grid(QString::fromUtf8(site)));
+    const QStringList lines = *Read_Cp932_Lines(data + QString::fromUtf8(site) + QStringLiteral("/Kanri.qvn"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2].trimmed(), QString::fromUtf8(count));
+  }
+  EXPECT_EQ(PointCount, 1);
+}
+
 TEST_F(Genba_Test, LocalGridOfAnotherSiteLeavesTheOpenSiteWhole) {
   Make_Site(QStringLiteral("B"), {{"b1", 1, 1, 1}});
   ASSERT_TRUE(Save_Genba_Data(0));
