@@ -302,6 +302,23 @@ TEST_F(Genba_Test, AskSaveGenba) {
       EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("現場データを保存しますか?"));
       EXPECT_EQ(msgs.boxes[0].buttons, MsgYesNo);
       EXPECT_EQ(msgs.boxes[0].title, MessageTitle);
+      // The voice guide's own question comes before it, the warning without it.
+      for (const Byte voice : {Byte(1), Byte(0)}) {
+        SCOPED_TRACE(int(voice));
+        VoiceGuideOn = voice;
+        sounds.played.clear();
+        GenbaChanged = true;
+        msgs.answers = {AnsNo};
+        Ask_Save_Genba();
+        ASSERT_FALSE(Sounds_Played().empty());
+        EXPECT_EQ(Sounds_Played().front(), voice == 1 ? 14 : 2);
+      }
+      VoiceGuideOn = 1;
+      GenbaChanged = c.changed;
+      if (c.saved) {
+        msgs.answers = {AnsYes};
+        Ask_Save_Genba();
+      }
     }
     EXPECT_EQ(QFileInfo::exists(GenbaFolder + QStringLiteral("Plot.qvn")), c.saved);
     EXPECT_EQ(GenbaChanged, c.changed && !c.saved);
@@ -381,6 +398,7 @@ TEST_F(Genba_Test, NewSiteStartValues) {
   LineStakeLeftWidth = 7;
   CurveStakeRightWidth = 5;
   LocalRotation = 1;
+  SiteSpareInt1 = SiteSpareInt2 = 4;
   // The extents of the site open before are not the new site's.
   DataMinX = DataMinY = 5;
   DataMaxX = DataMaxY = 6;
@@ -389,6 +407,8 @@ TEST_F(Genba_Test, NewSiteStartValues) {
   EXPECT_EQ(DataMinY, -130000);
   EXPECT_EQ(DataMaxX, 130000);
   EXPECT_EQ(DataMaxY, 130000);
+  EXPECT_EQ(SiteSpareInt1, 0);
+  EXPECT_EQ(SiteSpareInt2, 0);
   EXPECT_EQ(GenbaFolder, data + QStringLiteral("N/"));
   EXPECT_EQ(GenbaOpen, -1);
   EXPECT_EQ(CoordZone, 9);
@@ -530,6 +550,15 @@ TEST_F(Genba_Test, ALinkedFileIsLeftOutAndTheRestOfTheSiteSaved) {
     EXPECT_EQ(Count_Sound(2), 1);
     EXPECT_EQ(outside.Snapshot(), before);
   }
+  // A save that fails says so, and names what was left out as well.
+  msgs.boxes.clear();
+  Inject_Save_Failure_After(0);
+  EXPECT_FALSE(Save_Genba_Data(0));
+  Inject_Save_Failure_After(-1);
+  ASSERT_EQ(msgs.boxes.size(), 2u);
+  EXPECT_TRUE(msgs.boxes[0].text.startsWith(QStringLiteral("現場データを保存できませんでした。")));
+  EXPECT_EQ(msgs.boxes[1].text, Refused_Site_Files_Message + QStringLiteral("TIN\nTIN/TIN3Del.txt"));
+  EXPECT_EQ(outside.Snapshot(), before);
   Clear_Genba_Data();
   ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 9, 0));
   EXPECT_EQ(PointCount, 2);
@@ -561,6 +590,8 @@ TEST_F(Genba_Test, ALastSiteNameOutsideTheDataFolderIsRefused) {
 TEST_F(Genba_Test, ANameThatIsNotOneFolderEntryIsRefusedEverywhere) {
   Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
   ASSERT_TRUE(Save_Genba_Data(0));
+  // The local-grid dialog would write the management file where it found it.
+  Services().Show_frmNini.Install([](QWidget*) { Save_Genba_Kanri(); });
   const QString a = data + QStringLiteral("A/");
   const struct {
     const char* name;
@@ -585,6 +616,7 @@ TEST_F(Genba_Test, ANameThatIsNotOneFolderEntryIsRefusedEverywhere) {
     EXPECT_FALSE(Create_Genba(name, 9, 0));
     EXPECT_EQ(GenbaName, QStringLiteral("A"));
     EXPECT_FALSE(Remove_Genba_Folder(name));
+    EXPECT_FALSE(Edit_Genba_Local_Grid(name));
     // A site file's name is one entry of the site folder (or its cross sections).
     for (const Byte kind : {Byte(9), Byte(12)}) EXPECT_FALSE(Remove_Site_File(kind, name + QStringLiteral("/Kanri.qvn")));
     EXPECT_EQ(Folder_Bytes(tmp.path()), before);
@@ -766,11 +798,15 @@ QStringList Changed_Kanri(const QStringList& lines) {
 // The local-grid dialog writes another site's management file back with the
 // point count it holds, an empty site's 0 too.
 TEST_F(Genba_Test, LocalGridOfAnotherSiteKeepsItsPointCount) {
+  // No site of that name, or no dialog: nothing to edit.
+  EXPECT_FALSE(Edit_Genba_Local_Grid(QStringLiteral("E")));
   Make_Site(QStringLiteral("E"), {});
   ASSERT_TRUE(Save_Genba_Data(0));
   Make_Site(QStringLiteral("T"), {{"1", 1, 2, 3}, {"2", 4, 5, 6}});
   ASSERT_TRUE(Save_Genba_Data(0));
   Make_Site(QStringLiteral("A"), {{"a", 1, 1, 1}});
+  EXPECT_FALSE(Edit_Genba_Local_Grid(QStringLiteral("E")));
+  EXPECT_EQ(Count_Sound(2), 2);
   Services().Show_frmNini.Install([](QWidget*) { Save_Genba_Kanri(); });
   for (const auto& [site, count] : {std::pair{"E", "0"}, std::pair{"T", "2"}}) {
     SCOPED_TRACE(site);

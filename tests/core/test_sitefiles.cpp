@@ -637,6 +637,26 @@ TEST_F(SiteFiles, EveryReaderKeepsNothingThatDoesNotReadAndTellsTheFile) {
 // management file is the damaged one and the point file is not held against
 // a count it does not have; so too a number line emptied inside a whole file,
 // and a line after its closing one.
+// A whole-number line of the management file reads over the whole range of
+// its variable, and a number beyond it is a line that did not read.
+TEST_F(SiteFiles, AManagementFileWholeNumberReadsOverItsWholeRange) {
+  const QByteArray kanri = Fixture(QStringLiteral("Kanri.qvn"));
+  const struct {
+    const char* text;
+    bool reads;
+  } cases[] = {{"-32768", true}, {"32767", true}, {"32768", false}, {"-32769", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QByteArray bytes = kanri;
+    bytes.replace(0, bytes.indexOf('\r'), c.text);   // line 1, the zone
+    Put(QStringLiteral("Kanri.qvn"), bytes);
+    CoordZone = 5;
+    Load_Genba_Kanri();
+    EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Kanri.qvn")), c.reads ? std::vector<Long>{} : std::vector<Long>{1});
+    EXPECT_EQ(CoordZone, c.reads ? QByteArray(c.text).toInt() : 0);
+  }
+}
+
 TEST_F(SiteFiles, AManagementFileLineThatDoesNotReadIsNamed) {
   const QByteArray kanri = Fixture(QStringLiteral("Kanri.qvn"));
   QByteArray junk = kanri;
@@ -879,6 +899,13 @@ TEST_F(SiteFiles, DeletedTriangles) {
   TinDeletedCount = 3;
   ASSERT_TRUE(Save_Tin_Deleted());
   EXPECT_EQ(File(QStringLiteral("tin/tin3del.TXT")), QByteArray(" 5 \r\n"));
+
+  // Triangle numbers start at 1; 0 and below name none.
+  Put(QStringLiteral("tin/tin3del.TXT"), QByteArray(" 1 \r\n 0 \r\n-3\r\n"));
+  Load_Tin_Deleted();
+  ASSERT_EQ(TinDeletedCount, 1);
+  EXPECT_EQ(TinDeletedNo[1], 1);
+  EXPECT_EQ(Unread_Lines_Of(QStringLiteral("TIN/TIN3Del.txt")), (std::vector<Long>{2, 3}));
 
   // Nothing deleted any more: the file goes, so the triangles come back.
   TinDeletedCount = 0;
