@@ -415,6 +415,7 @@ TEST_F(Frm_Lifecycle_Test, ObservationFilesPreviewAndLoad) {
     EXPECT_FALSE(l1->isVisible());
     const int long_row = Row_Named(l2, QStringLiteral("a_very_long_observation_name.kvt"));
     l2->setCurrentRow(long_row);
+    l2->item(long_row)->setSelected(true);
     Click(&f, "CmdDisp");
     EXPECT_TRUE(l1->isVisible());
     ASSERT_EQ(l1->count(), 1);
