@@ -906,7 +906,7 @@ class Kanri_Snapshot {
 }  // namespace
 
 bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba) {
-  if (Trim_At_Nul(name).isEmpty() || !File_Exists(Kanri_Of(name)) || !Services().Show_frmNini.Installed()) {
+  if (!Is_Entry_Name(name) || !File_Exists(Kanri_Of(name)) || !Services().Show_frmNini.Installed()) {
     PlayBeep(2);
     return false;
   }

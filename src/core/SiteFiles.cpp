@@ -170,15 +170,15 @@ namespace {
 
 // A point record as the writer writes it: eight fields each closed by a
 // comma and nothing after the last one, the kind a whole number 0 to 255,
-// the five numbers numbers (none empty), the texts CP932 without control
-// characters.
+// the five numbers numbers, none of the six empty, the texts CP932 without
+// control characters.
 bool Plot_Record_Reads(Span line, const Span (&f)[8], const QString& name, const QString& memo, bool utf8) {
   if (std::count(line.p, line.p + line.n, ',') != 8 || line.p[line.n - 1] != ',') return false;
   if (!Is_Site_Text(line.p, line.n)) return false;
   if (utf8 && std::any_of(line.p, line.p + line.n, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return false;
   if (name.contains(QChar::ReplacementCharacter) || memo.contains(QChar::ReplacementCharacter)) return false;
-  if (!Read_Byte_Field(f[0])) return false;
+  if (Trim_Span(f[0]).n == 0 || !Read_Byte_Field(f[0])) return false;
   for (const int k : {2, 3, 4, 6, 7})
     if (Trim_Span(f[k]).n == 0 || !Read_Double_Field(f[k])) return false;
   // X, Y and the height within the limit every way a coordinate comes in keeps.

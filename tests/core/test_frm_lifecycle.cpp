@@ -181,13 +181,17 @@ TEST_F(Frm_Lifecycle_Test, SiteNamesWithSeparatorsOpenTheirOwnFolder) {
     SCOPED_TRACE(name);
     GenbaDialogKind = 0;
     Drive_Forms drive([&](Form_Dialog& f) {
+      // Before a row is chosen the zone shown is that of the open site.
+      EXPECT_EQ(Control<QComboBox>(&f, QStringLiteral("Combo1"))->currentText(), QStringLiteral("9"));
       auto* list = Control<QListWidget>(&f, QStringLiteral("List1"));
       list->setCurrentRow(Row_Named(list, QString::fromUtf8(name)));
       Click(&f, "cmdOK");
     });
+    CoordZone = 9;
     Show_frmGenba();
     EXPECT_EQ(GenbaName, QString::fromUtf8(name));
     EXPECT_EQ(PointName[1], QString::fromUtf8(name));
+    EXPECT_EQ(CoordZone, 9);   // the zone the site was made with, shown in the dialog
   }
 }
 
@@ -411,6 +415,7 @@ TEST_F(Frm_Lifecycle_Test, ObservationFilesPreviewAndLoad) {
     EXPECT_FALSE(l1->isVisible());
     const int long_row = Row_Named(l2, QStringLiteral("a_very_long_observation_name.kvt"));
     l2->setCurrentRow(long_row);
+    l2->item(long_row)->setSelected(true);
     Click(&f, "CmdDisp");
     EXPECT_TRUE(l1->isVisible());
     ASSERT_EQ(l1->count(), 1);

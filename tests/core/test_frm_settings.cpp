@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
+#include "core/frmConnect.h"
 #include "core/frmIro.h"
 #include "core/frmJkansoku.h"
 #include "core/frmJkeisan.h"
@@ -266,6 +267,55 @@ TEST_F(Frm_Settings_Test, CalculationConditions) {
   // The hidden correction boxes keep their settings.
   EXPECT_EQ(VertAngleCorrect, 1);
   EXPECT_EQ(CurvRefrCorrect, 1);
+}
+
+// The route page shows the conditions held, each count of decimals and the
+// kind of route as its own option, and a route without a station pitch its
+// defaults; the point page lists the name filter's characters and deletes
+// the chosen ones, the last one too.
+TEST_F(Frm_Settings_Test, RouteAndPointPagesShowWhatIsHeld) {
+  const struct {
+    Integer chainage;
+    Byte width, river;
+    const char* checked[3];
+  } cases[] = {
+      {0, 0, 0, {"Option14", "Option2", "Option4"}},
+      {1, 1, 1, {"Option15", "Option3", "Option5"}},
+      {2, 0, 1, {"Option16", "Option2", "Option5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chainage);
+    ChainageDecimals = c.chainage;
+    WidthDecimals = c.width;
+    RosenIsRiver = c.river;
+    StationPitch = 0;
+    FirstIpNo = 7;
+    ConditionsPage = 10;
+    Run([] { Show_frmConnect(); },
+        [&](Form_Dialog& f) {
+          EXPECT_EQ(f.windowTitle(), QStringLiteral("路線計算条件"));
+          for (const char* name : c.checked) EXPECT_TRUE(In<QRadioButton>(f, name)->isChecked()) << name;
+          EXPECT_EQ(In<QLineEdit>(f, "txtSta")->text(), QStringLiteral("20"));
+          EXPECT_EQ(In<QLineEdit>(f, "txtRname")->text(), QStringLiteral("NO."));
+          EXPECT_EQ(In<QLineEdit>(f, "txtIpNo")->text(), QStringLiteral("1"));
+        },
+        nullptr);
+  }
+  PrefixFilter = QStringLiteral("ABC");
+  ConditionsPage = 14;
+  QStringList left;
+  Run([] { Show_frmConnect(); },
+      [&](Form_Dialog& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("点表示条件"));
+        auto* list = In<QListWidget>(f, "List1");
+        ASSERT_EQ(list->count(), 3);
+        list->item(0)->setSelected(true);
+        list->item(2)->setSelected(true);
+        Click(&f, "CmdDel");
+        for (int i = 0; i < list->count(); ++i) left << list->item(i)->text();
+      },
+      nullptr);
+  EXPECT_EQ(left, QStringList{QStringLiteral("B")});
 }
 
 TEST_F(Frm_Settings_Test, ObservationConditionsRepeatCount) {

@@ -13,6 +13,7 @@
 #include "core/Numbers.h"
 #include "core/SiteFilesFormat.h"
 #include "core/SettingsFile.h"
+#include "core/Text.h"
 #include "platform/Cp932.h"
 #include "support/Failing_Calls.h"
 #include "support/Full_Disk.h"
@@ -78,7 +79,11 @@ TEST_F(Genba_Test, SaveClearAndReopenGiveTheSameBytes) {
 
   Clear_Genba_Data();
   EXPECT_EQ(PointCount, 0);
+  msgs.pointer_calls.clear();
   ASSERT_TRUE(Open_Genba(QStringLiteral("現場A"), 9, 0));
+  // Under the hourglass while the files are read and while the management
+  // file is written back; off for the check of what was read, and at the end.
+  EXPECT_EQ(msgs.pointer_calls, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(GenbaFolder, folder + QLatin1Char('/'));
   EXPECT_EQ(PointCount, 3);
   EXPECT_EQ(PointName[2], QStringLiteral("2"));
@@ -297,6 +302,23 @@ TEST_F(Genba_Test, AskSaveGenba) {
       EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("現場データを保存しますか?"));
       EXPECT_EQ(msgs.boxes[0].buttons, MsgYesNo);
       EXPECT_EQ(msgs.boxes[0].title, MessageTitle);
+      // The voice guide's own question comes before it, the warning without it.
+      for (const Byte voice : {Byte(1), Byte(0)}) {
+        SCOPED_TRACE(int(voice));
+        VoiceGuideOn = voice;
+        sounds.played.clear();
+        GenbaChanged = true;
+        msgs.answers = {AnsNo};
+        Ask_Save_Genba();
+        ASSERT_FALSE(Sounds_Played().empty());
+        EXPECT_EQ(Sounds_Played().front(), voice == 1 ? 14 : 2);
+      }
+      VoiceGuideOn = 1;
+      GenbaChanged = c.changed;
+      if (c.saved) {
+        msgs.answers = {AnsYes};
+        Ask_Save_Genba();
+      }
     }
     EXPECT_EQ(QFileInfo::exists(GenbaFolder + QStringLiteral("Plot.qvn")), c.saved);
     EXPECT_EQ(GenbaChanged, c.changed && !c.saved);
@@ -376,7 +398,17 @@ TEST_F(Genba_Test, NewSiteStartValues) {
   LineStakeLeftWidth = 7;
   CurveStakeRightWidth = 5;
   LocalRotation = 1;
+  SiteSpareInt1 = SiteSpareInt2 = 4;
+  // The extents of the site open before are not the new site's.
+  DataMinX = DataMinY = 5;
+  DataMaxX = DataMaxY = 6;
   ASSERT_TRUE(Create_Genba(QStringLiteral("N"), 9, 0));
+  EXPECT_EQ(DataMinX, -130000);
+  EXPECT_EQ(DataMinY, -130000);
+  EXPECT_EQ(DataMaxX, 130000);
+  EXPECT_EQ(DataMaxY, 130000);
+  EXPECT_EQ(SiteSpareInt1, 0);
+  EXPECT_EQ(SiteSpareInt2, 0);
   EXPECT_EQ(GenbaFolder, data + QStringLiteral("N/"));
   EXPECT_EQ(GenbaOpen, -1);
   EXPECT_EQ(CoordZone, 9);
@@ -384,6 +416,11 @@ TEST_F(Genba_Test, NewSiteStartValues) {
   EXPECT_EQ(CurveStakeRightWidth, 0);
   EXPECT_EQ(LocalRotation, 0);
   EXPECT_EQ(Folder_Bytes(data + QStringLiteral("N")).keys(), QStringList{QStringLiteral("Kanri.qvn")});
+  // and so are those its management file keeps
+  DataMinX = DataMaxY = 0;
+  ASSERT_TRUE(Open_Genba(QStringLiteral("N"), 9, 0));
+  EXPECT_EQ(DataMinX, -130000);
+  EXPECT_EQ(DataMaxY, 130000);
 }
 
 TEST_F(Genba_Test, MakeGenbaFolderCreatesTheFolderAndClearsTheSite) {
@@ -513,6 +550,15 @@ TEST_F(Genba_Test, ALinkedFileIsLeftOutAndTheRestOfTheSiteSaved) {
     EXPECT_EQ(Count_Sound(2), 1);
     EXPECT_EQ(outside.Snapshot(), before);
   }
+  // A save that fails says so, and names what was left out as well.
+  msgs.boxes.clear();
+  Inject_Save_Failure_After(0);
+  EXPECT_FALSE(Save_Genba_Data(0));
+  Inject_Save_Failure_After(-1);
+  ASSERT_EQ(msgs.boxes.size(), 2u);
+  EXPECT_TRUE(msgs.boxes[0].text.startsWith(QStringLiteral("現場データを保存できませんでした。")));
+  EXPECT_EQ(msgs.boxes[1].text, Refused_Site_Files_Message + QStringLiteral("TIN\nTIN/TIN3Del.txt"));
+  EXPECT_EQ(outside.Snapshot(), before);
   Clear_Genba_Data();
   ASSERT_TRUE(Open_Genba(QStringLiteral("A"), 9, 0));
   EXPECT_EQ(PointCount, 2);
@@ -536,6 +582,66 @@ TEST_F(Genba_Test, ALastSiteNameOutsideTheDataFolderIsRefused) {
     EXPECT_FALSE(Open_Genba(GenbaName, 9, 0));
     EXPECT_EQ(msgs.Texts(), QStringList{Site_Name_Outside_Message + GenbaName});
     EXPECT_EQ(Folder_Bytes(outside_site), before);
+  }
+}
+
+// A name that is not one entry of its folder ("", ".", "..", a path) names no
+// site and no site file: nothing is opened, made or deleted where it leads.
+TEST_F(Genba_Test, ANameThatIsNotOneFolderEntryIsRefusedEverywhere) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  // The local-grid dialog would write the management file where it found it.
+  Services().Show_frmNini.Install([](QWidget*) { Save_Genba_Kanri(); });
+  const QString a = data + QStringLiteral("A/");
+  const struct {
+    const char* name;
+    const char* leads_to;   // the folder the name would reach, below tmp
+  } cases[] = {
+      {"", "data/"},       {" ", "data/"},      {".", "data/"},        {"..", ""},
+      {"a/b", "data/a/b/"}, {"a\\b", "data/a\\b/"}, {"A/..", "data/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QString::fromUtf8(c.name);
+    const QString target = tmp.path() + QLatin1Char('/') + QString::fromUtf8(c.leads_to);
+    // A management file where the name leads: the site would open there.
+    Make_File(target + QStringLiteral("Kanri.qvn"), Read_Bytes(a + QStringLiteral("Kanri.qvn")));
+    const auto before = Folder_Bytes(tmp.path());
+    GenbaName = QStringLiteral("A");
+    GenbaFolder = a;
+    msgs.boxes.clear();
+    EXPECT_FALSE(Open_Genba(name, 9, 0));
+    EXPECT_EQ(GenbaName, QStringLiteral("A"));
+    EXPECT_EQ(msgs.Texts(), Trim_At_Nul(name).isEmpty() ? QStringList() : QStringList{Site_Name_Outside_Message + name});
+    EXPECT_FALSE(Create_Genba(name, 9, 0));
+    EXPECT_EQ(GenbaName, QStringLiteral("A"));
+    EXPECT_FALSE(Remove_Genba_Folder(name));
+    EXPECT_FALSE(Edit_Genba_Local_Grid(name));
+    // A site file's name is one entry of the site folder (or its cross sections).
+    for (const Byte kind : {Byte(9), Byte(12)}) EXPECT_FALSE(Remove_Site_File(kind, name + QStringLiteral("/Kanri.qvn")));
+    EXPECT_EQ(Folder_Bytes(tmp.path()), before);
+    QFile::remove(target + QStringLiteral("Kanri.qvn"));
+  }
+}
+
+// The quick SIMA file collects the points of one site: opening a site or
+// making a new one starts it empty, so no point of another site goes into it.
+TEST_F(Genba_Test, OpeningOrMakingASiteLeavesNoQuickSimaFileOfTheSiteBefore) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  const struct {
+    const char* what;
+    std::function<bool()> act;
+  } cases[] = {
+      {"open", [] { return Open_Genba(QStringLiteral("A"), 9, 0); }},
+      {"new", [] { return Create_Genba(QStringLiteral("B"), 9, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make_File(Quick_Sima_Path(), "A,1,\r\n");
+    ASSERT_TRUE(c.act());
+    EXPECT_FALSE(QFileInfo::exists(Quick_Sima_Path()));
+    EXPECT_TRUE(QFileInfo(QFileInfo(Quick_Sima_Path()).path()).isDir());
   }
 }
 
@@ -687,6 +793,29 @@ QStringList Changed_Kanri(const QStringList& lines) {
     }
   }
   return out;
+}
+
+// The local-grid dialog writes another site's management file back with the
+// point count it holds, an empty site's 0 too.
+TEST_F(Genba_Test, LocalGridOfAnotherSiteKeepsItsPointCount) {
+  // No site of that name, or no dialog: nothing to edit.
+  EXPECT_FALSE(Edit_Genba_Local_Grid(QStringLiteral("E")));
+  Make_Site(QStringLiteral("E"), {});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  Make_Site(QStringLiteral("T"), {{"1", 1, 2, 3}, {"2", 4, 5, 6}});
+  ASSERT_TRUE(Save_Genba_Data(0));
+  Make_Site(QStringLiteral("A"), {{"a", 1, 1, 1}});
+  EXPECT_FALSE(Edit_Genba_Local_Grid(QStringLiteral("E")));
+  EXPECT_EQ(Count_Sound(2), 2);
+  Services().Show_frmNini.Install([](QWidget*) { Save_Genba_Kanri(); });
+  for (const auto& [site, count] : {std::pair{"E", "0"}, std::pair{"T", "2"}}) {
+    SCOPED_TRACE(site);
+    ASSERT_TRUE(Edit_Genba_Local_Grid(QString::fromUtf8(site)));
+    const QStringList lines = *Read_Cp932_Lines(data + QString::fromUtf8(site) + QStringLiteral("/Kanri.qvn"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2].trimmed(), QString::fromUtf8(count));
+  }
+  EXPECT_EQ(PointCount, 1);
 }
 
 TEST_F(Genba_Test, LocalGridOfAnotherSiteLeavesTheOpenSiteWhole) {

@@ -106,6 +106,8 @@ TEST(Geometry, RayIntersection) {
   // Opposite directions are parallel; no message, as the divisor is not exactly 0.
   EXPECT_EQ(Calc_Ray_Intersection(0, 0, 1.0, 5, 5, 1.0 + Pi, x, y), -1);
   EXPECT_TRUE(msgs.boxes.empty());
+  // and so are north and south, the opposite direction coming round to 0
+  EXPECT_EQ(Calc_Ray_Intersection(0, 0, 0, 5, 5, Pi, x, y), -1);
   // Directions within 1e-7 count as parallel too.
   EXPECT_EQ(Calc_Ray_Intersection(0, 0, 1.0, 5, 5, 1.00000001, x, y), -1);
   EXPECT_TRUE(msgs.boxes.empty());
@@ -118,6 +120,44 @@ TEST(Geometry, RayIntersection) {
   EXPECT_EQ(msgs.boxes[0].title, MessageTitle);
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 8);
+}
+
+// Inside, outside and on the boundary of a square and of an L-shaped lot
+// (the notch at the upper right) and of a diamond, the boundary counted as either side.
+TEST(Geometry, PointsInsideAndOutsideEdges) {
+  const auto edges_of = [](std::vector<Xy> corners) {
+    std::vector<Polygon_Edge> edges;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const Xy a = corners[i], b = corners[(i + 1) % corners.size()];
+      edges.push_back({a.x, a.y, b.x, b.y});
+    }
+    return edges;
+  };
+  const auto square = edges_of({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const auto ell = edges_of({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}});
+  // A ray from a point below or above a corner passes through that corner.
+  const auto diamond = edges_of({{0, 5}, {5, 10}, {10, 5}, {5, 0}});
+  const struct {
+    const std::vector<Polygon_Edge>* edges;
+    Xy p;
+    bool outside;          // boundary counted as inside
+    bool outside_if_edge;  // boundary counted as outside
+  } cases[] = {
+      {&square, {5, 5}, false, false},  {&square, {0.5, 9.5}, false, false},
+      {&square, {-1, 5}, true, true},   {&square, {11, 5}, true, true},
+      {&square, {5, -1}, true, true},   {&square, {5, 11}, true, true},
+      {&square, {10, 5}, false, true},  {&square, {0, 0}, false, true},
+      {&ell, {2, 2}, false, false},     {&ell, {7, 2}, false, false},
+      {&ell, {2, 8}, false, false},     {&ell, {7, 8}, true, true},   // in the notch
+      {&ell, {5, 7}, false, true},      {&ell, {12, 8}, true, true},
+      {&diamond, {5, 2}, false, false}, {&diamond, {5, 12}, true, true},
+      {&diamond, {5, -2}, true, true},  {&diamond, {2.5, 7.5}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
+    EXPECT_EQ(Is_Outside_Edges(c.p.x, c.p.y, *c.edges, false), c.outside);
+    EXPECT_EQ(Is_Outside_Edges(c.p.x, c.p.y, *c.edges, true), c.outside_if_edge);
+  }
 }
 
 TEST(Geometry, ArcCentre) {

@@ -106,6 +106,11 @@ TEST_F(Plot_List_Test, TextPlacementByAnchor) {
       {1, 1, 300, 2, 10, 10, 10, 10},      // the printer's start point itself
       {1, 0, 0, 2, 10, 10, 11.7, 10},      // baseline start: 0.85 h up
       {1, 2, 1500, 2, 10, 10, 10.8660254, 8.5},  // 1350 to 1799: 1.5 h across, half back
+      // Each band of anchor 2 from its first angle on.
+      {1, 2, 450, 2, 10, 10, 12.8284271, 8.5857864},
+      {1, 2, 1350, 2, 10, 10, 10.7071068, 7.8786797},
+      {1, 2, 1800, 2, 10, 10, 10, 10},
+      {1, 2, 2700, 2, 10, 10, 10, 10},
   };
   for (const auto& c : cases) {
     PlotTextAnchorMode = c.mode;

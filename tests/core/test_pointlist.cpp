@@ -307,6 +307,17 @@ TEST_F(PointList, NameIndexFollowsDirectWrites) {
   EXPECT_EQ(Find_Point_By_Name(QStringLiteral("D"), 0), 3);
   PointCount = 1;
   EXPECT_EQ(Find_Point_By_Name(QStringLiteral("D"), 0), 0);
+  // A point renamed to the name of later ones comes first in their chain,
+  // and the later ones are still found behind it.
+  Reset_Site_State();
+  Put_Points({{"A", 1}, {"B", 1}, {"B", 1}});
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("B"), 0), 2);
+  PointName[1] = QStringLiteral("B");
+  Point_Name_Changed(1);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("B"), 0), 1);
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("B"), 1), 2);
+  PointKind[2] = KindDeleted;
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("B"), 1), 3);
 }
 
 TEST_F(PointList, GreatestNameInCharacterOrder) {
@@ -315,6 +326,9 @@ TEST_F(PointList, GreatestNameInCharacterOrder) {
   Put_Points({{"10", 1}, {" 9 ", 1}, {"Z", KindDeleted}, {"", 1}});
   Find_Greatest_Point_Name();
   EXPECT_EQ(CurPointName, QStringLiteral("9"));
+  Put_Points({{"A1", 1}});   // the last point too
+  Find_Greatest_Point_Name();
+  EXPECT_EQ(CurPointName, QStringLiteral("A1"));
 }
 
 TEST_F(PointList, NearestPointWithinThePickRadius) {

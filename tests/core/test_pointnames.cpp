@@ -119,6 +119,27 @@ TEST_F(PointNames, BuildLastNamesFromThePointList) {
   EXPECT_EQ(CurPointName, QStringLiteral("T11"));
 }
 
+// More series than the list holds: the 49 newest series, and then the
+// proposed name, which here is of an older series, as the fiftieth entry.
+TEST_F(PointNames, BuildLastNamesKeepsFortyNineSeriesAndTheProposedName) {
+  // "ZZ1" first, then sixty series of two letters and a digit, "AA1" to "CH1".
+  std::vector<QString> names{QStringLiteral("ZZ1")};
+  for (int i = 0; i < 60; ++i)
+    names.push_back(QString(QChar(u'A' + i / 26)) + QChar(u'A' + i % 26) + QLatin1Char('1'));
+  for (const QString& n : names) {
+    ++PointCount;
+    PointName[PointCount] = n;
+    PointKind[PointCount] = 1;
+  }
+  Rebuild_Point_Name_Index();
+  Build_Last_Names(1);
+  EXPECT_EQ(CurPointName, QStringLiteral("ZZ2"));
+  ASSERT_EQ(LastNameCount, 50);
+  EXPECT_EQ(LastNames[1], QStringLiteral("CH2"));   // the newest series first
+  EXPECT_EQ(LastNames[49], QStringLiteral("AL2"));
+  EXPECT_EQ(LastNames[50], QStringLiteral("ZZ2"));
+}
+
 TEST_F(PointNames, BuildLastNamesWithoutNumberedNames) {
   Scripted_Messages msgs;
   Put_Points({{"基準", 1}, {"BM", 1}});

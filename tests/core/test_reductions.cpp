@@ -161,6 +161,9 @@ TEST_F(Reductions, BacksightCheck) {
   TraverseDistCorrect = 1;
   messages_.answers = {AnsYes};
   EXPECT_TRUE(Check_Backsight_Distance("1.5", "1.2", "90", 100));
+  // Reduced at the sight's mean elevation: the instrument at 10 + 1.5, the
+  // target at the observed 10.3 + 1.2.
+  EXPECT_DOUBLE_EQ(LastMeanElevation, 11.5);
   EXPECT_TRUE(messages_.boxes.back().text.contains(QStringLiteral("計算距離(平面)＝")));
   EXPECT_TRUE(messages_.boxes.back().text.endsWith(QStringLiteral("器械点の標高を書き換えますか。")));
   EXPECT_EQ(messages_.boxes.back().buttons, MsgYesNo);

@@ -270,6 +270,7 @@ TEST_F(SettingsFile, HandsetNumberKeepsItsLeadingZerosAndStaysANumberLineOtherwi
 TEST_F(SettingsFile, MissingFileKeepsTheStartValuesAndAppliesTheCorrections) {
   // A new installation: what the process starts with, then the menu's start values.
   Fill_Settings(QString(), 0);
+  DefaultHeight = 0;
   Set_Start_Values();
   DatumName = QStringLiteral("old");
   DatumA = 1;
@@ -291,6 +292,7 @@ TEST_F(SettingsFile, MissingFileKeepsTheStartValuesAndAppliesTheCorrections) {
   EXPECT_NE(DxfBackColor, PlanBackColor);
   EXPECT_NE(DxfBackColor, 0xFFFFFF);
   EXPECT_EQ(GpsAverageTimes, 1);
+  EXPECT_EQ(DefaultHeight, 1.5);   // the instrument and target heights shown
   EXPECT_EQ(DataFolder, QString());
   EXPECT_EQ(LevelInstrument, QString());
   EXPECT_EQ(ShowGrid, 0);

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "core/Genba.h"
 #include "core/SiteFilesFormat.h"
 #include "core/SiteRecords.h"
 #include "platform/Cp932.h"
@@ -341,6 +342,81 @@ TEST_F(SiteFiles, PointFileBeyondCapacityIsReported) {
   EXPECT_TRUE(msgs.boxes.empty());
 }
 
+// Each way one point record can be damaged, between two whole ones: the
+// damaged record is no point and its line is named; a record written in any
+// of the forms the writers or an older program wrote reads.
+TEST_F(SiteFiles, EachDamageOfAPointRecordIsToldAndEachWrittenFormReads) {
+  const struct {
+    const char* record;
+    bool reads;
+  } cases[] = {
+      {"1,P,1,2,3,m,0,0,", true},
+      {" 7 , P , 1.5 ,3,4 ,,0,0,", true},
+      {"0,P,1e3,-2.5E-1,+3,,1.5,-20,", true},
+      {"255,P,1,2,3,,0,0,", true},
+      {"1,P,1,2,3,m,0,0", false},       // cut after its eighth field
+      {"1,P,1,2,3,m,0,0,x", false},     // text after the last comma
+      {"1,P,1,2,3,m,0,0,x,", false},    // a ninth field
+      {"256,P,1,2,3,,0,0,", false},     // kinds are 0 to 255
+      {"-1,P,1,2,3,,0,0,", false},
+      {"x,P,1,2,3,,0,0,", false},
+      {",P,1,2,3,,0,0,", false},
+      {"1,P,,2,3,,0,0,", false},        // no number may be empty
+      {"1,P,1, ,3,,0,0,", false},
+      {"1,P,1,2,,,0,0,", false},
+      {"1,P,1,2,3,,,0,", false},
+      {"1,P,1,2,3,,0,,", false},
+      {"1,P,x,2,3,,0,0,", false},       // nor anything but a number
+      {"1,P,1,2e,3,,0,0,", false},
+      {"1,P,1,2,1.5.2,,0,0,", false},
+      {"1,P,1,2,3,,0x1,0,", false},
+      {"1,P,1,2,3,,0,-,", false},
+      {"1,P\x01,1,2,3,,0,0,", false},   // a control character
+      {"1,P,1,2,3,m\x7F,0,0,", false},
+      {"1,P\x81,1,2,3,,0,0,", false},   // a lead byte without its trail byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    Put(QStringLiteral("Plot.qvn"), QByteArray("1,A,1,2,3,,0,0,\r\n") + c.record + "\r\n1,Z,4,5,6,,0,0,\r\n");
+    Load_Plot_File();
+    ASSERT_EQ(PointCount, 3);
+    EXPECT_EQ(PointKind[2] != KindDeleted, c.reads);
+    EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Plot.qvn")), c.reads ? std::vector<Long>{} : std::vector<Long>{2});
+    EXPECT_EQ(Find_Point_By_Name(QStringLiteral("Z"), 0), 3);
+    EXPECT_EQ(PointX[3], 4);
+  }
+}
+
+// The changed flag compares the point file's digest: a change of any one
+// column of any one point changes it, as the file written would.
+TEST_F(SiteFiles, PointFileDigestSeesEveryColumnOfEveryPoint) {
+  const auto digest = [] {
+    Site_Digest d;
+    Digest_Plot_File(d);
+    return d.Value();
+  };
+  const std::function<void(Long)> changes[] = {
+      [](Long i) { PointKind[i] = KindDeleted; },          [](Long i) { PointName[i] += u'x'; },
+      [](Long i) { PointX[i] += 0.001; },                  [](Long i) { PointY[i] -= 0.001; },
+      [](Long i) { PointH[i] = 12.5; },                    [](Long i) { PointMemo[i] = QStringLiteral("杭"); },
+      [](Long i) { PointStakeHeight[i] = 1.5; },           [](Long i) { PointChainage[i] = 20; },
+  };
+  Put_Points({{"A", 1}, {"B", 2}, {"C", 1}});
+  for (const Long i : {1, 3}) {
+    int column = 0;
+    for (const auto& change : changes) {
+      SCOPED_TRACE(testing::Message() << "point " << i << ", column " << column++);
+      const auto before = digest();
+      const QByteArray bytes = Build_Plot_Bytes();
+      change(i);
+      ASSERT_NE(Build_Plot_Bytes(), bytes);
+      EXPECT_NE(digest(), before);
+      Parse_Plot_Bytes(bytes);
+      EXPECT_EQ(digest(), before);
+    }
+  }
+}
+
 // The opening's check of the point file against the point count of the
 // management file (2 live points in the fixture): a file cut short, one with
 // junk after it, one record fewer and none at all are told, naming the file,
@@ -610,6 +686,26 @@ TEST_F(SiteFiles, EveryReaderKeepsNothingThatDoesNotReadAndTellsTheFile) {
 // management file is the damaged one and the point file is not held against
 // a count it does not have; so too a number line emptied inside a whole file,
 // and a line after its closing one.
+// A whole-number line of the management file reads over the whole range of
+// its variable, and a number beyond it is a line that did not read.
+TEST_F(SiteFiles, AManagementFileWholeNumberReadsOverItsWholeRange) {
+  const QByteArray kanri = Fixture(QStringLiteral("Kanri.qvn"));
+  const struct {
+    const char* text;
+    bool reads;
+  } cases[] = {{"-32768", true}, {"32767", true}, {"32768", false}, {"-32769", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QByteArray bytes = kanri;
+    bytes.replace(0, bytes.indexOf('\r'), c.text);   // line 1, the zone
+    Put(QStringLiteral("Kanri.qvn"), bytes);
+    CoordZone = 5;
+    Load_Genba_Kanri();
+    EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Kanri.qvn")), c.reads ? std::vector<Long>{} : std::vector<Long>{1});
+    EXPECT_EQ(CoordZone, c.reads ? QByteArray(c.text).toInt() : 0);
+  }
+}
+
 TEST_F(SiteFiles, AManagementFileLineThatDoesNotReadIsNamed) {
   const QByteArray kanri = Fixture(QStringLiteral("Kanri.qvn"));
   QByteArray junk = kanri;
@@ -853,6 +949,13 @@ TEST_F(SiteFiles, DeletedTriangles) {
   ASSERT_TRUE(Save_Tin_Deleted());
   EXPECT_EQ(File(QStringLiteral("tin/tin3del.TXT")), QByteArray(" 5 \r\n"));
 
+  // Triangle numbers start at 1; 0 and below name none.
+  Put(QStringLiteral("tin/tin3del.TXT"), QByteArray(" 1 \r\n 0 \r\n-3\r\n"));
+  Load_Tin_Deleted();
+  ASSERT_EQ(TinDeletedCount, 1);
+  EXPECT_EQ(TinDeletedNo[1], 1);
+  EXPECT_EQ(Unread_Lines_Of(QStringLiteral("TIN/TIN3Del.txt")), (std::vector<Long>{2, 3}));
+
   // Nothing deleted any more: the file goes, so the triangles come back.
   TinDeletedCount = 0;
   ASSERT_TRUE(Save_Tin_Deleted());
@@ -894,4 +997,10 @@ TEST_F(SiteFiles, HandMemoPad) {
   EXPECT_EQ(MemoTarget, -2);
   EXPECT_EQ(MemoTargetX, 2);
   EXPECT_EQ(MemoTargetY, 8);
+  // An index beyond the point slots names no point: no pad opens for it.
+  TraverseHandMemo = 1;
+  for (const Long beyond : {PointSlots, -PointSlots, PointSlots + 1}) Open_Hand_Memo(beyond);
+  TraverseHandMemo = 0;
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(MemoTarget, -2);
 }

@@ -32,6 +32,27 @@ TEST(Text, TrimRightLenCountsCharacters) {
   EXPECT_EQ(len, 0);
 }
 
+// Kind 0 is one piece; kinds 1 and 2 a piece a character, trimmed, each a
+// short or a full advance on, turned a further 90° for kind 1 and upright for
+// kind 2; any other kind nothing.
+TEST(Text, TextPiecesByKind) {
+  const QString text = QStringLiteral("A境 ");
+  const auto zero = Text_Pieces(0, 300, text);
+  ASSERT_EQ(zero.size(), 1u);
+  EXPECT_EQ(zero[0].text, text);
+  EXPECT_EQ(zero[0].escapement, 300);
+  for (const Integer kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    const auto pieces = Text_Pieces(kind, 300, text);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].text, QStringLiteral("A"));
+    EXPECT_EQ(pieces[1].text, QStringLiteral("境"));
+    EXPECT_DOUBLE_EQ(pieces[1].along, 0.8);
+    EXPECT_EQ(pieces[0].escapement, kind == 1 ? 1200 : 0);
+  }
+  for (const Integer kind : {-1, 3}) EXPECT_TRUE(Text_Pieces(kind, 300, text).empty()) << kind;
+}
+
 TEST(Text, CountTextBytesInCp932) {
   const struct {
     const char* utf8;

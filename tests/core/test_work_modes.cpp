@@ -36,6 +36,33 @@ TEST(Work_Mode_Traits, EachTraitHoldsItsModes) {
   for (const auto& [trait, modes] : cases) EXPECT_EQ(Modes_With(trait), modes) << trait;
 }
 
+QList<int> Modes_Where(bool Work_Mode_Row::*flag) {
+  QList<int> modes;
+  for (const Work_Mode_Row& row : Work_Mode_Table())
+    if (row.*flag) modes << row.mode;
+  return modes;
+}
+
+// The list's "―" rows are the separators the entry refuses (64 is kept for
+// the set-observation key, which opens its form with it); a separator has no
+// keys and no traits.
+TEST(Work_Mode_Traits, EachFlagHoldsItsModes) {
+  const std::pair<bool Work_Mode_Row::*, QList<int>> cases[] = {
+      {&Work_Mode_Row::separator, {4, 11, 14, 19, 24, 27, 30, 33, 36, 38, 41, 48, 51, 55, 57}},
+      {&Work_Mode_Row::clears_grid_on_leave, {13, 20, 21, 22, 23, 42, 43, 44, 45, 46, 47, 56, 58, 65}},
+      {&Work_Mode_Row::instrument_mode, {1, 2, 3, 9, 10, 61, 62}},
+      {&Work_Mode_Row::continue_offer, {1, 2, 61}},
+  };
+  for (const auto& [flag, modes] : cases) EXPECT_EQ(Modes_Where(flag), modes);
+  for (const Work_Mode_Row& row : Work_Mode_Table()) {
+    SCOPED_TRACE(row.mode);
+    EXPECT_EQ(row.separator, std::strcmp(row.list_text, "―") == 0 && row.mode != 64);
+    if (!row.separator) continue;
+    EXPECT_EQ(row.f5, nullptr);
+    EXPECT_EQ(row.traits, 0u);
+  }
+}
+
 TEST(Work_Mode_Traits, ReadingsGoToTheInstrumentOfTheMode) {
   const std::pair<int, Mode_Receive> cases[] = {
       {1, Mode_Receive::Ts},   {2, Mode_Receive::Ts},     {9, Mode_Receive::Ts},   {37, Mode_Receive::Ts},

@@ -33,6 +33,20 @@ TEST(Mode_Entries, PerModel) {
   EXPECT_EQ(Ts_Mode_Default_Index(3, 1), 3);
 }
 
+// F6 pops up the mode list in stake-out on these models; the one-man list
+// (its own width and default entry) is that of the GPT-800 code.
+TEST(Mode_Entries, ModelsWithTheStakeoutPopupAndTheOneManList) {
+  QList<int> popup, one_man;
+  for (int model = 0; model < 28; ++model) {
+    if (Ts_Mode_Set_Of(model).stakeout_popup) popup << model;
+    if (Ts_Mode_Set_Of(model).one_man) one_man << model;
+  }
+  EXPECT_EQ(popup, (QList<int>{0, 1, 3, 6, 14, 16, 17, 19, 22, 24, 25, 26, 27}));
+  EXPECT_EQ(one_man, QList<int>{15});
+  EXPECT_EQ(Ts_Mode_Default_Index(15, 2), 3);
+  EXPECT_FALSE(Ts_Mode_Set_Of(28).stakeout_popup);   // a code outside the list: the plain list
+}
+
 struct Mode_Link : Link_Fixture {
   QTemporaryDir folder;
   QString saved_app_folder;

@@ -35,6 +35,14 @@ TEST(KvtRecords, EveryKindByteForByte) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.line, c.expected);
   EXPECT_EQ(Kvt_Zone_Text(12), QStringLiteral("12"));
+  // The header reads back field by field.
+  const Kvt_Header read = Parse_Kvt_B(Split_Kvt_Line(Kvt_B_Line(b)));
+  const std::pair<QString, QString> fields[] = {
+      {read.title, b.title},   {read.instrument, b.instrument}, {read.number, b.number},
+      {read.observer, b.observer}, {read.date, b.date},         {read.program, QStringLiteral("BrolvexPC")},
+      {read.zone, b.zone},
+  };
+  for (const auto& [got, want] : fields) EXPECT_EQ(got, want);
 }
 
 // A double-byte character anywhere on the line leaves the check character
