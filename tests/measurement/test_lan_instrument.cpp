@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
@@ -24,6 +25,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Work_Modes.h"
+#include "observation/Observation_State.h"
 #include "measurement/Lan_Link.h"
 #include "platform/File_Dialog.h"
 #include "support/Hang_Fuse.h"
@@ -182,6 +184,62 @@ TEST_F(Lan_Instrument, ModeChangeFromThePrismIsAnsweredThenEntered) {
   ASSERT_TRUE(Wait_Line(s, "sent 13")) << Lines().toStdString();
   ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == ModeExtensionOffset; }))
       << Lines().toStdString() << " mode " << WorkMode << " combo " << s.Combo1()->currentIndex();
+}
+
+// The partner chooses a mode while this display-only copy is entering
+// another (the entry waits on its question whether to save the field book):
+// the partner's mode is entered once that entry is done, the latest of two
+// wins, and a message that came after the mode acts in that mode.
+TEST_F(Lan_Instrument, ModeChosenByThePartnerWhileAnEntryRunsIsEnteredAfterIt) {
+  struct Case {
+    const char* what;
+    std::vector<QByteArray> messages;
+    Integer mode;
+    Long station;
+  };
+  const Case cases[] = {
+      {"one mode", {"P,5,"}, ModeExtensionOffset, 0},
+      {"the later of two", {"P,6,", "P,5,"}, ModeExtensionOffset, 0},
+      {"the station after the mode", {"P,6,", "I,S1,"}, ModeIntersection, 1},
+  };
+  LanMeasureSide = 0;
+  LanMirrorSide = 0;
+  frmMain& s = Open(ModeFieldBook);
+  Lan_Link* l = Winsock1_Of(&s);
+  ASSERT_TRUE(l);
+  l->Set_Port(0);
+  l->Open_Lan_Link();
+  ASSERT_NE(l->Local_Port(), 0);
+  messages_.default_answer = AnsNo;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (WorkMode != ModeFieldBook) s.Combo1()->setCurrentIndex(ModeFieldBook - 1);
+    ASSERT_EQ(WorkMode, ModeFieldBook);
+    QTcpSocket partner_socket;
+    partner_socket.connectToHost(QHostAddress::LocalHost, l->Local_Port());
+    ASSERT_TRUE(Pump_Until(s, [&] { return l->State() == 7 && partner_socket.state() == QAbstractSocket::ConnectedState; }));
+    GridDataChanged = 1;
+    QByteArray answers;
+    messages_.while_open = [&](const QString& text) {
+      if (text != QStringLiteral("野帳データを保存しますか。")) return;
+      messages_.while_open = nullptr;
+      // Each message answered before the next is sent, as the partner sends them.
+      for (qsizetype i = 0; i < qsizetype(c.messages.size()); ++i) {
+        partner_socket.write(c.messages[size_t(i)] + '\x01');
+        partner_socket.flush();
+        EXPECT_TRUE(Pump_Until(s, [&] {
+          answers += partner_socket.readAll();
+          return answers.count("OK,") > i;
+        })) << c.messages[size_t(i)].toStdString();
+      }
+    };
+    s.Combo1()->setCurrentIndex(ModeRadial - 1);
+    messages_.while_open = nullptr;
+    EXPECT_EQ(WorkMode, c.mode);
+    EXPECT_EQ(s.Combo1()->currentIndex(), c.mode - 1);
+    EXPECT_EQ(StationIndex, c.station);
+  }
+  GridDataChanged = 0;
 }
 
 TEST_F(Lan_Instrument, MeasuringCopyAtTheInstrumentIsFollowedByThePrismCopy) {
