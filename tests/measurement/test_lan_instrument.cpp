@@ -186,22 +186,13 @@ TEST_F(Lan_Instrument, ModeChangeFromThePrismIsAnsweredThenEntered) {
       << Lines().toStdString() << " mode " << WorkMode << " combo " << s.Combo1()->currentIndex();
 }
 
-// The partner chooses a mode while this display-only copy is entering
-// another (the entry waits on its question whether to save the field book):
-// the partner's mode is entered once that entry is done, the latest of two
-// wins, and a message that came after the mode acts in that mode.
-TEST_F(Lan_Instrument, ModeChosenByThePartnerWhileAnEntryRunsIsEnteredAfterIt) {
-  struct Case {
-    const char* what;
-    std::vector<QByteArray> messages;
-    Integer mode;
-    Long station;
-  };
-  const Case cases[] = {
-      {"one mode", {"P,5,"}, ModeExtensionOffset, 0},
-      {"the later of two", {"P,6,", "P,5,"}, ModeExtensionOffset, 0},
-      {"the station after the mode", {"P,6,", "I,S1,"}, ModeIntersection, 1},
-  };
+// While this display-only copy is entering a mode (the entry waits on its
+// question whether to save the field book) another is chosen: by the
+// partner's message, on the list, or not at all while the window is
+// resized. What was chosen is entered once that entry is done, the latest
+// of two wins, a message of the partner's that came after its mode acts in
+// that mode, and a resize enters nothing.
+TEST_F(Lan_Instrument, ModeChosenWhileAnEntryRunsIsEnteredAfterIt) {
   LanMeasureSide = 0;
   LanMirrorSide = 0;
   frmMain& s = Open(ModeFieldBook);
@@ -210,28 +201,54 @@ TEST_F(Lan_Instrument, ModeChosenByThePartnerWhileAnEntryRunsIsEnteredAfterIt) {
   l->Set_Port(0);
   l->Open_Lan_Link();
   ASSERT_NE(l->Local_Port(), 0);
+  QTcpSocket partner_socket;
+  QByteArray answers;
+  // The partner's messages, each answered before the next is sent, as the
+  // partner sends them.
+  const auto partner_sends = [&](std::vector<QByteArray> messages) {
+    return [&, messages](frmMain&) {
+      const qsizetype before = answers.count("OK,");
+      for (qsizetype i = 0; i < qsizetype(messages.size()); ++i) {
+        partner_socket.write(messages[size_t(i)] + '\x01');
+        partner_socket.flush();
+        EXPECT_TRUE(Pump_Until(s, [&] {
+          answers += partner_socket.readAll();
+          return answers.count("OK,") > before + i;
+        })) << messages[size_t(i)].toStdString();
+      }
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(frmMain&)> meanwhile;
+    Integer mode;
+    Long station;
+  };
+  const Case cases[] = {
+      {"the partner's mode", partner_sends({"P,5,"}), ModeExtensionOffset, 0},
+      {"the later of two", partner_sends({"P,6,", "P,5,"}), ModeExtensionOffset, 0},
+      {"the station after the mode", partner_sends({"P,6,", "I,S1,"}), ModeIntersection, 1},
+      {"a choice on the list", [](frmMain& f) { f.Combo1()->setCurrentIndex(ModeIntersection - 1); },
+       ModeIntersection, 0},
+      {"a resize", [](frmMain& f) { f.resize_form(); }, ModeRadial, 0},
+  };
   messages_.default_answer = AnsNo;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (WorkMode != ModeFieldBook) s.Combo1()->setCurrentIndex(ModeFieldBook - 1);
     ASSERT_EQ(WorkMode, ModeFieldBook);
-    QTcpSocket partner_socket;
-    partner_socket.connectToHost(QHostAddress::LocalHost, l->Local_Port());
-    ASSERT_TRUE(Pump_Until(s, [&] { return l->State() == 7 && partner_socket.state() == QAbstractSocket::ConnectedState; }));
+    if (partner_socket.state() != QAbstractSocket::ConnectedState) {
+      partner_socket.abort();
+      partner_socket.connectToHost(QHostAddress::LocalHost, l->Local_Port());
+      ASSERT_TRUE(Pump_Until(s, [&] {
+        return l->State() == 7 && partner_socket.state() == QAbstractSocket::ConnectedState;
+      }));
+    }
     GridDataChanged = 1;
-    QByteArray answers;
     messages_.while_open = [&](const QString& text) {
       if (text != QStringLiteral("野帳データを保存しますか。")) return;
       messages_.while_open = nullptr;
-      // Each message answered before the next is sent, as the partner sends them.
-      for (qsizetype i = 0; i < qsizetype(c.messages.size()); ++i) {
-        partner_socket.write(c.messages[size_t(i)] + '\x01');
-        partner_socket.flush();
-        EXPECT_TRUE(Pump_Until(s, [&] {
-          answers += partner_socket.readAll();
-          return answers.count("OK,") > i;
-        })) << c.messages[size_t(i)].toStdString();
-      }
+      c.meanwhile(s);
     };
     s.Combo1()->setCurrentIndex(ModeRadial - 1);
     messages_.while_open = nullptr;
