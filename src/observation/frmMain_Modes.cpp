@@ -240,12 +240,13 @@ void frmMain::Combo_Set(Integer m) { Run_Mode_Entries(m, false); }
 // comes meanwhile may choose another mode: the partner's mode message, a
 // click on the list. That choice is entered once the running entry is done,
 // never within it (the running entry would finish its own mode over it);
-// of several the latest wins. Until then the partner's further messages
-// wait too, as they do behind a mode the partner chose: they belong to the
-// mode it chose.
+// of several the latest wins. Until then a display-only copy's partner's
+// further messages wait too, as they do behind a mode the partner chose:
+// they belong to the mode it chose. (A measuring copy receives no mode
+// messages, and the acknowledgements its own entry waits for must not wait.)
 void frmMain::Run_Mode_Entries(Integer mode, bool from_list) {
   if (entering_) {
-    if (!queue_holds_link_ && winsock1_) {
+    if (!queue_holds_link_ && winsock1_ && Is_Display_Only(winsock1_->Role())) {
       winsock1_->Hold_Dispatch(true);
       queue_holds_link_ = true;
     }

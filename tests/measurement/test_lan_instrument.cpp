@@ -233,6 +233,8 @@ TEST_F(Lan_Instrument, ModeChosenWhileAnEntryRunsIsEnteredAfterIt) {
       {"a resize", [](frmMain& f) { f.resize_form(); }, ModeRadial, 0},
   };
   messages_.default_answer = AnsNo;
+  // A site open: the caption names the mode entered.
+  const QString site = std::exchange(GenbaName, QStringLiteral("無線"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (WorkMode != ModeFieldBook) s.Combo1()->setCurrentIndex(ModeFieldBook - 1);
@@ -255,8 +257,10 @@ TEST_F(Lan_Instrument, ModeChosenWhileAnEntryRunsIsEnteredAfterIt) {
     EXPECT_EQ(WorkMode, c.mode);
     EXPECT_EQ(s.Combo1()->currentIndex(), c.mode - 1);
     EXPECT_EQ(StationIndex, c.station);
+    EXPECT_TRUE(s.windowTitle().contains(s.Combo1()->itemText(c.mode - 1))) << s.windowTitle().toStdString();
   }
   GridDataChanged = 0;
+  GenbaName = site;
 }
 
 TEST_F(Lan_Instrument, MeasuringCopyAtTheInstrumentIsFollowedByThePrismCopy) {
