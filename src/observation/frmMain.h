@@ -93,6 +93,12 @@ class frmMain : public QMainWindow, public Main_Screen {
   // ---- Mode entry.
   void Combo1_Click();
   void Combo_Set(Integer mode) override;
+  // The entry of `mode`, and after it the last one chosen while it ran.
+  // From the list, an entry also turns the mode's tools off and shows its
+  // caption.
+  void Run_Mode_Entries(Integer mode, bool from_list);
+  void Enter_Mode(Integer mode, bool from_list);
+  void Enter_Work_Mode(Integer mode);
   void Ask_Save_Field_Book();
 
   // ---- Layout.
@@ -429,6 +435,9 @@ class frmMain : public QMainWindow, public Main_Screen {
   Widget_Controls controls_{this};
   std::unique_ptr<Main_Screen_Registration> registration_;
   bool in_click_ = false;
+  bool entering_ = false;    // a mode entry runs
+  Integer queued_mode_ = 0;  // the mode chosen while it runs (0: none)
+  bool queue_holds_link_ = false;  // the partner's messages wait behind it
   bool wheel_installed_ = false;
   // The peer-link socket control Winsock1 (a child of the form).
   Lan_Link* winsock1_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <utility>
 
 #include "core/Files.h"
 #include "core/Genba.h"
@@ -18,6 +19,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
+#include "measurement/Lan_Link.h"
 #include "observation/Menu_Table.h"
 #include "observation/Observation_State.h"
 #include "core/Widget_Control_gui.h"
@@ -229,14 +231,52 @@ void frmMain::Reselect_Mode_Entry() {
 
 void frmMain::Combo1_Click() {
   if (in_click_) return;   // a reselection made by the entry itself
-  Services().Hide_Tin();
   ModeClickRan = 1;
-  const Integer mode = Integer(combo1_->currentIndex() + 1);
-  if (WorkMode == ModeStake && InstrumentOnline == 1 && Current_Ts_Motor() != Ts_Motor::None &&
-      widget::Value(Ctl<QWidget>("CheckLP")) == 1)
-    Laser_Pointer_Off();
-  Combo_Set(mode);
-  Set_Mode_Caption();
+  Run_Mode_Entries(Integer(combo1_->currentIndex() + 1), true);
+}
+
+void frmMain::Combo_Set(Integer m) { Run_Mode_Entries(m, false); }
+
+// An entry waits now and then (for the partner, for a question), and what
+// comes meanwhile may choose another mode: the partner's mode message, a
+// click on the list. That choice is entered once the running entry is done,
+// never within it (the running entry would finish its own mode over it);
+// of several the latest wins. Until then a display-only copy's partner's
+// further messages wait too, as they do behind a mode the partner chose:
+// they belong to the mode it chose. (A measuring copy receives no mode
+// messages, and the acknowledgements its own entry waits for must not wait.)
+void frmMain::Run_Mode_Entries(Integer mode, bool from_list) {
+  if (entering_) {
+    if (!queue_holds_link_ && winsock1_ && Is_Display_Only(winsock1_->Role())) {
+      winsock1_->Hold_Dispatch(true);
+      queue_holds_link_ = true;
+    }
+    queued_mode_ = mode;
+    return;
+  }
+  entering_ = true;
+  Enter_Mode(mode, from_list);
+  while (queued_mode_ != 0) {
+    const Integer next = std::exchange(queued_mode_, 0);
+    // The list shows the entry chosen meanwhile, without a click of its own.
+    in_click_ = true;
+    if (next >= 1 && next <= combo1_->count()) combo1_->setCurrentIndex(next - 1);
+    in_click_ = false;
+    Enter_Mode(next, true);
+  }
+  entering_ = false;
+  if (std::exchange(queue_holds_link_, false)) winsock1_->Hold_Dispatch(false);
+}
+
+void frmMain::Enter_Mode(Integer mode, bool from_list) {
+  if (from_list) {
+    Services().Hide_Tin();
+    if (WorkMode == ModeStake && InstrumentOnline == 1 && Current_Ts_Motor() != Ts_Motor::None &&
+        widget::Value(Ctl<QWidget>("CheckLP")) == 1)
+      Laser_Pointer_Off();
+  }
+  Enter_Work_Mode(mode);
+  if (from_list) Set_Mode_Caption();
 }
 
 void frmMain::Set_Mode_Caption() {
@@ -254,7 +294,7 @@ void frmMain::Reselect_Current_Entry() {
   in_click_ = false;
 }
 
-void frmMain::Combo_Set(Integer m) {
+void frmMain::Enter_Work_Mode(Integer m) {
   // A separator, the two view-range entries and a number outside the list
   // change nothing but the list's selection: the test comes before the old
   // mode is torn down.

@@ -128,8 +128,10 @@ void frmMain::Keep_Busy_Label_Clear() {
 void frmMain::resize_form() {
   resize_cmd();
   // The entry of WorkMode is selected again; an entry that is already
-  // chosen raises no click, so a resize never enters a mode by itself.
-  if (WorkMode >= ModeRadial && WorkMode <= combo1_->count()) combo1_->setCurrentIndex(WorkMode - 1);
+  // chosen raises no click, so a resize never enters a mode by itself. While
+  // an entry runs the list already shows the mode being entered, which
+  // WorkMode does not name yet: the list is left alone.
+  if (!entering_ && WorkMode >= ModeRadial && WorkMode <= combo1_->count()) combo1_->setCurrentIndex(WorkMode - 1);
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

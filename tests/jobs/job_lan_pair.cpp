@@ -196,12 +196,13 @@ class Lan_Job : public Job {
   }
   // The instrument takes every set-up command of the motorised model and
   // answers the start of measuring with the backsight; a request it left
-  // unanswered is forgotten.
-  void Instrument_Rules() {
+  // unanswered is forgotten. Without `backsight` the start of measuring goes
+  // unanswered (a test sends the reply when it wants it).
+  void Instrument_Rules(bool backsight = true) {
     instrument.Clear_Rules();
     for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
       instrument.On(command, {Ack});
-    instrument.On(Nul, {Backsight_Reply});
+    if (backsight) instrument.On(Nul, {Backsight_Reply});
   }
   void TearDown() override {
     if (partner.state() != QProcess::NotRunning) {
@@ -592,11 +593,14 @@ TEST_F(Lan_Job, TurnKeyAtThePrismSaysTheTurnIsMadeAtTheInstrument) {
 class Lan_Side_Job : public Lan_Job {
  protected:
   // The copies linked in the pairing and the station set-up typed on the
-  // measuring copy, as the surveyors begin the whole job above.
-  void Link_And_Set_Up(bool prism_measures) {
+  // measuring copy, as the surveyors begin the whole job above (`precise`:
+  // with the instrument copy set to measure distances precisely first, as
+  // there).
+  void Link_And_Set_Up(bool prism_measures, bool precise = false) {
     prism_measures_ = prism_measures;
     Link_Copies(prism_measures);
     if (HasFatalFailure()) return;
+    if (precise) At_Instrument(QStringLiteral("choose_item CobTSSet 3"));
     Measuring(QStringLiteral("enter txtKikai S1"));
     Measuring(QStringLiteral("enter txtBs B1"));
     Measuring(QStringLiteral("enter txtIH 1.500"));
@@ -626,6 +630,38 @@ class Lan_Side_Job : public Lan_Job {
     EXPECT_TRUE(instrument.Received().contains(Dc1)) << instrument.Received().toHex(' ').toStdString();
     Leave_Both();
   }
+  // F6 on the measuring copy with the instrument's reply held back until
+  // the next point's name has been typed there: the late backsight shows
+  // its reading on both copies and leaves the typed name in place on both,
+  // and the next shot shown and registered takes that name.
+  void Late_Backsight_After_The_Name_Is_Typed(bool prism_measures) {
+    Link_And_Set_Up(prism_measures, true);
+    if (HasFatalFailure()) return;
+    Instrument_Rules(false);
+    const qsizetype asked_from = instrument.Received().size();
+    Measuring(QStringLiteral("press 6"));
+    // The request of the precise setting (the start of measuring without it).
+    EXPECT_TRUE(Wait_Until([&] {
+      const QByteArray asked = instrument.Received().mid(asked_from);
+      return asked.contains(Dc1) || asked.contains(Nul);
+    })) << instrument.Received().toHex(' ').toStdString();
+    Measuring(QStringLiteral("enter txtTen L1"));
+    instrument.Send({Backsight_Reply});
+    Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
+    EXPECT_TRUE(instrument.Wait_Idle());
+    Settle();
+    for (const bool at_prism : {false, true})
+      EXPECT_EQ((at_prism ? At_Prism(QStringLiteral("text txtTen")) : At_Instrument(QStringLiteral("text txtTen"))).toStdString(),
+                "L1")
+          << (at_prism ? "at the prism" : "at the instrument");
+    instrument.On(Dc1, {Shot_Reply});
+    Measuring(QStringLiteral("press 5"));
+    Expect_Both(QStringLiteral("txtKyori"), QStringLiteral("30.000"));
+    Measuring(QStringLiteral("press 7"));
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+    Expect_Points(QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000;L1 1000.000 1030.000"));
+    Leave_Both();
+  }
   // Each copy leaves its observation screen.
   void Leave_Both() {
     Measuring(QStringLiteral("leave"));
@@ -638,6 +674,12 @@ class Lan_Side_Job : public Lan_Job {
 TEST_F(Lan_Side_Job, BacksightPressedAtThePrismMeasuresTheChosenDistance) { Backsight_In_Distance_Setting(true); }
 
 TEST_F(Lan_Side_Job, BacksightPressedAtTheInstrumentMeasuresTheChosenDistance) { Backsight_In_Distance_Setting(false); }
+
+TEST_F(Lan_Side_Job, NameTypedAtThePrismBeforeALateBacksightIsKept) { Late_Backsight_After_The_Name_Is_Typed(true); }
+
+TEST_F(Lan_Side_Job, NameTypedAtTheInstrumentBeforeALateBacksightIsKept) {
+  Late_Backsight_After_The_Name_Is_Typed(false);
+}
 
 // ---- How the pair's request ends -------------------------------------------
 // A shot or a backsight asked on the measuring copy, in either pairing,

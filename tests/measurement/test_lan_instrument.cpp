@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
@@ -24,6 +25,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Work_Modes.h"
+#include "observation/Observation_State.h"
 #include "measurement/Lan_Link.h"
 #include "platform/File_Dialog.h"
 #include "support/Hang_Fuse.h"
@@ -182,6 +184,83 @@ TEST_F(Lan_Instrument, ModeChangeFromThePrismIsAnsweredThenEntered) {
   ASSERT_TRUE(Wait_Line(s, "sent 13")) << Lines().toStdString();
   ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == ModeExtensionOffset; }))
       << Lines().toStdString() << " mode " << WorkMode << " combo " << s.Combo1()->currentIndex();
+}
+
+// While this display-only copy is entering a mode (the entry waits on its
+// question whether to save the field book) another is chosen: by the
+// partner's message, on the list, or not at all while the window is
+// resized. What was chosen is entered once that entry is done, the latest
+// of two wins, a message of the partner's that came after its mode acts in
+// that mode, and a resize enters nothing.
+TEST_F(Lan_Instrument, ModeChosenWhileAnEntryRunsIsEnteredAfterIt) {
+  LanMeasureSide = 0;
+  LanMirrorSide = 0;
+  frmMain& s = Open(ModeFieldBook);
+  Lan_Link* l = Winsock1_Of(&s);
+  ASSERT_TRUE(l);
+  l->Set_Port(0);
+  l->Open_Lan_Link();
+  ASSERT_NE(l->Local_Port(), 0);
+  QTcpSocket partner_socket;
+  QByteArray answers;
+  // The partner's messages, each answered before the next is sent, as the
+  // partner sends them.
+  const auto partner_sends = [&](std::vector<QByteArray> messages) {
+    return [&, messages](frmMain&) {
+      const qsizetype before = answers.count("OK,");
+      for (qsizetype i = 0; i < qsizetype(messages.size()); ++i) {
+        partner_socket.write(messages[size_t(i)] + '\x01');
+        partner_socket.flush();
+        EXPECT_TRUE(Pump_Until(s, [&] {
+          answers += partner_socket.readAll();
+          return answers.count("OK,") > before + i;
+        })) << messages[size_t(i)].toStdString();
+      }
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(frmMain&)> meanwhile;
+    Integer mode;
+    Long station;
+  };
+  const Case cases[] = {
+      {"the partner's mode", partner_sends({"P,5,"}), ModeExtensionOffset, 0},
+      {"the later of two", partner_sends({"P,6,", "P,5,"}), ModeExtensionOffset, 0},
+      {"the station after the mode", partner_sends({"P,6,", "I,S1,"}), ModeIntersection, 1},
+      {"a choice on the list", [](frmMain& f) { f.Combo1()->setCurrentIndex(ModeIntersection - 1); },
+       ModeIntersection, 0},
+      {"a resize", [](frmMain& f) { f.resize_form(); }, ModeRadial, 0},
+  };
+  messages_.default_answer = AnsNo;
+  // A site open: the caption names the mode entered.
+  const QString site = std::exchange(GenbaName, QStringLiteral("無線"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (WorkMode != ModeFieldBook) s.Combo1()->setCurrentIndex(ModeFieldBook - 1);
+    ASSERT_EQ(WorkMode, ModeFieldBook);
+    if (partner_socket.state() != QAbstractSocket::ConnectedState) {
+      partner_socket.abort();
+      partner_socket.connectToHost(QHostAddress::LocalHost, l->Local_Port());
+      ASSERT_TRUE(Pump_Until(s, [&] {
+        return l->State() == 7 && partner_socket.state() == QAbstractSocket::ConnectedState;
+      }));
+    }
+    GridDataChanged = 1;
+    messages_.while_open = [&](const QString& text) {
+      if (text != QStringLiteral("野帳データを保存しますか。")) return;
+      messages_.while_open = nullptr;
+      c.meanwhile(s);
+    };
+    s.Combo1()->setCurrentIndex(ModeRadial - 1);
+    messages_.while_open = nullptr;
+    EXPECT_EQ(WorkMode, c.mode);
+    EXPECT_EQ(s.Combo1()->currentIndex(), c.mode - 1);
+    EXPECT_EQ(StationIndex, c.station);
+    EXPECT_TRUE(s.windowTitle().contains(s.Combo1()->itemText(c.mode - 1))) << s.windowTitle().toStdString();
+  }
+  GridDataChanged = 0;
+  GenbaName = site;
 }
 
 TEST_F(Lan_Instrument, MeasuringCopyAtTheInstrumentIsFollowedByThePrismCopy) {
