@@ -47,6 +47,7 @@ void Join(Mode_Entry& e) {
     Take(e.joined.grid_leave_cell, a->grid_leave_cell);
     Take(e.joined.tracking_reading, a->tracking_reading);
     Take(e.joined.distance_reading, a->distance_reading);
+    Take(e.joined.asked_reading, a->asked_reading);
   }
 }
 

@@ -71,6 +71,12 @@ struct Work_Mode_Handler {
   // One distance reading of a sight taken, the sight itself still to come
   // (ObsSlopeDist holds the reading): what the mode shows of it meanwhile.
   void (*distance_reading)(InstrumentHost& host) = nullptr;
+  // A reading the mode asked for (from the port, or relayed by the peer's
+  // copy), outside the backsight of a set-up and a stake-out shot, with its
+  // angles and distance as numbers: what the mode does with it. -1 when it
+  // was processed to the end, 0 when it stopped early (more distance
+  // readings of the sight awaited). Null: the reading is shown in the fields.
+  Integer (*asked_reading)(Main_Screen& s, const Ts_Reading& reading) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

@@ -155,9 +155,12 @@ void Send_Faldy(InstrumentHost& host, Byte code, const QString&) { Send_Faldy_Co
 void Send_Faldy_Radio(InstrumentHost& host, Byte code, const QString&) { Send_Faldy_Radio_Command(host, code); }
 }  // namespace
 
-const Ts_Family Faldy_Family{"FALDY", Parse_Faldy_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Faldy, nullptr, 300};
+const Ts_Family Faldy_Family{"FALDY", Parse_Faldy_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Faldy, nullptr, 300,
+                             Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
+                             Tuikai_Reply_Kind::Shared_Texts};
 const Ts_Family Faldy_Radio_Family{"FALDY radio", Parse_Faldy_Radio_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false,
                                    Send_Faldy_Radio, nullptr, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
-                                   nullptr, false, false, 10};  // the radio link is ended by its command 10
+                                   nullptr, false, false, 10,  // the radio link is ended by its command 10
+                                   Tuikai_Reply_Kind::Shared_Texts};
 
 }  // namespace brolvex

@@ -202,19 +202,19 @@ bool GeoCom_Request(Byte code, const QString& text, QByteArray& request, Byte& m
   return true;
 }
 
-void Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& text) {
+GeoCom_End Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& text) {
   SerialPort& comm = host.Comm();
-  if (!comm.PortOpen()) return;
+  if (!comm.PortOpen()) return GeoCom_End::Untold;
   host.Timer1().Set_Enabled(false);
   if (code >= Code_Count || Codes[code].kind == Req::None ||
       ((code == 15 || code == 16) && TsAutoTrackModel != 1)) {
     TsPendingCommand = 0;
-    return;
+    return GeoCom_End::Done;
   }
   Double vertical = 0;
   if (code == 11 || code == 17) {
     const auto v = code == 11 ? Stake_Vertical(host) : Current_Vertical(host);
-    if (!v) return;  // the angles could not be read: the turn is not sent
+    if (!v) return GeoCom_End::Told;  // the angles could not be read: the turn is not sent
     vertical = *v;
   }
   QByteArray request;
@@ -223,7 +223,7 @@ void Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& text) {
   TsPendingCommand = code;
   TsResendCount = 0;
   QString line = From_Cp932(request);
-  Send_Tps1200_Text(host, line, mode, code);
+  const GeoCom_End end = Send_Tps1200_Text(host, line, mode, code);
   if (code == 47 || code == 48) {
     CommRxBuffer.clear();
     Prism_Read_Back(host, 47, line);
@@ -237,28 +237,27 @@ void Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& text) {
     TsPendingCommand = 0;
   }
   comm.Set_RThreshold(1);
+  return end;
 }
 
-Integer Send_Tps1200_Text(InstrumentHost& host, QString& text, Byte mode, Byte code) {
+GeoCom_End Send_Tps1200_Text(InstrumentHost& host, QString& text, Byte mode, Byte code) {
   switch (mode) {
-    case 0: host.Comm().Output(To_Cp932(text) + "\r\n"); break;
+    case 0: host.Comm().Output(To_Cp932(text) + "\r\n"); return GeoCom_End::Done;
     case 1: case 5: case 6: {
       QString values;
-      Send_Tps1200_And_Wait(host, text, mode, values, code);
-      break;
+      return Send_Tps1200_And_Wait(host, text, mode, values, code);
     }
     case 2: case 3: {
       QString values;
-      Send_Tps1200_And_Wait(host, text, mode, values, code);
+      const GeoCom_End end = Send_Tps1200_And_Wait(host, text, mode, values, code);
       text = values;
-      break;
+      return end;
     }
-    default: break;
+    default: return GeoCom_End::Done;
   }
-  return -1;
 }
 
-void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode, QString& values, Byte code) {
+GeoCom_End Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode, QString& values, Byte code) {
   values.clear();
   SerialPort& comm = host.Comm();
   comm.Set_RThreshold(0);
@@ -275,16 +274,18 @@ void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode,
     if (mode != 6) {
       PlayBeep(37);
       Show_Message(QStringLiteral("TPS1200 Cmd タイムアウト  ") + QString::number(code));
+      return GeoCom_End::Told;
     }
-    return;
+    return GeoCom_End::Untold;
   }
   QList<QByteArray> f;
   Long rc = 0;
-  if (!Split_Reply(reply, true, f, rc)) return;
+  if (!Split_Reply(reply, true, f, rc)) return GeoCom_End::Untold;
   if (Is_Search(code)) PlayBeep(37);
   if (rc != 0) {
-    if (mode != 6) Show_Tps1200_Error(rc, code);
-    return;
+    if (mode == 6) return GeoCom_End::Untold;
+    Show_Tps1200_Error(rc, code);
+    return GeoCom_End::Told;
   }
   if (mode == 2 && f.size() >= 4) values = Field_Text(f[3]);
   if (mode == 3 && f.size() >= 5) values = Field_Text(f[3]) + QLatin1Char(',') + Field_Text(f[4]);
@@ -293,10 +294,11 @@ void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode,
     // A shown turn and search panel that closes on a lock takes the lock instead of the message.
     if (Panel_Search* panel = Shown_Search_Panel(); panel && SearchAutoClose == 1) {
       panel->cmdOK_Click1200();
-      return;
+      return GeoCom_End::Done;
     }
     Show_Message(QStringLiteral("ミラーをロックしました。"));
   }
+  return GeoCom_End::Done;
 }
 
 Ts_Reading Parse_Tps1200_Reply(InstrumentHost& host, QByteArray& rx, int) {
@@ -469,11 +471,15 @@ void Turn_Leica_To_Point(InstrumentHost& host, Double x, Double y) {
 
 namespace {
 // GeoCOM 36 with "3", then 6 with the ddd.mmss text; the sender takes the
-// answers and tells a time-out or an error code itself.
+// answers and tells a time-out or an error code itself, and a reply that is
+// none is left for the angle setting to tell. Either command failing fails
+// the set.
 Ts_Set_Answer Set_GeoCom_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts& texts) {
-  Send_GeoCom_Command(host, 36, QStringLiteral("3"));
-  Send_GeoCom_Command(host, 6, texts.dms_text);
-  return Ts_Set_Answer::Acknowledged;
+  const GeoCom_End mode = Send_GeoCom_Command(host, 36, QStringLiteral("3"));
+  const GeoCom_End circle = Send_GeoCom_Command(host, 6, texts.dms_text);
+  if (mode == GeoCom_End::Done && circle == GeoCom_End::Done) return Ts_Set_Answer::Acknowledged;
+  if (mode == GeoCom_End::Told || circle == GeoCom_End::Told) return Ts_Set_Answer::Told;
+  return Ts_Set_Answer::Unanswered;
 }
 }  // namespace
 
@@ -494,10 +500,13 @@ Ts_Reply_Parser Tps1200_Unasked_Parser(InstrumentHost& host, Byte host_byte) {
       TrackModeStakeout != 0 && host_byte != 1 && host.CmdTourokuTs().Enabled() && TsMeasurePhase == 0;
   return gsi_block ? Parse_Tps1200_Gsi_Block : nullptr;
 }
+
+// The family's command sender: a caller by code looks at no answer.
+void Send_GeoCom_By_Code(InstrumentHost& host, Byte code, const QString& text) { Send_GeoCom_Command(host, code, text); }
 }  // namespace
 
 const Ts_Family Tps1200_Family{"TPS1200 GeoCOM", Parse_Tps1200_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
-                               Send_GeoCom_Command, Set_GeoCom_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends, 0,
+                               Send_GeoCom_By_Code, Set_GeoCom_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends, 0,
                                nullptr, Tps1200_Unasked_Parser};
 
 }  // namespace brolvex

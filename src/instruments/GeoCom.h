@@ -27,12 +27,18 @@ class InstrumentHost;
 // codes without a request. Codes 11 and 17 need the instrument's angles and
 // are built by Send_GeoCom_Command itself (vertical passed in radians here).
 bool GeoCom_Request(Byte code, const QString& text, QByteArray& request, Byte& mode, Double vertical_rad = 0);
+// How a command ended: done (answered with return code 0, or sent for the
+// measurement cycle to await, or nothing to send), failed with the reason
+// told (a time-out, an error code, angles that could not be read), or
+// failed untold (the port closed, a reply that is no GeoCOM reply, or a
+// wait mode that tells nothing).
+enum class GeoCom_End { Done, Told, Untold };
 // Builds, sends and awaits the request of the code; nothing when the port is closed.
-void Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& text);
+GeoCom_End Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& text);
 // Writes one request by its wait mode; in modes 2 and 3 the text becomes the values.
-Integer Send_Tps1200_Text(InstrumentHost& host, QString& text, Byte mode, Byte code);
+GeoCom_End Send_Tps1200_Text(InstrumentHost& host, QString& text, Byte mode, Byte code);
 // The synchronous wait: values of field 4 (mode 2) or 4 "," 5 (mode 3).
-void Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode, QString& values, Byte code);
+GeoCom_End Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte mode, QString& values, Byte code);
 // The cycle's parser of a reply line in CommRxBuffer: -1 a reply taken, 0 none.
 Ts_Reading Parse_Tps1200_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // The present angles as ddd.mmss texts: -1 done, 0 time-out ("通信エラーです。").

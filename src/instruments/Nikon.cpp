@@ -209,10 +209,12 @@ Ts_Set_Answer Set_Nikon_Angle(InstrumentHost&, SerialPort& comm, const Angle_Pre
 }  // namespace
 
 const Ts_Family Nikon_Family{"Nikon", Parse_Nikon_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon,
-                             Set_Nikon_Angle, 300};
+                             Set_Nikon_Angle, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
+                             nullptr, false, false, -1, Tuikai_Reply_Kind::Shared_Texts};
 // Flex speaks the Nikon-type frames with its own reply layout; it has no
 // angle setting.
 const Ts_Family Flex_Family{"Flex", Parse_Flex_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon,
-                            nullptr, 300};
+                            nullptr, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
+                            nullptr, false, false, -1, Tuikai_Reply_Kind::Shared_Texts};
 
 }  // namespace brolvex

@@ -356,10 +356,15 @@ Ts_Set_Answer Set_Teore_Angle(InstrumentHost& host, SerialPort&, const Angle_Pre
 }
 }  // namespace
 
-const Ts_Family Pentax_Family{"Pentax", Parse_Pentax_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
+const Ts_Family Pentax_Family{"Pentax", Parse_Pentax_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300,
+                              Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
+                              Tuikai_Reply_Kind::Pentax_Wild};
 const Ts_Family Wild_Family{"Wild", Parse_Wild_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false, nullptr,
-                            Set_Gsi_Angle, 300};
-const Ts_Family Dr5600_Family{"5600DR", Parse_5600dr_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, true, Send_5600dr_Command, nullptr, 300};
+                            Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
+                            Tuikai_Reply_Kind::Pentax_Wild};
+const Ts_Family Dr5600_Family{"5600DR", Parse_5600dr_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, true, Send_5600dr_Command, nullptr, 300,
+                              Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
+                              Tuikai_Reply_Kind::Dr5600};
 const Ts_Family Lts300_Family{"LTS-300", Parse_Lts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Lts300, nullptr, 300};
 const Ts_Family Nts300_Family{"NTS-300", Parse_Nts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
 const Ts_Family Teore_Family{"Theo-Re", Parse_Teore_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Teore, Set_Teore_Angle, 300};

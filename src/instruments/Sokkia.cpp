@@ -184,6 +184,7 @@ Ts_Set_Answer Set_Sokkia_Angle(InstrumentHost& host, SerialPort&, const Angle_Pr
 // A rejected reply ends the request; lines shorter than a reading and the
 // tracking status lines of the motorised model are no reading.
 const Ts_Family Sokkia_Family{"Sokkia", Parse_Sokkia_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr,
-                              Set_Sokkia_Angle, 2000, Ts_Reply_Meaning::Zero_Ends, 25, "*ST2 "};
+                              Set_Sokkia_Angle, 2000, Ts_Reply_Meaning::Zero_Ends, 25, "*ST2 ",
+                              nullptr, false, false, -1, Tuikai_Reply_Kind::Sokkia};
 
 }  // namespace brolvex

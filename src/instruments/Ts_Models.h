@@ -72,6 +72,12 @@ using Ts_Unasked_Parser = Ts_Reply_Parser (*)(InstrumentHost& host, Byte host_by
 // TsHorizontalText, TsVerticalText and TsSlopeDistText over several frames.
 enum class Ts_Delivery { Direct, Shared };
 
+// How the set observation takes a family's replies: by the family's parser
+// with what its result means there (Sokkia: a short line is no reading;
+// the shared texts: the parser hands them over in TsHorizontalText ...; the
+// GSI parser's 2 ends the call), or not at all (the F5 button is given back).
+enum class Tuikai_Reply_Kind { None, Sokkia, Topcon, Shared_Texts, Dr5600, Leica_Gsi, Pentax_Wild };
+
 // One protocol family. Each protocol's source file defines its record; the
 // model table points to the record of the family that speaks to a model.
 struct Ts_Family {
@@ -97,6 +103,11 @@ struct Ts_Family {
   bool no_link = false;
   // The command (by `send`) that ends the family's link when it is closed; -1 none.
   int close_command = -1;
+  // How the set observation takes the family's replies.
+  Tuikai_Reply_Kind tuikai_reply = Tuikai_Reply_Kind::None;
+  // The instrument answers a circle set with a line, which the set
+  // observation reads before it goes on.
+  bool circle_set_answer_line = true;
 };
 
 extern const Ts_Family Sokkia_Family;       // Sokkia.cpp

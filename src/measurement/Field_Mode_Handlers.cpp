@@ -8,6 +8,7 @@
 #include "geodesy/CogoModes.h"
 #include "instruments/Distance_Readings.h"
 #include "instruments/Link_State.h"
+#include "measurement/Measure_Flow.h"
 #include "measurement/Stake_Screen.h"
 
 namespace brolvex {
@@ -45,28 +46,40 @@ bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
 // Each distance reading of a sight shows its horizontal distance.
 constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Calc_Radial_Point(1); },
                                       .tracking_reading = Radial_Tracking,
-                                      .distance_reading = [](InstrumentHost& host) { host.Calc_Radial_Point_Gpt800(); }};
-constexpr Work_Mode_Handler Field_Book = {};
+                                      .distance_reading = [](InstrumentHost& host) { host.Calc_Radial_Point_Gpt800(); },
+                                      .asked_reading = Take_Radial_Reading};
+constexpr Work_Mode_Handler Field_Book = {.asked_reading = Take_Field_Book_Reading};
+constexpr Work_Mode_Handler Field_Book_Print = {};
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); }};
 constexpr Work_Mode_Handler Inverse_Radial = {
     .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }};
-constexpr Work_Mode_Handler Resection = {.plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); }};
+constexpr Work_Mode_Handler Resection_Circles = {
+    .plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); },
+    .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, false); }};
+constexpr Work_Mode_Handler Resection_Radial = {
+    .plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); },
+    .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, true); }};
 constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_Batter_Line(s, 1); },
-                                      .tracking_reading = Batter_Tracking};
-constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); }};
+                                      .tracking_reading = Batter_Tracking,
+                                      .asked_reading = Take_Batter_Reading};
+constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); },
+                                        .asked_reading = Take_Boundary_Reading};
+// The line tool's record is the plan's; the instrument's reading joins it here.
+constexpr Work_Mode_Handler Line_Edit_Reading = {.asked_reading = Take_Line_Edit_Reading};
 
 }  // namespace
 
 void Install_Field_Mode_Handlers() {
   Install_Work_Mode_Handler(ModeRadial, &Radial);
   Install_Work_Mode_Handler(ModeFieldBook, &Field_Book);
-  Install_Work_Mode_Handler(ModeSyuboPrint, &Field_Book);
+  Install_Work_Mode_Handler(ModeSyuboPrint, &Field_Book_Print);
   Install_Work_Mode_Handler(ModeStake, &Stake);
   Install_Work_Mode_Handler(ModeInverseRadial, &Inverse_Radial);
-  Install_Work_Mode_Handler(ModeResectionCircles, &Resection);
-  Install_Work_Mode_Handler(ModeResectionRadial, &Resection);
+  Install_Work_Mode_Handler(ModeResectionCircles, &Resection_Circles);
+  Install_Work_Mode_Handler(ModeResectionRadial, &Resection_Radial);
   Install_Work_Mode_Handler(ModeBatter, &Batter);
   Install_Work_Mode_Handler(ModeBoundary, &Boundary);
+  Add_Work_Mode_Slots(ModeLineEdit, &Line_Edit_Reading);
 }
 
 }  // namespace brolvex

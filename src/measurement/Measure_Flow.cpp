@@ -13,6 +13,7 @@
 #include "core/Sound.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/Work_Mode_Handler.h"
 #include "core/ManagementFile.h"
 #include "core/Work_Modes.h"
 #include "geodesy/CogoModes.h"
@@ -227,35 +228,30 @@ Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
   return -1;
 }
 
-// The two sights of modes 9, 10 and 62 (phase 4 and 5).
-void Two_Point_Sight(Main_Screen& s, const Ts_Reading& r) {
+// The F record of the first (phase 4, the point in txtKikai) or second
+// (phase 5, the point in txtBs) sight of the two-point modes.
+void Keep_Two_Point_Record(Main_Screen& s, const Ts_Reading& r, bool first) {
+  const QString name = Trim(first ? s.txtKikai().Text() : s.txtBs().Text());
+  (first ? KvtRecord : KvtRecord2) = Sight_F_Record(name, s.txtFH().Text(),
+                                                    first ? QStringLiteral("r9001") : QStringLiteral("r9002"),
+                                                    r.horizontal_text, r.vertical_text, r.distance_text);
+}
+
+// A sight of the resection (phase 4 to point A in txtKikai, phase 5 to
+// point B in txtBs): the station height from it and the reduced distance;
+// the second also the included angle. The radial resection takes the first
+// sight's reading as the backsight reading.
+void Resection_Two_Sights(Main_Screen& s, const Ts_Reading& r, bool first_is_backsight) {
   const QString& h = r.horizontal_text;
   const QString& v = r.vertical_text;
   const QString& d = r.distance_text;
-  const Integer m = WorkMode;
   const bool first = TsMeasurePhase == 4;
-  const QString name = Trim(first ? s.txtKikai().Text() : s.txtBs().Text());
-  (first ? KvtRecord : KvtRecord2) =
-      Sight_F_Record(name, s.txtFH().Text(), first ? QStringLiteral("r9001") : QStringLiteral("r9002"), h, v, d);
-  if (m == ModeBoundary) {
-    if (first) {
-      ObsHorizontalText = h;
-      ObsSlopeDist = r.slope_distance;
-      ObsVerticalText = v;
-      s.cmdSetuzoku().Set_Enabled(true);
-    } else {
-      Obs2HorizontalText = h;
-      Obs2SlopeDist = r.slope_distance;
-      Obs2VerticalText = v;
-    }
-    Calc_Boundary_Check(s, 1, 1);
-    return;
-  }
+  Keep_Two_Point_Record(s, r, first);
   if (first) {
     HeightFromPointA = Resection_Sight(s, StationIndex, r, u"txtSuihei");
     ResectionFirstReading = Convert_Dms_To_Rad(r.horizontal);
     s.cmdSetuzoku().Set_Enabled(true);
-    if (m == ModeResectionRadial) BacksightReading = ResectionFirstReading;
+    if (first_is_backsight) BacksightReading = ResectionFirstReading;
     Relay(s, 18, h, v, d);
   } else {
     HeightFromPointB = Resection_Sight(s, BacksightIndex, r, u"txtVerti");
@@ -387,65 +383,26 @@ void Start_Backsight_Request(Main_Screen& s) {
 
 // ---- Processing ---------------------------------------------------------------------------
 
-Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_action) {
+namespace {
+
+// How a book mode registers a shot it asked for, and what it shows of one
+// only shown.
+struct Book_Steps {
+  void (*register_shot)(Main_Screen& s, const Ts_Reading& r, int setting);
+  void (*show_shot)(Main_Screen& s, const Ts_Reading& r, int setting);
+};
+
+// The observation steps: the reading into the fields (a book mode by its
+// measurement setting, the distance settings through the sight's readings),
+// then registered or only shown. Only a book mode registers.
+Integer Observation_Steps(Main_Screen& s, const Ts_Reading& reading, const Book_Steps* steps) {
+  // The sight's readings replace the distance by their mean: what is relayed,
+  // registered and shown afterwards is the sight's.
   Ts_Reading r = reading;
   const QString& h = r.horizontal_text;
   const QString& v = r.vertical_text;
   const QString& d = r.distance_text;
-  ReplyAction = reply_action;
-  struct Write_Back {
-    Byte& out;
-    ~Write_Back() { out = ReplyAction; }
-  } write_back{reply_action};
-  const Integer m = WorkMode;
-  if (TsMeasurePhase == 1) {
-    if (Take_Backsight(s, r) == 0) return 0;
-    End_Steps(s);
-    return -1;
-  }
-  if (StakeActive == 1) {
-    KvtRecord = Sight_F_Record(Trim(Add_Name_Affix(Trim(s.txtSuihei().Text()))), s.txtFH().Text(),
-                               QStringLiteral("r9000"), h, v, d);
-  } else if (m == ModeBatter) {
-    KvtRecord = Sight_F_Record(Trim(s.txtKyori().Text()), s.txtFH().Text(), QStringLiteral("r9000"), h, v, d);
-  }
-  if (StakeActive == 1) {
-    TsHorizontalText = h;
-    TsVerticalText = v;
-    TsSlopeDistText = d;
-    ObsSlopeDist = r.slope_distance;
-    s.Set_Stake_Target(0);
-    s.Guide_Stake(r, 1, 1);
-    Relay(s, 11, h, v, d);
-    StakeShotPending = 1;
-    End_Steps(s);
-    return -1;
-  }
-  if (In(m, {ModeResectionCircles, ModeResectionRadial, ModeBoundary})) {
-    PlayBeep(24);
-    if (TsMeasurePhase == 4 || TsMeasurePhase == 5) Two_Point_Sight(s, r);
-    End_Steps(s);
-    return -1;
-  }
-  if (m == ModeLineEdit) {
-    PlayBeep(24);
-    s.Control(u"txtCadSuihei").Set_Text(Trim(h));
-    Calc_Line_Edit_Angle(s, 0);
-    End_Steps(s);
-    return -1;
-  }
-  if (m == ModeBatter) {
-    TsHorizontalText = h;
-    TsVerticalText = v;
-    TsSlopeDistText = d;
-    ObsSlopeDist = r.slope_distance;
-    s.Guide_Batter_Measure(r);
-    Relay(s, 11, h, v, d);
-    End_Steps(s);
-    return -1;
-  }
-  // The observation steps of modes 1 and 42 (and 2 without a target).
-  const bool book = Is_Book_Mode(m);
+  const bool book = Is_Book_Mode(WorkMode);
   const int setting = Setting_Index(s);
   if (DistReadingsTaken > 0 && book && setting > 2) s.txtKyori().Set_Text(QString());
   if (Trim(s.txtSuihei().Text()) == Trim(h) && Trim(s.txtVerti().Text()) == Trim(v) &&
@@ -497,30 +454,144 @@ Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_act
   }
   if (register_it && book) {
     Relay(s, 12, h, v, d);
-    if (m == ModeFieldBook) {
-      HandMemoName = s.txtTen().Text();
-      Memo_In(s, QString(), s.txtTen().Text());
-      Services().Write_Kirokubo(s.txtTen().Text(), 0, 0, 0);
-      s.Write_Obs_Grid_Row(0);
-      Open_Field_Book_Memo(s);
-      s.txtKyori().Set_Text(QString());
-      ReplyAction = 0;
-      ++ShotsRegistered;
-    } else {
-      const Radial_Shot shot = Book_Shot(s, r, setting);
-      Register_After_Measure(s, &shot);
-    }
+    if (steps && steps->register_shot) steps->register_shot(s, r, setting);
     s.Move_Cursor_To_Register();
   } else {
     PlayBeep(24);
     Relay(s, 11, h, v, d);
-    if (m == ModeRadial) {
-      const Radial_Shot shot = Book_Shot(s, r, setting);
-      Calc_Radial_Point(s, 1, &shot);
-    }
+    if (steps && steps->show_shot) steps->show_shot(s, r, setting);
   }
   End_Steps(s);
   return -1;
+}
+
+// Mode 1: the radial point of the shot, registered or shown.
+constexpr Book_Steps Radial_Steps = {
+    .register_shot =
+        [](Main_Screen& s, const Ts_Reading& r, int setting) {
+          const Radial_Shot shot = Book_Shot(s, r, setting);
+          Register_After_Measure(s, &shot);
+        },
+    .show_shot =
+        [](Main_Screen& s, const Ts_Reading& r, int setting) {
+          const Radial_Shot shot = Book_Shot(s, r, setting);
+          Calc_Radial_Point(s, 1, &shot);
+        },
+};
+
+// Mode 42: the sight becomes the field book's row, with its memo and its
+// record-book entry.
+constexpr Book_Steps Field_Book_Steps = {
+    .register_shot =
+        [](Main_Screen& s, const Ts_Reading&, int) {
+          HandMemoName = s.txtTen().Text();
+          Memo_In(s, QString(), s.txtTen().Text());
+          Services().Write_Kirokubo(s.txtTen().Text(), 0, 0, 0);
+          s.Write_Obs_Grid_Row(0);
+          Open_Field_Book_Memo(s);
+          s.txtKyori().Set_Text(QString());
+          ReplyAction = 0;
+          ++ShotsRegistered;
+        },
+    .show_shot = nullptr,
+};
+
+// A shot of the stake-out target: guidance to it, the shot kept for F7.
+void Take_Stake_Shot(Main_Screen& s, const Ts_Reading& r) {
+  const QString& h = r.horizontal_text;
+  const QString& v = r.vertical_text;
+  const QString& d = r.distance_text;
+  KvtRecord = Sight_F_Record(Trim(Add_Name_Affix(Trim(s.txtSuihei().Text()))), s.txtFH().Text(),
+                             QStringLiteral("r9000"), h, v, d);
+  TsHorizontalText = h;
+  TsVerticalText = v;
+  TsSlopeDistText = d;
+  ObsSlopeDist = r.slope_distance;
+  s.Set_Stake_Target(0);
+  s.Guide_Stake(r, 1, 1);
+  Relay(s, 11, h, v, d);
+  StakeShotPending = 1;
+}
+
+}  // namespace
+
+Integer Take_Radial_Reading(Main_Screen& s, const Ts_Reading& r) { return Observation_Steps(s, r, &Radial_Steps); }
+
+Integer Take_Field_Book_Reading(Main_Screen& s, const Ts_Reading& r) {
+  return Observation_Steps(s, r, &Field_Book_Steps);
+}
+
+Integer Take_Resection_Reading(Main_Screen& s, const Ts_Reading& r, bool first_is_backsight) {
+  PlayBeep(24);
+  if (TsMeasurePhase == 4 || TsMeasurePhase == 5) Resection_Two_Sights(s, r, first_is_backsight);
+  End_Steps(s);
+  return -1;
+}
+
+Integer Take_Boundary_Reading(Main_Screen& s, const Ts_Reading& r) {
+  PlayBeep(24);
+  if (TsMeasurePhase == 4 || TsMeasurePhase == 5) {
+    const bool first = TsMeasurePhase == 4;
+    Keep_Two_Point_Record(s, r, first);
+    if (first) {
+      ObsHorizontalText = r.horizontal_text;
+      ObsSlopeDist = r.slope_distance;
+      ObsVerticalText = r.vertical_text;
+      s.cmdSetuzoku().Set_Enabled(true);
+    } else {
+      Obs2HorizontalText = r.horizontal_text;
+      Obs2SlopeDist = r.slope_distance;
+      Obs2VerticalText = r.vertical_text;
+    }
+    Calc_Boundary_Check(s, 1, 1);
+  }
+  End_Steps(s);
+  return -1;
+}
+
+Integer Take_Line_Edit_Reading(Main_Screen& s, const Ts_Reading& r) {
+  PlayBeep(24);
+  s.Control(u"txtCadSuihei").Set_Text(Trim(r.horizontal_text));
+  Calc_Line_Edit_Angle(s, 0);
+  End_Steps(s);
+  return -1;
+}
+
+Integer Take_Batter_Reading(Main_Screen& s, const Ts_Reading& r) {
+  const QString& h = r.horizontal_text;
+  const QString& v = r.vertical_text;
+  const QString& d = r.distance_text;
+  KvtRecord = Sight_F_Record(Trim(s.txtKyori().Text()), s.txtFH().Text(), QStringLiteral("r9000"), h, v, d);
+  TsHorizontalText = h;
+  TsVerticalText = v;
+  TsSlopeDistText = d;
+  ObsSlopeDist = r.slope_distance;
+  s.Guide_Batter_Measure(r);
+  Relay(s, 11, h, v, d);
+  End_Steps(s);
+  return -1;
+}
+
+Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_action) {
+  Ts_Reading r = reading;
+  ReplyAction = reply_action;
+  struct Write_Back {
+    Byte& out;
+    ~Write_Back() { out = ReplyAction; }
+  } write_back{reply_action};
+  if (TsMeasurePhase == 1) {
+    if (Take_Backsight(s, r) == 0) return 0;
+    End_Steps(s);
+    return -1;
+  }
+  // A stake-out target being staked takes every shot, whatever asked it.
+  if (StakeActive == 1) {
+    Take_Stake_Shot(s, r);
+    End_Steps(s);
+    return -1;
+  }
+  if (const auto take = Current_Mode_Handler().asked_reading) return take(s, r);
+  return Observation_Steps(s, r, nullptr);
 }
 
 void Memo_In(Main_Screen&, const QString& memo, const QString& name) {

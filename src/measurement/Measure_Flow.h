@@ -29,7 +29,26 @@ void Start_Backsight_Request(Main_Screen& s);
 
 // ---- Processing. -1 when the measurement was processed to the end, 0 when
 // it stopped early (backsight refused, more distance readings awaited).
+// The backsight of a set-up and a stake-out shot are taken here; any other
+// reading goes to the current mode's record (its asked reading), and
+// without one it is shown in the fields.
 Integer Get_Rs232cTS2(Main_Screen& s, const Ts_Reading& reading, Byte& reply_action);
+
+// ---- The asked reading of each measuring mode, for its record.
+// Modes 1 and 42: into the fields by the measurement setting, then
+// registered (the radial point, the field book's row) or shown.
+Integer Take_Radial_Reading(Main_Screen& s, const Ts_Reading& reading);
+Integer Take_Field_Book_Reading(Main_Screen& s, const Ts_Reading& reading);
+// Modes 9 and 10: the sight to point A (phase 4) or B (phase 5); the radial
+// resection (first_is_backsight) takes the first sight's reading as the
+// backsight reading.
+Integer Take_Resection_Reading(Main_Screen& s, const Ts_Reading& reading, bool first_is_backsight);
+// Mode 62: the first or second observation, and the boundary check.
+Integer Take_Boundary_Reading(Main_Screen& s, const Ts_Reading& reading);
+// Mode 37: the horizontal angle into the line tool and its angle computed.
+Integer Take_Line_Edit_Reading(Main_Screen& s, const Ts_Reading& reading);
+// Mode 61: the board's shot kept and guided to.
+Integer Take_Batter_Reading(Main_Screen& s, const Ts_Reading& reading);
 void Memo_In(Main_Screen& s, const QString& memo, const QString& name);
 void Restore_Station_Setup(Main_Screen& s);
 void Open_Field_Book_Memo(Main_Screen& s);

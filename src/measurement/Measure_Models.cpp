@@ -25,7 +25,7 @@ bool No_Link() { return Row().family->no_link; }
 bool Own_Key() { return (Row().groups & Group_Own_Key) != 0; }
 bool Srx() { return Row().mode_choice == Ts_Mode_Choice::Srx; }
 bool Topcon_Tracking() { return Row().mode_choice == Ts_Mode_Choice::Topcon_Tracking; }
-bool GeoCom() { return Row().family == &Tps1200_Family; }
+bool GeoCom() { return Row().mode_choice == Ts_Mode_Choice::GeoCom; }
 bool Gsi_Motor() { return Row().mode_choice == Ts_Mode_Choice::Leica_Motor; }
 bool Motorised() { return (Row().groups & Group_Motorised) != 0; }
 bool Stakeout_Popup() { return Ts_Mode_Set_Of(Ts_Model_Code()).stakeout_popup; }

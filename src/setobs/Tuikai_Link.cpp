@@ -27,17 +27,6 @@ int Reply_End(const Ts_Model_Row& model) {
 
 void Tuikai_Link_Host::Advance_Set(Byte flag) { Update_Set_Items(State(), flag); }
 
-Tuikai_Reply_Kind Tuikai_Reply_Kind_Of(const Ts_Family* f) {
-  using K = Tuikai_Reply_Kind;
-  if (f == &Sokkia_Family) return K::Sokkia;
-  if (f == &Topcon_Family) return K::Topcon;
-  if (f == &Nikon_Family || f == &Flex_Family || f == &Faldy_Family || f == &Faldy_Radio_Family) return K::Shared_Texts;
-  if (f == &Dr5600_Family) return K::Dr5600;
-  if (f == &Leica_Gsi_Family) return K::Leica_Gsi;
-  if (f == &Pentax_Family || f == &Wild_Family) return K::Pentax_Wild;
-  return K::None;
-}
-
 bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
   CommRxBuffer += received;
   if (CommRxBuffer.size() > Rx_Buffer_Cap) CommRxBuffer.remove(0, CommRxBuffer.size() - Rx_Buffer_Cap);
@@ -50,7 +39,7 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
   } running(s.ReceiveRunning);
 
   const Ts_Model_Row& model = Current_Ts_Model();
-  const Tuikai_Reply_Kind kind = Tuikai_Reply_Kind_Of(model.family);
+  const Tuikai_Reply_Kind kind = model.family->tuikai_reply;
   bool result = false, registered = false, prompted = false;
   int state = 0;  // 0 nothing yet, 1 the last reply failed, 2 a reading was accepted
 

@@ -42,10 +42,6 @@ class Tuikai_Link_Host : public InstrumentHost {
   virtual void Advance_Set(Byte flag);
 };
 
-// How the worker treats the replies of a protocol family.
-enum class Tuikai_Reply_Kind { None, Sokkia, Topcon, Shared_Texts, Dr5600, Leica_Gsi, Pentax_Wild };
-Tuikai_Reply_Kind Tuikai_Reply_Kind_Of(const Ts_Family* family);
-
 // A Sokkia reply shorter than this is no reading.
 inline constexpr int Sokkia_Min_Reply = 25;
 

@@ -245,7 +245,7 @@ void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
   Pump_Events();
   comm_.Set_RThreshold(0);
   Set_Ts_Suihei(*this, t.signed_text, t.dotted, t.digits);
-  if (comm_.PortOpen() && Current_Ts_Model().family != &Topcon_Family) {
+  if (comm_.PortOpen() && Current_Ts_Model().family->circle_set_answer_line) {
     QByteArray answer;
     for (int i = 0; i < 10 && !answer.contains('\r'); ++i) {
       Wait_Ms(100);

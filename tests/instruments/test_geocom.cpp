@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "core/Services.h"
+#include "instruments/Angle_Set.h"
 #include "instruments/GeoCom.h"
 #include "instruments/Search_Panel.h"
 #include "core/Numbers.h"
@@ -127,13 +128,18 @@ TEST_F(GeoCom_Link, SynchronousWaitsSearchesAndLimits) {
     const char* answer;  // nullptr: silent
     int min_ms, max_ms;
     QString message;
+    GeoCom_End end;
   } cases[] = {
-      {"search not found", 40, "%R1P,0,0:8710\r\n", 0, 1000, Tps1200_Error_Text(8710, 40)},
-      {"search times out", 40, nullptr, 10000, 10300, QStringLiteral("TPS1200 Cmd タイムアウト  40")},
-      {"PowerSearch waits 20 s", 42, nullptr, 20000, 20300, QStringLiteral("TPS1200 Cmd タイムアウト  42")},
-      {"search locked", 42, "%R1P,0,0:0\r\n", 0, 1000, QStringLiteral("ミラーをロックしました。")},
-      {"guide light", 19, "%R1P,0,0:0\r\n", 0, 1000, QString()},
-      {"silent lock in mode 6", 16, nullptr, 2000, 2300, QString()},
+      {"search not found", 40, "%R1P,0,0:8710\r\n", 0, 1000, Tps1200_Error_Text(8710, 40), GeoCom_End::Told},
+      {"search times out", 40, nullptr, 10000, 10300, QStringLiteral("TPS1200 Cmd タイムアウト  40"), GeoCom_End::Told},
+      {"PowerSearch waits 20 s", 42, nullptr, 20000, 20300, QStringLiteral("TPS1200 Cmd タイムアウト  42"),
+       GeoCom_End::Told},
+      {"search locked", 42, "%R1P,0,0:0\r\n", 0, 1000, QStringLiteral("ミラーをロックしました。"), GeoCom_End::Done},
+      {"guide light", 19, "%R1P,0,0:0\r\n", 0, 1000, QString(), GeoCom_End::Done},
+      {"guide light answered with no GeoCOM reply", 19, "E104 ?\r\n", 0, 1000, QString(), GeoCom_End::Untold},
+      {"silent lock in mode 6", 16, nullptr, 2000, 2300, QString(), GeoCom_End::Untold},
+      {"lock refused in mode 6", 16, "%R1P,0,0:8714\r\n", 0, 1000, QString(), GeoCom_End::Untold},
+      {"lock in mode 6", 16, "%R1P,0,0:0\r\n", 0, 1000, QString(), GeoCom_End::Done},
   };
   TsAutoTrackModel = 1;
   for (const Case& c : cases) {
@@ -142,7 +148,7 @@ TEST_F(GeoCom_Link, SynchronousWaitsSearchesAndLimits) {
     msgs.boxes.clear();
     if (c.answer) peer.On("\r\n", {c.answer}, 1);
     const auto start = Tick_Ms();
-    Send_GeoCom_Command(host, c.code, QString());
+    EXPECT_EQ(Send_GeoCom_Command(host, c.code, QString()), c.end);
     EXPECT_GE(Tick_Ms() - start, c.min_ms);
     EXPECT_LE(Tick_Ms() - start, c.max_ms);
     EXPECT_EQ(msgs.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -157,17 +163,51 @@ TEST_F(GeoCom_Link, SynchronousWaitsSearchesAndLimits) {
   SearchAutoClose = 1;
   msgs.boxes.clear();
   peer.On("%R1Q,17020:0\r\n", {"%R1P,0,0:0\r\n"}, 1);
-  Send_GeoCom_Command(host, 40, QString());
+  EXPECT_EQ(Send_GeoCom_Command(host, 40, QString()), GeoCom_End::Done);
   EXPECT_EQ(shown.LockReported, 1);
   EXPECT_TRUE(msgs.Texts().isEmpty());
   // Lock commands without the lock option send nothing.
   Sent();
   TsAutoTrackModel = 0;
   TsPendingCommand = 9;
-  Send_GeoCom_Command(host, 15, QString());
-  Send_GeoCom_Command(host, 3, QString());
+  EXPECT_EQ(Send_GeoCom_Command(host, 15, QString()), GeoCom_End::Done);
+  EXPECT_EQ(Send_GeoCom_Command(host, 3, QString()), GeoCom_End::Done);
   EXPECT_EQ(TsPendingCommand, 0);
   EXPECT_TRUE(Sent().isEmpty());
+}
+
+// The zero set of the circle (36, then 6) fails when either command does:
+// an error code and a time-out are told by the command, an answer that is
+// no GeoCOM reply by the angle setting; a failed set marks the request
+// failed (state 2), which the backsight reads.
+TEST_F(GeoCom_Link, ZeroSetFailsWhenEitherCommandDoes) {
+  const char* ok = "%R1P,0,0:0\r\n";
+  struct Case {
+    const char* what;
+    const char* mode_answer;    // to 36; nullptr: silent
+    const char* circle_answer;  // to 6
+    QStringList said;
+    Byte state;
+  } cases[] = {
+      {"both answered", ok, ok, {}, 0},
+      {"the set refused", ok, "%R1P,0,0:2\r\n", {Tps1200_Error_Text(2, 6)}, 2},
+      {"the set unanswered", ok, nullptr, {QStringLiteral("TPS1200 Cmd タイムアウト  6")}, 2},
+      {"the mode refused", "%R1P,0,0:2\r\n", ok, {Tps1200_Error_Text(2, 36)}, 2},
+      {"no GeoCOM reply to the set", ok, "?GARBAGE?\r\n", {AngleSetUnacknowledgedText}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.Clear_Rules();
+    msgs.boxes.clear();
+    if (c.mode_answer) peer.On("%R1Q,2008:", {c.mode_answer}, 1);
+    if (c.circle_answer) peer.On("%R1Q,2113:", {c.circle_answer}, 1);
+    TsRequestState = 0;
+    Set_Ts_Horizontal_Angle(host, host.comm, 0);
+    EXPECT_EQ(msgs.Texts(), c.said);
+    EXPECT_EQ(TsRequestState, c.state);
+    ASSERT_TRUE(peer.Wait_Idle());
+    Sent();
+  }
 }
 
 TEST_F(GeoCom_Link, TrackingSetUpByWorkMode) {

@@ -111,6 +111,35 @@ TEST(Ts_Models, GroupsAndFeatures) {
   for (int code : {3, 5, 6, 27}) EXPECT_EQ(Ts_Model_Of(code).family->terminator, Ts_Terminator::Cr_Lf_Or_Cr) << code;
 }
 
+// What the set observation takes of each model's family: how it reads the
+// replies (none for the models it cannot observe with) and whether it reads
+// the instrument's answer line after presetting the circle (every model
+// but the Topcon ones, whose circle set is not answered).
+TEST(Ts_Models, SetObservationReadsEachFamilyItsWay) {
+  using K = Tuikai_Reply_Kind;
+  const std::pair<K, std::vector<int>> kinds[] = {
+      {K::Sokkia, {0, 14, 18, 24, 25}},
+      {K::Topcon, {1, 16, 17}},
+      {K::Shared_Texts, {2, 7, 8, 9, 21, 26}},
+      {K::Dr5600, {10}},
+      {K::Leica_Gsi, {3, 6}},
+      {K::Pentax_Wild, {4, 5, 11, 12, 13}},
+      {K::None, {15, 19, 20, 22, 23, 27}},
+  };
+  int listed = 0;
+  for (const auto& [kind, codes] : kinds) {
+    for (int code : codes) {
+      EXPECT_EQ(Ts_Model_Of(code).family->tuikai_reply, kind) << "model " << code;
+      ++listed;
+    }
+  }
+  EXPECT_EQ(listed, Ts_Model_Count);
+  std::vector<int> unanswered_circle;
+  for (const Ts_Model_Row& m : Ts_Model_Table())
+    if (!m.family->circle_set_answer_line) unanswered_circle.push_back(m.code);
+  EXPECT_EQ(unanswered_circle, (std::vector<int>{1, 16, 17}));
+}
+
 // A damaged settings file cannot lead the link past the table, nor a
 // readings-per-sight count past the four fields of a record.
 TEST(Ts_Models, ModelCodeAndReadingCountAreClamped) {

@@ -191,7 +191,8 @@ TEST_F(Request_Failures, ADeviceGoneBetweenRequestsIsToldByTheReceiveEvent) {
 }
 
 // A zero set the instrument does not acknowledge is told, and the request
-// is marked failed, on every model whose protocol acknowledges the setting.
+// is marked failed (state 2, which the backsight reads), on every model
+// whose protocol acknowledges the setting.
 TEST_F(Request_Failures, UnacknowledgedZeroSetIsToldOnEveryFamily) {
   int cells = 0;
   for (const Ts_Model_Row& row : Ts_Model_Table()) {
@@ -211,9 +212,7 @@ TEST_F(Request_Failures, UnacknowledgedZeroSetIsToldOnEveryFamily) {
     const bool told = said.contains(AngleSetUnacknowledgedText) ||
                       said.filter(QStringLiteral("TPS1200 Cmd タイムアウト")).size() > 0;
     EXPECT_TRUE(told) << said.join(u'|').toStdString();
-    if (row.family != &Tps1200_Family) {
-      EXPECT_EQ(TsRequestState, 2);
-    }
+    EXPECT_EQ(TsRequestState, 2);
     ++cells;
     host.comm.Set_PortOpen(false);
     Reset_Link_State();

@@ -13,6 +13,7 @@
 #include "instruments/Link_State.h"
 #include "measurement/Measure_State.h"
 #include "observation/Observation_State.h"
+#include "plan/frmLine.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -75,6 +76,25 @@ TEST_F(Sights_Screen, FirstAndSecondSightByMode) {
     MainFormBusy = 0;
     QCoreApplication::processEvents();
   }
+}
+
+// The line tool with TS-CAD on asks the instrument for its angle on F7:
+// the reading's horizontal angle goes into the tool's angle box, and the
+// request ends there.
+TEST_F(Sights_Screen, LineToolTakesTheInstrumentsHorizontalAngle) {
+  frmMain& s = Open(ModeLineEdit);
+  frmLine* panel = Show_frmLine(&s);
+  ASSERT_NE(panel, nullptr);
+  panel->CmdCadTS_Click();   // the mode starts with TS-CAD on: off, then on with the link
+  BacksightReading = -1;
+  panel->CmdCadTS_Click();
+  ASSERT_EQ(InstrumentOnline, 1) << messages_.Texts().join("|").toStdString();
+  peer.On(QByteArray("\0\r\n", 3), {"0012345 0901530 1234500 00\r\n"}, 1);   // the first request
+  Click(s, "CmdTourokuTs");
+  ASSERT_TRUE(Pump_Until(s, [&] { return Text(s, "txtCadSuihei") == QStringLiteral("123.4500"); }))
+      << Text(s, "txtCadSuihei").toStdString() << " sent " << peer.Received().toHex().toStdString();
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_EQ(TsMeasurePhase, 0);
 }
 
 // F7 registers the resected point P; only the radial resection hands it on
