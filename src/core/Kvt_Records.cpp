@@ -3,6 +3,7 @@
 #include "core/CheckChar.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
+#include "core/Text.h"
 #include "platform/Clock.h"
 
 namespace brolvex {
@@ -20,6 +21,18 @@ int Needed_Parts(QChar kind) {
     case 'F': return 11;
     case 'G': return 5;
     default: return 1;
+  }
+}
+
+// The parts of a whole D, F or G line split on ",": the letter, its fields
+// (D 1-7, F 1-11, G 1-4), the check character and the empty part after the
+// closing comma; 0 for the kinds whose writers differ in their fields.
+int Whole_Parts(QChar kind) {
+  switch (kind.unicode()) {
+    case 'D': return 10;
+    case 'F': return 14;
+    case 'G': return 7;
+    default: return 0;
   }
 }
 
@@ -128,6 +141,21 @@ QStringList Split_Kvt_Line(const QString& line) { return line.split(Comma); }
 bool Is_Kvt_Record_Complete(const QStringList& parts) {
   if (parts.isEmpty() || parts.at(0).isEmpty()) return false;
   return parts.size() >= Needed_Parts(parts.at(0).at(0));
+}
+
+bool Is_Kvt_Line_Intact(const QString& line) {
+  if (!line.endsWith(Comma)) return false;
+  if (Has_Control_Character(line)) return false;
+  // The check character stands between the last two commas.
+  const qsizetype before = line.lastIndexOf(Comma, line.size() - 2);
+  if (before < 0) return false;
+  const QString check = line.mid(before + 1, line.size() - before - 2);
+  if (check.size() > 1) return false;
+  // A separator lost or put in shifts every field after it.
+  if (const int parts = Whole_Parts(Kvt_Record_Kind(line)); parts > 0 && line.count(Comma) != parts - 1) return false;
+  if (check.isEmpty()) return true;
+  const QString expected = Calc_Check_Char_Ascii(line.left(before + 1));
+  return expected.isEmpty() || expected == check;
 }
 
 Kvt_Header Parse_Kvt_B(const QStringList& p) {

@@ -94,6 +94,11 @@ std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind,
 std::optional<QStringList> Read_Outside_Lines(const QString& path, Read_Kind kind, QString* why) {
   const std::optional<QByteArray> bytes = Read_Outside_File(path, kind, why);
   if (!bytes) return std::nullopt;
+  // Text of another code page would read as other characters: names made up.
+  if (Is_Utf8_Beyond_Ascii(*bytes)) {
+    Keep_Refusal(QDir::toNativeSeparators(path) + Not_Cp932_Text, why);
+    return std::nullopt;
+  }
   return Split_Lines(From_Cp932(*bytes));
 }
 
