@@ -63,6 +63,8 @@ void Keep_Refusal(const QString& words, QString* why) {
 
 QString Take_Read_Refusal() { return std::exchange(last_refusal, QString()); }
 
+void Keep_Read_Refusal(const QString& words) { last_refusal = words; }
+
 qsizetype Read_Limit(Read_Kind kind) {
   for (const Read_Limit_Row& row : Read_Limits)
     if (row.kind == kind) return row.limit;

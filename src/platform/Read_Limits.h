@@ -54,5 +54,8 @@ bool Open_Outside_File(QFile& file, const QString& path, Read_Kind kind, QString
 // or when they were taken); a message that tells a failed read adds them on
 // a line of their own.
 QString Take_Read_Refusal();
+// Keeps the words of a read its reader refused for what the bytes hold (no
+// file of its format), for the caller that tells the refusals.
+void Keep_Read_Refusal(const QString& words);
 
 }  // namespace brolvex

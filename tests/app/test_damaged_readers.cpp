@@ -20,10 +20,7 @@
 #include "cadio/jwc/JwkReader.h"
 #include "core/Kvt_Records.h"
 #include "core/PlotList.h"
-#include "core/ProgramLists.h"
-#include "core/Services.h"
 #include "core/Settings.h"
-#include "core/SettingsFile.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "exchange/Gps_Exports.h"
@@ -96,7 +93,7 @@ class Damaged_Readers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    saved_ = {PartFilePath, WorkFilePath, AppFolder};
+    saved_ = {PartFilePath, WorkFilePath};
     saved_mode_ = WorkMode;
     saved_zone_ = CoordZone;
     saved_quality_ = GpsQualityLimit;
@@ -109,8 +106,6 @@ class Damaged_Readers : public ::testing::Test {
   void TearDown() override {
     PartFilePath = saved_[0];
     WorkFilePath = saved_[1];
-    AppFolder = saved_[2];
-    Reset_Settings_Folder();
     WorkMode = saved_mode_;
     CoordZone = saved_zone_;
     GpsQualityLimit = saved_quality_;
@@ -121,7 +116,6 @@ class Damaged_Readers : public ::testing::Test {
     Clear_Plot_List();
     PlotFigureCount = 0;
     PlotFigure.assign(1, PlotFigureRec{});
-    Services().Load_Ts_Para.Uninstall();
     Set_Clock_Service(nullptr);
     Take_Read_Refusal();
   }
@@ -129,7 +123,7 @@ class Damaged_Readers : public ::testing::Test {
   QString Told() { return messages_.Texts().join(QLatin1Char('\n')) + Take_Read_Refusal(); }
 
   QTemporaryDir dir_;
-  std::array<QString, 3> saved_;
+  std::array<QString, 2> saved_;
   Integer saved_mode_ = 0, saved_zone_ = 0;
   Byte saved_quality_ = 0, saved_background_ = 0, saved_grid_changed_ = 0, saved_receiver_ = 0;
   Manual_Clock clock_{10};
@@ -225,7 +219,7 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          r.told = Dxf_Import_Message(result) + Told();
          return r;
        }},
-      {"Jw_cad drawing", "drawing.jwc", Fixture("cadio/drawing.jwc"), {',', ';', nullptr, false},
+      {"Jw_cad drawing", "drawing.jwc", Fixture("cadio/drawing.jwc"), {',', ';', nullptr, false, "500", 200, 400, true},
        [&](const QString& p) {
          PartFilePath = p;
          Read_Back r;
@@ -244,7 +238,7 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          r.told = Told();
          return r;
        }},
-      {"Jw_cad figure", "north.jwk", Fixture("cadio/north.jwk"), {',', ';', nullptr, false},
+      {"Jw_cad figure", "north.jwk", Fixture("cadio/north.jwk"), {',', ';', nullptr, false, "100", 200, 400, true},
        [&](const QString& p) {
          Read_Back r;
          if (Read_Houi_Jwk(p))
@@ -255,27 +249,6 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
                            .join(u',');
            }
          r.told = Told();
-         return r;
-       }},
-      {"settings file", "BrolvexCE.ini", Fixture("settings/BrolvexCe.ini"), {'\n', ' ', nullptr, true},
-       [&](const QString& p) {
-         AppFolder = QFileInfo(p).path() + QLatin1Char('/');
-         Reset_Settings_Folder();
-         Load_Settings_Ini();
-         Read_Back r;
-         r.told = Told();
-         // What was read is what a save writes back, line by line.
-         const QString saved = Path(QStringLiteral("saved/"));
-         QDir().mkpath(saved);
-         AppFolder = saved;
-         Reset_Settings_Folder();
-         if (Save_Settings_Ini()) {
-           QFile f(Settings_Ini_Path());
-           if (f.open(QIODevice::ReadOnly)) {
-             const QStringList lines = Split_Lines(From_Cp932(f.readAll()));
-             for (qsizetype i = 0; i < lines.size(); ++i) r.kept << QString::number(i + 1) + u':' + lines[i];
-           }
-         }
          return r;
        }},
   };

@@ -1,5 +1,6 @@
 #include "support/Damaged_Bytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -23,11 +24,13 @@ std::vector<Damage> Damages_Of(const QByteArray& whole, const Damage_Options& o)
                    cut.isEmpty() || cut.endsWith('\n') || cut.endsWith('\r') || next == '\r' || next == '\n'});
   }
   out.push_back({"4 kB of junk after it", whole + Junk_Bytes(), false, true});
-  for (qsizetype i = 0; i < whole.size(); ++i) {
-    const bool field_start = i == 0 || whole[i - 1] == o.separator || whole[i - 1] == '\n';
-    if (field_start && whole[i] != '\r') {
+  const qsizetype to = o.text_to < 0 ? whole.size() : std::min(o.text_to, whole.size());
+  for (qsizetype i = o.text_from; i < to; ++i) {
+    const bool field_start = i == o.text_from || whole[i - 1] == o.separator || whole[i - 1] == '\n';
+    if (field_start && whole[i] != '\r' && whole[i] != '\0') {
       QByteArray b = whole;
-      b.insert(i, '\0');
+      if (o.in_place) b[i] = '\0';
+      else b.insert(i, '\0');
       out.push_back({"a NUL at byte " + std::to_string(i), b});
     }
     if (whole[i] == o.separator) {

@@ -25,6 +25,11 @@ struct Damage_Options {
   const char* number = nullptr;  // a number of the file to make huge, or nullptr
   bool cp932 = true;             // the file is code page 932 text: a UTF-8 copy too
   const char* digit_in = nullptr;  // a number of the file whose second character becomes a letter
+  // A binary file: only its text part [text_from, text_to) has fields, and
+  // a NUL is written over a field's first byte, not put in (the records
+  // after it keep their places).
+  qsizetype text_from = 0, text_to = -1;
+  bool in_place = false;
 };
 
 std::vector<Damage> Damages_Of(const QByteArray& whole, const Damage_Options& options);
