@@ -129,7 +129,8 @@ struct Message_Check {
   }
 };
 
-bool Has_Control_Character(const QString& t) {
+// A control character of any kind, the C1 set too: no message holds one.
+bool Has_Message_Control_Character(const QString& t) {
   for (QChar c : t)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control) return true;
   return false;
@@ -236,7 +237,7 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
     return ok;
   };
   if (message.size() > LanMessageLimit) return done(c.Fail(QStringLiteral("message too long")));
-  if (Has_Control_Character(message)) return done(c.Fail(QStringLiteral("control character")));
+  if (Has_Message_Control_Character(message)) return done(c.Fail(QStringLiteral("control character")));
   if (!message.contains(Comma)) return done(c.Fail(QStringLiteral("no field separator")));
   const QString name = f[0].trimmed();
   if (!Role_Receives(role, name)) return done(c.Fail(QStringLiteral("name not received here: ") + name.left(8)));

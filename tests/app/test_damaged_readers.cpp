@@ -141,15 +141,6 @@ struct Reader_Row {
   std::function<bool(const Damage&)> unseen = nullptr;
 };
 
-bool Contains_All(QStringList whole, const QStringList& read) {
-  for (const QString& r : read) {
-    const qsizetype at = whole.indexOf(r);
-    if (at < 0) return false;
-    whole.removeAt(at);
-  }
-  return true;
-}
-
 TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
   const Integer switches[6] = {0, 1, 1, 1, 1, 0};
   const std::vector<Reader_Row> readers = {

@@ -413,15 +413,6 @@ QStringList Triangles_Read() {
   return out;
 }
 
-bool Contains_All(QStringList whole, const QStringList& read) {
-  for (const QString& r : read) {
-    const qsizetype at = whole.indexOf(r);
-    if (at < 0) return false;
-    whole.removeAt(at);
-  }
-  return true;
-}
-
 }  // namespace
 
 // Every reader of a site file on the same damaged inputs: what does not read

@@ -15,6 +15,15 @@ QByteArray Junk_Bytes() {
   return junk;
 }
 
+bool Contains_All(QStringList whole, const QStringList& read) {
+  for (const QString& r : read) {
+    const qsizetype at = whole.indexOf(r);
+    if (at < 0) return false;
+    whole.removeAt(at);
+  }
+  return true;
+}
+
 std::vector<Damage> Damages_Of(const QByteArray& whole, const Damage_Options& o) {
   std::vector<Damage> out;
   for (int k = 1; k <= 9; ++k) {

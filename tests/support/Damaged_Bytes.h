@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,9 @@ std::vector<Damage> Damages_Of(const QByteArray& whole, const Damage_Options& op
 
 // The 4 kB of junk the damages append: the same bytes every time.
 QByteArray Junk_Bytes();
+
+// Whether every record read is one of the whole file's, each taken once:
+// nothing made up, nothing read twice.
+bool Contains_All(QStringList whole, const QStringList& read);
 
 }  // namespace brolvex
