@@ -1,8 +1,13 @@
 #include "core/Kvt_Records.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <span>
+
 #include "core/CheckChar.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
+#include "core/Text.h"
 #include "platform/Clock.h"
 
 namespace brolvex {
@@ -21,6 +26,58 @@ int Needed_Parts(QChar kind) {
     case 'G': return 5;
     default: return 1;
   }
+}
+
+// What a field of a record holds where a writer puts it, so that a field
+// moved by a lost separator shows: numbers (heights, angles, distances,
+// coordinates), digits (a pattern, a zone, the closing "000"), a code of
+// letters and digits (a sight's sequence r9001, the writing program), a date (yy/mm/dd) or a
+// time ( 9:05). Every one may be empty.
+enum class Field_Form { Number, Digits, Code, Date, Time };
+struct Field_Rule {
+  int field;
+  Field_Form form;
+};
+
+std::span<const Field_Rule> Field_Rules(QChar kind) {
+  using enum Field_Form;
+  static constexpr Field_Rule B[] = {{5, Date}, {6, Code}, {7, Digits}};
+  static constexpr Field_Rule D[] = {{3, Number}, {4, Number}, {5, Digits}, {6, Time}, {7, Time}};
+  static constexpr Field_Rule F[] = {{3, Number}, {4, Code},   {5, Number}, {6, Number},  {7, Number},
+                                     {8, Number}, {9, Number}, {10, Number}, {11, Digits}};
+  static constexpr Field_Rule G[] = {{2, Number}, {3, Number}, {4, Number}};
+  switch (kind.unicode()) {
+    case 'B': return B;
+    case 'D': return D;
+    case 'F': return F;
+    case 'G': return G;
+    default: return {};
+  }
+}
+
+// The parts of a D, F or G line its writers close (split on ","): the
+// letter, the fields (D 1-7, F 1-10 at the least, G 1-4), the check
+// character's place and the empty part after the closing comma.
+int Closed_Parts(QChar kind) {
+  switch (kind.unicode()) {
+    case 'D': return 10;
+    case 'F': return 13;
+    case 'G': return 7;
+    default: return 0;
+  }
+}
+
+bool Field_Has_Form(const QString& text, Field_Form form) {
+  static const QRegularExpression digits(QStringLiteral("^\\d*$")), code(QStringLiteral("^[0-9A-Za-z]*$")),
+      date(QStringLiteral("^(\\d\\d/\\d\\d/\\d\\d)?$")), time(QStringLiteral("^( ?\\d?\\d:\\d\\d)?$"));
+  switch (form) {
+    case Field_Form::Number: return text.trimmed().isEmpty() || Parse_Double_Strict(text.trimmed()).has_value();
+    case Field_Form::Digits: return digits.match(text).hasMatch();
+    case Field_Form::Code: return code.match(text).hasMatch();
+    case Field_Form::Date: return date.match(text).hasMatch();
+    case Field_Form::Time: return time.match(text).hasMatch();
+  }
+  return false;
 }
 
 }  // namespace
@@ -128,6 +185,23 @@ QStringList Split_Kvt_Line(const QString& line) { return line.split(Comma); }
 bool Is_Kvt_Record_Complete(const QStringList& parts) {
   if (parts.isEmpty() || parts.at(0).isEmpty()) return false;
   return parts.size() >= Needed_Parts(parts.at(0).at(0));
+}
+
+bool Is_Kvt_Line_Intact(const QString& line) {
+  if (!line.endsWith(Comma)) return false;
+  if (Has_Control_Character(line)) return false;
+  // The check character, at most one, stands between the last two commas.
+  const qsizetype before = line.lastIndexOf(Comma, line.size() - 2);
+  if (before < 0 || line.size() - before - 2 > 1) return false;
+  // A separator lost shifts every field after it: a text then stands
+  // where a number, a date or a time does.
+  const QStringList f = line.split(Comma);
+  const QChar kind = Kvt_Record_Kind(line);
+  // The fields a writer puts, then the check character's place and the end.
+  if (f.size() < Closed_Parts(kind)) return false;
+  const auto rules = Field_Rules(kind);
+  return std::all_of(rules.begin(), rules.end(),
+                     [&](const Field_Rule& r) { return Field_Has_Form(f.value(r.field), r.form); });
 }
 
 Kvt_Header Parse_Kvt_B(const QStringList& p) {

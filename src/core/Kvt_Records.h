@@ -97,7 +97,9 @@ QString Kvt_Z_Line();        // "Z,&,"
 QString Rewrite_Kvt_D_Count(const QString& line, int count, const std::optional<QString>& end = std::nullopt);
 
 // ---- Reading. Readers tell a record by its first character, split it on
-// "," and take fields by number; none verifies the check character.
+// "," and take fields by number; none verifies the check character, and a
+// record that is not intact (cut, a separator or a digit changed) is one
+// they leave out and name (Is_Kvt_Line_Intact).
 // The letter of a line, or 0 for an empty line.
 QChar Kvt_Record_Kind(const QString& line);
 // The parts of a line split on ",": element 0 the letter, 1 to n the fields.
@@ -105,6 +107,13 @@ QStringList Split_Kvt_Line(const QString& line);
 // True when the split line holds every field its kind is read by
 // (B 1-5, C 1-5, D 1-7, F 1-10, G 1-4); other kinds always are.
 bool Is_Kvt_Record_Complete(const QStringList& parts);
+// True when a record line is as a writer closes it: ending in its comma
+// after at most one check character, free of control characters, a D, F or
+// G record with all its fields and the check character's place, and each
+// field of a B, D, F or G record that a writer fills with a number, digits,
+// a date or a time holding one (or nothing). The check character itself is
+// not compared: files are kept and edited by hand with any.
+bool Is_Kvt_Line_Intact(const QString& line);
 // The records of complete split lines.
 Kvt_Header Parse_Kvt_B(const QStringList& parts);
 Kvt_Station Parse_Kvt_D(const QStringList& parts);

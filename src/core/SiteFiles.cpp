@@ -411,6 +411,10 @@ std::optional<std::vector<Site_Line>> Read_Site_Lines(const QString& name) {
   return lines;
 }
 
+QString Unread_Lines_Of_File(const QString& file, const std::vector<Long>& lines) {
+  return Unread_Lines_Of_Text.arg(file) + Line_Numbers_Text(lines);
+}
+
 bool Tell_Damaged_Site_Files() {
   const Plot_File_Read& read = Last_Plot_Read();
   const QString plot = QStringLiteral("Plot.qvn"), kanri = QStringLiteral("Kanri.qvn");
@@ -436,7 +440,7 @@ bool Tell_Damaged_Site_Files() {
   if (plot_damaged && kanri_count_reads) text += QStringLiteral("\r\n") + Point_Count_Text.arg(kept).arg(LivePointCount);
   if (!plot_unread.empty()) text += QStringLiteral("\r\n") + Unread_Lines_Text + Line_Numbers_Text(plot_unread);
   for (const QString& file : files)
-    text += QStringLiteral("\r\n") + Unread_Lines_Of_Text.arg(file) + Line_Numbers_Text(Unread_Lines_Of(file));
+    text += QStringLiteral("\r\n") + Unread_Lines_Of_File(file, Unread_Lines_Of(file));
   for (const QString& why : whole_files) text += QStringLiteral("\r\n") + why;
   text += QStringLiteral("\r\n") + Kept_As_They_Are_Text;
   PlayBeep(2);

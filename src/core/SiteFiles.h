@@ -141,6 +141,9 @@ inline const QString Point_Count_Text = QStringLiteral("Kanri.qvn の点数： %
 // "<file> の読めない行： <lines>"
 inline const QString Unread_Lines_Of_Text = QStringLiteral("%1 の読めない行： ");
 inline const QString Unread_Lines_Text = Unread_Lines_Of_Text.arg(QStringLiteral("Plot.qvn"));
+// "<file> の読めない行： 3, 7": the words for the lines of any file read from
+// outside that did not read.
+QString Unread_Lines_Of_File(const QString& file, const std::vector<Long>& lines);
 inline const QString Kept_As_They_Are_Text = QStringLiteral("ファイルは保存するまでそのままにします。");
 
 bool Save_Last_Name_File();

@@ -15,6 +15,17 @@ QString Line_Numbers_Text(const std::vector<Long>& lines) {
   return text;
 }
 
+namespace {
+bool Is_Control(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+}  // namespace
+
+bool Has_Control_Character(const QString& text) { return std::any_of(text.begin(), text.end(), Is_Control); }
+
+QString Without_Control_Characters(QString text) {
+  text.removeIf(Is_Control);
+  return text;
+}
+
 QString Trim_At_Nul(const QString& text) {
   QString t = Trim_Blanks(text);
   const int nul = t.indexOf(QChar(0));

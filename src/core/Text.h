@@ -16,6 +16,11 @@ namespace brolvex {
 // Blanks off both ends, cut before the first NUL, blanks off again.
 QString Trim_At_Nul(const QString& text);
 QString Trim_Right_Len(const QString& text, int& length);
+// Whether the text holds a control character (below the blank, or DEL):
+// no line of the program's text records does, so a line with one is damaged.
+bool Has_Control_Character(const QString& text);
+// The text with its control characters left out, to name it in a message.
+QString Without_Control_Characters(QString text);
 // Line numbers as a message names the lines of a file it left out: the
 // first ten joined by ", ", then " ほか <n> 行" for the rest.
 QString Line_Numbers_Text(const std::vector<Long>& lines);

@@ -1,10 +1,12 @@
 #include "exchange/Gps_Exports.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <cmath>
 
 #include "core/Numbers.h"
 #include "core/PointList.h"
+#include "core/SiteFiles.h"
 #include "core/State.h"
 #include "exchange/Sima_File.h"
 #include "geodesy/Geoid.h"
@@ -116,7 +118,7 @@ bool Save_Nmea_File(const QString& path, const Export_Options& options) {
   return Save_Lines(path, Build_Nmea_Lines(options, [] { return int(QRandomGenerator::global()->bounded(31)); }));
 }
 
-QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table) {
+QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table, std::vector<Long>* unread) {
   QStringList out;
   if (table)
     out << QStringLiteral("データム： ") + DatumName + u',' << QStringLiteral("座標系  ： ") + QString::number(CoordZone) + u','
@@ -127,12 +129,22 @@ QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table)
   for (qsizetype k = 0; k < input.size(); ++k) {
     const QString& line = input[k];
     QString name;
+    const auto not_read = [&] {
+      if (unread) unread->push_back(Long(k + 1));
+    };
     if (nmea) {
-      if (!line.contains(u"$PTNL,GGK") && !line.contains(u"$GPGGA") && !line.contains(u"$GNGGA")) continue;
+      if (!Is_Nmea_Log_Line_Readable(line.trimmed())) {
+        not_read();
+        continue;
+      }
+      if (!Is_Position_Sentence_Line(line)) continue;
       if (Parse_Nmea_Sentence(line.trimmed()) != 0 || Check_Gps_Fix_Quality() != 0) continue;
     } else {
       if (!line.contains(u"lon=") || !line.contains(u"lat=")) continue;
-      if (Read_Gpx_LatLon(line) != 0) continue;
+      if (Read_Gpx_LatLon(line) != 0) {
+        not_read();
+        continue;
+      }
       qsizetype next = k;
       // The name may stand on the point's own line; a point closed on its
       // own line has none.
@@ -185,7 +197,13 @@ bool Save_Gps_Log_Table(const QString& input_path, const QString& output_path) {
   }
   // NMEA is plain ASCII; GPX is XML in UTF-8.
   const QStringList input = Split_Lines(nmea ? QString::fromLatin1(*bytes) : QString::fromUtf8(*bytes));
-  return Save_Lines(output_path, Build_Gps_Log_Lines(input, nmea, table));
+  std::vector<Long> unread;
+  const bool saved = Save_Lines(output_path, Build_Gps_Log_Lines(input, nmea, table, &unread));
+  // A last line without its line end was cut there.
+  if (nmea && !bytes->isEmpty() && !bytes->endsWith('\n') && (unread.empty() || unread.back() != input.size()))
+    unread.push_back(Long(input.size()));
+  if (!unread.empty()) Show_Message(Unread_Lines_Of_File(QDir::toNativeSeparators(input_path), unread));
+  return saved;
 }
 
 }  // namespace brolvex

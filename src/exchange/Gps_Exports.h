@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "exchange/Exchange_State.h"
 
@@ -33,10 +34,13 @@ QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<
 // the fixes (time, X, Y, H, quality, satellites, DOP, age, station). NMEA
 // logs take the GGA and GGK sentences of accepted quality; GPX files every
 // waypoint and track point, named by their name element or their number.
-QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table);
+// A position sentence or a point that does not read (cut, a byte lost or
+// changed) is left out, its line number (from 1) put into `unread` when given.
+QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table, std::vector<Long>* unread = nullptr);
 // The table when the output path holds ".TXT" (any case), else SIMA; the
 // input is NMEA when its path holds ".NME", else GPX. Written atomically;
-// false (reported) when the log cannot be read or the output written.
+// false (reported) when the log cannot be read or the output written. The
+// lines left out as not reading are named to the user with the log's path.
 bool Save_Gps_Log_Table(const QString& input_path, const QString& output_path);
 // Both write atomically; false (reported) when the file cannot be written.
 bool Save_Pot_File(const QString& path, const Export_Options& options);

@@ -260,10 +260,6 @@ Sima_Read_Result Read_Sima_File(const QString& path, Coordinate_File_Kind kind) 
   return r;
 }
 
-bool Has_Control_Character(const QString& line) {
-  return std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
-}
-
 std::optional<Double> Record_Coordinate(const QString& text, bool& too_far) {
   if (Trim_Blanks(text).isEmpty()) return std::nullopt;
   const auto v = Parse_Double_Strict(text);

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/Text.h"
 #include "core/Types.h"
 #include <optional>
 
@@ -44,10 +45,9 @@ struct Skipped_Lines {
   bool other_code_page = false;
 };
 
-// Whether a line of a coordinate file holds a control character (a NUL, a
-// tab, DEL): no record of these formats does, so such a line is damaged and
-// gives no point.
-bool Has_Control_Character(const QString& line);
+// A line of a coordinate file that holds a control character (a NUL, a
+// tab, DEL; Has_Control_Character of core/Text.h) is damaged: no record of
+// these formats holds one, so such a line gives no point.
 // A coordinate field of a record from outside: nothing for an empty field,
 // text that is no number, or a number Is_Usable_Coordinate refuses, which
 // sets `too_far`.

@@ -1,5 +1,6 @@
 #include "geodesy/GpsLink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include "core/Settings.h"
+#include "core/SiteFiles.h"
 #include "core/State.h"
 #include "core/Main_Screen.h"
 #include "geodesy/Geoid.h"
@@ -427,25 +429,39 @@ void Play_Gps_Log(Main_Screen& screen, Gps_Panel& panel) {
   // A FIFO or a device in the log's place is refused, never waited on.
   QString why;
   QFile log;
-  if (!Open_Outside_File(log, Resolve_Path_No_Case(WorkFilePath), Read_Kind::Gps_Log, &why)) {
+  const QString path = Resolve_Path_No_Case(WorkFilePath);
+  if (!Open_Outside_File(log, path, Read_Kind::Gps_Log, &why)) {
     Show_Message(QStringLiteral("ログファイルを開けません。") + QStringLiteral("\r\n") + why);
     return;
   }
   GpsReplayRunning = 1;
   screen.Control(u"cmdSetuzoku").Set_Text(QStringLiteral("停止(F6)"));
+  // The position sentences that do not read, by line (from 1), told at the end.
+  std::vector<Long> unread;
+  Long line_no = 0;
+  bool line_started = false;
   while (GpsReplayRunning == 1 && !log.atEnd()) {
     // A line longer than any sentence is read in pieces that are all refused.
     QByteArray line = log.readLine(NmeaBufferLimit);
     if (line.isEmpty() && log.error() != QFileDevice::NoError) break;
+    if (!line_started) ++line_no;
+    line_started = !line.endsWith('\n');
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    if (!line.contains("$GPGGA") && !line.contains("$PTNL,GGK") && !line.contains("$GNGGA")) continue;
-    if (Parse_Nmea_Sentence(QString::fromLatin1(line)) == -1) continue;
+    const QString sentence = QString::fromLatin1(line);
+    // A last line without its line end was cut there.
+    if (!Is_Nmea_Log_Line_Readable(sentence) || (line_started && log.atEnd())) {
+      if (unread.empty() || unread.back() != line_no) unread.push_back(line_no);
+      continue;
+    }
+    if (!Is_Position_Sentence_Line(sentence)) continue;
+    if (Parse_Nmea_Sentence(sentence) == -1) continue;
     Show_Gps_Position(screen, panel);
     Wait_Ms(Gps_Replay_Wait_Ms());
   }
   log.close();
   GpsReplayRunning = 0;
   if (WorkMode == mode) screen.Control(u"cmdSetuzoku").Set_Text(QStringLiteral("開始(F6)"));
+  if (!unread.empty()) Show_Message(Unread_Lines_Of_File(QDir::toNativeSeparators(path), unread));
 }
 
 }  // namespace brolvex

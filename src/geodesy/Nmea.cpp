@@ -1,6 +1,7 @@
 #include "geodesy/Nmea.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "core/Numbers.h"
@@ -197,9 +198,31 @@ void Parse_Ggk_Sentence(const QString& sentence, QString& latitude_text, QString
   GpsStationText.clear();
 }
 
+bool Is_Position_Sentence_Line(const QString& line) {
+  return std::any_of(std::begin(Markers), std::end(Markers),
+                     [&](const char* marker) { return line.contains(QLatin1String(marker)); });
+}
+
+namespace {
+
+bool Is_Printable_Ascii(const QString& text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
+}
+
+}  // namespace
+
+bool Is_Nmea_Sentence_Whole(const QString& sentence) {
+  if (sentence.size() < NmeaMinLength || sentence.size() > NmeaMaxLength) return false;
+  return Is_Printable_Ascii(sentence) && Check_Nmea_Checksum(sentence) == 0;
+}
+
+bool Is_Nmea_Log_Line_Readable(const QString& line) {
+  if (Is_Position_Sentence_Line(line)) return Is_Nmea_Sentence_Whole(line);
+  return Is_Printable_Ascii(line) && Check_Nmea_Checksum(line) == 0;
+}
+
 Integer Parse_Nmea_Sentence(const QString& sentence) {
-  if (Check_Nmea_Checksum(sentence) != 0) return -1;
-  if (sentence.size() < NmeaMinLength || sentence.size() > NmeaMaxLength) return -1;
+  if (!Is_Nmea_Sentence_Whole(sentence)) return -1;
   QString latitude_text, longitude_text;
   if (sentence.contains(QLatin1String("$GNGGA")) || sentence.contains(QLatin1String("$GPGGA")))
     Parse_Gga_Sentence(sentence, latitude_text, longitude_text);

@@ -50,9 +50,22 @@ void Set_Gps_Station_Text();
 void Parse_Gga_Sentence(const QString& sentence, QString& latitude_text, QString& longitude_text);
 void Parse_Ggk_Sentence(const QString& sentence, QString& latitude_text, QString& longitude_text);
 
+// Whether a line holds one of the position sentences the parser takes (GGA
+// of GPS or of every system, and GGK).
+bool Is_Position_Sentence_Line(const QString& line);
+// Whether a sentence (without its CR LF) reads as a receiver writes it:
+// printable ASCII only, 50 to 150 characters, and a right checksum when it
+// has one (some receivers send none). A NUL leaves the exclusive OR
+// unchanged, so the checksum alone would not see one put in.
+bool Is_Nmea_Sentence_Whole(const QString& sentence);
+// Whether a line of a recorded log reads: a position sentence whole, any
+// other line printable ASCII, with a right checksum when it has one. A log
+// whose last line has no line end was cut there: that line does not read
+// either (the readers see to it, as they hold the bytes).
+bool Is_Nmea_Log_Line_Readable(const QString& line);
 // Checks and parses one sentence (without its CR LF): 0 when a position was
-// obtained, -1 otherwise (bad checksum, length outside 50..150, another
-// kind, no position, or a position the zone conversion cannot take).
+// obtained, -1 otherwise (not whole, another kind, no position, or a
+// position the zone conversion cannot take).
 Integer Parse_Nmea_Sentence(const QString& sentence);
 
 // One step of the sentence assembly on `buffer`: the first of "$GPGGA",

@@ -120,6 +120,8 @@ struct Message_Check {
   bool Number(int i, bool empty_ok) {
     return (i < f.size() && Is_Number_Text(f[i], empty_ok)) || Fail(QStringLiteral("field %1 is no number").arg(i));
   }
+  // A field that may be left out, a number or empty when sent.
+  bool Number_If_Sent(int i) { return i >= f.size() || Number(i, true); }
   // The fields from `from` on carry nothing (the trailing comma's empty field).
   bool Empty_From(int from) {
     for (int i = from; i < f.size(); ++i)
@@ -128,7 +130,8 @@ struct Message_Check {
   }
 };
 
-bool Has_Control_Character(const QString& t) {
+// A control character of any kind, the C1 set too: no message holds one.
+bool Has_Message_Control_Character(const QString& t) {
   for (QChar c : t)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control) return true;
   return false;
@@ -235,7 +238,7 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
     return ok;
   };
   if (message.size() > LanMessageLimit) return done(c.Fail(QStringLiteral("message too long")));
-  if (Has_Control_Character(message)) return done(c.Fail(QStringLiteral("control character")));
+  if (Has_Message_Control_Character(message)) return done(c.Fail(QStringLiteral("control character")));
   if (!message.contains(Comma)) return done(c.Fail(QStringLiteral("no field separator")));
   const QString name = f[0].trimmed();
   if (!Role_Receives(role, name)) return done(c.Fail(QStringLiteral("name not received here: ") + name.left(8)));
@@ -273,10 +276,11 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
   } else if (name == u"AA") {
     ok = c.Count(6, 8) && c.Texts(1, 5, LanMaxFieldText) && c.Empty_From(6);
   } else if (Is_Relay_Name(name)) {
-    // "," + H + "," + V + "," + D, then IH and FH (read on a display-only copy).
+    // "," + H + "," + V + "," + D, then IH and FH (read on a display-only
+    // copy): heights, numbers or empty, never a text that holds a field more.
     ok = c.Count(display ? 7 : 5, 8) && (f[1].isEmpty() || c.Fail(QStringLiteral("field 1 not empty"))) &&
-         c.Number(2, true) && c.Number(3, true) && c.Number(4, true) && c.Texts(5, 6, LanMaxFieldText) &&
-         c.Empty_From(7);
+         c.Number(2, true) && c.Number(3, true) && c.Number(4, true) && c.Number_If_Sent(5) &&
+         c.Number_If_Sent(6) && c.Empty_From(7);
   } else if (name == u"ZT") {
     ok = c.Count(7, 8) && c.Integer_In(1, 0, 255) &&
          ((!f[2].trimmed().isEmpty() && f[2].size() <= LanMaxFieldText) || c.Fail(QStringLiteral("bad point name"))) &&

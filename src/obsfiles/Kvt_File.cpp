@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/State.h"
+#include "core/Text.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
@@ -22,9 +23,19 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
   int e_value = 0;
   // Short records before the first station, placed at the head of its group.
   std::vector<std::pair<size_t, Kvt_Short_Record>> before_first;
+  const auto note_short = [&](const Kvt_Short_Record& short_record) {
+    file.short_records.push_back(short_record);
+    if (file.groups.empty()) before_first.emplace_back(0, short_record);
+    else file.groups.back().short_records.emplace_back(file.groups.back().sights.size(), short_record);
+  };
   for (int n = 0; n < lines.size(); ++n) {
     const QString& line = lines.at(n);
     const QChar kind = Kvt_Record_Kind(line);
+    const QStringList parts = Split_Kvt_Line(line);
+    if (const auto short_record = Short_Kvt_Record(parts, n + 1)) {
+      note_short(*short_record);
+      continue;
+    }
     if (kind == QLatin1Char('A')) {
       file.has_a = true;
       continue;
@@ -34,24 +45,17 @@ Kvt_File Parse_Kvt_Lines(const QStringList& lines) {
       continue;
     }
     if (kind == QLatin1Char('C')) {
-      latest_c = Split_Kvt_Line(line);
+      latest_c = parts;
       if (!file.groups.empty()) file.groups.back().conditions = latest_c;
       continue;
     }
     if (kind == QLatin1Char('E')) {
-      e_value = Parse_Integer(Split_Kvt_Line(line).value(1));  // out of range: 0
+      e_value = Parse_Integer(parts.value(1));  // out of range: 0
       if (!file.groups.empty()) file.groups.back().e_value = e_value;
       continue;
     }
     if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F') && kind != QLatin1Char('G'))
       continue;
-    const QStringList parts = Split_Kvt_Line(line);
-    if (const auto short_record = Short_Kvt_Record(parts, n + 1)) {
-      file.short_records.push_back(*short_record);
-      if (file.groups.empty()) before_first.emplace_back(0, *short_record);
-      else file.groups.back().short_records.emplace_back(file.groups.back().sights.size(), *short_record);
-      continue;
-    }
     switch (kind.unicode()) {
       case 'B':
         file.headers.push_back(Parse_Kvt_B(parts));
@@ -90,10 +94,17 @@ bool Save_Kvt_Lines(const QString& path, const QStringList& lines) {
 
 std::optional<Kvt_Short_Record> Short_Kvt_Record(const QStringList& parts, int line_no) {
   const QChar kind = parts.isEmpty() ? QChar() : Kvt_Record_Kind(parts.at(0));
+  const QString point = Kvt_Field(parts, 1).trimmed();
+  // A control character marks a damaged line of any kind, its letter too.
+  const QString line = parts.join(QLatin1Char(','));
+  if (Has_Control_Character(line))
+    return Kvt_Short_Record{line_no, kind.unicode() < 0x20 ? QLatin1Char('?') : kind,
+                            Without_Control_Characters(point), true};
   if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F') && kind != QLatin1Char('G'))
     return std::nullopt;
-  if (Is_Kvt_Record_Complete(parts)) return std::nullopt;
-  return Kvt_Short_Record{line_no, kind, Kvt_Field(parts, 1).trimmed()};
+  if (!Is_Kvt_Record_Complete(parts)) return Kvt_Short_Record{line_no, kind, point};
+  if (!Is_Kvt_Line_Intact(line)) return Kvt_Short_Record{line_no, kind, point, true};
+  return std::nullopt;
 }
 
 std::vector<Kvt_Short_Record> Find_Short_Kvt_Records(const QStringList& lines) {
@@ -106,6 +117,7 @@ std::vector<Kvt_Short_Record> Find_Short_Kvt_Records(const QStringList& lines) {
 QString Short_Record_Text(const Kvt_Short_Record& record) {
   QString text = QString::number(record.line) + QStringLiteral("行目 ") + record.kind;
   if (!record.point.isEmpty()) text += QLatin1Char(' ') + record.point;
+  if (record.damaged) text += QStringLiteral("（破損）");
   return text;
 }
 

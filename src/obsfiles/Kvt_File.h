@@ -13,13 +13,16 @@
 
 namespace brolvex {
 
-// A record too short to read: its line (counted from 1), its kind letter and
+// A record that does not read: too short, or damaged (its line cut before
+// its closing comma, a control character in it, or a check character that
+// is not that of its text). Its line (counted from 1), its kind letter and
 // its point (field 1 trimmed: the station, the target or the point; empty
 // when the line ends before it).
 struct Kvt_Short_Record {
   int line = 0;
   QChar kind;
   QString point;
+  bool damaged = false;
 };
 
 // A station group: the D record and the F records after it up to the next D.
@@ -57,12 +60,15 @@ std::optional<Kvt_File> Read_Kvt_File(const QString& path);
 // the open site is reached through no link (Site_Save).
 bool Save_Kvt_Lines(const QString& path, const QStringList& lines);
 
-// The short record of a B, D, F or G line (its split `parts`, its number
-// `line_no` from 1); nothing for a complete one or a line of another kind.
+// The record of a B, D, F or G line (its split `parts`, its number
+// `line_no` from 1) that does not read, short or damaged; nothing for one
+// that reads or a line of another kind. A check character is compared only
+// where it is written (a record of single-byte text with one).
 std::optional<Kvt_Short_Record> Short_Kvt_Record(const QStringList& parts, int line_no);
 // Every short record of the lines, in order.
 std::vector<Kvt_Short_Record> Find_Short_Kvt_Records(const QStringList& lines);
-// One short record as the reports and the field book name it: "8行目 F P2".
+// One short record as the reports and the field book name it: "8行目 F P2",
+// and a damaged one "8行目 F P2（破損）".
 QString Short_Record_Text(const Kvt_Short_Record& record);
 // The one report of a reader that met short records in the file at `path`
 // (nothing when there are none): `headline` with the count, the file's name,

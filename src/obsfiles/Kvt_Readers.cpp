@@ -15,12 +15,13 @@ Kvt_Grid_Load Kvt_Grid_Rows(const QStringList& lines, Integer work_mode) {
   for (int n = 0; n < lines.size(); ++n) {
     const QString& line = lines.at(n);
     const QChar kind = Kvt_Record_Kind(line);
-    if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F')) continue;
     const QStringList parts = Split_Kvt_Line(line);
     if (const auto short_record = Short_Kvt_Record(parts, n + 1)) {
+      // A damaged G record is no row of the grid either: named all the same.
       load.short_records.push_back(*short_record);
       continue;
     }
+    if (kind != QLatin1Char('B') && kind != QLatin1Char('D') && kind != QLatin1Char('F')) continue;
     if (kind == QLatin1Char('B')) {
       date = Parse_Kvt_B(parts).date;
     } else if (kind == QLatin1Char('D')) {

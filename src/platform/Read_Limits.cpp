@@ -63,6 +63,8 @@ void Keep_Refusal(const QString& words, QString* why) {
 
 QString Take_Read_Refusal() { return std::exchange(last_refusal, QString()); }
 
+void Keep_Read_Refusal(const QString& words) { last_refusal = words; }
+
 qsizetype Read_Limit(Read_Kind kind) {
   for (const Read_Limit_Row& row : Read_Limits)
     if (row.kind == kind) return row.limit;
@@ -94,6 +96,11 @@ std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind,
 std::optional<QStringList> Read_Outside_Lines(const QString& path, Read_Kind kind, QString* why) {
   const std::optional<QByteArray> bytes = Read_Outside_File(path, kind, why);
   if (!bytes) return std::nullopt;
+  // Text of another code page would read as other characters: names made up.
+  if (Is_Utf8_Beyond_Ascii(*bytes)) {
+    Keep_Refusal(QDir::toNativeSeparators(path) + Not_Cp932_Text, why);
+    return std::nullopt;
+  }
   return Split_Lines(From_Cp932(*bytes));
 }
 

@@ -40,8 +40,10 @@ QString Read_Refusal_Text(const QString& path, int error, qsizetype limit);
 // yes or no (Take_Read_Refusal).
 std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind, QString* why = nullptr);
 
-// The same read as CP932 text lines (Split_Lines).
+// The same read as CP932 text lines (Split_Lines). A file in UTF-8 with
+// characters beyond ASCII is refused whole (Not_Cp932_Text after its path).
 std::optional<QStringList> Read_Outside_Lines(const QString& path, Read_Kind kind, QString* why = nullptr);
+inline const QString Not_Cp932_Text = QStringLiteral(" はシフトJIS（CP932）ではないため読み込みません。");
 
 // The file opened into `file` for reading a little at a time (a log too large
 // to hold whole), with the checks of Read_Outside_File at the opening; false,
@@ -52,5 +54,8 @@ bool Open_Outside_File(QFile& file, const QString& path, Read_Kind kind, QString
 // or when they were taken); a message that tells a failed read adds them on
 // a line of their own.
 QString Take_Read_Refusal();
+// Keeps the words of a read its reader refused for what the bytes hold (no
+// file of its format), for the caller that tells the refusals.
+void Keep_Read_Refusal(const QString& words);
 
 }  // namespace brolvex

@@ -266,7 +266,10 @@ TEST_F(FrmDxfLoad, APreviewWhileTheBackgroundIsNotShownSaysSo) {
     const std::size_t told = c.told || !c.drawn ? 1u : 0u;
     ASSERT_EQ(messages_.boxes.size(), told);
     if (c.told) { EXPECT_EQ(messages_.boxes[0].text, note); }
-    if (!c.drawn) { EXPECT_EQ(messages_.boxes[0].text, Dxf_Empty_Message); }
+    if (!c.drawn) {
+      EXPECT_TRUE(messages_.boxes[0].text.startsWith(Dxf_Empty_Message + QStringLiteral("\r\n")));
+      EXPECT_TRUE(messages_.boxes[0].text.endsWith(QStringLiteral("drawing.dxf"))) << "the file is named";
+    }
     Click("CmdOK3");   // 無変換: the preview stays, nothing more is said
     EXPECT_EQ(messages_.boxes.size(), told);
   }

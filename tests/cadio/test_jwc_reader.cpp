@@ -4,6 +4,7 @@
 // files read only as far as they hold.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -299,7 +300,8 @@ TEST_F(JwcReader, DamagedFilesAreReadOnlyAsFarAsTheyHold) {
       f.close();
       PartFilePath = f.fileName();
       EXPECT_TRUE(Read_Jwc_File(nullptr, 1));
-      EXPECT_EQ(msgs.Texts(), told ? QStringList{Jwc_Cut_Message} : QStringList{}) << bytes.size();
+      const QString named = Jwc_Cut_Message + QStringLiteral("\r\n") + QDir::toNativeSeparators(f.fileName());
+      EXPECT_EQ(msgs.Texts(), told ? QStringList{named} : QStringList{}) << bytes.size();
     }
   }
 }

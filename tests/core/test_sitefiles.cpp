@@ -16,6 +16,7 @@
 #include "core/SiteFilesFormat.h"
 #include "core/SiteRecords.h"
 #include "platform/Cp932.h"
+#include "support/Damaged_Bytes.h"
 #include "test_site_support.h"
 
 using namespace brolvex;
@@ -537,62 +538,6 @@ QStringList Triangles_Read() {
   return out;
 }
 
-// Every way the bytes of a file are damaged: cut at every tenth, junk after
-// them, a NUL at the start of each field, each comma changed, written in
-// UTF-8, a number too large for any site (for the files of coordinates).
-struct Damage {
-  std::string what;
-  QByteArray bytes;
-  bool cut_at_a_line_end;   // nothing in the bytes shows they were cut
-  bool junk = false;
-};
-
-std::vector<Damage> Damages_Of(const QByteArray& whole, const char* number) {
-  std::vector<Damage> out;
-  for (int k = 1; k <= 9; ++k) {
-    const QByteArray cut = whole.left(whole.size() * k / 10);
-    out.push_back({"cut at " + std::to_string(k) + "/10", cut,
-                   cut.isEmpty() || cut.endsWith('\n') || cut.endsWith('\r')});
-  }
-  std::mt19937 random(90);
-  QByteArray junk;
-  for (int i = 0; i < 4096; ++i) junk += char(random() & 0xFF);
-  out.push_back({"4 kB of junk after it", whole + junk, false, true});
-  for (qsizetype i = 0; i < whole.size(); ++i) {
-    const bool field_start = i == 0 || whole[i - 1] == ',' || whole[i - 1] == '\n';
-    if (field_start && whole[i] != '\r') {
-      QByteArray b = whole;
-      b.insert(i, '\0');
-      out.push_back({"a NUL at byte " + std::to_string(i), b, false});
-    }
-    if (whole[i] == ',') {
-      QByteArray b = whole;
-      b[i] = ';';
-      out.push_back({"the comma at byte " + std::to_string(i) + " changed", b, false});
-    }
-  }
-  const QString text = From_Cp932(whole);
-  if (text.toUtf8() != whole) out.push_back({"in UTF-8", text.toUtf8(), false});
-  if (number) {
-    for (const char* huge : {"1E+300", "2E+07", "-1.5E+10"}) {
-      QByteArray b = whole;
-      const qsizetype at = b.indexOf(number);
-      b.replace(at, qsizetype(std::strlen(number)), huge);
-      out.push_back({std::string(number) + " made " + huge, b, false});
-    }
-  }
-  return out;
-}
-
-bool Contains_All(QStringList whole, const QStringList& read) {
-  for (const QString& r : read) {
-    const qsizetype at = whole.indexOf(r);
-    if (at < 0) return false;
-    whole.removeAt(at);
-  }
-  return true;
-}
-
 }  // namespace
 
 // Every reader of a site file on the same damaged inputs: what does not read
@@ -653,7 +598,7 @@ TEST_F(SiteFiles, EveryReaderKeepsNothingThatDoesNotReadAndTellsTheFile) {
     // The management file read from an empty one: each value as if missing.
     Put(QLatin1String(r.file), QByteArray());
     const QStringList missing = open(r);
-    for (const Damage& d : Damages_Of(r.bytes, r.number)) {
+    for (const Damage& d : Damages_Of(r.bytes, {',', ';', r.number, true})) {
       SCOPED_TRACE(d.what);
       put_site();
       Put(QLatin1String(r.file), d.bytes);

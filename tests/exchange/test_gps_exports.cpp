@@ -68,8 +68,12 @@ TEST_F(Gps_Exports, GpsLogTableAndSimaFromNmeaAndGpx) {
   QString body = log[1].mid(1, log[1].indexOf(u'*') - 1).replace(QStringLiteral(",E,4,"), QStringLiteral(",E,1,"));
   log[1] = u'$' + body + u'*' + Nmea_Checksum(body);
   log.prepend(QStringLiteral("$GPRMC,not a position"));
+  // The fix again with a NUL in it: its checksum does not change, it is no sentence a receiver sends.
+  log.append(log[1].left(20) + QChar(0) + log[1].mid(20));
 
-  const QStringList table = Build_Gps_Log_Lines(log, true, true);
+  std::vector<Long> unread;
+  const QStringList table = Build_Gps_Log_Lines(log, true, true, &unread);
+  EXPECT_EQ(unread, std::vector<Long>{4}) << "the line that did not read, by its number";
   ASSERT_EQ(table.size(), 4);
   EXPECT_EQ(table[2], QStringLiteral("時間,Ｘ座標,Ｙ座標,高さ,測位,衛星数,ＤＯＰ,遅れ,基地局名,"));
   const QStringList row = table[3].split(u',');
@@ -82,7 +86,9 @@ TEST_F(Gps_Exports, GpsLogTableAndSimaFromNmeaAndGpx) {
   const QStringList gpx = {QStringLiteral("<gpx>"), QStringLiteral("<wpt lat=\"35.66\" lon=\"139.74\">"),
                            QStringLiteral("<name>WP,1</name></wpt>"), QStringLiteral("<trkpt lat=\"35.661\" lon=\"139.741\">"),
                            QStringLiteral("</trkpt>"), QStringLiteral("<wpt lat=\"x\" lon=\"139.7\"/>"), QStringLiteral("</gpx>")};
-  const QStringList sima = Build_Gps_Log_Lines(gpx, false, false);
+  unread.clear();
+  const QStringList sima = Build_Gps_Log_Lines(gpx, false, false, &unread);
+  EXPECT_EQ(unread, std::vector<Long>{6}) << "a point whose latitude is no number";
   ASSERT_EQ(sima.size(), 8);   // G00, three Z00, A00, two points, A99
   EXPECT_TRUE(sima[5].startsWith(QStringLiteral("A01,1,WP_1,"))) << sima[5].toStdString();
   EXPECT_TRUE(sima[6].startsWith(QStringLiteral("A01,2,2,"))) << sima[6].toStdString();

@@ -167,12 +167,17 @@ TEST_F(Parts_Dialog, RefusedDrawingFilesAreSaid) {
     files->addItem(QStringLiteral("bad.jwc"));
     Choose(d, "bad.jwc");
     ASSERT_EQ(messages_.boxes.size(), before + 2);
-    EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("図面ファイルを読み込めません。"));
+    // The file named, and why.
+    EXPECT_TRUE(messages_.boxes.back().text.startsWith(QStringLiteral("図面ファイルを読み込めません。\r\n")));
+    EXPECT_TRUE(messages_.boxes.back().text.endsWith(QStringLiteral("bad.jwc は Jw_cad の図面として読めません。")))
+        << messages_.boxes.back().text.toStdString();
     // A file cut off inside its second line: the first is the part, and the cut is said.
     Choose(d, "cut.dxf");
     EXPECT_EQ(PlotLineCount, 1);
     ASSERT_EQ(messages_.boxes.size(), before + 3);
-    EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("DXFファイルが途中で切れているため、途中までを読み込みました。"));
+    EXPECT_TRUE(messages_.boxes.back().text.startsWith(
+        QStringLiteral("DXFファイルが途中で切れているため、途中までを読み込みました。\r\n")));
+    EXPECT_TRUE(messages_.boxes.back().text.endsWith(QStringLiteral("cut.dxf"))) << "the file is named";
     Choose(d, "tri.DXF");
     EXPECT_EQ(messages_.boxes.size(), before + 3);
     d.Command2_Click();

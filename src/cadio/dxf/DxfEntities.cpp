@@ -915,6 +915,8 @@ Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Option
     size = MaxDxfBytes;
     r.capped = true;
   }
+  // No line of a text DXF holds a NUL; a line with one reads only up to it.
+  r.damaged = std::memchr(bytes.constData(), 0, std::size_t(size)) != nullptr;
   Reader(Bytes(bytes.constData(), std::size_t(size)), options, r, take).Run();
   return r;
 }

@@ -84,6 +84,7 @@ struct Dxf_Read_Result {
   bool binary = false;   // a binary DXF: nothing read
   bool capped = false;   // the file is larger than the reader takes: read up to the cap
   bool cut = false;      // the file ends, or breaks off, inside a section
+  bool damaged = false;  // a NUL in the text: the lines with one read only up to it
   Long inserts_left_out = 0;   // INSERTs (and blocks of flag 65) the budget left out whole
   Long inserts_cut = 0;        // those it stopped part way
   std::size_t inserts_cut_elements = 0;   // the elements these placed before they stopped
@@ -106,6 +107,7 @@ Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Option
 
 // What the readers' callers tell the user of a cut file and of inserts left out.
 inline const QString Dxf_Cut_Message = QStringLiteral("DXFファイルが途中で切れているため、途中までを読み込みました。");
+inline const QString Dxf_Damaged_Message = QStringLiteral("DXFファイルに壊れた行があります。読めた図形だけを読み込みました。");
 // Empty when no insert was left out.
 inline QString Dxf_Inserts_Left_Out_Message(Long left_out, Long cut, std::size_t cut_elements) {
   if (left_out <= 0 && cut <= 0) return {};

@@ -1,5 +1,6 @@
 #include "cadio/dxf/DxfImport.h"
 
+#include <QDir>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -230,6 +231,7 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
     return result;
   }
   result.capped = r.capped;
+  result.damaged = r.damaged;
   if (r.cut) result.status = Dxf_Import_Status::Cut;
   // Nothing read is no drawing imported, whether the file is empty or cut
   // before its first element.
@@ -263,16 +265,19 @@ Dxf_Import_Result Import_Dxf_File(const QString& path, Integer fit_mode, const I
     unread.refused = why;
     return unread;
   }
-  return Import_Dxf_Bytes(*bytes, fit_mode, switches, line_width);
+  Dxf_Import_Result result = Import_Dxf_Bytes(*bytes, fit_mode, switches, line_width);
+  result.path = real;
+  return result;
 }
 
 QString Dxf_Import_Message(const Dxf_Import_Result& r) {
+  const QString file = r.path.isEmpty() ? QString() : QStringLiteral("\r\n") + QDir::toNativeSeparators(r.path);
   switch (r.status) {
-    case Dxf_Import_Status::Binary: return QStringLiteral("バイナリ形式のDXFファイルは読み込めません。");
+    case Dxf_Import_Status::Binary: return QStringLiteral("バイナリ形式のDXFファイルは読み込めません。") + file;
     case Dxf_Import_Status::Unreadable:
       return QStringLiteral("DXFファイルを読み込めませんでした。") +
              (r.refused.isEmpty() ? QString() : QStringLiteral("\r\n") + r.refused);
-    case Dxf_Import_Status::Empty: return Dxf_Empty_Message;
+    case Dxf_Import_Status::Empty: return Dxf_Empty_Message + file;
     default: break;
   }
   QStringList lines;
@@ -282,11 +287,12 @@ QString Dxf_Import_Message(const Dxf_Import_Result& r) {
   } else if (r.status == Dxf_Import_Status::Cut) {
     lines << Dxf_Cut_Message;
   }
+  if (r.damaged) lines << Dxf_Damaged_Message;
   if (const QString inserts = Dxf_Inserts_Left_Out_Message(r.inserts_left_out, r.inserts_cut, r.inserts_cut_elements);
       !inserts.isEmpty())
     lines << inserts;
   if (r.lost > 0) lines << QStringLiteral("登録できなかった要素が %1 件あります。").arg(r.lost);
-  return lines.join(QStringLiteral("\r\n"));
+  return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + file;
 }
 
 }  // namespace brolvex

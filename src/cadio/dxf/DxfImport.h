@@ -33,6 +33,7 @@ enum class Dxf_Import_Status { Done, Missing, Unreadable, Binary, Cut, Empty };
 struct Dxf_Import_Result {
   Dxf_Import_Status status = Dxf_Import_Status::Done;
   bool capped = false;   // the file held more than the reader takes
+  bool damaged = false;  // lines of the file are damaged (a NUL in them)
   Long lost = 0;         // elements the full CAD, point or background lists refused
   // INSERTs beyond the work of placing blocks a read may do: those left out
   // whole, those stopped part way and the elements these placed.
@@ -40,6 +41,7 @@ struct Dxf_Import_Result {
   Long inserts_cut = 0;
   std::size_t inserts_cut_elements = 0;
   QString refused;       // Unreadable: the words why the file was not read
+  QString path;          // the file read, named in the message (empty for bytes)
 };
 
 // Switches: entry 2 = 1 reads circles and arcs, entry 5 = 1 gives new
@@ -52,7 +54,8 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
                                    Integer line_width);
 
 inline const QString Dxf_Empty_Message = QStringLiteral("DXFファイルに読み込める図形がありません。");
-// The message for what an import could not do; empty when it did it all.
+// The message for what an import could not do, naming the file on a line of
+// its own; empty when it did it all.
 QString Dxf_Import_Message(const Dxf_Import_Result& r);
 
 // The adders, with site coordinates after the unit factor; rotation is the

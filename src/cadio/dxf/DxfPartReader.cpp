@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QDir>
 #include <QImage>
 #include <QStringList>
 #include <optional>
@@ -177,6 +178,7 @@ bool Read_Dxf_Part_Bytes(const QByteArray& bytes, QImage* picture, Preview_Scale
   if (note) {
     QStringList lines;
     if (r.cut) lines << Dxf_Cut_Message;
+    if (r.damaged) lines << Dxf_Damaged_Message;
     if (const QString inserts = Dxf_Inserts_Left_Out_Message(r); !inserts.isEmpty()) lines << inserts;
     if (PlotRefusedCount > 0) lines << Dxf_Part_Refused_Message(PlotRefusedCount);
     *note = lines.join(QStringLiteral("\r\n"));
@@ -200,6 +202,8 @@ bool Read_Dxf_File(QImage* picture, const QString& path, Preview_Scale& scale, Q
     return false;
   }
   if (picture) *picture = drawn;
+  // What the part could not take is said with the file it is of.
+  if (note && !note->isEmpty()) *note += QStringLiteral("\r\n") + QDir::toNativeSeparators(real);
   return true;
 }
 

@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -35,6 +37,12 @@ inline constexpr int HeightTableOffset = 1731;
 inline constexpr int RecordArea = 2421;     // with "a.f.m" in the signature
 inline constexpr int OldRecordArea = 2389;  // without it
 inline constexpr int LineRecSize = 22, ArcRecSize = 32, TextRecSize = 24, PointRecSize = 12;
+
+// The numbers of a file's comma list (the bytes of its list slot, up to the
+// first NUL), at least `needed` of them; nothing when a field is empty or no
+// number (a list damaged: its counts and scale would place the records
+// wrongly or lose them).
+std::optional<std::vector<Double>> Read_List_Numbers(const QByteArray& slot, int needed);
 inline constexpr int NameBlocksSize = 256 * 8 + 16 * 16;
 inline constexpr int UnitsAcrossSheet = 518;
 // 1/65,535 degree (the reading of stored arc angles) per half turn.

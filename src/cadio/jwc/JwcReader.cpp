@@ -1,5 +1,6 @@
 #include "cadio/jwc/JwcReader.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -40,6 +41,9 @@ bool Finite_Line(const PlotLineRec& r) {
 bool Finite(std::initializer_list<float> values) {
   return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
+
+// The fields of a drawing's list the reader takes.
+constexpr int ListFieldsRead = 31;
 
 // Records of one kind from `at` on: the count the list gives, rounded half
 // to even, but never more than the bytes hold.
@@ -95,9 +99,11 @@ std::optional<Jwc_Drawing> Parse_Jwc_Drawing(const QByteArray& bytes) {
   Jwc_Drawing d;
   const QByteArray list = bytes.mid(jwc::ListOffset, jwc::ListSlot);
   if (!list.contains(',')) return d;
+  // The counts, the scale, the paper and the unit: fields 0 to 30.
+  const auto numbers = jwc::Read_List_Numbers(list, ListFieldsRead);
+  if (!numbers) return std::nullopt;
   d.has_list = true;
-  const QList<QByteArray> fields = list.split(',');
-  const auto field = [&](int i) { return i < fields.size() ? Leading_Number(QString::fromLatin1(fields[i])) : 0.0; };
+  const auto field = [&](int i) { return (*numbers)[std::size_t(i)]; };  // 31 at the least
   d.scale = field(9), d.paper_code = field(11), d.units = field(30);
   for (int k = 0; k < 11; ++k) d.heights[k] = Get<qint16>(bytes, jwc::HeightTableOffset + 2 * k);
 
@@ -214,7 +220,10 @@ bool Read_Jwc_File(QImage* picture, Integer mode) {
   if (bytes) {
     bool cut = false;
     read = Read_Jwc_Bytes(*bytes, picture, mode, &cut);
-    if (read && cut) Show_Message(Jwc_Cut_Message);
+    const QString name = QDir::toNativeSeparators(path);
+    if (read && cut) Show_Message(Jwc_Cut_Message + QStringLiteral("\r\n") + name);
+    // Told by the caller with the other refusals of the file.
+    if (!read) Keep_Read_Refusal(name + Jwc_Unreadable_Text);
   } else {
     LastPlotText = 0;
     Clear_Plot_List();

@@ -54,17 +54,22 @@ struct Jwc_Drawing {
 };
 
 // The drawing in a file's bytes; nothing for bytes that are no Jw_cad
-// drawing (another signature, or a header area cut short).
+// drawing (another signature, a header area cut short, or a comma list
+// whose fields read are not all numbers).
 std::optional<Jwc_Drawing> Parse_Jwc_Drawing(const QByteArray& bytes);
 
 // Reads the file PartFilePath names. Mode 0 draws it on the picture (when
 // one is given), fitted together with the origin; mode 1 fills the plot
 // list (at most 31,999 records of a kind) and leaves the picture alone.
-// False when the file is missing, unreadable or no drawing. A file cut short
-// is read as far as it holds and the user is told (Jwc_Cut_Message).
+// False when the file is missing, unreadable or no drawing (the words why
+// kept as the read's refusal). A file cut short is read as far as it holds
+// and the user is told (Jwc_Cut_Message and the file's path).
 bool Read_Jwc_File(QImage* picture, Integer mode);
 inline const QString Jwc_Cut_Message =
     QStringLiteral("Jw_cadファイルが途中で切れています。読めたところまでを読み込みました。");
+// After the path of a file that is no drawing the reader can read (kept as
+// the read's refusal, Take_Read_Refusal).
+inline const QString Jwc_Unreadable_Text = QStringLiteral(" は Jw_cad の図面として読めません。");
 // The same for a file's bytes; `cut`, when given, tells whether they were
 // cut short (Jwc_Drawing::cut).
 bool Read_Jwc_Bytes(const QByteArray& bytes, QImage* picture, Integer mode, bool* cut = nullptr);

@@ -1,10 +1,13 @@
 #include "cadio/jwc/JwkReader.h"
 
+#include <QDir>
 #include <cmath>
 
 #include "cadio/jwc/JwcFormat.h"
+#include "cadio/jwc/JwcReader.h"
 #include "core/Numbers.h"
 #include "platform/Cp932.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Read_Limits.h"
 
@@ -19,13 +22,16 @@ constexpr qsizetype MaxFigureEntries = 32767;
 
 }  // namespace
 
-std::vector<PlotFigureRec> Parse_Jwk_Figure(const QByteArray& bytes) {
+std::vector<PlotFigureRec> Parse_Jwk_Figure(const QByteArray& bytes, bool* cut) {
   std::vector<PlotFigureRec> out;
   if (bytes.size() < RecordOffset || !bytes.startsWith("jw_cad(c)sym")) return out;
   const QByteArray list = bytes.mid(ListOffset, ListSize);
-  if (!list.contains(',')) return out;
-  const QList<QByteArray> fields = list.split(',');
-  const auto field = [&](int i) { return i < fields.size() ? Leading_Number(QString::fromLatin1(fields[i])) : 0.0; };
+  // The two counts at the least; a field left out reads as 0. After the
+  // list's NUL the slot is padding: anything more is a list broken off.
+  const auto numbers = jwc::Read_List_Numbers(list, 2);
+  const qsizetype nul = list.indexOf('\0');
+  if (!numbers || (nul >= 0 && list.mid(nul).count('\0') != list.size() - nul)) return out;
+  const auto field = [&](int i) { return i < int(numbers->size()) ? (*numbers)[std::size_t(i)] : 0.0; };
   const auto count = [&](int i) {
     const Double n = std::nearbyint(field(i));  // halves to even
     return n > 0 ? static_cast<qint64>(std::min<Double>(n, 1e9)) : qint64{0};
@@ -33,6 +39,7 @@ std::vector<PlotFigureRec> Parse_Jwk_Figure(const QByteArray& bytes) {
   const Double f = field(8) != 0 ? 1.0 / field(8) : field(6);
   qint64 lines = count(0), arcs = count(1);
   const qint64 room = bytes.size() - RecordOffset;
+  if (cut) *cut = room < lines * LineRecSize + arcs * ArcRecSize;
   lines = std::min(lines, room / LineRecSize);
   arcs = std::min(arcs, (room - lines * LineRecSize) / ArcRecSize);
   qsizetype at = RecordOffset;
@@ -67,7 +74,13 @@ bool Read_Houi_Jwk(const QString& path) {
   // A figure is a few hundred records; a file past its cap of records is refused.
   const std::optional<QByteArray> bytes = Read_Outside_File(real, Read_Kind::Jw_Figure);
   if (!bytes) return false;
-  const std::vector<PlotFigureRec> figure = Parse_Jwk_Figure(*bytes);
+  bool cut = false;
+  const std::vector<PlotFigureRec> figure = Parse_Jwk_Figure(*bytes, &cut);
+  if (figure.empty()) {
+    Keep_Read_Refusal(QDir::toNativeSeparators(real) + Jwk_Unreadable_Text);
+    return false;
+  }
+  if (cut) Show_Message(Jwc_Cut_Message + QStringLiteral("\r\n") + QDir::toNativeSeparators(real));
   PlotFigure.insert(PlotFigure.end(), figure.begin(), figure.end());
   PlotFigureCount = static_cast<Integer>(figure.size());
   if (PlotFigureCount > 0) PlotFigure[0] = PlotFigure[PlotFigureCount];

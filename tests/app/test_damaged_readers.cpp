@@ -1,0 +1,304 @@
+// Every reader of outside bytes that is not a site file or a coordinate file
+// (those have tables of their own), fed the same damaged copies of a small
+// whole file: cut at every tenth, 4 kB of junk after it, a NUL at the start
+// of each field, each separator changed, written in UTF-8 where the file is
+// code page 932, one digit of a number made a letter. Whatever the reader
+// keeps is something the whole file gives (no record made up, no field
+// shifted), and when anything was lost the user is told, naming the file;
+// the peer's messages are refused in words rather than acted on.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "cadio/dxf/DxfBackground.h"
+#include "cadio/dxf/DxfImport.h"
+#include "cadio/jwc/JwcReader.h"
+#include "cadio/jwc/JwkReader.h"
+#include "core/Kvt_Records.h"
+#include "core/PlotList.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "exchange/Gps_Exports.h"
+#include "geodesy/GpsLink.h"
+#include "geodesy/GpsState.h"
+#include "measurement/Lan_Messages.h"
+#include "obsfiles/Kvt_File.h"
+#include "obsfiles/Kvt_Grid.h"
+#include "observation/Observation_State.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Read_Limits.h"
+#include "plot/Drawing.h"
+#include "support/Damaged_Bytes.h"
+#include "support/Plain_Gps_Panel.h"
+#include "support/Recording_Screen.h"
+#include "support/Test_Doubles.h"
+
+namespace brolvex {
+namespace {
+
+// What a reader kept of a file, as comparable records, and the words the
+// user was given.
+struct Read_Back {
+  QStringList kept;
+  QString told;
+};
+
+QByteArray Fixture(const char* name) {
+  QFile f(QStringLiteral(BROLVEX_FIXTURES "/") + QLatin1String(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Cp932_Lines(const QStringList& lines) { return To_Cp932(lines.join(QStringLiteral("\r\n")) + "\r\n"); }
+
+// A day's observation file: a set-up, two sights (one to a point named in
+// kana, written without a check character) and a coordinate point.
+QByteArray Observation_File() {
+  Kvt_Header b;
+  b.title = QStringLiteral("day");
+  b.instrument = QStringLiteral("SET");
+  b.number = QStringLiteral("123");
+  b.observer = QStringLiteral("obs");
+  b.date = QStringLiteral("26/01/02");
+  b.zone = QStringLiteral("09");
+  const Kvt_Station d{QStringLiteral("K1"), QStringLiteral("1.500"), QStringLiteral("9911002"),
+                      QStringLiteral(" 9:05"), QStringLiteral(" 9:10")};
+  Kvt_Sight f1{QStringLiteral("K2"),        QString(),   QStringLiteral("1.600"), QStringLiteral("r9001"),
+               QStringLiteral("90.1020"),   QStringLiteral("89.5950"), {}};
+  f1.distances = {QStringLiteral("12.345"), QStringLiteral("12.346"), QString(), QString()};
+  Kvt_Sight f2{QStringLiteral("境界1"),     QStringLiteral("杭"), QStringLiteral("1.650"), QStringLiteral("r9002"),
+               QStringLiteral("180.3040"), QStringLiteral("90.0510"), {}};
+  f2.distances = {QStringLiteral("23.456"), QString(), QString(), QString()};
+  return Cp932_Lines({Kvt_A_Line(), Kvt_B_Line(b), Kvt_D_Line(d), Kvt_E_Line(), Kvt_F_Line(f1), Kvt_F_Line(f2),
+                      Kvt_G_Line({QStringLiteral("K2"), 105.5, -20.25, 3.5}), Kvt_Z_Line()});
+}
+
+// A receiver's log: a fix of each kind the log readers take, between
+// sentences they pass over.
+const QByteArray Gps_Log =
+    "$GPRMC,000000.00,A,3539.12345678,N,13944.56789012,E,0.1,12.3,010126,,*0F\r\n"
+    "$GPGGA,000001.00,3539.12345678,N,13944.56789012,E,4,12,0.84,40.123,M,36.789,M,1.6,0133*41\r\n"
+    "$GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*7F\r\n"
+    "$PTNL,GGK,000002.00,010126,3539.12346000,N,13944.56790000,E,3,09,1.9,EHT80.123,M*48\r\n"
+    "$GNGGA,000004.00,3539.12347000,N,13944.56791000,E,5,12,0.9,40.2,M,36.789,M,,*45\r\n";
+
+QString Number_Text(Double v) { return QString::number(v, 'g', 12); }
+
+class Damaged_Readers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    saved_ = {PartFilePath, WorkFilePath};
+    saved_mode_ = WorkMode;
+    saved_zone_ = CoordZone;
+    saved_quality_ = GpsQualityLimit;
+    saved_receiver_ = GpsReceiverKind;
+    saved_background_ = DxfImportToBackground;
+    saved_grid_changed_ = GridDataChanged;
+    Set_Clock_Service(&clock_);
+    Take_Read_Refusal();
+  }
+  void TearDown() override {
+    PartFilePath = saved_[0];
+    WorkFilePath = saved_[1];
+    WorkMode = saved_mode_;
+    CoordZone = saved_zone_;
+    GpsQualityLimit = saved_quality_;
+    GpsReceiverKind = saved_receiver_;
+    DxfImportToBackground = saved_background_;
+    GridDataChanged = saved_grid_changed_;
+    Clear_Dxf_Background();
+    Clear_Plot_List();
+    PlotFigureCount = 0;
+    PlotFigure.assign(1, PlotFigureRec{});
+    Set_Clock_Service(nullptr);
+    Take_Read_Refusal();
+  }
+  QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+  QString Told() { return messages_.Texts().join(QLatin1Char('\n')) + Take_Read_Refusal(); }
+
+  QTemporaryDir dir_;
+  std::array<QString, 2> saved_;
+  Integer saved_mode_ = 0, saved_zone_ = 0;
+  Byte saved_quality_ = 0, saved_background_ = 0, saved_grid_changed_ = 0, saved_receiver_ = 0;
+  Manual_Clock clock_{10};
+  Scripted_Messages messages_;
+};
+
+struct Reader_Row {
+  const char* what;
+  const char* name;  // of the file as the reader is given it
+  QByteArray whole;
+  Damage_Options damage;
+  std::function<Read_Back(const QString& path)> read;
+  // Damages a reader is not asked to see: a cut or a changed byte that
+  // leaves a whole record of another value. Empty for none.
+  std::function<bool(const Damage&)> unseen = nullptr;
+};
+
+TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
+  const Integer switches[6] = {0, 1, 1, 1, 1, 0};
+  const std::vector<Reader_Row> readers = {
+      // What is kept: the records every reader of the file parses; what is
+      // told: the field book grid's load, as the user reads a file in.
+      {"observation file", "day.kvt", Observation_File(), {',', ';', nullptr, true, "12.345"},
+       [&](const QString& p) {
+         Read_Back r;
+         if (const auto file = Read_Kvt_File(p)) {
+           for (const Kvt_Header& b : file->headers)
+             r.kept << QStringList{b.title, b.instrument, b.number, b.observer, b.date, b.program, b.zone}.join(u'|');
+           for (const Kvt_Group& g : file->groups) {
+             const Kvt_Station& d = g.station;
+             r.kept << QStringList{d.name, d.instrument_height, d.pattern, d.start, d.end}.join(u'|');
+             for (const Kvt_Sight& f : g.sights)
+               r.kept << (QStringList{f.target, f.memo, f.target_height, f.sequence, f.horizontal, f.vertical} +
+                          QStringList(f.distances.begin(), f.distances.end()))
+                             .join(u'|');
+           }
+           for (const Kvt_Point& g : file->points)
+             r.kept << QStringList{g.name, Number_Text(g.x), Number_Text(g.y), Number_Text(g.h)}.join(u'|');
+         }
+         WorkMode = ModeFieldBook;
+         GridDataChanged = 0;
+         Recording_Screen screen;
+         screen.Grid1().Set_Cols(14);
+         Load_Kvt_To_Grid(screen, p, QStringLiteral("day"), 0);
+         r.told = Told();
+         return r;
+       }},
+      {"GPS log export", "track.nme", Gps_Log, {',', ';', nullptr, false, "40.123"},
+       [&](const QString& p) {
+         const QString out = Path(QStringLiteral("track.txt"));
+         QFile::remove(out);
+         Read_Back r;
+         if (Save_Gps_Log_Table(p, out)) {
+           QFile f(out);
+           if (f.open(QIODevice::ReadOnly)) r.kept = Split_Lines(From_Cp932(f.readAll())).mid(3);
+         }
+         r.kept.removeAll(QString());
+         r.told = Told();
+         return r;
+       }},
+      {"GPS log replay", "replay.nme", Gps_Log, {',', ';', nullptr, false, "40.123"},
+       [&](const QString& p) {
+         WorkFilePath = p;
+         Recording_Screen screen;
+         Plain_Gps_Panel panel;
+         Play_Gps_Log(screen, panel);
+         Read_Back r;
+         r.kept = QStringList(panel.status1.begin(), panel.status1.end());
+         r.told = Told();
+         return r;
+       }},
+      {"DXF import to the background", "part.dxf", Fixture("cadio/part.dxf"), {'\n', ' ', nullptr, true, "\n90"},
+       [&](const QString& p) {
+         Clear_Dxf_Background();
+         DxfImportToBackground = 1;
+         const Dxf_Import_Result result = Import_Dxf_File(p, 0, switches, 1);
+         Read_Back r;
+         for (Long i = 1; i <= DxfLineCount; ++i)
+           for (Long v = DxfLines[i].FirstVertex; v < DxfLines[i].LastVertex; ++v)
+             r.kept << Number_Text(DxfVertices[v].X) + u',' + Number_Text(DxfVertices[v].Y) + u'-' +
+                           Number_Text(DxfVertices[v + 1].X) + u',' + Number_Text(DxfVertices[v + 1].Y);
+         for (Long i = 1; i <= DxfPointCount; ++i)
+           r.kept << QStringLiteral("P ") + Number_Text(DxfPoints[i].X) + u',' + Number_Text(DxfPoints[i].Y);
+         r.told = Dxf_Import_Message(result) + Told();
+         return r;
+       }},
+      {"Jw_cad drawing", "drawing.jwc", Fixture("cadio/drawing.jwc"), {',', ';', nullptr, false, "500", 200, 400, true},
+       [&](const QString& p) {
+         PartFilePath = p;
+         Read_Back r;
+         if (Read_Jwc_File(nullptr, 1)) {
+           for (Integer i = 1; i <= PlotLineCount; ++i) {
+             const PlotLineRec& l = PlotLine[i];
+             r.kept << QStringList{QString::number(l.Shape), Number_Text(l.X1), Number_Text(l.Y1), Number_Text(l.X2),
+                                   Number_Text(l.Y2), Number_Text(l.Size), QString::number(l.LineType)}
+                           .join(u',');
+           }
+           for (Integer i = 1; i <= PlotTextCount; ++i)
+             r.kept << PlotText[i].Text + u',' + Number_Text(PlotText[i].X) + u',' + Number_Text(PlotText[i].Y);
+           for (Integer i = 1; i <= PlotMarkCount; ++i)
+             r.kept << QStringLiteral("M ") + Number_Text(PlotMark[i].X) + u',' + Number_Text(PlotMark[i].Y);
+         }
+         r.told = Told();
+         return r;
+       }},
+      {"Jw_cad figure", "north.jwk", Fixture("cadio/north.jwk"), {',', ';', nullptr, false, "100", 200, 400, true},
+       [&](const QString& p) {
+         Read_Back r;
+         if (Read_Houi_Jwk(p))
+           for (Integer i = 1; i <= PlotFigureCount; ++i) {
+             const PlotFigureRec& f = PlotFigure[i];
+             r.kept << QStringList{QString::number(f.Shape), Number_Text(f.X1), Number_Text(f.Y1), Number_Text(f.X2),
+                                   Number_Text(f.Y2), Number_Text(f.Size)}
+                           .join(u',');
+           }
+         r.told = Told();
+         return r;
+       }},
+  };
+  CoordZone = 9;
+  GpsQualityLimit = 0;
+  GpsReceiverKind = 1;   // heights as the receiver gives them: no geoid grid is read
+  for (const Reader_Row& row : readers) {
+    SCOPED_TRACE(row.what);
+    ASSERT_FALSE(row.whole.isEmpty());
+    const QString path = Path(QString::fromLatin1(row.name));
+    const auto read = [&](const QByteArray& bytes) {
+      QFile::remove(path);
+      QFile f(path);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+      f.close();
+      messages_.boxes.clear();
+      Take_Read_Refusal();
+      return row.read(path);
+    };
+    const Read_Back whole = read(row.whole);
+    ASSERT_FALSE(whole.kept.isEmpty());
+    EXPECT_TRUE(whole.told.isEmpty()) << whole.told.toStdString();
+    const QString name = QFileInfo(path).fileName();
+    for (const Damage& d : Damages_Of(row.whole, row.damage)) {
+      SCOPED_TRACE(d.what);
+      const Read_Back got = read(d.bytes);
+      EXPECT_TRUE(Contains_All(whole.kept, got.kept))
+          << "kept: " << got.kept.join(QStringLiteral(" / ")).toStdString() << "\nwhole: "
+          << whole.kept.join(QStringLiteral(" / ")).toStdString();
+      if (got.kept != whole.kept && !d.cut_at_a_line_end && !(row.unseen && row.unseen(d))) {
+        EXPECT_TRUE(got.told.contains(name)) << got.told.toStdString();
+      }
+    }
+  }
+}
+
+// The peer's messages as the link hands them over, whole, one at a time: a
+// damaged one is refused with the words why, never acted on as another.
+TEST_F(Damaged_Readers, ThePeerActsOnNoDamagedMessage) {
+  const QStringList whole = {QStringLiteral("KB,,0.0020,90.0000,,1.5,1.6,"), QStringLiteral("L,1,2,255,1,,"),
+                             QStringLiteral("P,5,"), QStringLiteral("H,2,"), QStringLiteral("CC,3,5,")};
+  for (const QString& message : whole) {
+    SCOPED_TRACE(message.toStdString());
+    ASSERT_TRUE(Check_Lan_Message(message, Lan_Role::Display_Prism));
+    Damage_Options o{',', ';', nullptr, false};
+    for (const Damage& d : Damages_Of(message.toLatin1(), o)) {
+      SCOPED_TRACE(d.what);
+      // A message cut short still waits for its terminator on the link.
+      if (d.what.starts_with("cut")) {
+        continue;
+      }
+      QString why;
+      const bool acted = Check_Lan_Message(QString::fromLatin1(d.bytes), Lan_Role::Display_Prism, &why);
+      EXPECT_FALSE(acted);
+      EXPECT_FALSE(why.isEmpty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brolvex
