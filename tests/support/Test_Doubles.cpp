@@ -24,6 +24,7 @@ Scripted_Messages::~Scripted_Messages() { Set_Message_Service(previous_); }
 
 int Scripted_Messages::Box(const QString& text, int buttons, const QString& title) {
   boxes.push_back({text, buttons, title, hourglass});
+  ++boxes_ever;
   if (while_open) {
     const auto run = while_open;
     run(text);

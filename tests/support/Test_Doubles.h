@@ -56,6 +56,7 @@ class Scripted_Messages final : public Message_Service {
   std::function<void(const QString& text)> while_open;
 
   std::vector<Box_Shown> boxes;
+  std::size_t boxes_ever = 0;  // boxes shown, however often `boxes` was cleared
   std::vector<Input_Shown> inputs;
   bool hourglass = false;         // the pointer now
   std::vector<bool> pointer_calls;  // every Set_Pointer, in order

@@ -557,9 +557,10 @@ void Job::Walk_Shot(const QString& step) {
                               .arg(job);
   screen->grabWindow(0).save(folder + QLatin1Char('/') + picture);
   QString line = picture + QLatin1Char('\t') + step;
-  if (boxes_walked_ > messages.boxes.size()) boxes_walked_ = 0;  // the job cleared them
-  for (; boxes_walked_ < messages.boxes.size(); ++boxes_walked_)
-    line += QStringLiteral("\t[") + messages.boxes[boxes_walked_].text.simplified() + QLatin1Char(']');
+  const std::size_t fresh = std::min(messages.boxes_ever - boxes_walked_, messages.boxes.size());
+  for (std::size_t i = messages.boxes.size() - fresh; i < messages.boxes.size(); ++i)
+    line += QStringLiteral("\t[") + messages.boxes[i].text.simplified() + QLatin1Char(']');
+  boxes_walked_ = messages.boxes_ever;
   QFile log(folder + QStringLiteral("/walk.txt"));
   if (log.open(QIODevice::Append)) log.write(line.toUtf8() + '\n');
 }
