@@ -1,6 +1,7 @@
 // The control makers of the forms: option buttons made by Add_Option are one
 // choice per container, whatever other containers of options lie inside it.
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,60 @@ TEST(Form_Controls, FoundByNameAsTheFormHoldsThemNow) {
   delete third;
   EXPECT_EQ(controls.Find(u"txtTen"), nullptr);
   EXPECT_EQ(controls.Find(u"txtOld"), first);
+}
+
+// A control whose widget is gone reads as nothing there: no place, no size,
+// and writing to it is no crash.
+TEST(Form_Controls, AControlWhoseWidgetIsGoneReadsNothing) {
+  QWidget form;
+  Widget_Controls controls(&form);
+  auto* box = new QWidget(&form);
+  box->setObjectName(QStringLiteral("picBox"));
+  box->setGeometry(3, 4, 50, 60);
+  Screen_Control& c = controls.Get(u"picBox");
+  EXPECT_EQ(c.Height(), 60);
+  delete box;
+  const struct {
+    const char* what;
+    int value;
+  } reads[] = {{"left", c.Left()}, {"top", c.Top()}, {"width", c.Width()}, {"height", c.Height()}};
+  for (const auto& r : reads) EXPECT_EQ(r.value, 0) << r.what;
+  c.Set_Left(10);
+  c.Set_Height(10);
+  c.Set_Focus();
+  EXPECT_EQ(c.Height(), 0);
+}
+
+// Setting the focus gives it to a control the user can reach, and leaves it
+// where it was for a hidden or disabled control or one inside a hidden frame.
+TEST(Form_Controls, FocusGoesOnlyToAControlTheUserCanReach) {
+  enum class Block { None, Hidden, Disabled, Frame_Hidden };
+  const struct {
+    const char* label;
+    Block block;
+    bool takes_focus;
+  } cases[] = {{"shown and enabled", Block::None, true},
+               {"hidden", Block::Hidden, false},
+               {"disabled", Block::Disabled, false},
+               {"in a hidden frame", Block::Frame_Hidden, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QWidget form;
+    Widget_Controls controls(&form);
+    QGroupBox* frame = Add_Frame(&form, QStringLiteral("Frame1"), QString(), 0, 0, 4000, 3000);
+    auto* first = new QLineEdit(&form);
+    first->setObjectName(QStringLiteral("txtFirst"));
+    auto* target = new QLineEdit(frame);
+    target->setObjectName(QStringLiteral("txtTarget"));
+    form.show();
+    first->setFocus();
+    ASSERT_EQ(form.focusWidget(), first);
+    if (c.block == Block::Hidden) target->hide();
+    if (c.block == Block::Disabled) target->setEnabled(false);
+    if (c.block == Block::Frame_Hidden) frame->hide();
+    controls.Get(u"txtTarget").Set_Focus();
+    EXPECT_EQ(form.focusWidget(), c.takes_focus ? static_cast<QWidget*>(target) : first);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // save-as, the automatic reopen and the menu's close box.
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "support/Recording_Screen.h"
@@ -50,6 +51,9 @@ TEST_F(Frm_Lifecycle_Test, StartShowsTheMenuOnTheFirstTick) {
   frmStart* splash = Splash_Form();
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());
+  // A borderless splash window, kept out of the task bar.
+  EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
+  EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_EQ(Control<QLabel>(splash, QStringLiteral("Label1"))->text(), QStringLiteral("BrolvexPC  "));
   EXPECT_EQ(Control<QLabel>(splash, QStringLiteral("Label2"))->text(), QStringLiteral("Ver 2.64.8"));
   auto* timer = splash->findChild<QTimer*>(QStringLiteral("Timer1"));
@@ -57,6 +61,7 @@ TEST_F(Frm_Lifecycle_Test, StartShowsTheMenuOnTheFirstTick) {
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(Menu_Form(), nullptr);
 
+  const QPointer<frmStart> kept(splash);
   splash->Timer1_Timer();
   frmMenu* menu = Menu_Form();
   ASSERT_NE(menu, nullptr);
@@ -66,6 +71,9 @@ TEST_F(Frm_Lifecycle_Test, StartShowsTheMenuOnTheFirstTick) {
   EXPECT_TRUE(Control<QWidget>(menu, QStringLiteral("Frame1"))->isVisible());
   EXPECT_EQ(Splash_Form(), nullptr);
   EXPECT_FALSE(timer->isActive());
+  // Unloaded inside its own tick, the splash goes once the tick is over.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(kept.isNull());
   EXPECT_EQ(DataFolder, data);
   EXPECT_EQ(CoordZone, 6);
   EXPECT_EQ(Count_Sound(3), 1);

@@ -12,6 +12,7 @@
 #include "core/frmJkeisan.h"
 #include "core/frmKansoku.h"
 #include "core/frmSystem.h"
+#include "platform/Twips.h"
 #include "test_frm_support.h"
 
 namespace brolvex {
@@ -403,6 +404,82 @@ TEST_F(Frm_Settings_Test, ColourPicking) {
   // The chooser opens with the colour chosen last.
   ASSERT_EQ(chooser_started_with.size(), 2u);
   EXPECT_EQ(chooser_started_with[1], 0xABCDEF);
+}
+
+// A held choice beyond its list shows no entry (not the first one); OK then
+// stores the first for the PDA kind and keeps the held weather and wind.
+TEST_F(Frm_Settings_Test, AHeldChoiceBeyondItsListShowsNone) {
+  struct Case {
+    const char* label;
+    std::function<void()> show;
+    Byte* held;
+    Byte value;
+    const char* combo;
+    const char* shown;  // "" = nothing selected
+    Byte stored;
+  };
+  const Case cases[] = {
+      {"PDA kind, last entry", [] { Show_frmSystem(); }, &PdaKind, 2, "cmbPda", "h2210,h5550", 2},
+      {"PDA kind beyond the list", [] { Show_frmSystem(); }, &PdaKind, 3, "cmbPda", "", 0},
+      {"weather, last entry", [] { Show_frmKansoku(); }, &ObsWeather, 3, "cmdtenkou", "雪", 3},
+      {"weather beyond the list", [] { Show_frmKansoku(); }, &ObsWeather, 4, "cmdtenkou", "", 4},
+      {"wind, last entry", [] { Show_frmKansoku(); }, &ObsWind, 4, "cmbkaze", "強風", 4},
+      {"wind beyond the list", [] { Show_frmKansoku(); }, &ObsWind, 5, "cmbkaze", "", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    *c.held = c.value;
+    int index = -2;
+    QString text;
+    Run(c.show,
+        [&](Form_Dialog& f) {
+          index = In<QComboBox>(f, c.combo)->currentIndex();
+          text = In<QComboBox>(f, c.combo)->currentText();
+        },
+        "cmdOK");
+    EXPECT_EQ(text, QString::fromUtf8(c.shown));
+    EXPECT_EQ(index, *c.shown ? int(c.value) : -1);
+    EXPECT_EQ(*c.held, c.stored);
+  }
+}
+
+// The station information dialog opens at the top left of the screen, each
+// caption 60 twips below the top of the box it names.
+TEST_F(Frm_Settings_Test, StationInformationOpensTopLeftWithCaptionsBesideTheirBoxes) {
+  const char* boxes[] = {"txtsokuki", "txthyou", "txtkansoku", "txtnenn", "cmdtenkou",
+                         "cmbkaze",   "txtKion", "txtKiatu",   "txtPPm"};
+  Run([] { Show_frmKansoku(); },
+      [&](Form_Dialog& f) {
+        EXPECT_EQ(f.pos(), QPoint(0, 0));
+        for (const char* box : boxes) {
+          SCOPED_TRACE(box);
+          const QWidget* b = In<QWidget>(f, box);
+          const QByteArray caption = QByteArray("lbl_") + box;
+          const QWidget* l = In<QWidget>(f, caption.constData());
+          EXPECT_EQ(l->y() - b->y(), Twips_To_Pixels(60));
+          EXPECT_LT(l->x() + l->width(), b->x());
+        }
+      },
+      nullptr);
+}
+
+// The mirror and detail check boxes belong to the stake-out tab: shown with
+// it, hidden with the batter-board tab.
+TEST_F(Frm_Settings_Test, StakeOutCheckBoxesShowWithTheirTab) {
+  Run([] { Show_frmIro(); },
+      [&](Form_Dialog& f) {
+        const struct {
+          int tab;
+          bool shown;
+        } tabs[] = {{1, true}, {2, false}, {0, false}};
+        for (const auto& t : tabs) {
+          SCOPED_TRACE(t.tab);
+          In<QTabBar>(f, "TabStrip1")->setCurrentIndex(t.tab);
+          EXPECT_EQ(In<QWidget>(f, "chkMirror")->isVisible(), t.shown);
+          EXPECT_EQ(In<QWidget>(f, "chkDetail")->isVisible(), t.shown);
+        }
+      },
+      nullptr);
 }
 
 }  // namespace
