@@ -61,6 +61,7 @@ void frmGenbaNew::cmdOK_Click() {
   QString name = Trim_At_Nul(Control<QLineEdit>(this, QStringLiteral("Text1"))->text());
   if (name.isEmpty()) {
     PlayBeep(2);
+    Show_Message(QStringLiteral("現場名を入力してください。"));
     return;
   }
   // The site's name goes into the settings file and the management file,

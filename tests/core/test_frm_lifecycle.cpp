@@ -280,7 +280,7 @@ TEST_F(Frm_Lifecycle_Test, NewSiteNames) {
     const char* created;   // "" = refused
     const char* message;
   };
-  const Case cases[] = {{"empty", "  ", "", ""},
+  const Case cases[] = {{"empty", "  ", "", "現場名を入力してください。"},
                         {"existing folder in another case", "ABC", "", "同一現場が既にあります。変更してください。"},
                         {"slash and full stop", "a/b.c", "a_b_c", ""},
                         {"a character the code page lacks", "現場😀", "", "名前やメモに使えない文字があります： 😀"},
@@ -327,13 +327,15 @@ TEST_F(Frm_Lifecycle_Test, SaveAsNames) {
     const char* typed;
     std::deque<int> answers;
     bool closed;
-    const char* copied;  // the folder that holds the copy; "" = none
+    const char* copied;   // the folder that holds the copy; "" = none
+    const char* refusal;  // the words of a refusal; "" = none
   };
-  const Case cases[] = {{"own name in another case", "a", {}, false, ""},
-                        {"name the cleaning would change", "x.y", {}, false, ""},
-                        {"existing folder, No", "b", {AnsNo}, false, ""},
-                        {"existing folder, Yes", "b", {AnsYes}, true, "B"},
-                        {"new name", "C2", {}, true, "C2"}};
+  const Case cases[] = {{"empty", "  ", {}, false, "", "現場名を入力してください。"},
+                        {"own name in another case", "a", {}, false, "", "開いている現場と同じ名前です。別の現場名を入力してください。"},
+                        {"name the cleaning would change", "x.y", {}, false, "", "現場名にフォルダ名に使えない文字があります。"},
+                        {"existing folder, No", "b", {AnsNo}, false, "", ""},
+                        {"existing folder, Yes", "b", {AnsYes}, true, "B", ""},
+                        {"new name", "C2", {}, true, "C2", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     GenbaChanged = true;
@@ -350,6 +352,9 @@ TEST_F(Frm_Lifecycle_Test, SaveAsNames) {
     });
     Show_frmGenbaInput();
     EXPECT_EQ(closed, c.closed);
+    if (*c.refusal) {
+      EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.refusal)});
+    }
     if (!c.answers.empty()) {
       ASSERT_EQ(msgs.boxes.size(), 1u);
       EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("同一現場があります。上書きしますか。"));
