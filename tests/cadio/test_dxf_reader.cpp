@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <string_view>
 
@@ -334,6 +335,60 @@ TEST(DxfEntities, AnEntityCutByTheEndOfTheFileIsLeftOut) {
     for (std::size_t i = 0; i < r.elements.size(); ++i)
       EXPECT_EQ(r.elements[i].source, i == 0 ? Dxf_Source::Line : Dxf_Source::Arc);
     EXPECT_EQ(r.cut, c.cut);
+  }
+}
+
+// A code line is read alike in every form a file writes it: right-aligned
+// in three places (the form most files write), padded with zeros, bare,
+// wider, with blanks after it or a tab or sign before it, ended by CR LF or
+// LF alone; one that is no whole number puts the reader out of step.
+TEST(DxfEntities, CodeLinesReadAlikeInEveryForm) {
+  const struct {
+    const char* form;   // printf form of each code line
+    const char* end;
+    bool read;
+  } cases[] = {
+      {"%3d", "\r\n", true},   {"%03d", "\r\n", true},  {"%d", "\r\n", true},    {"%-3d", "\r\n", true},
+      {"%4d", "\r\n", true},   {"%6d", "\r\n", true},   {"\t%d", "\r\n", true},  {"+%d", "\r\n", true},
+      {"%3d ", "\r\n", true},  {"%3d\t", "\r\n", true}, {"%3d", "\n", true},     {"%03d", "\n", true},
+      {"%d", "\n", true},      {"%3d", " \r\n", true},  {"%2d x", "\r\n", false}, {"x%2d", "\r\n", false},
+      {"%3dx", "\r\n", false}, {"%d 1", "\r\n", false}, {"1 %d", "\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + "|" + c.end);
+    QByteArray bytes;
+    auto pair = [&](int code, const char* value) {
+      char line[16];
+      std::snprintf(line, sizeof line, c.form, code);
+      bytes += QByteArray(line) + c.end + value + c.end;
+    };
+    // The section's own lines as files write them, so that only the entity's
+    // code lines take the form.
+    bytes = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    pair(0, "LINE");
+    pair(8, "0");
+    pair(62, "5");
+    pair(100, "AcDbLine");
+    pair(10, "1.5");
+    pair(20, "2.5");
+    pair(11, "3.5");
+    pair(21, "4.5");
+    pair(0, "ENDSEC");
+    bytes += "  0\r\nEOF\r\n";
+    const auto r = Read_Dxf_Entities(bytes, {});
+    if (!c.read) {
+      EXPECT_TRUE(r.elements.empty());
+      EXPECT_TRUE(r.cut);
+      continue;
+    }
+    ASSERT_EQ(r.elements.size(), 1u);
+    EXPECT_FALSE(r.cut);
+    const Dxf_Element& e = r.elements[0];
+    EXPECT_EQ(e.colour, 5);
+    EXPECT_EQ(e.x1, 2.5);
+    EXPECT_EQ(e.y1, 1.5);
+    EXPECT_EQ(e.x2, 4.5);
+    EXPECT_EQ(e.y2, 3.5);
   }
 }
 

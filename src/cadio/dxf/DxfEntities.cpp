@@ -275,6 +275,28 @@ class Group_Reader {
     const char* const s = text_.data();
     const std::size_t n = text_.size();
     std::size_t p = pos_;
+    // The common form first: three places, the digits right-aligned, then CR LF.
+    if (n - p >= 5 && s[p + 3] == '\r' && s[p + 4] == '\n') {
+      const unsigned a = unsigned(s[p]) - '0', b = unsigned(s[p + 1]) - '0', c = unsigned(s[p + 2]) - '0';
+      if (c < 10) {
+        if (b < 10) {
+          if (a < 10) {
+            code = int(a * 100 + b * 10 + c);
+            pos_ = p + 5;
+            return true;
+          }
+          if (s[p] == ' ') {
+            code = int(b * 10 + c);
+            pos_ = p + 5;
+            return true;
+          }
+        } else if (s[p + 1] == ' ' && s[p] == ' ') {
+          code = int(c);
+          pos_ = p + 5;
+          return true;
+        }
+      }
+    }
     while (p < n && s[p] == ' ') ++p;
     const std::size_t digits = p;
     int v = 0;
