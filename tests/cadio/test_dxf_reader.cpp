@@ -351,16 +351,20 @@ TEST(DxfEntities, CodeLinesReadAlikeInEveryForm) {
       {"%3d", "\r\n", true},   {"%03d", "\r\n", true},  {"%d", "\r\n", true},    {"%-3d", "\r\n", true},
       {"%4d", "\r\n", true},   {"%6d", "\r\n", true},   {"\t%d", "\r\n", true},  {"+%d", "\r\n", true},
       {"%3d ", "\r\n", true},  {"%3d\t", "\r\n", true}, {"%3d", "\n", true},     {"%03d", "\n", true},
-      {"%d", "\n", true},      {"%3d", " \r\n", true},  {"%2d x", "\r\n", false}, {"x%2d", "\r\n", false},
-      {"%3dx", "\r\n", false}, {"%d 1", "\r\n", false}, {"1 %d", "\r\n", false},
+      {"%d", "\n", true},      {"%3d", " \r\n", true},
+      // Only the colour's code line in these forms, none a whole number.
+      {"%2d x", "\r\n", false}, {"x%2d", "\r\n", false}, {"%3dx", "\r\n", false}, {"%d 1", "\r\n", false},
+      {"1 %d", "\r\n", false},  {":62", "\r\n", false},  {"6:2", "\r\n", false},  {" :2", "\r\n", false},
+      {"6 2", "\r\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.form) + "|" + c.end);
     QByteArray bytes;
     auto pair = [&](int code, const char* value) {
+      const bool own = c.read || code == 62;
       char line[16];
-      std::snprintf(line, sizeof line, c.form, code);
-      bytes += QByteArray(line) + c.end + value + c.end;
+      std::snprintf(line, sizeof line, own ? c.form : "%3d", code);
+      bytes += QByteArray(line) + (own ? c.end : "\r\n") + value + (own ? c.end : "\r\n");
     };
     // The section's own lines as files write them, so that only the entity's
     // code lines take the form.
