@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <string_view>
 
@@ -337,6 +338,64 @@ TEST(DxfEntities, AnEntityCutByTheEndOfTheFileIsLeftOut) {
   }
 }
 
+// A code line is read alike in every form a file writes it: right-aligned
+// in three places (the form most files write), padded with zeros, bare,
+// wider, with blanks after it or a tab or sign before it, ended by CR LF or
+// LF alone; one that is no whole number puts the reader out of step.
+TEST(DxfEntities, CodeLinesReadAlikeInEveryForm) {
+  const struct {
+    const char* form;   // printf form of each code line
+    const char* end;
+    bool read;
+  } cases[] = {
+      {"%3d", "\r\n", true},   {"%03d", "\r\n", true},  {"%d", "\r\n", true},    {"%-3d", "\r\n", true},
+      {"%4d", "\r\n", true},   {"%6d", "\r\n", true},   {"\t%d", "\r\n", true},  {"+%d", "\r\n", true},
+      {"%3d ", "\r\n", true},  {"%3d\t", "\r\n", true}, {"%3d", "\n", true},     {"%03d", "\n", true},
+      {"%d", "\n", true},      {"%3d", " \r\n", true},
+      // Only the colour's code line in these forms, none a whole number.
+      {"%2d x", "\r\n", false}, {"x%2d", "\r\n", false}, {"%3dx", "\r\n", false}, {"%d 1", "\r\n", false},
+      {"1 %d", "\r\n", false},  {":62", "\r\n", false},  {"6:2", "\r\n", false},  {" :2", "\r\n", false},
+      {"6 2", "\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + "|" + c.end);
+    QByteArray bytes;
+    auto pair = [&](int code, const char* value) {
+      const bool own = c.read || code == 62;
+      char line[16];
+      std::snprintf(line, sizeof line, own ? c.form : "%3d", code);
+      bytes += QByteArray(line) + (own ? c.end : "\r\n") + value + (own ? c.end : "\r\n");
+    };
+    // The section's own lines as files write them, so that only the entity's
+    // code lines take the form.
+    bytes = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    pair(0, "LINE");
+    pair(8, "0");
+    pair(62, "5");
+    pair(100, "AcDbLine");
+    pair(10, "1.5");
+    pair(20, "2.5");
+    pair(11, "3.5");
+    pair(21, "4.5");
+    pair(0, "ENDSEC");
+    bytes += "  0\r\nEOF\r\n";
+    const auto r = Read_Dxf_Entities(bytes, {});
+    if (!c.read) {
+      EXPECT_TRUE(r.elements.empty());
+      EXPECT_TRUE(r.cut);
+      continue;
+    }
+    ASSERT_EQ(r.elements.size(), 1u);
+    EXPECT_FALSE(r.cut);
+    const Dxf_Element& e = r.elements[0];
+    EXPECT_EQ(e.colour, 5);
+    EXPECT_EQ(e.x1, 2.5);
+    EXPECT_EQ(e.y1, 1.5);
+    EXPECT_EQ(e.x2, 4.5);
+    EXPECT_EQ(e.y2, 3.5);
+  }
+}
+
 TEST(DxfEntities, ColourNumbers) {
   const std::pair<Long, Long> rows[] = {
       {1, 0x0000FF},   {256, 0x0000FF}, {0, 0},          {7, 0xFFFFFF},   {8, 0x808080},
@@ -429,7 +488,10 @@ TEST(DxfEntities, CoordinatesAreTheNearestDoubles) {
                          // Digits on either side of the point past eight and up to fifteen and beyond.
                          "12345678", "123456789", "12345678.5", "-123456789.25", "0.12345678", "0.123456789",
                          "1234567.12345678", "1234567.123456789", "-98765432109876.5", "+.000000000000001",
-                         "00000000.00000001", "123456789012345", "1234567890123456", "99999999.9999999", "1\t2"};
+                         "00000000.00000001", "123456789012345", "1234567890123456", "99999999.9999999", "1\t2",
+                         // Up to seven digits and the point, each place of the point.
+                         ".1234567", "1.234567", "12.34567", "123.4567", "-1234.567", "12345.67", "123456.7",
+                         "1234567.", "9.999999", "0.000009", "12.3.4", "1.2345-6", "1..2"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     std::string_view t = text;

@@ -121,18 +121,24 @@ inline unsigned Digit_Mask(const char* p) {
 
 // The number of the `count` digits (0 to 16) at `p`, at least eight bytes
 // readable from `p` on: eight at a time, each eight as one word.
+// The number of the first `take` (0 to 8) digits of the eight bytes `v`
+// (the first in its lowest byte).
+inline std::uint64_t Eight_Digits(std::uint64_t v, unsigned take) {
+  if (take == 0) return 0;
+  // The digits' values, moved up so that the bytes after them drop out
+  // and the ones below are leading zeros.
+  v = (v - 0x3030303030303030ull) << (8 * (8 - take));
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+         32;
+}
+
 inline std::uint64_t Digits_Value(const char* p, unsigned count) {
   auto eight = [](const char* at, unsigned take) -> std::uint64_t {
-    if (take == 0) return 0;
     std::uint64_t v;
     std::memcpy(&v, at, 8);
-    // The digits' values, moved up so that the bytes after them drop out
-    // and the ones below are leading zeros.
-    v = (v - 0x3030303030303030ull) << (8 * (8 - take));
-    v = v * 10 + (v >> 8);
-    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-           32;
+    return Eight_Digits(v, take);
   };
   if (count <= 8) return eight(p, count);
   return eight(p, count - 8) * 100000000ull + eight(p + count - 8, 8);
@@ -165,8 +171,19 @@ inline int Plain_Decimal_Quick(Bytes s, Double& v) {
   }
   const unsigned count = other != 0 ? unsigned(n) - 1 : unsigned(n);
   if (count == 0 || count > 15) return 0;
-  const std::uint64_t digits =
-      other != 0 ? Digits_Value(p, whole) * Tens[after] + Digits_Value(p + whole + 1, after) : Digits_Value(p, whole);
+  std::uint64_t digits;
+  if (other == 0) {
+    digits = Digits_Value(p, whole);
+  } else if (n <= 8) {
+    // Up to seven digits and the point in one word: the point taken out,
+    // the digits after it moved down one byte to meet those before it.
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t before = (std::uint64_t(1) << (8 * whole)) - 1;
+    digits = Eight_Digits((w & before) | ((w >> 8) & ~before), count);
+  } else {
+    digits = Digits_Value(p, whole) * Tens[after] + Digits_Value(p + whole + 1, after);
+  }
   // A whole number needs no division.
   v = after == 0 ? Double(std::int64_t(digits)) : Double(std::int64_t(digits)) / Scale[after];
   if (minus) v = -v;
@@ -275,6 +292,28 @@ class Group_Reader {
     const char* const s = text_.data();
     const std::size_t n = text_.size();
     std::size_t p = pos_;
+    // The common form first: three places, the digits right-aligned, then CR LF.
+    if (n - p >= 5 && s[p + 3] == '\r' && s[p + 4] == '\n') {
+      const unsigned a = unsigned(s[p]) - '0', b = unsigned(s[p + 1]) - '0', c = unsigned(s[p + 2]) - '0';
+      if (c < 10) {
+        if (b < 10) {
+          if (a < 10) {
+            code = int(a * 100 + b * 10 + c);
+            pos_ = p + 5;
+            return true;
+          }
+          if (s[p] == ' ') {
+            code = int(b * 10 + c);
+            pos_ = p + 5;
+            return true;
+          }
+        } else if (s[p + 1] == ' ' && s[p] == ' ') {
+          code = int(c);
+          pos_ = p + 5;
+          return true;
+        }
+      }
+    }
     while (p < n && s[p] == ' ') ++p;
     const std::size_t digits = p;
     int v = 0;
