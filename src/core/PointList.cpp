@@ -175,11 +175,6 @@ std::size_t Drop_Immediate_Repeats(std::span<Long> outline, Byte closure) {
   return n;
 }
 
-bool Is_Point_Within_Limit(Long index) {
-  return Is_Usable_Coordinate(PointX[index]) && Is_Usable_Coordinate(PointY[index]) &&
-         Is_Usable_Coordinate(PointH[index]);
-}
-
 QString Points_Beyond_Limit_Text(const QStringList& names) {
   constexpr qsizetype Shown = 10;
   QString list = names.mid(0, Shown).join(QStringLiteral("、"));
@@ -188,13 +183,25 @@ QString Points_Beyond_Limit_Text(const QStringList& names) {
          list;
 }
 
-bool Points_Within_Limit_Or_Told(std::span<const Long> points) {
-  QStringList far;
+void Coordinate_Limit::Check(const QString& name, std::initializer_list<Double> values) {
+  if (!std::all_of(values.begin(), values.end(), Is_Usable_Coordinate)) far_ << name;
+}
+
+void Coordinate_Limit::Check_Points(std::span<const Long> points) {
   for (const Long i : points)
-    if (i >= 1 && i <= PointCount && i < PointSlots && !Is_Point_Within_Limit(i)) far << PointName[i];
-  if (far.isEmpty()) return true;
-  Show_Message(Points_Beyond_Limit_Text(far));
+    if (i >= 1 && i <= PointCount && i < PointSlots) Check(PointName[i], {PointX[i], PointY[i], PointH[i]});
+}
+
+bool Coordinate_Limit::Passed_Or_Told() const {
+  if (far_.isEmpty()) return true;
+  Show_Message(Points_Beyond_Limit_Text(far_));
   return false;
+}
+
+bool Points_Within_Limit_Or_Told(std::span<const Long> points) {
+  Coordinate_Limit limit;
+  limit.Check_Points(points);
+  return limit.Passed_Or_Told();
 }
 
 std::vector<Long> Points_Chosen_By_Kind(std::span<const Integer> filter) {
