@@ -167,6 +167,10 @@ void Rebuild_Point_Name_Index() { Index().rebuild_pending = true; }
 
 bool Repeats_Last_Point(std::span<const Long> outline, Long next) { return !outline.empty() && outline.back() == next; }
 
+bool Repeats_A_Neighbour(std::span<const Long> outline, Long next, Byte closure) {
+  return Repeats_Last_Point(outline, next) || (closure == 1 && !outline.empty() && outline.front() == next);
+}
+
 std::size_t Drop_Immediate_Repeats(std::span<Long> outline, Byte closure) {
   std::size_t n = 0;
   for (const Long p : outline)
@@ -190,6 +194,18 @@ void Coordinate_Limit::Check(const QString& name, std::initializer_list<Double> 
 void Coordinate_Limit::Check_Points(std::span<const Long> points) {
   for (const Long i : points)
     if (i >= 1 && i <= PointCount && i < PointSlots) Check(PointName[i], {PointX[i], PointY[i], PointH[i]});
+}
+
+bool Drop_Selected_Repeats(Byte closure) {
+  const Long count = std::clamp<Long>(SelectedCount, 0, Long(SelectedPoint.size()) - 1);
+  const Long kept = Long(Drop_Immediate_Repeats(std::span<Long>(SelectedPoint).subspan(1, std::size_t(count)), closure));
+  const bool dropped = kept < SelectedCount;
+  SelectedCount = kept;
+  return dropped;
+}
+
+QString Repeated_Boundary_Points_Text() {
+  return QStringLiteral("境界点に同じ点が続けて並んでいます。重なる点は除きました。");
 }
 
 bool Coordinate_Limit::Passed_Or_Told() const {

@@ -75,10 +75,19 @@ void Clear_Point_List();
 // edge of no length, a triangle of no area in the area's table. True when
 // `next` would repeat the outline's last point.
 bool Repeats_Last_Point(std::span<const Long> outline, Long next);
+// The same for a pick, which a closed outline (closure 1) also joins to its
+// first point: true when `next` is the last point, or closed, the first.
+bool Repeats_A_Neighbour(std::span<const Long> outline, Long next, Byte closure);
 // Drops the immediate repeats of the outline (and, closed (closure 1), a
 // last point that is its first again, as the closing edge adds it); gives
 // its new length.
 std::size_t Drop_Immediate_Repeats(std::span<Long> outline, Byte closure);
+// The same for the selection, SelectedPoint[1..SelectedCount], however it
+// was filled (picks, a lot file, a SIMA lot): true when points were dropped.
+bool Drop_Selected_Repeats(Byte closure);
+// The words for an outline picked or kept on the screen that gave a point
+// twice in a row.
+QString Repeated_Boundary_Points_Text();
 
 // The words that name the points beyond the limit (up to ten names, then
 // the count), for a writer that refuses them before its caller tells that

@@ -205,10 +205,7 @@ class Sima_Reader {
       SelectedCount = 0;
       return;
     }
-    const Long kept = Long(Drop_Immediate_Repeats(
-        std::span<Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), lot_type_ == 1 ? 1 : 2));
-    if (kept < SelectedCount) result.repeated_lots << name;
-    SelectedCount = kept;
+    if (Drop_Selected_Repeats(lot_type_ == 1 ? 1 : 2)) result.repeated_lots << name;
     // A lot name becomes a file name of the site folder: never a path.
     Sanitize_File_Name(name);
     if (Services().Save_Kakuti_File.Installed() && Services().Save_Kakuti_File(name, 0)) ++result.lots_written;
