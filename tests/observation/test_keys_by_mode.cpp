@@ -641,6 +641,8 @@ TEST_F(Keys_By_Mode, F9ByMode) {
     return Tin_Volume_Result{};
   });
   s.Combo_Set(ModeCoordArea);
+  SelectedPoint.assign(3, 0);
+  SelectedPoint[1] = 1, SelectedPoint[2] = 2;
   SelectedCount = 2;
   Forget();
   s.cmdLine_Click();
