@@ -230,6 +230,13 @@ TEST(Export_Limits, EveryWriterOfCoordinatesRefusesOneBeyondTheLimitAndNamesIt) 
          PlotMark[1].X = v, PlotMark[1].PointIndex = 1;
        },
        [](const QString& p) { return Write_Dxf_File(p, 1); }, "K1"},
+      {"DXF, a mark of no point", "mark.dxf",
+       [](Double v) {
+         PlotMark.assign(2, PlotMarkRec{});
+         PlotMarkCount = 1;
+         PlotMark[1].Y = v;
+       },
+       [](const QString& p) { return Write_Dxf_File(p, 1); }, "記号 1"},
       {"DXF, a text", "text.dxf",
        [](Double v) {
          PlotText.assign(2, PlotTextRec{});
