@@ -260,6 +260,7 @@ TEST(Export_Limits, EveryWriterOfCoordinatesRefusesOneBeyondTheLimitAndNamesIt) 
        [](const QString& p) { return Write_Jwc_File(p); }, "線 1"},
       {"LandXML", "体積/LandXML_L1.xml", {},
        [](const QString&) { return false; }, "頂点 3"},
+      {"LandXML of the TIN", "TIN/基準面_LandXML.xml", {}, [](const QString&) { return false; }, "頂点 3"},
       {"TIN vertices", "体積/TIN3D.txt", {}, [](const QString&) { return false; }, "頂点 3"},
       {"POT", "site.pot", far_point, [](const QString& p) { return Save_Pot_File(p, AllExportOptions); }, "K1"},
       {"NMEA", "site.nme", far_point, [](const QString& p) { return Save_Nmea_File(p, AllExportOptions); }, "K1"},
@@ -288,6 +289,8 @@ TEST(Export_Limits, EveryWriterOfCoordinatesRefusesOneBeyondTheLimitAndNamesIt) 
     const std::string what = c.what;
     if (what == "LandXML")
       c.write = [&](const QString&) { return Write_Volume_LandXml(Three_Vertices(at), QStringLiteral("L1")); };
+    else if (what == "LandXML of the TIN")
+      c.write = [&](const QString&) { return Write_Tin_LandXml(Three_Vertices(at)); };
     else if (what == "TIN vertices")
       c.write = [&](const QString&) { return Save_Tin_Text(0, Three_Vertices(at)); };
     else if (what == "cross sections, the table")
@@ -311,6 +314,7 @@ TEST(Export_Limits, EveryWriterOfCoordinatesRefusesOneBeyondTheLimitAndNamesIt) 
       at = value.v;
       if (c.place) c.place(value.v);
       const QString path = folder + QString::fromUtf8(c.file);
+      QDir().mkpath(QFileInfo(path).absolutePath());
       ASSERT_TRUE(Save_File_Atomic(path, "old"));
       Scripted_Messages messages;
       const bool written = c.write(path);
@@ -323,6 +327,24 @@ TEST(Export_Limits, EveryWriterOfCoordinatesRefusesOneBeyondTheLimitAndNamesIt) 
           << told.toStdString();
     }
   }
+}
+
+// What the drawing's writers leave out, a deleted mark, line or text, stops
+// nothing however far it lies.
+TEST(Export_Limits, ADeletedPartOfTheDrawingBeyondTheLimitStopsNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Open_Export_Site(dir.path() + QStringLiteral("/"));
+  PlotMark.assign(2, PlotMarkRec{});
+  PlotLine.assign(2, PlotLineRec{});
+  PlotText.assign(2, PlotTextRec{});
+  PlotMarkCount = PlotLineCount = PlotTextCount = 1;
+  PlotMark[1].X = PlotLine[1].X1 = PlotText[1].Y = 2e9;
+  PlotMark[1].Deleted = PlotLine[1].Deleted = PlotText[1].Deleted = -1;
+  Scripted_Messages messages;
+  EXPECT_TRUE(Write_Dxf_File(dir.filePath(QStringLiteral("d.dxf")), 1));
+  EXPECT_TRUE(Write_Jwc_File(dir.filePath(QStringLiteral("d.jwc"))));
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(u'|').toStdString();
 }
 
 }  // namespace
