@@ -88,6 +88,9 @@ Integer Calc_Kakuti_Division(Main_Screen& form, int no_redraw, int register_flag
     QString name;
     Byte closure = 0;
     Load_Kakuti_Boundary(path, name, closure);
+  } else if (Drop_Selected_Repeats(1)) {
+    // The lot divided is closed whatever gave its outline.
+    Show_Message(Repeated_Boundary_Points_Text());
   }
   if (SelectedCount < 3) return 0;
   const Double area = Calc_Kakuti_Area(form, no_redraw);

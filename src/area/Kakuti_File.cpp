@@ -247,10 +247,7 @@ bool Load_Kakuti_Boundary(const QString& path, QString& name, Byte& closure) {
       SelectedPoint[++SelectedCount] = p;
     }
   }
-  const auto outline = std::span<Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount));
-  const Long kept = Long(Drop_Immediate_Repeats(outline, closure));
-  if (kept < SelectedCount) Show_Message(Repeated_Points_Text(name, path));
-  SelectedCount = kept;
+  if (Drop_Selected_Repeats(closure)) Show_Message(Repeated_Points_Text(name, path));
   return true;
 }
 

@@ -99,6 +99,11 @@ void Write_Kirokubo_Entry(const Kirokubo_Data& data, const Kirokubo_Call& call) 
   if (SaveKirokubo == 0) return;
   KirokuboFile = Kirokubo_File_Name();
   const QString path = Resolve_Path_No_Case(GenbaFolder + KirokuboFile);
+  // An entry's point beyond the coordinate limit is a number no survey has:
+  // it is told and not booked.
+  Coordinate_Limit limit;
+  limit.Check(call.text, {call.x, call.y, call.h});
+  if (!limit.Passed_Or_Told()) return;
   const std::optional<QStringList> lines = Compose_Kirokubo_Entry(data, call);
   if (!lines) return;
   QStringList out;

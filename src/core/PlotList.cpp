@@ -7,6 +7,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include "core/PointList.h"
 #include "core/ProgramLists.h"
 #include "core/State.h"
 #include "core/Text.h"
@@ -440,6 +441,28 @@ void Set_Paper_Size(Integer index) {
   } else if (index >= 14) {
     Load_Paper_Sizes(Integer(index - 13), PaperHeight, PaperWidth);
   }
+}
+
+bool Plot_Within_Limit_Or_Told() {
+  Coordinate_Limit limit;
+  for (Integer i = 1; i <= PlotMarkCount && i < Integer(PlotMark.size()); ++i) {
+    const PlotMarkRec& m = PlotMark[size_t(i)];
+    if (m.Deleted == -1) continue;
+    const bool of_point = m.PointIndex >= 1 && m.PointIndex <= PointCount && m.PointIndex < PointSlots;
+    limit.Check(of_point ? PointName[m.PointIndex] : QStringLiteral("記号 %1").arg(i), {m.X, m.Y});
+  }
+  for (Integer i = 1; i <= PlotLineCount && i < Integer(PlotLine.size()); ++i) {
+    const PlotLineRec& l = PlotLine[size_t(i)];
+    if (l.Deleted == -1) continue;
+    // An arc's X2 and Y2 are its angles; its radius reaches as far as its centre does.
+    if (l.Shape == 2) limit.Check(QStringLiteral("線 %1").arg(i), {l.X1, l.Y1, l.Size});
+    else limit.Check(QStringLiteral("線 %1").arg(i), {l.X1, l.Y1, l.X2, l.Y2});
+  }
+  for (Integer i = 1; i <= PlotTextCount && i < Integer(PlotText.size()); ++i) {
+    const PlotTextRec& t = PlotText[size_t(i)];
+    if (t.Deleted != -1) limit.Check(QStringLiteral("文字「") + t.Text + QStringLiteral("」"), {t.X, t.Y});
+  }
+  return limit.Passed_Or_Told();
 }
 
 }  // namespace brolvex

@@ -213,4 +213,10 @@ void Append_Plot_Mark(const PlotMarkRec& r);
 // user papers of Youshi.txt; sizes left as they were when there is none).
 void Set_Paper_Size(Integer index);
 
+// For the writers of the drawing (DXF, Jw_cad): true when every live mark,
+// line end or arc centre and text of the plot list lies within the
+// coordinate limit (Coordinate_Limit); else false, those beyond it named in
+// a message (a mark by its point, a line by its number, a text by its text).
+bool Plot_Within_Limit_Or_Told();
+
 }  // namespace brolvex

@@ -167,17 +167,16 @@ void Rebuild_Point_Name_Index() { Index().rebuild_pending = true; }
 
 bool Repeats_Last_Point(std::span<const Long> outline, Long next) { return !outline.empty() && outline.back() == next; }
 
+bool Repeats_A_Neighbour(std::span<const Long> outline, Long next, Byte closure) {
+  return Repeats_Last_Point(outline, next) || (closure == 1 && !outline.empty() && outline.front() == next);
+}
+
 std::size_t Drop_Immediate_Repeats(std::span<Long> outline, Byte closure) {
   std::size_t n = 0;
   for (const Long p : outline)
     if (!Repeats_Last_Point(outline.first(n), p)) outline[n++] = p;
   while (closure == 1 && n > 1 && outline[n - 1] == outline[0]) --n;
   return n;
-}
-
-bool Is_Point_Within_Limit(Long index) {
-  return Is_Usable_Coordinate(PointX[index]) && Is_Usable_Coordinate(PointY[index]) &&
-         Is_Usable_Coordinate(PointH[index]);
 }
 
 QString Points_Beyond_Limit_Text(const QStringList& names) {
@@ -188,13 +187,37 @@ QString Points_Beyond_Limit_Text(const QStringList& names) {
          list;
 }
 
-bool Points_Within_Limit_Or_Told(std::span<const Long> points) {
-  QStringList far;
+void Coordinate_Limit::Check(const QString& name, std::initializer_list<Double> values) {
+  if (!std::all_of(values.begin(), values.end(), Is_Usable_Coordinate)) far_ << name;
+}
+
+void Coordinate_Limit::Check_Points(std::span<const Long> points) {
   for (const Long i : points)
-    if (i >= 1 && i <= PointCount && i < PointSlots && !Is_Point_Within_Limit(i)) far << PointName[i];
-  if (far.isEmpty()) return true;
-  Show_Message(Points_Beyond_Limit_Text(far));
+    if (i >= 1 && i <= PointCount && i < PointSlots) Check(PointName[i], {PointX[i], PointY[i], PointH[i]});
+}
+
+bool Drop_Selected_Repeats(Byte closure) {
+  const Long count = std::clamp<Long>(SelectedCount, 0, Long(SelectedPoint.size()) - 1);
+  const Long kept = Long(Drop_Immediate_Repeats(std::span<Long>(SelectedPoint).subspan(1, std::size_t(count)), closure));
+  const bool dropped = kept < SelectedCount;
+  SelectedCount = kept;
+  return dropped;
+}
+
+QString Repeated_Boundary_Points_Text() {
+  return QStringLiteral("境界点に同じ点が続けて並んでいます。重なる点は除きました。");
+}
+
+bool Coordinate_Limit::Passed_Or_Told() const {
+  if (far_.isEmpty()) return true;
+  Show_Message(Points_Beyond_Limit_Text(far_));
   return false;
+}
+
+bool Points_Within_Limit_Or_Told(std::span<const Long> points) {
+  Coordinate_Limit limit;
+  limit.Check_Points(points);
+  return limit.Passed_Or_Told();
 }
 
 std::vector<Long> Points_Chosen_By_Kind(std::span<const Integer> filter) {

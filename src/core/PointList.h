@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -74,18 +75,41 @@ void Clear_Point_List();
 // edge of no length, a triangle of no area in the area's table. True when
 // `next` would repeat the outline's last point.
 bool Repeats_Last_Point(std::span<const Long> outline, Long next);
+// The same for a pick, which a closed outline (closure 1) also joins to its
+// first point: true when `next` is the last point, or closed, the first.
+bool Repeats_A_Neighbour(std::span<const Long> outline, Long next, Byte closure);
 // Drops the immediate repeats of the outline (and, closed (closure 1), a
 // last point that is its first again, as the closing edge adds it); gives
 // its new length.
 std::size_t Drop_Immediate_Repeats(std::span<Long> outline, Byte closure);
+// The same for the selection, SelectedPoint[1..SelectedCount], however it
+// was filled (picks, a lot file, a SIMA lot): true when points were dropped.
+bool Drop_Selected_Repeats(Byte closure);
+// The words for an outline picked or kept on the screen that gave a point
+// twice in a row.
+QString Repeated_Boundary_Points_Text();
 
-// Whether the point's X, Y and height lie within MaxCoordinate: every reader
-// refuses a record beyond it, so no writer writes one.
-bool Is_Point_Within_Limit(Long index);
 // The words that name the points beyond the limit (up to ten names, then
 // the count), for a writer that refuses them before its caller tells that
 // the file was not written.
 QString Points_Beyond_Limit_Text(const QStringList& names);
+// The one check of every writer of coordinates: each thing it is about to
+// write (a point, a CAD point, a vertex, a mark of the drawing) is checked,
+// and the names of those beyond MaxCoordinate are told together.
+class Coordinate_Limit {
+ public:
+  // Notes `name` as beyond the limit when one of `values` is (not finite, or
+  // farther than MaxCoordinate from the origin).
+  void Check(const QString& name, std::initializer_list<Double> values);
+  // The same for the points of the list (X, Y, height) at `points` (indices
+  // outside the list are passed over).
+  void Check_Points(std::span<const Long> points);
+  // True when nothing was beyond; else false, the names told in one message.
+  bool Passed_Or_Told() const;
+
+ private:
+  QStringList far_;
+};
 // For the writers of coordinate files: true when every point of `points`
 // (indices outside the list are passed over) lies within the limit; else
 // false, the points beyond it named in a message.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <numeric>
 
 #include "core/Genba.h"
 #include "core/ManagementFile.h"
@@ -259,13 +260,9 @@ Long Parse_Plot_Bytes(const QByteArray& bytes, std::vector<Long>* unread) {
 bool Save_Plot_File() {
   // A point beyond the coordinate limit would read back as a damaged record
   // and be lost: the save is refused, naming it, and the old file stays.
-  QStringList far;
-  for (Long i = 1; i <= Plot_Record_Count(); ++i)
-    if (!Is_Point_Within_Limit(i)) far << PointName[i];
-  if (!far.isEmpty()) {
-    Show_Message(Points_Beyond_Limit_Text(far));
-    return false;
-  }
+  std::vector<Long> records(std::size_t(std::max<Long>(Plot_Record_Count(), 0)));
+  std::iota(records.begin(), records.end(), Long(1));
+  if (!Points_Within_Limit_Or_Told(records)) return false;
   constexpr qsizetype Piece = 1024 * 1024;
   Streamed_Save save(Site_Path(QStringLiteral("Plot.qvn")));
   const auto to_save = [](void* s, const char* bytes, qsizetype size) {

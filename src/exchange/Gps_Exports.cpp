@@ -110,11 +110,15 @@ QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<
   return out;
 }
 
+// The positions are those of the site's points: one beyond the coordinate
+// limit gives no position on the earth and is refused, named.
 bool Save_Pot_File(const QString& path, const Export_Options& options) {
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
   return Save_Lines(path, Build_Pot_Lines(options, Clock().Now()));
 }
 
 bool Save_Nmea_File(const QString& path, const Export_Options& options) {
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
   return Save_Lines(path, Build_Nmea_Lines(options, [] { return int(QRandomGenerator::global()->bounded(31)); }));
 }
 

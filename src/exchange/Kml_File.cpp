@@ -46,6 +46,7 @@ QString Build_Kml_Text(const QStringList& template_lines, const QString& documen
 bool Write_Kml_File(const QString& path, const Export_Options& options) {
   const auto template_lines = Read_Cp932_Lines(AppFolder + QStringLiteral("kml.txt"));
   if (!template_lines) return false;
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
   if (DatumName != u"GRS80" || LocalRotation != 0)
     Show_Message(QStringLiteral("世界測地系(GRS80)の平面直角座標ではないため、緯度経度は正しい位置になりません。"));
   QByteArray bytes;

@@ -40,6 +40,15 @@ Long Point_Number(Long index) { return PointNumberMode == 1 ? Parse_Integer(Poin
 // four digits, so that numbers above 9999 stay apart.
 QString Cad_Point_Name(Long number) { return QStringLiteral("_") + QString::number(number).rightJustified(4, u'0'); }
 
+// CAD points are numbered on from the points written before them: from the
+// greatest number written in point-number mode, else from the list's count.
+Long Cad_Point_Base(std::span<const Long> written) {
+  if (PointNumberMode != 1) return PointCount;
+  Long greatest = 0;
+  for (const Long i : written) greatest = std::max(greatest, Point_Number(i));
+  return greatest;
+}
+
 // Reading state of one file.
 class Sima_Reader {
  public:
@@ -196,10 +205,7 @@ class Sima_Reader {
       SelectedCount = 0;
       return;
     }
-    const Long kept = Long(Drop_Immediate_Repeats(
-        std::span<Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), lot_type_ == 1 ? 1 : 2));
-    if (kept < SelectedCount) result.repeated_lots << name;
-    SelectedCount = kept;
+    if (Drop_Selected_Repeats(lot_type_ == 1 ? 1 : 2)) result.repeated_lots << name;
     // A lot name becomes a file name of the site folder: never a path.
     Sanitize_File_Name(name);
     if (Services().Save_Kakuti_File.Installed() && Services().Save_Kakuti_File(name, 0)) ++result.lots_written;
@@ -298,7 +304,6 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
   QStringList out = Sima_Header_Lines(true);
   out << QStringLiteral("A00,");
   std::vector<char> exported(size_t(PointCount) + 1, 0);
-  Long greatest = 0;
   Reset_Progress();
   for (Long i = 1; i <= PointCount; ++i) {
     if (PointKind[i] == KindDeleted) continue;
@@ -306,13 +311,12 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
     if (!Is_Point_Kind_Selected(i, options)) continue;
     exported[size_t(i)] = 1;
     const Long number = Point_Number(i);
-    greatest = std::max(greatest, number);
     const QString& name = options[0] == 1 ? PointMemo[i] : PointName[i];
     QString line = Point_Record(number, name, PointX[i], PointY[i], General_Number_Text(PointH[i]));
     if (extended) line += Memo_Fields(PointMemo[i]);
     out << line;
   }
-  const Long base = PointNumberMode == 1 ? greatest : PointCount;
+  const Long base = Cad_Point_Base(Points_Chosen_By_Kind(options));
   const bool lines = options[8] == 1;
   if (lines) {
     for (Integer j = 1; j <= CadPointCount; ++j) {
@@ -390,9 +394,18 @@ QStringList Build_Sima_Lines(bool open_lots, const Export_Options& options, bool
 }
 
 bool Save_Sima_File(const QString& path, bool open_lots, const Export_Options& options, bool extended) {
-  // A point beyond the coordinate limit would not read back, nor the lots
-  // that use it: nothing is written.
-  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
+  // A point or CAD point beyond the coordinate limit would not read back,
+  // nor the lots and lines that use it: nothing is written.
+  const std::vector<Long> chosen = Points_Chosen_By_Kind(options);
+  Coordinate_Limit limit;
+  limit.Check_Points(chosen);
+  if (options[8] == 1) {
+    const Long base = Cad_Point_Base(chosen);
+    for (Integer j = 1; j <= CadPointCount; ++j)
+      if (CadPointKind[size_t(j)] == 1)
+        limit.Check(Cad_Point_Name(base + j), {CadPointX[size_t(j)], CadPointY[size_t(j)]});
+  }
+  if (!limit.Passed_Or_Told()) return false;
   return Save_Cp932_Lines(path, Build_Sima_Lines(open_lots, options, extended));
 }
 
@@ -429,6 +442,10 @@ QStringList Build_Oudan_Lines(const std::vector<Oudan_Row>& rows, int kind) {
 }
 
 bool Save_Oudan_File(const QString& path, const std::vector<Oudan_Row>& rows, int kind) {
+  Coordinate_Limit limit;
+  for (const Oudan_Row& r : rows)
+    limit.Check(r.name, {Parse_Double(r.chainage), Parse_Double(r.height), Parse_Double(r.width)});
+  if (!limit.Passed_Or_Told()) return false;
   return Save_Cp932_Lines(path, Build_Oudan_Lines(rows, kind));
 }
 

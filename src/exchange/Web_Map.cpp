@@ -99,6 +99,7 @@ QStringList Build_Web_Map_Lines(const Export_Options& options, const QString& sc
 }
 
 bool Write_Web_Map_Page(const QString& path, const Export_Options& options) {
+  if (!Points_Within_Limit_Or_Told(Points_Chosen_By_Kind(options))) return false;
   // The map takes positions on the world's datum or on the old Tokyo datum.
   if (LocalRotation != 0 || (DatumName != u"GRS80" && !DatumName.contains(QStringLiteral("Tokyo"))))
     Show_Message(QStringLiteral("世界測地系(GRS80)の平面直角座標ではないため、緯度経度は正しい位置になりません。"));

@@ -116,8 +116,10 @@ void frmMain::Enter_Coord_Area(Integer code) {
   if (index <= 0) return;
   // The same point twice in a row is no side of the outline: the lot, its
   // area, its triangles and the volume boundary would all take an edge of
-  // no length.
-  if (Repeats_Last_Point(std::span<const Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), index)) {
+  // no length. A closed outline's closing edge joins the first point to the
+  // last, so the first again is such a repeat too.
+  if (Repeats_A_Neighbour(std::span<const Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), index,
+                          KakutiType)) {
     PlayBeep(2);
     Show_Message(QStringLiteral("同じ点 ") + Trim_At_Nul(PointName[index]) +
                  QStringLiteral(" が続けて指示されました。境界点には加えません。"));

@@ -10,6 +10,7 @@
 #include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
+#include "geodesy/CogoModes.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
@@ -144,6 +145,12 @@ void frmMain::F9_Field_Book() {
 
 void frmMain::Earthwork_Volume() {
   Plan_Draw(-1);
+  // The boundary is closed: a point twice in a row, or a last point that is
+  // the first again, would give the model an edge of no length.
+  if (Drop_Selected_Repeats(1)) {
+    Show_Message(Repeated_Boundary_Points_Text());
+    Show_Picked_Point_Names(*this, 0);
+  }
   if (SelectedCount < 3) {
     PlayBeep(2);
     Show_Message(QStringLiteral("境界点を３点以上指示してください。"));

@@ -5,6 +5,7 @@
 
 #include "core/Genba.h"
 #include "core/Numbers.h"
+#include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
@@ -44,6 +45,21 @@ bool Save_Book(const QString& path, const QStringList& lines) {
   if (Site_Save_Lines(GenbaFolder, path, lines)) return true;
   if (!Tell_Refused_Site_Files()) Show_Message(QStringLiteral("保存できませんでした。\r\n") + path);
   return false;
+}
+
+// The chainages, offsets and heights the books write, within the coordinate
+// limit (a section by its name, a point by its own); else false, told.
+bool Sections_Within_Limit_Or_Told(const std::vector<Oudan_Book_Input>& sections) {
+  Coordinate_Limit limit;
+  for (const Oudan_Book_Input& s : sections) {
+    const QStringList b = Fields_After_Tag(s.lines.value(1), 5);
+    limit.Check(b[0], {Parse_Double(b[1]), Parse_Double(b[2]), Parse_Double(b[3]), Parse_Double(b[4])});
+    for (int i = 2; i < s.lines.size(); ++i) {
+      const QStringList f = s.lines[i].split(QLatin1Char(','));
+      limit.Check(f.value(4), {Parse_Double(f.value(11)), Parse_Double(f.value(12))});
+    }
+  }
+  return limit.Passed_Or_Told();
 }
 
 }  // namespace
@@ -145,6 +161,7 @@ bool Make_Oudan_Syubo(const QString& path) {
     PlayBeep(2);
     return false;
   }
+  if (!Sections_Within_Limit_Or_Told(sections)) return false;
   const QString time = Clock().Now().time().toString(QStringLiteral("HH:mm:ss"));
   return Save_Book(path, Oudan_Syubo_Lines(sections, GenbaName, time));
 }
@@ -155,6 +172,7 @@ bool Save_Oudan_Sima(const QString& path) {
     PlayBeep(2);
     return false;
   }
+  if (!Sections_Within_Limit_Or_Told(sections)) return false;
   return Save_Book(path, Oudan_Sima_Lines(sections, GenbaName, DatumName, CoordZone));
 }
 

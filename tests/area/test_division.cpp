@@ -109,6 +109,41 @@ TEST_F(Division_Test, TheRectangleIsDividedParallelToItsBaseAndRegistered) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
+// The lot divided is closed, whatever gave its outline: the selection left
+// by another step or the lot's file. A point twice in a row, or a last point
+// that is the first again, is dropped and told, and the lot divides as
+// without it.
+TEST_F(Division_Test, ARepeatedOutlinePointIsDroppedAndTold) {
+  ASSERT_TRUE(Save_Cp932_Lines(Site_File(QStringLiteral("R2.kak")),
+                               {"D00,0,R2,1,", "B01,1,A,", "B01,2,B,", "B01,2,B,", "B01,3,C,", "B01,4,D,",
+                                "B01,1,A,"}));
+  const QString picked = QStringLiteral("境界点に同じ点が続けて並んでいます。重なる点は除きました。");
+  const struct {
+    std::vector<Long> selection;   // empty: the lot's file is read
+    const char* lot;
+    QString told;
+  } cases[] = {
+      {{1, 2, 3, 4}, "R", QString()},
+      {{1, 2, 2, 3, 4}, "R", picked},
+      {{1, 1, 2, 3, 4, 4}, "R", picked},
+      {{1, 2, 3, 4, 1}, "R", picked},
+      {{}, "R2", Repeated_Points_Text(QStringLiteral("R2"), Site_File(QStringLiteral("R2.kak")))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.selection));
+    SelectedCount = Long(c.selection.size());
+    std::copy(c.selection.begin(), c.selection.end(), SelectedPoint.begin() + 1);
+    Fill({{u"txtBKakuti", c.lot}, {u"txtBMenseki", "50"}});
+    messages.boxes.clear();
+    Calc_Kakuti_Division(screen, 0, 0);
+    EXPECT_EQ(SelectedCount, 4);
+    EXPECT_NEAR(DivisionKyuten1X, 2.5, 1e-9);
+    EXPECT_NEAR(DivisionKyuten1Y, 20, 1e-9);
+    EXPECT_NEAR(DivisionKyuten2Y, 0, 1e-9);
+    EXPECT_EQ(messages.Texts(), c.told.isEmpty() ? QStringList{} : QStringList{c.told});
+  }
+}
+
 TEST_F(Division_Test, ThePanelsFieldsAreReadAsTheirLeadingNumbers) {
   struct Case {
     const char* ten2;

@@ -228,11 +228,22 @@ TEST_F(Sima, WholeSiteHeaderPointsAndCadPoints) {
   EXPECT_EQ(lines.mid(lines.indexOf("A99,")), (QStringList{"A99,", "Z00,／　画地　／,"}));
 }
 
+// In point-number mode the CAD points are numbered on from the greatest
+// number written, from 0 when no name is a number.
 TEST_F(Sima, CadPointNamesKeepEveryDigit) {
-  PointNumberMode = 1;
-  Add("10000", 0, 0, 0);
-  Add_Cad_Point(5, 5);
-  EXPECT_TRUE(Build_Sima_Lines(false, AllExportOptions, false).contains("A01,10001,_10001,5,5, ,"));
+  const struct {
+    const char *point, *cad_record;
+  } cases[] = {{"10000", "A01,10001,_10001,5,5, ,"}, {"K1", "A01,1,_0001,5,5, ,"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    Clear_Point_List();
+    CadPointCount = 0;
+    PointNumberMode = 1;
+    Add(c.point, 0, 0, 0);
+    Add_Cad_Point(5, 5);
+    const QStringList lines = Build_Sima_Lines(false, AllExportOptions, false);
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.cad_record))) << lines.join(u'|').toStdString();
+  }
 }
 
 TEST_F(Sima, LinesAsF00BlocksOrOpenLots) {

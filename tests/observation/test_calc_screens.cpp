@@ -165,6 +165,41 @@ TEST_F(Calc_Screen, PerpendicularFootDistancesAndSide) {
 
 // ---- Area by coordinates ---------------------------------------------------------------
 
+// A pick that repeats a neighbour of the outline is refused in words: the
+// last point, and for a closed outline the first, which its closing edge
+// joins to the last. An open outline may end where it began.
+TEST_F(Calc_Screen, APickThatRepeatsANeighbourOfTheOutlineIsRefused) {
+  for (const char* name : {"K1", "K2", "K3"}) Add_Point(QString::fromLatin1(name), name[1] - '0', 0);
+  frmMain& s = Open(ModeCoordInput);
+  Enter_Mode(s, ModeCoordArea);
+  const struct {
+    bool closed;
+    std::vector<const char*> picks;
+    std::vector<Long> kept;
+    const char* refused;   // the point named in the refusal, if any
+  } cases[] = {
+      {true, {"K1", "K2", "K3"}, {1, 2, 3}, nullptr},
+      {true, {"K1", "K2", "K3", "K1"}, {1, 2, 3}, "K1"},
+      {true, {"K1", "K1"}, {1}, "K1"},
+      {true, {"K1", "K2", "K1"}, {1, 2}, "K1"},
+      {false, {"K1", "K2", "K3", "K1"}, {1, 2, 3, 1}, nullptr},
+      {false, {"K1", "K2", "K2"}, {1, 2}, "K2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.picks) + (c.closed ? " closed" : " open"));
+    widget::Set_Value(s.Ctl<QWidget>("ChkKakuti"), c.closed ? 1 : 0);
+    SelectedCount = 0;
+    messages_.boxes.clear();
+    for (const char* p : c.picks) Type_Enter(s, "txtTen", QString::fromLatin1(p));
+    EXPECT_EQ(std::vector<Long>(SelectedPoint.begin() + 1, SelectedPoint.begin() + 1 + SelectedCount), c.kept);
+    const QStringList told =
+        c.refused ? QStringList{QStringLiteral("同じ点 ") + QString::fromLatin1(c.refused) +
+                                QStringLiteral(" が続けて指示されました。境界点には加えません。")}
+                  : QStringList{};
+    EXPECT_EQ(messages_.Texts(), told);
+  }
+}
+
 TEST_F(Calc_Screen, AreaOfPickedBoundaryPointsAndTheLotKey) {
   Add_Point(QStringLiteral("K1"), 0, 0);
   Add_Point(QStringLiteral("K2"), 0, 10);

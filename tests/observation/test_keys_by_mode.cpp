@@ -574,6 +574,43 @@ TEST_F(Volume_Key, RefusalsAndAReportThatCannotBeWritten) {
   }
 }
 
+// However the boundary was filled (picked, read from a lot, left by another
+// step), a point twice in a row or a last point that is the first again is
+// dropped before the model is built, and the user is told; a boundary that
+// then has fewer than three points is refused as such.
+TEST_F(Volume_Key, ARepeatedBoundaryPointIsDroppedAndTold) {
+  const struct {
+    std::vector<Long> given, used;
+  } cases[] = {
+      {{1, 2, 3}, {1, 2, 3}},          {{1, 2, 2, 3}, {1, 2, 3}}, {{1, 1, 2, 3, 3}, {1, 2, 3}},
+      {{1, 2, 3, 1}, {1, 2, 3}},       {{1, 2, 1, 3}, {1, 2, 1, 3}}, {{1, 2, 2, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.given));
+    frmMain& s = Parcel(QStringLiteral("P"));
+    SelectedCount = Long(c.given.size());
+    SelectedPoint.assign(c.given.size() + 1, 0);
+    std::copy(c.given.begin(), c.given.end(), SelectedPoint.begin() + 1);
+    std::vector<Long> used;
+    Services().Calc_Tin_Volume.Install([&](Double, Integer) {
+      used.assign(SelectedPoint.begin() + 1, SelectedPoint.begin() + 1 + SelectedCount);
+      Tin_Volume_Result r;
+      r.count = 1;
+      r.area = 50;
+      r.volume = 100;
+      return r;
+    });
+    Forget();
+    s.cmdLine_Click();
+    const QStringList told = messages_.Texts();
+    EXPECT_EQ(used, c.used);
+    EXPECT_EQ(told.contains(QStringLiteral("境界点に同じ点が続けて並んでいます。重なる点は除きました。")),
+              c.given != c.used)
+        << told.join(u'|').toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("境界点を３点以上指示してください。")), c.used.empty());
+  }
+}
+
 // The model's files could not be written (体積/ or TIN/ unwritable): the
 // volume is told, and the 3-D view, which draws from those files, is not
 // opened empty.
@@ -604,6 +641,8 @@ TEST_F(Keys_By_Mode, F9ByMode) {
     return Tin_Volume_Result{};
   });
   s.Combo_Set(ModeCoordArea);
+  SelectedPoint.assign(3, 0);
+  SelectedPoint[1] = 1, SelectedPoint[2] = 2;
   SelectedCount = 2;
   Forget();
   s.cmdLine_Click();

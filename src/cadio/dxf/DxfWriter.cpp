@@ -380,6 +380,7 @@ QStringList Make_Dxf_Lines(Integer flag) {
 }
 
 bool Write_Dxf_File(const QString& path, Integer flag) {
+  if (!Plot_Within_Limit_Or_Told()) return false;
   return Save_File_Atomic(path, Join_Cp932_Lines(Make_Dxf_Lines(flag)));
 }
 

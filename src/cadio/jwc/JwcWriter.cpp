@@ -292,6 +292,6 @@ QByteArray Make_Jwc_Bytes() {
   return b;
 }
 
-bool Write_Jwc_File(const QString& path) { return Save_File_Atomic(path, Make_Jwc_Bytes()); }
+bool Write_Jwc_File(const QString& path) { return Plot_Within_Limit_Or_Told() && Save_File_Atomic(path, Make_Jwc_Bytes()); }
 
 }  // namespace brolvex

@@ -4,6 +4,7 @@
 
 #include "core/Genba.h"
 #include "core/Numbers.h"
+#include "core/PointList.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "platform/Clock.h"
@@ -29,6 +30,20 @@ QString Site_Subfolder(const QString& name) {
 }
 
 Long Last_Triangle() { return std::min<Long>(TinTriangleCount, static_cast<Long>(TinTriangle.size()) - 1); }
+
+// The vertices the files write, within the coordinate limit (each named by
+// its point); else false, told.
+bool Vertices_Within_Limit_Or_Told(const Tin_Vertices& v) {
+  const Long n = std::min({v.Count(), Long(v.VertexX.size()) - 1, Long(v.VertexY.size()) - 1,
+                           Long(v.VertexH.size()) - 1});
+  Coordinate_Limit limit;
+  for (Long i = 1; i <= n; ++i) {
+    const Long p = v.VertexPoint[size_t(i)];
+    const QString name = p >= 1 && p <= PointCount && p < PointSlots ? PointName[p] : QStringLiteral("頂点 %1").arg(i);
+    limit.Check(name, {v.VertexX[size_t(i)], v.VertexY[size_t(i)], v.VertexH[size_t(i)]});
+  }
+  return limit.Passed_Or_Told();
+}
 
 }  // namespace
 
@@ -71,6 +86,7 @@ QStringList Tin_Triangle_File_Lines() {
 }
 
 bool Save_Tin_Text(Integer folder_flag, const Tin_Vertices& v) {
+  if (!Vertices_Within_Limit_Or_Told(v)) return false;
   const QString tin = Tin_Folder(true), volume = Tin_Folder(false);
   Site_Make_Folder(GenbaFolder, tin);
   Site_Make_Folder(GenbaFolder, volume);
@@ -137,6 +153,7 @@ QStringList Tin_LandXml_Lines(const Tin_Vertices& v, bool coordinate_system, con
 }
 
 bool Write_Tin_LandXml(const Tin_Vertices& v) {
+  if (!Vertices_Within_Limit_Or_Told(v)) return false;
   const QString folder = Tin_Folder(true);
   Site_Make_Folder(GenbaFolder, folder);
   return Tell_If_Refused(Site_Save_Lines(GenbaFolder, folder + QStringLiteral("/基準面_LandXML.xml"),
@@ -144,6 +161,7 @@ bool Write_Tin_LandXml(const Tin_Vertices& v) {
 }
 
 bool Write_Volume_LandXml(const Tin_Vertices& v, const QString& name) {
+  if (!Vertices_Within_Limit_Or_Told(v)) return false;
   const QString folder = Tin_Folder(false);
   Site_Make_Folder(GenbaFolder, folder);
   // The parcel name becomes part of a file name: no folder separators or
