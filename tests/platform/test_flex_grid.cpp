@@ -3,7 +3,9 @@
 #include "platform/Flex_Grid_gui.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -244,4 +246,54 @@ TEST(Flex_Grid, FixedRowsStayAtTheTopWhileTheRowsScrollUnderThem) {
   QApplication::processEvents();
   EXPECT_EQ(g.Top_Row(), 0);
   EXPECT_EQ(g.grab(heading).toImage(), top);
+
+  // Fixed rows taken away and given back while scrolled: the band follows at once.
+  g.Set_Top_Row(30);
+  QApplication::processEvents();
+  const QTableView* band_view = g.findChild<QTableView*>(QStringLiteral("Grid1_FixedRows"));
+  ASSERT_TRUE(band_view);
+  g.Set_Fixed_Rows(0);
+  EXPECT_FALSE(band_view->isVisible());
+  g.Set_Fixed_Rows(1);
+  EXPECT_TRUE(band_view->isVisible());
+  EXPECT_EQ(g.grab(heading).toImage(), top);
+
+  // A view lower than the band and two rows: at the bottom the last
+  // row lies partly under the band, and the top row is still one of the grid.
+  g.resize(300, 36 + g.height() - g.viewport()->height());
+  QApplication::processEvents();
+  g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+  EXPECT_EQ(g.Top_Row(), 59);
+}
+
+// With single-cell selection no gesture selects more than the current cell.
+TEST(Flex_Grid, OneCellIsSelectedWhateverTheGesture) {
+  const struct {
+    const char* what;
+    bool drag;   // else Ctrl+A
+  } cases[] = {{"drag over three rows", true}, {"select all", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Flex_Grid g;
+    g.resize(400, 300);
+    Fill(g);
+    for (int col = 0; col < 3; ++col) g.Set_Col_Width(col, 1500);   // 100 pixels
+    g.Set_Row_Height(-1, 300);                                       // 20 pixels
+    g.show();
+    g.Set_Row(1);
+    g.Set_Col(1);
+    if (c.drag) {
+      const QPoint from(150, 30), to(250, 70);   // cell 1,1 to cell 3,2
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), g.viewport()->mapToGlobal(QPointF(from)),
+                        Qt::LeftButton, Qt::LeftButton, {});
+      QApplication::sendEvent(g.viewport(), &press);
+      QMouseEvent move(QEvent::MouseMove, QPointF(to), g.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                       Qt::LeftButton, {});
+      QApplication::sendEvent(g.viewport(), &move);
+    } else {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+      QApplication::sendEvent(&g, &key);
+    }
+    EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 1);
+  }
 }
