@@ -144,6 +144,27 @@ TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
   AppFolder = saved_app;
 }
 
+// The SIMA save writes the drawn lines as open lots where the panel's box says so.
+TEST_F(Data_Panels_Test, TheSimaSaveWritesLinesAsItsBoxSays) {
+  Add(QStringLiteral("P1"), 1, 1, 0);
+  Add(QStringLiteral("P2"), 2, 2, 0);
+  Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0);
+  const struct {
+    bool open_lots;
+    const char* file;
+    const char* heading;
+  } cases[] = {{false, "chain", "Z00,/連続線　直線/,"}, {true, "lots", "Z00,/開放画地 連続線 直線 /,"}};
+  menu->CmdSima_Click();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Click("CmdSimaSave");
+    C<QCheckBox>("ChkSima")->setChecked(c.open_lots);
+    dialogs.answers = {Path(QString::fromLatin1(c.file))};
+    Click("cmdTsNameOK");
+    EXPECT_TRUE(Lines_Of(QString::fromLatin1(c.file) + ".sim").contains(QString::fromUtf8(c.heading)));
+  }
+}
+
 // Every export on a disk that refuses it (full, read-only, a link standing
 // where the file goes): the failure is told, naming the file, the file that
 // was there stays whole, and a link is never written through.
@@ -330,6 +351,28 @@ TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {
   // The typed name stays inside the folder shown.
   EXPECT_EQ(Read_File_Bytes(Path("___in.sim")).value_or(QByteArray()), "G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n");
   EXPECT_EQ(PointCount, 0);   // nothing is loaded
+  EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
+}
+
+// Cancel during a PC receive ends it as the silence would: what came is
+// saved, the port closed.
+TEST_F(Data_Panels_Test, CancelEndsAPcReceiveAndKeepsWhatCame) {
+  menu->CmdData_Click();
+  Click("CmdSimaJyusin");
+  C<QLineEdit>("txtFname")->setText(QStringLiteral("in"));
+  Click("cmdOK");
+  ASSERT_EQ(menu->TransferState, 1);
+  peer.Send({"G00,01,X,\r\nA01,1,P1,1,2,3,\r\n"});
+  QElapsedTimer t;
+  t.start();
+  while (!C<QPlainTextEdit>("TxtCom")->toPlainText().contains(QStringLiteral("A01,")) && t.elapsed() < Hang_Fuse_Ms) {
+    CommM().Wait_For_Input(5);
+    QCoreApplication::processEvents();
+  }
+  Click("Cmdcancel");
+  EXPECT_EQ(menu->TransferState, 0);
+  EXPECT_FALSE(CommM().PortOpen());
+  EXPECT_EQ(Read_File_Bytes(Path("in.sim")).value_or(QByteArray()), "G00,01,X,\r\nA01,1,P1,1,2,3,\r\n");
   EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
 }
 
