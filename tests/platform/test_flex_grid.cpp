@@ -23,6 +23,15 @@ void Fill(Flex_Grid& g) {
     for (int c = 0; c < 3; ++c) g.Set_Text_Matrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
 }
 
+// The filled grid shown at 400 x 300 pixels, its columns 100 and its rows 20 pixels.
+void Show_Filled(Flex_Grid& g) {
+  g.resize(400, 300);
+  Fill(g);
+  for (int c = 0; c < 3; ++c) g.Set_Col_Width(c, 1500);
+  g.Set_Row_Height(-1, 300);
+  g.show();
+}
+
 QVariant Role(const Flex_Grid& g, int row, int col, int role) { return g.model()->index(row, col).data(role); }
 
 }  // namespace
@@ -165,11 +174,7 @@ TEST(Flex_Grid, HeldRepaintSelectsRowsOnceItResumes) {
 
 TEST(Flex_Grid, MouseEventsInTheGridsOrder) {
   Flex_Grid g;
-  g.resize(400, 300);
-  Fill(g);
-  for (int c = 0; c < 3; ++c) g.Set_Col_Width(c, 1500);   // 100 pixels
-  g.Set_Row_Height(-1, 300);                               // 20 pixels
-  g.show();
+  Show_Filled(g);
   std::vector<std::string> events;
   QObject::connect(&g, &Flex_Grid::LeaveCell, [&] { events.push_back("leave " + std::to_string(g.Row())); });
   QObject::connect(&g, &Flex_Grid::Enter_Cell, [&] { events.push_back("enter " + std::to_string(g.Row())); });
@@ -275,11 +280,7 @@ TEST(Flex_Grid, OneCellIsSelectedWhateverTheGesture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Flex_Grid g;
-    g.resize(400, 300);
-    Fill(g);
-    for (int col = 0; col < 3; ++col) g.Set_Col_Width(col, 1500);   // 100 pixels
-    g.Set_Row_Height(-1, 300);                                       // 20 pixels
-    g.show();
+    Show_Filled(g);
     g.Set_Row(1);
     g.Set_Col(1);
     if (c.drag) {
