@@ -236,21 +236,28 @@ class Selection : public Coordinates {
   Recording_Screen screen;
 };
 
+// Every way of choosing puts the pointer back once it has chosen.
 TEST_F(Selection, AllRangeOrPicked) {
+  const auto chosen = [this] {
+    const std::vector<Long> out = Get_Selected_Points(screen, Outside_Box);
+    EXPECT_FALSE(messages_.hourglass);
+    return out;
+  };
   PointKind[3] = KindDeleted;
   screen.C(u"cmdTouroku").Set_Text(QStringLiteral("全点(F5)"));
-  EXPECT_EQ(Get_Selected_Points(screen, Outside_Box), (std::vector<Long>{1, 2, 4, 5}));
+  EXPECT_EQ(chosen(), (std::vector<Long>{1, 2, 4, 5}));
   screen.C(u"cmdTouroku").Set_Text(QStringLiteral("範囲(F5)"));
-  EXPECT_TRUE(Get_Selected_Points(screen, Outside_Box).empty());
+  EXPECT_TRUE(chosen().empty());
   PolygonX = {0, 35, 35, 55};
   PolygonY = {0, 35, 55, 55};
   SelectedCount = 3;
-  EXPECT_EQ(Get_Selected_Points(screen, Outside_Box), (std::vector<Long>{4, 5}));
+  EXPECT_EQ(chosen(), (std::vector<Long>{4, 5}));
   screen.C(u"cmdTouroku").Set_Text(QStringLiteral("登録(F5)"));
   SelectedPoint[1] = 5;
   SelectedPoint[2] = 2;
   SelectedCount = 2;
-  EXPECT_EQ(Get_Selected_Points(screen, Outside_Box), (std::vector<Long>{5, 2}));
+  EXPECT_EQ(chosen(), (std::vector<Long>{5, 2}));
+  EXPECT_FALSE(messages_.pointer_calls.empty());
 }
 
 TEST_F(Selection, RangeMarksAndLines) {
@@ -283,14 +290,26 @@ TEST_F(Selection, SaveByExtensionAndAnEmptySelection) {
   EXPECT_FALSE(QFile::exists(KvtFilePath));
   SelectedPoint[1] = 2;
   SelectedCount = 1;
-  ASSERT_TRUE(Save_Selected_Points(screen, Outside_Box));
-  EXPECT_TRUE(GenbaChanged);   // the SD save marks the site changed
-  EXPECT_TRUE(Lines_Of("out.txt").value(2).startsWith("E30KI,P2,"));
-  KvtFilePath = Path("out.kvt");
-  GenbaChanged = false;
-  ASSERT_TRUE(Save_Selected_Points(screen, Outside_Box));
-  EXPECT_FALSE(GenbaChanged);
-  EXPECT_TRUE(Lines_Of("out.kvt").value(1).startsWith("G,P2,20,20,0,"));
+  const struct {
+    const char* file;
+    int line;
+    const char* starts;
+    bool changed;   // the SD save marks the site changed
+  } saves[] = {
+      {"out.txt", 2, "E30KI,P2,", true},
+      {"out.kvt", 1, "G,P2,20,20,0,", false},
+      {"out.sim", 5, "A01,2,P2,20,20,0,", false},
+      {"out.csv", 0, "P2,20,20,0,", false},
+  };
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.file);
+    KvtFilePath = Path(QString::fromLatin1(s.file));
+    GenbaChanged = false;
+    ASSERT_TRUE(Save_Selected_Points(screen, Outside_Box));
+    EXPECT_EQ(GenbaChanged, s.changed);
+    EXPECT_TRUE(Lines_Of(QString::fromLatin1(s.file)).value(s.line).startsWith(QString::fromUtf8(s.starts)))
+        << Lines_Of(QString::fromLatin1(s.file)).join(u'|').toStdString();
+  }
 }
 
 TEST_F(Selection, LoadByExtensionClearsThePickAndMarksTheSite) {

@@ -83,6 +83,22 @@ struct Data_Panels_Test : Serial_Transfer_Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
+  // Starts a PC receive into the file `name` of the site folder.
+  void Start_Pc_Receive(const QString& name) {
+    menu->CmdData_Click();
+    Click("CmdSimaJyusin");
+    C<QLineEdit>("txtFname")->setText(name);
+    Click("cmdOK");
+  }
+  // Runs the port's events until the communication box shows `text`.
+  void Wait_Until_Shown(const QString& text) {
+    QElapsedTimer t;
+    t.start();
+    while (!C<QPlainTextEdit>("TxtCom")->toPlainText().contains(text) && t.elapsed() < Hang_Fuse_Ms) {
+      CommM().Wait_For_Input(5);
+      QCoreApplication::processEvents();
+    }
+  }
   int Beeps(int n) const {
     const QString p = Beep_Path(n);
     int k = 0;
@@ -142,6 +158,27 @@ TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
   Click("cmdTsNameOK");
   EXPECT_EQ(kvt_saves, QStringList{Path("out.kvt")});
   AppFolder = saved_app;
+}
+
+// The SIMA save writes the drawn lines as open lots where the panel's box says so.
+TEST_F(Data_Panels_Test, TheSimaSaveWritesLinesAsItsBoxSays) {
+  Add(QStringLiteral("P1"), 1, 1, 0);
+  Add(QStringLiteral("P2"), 2, 2, 0);
+  Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0);
+  const struct {
+    bool open_lots;
+    const char* file;
+    const char* heading;
+  } cases[] = {{false, "chain", "Z00,/連続線　直線/,"}, {true, "lots", "Z00,/開放画地 連続線 直線 /,"}};
+  menu->CmdSima_Click();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Click("CmdSimaSave");
+    C<QCheckBox>("ChkSima")->setChecked(c.open_lots);
+    dialogs.answers = {Path(QString::fromLatin1(c.file))};
+    Click("cmdTsNameOK");
+    EXPECT_TRUE(Lines_Of(QString::fromLatin1(c.file) + ".sim").contains(QString::fromUtf8(c.heading)));
+  }
 }
 
 // Every export on a disk that refuses it (full, read-only, a link standing
@@ -307,20 +344,12 @@ TEST_F(Data_Panels_Test, AKvtSendBrokenByTheHandshakeStillEndsTheTransfer) {
 }
 
 TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {
-  menu->CmdData_Click();
-  Click("CmdSimaJyusin");
-  C<QLineEdit>("txtFname")->setText(QStringLiteral("../in"));
-  Click("cmdOK");
+  Start_Pc_Receive(QStringLiteral("../in"));
   ASSERT_EQ(menu->TransferState, 1);
   EXPECT_TRUE(CommM().PortOpen());
   EXPECT_TRUE(C("TxtCom")->isVisibleTo(menu.get()));
   peer.Send({"G00,01,X,\r\nA01,1,P1,", "1,2,3,\r\nA99,\r\n"});
-  QElapsedTimer t;
-  t.start();
-  while (!C<QPlainTextEdit>("TxtCom")->toPlainText().contains(QStringLiteral("A99,")) && t.elapsed() < Hang_Fuse_Ms) {
-    CommM().Wait_For_Input(5);
-    QCoreApplication::processEvents();
-  }
+  Wait_Until_Shown(QStringLiteral("A99,"));
   Panels().Timer1_Timer();   // not ten seconds yet
   EXPECT_EQ(menu->TransferState, 1);
   clock.Advance(10000);
@@ -333,13 +362,24 @@ TEST_F(Data_Panels_Test, APcReceiveRunsOnEventsUntilTenSilentSeconds) {
   EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
 }
 
+// Cancel during a PC receive ends it as the silence would: what came is
+// saved, the port closed.
+TEST_F(Data_Panels_Test, CancelEndsAPcReceiveAndKeepsWhatCame) {
+  Start_Pc_Receive(QStringLiteral("in"));
+  ASSERT_EQ(menu->TransferState, 1);
+  peer.Send({"G00,01,X,\r\nA01,1,P1,1,2,3,\r\n"});
+  Wait_Until_Shown(QStringLiteral("A01,"));
+  Click("Cmdcancel");
+  EXPECT_EQ(menu->TransferState, 0);
+  EXPECT_FALSE(CommM().PortOpen());
+  EXPECT_EQ(Read_File_Bytes(Path("in.sim")).value_or(QByteArray()), "G00,01,X,\r\nA01,1,P1,1,2,3,\r\n");
+  EXPECT_TRUE(C("Frame3")->isVisibleTo(menu.get()));
+}
+
 // A sender's end-of-file character ends a PC receive at once: the lines
 // before it are saved, the port closed and the communication panel shown.
 TEST_F(Data_Panels_Test, AnEndOfFileCharacterEndsAPcReceive) {
-  menu->CmdData_Click();
-  Click("CmdSimaJyusin");
-  C<QLineEdit>("txtFname")->setText(QStringLiteral("in"));
-  Click("cmdOK");
+  Start_Pc_Receive(QStringLiteral("in"));
   ASSERT_EQ(menu->TransferState, 1);
   peer.Send({QByteArray("G00,01,X,\r\nA01,1,P1,1,2,3,\r\nA99,\r\n\x1a", 35)});
   QElapsedTimer t;

@@ -125,5 +125,32 @@ TEST_F(Exchange_Modes, F6OfTheTraverseModesOpensAnObservationFile) {
   }
 }
 
+// A chosen file fills the station, the sights and the file's name (the
+// second sight only in the closed traverse); the observation file is kept
+// by its name without the extension, and the pointer is back at the end.
+TEST_F(Exchange_Modes, F6FillsTheFieldsFromTheChosenObservationFile) {
+  ASSERT_TRUE(Save_File_Atomic(Path("obs1.kvt"), "A,01,Z,\r\nD,ST1,1,2,3,4,0900,\r\nF,BS1,\r\nF,FS1,\r\n"));
+  const struct {
+    Integer mode;
+    const char* second;
+  } cases[] = {{ModeTraverseOpen, ""}, {ModeTraverseClosed, "FS1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const Work_Mode_Handler& traverse = In_Mode(c.mode);
+    screen.C(u"txtSuihei").Set_Text(QString());
+    screen.C(u"cmdTouroku").Set_Enabled(false);
+    dialogs.answers = {Path("obs1.kvt")};
+    traverse.f6(screen, 0);
+    EXPECT_EQ(KvtFilePath, Path("obs1"));
+    EXPECT_EQ(KvtFileName, QStringLiteral("obs1.kvt"));
+    EXPECT_EQ(screen.C(u"txtKikai").Text(), QStringLiteral("ST1"));
+    EXPECT_EQ(screen.C(u"txtBs").Text(), QStringLiteral("BS1"));
+    EXPECT_EQ(screen.C(u"txtTen").Text(), QStringLiteral("obs1"));
+    EXPECT_EQ(screen.C(u"txtSuihei").Text(), QString::fromLatin1(c.second));
+    EXPECT_TRUE(screen.C(u"cmdTouroku").enabled);
+    EXPECT_FALSE(messages_.hourglass);
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::test

@@ -95,6 +95,15 @@ TEST_F(Panel_Receive_Test, KvtLinesAreCheckedAcknowledgedAndABadOneRefused) {
   EXPECT_EQ(file, checked + "\r\n");
   sent.clear();
   file.clear();
+  // Two lines in one read: each taken whole.
+  const QByteArray other = "G,P2,4,5,6,";
+  const QByteArray checked_other = other + To_Cp932(Calc_Check_Char(From_Cp932(other))) + ",";
+  EXPECT_EQ(Feed(checked + "\r\n" + checked_other + "\r\n", 64), Receive_Verdict::Going);
+  EXPECT_EQ(file, checked + "\r\n" + checked_other + "\r\n");
+  EXPECT_EQ(sent, Ack_Line() + Ack_Line());
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+  sent.clear();
+  file.clear();
   // A wrong check: NAK, nothing kept, the buffer emptied for the resend.
   EXPECT_EQ(Feed("G,P1,1,2,3,#,\r\n"), Receive_Verdict::Going);
   EXPECT_EQ(sent, Nak_Line());
@@ -104,6 +113,17 @@ TEST_F(Panel_Receive_Test, KvtLinesAreCheckedAcknowledgedAndABadOneRefused) {
   // A double-byte line carries no check and is taken.
   EXPECT_EQ(Feed(To_Cp932(QStringLiteral("G,境界,1,2,3,,\r\n"))), Receive_Verdict::Going);
   EXPECT_EQ(sent, Ack_Line());
+}
+
+// The end line closes the receive: what came after it in the same read is dropped.
+TEST_F(Panel_Receive_Test, TheEndLineDropsWhatFollowsIt) {
+  DataReceiveMode = 1;
+  EXPECT_EQ(Feed("Z,&,\r\nG,P9,1,2,3,#,\r\n", 64), Receive_Verdict::Going);
+  EXPECT_EQ(file, "Z,&,\r\n");
+  EXPECT_EQ(sent, Ack_Line());
+  EXPECT_TRUE(CommRxBuffer.isEmpty());
+  EXPECT_EQ(Feed(""), Receive_Verdict::Going);
+  EXPECT_EQ(file, "Z,&,\r\n");
 }
 
 TEST_F(Panel_Receive_Test, BlockReceiveKeepsOnlyTheDataBlocksAndAcknowledgesEveryLine) {
@@ -121,6 +141,26 @@ TEST_F(Panel_Receive_Test, AnEndlessLineStopsTheReceive) {
   EXPECT_EQ(Feed(QByteArray(MaxTransferLineBytes + 10, 'x'), 4096), Receive_Verdict::Overflow);
   EXPECT_EQ(file, "A01,1,P1,1,2,3,\r\n");
   EXPECT_TRUE(CommRxBuffer.isEmpty());
+  // Only what follows the last line end counts: a line just at the limit after one is taken.
+  const QByteArray at_limit = "\r\n" + QByteArray(MaxTransferLineBytes, 'x');
+  EXPECT_EQ(Feed(at_limit, int(at_limit.size())), Receive_Verdict::Going);
+  EXPECT_EQ(CommRxBuffer.size(), MaxTransferLineBytes);
+}
+
+// Only the part after the last line end counts against the cap.
+TEST(Line_Splitter, TheCapHoldsOnlyTheOpenLine) {
+  const struct {
+    QByteArray bytes;
+    bool kept;
+  } cases[] = {
+      {"abcd", true},          {"abcde", false},          {"\r\nabcd", true},
+      {"\r\nabcde", false},   {"xy\r\nabcd", true},      {"ab\r\n\r\nabcde", false},
+  };
+  for (const auto& c : cases) {
+    Line_Splitter s(4);
+    EXPECT_EQ(s.Append(c.bytes), c.kept) << c.bytes.toStdString();
+    EXPECT_EQ(s.Buffer().isEmpty(), !c.kept) << c.bytes.toStdString();
+  }
 }
 
 TEST(Coordinate_Line_Judge, EndsAndHandshakeByFormat) {
@@ -134,6 +174,10 @@ TEST(Coordinate_Line_Judge, EndsAndHandshakeByFormat) {
       {TransferKvt, "Z,&,", true, true, true, Ack_Line()},
       {TransferKvt, "G,P1,1,2,3,#,", true, false, false, Nak_Line()},
       {TransferKvt, "G,P1,1,2,3,#,", false, true, false, {}},
+      // Only a line holding double-byte characters may close with ",," and no check.
+      {TransferKvt, To_Cp932(QStringLiteral("G,境界,1,2,3,,")), true, true, false, Ack_Line()},
+      {TransferKvt, "G,P1,1,2,3,,", true, false, false, Nak_Line()},
+      {TransferKvt, To_Cp932(QStringLiteral("G,境界,1,2,3,#,")), true, false, false, Nak_Line()},
       {TransferCrd, Etx + "00000", false, true, true, {}},
       {TransferCrd, "E30KI,P1,1,2,3,", false, true, false, {}},
       {TransferSima, "A99,", false, true, true, {}},
@@ -181,7 +225,11 @@ TEST_F(Serial_Transfer_Test, AHandshakeFailureStopsThePointsAndSendsTheEndLine) 
 }
 
 TEST_F(Serial_Transfer_Test, WhatOneCopySendsTheOtherReceivesAsTheSamePoints) {
-  for (int format : {TransferKvt, TransferCrd, TransferSima}) {
+  const struct {
+    int format;
+    const char* received;   // the file the receiving copy keeps
+  } formats[] = {{TransferKvt, "dummy.kvt"}, {TransferCrd, "dummy.crd"}, {TransferSima, "dummy.sim"}};
+  for (const auto& [format, received] : formats) {
     SCOPED_TRACE(format);
     Clear_Point_List();
     Add(QStringLiteral("P1"), 10.5, 20.25, 30);
@@ -198,6 +246,7 @@ TEST_F(Serial_Transfer_Test, WhatOneCopySendsTheOtherReceivesAsTheSamePoints) {
     Clear_Point_List();
     peer.Clear_Received();
     Send_Once_Listening(wire);
+    const size_t lists_before = screen.Calls_Named(QStringLiteral("Show_List1")).size();
     Receive_Coordinates(screen);
     ASSERT_EQ(PointCount, 2);
     EXPECT_EQ(PointName[1], QStringLiteral("P1"));
@@ -205,11 +254,12 @@ TEST_F(Serial_Transfer_Test, WhatOneCopySendsTheOtherReceivesAsTheSamePoints) {
     EXPECT_DOUBLE_EQ(PointY[1], 20.25);
     EXPECT_EQ(PointName[2], QStringLiteral("境界1"));
     EXPECT_DOUBLE_EQ(PointH[2], -9999);
-    EXPECT_TRUE(File_Exists(GenbaFolder + Receive_File_Name(format)));
+    EXPECT_TRUE(File_Exists(GenbaFolder + QString::fromLatin1(received)));
     // The lines passing were shown in the small list, at its place.
     const auto shown = screen.Calls_Named(QStringLiteral("Show_List1"));
-    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.size(), lists_before + 1);
     EXPECT_EQ(shown.back().values, (std::vector<Double>{38, 180}));
+    EXPECT_FALSE(screen.C(u"List1").visible);
   }
 }
 
@@ -222,6 +272,7 @@ TEST_F(Serial_Transfer_Test, SilenceEndsTheReceiveOnTheClockAndAPartialOneIsAske
   EXPECT_TRUE(Shown().last().startsWith(QStringLiteral("受信が途中で止まりました。")));
   EXPECT_GE(clock.Tick_Ms() - start_tick, 10000);
   EXPECT_FALSE(File_Exists(GenbaFolder + QStringLiteral("dummy.sim")));
+  EXPECT_FALSE(screen.C(u"List1").visible);
 }
 
 TEST_F(Serial_Transfer_Test, AnEndlessLineIsRefusedAndTheSiteKept) {
@@ -231,6 +282,7 @@ TEST_F(Serial_Transfer_Test, AnEndlessLineIsRefusedAndTheSiteKept) {
   Receive_Coordinates(screen);
   EXPECT_EQ(PointCount, 1);
   EXPECT_EQ(Shown().last(), QStringLiteral("受信データが長すぎます。受信を中止しました。"));
+  EXPECT_FALSE(screen.C(u"List1").visible);
 }
 
 }  // namespace

@@ -152,6 +152,11 @@ TEST_F(Sima, SdAndKvtPointRecords) {
   EXPECT_EQ(PointName[2], "2");
   EXPECT_EQ(PointName[3], "K1");
   EXPECT_DOUBLE_EQ(PointY[3], 8);
+  // A point read from a file has no stake height and no chainage.
+  for (Long i = 1; i <= PointCount; ++i) {
+    EXPECT_EQ(PointStakeHeight[i], 0) << i;
+    EXPECT_EQ(PointChainage[i], 0) << i;
+  }
 }
 
 TEST_F(Sima, ReadingAFileShowsItsCountAndAMissingFileNothing) {

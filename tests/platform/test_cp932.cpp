@@ -40,9 +40,12 @@ TEST(Cp932, DoubleByteCountAndBlankTrimming) {
   };
   for (const auto& c : counts) EXPECT_EQ(Count_Cp932_Double_Bytes(QString::fromUtf8(c.utf8)), c.double_bytes) << c.utf8;
   // Only spaces are blanks: a tab or a full-width space stays.
-  EXPECT_EQ(Trim_Blanks(QStringLiteral("  A B  ")), QStringLiteral("A B"));
-  EXPECT_EQ(Trim_Blanks(QStringLiteral("\tA\u3000")), QStringLiteral("\tA\u3000"));
-  EXPECT_EQ(Trim_Blanks(QStringLiteral("   ")), QString());
+  const struct { const char16_t* text; const char16_t* trimmed; } trims[] = {
+      {u"  A B  ", u"A B"}, {u"\tA\u3000", u"\tA\u3000"}, {u"   ", u""},
+      {u" A", u"A"},        {u"A ", u"A"},                {u"A", u"A"},
+  };
+  for (const auto& t : trims)
+    EXPECT_EQ(Trim_Blanks(QString::fromUtf16(t.text)), QString::fromUtf16(t.trimmed)) << QString::fromUtf16(t.text).toStdString();
 }
 
 // Characters code page 932 lacks become one "?" each, wherever they stand:

@@ -3,7 +3,9 @@
 #include "platform/Flex_Grid_gui.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +21,15 @@ void Fill(Flex_Grid& g) {
   g.Set_Rows(4);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) g.Set_Text_Matrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+}
+
+// The filled grid shown at 400 x 300 pixels, its columns 100 and its rows 20 pixels.
+void Show_Filled(Flex_Grid& g) {
+  g.resize(400, 300);
+  Fill(g);
+  for (int c = 0; c < 3; ++c) g.Set_Col_Width(c, 1500);
+  g.Set_Row_Height(-1, 300);
+  g.show();
 }
 
 QVariant Role(const Flex_Grid& g, int row, int col, int role) { return g.model()->index(row, col).data(role); }
@@ -163,11 +174,7 @@ TEST(Flex_Grid, HeldRepaintSelectsRowsOnceItResumes) {
 
 TEST(Flex_Grid, MouseEventsInTheGridsOrder) {
   Flex_Grid g;
-  g.resize(400, 300);
-  Fill(g);
-  for (int c = 0; c < 3; ++c) g.Set_Col_Width(c, 1500);   // 100 pixels
-  g.Set_Row_Height(-1, 300);                               // 20 pixels
-  g.show();
+  Show_Filled(g);
   std::vector<std::string> events;
   QObject::connect(&g, &Flex_Grid::LeaveCell, [&] { events.push_back("leave " + std::to_string(g.Row())); });
   QObject::connect(&g, &Flex_Grid::Enter_Cell, [&] { events.push_back("enter " + std::to_string(g.Row())); });
@@ -244,4 +251,50 @@ TEST(Flex_Grid, FixedRowsStayAtTheTopWhileTheRowsScrollUnderThem) {
   QApplication::processEvents();
   EXPECT_EQ(g.Top_Row(), 0);
   EXPECT_EQ(g.grab(heading).toImage(), top);
+
+  // Fixed rows taken away and given back while scrolled: the band follows at once.
+  g.Set_Top_Row(30);
+  QApplication::processEvents();
+  const QTableView* band_view = g.findChild<QTableView*>(QStringLiteral("Grid1_FixedRows"));
+  ASSERT_TRUE(band_view);
+  g.Set_Fixed_Rows(0);
+  EXPECT_FALSE(band_view->isVisible());
+  g.Set_Fixed_Rows(1);
+  EXPECT_TRUE(band_view->isVisible());
+  EXPECT_EQ(g.grab(heading).toImage(), top);
+
+  // A view lower than the band and two rows: at the bottom the last
+  // row lies partly under the band, and the top row is still one of the grid.
+  g.resize(300, 36 + g.height() - g.viewport()->height());
+  QApplication::processEvents();
+  g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+  EXPECT_EQ(g.Top_Row(), 59);
+}
+
+// With single-cell selection no gesture selects more than the current cell.
+TEST(Flex_Grid, OneCellIsSelectedWhateverTheGesture) {
+  const struct {
+    const char* what;
+    bool drag;   // else Ctrl+A
+  } cases[] = {{"drag over three rows", true}, {"select all", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Flex_Grid g;
+    Show_Filled(g);
+    g.Set_Row(1);
+    g.Set_Col(1);
+    if (c.drag) {
+      const QPoint from(150, 30), to(250, 70);   // cell 1,1 to cell 3,2
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), g.viewport()->mapToGlobal(QPointF(from)),
+                        Qt::LeftButton, Qt::LeftButton, {});
+      QApplication::sendEvent(g.viewport(), &press);
+      QMouseEvent move(QEvent::MouseMove, QPointF(to), g.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                       Qt::LeftButton, {});
+      QApplication::sendEvent(g.viewport(), &move);
+    } else {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+      QApplication::sendEvent(&g, &key);
+    }
+    EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 1);
+  }
 }

@@ -114,6 +114,21 @@ TEST(Printer, ADocumentNeverFinishedIsToldAndWritesNothing) {
 // (12 and 13 are JIS B), any other the system knows by its code, a free size
 // upright whichever way it is given, and nothing for a code or a size that
 // is none.
+// The settings read back from a printer give its orientation as 1 (portrait) or 2 (landscape).
+TEST(Printer, SettingsGiveTheOrientation) {
+  const struct {
+    QPageLayout::Orientation orientation;
+    int code;
+  } cases[] = {{QPageLayout::Portrait, 1}, {QPageLayout::Landscape, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(c.orientation);
+    EXPECT_EQ(Read_Printer_Settings(printer).orientation, c.code);
+  }
+}
+
 TEST(Printer, PaperCodesNameTheirSheets) {
   const struct {
     int code;

@@ -203,6 +203,24 @@ TEST_F(Serial_Fixture, SettingsTextsAndTheirRefusals) {
   }
 }
 
+// Handshaking 0 (none) to 3 is taken; any other is refused in words and the old one kept.
+TEST_F(Serial_Fixture, HandshakingModesAndTheirRefusals) {
+  const struct {
+    int mode;
+    bool accepted;
+  } cases[] = {{0, true}, {1, true}, {2, true}, {3, true}, {-1, false}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SerialPort p;
+    p.Set_Handshaking(c.accepted ? 3 - c.mode : 2);
+    const int before = p.Handshaking();
+    p.Set_Handshaking(c.mode);
+    EXPECT_EQ(p.Has_Error(), !c.accepted) << p.Error_Text().toStdString();
+    EXPECT_EQ(p.Handshaking(), c.accepted ? c.mode : before);
+    if (!c.accepted) { EXPECT_EQ(p.Error_Text(), QStringLiteral("Invalid handshaking")); }
+  }
+}
+
 TEST_F(Serial_Fixture, ClosedPortAndMissingDeviceAreErrors) {
   port.Output("x");
   EXPECT_TRUE(port.Has_Error());

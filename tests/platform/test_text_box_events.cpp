@@ -1,6 +1,7 @@
 #include "platform/Text_Box_Events_gui.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -41,4 +42,36 @@ TEST(TextBoxEvents, ClicksAndDoubleClicksInTheFormsOrder) {
   send(QEvent::MouseButtonPress, inside);
   send(QEvent::MouseButtonRelease, inside);
   EXPECT_EQ(seen, (std::vector<std::string>{"click", "double", "click"}));
+}
+
+// A key that types a control character reaches the handler as its code,
+// whether the platform gives the character or the letter with Control held.
+TEST(TextBoxEvents, ControlKeysReachTheHandlerAsTheirCodes) {
+  const struct {
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers held;
+    int code;
+  } cases[] = {
+      {Qt::Key_A, "a", Qt::ControlModifier, 1},     {Qt::Key_Z, "z", Qt::ControlModifier, 26},
+      {Qt::Key_A, "A", Qt::ControlModifier, 1},     {Qt::Key_A, "\x01", Qt::ControlModifier, 1},
+      {Qt::Key_BracketLeft, "[", Qt::ControlModifier, 27}, {Qt::Key_Underscore, "_", Qt::ControlModifier, 31},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QLineEdit box;
+    std::vector<int> seen;
+    Text_Box_Handlers handlers;
+    handlers.key_press = [&](int& code) { seen.push_back(code); };
+    Install_Text_Box_Events(&box, handlers);
+    QKeyEvent key(QEvent::KeyPress, c.key, c.held, QString::fromLatin1(c.text));
+    QApplication::sendEvent(&box, &key);
+    EXPECT_EQ(seen, std::vector<int>{c.code});
+  }
+  // Without a key handler the box takes every key itself.
+  QLineEdit plain;
+  Install_Text_Box_Events(&plain, Text_Box_Handlers{});
+  QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&plain, &x);
+  EXPECT_EQ(plain.text(), QStringLiteral("x"));
 }

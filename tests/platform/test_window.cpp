@@ -78,3 +78,15 @@ TEST(Window, KeptPlaceOpensOnTheScreenWithinItsFrame) {
     if (!c.screen.isEmpty()) { EXPECT_TRUE(c.screen.contains(client.marginsAdded(c.frame))) << c.what; }
   }
 }
+
+// A window kept at a place is put there at once, before the window manager
+// has framed it: its client area within the frame it is taken to get.
+TEST(Window, AKeptPlaceIsTakenBeforeTheWindowIsFramed) {
+  QWidget main, form;
+  main.setGeometry(0, 0, 400, 300);
+  main.show();
+  form.setGeometry(30, 40, 200, 100);
+  const QMargins m = Frame_Margins(main.frameGeometry(), main.geometry());
+  Keep_Frame_At(&form, QPoint(100, 50), &main);
+  EXPECT_EQ(form.geometry(), QRect(QPoint(100 + m.left(), 50 + m.top()), QSize(200, 100)));
+}
