@@ -29,6 +29,25 @@ void Gsi(InstrumentHost& host, Byte code, const QString& value) { Send_Leica_Gsi
 
 }  // namespace
 
+QString Angle_Set_Refused_Text(const QString& code) {
+  return QStringLiteral("ゼロセットを器械が拒否しました。 ") + code;
+}
+
+Ts_Set_Verdict Wait_For_Set_Reply(SerialPort& comm, Ts_Set_Reply_Reader read, int ms) {
+  Ts_Set_Verdict heard;
+  QByteArray collected;
+  Read_Port_Until(
+      comm, collected, Tick_Ms(), ms,
+      [&](const QByteArray& got) {
+        if (read) heard = read(got);
+        if (heard.reply != Ts_Set_Reply::Undecided) return -1;
+        return got.contains('\r') || got.contains('\x03') ? -1 : Keep_Reading;
+      },
+      0);
+  if (heard.reply == Ts_Set_Reply::Undecided) heard.reply = Ts_Set_Reply::Not_Acknowledged;
+  return heard;
+}
+
 Angle_Preset_Texts Angle_Preset(Integer preset) {
   auto of = [](const char* seven, const char* dms) {
     return Angle_Preset_Texts{QStringLiteral("+") + QLatin1String(seven), QLatin1String(dms), QLatin1String(seven)};
@@ -46,8 +65,9 @@ Angle_Preset_Texts Angle_Preset(Integer preset) {
 Integer Send_Pentax_Prompted_Text(SerialPort& comm, const QByteArray& text) {
   comm.Set_RThreshold(0);
   comm.Output("l");
+  const Ts_Set_Reply_Reader prompt = Current_Ts_Model().family->set_reply;
   for (int i = 0; i < 10; ++i) {
-    if (Wait_For_Reply(comm, "m", 300) == -1) {
+    if (Wait_For_Set_Reply(comm, prompt, 300).reply == Ts_Set_Reply::Acknowledged) {
       comm.Output(text);
       return -1;
     }
@@ -90,22 +110,33 @@ void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer pre
       }
       const Angle_Preset_Texts t = Angle_Preset(preset);
       comm.Set_RThreshold(0);
-      // An unacknowledged set marks the request failed for the caller, and
-      // the surveyor is told, since the circle may not read what is assumed.
-      // Whose answer counts is the family's: its sender's, or the ACK waited
-      // for here.
+      // An unacknowledged or refused set marks the request failed for the
+      // caller, and the surveyor is told, since the circle may not read what
+      // is assumed. Whose answer counts is the family's: its sender's, or
+      // the reply waited for here, judged by the family's reader (a family
+      // without one takes any line, as it sends nothing to be answered).
       const Ts_Family& family = *row.family;
       const Ts_Set_Answer sent = family.set_angle ? family.set_angle(host, comm, t) : Ts_Set_Answer::To_Cycle;
-      const bool acked_here = family.angle_ack_ms > 0 && Wait_For_Reply(comm, Ack, family.angle_ack_ms) == -1;
-      const bool unacknowledged =
-          sent == Ts_Set_Answer::Unanswered || (sent == Ts_Set_Answer::To_Cycle && family.angle_ack_ms > 0 && !acked_here);
-      if (unacknowledged || sent == Ts_Set_Answer::Told) TsRequestState = 2;
+      Ts_Set_Verdict heard;
+      if (family.angle_ack_ms > 0) {
+        if (family.set_reply)
+          heard = Wait_For_Set_Reply(comm, family.set_reply, family.angle_ack_ms);
+        else
+          heard.reply = Wait_For_Reply(comm, Ack, family.angle_ack_ms) == -1 ? Ts_Set_Reply::Acknowledged
+                                                                             : Ts_Set_Reply::Not_Acknowledged;
+      }
+      const bool waited_here = sent == Ts_Set_Answer::To_Cycle && family.angle_ack_ms > 0;
+      const bool refused = waited_here && heard.reply == Ts_Set_Reply::Refused;
+      const bool unacknowledged = sent == Ts_Set_Answer::Unanswered ||
+                                  (waited_here && heard.reply == Ts_Set_Reply::Not_Acknowledged);
+      if (unacknowledged || refused || sent == Ts_Set_Answer::Told) TsRequestState = 2;
       if (comm.PortOpen()) {
         comm.Set_InBufferCount(0);
         comm.Set_OutBufferCount(0);
       }
       PlayBeep(1);
       if (unacknowledged) Show_Message(AngleSetUnacknowledgedText);
+      if (refused) Show_Message(Angle_Set_Refused_Text(heard.code));
       break;
     }
   }

@@ -454,9 +454,22 @@ Ts_Set_Answer Set_Gsi_Angle(InstrumentHost& host, SerialPort&, const Angle_Prese
   return Ts_Set_Answer::To_Cycle;
 }
 
+Ts_Set_Verdict Read_Gsi_Set_Reply(const QByteArray& reply) {
+  if (reply.contains('\x06')) return {Ts_Set_Reply::Acknowledged, {}};
+  const qsizetype end = reply.indexOf('\r');
+  if (end < 0) return {};
+  const QByteArray line = reply.left(end).trimmed();
+  for (const char* mark : {"@E", "@W"}) {
+    const qsizetype at = line.indexOf(mark);
+    if (at >= 0) return {Ts_Set_Reply::Refused, QString::fromLatin1(line.mid(at, 5))};
+  }
+  return {line == "?" ? Ts_Set_Reply::Acknowledged : Ts_Set_Reply::Not_Acknowledged, {}};
+}
+
 // 2 from the parser is a reply that is not the awaited one: it ends the request.
 const Ts_Family Leica_Gsi_Family{"Leica GSI", Parse_Leica_Gsi_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
                                  Send_Leica_Gsi_Command, Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends,
-                                 0, nullptr, nullptr, false, false, -1, Tuikai_Reply_Kind::Leica_Gsi};
+                                 0, nullptr, nullptr, false, false, -1, Tuikai_Reply_Kind::Leica_Gsi, true,
+                                 Read_Gsi_Set_Reply};
 
 }  // namespace brolvex

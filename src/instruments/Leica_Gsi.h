@@ -78,6 +78,10 @@ void Install_Leica_Target_List_Service();
 struct Angle_Preset_Texts;
 // What a reading line too damaged to read is told with, followed by the line.
 inline const QString GsiDataErrorText = QStringLiteral("測定データエラー =");
+// The GSI answer to a circle set: ACK or the line "?" takes it, an error or
+// warning line ("@E…", "@W…") refuses it with its code, any other line is no
+// acknowledgement. The Wild speaks the same answers.
+Ts_Set_Verdict Read_Gsi_Set_Reply(const QByteArray& reply);
 Ts_Set_Answer Set_Gsi_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
 
 }  // namespace brolvex

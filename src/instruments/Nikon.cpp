@@ -206,11 +206,20 @@ Ts_Set_Answer Set_Nikon_Angle(InstrumentHost&, SerialPort& comm, const Angle_Pre
   return Ts_Set_Answer::To_Cycle;
 }
 
+// The answer to "!HAN": ACK (the instrument's acknowledgement frame holds
+// it), or the refusal frame (character 15 after SOH "TC").
+Ts_Set_Verdict Read_Nikon_Set_Reply(const QByteArray& reply) {
+  if (reply.contains('\x06')) return {Ts_Set_Reply::Acknowledged, {}};
+  if (reply.contains(QByteArrayLiteral("\x01TC\x0f"))) return {Ts_Set_Reply::Refused, QStringLiteral("NAK")};
+  return {};
+}
+
 }  // namespace
 
 const Ts_Family Nikon_Family{"Nikon", Parse_Nikon_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon,
                              Set_Nikon_Angle, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
-                             nullptr, false, false, -1, Tuikai_Reply_Kind::Shared_Texts};
+                             nullptr, false, false, -1, Tuikai_Reply_Kind::Shared_Texts, true,
+                             Read_Nikon_Set_Reply};
 // Flex speaks the Nikon-type frames with its own reply layout; it has no
 // angle setting.
 const Ts_Family Flex_Family{"Flex", Parse_Flex_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon,

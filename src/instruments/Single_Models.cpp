@@ -322,10 +322,13 @@ Ts_Reading Parse_Nts300_Reply(InstrumentHost& host, QByteArray& rx, int) {
 
 // ---- Theo-Re
 
+namespace {
+const char* const Teore_Texts[] = {"RA", "RW", "SO1", "SO2", "SO0", "SN", "SM1"};
+}  // namespace
+
 bool Send_Teore_Command(InstrumentHost& host, Byte code) {
-  static const char* const texts[] = {"RA", "RW", "SO1", "SO2", "SO0", "SN", "SM1"};
   // A setting is acknowledged with ACK, which is waited for here.
-  if (!Send_Line_Command(host, code, texts)) return false;
+  if (!Send_Line_Command(host, code, Teore_Texts)) return false;
   return code <= 1 || Wait_For_Reply(host.Comm(), QByteArray("\x06"), 500) == -1;
 }
 
@@ -350,23 +353,40 @@ Ts_Reading Parse_Teore_Reply(InstrumentHost& host, QByteArray& rx, int) {
 namespace {
 void Send_Lts300(InstrumentHost& host, Byte code, const QString&) { Send_Lts300_Command(host, code); }
 void Send_Teore(InstrumentHost& host, Byte code, const QString&) { Send_Teore_Command(host, code); }
-// Theo-Re "SN"; the sender takes the acknowledgement.
+// Theo-Re "SN"; the angle setting waits for its answer.
 Ts_Set_Answer Set_Teore_Angle(InstrumentHost& host, SerialPort&, const Angle_Preset_Texts&) {
-  return Send_Teore_Command(host, 5) ? Ts_Set_Answer::Acknowledged : Ts_Set_Answer::Unanswered;
+  Send_Line_Command(host, 5, Teore_Texts);
+  return Ts_Set_Answer::To_Cycle;
+}
+// ACK takes a Theo-Re setting; an error line ("E-…") refuses it.
+Ts_Set_Verdict Read_Teore_Set_Reply(const QByteArray& reply) {
+  if (reply.contains('\x06')) return {Ts_Set_Reply::Acknowledged, {}};
+  const qsizetype at = reply.indexOf("E-");
+  const qsizetype end = reply.indexOf('\r');
+  if (at >= 0 && end > at) return {Ts_Set_Reply::Refused, QString::fromLatin1(reply.mid(at, end - at).trimmed())};
+  return {};
+}
+// The prompted Pentax answers "l" with "m" before it takes the zero command;
+// after that command it answers nothing.
+Ts_Set_Verdict Read_Pentax_Prompt(const QByteArray& reply) {
+  return {reply.contains('m') ? Ts_Set_Reply::Acknowledged : Ts_Set_Reply::Undecided, {}};
 }
 }  // namespace
 
 const Ts_Family Pentax_Family{"Pentax", Parse_Pentax_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300,
                               Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
-                              Tuikai_Reply_Kind::Pentax_Wild};
+                              Tuikai_Reply_Kind::Pentax_Wild, true, Read_Pentax_Prompt};
 const Ts_Family Wild_Family{"Wild", Parse_Wild_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false, nullptr,
                             Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
-                            Tuikai_Reply_Kind::Pentax_Wild};
+                            Tuikai_Reply_Kind::Pentax_Wild, true, Read_Gsi_Set_Reply};
 const Ts_Family Dr5600_Family{"5600DR", Parse_5600dr_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, true, Send_5600dr_Command, nullptr, 300,
                               Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
                               Tuikai_Reply_Kind::Dr5600};
 const Ts_Family Lts300_Family{"LTS-300", Parse_Lts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Lts300, nullptr, 300};
 const Ts_Family Nts300_Family{"NTS-300", Parse_Nts300_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300};
-const Ts_Family Teore_Family{"Theo-Re", Parse_Teore_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Teore, Set_Teore_Angle, 300};
+// The Theo-Re answers its settings within 500 ms.
+const Ts_Family Teore_Family{"Theo-Re", Parse_Teore_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Teore, Set_Teore_Angle, 500,
+                             Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
+                             Tuikai_Reply_Kind::None, true, Read_Teore_Set_Reply};
 
 }  // namespace brolvex

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "instruments/Angle_Set.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Receive.h"
 #include "core/InstrumentHost.h"
@@ -226,8 +227,31 @@ Ts_Send Send_Topcon_Request(InstrumentHost& host) {
 
 namespace {
 
+// The answer to a frame of the circle set: the acknowledgement frame, or
+// the refusal frame.
+Ts_Set_Verdict Read_Topcon_Set_Reply(const QByteArray& reply) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  if (reply.contains(TopconAck)) return {Ts_Set_Reply::Acknowledged, {}};
+  if (reply.contains(TopconNak)) return {Ts_Set_Reply::Refused, QStringLiteral("NAK")};
+  return {};
+}
+
+// Sends a frame of the circle set up to three times, until the instrument
+// acknowledges or refuses it within 500 ms; what waits is read and dropped.
+Ts_Set_Verdict Send_Topcon_Set_Frame(SerialPort& comm, const QByteArray& frame) {
+  Ts_Set_Verdict heard;
+  for (int tries = 0; tries < 3; ++tries) {
+    comm.Output(frame);
+    heard = Wait_For_Set_Reply(comm, Read_Topcon_Set_Reply, 500);
+    if (heard.reply != Ts_Set_Reply::Not_Acknowledged) break;
+  }
+  comm.Input();
+  return heard;
+}
+
 // "J074", then "J" + signed text + "d" framed; the auto-collimating model
-// aims first after a measurement started with a tracking entry.
+// aims first after a measurement started with a tracking entry. A refusal
+// of either frame is told here and the set stops.
 Ts_Set_Answer Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts) {
   if (Is_Ts_Group(Ts_Model_Code(), Group_Auto_Aim) && TrackingSelected == -1) {
     Send_Topcon_Command_Wait(comm, QByteArrayLiteral("Z10091\x03\r\n"), 0);
@@ -242,13 +266,20 @@ Ts_Set_Answer Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Ang
       }
     }
   }
-  const bool mode_answered = Send_Topcon_Text_Retry(comm, QByteArrayLiteral("J074\x03\r\n"), 0);
-  comm.Input();
+  auto refused = [](const Ts_Set_Verdict& heard) {
+    if (heard.reply != Ts_Set_Reply::Refused) return false;
+    Show_Message(Angle_Set_Refused_Text(heard.code));
+    return true;
+  };
+  const Ts_Set_Verdict mode = Send_Topcon_Set_Frame(comm, QByteArrayLiteral("J074\x03\r\n"));
+  if (refused(mode)) return Ts_Set_Answer::Told;
   const QByteArray frame = Topcon_Frame("J" + texts.signed_text.toLatin1() + "d");
   Wait_Ms(TsWaitMs);
-  const bool set_answered = Send_Topcon_Text_Retry(comm, frame, 0);
-  comm.Input();
-  return mode_answered && set_answered ? Ts_Set_Answer::Acknowledged : Ts_Set_Answer::Unanswered;
+  const Ts_Set_Verdict set = Send_Topcon_Set_Frame(comm, frame);
+  if (refused(set)) return Ts_Set_Answer::Told;
+  return mode.reply == Ts_Set_Reply::Acknowledged && set.reply == Ts_Set_Reply::Acknowledged
+             ? Ts_Set_Answer::Acknowledged
+             : Ts_Set_Answer::Unanswered;
 }
 
 }  // namespace
@@ -257,6 +288,7 @@ Ts_Set_Answer Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Ang
 const Ts_Family Topcon_Family{"Topcon", Parse_Topcon_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Etx, false,
                               nullptr, Set_Topcon_Angle, 0, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
                               nullptr, false, false, -1, Tuikai_Reply_Kind::Topcon,
-                              false};  // the circle set is not answered
+                              false,  // the circle set is not answered with a line
+                              Read_Topcon_Set_Reply};
 
 }  // namespace brolvex

@@ -6,6 +6,7 @@
 // model asks this table; adding a model is adding a row.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <span>
@@ -51,6 +52,17 @@ enum class Ts_Set_Answer {
   Told,          // it failed and the sender has said why
   To_Cycle,      // the sender only sent: the angle setting waits for ACK
 };
+// What a reply to a circle set says: the set was taken, the instrument
+// refused it (with its code), or the reply is no answer to the set at all
+// (garbage, a line cut short, nothing); undecided while more may come.
+enum class Ts_Set_Reply { Undecided, Acknowledged, Refused, Not_Acknowledged };
+struct Ts_Set_Verdict {
+  Ts_Set_Reply reply = Ts_Set_Reply::Undecided;
+  QString code;  // a refusal as the instrument names it
+};
+// Reads what has come so far after a circle set command.
+using Ts_Set_Reply_Reader = Ts_Set_Verdict (*)(const QByteArray& reply);
+
 // A family's command that sets the horizontal circle to the preset.
 using Ts_Angle_Sender = Ts_Set_Answer (*)(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
 
@@ -108,6 +120,10 @@ struct Ts_Family {
   // The instrument answers a circle set with a line, which the set
   // observation reads before it goes on.
   bool circle_set_answer_line = true;
+  // What acknowledges the family's circle set (or, on the prompted Pentax,
+  // the prompt before it); nullptr where the sender reads its own answer
+  // (SRX, GeoCOM) or the instrument answers nothing.
+  Ts_Set_Reply_Reader set_reply = nullptr;
 };
 
 extern const Ts_Family Sokkia_Family;       // Sokkia.cpp

@@ -220,5 +220,103 @@ TEST_F(Request_Failures, UnacknowledgedZeroSetIsToldOnEveryFamily) {
   EXPECT_EQ(cells, 17);
 }
 
+// The set's answer on every model that sets the circle, against an
+// instrument that is silent, answers garbage, a NAK with an error code, or
+// cuts its answer short: none of them is an acknowledgement. Each is told
+// in words, fails the request (state 2) and takes no reading, within the
+// set's waits.
+TEST_F(Request_Failures, ZeroSetIsTakenOnlyOnItsAcknowledgement) {
+  const Failure failures[] = {Failure::Silent, Failure::Garbage, Failure::Nak, Failure::Cut};
+  int cells = 0;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    if (row.angle_set != Ts_Angle_Set::Family && row.angle_set != Ts_Angle_Set::Fixed_P0 &&
+        row.angle_set != Ts_Angle_Set::Teore)
+      continue;
+    for (const Failure f : failures) {
+      SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + Name(f));
+      TsModel = row.code;
+      Open_Link();
+      peer.Clear_Rules();
+      const QByteArray answer = Answer_Of(f);
+      if (!answer.isEmpty()) {
+        peer.On("\n", {answer});
+        peer.On("l", {answer});  // the Pentax prompt request has no line end
+      }
+      msgs.boxes.clear();
+      host.measurements.clear();
+      TsRequestState = 0;
+      const std::int64_t started = clock.Tick_Ms();
+      Set_Ts_Horizontal_Angle(host, host.comm, 0);
+      // The longest of the sets' waits: the motorised Sokkia's SRX set and
+      // its stop after a refusal.
+      EXPECT_LE(clock.Tick_Ms() - started, 15000);
+      const QStringList said = msgs.Texts();
+      // The GeoCOM sender tells its own time-outs.
+      const bool told = said.contains(AngleSetUnacknowledgedText) ||
+                        said.filter(QStringLiteral("TPS1200 Cmd タイムアウト")).size() > 0;
+      EXPECT_TRUE(told) << said.join(u'|').toStdString();
+      EXPECT_EQ(TsRequestState, 2);
+      EXPECT_TRUE(host.measurements.empty()) << "a reading was taken";
+      ++cells;
+      ASSERT_TRUE(peer.Wait_Idle());
+      host.comm.Set_PortOpen(false);
+      Reset_Link_State();
+    }
+  }
+  EXPECT_EQ(cells, 17 * 4);
+}
+
+// What each protocol answers to a set it takes, and to one it refuses: the
+// acknowledgement sets the circle without a word; a refusal is told with the
+// instrument's code and fails the request.
+TEST_F(Request_Failures, ZeroSetAcknowledgedOrRefusedByEachProtocol) {
+  if (TopconNak.isEmpty()) Init_Ts_Frame_Strings();
+  struct Case {
+    Byte model;
+    QByteArray ack;      // the answer to every line of the set
+    QByteArray refusal;  // empty: the protocol has no refusal of its own here
+    const char* code;
+  } cases[] = {
+      {1, Ack_Frame(), TopconNak + "\r\n", "NAK"},
+      {16, Ack_Frame(), TopconNak + "\r\n", "NAK"},
+      {17, Ack_Frame(), TopconNak + "\r\n", "NAK"},
+      {2, NikonTcAck, NikonTcNak, "NAK"},
+      {21, NikonTcAck, NikonTcNak, "NAK"},
+      {26, NikonTcAck, NikonTcNak, "NAK"},
+      {3, "?\r\n", "@E112\r\n", "@E112"},
+      {6, "?\r\n", "@W127\r\n", "@W127"},
+      {5, "?\r\n", "@E139\r\n", "@E139"},
+      {22, "\x06", "E-12\r\n", "E-12"},
+      {0, "\x06", {}, ""},
+      {14, "\x06", {}, ""},
+      {24, "\x06", {}, ""},
+      {25, "\x06", {}, ""},
+      {27, "%R1P,0,0:0\r\n", {}, ""},
+      {11, "m\r\n", {}, ""},
+      {12, "m\r\n", {}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool refuse : {false, true}) {
+      if (refuse && c.refusal.isEmpty()) continue;
+      SCOPED_TRACE(std::string("model ") + std::to_string(c.model) + (refuse ? ", refused" : ", acknowledged"));
+      TsModel = c.model;
+      Open_Link();
+      peer.Clear_Rules();
+      peer.On("\n", {refuse ? c.refusal : c.ack});
+      peer.On("l", {c.ack});
+      msgs.boxes.clear();
+      host.measurements.clear();
+      TsRequestState = 0;
+      Set_Ts_Horizontal_Angle(host, host.comm, 0);
+      EXPECT_EQ(msgs.Texts(), refuse ? QStringList{Angle_Set_Refused_Text(QString::fromLatin1(c.code))} : QStringList{});
+      EXPECT_EQ(TsRequestState, refuse ? 2 : 0);
+      EXPECT_TRUE(host.measurements.empty());
+      ASSERT_TRUE(peer.Wait_Idle());
+      host.comm.Set_PortOpen(false);
+      Reset_Link_State();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::test
