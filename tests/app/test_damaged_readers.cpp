@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "exchange/Gps_Exports.h"
 #include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
+#include "measurement/Lan_Link.h"
 #include "measurement/Lan_Messages.h"
 #include "obsfiles/Kvt_File.h"
 #include "obsfiles/Kvt_Grid.h"
@@ -278,8 +280,25 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
 }
 
 // The peer's messages as the link hands them over, whole, one at a time: a
-// damaged one is refused with the words why, never acted on as another.
+// damaged one is refused with the words why, never acted on as another,
+// and the copy that refused it tells its user once what came and why.
 TEST_F(Damaged_Readers, ThePeerActsOnNoDamagedMessage) {
+  const Byte saved_enabled = LanEnabled;
+  const QString saved_address = LanServerAddress;
+  const auto restore = qScopeGuard([&] {
+    LanEnabled = saved_enabled;
+    LanServerAddress = saved_address;
+  });
+  LanEnabled = 1;
+  // A display-only copy listens again once it has dropped the partner.
+  LanServerAddress = QStringLiteral("127.0.0.1");
+  // What the user reads of the message: control characters (C1 too) as "?".
+  const auto shown = [](const QByteArray& bytes) {
+    QString t = QString::fromLatin1(bytes.left(8));
+    for (QChar& c : t)
+      if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) c = u'?';
+    return t;
+  };
   const QStringList whole = {QStringLiteral("KB,,0.0020,90.0000,,1.5,1.6,"), QStringLiteral("L,1,2,255,1,,"),
                              QStringLiteral("P,5,"), QStringLiteral("H,2,"), QStringLiteral("CC,3,5,")};
   for (const QString& message : whole) {
@@ -292,10 +311,30 @@ TEST_F(Damaged_Readers, ThePeerActsOnNoDamagedMessage) {
       if (d.what.starts_with("cut")) {
         continue;
       }
+      const QString damaged = QString::fromLatin1(d.bytes);
       QString why;
-      const bool acted = Check_Lan_Message(QString::fromLatin1(d.bytes), Lan_Role::Display_Prism, &why);
+      const bool acted = Check_Lan_Message(damaged, Lan_Role::Display_Prism, &why);
       EXPECT_FALSE(acted);
-      EXPECT_FALSE(why.isEmpty());
+      ASSERT_FALSE(why.isEmpty());
+
+      Recording_Screen screen;
+      Main_Screen_Registration registered(screen);
+      Lan_Link link;
+      link.Set_Port(quint16(0));
+      link.Set_Role(Lan_Role::Display_Prism);
+      Lan_Peer peer(screen, link);
+      messages_.boxes.clear();
+      peer.Dispatch_Lan_Message(damaged);
+      EXPECT_TRUE(screen.calls.empty()) << screen.Call_Names().join(u' ').toStdString();
+      EXPECT_TRUE(screen.routine_calls.empty()) << screen.routine_calls.join(u' ').toStdString();
+      ASSERT_EQ(messages_.boxes.size(), 1u);
+      const QString& told = messages_.boxes.front().text;
+      EXPECT_TRUE(told.startsWith(QStringLiteral("相手の端末から読めないデータが届きました。接続を切りました。")))
+          << told.toStdString();
+      EXPECT_TRUE(told.contains(shown(d.bytes))) << told.toStdString();
+      EXPECT_TRUE(told.contains(why)) << told.toStdString();
+      EXPECT_LE(told.size(), 160) << "the message is shown shortened";
+      link.Shut_Lan_Link();
     }
   }
 }
