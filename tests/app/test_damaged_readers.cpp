@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "cadio/dxf/DxfBackground.h"
@@ -25,6 +26,8 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "exchange/Gps_Exports.h"
+#include "geodesy/Geoid.h"
+#include "geodesy/GeodesyState.h"
 #include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
 #include "measurement/Lan_Link.h"
@@ -91,6 +94,15 @@ const QByteArray Gps_Log =
 
 QString Number_Text(Double v) { return QString::number(v, 'g', 12); }
 
+// A geoid grid file: 4-byte little-endian heights row after row, all 40 m
+// but the last node, which has no data.
+QByteArray Geoid_Bytes() {
+  const QByteArray node("\x00\x00\x20\x42", 4);   // 40.0f
+  QByteArray b = node.repeated(GeoidFileBytes / 4 - 1);
+  b += QByteArray("\x00\xc0\x79\x44", 4);          // 999.0f
+  return b;
+}
+
 class Damaged_Readers : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,6 +114,9 @@ class Damaged_Readers : public ::testing::Test {
     saved_receiver_ = GpsReceiverKind;
     saved_background_ = DxfImportToBackground;
     saved_grid_changed_ = GridDataChanged;
+    saved_app_folder_ = AppFolder;
+    saved_geoid_state_ = GeoidState;
+    saved_geoid_.swap(GeoidGrid);
     Set_Clock_Service(&clock_);
     Take_Read_Refusal();
   }
@@ -114,6 +129,9 @@ class Damaged_Readers : public ::testing::Test {
     GpsReceiverKind = saved_receiver_;
     DxfImportToBackground = saved_background_;
     GridDataChanged = saved_grid_changed_;
+    AppFolder = saved_app_folder_;
+    GeoidState = saved_geoid_state_;
+    GeoidGrid.swap(saved_geoid_);
     Clear_Dxf_Background();
     Clear_Plot_List();
     PlotFigureCount = 0;
@@ -128,6 +146,9 @@ class Damaged_Readers : public ::testing::Test {
   std::array<QString, 2> saved_;
   Integer saved_mode_ = 0, saved_zone_ = 0;
   Byte saved_quality_ = 0, saved_background_ = 0, saved_grid_changed_ = 0, saved_receiver_ = 0;
+  Byte saved_geoid_state_ = 0;
+  QString saved_app_folder_;
+  std::vector<GeoidRow> saved_geoid_;
   Manual_Clock clock_{10};
   Scripted_Messages messages_;
 };
@@ -242,6 +263,22 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
                            .join(u',');
            }
          r.told = Told();
+         return r;
+       }},
+      // The grid as its file holds it, every node 40 m but one without
+      // data; what is kept: each height the loaded grid holds.
+      {"geoid grid", "gsigeo2011_ver2QvnPC.dat", Geoid_Bytes(),
+       {'\x42', '\x7f', nullptr, false, nullptr, 4, 8, true},
+       [&](const QString& p) {
+         AppFolder = QFileInfo(p).path() + QLatin1Char('/');
+         Load_Geoid();
+         Read_Back r;
+         if (GeoidState == 2) {
+           std::set<Single> heights;
+           for (int row = 1; row <= GeoidRows; ++row) heights.insert(GeoidGrid[row].value.begin(), GeoidGrid[row].value.end());
+           for (const Single h : heights) r.kept << Number_Text(h);
+         }
+         r.told = Told().remove(QStringLiteral("ジオイド ファイル読込ました。"));
          return r;
        }},
   };
