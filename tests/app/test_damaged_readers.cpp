@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Read_Limits.h"
+#include "plan/MapImages.h"
+#include "plan/PlanView.h"
 #include "plot/Drawing.h"
 #include "support/Damaged_Bytes.h"
 #include "support/Plain_Gps_Panel.h"
@@ -162,6 +165,9 @@ struct Reader_Row {
   // Damages a reader is not asked to see: a cut or a changed byte that
   // leaves a whole record of another value. Empty for none.
   std::function<bool(const Damage&)> unseen = nullptr;
+  // Damages that leave a whole file of other values, which no reader can
+  // tell from one written so: neither checked. Empty for none.
+  std::function<bool(const Damage&)> other_file = nullptr;
 };
 
 TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
@@ -265,6 +271,28 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          r.told = Told();
          return r;
        }},
+      // A map picture placed by its world file; what is kept: the edges it
+      // is placed at. A cut within the last number leaves a file of another
+      // number (the format needs no line end after it).
+      {"world file", "map.jgw", QByteArray("0.5\r\n0\r\n0\r\n-0.5\r\n-9950\r\n-9900\r\n"),
+       {'\n', ';', "-9950", false, "-9900"},
+       [&](const QString& p) {
+         GenbaFolder = Path(QStringLiteral("site/"));
+         QDir().mkpath(GenbaFolder);
+         const QString jpg = Path(QStringLiteral("map.jpg"));
+         QImage picture(40, 30, QImage::Format_RGB32);
+         picture.fill(Qt::white);
+         EXPECT_TRUE(picture.save(jpg, "JPEG"));
+         MapImagePath = jpg;
+         Read_Back r;
+         if (Load_World_File_Image(jpg, p))
+           r.kept << QStringList{Number_Text(BackImageTopX), Number_Text(BackImageLeftY), Number_Text(BackImageBottomX),
+                                 Number_Text(BackImageRightY)}
+                         .join(u',');
+         r.told = Told();
+         return r;
+       },
+       nullptr, [](const Damage& d) { return d.what.starts_with("cut at 9"); }},
       // The grid as its file holds it, every node 40 m but one without
       // data; what is kept: each height the loaded grid holds.
       {"geoid grid", "gsigeo2011_ver2QvnPC.dat", Geoid_Bytes(),
@@ -305,6 +333,7 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
     const QString name = QFileInfo(path).fileName();
     for (const Damage& d : Damages_Of(row.whole, row.damage)) {
       SCOPED_TRACE(d.what);
+      if (row.other_file && row.other_file(d)) continue;
       const Read_Back got = read(d.bytes);
       EXPECT_TRUE(Contains_All(whole.kept, got.kept))
           << "kept: " << got.kept.join(QStringLiteral(" / ")).toStdString() << "\nwhole: "
