@@ -95,6 +95,12 @@ Geoid_Read Read_Geoid_File(const QString& path, std::vector<GeoidRow>& grid) {
         std::memcpy(&value, &bits, 4);
       }
   }
+  for (int r = 1; r <= GeoidRows; ++r)
+    for (const Single value : grid[r].value)
+      if (value != GeoidNoData && !(std::fabs(value) <= GeoidLargestHeight)) {
+        grid.assign(GeoidRows + 1, GeoidRow{});
+        return Geoid_Read::Bad_Value;
+      }
   return Geoid_Read::Ok;
 }
 
@@ -121,7 +127,14 @@ void Load_Geoid() {
     case Geoid_Read::Bad_Size:
       // A truncated or foreign file would give wrong heights over part of
       // the country; it is not used at all.
-      Show_Message(QStringLiteral("ジオイド ファイルが正しくありません。"));
+      Show_Message(QStringLiteral("ジオイド ファイルが正しくありません。\r\n") + path +
+                   QStringLiteral("\r\n長さが %1 バイトです（%2 バイトのはずです）。")
+                       .arg(QFileInfo(path).size())
+                       .arg(GeoidFileBytes));
+      break;
+    case Geoid_Read::Bad_Value:
+      Show_Message(QStringLiteral("ジオイド ファイルが正しくありません。\r\n") + path +
+                   QStringLiteral("\r\nジオイド高として読めない値があります。"));
       break;
     case Geoid_Read::Refused:
       Show_Message(QStringLiteral("ジオイド ファイルを読み込めません。\r\n") + Take_Read_Refusal());

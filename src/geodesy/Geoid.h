@@ -36,15 +36,21 @@ Double Rad_To_Deg(Double angle);
 // the conversion fails.
 bool Convert_XY_To_LatLon(int mode, Double x, Double y, Double& latitude, Double& longitude);
 
-enum class Geoid_Read { Ok, Missing, Bad_Size, Refused };
+// The largest geoid height anywhere (metres, either sign); a node beyond it,
+// or no number at all, other than GeoidNoData is damage.
+inline constexpr Single GeoidLargestHeight = 200;
+
+enum class Geoid_Read { Ok, Missing, Bad_Size, Bad_Value, Refused };
 // Reads a grid file in one piece into `grid` (resized to rows 0..1801). A
 // file of any other length than GeoidFileBytes is refused and `grid` is left
-// all zeros; so is anything but a plain file (Refused, with the words kept
-// for Take_Read_Refusal).
+// all zeros; so is a file with a node that is no geoid height (Bad_Value)
+// and anything but a plain file (Refused, with the words kept for
+// Take_Read_Refusal).
 Geoid_Read Read_Geoid_File(const QString& path, std::vector<GeoidRow>& grid);
 
-// Loads the program folder's grid into GeoidGrid with its messages; GeoidState
-// becomes 2 only after a complete read.
+// Loads the program folder's grid into GeoidGrid with its messages (a grid
+// that is refused is named, with why); GeoidState becomes 2 only after a
+// complete read.
 void Load_Geoid();
 // Receiver kinds 0 and 5 report ellipsoidal heights: load the grid unless it
 // is in use already. Every other kind: GeoidState = 0 (the grid stays in memory).

@@ -486,7 +486,8 @@ void Lan_Link::On_Ready_Read() {
       rx_.remove(0, end + 1);
       const QString message = From_Cp932(raw);
       if (raw.size() > LanMessageLimit || message.contains(QChar::ReplacementCharacter)) {
-        Refuse_Input();
+        Refuse_Input(message, raw.size() > LanMessageLimit ? QStringLiteral("長すぎます")
+                                                           : QStringLiteral("読めない文字を含みます"));
         return;
       }
       last_message_ms_ = Tick_Ms();
@@ -495,7 +496,7 @@ void Lan_Link::On_Ready_Read() {
       if (held_ > 0) {
         // Handed over when the handling under way is done; answered now.
         if (held_messages_.size() >= LanHeldLimit) {
-          Refuse_Input();
+          Refuse_Input(message, QStringLiteral("応答を待つ間に届いたデータが多すぎます"));
           return;
         }
         held_messages_.push_back(message);
@@ -508,7 +509,7 @@ void Lan_Link::On_Ready_Read() {
       if (socket_ != from) return;
     }
     if (rx_.size() > LanMessageLimit) {
-      Refuse_Input();
+      Refuse_Input(From_Cp932(rx_.left(LanMessageLimit)), QStringLiteral("区切りがないまま長すぎます"));
       return;
     }
   }
@@ -538,12 +539,37 @@ void Lan_Link::Hold_Dispatch(bool hold) {
   if (held_ == 0) Hand_Over_Held();
 }
 
-void Lan_Link::Refuse_Input() {
+void Lan_Link::Refuse_Input(const QString& received, const QString& why) {
   if (socket_) {
     socket_->disconnect(this);
     socket_->abort();
   }
   Close_Lan_Link();
+  Tell_Refused(received, why);
+}
+
+void Lan_Link::Refuse_Received(Connection_Id on, const QString& received, const QString& why) {
+  Close_Lan_Link(on);
+  Tell_Refused(received, why);
+}
+
+void Lan_Link::Tell_Refused(const QString& received, const QString& why) {
+  Hold_Dispatch(true);
+  Show_Message(Lan_Refusal_Text(received, why));
+  Hold_Dispatch(false);
+}
+
+bool Is_Lan_Control_Character(QChar c) {
+  return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control;
+}
+
+QString Lan_Refusal_Text(const QString& received, const QString& why) {
+  constexpr int shown = 40;
+  QString start = received.left(shown);
+  for (QChar& c : start)
+    if (Is_Lan_Control_Character(c)) c = u'?';
+  if (received.size() > shown) start += QStringLiteral("…");
+  return LanRefusedText + QStringLiteral("\n受信: ") + start + QStringLiteral("\n") + why;
 }
 
 void Lan_Link::On_Disconnected() {

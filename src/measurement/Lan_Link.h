@@ -17,8 +17,9 @@
 // keeps the partner),
 // drops an accepted partner that sends no complete message for LanIdleMs,
 // and drops (closing the connection) a message over LanMessageLimit bytes, a
-// buffer over LanBufferLimit bytes and bytes that are no CP932. Messages to
-// send are queued: an exchange runs to its end before the next begins.
+// buffer over LanBufferLimit bytes and bytes that are no CP932; each drop is
+// told to the user with the start of what came and why. Messages to send
+// are queued: an exchange runs to its end before the next begins.
 //
 // The port is the setting "Lan/Port" of the settings store (organisation and
 // application "BrolvexPC"), 10000 by default, on both sides.
@@ -59,6 +60,13 @@ inline constexpr int LanBufferLimit = 16384;
 inline constexpr std::size_t LanHeldLimit = 64;
 // The acknowledgement.
 inline const QString LanAckText = QStringLiteral("OK,");
+
+// The words a copy shows when it drops what its partner sent: the refusal,
+// the start of what came (control characters shown as "?") and why.
+inline const QString LanRefusedText = QStringLiteral("相手の端末から読めないデータが届きました。接続を切りました。");
+QString Lan_Refusal_Text(const QString& received, const QString& why);
+// A control character of any kind, the C1 set too: no message holds one.
+bool Is_Lan_Control_Character(QChar c);
 
 // The port setting (0 takes any free port when listening).
 quint16 Lan_Port();
@@ -107,6 +115,9 @@ class Lan_Link final : public QObject {
   Connection_Id Connection() const { return socket_ ? connection_ : 0; }
   bool Send_Lan_Text(const QString& text, Connection_Id on);
   void Close_Lan_Link(Connection_Id on);
+  // Drops what came on connection `on` that this copy does not take: that
+  // connection is closed and the user told, once, with Lan_Refusal_Text.
+  void Refuse_Received(Connection_Id on, const QString& received, const QString& why);
   void Wait_Lan_Ack();
   bool Send_Lan_With_Retry(const QString& text);
   // The transport steps of one built, non-empty message by role (pending message, client per
@@ -175,8 +186,11 @@ class Lan_Link final : public QObject {
   void Run_Exchange(const QString& message);
   // Sends what was kept back while a request's relay was awaited.
   void Send_After_Relay();
-  // Drops the received bytes and the connection (oversized or malformed input).
-  void Refuse_Input();
+  // Drops the received bytes and the connection (oversized or malformed
+  // input) and tells the user.
+  void Refuse_Input(const QString& received, const QString& why);
+  // The refusal's box; what the partner sends meanwhile is held.
+  void Tell_Refused(const QString& received, const QString& why);
   // Hands one received message to the receiver; the outermost hand-over
   // then hands over what came while dispatch was held.
   void Hand_Over(const QString& message);

@@ -6,8 +6,8 @@
 // and the relayed measurements.
 //
 // Numbers travel as texts with "." as the decimal separator, whatever the
-// locale. A received message that fails its check is dropped and the link is
-// closed. While a received message acts, the questions it raises on this
+// locale. A received message that fails its check is dropped, the link is
+// closed and the user is told. While a received message acts, the questions it raises on this
 // copy are the user's, and while one is open (or a mode the partner asked
 // for is being entered) the partner's further messages are acknowledged at
 // once and act, in order, once that message is done: the partner is never
@@ -85,8 +85,9 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // user is `waiting` on it).
   bool Relay_Of_Another_Mode(const QString& name, bool waiting);
   void Reply_Lan_Ack(const QString& field0, bool replied);
-  // Drops a message: the connection is closed (a display-only copy listens again).
-  void Refuse(const QString& why);
+  // Drops a message: the connection is closed (a display-only copy listens
+  // again) and the user is told what came and why.
+  void Refuse(const QString& message, const QString& why);
 
   Main_Screen& s_;
   Lan_Link& link_;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -102,12 +103,12 @@ struct Message_Check {
     return false;
   }
   bool Count(int min, int max) {
-    if (f.size() < min) return Fail(QStringLiteral("too few fields"));
-    if (max > 0 && f.size() > max) return Fail(QStringLiteral("too many fields"));
+    if (f.size() < min) return Fail(QStringLiteral("項目が足りません"));
+    if (max > 0 && f.size() > max) return Fail(QStringLiteral("項目が多すぎます"));
     return true;
   }
   bool Text(int i, int max_len) {
-    return i >= f.size() || f[i].size() <= max_len || Fail(QStringLiteral("field %1 too long").arg(i));
+    return i >= f.size() || f[i].size() <= max_len || Fail(QStringLiteral("項目%1が長すぎます").arg(i));
   }
   bool Texts(int from, int to, int max_len) {
     for (int i = from; i <= to; ++i)
@@ -115,27 +116,22 @@ struct Message_Check {
     return true;
   }
   bool Integer_In(int i, Long lo, Long hi) {
-    return (i < f.size() && Strict_Integer(f[i], lo, hi)) || Fail(QStringLiteral("field %1 out of range").arg(i));
+    return (i < f.size() && Strict_Integer(f[i], lo, hi)) || Fail(QStringLiteral("項目%1が範囲外です").arg(i));
   }
   bool Number(int i, bool empty_ok) {
-    return (i < f.size() && Is_Number_Text(f[i], empty_ok)) || Fail(QStringLiteral("field %1 is no number").arg(i));
+    return (i < f.size() && Is_Number_Text(f[i], empty_ok)) || Fail(QStringLiteral("項目%1が数値ではありません").arg(i));
   }
   // A field that may be left out, a number or empty when sent.
   bool Number_If_Sent(int i) { return i >= f.size() || Number(i, true); }
   // The fields from `from` on carry nothing (the trailing comma's empty field).
   bool Empty_From(int from) {
     for (int i = from; i < f.size(); ++i)
-      if (!f[i].isEmpty()) return Fail(QStringLiteral("unexpected field %1").arg(i));
+      if (!f[i].isEmpty()) return Fail(QStringLiteral("項目%1は空のはずです").arg(i));
     return true;
   }
 };
 
-// A control character of any kind, the C1 set too: no message holds one.
-bool Has_Message_Control_Character(const QString& t) {
-  for (QChar c : t)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control) return true;
-  return false;
-}
+bool Has_Message_Control_Character(const QString& t) { return std::any_of(t.begin(), t.end(), Is_Lan_Control_Character); }
 
 // ---- Questions asked while a received message acts -------------------------------------
 
@@ -237,11 +233,11 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
     if (why) *why = ok ? QString() : c.why;
     return ok;
   };
-  if (message.size() > LanMessageLimit) return done(c.Fail(QStringLiteral("message too long")));
-  if (Has_Message_Control_Character(message)) return done(c.Fail(QStringLiteral("control character")));
-  if (!message.contains(Comma)) return done(c.Fail(QStringLiteral("no field separator")));
+  if (message.size() > LanMessageLimit) return done(c.Fail(QStringLiteral("長すぎます")));
+  if (Has_Message_Control_Character(message)) return done(c.Fail(QStringLiteral("制御文字を含みます")));
+  if (!message.contains(Comma)) return done(c.Fail(QStringLiteral("区切りの「,」がありません")));
   const QString name = f[0].trimmed();
-  if (!Role_Receives(role, name)) return done(c.Fail(QStringLiteral("name not received here: ") + name.left(8)));
+  if (!Role_Receives(role, name)) return done(c.Fail(QStringLiteral("この端末が受けない種類です: ") + name.left(8)));
 
   const bool display = Is_Display_Only(role);
   bool ok = true;
@@ -259,7 +255,7 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
   } else if (name == u"A") {
     // The site path may hold commas; it is not read (the receiving copy
     // resumes its own observation).
-    ok = c.Count(2, 0) && (f.mid(1).join(Comma).size() <= LanMaxPathText + 1 || c.Fail(QStringLiteral("path too long")));
+    ok = c.Count(2, 0) && (f.mid(1).join(Comma).size() <= LanMaxPathText + 1 || c.Fail(QStringLiteral("現場のパスが長すぎます")));
   } else if (name == u"H") {
     ok = c.Count(2, 3) && c.Integer_In(1, 0, 255) && c.Empty_From(2);
   } else if (name == u"LC" || name == u"KM" || name == u"KS") {
@@ -268,7 +264,7 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
     ok = c.Count(3, 4) && c.Integer_In(1, 0, 32767) && c.Integer_In(2, 0, 255) && c.Empty_From(3);
   } else if (name == u"P") {
     ok = c.Count(2, 3) && c.Integer_In(1, 1, 66) && c.Empty_From(2) &&
-         (!Is_Separator_Entry(Strict_Integer(f[1], 1, 66).value_or(0)) || c.Fail(QStringLiteral("separator entry")));
+         (!Is_Separator_Entry(Strict_Integer(f[1], 1, 66).value_or(0)) || c.Fail(QStringLiteral("作業の番号が一覧の区切りです")));
   } else if (name == u"L") {
     // From, to (point indices above 0, CAD points below), colour, line style.
     ok = c.Count(5, 7) && c.Integer_In(1, -32768, 32767) && c.Integer_In(2, -32768, 32767) &&
@@ -278,12 +274,12 @@ bool Check_Lan_Message(const QString& message, Lan_Role role, QString* why) {
   } else if (Is_Relay_Name(name)) {
     // "," + H + "," + V + "," + D, then IH and FH (read on a display-only
     // copy): heights, numbers or empty, never a text that holds a field more.
-    ok = c.Count(display ? 7 : 5, 8) && (f[1].isEmpty() || c.Fail(QStringLiteral("field 1 not empty"))) &&
+    ok = c.Count(display ? 7 : 5, 8) && (f[1].isEmpty() || c.Fail(QStringLiteral("項目1は空のはずです"))) &&
          c.Number(2, true) && c.Number(3, true) && c.Number(4, true) && c.Number_If_Sent(5) &&
          c.Number_If_Sent(6) && c.Empty_From(7);
   } else if (name == u"ZT") {
     ok = c.Count(7, 8) && c.Integer_In(1, 0, 255) &&
-         ((!f[2].trimmed().isEmpty() && f[2].size() <= LanMaxFieldText) || c.Fail(QStringLiteral("bad point name"))) &&
+         ((!f[2].trimmed().isEmpty() && f[2].size() <= LanMaxFieldText) || c.Fail(QStringLiteral("点名が空か長すぎます"))) &&
          c.Number(3, false) && c.Number(4, false) && c.Number(5, false) && c.Text(6, LanMaxMemoText) &&
          c.Empty_From(7);
   }
@@ -324,10 +320,7 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   link_.Send_Built_Message(message);
 }
 
-void Lan_Peer::Refuse(const QString& why) {
-  (void)why;
-  link_.Close_Lan_Link(on_);
-}
+void Lan_Peer::Refuse(const QString& message, const QString& why) { link_.Refuse_Received(on_, message, why); }
 
 void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
   if (LanEnabled == 0) return;
@@ -345,7 +338,7 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
   });
   QString why;
   if (!Check_Lan_Message(message, link_.Role(), &why)) {
-    Refuse(why);
+    Refuse(message, why);
     return;
   }
   const QStringList fields = message.split(Comma);
@@ -355,7 +348,7 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
     outcome = Act_On_Message(fields);
   }
   if (outcome == Outcome::Refused) {
-    Refuse(QStringLiteral("refused by its handler"));
+    Refuse(message, QStringLiteral("この現場にない点を指しています"));
     return;
   }
   if (fields[0] == u"OK") link_.Set_Ack_Received();

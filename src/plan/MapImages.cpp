@@ -152,17 +152,23 @@ std::optional<QString> Read_Map_Info(const QString& path, Double& height, Double
   return name;
 }
 
-std::optional<World_File> Parse_World_File(const QByteArray& bytes) {
+std::optional<World_File> Parse_World_File(const QByteArray& bytes, QString* why) {
+  const auto refuse = [&](const QString& reason) -> std::optional<World_File> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   const QStringList words = From_Cp932(bytes).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  if (words.size() < 6) return std::nullopt;
+  if (words.size() < 6) return refuse(QStringLiteral("6 個の数値がありません。"));
+  if (words.size() > 6) return refuse(QStringLiteral("6 個の数値のあとに余分なデータがあります。"));
   Double v[6];
   for (int i = 0; i < 6; ++i) {
     bool ok = false;
     v[i] = words[i].toDouble(&ok);
-    if (!ok || !std::isfinite(v[i])) return std::nullopt;
+    if (!ok) return refuse(QStringLiteral("%1 行目が数値ではありません。").arg(i + 1));
+    if (!Is_Usable_Coordinate(v[i])) return refuse(QStringLiteral("%1 行目の数値が大きすぎます。").arg(i + 1));
   }
   World_File w{v[0], v[1], v[2], v[3], v[4], v[5]};
-  if (w.A == 0 || w.E == 0) return std::nullopt;
+  if (w.A == 0 || w.E == 0) return refuse(QStringLiteral("画素の大きさが 0 です。"));
   return w;
 }
 
@@ -377,9 +383,9 @@ bool Load_World_File_Image(const QString& image_path, const QString& world_path)
   if (!Load_Map_Image(image_path, 1)) return false;
   QString why;
   const auto bytes = Read_Outside_File(Resolve_Path_No_Case(world_path), Read_Kind::World_File, &why);
-  const auto w = bytes ? Parse_World_File(*bytes) : std::nullopt;
+  const auto w = bytes ? Parse_World_File(*bytes, &why) : std::nullopt;
   if (!w) {
-    Show_Message(QStringLiteral("ワールドファイルを読み込めません。") + (bytes ? QString() : QStringLiteral("\r\n") + why));
+    Show_Message(QStringLiteral("ワールドファイルを読み込めません。\r\n") + (bytes ? world_path + QStringLiteral("\r\n") : QString()) + why);
     return false;
   }
   Apply_World_File(*w, Map_Slot_Image().width(), Map_Slot_Image().height());

@@ -61,11 +61,13 @@ bool Degrees_To_Site(Double latitude, Double longitude, Double& x, Double& y);
 std::optional<QString> Read_Map_Info(const QString& path, Double& height, Double& width);
 
 // A world file's six numbers A, D, B, E, C, F, separated by any white space
-// or line ends; nothing when six numbers are not there or a pixel size (A or E) is 0.
+// or line ends, and nothing after them; nothing (with the words in `why`)
+// when six numbers are not there, more follow, one lies beyond
+// MaxCoordinate or a pixel size (A or E) is 0.
 struct World_File {
   Double A = 0, D = 0, B = 0, E = 0, C = 0, F = 0;
 };
-std::optional<World_File> Parse_World_File(const QByteArray& bytes);
+std::optional<World_File> Parse_World_File(const QByteArray& bytes, QString* why = nullptr);
 
 // The edges a world file gives a picture of width x height pixels, in the
 // placement record TwoPointFit[1] and BackImageTopX ... BackImageUnitY.
@@ -103,7 +105,8 @@ bool Save_Map_Info();
 void Draw_Marker_Photo(Plan_Canvas& c, const QString& marker_name, Double x, Double y);
 void Draw_Marker_Photos(Plan_Canvas& c);
 
-// A JPEG with a world file placed at once; false when the picture could not be read.
+// A JPEG with a world file placed at once; false when the picture or the
+// world file could not be read (the world file is named, with why).
 bool Load_World_File_Image(const QString& image_path, const QString& world_path);
 // The menu command "Android版用に背景画像を作成(&A)" and its two copies.
 void Make_Android_Background();

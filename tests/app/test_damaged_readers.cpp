@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "cadio/dxf/DxfBackground.h"
@@ -24,8 +27,11 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "exchange/Gps_Exports.h"
+#include "geodesy/Geoid.h"
+#include "geodesy/GeodesyState.h"
 #include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
+#include "measurement/Lan_Link.h"
 #include "measurement/Lan_Messages.h"
 #include "obsfiles/Kvt_File.h"
 #include "obsfiles/Kvt_Grid.h"
@@ -33,6 +39,8 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Read_Limits.h"
+#include "plan/MapImages.h"
+#include "plan/PlanView.h"
 #include "plot/Drawing.h"
 #include "support/Damaged_Bytes.h"
 #include "support/Plain_Gps_Panel.h"
@@ -89,6 +97,15 @@ const QByteArray Gps_Log =
 
 QString Number_Text(Double v) { return QString::number(v, 'g', 12); }
 
+// A geoid grid file: 4-byte little-endian heights row after row, all 40 m
+// but the last node, which has no data.
+QByteArray Geoid_Bytes() {
+  const QByteArray node("\x00\x00\x20\x42", 4);   // 40.0f
+  QByteArray b = node.repeated(GeoidFileBytes / 4 - 1);
+  b += QByteArray("\x00\xc0\x79\x44", 4);          // 999.0f
+  return b;
+}
+
 class Damaged_Readers : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,6 +117,9 @@ class Damaged_Readers : public ::testing::Test {
     saved_receiver_ = GpsReceiverKind;
     saved_background_ = DxfImportToBackground;
     saved_grid_changed_ = GridDataChanged;
+    saved_app_folder_ = AppFolder;
+    saved_geoid_state_ = GeoidState;
+    saved_geoid_.swap(GeoidGrid);
     Set_Clock_Service(&clock_);
     Take_Read_Refusal();
   }
@@ -112,6 +132,9 @@ class Damaged_Readers : public ::testing::Test {
     GpsReceiverKind = saved_receiver_;
     DxfImportToBackground = saved_background_;
     GridDataChanged = saved_grid_changed_;
+    AppFolder = saved_app_folder_;
+    GeoidState = saved_geoid_state_;
+    GeoidGrid.swap(saved_geoid_);
     Clear_Dxf_Background();
     Clear_Plot_List();
     PlotFigureCount = 0;
@@ -126,6 +149,9 @@ class Damaged_Readers : public ::testing::Test {
   std::array<QString, 2> saved_;
   Integer saved_mode_ = 0, saved_zone_ = 0;
   Byte saved_quality_ = 0, saved_background_ = 0, saved_grid_changed_ = 0, saved_receiver_ = 0;
+  Byte saved_geoid_state_ = 0;
+  QString saved_app_folder_;
+  std::vector<GeoidRow> saved_geoid_;
   Manual_Clock clock_{10};
   Scripted_Messages messages_;
 };
@@ -139,6 +165,9 @@ struct Reader_Row {
   // Damages a reader is not asked to see: a cut or a changed byte that
   // leaves a whole record of another value. Empty for none.
   std::function<bool(const Damage&)> unseen = nullptr;
+  // Damages that leave a whole file of other values, which no reader can
+  // tell from one written so: neither checked. Empty for none.
+  std::function<bool(const Damage&)> other_file = nullptr;
 };
 
 TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
@@ -242,6 +271,44 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          r.told = Told();
          return r;
        }},
+      // A map picture placed by its world file; what is kept: the edges it
+      // is placed at. A cut within the last number leaves a file of another
+      // number (the format needs no line end after it).
+      {"world file", "map.jgw", QByteArray("0.5\r\n0\r\n0\r\n-0.5\r\n-9950\r\n-9900\r\n"),
+       {'\n', ';', "-9950", false, "-9900"},
+       [&](const QString& p) {
+         GenbaFolder = Path(QStringLiteral("site/"));
+         QDir().mkpath(GenbaFolder);
+         const QString jpg = Path(QStringLiteral("map.jpg"));
+         QImage picture(40, 30, QImage::Format_RGB32);
+         picture.fill(Qt::white);
+         EXPECT_TRUE(picture.save(jpg, "JPEG"));
+         MapImagePath = jpg;
+         Read_Back r;
+         if (Load_World_File_Image(jpg, p))
+           r.kept << QStringList{Number_Text(BackImageTopX), Number_Text(BackImageLeftY), Number_Text(BackImageBottomX),
+                                 Number_Text(BackImageRightY)}
+                         .join(u',');
+         r.told = Told();
+         return r;
+       },
+       nullptr, [](const Damage& d) { return d.what.starts_with("cut at 9"); }},
+      // The grid as its file holds it, every node 40 m but one without
+      // data; what is kept: each height the loaded grid holds.
+      {"geoid grid", "gsigeo2011_ver2QvnPC.dat", Geoid_Bytes(),
+       {'\x42', '\x7f', nullptr, false, nullptr, 4, 8, true},
+       [&](const QString& p) {
+         AppFolder = QFileInfo(p).path() + QLatin1Char('/');
+         Load_Geoid();
+         Read_Back r;
+         if (GeoidState == 2) {
+           std::set<Single> heights;
+           for (int row = 1; row <= GeoidRows; ++row) heights.insert(GeoidGrid[row].value.begin(), GeoidGrid[row].value.end());
+           for (const Single h : heights) r.kept << Number_Text(h);
+         }
+         r.told = Told().remove(QStringLiteral("ジオイド ファイル読込ました。"));
+         return r;
+       }},
   };
   CoordZone = 9;
   GpsQualityLimit = 0;
@@ -266,6 +333,7 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
     const QString name = QFileInfo(path).fileName();
     for (const Damage& d : Damages_Of(row.whole, row.damage)) {
       SCOPED_TRACE(d.what);
+      if (row.other_file && row.other_file(d)) continue;
       const Read_Back got = read(d.bytes);
       EXPECT_TRUE(Contains_All(whole.kept, got.kept))
           << "kept: " << got.kept.join(QStringLiteral(" / ")).toStdString() << "\nwhole: "
@@ -278,8 +346,25 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
 }
 
 // The peer's messages as the link hands them over, whole, one at a time: a
-// damaged one is refused with the words why, never acted on as another.
+// damaged one is refused with the words why, never acted on as another,
+// and the copy that refused it tells its user once what came and why.
 TEST_F(Damaged_Readers, ThePeerActsOnNoDamagedMessage) {
+  const Byte saved_enabled = LanEnabled;
+  const QString saved_address = LanServerAddress;
+  const auto restore = qScopeGuard([&] {
+    LanEnabled = saved_enabled;
+    LanServerAddress = saved_address;
+  });
+  LanEnabled = 1;
+  // A display-only copy listens again once it has dropped the partner.
+  LanServerAddress = QStringLiteral("127.0.0.1");
+  // What the user reads of the message: control characters (C1 too) as "?".
+  const auto shown = [](const QByteArray& bytes) {
+    QString t = QString::fromLatin1(bytes.left(8));
+    for (QChar& c : t)
+      if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) c = u'?';
+    return t;
+  };
   const QStringList whole = {QStringLiteral("KB,,0.0020,90.0000,,1.5,1.6,"), QStringLiteral("L,1,2,255,1,,"),
                              QStringLiteral("P,5,"), QStringLiteral("H,2,"), QStringLiteral("CC,3,5,")};
   for (const QString& message : whole) {
@@ -292,10 +377,30 @@ TEST_F(Damaged_Readers, ThePeerActsOnNoDamagedMessage) {
       if (d.what.starts_with("cut")) {
         continue;
       }
+      const QString damaged = QString::fromLatin1(d.bytes);
       QString why;
-      const bool acted = Check_Lan_Message(QString::fromLatin1(d.bytes), Lan_Role::Display_Prism, &why);
+      const bool acted = Check_Lan_Message(damaged, Lan_Role::Display_Prism, &why);
       EXPECT_FALSE(acted);
-      EXPECT_FALSE(why.isEmpty());
+      ASSERT_FALSE(why.isEmpty());
+
+      Recording_Screen screen;
+      Main_Screen_Registration registered(screen);
+      Lan_Link link;
+      link.Set_Port(quint16(0));
+      link.Set_Role(Lan_Role::Display_Prism);
+      Lan_Peer peer(screen, link);
+      messages_.boxes.clear();
+      peer.Dispatch_Lan_Message(damaged);
+      EXPECT_TRUE(screen.calls.empty()) << screen.Call_Names().join(u' ').toStdString();
+      EXPECT_TRUE(screen.routine_calls.empty()) << screen.routine_calls.join(u' ').toStdString();
+      ASSERT_EQ(messages_.boxes.size(), 1u);
+      const QString& told = messages_.boxes.front().text;
+      EXPECT_TRUE(told.startsWith(QStringLiteral("相手の端末から読めないデータが届きました。接続を切りました。")))
+          << told.toStdString();
+      EXPECT_TRUE(told.contains(shown(d.bytes))) << told.toStdString();
+      EXPECT_TRUE(told.contains(why)) << told.toStdString();
+      EXPECT_LE(told.size(), 160) << "the message is shown shortened";
+      link.Shut_Lan_Link();
     }
   }
 }

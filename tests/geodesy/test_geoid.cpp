@@ -185,7 +185,9 @@ TEST_F(GeoidLoad, MissingOrShortFileLeavesTheGridUnused) {
   Write_Grid_File(AppFolder + GeoidFileName, Plane_Grid(), 4808);
   Init_Geoid();
   EXPECT_EQ(GeoidState, 0);
-  EXPECT_EQ(msgs_.Texts().last(), "ジオイド ファイルが正しくありません。");
+  const QString told = msgs_.Texts().last();
+  EXPECT_TRUE(told.startsWith(QStringLiteral("ジオイド ファイルが正しくありません。"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(GeoidFileName)) << "the file is named";
 }
 
 TEST_F(GeoidLoad, HeightAtAPlanePointOfTheZone) {

@@ -295,7 +295,7 @@ TEST_F(Lan_Link_Test, ReceivedBytesAreSplitAtEveryTerminatorInOrder) {
   }
 }
 
-TEST_F(Lan_Link_Test, OversizedOrMalformedInputIsDroppedWithTheConnection) {
+TEST_F(Lan_Link_Test, OversizedOrMalformedInputIsDroppedWithTheConnectionAndTold) {
   Listen();
   const QByteArray cases[] = {
       QByteArray(LanMessageLimit + 1, 'a'),                 // no terminator within the limit
@@ -305,6 +305,7 @@ TEST_F(Lan_Link_Test, OversizedOrMalformedInputIsDroppedWithTheConnection) {
   };
   for (const QByteArray& bytes : cases) {
     at_display_.got.clear();
+    msgs_.boxes.clear();
     auto raw = Raw_Client();
     raw->write(bytes);
     raw->flush();
@@ -315,8 +316,14 @@ TEST_F(Lan_Link_Test, OversizedOrMalformedInputIsDroppedWithTheConnection) {
     else EXPECT_TRUE(at_display_.got.empty());
     Run_Until([&] { return display_.State() == 2; });
     EXPECT_EQ(display_.State(), 2) << "listens again";
+    // Told once, with the start of what came.
+    ASSERT_EQ(msgs_.boxes.size(), 1u) << msgs_.Texts().join(u'|').toStdString();
+    const QString& told = msgs_.boxes.front().text;
+    EXPECT_TRUE(told.startsWith(LanRefusedText)) << told.toStdString();
+    EXPECT_TRUE(told.contains(bytes.startsWith("I,") ? QStringLiteral("受信: I,") : QStringLiteral("受信: aaaa")))
+        << told.toStdString();
+    EXPECT_LE(told.size(), 160) << "what came is shown shortened";
   }
-  EXPECT_TRUE(msgs_.boxes.empty());
 }
 
 // One partner at a time: a further connection waits, its message untouched,

@@ -69,6 +69,8 @@ TEST_F(MapImageTest, WorldFileNumbersInAnyLayoutPlaceThePicture) {
   EXPECT_FALSE(Parse_World_File("0.5 0 0 -0.5 1000"));        // five numbers
   EXPECT_FALSE(Parse_World_File("0 0 0 -0.5 1000 2000"));      // no pixel size
   EXPECT_FALSE(Parse_World_File("0.5 0 0 x 1000 2000"));
+  EXPECT_FALSE(Parse_World_File("0.5 0 0 -0.5 1000 2000 7"));   // more than six
+  EXPECT_FALSE(Parse_World_File("0.5 0 0 -0.5 1E+300 2000"));   // beyond any site
 }
 
 TEST_F(MapImageTest, PlacedByWorldFileTheSiteGetsThePictureAndTwelveLines) {
