@@ -292,6 +292,8 @@ class Group_Reader {
     const char* const s = text_.data();
     const std::size_t n = text_.size();
     std::size_t p = pos_;
+    // A last line without its LF leaves the reader past the end.
+    if (p >= n) return false;
     // The common form first: three places, the digits right-aligned, then CR LF.
     if (n - p >= 5 && s[p + 3] == '\r' && s[p + 4] == '\n') {
       const unsigned a = unsigned(s[p]) - '0', b = unsigned(s[p + 1]) - '0', c = unsigned(s[p + 2]) - '0';
