@@ -150,23 +150,18 @@ bool Agree_To_Overwrite(const QString& file) {
   return Ask_Message(text, MsgYesNo + MsgIconQuestion) == AnsYes;
 }
 
-void Refuse(const QString& text) {
-  PlayBeep(2);
-  Show_Message(text);
-}
-
 }  // namespace
 
 bool Register_Division(const std::vector<New_Point>& points, const QStringList& youti, const QStringList& zanti) {
   const auto youti_file = Kakuti_File_Name(DivisionYoutiName);
   const auto zanti_file = Kakuti_File_Name(DivisionZantiName);
   if (!youti_file || !zanti_file || youti_file->compare(*zanti_file, Qt::CaseInsensitive) == 0) {
-    Refuse(QStringLiteral("用地と残地に別々の画地名を入力してください。"));
+    Tell_Refusal(QStringLiteral("用地と残地に別々の画地名を入力してください。"));
     return false;
   }
   for (const New_Point& p : points) {
     if (p.name.isEmpty()) {
-      Refuse(QStringLiteral("求点名を入力してください。"));
+      Tell_Refusal(QStringLiteral("求点名を入力してください。"));
       return false;
     }
   }
@@ -179,7 +174,7 @@ bool Register_Division(const std::vector<New_Point>& points, const QStringList& 
     Long index = 0;
     Register_Point(KindIntersection, index);
     if (index == 0) {
-      Refuse(QStringLiteral("求点が登録されていないため、画地を保存しません。"));
+      Tell_Refusal(QStringLiteral("求点が登録されていないため、画地を保存しません。"));
       return false;
     }
   }
@@ -187,7 +182,7 @@ bool Register_Division(const std::vector<New_Point>& points, const QStringList& 
   const bool youti_saved = Save_Division_Kakuti(youti, *youti_file, area);
   if (youti_saved) DivisionArea = area;
   if (!youti_saved || !Save_Division_Kakuti(zanti, *zanti_file, rest)) {
-    Refuse(QStringLiteral("画地ファイルを保存できませんでした。"));
+    Tell_Refusal(QStringLiteral("画地ファイルを保存できませんでした。"));
     return false;
   }
   PlayBeep(6);

@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/State.h"
+#include "platform/Messages.h"
 
 namespace brolvex {
 namespace {
@@ -45,6 +46,11 @@ void PlayBeep(int number) {
   if (number > 5 && VoiceGuideOn != 1) row = Find_Row(1);  // the plain beep, asynchronous
   if (!row) return;
   Sounds().Play(AppFolder + QLatin1String(row->file), row->mode);
+}
+
+void Tell_Refusal(const QString& why) {
+  PlayBeep(2);
+  Show_Message(why);
 }
 
 void Play_Voice(const QString& name, int mode) {

@@ -13,6 +13,9 @@
 namespace brolvex {
 
 void PlayBeep(int number);
+// A refusal: the alarm (sound 2) and a box saying why. Nothing the program
+// refuses is told by the sound alone.
+void Tell_Refusal(const QString& why);
 // Plays KWav/<name>.wav when the voice guide is on; mode 1 waits for its end.
 void Play_Voice(const QString& name, int mode);
 
