@@ -38,6 +38,11 @@ class Lan_Instrument : public Pty_Screen_Test {
   void SetUp() override {
     Pty_Screen_Test::SetUp();
     LanEnabled = 1;
+    // The screen opens its link as it enters its first mode, before the test
+    // has chosen the port: a stored port of 0 takes any free port there and
+    // never the default one, which another program under test may hold or
+    // listen on (its messages would reach this copy).
+    Set_Lan_Port(0);
     LanServerAddress = QStringLiteral("127.0.0.1");
     // The longest wait for an acknowledgement the setting allows: the partner
     // is another process, which a busy machine may leave waiting for a while.
@@ -53,6 +58,7 @@ class Lan_Instrument : public Pty_Screen_Test {
     LanEnabled = 0;
     LanMeasureSide = 0;
     LanMirrorSide = 0;
+    Set_Lan_Port(LanDefaultPort);
     Pty_Screen_Test::TearDown();
   }
   // The screen with its link in the role, and the partner in the other.
