@@ -92,9 +92,14 @@ void Delete_Break_Entry(Main_Screen& form) {
 }
 
 bool Store_Ip_Entry(Main_Screen& form) {
-  const Long point = Find_Point_By_Name(form.txtKikai().Text().trimmed(), 0);
+  const QString typed = form.txtKikai().Text().trimmed();
+  if (typed.isEmpty()) {
+    Tell_Refusal(NoIpNameMessage);
+    return false;
+  }
+  const Long point = Find_Point_By_Name(typed, 0);
   if (point <= 0) {
-    PlayBeep(2);
+    Tell_Refusal(UnknownIpPointMessage + typed);
     return false;
   }
   const QString name = PointName[std::size_t(point)].trimmed();
@@ -136,8 +141,7 @@ bool Store_Break_Entry(Main_Screen& form) {
   const Double chainage = Parse_Chainage_Text(text);
   const Double at = Parse_Double(position);
   if (chainage == NoChainage || !std::isfinite(chainage) || !std::isfinite(at)) {
-    PlayBeep(2);
-    Show_Message(BadChainageMessage + text);
+    Tell_Refusal(BadChainageMessage + text);
     return false;
   }
   if (BreakEditIndex < 1 || BreakEditIndex > BreakCount) {
