@@ -365,8 +365,7 @@ TEST_F(Route_Modes, RefusalsSayWhy) {
     messages_.boxes.clear();
     sounds_.played.clear();
     r.act();
-    ASSERT_FALSE(messages_.Texts().isEmpty());
-    EXPECT_EQ(messages_.Texts().last(), r.words);
+    EXPECT_EQ(messages_.Texts().value(messages_.Texts().size() - 1), r.words);   // the last box shown
     EXPECT_EQ(std::count_if(sounds_.played.begin(), sounds_.played.end(),
                             [](const Recording_Sounds::Played& p) { return p.path.endsWith(QLatin1String("Beep/Alarm.wav")); }),
               1);

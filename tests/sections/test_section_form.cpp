@@ -674,8 +674,7 @@ TEST_F(Section_Form, RefusalsSayWhy) {
       sounds.played.clear();
       r.act(form);
       acted = true;
-      ASSERT_FALSE(messages.Texts().isEmpty());
-      EXPECT_EQ(messages.Texts().last(), QString::fromUtf8(r.words));
+      EXPECT_EQ(messages.Texts().value(messages.Texts().size() - 1), QString::fromUtf8(r.words));   // the last box shown
       EXPECT_EQ(std::count_if(sounds.played.begin(), sounds.played.end(),
                               [](const Recording_Sounds::Played& p) { return p.path.endsWith(QLatin1String("Beep/Alarm.wav")); }),
                 1);
