@@ -108,7 +108,7 @@ bool Store_Ip_Entry(Main_Screen& form) {
   const Double a1 = std::fabs(Parse_Double(form.txtKyori().Text()));
   const Double a2 = std::fabs(Parse_Double(form.txtTen().Text()));
   if (!std::isfinite(r) || !std::isfinite(a1) || !std::isfinite(a2)) {
-    PlayBeep(2);
+    Tell_Refusal(IpValueOutOfRangeMessage);
     return false;
   }
   if (IpEditIndex < 1 || IpEditIndex > IpCount) {

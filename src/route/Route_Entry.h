@@ -33,5 +33,6 @@ inline const QString IpsFullMessage = QStringLiteral("IPはこれ以上登録で
 inline const QString BadChainageMessage = QStringLiteral("追加距離を読み取れません。\r\n");
 inline const QString NoIpNameMessage = QStringLiteral("IPの点名を入力してください。");
 inline const QString UnknownIpPointMessage = QStringLiteral("点が登録されていません。\r\n");
+inline const QString IpValueOutOfRangeMessage = QStringLiteral("Ｒ・Ａ１・Ａ２に大きすぎる数値があります。");
 
 }  // namespace brolvex
