@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <iterator>
 
 #include "core/Genba.h"
 #include "core/Geometry.h"
@@ -400,8 +401,10 @@ void frmTuikai::Build_Keys() {
     int count;
     Single *left, *top;
     const char* refusal;  // when none of its targets can be pressed now
-  } floats[] = {{"LSokutei", measure, 1, &SubMeasureButtonLeft, &SubMeasureButtonTop, "今は測定できません。"},
-                {"LTouroku", reg, 2, &SubRegisterButtonLeft, &SubRegisterButtonTop, "今は登録できる観測がありません。"}};
+  } floats[] = {{"LSokutei", measure, int(std::size(measure)), &SubMeasureButtonLeft, &SubMeasureButtonTop,
+                 "今は測定できません。"},
+                {"LTouroku", reg, int(std::size(reg)), &SubRegisterButtonLeft, &SubRegisterButtonTop,
+                 "今は登録できる観測がありません。"}};
   for (const auto& fb : floats) {
     QWidget* b = W(fb.name);
     Mouse_Handlers h;

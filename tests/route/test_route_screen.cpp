@@ -127,6 +127,11 @@ TEST_F(Route_Screen, BreakEntryRefusesUnsafeTextsAndAFullTable) {
   s.CmdTourokuTs_Click();
   EXPECT_EQ(BreakCount, 1);
   EXPECT_TRUE(messages_.Texts().contains(Unsafe_Record_Text_Message));
+  // A station text that does not read is refused with its words.
+  Put(s, "txtSuihei", QStringLiteral("X"));
+  s.CmdTourokuTs_Click();
+  EXPECT_EQ(BreakCount, 1);
+  EXPECT_EQ(messages_.Texts().last(), BadChainageMessage + QStringLiteral("X"));
   // A 256th break is refused.
   BreakCount = MaxBreaks;
   BreakEditIndex = MaxBreaks + 1;

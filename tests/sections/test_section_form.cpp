@@ -335,6 +335,11 @@ TEST_F(Section_Form, LevellingRowsInsertAndCellEditor) {
     Key(&form, "cmdF10")->click();
     QLineEdit* edit = Control<QLineEdit>(&form, QStringLiteral("edittxt"));
     g->Set_Row(2);
+    g->Set_Col(1);   // the first column is a cell like the others
+    emit g->Mouse_Up(1, 0, 0, 0);
+    ASSERT_TRUE(edit->isVisibleTo(&form));
+    EXPECT_EQ(edit->text(), QStringLiteral("P2"));
+    g->Set_Row(2);
     g->Set_Col(7);
     emit g->Mouse_Up(1, 0, 0, 0);
     ASSERT_TRUE(edit->isVisibleTo(&form));
