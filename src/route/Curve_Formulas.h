@@ -3,6 +3,8 @@
 // trigonometric forms, in double precision.
 #pragma once
 
+#include <QString>
+
 #include "core/Types.h"
 
 namespace brolvex {
@@ -19,5 +21,9 @@ Double Calc_Deflection_Angle(Double r, Double s);
 Double Calc_Triangle_Side(Double a, Double b, Double g);
 // Angle by the sine rule: asin(sin(beta) a / c); 0 where it is undefined.
 Double Calc_Triangle_Angle(Double a, Double beta, Double c);
+
+// A chord longer than the diameter has no arc of that radius.
+inline const QString RadiusBelowHalfChordMessage =
+    QStringLiteral("半径が弦長の半分より小さいため、円弧を計算できません。");
 
 }  // namespace brolvex

@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Sound.h"
 #include "platform/Messages.h"
+#include "route/Curve_Formulas.h"
 #include "route/Offset_Curve.h"
 #include "route/Vertical_Curve.h"
 
@@ -101,8 +102,8 @@ void Calc_Offset_Curve(Main_Screen& s, int flag) {
     bool bad_radius = false;
     o = Offset_Curve_From_Radius(chord, Field(s, u"txtVerti"), bad_radius);
     if (bad_radius) {
-      PlayBeep(2);
       s.txtVerti().Set_Text(QString());
+      Tell_Refusal(RadiusBelowHalfChordMessage);
       return;
     }
     if (!o) return;

@@ -8,6 +8,7 @@
 #include "core/Numbers.h"
 #include "core/Sound.h"
 #include "core/State.h"
+#include "route/Curve_Formulas.h"
 #include "route/Element_Stakes.h"
 
 namespace brolvex {
@@ -81,7 +82,7 @@ bool Calc_Curve_Stake(Main_Screen& s, int no_redraw) {
     const Double c = Calc_Distance(x1, y1, x2, y2);
     // A chord longer than the diameter has no arc of that radius.
     if (c > 2 * rr) {
-      PlayBeep(2);
+      if (no_redraw == 0) Tell_Refusal(RadiusBelowHalfChordMessage);
       return false;
     }
     if (Field(s, u"txtKyori") < 0) {
@@ -153,7 +154,7 @@ bool Calc_Clothoid_Stake(Main_Screen& s, int no_redraw) {
   const auto e = Calc_Clothoid_Chord_Point(turn, a * a / l, l, theta, w, x1, y1);
   // Beyond a tangent angle of pi the clothoid has no point to stake.
   if (!e) {
-    PlayBeep(2);
+    if (no_redraw == 0) Tell_Refusal(ClothoidPastHalfTurnMessage);
     return false;
   }
   CurPoint2X = e->stake_x;

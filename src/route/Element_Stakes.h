@@ -49,10 +49,14 @@ QString Stake_Name(Double d, Double ih, Double fh);
 // first): the stake into the current result point, the element drawn, the
 // inputs kept. True when a stake was computed and named. A stake that cannot
 // be computed (mode 16's chord beyond the diameter, mode 18 past a tangent
-// angle of pi) plays the alarm.
+// angle of pi) is refused in words, except while only the plan's overlay is
+// redrawn (no_redraw 1).
 bool Calc_Line_Stake(Main_Screen& form, int no_redraw);
 bool Calc_Curve_Stake(Main_Screen& form, int no_redraw);
 bool Calc_Clothoid_Stake(Main_Screen& form, int no_redraw);
 void Set_Stake_Name(Main_Screen& form, Double chainage);
+
+inline const QString ClothoidPastHalfTurnMessage =
+    QStringLiteral("クロソイドの接線角が180°を超えるため、この追加距離の点は計算できません。");
 
 }  // namespace brolvex

@@ -30,8 +30,7 @@ bool List_Cross_Section(Main_Screen& s, Long index) {
   const int decimals = ChainageDecimals + 2;
   const bool centre = std::fabs(Parse_Double(s.txtIH().Text())) <= CentreTolerance;
   if (!centre && (CrossSectionCenterIndex < 1 || CrossSectionCenterIndex > PointCount)) {
-    PlayBeep(2);
-    Show_Message(NoCrossSectionCentreMessage);
+    Tell_Refusal(NoCrossSectionCentreMessage);
     return false;
   }
   const int row = g.Rows() - 1;
@@ -95,7 +94,8 @@ bool Calc_Inverse_Width(Main_Screen& s, int no_redraw, int source) {
     // No foot on any element: no old numbers left standing as if they were this point's.
     for (auto box : {u"txtKyori", u"txtIH", u"txtTen", u"txtSuihei", u"txtVerti"})
       if (source != 1 || box == std::u16string_view(u"txtSuihei")) s.Control(box).Set_Text(QString());
-    PlayBeep(2);
+    // Said when the user's entry asks for it; a redraw of the plan says nothing again.
+    if (no_redraw == 0) Tell_Refusal(NoRouteFootMessage);
     return false;
   }
   InverseWidthRec& r = InverseWidth[1];

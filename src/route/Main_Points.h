@@ -41,5 +41,8 @@ bool Calc_Clothoid_Main_Points(int i, Double r, Double& c, Double& px, Double& p
 inline const QString OverlappingCurvesMessage =
     QStringLiteral("接線長の和がIP間の距離を超えるIPがあります（計算できません）：");
 inline const QString NoCurveMessage = QStringLiteral("曲線を計算できないIPがあります（直線として扱います）：");
+// What needs a computed route (sheets, stakes) says so without one.
+inline const QString NoRouteMessage =
+    QStringLiteral("路線が計算されていません。IPを2点以上登録し、路線条件を確認してください。");
 
 }  // namespace brolvex

@@ -92,9 +92,14 @@ void Delete_Break_Entry(Main_Screen& form) {
 }
 
 bool Store_Ip_Entry(Main_Screen& form) {
-  const Long point = Find_Point_By_Name(form.txtKikai().Text().trimmed(), 0);
+  const QString typed = form.txtKikai().Text().trimmed();
+  if (typed.isEmpty()) {
+    Tell_Refusal(NoIpNameMessage);
+    return false;
+  }
+  const Long point = Find_Point_By_Name(typed, 0);
   if (point <= 0) {
-    PlayBeep(2);
+    Tell_Refusal(UnknownIpPointMessage + typed);
     return false;
   }
   const QString name = PointName[std::size_t(point)].trimmed();
@@ -103,7 +108,7 @@ bool Store_Ip_Entry(Main_Screen& form) {
   const Double a1 = std::fabs(Parse_Double(form.txtKyori().Text()));
   const Double a2 = std::fabs(Parse_Double(form.txtTen().Text()));
   if (!std::isfinite(r) || !std::isfinite(a1) || !std::isfinite(a2)) {
-    PlayBeep(2);
+    Tell_Refusal(IpValueOutOfRangeMessage);
     return false;
   }
   if (IpEditIndex < 1 || IpEditIndex > IpCount) {
@@ -136,8 +141,7 @@ bool Store_Break_Entry(Main_Screen& form) {
   const Double chainage = Parse_Chainage_Text(text);
   const Double at = Parse_Double(position);
   if (chainage == NoChainage || !std::isfinite(chainage) || !std::isfinite(at)) {
-    PlayBeep(2);
-    Show_Message(BadChainageMessage + text);
+    Tell_Refusal(BadChainageMessage + text);
     return false;
   }
   if (BreakEditIndex < 1 || BreakEditIndex > BreakCount) {

@@ -22,7 +22,7 @@ void Show_Break_Entry(Main_Screen& form, int direction);
 void Delete_Ip_Entry(Main_Screen& form);
 void Delete_Break_Entry(Main_Screen& form);
 // F7: the boxes into the entry at the cursor. False when nothing was stored:
-// an unknown point (sound 2), a name or text with a comma or control
+// no point name or an unknown point, a name or text with a comma or control
 // character, an unreadable chainage text, a number that is not finite, or a
 // full list (each with its message).
 bool Store_Ip_Entry(Main_Screen& form);
@@ -31,5 +31,8 @@ bool Store_Break_Entry(Main_Screen& form);
 inline const QString BreaksFullMessage = QStringLiteral("ブレーキは255個までしか登録できません。");
 inline const QString IpsFullMessage = QStringLiteral("IPはこれ以上登録できません。");
 inline const QString BadChainageMessage = QStringLiteral("追加距離を読み取れません。\r\n");
+inline const QString NoIpNameMessage = QStringLiteral("IPの点名を入力してください。");
+inline const QString UnknownIpPointMessage = QStringLiteral("点が登録されていません。\r\n");
+inline const QString IpValueOutOfRangeMessage = QStringLiteral("Ｒ・Ａ１・Ａ２に大きすぎる数値があります。");
 
 }  // namespace brolvex

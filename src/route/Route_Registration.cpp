@@ -121,7 +121,7 @@ bool Calc_Rosen_Stake_Target_Side(Main_Screen& form, int no_redraw) {
 
 bool Register_Rosen_Target(Main_Screen& form) {
   if (!Calc_Rosen_Stake_Target(form, 1)) {
-    PlayBeep(2);
+    Tell_Refusal(Route_Ready() ? NoStakeAtChainageMessage : NoRouteMessage);
     return false;
   }
   const Stake_Width w = Choose_Stake_Width(Parse_Double(form.txtIH().Text()), Parse_Double(form.txtFH().Text()));

@@ -37,8 +37,8 @@ bool Calc_Rosen_Stake_Target(Main_Screen& form, int no_redraw);
 // the side Label4 shows into the current result point and the stake-out target.
 bool Calc_Rosen_Stake_Target_Side(Main_Screen& form, int no_redraw);
 // F7 of mode 53: the target computed and registered under txtTen's name
-// (kind 6, 7 or 8; the height from txtKyori when it holds one); the alarm
-// when there is no target.
+// (kind 6, 7 or 8; the height from txtKyori when it holds one); without a
+// route or a stake at that chainage, refused in words.
 bool Register_Rosen_Target(Main_Screen& form);
 // F6 of mode 53: asks, then registers the centre points or the width stakes
 // at every station pitch (or plus-stake pitch) of the route, and with a width
@@ -49,5 +49,7 @@ void Register_Main_Points();
 
 inline const QString OtherPointsMessage = QStringLiteral("同じ名前の点（路線点以外）があります。上書きしますか。");
 inline const QString OtherPointsSkippedMessage = QStringLiteral("同じ名前の点があるため登録しなかった点数：");
+inline const QString NoStakeAtChainageMessage =
+    QStringLiteral("この追加距離の杭は計算できません。路線の範囲内の追加距離と幅を入力してください。");
 
 }  // namespace brolvex

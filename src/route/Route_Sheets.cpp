@@ -327,7 +327,7 @@ void Write_Center_Sheet() {
   Recalc_Main_Points();
   const QStringList lines = Center_Sheet_Lines();
   if (lines.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(NoRouteMessage);
     return;
   }
   Save_And_Show(lines);
@@ -366,7 +366,7 @@ QStringList Main_Point_Sheet_Lines() {
 void Write_Main_Point_Sheet() {
   const QStringList lines = Main_Point_Sheet_Lines();
   if (lines.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(NoRouteMessage);
     return;
   }
   Save_And_Show(lines);

@@ -29,7 +29,7 @@ QStringList Center_Sheet_Lines();
 // equal chainages keep their order.
 void Sort_Stake_List(int count, std::vector<StakeResultRec>& list);
 // F11 of mode 53: the main points computed again, the sheet written and
-// shown; no route: the alarm; a failed write: a message.
+// shown; no route: refused in words; a failed write: a message.
 void Write_Center_Sheet();
 
 // The lines of the main-point sheet (none without a computed route).

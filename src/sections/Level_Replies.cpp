@@ -58,6 +58,11 @@ Level_Line Parse_Gsi(const QByteArray& line) {
   return out;
 }
 
+// An error the level reports instead of a reading, with its code.
+QString Level_Error_Message(const QString& code) {
+  return QStringLiteral("レベルの測定エラーです（%1）。もう一度測定してください。").arg(code);
+}
+
 Level_Line Parse_Sdl30(const QByteArray& line) {
   Level_Line out;
   const int at = line.indexOf("LM ");
@@ -65,6 +70,7 @@ Level_Line Parse_Sdl30(const QByteArray& line) {
   const QByteArray value = line.mid(at + 3);
   if (value.contains('E')) {
     out.sound = 2;
+    out.message = Level_Error_Message(QString::fromLatin1(value.trimmed()));
     out.send = QByteArrayLiteral("LT\r\n");
     return out;
   }
@@ -86,6 +92,7 @@ Level_Line Parse_Dl103(const QByteArray& line) {
     out.send = QByteArrayLiteral("N078\x03\r\n");
     out.acknowledge = true;
     out.sound = 2;
+    out.message = Level_Error_Message(QStringLiteral("DLE"));
     return out;
   }
   const int at = line.indexOf("DL1");
@@ -97,6 +104,7 @@ Level_Line Parse_Dl103(const QByteArray& line) {
     out.outcome = Level_Outcome::Error;
     out.flush_input = true;
     out.sound = 2;
+    out.message = QStringLiteral("レベルから正しく読めないデータが届きました。もう一度測定してください。");
     return out;
   }
   out.outcome = Level_Outcome::Reading;

@@ -158,7 +158,7 @@ QStringList Oudan_Sima_Lines(const std::vector<Oudan_Book_Input>& sections, cons
 bool Make_Oudan_Syubo(const QString& path) {
   const auto sections = Read_Oudan_Book_Inputs(Site_Section_Folder());
   if (sections.empty()) {
-    PlayBeep(2);
+    Tell_Refusal(NoSectionFilesMessage);
     return false;
   }
   if (!Sections_Within_Limit_Or_Told(sections)) return false;
@@ -169,7 +169,7 @@ bool Make_Oudan_Syubo(const QString& path) {
 bool Save_Oudan_Sima(const QString& path) {
   const auto sections = Read_Oudan_Book_Inputs(Site_Section_Folder());
   if (sections.empty()) {
-    PlayBeep(2);
+    Tell_Refusal(NoSectionFilesMessage);
     return false;
   }
   if (!Sections_Within_Limit_Or_Told(sections)) return false;

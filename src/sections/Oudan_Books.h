@@ -35,9 +35,11 @@ struct Offset_Point {
 void Sort_By_Offset(std::vector<Offset_Point>& points);
 
 // Write the books of the open site (GenbaFolder's 横断 folder) to path.
-// False with sound 2 when the site has no section file, false when the
-// file cannot be written (the old one then stays whole).
+// False, refused in words, when the site has no section file; false when
+// the file cannot be written (the old one then stays whole).
 bool Make_Oudan_Syubo(const QString& path);
 bool Save_Oudan_Sima(const QString& path);
+
+inline const QString NoSectionFilesMessage = QStringLiteral("この現場には横断データがありません。");
 
 }  // namespace brolvex

@@ -15,6 +15,10 @@ inline bool Breaks_Record(const QString& text) {
     if (c == QLatin1Char(',') || c.unicode() < 0x20) return true;
   return false;
 }
+// The refusal of such a text, naming the field it was typed for.
+inline QString Breaks_Record_Message(const QString& field) {
+  return field + QStringLiteral("に「,」や制御文字は使えません。");
+}
 
 class Text_Grid {
  public:

@@ -134,7 +134,7 @@ void frmLevel::cmdOK_Click() {
       // The staff number is kept in one byte: anything else is refused here.
       const std::optional<Byte> staff = Parse_Byte(text("txthyou"));
       if (!staff) {
-        PlayBeep(2);
+        Tell_Refusal(QStringLiteral("標尺の番号は0～255の数字で入力してください。"));
         Control<QLineEdit>(this, QStringLiteral("txthyou"))->setFocus();
         return;
       }

@@ -394,9 +394,8 @@ namespace {
 QString Level_Entry_Fault(const QString& box, const QString& reading, const QString& name, const QString& memo) {
   if (!Parse_Single(Trim_Blanks(reading)))
     return box + QStringLiteral("の読み「") + Trim_Blanks(reading) + QStringLiteral("」は数値ではありません。");
-  const QString unusable = QStringLiteral("に「,」や制御文字は使えません。");
-  if (Breaks_Record(name)) return QStringLiteral("測点") + unusable;
-  if (Breaks_Record(memo)) return QStringLiteral("摘要") + unusable;
+  if (Breaks_Record(name)) return Breaks_Record_Message(QStringLiteral("測点"));
+  if (Breaks_Record(memo)) return Breaks_Record_Message(QStringLiteral("摘要"));
   return QString();
 }
 

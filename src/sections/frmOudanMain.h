@@ -208,4 +208,7 @@ frmOudanMain* Open_Oudan_Form();
 // Opens the form modally in the current WorkMode (21, 22 or 55).
 void Show_frmOudanMain(QWidget* parent);
 
+// The section header's name box (測点) left empty at OK or at a save.
+inline const QString NoSectionNameMessage = QStringLiteral("測点名を入力してください。");
+
 }  // namespace brolvex

@@ -213,7 +213,7 @@ void frmOudanMain::F6_Click() {
     QComboBox* memo = brolvex::Control<QComboBox>(this, QStringLiteral("cmbOudanMemo"));
     if (memo->count() > 0) memo->setCurrentIndex(0);
   } else if (InstrumentOnline != 1) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("器械が接続されていません。"));
     return;
   } else if (measure_method_ == 3) {
     Request_Section_Level(1);
@@ -321,8 +321,12 @@ void frmOudanMain::Grid_Mouse_Up(Flex_Grid* g, int button) {
   if (edit_cell_open_) Write_Back_Cell();
   const int row = g->Row(), col = g->Col();
   // Offsets and elevations of a section are written by its computation.
-  if (row < 1 || col < 1 || Is_Computed_Column(col)) {
-    PlayBeep(2);
+  if (row < 1 || col < 1) {
+    Tell_Refusal(QStringLiteral("入力するセルを選んでください。"));
+    return;
+  }
+  if (Is_Computed_Column(col)) {
+    Tell_Refusal(QStringLiteral("追加距離と標高は計算で求めるため、入力できません。"));
     return;
   }
   edit_cell_open_ = true;
@@ -349,7 +353,7 @@ void frmOudanMain::Write_Back_Cell() {
   const QString t = Text("edittxt");
   if (Is_Text_Column(edit_col_)) {
     if (Breaks_Record(t)) {
-      PlayBeep(2);
+      Tell_Refusal(Breaks_Record_Message(Trimmed(g->Text_Matrix(0, edit_col_)).remove(QChar(0x3000))));
       return;
     }
     g->Set_Text_Matrix(edit_row_, edit_col_, t);

@@ -197,7 +197,8 @@ void frmOudanMain::Build_Section_Controls(QWidget* client) {
       press_state_ = 0;
       if (std::exchange(dropped_, false)) return;
       if (Button(panel_button)->isEnabled()) Button(panel_button)->click();
-      else PlayBeep(2);
+      else Tell_Refusal(LevelModel == 0 ? QStringLiteral("レベルの機種が設定されていません。")
+                                        : QStringLiteral("測定中です。読み取りが終わるまでお待ちください。"));
     };
     Install_Mouse_Events(b, h);
   }
@@ -251,7 +252,7 @@ void frmOudanMain::Build_Section_Controls(QWidget* client) {
   for (const auto& [label, target] : {std::pair{"Label23", 1}, std::pair{"Label20", 2}, std::pair{"Label21", 3}}) {
     On_Click(brolvex::Control<QWidget>(this, QLatin1String(label)), [this, target = target] {
       if (PointCount < 1) {
-        PlayBeep(2);
+        Tell_Refusal(QStringLiteral("点が登録されていません。"));
         return;
       }
       PickListTarget = Byte(target);
@@ -588,7 +589,7 @@ void frmOudanMain::cmdList_Click() {
 void frmOudanMain::cmdOK_Click() {
   const QString typed = Trimmed(Text("cmBName"));
   if (typed.isEmpty() || Breaks_Record(Text("cmBName"))) {
-    PlayBeep(2);
+    Tell_Refusal(typed.isEmpty() ? NoSectionNameMessage : Breaks_Record_Message(QStringLiteral("測点")));
     Focus("cmBName");
     return;
   }

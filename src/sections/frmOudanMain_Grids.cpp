@@ -211,8 +211,12 @@ void frmOudanMain::oudan_addset(Flex_Grid* g, int flag) {
 
 void frmOudanMain::Compute_Section_Row(int kind, Double& distance, Double reading) {
   Flex_Grid* g = Side_Grid(current_side_);
-  if (Breaks_Record(Text("txtOudanTen")) || Breaks_Record(Text("cmbOudanMemo"))) {
-    PlayBeep(2);
+  if (Breaks_Record(Text("txtOudanTen"))) {
+    Tell_Refusal(Breaks_Record_Message(QStringLiteral("測点")));
+    return;
+  }
+  if (Breaks_Record(Text("cmbOudanMemo"))) {
+    Tell_Refusal(Breaks_Record_Message(QStringLiteral("メモ")));
     return;
   }
   g->Set_Redraw(false);
@@ -396,7 +400,7 @@ void frmOudanMain::Load_Oudan_File(int flag, const QString& path) {
 bool frmOudanMain::Save_Oudan_File() {
   const QString typed = Trimmed(Text("cmBName"));
   if (typed.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(NoSectionNameMessage);
     return false;
   }
   const QString path = GenbaFolder + QStringLiteral("横断/") + Oudan_File_Name(typed);

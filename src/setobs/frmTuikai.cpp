@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <iterator>
 
 #include "core/Genba.h"
 #include "core/Geometry.h"
@@ -312,14 +313,14 @@ void frmTuikai::Enter_Stage(Tuikai_Stage stage) {
 
 void frmTuikai::Go(Tuikai_Step step) { Enter_Stage(Next_Tuikai_Stage(stage_, step)); }
 
-void frmTuikai::Floating_Click(const char* const* targets, int count) {
+void frmTuikai::Floating_Click(const char* const* targets, int count, const QString& refusal) {
   ButtonDragState = 0;
   for (int i = 0; i < count; ++i)
     if (QWidget* b = W(targets[i]); b && b->isVisible() && b->isEnabled()) {
       if (auto* button = qobject_cast<QPushButton*>(b)) button->click();
       return;
     }
-  PlayBeep(2);
+  Tell_Refusal(refusal);
 }
 
 void frmTuikai::Build_Keys() {
@@ -399,8 +400,11 @@ void frmTuikai::Build_Keys() {
     const char* const* targets;
     int count;
     Single *left, *top;
-  } floats[] = {{"LSokutei", measure, 1, &SubMeasureButtonLeft, &SubMeasureButtonTop},
-                {"LTouroku", reg, 2, &SubRegisterButtonLeft, &SubRegisterButtonTop}};
+    const char* refusal;  // when none of its targets can be pressed now
+  } floats[] = {{"LSokutei", measure, int(std::size(measure)), &SubMeasureButtonLeft, &SubMeasureButtonTop,
+                 "今は測定できません。"},
+                {"LTouroku", reg, int(std::size(reg)), &SubRegisterButtonLeft, &SubRegisterButtonTop,
+                 "今は登録できる観測がありません。"}};
   for (const auto& fb : floats) {
     QWidget* b = W(fb.name);
     Mouse_Handlers h;
@@ -415,7 +419,7 @@ void frmTuikai::Build_Keys() {
       *fb.top = Single((y - ButtonDownY) / TwipsPerPixel + b->y());
       b->move(int(std::lround(*fb.left)), int(std::lround(*fb.top)));
     };
-    h.click = [this, fb] { Floating_Click(fb.targets, fb.count); };
+    h.click = [this, fb] { Floating_Click(fb.targets, fb.count, QString::fromUtf8(fb.refusal)); };
     Install_Mouse_Events(b, h);
   }
 }

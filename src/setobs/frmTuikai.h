@@ -178,7 +178,9 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   Byte ButtonDragState = 0;
   Single ButtonDownX = 0, ButtonDownY = 0;
   void Build_Keys();
-  void Floating_Click(const char* const* targets, int count);
+  // A floating button presses the first of its targets that is shown and
+  // enabled; with none of them, the refusal is told in those words.
+  void Floating_Click(const char* const* targets, int count, const QString& refusal);
   // F1 to F4 and F8 run the plan buttons and 振向 (the key ends there);
   // Escape asks an automatic run to stop and goes on to the control; Space
   // is taken in the set-up frames and during a run, where it switches

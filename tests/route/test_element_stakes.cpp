@@ -47,6 +47,7 @@ class Element_Stakes_Test : public ::testing::Test {
   }
   Recording_Screen screen_;
   Recording_Sounds sounds_;
+  Scripted_Messages messages_;
 };
 
 TEST_F(Element_Stakes_Test, LineStakesAndTheirSides) {
@@ -92,11 +93,13 @@ TEST_F(Element_Stakes_Test, CurvesByEcAndByIp) {
         {{u"txtSuihei", "100"}, {u"txtVerti", "0"}, {u"txtKyori", "-100"}, {u"txtIH", "0"}, {u"txtFH", "0"}, {u"txtTen", ""}});
   Calc_Curve_Stake(screen_, 1);
   EXPECT_EQ(screen_.C(u"txtKyori").text, QStringLiteral("135.500"));
-  // A chord longer than the diameter: the alarm, no stake.
+  // A chord longer than the diameter: no stake; a redraw of the plan says
+  // nothing (the refusal was told when the entry was made).
   sounds_.played.clear();
   Set_Up_Points(ModeRosenCurveEc, 300, 0, {{u"txtSuihei", "100"}, {u"txtKyori", "10"}, {u"txtTen", "P"}});
   EXPECT_FALSE(Calc_Curve_Stake(screen_, 1));
-  EXPECT_EQ(sounds_.played.size(), 1u);
+  EXPECT_TRUE(sounds_.played.empty());
+  EXPECT_TRUE(messages_.boxes.empty());
   // Equal points are refused.
   BacksightIndex = 1;
   EXPECT_FALSE(Calc_Curve_Stake(screen_, 1));
@@ -115,11 +118,12 @@ TEST_F(Element_Stakes_Test, ClothoidFromKaAndPastItsReach) {
                                     {u"txtIH", "2"}, {u"txtTen", "P"}});
   ASSERT_TRUE(Calc_Clothoid_Stake(screen_, 1));
   EXPECT_GT(CurPointY, CurPoint2Y - 1e-9);
-  // Beyond a tangent angle of pi: the alarm.
+  // Beyond a tangent angle of pi: no stake, and nothing said on a redraw.
   sounds_.played.clear();
   Set_Up_Points(ModeRosenClothoid, 100, 0, {{u"txtSuihei", "10"}, {u"txtVerti", "0"}, {u"txtKyori", "100"}, {u"txtIH", "0"}});
   EXPECT_FALSE(Calc_Clothoid_Stake(screen_, 1));
-  EXPECT_EQ(sounds_.played.size(), 1u);
+  EXPECT_TRUE(sounds_.played.empty());
+  EXPECT_TRUE(messages_.boxes.empty());
 }
 
 TEST_F(Element_Stakes_Test, ProposedNames) {

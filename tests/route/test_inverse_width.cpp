@@ -53,15 +53,21 @@ TEST_F(Inverse_Width_Test, SignedWidthOnTheScreenAndSideOnTheStakeOut) {
   EXPECT_EQ(s_.C(u"Label4").text, QStringLiteral("右"));
 }
 
-TEST_F(Inverse_Width_Test, NoFootEmptiesTheBoxesWithTheAlarm) {
+// Without a foot the boxes are emptied; the refusal is told for the user's
+// entry (no_redraw 0), not again on each redraw of the plan.
+TEST_F(Inverse_Width_Test, NoFootEmptiesTheBoxesAndSaysSoOnce) {
   Recording_Sounds sounds;
   StationIndex = 1;
   ASSERT_TRUE(Calc_Inverse_Width(s_, 1, 0));
   StationIndex = 3;   // beyond EP
-  EXPECT_FALSE(Calc_Inverse_Width(s_, 1, 0));
+  EXPECT_FALSE(Calc_Inverse_Width(s_, 0, 0));
   EXPECT_EQ(s_.C(u"txtKyori").text, QString());
   EXPECT_EQ(s_.C(u"txtSuihei").text, QString());
   EXPECT_EQ(sounds.played.size(), 1u);
+  EXPECT_EQ(messages_.Texts(), QStringList{NoRouteFootMessage});
+  EXPECT_FALSE(Calc_Inverse_Width(s_, 1, 0));
+  EXPECT_EQ(sounds.played.size(), 1u);
+  EXPECT_EQ(messages_.Texts().size(), 1);
 }
 
 TEST_F(Inverse_Width_Test, CrossSectionListsTheCentreThenSidePoints) {

@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 
 #include "core/ManagementFile.h"
 #include "core/PointList.h"
@@ -15,7 +18,13 @@
 #include "observation/Menu_Table.h"
 #include "platform/Cp932.h"
 #include "observation/test_support.h"
+#include "route/Curve_Formulas.h"
+#include "route/Element_Stakes.h"
+#include "route/Inverse_Width.h"
 #include "route/Ip_File.h"
+#include "route/Main_Points.h"
+#include "route/Route_Entry.h"
+#include "route/Route_Registration.h"
 #include "route/Route_Install.h"
 #include "route/Route_State.h"
 
@@ -290,6 +299,78 @@ TEST_F(Route_Modes, CrossSectionListSavedAsSimaAndCsv) {
   EXPECT_EQ(g.Text_Matrix(1, 1), QStringLiteral("L"));
   GenbaFolder.clear();
   GenbaName.clear();
+}
+
+
+// What the route modes refuse is said in words with the alarm, each through
+// the screen's own keys.
+TEST_F(Route_Modes, RefusalsSayWhy) {
+  frmMain& s = Open(25);
+  auto key = [&s](const char* name) { s.Ctl<QAbstractButton>(name)->click(); };
+  struct Row {
+    const char* what;
+    Integer mode;
+    bool route;
+    std::function<void()> set_up;  // entries made before the refused one
+    std::function<void()> act;
+    QString words;
+  };
+  const Row rows[] = {
+      {"IP without a name", ModeRosenIp, false, [] {}, [&] {
+         s.Ctl<QLineEdit>("txtKikai")->clear();
+         key("CmdTourokuTs");
+       }, NoIpNameMessage},
+      {"IP of an unknown point", ModeRosenIp, false, [] {}, [&] {
+         widget::Set_Text(s.Ctl<QWidget>("txtKikai"), QStringLiteral("NONE"));
+         key("CmdTourokuTs");
+       }, UnknownIpPointMessage + QStringLiteral("NONE")},
+      {"main-point sheet without a route", ModeRosenIp, false, [] {}, [&] { key("CmdF11"); }, NoRouteMessage},
+      {"centre sheet without a route", ModeRosenCenterWidth, false, [] {}, [&] {
+         messages_.answers = {AnsYes};
+         key("CmdF11");
+       }, NoRouteMessage},
+      {"stake registered without a route", ModeRosenCenterWidth, false, [] {}, [&] { key("CmdTourokuTs"); },
+       NoRouteMessage},
+      {"stake beyond the route", ModeRosenCenterWidth, true,
+       [&] { Type_Enter(s, "txtKikai", QStringLiteral("5000")); }, [&] { key("CmdTourokuTs"); },
+       NoStakeAtChainageMessage},
+      {"point without a foot on the route", ModeRosenInverseWidth, true, [] {},
+       [&] { Type_Enter(s, "txtKikai", QStringLiteral("Z")); }, NoRouteFootMessage},
+      {"offset curve radius below half the chord", ModeOffsetCurve, false,
+       [&] { Type_Enter(s, "txtKikai", QStringLiteral("40")); },
+       [&] { Type_Enter(s, "txtVerti", QStringLiteral("10")); }, RadiusBelowHalfChordMessage},
+      {"curve through EC on a chord beyond the diameter", ModeRosenCurveEc, false,
+       [&] {
+         Type_Enter(s, "txtKikai", QStringLiteral("P1"));
+         Type_Enter(s, "txtBs", QStringLiteral("P2"));
+       },
+       [&] { Type_Enter(s, "txtSuihei", QStringLiteral("100")); }, RadiusBelowHalfChordMessage},
+      {"clothoid past a tangent angle of pi", ModeRosenClothoid, false,
+       [&] {
+         Type_Enter(s, "txtKikai", QStringLiteral("P1"));
+         Type_Enter(s, "txtBs", QStringLiteral("P2"));
+         Type_Enter(s, "txtSuihei", QStringLiteral("10"));
+         Type_Enter(s, "txtVerti", QStringLiteral("0"));
+       },
+       [&] { Type_Enter(s, "txtKyori", QStringLiteral("100")); }, ClothoidPastHalfTurnMessage},
+  };
+  Add_Point("Z", -100, -100);   // behind BP and off every element
+  Rebuild_Point_Name_Index();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.route) Route_Of_Three();
+    else Clear_Rosen_Data();
+    Enter_From_Menu(s, r.mode);
+    r.set_up();
+    messages_.boxes.clear();
+    sounds_.played.clear();
+    r.act();
+    EXPECT_EQ(messages_.Texts().value(messages_.Texts().size() - 1), r.words);   // the last box shown
+    EXPECT_EQ(std::count_if(sounds_.played.begin(), sounds_.played.end(),
+                            [](const Recording_Sounds::Played& p) { return p.path.endsWith(QLatin1String("Beep/Alarm.wav")); }),
+              1);
+    messages_.answers.clear();
+  }
 }
 
 }  // namespace

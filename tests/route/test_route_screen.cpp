@@ -77,7 +77,7 @@ TEST_F(Route_Screen, IpEntryStoresStepsDeletesAndSurvivesTheSave) {
   Rebuild_Point_Name_Index();
   Store_Ip(s, "A,B", "");
   EXPECT_EQ(IpCount, 3);
-  EXPECT_EQ(messages_.Texts(), QStringList{Unsafe_Record_Text_Message});
+  EXPECT_EQ(messages_.Texts(), (QStringList{UnknownIpPointMessage + QStringLiteral("NONE"), Unsafe_Record_Text_Message}));
 
   // The arrows: back to IP 2, forward stops at the new-entry position.
   s.Label_Click("LblYajiDoun");
@@ -127,6 +127,11 @@ TEST_F(Route_Screen, BreakEntryRefusesUnsafeTextsAndAFullTable) {
   s.CmdTourokuTs_Click();
   EXPECT_EQ(BreakCount, 1);
   EXPECT_TRUE(messages_.Texts().contains(Unsafe_Record_Text_Message));
+  // A station text that does not read is refused with its words.
+  Put(s, "txtSuihei", QStringLiteral("X"));
+  s.CmdTourokuTs_Click();
+  EXPECT_EQ(BreakCount, 1);
+  EXPECT_EQ(messages_.Texts().last(), BadChainageMessage + QStringLiteral("X"));
   // A 256th break is refused.
   BreakCount = MaxBreaks;
   BreakEditIndex = MaxBreaks + 1;

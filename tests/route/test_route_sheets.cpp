@@ -196,12 +196,14 @@ TEST_F(Route_Sheet_Test, MainPointBlocksByCurveForm) {
 }
 
 TEST_F(Route_Sheet_Test, NoRouteOrAFailedWrite) {
-  // No route: the alarm, no file, no viewer.
+  // No route: refused in words, no file, no viewer.
   Write_Center_Sheet();
   Write_Main_Point_Sheet();
   EXPECT_EQ(sounds_.played.size(), 2u);
+  EXPECT_EQ(messages_.Texts(), (QStringList{NoRouteMessage, NoRouteMessage}));
   EXPECT_FALSE(QFile::exists(Route_Sheet_Path()));
   EXPECT_TRUE(shown_.isEmpty());
+  messages_.boxes.clear();
   // A write that fails is reported and leaves the last sheet whole.
   Build({Bp(), {"IP1", 300, 0, 150}, Ep40()});
   Write_Main_Point_Sheet();

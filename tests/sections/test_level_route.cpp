@@ -62,6 +62,8 @@ TEST_F(Level_Route, ListedRouteSkipsTheOptionsAndCancelStepsBack) {
 }
 
 TEST_F(Level_Route, LastPageStoresTheHeaderAndChecksTheStaffNumber) {
+  Scripted_Messages messages;
+  Recording_Sounds sounds;
   LevelUnit = 1;
   LevelStaffNo = 7;
   Set_Modal_Driver([&](Form_Dialog& f) {
@@ -79,7 +81,10 @@ TEST_F(Level_Route, LastPageStoresTheHeaderAndChecksTheStaffNumber) {
     Control<QComboBox>(&f, QStringLiteral("cmbkaze"))->setCurrentIndex(2);
     Set(f, "txthyou", "300");
     Click(f, "cmdOK");
-    EXPECT_EQ(Page(f), 3);  // a staff number beyond one byte is refused
+    EXPECT_EQ(Page(f), 3);  // a staff number beyond one byte is refused, in words
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("標尺の番号は0～255の数字で入力してください。")});
+    ASSERT_EQ(sounds.played.size(), 1u);
+    EXPECT_TRUE(sounds.played[0].path.endsWith(QLatin1String("Beep/Alarm.wav")));
     Set(f, "txthyou", "12");
     Click(f, "cmdOK");
   });

@@ -336,5 +336,57 @@ TEST_F(Oudan_Form, PickListLabelsFillTheBenchmarkAndPointBoxes) {
   PointCount = kept_count;
 }
 
+
+// What the levelling form refuses is said in words with the alarm: a pick
+// list with no points, and a floating button whose panel key cannot be
+// pressed (no level model chosen, or a reading still pending).
+TEST_F(Oudan_Form, RefusalsSayWhy) {
+  const Long kept_count = PointCount;
+  const Byte kept_model = LevelModel;
+  BigButtons = 1;
+  const auto floating = [](Form_Dialog& form) {
+    QWidget* b = Control<QWidget>(&form, QStringLiteral("LSokutei"));
+    Press(b);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &release);
+  };
+  struct Row {
+    const char* what;
+    Byte model;
+    std::function<void(Form_Dialog&)> set_up, act;
+    const char* words;
+  };
+  const Row rows[] = {
+      {"pick list of a site without points", 1, [](Form_Dialog&) { PointCount = 0; },
+       [](Form_Dialog& form) { Press(Control<QWidget>(&form, QStringLiteral("Label21"))); }, "点が登録されていません。"},
+      {"floating button without a level model", 0, [](Form_Dialog&) {}, floating, "レベルの機種が設定されていません。"},
+      {"floating button while a reading is pending", 1, floating, floating,
+       "測定中です。読み取りが終わるまでお待ちください。"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LevelModel = r.model;
+    Recording_Sounds sounds;
+    bool acted = false;
+    Set_Modal_Driver([&](Form_Dialog& form) {
+      r.set_up(form);
+      messages.boxes.clear();
+      sounds.played.clear();
+      r.act(form);
+      acted = true;
+      EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(r.words)});
+      ASSERT_EQ(sounds.played.size(), 1u);
+      EXPECT_TRUE(sounds.played[0].path.endsWith(QLatin1String("Beep/Alarm.wav"))) << sounds.played[0].path.toStdString();
+      GridDataChanged = 0;
+    });
+    Services().Show_frmOudanMain();
+    EXPECT_TRUE(acted);
+    PointCount = kept_count;
+  }
+  LevelModel = kept_model;
+  BigButtons = 0;
+}
+
 }  // namespace
 }  // namespace brolvex

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../instruments/Link_Test_Support.h"
@@ -333,6 +335,11 @@ TEST_F(Section_Form, LevellingRowsInsertAndCellEditor) {
     Key(&form, "cmdF10")->click();
     QLineEdit* edit = Control<QLineEdit>(&form, QStringLiteral("edittxt"));
     g->Set_Row(2);
+    g->Set_Col(1);   // the first column is a cell like the others
+    emit g->Mouse_Up(1, 0, 0, 0);
+    ASSERT_TRUE(edit->isVisibleTo(&form));
+    EXPECT_EQ(edit->text(), QStringLiteral("P2"));
+    g->Set_Row(2);
     g->Set_Col(7);
     emit g->Mouse_Up(1, 0, 0, 0);
     ASSERT_TRUE(edit->isVisibleTo(&form));
@@ -584,6 +591,105 @@ TEST_F(Section_Form, FileMenuFieldBookAndSimaExport) {
   EXPECT_EQ(lines->last(), QStringLiteral("I99,"));
   EXPECT_EQ(dialogs.requests.size(), 3u);
   EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("保存できませんでした。\r\n") + unwritable});
+}
+
+
+// What the cross-section form refuses is said in words with the alarm, each
+// through the form's own boxes, keys and menu.
+TEST_F(Section_Form, RefusalsSayWhy) {
+  Scripted_File_Dialogs dialogs;
+  const auto level_row = [](frmOudanMain& form) {
+    Start_Section(form, "NO.1", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    Type(&form, "txtIH", "1.234");
+  };
+  const auto tap = [](frmOudanMain& form, int row, int col) {
+    Key(&form, "cmdF10")->click();
+    form.Grid1()->Set_Row(row);
+    form.Grid1()->Set_Col(col);
+    emit form.Grid1()->Mouse_Up(1, 0, 0, 0);
+  };
+  const auto menu = [](frmOudanMain& form, const char* item) { Control<QAction>(&form, QLatin1String(item))->trigger(); };
+  struct Row {
+    const char* what;
+    std::function<void(frmOudanMain&)> set_up, act;
+    const char* words;
+  };
+  const Row rows[] = {
+      {"OK without a name", [](frmOudanMain&) {},
+       [](frmOudanMain& form) { Start_Section(form, "", "10"); }, "測点名を入力してください。"},
+      {"OK with a comma in the name", [](frmOudanMain&) {},
+       [](frmOudanMain& form) { Start_Section(form, "A,B", "10"); }, "測点に「,」や制御文字は使えません。"},
+      {"save asked on close with the name emptied",
+       [&](frmOudanMain& form) {
+         level_row(form);
+         Control<QComboBox>(&form, QStringLiteral("cmBName"))->setEditText(QString());
+       },
+       [&](frmOudanMain& form) {
+         messages.answers = {AnsYes};
+         Key(&form, "Cmdcancel")->click();
+       },
+       "測点名を入力してください。"},
+      {"a row's point named with a comma",
+       [](frmOudanMain& form) {
+         Start_Section(form, "NO.1", "10");
+         Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+         Control<QLineEdit>(&form, QStringLiteral("txtOudanTen"))->setText(QStringLiteral("L,1"));
+       },
+       [](frmOudanMain& form) { Type(&form, "txtIH", "1.234"); }, "測点に「,」や制御文字は使えません。"},
+      {"a row's memo with a comma",
+       [](frmOudanMain& form) {
+         Start_Section(form, "NO.1", "10");
+         Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+         QComboBox* memo = Control<QComboBox>(&form, QStringLiteral("cmbOudanMemo"));
+         memo->addItem(QStringLiteral("杭,1"));
+         memo->setCurrentIndex(memo->count() - 1);
+       },
+       [](frmOudanMain& form) { Type(&form, "txtIH", "1.234"); }, "メモに「,」や制御文字は使えません。"},
+      {"a tap on a computed cell", level_row, [&](frmOudanMain& form) { tap(form, 1, 11); },
+       "追加距離と標高は計算で求めるため、入力できません。"},
+      {"a tap on the heading", level_row, [&](frmOudanMain& form) { tap(form, 0, 4); }, "入力するセルを選んでください。"},
+      {"a cell edited with a comma", [&](frmOudanMain& form) {
+         level_row(form);
+         tap(form, 1, 4);
+       },
+       [](frmOudanMain& form) {
+         QLineEdit* edit = Control<QLineEdit>(&form, QStringLiteral("edittxt"));
+         edit->setText(QStringLiteral("L,1"));
+         emit edit->returnPressed();
+       },
+       "測点に「,」や制御文字は使えません。"},
+      {"field book of a site without sections", [](frmOudanMain&) {},
+       [&](frmOudanMain& form) { menu(form, "mnuFileSyubo"); }, "この現場には横断データがありません。"},
+      {"SIMA export of a site without sections", [](frmOudanMain&) {},
+       [&](frmOudanMain& form) {
+         dialogs.answers = {GenbaFolder + "out.sim"};
+         menu(form, "mnuFileSima");
+       },
+       "この現場には横断データがありません。"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Recording_Sounds sounds;
+    bool acted = false;
+    Set_Modal_Driver([&](Form_Dialog& dialog) {
+      auto& form = static_cast<frmOudanMain&>(dialog);
+      r.set_up(form);
+      messages.boxes.clear();
+      sounds.played.clear();
+      r.act(form);
+      acted = true;
+      EXPECT_EQ(messages.Texts().value(messages.Texts().size() - 1), QString::fromUtf8(r.words));   // the last box shown
+      EXPECT_EQ(std::count_if(sounds.played.begin(), sounds.played.end(),
+                              [](const Recording_Sounds::Played& p) { return p.path.endsWith(QLatin1String("Beep/Alarm.wav")); }),
+                1);
+      messages.answers.clear();
+      GridDataChanged = 0;
+    });
+    Services().Show_frmOudanMain();
+    EXPECT_TRUE(acted);
+    QDir(GenbaFolder + "横断").removeRecursively();
+  }
 }
 
 }  // namespace

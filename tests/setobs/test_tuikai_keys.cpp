@@ -177,7 +177,7 @@ TEST(TuikaiKeys, FloatingButtonsAndTheEnterChain) {
   EXPECT_EQ(b->pos(), QPoint(101, 200));
   EXPECT_FLOAT_EQ(SubRegisterButtonLeft, 101);
   EXPECT_FLOAT_EQ(SubRegisterButtonTop, 200);
-  // A click with neither register button live sounds the alarm only.
+  // A click with neither register button live is refused.
   for (const char* name : {"cmdKanTouroku", "CmdTourokuTs"}) f.findChild<QWidget*>(name)->setEnabled(false);
   sounds.played.clear();
   qobject_cast<QPushButton*>(b)->click();
