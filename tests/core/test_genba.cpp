@@ -612,7 +612,8 @@ TEST_F(Genba_Test, ANameThatIsNotOneFolderEntryIsRefusedEverywhere) {
     msgs.boxes.clear();
     EXPECT_FALSE(Open_Genba(name, 9, 0));
     EXPECT_EQ(GenbaName, QStringLiteral("A"));
-    EXPECT_EQ(msgs.Texts(), Trim_At_Nul(name).isEmpty() ? QStringList() : QStringList{Site_Name_Outside_Message + name});
+    EXPECT_EQ(msgs.Texts(), QStringList{Trim_At_Nul(name).isEmpty() ? QStringLiteral("現場を選択してください。")
+                                                                     : Site_Name_Outside_Message + name});
     EXPECT_FALSE(Create_Genba(name, 9, 0));
     EXPECT_EQ(GenbaName, QStringLiteral("A"));
     EXPECT_FALSE(Remove_Genba_Folder(name));
