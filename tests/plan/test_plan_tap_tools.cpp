@@ -25,6 +25,7 @@
 #include "plan/PlanTapTools.h"
 #include "plan/PlanTexts.h"
 #include "plan/PlanView.h"
+#include "plan/frmLine.h"
 #include "support/Linked_Site.h"
 #include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
@@ -142,6 +143,24 @@ TEST_F(TapToolTest, RefusedTapsSayWhy) {
     EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.words)});
     EXPECT_EQ(alarms(), 1);
   }
+}
+
+// The line panel's instrument tool on a port that does not open says so.
+TEST_F(TapToolTest, InstrumentLineWithoutALinkIsTold) {
+  QWidget main_form;
+  frmLine* panel = Show_frmLine(&main_form);
+  ASSERT_NE(panel, nullptr);
+  PlanTool = ToolNone;
+  InstrumentOnline = 0;
+  TsCommPort = 250;   // no such port
+  msgs.boxes.clear();
+  sounds.played.clear();
+  panel->CmdCadTS_Click();
+  ASSERT_FALSE(msgs.Texts().isEmpty());
+  EXPECT_EQ(msgs.Texts().back(), QStringLiteral("器械と接続できません。"));
+  EXPECT_FALSE(sounds.played.empty());
+  TsCommPort = 0;
+  PlanTool = ToolNone;
 }
 
 TEST_F(TapToolTest, PartPlacedAndTakenBack) {
