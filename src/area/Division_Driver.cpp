@@ -32,16 +32,14 @@ const QString ZeroDistanceQuestion = QStringLiteral("距離が 0 です。測１
 // A name field: trimmed, cut to its 16 characters.
 QString Fit_Name(const QString& text) { return Trim_At_Nul(text).left(16).trimmed(); }
 
-// An input that names nothing: a preview stops quietly (the user is still
-// filling the panel), the register command says what to fill in.
+// An input that names nothing or gives no division: a preview stops quietly
+// (the user is still filling the panel, and the plan redraws it at every
+// zoom), the register command says what is wrong.
 void Missing(int register_flag, const QString& text) {
   if (register_flag == 1) Show_Message(text);
 }
 
-void Not_Computable(int register_flag) {
-  if (register_flag == 1) Show_Message(CannotCompute);
-  else PlayBeep(2);
-}
+void Not_Computable(int register_flag) { Missing(register_flag, CannotCompute); }
 
 // No millimetre points give the required area: the 用地's area as they give
 // it, and its difference from the one asked.

@@ -11,7 +11,7 @@ bool Print_Point_List_Pages() { return Print_Report_Pages(Build_Point_List_Page)
 
 bool Print_Point_List(const std::vector<Long>& points) {
   if (points.empty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("印刷する点が選択されていません。"));
     return false;
   }
   ReportFirstPage = 1;

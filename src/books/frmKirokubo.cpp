@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "core/Main_Screen.h"
+#include "core/ManagementFile.h"
 #include "core/Sound.h"
+#include "core/State.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 
@@ -55,7 +57,7 @@ void frmKirokubo::Show_View(const Kirokubo_View& v) {
   List3->clear();
   if (!v.frame_shown) {
     Frame7->hide();
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("記録簿がありません。\n") + GenbaFolder + KirokuboFile);
     return;
   }
   Frame7->show();

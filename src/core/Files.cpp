@@ -49,12 +49,18 @@ QString Ask_Save_File_Name(const QString& what, const QString& extension) {
   if (Ask_Message(what + QStringLiteral("を保存しますか？。"), MsgYesNo) != AnsYes) return {};
   const auto answer = Ask_Input(what + QStringLiteral("のファイル名を入力。"),
                                 what + QStringLiteral("ファイル名の入力"), QStringLiteral("1"));
-  QString name = answer.value_or(QString());
+  // Cancel is the user's own choice, as No is: nothing is saved, nothing told.
+  if (!answer) return {};
+  QString name = *answer;
   // A name of blanks only is as empty as no name: it would leave a file
   // called just by its extension.
   Sanitize_File_Name(name);
-  if (name.isEmpty() || name == GenbaName) {
-    PlayBeep(2);
+  if (name.isEmpty()) {
+    Tell_Refusal(QStringLiteral("ファイル名を入力してください。"));
+    return {};
+  }
+  if (name == GenbaName) {
+    Tell_Refusal(QStringLiteral("現場名と同じファイル名は使えません。別の名前を入力してください。"));
     return {};
   }
   // An existing file whose name differs only in case is the same file: it is

@@ -274,8 +274,7 @@ void Finish_Genba_Save(const QString& folder) {
   QStringList refused;
   Finish_Folder_Save(folder, &refused);
   if (refused.isEmpty()) return;
-  PlayBeep(2);
-  Show_Message(Refused_Save_Steps_Message + refused.join(QLatin1Char('\n')));
+  Tell_Refusal(Refused_Save_Steps_Message + refused.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -283,8 +282,7 @@ void Finish_Genba_Save(const QString& folder) {
 bool Tell_Refused_Site_Files() {
   const QStringList refused = Take_Refused_Site_Files();
   if (refused.isEmpty()) return false;
-  PlayBeep(2);
-  Show_Message(Refused_Site_Files_Message + refused.join(QLatin1Char('\n')));
+  Tell_Refusal(Refused_Site_Files_Message + refused.join(QLatin1Char('\n')));
   return true;
 }
 
@@ -315,12 +313,19 @@ bool Read_Genba_Folder() {
   return !told;
 }
 
+// Why the site of that name cannot be opened; empty when it can.
+QString Open_Site_Refusal(const QString& name) {
+  if (Trim_At_Nul(name).isEmpty()) return QStringLiteral("現場を選択してください。");
+  if (!Is_Entry_Name(name)) return Site_Name_Outside_Message + name;
+  if (!File_Exists(Kanri_Of(name))) return QStringLiteral("現場管理ファイルがありません。\n") + Kanri_Of(name);
+  return {};
+}
+
 }  // namespace
 
 bool Open_Genba(const QString& name, Integer zone, std::optional<Byte> datum_index) {
-  if (!Is_Entry_Name(name) || !File_Exists(Kanri_Of(name))) {
-    PlayBeep(2);
-    if (!Trim_At_Nul(name).isEmpty() && !Is_Entry_Name(name)) Show_Message(Site_Name_Outside_Message + name);
+  if (const QString why = Open_Site_Refusal(name); !why.isEmpty()) {
+    Tell_Refusal(why);
     return false;
   }
   GenbaName = name;
@@ -347,8 +352,7 @@ bool Can_Reopen_Last_Genba() {
   // A name that is not one folder of the data folder ("../x", "a/b") would
   // open, and save into, a folder outside it.
   if (!Is_Entry_Name(GenbaName)) {
-    PlayBeep(2);
-    Show_Message(Site_Name_Outside_Message + GenbaName);
+    Tell_Refusal(Site_Name_Outside_Message + GenbaName);
     return false;
   }
   return File_Exists(Kanri_Of(GenbaName));
@@ -396,8 +400,7 @@ bool Save_Genba_Data(Byte silent) {
   for (const QStringList* names : {&refused, &left_out})
     for (const QString& n : *names) Refuse_Site_File(n);
   if (!failed.isEmpty()) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("現場データを保存できませんでした。\n") + failed.join(QLatin1Char('\n')));
+    Tell_Refusal(QStringLiteral("現場データを保存できませんでした。\n") + failed.join(QLatin1Char('\n')));
     Tell_Refused_Site_Files();
     return false;
   }
@@ -549,8 +552,7 @@ bool Save_Genba_Copy(const QString& target) {
   for (const QString& sub : Sub_Folder_Names(old)) copied = Copy_Folder_Files(old, target, sub) && copied;
   Tell_Refused_Site_Files();
   if (!copied) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("現場データを保存できませんでした。\n") + target);
+    Tell_Refusal(QStringLiteral("現場データを保存できませんでした。\n") + target);
     return false;
   }
   // The data in memory goes into the copy; the open site stays the old one,
@@ -775,8 +777,12 @@ bool Remove_Site_File(Byte kind, const QString& file_name) {
 
 bool Open_Site_File(Byte kind, const List_Row& row, bool lots_deleted) {
   const QString path = Genba_Dialog_Folder(kind) + row.name;
-  if (Trim_At_Nul(row.name).isEmpty() || !File_Exists(path)) {
-    PlayBeep(2);
+  if (Trim_At_Nul(row.name).isEmpty()) {
+    Tell_Refusal(QStringLiteral("ファイルを選択してください。"));
+    return false;
+  }
+  if (!File_Exists(path)) {
+    Tell_Refusal(QStringLiteral("ファイルがありません。\n") + path);
     return false;
   }
   Set_Hourglass(11);
@@ -906,8 +912,12 @@ class Kanri_Snapshot {
 }  // namespace
 
 bool Edit_Genba_Local_Grid(const QString& name, QWidget* genba) {
-  if (!Is_Entry_Name(name) || !File_Exists(Kanri_Of(name)) || !Services().Show_frmNini.Installed()) {
-    PlayBeep(2);
+  if (const QString why = Open_Site_Refusal(name); !why.isEmpty()) {
+    Tell_Refusal(why);
+    return false;
+  }
+  if (!Services().Show_frmNini.Installed()) {
+    Tell_Refusal(QStringLiteral("任意座標の設定画面がありません。"));
     return false;
   }
   const Kanri_Snapshot open_site;

@@ -282,8 +282,7 @@ bool Save_Genba_Kanri() {
 
 bool Save_Genba_Kanri_Reported() {
   if (Save_Genba_Kanri()) return true;
-  PlayBeep(2);
-  Show_Message(QStringLiteral("現場管理ファイルを保存できませんでした。\n") + Kanri_Path());
+  Tell_Refusal(QStringLiteral("現場管理ファイルを保存できませんでした。\n") + Kanri_Path());
   return false;
 }
 

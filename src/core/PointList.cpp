@@ -288,8 +288,7 @@ void Register_Point(Integer kind, Long& index) {
   index = 0;
   // A name the point file cannot hold would be stored as another one.
   if (const QString outside = Chars_Outside_Cp932(CurPointName); !outside.isEmpty()) {
-    PlayBeep(2);
-    Show_Message(Outside_Cp932_Message + outside);
+    Tell_Refusal(Outside_Cp932_Message + outside);
     return;
   }
   const Long found = Find_Point_By_Name(CurPointName, 0);
@@ -353,7 +352,7 @@ void Find_Greatest_Point_Name() {
   CurPointName = any ? best : QString();
 }
 
-Long Find_Nearest_Point(Double x, Double y) {
+Long Find_Nearest_Point(Double x, Double y, Pick_Miss miss) {
   PickCount = 0;
   PrefixFilter = Trim_Blanks(PrefixFilter);
   constexpr int MaxNear = 100;
@@ -416,8 +415,9 @@ Long Find_Nearest_Point(Double x, Double y) {
 #endif
   }
   for (; i <= n; ++i) consider(i);
+  // A tap on no point is told here, for every tool that picks points.
   if (near_count == 0) {
-    PlayBeep(2);
+    if (miss == Pick_Miss::Tell) Tell_Refusal(QStringLiteral("近くに点がありません。"));
     return 0;
   }
   const int k = std::min(near_count, 10);

@@ -62,8 +62,11 @@ Long Find_Point_By_Name_Upto(const QString& name, Long n);
 // CurPointName = the greatest live name in character-code order.
 void Find_Greatest_Point_Name();
 // The live point nearest to (x, y) within PickRadius pixels of the visible
-// window; fills PickCount and PickPoint. 0 (and sound 2) when none is near.
-Long Find_Nearest_Point(Double x, Double y);
+// window; fills PickCount and PickPoint. 0 when none is near: a tool that
+// needs a point refuses the tap in words (Tell); one that then takes the tap
+// itself (a snap that may miss) says nothing (Quiet).
+enum class Pick_Miss { Tell, Quiet };
+Long Find_Nearest_Point(Double x, Double y, Pick_Miss miss = Pick_Miss::Tell);
 // 1 when the point's kind is chosen in the export filter (entries 1 to 6), else 0.
 int Is_Point_Kind_Selected(Long index, std::span<const Integer> filter);
 

@@ -442,8 +442,7 @@ bool Save_Settings_Ini() {
 
 bool Save_Settings_Ini_Reported() {
   if (Save_Settings_Ini()) return true;
-  PlayBeep(2);
-  Show_Message(QStringLiteral("設定ファイルを保存できませんでした。\n") + Settings_Ini_Path());
+  Tell_Refusal(QStringLiteral("設定ファイルを保存できませんでした。\n") + Settings_Ini_Path());
   return false;
 }
 

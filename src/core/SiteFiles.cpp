@@ -440,8 +440,7 @@ bool Tell_Damaged_Site_Files() {
     text += QStringLiteral("\r\n") + Unread_Lines_Of_File(file, Unread_Lines_Of(file));
   for (const QString& why : whole_files) text += QStringLiteral("\r\n") + why;
   text += QStringLiteral("\r\n") + Kept_As_They_Are_Text;
-  PlayBeep(2);
-  Show_Message(text);
+  Tell_Refusal(text);
   return true;
 }
 

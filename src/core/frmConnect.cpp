@@ -59,8 +59,7 @@ std::optional<long> Whole_Within(std::optional<Single> v, long low, long high) {
 
 // A value the page refuses: the alarm, the message, the box to correct.
 void Refuse(QLineEdit* box, const QString& message) {
-  PlayBeep(2);
-  Show_Message(message);
+  Tell_Refusal(message);
   box->setFocus();
   box->selectAll();
 }

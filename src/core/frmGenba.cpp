@@ -34,6 +34,13 @@ void Select_Datum(QComboBox* combo, int index) {
   if (combo->count() >= index + 1) combo->setCurrentIndex(index);
 }
 
+// A command on a row that names nothing: the site list asks for a site, the
+// lists of a site's files for a file.
+void Tell_Nothing_Chosen() {
+  Tell_Refusal(GenbaDialogKind == 0 ? QStringLiteral("現場を選択してください。")
+                                    : QStringLiteral("ファイルを選択してください。"));
+}
+
 }  // namespace
 
 void Fill_Genba_List(QListWidget* list, const std::vector<List_Row>& rows) {
@@ -147,7 +154,7 @@ void frmGenba::List1_Click() {
   datum->setEnabled(true);
   const List_Row row = Row_Of(Control<QListWidget>(this, QStringLiteral("List1"))->currentItem());
   if (Trim_At_Nul(row.text).isEmpty()) {
-    PlayBeep(2);
+    Tell_Nothing_Chosen();
     return;
   }
   Integer z = 0, count = 0;
@@ -160,7 +167,7 @@ void frmGenba::List1_Click() {
 void frmGenba::Open_Genba_Item(const QListWidgetItem* item) {
   const List_Row row = Row_Of(item);
   if (Trim_At_Nul(row.text).isEmpty()) {
-    PlayBeep(2);
+    Tell_Nothing_Chosen();
     return;
   }
   if (GenbaDialogKind == 0) {
@@ -259,7 +266,7 @@ void frmGenba::CmdDel_Click() {
   QListWidget* list = Control<QListWidget>(this, files9 ? QStringLiteral("List2") : QStringLiteral("List1"));
   const List_Row row = Row_Of(list->currentItem());
   if (Trim_At_Nul(row.name).isEmpty()) {
-    PlayBeep(2);
+    Tell_Nothing_Chosen();
     return;
   }
   // The site of GenbaName is protected even before it is opened: it is the
@@ -283,7 +290,7 @@ void frmGenba::CmdDel_Click() {
 void frmGenba::CmdNini_Click() {
   const List_Row row = Row_Of(Control<QListWidget>(this, QStringLiteral("List1"))->currentItem());
   if (Trim_At_Nul(row.text).isEmpty()) {
-    PlayBeep(2);
+    Tell_Nothing_Chosen();
     return;
   }
   if (!Edit_Genba_Local_Grid(row.name, this)) return;

@@ -29,13 +29,11 @@ void frmGenbaInput::Form_Load() { Control<QLineEdit>(this, QStringLiteral("txtNa
 void frmGenbaInput::cmdOK_Click() {
   const QString name = Trim_At_Nul(Control<QLineEdit>(this, QStringLiteral("txtName"))->text());
   if (name.isEmpty()) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("現場名を入力してください。"));
+    Tell_Refusal(QStringLiteral("現場名を入力してください。"));
     return;
   }
   if (name.compare(GenbaName, Qt::CaseInsensitive) == 0) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("開いている現場と同じ名前です。別の現場名を入力してください。"));
+    Tell_Refusal(QStringLiteral("開いている現場と同じ名前です。別の現場名を入力してください。"));
     return;
   }
   // The new name must be a file name as it stands: one that the cleaning
@@ -43,13 +41,11 @@ void frmGenbaInput::cmdOK_Click() {
   QString clean = name;
   Sanitize_File_Name(clean);
   if (clean != name) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("現場名にフォルダ名に使えない文字があります。"));
+    Tell_Refusal(QStringLiteral("現場名にフォルダ名に使えない文字があります。"));
     return;
   }
   if (name.size() > MaxSaveAsName) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("現場名は%1文字までです。").arg(MaxSaveAsName));
+    Tell_Refusal(QStringLiteral("現場名は%1文字までです。").arg(MaxSaveAsName));
     return;
   }
   const QString parent = Genba_Parent_Folder();

@@ -60,23 +60,20 @@ void frmGenbaNew::Form_Activate() {
 void frmGenbaNew::cmdOK_Click() {
   QString name = Trim_At_Nul(Control<QLineEdit>(this, QStringLiteral("Text1"))->text());
   if (name.isEmpty()) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("現場名を入力してください。"));
+    Tell_Refusal(QStringLiteral("現場名を入力してください。"));
     return;
   }
   // The site's name goes into the settings file and the management file,
   // which hold CP932 only.
   if (const QString outside = Chars_Outside_Cp932(name); !outside.isEmpty()) {
-    PlayBeep(2);
-    Show_Message(Outside_Cp932_Message + outside);
+    Tell_Refusal(Outside_Cp932_Message + outside);
     return;
   }
   Sanitize_File_Name(name);
   // A folder of that name, in any letter case, is the same site on a file
   // system that ignores case and would be written over on one that does not.
   if (Folder_Entry_Exists(DataFolder, name)) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("同一現場が既にあります。変更してください。"));
+    Tell_Refusal(QStringLiteral("同一現場が既にあります。変更してください。"));
     return;
   }
   QComboBox* datum = Control<QComboBox>(this, QStringLiteral("CmbDatum"));
@@ -86,8 +83,7 @@ void frmGenbaNew::cmdOK_Click() {
       Create_Genba(name, Parse_Integer(Control<QComboBox>(this, QStringLiteral("Combo1"))->currentText()), datum_index);
   if (frmMenu* menu = Menu_Form()) menu->setWindowTitle(Site_Or_Version_Caption());
   if (!created) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("現場を作成できませんでした。\n") + DataFolder + name);
+    Tell_Refusal(QStringLiteral("現場を作成できませんでした。\n") + DataFolder + name);
     return;
   }
   accept();

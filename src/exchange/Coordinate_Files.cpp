@@ -270,8 +270,7 @@ bool Save_Selected_Points(Main_Screen& screen, const Outside_Test& outside) {
   const std::vector<Long> chosen = Get_Selected_Points(screen, outside);
   if (chosen.empty()) {
     // A range with no point inside, or no point chosen yet: nothing is written.
-    PlayBeep(2);
-    Show_Message(QStringLiteral("保存する点が選択されていません。"));
+    Tell_Refusal(QStringLiteral("保存する点が選択されていません。"));
     return false;
   }
   bool saved = false;

@@ -251,7 +251,7 @@ void Data_Panels::cmdTsNameOK_Click() {
     case 9: {
       const QString name = Control<QLineEdit>(&menu_, QStringLiteral("TxtTsName"))->text();
       if (name.trimmed().isEmpty()) {
-        PlayBeep(2);
+        Tell_Refusal(QStringLiteral("ＴＳ名を入力してください。"));
         return;
       }
       TsName = name;
@@ -402,7 +402,7 @@ void Data_Panels::Run_Data_Operation(const QString& path) {
     FileListFolder.clear();
   }
   if (name.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("ファイル名を入力してください。"));
     return;
   }
   QPalette busy = dir_palette;
@@ -489,8 +489,12 @@ void Data_Panels::Run_Data_Operation(const QString& path) {
       QString base = With_Extension(name, QString(), false);
       // A typed name names a file of the folder shown, nothing beyond it.
       Sanitize_File_Name(base);
-      if (ext.isEmpty() || base.isEmpty()) {
-        PlayBeep(2);
+      if (ext.isEmpty()) {
+        Tell_Refusal(QStringLiteral("ファイルの種類を選択してください。"));
+        break;
+      }
+      if (base.isEmpty()) {
+        Tell_Refusal(QStringLiteral("ファイル名を入力してください。"));
         break;
       }
       const QString target = FileListFolder + base + ext;
@@ -514,7 +518,7 @@ void Data_Panels::Panel_Send(const QString& path) {
     W("Frame3")->show();
   };
   if (!File_Exists(path)) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("ファイルがありません。\n") + path);
     back();
     return;
   }

@@ -221,7 +221,7 @@ void Finish_Send(SerialPort& comm, bool broken) {
 void Send_Coordinates(Main_Screen& screen) {
   const std::vector<Long> points = Services().Get_Selected_Points();
   if (points.empty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("送信する点が選択されていません。"));
     return;
   }
   const int format = std::clamp(screen.CobTSSet().ListIndex(), 0, 2);

@@ -12,9 +12,14 @@ namespace brolvex {
 
 using namespace cogo;
 
-bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless) {
+bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless, QString* why) {
+  const auto refuse = [why](const QString& words) {
+    if (why) *why = words;
+    return false;
+  };
+  const QString missing_point = QStringLiteral("隅切りする角の３点を入力してください。");
   const Long ia = StationIndex, ib = BacksightIndex, ic = TargetIndex;
-  if (!Has_Point(ia) || !Has_Point(ib)) return false;
+  if (!Has_Point(ia) || !Has_Point(ib)) return refuse(missing_point);
   Redraw_Unless(form, no_redraw);
   const Xy a = Point_At(ia), b = Point_At(ib);
   Draw_Segment(form, a, b, ColorRed);
@@ -28,7 +33,8 @@ bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless) {
   }
   const Double cut = Field_Value(form, u"txtVerti");
   if (cut > 0) form.Control(u"txtVerti").Set_Text(Format_Decimals(cut, 3));
-  if (cut <= 0 || t <= 0) return false;
+  if (cut <= 0) return refuse(QStringLiteral("隅切り長を入力してください。"));
+  if (t <= 0) return refuse(Has_Point(ic) ? QStringLiteral("隅の角度が０のため隅切りできません。") : missing_point);
 
   const Double d = Corner_Cut_Distance(cut, t);
   form.Control(u"txtKyori").Set_Text(Format_Decimals(d, 3));
@@ -59,8 +65,8 @@ bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless) {
 }
 
 bool Register_Corner_Cut(Main_Screen& form) {
-  if (!Calc_Corner_Cut(form, 1)) {
-    PlayBeep(2);
+  if (QString why; !Calc_Corner_Cut(form, 1, true, &why)) {
+    Tell_Refusal(why);
     return false;
   }
   struct Cut_Point {
@@ -84,8 +90,11 @@ bool Register_Corner_Cut(Main_Screen& form) {
     Register_Point(KindIntersection, index);
     stored = true;
   }
-  // Neither named: the calculation has sounded 17 for each.
-  if (!stored) return false;
+  // Neither named: the calculation has sounded 17 for each; nothing is stored.
+  if (!stored) {
+    Tell_Refusal(QStringLiteral("点名を入力してください。"));
+    return false;
+  }
   PlayBeep(6);
   return true;
 }

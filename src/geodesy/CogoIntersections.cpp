@@ -37,8 +37,7 @@ bool Cross_Lines(Xy p1, Xy p2, Xy p3, Xy p4, int no_redraw) {
     // Two lines that are parallel (or one line twice) meet nowhere: the
     // user is told why nothing is computed or registered.
     if (no_redraw == 0) {
-      PlayBeep(2);
-      Show_Message(No_Intersection_Message);
+      Tell_Refusal(No_Intersection_Message);
     }
     return false;
   }

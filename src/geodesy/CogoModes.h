@@ -27,12 +27,13 @@ namespace brolvex {
 // one on B->C (named from txtdh) the second point. True once both points are
 // computed, named or not; CurPointName is left as it was. A nameless cut
 // point sounds 17 when `announce_nameless`; the plan's redraw draws the cut
-// again without it, so a zoom or a pan does not repeat the warning.
-bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless = true);
+// again without it, so a zoom or a pan does not repeat the warning. False
+// with the words of what is missing in why.
+bool Calc_Corner_Cut(Main_Screen& form, int no_redraw, bool announce_nameless = true, QString* why = nullptr);
 // The register command of mode 66: computes the cut (no redraw) and registers
 // each cut point that has a name, the point on B->A under txtTen first, both
-// without height; sound 6 after a registration. False with sound 2 when the
-// cut cannot be computed, and, nothing registered, when neither point is
+// without height; sound 6 after a registration. False, told in words, when
+// the cut cannot be computed, and, nothing registered, when neither point is
 // named (the calculation sounds 17 for each nameless point).
 bool Register_Corner_Cut(Main_Screen& form);
 

@@ -174,11 +174,10 @@ constexpr Work_Mode_Handler Helmert = {
       return true;
     },
     .f6 = [](Main_Screen& s, Integer) {
+      // A refusal is told by the transform itself.
       if (Calc_Helmert_Transform(s, s.Control(u"ChkKakuti").Value())) {
         Services().Calc_Data_Extents(0);
         s.Plan().Redraw_Plan();
-      } else {
-        PlayBeep(2);
       }
     }};
 // The redraw draws the cut again; the nameless warning belongs to the entry.

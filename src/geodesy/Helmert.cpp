@@ -10,6 +10,7 @@
 #include "core/PointList.h"
 #include "core/PointNames.h"
 #include "core/Settings.h"
+#include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/Main_Screen.h"
@@ -185,22 +186,24 @@ bool Calc_Helmert_Transform(Main_Screen& screen, int scale_fixed) {
   HelmertPairCount = 0;
   HelmertTargetCount = 0;
   screen.Grid1().Set_Redraw(false);
-  auto refuse = [&screen] {
+  auto refuse = [&screen](const QString& why) {
     screen.Grid1().Set_Redraw(true);
+    Tell_Refusal(why);
     return false;
   };
 
   const int n = Count_Grid_Pairs(screen, 3);
   const int d = Count_Grid_Pairs(screen, 4);
   const bool all = screen.Control(u"CheckTrv").Value() == 1;
-  if ((!all && SelectedCount == 0) || d != n || n < 2 || d < 2) return refuse();
+  if (d != n || n < 2 || d < 2) return refuse(QStringLiteral("基準点の組を２組以上入力してください。"));
+  if (!all && SelectedCount == 0) return refuse(QStringLiteral("変換する点を選択してください。"));
 
   std::vector<Helmert_Pair> pairs(n);
   std::vector<Long> pair_points;
   for (int i = 0; i < n; ++i) {
     const Long s = Parse_Integer(screen.Grid1().Text(i + 1, 3));
     const Long t = Parse_Integer(screen.Grid1().Text(i + 1, 4));
-    if (!Is_Point_Index(s) || !Is_Point_Index(t)) return refuse();
+    if (!Is_Point_Index(s) || !Is_Point_Index(t)) return refuse(QStringLiteral("基準点の組に登録されていない点があります。"));
     pairs[i] = {PointX[s], PointY[s], PointX[t], PointY[t]};
     pair_points.push_back(s);
     pair_points.push_back(t);
@@ -218,14 +221,15 @@ bool Calc_Helmert_Transform(Main_Screen& screen, int scale_fixed) {
   std::vector<Double> xs(m), ys(m), out_x(m), out_y(m);
   for (Long k = 0; k < m; ++k) {
     const Long i = SelectedPoint[k + 1];
-    if (!Is_Point_Index(i)) return refuse();
+    if (!Is_Point_Index(i)) return refuse(QStringLiteral("変換する点に登録されていない点があります。"));
     xs[k] = PointX[i];
     ys[k] = PointY[i];
   }
 
   HelmertPairCount = static_cast<Integer>(n);
   HelmertTargetCount = static_cast<Integer>(m);
-  if (!Helmert_Transform_Points(scale_fixed, pairs, xs, ys, out_x, out_y)) return refuse();
+  if (!Helmert_Transform_Points(scale_fixed, pairs, xs, ys, out_x, out_y))
+    return refuse(QStringLiteral("変換係数を計算できません。基準点の組を確認してください。"));
 
   Helmert_Fit shown;
   shown.sigma = HelmertSigma;

@@ -67,7 +67,7 @@ QString Helmert_Question_Text(const QString& summary, int existing_targets);
 // point indices), transforms the picked points or, with "全て", every other
 // live point, shows the summary and on Yes registers the transformed points
 // under their names with the stake-out affix as kind 3. True when the fit
-// ran, whatever the answer; false when the input was refused.
+// ran, whatever the answer; false when the input was refused, which is told.
 bool Calc_Helmert_Transform(Main_Screen& screen, int scale_fixed);
 // The mode's plan overlay: a blue line from each pair's source to its target,
 // and every picked point marked in red with its name (the last one current).

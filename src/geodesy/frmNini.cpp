@@ -90,8 +90,7 @@ void frmNini::cmdOK_Click() {
     QString why;
     const auto read = Read_Typed_Coordinate(boxes_[k]->text(), what, why);
     if (!read) {
-      PlayBeep(2);
-      Show_Message(why);
+      Tell_Refusal(why);
       boxes_[k]->setFocus();
       return;
     }

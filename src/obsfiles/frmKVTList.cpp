@@ -117,8 +117,7 @@ void frmKVTList::Add_Join_Entry(const QString& entry) {
   QListWidget* chosen = List(this, 1);
   for (int i = 0; i < chosen->count(); ++i) {
     if (Join_Entry_Name(chosen->item(i)->text()) == name) {
-      PlayBeep(2);
-      Show_Message(QStringLiteral("既に指示済みです。"));
+      Tell_Refusal(QStringLiteral("既に指示済みです。"));
       return;
     }
   }
@@ -131,18 +130,15 @@ void frmKVTList::cmdOK_Click() {
   Sanitize_File_Name(name);
   const QStringList chosen = Chosen_Names(List(this, 1));
   if (name.isEmpty()) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("路線名を入力してください。"));
+    Tell_Refusal(QStringLiteral("路線名を入力してください。"));
     return;
   }
   if (chosen.contains(name)) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("既に同じ名称のファイルがあります。"));
+    Tell_Refusal(QStringLiteral("既に同じ名称のファイルがあります。"));
     return;
   }
   if (chosen.size() < 2) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("１個、以上のファイルを選択して下さい。"));
+    Tell_Refusal(QStringLiteral("１個、以上のファイルを選択して下さい。"));
     return;
   }
   // A site file of that name that is not being joined is replaced only when
@@ -152,8 +148,7 @@ void frmKVTList::cmdOK_Click() {
   if (Join_Kvt_Files(GenbaFolder, chosen, extension_, name)) {
     Show_Message(QStringLiteral("保存しました。"));
   } else {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("新規ファイルの作成に失敗しました。"));
+    Tell_Refusal(QStringLiteral("新規ファイルの作成に失敗しました。"));
   }
   accept();
 }

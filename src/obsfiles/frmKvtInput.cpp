@@ -69,7 +69,7 @@ void frmKvtInput::Form_Load() {
 void frmKvtInput::cmdOK_Click() {
   const QString name = Control<QLineEdit>(this, QStringLiteral("txtName"))->text().trimmed();
   if (name.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("点名を入力してください。"));
     return;
   }
   // The answer and the file are comma-separated: a name that would split

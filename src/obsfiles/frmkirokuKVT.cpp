@@ -84,7 +84,7 @@ void frmkirokuKVT::mnuFileOpen_Click() {
 void frmkirokuKVT::mnuFileSaveAs_Click() {
   // Nothing to save before a record book is open.
   if (book_path_.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("記録簿を開いてください。"));
     return;
   }
   QString target;

@@ -160,20 +160,34 @@ bool Snap_To_Line_Middle(Double& x, Double& y) {
   return true;
 }
 
-bool Get_Parallel_Distance(Integer line, Double x, Double y, Double& distance) {
+QString No_Snap_Words(Long snapped) {
+  if (snapped == SnapPending) return {};
+  switch (Cad_Snap_Option()) {
+    case 1: return {};
+    case 2: return QStringLiteral("線がありません。");
+    case 4: return QStringLiteral("近くに線がありません。");
+    default: return QStringLiteral("スナップの方法を選択してください。");
+  }
+}
+
+bool Get_Parallel_Distance(Integer line, Double x, Double y, Double& distance, QString* why) {
   distance = 0;
+  const auto refuse = [&](QString words) {
+    if (why) *why = std::move(words);
+    return false;
+  };
   if (Cad_Snap_Option() == 4) {
     distance = Cad_Typed_Distance();
-    return distance != 0;
+    return distance != 0 || refuse(QStringLiteral("距離を入力してください。"));
   }
   Double x1, y1, x2, y2;
-  if (!Ends(line, x1, y1, x2, y2)) return false;
+  if (!Ends(line, x1, y1, x2, y2)) return refuse(QStringLiteral("線がありません。"));
   Double sx = x, sy = y;
   const Long r = Snap_Cad_Position(sx, sy);
-  if (r == 0 || r == SnapPending) return false;
+  if (r == 0 || r == SnapPending) return refuse(No_Snap_Words(r));
   distance = Calc_Foot_Point(sx, sy, x1, y1, x2, y2);
   if (distance > 99999) distance = Calc_Distance(sx, sy, CurPointX, CurPointY);
-  return distance != 0;
+  return distance != 0 || refuse(QStringLiteral("線の上では平行線の距離が０です。線から離れた所を指示してください。"));
 }
 
 Integer Add_Offset_Cad_Line(Integer line, Double x, Double y, Double distance, Long colour, Byte style) {

@@ -39,7 +39,12 @@ bool Snap_To_Line_Middle(Double& x, Double& y);
 
 // The distance of a parallel: the typed one (OptCad4), else that of the
 // snapped tap from the line. False for 0 or no snap (or a waiting snap).
-bool Get_Parallel_Distance(Integer line, Double x, Double y, Double& distance);
+// The words of a refusal go to why (empty when already told, as by the point
+// snap's pick, or when a candidate list waits).
+bool Get_Parallel_Distance(Integer line, Double x, Double y, Double& distance, QString* why = nullptr);
+// Why Snap_Cad_Position placed the tap nowhere (its answer 0 or SnapPending);
+// empty when there is nothing more to say.
+QString No_Snap_Words(Long snapped);
 // A line parallel to `line` at the distance on the tap's side; its index or 0.
 Integer Add_Offset_Cad_Line(Integer line, Double x, Double y, Double distance, Long colour, Byte style);
 // The right-angle tool's line from the end of `line` nearer the anchor

@@ -230,8 +230,12 @@ void gzu_open::Picture1_MouseUp(Double x, Double y) {
 }
 
 void gzu_open::Command1_Click() {
-  if (PartFileRead != -1 || PartBase2Set != -1) {
-    PlayBeep(2);
+  if (PartFileRead != -1) {
+    Tell_Refusal(QStringLiteral("部品ファイルを選択してください。"));
+    return;
+  }
+  if (PartBase2Set != -1) {
+    Tell_Refusal(QStringLiteral("部品の基準点を２点指示してください。"));
     return;
   }
   CancelFlag = 0;

@@ -158,7 +158,8 @@ void Plan_Tap(Double& x, Double& y, Long column, Long row) {
     return;
   }
   if (PlanTool == ToolTurnTs) {
-    PickedPointIndex = Find_Nearest_Point(x, y);
+    // Near no point the instrument turns to the tap itself.
+    PickedPointIndex = Find_Nearest_Point(x, y, Pick_Miss::Quiet);
     if (PickedPointIndex > 0) {
       Services().Turn_Ts_To_Point(PointX[PickedPointIndex], PointY[PickedPointIndex]);
     } else {

@@ -45,6 +45,11 @@ void Red_Circle(Double x, Double y, Long colour = 255) {
   });
 }
 
+// A refusal told in words; nothing when the words are already said.
+void Tell_If_Words(const QString& why) {
+  if (!why.isEmpty()) Tell_Refusal(why);
+}
+
 // The line symbol chosen in the palette's CmbKind2.
 QString Symbol_Name() {
   Main_Screen* s = Current_Main_Screen();
@@ -62,7 +67,7 @@ void Line_First(Double& x, Double& y) {
   const Long r = Snap_Cad_Position(x, y);
   if (r == SnapPending) return;
   if (r == 0) {
-    PlayBeep(2);
+    Tell_If_Words(No_Snap_Words(r));
     XorShown = 0;
     return;
   }
@@ -200,9 +205,10 @@ void Parallel(Double x, Double y, bool joined) {
   Byte style = 1;
   Get_Cad_Line_Attr(colour, style);
   Double d = 0;
+  QString why;
   if (!joined) {
-    if (!Get_Parallel_Distance(PickedCadLine, x, y, d)) {
-      PlayBeep(2);
+    if (!Get_Parallel_Distance(PickedCadLine, x, y, d, &why)) {
+      Tell_If_Words(why);
       return;
     }
     LineCurEnd = Add_Offset_Cad_Line(PickedCadLine, x, y, d, colour, style);
@@ -211,7 +217,7 @@ void Parallel(Double x, Double y, bool joined) {
     PlanTool = ToolParallelNextPick;
     return;
   }
-  if (Get_Parallel_Distance(PickedCadLine, x, y, d)) {
+  if (Get_Parallel_Distance(PickedCadLine, x, y, d, &why)) {
     LineNewEnd = Add_Offset_Cad_Line(PickedCadLine, x, y, d, colour, style);
     if (LineNewEnd != LineCurEnd && Extend_Cad_Line_To_Line(false, LineCurEnd, LineNewEnd, x, y) &&
         Extend_Cad_Line_To_Line(false, LineNewEnd, LineCurEnd, x, y)) {
@@ -222,8 +228,10 @@ void Parallel(Double x, Double y, bool joined) {
       Draw_Plan(-1);
       return;
     }
+    why = QStringLiteral("前の平行線と交わりません。");
   }
-  PlayBeep(2);
+  // The parallel already made stays.
+  Tell_If_Words(why);
 }
 
 void Connect_Second(Double x, Double y) {
@@ -239,7 +247,8 @@ void Connect_Second(Double x, Double y) {
     PlayBeep(1);
     Draw_Plan(-1);
   } else {
-    PlayBeep(2);
+    Tell_Refusal(LineCurEnd == PickedCadLine ? QStringLiteral("同じ線です。別の線を指示してください。")
+                                             : QStringLiteral("２本の線が交わらないため結べません。"));
   }
 }
 
@@ -384,11 +393,9 @@ void Text_Put(Double x, Double y) {
 // ---- Parts ----------------------------------------------------------------------------
 
 void Part_Base(Double x, Double y) {
+  // A tap on no point is told by the pick.
   PickedPointIndex = Find_Nearest_Point(x, y);
-  if (PickedPointIndex <= 0) {
-    PlayBeep(2);
-    return;
-  }
+  if (PickedPointIndex <= 0) return;
   PicMain_Picture().Clear_Overlay(Overlay_Slot::PartPreview);
   PartPreviewCleared = 1;
   PlotX1 = PointX[PickedPointIndex];
@@ -398,10 +405,7 @@ void Part_Base(Double x, Double y) {
 
 void Part_Direction(Double x, Double y) {
   const Long p = Find_Nearest_Point(x, y);
-  if (p <= 0) {
-    PlayBeep(2);
-    return;
-  }
+  if (p <= 0) return;
   PlotX2 = PointX[p];
   PlotY2 = PointY[p];
   const Integer lines = CadLineCount, points = CadPointCount;
@@ -424,7 +428,8 @@ void Memo_Tap(Integer tool, Double x, Double y) {
   const Long mark = Find_Nearest_Memo(x, y, kind);
   PickedPointIndex = mark;
   if (mark == 0) {
-    const Long p = Find_Nearest_Point(x, y);
+    // Near no point the memo goes where the tap is.
+    const Long p = Find_Nearest_Point(x, y, Pick_Miss::Quiet);
     if (p > 0) {
       MemoTargetX = PointX[p];
       MemoTargetY = PointY[p];
@@ -519,7 +524,7 @@ bool Plan_Tool_Tap(Integer tool, Double& x, Double& y) {
       const bool typed = Cad_Snap_Option() == 4;
       const Double length = typed ? Cad_Typed_Distance() : 0;
       if (typed && length == 0) {
-        PlayBeep(2);
+        Tell_Refusal(QStringLiteral("距離を入力してください。"));
         return true;
       }
       Add_Cad_Line_From_End(PickedCadLine, M().ToolAnchorX, M().ToolAnchorY, x, y, length, colour, style);

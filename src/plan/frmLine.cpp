@@ -149,7 +149,7 @@ void frmLine::CmdCadTS_Click() {
   Draw_Plan(-1);
   if (PlanTool == ToolNone || !s) return;
   if (Open_Ts_Link(*s, s->Comm(), 0) == 0) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("器械と接続できません。"));
     return;
   }
   const bool go_on = BacksightReading >= 0 &&

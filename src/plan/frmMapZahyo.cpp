@@ -161,8 +161,7 @@ bool frmMapZahyo::Read_Points(Double& x1, Double& y1, Double& x2, Double& y2) {
     QString why;
     const auto read = Read_Typed_Coordinate(Box(this, i)->text(), what, why);
     if (!read) {
-      PlayBeep(2);
-      Show_Message(why);
+      Tell_Refusal(why);
       Box(this, i)->setFocus();
       return false;
     }
@@ -236,7 +235,8 @@ void frmMapZahyo::Cmdcancel_Click() {
 }
 
 void frmMapZahyo::Take_Point(Byte tool, Double x, Double y) {
-  const Long i = Find_Nearest_Point(x, y);
+  // A tap near no point is taken where it is.
+  const Long i = Find_Nearest_Point(x, y, Pick_Miss::Quiet);
   if (i > 0) {
     x = PointX[i];
     y = PointY[i];

@@ -265,8 +265,7 @@ void frmZu::Save_Cad_File(bool jwc) {
     Show_Message(jwc ? QStringLiteral(" JWCファイルを保存しました。") : QStringLiteral(" DXFファイルを保存しました。"));
   } else {
     // The writer leaves the old file whole; the user is told it was not written.
-    PlayBeep(2);
-    Show_Message((jwc ? QStringLiteral("JWCファイルを保存できませんでした。\r\n")
+    Tell_Refusal((jwc ? QStringLiteral("JWCファイルを保存できませんでした。\r\n")
                       : QStringLiteral("DXFファイルを保存できませんでした。\r\n")) +
                  path);
   }

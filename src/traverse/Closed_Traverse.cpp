@@ -79,8 +79,7 @@ bool Calc_Closed_Traverse(Screen_Grid& g, const QString& start, const QString& b
   const Double t_known = Calc_Direction_Angle(a.x, a.y, bs.x, bs.y);
   const int n = g.Rows() - 1;
   if (n <= 0) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("路線が作成出来ませんでした。"));
+    Tell_Refusal(QStringLiteral("路線が作成出来ませんでした。"));
     return false;
   }
   g.Set_Redraw(false);

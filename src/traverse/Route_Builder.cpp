@@ -191,13 +191,11 @@ Route_Result Build_Route(const Traverse_Book& book, const Route_Request& q) {
   for (int e = 0; e < entries; ++e) entries_of[book.lines[book.station_line[e]].name].push_back(e);
 
   if (!entries_of.contains(q.start)) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("観測データに始点の器械点がありません。"));
+    Tell_Refusal(QStringLiteral("観測データに始点の器械点がありません。"));
     return result;
   }
   if (kind >= KindConnecting && !Has_Station(book, q.end)) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("観測データに終点の器械点がありません。"));
+    Tell_Refusal(QStringLiteral("観測データに終点の器械点がありません。"));
     return result;
   }
   std::vector<Byte> used(entries, 0);
@@ -299,14 +297,12 @@ Route_Result Build_Route(const Traverse_Book& book, const Route_Request& q) {
   if (!Write_Scratch_Lines(Traverse_Work_File(QStringLiteral("Dummy.txt")), result.lines)) write_failed = true;
   if (write_failed) {
     Set_Hourglass(0);
-    PlayBeep(2);
-    Show_Message(QStringLiteral("作業ファイルを書き込めません。") + Traverse_Work_File(QStringLiteral("Dummy.txt")));
+    Tell_Refusal(QStringLiteral("作業ファイルを書き込めません。") + Traverse_Work_File(QStringLiteral("Dummy.txt")));
     return result;
   }
   if (failed) {
     Set_Hourglass(0);
-    PlayBeep(2);
-    Show_Message(RouteFailed);
+    Tell_Refusal(RouteFailed);
     return result;
   }
   result.built = true;

@@ -277,11 +277,11 @@ TEST_F(Division_Test, ImpossibleDivisionsAreRefusedAndNeverDrawn) {
       Fill({{u"txtBTen1", c.ten1}, {u"txtBTen2", c.ten2}, {u"txtBKyoukai", c.kyoukai}, {u"txtBMenseki", c.menseki}});
       Calc_Kakuti_Division(screen, 1, register_flag);
       EXPECT_FALSE(Cut_Drawn()) << c.ten2 << " " << c.kyoukai << " " << c.menseki;
-      if (register_flag == 1) {
-        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("計算できません。")}) << c.menseki;
-      } else {
-        EXPECT_EQ(Sounds_Played(), std::vector<int>{2}) << c.menseki;
-      }
+      // The register command says so; the preview, redrawn at every zoom,
+      // neither boxes nor sounds the alarm alone.
+      EXPECT_EQ(messages.Texts(), register_flag == 1 ? QStringList{QStringLiteral("計算できません。")} : QStringList{})
+          << c.menseki;
+      EXPECT_TRUE(sounds.played.empty()) << c.menseki;
     }
   }
   EXPECT_EQ(PointCount, 9);

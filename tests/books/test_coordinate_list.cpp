@@ -60,8 +60,14 @@ TEST_F(Coordinate_List_Test, FortyPointsAPage) {
   }
   EXPECT_EQ(PlotLineCount, 0);  // emptied after printing
   QFile::remove(pdf_);
-  EXPECT_FALSE(Print_Point_List({}));  // none chosen: sound 2, nothing printed
+  // None chosen: nothing printed, and the user is told.
+  Scripted_Messages messages;
+  sounds_.played.clear();
+  EXPECT_FALSE(Print_Point_List({}));
   EXPECT_FALSE(QFile::exists(pdf_));
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("印刷する点が選択されていません。")});
+  ASSERT_EQ(sounds_.played.size(), 1u);
+  EXPECT_TRUE(sounds_.played[0].path.endsWith(QStringLiteral("Beep/Alarm.wav")));
 }
 
 TEST_F(Coordinate_List_Test, PageLayoutAndCells) {

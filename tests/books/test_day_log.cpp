@@ -128,6 +128,17 @@ TEST_F(Day_Log_Test, BrowserFormShowsTheBook) {
   EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("CmdSusumu"))->isVisibleTo(&form));
 }
 
+// The browser opened on a site whose book is missing says so, with the file.
+TEST_F(Day_Log_Test, BrowserOnAMissingSiteBookSaysSo) {
+  Scripted_Messages messages;
+  KirokuboByDate = 0;
+  frmKirokubo form;
+  EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("Frame7"))->isVisibleTo(&form));
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("記録簿がありません。\n") + GenbaFolder + QStringLiteral("site.txt")});
+  ASSERT_EQ(sounds_.played.size(), 1u);
+  EXPECT_TRUE(sounds_.played[0].path.endsWith(QStringLiteral("Beep/Alarm.wav")));
+}
+
 // The day log a link (to a file outside the site, or to one not there): no
 // line is appended to the outside file and none is created where the link
 // points; the user is told which file was refused.

@@ -46,19 +46,19 @@ TEST_F(Open_Site_Fixture, AskSaveFileNameCases) {
     std::deque<int> answers;                  // to the boxes, in order
     std::optional<QString> input;             // to the input box (nothing = Cancel)
     QString result;                           // relative to the site folder; "" = none
-    bool alarm;
-    int boxes;
+    const char* refusal;                      // the words of a refusal; "" = none
+    int boxes;                                // the questions asked
   };
   const Case cases[] = {
-      {"declined", {AnsNo}, QString("x"), "", false, 1},
-      {"cancelled", {AnsYes}, std::nullopt, "", true, 1},
-      {"empty", {AnsYes}, QString(""), "", true, 1},
-      {"blanks only", {AnsYes}, QString("   "), "", true, 1},
-      {"site's own name", {AnsYes}, QString("1"), "", true, 1},
-      {"full stop cleaned", {AnsYes}, QString(" a.b "), "a_b.txt", false, 1},
-      {"new file", {AnsYes}, QString("Kyori"), "Kyori.txt", false, 1},
-      {"overwrite yes", {AnsYes, AnsYes}, QString("kekka"), "Kekka.TXT", false, 2},
-      {"overwrite no", {AnsYes, AnsNo}, QString("Kekka"), "", false, 2},
+      {"declined", {AnsNo}, QString("x"), "", "", 1},
+      {"cancelled", {AnsYes}, std::nullopt, "", "", 1},
+      {"empty", {AnsYes}, QString(""), "", "ファイル名を入力してください。", 1},
+      {"blanks only", {AnsYes}, QString("   "), "", "ファイル名を入力してください。", 1},
+      {"site's own name", {AnsYes}, QString("1"), "", "現場名と同じファイル名は使えません。別の名前を入力してください。", 1},
+      {"full stop cleaned", {AnsYes}, QString(" a.b "), "a_b.txt", "", 1},
+      {"new file", {AnsYes}, QString("Kyori"), "Kyori.txt", "", 1},
+      {"overwrite yes", {AnsYes, AnsYes}, QString("kekka"), "Kekka.TXT", "", 2},
+      {"overwrite no", {AnsYes, AnsNo}, QString("Kekka"), "", "", 2},
   };
   for (const auto& c : cases) {
     msgs.boxes.clear();
@@ -68,15 +68,20 @@ TEST_F(Open_Site_Fixture, AskSaveFileNameCases) {
     msgs.input_answers = {c.input};
     const QString got = Ask_Save_File_Name(QStringLiteral("計算書"), QStringLiteral(".txt"));
     EXPECT_EQ(got, c.result.isEmpty() ? QString() : GenbaFolder + c.result) << c.label;
-    EXPECT_EQ(Beeped_Alarm(), c.alarm) << c.label;
-    EXPECT_EQ(int(msgs.boxes.size()), c.boxes) << c.label;
+    const bool refused = *c.refusal;
+    EXPECT_EQ(Beeped_Alarm(), refused) << c.label;
+    // A refusal says why in a box of its own after the questions.
+    ASSERT_EQ(int(msgs.boxes.size()), c.boxes + (refused ? 1 : 0)) << c.label;
     EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("計算書を保存しますか？。")) << c.label;
     if (c.boxes == 2) {
       EXPECT_EQ(msgs.boxes[1].text, QStringLiteral("上書きしますか？。")) << c.label;
     }
-    for (const auto& b : msgs.boxes) {
-      EXPECT_EQ(b.buttons, MsgYesNo) << c.label;
-      EXPECT_EQ(b.title, MessageTitle) << c.label;
+    for (int i = 0; i < c.boxes; ++i) {
+      EXPECT_EQ(msgs.boxes[i].buttons, MsgYesNo) << c.label;
+      EXPECT_EQ(msgs.boxes[i].title, MessageTitle) << c.label;
+    }
+    if (refused) {
+      EXPECT_EQ(msgs.boxes.back().text, QString::fromUtf8(c.refusal)) << c.label;
     }
   }
   // The input box as asked, with the proposed name "1".

@@ -176,6 +176,59 @@ TEST_F(Frm_Lifecycle_Test, RefillingTheSiteListAfterADeleteIsNoRowClick) {
   EXPECT_EQ(Count_Sound(2), 0);
 }
 
+// A command of the site dialog that has nothing to work on says why: no row
+// chosen, a blank row, a site or a file gone since the list was filled.
+TEST_F(Frm_Lifecycle_Test, SiteDialogRefusalsSayWhy) {
+  Make_Site(QStringLiteral("A"), {});
+  Make_Site(QStringLiteral("B"), {});
+  Make_File(GenbaFolder + QStringLiteral("Lot.kak"));
+  Services().Show_frmNini.Install([](QWidget*) {});
+  const QString kanri_b = data + QStringLiteral("B/Kanri.qvn");
+  const QString lot = GenbaFolder + QStringLiteral("Lot.kak");
+  struct Case {
+    const char* label;
+    Byte kind;
+    const char* row;      // the row chosen: "" = none, "-" = a blank row
+    const char* button;
+    QString gone;         // removed once the list is filled
+    QString words;
+  };
+  const Case cases[] = {
+      {"open without a row", 0, "", "cmdOK", {}, QStringLiteral("現場を選択してください。")},
+      {"delete without a row", 0, "", "CmdDel", {}, QStringLiteral("現場を選択してください。")},
+      {"local grid without a row", 0, "", "CmdNini", {}, QStringLiteral("現場を選択してください。")},
+      {"a blank row clicked", 0, "-", "", {}, QStringLiteral("現場を選択してください。")},
+      {"a site gone", 0, "B", "cmdOK", kanri_b, QStringLiteral("現場管理ファイルがありません。\n") + kanri_b},
+      {"local grid of a site gone", 0, "B", "CmdNini", kanri_b,
+       QStringLiteral("現場管理ファイルがありません。\n") + kanri_b},
+      {"a lot file without a row", 3, "", "cmdOK", {}, QStringLiteral("ファイルを選択してください。")},
+      {"a lot file gone", 3, "Lot.kak", "cmdOK", lot, QStringLiteral("ファイルがありません。\n") + lot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (!c.gone.isEmpty()) Make_File(c.gone);
+    GenbaDialogKind = c.kind;
+    msgs.boxes.clear();
+    Drive_Forms drive([&](Form_Dialog& f) {
+      auto* list = Control<QListWidget>(&f, QStringLiteral("List1"));
+      if (!c.gone.isEmpty()) QFile::remove(c.gone);
+      sounds.played.clear();
+      if (QString::fromUtf8(c.row) == QStringLiteral("-")) {
+        list->addItem(QString());
+        list->setCurrentRow(list->count() - 1);
+      } else {
+        list->setCurrentRow(*c.row ? Row_Named(list, QString::fromUtf8(c.row)) : -1);
+      }
+      if (*c.button) Click(&f, c.button);
+      if (f.isVisible()) Click(&f, "cmdCancel");
+    });
+    Show_frmGenba();
+    EXPECT_EQ(msgs.Texts(), QStringList{c.words});
+    EXPECT_EQ(Count_Sound(2), 1);
+  }
+  EXPECT_EQ(GenbaName, QStringLiteral("B"));
+}
+
 TEST_F(Frm_Lifecycle_Test, SiteNamesWithSeparatorsOpenTheirOwnFolder) {
   for (const char* name : {"a _b _c", "a _b", "a"}) {
     ASSERT_TRUE(Create_Genba(QString::fromUtf8(name), 9, 0));

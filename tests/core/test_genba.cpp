@@ -16,6 +16,7 @@
 #include "core/Text.h"
 #include "platform/Cp932.h"
 #include "support/Failing_Calls.h"
+#include "support/Failing_Disk.h"
 #include "support/Full_Disk.h"
 #include "support/Linked_Site.h"
 #include "test_frm_support.h"
@@ -152,6 +153,21 @@ TEST_F(Genba_Test, FailedSaveIsReportedAndKeepsTheChangedFlag) {
   EXPECT_TRUE(msgs.boxes.back().text.contains(QStringLiteral("Plot.qvn")));
   EXPECT_EQ(Count_Sound(7), 0);
   EXPECT_EQ(Count_Sound(2), 1);
+}
+
+// A copy the disk refuses is told with the alarm and the folder it was for.
+TEST_F(Genba_Test, ACopyTheDiskRefusesIsTold) {
+  Make_Site(QStringLiteral("A"), {{"1", 1, 2, 3}});
+  const QString target = data + QStringLiteral("B");
+  Failing_Disk disk(Disk_Fault::Full, target + QStringLiteral("/Plot.qvn"));
+  msgs.boxes.clear();
+  sounds.played.clear();
+  disk.Start();
+  EXPECT_FALSE(Save_Genba_Copy(target));
+  disk.Stop();
+  EXPECT_TRUE(msgs.Texts().contains(QStringLiteral("現場データを保存できませんでした。\n") + target));
+  EXPECT_GE(Count_Sound(2), 1);
+  EXPECT_EQ(GenbaName, QStringLiteral("A"));
 }
 
 // A full disk: every file the save could not write is named, and the site's
@@ -612,7 +628,8 @@ TEST_F(Genba_Test, ANameThatIsNotOneFolderEntryIsRefusedEverywhere) {
     msgs.boxes.clear();
     EXPECT_FALSE(Open_Genba(name, 9, 0));
     EXPECT_EQ(GenbaName, QStringLiteral("A"));
-    EXPECT_EQ(msgs.Texts(), Trim_At_Nul(name).isEmpty() ? QStringList() : QStringList{Site_Name_Outside_Message + name});
+    EXPECT_EQ(msgs.Texts(), QStringList{Trim_At_Nul(name).isEmpty() ? QStringLiteral("現場を選択してください。")
+                                                                     : Site_Name_Outside_Message + name});
     EXPECT_FALSE(Create_Genba(name, 9, 0));
     EXPECT_EQ(GenbaName, QStringLiteral("A"));
     EXPECT_FALSE(Remove_Genba_Folder(name));

@@ -347,13 +347,20 @@ TEST_F(PointList, NearestPointWithinThePickRadius) {
   put("X5", 50, 52);     // 5: 2 m, outside the radius
 
   Recording_Sounds sounds;
+  Scripted_Messages msgs;
   EXPECT_EQ(Find_Nearest_Point(50, 50), 3);
   EXPECT_EQ(PickCount, 3);
   EXPECT_EQ(PickPoint[1], 1);
   EXPECT_EQ(PickPoint[3], 3);
   EXPECT_EQ(Find_Nearest_Point(0, 50), 0);   // only the edge point is near
   EXPECT_EQ(PickCount, 0);
+  // A pick of nothing is told, not only sounded.
   EXPECT_EQ(Sound_Numbers(sounds), std::vector<int>{2});
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("近くに点がありません。")});
+  // A tool that takes the tap itself when it misses is told nothing.
+  EXPECT_EQ(Find_Nearest_Point(0, 50, Pick_Miss::Quiet), 0);
+  EXPECT_EQ(Sound_Numbers(sounds), std::vector<int>{2});
+  EXPECT_EQ(msgs.Texts().size(), 1);
 
   PointKind[3] = KindDeleted;
   EXPECT_EQ(Find_Nearest_Point(50, 50), 1);   // equal distances: the lower index

@@ -309,6 +309,50 @@ TEST_F(Data_Panels_Test, AnEmptyNameGivesSoundTwoAndLeavesThePanel) {
   EXPECT_FALSE(CommM().PortOpen());
 }
 
+// Each panel refusal says why with the alarm: no instrument name, no file
+// name, a name of an extension only, a file to send that is not there; and
+// the coordinate send with no point chosen.
+TEST_F(Data_Panels_Test, RefusalsSayWhy) {
+  struct Case {
+    const char* label;
+    std::function<void(Data_Panels_Test&)> run;
+    QString words;
+  };
+  const auto send_named = [](const char* name, const char* type) {
+    return [name, type](Data_Panels_Test& t) {
+      t.menu->CmdData_Click();
+      t.Click("CmdsimaSousin");
+      if (*type) t.C<QRadioButton>(type)->click();
+      t.C<QLineEdit>("txtFname")->setText(QString::fromUtf8(name));
+      t.Click("cmdOK");
+    };
+  };
+  const Case cases[] = {
+      {"no instrument name",
+       [](Data_Panels_Test& t) {
+         t.menu->CmdSima_Click();
+         t.Click("cmDSdSave");
+         t.C<QLineEdit>("TxtTsName")->setText(QStringLiteral("  "));
+         t.Click("cmdTsNameOK");
+       },
+       QStringLiteral("ＴＳ名を入力してください。")},
+      {"no file name", send_named("", ""), QStringLiteral("ファイル名を入力してください。")},
+      {"an extension only", send_named(".sim", ""), QStringLiteral("ファイル名を入力してください。")},
+      {"a file not there", send_named("none", "Option4"), QStringLiteral("ファイルがありません。\n") + Path("none.kvt")},
+      {"a coordinate send with no point", [](Data_Panels_Test& t) { Send_Coordinates(t.screen); },
+       QStringLiteral("送信する点が選択されていません。")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    messages_.boxes.clear();
+    sounds.played.clear();
+    c.run(*this);
+    EXPECT_EQ(Shown(), QStringList{c.words});
+    EXPECT_EQ(Beeps(2), 1);
+    EXPECT_FALSE(CommM().PortOpen());
+  }
+}
+
 TEST_F(Data_Panels_Test, AKvtFileIsSentWithItsEndLineAdded) {
   Write("obs.kvt", "A,01,Z,\r\nG,P1,1,2,3,X,\r\n\r\n");
   menu->CmdData_Click();

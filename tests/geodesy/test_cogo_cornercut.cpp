@@ -133,7 +133,7 @@ TEST_F(CornerCut, RegisterStoresOnlyNamedCutPoints) {
       {"K1", "K2", true, {"K1", "K2"}, {6}},
       {"K1", "", true, {"K1"}, {17, 6}},   // 17 for the nameless point, 6 for the stored one
       {"", "K2", true, {"K2"}, {17, 6}},
-      {"", " ", false, {}, {17, 17}},
+      {"", " ", false, {}, {17, 17, 2}},   // and told: nothing stored
   };
   for (const auto& c : cases) {
     Load_Points({{"A", 10, 0}, {"B", 0, 0}, {"East", 0, 10}});
@@ -164,12 +164,32 @@ TEST_F(CornerCut, RegisterStoresOnlyNamedCutPoints) {
   EXPECT_NEAR(PointY[5], 4 / std::sqrt(2.0), 1e-9);
 }
 
-TEST_F(CornerCut, RegisterRefusesACutThatCannotBeComputed) {
-  Give("A", "B");
-  Set(u"txtVerti", "4");
-  EXPECT_FALSE(Register_Corner_Cut(screen));
-  EXPECT_EQ(PointCount, 6);
-  EXPECT_EQ(Sounds_Played(), (std::vector<int>{2}));
+TEST_F(CornerCut, RegisterRefusesACutThatCannotBeComputedInWords) {
+  struct Case {
+    const char *a, *b, *c, *length, *ten, *dh;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"A", "B", nullptr, "4", "K1", "K2", "隅切りする角の３点を入力してください。"},
+      {nullptr, "B", "East", "4", "K1", "K2", "隅切りする角の３点を入力してください。"},
+      {"A", "B", "East", "0", "K1", "K2", "隅切り長を入力してください。"},
+      {"A", "B", "OnBA", "4", "K1", "K2", "隅の角度が０のため隅切りできません。"},
+      {"A", "B", "East", "4", "", "", "点名を入力してください。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    messages.boxes.clear();
+    sounds.played.clear();
+    Give(c.a, c.b, c.c);
+    Set(u"txtVerti", c.length);
+    Set(u"txtTen", c.ten);
+    Set(u"txtdh", c.dh);
+    EXPECT_FALSE(Register_Corner_Cut(screen));
+    EXPECT_EQ(PointCount, 6);
+    ASSERT_FALSE(Sounds_Played().empty());
+    EXPECT_EQ(Sounds_Played().back(), 2);
+    EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.words)});
+  }
 }
 
 }  // namespace

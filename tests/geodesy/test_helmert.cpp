@@ -7,6 +7,8 @@
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "core/Work_Mode_Handler.h"
+#include "geodesy/Cogo_Mode_Handlers.h"
 #include "geodesy/GeodesyState.h"
 #include "geodesy/Helmert.h"
 #include "support/Recording_Screen.h"
@@ -154,30 +156,44 @@ class HelmertMode : public testing::Test {
   }
   Recording_Screen screen_;
   Scripted_Messages msgs_;
+  Recording_Sounds sounds_;
 };
 
-TEST_F(HelmertMode, RefusesIncompleteInput) {
-  struct Case { const char* what; std::function<void(HelmertMode&)> set; };
+TEST_F(HelmertMode, RefusesIncompleteInputInWords) {
+  Install_Cogo_Mode_Handlers();
+  struct Case { const char* what; std::function<void(HelmertMode&)> set; const char* words; };
+  const char* const pairs = "基準点の組を２組以上入力してください。";
   const Case cases[] = {
-      {"nothing picked and all unticked", [](HelmertMode&) {}},
+      {"nothing picked and all unticked", [](HelmertMode&) {}, "変換する点を選択してください。"},
       {"column 3 in three rows, column 4 in two",
        [](HelmertMode& t) {
          t.Pick({5});
          t.Set_Pairs({{1, 3}, {2, 4}, {5, 6}});
          t.screen_.cells[3][4].clear();
-       }},
-      {"one pair", [](HelmertMode& t) { t.Pick({5}); t.Set_Pairs({{1, 3}}); }},
-      {"source points on one spot", [](HelmertMode& t) { t.Pick({5}); t.Set_Pairs({{1, 3}, {3, 4}}); }},
-      {"an index outside the list", [](HelmertMode& t) { t.Pick({5}); t.Set_Pairs({{1, 3}, {2, 40}}); }},
+       },
+       pairs},
+      {"one pair", [](HelmertMode& t) { t.Pick({5}); t.Set_Pairs({{1, 3}}); }, pairs},
+      {"source points on one spot", [](HelmertMode& t) { t.Pick({5}); t.Set_Pairs({{1, 3}, {3, 4}}); },
+       "変換係数を計算できません。基準点の組を確認してください。"},
+      {"an index outside the list", [](HelmertMode& t) { t.Pick({5}); t.Set_Pairs({{1, 3}, {2, 40}}); },
+       "基準点の組に登録されていない点があります。"},
+      {"a picked point outside the list", [](HelmertMode& t) { t.Pick({5, 40}); t.Set_Pairs({{1, 3}, {2, 4}}); },
+       "変換する点に登録されていない点があります。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    msgs_.boxes.clear();
+    sounds_.played.clear();
     c.set(*this);
-    EXPECT_FALSE(Calc_Helmert_Transform(screen_, 0));
+    // The mode's F6, as the key runs it.
+    Work_Mode_Handler_Of(WorkMode)->f6(screen_, 0);
     EXPECT_TRUE(screen_.grid_redraw);
-    EXPECT_TRUE(msgs_.boxes.empty());
+    EXPECT_EQ(msgs_.Texts(), QStringList{QString::fromUtf8(c.words)});
+    EXPECT_EQ(sounds_.played.size(), 1u);
+    EXPECT_TRUE(!sounds_.played.empty() && sounds_.played[0].path.endsWith(QStringLiteral("Beep/Alarm.wav")));
     EXPECT_EQ(PointCount, 10);
   }
+  Uninstall_All_Work_Mode_Handlers();
 }
 
 TEST_F(HelmertMode, AllTransformsEveryOtherLivePointAndRegistersUnderAffixedNames) {

@@ -51,22 +51,26 @@ TEST_F(Kvt_Input_Test, StationAndSightAnswers) {
   EXPECT_TRUE(Run(QStringLiteral("1,2,P1,,1.600"), [](Form_Dialog&) {}).isEmpty());
 }
 
-TEST_F(Kvt_Input_Test, BlankNamesAndCommasAreRefused) {
-  bool stayed = false;
-  Run(QStringLiteral("1,2,P1,,1.6"), [&](Form_Dialog& f) {
-    Type(f, "  ", QStringLiteral("1"));
-    Ok(f);
-    stayed = f.isVisible();
-  });
-  EXPECT_TRUE(stayed);
-  ASSERT_FALSE(sounds_.played.empty());
-  EXPECT_TRUE(Run(QStringLiteral("1,2,P1,,1.6"), [&](Form_Dialog& f) {
-                Type(f, "P,1", QStringLiteral("1"));
-                Ok(f);
-                stayed = f.isVisible();
-              }).isEmpty());
-  EXPECT_TRUE(stayed);
-  EXPECT_EQ(messages_.boxes.back().text, Unsafe_Record_Text_Message);
+TEST_F(Kvt_Input_Test, BlankNamesAndCommasAreRefusedInWords) {
+  const struct {
+    const char* typed;
+    QString words;
+    bool alarm;
+  } cases[] = {{"  ", QStringLiteral("点名を入力してください。"), true}, {"P,1", Unsafe_Record_Text_Message, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages_.boxes.clear();
+    sounds_.played.clear();
+    bool stayed = false;
+    EXPECT_TRUE(Run(QStringLiteral("1,2,P1,,1.6"), [&](Form_Dialog& f) {
+                  Type(f, c.typed, QStringLiteral("1"));
+                  Ok(f);
+                  stayed = f.isVisible();
+                }).isEmpty());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages_.Texts(), QStringList{c.words});
+    EXPECT_EQ(!sounds_.played.empty(), c.alarm);
+  }
 }
 
 TEST(Kvt_Input_Place, BesideThePointOrOnItsOtherSide) {

@@ -8,6 +8,7 @@
 #include "core/Forms_gui.h"
 #include "core/Kvt_Records.h"
 #include "obsfiles/frmKVTList.h"
+#include "support/Failing_Disk.h"
 
 namespace brolvex::test {
 namespace {
@@ -49,6 +50,22 @@ TEST_F(Join_Dialog_Test, EntriesFitTheListWhole) {
   EXPECT_TRUE(entry.endsWith(QStringLiteral("点")));
   const QString shown = QString(entry).replace(QChar(2), QLatin1Char(' '));
   EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(shown), list->width() - 2 * list->frameWidth());
+}
+
+// A joined file the disk refuses is told with the alarm, not announced as saved.
+TEST_F(Join_Dialog_Test, AJoinTheDiskRefusesIsTold) {
+  form.List1_Click(0, Row_Of("b"));
+  form.List1_Click(0, Row_Of("a"));
+  Control<QLineEdit>(&form, QStringLiteral("Text1"))->setText(QStringLiteral("NEW"));
+  Failing_Disk disk(Disk_Fault::Full, Site(QStringLiteral("NEW.kvt")));
+  messages_.boxes.clear();
+  sounds_.played.clear();
+  disk.Start();
+  form.cmdOK_Click();
+  disk.Stop();
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("新規ファイルの作成に失敗しました。")});
+  ASSERT_EQ(sounds_.played.size(), 1u);
+  EXPECT_TRUE(sounds_.played[0].path.endsWith(QStringLiteral("Beep/Alarm.wav")));
 }
 
 TEST_F(Join_Dialog_Test, PickInOrderAndJoin) {

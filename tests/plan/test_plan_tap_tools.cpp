@@ -25,6 +25,7 @@
 #include "plan/PlanTapTools.h"
 #include "plan/PlanTexts.h"
 #include "plan/PlanView.h"
+#include "plan/frmLine.h"
 #include "support/Linked_Site.h"
 #include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
@@ -86,6 +87,80 @@ TEST_F(TapToolTest, SquareAndParallelogramByTappingTheLastPointAgain) {
   EXPECT_EQ(CadLineCount, 4);
   EXPECT_NEAR(CadPointX[CadPointCount], 0, 1e-9);
   EXPECT_NEAR(CadPointY[CadPointCount], 10, 1e-9);
+}
+
+// A tap the tool cannot use says why, once: the snap that finds nothing, a
+// distance not typed, a parallel on its own line, two lines that never meet.
+TEST_F(TapToolTest, RefusedTapsSayWhy) {
+  struct Case {
+    const char* label;
+    Integer tool;
+    int snap;             // the palette's option 1..4; 0 none chosen
+    const char* typed;    // TxtCadKyori
+    Double x, y;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"line from no point", ToolLineStart, 1, "", 40, 40, "近くに点がありません。"},
+      {"line from a line end, no line", ToolLineStart, 2, "", 40, 40, "線がありません。"},
+      {"line from a middle, no line near", ToolLineStart, 4, "", 40, 40, "近くに線がありません。"},
+      {"line with no snap chosen", ToolLineStart, 0, "", 0, 0, "スナップの方法を選択してください。"},
+      {"parallel, no distance typed", ToolParallelPlace, 4, "", 5, 5, "距離を入力してください。"},
+      {"parallel from no point", ToolParallelPlace, 1, "", 40, 40, "近くに点がありません。"},
+      {"parallel through its own line", ToolParallelPlace, 1, "", 0, 0,
+       "線の上では平行線の距離が０です。線から離れた所を指示してください。"},
+      {"joined parallel that never meets the last", ToolParallelJoin, 1, "", 10, 10, "前の平行線と交わりません。"},
+      {"perpendicular of no length", ToolPerpendicularPlace, 4, "0", 5, 5, "距離を入力してください。"},
+      {"connect a line to itself", ToolConnectSecond, 1, "", 5, 0, "同じ線です。別の線を指示してください。"},
+      {"connect two parallels", ToolConnectSecond, 1, "", 5, 30, "２本の線が交わらないため結べません。"},
+      {"part base on no point", ToolPartBase, 1, "", 40, 40, "近くに点がありません。"},
+      {"part direction to no point", ToolPartDirection, 1, "", 40, 40, "近くに点がありません。"},
+  };
+  PointX[5] = 10, PointY[5] = 30, PointKind[5] = 1, PointName[5] = QStringLiteral("P5");
+  PointCount = 5;
+  const auto alarms = [this] {
+    int n = 0;
+    for (const auto& p : sounds.played) n += p.path.endsWith(QStringLiteral("Beep/Alarm.wav"));
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Clear_Cad_Lines();
+    if (c.tool != ToolLineStart) {
+      // Line 1 along P1-P2 and, parallel to it, line 2 along P4-P5.
+      ASSERT_EQ(Add_Cad_Line(1, 1, 2, 0, 1, 0, 0, 0), 1);
+      ASSERT_EQ(Add_Cad_Line(1, 4, 5, 0, 1, 0, 0, 0), 2);
+    }
+    PickedCadLine = 1;
+    LineCurEnd = 1;
+    PlanMouse.ToolAnchorX = PlanMouse.ToolAnchorY = 0;
+    for (int k = 1; k <= 4; ++k) screen.C(QStringLiteral("OptCad%1").arg(k)).value = k == c.snap ? 1 : 0;
+    screen.C(u"TxtCadKyori").text = QString::fromUtf8(c.typed);
+    PlanTool = c.tool;
+    msgs.boxes.clear();
+    sounds.played.clear();
+    Tap(c.x, c.y);
+    EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.words)});
+    EXPECT_EQ(alarms(), 1);
+  }
+}
+
+// The line panel's instrument tool on a port that does not open says so.
+TEST_F(TapToolTest, InstrumentLineWithoutALinkIsTold) {
+  QWidget main_form;
+  frmLine* panel = Show_frmLine(&main_form);
+  ASSERT_NE(panel, nullptr);
+  PlanTool = ToolNone;
+  InstrumentOnline = 0;
+  TsCommPort = 250;   // no such port
+  msgs.boxes.clear();
+  sounds.played.clear();
+  panel->CmdCadTS_Click();
+  ASSERT_FALSE(msgs.Texts().isEmpty());
+  EXPECT_EQ(msgs.Texts().back(), QStringLiteral("器械と接続できません。"));
+  EXPECT_FALSE(sounds.played.empty());
+  TsCommPort = 0;
+  PlanTool = ToolNone;
 }
 
 TEST_F(TapToolTest, PartPlacedAndTakenBack) {

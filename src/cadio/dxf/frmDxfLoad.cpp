@@ -222,8 +222,7 @@ void frmDxfLoad::cmdOK1_Click() {
   f4->show();
   Control<QWidget>(this, QStringLiteral("Frame1"))->hide();
   if (!File_Exists(Resolve_Path_No_Case(path))) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("ファイルがありません。\r\n") + path);
+    Tell_Refusal(QStringLiteral("ファイルがありません。\r\n") + path);
     Keep_Counts();
     return;
   }
