@@ -82,7 +82,9 @@ void Gsi_Answers(Pty_Peer& p, const Reading& r) {
                           QByteArray::number(r.slope_mm).rightJustified(8, '0') + " \r\n";
   p.On("GET/M/WI21/WI22/WI31\r\n", {line});
   p.On("GET/M/WI21/WI22\r\n", {line.left(line.indexOf(" 31.")) + " \r\n"});   // the angles alone
-  p.On("\r\n", {QByteArray("?\r\n")});
+  // Its settings taken; the clear ("c") after a request has no answer, so a
+  // late one is no stray answer to the next request.
+  for (const char* command : {"SET/", "PUT/", "CONF/"}) p.On(command, {QByteArray("?\r\n")});
 }
 
 const Model_Case Models[] = {
