@@ -310,6 +310,33 @@ std::vector<Fault_Case> Fault_Cases() {
 INSTANTIATE_TEST_SUITE_P(Models, Instrument_Fault_Rows, ::testing::ValuesIn(Fault_Cases()),
                          [](const ::testing::TestParamInfo<Fault_Case>& info) { return std::string(info.param.name); });
 
+// The angles of the last shot after a shot that failed: the distance beside
+// them is cleared, the angles must not stay as if measured now (stake-out:
+// its 水平 field, txtTen; radial: 水平 and 鉛直). The program leaves them
+// today; run with --gtest_also_run_disabled_tests.
+class Stale_Angle_Rows : public Instrument_Faults_Job, public ::testing::WithParamInterface<Fault_Case> {};
+
+TEST_P(Stale_Angle_Rows, DISABLED_TheLastShotsAnglesGoWithItsDistance) {
+  const Model_Case& model = *GetParam().model;
+  const bool stake = GetParam().stake;
+  Open_Site_With(model);
+  if (HasFatalFailure()) return;
+  Enter_Mode(stake);
+  if (HasFatalFailure()) return;
+  Take_Backsight(model);
+  if (HasFatalFailure()) return;
+  Good_Shot(model, stake);
+  if (HasFatalFailure()) return;
+  Faulty_Shot(Fault::Silent, stake);
+  const QStringList angles = stake ? QStringList{"txtTen"} : QStringList{"txtSuihei", "txtVerti"};
+  for (const QString& name : angles) EXPECT_EQ(Text(name).toStdString(), "") << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sokkia, Stale_Angle_Rows,
+                         ::testing::Values(Fault_Case{"Sokkia2WayStakeOut", &Models[0], true},
+                                           Fault_Case{"Sokkia2WayRadial", &Models[0], false}),
+                         [](const ::testing::TestParamInfo<Fault_Case>& info) { return std::string(info.param.name); });
+
 // The backsight's zero set, not acknowledged by the instrument (it answers
 // the reading and nothing else): told in words, and the backsight is not
 // taken as done on a circle that was never set.
