@@ -241,10 +241,8 @@ class Instrument_Faults_Job : public Job {
     EXPECT_EQ(PointCount, points);
   }
 
-  // A faulty request in the middle of a set-up: a good shot before, the
-  // fault, and a good shot after (a pulled cable put back in first: the
-  // next F5 opens the port again).
-  void Run_Fault(const Model_Case& model, bool stake, Fault fault) {
+  // The site, the mode and its backsight, a good shot, then the fault.
+  void Fault_After_A_Good_Shot(const Model_Case& model, bool stake, Fault fault) {
     Open_Site_With(model);
     if (HasFatalFailure()) return;
     Enter_Mode(stake);
@@ -254,6 +252,13 @@ class Instrument_Faults_Job : public Job {
     Good_Shot(model, stake);
     if (HasFatalFailure()) return;
     Faulty_Shot(fault, stake);
+  }
+
+  // A faulty request in the middle of a set-up: a good shot before, the
+  // fault, and a good shot after (a pulled cable put back in first: the
+  // next F5 opens the port again).
+  void Run_Fault(const Model_Case& model, bool stake, Fault fault) {
+    Fault_After_A_Good_Shot(model, stake, fault);
     if (HasFatalFailure()) return;
     if (fault == Fault::Unplugged) {
       instrument = std::make_unique<Pty_Peer>();
@@ -317,17 +322,9 @@ INSTANTIATE_TEST_SUITE_P(Models, Instrument_Fault_Rows, ::testing::ValuesIn(Faul
 class Stale_Angle_Rows : public Instrument_Faults_Job, public ::testing::WithParamInterface<Fault_Case> {};
 
 TEST_P(Stale_Angle_Rows, DISABLED_TheLastShotsAnglesGoWithItsDistance) {
-  const Model_Case& model = *GetParam().model;
   const bool stake = GetParam().stake;
-  Open_Site_With(model);
+  Fault_After_A_Good_Shot(*GetParam().model, stake, Fault::Silent);
   if (HasFatalFailure()) return;
-  Enter_Mode(stake);
-  if (HasFatalFailure()) return;
-  Take_Backsight(model);
-  if (HasFatalFailure()) return;
-  Good_Shot(model, stake);
-  if (HasFatalFailure()) return;
-  Faulty_Shot(Fault::Silent, stake);
   const QStringList angles = stake ? QStringList{"txtTen"} : QStringList{"txtSuihei", "txtVerti"};
   for (const QString& name : angles) EXPECT_EQ(Text(name).toStdString(), "") << name.toStdString();
 }
