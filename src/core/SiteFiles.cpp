@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <numeric>
@@ -36,6 +37,20 @@ QString Site_Path(const QString& name) { return Resolve_Path_No_Case(GenbaFolder
 
 // A removal that is part of the site's save: it lands with the other files.
 bool Remove_If_Present(const QString& name) { return Site_Remove(GenbaFolder, name); }
+
+// The bytes of the site file `name` within `limit`. A file that is there and
+// does not read (no plain file, a link, larger than its kind can be) is
+// noted with the words why, for the opening's message, and reads as no
+// file; `there` tells it apart from a file that is missing.
+std::optional<QByteArray> Read_Site_Bytes(const QString& name, qsizetype limit, bool* there = nullptr) {
+  int error = 0;
+  const QString path = Site_Path(name);
+  std::optional<QByteArray> bytes = Read_Plain_File(path, limit, &error);
+  const bool refused = !bytes && error != ENOENT;
+  if (refused) Note_Unread_File(name, Read_Refusal_Text(path, error, limit));
+  if (there) *there = bytes || refused;
+  return bytes;
+}
 
 // ---- The other files are small: lines of text, fields by QString, with
 // their line numbers (from 1) for the notes of the caller. A line that does
@@ -297,9 +312,8 @@ Long Load_Plot_File() {
   Forget_Unread_Lines(file);
   Plot_File_Read& read = Last_Plot_Read();
   read = {};
-  const auto bytes = Read_Plain_File(Site_Path(file), Read_Limit(Read_Kind::Points));
+  const auto bytes = Read_Site_Bytes(file, Read_Limit(Read_Kind::Points), &read.found);
   if (!bytes) return 0;
-  read.found = true;
   std::vector<Long> unread;
   read.dropped = Parse_Plot_Bytes(*bytes, &unread);
   for (const Long line : unread) Note_Unread_Line(file, line);
@@ -387,7 +401,7 @@ bool Is_Site_Text(const char* bytes, qsizetype size) {
 }
 
 std::optional<std::vector<Site_Line>> Read_Site_Lines(const QString& name) {
-  const auto bytes = Read_File_Bytes(Site_Path(name));
+  const auto bytes = Read_Site_Bytes(name, Read_Limit(Read_Kind::Text));
   if (!bytes) return std::nullopt;
   // A file in UTF-8: its lines beyond ASCII would read as other characters.
   const bool utf8 = Is_Utf8_Beyond_Ascii(*bytes);

@@ -774,7 +774,10 @@ void F6_Connect(Main_Screen& s, Integer ff) {
   if (measure_model::Tracking_Entry(setting)) TrackingSelected = -1;
   Start_Backsight_Request(s);
   if (TsRequestState == 2) {
+    // The set-up failed and was told: no backsight is awaited any more, so
+    // a reading that comes now is not taken as one.
     TsRequestState = 0;
+    TsMeasurePhase = 0;
     BacksightDone = 0;
   }
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/Genba.h"
 #include "core/SiteFilesFormat.h"
@@ -622,6 +623,32 @@ TEST_F(SiteFiles, EveryReaderKeepsNothingThatDoesNotReadAndTellsTheFile) {
         const QString name = QString::fromLatin1(r.file).section(u'/', -1);
         EXPECT_TRUE(msgs.boxes[0].text.contains(name)) << msgs.boxes[0].text.toStdString();
       }
+    }
+    // No plain file where the file stands: a FIFO (whose opening would wait
+    // for a writer for good) and a folder. Nothing of it is read, and the
+    // opening names it and why, not as a file that is missing.
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+      put_site();
+      const QString path = site.Path(QLatin1String(r.file));
+      ASSERT_TRUE(QFile::remove(path));
+      if (fifo) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+      } else {
+        ASSERT_TRUE(QDir().mkdir(path));
+      }
+      msgs.boxes.clear();
+      const QStringList read = open(r);
+      if (!kanri) {
+        EXPECT_TRUE(Contains_All(whole, read)) << read.join(QStringLiteral(" / ")).toStdString();
+      }
+      EXPECT_TRUE(Tell_Damaged_Site_Files());
+      ASSERT_EQ(msgs.boxes.size(), 1u);
+      const QString& told = msgs.boxes[0].text;
+      EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path) + QStringLiteral(" はファイルではありません。")))
+          << told.toStdString();
+      EXPECT_FALSE(told.contains(QStringLiteral("がありません"))) << told.toStdString();
+      ASSERT_TRUE(fifo ? QFile::remove(path) : QDir().rmdir(path));
     }
   }
 }

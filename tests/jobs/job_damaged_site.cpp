@@ -9,9 +9,20 @@
 //
 // Hand figures: K1 to K6 at (100 + 10 k, 200 + 5 k); the file cut 5 bytes
 // after "K4," leaves K1 to K3 whole and "1,K4,140." of K4.
+//
+// Then point files that are no files: a FIFO (whose opening would wait for
+// a writer for good), a link to /dev/zero (bytes without end), a folder, a
+// sparse file of 4 GB. The opening says which file does not read and why,
+// reads no point of it, leaves it as it is and does not hang; another site
+// of the list then opens whole. A SIMA file chosen in SIMA読込 that is a
+// FIFO is refused in the same words.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 #include "core/Genba.h"
+#include "core/frmMenu.h"
 #include "core/PointList.h"
 #include "core/SiteFiles.h"
 #include "core/State.h"
@@ -26,31 +37,39 @@ class Damaged_Site_Job : public Job {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // K1 to K6 as a SIMA file in the scratch folder.
+  QString Six_Points_Sima() {
+    QByteArray sima("G00,01,cut:,\r\nZ00,BrolvexPC,\r\nA00,\r\n");
+    for (int k = 1; k <= 6; ++k)
+      sima += "A01," + QByteArray::number(k) + ",K" + QByteArray::number(k) + "," + QByteArray::number(100 + 10 * k) +
+              ".000," + QByteArray::number(200 + 5 * k) + ".000,10.000,\r\n";
+    sima += "A99,\r\n";
+    const QString path = Scratch(QStringLiteral("points.sim"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(sima);
+    return path;
+  }
+  // A new site of that name holding K1 to K6, saved on the way back to the
+  // menu; its folder in `folder`.
+  void Site_Of_Six_Points(const QString& name, QString* folder = nullptr) {
+    New_Site(name);
+    if (folder) *folder = Site_Folder();
+    Load_Sima_From_Data_Panel(Six_Points_Sima());
+    ASSERT_EQ(PointCount, 6) << messages.Texts().join(u'|').toStdString();
+    Observation_Screen_From_Menu();
+    messages.default_answer = AnsYes;
+    Menu(QStringLiteral("mnuFileEnd"));
+    ASSERT_TRUE(Wait_Until([] { return Window(QStringLiteral("frmMenu")) != nullptr; }));
+    messages.default_answer = AnsNo;
+  }
 };
 
 TEST_F(Damaged_Site_Job, APointFileCutInsideARecordIsToldAndTheCutRecordIsNoPoint) {
-  New_Site(QStringLiteral("切れた点"));
-  const QString folder = Site_Folder();
+  QString folder;
+  Site_Of_Six_Points(QStringLiteral("切れた点"), &folder);
+  if (HasFatalFailure()) return;
   ASSERT_FALSE(folder.isEmpty());
-  QByteArray sima("G00,01,cut:,\r\nZ00,BrolvexPC,\r\nA00,\r\n");
-  for (int k = 1; k <= 6; ++k)
-    sima += "A01," + QByteArray::number(k) + ",K" + QByteArray::number(k) + "," + QByteArray::number(100 + 10 * k) +
-            ".000," + QByteArray::number(200 + 5 * k) + ".000,10.000,\r\n";
-  sima += "A99,\r\n";
-  const QString sima_path = Scratch(QStringLiteral("points.sim"));
-  {
-    QFile f(sima_path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(sima);
-  }
-  Load_Sima_From_Data_Panel(sima_path);
-  ASSERT_EQ(PointCount, 6) << messages.Texts().join(u'|').toStdString();
-  // Saved on the way back to the menu.
-  Observation_Screen_From_Menu();
-  messages.default_answer = AnsYes;
-  Menu(QStringLiteral("mnuFileEnd"));
-  ASSERT_TRUE(Wait_Until([] { return Window(QStringLiteral("frmMenu")) != nullptr; }));
-  messages.default_answer = AnsNo;
 
   const QString plot_path = folder + QStringLiteral("Plot.qvn");
   const QByteArray plot = Bytes(plot_path);
@@ -79,6 +98,97 @@ TEST_F(Damaged_Site_Job, APointFileCutInsideARecordIsToldAndTheCutRecordIsNoPoin
     }
   EXPECT_EQ(Bytes(plot_path), cut);
   EXPECT_EQ(Bytes(folder + QStringLiteral("Kanri.qvn")), kanri);
+}
+
+// What stands where the point file should be.
+enum class Not_A_File { Fifo, Device_Link, Folder, Too_Large };
+
+struct Not_A_File_Case {
+  const char* name;
+  Not_A_File kind;
+  const char* why;   // the words after the file's path
+};
+
+void PrintTo(const Not_A_File_Case& c, std::ostream* os) { *os << c.name; }
+
+class Not_A_File_Job : public Damaged_Site_Job, public ::testing::WithParamInterface<Not_A_File_Case> {
+ protected:
+  static void Put_In_Place(Not_A_File kind, const QString& path) {
+    ASSERT_TRUE(QFile::remove(path));
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+      case Not_A_File::Fifo: ASSERT_EQ(mkfifo(name.constData(), 0644), 0); break;
+      case Not_A_File::Device_Link: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); break;
+      case Not_A_File::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+      case Not_A_File::Too_Large: {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(4) << 30));   // sparse: nothing written
+        break;
+      }
+    }
+  }
+  static bool Still_In_Place(Not_A_File kind, const QString& path) {
+    const QFileInfo info(path);
+    struct stat st {};
+    switch (kind) {
+      case Not_A_File::Fifo: return lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+      case Not_A_File::Device_Link: return info.isSymLink() && info.symLinkTarget() == u"/dev/zero";
+      case Not_A_File::Folder: return info.isDir();
+      case Not_A_File::Too_Large: return info.isFile() && info.size() == qint64(4) << 30;
+    }
+    return false;
+  }
+};
+
+TEST_P(Not_A_File_Job, APointFileThatIsNoFileIsToldAndTheSiteListStaysUsable) {
+  const Not_A_File_Case& c = GetParam();
+  Site_Of_Six_Points(QStringLiteral("良い"));
+  if (HasFatalFailure()) return;
+  QString folder;
+  Site_Of_Six_Points(QStringLiteral("壊れ"), &folder);
+  if (HasFatalFailure()) return;
+  const QString plot = folder + QStringLiteral("Plot.qvn");
+  Put_In_Place(c.kind, plot);
+  if (HasFatalFailure()) return;
+
+  messages.boxes.clear();
+  Open_Site_From_Menu(QStringLiteral("壊れ"));
+  const QString told = messages.Texts().join(u'|');
+  EXPECT_TRUE(told.contains(QDir::toNativeSeparators(plot) + QString::fromUtf8(c.why))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("がありません"))) << "told as missing: " << told.toStdString();
+  EXPECT_EQ(LivePointCount, 0);
+  EXPECT_TRUE(Still_In_Place(c.kind, plot));
+
+  // The list still opens the other site, whole and without a word.
+  messages.boxes.clear();
+  Open_Site_From_Menu(QStringLiteral("良い"));
+  EXPECT_EQ(LivePointCount, 6) << messages.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Find_Point_By_Name(QStringLiteral("K6"), 0) > 0, true);
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, Not_A_File_Job,
+    ::testing::Values(Not_A_File_Case{"Fifo", Not_A_File::Fifo, " はファイルではありません。"},
+                      Not_A_File_Case{"LinkToADevice", Not_A_File::Device_Link, " はリンクのため読み込みません。"},
+                      Not_A_File_Case{"Folder", Not_A_File::Folder, " はファイルではありません。"},
+                      Not_A_File_Case{"SparseFourGigabytes", Not_A_File::Too_Large, " は大きすぎます。32 MB までです。"}),
+    [](const ::testing::TestParamInfo<Not_A_File_Case>& info) { return std::string(info.param.name); });
+
+TEST_F(Damaged_Site_Job, ASimaFileThatIsAFifoIsRefusedInWords) {
+  Site_Of_Six_Points(QStringLiteral("読込"));
+  if (HasFatalFailure()) return;
+  Open_Site_From_Menu(QStringLiteral("読込"));
+  ASSERT_EQ(LivePointCount, 6);
+  const QString fifo = Scratch(QStringLiteral("more.sim"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  messages.boxes.clear();
+  Load_Sima_From_Data_Panel(fifo);
+  const QString told = messages.Texts().join(u'|');
+  EXPECT_TRUE(told.contains(QDir::toNativeSeparators(fifo) + QStringLiteral(" はファイルではありません。"))) << told.toStdString();
+  EXPECT_EQ(LivePointCount, 6);
+  EXPECT_TRUE(Menu_Form() != nullptr);
 }
 
 }  // namespace

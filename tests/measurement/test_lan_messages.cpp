@@ -259,6 +259,15 @@ TEST_F(Lan_Messages_Test, ReceivedMessagesAreCheckedByRoleCountRangeAndText) {
       {"ZT,0,N1,1.5,-2.25,10," + QString(256, 'm') + ",", di, false},
       {"A,/a,b/c.kvt,", dp, true},
       {"A," + QString(300, 'p') + ",", dp, false},
+      // A path travels with up to 260 characters, not one more.
+      {"A," + QString(260, 'p') + ",", dp, true},
+      {"A," + QString(261, 'p') + ",", dp, false},
+      {"A," + QString(130, 'p') + "," + QString(129, 'p') + ",", dp, true},   // a comma in the path counts
+      {"A," + QString(130, 'p') + "," + QString(130, 'p') + ",", dp, false},
+      {"LI," + QString(260, 'p') + ",", dp, true},
+      {"LI," + QString(261, 'p') + ",", dp, false},
+      {"LL," + QString(260, 'p') + ",", dp, true},
+      {"LL," + QString(261, 'p') + ",", dp, false},
       {"T,,", dp, true},
       {"S,", dp, true},
       {"S,x", dp, false},
@@ -413,9 +422,15 @@ TEST_F(Lan_Messages_Test, ReceivedLineIsAddedAndDrawnOrRefusedWhenItsEndsAreUnkn
   EXPECT_EQ(added[0], (std::vector<Long>{1, 3, -4, 255, 2, 0, 0, 0}));
   ASSERT_EQ(screen.Calls_Named(QStringLiteral("Draw_Plan")).size(), 1u);
   EXPECT_EQ(screen.Calls_Named(QStringLiteral("Draw_Plan"))[0].values, std::vector<Double>{-1});
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().join(u'|').toStdString();
+  // Ends that name no point of this site: refused in words, and the
+  // connection it came on is closed.
   answer = 0;
   p.Dispatch_Lan_Message(QStringLiteral("L,3,99,255,2,,"));
   EXPECT_EQ(screen.Calls_Named(QStringLiteral("Draw_Plan")).size(), 1u);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text,
+            LanRefusedText + QStringLiteral("\n受信: L,3,99,255,2,,\nこの現場にない点を指しています"));
 }
 
 TEST_F(Lan_Messages_Test, MalformedMessagesDoNothing) {

@@ -550,11 +550,12 @@ void Job::Walk_Shot(const QString& step) {
                                  QString::fromUtf8(test->name())
                            : QStringLiteral("job");
   const QSize size = screen->size();
+  // A job of a table is named "Table/Job/Row": its picture stays in the folder.
   const QString picture = QStringLiteral("%1x%2-%3-%4.png")
                               .arg(size.width())
                               .arg(size.height())
                               .arg(++taken, 4, 10, QLatin1Char('0'))
-                              .arg(job);
+                              .arg(QString(job).replace(QLatin1Char('/'), QLatin1Char('_')));
   screen->grabWindow(0).save(folder + QLatin1Char('/') + picture);
   QString line = picture + QLatin1Char('\t') + step;
   const std::size_t fresh = std::min(messages.boxes_ever - boxes_walked_, messages.boxes.size());

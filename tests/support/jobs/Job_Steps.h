@@ -203,12 +203,15 @@ class Job : public ::testing::Test {
   // The plan's pixel of the point of the site at (x, y) as the plan is shown;
   // fails the job when it lies off the plan.
   std::optional<QPoint> Plan_Pixel(Double x, Double y);
+  std::size_t boxes_walked_ = 0;
+
+ protected:
   // With BROLVEX_WALK_SHOTS naming a folder and the program on an X server,
   // every step leaves a picture of the screen there and a line in walk.txt
   // naming the job, the step and the words of the boxes answered since the
-  // step before: a walk of the screens to look at afterwards.
+  // step before: a walk of the screens to look at afterwards. A job calls it
+  // itself for a screen that came of no step (a request that ended later).
   void Walk_Shot(const QString& step);
-  std::size_t boxes_walked_ = 0;
 };
 
 }  // namespace brolvex::job
