@@ -95,6 +95,14 @@ TEST(Text_Fit, AFieldDrawsItsWholeText) {
         break;
     }
   }
+  // Text margins take from the room: a text that fits the bare field is
+  // drawn smaller once margins leave less than its width.
+  field->setText(longer);
+  field->resize(full_width * 2, 24);
+  ASSERT_EQ(Size_Of(field), FitDesignSize);
+  field->setTextMargins(full_width * 3 / 4, 0, full_width * 3 / 4, 0);
+  field->resize(full_width * 2 + 1, 24);
+  EXPECT_LT(Size_Of(field), FitDesignSize);
 }
 
 // Captions of buttons, check boxes, options and labels: a caption too wide is
