@@ -352,6 +352,7 @@ TEST_F(Frm_Lifecycle_Test, SaveAsNames) {
     GenbaChanged = true;
     msgs.boxes.clear();
     msgs.answers = c.answers;
+    const int alarms = Count_Sound(2);
     bool closed = false;
     Drive_Forms drive([&](Form_Dialog& f) {
       auto* name = Control<QLineEdit>(&f, QStringLiteral("txtName"));
@@ -366,6 +367,7 @@ TEST_F(Frm_Lifecycle_Test, SaveAsNames) {
     if (*c.refusal) {
       EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.refusal)});
     }
+    EXPECT_EQ(Count_Sound(2) - alarms, *c.refusal ? 1 : 0);
     if (!c.answers.empty()) {
       ASSERT_EQ(msgs.boxes.size(), 1u);
       EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("同一現場があります。上書きしますか。"));

@@ -158,6 +158,31 @@ TEST(Text_Fit, ACaptionDrawsWhole) {
   }
 }
 
+// Where 70 % of the size is itself a quarter-point step (10 pt: 7 pt), a
+// text far too wide is drawn at exactly that size, never a step below it.
+TEST(Text_Fit, TheSmallestSizeIsSeventyPercentExactly) {
+  const QString endless = QStringLiteral("123456789012345678901234567890123456789012345678901234567890");
+  QWidget form;
+  auto* field = new QLineEdit(&form);
+  auto* button = new QPushButton(endless, &form);
+  auto* label = new QLabel(endless, &form);
+  field->setFont(Fit_Font(10));
+  button->setFont(Fit_Font(10));
+  label->setFont(Fit_Font(10));
+  field->setGeometry(0, 0, 60, 24);
+  button->setGeometry(0, 30, 60, 30);
+  label->setGeometry(0, 70, 60, 30);
+  Fit_Text_To_Field(field);
+  Fit_Text_To_Control(button);
+  Fit_Text_To_Control(label);
+  form.show();
+  field->setText(endless);
+  button->repaint();
+  label->repaint();
+  for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(button), static_cast<QWidget*>(label)})
+    EXPECT_EQ(Size_Of(w), 7.0) << w->metaObject()->className();
+}
+
 // A label's room is its contents less the indent Qt draws it with (none
 // without a frame, half an "x" with one): a caption just as wide as that room
 // keeps its full size, one pixel wider is drawn at the largest quarter point
@@ -171,22 +196,27 @@ TEST(Text_Fit, ALabelCaptionTakesTheLargestSizeItsRoomHolds) {
   const struct {
     const char* label;
     bool framed;
+    int indent;     // the label's own; -1: Qt's
     int short_by;   // pixels the room lacks for the caption at full size
-  } cases[] = {{"plain, just fits", false, 0},
-               {"plain, a pixel short", false, 1},
-               {"plain, a tenth short", false, text_width / 10},
-               {"framed, just fits with its indent", true, 0},
-               {"framed, a pixel short", true, 1}};
+  } cases[] = {{"plain, just fits", false, -1, 0},
+               {"plain, a pixel short", false, -1, 1},
+               {"plain, a tenth short", false, -1, text_width / 10},
+               {"framed, just fits with its indent", true, -1, 0},
+               {"framed, a pixel short", true, -1, 1},
+               {"framed, no indent, just fits", true, 0, 0},
+               {"framed, an indent of 3, a pixel short", true, 3, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     QWidget form;
     auto* label = new QLabel(caption, &form);
     label->setFont(design);
     if (c.framed) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setIndent(c.indent);
     const int frame = label->frameWidth();
     ASSERT_EQ(frame, c.framed ? 1 : 0);
     const int room = text_width - c.short_by;
-    label->setGeometry(0, 0, room + 2 * frame + (c.framed ? half_x : 0), 30);
+    const int indent = c.indent >= 0 ? c.indent : c.framed ? half_x : 0;
+    label->setGeometry(0, 0, room + 2 * frame + indent, 30);
     Fit_Text_To_Control(label);
     form.show();
     label->repaint();
