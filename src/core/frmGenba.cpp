@@ -52,7 +52,9 @@ void Fill_Genba_List(QListWidget* list, const std::vector<List_Row>& rows) {
 }
 
 frmGenba::frmGenba(QWidget* parent) : Form_Dialog(QStringLiteral("frmGenba"), QString(), parent) {
-  setFixedSize(Twips_To_Pixels(7140), Twips_To_Pixels(4440));
+  // Tall enough for the site list of kind 0, which starts below the zone and
+  // datum boxes (810 + 3660 twips), with the list's top margin below it.
+  setFixedSize(Twips_To_Pixels(7140), Twips_To_Pixels(4530));
   Add_Label(this, QStringLiteral("Label2"), QStringLiteral("座標系　："), 60, 150, 1000, 270);
   Add_Combo(this, QStringLiteral("Combo1"), 1080, 90, 900, 330);
   Add_Label(this, QStringLiteral("Label11"), QStringLiteral("データム："), 2160, 150, 1000, 270);

@@ -52,7 +52,6 @@ void frmGenbaInput::cmdOK_Click() {
   QString target = parent + QLatin1Char('/') + name;
   if (Folder_Entry_Exists(parent, name)) {
     target = Find_File_No_Case(parent, name);
-    while (target.endsWith(QLatin1Char('/')) && target.size() > 1) target.chop(1);
     // This one question carries the application's own title.
     if (Ask_Message(QStringLiteral("同一現場があります。上書きしますか。"), MsgYesNo, QStringLiteral("BrolvexPC")) !=
         AnsYes)

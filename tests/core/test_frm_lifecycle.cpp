@@ -3,15 +3,26 @@
 // save-as, the automatic reopen and the menu's close box.
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "support/Recording_Screen.h"
 #include "core/Services.h"
 #include "core/frmGenba.h"
 #include "core/frmGenbaInput.h"
+#include "core/frmConnect.h"
 #include "core/frmGenbaNew.h"
+#include "core/frmIro.h"
+#include "core/frmJkansoku.h"
+#include "core/frmJkeisan.h"
+#include "core/frmKansoku.h"
 #include "core/frmStart.h"
+#include "core/frmSystem.h"
+#include "core/frmVer.h"
+#include "core/Text_Fit_gui.h"
 #include "test_frm_support.h"
 
 namespace brolvex {
@@ -394,6 +405,7 @@ TEST_F(Frm_Lifecycle_Test, SaveAsNames) {
     GenbaChanged = true;
     msgs.boxes.clear();
     msgs.answers = c.answers;
+    const int alarms = Count_Sound(2);
     bool closed = false;
     Drive_Forms drive([&](Form_Dialog& f) {
       auto* name = Control<QLineEdit>(&f, QStringLiteral("txtName"));
@@ -408,6 +420,7 @@ TEST_F(Frm_Lifecycle_Test, SaveAsNames) {
     if (*c.refusal) {
       EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.refusal)});
     }
+    EXPECT_EQ(Count_Sound(2) - alarms, *c.refusal ? 1 : 0);
     if (!c.answers.empty()) {
       ASSERT_EQ(msgs.boxes.size(), 1u);
       EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("同一現場があります。上書きしますか。"));
@@ -424,6 +437,60 @@ TEST_F(Frm_Lifecycle_Test, SaveAsNames) {
   }
   EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("B/old.txt")));
   EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("A/Plot.qvn")));
+}
+
+// Each dialog opens at its own size, which the user cannot drag, and that
+// size holds every control it shows.
+TEST_F(Frm_Lifecycle_Test, EachDialogHasAFixedSizeThatHoldsItsControls) {
+  Make_Site(QStringLiteral("A"), {});
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<Form_Dialog>()> make;
+  } dialogs[] = {
+      {"frmGenbaInput", [] { return std::make_unique<frmGenbaInput>(); }},
+      {"frmGenbaNew", [] { return std::make_unique<frmGenbaNew>(); }},
+      {"frmGenba", [] { return std::make_unique<frmGenba>(); }},
+      {"frmVer", [] { return std::make_unique<frmVer>(); }},
+      {"frmKansoku", [] { return std::make_unique<frmKansoku>(); }},
+      {"frmSystem", [] { return std::make_unique<frmSystem>(); }},
+      {"frmIro", [] { return std::make_unique<frmIro>(); }},
+      {"frmJkeisan", [] { return std::make_unique<frmJkeisan>(); }},
+      {"frmJkansoku", [] { return std::make_unique<frmJkansoku>(); }},
+      {"frmConnect", [] { return std::make_unique<frmConnect>(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    std::unique_ptr<Form_Dialog> form = d.make();
+    int shown = 0;
+    Drive_Forms drive([&](Form_Dialog& f) {
+      ++shown;
+      EXPECT_EQ(f.minimumSize(), f.size());
+      EXPECT_EQ(f.maximumSize(), f.size());
+      for (QWidget* control : f.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible() || control->isWindow()) continue;
+        EXPECT_TRUE(f.rect().contains(control->geometry())) << control->objectName().toStdString();
+      }
+    });
+    Run_Modal(*form);
+    EXPECT_EQ(shown, 1);
+  }
+}
+
+// The version box: the program and its version in a title larger than the
+// box's other text, centred over the button that closes it.
+TEST_F(Frm_Lifecycle_Test, VersionBoxTitleStandsOut) {
+  Drive_Forms drive([](Form_Dialog& f) {
+    auto* title = Control<QLabel>(&f, QStringLiteral("Label1"));
+    auto* close = Control<QPushButton>(&f, QStringLiteral("cmDout"));
+    ASSERT_TRUE(title && close);
+    EXPECT_EQ(title->text(), QStringLiteral("BrolvexPC  Ver 2.64.8"));
+    EXPECT_GT(title->font().pointSizeF(), close->font().pointSizeF());
+    EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+    EXPECT_LE(Widest_Line(title->font(), title->text()), title->contentsRect().width());
+    Click(&f, "cmDout");
+    EXPECT_FALSE(f.isVisible());
+  });
+  Show_frmVer();
 }
 
 TEST_F(Frm_Lifecycle_Test, FileKindsOpenAndDeleteTheRealFile) {

@@ -1,5 +1,6 @@
 #include <QSet>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "core/Main_Screen.h"
 #include "core/Services.h"
@@ -46,6 +47,45 @@ TEST_F(Services_Table, MissingRowsAreNamedWithTheirSupplierUntilInstalled) {
   EXPECT_EQ(Services().Add_Cad_Line(2, 1, 2, 0, 0, 0, 0, 0), 7);
   EXPECT_EQ(got_kind, 2);
   EXPECT_FALSE(Missing_Services({Subsystem::plan}).contains(QStringLiteral("Add_Cad_Line (plan)")));
+}
+
+// Only the subsystems have folders: a value outside them (as a row built
+// from a damaged number would carry) names none, and reads nothing past
+// the table.
+TEST(Subsystem_Folders, EachSubsystemHasItsFolderAndNoOtherValueHasOne) {
+  const struct {
+    int value;
+    const char* folder;
+  } cases[] = {{1, "core"}, {6, "plan"}, {17, "terrain"}, {0, ""}, {-1, ""}, {18, ""}, {1000, ""}};
+  for (const auto& c : cases) EXPECT_STREQ(Subsystem_Folder(static_cast<Subsystem>(c.value)), c.folder) << c.value;
+}
+
+// A field-book row: columns 1 and 2 left, 3 to 7 right, all seven bold as
+// asked; column 8 left and never bold; all 10 point; what lies beyond
+// column 8 untouched; every row 300 twips high, the current cell at the
+// row's column 8.
+TEST(Main_Screen_Grid, AFieldBookRowTakesItsColumnsFormat) {
+  constexpr int Left = 1, Right = 7;
+  const int alignment[] = {0, Left, Left, Right, Right, Right, Right, Right, Left};
+  for (const bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "bold" : "not bold");
+    Recording_Screen screen;
+    screen.grid_cols = 10;
+    screen.cells.assign(4, std::vector<QString>(10));
+    Format_Grid_Row(screen.Grid1(), 2, bold);
+    for (int col = 1; col <= 8; ++col) {
+      SCOPED_TRACE(col);
+      const auto style = screen.cell_style.find({2, col});
+      ASSERT_NE(style, screen.cell_style.end());
+      EXPECT_EQ(style->second.alignment, alignment[col]);
+      EXPECT_EQ(style->second.bold, bold && col != 8);
+      EXPECT_EQ(style->second.size, 10);
+    }
+    EXPECT_EQ(screen.cell_style.size(), 8u);   // no other cell, no other row
+    EXPECT_EQ(screen.row_heights, (std::map<int, int>{{-1, 300}}));
+    EXPECT_EQ(screen.grid_row, 2);
+    EXPECT_EQ(screen.grid_col, 8);
+  }
 }
 
 TEST(Main_Screen_Registry, AScreenIsFoundWhileRegisteredAndThePreviousOneComesBack) {

@@ -1,10 +1,13 @@
 // Fields and captions that draw their whole text: a text wider than its
 // control is drawn smaller, down to 70 % of the size the program gave it, and
 // back at full size once it fits again.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -47,13 +50,16 @@ TEST(Text_Fit, AFieldDrawsItsWholeText) {
   QWidget form;
   auto* field = new QLineEdit(&form);
   field->setFont(Fit_Font(FitDesignSize));
-  field->setGeometry(0, 0, 120, 24);
-  Fit_Text_To_Field(field);
-  form.show();
   const QString longer = QStringLiteral("12345.678901");
   const QString endless = QStringLiteral("123456789012345678901234567890");
   const int full_width = QFontMetrics(Fit_Font(FitDesignSize)).horizontalAdvance(longer);
   ASSERT_GT(full_width, 80);   // the longer text does not fit 80 pixels at full size
+  // A field that already holds a text too wide when it is fitted.
+  field->setText(longer);
+  field->setGeometry(0, 0, full_width * 4 / 5, 24);
+  Fit_Text_To_Field(field);
+  EXPECT_LT(Size_Of(field), FitDesignSize);
+  form.show();
 
   enum class Drawn { Full, Smaller, Floor };
   const struct {
@@ -89,6 +95,14 @@ TEST(Text_Fit, AFieldDrawsItsWholeText) {
         break;
     }
   }
+  // Text margins take from the room: a text that fits the bare field is
+  // drawn smaller once margins leave less than its width.
+  field->setText(longer);
+  field->resize(full_width * 2, 24);
+  ASSERT_EQ(Size_Of(field), FitDesignSize);
+  field->setTextMargins(full_width * 3 / 4, 0, full_width * 3 / 4, 0);
+  field->resize(full_width * 2 + 1, 24);
+  EXPECT_LT(Size_Of(field), FitDesignSize);
 }
 
 // Captions of buttons, check boxes, options and labels: a caption too wide is
@@ -142,6 +156,142 @@ TEST(Text_Fit, ACaptionDrawsWhole) {
     control->resize(91, 40);
     EXPECT_EQ(Size_Of(control), 10);
   }
+}
+
+// Where 70 % of the size is itself a quarter-point step (10 pt: 7 pt), a
+// text far too wide is drawn at exactly that size, never a step below it.
+TEST(Text_Fit, TheSmallestSizeIsSeventyPercentExactly) {
+  const QString endless = QStringLiteral("123456789012345678901234567890123456789012345678901234567890");
+  QWidget form;
+  auto* field = new QLineEdit(&form);
+  auto* button = new QPushButton(endless, &form);
+  auto* label = new QLabel(endless, &form);
+  field->setFont(Fit_Font(10));
+  button->setFont(Fit_Font(10));
+  label->setFont(Fit_Font(10));
+  field->setGeometry(0, 0, 60, 24);
+  button->setGeometry(0, 30, 60, 30);
+  label->setGeometry(0, 70, 60, 30);
+  Fit_Text_To_Field(field);
+  Fit_Text_To_Control(button);
+  Fit_Text_To_Control(label);
+  form.show();
+  field->setText(endless);
+  button->repaint();
+  label->repaint();
+  for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(button), static_cast<QWidget*>(label)})
+    EXPECT_EQ(Size_Of(w), 7.0) << w->metaObject()->className();
+}
+
+// A label's room is its contents less the indent Qt draws it with (none
+// without a frame, half an "x" with one): a caption just as wide as that room
+// keeps its full size, one pixel wider is drawn at the largest quarter point
+// that fits, not at the smallest size allowed.
+TEST(Text_Fit, ALabelCaptionTakesTheLargestSizeItsRoomHolds) {
+  const QString caption = QStringLiteral("Station height");
+  const QFont design = Fit_Font(FitDesignSize);
+  const int text_width = Widest_Line(design, caption);
+  const int half_x = QFontMetrics(design).horizontalAdvance(u'x') / 2;
+  ASSERT_GT(half_x, 0);
+  const struct {
+    const char* label;
+    bool framed;
+    int indent;     // the label's own; -1: Qt's
+    int short_by;   // pixels the room lacks for the caption at full size
+  } cases[] = {{"plain, just fits", false, -1, 0},
+               {"plain, a pixel short", false, -1, 1},
+               {"plain, a tenth short", false, -1, text_width / 10},
+               {"framed, just fits with its indent", true, -1, 0},
+               {"framed, a pixel short", true, -1, 1},
+               {"framed, no indent, just fits", true, 0, 0},
+               {"framed, an indent of 3, a pixel short", true, 3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QWidget form;
+    auto* label = new QLabel(caption, &form);
+    label->setFont(design);
+    if (c.framed) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setIndent(c.indent);
+    const int frame = label->frameWidth();
+    ASSERT_EQ(frame, c.framed ? 1 : 0);
+    const int room = text_width - c.short_by;
+    const int indent = c.indent >= 0 ? c.indent : c.framed ? half_x : 0;
+    label->setGeometry(0, 0, room + 2 * frame + indent, 30);
+    Fit_Text_To_Control(label);
+    form.show();
+    label->repaint();
+    const double size = Size_Of(label);
+    if (c.short_by == 0) {
+      EXPECT_EQ(size, FitDesignSize);
+      continue;
+    }
+    EXPECT_LT(size, FitDesignSize);
+    EXPECT_LE(Widest_Line(label->font(), caption), room);
+    EXPECT_GT(Widest_Line(Fit_Font(size + 0.25), caption), room);
+  }
+}
+
+// A control whose font is given in pixels has no point size to shrink from:
+// it is left as it is, and quietly (no complaint from Qt at every paint).
+TEST(Text_Fit, AFontInPixelsIsLeftAlone) {
+  QWidget form;
+  QFont pixels;
+  pixels.setPixelSize(16);
+  auto* button = new QPushButton(QStringLiteral("A caption much too wide for its control"), &form);
+  auto* label = new QLabel(QStringLiteral("A caption much too wide for its control"), &form);
+  auto* field = new QLineEdit(QStringLiteral("123456789012345678901234567890"), &form);
+  for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(label), static_cast<QWidget*>(field)}) {
+    w->setFont(pixels);
+    w->setGeometry(0, 0, 60, 30);
+  }
+  Fit_Text_To_Control(button);
+  Fit_Text_To_Control(label);
+  Fit_Text_To_Field(field);
+  form.show();
+  static QStringList complaints;
+  complaints.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    complaints << m;
+  });
+  for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(label), static_cast<QWidget*>(field)})
+    w->resize(50, 30);
+  qInstallMessageHandler(previous);
+  for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(label), static_cast<QWidget*>(field)})
+    EXPECT_EQ(w->font().pixelSize(), 16) << w->metaObject()->className();
+  EXPECT_EQ(complaints, QStringList{});
+}
+
+// Fitting watches a control's events and never takes them: a fitted button
+// is still clicked by the mouse, a fitted field still takes what is typed.
+TEST(Text_Fit, AFittedControlStillTakesTheUsersInput) {
+  QWidget form;
+  auto* button = new QPushButton(QStringLiteral("A caption much too wide for its control"), &form);
+  auto* check = new QCheckBox(QStringLiteral("A caption much too wide for its control"), &form);
+  auto* field = new QLineEdit(&form);
+  button->setGeometry(0, 0, 90, 30);
+  check->setGeometry(0, 40, 90, 30);
+  field->setGeometry(0, 80, 90, 30);
+  Fit_Text_To_Control(button);
+  Fit_Text_To_Control(check);
+  Fit_Text_To_Field(field);
+  form.show();
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(button), static_cast<QAbstractButton*>(check)}) {
+    const QPointF at = QRectF(b->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(b, &press);
+    QApplication::sendEvent(b, &release);
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(check->isChecked());
+  for (const QChar key : QStringLiteral("12.5")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(field, &press);
+  }
+  EXPECT_EQ(field->text(), QStringLiteral("12.5"));
 }
 
 }  // namespace

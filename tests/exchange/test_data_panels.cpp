@@ -19,6 +19,7 @@
 #include "core/frmMenu.h"
 #include "exchange/Data_Panels_gui.h"
 #include "exchange/Exchange_State.h"
+#include "exchange/File_List.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
 #include "exchange/Exchange_Install_gui.h"
@@ -158,6 +159,43 @@ TEST_F(Data_Panels_Test, SavesAndExportsWriteTheExtensionTheirFormatNeeds) {
   Click("cmdTsNameOK");
   EXPECT_EQ(kvt_saves, QStringList{Path("out.kvt")});
   AppFolder = saved_app;
+}
+
+// Cancelling a save's option panel brings back the data menu as it was.
+TEST_F(Data_Panels_Test, CancellingASavesOptionsBringsTheMenuBack) {
+  menu->CmdSima_Click();
+  const QString caption = menu->windowTitle();
+  for (const char* button : {"cmDSdSave", "CmdSimaSave", "CmdTopcon", "cmdOudan", "cmDKVTSave"}) {
+    SCOPED_TRACE(button);
+    Click(button);
+    ASSERT_TRUE(C("Frame4")->isVisibleTo(menu.get()));
+    EXPECT_FALSE(C("Frame2")->isVisibleTo(menu.get()));
+    Click("cmdTsNameCancel");
+    EXPECT_FALSE(C("Frame4")->isVisibleTo(menu.get()));
+    EXPECT_TRUE(C("Frame2")->isVisibleTo(menu.get()));
+    EXPECT_EQ(menu->windowTitle(), caption);
+    EXPECT_TRUE(dialogs.requests.empty());
+  }
+}
+
+// A name of the file list stands right-aligned in its columns (22 for a
+// folder, 23 for a file; a double-byte character takes two) when it leaves
+// one blank at least; a wider one is cut or padded to the columns instead.
+TEST(File_List_Entries, NamesStandRightAlignedUnlessTooWide) {
+  const struct {
+    const char* name;
+    bool folder;
+    const char* text;
+  } cases[] = {{"ab", true, "                    ab<ﾌｫﾙﾀﾞ>"},
+               {"abcdefghijklmnopqrstu", true, " abcdefghijklmnopqrstu<ﾌｫﾙﾀﾞ>"},
+               {"abcdefghijklmnopqrstuv", true, "abcdefghijklmnopqrstuv<ﾌｫﾙﾀﾞ>"},
+               {"abcdefghijklmnopqrstuvw", true, "abcdefghijklmnopqrstuv<ﾌｫﾙﾀﾞ>"},
+               {"現場一二三四五六七八", true, "  現場一二三四五六七八<ﾌｫﾙﾀﾞ>"},
+               {"p.kvt", false, "                  p.kvtﾌｧｲﾙ"},
+               {"abcdefghijklmnopqr.kvt", false, " abcdefghijklmnopqr.kvtﾌｧｲﾙ"},
+               {"abcdefghijklmnopqrs.kvt", false, "abcdefghijklmnopqrs.kvtﾌｧｲﾙ"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Format_File_List_Entry(QString::fromUtf8(c.name), c.folder), QString::fromUtf8(c.text)) << c.name;
 }
 
 // The SIMA save writes the drawn lines as open lots where the panel's box says so.

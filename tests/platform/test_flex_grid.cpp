@@ -98,6 +98,23 @@ TEST(Flex_Grid, CellsFollowTheCounts) {
   EXPECT_EQ(g.Cell_Alignment(), 1);
 }
 
+// Row heights are twips; a height under one pixel (the keypads hide their
+// top row so) is one pixel, never none and never two.
+TEST(Flex_Grid, RowHeightsInTwipsAreAtLeastOnePixel) {
+  Flex_Grid g(nullptr, QStringLiteral("Grid1"));
+  Fill(g);
+  const struct {
+    int row, twips, pixels;
+  } cases[] = {{0, 1, 1}, {1, 0, 1}, {2, -30, 1}, {3, 22, 1}, {1, 23, 2}, {2, 300, 20}};
+  for (const auto& c : cases) {
+    g.Set_Row_Height(c.row, c.twips);
+    EXPECT_EQ(g.rowHeight(c.row), c.pixels) << c.twips;
+    EXPECT_EQ(g.Row_Height(c.row), c.pixels * 15) << c.twips;
+  }
+  g.Set_Row_Height(-1, 7);
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(g.rowHeight(r), 1) << r;
+}
+
 TEST(Flex_Grid, FormatsAndColoursOfSingleCells) {
   Flex_Grid g;
   Fill(g);

@@ -3,6 +3,9 @@
 #include "platform/Window_gui.h"
 
 #include <QLineEdit>
+#include <QScreen>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace brolvex;
@@ -79,6 +82,34 @@ TEST(Window, KeptPlaceOpensOnTheScreenWithinItsFrame) {
   }
 }
 
+// A window kept at the main form's top right, or at a place, goes back
+// there when the window manager, framing it, puts it elsewhere; once the
+// main form is gone it is left where it is.
+TEST(Window, AKeptWindowGoesBackWhenFramedElsewhere) {
+  const struct {
+    const char* what;
+    std::function<void(QWidget*, const QWidget*)> keep;
+  } keepers[] = {{"top right", [](QWidget* f, const QWidget* m) { Keep_Top_Right_Of(f, m); }},
+                 {"at a place", [](QWidget* f, const QWidget* m) { Keep_Frame_At(f, QPoint(100, 50), m); }}};
+  for (const auto& k : keepers) {
+    SCOPED_TRACE(k.what);
+    auto main = std::make_unique<QWidget>();
+    main->setGeometry(0, 0, 600, 400);
+    main->show();
+    QWidget form;
+    form.setGeometry(30, 40, 200, 100);
+    k.keep(&form, main.get());
+    form.show();
+    const QPoint meant = form.frameGeometry().topLeft();
+    ASSERT_NE(form.frameGeometry(), form.geometry()) << "the platform frames no window";
+    form.move(meant + QPoint(17, 23));
+    EXPECT_EQ(form.frameGeometry().topLeft(), meant);
+    main.reset();
+    form.move(meant + QPoint(17, 23));
+    EXPECT_EQ(form.frameGeometry().topLeft(), meant + QPoint(17, 23));
+  }
+}
+
 // A window kept at a place is put there at once, before the window manager
 // has framed it: its client area within the frame it is taken to get.
 TEST(Window, AKeptPlaceIsTakenBeforeTheWindowIsFramed) {
@@ -89,4 +120,24 @@ TEST(Window, AKeptPlaceIsTakenBeforeTheWindowIsFramed) {
   const QMargins m = Frame_Margins(main.frameGeometry(), main.geometry());
   Keep_Frame_At(&form, QPoint(100, 50), &main);
   EXPECT_EQ(form.geometry(), QRect(QPoint(100 + m.left(), 50 + m.top()), QSize(200, 100)));
+
+  // A kept place (of another, larger screen) that would put an edge off this
+  // screen's free area is moved just onto it, one axis at a time.
+  ASSERT_TRUE(main.screen());
+  const QRect free = main.screen()->availableGeometry();
+  ASSERT_GT(free.width(), 300);
+  ASSERT_GT(free.height(), 200);
+  const QSize outer = QSize(200, 100).grownBy(m);
+  const int right = free.right() + 1 - outer.width(), bottom = free.bottom() + 1 - outer.height();
+  const struct {
+    const char* what;
+    QPoint kept, frame;
+  } cases[] = {{"below", {100, free.bottom() + 500}, {100, bottom}},
+               {"right", {free.right() + 500, 50}, {right, 50}},
+               {"above and left", {free.left() - 900, free.top() - 900}, free.topLeft()},
+               {"below and right", {free.right(), free.bottom()}, {right, bottom}}};
+  for (const auto& c : cases) {
+    Keep_Frame_At(&form, c.kept, &main);
+    EXPECT_EQ(form.geometry(), QRect(c.frame + QPoint(m.left(), m.top()), QSize(200, 100))) << c.what;
+  }
 }
