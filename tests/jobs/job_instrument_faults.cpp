@@ -286,8 +286,8 @@ TEST_P(Instrument_Fault_Rows, AFailedShotEndsInWordsAndTheNextKeyMeasures) {
   Run_Fault(*GetParam().model, GetParam().stake, GetParam().fault);
 }
 
-// The cells the program fails today, run only when asked for
-// (--gtest_also_run_disabled_tests):
+// The cells the program fails today, in a suite of their own run only when
+// asked for (--gtest_also_run_disabled_tests):
 // - the motorised Sokkia with its cable pulled during the shot tells a
 //   time-out instead of the lost cable, and the next F5 after the cable is
 //   back says "シリアルポート　エラーです。" without opening the port again;
@@ -297,22 +297,24 @@ bool Fails_Today(const Model_Case& m, Fault f) {
   return (&m == &Models[1] && f == Fault::Unplugged) || (&m == &Models[2] && f == Fault::Garbage);
 }
 
-std::vector<Fault_Case> Fault_Cases() {
+std::vector<Fault_Case> Fault_Cases(bool failing_today) {
   std::vector<Fault_Case> cases;
   static std::vector<std::string> names;
   names.reserve(std::size(Models) * 2 * 3);
   for (const Model_Case& m : Models)
     for (const bool stake : {true, false})
       for (const Fault f : {Fault::Silent, Fault::Garbage, Fault::Unplugged}) {
+        if (Fails_Today(m, f) != failing_today) continue;
         const char* fault = f == Fault::Silent ? "Silent" : f == Fault::Garbage ? "Garbage" : "Unplugged";
-        names.push_back((Fails_Today(m, f) ? "DISABLED_" : "") + std::string(m.name) + (stake ? "StakeOut" : "Radial") +
-                        fault);
+        names.push_back(std::string(m.name) + (stake ? "StakeOut" : "Radial") + fault);
         cases.push_back({names.back().c_str(), &m, stake, f});
       }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, Instrument_Fault_Rows, ::testing::ValuesIn(Fault_Cases()),
+INSTANTIATE_TEST_SUITE_P(Models, Instrument_Fault_Rows, ::testing::ValuesIn(Fault_Cases(false)),
+                         [](const ::testing::TestParamInfo<Fault_Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_Failing, Instrument_Fault_Rows, ::testing::ValuesIn(Fault_Cases(true)),
                          [](const ::testing::TestParamInfo<Fault_Case>& info) { return std::string(info.param.name); });
 
 // The angles of the last shot after a shot that failed: the distance beside
