@@ -165,6 +165,18 @@ void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner) {
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
 
+// A reply the instrument refused or that could not be used ends the
+// request there: no time-out follows, nothing more is awaited.
+void End_Refused_Ts_Request(InstrumentHost& host) {
+  host.Timer1().Set_Enabled(false);
+  TsWaitRetries = 0;
+  TsWaitState = 0;
+  TsMeasurePhase = 0;
+  TsRequestState = 0;
+  host.LblMax().Set_Visible(false);
+  End_Failed_Ts_Request(host, TsEndRefused, true);
+}
+
 }  // namespace
 
 void Take_Ts_Port_Lost(InstrumentHost& host) {
@@ -469,12 +481,20 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   // request without its deadline, and it would never end. The deadline
   // still counts from the request.
   const bool ended_silently = awaited && !host.Timer1().Enabled() && Messages_Shown() == told;
+  // A reply the parser refused and told (a data error, an error code of
+  // the instrument, a reply it cannot use) ends the awaited request on
+  // every family: no reading follows it, and no time-out is told after it.
+  if (awaited && Messages_Shown() != told) {
+    rx.clear();
+    End_Refused_Ts_Request(host);
+    return {};
+  }
   switch (family.meaning) {
     case Ts_Reply_Meaning::Zero_Ends:
       if (r.result != 0) break;
       // Rejected (the parser has said why): the request has ended.
       rx.clear();
-      End_Failed_Ts_Request(host, TsEndRefused, true);
+      End_Refused_Ts_Request(host);
       return {};
     case Ts_Reply_Meaning::Zero_Waits_Two_Ends:
       if (r.result == 2) return {};
