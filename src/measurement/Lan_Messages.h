@@ -78,6 +78,9 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // message names what this copy does not have and is dropped.
   enum class Outcome { Acted, Replied, Refused };
   Outcome Act_On_Message(const QStringList& fields);
+  // At the instrument: a request of the partner that found the instrument
+  // offline is answered with the lost port's cause.
+  void Answer_Request_Not_Sent();
   // KB, KK, KT, OA, OB and ZT; true when it acknowledged.
   bool Receive_Lan_Measurement(const QStringList& fields);
   // At the prism: true when the relayed reading answers a request sent in

@@ -30,6 +30,7 @@
 #include "plan/PlanRedraw.h"
 #include "platform/Clock.h"
 #include "platform/File_Dialog.h"
+#include "platform/SerialPort.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -351,8 +352,19 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
     Refuse(message, QStringLiteral("この現場にない点を指しています"));
     return;
   }
+  Answer_Request_Not_Sent();
   if (fields[0] == u"OK") link_.Set_Ack_Received();
   Reply_Lan_Ack(fields[0], outcome == Outcome::Replied || answered_);
+}
+
+void Lan_Peer::Answer_Request_Not_Sent() {
+  // The partner's request reached an instrument that is offline (its port
+  // closed or its device lost) and the key could not open it: nothing
+  // will answer, so the partner is told the cause now, not by its fuse.
+  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
+  if (measure_model::No_Link() || InstrumentOnline != 0 || s_.Comm().PortOpen()) return;
+  if (TsRequestState != 0 || s_.Timer1().Enabled()) return;
+  Send_Lan_Message(1, QString::number(TsEndPortLost));
 }
 
 void Lan_Peer::Answer_Held_Lan_Message(const QString& message) {
