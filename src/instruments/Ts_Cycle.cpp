@@ -165,15 +165,21 @@ void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner) {
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
 
-// A reply the instrument refused or that could not be used ends the
-// request there: no time-out follows, nothing more is awaited.
-void End_Refused_Ts_Request(InstrumentHost& host) {
+// Nothing more is awaited of the request: its reply timer, hand-shake and
+// state are cleared.
+void Stop_Awaiting_Ts_Reply(InstrumentHost& host) {
   host.Timer1().Set_Enabled(false);
   TsWaitRetries = 0;
   TsWaitState = 0;
-  TsMeasurePhase = 0;
   TsRequestState = 0;
   host.LblMax().Set_Visible(false);
+}
+
+// A reply the instrument refused or that could not be used ends the
+// request there: no time-out follows.
+void End_Refused_Ts_Request(InstrumentHost& host) {
+  Stop_Awaiting_Ts_Reply(host);
+  TsMeasurePhase = 0;
   End_Failed_Ts_Request(host, TsEndRefused, true);
 }
 
@@ -422,12 +428,8 @@ void Check_Ts_Timeout(InstrumentHost& host) {
 
 void End_Ts_Request_On_Purpose(InstrumentHost& host) {
   if (!host.Timer1().Enabled() && TsRequestState == 0) return;
-  host.Timer1().Set_Enabled(false);
+  Stop_Awaiting_Ts_Reply(host);
   TsReplyLate = 1;
-  TsWaitRetries = 0;
-  TsWaitState = 0;
-  TsRequestState = 0;
-  host.LblMax().Set_Visible(false);
 }
 
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {

@@ -59,6 +59,7 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   bool Winsock1_Connected() const override;
   void Close_Lan_Link() override;
   bool Awaits_Partner_Answer() const override;
+  void Answer_Owed_Request(int cause) override;
   // The screen's GPS socket (Winsock2): listening or connected, and its close.
   bool Gps_Socket_Open() const override;
   void Close_Gps_Socket() override;
@@ -78,9 +79,6 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // message names what this copy does not have and is dropped.
   enum class Outcome { Acted, Replied, Refused };
   Outcome Act_On_Message(const QStringList& fields);
-  // At the instrument: a request of the partner that found the instrument
-  // offline is answered with the lost port's cause.
-  void Answer_Request_Not_Sent();
   // KB, KK, KT, OA, OB and ZT; true when it acknowledged.
   bool Receive_Lan_Measurement(const QStringList& fields);
   // At the prism: true when the relayed reading answers a request sent in

@@ -30,7 +30,6 @@
 #include "plan/PlanRedraw.h"
 #include "platform/Clock.h"
 #include "platform/File_Dialog.h"
-#include "platform/SerialPort.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -295,6 +294,9 @@ bool Lan_Peer::Winsock1_Connected() const { return link_.State() == 7; }
 bool Lan_Peer::Awaits_Partner_Answer() const {
   return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay();
 }
+void Lan_Peer::Answer_Owed_Request(int cause) {
+  if (link_.Role() == Lan_Role::Display_Instrument && link_.Owes_Answer()) Send_Lan_Message(1, QString::number(cause));
+}
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
 void Lan_Peer::Close_Gps_Socket() { brolvex::Close_Gps_Socket(Gps_Socket_Of(s_)); }
@@ -352,19 +354,8 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
     Refuse(message, QStringLiteral("この現場にない点を指しています"));
     return;
   }
-  Answer_Request_Not_Sent();
   if (fields[0] == u"OK") link_.Set_Ack_Received();
   Reply_Lan_Ack(fields[0], outcome == Outcome::Replied || answered_);
-}
-
-void Lan_Peer::Answer_Request_Not_Sent() {
-  // The partner's request reached an instrument that is offline (its port
-  // closed or its device lost) and the key could not open it: nothing
-  // will answer, so the partner is told the cause now, not by its fuse.
-  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
-  if (measure_model::No_Link() || InstrumentOnline != 0 || s_.Comm().PortOpen()) return;
-  if (TsRequestState != 0 || s_.Timer1().Enabled()) return;
-  Send_Lan_Message(1, QString::number(TsEndPortLost));
 }
 
 void Lan_Peer::Answer_Held_Lan_Message(const QString& message) {

@@ -63,6 +63,34 @@ struct Request_Failures : Link_Fixture {
            host.C(u"lblGH").Text().isEmpty() && host.C(u"lblGmae").Text().isEmpty() &&
            host.C(u"lblGsita").Text().isEmpty();
   }
+  // A stake-out shot about to be asked of model `model` on `device`, in the
+  // first distance mode, with the previous shot's guidance on the screen.
+  void Begin_Request(Pty_Peer& device, Byte model) {
+    SerialPort::Set_Device_Path(1, device.Slave_Path());
+    TsModel = model;
+    WorkMode = ModeStake;
+    BacksightDone = 1;
+    TsTimeoutIndex = 0;
+    Open_Link();
+    host.modes.index = 3;
+    Show_Guidance();
+    msgs.boxes.clear();
+    host.measurements.clear();
+  }
+  // The request has ended without a reading: nothing of the last shot is
+  // shown as current and the keys act again.
+  void Expect_Ended_Without_A_Reading() {
+    EXPECT_TRUE(host.measurements.empty()) << "a reading was taken";
+    EXPECT_TRUE(Guidance_Cleared());
+    EXPECT_EQ(TsRequestState, 0);
+    EXPECT_TRUE(host.f5.enabled) << "F5 stays disabled";
+  }
+  // The cell's device is put away: the port closed, the link as at the start.
+  void End_Cell() {
+    if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
   // Lets the receive events take what came, without writing to the device
   // (it may be gone). What the failing device sends may come at any pass:
   // every outcome is checked by what was said at the end.
@@ -94,22 +122,13 @@ TEST_F(Request_Failures, EveryModelEndsItsRequestInWords) {
       SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + Name(f));
       Pty_Peer device;
       ASSERT_TRUE(device.Is_Open());
-      SerialPort::Set_Device_Path(1, device.Slave_Path());
-      TsModel = row.code;
-      WorkMode = ModeStake;
-      BacksightDone = 1;
-      TsTimeoutIndex = 0;
-      Open_Link();
-      host.modes.index = 3;  // the first distance mode
+      Begin_Request(device, row.code);
       const QByteArray answer = Answer_Of(f);
       if (!answer.isEmpty()) {
         device.On("\n", {answer});
         device.On("\x03", {answer});
         device.On("a", {answer});  // the Pentax request has no terminator
       }
-      Show_Guidance();
-      msgs.boxes.clear();
-      host.measurements.clear();
       const std::int64_t started = clock.Tick_Ms();
       // Unplugged during the request's first wait, or right after it.
       if (f == Failure::Gone) clock.on_idle = [&] { device.Unplug(); };
@@ -136,14 +155,9 @@ TEST_F(Request_Failures, EveryModelEndsItsRequestInWords) {
         ASSERT_TRUE(device.Wait_Idle());
         Let_Events_Run();
       }
-      EXPECT_TRUE(host.measurements.empty()) << "a reading was taken";
-      EXPECT_TRUE(Guidance_Cleared());
-      EXPECT_EQ(TsRequestState, 0);
-      EXPECT_TRUE(host.f5.enabled) << "F5 stays disabled";
+      Expect_Ended_Without_A_Reading();
       ++cells;
-      if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
-      Reset_Link_State();
-      SerialPort::Set_Device_Path(1, peer.Slave_Path());
+      End_Cell();
     }
   }
   EXPECT_EQ(cells, 25 * 6);
@@ -181,13 +195,7 @@ TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
       SCOPED_TRACE(std::string("model ") + std::to_string(model));
       Pty_Peer device;
       ASSERT_TRUE(device.Is_Open());
-      SerialPort::Set_Device_Path(1, device.Slave_Path());
-      TsModel = model;
-      WorkMode = ModeStake;
-      BacksightDone = 1;
-      TsTimeoutIndex = 0;
-      Open_Link();
-      host.modes.index = 3;  // the first distance mode
+      Begin_Request(device, model);
       device.On(c.trigger, c.answer);
       if (Ts_Model_Of(model).family == &Sokkia_Family) device.On("\r\n", {"\x06"});
       Gpt9000AimDone = 1;  // aimed already: the request measures at once
@@ -197,9 +205,6 @@ TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
         frames.insert(frames.begin(), Ack_Frame());
         device.On("C067", frames);
       }
-      Show_Guidance();
-      msgs.boxes.clear();
-      host.measurements.clear();
       const std::int64_t started = clock.Tick_Ms();
       Request_Ts_Measurement(host);
       const std::int64_t took = Run_To_End(started, 30000);
@@ -208,14 +213,9 @@ TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
       const QStringList said = msgs.Texts();
       EXPECT_FALSE(said.filter(QString::fromUtf8(c.words)).isEmpty()) << said.join(u'|').toStdString();
       EXPECT_TRUE(said.filter(QStringLiteral("タイムアウトエラーです。")).isEmpty()) << said.join(u'|').toStdString();
-      EXPECT_TRUE(host.measurements.empty()) << "a reading was taken";
-      EXPECT_TRUE(Guidance_Cleared());
-      EXPECT_EQ(TsRequestState, 0);
-      EXPECT_TRUE(host.f5.enabled) << "F5 stays disabled";
+      Expect_Ended_Without_A_Reading();
       ++cells;
-      if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
-      Reset_Link_State();
-      SerialPort::Set_Device_Path(1, peer.Slave_Path());
+      End_Cell();
     }
   }
   EXPECT_EQ(cells, 20);
