@@ -45,6 +45,11 @@ class Screen_Peer {
   // zero set and a reading together) and sends back the reading or its
   // time-out; this copy waits for either, up to PartnerAnswerFuseMs.
   virtual bool Awaits_Partner_Answer() const { return false; }
+  // At the instrument, while a request of the partner's copy at the prism
+  // is being carried out here: it cannot be (`cause`, TsEndPortLost ...),
+  // and the partner is answered so at once instead of waiting for a reading
+  // that will not come. Nothing when no request of the partner is owed.
+  virtual void Answer_Owed_Request(int cause) { (void)cause; }
   // GpsSocketOpen and Close_Gps_Socket.
   virtual bool Gps_Socket_Open() const { return false; }
   virtual void Close_Gps_Socket() {}

@@ -75,10 +75,30 @@ Integer Send_Pentax_Prompted_Text(SerialPort& comm, const QByteArray& text) {
   return 0;
 }
 
-void Send_Ts_Angle_Set(InstrumentHost& host, SerialPort& comm, const QString& signed_text, const QString& dms_text,
-                       const QString& seven_digits) {
+Ts_Circle_Set Send_Ts_Circle_Set(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts) {
   const Ts_Family& family = *Current_Ts_Model().family;
-  if (family.set_angle) family.set_angle(host, comm, {signed_text, dms_text, seven_digits});
+  // A family that sends no set has no answer to wait for.
+  if (!family.set_angle) return {};
+  // Whose answer counts is the family's: its sender's, or the reply waited
+  // for here, judged by the family's reader.
+  const Ts_Set_Answer sent = family.set_angle(host, comm, texts);
+  Ts_Set_Verdict heard;
+  if (family.angle_ack_ms > 0) {
+    if (family.set_reply)
+      heard = Wait_For_Set_Reply(comm, family.set_reply, family.angle_ack_ms);
+    else
+      heard.reply = Wait_For_Reply(comm, Ack, family.angle_ack_ms) == -1 ? Ts_Set_Reply::Acknowledged
+                                                                         : Ts_Set_Reply::Not_Acknowledged;
+  }
+  const bool waited_here = sent == Ts_Set_Answer::To_Cycle && family.angle_ack_ms > 0;
+  Ts_Circle_Set result;
+  if (sent == Ts_Set_Answer::Unanswered || (waited_here && heard.reply == Ts_Set_Reply::Not_Acknowledged))
+    result = {true, AngleSetUnacknowledgedText};
+  else if (waited_here && heard.reply == Ts_Set_Reply::Refused)
+    result = {true, Angle_Set_Refused_Text(heard.code)};
+  else if (sent == Ts_Set_Answer::Told)
+    result.failed = true;
+  return result;
 }
 
 void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer preset) {
@@ -108,35 +128,15 @@ void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer pre
         Gsi(host, 23, QString());
         Wait_For_Reply(comm, Ack, 300);
       }
-      const Angle_Preset_Texts t = Angle_Preset(preset);
       comm.Set_RThreshold(0);
-      // An unacknowledged or refused set marks the request failed for the
-      // caller, and the surveyor is told, since the circle may not read what
-      // is assumed. Whose answer counts is the family's: its sender's, or
-      // the reply waited for here, judged by the family's reader (a family
-      // without one takes any line, as it sends nothing to be answered).
-      const Ts_Family& family = *row.family;
-      const Ts_Set_Answer sent = family.set_angle ? family.set_angle(host, comm, t) : Ts_Set_Answer::To_Cycle;
-      Ts_Set_Verdict heard;
-      if (family.angle_ack_ms > 0) {
-        if (family.set_reply)
-          heard = Wait_For_Set_Reply(comm, family.set_reply, family.angle_ack_ms);
-        else
-          heard.reply = Wait_For_Reply(comm, Ack, family.angle_ack_ms) == -1 ? Ts_Set_Reply::Acknowledged
-                                                                             : Ts_Set_Reply::Not_Acknowledged;
-      }
-      const bool waited_here = sent == Ts_Set_Answer::To_Cycle && family.angle_ack_ms > 0;
-      const bool refused = waited_here && heard.reply == Ts_Set_Reply::Refused;
-      const bool unacknowledged = sent == Ts_Set_Answer::Unanswered ||
-                                  (waited_here && heard.reply == Ts_Set_Reply::Not_Acknowledged);
-      if (unacknowledged || refused || sent == Ts_Set_Answer::Told) TsRequestState = 2;
+      const Ts_Circle_Set set = Send_Ts_Circle_Set(host, comm, Angle_Preset(preset));
+      if (set.failed) TsRequestState = 2;
       if (comm.PortOpen()) {
         comm.Set_InBufferCount(0);
         comm.Set_OutBufferCount(0);
       }
       PlayBeep(1);
-      if (unacknowledged) Show_Message(AngleSetUnacknowledgedText);
-      if (refused) Show_Message(Angle_Set_Refused_Text(heard.code));
+      if (!set.to_tell.isEmpty()) Show_Message(set.to_tell);
       break;
     }
   }

@@ -33,9 +33,20 @@ Ts_Set_Verdict Wait_For_Set_Reply(SerialPort& comm, Ts_Set_Reply_Reader read, in
 // The texts of presets 0, 1, 120, 240 and 270; empty for any other value.
 Angle_Preset_Texts Angle_Preset(Integer preset);
 
+// How a circle set ended: failed (not acknowledged, refused, or its sender
+// told why), and what is still to be told of it (empty: nothing, or the
+// sender has said it).
+struct Ts_Circle_Set {
+  bool failed = false;
+  QString to_tell;
+};
+// Sends the current model's family command that sets the circle to `texts`
+// and waits for its answer as the family record says (angle_ack_ms,
+// set_reply). A family that sends no set waits for nothing and fails
+// nothing. Every screen that presets the circle goes through here.
+Ts_Circle_Set Send_Ts_Circle_Set(InstrumentHost& host, SerialPort& comm, const Angle_Preset_Texts& texts);
+
 void Set_Ts_Horizontal_Angle(InstrumentHost& host, SerialPort& comm, Integer preset);
-void Send_Ts_Angle_Set(InstrumentHost& host, SerialPort& comm, const QString& signed_text, const QString& dms_text,
-                       const QString& seven_digits);
 // Sends "l", waits up to ten times 300 ms for the prompt (the model's
 // set_reply), then sends the text: -1 when it was sent.
 Integer Send_Pentax_Prompted_Text(SerialPort& comm, const QByteArray& text);

@@ -469,7 +469,7 @@ Ts_Set_Verdict Read_Gsi_Set_Reply(const QByteArray& reply) {
 // 2 from the parser is a reply that is not the awaited one: it ends the request.
 const Ts_Family Leica_Gsi_Family{"Leica GSI", Parse_Leica_Gsi_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
                                  Send_Leica_Gsi_Command, Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends,
-                                 0, nullptr, nullptr, false, false, -1, Tuikai_Reply_Kind::Leica_Gsi, true,
+                                 0, nullptr, nullptr, false, false, -1, Tuikai_Reply_Kind::Leica_Gsi,
                                  Read_Gsi_Set_Reply};
 
 }  // namespace brolvex

@@ -218,7 +218,7 @@ Ts_Set_Verdict Read_Nikon_Set_Reply(const QByteArray& reply) {
 
 const Ts_Family Nikon_Family{"Nikon", Parse_Nikon_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Nikon,
                              Set_Nikon_Angle, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
-                             nullptr, false, false, -1, Tuikai_Reply_Kind::Shared_Texts, true,
+                             nullptr, false, false, -1, Tuikai_Reply_Kind::Shared_Texts,
                              Read_Nikon_Set_Reply};
 // Flex speaks the Nikon-type frames with its own reply layout; it has no
 // angle setting.

@@ -10,6 +10,7 @@
 #include "core/Services.h"
 #include "instruments/Data_Port.h"
 #include "instruments/GeoCom.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/Link_State.h"
@@ -118,6 +119,10 @@ Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
       if (Current_Ts_Motor() == Ts_Motor::Tps1200) Set_Tps1200_Tracking_Mode(host, 0);
     }
   }
+  // The key that opens the link may be carrying out the partner's request
+  // (this copy display-only at the instrument): a port that cannot be
+  // opened is its answer, given now.
+  if (result == 0) host.Peer().Answer_Owed_Request(TsEndPortLost);
   if (result == -1) {
     // Connected: only the modes that measure into the work file keep it.
     if (!In(WorkMode, {ModeRadial, ModeStake, ModeResectionCircles, ModeBatter, ModeBoundary})) WorkFilePath.clear();

@@ -375,10 +375,10 @@ Ts_Set_Verdict Read_Pentax_Prompt(const QByteArray& reply) {
 
 const Ts_Family Pentax_Family{"Pentax", Parse_Pentax_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300,
                               Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
-                              Tuikai_Reply_Kind::Pentax_Wild, true, Read_Pentax_Prompt};
+                              Tuikai_Reply_Kind::Pentax_Wild, Read_Pentax_Prompt};
 const Ts_Family Wild_Family{"Wild", Parse_Wild_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false, nullptr,
                             Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
-                            Tuikai_Reply_Kind::Pentax_Wild, true, Read_Gsi_Set_Reply};
+                            Tuikai_Reply_Kind::Pentax_Wild, Read_Gsi_Set_Reply};
 const Ts_Family Dr5600_Family{"5600DR", Parse_5600dr_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, true, Send_5600dr_Command, nullptr, 300,
                               Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
                               Tuikai_Reply_Kind::Dr5600};
@@ -387,6 +387,6 @@ const Ts_Family Nts300_Family{"NTS-300", Parse_Nts300_Reply, Ts_Delivery::Shared
 // The Theo-Re answers its settings within 500 ms.
 const Ts_Family Teore_Family{"Theo-Re", Parse_Teore_Reply, Ts_Delivery::Shared, Ts_Terminator::Cr_Lf, false, Send_Teore, Set_Teore_Angle, 500,
                              Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, false, false, -1,
-                             Tuikai_Reply_Kind::None, true, Read_Teore_Set_Reply};
+                             Tuikai_Reply_Kind::None, Read_Teore_Set_Reply};
 
 }  // namespace brolvex

@@ -287,8 +287,6 @@ Ts_Set_Answer Set_Topcon_Angle(InstrumentHost& host, SerialPort& comm, const Ang
 // The Topcon frames take no acknowledgement after the angle setting.
 const Ts_Family Topcon_Family{"Topcon", Parse_Topcon_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Etx, false,
                               nullptr, Set_Topcon_Angle, 0, Ts_Reply_Meaning::Zero_Waits, 0, nullptr,
-                              nullptr, false, false, -1, Tuikai_Reply_Kind::Topcon,
-                              false,  // the circle set is not answered with a line
-                              Read_Topcon_Set_Reply};
+                              nullptr, false, false, -1, Tuikai_Reply_Kind::Topcon, Read_Topcon_Set_Reply};
 
 }  // namespace brolvex

@@ -165,6 +165,24 @@ void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner) {
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
 
+// Nothing more is awaited of the request: its reply timer, hand-shake and
+// state are cleared.
+void Stop_Awaiting_Ts_Reply(InstrumentHost& host) {
+  host.Timer1().Set_Enabled(false);
+  TsWaitRetries = 0;
+  TsWaitState = 0;
+  TsRequestState = 0;
+  host.LblMax().Set_Visible(false);
+}
+
+// A reply the instrument refused or that could not be used ends the
+// request there: no time-out follows.
+void End_Refused_Ts_Request(InstrumentHost& host) {
+  Stop_Awaiting_Ts_Reply(host);
+  TsMeasurePhase = 0;
+  End_Failed_Ts_Request(host, TsEndRefused, true);
+}
+
 }  // namespace
 
 void Take_Ts_Port_Lost(InstrumentHost& host) {
@@ -410,12 +428,8 @@ void Check_Ts_Timeout(InstrumentHost& host) {
 
 void End_Ts_Request_On_Purpose(InstrumentHost& host) {
   if (!host.Timer1().Enabled() && TsRequestState == 0) return;
-  host.Timer1().Set_Enabled(false);
+  Stop_Awaiting_Ts_Reply(host);
   TsReplyLate = 1;
-  TsWaitRetries = 0;
-  TsWaitState = 0;
-  TsRequestState = 0;
-  host.LblMax().Set_Visible(false);
 }
 
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
@@ -469,12 +483,20 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   // request without its deadline, and it would never end. The deadline
   // still counts from the request.
   const bool ended_silently = awaited && !host.Timer1().Enabled() && Messages_Shown() == told;
+  // A reply the parser refused and told (a data error, an error code of
+  // the instrument, a reply it cannot use) ends the awaited request on
+  // every family: no reading follows it, and no time-out is told after it.
+  if (awaited && Messages_Shown() != told) {
+    rx.clear();
+    End_Refused_Ts_Request(host);
+    return {};
+  }
   switch (family.meaning) {
     case Ts_Reply_Meaning::Zero_Ends:
       if (r.result != 0) break;
       // Rejected (the parser has said why): the request has ended.
       rx.clear();
-      End_Failed_Ts_Request(host, TsEndRefused, true);
+      End_Refused_Ts_Request(host);
       return {};
     case Ts_Reply_Meaning::Zero_Waits_Two_Ends:
       if (r.result == 2) return {};

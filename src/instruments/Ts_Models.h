@@ -117,12 +117,10 @@ struct Ts_Family {
   int close_command = -1;
   // How the set observation takes the family's replies.
   Tuikai_Reply_Kind tuikai_reply = Tuikai_Reply_Kind::None;
-  // The instrument answers a circle set with a line, which the set
-  // observation reads before it goes on.
-  bool circle_set_answer_line = true;
   // What acknowledges the family's circle set (or, on the prompted Pentax,
-  // the prompt before it); nullptr where the sender reads its own answer
-  // (SRX, GeoCOM) or the instrument answers nothing.
+  // the prompt before it), at the observation screen and in the set
+  // observation alike; nullptr where the sender reads its own answer (SRX,
+  // GeoCOM) or the instrument answers nothing.
   Ts_Set_Reply_Reader set_reply = nullptr;
 };
 

@@ -59,6 +59,7 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   bool Winsock1_Connected() const override;
   void Close_Lan_Link() override;
   bool Awaits_Partner_Answer() const override;
+  void Answer_Owed_Request(int cause) override;
   // The screen's GPS socket (Winsock2): listening or connected, and its close.
   bool Gps_Socket_Open() const override;
   void Close_Gps_Socket() override;

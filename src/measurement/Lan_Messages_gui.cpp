@@ -294,6 +294,9 @@ bool Lan_Peer::Winsock1_Connected() const { return link_.State() == 7; }
 bool Lan_Peer::Awaits_Partner_Answer() const {
   return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay();
 }
+void Lan_Peer::Answer_Owed_Request(int cause) {
+  if (link_.Role() == Lan_Role::Display_Instrument && link_.Owes_Answer()) Send_Lan_Message(1, QString::number(cause));
+}
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
 void Lan_Peer::Close_Gps_Socket() { brolvex::Close_Gps_Socket(Gps_Socket_Of(s_)); }

@@ -248,7 +248,11 @@ Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d
     const Double h = Normalize_Angle(Convert_Dms_To_Rad(s.SightH[k]) + offset);
     const Double zenith = Convert_Dms_To_Rad(s.SightV[k]);
     const Double v = Normalize_Angle(face == 0 ? zenith : TwoPiAngle - zenith);
-    if (++visits == 1 && preset > 0) host.Set_Circle_Preset(preset, 1);
+    // A preset the instrument did not take ends the half set (told there).
+    if (++visits == 1 && preset > 0 && !host.Set_Circle_Preset(preset, 1)) {
+      result = false;
+      break;
+    }
     // After Esc a failed step is not tried again.
     if (again && s.AbortRequested) break;
     const bool semi = host.Is_Semi_Automatic();
@@ -337,7 +341,7 @@ Integer Run_Auto_Sets(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f) {
 
   PlayBeep_Note(46, 1);
   host.Advance_Set(1);
-  if (f.presets_set3_before) host.Set_Circle_Preset(120, 1);
+  if (f.presets_set3_before && !host.Set_Circle_Preset(120, 1)) return 0;
   PlayBeep_Note(54, 0);
   if (f.run_half_set(host, d, 0, 0, Convert_Dms_To_Rad(120), 120) != -1) return 0;
   if (!face_change(true)) return 0;

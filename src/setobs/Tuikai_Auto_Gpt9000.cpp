@@ -59,7 +59,7 @@ bool Gpt_First_Half_Steps(Tuikai_Link_Host& host, Byte) {
       return false;
     }
   }
-  if (host.State().AutoSetNo == 0) host.Set_Circle_Preset(0, 1);
+  if (host.State().AutoSetNo == 0 && !host.Set_Circle_Preset(0, 1)) return false;
   Wait_Ms(TsWaitMs);
   Send_Topcon_Command_Wait(comm, AngleModeFrame, 0);
   Wait_Ms(TsWaitMs);

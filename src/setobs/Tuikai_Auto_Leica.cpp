@@ -50,8 +50,7 @@ bool Leica_Start(Tuikai_Link_Host& host) {
     PlayBeep_Note(68, 0);
     Show_Message(CirclePrompt);
   }
-  host.Set_Circle_Preset(0, check3 ? 1 : 0);
-  return true;
+  return host.Set_Circle_Preset(0, check3 ? 1 : 0);
 }
 bool Leica_First_Half_Steps(Tuikai_Link_Host& host, Byte) {
   PlayBeep_Note(19, 0);

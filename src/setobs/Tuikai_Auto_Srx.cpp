@@ -37,8 +37,7 @@ bool Srx_Start(Tuikai_Link_Host& host) {
     Send_Srx_Command(host, 52);
     if (Send_Srx_Command(host, 16) != -1) return false;
   }
-  host.Set_Circle_Preset(0, 1);
-  return true;
+  return host.Set_Circle_Preset(0, 1);
 }
 bool Srx_First_Half_Steps(Tuikai_Link_Host& host, Byte distance) {
   PlayBeep_Note(19, 0);

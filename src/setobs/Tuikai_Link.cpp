@@ -156,8 +156,9 @@ void Send_Comm_Output(SerialPort& comm, const QByteArray& text) {
   if (comm.PortOpen()) comm.Output(text);
 }
 
-void Set_Ts_Suihei(InstrumentHost& host, const QString& signed_text, const QString& dotted, const QString& digits) {
-  Send_Ts_Angle_Set(host, host.Comm(), signed_text, dotted, digits);
+Ts_Circle_Set Set_Ts_Suihei(InstrumentHost& host, const QString& signed_text, const QString& dotted,
+                            const QString& digits) {
+  return Send_Ts_Circle_Set(host, host.Comm(), {signed_text, dotted, digits});
 }
 
 }  // namespace brolvex

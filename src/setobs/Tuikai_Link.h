@@ -9,6 +9,7 @@
 
 #include "core/InstrumentHost.h"
 #include "core/Types.h"
+#include "instruments/Angle_Set.h"
 #include "setobs/Tuikai_State.h"
 
 namespace brolvex {
@@ -37,7 +38,12 @@ class Tuikai_Link_Host : public InstrumentHost {
   // Judges set 1 and asks whether to go on; false ends the observation.
   virtual bool Judge_Set_And_Ask() { return true; }
   // Presets the circle (0, 270, 240, 120); quiet 1 without the prompt.
-  virtual void Set_Circle_Preset(Integer circle, Byte quiet) { State().SetCircle = circle, (void)quiet; }
+  // False when the instrument did not take the preset (the user has been
+  // told): the step that needed it ends.
+  virtual bool Set_Circle_Preset(Integer circle, Byte quiet) {
+    State().SetCircle = circle, (void)quiet;
+    return true;
+  }
   // A new set (1) or a face change within the set (0).
   virtual void Advance_Set(Byte flag);
 };
@@ -55,7 +61,9 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received);
 void Send_Comm_Output(SerialPort& comm, const QByteArray& text);
 
 // Sends one circle preset ("+0000100", "0.0100", "0000100" for 0-01-00) to
-// the instrument in its family's format.
-void Set_Ts_Suihei(InstrumentHost& host, const QString& signed_text, const QString& dotted, const QString& digits);
+// the instrument in its family's format and waits for its answer, as the
+// observation screen's zero set does.
+Ts_Circle_Set Set_Ts_Suihei(InstrumentHost& host, const QString& signed_text, const QString& dotted,
+                            const QString& digits);
 
 }  // namespace brolvex

@@ -107,7 +107,7 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   void Update_Set_Items(Byte new_set);
   bool Check_First_Set();
   void Next_Target();
-  void Set_Circle_Preset(Integer circle, Byte quiet) override;
+  bool Set_Circle_Preset(Integer circle, Byte quiet) override;
   void Write_Kansoku();
   void Memo_In_Note();
   void Add_Kansoku_Row(const QString& label);

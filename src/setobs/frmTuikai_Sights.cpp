@@ -120,7 +120,13 @@ void frmTuikai::Request_Tuikai_Measurement() {
   if (st.DirectionCount == 0 && st.SetNo == 1 && st.FaceNo == 0 && st.SetCircle == -1 && st.SetPhase == 0 &&
       (st.SeihanMode != 0 || st.SetProgram != HalfSetProgram)) {
     PlayBeep_Note(51, 1);
-    Set_Circle_Preset(0, 0);
+    if (!Set_Circle_Preset(0, 0)) {
+      // Not measured on an unset circle: the next key presets it again.
+      st.SetCircle = -1;
+      Enable_Measure_Buttons(true);
+      comm_.Set_RThreshold(1);
+      return;
+    }
     st.SetPhase = 1;
     // The preset reads its answer with receive events off: on again for the
     // measurement's reply.
@@ -228,13 +234,13 @@ void frmTuikai::Timer1_Timer() {
   if (comm_.PortOpen()) Flush_Ts_Input(comm_);
 }
 
-void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
+bool frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
   st.SetCircle = circle;
   const Circle_Texts t = Circle_Preset_Texts(circle);
   // Instruments whose circle the dialog cannot set are set by hand.
   if (Is_Ts_Group(Ts_Model_Code(), Group_Hand_Set_Circle) || TuikaiAutoCircle == 0) {
     Show_Message(QStringLiteral("水平角を　") + t.dashed + QStringLiteral("　に設定してください。") + CrLf);
-    return;
+    return true;
   }
   if (quiet == 0) {
     PlayBeep_Note(55, 1);
@@ -244,21 +250,22 @@ void frmTuikai::Set_Circle_Preset(Integer circle, Byte quiet) {
   }
   Pump_Events();
   comm_.Set_RThreshold(0);
-  Set_Ts_Suihei(*this, t.signed_text, t.dotted, t.digits);
-  if (comm_.PortOpen() && Current_Ts_Model().family->circle_set_answer_line) {
-    QByteArray answer;
-    for (int i = 0; i < 10 && !answer.contains('\r'); ++i) {
-      Wait_Ms(100);
-      answer += comm_.Input();
-    }
-  }
+  // The instrument's answer is waited for and judged as at the observation
+  // screen's zero set: a preset it did not take is told, not assumed.
+  const Ts_Circle_Set set = Set_Ts_Suihei(*this, t.signed_text, t.dotted, t.digits);
   CommRxBuffer.clear();
   if (comm_.PortOpen()) {
     comm_.Set_InBufferCount(0);
     comm_.Set_OutBufferCount(0);
   }
+  if (set.failed) {
+    PlayBeep_Note(25, 0);
+    if (!set.to_tell.isEmpty()) Show_Message(set.to_tell);
+    return false;
+  }
   Wait_Ms(TsWaitMs);
   if (comm_.PortOpen()) comm_.Input();
+  return true;
 }
 
 // ---- Measuring and registering.

@@ -134,10 +134,6 @@ TEST(Ts_Models, SetObservationReadsEachFamilyItsWay) {
     }
   }
   EXPECT_EQ(listed, Ts_Model_Count);
-  std::vector<int> unanswered_circle;
-  for (const Ts_Model_Row& m : Ts_Model_Table())
-    if (!m.family->circle_set_answer_line) unanswered_circle.push_back(m.code);
-  EXPECT_EQ(unanswered_circle, (std::vector<int>{1, 16, 17}));
 }
 
 // A damaged settings file cannot lead the link past the table, nor a

@@ -100,8 +100,9 @@ TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
 }
 
 // The dispatcher by the parser's result: a reading (-1, flag 0), a reply
-// that is not the awaited one (2 gives 0), an error the parser reported (0
-// gives -1 with flag 1). The TPS1200's own GSI block, while stake-out tracks
+// that is not the awaited one (2 gives 0), an answer that carries no
+// reading (0 gives -1 with flag 1: the next one is looked for), an error
+// the parser reported (it ends the request: 0, the reply timer off). The TPS1200's own GSI block, while stake-out tracks
 // and F7 is enabled, is read as GSI, gives the target height of its word 87
 // to txtFH and is answered with GSI 8; otherwise the GeoCOM parser reads it.
 TEST_F(Receive, DispatcherMapsTheParsersResults) {
@@ -118,12 +119,13 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     Byte flag;
     const char* distance;
     QByteArray sent;  // the parser's follow-up; the GSI block is answered with "?"
+    bool ends;        // the request has ended
   } cases[] = {
-      {"GSI reading", 3, 3, 0, data, -1, 0, "12.345", {}},
-      {"GSI reply not awaited", 3, 2, 0, "?\r\n", 0, 0, "", "GET/M/WI21/WI22\r\n"},
-      {"GSI error", 6, 3, 0, "@E112\r\n", -1, 1, "", "c\r\n"},
-      {"TPS1200 GSI block", 27, 0, 1, block, -1, 0, "12.345", "?\r\n"},
-      {"TPS1200 GeoCOM reply", 27, 0, 0, "%R1P,0,0:0\r\n", -1, 1, "", {}},
+      {"GSI reading", 3, 3, 0, data, -1, 0, "12.345", {}, false},
+      {"GSI reply not awaited", 3, 2, 0, "?\r\n", 0, 0, "", "GET/M/WI21/WI22\r\n", false},
+      {"GSI error", 6, 3, 0, "@E112\r\n", 0, 0, "", "c\r\n", true},
+      {"TPS1200 GSI block", 27, 0, 1, block, -1, 0, "12.345", "?\r\n", false},
+      {"TPS1200 GeoCOM reply", 27, 0, 0, "%R1P,0,0:0\r\n", -1, 1, "", {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,6 +134,8 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     TrackModeStakeout = c.stake_tracking;
     host.f7.enabled = true;
     host.timer.enabled = true;
+    TsReplyLate = 0;  // each case is a request of its own
+    TsRequestState = 1;
     host.ten.text.clear();
     host.fh.text.clear();
     Sent();
@@ -139,6 +143,10 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     const Ts_Reading r = Parse_Ts_Reply(host, CommRxBuffer, static_cast<int>(c.reply.indexOf('\r')), 0);
     EXPECT_EQ(r.result, c.result);
     EXPECT_EQ(r.flag, c.flag);
+    if (c.ends) {
+      EXPECT_FALSE(host.timer.enabled);
+      EXPECT_EQ(TsRequestState, 0);
+    }
     EXPECT_EQ(r.distance_text, QString::fromLatin1(c.distance));
     EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(host.fh.text, c.stake_tracking == 1 ? QStringLiteral("1.600") : QString());

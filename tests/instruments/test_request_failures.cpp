@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 
 #include "instruments/Angle_Set.h"
+#include "instruments/Link_State.h"
+#include "instruments/Topcon.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "Link_Test_Support.h"
@@ -61,6 +63,34 @@ struct Request_Failures : Link_Fixture {
            host.C(u"lblGH").Text().isEmpty() && host.C(u"lblGmae").Text().isEmpty() &&
            host.C(u"lblGsita").Text().isEmpty();
   }
+  // A stake-out shot about to be asked of model `model` on `device`, in the
+  // first distance mode, with the previous shot's guidance on the screen.
+  void Begin_Request(Pty_Peer& device, Byte model) {
+    SerialPort::Set_Device_Path(1, device.Slave_Path());
+    TsModel = model;
+    WorkMode = ModeStake;
+    BacksightDone = 1;
+    TsTimeoutIndex = 0;
+    Open_Link();
+    host.modes.index = 3;
+    Show_Guidance();
+    msgs.boxes.clear();
+    host.measurements.clear();
+  }
+  // The request has ended without a reading: nothing of the last shot is
+  // shown as current and the keys act again.
+  void Expect_Ended_Without_A_Reading() {
+    EXPECT_TRUE(host.measurements.empty()) << "a reading was taken";
+    EXPECT_TRUE(Guidance_Cleared());
+    EXPECT_EQ(TsRequestState, 0);
+    EXPECT_TRUE(host.f5.enabled) << "F5 stays disabled";
+  }
+  // The cell's device is put away: the port closed, the link as at the start.
+  void End_Cell() {
+    if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
   // Lets the receive events take what came, without writing to the device
   // (it may be gone). What the failing device sends may come at any pass:
   // every outcome is checked by what was said at the end.
@@ -92,22 +122,13 @@ TEST_F(Request_Failures, EveryModelEndsItsRequestInWords) {
       SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + Name(f));
       Pty_Peer device;
       ASSERT_TRUE(device.Is_Open());
-      SerialPort::Set_Device_Path(1, device.Slave_Path());
-      TsModel = row.code;
-      WorkMode = ModeStake;
-      BacksightDone = 1;
-      TsTimeoutIndex = 0;
-      Open_Link();
-      host.modes.index = 3;  // the first distance mode
+      Begin_Request(device, row.code);
       const QByteArray answer = Answer_Of(f);
       if (!answer.isEmpty()) {
         device.On("\n", {answer});
         device.On("\x03", {answer});
         device.On("a", {answer});  // the Pentax request has no terminator
       }
-      Show_Guidance();
-      msgs.boxes.clear();
-      host.measurements.clear();
       const std::int64_t started = clock.Tick_Ms();
       // Unplugged during the request's first wait, or right after it.
       if (f == Failure::Gone) clock.on_idle = [&] { device.Unplug(); };
@@ -134,17 +155,70 @@ TEST_F(Request_Failures, EveryModelEndsItsRequestInWords) {
         ASSERT_TRUE(device.Wait_Idle());
         Let_Events_Run();
       }
-      EXPECT_TRUE(host.measurements.empty()) << "a reading was taken";
-      EXPECT_TRUE(Guidance_Cleared());
-      EXPECT_EQ(TsRequestState, 0);
-      EXPECT_TRUE(host.f5.enabled) << "F5 stays disabled";
+      Expect_Ended_Without_A_Reading();
       ++cells;
-      if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
-      Reset_Link_State();
-      SerialPort::Set_Device_Path(1, peer.Slave_Path());
+      End_Cell();
     }
   }
   EXPECT_EQ(cells, 25 * 6);
+}
+
+// Each protocol's own answer that a request failed: an error code in a
+// reading's field (Sokkia), frames whose check value is wrong until the
+// retries are used up (Topcon), refusals until the resends are used up
+// (Nikon), an error line (GSI, 5600DR, Theo-Re, GeoCOM), a vertical angle
+// the instrument reads in another mode (Pentax). Each ends the
+// request there, in the family's words, within its deadline: no time-out
+// is told after it, the keys act again, and nothing stale stays shown.
+TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
+  if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
+  const QByteArray bad_frame = Topcon_Frame("?+00012345m0901530+1234500d").replace("\x03", "9\x03");
+  struct Case {
+    std::vector<Byte> models;
+    const char* trigger;  // the request's line
+    std::vector<QByteArray> answer;
+    const char* words;
+  } cases[] = {
+      // The set-up commands of the motorised model are acknowledged.
+      {{0, 14, 18, 24, 25}, "\x11", {"00E1040 0901530 1234500 00\r\n"}, "斜距離の測定データエラー ="},
+      {{1, 16, 17}, "\n", {Ack_Frame()}, "データエラーです。"},
+      {{2, 21, 26}, "\n", {NikonTcNak}, "データエラーです。"},
+      {{3, 6}, "\n", {"@E139\r\n"}, "EDM エラー"},
+      {{4, 11, 12, 13}, "a", {"VHD 0000.01.00 HHD 0090.15.30 SLM 0012.345\r\n"}, "高度角を水平９０度に設定してください。"},
+      {{10}, "\n", {"E12 7=0.0100\r\n8=90.1530\r\n9=12.345\r\n"}, "5600DR エラー ErrorNo= "},
+      {{22}, "\n", {"E-12\r\n"}, "テオ・レ　エラー： E-12"},
+      {{27}, "\n", {"%R1P,0,0:1283\r\n"}, "TPS1200エラー No= "},
+  };
+  int cells = 0;
+  for (const Case& c : cases) {
+    for (const Byte model : c.models) {
+      SCOPED_TRACE(std::string("model ") + std::to_string(model));
+      Pty_Peer device;
+      ASSERT_TRUE(device.Is_Open());
+      Begin_Request(device, model);
+      device.On(c.trigger, c.answer);
+      if (Ts_Model_Of(model).family == &Sokkia_Family) device.On("\r\n", {"\x06"});
+      Gpt9000AimDone = 1;  // aimed already: the request measures at once
+      // The Topcon frame after the hand-shake, wrong each time it comes.
+      if (Ts_Model_Of(model).family == &Topcon_Family) {
+        std::vector<QByteArray> frames(TsMaxRetries + 1, bad_frame);
+        frames.insert(frames.begin(), Ack_Frame());
+        device.On("C067", frames);
+      }
+      const std::int64_t started = clock.Tick_Ms();
+      Request_Ts_Measurement(host);
+      const std::int64_t took = Run_To_End(started, 30000);
+      EXPECT_FALSE(host.timer.enabled);
+      EXPECT_LE(took, 30000);
+      const QStringList said = msgs.Texts();
+      EXPECT_FALSE(said.filter(QString::fromUtf8(c.words)).isEmpty()) << said.join(u'|').toStdString();
+      EXPECT_TRUE(said.filter(QStringLiteral("タイムアウトエラーです。")).isEmpty()) << said.join(u'|').toStdString();
+      Expect_Ended_Without_A_Reading();
+      ++cells;
+      End_Cell();
+    }
+  }
+  EXPECT_EQ(cells, 20);
 }
 
 // A port whose device went away is opened again by the next request's key,
@@ -218,6 +292,36 @@ TEST_F(Request_Failures, UnacknowledgedZeroSetIsToldOnEveryFamily) {
     Reset_Link_State();
   }
   EXPECT_EQ(cells, 17);
+}
+
+// A model whose zero set sends nothing (13, the one-man instrument 15, 23
+// without a link), or sends a command no instrument answers (4), waits for
+// no answer and says nothing of one, with the instrument silent: the
+// request is not marked failed.
+TEST_F(Request_Failures, AZeroSetThatAsksNothingWaitsForNoAnswer) {
+  std::vector<int> quiet;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    const bool family_set = row.angle_set == Ts_Angle_Set::Family || row.angle_set == Ts_Angle_Set::Nothing;
+    if (!(row.angle_set == Ts_Angle_Set::Fixed_01030 || row.angle_set == Ts_Angle_Set::Clear_Only ||
+          (family_set && !row.family->set_angle)))
+      continue;
+    SCOPED_TRACE(std::string("model ") + std::to_string(row.code));
+    quiet.push_back(row.code);
+    TsModel = row.code;
+    Open_Link();
+    peer.Clear_Rules();
+    msgs.boxes.clear();
+    TsRequestState = 0;
+    const std::int64_t started = clock.Tick_Ms();
+    Set_Ts_Horizontal_Angle(host, host.comm, 0);
+    // Only the closing wait of every set: no wait for an acknowledgement.
+    EXPECT_LT(clock.Tick_Ms() - started, TsWaitMs + 300) << "waited for an answer";
+    EXPECT_EQ(msgs.Texts(), QStringList{});
+    EXPECT_EQ(TsRequestState, 0);
+    host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+  }
+  EXPECT_EQ(quiet, (std::vector<int>{4, 13, 15, 23}));
 }
 
 // The set's answer on every model that sets the circle, against an

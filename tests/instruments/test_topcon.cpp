@@ -119,7 +119,9 @@ TEST_F(Topcon_Link, BadCheckIsNotAcknowledged) {
   EXPECT_EQ(Sent(), Ack_Frame() + Z32 + C067 + Acks(2));
   EXPECT_TRUE(host.f5.enabled);
   EXPECT_EQ(TsWaitRetries, 0);
-  EXPECT_TRUE(host.timer.enabled);  // the time-out still ends the request
+  // The data error has ended the request: no time-out is told after it.
+  EXPECT_FALSE(host.timer.enabled);
+  EXPECT_EQ(TsRequestState, 0);
 }
 
 // Unanswered frames: each tick counts, from the third tick the frame is sent

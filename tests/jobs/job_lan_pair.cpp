@@ -685,10 +685,11 @@ TEST_F(Lan_Side_Job, NameTypedAtTheInstrumentBeforeALateBacksightIsKept) {
 // A shot or a backsight asked on the measuring copy, in either pairing,
 // ended by the instrument's silence, by a reply after the time-out, by an
 // instrument that needs longer than four seconds, by the instrument's cable
-// pulled while it is asked, or by a change of work mode. Both copies end it
-// alike: the same words (or none), the same set-up, nothing registered from
-// a reply that came too late.
-enum class Ending { Silent, Late_Reply, Slow_Instrument, Unplugged, Mode_Change };
+// pulled while it is asked, by the cable pulled before the request (the copy
+// at the instrument already offline), or by a change of work mode. Both
+// copies end it alike: the same words (or none), the same set-up, nothing
+// registered from a reply that came too late.
+enum class Ending { Silent, Late_Reply, Slow_Instrument, Unplugged, Offline, Mode_Change };
 
 struct Ending_Case {
   const char* name;
@@ -809,6 +810,23 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
         Expect_Said_On_Both(0, TsPortLostText);
         Expect_Points(known);
         break;
+      case Ending::Offline:
+        // The cable pulled while nothing is asked: the copy at the
+        // instrument is told then. The next shot finds it offline and its
+        // port not to be opened; the prism copy is told that cause at once
+        // (the copy at the instrument answers its request with it), not its
+        // fuse's, and neither waits.
+        Take_Backsight();
+        instrument.Unplug();
+        Expect_Told(false, TsPortLostText);
+        // The device is gone: its name opens nothing now.
+        SerialPort::Set_Device_Path(1, Scratch(QStringLiteral("unplugged")));
+        Measuring(QStringLiteral("press 5"));
+        Expect_Told(true, TsPortLostText);
+        Expect_Neither_Waits();
+        Expect_Said_On_Both(0, TsPortLostText);
+        Expect_Points(known);
+        break;
       case Ending::Mode_Change:
         Take_Backsight();
         Ask_Unanswered_Shot();
@@ -837,6 +855,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending_Case{"SlowInstrumentAtTheInstrument", Ending::Slow_Instrument, false},
                       Ending_Case{"UnpluggedAtThePrism", Ending::Unplugged, true},
                       Ending_Case{"UnpluggedAtTheInstrument", Ending::Unplugged, false},
+                      Ending_Case{"OfflineAtThePrism", Ending::Offline, true},
+                      Ending_Case{"OfflineAtTheInstrument", Ending::Offline, false},
                       Ending_Case{"ModeChangeAtThePrism", Ending::Mode_Change, true},
                       Ending_Case{"ModeChangeAtTheInstrument", Ending::Mode_Change, false}),
     [](const ::testing::TestParamInfo<Ending_Case>& info) { return std::string(info.param.name); });

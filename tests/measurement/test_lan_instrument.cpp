@@ -25,6 +25,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Work_Modes.h"
+#include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "measurement/Lan_Link.h"
 #include "platform/File_Dialog.h"
@@ -181,6 +182,32 @@ TEST_F(Lan_Instrument, PrismCopyMeasuresThroughTheDisplayOnlyCopyAtTheInstrument
       << Lines().toStdString() << " mode " << WorkMode << " combo " << s.Combo1()->currentIndex();
   EXPECT_EQ(s.Combo1()->currentIndex(), ModeExtensionOffset - 1);
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+}
+
+// The prism copy's shot with the auto-collimating Topcon at the display-only
+// copy: the instrument takes the aiming command but never becomes ready.
+// The copy at the instrument ends the step with its cause in words, and
+// answers the prism's request with that cause at once ("E,7", which the
+// prism tells as a data error), not leaving it to the prism's fuse.
+TEST_F(Lan_Instrument, ARefusedSetUpStepAtTheInstrumentIsThePrismsAnswer) {
+  TsModel = 16;
+  frmMain& s = Start(0, "measure-prism");
+  s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(3);
+  ASSERT_EQ(s.CobTSSet().ListIndex(), 3);
+  Gpt9000AimDone = 0;
+  BacksightDone = 1;  // the station is set up: F5 measures
+  for (const char* c : {"ZB0", "AIM", "Z10091"}) peer.On(c, {"\x03\r\n"});
+  peer.On("TMS", {"\x15\x03\r\n"});  // its status refused: never ready
+  Command("send 21");
+  ASSERT_TRUE(Wait_Line(s, "received E,7")) << Lines().toStdString() << " msgs "
+                                             << messages_.Texts().join("|").toStdString();
+  EXPECT_TRUE(messages_.Texts().contains(QStringLiteral("自動視準 エラー GPT"))) << messages_.Texts().join("|").toStdString();
+  EXPECT_FALSE(s.Timer1().Enabled());
+  EXPECT_EQ(TsRequestState, 0);
+  // No reading of that request is relayed afterwards.
+  Pump_Until(s, [] { return false; }, 300);
+  Read_Partner();
+  for (qsizetype i = seen; i < lines.size(); ++i) EXPECT_FALSE(lines[i].startsWith(u"measurement")) << lines[i].toStdString();
 }
 
 TEST_F(Lan_Instrument, ModeChangeFromThePrismIsAnsweredThenEntered) {

@@ -33,9 +33,11 @@
 #include "support/Pty_Peer.h"
 #include "../instruments/Link_Test_Support.h"
 #include "../instruments/Nikon_Test_Support.h"
+#include "instruments/Angle_Set.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Single_Models.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Models.h"
 #include "core/State.h"
 #include "support/Hang_Fuse.h"
 
@@ -661,7 +663,12 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
     std::function<void(Pty_Peer&)> script;
     const char* preset;  // what sets the circle to 0-01-00; nullptr: set by hand
   } cases[] = {
-      {"Sokkia", 0, [](Pty_Peer& p) { p.On("\x11\r\n", {"0012345 0901530 0000100 \r\n"}); }, "/Dc 0.0100\r\n"},
+      {"Sokkia", 0,
+       [](Pty_Peer& p) {
+         p.On("/Dc", {"\x06"});
+         p.On("\x11\r\n", {"0012345 0901530 0000100 \r\n"});
+       },
+       "/Dc 0.0100\r\n"},
       {"Topcon", 1,
        [&](Pty_Peer& p) {
          for (const char* c : {"Z10091\x03\r\n", "Z34093\x03\r\n", "Z32091\x03\r\n", "J074\x03\r\n", "d"})
@@ -756,6 +763,69 @@ TEST_F(Tuikai_Dialog, OneSightForEachReplyFamilyOnAPseudoTerminal) {
     InstrumentOnline = 0;
     messages_.boxes.clear();
   }
+  SerialPort::Set_Device_Path(9, QString());
+  test::Reset_Link_State();
+}
+
+// The circle preset of a station's first sight, on every model whose
+// instrument the dialog presets, against an instrument that is silent,
+// answers garbage or a NAK with an error code, or cuts its answer short:
+// none of them takes the preset. It is told in words, the sight is not
+// measured on the unset circle (no request, no reply awaited, the measure
+// keys given back) and the next key presets it again.
+TEST_F(Tuikai_Dialog, ACirclePresetTheInstrumentDidNotTakeIsToldAndNothingIsMeasured) {
+  const QByteArray answers[] = {{}, "\x7f#GARBAGE?GARBAGE?GARBAGE%\r\n", "\x15" "E104\r\n", "0012345 0901"};
+  const char* kinds[] = {"silent", "garbage", "NAK", "cut"};
+  Pty_Peer peer;
+  if (!peer.Is_Open()) GTEST_SKIP() << peer.Error().toStdString();
+  SerialPort::Set_Device_Path(9, peer.Slave_Path());
+  int cells = 0;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    // The models the dialog measures with, whose circle it sets.
+    if (row.set_request().empty() || !row.family->set_angle || (row.groups & Group_Hand_Set_Circle) != 0) continue;
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + kinds[k]);
+      test::Reset_Link_State();
+      TsCommPort = 9;
+      WorkMode = ModeTuikai;
+      peer.Clear_Rules();
+      peer.Clear_Received();
+      if (!answers[k].isEmpty()) peer.On("\n", {answers[k]});
+      TsModel = row.code, TsWaitMs = 0, TsChecksumOn = 0;
+      TuikaiAutoCircle = 1;
+      frmTuikai f;
+      Manual_Clock clock(50);
+      clock.on_idle = [&f] {
+        if (f.Comm().PortOpen()) f.Comm().Wait_For_Input(2);
+      };
+      Set_Clock_Service(&clock);
+      Walk_To_Observation(f, QStringLiteral("F%1").arg(row.code), "Option6_0", {}, true);
+      Type(f, "txtKikai", "S1");
+      Type(f, "txtTen", "T1");
+      messages_.boxes.clear();
+      const std::int64_t started = clock.Tick_Ms();
+      f.cmdKansokuTS_Click();
+      // The longest of the presets' waits: the Topcon frames' retries, the
+      // motorised Sokkia's set and its stop.
+      EXPECT_LE(clock.Tick_Ms() - started, 15000);
+      const QStringList said = messages_.Texts();
+      const bool told = said.contains(AngleSetUnacknowledgedText) ||
+                        !said.filter(QStringLiteral("ゼロセットを器械が拒否しました。")).isEmpty();
+      EXPECT_TRUE(told) << said.join(u'|').toStdString();
+      EXPECT_FALSE(f.Timer1().Enabled()) << "a reading is awaited";
+      EXPECT_EQ(f.State().ReplyWaiting, 0);
+      EXPECT_EQ(f.State().SetCircle, -1);
+      EXPECT_TRUE(f.findChild<QWidget*>("cmdKansokuTS")->isEnabled());
+      EXPECT_TRUE(widget::Text(f.findChild<QWidget*>("txtSuihei")).isEmpty());
+      ++cells;
+      f.CmdCancel5_Click();
+      if (f.Comm().PortOpen()) f.Comm().Set_PortOpen(false);
+      Set_Clock_Service(nullptr);
+      InstrumentOnline = 0;
+      messages_.boxes.clear();
+    }
+  }
+  EXPECT_EQ(cells, 13 * 4);
   SerialPort::Set_Device_Path(9, QString());
   test::Reset_Link_State();
 }

@@ -45,10 +45,12 @@ class Auto_Host final : public Tuikai_Link_Host {
     ++judged;
     return true;
   }
-  void Set_Circle_Preset(Integer circle, Byte) override {
+  bool Set_Circle_Preset(Integer circle, Byte) override {
     s.SetCircle = circle;
     presets.push_back(circle);
+    return circle != refused_preset;
   }
+  int refused_preset = -1;  // the preset the instrument does not take
   SerialPort port;
   Tuikai_State s;
   bool semi = false;
@@ -371,6 +373,54 @@ TEST_F(TuikaiAuto, FailuresEndTheRun) {
     if (c.fault == HalfSet) { EXPECT_TRUE(Sent().isEmpty()); }
   }
   clock.on_idle = nullptr;  // it holds the last case's locals
+}
+
+// A preset the instrument did not take ends the sequence that needed it,
+// on every family, wherever the sequence presets: at its start and at the
+// first target of a later set. Nothing is measured on the unset circle.
+TEST_F(TuikaiAuto, APresetTheInstrumentDidNotTakeEndsTheSequence) {
+  const struct {
+    int model;
+    Integer (*start)(Tuikai_Link_Host&);
+    Integer (*run)(Tuikai_Link_Host&);
+  } families[] = {
+      {SrxModel, Start_Srx_Auto_Sets, Run_Srx_Auto_Sets},
+      {LeicaModel, Start_Leica_Auto_Sets, Run_Leica_Auto_Sets},
+      {GptModel, Start_Gpt9000_Auto_Sets, Run_Gpt9000_Auto_Sets},
+  };
+  // Three sets preset 240 and then 120, two sets 270.
+  const struct {
+    Single sets;
+    int refused;
+    size_t visits_before;  // the sights recorded before the refused preset
+  } runs[] = {{2, 270, 4}, {3, 240, 4}, {3, 120, 12}};
+  for (const auto& f : families) {
+    SCOPED_TRACE(f.model);
+    peer.Clear_Rules(), peer.Clear_Received();
+    if (f.model == SrxModel) Srx_Instrument();
+    if (f.model == LeicaModel) Leica_Instrument();
+    if (f.model == GptModel) Gpt_Instrument();
+    // The start's preset (0) of the observer's first sight: the sight is
+    // not measured (a measured sight registers here).
+    Station(f.model, 2);
+    host.s.TsRegisterMode = 1;
+    host.registered = 0, host.presets.clear(), host.refused_preset = 0;
+    f.start(host);
+    EXPECT_EQ(host.presets, std::vector<int>{0});
+    EXPECT_EQ(host.registered, 0);
+    for (const auto& r : runs) {
+      SCOPED_TRACE(r.refused);
+      Station(f.model, r.sets);
+      host.visits.clear(), host.presets.clear(), host.refused_preset = r.refused;
+      messages.boxes.clear();
+      EXPECT_EQ(f.run(host), 0);
+      ASSERT_FALSE(host.presets.empty());
+      EXPECT_EQ(host.presets.back(), r.refused);
+      EXPECT_EQ(host.visits.size(), r.visits_before);
+      for (const auto& b : messages.boxes) EXPECT_NE(b.text, "対回観測が終了しました。");
+    }
+  }
+  host.refused_preset = -1;
 }
 
 TEST_F(TuikaiAuto, FirstSightsOfSetOneFillTheTargetTable) {
