@@ -1,0 +1,83 @@
+// The measuring keys refuse what they cannot do in words beside the alarm:
+// an empty name, a point that is the station, no instrument, no log to play,
+// a resection that has nothing to compute from.
+#include <QApplication>
+#include <QKeyEvent>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "../observation/test_support.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Link_State.h"
+#include "measurement/Key_Map.h"
+
+namespace brolvex::obs_test {
+namespace {
+
+class Measure_Refusals : public Screen_Test {};
+
+void Press_Key(frmMain& s, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(s.Ctl<QWidget>("txtTen"), &press);
+}
+
+TEST_F(Measure_Refusals, EachRefusalSaysWhy) {
+  const auto key_after = [](const char* field, Qt::Key key) {
+    return [field, key](frmMain& s) {
+      if (field) s.Ctl<QLineEdit>(field)->setText(QStringLiteral("  "));
+      Press_Key(s, key);
+    };
+  };
+  // F7 of these modes is offered only once their points or the link are
+  // there; its routine is what the key runs.
+  const auto f7_routine = [](frmMain& s) { CmdTourokuTs_Main(s); };
+  struct Row {
+    const char* what;
+    Integer mode;
+    std::function<void(frmMain&)> act;
+    QString words;
+  } rows[] = {
+      {"coordinate input without a name", ModeCoordInput, key_after("txtKikai", Qt::Key_F5),
+       QStringLiteral("点名を入力してください。")},
+      {"rename without a new name", ModeRenameDelete, key_after("txtKikai", Qt::Key_F5),
+       QStringLiteral("新しい点名を入力してください。")},
+      {"latitude and longitude without a name", ModeBlToXy, key_after("txtBLxy", Qt::Key_F5),
+       QStringLiteral("点名を入力してください。")},
+      {"replay without a log", ModeGpsReplay,
+       [&](frmMain& s) {
+         WorkFilePath.clear();
+         key_after(nullptr, Qt::Key_F6)(s);
+       },
+       QStringLiteral("再生するＧＰＳログのファイルがありません。")},
+      {"line editing offline", ModeLineEdit, f7_routine, QStringLiteral("器械が接続されていません。")},
+      {"resection without points", ModeResectionCircles, f7_routine,
+       QStringLiteral("計算できません。点と数値、点名を確認してください。")},
+  };
+  frmMain& s = Open(ModeCoordInput);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    s.Combo_Set(ModeCoordInput);
+    s.Combo_Set(r.mode);
+    InstrumentOnline = 0;
+    messages_.boxes.clear();
+    sounds_.played.clear();
+    r.act(s);
+    EXPECT_EQ(messages_.Texts().join(QLatin1Char('|')).toStdString(), r.words.toStdString());
+    EXPECT_TRUE(!sounds_.played.empty() && sounds_.played.back().path.endsWith(QStringLiteral("Beep/Alarm.wav")));
+  }
+}
+
+// Stake-out: a target that is the station itself gives no direction.
+TEST_F(Measure_Refusals, StakeTargetAtTheStationIsTold) {
+  frmMain& s = Open_Stake_Setup();
+  messages_.boxes.clear();
+  sounds_.played.clear();
+  Type_Enter(s, "txtSuihei", QStringLiteral("S1"));  // the target field
+  EXPECT_TRUE(messages_.Texts().contains(QStringLiteral("測設点が器械点と同じです。別の点を指定してください。")))
+      << messages_.Texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_FALSE(sounds_.played.empty());
+  EXPECT_TRUE(sounds_.played.back().path.endsWith(QStringLiteral("Beep/Alarm.wav")));
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test
