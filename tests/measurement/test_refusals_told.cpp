@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "../observation/Refusal_Checks.h"
 #include "../observation/test_support.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
@@ -16,27 +17,17 @@ namespace {
 
 class Measure_Refusals : public Screen_Test {};
 
-void Press_Key(frmMain& s, Qt::Key key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(s.Ctl<QWidget>("txtTen"), &press);
-}
-
 TEST_F(Measure_Refusals, EachRefusalSaysWhy) {
   const auto key_after = [](const char* field, Qt::Key key) {
     return [field, key](frmMain& s) {
       if (field) s.Ctl<QLineEdit>(field)->setText(QStringLiteral("  "));
-      Press_Key(s, key);
+      Press_Screen_Key(s, key);
     };
   };
   // F7 of these modes is offered only once their points or the link are
   // there; its routine is what the key runs.
   const auto f7_routine = [](frmMain& s) { CmdTourokuTs_Main(s); };
-  struct Row {
-    const char* what;
-    Integer mode;
-    std::function<void(frmMain&)> act;
-    QString words;
-  } rows[] = {
+  const Refusal_Row rows[] = {
       {"coordinate input without a name", ModeCoordInput, key_after("txtKikai", Qt::Key_F5),
        QStringLiteral("点名を入力してください。")},
       {"rename without a new name", ModeRenameDelete, key_after("txtKikai", Qt::Key_F5),
@@ -54,7 +45,7 @@ TEST_F(Measure_Refusals, EachRefusalSaysWhy) {
        QStringLiteral("計算できません。点と数値、点名を確認してください。")},
   };
   frmMain& s = Open(ModeCoordInput);
-  for (const Row& r : rows) {
+  for (const Refusal_Row& r : rows) {
     SCOPED_TRACE(r.what);
     s.Combo_Set(ModeCoordInput);
     s.Combo_Set(r.mode);
@@ -62,8 +53,7 @@ TEST_F(Measure_Refusals, EachRefusalSaysWhy) {
     messages_.boxes.clear();
     sounds_.played.clear();
     r.act(s);
-    EXPECT_EQ(messages_.Texts().join(QLatin1Char('|')).toStdString(), r.words.toStdString());
-    EXPECT_TRUE(!sounds_.played.empty() && sounds_.played.back().path.endsWith(QStringLiteral("Beep/Alarm.wav")));
+    Expect_Refusal_Told(messages_, sounds_, r.words);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Refusal_Checks.h"
 #include "test_support.h"
 #include "core/Work_Mode_Constants.h"
 
@@ -15,11 +16,6 @@ namespace brolvex::obs_test {
 namespace {
 
 class Screen_Refusals : public Screen_Test {};
-
-void Send_Key(frmMain& s, Qt::Key key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(s.Ctl<QWidget>("txtTen"), &press);
-}
 
 void Tap_Label(frmMain& s, const char* name) {
   QWidget* w = s.Ctl<QWidget>(name);
@@ -32,18 +28,13 @@ void Tap_Label(frmMain& s, const char* name) {
 
 TEST_F(Screen_Refusals, EachRefusalSaysWhy) {
   const QString uncomputed = QStringLiteral("計算できません。点と数値、点名を確認してください。");
-  struct Row {
-    const char* what;
-    Integer mode;
-    std::function<void(frmMain&)> act;
-    QString words;
-  } rows[] = {
-      {"intersection without points", ModeIntersection, [](frmMain& s) { Send_Key(s, Qt::Key_F7); }, uncomputed},
-      {"parallel line without points", ModeParallelLine, [](frmMain& s) { Send_Key(s, Qt::Key_F7); }, uncomputed},
+  const Refusal_Row rows[] = {
+      {"intersection without points", ModeIntersection, [](frmMain& s) { Press_Screen_Key(s, Qt::Key_F7); }, uncomputed},
+      {"parallel line without points", ModeParallelLine, [](frmMain& s) { Press_Screen_Key(s, Qt::Key_F7); }, uncomputed},
       {"delete without a chosen point", ModeRenameDelete,
        [](frmMain& s) {
          CurrentPointIndex = 0;
-         Send_Key(s, Qt::Key_F7);
+         Press_Screen_Key(s, Qt::Key_F7);
        },
        QStringLiteral("削除する点を指示してください。")},
       {"cross-section list of no points", ModeRosenInverseWidth,
@@ -51,13 +42,13 @@ TEST_F(Screen_Refusals, EachRefusalSaysWhy) {
          // The route's layout shows the box; ticked, F11 is offered while the list is still empty.
          s.Ctl<QCheckBox>("CheckTrv")->show();
          s.Ctl<QCheckBox>("CheckTrv")->click();
-         Send_Key(s, Qt::Key_F11);
+         Press_Screen_Key(s, Qt::Key_F11);
        },
        QStringLiteral("横断の点が足りません。「断面」にチェックを付けて点を入力してください。")},
       {"backsight label without station names", ModeRadial, [](frmMain& s) { Tap_Label(s, "Label8"); },
        QStringLiteral("器械点名の履歴がありません。")},
   };
-  for (const Row& r : rows) {
+  for (const Refusal_Row& r : rows) {
     SCOPED_TRACE(r.what);
     // Each mode on a screen opened in it, as the menu opens it.
     if (frmMain* old = Observation_Screen()) {
@@ -69,8 +60,7 @@ TEST_F(Screen_Refusals, EachRefusalSaysWhy) {
     messages_.boxes.clear();
     sounds_.played.clear();
     r.act(s);
-    EXPECT_EQ(messages_.Texts().join(QLatin1Char('|')).toStdString(), r.words.toStdString());
-    EXPECT_TRUE(!sounds_.played.empty() && sounds_.played.back().path.endsWith(QStringLiteral("Beep/Alarm.wav")));
+    Expect_Refusal_Told(messages_, sounds_, r.words);
   }
 }
 
