@@ -3,6 +3,7 @@
 // point chosen to delete, no list to save, no station names to offer.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <functional>
@@ -62,6 +63,21 @@ TEST_F(Screen_Refusals, EachRefusalSaysWhy) {
     r.act(s);
     Expect_Refusal_Told(messages_, sounds_, r.words);
   }
+}
+
+// A calculation that has said why it gave no point is not told a second time.
+TEST_F(Screen_Refusals, ACalculationsOwnReasonIsToldOnce) {
+  Add_Point("A", 0, 0);
+  Add_Point("B", 10, 0);   // neither has a height
+  frmMain& s = Open(ModeExtensionOffset);
+  auto* kind = s.Ctl<QComboBox>("CobTSSet");
+  kind->setCurrentIndex(kind->findText(QStringLiteral("３Ｄ")));
+  StationIndex = 1;
+  BacksightIndex = 2;
+  messages_.boxes.clear();
+  sounds_.played.clear();
+  Press_Screen_Key(s, Qt::Key_F7);
+  Expect_Refusal_Told(messages_, sounds_, QStringLiteral("標高値が無効です。"));
 }
 
 }  // namespace
