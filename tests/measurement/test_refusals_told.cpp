@@ -69,5 +69,37 @@ TEST_F(Measure_Refusals, StakeTargetAtTheStationIsTold) {
   EXPECT_TRUE(sounds_.played.back().path.endsWith(QStringLiteral("Beep/Alarm.wav")));
 }
 
+// A set-up name edited without Enter to a name no point bears: the radial
+// computation and the stake-out set-up look it up again and say it is none.
+TEST_F(Measure_Refusals, SetupNameOfNoPointIsTold) {
+  struct Case {
+    const char* what;
+    std::function<frmMain&()> open;
+    const char* field;   // Enter here computes again
+    QString typed;
+  } cases[] = {
+      {"radial traverse", [this]() -> frmMain& { return Open_Radial_Setup(); }, "txtVerti",
+       QStringLiteral("90")},
+      {"stake-out", [this]() -> frmMain& { return Open_Stake_Setup(); }, "txtSuihei",
+       QStringLiteral("T1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (frmMain* old = Observation_Screen()) {
+      MainFormBusy = 1;
+      delete old;
+      MainFormBusy = 0;
+    }
+    PointCount = 0;
+    Rebuild_Point_Name_Index();
+    frmMain& s = c.open();
+    s.Ctl<QLineEdit>("txtKikai")->setText(QStringLiteral("ZZ"));
+    messages_.boxes.clear();
+    sounds_.played.clear();
+    Type_Enter(s, c.field, c.typed);
+    Expect_Refusal_Told(messages_, sounds_, QStringLiteral("点 ZZ は登録されていません。"));
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test
