@@ -85,11 +85,7 @@ TEST_F(Measure_Refusals, SetupNameOfNoPointIsTold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (frmMain* old = Observation_Screen()) {
-      MainFormBusy = 1;
-      delete old;
-      MainFormBusy = 0;
-    }
+    Close_Observation_Screen();
     PointCount = 0;
     Rebuild_Point_Name_Index();
     frmMain& s = c.open();

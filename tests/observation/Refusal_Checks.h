@@ -8,8 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "support/Test_Doubles.h"
-#include "observation/frmMain.h"
+#include "test_support.h"
 
 namespace brolvex::obs_test {
 
@@ -20,6 +19,16 @@ struct Refusal_Row {
   std::function<void(frmMain&)> act;
   QString words;
 };
+
+// The screen of an earlier row closed without its save question, so that the
+// next opens afresh in its own mode.
+inline void Close_Observation_Screen() {
+  if (frmMain* old = Observation_Screen()) {
+    MainFormBusy = 1;
+    delete old;
+    MainFormBusy = 0;
+  }
+}
 
 inline void Press_Screen_Key(frmMain& s, Qt::Key key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -52,11 +52,7 @@ TEST_F(Screen_Refusals, EachRefusalSaysWhy) {
   for (const Refusal_Row& r : rows) {
     SCOPED_TRACE(r.what);
     // Each mode on a screen opened in it, as the menu opens it.
-    if (frmMain* old = Observation_Screen()) {
-      MainFormBusy = 1;
-      delete old;
-      MainFormBusy = 0;
-    }
+    Close_Observation_Screen();
     frmMain& s = Open(r.mode);
     messages_.boxes.clear();
     sounds_.played.clear();
