@@ -121,8 +121,7 @@ Integer Check_Distance_Spread() {
   }
   const double spread = std::fabs(Round_Decimals(largest - smallest, 3));
   if (spread < 0.006) return 0;
-  PlayBeep(2);
-  Show_Message(QStringLiteral("距離の較差が ５ｍｍ以上(") + QString::number(std::lround(spread * 1000)) +
+  Tell_Refusal(QStringLiteral("距離の較差が ５ｍｍ以上(") + QString::number(std::lround(spread * 1000)) +
                QStringLiteral("mm)です、再測してください。"));
   return 1;
 }

@@ -153,8 +153,7 @@ Integer Send_Gpt800_Command(InstrumentHost& host, Byte code, const QString& angl
       if (code == 1) {
         result = -1;  // the tracking set-up is not always acknowledged
       } else {
-        PlayBeep(2);
-        Show_Message(failure);
+        Tell_Refusal(failure);
       }
     }
   }
@@ -267,10 +266,10 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
 
   Ts_Reading result;
   if (frame.contains(TopconNak)) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("器械が受け付けませんでした。もう一度測定してください。"));
   } else if (Check_Topcon_Bcc(frame) == 0) {
     Flush_Ts_Input(host.Comm());
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("受信したデータが壊れています。もう一度測定してください。"));
   } else if (TsWaitState != 0) {
     Gpt800ReplyValid = Valid_At(frame, 34) ? 1 : 0;
     // The angle frame carries no distance.

@@ -10,6 +10,7 @@
 #include "instruments/Distance_Readings.h"
 #include "instruments/Gpt800.h"
 #include "core/InstrumentHost.h"
+#include "core/Refusal_Words.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/Link_State.h"
@@ -89,8 +90,9 @@ bool Holds_Any(const QByteArray& text, std::initializer_list<const char*> frames
 // horizontal-and-vertical tracking.
 void Connect_Step(InstrumentHost& host) {
   PlayBeep(19);
+  const std::uint64_t shown = Messages_Shown();
   if (Start_Ts_Observation(host) != -1) {
-    PlayBeep(2);
+    Tell_Refusal_Unless_Told(shown, No_Instrument_Link_Text);
     return;
   }
   if (Establish_Gpt800_Link(host, 1) != -1) return;

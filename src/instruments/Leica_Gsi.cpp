@@ -433,8 +433,7 @@ void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds) {
     }
   }
   if (verdict == 1) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("ロストしました。"));
+    Tell_Refusal(QStringLiteral("ロストしました。"));
   } else if (verdict == 2) {
     PlayBeep(35);
     Show_Message(QStringLiteral("ミラーをロックしました。"));

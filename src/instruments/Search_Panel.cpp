@@ -380,14 +380,12 @@ Byte Panel_Search::Wait_Panel_Lock(InstrumentHost& host, Integer limit) {
   }
   PlayBeep(37);
   if (verdict == LockLost) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("ロストしました。"));
+    Tell_Refusal(QStringLiteral("ロストしました。"));
   } else if (verdict == LockLocked) {
     PlayBeep(35);
     if (SearchAutoClose != 1) Show_Message(QStringLiteral("ミラーをロックしました。"));
   } else {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("通信を確認してください。"));
+    Tell_Refusal(QStringLiteral("通信を確認してください。"));
   }
   host.LblMax().Set_Visible(false);
   comm.Set_RThreshold(0);

@@ -42,8 +42,7 @@ bool Is_Degree_Unit(const QByteArray& frame, qsizetype at) {
 
 // A reply in another angle unit is refused and nothing of it is taken.
 void Refuse_Angle_Unit() {
-  Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
-  PlayBeep(2);
+  Tell_Refusal(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
 }
 
 QString Scaled(const QByteArray& digits, double factor, int decimals) {

@@ -426,8 +426,7 @@ void frmDispCon::cmdOK_Click() {
     const std::optional<Single> dy = Parse_Single(Control<QLineEdit>(this, QStringLiteral("txtdy"))->text());
     const std::optional<Single> dh = Parse_Single(Control<QLineEdit>(this, QStringLiteral("txtdh"))->text());
     if (!dx || !dy || !dh) {
-      PlayBeep(2);
-      Show_Message(QStringLiteral("補正量の数値が正しくありません。"));
+      Tell_Refusal(QStringLiteral("補正量の数値が正しくありません。"));
       return;
     }
     GpsComPort = combo("cboPort")->currentIndex() + 1;

@@ -67,6 +67,9 @@ QScrollBar* Add_Scroll(QWidget* parent, const QString& name, Qt::Orientation o, 
   return bar;
 }
 
+// A search or a stop still runs: the panel keeps its page and stays open.
+const QString SearchBusyText = QStringLiteral("サーチ中です。終わるまでお待ちください。");
+
 }  // namespace
 
 frmSerch::frmSerch(InstrumentHost& host, QWidget* parent)
@@ -323,7 +326,7 @@ void frmSerch::Show_Absolute_Page(bool absolute) {
 
 void frmSerch::Label4_Click() {
   if (panel_.PanelBusy == 1) {
-    PlayBeep(2);
+    Tell_Refusal(SearchBusyText);
     return;
   }
   Show_Absolute_Page(true);
@@ -458,7 +461,7 @@ void frmSerch::Sync_Search_Boxes() {
 
 bool frmSerch::Form_Unload() {
   if (panel_.PanelBusy == 1) {
-    PlayBeep(2);
+    Tell_Refusal(SearchBusyText);
     return false;
   }
   // A jog still running as the panel goes (the close box or Esc while an
@@ -485,7 +488,7 @@ bool frmSerch::Form_Unload() {
 
 void frmSerch::cmdOK_Click() {
   if (panel_.PanelBusy == 1) {
-    PlayBeep(2);
+    Tell_Refusal(SearchBusyText);
     return;
   }
   TurnSpeed = Turn_Speed_To_Store(brolvex::Control<QScrollBar>(this, QStringLiteral("HScroll2"))->value());

@@ -24,14 +24,12 @@ void F7_Save_Lot(Main_Screen& s) {
   // A lot of fewer than two points is no lot: nothing is written, and the
   // boundary list stays for more points.
   if (SelectedCount < 2) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("境界点を２点以上指示してください。"));
+    Tell_Refusal(QStringLiteral("境界点を２点以上指示してください。"));
     return;
   }
   Sanitize_File_Name(name);
   if (name.isEmpty() || !Services().Save_Kakuti_File(name, 1)) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("画地ファイルを保存できませんでした。"));
+    Tell_Refusal(QStringLiteral("画地ファイルを保存できませんでした。"));
     return;
   }
   PlayBeep(6);

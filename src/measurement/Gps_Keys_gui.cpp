@@ -30,7 +30,7 @@ void F6_Gps_Replay(Main_Screen& s) {
     return;
   }
   if (WorkFilePath.isEmpty() || !File_Exists(WorkFilePath) || !panel) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("再生するＧＰＳログのファイルがありません。"));
     return;
   }
   s.cmdTouroku().Set_Enabled(true);

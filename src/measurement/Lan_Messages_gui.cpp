@@ -10,6 +10,7 @@
 #include "core/Genba.h"
 #include "core/Numbers.h"
 #include "core/PointList.h"
+#include "core/Refusal_Words.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -530,8 +531,9 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   Byte action = 0;
   if (name == u"KB") {
     if (measure_model::One_Man()) {
+      const std::uint64_t shown = Messages_Shown();
       if (Start_Ts_Observation(s) != -1) {
-        PlayBeep(2);
+        Tell_Refusal_Unless_Told(shown, No_Instrument_Link_Text);
         return replied;
       }
       Take_Gpt800_Backsight(s, f[2], f[3], f[4]);

@@ -15,6 +15,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "core/Work_Mode_Handler.h"
 #include "core/ManagementFile.h"
+#include "core/Refusal_Words.h"
 #include "core/Work_Modes.h"
 #include "geodesy/CogoModes.h"
 #include "geodesy/CogoState.h"
@@ -67,13 +68,13 @@ QString Trim_At_Nul(const QString& t) {
 }
 
 // Reads a point's name of a set-up field again when the field no longer
-// matches its index; false (after sound 2) when the name is not in the list.
+// matches its index; false, told, when the name is not in the list.
 bool Resolve_Setup_Field(Main_Screen& s, QStringView field, Long& index) {
   const QString name = Trim(s.Control(field).Text());
   if (index >= 1 && index <= PointCount && name == PointName[index].trimmed()) return true;
   const Long found = Find_Point_By_Name(name, 0);
   if (found == 0) {
-    PlayBeep(2);
+    Tell_Refusal(Unknown_Point_Text(name));
     return false;
   }
   index = found;

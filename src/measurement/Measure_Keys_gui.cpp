@@ -25,6 +25,7 @@
 #include "core/ManagementFile.h"
 #include "core/frmGenba.h"
 #include "core/Plan_Tools.h"
+#include "core/Refusal_Words.h"
 #include "geodesy/BlXyScreen.h"
 #include "geodesy/CentreLine.h"
 #include "geodesy/CogoModes.h"
@@ -172,7 +173,7 @@ bool F5_First_Sight(Main_Screen& s) {
 bool F5_Coord_Input(Main_Screen& s) {
   const QString name = Trim(s.txtKikai().Text());
   if (name.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("点名を入力してください。"));
     return false;
   }
   if (!Check_Record_Text(name)) return false;
@@ -186,8 +187,7 @@ bool F5_Coord_Input(Main_Screen& s) {
     read_h = Trim(s.txtTen().Text()).isEmpty() ? std::optional<Double>(NoHeight)
                                                : Read_Typed_Coordinate(s.txtTen().Text(), QStringLiteral("標高"), why);
   if (!read_h) {
-    PlayBeep(2);
-    Show_Message(why);
+    Tell_Refusal(why);
     s.Control(!read_x ? u"txtSuihei" : !read_y ? u"txtKyori" : u"txtTen").Set_Focus();
     return false;
   }
@@ -200,7 +200,7 @@ bool F5_Coord_Input(Main_Screen& s) {
     g.Set_Col(5);
     CurrentPointIndex = Selected_Grid_Point(s);
     if (CurrentPointIndex == 0) {
-      PlayBeep(2);
+      Tell_Refusal(NoPointRowText);
     } else if (Find_Point_By_Name(name, CurrentPointIndex) == 0) {
       const Long i = CurrentPointIndex;
       Overwrite_Point(i, name, x, y, h, PointStakeHeight[i], PointChainage[i]);
@@ -253,7 +253,7 @@ bool F5_Coord_Input(Main_Screen& s) {
 bool F5_Rename(Main_Screen& s) {
   const QString name = s.txtKikai().Text();
   if (Trim(name).isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("新しい点名を入力してください。"));
     s.txtKikai().Set_Focus();
     return false;
   }
@@ -263,7 +263,7 @@ bool F5_Rename(Main_Screen& s) {
     g.Set_Redraw(false);
     CurrentPointIndex = Selected_Grid_Point(s);
     if (CurrentPointIndex == 0) {
-      PlayBeep(2);
+      Tell_Refusal(NoPointRowText);
     } else if (Find_Point_By_Name(name, CurrentPointIndex) == 0) {
       PointName[CurrentPointIndex] = name;
       PointKind[CurrentPointIndex] = 0;
@@ -302,7 +302,7 @@ bool F5_Rename(Main_Screen& s) {
 bool F5_BlXy(Main_Screen& s) {
   const QString name = Trim(s.Control(u"txtBLxy").Text());
   if (name.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("点名を入力してください。"));
     s.Control(u"txtBLxy").Set_Focus();
     return false;
   }
@@ -311,8 +311,7 @@ bool F5_BlXy(Main_Screen& s) {
   if (!Calc_BL_XY_Convert(s, 0, &why)) {
     s.Plan().Draw_Plan(-1);
     if (!why.isEmpty()) {
-      PlayBeep(2);
-      Show_Message(why);
+      Tell_Refusal(why);
       QString unused;
       const bool first_reads = Read_Typed_Coordinate(s.Control(u"TextBL1").Text(), QString(), unused).has_value();
       s.Control(first_reads ? u"TextBL2" : u"TextBL1").Set_Focus();
@@ -569,14 +568,12 @@ bool F7_Stake(Main_Screen& s) {
     // key says what is missing.
     if (const QString missing = Gps_Fix_Missing(); !missing.isEmpty()) {
       if (BatterFromPoint != 1) {
-        PlayBeep(2);
-        Show_Message(missing);
+        Tell_Refusal(missing);
         return false;
       }
     } else {
       if (Trim(s.txtKyori().Text()).isEmpty()) {
-        PlayBeep(2);
-        Show_Message(QStringLiteral("点名を入力してください。"));
+        Tell_Refusal(QStringLiteral("点名を入力してください。"));
         return false;
       }
       GpsBusy = 1;
@@ -595,8 +592,7 @@ bool F7_Stake(Main_Screen& s) {
       if (!batter) {
         // Nothing measured since the last registration: nothing to stake.
         if (KvtRecord.isEmpty()) {
-          PlayBeep(2);
-          Show_Message(Nothing_Measured_Message);
+          Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
         if (TsTrackMode != 0) Pause_Tracking(s);
@@ -639,8 +635,7 @@ bool F7_Stake(Main_Screen& s) {
         if (TsTrackMode != 0) Resume_Tracking(s);
       } else {
         if (Trim(s.txtKyori().Text()).isEmpty()) {
-          PlayBeep(2);
-          Show_Message(QStringLiteral("点名を入力してください。"));
+          Tell_Refusal(QStringLiteral("点名を入力してください。"));
           return false;
         }
         if (TsTrackMode != 0) Pause_Tracking(s);
@@ -671,8 +666,9 @@ bool F7_Stake(Main_Screen& s) {
 void F7_Resection(Main_Screen& s) {
   Peer_Send(s, 14);
   CurPointName.clear();
+  const std::uint64_t shown = Messages_Shown();
   if (!Calc_Resection(s, 0, 0)) {
-    PlayBeep(2);
+    Tell_Refusal_Unless_Told(shown, Uncomputed_Point_Text);
     return;
   }
   Add_Kikai_Name(s.txtTen().Text());
@@ -921,7 +917,7 @@ constexpr Work_Mode_Handler Line_Edit_Keys = {.f7 = [](Main_Screen& s) {
     s.Comm().Set_RThreshold(1);
     Send_Ts_Initial_Request(s);
   } else {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("器械が接続されていません。"));
   }
   return true;
 }};

@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/Reductions.h"
+#include "core/Refusal_Words.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -84,13 +85,14 @@ void Set_Label(Main_Screen& s, QStringView name, const QString& caption, Long ba
 Integer Set_Stake_Target(Main_Screen& s, int no_redraw) {
   if (StationIndex == 0 || BacksightIndex == 0) return 0;
   if (StationIndex == TargetIndex) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("測設点が器械点と同じです。別の点を指定してください。"));
     return 0;
   }
   if (!Valid_Index(StationIndex) || !Valid_Index(BacksightIndex)) return 0;
   Long station = StationIndex, backsight = BacksightIndex;
-  if (!Recheck_Name(s, u"txtKikai", station) || !Recheck_Name(s, u"txtBs", backsight)) {
-    PlayBeep(2);
+  const bool station_found = Recheck_Name(s, u"txtKikai", station);
+  if (!station_found || !Recheck_Name(s, u"txtBs", backsight)) {
+    Tell_Refusal(Unknown_Point_Text(s.Control(station_found ? u"txtBs" : u"txtKikai").Text()));
     return 0;
   }
   StationIndex = station;

@@ -70,7 +70,7 @@ void frmTenIn::Form_Load() {
 void frmTenIn::cmdOK_Click() {
   const QString name = name_->text().trimmed();
   if (name.isEmpty()) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("点名を入力してください。"));
     return;
   }
   // A name that would split the comma records is refused with the message.

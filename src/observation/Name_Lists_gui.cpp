@@ -72,7 +72,7 @@ void frmMain::Label_Click(const char* label) {
       PickListTarget = 2;
       Show_Kikai_List(2);
     } else {
-      PlayBeep(2);
+      Tell_Refusal(QStringLiteral("器械点名の履歴がありません。"));
     }
   } else if (l == QLatin1String("Label9")) {
     if (WorkMode == ModeBatter) {

@@ -222,8 +222,7 @@ void frmMain::Calc_BL_XY() {
   QString why;
   if (Calc_BL_XY_Convert(*this, 0, &why) || why.isEmpty()) return;
   if (Control(u"TextBL1").Text().trimmed().isEmpty() || Control(u"TextBL2").Text().trimmed().isEmpty()) return;
-  PlayBeep(2);
-  Show_Message(why);
+  Tell_Refusal(why);
 }
 bool frmMain::BL_XY_Name_Entered() { return BL_XY_Name_Enter(*this); }
 void frmMain::Helmert_Overlay() { Draw_Helmert_Pairs(*this, 1); }

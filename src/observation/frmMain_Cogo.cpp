@@ -120,8 +120,7 @@ void frmMain::Enter_Coord_Area(Integer code) {
   // last, so the first again is such a repeat too.
   if (Repeats_A_Neighbour(std::span<const Long>(SelectedPoint).subspan(1, std::size_t(SelectedCount)), index,
                           KakutiType)) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("同じ点 ") + Trim_At_Nul(PointName[index]) +
+    Tell_Refusal(QStringLiteral("同じ点 ") + Trim_At_Nul(PointName[index]) +
                  QStringLiteral(" が続けて指示されました。境界点には加えません。"));
     return;
   }

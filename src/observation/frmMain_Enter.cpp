@@ -324,8 +324,7 @@ void frmMain::Resolve_Point_Fields(int code) {
 
 void frmMain::Register_Current_Point(int code, Long& index) {
   if (CurPointName.trimmed().isEmpty()) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("点名を入力してください。"));
+    Tell_Refusal(QStringLiteral("点名を入力してください。"));
     return;
   }
   Register_Point(3, index);

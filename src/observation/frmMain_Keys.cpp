@@ -152,16 +152,14 @@ void frmMain::Earthwork_Volume() {
     Show_Picked_Point_Names(*this, 0);
   }
   if (SelectedCount < 3) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("境界点を３点以上指示してください。"));
+    Tell_Refusal(QStringLiteral("境界点を３点以上指示してください。"));
     return;
   }
   const std::vector<Long> boundary(SelectedPoint.begin() + 1, SelectedPoint.begin() + 1 + SelectedCount);
   // A boundary point without height would become the reference elevation
   // (-9999) and give a volume of the whole parcel against it.
   if (const Long p = Boundary_Point_Without_Height(boundary); p > 0) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("標高のない境界点があります。\r\n") + PointName[p]);
+    Tell_Refusal(QStringLiteral("標高のない境界点があります。\r\n") + PointName[p]);
     return;
   }
   const QString name = Volume_Report_Name(widget::Text(W("txtBs")));
@@ -186,8 +184,7 @@ void frmMain::Earthwork_Volume() {
   if (refusal.isEmpty()) refusal = take(whole, Services().Calc_Tin_Volume(b.reference, 0));
   Plan_Draw(-1);
   if (!refusal.isEmpty()) {
-    PlayBeep(2);
-    Show_Message(refusal);
+    Tell_Refusal(refusal);
     return;
   }
   Show_Message(Volume_Message(b, outer, whole));
@@ -317,7 +314,7 @@ void frmMain::F11_Coord_Area() {
 // The route's inverse width: the cross-section list saved to a file chosen.
 void frmMain::F11_Rosen_Inverse_Width() {
   if (widget::Value(W("CheckTrv")) != 1 || grid1_->Rows() < 4) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("横断の点が足りません。「断面」にチェックを付けて点を入力してください。"));
     return;
   }
   QString file;

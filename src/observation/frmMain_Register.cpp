@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
+#include "core/Refusal_Words.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
@@ -35,11 +36,12 @@ bool frmMain::Register_Key_Calc() {
     case ModeIntersection:
     case ModePerpendicular: {
       CurPointName.clear();
+      const std::uint64_t shown = Messages_Shown();
       const bool ok = m == ModeExtensionOffset ? Calc_Extension_Offset(*this, 0, 0)
                       : m == ModeIntersection  ? Calc_Intersection(*this, 0, 0)
                                                : Calc_Perpendicular(*this, 0, 0);
       if (!ok) {
-        PlayBeep(2);
+        Tell_Refusal_Unless_Told(shown, Uncomputed_Point_Text);
         break;
       }
       const QString kind = widget::Text(W("CobTSSet"));
@@ -56,8 +58,9 @@ bool frmMain::Register_Key_Calc() {
     case ModeRosenCurveIp:
     case ModeRosenClothoid: {
       CurPointName.clear();
+      const std::uint64_t shown = Messages_Shown();
       if (!Services().Calc_Route_Result(m)) {
-        PlayBeep(2);
+        Tell_Refusal_Unless_Told(shown, Uncomputed_Point_Text);
         break;
       }
       CurPointH = NoHeight;
@@ -66,8 +69,9 @@ bool frmMain::Register_Key_Calc() {
       break;
     }
     case ModeRosenInverseWidth: {
+      const std::uint64_t shown = Messages_Shown();
       if (!Services().Calc_Route_Result(m)) {
-        PlayBeep(2);
+        Tell_Refusal_Unless_Told(shown, Uncomputed_Point_Text);
         break;
       }
       CurPointH = NoHeight;
@@ -121,8 +125,9 @@ bool frmMain::Register_Key_Calc() {
 
 void frmMain::Register_Parallel_Line() {
   CurPointName.clear();
+  const std::uint64_t shown = Messages_Shown();
   if (!Calc_Parallel_Line(*this, 0, 0)) {
-    PlayBeep(2);
+    Tell_Refusal_Unless_Told(shown, Uncomputed_Point_Text);
     return;
   }
   Long index = 0;
@@ -157,7 +162,7 @@ void frmMain::Delete_Points() {
       g.Set_Text_Matrix(g.Row(), 1, QString());
       GenbaChanged = 1;
     } else {
-      PlayBeep(2);   // a row that names no point
+      Tell_Refusal(NoPointRowText);
     }
     g.Set_Col(0);
     g.Set_Redraw(true);
@@ -169,7 +174,7 @@ void frmMain::Delete_Points() {
     }
     const std::vector<Long> inside = Services().Get_Selected_Points();
     if (inside.empty()) {
-      PlayBeep(2);
+      Tell_Refusal(QStringLiteral("範囲内に座標がありません。"));
       return;
     }
     for (Long i : inside)
@@ -178,7 +183,7 @@ void frmMain::Delete_Points() {
     SelectedCount = 0;
     Plan_Draw(0);
   } else if (CurrentPointIndex < 1 || CurrentPointIndex > PointCount) {
-    PlayBeep(2);
+    Tell_Refusal(QStringLiteral("削除する点を指示してください。"));
   } else {
     PointKind[CurrentPointIndex] = 99;
     PlayBeep(1);
@@ -199,8 +204,7 @@ bool frmMain::Register_Chainage_Break() {
   // distance and shift every chainage after it.
   Double value = 0;
   if (!Services().Parse_Chainage_Text(chainage, value)) {
-    PlayBeep(2);
-    Show_Message(QStringLiteral("追加距離を読み取れません。\r\n") + chainage);
+    Tell_Refusal(QStringLiteral("追加距離を読み取れません。\r\n") + chainage);
     widget::Set_Focus(W("txtSuihei"));
     return false;
   }

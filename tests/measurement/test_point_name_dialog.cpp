@@ -89,7 +89,7 @@ TEST_F(Point_Name_Dialog, OkGivesTheTrimmedNameAndRefusesBlankOrUnsafeNames) {
   } cases[] = {
       {"the proposed name at once", QStringLiteral("K1"), QStringLiteral("K1"), false, false, {}},
       {"blanks around the name", QStringLiteral("  K 2  "), QStringLiteral("K 2"), false, false, {}},
-      {"blank", QStringLiteral("   "), QString(), true, true, {}},
+      {"blank", QStringLiteral("   "), QString(), true, true, {QStringLiteral("点名を入力してください。")}},
       {"a comma", QStringLiteral("K,3"), QString(), true, false, {Unsafe_Record_Text_Message}},
       {"a tab", QStringLiteral("K\t3"), QString(), true, false, {Unsafe_Record_Text_Message}},
   };

@@ -293,6 +293,7 @@ TEST_F(Keys_By_Mode, F7DeletesTheShownPointTheRangeOrTheListedRow) {
   Forget();
   s.CmdTourokuTs_Click();
   EXPECT_EQ(Sounds(), std::vector<int>{2});
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("削除する点を指示してください。")});
   // The point shown.
   Type_Enter(s, "txtKikai", QStringLiteral("A"));
   Forget();
@@ -309,8 +310,8 @@ TEST_F(Keys_By_Mode, F7DeletesTheShownPointTheRangeOrTheListedRow) {
   messages_.answers = {AnsYes};
   Forget();
   s.CmdTourokuTs_Click();
-  ASSERT_EQ(messages_.boxes.size(), 1u);
-  EXPECT_EQ(messages_.boxes[0].text, QStringLiteral("範囲内の座標を削除しますか。"));
+  EXPECT_EQ(messages_.Texts(),
+            (QStringList{QStringLiteral("範囲内の座標を削除しますか。"), QStringLiteral("範囲内に座標がありません。")}));
   EXPECT_EQ(Sounds(), std::vector<int>{2});
   Services().Get_Selected_Points.Install([] { return std::vector<Long>{2}; });
   messages_.answers = {AnsNo};
@@ -752,6 +753,7 @@ TEST_F(Keys_By_Mode, F10CyclesHandwritingOrTogglesTheLeaveOutTool) {
 
 TEST_F(Keys_By_Mode, F11ByMode) {
   Record_Rows();
+  const QString Too_Few_Section_Points = QStringLiteral("横断の点が足りません。「断面」にチェックを付けて点を入力してください。");
   struct Row {
     Integer mode;
     bool box_ticked;                  // CheckTrv
@@ -770,8 +772,8 @@ TEST_F(Keys_By_Mode, F11ByMode) {
       {ModeCoordSend, false, AnsNo, {}, {}, {}},
       {ModeCoordSend, false, AnsYes, {"Print_Point_List"}, {}, {}},
       {ModeCoordInput, false, AnsYes, {}, {}, {}},
-      {ModeRosenInverseWidth, false, {}, {}, {}, {2}},   // without the section box
-      {ModeRosenInverseWidth, true, {}, {}, {}, {2}},    // too few rows
+      {ModeRosenInverseWidth, false, {}, {}, Too_Few_Section_Points, {2}},   // without the section box
+      {ModeRosenInverseWidth, true, {}, {}, Too_Few_Section_Points, {2}},    // too few rows
   };
   frmMain& s = Open(ModeCoordInput);
   InstrumentOnline = 0;
