@@ -102,8 +102,12 @@ struct Request_Failures : Link_Fixture {
   }
   // Ticks the reply timer as the host's Timer1 does, on the test clock,
   // until the request has ended or `deadline_ms` of test time are past.
+  // Runs before each tick of Run_To_End when set: an instrument acting on
+  // what the program has done so far.
+  std::function<void()> before_tick;
   std::int64_t Run_To_End(std::int64_t started, std::int64_t deadline_ms) {
     while (host.timer.enabled && clock.Tick_Ms() - started <= deadline_ms) {
+      if (before_tick) before_tick();
       Let_Events_Run();
       clock.Advance(std::max(host.timer.interval, 1));
       if (host.timer.enabled) Check_Ts_Timeout(host);
@@ -199,15 +203,28 @@ TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
       device.On(c.trigger, c.answer);
       if (Ts_Model_Of(model).family == &Sokkia_Family) device.On("\r\n", {"\x06"});
       Gpt9000AimDone = 1;  // aimed already: the request measures at once
-      // The Topcon frame after the hand-shake, wrong each time it comes.
+      // The Topcon frame after the hand-shake, wrong each time it comes: the
+      // instrument sends it again, unacknowledged, once the program has
+      // taken the last one (frames that came together would read as one).
+      int resends = 0, taken = 0;
       if (Ts_Model_Of(model).family == &Topcon_Family) {
-        std::vector<QByteArray> frames(TsMaxRetries + 1, bad_frame);
-        frames.insert(frames.begin(), Ack_Frame());
-        device.On("C067", frames);
+        device.On("C067", {Ack_Frame()}, 1);
+        resends = TsMaxRetries + 1;
+        before_tick = [&] {
+          // The first once the hand-shake is done, each next one once the
+          // program has counted the last.
+          if (resends == 0 || TsWaitState != 0 || !device.Received().contains("C067") || TsWaitRetries < taken)
+            return;
+          --resends;
+          ++taken;
+          device.Send({bad_frame});
+          EXPECT_TRUE(device.Wait_Idle());
+        };
       }
       const std::int64_t started = clock.Tick_Ms();
       Request_Ts_Measurement(host);
       const std::int64_t took = Run_To_End(started, 30000);
+      before_tick = nullptr;
       EXPECT_FALSE(host.timer.enabled);
       EXPECT_LE(took, 30000);
       const QStringList said = msgs.Texts();
