@@ -48,6 +48,7 @@ void Join(Mode_Entry& e) {
     Take(e.joined.tracking_reading, a->tracking_reading);
     Take(e.joined.distance_reading, a->distance_reading);
     Take(e.joined.asked_reading, a->asked_reading);
+    Take(e.joined.reading_fields, a->reading_fields);
   }
 }
 

@@ -77,6 +77,10 @@ struct Work_Mode_Handler {
   // was processed to the end, 0 when it stopped early (more distance
   // readings of the sight awaited). Null: the reading is shown in the fields.
   Integer (*asked_reading)(Main_Screen& s, const Ts_Reading& reading) = nullptr;
+  // The fields that show the instrument's last reading (its angles), ended
+  // by a null name: a request that fails empties them, as it empties the
+  // guidance, so that no earlier shot is shown as the one just asked for.
+  const char16_t* const* reading_fields = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

@@ -93,6 +93,10 @@ Integer Open_Ts_Serial_Port(SerialPort& comm) {
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
   if (Current_Ts_Model().family->no_link) return 0;
   Integer result = 0;
+  // A device unplugged since the last request, and perhaps plugged in
+  // again: the link is not open whatever InstrumentOnline says, and this
+  // key opens the port again.
+  if (InstrumentOnline == 1 && !Is_Mirror_Side() && PinEnabled != 1 && comm.Check_Device_Lost()) InstrumentOnline = 0;
   if (Is_Mirror_Side() || InstrumentOnline == 1) {
     result = -1;
   } else {

@@ -164,8 +164,8 @@ Ts_Reading Parse_Wild_Reply(InstrumentHost& host, QByteArray& rx, int) {
                               TsMeasureRequested == 1 ? *slope : QString());
     Count_Ts_Reply();
   } else {
-    if (unit_wrong) Show_Message(QStringLiteral("角度の単位を度分秒（360°）に設定してください。"));
-    PlayBeep(2);
+    // Said in words: the cycle ends the request on a reply its parser told.
+    Tell_Refusal(unit_wrong ? QStringLiteral("角度の単位を度分秒（360°）に設定してください。") : TsDataErrorText);
   }
   Gsi_Acknowledge(host);
   return reading;

@@ -9,6 +9,7 @@
 #include "core/State.h"
 #include "instruments/GeoCom.h"
 #include "core/InstrumentHost.h"
+#include "core/Work_Mode_Handler.h"
 #include "core/Work_Modes.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/Faldy.h"
@@ -145,10 +146,13 @@ Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
 }
 
 // The guidance of the last shot (the distances to the stake and which way
-// to go): a request that failed leaves none of it on the screen as current.
+// to go) and the fields where the mode shows its reading: a request that
+// failed leaves none of them on the screen as current.
 void Clear_Shown_Guidance(InstrumentHost& host) {
   for (QStringView name : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"lblGH", u"lblGmae", u"lblGsita"})
     host.Control(name).Set_Text(QString());
+  if (const char16_t* const* fields = Current_Mode_Handler().reading_fields)
+    for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
 }
 
 // Every request that fails ends here, whatever ended it: a reply after it

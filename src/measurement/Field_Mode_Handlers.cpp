@@ -40,6 +40,12 @@ bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
   return true;
 }
 
+// The angles of the last reading: in the radial modes in their own fields,
+// in the stake-out the horizontal angle beside the distance of the guidance
+// (its txtTen; the radial modes' txtTen is the point's name).
+constexpr const char16_t* Radial_Reading_Fields[] = {u"txtSuihei", u"txtVerti", nullptr};
+constexpr const char16_t* Stake_Reading_Fields[] = {u"txtTen", nullptr};
+
 // The plan's redraw shows the radial point of the fields, the stake-out
 // target, the lines from the station to the picked points, the batter-board
 // figure and the resection and boundary figures again.
@@ -47,10 +53,13 @@ bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
 constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Calc_Radial_Point(1); },
                                       .tracking_reading = Radial_Tracking,
                                       .distance_reading = [](InstrumentHost& host) { host.Calc_Radial_Point_Gpt800(); },
-                                      .asked_reading = Take_Radial_Reading};
-constexpr Work_Mode_Handler Field_Book = {.asked_reading = Take_Field_Book_Reading};
+                                      .asked_reading = Take_Radial_Reading,
+                                      .reading_fields = Radial_Reading_Fields};
+constexpr Work_Mode_Handler Field_Book = {.asked_reading = Take_Field_Book_Reading,
+                                          .reading_fields = Radial_Reading_Fields};
 constexpr Work_Mode_Handler Field_Book_Print = {};
-constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); }};
+constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); },
+                                     .reading_fields = Stake_Reading_Fields};
 constexpr Work_Mode_Handler Inverse_Radial = {
     .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }};
 constexpr Work_Mode_Handler Resection_Circles = {

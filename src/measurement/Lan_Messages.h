@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "core/Main_Screen.h"
@@ -79,6 +80,7 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // message names what this copy does not have and is dropped.
   enum class Outcome { Acted, Replied, Refused };
   Outcome Act_On_Message(const QStringList& fields);
+  void Carry_Out_Request(const std::function<void()>& key);
   // KB, KK, KT, OA, OB and ZT; true when it acknowledged.
   bool Receive_Lan_Measurement(const QStringList& fields);
   // At the prism: true when the relayed reading answers a request sent in

@@ -299,6 +299,18 @@ void Lan_Peer::Answer_Owed_Request(int cause) {
   if (link_.Role() == Lan_Role::Display_Instrument && link_.Owes_Answer()) Send_Lan_Message(1, QString::number(cause));
 }
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
+
+// The partner's request, carried out by this copy's key. A key that refuses
+// it for a reason of its own (said to this copy's user: no backsight yet, no
+// stake named) sends nothing to the instrument, and no reading or failure
+// would ever answer it: its refusal is the answer, given at once, so that
+// the partner does not wait for its fuse.
+void Lan_Peer::Carry_Out_Request(const std::function<void()>& key) {
+  const std::uint64_t told = Messages_Shown();
+  key();
+  const bool under_way = TsRequestState == 1 || TsMeasurePhase != 0 || s_.Timer1().Enabled();
+  if (Messages_Shown() != told && !under_way) Answer_Owed_Request(TsEndRefused);
+}
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
 void Lan_Peer::Close_Gps_Socket() { brolvex::Close_Gps_Socket(Gps_Socket_Of(s_)); }
 
@@ -467,18 +479,18 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   } else if (name == u"T") {
     if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) s.txtTen().Set_Text(f[1]);
     if (Is_Display_Only(link_.Role())) shots_at_register_ = ShotsRegistered;
-    s.CmdTourokuTs_Click();
+    Carry_Out_Request([&] { s.CmdTourokuTs_Click(); });
     return Outcome::Replied;
   } else if (name == u"KM") s.ChkMirror().Set_Value(f[1].toInt());
   else if (name == u"KS") s.Control(u"ChkSyousai").Set_Value(f[1].toInt());
   else if (name == u"SK") {
-    s.cmdTouroku_Click();
+    Carry_Out_Request([&] { s.cmdTouroku_Click(); });
     return Outcome::Replied;
   } else if (name == u"SB") {
     BacksightDone = 0;
     // The setting the partner's F6 measures with: in radial traverse the
     // chosen one (a distance setting measures the backsight's distance).
-    cmdSetuzoku_Main(s, Connect_Key_Setting());
+    Carry_Out_Request([&] { cmdSetuzoku_Main(s, Connect_Key_Setting()); });
     return Outcome::Replied;
   }
   return Outcome::Acted;

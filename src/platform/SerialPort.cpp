@@ -226,6 +226,11 @@ void SerialPort::Set_PortOpen(bool open) {
   Apply_Modem_Lines();
 }
 
+bool SerialPort::Check_Device_Lost() {
+  Poll_Device();
+  return lost_;
+}
+
 bool SerialPort::PortOpen() const { return port_->isOpen() && !lost_; }
 
 void SerialPort::Poll_Device() {

@@ -118,6 +118,9 @@ class SerialPort final : public QObject {
   // ---- Errors.
   // True once the device went away while the port was open (see above).
   bool Device_Lost() const { return lost_; }
+  // Looks at the line now, without waiting: Device_Lost, also for a device
+  // that went away since the last event (none has run to tell it yet).
+  bool Check_Device_Lost();
   bool Has_Error() const { return !error_.isEmpty(); }
   QString Error_Text() const { return error_; }
   void Clear_Error() { error_.clear(); }

@@ -264,6 +264,33 @@ TEST_F(Request_Failures, TheNextKeyOpensALostPortAgain) {
   host.comm.Set_PortOpen(false);
 }
 
+// A device unplugged between two requests with no event run since (the
+// program was busy, or the port's notice has not come) and a device at the
+// port again: the next key does not take the link as open, it opens the
+// port again, on every model that asks its instrument.
+TEST_F(Request_Failures, AKeyAfterAnUnseenUnplugOpensThePortAgain) {
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    if (!Asks(row)) continue;
+    SCOPED_TRACE(std::string("model ") + std::to_string(row.code));
+    Pty_Peer first;
+    ASSERT_TRUE(first.Is_Open());
+    Begin_Request(first, row.code);
+    ASSERT_EQ(InstrumentOnline, 1);
+    first.Unplug();
+    Pty_Peer again;
+    ASSERT_TRUE(again.Is_Open());
+    SerialPort::Set_Device_Path(1, again.Slave_Path());
+    EXPECT_EQ(Open_Ts_Link(host, host.comm, 0), -1);
+    EXPECT_TRUE(host.comm.PortOpen());
+    EXPECT_FALSE(host.comm.Device_Lost());
+    EXPECT_EQ(InstrumentOnline, 1);
+    // The port is the new device's: what the program sends reaches it.
+    host.comm.Output("\r\n");
+    EXPECT_TRUE(again.Wait_For_Received("\r\n"));
+    End_Cell();
+  }
+}
+
 // A device that goes away while nothing is asked (a GPS receiver whose
 // fixes come by receive events alone, while it averages) is told from the
 // port's event, once, and the port stops watching the hung-up device.

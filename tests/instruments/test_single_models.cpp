@@ -57,7 +57,7 @@ TEST_F(Single_Models, WildLinesAcknowledged) {
   EXPECT_EQ(r.horizontal_text, "123.4600");
   EXPECT_EQ(r.vertical_text, "90.0000");
   EXPECT_EQ(Wild_Angle_Text("35959596"), "360.0000");
-  // A wrong word is a failure with sound 2, still acknowledged.
+  // A wrong word is a failure with sound 2 and words, still acknowledged.
   CommRxBuffer = "22.003+12345596 21.003+09000000\r\n";
   EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, 0);
   EXPECT_EQ(Sent(), "?\r\n?\r\n");
@@ -80,7 +80,8 @@ TEST_F(Single_Models, WildLinesAcknowledged) {
     EXPECT_EQ((r = Parse_Wild_Reply(host, CommRxBuffer, 0)).result, 0);
     EXPECT_TRUE(r.horizontal_text.isEmpty());
     EXPECT_EQ(Sounds_Played(), QStringList{"Alarm.wav"});
-    EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"} : QStringList{});
+    // Said in words either way: the unit to set, or that the reply is no reading.
+    EXPECT_EQ(msgs.Texts(), c.unit_message ? QStringList{"角度の単位を度分秒（360°）に設定してください。"} : QStringList{TsDataErrorText});
   }
   // No distance from feet.
   TsMeasureRequested = 1;

@@ -210,11 +210,20 @@ class Instrument_Faults_Job : public Job {
     const QString reading = Text(QStringLiteral("txtKyori"));
     messages.boxes.clear();
     const qsizetype from = instrument->Received().size();
+    // Pulled while the request is out, once the program has sent it: also
+    // within a wait of the program's own for an acknowledgement, in which
+    // only its events run.
+    QTimer pull;
+    pull.setInterval(0);
+    QObject::connect(&pull, &QTimer::timeout, [&] {
+      if (instrument->Received().size() <= from) return;
+      pull.stop();
+      instrument->Unplug();
+    });
+    if (fault == Fault::Unplugged) pull.start();
     Press(Qt::Key_F5);
     if (fault == Fault::Unplugged) {
-      // Pulled while the request is out: once the program has sent it.
-      ASSERT_TRUE(Wait_Until([&] { return instrument->Received().size() > from; }, 30000));
-      instrument->Unplug();
+      ASSERT_TRUE(Wait_Until([&] { return !pull.isActive(); }, 30000));
     }
     ASSERT_TRUE(Wait_Until([&] { return !messages.boxes.empty() && !Waiting(); }, 30000))
         << "the request did not end in words; sent " << Sent().toStdString();
@@ -286,25 +295,13 @@ TEST_P(Instrument_Fault_Rows, AFailedShotEndsInWordsAndTheNextKeyMeasures) {
   Run_Fault(*GetParam().model, GetParam().stake, GetParam().fault);
 }
 
-// The cells the program fails today, in a suite of their own run only when
-// asked for (--gtest_also_run_disabled_tests):
-// - the motorised Sokkia with its cable pulled during the shot tells a
-//   time-out instead of the lost cable, and the next F5 after the cable is
-//   back says "シリアルポート　エラーです。" without opening the port again;
-// - the Nikon set answering garbage tells "データエラーです。" and then
-//   "器械との接続が切れました。ケーブルを確認してください。" with the cable in.
-bool Fails_Today(const Model_Case& m, Fault f) {
-  return (&m == &Models[1] && f == Fault::Unplugged) || (&m == &Models[2] && f == Fault::Garbage);
-}
-
-std::vector<Fault_Case> Fault_Cases(bool failing_today) {
+std::vector<Fault_Case> Fault_Cases() {
   std::vector<Fault_Case> cases;
   static std::vector<std::string> names;
   names.reserve(std::size(Models) * 2 * 3);
   for (const Model_Case& m : Models)
     for (const bool stake : {true, false})
       for (const Fault f : {Fault::Silent, Fault::Garbage, Fault::Unplugged}) {
-        if (Fails_Today(m, f) != failing_today) continue;
         const char* fault = f == Fault::Silent ? "Silent" : f == Fault::Garbage ? "Garbage" : "Unplugged";
         names.push_back(std::string(m.name) + (stake ? "StakeOut" : "Radial") + fault);
         cases.push_back({names.back().c_str(), &m, stake, f});
@@ -312,23 +309,24 @@ std::vector<Fault_Case> Fault_Cases(bool failing_today) {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, Instrument_Fault_Rows, ::testing::ValuesIn(Fault_Cases(false)),
-                         [](const ::testing::TestParamInfo<Fault_Case>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_Failing, Instrument_Fault_Rows, ::testing::ValuesIn(Fault_Cases(true)),
+INSTANTIATE_TEST_SUITE_P(Models, Instrument_Fault_Rows, ::testing::ValuesIn(Fault_Cases()),
                          [](const ::testing::TestParamInfo<Fault_Case>& info) { return std::string(info.param.name); });
 
 // The angles of the last shot after a shot that failed: the distance beside
 // them is cleared, the angles must not stay as if measured now (stake-out:
-// its 水平 field, txtTen; radial: 水平 and 鉛直). The program leaves them
-// today; run with --gtest_also_run_disabled_tests.
+// its 水平 field, txtTen; radial: 水平 and 鉛直).
 class Stale_Angle_Rows : public Instrument_Faults_Job, public ::testing::WithParamInterface<Fault_Case> {};
 
-TEST_P(Stale_Angle_Rows, DISABLED_TheLastShotsAnglesGoWithItsDistance) {
+TEST_P(Stale_Angle_Rows, TheLastShotsAnglesGoWithItsDistance) {
   const bool stake = GetParam().stake;
   Fault_After_A_Good_Shot(*GetParam().model, stake, Fault::Silent);
   if (HasFatalFailure()) return;
   const QStringList angles = stake ? QStringList{"txtTen"} : QStringList{"txtSuihei", "txtVerti"};
   for (const QString& name : angles) EXPECT_EQ(Text(name).toStdString(), "") << name.toStdString();
+  // The radial traverse's txtTen is the next point's name, no reading: kept.
+  if (!stake) {
+    EXPECT_FALSE(Text(QStringLiteral("txtTen")).isEmpty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sokkia, Stale_Angle_Rows,
