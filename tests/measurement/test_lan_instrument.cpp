@@ -210,6 +210,22 @@ TEST_F(Lan_Instrument, ARefusedSetUpStepAtTheInstrumentIsThePrismsAnswer) {
   for (qsizetype i = seen; i < lines.size(); ++i) EXPECT_FALSE(lines[i].startsWith(u"measurement")) << lines[i].toStdString();
 }
 
+// The prism's F5 before any backsight: the key refused here in words is the
+// prism's answer at once ("E,7,"), not a wait for its fuse, and nothing
+// is measured.
+TEST_F(Lan_Instrument, AKeyRefusedAtTheInstrumentIsThePrismsAnswerAtOnce) {
+  frmMain& s = Start(0, "measure-prism");
+  BacksightDone = 0;
+  peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"});
+  Command("send 21");
+  ASSERT_TRUE(Wait_Line(s, "received E,7")) << Lines().toStdString() << " msgs "
+                                             << messages_.Texts().join("|").toStdString();
+  EXPECT_FALSE(messages_.Texts().isEmpty());
+  EXPECT_FALSE(s.Timer1().Enabled());
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_FALSE(peer.Received().contains("\x11")) << "the instrument was asked";
+}
+
 TEST_F(Lan_Instrument, ModeChangeFromThePrismIsAnsweredThenEntered) {
   frmMain& s = Start(0, "measure-prism");
   Command("mode 5");
