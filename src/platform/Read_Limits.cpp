@@ -2,6 +2,8 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <cerrno>
@@ -91,6 +93,36 @@ std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind,
   std::optional<QByteArray> bytes = Read_Plain_File(path, limit, &error);
   Keep_Refusal(bytes ? QString() : Read_Refusal_Text(path, error, limit), why);
   return bytes;
+}
+
+std::optional<QByteArray> Read_Told_File(const QString& path, Read_Kind kind) {
+  int error = 0;
+  const qsizetype limit = Read_Limit(kind);
+  std::optional<QByteArray> bytes = Read_Plain_File(path, limit, &error);
+  if (bytes || error == ENOENT || error == ENOTDIR) {
+    Keep_Refusal(QString(), nullptr);
+    return bytes;
+  }
+  // There, but no file this reader can take: the user is told, whatever the
+  // caller does with the nothing it gets.
+  const QString words = Read_Refusal_Text(path, error, limit);
+  Keep_Refusal(words, nullptr);
+  Show_Message(words);
+  return std::nullopt;
+}
+
+QString Missing_File_Text(const QString& path, Read_Kind kind, const QString& missing) {
+  const QString real = Resolve_Path_No_Case(Trim_Blanks(path));
+  if (!Path_Taken(real)) return missing;
+  int error = 0;
+  const qsizetype limit = Read_Limit(kind);
+  const int fd = Open_Plain_File(real, limit, &error);
+  if (fd >= 0) {
+    // A plain file the caller does not take as one (a hidden name).
+    ::close(fd);
+    return missing;
+  }
+  return Read_Refusal_Text(real, error, limit);
 }
 
 std::optional<QStringList> Read_Outside_Lines(const QString& path, Read_Kind kind, QString* why) {
