@@ -99,16 +99,12 @@ std::optional<QByteArray> Read_Told_File(const QString& path, Read_Kind kind) {
   int error = 0;
   const qsizetype limit = Read_Limit(kind);
   std::optional<QByteArray> bytes = Read_Plain_File(path, limit, &error);
-  if (bytes || error == ENOENT || error == ENOTDIR) {
-    Keep_Refusal(QString(), nullptr);
-    return bytes;
-  }
+  // Told here at once, the words are not kept for a caller to tell again.
+  Keep_Refusal(QString(), nullptr);
   // There, but no file this reader can take: the user is told, whatever the
   // caller does with the nothing it gets.
-  const QString words = Read_Refusal_Text(path, error, limit);
-  Keep_Refusal(words, nullptr);
-  Show_Message(words);
-  return std::nullopt;
+  if (!bytes && error != ENOENT && error != ENOTDIR) Show_Message(Read_Refusal_Text(path, error, limit));
+  return bytes;
 }
 
 QString Missing_File_Text(const QString& path, Read_Kind kind, const QString& missing) {

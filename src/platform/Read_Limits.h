@@ -42,8 +42,9 @@ std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind,
 
 // The same read for a reader that stays quiet when the file is missing: a
 // file there but refused (not a plain file, a link, too large, unreadable)
-// is told in a message box with Read_Refusal_Text, and kept as the last
-// refusal. Read_File_Bytes and Read_Cp932_Lines read through it.
+// is told in a message box with Read_Refusal_Text (and not kept for
+// Take_Read_Refusal: it is told once). Read_File_Bytes and Read_Cp932_Lines
+// read through it.
 std::optional<QByteArray> Read_Told_File(const QString& path, Read_Kind kind);
 
 // The words for a file a reader looked for and did not find as a plain
