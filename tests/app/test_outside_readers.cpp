@@ -16,6 +16,7 @@
 #include "area/Kakuti_File.h"
 #include "books/Field_Book.h"
 #include "books/Kek_File.h"
+#include "books/Text_Print_gui.h"
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/dxf/DxfPartReader.h"
 #include "cadio/jwc/JwcReader.h"
@@ -200,6 +201,8 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          const bool made = Make_Kansoku_Syubo(Path(QStringLiteral("book")), false);
          return Outcome{made, Told(messages_)};
        }},
+      {"printed text", "list.txt", Read_Kind::Text,
+       [&](const QString& p) { return Outcome{Print_Plain_File(p), Told(messages_)}; }},
       {"geoid at the start", "gsigeo2011_ver2QvnPC.dat", Read_Kind::Geoid,
        [&](const QString& p) {
          AppFolder = QFileInfo(p).path() + QLatin1Char('/');
