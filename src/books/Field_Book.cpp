@@ -13,6 +13,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -300,7 +301,7 @@ bool Make_Kansoku_Syubo(const QString& base, bool report_short) {
   const QString kek = Resolve_Path_No_Case(base + QStringLiteral(".kek"));
   const QString source = base + ObsFileExt;
   if (!File_Exists(source)) {
-    Show_Message(QStringLiteral("ファイルがありません。"));
+    Show_Message(Missing_File_Text(source, Read_Kind::Observation_Log, QStringLiteral("ファイルがありません。")));
     return false;
   }
   Set_Hourglass(11);

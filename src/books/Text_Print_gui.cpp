@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Printer_gui.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -54,7 +55,7 @@ qreal Body_Scale(const QFont& body, QPaintDevice* device, Single width_mm) {
 
 std::optional<QStringList> Read_For_Print(const QString& path) {
   if (!File_Exists(path)) {
-    Show_Message(QStringLiteral("ファイルがありません。"));
+    Show_Message(Missing_File_Text(path, Read_Kind::Text, QStringLiteral("ファイルがありません。")));
     return std::nullopt;
   }
   Set_Hourglass(11);

@@ -11,6 +11,7 @@
 #include "core/State.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -57,7 +58,8 @@ void frmKirokubo::Show_View(const Kirokubo_View& v) {
   List3->clear();
   if (!v.frame_shown) {
     Frame7->hide();
-    Tell_Refusal(QStringLiteral("記録簿がありません。\n") + GenbaFolder + KirokuboFile);
+    Tell_Refusal(Missing_File_Text(GenbaFolder + KirokuboFile, Read_Kind::Text,
+                                   QStringLiteral("記録簿がありません。\n") + GenbaFolder + KirokuboFile));
     return;
   }
   Frame7->show();

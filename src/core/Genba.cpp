@@ -26,6 +26,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 
@@ -317,7 +318,8 @@ bool Read_Genba_Folder() {
 QString Open_Site_Refusal(const QString& name) {
   if (Trim_At_Nul(name).isEmpty()) return QStringLiteral("現場を選択してください。");
   if (!Is_Entry_Name(name)) return Site_Name_Outside_Message + name;
-  if (!File_Exists(Kanri_Of(name))) return QStringLiteral("現場管理ファイルがありません。\n") + Kanri_Of(name);
+  if (!File_Exists(Kanri_Of(name)))
+    return Missing_File_Text(Kanri_Of(name), Read_Kind::Text, QStringLiteral("現場管理ファイルがありません。\n") + Kanri_Of(name));
   return {};
 }
 
@@ -782,7 +784,7 @@ bool Open_Site_File(Byte kind, const List_Row& row, bool lots_deleted) {
     return false;
   }
   if (!File_Exists(path)) {
-    Tell_Refusal(QStringLiteral("ファイルがありません。\n") + path);
+    Tell_Refusal(Missing_File_Text(path, Read_Kind::Text, QStringLiteral("ファイルがありません。\n") + path));
     return false;
   }
   Set_Hourglass(11);

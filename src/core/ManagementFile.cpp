@@ -310,9 +310,10 @@ void Load_Genba_Kanri() {
 }
 
 void Read_Kanri_Header(const QString& path, Integer& zone, Byte& datum_index, Integer& point_count) {
-  const auto lines = Read_Cp932_Lines(Resolve_Path_No_Case(path));
-  const QStringList empty;
-  const QStringList& l = lines ? *lines : empty;
+  // A look at the first lines, for the site list and the opening's count:
+  // quiet, as a file there that does not read is told by the opening once.
+  const auto bytes = Read_Plain_File(Resolve_Path_No_Case(path), FileReadLimit);
+  const QStringList l = bytes ? Split_Lines(From_Cp932(*bytes)) : QStringList();
   const auto line = [&l](int n) { return n <= l.size() ? l.at(n - 1) : QString(); };
   zone = Parse_Integer(line(1));
   if (const auto v = Parse_Byte(line(2))) datum_index = *v;

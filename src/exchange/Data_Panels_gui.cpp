@@ -39,6 +39,7 @@
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 #include "platform/Progress.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -518,7 +519,7 @@ void Data_Panels::Panel_Send(const QString& path) {
     W("Frame3")->show();
   };
   if (!File_Exists(path)) {
-    Tell_Refusal(QStringLiteral("ファイルがありません。\n") + path);
+    Tell_Refusal(Missing_File_Text(path, Read_Kind::Points, QStringLiteral("ファイルがありません。\n") + path));
     back();
     return;
   }

@@ -109,7 +109,7 @@ void Load_Geoid() {
   GeoidState = 0;
   const QString path = Resolve_Path_No_Case(AppFolder + GeoidFileName);
   if (!File_Exists(path)) {
-    Show_Message(QStringLiteral("ジオイド ファイルがありません。"));
+    Show_Message(Missing_File_Text(path, Read_Kind::Geoid, QStringLiteral("ジオイド ファイルがありません。")));
     return;
   }
   // The observation screen's coordinate read-out says what is going on.

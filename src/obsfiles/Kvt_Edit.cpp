@@ -12,6 +12,7 @@
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -34,7 +35,13 @@ QString Rebuild(const QStringList& parts, int last) {
   return Close_Kvt_Line(text);
 }
 
-void No_File() { Show_Message(QStringLiteral("ファイルがありません。")); }
+// The words of the read refused, or: nothing at the path, or something there
+// that is no file to read, with why.
+void No_File(const QString& path) {
+  const QString why = Take_Read_Refusal();
+  Show_Message(!why.isEmpty() ? why
+                              : Missing_File_Text(path, Read_Kind::Observation_Log, QStringLiteral("ファイルがありません。")));
+}
 
 QString Write_Error(const QString& path) {
   return QStringLiteral("ファイルに書き込めません。") + QStringLiteral("\r\n") + path;
@@ -171,12 +178,12 @@ QString Kvt_Edit_Book_Base() { return Settings_Folder() + QStringLiteral("Dummy1
 
 std::optional<Kvt_Edit_List> Load_Kvt_Stations() {
   if (!File_Exists(KvtFilePath)) {
-    No_File();
+    No_File(KvtFilePath);
     return std::nullopt;
   }
   const auto lines = Read_Kvt_Lines(KvtFilePath);
   if (!lines || !Copy_File(KvtFilePath, Kvt_Edit_Work_Path())) {
-    No_File();
+    No_File(KvtFilePath);
     return std::nullopt;
   }
   // The copy keeps short records as they are; the sketch and the field book
@@ -189,7 +196,7 @@ std::optional<Kvt_Edit_List> Load_Kvt_Stations() {
 bool Make_Station_Extract(int line_no) {
   const auto work = Read_Kvt_Lines(Kvt_Edit_Work_Path());
   if (!work) {
-    No_File();
+    No_File(Kvt_Edit_Work_Path());
     return false;
   }
   if (!Save_Kvt_Lines(Kvt_Edit_Extract_Path(), Station_Extract(*work, line_no))) {
@@ -211,7 +218,7 @@ bool Apply_Point_Edit(const QString& edit_text, bool is_station, int line_no) {
   const auto extract = Read_Kvt_Lines(Kvt_Edit_Extract_Path());
   const auto work = Read_Kvt_Lines(Kvt_Edit_Work_Path());
   if (!extract || !work) {
-    No_File();
+    No_File(extract ? Kvt_Edit_Work_Path() : Kvt_Edit_Extract_Path());
     return false;
   }
   const Point_Edit_Result result = Apply_Point_Edit_Lines(*extract, *edit, is_station);
@@ -240,7 +247,7 @@ bool Apply_Point_Edit(const QString& edit_text, bool is_station, int line_no) {
 
 bool Save_Kvt_Edit(bool announce) {
   if (!File_Exists(Kvt_Edit_Work_Path())) {
-    No_File();
+    No_File(Kvt_Edit_Work_Path());
     return false;
   }
   if (!Copy_File(Kvt_Edit_Work_Path(), KvtFilePath)) {

@@ -436,7 +436,8 @@ void Copy_Map_For_Handheld() {
   Site_Make_Folder(GenbaFolder, folder);
   const QString info = Site_File(MapInfoName);
   if (!File_Exists(info)) {
-    Show_Message(QStringLiteral("画像管理ファイル mapinfo.dat がありません。中止します。"));
+    Show_Message(
+        Missing_File_Text(info, Read_Kind::Text, QStringLiteral("画像管理ファイル mapinfo.dat がありません。中止します。")));
     return;
   }
   int a = AnsYes;

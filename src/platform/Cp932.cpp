@@ -1,4 +1,6 @@
 #include "platform/Cp932.h"
+
+#include "platform/Read_Limits.h"
 #include "platform/FileSave.h"
 
 #include <QFile>
@@ -142,7 +144,7 @@ QStringList Split_Lines(const QString& text) {
   return lines;
 }
 
-std::optional<QByteArray> Read_File_Bytes(const QString& path) { return Read_Plain_File(path, FileReadLimit); }
+std::optional<QByteArray> Read_File_Bytes(const QString& path) { return Read_Told_File(path, Read_Kind::Text); }
 
 std::optional<QStringList> Read_Cp932_Lines(const QString& path) {
   auto bytes = Read_File_Bytes(path);

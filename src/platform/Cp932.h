@@ -28,7 +28,8 @@ QStringList Split_Lines(const QString& text);
 std::optional<QStringList> Read_Cp932_Lines(const QString& path);
 
 // Reads a whole file's bytes; nothing when it cannot be opened or is no
-// plain file of at most FileReadLimit bytes (a link, a FIFO, a device).
+// plain file of at most FileReadLimit bytes (a link, a FIFO, a device). A
+// file there but refused is told (Read_Told_File); a missing one is not.
 std::optional<QByteArray> Read_File_Bytes(const QString& path);
 
 // Joins lines with CR LF after each line (the last one included) in CP932.

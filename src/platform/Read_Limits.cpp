@@ -2,6 +2,8 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <cerrno>
@@ -91,6 +93,32 @@ std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind,
   std::optional<QByteArray> bytes = Read_Plain_File(path, limit, &error);
   Keep_Refusal(bytes ? QString() : Read_Refusal_Text(path, error, limit), why);
   return bytes;
+}
+
+std::optional<QByteArray> Read_Told_File(const QString& path, Read_Kind kind) {
+  int error = 0;
+  const qsizetype limit = Read_Limit(kind);
+  std::optional<QByteArray> bytes = Read_Plain_File(path, limit, &error);
+  // Told here at once, the words are not kept for a caller to tell again.
+  Keep_Refusal(QString(), nullptr);
+  // There, but no file this reader can take: the user is told, whatever the
+  // caller does with the nothing it gets.
+  if (!bytes && error != ENOENT && error != ENOTDIR) Show_Message(Read_Refusal_Text(path, error, limit));
+  return bytes;
+}
+
+QString Missing_File_Text(const QString& path, Read_Kind kind, const QString& missing) {
+  const QString real = Resolve_Path_No_Case(Trim_Blanks(path));
+  if (!Path_Taken(real)) return missing;
+  int error = 0;
+  const qsizetype limit = Read_Limit(kind);
+  const int fd = Open_Plain_File(real, limit, &error);
+  if (fd >= 0) {
+    // A plain file the caller does not take as one (a hidden name).
+    ::close(fd);
+    return missing;
+  }
+  return Read_Refusal_Text(real, error, limit);
 }
 
 std::optional<QStringList> Read_Outside_Lines(const QString& path, Read_Kind kind, QString* why) {

@@ -40,6 +40,19 @@ QString Read_Refusal_Text(const QString& path, int error, qsizetype limit);
 // yes or no (Take_Read_Refusal).
 std::optional<QByteArray> Read_Outside_File(const QString& path, Read_Kind kind, QString* why = nullptr);
 
+// The same read for a reader that stays quiet when the file is missing: a
+// file there but refused (not a plain file, a link, too large, unreadable)
+// is told in a message box with Read_Refusal_Text (and not kept for
+// Take_Read_Refusal: it is told once). Read_File_Bytes and Read_Cp932_Lines
+// read through it.
+std::optional<QByteArray> Read_Told_File(const QString& path, Read_Kind kind);
+
+// The words for a file a reader looked for and did not find as a plain
+// file: `missing` when nothing stands at the path; when something does (a
+// FIFO, a folder, a link, a file too large), what it is and why it is not
+// read (Read_Refusal_Text), never that it is missing.
+QString Missing_File_Text(const QString& path, Read_Kind kind, const QString& missing);
+
 // The same read as CP932 text lines (Split_Lines). A file in UTF-8 with
 // characters beyond ASCII is refused whole (Not_Cp932_Text after its path).
 std::optional<QStringList> Read_Outside_Lines(const QString& path, Read_Kind kind, QString* why = nullptr);

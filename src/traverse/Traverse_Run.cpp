@@ -13,6 +13,7 @@
 #include "traverse/Sight_Reduction.h"
 #include "traverse/Traverse_Common.h"
 #include "traverse/Traverse_Compute.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 
@@ -46,7 +47,7 @@ bool Build_Traverse_Route(Main_Screen& s, const QString& kek_path) {
   TraverseResultValid = false;
   s.CmdTourokuTs().Set_Enabled(false);
   if (!File_Exists(kek_path)) {
-    Show_Message(QStringLiteral("ファイルがありません。"));
+    Show_Message(Missing_File_Text(kek_path, Read_Kind::Text, QStringLiteral("ファイルがありません。")));
     return false;
   }
   Route_Request q;

@@ -1,7 +1,7 @@
 // Every reader of a file from outside the program, fed what is no file it
-// can read: a FIFO (never waited on), a folder, a link (never followed) and
-// a file one byte larger than its kind can hold (a sparse one, refused
-// before anything is read). Each keeps nothing of it and tells the user the
+// can read: a FIFO (never waited on), a folder, a link (never followed, to a
+// file or to a device) and a file one byte larger than its kind can hold (a
+// sparse one, refused before anything is read). Each keeps nothing of it and tells the user the
 // file's path and why.
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "area/Kakuti_File.h"
+#include "books/Field_Book.h"
+#include "books/Kek_File.h"
+#include "books/Text_Print_gui.h"
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/dxf/DxfPartReader.h"
 #include "cadio/jwc/JwcReader.h"
@@ -23,17 +27,25 @@
 #include "exchange/Coordinate_Files.h"
 #include "exchange/Gps_Exports.h"
 #include "exchange/Sima_File.h"
+#include "geodesy/GeodesyState.h"
 #include "geodesy/Geoid.h"
 #include "geodesy/GpsLink.h"
+#include "obsfiles/Kvt_Edit.h"
 #include "obsfiles/Kvt_File.h"
 #include "plan/MapImages.h"
 #include "plot/Drawing.h"
 #include "platform/Paths.h"
 #include "platform/Read_Limits.h"
 #include "platform/Sound_Service.h"
+#include "route/Ip_File.h"
+#include "route/Route_State.h"
+#include "route/Stake_Setup_File.h"
+#include "sections/Level_Book.h"
+#include "sections/Oudan_File.h"
 #include "support/Hang_Fuse.h"
 #include "support/Plain_Gps_Panel.h"
 #include "support/Recording_Screen.h"
+#include "support/Start_State.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
@@ -60,6 +72,8 @@ class Outside_Readers : public ::testing::Test {
     PointCount = saved_points_;
     Clear_Plot_List();
     Take_Read_Refusal();
+    // The site's and the program's folders and the lists the readers fill.
+    test::Restore_Start_State();
   }
   QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
   void Write(const QString& name, const QByteArray& bytes) const {
@@ -151,6 +165,50 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
        }},
       {"sound", "beep.wav", Read_Kind::Sound,
        [&](const QString& p) { return Outcome{Wav_Duration_Ms(p) >= 0, Told(messages_)}; }},
+      {"lot boundary", "lot.kak", Read_Kind::Text,
+       [&](const QString& p) {
+         QString name;
+         Byte closure = 2;
+         const bool loaded = Load_Kakuti_Boundary(p, name, closure);
+         return Outcome{loaded || SelectedCount > 0, Told(messages_)};
+       }},
+      {"route IP file", "IpData.qvn", Read_Kind::Text,
+       [&](const QString& p) {
+         GenbaFolder = QFileInfo(p).path() + QLatin1Char('/');
+         Load_IpData();
+         return Outcome{IpCount > 0, Told(messages_)};
+       }},
+      {"stake-out setup", "stake.txt", Read_Kind::Text,
+       [&](const QString& p) { return Outcome{Read_Stake_Setup_File(p), Told(messages_)}; }},
+      {"cross-section file", "section.odn", Read_Kind::Text,
+       [&](const QString& p) { return Outcome{Read_Oudan_File(p).has_value(), Told(messages_)}; }},
+      {"levelling book", "route.LVL", Read_Kind::Text,
+       [&](const QString& p) { return Outcome{Read_Level_File(p).has_value(), Told(messages_)}; }},
+      {"observation sketch", "day.kek", Read_Kind::Text,
+       [&](const QString& p) {
+         GenbaFolder = QFileInfo(p).path() + QLatin1Char('/');
+         return Outcome{Tidy_Kek_File(p), Told(messages_)};
+       }},
+      {"observation file to edit", "edit.kvt", Read_Kind::Observation_Log,
+       [&](const QString& p) {
+         KvtFilePath = p;
+         return Outcome{Load_Kvt_Stations().has_value(), Told(messages_)};
+       }},
+      {"field book of an observation file", "book.kvt", Read_Kind::Observation_Log,
+       [&](const QString& p) {
+         GenbaFolder = QFileInfo(p).path() + QLatin1Char('/');
+         ObsFileExt = QStringLiteral(".kvt");
+         const bool made = Make_Kansoku_Syubo(Path(QStringLiteral("book")), false);
+         return Outcome{made, Told(messages_)};
+       }},
+      {"printed text", "list.txt", Read_Kind::Text,
+       [&](const QString& p) { return Outcome{Print_Plain_File(p), Told(messages_)}; }},
+      {"geoid at the start", "gsigeo2011_ver2QvnPC.dat", Read_Kind::Geoid,
+       [&](const QString& p) {
+         AppFolder = QFileInfo(p).path() + QLatin1Char('/');
+         Load_Geoid();
+         return Outcome{GeoidState == 2, Told(messages_)};
+       }},
   };
   Write(QStringLiteral("outside.txt"), "1,P1,0,0,\r\n");
   for (const auto& r : readers) {
@@ -166,6 +224,8 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
         {"a folder", "はファイルではありません。", [](const QString& p) { return QDir().mkdir(p); }},
         {"a link", "はリンクのため読み込みません。",
          [&](const QString& p) { return QFile::link(Path(QStringLiteral("outside.txt")), p); }},
+        {"a link to a device", "はリンクのため読み込みません。",
+         [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
         {"larger than its kind holds", "は大きすぎます。",
          [&](const QString& p) {
            QFile f(p);

@@ -14,13 +14,14 @@
 // a writer for good), a link to /dev/zero (bytes without end), a folder, a
 // sparse file of 4 GB. The opening says which file does not read and why,
 // reads no point of it, leaves it as it is and does not hang; another site
-// of the list then opens whole. A SIMA file chosen in SIMA読込 that is a
-// FIFO is refused in the same words.
+// of the list then opens whole. A SIMA file chosen in SIMA読込 and a DXF
+// drawing chosen in DXF読込 that are a FIFO are refused in the same words.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
 
+#include "cadio/dxf/DxfBackground.h"
 #include "core/Genba.h"
 #include "core/frmMenu.h"
 #include "core/PointList.h"
@@ -189,6 +190,27 @@ TEST_F(Damaged_Site_Job, ASimaFileThatIsAFifoIsRefusedInWords) {
   EXPECT_TRUE(told.contains(QDir::toNativeSeparators(fifo) + QStringLiteral(" はファイルではありません。"))) << told.toStdString();
   EXPECT_EQ(LivePointCount, 6);
   EXPECT_TRUE(Menu_Form() != nullptr);
+}
+
+TEST_F(Damaged_Site_Job, ADxfDrawingThatIsAFifoIsRefusedInWordsNotAsMissing) {
+  Site_Of_Six_Points(QStringLiteral("図面"));
+  if (HasFatalFailure()) return;
+  Open_Site_From_Menu(QStringLiteral("図面"));
+  Observation_Screen_From_Menu();
+  const QString fifo = Scratch(QStringLiteral("genkyou.dxf"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const Long lines_before = DxfLineCount;
+  files.answers.push_back(fifo);
+  Menu(QStringLiteral("menuDxf"));
+  Activate_Window(QStringLiteral("frmDxfLoad"));
+  Click(QStringLiteral("cmdLoad"));
+  messages.boxes.clear();
+  Click(QStringLiteral("cmdOK1"));
+  const QString told = messages.Texts().join(u'|');
+  EXPECT_TRUE(told.contains(QDir::toNativeSeparators(fifo) + QStringLiteral(" はファイルではありません。"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("ファイルがありません。"))) << told.toStdString();
+  EXPECT_EQ(DxfLineCount, lines_before);
+  EXPECT_EQ(LivePointCount, 6);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/Text_Box_Events_gui.h"
 #include "platform/Twips.h"
 #include "platform/Window_gui.h"
+#include "platform/Read_Limits.h"
 
 namespace brolvex {
 namespace {
@@ -222,7 +223,7 @@ void frmDxfLoad::cmdOK1_Click() {
   f4->show();
   Control<QWidget>(this, QStringLiteral("Frame1"))->hide();
   if (!File_Exists(Resolve_Path_No_Case(path))) {
-    Tell_Refusal(QStringLiteral("ファイルがありません。\r\n") + path);
+    Tell_Refusal(Missing_File_Text(path, Read_Kind::Dxf, QStringLiteral("ファイルがありません。\r\n") + path));
     Keep_Counts();
     return;
   }
