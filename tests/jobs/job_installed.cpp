@@ -26,15 +26,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
 #include <pwd.h>
 #include <unistd.h>
 
 #include "core/State.h"
+#include "platform/Processor_Count.h"
 #include "support/jobs/Job_Steps.h"
 
 namespace brolvex::job {
@@ -279,15 +283,54 @@ TEST(Installed, APlainUserWorksOnAReadOnlyProgramFolder) {
   env.remove(QString::fromLatin1(KeptHomeVariable));
   const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
   const QDir programs(QCoreApplication::applicationDirPath());
-  int jobs = 0;
-  for (const QString& job : programs.entryList({QStringLiteral("test_job_*")}, QDir::Files | QDir::Executable)) {
-    if (job == self) continue;
-    SCOPED_TRACE(job.toStdString());
-    ++jobs;
-    const Run_Result r = run_as_user({programs.filePath(job)}, env);
-    EXPECT_EQ(r.exit_code, 0) << r.out.toStdString();
+  // They run side by side, a few at once (each has its own scratch folders
+  // and takes its ports from the system): one after another they would take
+  // the sum of their times.
+  QStringList jobs;
+  for (const QString& job : programs.entryList({QStringLiteral("test_job_*")}, QDir::Files | QDir::Executable))
+    if (job != self) jobs << job;
+  EXPECT_FALSE(jobs.isEmpty()) << "no other job beside " << self.toStdString();
+  // A walk pictures the whole screen: one job at a time then.
+  const qsizetype at_once = env.contains(QStringLiteral("BROLVEX_WALK_SHOTS")) ? 1 : std::clamp(Processors_Allowed() / 2, 1, 4);
+  struct Running {
+    QString job;
+    std::unique_ptr<QProcess> process;
+  };
+  std::vector<Running> running;
+  // The jobs together within three times what one job may take.
+  QElapsedTimer all;
+  all.start();
+  const qint64 limit = 3 * 300000;
+  const auto finish_one = [&] {
+    // The first of those running that ends.
+    while (all.elapsed() < limit) {
+      for (auto it = running.begin(); it != running.end(); ++it) {
+        QProcess& p = *it->process;
+        if (p.state() != QProcess::NotRunning && !p.waitForFinished(50)) continue;
+        SCOPED_TRACE(it->job.toStdString());
+        EXPECT_EQ(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, 0)
+            << QString::fromLocal8Bit(p.readAll()).toStdString();
+        running.erase(it);
+        return;
+      }
+    }
+  };
+  for (const QString& job : jobs) {
+    if (qsizetype(running.size()) >= at_once) finish_one();
+    const QStringList command = as_user + QStringList{programs.filePath(job)};
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(command.first(), command.mid(1));
+    ASSERT_TRUE(p->waitForStarted(10000)) << "could not start " << job.toStdString();
+    running.push_back({job, std::move(p)});
   }
-  EXPECT_GT(jobs, 0) << "no other job beside " << self.toStdString();
+  while (!running.empty() && all.elapsed() < limit) finish_one();
+  for (Running& r : running) {
+    ADD_FAILURE() << r.job.toStdString() << " did not end";
+    r.process->kill();
+    r.process->waitForFinished();
+  }
   const QStringList after = Listing(prefix);
   EXPECT_EQ(after, before) << "the program folder changed";
   Run_Program(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), prefix});
