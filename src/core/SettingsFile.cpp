@@ -1,5 +1,7 @@
 #include "core/SettingsFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 #include <type_traits>
@@ -9,6 +11,7 @@
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
+#include "core/SiteFiles.h"
 #include "core/SiteFilesFormat.h"
 #include "core/Text.h"
 #include "platform/Cp932.h"
@@ -316,36 +319,87 @@ static_assert(std::size(Table) == 269);
 template <typename T>
 void Set(const Settings_Line& row, T value) { *std::get<T*>(row.setting) = value; }
 
-void Read_Line(const Settings_Line& row, const QString& text) {
+// The whole number of a line read as an Integer: nothing when the line holds
+// no number, or one out of the Integer's range.
+std::optional<Integer> Whole_Integer(const QString& text) {
+  const auto v = Parse_Double_Strict(text);
+  if (!v) return std::nullopt;
+  const Double r = std::nearbyint(*v);
+  if (!(r >= -32768 && r <= 32767)) return std::nullopt;
+  return static_cast<Integer>(r);
+}
+
+// Reads one line into its setting; false, the setting as it was, when the
+// line does not read as the saver writes it. A number line holds a number of
+// its type; a text line holds no control character, but a text read cut may
+// end at a NUL after it (a fixed-width text). An empty number line, or a NUL
+// before any text, is damage: the saver writes neither. A number the saver
+// writes but the setting cannot take (a Byte read of 300) keeps the setting
+// as it was, as every such line always has, and is no damage.
+bool Read_Line(const Settings_Line& row, const QString& text) {
+  const QString cut = Trim_At_Nul(text);
+  const bool cut_reads = !Has_Control_Character(cut) && !cut.contains(QChar::ReplacementCharacter) &&
+                         !(cut.isEmpty() && text.contains(QChar(0)));
+  const bool whole_reads = !Has_Control_Character(text) && !text.contains(QChar::ReplacementCharacter);
+  const bool number_reads = cut_reads && !cut.isEmpty();
   switch (row.read) {
-    case R::Trim_Cut: Set(row, Trim_At_Nul(text)); break;
-    case R::Trim: Set(row, Trim_Blanks(text)); break;
-    case R::As_Read: Set(row, text); break;
-    case R::Byte:
-      if (const auto v = Parse_Byte(text)) Set(row, *v);
-      break;
-    case R::Integer: Set(row, Parse_Integer(text)); break;
-    case R::Long:
-      if (const auto v = Parse_Long(text)) Set(row, *v);
-      break;
-    case R::Single:
-      if (const auto v = Parse_Single(text)) Set(row, *v);
-      break;
-    case R::Double: Set(row, Parse_Double(text)); break;
-    case R::Byte_Via_Integer: {
-      const Integer v = Parse_Integer(text);
-      if (v >= 0 && v <= 255) Set(row, static_cast<Byte>(v));
-      break;
+    case R::Trim_Cut:
+      if (!cut_reads) return false;
+      Set(row, cut);
+      return true;
+    case R::Trim:
+      if (!whole_reads) return false;
+      Set(row, Trim_Blanks(text));
+      return true;
+    case R::As_Read:
+      if (!whole_reads) return false;
+      Set(row, text);
+      return true;
+    case R::Byte: {
+      const auto v = number_reads ? Parse_Byte(cut) : std::nullopt;
+      if (v) Set(row, *v);
+      // A number beyond the Byte is one the setting cannot take.
+      return v || (number_reads && Parse_Long(cut));
     }
-    case R::Byte_Via_Long:
-      if (const auto v = Parse_Long(text); v && *v >= 0 && *v <= 255) Set(row, static_cast<Byte>(*v));
-      break;
-    case R::Integer_Via_Byte:
-      if (const auto v = Parse_Byte(text)) Set(row, static_cast<Integer>(*v));
-      break;
+    case R::Integer: {
+      const auto v = number_reads ? Whole_Integer(cut) : std::nullopt;
+      if (v) Set(row, *v);
+      return v.has_value();
+    }
+    case R::Long: {
+      const auto v = number_reads ? Parse_Long(cut) : std::nullopt;
+      if (v) Set(row, *v);
+      return v.has_value();
+    }
+    case R::Single: {
+      const auto v = number_reads ? Parse_Single(cut) : std::nullopt;
+      if (v) Set(row, *v);
+      return v.has_value();
+    }
+    case R::Double: {
+      const auto v = number_reads ? Parse_Double_Strict(cut) : std::nullopt;
+      if (v) Set(row, *v);
+      return v.has_value();
+    }
+    case R::Byte_Via_Integer: {
+      const auto v = number_reads ? Whole_Integer(cut) : std::nullopt;
+      if (v && *v >= 0 && *v <= 255) Set(row, static_cast<Byte>(*v));
+      return v.has_value();
+    }
+    case R::Byte_Via_Long: {
+      const auto v = number_reads ? Parse_Long(cut) : std::nullopt;
+      if (v && *v >= 0 && *v <= 255) Set(row, static_cast<Byte>(*v));
+      return v.has_value();
+    }
+    case R::Integer_Via_Byte: {
+      const auto v = number_reads ? Parse_Byte(cut) : std::nullopt;
+      if (v) Set(row, static_cast<Integer>(*v));
+      return v || (number_reads && Parse_Long(cut));
+    }
     case R::Ignored:
-    case R::Not_Read: break;
+    case R::Not_Read: return true;
   }
+  return true;
 }
 
 // ---- Corrections -----------------------------------------------------------------
@@ -450,18 +504,29 @@ void Load_Settings_Ini() {
   // The file is opened under the name BrolvexCE.ini; names match without case.
   const QString path = Settings_File(QStringLiteral("BrolvexCE.ini"));
   // Without a file (a new installation) every setting keeps its start-up
-  // value; in a file, a line missing at its end reads as an empty line. A
-  // file that cannot be read (not a plain file, too large) is told and its
-  // settings keep their start-up values as well.
+  // value, and nothing is said. A file that cannot be read (not a plain
+  // file, too large, not CP932) is told and its settings keep their start-up
+  // values as well; so does each line that does not read, or is missing from
+  // a file cut short, and the lines are named.
   QString why;
-  const std::optional<QStringList> lines =
-      Path_Taken(path) ? Read_Outside_Lines(path, Read_Kind::Settings, &why) : std::nullopt;
-  if (!lines && !why.isEmpty()) Show_Message(QStringLiteral("設定ファイルを読み込めません。\n") + why);
-  if (lines) {
+  const std::optional<QByteArray> bytes =
+      Path_Taken(path) ? Read_Outside_File(path, Read_Kind::Settings, &why) : std::nullopt;
+  if (bytes && Is_Utf8_Beyond_Ascii(*bytes)) why = QDir::toNativeSeparators(path) + Not_Cp932_Text;
+  if (!why.isEmpty()) Show_Message(Unreadable_Settings_Message + QLatin1Char('\n') + why);
+  if (bytes && why.isEmpty()) {
+    const QStringList lines = Split_Lines(From_Cp932(*bytes));
+    // The saver ends every line: a last line without its end was cut short.
+    const bool ended = bytes->endsWith('\n') || bytes->endsWith('\r');
+    std::vector<Long> unread;
     for (const Settings_Line& row : Table) {
       const qsizetype i = row.line - 1;
-      Read_Line(row, i < lines->size() ? lines->at(i) : QString());
+      if (row.read == R::Not_Read) continue;
+      const bool cut = i >= lines.size() || (!ended && i == lines.size() - 1);
+      if (cut || !Read_Line(row, lines.at(i))) unread.push_back(row.line);
     }
+    if (!unread.empty())
+      Show_Message(Damaged_Settings_Message.arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n') +
+                   Unread_Lines_Of_File(QFileInfo(path).fileName(), unread));
   }
   for (const Settings_Line& row : Table) Correct(row);
   PinDialNumber = Parse_Integer(PinDialText);

@@ -28,8 +28,16 @@ bool Save_Settings_Ini_Reported();
 // the corrections, then reads the instrument model's parameter file, loads
 // the datum of DatumIndex and sets ColorDisplay to 1. Without a file (or one
 // that cannot be read) every setting keeps the value it had, the start-up
-// values of a new installation, and only the corrections apply.
+// values of a new installation, and only the corrections apply; a line that
+// does not read as the saver writes it, or is missing from a file cut short,
+// keeps its setting so as well. What was there and did not read is told.
 void Load_Settings_Ini();
+// Its words, once at the start: for a file that does not read at all (the
+// refusal follows on its own line), and for one with lines that did not
+// read or are missing (the path; then "BrolvexCE.ini の読めない行： 31, 32").
+inline const QString Unreadable_Settings_Message = QStringLiteral("設定ファイルを読み込めません。");
+inline const QString Damaged_Settings_Message =
+    QStringLiteral("設定ファイル %1 に読めない行があります。その行の設定は初めの値のままにします。");
 
 // The path the settings file is read from and written to.
 QString Settings_Ini_Path();

@@ -47,9 +47,18 @@ QString Write_Error(const QString& path) {
   return QStringLiteral("ファイルに書き込めません。") + QStringLiteral("\r\n") + path;
 }
 
+// Copies one observation file over another within the size an observation
+// file can have; false when it did not, told: `from` that does not read (a
+// link, no plain file, too large) by No_File, a copy not written by its path.
 bool Copy_File(const QString& from, const QString& to) {
-  const auto bytes = Read_File_Bytes(Resolve_Path_No_Case(from));
-  return bytes && Site_Save(GenbaFolder, to, *bytes);
+  const auto bytes = Read_Outside_File(Resolve_Path_No_Case(from), Read_Kind::Observation_Log);
+  if (!bytes) {
+    No_File(from);
+    return false;
+  }
+  if (Site_Save(GenbaFolder, to, *bytes)) return true;
+  Show_Message(Write_Error(to));
+  return false;
 }
 
 }  // namespace
@@ -182,10 +191,11 @@ std::optional<Kvt_Edit_List> Load_Kvt_Stations() {
     return std::nullopt;
   }
   const auto lines = Read_Kvt_Lines(KvtFilePath);
-  if (!lines || !Copy_File(KvtFilePath, Kvt_Edit_Work_Path())) {
+  if (!lines) {
     No_File(KvtFilePath);
     return std::nullopt;
   }
+  if (!Copy_File(KvtFilePath, Kvt_Edit_Work_Path())) return std::nullopt;
   // The copy keeps short records as they are; the sketch and the field book
   // leave them out and an edit does not touch them.
   Warn_Short_Records(KvtFilePath, Find_Short_Kvt_Records(*lines), QStringLiteral("項目の足りない行があります。"),
@@ -239,7 +249,6 @@ bool Apply_Point_Edit(const QString& edit_text, bool is_station, int line_no) {
   }
   if (!Copy_File(Kvt_Edit_Scratch_Path(), Kvt_Edit_Work_Path())) {
     Save_Kvt_Lines(Kvt_Edit_Extract_Path(), *extract);
-    Show_Message(Write_Error(Kvt_Edit_Work_Path()));
     return false;
   }
   return true;
@@ -250,10 +259,7 @@ bool Save_Kvt_Edit(bool announce) {
     No_File(Kvt_Edit_Work_Path());
     return false;
   }
-  if (!Copy_File(Kvt_Edit_Work_Path(), KvtFilePath)) {
-    Show_Message(Write_Error(KvtFilePath));
-    return false;
-  }
+  if (!Copy_File(Kvt_Edit_Work_Path(), KvtFilePath)) return false;
   if (announce) Show_Message(QStringLiteral("ＫＶＴファイルを更新しました。"));
   return true;
 }
@@ -261,10 +267,7 @@ bool Save_Kvt_Edit(bool announce) {
 void Show_Kvt_Edit_Field_Book() {
   if (!File_Exists(Kvt_Edit_Work_Path())) return;
   const QString copy = Kvt_Edit_Book_Base() + ObsFileExt;
-  if (!Copy_File(Kvt_Edit_Work_Path(), copy)) {
-    Show_Message(Write_Error(copy));
-    return;
-  }
+  if (!Copy_File(Kvt_Edit_Work_Path(), copy)) return;
   // The book is made from the copy, whose lines are those of the chosen
   // file: its short records are named under the chosen file's name.
   if (const auto lines = Read_Kvt_Lines(copy))

@@ -50,6 +50,10 @@ bool Build_Traverse_Route(Main_Screen& s, const QString& kek_path) {
     Show_Message(Missing_File_Text(kek_path, Read_Kind::Text, QStringLiteral("ファイルがありません。")));
     return false;
   }
+  // Read before the points are looked at: a file there that does not read
+  // (a link, too large) is told by the read, not passed over.
+  const auto book = Read_Field_Book(kek_path);
+  if (!book) return false;
   Route_Request q;
   q.kind = Traverse_Kind_Of_Mode(WorkMode);
   if (q.kind == 0) return false;
@@ -65,12 +69,6 @@ bool Build_Traverse_Route(Main_Screen& s, const QString& kek_path) {
   if (!Check_Known_Points(q.kind, q.start, q.backsight, q.end, q.foresight)) return false;
 
   Set_Hourglass(11);
-  const auto book = Read_Field_Book(kek_path);
-  if (!book) {
-    Set_Hourglass(0);
-    Show_Message(QStringLiteral("ファイルを読み込めません。") + kek_path);
-    return false;
-  }
   const Route_Result route = Build_Route(*book, q);
   if (!route.built) {
     QFile::remove(Traverse_Work_File(QStringLiteral("Dummy2.txt")));

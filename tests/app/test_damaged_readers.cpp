@@ -23,7 +23,9 @@
 #include "cadio/jwc/JwkReader.h"
 #include "core/Kvt_Records.h"
 #include "core/PlotList.h"
+#include "core/ProgramLists.h"
 #include "core/Settings.h"
+#include "core/SettingsFile.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "exchange/Gps_Exports.h"
@@ -106,6 +108,33 @@ QByteArray Geoid_Bytes() {
   return b;
 }
 
+// Every setting the settings file holds, as "line|value", that differs from
+// what a load without the file leaves: what a load of the file kept of it.
+// Each setting starts from a value no line of the fixture holds.
+QStringList Settings_Kept_From(const QString& program_folder, bool with_file) {
+  for (const Settings_Line& row : Settings_Lines())
+    std::visit([](auto p) {
+      using P = decltype(p);
+      if constexpr (std::is_same_v<P, QString*>) *p = QStringLiteral("start");
+      else if constexpr (!std::is_same_v<P, std::monostate>) *p = 7;
+    }, row.setting);
+  const QString file = program_folder + QStringLiteral("BrolvexCe.ini");
+  const QString away = program_folder + QStringLiteral("away.ini");
+  if (!with_file) QFile::rename(file, away);
+  AppFolder = program_folder;
+  Reset_Settings_Folder();
+  Load_Settings_Ini();
+  if (!with_file) QFile::rename(away, file);
+  QStringList values;
+  for (const Settings_Line& row : Settings_Lines())
+    std::visit([&](auto p) {
+      using P = decltype(p);
+      if constexpr (std::is_same_v<P, QString*>) values << QString::number(row.line) + u'|' + *p;
+      else if constexpr (!std::is_same_v<P, std::monostate>) values << QString::number(row.line) + u'|' + Number_Text(*p);
+    }, row.setting);
+  return values;
+}
+
 class Damaged_Readers : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +164,7 @@ class Damaged_Readers : public ::testing::Test {
     AppFolder = saved_app_folder_;
     GeoidState = saved_geoid_state_;
     GeoidGrid.swap(saved_geoid_);
+    Reset_Settings_Folder();
     Clear_Dxf_Background();
     Clear_Plot_List();
     PlotFigureCount = 0;
@@ -308,6 +338,28 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          }
          r.told = Told().remove(QStringLiteral("ジオイド ファイル読込ました。"));
          return r;
+       }},
+      // The program's settings, a value a line; what is kept: each setting
+      // the load took from the file. Only numbers have blanks around them.
+      {"settings file", "BrolvexCe.ini", Fixture("settings/BrolvexCe.ini"), {' ', ';', nullptr, true, "3108"},
+       [&](const QString& p) {
+         const QString folder = QFileInfo(p).path() + QLatin1Char('/');
+         const QStringList without = Settings_Kept_From(folder, false);
+         const QStringList with = Settings_Kept_From(folder, true);
+         Read_Back r;
+         for (qsizetype i = 0; i < with.size(); ++i)
+           if (with[i] != without[i]) r.kept << with[i];
+         r.told = Told();
+         return r;
+       },
+       nullptr,
+       // The handset number (line 133) is a text written as a number: a
+       // blank of it made ";" is a text it may hold.
+       [settings = Fixture("settings/BrolvexCe.ini")](const Damage& d) {
+         const std::string changed = "the separator at byte ";
+         if (!d.what.starts_with(changed)) return false;
+         const qsizetype at = std::stoll(d.what.substr(changed.size()));
+         return settings.left(at).count('\n') + 1 == 133;
        }},
   };
   CoordZone = 9;

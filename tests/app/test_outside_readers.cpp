@@ -23,6 +23,8 @@
 #include "cadio/jwc/JwkReader.h"
 #include "core/PlotList.h"
 #include "core/ProgramLists.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
 #include "core/State.h"
 #include "exchange/Coordinate_Files.h"
 #include "exchange/Gps_Exports.h"
@@ -42,6 +44,9 @@
 #include "route/Stake_Setup_File.h"
 #include "sections/Level_Book.h"
 #include "sections/Oudan_File.h"
+#include "traverse/Traverse_Common.h"
+#include "traverse/Traverse_Run.h"
+#include "core/Work_Mode_Constants.h"
 #include "support/Hang_Fuse.h"
 #include "support/Plain_Gps_Panel.h"
 #include "support/Recording_Screen.h"
@@ -112,6 +117,23 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          const Sima_Read_Result r = Read_Sima_File(p, Coordinate_File_Kind::Sima);
          return Outcome{r.opened || PointCount != before, Told(messages_)};
        }},
+      {"SD coordinates", "points.sdr", Read_Kind::Points,
+       [&](const QString& p) {
+         const Long before = PointCount;
+         const Sima_Read_Result r = Read_Sima_File(p, Coordinate_File_Kind::Sd);
+         return Outcome{r.opened || PointCount != before, Told(messages_)};
+       }},
+      {"observation file's coordinates", "points.kvt", Read_Kind::Points,
+       [&](const QString& p) {
+         const Long before = PointCount;
+         const Sima_Read_Result r = Read_Sima_File(p, Coordinate_File_Kind::Kvt);
+         return Outcome{r.opened || PointCount != before, Told(messages_)};
+       }},
+      {"GPX track export", "track.gpx", Read_Kind::Gps_Log,
+       [&](const QString& p) {
+         const bool saved = Save_Gps_Log_Table(p, Path(QStringLiteral("out.sim")));
+         return Outcome{saved || QFile::exists(Path(QStringLiteral("out.sim"))), Told(messages_)};
+       }},
       {"DXF import", "drawing.dxf", Read_Kind::Dxf,
        [&](const QString& p) {
          const Dxf_Import_Result r = Import_Dxf_File(p, 1, switches, 1);
@@ -163,6 +185,17 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          const bool chosen = Choose_Settings_Folder(app, false, user) == user;
          return Outcome{!chosen || Path_Taken(user + QStringLiteral("BrolvexCe.ini")), Told(messages_)};
        }},
+      {"settings file", "BrolvexCe.ini", Read_Kind::Settings,
+       [&](const QString& p) {
+         AppFolder = QFileInfo(p).path() + QLatin1Char('/');
+         Reset_Settings_Folder();
+         GenbaName = QStringLiteral("start");
+         ShowLots = 7;
+         Load_Settings_Ini();
+         const bool kept = GenbaName != QStringLiteral("start") || ShowLots != 7;
+         Reset_Settings_Folder();
+         return Outcome{kept, Told(messages_)};
+       }},
       {"sound", "beep.wav", Read_Kind::Sound,
        [&](const QString& p) { return Outcome{Wav_Duration_Ms(p) >= 0, Told(messages_)}; }},
       {"lot boundary", "lot.kak", Read_Kind::Text,
@@ -193,6 +226,25 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
        [&](const QString& p) {
          KvtFilePath = p;
          return Outcome{Load_Kvt_Stations().has_value(), Told(messages_)};
+       }},
+      {"observation file editor's working copy", "Dummy.aaa", Read_Kind::Observation_Log,
+       [&](const QString& p) {
+         AppFolder = QFileInfo(p).path() + QLatin1Char('/');
+         Reset_Settings_Folder();
+         GenbaFolder = AppFolder;
+         KvtFilePath = Path(QStringLiteral("edited.kvt"));
+         QFile::remove(KvtFilePath);
+         const bool saved = Save_Kvt_Edit(false);
+         return Outcome{saved || QFile::exists(KvtFilePath), Told(messages_)};
+       }},
+      {"traverse route's observation sketch", "route.kek", Read_Kind::Text,
+       [&](const QString& p) {
+         WorkMode = ModeTraverseOpen;
+         Recording_Screen screen;
+         screen.Control(u"txtKikai").Set_Text(QStringLiteral("K1"));
+         screen.Control(u"txtBs").Set_Text(QStringLiteral("K2"));
+         const bool built = Build_Traverse_Route(screen, p);
+         return Outcome{built || TraverseResultValid, Told(messages_)};
        }},
       {"field book of an observation file", "book.kvt", Read_Kind::Observation_Log,
        [&](const QString& p) {

@@ -160,7 +160,7 @@ TEST_F(SettingsFile, LinesReadByTheirOwnRules) {
       {250, "-1 ", [] { SansyaSideTruncate = 1; }, [] { EXPECT_EQ(SansyaSideTruncate, 1); }},
       // Bytes read as Integer or Long.
       {97, " 300 ", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 5); }},
-      {97, "abc", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 20); }},  // 0, then 20
+      {97, "abc", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 5); }},
       {185, " 256 ", [] { BoundaryTerrain = 1; }, [] { EXPECT_EQ(BoundaryTerrain, 1); }},
       // LanTimeout: 0 < t <= 3 stays, anything else becomes 1.
       {98, " 2.5 ", {}, [] { EXPECT_FLOAT_EQ(LanTimeout, 2.5f); }},
@@ -175,14 +175,14 @@ TEST_F(SettingsFile, LinesReadByTheirOwnRules) {
       {71, " 9 ", {}, [] { EXPECT_EQ(DistReadingCount, 4); }},
       {71, " 0 ", {}, [] { EXPECT_EQ(DistReadingCount, 1); }},
       {28, " 0 ", {}, [] { EXPECT_EQ(GpsAverageTimes, 1); }},
-      // Bad text: strict types keep their value, tolerant ones become 0.
+      // Bad or empty text keeps the value of every type: the saver writes no such line.
       {16, "abc", [] { ShowLots = 1; }, [] { EXPECT_EQ(ShowLots, 1); }},
       {16, " 300 ", [] { ShowLots = 1; }, [] { EXPECT_EQ(ShowLots, 1); }},
       {19, "x", [] { GpsOffsetX = 0.5f; }, [] { EXPECT_FLOAT_EQ(GpsOffsetX, 0.5f); }},
       {186, "x", [] { PlanBackColor = 9; }, [] { EXPECT_EQ(PlanBackColor, 9); }},
-      {32, "x", [] { GpsComPort = 9; }, [] { EXPECT_EQ(GpsComPort, 0); }},
-      {24, "x", [] { AntennaHeight = 9; }, [] { EXPECT_EQ(AntennaHeight, 0); }},
-      {16, "", [] { ShowLots = 1; }, [] { EXPECT_EQ(ShowLots, 0); }},
+      {32, "x", [] { GpsComPort = 9; }, [] { EXPECT_EQ(GpsComPort, 9); }},
+      {24, "x", [] { AntennaHeight = 9; }, [] { EXPECT_EQ(AntennaHeight, 9); }},
+      {16, "", [] { ShowLots = 1; }, [] { EXPECT_EQ(ShowLots, 1); }},
       // Blanks stay in the texts read as they are, and only there.
       {126, "  lv  ", {}, [] { EXPECT_EQ(LevelInstrument, QStringLiteral("  lv  ")); }},
       {127, " h5 ", {}, [] { EXPECT_EQ(OdnHeaderField5, QStringLiteral(" h5 ")); }},
@@ -191,11 +191,14 @@ TEST_F(SettingsFile, LinesReadByTheirOwnRules) {
       {1, "  96  ", {}, [] { EXPECT_EQ(GpsBaud, QStringLiteral("96")); }},
       {27, "  /d/  ", {}, [] { EXPECT_EQ(DataFolder, QStringLiteral("/d/")); }},
       {263, " F9 ", {}, [] { EXPECT_EQ(RadialF9Caption, QStringLiteral("F9")); }},
-      // NUL cuts only the texts read trimmed and cut.
+      // NUL cuts only the texts read trimmed and cut; elsewhere, or before
+      // any text, the line does not read.
       {1, QStringLiteral("96") + QChar(0) + "xx", {}, [] { EXPECT_EQ(GpsBaud, QStringLiteral("96")); }},
       {45, QStringLiteral(" 現場 ") + QChar(0) + "x", {}, [] { EXPECT_EQ(GenbaName, QStringLiteral("現場")); }},
       {27, QStringLiteral("a") + QChar(0) + "b", {},
-       [] { EXPECT_EQ(DataFolder, QStringLiteral("a") + QChar(0) + "b"); }},
+       [] { EXPECT_EQ(DataFolder, QStringLiteral("/home/user/データ/")); }},
+      {1, QChar(0) + QStringLiteral("96"), [] { GpsBaud = QStringLiteral("48"); },
+       [] { EXPECT_EQ(GpsBaud, QStringLiteral("48")); }},
       {16, QStringLiteral(" 1 ") + QChar(0) + "9", {}, [] { EXPECT_EQ(ShowLots, 1); }},
       // Load corrections.
       {83, "", {}, [] { EXPECT_EQ(StakeNameAffix, QStringLiteral("A")); }},
@@ -324,15 +327,18 @@ TEST_F(SettingsFile, MissingFileKeepsTheStartValuesAndAppliesTheCorrections) {
   EXPECT_EQ(DatumName, QStringLiteral("old"));
 }
 
-TEST_F(SettingsFile, ShortFileReadsTheMissingLinesAsEmpty) {
+TEST_F(SettingsFile, ShortFileKeepsTheMissingLinesSettingsAndNamesThem) {
   QStringList lines = Split_Lines(From_Cp932(Fixture_Bytes()));
   Write(QStringLiteral("BrolvexCe.ini"), Join_Cp932_Lines(lines.mid(0, 30)));
   Fill_With_Junk();
   Load_Settings_Ini();
   EXPECT_EQ(GpsBaud, QStringLiteral("9600"));  // read
-  EXPECT_EQ(GenbaName, QString());              // line 45, past the end
-  EXPECT_EQ(ShowPointName, 0);
-  EXPECT_EQ(TsWaitMs, 300);
+  EXPECT_EQ(GenbaName, QStringLiteral("junk"));  // line 45, past the end
+  EXPECT_EQ(ShowPointName, 7);
+  EXPECT_EQ(TsWaitMs, 7);
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_TRUE(messages_.boxes[0].text.contains(QStringLiteral("BrolvexCe.ini の読めない行： 31, 32,")))
+      << messages_.boxes[0].text.toStdString();
 }
 
 TEST_F(SettingsFile, FailedSaveKeepsTheOldFileAndSaysSo) {
