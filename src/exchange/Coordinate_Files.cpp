@@ -246,6 +246,9 @@ bool Load_Coordinate_File(Main_Screen* screen, const QString& path) {
     opened = r.opened;
     read = r.points_read;
   }
+  // A file that did not open (not there, no file it can read) was told and
+  // leaves the site as it was.
+  if (!opened) return false;
   if (Services().Calc_Data_Extents.Installed()) Services().Calc_Data_Extents(0);
   if (code != 99) {
     if (KakutiVertexTotal > 0) {

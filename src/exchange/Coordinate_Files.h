@@ -63,7 +63,8 @@ std::vector<Long> Get_Selected_Points(Main_Screen& screen, const Outside_Test& o
 void Draw_Point_Selection(Main_Screen& screen);
 
 // Mode 60: the file read into the site by its extension; false when nothing
-// could be read.
+// could be read. A file that does not open (not there, no file it can read)
+// leaves the site, its lots and the choice as they were.
 bool Load_Coordinate_File(Main_Screen* screen, const QString& path);
 // Mode 59: the selection written to KvtFilePath by its extension; false
 // (sound 2) when nothing is selected or the file could not be written.

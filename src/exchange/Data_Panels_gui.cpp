@@ -470,7 +470,9 @@ void Data_Panels::Run_Data_Operation(const QString& path) {
     case 6:
     case 7: {
       const QString ext = op == 1 ? QStringLiteral(".sim") : op == 6 ? QStringLiteral(".crd") : QStringLiteral(".kvt");
-      Read_Sima_File(With_Extension(name, ext, true), Coordinate_File_Kind(op));
+      // A file that did not open (not there, no file it can read, refused
+      // whole) was told and leaves the site as it was.
+      if (!Read_Sima_File(With_Extension(name, ext, true), Coordinate_File_Kind(op)).opened) break;
       Services().Calc_Data_Extents(0);
       if (KakutiVertexTotal > 0 || KakutiCount > 0) {
         Clear_Site_Data(Site_Data::Lots);

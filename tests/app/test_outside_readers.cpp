@@ -134,6 +134,13 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          const bool saved = Save_Gps_Log_Table(p, Path(QStringLiteral("out.sim")));
          return Outcome{saved || QFile::exists(Path(QStringLiteral("out.sim"))), Told(messages_)};
        }},
+      {"coordinate file by its name", "points.sim", Read_Kind::Points,
+       [&](const QString& p) {
+         GenbaChanged = false;
+         const Long before = PointCount;
+         const bool loaded = Load_Coordinate_File(nullptr, p);
+         return Outcome{loaded || GenbaChanged || PointCount != before, Told(messages_)};
+       }},
       {"DXF import", "drawing.dxf", Read_Kind::Dxf,
        [&](const QString& p) {
          const Dxf_Import_Result r = Import_Dxf_File(p, 1, switches, 1);

@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <vector>
+#include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/dxf/frmDxfLoad.h"
 #include "core/Forms_gui.h"
+#include "platform/Read_Limits.h"
 #include "core/Genba.h"
 #include "core/PointList.h"
 #include "core/Settings.h"
@@ -270,17 +274,87 @@ TEST_F(FrmDxfLoad, APreviewWhileTheBackgroundIsNotShownSaysSo) {
       EXPECT_TRUE(messages_.boxes[0].text.startsWith(Dxf_Empty_Message + QStringLiteral("\r\n")));
       EXPECT_TRUE(messages_.boxes[0].text.endsWith(QStringLiteral("drawing.dxf"))) << "the file is named";
     }
-    Click("CmdOK3");   // 無変換: the preview stays, nothing more is said
-    EXPECT_EQ(messages_.boxes.size(), told);
+    if (c.drawn) {
+      Click("CmdOK3");   // 無変換: the preview stays, nothing more is said
+      EXPECT_EQ(messages_.boxes.size(), told);
+    } else {
+      // A file that held nothing is no preview: the dialog stays at the file.
+      EXPECT_FALSE(C("Frame1")->isHidden());
+    }
   }
-  EXPECT_EQ(DxfLineCount, 0);   // the last file held nothing
+  EXPECT_EQ(DxfLineCount, 2);   // the last file held nothing: the drawing before it stays
+}
+
+// A file chosen that gives no drawing, whether 新規 or 追加: it is told, the
+// dialog stays at the file's step with the background as it was (新規 has not
+// emptied it), and another file chosen then goes on to the taps.
+TEST_F(FrmDxfLoad, AFileThatGivesNoDrawingKeepsTheDialogAtTheFile) {
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> make;
+    const char* told;
+  } files[] = {
+      {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; },
+       " はファイルではありません。"},
+      {"a folder", [](const QString& p) { return QDir().mkdir(p); }, "ファイルではありません。"},
+      {"a link to a device", [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); },
+       " はリンクのため読み込みません。"},
+      {"larger than a drawing can be",
+       [](const QString& p) {
+         QFile f(p);
+         return f.open(QIODevice::WriteOnly) && f.resize(Read_Limit(Read_Kind::Dxf) + 1);
+       },
+       " は大きすぎます。"},
+      {"zero bytes", [](const QString& p) { QFile f(p); return f.open(QIODevice::WriteOnly); }, "DXF"},
+      {"an empty drawing",
+       [](const QString& p) {
+         QFile f(p);
+         return f.open(QIODevice::WriteOnly) && f.write("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n") > 0;
+       },
+       "DXFファイルに読み込める図形がありません。"},
+      {"no DXF", [](const QString& p) { QFile f(p); return f.open(QIODevice::WriteOnly) && f.write("1,K1,0,0,\r\n") > 0; },
+       "DXF"},
+  };
+  for (const char* option : {"Option2_0", "Option2_1"}) {
+    for (const auto& f : files) {
+      SCOPED_TRACE(std::string(option) + " " + f.what);
+      Show_frmDxfLoad(nullptr);
+      form_ = Loaded_frmDxfLoad();
+      C<QRadioButton>(option)->setChecked(true);
+      const QString bad = dir_.filePath("bad.dxf");
+      QFile::remove(bad);
+      QDir(bad).removeRecursively();
+      ASSERT_TRUE(f.make(bad));
+      messages_.boxes.clear();
+      dialogs_.answers = {bad};
+      Click("cmdLoad");
+      Click("cmdOK1");
+      const QString told = messages_.Texts().join(u'|');
+      EXPECT_TRUE(told.contains(QString::fromUtf8(f.told))) << told.toStdString();
+      EXPECT_FALSE(C("Frame1")->isHidden());
+      EXPECT_TRUE(C("Frame4")->isHidden());
+      EXPECT_EQ(DxfLineCount, 1);
+      EXPECT_EQ(DxfVertexCount, 2);
+      EXPECT_EQ(DxfVertices[2].X, -60);
+      Preview();
+      EXPECT_TRUE(C("Frame1")->isHidden());
+      EXPECT_FALSE(C("Frame4")->isHidden());
+      // The old background again for the next file.
+      Unload_frmDxfLoad();
+      Set_Dxf_Counts(1, 2, 0);
+      DxfVertices[1] = {-50, -50};
+      DxfVertices[2] = {-60, -50};
+      DxfLines[1] = {0x00FF00, 0, 1, 1, 2, 0};
+    }
+  }
 }
 
 TEST_F(FrmDxfLoad, AMissingFileIsToldAndLeavesTheBackground) {
   dialogs_.answers = {dir_.filePath("gone.dxf")};
   Click("cmdLoad");
   Click("cmdOK1");
-  EXPECT_FALSE(C("Frame4")->isHidden());
+  EXPECT_FALSE(C("Frame1")->isHidden()) << "the dialog stays where the file is chosen";
+  EXPECT_TRUE(C("Frame4")->isHidden());
   ASSERT_FALSE(sounds_.played.empty());
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("ファイルがありません。\r\n") + dir_.filePath("gone.dxf")});
   EXPECT_EQ(DxfLineCount, 1);

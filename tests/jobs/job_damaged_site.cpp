@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <sys/stat.h>
 
 #include "cadio/dxf/DxfBackground.h"
@@ -185,10 +186,12 @@ TEST_F(Damaged_Site_Job, ASimaFileThatIsAFifoIsRefusedInWords) {
   const QString fifo = Scratch(QStringLiteral("more.sim"));
   ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
   messages.boxes.clear();
+  GenbaChanged = false;
   Load_Sima_From_Data_Panel(fifo);
   const QString told = messages.Texts().join(u'|');
   EXPECT_TRUE(told.contains(QDir::toNativeSeparators(fifo) + QStringLiteral(" はファイルではありません。"))) << told.toStdString();
   EXPECT_EQ(LivePointCount, 6);
+  EXPECT_FALSE(GenbaChanged) << "a file refused changed the site";
   EXPECT_TRUE(Menu_Form() != nullptr);
 }
 
@@ -210,6 +213,69 @@ TEST_F(Damaged_Site_Job, ADxfDrawingThatIsAFifoIsRefusedInWordsNotAsMissing) {
   EXPECT_TRUE(told.contains(QDir::toNativeSeparators(fifo) + QStringLiteral(" はファイルではありません。"))) << told.toStdString();
   EXPECT_FALSE(told.contains(QStringLiteral("ファイルがありません。"))) << told.toStdString();
   EXPECT_EQ(DxfLineCount, lines_before);
+  EXPECT_EQ(LivePointCount, 6);
+}
+
+// DXF読込 given a file that gives no drawing stays at the file's step with
+// the refusal in words and nothing added; the user then picks a drawing
+// and goes on to the reference taps.
+TEST_F(Damaged_Site_Job, ADxfFileThatGivesNoDrawingKeepsTheDialogAtTheFile) {
+  Site_Of_Six_Points(QStringLiteral("図面２"));
+  if (HasFatalFailure()) return;
+  Open_Site_From_Menu(QStringLiteral("図面２"));
+  Observation_Screen_From_Menu();
+  const QString good = Scratch(QStringLiteral("genkyou.dxf"));
+  {
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n10\r\n21\r\n0\r\n"
+            "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+  }
+  const auto plain = [](const QByteArray& bytes) {
+    return [bytes](const QString& p) {
+      QFile out(p);
+      return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> make;
+    const char* told;
+  } drawings[] = {
+      {"a FIFO", [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0644) == 0; },
+       " はファイルではありません。"},
+      {"a link to a device", [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); },
+       " はリンクのため読み込みません。"},
+      {"zero bytes", plain(QByteArray()), "DXF"},
+      {"an empty drawing", plain("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"),
+       "DXFファイルに読み込める図形がありません。"},
+      {"no DXF", plain("1,K1,0,0,\r\n"), "DXF"},
+  };
+  const Long lines_before = DxfLineCount;
+  for (const auto& f : drawings) {
+    SCOPED_TRACE(f.what);
+    const QString bad = Scratch(QStringLiteral("bad.dxf"));
+    QFile::remove(bad);
+    ASSERT_TRUE(f.make(bad));
+    files.answers.push_back(bad);
+    Menu(QStringLiteral("menuDxf"));
+    Activate_Window(QStringLiteral("frmDxfLoad"));
+    Click(QStringLiteral("cmdLoad"));
+    messages.boxes.clear();
+    Click(QStringLiteral("cmdOK1"));
+    const QString told = messages.Texts().join(u'|');
+    EXPECT_TRUE(told.contains(QString::fromUtf8(f.told))) << told.toStdString();
+    EXPECT_FALSE(Find_Widget(QStringLiteral("Frame1"))->isHidden()) << "the dialog went on past the file";
+    EXPECT_TRUE(Find_Widget(QStringLiteral("Frame4"))->isHidden());
+    EXPECT_EQ(DxfLineCount, lines_before);
+    // Another file, chosen in the same dialog, goes on.
+    files.answers.push_back(good);
+    Click(QStringLiteral("cmdLoad"));
+    Click(QStringLiteral("cmdOK1"));
+    EXPECT_FALSE(Find_Widget(QStringLiteral("Frame4"))->isHidden());
+    EXPECT_EQ(DxfLineCount, 1);
+    Click(QStringLiteral("cmdOK"));   // ｷｬﾝｾﾙ
+  }
   EXPECT_EQ(LivePointCount, 6);
 }
 

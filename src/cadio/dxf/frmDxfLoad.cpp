@@ -203,7 +203,7 @@ void frmDxfLoad::CmdLineDEL_Click() {
   Redraw_Plan();
 }
 
-void frmDxfLoad::Import(Integer fit_mode, bool tell_hidden) {
+bool frmDxfLoad::Import(Integer fit_mode, bool tell_hidden) {
   const Dxf_Import_Result r =
       Import_Dxf_File(Control<QLineEdit>(this, QStringLiteral("Text1"))->text(), fit_mode, Switches, 1);
   QStringList message;
@@ -213,25 +213,51 @@ void frmDxfLoad::Import(Integer fit_mode, bool tell_hidden) {
   const bool added = DxfLineCount > kept_lines_ || DxfPointCount > kept_points_;
   if (tell_hidden && added && DxfImportToBackground == 1 && ShowDxfBackground == 0) message << HiddenBackgroundNote;
   if (!message.isEmpty()) Show_Message(message.join(QStringLiteral("\r\n")));
+  return added;
 }
 
 void frmDxfLoad::cmdOK1_Click() {
   const QString path = Control<QLineEdit>(this, QStringLiteral("Text1"))->text();
   if (path.isEmpty()) return;
+  // A file that is not there, or that gives no drawing (no file it can read,
+  // too large, empty, no DXF), is told and leaves the dialog at this step
+  // with the background as it was: another file may be chosen.
+  if (!File_Exists(Resolve_Path_No_Case(path))) {
+    Tell_Refusal(Missing_File_Text(path, Read_Kind::Dxf, QStringLiteral("ファイルがありません。\r\n") + path));
+    return;
+  }
+  // 新規 previews on an empty background; the old one comes back when the
+  // file gives nothing.
+  std::vector<DxfLineRec> old_lines;
+  std::vector<DxfXYRec> old_vertices, old_points;
+  const Long old_counts[3] = {DxfLineCount, DxfVertexCount, DxfPointCount};
+  const bool renew = Checked(this, "Option2_0");
+  if (renew) {
+    old_lines.swap(DxfLines);
+    old_vertices.swap(DxfVertices);
+    old_points.swap(DxfPoints);
+    Clear_Dxf_Background();
+  }
+  DxfUnitFactor = Checked(this, "Option1_0") ? 1.0 : 0.001;
+  DxfImportToBackground = 1;
+  Keep_Counts();
+  if (!Import(4, true)) {
+    if (renew) {
+      DxfLines.swap(old_lines);
+      DxfVertices.swap(old_vertices);
+      DxfPoints.swap(old_points);
+      Set_Dxf_Counts(old_counts[0], old_counts[1], old_counts[2]);
+    } else {
+      Restore_Kept_Counts();
+    }
+    Keep_Counts();
+    Redraw_Plan();
+    return;
+  }
   QWidget* f4 = Control<QWidget>(this, QStringLiteral("Frame4"));
   f4->move(Control<QWidget>(this, QStringLiteral("Frame1"))->pos());
   f4->show();
   Control<QWidget>(this, QStringLiteral("Frame1"))->hide();
-  if (!File_Exists(Resolve_Path_No_Case(path))) {
-    Tell_Refusal(Missing_File_Text(path, Read_Kind::Dxf, QStringLiteral("ファイルがありません。\r\n") + path));
-    Keep_Counts();
-    return;
-  }
-  if (Checked(this, "Option2_0")) Clear_Dxf_Background();
-  DxfUnitFactor = Checked(this, "Option1_0") ? 1.0 : 0.001;
-  DxfImportToBackground = 1;
-  Keep_Counts();
-  Import(4, true);
   Redraw_Plan();
   Box(0)->setFocus();
 }

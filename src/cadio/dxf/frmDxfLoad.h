@@ -44,8 +44,9 @@ class frmDxfLoad final : public QWidget {
   void Set_Targets();
   // Imports Text1 and shows what the import could not do; with
   // `tell_hidden` also that a drawing loaded into the background does not
-  // show while the background display is switched off.
-  void Import(Integer fit_mode, bool tell_hidden = false);
+  // show while the background display is switched off. Whether it added
+  // anything to the background.
+  bool Import(Integer fit_mode, bool tell_hidden = false);
   QLineEdit* Box(int i) const;
   Long kept_lines_ = 0, kept_vertices_ = 0, kept_points_ = 0;
   // The entries just past the kept counts, as they were.
