@@ -68,10 +68,14 @@ Kvt_Edit_List List_Kvt_Stations(const QStringList& lines) {
   QString date;
   for (int i = 0; i < lines.size(); ++i) {
     const QString& line = lines.at(i);
+    if (!Is_Kind(line, 'B') && !Is_Kind(line, 'D')) continue;
+    // A record that does not read (short, cut, its check character not its
+    // text's) gives neither a date nor a set-up: the opening names it.
+    const QStringList f = Split_Kvt_Line(line);
+    if (Short_Kvt_Record(f, i + 1)) continue;
     if (Is_Kind(line, 'B')) {
-      date = Kvt_Field(Split_Kvt_Line(line), 5);
-    } else if (Is_Kind(line, 'D')) {
-      const QStringList f = Split_Kvt_Line(line);
+      date = Kvt_Field(f, 5);
+    } else {
       list.stations.push_back({Kvt_Field(f, 1), date, i + 1});
       list.last_kind = Kvt_Field(f, 5).startsWith(QLatin1Char('9')) ? QStringLiteral("単回観測") : QStringLiteral("対回観測");
     }

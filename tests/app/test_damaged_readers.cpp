@@ -35,6 +35,7 @@
 #include "geodesy/GpsState.h"
 #include "measurement/Lan_Link.h"
 #include "measurement/Lan_Messages.h"
+#include "obsfiles/Kvt_Edit.h"
 #include "obsfiles/Kvt_File.h"
 #include "obsfiles/Kvt_Grid.h"
 #include "observation/Observation_State.h"
@@ -227,6 +228,23 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          Recording_Screen screen;
          screen.Grid1().Set_Cols(14);
          Load_Kvt_To_Grid(screen, p, QStringLiteral("day"), 0);
+         r.told = Told();
+         return r;
+       }},
+      // The editor's list of set-ups: what is kept, each set-up and its line,
+      // and the date it is listed under when it has one.
+      {"observation file to edit", "edit.kvt", Observation_File(), {',', ';', nullptr, true, "12.345"},
+       [&](const QString& p) {
+         AppFolder = QFileInfo(p).path() + QLatin1Char('/');
+         Reset_Settings_Folder();
+         GenbaFolder = AppFolder;
+         KvtFilePath = p;
+         Read_Back r;
+         if (const auto list = Load_Kvt_Stations())
+           for (const Kvt_Edit_Station& st : list->stations) {
+             r.kept << st.name + u'|' + QString::number(st.line_no);
+             if (!st.date.isEmpty()) r.kept << QStringLiteral("date of ") + QString::number(st.line_no) + u'|' + st.date;
+           }
          r.told = Told();
          return r;
        }},
