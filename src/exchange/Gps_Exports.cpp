@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Numbers.h"
@@ -144,8 +145,26 @@ QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table,
       if (!Is_Position_Sentence_Line(line)) continue;
       if (Parse_Nmea_Sentence(line.trimmed()) != 0 || Check_Gps_Fix_Quality() != 0) continue;
     } else {
-      if (!line.contains(u"lon=") || !line.contains(u"lat=")) continue;
+      const bool point_tag = line.contains(u"<wpt") || line.contains(u"<trkpt");
+      if (!point_tag && (!line.contains(u"lon=") || !line.contains(u"lat="))) continue;
       if (Read_Gpx_LatLon(line) != 0) {
+        not_read();
+        continue;
+      }
+      // The point ends where its tag closes itself or its closing tag
+      // stands; a point the file ends inside of, or whose name is cut, was
+      // cut there and is left out.
+      const qsizetype tag_end = line.indexOf(u'>');
+      const bool closed_at_once = tag_end >= 1 && line[tag_end - 1] == u'/';
+      qsizetype last = k;
+      bool whole = closed_at_once || !point_tag;
+      for (; !whole && last < input.size(); ++last) {
+        const QString& l = input[last];
+        if (l.contains(u"<name>") != l.contains(u"</name>")) break;
+        if (l.contains(u"</wpt>") || l.contains(u"</trkpt>")) whole = true;
+        if (whole) break;
+      }
+      if (!whole) {
         not_read();
         continue;
       }
@@ -153,8 +172,7 @@ QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table,
       // The name may stand on the point's own line; a point closed on its
       // own line has none.
       bool first = true;
-      const qsizetype tag_end = line.indexOf(u'>');
-      if (tag_end < 1 || line[tag_end - 1] != u'/') Read_Gpx_Name(
+      if (!closed_at_once) Read_Gpx_Name(
           [&](QString& l) {
             if (first) {
               first = false;
@@ -203,9 +221,11 @@ bool Save_Gps_Log_Table(const QString& input_path, const QString& output_path) {
   const QStringList input = Split_Lines(nmea ? QString::fromLatin1(*bytes) : QString::fromUtf8(*bytes));
   std::vector<Long> unread;
   const bool saved = Save_Lines(output_path, Build_Gps_Log_Lines(input, nmea, table, &unread));
-  // A last line without its line end was cut there.
-  if (nmea && !bytes->isEmpty() && !bytes->endsWith('\n') && (unread.empty() || unread.back() != input.size()))
-    unread.push_back(Long(input.size()));
+  // A last line without its line end was cut there; so was a GPX file that
+  // ends before its closing tag.
+  const bool cut = nmea ? !bytes->isEmpty() && !bytes->endsWith('\n')
+                        : std::none_of(input.begin(), input.end(), [](const QString& l) { return l.contains(u"</gpx>"); });
+  if (cut && (unread.empty() || unread.back() != input.size())) unread.push_back(Long(input.size()));
   if (!unread.empty()) Show_Message(Unread_Lines_Of_File(QDir::toNativeSeparators(input_path), unread));
   return saved;
 }

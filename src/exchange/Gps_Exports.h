@@ -35,12 +35,15 @@ QStringList Build_Nmea_Lines(const Export_Options& options, const std::function<
 // logs take the GGA and GGK sentences of accepted quality; GPX files every
 // waypoint and track point, named by their name element or their number.
 // A position sentence or a point that does not read (cut, a byte lost or
-// changed) is left out, its line number (from 1) put into `unread` when given.
+// changed; a GPX point whose closing tag or name is cut off) is left out,
+// its line number (from 1) put into `unread` when given.
 QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table, std::vector<Long>* unread = nullptr);
 // The table when the output path holds ".TXT" (any case), else SIMA; the
 // input is NMEA when its path holds ".NME", else GPX. Written atomically;
 // false (reported) when the log cannot be read or the output written. The
-// lines left out as not reading are named to the user with the log's path.
+// lines left out as not reading are named to the user with the log's path,
+// and so is the last line of a log that was cut (a last NMEA line without its
+// line end, a GPX file without its closing tag).
 bool Save_Gps_Log_Table(const QString& input_path, const QString& output_path);
 // Both write atomically; false (reported) when the file cannot be written.
 bool Save_Pot_File(const QString& path, const Export_Options& options);

@@ -261,6 +261,37 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          r.told = Told();
          return r;
        }},
+      // A GPX track of named way points and track points, one of them
+      // written over two lines; what is kept: the SIMA records made of it.
+      {"GPX track export", "track.gpx",
+       QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                  "<gpx version=\"1.1\" creator=\"test\">\r\n"
+                  "<wpt lat=\"36.000100000\" lon=\"139.833433333\"><name>G1</name></wpt>\r\n"
+                  "<wpt lat=\"36.001000000\" lon=\"139.833333333\">\r\n<name>境界2</name>\r\n</wpt>\r\n"
+                  "<trk><trkseg>\r\n"
+                  "<trkpt lat=\"36.002000000\" lon=\"139.834333333\"/>\r\n"
+                  "</trkseg></trk>\r\n</gpx>\r\n"),
+       {' ', ';', nullptr, false, "36.001000000"},
+       [&](const QString& p) {
+         const QString out = Path(QStringLiteral("track.sim"));
+         QFile::remove(out);
+         Read_Back r;
+         if (Save_Gps_Log_Table(p, out)) {
+           QFile f(out);
+           if (f.open(QIODevice::ReadOnly))
+             for (const QString& line : Split_Lines(From_Cp932(f.readAll())))
+               if (line.startsWith(QStringLiteral("A01,"))) {
+                 // Numbered in the order taken: a point named by its
+                 // number has no name of the file's.
+                 const QStringList f = line.split(u',');
+                 const QString place = f.mid(3, 3).join(u',');
+                 r.kept << place;
+                 if (f[2] != f[1]) r.kept << QStringLiteral("name at ") + place + u'|' + f[2];
+               }
+         }
+         r.told = Told();
+         return r;
+       }},
       {"GPS log replay", "replay.nme", Gps_Log, {',', ';', nullptr, false, "40.123"},
        [&](const QString& p) {
          WorkFilePath = p;
