@@ -342,6 +342,14 @@ bool Read_Line(const Settings_Line& row, const QString& text) {
                          !(cut.isEmpty() && text.contains(QChar(0)));
   const bool whole_reads = !Has_Control_Character(text) && !text.contains(QChar::ReplacementCharacter);
   const bool number_reads = cut_reads && !cut.isEmpty();
+  // The number of a number line, or nothing when the line holds none.
+  const auto number = [&](auto parse) { return number_reads ? parse(cut) : std::nullopt; };
+  const auto take = [&]<typename T>(const std::optional<T>& v) {
+    if (v) Set(row, *v);
+    return v.has_value();
+  };
+  // A number beyond the Byte is one the setting cannot take.
+  const auto beyond_byte = [&] { return number_reads && Parse_Long(cut).has_value(); };
   switch (row.read) {
     case R::Trim_Cut:
       if (!cut_reads) return false;
@@ -355,46 +363,25 @@ bool Read_Line(const Settings_Line& row, const QString& text) {
       if (!whole_reads) return false;
       Set(row, text);
       return true;
-    case R::Byte: {
-      const auto v = number_reads ? Parse_Byte(cut) : std::nullopt;
-      if (v) Set(row, *v);
-      // A number beyond the Byte is one the setting cannot take.
-      return v || (number_reads && Parse_Long(cut));
-    }
-    case R::Integer: {
-      const auto v = number_reads ? Whole_Integer(cut) : std::nullopt;
-      if (v) Set(row, *v);
-      return v.has_value();
-    }
-    case R::Long: {
-      const auto v = number_reads ? Parse_Long(cut) : std::nullopt;
-      if (v) Set(row, *v);
-      return v.has_value();
-    }
-    case R::Single: {
-      const auto v = number_reads ? Parse_Single(cut) : std::nullopt;
-      if (v) Set(row, *v);
-      return v.has_value();
-    }
-    case R::Double: {
-      const auto v = number_reads ? Parse_Double_Strict(cut) : std::nullopt;
-      if (v) Set(row, *v);
-      return v.has_value();
-    }
+    case R::Byte: return take(number(Parse_Byte)) || beyond_byte();
+    case R::Integer: return take(number(Whole_Integer));
+    case R::Long: return take(number(Parse_Long));
+    case R::Single: return take(number(Parse_Single));
+    case R::Double: return take(number(Parse_Double_Strict));
     case R::Byte_Via_Integer: {
-      const auto v = number_reads ? Whole_Integer(cut) : std::nullopt;
+      const auto v = number(Whole_Integer);
       if (v && *v >= 0 && *v <= 255) Set(row, static_cast<Byte>(*v));
       return v.has_value();
     }
     case R::Byte_Via_Long: {
-      const auto v = number_reads ? Parse_Long(cut) : std::nullopt;
+      const auto v = number(Parse_Long);
       if (v && *v >= 0 && *v <= 255) Set(row, static_cast<Byte>(*v));
       return v.has_value();
     }
     case R::Integer_Via_Byte: {
-      const auto v = number_reads ? Parse_Byte(cut) : std::nullopt;
+      const auto v = number(Parse_Byte);
       if (v) Set(row, static_cast<Integer>(*v));
-      return v || (number_reads && Parse_Long(cut));
+      return v || beyond_byte();
     }
     case R::Ignored:
     case R::Not_Read: return true;

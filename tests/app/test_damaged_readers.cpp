@@ -245,7 +245,9 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
              r.kept << st.name + u'|' + QString::number(st.line_no);
              if (!st.date.isEmpty()) r.kept << QStringLiteral("date of ") + QString::number(st.line_no) + u'|' + st.date;
            }
-         r.told = Told();
+         // The editor tells the user itself.
+         r.told = messages_.Texts().join(QLatin1Char('\n'));
+         Take_Read_Refusal();
          return r;
        }},
       {"GPS log export", "track.nme", Gps_Log, {',', ';', nullptr, false, "40.123"},

@@ -95,10 +95,21 @@ class Outside_Readers : public ::testing::Test {
 
 // The words of the boxes shown and of the read last refused.
 QString Told(const Scripted_Messages& m) { return m.Texts().join(QLatin1Char('\n')) + Take_Read_Refusal(); }
+// The words of the boxes alone: for a screen's routine, which tells the
+// user itself and leaves no refusal for a caller to tell.
+QString Shown(const Scripted_Messages& m) { return m.Texts().join(QLatin1Char('\n')); }
 
 TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy) {
   using Reader = std::function<Outcome(const QString& path)>;
   const Integer switches[6] = {0, 1, 1, 1, 1, 0};
+  // The reader of SIMA's record lines, for each kind of file it reads.
+  const auto sima_kind = [&](Coordinate_File_Kind kind) {
+    return [&, kind](const QString& p) {
+      const Long before = PointCount;
+      const Sima_Read_Result r = Read_Sima_File(p, kind);
+      return Outcome{r.opened || PointCount != before, Told(messages_)};
+    };
+  };
   const struct {
     const char* what;
     const char* name;
@@ -111,24 +122,9 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          const Csv_Read_Result r = Read_Csv_File(p);
          return Outcome{r.opened || PointCount != before, Told(messages_)};
        }},
-      {"SIMA coordinates", "points.sim", Read_Kind::Points,
-       [&](const QString& p) {
-         const Long before = PointCount;
-         const Sima_Read_Result r = Read_Sima_File(p, Coordinate_File_Kind::Sima);
-         return Outcome{r.opened || PointCount != before, Told(messages_)};
-       }},
-      {"SD coordinates", "points.sdr", Read_Kind::Points,
-       [&](const QString& p) {
-         const Long before = PointCount;
-         const Sima_Read_Result r = Read_Sima_File(p, Coordinate_File_Kind::Sd);
-         return Outcome{r.opened || PointCount != before, Told(messages_)};
-       }},
-      {"observation file's coordinates", "points.kvt", Read_Kind::Points,
-       [&](const QString& p) {
-         const Long before = PointCount;
-         const Sima_Read_Result r = Read_Sima_File(p, Coordinate_File_Kind::Kvt);
-         return Outcome{r.opened || PointCount != before, Told(messages_)};
-       }},
+      {"SIMA coordinates", "points.sim", Read_Kind::Points, sima_kind(Coordinate_File_Kind::Sima)},
+      {"SD coordinates", "points.sdr", Read_Kind::Points, sima_kind(Coordinate_File_Kind::Sd)},
+      {"observation file's coordinates", "points.kvt", Read_Kind::Points, sima_kind(Coordinate_File_Kind::Kvt)},
       {"GPX track export", "track.gpx", Read_Kind::Gps_Log,
        [&](const QString& p) {
          const bool saved = Save_Gps_Log_Table(p, Path(QStringLiteral("out.sim")));
@@ -232,7 +228,7 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
       {"observation file to edit", "edit.kvt", Read_Kind::Observation_Log,
        [&](const QString& p) {
          KvtFilePath = p;
-         return Outcome{Load_Kvt_Stations().has_value(), Told(messages_)};
+         return Outcome{Load_Kvt_Stations().has_value(), Shown(messages_)};
        }},
       {"observation file editor's working copy", "Dummy.aaa", Read_Kind::Observation_Log,
        [&](const QString& p) {
@@ -242,7 +238,8 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          KvtFilePath = Path(QStringLiteral("edited.kvt"));
          QFile::remove(KvtFilePath);
          const bool saved = Save_Kvt_Edit(false);
-         return Outcome{saved || QFile::exists(KvtFilePath), Told(messages_)};
+         const bool extracted = Make_Station_Extract(3);
+         return Outcome{saved || extracted || QFile::exists(KvtFilePath), Shown(messages_)};
        }},
       {"traverse route's observation sketch", "route.kek", Read_Kind::Text,
        [&](const QString& p) {
@@ -251,7 +248,7 @@ TEST_F(Outside_Readers, EveryReaderKeepsNothingOfWhatIsNoFileItCanReadAndSaysWhy
          screen.Control(u"txtKikai").Set_Text(QStringLiteral("K1"));
          screen.Control(u"txtBs").Set_Text(QStringLiteral("K2"));
          const bool built = Build_Traverse_Route(screen, p);
-         return Outcome{built || TraverseResultValid, Told(messages_)};
+         return Outcome{built || TraverseResultValid, Shown(messages_)};
        }},
       {"field book of an observation file", "book.kvt", Read_Kind::Observation_Log,
        [&](const QString& p) {

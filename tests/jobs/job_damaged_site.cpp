@@ -52,6 +52,17 @@ class Damaged_Site_Job : public Job {
     f.write(sima);
     return path;
   }
+  // DXF読込 from the observation screen's menu, the file chosen with 参照
+  // and ＯＫ pressed: what the user was told then.
+  QString Dxf_Load_Of(const QString& path) {
+    files.answers.push_back(path);
+    Menu(QStringLiteral("menuDxf"));
+    Activate_Window(QStringLiteral("frmDxfLoad"));
+    Click(QStringLiteral("cmdLoad"));
+    messages.boxes.clear();
+    Click(QStringLiteral("cmdOK1"));
+    return messages.Texts().join(u'|');
+  }
   // A new site of that name holding K1 to K6, saved on the way back to the
   // menu; its folder in `folder`.
   void Site_Of_Six_Points(const QString& name, QString* folder = nullptr) {
@@ -203,13 +214,7 @@ TEST_F(Damaged_Site_Job, ADxfDrawingThatIsAFifoIsRefusedInWordsNotAsMissing) {
   const QString fifo = Scratch(QStringLiteral("genkyou.dxf"));
   ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
   const Long lines_before = DxfLineCount;
-  files.answers.push_back(fifo);
-  Menu(QStringLiteral("menuDxf"));
-  Activate_Window(QStringLiteral("frmDxfLoad"));
-  Click(QStringLiteral("cmdLoad"));
-  messages.boxes.clear();
-  Click(QStringLiteral("cmdOK1"));
-  const QString told = messages.Texts().join(u'|');
+  const QString told = Dxf_Load_Of(fifo);
   EXPECT_TRUE(told.contains(QDir::toNativeSeparators(fifo) + QStringLiteral(" はファイルではありません。"))) << told.toStdString();
   EXPECT_FALSE(told.contains(QStringLiteral("ファイルがありません。"))) << told.toStdString();
   EXPECT_EQ(DxfLineCount, lines_before);
@@ -257,13 +262,7 @@ TEST_F(Damaged_Site_Job, ADxfFileThatGivesNoDrawingKeepsTheDialogAtTheFile) {
     const QString bad = Scratch(QStringLiteral("bad.dxf"));
     QFile::remove(bad);
     ASSERT_TRUE(f.make(bad));
-    files.answers.push_back(bad);
-    Menu(QStringLiteral("menuDxf"));
-    Activate_Window(QStringLiteral("frmDxfLoad"));
-    Click(QStringLiteral("cmdLoad"));
-    messages.boxes.clear();
-    Click(QStringLiteral("cmdOK1"));
-    const QString told = messages.Texts().join(u'|');
+    const QString told = Dxf_Load_Of(bad);
     EXPECT_TRUE(told.contains(QString::fromUtf8(f.told))) << told.toStdString();
     EXPECT_FALSE(Find_Widget(QStringLiteral("Frame1"))->isHidden()) << "the dialog went on past the file";
     EXPECT_TRUE(Find_Widget(QStringLiteral("Frame4"))->isHidden());
