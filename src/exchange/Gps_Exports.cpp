@@ -158,11 +158,18 @@ QStringList Build_Gps_Log_Lines(const QStringList& input, bool nmea, bool table,
       const bool closed_at_once = tag_end >= 1 && line[tag_end - 1] == u'/';
       qsizetype last = k;
       bool whole = closed_at_once || !point_tag;
+      const auto first_of = [](const QString& l, const char16_t* a, const char16_t* b) {
+        const qsizetype i = l.indexOf(a), j = l.indexOf(b);
+        return i < 0 ? j : j < 0 ? i : std::min(i, j);
+      };
       for (; !whole && last < input.size(); ++last) {
         const QString& l = input[last];
         if (l.contains(u"<name>") != l.contains(u"</name>")) break;
-        if (l.contains(u"</wpt>") || l.contains(u"</trkpt>")) whole = true;
-        if (whole) break;
+        const qsizetype close = first_of(l, u"</wpt>", u"</trkpt>");
+        // Another point begun first: this one was cut before its end.
+        const qsizetype next_point = last > k ? first_of(l, u"<wpt", u"<trkpt") : -1;
+        if (next_point >= 0 && (close < 0 || next_point < close)) break;
+        whole = close >= 0;
       }
       if (!whole) {
         not_read();

@@ -315,6 +315,15 @@ TEST_F(FrmDxfLoad, AFileThatGivesNoDrawingKeepsTheDialogAtTheFile) {
       {"no DXF", [](const QString& p) { QFile f(p); return f.open(QIODevice::WriteOnly) && f.write("1,K1,0,0,\r\n") > 0; },
        "DXF"},
   };
+  // The fixture's old background and a point.
+  const auto Old_Background_With_A_Point = [] {
+    Set_Dxf_Counts(1, 2, 1);
+    DxfVertices[1] = {-50, -50};
+    DxfVertices[2] = {-60, -50};
+    DxfLines[1] = {0x00FF00, 0, 1, 1, 2, 0};
+    DxfPoints[1] = {8, 9};
+  };
+  Old_Background_With_A_Point();
   for (const char* option : {"Option2_0", "Option2_1"}) {
     for (const auto& f : files) {
       SCOPED_TRACE(std::string(option) + " " + f.what);
@@ -336,15 +345,14 @@ TEST_F(FrmDxfLoad, AFileThatGivesNoDrawingKeepsTheDialogAtTheFile) {
       EXPECT_EQ(DxfLineCount, 1);
       EXPECT_EQ(DxfVertexCount, 2);
       EXPECT_EQ(DxfVertices[2].X, -60);
+      ASSERT_EQ(DxfPointCount, 1);
+      EXPECT_EQ(DxfPoints[1].X, 8);
       Preview();
       EXPECT_TRUE(C("Frame1")->isHidden());
       EXPECT_FALSE(C("Frame4")->isHidden());
       // The old background again for the next file.
       Unload_frmDxfLoad();
-      Set_Dxf_Counts(1, 2, 0);
-      DxfVertices[1] = {-50, -50};
-      DxfVertices[2] = {-60, -50};
-      DxfLines[1] = {0x00FF00, 0, 1, 1, 2, 0};
+      Old_Background_With_A_Point();
     }
   }
 }

@@ -162,6 +162,10 @@ TEST_F(SettingsFile, LinesReadByTheirOwnRules) {
       {97, " 300 ", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 5); }},
       {97, "abc", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 5); }},
       {185, " 256 ", [] { BoundaryTerrain = 1; }, [] { EXPECT_EQ(BoundaryTerrain, 1); }},
+      {185, " 255 ", [] { BoundaryTerrain = 1; }, [] { EXPECT_EQ(BoundaryTerrain, 255); }},
+      {97, " 0 ", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 20); }},  // 0, then 20
+      {32, "-32768 ", [] { GpsComPort = 9; }, [] { EXPECT_EQ(GpsComPort, -32768); }},
+      {32, "-32769 ", [] { GpsComPort = 9; }, [] { EXPECT_EQ(GpsComPort, 9); }},
       // LanTimeout: 0 < t <= 3 stays, anything else becomes 1.
       {98, " 2.5 ", {}, [] { EXPECT_FLOAT_EQ(LanTimeout, 2.5f); }},
       {98, " 3.5 ", {}, [] { EXPECT_FLOAT_EQ(LanTimeout, 1.0f); }},

@@ -96,5 +96,31 @@ TEST_F(Gps_Exports, GpsLogTableAndSimaFromNmeaAndGpx) {
   GpsQualityLimit = 0;
 }
 
+// A GPX point that does not read whole is left out and named by its line:
+// its position missing, its name or its closing tag cut off. Another point
+// after it still reads.
+TEST_F(Gps_Exports, GpxPointsThatDoNotReadWholeAreNamedByTheirLine) {
+  CoordZone = 9;
+  const QString after = QStringLiteral("<wpt lat=\"35.661\" lon=\"139.741\"><name>P9</name></wpt>");
+  const struct {
+    const char* what;
+    QStringList point;
+  } cases[] = {
+      {"no longitude", {QStringLiteral("<wpt lat=\"35.66\"><name>P1</name></wpt>")}},
+      {"no position", {QStringLiteral("<trkpt>"), QStringLiteral("</trkpt>")}},
+      {"the name cut", {QStringLiteral("<wpt lat=\"35.66\" lon=\"139.74\">"), QStringLiteral("<name>P")}},
+      {"the closing tag cut", {QStringLiteral("<wpt lat=\"35.66\" lon=\"139.74\">"), QStringLiteral("<name>P1</name>")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QStringList gpx = QStringList{QStringLiteral("<gpx>")} + c.point + QStringList{after, QStringLiteral("</gpx>")};
+    std::vector<Long> unread;
+    const QStringList sima = Build_Gps_Log_Lines(gpx, false, false, &unread);
+    EXPECT_EQ(unread, std::vector<Long>{2});
+    ASSERT_EQ(sima.size(), 7);   // G00, three Z00, A00, the point after it, A99
+    EXPECT_TRUE(sima[5].startsWith(QStringLiteral("A01,1,P9,"))) << sima[5].toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::test

@@ -1,4 +1,9 @@
 #include "Obsfiles_Test_Support.h"
+
+#include <QScopeGuard>
+#include <functional>
+
+#include "core/Services.h"
 #include "core/Kvt_Records.h"
 #include "core/Settings.h"
 #include "obsfiles/Kvt_Edit.h"
@@ -106,6 +111,47 @@ TEST_F(Kvt_Edit_Files_Test, EditsReachTheFileOnlyWhenSaved) {
   EXPECT_FALSE(QFile::exists(Kvt_Edit_Work_Path()));
   EXPECT_FALSE(Save_Kvt_Edit());
   EXPECT_EQ(messages_.boxes.back().text, "ファイルがありません。");
+}
+
+// Each of the editor's copies that the disk refuses is told by the file it
+// could not write and not taken as made: the list is not offered, the file
+// not said updated, the field book not made from a copy that is not there.
+TEST_F(Kvt_Edit_Files_Test, ACopyTheDiskRefusesIsToldAndNotTakenAsMade) {
+  KvtFilePath = Site("A.kvt");
+  ObsFileExt = ".kvt";
+  Write_Lines(KvtFilePath, File());
+  int books = 0;
+  Services().Make_Kansoku_Syubo.Install([&](const QString&, bool) { return ++books, true; });
+  Services().Show_frmText.Install([] {});
+  const auto restore = qScopeGuard([] {
+    Inject_Save_Failure_After(-1);
+    Services().Make_Kansoku_Syubo.Uninstall();
+    Services().Show_frmText.Uninstall();
+  });
+  const struct {
+    const char* what;
+    std::function<bool()> copy;
+    std::function<QString()> to;
+  } copies[] = {
+      {"the working copy", [] { return Load_Kvt_Stations().has_value(); }, [] { return Kvt_Edit_Work_Path(); }},
+      {"the save", [] { return Save_Kvt_Edit(); }, [] { return KvtFilePath; }},
+      {"the field book's copy", [&] { Show_Kvt_Edit_Field_Book(); return books > 0; },
+       [] { return Kvt_Edit_Book_Base() + ObsFileExt; }},
+  };
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Load_Kvt_Stations());
+    books = 0;
+    messages_.boxes.clear();
+    Inject_Save_Failure_After(0);
+    EXPECT_FALSE(c.copy());
+    Inject_Save_Failure_After(-1);
+    ASSERT_FALSE(messages_.boxes.empty());
+    EXPECT_EQ(messages_.boxes.back().text, QStringLiteral("ファイルに書き込めません。\r\n") + c.to());
+    // With the disk taking it again, the same copy is made.
+    messages_.boxes.clear();
+    EXPECT_TRUE(c.copy());
+  }
 }
 
 TEST(Kvt_Sketch_View, PointsScalePickAndGestures) {
