@@ -89,6 +89,8 @@ class Service_Row_Base {
   Subsystem Supplier() const { return supplier_; }
   virtual bool Installed() const = 0;
   virtual void Uninstall() = 0;
+  // Puts back, when called, what is installed now (nothing, if nothing is).
+  virtual std::function<void()> Restorer() = 0;
 
  private:
   const char* name_;
@@ -121,6 +123,9 @@ class Service_Row<R(Args...)> final : public Service_Row_Base {
   std::function<R(Args...)> Take() { return std::exchange(routine_, nullptr); }
   bool Installed() const override { return static_cast<bool>(routine_); }
   void Uninstall() override { routine_ = nullptr; }
+  std::function<void()> Restorer() override {
+    return [this, kept = routine_] { routine_ = kept; };
+  }
 
   R operator()(Args... args) const {
     if constexpr (std::is_void_v<R>) {

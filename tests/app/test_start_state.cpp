@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Services.h"
 #include "core/SettingsFile.h"
 #include "support/Start_State.h"
 
@@ -312,6 +313,21 @@ TEST(Start_State, EveryModuleLevelVariableOfTheHeadersIsKeptOrLeftOutWithAReason
   EXPECT_TRUE(stale.isEmpty()) << "named in tests/support/Start_State.cpp, declared by no header:\n  "
                                << stale.join(QStringLiteral("\n  ")).toStdString();
   EXPECT_TRUE(both.isEmpty()) << "both kept and left out: " << both.join(QStringLiteral(", ")).toStdString();
+}
+
+// A routine a test installs (most hold the test's own locals) is gone before
+// the next test: a later caller would reach into a finished test's frame.
+TEST(Start_State, TheServicesTableIsPutBackAsTheProgramStarted) {
+  const std::vector<Service_Row_Base*>& rows = Services().Rows();
+  std::vector<bool> at_start;
+  for (const Service_Row_Base* row : rows) at_start.push_back(row->Installed());
+  int seen = 0;
+  for (Service_Row_Base* row : rows) row->Uninstall();
+  Services().Write_Kirokubo.Install([&](const QString&, Double, Double, Double) { ++seen; });
+  test::Restore_Start_State();
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i]->Installed(), at_start[i]) << rows[i]->Name();
+  Services().Write_Kirokubo(QStringLiteral("K1"), 0, 0, 0);
+  EXPECT_EQ(seen, 0);
 }
 
 }  // namespace

@@ -314,7 +314,11 @@ TEST_F(Radial_Screen, ShotArrivingWhileTheBacksightIsProcessed) {
     });
     peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
     Click(s, "cmdSetuzoku");
-    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+    ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+        << "done " << int(BacksightDone) << " phase " << int(TsMeasurePhase) << " request " << int(TsRequestState)
+        << " sent " << sent << " received " << peer.Received().toHex(' ').toStdString() << " buffer "
+        << CommRxBuffer.toHex(' ').toStdString() << " setting " << s.CobTSSet().ListIndex() << " msgs "
+        << messages_.Texts().join("|").toStdString();
     ASSERT_TRUE(sent);
     ASSERT_TRUE(peer.Wait_Idle());
     if (c.no_continuous == 1)

@@ -112,6 +112,34 @@ void Pty_Peer::Clear_Rules() {
   std::lock_guard lock(mutex_);
   rules_.clear();
   pending_.clear();
+  Read_What_Was_Sent();
+}
+
+void Pty_Peer::Read_What_Was_Sent() {
+  if (master_ < 0 || slave_ < 0 || stop_) return;
+  // The line keeps its order: once a marker written on the program's side
+  // now has come through, so has everything the program wrote before it.
+  static std::atomic<unsigned> markers{0};
+  const QByteArray marker = "\x1e" "pty-peer-" + QByteArray::number(++markers) + "\x1e";
+  Write_Program_Side(marker);
+  QByteArray got;
+  char buf[4096];
+  const auto fuse = std::chrono::steady_clock::now() + std::chrono::milliseconds(Hang_Fuse_Ms);
+  while (!got.contains(marker) && std::chrono::steady_clock::now() < fuse) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) got.append(buf, n);
+  }
+  const qsizetype at = got.indexOf(marker);
+  if (at >= 0) {
+    received_.append(got.left(at));
+    pending_ = got.mid(at + marker.size());   // nothing, unless another process writes too
+    received_.append(pending_);
+  } else {
+    received_.append(got);
+  }
+  changed_.notify_all();
 }
 
 void Pty_Peer::Send(std::vector<QByteArray> pieces) {
@@ -227,9 +255,11 @@ void Pty_Peer::Run() {
       }
     }
     if (fds[0].revents & POLLIN) {
+      // Read with the lock held, so that what Clear_Rules has read off the
+      // line is never matched against the rules that follow it.
+      std::lock_guard lock(mutex_);
       const ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
-        std::lock_guard lock(mutex_);
         received_.append(buf, n);
         pending_.append(buf, n);
         Match_Rules();

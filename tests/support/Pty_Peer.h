@@ -53,8 +53,11 @@ class Pty_Peer {
 
   // Adds a rule; `uses` below 0 means every time.
   void On(const QByteArray& trigger, std::vector<QByteArray> answer, int uses = -1);
-  // Drops every rule and forgets the bytes no rule has used: the device
-  // goes silent, and a new script starts afresh.
+  // Drops every rule and forgets the bytes no rule has used, those the
+  // program wrote that the peer's thread had not read yet as well: the
+  // device goes silent, and a new script starts afresh (a line the program
+  // sent before is never answered by a later rule). Answers already given
+  // are still written.
   void Clear_Rules();
   // Sends pieces at once, unasked (from the peer's thread, in order).
   void Send(std::vector<QByteArray> pieces);
@@ -96,6 +99,7 @@ class Pty_Peer {
   };
   void Run();
   void Match_Rules();  // with mutex_ held
+  void Read_What_Was_Sent();  // with mutex_ held
   void Write_All(const QByteArray& bytes);
   bool Make_Link(const char* terminal);
 

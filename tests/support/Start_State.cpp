@@ -16,6 +16,7 @@
 #include "core/PlotList.h"
 #include "core/PointList.h"
 #include "core/PointNames.h"
+#include "core/Services.h"
 #include "core/ProgramLists.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
@@ -234,12 +235,23 @@ constexpr const char* XdgVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG
 
 }  // namespace
 
+namespace {
+
+// The services table's routines: a test that installs its own (often one
+// that holds the test's locals) leaves no routine behind for the next test.
+void Keep_Services() {
+  for (Service_Row_Base* row : Services().Rows()) restores.push_back(row->Restorer());
+}
+
+}  // namespace
+
 void Keep_Start_State() {
   restores.clear();
   kept_by_name.clear();
   Keep_Settings();
   Keep_State();
   Keep_Subsystems();
+  Keep_Services();
   start_format = QSettings::defaultFormat();
 }
 

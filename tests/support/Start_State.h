@@ -6,10 +6,11 @@
 // could fail after another, or pass only because of it. Every test program
 // keeps the start state of the core's variables (every settings-file line,
 // the open site, folders and point list, the link, the site's small lists,
-// the plan view, the drawing lists) and of the run-time state the subsystems
-// keep in their state headers, and puts it back before each test, with a
-// HOME and a settings store of the test's own; a fixture sets on top what
-// its tests rely on, and restores any other global it changes.
+// the plan view, the drawing lists), of the run-time state the subsystems
+// keep in their state headers and of the services table's routines, and
+// puts it back before each test, with a HOME and a settings store of the
+// test's own; a fixture sets on top what its tests rely on, and restores
+// any other global it changes.
 //
 // The test program's HOME and XDG folders point into a scratch folder of its
 // own, and so does its temporary folder: a program whose tests leave
