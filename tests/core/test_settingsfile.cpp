@@ -164,6 +164,8 @@ TEST_F(SettingsFile, LinesReadByTheirOwnRules) {
       {185, " 256 ", [] { BoundaryTerrain = 1; }, [] { EXPECT_EQ(BoundaryTerrain, 1); }},
       {185, " 255 ", [] { BoundaryTerrain = 1; }, [] { EXPECT_EQ(BoundaryTerrain, 255); }},
       {97, " 0 ", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 20); }},  // 0, then 20
+      {97, " 255 ", [] { TurnWaitSeconds = 5; }, [] { EXPECT_EQ(TurnWaitSeconds, 255); }},
+      {32, " 32767 ", [] { GpsComPort = 9; }, [] { EXPECT_EQ(GpsComPort, 32767); }},
       {32, "-32768 ", [] { GpsComPort = 9; }, [] { EXPECT_EQ(GpsComPort, -32768); }},
       {32, "-32769 ", [] { GpsComPort = 9; }, [] { EXPECT_EQ(GpsComPort, 9); }},
       // LanTimeout: 0 < t <= 3 stays, anything else becomes 1.
