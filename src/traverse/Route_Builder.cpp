@@ -1,13 +1,20 @@
 #include "traverse/Route_Builder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
+#include <initializer_list>
+#include <span>
 
+#include "core/Numbers.h"
+#include "core/SiteFiles.h"
 #include "core/Sound.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
+#include "platform/Read_Limits.h"
 #include "traverse/Traverse_Common.h"
 
 namespace brolvex {
@@ -44,16 +51,74 @@ bool Group_Work_File::Write(const QStringList& group) {
 void Set_Branch_Choice_Service(Branch_Choice_Service* service) { branch_service = service; }
 Branch_Choice_Service* Branch_Choice() { return branch_service; }
 
+namespace {
+
+// A station record "D,station,,height," or a sight record
+// "F,target,memo,height,,direction,zenith,distance,,,000,.," (without a
+// distance "…,zenith,,,,,000,.,") as the field book writes them: a name,
+// each number field empty or a number, no control character, and every
+// field in its place (a record cut short, or with a separator lost or
+// added, has its fields elsewhere).
+bool Book_Record_Reads(const Book_Line& l) {
+  if (l.name.isEmpty()) return false;
+  for (const QChar c : l.text)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  const QStringList& f = l.fields;
+  const auto empty = [&](std::initializer_list<int> at) {
+    return std::all_of(at.begin(), at.end(), [&](int i) { return f[i].isEmpty(); });
+  };
+  const bool station = l.kind == u'D';
+  if (station) {
+    if (f.size() != 5 || f[0] != u"D" || !empty({2, 4})) return false;
+  } else {
+    const bool with_distance = f.size() == 13;
+    if ((!with_distance && f.size() != 14) || f[0] != u"F" || !empty({4}) || f[f.size() - 3] != u"000" ||
+        f[f.size() - 2] != u"." || !f.back().isEmpty())
+      return false;
+    if (!with_distance && !empty({7, 8, 9, 10})) return false;
+  }
+  static constexpr int Station_Numbers[] = {3};
+  static constexpr int Sight_Numbers[] = {3, 5, 6, 7, 8, 9};
+  const auto numbers = station ? std::span<const int>(Station_Numbers) : std::span<const int>(Sight_Numbers);
+  for (const int i : numbers) {
+    const QString field = f[i].trimmed();
+    if (!field.isEmpty() && !Parse_Double_Strict(field)) return false;
+  }
+  return true;
+}
+
+// Lines of the field book that are no record: its set-up kind ("0," single
+// observations, "1," sets), the remarks ("*,…") and blank lines.
+bool Book_Other_Line_Reads(const QString& text) {
+  return text.isEmpty() || text == u"0," || text == u"1," || text.startsWith(u"*,");
+}
+
+}  // namespace
+
 Traverse_Book Parse_Field_Book(const QStringList& lines) {
   Traverse_Book book;
   book.lines.reserve(lines.size());
-  for (const QString& text : lines) {
+  bool station_left_out = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& text = lines[i];
     Book_Line l;
     l.text = text;
     l.kind = text.isEmpty() ? QChar() : text[0];
     if (l.kind == u'D' || l.kind == u'F') {
       l.fields = text.split(QLatin1Char(','));
       l.name = Name_Of(l.fields, 1);
+      if (!Book_Record_Reads(l)) {
+        book.unread_lines.push_back(static_cast<Long>(i + 1));
+        if (l.kind == u'D') station_left_out = true;
+        continue;
+      }
+      if (l.kind == u'D') station_left_out = false;
+      else if (station_left_out) continue;   // a sight of no station that reads
+    } else if (!Book_Other_Line_Reads(text)) {
+      // Perhaps a station record that lost its kind: its sights are no one's.
+      book.unread_lines.push_back(static_cast<Long>(i + 1));
+      station_left_out = true;
+      continue;
     }
     if (l.kind == u'D') book.station_line.push_back(static_cast<int>(book.lines.size()));
     book.lines.push_back(std::move(l));
@@ -62,9 +127,16 @@ Traverse_Book Parse_Field_Book(const QStringList& lines) {
 }
 
 std::optional<Traverse_Book> Read_Field_Book(const QString& path) {
-  const auto lines = Read_Cp932_Lines(path);
-  if (!lines) return std::nullopt;
-  return Parse_Field_Book(*lines);
+  // A file in another code page is refused whole: its names would read as
+  // other names.
+  const auto lines = Read_Outside_Lines(path, Read_Kind::Text);
+  if (!lines) {
+    if (const QString why = Take_Read_Refusal(); !why.isEmpty()) Show_Message(why);
+    return std::nullopt;
+  }
+  Traverse_Book book = Parse_Field_Book(*lines);
+  if (!book.unread_lines.empty()) Show_Message(Unread_Lines_Of_File(QDir::toNativeSeparators(path), book.unread_lines));
+  return book;
 }
 
 Station_Found Find_Route_Station(const Traverse_Book& book, const std::vector<Byte>& used, int first_step,

@@ -32,10 +32,15 @@ struct Book_Line {
 struct Traverse_Book {
   std::vector<Book_Line> lines;
   std::vector<int> station_line;   // entry -> index of its D line
+  // The file's lines (from 1) of station and sight records that did not
+  // read: cut short, no name, or a number field holding text. They are left
+  // out, and so are the sights of a station record left out.
+  std::vector<Long> unread_lines;
 };
 
 Traverse_Book Parse_Field_Book(const QStringList& lines);
-// Nothing when the file cannot be read.
+// Nothing when the file cannot be read; the records that did not read are
+// told, naming the file and their lines.
 std::optional<Traverse_Book> Read_Field_Book(const QString& path);
 
 // The kind-4 first station has no backsight: this sight stands in for it.

@@ -17,6 +17,7 @@
 #include <set>
 #include <gtest/gtest.h>
 
+#include "books/Kek_File.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfImport.h"
 #include "cadio/jwc/JwcReader.h"
@@ -49,6 +50,7 @@
 #include "support/Plain_Gps_Panel.h"
 #include "support/Recording_Screen.h"
 #include "support/Test_Doubles.h"
+#include "traverse/Route_Builder.h"
 
 namespace brolvex {
 namespace {
@@ -87,6 +89,21 @@ QByteArray Observation_File() {
   f2.distances = {QStringLiteral("23.456"), QString(), QString(), QString()};
   return Cp932_Lines({Kvt_A_Line(), Kvt_B_Line(b), Kvt_D_Line(d), Kvt_E_Line(), Kvt_F_Line(f1), Kvt_F_Line(f2),
                       Kvt_G_Line({QStringLiteral("K2"), 105.5, -20.25, 3.5}), Kvt_Z_Line()});
+}
+
+// The field book a traverse runs on: two set-ups, the first with its
+// backsight, a sight to the next station and a side sight named in kana.
+QByteArray Field_Book_Records() {
+  return Cp932_Lines({Kek_Kind_Record(false), Kek_Station_Record(QStringLiteral("S"), QStringLiteral("1.500")),
+                      Kek_Sight_Record(QStringLiteral("B"), QString(), QStringLiteral("1.500"),
+                                       QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("50.000")),
+                      Kek_Sight_Record(QStringLiteral("境界1"), QStringLiteral("杭"), QStringLiteral("1.650"),
+                                       QStringLiteral("180.3040"), QStringLiteral("90.0510"), QString()),
+                      Kek_Sight_Record(QStringLiteral("P1"), QString(), QStringLiteral("1.400"),
+                                       QStringLiteral("90.1020"), QStringLiteral("89.5950"), QStringLiteral("25.000")),
+                      Kek_Kind_Record(false), Kek_Station_Record(QStringLiteral("P1"), QStringLiteral("1.450")),
+                      Kek_Sight_Record(QStringLiteral("S"), QString(), QStringLiteral("1.500"),
+                                       QStringLiteral("0.0000"), QStringLiteral("90.0000"), QStringLiteral("25.000"))});
 }
 
 // A receiver's log: a fix of each kind the log readers take, between
@@ -248,6 +265,17 @@ TEST_F(Damaged_Readers, NoReaderKeepsWhatDidNotReadAndEachTellsTheFile) {
          // The editor tells the user itself.
          r.told = messages_.Texts().join(QLatin1Char('\n'));
          Take_Read_Refusal();
+         return r;
+       }},
+      // The traverse route's reading of the day's field book: the station
+      // and sight records it goes on with.
+      {"traverse route's field book", "route.kek", Field_Book_Records(), {',', ';', nullptr, true, "25.000"},
+       [&](const QString& p) {
+         Read_Back r;
+         if (const auto book = Read_Field_Book(p))
+           for (const Book_Line& l : book->lines)
+             if (l.kind == u'D' || l.kind == u'F') r.kept << l.text;
+         r.told = Told();
          return r;
        }},
       {"GPS log export", "track.nme", Gps_Log, {',', ';', nullptr, false, "40.123"},

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "core/SiteFiles.h"
+
 #include "Traverse_Test.h"
 #include "platform/Cp932.h"
 #include "traverse/Traverse_Run.h"
@@ -162,12 +164,14 @@ TEST_F(Traverse_Kinds, KnownPointWithoutHeightGivesPositionsOnly) {
   EXPECT_EQ(sheet[7].size(), 127);
 }
 
-// Short lines, fields that are no numbers and double-byte names read as 0 or
-// empty: the run ends with a result or a message, never a crash.
-TEST_F(Traverse_Kinds, BadFieldBookLinesAreReadAsZeroOrEmpty) {
+// Short lines, fields that are no numbers, a huge distance and lines of no
+// record kind: none is read as 0 or empty; each is named by its line, and
+// the run ends with a result or a message, never a crash. The one whole
+// line (line 5, a sight named in double-byte characters) is not named.
+TEST_F(Traverse_Kinds, BadFieldBookLinesAreNamedAndLeftOut) {
   const QByteArray book =
-      "D\r\nF,\r\nD,S\r\nF,B,,x,,abc,zz,-5\r\nF,\x91\xaa\x93\x5f\x82\x60,,1.5,,90,90,1e400,,\r\n"
-      "F,P1,,,,45.3,,12.5\r\nD,P1,,\r\nF,S\r\nF,P1\r\nE,,\r\n,,,,\r\nD,,,,\r\n";
+      "D\r\nF,\r\nD,S\r\nF,B,,x,,abc,zz,-5\r\nF,\x91\xaa\x93\x5f\x82\x60,,1.5,,90,90,25.000,,,000,.,\r\n"
+      "F,P1,,,,45.3,,12.5\r\nD,P1,,\r\nF,S\r\nF,P1,,1.5,,90,90,1e400,,,000,.,\r\nE,,\r\n,,,,\r\nD,,,,\r\n";
   for (Integer mode : {43, 44, 45, 46, 47, 65}) {
     WorkMode = mode;
     const QString kek = Prepare(mode, "open.kek", QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("E"),
@@ -176,6 +180,9 @@ TEST_F(Traverse_Kinds, BadFieldBookLinesAreReadAsZeroOrEmpty) {
     messages_.boxes.clear();
     const bool ok = Build_Traverse_Route(screen_, kek);
     EXPECT_TRUE(ok || !messages_.Texts().isEmpty()) << mode;
+    EXPECT_TRUE(messages_.Texts().contains(
+        Unread_Lines_Of_File(QDir::toNativeSeparators(kek), {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12})))
+        << mode << " " << messages_.Texts().join(u'|').toStdString();
   }
 }
 

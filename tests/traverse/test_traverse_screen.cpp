@@ -118,6 +118,8 @@ TEST_F(Traverse_Screen, ConnectingTraverseFromMenuToSheet) {
       << messages_.Texts().join(u'|').toStdString()
       << Read_Cp932_Lines(AppFolder + QStringLiteral("R1.kek")).value_or(QStringList()).join(u'\n').toStdString();
   EXPECT_EQ(messages_.Texts().back(), QStringLiteral(" 測角誤差= 10秒\r\n\r\n 実測精度= 1/ 54853\r\n\r\n 閉合差Ｈ= 0.010m"));
+  // The field book the program wrote from the observation file reads whole.
+  EXPECT_EQ(messages_.Texts().size(), 1) << messages_.Texts().join(u'|').toStdString();
 
   // The overlay: red legs and blue side sights on the plan.
   const QImage plan = PicMain_Picture().Composed();
