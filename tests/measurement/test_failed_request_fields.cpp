@@ -8,7 +8,9 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Pty_Screen_Test.h"
@@ -42,6 +44,12 @@ struct Sight {
 class Mode_Screen : public Pty_Screen_Test {
  public:
   frmMain& Open_In(Integer mode) { return Open(mode); }
+  // The screen in the mode, the fields typed in order.
+  frmMain& Open_Typed(Integer mode, std::initializer_list<std::pair<const char*, const char*>> typed) {
+    frmMain& s = Open(mode);
+    for (auto [field, text] : typed) Type(s, field, text);
+    return s;
+  }
   static void Point(const char* name, Double x, Double y, Double h) { Add_Point(QString::fromUtf8(name), x, y, h); }
   static void Type(frmMain& s, const char* field, const char* text) { Type_Enter(s, field, QString::fromUtf8(text)); }
 };
@@ -61,29 +69,21 @@ void PrintTo(const Mode_Case& c, std::ostream* os) { *os << c.name; }
 frmMain& Open_Radial(Mode_Screen& t) {
   t.Point("S1", 100, 100, 10);
   t.Point("B1", 200, 100, 10);
-  frmMain& s = t.Open_In(ModeRadial);
-  for (auto [field, text] : {std::pair{"txtKikai", "S1"}, {"txtBs", "B1"}, {"txtIH", "1.5"}, {"txtFH", "1.5"},
-                             {"txtTen", "P1"}})
-    t.Type(s, field, text);
-  return s;
+  return t.Open_Typed(ModeRadial,
+                      {{"txtKikai", "S1"}, {"txtBs", "B1"}, {"txtIH", "1.5"}, {"txtFH", "1.5"}, {"txtTen", "P1"}});
 }
 
 frmMain& Open_Field_Book(Mode_Screen& t) {
   t.Point("S1", 100, 100, 10);
-  frmMain& s = t.Open_In(ModeFieldBook);
-  for (auto [field, text] : {std::pair{"txtKikai", "S1"}, {"txtFH", "1.5"}, {"txtTen", "P1"}}) t.Type(s, field, text);
-  return s;
+  return t.Open_Typed(ModeFieldBook, {{"txtKikai", "S1"}, {"txtFH", "1.5"}, {"txtTen", "P1"}});
 }
 
 frmMain& Open_Stake(Mode_Screen& t) {
   t.Point("S1", 0, 0, 10);
   t.Point("B1", 100, 0, 10);
   t.Point("T1", 10, 0, 10.25);
-  frmMain& s = t.Open_In(ModeStake);
-  for (auto [field, text] : {std::pair{"txtKikai", "S1"}, {"txtBs", "B1"}, {"txtIH", "1.5"}, {"txtFH", "1.5"},
-                             {"txtSuihei", "T1"}})
-    t.Type(s, field, text);
-  return s;
+  return t.Open_Typed(ModeStake,
+                      {{"txtKikai", "S1"}, {"txtBs", "B1"}, {"txtIH", "1.5"}, {"txtFH", "1.5"}, {"txtSuihei", "T1"}});
 }
 
 // The board from A to B, 10 m beyond the station's line to its backsight.
@@ -92,11 +92,8 @@ frmMain& Open_Batter(Mode_Screen& t) {
   t.Point("B1", 100, 0, 10);
   t.Point("A", 10, -5, 10);
   t.Point("B", 10, 5, 10.5);
-  frmMain& s = t.Open_In(ModeBatter);
-  for (auto [field, text] : {std::pair{"txtKikai", "S1"}, {"txtBs", "B1"}, {"txtIH", "1.5"}, {"txtFH", "1.5"},
-                             {"txtSuihei", "A"}, {"txtVerti", "B"}, {"txtKyori", "K1"}})
-    t.Type(s, field, text);
-  return s;
+  return t.Open_Typed(ModeBatter, {{"txtKikai", "S1"}, {"txtBs", "B1"}, {"txtIH", "1.5"}, {"txtFH", "1.5"},
+                                   {"txtSuihei", "A"}, {"txtVerti", "B"}, {"txtKyori", "K1"}});
 }
 
 // The two sights: A 10 m north of the instrument at height 10, B 10 m east
@@ -104,9 +101,7 @@ frmMain& Open_Batter(Mode_Screen& t) {
 frmMain& Open_Two_Sights(Mode_Screen& t, Integer mode) {
   t.Point("A", 110, 100, 10);
   t.Point("B", 100, 110, 11);
-  frmMain& s = t.Open_In(mode);
-  for (auto [field, text] : {std::pair{"txtKikai", "A"}, {"txtBs", "B"}, {"txtIH", "1.5"}, {"txtFH", "1.2"}})
-    t.Type(s, field, text);
+  frmMain& s = t.Open_Typed(mode, {{"txtKikai", "A"}, {"txtBs", "B"}, {"txtIH", "1.5"}, {"txtFH", "1.2"}});
   StationIndex = 1;
   BacksightIndex = 2;
   BacksightReading = 1;
