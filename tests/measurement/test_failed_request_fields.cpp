@@ -63,6 +63,9 @@ struct Mode_Case {
   const char* failing_key;
   std::vector<const char*> reading_fields;   // empty after the failure
   std::vector<const char*> typed_fields;     // as typed, after the failure too
+  // What the plan's redraw puts into an emptied reading field: nothing, but
+  // where the mode has a default of its own for an empty one.
+  std::vector<std::pair<const char*, const char*>> redraw_defaults = {};
 };
 void PrintTo(const Mode_Case& c, std::ostream* os) { *os << c.name; }
 
@@ -145,7 +148,8 @@ const QByteArray Sight_A("0010000 0900000 0000000 \r\n"), Sight_B("0010000 09000
 const Mode_Case Cases[] = {
     {"Radial", ModeRadial, Open_Radial, {Backsight, {"cmdTouroku", Dc1, "0010000 0880000 0900000 \r\n", "txtKyori"}},
      "cmdTouroku",
-     {"txtSuihei", "txtVerti"}, {"txtKikai", "txtBs", "txtTen", "txtIH", "txtFH"}},
+     {"txtSuihei", "txtVerti"}, {"txtKikai", "txtBs", "txtTen", "txtIH", "txtFH"},
+     {{"txtVerti", "90.0000"}}},   // a sight without a zenith is level
     {"FieldBook", ModeFieldBook, Open_Field_Book, {{"cmdTouroku", Dc1, "0100000 0900000 1234500 \r\n", "txtKyori"}},
      "cmdTouroku", {"txtSuihei", "txtVerti"}, {"txtKikai", "txtTen", "txtFH"}},
     {"StakeOut", ModeStake, Open_Stake, {Backsight, {"cmdTouroku", Dc1, "0009600 0900000 0000000 \r\n", "TxtGBF"}},
@@ -227,11 +231,7 @@ TEST_P(Failed_Request_Fields, ATimedOutRequestLeavesNoReadingOfTheModeShown) {
   for (const char* field : c.typed_fields) typed.push_back(Text(s, field));
   Take_Good_Readings(s, c);
   if (HasFatalFailure()) return;
-  std::vector<QString> shown;
-  for (const char* field : c.reading_fields) {
-    shown.push_back(Text(s, field));
-    EXPECT_FALSE(shown.back().isEmpty()) << field << " shows no reading";
-  }
+  for (const char* field : c.reading_fields) EXPECT_FALSE(Text(s, field).isEmpty()) << field << " shows no reading";
   messages_.boxes.clear();   // what the mode said of the good readings
 
   Time_Out(s, c.failing_key);
@@ -244,8 +244,12 @@ TEST_P(Failed_Request_Fields, ATimedOutRequestLeavesNoReadingOfTheModeShown) {
     EXPECT_EQ(Text(s, c.typed_fields[i]), typed[i]) << c.typed_fields[i] << " was typed, not measured";
   // Nor does the plan's redraw, which works the mode's figures out again.
   s.Plan().Draw_Plan(-1);
-  for (std::size_t i = 0; i < c.reading_fields.size(); ++i)
-    EXPECT_NE(Text(s, c.reading_fields[i]), shown[i]) << c.reading_fields[i] << " shows the last reading again";
+  for (const char* field : c.reading_fields) {
+    std::string expected;
+    for (auto [name, text] : c.redraw_defaults)
+      if (QLatin1String(name) == QLatin1String(field)) expected = text;
+    EXPECT_EQ(Text(s, field).toStdString(), expected) << field << " after the redraw";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Failed_Request_Fields, ::testing::ValuesIn(Cases),
