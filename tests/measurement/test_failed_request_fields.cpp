@@ -24,7 +24,7 @@
 #include "plan/frmLine.h"
 #include "core/Plan_Tools.h"
 
-namespace brolvex::obs_test {
+namespace brolvex::obs_test::failed_fields {
 namespace {
 
 const QByteArray Dc1("\x11\r\n");
@@ -301,4 +301,4 @@ TEST(Failed_Request_Field_Rows, EveryModeThatShowsAReadingHasARow) {
 }
 
 }  // namespace
-}  // namespace brolvex::obs_test
+}  // namespace brolvex::obs_test::failed_fields
