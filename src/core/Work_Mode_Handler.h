@@ -77,10 +77,15 @@ struct Work_Mode_Handler {
   // was processed to the end, 0 when it stopped early (more distance
   // readings of the sight awaited). Null: the reading is shown in the fields.
   Integer (*asked_reading)(Main_Screen& s, const Ts_Reading& reading) = nullptr;
-  // The fields that show the instrument's last reading (its angles), ended
-  // by a null name: a request that fails empties them, as it empties the
-  // guidance, so that no earlier shot is shown as the one just asked for.
+  // The fields that show the instrument's last reading (its angles and
+  // distances, or the figures the mode works out from them, never what the
+  // user types beside them), ended by a null name: a request that fails
+  // empties them, as it empties the guidance, so that no earlier shot is
+  // shown as the one just asked for.
   const char16_t* const* reading_fields = nullptr;
+  // What the mode forgets of the readings it keeps when a request fails, so
+  // that no later redraw works the emptied fields out again from them.
+  void (*forget_reading)(InstrumentHost& host) = nullptr;
 };
 
 // Installs (or replaces) the record of one mode; nullptr removes it.

@@ -151,8 +151,10 @@ Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
 void Clear_Shown_Guidance(InstrumentHost& host) {
   for (QStringView name : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"lblGH", u"lblGmae", u"lblGsita"})
     host.Control(name).Set_Text(QString());
-  if (const char16_t* const* fields = Current_Mode_Handler().reading_fields)
+  const Work_Mode_Handler& mode = Current_Mode_Handler();
+  if (const char16_t* const* fields = mode.reading_fields)
     for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
+  if (mode.forget_reading) mode.forget_reading(host);
 }
 
 // Every request that fails ends here, whatever ended it: a reply after it

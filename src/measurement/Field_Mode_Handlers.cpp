@@ -40,11 +40,26 @@ bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
   return true;
 }
 
-// The angles of the last reading: in the radial modes in their own fields,
-// in the stake-out the horizontal angle beside the distance of the guidance
-// (its txtTen; the radial modes' txtTen is the point's name).
+// The fields where each mode shows what the instrument measured (its
+// angles and distance, or the figures worked out from them); what the user
+// typed beside them (the point's name, the target height) is not among them.
+// The radial traverse and the field book: the sight's angles (a distance
+// request empties txtKyori as it starts; with an angle setting the distance
+// is typed).
 constexpr const char16_t* Radial_Reading_Fields[] = {u"txtSuihei", u"txtVerti", nullptr};
+// The resection: the reduced distances to A and B and the included angle.
+constexpr const char16_t* Resection_Reading_Fields[] = {u"txtSuihei", u"txtVerti", u"txtKyori", nullptr};
+// The stake-out: the horizontal angle beside the guidance's distance (its
+// txtTen; the radial modes' txtTen is the point's name).
 constexpr const char16_t* Stake_Reading_Fields[] = {u"txtTen", nullptr};
+// The batter board: the shot's height and its second length, beside the
+// guidance every stake-out shows.
+constexpr const char16_t* Batter_Reading_Fields[] = {u"TxtGH", u"TxtLVTen", nullptr};
+// The boundary check: the measured and reduced distances and their
+// difference; txtSuihei holds the distance of the coordinates.
+constexpr const char16_t* Boundary_Reading_Fields[] = {u"txtVerti", u"txtKyori", u"txtTen", nullptr};
+// The line tool: the instrument's horizontal angle.
+constexpr const char16_t* Line_Edit_Reading_Fields[] = {u"txtCadSuihei", nullptr};
 
 // The plan's redraw shows the radial point of the fields, the stake-out
 // target, the lines from the station to the picked points, the batter-board
@@ -64,17 +79,25 @@ constexpr Work_Mode_Handler Inverse_Radial = {
     .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }};
 constexpr Work_Mode_Handler Resection_Circles = {
     .plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); },
-    .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, false); }};
+    .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, false); },
+    .reading_fields = Resection_Reading_Fields};
 constexpr Work_Mode_Handler Resection_Radial = {
     .plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); },
-    .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, true); }};
+    .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, true); },
+    .reading_fields = Resection_Reading_Fields};
 constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_Batter_Line(s, 1); },
                                       .tracking_reading = Batter_Tracking,
-                                      .asked_reading = Take_Batter_Reading};
+                                      .asked_reading = Take_Batter_Reading,
+                                      .reading_fields = Batter_Reading_Fields};
+// A failed sight leaves no second sight kept: the redraw's check would show
+// the last pair's result again, and F7 would record it.
 constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); },
-                                        .asked_reading = Take_Boundary_Reading};
+                                        .asked_reading = Take_Boundary_Reading,
+                                        .reading_fields = Boundary_Reading_Fields,
+                                        .forget_reading = [](InstrumentHost&) { Obs2SlopeDist = 0; }};
 // The line tool's record is the plan's; the instrument's reading joins it here.
-constexpr Work_Mode_Handler Line_Edit_Reading = {.asked_reading = Take_Line_Edit_Reading};
+constexpr Work_Mode_Handler Line_Edit_Reading = {.asked_reading = Take_Line_Edit_Reading,
+                                                 .reading_fields = Line_Edit_Reading_Fields};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
+#include "plan/PlanTapTools.h"
 #include "plan/PlanTexts.h"
 #include "plan/PlanView.h"
 
@@ -146,6 +147,9 @@ Double PicMain_Plan::Ten_Pixel_Length() const { return PlanView.TenPixelLength; 
 Double PicMain_Plan::Pix_Per_Meter_X() const { return PlanView.PixPerMeterX; }
 Double PicMain_Plan::Plan_Scale_Width() const { return PlanView.PlanPicWidth; }
 int PicMain_Plan::Plan_Tool() const { return PlanTool; }
+// The guide line waits in the plan's own state, where the tap takes it.
+Byte PicMain_Plan::Ts_Cad_Pending() const { return TsCadPending; }
+void PicMain_Plan::Set_Ts_Cad_Pending(Byte pending) { TsCadPending = pending; }
 
 void PicMain_Plan::Set_View_Window(Byte keep, Double x1, Double y1, Double x2, Double y2) {
   brolvex::Set_View_Window(keep, x1, y1, x2, y2);

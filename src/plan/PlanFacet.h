@@ -46,8 +46,8 @@ class PicMain_Plan final : public Screen_Plan {
   Double Pix_Per_Meter_X() const override;
   Double Plan_Scale_Width() const override;
   int Plan_Tool() const override;
-  Byte Ts_Cad_Pending() const override { return ts_cad_pending_; }
-  void Set_Ts_Cad_Pending(Byte pending) override { ts_cad_pending_ = pending; }
+  Byte Ts_Cad_Pending() const override;
+  void Set_Ts_Cad_Pending(Byte pending) override;
   void Set_View_Window(Byte keep, Double x1, Double y1, Double x2, Double y2) override;
   Plan_Window Requested_Window() const override;
   void Set_Previous_Window(const Plan_Window& window) override;
@@ -84,7 +84,6 @@ class PicMain_Plan final : public Screen_Plan {
   Plan_Picture* picture_;
   std::vector<Figure> transients_;
   int draw_mode_ = DrawModeCopyPen;
-  Byte ts_cad_pending_ = 0;
 };
 
 }  // namespace brolvex

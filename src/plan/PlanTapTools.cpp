@@ -16,6 +16,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/Plan_Tools.h"
+#include "geodesy/CogoFrame.h"
 #include "geodesy/CogoModes.h"
 #include "platform/FileSave.h"
 #include "platform/Messages.h"
@@ -254,6 +255,9 @@ void Connect_Second(Double x, Double y) {
 
 void Instrument_Line(Double x, Double y) {
   Main_Screen* s = Current_Main_Screen();
+  // The line goes along the angle the tool shows: once that is gone (a
+  // request that failed emptied it), so is the line.
+  if (TsCadPending == 1 && s && cogo::Field_Empty(*s, u"txtCadSuihei")) TsCadPending = 0;
   if (TsCadPending == 1) {
     Long colour = 0;
     Byte style = 1;
