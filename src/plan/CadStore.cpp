@@ -49,6 +49,25 @@ Long Field_Whole(Span s, Long lo, Long hi) {
   return false;
 }
 
+// Where an end's coordinates lie, read by the hit test's loop one at a
+// time: its north, and its east only when the north leaves the line in.
+struct End_At {
+  const Double* x = nullptr;   // null for a code naming nothing
+  const Double* y = nullptr;
+};
+struct End_Lists {
+  const Double* const site_x = PointX.data();
+  const Double* const site_y = PointY.data();
+  const Double* const cad_x = CadPointX.data();
+  const Double* const cad_y = CadPointY.data();
+  const Long cad_slots = Long(CadPointX.size());
+  [[gnu::always_inline]] End_At At(Integer end) const {
+    if (end > 0 && end < PointSlots) return {site_x + end, site_y + end};
+    if (end < 0 && -Long(end) < cad_slots) return {cad_x - Long(end), cad_y - Long(end)};
+    return {};
+  }
+};
+
 }  // namespace
 
 bool Is_Valid_Cad_End(Integer end) {
@@ -126,46 +145,61 @@ Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
   Integer best_line = 0;
   const bool symbols = mode == 0 && (CadCategory == 3 || CadCategory == 4);
   if (!symbols) {
-    for (Integer i = 1; i <= CadLineCount; ++i) {
+    const End_Lists ends;
+    const Integer count = CadLineCount;
+    const Byte* const kinds = CadLineKind.data();
+    const Integer* const froms = CadLineFrom.data();
+    const Integer* const tos = CadLineTo.data();
+    const Double* const radii = CadLineRadius.data();
+    // The whole test of line i, in index order.
+    auto test = [&](Integer i) {
       Double d;
-      const Byte kind = CadLineKind[i];
+      const Byte kind = kinds[i];
       if (kind == 1) {
-        Double x1, y1, x2, y2;
-        if (!End_Position(CadLineFrom[i], x1, y1) || !End_Position(CadLineTo[i], x2, y2)) continue;
+        const End_At at1 = ends.At(froms[i]), at2 = ends.At(tos[i]);
+        if (!at1.x || !at2.x) return;
+        const Double x1 = *at1.x, x2 = *at2.x;
         // The foot lies on the segment, so it is no nearer than the
         // segment's box: a line whose box is farther than the best cannot win.
         const Double bx = std::max({std::min(x1, x2) - x, x - std::max(x1, x2), 0.0});
-        if (bx >= best) continue;
+        if (bx >= best) return;
+        const Double y1 = *at1.y, y2 = *at2.y;
         const Double by = std::max({std::min(y1, y2) - y, y - std::max(y1, y2), 0.0});
-        if (by >= best) continue;
+        if (by >= best) return;
         d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
       } else if (kind == 2) {
-        Double cx, cy;
-        if (!End_Position(CadLineFrom[i], cx, cy)) continue;
+        const End_At at = ends.At(froms[i]);
+        if (!at.x) return;
         // The circle lies in its box, so the tap is no nearer to it than to
         // the box (a micrometre spared for rounding); then the distance, and
         // the direction angle only for an arc that would win.
-        const Double r = std::fabs(CadLineRadius[i]);
-        const Double bx = std::fabs(x - cx) - r, by = std::fabs(y - cy) - r;
-        if (bx - 1e-6 >= best || by - 1e-6 >= best) continue;
-        d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
-        if (!(d < best)) continue;
+        const Double cx = *at.x;
+        const Double r = std::fabs(radii[i]);
+        if (std::fabs(x - cx) - r - 1e-6 >= best) return;
+        const Double cy = *at.y;
+        if (std::fabs(y - cy) - r - 1e-6 >= best) return;
+        d = std::fabs(Calc_Distance(cx, cy, x, y) - radii[i]);
+        if (!(d < best)) return;
         const Double s = CadLineAngle1[i];
         if (s != 0 || CadLineAngle2[i] != 0) {
           Double a = Calc_Draw_Angle(cx, cy, x, y);
           Double e = CadLineAngle2[i];
           if (s > a) a += TwoPi;
           if (s > e) e += TwoPi;
-          if (!(s < a && a < e)) continue;
+          if (!(s < a && a < e)) return;
         }
       } else {
-        continue;
+        return;
       }
       if (d < best) {
         best = d;
         best_line = i;
       }
-    }
+    };
+    // Each end's north first: most lines are passed over by it alone, so
+    // the east of their ends is never read and what the loop reads stays
+    // small enough for the processor's nearer caches.
+    for (Integer i = 1; i <= count; ++i) test(i);
   }
   const bool within = best_line != 0 && best / ViewScale < 10;
   if (mode == 2) {
