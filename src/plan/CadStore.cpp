@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Geometry.h"
 #include "core/Numbers.h"
@@ -12,8 +13,13 @@
 #include "platform/Cp932.h"
 #include "platform/FileSave.h"
 #include "platform/Paths.h"
+#include "platform/Vector_Paths.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanScreen.h"
+
+#if BROLVEX_X86_EXTENSIONS
+#include <immintrin.h>
+#endif
 
 namespace brolvex {
 namespace {
@@ -48,6 +54,97 @@ Long Field_Whole(Span s, Long lo, Long hi) {
   }
   return false;
 }
+
+// Where an end's coordinates lie, read by the hit test's loop one at a
+// time: its north, and its east only when the north leaves the line in.
+struct End_At {
+  const Double* x = nullptr;   // null for a code naming nothing
+  const Double* y = nullptr;
+};
+struct End_Lists {
+  const Double* const site_x = PointX.data();
+  const Double* const site_y = PointY.data();
+  const Double* const cad_x = CadPointX.data();
+  const Double* const cad_y = CadPointY.data();
+  const Long cad_slots = Long(CadPointX.size());
+  [[gnu::always_inline]] End_At At(Integer end) const {
+    if (end > 0 && end < PointSlots) return {site_x + end, site_y + end};
+    if (end < 0 && -Long(end) < cad_slots) return {cad_x - Long(end), cad_y - Long(end)};
+    return {};
+  }
+  [[gnu::always_inline]] const Double* At_Or_Unused(Integer end) const {
+    const Double* x = At(end).x;
+    return x ? x : site_x;
+  }
+};
+
+#if BROLVEX_X86_EXTENSIONS
+const bool TapHasAvx2 = [] {
+  __builtin_cpu_init();
+  return bool(__builtin_cpu_supports("avx2"));
+}();
+
+// An end's north in each of four lanes (the codes of lines i to i + 3 at
+// `codes`) and whether it names something.
+[[gnu::target("avx2")]] inline __m256d North_Lanes(const End_Lists& l, const Integer* codes, __m256d& x) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i e = _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes)));
+  const __m128i site = _mm_and_si128(_mm_cmpgt_epi32(e, zero), _mm_cmplt_epi32(e, _mm_set1_epi32(PointSlots)));
+  const __m128i minus = _mm_sub_epi32(zero, e);
+  const __m128i cad = _mm_and_si128(_mm_cmpgt_epi32(zero, e), _mm_cmplt_epi32(minus, _mm_set1_epi32(l.cad_slots)));
+  // Four loads of their own (a gather is slower on some processors); a code
+  // naming nothing reads the site list's unused slot 0.
+  auto at = [&](int k) { return *l.At_Or_Unused(codes[k]); };
+  x = _mm256_set_pd(at(3), at(2), at(1), at(0));
+  return _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_or_si128(site, cad)));
+}
+
+// The hit test's first question of four lines at once, i to i + 3: bit k
+// set when line i + k may be within `bound` of the tap's north `tx`. A line
+// left out is one the whole test passes over at any best no wider than the
+// bound: of no kind, an end naming nothing, or its north alone as far as the
+// bound (the whole test's own compares, its NaNs included).
+[[gnu::target("avx2")]] inline unsigned Four_Lines_Near(const End_Lists& l, const Byte* kinds, const Integer* froms,
+                                                        const Integer* tos, const Double* radii, Integer i,
+                                                        __m256d tx, __m256d bound) {
+  __m256d x1, x2;
+  const __m256d named1 = North_Lanes(l, froms + i, x1), named2 = North_Lanes(l, tos + i, x2);
+  std::int32_t four;
+  std::memcpy(&four, kinds + i, 4);
+  const __m256i kind = _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(four));
+  const __m256d straight = _mm256_castsi256_pd(_mm256_cmpeq_epi64(kind, _mm256_set1_epi64x(1)));
+  const __m256d circle = _mm256_castsi256_pd(_mm256_cmpeq_epi64(kind, _mm256_set1_epi64x(2)));
+  // A straight line's box: max({min(x1, x2) - x, x - max(x1, x2), 0}) as
+  // std::min and std::max take them.
+  const __m256d low = _mm256_sub_pd(_mm256_min_pd(x2, x1), tx), high = _mm256_sub_pd(tx, _mm256_max_pd(x2, x1));
+  const __m256d box = _mm256_max_pd(_mm256_setzero_pd(), _mm256_max_pd(high, low));
+  const __m256d line_far = _mm256_cmp_pd(box, bound, _CMP_GE_OQ);
+  // A circle's: |x - cx| - |r| - 1e-6.
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d rim = _mm256_sub_pd(
+      _mm256_sub_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(tx, x1)), _mm256_andnot_pd(sign, _mm256_loadu_pd(radii + i))),
+      _mm256_set1_pd(1e-6));
+  const __m256d circle_far = _mm256_cmp_pd(rim, bound, _CMP_GE_OQ);
+  const __m256d keep_line = _mm256_andnot_pd(line_far, _mm256_and_pd(straight, _mm256_and_pd(named1, named2)));
+  const __m256d keep_circle = _mm256_andnot_pd(circle_far, _mm256_and_pd(circle, named1));
+  return unsigned(_mm256_movemask_pd(_mm256_or_pd(keep_line, keep_circle)));
+}
+
+// The lines of [first, end) (a multiple of eight) that the first question
+// leaves in, in index order into `out`; their number.
+[[gnu::target("avx2")]] int Lines_Near_Avx2(const End_Lists& l, const Byte* kinds, const Integer* froms,
+                                            const Integer* tos, const Double* radii, Integer first, Integer end,
+                                            Double x, Double bound, Integer* out) {
+  const __m256d tx = _mm256_set1_pd(x), reach = _mm256_set1_pd(bound);
+  int n = 0;
+  for (Integer i = first; i < end; i = Integer(i + 8)) {
+    unsigned near = Four_Lines_Near(l, kinds, froms, tos, radii, i, tx, reach) |
+                    Four_Lines_Near(l, kinds, froms, tos, radii, Integer(i + 4), tx, reach) << 4;
+    for (; near != 0; near &= near - 1) out[n++] = Integer(i + __builtin_ctz(near));
+  }
+  return n;
+}
+#endif
 
 }  // namespace
 
@@ -126,46 +223,76 @@ Integer Find_Cad_Line_At(Byte mode, Double& x, Double& y) {
   Integer best_line = 0;
   const bool symbols = mode == 0 && (CadCategory == 3 || CadCategory == 4);
   if (!symbols) {
-    for (Integer i = 1; i <= CadLineCount; ++i) {
+    const End_Lists ends;
+    const Integer count = CadLineCount;
+    const Byte* const kinds = CadLineKind.data();
+    const Integer* const froms = CadLineFrom.data();
+    const Integer* const tos = CadLineTo.data();
+    const Double* const radii = CadLineRadius.data();
+    // The whole test of line i, in index order.
+    auto test = [&](Integer i) {
       Double d;
-      const Byte kind = CadLineKind[i];
+      const Byte kind = kinds[i];
       if (kind == 1) {
-        Double x1, y1, x2, y2;
-        if (!End_Position(CadLineFrom[i], x1, y1) || !End_Position(CadLineTo[i], x2, y2)) continue;
+        const End_At at1 = ends.At(froms[i]), at2 = ends.At(tos[i]);
+        if (!at1.x || !at2.x) return;
+        const Double x1 = *at1.x, x2 = *at2.x;
         // The foot lies on the segment, so it is no nearer than the
         // segment's box: a line whose box is farther than the best cannot win.
         const Double bx = std::max({std::min(x1, x2) - x, x - std::max(x1, x2), 0.0});
-        if (bx >= best) continue;
+        if (bx >= best) return;
+        const Double y1 = *at1.y, y2 = *at2.y;
         const Double by = std::max({std::min(y1, y2) - y, y - std::max(y1, y2), 0.0});
-        if (by >= best) continue;
+        if (by >= best) return;
         d = Calc_Foot_Point(x, y, x1, y1, x2, y2);
       } else if (kind == 2) {
-        Double cx, cy;
-        if (!End_Position(CadLineFrom[i], cx, cy)) continue;
+        const End_At at = ends.At(froms[i]);
+        if (!at.x) return;
         // The circle lies in its box, so the tap is no nearer to it than to
         // the box (a micrometre spared for rounding); then the distance, and
         // the direction angle only for an arc that would win.
-        const Double r = std::fabs(CadLineRadius[i]);
-        const Double bx = std::fabs(x - cx) - r, by = std::fabs(y - cy) - r;
-        if (bx - 1e-6 >= best || by - 1e-6 >= best) continue;
-        d = std::fabs(Calc_Distance(cx, cy, x, y) - CadLineRadius[i]);
-        if (!(d < best)) continue;
+        const Double cx = *at.x;
+        const Double r = std::fabs(radii[i]);
+        if (std::fabs(x - cx) - r - 1e-6 >= best) return;
+        const Double cy = *at.y;
+        if (std::fabs(y - cy) - r - 1e-6 >= best) return;
+        d = std::fabs(Calc_Distance(cx, cy, x, y) - radii[i]);
+        if (!(d < best)) return;
         const Double s = CadLineAngle1[i];
         if (s != 0 || CadLineAngle2[i] != 0) {
           Double a = Calc_Draw_Angle(cx, cy, x, y);
           Double e = CadLineAngle2[i];
           if (s > a) a += TwoPi;
           if (s > e) e += TwoPi;
-          if (!(s < a && a < e)) continue;
+          if (!(s < a && a < e)) return;
         }
       } else {
-        continue;
+        return;
       }
       if (d < best) {
         best = d;
         best_line = i;
       }
+    };
+    // Each end's north first: most lines are passed over by it alone, so
+    // the east of their ends is never read.
+    Integer i = 1;
+#if BROLVEX_X86_EXTENSIONS
+    // Where only a line within the bound can win, eight lines at a time are
+    // asked the first question in AVX2 lanes with the bound for the best,
+    // and only those it leaves in take the whole test, in index order.
+    if (bounded && TapHasAvx2) {
+      constexpr Integer Chunk = 1024;
+      Integer near[Chunk];
+      while (count - i + 1 >= 8) {
+        const Integer end = Integer(i + std::min<Integer>(Chunk, Integer((count - i + 1) / 8 * 8)));
+        const int n = Lines_Near_Avx2(ends, kinds, froms, tos, radii, i, end, x, best, near);
+        for (int k = 0; k < n; ++k) test(near[k]);
+        i = end;
+      }
     }
+#endif
+    for (; i <= count; ++i) test(i);
   }
   const bool within = best_line != 0 && best / ViewScale < 10;
   if (mode == 2) {

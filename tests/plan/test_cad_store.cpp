@@ -103,8 +103,9 @@ TEST_F(CadStoreTest, HitTestTolerancesAndOrder) {
   EXPECT_DOUBLE_EQ(x, 50);
 }
 
-// Equal distances go to the lower index whatever the kinds, and an arc that
-// is nearest on its circle but not within its angles gives way to the next.
+// Equal distances go to the lower index whatever the kinds, an arc that is
+// nearest on its circle but not within its angles gives way to the next,
+// and an empty table gives no line in any mode.
 TEST_F(CadStoreTest, HitTestTiesGoToTheLowerIndex) {
   const Integer c = Add_Cad_Point(30, 2);
   const Integer far1 = Add_Cad_Point(20, 500), far2 = Add_Cad_Point(40, 500);
@@ -131,6 +132,7 @@ TEST_F(CadStoreTest, HitTestTiesGoToTheLowerIndex) {
       {"arc within its angles", {straight, west_half}, 2},
       {"arc outside its angles", {east_half, straight}, 2},
       {"nothing near", {away}, 0},
+      {"no lines", {}, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -145,7 +147,7 @@ TEST_F(CadStoreTest, HitTestTiesGoToTheLowerIndex) {
     }
     // Without the pixel limit the far line is still found.
     Double x = 30, y = 0.5;
-    EXPECT_NE(Find_Cad_Line_At(2, x, y), 0);
+    EXPECT_EQ(Find_Cad_Line_At(2, x, y) != 0, !k.lines.empty());
   }
 }
 
