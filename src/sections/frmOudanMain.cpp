@@ -344,12 +344,8 @@ void frmOudanMain::Calc_Suijyun_Syubo(int flag) {
   Pump_Events();
 }
 
-void frmOudanMain::Timer1_Timer() {
-  Check_Ts_Timeout(*this);
-  if (!sections_ && TsRequestState == 0 && !timer_.isActive()) {
-    for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) Button(b)->setEnabled(true);
-  }
-}
+// The request's end gives the level keys back (Check_Ts_Timeout).
+void frmOudanMain::Timer1_Timer() { Check_Ts_Timeout(*this); }
 
 frmOudanMain::~frmOudanMain() {
   timer_.stop();

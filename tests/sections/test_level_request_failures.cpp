@@ -182,12 +182,15 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
         const std::int64_t deadline = 4000 + 1000;  // LevelTimeoutIndex 0: 4 s, then the tick that sees it
         EXPECT_LE(Run_To_End(deadline), deadline);
         EXPECT_FALSE(form->Timer1().Enabled()) << "the request is still awaited";
-        if (f == Failure::Late) {
-          // The reading comes after the end: neither it nor the next key takes it.
+        if (f != Failure::Gone) {
+          // A reading that comes after the end is not taken.
           level.Send({script->reading});
           ASSERT_TRUE(level.Wait_Idle());
           Let_Events_Run();
           EXPECT_EQ(grid->Rows(), rows) << "a late reading was booked";
+        }
+        if (f == Failure::Late) {
+          // Nor by the next key, whose own request the level leaves unanswered.
           Ask_Backsight(level, request, false);
           Let_Events_Run();
           Run_To_End(deadline);
