@@ -25,48 +25,14 @@
 #include "sections/Level_Replies.h"
 #include "sections/Sections_Install_gui.h"
 #include "sections/frmOudanMain.h"
+#include "support/Level_Faults.h"
 #include "support/Pty_Peer.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex {
 namespace {
 
-enum class Failure { Silent, Garbage, Error, Cut, Late, Gone };
-
-const char* Name(Failure f) {
-  switch (f) {
-    case Failure::Silent: return "silent";
-    case Failure::Garbage: return "garbage";
-    case Failure::Error: return "error reply";
-    case Failure::Cut: return "cut mid-reply";
-    case Failure::Late: return "slow past its wait";
-    case Failure::Gone: return "unplugged";
-  }
-  return "";
-}
-
-// What the simulated level of each model answers: a good reading and the
-// error the level reports instead of one, with the words it is told in.
-struct Level_Script {
-  int model;
-  QByteArray reading;
-  QByteArray error;
-  const char* error_words;
-};
-const Level_Script Scripts[] = {
-    {1, "110001+00000001 32...0+00012345 330..6+00012345\r\n", "110001 @E158 x\r\n", "エラー @E158"},
-    {2, "110001+00000001 32...0+00012345 330..8+00123450\r\n", "110001 @E139\r\n", "エラー @E139"},
-    {3, "LM 1.2345,12.345\r\n", "LM E102\r\n", "レベルの測定エラーです（E102）。もう一度測定してください。"},
-    {4, "DL1, 1.234500  25.678058\x03\r\n", "DLE\r\n", "レベルの測定エラーです（DLE）。もう一度測定してください。"},
-    {5, "110001+00000001 32...0+00012345 330..0+00001234\r\n", "110001 @E158 x\r\n", "エラー @E158"},
-};
-const Level_Script* Script_Of(int model) {
-  for (const Level_Script& s : Scripts)
-    if (s.model == model) return &s;
-  return nullptr;
-}
-
-const QString TimeoutText = QStringLiteral("タイムアウトエラーです。 5");
+using Failure = test::Level_Failure;
 
 class Level_Request_Failures : public ::testing::Test {
  protected:
@@ -144,11 +110,8 @@ class Level_Request_Failures : public ::testing::Test {
 };
 
 TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
-  const Failure failures[] = {Failure::Silent, Failure::Garbage, Failure::Error,
-                              Failure::Cut,    Failure::Late,    Failure::Gone};
-  std::vector<int> models;
-  for (int code = 0; code < 32; ++code)
-    if (Find_Level_Model(code).code == code && !Level_Request_Command(code).isEmpty()) models.push_back(code);
+  const auto& failures = test::Level_Failures;
+  const std::vector<int> models = test::Asked_Level_Models();
   ASSERT_FALSE(models.empty());
   int cells = 0;
   Set_Modal_Driver([&](Form_Dialog& dialog) {
@@ -159,20 +122,17 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
     ASSERT_TRUE(Key("CmdDLVBs")->isEnabled());
     Flex_Grid* grid = Control<Flex_Grid>(form, QStringLiteral("Grid1"));
     for (const int model : models) {
-      const Level_Script* script = Script_Of(model);
+      const test::Level_Script* script = test::Level_Script_Of(model);
       ASSERT_NE(script, nullptr) << "no simulated level for model " << model;
       const QByteArray request = Level_Request_Command(model);
       for (const Failure f : failures) {
-        SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + Name(f));
+        SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
         Pty_Peer level;
         ASSERT_TRUE(level.Is_Open());
         SerialPort::Set_Device_Path(7, level.Slave_Path());
         LevelModel = Byte(model);
-        if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Ack_Frame()}, 1);
-        QByteArray answer;
-        if (f == Failure::Garbage) answer = "\x7f#GARBAGE?GARBAGE?GARBAGE%\r\n";
-        if (f == Failure::Error) answer = script->error;
-        if (f == Failure::Cut) answer = script->reading.left(script->reading.size() / 2);
+        if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+        const QByteArray answer = test::Level_Answer_Of(f, *script);
         if (!answer.isEmpty()) level.On(request, {answer}, 1);
         messages.boxes.clear();
         const int rows = grid->Rows();
@@ -202,8 +162,8 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
         } else if (f == Failure::Error) {
           EXPECT_EQ(said, QStringList{QString::fromUtf8(script->error_words)});
         } else {
-          EXPECT_EQ(said.count(TimeoutText), f == Failure::Late ? 2 : 1) << told.toStdString();
-          EXPECT_EQ(said.size(), said.count(TimeoutText)) << told.toStdString();
+          EXPECT_EQ(said.count(test::LevelTimeoutText), f == Failure::Late ? 2 : 1) << told.toStdString();
+          EXPECT_EQ(said.size(), said.count(test::LevelTimeoutText)) << told.toStdString();
         }
         EXPECT_EQ(grid->Rows(), rows) << "a reading was booked";
         EXPECT_TRUE(Box("TxtDLvBS").isEmpty()) << Box("TxtDLvBS").toStdString();
@@ -215,7 +175,7 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
           // The cable back in: the next key opens the port again and takes the reading.
           Pty_Peer again;
           SerialPort::Set_Device_Path(7, again.Slave_Path());
-          if (!Level_Start_Command(model).isEmpty()) again.On(Level_Start_Command(model), {test::Ack_Frame()}, 1);
+          if (!Level_Start_Command(model).isEmpty()) again.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
           again.On(request, {script->reading}, 1);
           messages.boxes.clear();
           Ask_Backsight(again, request, true);
