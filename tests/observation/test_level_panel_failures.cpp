@@ -30,12 +30,6 @@ class Level_Panel_Failures : public Screen_Test {
   void SetUp() override {
     Screen_Test::SetUp();
     Install_Sections_Services();
-    LevelComPort = 8;
-    LevelBaud = QStringLiteral("9600");
-    LevelParity = QStringLiteral("N");
-    LevelDataBits = QStringLiteral("8");
-    LevelStopBits = QStringLiteral("1");
-    LevelFlow = 0;
     clock.on_idle = [this] {
       if (screen && screen->Comm().PortOpen()) screen->Comm().Wait_For_Input(2);
     };
@@ -59,17 +53,6 @@ class Level_Panel_Failures : public Screen_Test {
       QCoreApplication::processEvents();
     }
   }
-  // Ticks the reply timer once a second of test time until the request has
-  // ended or `deadline_ms` have passed; returns the test time it took.
-  std::int64_t Run_To_End(std::int64_t deadline_ms) {
-    const std::int64_t started = clock.Tick_Ms();
-    while (screen->Timer1().Enabled() && clock.Tick_Ms() - started <= deadline_ms) {
-      Let_Events_Run();
-      clock.Advance(1000);
-      screen->Timer1_Timer();
-    }
-    return clock.Tick_Ms() - started;
-  }
 };
 
 TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
@@ -90,7 +73,7 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
       SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
       Pty_Peer level;
       ASSERT_TRUE(level.Is_Open());
-      SerialPort::Set_Device_Path(8, level.Slave_Path());
+      test::Use_Level_Port(8, level.Slave_Path());
       LevelModel = Byte(model);
       LvNextReading = 0;
       if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
@@ -108,7 +91,7 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
       }
       if (f == Level_Failure::Gone) level.Unplug();
       const std::int64_t deadline = 4000 + 1000;  // LevelTimeoutIndex 0: 4 s, then the tick that sees it
-      EXPECT_LE(Run_To_End(deadline), deadline);
+      EXPECT_LE(test::Tick_Until_Ended(*screen, clock, deadline), deadline);
       EXPECT_FALSE(screen->Timer1().Enabled()) << "the request is still awaited";
       if (f != Level_Failure::Gone) {
         // A reading that comes after the end is not shown.

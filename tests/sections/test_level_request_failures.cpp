@@ -47,12 +47,6 @@ class Level_Request_Failures : public ::testing::Test {
     GenbaFolder = site.path() + QLatin1Char('/');
     WorkMode = ModeSuijyun;
     GridDataChanged = 0;
-    LevelComPort = 7;
-    LevelBaud = QStringLiteral("9600");
-    LevelParity = QStringLiteral("N");
-    LevelDataBits = QStringLiteral("8");
-    LevelStopBits = QStringLiteral("1");
-    LevelFlow = 0;
     LevelModel = 1;  // a level is set: the form offers its keys
     // The waits of the port's opening move on while the port is quiet.
     clock.on_idle = [this] {
@@ -82,17 +76,6 @@ class Level_Request_Failures : public ::testing::Test {
       if (form->Comm().PortOpen()) form->Comm().Wait_For_Input(1);
       QCoreApplication::processEvents();
     }
-  }
-  // Ticks the reply timer once a second of test time until the request has
-  // ended or `deadline_ms` have passed; returns the test time it took.
-  std::int64_t Run_To_End(std::int64_t deadline_ms) {
-    const std::int64_t started = clock.Tick_Ms();
-    while (form->Timer1().Enabled() && clock.Tick_Ms() - started <= deadline_ms) {
-      Let_Events_Run();
-      clock.Advance(1000);
-      form->Timer1_Timer();
-    }
-    return clock.Tick_Ms() - started;
   }
   // Presses the backsight key and waits until the level has read the
   // request and what it answers has been taken.
@@ -129,7 +112,7 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
         SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
         Pty_Peer level;
         ASSERT_TRUE(level.Is_Open());
-        SerialPort::Set_Device_Path(7, level.Slave_Path());
+        test::Use_Level_Port(7, level.Slave_Path());
         LevelModel = Byte(model);
         if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
         const QByteArray answer = test::Level_Answer_Of(f, *script);
@@ -140,7 +123,7 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
         Ask_Backsight(level, request, !answer.isEmpty());
         if (f == Failure::Gone) level.Unplug();
         const std::int64_t deadline = 4000 + 1000;  // LevelTimeoutIndex 0: 4 s, then the tick that sees it
-        EXPECT_LE(Run_To_End(deadline), deadline);
+        EXPECT_LE(test::Tick_Until_Ended(*form, clock, deadline), deadline);
         EXPECT_FALSE(form->Timer1().Enabled()) << "the request is still awaited";
         if (f != Failure::Gone) {
           // A reading that comes after the end is not taken.
@@ -153,7 +136,7 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
           // Nor by the next key, whose own request the level leaves unanswered.
           Ask_Backsight(level, request, false);
           Let_Events_Run();
-          Run_To_End(deadline);
+          test::Tick_Until_Ended(*form, clock, deadline);
         }
         const QStringList said = messages.Texts();
         const QString told = said.join(u'|');
@@ -174,12 +157,12 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
         if (f == Failure::Gone) {
           // The cable back in: the next key opens the port again and takes the reading.
           Pty_Peer again;
-          SerialPort::Set_Device_Path(7, again.Slave_Path());
+          test::Use_Level_Port(7, again.Slave_Path());
           if (!Level_Start_Command(model).isEmpty()) again.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
           again.On(request, {script->reading}, 1);
           messages.boxes.clear();
           Ask_Backsight(again, request, true);
-          Run_To_End(deadline);
+          test::Tick_Until_Ended(*form, clock, deadline);
           EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
           EXPECT_EQ(TsRequestState, 1) << "the reading after the cable came back was not taken";
         }

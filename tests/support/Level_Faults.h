@@ -4,11 +4,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
+#include "core/Settings.h"
 #include "instruments/Level_Link.h"
+#include "platform/SerialPort.h"
 #include "sections/Level_Replies.h"
+#include "support/Test_Doubles.h"
 
 namespace brolvex::test {
 
@@ -68,6 +73,34 @@ inline QByteArray Level_Answer_Of(Level_Failure f, const Level_Script& script) {
 
 // The DL-103's acknowledgement of its start frame.
 inline QByteArray Level_Start_Ack() { return QByteArray("\x06" "006\x03\r\n"); }
+
+// The level's port settings, with port `port` on the device at `path`.
+inline void Use_Level_Port(int port, const QString& path) {
+  SerialPort::Set_Device_Path(port, path);
+  LevelComPort = Byte(port);
+  LevelBaud = QStringLiteral("9600");
+  LevelParity = QStringLiteral("N");
+  LevelDataBits = QStringLiteral("8");
+  LevelStopBits = QStringLiteral("1");
+  LevelFlow = 0;
+}
+
+// Ticks the screen's reply timer once a second of test time, letting the
+// receive events take what came in between, until the request has ended or
+// `deadline_ms` have passed; returns the test time it took.
+template <class Screen>
+std::int64_t Tick_Until_Ended(Screen& screen, Manual_Clock& clock, std::int64_t deadline_ms) {
+  const std::int64_t started = clock.Tick_Ms();
+  while (screen.Timer1().Enabled() && clock.Tick_Ms() - started <= deadline_ms) {
+    for (int i = 0; i < 3; ++i) {
+      if (screen.Comm().PortOpen()) screen.Comm().Wait_For_Input(1);
+      QCoreApplication::processEvents();
+    }
+    clock.Advance(1000);
+    screen.Timer1_Timer();
+  }
+  return clock.Tick_Ms() - started;
+}
 
 // What a level reading that ran out of time says.
 inline const QString LevelTimeoutText = QStringLiteral("タイムアウトエラーです。 5");
