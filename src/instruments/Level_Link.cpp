@@ -83,6 +83,9 @@ Integer Open_Level_Port(SerialPort& comm) {
 
 void Request_Level_Measurement(SerialPort& comm) {
   if (!comm.PortOpen() && Open_Level_Port(comm) != -1) return;
+  // A reply to an earlier request that came after it ended is not this one's.
+  Flush_Ts_Input(comm);
+  TsReplyLate = 0;
   CommRxBuffer.clear();
   comm.Set_RThreshold(1);
   const QByteArray request = Level_Request_Command(LevelModel);

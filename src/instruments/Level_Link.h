@@ -22,7 +22,9 @@ QByteArray Level_Request_Command(int level_model);
 // "Open Comm: " and the error description, the link state unchanged.
 Integer Open_Level_Port(SerialPort& comm);
 // Opens the port when it is closed (nothing is sent when that fails), then
-// empties CommRxBuffer, sets the receive threshold to 1 and sends the request.
+// drops what came before (a late reply to an earlier request), sets the
+// receive threshold to 1 and sends the request; from here a reply counts
+// (TsReplyLate 0).
 void Request_Level_Measurement(SerialPort& comm);
 
 }  // namespace brolvex

@@ -171,6 +171,21 @@ void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner) {
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
 
+// The keys of a level reading that ended without one act again: a mode
+// that takes the level's readings has its own level keys; elsewhere they
+// are the digital-level panel's. Only a request of the level panel
+// (TsWaitState 100) holds its keys.
+void Give_Back_Level_Keys(InstrumentHost& host) {
+  if (TsWaitState != 100) return;
+  if (Current_Work_Mode().receive == Mode_Receive::Level) {
+    host.CmdLvBs().Set_Enabled(true);
+    host.CmdLvFs().Set_Enabled(true);
+  } else {
+    host.CmdDLVBs().Set_Enabled(true);
+    host.CmdDLVFs().Set_Enabled(true);
+  }
+}
+
 // Nothing more is awaited of the request: its reply timer, hand-shake and
 // state are cleared.
 void Stop_Awaiting_Ts_Reply(InstrumentHost& host) {
@@ -195,6 +210,7 @@ void Take_Ts_Port_Lost(InstrumentHost& host) {
   // Told once: the port's event and the request that met the loss both come here.
   const bool told = InstrumentOnline == 0;
   host.Timer1().Set_Enabled(false);
+  Give_Back_Level_Keys(host);
   TsWaitRetries = 0;
   TsWaitState = 0;
   TsMeasurePhase = 0;
@@ -409,17 +425,7 @@ void Check_Ts_Timeout(InstrumentHost& host) {
     case 100: case 101: case 102:
       if (elapsed >= (LevelTimeoutIndex + 4) * 1000LL) {
         Cancel_Level_Reading(host);
-        if (TsWaitState == 100) {
-          // A mode that takes the level's readings has its own level keys;
-          // elsewhere they are the digital-level panel's.
-          if (Current_Work_Mode().receive == Mode_Receive::Level) {
-            host.CmdLvBs().Set_Enabled(true);
-            host.CmdLvFs().Set_Enabled(true);
-          } else {
-            host.CmdDLVBs().Set_Enabled(true);
-            host.CmdDLVFs().Set_Enabled(true);
-          }
-        }
+        Give_Back_Level_Keys(host);
         reason = 5;
       }
       break;
@@ -430,6 +436,15 @@ void Check_Ts_Timeout(InstrumentHost& host) {
     return;
   }
   Report_Timeout(host, reason, by);
+}
+
+void End_Failed_Level_Request(InstrumentHost& host) {
+  if (TsWaitState < 100 || TsWaitState > 102) return;
+  host.Timer1().Set_Enabled(false);
+  Give_Back_Level_Keys(host);
+  TsWaitState = 0;
+  TsReplyLate = 1;
+  host.LblMax().Set_Visible(false);
 }
 
 void End_Ts_Request_On_Purpose(InstrumentHost& host) {

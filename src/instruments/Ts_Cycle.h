@@ -49,6 +49,11 @@ bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
 void Check_Ts_Timeout(InstrumentHost& host);
 // What a copy says when the link to its partner does not carry an exchange.
 inline const QString LanSilentText = QStringLiteral("LAN接続できていません。");
+// A level reading's request that the level answered with an error ends
+// there: no time-out follows, a reply after it is not taken, and the level
+// keys of the host act again. Nothing happens when no level reading is
+// awaited (TsWaitState 100 to 102).
+void End_Failed_Level_Request(InstrumentHost& host);
 // Ends a request under way on purpose (the work mode changes): no time-out
 // is told and a reply that comes after is not used.
 void End_Ts_Request_On_Purpose(InstrumentHost& host);

@@ -8,6 +8,7 @@
 #include "core/Sound.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -32,6 +33,8 @@ Level_Line Parse_Gsi(const QByteArray& line) {
   int at = line.indexOf("@E");
   if (at < 0) at = line.indexOf("@W");
   if (at >= 0) {
+    // An error ends the request; a warning may still be followed by the reading.
+    if (line.mid(at, 2) == "@E") out.outcome = Level_Outcome::Error;
     out.gsi_clear = true;
     out.message = QStringLiteral("エラー ") + QString::fromLatin1(line.mid(at, 5));
     return out;
@@ -69,6 +72,7 @@ Level_Line Parse_Sdl30(const QByteArray& line) {
   if (at < 0) return out;
   const QByteArray value = line.mid(at + 3);
   if (value.contains('E')) {
+    out.outcome = Level_Outcome::Error;
     out.sound = 2;
     out.message = Level_Error_Message(QString::fromLatin1(value.trimmed()));
     out.send = QByteArrayLiteral("LT\r\n");
@@ -167,13 +171,12 @@ void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line) {
 
 void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
                       const std::function<bool(const Level_Line&)>& on_line) {
-  if (TsRequestState == 1) {
+  if (TsRequestState == 1 || TsReplyLate == 1) {
     CommRxBuffer.clear();
     return;
   }
   CommRxBuffer += text;
   Bound_Level_Buffer(CommRxBuffer);
-  port.Stop_Timer();
   if (Level_Reply_Busy()) return;
   Level_Reply_Busy() = true;
   const Level_Model_Row& model = Find_Level_Model(LevelModel);
@@ -182,7 +185,13 @@ void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
     const Level_Line parsed = model.parse(line);
     if (parsed.outcome == Level_Outcome::End_Event) break;
     Act_On_Level_Line(port, parsed);
-    if (!on_line(parsed)) break;
+    if (parsed.outcome == Level_Outcome::Reading) port.Stop_Timer();
+    const bool go_on = on_line(parsed);
+    if (parsed.outcome == Level_Outcome::Error) {
+      port.End_Refused();
+      break;
+    }
+    if (!go_on) break;
   }
   Level_Reply_Busy() = false;
 }
@@ -190,9 +199,7 @@ void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
 Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double& distance, Double& reading) {
   Integer found = 0;
   Walk_Level_Lines(port, text, [&](const Level_Line& parsed) {
-    if (parsed.outcome == Level_Outcome::Nothing) {
-      port.Start_Timer();
-    } else if (parsed.outcome == Level_Outcome::Reading) {
+    if (parsed.outcome == Level_Outcome::Reading) {
       distance = parsed.distance;
       reading = parsed.reading;
       TsRequestState = 1;
@@ -205,7 +212,7 @@ Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double
 }
 
 void Host_Level_Port::Stop_Timer() { host_.Timer1().Set_Enabled(false); }
-void Host_Level_Port::Start_Timer() { host_.Timer1().Set_Enabled(true); }
+void Host_Level_Port::End_Refused() { End_Failed_Level_Request(host_); }
 void Host_Level_Port::Send(const QByteArray& bytes) { host_.Comm().Output(bytes); }
 void Host_Level_Port::Send_Gsi_Clear() { Send_Leica_Gsi_Command(host_, 7, QString()); }
 void Host_Level_Port::Acknowledge_Twice() {

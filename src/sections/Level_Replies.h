@@ -68,11 +68,13 @@ namespace brolvex {
 class Level_Reply_Port {
  public:
   virtual ~Level_Reply_Port() = default;
-  // Every receive ends the reply time-out watch (Timer1); a line read as
-  // nothing starts it again, so a partial line or an error reply leaves
-  // the watch off.
+  // The reply time-out watch (Timer1) runs from the request until a line
+  // ends it: a reading stops it; an error the level answers with ends the
+  // request there (the watch off, the level keys back, nothing more taken
+  // until the next request). Anything else, a partial line or one that is
+  // no reading, leaves it running, so the request still ends at its time.
   virtual void Stop_Timer() = 0;
-  virtual void Start_Timer() = 0;
+  virtual void End_Refused() = 0;
   virtual void Send(const QByteArray& bytes) = 0;
   virtual void Send_Gsi_Clear() = 0;
   // TopconAckCrLf, a 100 ms wait that lets events run, TopconAckCrLf again.
@@ -84,12 +86,13 @@ class Level_Reply_Port {
 
 // Appends the received text to CommRxBuffer and reads its complete lines by
 // LevelModel: -1 with the first reading in the two outs, else 0. Input is
-// thrown away while TsRequestState is 1; a reading sets it to 1. A receive
+// thrown away while TsRequestState is 1 and after the request ended without
+// a reading (TsReplyLate 1); a reading sets TsRequestState to 1. A receive
 // that arrives during the DL-103 wait only joins the buffer.
 Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double& distance, Double& reading);
 
 // The same framing for cross sections, handing every reading on; an error
-// reply sets TsRequestState to 1 and ends the handling.
+// reply sets TsRequestState to 1 and ends the request.
 template <class Apply>
 void Take_Section_Level_Lines(Level_Reply_Port& port, const QByteArray& text, Apply apply);
 
@@ -101,7 +104,7 @@ class Host_Level_Port final : public Level_Reply_Port {
  public:
   explicit Host_Level_Port(InstrumentHost& host) : host_(host) {}
   void Stop_Timer() override;
-  void Start_Timer() override;
+  void End_Refused() override;
   void Send(const QByteArray& bytes) override;
   void Send_Gsi_Clear() override;
   void Acknowledge_Twice() override;
@@ -120,9 +123,11 @@ void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line);
 bool& Level_Reply_Busy();
 
 // The framing both readers share: input is thrown away while TsRequestState
-// is 1; otherwise the text joins CommRxBuffer and, unless a reply is being
-// handled already, each complete line of LevelModel is parsed, acted on and
-// handed to `on_line`, until the end event or until `on_line` returns false.
+// is 1 or the request has ended (TsReplyLate 1); otherwise the text joins
+// CommRxBuffer and, unless a reply is being handled already, each complete
+// line of LevelModel is parsed, acted on and handed to `on_line`, until the
+// end event, an error reply (which ends the request) or until `on_line`
+// returns false.
 void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
                       const std::function<bool(const Level_Line&)>& on_line);
 
@@ -136,18 +141,12 @@ namespace brolvex {
 
 template <class Apply>
 void Take_Section_Level_Lines(Level_Reply_Port& port, const QByteArray& text, Apply apply) {
-  bool handed_on = false;
   Walk_Level_Lines(port, text, [&](const Level_Line& parsed) {
     if (parsed.outcome == Level_Outcome::Error) {
       TsRequestState = 1;
       return false;
     }
-    if (parsed.outcome == Level_Outcome::Reading) {
-      apply(parsed.distance, parsed.reading);
-      handed_on = true;
-    } else if (!handed_on) {
-      port.Start_Timer();
-    }
+    if (parsed.outcome == Level_Outcome::Reading) apply(parsed.distance, parsed.reading);
     return true;
   });
 }

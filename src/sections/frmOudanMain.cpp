@@ -138,12 +138,7 @@ frmOudanMain::frmOudanMain(QWidget* parent)
     else if (measure_method_ == 3) Take_Section_Level_Reply(received);
     else Take_Section_Ts_Reply(received);
   });
-  QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-    Check_Ts_Timeout(*this);
-    if (!sections_ && TsRequestState == 0 && !timer_.isActive()) {
-      for (const char* b : {"CmdDLVBs", "CmdDLVFs"}) Button(b)->setEnabled(true);
-    }
-  });
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
   auto click = [this](const char* name, auto f) { connect(Button(name), &QPushButton::clicked, this, f); };
   click("cmdZoom", [this] { F1_Click(); });
@@ -348,6 +343,9 @@ void frmOudanMain::Calc_Suijyun_Syubo(int flag) {
   grid_->Set_Redraw(true);
   Pump_Events();
 }
+
+// The request's end gives the level keys back (Check_Ts_Timeout).
+void frmOudanMain::Timer1_Timer() { Check_Ts_Timeout(*this); }
 
 frmOudanMain::~frmOudanMain() {
   timer_.stop();

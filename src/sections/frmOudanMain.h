@@ -55,6 +55,8 @@ class frmOudanMain final : public Form_Dialog, public InstrumentHost {
   Screen_Timer& Timer1() override { return timer_facet_; }
   Screen_Control& Control(QStringView name) override { return controls_.Get(name); }
 
+  // The reply timer's tick: a reading not answered within its time ends.
+  void Timer1_Timer();
   // A digital-level reading for the panel: step 3 BS, 4 FS.
   void Request_Level_Reading(int step);
   // The receive event in modes 21 and 22.

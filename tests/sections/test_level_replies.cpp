@@ -14,7 +14,7 @@ namespace {
 struct Recording_Port : Level_Reply_Port {
   QStringList log;
   void Stop_Timer() override { log << "stop"; }
-  void Start_Timer() override { log << "start"; }
+  void End_Refused() override { log << "refused"; }
   void Send(const QByteArray& b) override { log << "send " + QString::fromLatin1(b.toPercentEncoding()); }
   void Send_Gsi_Clear() override { log << "clear"; }
   void Acknowledge_Twice() override { log << "ack"; }
@@ -28,11 +28,13 @@ class Level_Replies : public ::testing::Test {
   void SetUp() override {
     CommRxBuffer.clear();
     TsRequestState = 0;
+    TsReplyLate = 0;
     LevelModel = 1;
   }
   void TearDown() override {
     CommRxBuffer.clear();
     TsRequestState = 0;
+    TsReplyLate = 0;
     LevelModel = 0;
   }
   Recording_Port port;
@@ -49,10 +51,10 @@ TEST_F(Level_Replies, ParsesEachModelsLine) {
       {1, "110001+00000A01 32...0+000 330..6+00012345", Level_Outcome::Nothing, 0, 0, ""},  // short word
       {1, "110001+00000A01 31...0+00012345 330..6+00012345", Level_Outcome::Nothing, 0, 0, ""},
       {1, "110001+00000A01 32...0+00012345", Level_Outcome::End_Event, 0, 0, ""},
-      {1, "110001 @E158 x", Level_Outcome::Nothing, 0, 0, "clear|msg エラー @E158"},
+      {1, "110001 @E158 x", Level_Outcome::Error, 0, 0, "clear|msg エラー @E158"},
       {1, "?", Level_Outcome::End_Event, 0, 0, ""},
       {3, "xx LM 1.2345,25.678", Level_Outcome::Reading, 25.678, 1.2345, ""},
-      {3, "LM E102", Level_Outcome::Nothing, 0, 0,
+      {3, "LM E102", Level_Outcome::Error, 0, 0,
        "send LT%0D%0A|sound 2|msg レベルの測定エラーです（E102）。もう一度測定してください。"},
       {3, "LM 1.2345", Level_Outcome::End_Event, 0, 0, ""},
       {3, "1.2345,25.678", Level_Outcome::Nothing, 0, 0, ""},
@@ -82,12 +84,12 @@ TEST_F(Level_Replies, GsiLineSplitAtCrWaitsForTheRest) {
   Double distance = -1, reading = -1;
   EXPECT_EQ(Parse_Level_Reply(port, "110001+00000A01 32...0+00012345 ", distance, reading), 0);
   EXPECT_EQ(distance, -1);
-  EXPECT_EQ(port.log, QStringList{"stop"});  // a partial reply ends the time-out watch
+  EXPECT_TRUE(port.log.isEmpty());  // a partial reply leaves the time-out watch running
   EXPECT_EQ(Parse_Level_Reply(port, "330..6+00012345\r", distance, reading), -1);
   EXPECT_NEAR(distance, 12.345, 1e-9);
   EXPECT_NEAR(reading, 1.2345, 1e-9);
   EXPECT_EQ(TsRequestState, 1);
-  EXPECT_EQ(port.log, (QStringList{"stop", "stop"}));
+  EXPECT_EQ(port.log, QStringList{"stop"});
   // The late LF is thrown away with everything while the reading is pending.
   EXPECT_EQ(Parse_Level_Reply(port, "\n", distance, reading), 0);
   EXPECT_TRUE(CommRxBuffer.isEmpty());
@@ -110,30 +112,35 @@ TEST_F(Level_Replies, RecordedSessionGivesOneReadingPerRequest) {
   ASSERT_EQ(applied.size(), 2u);
   EXPECT_NEAR(applied[1].first, 20.0, 1e-9);
   EXPECT_NEAR(applied[1].second, 1.5, 1e-9);
-  // The warning after a reading of the same receive leaves the watch off.
-  EXPECT_EQ(port.log, (QStringList{"stop", "clear", "msg エラー @W427"}));
+  // Each reading stops the watch; the warning between them is only told.
+  EXPECT_EQ(port.log, (QStringList{"stop", "clear", "msg エラー @W427", "stop"}));
   EXPECT_TRUE(CommRxBuffer.isEmpty());
 }
 
-// Each receive ends the reply time-out watch; only a line read as nothing
-// starts it again. A frame split across receives or failing its check
-// leaves the watch off, in both the levelling and the section handling.
-TEST_F(Level_Replies, EveryReceiveEndsTheWatchAndALineOfNothingStartsItAgain) {
+// The reply time-out watch runs from the request until a line ends it: a
+// frame split across receives, a line that is no reading or a malformed one
+// leave it running, so the request still ends at its time; an error reply
+// or a frame failing its check ends the request, in both the levelling and
+// the section handling.
+TEST_F(Level_Replies, TheWatchRunsUntilALineEndsTheRequest) {
   struct Timer_Port : Recording_Port {
     bool running = true;
     void Stop_Timer() override { running = false; }
-    void Start_Timer() override { running = true; }
+    void End_Refused() override { running = false; }
   };
   struct Case { int model; std::vector<QByteArray> pieces; bool running; };
   const Case cases[] = {
-      {1, {"110001+00000A01 32...0+0001"}, false},                       // GSI split
-      {1, {"110001+00000A01 32...0+0001", "2345 330..6+00012"}, false},
+      {1, {"110001+00000A01 32...0+0001"}, true},                        // GSI split
+      {1, {"110001+00000A01 32...0+0001", "2345 330..6+00012"}, true},
       {1, {"110001+00000A01 31...0+00012345 330..6+00012345\r\n"}, true},  // no reading word
-      {1, {"110001 @E158 x\r\n"}, true},                                  // an error word reads as nothing
-      {3, {"xx LM 1.23"}, false},                                        // SDL30 split
-      {3, {"xx LM 1.2345,25.678"}, false},
+      {1, {"110001+00000A01 32...0+00012345\r\n"}, true},                  // malformed: ends the receive
+      {1, {"110001 @W427\r\n"}, true},                                    // a warning is only told
+      {1, {"110001 @E158 x\r\n"}, false},                                 // an error ends the request
+      {3, {"xx LM 1.23"}, true},                                         // SDL30 split
+      {3, {"xx LM 1.2345,25.678"}, true},
       {3, {"no reading here\r\n"}, true},
-      {4, {"DL1, 1.2345"}, false},                                       // DL-103 split
+      {3, {"LM E102\r\n"}, false},
+      {4, {"DL1, 1.2345"}, true},                                        // DL-103 split
       {4, {"DL1, 1.234500  25.678059\r\n"}, false},                     // bad check: an error
       {4, {"DLE\r\n"}, false},
   };

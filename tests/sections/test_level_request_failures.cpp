@@ -1,0 +1,184 @@
+// A digital level's reading asked from the levelling form, on every level
+// model of the level model table that is asked for readings, against a level
+// that fails it: silent, answering garbage, reporting an error, cutting its
+// reply, answering only after the wait, or unplugged in the middle. In every
+// case the request ends within its deadline on the test clock, the surveyor
+// is told in words, nothing is booked (not even a late reading), and the
+// measure keys act again.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../instruments/Link_Test_Support.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Work_Mode_Constants.h"
+#include "observation/Observation_State.h"
+#include "instruments/Level_Link.h"
+#include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
+#include "platform/Flex_Grid_gui.h"
+#include "platform/SerialPort.h"
+#include "sections/Level_Replies.h"
+#include "sections/Sections_Install_gui.h"
+#include "sections/frmOudanMain.h"
+#include "support/Level_Faults.h"
+#include "support/Pty_Peer.h"
+#include "support/Test_Doubles.h"
+
+namespace brolvex {
+namespace {
+
+using Failure = test::Level_Failure;
+
+class Level_Request_Failures : public ::testing::Test {
+ protected:
+  QTemporaryDir site;
+  Scripted_Messages messages;
+  Manual_Clock clock{20};
+  Integer kept_mode = WorkMode;
+  frmOudanMain* form = nullptr;
+
+  void SetUp() override {
+    test::Reset_Link_State();
+    GenbaFolder = site.path() + QLatin1Char('/');
+    WorkMode = ModeSuijyun;
+    GridDataChanged = 0;
+    LevelModel = 1;  // a level is set: the form offers its keys
+    // The waits of the port's opening move on while the port is quiet.
+    clock.on_idle = [this] {
+      if (form && form->Comm().PortOpen()) form->Comm().Wait_For_Input(2);
+    };
+    Set_Clock_Service(&clock);
+    Install_Sections_Services();
+  }
+  void TearDown() override {
+    Set_Modal_Driver(nullptr);
+    Set_Clock_Service(nullptr);
+    test::Reset_Link_State();
+    TsRequestState = 0;
+    TsReplyLate = 0;
+    CommRxBuffer.clear();
+    InstrumentOnline = 0;
+    LevelModel = 0;
+    WorkMode = kept_mode;
+    GenbaFolder.clear();
+    GridDataChanged = 0;
+  }
+
+  QPushButton* Key(const char* name) const { return Control<QPushButton>(form, QLatin1String(name)); }
+  QString Box(const char* name) const { return Control<QLineEdit>(form, QLatin1String(name))->text(); }
+  void Let_Events_Run() {
+    for (int i = 0; i < 3; ++i) {
+      if (form->Comm().PortOpen()) form->Comm().Wait_For_Input(1);
+      QCoreApplication::processEvents();
+    }
+  }
+  // Presses the backsight key and waits until the level has read the
+  // request and what it answers has been taken.
+  void Ask_Backsight(Pty_Peer& level, const QByteArray& request, bool answered) {
+    Key("CmdDLVBs")->click();
+    // The request goes out at once; a fuse of a few seconds only bounds a fault.
+    ASSERT_TRUE(level.Wait_For_Received(request, 10000))
+        << "sent: " << level.Received().toStdString() << " told " << messages.Texts().join(u'|').toStdString()
+        << " open " << form->Comm().PortOpen();
+    if (!answered) return;
+    ASSERT_TRUE(level.Wait_Idle());
+    for (int i = 0; i < 20 && form->Comm().Wait_For_Input(5); ++i) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
+  const auto& failures = test::Level_Failures;
+  const std::vector<int> models = test::Asked_Level_Models();
+  ASSERT_FALSE(models.empty());
+  int cells = 0;
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    form = &static_cast<frmOudanMain&>(dialog);
+    QLineEdit* benchmark = Control<QLineEdit>(form, QStringLiteral("TxtDLvBm1"));
+    benchmark->setText(QStringLiteral("10"));
+    emit benchmark->returnPressed();
+    ASSERT_TRUE(Key("CmdDLVBs")->isEnabled());
+    Flex_Grid* grid = Control<Flex_Grid>(form, QStringLiteral("Grid1"));
+    for (const int model : models) {
+      const test::Level_Script* script = test::Level_Script_Of(model);
+      ASSERT_NE(script, nullptr) << "no simulated level for model " << model;
+      const QByteArray request = Level_Request_Command(model);
+      for (const Failure f : failures) {
+        SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
+        Pty_Peer level;
+        ASSERT_TRUE(level.Is_Open());
+        test::Use_Level_Port(7, level.Slave_Path());
+        LevelModel = Byte(model);
+        if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+        const QByteArray answer = test::Level_Answer_Of(f, *script);
+        if (!answer.isEmpty()) level.On(request, {answer}, 1);
+        messages.boxes.clear();
+        const int rows = grid->Rows();
+
+        Ask_Backsight(level, request, !answer.isEmpty());
+        if (f == Failure::Gone) level.Unplug();
+        const std::int64_t deadline = 4000 + 1000;  // LevelTimeoutIndex 0: 4 s, then the tick that sees it
+        EXPECT_LE(test::Tick_Until_Ended(*form, clock, deadline), deadline);
+        EXPECT_FALSE(form->Timer1().Enabled()) << "the request is still awaited";
+        if (f != Failure::Gone) {
+          // A reading that comes after the end is not taken.
+          level.Send({script->reading});
+          ASSERT_TRUE(level.Wait_Idle());
+          Let_Events_Run();
+          EXPECT_EQ(grid->Rows(), rows) << "a late reading was booked";
+        }
+        if (f == Failure::Late) {
+          // Nor by the next key, whose own request the level leaves unanswered.
+          Ask_Backsight(level, request, false);
+          Let_Events_Run();
+          test::Tick_Until_Ended(*form, clock, deadline);
+        }
+        const QStringList said = messages.Texts();
+        const QString told = said.join(u'|');
+        if (f == Failure::Gone) {
+          EXPECT_EQ(said, QStringList{TsPortLostText});
+        } else if (f == Failure::Error) {
+          EXPECT_EQ(said, QStringList{QString::fromUtf8(script->error_words)});
+        } else {
+          EXPECT_EQ(said.count(test::LevelTimeoutText), f == Failure::Late ? 2 : 1) << told.toStdString();
+          EXPECT_EQ(said.size(), said.count(test::LevelTimeoutText)) << told.toStdString();
+        }
+        EXPECT_EQ(grid->Rows(), rows) << "a reading was booked";
+        EXPECT_TRUE(Box("TxtDLvBS").isEmpty()) << Box("TxtDLvBS").toStdString();
+        EXPECT_TRUE(Key("CmdDLVBs")->isEnabled()) << "the BS key stays disabled";
+        EXPECT_TRUE(Key("CmdDLVFs")->isEnabled()) << "the FS key stays disabled";
+        EXPECT_EQ(TsWaitState, 0);
+
+        if (f == Failure::Gone) {
+          // The cable back in: the next key opens the port again and takes the reading.
+          Pty_Peer again;
+          test::Use_Level_Port(7, again.Slave_Path());
+          if (!Level_Start_Command(model).isEmpty()) again.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+          again.On(request, {script->reading}, 1);
+          messages.boxes.clear();
+          Ask_Backsight(again, request, true);
+          test::Tick_Until_Ended(*form, clock, deadline);
+          EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+          EXPECT_EQ(TsRequestState, 1) << "the reading after the cable came back was not taken";
+        }
+        if (form->Comm().PortOpen()) form->Comm().Set_PortOpen(false);
+        InstrumentOnline = 0;
+        CommRxBuffer.clear();
+        TsRequestState = 0;
+        ++cells;
+      }
+    }
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  form = nullptr;
+  EXPECT_EQ(cells, int(models.size() * std::size(failures)));
+}
+
+}  // namespace
+}  // namespace brolvex
