@@ -347,6 +347,24 @@ TEST_F(SiteFiles, PointFileBeyondCapacityIsReported) {
 // Each way one point record can be damaged, between two whole ones: the
 // damaged record is no point and its line is named; a record written in any
 // of the forms the writers or an older program wrote reads.
+// Site text is printable CP932: single-byte characters and whole
+// double-byte ones. A lead byte that ends the text is a character cut short,
+// whatever byte follows the text in memory.
+TEST(Site_Text, OnlyPrintableCodePageTextWithWholeCharacters) {
+  const struct {
+    const char* bytes;   // the text, then one byte beyond it
+    bool site_text;
+  } cases[] = {
+      {"K1,x", true},          {"\xB1\xDFx", true},      {"\x81\x40x", true},   {"\x9F\xFCx", true},
+      {"K\x81\x40", false},   {"\x81\x7Fx", false},     {"\x81\x3Fx", false},  {"\xFD\x40x", false},
+      {"K\x01x", false},       {"K\x7Fx", false},         {"x", true},
+  };
+  for (const auto& c : cases) {
+    const qsizetype size = qsizetype(std::strlen(c.bytes)) - 1;
+    EXPECT_EQ(Is_Site_Text(c.bytes, size), c.site_text) << QByteArray(c.bytes, size).toHex().toStdString();
+  }
+}
+
 TEST_F(SiteFiles, EachDamageOfAPointRecordIsToldAndEachWrittenFormReads) {
   const struct {
     const char* record;
@@ -714,6 +732,23 @@ TEST_F(SiteFiles, AManagementFileLineOfEachFormReadsOnlyWhatItsWriterWrites) {
     Load_Genba_Kanri();
     EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Kanri.qvn")), c.reads ? std::vector<Long>{} : std::vector<Long>{c.line});
   }
+}
+
+// The opening's notes keep one entry a file, its name matched without regard
+// to case: a file refused again is told once, with the later words, and a
+// note of another file is neither changed by it nor forgotten with it.
+TEST_F(SiteFiles, EachFileHasOneNoteOfWhatDidNotRead) {
+  Forget_All_Unread_Lines();
+  Note_Unread_Line(QStringLiteral("Plot.qvn"), 2);
+  Note_Unread_File(QStringLiteral("Kanri.qvn"), QStringLiteral("first"));
+  Note_Unread_File(QStringLiteral("KANRI.QVN"), QStringLiteral("again"));
+  Note_Unread_File(QStringLiteral("Memo.qvn"), QStringLiteral("memo"));
+  Note_Unread_Line(QStringLiteral("plot.QVN"), 5);
+  EXPECT_EQ(Unread_Whole_Files(), (QStringList{QStringLiteral("again"), QStringLiteral("memo")}));
+  EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Plot.qvn")), (std::vector<Long>{2, 5}));
+  Forget_Unread_Lines(QStringLiteral("kanri.qvn"));
+  EXPECT_EQ(Unread_Whole_Files(), QStringList{QStringLiteral("memo")});
+  EXPECT_EQ(Files_With_Unread_Lines(), QStringList{QStringLiteral("Plot.qvn")});
 }
 
 TEST_F(SiteFiles, AManagementFileLineThatDoesNotReadIsNamed) {
