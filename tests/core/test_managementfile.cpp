@@ -1,5 +1,7 @@
 #include "core/ManagementFile.h"
 
+#include <functional>
+
 #include "core/ProgramLists.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -227,4 +229,42 @@ TEST_F(ManagementFile, HeaderOfTheSiteList) {
 
 TEST_F(ManagementFile, DateLineIsShortened) {
   EXPECT_EQ(Kanri_Date_Text(QDate(2026, 12, 14)), QStringLiteral("26/12/14"));
+}
+
+// The changed flag compares the management file's digest: a change of a
+// value of the site changes it, as the file written would; the lines that
+// keep the screen's state (the data extents, the recorded view, the work
+// mode, the kept set-up) change with every redraw and do not.
+TEST_F(ManagementFile, DigestSeesTheSitesValuesAndNotTheScreensState) {
+  const auto digest = [] {
+    Site_Digest d;
+    Digest_Genba_Kanri(d);
+    return d.Value();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool seen;
+  } cases[] = {
+      {"the zone (line 1)", [] { CoordZone = 3; }, true},
+      {"the datum (line 2)", [] { DatumIndex = 0; }, true},
+      {"a stake-out width (line 25)", [] { LineStakeLeftWidth = 9; }, true},
+      {"the station prefix (line 58)", [] { StationPrefix = QStringLiteral("No."); }, true},
+      {"the scale factor (line 62)", [] { ScaleFactor = 1.0001; }, true},
+      {"the record book (line 71)", [] { KirokuboFile = QStringLiteral("別の簿"); }, true},
+      {"the river flag (line 89)", [] { RosenIsRiver = 0; }, true},
+      {"the point count (line 3)", [] { LivePointCount = 7; }, false},
+      {"the data extents (line 4)", [] { DataMaxX = 999; }, false},
+      {"the recorded view (line 8)", [] { RecordedViewMinX = -99; }, false},
+      {"the work mode (line 13)", [] { WorkMode = 2; }, false},
+      {"the kept instrument height (line 16)", [] { KeptIH = 2.5; }, false},
+      {"the kept target height (line 17)", [] { KeptFH = 0.5; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set_Fixture_State();
+    const auto before = digest();
+    c.change();
+    EXPECT_EQ(digest() != before, c.seen);
+  }
 }

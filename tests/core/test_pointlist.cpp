@@ -520,3 +520,43 @@ TEST_F(PointList, KindFilterOfTheExports) {
     EXPECT_EQ(Is_Point_Kind_Selected(1, filter), expected) << kind;
   }
 }
+
+// An outline keeps no point twice in a row; closed (closure 1), its last
+// point is joined to its first, so a last point that is the first again
+// goes too, and a pick of the first point repeats a neighbour.
+TEST(Outline_Repeats, AnOutlineKeepsNoPointTwiceInARow) {
+  const struct {
+    std::vector<Long> outline;
+    Byte closure;
+    std::vector<Long> kept;
+  } cases[] = {
+      {{1, 2, 3}, 1, {1, 2, 3}},
+      {{1, 1, 2, 3, 3}, 1, {1, 2, 3}},
+      {{1, 2, 3, 1}, 1, {1, 2, 3}},
+      {{1, 2, 3, 1, 1}, 1, {1, 2, 3}},
+      {{1, 2, 3, 1}, 2, {1, 2, 3, 1}},   // open: its ends are not joined
+      {{2, 2}, 1, {2}},
+      {{4}, 1, {4}},
+      {{}, 1, {}},
+  };
+  for (const auto& c : cases) {
+    // A point past the outline's end that is none of its points.
+    std::vector<Long> points = c.outline;
+    points.push_back(0);
+    const std::size_t n = Drop_Immediate_Repeats(std::span<Long>(points).first(c.outline.size()), c.closure);
+    EXPECT_EQ(std::vector<Long>(points.begin(), points.begin() + std::ptrdiff_t(n)), c.kept)
+        << ::testing::PrintToString(c.outline) << " closure " << int(c.closure);
+  }
+  const struct {
+    std::vector<Long> outline;
+    Byte closure;
+    Long next;
+    bool repeats;
+  } picks[] = {
+      {{1, 2, 3}, 1, 3, true},  {{1, 2, 3}, 1, 1, true}, {{1, 2, 3}, 1, 2, false}, {{1, 2, 3}, 1, 4, false},
+      {{1, 2, 3}, 2, 1, false}, {{1, 2, 3}, 2, 3, true}, {{}, 1, 1, false},
+  };
+  for (const auto& p : picks)
+    EXPECT_EQ(Repeats_A_Neighbour(p.outline, p.next, p.closure), p.repeats)
+        << ::testing::PrintToString(p.outline) << " closure " << int(p.closure) << " next " << p.next;
+}

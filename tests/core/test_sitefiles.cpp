@@ -347,6 +347,24 @@ TEST_F(SiteFiles, PointFileBeyondCapacityIsReported) {
 // Each way one point record can be damaged, between two whole ones: the
 // damaged record is no point and its line is named; a record written in any
 // of the forms the writers or an older program wrote reads.
+// Site text is printable CP932: single-byte characters and whole
+// double-byte ones. A lead byte that ends the text is a character cut short,
+// whatever byte follows the text in memory.
+TEST(Site_Text, OnlyPrintableCodePageTextWithWholeCharacters) {
+  const struct {
+    const char* bytes;   // the text, then one byte beyond it
+    bool site_text;
+  } cases[] = {
+      {"K1,x", true},          {"\xB1\xDFx", true},      {"\x81\x40x", true},   {"\x9F\xFCx", true},
+      {"K\x81\x40", false},   {"\x81\x7Fx", false},     {"\x81\x3Fx", false},  {"\xFD\x40x", false},
+      {"K\x01x", false},       {"K\x7Fx", false},         {"x", true},
+  };
+  for (const auto& c : cases) {
+    const qsizetype size = qsizetype(std::strlen(c.bytes)) - 1;
+    EXPECT_EQ(Is_Site_Text(c.bytes, size), c.site_text) << QByteArray(c.bytes, size).toHex().toStdString();
+  }
+}
+
 TEST_F(SiteFiles, EachDamageOfAPointRecordIsToldAndEachWrittenFormReads) {
   const struct {
     const char* record;
@@ -376,6 +394,9 @@ TEST_F(SiteFiles, EachDamageOfAPointRecordIsToldAndEachWrittenFormReads) {
       {"1,P\x01,1,2,3,,0,0,", false},   // a control character
       {"1,P,1,2,3,m\x7F,0,0,", false},
       {"1,P\x81,1,2,3,,0,0,", false},   // a lead byte without its trail byte
+      // A file in UTF-8: ア and 杭 would read as other characters of the code page.
+      {"1,\xE3\x82\xA2,1,2,3,,0,0,", false},
+      {"1,P,1,2,3,\xE6\x9D\xAD,0,0,", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record);
@@ -678,6 +699,58 @@ TEST_F(SiteFiles, AManagementFileWholeNumberReadsOverItsWholeRange) {
   }
 }
 
+// Each number line of the management file holds a number of its own form, as
+// the writer writes it: an empty line, text or a number its variable cannot
+// hold is a line that did not read, named for the opening, and its variable
+// is left at its missing value. Text lines take any text.
+TEST_F(SiteFiles, AManagementFileLineOfEachFormReadsOnlyWhatItsWriterWrites) {
+  const QStringList whole = Split_Lines(From_Cp932(Fixture(QStringLiteral("Kanri.qvn"))));
+  const struct {
+    int line;
+    const char* form;
+    const char* text;
+    bool reads;
+  } cases[] = {
+      {1, "whole", "", false},           {1, "whole", "x", false},          {1, "whole", "7", true},
+      {2, "small", "", false},           {2, "small", "x", false},          {2, "small", "256", false},
+      {2, "small", "3", true},           {3, "count", "", false},           {3, "count", "x", false},
+      {3, "count", "-1", false},         {3, "count", "2", true},           {4, "real", "", false},
+      {4, "real", "x", false},           {4, "real", "-0.5", true},         {16, "single in a double", "", false},
+      {16, "single in a double", "x", false}, {16, "single in a double", "1E+39", false},
+      {16, "single in a double", "1.25", true}, {20, "single", "", false}, {20, "single", "x", false},
+      {20, "single", "1E+39", false},    {20, "single", "0.5", true},       {45, "wide", "", false},
+      {45, "wide", "x", false},          {45, "wide", "3000000000", false}, {45, "wide", "-7", true},
+      {90, "closing", "1", false},       {90, "closing", "", false},        {90, "closing", " 0 ", true},
+      {58, "text", "", true},            {58, "text", "x", true},           {44, "date", "x", true},
+  };
+  ASSERT_GE(whole.size(), 90);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + " (" + c.form + "): \"" + c.text + "\"");
+    QStringList lines = whole;
+    lines[c.line - 1] = QLatin1String(c.text);
+    Put(QStringLiteral("Kanri.qvn"), To_Cp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    Load_Genba_Kanri();
+    EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Kanri.qvn")), c.reads ? std::vector<Long>{} : std::vector<Long>{c.line});
+  }
+}
+
+// The opening's notes keep one entry a file, its name matched without regard
+// to case: a file refused again is told once, with the later words, and a
+// note of another file is neither changed by it nor forgotten with it.
+TEST_F(SiteFiles, EachFileHasOneNoteOfWhatDidNotRead) {
+  Forget_All_Unread_Lines();
+  Note_Unread_Line(QStringLiteral("Plot.qvn"), 2);
+  Note_Unread_File(QStringLiteral("Kanri.qvn"), QStringLiteral("first"));
+  Note_Unread_File(QStringLiteral("KANRI.QVN"), QStringLiteral("again"));
+  Note_Unread_File(QStringLiteral("Memo.qvn"), QStringLiteral("memo"));
+  Note_Unread_Line(QStringLiteral("plot.QVN"), 5);
+  EXPECT_EQ(Unread_Whole_Files(), (QStringList{QStringLiteral("again"), QStringLiteral("memo")}));
+  EXPECT_EQ(Unread_Lines_Of(QStringLiteral("Plot.qvn")), (std::vector<Long>{2, 5}));
+  Forget_Unread_Lines(QStringLiteral("kanri.qvn"));
+  EXPECT_EQ(Unread_Whole_Files(), QStringList{QStringLiteral("memo")});
+  EXPECT_EQ(Files_With_Unread_Lines(), QStringList{QStringLiteral("Plot.qvn")});
+}
+
 TEST_F(SiteFiles, AManagementFileLineThatDoesNotReadIsNamed) {
   const QByteArray kanri = Fixture(QStringLiteral("Kanri.qvn"));
   QByteArray junk = kanri;
@@ -686,10 +759,16 @@ TEST_F(SiteFiles, AManagementFileLineThatDoesNotReadIsNamed) {
   qsizetype line5 = 0;
   for (int n = 1; n < 5; ++n) line5 = emptied.indexOf('\n', line5) + 1;
   emptied.remove(line5, emptied.indexOf('\r', line5) - line5);
+  QByteArray count_junk = kanri;
+  qsizetype line3 = 0;
+  for (int n = 1; n < 3; ++n) line3 = count_junk.indexOf('\n', line3) + 1;
+  count_junk.replace(line3, count_junk.indexOf('\r', line3) - line3, "x");
   const std::tuple<const char*, QByteArray, const char*> cases[] = {
       {"empty", QByteArray(), "1"},
       {"junk at its start", junk, "1"},
       {"a number line emptied", emptied, "5"},
+      // The point count's line: the point file is not held against a count.
+      {"the point count's line junk", count_junk, "3"},
       {"a line after the closing one", kanri + "x\r\n", "91"},
   };
   for (const auto& [what, bytes, line] : cases) {
@@ -904,6 +983,57 @@ TEST_F(SiteFiles, ChainageBreaks) {
   ASSERT_TRUE(Save_Brake_File());
   EXPECT_FALSE(QFile::exists(site.Path(QStringLiteral("Brake.qvn"))));
   EXPECT_TRUE(Save_Brake_File());   // no file is no error
+}
+
+// A record file's blank line is nothing: it is neither a record nor told.
+// A line of text without a comma is no record either, and is told once, by
+// its number; the records round it read as in the whole file.
+TEST_F(SiteFiles, ABlankLineOfARecordFileIsNothingAndALineWithoutACommaIsToldOnce) {
+  QStringList cad_lines;
+  Services().Add_Cad_Line.Install([&](Integer, Long from, Long to, Long, Integer, Double, Double, Double) -> Integer {
+    cad_lines << QStringLiteral("%1-%2").arg(from).arg(to);
+    return Integer(cad_lines.size());
+  });
+  Put(QStringLiteral("Kanri.qvn"), Fixture(QStringLiteral("Kanri.qvn")));
+  Put(QStringLiteral("Plot.qvn"), Fixture(QStringLiteral("Plot.qvn")));
+  const QByteArray markers = Fixture(QStringLiteral("MarkerDat.qvn"));
+  const struct {
+    const char* file;
+    QByteArray whole;
+    void (*load)();
+    std::function<QStringList()> read;
+    const char* inserted;    // after the first line
+    std::vector<Long> told;
+  } cases[] = {
+      {"Memo.qvn", Fixture(QStringLiteral("Memo.qvn")), Load_Memo_File, Memos_Read, "\r\n   \r\n", {}},
+      {"Memo.qvn", Fixture(QStringLiteral("Memo.qvn")), Load_Memo_File, Memos_Read, "\r\nno comma\r\n", {3}},
+      {"MarkerDat.qvn", markers.left(markers.indexOf("1,0,../")), Load_Marker_File, Markers_Read, "\r\n   \r\n", {}},
+      {"MarkerDat.qvn", markers.left(markers.indexOf("1,0,../")), Load_Marker_File, Markers_Read,
+       "no comma\r\n\r\n", {2}},
+      {"Brake.qvn", Fixture(QStringLiteral("Brake.qvn")), Load_Brake_File, Breaks_Read, "\r\n   \r\n", {}},
+      {"Brake.qvn", Fixture(QStringLiteral("Brake.qvn")), Load_Brake_File, Breaks_Read, "  no comma \r\n", {2}},
+      // Between the fixture's points A (1) and 境界1 (3): a blank line does not break the chain.
+      {"CadLine.qvn", To_Cp932(QStringLiteral("1,1,A\r\n2,3,境界1\r\n1,3,境界1\r\n2,1,A\r\n")), Load_Cad_Line_File,
+       [&] { return cad_lines; }, "\r\n   \r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " with \"" + c.inserted + "\"");
+    const auto read = [&](const QByteArray& bytes) {
+      Put(QLatin1String(c.file), bytes);
+      Forget_All_Unread_Lines();
+      cad_lines.clear();
+      Load_Genba_Kanri();
+      Load_Plot_File();
+      c.load();
+      return c.read();
+    };
+    const QStringList whole = read(c.whole);
+    ASSERT_FALSE(whole.isEmpty());
+    QByteArray bytes = c.whole;
+    bytes.insert(bytes.indexOf('\n') + 1, c.inserted);
+    EXPECT_EQ(read(bytes), whole);
+    EXPECT_EQ(Unread_Lines_Of(QLatin1String(c.file)), c.told);
+  }
 }
 
 TEST_F(SiteFiles, DeletedTriangles) {

@@ -567,6 +567,8 @@ TEST_F(Site_Files, EachFailedCallOfAFolderSaveKeepsTheOldSiteOrLeavesItsJournal)
       Failing_Calls failing(n);
       ok = Save_Site(site, "new", [] { return 0; });
       calls = failing.Calls();
+      // Nor does a failure lead the save to a descriptor it did not open.
+      EXPECT_FALSE(failing.Used_A_Standard_Descriptor());
       if (failing.Failed()) call = Call_Name(failing.Failed_Call());
     }
     if (calls < n) break;
@@ -978,6 +980,8 @@ TEST_F(Site_Files, EachFailedCallOfASingleSaveKeepsTheOldFileAndLeavesNothingBes
         Failing_Calls failing(n);
         ok = s.save();
         calls = failing.Calls();
+        // Nor does a failure lead the save to a descriptor it did not open.
+        EXPECT_FALSE(failing.Used_A_Standard_Descriptor());
       }
       if (calls < n) break;
       EXPECT_EQ(Read(file), ok ? "new\r\n" : "old\r\n");

@@ -110,6 +110,36 @@ TEST(Printer, ADocumentNeverFinishedIsToldAndWritesNothing) {
   EXPECT_FALSE(QFile::exists(target));
 }
 
+// Where no folder can be made to write a document aside (the temporary
+// folder a plain file), the document goes straight to the PDF file named.
+TEST(Printer, WithoutAFolderAsideTheDocumentGoesStraightToItsPdfFile) {
+  QTemporaryDir dir;
+  const QString target = dir.path() + QStringLiteral("/sheet.pdf");
+  const QString no_folder = dir.path() + QStringLiteral("/a-file");
+  {
+    QFile f(no_folder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QByteArray kept_tmp = qgetenv("TMPDIR");
+  const bool had_tmp = qEnvironmentVariableIsSet("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(no_folder));
+  Set_Print_To_File(target);
+  const auto printer = Open_Printer(false);
+  Set_Print_To_File(QString());
+  if (had_tmp) qputenv("TMPDIR", kept_tmp);
+  else qunsetenv("TMPDIR");
+  ASSERT_TRUE(printer);
+  EXPECT_EQ(printer->outputFileName(), target);
+  QPainter painter;
+  ASSERT_TRUE(Begin_Print(painter, *printer));
+  painter.drawText(QPointF(100, 100), QStringLiteral("一筆"));
+  ASSERT_TRUE(painter.end());
+  EXPECT_TRUE(Finish_Print(*printer));
+  QFile written(target);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Is_Whole_Pdf(written.readAll()));
+}
+
 // The sheets by the paper codes of the settings: the program's own four
 // (12 and 13 are JIS B), any other the system knows by its code, a free size
 // upright whichever way it is given, and nothing for a code or a size that

@@ -141,3 +141,34 @@ TEST(Window, AKeptPlaceIsTakenBeforeTheWindowIsFramed) {
     EXPECT_EQ(form.geometry(), QRect(c.frame + QPoint(m.left(), m.top()), QSize(200, 100))) << c.what;
   }
 }
+
+// A window placed at the main form's top right keeps clear of a shown part of
+// it (the panel of the function keys): where its frame would cover any row
+// of the panel it stands right below it, else it stays at the top.
+TEST(Window, AWindowAtTheTopRightStandsRightBelowThePanelItWouldCover) {
+  QWidget main;
+  main.setGeometry(50, 60, 600, 400);
+  auto* panel = new QWidget(&main);
+  main.show();
+  const QMargins m = Frame_Margins(main.frameGeometry(), main.geometry());
+  const int outer_height = 100 + m.top() + m.bottom();
+  const struct {
+    const char* what;
+    int top;        // the panel's, within the main form
+    bool shown;
+    bool below;     // the window stands right below the panel
+  } cases[] = {{"under the window's top", 20, true, true},
+               {"hidden", 20, false, false},
+               {"its first row under the window's last", outer_height - 1, true, true},
+               {"just below the window", outer_height, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->setGeometry(0, c.top, 600, 50);
+    panel->setVisible(c.shown);
+    QWidget form;
+    form.resize(200, 100);
+    const QPoint place = Place_Top_Right_Of(&form, &main, panel);
+    EXPECT_EQ(place.x(), main.geometry().right() + 1 - (200 + m.left() + m.right()));
+    EXPECT_EQ(place.y(), c.below ? panel->mapToGlobal(QPoint(0, 0)).y() + 50 : main.geometry().top());
+  }
+}

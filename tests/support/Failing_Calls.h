@@ -46,9 +46,14 @@ class Failing_Calls final : public System_Call_Hook {
   // The call failed, when one was.
   bool Failed() const { return failed_; }
   System_Call Failed_Call() const { return failed_call_; }
+  // A call was made on a standard descriptor (0 to 2): the layer took one
+  // for a descriptor of its own, and would write a file's bytes into the
+  // terminal or close it.
+  bool Used_A_Standard_Descriptor() const { return standard_; }
 
   int Before(System_Call call, int dir, const char* name) override {
     const long n = ++calls_;
+    if (dir >= 0 && dir <= 2) standard_ = true;
     if (before) before(n, call, dir, name);
     if (n != fail_at_) return 0;
     failed_ = true;
@@ -61,6 +66,7 @@ class Failing_Calls final : public System_Call_Hook {
   int error_;
   long calls_ = 0;
   bool failed_ = false;
+  bool standard_ = false;
   System_Call failed_call_ = System_Call::Open;
 };
 
