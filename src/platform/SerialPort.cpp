@@ -6,6 +6,8 @@
 #include <QSerialPort>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
 #include <utility>
 
 #include "platform/User_Settings.h"
@@ -67,15 +69,29 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort
 void SerialPort::On_Port_Error(int error) {
   // A read or write that fails on an open port, or the device removed: the
   // line is gone (a hung-up terminal reads as end of file, which the port
-  // reports as a read error).
+  // reports as a read error). A read that found nothing while the line is
+  // up (its bytes were taken by a read of our own just before) is no loss.
   switch (static_cast<QSerialPort::SerialPortError>(error)) {
-    case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
+      if (port_->isOpen() && !Line_Down()) {
+        port_->clearError();
+        break;
+      }
+      [[fallthrough]];
+    case QSerialPort::ResourceError:
     case QSerialPort::WriteError:
       if (port_->isOpen()) Lose_Device();
       break;
     default: break;
   }
+}
+
+bool SerialPort::Line_Down() const {
+  pollfd p{static_cast<int>(port_->handle()), POLLIN, 0};
+  if (p.fd < 0) return true;
+  while (::poll(&p, 1, 0) < 0)
+    if (errno != EINTR) return true;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void SerialPort::Lose_Device() {

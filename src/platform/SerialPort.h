@@ -161,6 +161,8 @@ class SerialPort final : public QObject {
   void Poll_Device();
   void Notify_If_Waiting();
   void On_Port_Error(int error);
+  // The line hung up or the device gone, as the descriptor says now.
+  bool Line_Down() const;
   void Lose_Device();
 
   QSerialPort* port_;

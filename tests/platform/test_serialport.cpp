@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSerialPort>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -295,6 +296,22 @@ TEST_F(Serial_Fixture, DiscardingTheInputBufferDropsWhatWaits) {
   port.Set_PortOpen(true);   // reopening the same device works
   EXPECT_TRUE(port.PortOpen());
   EXPECT_FALSE(port.Has_Error()) << port.Error_Text().toStdString();
+}
+
+// A read error the serial port reports while the line is up (a read that
+// found nothing: its bytes were taken by a read just before) is no lost
+// device; once the far end has hung up the same report is.
+TEST_F(Serial_Fixture, AReadErrorIsALostDeviceOnlyWhenTheLineIsDown) {
+  port.Set_PortOpen(true);
+  ASSERT_TRUE(port.PortOpen()) << port.Error_Text().toStdString();
+  auto* line = port.findChild<QSerialPort*>();
+  ASSERT_NE(line, nullptr);
+  emit line->errorOccurred(QSerialPort::ReadError);
+  EXPECT_FALSE(port.Check_Device_Lost());
+  EXPECT_TRUE(port.PortOpen());
+  peer.Unplug();
+  emit line->errorOccurred(QSerialPort::ReadError);
+  EXPECT_TRUE(port.Device_Lost());
 }
 
 }  // namespace
