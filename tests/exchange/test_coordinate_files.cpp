@@ -78,24 +78,27 @@ TEST_F(Coordinates, CsvReadTellsTheCountAndTheLinesSkipped) {
   }
 }
 
+// A small file of each coordinate reader: its lines before the points, a
+// point record (the name, then "X,Y,H"), and its closing line.
+struct Reader_Format {
+  const char* file;
+  QStringList head;
+  const char *record, *tail;
+};
+const Reader_Format Reader_Formats[] = {
+    {"in.csv", {}, "%1,%2,", nullptr},
+    {"in.sim", {"G00,01,x:,", "A00,"}, "A01,1,%1,%2,", "A99,"},
+    {"in.crd", {QString(QChar(2)), "A00NM,1,SET,2026/01/01,1:00:00,11311,6"}, "E30KI,%1,%2,", nullptr},
+    {"in.kvt", {"A,01,Z,"}, "G,%1,%2,X,", "Z,&,"},
+};
+
 // No coordinate reader takes a coordinate or height that is empty, not
 // finite or lies absurdly far (beyond 10,000 km), nor a record damaged by a
 // control character: the record is skipped and named with why.
 TEST_F(Coordinates, EveryCoordinateReaderRefusesNonFiniteOrAbsurdCoordinates) {
   const char* const bad[] = {"1e308,2,3", "nan,2,3", "1,-1e8,3", "1,2,inf", "1,1.8e308,3", ",2,3", "1\t,2,3"};
   const bool far[] = {true, false, true, false, false, false, false};
-  struct Format {
-    const char* file;
-    QStringList head;
-    const char *record, *tail;
-  };
-  const Format formats[] = {
-      {"in.csv", {}, "%1,%2,", nullptr},
-      {"in.sim", {"G00,01,x:,", "A00,"}, "A01,1,%1,%2,", "A99,"},
-      {"in.crd", {QString(QChar(2)), "A00NM,1,SET,2026/01/01,1:00:00,11311,6"}, "E30KI,%1,%2,", nullptr},
-      {"in.kvt", {"A,01,Z,"}, "G,%1,%2,X,", "Z,&,"},
-  };
-  for (const Format& f : formats) {
+  for (const Reader_Format& f : Reader_Formats) {
     SCOPED_TRACE(f.file);
     Clear_Point_List();
     messages_.boxes.clear();
@@ -107,12 +110,35 @@ TEST_F(Coordinates, EveryCoordinateReaderRefusesNonFiniteOrAbsurdCoordinates) {
     ASSERT_TRUE(Load_Coordinate_File(nullptr, Path(f.file)));
     ASSERT_EQ(PointCount, 1);
     EXPECT_EQ(PointName[1], "G1");
+    // No file gives a stake height or a chainage: a new point has neither.
+    EXPECT_EQ(PointStakeHeight[1], 0);
+    EXPECT_EQ(PointChainage[1], 0);
     const Long first = f.head.size() + 2;
     QStringList not_points, too_far;
     for (std::size_t k = 0; k < std::size(bad); ++k) (far[k] ? too_far : not_points) << QString::number(first + Long(k));
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].text, "1 点読み込みました。\r\n" + Not_Points_Text + not_points.join(", ") + "\r\n" +
                                            Too_Far_Text + too_far.join(", "));
+  }
+}
+
+// A file with more points than the list holds keeps those that fit and says
+// the list is full, whichever reader takes it.
+TEST_F(Coordinates, EveryCoordinateReaderTellsAFullList) {
+  MaxPoints = 3;
+  for (const Reader_Format& f : Reader_Formats) {
+    SCOPED_TRACE(f.file);
+    Clear_Point_List();
+    messages_.boxes.clear();
+    QStringList lines = f.head;
+    for (int k = 1; k <= 5; ++k) lines << QString::fromLatin1(f.record).arg(QStringLiteral("F%1").arg(k), QStringLiteral("%1,2,3").arg(k));
+    if (f.tail) lines << QString::fromLatin1(f.tail);
+    ASSERT_TRUE(Save_Cp932_Lines(Path(f.file), lines));
+    Load_Coordinate_File(nullptr, Path(f.file));
+    ASSERT_GE(PointCount, 1);
+    EXPECT_LT(PointCount, 5);
+    EXPECT_EQ(PointName[1], "F1");
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("読み込み可能点数；3点を超えました。")});
   }
 }
 

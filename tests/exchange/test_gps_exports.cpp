@@ -1,6 +1,8 @@
 // Waypoint and simulated NMEA exports and their angle texts.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "Exchange_Test_Support.h"
 #include "exchange/Gps_Exports.h"
 
@@ -119,6 +121,39 @@ TEST_F(Gps_Exports, GpxPointsThatDoNotReadWholeAreNamedByTheirLine) {
     EXPECT_EQ(unread, std::vector<Long>{2});
     ASSERT_EQ(sima.size(), 7);   // G00, three Z00, A00, the point after it, A99
     EXPECT_TRUE(sima[5].startsWith(QStringLiteral("A01,1,P9,"))) << sima[5].toStdString();
+  }
+}
+
+// A log whose last line has no line end was cut while it was written: that
+// line is named with the lines that did not read, once.
+TEST_F(Gps_Exports, ALogCutInItsLastLineIsToldOnce) {
+  CoordZone = 9;
+  Add("A", -1000, 2000, 5);
+  Add("B", 1500, -300, 5);
+  const QStringList fixes = Build_Nmea_Lines(AllExportOptions, [] { return 0; });
+  ASSERT_EQ(fixes.size(), 2);
+  const QByteArray a = fixes[0].toLatin1(), b = fixes[1].toLatin1(), broken = "$GPGGA,0232";
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    const char* unread;   // the lines named, or none
+  } cases[] = {
+      {"whole", a + "\r\n" + b + "\r\n", nullptr},
+      {"last line without its end", a + "\r\n" + b, "2"},
+      {"a broken line, then the last without its end", broken + "\r\n" + a + "\r\n" + b, "1, 3"},
+      {"the last line broken off", a + "\r\n" + broken, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile in(Path("in.nme"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    in.write(c.bytes);
+    in.close();
+    messages_.boxes.clear();
+    EXPECT_TRUE(Save_Gps_Log_Table(Path("in.nme"), Path("log.txt")));
+    // (The geoid's absence may be told first; only the lines' words count here.)
+    EXPECT_EQ(messages_.Texts().filter(QStringLiteral(" の読めない行： ")), c.unread ? QStringList{Path("in.nme") + QStringLiteral(" の読めない行： ") + QLatin1String(c.unread)}
+                                          : QStringList{});
   }
 }
 

@@ -247,7 +247,11 @@ TEST_F(Serial_Transfer_Test, WhatOneCopySendsTheOtherReceivesAsTheSamePoints) {
     peer.Clear_Received();
     Send_Once_Listening(wire);
     const size_t lists_before = screen.Calls_Named(QStringLiteral("Show_List1")).size();
+    std::vector<const Screen_Plan*> drawn;
+    Services().Draw_Rosen_Plan.Install([&](Screen_Plan& plan, int) { drawn.push_back(&plan); });
     Receive_Coordinates(screen);
+    Services().Draw_Rosen_Plan.Uninstall();
+    EXPECT_EQ(drawn, std::vector<const Screen_Plan*>{&screen.Plan()}) << "the points received are drawn on its plan";
     ASSERT_EQ(PointCount, 2);
     EXPECT_EQ(PointName[1], QStringLiteral("P1"));
     EXPECT_DOUBLE_EQ(PointX[1], 10.5);

@@ -122,6 +122,7 @@ TEST_F(Sima, ALotThatLosesAVertexIsNamedAndNotWritten) {
   f.close();
   Read_Sima_File(Path("lots.sim"), Coordinate_File_Kind::Sima);
   EXPECT_TRUE(lots.empty());
+  EXPECT_EQ(SelectedCount, 0) << "no part of the lot is left selected";
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_EQ(messages_.boxes[0].text, QStringLiteral("2 点読み込みました。\r\n") + Too_Far_Text + QStringLiteral("5\r\n") +
                                          Short_Lots_Text + QStringLiteral("地番30～1"));
@@ -396,6 +397,39 @@ TEST_F(Sima, APointBeyondTheLimitThatIsNotWrittenStopsNothing) {
     EXPECT_TRUE(Save_Crd_File(Path("near.crd"), c.options));
     EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
   }
+}
+
+// The CAD points go into the whole-site SIMA file only when the lines are
+// exported; then one beyond the limit, the last one too, stops the save.
+TEST_F(Sima, ACadPointBeyondTheLimitStopsTheSaveOnlyWhenItIsWritten) {
+  Export_Options without_lines = AllExportOptions;
+  without_lines[8] = 0;
+  const struct {
+    const char* what;
+    Export_Options options;
+    bool written;
+  } cases[] = {{"with the lines", AllExportOptions, false}, {"without them", without_lines, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear_Point_List();
+    CadPointCount = 0;
+    Add("K1", 1, 2, 3);
+    Add_Cad_Point(5, 5);
+    Add_Cad_Point(2e7, 5);
+    const QString path = Path("cad.sim");
+    ASSERT_TRUE(Save_File_Atomic(path, "old"));
+    messages_.boxes.clear();
+    EXPECT_EQ(Save_Sima_File(path, false, c.options, false), c.written);
+    if (c.written) {
+      EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
+      EXPECT_NE(Read_File_Bytes(path).value_or("old"), "old");
+    } else {
+      EXPECT_EQ(Read_File_Bytes(path).value_or(""), "old");
+      EXPECT_TRUE(messages_.Texts().join(u'|').contains(QStringLiteral("座標が大きすぎる点があります（±10000000 m までです）：_0003")))
+          << messages_.Texts().join(u'|').toStdString();
+    }
+  }
+  CadPointCount = 0;
 }
 
 // A SIMA lot that gives a point twice in a row is told when the file is read,

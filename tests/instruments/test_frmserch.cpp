@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -305,6 +306,28 @@ TEST_F(Serch_Form, ReleaseDuringATps1200JogStartStopsAfterIt) {
     EXPECT_EQ(Sent(), QByteArray("%R1Q,6001:1\r\n%R1Q,6004:0.00,0.20\r\n%R1Q,6002:0\r\n"));
     EXPECT_EQ(Back_Color(down), 0xC0FFC0);
     EXPECT_EQ(f.Jog().ActiveJogIndex(), -1);
+  });
+}
+
+// Opened over a window (the observation screen, the set-observation dialog)
+// the panel stands at that window's top right, below its function keys, so
+// that every key stays in sight.
+TEST_F(Serch_Form, OpensAtTheTopRightOfTheWindowBelowItsKeys) {
+  QWidget over;
+  over.setGeometry(20, 30, 600, 400);
+  auto* bar = new QWidget(&over);
+  bar->setObjectName(QStringLiteral("Frame10"));
+  bar->setGeometry(0, 0, 600, 80);
+  (new QPushButton(QStringLiteral("F1"), bar))->setGeometry(500, 10, 90, 60);
+  over.show();
+  over.activateWindow();
+  for (int i = 0; i < 100 && QApplication::activeWindow() != &over; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &over);
+  const int keys_bottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+  peer.On("\r\n", {"\x06"});
+  Open(25, [&](frmSerch& f) {
+    EXPECT_EQ(f.frameGeometry().right(), over.geometry().right());
+    EXPECT_GE(f.frameGeometry().top(), keys_bottom);
   });
 }
 

@@ -63,6 +63,23 @@ TEST_F(Nikon_Link, MeasurementEndToEndPerModel) {
   }
 }
 
+// With the port still read after a measurement, the GF's answer to the
+// closing "$DON" ends it: nothing more is asked.
+TEST_F(Nikon_Link, TheAnswerToTheClosingCommandStartsNothingMore) {
+  struct Restore {
+    ~Restore() { TsNoContinuousMeasure = 0; }
+  } restore;
+  TsModel = 21;
+  TsNoContinuousMeasure = 1;
+  Script_Instrument();
+  Request_Ts_Measurement(host);
+  ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
+  ASSERT_TRUE(Sent().endsWith(Ct("$DON")));
+  ASSERT_TRUE(Pump_Until_Taken());
+  EXPECT_EQ(Sent(), QByteArray());
+  EXPECT_EQ(host.measurements.size(), 1u);
+}
+
 TEST_F(Nikon_Link, BadCheckResendsTwiceThenGivesUp) {
   TsPendingCommand = 7;
   Send_Nikon_Command(host, 7);

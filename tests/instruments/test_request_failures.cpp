@@ -466,5 +466,22 @@ TEST_F(Request_Failures, ZeroSetAcknowledgedOrRefusedByEachProtocol) {
   }
 }
 
+// A request made (by a timer, a repeat, the partner) on a port whose device
+// is known gone, before the port's own event has told it: told at once,
+// nothing asked, and the link taken as offline, so the next key opens it.
+TEST_F(Request_Failures, ARequestOnAPortKnownLostIsToldAndAsksNothing) {
+  TsModel = 0;
+  BacksightDone = 1;
+  Open_Link();
+  peer.Unplug();
+  ASSERT_TRUE(host.comm.Check_Device_Lost());
+  ASSERT_EQ(InstrumentOnline, 1) << "no event has told the loss yet";
+  Request_Ts_Measurement(host);
+  EXPECT_EQ(msgs.Texts(), QStringList{TsPortLostText});
+  EXPECT_EQ(InstrumentOnline, 0);
+  EXPECT_EQ(TsRequestState, 0);
+  EXPECT_FALSE(host.Timer1().Enabled());
+}
+
 }  // namespace
 }  // namespace brolvex::test
