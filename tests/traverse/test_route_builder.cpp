@@ -131,5 +131,22 @@ TEST_F(Route_Builder_Test, FailuresAreReported) {
   }
 }
 
+// A station record that does not read is left out with its sights, which
+// would otherwise join the station before it; a sight that does not read
+// alone. Blanks inside a name or a memo are text like any other.
+TEST_F(Route_Builder_Test, ARecordThatDoesNotReadIsLeftOutWithTheSightsOfItsStation) {
+  const QString spaced = QStringLiteral("F,P 1,杭 A,1.500,,90.0000,90.0000,50.000,,,000,.,");
+  const Traverse_Book book = Parse_Field_Book(
+      {D("S"), F("B"), spaced, QStringLiteral("D,P 1,,1.5x,"), F("S"), F("P2"), D("P2"),
+       QStringLiteral("F,P 1,,1.500,,0.0000,90.0000,50.000,,"),             // cut short
+       QStringLiteral("F,P3,,1.500,,0.0000,90.0000,,50.000,,,000,.,"),      // a separator too many
+       F("P 1"), QStringLiteral("X,P3,,1.500,"), F("P2")});                   // a station record without its kind
+  EXPECT_EQ(book.unread_lines, (std::vector<Long>{4, 8, 9, 11}));
+  QStringList kept;
+  for (const Book_Line& l : book.lines) kept << l.text;
+  EXPECT_EQ(kept, (QStringList{D("S"), F("B"), spaced, D("P2"), F("P 1")}));
+  EXPECT_EQ(book.station_line, (std::vector<int>{0, 3}));
+}
+
 }  // namespace
 }  // namespace brolvex::test
