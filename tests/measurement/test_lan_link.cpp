@@ -326,6 +326,30 @@ TEST_F(Lan_Link_Test, OversizedOrMalformedInputIsDroppedWithTheConnectionAndTold
   }
 }
 
+// The box that tells a refused message holds the hand-over while it is open
+// (the link already listens again): the next partner's message is handed
+// over once the box is closed, not from within it.
+TEST_F(Lan_Link_Test, APartnerHeardWhileARefusalIsShownIsHandedOverAfterIt) {
+  Listen();
+  std::unique_ptr<QTcpSocket> next;
+  std::vector<QString> while_shown;
+  msgs_.while_open = [&](const QString&) {
+    msgs_.while_open = nullptr;
+    next = Raw_Client();
+    next->write("I,B,\x01");
+    next->flush();
+    Run_Until([&] { return !at_display_.got.empty(); }, 300);   // the user reads the box
+    while_shown = at_display_.got;
+  };
+  auto bad = Raw_Client();
+  bad->write("I,\x81\x01");
+  bad->flush();
+  Run_Until([&] { return !at_display_.got.empty(); });
+  ASSERT_EQ(msgs_.boxes.size(), 1u);
+  EXPECT_TRUE(while_shown.empty()) << "handed over while the box was open";
+  EXPECT_EQ(at_display_.got, std::vector<QString>{QStringLiteral("I,B,")});
+}
+
 // One partner at a time: a further connection waits, its message untouched,
 // until the first partner's exchange is closed, and is then taken.
 TEST_F(Lan_Link_Test, FurtherConnectionWaitsWhileAPartnerIsConnected) {
