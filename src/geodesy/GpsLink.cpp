@@ -33,8 +33,6 @@ namespace {
 constexpr int MaxNmeaLineBytes = 512;
 // Longest real-time block between two looks at the clock while the set-up waits.
 constexpr int ReadSliceMs = 10;
-// The GU-BT1 answers its set-up command within this time.
-constexpr int SetupReplyMs = 2000;
 
 QSettings Store() { return User_Settings(); }
 
@@ -53,18 +51,21 @@ bool Is_Hex_Digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 // How often a connected peer is looked at for the idle limit.
 constexpr int IdleCheckMs = 1000;
 
+enum class Setup_Reply { Answered, Silent, Lost };
+
 // Reads the port for up to `ms` milliseconds until a CR or `expected` has
-// come: -1 then, 0 when the time runs out. Receive events are held off
-// meanwhile, so the reply stays here.
-Integer Wait_For_Setup_Reply(SerialPort& comm, const QByteArray& expected, int ms) {
+// come, or the receiver is gone (its cable pulled). Receive events are held
+// off meanwhile, so the reply stays here.
+Setup_Reply Wait_For_Setup_Reply(SerialPort& comm, const QByteArray& expected, int ms) {
   SerialPort::Direct_Read hold(comm);
   QByteArray got;
   const std::int64_t deadline = Tick_Ms() + ms;
   for (;;) {
     if (comm.PortOpen()) got += comm.Input();
-    if (got.contains('\r') || got.contains(expected)) return -1;
+    if (got.contains('\r') || got.contains(expected)) return Setup_Reply::Answered;
+    if (!comm.PortOpen() || comm.Check_Device_Lost()) return Setup_Reply::Lost;
     const std::int64_t now = Tick_Ms();
-    if (now >= deadline) return 0;
+    if (now >= deadline) return Setup_Reply::Silent;
     const std::int64_t remaining = deadline - now;
     comm.Wait_For_Input(static_cast<int>(std::min<std::int64_t>(remaining, ReadSliceMs)));
     Clock().Idle(remaining);
@@ -365,6 +366,10 @@ void Listen_Gps_Socket(Gps_Socket& socket) {
 
 void Close_Gps_Socket(Gps_Socket& socket) { socket.Close(); }
 
+bool Gps_Receiver_On_Socket(Byte kind) { return kind == 5; }
+
+QByteArray Gps_Setup_Command(Byte kind) { return kind == 3 ? QByteArrayLiteral("@SKA\r\n") : QByteArray(); }
+
 void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
   GpsSocketOpen = 0;
   if (RawLogOpen == 1) {
@@ -378,21 +383,25 @@ void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
   GpsStationId = QStringLiteral("0");
   InstrumentOnline = 0;
   RawLogOpen = 0;
-  if (GpsReceiverKind == 5) {
+  const QByteArray setup = Gps_Setup_Command(GpsReceiverKind);
+  if (Gps_Receiver_On_Socket(GpsReceiverKind)) {
     Listen_Gps_Socket(socket);
     if (GpsSocketOpen == -1) InstrumentOnline = 1;
   } else if (Open_Gps_Port(comm) == -1) {
     comm.Set_InputLen(0);
     comm.Input();   // what came before the link, discarded
-    if (GpsReceiverKind == 3) {
+    if (!setup.isEmpty()) {
       comm.Set_RThreshold(0);
-      comm.Output(QByteArrayLiteral("@SKA\r\n"));
-      if (Wait_For_Setup_Reply(comm, QByteArrayLiteral("WGS84"), SetupReplyMs) == -1) {
+      comm.Output(setup);
+      const Setup_Reply reply = Wait_For_Setup_Reply(comm, QByteArrayLiteral("WGS84"), GpsSetupReplyMs);
+      if (reply == Setup_Reply::Answered) {
         InstrumentOnline = 1;
       } else {
-        comm.Set_PortOpen(false);
+        // Nothing of the set-up stays to be taken later.
+        if (comm.PortOpen()) comm.Set_PortOpen(false);
         comm.Clear_Error();
-        Show_Message(QStringLiteral("ソニー GU-BT1 設定に失敗しました。"));
+        Show_Message(reply == Setup_Reply::Lost ? GpsReceiverLostText
+                                                : QStringLiteral("ソニー GU-BT1 設定に失敗しました。"));
       }
     } else {
       InstrumentOnline = 1;

@@ -144,6 +144,17 @@ void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& 
 // dropped.
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel);
 
+// The receiver kinds there are, and what each asks of its link: the TCP
+// receiver is served on the socket, the others on the serial port; the
+// GU-BT1 is sent its set-up command (empty for the others) and must answer
+// it within GpsSetupReplyMs.
+inline constexpr Byte GpsReceiverKindCount = 6;
+inline constexpr int GpsSetupReplyMs = 2000;
+// Told when the receiver goes away (its cable pulled) while it is asked.
+inline const QString GpsReceiverLostText = QStringLiteral("GPS受信機との接続が切れました。ケーブルを確認してください。");
+bool Gps_Receiver_On_Socket(Byte kind);
+QByteArray Gps_Setup_Command(Byte kind);
+
 // Opens the serial port for the receiver ("<GpsBaud>,N,8,1" on GpsComPort):
 // -1 when open, 0 after the message "Open Comm: <error>".
 Integer Open_Gps_Port(SerialPort& comm);

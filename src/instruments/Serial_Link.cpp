@@ -8,6 +8,7 @@
 #include "core/InstrumentHost.h"
 #include "instruments/Faldy.h"
 #include "core/Services.h"
+#include "geodesy/GpsLink.h"
 #include "instruments/Data_Port.h"
 #include "instruments/GeoCom.h"
 #include "instruments/Ts_Cycle.h"
@@ -149,7 +150,7 @@ Integer Open_Ts_Port(SerialPort& comm, Integer mode) {
 
 void Close_Instrument_Link(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
-  if (GpsReceiverKind == 5 && host.Peer().Gps_Socket_Open()) {
+  if (Gps_Receiver_On_Socket(GpsReceiverKind) && host.Peer().Gps_Socket_Open()) {
     host.Peer().Close_Gps_Socket();
     InstrumentOnline = 0;
     return;

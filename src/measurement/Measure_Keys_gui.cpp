@@ -392,7 +392,7 @@ void F6_Gps_Link(Main_Screen& s) {
   frmGPS* panel = Loaded_frmGPS();
   if (InstrumentOnline == 1) {
     Gps_Socket& socket = Gps_Socket_Of(s);
-    if (GpsReceiverKind == 5 && (socket.Listening() || socket.Connected())) {
+    if (Gps_Receiver_On_Socket(GpsReceiverKind) && (socket.Listening() || socket.Connected())) {
       Close_Gps_Socket(socket);
       InstrumentOnline = 0;
     } else {
