@@ -20,7 +20,7 @@
 namespace brolvex {
 namespace {
 
-constexpr char ACK = 6, ETX = 3, CR = 13, NAK = 21;
+constexpr char ETX = 3, CR = 13, NAK = 21;
 
 enum Reply { Answer = 0, Motion_End = 4, Status = 3 };
 
@@ -155,8 +155,7 @@ Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte
   // came after it in the same read is already the status or motion-end
   // reply, and is kept for the wait that follows. A NAK answer (the
   // instrument refused the frame, say a bad check) counts as no answer: the
-  // frame goes out again, within the same three tries; so does a line that
-  // holds no ACK.
+  // frame goes out again, within the same three tries.
   QByteArray after;
   bool answered = false, refused = false;
   for (int tries = 0; tries < 3 && !answered; ++tries) {
@@ -173,8 +172,7 @@ Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte
                      for (qsizetype i = from; i < t.size() && end < 0; ++i)
                        if (t[i] == ETX || t[i] == CR) end = i;
                      if (end < 0) return Keep_Reading;
-                     // A NAK, or a line without the ACK (garbage), is no answer.
-                     if (t.left(end).contains(NAK) || !t.left(end).contains(ACK)) {
+                     if (t.left(end).contains(NAK)) {
                        refused = true;
                        return 0;
                      }
