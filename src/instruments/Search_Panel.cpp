@@ -21,6 +21,7 @@
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
 #include "instruments/Ts_Receive.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -166,6 +167,17 @@ bool Panel_Search::Locked() {
   return false;
 }
 
+namespace {
+
+// A request of the panel that failed untold: a lost device ends as every
+// request that meets the loss (told once), anything else in the request's words.
+void Tell_Panel_Failure(InstrumentHost& host, const QString& words) {
+  if (host.Comm().Device_Lost()) Take_Ts_Port_Lost(host);
+  else Show_Message(words);
+}
+
+}  // namespace
+
 void Panel_Search::Search(InstrumentHost& host) {
   PlayBeep(1);
   LockReported = 0;
@@ -243,8 +255,9 @@ void Panel_Search::Search(InstrumentHost& host) {
       host.LblMax().Set_Visible(false);
       Pump_Events();
       break;
-    case Jog_Family::Tps1200:
+    case Jog_Family::Tps1200: {
       CancelFlag = 1;
+      GeoCom_End search_end = GeoCom_End::Done;
       SearchRangeHDeg = Parse_Integer(range_h);
       SearchRangeVDeg = Parse_Integer(range_v);
       if (LeicaMotorOption == 1) {
@@ -255,16 +268,19 @@ void Panel_Search::Search(InstrumentHost& host) {
                                            Radians_Text(Control(u"LblV").Text()));
           Send_GeoCom_Command(host, 43, QStringLiteral("1"));
         }
-        Send_GeoCom_Command(host, 42, QString());
+        search_end = Send_GeoCom_Command(host, 42, QString());
       } else {
-        Send_GeoCom_Command(host, 39, QString());
-        Send_GeoCom_Command(host, 40, QString());
+        search_end = Send_GeoCom_Command(host, 39, QString());
+        if (Send_GeoCom_Command(host, 40, QString()) == GeoCom_End::Untold) search_end = GeoCom_End::Untold;
       }
+      // An answer that is no GeoCOM reply, or a lost device, has told nothing yet.
+      if (search_end == GeoCom_End::Untold) Tell_Panel_Failure(host, QStringLiteral("通信エラーです。"));
       if (LockReported == 1 && SearchAutoClose == 1) {
         PanelBusy = 0;
         if (form) form->Close_Panel();
       }
       break;
+    }
     case Jog_Family::None: break;
   }
   PanelBusy = 0;
@@ -305,8 +321,9 @@ void Panel_Search::Apply_Topcon_Tracking(InstrumentHost& host, Byte track_on) {
   Stop(host);
   TsTrackMode = 0;
   if (track_on == 1) {
-    Send_Topcon_Motor_Command(host, 25);
-    TsTrackMode = 1;
+    // Tracking is on only once the instrument has taken its start.
+    if (Send_Topcon_Motor_Command(host, 25) == -1) TsTrackMode = 1;
+    else Tell_Panel_Failure(host, QStringLiteral("追尾開始 エラー GPT"));
   } else {
     Send_Topcon_Motor_Command(host, 19);
   }
@@ -503,15 +520,26 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
   const QString h_text = Control(u"LblH").Text(), v_text = Control(u"LblV").Text();
   const Double h = Parse_Double(h_text), v = Parse_Double(v_text);
   const Jog_Family family = Current_Jog_Family();
+  // A turn the instrument did not take is told: the panel's angles are then
+  // not where the instrument points.
+  bool turned = true;
   if (family == Jog_Family::Topcon) {
     host.LblMax().Set_Text(QStringLiteral("旋回 中"));
     host.LblMax().Set_Visible(true);
-    if (Send_Topcon_Motor_Command(host, 9) == -1) Send_Topcon_Motor_Command(host, 11, h, v);
+    turned = Send_Topcon_Motor_Command(host, 9) == -1 && Send_Topcon_Motor_Command(host, 11, h, v) == -1;
     host.LblMax().Set_Visible(false);
   } else if (Motor_Is(Ts_Motor::Tps1100)) {
+    // The instrument answers "?" once the turn is done.
     host.Comm().Output("POSIT/A/" + h_text.toLatin1() + "/" + v_text.toLatin1() + "\r\n");
+    QByteArray answer;
+    Read_Port_Until(
+        host.Comm(), answer, Tick_Ms(), 8000,
+        [](const QByteArray& got) { return got.contains('\r') ? -1 : Keep_Reading; }, 0);
+    turned = answer.trimmed() == "?";
   } else if (family == Jog_Family::Tps1200) {
-    Send_GeoCom_Command(host, 34, Radians_Text(h_text) + QLatin1Char(',') + Radians_Text(v_text));
+    // A time-out or an error code has been told by the command itself.
+    turned = Send_GeoCom_Command(host, 34, Radians_Text(h_text) + QLatin1Char(',') + Radians_Text(v_text)) !=
+             GeoCom_End::Untold;
   } else if (family == Jog_Family::Srx || family == Jog_Family::Srx_X) {
     host.LblMax().Set_Text(QStringLiteral("旋回 中"));
     host.LblMax().Set_Visible(true);
@@ -520,10 +548,14 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
     Send_Srx_Command(host, 28);
     const QString turn = QString::fromLatin1(Format_Srx_Angle(h, 4)) + QStringLiteral("VA") +
                          QString::fromLatin1(Format_Srx_Angle(v, 4));
-    if (Send_Srx_Command(host, 14, turn) != -1) Stop(host);
+    if (Send_Srx_Command(host, 14, turn) != -1) {
+      turned = false;
+      Stop(host);
+    }
     PlayBeep(37);
     host.LblMax().Set_Visible(false);
   }
+  if (!turned) Tell_Panel_Failure(host, QString::fromUtf8(Turn_Failed_Text(Current_Ts_Motor())));
   if (axis == 0 && BacksightDone == 1) {
     Main_Screen* screen = Current_Main_Screen();
     if (Screen_Plan* p = plan ? plan : screen ? &screen->Plan() : nullptr) aim.Draw(*p, h);

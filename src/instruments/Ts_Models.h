@@ -218,6 +218,12 @@ enum class Ts_Motor {
 inline bool Is_Topcon_Motor(Ts_Motor m) { return m == Ts_Motor::Topcon_Aim || m == Ts_Motor::Topcon_Tracking; }
 // The Leica motor protocols, whose replies may also end at a lone CR.
 inline bool Is_Leica_Motor(Ts_Motor m) { return m == Ts_Motor::Tps1100 || m == Ts_Motor::Tps1200; }
+// The words of a turn the instrument did not take, by motor protocol (UTF-8).
+inline const char* Turn_Failed_Text(Ts_Motor m) {
+  if (Is_Topcon_Motor(m)) return "旋回 エラー GPT";
+  if (m == Ts_Motor::Srx) return "指定角回転エラー";
+  return "旋回観測エラー";
+}
 
 // Options of the instrument dialog that a model offers, as bit flags.
 enum Ts_Option : unsigned {
