@@ -19,6 +19,7 @@
 // printed and written as DXF.
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <cmath>
@@ -250,6 +251,42 @@ print(' '.join(sorted(t.dxf.text for t in doc.modelspace().query('TEXT'))))
   for (const QString& name : names)
     EXPECT_TRUE(texts.contains(name)) << name.toStdString() << " is not in the DXF: "
                                       << texts.join(QLatin1Char(' ')).toStdString();
+}
+
+// Exports the disk refuses (the chosen file under a plain file, where no
+// folder can be made): 印刷 to PDF, JWC and DXF each say in words that the
+// file was not written, never that it was, and leave no file.
+TEST_F(Parcel_Job, AnExportTheDiskRefusesIsToldAndLeavesNoFile) {
+  ASSERT_NO_FATAL_FAILURE(Site_From_Sima(QStringLiteral("書けない図面"), QStringLiteral("sheet.sim"), 6));
+  Menu(QStringLiteral("mnuZuMake"));
+  Activate_Window(QStringLiteral("frmZu"));
+  Choose(QStringLiteral("CnbYousi"), QStringLiteral("A1"));
+  Click(QStringLiteral("Option1_1"));
+  Type(QStringLiteral("txtScale"), QStringLiteral("5000"));
+  Place_Sheet_At_Plan_Point(0, 0);
+  const QString blocker = Scratch(QStringLiteral("sheet.sim"));   // a plain file
+  const struct {
+    const char* button;
+    const char* file;
+    const char* told;
+  } exports[] = {
+      {"Command3", "drawing.pdf", "PDFファイルを"},
+      {"Command2", "drawing.jwc", "JWCファイルを保存できませんでした。\r\n"},
+      {"Command4", "drawing.dxf", "DXFファイルを保存できませんでした。\r\n"},
+  };
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.button);
+    const QString path = blocker + QLatin1Char('/') + QLatin1String(e.file);
+    messages.boxes.clear();
+    messages.answers = {AnsYes};   // 印刷しますか。
+    files.answers.push_back(path);
+    Click(QString::fromLatin1(e.button));
+    const QString told = messages.Texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(told.contains(QString::fromUtf8(e.told))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("保存しました"))) << told.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo(blocker).isFile()) << "the file in the way is left as it was";
+  }
 }
 
 // The triangle tables of one lot: 座標法面積計算 on the corners K1 to K5 of the
