@@ -1013,9 +1013,20 @@ TEST_F(Site_Files, SweepingTemporaryFilesTakesOnlyThoseOfProcessesGone) {
 }
 
 // No save, read, listing or finishing leaves a descriptor open, whether it
-// succeeds, fails or is dropped.
+// succeeds, fails or is dropped. A descriptor is known by its number and
+// what it leads to: one of the process's own that closes meanwhile is no
+// concern, and a leaked one that takes its number still shows.
 TEST_F(Site_Files, NoAccessLeavesADescriptorOpen) {
-  const auto open_descriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+  const auto open_descriptors = [] {
+    QSet<QString> open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+      // The listing's own descriptor is gone by the time it is looked at.
+      const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+      if (!target.isEmpty()) open.insert(fd + QStringLiteral(" -> ") + target);
+    }
+    return open;
+  };
   if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) GTEST_SKIP() << "no /proc here";
   Write(site + QStringLiteral("memo/a.qvn"), "a");
   // A FIFO with a reader: appending to it opens it, finds no plain file and refuses.
@@ -1040,6 +1051,7 @@ TEST_F(Site_Files, NoAccessLeavesADescriptorOpen) {
     EXPECT_TRUE(Finish_Folder_Save(site));
     EXPECT_FALSE(Site_Append(site, QStringLiteral("memo/pipe"), "x"));
   }
-  EXPECT_EQ(open_descriptors(), before);
+  const QSet<QString> left = open_descriptors() - before;
+  EXPECT_TRUE(left.isEmpty()) << QStringList(left.begin(), left.end()).join(u", ").toStdString();
   ::close(reader);
 }
