@@ -117,7 +117,9 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   std::vector<bench::Ratio_Pair> pairs;
   for (int n : Sizes) {
-    const std::string s = "/" + std::to_string(n) + "/iterations:3";
+    std::string s = "/";
+    s += std::to_string(n);
+    s += "/iterations:3";
     pairs.push_back({"BM_Import_Random_Lines" + s, "BM_Baseline_Line_Views" + s});
     pairs.push_back({"BM_Index_Random_Lines" + s, "BM_Baseline_Line_Views" + s});
   }

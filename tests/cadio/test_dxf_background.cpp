@@ -504,6 +504,46 @@ TEST_F(DxfBackgroundDrawing, EveryWayOfDrawingTheLinesGivesThePixelsOfTheWalk) {
   }
 }
 
+// Lines of several pens over one place are drawn in the order of their
+// pens (the order the file first gives each), each pen's lines in the
+// file's order: where they cross, the pen met last is on top.
+TEST_F(DxfBackgroundDrawing, LinesOfSeveralPensCrossingDrawInTheOrderOfTheirPens) {
+  // On a pixel's centre.
+  const Double x = mid_x() + PlanView.ViewScale / 2, y = mid_y() + PlanView.ViewScale / 2, d = 10 * PlanView.ViewScale;
+  const Long red = 0x0000FF, blue = 0xFF0000, green = 0x00FF00;
+  const struct {
+    std::vector<Long> colours;   // of lines through (x, y) in the file's order
+    Long top;
+  } cases[] = {
+      {{red, blue, red}, blue},
+      {{blue, red, blue, red}, red},
+      {{red, red, blue}, blue},
+      {{green, red, green, blue, red, green}, blue},
+      {{red}, red},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.colours.size() << " lines, top " << c.top);
+    Clear_Dxf_Background();
+    const Long n = Long(c.colours.size());
+    Set_Dxf_Counts(n, 2 * n, 0);
+    for (Long i = 0; i < n; ++i) {
+      // Along either diagonal through (x, y) by turns: all of one box, so
+      // all in one cell of the index.
+      const Double t = Pi / 4 + Double(i % 2) * Pi / 2;
+      DxfVertices[2 * i + 1] = {x - d * std::cos(t), y - d * std::sin(t)};
+      DxfVertices[2 * i + 2] = {x + d * std::cos(t), y + d * std::sin(t)};
+      DxfLines[i + 1] = {c.colours[std::size_t(i)], 0, 1, 2 * i + 1, 2 * i + 2, 0};
+    }
+    Dxf_Background_Changed();
+    PicMain_Picture().Clear(0xFFFFFF);
+    Draw_Dxf_Background(PicMain_Picture());
+    Double row, col;
+    World_To_Pixel(PlanView, x, y, row, col);
+    const QRgb at = PicMain_Picture().Buffer().pixel(int(std::floor(col)), int(std::floor(row)));
+    EXPECT_EQ(at & 0xFFFFFF, Plan_Rgb(c.top) & 0xFFFFFF);
+  }
+}
+
 // A view of a corner of the background visits the pieces and points of the
 // cells near it, not every one: the index's cells each begin where those
 // before them end. The whole background visits each, some twice where the

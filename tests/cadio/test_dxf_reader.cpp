@@ -396,6 +396,91 @@ TEST(DxfEntities, CodeLinesReadAlikeInEveryForm) {
   }
 }
 
+// LINEs read straight into their elements give what the reading of every
+// other entity gives them, element by element: their groups in every form a
+// file writes them, some missing, extra, doubled or out of order, with
+// handles and extended data, beside other entities, in files whole and cut
+// at every byte.
+TEST(DxfEntities, LinesReadDirectlyAsEveryOtherEntity) {
+  static const char text[] =
+      // Three places and CR LF: the common form, with a handle and Zs.
+      "  0\r\nLINE\r\n  5\r\n2F\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n 62\r\n     3\r\n100\r\nAcDbLine\r\n"
+      " 10\r\n1.5\r\n 20\r\n2.25\r\n 30\r\n0.0\r\n 11\r\n-3.125\r\n 21\r\n4\r\n 31\r\n0.0\r\n"
+      // LF alone, bare codes, blanks around codes and values, no Zs, no colour.
+      "0\nLINE\n8\nWALLS\n10\n  7.5 \n 20 \n8.5\n11\t\n9.5\n21\n10.5\n"
+      // A line type, a doubled end (the first counts), a thickness and an extrusion.
+      "  0\r\nLINE\r\n  6\r\nDASHED\r\n 39\r\n2\r\n 10\r\n1\r\n 10\r\n99\r\n 20\r\n2\r\n 11\r\n3\r\n 21\r\n4\r\n"
+      "210\r\n0\r\n220\r\n0\r\n230\r\n1\r\n"
+      // Extended data, with a point of its own (codes 1010 and 1020).
+      "  0\r\nLINE\r\n 62\r\n256\r\n 10\r\n5\r\n 20\r\n6\r\n 11\r\n7\r\n 21\r\n8\r\n1001\r\nAPP\r\n1000\r\ntext\r\n"
+      "1010\r\n11\r\n1020\r\n12\r\n1040\r\n0.5\r\n"
+      // The ends out of order, numbers in other forms, a colour no number.
+      "  0\r\nLINE\r\n 21\r\n1e3\r\n 11\r\n+2\r\n 20\r\n-.5\r\n 10\r\n0001.250\r\n 62\r\nred\r\n"
+      // A missing end: no segment, its colour still carried.
+      "  0\r\nLINE\r\n 62\r\n4\r\n 10\r\n1\r\n 20\r\n1\r\n 11\r\n2\r\n"
+      // A polyline that the next LINE ends.
+      "  0\r\nPOLYLINE\r\n 62\r\n2\r\n 70\r\n1\r\n  0\r\nVERTEX\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nVERTEX\r\n 10\r\n1\r\n"
+      " 20\r\n0\r\n  0\r\nVERTEX\r\n 10\r\n1\r\n 20\r\n1\r\n"
+      "  0\r\nLINE\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n5\r\n 21\r\n5\r\n"
+      // A NUL inside a value, a code of four places and one of wider blanks.
+      "  0\r\nLINE\r\n 10\r\n3\0x\r\n 20\r\n4\r\n0011\r\n5\r\n     21   \r\n6\r\n"
+      "  0\r\nCIRCLE\r\n 10\r\n1\r\n 20\r\n1\r\n 40\r\n2\r\n"
+      "  0\r\nLINE\r\n 10\r\n12345678.123\r\n 20\r\n-98765.4321\r\n 11\r\n0\r\n 21\r\n0\r\n";
+  const QByteArray body(text, sizeof text - 1);
+  const QByteArray whole = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + body + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  const QByteArray out_of_step = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + body.left(body.indexOf("0\nLINE")) +
+                                 "  0\r\nLINE\r\n 10\r\n1\r\n2 0\r\n2\r\n 11\r\n3\r\n 21\r\n4\r\n  0\r\nENDSEC\r\n";
+  std::vector<QByteArray> files = {whole, out_of_step};
+  // The same file cut at every byte.
+  for (qsizetype n = 0; n < whole.size(); ++n) files.push_back(whole.left(n));
+  for (const bool carry : {false, true}) {
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      SCOPED_TRACE(::testing::Message() << "file " << f << ", carry " << carry);
+      Dxf_Read_Options direct, general;
+      direct.carry_colour = general.carry_colour = carry;
+      general.direct_lines = false;
+      const auto a = Read_Dxf_Entities(files[f], direct), b = Read_Dxf_Entities(files[f], general);
+      EXPECT_EQ(a.cut, b.cut);
+      EXPECT_EQ(a.damaged, b.damaged);
+      EXPECT_EQ(a.given, b.given);
+      ASSERT_EQ(a.elements.size(), b.elements.size());
+      for (std::size_t i = 0; i < a.elements.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Dxf_Element &x = a.elements[i], &y = b.elements[i];
+        EXPECT_EQ(x.source, y.source);
+        EXPECT_EQ(x.x1, y.x1);
+        EXPECT_EQ(x.y1, y.y1);
+        EXPECT_EQ(x.x2, y.x2);
+        EXPECT_EQ(x.y2, y.y2);
+        EXPECT_EQ(x.radius, y.radius);
+        EXPECT_EQ(x.colour, y.colour);
+        EXPECT_EQ(x.line_type, y.line_type);
+        EXPECT_EQ(x.in_block, y.in_block);
+      }
+      if (f == 0) {
+        // The whole file as it reads: eight LINEs with all their ends, the
+        // closed polyline's three sides and the circle.
+        EXPECT_FALSE(a.cut);
+        EXPECT_TRUE(a.damaged);
+        ASSERT_EQ(a.elements.size(), 12u);
+        EXPECT_EQ(a.elements[0].colour, 3);
+        EXPECT_EQ(a.elements[1].colour, carry ? 3 : 0);
+        EXPECT_EQ(a.elements[2].line_type, 1);
+        EXPECT_EQ(a.elements[2].y1, 1);   // the first group 10
+        EXPECT_EQ(a.elements[4].y1, 1.25);
+        EXPECT_EQ(a.elements[4].x2, 1000);
+        EXPECT_EQ(a.elements[4].colour, 0);
+        EXPECT_EQ(a.elements[5].source, Dxf_Source::Polyline);
+        EXPECT_EQ(a.elements[8].colour, carry ? 2 : 0);
+        EXPECT_EQ(a.elements[9].y1, 3);   // read up to the NUL
+        EXPECT_EQ(a.elements[9].y2, 5);
+        EXPECT_EQ(a.elements[10].source, Dxf_Source::Circle);
+        EXPECT_EQ(a.elements[11].y1, 12345678.123);
+      }
+    }
+  }
+}
+
 TEST(DxfEntities, ColourNumbers) {
   const std::pair<Long, Long> rows[] = {
       {1, 0x0000FF},   {256, 0x0000FF}, {0, 0},          {7, 0xFFFFFF},   {8, 0x808080},

@@ -415,6 +415,15 @@ struct Entity {
   bool Is(Kind k) const { return kind == k; }
 };
 
+// What a LINE's groups give: the first of each code it uses, numbers read
+// as they are met.
+struct Line_Groups {
+  Double x1 = 0, y1 = 0, x2 = 0, y2 = 0, colour = 0;
+  Bytes line_type;   // group 6; none when absent
+  unsigned seen = 0;   // the Line_Seen bits of the codes met
+};
+enum Line_Seen : unsigned { Seen_X1 = 1, Seen_Y1 = 2, Seen_X2 = 4, Seen_Y2 = 8, Seen_Ends = 15, Seen_Colour = 16, Seen_Type = 32 };
+
 // The entities of one stretch of the file (a section or a block), each
 // given whole once the code line 0 after its groups is read, even where the
 // bytes end right after that line: one cut off inside its groups is not
@@ -422,8 +431,11 @@ struct Entity {
 class Entity_Reader {
  public:
   Entity_Reader(Group_Reader& groups, Bytes terminator) : g_(groups), end_(terminator) {}
-  // The next entity into `e`; false at the terminator (or ENDSEC, or EOF) or the end.
-  bool Next(Entity& e) {
+  // The next entity into `e`; false at the terminator (or ENDSEC, or EOF) or
+  // the end. With `line`, a LINE's groups go straight into it and none into
+  // `e.groups` (`e.kind` says which was read): the pairs are read as for any
+  // entity, only the list of them is not kept.
+  bool Next(Entity& e, Line_Groups* line = nullptr) {
     if (!have_) {
       if (!g_.Next(pending_)) return Stop(false);
       have_ = true;
@@ -442,6 +454,7 @@ class Entity_Reader {
     e.kind = Kind_Of(e.type);
     e.limit = g_.Limit();
     e.groups.clear();
+    if (line && e.kind == Kind::Line) return Next_Line(*line);
     // Each group read straight into its place; the code 0 that ends the
     // entity is kept for the next.
     for (;;) {
@@ -461,6 +474,34 @@ class Entity_Reader {
   bool Closed() const { return closed_; }
 
  private:
+  bool Next_Line(Line_Groups& line) {
+    line.seen = 0;
+    line.line_type = {};
+    Group g;
+    for (;;) {
+      if (!g_.Next(g)) return Stop(g_.Ended_At_Zero());
+      unsigned bit = 0;
+      Double* to = nullptr;
+      switch (g.code) {
+        case 0: pending_ = g; return true;
+        case 10: bit = Seen_X1; to = &line.x1; break;
+        case 20: bit = Seen_Y1; to = &line.y1; break;
+        case 11: bit = Seen_X2; to = &line.x2; break;
+        case 21: bit = Seen_Y2; to = &line.y2; break;
+        case 62: bit = Seen_Colour; to = &line.colour; break;
+        case 6: bit = Seen_Type; break;
+        default: continue;
+      }
+      if (line.seen & bit) continue;   // the first of a code counts
+      line.seen |= bit;
+      if (to) {
+        *to = Number(g.value, g_.Limit());
+      } else {
+        line.line_type = g.value;
+      }
+    }
+  }
+
   bool Stop(bool r) {
     have_ = false;
     return r;
@@ -625,9 +666,17 @@ class Reader {
     Entity_Reader section(g, "ENDSEC");
     Entity e;
     e.groups.reserve(32);
+    Line_Groups line;
     const Frame drawing;
     Carry c;
-    while (section.Next(e)) Feed(e, drawing, c);
+    Line_Groups* const direct = o_.direct_lines ? &line : nullptr;
+    while (section.Next(e, direct)) {
+      if (direct && e.Is(Kind::Line)) {
+        Feed_Line(line, drawing, c);
+      } else {
+        Feed(e, drawing, c);
+      }
+    }
     // A polyline the end of the file cut off is left out.
     if (section.Closed()) End(drawing, c);
     return section.Closed();
@@ -696,14 +745,26 @@ class Reader {
 
   // The colour and line type an entity takes (and leaves for the next).
   void Take_Attributes(const Entity& e, Carry& c, bool resets_line_type) const {
-    if (const Group* colour = e.First(62)) {
-      c.colour = Whole(e.Value(*colour), 0);
+    const Group* colour = e.First(62);
+    Take_Attributes(colour != nullptr, colour ? e.Value(*colour) : 0, e.Text(6), c, resets_line_type);
+  }
+  // The same from an entity's group 62 (`colour` when `has_colour`) and group 6.
+  void Take_Attributes(bool has_colour, Double colour, Bytes line_type, Carry& c, bool resets_line_type) const {
+    if (has_colour) {
+      c.colour = Whole(colour, 0);
     } else if (!c.in_block && !o_.carry_colour) {
       c.colour = 0;
     }
     if (resets_line_type) c.line_type = 0;
-    const int lt = Line_Type_Of(e.Text(6));
+    const int lt = Line_Type_Of(line_type);
     if (lt >= 0) c.line_type = lt;
+  }
+
+  // A LINE read straight into its groups, as Feed and Emit take one.
+  void Feed_Line(const Line_Groups& l, const Frame& f, Carry& c) {
+    End(f, c);
+    Take_Attributes((l.seen & Seen_Colour) != 0, l.colour, l.line_type, c, false);
+    if ((l.seen & Seen_Ends) == Seen_Ends) Segment(Dxf_Source::Line, l.x1, l.y1, l.x2, l.y2, f, c);
   }
 
   // A segment from drawing (x1, y1) to (x2, y2), as `e` with its ends.

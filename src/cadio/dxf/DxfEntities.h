@@ -76,6 +76,10 @@ struct Dxf_Read_Options {
   // Blocks placed (INSERTs and blocks of flag 65); false gives the ENTITIES
   // section's own elements only.
   bool blocks = true;
+  // LINEs of the ENTITIES section read into their element as their groups
+  // are met, no list of the groups kept; false reads them as every other
+  // entity is (the same elements).
+  bool direct_lines = true;
 };
 
 struct Dxf_Read_Result {
