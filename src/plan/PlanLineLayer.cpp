@@ -903,24 +903,32 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       at.vertex += m;
     }
     if (ix->pens.size() > 1) {
+      // Each cell's pieces as (pen, place in the cell), whose order is that
+      // of their pens and, within a pen, the source's; the lists kept from
+      // cell to cell, so that nothing is asked of the heap for each.
+      std::vector<std::uint64_t> order;
       std::vector<Piece> cell_pieces;
       std::vector<float> cell_xy;
       for (std::size_t c = 0; c < cells; ++c) {
         Piece* const first = ix->pieces.data() + ix->grid.start[c];
         Piece* const last = ix->pieces.data() + ix->grid.start[c + 1];
-        if (std::is_sorted(first, last, [](const Piece& a, const Piece& b) { return a.Pen_Index() < b.Pen_Index(); }))
-          continue;
+        bool sorted = true;
+        for (const Piece* q = first; q + 1 < last && sorted; ++q) sorted = q->Pen_Index() <= q[1].Pen_Index();
+        if (sorted) continue;
+        const std::size_t k = std::size_t(last - first);
+        order.resize(k);
+        for (std::size_t i = 0; i < k; ++i) order[i] = (std::uint64_t(first[i].Pen_Index()) << 32) | i;
+        std::sort(order.begin(), order.end());
         // The cell's vertices lie together from its first piece's on.
         const std::uint32_t base = first->vertex, end = (last - 1)->vertex + std::uint32_t((last - 1)->Segments()) + 1;
         cell_pieces.assign(first, last);
         cell_xy.assign(out + 2 * std::size_t(base), out + 2 * std::size_t(end));
-        std::stable_sort(cell_pieces.begin(), cell_pieces.end(),
-                         [](const Piece& a, const Piece& b) { return a.Pen_Index() < b.Pen_Index(); });
         std::uint32_t at = base;
-        for (std::size_t k = 0; k < cell_pieces.size(); ++k) {
-          const std::uint32_t m = std::uint32_t(cell_pieces[k].Segments()) + 1;
-          std::copy_n(cell_xy.data() + 2 * std::size_t(cell_pieces[k].vertex - base), 2 * m, out + 2 * std::size_t(at));
-          first[k] = {at, cell_pieces[k].word};
+        for (std::size_t i = 0; i < k; ++i) {
+          const Piece& q = cell_pieces[std::uint32_t(order[i])];
+          const std::uint32_t m = std::uint32_t(q.Segments()) + 1;
+          std::copy_n(cell_xy.data() + 2 * std::size_t(q.vertex - base), 2 * m, out + 2 * std::size_t(at));
+          first[i] = {at, q.word};
           at += m;
         }
       }
