@@ -1,9 +1,12 @@
-// The DXF readers: any bytes as a drawing for the parts dialog's reader and
-// for the import into the background and into line data, blocks and inserts
+// The DXF readers: any bytes as a drawing for the parts dialog's reader, the
+// entity stream with LINEs read directly and as any entity (the same elements),
+// and the import into the background and into line data, blocks and inserts
 // included; and any bytes as the three background site files. The seeds in
 // regressions/dxf are blocks that insert each other (a chain eight deep, ten
 // inserts each, and a wide fan): each must stay far inside the time-out.
 #include <QImage>
+#include <cstdlib>
+#include <cstring>
 
 #include "Fuzz_Support.h"
 #include "cadio/dxf/DxfBackground.h"
@@ -32,6 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString note;
   (void)Read_Dxf_Part_Bytes(bytes, &preview, scale, &note);
   Clear_Plot_List();
+
+  // LINEs read straight into their elements give what the general reading
+  // of their groups gives, whatever the bytes.
+  {
+    Dxf_Read_Options direct, general;
+    direct.carry_colour = general.carry_colour = size % 2 == 0;
+    general.direct_lines = false;
+    const Dxf_Read_Result a = Read_Dxf_Entities(bytes, direct), b = Read_Dxf_Entities(bytes, general);
+    if (a.cut != b.cut || a.damaged != b.damaged || a.given != b.given || a.elements.size() != b.elements.size())
+      std::abort();
+    for (std::size_t i = 0; i < a.elements.size(); ++i) {
+      const Dxf_Element &x = a.elements[i], &y = b.elements[i];
+      if (std::memcmp(&x.x1, &y.x1, sizeof(Double) * 4) != 0 || x.colour != y.colour || x.line_type != y.line_type ||
+          x.source != y.source || x.in_block != y.in_block)
+        std::abort();
+    }
+  }
 
   // The import, fitted, into the background and into line data.
   Clear_Dxf_Background();
