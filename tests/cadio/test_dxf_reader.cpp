@@ -481,6 +481,45 @@ TEST(DxfEntities, LinesReadDirectlyAsEveryOtherEntity) {
   }
 }
 
+// A value line is read alike whatever it holds and however it ends: up to
+// its LF, cut at a NUL, blanks trimmed at both ends only; its bytes as they
+// stand, whether they fill the 16 the reader looks at in one go or not.
+TEST(DxfEntities, ValueLinesReadAlikeInEveryForm) {
+  const struct {
+    QByteArray line;   // the text's value line, its end included
+    QString text;
+  } cases[] = {
+      {"ABC\r\n", "ABC"},
+      {"ABC\n", "ABC"},
+      {"A B\r\n", "A B"},
+      {"A\tB\n", "A\tB"},
+      {"A\x01" "B\r\n", QStringLiteral("A\x01" "B")},
+      {"A\rB\r\n", "A\rB"},
+      {"AB\r\r\n", "AB"},
+      {"ABC \r\n", "ABC"},
+      {" ABC\r\n", "ABC"},
+      {"\r\n", ""},
+      {"\n", ""},
+      {"123456789012345\r\n", "123456789012345"},
+      {"12345678901234\r\n", "12345678901234"},
+      {"1234567890123456\r\n", "1234567890123456"},
+      {"12345678901234567890\n", "12345678901234567890"},
+      {"\x82\xa0\r\n", QStringLiteral("\u3042")},
+      {QByteArray("AB\0CD\r\n", 7), "AB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.toStdString());
+    const QByteArray bytes = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n 10\r\n1\r\n 20\r\n2\r\n  1\r\n" + c.line +
+                             " 40\r\n3\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    const auto r = Read_Dxf_Entities(bytes, {});
+    ASSERT_EQ(r.elements.size(), 1u);
+    EXPECT_EQ(r.elements[0].text, c.text);
+    EXPECT_EQ(r.elements[0].radius, 3);
+    EXPECT_EQ(r.damaged, c.line.contains('\0'));
+    EXPECT_FALSE(r.cut);
+  }
+}
+
 TEST(DxfEntities, ColourNumbers) {
   const std::pair<Long, Long> rows[] = {
       {1, 0x0000FF},   {256, 0x0000FF}, {0, 0},          {7, 0xFFFFFF},   {8, 0x808080},

@@ -257,6 +257,7 @@ class Group_Reader {
     const std::size_t at = pos_;
     Bytes value_line;
     if (Quick_Code(g.code)) {
+      if (Quick_Value(g.value)) return true;
       value_line = Line();
       if (value_line.data()) {
         g.value = value_line;
@@ -327,6 +328,37 @@ class Group_Reader {
     code = v;
     pos_ = p + 1;
     return true;
+  }
+
+  // A value line as files write it (no blank at its start, nothing but
+  // printing bytes, then CR LF or LF within 16 bytes) read from the bits of
+  // one load, the reader moved past it: Line's reading of it. False, the
+  // reader where it was, for any other line, which Line then reads.
+  bool Quick_Value(Bytes& value) {
+#if BROLVEX_SSE2
+    const std::size_t left = text_.size() - pos_;
+    if (pos_ >= text_.size() || left < 16) return false;
+    const char* const at = text_.data() + pos_;
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // The bytes up to a space: blanks, NUL, LF and the other controls.
+    const __m128i space = _mm_set1_epi8(' ');
+    const unsigned low = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, space), b)));
+    if (low == 0 || (low & 1u) != 0) return false;
+    const unsigned k = unsigned(__builtin_ctz(low));
+    if (at[k] == '\n') {
+      value = Bytes(at, k);
+      pos_ += k + 1;
+      return true;
+    }
+    if (at[k] == '\r' && k + 1 < left && at[k + 1] == '\n') {
+      value = Bytes(at, k);
+      pos_ += k + 2;
+      return true;
+    }
+#else
+    (void)value;
+#endif
+    return false;
   }
 
   // The next line as the readers compare it (cut at a NUL, blanks
