@@ -253,7 +253,32 @@ class Group_Reader {
   // value line after it. `broken` tells the last two from the plain end;
   // `ended_at_zero` tells that the bytes end with a code line 0, which
   // closes the entity before it.
-  bool Next(Group& g) {
+  [[gnu::always_inline]] bool Next(Group& g) { return Quick_Pair(g) || Next_Pair(g); }
+  std::size_t Position() const { return pos_; }
+  // Where the bytes end.
+  const char* Limit() const { return text_.data() + text_.size(); }
+  bool Broken() const { return broken_; }
+  bool Ended_At_Zero() const { return ended_at_zero_; }
+
+ private:
+  // A pair as most files write it, read where it stands (no call): a code
+  // line of three places and CR LF, and a value line Quick_Value reads.
+  // False, the reader where it was, for any other.
+  [[gnu::always_inline]] bool Quick_Pair(Group& g) {
+    const std::size_t p = pos_;
+    int code;
+    if (p >= text_.size() || text_.size() - p < 5 || !Three_Place_Code(text_.data() + p, code)) return false;
+    pos_ = p + 5;
+    if (Quick_Value(g.value)) {
+      g.code = code;
+      return true;
+    }
+    pos_ = p;
+    return false;
+  }
+
+  // Next's reading of any other pair.
+  [[gnu::noinline]] bool Next_Pair(Group& g) {
     const std::size_t at = pos_;
     Bytes value_line;
     if (Quick_Code(g.code)) {
@@ -279,13 +304,27 @@ class Group_Reader {
     g.value = value_line;
     return true;
   }
-  std::size_t Position() const { return pos_; }
-  // Where the bytes end.
-  const char* Limit() const { return text_.data() + text_.size(); }
-  bool Broken() const { return broken_; }
-  bool Ended_At_Zero() const { return ended_at_zero_; }
 
- private:
+  // The common form of a code line, five bytes at `s`: three places, the
+  // digits right-aligned, then CR LF.
+  [[gnu::always_inline]] static bool Three_Place_Code(const char* s, int& code) {
+    if (s[3] != '\r' || s[4] != '\n') return false;
+    const unsigned a = unsigned(s[0]) - '0', b = unsigned(s[1]) - '0', c = unsigned(s[2]) - '0';
+    if (c >= 10) return false;
+    if (b < 10) {
+      if (a < 10) {
+        code = int(a * 100 + b * 10 + c);
+        return true;
+      }
+      if (s[0] != ' ') return false;
+      code = int(b * 10 + c);
+      return true;
+    }
+    if (s[1] != ' ' || s[0] != ' ') return false;
+    code = int(c);
+    return true;
+  }
+
   // A code line as files write it (blanks, up to four digits, blanks, then
   // CR LF or LF) read in one go, the reader moved past it; false, the reader
   // where it was, for any other line, which Line and Parse_Int then read.
@@ -295,27 +334,10 @@ class Group_Reader {
     std::size_t p = pos_;
     // A last line without its LF leaves the reader past the end.
     if (p >= n) return false;
-    // The common form first: three places, the digits right-aligned, then CR LF.
-    if (n - p >= 5 && s[p + 3] == '\r' && s[p + 4] == '\n') {
-      const unsigned a = unsigned(s[p]) - '0', b = unsigned(s[p + 1]) - '0', c = unsigned(s[p + 2]) - '0';
-      if (c < 10) {
-        if (b < 10) {
-          if (a < 10) {
-            code = int(a * 100 + b * 10 + c);
-            pos_ = p + 5;
-            return true;
-          }
-          if (s[p] == ' ') {
-            code = int(b * 10 + c);
-            pos_ = p + 5;
-            return true;
-          }
-        } else if (s[p + 1] == ' ' && s[p] == ' ') {
-          code = int(c);
-          pos_ = p + 5;
-          return true;
-        }
-      }
+    // The common form first.
+    if (n - p >= 5 && Three_Place_Code(s + p, code)) {
+      pos_ = p + 5;
+      return true;
     }
     while (p < n && s[p] == ' ') ++p;
     const std::size_t digits = p;
@@ -334,7 +356,7 @@ class Group_Reader {
   // printing bytes, then CR LF or LF within 16 bytes) read from the bits of
   // one load, the reader moved past it: Line's reading of it. False, the
   // reader where it was, for any other line, which Line then reads.
-  bool Quick_Value(Bytes& value) {
+  [[gnu::always_inline]] bool Quick_Value(Bytes& value) {
 #if BROLVEX_SSE2
     const std::size_t left = text_.size() - pos_;
     if (pos_ >= text_.size() || left < 16) return false;
