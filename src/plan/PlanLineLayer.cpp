@@ -858,11 +858,10 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
 
   // The solid pieces sorted by cell, then pen, then source order. Each
   // cell's count of pieces and of vertices gives where its pieces and their
-  // vertices begin; the pieces are then taken in the source's order and put,
-  // with their vertices, at their cells' next places: the source is read
-  // once, in order, and the index's places are written out of order, which
-  // does not wait. A cell whose pieces then stand out of their pens' order
-  // is put in it in place (a cell holds few pieces, all near each other).
+  // vertices begin; the pieces are then taken in the source's order within
+  // each pen (one run through the source for each pen) and put, with their
+  // vertices, at their cells' next places: the source is read in order and
+  // the index's places are written out of order, which does not wait.
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
     const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
@@ -886,10 +885,20 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       vertices += counted.vertex;
     }
     ix->grid.start[cells] = pieces;
+    // The pieces in the order of their pens, each pen's in the source's.
+    std::vector<std::uint32_t> by_pen;
+    if (ix->pens.size() > 1) {
+      std::vector<std::uint32_t> pen_next(ix->pens.size() + 1, 0);
+      for (const Raw& r : raw) ++pen_next[(r.word >> 4) + 1];
+      for (std::size_t k = 1; k < pen_next.size(); ++k) pen_next[k] += pen_next[k - 1];
+      by_pen.resize(n);
+      for (std::size_t p = 0; p < n; ++p) by_pen[pen_next[raw[p].word >> 4]++] = std::uint32_t(p);
+    }
     ix->pieces.resize(n);
     ix->xy.resize(2 * std::size_t(vertices));
     float* const out = ix->xy.data();
-    for (std::size_t p = 0; p < n; ++p) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
       const Raw& r = raw[p];
       Cell_Places& at = next[cell_key[p]];
       ix->pieces[at.piece++] = {at.vertex, r.word};
@@ -901,37 +910,6 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
         to[2 * j + 1] = local_v(from[2 * j + 1]);
       }
       at.vertex += m;
-    }
-    if (ix->pens.size() > 1) {
-      // Each cell's pieces as (pen, place in the cell), whose order is that
-      // of their pens and, within a pen, the source's; the lists kept from
-      // cell to cell, so that nothing is asked of the heap for each.
-      std::vector<std::uint64_t> order;
-      std::vector<Piece> cell_pieces;
-      std::vector<float> cell_xy;
-      for (std::size_t c = 0; c < cells; ++c) {
-        Piece* const first = ix->pieces.data() + ix->grid.start[c];
-        Piece* const last = ix->pieces.data() + ix->grid.start[c + 1];
-        bool sorted = true;
-        for (const Piece* q = first; q + 1 < last && sorted; ++q) sorted = q->Pen_Index() <= q[1].Pen_Index();
-        if (sorted) continue;
-        const std::size_t k = std::size_t(last - first);
-        order.resize(k);
-        for (std::size_t i = 0; i < k; ++i) order[i] = (std::uint64_t(first[i].Pen_Index()) << 32) | i;
-        std::sort(order.begin(), order.end());
-        // The cell's vertices lie together from its first piece's on.
-        const std::uint32_t base = first->vertex, end = (last - 1)->vertex + std::uint32_t((last - 1)->Segments()) + 1;
-        cell_pieces.assign(first, last);
-        cell_xy.assign(out + 2 * std::size_t(base), out + 2 * std::size_t(end));
-        std::uint32_t at = base;
-        for (std::size_t i = 0; i < k; ++i) {
-          const Piece& q = cell_pieces[std::uint32_t(order[i])];
-          const std::uint32_t m = std::uint32_t(q.Segments()) + 1;
-          std::copy_n(cell_xy.data() + 2 * std::size_t(q.vertex - base), 2 * m, out + 2 * std::size_t(at));
-          first[i] = {at, q.word};
-          at += m;
-        }
-      }
     }
   }
   std::vector<Raw>().swap(raw);
