@@ -296,8 +296,9 @@ QList<QPair<QString, QString>> Target_Lines() {
 
 // A whole line of the instrument's error or warning answer ("@E…", "@W…").
 bool Gsi_Error_Line(const QByteArray& t) {
-  const qsizetype at = t.indexOf('@');
-  return at >= 0 && at + 1 < t.size() && (t[at + 1] == 'E' || t[at + 1] == 'W') && t.indexOf("\r\n", at) > at;
+  for (const char* mark : {"@E", "@W"})
+    if (const qsizetype at = t.indexOf(mark); at >= 0 && t.indexOf("\r\n", at) > at) return true;
+  return false;
 }
 
 // Reads the port for at most `ms` until the acknowledgement line "?" came (true)

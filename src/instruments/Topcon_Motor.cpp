@@ -155,13 +155,12 @@ Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizon
   return result;
 }
 
-Integer Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm) {
+void Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm) {
   const Double kept = PrismConstantMm;
   PrismConstantMm = mm;
-  if (Send_Topcon_Motor_Command(host, 18) == -1) return -1;
+  if (Send_Topcon_Motor_Command(host, 18) == -1) return;
   PrismConstantMm = kept;
   End_Failed_Target_Request(host, TopconPrismFailedText);
-  return 0;
 }
 
 Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode) {

@@ -29,9 +29,9 @@ QByteArray Format_Topcon_Angle_Field(Double dms);
 // receive threshold at 1, TsWaitState at 0 and Timer1 off.
 Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizontal = 0, Double vertical = 0);
 // Sets the instrument's prism constant (mm, by "PMS"): PrismConstantMm takes
-// the value only once the instrument has answered; -1 set, 0 not (the
-// constant kept, TopconPrismFailedText told).
-Integer Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm);
+// the value only once the instrument has answered; unanswered, the constant
+// is kept and TopconPrismFailedText told.
+void Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm);
 inline const QString TopconPrismFailedText = QStringLiteral("プリズム定数 設定エラー");
 // Sends a complete frame up to three times until an answer holding ETX or CR
 // comes within 500 ms (a NAK answer is none: the frame is sent again); then by reply mode: 3 the status or prism-constant
