@@ -126,7 +126,7 @@ QString Failure_Words(Target_Protocol p, Prism_Asked a, Prism_Fault f) {
 // Each answer of the good exchange cut to its first half, its end missing.
 std::vector<Answer_Rule> Cut_Short(std::vector<Answer_Rule> rules) {
   for (Answer_Rule& r : rules)
-    for (QByteArray& piece : r.answer) piece = piece.left((piece.size() + 1) / 2);
+    for (QByteArray& bytes : r.answer) bytes = bytes.left((bytes.size() + 1) / 2);
   return rules;
 }
 
