@@ -18,6 +18,7 @@
 #include "instruments/Motor_Turn.h"
 #include "instruments/Search_Panel.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -164,20 +165,38 @@ std::optional<Double> Stake_Vertical(InstrumentHost& host) {
   return z * std::numbers::pi / 180;
 }
 
-// Sends one request of the read-back in mode 3 and hands back its values.
-QString Read_Back(InstrumentHost& host, Byte request_code, Byte named_code) {
+// Sends one request of the read-back in mode 3 and hands back its values
+// (empty when the answer held none).
+QString Read_Back(InstrumentHost& host, Byte request_code, Byte named_code, GeoCom_End& end) {
   QString text = QString::fromLatin1(Codes[request_code].head);
-  Send_Tps1200_Text(host, text, 3, named_code);
-  return text;
+  end = Send_Tps1200_Text(host, text, 3, named_code);
+  return end == GeoCom_End::Done ? text : QString();
 }
 
-void Prism_Read_Back(InstrumentHost& host, Byte shown_code, QString type_and_name) {
-  if (shown_code == 48) type_and_name = Read_Back(host, 48, 48);
-  CommRxBuffer.clear();
-  const QString corrections = Read_Back(host, 32, 32);
-  Show_Tps1200_Prism(host, shown_code, type_and_name, corrections);
-  CommRxBuffer.clear();
+// A prism request that did not end as asked: a reply that told nothing
+// yet (no GeoCOM answer, or one without its values) is told in `words`.
+void End_Prism_Request(InstrumentHost& host, GeoCom_End end, const QString& words) {
+  End_Failed_Target_Request(host, end == GeoCom_End::Told ? QString() : words);
 }
+
+// The prism in use (or set) read back and shown; the first request of it
+// that fails ends the read-back, told once.
+void Prism_Read_Back(InstrumentHost& host, Byte shown_code, QString type_and_name) {
+  GeoCom_End end = GeoCom_End::Done;
+  if (shown_code == 48) type_and_name = Read_Back(host, 48, 48, end);
+  CommRxBuffer.clear();
+  QString corrections;
+  if (end == GeoCom_End::Done && !type_and_name.isEmpty()) corrections = Read_Back(host, 32, 32, end);
+  CommRxBuffer.clear();
+  if (type_and_name.isEmpty() || corrections.isEmpty()) {
+    End_Prism_Request(host, end, TsTargetReadFailedText);
+    return;
+  }
+  Show_Tps1200_Prism(host, shown_code, type_and_name, corrections);
+}
+
+bool Is_Prism_Setting(Byte code) { return code == 26 || code == 45 || code == 46; }
+bool Is_Prism_Query(Byte code) { return code == 47 || code == 48; }
 
 }  // namespace
 
@@ -224,11 +243,13 @@ GeoCom_End Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& t
   TsResendCount = 0;
   QString line = From_Cp932(request);
   const GeoCom_End end = Send_Tps1200_Text(host, line, mode, code);
-  if (code == 47 || code == 48) {
+  if (Is_Prism_Query(code) || Is_Prism_Setting(code)) {
     CommRxBuffer.clear();
-    Prism_Read_Back(host, 47, line);
-  } else if (code == 26 || code == 45 || code == 46) {
-    Prism_Read_Back(host, 48, QString());
+    // A setting the instrument did not take is not read back as if it had.
+    if (end != GeoCom_End::Done)
+      End_Prism_Request(host, end, Is_Prism_Query(code) ? TsTargetReadFailedText : TsTargetSetFailedText);
+    else if (Is_Prism_Query(code)) Prism_Read_Back(host, 47, line);
+    else Prism_Read_Back(host, 48, QString());
   }
   if (mode == 0) {
     TsSendTime = Tick_Ms();
@@ -271,6 +292,11 @@ GeoCom_End Send_Tps1200_And_Wait(InstrumentHost& host, const QString& text, Byte
   const int got = Read_Port_Until(
       comm, reply, start, limit, [](const QByteArray& t) { return t.contains("\r\n") ? -1 : Keep_Reading; }, 0);
   if (got != -1) {
+    // A device that went away is told as such, by every command alike.
+    if (comm.Device_Lost()) {
+      Take_Ts_Port_Lost(host);
+      return GeoCom_End::Told;
+    }
     if (mode != 6) {
       PlayBeep(37);
       Show_Message(QStringLiteral("TPS1200 Cmd タイムアウト  ") + QString::number(code));

@@ -17,6 +17,7 @@
 #include "core/Genba.h"
 #include "core/Work_Modes.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Paths.h"
@@ -293,10 +294,21 @@ QList<QPair<QString, QString>> Target_Lines() {
   return out;
 }
 
-// Reads the port for at most `ms` until `needle` came.
-void Poll_For(SerialPort& comm, const QByteArray& needle, int ms) {
+// A whole line of the instrument's error or warning answer ("@E…", "@W…").
+bool Gsi_Error_Line(const QByteArray& t) {
+  for (const char* mark : {"@E", "@W"})
+    if (const qsizetype at = t.indexOf(mark); at >= 0 && t.indexOf("\r\n", at) > at) return true;
+  return false;
+}
+
+// Reads the port for at most `ms` until the acknowledgement line "?" came (true)
+// or an error line "@W…" / "@E…" (false).
+bool Wait_Gsi_Ack(SerialPort& comm, int ms) {
   QByteArray got;
-  Read_Port_Until(comm, got, Tick_Ms(), ms, [&](const QByteArray& t) { return t.contains(needle) ? 0 : Keep_Reading; }, 0);
+  return Read_Port_Until(comm, got, Tick_Ms(), ms, [](const QByteArray& t) {
+    if (Gsi_Error_Line(t)) return 0;
+    return t.contains("?\r\n") ? -1 : Keep_Reading;
+  }, 0) == -1;
 }
 
 }  // namespace
@@ -320,26 +332,31 @@ void Set_Leica_Target_From_List(InstrumentHost& host, Integer entry) {
   if (Target_List_Path().isEmpty()) return;
   const auto lines = Target_Lines();
   const QString code = entry >= 1 && entry <= lines.size() ? lines[entry - 1].first : QString();
-  Send_Leica_Target_Code(host, code);
+  if (!Send_Leica_Target_Code(host, code)) return;
   Wait_Ms(TsWaitMs);
   Show_Leica_Target_Type(host);
 }
 
-void Send_Leica_Target_Code(InstrumentHost& host, const QString& codeText) {
-  if (codeText.isEmpty() || Parse_Integer(codeText) == -1) return;
+bool Send_Leica_Target_Code(InstrumentHost& host, const QString& codeText) {
+  if (codeText.isEmpty() || Parse_Integer(codeText) == -1) return true;
   // The code comes from a file: only its digits go into the command.
   QString digits;
   for (QChar c : codeText)
     if (c.isDigit()) digits += c;
-  if (digits.isEmpty()) return;
+  if (digits.isEmpty()) return true;
   SerialPort& comm = host.Comm();
   comm.Set_RThreshold(0);
+  comm.Input();
   comm.Output("SET/161/0\r\n");
-  Poll_For(comm, "?", 500);
-  Wait_Ms(TsWaitMs);
-  Send_Leica_Gsi_Command(host, 41, digits);
-  Poll_For(comm, "?", 500);
+  bool taken = Wait_Gsi_Ack(comm, 500);
+  if (taken) {
+    Wait_Ms(TsWaitMs);
+    Send_Leica_Gsi_Command(host, 41, digits);
+    taken = Wait_Gsi_Ack(comm, 500);
+  }
   comm.Set_RThreshold(1);
+  if (!taken) End_Failed_Target_Request(host, TsTargetSetFailedText);
+  return taken;
 }
 
 Integer Query_Leica_Target(InstrumentHost& host) {
@@ -354,6 +371,7 @@ Integer Query_Leica_Target(InstrumentHost& host) {
     QByteArray rest = t;
     const qsizetype ack = rest.indexOf("?\r\n");
     if (ack >= 0) rest.remove(0, ack + 3);
+    if (Gsi_Error_Line(rest)) return 0;
     const qsizetype crlf = rest.indexOf("\r\n");
     const qsizetype slash = rest.indexOf('/');
     if (crlf >= 9 && slash >= 0) {
@@ -362,14 +380,20 @@ Integer Query_Leica_Target(InstrumentHost& host) {
     }
     return Keep_Reading;
   }, 0);
-  if (!code.isEmpty()) LeicaTargetCode = Parse_Integer(QString::fromLatin1(code));
   comm.Set_RThreshold(1);
-  return 0;
+  // The answer "0130/0003": its four digits are the type; anything else is no answer.
+  bool read = code.size() == 4;
+  for (char c : code) read = read && c >= '0' && c <= '9';
+  if (!read) {
+    End_Failed_Target_Request(host, TsTargetReadFailedText);
+    return 0;
+  }
+  LeicaTargetCode = Parse_Integer(QString::fromLatin1(code));
+  return -1;
 }
 
 void Show_Leica_Target_Type(InstrumentHost& host) {
-  Query_Leica_Target(host);
-  if (LeicaTargetCode == -1) return;
+  if (Query_Leica_Target(host) != -1) return;
   const QString text = QStringLiteral("現在のターゲット： ") + Leica_Target_Name(LeicaTargetCode) + QStringLiteral("\r\n");
   Record_Target_Setting(text, ModeNoteGpt800);
 }

@@ -58,7 +58,12 @@ QString Leica_Target_Name(Integer code);
 QStringList Load_Leica_Target_List();
 // Sets the target of the list line `entry` (from 1, among lines with a comma).
 void Set_Leica_Target_From_List(InstrumentHost& host, Integer entry);
-void Send_Leica_Target_Code(InstrumentHost& host, const QString& codeText);
+// Sends the target code (its digits); false when the instrument did not
+// acknowledge both commands, which is told. A code with no digits sends
+// nothing and is true.
+bool Send_Leica_Target_Code(InstrumentHost& host, const QString& codeText);
+// Reads the instrument's target type into LeicaTargetCode: -1 read, 0 not
+// read (LeicaTargetCode -1, told).
 Integer Query_Leica_Target(InstrumentHost& host);
 void Show_Leica_Target_Type(InstrumentHost& host);
 // The motor set-up of model 6 (mode 3 distance mode first, 4 nothing first,

@@ -287,8 +287,8 @@ void Choose_Srx(InstrumentHost& host, int index, bool opened_here) {
     Control_Srx_Tracking(host, 0);
   } else if (const Srx_Target_Row* t = Srx_Target_Of(index); t && TsSetTargetOrHideErrors == 1) {
     Show_Message(QString::fromUtf8(t->message));
-    if (Send_Srx_Command(host, t->code, QStringLiteral("0")) == 0)
-      Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
+    // A target the instrument did not take is told by the command itself.
+    Send_Srx_Command(host, t->code, QStringLiteral("0"));
   }
   if (index >= 9) {
     Back_To_Entry_3(host);
@@ -346,9 +346,10 @@ void Switch_Nonprism_Target_Height(InstrumentHost& host) {
   } else if (NonPrismHeightKept == 1) {
     host.txtFH().Set_Text(Format_Decimals(KeptPrismHeight, 3));
     if (Keeps_Leica_Target(model)) {
-      Send_Leica_Target_Code(host, QString::number(LeicaTargetCode));
-      Wait_Ms(TsWaitMs);
-      Show_Leica_Target_Type(host);
+      if (Send_Leica_Target_Code(host, QString::number(LeicaTargetCode))) {
+        Wait_Ms(TsWaitMs);
+        Show_Leica_Target_Type(host);
+      }
       if (Choice_Of(model) == Ts_Mode_Choice::Leica_Motor) Set_Tps1100_Mode(host, host.Comm(), 3);
     }
     NonPrismHeightKept = 0;

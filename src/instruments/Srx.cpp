@@ -18,6 +18,7 @@
 #include <optional>
 #include "instruments/Serial_Link.h"
 #include "instruments/Sokkia.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -174,7 +175,8 @@ Integer Send_Srx_Command(InstrumentHost& host, int code, const QString& paramete
         Report_Srx_Target(host, expected_constant, expected_diameter, code, CommRxBuffer);
       CommRxBuffer.clear();
     } else {
-      Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
+      comm.Set_RThreshold(1);
+      End_Failed_Target_Request(host, TsTargetSetFailedText);
     }
   }
   comm.Set_RThreshold(1);
@@ -270,19 +272,27 @@ Integer Read_Srx_Target(InstrumentHost& host) {
       0);
   host.Timer1().Set_Enabled(false);
   comm.Set_RThreshold(1);
-  if (result != -1) Show_Message(QStringLiteral("ターゲットデータの取得に失敗しました。"));
+  if (result != -1) End_Failed_Target_Request(host, TsTargetReadFailedText);
   return static_cast<Integer>(result);
 }
 
 void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected_diameter, int code,
                        const QByteArray& reply) {
-  (void)host;
   if (Current_Ts_Motor() != Ts_Motor::Srx) return;
-  if (!reply.contains("*PG") || Check_Sokkia_Checksum(reply) != 0) return;
+  // A target line that does not read (a bad check, fields missing) is no
+  // answer: the target is not known, and the setting not confirmed.
+  const QString& failed = code == 51 ? TsTargetReadFailedText : TsTargetSetFailedText;
+  if (!reply.contains("*PG") || Check_Sokkia_Checksum(reply) != 0) {
+    End_Failed_Target_Request(host, failed);
+    return;
+  }
   QByteArray rest = reply.mid(reply.indexOf("*PG")), line;
   if (!Cut_Crlf_Line(rest, line, false)) line = rest;
   const QList<QByteArray> f = line.split(',');
-  if (f.size() < 3) return;
+  if (f.size() < 3) {
+    End_Failed_Target_Request(host, failed);
+    return;
+  }
   const QString constant_text = From_Cp932(f[1]), diameter_text = From_Cp932(f[2]);
   const int constant = Parse_Integer(constant_text), diameter = Parse_Integer(diameter_text);
   const int kind = f[0].size() >= 5 ? Parse_Integer(QString(QLatin1Char(f[0][4]))) : -1;
@@ -290,7 +300,7 @@ void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected
   QString text = name + constant_text + QStringLiteral("mm 径") + diameter_text + QStringLiteral("mm です。");
   if (code != 51) {
     if (constant != expected_constant || diameter != expected_diameter) {
-      Show_Message(QStringLiteral("ターゲットの設定に失敗しました。"));
+      End_Failed_Target_Request(host, failed);
       return;
     }
     text = name + constant_text + QStringLiteral("mm 径") + diameter_text + QStringLiteral("mm に設定しました。");

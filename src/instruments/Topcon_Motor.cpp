@@ -13,6 +13,7 @@
 #include "core/State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -81,8 +82,14 @@ Integer Wait_Status_Reply(SerialPort& comm, QByteArray got, int ms) {
         const qsizetype pmr = t.indexOf("PMR");
         if (pmr >= 0) {
           comm.Output(TopconAckCrLf);
-          PrismConstantMm = Parse_Double(QString::fromLatin1(t.mid(pmr + 3, 4))) * 0.1;
-          return 2;
+          // "PMR-300": the constant in tenths of a millimetre, signed. A
+          // field that is no such number leaves the constant as it was.
+          const QByteArray field = t.mid(pmr + 3, 4);
+          bool read = field.size() == 4 && (field[0] == '+' || field[0] == '-');
+          for (qsizetype i = 1; read && i < field.size(); ++i) read = field[i] >= '0' && field[i] <= '9';
+          if (!read) return 0;
+          PrismConstantMm = Parse_Double(QString::fromLatin1(field)) * 0.1;
+          return -1;
         }
         return Keep_Reading;
       },
@@ -146,6 +153,14 @@ Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizon
   comm.Set_RThreshold(1);
   TsWaitState = 0;
   return result;
+}
+
+void Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm) {
+  const Double kept = PrismConstantMm;
+  PrismConstantMm = mm;
+  if (Send_Topcon_Motor_Command(host, 18) == -1) return;
+  PrismConstantMm = kept;
+  End_Failed_Target_Request(host, TopconPrismFailedText);
 }
 
 Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode) {

@@ -23,10 +23,16 @@ QByteArray Topcon_Motor_Text(int code, Double horizontal, Double vertical);
 // degrees, two of minutes, two of seconds (cut, not rounded).
 QByteArray Format_Topcon_Angle_Field(Double dms);
 
-// Sends the command of the code on the host's Comm: -1 done, 2 busy (or a
-// status reply that did not come), 0 failed or nothing sent. Leaves the
+// Sends the command of the code on the host's Comm: -1 done (for "PMR" the
+// constant read into PrismConstantMm), 2 busy (or a status reply that did
+// not come), 0 failed, nothing sent, or a "PMR" that held no constant. Leaves the
 // receive threshold at 1, TsWaitState at 0 and Timer1 off.
 Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizontal = 0, Double vertical = 0);
+// Sets the instrument's prism constant (mm, by "PMS"): PrismConstantMm takes
+// the value only once the instrument has answered; unanswered, the constant
+// is kept and TopconPrismFailedText told.
+void Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm);
+inline const QString TopconPrismFailedText = QStringLiteral("プリズム定数 設定エラー");
 // Sends a complete frame up to three times until an answer holding ETX or CR
 // comes within 500 ms (a NAK answer is none: the frame is sent again); then by reply mode: 3 the status or prism-constant
 // reply within 600 ms, 2 or 4 the motion end within 10000 ms, else -1.

@@ -223,6 +223,12 @@ void Take_Ts_Port_Lost(InstrumentHost& host) {
   host.Comm().Clear_Error();
 }
 
+void End_Failed_Target_Request(InstrumentHost& host, const QString& words) {
+  TsReplyLate = 1;
+  if (host.Comm().Device_Lost()) Take_Ts_Port_Lost(host);
+  else if (!words.isEmpty()) Show_Message(words);
+}
+
 namespace {
 
 // Who ended the request that ran out of time: this copy, the partner (its

@@ -76,6 +76,15 @@ inline const QString TsDataErrorText = QStringLiteral("データエラーです�
 // loss): any request ends, the link goes offline with the port closed and
 // the observation log left open, and the user is told once.
 void Take_Ts_Port_Lost(InstrumentHost& host);
+// What a target request that failed says where its family has no words of its own.
+inline const QString TsTargetSetFailedText = QStringLiteral("ターゲットの設定に失敗しました。");
+inline const QString TsTargetReadFailedText = QStringLiteral("ターゲットデータの取得に失敗しました。");
+// A prism or target request (its setting or its query, which the family
+// sends and waits on itself) that the instrument did not answer as asked:
+// an answer that comes after it is not taken for a reading, a lost device
+// is told as every request that meets the loss (once), anything else in
+// the family's `words` (empty: the family's sender has said why).
+void End_Failed_Target_Request(InstrumentHost& host, const QString& words);
 // The partner's request for the pair failed (its message "E" with the
 // time-out reason or the other cause): a reply this copy still waits for is
 // no longer taken (the request ends as at this copy's own time-out, the

@@ -473,8 +473,7 @@ bool frmSerch::Form_Unload() {
   if (Is_Topcon_Model()) {
     // A wait the setting cannot hold is refused with its message; the old value stays.
     if (const auto wait = Turn_Wait_To_Store(controls_.Get(u"verti").Text())) TurnWaitSeconds = *wait;
-    PrismConstantMm = Parse_Double(controls_.Get(u"txtsuihei").Text());
-    Send_Topcon_Motor_Command(host_, 18);
+    Set_Topcon_Prism_Constant(host_, Parse_Double(controls_.Get(u"txtsuihei").Text()));
   }
   host_.LblMax().Set_Text(QStringLiteral("　測　定　中"));
   host_.LblMax().Set_Visible(false);

@@ -216,6 +216,8 @@ TEST_F(Serch_Form, LayoutPerFamilyAndTheTopconWriteBack) {
       {27, {"Frame2", "Label3", "EGL", "Check4", "Frame4"}, {"Frame3", "Frame5", "Frame1"}},
       {6, {"Frame2", "EGL", "Frame4"}, {"Frame3", "Label3", "Check4", "Frame5"}},
   };
+  // The Topcon instrument acknowledges the prism constant the panel writes back.
+  peer.On("PMS", {Ack_Frame()});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     Open(c.model, [&](frmSerch& f) {

@@ -277,6 +277,50 @@ TEST_F(Gsi_Link, TargetFromListWithoutTheEntry) {
   EXPECT_EQ(Sent(), "CONF/130\r\n");
   EXPECT_EQ(LeicaTargetCode, 3);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("現在のターゲット： 360°\r\n")});
+  // So does an entry whose code holds no digit: nothing of it reaches the instrument.
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("x,mark\r\n");
+  f.close();
+  msgs.boxes.clear();
+  Set_Leica_Target_From_List(host, 1);
+  EXPECT_EQ(Sent(), "CONF/130\r\n");
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("現在のターゲット： 360°\r\n")});
+  AppFolder = saved;
+}
+
+// The instrument's error answer ends a target request at once, not at the
+// end of its wait, and is told.
+TEST_F(Gsi_Link, AnErrorAnswerEndsATargetRequestAtOnce) {
+  QTemporaryDir folder;
+  const QString saved = AppFolder;
+  AppFolder = folder.path();
+  QFile f(folder.path() + "/LicaTarget.txt");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("3,round\r\n");
+  f.close();
+  Idle_Catches_Up();
+  struct Case {
+    const char* what;
+    const char* answer;
+    void (*ask)(InstrumentHost&);
+    QString told;
+  } cases[] = {
+      {"setting", "@W427\r\n", [](InstrumentHost& h) { Set_Leica_Target_From_List(h, 1); },
+       QStringLiteral("ターゲットの設定に失敗しました。")},
+      {"query", "@E139\r\n", [](InstrumentHost& h) { Show_Leica_Target_Type(h); },
+       QStringLiteral("ターゲットデータの取得に失敗しました。")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.Clear_Rules();
+    peer.On("\r\n", {QByteArray(c.answer)});
+    msgs.boxes.clear();
+    const std::int64_t start = Tick_Ms();
+    c.ask(host);
+    EXPECT_LT(Tick_Ms() - start, 500);
+    EXPECT_EQ(msgs.Texts(), QStringList{c.told});
+    Sent();
+  }
   AppFolder = saved;
 }
 

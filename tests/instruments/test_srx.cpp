@@ -94,6 +94,9 @@ TEST_F(Srx_Link, TargetIsReadBackReportedAndRecorded) {
       {51, {"xx*PG 1,0,20\r\n"}, QStringLiteral("シート 0mm 径20mm です。"), true},
       // A line end before the target line does not end the reply half-way.
       {55, {"OK\r\n*PG 0,-1", "7,24\r\n"}, QStringLiteral("プリズム -17mm 径24mm に設定しました。"), true},
+      // A target line without its fields tells nothing of the target.
+      {51, {"*PG 0\r\n"}, QStringLiteral("ターゲットデータの取得に失敗しました。"), false},
+      {38, {"*PG 0\r\n"}, QStringLiteral("ターゲットの設定に失敗しました。"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

@@ -47,13 +47,18 @@ TEST_F(Topcon_Motor_Link, CommandResultsByReply) {
     QByteArray acked;               // what follows the frame(s) on the line
     int frames;
     int naks = 0;                   // NAK answers before the reply
+    Double constant = 0;            // PrismConstantMm after it (0 before)
   } cases[] = {
       {"status ready", 9, {answer, "TMS0000\r\n"}, -1, TopconAckCrLf, 1},
       {"status busy", 9, {answer, "TMS0001\r\n"}, 2, TopconAckCrLf, 1},
       {"status error", 9, {answer, "TMS8004\r\n"}, 0, TopconAckCrLf, 1},
       {"status in pieces", 9, {answer, "TMS00", "00\r\n"}, -1, TopconAckCrLf, 1},
       {"status missing", 9, {answer}, 2, "", 1},
-      {"prism constant in pieces", 17, {answer, "PMR-3", "00\x03\r\n"}, 2, TopconAckCrLf, 1},
+      {"prism constant in pieces", 17, {answer, "PMR-3", "00\x03\r\n"}, -1, TopconAckCrLf, 1, 0, -30},
+      // A constant that does not read, or none at all, is no constant: the one before stays.
+      {"prism constant garbled", 17, {answer, "PMR-3x0\x03\r\n"}, 0, TopconAckCrLf, 1},
+      {"prism constant cut", 17, {answer, "PMR-3\x03\r\n"}, 0, TopconAckCrLf, 1},
+      {"prism constant missing", 17, {answer}, 2, "", 1},
       {"face change failed", 12, {answer, "TMS0003\r\n"}, 0, TopconAckCrLf, 1},
       {"motion end missing", 12, {answer}, 0, "", 1},
       {"answer only", 0, {answer}, -1, "", 1},
@@ -76,7 +81,7 @@ TEST_F(Topcon_Motor_Link, CommandResultsByReply) {
     host.timer.Set_Enabled(true);
     EXPECT_EQ(Send_Topcon_Motor_Command(host, c.code), c.result);
     ASSERT_TRUE(peer.Wait_Idle());
-    EXPECT_NEAR(PrismConstantMm, c.code == 17 ? -30 : 0, 1e-9);
+    EXPECT_NEAR(PrismConstantMm, c.constant, 1e-9);
     QByteArray expected;
     for (int i = 0; i < c.frames; ++i) expected += frame;
     EXPECT_EQ(Sent(), expected + c.acked);
