@@ -68,7 +68,7 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
   for (const int model : models) {
     const test::Level_Script* script = test::Level_Script_Of(model);
     ASSERT_NE(script, nullptr) << "no simulated level for model " << model;
-    const QByteArray request = Level_Request_Command(model);
+    const QByteArray request(Find_Level_Model(model).request);
     for (const Level_Failure f : test::Level_Failures) {
       SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
       Pty_Peer level;
@@ -76,7 +76,7 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
       test::Use_Level_Port(8, level.Slave_Path());
       LevelModel = Byte(model);
       LvNextReading = 0;
-      if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+      test::Answer_Level_Start(level, model);
       const QByteArray answer = test::Level_Answer_Of(f, *script);
       if (!answer.isEmpty()) level.On(request, {answer}, 1);
       messages_.boxes.clear();

@@ -107,14 +107,14 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
     for (const int model : models) {
       const test::Level_Script* script = test::Level_Script_Of(model);
       ASSERT_NE(script, nullptr) << "no simulated level for model " << model;
-      const QByteArray request = Level_Request_Command(model);
+      const QByteArray request(Find_Level_Model(model).request);
       for (const Failure f : failures) {
         SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
         Pty_Peer level;
         ASSERT_TRUE(level.Is_Open());
         test::Use_Level_Port(7, level.Slave_Path());
         LevelModel = Byte(model);
-        if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+        test::Answer_Level_Start(level, model);
         const QByteArray answer = test::Level_Answer_Of(f, *script);
         if (!answer.isEmpty()) level.On(request, {answer}, 1);
         messages.boxes.clear();
@@ -158,7 +158,7 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
           // The cable back in: the next key opens the port again and takes the reading.
           Pty_Peer again;
           test::Use_Level_Port(7, again.Slave_Path());
-          if (!Level_Start_Command(model).isEmpty()) again.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+          test::Answer_Level_Start(again, model);
           again.On(request, {script->reading}, 1);
           messages.boxes.clear();
           Ask_Backsight(again, request, true);

@@ -13,6 +13,7 @@
 #include "instruments/Level_Link.h"
 #include "platform/SerialPort.h"
 #include "sections/Level_Replies.h"
+#include "support/Pty_Peer.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex::test {
@@ -57,7 +58,7 @@ inline const Level_Script* Level_Script_Of(int model) {
 inline std::vector<int> Asked_Level_Models() {
   std::vector<int> models;
   for (int code = 0; code < 32; ++code)
-    if (Find_Level_Model(code).code == code && !Level_Request_Command(code).isEmpty()) models.push_back(code);
+    if (Find_Level_Model(code).code == code && *Find_Level_Model(code).request) models.push_back(code);
   return models;
 }
 
@@ -71,8 +72,15 @@ inline QByteArray Level_Answer_Of(Level_Failure f, const Level_Script& script) {
   }
 }
 
-// The DL-103's acknowledgement of its start frame.
+// The acknowledgement a level that answers its start (the DL-103) sends.
 inline QByteArray Level_Start_Ack() { return QByteArray("\x06" "006\x03\r\n"); }
+
+// The simulated level takes its start as the model's row says: a start the
+// model answers is answered once.
+inline void Answer_Level_Start(Pty_Peer& level, int model) {
+  const Level_Model_Row& row = Find_Level_Model(model);
+  if (row.start_answered) level.On(row.start, {Level_Start_Ack()}, 1);
+}
 
 // The level's port settings, with port `port` on the device at `path`.
 inline void Use_Level_Port(int port, const QString& path) {
