@@ -120,5 +120,118 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
   EXPECT_EQ(cells, int(models.size() * std::size(test::Level_Failures)));
 }
 
+// A level whose start is answered (DL-103) and that leaves it unanswered:
+// the key says so at once, before any tick of the reply timer, awaits no
+// reading and acts again; the next key starts the level afresh.
+TEST_F(Level_Panel_Failures, AnUnansweredStartIsToldAtOnce) {
+  int models = 0;
+  for (int code = 0; code < 32; ++code) {
+    const Level_Model_Row& row = Find_Level_Model(code);
+    if (row.code != code || !row.start_answered) continue;
+    SCOPED_TRACE("level model " + std::to_string(code));
+    ++models;
+    LevelModel = Byte(code);
+    if (!screen) screen = &Open(3);
+    QPushButton* bs = screen->Ctl<QPushButton>("CmdLvBs");
+    Pty_Peer level;
+    ASSERT_TRUE(level.Is_Open());
+    test::Use_Level_Port(8, level.Slave_Path());
+    messages_.boxes.clear();
+    bs->setEnabled(true);
+    bs->click();
+    EXPECT_EQ(messages_.Texts(), QStringList{LevelStartUnansweredText});
+    EXPECT_FALSE(screen->Timer1().Enabled()) << "a reading is awaited of a level that did not start";
+    EXPECT_EQ(TsWaitState, 0);
+    EXPECT_TRUE(bs->isEnabled());
+    EXPECT_FALSE(screen->Comm().PortOpen());
+
+    messages_.boxes.clear();
+    level.Clear_Rules();  // the unanswered starts are not answered late
+    test::Answer_Level_Start(level, code);
+    level.On(row.request, {test::Level_Script_Of(code)->reading}, 1);
+    bs->click();
+    ASSERT_TRUE(level.Wait_For_Received(row.request, 10000)) << messages_.Texts().join(u'|').toStdString();
+    ASSERT_TRUE(level.Wait_Idle());
+    for (int i = 0; i < 200 && !bs->isEnabled(); ++i) Let_Events_Run();
+    EXPECT_FALSE(screen->Ctl<QLineEdit>("txtLvBs")->text().isEmpty()) << "the reading after the new start";
+    EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
+    if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+  }
+  EXPECT_GT(models, 0);
+}
+
+// The level staking panel after a backsight and a foresight were read: a
+// reading that then fails empties the box of the reading asked for and what
+// is worked out from it (the height, its difference, which way to go); the
+// other reading and the typed heights stay.
+TEST_F(Level_Panel_Failures, AFailedReadingEmptiesOnlyWhatDependsOnIt) {
+  const int model = 3;
+  const test::Level_Script* script = test::Level_Script_Of(model);
+  ASSERT_NE(script, nullptr);
+  const QByteArray request(Find_Level_Model(model).request);
+  LevelModel = Byte(model);
+  screen = &Open(3);
+  const auto box = [this](const char* name) { return screen->Ctl<QLineEdit>(name); };
+  const auto shown = [this](const char* name) { return Text(*screen, name); };
+  struct Asked {
+    const char* name;
+    const char* key;
+    const char* box;    // emptied by its failure
+    const char* other;  // kept
+  };
+  const Asked asked[] = {{"BS", "CmdLvBs", "txtLvBs", "TxtLVFs"}, {"FS", "CmdLvFs", "TxtLVFs", "txtLvBs"}};
+  const Level_Failure faults[] = {Level_Failure::Silent, Level_Failure::Error, Level_Failure::Gone};
+  for (const Asked& a : asked) {
+    for (const Level_Failure f : faults) {
+      SCOPED_TRACE(std::string(a.name) + " fails, " + test::Name(f));
+      Pty_Peer level;
+      ASSERT_TRUE(level.Is_Open());
+      test::Use_Level_Port(8, level.Slave_Path());
+      box("txtLvBM")->setText(QStringLiteral("10.000"));
+      box("TxtLVH1")->setText(QStringLiteral("11.500"));
+      // The good backsight, then the good foresight.
+      for (const char* key : {"CmdLvBs", "CmdLvFs"}) {
+        level.On(request, {script->reading}, 1);
+        screen->Ctl<QPushButton>(key)->click();
+        ASSERT_TRUE(level.Wait_For_Received(request, 10000)) << messages_.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(level.Wait_Idle());
+        for (int i = 0; i < 200 && screen->Ctl<QPushButton>(key)->isEnabled() == false; ++i) Let_Events_Run();
+        level.Clear_Received();
+      }
+      ASSERT_FALSE(box("TxtLVFs")->text().isEmpty()) << "the foresight was not read";
+      ASSERT_FALSE(box("TxtLVH2")->text().isEmpty());
+      ASSERT_FALSE(shown("LblLv").isEmpty());
+      const QString other = box(a.other)->text();
+      messages_.boxes.clear();
+
+      const QByteArray answer = test::Level_Answer_Of(f, *script);
+      if (!answer.isEmpty()) level.On(request, {answer}, 1);
+      screen->Ctl<QPushButton>(a.key)->click();
+      ASSERT_TRUE(level.Wait_For_Received(request, 10000));
+      if (!answer.isEmpty()) {
+        ASSERT_TRUE(level.Wait_Idle());
+        for (int i = 0; i < 20 && screen->Comm().Wait_For_Input(5); ++i) QCoreApplication::processEvents();
+      }
+      if (f == Level_Failure::Gone) level.Unplug();
+      test::Tick_Until_Ended(*screen, clock, 5000);
+      EXPECT_FALSE(screen->Timer1().Enabled()) << "the request is still awaited";
+      EXPECT_EQ(messages_.Texts().size(), 1) << messages_.Texts().join(u'|').toStdString();
+
+      for (const char* emptied : {a.box, "TxtLVH2", "TxtLvDh"})
+        EXPECT_EQ(box(emptied)->text().toStdString(), "") << emptied << " still shows a figure";
+      EXPECT_EQ(shown("LblLv").toStdString(), "") << "the way to go is still shown";
+      EXPECT_EQ(box(a.other)->text(), other) << a.other << " was not kept";
+      EXPECT_EQ(box("txtLvBM")->text(), QStringLiteral("10.000"));
+      EXPECT_EQ(box("TxtLVH1")->text(), QStringLiteral("11.500"));
+      if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
+      InstrumentOnline = 0;
+      TsReplyLate = 0;
+      CommRxBuffer.clear();
+      for (const char* b : {"txtLvBs", "TxtLVFs", "TxtLVH2", "TxtLvDh"}) box(b)->clear();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test
