@@ -180,5 +180,37 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
   EXPECT_EQ(cells, int(models.size() * std::size(failures)));
 }
 
+// A level that must answer its start (the row says so) and leaves it
+// unanswered: the levelling form's key says so at once, awaits no reading
+// and acts again.
+TEST_F(Level_Request_Failures, AnUnansweredStartIsToldAtOnce) {
+  int models = 0;
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    form = &static_cast<frmOudanMain&>(dialog);
+    for (int code = 0; code < 32; ++code) {
+      const Level_Model_Row& row = Find_Level_Model(code);
+      if (row.code != code || !row.start_answered) continue;
+      SCOPED_TRACE("level model " + std::to_string(code));
+      ++models;
+      Pty_Peer level;
+      ASSERT_TRUE(level.Is_Open());
+      test::Use_Level_Port(7, level.Slave_Path());
+      LevelModel = Byte(code);
+      messages.boxes.clear();
+      Key("CmdDLVBs")->click();
+      EXPECT_EQ(messages.Texts(), QStringList{LevelStartUnansweredText});
+      EXPECT_FALSE(form->Timer1().Enabled()) << "a reading is awaited of a level that did not start";
+      EXPECT_EQ(TsWaitState, 0);
+      EXPECT_TRUE(Key("CmdDLVBs")->isEnabled());
+      EXPECT_FALSE(form->Comm().PortOpen());
+      InstrumentOnline = 0;
+    }
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  form = nullptr;
+  EXPECT_GT(models, 0);
+}
+
 }  // namespace
 }  // namespace brolvex
