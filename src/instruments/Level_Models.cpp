@@ -25,7 +25,7 @@ Level_Line Parse_Gsi(const QByteArray& line) {
   if (at >= 0) {
     // An error ends the request; a warning may still be followed by the reading.
     if (line.mid(at, 2) == "@E") out.outcome = Level_Outcome::Error;
-    out.gsi_clear = true;
+    out.cancel = true;
     out.message = QStringLiteral("エラー ") + QString::fromLatin1(line.mid(at, 5));
     return out;
   }
@@ -65,7 +65,7 @@ Level_Line Parse_Sdl30(const QByteArray& line) {
     out.outcome = Level_Outcome::Error;
     out.sound = 2;
     out.message = Level_Error_Message(QString::fromLatin1(value.trimmed()));
-    out.send = QByteArrayLiteral("LT\r\n");
+    out.cancel = true;
     return out;
   }
   const int comma = value.indexOf(',');
@@ -83,7 +83,7 @@ Level_Line Parse_Dl103(const QByteArray& line) {
   Level_Line out;
   if (line.contains("DLE")) {
     out.outcome = Level_Outcome::Error;
-    out.send = QByteArrayLiteral("N078\x03\r\n");
+    out.cancel = true;
     out.acknowledge = true;
     out.sound = 2;
     out.message = Level_Error_Message(QStringLiteral("DLE"));

@@ -21,15 +21,15 @@ enum class Level_Outcome {
   End_Event,   // a malformed line: the handling of this receive ends quietly
 };
 
-// One parsed line and what the form must do for it, in this order: the GSI
-// clear command, `send`, the acknowledgement twice with a 100 ms wait
-// between, emptying the serial input, the sound, the message.
+// One parsed line and what the form must do for it, in this order: the
+// model's cancel command (its bytes; the GSI clear "c" of the NA2000, NA3000
+// and ｽﾌﾟﾘﾝﾀｰ), the acknowledgement twice with a 100 ms wait between,
+// emptying the serial input, the sound, the message.
 struct Level_Line {
   Level_Outcome outcome = Level_Outcome::Nothing;
   Double distance = 0;
   Double reading = 0;
-  bool gsi_clear = false;
-  QByteArray send;
+  bool cancel = false;
   bool acknowledge = false;
   bool flush_input = false;
   int sound = 0;

@@ -3,7 +3,6 @@
 #include "core/InstrumentHost.h"
 #include "core/Screen_Control.h"
 #include "core/Sound.h"
-#include "instruments/Leica_Gsi.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Cycle.h"
 #include "platform/Clock.h"
@@ -19,9 +18,8 @@ bool& Level_Reply_Busy() {
   return busy;
 }
 
-void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line) {
-  if (line.gsi_clear) port.Send_Gsi_Clear();
-  if (!line.send.isEmpty()) port.Send(line.send);
+void Act_On_Level_Line(Level_Reply_Port& port, const Level_Model_Row& model, const Level_Line& line) {
+  if (line.cancel) port.Send(QByteArray(model.cancel));
   if (line.acknowledge) port.Acknowledge_Twice();
   if (line.flush_input) port.Flush_Input();
   if (line.sound != 0) port.Sound(line.sound);
@@ -43,7 +41,7 @@ void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
   while (Cut_Level_Line(model, CommRxBuffer, line)) {
     const Level_Line parsed = model.parse(line);
     if (parsed.outcome == Level_Outcome::End_Event) break;
-    Act_On_Level_Line(port, parsed);
+    Act_On_Level_Line(port, model, parsed);
     if (parsed.outcome == Level_Outcome::Reading) port.Stop_Timer();
     const bool go_on = on_line(parsed);
     if (parsed.outcome == Level_Outcome::Error) {
@@ -73,7 +71,6 @@ Integer Parse_Level_Reply(Level_Reply_Port& port, const QByteArray& text, Double
 void Host_Level_Port::Stop_Timer() { host_.Timer1().Set_Enabled(false); }
 void Host_Level_Port::End_Refused() { End_Failed_Level_Request(host_); }
 void Host_Level_Port::Send(const QByteArray& bytes) { host_.Comm().Output(bytes); }
-void Host_Level_Port::Send_Gsi_Clear() { Send_Leica_Gsi_Command(host_, 7, QString()); }
 void Host_Level_Port::Acknowledge_Twice() {
   host_.Comm().Output(TopconAckCrLf);
   Wait_Ms(100);

@@ -23,7 +23,6 @@ class Level_Reply_Port {
   virtual void Stop_Timer() = 0;
   virtual void End_Refused() = 0;
   virtual void Send(const QByteArray& bytes) = 0;
-  virtual void Send_Gsi_Clear() = 0;
   // TopconAckCrLf, a 100 ms wait that lets events run, TopconAckCrLf again.
   virtual void Acknowledge_Twice() = 0;
   virtual void Flush_Input() = 0;
@@ -53,7 +52,6 @@ class Host_Level_Port final : public Level_Reply_Port {
   void Stop_Timer() override;
   void End_Refused() override;
   void Send(const QByteArray& bytes) override;
-  void Send_Gsi_Clear() override;
   void Acknowledge_Twice() override;
   void Flush_Input() override;
   void Sound(int number) override;
@@ -64,7 +62,7 @@ class Host_Level_Port final : public Level_Reply_Port {
 };
 
 // One line's actions on the port; the outcome is the caller's.
-void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line);
+void Act_On_Level_Line(Level_Reply_Port& port, const Level_Model_Row& model, const Level_Line& line);
 
 // True while a reply is being handled (the DL-103 wait runs events).
 bool& Level_Reply_Busy();

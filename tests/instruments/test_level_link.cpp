@@ -5,6 +5,7 @@
 #include "instruments/Level_Link.h"
 #include "instruments/Level_Models.h"
 #include "instruments/Ts_Cycle.h"
+#include "support/Level_Faults.h"
 
 using namespace brolvex;
 using namespace brolvex::test;
@@ -60,12 +61,11 @@ TEST_F(Level, EachModelSendsItsStartRequestAndCancel) {
 // it is told at once: no request goes out, none is awaited, and the port is
 // closed so that the next request opens and starts the level again.
 TEST_F(Level, AStartTheLevelLeavesUnansweredIsToldAtOnce) {
-  int models = 0;
-  for (int code = 0; code < 32; ++code) {
+  const std::vector<int> models = test::Level_Models_Answering_Their_Start();
+  ASSERT_FALSE(models.empty());
+  for (const int code : models) {
     const Level_Model_Row& row = Find_Level_Model(code);
-    if (row.code != code || !row.start_answered) continue;
     SCOPED_TRACE("level model " + std::to_string(code));
-    ++models;
     LevelModel = Byte(code);
     const std::int64_t asked = Tick_Ms();
     EXPECT_FALSE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
@@ -91,7 +91,6 @@ TEST_F(Level, AStartTheLevelLeavesUnansweredIsToldAtOnce) {
     host.comm.Set_PortOpen(false);
     InstrumentOnline = 0;
   }
-  EXPECT_GT(models, 0);
 }
 
 TEST_F(Level, FirstRequestOpensWithTheStartCommandLaterOnesSendOnlyTheRequest) {

@@ -120,45 +120,56 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
   EXPECT_EQ(cells, int(models.size() * std::size(test::Level_Failures)));
 }
 
-// A level whose start is answered (DL-103) and that leaves it unanswered:
-// the key says so at once, before any tick of the reply timer, awaits no
-// reading and acts again; the next key starts the level afresh.
-TEST_F(Level_Panel_Failures, AnUnansweredStartIsToldAtOnce) {
-  int models = 0;
-  for (int code = 0; code < 32; ++code) {
-    const Level_Model_Row& row = Find_Level_Model(code);
-    if (row.code != code || !row.start_answered) continue;
-    SCOPED_TRACE("level model " + std::to_string(code));
-    ++models;
-    LevelModel = Byte(code);
+// A request that cannot go out: the port does not open (every model asked
+// for readings), or a level that must answer its start (the row says so)
+// leaves it unanswered. The key says why at once, before any tick of the
+// reply timer, awaits no reading and acts again; the next key, with the
+// level there, opens the port, starts the level afresh and reads.
+TEST_F(Level_Panel_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
+  struct Case {
+    int model;
+    bool port_opens;  // false: no such device
+  };
+  std::vector<Case> cases;
+  for (const int model : test::Level_Models_Answering_Their_Start()) cases.push_back({model, true});
+  for (const int model : test::Asked_Level_Models()) cases.push_back({model, false});
+  ASSERT_GT(cases.size(), test::Asked_Level_Models().size());
+  for (const Case& c : cases) {
+    const Level_Model_Row& row = Find_Level_Model(c.model);
+    SCOPED_TRACE("level model " + std::to_string(c.model) + (c.port_opens ? ", start unanswered" : ", no port"));
+    LevelModel = Byte(c.model);
     if (!screen) screen = &Open(3);
     QPushButton* bs = screen->Ctl<QPushButton>("CmdLvBs");
     Pty_Peer level;
     ASSERT_TRUE(level.Is_Open());
-    test::Use_Level_Port(8, level.Slave_Path());
+    test::Use_Level_Port(8, c.port_opens ? level.Slave_Path() : QStringLiteral("/nonexistent/tty"));
     messages_.boxes.clear();
     bs->setEnabled(true);
     bs->click();
-    EXPECT_EQ(messages_.Texts(), QStringList{LevelStartUnansweredText});
-    EXPECT_FALSE(screen->Timer1().Enabled()) << "a reading is awaited of a level that did not start";
+    const QStringList said = messages_.Texts();
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    if (c.port_opens) EXPECT_EQ(said[0], LevelStartUnansweredText);
+    else EXPECT_TRUE(said[0].startsWith(QStringLiteral("Open Comm: "))) << said[0].toStdString();
+    EXPECT_FALSE(screen->Timer1().Enabled()) << "a reading is awaited that was never asked";
     EXPECT_EQ(TsWaitState, 0);
     EXPECT_TRUE(bs->isEnabled());
     EXPECT_FALSE(screen->Comm().PortOpen());
 
     messages_.boxes.clear();
     level.Clear_Rules();  // the unanswered starts are not answered late
-    test::Answer_Level_Start(level, code);
-    level.On(row.request, {test::Level_Script_Of(code)->reading}, 1);
+    test::Use_Level_Port(8, level.Slave_Path());
+    test::Answer_Level_Start(level, c.model);
+    level.On(row.request, {test::Level_Script_Of(c.model)->reading}, 1);
     bs->click();
     ASSERT_TRUE(level.Wait_For_Received(row.request, 10000)) << messages_.Texts().join(u'|').toStdString();
     ASSERT_TRUE(level.Wait_Idle());
     for (int i = 0; i < 200 && !bs->isEnabled(); ++i) Let_Events_Run();
-    EXPECT_FALSE(screen->Ctl<QLineEdit>("txtLvBs")->text().isEmpty()) << "the reading after the new start";
+    EXPECT_FALSE(screen->Ctl<QLineEdit>("txtLvBs")->text().isEmpty()) << "no reading after the new start";
     EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
     if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
     InstrumentOnline = 0;
+    screen->Ctl<QLineEdit>("txtLvBs")->clear();
   }
-  EXPECT_GT(models, 0);
 }
 
 // The level staking panel after a backsight and a foresight were read: a

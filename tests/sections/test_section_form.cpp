@@ -32,6 +32,7 @@
 #include "sections/Sections_Install_gui.h"
 #include "sections/frmOudanMain.h"
 #include "support/Pty_Peer.h"
+#include "support/Level_Faults.h"
 #include "support/Test_Doubles.h"
 #include "support/Hang_Fuse.h"
 
@@ -378,6 +379,10 @@ TEST_F(Section_Form, FloatingButtonDragsToItsKeptPlaceAndPressesWhenClicked) {
   SubMeasureButtonLeft = 100;
   SubMeasureButtonTop = 300;
   LevelModel = 1;
+  // A level that stays silent: the reading asked for stays pending.
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
+  test::Use_Level_Port(7, level.Slave_Path());
   Set_Modal_Driver([&](Form_Dialog& form) {
     QWidget* b = Control<QWidget>(&form, QStringLiteral("LSokutei"));
     ASSERT_TRUE(b->isVisibleTo(&form));
