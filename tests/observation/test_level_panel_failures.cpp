@@ -168,6 +168,7 @@ TEST_F(Level_Panel_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
     EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
     if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
     InstrumentOnline = 0;
+    TsWaitState = 0;  // a reading taken leaves the request's kind behind
     screen->Ctl<QLineEdit>("txtLvBs")->clear();
   }
 }
