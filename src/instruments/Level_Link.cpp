@@ -46,7 +46,6 @@ Integer Open_Level_Port(SerialPort& comm) {
         PlayBeep(25);
         Show_Message(comm.Device_Lost() ? TsPortLostText : LevelStartUnansweredText);
         comm.Set_PortOpen(false);
-        comm.Clear_Error();
         return 0;
       }
     } else if (!start.isEmpty()) {
