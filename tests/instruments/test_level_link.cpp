@@ -68,9 +68,11 @@ TEST_F(Level, AStartTheLevelLeavesUnansweredIsToldAtOnce) {
     SCOPED_TRACE("level model " + std::to_string(code));
     LevelModel = Byte(code);
     const std::int64_t asked = Tick_Ms();
+    sounds.played.clear();
     EXPECT_FALSE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
     EXPECT_LE(Tick_Ms() - asked, 2000);
     EXPECT_EQ(msgs.Texts(), QStringList{LevelStartUnansweredText});
+    EXPECT_EQ(sounds.played.size(), 1u) << "the failure's sound beside its words";
     EXPECT_FALSE(host.comm.PortOpen());
     EXPECT_EQ(InstrumentOnline, 0);
     // What the program wrote before it closed the port: the start, no request.
