@@ -19,7 +19,6 @@ struct Null_Port : Level_Reply_Port {
   void Stop_Timer() override {}
   void End_Refused() override {}
   void Send(const QByteArray&) override {}
-  void Send_Gsi_Clear() override {}
   void Acknowledge_Twice() override {}
   void Flush_Input() override {}
   void Sound(int) override {}

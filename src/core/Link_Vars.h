@@ -20,6 +20,10 @@
 
 namespace brolvex {
 
+// What a request asks for, as far as the screens show its reading: the total
+// station's reading, or the digital level's backsight or foresight.
+enum class Asked_Request : Byte { Ts_Reading, Level_Backsight, Level_Foresight };
+
 struct Link_State_Vars {
   // ---- The one receive buffer of the serial link (bytes pass untouched).
   QByteArray comm_rx_buffer;
@@ -64,6 +68,8 @@ struct Link_State_Vars {
   Byte gpt9000_aim_done = 0;
   Byte ts_reply_count = 0;             // accepted replies; the set-observation form clears it
   Byte ts_reply_late = 0;              // 1 from a request's failed end to the next request: a reply now is late
+  // The reading the last level request asked for.
+  Asked_Request level_reading_asked = Asked_Request::Level_Backsight;
   // Texts of the last reading.
   QString ts_horizontal_text, ts_vertical_text, ts_slope_dist_text;
 

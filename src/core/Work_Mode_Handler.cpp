@@ -57,6 +57,12 @@ constexpr Work_Mode_Handler No_Handler{};
 
 }  // namespace
 
+const char16_t* const* Reading_Fields_Of(const Work_Mode_Handler& mode, Asked_Request request) {
+  for (const Request_Fields* row = mode.reading_fields; row && row->fields; ++row)
+    if (row->request == request) return row->fields;
+  return nullptr;
+}
+
 void Install_Work_Mode_Handler(Integer mode, const Work_Mode_Handler* handler) {
   if (mode < 1 || mode > WorkModeCount) return;
   Entries()[mode].record = handler;

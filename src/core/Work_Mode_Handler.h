@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/Link_Vars.h"
 #include "core/Services.h"
 #include "core/Ts_Reading.h"
 #include "core/Types.h"
@@ -29,6 +30,13 @@ namespace brolvex {
 
 class InstrumentHost;
 class Main_Screen;
+
+// The fields that show the reading of one kind of request, ended by a null
+// name.
+struct Request_Fields {
+  Asked_Request request;
+  const char16_t* const* fields;
+};
 
 struct Work_Mode_Handler {
   // The mode's calculation from the entry fields: no_redraw 1 draws its
@@ -77,16 +85,22 @@ struct Work_Mode_Handler {
   // was processed to the end, 0 when it stopped early (more distance
   // readings of the sight awaited). Null: the reading is shown in the fields.
   Integer (*asked_reading)(Main_Screen& s, const Ts_Reading& reading) = nullptr;
-  // The fields that show the instrument's last reading (its angles and
-  // distances, or the figures the mode works out from them, never what the
-  // user types beside them), ended by a null name: a request that fails
-  // empties them, as it empties the guidance, so that no earlier shot is
-  // shown as the one just asked for.
-  const char16_t* const* reading_fields = nullptr;
+  // Per kind of request the mode sends, the fields that show its last
+  // reading (the angles and distances, the staff reading, or the figures
+  // the mode works out from them, never what the user types beside them);
+  // the list ends with a row of null fields. A request that fails empties
+  // the fields of its kind, as it empties the guidance, so that no earlier
+  // reading is shown as the one just asked for; the fields of another
+  // kind's reading stay.
+  const Request_Fields* reading_fields = nullptr;
   // What the mode forgets of the readings it keeps when a request fails, so
   // that no later redraw works the emptied fields out again from them.
   void (*forget_reading)(InstrumentHost& host) = nullptr;
 };
+
+// The fields of `mode` that show the reading of `request`; nullptr when it
+// names none.
+const char16_t* const* Reading_Fields_Of(const Work_Mode_Handler& mode, Asked_Request request);
 
 // Installs (or replaces) the record of one mode; nullptr removes it.
 void Install_Work_Mode_Handler(Integer mode, const Work_Mode_Handler* handler);

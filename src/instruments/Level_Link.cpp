@@ -1,45 +1,19 @@
 #include "instruments/Level_Link.h"
 
 #include "core/Settings.h"
+#include "core/Sound.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
-#include "instruments/Topcon.h"
 #include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Cycle.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
 
 namespace brolvex {
-namespace {
-
-constexpr int Level_Dl103 = 4;
-
-QByteArray Line(const char* text) { return QByteArray(text) + QByteArrayLiteral("\r\n"); }
-// The DL-103 speaks Topcon frames: command, three-digit XOR check, ETX, CR LF.
-QByteArray Dl103_Frame(const char* command) { return Topcon_Frame(command); }
-
-}  // namespace
-
-QByteArray Level_Start_Command(int level_model) {
-  switch (level_model) {
-    case 1: case 2: return Line("SET/468/0");
-    case 3: return Line("LXa");
-    case Level_Dl103: return Dl103_Frame("ZB1");
-    default: return {};
-  }
-}
-
-QByteArray Level_Request_Command(int level_model) {
-  switch (level_model) {
-    case 1: case 2: return Line("GET/M/11/32/330");
-    case 3: return Line("LM");
-    case Level_Dl103: return Dl103_Frame("C");
-    case 5: return Line("GET/M/WI11/WI32/WI330");
-    default: return {};
-  }
-}
 
 Integer Open_Level_Port(SerialPort& comm) {
   DataReceiveMode = 0;
@@ -59,12 +33,21 @@ Integer Open_Level_Port(SerialPort& comm) {
   if (open) comm.Set_InBufferCount(0);
   CommRxBuffer.clear();
   if (open) {
-    const QByteArray start = Level_Start_Command(LevelModel);
-    if (LevelModel == Level_Dl103) {
-      // The acknowledgement of the start frame is read here, not by the receive event.
+    const Level_Model_Row& model = Find_Level_Model(LevelModel);
+    const QByteArray start(model.start);
+    if (model.start_answered) {
+      // The answer to the start is read here, not by the receive event.
       comm.Set_RThreshold(0);
-      Send_Topcon_Text_Retry(comm, start, 1);
+      const bool answered = Send_Topcon_Text_Retry(comm, start, 1);
       comm.Set_RThreshold(1);
+      if (!answered) {
+        // No reading can be asked of a level that did not take its start:
+        // the next key opens the port and starts it again.
+        PlayBeep(25);
+        Show_Message(comm.Device_Lost() ? TsPortLostText : LevelStartUnansweredText);
+        comm.Set_PortOpen(false);
+        return 0;
+      }
     } else if (!start.isEmpty()) {
       comm.Output(start);
     }
@@ -81,15 +64,17 @@ Integer Open_Level_Port(SerialPort& comm) {
   return -1;
 }
 
-void Request_Level_Measurement(SerialPort& comm) {
-  if (!comm.PortOpen() && Open_Level_Port(comm) != -1) return;
+bool Request_Level_Measurement(SerialPort& comm, Asked_Request reading) {
+  LevelReadingAsked = reading;
+  if (!comm.PortOpen() && Open_Level_Port(comm) != -1) return false;
   // A reply to an earlier request that came after it ended is not this one's.
   Flush_Ts_Input(comm);
   TsReplyLate = 0;
   CommRxBuffer.clear();
   comm.Set_RThreshold(1);
-  const QByteArray request = Level_Request_Command(LevelModel);
+  const QByteArray request(Find_Level_Model(LevelModel).request);
   if (!request.isEmpty()) comm.Output(request);
+  return true;
 }
 
 }  // namespace brolvex

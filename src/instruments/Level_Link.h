@@ -4,27 +4,31 @@
 // cancels a request that gets no answer.
 #pragma once
 
-#include <QByteArray>
+#include <QString>
 
+#include "core/Link_Vars.h"
 #include "core/Types.h"
 
 namespace brolvex {
 
 class SerialPort;
 
-// What a level model sends after opening and per reading, CR LF included
-// (empty: nothing).
-QByteArray Level_Start_Command(int level_model);
-QByteArray Level_Request_Command(int level_model);
-
 // Opens the port with the level settings and sends the model's start
-// command: -1 with InstrumentOnline 1 and CommLinkKind 2; 0 after
-// "Open Comm: " and the error description, the link state unchanged.
+// command (the level model table, instruments/Level_Models.h): -1 with
+// InstrumentOnline 1 and CommLinkKind 2; 0 after "Open Comm: " and the
+// error description, the link state unchanged. A start the level must
+// answer and does not is told (sound 25 and LevelStartUnansweredText, or
+// TsPortLostText when the device went) and closes the port again: 0.
 Integer Open_Level_Port(SerialPort& comm);
-// Opens the port when it is closed (nothing is sent when that fails), then
-// drops what came before (a late reply to an earlier request), sets the
-// receive threshold to 1 and sends the request; from here a reply counts
-// (TsReplyLate 0).
-void Request_Level_Measurement(SerialPort& comm);
+// What the opening says when the level does not answer its start.
+inline const QString LevelStartUnansweredText =
+    QStringLiteral("レベルが応答しません。ケーブルと通信条件を確認してください。");
+// Asks for the reading `reading` (a backsight or a foresight, kept in
+// LevelReadingAsked for the fields a failure empties): opens the port when
+// it is closed, then drops what came before (a late reply to an earlier
+// request), sets the receive threshold to 1 and sends the request; from
+// here a reply counts (TsReplyLate 0). False when the opening failed (it
+// said why): nothing was sent and no reply is awaited.
+bool Request_Level_Measurement(SerialPort& comm, Asked_Request reading);
 
 }  // namespace brolvex

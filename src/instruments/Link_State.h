@@ -48,6 +48,7 @@ inline Byte& TsRequestState = Link.ts_request_state;
 inline Byte& Gpt9000AimDone = Link.gpt9000_aim_done;
 inline Byte& TsReplyCount = Link.ts_reply_count;
 inline Byte& TsReplyLate = Link.ts_reply_late;
+inline Asked_Request& LevelReadingAsked = Link.level_reading_asked;
 // One more accepted reply; the count stops at 255 rather than wrap to 0.
 inline void Count_Ts_Reply() {
   if (TsReplyCount < 255) ++TsReplyCount;

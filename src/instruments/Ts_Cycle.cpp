@@ -14,6 +14,7 @@
 #include "instruments/Phs_Link.h"
 #include "instruments/Faldy.h"
 #include "instruments/Leica_Gsi.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
 #include "instruments/Nikon.h"
 #include "instruments/Serial_Link.h"
@@ -145,14 +146,20 @@ Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
   return Ts_Send::Sent;
 }
 
+// What the request that is failing asked for, read while TsWaitState still
+// says what was awaited.
+Asked_Request Failing_Request() {
+  return TsWaitState >= 100 && TsWaitState <= 102 ? LevelReadingAsked : Asked_Request::Ts_Reading;
+}
+
 // The guidance of the last shot (the distances to the stake and which way
-// to go) and the fields where the mode shows its reading: a request that
-// failed leaves none of them on the screen as current.
-void Clear_Shown_Guidance(InstrumentHost& host) {
+// to go) and the fields where the mode shows the reading `asked` was for: a
+// request that failed leaves none of them on the screen as current.
+void Clear_Shown_Guidance(InstrumentHost& host, Asked_Request asked) {
   for (QStringView name : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"lblGH", u"lblGmae", u"lblGsita"})
     host.Control(name).Set_Text(QString());
   const Work_Mode_Handler& mode = Current_Mode_Handler();
-  if (const char16_t* const* fields = mode.reading_fields)
+  if (const char16_t* const* fields = Reading_Fields_Of(mode, asked))
     for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
   if (mode.forget_reading) mode.forget_reading(host);
 }
@@ -164,9 +171,9 @@ void Clear_Shown_Guidance(InstrumentHost& host) {
 // the instrument answers the request of a measuring copy at the prism with
 // it, on the request's connection, and tells a display-only copy at the
 // prism. A cause the partner told is not sent back.
-void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner) {
+void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner, Asked_Request asked) {
   TsReplyLate = 1;
-  Clear_Shown_Guidance(host);
+  Clear_Shown_Guidance(host, asked);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
@@ -201,7 +208,7 @@ void Stop_Awaiting_Ts_Reply(InstrumentHost& host) {
 void End_Refused_Ts_Request(InstrumentHost& host) {
   Stop_Awaiting_Ts_Reply(host);
   TsMeasurePhase = 0;
-  End_Failed_Ts_Request(host, TsEndRefused, true);
+  End_Failed_Ts_Request(host, TsEndRefused, true, Asked_Request::Ts_Reading);
 }
 
 }  // namespace
@@ -209,6 +216,7 @@ void End_Refused_Ts_Request(InstrumentHost& host) {
 void Take_Ts_Port_Lost(InstrumentHost& host) {
   // Told once: the port's event and the request that met the loss both come here.
   const bool told = InstrumentOnline == 0;
+  const Asked_Request asked = Failing_Request();
   host.Timer1().Set_Enabled(false);
   Give_Back_Level_Keys(host);
   TsWaitRetries = 0;
@@ -218,7 +226,7 @@ void Take_Ts_Port_Lost(InstrumentHost& host) {
   CommRxBuffer.clear();
   InstrumentOnline = 0;
   host.LblMax().Set_Visible(false);
-  End_Failed_Ts_Request(host, TsEndPortLost, !told);
+  End_Failed_Ts_Request(host, TsEndPortLost, !told, asked);
   if (!told) Tell_Ts_Failure(TsEndPortLost);
   host.Comm().Clear_Error();
 }
@@ -250,12 +258,13 @@ void Report_Timeout(InstrumentHost& host, int reason, Timeout_By by = Timeout_By
     Take_Ts_Port_Lost(host);
     return;
   }
+  const Asked_Request asked = Failing_Request();
   TsWaitRetries = 0;
   TsWaitState = 0;
   TsMeasurePhase = 0;
   const int threshold = comm.RThreshold();
   comm.Set_RThreshold(0);
-  End_Failed_Ts_Request(host, reason, by != Timeout_By::Partner);
+  End_Failed_Ts_Request(host, reason, by != Timeout_By::Partner, asked);
   if (by == Timeout_By::Silent_Partner) {
     PlayBeep(25);
     Show_Message(LanSilentText);
@@ -269,18 +278,15 @@ void Report_Timeout(InstrumentHost& host, int reason, Timeout_By by = Timeout_By
   comm.Clear_Error();
 }
 
-// Cancels an unanswered level reading by the level model.
+// Cancels an unanswered level reading with its model's cancel.
 void Cancel_Level_Reading(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
-  switch (LevelModel) {
-    case 1: case 2: Send_Leica_Gsi_Command(host, 7, QString()); break;
-    case 3: comm.Output(QByteArrayLiteral("LT\r\n")); break;
-    case 4:
-      comm.Output(QByteArrayLiteral("N078\x03\r\n"));
-      comm.Output(TopconAckCrLf);
-      comm.Output(TopconAckCrLf);
-      break;
-    default: break;
+  const Level_Model_Row& model = Find_Level_Model(LevelModel);
+  const QByteArray cancel(model.cancel);
+  if (!cancel.isEmpty()) comm.Output(cancel);
+  if (model.cancel_acknowledged) {
+    comm.Output(TopconAckCrLf);
+    comm.Output(TopconAckCrLf);
   }
 }
 
@@ -361,7 +367,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
     case Ts_Send::Ended: return;
     case Ts_Send::Told:
       // The step has said why; the request ends as a failed one.
-      End_Failed_Ts_Request(host, TsEndRefused, true);
+      End_Failed_Ts_Request(host, TsEndRefused, true, Asked_Request::Ts_Reading);
       return;
     case Ts_Send::Unanswered:
       // The instrument did not acknowledge the request's set-up: it ends as
@@ -447,6 +453,7 @@ void Check_Ts_Timeout(InstrumentHost& host) {
 void End_Failed_Level_Request(InstrumentHost& host) {
   if (TsWaitState < 100 || TsWaitState > 102) return;
   host.Timer1().Set_Enabled(false);
+  Clear_Shown_Guidance(host, LevelReadingAsked);
   Give_Back_Level_Keys(host);
   TsWaitState = 0;
   TsReplyLate = 1;

@@ -60,6 +60,23 @@ constexpr const char16_t* Batter_Reading_Fields[] = {u"TxtGH", u"TxtLVTen", null
 constexpr const char16_t* Boundary_Reading_Fields[] = {u"txtVerti", u"txtKyori", u"txtTen", nullptr};
 // The line tool: the instrument's horizontal angle.
 constexpr const char16_t* Line_Edit_Reading_Fields[] = {u"txtCadSuihei", nullptr};
+// The level panel of the inverse radial traverse: a backsight or a
+// foresight and what is worked out from it (the height at the staff, its
+// difference from the planned height and which way to go); the other
+// reading stays.
+constexpr const char16_t* Level_Backsight_Fields[] = {u"txtLvBs", u"TxtLVH2", u"TxtLvDh", u"LblLv", nullptr};
+constexpr const char16_t* Level_Foresight_Fields[] = {u"TxtLVFs", u"TxtLVH2", u"TxtLvDh", u"LblLv", nullptr};
+
+// The fields per request of each mode.
+constexpr Request_Fields Radial_Fields[] = {{Asked_Request::Ts_Reading, Radial_Reading_Fields}, {}};
+constexpr Request_Fields Resection_Fields[] = {{Asked_Request::Ts_Reading, Resection_Reading_Fields}, {}};
+constexpr Request_Fields Stake_Fields[] = {{Asked_Request::Ts_Reading, Stake_Reading_Fields}, {}};
+constexpr Request_Fields Batter_Fields[] = {{Asked_Request::Ts_Reading, Batter_Reading_Fields}, {}};
+constexpr Request_Fields Boundary_Fields[] = {{Asked_Request::Ts_Reading, Boundary_Reading_Fields}, {}};
+constexpr Request_Fields Line_Edit_Fields[] = {{Asked_Request::Ts_Reading, Line_Edit_Reading_Fields}, {}};
+constexpr Request_Fields Level_Stake_Fields[] = {{Asked_Request::Level_Backsight, Level_Backsight_Fields},
+                                                 {Asked_Request::Level_Foresight, Level_Foresight_Fields},
+                                                 {}};
 
 // The plan's redraw shows the radial point of the fields, the stake-out
 // target, the lines from the station to the picked points, the batter-board
@@ -69,35 +86,35 @@ constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Cal
                                       .tracking_reading = Radial_Tracking,
                                       .distance_reading = [](InstrumentHost& host) { host.Calc_Radial_Point_Gpt800(); },
                                       .asked_reading = Take_Radial_Reading,
-                                      .reading_fields = Radial_Reading_Fields};
+                                      .reading_fields = Radial_Fields};
 constexpr Work_Mode_Handler Field_Book = {.asked_reading = Take_Field_Book_Reading,
-                                          .reading_fields = Radial_Reading_Fields};
+                                          .reading_fields = Radial_Fields};
 constexpr Work_Mode_Handler Field_Book_Print = {};
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); },
-                                     .reading_fields = Stake_Reading_Fields};
+                                     .reading_fields = Stake_Fields};
 constexpr Work_Mode_Handler Inverse_Radial = {
-    .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }};
+    .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }, .reading_fields = Level_Stake_Fields};
 constexpr Work_Mode_Handler Resection_Circles = {
     .plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); },
     .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, false); },
-    .reading_fields = Resection_Reading_Fields};
+    .reading_fields = Resection_Fields};
 constexpr Work_Mode_Handler Resection_Radial = {
     .plan_overlay = [](Main_Screen& s) { Calc_Resection(s, 1, 0); },
     .asked_reading = [](Main_Screen& s, const Ts_Reading& r) { return Take_Resection_Reading(s, r, true); },
-    .reading_fields = Resection_Reading_Fields};
+    .reading_fields = Resection_Fields};
 constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_Batter_Line(s, 1); },
                                       .tracking_reading = Batter_Tracking,
                                       .asked_reading = Take_Batter_Reading,
-                                      .reading_fields = Batter_Reading_Fields};
+                                      .reading_fields = Batter_Fields};
 // A failed sight leaves no second sight kept: the redraw's check would show
 // the last pair's result again, and F7 would record it.
 constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); },
                                         .asked_reading = Take_Boundary_Reading,
-                                        .reading_fields = Boundary_Reading_Fields,
+                                        .reading_fields = Boundary_Fields,
                                         .forget_reading = [](InstrumentHost&) { Obs2SlopeDist = 0; }};
 // The line tool's record is the plan's; the instrument's reading joins it here.
 constexpr Work_Mode_Handler Line_Edit_Reading = {.asked_reading = Take_Line_Edit_Reading,
-                                                 .reading_fields = Line_Edit_Reading_Fields};
+                                                 .reading_fields = Line_Edit_Fields};
 
 }  // namespace
 

@@ -322,7 +322,9 @@ void frmMain::Build_Panels() {
     QPushButton* b = Add_Button(f3, QLatin1String(name), QStringLiteral("測定"), 3600, top, 560, 285);
     connect(b, &QPushButton::clicked, this, [this, b, kind = kind] {
       LvNextReading = Byte(kind);
-      Request_Level_Measurement(Comm());
+      if (!Request_Level_Measurement(Comm(), kind == 1 ? Asked_Request::Level_Backsight
+                                                                : Asked_Request::Level_Foresight))
+        return;
       TsWaitState = 100;
       BacksightDone = 0;
       TsSendTime = Tick_Ms();

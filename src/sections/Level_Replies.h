@@ -1,66 +1,13 @@
-// What the digital levels send back: one table row per level model with its
-// line end and its line parser, and the framing that cuts the received bytes
-// into lines. A reading is the sight distance and the staff reading, metres.
-//
-//   NA2000, NA3000, ｽﾌﾟﾘﾝﾀｰ: GSI-8 words "32" (distance) and "330" (staff),
-//                            the staff unit digit 0 mm, 6 0.1 mm, 8 0.01 mm
-//   SDL30:                   "LM <staff>,<distance>"
-//   DL-103:                  "DL1" data with the three-digit check before ETX
+// How the levelling form and the observation screen take what a digital
+// level sends back: the framing and the line parsers of the level model
+// table (instruments/Level_Models.h) acted on over the form's port.
 #pragma once
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
 #include "core/Types.h"
-
-namespace brolvex {
-
-enum class Level_Outcome {
-  Nothing,     // no reading in the line; the reply is still awaited
-  Error,       // the level reported an error or the line failed its check
-  Reading,
-  End_Event,   // a malformed line: the handling of this receive ends quietly
-};
-
-// One parsed line and what the form must do for it, in this order: the GSI
-// clear command, `send`, the acknowledgement twice with a 100 ms wait
-// between, emptying the serial input, the sound, the message.
-struct Level_Line {
-  Level_Outcome outcome = Level_Outcome::Nothing;
-  Double distance = 0;
-  Double reading = 0;
-  bool gsi_clear = false;
-  QByteArray send;
-  bool acknowledge = false;
-  bool flush_input = false;
-  int sound = 0;
-  QString message;
-};
-
-struct Level_Model_Row {
-  int code;
-  const char* list_text;
-  // Used when the buffer holds no CR LF: CR, ETX, or 0 for CR LF only.
-  char short_terminator;
-  Level_Line (*parse)(const QByteArray& line);
-};
-
-// The row of a level model; model 0 and unknown codes give the row of "なし",
-// which reads nothing.
-const Level_Model_Row& Find_Level_Model(int code);
-
-// The most a receive buffer keeps while a line is incomplete; older bytes
-// beyond it are dropped from the front.
-inline constexpr int LevelBufferLimit = 4096;
-
-// Cuts the next complete line off the front of the buffer (without its
-// terminator); false, buffer unchanged, when no line is complete.
-bool Cut_Level_Line(const Level_Model_Row& model, QByteArray& buffer, QByteArray& line);
-
-// Keeps the buffer within LevelBufferLimit.
-void Bound_Level_Buffer(QByteArray& buffer);
-
-}  // namespace brolvex
+#include "instruments/Level_Models.h"
 
 namespace brolvex {
 
@@ -76,7 +23,6 @@ class Level_Reply_Port {
   virtual void Stop_Timer() = 0;
   virtual void End_Refused() = 0;
   virtual void Send(const QByteArray& bytes) = 0;
-  virtual void Send_Gsi_Clear() = 0;
   // TopconAckCrLf, a 100 ms wait that lets events run, TopconAckCrLf again.
   virtual void Acknowledge_Twice() = 0;
   virtual void Flush_Input() = 0;
@@ -106,7 +52,6 @@ class Host_Level_Port final : public Level_Reply_Port {
   void Stop_Timer() override;
   void End_Refused() override;
   void Send(const QByteArray& bytes) override;
-  void Send_Gsi_Clear() override;
   void Acknowledge_Twice() override;
   void Flush_Input() override;
   void Sound(int number) override;
@@ -117,7 +62,7 @@ class Host_Level_Port final : public Level_Reply_Port {
 };
 
 // One line's actions on the port; the outcome is the caller's.
-void Act_On_Level_Line(Level_Reply_Port& port, const Level_Line& line);
+void Act_On_Level_Line(Level_Reply_Port& port, const Level_Model_Row& model, const Level_Line& line);
 
 // True while a reply is being handled (the DL-103 wait runs events).
 bool& Level_Reply_Busy();

@@ -358,7 +358,8 @@ frmOudanMain::~frmOudanMain() {
 void frmOudanMain::Request_Level_Reading(int step) {
   level_step_ = step;
   TsRequestState = 0;
-  Request_Level_Measurement(comm_);
+  if (!Request_Level_Measurement(comm_, step == 3 ? Asked_Request::Level_Backsight : Asked_Request::Level_Foresight))
+    return;
   TsWaitState = 100;
   BacksightDone = 0;
   TsSendTime = Tick_Ms();

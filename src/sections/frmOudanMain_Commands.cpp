@@ -110,7 +110,9 @@ bool frmOudanMain::Open_Section_Link() {
 
 void frmOudanMain::Request_Section_Level(int step) {
   level_step_ = step;
-  Request_Level_Measurement(comm_);
+  // The backsight (1), or a point or turning point read as a foresight.
+  if (!Request_Level_Measurement(comm_, step == 1 ? Asked_Request::Level_Backsight : Asked_Request::Level_Foresight))
+    return;
   TsWaitState = 101;
   BacksightDone = 0;
   TsSendTime = Tick_Ms();

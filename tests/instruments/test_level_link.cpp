@@ -3,6 +3,9 @@
 
 #include "Link_Test_Support.h"
 #include "instruments/Level_Link.h"
+#include "instruments/Level_Models.h"
+#include "instruments/Ts_Cycle.h"
+#include "support/Level_Faults.h"
 
 using namespace brolvex;
 using namespace brolvex::test;
@@ -21,37 +24,93 @@ struct Level : Link_Fixture {
   }
 };
 
-TEST_F(Level, CommandsPerModel) {
-  const struct { int model; QByteArray start, request; } rows[] = {
-      {0, "", ""},
-      {1, "SET/468/0\r\n", "GET/M/11/32/330\r\n"},
-      {2, "SET/468/0\r\n", "GET/M/11/32/330\r\n"},
-      {3, "LXa\r\n", "LM\r\n"},
-      {4, "ZB1041\x03\r\n", "C067\x03\r\n"},
-      {5, "", "GET/M/WI11/WI32/WI330\r\n"},
+// Per level model, the bytes on the line: the start and the request when the
+// port opens, the request alone while it stays open, and the cancel when
+// the reading runs out of time.
+TEST_F(Level, EachModelSendsItsStartRequestAndCancel) {
+  const QByteArray ack("\x06" "006\x03"), ack_line = ack + "\r\n";
+  const struct { int model; QByteArray start, request, cancel; } rows[] = {
+      {0, "", "", ""},
+      {1, "SET/468/0\r\n", "GET/M/11/32/330\r\n", "c\r\n"},
+      {2, "SET/468/0\r\n", "GET/M/11/32/330\r\n", "c\r\n"},
+      {3, "LXa\r\n", "LM\r\n", "LT\r\n"},
+      {4, "ZB1041\x03\r\n" + ack, "C067\x03\r\n", "N078\x03\r\n" + ack_line + ack_line},
+      {5, "", "GET/M/WI11/WI32/WI330\r\n", ""},
   };
   for (const auto& r : rows) {
-    EXPECT_EQ(Level_Start_Command(r.model), r.start) << r.model;
-    EXPECT_EQ(Level_Request_Command(r.model), r.request) << r.model;
+    SCOPED_TRACE("level model " + std::to_string(r.model));
+    LevelModel = Byte(r.model);
+    if (r.model == 4) peer.On("ZB1041\x03\r\n", {Ack_Frame()}, 1);
+    EXPECT_TRUE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
+    EXPECT_EQ(Sent(), r.start + r.request);
+    EXPECT_TRUE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
+    EXPECT_EQ(Sent(), r.request);
+    TsWaitState = 101;
+    TsSendTime = Tick_Ms();
+    clock.Advance(4000);
+    Check_Ts_Timeout(host);
+    EXPECT_EQ(Sent(), r.cancel);
+    EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 5")});
+    msgs.boxes.clear();
+    host.comm.Set_PortOpen(false);
+    InstrumentOnline = 0;
+  }
+}
+
+// A level whose start is answered (the row says so) and that does not answer
+// it is told at once: no request goes out, none is awaited, and the port is
+// closed so that the next request opens and starts the level again.
+TEST_F(Level, AStartTheLevelLeavesUnansweredIsToldAtOnce) {
+  const std::vector<int> models = test::Level_Models_Answering_Their_Start();
+  ASSERT_FALSE(models.empty());
+  for (const int code : models) {
+    const Level_Model_Row& row = Find_Level_Model(code);
+    SCOPED_TRACE("level model " + std::to_string(code));
+    LevelModel = Byte(code);
+    const std::int64_t asked = Tick_Ms();
+    sounds.played.clear();
+    EXPECT_FALSE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
+    EXPECT_LE(Tick_Ms() - asked, 2000);
+    EXPECT_EQ(msgs.Texts(), QStringList{LevelStartUnansweredText});
+    EXPECT_EQ(sounds.played.size(), 1u) << "the failure's sound beside its words";
+    EXPECT_FALSE(host.comm.PortOpen());
+    EXPECT_EQ(InstrumentOnline, 0);
+    // What the program wrote before it closed the port: the start, no request.
+    peer.Write_Program_Side("\xfe\xfd\xfe");
+    ASSERT_TRUE(peer.Wait_For_Received("\xfe\xfd\xfe"));
+    EXPECT_TRUE(peer.Received().startsWith(row.start));
+    EXPECT_FALSE(peer.Received().contains(row.request)) << "a reading was asked of a level that did not start";
+    msgs.boxes.clear();
+    peer.Clear_Rules();
+    peer.Clear_Received();
+    peer.On(row.start, {Ack_Frame()}, 1);
+    EXPECT_TRUE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
+    const QByteArray again = Sent();
+    EXPECT_TRUE(again.startsWith(row.start)) << again.toStdString();
+    EXPECT_TRUE(again.endsWith(row.request)) << again.toStdString();
+    EXPECT_EQ(InstrumentOnline, 1);
+    EXPECT_TRUE(msgs.boxes.empty());
+    host.comm.Set_PortOpen(false);
+    InstrumentOnline = 0;
   }
 }
 
 TEST_F(Level, FirstRequestOpensWithTheStartCommandLaterOnesSendOnlyTheRequest) {
   LevelModel = 3;
-  Request_Level_Measurement(host.comm);
+  EXPECT_TRUE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
   EXPECT_EQ(Sent(), QByteArray("LXa\r\nLM\r\n"));
   EXPECT_EQ(InstrumentOnline, 1);
   EXPECT_EQ(CommLinkKind, 2);
   EXPECT_EQ(host.comm.RThreshold(), 1);
   CommRxBuffer = "old";
-  Request_Level_Measurement(host.comm);
+  Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight);
   EXPECT_EQ(Sent(), QByteArray("LM\r\n"));
   EXPECT_TRUE(CommRxBuffer.isEmpty());
 }
 
 TEST_F(Level, NoLevelOpensThePortAndSendsNothing) {
   LevelModel = 0;
-  Request_Level_Measurement(host.comm);
+  Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight);
   EXPECT_TRUE(host.comm.PortOpen());
   EXPECT_EQ(Sent(), QByteArray());
 }
@@ -71,7 +130,7 @@ TEST_F(Level, WrongPortReportsAndLeavesTheLinkState) {
   LevelComPort = 3;
   LevelModel = 3;
   CommLinkKind = 0;
-  Request_Level_Measurement(host.comm);
+  EXPECT_FALSE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
   ASSERT_EQ(msgs.boxes.size(), 1u);
   EXPECT_TRUE(msgs.boxes[0].text.startsWith(QStringLiteral("Open Comm: ")));
   EXPECT_EQ(InstrumentOnline, 0);

@@ -292,7 +292,7 @@ TEST(Failed_Request_Field_Rows, EveryModeThatShowsAReadingHasARow) {
   for (const Work_Mode_Row& row : Work_Mode_Table()) {
     const Work_Mode_Handler* h = Work_Mode_Handler_Of(row.mode);
     const bool reads = row.receive == Mode_Receive::Ts ||
-                       (h && (h->asked_reading || h->tracking_reading || h->reading_fields));
+                       (h && (h->asked_reading || h->tracking_reading || Reading_Fields_Of(*h, Asked_Request::Ts_Reading)));
     if (reads) {
       EXPECT_TRUE(rows.count(row.mode)) << "mode " << row.mode << " " << row.list_text << " has no row";
     }

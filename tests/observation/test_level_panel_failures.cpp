@@ -68,7 +68,7 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
   for (const int model : models) {
     const test::Level_Script* script = test::Level_Script_Of(model);
     ASSERT_NE(script, nullptr) << "no simulated level for model " << model;
-    const QByteArray request = Level_Request_Command(model);
+    const QByteArray request(Find_Level_Model(model).request);
     for (const Level_Failure f : test::Level_Failures) {
       SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
       Pty_Peer level;
@@ -76,7 +76,7 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
       test::Use_Level_Port(8, level.Slave_Path());
       LevelModel = Byte(model);
       LvNextReading = 0;
-      if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+      test::Answer_Level_Start(level, model);
       const QByteArray answer = test::Level_Answer_Of(f, *script);
       if (!answer.isEmpty()) level.On(request, {answer}, 1);
       messages_.boxes.clear();
@@ -118,6 +118,131 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
     }
   }
   EXPECT_EQ(cells, int(models.size() * std::size(test::Level_Failures)));
+}
+
+// A request that cannot go out: the port does not open (every model asked
+// for readings), or a level that must answer its start (the row says so)
+// leaves it unanswered. The key says why at once, before any tick of the
+// reply timer, awaits no reading and acts again; the next key, with the
+// level there, opens the port, starts the level afresh and reads.
+TEST_F(Level_Panel_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
+  struct Case {
+    int model;
+    bool port_opens;  // false: no such device
+  };
+  std::vector<Case> cases;
+  for (const int model : test::Level_Models_Answering_Their_Start()) cases.push_back({model, true});
+  for (const int model : test::Asked_Level_Models()) cases.push_back({model, false});
+  ASSERT_GT(cases.size(), test::Asked_Level_Models().size());
+  for (const Case& c : cases) {
+    const Level_Model_Row& row = Find_Level_Model(c.model);
+    SCOPED_TRACE("level model " + std::to_string(c.model) + (c.port_opens ? ", start unanswered" : ", no port"));
+    LevelModel = Byte(c.model);
+    if (!screen) screen = &Open(3);
+    QPushButton* bs = screen->Ctl<QPushButton>("CmdLvBs");
+    Pty_Peer level;
+    ASSERT_TRUE(level.Is_Open());
+    test::Use_Level_Port(8, c.port_opens ? level.Slave_Path() : QStringLiteral("/nonexistent/tty"));
+    messages_.boxes.clear();
+    bs->setEnabled(true);
+    bs->click();
+    const QStringList said = messages_.Texts();
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    if (c.port_opens) EXPECT_EQ(said[0], LevelStartUnansweredText);
+    else EXPECT_TRUE(said[0].startsWith(QStringLiteral("Open Comm: "))) << said[0].toStdString();
+    EXPECT_FALSE(screen->Timer1().Enabled()) << "a reading is awaited that was never asked";
+    EXPECT_EQ(TsWaitState, 0);
+    EXPECT_TRUE(bs->isEnabled());
+    EXPECT_FALSE(screen->Comm().PortOpen());
+
+    messages_.boxes.clear();
+    level.Clear_Rules();  // the unanswered starts are not answered late
+    test::Use_Level_Port(8, level.Slave_Path());
+    test::Answer_Level_Start(level, c.model);
+    level.On(row.request, {test::Level_Script_Of(c.model)->reading}, 1);
+    bs->click();
+    ASSERT_TRUE(level.Wait_For_Received(row.request, 10000)) << messages_.Texts().join(u'|').toStdString();
+    ASSERT_TRUE(level.Wait_Idle());
+    for (int i = 0; i < 200 && !bs->isEnabled(); ++i) Let_Events_Run();
+    EXPECT_FALSE(screen->Ctl<QLineEdit>("txtLvBs")->text().isEmpty()) << "no reading after the new start";
+    EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
+    if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+    TsWaitState = 0;  // a reading taken leaves the request's kind behind
+    screen->Ctl<QLineEdit>("txtLvBs")->clear();
+  }
+}
+
+// The level staking panel after a backsight and a foresight were read: a
+// reading that then fails empties the box of the reading asked for and what
+// is worked out from it (the height, its difference, which way to go); the
+// other reading and the typed heights stay.
+TEST_F(Level_Panel_Failures, AFailedReadingEmptiesOnlyWhatDependsOnIt) {
+  const int model = 3;
+  const test::Level_Script* script = test::Level_Script_Of(model);
+  ASSERT_NE(script, nullptr);
+  const QByteArray request(Find_Level_Model(model).request);
+  LevelModel = Byte(model);
+  screen = &Open(3);
+  const auto box = [this](const char* name) { return screen->Ctl<QLineEdit>(name); };
+  const auto shown = [this](const char* name) { return Text(*screen, name); };
+  struct Asked {
+    const char* name;
+    const char* key;
+    const char* box;    // emptied by its failure
+    const char* other;  // kept
+  };
+  const Asked asked[] = {{"BS", "CmdLvBs", "txtLvBs", "TxtLVFs"}, {"FS", "CmdLvFs", "TxtLVFs", "txtLvBs"}};
+  const Level_Failure faults[] = {Level_Failure::Silent, Level_Failure::Error, Level_Failure::Gone};
+  for (const Asked& a : asked) {
+    for (const Level_Failure f : faults) {
+      SCOPED_TRACE(std::string(a.name) + " fails, " + test::Name(f));
+      Pty_Peer level;
+      ASSERT_TRUE(level.Is_Open());
+      test::Use_Level_Port(8, level.Slave_Path());
+      box("txtLvBM")->setText(QStringLiteral("10.000"));
+      box("TxtLVH1")->setText(QStringLiteral("11.500"));
+      // The good backsight, then the good foresight.
+      for (const char* key : {"CmdLvBs", "CmdLvFs"}) {
+        level.On(request, {script->reading}, 1);
+        screen->Ctl<QPushButton>(key)->click();
+        ASSERT_TRUE(level.Wait_For_Received(request, 10000)) << messages_.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(level.Wait_Idle());
+        for (int i = 0; i < 200 && screen->Ctl<QPushButton>(key)->isEnabled() == false; ++i) Let_Events_Run();
+        level.Clear_Received();
+      }
+      ASSERT_FALSE(box("TxtLVFs")->text().isEmpty()) << "the foresight was not read";
+      ASSERT_FALSE(box("TxtLVH2")->text().isEmpty());
+      ASSERT_FALSE(shown("LblLv").isEmpty());
+      const QString other = box(a.other)->text();
+      messages_.boxes.clear();
+
+      const QByteArray answer = test::Level_Answer_Of(f, *script);
+      if (!answer.isEmpty()) level.On(request, {answer}, 1);
+      screen->Ctl<QPushButton>(a.key)->click();
+      ASSERT_TRUE(level.Wait_For_Received(request, 10000));
+      if (!answer.isEmpty()) {
+        ASSERT_TRUE(level.Wait_Idle());
+        for (int i = 0; i < 20 && screen->Comm().Wait_For_Input(5); ++i) QCoreApplication::processEvents();
+      }
+      if (f == Level_Failure::Gone) level.Unplug();
+      test::Tick_Until_Ended(*screen, clock, 5000);
+      EXPECT_FALSE(screen->Timer1().Enabled()) << "the request is still awaited";
+      EXPECT_EQ(messages_.Texts().size(), 1) << messages_.Texts().join(u'|').toStdString();
+
+      for (const char* emptied : {a.box, "TxtLVH2", "TxtLvDh"})
+        EXPECT_EQ(box(emptied)->text().toStdString(), "") << emptied << " still shows a figure";
+      EXPECT_EQ(shown("LblLv").toStdString(), "") << "the way to go is still shown";
+      EXPECT_EQ(box(a.other)->text(), other) << a.other << " was not kept";
+      EXPECT_EQ(box("txtLvBM")->text(), QStringLiteral("10.000"));
+      EXPECT_EQ(box("TxtLVH1")->text(), QStringLiteral("11.500"));
+      if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
+      InstrumentOnline = 0;
+      TsReplyLate = 0;
+      CommRxBuffer.clear();
+      for (const char* b : {"txtLvBs", "TxtLVFs", "TxtLVH2", "TxtLvDh"}) box(b)->clear();
+    }
+  }
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ struct Recording_Port : Level_Reply_Port {
   void Stop_Timer() override { log << "stop"; }
   void End_Refused() override { log << "refused"; }
   void Send(const QByteArray& b) override { log << "send " + QString::fromLatin1(b.toPercentEncoding()); }
-  void Send_Gsi_Clear() override { log << "clear"; }
   void Acknowledge_Twice() override { log << "ack"; }
   void Flush_Input() override { log << "flush"; }
   void Sound(int n) override { log << QStringLiteral("sound %1").arg(n); }
@@ -51,7 +50,7 @@ TEST_F(Level_Replies, ParsesEachModelsLine) {
       {1, "110001+00000A01 32...0+000 330..6+00012345", Level_Outcome::Nothing, 0, 0, ""},  // short word
       {1, "110001+00000A01 31...0+00012345 330..6+00012345", Level_Outcome::Nothing, 0, 0, ""},
       {1, "110001+00000A01 32...0+00012345", Level_Outcome::End_Event, 0, 0, ""},
-      {1, "110001 @E158 x", Level_Outcome::Error, 0, 0, "clear|msg エラー @E158"},
+      {1, "110001 @E158 x", Level_Outcome::Error, 0, 0, "send c%0D%0A|msg エラー @E158"},
       {1, "?", Level_Outcome::End_Event, 0, 0, ""},
       {3, "xx LM 1.2345,25.678", Level_Outcome::Reading, 25.678, 1.2345, ""},
       {3, "LM E102", Level_Outcome::Error, 0, 0,
@@ -74,7 +73,7 @@ TEST_F(Level_Replies, ParsesEachModelsLine) {
     EXPECT_NEAR(line.distance, c.distance, 1e-9);
     EXPECT_NEAR(line.reading, c.reading, 1e-9);
     Recording_Port actions;
-    Act_On_Level_Line(actions, line);
+    Act_On_Level_Line(actions, Find_Level_Model(c.model), line);
     EXPECT_EQ(actions.log.join('|'), QString::fromUtf8(c.actions));
   }
   EXPECT_STREQ(Find_Level_Model(99).list_text, "なし");
@@ -113,7 +112,7 @@ TEST_F(Level_Replies, RecordedSessionGivesOneReadingPerRequest) {
   EXPECT_NEAR(applied[1].first, 20.0, 1e-9);
   EXPECT_NEAR(applied[1].second, 1.5, 1e-9);
   // Each reading stops the watch; the warning between them is only told.
-  EXPECT_EQ(port.log, (QStringList{"stop", "clear", "msg エラー @W427", "stop"}));
+  EXPECT_EQ(port.log, (QStringList{"stop", "send c%0D%0A", "msg エラー @W427", "stop"}));
   EXPECT_TRUE(CommRxBuffer.isEmpty());
 }
 

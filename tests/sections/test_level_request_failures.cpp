@@ -107,14 +107,14 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
     for (const int model : models) {
       const test::Level_Script* script = test::Level_Script_Of(model);
       ASSERT_NE(script, nullptr) << "no simulated level for model " << model;
-      const QByteArray request = Level_Request_Command(model);
+      const QByteArray request(Find_Level_Model(model).request);
       for (const Failure f : failures) {
         SCOPED_TRACE(std::string("level model ") + std::to_string(model) + ", " + test::Name(f));
         Pty_Peer level;
         ASSERT_TRUE(level.Is_Open());
         test::Use_Level_Port(7, level.Slave_Path());
         LevelModel = Byte(model);
-        if (!Level_Start_Command(model).isEmpty()) level.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+        test::Answer_Level_Start(level, model);
         const QByteArray answer = test::Level_Answer_Of(f, *script);
         if (!answer.isEmpty()) level.On(request, {answer}, 1);
         messages.boxes.clear();
@@ -158,7 +158,7 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
           // The cable back in: the next key opens the port again and takes the reading.
           Pty_Peer again;
           test::Use_Level_Port(7, again.Slave_Path());
-          if (!Level_Start_Command(model).isEmpty()) again.On(Level_Start_Command(model), {test::Level_Start_Ack()}, 1);
+          test::Answer_Level_Start(again, model);
           again.On(request, {script->reading}, 1);
           messages.boxes.clear();
           Ask_Backsight(again, request, true);
@@ -178,6 +178,98 @@ TEST_F(Level_Request_Failures, EveryLevelModelEndsItsReadingInWords) {
   Services().Show_frmOudanMain();
   form = nullptr;
   EXPECT_EQ(cells, int(models.size() * std::size(failures)));
+}
+
+// A warning is no end of the request: the level that answers one and then
+// nothing is told the warning, and the request still ends at its time in
+// words, its keys acting again; a warning followed by the reading books it.
+TEST_F(Level_Request_Failures, AWarningLeavesTheRequestToItsReadingOrItsTime) {
+  std::vector<const test::Level_Script*> scripts;
+  for (const test::Level_Script& script : test::Level_Scripts)
+    if (!script.warning.isEmpty()) scripts.push_back(&script);
+  ASSERT_FALSE(scripts.empty());
+  int ran = 0;
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    form = &static_cast<frmOudanMain&>(dialog);
+    for (const test::Level_Script* script : scripts) {
+      for (const bool then_reading : {false, true}) {
+        SCOPED_TRACE("level model " + std::to_string(script->model) + (then_reading ? ", then the reading" : ""));
+        const QByteArray request(Find_Level_Model(script->model).request);
+        Pty_Peer level;
+        ASSERT_TRUE(level.Is_Open());
+        test::Use_Level_Port(7, level.Slave_Path());
+        LevelModel = Byte(script->model);
+        test::Answer_Level_Start(level, script->model);
+        std::vector<QByteArray> answer{script->warning};
+        if (then_reading) answer.push_back(script->reading);
+        level.On(request, answer, 1);
+        messages.boxes.clear();
+        Ask_Backsight(level, request, true);
+        EXPECT_LE(test::Tick_Until_Ended(*form, clock, 5000), 5000);
+        EXPECT_FALSE(form->Timer1().Enabled()) << "the request is still awaited";
+        QStringList expected{QStringLiteral("エラー @W427")};
+        if (!then_reading) expected << test::LevelTimeoutText;
+        EXPECT_EQ(messages.Texts(), expected);
+        EXPECT_EQ(TsRequestState, then_reading ? 1 : 0) << "the reading after the warning";
+        EXPECT_TRUE(Key("CmdDLVBs")->isEnabled());
+        if (!then_reading) {
+          EXPECT_EQ(TsWaitState, 0);
+        }
+        if (form->Comm().PortOpen()) form->Comm().Set_PortOpen(false);
+        InstrumentOnline = 0;
+        CommRxBuffer.clear();
+        TsRequestState = 0;
+        Control<QLineEdit>(form, QStringLiteral("TxtDLvBS"))->clear();
+        ++ran;
+      }
+    }
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  form = nullptr;
+  EXPECT_EQ(ran, int(scripts.size() * 2));
+}
+
+// A request that cannot go out: the port does not open (every model asked
+// for readings), or a level that must answer its start (the row says so)
+// leaves it unanswered. The levelling form's key says why at once, awaits
+// no reading and acts again.
+TEST_F(Level_Request_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
+  struct Case {
+    int model;
+    bool port_opens;  // false: no such device
+  };
+  std::vector<Case> cases;
+  for (const int model : test::Level_Models_Answering_Their_Start()) cases.push_back({model, true});
+  for (const int model : test::Asked_Level_Models()) cases.push_back({model, false});
+  ASSERT_GT(cases.size(), test::Asked_Level_Models().size());
+  int ran = 0;
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    form = &static_cast<frmOudanMain&>(dialog);
+    for (const Case& c : cases) {
+      SCOPED_TRACE("level model " + std::to_string(c.model) + (c.port_opens ? ", start unanswered" : ", no port"));
+      Pty_Peer level;
+      ASSERT_TRUE(level.Is_Open());
+      test::Use_Level_Port(7, c.port_opens ? level.Slave_Path() : QStringLiteral("/nonexistent/tty"));
+      LevelModel = Byte(c.model);
+      messages.boxes.clear();
+      Key("CmdDLVBs")->click();
+      const QStringList said = messages.Texts();
+      ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+      if (c.port_opens) EXPECT_EQ(said[0], LevelStartUnansweredText);
+      else EXPECT_TRUE(said[0].startsWith(QStringLiteral("Open Comm: "))) << said[0].toStdString();
+      EXPECT_FALSE(form->Timer1().Enabled()) << "a reading is awaited that was never asked";
+      EXPECT_EQ(TsWaitState, 0);
+      EXPECT_TRUE(Key("CmdDLVBs")->isEnabled());
+      EXPECT_FALSE(form->Comm().PortOpen());
+      InstrumentOnline = 0;
+      ++ran;
+    }
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  form = nullptr;
+  EXPECT_EQ(ran, int(cases.size()));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "instruments/Link_State.h"
 #include "platform/SerialPort.h"
 #include "support/Pty_Peer.h"
+#include "support/Level_Faults.h"
 #include "support/Test_Doubles.h"
 #include <QElapsedTimer>
 #include "support/Hang_Fuse.h"
@@ -344,6 +345,10 @@ TEST_F(Oudan_Form, RefusalsSayWhy) {
   const Long kept_count = PointCount;
   const Byte kept_model = LevelModel;
   BigButtons = 1;
+  // A level that stays silent: a reading asked of it stays pending.
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
+  test::Use_Level_Port(7, level.Slave_Path());
   const auto floating = [](Form_Dialog& form) {
     QWidget* b = Control<QWidget>(&form, QStringLiteral("LSokutei"));
     Press(b);

@@ -32,6 +32,7 @@
 #include "sections/Sections_Install_gui.h"
 #include "sections/frmOudanMain.h"
 #include "support/Pty_Peer.h"
+#include "support/Level_Faults.h"
 #include "support/Test_Doubles.h"
 #include "support/Hang_Fuse.h"
 
@@ -378,6 +379,10 @@ TEST_F(Section_Form, FloatingButtonDragsToItsKeptPlaceAndPressesWhenClicked) {
   SubMeasureButtonLeft = 100;
   SubMeasureButtonTop = 300;
   LevelModel = 1;
+  // A level that stays silent: the reading asked for stays pending.
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
+  test::Use_Level_Port(7, level.Slave_Path());
   Set_Modal_Driver([&](Form_Dialog& form) {
     QWidget* b = Control<QWidget>(&form, QStringLiteral("LSokutei"));
     ASSERT_TRUE(b->isVisibleTo(&form));
@@ -531,6 +536,35 @@ TEST_F(Section_Form, LevelReadingsThroughTheInstrumentPort) {
     GridDataChanged = 0;
   });
   Services().Show_frmOudanMain();
+  LevelModel = 0;
+}
+
+// ﾚﾍﾞﾙ with a level that stays silent: the section's reading ends at its
+// time in words, and nothing is booked.
+TEST_F(Section_Form, ASilentLevelEndsTheSectionsReadingAtItsTime) {
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
+  SerialPort::Set_Device_Path(1, level.Slave_Path());
+  TsCommPort = 1;
+  LevelModel = 1;
+  Manual_Clock clock{20};
+  Set_Clock_Service(&clock);
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.9", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    const int rows = form.Grid1()->Rows();
+    messages.boxes.clear();
+    Key(&form, "cmdF6")->click();
+    ASSERT_TRUE(level.Wait_For_Received("GET/M/11/32/330\r\n", 10000)) << level.Received().toStdString();
+    EXPECT_LE(test::Tick_Until_Ended(form, clock, 5000), 5000);
+    EXPECT_FALSE(form.Timer1().Enabled()) << "the reading is still awaited";
+    EXPECT_EQ(messages.Texts(), QStringList{test::LevelTimeoutText});
+    EXPECT_EQ(form.Grid1()->Rows(), rows);
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  Set_Clock_Service(nullptr);
   LevelModel = 0;
 }
 

@@ -12,7 +12,8 @@
 #include "core/Settings.h"
 #include "instruments/Level_Link.h"
 #include "platform/SerialPort.h"
-#include "sections/Level_Replies.h"
+#include "instruments/Level_Models.h"
+#include "support/Pty_Peer.h"
 #include "support/Test_Doubles.h"
 
 namespace brolvex::test {
@@ -39,13 +40,18 @@ struct Level_Script {
   QByteArray reading;
   QByteArray error;
   const char* error_words;
+  // A warning the level may answer before its reading (empty: it has none).
+  QByteArray warning;
 };
 inline const Level_Script Level_Scripts[] = {
-    {1, "110001+00000001 32...0+00012345 330..6+00012345\r\n", "110001 @E158 x\r\n", "エラー @E158"},
-    {2, "110001+00000001 32...0+00012345 330..8+00123450\r\n", "110001 @E139\r\n", "エラー @E139"},
-    {3, "LM 1.2345,12.345\r\n", "LM E102\r\n", "レベルの測定エラーです（E102）。もう一度測定してください。"},
-    {4, "DL1, 1.234500  25.678058\x03\r\n", "DLE\r\n", "レベルの測定エラーです（DLE）。もう一度測定してください。"},
-    {5, "110001+00000001 32...0+00012345 330..0+00001234\r\n", "110001 @E158 x\r\n", "エラー @E158"},
+    {1, "110001+00000001 32...0+00012345 330..6+00012345\r\n", "110001 @E158 x\r\n", "エラー @E158",
+     "110001 @W427\r\n"},
+    {2, "110001+00000001 32...0+00012345 330..8+00123450\r\n", "110001 @E139\r\n", "エラー @E139",
+     "110001 @W427\r\n"},
+    {3, "LM 1.2345,12.345\r\n", "LM E102\r\n", "レベルの測定エラーです（E102）。もう一度測定してください。", ""},
+    {4, "DL1, 1.234500  25.678058\x03\r\n", "DLE\r\n", "レベルの測定エラーです（DLE）。もう一度測定してください。", ""},
+    {5, "110001+00000001 32...0+00012345 330..0+00001234\r\n", "110001 @E158 x\r\n", "エラー @E158",
+     "110001 @W427\r\n"},
 };
 inline const Level_Script* Level_Script_Of(int model) {
   for (const Level_Script& s : Level_Scripts)
@@ -53,12 +59,21 @@ inline const Level_Script* Level_Script_Of(int model) {
   return nullptr;
 }
 
-// The level models of the level model table that are asked for readings.
-inline std::vector<int> Asked_Level_Models() {
+// The level models of the level model table whose row `has` says yes to.
+template <class Has>
+std::vector<int> Level_Models_Where(Has has) {
   std::vector<int> models;
   for (int code = 0; code < 32; ++code)
-    if (Find_Level_Model(code).code == code && !Level_Request_Command(code).isEmpty()) models.push_back(code);
+    if (Find_Level_Model(code).code == code && has(Find_Level_Model(code))) models.push_back(code);
   return models;
+}
+// The level models that are asked for readings.
+inline std::vector<int> Asked_Level_Models() {
+  return Level_Models_Where([](const Level_Model_Row& row) { return *row.request != 0; });
+}
+// The level models that answer their start.
+inline std::vector<int> Level_Models_Answering_Their_Start() {
+  return Level_Models_Where([](const Level_Model_Row& row) { return row.start_answered; });
 }
 
 // What the failing level answers to the request (nothing: silent, late, gone).
@@ -71,8 +86,15 @@ inline QByteArray Level_Answer_Of(Level_Failure f, const Level_Script& script) {
   }
 }
 
-// The DL-103's acknowledgement of its start frame.
+// The acknowledgement a level that answers its start (the DL-103) sends.
 inline QByteArray Level_Start_Ack() { return QByteArray("\x06" "006\x03\r\n"); }
+
+// The simulated level takes its start as the model's row says: a start the
+// model answers is answered once.
+inline void Answer_Level_Start(Pty_Peer& level, int model) {
+  const Level_Model_Row& row = Find_Level_Model(model);
+  if (row.start_answered) level.On(row.start, {Level_Start_Ack()}, 1);
+}
 
 // The level's port settings, with port `port` on the device at `path`.
 inline void Use_Level_Port(int port, const QString& path) {
