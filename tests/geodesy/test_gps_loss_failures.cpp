@@ -9,10 +9,12 @@
 
 #include <QTcpSocket>
 #include <memory>
+#include <set>
 
 #include "core/PointList.h"
 #include "core/Work_Mode_Constants.h"
 #include "core/Work_Mode_Handler.h"
+#include "core/Work_Modes.h"
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/GpsLink.h"
 #include "geodesy/Gps_Mode_Handlers.h"
@@ -223,6 +225,22 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
       }
     }
   }
+}
+
+// A mode that shows the receiver's fix (the GPS panel's modes, or one that
+// names fields of the fix) is among the uses above: a new one cannot be left
+// out. The log's replay has no receiver to lose.
+TEST(Gps_Loss_Rows, EveryModeThatShowsAFixHasAUse) {
+  Install_Gps_Mode_Handlers();
+  const std::set<Integer> tabled = {ModeGpsMeasure, ModeBatter, ModeGpsReplay};
+  for (const Work_Mode_Row& row : Work_Mode_Table()) {
+    const Work_Mode_Handler* h = Work_Mode_Handler_Of(row.mode);
+    if (row.arrangement == Mode_Arrangement::Gps || (h && h->fix_fields)) {
+      EXPECT_TRUE(tabled.count(row.mode)) << "mode " << row.mode << " " << row.list_text << " has no use";
+    }
+  }
+  EXPECT_NE(Work_Mode_Handler_Of(ModeBatter), nullptr);
+  Uninstall_All_Work_Mode_Handlers();
 }
 
 }  // namespace
