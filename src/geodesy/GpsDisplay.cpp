@@ -177,7 +177,6 @@ void Start_Gps_Registration(Gps_Panel& panel) {
 void Stop_Gps_Registration(Gps_Panel* panel) {
   const bool running = GpsRegisterRequest == 1;
   GpsRegisterRequest = 0;
-  GpsAverageCount = 0;
   if (!running || !panel) return;
   panel->Control(u"lblmess").Set_Text(QString());
   Show_Panel_Idle(*panel);

@@ -437,8 +437,6 @@ bool Forget_Gps_Fix(Main_Screen& screen, Gps_Panel* panel) {
   const bool live = !GpsTimeText.isEmpty();
   GpsTimeText.clear();
   GpsStationText.clear();
-  GpsQuality = 0;
-  CommRxBuffer.clear();
   Stop_Gps_Registration(panel);
   if (panel) {
     panel->Print_Status(u"PictureStatus1", QString());
@@ -467,10 +465,9 @@ void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel) {
     if (comm.PortOpen()) Receive_Nmea_Data(screen, panel, comm.Input());
     return;
   }
-  // Told once: events still queued for the port find it closed.
-  if (InstrumentOnline == 0 && !comm.PortOpen()) return;
+  // Told once (the port has closed itself): the next F6 opens it again.
+  if (InstrumentOnline == 0) return;
   InstrumentOnline = 0;
-  if (comm.PortOpen()) comm.Set_PortOpen(false);
   comm.Clear_Error();
   screen.cmdSetuzoku().Set_Text(QStringLiteral("接続(F6)"));
   Forget_Gps_Fix(screen, panel);

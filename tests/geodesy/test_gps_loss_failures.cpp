@@ -181,11 +181,13 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
         const QString words = tcp ? GpsReceiverTcpLostText : GpsReceiverLostText;
         EXPECT_EQ(msgs_.Texts(), QStringList{words});
         EXPECT_FALSE(Gps_Fix_Missing().isEmpty()) << "the last fix is no longer live";
+        EXPECT_TRUE(GpsStationText.isEmpty());
         EXPECT_EQ(GpsRegisterRequest, 0) << "averaging stopped";
         EXPECT_EQ(PointCount, points) << "nothing registered";
         ASSERT_FALSE(panel_.status2.empty());
         EXPECT_TRUE(panel_.status2.back().isEmpty()) << panel_.status2.back().toStdString();
         EXPECT_FALSE(screen_.Control(u"picGtr").Visible()) << "no guidance from the last fix";
+        EXPECT_TRUE(screen_.Control(u"PicMain").Visible());
         if (use == Use::Batter_Rtk) {
           for (QStringView f : Batter_Guidance)
             EXPECT_TRUE(screen_.Control(f).Text().isEmpty()) << f.toString().toStdString();
@@ -208,10 +210,17 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
           again.abort();
           Pump_Until([&] { return !socket_.Connected(); });
           msgs_.boxes.clear();
+          // A peer that gave no fix takes nothing live away: not told.
+          QTcpSocket stray;
+          ASSERT_TRUE(Connect_Client(stray));
+          stray.abort();
+          Pump_Until([&] { return !socket_.Connected(); });
           socket_.Close();
         } else {
           EXPECT_EQ(InstrumentOnline, 0);
           EXPECT_FALSE(comm_.PortOpen()) << "closed for the next F6";
+          On_Gps_Comm(comm_, screen_, &panel_);
+          EXPECT_TRUE(msgs_.boxes.empty()) << "told once";
           EXPECT_EQ(screen_.cmdSetuzoku().Text(), "接続(F6)");
           ASSERT_TRUE(New_Receiver().Is_Open());
           Connect_Gps(comm_, socket_);
