@@ -158,13 +158,20 @@ QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
 // ---- The socket.
 
 Gps_Socket::Gps_Socket(QObject* parent)
-    : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)) {
+    : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)), fix_age_timer_(new QTimer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &Gps_Socket::On_New_Connection);
   connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
     Report_Socket_Error(Winsock_Error_Number(error), server_->errorString());
   });
   idle_timer_->setInterval(IdleCheckMs);
   connect(idle_timer_, &QTimer::timeout, this, &Gps_Socket::Check_Idle);
+  fix_age_timer_->setInterval(IdleCheckMs);
+  connect(fix_age_timer_, &QTimer::timeout, this, &Gps_Socket::Fix_Age_Due);
+}
+
+void Gps_Socket::Watch_Fix_Age(bool on) {
+  if (on) fix_age_timer_->start();
+  else fix_age_timer_->stop();
 }
 
 Gps_Socket::~Gps_Socket() { Close(); }
@@ -191,6 +198,7 @@ bool Gps_Socket::Listen() {
 void Gps_Socket::Close() {
   if (server_->isListening()) server_->close();
   idle_timer_->stop();
+  fix_age_timer_->stop();
   if (peer_) {
     QTcpSocket* p = peer_;
     peer_ = nullptr;
@@ -319,6 +327,9 @@ void Bind_Gps_Socket(Gps_Socket& socket, std::function<Main_Screen*()> screen, s
   QObject::connect(&socket, &Gps_Socket::Peer_Lost, &socket, [screen, panel](const QString& words) {
     if (Main_Screen* s = screen()) Lose_Gps_Fix(*s, panel(), words);
   });
+  QObject::connect(&socket, &Gps_Socket::Fix_Age_Due, &socket, [screen, panel] {
+    if (Main_Screen* s = screen()) Check_Gps_Fix_Age(*s, panel());
+  });
   QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [panel](const QString& address, const QString& reason) {
     if (Gps_Panel* p = panel())
       p->Print_Status(u"PictureStatus1", QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
@@ -339,6 +350,7 @@ void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& 
   CommRxBuffer += text;
   while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
     if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
+    GpsFixTickMs = Tick_Ms();
     if (RawLogOpen == 1) Append_Raw_Log_Line(*sentence);
     if (BatterUseRtk == 1 && WorkMode == ModeBatter)
       Show_Gps_Batter_Position(screen);
@@ -424,6 +436,7 @@ void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
     }
   }
   if (InstrumentOnline != 1) return;
+  socket.Watch_Fix_Age(true);
   if (GpsSaveLog == 1) Open_Raw_Log_File(1, QString());
   comm.Set_RThreshold(1);
   CommLinkKind = 3;
@@ -458,6 +471,12 @@ bool Forget_Gps_Fix(Main_Screen& screen, Gps_Panel* panel) {
 void Lose_Gps_Fix(Main_Screen& screen, Gps_Panel* panel, const QString& words) {
   // A peer that gave no fix (a port scan, a stray client) took nothing live away.
   if (Forget_Gps_Fix(screen, panel) && !words.isEmpty()) Show_Message(words);
+}
+
+void Check_Gps_Fix_Age(Main_Screen& screen, Gps_Panel* panel) {
+  if (InstrumentOnline != 1 || CommLinkKind != 3 || GpsTimeText.isEmpty()) return;
+  if (Tick_Ms() - GpsFixTickMs < GpsFixAgeMs) return;
+  Lose_Gps_Fix(screen, panel, Gps_Receiver_On_Socket(GpsReceiverKind) ? GpsReceiverTcpLostText : GpsReceiverLostText);
 }
 
 void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel) {

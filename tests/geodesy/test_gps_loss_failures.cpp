@@ -2,12 +2,15 @@
 // fixes, has its serial cable pulled, or its TCP connection closed, reset or
 // left silent past the idle limit, while the plain panel shows the fix,
 // while a point is averaged, while the RTK stake-out guides and while the
-// batter board guides by RTK. Each is told once in words, leaves no fix
-// counted as live and nothing of it shown, registers nothing, and the next
-// connect (or the receiver's own, on TCP) takes fixes again.
+// batter board guides by RTK; or a serial receiver goes silent past the
+// fix's age. Each is told once in words, leaves no fix counted as live and
+// nothing of it shown, registers nothing, and the next connect (or the
+// receiver's own, on TCP, or its next fix after a silence) is current again.
 #include <sys/socket.h>
 
 #include <QTcpSocket>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -110,7 +113,7 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
   for (Byte kind = 0; kind < GpsReceiverKindCount; ++kind) {
     const bool tcp = Gps_Receiver_On_Socket(kind);
     const std::vector<Loss> losses =
-        tcp ? std::vector<Loss>{Loss::Closed, Loss::Reset, Loss::Silent} : std::vector<Loss>{Loss::Pulled};
+        tcp ? std::vector<Loss>{Loss::Closed, Loss::Reset, Loss::Silent} : std::vector<Loss>{Loss::Pulled, Loss::Silent};
     for (const Loss loss : losses) {
       for (const Use use : uses) {
         SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", " << Name(loss) << ", " << Name(use));
@@ -171,8 +174,15 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
             break;
           }
           case Loss::Silent:
-            clock_.Advance(GpsPeerIdleMs);
+            // Just short of the limits nothing is lost.
+            clock_.Advance(std::min(GpsPeerIdleMs, GpsFixAgeMs) - 1);
             socket_.Check_Idle();
+            Check_Gps_Fix_Age(screen_, &panel_);
+            ASSERT_FALSE(GpsTimeText.isEmpty());
+            ASSERT_TRUE(msgs_.Texts().isEmpty());
+            clock_.Advance(std::abs(GpsPeerIdleMs - GpsFixAgeMs) + 1);
+            socket_.Check_Idle();
+            Check_Gps_Fix_Age(screen_, &panel_);
             break;
         }
         Pump_Until([&] { return !msgs_.boxes.empty(); });
@@ -202,7 +212,14 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
 
         // The next connect (serial) or the receiver's own (TCP) is served.
         msgs_.boxes.clear();
-        if (tcp) {
+        if (!tcp && loss == Loss::Silent) {
+          // The link stays open: the receiver that speaks again is current.
+          EXPECT_EQ(InstrumentOnline, 1);
+          Check_Gps_Fix_Age(screen_, &panel_);
+          EXPECT_TRUE(msgs_.boxes.empty()) << "told once";
+          EXPECT_TRUE(Fix_Taken(nullptr, "020000.00"));
+          comm_.Set_PortOpen(false);
+        } else if (tcp) {
           EXPECT_EQ(InstrumentOnline, 1);
           QTcpSocket again;
           ASSERT_TRUE(Connect_Client(again));
