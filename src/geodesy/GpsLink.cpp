@@ -487,7 +487,6 @@ void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel) {
   // Told once (the port has closed itself): the next F6 opens it again.
   if (InstrumentOnline == 0) return;
   InstrumentOnline = 0;
-  comm.Clear_Error();
   screen.cmdSetuzoku().Set_Text(QStringLiteral("接続(F6)"));
   Forget_Gps_Fix(screen, panel);
   Show_Message(GpsReceiverLostText);

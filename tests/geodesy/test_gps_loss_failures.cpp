@@ -194,6 +194,9 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
         EXPECT_TRUE(GpsStationText.isEmpty());
         EXPECT_EQ(GpsRegisterRequest, 0) << "averaging stopped";
         EXPECT_EQ(PointCount, points) << "nothing registered";
+        ASSERT_FALSE(panel_.status1.empty());
+        EXPECT_TRUE(panel_.status1.back().isEmpty() || panel_.status1.back().startsWith(QStringLiteral("TCP切断 ")))
+            << panel_.status1.back().toStdString();
         ASSERT_FALSE(panel_.status2.empty());
         EXPECT_TRUE(panel_.status2.back().isEmpty()) << panel_.status2.back().toStdString();
         EXPECT_FALSE(screen_.Control(u"picGtr").Visible()) << "no guidance from the last fix";
@@ -251,6 +254,29 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
       }
     }
   }
+}
+
+// The link's own timer looks at the fix's age: a serial receiver gone
+// silent is told without any key.
+TEST_F(Gps_Loss_Failures, TheLinksTimerFindsASilentReceiver) {
+  GpsReceiverKind = 0;
+  ASSERT_TRUE(New_Receiver().Is_Open());
+  Connect_Gps(comm_, socket_);
+  ASSERT_EQ(InstrumentOnline, 1);
+  ASSERT_TRUE(Fix_Taken(nullptr, "010000.00"));
+  msgs_.boxes.clear();
+  clock_.Advance(GpsFixAgeMs);
+  EXPECT_TRUE(Pump_Until([&] { return !msgs_.boxes.empty(); }));
+  EXPECT_EQ(msgs_.Texts(), QStringList{GpsReceiverLostText});
+  EXPECT_FALSE(Gps_Fix_Missing().isEmpty());
+  // Once the link is closed by the user, a fix left behind is not watched.
+  ASSERT_TRUE(Fix_Taken(nullptr, "010001.00"));
+  comm_.Set_PortOpen(false);
+  InstrumentOnline = 0;
+  msgs_.boxes.clear();
+  clock_.Advance(GpsFixAgeMs);
+  Check_Gps_Fix_Age(screen_, &panel_);
+  EXPECT_TRUE(msgs_.boxes.empty());
 }
 
 // A mode that shows the receiver's fix (the GPS panel's modes, or one that
