@@ -96,6 +96,10 @@ struct Work_Mode_Handler {
   // What the mode forgets of the readings it keeps when a request fails, so
   // that no later redraw works the emptied fields out again from them.
   void (*forget_reading)(InstrumentHost& host) = nullptr;
+  // The fields that show the GPS receiver's last fix or the guidance worked
+  // out from it, ended by a null name: when the receiver is lost they are
+  // emptied, so that no position is shown as current; typed fields stay.
+  const char16_t* const* fix_fields = nullptr;
 };
 
 // The fields of `mode` that show the reading of `request`; nullptr when it

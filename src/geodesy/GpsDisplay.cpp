@@ -174,6 +174,14 @@ void Start_Gps_Registration(Gps_Panel& panel) {
   panel.Control(u"chkGpsLine").Set_Visible(false);
 }
 
+void Stop_Gps_Registration(Gps_Panel* panel) {
+  const bool running = GpsRegisterRequest == 1;
+  GpsRegisterRequest = 0;
+  if (!running || !panel) return;
+  panel->Control(u"lblmess").Set_Text(QString());
+  Show_Panel_Idle(*panel);
+}
+
 void Take_Gps_Name_Field(Gps_Panel& panel) { CurPointName = panel.Control(u"txtGpsname").Text(); }
 
 void Take_Gps_Antenna_Field(Gps_Panel& panel) {

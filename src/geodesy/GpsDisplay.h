@@ -43,6 +43,9 @@ QString Gps_Position_Line();
 // F5 in the GPS modes: starts averaging for a new point, taking the antenna
 // height from the panel.
 void Start_Gps_Registration(Gps_Panel& panel);
+// Ends an averaging under way with nothing registered: its count shown on
+// the panel (when there is one) gives way to the idle panel.
+void Stop_Gps_Registration(Gps_Panel* panel);
 
 // The panel's Enter steps: the point name (field code 27) becomes
 // CurPointName; the antenna height (28) becomes AntennaHeight and is written

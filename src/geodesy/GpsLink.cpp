@@ -11,6 +11,7 @@
 #include "core/SiteFiles.h"
 #include "core/State.h"
 #include "core/Main_Screen.h"
+#include "core/Work_Mode_Handler.h"
 #include "geodesy/Geoid.h"
 #include "geodesy/GpsDisplay.h"
 #include "geodesy/GpsLog.h"
@@ -157,13 +158,20 @@ QByteArray Nmea_Sentence_Filter::Take(const QByteArray& bytes) {
 // ---- The socket.
 
 Gps_Socket::Gps_Socket(QObject* parent)
-    : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)) {
+    : QObject(parent), server_(new QTcpServer(this)), idle_timer_(new QTimer(this)), fix_age_timer_(new QTimer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &Gps_Socket::On_New_Connection);
   connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
     Report_Socket_Error(Winsock_Error_Number(error), server_->errorString());
   });
   idle_timer_->setInterval(IdleCheckMs);
   connect(idle_timer_, &QTimer::timeout, this, &Gps_Socket::Check_Idle);
+  fix_age_timer_->setInterval(IdleCheckMs);
+  connect(fix_age_timer_, &QTimer::timeout, this, &Gps_Socket::Fix_Age_Due);
+}
+
+void Gps_Socket::Watch_Fix_Age(bool on) {
+  if (on) fix_age_timer_->start();
+  else fix_age_timer_->stop();
 }
 
 Gps_Socket::~Gps_Socket() { Close(); }
@@ -190,6 +198,7 @@ bool Gps_Socket::Listen() {
 void Gps_Socket::Close() {
   if (server_->isListening()) server_->close();
   idle_timer_->stop();
+  fix_age_timer_->stop();
   if (peer_) {
     QTcpSocket* p = peer_;
     peer_ = nullptr;
@@ -258,6 +267,8 @@ void Gps_Socket::Check_Idle() {
 void Gps_Socket::Drop_Peer(const QString& reason) {
   const QString address = Peer_Address();
   Release_Peer(true);
+  // The fix is lost first: the drop's reason stays on the status line.
+  emit Peer_Lost(GpsReceiverTcpLostText);
   emit Peer_Dropped(address, reason);
 }
 
@@ -286,7 +297,7 @@ void Gps_Socket::On_Disconnected() {
   if (peer_->bytesAvailable() > 0) On_Ready_Read();
   if (!peer_) return;
   Release_Peer(false);
-  emit Peer_Closed();
+  emit Peer_Lost(GpsReceiverTcpLostText);
 }
 
 void Gps_Socket::On_Peer_Error() {
@@ -294,7 +305,11 @@ void Gps_Socket::On_Peer_Error() {
   const QAbstractSocket::SocketError error = peer_->error();
   // The receiver's close comes as disconnected as well.
   if (error == QAbstractSocket::RemoteHostClosedError) return;
-  Report_Socket_Error(Winsock_Error_Number(error), peer_->errorString());
+  // The error's own message, or, for a number that has none, the receiver's
+  // connection lost.
+  const QString words = Socket_Error_Message(Winsock_Error_Number(error), peer_->errorString());
+  Close();
+  emit Peer_Lost(words.isEmpty() ? GpsReceiverTcpLostText : words);
 }
 
 void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
@@ -302,15 +317,27 @@ void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
   Show_Socket_Error(number, description);
 }
 
+void Bind_Gps_Socket(Gps_Socket& socket, std::function<Main_Screen*()> screen, std::function<Gps_Panel*()> panel) {
+  QObject::connect(&socket, &Gps_Socket::Data_Arrival, &socket, [screen, panel](const QByteArray& data) {
+    if (Main_Screen* s = screen()) Receive_Nmea_Data(*s, panel(), data);
+  });
+  QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [panel](const QString& address) {
+    if (Gps_Panel* p = panel()) p->Print_Status(u"PictureStatus1", QStringLiteral("TCP接続 ") + address);
+  });
+  QObject::connect(&socket, &Gps_Socket::Peer_Lost, &socket, [screen, panel](const QString& words) {
+    if (Main_Screen* s = screen()) Lose_Gps_Fix(*s, panel(), words);
+  });
+  QObject::connect(&socket, &Gps_Socket::Fix_Age_Due, &socket, [screen, panel] {
+    if (Main_Screen* s = screen()) Check_Gps_Fix_Age(*s, panel());
+  });
+  QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [panel](const QString& address, const QString& reason) {
+    if (Gps_Panel* p = panel())
+      p->Print_Status(u"PictureStatus1", QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
+  });
+}
+
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel) {
-  QObject::connect(&socket, &Gps_Socket::Data_Arrival, &socket,
-                   [&screen, &panel](const QByteArray& data) { Receive_Nmea_Data(screen, panel, data); });
-  QObject::connect(&socket, &Gps_Socket::Peer_Connected, &socket, [&panel](const QString& address) {
-    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP接続 ") + address);
-  });
-  QObject::connect(&socket, &Gps_Socket::Peer_Dropped, &socket, [&panel](const QString& address, const QString& reason) {
-    panel.Print_Status(u"PictureStatus1", QStringLiteral("TCP切断 ") + address + QStringLiteral(" (") + reason + QStringLiteral(")"));
-  });
+  Bind_Gps_Socket(socket, [&screen] { return &screen; }, [&panel] { return &panel; });
 }
 
 // ---- Reception.
@@ -323,6 +350,7 @@ void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& 
   CommRxBuffer += text;
   while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
     if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
+    GpsFixTickMs = Tick_Ms();
     if (RawLogOpen == 1) Append_Raw_Log_Line(*sentence);
     if (BatterUseRtk == 1 && WorkMode == ModeBatter)
       Show_Gps_Batter_Position(screen);
@@ -408,10 +436,60 @@ void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
     }
   }
   if (InstrumentOnline != 1) return;
+  socket.Watch_Fix_Age(true);
   if (GpsSaveLog == 1) Open_Raw_Log_File(1, QString());
   comm.Set_RThreshold(1);
   CommLinkKind = 3;
   Init_Geoid();
+}
+
+namespace {
+
+// What Lose_Gps_Fix empties; true when a fix was current.
+bool Forget_Gps_Fix(Main_Screen& screen, Gps_Panel* panel) {
+  const bool live = !GpsTimeText.isEmpty();
+  GpsTimeText.clear();
+  GpsStationText.clear();
+  Stop_Gps_Registration(panel);
+  if (panel) {
+    panel->Print_Status(u"PictureStatus1", QString());
+    panel->Print_Status(u"PictureStatus2", QString());
+  }
+  if (const char16_t* const* fields = Current_Mode_Handler().fix_fields)
+    for (; *fields; ++fields) screen.Control(QStringView(*fields)).Set_Text(QString());
+  // The guidance picture shows the way from the last fix: the plan takes its
+  // place until a live fix draws it again.
+  if (screen.Control(u"picGtr").Visible()) {
+    screen.Control(u"picGtr").Set_Visible(false);
+    screen.Control(u"PicMain").Set_Visible(true);
+  }
+  return live;
+}
+
+}  // namespace
+
+void Lose_Gps_Fix(Main_Screen& screen, Gps_Panel* panel, const QString& words) {
+  // A peer that gave no fix (a port scan, a stray client) took nothing live away.
+  if (Forget_Gps_Fix(screen, panel) && !words.isEmpty()) Show_Message(words);
+}
+
+void Check_Gps_Fix_Age(Main_Screen& screen, Gps_Panel* panel) {
+  if (InstrumentOnline != 1 || CommLinkKind != 3 || GpsTimeText.isEmpty()) return;
+  if (Tick_Ms() - GpsFixTickMs < GpsFixAgeMs) return;
+  Lose_Gps_Fix(screen, panel, Gps_Receiver_On_Socket(GpsReceiverKind) ? GpsReceiverTcpLostText : GpsReceiverLostText);
+}
+
+void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel) {
+  if (!comm.Device_Lost()) {
+    if (comm.PortOpen()) Receive_Nmea_Data(screen, panel, comm.Input());
+    return;
+  }
+  // Told once (the port has closed itself): the next F6 opens it again.
+  if (InstrumentOnline == 0) return;
+  InstrumentOnline = 0;
+  screen.cmdSetuzoku().Set_Text(QStringLiteral("接続(F6)"));
+  Forget_Gps_Fix(screen, panel);
+  Show_Message(GpsReceiverLostText);
 }
 
 QString Gps_Fix_Missing() {

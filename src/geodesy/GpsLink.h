@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "core/Types.h"
 
@@ -96,6 +97,10 @@ class Gps_Socket final : public QObject {
   // Drops the peer when it has sent no complete sentence for GpsPeerIdleMs
   // on the clock service. Runs every second while a peer is connected.
   void Check_Idle();
+  // While on, Fix_Age_Due comes every second, for Check_Gps_Fix_Age: the
+  // socket is the GPS link's control on the screen, whichever way the
+  // receiver is linked.
+  void Watch_Fix_Age(bool on);
   // The Error event: the socket is closed (it listens no more, GpsSocketOpen
   // 0) and the message of the Winsock number is shown. The peer's own close
   // is no error: the socket listens again for the next receiver.
@@ -105,10 +110,12 @@ class Gps_Socket final : public QObject {
   // NMEA text from the connected receiver.
   void Data_Arrival(const QByteArray& data);
   void Peer_Connected(const QString& address);
-  // The receiver closed the connection.
-  void Peer_Closed();
+  // The receiver's connection ended: closed or reset by the receiver,
+  // dropped by the socket, or failed; `words` say so.
+  void Peer_Lost(const QString& words);
   // The peer was dropped; `reason` says why, for the status line.
   void Peer_Dropped(const QString& address, const QString& reason);
+  void Fix_Age_Due();
 
  private:
   void On_New_Connection();
@@ -122,6 +129,7 @@ class Gps_Socket final : public QObject {
   QTcpServer* server_;
   QTcpSocket* peer_ = nullptr;
   QTimer* idle_timer_;
+  QTimer* fix_age_timer_;
   Nmea_Sentence_Filter filter_;
   std::int64_t last_sentence_ms_ = 0;
   QHostAddress local_address_;
@@ -141,7 +149,11 @@ void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& 
 
 // Wires the socket's events to the reception and the panel's status line:
 // data to Receive_Nmea_Data, the peer's address when it connects or is
-// dropped.
+// dropped, a lost peer to Lose_Gps_Fix, and the fix's age to
+// Check_Gps_Fix_Age. The screen and the panel are
+// asked for at each event (no screen: the event is not taken; the panel may
+// be unloaded).
+void Bind_Gps_Socket(Gps_Socket& socket, std::function<Main_Screen*()> screen, std::function<Gps_Panel*()> panel);
 void Bind_Gps_Socket(Gps_Socket& socket, Main_Screen& screen, Gps_Panel& panel);
 
 // The receiver kinds there are, and what each asks of its link: the TCP
@@ -152,7 +164,28 @@ inline constexpr Byte GpsReceiverKindCount = 6;
 inline constexpr int GpsSetupReplyMs = 2000;
 // Told when the receiver goes away (its cable pulled) while it is asked.
 inline const QString GpsReceiverLostText = QStringLiteral("GPS受信機との接続が切れました。ケーブルを確認してください。");
+// Told when the TCP receiver's connection ends while it gave fixes.
+inline const QString GpsReceiverTcpLostText = QStringLiteral("GPS受信機とのTCP接続が切れました。");
 bool Gps_Receiver_On_Socket(Byte kind);
+
+// The receiver is lost (its cable pulled, its connection closed, reset or
+// dropped): its last fix is no longer current (Gps_Fix_Missing says so, and
+// nothing is booked from it), an averaging under way stops with nothing
+// registered, the panel's status lines and the current mode's fix_fields
+// are emptied, the guidance picture gives way to the plan, and `words` are
+// shown (nothing when empty).
+void Lose_Gps_Fix(Main_Screen& screen, Gps_Panel* panel, const QString& words);
+// A receiver that has sent no fix for this long has gone silent.
+inline constexpr int GpsFixAgeMs = 10000;
+// While the link is open: a fix older than GpsFixAgeMs (on the clock
+// service) is lost with the words of the link (GpsReceiverTcpLostText on the
+// socket, GpsReceiverLostText on the serial port). The link stays open: the
+// receiver's next fix is current again.
+void Check_Gps_Fix_Age(Main_Screen& screen, Gps_Panel* panel);
+// The serial port's receive event while the GPS receiver is on it: the text
+// to the reception, or, the receiver gone, GpsReceiverLostText told once,
+// the fix lost and the port closed, so that the next F6 connects again.
+void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel);
 QByteArray Gps_Setup_Command(Byte kind);
 
 // Opens the serial port for the receiver ("<GpsBaud>,N,8,1" on GpsComPort):

@@ -5,6 +5,8 @@
 // (InstrumentOnline, RawLogOpen, WorkFilePath ...) are there too.
 #pragma once
 
+#include <cstdint>
+
 #include "core/PlotList.h"
 #include "core/Types.h"
 #include "geodesy/Geoid.h"
@@ -14,6 +16,9 @@ namespace brolvex {
 // ---- The link.
 inline Integer GpsSocketOpen = 0;     // -1 while the NMEA socket listens or is connected
 inline Byte GpsReplayRunning = 0;     // 1 while a log is replayed
+// The clock service's tick when the receiver's last sentence was accepted:
+// the age of the fix is counted from it.
+inline std::int64_t GpsFixTickMs = 0;
 
 // What the height of the last accepted fix is (Gps_Fix_To_Plane's verdict).
 // Without a geoid value GpsH is NoHeight and must not be shown or registered.

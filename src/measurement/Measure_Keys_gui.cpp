@@ -356,10 +356,8 @@ Gps_Socket& Gps_Socket_Of(Main_Screen& s) {
   if (auto* socket = form->findChild<Gps_Socket*>(QStringLiteral("Winsock2"))) return *socket;
   auto* socket = new Gps_Socket(form);
   socket->setObjectName(QStringLiteral("Winsock2"));
-  QObject::connect(socket, &Gps_Socket::Data_Arrival, socket, [](const QByteArray& data) {
-    if (Main_Screen* screen = Current_Main_Screen())
-      Receive_Nmea_Data(*screen, static_cast<Gps_Panel*>(Loaded_frmGPS()), data);
-  });
+  Bind_Gps_Socket(*socket, [] { return Current_Main_Screen(); },
+                  [] { return static_cast<Gps_Panel*>(Loaded_frmGPS()); });
   return *socket;
 }
 

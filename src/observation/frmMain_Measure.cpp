@@ -148,7 +148,8 @@ void frmMain::On_Comm() {
   // itself (the bytes are that routine's; the port announces what it
   // leaves once it is done). The instrument or receiver gone is told.
   if (comm_.Device_Lost()) {
-    Take_Ts_Port_Lost(*this);
+    if (CommLinkKind == 3) On_Gps_Comm(comm_, *this, static_cast<Gps_Panel*>(Loaded_frmGPS()));
+    else Take_Ts_Port_Lost(*this);
     return;
   }
   if (!comm_.PortOpen() || comm_.RThreshold() == 0 || comm_.Reading_Directly()) return;

@@ -12,6 +12,7 @@
 #include "Pty_Screen_Test.h"
 #include "core/PointList.h"
 #include "core/Work_Mode_Constants.h"
+#include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
 #include "geodesy/frmGPS.h"
 #include "instruments/Link_State.h"
@@ -74,6 +75,44 @@ TEST_F(Gps_Screen, ConnectRegisterAFixAndDisconnect) {
   EXPECT_EQ(InstrumentOnline, 0);
   EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("接続(F6)"));
   EXPECT_FALSE(panel.Control(u"lblmess").Visible());
+}
+
+// The receiver's cable pulled while a point is averaged on the real screen:
+// the screen's own receive event tells the receiver's words (not the
+// instrument's), the averaging stops with nothing registered, no fix is
+// live, and the next F6 connects again.
+TEST_F(Gps_Screen, APulledCableIsToldInTheReceiversWordsAndF6ConnectsAgain) {
+  frmMain& s = Open(ModeCoordInput);
+  WorkMode = ModeGpsMeasure;
+  GpsAverageTimes = 3;
+  frmGPS& panel = Show_frmGPS(&s);
+  cmdSetuzoku_Main(s, 0);
+  ASSERT_EQ(InstrumentOnline, 1) << messages_.Texts().join("|").toStdString();
+  cmdTouroku_Main(s);
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga())});
+  ASSERT_TRUE(Pump_Until(s, [] { return GpsAverageCount == 1; }));
+  messages_.boxes.clear();
+  peer.Unplug();
+  ASSERT_TRUE(Pump_Until(s, [&] { return !messages_.boxes.empty(); }));
+  Pump_Until(s, [] { return false; }, 100);
+  EXPECT_EQ(messages_.Texts(), QStringList{GpsReceiverLostText});
+  EXPECT_EQ(GpsRegisterRequest, 0);
+  EXPECT_EQ(PointCount, 0);
+  EXPECT_EQ(Gps_Fix_Missing(), QStringLiteral("GPSが接続されていません。接続(F6)してください。"));
+  EXPECT_EQ(Text(s, "cmdSetuzoku"), QStringLiteral("接続(F6)"));
+  EXPECT_TRUE(panel.Control(u"GpsCheck").Visible());
+
+  Pty_Peer again;
+  ASSERT_TRUE(again.Is_Open());
+  SerialPort::Set_Device_Path(1, again.Slave_Path());
+  messages_.boxes.clear();
+  cmdSetuzoku_Main(s, 0);
+  ASSERT_EQ(InstrumentOnline, 1) << messages_.Texts().join("|").toStdString();
+  again.Send({gps_test::Nmea_Line(gps_test::Gga(QStringLiteral("020000.00")))});
+  EXPECT_TRUE(Pump_Until(s, [] { return Gps_Fix_Missing().isEmpty(); }));
+  cmdSetuzoku_Main(s, 0);
+  SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  GpsAverageTimes = 0;
 }
 
 // F6 of the GPS measuring mode and of batter boards with the RTK receiver is

@@ -192,7 +192,7 @@ void Keep_Subsystems() {
            VoiceGuideCount, NonPrismZenithReady, SearchTrackOn, SearchRcOn, StakeTargetX, StakeTargetY,
            StakeTargetH, TuikaiVoiceGuide);
   // The receiver's averaging, track and guidance.
-  Keep_All(GpsSocketOpen, GpsReplayRunning, GpsFixHeight, GpsRegisterRequest, GpsAverageCount, GpsMaxX, GpsMaxY,
+  Keep_All(GpsSocketOpen, GpsReplayRunning, GpsFixTickMs, GpsFixHeight, GpsRegisterRequest, GpsAverageCount, GpsMaxX, GpsMaxY,
            GpsMaxH, GpsMinX, GpsMinY, GpsMinH, GpsAverageNoHeight, GpsLastPointIndex, GpsBusy, GpsMarkX, GpsMarkY,
            GpsTrackCount, GpsTrackX, GpsTrackY, GpsTargetSet, GpsTargetX, GpsTargetY, GpsTargetH, GpsZoomDistance,
            GpsGuideOriginX, GpsGuideOriginY);
