@@ -76,6 +76,10 @@ inline const QString TsDataErrorText = QStringLiteral("データエラーです�
 // loss): any request ends, the link goes offline with the port closed and
 // the observation log left open, and the user is told once.
 void Take_Ts_Port_Lost(InstrumentHost& host);
+// A request that failed without a word yet (a command unanswered, refused
+// or answered with garbage): a lost device ends it as every request that
+// meets the loss does (told once), anything else in the request's words.
+void Tell_Request_Failure(InstrumentHost& host, const QString& words);
 // The partner's request for the pair failed (its message "E" with the
 // time-out reason or the other cause): a reply this copy still waits for is
 // no longer taken (the request ends as at this copy's own time-out, the
@@ -85,6 +89,12 @@ void Take_Ts_Port_Lost(InstrumentHost& host);
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism);
 // Stops a running measurement.
 void Stop_Ts_Measurement(InstrumentHost& host);
+// Continuous readings while tracking (the tracking measurement): the watch
+// is armed as the measurement starts and renewed by each reading; when none
+// has come within the request's time-out (the instrument silent, or
+// answering nothing that reads) tracking ends and the time-out is told.
+inline constexpr Byte TsWaitTracking = 200;
+void Watch_Tracking_Readings(InstrumentHost& host);
 // Hands the reply of `rx` that ends at `end` to the model's parser. Result
 // -1 with flag 0: a complete measurement; -1 with flag 1: an intermediate
 // answer, look for the next reply; 0: nothing more now.
