@@ -164,7 +164,6 @@ void Clear_Shown_Guidance(InstrumentHost& host) {
 void End_Tracking_State(InstrumentHost& host) {
   if (TsTrackMode == 0) return;
   TsTrackMode = 0;
-  TrackingPaused = -1;
   KvtRecord.clear();
   if (host.cmdTouroku().Text() == QStringLiteral("停止")) host.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
 }

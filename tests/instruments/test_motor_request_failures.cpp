@@ -14,6 +14,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Search_Panel.h"
+#include "instruments/Srx.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "measurement/Field_Mode_Handlers.h"
@@ -22,7 +23,8 @@
 namespace brolvex::test {
 namespace {
 
-enum class Fault { Silent, Garbage, Error, Gone, Late };
+// Stopped: no fault, tracking stopped by the user (F5) with the instrument answering.
+enum class Fault { Silent, Garbage, Error, Gone, Late, Stopped };
 // Track: the panel's tracking box; List_Track: a tracking entry of the
 // measurement-mode list.
 enum class Kind { Turn, Search, Track, List_Track };
@@ -34,6 +36,7 @@ const char* Name(Fault f) {
     case Fault::Error: return "error answer";
     case Fault::Gone: return "unplugged";
     case Fault::Late: return "answers late";
+    case Fault::Stopped: return "stopped by the user";
   }
   return "";
 }
@@ -275,10 +278,12 @@ QByteArray Tracking_Reading(Ts_Motor m) {
 // answers garbage or is unplugged. Within the request's time-out the
 // tracking ends in words, once; tracking is off and F5 measures again; the
 // last reading is neither shown as current nor left to register; a reading
-// that comes after the end is not taken.
+// that comes after the end is not taken. A registration that holds the
+// readings back longer than the time-out is no silence, and tracking the
+// user stops ends without a word.
 TEST_F(Motor_Request_Failures, TrackingReadingsThatStopEndTrackingInWords) {
   Install_Field_Mode_Handlers();   // the stake-out's reading fields
-  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Gone};
+  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Gone, Fault::Stopped};
   int members = 0;
   for (const Ts_Model_Row& row : Ts_Model_Table()) {
     if (row.motor == Ts_Motor::None) continue;
@@ -327,6 +332,29 @@ TEST_F(Motor_Request_Failures, TrackingReadingsThatStopEndTrackingInWords) {
         ASSERT_EQ(TsTrackMode, 2) << msgs.Texts().join(u'|').toStdString();
         ASSERT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
         ASSERT_FALSE(KvtRecord.isEmpty());
+        EXPECT_EQ(host.f5.Text(), QStringLiteral("停止"));
+        // F7 while tracking holds the readings back while it registers.
+        TrackingPaused = -1;
+        for (int i = 0; i < 2 * (TsTimeoutIndex + 4); ++i) second();
+        TrackingPaused = 0;
+        ASSERT_EQ(TsTrackMode, 2) << msgs.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+        if (f == Fault::Stopped) {
+          // The stop of F5 while tracking measures (the SRX's, the one
+          // protocol whose tracking measures on its own).
+          ASSERT_EQ(row.motor, Ts_Motor::Srx);
+          device.On("\n", {Good_Answer(row.motor)});
+          Control_Srx_Tracking(host, 0);
+          for (int i = 0; i < 10; ++i) second();
+          EXPECT_EQ(TsTrackMode, 0);
+          EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+          EXPECT_FALSE(host.timer.enabled);
+          clock.on_idle = nullptr;
+          host.comm.Set_PortOpen(false);
+          Reset_Link_State();
+          SerialPort::Set_Device_Path(1, peer.Slave_Path());
+          continue;
+        }
         // What the screen shows of the last reading.
         host.C(u"txtTen").Set_Text(QStringLiteral("12.345"));
         host.grl.Set_Text(QStringLiteral("右へ 0.354"));
@@ -347,6 +375,7 @@ TEST_F(Motor_Request_Failures, TrackingReadingsThatStopEndTrackingInWords) {
         EXPECT_EQ(host.grl.Text(), QString());
         EXPECT_FALSE(host.timer.enabled);
         EXPECT_FALSE(host.lbl_max.visible);
+        EXPECT_EQ(host.f5.Text(), QStringLiteral("測定(F5)"));
         // A reading that comes after the end, even handed to the receive
         // handler, is not taken.
         if (f != Fault::Gone) {
