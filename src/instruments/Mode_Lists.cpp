@@ -216,8 +216,8 @@ void Choose_Topcon_Tracking(InstrumentHost& host, int index) {
   if (!Current_Work_Mode().Has(Mode_Trait::Measuring)) return;
   TrackingPaused = 0;
   TsTrackMode = 0;
-  const bool start = index == 10 && Send_Topcon_Motor_Command(host, 25) == -1;
-  if (start) TsTrackMode = 1;
+  // A start the instrument did not acknowledge is told and leaves the entry chosen.
+  const bool start = index == 10 && Start_Topcon_Tracking(host);
   if (index == 11) Send_Topcon_Motor_Command(host, 19);
   if (start || index == 11) {
     Back_To_Entry_3(host);

@@ -167,25 +167,19 @@ bool Panel_Search::Locked() {
   return false;
 }
 
-namespace {
-
-// A request of the panel that failed untold: a lost device ends as every
-// request that meets the loss (told once), anything else in the request's words.
-void Tell_Panel_Failure(InstrumentHost& host, const QString& words) {
-  if (host.Comm().Device_Lost()) Take_Ts_Port_Lost(host);
-  else Show_Message(words);
-}
-
-}  // namespace
-
 void Panel_Search::Search(InstrumentHost& host) {
   PlayBeep(1);
   LockReported = 0;
   PanelBusy = 1;
   const Jog_Family family = Current_Jog_Family();
-  Set_Leica_Search_Mode(host);
+  const bool mode_set = Set_Leica_Search_Mode(host);
   host.Timer1().Set_Enabled(false);
   host.Comm().Set_RThreshold(0);
+  // The search mode not taken ends the search: its command has said why.
+  if (!mode_set) {
+    PanelBusy = 0;
+    return;
+  }
   for (int i = 0; i < 3; ++i) Wait_Ms(TsWaitMs);
   if (Motor_Is(Ts_Motor::Tps1100)) {
     // The ranges as whole degrees (half to even), then the lock verdict.
@@ -224,7 +218,7 @@ void Panel_Search::Search(InstrumentHost& host) {
           return;
         }
       } else {
-        Show_Message(QStringLiteral("自動視準 エラー GPT"));
+        Tell_Request_Failure(host, QStringLiteral("自動視準 エラー GPT"));
         SearchStopRequest = 0;
         Stop(host);
       }
@@ -245,11 +239,11 @@ void Panel_Search::Search(InstrumentHost& host) {
         if (Send_Srx_Command(host, 16) == -1) {
           if (Locked()) return;  // the lock sound has ended the search sound
         } else {
-          Show_Message(QStringLiteral("自動視準 エラー SRX"));
+          Tell_Request_Failure(host, QStringLiteral("自動視準 エラー SRX"));
           Stop(host);
         }
       } else {
-        Show_Message(QStringLiteral("自動視準設定 エラー SRX"));
+        Tell_Request_Failure(host, QStringLiteral("自動視準設定 エラー SRX"));
       }
       PlayBeep(37);
       host.LblMax().Set_Visible(false);
@@ -274,7 +268,7 @@ void Panel_Search::Search(InstrumentHost& host) {
         if (Send_GeoCom_Command(host, 40, QString()) == GeoCom_End::Untold) search_end = GeoCom_End::Untold;
       }
       // An answer that is no GeoCOM reply, or a lost device, has told nothing yet.
-      if (search_end == GeoCom_End::Untold) Tell_Panel_Failure(host, QStringLiteral("通信エラーです。"));
+      if (search_end == GeoCom_End::Untold) Tell_Request_Failure(host, QStringLiteral("通信エラーです。"));
       if (LockReported == 1 && SearchAutoClose == 1) {
         PanelBusy = 0;
         if (form) form->Close_Panel();
@@ -320,46 +314,40 @@ void Panel_Search::Stop(InstrumentHost& host) {
 void Panel_Search::Apply_Topcon_Tracking(InstrumentHost& host, Byte track_on) {
   Stop(host);
   TsTrackMode = 0;
-  if (track_on == 1) {
-    // Tracking is on only once the instrument has taken its start.
-    if (Send_Topcon_Motor_Command(host, 25) == -1) TsTrackMode = 1;
-    else Tell_Panel_Failure(host, QStringLiteral("追尾開始 エラー GPT"));
-  } else {
-    Send_Topcon_Motor_Command(host, 19);
-  }
+  if (track_on == 1) Start_Topcon_Tracking(host);
+  else Send_Topcon_Motor_Command(host, 19);
 }
 
 void Panel_Search::Apply_Srx_Tracking(InstrumentHost& host, Byte track_on, Byte rc_on) {
   TsTrackMode = 0;
   Stop(host);
   if (track_on != 1) {
-    if (Send_Srx_Command(host, rc_on == 1 ? 54 : 52) != -1) Show_Message(QStringLiteral("自動視準設定 エラー SRX"));
+    if (Send_Srx_Command(host, rc_on == 1 ? 54 : 52) != -1)
+      Tell_Request_Failure(host, QStringLiteral("自動視準設定 エラー SRX"));
     return;
   }
-  if (Send_Srx_Command(host, 57, rc_on == 1 ? QStringLiteral("2,1,") : QStringLiteral("1,1,")) != -1) {
-    Show_Message(QStringLiteral("自動視準設定 エラー SRX"));
-    return;
-  }
-  if (Send_Srx_Command(host, 21) == -1) {
+  if (Start_Srx_Tracking(host, rc_on == 1 ? QStringLiteral("2,1,") : QStringLiteral("1,1,")))
     Show_Message(QStringLiteral("追尾開始 しました。"));
-    TsTrackMode = 1;
-  } else {
-    Show_Message(QStringLiteral("追尾開始 エラー SRX"));
-    Stop(host);
-  }
 }
 
-void Panel_Search::Set_Leica_Search_Mode(InstrumentHost& host) {
-  if (!Is_Leica_Motor(Current_Ts_Motor())) return;
+bool Panel_Search::Set_Leica_Search_Mode(InstrumentHost& host) {
+  if (!Is_Leica_Motor(Current_Ts_Motor())) return true;
   // "自動追尾": auto-collimation off, lock on; "自動視準": lock off, auto-collimation on.
   const Byte first = auto_track_option ? 13 : 15, second = auto_track_option ? 16 : 14;
+  // The GSI commands wait for no answer; a GeoCOM command that failed has
+  // told its code or time-out, or is told here.
   auto send = [&](Byte code) {
-    if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, code, QString());
-    else Send_GeoCom_Command(host, code, QString());
+    if (Motor_Is(Ts_Motor::Tps1100)) {
+      Send_Leica_Gsi_Command(host, code, QString());
+      return true;
+    }
+    const GeoCom_End end = Send_GeoCom_Command(host, code, QString());
+    if (end == GeoCom_End::Untold) Tell_Request_Failure(host, QStringLiteral("通信エラーです。"));
+    return end == GeoCom_End::Done;
   };
-  send(first);
+  if (!send(first)) return false;
   Wait_Ms(TsWaitMs);
-  send(second);
+  return send(second);
 }
 
 Byte Panel_Search::Wait_Panel_Lock(InstrumentHost& host, Integer limit) {
@@ -374,6 +362,7 @@ Byte Panel_Search::Wait_Panel_Lock(InstrumentHost& host, Integer limit) {
   const std::int64_t deadline = Tick_Ms() + static_cast<std::int64_t>(limit) * 1000;
   enum { Locked_Or_Lost = 10, Locked_Always, Busy };
   for (;;) {
+    Drop_Waiting_Input(comm);
     comm.Output("CONF/177\r\n");
     QByteArray collected;
     const std::int64_t left = std::max<std::int64_t>(0, deadline - Tick_Ms());
@@ -401,6 +390,8 @@ Byte Panel_Search::Wait_Panel_Lock(InstrumentHost& host, Integer limit) {
   } else if (verdict == LockLocked) {
     PlayBeep(35);
     if (SearchAutoClose != 1) Show_Message(QStringLiteral("ミラーをロックしました。"));
+  } else if (comm.Device_Lost()) {
+    Take_Ts_Port_Lost(host);  // told once, as every request that meets the loss
   } else {
     Tell_Refusal(QStringLiteral("通信を確認してください。"));
   }
@@ -529,7 +520,9 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
     turned = Send_Topcon_Motor_Command(host, 9) == -1 && Send_Topcon_Motor_Command(host, 11, h, v) == -1;
     host.LblMax().Set_Visible(false);
   } else if (Motor_Is(Ts_Motor::Tps1100)) {
-    // The instrument answers "?" once the turn is done.
+    // The instrument answers "?" once the turn is done; a "?" waiting from
+    // before (a late answer) is none.
+    Drop_Waiting_Input(host.Comm());
     host.Comm().Output("POSIT/A/" + h_text.toLatin1() + "/" + v_text.toLatin1() + "\r\n");
     QByteArray answer;
     Read_Port_Until(
@@ -555,7 +548,7 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
     PlayBeep(37);
     host.LblMax().Set_Visible(false);
   }
-  if (!turned) Tell_Panel_Failure(host, QString::fromUtf8(Turn_Failed_Text(Current_Ts_Motor())));
+  if (!turned) Tell_Request_Failure(host, QString::fromUtf8(Turn_Failed_Text(Current_Ts_Motor())));
   if (axis == 0 && BacksightDone == 1) {
     Main_Screen* screen = Current_Main_Screen();
     if (Screen_Plan* p = plan ? plan : screen ? &screen->Plan() : nullptr) aim.Draw(*p, h);

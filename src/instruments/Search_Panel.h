@@ -153,7 +153,8 @@ struct Panel_Search {
  private:
   // Sound 35, then the automatic close (true) or the lock message.
   bool Locked();
-  void Set_Leica_Search_Mode(InstrumentHost& host);
+  // The Leica search mode; false when a command of it failed (told).
+  bool Set_Leica_Search_Mode(InstrumentHost& host);
   void Focus_After_Light();
   Screen_Control& Control(QStringView name) { return form ? form->Control(name) : spare_controls_.Get(name); }
   Plain_Controls spare_controls_;

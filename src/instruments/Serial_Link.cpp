@@ -52,6 +52,12 @@ int Read_Port_Until(SerialPort& comm, QByteArray& collected, std::int64_t start_
   }
 }
 
+void Drop_Waiting_Input(SerialPort& comm) {
+  if (!comm.PortOpen()) return;
+  comm.Input();
+  comm.Set_InBufferCount(0);
+}
+
 bool Empty_Port_Input(SerialPort& comm) {
   comm.Clear_Error();
   comm.Set_InBufferCount(0);

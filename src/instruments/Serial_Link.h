@@ -63,6 +63,9 @@ Integer Wait_For_Reply(SerialPort& comm, const QByteArray& expected, int ms);
 // ACK, character 15 or CR, with receive events off; -1 when ACK came.
 Integer Send_Ts_Line_Wait_Ack(SerialPort& comm, const QByteArray& text);
 
+// Drops what waits on an open port before a command goes out: an answer
+// that came after its own request had ended is no answer to the next.
+void Drop_Waiting_Input(SerialPort& comm);
 // The reading loop of every routine that reads the port itself: appends the
 // input to `collected` and asks `decide` after each read; stops when it
 // returns a verdict (not 1) or when `ms` milliseconds have passed since

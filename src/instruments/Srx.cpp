@@ -211,10 +211,7 @@ Integer Send_Srx_By_Reply_Mode(QByteArray& text, SerialPort& comm, int mode) {
 bool Send_Srx_Text_Wait(const QByteArray& text, SerialPort& comm, int first_seconds, Byte ack_flag,
                         Byte echo_flag, QByteArray& expected, int second_seconds) {
   if (ack_flag || echo_flag) comm.Set_RThreshold(0);
-  if (comm.PortOpen()) {
-    comm.Input();
-    comm.Set_InBufferCount(0);
-  }
+  Drop_Waiting_Input(comm);
   comm.Output(text + QByteArrayLiteral("\r\n"));
   if (!ack_flag && !echo_flag) return true;
 
@@ -308,20 +305,36 @@ void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected
   Record_Target_Setting(text, ModeNoteSrx);
 }
 
-Integer Send_Srx_Tracking_Settings(InstrumentHost& host) {
-  const QString settings = QString::number(TrackModeRadial) + QLatin1Char(',') +
-                           QString::number(TrackModeStakeout) + QLatin1Char(',');
-  return Send_Srx_Command(host, 57, settings);
+namespace {
+
+QString Srx_Tracking_Settings() {
+  return QString::number(TrackModeRadial) + QLatin1Char(',') + QString::number(TrackModeStakeout) + QLatin1Char(',');
+}
+
+}  // namespace
+
+Integer Send_Srx_Tracking_Settings(InstrumentHost& host) { return Send_Srx_Command(host, 57, Srx_Tracking_Settings()); }
+
+bool Start_Srx_Tracking(InstrumentHost& host, const QString& settings) {
+  TsTrackMode = 0;
+  if (Send_Srx_Command(host, 57, settings) != -1) {
+    Tell_Request_Failure(host, QStringLiteral("自動視準設定 エラー SRX"));
+    return false;
+  }
+  if (Send_Srx_Command(host, 21) != -1) {
+    Tell_Request_Failure(host, QStringLiteral("追尾開始 エラー SRX"));
+    Send_Srx_Command(host, TsAutoTrackModel == 1 ? 62 : 19);
+    return false;
+  }
+  TsTrackMode = 1;
+  return true;
 }
 
 void Control_Srx_Tracking(InstrumentHost& host, int mode) {
   switch (mode) {
     case 2:
-      // Tracking is on whatever the answers: an instrument that does not
-      // answer these commands still tracks.
-      Send_Srx_Tracking_Settings(host);
-      Send_Srx_Command(host, 21);
-      TsTrackMode = 1;
+      // Tracking is on only once the instrument has taken its settings and start.
+      Start_Srx_Tracking(host, Srx_Tracking_Settings());
       break;
     case 1:
       if (BacksightDone != 1) {
@@ -332,29 +345,43 @@ void Control_Srx_Tracking(InstrumentHost& host, int mode) {
         Show_Message(QStringLiteral("杭打ち点を指示してください。"));
         return;
       }
-      Send_Srx_Tracking_Settings(host);
-      if (Send_Srx_Command(host, 11) != -1) return;
-      if (Send_Srx_Command(host, 4) != -1) return;
+      if (Send_Srx_Tracking_Settings(host) != -1) {
+        Tell_Request_Failure(host, QStringLiteral("自動視準設定 エラー SRX"));
+        return;
+      }
+      if (Send_Srx_Command(host, 11) != -1 || Send_Srx_Command(host, 4) != -1) {
+        Tell_Request_Failure(host, QStringLiteral("追尾開始 エラー SRX"));
+        return;
+      }
       TsTrackMode = 2;
       TrackingPaused = 0;
       host.Comm().Set_RThreshold(1);
       if (host.Comm().PortOpen()) host.Comm().Set_InBufferCount(0);
+      Watch_Tracking_Readings(host);
       break;
-    case 0:
-      // Over a closed port nothing tracks and nothing can be stopped: the
-      // tracking state ends, so the measure key measures again.
-      if (!host.Comm().PortOpen()) {
+    case 0: {
+      // The tracking state ends, so the measure key measures again, and its
+      // readings are no longer watched for.
+      auto ended = [&] {
         TsTrackMode = 0;
         TrackingPaused = -1;
+        if (TsWaitState == TsWaitTracking) {
+          host.Timer1().Set_Enabled(false);
+          TsWaitState = 0;
+        }
+      };
+      // Over a closed port nothing tracks and nothing can be stopped.
+      if (!host.Comm().PortOpen()) {
+        ended();
         break;
       }
       Send_Srx_Command(host, 6);
       if (Send_Srx_Command(host, 6) == -1) {
         Send_Srx_Command(host, TsAutoTrackModel == 1 ? 62 : 19);
-        TsTrackMode = 0;
-        TrackingPaused = -1;
+        ended();
       }
       break;
+    }
     default:
       break;
   }
@@ -382,6 +409,7 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
   if (!error_line) {
     const char status = f[0].size() >= 6 ? f[0][5] : ' ';
     if (status == '5') {
+      Watch_Tracking_Readings(host);
       Handle_Tracking_Measurement(host, Make_Ts_Reading(-1, From_Cp932(f[2]), From_Cp932(f[3]), From_Cp932(f[4])));
       handed_on = true;
     } else if (status == '3') {

@@ -46,7 +46,12 @@ void Report_Srx_Target(InstrumentHost& host, int expected_constant, int expected
                        const QByteArray& reply);
 // Sends the tracking settings (code 57 with TrackModeRadial and TrackModeStakeout).
 Integer Send_Srx_Tracking_Settings(InstrumentHost& host);
-// 2 tracking on, 1 tracking measurement, 0 stop.
+// Starts tracking with the settings (code 57, then "*TBON"): on only once
+// the instrument has taken both; otherwise told, and the motion stopped
+// after a start not taken.
+bool Start_Srx_Tracking(InstrumentHost& host, const QString& settings);
+// 2 tracking on, 1 tracking measurement, 0 stop; a start the instrument did
+// not take is told and leaves tracking off.
 void Control_Srx_Tracking(InstrumentHost& host, int mode);
 // Reads the tracking status lines ("*ST2 ") that arrive while tracking
 // measurement runs, handing each tracked reading to Handle_Tracking_Measurement.

@@ -21,9 +21,10 @@
 namespace brolvex {
 namespace {
 
-constexpr char ETX = 3, CR = 13, NAK = 21;
+constexpr char ACK = 6, ETX = 3, CR = 13, NAK = 21;
 
-enum Reply { Answer = 0, Motion_End = 4, Status = 3 };
+// Answer: any line without a NAK; Acknowledged: only the instrument's ACK.
+enum Reply { Answer = 0, Motion_End = 4, Status = 3, Acknowledged = 5 };
 
 struct Motor_Code {
   const char* text;
@@ -37,7 +38,7 @@ constexpr Motor_Code Codes[] = {
     {"TCA", Motion_End}, {"TLA", Motion_End}, {"TOV0", Motion_End}, {"TOV1", Motion_End},
     {"TVH+000+000", Answer}, {"TMP", Answer}, {"AIM", Answer}, {"PMR", Status}, {"PMS", Answer},
     {"T30", Answer},  {"TVH", Answer},  {"TOV4", Motion_End}, {"TOV5", Motion_End}, {"T32", Answer},
-    {"T31", Answer},  {"T34", Answer},  {"N", Answer},    {"Z35", Answer},        {"Z36", Answer},
+    {"T31", Answer},  {"T34", Acknowledged},  {"N", Answer},    {"Z35", Answer},        {"Z36", Answer},
 };
 constexpr int Code_Count = static_cast<int>(sizeof Codes / sizeof Codes[0]);
 static_assert(Code_Count == 29);
@@ -170,7 +171,12 @@ Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte
   // came after it in the same read is already the status or motion-end
   // reply, and is kept for the wait that follows. A NAK answer (the
   // instrument refused the frame, say a bad check) counts as no answer: the
-  // frame goes out again, within the same three tries.
+  // frame goes out again, within the same three tries; so does, where the
+  // frame needs the acknowledgement, a line that is none. What waits from
+  // before the frame (a late answer of a request that has ended) is no
+  // answer to it and is dropped.
+  const bool needs_ack = reply_mode == Acknowledged;
+  Drop_Waiting_Input(comm);
   QByteArray after;
   bool answered = false, refused = false;
   for (int tries = 0; tries < 3 && !answered; ++tries) {
@@ -191,6 +197,7 @@ Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte
                        refused = true;
                        return 0;
                      }
+                     if (needs_ack && !t.left(end).contains(ACK)) return 0;
                      after = t.mid(end + 1);
                      return -1;
                    },
@@ -211,6 +218,16 @@ bool Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_f
   }
   if (ack_flag == 1) comm.Output(TopconCrLf == 1 ? TopconAckCrLf : TopconAck);
   return answered;
+}
+
+bool Start_Topcon_Tracking(InstrumentHost& host) {
+  TsTrackMode = 0;
+  if (Send_Topcon_Motor_Command(host, 25) != -1) {
+    Tell_Request_Failure(host, QStringLiteral("追尾開始 エラー GPT"));
+    return false;
+  }
+  TsTrackMode = 1;
+  return true;
 }
 
 Integer Wait_Topcon_Ready(InstrumentHost& host) {

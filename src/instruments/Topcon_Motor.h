@@ -34,13 +34,18 @@ Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizon
 void Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm);
 inline const QString TopconPrismFailedText = QStringLiteral("プリズム定数 設定エラー");
 // Sends a complete frame up to three times until an answer holding ETX or CR
-// comes within 500 ms (a NAK answer is none: the frame is sent again); then by reply mode: 3 the status or prism-constant
-// reply within 600 ms, 2 or 4 the motion end within 10000 ms, else -1.
+// comes within 500 ms (a NAK answer is none: the frame is sent again; with
+// reply mode 5 neither is a line without the ACK); then by reply mode: 3 the
+// status or prism-constant reply within 600 ms, 2 or 4 the motion end within
+// 10000 ms, else -1. Input waiting from before the frame is dropped.
 // 0 when the frame was never answered. Leaves the receive threshold at 0.
 Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode);
 // Sends the text up to three times until an answer comes within 500 ms; then,
 // with the flag 1, the ACK frame (even when nothing answered).
 bool Send_Topcon_Text_Retry(SerialPort& comm, const QByteArray& text, Byte ack_flag);
+// Starts tracking ("T34"): on only once the instrument acknowledges the
+// start; otherwise told ("追尾開始 エラー GPT", or the lost device's words).
+bool Start_Topcon_Tracking(InstrumentHost& host);
 // Polls the status every 2 s until the instrument is ready (-1), fails or
 // stops (0); at most TurnWaitSeconds / 2 polls, at least 10.
 Integer Wait_Topcon_Ready(InstrumentHost& host);

@@ -164,6 +164,17 @@ void Clear_Shown_Guidance(InstrumentHost& host, Asked_Request asked) {
   if (mode.forget_reading) mode.forget_reading(host);
 }
 
+// Tracking that ended without the instrument's stop (its readings no
+// longer came, its device is gone): nothing tracks any more, the last
+// tracked reading is no longer there to register, and the measure key
+// measures again.
+void End_Tracking_State(InstrumentHost& host) {
+  if (TsTrackMode == 0) return;
+  TsTrackMode = 0;
+  KvtRecord.clear();
+  if (host.cmdTouroku().Text() == QStringLiteral("停止")) host.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
+}
+
 // Every request that fails ends here, whatever ended it: a reply after it
 // is late, the last shot's guidance is no longer current, the register key
 // is free again, and the partner is told the cause (`tell_partner`) before
@@ -226,15 +237,20 @@ void Take_Ts_Port_Lost(InstrumentHost& host) {
   CommRxBuffer.clear();
   InstrumentOnline = 0;
   host.LblMax().Set_Visible(false);
+  End_Tracking_State(host);
   End_Failed_Ts_Request(host, TsEndPortLost, !told, asked);
   if (!told) Tell_Ts_Failure(TsEndPortLost);
   host.Comm().Clear_Error();
 }
 
-void End_Failed_Target_Request(InstrumentHost& host, const QString& words) {
-  TsReplyLate = 1;
+void Tell_Request_Failure(InstrumentHost& host, const QString& words) {
   if (host.Comm().Device_Lost()) Take_Ts_Port_Lost(host);
   else if (!words.isEmpty()) Show_Message(words);
+}
+
+void End_Failed_Target_Request(InstrumentHost& host, const QString& words) {
+  TsReplyLate = 1;
+  Tell_Request_Failure(host, words);
 }
 
 namespace {
@@ -401,7 +417,8 @@ void Check_Ts_Timeout(InstrumentHost& host) {
     Take_Ts_Port_Lost(host);
     return;
   }
-  host.LblMax().Set_Visible(true);
+  // Continuous readings while tracking are no request the user waits on.
+  if (TsWaitState != TsWaitTracking) host.LblMax().Set_Visible(true);
   TsTimeoutSeconds = TsTimeoutIndex + 4;
   const std::int64_t elapsed = Tick_Ms() - TsSendTime;
   int reason = 0;
@@ -434,6 +451,16 @@ void Check_Ts_Timeout(InstrumentHost& host) {
         reason = 4;
       }
       break;
+    case TsWaitTracking:
+      // A reading put off while one is registered does not count as missing.
+      if (TrackingPaused == -1) {
+        TsSendTime = Tick_Ms();
+      } else if (elapsed >= TsTimeoutSeconds * 1000LL) {
+        End_Tracking_State(host);
+        Stop_Ts_Measurement(host);
+        reason = 4;
+      }
+      break;
     case 100: case 101: case 102:
       if (elapsed >= (LevelTimeoutIndex + 4) * 1000LL) {
         Cancel_Level_Reading(host);
@@ -448,6 +475,15 @@ void Check_Ts_Timeout(InstrumentHost& host) {
     return;
   }
   Report_Timeout(host, reason, by);
+}
+
+void Watch_Tracking_Readings(InstrumentHost& host) {
+  TsWaitState = TsWaitTracking;
+  TsWaitRetries = 0;
+  TsReplyLate = 0;
+  TsSendTime = Tick_Ms();
+  host.Timer1().Set_Interval(1000);
+  host.Timer1().Set_Enabled(true);
 }
 
 void End_Failed_Level_Request(InstrumentHost& host) {

@@ -76,6 +76,11 @@ inline const QString TsDataErrorText = QStringLiteral("データエラーです�
 // loss): any request ends, the link goes offline with the port closed and
 // the observation log left open, and the user is told once.
 void Take_Ts_Port_Lost(InstrumentHost& host);
+// A request that failed without a word yet (a command unanswered, refused
+// or answered with garbage): a lost device ends it as every request that
+// meets the loss does (told once), anything else in the request's words
+// (none when empty: the sender has said why).
+void Tell_Request_Failure(InstrumentHost& host, const QString& words);
 // What a target request that failed says where its family has no words of its own.
 inline const QString TsTargetSetFailedText = QStringLiteral("ターゲットの設定に失敗しました。");
 inline const QString TsTargetReadFailedText = QStringLiteral("ターゲットデータの取得に失敗しました。");
@@ -94,6 +99,12 @@ void End_Failed_Target_Request(InstrumentHost& host, const QString& words);
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism);
 // Stops a running measurement.
 void Stop_Ts_Measurement(InstrumentHost& host);
+// Continuous readings while tracking (the tracking measurement): the watch
+// is armed as the measurement starts and renewed by each reading; when none
+// has come within the request's time-out (the instrument silent, or
+// answering nothing that reads) tracking ends and the time-out is told.
+inline constexpr Byte TsWaitTracking = 200;
+void Watch_Tracking_Readings(InstrumentHost& host);
 // Hands the reply of `rx` that ends at `end` to the model's parser. Result
 // -1 with flag 0: a complete measurement; -1 with flag 1: an intermediate
 // answer, look for the next reply; 0: nothing more now.

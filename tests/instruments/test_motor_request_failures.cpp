@@ -1,24 +1,33 @@
 // The requests of the turn and search panel on every motorised model of
 // the model table: the turn to the panel's angles, the search and lock, and
-// the start of tracking, against an instrument that is silent, answers
-// garbage, answers with an error, or is unplugged in the middle. In every
+// the start of tracking (from the panel and from the measurement-mode
+// list), against an instrument that is silent, answers garbage, answers
+// with an error, is unplugged in the middle, or answers only once the
+// request has ended. In every
 // case the request ends within its deadline on the test clock, the surveyor
 // is told in words, the panel's "サ ー チ 中" / "旋回 中" notice does not stay
 // up, the panel takes keys again, and an answer that comes late is not
 // taken for the request.
 #include <QCoreApplication>
 
+#include "core/Ts_Mode_Lists.h"
 #include "instruments/Link_State.h"
+#include "instruments/Mode_Lists.h"
 #include "instruments/Search_Panel.h"
+#include "instruments/Srx.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
+#include "measurement/Field_Mode_Handlers.h"
 #include "Link_Test_Support.h"
 
 namespace brolvex::test {
 namespace {
 
-enum class Fault { Silent, Garbage, Error, Gone };
-enum class Kind { Turn, Search, Track };
+// Stopped: no fault, tracking stopped by the user (F5) with the instrument answering.
+enum class Fault { Silent, Garbage, Error, Gone, Late, Stopped };
+// Track: the panel's tracking box; List_Track: a tracking entry of the
+// measurement-mode list.
+enum class Kind { Turn, Search, Track, List_Track };
 
 const char* Name(Fault f) {
   switch (f) {
@@ -26,6 +35,8 @@ const char* Name(Fault f) {
     case Fault::Garbage: return "garbage";
     case Fault::Error: return "error answer";
     case Fault::Gone: return "unplugged";
+    case Fault::Late: return "answers late";
+    case Fault::Stopped: return "stopped by the user";
   }
   return "";
 }
@@ -34,6 +45,7 @@ const char* Name(Kind k) {
     case Kind::Turn: return "turn";
     case Kind::Search: return "search";
     case Kind::Track: return "tracking start";
+    case Kind::List_Track: return "tracking entry";
   }
   return "";
 }
@@ -51,13 +63,40 @@ QByteArray Error_Answer(Ts_Motor m) {
   return {};
 }
 
+// What the instrument would have answered to every command of a request,
+// had it answered in time: the acknowledgement and the motion's end, the
+// GeoCOM success, the GSI "?" and the lock.
+QByteArray Good_Answer(Ts_Motor m) {
+  switch (m) {
+    case Ts_Motor::Topcon_Aim:
+    case Ts_Motor::Topcon_Tracking: return Ack_Frame() + Topcon_Frame("TMS0000") + "\r\n";
+    case Ts_Motor::Srx: return "\x06OK\r\n";
+    case Ts_Motor::Tps1200: return "%R1P,0,0:0\r\n";
+    case Ts_Motor::Tps1100: return "?\r\n0177/0001\r\n";
+    case Ts_Motor::None: break;
+  }
+  return {};
+}
+
+// The words of a request that succeeded: never said for one that failed.
+const char* const Success_Words[] = {"ミラーをロックしました。", "追尾開始 しました。"};
+
+// The entries of the model's measurement-mode list that start tracking.
+std::vector<int> Tracking_Entries(int code) {
+  std::vector<int> found;
+  const QStringList entries = Ts_Mode_Entries(code, false);
+  for (int i = 0; i < entries.size(); ++i)
+    if (entries[i].startsWith(u"追尾") && entries[i] != u"追尾停止") found.push_back(i);
+  return found;
+}
+
 // The tracking box of the panel is shown for these protocols only.
 bool Tracks_On_The_Panel(Ts_Motor m) { return m == Ts_Motor::Topcon_Tracking || m == Ts_Motor::Srx; }
 
 // The words that begin the message of a failed request, by motor protocol
-// and kind, and how many messages it may take: the GeoCOM search tells each
-// command that failed (its search mode, then the search) with its code, and
-// an answer that is no GeoCOM reply in the panel's words.
+// and kind, and how many messages it may take: the GeoCOM search tells the
+// command that failed (its search mode or the search) with its code, and an
+// answer that is no GeoCOM reply in the panel's words.
 struct Words {
   Ts_Motor motor;
   Kind kind;
@@ -74,10 +113,12 @@ const Words Told[] = {
     {Ts_Motor::Topcon_Aim, Kind::Search, "自動視準 エラー GPT"},
     {Ts_Motor::Topcon_Tracking, Kind::Search, "自動視準 エラー GPT"},
     {Ts_Motor::Srx, Kind::Search, "自動視準設定 エラー SRX"},
-    {Ts_Motor::Tps1200, Kind::Search, "TPS1200 ", "通信エラーです。", 2},
+    {Ts_Motor::Tps1200, Kind::Search, "TPS1200 ", "通信エラーです。"},
     {Ts_Motor::Tps1100, Kind::Search, "通信を確認してください。"},
     {Ts_Motor::Topcon_Tracking, Kind::Track, "追尾開始 エラー GPT"},
     {Ts_Motor::Srx, Kind::Track, "自動視準設定 エラー SRX"},
+    {Ts_Motor::Topcon_Tracking, Kind::List_Track, "追尾開始 エラー GPT"},
+    {Ts_Motor::Srx, Kind::List_Track, "自動視準設定 エラー SRX"},
 };
 const Words* Words_Of(Ts_Motor m, Kind k) {
   for (const Words& w : Told)
@@ -97,6 +138,13 @@ struct Panel_Form : Search_Form {
   bool Jog_Running() const override { return false; }
 };
 
+// One request of the table: its kind, and for a tracking entry of the list
+// the entry's index.
+struct Request {
+  Kind kind;
+  int entry = -1;
+};
+
 struct Motor_Request_Failures : Link_Fixture {
   void TearDown() override {
     clock.on_idle = nullptr;
@@ -106,40 +154,48 @@ struct Motor_Request_Failures : Link_Fixture {
     SearchStopRequest = 0;
     Link_Fixture::TearDown();
   }
-  void Run(Kind k, Panel_Search& panel, Ts_Motor m) {
-    switch (k) {
+  void Run(const Request& r, Panel_Search& panel, Ts_Motor m) {
+    switch (r.kind) {
       case Kind::Turn: panel.Turn_To_Panel_Angles(host, 1); break;
       case Kind::Search: panel.Search(host); break;
       case Kind::Track:
         if (m == Ts_Motor::Srx) panel.Apply_Srx_Tracking(host, 1, 0);
         else panel.Apply_Topcon_Tracking(host, 1);
         break;
+      case Kind::List_Track: Apply_Ts_Mode_Selection(host, r.entry); break;
     }
+  }
+  // The requests of a motor model: the panel's, and each tracking entry of
+  // its measurement-mode list.
+  static std::vector<Request> Requests_Of(const Ts_Model_Row& row) {
+    std::vector<Request> all{{Kind::Turn}, {Kind::Search}};
+    if (Tracks_On_The_Panel(row.motor)) all.push_back({Kind::Track});
+    for (const int entry : Tracking_Entries(row.code)) all.push_back({Kind::List_Track, entry});
+    return all;
   }
 };
 
 TEST_F(Motor_Request_Failures, EveryMotorRequestEndsInWords) {
-  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Error, Fault::Gone};
-  int rows = 0;
+  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Error, Fault::Gone, Fault::Late};
+  int rows = 0, list_entries = 0;
   for (const Ts_Model_Row& row : Ts_Model_Table()) {
     if (row.motor == Ts_Motor::None) continue;
     ++rows;
-    std::vector<Kind> kinds{Kind::Turn, Kind::Search};
-    if (Tracks_On_The_Panel(row.motor)) kinds.push_back(Kind::Track);
-    for (const Kind k : kinds) {
+    for (const Request& r : Requests_Of(row)) {
+      if (r.kind == Kind::List_Track) ++list_entries;
       for (const Fault f : faults) {
-        // Not met yet: the Topcon sender takes any line without a NAK for
-        // the acknowledgement of its frame, and the set observation's
-        // exchanges still lean on that; a garbage answer to the tracking
-        // start is taken as its acknowledgement.
-        if (k == Kind::Track && f == Fault::Garbage && Is_Topcon_Motor(row.motor)) continue;
-        SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + Name(k) + ", " + Name(f));
+        SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + Name(r.kind) +
+                     (r.entry >= 0 ? " " + std::to_string(r.entry) : std::string()) + ", " + Name(f));
         Pty_Peer device;
         ASSERT_TRUE(device.Is_Open());
         SerialPort::Set_Device_Path(1, device.Slave_Path());
         TsModel = row.code;
         LeicaMotorOption = 1;
         LeicaIsTps1100 = row.motor == Ts_Motor::Tps1100 ? 1 : 0;
+        // A tracking entry that measures while tracking is offered once the
+        // backsight is done and a stake is chosen.
+        BacksightDone = 1;
+        host.suihei.Set_Text(QStringLiteral("P1"));
         Open_Link();
         const QByteArray answer = f == Fault::Garbage ? QByteArray("\x7f#GARBAGE?GARBAGE%\r\n")
                                   : f == Fault::Error ? Error_Answer(row.motor)
@@ -152,40 +208,52 @@ TEST_F(Motor_Request_Failures, EveryMotorRequestEndsInWords) {
         panel.form = &form;
         panel.range_h = QStringLiteral("10");
         panel.range_v = QStringLiteral("10");
-        msgs.boxes.clear();
-        // The test clock runs on while the program waits.
-        clock.on_idle = [&] {
-          if (f == Fault::Gone) device.Unplug();
-          clock.Advance(100);
-        };
-        const std::int64_t started = clock.Tick_Ms();
-        Run(k, panel, row.motor);
-        clock.on_idle = nullptr;
-        const std::int64_t took = clock.Tick_Ms() - started;
-        const QStringList said = msgs.Texts();
-        const std::string shown = said.join(u'|').toStdString();
-        // The longest wait: the Topcon search's three tries of each frame,
-        // its ready polls and the stop.
-        EXPECT_LE(took, 35000);
-        EXPECT_FALSE(said.isEmpty()) << "nothing was said";
-        // Each message names the request that failed, or (unplugged) the
-        // lost device, told once by the port.
-        const Words* w = Words_Of(row.motor, k);
-        ASSERT_NE(w, nullptr);
-        int request_words = 0;
-        for (const QString& one : said) {
-          if (f == Fault::Gone && one == TsPortLostText) continue;
-          EXPECT_TRUE(Names_The_Request(*w, one)) << shown;
-          ++request_words;
+        // A late answer comes once the request has ended in words; the same
+        // request made again, the instrument silent, must not take it.
+        const int runs = f == Fault::Late ? 2 : 1;
+        for (int run = 0; run < runs; ++run) {
+          SCOPED_TRACE(run == 0 ? "the request" : "the request after the late answer");
+          if (run == 1) {
+            SerialPort::Direct_Read hold(host.comm);
+            device.Send({Good_Answer(row.motor)});
+            Pump_Until([&] { return host.comm.Wait_For_Input(5); });
+          }
+          msgs.boxes.clear();
+          // The test clock runs on while the program waits.
+          clock.on_idle = [&] {
+            if (f == Fault::Gone) device.Unplug();
+            clock.Advance(100);
+          };
+          const std::int64_t started = clock.Tick_Ms();
+          Run(r, panel, row.motor);
+          clock.on_idle = nullptr;
+          const std::int64_t took = clock.Tick_Ms() - started;
+          const QStringList said = msgs.Texts();
+          const std::string shown = said.join(u'|').toStdString();
+          // The longest wait: the Topcon search's three tries of each frame,
+          // its ready polls and the stop.
+          EXPECT_LE(took, 35000);
+          EXPECT_FALSE(said.isEmpty()) << "nothing was said";
+          // Each message names the request that failed, or (unplugged) the
+          // lost device, told once by the port; one request, one message.
+          const Words* w = Words_Of(row.motor, r.kind);
+          ASSERT_NE(w, nullptr);
+          int request_words = 0;
+          for (const QString& one : said) {
+            if (f == Fault::Gone && one == TsPortLostText) continue;
+            EXPECT_TRUE(Names_The_Request(*w, one)) << shown;
+            ++request_words;
+          }
+          EXPECT_LE(said.count(TsPortLostText), 1) << shown;
+          EXPECT_LE(request_words + said.count(TsPortLostText), w->most) << shown;
+          for (const char* success : Success_Words) EXPECT_FALSE(said.contains(QString::fromUtf8(success))) << shown;
+          // Nothing stays up as if the instrument still turned or searched,
+          // tracking is not taken as on, and the panel takes keys again.
+          EXPECT_FALSE(host.lbl_max.visible);
+          EXPECT_EQ(TsTrackMode, 0);
+          EXPECT_EQ(panel.PanelBusy, 0);
+          EXPECT_EQ(form.controls.Get(u"LblH").back_color, -1);
         }
-        EXPECT_LE(said.count(TsPortLostText), 1) << shown;
-        EXPECT_LE(request_words, w->most) << shown;
-        // Nothing stays up as if the instrument still turned or searched,
-        // tracking is not taken as on, and the panel takes keys again.
-        EXPECT_FALSE(host.lbl_max.visible);
-        EXPECT_EQ(TsTrackMode, 0);
-        EXPECT_EQ(panel.PanelBusy, 0);
-        EXPECT_EQ(form.controls.Get(u"LblH").back_color, -1);
         if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
         Reset_Link_State();
         host.lbl_max.visible = false;
@@ -194,6 +262,145 @@ TEST_F(Motor_Request_Failures, EveryMotorRequestEndsInWords) {
     }
   }
   EXPECT_EQ(rows, 5);
+  // 17's "追尾開始"; 25's "追尾開始" and "追尾測距".
+  EXPECT_EQ(list_entries, 3);
+}
+
+// A reading of the instrument's continuous measurement while it tracks, by
+// motor protocol; empty where the protocol has none.
+QByteArray Tracking_Reading(Ts_Motor m) {
+  return m == Ts_Motor::Srx ? QByteArray("*ST2 5,0,1234500,0901530,0012345\r\n") : QByteArray();
+}
+
+// Continuous measurement while tracking, started from the model's tracking
+// entry of the measurement-mode list: readings come, each shown as the
+// stake's guidance and kept to register; then the instrument is silent,
+// answers garbage or is unplugged. Within the request's time-out the
+// tracking ends in words, once; tracking is off and F5 measures again; the
+// last reading is neither shown as current nor left to register; a reading
+// that comes after the end is not taken. A registration that holds the
+// readings back longer than the time-out is no silence, and tracking the
+// user stops ends without a word.
+TEST_F(Motor_Request_Failures, TrackingReadingsThatStopEndTrackingInWords) {
+  Install_Field_Mode_Handlers();   // the stake-out's reading fields
+  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Gone, Fault::Stopped};
+  int members = 0;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    if (row.motor == Ts_Motor::None) continue;
+    for (const int entry : Tracking_Entries(row.code)) {
+      for (const Fault f : faults) {
+        SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", entry " + std::to_string(entry) + ", " +
+                     Name(f));
+        Pty_Peer device;
+        ASSERT_TRUE(device.Is_Open());
+        SerialPort::Set_Device_Path(1, device.Slave_Path());
+        TsModel = row.code;
+        BacksightDone = 1;
+        StakeActive = 1;
+        host.suihei.Set_Text(QStringLiteral("P1"));
+        Open_Link();
+        device.On("\n", {Good_Answer(row.motor)});
+        clock.on_idle = [&] { clock.Advance(100); };
+        Apply_Ts_Mode_Selection(host, entry);
+        // Tracking that measures on its own; plain tracking (its readings
+        // asked per shot) is on once answered, and no member.
+        if (TsTrackMode != 2) {
+          EXPECT_EQ(TsTrackMode, 1) << msgs.Texts().join(u'|').toStdString();
+          host.comm.Set_PortOpen(false);
+          Reset_Link_State();
+          SerialPort::Set_Device_Path(1, peer.Slave_Path());
+          continue;
+        }
+        if (f == Fault::Silent) ++members;
+        device.Clear_Rules();
+        msgs.boxes.clear();
+        host.calls.clear();
+        // As the screen's timer would: every second of test time, a tick.
+        auto second = [&] {
+          clock.Advance(1000);
+          QCoreApplication::processEvents();
+          if (host.timer.enabled) Check_Ts_Timeout(host);
+        };
+        // Six readings a second apart: more than the time-out in all, so
+        // each reading must renew the watch.
+        for (int i = 0; i < 6; ++i) {
+          const qsizetype shown = host.calls.size();
+          device.Send({Tracking_Reading(row.motor)});
+          ASSERT_TRUE(Pump_Until([&] { return host.calls.size() > shown; })) << "reading " << i << " not taken";
+          second();
+        }
+        ASSERT_EQ(TsTrackMode, 2) << msgs.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+        ASSERT_FALSE(KvtRecord.isEmpty());
+        EXPECT_EQ(host.f5.Text(), QStringLiteral("停止"));
+        // F7 while tracking holds the readings back while it registers.
+        TrackingPaused = -1;
+        for (int i = 0; i < 2 * (TsTimeoutIndex + 4); ++i) second();
+        TrackingPaused = 0;
+        ASSERT_EQ(TsTrackMode, 2) << msgs.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+        if (f == Fault::Stopped) {
+          // The stop of F5 while tracking measures (the SRX's, the one
+          // protocol whose tracking measures on its own).
+          ASSERT_EQ(row.motor, Ts_Motor::Srx);
+          device.On("\n", {Good_Answer(row.motor)});
+          Control_Srx_Tracking(host, 0);
+          for (int i = 0; i < 10; ++i) second();
+          EXPECT_EQ(TsTrackMode, 0);
+          EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+          EXPECT_FALSE(host.timer.enabled);
+          clock.on_idle = nullptr;
+          host.comm.Set_PortOpen(false);
+          Reset_Link_State();
+          SerialPort::Set_Device_Path(1, peer.Slave_Path());
+          continue;
+        }
+        // What the screen shows of the last reading.
+        host.C(u"txtTen").Set_Text(QStringLiteral("12.345"));
+        host.grl.Set_Text(QStringLiteral("右へ 0.354"));
+        const std::int64_t last = clock.Tick_Ms();
+        if (f == Fault::Gone) device.Unplug();
+        for (int i = 0; i < 10 && TsTrackMode != 0; ++i) {
+          if (f == Fault::Garbage) device.Send({"\x7f#GARBAGE?GARBAGE%\r\n"});
+          second();
+          if (f == Fault::Gone) Pump_Until([&] { return TsTrackMode == 0; }, 200);
+        }
+        const QStringList said = msgs.Texts();
+        const std::string shown = said.join(u'|').toStdString();
+        EXPECT_EQ(TsTrackMode, 0) << shown;
+        EXPECT_LE(clock.Tick_Ms() - last, (TsTimeoutIndex + 4) * 1000 + 1000);
+        EXPECT_EQ(said, QStringList{f == Fault::Gone ? TsPortLostText : QStringLiteral("タイムアウトエラーです。 4")});
+        EXPECT_TRUE(KvtRecord.isEmpty());
+        EXPECT_EQ(host.C(u"txtTen").Text(), QString());
+        EXPECT_EQ(host.grl.Text(), QString());
+        EXPECT_FALSE(host.timer.enabled);
+        EXPECT_FALSE(host.lbl_max.visible);
+        EXPECT_EQ(host.f5.Text(), QStringLiteral("測定(F5)"));
+        // A reading that comes after the end, even handed to the receive
+        // handler, is not taken.
+        if (f != Fault::Gone) {
+          const qsizetype calls = host.calls.size();
+          device.Send({Tracking_Reading(row.motor)});
+          {
+            SerialPort::Direct_Read hold(host.comm);
+            ASSERT_TRUE(Pump_Until([&] { return host.comm.Wait_For_Input(5); }));
+          }
+          On_Ts_Comm(host);
+          EXPECT_EQ(host.calls.size(), calls) << host.calls.join(u'|').toStdString();
+          EXPECT_TRUE(KvtRecord.isEmpty());
+          EXPECT_EQ(TsTrackMode, 0);
+          EXPECT_EQ(msgs.Texts().size(), 1) << msgs.Texts().join(u'|').toStdString();
+        }
+        clock.on_idle = nullptr;
+        if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
+        Reset_Link_State();
+        host.lbl_max.visible = false;
+        SerialPort::Set_Device_Path(1, peer.Slave_Path());
+      }
+    }
+  }
+  // 25's "追尾測距".
+  EXPECT_EQ(members, 1);
 }
 
 }  // namespace

@@ -240,6 +240,17 @@ TEST_F(Panel_Link, SrxTrackingBoxes) {
   EXPECT_EQ(TsTrackMode, 0);
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("追尾開始 エラー SRX")});
   EXPECT_EQ(Sent(), QByteArray("*R\r\n*/PA 1,1,10.0000,10.0000\r\n*TBON\r\n*R\r\n"));
+  // Tracking off: the search set-up taken says nothing; refused, it is told.
+  for (const bool taken : {true, false}) {
+    SCOPED_TRACE(taken ? "taken" : "refused");
+    msgs.boxes.clear();
+    peer.Clear_Rules();
+    peer.On("*R\r\n", {"\x06"});
+    peer.On("*/PA", {taken ? "\x06" : "\x05"});
+    panel.Apply_Srx_Tracking(host, 0, 0);
+    EXPECT_EQ(TsTrackMode, 0);
+    EXPECT_EQ(msgs.Texts(), taken ? QStringList{} : QStringList{QStringLiteral("自動視準設定 エラー SRX")});
+  }
 }
 
 TEST_F(Panel_Link, TopconTrackingBox) {

@@ -253,13 +253,30 @@ TEST_F(Srx_Turn, VerticalFieldOfAStakeTurn) {
   }
 }
 
-TEST_F(Srx_Link, TrackingOnWhateverTheAnswersAndMeasurementWithoutEcho) {
-  // Both commands are sent and tracking is on even when they are refused.
+TEST_F(Srx_Link, TrackingOnlyOnceTakenAndMeasurementWithoutEcho) {
+  // Tracking is on only once the instrument has taken its settings and its
+  // start; a refusal of either is told and leaves it off.
   peer.On("*/PA", {"\x05"});
+  peer.On("*TBON", {"\x06", "OK\r\n"});
+  Control_Srx_Tracking(host, 2);
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_FALSE(Sent().contains("*TBON"));
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("自動視準設定 エラー SRX")});
+  peer.Clear_Rules();
+  msgs.boxes.clear();
+  peer.On("*/PA", {"\x06"});
   peer.On("*TBON", {"\x05"});
+  Control_Srx_Tracking(host, 2);
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("追尾開始 エラー SRX")});
+  peer.Clear_Rules();
+  msgs.boxes.clear();
+  peer.On("*/PA", {"\x06"});
+  peer.On("*TBON", {"\x06", "OK\r\n"});
   Control_Srx_Tracking(host, 2);
   EXPECT_EQ(TsTrackMode, 1);
   EXPECT_TRUE(Sent().contains("*TBON"));
+  EXPECT_TRUE(msgs.Texts().isEmpty());
   // Tracking measurement: "Xb" accepted, then "*ST2", which this instrument
   // does not echo; the status lines are awaited all the same.
   peer.Clear_Rules();
@@ -271,12 +288,15 @@ TEST_F(Srx_Link, TrackingOnWhateverTheAnswersAndMeasurementWithoutEcho) {
   EXPECT_EQ(TsTrackMode, 2);
   EXPECT_EQ(TrackingPaused, 0);
   EXPECT_EQ(host.comm.RThreshold(), 1);
-  // A refused "Xb" leaves the state as it was.
+  // A refused "Xb" leaves the state as it was, and is told.
   TsTrackMode = 1;
   peer.Clear_Rules();
+  peer.On("*/PA", {"\x06"});
   peer.On("Xb\r\n", {"\x05"});
+  msgs.boxes.clear();
   Control_Srx_Tracking(host, 1);
   EXPECT_EQ(TsTrackMode, 1);
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("追尾開始 エラー SRX")});
 }
 
 }  // namespace
