@@ -126,17 +126,11 @@ TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
 // reply timer, awaits no reading and acts again; the next key, with the
 // level there, opens the port, starts the level afresh and reads.
 TEST_F(Level_Panel_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
-  struct Case {
-    int model;
-    bool port_opens;  // false: no such device
-  };
-  std::vector<Case> cases;
-  for (const int model : test::Level_Models_Answering_Their_Start()) cases.push_back({model, true});
-  for (const int model : test::Asked_Level_Models()) cases.push_back({model, false});
+  const std::vector<test::Level_Start_Case> cases = test::Level_Start_Cases();
   ASSERT_GT(cases.size(), test::Asked_Level_Models().size());
-  for (const Case& c : cases) {
+  for (const test::Level_Start_Case& c : cases) {
     const Level_Model_Row& row = Find_Level_Model(c.model);
-    SCOPED_TRACE("level model " + std::to_string(c.model) + (c.port_opens ? ", start unanswered" : ", no port"));
+    SCOPED_TRACE(c.Name());
     LevelModel = Byte(c.model);
     if (!screen) screen = &Open(3);
     QPushButton* bs = screen->Ctl<QPushButton>("CmdLvBs");

@@ -235,19 +235,13 @@ TEST_F(Level_Request_Failures, AWarningLeavesTheRequestToItsReadingOrItsTime) {
 // leaves it unanswered. The levelling form's key says why at once, awaits
 // no reading and acts again.
 TEST_F(Level_Request_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
-  struct Case {
-    int model;
-    bool port_opens;  // false: no such device
-  };
-  std::vector<Case> cases;
-  for (const int model : test::Level_Models_Answering_Their_Start()) cases.push_back({model, true});
-  for (const int model : test::Asked_Level_Models()) cases.push_back({model, false});
+  const std::vector<test::Level_Start_Case> cases = test::Level_Start_Cases();
   ASSERT_GT(cases.size(), test::Asked_Level_Models().size());
   int ran = 0;
   Set_Modal_Driver([&](Form_Dialog& dialog) {
     form = &static_cast<frmOudanMain&>(dialog);
-    for (const Case& c : cases) {
-      SCOPED_TRACE("level model " + std::to_string(c.model) + (c.port_opens ? ", start unanswered" : ", no port"));
+    for (const test::Level_Start_Case& c : cases) {
+      SCOPED_TRACE(c.Name());
       Pty_Peer level;
       ASSERT_TRUE(level.Is_Open());
       test::Use_Level_Port(7, c.port_opens ? level.Slave_Path() : QStringLiteral("/nonexistent/tty"));

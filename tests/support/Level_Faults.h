@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Settings.h"
@@ -74,6 +75,21 @@ inline std::vector<int> Asked_Level_Models() {
 // The level models that answer their start.
 inline std::vector<int> Level_Models_Answering_Their_Start() {
   return Level_Models_Where([](const Level_Model_Row& row) { return row.start_answered; });
+}
+// A request that cannot go out: a level that answers its start leaving it
+// unanswered, or no port for any level model that is asked for readings.
+struct Level_Start_Case {
+  int model;
+  bool port_opens;  // false: no such device
+  std::string Name() const {
+    return "level model " + std::to_string(model) + (port_opens ? ", start unanswered" : ", no port");
+  }
+};
+inline std::vector<Level_Start_Case> Level_Start_Cases() {
+  std::vector<Level_Start_Case> cases;
+  for (const int model : Level_Models_Answering_Their_Start()) cases.push_back({model, true});
+  for (const int model : Asked_Level_Models()) cases.push_back({model, false});
+  return cases;
 }
 
 // What the failing level answers to the request (nothing: silent, late, gone).
