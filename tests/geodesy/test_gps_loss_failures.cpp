@@ -71,12 +71,14 @@ const Socket_Failure Socket_Failures[] = {
     {QAbstractSocket::SocketResourceError, nullptr, 10055},
 };
 
-// What a receiver without a fix sends: satellites in view, the DOP set, and a
-// GGA of quality 0 with its time alone.
+// What a receiver without a fix sends: satellites in view, the DOP set, and
+// GGAs of quality 0 with the time and an empty or a zero position.
 QByteArray No_Fix_Sentences(const char* utc) {
+  const QString time = QString::fromLatin1(utc);
   return Nmea_Line(QStringLiteral("GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45")) +
          Nmea_Line(QStringLiteral("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9")) +
-         Nmea_Line(QStringLiteral("GPGGA,") + QString::fromLatin1(utc) + QStringLiteral(",,,,,0,00,99.99,,M,,M,,"));
+         Nmea_Line(QStringLiteral("GPGGA,") + time + QStringLiteral(",,,,,0,00,99.99,,M,,M,,")) +
+         Nmea_Line(QStringLiteral("GPGGA,") + time + QStringLiteral(",0000.00000,N,00000.00000,E,0,00,99.99,,M,,M,,"));
 }
 
 constexpr const char16_t* Batter_Guidance[] = {u"Label7", u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh",
