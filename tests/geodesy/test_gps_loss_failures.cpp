@@ -301,22 +301,6 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
           msgs_.boxes.clear();
           socket_.Close();
           if (comm_.PortOpen()) comm_.Set_PortOpen(false);
-        } else if (loss == Loss::Failed) {
-          // The socket listens no more: the next F6 connects again.
-          EXPECT_EQ(InstrumentOnline, 0);
-          EXPECT_EQ(GpsSocketOpen, 0);
-          EXPECT_FALSE(socket_.Listening());
-          EXPECT_EQ(screen_.cmdSetuzoku().Text(), "接続(F6)");
-          Connect_Gps(comm_, socket_);
-          ASSERT_EQ(InstrumentOnline, 1);
-          msgs_.boxes.clear();
-          QTcpSocket again;
-          ASSERT_TRUE(Connect_Client(again));
-          EXPECT_TRUE(Fix_Taken(&again, "020000.00"));
-          again.abort();
-          Pump_Until([&] { return !socket_.Connected(); });
-          msgs_.boxes.clear();
-          socket_.Close();
         } else if (!tcp && loss == Loss::Silent) {
           // The link stays open: the receiver that speaks again is current.
           EXPECT_EQ(InstrumentOnline, 1);
@@ -325,6 +309,15 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
           EXPECT_TRUE(Fix_Taken(nullptr, "020000.00"));
           comm_.Set_PortOpen(false);
         } else if (tcp) {
+          if (loss == Loss::Failed) {
+            // The socket listens no more: the next F6 connects again.
+            EXPECT_EQ(InstrumentOnline, 0);
+            EXPECT_EQ(GpsSocketOpen, 0);
+            EXPECT_FALSE(socket_.Listening());
+            EXPECT_EQ(screen_.cmdSetuzoku().Text(), "接続(F6)");
+            Connect_Gps(comm_, socket_);
+            msgs_.boxes.clear();
+          }
           EXPECT_EQ(InstrumentOnline, 1);
           QTcpSocket again;
           ASSERT_TRUE(Connect_Client(again));
