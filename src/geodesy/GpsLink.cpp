@@ -300,16 +300,15 @@ void Gps_Socket::On_Disconnected() {
   emit Peer_Lost(GpsReceiverTcpLostText);
 }
 
-void Gps_Socket::On_Peer_Error() {
+void Gps_Socket::On_Peer_Error(QAbstractSocket::SocketError error) {
   if (!peer_) return;
-  const QAbstractSocket::SocketError error = peer_->error();
   // The receiver's close comes as disconnected as well.
   if (error == QAbstractSocket::RemoteHostClosedError) return;
   // The error's own message, or, for a number that has none, the receiver's
-  // connection lost.
+  // connection lost. The socket listens no more: the link is down.
   const QString words = Socket_Error_Message(Winsock_Error_Number(error), peer_->errorString());
   Close();
-  emit Peer_Lost(words.isEmpty() ? GpsReceiverTcpLostText : words);
+  emit Link_Failed(words.isEmpty() ? GpsReceiverTcpLostText : words);
 }
 
 void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
@@ -326,6 +325,9 @@ void Bind_Gps_Socket(Gps_Socket& socket, std::function<Main_Screen*()> screen, s
   });
   QObject::connect(&socket, &Gps_Socket::Peer_Lost, &socket, [screen, panel](const QString& words) {
     if (Main_Screen* s = screen()) Lose_Gps_Fix(*s, panel(), words);
+  });
+  QObject::connect(&socket, &Gps_Socket::Link_Failed, &socket, [screen, panel](const QString& words) {
+    if (Main_Screen* s = screen()) Lose_Gps_Link(*s, panel(), words);
   });
   QObject::connect(&socket, &Gps_Socket::Fix_Age_Due, &socket, [screen, panel] {
     if (Main_Screen* s = screen()) Check_Gps_Fix_Age(*s, panel());
@@ -349,7 +351,15 @@ void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel& panel, const QByteArray& 
 void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& text) {
   CommRxBuffer += text;
   while (const auto sentence = Cut_Nmea_Sentence(CommRxBuffer)) {
-    if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) continue;
+    // A sentence without a position (a receiver that has lost its fix sends
+    // its time alone) neither renews the fix nor makes a lost one live again.
+    const QString time = GpsTimeText;
+    const QString station = GpsStationText;
+    if (Parse_Nmea_Sentence(QString::fromLatin1(*sentence)) == -1) {
+      GpsTimeText = time;
+      GpsStationText = station;
+      continue;
+    }
     GpsFixTickMs = Tick_Ms();
     if (RawLogOpen == 1) Append_Raw_Log_Line(*sentence);
     if (BatterUseRtk == 1 && WorkMode == ModeBatter)
@@ -484,12 +494,16 @@ void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel) {
     if (comm.PortOpen()) Receive_Nmea_Data(screen, panel, comm.Input());
     return;
   }
-  // Told once (the port has closed itself): the next F6 opens it again.
+  Lose_Gps_Link(screen, panel, GpsReceiverLostText);
+}
+
+void Lose_Gps_Link(Main_Screen& screen, Gps_Panel* panel, const QString& words) {
+  // Told once (the link has closed itself): the next F6 opens it again.
   if (InstrumentOnline == 0) return;
   InstrumentOnline = 0;
   screen.cmdSetuzoku().Set_Text(QStringLiteral("接続(F6)"));
   Forget_Gps_Fix(screen, panel);
-  Show_Message(GpsReceiverLostText);
+  Show_Message(words);
 }
 
 QString Gps_Fix_Missing() {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -113,6 +114,9 @@ class Gps_Socket final : public QObject {
   // The receiver's connection ended: closed or reset by the receiver,
   // dropped by the socket, or failed; `words` say so.
   void Peer_Lost(const QString& words);
+  // The connection failed with a socket error (not the receiver's close):
+  // the socket is closed and listens no more; `words` say why.
+  void Link_Failed(const QString& words);
   // The peer was dropped; `reason` says why, for the status line.
   void Peer_Dropped(const QString& address, const QString& reason);
   void Fix_Age_Due();
@@ -121,7 +125,7 @@ class Gps_Socket final : public QObject {
   void On_New_Connection();
   void On_Ready_Read();
   void On_Disconnected();
-  void On_Peer_Error();
+  void On_Peer_Error(QAbstractSocket::SocketError error);
   // Lets the peer go and listens again where the socket listened.
   void Release_Peer(bool abort);
   void Drop_Peer(const QString& reason);
@@ -149,8 +153,8 @@ void Receive_Nmea_Data(Main_Screen& screen, Gps_Panel* panel, const QByteArray& 
 
 // Wires the socket's events to the reception and the panel's status line:
 // data to Receive_Nmea_Data, the peer's address when it connects or is
-// dropped, a lost peer to Lose_Gps_Fix, and the fix's age to
-// Check_Gps_Fix_Age. The screen and the panel are
+// dropped, a lost peer to Lose_Gps_Fix, a failed link to Lose_Gps_Link, and
+// the fix's age to Check_Gps_Fix_Age. The screen and the panel are
 // asked for at each event (no screen: the event is not taken; the panel may
 // be unloaded).
 void Bind_Gps_Socket(Gps_Socket& socket, std::function<Main_Screen*()> screen, std::function<Gps_Panel*()> panel);
@@ -186,6 +190,10 @@ void Check_Gps_Fix_Age(Main_Screen& screen, Gps_Panel* panel);
 // to the reception, or, the receiver gone, GpsReceiverLostText told once,
 // the fix lost and the port closed, so that the next F6 connects again.
 void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel);
+// The link closed itself under the receiver (a pulled cable, a socket
+// error): told once in `words`, the fix lost as by Lose_Gps_Fix,
+// InstrumentOnline 0 and F6 captioned "接続(F6)" to connect again.
+void Lose_Gps_Link(Main_Screen& screen, Gps_Panel* panel, const QString& words);
 QByteArray Gps_Setup_Command(Byte kind);
 
 // Opens the serial port for the receiver ("<GpsBaud>,N,8,1" on GpsComPort):

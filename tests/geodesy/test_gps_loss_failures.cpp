@@ -1,6 +1,7 @@
 // The GPS receiver lost while it is in use: every receiver kind, after good
 // fixes, has its serial cable pulled, or its TCP connection closed, reset or
-// left silent past the idle limit, while the plain panel shows the fix,
+// left silent past the idle limit, or failed with a socket error, or the
+// receiver sends only sentences without a fix past the fix's age, while the plain panel shows the fix,
 // while a point is averaged, while the RTK stake-out guides and while the
 // batter board guides by RTK; or a serial receiver goes silent past the
 // fix's age. Each is told once in words, leaves no fix counted as live and
@@ -29,10 +30,12 @@
 namespace brolvex::gps_test {
 namespace {
 
-enum class Loss { Pulled, Closed, Reset, Silent };
+enum class Loss { Pulled, Closed, Reset, Silent, Failed, No_Fix };
 
 const char* Name(Loss l) {
   switch (l) {
+    case Loss::Failed: return "socket error";
+    case Loss::No_Fix: return "only sentences without a fix";
     case Loss::Pulled: return "cable pulled";
     case Loss::Closed: return "connection closed";
     case Loss::Reset: return "connection reset";
@@ -55,6 +58,29 @@ const char* Name(Use u) {
 }
 
 // The batter board's fields that the fix's guidance fills.
+// The errors the socket layer reports on a connected receiver, and the words
+// each is told in.
+struct Socket_Failure {
+  QAbstractSocket::SocketError error;
+  const char* words;   // nullptr: "ERROR (number) " and the socket's description
+  int number;
+};
+const Socket_Failure Socket_Failures[] = {
+    {QAbstractSocket::NetworkError, "無線ＬＡＮが見つかりません。", 10065},
+    {QAbstractSocket::SocketTimeoutError, "タイムアウトです。電波状態が良くありません。またはＩＰアドレスを確認してください。", 10060},
+    {QAbstractSocket::SocketResourceError, nullptr, 10055},
+};
+
+// What a receiver without a fix sends: satellites in view, the DOP set, and
+// GGAs of quality 0 with the time and an empty or a zero position.
+QByteArray No_Fix_Sentences(const char* utc) {
+  const QString time = QString::fromLatin1(utc);
+  return Nmea_Line(QStringLiteral("GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45")) +
+         Nmea_Line(QStringLiteral("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9")) +
+         Nmea_Line(QStringLiteral("GPGGA,") + time + QStringLiteral(",,,,,0,00,99.99,,M,,M,,")) +
+         Nmea_Line(QStringLiteral("GPGGA,") + time + QStringLiteral(",0000.00000,N,00000.00000,E,0,00,99.99,,M,,M,,"));
+}
+
 constexpr const char16_t* Batter_Guidance[] = {u"Label7", u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh",
                                                u"TxtGH", u"TxtLVTen", u"lblGH", u"lblGmae", u"lblGsita"};
 
@@ -62,8 +88,12 @@ class Gps_Loss_Failures : public Gps_Test {
  protected:
   void SetUp() override {
     Gps_Test::SetUp();
-    QObject::connect(&comm_, &SerialPort::OnComm, [this] { On_Gps_Comm(comm_, screen_, &panel_); });
+    QObject::connect(&comm_, &SerialPort::OnComm, [this] {
+      if (comm_.PortOpen()) arrived_ += comm_.InBufferCount();
+      On_Gps_Comm(comm_, screen_, &panel_);
+    });
     Bind_Gps_Socket(socket_, screen_, panel_);
+    QObject::connect(&socket_, &Gps_Socket::Data_Arrival, [this](const QByteArray& data) { arrived_ += data.size(); });
     Set_Gps_Listen_Address(QStringLiteral("127.0.0.1"));
     Set_Gps_Listen_Port(0);
     Set_Clock_Service(&clock_);
@@ -96,6 +126,19 @@ class Gps_Loss_Failures : public Gps_Test {
     const QString shown = Nmea_Time_Text(QString::fromLatin1(utc));
     return Pump_Until([&] { return GpsTimeText == shown; });
   }
+  // Sends and waits until the reception has had it all.
+  bool Send(QTcpSocket* client, const QByteArray& bytes) {
+    const qint64 until = arrived_ + bytes.size();
+    if (client) client->write(bytes);
+    else peer_->Send({bytes});
+    return Pump_Until([&] { return arrived_ >= until; });
+  }
+  // The connection the socket took for the receiver.
+  QTcpSocket* Taken_Peer() {
+    for (QTcpSocket* s : socket_.findChildren<QTcpSocket*>())
+      if (s->state() == QAbstractSocket::ConnectedState) return s;
+    return nullptr;
+  }
   bool Connect_Client(QTcpSocket& client) {
     if (!Pump_Until([&] { return socket_.Listening(); })) return false;
     client.connectToHost(QHostAddress::LocalHost, socket_.Local_Port());
@@ -103,6 +146,8 @@ class Gps_Loss_Failures : public Gps_Test {
   }
 
   Manual_Clock clock_{50};
+  QString failure_description_;
+  qint64 arrived_ = 0;   // bytes the reception was handed
   std::unique_ptr<Pty_Peer> peer_;
   SerialPort comm_;
   Gps_Socket socket_;
@@ -112,11 +157,16 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
   const Use uses[] = {Use::Panel, Use::Averaging, Use::Stake_Guidance, Use::Batter_Rtk};
   for (Byte kind = 0; kind < GpsReceiverKindCount; ++kind) {
     const bool tcp = Gps_Receiver_On_Socket(kind);
-    const std::vector<Loss> losses =
-        tcp ? std::vector<Loss>{Loss::Closed, Loss::Reset, Loss::Silent} : std::vector<Loss>{Loss::Pulled, Loss::Silent};
-    for (const Loss loss : losses) {
+    std::vector<std::pair<Loss, const Socket_Failure*>> losses;
+    for (const Loss l : tcp ? std::vector<Loss>{Loss::Closed, Loss::Reset, Loss::Silent, Loss::No_Fix}
+                            : std::vector<Loss>{Loss::Pulled, Loss::Silent, Loss::No_Fix})
+      losses.push_back({l, nullptr});
+    if (tcp)
+      for (const Socket_Failure& f : Socket_Failures) losses.push_back({Loss::Failed, &f});
+    for (const auto& [loss, failure] : losses) {
       for (const Use use : uses) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", " << Name(loss) << ", " << Name(use));
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", " << Name(loss) << " "
+                                        << (failure ? failure->number : 0) << ", " << Name(use));
         Reset_Gps_State();
         GpsReceiverKind = kind;
         GpsAverageTimes = use == Use::Averaging ? 3 : 1;
@@ -184,11 +234,33 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
             socket_.Check_Idle();
             Check_Gps_Fix_Age(screen_, &panel_);
             break;
+          case Loss::Failed: {
+            QTcpSocket* taken = Taken_Peer();
+            ASSERT_NE(taken, nullptr);
+            failure_description_ = taken->errorString();
+            emit taken->errorOccurred(failure->error);
+            break;
+          }
+          case Loss::No_Fix:
+            // Sentences keep coming, each second, none with a fix: the fix
+            // goes at its age as if the receiver were silent.
+            for (int second = 1; second <= GpsFixAgeMs / 1000; ++second) {
+              clock_.Advance(1000);
+              ASSERT_TRUE(Send(link, No_Fix_Sentences("010100.00")));
+              Check_Gps_Fix_Age(screen_, &panel_);
+              if (second < GpsFixAgeMs / 1000) {
+                ASSERT_TRUE(msgs_.Texts().isEmpty()) << second;
+              }
+            }
+            break;
         }
         Pump_Until([&] { return !msgs_.boxes.empty(); });
         Pump_Until([] { return false; }, 30);
 
-        const QString words = tcp ? GpsReceiverTcpLostText : GpsReceiverLostText;
+        QString words = tcp ? GpsReceiverTcpLostText : GpsReceiverLostText;
+        if (failure)
+          words = failure->words ? QString::fromUtf8(failure->words)
+                                 : QStringLiteral("ERROR (%1) ").arg(failure->number) + failure_description_;
         EXPECT_EQ(msgs_.Texts(), QStringList{words});
         EXPECT_FALSE(Gps_Fix_Missing().isEmpty()) << "the last fix is no longer live";
         EXPECT_TRUE(GpsStationText.isEmpty());
@@ -215,7 +287,21 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
 
         // The next connect (serial) or the receiver's own (TCP) is served.
         msgs_.boxes.clear();
-        if (!tcp && loss == Loss::Silent) {
+        if (loss == Loss::No_Fix) {
+          // Still none: not told again, and the time alone is no fix.
+          ASSERT_TRUE(Send(link, No_Fix_Sentences("010200.00")));
+          clock_.Advance(1000);
+          Check_Gps_Fix_Age(screen_, &panel_);
+          EXPECT_TRUE(msgs_.boxes.empty()) << "told once";
+          EXPECT_FALSE(Gps_Fix_Missing().isEmpty());
+          EXPECT_EQ(InstrumentOnline, 1);
+          EXPECT_TRUE(Fix_Taken(link, "020000.00"));
+          if (tcp) client.abort();
+          Pump_Until([&] { return !socket_.Connected(); });
+          msgs_.boxes.clear();
+          socket_.Close();
+          if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+        } else if (!tcp && loss == Loss::Silent) {
           // The link stays open: the receiver that speaks again is current.
           EXPECT_EQ(InstrumentOnline, 1);
           Check_Gps_Fix_Age(screen_, &panel_);
@@ -223,6 +309,15 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
           EXPECT_TRUE(Fix_Taken(nullptr, "020000.00"));
           comm_.Set_PortOpen(false);
         } else if (tcp) {
+          if (loss == Loss::Failed) {
+            // The socket listens no more: the next F6 connects again.
+            EXPECT_EQ(InstrumentOnline, 0);
+            EXPECT_EQ(GpsSocketOpen, 0);
+            EXPECT_FALSE(socket_.Listening());
+            EXPECT_EQ(screen_.cmdSetuzoku().Text(), "接続(F6)");
+            Connect_Gps(comm_, socket_);
+            msgs_.boxes.clear();
+          }
           EXPECT_EQ(InstrumentOnline, 1);
           QTcpSocket again;
           ASSERT_TRUE(Connect_Client(again));
