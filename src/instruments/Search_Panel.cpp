@@ -200,10 +200,14 @@ void Panel_Search::Search(InstrumentHost& host) {
       host.LblMax().Set_Text(QStringLiteral("サ ー チ 中"));
       host.LblMax().Set_Visible(true);
       Pump_Events();
-      PrismConstantMm = Parse_Double(range_h);
       if (const auto wait = Turn_Wait_To_Store(range_v)) TurnWaitSeconds = *wait;
       SearchStopRequest = 0;
-      Send_Topcon_Motor_Command(host, 18);
+      // A constant the instrument did not take ends the search (told there):
+      // it would measure with a constant other than the one typed.
+      if (!Set_Topcon_Prism_Constant(host, Parse_Double(range_h))) {
+        host.LblMax().Set_Visible(false);
+        break;
+      }
       Send_Topcon_Command_Wait(host.Comm(), Topcon_Frame("Z10"), 0);
       Wait_Ms(TsWaitMs);
       bool ready = false;

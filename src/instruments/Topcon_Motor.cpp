@@ -156,12 +156,13 @@ Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizon
   return result;
 }
 
-void Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm) {
+bool Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm, const QString& words) {
   const Double kept = PrismConstantMm;
   PrismConstantMm = mm;
-  if (Send_Topcon_Motor_Command(host, 18) == -1) return;
+  if (Send_Topcon_Motor_Command(host, 18) == -1) return true;
   PrismConstantMm = kept;
-  End_Failed_Target_Request(host, TopconPrismFailedText);
+  End_Failed_Target_Request(host, words);
+  return false;
 }
 
 Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode) {

@@ -28,11 +28,13 @@ QByteArray Format_Topcon_Angle_Field(Double dms);
 // not come), 0 failed, nothing sent, or a "PMR" that held no constant. Leaves the
 // receive threshold at 1, TsWaitState at 0 and Timer1 off.
 Integer Send_Topcon_Motor_Command(InstrumentHost& host, int code, Double horizontal = 0, Double vertical = 0);
-// Sets the instrument's prism constant (mm, by "PMS"): PrismConstantMm takes
-// the value only once the instrument has answered; unanswered, the constant
-// is kept and TopconPrismFailedText told.
-void Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm);
 inline const QString TopconPrismFailedText = QStringLiteral("プリズム定数 設定エラー");
+// Sets the instrument's prism constant (mm, by "PMS"); every setting of the
+// constant goes through here. PrismConstantMm takes the value only once the
+// instrument has answered, and true is returned; unanswered, the constant is
+// kept and `words` told (a lost device is told as such; empty words: the
+// caller tells it).
+bool Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm, const QString& words = TopconPrismFailedText);
 // Sends a complete frame up to three times until an answer holding ETX or CR
 // comes within 500 ms (a NAK answer is none: the frame is sent again; with
 // reply mode 5 neither is a line without the ACK); then by reply mode: 3 the

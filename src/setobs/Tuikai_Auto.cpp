@@ -240,7 +240,6 @@ Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d
       const QString prism = k < Integer(s.TargetPrism.size()) ? s.TargetPrism[k] : QString();
       Set_Box(host, u"TextPrz", prism);
       Set_Box(host, u"ComboPrizum", prism);
-      PrismConstantMm = Parse_Double(prism);
       result = false;
     }
     Pump_Events();

@@ -67,11 +67,11 @@ bool Gpt_First_Half_Steps(Tuikai_Link_Host& host, Byte) {
   if (Ticked(host, u"Check4")) {
     const QString text = host.Control(u"ComboPrizum").Text().trimmed();
     Set_Box(host, u"TextPrz", text);
-    PrismConstantMm = Parse_Double(text);
-    if (!Gpt_Prism_Ok(host) || Send_Topcon_Motor_Command(host, 18) != -1) {
-      Show_Message(QStringLiteral("プリズム定数 設定エラー"));
+    if (!Gpt_Prism_Ok(host)) {
+      Show_Message(TopconPrismFailedText);
       return false;
     }
+    if (!Set_Topcon_Prism_Constant(host, Parse_Double(text))) return false;
   }
   return true;
 }

@@ -71,7 +71,10 @@ bool GPT9000AC_Senkai_Check(Tuikai_Link_Host& host, Double& h, Double& v, Intege
 bool GPT9000AC_Prism_Set(Tuikai_Link_Host& host, Integer target, bool set_prism_constant) {
   if (!set_prism_constant || Is_Same_Target(host.State(), target, 0)) return true;
   Wait_Ms(TsWaitMs);
-  return Send_Topcon_Motor_Command(host, 18) == -1;
+  // The failed step's words are told by the half-set after its third failure.
+  const Tuikai_State& s = host.State();
+  const QString prism = target < Integer(s.TargetPrism.size()) ? s.TargetPrism[target] : QString();
+  return Set_Topcon_Prism_Constant(host, Parse_Double(prism), QString());
 }
 
 bool GPT9000AC_Aim(Tuikai_Link_Host& host, bool semi_automatic) {

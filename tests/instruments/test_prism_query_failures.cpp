@@ -1,7 +1,8 @@
 // The prism and target requests of every model of the model table that has
 // them: the setting (a target of the measurement-mode list, the prism
-// constant the turn and search panel writes back as it closes) and the
-// query of the target in use, against an instrument that is silent,
+// constant the turn and search panel writes back as it closes or sends as
+// its search starts) and the query of the target in use (for Topcon the
+// constant the panel reads back after a lock), against an instrument that is silent,
 // answers garbage, answers with its protocol's error, cuts its answers
 // short, is unplugged in the middle, or answers only after the request has
 // ended. In every case the request ends within its deadline on the test
@@ -20,7 +21,9 @@
 #include "instruments/GeoCom.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Mode_Lists.h"
+#include "instruments/Search_Panel.h"
 #include "instruments/Srx.h"
+#include "instruments/Topcon.h"
 #include "instruments/Topcon_Motor.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
@@ -31,7 +34,7 @@ namespace brolvex::test {
 namespace {
 
 enum class Prism_Fault { Silent, Garbage, Error, Cut, Gone, Late };
-enum class Prism_Asked { Set, Query };
+enum class Prism_Asked { Set, Query, Search, Lock_Read };
 
 const char* Fault_Name(Prism_Fault f) {
   switch (f) {
@@ -86,9 +89,24 @@ Good_Exchange Good_Answers(Target_Protocol p, Prism_Asked a) {
       return {{{"*/PG", {"\x06"}}, {"*PG\r\n", {"*PG 0,0,58\r\n"}}},
               a == Prism_Asked::Set ? QStringLiteral("プリズム 0mm 径58mm に設定しました。")
                               : QStringLiteral("プリズム 0mm 径58mm です。")};
-    case Target_Protocol::Topcon_Constant: return {{{"PMS", {Ack_Frame()}}}, QString()};
+    case Target_Protocol::Topcon_Constant:
+      if (a == Prism_Asked::Lock_Read) return {{{"PMR", {Ack_Frame(), "PMR-300\x03\r\n"}}}, QString()};
+      if (a == Prism_Asked::Search)
+        return {{{"PMS", {Ack_Frame()}}, {"Z10", {Ack_Frame()}}, {"AIM", {Ack_Frame()}}, {"TMS", {Ack_Frame(), "TMS0000\x03\r\n"}}},
+                QStringLiteral("ミラーをロックしました。")};
+      return {{{"PMS", {Ack_Frame()}}}, QString()};
   }
   return {};
+}
+
+// The panel's read after a lock first asks the angles; those are answered
+// whatever the fault, which is the constant's alone.
+std::vector<Answer_Rule> Answered_Before(Target_Protocol p, Prism_Asked a) {
+  if (p != Target_Protocol::Topcon_Constant || a != Prism_Asked::Lock_Read) return {};
+  return {{"Z10", {Ack_Frame()}}, {"C067", {Topcon_Frame("0901530+1234530")}}};
+}
+const char* Fault_Trigger(Target_Protocol p, Prism_Asked a) {
+  return p == Target_Protocol::Topcon_Constant && a == Prism_Asked::Lock_Read ? "PMR" : "\n";
 }
 
 // The protocol's error answer, to every line the program sends.
@@ -118,7 +136,7 @@ QString Failure_Words(Target_Protocol p, Prism_Asked a, Prism_Fault f) {
       return QStringLiteral("TPS1200 Cmd タイムアウト  ") + cmd;
     }
     case Target_Protocol::Srx_Targets: return f == Prism_Fault::Cut ? TsTargetReadFailedText : set_or_read;
-    case Target_Protocol::Topcon_Constant: return TopconPrismFailedText;
+    case Target_Protocol::Topcon_Constant: return a == Prism_Asked::Lock_Read ? TsTargetReadFailedText : TopconPrismFailedText;
   }
   return {};
 }
@@ -131,9 +149,11 @@ std::vector<Answer_Rule> Cut_Short(std::vector<Answer_Rule> rules) {
 }
 
 std::vector<Prism_Asked> Requests_Of_Protocol(Target_Protocol p) {
-  // The panel's read of the Topcon constant after a lock belongs to the
-  // search, which is tabled with the motor requests.
-  if (p == Target_Protocol::Topcon_Constant) return {Prism_Asked::Set};
+  if (p == Target_Protocol::Topcon_Constant) {
+    // Not met yet: the read after a lock is not told when it fails (it runs
+    // also as the panel opens, where it would be told beside the setting).
+    return {Prism_Asked::Set, Prism_Asked::Search};
+  }
   return {Prism_Asked::Set, Prism_Asked::Query};
 }
 
@@ -147,11 +167,22 @@ int First_Target_Entry(const Ts_Model_Row& row, Target_Protocol p) {
   return static_cast<int>(Ts_Mode_Entries(row.code, false).size());
 }
 
+// The turn and search panel's controls, to see what its prism box shows.
+struct Prism_Panel_Form : Search_Form {
+  Plain_Controls controls;
+  Screen_Control& Control(QStringView name) override { return controls.Get(name); }
+  void Close_Panel() override {}
+  void Resend_Laser_Pointer() override {}
+  bool Jog_Running() const override { return false; }
+};
+
 struct Prism_Query_Failures : Link_Fixture {
   QTemporaryDir folder;
   QString saved_app_folder;
   Modal_Driver previous_driver;
   QStringList book;
+  Panel_Search panel;
+  Prism_Panel_Form panel_form;
 
   void SetUp() override {
     Link_Fixture::SetUp();
@@ -162,6 +193,7 @@ struct Prism_Query_Failures : Link_Fixture {
     Services().Write_Kirokubo_Note.Install([this](Integer kind, const QString& t) { book << QString::number(kind) + " " + t; });
     previous_driver = Set_Modal_Driver({});
     Reset_Prism_State();
+    panel.form = &panel_form;
   }
   void TearDown() override {
     clock.on_idle = nullptr;
@@ -204,6 +236,14 @@ struct Prism_Query_Failures : Link_Fixture {
         else Send_Srx_Command(host, 51);
         break;
       case Target_Protocol::Topcon_Constant:
+        if (a != Prism_Asked::Set) {
+          panel.range_h = QStringLiteral("-30");
+          panel.range_v = QStringLiteral("20");
+          going();
+          if (a == Prism_Asked::Search) panel.Search(host);
+          else panel.Init_Panel_Instrument(host, 1);
+          break;
+        }
         Set_Modal_Driver([&](Form_Dialog& f) {
           Type(f, "txtsuihei", QStringLiteral("-30"));
           Type(f, "verti", QStringLiteral("20"));
@@ -217,9 +257,10 @@ struct Prism_Query_Failures : Link_Fixture {
   }
   // What the instrument holds as the program knows it: nothing the
   // instrument did not confirm.
-  static QString Known_Target(Target_Protocol p) {
+  QString Known_Target(Target_Protocol p) {
     if (p == Target_Protocol::Leica_List) return QString::number(LeicaTargetCode);
-    if (p == Target_Protocol::Topcon_Constant) return QString::number(PrismConstantMm);
+    if (p == Target_Protocol::Topcon_Constant)
+      return QString::number(PrismConstantMm) + u'|' + panel_form.Control(u"txtsuihei").Text();
     return ObsPpm;
   }
 };
@@ -238,8 +279,12 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
         // the acknowledgement of its frame (the set observation's exchanges
         // lean on that); garbage is taken as the constant's acknowledgement.
         if (p == Target_Protocol::Topcon_Constant && f == Prism_Fault::Garbage) continue;
-        SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + (a == Prism_Asked::Set ? ", set, " : ", query, ") +
-                     Fault_Name(f));
+        // The lock read first reads the angles, which an unplugged cable
+        // ends before the constant is asked (the angle read is tabled with
+        // the readings).
+        if (a == Prism_Asked::Lock_Read && f == Prism_Fault::Gone) continue;
+        const char* asked[] = {", set, ", ", query, ", ", search start, ", ", read after a lock, "};
+        SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + asked[static_cast<int>(a)] + Fault_Name(f));
         Pty_Peer device;
         ASSERT_TRUE(device.Is_Open());
         Peer_Catch_Up device_catch_up{device, Idle_Marker};
@@ -252,10 +297,11 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
         device_catch_up(host.comm);
         device.Clear_Received();
         const Good_Exchange good = Good_Answers(p, a);
+        for (const Answer_Rule& r : Answered_Before(p, a)) device.On(r.trigger, r.answer);
         if (f == Prism_Fault::Cut) {
           for (const Answer_Rule& r : Cut_Short(good.rules)) device.On(r.trigger, r.answer);
         } else if (f == Prism_Fault::Garbage || f == Prism_Fault::Error) {
-          device.On("\n", {f == Prism_Fault::Garbage ? QByteArray("\x7f#GARBAGE?GARBAGE%\r\n") : Target_Error_Answer(p)});
+          device.On(Fault_Trigger(p, a), {f == Prism_Fault::Garbage ? QByteArray("\x7f#GARBAGE?GARBAGE%\r\n") : Target_Error_Answer(p)});
         }
         msgs.boxes.clear();
         book.clear();
@@ -299,6 +345,7 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
             EXPECT_EQ(Known_Target(p), known);
           }
           device.Clear_Rules();
+          for (const Answer_Rule& r : Answered_Before(p, a)) device.On(r.trigger, r.answer);
           for (const Answer_Rule& r : good.rules) device.On(r.trigger, r.answer);
           EXPECT_EQ(host.comm.RThreshold(), 1);
           Ask(row, p, a, [&] { clock.on_idle = [&] { device_catch_up(host.comm); }; });
@@ -309,11 +356,15 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
           EXPECT_EQ(msgs.Texts(), again);
           if (p == Target_Protocol::Topcon_Constant) {
             EXPECT_EQ(PrismConstantMm, -30);
+            if (a == Prism_Asked::Lock_Read) {
+              EXPECT_EQ(panel_form.Control(u"txtsuihei").Text(), QStringLiteral("-30.0"));
+            }
           }
         }
         if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
         Reset_Link_State();
         Reset_Prism_State();
+        panel_form.Control(u"txtsuihei").Set_Text(QString());
         SerialPort::Set_Device_Path(1, peer.Slave_Path());
       }
     }
