@@ -96,7 +96,9 @@ bool Tracks_On_The_Panel(Ts_Motor m) { return m == Ts_Motor::Topcon_Tracking || 
 // The words that begin the message of a failed request, by motor protocol
 // and kind, and how many messages it may take: the GeoCOM search tells the
 // command that failed (its search mode or the search) with its code, and an
-// answer that is no GeoCOM reply in the panel's words.
+// answer that is no GeoCOM reply in the panel's words; the Topcon search
+// first sets the prism constant and ends there, in its words, when the
+// instrument does not confirm it.
 struct Words {
   Ts_Motor motor;
   Kind kind;
@@ -110,8 +112,8 @@ const Words Told[] = {
     {Ts_Motor::Srx, Kind::Turn, "指定角回転エラー"},
     {Ts_Motor::Tps1200, Kind::Turn, "旋回観測エラー", "TPS1200 "},
     {Ts_Motor::Tps1100, Kind::Turn, "旋回観測エラー"},
-    {Ts_Motor::Topcon_Aim, Kind::Search, "自動視準 エラー GPT"},
-    {Ts_Motor::Topcon_Tracking, Kind::Search, "自動視準 エラー GPT"},
+    {Ts_Motor::Topcon_Aim, Kind::Search, "自動視準 エラー GPT", "プリズム定数 設定エラー"},
+    {Ts_Motor::Topcon_Tracking, Kind::Search, "自動視準 エラー GPT", "プリズム定数 設定エラー"},
     {Ts_Motor::Srx, Kind::Search, "自動視準設定 エラー SRX"},
     {Ts_Motor::Tps1200, Kind::Search, "TPS1200 ", "通信エラーです。"},
     {Ts_Motor::Tps1100, Kind::Search, "通信を確認してください。"},
