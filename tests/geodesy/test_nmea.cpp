@@ -246,6 +246,22 @@ TEST_F(Nmea_Test, AssemblyByMarkerPriority) {
   }
 }
 
+// A receiver that has lost its fix still sends its time, and a GGA of no
+// position: what the last fix said (its time, its reference station, which
+// a point registered now is logged with) stays as it was.
+TEST_F(Nmea_Test, ReceptionOfASentenceWithoutAPositionKeepsTheLastFixsTimeAndStation) {
+  Receive_Nmea_Data(screen_, panel_, Gga(QStringLiteral("000002.00"), 4, QStringLiteral("0133")).toLatin1() + "\r\n");
+  ASSERT_EQ(GpsTimeText, "9:00:02.00");
+  ASSERT_EQ(GpsStationText, "133");
+  for (const char* sentence : {"GPGGA,000003.00,,,,,0,00,99.99,,M,,M,,",
+                               "GPGGA,000004.00,0000.00000,N,00000.00000,E,0,00,99.99,,M,,M,,0007"}) {
+    SCOPED_TRACE(sentence);
+    Receive_Nmea_Data(screen_, panel_, Nmea(QString::fromLatin1(sentence)).toLatin1() + "\r\n");
+    EXPECT_EQ(GpsTimeText, "9:00:02.00");
+    EXPECT_EQ(GpsStationText, "133");
+  }
+}
+
 TEST_F(Nmea_Test, ReceptionCompletesASentenceAcrossPiecesAndCapsTheBuffer) {
   const QByteArray gp = Gga(QStringLiteral("000002.00")).toLatin1() + "\r\n";
   Receive_Nmea_Data(screen_, panel_, gp.left(30));
