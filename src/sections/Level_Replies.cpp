@@ -22,6 +22,9 @@ void Act_On_Level_Line(Level_Reply_Port& port, const Level_Model_Row& model, con
   if (line.cancel) port.Send(QByteArray(model.cancel));
   if (line.acknowledge) port.Acknowledge_Twice();
   if (line.flush_input) port.Flush_Input();
+  // An error ends the request before it is told, as a time-out does: the
+  // figures of the reading asked are gone and the keys act behind the words.
+  if (line.outcome == Level_Outcome::Error) port.End_Refused();
   if (line.sound != 0) port.Sound(line.sound);
   if (!line.message.isEmpty()) port.Message(line.message);
 }
@@ -44,11 +47,7 @@ void Walk_Level_Lines(Level_Reply_Port& port, const QByteArray& text,
     Act_On_Level_Line(port, model, parsed);
     if (parsed.outcome == Level_Outcome::Reading) port.Stop_Timer();
     const bool go_on = on_line(parsed);
-    if (parsed.outcome == Level_Outcome::Error) {
-      port.End_Refused();
-      break;
-    }
-    if (!go_on) break;
+    if (parsed.outcome == Level_Outcome::Error || !go_on) break;
   }
   Level_Reply_Busy() = false;
 }

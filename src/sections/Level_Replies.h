@@ -61,7 +61,9 @@ class Host_Level_Port final : public Level_Reply_Port {
   InstrumentHost& host_;
 };
 
-// One line's actions on the port; the outcome is the caller's.
+// One line's actions on the port, in the order of Level_Line's fields; an
+// error line ends the request (End_Refused) after its bytes and before its
+// sound and words. The other outcomes are the caller's.
 void Act_On_Level_Line(Level_Reply_Port& port, const Level_Model_Row& model, const Level_Line& line);
 
 // True while a reply is being handled (the DL-103 wait runs events).
