@@ -1,6 +1,7 @@
 #include "instruments/Level_Models.h"
 
 #include <QList>
+#include <iterator>
 
 #include "core/Numbers.h"
 #include "instruments/Topcon.h"
@@ -131,6 +132,20 @@ const Level_Model_Row& Find_Level_Model(int code) {
   for (const Level_Model_Row& row : LevelModels)
     if (row.code == code) return row;
   return LevelModels[0];
+}
+
+bool Level_Model_Chosen(int code) { return &Find_Level_Model(code) != &LevelModels[0]; }
+
+QStringList Level_Model_List_Texts() {
+  QStringList texts;
+  for (const Level_Model_Row& row : LevelModels) texts << QString::fromUtf8(row.list_text);
+  return texts;
+}
+
+int Level_Model_List_Index(int code) {
+  for (int i = 0; i < int(std::size(LevelModels)); ++i)
+    if (LevelModels[i].code == code) return i;
+  return -1;
 }
 
 bool Cut_Level_Line(const Level_Model_Row& model, QByteArray& buffer, QByteArray& line) {

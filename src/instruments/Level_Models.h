@@ -9,6 +9,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "core/Types.h"
 
@@ -24,7 +25,8 @@ enum class Level_Outcome {
 // One parsed line and what the form must do for it, in this order: the
 // model's cancel command (its bytes; the GSI clear "c" of the NA2000, NA3000
 // and ｽﾌﾟﾘﾝﾀｰ), the acknowledgement twice with a 100 ms wait between,
-// emptying the serial input, the sound, the message.
+// emptying the serial input, the end of the request (an error), the sound,
+// the message.
 struct Level_Line {
   Level_Outcome outcome = Level_Outcome::Nothing;
   Double distance = 0;
@@ -61,6 +63,15 @@ struct Level_Model_Row {
 // The row of a level model; model 0 and unknown codes give the row of "なし",
 // which reads nothing.
 const Level_Model_Row& Find_Level_Model(int code);
+
+// Whether the code names a level, not "なし" nor a code the table lacks: the
+// screens offer their level keys only then.
+bool Level_Model_Chosen(int code);
+
+// The level list as レベル条件 shows it, one text per row in the order of the
+// codes, and the place of a code in it (-1: a code the table lacks).
+QStringList Level_Model_List_Texts();
+int Level_Model_List_Index(int code);
 
 // The most a receive buffer keeps while a line is incomplete; older bytes
 // beyond it are dropped from the front.

@@ -15,6 +15,7 @@
 #include "instruments/Data_Port.h"
 #include "instruments/Port_Frame_gui.h"
 #include "core/InstrumentHost.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/TsPara.h"
@@ -190,9 +191,7 @@ void frmDispCon::Form_Load() {
   combo("cobTimeLvel")->addItems(Number_Items(4, 20));
   combo("CobTS")->addItems(Ts_Model_List_Texts());
   combo("CobTS")->setCurrentIndex(-1);
-  combo("CobLevel")->addItems({QStringLiteral("なし"), QStringLiteral("NA2000"), QStringLiteral("NA3000"),
-                               QStringLiteral("SDL30"), QStringLiteral("DL-103"),
-                               QStringLiteral("ｽﾌﾟﾘﾝﾀｰ 150M/250M")});
+  combo("CobLevel")->addItems(Level_Model_List_Texts());
   opening_ = std::make_shared<Ts_Snapshot>();
 }
 
@@ -230,7 +229,7 @@ void frmDispCon::Fill_Level_Page() {
   Set_Check_Value(Control<QCheckBox>(this, QStringLiteral("Check5")), LevelSaveDistance);
   Control<QRadioButton>(this, LevelSaveBsFs != 0 ? QStringLiteral("Option4(1)") : QStringLiteral("Option4(0)"))
       ->setChecked(true);
-  Control<QComboBox>(this, QStringLiteral("CobLevel"))->setCurrentIndex(LevelModel <= 5 ? LevelModel : -1);
+  Control<QComboBox>(this, QStringLiteral("CobLevel"))->setCurrentIndex(Level_Model_List_Index(LevelModel));
   Control<QComboBox>(this, QStringLiteral("cboPort"))->setCurrentIndex(Port_List_Index(LevelComPort));
   Control<QComboBox>(this, QStringLiteral("CobFlor"))->setCurrentIndex(LevelFlow <= 2 ? LevelFlow : -1);
   Select_Line_Settings(LevelBaud, LevelParity, LevelDataBits, LevelStopBits);

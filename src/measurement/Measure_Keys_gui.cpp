@@ -36,6 +36,7 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Leica_Gsi.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
@@ -794,8 +795,8 @@ void F6_Inverse_Radial(Main_Screen& s) {
     frame3.Set_Top(0);
     frame3.Set_Left(0);
     frame3.Set_Visible(true);
-    s.CmdLvBs().Set_Enabled(LevelModel != 0);
-    s.CmdLvFs().Set_Enabled(LevelModel != 0);
+    s.CmdLvBs().Set_Enabled(Level_Model_Chosen(LevelModel));
+    s.CmdLvFs().Set_Enabled(Level_Model_Chosen(LevelModel));
     s.Fill_Inverse_Radial_Grid();
     s.cmdTouroku().Set_Enabled(false);
     s.cmdSetuzoku().Set_Text(QStringLiteral("入力(F6)"));

@@ -18,6 +18,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Level_Link.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
@@ -253,7 +254,7 @@ void frmOudanMain::Init_Level_Grid() {
   Set_Text("TxtDLvBm1", QStringLiteral("0.000"));
   for (const char* b : {"TxtDLvBmRname", "TxtDLvBm2", "TxtDLvBS", "TxtDLvFS"}) Set_Text(b, QString());
   for (const char* b : {"CmdDLVBs", "CmdDLVFs", "cmdF5", "cmdF6"})
-    brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(LevelModel != 0);
+    brolvex::Control<QPushButton>(this, QLatin1String(b))->setEnabled(Level_Model_Chosen(LevelModel));
   // The names a levelling route is made of, offered among the recent station names.
   for (const char* name : {"TP", "BM", "NO.", "STA."}) Add_Kikai_Name(QLatin1String(name));
   QComboBox* memo = brolvex::Control<QComboBox>(this, QStringLiteral("cmbDLvMemo"));

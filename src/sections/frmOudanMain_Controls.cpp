@@ -26,6 +26,7 @@
 #include "core/frmGenba.h"
 #include "core/frmKansoku.h"
 #include "instruments/Level_Link.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Cycle.h"
@@ -197,7 +198,7 @@ void frmOudanMain::Build_Section_Controls(QWidget* client) {
       press_state_ = 0;
       if (std::exchange(dropped_, false)) return;
       if (Button(panel_button)->isEnabled()) Button(panel_button)->click();
-      else Tell_Refusal(LevelModel == 0 ? QStringLiteral("レベルの機種が設定されていません。")
+      else Tell_Refusal(!Level_Model_Chosen(LevelModel) ? QStringLiteral("レベルの機種が設定されていません。")
                                         : QStringLiteral("測定中です。読み取りが終わるまでお待ちください。"));
     };
     Install_Mouse_Events(b, h);

@@ -8,8 +8,10 @@
 
 #include "Dialog_Test_Support.h"
 #include "Link_Test_Support.h"
+#include "support/Level_Faults.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/TsPara.h"
@@ -266,6 +268,29 @@ TEST_F(DispCon, LevelPageStoresFsOnlyAndLeavesTheReplayInterval) {
   EXPECT_EQ(LevelModel, 3);
   EXPECT_EQ(LevelTimeoutIndex, 2);
   EXPECT_EQ(GpsReplayInterval, 1);
+}
+
+// The level list shows the level set, each model by its own name; a code
+// the list lacks (a settings file of another version) shows none, and ＯＫ
+// then leaves no level chosen.
+TEST_F(DispCon, LevelPageShowsTheLevelSet) {
+  const Byte kept = LevelModel;
+  std::vector<int> codes{0};
+  for (const int model : Asked_Level_Models()) codes.push_back(model);
+  const int unknown = codes.back() + 1;
+  codes.push_back(unknown);
+  for (const int code : codes) {
+    SCOPED_TRACE("level code " + std::to_string(code));
+    LevelModel = Byte(code);
+    Open(9, [&](Form_Dialog& f) {
+      const QComboBox* list = Get<QComboBox>(f, "CobLevel");
+      if (code == unknown) EXPECT_EQ(list->currentIndex(), -1);
+      else EXPECT_EQ(list->currentText(), QString::fromUtf8(Find_Level_Model(code).list_text));
+      Click(f, "cmdOK");
+    });
+    EXPECT_EQ(LevelModel, code == unknown ? 0 : code);
+  }
+  LevelModel = kept;
 }
 
 TEST_F(DispCon, PinDialogKeepsTheNumberAsTyped) {

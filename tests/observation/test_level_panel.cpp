@@ -7,10 +7,15 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "core/Forms_gui.h"
+#include "core/Services.h"
 #include "core/Settings.h"
+#include "core/Work_Mode_Constants.h"
+#include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "sections/Sections_Install_gui.h"
+#include "support/Level_Faults.h"
 #include "support/Pty_Peer.h"
 #include "test_support.h"
 #include "support/Hang_Fuse.h"
@@ -21,6 +26,8 @@ namespace {
 class Level_Panel : public Screen_Test {
  protected:
   void TearDown() override {
+    Set_Modal_Driver(nullptr);
+    BigButtons = 0;
     LevelModel = 0;
     LvNextReading = 0;
     TsRequestState = 0;
@@ -74,6 +81,61 @@ TEST_F(Level_Panel, MeasureButtonsFillBacksightThenForesight) {
   EXPECT_EQ(s.Ctl<QLineEdit>("TxtLVH2")->text(), QStringLiteral("10.500"));
   EXPECT_EQ(s.Ctl<QLineEdit>("TxtLvDh")->text(), QStringLiteral("0.300"));
   EXPECT_EQ(s.Ctl<QLabel>("LblLv")->text(), QStringLiteral("下へ"));
+}
+
+// The level keys act only with a level chosen, wherever they are: the level
+// panel of mode 3 (F6) and the levelling form, its floating measure button
+// included. "なし" and a code the level list lacks (a settings file of another
+// version) leave them off, and the floating button says why.
+TEST_F(Level_Panel, TheLevelKeysActOnlyWithALevelChosen) {
+  Install_Sections_Services();
+  struct Code {
+    int code;
+    bool chosen;
+  };
+  std::vector<Code> codes{{0, false}};
+  int past_the_list = 0;
+  for (const int model : test::Asked_Level_Models()) {
+    codes.push_back({model, true});
+    past_the_list = std::max(past_the_list, model + 1);
+  }
+  codes.push_back({past_the_list, false});
+  frmMain& s = Open(ModeInverseRadial);
+  const Integer kept_mode = WorkMode;
+  BigButtons = 1;
+  for (const Code& c : codes) {
+    SCOPED_TRACE("level code " + std::to_string(c.code));
+    LevelModel = Byte(c.code);
+    // F6 shows mode 3's level panel, the next F6 hides it again.
+    s.Ctl<QPushButton>("cmdSetuzoku")->click();
+    ASSERT_TRUE(Shown(s, "Frame3"));
+    for (const char* key : {"CmdLvBs", "CmdLvFs"}) EXPECT_EQ(s.Ctl<QPushButton>(key)->isEnabled(), c.chosen) << key;
+    s.Ctl<QPushButton>("cmdSetuzoku")->click();
+    ASSERT_FALSE(Shown(s, "Frame3"));
+
+    WorkMode = ModeSuijyun;
+    bool shown = false;
+    Set_Modal_Driver([&](Form_Dialog& form) {
+      shown = true;
+      for (const char* key : {"CmdDLVBs", "CmdDLVFs", "cmdF5", "cmdF6"})
+        EXPECT_EQ(Control<QPushButton>(&form, QLatin1String(key))->isEnabled(), c.chosen) << key;
+      if (!c.chosen) {
+        messages_.boxes.clear();
+        QWidget* b = Control<QWidget>(&form, QStringLiteral("LSokutei"));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &release);
+        EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("レベルの機種が設定されていません。")});
+      }
+      GridDataChanged = 0;
+    });
+    Services().Show_frmOudanMain();
+    WorkMode = kept_mode;
+    EXPECT_TRUE(shown);
+  }
 }
 
 }  // namespace
