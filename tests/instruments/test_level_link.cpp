@@ -29,18 +29,23 @@ struct Level : Link_Fixture {
 // the reading runs out of time.
 TEST_F(Level, EachModelSendsItsStartRequestAndCancel) {
   const QByteArray ack("\x06" "006\x03"), ack_line = ack + "\r\n";
-  const struct { int model; QByteArray start, request, cancel; } rows[] = {
-      {0, "", "", ""},
-      {1, "SET/468/0\r\n", "GET/M/11/32/330\r\n", "c\r\n"},
-      {2, "SET/468/0\r\n", "GET/M/11/32/330\r\n", "c\r\n"},
-      {3, "LXa\r\n", "LM\r\n", "LT\r\n"},
-      {4, "ZB1041\x03\r\n" + ack, "C067\x03\r\n", "N078\x03\r\n" + ack_line + ack_line},
-      {5, "", "GET/M/WI11/WI32/WI330\r\n", ""},
+  // What the level answers to its start: the acknowledgement where the table
+  // says the start is answered, else nothing.
+  const auto answer_to_start = [](int model) {
+    return Find_Level_Model(model).start_answered ? Ack_Frame() : QByteArray();
+  };
+  const struct { int model; QByteArray start, request, cancel, start_answer; } rows[] = {
+      {0, "", "", "", answer_to_start(0)},
+      {1, "SET/468/0\r\n", "GET/M/11/32/330\r\n", "c\r\n", answer_to_start(1)},
+      {2, "SET/468/0\r\n", "GET/M/11/32/330\r\n", "c\r\n", answer_to_start(2)},
+      {3, "LXa\r\n", "LM\r\n", "LT\r\n", answer_to_start(3)},
+      {4, "ZB1041\x03\r\n" + ack, "C067\x03\r\n", "N078\x03\r\n" + ack_line + ack_line, answer_to_start(4)},
+      {5, "", "GET/M/WI11/WI32/WI330\r\n", "", answer_to_start(5)},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE("level model " + std::to_string(r.model));
     LevelModel = Byte(r.model);
-    if (r.model == 4) peer.On("ZB1041\x03\r\n", {Ack_Frame()}, 1);
+    if (!r.start_answer.isEmpty()) peer.On(Find_Level_Model(r.model).start, {r.start_answer}, 1);
     EXPECT_TRUE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
     EXPECT_EQ(Sent(), r.start + r.request);
     EXPECT_TRUE(Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight));
