@@ -17,8 +17,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/PointList.h"
@@ -168,6 +170,32 @@ class Level_Faults_Job : public Job {
     }
   }
 
+  // Fault_Then_Good_Reading, with `look` run once while the fault's words are up.
+  void Watched_Fault(int model, Fault fault, const Level_Key& key, const std::function<void()>& look) {
+    bool watched = false;
+    messages.while_open = [&](const QString&) {
+      if (!std::exchange(watched, true)) look();
+    };
+    Fault_Then_Good_Reading(model, fault, key);
+    messages.while_open = nullptr;
+    EXPECT_TRUE(watched) << "no words were up";
+  }
+
+  // A new site, then `job` for each level model the table asks for readings,
+  // the model chosen in レベル条件 first.
+  void For_Each_Level_Model(const std::function<void(int)>& job) {
+    Open_Site();
+    const std::vector<int> models = test::Asked_Level_Models();
+    ASSERT_FALSE(models.empty());
+    for (const int model : models) {
+      SCOPED_TRACE("level model " + std::to_string(model));
+      Choose_Level(model);
+      if (HasFatalFailure()) return;
+      job(model);
+      if (HasFatalFailure()) return;
+    }
+  }
+
   // The first reading on the port just opened: where the model's row says
   // the level answers its start, a start left unanswered first.
   void First_Reading(int model, const Level_Key& key) {
@@ -184,15 +212,9 @@ class Level_Faults_Job : public Job {
 // the other by turns. The failed reading's own fields empty (the mode's fields for that
 // reading), the other reading stays, no point is registered.
 TEST_F(Level_Faults_Job, TheInverseRadialLevelPanelEndsEachFaultInWordsAndReadsAgain) {
-  Open_Site();
   const Work_Mode_Handler* mode = Work_Mode_Handler_Of(ModeInverseRadial);
   ASSERT_NE(mode, nullptr);
-  const std::vector<int> models = test::Asked_Level_Models();
-  ASSERT_FALSE(models.empty());
-  for (const int model : models) {
-    SCOPED_TRACE("level model " + std::to_string(model));
-    Choose_Level(model);
-    if (HasFatalFailure()) return;
+  For_Each_Level_Model([&](int model) {
     Menu(QStringLiteral("mnuCalcGyakutora"));
     ASSERT_EQ(WorkMode, ModeInverseRadial);
     Press(Qt::Key_F6);
@@ -213,38 +235,26 @@ TEST_F(Level_Faults_Job, TheInverseRadialLevelPanelEndsEachFaultInWordsAndReadsA
       const int k = turn++ % 2;
       const QString other_reading = Text(QLatin1String(k == 0 ? "TxtLVFs" : "txtLvBs"));
       ASSERT_FALSE(other_reading.isEmpty());
-      // The fault, watched once its words are up.
-      bool watched = false;
-      messages.while_open = [&, k](const QString&) {
-        if (watched) return;
-        watched = true;
+      Watched_Fault(model, fault, keys[k], [&] {
         for (const char16_t* const* f = Reading_Fields_Of(*mode, kinds[k]); f && *f; ++f) {
           const QString field = QString::fromUtf16(*f);
           EXPECT_EQ(Text(field).toStdString(), "") << field.toStdString() << " still shows a figure";
         }
         EXPECT_EQ(Text(QLatin1String(k == 0 ? "TxtLVFs" : "txtLvBs")), other_reading) << "the other reading went";
-      };
-      Fault_Then_Good_Reading(model, fault, keys[k]);
-      messages.while_open = nullptr;
-      EXPECT_TRUE(watched);
+      });
       if (HasFatalFailure()) return;
     }
     EXPECT_EQ(PointCount, points);
-  }
+  });
 }
 
 // 簡易水準測量(器高式) for each level model: the route named, a backsight read
 // (after a start left unanswered, for a level that answers its start), then
-// each fault of a request on the foresight key and a good foresight after it; 保存(F12) writes the route, which holds the good readings and
-// nothing of the faults.
+// each fault of a request on the foresight key and a good foresight after it;
+// 保存(F12) writes the route, which holds the good readings and nothing of
+// the faults.
 TEST_F(Level_Faults_Job, TheLevellingFormBooksOnlyTheGoodReadings) {
-  Open_Site();
-  const std::vector<int> models = test::Asked_Level_Models();
-  ASSERT_FALSE(models.empty());
-  for (const int model : models) {
-    SCOPED_TRACE("level model " + std::to_string(model));
-    Choose_Level(model);
-    if (HasFatalFailure()) return;
+  For_Each_Level_Model([&](int model) {
     const QString route = QStringLiteral("R%1").arg(model);
     int good = 0;
     bool worked = false;
@@ -261,16 +271,10 @@ TEST_F(Level_Faults_Job, TheLevellingFormBooksOnlyTheGoodReadings) {
         before = rows();
         const QStringList booked = Grid_Rows(QStringLiteral("Grid1"));
         // Nothing is booked by the fault: the grid is as it was once its words are up.
-        bool watched = false;
-        messages.while_open = [&](const QString&) {
-          if (watched) return;
-          watched = true;
+        Watched_Fault(model, fault, fs, [&] {
           EXPECT_EQ(Grid_Rows(QStringLiteral("Grid1")), booked) << "the fault booked a row";
           EXPECT_EQ(Text(QStringLiteral("TxtDLvFS")).toStdString(), "");
-        };
-        Fault_Then_Good_Reading(model, fault, fs);
-        messages.while_open = nullptr;
-        EXPECT_TRUE(watched);
+        });
         if (HasFatalFailure()) return;
         ++good;
       }
@@ -294,7 +298,7 @@ TEST_F(Level_Faults_Job, TheLevellingFormBooksOnlyTheGoodReadings) {
     const QString reading = lines[2].section(u',', 1, 1);
     EXPECT_FALSE(reading.isEmpty());
     for (const QString& row : lines.mid(3)) EXPECT_EQ(row.section(u',', 1, 2), u',' + reading);
-  }
+  });
 }
 
 }  // namespace
