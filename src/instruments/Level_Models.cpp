@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <iterator>
+#include <optional>
 
 #include "core/Numbers.h"
 #include "instruments/Topcon.h"
@@ -11,7 +12,38 @@ namespace {
 
 constexpr char Etx = '\x03';
 
-Double Number(const QByteArray& bytes) { return Parse_Double(QString::fromLatin1(bytes)); }
+// A reading's figure as the level wrote it, blanks around it allowed; empty
+// or any other character is no figure (a garbled digit must not become a
+// staff reading).
+std::optional<Double> Figure(const QByteArray& bytes) {
+  const QByteArray t = bytes.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  return Parse_Double_Strict(QString::fromLatin1(t));
+}
+
+// A line that should hold a reading but does not read: told, the input
+// emptied, the request ended.
+Level_Line Unreadable(bool acknowledge) {
+  Level_Line out;
+  out.outcome = Level_Outcome::Error;
+  out.acknowledge = acknowledge;
+  out.flush_input = true;
+  out.sound = 2;
+  out.message = QStringLiteral("レベルから正しく読めないデータが届きました。もう一度測定してください。");
+  return out;
+}
+
+// The line's reading from its two figures, or the unreadable line's outcome.
+Level_Line Reading_Of(std::optional<Double> reading, std::optional<Double> distance, Double scale_reading,
+                      Double scale_distance, bool acknowledge) {
+  if (!reading || !distance) return Unreadable(acknowledge);
+  Level_Line out;
+  out.outcome = Level_Outcome::Reading;
+  out.acknowledge = acknowledge;
+  out.reading = *reading * scale_reading;
+  out.distance = *distance * scale_distance;
+  return out;
+}
 
 Level_Line Parse_Nothing(const QByteArray&) { return {}; }
 
@@ -46,10 +78,7 @@ Level_Line Parse_Gsi(const QByteArray& line) {
     case 8: factor = 0.00001; break;
     default: return out;  // feet or another unit: no staff reading to take
   }
-  out.outcome = Level_Outcome::Reading;
-  out.distance = Number(w2.mid(7, 8)) * 0.001;
-  out.reading = Number(w3.mid(7, 8)) * factor;
-  return out;
+  return Reading_Of(Figure(w3.mid(7, 8)), Figure(w2.mid(7, 8)), factor, 0.001, false);
 }
 
 // An error the level reports instead of a reading, with its code.
@@ -74,10 +103,7 @@ Level_Line Parse_Sdl30(const QByteArray& line) {
     out.outcome = Level_Outcome::End_Event;
     return out;
   }
-  out.outcome = Level_Outcome::Reading;
-  out.reading = Number(value.left(comma));
-  out.distance = Number(value.mid(comma + 1).split(',').value(0));
-  return out;
+  return Reading_Of(Figure(value.left(comma)), Figure(value.mid(comma + 1).split(',').value(0)), 1, 1, false);
 }
 
 Level_Line Parse_Dl103(const QByteArray& line) {
@@ -94,18 +120,8 @@ Level_Line Parse_Dl103(const QByteArray& line) {
   if (at < 0) return out;
   QByteArray data = line.mid(at);
   if (data.endsWith(Etx)) data.chop(1);
-  out.acknowledge = true;
-  if (data.size() < 21 || Check_Topcon_Bcc(data + Etx) == 0) {
-    out.outcome = Level_Outcome::Error;
-    out.flush_input = true;
-    out.sound = 2;
-    out.message = QStringLiteral("レベルから正しく読めないデータが届きました。もう一度測定してください。");
-    return out;
-  }
-  out.outcome = Level_Outcome::Reading;
-  out.reading = Number(data.mid(4, 9));
-  out.distance = Number(data.mid(13, 8));
-  return out;
+  if (data.size() < 21 || Check_Topcon_Bcc(data + Etx) == 0) return Unreadable(true);
+  return Reading_Of(Figure(data.mid(4, 9)), Figure(data.mid(13, 8)), 1, 1, true);
 }
 
 // The DL-103 speaks Topcon frames: the command, its three-digit XOR check,

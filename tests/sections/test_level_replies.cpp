@@ -42,6 +42,8 @@ class Level_Replies : public ::testing::Test {
 TEST_F(Level_Replies, ParsesEachModelsLine) {
   struct Case { int model; const char* line; Level_Outcome outcome; Double distance; Double reading;
                 const char* actions; };
+  const char* unreadable = "flush|refused|sound 2|msg レベルから正しく読めないデータが届きました。もう一度測定してください。";
+  const char* ack_unreadable = "ack|flush|refused|sound 2|msg レベルから正しく読めないデータが届きました。もう一度測定してください。";
   const Case cases[] = {
       {1, "110001+00000A01 32...0+00012345 330..6+00012345", Level_Outcome::Reading, 12.345, 1.2345, ""},
       {2, "110001+00000A01 32...0+00012345 330..8+00123450", Level_Outcome::Reading, 12.345, 1.2345, ""},
@@ -65,6 +67,17 @@ TEST_F(Level_Replies, ParsesEachModelsLine) {
       {4, "DLE", Level_Outcome::Error, 0, 0,
        "send N078%03%0D%0A|ack|refused|sound 2|msg レベルの測定エラーです（DLE）。もう一度測定してください。"},
       {0, "LM 1.2345,25.678", Level_Outcome::Nothing, 0, 0, ""},
+      // A figure that does not read is no reading (it was taken as 0, or as
+      // its digits before the fault): every figure of every reply form.
+      {1, "110001+00000A01 32...0+0001x345 330..6+00012345", Level_Outcome::Error, 0, 0, unreadable},
+      {2, "110001+00000A01 32...0+00012345 330..8+0012O450", Level_Outcome::Error, 0, 0, unreadable},
+      {5, "110001+00000A01 32...0+00012345 330..0+0000-234", Level_Outcome::Error, 0, 0, unreadable},
+      {3, "LM 1.2x45,25.678", Level_Outcome::Error, 0, 0, unreadable},
+      {3, "LM ,25.678", Level_Outcome::Error, 0, 0, unreadable},
+      {3, "LM 1.2345,", Level_Outcome::Error, 0, 0, unreadable},
+      {3, "LM 1.2345,25.6.8", Level_Outcome::Error, 0, 0, unreadable},
+      {4, "DL1, 1.2#4500  25.678042\x03", Level_Outcome::Error, 0, 0, ack_unreadable},
+      {4, "DL1, 1.234500  25.67@066\x03", Level_Outcome::Error, 0, 0, ack_unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
