@@ -47,10 +47,11 @@ bool Room_For_Vertices(Long more) { return DxfVertexCount + DxfPointCount + more
 // two longer than its count as Set_Dxf_Counts keeps them, but grown by an
 // eighth at a time rather than by each element: the slots past a count stay
 // as a new list's are. Import_Dxf_Bytes puts the lists back to their counts.
-void Grow_Dxf_Counts(Long lines, Long vertices, Long points) {
+[[gnu::always_inline]] inline void Grow_Dxf_Counts(Long lines, Long vertices, Long points) {
   auto grow = [](auto& list, Long count) {
     const std::size_t need = std::size_t(count) + 2;
-    if (list.size() < need) list.resize(std::max(need, list.size() + list.size() / 8 + 64));
+    if (list.size() < need) [[unlikely]]
+      list.resize(std::max(need, list.size() + list.size() / 8 + 64));
   };
   grow(DxfLines, lines);
   grow(DxfVertices, vertices);
