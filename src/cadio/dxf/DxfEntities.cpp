@@ -256,46 +256,6 @@ Double Normalize(Double a) {
   return a;
 }
 
-// What one pass over a drawing's bytes tells: whether a NUL stands in
-// them, and where the last "ENTITIES" or "BLOCKS" in them begins (npos for
-// none). Both names end in an S, which the numbers of a drawing's entities
-// never hold: the NULs and S's are found 16 bytes at a time and each S is
-// read back.
-struct Byte_Scan {
-  bool nul = false;
-  std::size_t last_name = Bytes::npos;
-};
-
-Byte_Scan Scan_Bytes(Bytes text) {
-  Byte_Scan scan;
-  const char* const s = text.data();
-  const std::size_t n = text.size();
-  auto hit = [&](std::size_t at) {
-    if (s[at] == '\0') {
-      scan.nul = true;
-      return;
-    }
-    for (const Bytes name : {Bytes("ENTITIES"), Bytes("BLOCKS")}) {
-      const std::size_t len = name.size();
-      if (at + 1 >= len && text.substr(at + 1 - len, len) == name &&
-          (scan.last_name == Bytes::npos || at + 1 - len > scan.last_name))
-        scan.last_name = at + 1 - len;
-    }
-  };
-  std::size_t p = 0;
-#if BROLVEX_SSE2
-  const __m128i letter = _mm_set1_epi8('S'), nul = _mm_setzero_si128();
-  for (; p + 16 <= n; p += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
-    unsigned hits = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, letter), _mm_cmpeq_epi8(b, nul))));
-    for (; hits != 0; hits &= hits - 1) hit(p + unsigned(__builtin_ctz(hits)));
-  }
-#endif
-  for (; p < n; ++p)
-    if (s[p] == 'S' || s[p] == '\0') hit(p);
-  return scan;
-}
-
 // The group pairs of the bytes from a position on.
 class Group_Reader {
  public:
@@ -681,9 +641,8 @@ struct Carry {
 
 class Reader {
  public:
-  Reader(Bytes text, const Byte_Scan& scan, const Dxf_Read_Options& o, Dxf_Read_Result& r,
-         const std::function<void(const Dxf_Element&)>& take)
-      : text_(text), scan_(scan), o_(o), r_(r), take_(take) {}
+  Reader(Bytes text, const Dxf_Read_Options& o, Dxf_Read_Result& r, const std::function<void(const Dxf_Element&)>& take)
+      : text_(text), o_(o), r_(r), take_(take) {}
 
   void Run() {
     // The blocks first, wherever they stand, and where the last ENTITIES
@@ -711,7 +670,7 @@ class Reader {
         if (name == Bytes("ENTITIES")) {
           entities = g.Position();
           have_entities = true;
-          read_entities = !Named_After(entities);
+          read_entities = !Named_After(entities, "ENTITIES", "BLOCKS");
         }
         if (read_entities && entities == g.Position()) {
           whole = Read_Entities(g);
@@ -749,8 +708,23 @@ class Reader {
   // Where the bytes end.
   const char* Limit() const { return text_.data() + text_.size(); }
 
-  // Whether "ENTITIES" or "BLOCKS" stands anywhere in the bytes from `from` on.
-  bool Named_After(std::size_t from) const { return scan_.last_name != Bytes::npos && scan_.last_name >= from; }
+  // Whether either name stands anywhere in the bytes from `from` on. Both
+  // end in an S, which the numbers of a drawing's entities never hold: the
+  // bytes are scanned for it once, each one found read back.
+  bool Named_After(std::size_t from, Bytes name, Bytes other) const {
+    const char* const begin = text_.data();
+    const char* at = begin + from;
+    const char* const end = begin + text_.size();
+    while (at < end) {
+      const char* s = static_cast<const char*>(std::memchr(at, 'S', std::size_t(end - at)));
+      if (!s) return false;
+      const std::size_t upto = std::size_t(s - begin) + 1;
+      for (const Bytes n : {name, other})
+        if (upto >= from + n.size() && text_.substr(upto - n.size(), n.size()) == n) return true;
+      at = s + 1;
+    }
+    return false;
+  }
 
   // The entities of the ENTITIES section from the reader's place on, given;
   // false when the end of the file cut it off.
@@ -1085,7 +1059,6 @@ class Reader {
   }
 
   Bytes text_;
-  const Byte_Scan scan_;
   const Dxf_Read_Options& o_;
   Dxf_Read_Result& r_;
   const std::function<void(const Dxf_Element&)>& take_;
@@ -1110,11 +1083,9 @@ Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Option
     size = MaxDxfBytes;
     r.capped = true;
   }
-  const Bytes text(bytes.constData(), std::size_t(size));
-  const Byte_Scan scan = Scan_Bytes(text);
   // No line of a text DXF holds a NUL; a line with one reads only up to it.
-  r.damaged = scan.nul;
-  Reader(text, scan, options, r, take).Run();
+  r.damaged = std::memchr(bytes.constData(), 0, std::size_t(size)) != nullptr;
+  Reader(Bytes(bytes.constData(), std::size_t(size)), options, r, take).Run();
   return r;
 }
 
