@@ -55,16 +55,6 @@ struct Piece {
   std::uint32_t Pen_Index() const { return word >> 4; }
 };
 
-// std::floor(x) as a whole number, for the cells of the millions of pieces
-// an index is built of: without a call, as the processors this is built
-// for have no instruction that rounds down. Exact: a double of 2^52 or more
-// is whole already.
-inline Pix Floor_Whole(Double x) {
-  if (!(std::fabs(x) < 4503599627370496.0)) return Pix(std::floor(x));
-  const Pix t = Pix(x);
-  return Double(t) > x ? t - 1 : t;
-}
-
 // The loose grid over the local coordinates (u north, v east).
 struct Loose_Grid {
   struct Level {
@@ -101,8 +91,12 @@ struct Loose_Grid {
     std::size_t l = 0;
     while (l + 1 < levels.size() && !(extent <= levels[l].size)) ++l;
     const Level& L = levels[l];
-    const Pix iu = std::clamp<Pix>(Floor_Whole((u - min_u) / L.size), 0, L.nu - 1);
-    const Pix iv = std::clamp<Pix>(Floor_Whole((v - min_v) / L.size), 0, L.nv - 1);
+    // Every item lies within the grid's box, give or take a rounding: its
+    // places from the box's corner are never below -1, where cutting off
+    // the fraction rounds down as std::floor does once the first cell is
+    // the least (and costs no call, millions of times a build).
+    const Pix iu = std::clamp<Pix>(Pix((u - min_u) / L.size), 0, L.nu - 1);
+    const Pix iv = std::clamp<Pix>(Pix((v - min_v) / L.size), 0, L.nv - 1);
     return std::uint32_t(L.first + std::size_t(iu * L.nv + iv));
   }
   // visit(first, end) for the runs of items whose cells lie within half a
