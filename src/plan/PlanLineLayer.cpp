@@ -864,8 +864,8 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   // cell's count of pieces gives where its pieces begin; the pieces are
   // then taken in the source's order within each pen (one run through the
   // source for each pen) and their numbers put at their cells' next places.
-  // The counts and places are one word a cell, which the second-level cache
-  // holds for a drawing of a million lines; the pieces and their vertices
+  // The counts and places are one word a cell (the second-level cache holds
+  // those of a hundred thousand pieces); the pieces and their vertices
   // are then written in the index's order, their vertices read from the
   // source where they stand (reads that do not wait on each other).
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
