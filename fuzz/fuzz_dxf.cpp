@@ -1,12 +1,16 @@
 // The DXF readers: any bytes as a drawing for the parts dialog's reader, the
 // entity stream with LINEs read directly and as any entity (the same elements),
+// a coordinate as the standard library reads its text,
 // and the import into the background and into line data, blocks and inserts
 // included; and any bytes as the three background site files. The seeds in
 // regressions/dxf are blocks that insert each other (a chain eight deep, ten
 // inserts each, and a wide fan): each must stay far inside the time-out.
 #include <QImage>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "Fuzz_Support.h"
 #include "cadio/dxf/DxfBackground.h"
@@ -50,6 +54,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (std::memcmp(&x.x1, &y.x1, sizeof(Double) * 4) != 0 || x.colour != y.colour || x.line_type != y.line_type ||
           x.source != y.source || x.in_block != y.in_block)
         std::abort();
+    }
+  }
+
+  // The first line of the bytes as a coordinate reads as the standard
+  // library reads the line's text, blanks at its ends trimmed: 0 where that
+  // is no finite number.
+  {
+    std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    text = text.substr(0, text.find('\n'));
+    if (text.find('\0') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
+      auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+      while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+      while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+      const QByteArray line = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n" +
+                              QByteArray(text.data(), qsizetype(text.size())) +
+                              "\r\n20\r\n0\r\n11\r\n0\r\n21\r\n0\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+      std::string_view exact = text;
+      if (!exact.empty() && exact.front() == '+') exact.remove_prefix(1);
+      double expected = 0;
+      const auto [end, ec] = std::from_chars(exact.data(), exact.data() + exact.size(), expected);
+      if (ec != std::errc() || end != exact.data() + exact.size() || !std::isfinite(expected)) expected = 0;
+      const Dxf_Read_Result r = Read_Dxf_Entities(line, {});
+      if (r.elements.size() != 1 || std::memcmp(&r.elements[0].y1, &expected, sizeof expected) != 0) std::abort();
     }
   }
 

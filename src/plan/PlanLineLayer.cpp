@@ -91,8 +91,12 @@ struct Loose_Grid {
     std::size_t l = 0;
     while (l + 1 < levels.size() && !(extent <= levels[l].size)) ++l;
     const Level& L = levels[l];
-    const Pix iu = std::clamp<Pix>(Pix(std::floor((u - min_u) / L.size)), 0, L.nu - 1);
-    const Pix iv = std::clamp<Pix>(Pix(std::floor((v - min_v) / L.size)), 0, L.nv - 1);
+    // Every item lies within the grid's box, give or take a rounding: its
+    // places from the box's corner are never below -1, where cutting off
+    // the fraction rounds down as std::floor does once the first cell is
+    // the least (and costs no call, millions of times a build).
+    const Pix iu = std::clamp<Pix>(Pix((u - min_u) / L.size), 0, L.nu - 1);
+    const Pix iv = std::clamp<Pix>(Pix((v - min_v) / L.size), 0, L.nv - 1);
     return std::uint32_t(L.first + std::size_t(iu * L.nv + iv));
   }
   // visit(first, end) for the runs of items whose cells lie within half a
@@ -857,34 +861,28 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   }
 
   // The solid pieces sorted by cell, then pen, then source order. Each
-  // cell's count of pieces and of vertices gives where its pieces and their
-  // vertices begin; the pieces are then taken in the source's order within
-  // each pen (one run through the source for each pen) and put, with their
-  // vertices, at their cells' next places: the source is read in order and
-  // the index's places are written out of order, which does not wait.
+  // cell's count of pieces gives where its pieces begin; the pieces are
+  // then taken in the source's order within each pen (one run through the
+  // source for each pen) and their numbers put at their cells' next places.
+  // The counts and places are one word a cell (the second-level cache holds
+  // those of a hundred thousand pieces); the pieces and their vertices
+  // are then written in the index's order, their vertices read from the
+  // source where they stand (reads that do not wait on each other).
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
     const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
-    struct Cell_Places {
-      std::uint32_t piece = 0, vertex = 0;
-    };
-    std::vector<Cell_Places> next(cells);
+    std::vector<std::uint32_t>& next = ix->grid.start;
     std::vector<std::uint32_t> cell_key(n);
+    std::size_t vertices = 0;
     for (std::size_t p = 0; p < n; ++p) {
       const std::uint32_t c = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
       cell_key[p] = c;
-      ++next[c].piece;
-      next[c].vertex += (raw[p].word & 15) + 2;
+      ++next[c];
+      vertices += (raw[p].word & 15) + 2;
     }
-    std::uint32_t pieces = 0, vertices = 0;
-    for (std::size_t c = 0; c < cells; ++c) {
-      ix->grid.start[c] = pieces;
-      const Cell_Places counted = next[c];
-      next[c] = {pieces, vertices};
-      pieces += counted.piece;
-      vertices += counted.vertex;
-    }
-    ix->grid.start[cells] = pieces;
+    std::uint32_t pieces = 0;
+    for (std::size_t c = 0; c < cells; ++c) pieces += std::exchange(next[c], pieces);
+    next[cells] = pieces;
     // The pieces in the order of their pens, each pen's in the source's.
     std::vector<std::uint32_t> by_pen;
     if (ix->pens.size() > 1) {
@@ -894,22 +892,36 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       by_pen.resize(n);
       for (std::size_t p = 0; p < n; ++p) by_pen[pen_next[raw[p].word >> 4]++] = std::uint32_t(p);
     }
-    ix->pieces.resize(n);
-    ix->xy.resize(2 * std::size_t(vertices));
-    float* const out = ix->xy.data();
+    std::vector<std::uint32_t> order(n);
     for (std::size_t k = 0; k < n; ++k) {
       const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
-      const Raw& r = raw[p];
-      Cell_Places& at = next[cell_key[p]];
-      ix->pieces[at.piece++] = {at.vertex, r.word};
+      order[next[cell_key[p]]++] = p;
+    }
+    // Each cell's next place is now the next cell's first: moved back one.
+    for (std::size_t c = cells; c > 0; --c) next[c] = next[c - 1];
+    next[0] = 0;
+    std::vector<std::uint32_t>().swap(cell_key);
+    std::vector<std::uint32_t>().swap(by_pen);
+    ix->pieces.resize(n);
+    ix->xy.resize(2 * vertices);
+    float* to = ix->xy.data();
+    std::uint32_t vertex = 0;
+    // The pieces a few places on are asked for ahead, and the vertices of
+    // those nearer, so that the reads of several pieces are under way at once.
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + 2 * Ahead < n) __builtin_prefetch(&raw[order[k + 2 * Ahead]]);
+      if (k + Ahead < n) __builtin_prefetch(s.xy + 2 * std::size_t(raw[order[k + Ahead]].source));
+      const Raw& r = raw[order[k]];
+      ix->pieces[k] = {vertex, r.word};
       const Double* from = s.xy + 2 * std::size_t(r.source);
-      float* to = out + 2 * std::size_t(at.vertex);
       const std::uint32_t m = (r.word & 15) + 2;
       for (std::uint32_t j = 0; j < m; ++j) {
         to[2 * j] = local_u(from[2 * j]);
         to[2 * j + 1] = local_v(from[2 * j + 1]);
       }
-      at.vertex += m;
+      to += 2 * m;
+      vertex += m;
     }
   }
   std::vector<Raw>().swap(raw);

@@ -589,6 +589,37 @@ TEST_F(DxfBackgroundDrawing, AViewOfACornerVisitsOnlyThePiecesNearIt) {
   }
 }
 
+// A line at any edge or corner of the background is drawn in a view of it
+// alone, a view smaller than half a cell of the index: each line is listed
+// in the cell that holds it, the first and last rows and columns included.
+TEST_F(DxfBackgroundDrawing, ALineAtEachEdgeIsDrawnInAViewOfItAlone) {
+  // 100 x 100 separate lines of 0.5 m, one every 2 m over 200 m: cells of
+  // some 2.8 m.
+  const Long side = 100, lines = side * side;
+  Set_Dxf_Counts(lines, 2 * lines, 0);
+  for (Long i = 0; i < lines; ++i) {
+    const Double x = 2.0 * Double(i / side), y = 2.0 * Double(i % side);
+    DxfVertices[std::size_t(2 * i + 1)] = {x, y};
+    DxfVertices[std::size_t(2 * i + 2)] = {x + 0.3, y + 0.4};
+    DxfLines[std::size_t(i + 1)] = {0x0000FF, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+  }
+  Dxf_Background_Changed();
+  const Double far = 2.0 * Double(side - 1);
+  const struct {
+    const char* what;
+    Double x, y;   // the line's first end
+  } edges[] = {{"the first corner", 0, 0},          {"the last corner", far, far}, {"first x, last y", 0, far},
+               {"last x, first y", far, 0},         {"first x", 0, 100},           {"last x", far, 100},
+               {"first y", 100, 0},                 {"last y", 100, far},          {"the middle", 100, 100}};
+  for (const auto& e : edges) {
+    SCOPED_TRACE(e.what);
+    Set_View_Window(0, e.x + 0.1, e.y + 0.15, e.x + 0.2, e.y + 0.25);
+    PicMain_Picture().Clear(0xFFFFFF);
+    Draw_Dxf_Background(PicMain_Picture());
+    EXPECT_TRUE(Colour_Near(e.x + 0.15, e.y + 0.2, 0x0000FF));
+  }
+}
+
 // A redraw of the plan after a point was added starts from its kept picture
 // while the background is shown and has not changed, and gives the pixels of
 // a full redraw; a change of the background's lists draws it all again.

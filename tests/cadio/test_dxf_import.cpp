@@ -21,6 +21,7 @@
 #include "core/State.h"
 #include "plan/CadStore.h"
 #include "plan/MapImages.h"
+#include "plan/PlanLineLayer.h"
 #include "plot/Drawing.h"
 
 namespace brolvex {
@@ -202,6 +203,46 @@ TEST_F(DxfImport, BinaryAndMissingFilesChangeNothing) {
   CancelFlag = 0;
   EXPECT_EQ(DxfLineCount, 1);
   EXPECT_EQ(DxfVertexCount, 2);
+}
+
+// Whatever an import adds to the background, and onto whatever background,
+// each list ends two past its count, those two slots as a new list's; an
+// import that adds nothing leaves the lists unchanged and notes no change.
+TEST_F(DxfImport, EachBackgroundListEndsTwoPastItsCount) {
+  QStringList many;
+  for (int i = 0; i < 150; ++i) many += Line(i, 0, i + 1, 0) + Point(i, 1);
+  const struct {
+    const char* what;
+    QStringList before, entities;
+    Long lines, vertices, points;
+    bool noted;   // a change of the lists noted
+  } cases[] = {
+      {"lines", {}, Line(0, 0, 1, 1) + Line(5, 5, 6, 6), 2, 4, 0, true},
+      {"points", {}, Point(1, 1) + Point(2, 2) + Point(3, 3), 0, 0, 3, true},
+      {"more than a block of each", {}, many, 1, 151, 150, true},
+      {"both onto a background", Line(0, 0, 1, 1) + Point(9, 9), Line(5, 5, 6, 6) + Point(1, 2), 2, 4, 2, true},
+      {"nothing onto a background", Line(0, 0, 1, 1) + Point(9, 9), {"0", "TEXT"}, 1, 2, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear_Dxf_Background();
+    if (!c.before.isEmpty()) Import(c.before);
+    const std::uint64_t changes = Background_Layer_Changes();
+    Import(c.entities);
+    EXPECT_EQ(DxfLineCount, c.lines);
+    EXPECT_EQ(DxfVertexCount, c.vertices);
+    EXPECT_EQ(DxfPointCount, c.points);
+    EXPECT_EQ(DxfLines.size(), std::size_t(c.lines) + 2);
+    EXPECT_EQ(DxfVertices.size(), std::size_t(c.vertices) + 2);
+    EXPECT_EQ(DxfPoints.size(), std::size_t(c.points) + 2);
+    const DxfLineRec& tail = DxfLines.back();
+    EXPECT_EQ(tail.Color, 0);
+    EXPECT_EQ(tail.Width, 1);
+    EXPECT_EQ(tail.LastVertex, 0);
+    EXPECT_EQ(DxfVertices.back().X, 0);
+    EXPECT_EQ(DxfPoints.back().Y, 0);
+    EXPECT_EQ(Background_Layer_Changes() != changes, c.noted);
+  }
 }
 
 // A circle in a block that an insert scales 6 by 2 is drawn as its ellipse,

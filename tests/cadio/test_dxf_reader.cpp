@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cadio/dxf/DxfEntities.h"
 #include "cadio/dxf/DxfPartReader.h"
@@ -628,6 +631,81 @@ TEST(DxfEntities, CoordinatesAreTheNearestDoubles) {
     for (const double read : {r.elements[0].y1, r.elements[0].x2}) {
       EXPECT_EQ(read, expected);
       EXPECT_EQ(std::signbit(read), std::signbit(expected));
+    }
+  }
+}
+
+// The value the standard library reads from a group's text as the reader
+// trims it (blanks at either end), 0 for a text that is not wholly a finite
+// number; a leading + is taken.
+double Exact_Number(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(v) ? v : 0;
+}
+
+// Many numbers of the forms drawings write, and of every other: one to
+// seventeen digits, the point anywhere or nowhere, a sign or none, leading
+// zeros, exponents, blanks, inner signs and points, infinities. Each reads
+// bit for bit as the standard library reads it, in LINEs read directly and
+// as any entity, in a file whose values stand at every distance from its end.
+TEST(DxfEntities, NumbersReadAsTheExactParserReadsThem) {
+  std::vector<std::string> texts = {
+      "1e5", "1E-3", "-2.5e+10", "+1.5e2", "1e400", "-1e400", "1e-400", "4.9e-324", "1.7976931348623157e308",
+      " 1.5", "1.5 ", " -12.25\t", "1 .5", "1. 5", "--1", "+-1", "-+1", ".", "-.", "+.", "1.", ".5", "-0",
+      "-0.0", "+0", "0.", "00000000000000000001", "0000000000000000.5", "123456789012345678",
+      "0.1234567890123456789", "9007199254740993", "9007199254740992.5", "999999999999999.9", "inf", "-nan",
+      "nan", "0x10", "1_0", "1,5", "1.2.3", "12-3", "1e", "e5", "-1234.5678", "1234.5678", "-9999.99999999"};
+  std::uint64_t seed = 93;
+  auto next = [&](std::uint64_t n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return (seed >> 33) % n;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    const std::uint64_t sign = next(8);
+    if (sign == 0) t += '+';
+    if (sign >= 5) t += '-';
+    const std::uint64_t whole = next(10), after = next(4) == 0 ? next(18) : next(10);
+    for (std::uint64_t k = 0; k < whole; ++k) t += char('0' + (k == 0 && next(4) == 0 ? 0 : next(10)));
+    if (after > 0 || next(6) == 0) t += '.';
+    for (std::uint64_t k = 0; k < after; ++k) t += char('0' + next(10));
+    texts.push_back(t);
+  }
+  QStringList entities;
+  for (const std::string& t : texts)
+    entities += QStringList{"0", "LINE", "10", QString::fromStdString(t), "20", "0", "11", "1", "21", QString::fromStdString(t)};
+  const QByteArray whole_file = Dxf(entities);
+  for (const bool direct : {true, false}) {
+    SCOPED_TRACE(direct ? "read directly" : "read as any entity");
+    Dxf_Read_Options o;
+    o.direct_lines = direct;
+    const auto r = Read_Dxf_Entities(whole_file, o);
+    ASSERT_EQ(r.elements.size(), texts.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < texts.size() && wrong < 10; ++i) {
+      const double expected = Exact_Number(texts[i]);
+      for (const double read : {r.elements[i].y1, r.elements[i].x2}) {
+        if (std::memcmp(&read, &expected, sizeof read) == 0) continue;
+        ++wrong;
+        ADD_FAILURE() << "\"" << texts[i] << "\" read as " << read << ", not " << expected;
+      }
+    }
+  }
+  // The last values of a file, each at its own distance from the end: a
+  // file cut after the last value line, the value line's own end left on.
+  for (const char* t : {"-1234.5678", "1.25", "+7", "12345678.123456", "1e3", "-0"}) {
+    SCOPED_TRACE(t);
+    for (int pad = 0; pad < 40; ++pad) {
+      const QByteArray file = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n" +
+                              QByteArray(t) + "\r\n0\r\nENDSEC\r\n999\r\n" + QByteArray(pad, 'x') + "\r\n";
+      const auto r = Read_Dxf_Entities(file, {});
+      ASSERT_EQ(r.elements.size(), 1u);
+      const double expected = Exact_Number(t), read = r.elements[0].x2;
+      EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << pad << ": " << read;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "cadio/dxf/DxfEntities.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -113,7 +114,7 @@ bool Plain_Decimal(Bytes s, Double& v) {
 
 #if BROLVEX_SSE2
 // The bits of the 16 bytes at `p` that are digits.
-inline unsigned Digit_Mask(const char* p) {
+[[gnu::always_inline]] inline unsigned Digit_Mask(const char* p) {
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return unsigned(_mm_movemask_epi8(
       _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)))));
@@ -123,7 +124,7 @@ inline unsigned Digit_Mask(const char* p) {
 // readable from `p` on: eight at a time, each eight as one word.
 // The number of the first `take` (0 to 8) digits of the eight bytes `v`
 // (the first in its lowest byte).
-inline std::uint64_t Eight_Digits(std::uint64_t v, unsigned take) {
+[[gnu::always_inline]] inline std::uint64_t Eight_Digits(std::uint64_t v, unsigned take) {
   if (take == 0) return 0;
   // The digits' values, moved up so that the bytes after them drop out
   // and the ones below are leading zeros.
@@ -134,7 +135,7 @@ inline std::uint64_t Eight_Digits(std::uint64_t v, unsigned take) {
          32;
 }
 
-inline std::uint64_t Digits_Value(const char* p, unsigned count) {
+[[gnu::always_inline]] inline std::uint64_t Digits_Value(const char* p, unsigned count) {
   auto eight = [](const char* at, unsigned take) -> std::uint64_t {
     std::uint64_t v;
     std::memcpy(&v, at, 8);
@@ -147,7 +148,7 @@ inline std::uint64_t Digits_Value(const char* p, unsigned count) {
 // Plain_Decimal for a value with at least 32 bytes readable from its start:
 // its digits and point told apart in one compare. 1 read, 0 no plain
 // decimal, -1 left to Plain_Decimal.
-inline int Plain_Decimal_Quick(Bytes s, Double& v) {
+[[gnu::always_inline]] inline int Plain_Decimal_Quick(Bytes s, Double& v) {
   static constexpr std::uint64_t Tens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
                                            1000000000, 10000000000, 100000000000, 1000000000000,
                                            10000000000000, 100000000000000, 1000000000000000};
@@ -191,9 +192,8 @@ inline int Plain_Decimal_Quick(Bytes s, Double& v) {
 }
 #endif
 
-// A group value as a number: 0 for anything that is not wholly a finite one.
-// `limit` is where the bytes the value lies in end.
-Double Number(Bytes s, const char* limit) {
+// Number's reading of any form.
+[[gnu::noinline]] Double Number_Of_Any_Form(Bytes s, const char* limit) {
   Double plain = 0;
 #if BROLVEX_SSE2
   if (limit - s.data() >= 32) {
@@ -212,6 +212,18 @@ Double Number(Bytes s, const char* limit) {
   double v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v) ? v : 0.0;
+}
+
+// A group value as a number: 0 for anything that is not wholly a finite one.
+// `limit` is where the bytes the value lies in end. The plain decimals most
+// files write are read where the value is used, with no call; any other
+// form is left to Number_Of_Any_Form.
+[[gnu::always_inline]] inline Double Number(Bytes s, const char* limit) {
+#if BROLVEX_SSE2
+  Double v;
+  if (limit - s.data() >= 32 && Plain_Decimal_Quick(s, v) > 0) return v;
+#endif
+  return Number_Of_Any_Form(s, limit);
 }
 
 // A group value as a whole number when it is one of int's range; else the fallback.
@@ -1084,7 +1096,9 @@ Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Option
   return r;
 }
 
-Long Dxf_Color_To_Rgb(Long n) {
+namespace {
+
+Long Colour_Of_Number(Long n) {
   auto rgb = [](int r, int g, int b) { return Long(r) | (Long(g) << 8) | (Long(b) << 16); };
   switch (n) {
     case 1: case 10: case 256: case 257: return rgb(255, 0, 0);
@@ -1121,6 +1135,18 @@ Long Dxf_Color_To_Rgb(Long n) {
     default: r = v; g = p; b = q; break;
   }
   return rgb(int(r), int(g), int(b));
+}
+
+}  // namespace
+
+Long Dxf_Color_To_Rgb(Long n) {
+  // The numbers a drawing gives, worked out once: an import asks for one a segment.
+  static const auto table = [] {
+    std::array<Long, 258> t{};
+    for (std::size_t k = 0; k < t.size(); ++k) t[k] = Colour_Of_Number(Long(k));
+    return t;
+  }();
+  return n >= 0 && std::size_t(n) < table.size() ? table[std::size_t(n)] : Colour_Of_Number(n);
 }
 
 }  // namespace brolvex

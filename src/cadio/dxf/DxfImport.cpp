@@ -43,6 +43,24 @@ void Fit_Point(Integer fit_mode, Double rotation, Double& x, Double& y) {
 
 bool Room_For_Vertices(Long more) { return DxfVertexCount + DxfPointCount + more <= MaxDxfBackgroundVertices; }
 
+// The background's counts raised for what an adder adds, each list at least
+// two longer than its count as Set_Dxf_Counts keeps them, but grown by an
+// eighth at a time rather than by each element: the slots past a count stay
+// as a new list's are. Import_Dxf_Bytes puts the lists back to their counts.
+[[gnu::always_inline]] inline void Grow_Dxf_Counts(Long lines, Long vertices, Long points) {
+  auto grow = [](auto& list, Long count) {
+    const std::size_t need = std::size_t(count) + 2;
+    if (list.size() < need) [[unlikely]]
+      list.resize(std::max(need, list.size() + list.size() / 8 + 64));
+  };
+  grow(DxfLines, lines);
+  grow(DxfVertices, vertices);
+  grow(DxfPoints, points);
+  DxfLineCount = lines;
+  DxfVertexCount = vertices;
+  DxfPointCount = points;
+}
+
 // The sweep of an arc from `start` to `end` (radians; both 0 for a circle),
 // with the end a circle takes and whether it is a full circle.
 struct Arc_Sweep {
@@ -90,7 +108,7 @@ void Add_Dxf_Segment(Integer fit_mode, Double x1, Double y1, Double x2, Double y
         State.has_end = false;
         return;
       }
-      Set_Dxf_Counts(DxfLineCount, DxfVertexCount + 1, DxfPointCount);
+      Grow_Dxf_Counts(DxfLineCount, DxfVertexCount + 1, DxfPointCount);
       DxfVertices[DxfVertexCount] = {x2, y2};
       DxfLines[DxfLineCount].LastVertex = DxfVertexCount;
     } else {
@@ -99,7 +117,7 @@ void Add_Dxf_Segment(Integer fit_mode, Double x1, Double y1, Double x2, Double y
         State.has_end = false;
         return;
       }
-      Set_Dxf_Counts(DxfLineCount + 1, DxfVertexCount + 2, DxfPointCount);
+      Grow_Dxf_Counts(DxfLineCount + 1, DxfVertexCount + 2, DxfPointCount);
       DxfLineRec& r = DxfLines[DxfLineCount];
       r.Color = Dxf_Color_To_Rgb(colour);
       r.Style = 0;
@@ -170,7 +188,7 @@ void Add_Dxf_Point(Integer fit_mode, Double x, Double y, Double rotation) {
       ++State.lost;
       return;
     }
-    Set_Dxf_Counts(DxfLineCount, DxfVertexCount, DxfPointCount + 1);
+    Grow_Dxf_Counts(DxfLineCount, DxfVertexCount, DxfPointCount + 1);
     DxfPoints[DxfPointCount] = {x, y};
     return;
   }
@@ -210,6 +228,7 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
     DxfVertices.reserve(std::min(most, DxfVertices.size() + size / 15));
     DxfLines.reserve(std::min(most, DxfLines.size() + size / 30));
   }
+  const Long counts[3] = {DxfLineCount, DxfVertexCount, DxfPointCount};
   // Each element goes to its adder as it is read.
   const Dxf_Read_Result r = Read_Dxf_Entities(bytes, o, [&](const Dxf_Element& e) {
     if (e.Is_Segment()) {
@@ -226,6 +245,9 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
       Add_Dxf_Point(fit_mode, e.x1, e.y1, rotation);
     }
   });
+  if (DxfImportToBackground == 1 &&
+      (DxfLineCount != counts[0] || DxfVertexCount != counts[1] || DxfPointCount != counts[2]))
+    Set_Dxf_Counts(DxfLineCount, DxfVertexCount, DxfPointCount);
   if (r.binary) {
     result.status = Dxf_Import_Status::Binary;
     return result;

@@ -59,7 +59,9 @@ inline const QString Dxf_Empty_Message = QStringLiteral("DXFファイルに読�
 QString Dxf_Import_Message(const Dxf_Import_Result& r);
 
 // The adders, with site coordinates after the unit factor; rotation is the
-// fit's turn in radians (used with fit mode 1).
+// fit's turn in radians (used with fit mode 1). Into the background they
+// grow its lists in blocks, past their counts: Import_Dxf_Bytes puts the
+// lists back to the counts once it has read the drawing.
 void Add_Dxf_Segment(Integer fit_mode, Double x1, Double y1, Double x2, Double y2, Long colour, Double rotation);
 void Add_Dxf_Arc(Double cy, Double cx, Double radius, Long colour, Double start, Double end, Integer fit_mode,
                  Double rotation);
