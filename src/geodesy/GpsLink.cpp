@@ -266,13 +266,12 @@ void Gps_Socket::Check_Idle() {
 
 void Gps_Socket::Drop_Peer(const QString& reason) {
   const QString address = Peer_Address();
-  Release_Peer(true);
   // The fix is lost first: the drop's reason stays on the status line.
-  emit Peer_Lost(GpsReceiverTcpLostText);
+  if (Release_Peer(true)) emit Peer_Lost(GpsReceiverTcpLostText);
   emit Peer_Dropped(address, reason);
 }
 
-void Gps_Socket::Release_Peer(bool abort) {
+bool Gps_Socket::Release_Peer(bool abort) {
   idle_timer_->stop();
   if (peer_) {
     QTcpSocket* p = peer_;
@@ -285,10 +284,12 @@ void Gps_Socket::Release_Peer(bool abort) {
   // socket had.
   if (server_->listen(local_address_, local_port_)) {
     GpsSocketOpen = -1;
-  } else {
-    error_ = server_->errorString();
-    GpsSocketOpen = 0;
+    return true;
   }
+  // Another program took the port meanwhile: nothing listens, the link is down.
+  error_ = server_->errorString();
+  Fail(GpsReceiverTcpLostText + QStringLiteral("\r\n") + QStringLiteral("Listen TCP %1: ").arg(local_port_) + error_);
+  return false;
 }
 
 void Gps_Socket::On_Disconnected() {
@@ -296,24 +297,28 @@ void Gps_Socket::On_Disconnected() {
   // Text that came with the close is still handed over.
   if (peer_->bytesAvailable() > 0) On_Ready_Read();
   if (!peer_) return;
-  Release_Peer(false);
-  emit Peer_Lost(GpsReceiverTcpLostText);
+  if (Release_Peer(false)) emit Peer_Lost(GpsReceiverTcpLostText);
 }
 
 void Gps_Socket::On_Peer_Error(QAbstractSocket::SocketError error) {
   if (!peer_) return;
   // The receiver's close comes as disconnected as well.
   if (error == QAbstractSocket::RemoteHostClosedError) return;
-  // The error's own message, or, for a number that has none, the receiver's
-  // connection lost. The socket listens no more: the link is down.
-  const QString words = Socket_Error_Message(Winsock_Error_Number(error), peer_->errorString());
-  Close();
-  emit Link_Failed(words.isEmpty() ? GpsReceiverTcpLostText : words);
+  Fail_With_Error(Winsock_Error_Number(error), peer_->errorString());
 }
 
-void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
+void Gps_Socket::Report_Socket_Error(int number, const QString& description) { Fail_With_Error(number, description); }
+
+void Gps_Socket::Fail_With_Error(int number, const QString& description) {
+  // The error's own message, or, for a number that has none, the receiver's
+  // connection lost.
+  const QString words = Socket_Error_Message(number, description);
+  Fail(words.isEmpty() ? GpsReceiverTcpLostText : words);
+}
+
+void Gps_Socket::Fail(const QString& words) {
   Close();
-  Show_Socket_Error(number, description);
+  emit Link_Failed(words);
 }
 
 void Bind_Gps_Socket(Gps_Socket& socket, std::function<Main_Screen*()> screen, std::function<Gps_Panel*()> panel) {
@@ -506,8 +511,13 @@ void Lose_Gps_Link(Main_Screen& screen, Gps_Panel* panel, const QString& words) 
   Show_Message(words);
 }
 
-QString Gps_Fix_Missing() {
+QString Gps_Link_Missing() {
   if (InstrumentOnline != 1 || CommLinkKind != 3) return QStringLiteral("GPSが接続されていません。接続(F6)してください。");
+  return {};
+}
+
+QString Gps_Fix_Missing() {
+  if (const QString missing = Gps_Link_Missing(); !missing.isEmpty()) return missing;
   if (GpsTimeText.isEmpty()) return QStringLiteral("GPSの位置をまだ受信していません。");
   return {};
 }
