@@ -149,6 +149,21 @@ class Gps_Loss_Failures : public Gps_Test {
     client.connectToHost(QHostAddress::LocalHost, socket_.Local_Port());
     return Pump_Until([&] { return socket_.Connected() && client.state() == QAbstractSocket::ConnectedState; });
   }
+  // The link opened as by F6, a serial receiver of its own plugged in first;
+  // a TCP receiver then connects as `client` (none: it has not come yet).
+  // What the connect says of the missing geoid is dropped.
+  void Connect_Receiver(QTcpSocket* client) {
+    const bool tcp = Gps_Receiver_On_Socket(GpsReceiverKind);
+    if (!tcp) {
+      ASSERT_TRUE(New_Receiver().Is_Open());
+    }
+    Connect_Gps(comm_, socket_);
+    ASSERT_EQ(InstrumentOnline, 1);
+    msgs_.boxes.clear();
+    if (tcp && client) {
+      ASSERT_TRUE(Connect_Client(*client));
+    }
+  }
 
   Manual_Clock clock_{50};
   QString failure_description_;
@@ -185,15 +200,7 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
         msgs_.boxes.clear();
 
         QTcpSocket client;
-        if (!tcp) {
-          ASSERT_TRUE(New_Receiver().Is_Open());
-        }
-        Connect_Gps(comm_, socket_);
-        ASSERT_EQ(InstrumentOnline, 1);
-        msgs_.boxes.clear();   // the site has no geoid file, which the connect may say
-        if (tcp) {
-          ASSERT_TRUE(Connect_Client(client));
-        }
+        ASSERT_NO_FATAL_FAILURE(Connect_Receiver(&client));
         QTcpSocket* link = tcp ? &client : nullptr;
         if (use == Use::Stake_Guidance) {
           GpsTargetSet = 1;
@@ -342,10 +349,7 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
           On_Gps_Comm(comm_, screen_, &panel_);
           EXPECT_TRUE(msgs_.boxes.empty()) << "told once";
           EXPECT_EQ(screen_.cmdSetuzoku().Text(), "接続(F6)");
-          ASSERT_TRUE(New_Receiver().Is_Open());
-          Connect_Gps(comm_, socket_);
-          ASSERT_EQ(InstrumentOnline, 1);
-          msgs_.boxes.clear();
+          ASSERT_NO_FATAL_FAILURE(Connect_Receiver(nullptr));
           EXPECT_TRUE(Fix_Taken(nullptr, "020000.00"));
           comm_.Set_PortOpen(false);
         }
@@ -434,16 +438,9 @@ TEST_F(Gps_Loss_Failures, EveryWayTheLinkClosesItselfEndsAlike) {
     GpsReceiverKind = way.kind;
     WorkMode = ModeGpsMeasure;
     const bool tcp = Gps_Receiver_On_Socket(way.kind);
-    if (!tcp) {
-      ASSERT_TRUE(New_Receiver().Is_Open());
-    }
-    Connect_Gps(comm_, socket_);
-    ASSERT_EQ(InstrumentOnline, 1);
+    ASSERT_NO_FATAL_FAILURE(Connect_Receiver(way.fix_first ? &client : nullptr));
     screen_.cmdSetuzoku().Set_Text(QStringLiteral("切断(F6)"));
     if (way.fix_first) {
-      if (tcp) {
-        ASSERT_TRUE(Connect_Client(client));
-      }
       ASSERT_TRUE(Fix_Taken(tcp ? &client : nullptr, "010000.00"));
     }
     msgs_.boxes.clear();
@@ -462,15 +459,7 @@ TEST_F(Gps_Loss_Failures, EveryWayTheLinkClosesItselfEndsAlike) {
     // The port free again, the next F6 connects and the receiver is current.
     squatter.close();
     client.abort();
-    if (!tcp) {
-      ASSERT_TRUE(New_Receiver().Is_Open());
-    }
-    Connect_Gps(comm_, socket_);
-    EXPECT_EQ(InstrumentOnline, 1);
-    msgs_.boxes.clear();   // the site has no geoid file, which the connect may say
-    if (tcp) {
-      ASSERT_TRUE(Connect_Client(client));
-    }
+    ASSERT_NO_FATAL_FAILURE(Connect_Receiver(&client));
     EXPECT_TRUE(Fix_Taken(tcp ? &client : nullptr, "020000.00"));
     EXPECT_TRUE(msgs_.Texts().isEmpty()) << msgs_.Texts().join('|').toStdString();
     client.abort();
