@@ -196,8 +196,8 @@ void Check_Gps_Fix_Age(Main_Screen& screen, Gps_Panel* panel);
 // to the reception, or, the receiver gone, GpsReceiverLostText told once,
 // the fix lost and the port closed, so that the next F6 connects again.
 void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel);
-// The link closed itself under the receiver (a pulled cable, a socket
-// error): told once in `words`, the fix lost as by Lose_Gps_Fix,
+// The link closed itself under the receiver (a pulled cable, the socket's
+// Link_Failed): told once in `words`, the fix lost as by Lose_Gps_Fix,
 // InstrumentOnline 0 and F6 captioned "接続(F6)" to connect again.
 void Lose_Gps_Link(Main_Screen& screen, Gps_Panel* panel, const QString& words);
 QByteArray Gps_Setup_Command(Byte kind);
