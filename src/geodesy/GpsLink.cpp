@@ -266,12 +266,13 @@ void Gps_Socket::Check_Idle() {
 
 void Gps_Socket::Drop_Peer(const QString& reason) {
   const QString address = Peer_Address();
+  Release_Peer(true);
   // The fix is lost first: the drop's reason stays on the status line.
-  if (Release_Peer(true)) emit Peer_Lost(GpsReceiverTcpLostText);
+  emit Peer_Lost(GpsReceiverTcpLostText);
   emit Peer_Dropped(address, reason);
 }
 
-bool Gps_Socket::Release_Peer(bool abort) {
+void Gps_Socket::Release_Peer(bool abort) {
   idle_timer_->stop();
   if (peer_) {
     QTcpSocket* p = peer_;
@@ -284,12 +285,12 @@ bool Gps_Socket::Release_Peer(bool abort) {
   // socket had.
   if (server_->listen(local_address_, local_port_)) {
     GpsSocketOpen = -1;
-    return true;
+    return;
   }
-  // Another program took the port meanwhile: nothing listens, the link is down.
+  // Another program took the port meanwhile: nothing listens, the link is
+  // down. Peer_Lost, emitted after, finds no fix left to tell.
   error_ = server_->errorString();
   Fail(GpsReceiverTcpLostText + QStringLiteral("\r\n") + QStringLiteral("Listen TCP %1: ").arg(local_port_) + error_);
-  return false;
 }
 
 void Gps_Socket::On_Disconnected() {
@@ -297,7 +298,8 @@ void Gps_Socket::On_Disconnected() {
   // Text that came with the close is still handed over.
   if (peer_->bytesAvailable() > 0) On_Ready_Read();
   if (!peer_) return;
-  if (Release_Peer(false)) emit Peer_Lost(GpsReceiverTcpLostText);
+  Release_Peer(false);
+  emit Peer_Lost(GpsReceiverTcpLostText);
 }
 
 void Gps_Socket::On_Peer_Error(QAbstractSocket::SocketError error) {

@@ -128,9 +128,9 @@ class Gps_Socket final : public QObject {
   void On_Ready_Read();
   void On_Disconnected();
   void On_Peer_Error(QAbstractSocket::SocketError error);
-  // Lets the peer go and listens again where the socket listened; false
-  // (the link failed) when it cannot.
-  bool Release_Peer(bool abort);
+  // Lets the peer go and listens again where the socket listened; the link
+  // fails (Link_Failed) when it cannot.
+  void Release_Peer(bool abort);
   // Closes the socket and says why in Link_Failed.
   void Fail(const QString& words);
   void Fail_With_Error(int number, const QString& description);
