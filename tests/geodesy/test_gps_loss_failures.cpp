@@ -391,6 +391,15 @@ TEST_F(Gps_Loss_Failures, TheLinksTimerFindsASilentReceiver) {
 TEST_F(Gps_Loss_Failures, EveryWayTheLinkClosesItselfEndsAlike) {
   QTcpServer squatter;   // another program on the receiver's port
   QTcpSocket client;
+  // The squatter takes the port; the words expected then, with the system's
+  // description of a port in use as another try to listen there gets it.
+  const auto take_port = [&] {
+    const quint16 port = socket_.Local_Port();
+    EXPECT_TRUE(squatter.listen(QHostAddress::LocalHost, port)) << squatter.errorString().toStdString();
+    QTcpServer probe;
+    EXPECT_FALSE(probe.listen(QHostAddress::LocalHost, port));
+    return GpsReceiverTcpLostText + QStringLiteral("\r\nListen TCP %1: ").arg(port) + probe.errorString();
+  };
   struct Way {
     const char* what;
     Byte kind;
@@ -417,19 +426,16 @@ TEST_F(Gps_Loss_Failures, EveryWayTheLinkClosesItselfEndsAlike) {
        }},
       {"receiver's close, its port taken meanwhile", 5, true,
        [&] {
-         const quint16 port = socket_.Local_Port();
-         EXPECT_TRUE(squatter.listen(QHostAddress::LocalHost, port)) << squatter.errorString().toStdString();
+         const QString words = take_port();
          client.disconnectFromHost();
-         Pump_Until([&] { return !msgs_.boxes.empty(); });
-         return GpsReceiverTcpLostText + QStringLiteral("\r\nListen TCP %1: ").arg(port) + socket_.Error_Text();
+         return words;
        }},
       {"silent receiver dropped, its port taken meanwhile", 5, true,
        [&] {
-         const quint16 port = socket_.Local_Port();
-         EXPECT_TRUE(squatter.listen(QHostAddress::LocalHost, port)) << squatter.errorString().toStdString();
+         const QString words = take_port();
          clock_.Advance(GpsPeerIdleMs);
          socket_.Check_Idle();
-         return GpsReceiverTcpLostText + QStringLiteral("\r\nListen TCP %1: ").arg(port) + socket_.Error_Text();
+         return words;
        }},
   };
   for (const Way& way : ways) {
