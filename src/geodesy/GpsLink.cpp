@@ -285,10 +285,12 @@ void Gps_Socket::Release_Peer(bool abort) {
   // socket had.
   if (server_->listen(local_address_, local_port_)) {
     GpsSocketOpen = -1;
-  } else {
-    error_ = server_->errorString();
-    GpsSocketOpen = 0;
+    return;
   }
+  // Another program took the port meanwhile: nothing listens, the link is
+  // down. Peer_Lost, emitted after, finds no fix left to tell.
+  error_ = server_->errorString();
+  Fail(GpsReceiverTcpLostText + QStringLiteral("\r\n") + QStringLiteral("Listen TCP %1: ").arg(local_port_) + error_);
 }
 
 void Gps_Socket::On_Disconnected() {
@@ -304,16 +306,21 @@ void Gps_Socket::On_Peer_Error(QAbstractSocket::SocketError error) {
   if (!peer_) return;
   // The receiver's close comes as disconnected as well.
   if (error == QAbstractSocket::RemoteHostClosedError) return;
-  // The error's own message, or, for a number that has none, the receiver's
-  // connection lost. The socket listens no more: the link is down.
-  const QString words = Socket_Error_Message(Winsock_Error_Number(error), peer_->errorString());
-  Close();
-  emit Link_Failed(words.isEmpty() ? GpsReceiverTcpLostText : words);
+  Fail_With_Error(Winsock_Error_Number(error), peer_->errorString());
 }
 
-void Gps_Socket::Report_Socket_Error(int number, const QString& description) {
+void Gps_Socket::Report_Socket_Error(int number, const QString& description) { Fail_With_Error(number, description); }
+
+void Gps_Socket::Fail_With_Error(int number, const QString& description) {
+  // The error's own message, or, for a number that has none, the receiver's
+  // connection lost.
+  const QString words = Socket_Error_Message(number, description);
+  Fail(words.isEmpty() ? GpsReceiverTcpLostText : words);
+}
+
+void Gps_Socket::Fail(const QString& words) {
   Close();
-  Show_Socket_Error(number, description);
+  emit Link_Failed(words);
 }
 
 void Bind_Gps_Socket(Gps_Socket& socket, std::function<Main_Screen*()> screen, std::function<Gps_Panel*()> panel) {
@@ -506,8 +513,13 @@ void Lose_Gps_Link(Main_Screen& screen, Gps_Panel* panel, const QString& words) 
   Show_Message(words);
 }
 
-QString Gps_Fix_Missing() {
+QString Gps_Link_Missing() {
   if (InstrumentOnline != 1 || CommLinkKind != 3) return QStringLiteral("GPSが接続されていません。接続(F6)してください。");
+  return {};
+}
+
+QString Gps_Fix_Missing() {
+  if (const QString missing = Gps_Link_Missing(); !missing.isEmpty()) return missing;
   if (GpsTimeText.isEmpty()) return QStringLiteral("GPSの位置をまだ受信していません。");
   return {};
 }

@@ -103,8 +103,8 @@ class Gps_Socket final : public QObject {
   // receiver is linked.
   void Watch_Fix_Age(bool on);
   // The Error event: the socket is closed (it listens no more, GpsSocketOpen
-  // 0) and the message of the Winsock number is shown. The peer's own close
-  // is no error: the socket listens again for the next receiver.
+  // 0) and Link_Failed says the message of the Winsock number. The peer's
+  // own close is no error: the socket listens again for the next receiver.
   void Report_Socket_Error(int number, const QString& description);
 
  signals:
@@ -114,8 +114,10 @@ class Gps_Socket final : public QObject {
   // The receiver's connection ended: closed or reset by the receiver,
   // dropped by the socket, or failed; `words` say so.
   void Peer_Lost(const QString& words);
-  // The connection failed with a socket error (not the receiver's close):
-  // the socket is closed and listens no more; `words` say why.
+  // The socket closed itself under the receiver: a socket error on the
+  // connection or on the listening socket (not the receiver's close), or the
+  // port taken by another program before the socket could listen again. It
+  // listens no more; `words` say why.
   void Link_Failed(const QString& words);
   // The peer was dropped; `reason` says why, for the status line.
   void Peer_Dropped(const QString& address, const QString& reason);
@@ -126,8 +128,12 @@ class Gps_Socket final : public QObject {
   void On_Ready_Read();
   void On_Disconnected();
   void On_Peer_Error(QAbstractSocket::SocketError error);
-  // Lets the peer go and listens again where the socket listened.
+  // Lets the peer go and listens again where the socket listened; the link
+  // fails (Link_Failed) when it cannot.
   void Release_Peer(bool abort);
+  // Closes the socket and says why in Link_Failed.
+  void Fail(const QString& words);
+  void Fail_With_Error(int number, const QString& description);
   void Drop_Peer(const QString& reason);
 
   QTcpServer* server_;
@@ -190,8 +196,8 @@ void Check_Gps_Fix_Age(Main_Screen& screen, Gps_Panel* panel);
 // to the reception, or, the receiver gone, GpsReceiverLostText told once,
 // the fix lost and the port closed, so that the next F6 connects again.
 void On_Gps_Comm(SerialPort& comm, Main_Screen& screen, Gps_Panel* panel);
-// The link closed itself under the receiver (a pulled cable, a socket
-// error): told once in `words`, the fix lost as by Lose_Gps_Fix,
+// The link closed itself under the receiver (a pulled cable, the socket's
+// Link_Failed): told once in `words`, the fix lost as by Lose_Gps_Fix,
 // InstrumentOnline 0 and F6 captioned "接続(F6)" to connect again.
 void Lose_Gps_Link(Main_Screen& screen, Gps_Panel* panel, const QString& words);
 QByteArray Gps_Setup_Command(Byte kind);
@@ -207,6 +213,9 @@ void Close_Gps_Socket(Gps_Socket& socket);
 // (Re)opens the GPS link for GpsReceiverKind; InstrumentOnline tells
 // whether it is open. With GpsSaveLog a new raw log is opened.
 void Connect_Gps(SerialPort& comm, Gps_Socket& socket);
+// Why no fix of the receiver can come now: the link is not open (never
+// opened, closed by the user, or closed itself). Empty while it is open.
+QString Gps_Link_Missing();
 // Why no fix of the receiver can be used now: the link is not open, or no
 // fix has come since it was opened. Empty when the current fix is live.
 QString Gps_Fix_Missing();

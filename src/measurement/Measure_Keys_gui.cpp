@@ -899,14 +899,23 @@ constexpr Work_Mode_Handler Coord_Area_Keys = {.f7 = Focus_After<F7_Save_Lot>, .
   Show_frmGenba(s.Form());
 }};
 
+// F5 of the GPS modes: the next fixes are averaged into a point.
+bool F5_Gps_Register(Main_Screen&) {
+  if (frmGPS* panel = Loaded_frmGPS()) Start_Gps_Registration(*panel);
+  return true;
+}
 constexpr Work_Mode_Handler Gps_Measure_Keys = {
-    .f5 = [](Main_Screen&) {
-      if (frmGPS* panel = Loaded_frmGPS()) Start_Gps_Registration(*panel);
-      return true;
+    // With the receiver's link not open no fix would come: said, nothing asked.
+    .f5 = [](Main_Screen& s) {
+      if (const QString missing = Gps_Link_Missing(); !missing.isEmpty()) {
+        Tell_Refusal(missing);
+        return false;
+      }
+      return F5_Gps_Register(s);
     },
     .f7 = Focus_After<F7_Gps_Target>, .f6 = [](Main_Screen& s, Integer) { F6_Gps_Link(s); }};
 constexpr Work_Mode_Handler Gps_Replay_Keys = {
-    .f5 = Gps_Measure_Keys.f5, .f7 = Focus_After<F7_Gps_Target>,
+    .f5 = F5_Gps_Register, .f7 = Focus_After<F7_Gps_Target>,
     .f6 = [](Main_Screen& s, Integer) { F6_Gps_Replay(s); }};
 
 // F7 of line editing asks the instrument for a reading.

@@ -7,11 +7,16 @@
 // fix's age. Each is told once in words, leaves no fix counted as live and
 // nothing of it shown, registers nothing, and the next connect (or the
 // receiver's own, on TCP, or its next fix after a silence) is current again.
+// Every way the link closes itself (the cable pulled, a socket error on the
+// connection or the listening socket, the port taken before the socket can
+// listen again) ends alike, with the link shown down.
 #include <sys/socket.h>
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -144,6 +149,21 @@ class Gps_Loss_Failures : public Gps_Test {
     client.connectToHost(QHostAddress::LocalHost, socket_.Local_Port());
     return Pump_Until([&] { return socket_.Connected() && client.state() == QAbstractSocket::ConnectedState; });
   }
+  // The link opened as by F6, a serial receiver of its own plugged in first;
+  // a TCP receiver then connects as `client` (none: it has not come yet).
+  // What the connect says of the missing geoid is dropped.
+  void Connect_Receiver(QTcpSocket* client) {
+    const bool tcp = Gps_Receiver_On_Socket(GpsReceiverKind);
+    if (!tcp) {
+      ASSERT_TRUE(New_Receiver().Is_Open());
+    }
+    Connect_Gps(comm_, socket_);
+    ASSERT_EQ(InstrumentOnline, 1);
+    msgs_.boxes.clear();
+    if (tcp && client) {
+      ASSERT_TRUE(Connect_Client(*client));
+    }
+  }
 
   Manual_Clock clock_{50};
   QString failure_description_;
@@ -180,15 +200,7 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
         msgs_.boxes.clear();
 
         QTcpSocket client;
-        if (!tcp) {
-          ASSERT_TRUE(New_Receiver().Is_Open());
-        }
-        Connect_Gps(comm_, socket_);
-        ASSERT_EQ(InstrumentOnline, 1);
-        msgs_.boxes.clear();   // the site has no geoid file, which the connect may say
-        if (tcp) {
-          ASSERT_TRUE(Connect_Client(client));
-        }
+        ASSERT_NO_FATAL_FAILURE(Connect_Receiver(&client));
         QTcpSocket* link = tcp ? &client : nullptr;
         if (use == Use::Stake_Guidance) {
           GpsTargetSet = 1;
@@ -337,10 +349,7 @@ TEST_F(Gps_Loss_Failures, EveryKindLosesItsFixInWordsWithNothingStale) {
           On_Gps_Comm(comm_, screen_, &panel_);
           EXPECT_TRUE(msgs_.boxes.empty()) << "told once";
           EXPECT_EQ(screen_.cmdSetuzoku().Text(), "接続(F6)");
-          ASSERT_TRUE(New_Receiver().Is_Open());
-          Connect_Gps(comm_, socket_);
-          ASSERT_EQ(InstrumentOnline, 1);
-          msgs_.boxes.clear();
+          ASSERT_NO_FATAL_FAILURE(Connect_Receiver(nullptr));
           EXPECT_TRUE(Fix_Taken(nullptr, "020000.00"));
           comm_.Set_PortOpen(false);
         }
@@ -372,6 +381,99 @@ TEST_F(Gps_Loss_Failures, TheLinksTimerFindsASilentReceiver) {
   clock_.Advance(GpsFixAgeMs);
   Check_Gps_Fix_Age(screen_, &panel_);
   EXPECT_TRUE(msgs_.boxes.empty());
+}
+
+// Every way the link closes itself under the receiver ends as the serial
+// cable pulled does: told once in words, the link shown down with F6 back on
+// 接続, nothing left listening or open, and the next F6 connects again. A
+// link that can listen again after the receiver's own close (the table
+// above) is no such way.
+TEST_F(Gps_Loss_Failures, EveryWayTheLinkClosesItselfEndsAlike) {
+  QTcpServer squatter;   // another program on the receiver's port
+  QTcpSocket client;
+  // The squatter takes the port; the words expected then, with the system's
+  // description of a port in use as another try to listen there gets it.
+  const auto take_port = [&] {
+    const quint16 port = socket_.Local_Port();
+    EXPECT_TRUE(squatter.listen(QHostAddress::LocalHost, port)) << squatter.errorString().toStdString();
+    QTcpServer probe;
+    EXPECT_FALSE(probe.listen(QHostAddress::LocalHost, port));
+    return GpsReceiverTcpLostText + QStringLiteral("\r\nListen TCP %1: ").arg(port) + probe.errorString();
+  };
+  struct Way {
+    const char* what;
+    Byte kind;
+    bool fix_first;                         // a receiver's fix was live before
+    std::function<QString()> close_link;    // closes it; the words expected
+  };
+  const Way ways[] = {
+      {"serial cable pulled", 0, true,
+       [&] {
+         peer_->Unplug();
+         return GpsReceiverLostText;
+       }},
+      {"error on the taken connection", 5, true,
+       [&] {
+         emit Taken_Peer()->errorOccurred(QAbstractSocket::NetworkError);
+         return QStringLiteral("無線ＬＡＮが見つかりません。");
+       }},
+      {"accept error of the listening socket", 5, false,
+       [&] {
+         auto* server = socket_.findChild<QTcpServer*>();
+         const QString described = server->errorString();
+         emit server->acceptError(QAbstractSocket::SocketResourceError);
+         return QStringLiteral("ERROR (10055) ") + described;
+       }},
+      {"receiver's close, its port taken meanwhile", 5, true,
+       [&] {
+         const QString words = take_port();
+         client.disconnectFromHost();
+         return words;
+       }},
+      {"silent receiver dropped, its port taken meanwhile", 5, true,
+       [&] {
+         const QString words = take_port();
+         clock_.Advance(GpsPeerIdleMs);
+         socket_.Check_Idle();
+         return words;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    Reset_Gps_State();
+    GpsReceiverKind = way.kind;
+    WorkMode = ModeGpsMeasure;
+    const bool tcp = Gps_Receiver_On_Socket(way.kind);
+    ASSERT_NO_FATAL_FAILURE(Connect_Receiver(way.fix_first ? &client : nullptr));
+    screen_.cmdSetuzoku().Set_Text(QStringLiteral("切断(F6)"));
+    if (way.fix_first) {
+      ASSERT_TRUE(Fix_Taken(tcp ? &client : nullptr, "010000.00"));
+    }
+    msgs_.boxes.clear();
+
+    const QString words = way.close_link();
+    Pump_Until([&] { return !msgs_.boxes.empty(); });
+    Pump_Until([] { return false; }, 30);
+    EXPECT_EQ(msgs_.Texts(), QStringList{words});
+    EXPECT_EQ(InstrumentOnline, 0) << "shown down";
+    EXPECT_EQ(screen_.cmdSetuzoku().Text(), "接続(F6)");
+    EXPECT_EQ(Gps_Fix_Missing(), QStringLiteral("GPSが接続されていません。接続(F6)してください。"));
+    EXPECT_EQ(GpsSocketOpen, 0);
+    EXPECT_FALSE(socket_.Listening());
+    EXPECT_FALSE(comm_.PortOpen());
+
+    // The port free again, the next F6 connects and the receiver is current.
+    squatter.close();
+    client.abort();
+    ASSERT_NO_FATAL_FAILURE(Connect_Receiver(&client));
+    EXPECT_TRUE(Fix_Taken(tcp ? &client : nullptr, "020000.00"));
+    EXPECT_TRUE(msgs_.Texts().isEmpty()) << msgs_.Texts().join('|').toStdString();
+    client.abort();
+    Pump_Until([&] { return !socket_.Connected(); });
+    socket_.Close();
+    if (comm_.PortOpen()) comm_.Set_PortOpen(false);
+    msgs_.boxes.clear();
+  }
 }
 
 // A mode that shows the receiver's fix (the GPS panel's modes, or one that

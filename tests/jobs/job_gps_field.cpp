@@ -10,13 +10,20 @@
 // antenna height.
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "core/PointList.h"
 #include "core/State.h"
+#include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
+#include "observation/frmMain.h"
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "support/Pty_Peer.h"
+#include "support/Test_Doubles.h"
 #include "support/jobs/Job_Steps.h"
 
 namespace brolvex::job {
@@ -39,8 +46,13 @@ class Gps_Field_Job : public Job {
  protected:
   void SetUp() override {
     Job::SetUp();
-    ASSERT_TRUE(receiver.Is_Open()) << receiver.Error().toStdString();
-    SerialPort::Set_Device_Path(1, receiver.Slave_Path());
+    Plug_In_Receiver();
+  }
+  // A receiver of its own on the first port (again, after a pulled cable).
+  void Plug_In_Receiver() {
+    receiver = std::make_unique<Pty_Peer>();
+    ASSERT_TRUE(receiver->Is_Open()) << receiver->Error().toStdString();
+    SerialPort::Set_Device_Path(1, receiver->Slave_Path());
   }
   void TearDown() override {
     SerialPort::Set_Device_Path(1, QString());
@@ -89,13 +101,13 @@ class Gps_Field_Job : public Job {
   // A fix sent by the receiver, and the screen's events run until it was read.
   void Send_Fix(int second) {
     const QString before = GpsTimeText;
-    receiver.Send({Origin_Fix(second)});
-    ASSERT_TRUE(receiver.Wait_Idle());
+    receiver->Send({Origin_Fix(second)});
+    ASSERT_TRUE(receiver->Wait_Idle());
     ASSERT_TRUE(Wait_Until([before] { return GpsTimeText != before; })) << GpsTimeText.toStdString();
     Settle();
   }
 
-  Pty_Peer receiver;
+  std::unique_ptr<Pty_Peer> receiver;
 };
 
 // 他計 → GPS座標測定, 接続(F6); the antenna height typed into the panel's
@@ -194,6 +206,206 @@ TEST_F(Gps_Field_Job, BatterBoardsByRtkRegisterAtTheLiveFix) {
     }
   }
 }
+
+// ---- The receiver lost while in use ----------------------------------------
+
+// How the receiver goes while it gives fixes: its cable pulled (the
+// terminal's far side closed), or it keeps sending sentences without a
+// position until the fix is older than GpsFixAgeMs.
+enum class Lost { Cable_Pulled, No_Fix_Past_Its_Age };
+// Where the user uses the fix: the GPS panel of ＧＰＳ座標測定 (F5 registers
+// the next fix), or the batter board set out by RTK (F7 registers at the fix).
+enum class Gps_Use { Panel, Batter_By_Rtk };
+
+struct Lost_Case {
+  const char* name;
+  Gps_Use use;
+  Lost lost;
+};
+void PrintTo(const Lost_Case& c, std::ostream* os) { *os << c.name; }
+
+// A receiver that has lost its fix: satellites in view, the DOP set, and
+// GGAs of quality 0 with the time and an empty or a zero position.
+QByteArray No_Fix_Sentences() {
+  return Nmea_Line("GPGSV,3,1,12,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45") +
+         Nmea_Line("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9") + Nmea_Line("GPGGA,012500.00,,,,,0,00,99.99,,M,,M,,") +
+         Nmea_Line("GPGGA,012500.00,0000.00000,N,00000.00000,E,0,00,99.99,,M,,M,,");
+}
+
+class Gps_Lost_Rows : public Gps_Field_Job, public ::testing::WithParamInterface<Lost_Case> {
+ protected:
+  void TearDown() override {
+    Set_Clock_Service(nullptr);
+    Gps_Field_Job::TearDown();
+  }
+  // The site, GPS条件, the mode entered from the menu (the batter board with
+  // 点A K2, 点B K1 and its name typed) and F6: connected.
+  void Enter_Use(Gps_Use use) {
+    Open_Site();
+    if (use == Gps_Use::Batter_By_Rtk) {
+      When_Shown(QStringLiteral("frmJkansoku"), [this](Form_Dialog&) {
+        Tick(QStringLiteral("Check21"), true);
+        Click(QStringLiteral("OKButton"));
+      });
+      Menu(QStringLiteral("mnuJyoukenKansoku"));
+    }
+    Set_Gps_Conditions(false);
+    // The fix's age is read on the clock service from here on: the job moves it.
+    Set_Clock_Service(&clock);
+    // Queued after the screen's own receive event, so it counts those the
+    // screen has handled.
+    QObject::connect(&Observation_Screen()->Comm(), &SerialPort::OnComm, &counting, [this] { ++comm_events; },
+                     Qt::QueuedConnection);
+    if (use == Gps_Use::Panel) {
+      Menu(QStringLiteral("mnuAGps"));
+      ASSERT_NE(Window(QStringLiteral("frmGPS")), nullptr);
+    } else {
+      Menu(QStringLiteral("mnuCalcTyohari"));
+      Type_Enter(QStringLiteral("txtSuihei"), QStringLiteral("K2"));
+      Type_Enter(QStringLiteral("txtVerti"), QStringLiteral("K1"));
+    }
+    Connect();
+  }
+  // 接続(F6): clicked beside the GPS panel, pressed on the batter board.
+  void Connect() {
+    if (Window(QStringLiteral("frmGPS"))) Click(QStringLiteral("cmdSetuzoku"));
+    else Press(Qt::Key_F6);
+    ASSERT_EQ(Text(QStringLiteral("cmdSetuzoku")), QStringLiteral("切断(F6)")) << Told();
+  }
+  // The fields that show the current fix.
+  static QStringList Fix_Fields(Gps_Use use) {
+    if (use == Gps_Use::Panel) return {QStringLiteral("PictureStatus1"), QStringLiteral("PictureStatus2")};
+    return {"Label7", "TxtGRL", "TxtGBF", "TxtGUD", "txtdh", "TxtGH", "TxtLVTen", "lblGH", "lblGmae", "lblGsita"};
+  }
+  // The register key under the point's name: on the panel the name and the
+  // antenna height typed, then F5 (the next fix is the point); on the batter
+  // board the name in 点名, then F7.
+  void Press_Register(Gps_Use use, const QString& name) {
+    if (use == Gps_Use::Panel) {
+      Activate_Window(QStringLiteral("frmGPS"));
+      Type_Enter(QStringLiteral("txtGpsname"), name);
+      Tap(QStringLiteral("txtGpsAnt"));
+      Type_Enter(QStringLiteral("txtGpsAnt"), QStringLiteral("1.800"));
+      Press(Qt::Key_F5);
+    } else {
+      Type_Enter(QStringLiteral("txtKyori"), name);
+      Press(Qt::Key_F7);
+    }
+  }
+  // Each second of the clock until the fix's age, the receiver sends
+  // sentences without a fix and the screen reads them; nothing is told
+  // before the age.
+  void Send_No_Fix_Until_Its_Age() {
+    for (int second = 1; second <= GpsFixAgeMs / 1000; ++second) {
+      clock.Advance(1000);
+      Send_No_Fix();
+      if (second < GpsFixAgeMs / 1000) {
+        ASSERT_TRUE(messages.boxes.empty()) << second << ": " << Told();
+      }
+    }
+  }
+  // The sentences sent, and the screen's receive events run until it has
+  // taken them whole.
+  void Send_No_Fix() {
+    const int before = comm_events;
+    receiver->Send({No_Fix_Sentences()});
+    ASSERT_TRUE(receiver->Wait_Idle());
+    ASSERT_TRUE(Wait_Until([&] { return comm_events > before && CommRxBuffer.isEmpty(); }));
+  }
+  // Waits for the link's next look at the fix's age (its timer on the
+  // screen's socket control, every second while the link is open).
+  bool Next_Fix_Age_Look() {
+    auto* link = Observation_Screen()->findChild<Gps_Socket*>(QStringLiteral("Winsock2"));
+    if (!link) return false;
+    for (QTimer* timer : link->findChildren<QTimer*>()) {
+      if (!timer->isActive()) continue;
+      QSignalSpy looked(timer, &QTimer::timeout);
+      return Wait_Until([&] { return !looked.isEmpty(); });
+    }
+    return false;
+  }
+  std::string Told() const { return messages.Texts().join(u'|').toStdString(); }
+
+  Manual_Clock clock{10};
+  QObject counting;
+  int comm_events = 0;
+};
+
+// The receiver giving fixes to the mode, then lost: said once in words, the
+// fix's fields emptied, the register key registers nothing; then the
+// receiver back (the cable put in again and F6, or a fix again on the link
+// that stayed open) and a point registers at its live fix.
+TEST_P(Gps_Lost_Rows, ToldOnceNothingRegisteredThenALiveFixAgain) {
+  const Lost_Case& c = GetParam();
+  Enter_Use(c.use);
+  if (HasFatalFailure()) return;
+  Send_Fix(1);
+  for (const QString& f : Fix_Fields(c.use)) {
+    if (f != QStringLiteral("txtdh")) {
+      EXPECT_FALSE(Text(f).isEmpty()) << f.toStdString() << " shows no fix";
+    }
+  }
+  const Long points = PointCount;
+  messages.boxes.clear();
+
+  if (c.lost == Lost::Cable_Pulled) {
+    receiver->Unplug();
+    ASSERT_TRUE(Wait_Until([&] { return !messages.boxes.empty(); }));
+  } else {
+    Send_No_Fix_Until_Its_Age();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Wait_Until([&] { return !messages.boxes.empty(); }));
+  }
+  Settle();
+  Walk_Shot(QStringLiteral("receiver lost: ") + QString::fromLatin1(c.name));
+  // The serial receiver's words, whether its cable is out or it is silent.
+  EXPECT_EQ(messages.Texts(), QStringList{GpsReceiverLostText});
+  for (const QString& f : Fix_Fields(c.use)) EXPECT_EQ(Text(f), QString()) << f.toStdString();
+  EXPECT_EQ(Text(QStringLiteral("cmdSetuzoku")),
+            c.lost == Lost::Cable_Pulled ? QStringLiteral("接続(F6)") : QStringLiteral("切断(F6)"));
+
+  // The register key: said why, nothing registered; more sentences without
+  // a fix, and the fix's age again, say nothing more.
+  messages.boxes.clear();
+  Press_Register(c.use, QStringLiteral("L1"));
+  if (c.lost == Lost::No_Fix_Past_Its_Age) {
+    Send_No_Fix();
+    clock.Advance(GpsFixAgeMs);
+    ASSERT_TRUE(Next_Fix_Age_Look());
+  }
+  Settle();
+  EXPECT_EQ(PointCount, points) << "registered without a live fix";
+  const QString why = c.lost == Lost::Cable_Pulled ? QStringLiteral("GPSが接続されていません。接続(F6)してください。")
+                                                   : QStringLiteral("GPSの位置をまだ受信していません。");
+  if (c.use == Gps_Use::Batter_By_Rtk || c.lost == Lost::Cable_Pulled) {
+    EXPECT_EQ(messages.Texts(), QStringList{why});
+  } else {
+    // The panel's F5 waits for the next fix, as after a connect.
+    EXPECT_TRUE(messages.boxes.empty()) << Told();
+  }
+
+  // The receiver back: a live fix again, and a point registers at it.
+  messages.boxes.clear();
+  if (c.lost == Lost::Cable_Pulled) {
+    Plug_In_Receiver();
+    Connect();
+    if (HasFatalFailure()) return;
+  }
+  if (c.use == Gps_Use::Panel && c.lost == Lost::Cable_Pulled) Press_Register(c.use, QStringLiteral("G1"));
+  Send_Fix(30);
+  if (c.use == Gps_Use::Batter_By_Rtk) Press_Register(c.use, QStringLiteral("G1"));
+  ASSERT_TRUE(Wait_Until([&] { return PointCount == points + 1; })) << Told();
+  EXPECT_GT(Point(c.use == Gps_Use::Panel && c.lost == Lost::No_Fix_Past_Its_Age ? "L1" : "G1"), 0);
+  EXPECT_TRUE(messages.boxes.empty()) << Told();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receiver, Gps_Lost_Rows,
+    ::testing::Values(Lost_Case{"PanelCablePulled", Gps_Use::Panel, Lost::Cable_Pulled},
+                      Lost_Case{"PanelNoFixPastItsAge", Gps_Use::Panel, Lost::No_Fix_Past_Its_Age},
+                      Lost_Case{"BatterByRtkCablePulled", Gps_Use::Batter_By_Rtk, Lost::Cable_Pulled},
+                      Lost_Case{"BatterByRtkNoFixPastItsAge", Gps_Use::Batter_By_Rtk, Lost::No_Fix_Past_Its_Age}),
+    [](const ::testing::TestParamInfo<Lost_Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brolvex::job

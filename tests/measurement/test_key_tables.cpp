@@ -131,6 +131,8 @@ TEST_F(Key_Tables, MeasureKeyF5ByMode) {
        [](frmMain& s) {
          Show_frmGPS(&s).findChild<QLineEdit*>(QStringLiteral("txtGpsAnt"))->setText(QStringLiteral("1.8"));
          CurPointX = 5;
+         InstrumentOnline = 1;   // the receiver's link stands
+         CommLinkKind = 3;
        },
        {},
        [](frmMain&) {
@@ -139,6 +141,21 @@ TEST_F(Key_Tables, MeasureKeyF5ByMode) {
          EXPECT_EQ(CurPointX, 0);
          EXPECT_DOUBLE_EQ(AntennaHeight, 1.8);
          EXPECT_FALSE(Loaded_frmGPS()->Control(u"chkGpsLine").Visible());
+       }},
+      {"GPS measuring with the receiver's link not open: said, nothing asked", ModeGpsMeasure,
+       [](frmMain& s) { Show_frmGPS(&s); },
+       {},
+       [&](frmMain&) {
+         EXPECT_EQ(GpsRegisterRequest, 0);
+         EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("GPSが接続されていません。接続(F6)してください。")});
+         EXPECT_TRUE(Loaded_frmGPS()->Control(u"chkGpsLine").Visible());
+       }},
+      {"GPS replay: the replayed fixes are averaged, no receiver needed", ModeGpsReplay,
+       [](frmMain& s) { Show_frmGPS(&s); },
+       {},
+       [&](frmMain&) {
+         EXPECT_EQ(GpsRegisterRequest, 1);
+         EXPECT_TRUE(messages_.Texts().isEmpty());
        }},
       {"Helmert with no pick left: nothing", ModeHelmert, {}, {}, [](frmMain&) { EXPECT_EQ(SelectedCount, 0); }},
       {"Helmert: one pick taken back", ModeHelmert,

@@ -649,12 +649,15 @@ TEST_F(Lan_Link_Test, ErrorClosesOnlyTheSocketThatFailed) {
   EXPECT_EQ(raw->state(), QAbstractSocket::UnconnectedState);
   EXPECT_EQ(display_.State(), 2) << "the display side listens again";
 
+  // The GPS link's words go to its binding (Lose_Gps_Link), which shows them.
+  QString gps_words;
+  QObject::connect(&gps, &Gps_Socket::Link_Failed, [&](const QString& words) { gps_words = words; });
   gps.Report_Socket_Error(10050, QStringLiteral("Network is down"));
   EXPECT_EQ(GpsSocketOpen, 0);
   EXPECT_FALSE(gps.Listening());
   EXPECT_EQ(display_.State(), 2);
-  EXPECT_EQ(msgs_.Texts(), (QStringList{QStringLiteral("タイムアウトです。電波状態が良くありません。またはＩＰアドレスを確認してください。"),
-                                        QStringLiteral("ERROR (10050) Network is down")}));
+  EXPECT_EQ(msgs_.Texts(), QStringList{QStringLiteral("タイムアウトです。電波状態が良くありません。またはＩＰアドレスを確認してください。")});
+  EXPECT_EQ(gps_words, QStringLiteral("ERROR (10050) Network is down"));
   Set_Gps_Listen_Address(QString());
   Set_Gps_Listen_Port(GpsDefaultListenPort);
 }
