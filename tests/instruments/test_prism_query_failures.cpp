@@ -392,5 +392,50 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
   EXPECT_EQ(members, 6);
 }
 
+// A prism box left empty (the constant could not be read, or was cleared)
+// asks for no constant: neither closing the panel nor starting a search
+// writes one, and the instrument keeps the constant it has; the search goes
+// on without it.
+TEST_F(Prism_Query_Failures, AnEmptyPrismBoxWritesNoConstant) {
+  const Good_Exchange search = Good_Answers(Target_Protocol::Topcon_Constant, Prism_Asked::Search);
+  for (const bool closing : {true, false}) {
+    SCOPED_TRACE(closing ? "closing the panel" : "starting a search");
+    Pty_Peer device;
+    ASSERT_TRUE(device.Is_Open());
+    Peer_Catch_Up device_catch_up{device, Idle_Marker};
+    SerialPort::Set_Device_Path(1, device.Slave_Path());
+    TsModel = 16;
+    WorkMode = ModeRadial;
+    Open_Link();
+    device.On("PMR", {Ack_Frame(), "PMR-300\x03\r\n"});
+    for (const Answer_Rule& r : search.rules) device.On(r.trigger, r.answer);
+    clock.on_idle = [&] { device_catch_up(host.comm); };
+    PrismConstantMm = -30;
+    msgs.boxes.clear();
+    if (closing) {
+      Set_Modal_Driver([&](Form_Dialog& f) {
+        Type(f, "txtsuihei", QString());
+        Click(f, "cmdOK");
+      });
+      Show_frmSerch(host);
+      Set_Modal_Driver({});
+      EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+      EXPECT_EQ(host.comm.RThreshold(), 1);
+    } else {
+      panel.range_h = QString();
+      panel.range_v = QStringLiteral("20");
+      panel.Search(host);
+      EXPECT_EQ(msgs.Texts(), QStringList{search.told});
+    }
+    clock.on_idle = nullptr;
+    EXPECT_FALSE(device_catch_up.Without_Markers(device.Received()).contains("PMS"));
+    EXPECT_EQ(PrismConstantMm, -30);
+    host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+    Reset_Prism_State();
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::test
