@@ -11,6 +11,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/Ts_Receive.h"
 #include "platform/Clock.h"
@@ -143,14 +144,18 @@ Integer Send_Gpt800_Command(InstrumentHost& host, Byte code, const QString& angl
   replyText.clear();
   Integer result = 0;
   const QString failure = description + QStringLiteral(" エラー GPT8000");
+  // A device that is gone is told as such, once, for every command: the
+  // command's own words would blame the instrument for a pulled cable.
   if (code == 7) {
     TsWaitState = 7;
     result = Send_Gpt800_And_Wait(host, frame, QByteArray(1, ETX), replyText);
-    if (result == 0) Show_Message(failure);
+    if (result == 0) Tell_Request_Failure(host, failure);
   } else if (code != 0) {
     result = Send_Gpt800_And_Wait(host, frame, TopconAck, replyText);
     if (result == 0) {
-      if (code == 1) {
+      if (comm.Device_Lost()) {
+        Take_Ts_Port_Lost(host);
+      } else if (code == 1) {
         result = -1;  // the tracking set-up is not always acknowledged
       } else {
         Tell_Refusal(failure);

@@ -44,6 +44,20 @@ QString Whole_Degrees(const QString& text) {
 
 Panel_Search* shown_panel = nullptr;
 
+// Reads the instrument's prism constant into PrismConstantMm ("PMR"), after
+// the mode frame where the panel has sent none yet. Whichever of the two
+// goes unanswered ends the read, told once; the box then keeps what it
+// showed, so that no constant the instrument did not give is shown.
+bool Read_Topcon_Prism_Constant(InstrumentHost& host, bool mode_frame_first) {
+  bool read = !mode_frame_first || Send_Topcon_Command_Wait(host.Comm(), Topcon_Frame("Z10"), 0) == -1;
+  if (read) {
+    Wait_Ms(TsWaitMs);
+    read = Send_Topcon_Motor_Command(host, 17) == -1;
+  }
+  if (!read) End_Failed_Target_Request(host, TsTargetReadFailedText);
+  return read;
+}
+
 }  // namespace
 
 Panel_Search* Shown_Search_Panel() { return shown_panel; }
@@ -156,6 +170,12 @@ std::optional<Byte> Turn_Wait_To_Store(const QString& text) {
   return value;
 }
 
+std::optional<Double> Typed_Prism_Constant(const QString& text) {
+  const QString typed = text.trimmed();
+  if (typed.isEmpty()) return std::nullopt;
+  return Parse_Double(typed);
+}
+
 bool Panel_Search::Locked() {
   PlayBeep(35);
   if (SearchAutoClose == 1) {
@@ -203,8 +223,10 @@ void Panel_Search::Search(InstrumentHost& host) {
       if (const auto wait = Turn_Wait_To_Store(range_v)) TurnWaitSeconds = *wait;
       SearchStopRequest = 0;
       // A constant the instrument did not take ends the search (told there):
-      // it would measure with a constant other than the one typed.
-      if (!Set_Topcon_Prism_Constant(host, Parse_Double(range_h))) {
+      // it would measure with a constant other than the one typed. An empty
+      // box asks for none.
+      const std::optional<Double> constant = Typed_Prism_Constant(range_h);
+      if (constant && !Set_Topcon_Prism_Constant(host, *constant)) {
         host.LblMax().Set_Visible(false);
         break;
       }
@@ -495,12 +517,8 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
       else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, 19, QString());
     }
     if (srx) Apply_Srx_Guide_Light(host);
-    if (Is_Topcon_Model()) {
-      if (flag == 0) Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0);
-      Wait_Ms(TsWaitMs);
-      Send_Topcon_Motor_Command(host, 17);
+    if (Is_Topcon_Model() && Read_Topcon_Prism_Constant(host, flag == 0))
       Control(u"txtsuihei").Set_Text(Format_Decimals(PrismConstantMm, 1));
-    }
   }
   host.Timer1().Set_Enabled(false);
   comm.Set_RThreshold(0);

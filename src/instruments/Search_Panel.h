@@ -62,6 +62,10 @@ Byte Turn_Speed_To_Store(int bar_value);
 // TurnWaitSeconds from the wait-time box: nothing, with a message, when the
 // text is not a whole number from 0 to 255.
 std::optional<Byte> Turn_Wait_To_Store(const QString& text);
+// The Topcon prism constant (mm) the prism box asks to write; nothing when
+// the box is empty (the instrument's constant could not be read, or the box
+// was cleared), so that no constant of 0 is written that nobody gave.
+std::optional<Double> Typed_Prism_Constant(const QString& text);
 
 class Screen_Plan;
 

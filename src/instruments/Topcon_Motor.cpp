@@ -23,8 +23,9 @@ namespace {
 
 constexpr char ACK = 6, ETX = 3, CR = 13, NAK = 21;
 
-// Answer: any line without a NAK; Acknowledged: only the instrument's ACK.
-enum Reply { Answer = 0, Motion_End = 4, Status = 3, Acknowledged = 5 };
+// What the frame's acknowledgement is followed by: nothing, the motion end,
+// or the status (or prism-constant) reply.
+enum Reply { Answer = 0, Motion_End = 4, Status = 3 };
 
 struct Motor_Code {
   const char* text;
@@ -38,7 +39,7 @@ constexpr Motor_Code Codes[] = {
     {"TCA", Motion_End}, {"TLA", Motion_End}, {"TOV0", Motion_End}, {"TOV1", Motion_End},
     {"TVH+000+000", Answer}, {"TMP", Answer}, {"AIM", Answer}, {"PMR", Status}, {"PMS", Answer},
     {"T30", Answer},  {"TVH", Answer},  {"TOV4", Motion_End}, {"TOV5", Motion_End}, {"T32", Answer},
-    {"T31", Answer},  {"T34", Acknowledged},  {"N", Answer},    {"Z35", Answer},        {"Z36", Answer},
+    {"T31", Answer},  {"T34", Answer},  {"N", Answer},    {"Z35", Answer},        {"Z36", Answer},
 };
 constexpr int Code_Count = static_cast<int>(sizeof Codes / sizeof Codes[0]);
 static_assert(Code_Count == 29);
@@ -168,18 +169,18 @@ bool Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm, const QString& w
 Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte reply_mode) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   comm.Set_RThreshold(0);
-  // The answer to the frame is what reads up to its first ETX or CR. What
-  // came after it in the same read is already the status or motion-end
-  // reply, and is kept for the wait that follows. A NAK answer (the
-  // instrument refused the frame, say a bad check) counts as no answer: the
-  // frame goes out again, within the same three tries; so does, where the
-  // frame needs the acknowledgement, a line that is none. What waits from
-  // before the frame (a late answer of a request that has ended) is no
+  // The answer to the frame is the instrument's acknowledgement: the line
+  // up to its first ETX or CR, holding the ACK. What came after it in the
+  // same read is already the status or motion-end reply, and is kept for
+  // the wait that follows. A NAK (the instrument refused the frame, say a
+  // bad check) or a line without the ACK (garbage, a line cut short) is no
+  // answer: the frame goes out again, within the same three tries. Line
+  // ends in front of the line are the tail of an earlier answer. What waits
+  // from before the frame (a late answer of a request that has ended) is no
   // answer to it and is dropped.
-  const bool needs_ack = reply_mode == Acknowledged;
   Drop_Waiting_Input(comm);
   QByteArray after;
-  bool answered = false, refused = false;
+  bool answered = false;
   for (int tries = 0; tries < 3 && !answered; ++tries) {
     comm.Output(frame);
     QByteArray got;
@@ -187,18 +188,14 @@ Integer Send_Topcon_Command_Wait(SerialPort& comm, const QByteArray& frame, Byte
     answered = Read_Port_Until(
                    comm, got, Tick_Ms(), 500,
                    [&](const QByteArray& t) {
-                     // After a NAK its own line end may still come: not an answer.
                      qsizetype from = 0;
-                     while (refused && from < t.size() && (t[from] == CR || t[from] == '\n')) ++from;
+                     while (from < t.size() && (t[from] == CR || t[from] == '\n')) ++from;
                      qsizetype end = -1;
                      for (qsizetype i = from; i < t.size() && end < 0; ++i)
                        if (t[i] == ETX || t[i] == CR) end = i;
                      if (end < 0) return Keep_Reading;
-                     if (t.left(end).contains(NAK)) {
-                       refused = true;
-                       return 0;
-                     }
-                     if (needs_ack && !t.left(end).contains(ACK)) return 0;
+                     const QByteArray line = t.mid(from, end - from);
+                     if (line.contains(NAK) || !line.contains(ACK)) return 0;
                      after = t.mid(end + 1);
                      return -1;
                    },

@@ -35,9 +35,9 @@ inline const QString TopconPrismFailedText = QStringLiteral("プリズム定数 
 // kept and `words` told (a lost device is told as such; empty words: the
 // caller tells it).
 bool Set_Topcon_Prism_Constant(InstrumentHost& host, Double mm, const QString& words = TopconPrismFailedText);
-// Sends a complete frame up to three times until an answer holding ETX or CR
-// comes within 500 ms (a NAK answer is none: the frame is sent again; with
-// reply mode 5 neither is a line without the ACK); then by reply mode: 3 the
+// Sends a complete frame up to three times until the instrument's ACK comes
+// within 500 ms (a NAK, or a line without the ACK, is none: the frame is sent
+// again); then by reply mode: 3 the
 // status or prism-constant reply within 600 ms, 2 or 4 the motion end within
 // 10000 ms, else -1. Input waiting from before the frame is dropped.
 // 0 when the frame was never answered. Leaves the receive threshold at 0.

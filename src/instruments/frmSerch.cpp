@@ -473,7 +473,12 @@ bool frmSerch::Form_Unload() {
   if (Is_Topcon_Model()) {
     // A wait the setting cannot hold is refused with its message; the old value stays.
     if (const auto wait = Turn_Wait_To_Store(controls_.Get(u"verti").Text())) TurnWaitSeconds = *wait;
-    Set_Topcon_Prism_Constant(host_, Parse_Double(controls_.Get(u"txtsuihei").Text()));
+    // With no constant to write, receive events come back on as the command
+    // would have left them.
+    if (const auto constant = Typed_Prism_Constant(controls_.Get(u"txtsuihei").Text()))
+      Set_Topcon_Prism_Constant(host_, *constant);
+    else
+      host_.Comm().Set_RThreshold(1);
   }
   host_.LblMax().Set_Text(QStringLiteral("　測　定　中"));
   host_.LblMax().Set_Visible(false);

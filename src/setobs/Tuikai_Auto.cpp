@@ -257,6 +257,12 @@ Integer Auto_Tuikai(Tuikai_Link_Host& host, const Tuikai_Auto_Record& f, Byte& d
     const bool semi = host.Is_Semi_Automatic();
     again = !f.aim(host, h, v, k, semi, failed);
     if (again) {
+      // A device that is gone has been told as such; no further try can
+      // reach it, and the step's own words would blame the instrument.
+      if (host.Comm().Device_Lost()) {
+        result = false;
+        break;
+      }
       if (++errors >= 3) break;
       continue;
     }

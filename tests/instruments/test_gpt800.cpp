@@ -1,5 +1,6 @@
 #include "instruments/Gpt800.h"
 #include "instruments/Topcon.h"
+#include "instruments/Ts_Cycle.h"
 #include "Link_Test_Support.h"
 
 namespace brolvex::test {
@@ -104,6 +105,46 @@ TEST_F(Gpt800_Link, AckInThirdAttemptAndFailures) {
   EXPECT_EQ(Sounds_Played().size(), 1);
   EXPECT_EQ(Send_Gpt800_Command(host, 1, QString(), reply), -1);
   EXPECT_EQ(msgs.Texts().size(), 1);
+}
+
+// Every command of the one-man instrument that meets a pulled cable says
+// so, once, in the port's words; the command's own words are for an
+// instrument that does not answer (the tracking set-up, often left
+// unacknowledged, says nothing then).
+TEST_F(Gpt800_Link, EveryCommandTellsAPulledCableAsSuch) {
+  const struct {
+    Byte code;
+    const char* unanswered;  // nullptr: taken as done
+  } cases[] = {{3, "ＳＴＯＰ エラー GPT8000"}, {7, "角度測定 エラー GPT8000"}, {11, "プリズム定数 エラー GPT8000"}, {1, nullptr}};
+  host.comm.Set_PortOpen(false);
+  for (const auto& c : cases) {
+    for (const bool unplugged : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.code) + (unplugged ? " unplugged" : " silent"));
+      Pty_Peer device;
+      ASSERT_TRUE(device.Is_Open());
+      SerialPort::Set_Device_Path(1, device.Slave_Path());
+      Open_Link();
+      msgs.boxes.clear();
+      clock.on_idle = [&] {
+        if (unplugged) device.Unplug();
+      };
+      QByteArray reply;
+      const Integer result = Send_Gpt800_Command(host, c.code, QString(), reply);
+      clock.on_idle = nullptr;
+      QStringList told;
+      if (unplugged) told << TsPortLostText;
+      else if (c.unanswered) told << QString::fromUtf8(c.unanswered);
+      EXPECT_EQ(msgs.Texts(), told);
+      EXPECT_EQ(result, !unplugged && !c.unanswered ? -1 : 0);
+      if (unplugged) {
+        EXPECT_EQ(InstrumentOnline, 0);
+      }
+      if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
+      Reset_Link_State();
+      TsModel = 15;
+    }
+  }
+  SerialPort::Set_Device_Path(1, peer.Slave_Path());
 }
 
 TEST_F(Gpt800_Link, AngleRequestWaitsForFrameAfterQ) {

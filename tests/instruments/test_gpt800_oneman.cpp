@@ -4,6 +4,7 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "core/Work_Mode_Handler.h"
 #include "instruments/Kvt_Log.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Field_Mode_Handlers.h"
 #include "platform/Cp932.h"
 #include "Link_Test_Support.h"
@@ -184,6 +185,74 @@ TEST_F(OneMan, SilentInstrumentLeavesStepZero) {
   const QByteArray sent = Sent();
   EXPECT_GE(sent.count(Gpt800LinkRequest), 2);
   EXPECT_EQ(sent.count(Gpt800LinkRequest + CrLf) * (QByteArray(Gpt800LinkRequest).size() + 2), sent.size());  // no command followed
+}
+
+// The prism constant of the set-up ("ZP1", after STOP and the tracking
+// set-up) waits for the instrument's acknowledgement. When none comes
+// (silent, garbage, its NAK, one cut short, one only after the wait, the
+// cable pulled as the constant goes out) the set-up stops there in words,
+// once: nothing is sent after it, the step stays at connecting, a late
+// acknowledgement starts nothing, and the same step then connects.
+TEST_F(OneMan, PrismConstantNotAcknowledgedStopsTheSetUpInWords) {
+  enum class Fault { Silent, Garbage, Refused, Cut, Late, Unplugged };
+  const struct {
+    Fault fault;
+    const char* name;
+    std::vector<QByteArray> answer;  // to "ZP1"
+  } cases[] = {
+      {Fault::Silent, "silent", {}},
+      {Fault::Garbage, "garbage", {"\x7f#GARBAGE?GARBAGE%\r\n"}},
+      {Fault::Refused, "refused", {"\x15" "021\x03\r\n"}},
+      {Fault::Cut, "cut short", {"\x06" "006"}},
+      {Fault::Late, "late", {}},
+      {Fault::Unplugged, "unplugged", {}},  // last: the device is gone for good
+  };
+  Gpt800PrismConstant = -30;
+  bool unplug_at_constant = false, unplugged = false;
+  clock.on_idle = [&] {
+    if (unplugged) return;
+    if (unplug_at_constant && peer.Received().contains("ZP1")) {
+      peer.Unplug();
+      unplugged = true;
+      return;
+    }
+    catch_up(host.comm);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer.Clear_Rules();
+    peer.On("ZP1", c.answer);  // before the good instrument's rule, so it wins
+    Script_Instrument();
+    unplug_at_constant = c.fault == Fault::Unplugged;
+    Run_Gpt800_Setup_Step(host);
+    const QString told = c.fault == Fault::Unplugged ? TsPortLostText : QStringLiteral("プリズム定数 エラー GPT8000");
+    EXPECT_EQ(msgs.Texts(), QStringList{told});
+    EXPECT_EQ(Gpt800Step, 0);
+    if (c.fault == Fault::Unplugged) {
+      EXPECT_TRUE(unplugged);
+      EXPECT_EQ(InstrumentOnline, 0);
+      break;
+    }
+    const QByteArray sent = Sent();
+    EXPECT_EQ(sent.count("ZP1-30"), 3);
+    EXPECT_FALSE(sent.contains("F125")) << sent.toStdString();
+    msgs.boxes.clear();
+    if (c.fault == Fault::Late) {
+      peer.Send({Ack_Frame()});
+      EXPECT_TRUE(Pump_Until([&] { return peer.Wait_Idle(0); }));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Gpt800Step, 0);
+      EXPECT_TRUE(msgs.Texts().isEmpty());
+    }
+    peer.Clear_Rules();
+    Script_Instrument();
+    Run_Gpt800_Setup_Step(host);
+    EXPECT_EQ(Gpt800Step, 1);
+    EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+    Gpt800Step = 0;
+    Sent();  // what this case sent is not the next one's
+  }
+  Gpt800PrismConstant = 0;
 }
 
 // Without the zero set by command the user confirms that the circle was

@@ -2,7 +2,8 @@
 // them: the setting (a target of the measurement-mode list, the prism
 // constant the turn and search panel writes back as it closes or sends as
 // its search starts) and the query of the target in use (for Topcon the
-// constant the panel reads back after a lock), against an instrument that is silent,
+// constant the panel reads as it opens, then closed untouched, and reads
+// back after the angles), against an instrument that is silent,
 // answers garbage, answers with its protocol's error, cuts its answers
 // short, is unplugged in the middle, or answers only after the request has
 // ended. In every case the request ends within its deadline on the test
@@ -34,7 +35,7 @@ namespace brolvex::test {
 namespace {
 
 enum class Prism_Fault { Silent, Garbage, Error, Cut, Gone, Late };
-enum class Prism_Asked { Set, Query, Search, Lock_Read };
+enum class Prism_Asked { Set, Query, Search, Lock_Read, Opening };
 
 const char* Fault_Name(Prism_Fault f) {
   switch (f) {
@@ -91,6 +92,8 @@ Good_Exchange Good_Answers(Target_Protocol p, Prism_Asked a) {
                               : QStringLiteral("プリズム 0mm 径58mm です。")};
     case Target_Protocol::Topcon_Constant:
       if (a == Prism_Asked::Lock_Read) return {{{"PMR", {Ack_Frame(), "PMR-300\x03\r\n"}}}, QString()};
+      if (a == Prism_Asked::Opening)
+        return {{{"Z10", {Ack_Frame()}}, {"PMR", {Ack_Frame(), "PMR-300\x03\r\n"}}, {"PMS", {Ack_Frame()}}}, QString()};
       if (a == Prism_Asked::Search)
         return {{{"PMS", {Ack_Frame()}}, {"Z10", {Ack_Frame()}}, {"AIM", {Ack_Frame()}}, {"TMS", {Ack_Frame(), "TMS0000\x03\r\n"}}},
                 QStringLiteral("ミラーをロックしました。")};
@@ -99,14 +102,19 @@ Good_Exchange Good_Answers(Target_Protocol p, Prism_Asked a) {
   return {};
 }
 
-// The panel's read after a lock first asks the angles; those are answered
-// whatever the fault, which is the constant's alone.
+// The panel's read after the angles first asks them, and the panel that is
+// closed with a constant typed first reads the instrument's (0 mm); those
+// are answered whatever the fault, which is the constant's read or write
+// alone.
 std::vector<Answer_Rule> Answered_Before(Target_Protocol p, Prism_Asked a) {
-  if (p != Target_Protocol::Topcon_Constant || a != Prism_Asked::Lock_Read) return {};
-  return {{"Z10", {Ack_Frame()}}, {"C067", {Topcon_Frame("0901530+1234530")}}};
+  if (p != Target_Protocol::Topcon_Constant) return {};
+  if (a == Prism_Asked::Lock_Read) return {{"Z10", {Ack_Frame()}}, {"C067", {Topcon_Frame("0901530+1234530")}}};
+  if (a == Prism_Asked::Set) return {{"Z10", {Ack_Frame()}}, {"PMR", {Ack_Frame(), "PMR+000\x03\r\n"}}};
+  return {};
 }
 const char* Fault_Trigger(Target_Protocol p, Prism_Asked a) {
-  return p == Target_Protocol::Topcon_Constant && a == Prism_Asked::Lock_Read ? "PMR" : "\n";
+  if (p != Target_Protocol::Topcon_Constant) return "\n";
+  return a == Prism_Asked::Lock_Read ? "PMR" : a == Prism_Asked::Set ? "PMS" : "\n";
 }
 
 // The protocol's error answer, to every line the program sends.
@@ -136,7 +144,8 @@ QString Failure_Words(Target_Protocol p, Prism_Asked a, Prism_Fault f) {
       return QStringLiteral("TPS1200 Cmd タイムアウト  ") + cmd;
     }
     case Target_Protocol::Srx_Targets: return f == Prism_Fault::Cut ? TsTargetReadFailedText : set_or_read;
-    case Target_Protocol::Topcon_Constant: return a == Prism_Asked::Lock_Read ? TsTargetReadFailedText : TopconPrismFailedText;
+    case Target_Protocol::Topcon_Constant:
+      return a == Prism_Asked::Lock_Read || a == Prism_Asked::Opening ? TsTargetReadFailedText : TopconPrismFailedText;
   }
   return {};
 }
@@ -149,11 +158,8 @@ std::vector<Answer_Rule> Cut_Short(std::vector<Answer_Rule> rules) {
 }
 
 std::vector<Prism_Asked> Requests_Of_Protocol(Target_Protocol p) {
-  if (p == Target_Protocol::Topcon_Constant) {
-    // Not met yet: the read after a lock is not told when it fails (it runs
-    // also as the panel opens, where it would be told beside the setting).
-    return {Prism_Asked::Set, Prism_Asked::Search};
-  }
+  if (p == Target_Protocol::Topcon_Constant)
+    return {Prism_Asked::Set, Prism_Asked::Search, Prism_Asked::Lock_Read, Prism_Asked::Opening};
   return {Prism_Asked::Set, Prism_Asked::Query};
 }
 
@@ -183,6 +189,7 @@ struct Prism_Query_Failures : Link_Fixture {
   QStringList book;
   Panel_Search panel;
   Prism_Panel_Form panel_form;
+  QString opened_box;  // the real panel's prism box as it opened
 
   void SetUp() override {
     Link_Fixture::SetUp();
@@ -236,7 +243,7 @@ struct Prism_Query_Failures : Link_Fixture {
         else Send_Srx_Command(host, 51);
         break;
       case Target_Protocol::Topcon_Constant:
-        if (a != Prism_Asked::Set) {
+        if (a == Prism_Asked::Search || a == Prism_Asked::Lock_Read) {
           panel.range_h = QStringLiteral("-30");
           panel.range_v = QStringLiteral("20");
           going();
@@ -244,10 +251,14 @@ struct Prism_Query_Failures : Link_Fixture {
           else panel.Init_Panel_Instrument(host, 1);
           break;
         }
+        if (a == Prism_Asked::Opening) going();
         Set_Modal_Driver([&](Form_Dialog& f) {
-          Type(f, "txtsuihei", QStringLiteral("-30"));
-          Type(f, "verti", QStringLiteral("20"));
-          going();
+          opened_box = Get<QLineEdit>(f, "txtsuihei")->text();
+          if (a == Prism_Asked::Set) {
+            Type(f, "txtsuihei", QStringLiteral("-30"));
+            Type(f, "verti", QStringLiteral("20"));
+            going();
+          }
           Click(f, "cmdOK");
         });
         Show_frmSerch(host);
@@ -275,15 +286,12 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
     const Target_Protocol p = *protocol;
     for (const Prism_Asked a : Requests_Of_Protocol(p)) {
       for (const Prism_Fault f : faults) {
-        // Not met yet: the Topcon sender takes any line without a NAK for
-        // the acknowledgement of its frame (the set observation's exchanges
-        // lean on that); garbage is taken as the constant's acknowledgement.
-        if (p == Target_Protocol::Topcon_Constant && f == Prism_Fault::Garbage) continue;
         // The lock read first reads the angles, which an unplugged cable
         // ends before the constant is asked (the angle read is tabled with
         // the readings).
         if (a == Prism_Asked::Lock_Read && f == Prism_Fault::Gone) continue;
-        const char* asked[] = {", set, ", ", query, ", ", search start, ", ", read after a lock, "};
+        const char* asked[] = {", set, ", ", query, ", ", search start, ", ", read after the angles, ",
+                               ", read at the opening, "};
         SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + asked[static_cast<int>(a)] + Fault_Name(f));
         Pty_Peer device;
         ASSERT_TRUE(device.Is_Open());
@@ -328,6 +336,11 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
         EXPECT_EQ(msgs.Texts(), expected) << shown.toStdString();
         EXPECT_TRUE(book.isEmpty()) << book.join(u'|').toStdString();
         EXPECT_EQ(Known_Target(p), known);
+        if (a == Prism_Asked::Opening) {
+          // The box shows no constant, and closing the panel writes none.
+          EXPECT_EQ(opened_box, QString());
+          EXPECT_FALSE(device.Received().contains("PMS"));
+        }
         if (p != Target_Protocol::Topcon_Constant && a == Prism_Asked::Set) {
           EXPECT_EQ(host.modes.index, 3);
         }
@@ -340,14 +353,17 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
           msgs.boxes.clear();
           if (f == Prism_Fault::Late) {
             for (const Answer_Rule& r : good.rules) device.Send(r.answer);
-            EXPECT_TRUE(Pump_Until([&] { return device.Wait_Idle(0) && !host.comm.Wait_For_Input(0); }));
+            // Inside the open panel receive events are off: the answer waits
+            // in the port for the next request, which must not take it.
+            if (a == Prism_Asked::Lock_Read) EXPECT_TRUE(device.Wait_Idle());
+            else EXPECT_TRUE(Pump_Until([&] { return device.Wait_Idle(0) && !host.comm.Wait_For_Input(0); }));
             EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
             EXPECT_EQ(Known_Target(p), known);
           }
           device.Clear_Rules();
           for (const Answer_Rule& r : Answered_Before(p, a)) device.On(r.trigger, r.answer);
           for (const Answer_Rule& r : good.rules) device.On(r.trigger, r.answer);
-          EXPECT_EQ(host.comm.RThreshold(), 1);
+          EXPECT_EQ(host.comm.RThreshold(), a == Prism_Asked::Lock_Read ? 0 : 1);
           Ask(row, p, a, [&] { clock.on_idle = [&] { device_catch_up(host.comm); }; });
           clock.on_idle = nullptr;
           QStringList again;
@@ -358,6 +374,9 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
             EXPECT_EQ(PrismConstantMm, -30);
             if (a == Prism_Asked::Lock_Read) {
               EXPECT_EQ(panel_form.Control(u"txtsuihei").Text(), QStringLiteral("-30.0"));
+            }
+            if (a == Prism_Asked::Opening) {
+              EXPECT_EQ(Parse_Double(opened_box), -30) << opened_box.toStdString();
             }
           }
         }
@@ -371,6 +390,51 @@ TEST_F(Prism_Query_Failures, EveryPrismRequestEndsInWordsAndKeepsNoUnconfirmedTa
   }
   // Models 3 and 6 (the Leica target list), 16 and 17 (Topcon), 25 (SRX), 27 (GeoCOM).
   EXPECT_EQ(members, 6);
+}
+
+// A prism box left empty (the constant could not be read, or was cleared)
+// asks for no constant: neither closing the panel nor starting a search
+// writes one, and the instrument keeps the constant it has; the search goes
+// on without it.
+TEST_F(Prism_Query_Failures, AnEmptyPrismBoxWritesNoConstant) {
+  const Good_Exchange search = Good_Answers(Target_Protocol::Topcon_Constant, Prism_Asked::Search);
+  for (const bool closing : {true, false}) {
+    SCOPED_TRACE(closing ? "closing the panel" : "starting a search");
+    Pty_Peer device;
+    ASSERT_TRUE(device.Is_Open());
+    Peer_Catch_Up device_catch_up{device, Idle_Marker};
+    SerialPort::Set_Device_Path(1, device.Slave_Path());
+    TsModel = 16;
+    WorkMode = ModeRadial;
+    Open_Link();
+    device.On("PMR", {Ack_Frame(), "PMR-300\x03\r\n"});
+    for (const Answer_Rule& r : search.rules) device.On(r.trigger, r.answer);
+    clock.on_idle = [&] { device_catch_up(host.comm); };
+    PrismConstantMm = -30;
+    msgs.boxes.clear();
+    if (closing) {
+      Set_Modal_Driver([&](Form_Dialog& f) {
+        Type(f, "txtsuihei", QString());
+        Click(f, "cmdOK");
+      });
+      Show_frmSerch(host);
+      Set_Modal_Driver({});
+      EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+      EXPECT_EQ(host.comm.RThreshold(), 1);
+    } else {
+      panel.range_h = QString();
+      panel.range_v = QStringLiteral("20");
+      panel.Search(host);
+      EXPECT_EQ(msgs.Texts(), QStringList{search.told});
+    }
+    clock.on_idle = nullptr;
+    EXPECT_FALSE(device_catch_up.Without_Markers(device.Received()).contains("PMS"));
+    EXPECT_EQ(PrismConstantMm, -30);
+    host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+    Reset_Prism_State();
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
 }
 
 }  // namespace

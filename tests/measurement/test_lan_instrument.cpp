@@ -196,7 +196,7 @@ TEST_F(Lan_Instrument, ARefusedSetUpStepAtTheInstrumentIsThePrismsAnswer) {
   ASSERT_EQ(s.CobTSSet().ListIndex(), 3);
   Gpt9000AimDone = 0;
   BacksightDone = 1;  // the station is set up: F5 measures
-  for (const char* c : {"ZB0", "AIM", "Z10091"}) peer.On(c, {"\x03\r\n"});
+  for (const char* c : {"ZB0", "AIM", "Z10091"}) peer.On(c, {"\x06" "006\x03\r\n"});
   peer.On("TMS", {"\x15\x03\r\n"});  // its status refused: never ready
   Command("send 21");
   ASSERT_TRUE(Wait_Line(s, "received E,7")) << Lines().toStdString() << " msgs "

@@ -114,8 +114,10 @@ class TuikaiAuto : public ::testing::Test {
     peer.On("WI22\r\n", {"21.324+18001000 22.324+27129450 \r\n"});
   }
   void Gpt_Instrument() {
-    for (const char* c : {"TLA", "TCA", "TOV", "TMS"}) peer.On(c, {"\x03TMS0000\r\n"});
-    for (const char* c : {"ZB0", "AIM", "PMS", "Z10091", "Z34093"}) peer.On(c, {"\x03\r\n"});
+    // Every frame is acknowledged; a turn, a face change or a status request
+    // then reports the instrument ready.
+    for (const char* c : {"TLA", "TCA", "TOV", "TMS"}) peer.On(c, {"\x06" "006\x03TMS0000\r\n"});
+    for (const char* c : {"ZB0", "AIM", "PMS", "Z10091", "Z34093"}) peer.On(c, {"\x06" "006\x03\r\n"});
     // The angle frame, then the distance frame: each request takes the one it
     // asked for (the parser drops what it does not want).
     peer.Set_Gap_Ms(40);

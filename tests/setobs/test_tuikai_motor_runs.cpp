@@ -1,5 +1,6 @@
 // Automatic sets through the real dialog against a simulated motorised
 // instrument of each family on a pseudo-terminal (support/Motor_Sim).
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -21,10 +22,13 @@
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
 #include "instruments/Topcon.h"
+#include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Cycle.h"
 #include "obsfiles/Obsfiles_Install.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "setobs/Setobs_Install_gui.h"
+#include "setobs/Tuikai_Auto_Family.h"
 #include "setobs/frmTuikai.h"
 #include "support/Motor_Sim.h"
 #include "support/Peer_Catch_Up.h"
@@ -34,6 +38,26 @@ namespace brolvex::obs_test {
 namespace {
 
 using Family = Motor_Family;
+
+// How the instrument answers the prism constant "PMS": as it should, not at
+// all, with garbage, with its NAK, only after the request has ended, or with
+// the cable pulled as it comes (last: the device is gone for good).
+enum class Pms_Answer { Taken, Silent, Garbage, Refused, Late, Unplugged };
+constexpr Pms_Answer Pms_Answers[] = {Pms_Answer::Taken,   Pms_Answer::Silent, Pms_Answer::Garbage,
+                                      Pms_Answer::Refused, Pms_Answer::Late,   Pms_Answer::Unplugged};
+const char* Pms_Answer_Name(Pms_Answer a) {
+  switch (a) {
+    case Pms_Answer::Taken: return "taken";
+    case Pms_Answer::Silent: return "silent";
+    case Pms_Answer::Garbage: return "garbage";
+    case Pms_Answer::Refused: return "refused";
+    case Pms_Answer::Late: return "late";
+    case Pms_Answer::Unplugged: return "unplugged";
+  }
+  return "";
+}
+const QByteArray Topcon_Ack("\x06" "006\x03\r\n");
+const QString Remeasure_Question = QStringLiteral("測定エラーです、再測しますか。");
 
 class Motor_Runs : public Screen_Test {
  protected:
@@ -69,6 +93,7 @@ class Motor_Runs : public Screen_Test {
     SerialPort::Set_Device_Path(9, QString());
     InstrumentOnline = 0;
     TsModel = 0, LeicaIsTps1100 = 0;
+    PrismConstantMm = 0;
     CommRxBuffer.clear();
     Uninstall_All_Services();
     GenbaFolder.clear();
@@ -86,12 +111,12 @@ class Motor_Runs : public Screen_Test {
     // read and answered all it was sent, however late a loaded machine lets
     // it.
     clock_.on_idle = [this] {
-      catch_up_(f_->Comm(), [this] { return sim_->Poll(); });
+      if (!unplugged_) catch_up_(f_->Comm(), [this] { return sim_->Poll(); });
       if (f_->Comm().PortOpen()) f_->Comm().Wait_For_Input(2);
       // A wait the instrument leaves unanswered goes by in large steps,
       // until the program sends again.
       if (silent_since_ >= 0 && catch_up_.Sent().size() > silent_since_) silent_since_ = -1;
-      if (silent_since_ >= 0) clock_.Advance(1000);
+      if (silent_since_ >= 0 || unplugged_) clock_.Advance(1000);
     };
     Set_Clock_Service(&clock_);
     f.Form_Load();
@@ -111,11 +136,13 @@ class Motor_Runs : public Screen_Test {
     widget::Set_Text(f.findChild<QWidget*>("txtKikai"), "S1");
     return f;
   }
-  // The observer's face-left sights of set 1 on four targets.
-  void First_Half(frmTuikai& f) {
+  // The observer's face-left sights of set 1 on four targets, each with its
+  // prism constant where they are given.
+  void First_Half(frmTuikai& f, const std::vector<QString>& prisms = {}) {
     const Double directions[] = {0.0100, 45.1020, 90.2030, 180.3040};
     for (int k = 0; k < 4; ++k) {
       sim_->h = directions[k];  // the observer points the telescope
+      if (!prisms.empty()) widget::Set_Text(f.findChild<QWidget*>("ComboPrizum"), prisms[size_t(k)]);
       widget::Set_Text(f.findChild<QWidget*>("txtTen"), QStringLiteral("T%1").arg(k + 1));
       f.CmdTourokuTs_Click();
     }
@@ -131,6 +158,44 @@ class Motor_Runs : public Screen_Test {
     peer_.Clear_Received();
     messages_.boxes.clear();
   }
+  // The GPT9000 station with ﾌﾟﾘｽﾞﾑ定数を設定する ticked, its prism list
+  // written.
+  frmTuikai& Open_Setting_Prisms() {
+    Write("txt/Prizumu.txt", "0\r\n-30\r\n-40\r\n");
+    return Open(Family::Gpt9000, [](frmTuikai& form) {
+      widget::Set_Value(form.findChild<QWidget*>("Check3"), 0);
+      widget::Set_Value(form.findChild<QWidget*>("Check4"), 1);
+    });
+  }
+  // The instrument answers every "PMS" as `a` says.
+  void Answer_Pms(Pms_Answer a) {
+    sim_->fault = [this, a](const QByteArray& cmd, std::vector<QByteArray>& answer) {
+      if (!cmd.startsWith("PMS") || a == Pms_Answer::Taken) return false;
+      if (a == Pms_Answer::Garbage) answer = {"\x7f#GARBAGE?GARBAGE%\r\n"};
+      if (a == Pms_Answer::Refused) answer = {"\x15" "021\x03\r\n"};
+      if (!answer.empty()) return false;
+      if (a == Pms_Answer::Unplugged) {
+        peer_.Unplug();
+        unplugged_ = true;
+      }
+      silent_since_ = catch_up_.Sent().size();
+      return true;
+    };
+  }
+  // The answer that comes after the request has ended reaches the port and
+  // the dialog's receive event; it must change nothing.
+  void Answer_Late() {
+    peer_.Send({Topcon_Ack});
+    EXPECT_TRUE(peer_.Wait_Idle());
+    for (int i = 0; i < 20 && f_->Comm().Wait_For_Input(5); ++i) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  // The dialog closed without a word to the instrument, whose cable is out.
+  void Close_Unplugged() {
+    f_->CmdCancel5_Click();
+    f_.reset();
+    messages_.boxes.clear();
+  }
   int Sights(frmTuikai& f) const { return f.findChild<Flex_Grid*>("Grid1")->Rows() - 2; }
   int Count(const char* command) const {
     return int(std::count_if(sim_->commands.begin(), sim_->commands.end(),
@@ -144,6 +209,7 @@ class Motor_Runs : public Screen_Test {
   std::unique_ptr<frmTuikai> f_;
   // The received bytes when the instrument went silent (-1: it answers).
   qsizetype silent_since_ = -1;
+  bool unplugged_ = false;  // the cable was pulled: nothing answers any more
 };
 
 // The observation frame by family and option: the GPT9000 with
@@ -353,6 +419,96 @@ TEST_F(Motor_Runs, TimeOutInFaceRightEndsOnFaceLeft) {
       // The face change went out twice: behind the stop, refused, then on its own.
       EXPECT_EQ(Count(c.face_left), 1);
       EXPECT_EQ(Count("c\r\nTOV0"), 1);
+    }
+    Close();
+  }
+}
+
+// The constant of the observer's first sight ("PMS" of the chosen prism) is
+// the instrument's only once it has taken it: otherwise the sight is not
+// taken, "プリズム定数 設定エラー" (or the cable's words) is said once, the
+// constant stays as it was, a late answer changes nothing and the same
+// sight then goes through.
+TEST_F(Motor_Runs, FirstSightsPrismConstantIsKeptUntilTheInstrumentTakesIt) {
+  messages_.default_answer = AnsNo;  // a sight that failed is not measured again at once
+  for (const Pms_Answer a : Pms_Answers) {
+    SCOPED_TRACE(Pms_Answer_Name(a));
+    PrismConstantMm = -40;
+    frmTuikai& f = Open_Setting_Prisms();
+    Answer_Pms(a);
+    messages_.boxes.clear();
+    widget::Set_Text(f.findChild<QWidget*>("ComboPrizum"), QStringLiteral("-30"));
+    widget::Set_Text(f.findChild<QWidget*>("txtTen"), QStringLiteral("T1"));
+    f.CmdTourokuTs_Click();
+    const bool taken = a == Pms_Answer::Taken;
+    EXPECT_EQ(PrismConstantMm, taken ? -30 : -40);
+    EXPECT_EQ(f.State().DirectionCount, taken ? 1 : 0);
+    // The first sight starts by asking for the circle; one that failed asks
+    // whether to measure again.
+    QStringList told{auto_sets::CirclePrompt};
+    if (!taken) told << (a == Pms_Answer::Unplugged ? TsPortLostText : TopconPrismFailedText) << Remeasure_Question;
+    EXPECT_EQ(messages_.Texts(), told) << messages_.Texts().join(" / ").toStdString();
+    if (a == Pms_Answer::Unplugged) {
+      Close_Unplugged();
+      continue;
+    }
+    messages_.boxes.clear();
+    if (a == Pms_Answer::Late) {
+      Answer_Late();
+      EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(" / ").toStdString();
+      EXPECT_EQ(PrismConstantMm, -40);
+    }
+    Answer_Pms(Pms_Answer::Taken);
+    f.CmdTourokuTs_Click();
+    EXPECT_EQ(PrismConstantMm, -30);
+    EXPECT_EQ(f.State().DirectionCount, taken ? 2 : 1);
+    for (const QString& failed : {TopconPrismFailedText, Remeasure_Question})
+      EXPECT_FALSE(messages_.Texts().contains(failed)) << messages_.Texts().join(" / ").toStdString();
+    Close();
+  }
+}
+
+// In the run each target's prism constant goes to the instrument as the
+// target is turned to. One not taken ends the half-set after the third try
+// with "プリズム定数設定エラー。2" (the cable's words when it was pulled),
+// told once; nothing is recorded at that target and the constant stays the
+// last one taken. Targets 1 and 3 have -30 mm, 2 and 4 -40 mm.
+TEST_F(Motor_Runs, TargetsPrismConstantNotTakenEndsTheHalfSetInWords) {
+  const QString failed = QStringLiteral("プリズム定数設定エラー。2");
+  for (const Pms_Answer a : Pms_Answers) {
+    SCOPED_TRACE(Pms_Answer_Name(a));
+    frmTuikai& f = Open_Setting_Prisms();
+    First_Half(f, {"-30", "-40", "-30", "-40"});
+    EXPECT_EQ(PrismConstantMm, -40);
+    Answer_Pms(a);
+    messages_.boxes.clear();
+    f.cmdTuikai_Click();
+    const QStringList texts = messages_.Texts();
+    if (a == Pms_Answer::Taken) {
+      EXPECT_TRUE(texts.contains("対回観測が終了しました。")) << texts.join(" / ").toStdString();
+      EXPECT_EQ(Sights(f), 24);
+      EXPECT_FALSE(texts.contains(failed));
+      Close();
+      continue;
+    }
+    // Half-set 1R starts on target 4, where set 1 ended: no constant is sent
+    // there, and its sight is recorded; target 3's constant is refused.
+    EXPECT_EQ(Sights(f), 4 + 1);
+    EXPECT_EQ(PrismConstantMm, -40);
+    const QString told = a == Pms_Answer::Unplugged ? TsPortLostText : failed;
+    EXPECT_EQ(texts.count(told), 1) << texts.join(" / ").toStdString();
+    EXPECT_FALSE(texts.contains(TopconPrismFailedText));
+    if (a != Pms_Answer::Unplugged) EXPECT_FALSE(texts.contains(TsPortLostText));
+    else EXPECT_FALSE(texts.contains(failed)) << texts.join(" / ").toStdString();
+    if (a == Pms_Answer::Unplugged) {
+      Close_Unplugged();
+      continue;
+    }
+    if (a == Pms_Answer::Late) {
+      messages_.boxes.clear();
+      Answer_Late();
+      EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(" / ").toStdString();
+      EXPECT_EQ(PrismConstantMm, -40);
     }
     Close();
   }
