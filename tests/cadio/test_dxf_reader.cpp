@@ -438,8 +438,8 @@ TEST(DxfEntities, LinesReadDirectlyAsEveryOtherEntity) {
   for (qsizetype n = 0; n < whole.size(); ++n) files.push_back(whole.left(n));
   // LINEs in the layouts most files write (three-place codes, CR LF or LF
   // alone, values ending on either side of 16 bytes from their code line),
-  // and the same with any one byte changed: a blank, a line end, a NUL, a
-  // digit, a letter or a sign.
+  // and the same with any one byte changed: a blank, a line end, a NUL,
+  // another control byte, a digit, a letter or a sign.
   const QByteArray layouts[] = {
       "  0\r\nLINE\r\n  5\r\n1A\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n 62\r\n5\r\n100\r\nAcDbLine\r\n"
       " 10\r\n1234567890\r\n 20\r\n-0.5\r\n 30\r\n0\r\n 11\r\n12345678901\r\n 21\r\n7\r\n 31\r\n0\r\n",
@@ -449,7 +449,7 @@ TEST(DxfEntities, LinesReadDirectlyAsEveryOtherEntity) {
   for (const QByteArray& layout : layouts) {
     files.push_back("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + layout + next);
     for (qsizetype i = 0; i < layout.size(); ++i) {
-      for (const char c : {' ', '\t', '\r', '\n', '\0', '0', '5', 'x', '-'}) {
+      for (const char c : {' ', '\t', '\r', '\n', '\0', '\x01', '0', '5', 'x', '-'}) {
         if (layout[i] == c) continue;
         QByteArray changed = layout;
         changed[i] = c;
