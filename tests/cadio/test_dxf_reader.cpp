@@ -436,6 +436,27 @@ TEST(DxfEntities, LinesReadDirectlyAsEveryOtherEntity) {
   std::vector<QByteArray> files = {whole, out_of_step};
   // The same file cut at every byte.
   for (qsizetype n = 0; n < whole.size(); ++n) files.push_back(whole.left(n));
+  // LINEs in the layouts most files write (three-place codes, CR LF or LF
+  // alone, values ending on either side of 16 bytes from their code line),
+  // and the same with any one byte changed: a blank, a line end, a NUL,
+  // another control byte, a digit, a letter or a sign.
+  const QByteArray layouts[] = {
+      "  0\r\nLINE\r\n  5\r\n1A\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n 62\r\n5\r\n100\r\nAcDbLine\r\n"
+      " 10\r\n1234567890\r\n 20\r\n-0.5\r\n 30\r\n0\r\n 11\r\n12345678901\r\n 21\r\n7\r\n 31\r\n0\r\n",
+      "  0\nLINE\n330\n1F\n  8\nA\n  6\nHIDDEN\n 39\n1\n 48\n2\n370\n-1\n 10\n1.5\n 20\n2.5\n 11\n3.5\n"
+      " 21\n123456789.0\n210\n0\n220\n0\n230\n1\n"};
+  const QByteArray next = "  0\r\nLINE\r\n 10\r\n1\r\n 20\r\n2\r\n 11\r\n3\r\n 21\r\n4\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  for (const QByteArray& layout : layouts) {
+    files.push_back("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + layout + next);
+    for (qsizetype i = 0; i < layout.size(); ++i) {
+      for (const char c : {' ', '\t', '\r', '\n', '\0', '\x01', '0', '5', 'x', '-'}) {
+        if (layout[i] == c) continue;
+        QByteArray changed = layout;
+        changed[i] = c;
+        files.push_back("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + changed + next);
+      }
+    }
+  }
   for (const bool carry : {false, true}) {
     for (std::size_t f = 0; f < files.size(); ++f) {
       SCOPED_TRACE(::testing::Message() << "file " << f << ", carry " << carry);

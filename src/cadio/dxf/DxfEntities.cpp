@@ -266,6 +266,53 @@ class Group_Reader {
   // `ended_at_zero` tells that the bytes end with a code line 0, which
   // closes the entity before it.
   [[gnu::always_inline]] bool Next(Group& g) { return Quick_Pair(g) || Next_Pair(g); }
+  // A pair of the commonest form, matched from one 16-byte load: a code
+  // line of three places (blanks, then digits) and CR LF or LF whose three
+  // bytes `code_of` knows (the first in the lowest byte; a code, or -1),
+  // then a value line as Quick_Value reads it, ending within the load. Next's
+  // reading of it; false, the reader where it was, for any other pair.
+  template <class Code_Of>
+  [[gnu::always_inline]] bool Known_Pair(const Code_Of& code_of, int& code, Bytes& value) {
+#if BROLVEX_SSE2
+    const std::size_t p = pos_;
+    if (p >= text_.size() || text_.size() - p < 32) return false;
+    const char* const at = text_.data() + p;
+    std::uint64_t w;
+    std::memcpy(&w, at, 8);
+    const int known = code_of(std::uint32_t(w & 0xFFFFFF));
+    if (known < 0) return false;
+    unsigned start;
+    if (((w >> 24) & 0xFFFF) == 0x0A0D) {
+      start = 5;
+    } else if (((w >> 24) & 0xFF) == 0x0A) {
+      start = 4;
+    } else {
+      return false;
+    }
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // The bytes up to a space, from the value's first on.
+    const unsigned low =
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(' ')), b))) >> start;
+    if (low == 0 || (low & 1u) != 0) return false;
+    const unsigned k = unsigned(__builtin_ctz(low));
+    const char* const v = at + start;
+    if (v[k] == '\n') {
+      pos_ = p + start + k + 1;
+    } else if (v[k] == '\r' && v[k + 1] == '\n') {
+      pos_ = p + start + k + 2;
+    } else {
+      return false;
+    }
+    code = known;
+    value = Bytes(v, k);
+    return true;
+#else
+    (void)code_of;
+    (void)code;
+    (void)value;
+    return false;
+#endif
+  }
   std::size_t Position() const { return pos_; }
   // Where the bytes end.
   const char* Limit() const { return text_.data() + text_.size(); }
@@ -490,6 +537,45 @@ struct Line_Groups {
 };
 enum Line_Seen : unsigned { Seen_X1 = 1, Seen_Y1 = 2, Seen_X2 = 4, Seen_Y2 = 8, Seen_Ends = 15, Seen_Colour = 16, Seen_Type = 32 };
 
+// The codes LINEs are mostly written with, by the three bytes of their code
+// line (right-aligned, the first byte lowest), in a table of 32 places
+// hashed by one multiplication: -1 for any other three bytes.
+class Line_Codes {
+ public:
+  static constexpr int Codes[] = {0, 5, 6, 8, 10, 20, 30, 11, 21, 31, 39, 48, 62, 100, 210, 220, 230, 330, 370};
+  // The three bytes of a code's line.
+  static constexpr std::uint32_t Key(int code) {
+    std::uint32_t key = 0;
+    for (int i = 0, c = code; i < 3; ++i, c /= 10)
+      key |= std::uint32_t(c == 0 && i > 0 ? ' ' : '0' + c % 10) << (8 * (2 - i));
+    return key;
+  }
+  constexpr Line_Codes() {
+    for (std::uint32_t& k : keys_) k = 0;
+    for (int& c : codes_) c = -1;
+    for (const int code : Codes) {
+      keys_[Slot(Key(code))] = Key(code);
+      codes_[Slot(Key(code))] = code;
+    }
+  }
+  [[gnu::always_inline]] constexpr int operator()(std::uint32_t key) const {
+    const unsigned s = Slot(key);
+    return keys_[s] == key ? codes_[s] : -1;
+  }
+
+ private:
+  static constexpr unsigned Slot(std::uint32_t key) { return (key * 0x95E40DCDu) >> 27; }
+  std::uint32_t keys_[32];
+  int codes_[32];
+};
+constexpr Line_Codes Common_Line_Codes;
+// Each code has a place of its own.
+static_assert([] {
+  for (const int code : Line_Codes::Codes)
+    if (Common_Line_Codes(Line_Codes::Key(code)) != code) return false;
+  return true;
+}());
+
 // The entities of one stretch of the file (a section or a block), each
 // given whole once the code line 0 after its groups is read, even where the
 // bytes end right after that line: one cut off inside its groups is not
@@ -543,13 +629,24 @@ class Entity_Reader {
   bool Next_Line(Line_Groups& line) {
     line.seen = 0;
     line.line_type = {};
-    Group g;
     for (;;) {
-      if (!g_.Next(g)) return Stop(g_.Ended_At_Zero());
+      // The pair in registers when it has the common form: a Group would
+      // be written to memory for Next's other forms to fill.
+      int code;
+      Bytes value;
+      if (!g_.Known_Pair(Common_Line_Codes, code, value)) {
+        Group g;
+        if (!g_.Next(g)) return Stop(g_.Ended_At_Zero());
+        code = g.code;
+        value = g.value;
+      }
       unsigned bit = 0;
       Double* to = nullptr;
-      switch (g.code) {
-        case 0: pending_ = g; return true;
+      switch (code) {
+        case 0:
+          pending_ = Group{};
+          pending_.value = value;
+          return true;
         case 10: bit = Seen_X1; to = &line.x1; break;
         case 20: bit = Seen_Y1; to = &line.y1; break;
         case 11: bit = Seen_X2; to = &line.x2; break;
@@ -561,9 +658,9 @@ class Entity_Reader {
       if (line.seen & bit) continue;   // the first of a code counts
       line.seen |= bit;
       if (to) {
-        *to = Number(g.value, g_.Limit());
+        *to = Number(value, g_.Limit());
       } else {
-        line.line_type = g.value;
+        line.line_type = value;
       }
     }
   }
