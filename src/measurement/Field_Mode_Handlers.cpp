@@ -90,8 +90,11 @@ constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Cal
 constexpr Work_Mode_Handler Field_Book = {.asked_reading = Take_Field_Book_Reading,
                                           .reading_fields = Radial_Fields};
 constexpr Work_Mode_Handler Field_Book_Print = {};
+// The shot kept for F7 goes with its guidance: F7 books no shot of a
+// request that failed.
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); },
-                                     .reading_fields = Stake_Fields};
+                                     .reading_fields = Stake_Fields,
+                                     .forget_reading = [](InstrumentHost&) { KvtRecord.clear(); }};
 constexpr Work_Mode_Handler Inverse_Radial = {
     .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }, .reading_fields = Level_Stake_Fields};
 constexpr Work_Mode_Handler Resection_Circles = {

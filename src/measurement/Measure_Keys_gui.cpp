@@ -80,10 +80,14 @@ void Pause_Tracking(Main_Screen& s) {
   TrackingPaused = -1;
   s.Comm().Set_RThreshold(0);
 }
+// The registration turned the screen's timer off: readings that were
+// watched for are watched for again, so that a silence after F7 still ends
+// the tracking in words.
 void Resume_Tracking(Main_Screen& s) {
   TrackingPaused = 0;
   s.Comm().Set_RThreshold(1);
   s.Comm().Set_InBufferCount(0);
+  if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(s);
 }
 
 // The point index of the selected row of the point list (column 5), or 0
