@@ -640,6 +640,12 @@ bool F7_Stake(Main_Screen& s) {
           Tell_Refusal(QStringLiteral("点名を入力してください。"));
           return false;
         }
+        // No reading since the last request failed or tracking ended: no
+        // board point to measure (one chosen by name goes on as before).
+        if (KvtRecord.isEmpty() && BatterFromPoint != 1) {
+          Tell_Refusal(Nothing_Measured_Message);
+          return false;
+        }
         if (TsTrackMode != 0) Pause_Tracking(s);
         s.Guide_Batter_Measure(Last_Ts_Reading());
         CurPointName = Trim(s.txtKyori().Text());

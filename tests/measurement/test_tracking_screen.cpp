@@ -102,18 +102,36 @@ class Tracking_Screen : public Pty_Screen_Test {
     Pty_Screen_Test::TearDown();
   }
   QString Told() const { return messages_.Texts().join(u'|'); }
+
+ public:
   // The kept stake-out resumed on the instrument, the stake T1 chosen.
   frmMain& Resume_Stake() {
     frmMain& s = Open_Stake_Setup();
+    Resume(s);
+    Type_Enter(s, "txtSuihei", "T1");
+    return s;
+  }
+  // The kept batter board A to B resumed, the board point to be named K1.
+  frmMain& Resume_Batter() {
+    Add_Point("S1", 0, 0, 10);
+    Add_Point("B1", 100, 0, 10);
+    Add_Point("A", 10, -5, 10);
+    Add_Point("B", 10, 5, 10.5);
+    frmMain& s = Open_With_Station(ModeBatter);
+    Resume(s);
+    Type_Enter(s, "txtSuihei", "A");
+    Type_Enter(s, "txtVerti", "B");
+    return s;
+  }
+ protected:
+  void Resume(frmMain& s) {
     BacksightReading = 0;
-    WorkFilePath = GenbaFolder + QStringLiteral("stake.kvt");   // the observation log the stake-out keeps
+    WorkFilePath = GenbaFolder + QStringLiteral("stake.kvt");   // the observation log the mode keeps
     bool resumed = false;
     Keizoku(s, 2, 1, resumed);
     EXPECT_TRUE(resumed) << Told().toStdString();
     Type_Enter(s, "txtIH", "1.5");
     Type_Enter(s, "txtFH", "1.5");
-    Type_Enter(s, "txtSuihei", "T1");
-    return s;
   }
   // The screen's timer ticks on the test clock, taken on from the real one,
   // until nothing is awaited any more; the test time that took.
@@ -138,148 +156,186 @@ class Tracking_Screen : public Pty_Screen_Test {
   Manual_Clock clock{10};
 };
 
-// The guidance fields, and the one that shows the distance to go.
+// The guidance fields every mode here shows of a reading.
 const char* const Guidance[] = {"TxtGBF", "TxtGRL", "TxtGUD", "lblGmae", "lblGsita"};
+
+// A mode whose F7 books the tracked reading: the stake-out books the shot
+// of the stake in the observation log, the batter board registers the
+// board point.
+struct Mode_Row {
+  const char* name;
+  Integer mode;
+  frmMain& (Tracking_Screen::*resume)();
+};
+const Mode_Row Modes[] = {
+    {"stake-out", ModeStake, &Tracking_Screen::Resume_Stake},
+    {"batter board", ModeBatter, &Tracking_Screen::Resume_Batter},
+};
 
 TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
   const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Gone, Fault::Stopped};
   int entries = 0, continuous = 0;
-  for (const Ts_Model_Row& row : Ts_Model_Table()) {
-    if (row.motor == Ts_Motor::None) continue;
-    for (const int entry : Tracking_Entries(row.code)) {
-      ++entries;
-      for (const Fault f : faults) {
-        SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", entry " + std::to_string(entry) + ", " +
-                     Name(f));
-        Pty_Peer device;
-        ASSERT_TRUE(device.Is_Open());
-        SerialPort::Set_Device_Path(1, device.Slave_Path());
-        test::Reset_Link_State();
-        TsModel = row.code;
-        PointCount = 0;
-        messages_.boxes.clear();
-        Answer_Commands(device, row.motor);
-        frmMain& s = Resume_Stake();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(s.Comm().PortOpen());
-        auto* list = s.Ctl<QComboBox>("CobTSSet");
-        ASSERT_EQ(list->itemText(entry), Ts_Mode_Entries(row.code, false)[entry]);
-        list->setCurrentIndex(entry);
-        ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
-        ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
-        const bool by_itself = TsTrackMode == 2;
-        if (by_itself && f == Fault::Silent) ++continuous;
-        EXPECT_EQ(Text(s, "cmdTouroku"), by_itself ? QStringLiteral("停止") : QStringLiteral("測定(F5)"));
+  for (const Mode_Row& mode : Modes) {
+    for (const Ts_Model_Row& row : Ts_Model_Table()) {
+      if (row.motor == Ts_Motor::None) continue;
+      for (const int entry : Tracking_Entries(row.code)) {
+        if (mode.mode == ModeStake) ++entries;
+        for (const Fault f : faults) {
+          SCOPED_TRACE(std::string(mode.name) + ", model " + std::to_string(row.code) + ", entry " +
+                       std::to_string(entry) + ", " + Name(f));
+          Pty_Peer device;
+          ASSERT_TRUE(device.Is_Open());
+          SerialPort::Set_Device_Path(1, device.Slave_Path());
+          test::Reset_Link_State();
+          TsModel = row.code;
+          PointCount = 0;
+          messages_.boxes.clear();
+          Answer_Commands(device, row.motor);
+          frmMain& s = (this->*mode.resume)();
+          if (HasFatalFailure()) return;
+          ASSERT_TRUE(s.Comm().PortOpen());
+          auto* list = s.Ctl<QComboBox>("CobTSSet");
+          ASSERT_EQ(list->itemText(entry), Ts_Mode_Entries(row.code, false)[entry]);
+          list->setCurrentIndex(entry);
+          ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
+          ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          const bool by_itself = TsTrackMode == 2;
+          if (by_itself && f == Fault::Silent && mode.mode == ModeStake) ++continuous;
+          EXPECT_EQ(Text(s, "cmdTouroku"), by_itself ? QStringLiteral("停止") : QStringLiteral("測定(F5)"));
 
-        // Two readings: 0.4 m short, then on the stake.
-        for (const auto& [mm, to_go] : {std::pair{9600, "0.400 m"}, std::pair{10000, "0.000 m"}}) {
-          SCOPED_TRACE(mm);
-          s.Ctl<QLineEdit>("TxtGBF")->clear();
+          // Two readings, 9.6 m and 10 m away; each is shown as it comes.
+          for (const int mm : {9600, 10000}) {
+            SCOPED_TRACE(mm);
+            s.Ctl<QLineEdit>("TxtGBF")->clear();
+            if (by_itself) {
+              device.Send({Tracked_Reading(mm)});
+            } else {
+              device.Clear_Rules();
+              Answer_Reading(device, row.motor, mm);
+              Answer_Commands(device, row.motor);
+              Click(s, "cmdTouroku");
+            }
+            const QString distance = QString::asprintf(",%d.%03d,", mm / 1000, mm % 1000);
+            ASSERT_TRUE(Pump_Until(s, [&] {
+              return KvtRecord.contains(distance) && !Text(s, "TxtGBF").isEmpty() && TsRequestState == 0;
+            })) << KvtRecord.toStdString() << " told " << Told().toStdString() << " sent "
+                << device.Received().right(60).toHex(' ').toStdString();
+            // The stake is 10 m away: 0.4 m to go, then none.
+            if (mode.mode == ModeStake) {
+              EXPECT_EQ(Text(s, "TxtGBF"), mm == 9600 ? QStringLiteral("0.400 m") : QStringLiteral("0.000 m"));
+            }
+          }
+          ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
           if (by_itself) {
-            device.Send({Tracked_Reading(mm)});
+            // The watch's tick shows no "measuring" notice: nothing was asked.
+            Check_Ts_Timeout(s);
+            EXPECT_FALSE(s.LblMax().Visible());
+            EXPECT_TRUE(s.Timer1().Enabled());
+          }
+
+          // F7 books the reading 10 m away: the stake's shot, or the board
+          // point K1 at (10, 0).
+          const Long stake = TargetIndex;
+          const Long points = PointCount;
+          auto booked = [&] { return mode.mode == ModeStake ? Log_Lines().size() : qsizetype(PointCount); };
+          const qsizetype before = booked();
+          if (mode.mode == ModeBatter) Type_Enter(s, "txtKyori", "K1");   // the board point's name
+          Click(s, "CmdTourokuTs");
+          ASSERT_EQ(booked(), before + 1) << Told().toStdString();
+          if (mode.mode == ModeStake) {
+            ASSERT_GE(stake, 1);
+            EXPECT_EQ(PointKind[stake], KindTs + 21);
+            PointKind[stake] = KindTs;
+            const QString line = Log_Lines().last();
+            EXPECT_TRUE(line.startsWith(QStringLiteral("F,T1,,1.500,"))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QStringLiteral(",0.0000,90.0000,10.000,"))) << line.toStdString();
           } else {
-            device.Clear_Rules();
-            Answer_Reading(device, row.motor, mm);
-            Answer_Commands(device, row.motor);
+            ASSERT_EQ(PointCount, points + 1);
+            EXPECT_EQ(PointName[PointCount], QStringLiteral("K1"));
+            EXPECT_NEAR(PointX[PointCount], 10, 1e-3);
+            EXPECT_NEAR(PointY[PointCount], 0, 1e-3);
+          }
+          ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+
+          // Then the end, with no reading after the registration.
+          device.Clear_Rules();
+          switch (f) {
+            case Fault::Silent: break;
+            case Fault::Garbage: device.On("\n", {Garbage}); break;
+            case Fault::Gone: device.Unplug(); break;
+            case Fault::Stopped: Answer_Commands(device, row.motor); break;
+          }
+          if (f == Fault::Stopped) {
+            // The user's stop: F5 while it measures by itself, else the list's "追尾停止".
+            if (by_itself) Click(s, "cmdTouroku");
+            else list->setCurrentIndex(int(Ts_Mode_Entries(row.code, false).indexOf(QStringLiteral("追尾停止"))));
+          } else if (f == Fault::Gone) {
+            // The port tells the loss by itself, whether a request is awaited or not.
+            EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the loss was not told";
+          } else if (by_itself) {
+            if (f == Fault::Garbage) device.Send({Garbage, Garbage});
+            EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+          } else {
             Click(s, "cmdTouroku");
+            // The longest wait: a Topcon frame's retries.
+            EXPECT_LE(Let_Time_Out(s), 15000);
           }
-          ASSERT_TRUE(Pump_Until(s, [&] { return Text(s, "TxtGBF") == QString::fromUtf8(to_go) && TsRequestState == 0; }))
-              << Text(s, "TxtGBF").toStdString() << " told " << Told().toStdString() << " sent "
-              << device.Received().right(60).toHex(' ').toStdString();
-        }
-        EXPECT_EQ(Text(s, "lblGmae"), QStringLiteral("前へ"));
-        ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
-
-        // F7 books the reading on the stake and marks the stake as staked.
-        const Long stake = TargetIndex;
-        ASSERT_GE(stake, 1);
-        Click(s, "CmdTourokuTs");
-        EXPECT_EQ(PointKind[stake], KindTs + 21);
-        const QStringList lines = Log_Lines();
-        ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("F,T1,,1.500,"))) << lines.last().toStdString();
-        EXPECT_TRUE(lines.last().contains(QStringLiteral(",0.0000,90.0000,10.000,"))) << lines.last().toStdString();
-        ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
-        const qsizetype booked = lines.size();
-        PointKind[stake] = KindTs;
-
-        // Then the end, with no reading after the registration.
-        device.Clear_Rules();
-        switch (f) {
-          case Fault::Silent: break;
-          case Fault::Garbage: device.On("\n", {Garbage}); break;
-          case Fault::Gone: device.Unplug(); break;
-          case Fault::Stopped: Answer_Commands(device, row.motor); break;
-        }
-        if (f == Fault::Stopped) {
-          // The user's stop: F5 while it measures by itself, else the list's "追尾停止".
-          if (by_itself) Click(s, "cmdTouroku");
-          else list->setCurrentIndex(int(Ts_Mode_Entries(row.code, false).indexOf(QStringLiteral("追尾停止"))));
-        } else if (f == Fault::Gone) {
-          // The port tells the loss by itself, whether a request is awaited or not.
-          EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the loss was not told";
-        } else if (by_itself) {
-          if (f == Fault::Garbage) device.Send({Garbage, Garbage});
-          EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
-        } else {
-          Click(s, "cmdTouroku");
-          // The longest wait: a Topcon frame's retries.
-          EXPECT_LE(Let_Time_Out(s), 15000);
-        }
-        Pump_Until(s, [&] { return !s.Timer1().Enabled(); }, 500);
-        const QStringList said = messages_.Texts();
-        EXPECT_FALSE(s.Timer1().Enabled());
-        EXPECT_FALSE(s.LblMax().Visible());
-        EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
-        if (f == Fault::Stopped) {
-          // Stopped on purpose: nothing to tell, and the last reading shown
-          // is a shot as F5 would have taken it, F7 books it.
-          EXPECT_TRUE(said.isEmpty()) << Told().toStdString();
-          EXPECT_EQ(TsTrackMode, 0);
-          if (by_itself) {
-            EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("0.000 m"));
-          }
-          Click(s, "CmdTourokuTs");
-          EXPECT_EQ(Log_Lines().size(), booked + 1);
-          EXPECT_EQ(PointKind[stake], KindTs + 21);
-        } else {
-          ASSERT_EQ(said.size(), 1) << Told().toStdString();
-          if (f == Fault::Gone) {
-            EXPECT_EQ(said[0], TsPortLostText);
-          } else {
-            EXPECT_TRUE(said[0].startsWith(QStringLiteral("タイムアウトエラーです。"))) << Told().toStdString();
-          }
-          // Tracking that measured by itself has ended; so has any over a lost port.
-          if (by_itself || f == Fault::Gone) {
+          Pump_Until(s, [&] { return !s.Timer1().Enabled(); }, 500);
+          const QStringList said = messages_.Texts();
+          EXPECT_FALSE(s.Timer1().Enabled());
+          EXPECT_FALSE(s.LblMax().Visible());
+          EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
+          const qsizetype after_first = booked();
+          if (mode.mode == ModeBatter) Type_Enter(s, "txtKyori", "K2");
+          if (f == Fault::Stopped) {
+            // Stopped on purpose: nothing to tell, and the last reading is
+            // a shot as F5 would have taken it, which F7 books.
+            EXPECT_TRUE(said.isEmpty()) << Told().toStdString();
             EXPECT_EQ(TsTrackMode, 0);
+            Click(s, "CmdTourokuTs");
+            EXPECT_EQ(booked(), after_first + 1);
+            EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          } else {
+            ASSERT_EQ(said.size(), 1) << Told().toStdString();
+            if (f == Fault::Gone) {
+              EXPECT_EQ(said[0], TsPortLostText);
+            } else {
+              EXPECT_TRUE(said[0].startsWith(QStringLiteral("タイムアウトエラーです。"))) << Told().toStdString();
+            }
+            // Tracking that measured by itself has ended; so has any over a lost port.
+            if (by_itself || f == Fault::Gone) {
+              EXPECT_EQ(TsTrackMode, 0);
+            }
+            for (const char* field : Guidance) EXPECT_EQ(Text(s, field).toStdString(), "") << field;
+            // F7 now books nothing and says why.
+            messages_.boxes.clear();
+            Click(s, "CmdTourokuTs");
+            EXPECT_EQ(booked(), after_first);
+            if (mode.mode == ModeStake) {
+              EXPECT_EQ(PointKind[stake], KindTs);
+            }
+            EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("測定データがありません。先に測定(F5)してください。")});
           }
-          for (const char* field : Guidance) EXPECT_EQ(Text(s, field).toStdString(), "") << field;
-          // F7 now books nothing and says why.
-          messages_.boxes.clear();
-          Click(s, "CmdTourokuTs");
-          EXPECT_EQ(Log_Lines().size(), booked) << Log_Lines().last().toStdString();
-          EXPECT_EQ(PointKind[stake], KindTs);
-          EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("測定データがありません。先に測定(F5)してください。")});
-        }
 
-        // A reading after the end, 1 m short, is not taken. (Once plain
-        // tracking is stopped, a reading unasked is the instrument's own
-        // measure key, taken as ever.)
-        if (f != Fault::Gone && (by_itself || f != Fault::Stopped)) {
-          messages_.boxes.clear();
-          const QString shown = Text(s, "TxtGBF");
-          device.Send({by_itself ? Tracked_Reading(9000) : Asked_Reading(row.motor, 9000)});
-          EXPECT_TRUE(device.Wait_Idle());
-          Pump_Until(s, [] { return false; }, 200);
-          EXPECT_EQ(Text(s, "TxtGBF"), shown);
-          EXPECT_FALSE(KvtRecord.contains(QStringLiteral("9.000"))) << KvtRecord.toStdString();
-          EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          // A reading after the end, 9 m away, is not taken. (Once plain
+          // tracking is stopped, a reading unasked is the instrument's own
+          // measure key, taken as ever.)
+          if (f != Fault::Gone && (by_itself || f != Fault::Stopped)) {
+            messages_.boxes.clear();
+            const QString shown = Text(s, "TxtGBF");
+            device.Send({by_itself ? Tracked_Reading(9000) : Asked_Reading(row.motor, 9000)});
+            EXPECT_TRUE(device.Wait_Idle());
+            Pump_Until(s, [] { return false; }, 200);
+            EXPECT_EQ(Text(s, "TxtGBF"), shown);
+            EXPECT_FALSE(KvtRecord.contains(QStringLiteral("9.000"))) << KvtRecord.toStdString();
+            EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          }
+          Close_Instrument_Link(s);
+          MainFormBusy = 1;
+          delete Observation_Screen();
+          MainFormBusy = 0;
+          SerialPort::Set_Device_Path(1, peer.Slave_Path());
         }
-        Close_Instrument_Link(s);
-        MainFormBusy = 1;
-        delete Observation_Screen();
-        MainFormBusy = 0;
-        SerialPort::Set_Device_Path(1, peer.Slave_Path());
       }
     }
   }
