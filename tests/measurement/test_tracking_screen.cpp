@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
@@ -124,11 +125,13 @@ class Tracking_Screen : public Pty_Screen_Test {
     return s;
   }
  protected:
-  void Resume(frmMain& s) {
+  // The kept set-up resumed as the mode's menu entry does it (kind 1 the
+  // radial traverse, 2 the stake-outs).
+  void Resume(frmMain& s, int kind = 2) {
     BacksightReading = 0;
     WorkFilePath = GenbaFolder + QStringLiteral("stake.kvt");   // the observation log the mode keeps
     bool resumed = false;
-    Keizoku(s, 2, 1, resumed);
+    Keizoku(s, kind, 1, resumed);
     EXPECT_TRUE(resumed) << Told().toStdString();
     Type_Enter(s, "txtIH", "1.5");
     Type_Enter(s, "txtFH", "1.5");
@@ -342,6 +345,37 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
   // 17's "追尾開始"; 25's "追尾開始" and "追尾測距", which measures by itself.
   EXPECT_EQ(entries, 3);
   EXPECT_EQ(continuous, 1);
+}
+
+// The radial traverse's F7 while the instrument measures by itself: the
+// point of the last reading is registered, and the key, which turns the
+// screen's timer off while it registers, leaves the readings watched for:
+// a silence after it still ends the tracking in words.
+TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
+  TsModel = 25;
+  const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
+  ASSERT_GE(entry, 0);
+  Answer_Commands(peer, Ts_Motor::Srx);
+  frmMain& s = Open_Radial_Setup();
+  Resume(s, 1);
+  Type_Enter(s, "txtTen", "P1");
+  s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
+  ASSERT_EQ(TsTrackMode, 2) << Told().toStdString();
+  // 10 m at 90° from the backsight: P1 at (100, 110).
+  peer.Send({"*ST2 5,0,90.0000,90.0000,10.000\r\n"});
+  ASSERT_TRUE(Pump_Until(s, [] { return std::fabs(CurPointY - 110) < 1e-6 && std::fabs(CurPointX - 100) < 1e-6; }))
+      << CurPointX << " " << CurPointY << " told " << Told().toStdString();
+  const Long points = PointCount;
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(PointCount, points + 1) << Told().toStdString();
+  EXPECT_EQ(PointName[PointCount], QStringLiteral("P1"));
+  EXPECT_NEAR(PointY[PointCount], 110, 1e-3);
+  ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+  peer.Clear_Rules();
+  EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
 }
 
 }  // namespace
