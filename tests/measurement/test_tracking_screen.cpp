@@ -36,6 +36,7 @@ namespace brolvex::obs_test::tracking_screen {
 namespace {
 
 using test::Ack_Frame;
+using test::Tracking_Entries;
 
 enum class Fault { Silent, Garbage, Gone, Stopped };
 
@@ -71,15 +72,6 @@ void Answer_Commands(Pty_Peer& p, Ts_Motor m) {
 void Answer_Reading(Pty_Peer& p, Ts_Motor m, int mm) {
   if (m == Ts_Motor::Srx) p.On("\x11\r\n", {Asked_Reading(m, mm)}, 1);
   else p.On("C067", {Ack_Frame() + Asked_Reading(m, mm)}, 1);
-}
-
-// The entries of the model's list that start tracking.
-std::vector<int> Tracking_Entries(int code) {
-  std::vector<int> found;
-  const QStringList entries = Ts_Mode_Entries(code, false);
-  for (int i = 0; i < entries.size(); ++i)
-    if (entries[i].startsWith(u"追尾") && entries[i] != u"追尾停止") found.push_back(i);
-  return found;
 }
 
 class Tracking_Screen : public Pty_Screen_Test {
