@@ -370,5 +370,25 @@ TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
   EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
 }
 
+// A batter-board point chosen by name has no reading to wait for: its F7
+// goes on to register it under the chosen name (here asking, as for any
+// name already in the list, whether to overwrite it), with no refusal.
+TEST_F(Tracking_Screen, BatterPointChosenByNameNeedsNoReading) {
+  TsModel = 25;
+  Answer_Commands(peer, Ts_Motor::Srx);
+  frmMain& s = Resume_Batter();
+  Add_Point("K9", 10, 2, 10.2);
+  // Picked for the board point's field, as a tap on the plan gives it.
+  PickTargetField = 74;
+  PickedPointIndex = PointCount;
+  s.Put_Picked_Point();
+  ASSERT_EQ(BatterFromPoint, 1) << Told().toStdString();
+  ASSERT_EQ(Text(s, "txtKyori"), QStringLiteral("K9"));
+  ASSERT_TRUE(KvtRecord.isEmpty());
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(messages_.Texts().size(), 1) << Told().toStdString();
+  EXPECT_TRUE(messages_.Texts()[0].startsWith(QStringLiteral("同一点名があります。"))) << Told().toStdString();
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test::tracking_screen
