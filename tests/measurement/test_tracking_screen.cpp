@@ -80,7 +80,8 @@ class Tracking_Screen : public Pty_Screen_Test {
     Pty_Screen_Test::SetUp();
     ASSERT_TRUE(site_.isValid());
     GenbaFolder = site_.path() + QLatin1Char('/');
-    GuideMirrorOn = 1;
+    saved_ = {GuideMirrorOn, GuideDetailOn, KeptStationIndex, KeptBacksightIndex};
+    GuideMirrorOn = 1;   // directions as the prism holder sees them
     GuideDetailOn = 0;
     KeptStationIndex = KeptBacksightIndex = 0;
   }
@@ -90,8 +91,15 @@ class Tracking_Screen : public Pty_Screen_Test {
     StakeActive = 0;
     TsTrackMode = 0;
     TrackingPaused = 0;
+    BatterFromPoint = 0;
+    PickTargetField = 0;
+    PickedPointIndex = 0;
     WorkFilePath.clear();
     GenbaFolder.clear();
+    GuideMirrorOn = saved_.mirror;
+    GuideDetailOn = saved_.detail;
+    KeptStationIndex = saved_.station;
+    KeptBacksightIndex = saved_.backsight;
     Pty_Screen_Test::TearDown();
   }
   QString Told() const { return messages_.Texts().join(u'|'); }
@@ -149,6 +157,11 @@ class Tracking_Screen : public Pty_Screen_Test {
   }
   QTemporaryDir site_;
   Manual_Clock clock{10};
+  struct Saved {
+    decltype(GuideMirrorOn) mirror;
+    decltype(GuideDetailOn) detail;
+    Integer station, backsight;
+  } saved_{};
 };
 
 // The guidance fields every mode here shows of a reading.
