@@ -90,8 +90,13 @@ constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Cal
 constexpr Work_Mode_Handler Field_Book = {.asked_reading = Take_Field_Book_Reading,
                                           .reading_fields = Radial_Fields};
 constexpr Work_Mode_Handler Field_Book_Print = {};
+// The shot kept for F7 goes with its guidance: F7 books no shot of a
+// request that failed.
+void Forget_Kept_Shot(InstrumentHost&) { KvtRecord.clear(); }
+
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); },
-                                     .reading_fields = Stake_Fields};
+                                     .reading_fields = Stake_Fields,
+                                     .forget_reading = Forget_Kept_Shot};
 constexpr Work_Mode_Handler Inverse_Radial = {
     .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }, .reading_fields = Level_Stake_Fields};
 constexpr Work_Mode_Handler Resection_Circles = {
@@ -105,7 +110,8 @@ constexpr Work_Mode_Handler Resection_Radial = {
 constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_Batter_Line(s, 1); },
                                       .tracking_reading = Batter_Tracking,
                                       .asked_reading = Take_Batter_Reading,
-                                      .reading_fields = Batter_Fields};
+                                      .reading_fields = Batter_Fields,
+                                      .forget_reading = Forget_Kept_Shot};
 // A failed sight leaves no second sight kept: the redraw's check would show
 // the last pair's result again, and F7 would record it.
 constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); },

@@ -81,10 +81,14 @@ void Pause_Tracking(Main_Screen& s) {
   TrackingPaused = -1;
   s.Comm().Set_RThreshold(0);
 }
+// The registration turned the screen's timer off: readings that were
+// watched for are watched for again, so that a silence after F7 still ends
+// the tracking in words.
 void Resume_Tracking(Main_Screen& s) {
   TrackingPaused = 0;
   s.Comm().Set_RThreshold(1);
   s.Comm().Set_InBufferCount(0);
+  if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(s);
 }
 
 // The point index of the selected row of the point list (column 5), or 0
@@ -635,6 +639,12 @@ bool F7_Stake(Main_Screen& s) {
       } else {
         if (Trim(s.txtKyori().Text()).isEmpty()) {
           Tell_Refusal(QStringLiteral("点名を入力してください。"));
+          return false;
+        }
+        // No reading since the last request failed or tracking ended: no
+        // board point to measure (one chosen by name goes on as before).
+        if (KvtRecord.isEmpty() && BatterFromPoint != 1) {
+          Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
         if (TsTrackMode != 0) Pause_Tracking(s);

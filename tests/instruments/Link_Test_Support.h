@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
+#include "core/Ts_Mode_Lists.h"
 #include "support/Recording_Screen.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
@@ -185,5 +186,14 @@ struct Link_Fixture : ::testing::Test {
 };
 
 inline QByteArray Ack_Frame() { return QByteArray("\x06" "006\x03\r\n"); }
+
+// The entries of the model's measurement-mode list that start tracking.
+inline std::vector<int> Tracking_Entries(int code) {
+  std::vector<int> found;
+  const QStringList entries = Ts_Mode_Entries(code, false);
+  for (int i = 0; i < entries.size(); ++i)
+    if (entries[i].startsWith(u"追尾") && entries[i] != u"追尾停止") found.push_back(i);
+  return found;
+}
 
 }  // namespace brolvex::test

@@ -81,15 +81,6 @@ QByteArray Good_Answer(Ts_Motor m) {
 // The words of a request that succeeded: never said for one that failed.
 const char* const Success_Words[] = {"ミラーをロックしました。", "追尾開始 しました。"};
 
-// The entries of the model's measurement-mode list that start tracking.
-std::vector<int> Tracking_Entries(int code) {
-  std::vector<int> found;
-  const QStringList entries = Ts_Mode_Entries(code, false);
-  for (int i = 0; i < entries.size(); ++i)
-    if (entries[i].startsWith(u"追尾") && entries[i] != u"追尾停止") found.push_back(i);
-  return found;
-}
-
 // The tracking box of the panel is shown for these protocols only.
 bool Tracks_On_The_Panel(Ts_Motor m) { return m == Ts_Motor::Topcon_Tracking || m == Ts_Motor::Srx; }
 

@@ -1,0 +1,407 @@
+// Tracking on the observation screen, as the surveyor meets it in the
+// stake-out: on every motorised model whose measurement-mode list has a
+// tracking entry, the entry is chosen in the list, readings come (by
+// themselves where the tracking measures continuously, by F5 elsewhere),
+// each is shown as the stake's guidance, and F7 books the last one. Then the
+// instrument goes silent, answers only garbage, has its cable pulled, or the
+// user stops the tracking. The end is said in words once, the reading and
+// the guidance are no longer shown, F7 books nothing and says why, F5 reads
+// "測定(F5)", and a reading that comes after the end is not taken.
+//
+// Hand figures: S1 (0, 0) at 10, B1 100 m north, T1 10 m north at 10.25;
+// instrument and prism heights 1.5. A reading at 0°, level, 9.6 m is
+// "0.400 m" short ("後へ"); one at 10 m is on the stake ("0.000 m").
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "Pty_Screen_Test.h"
+#include "core/ManagementFile.h"
+#include "core/Settings.h"
+#include "core/State.h"
+#include "core/Ts_Mode_Lists.h"
+#include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
+#include "measurement/Key_Map.h"
+#include "measurement/Measure_State.h"
+#include "platform/Clock.h"
+#include "measurement/Stake_Screen.h"
+
+namespace brolvex::obs_test::tracking_screen {
+namespace {
+
+using test::Ack_Frame;
+using test::Tracking_Entries;
+
+enum class Fault { Silent, Garbage, Gone, Stopped };
+
+const char* Name(Fault f) {
+  switch (f) {
+    case Fault::Silent: return "silent";
+    case Fault::Garbage: return "garbage";
+    case Fault::Gone: return "unplugged";
+    case Fault::Stopped: return "stopped by the user";
+  }
+  return "";
+}
+
+const QByteArray Garbage("\x7f#GARBAGE?GARBAGE%\r\n");
+
+// A reading at 0° and level, `mm` millimetres away, as the instrument sends
+// it: asked (F5) or, while its tracking measures, by itself.
+QByteArray Asked_Reading(Ts_Motor m, int mm) {
+  if (m == Ts_Motor::Srx) return QString::asprintf("%07d 0900000 0000000 \r\n", mm).toLatin1();
+  return Topcon_Frame(QString::asprintf("?+%08dm0900000+0000000d", mm).toLatin1());
+}
+QByteArray Tracked_Reading(int mm) {
+  return QString::asprintf("*ST2 5,0,0.0000,90.0000,%d.%03d\r\n", mm / 1000, mm % 1000).toLatin1();
+}
+
+// The instrument takes every command of the list's entries, the start of
+// tracking and its stop.
+void Answer_Commands(Pty_Peer& p, Ts_Motor m) {
+  if (m == Ts_Motor::Srx) p.On("\n", {"\x06OK\r\n"});
+  else p.On("\x03\r\n", {Ack_Frame()});
+}
+// The instrument answers the next request of a reading (F5) with one `mm` away.
+void Answer_Reading(Pty_Peer& p, Ts_Motor m, int mm) {
+  if (m == Ts_Motor::Srx) p.On("\x11\r\n", {Asked_Reading(m, mm)}, 1);
+  else p.On("C067", {Ack_Frame() + Asked_Reading(m, mm)}, 1);
+}
+
+class Tracking_Screen : public Pty_Screen_Test {
+ protected:
+  void SetUp() override {
+    Pty_Screen_Test::SetUp();
+    ASSERT_TRUE(site_.isValid());
+    GenbaFolder = site_.path() + QLatin1Char('/');
+    saved_ = {GuideMirrorOn, GuideDetailOn, KeptStationIndex, KeptBacksightIndex};
+    GuideMirrorOn = 1;   // directions as the prism holder sees them
+    GuideDetailOn = 0;
+    KeptStationIndex = KeptBacksightIndex = 0;
+  }
+  void TearDown() override {
+    Set_Clock_Service(nullptr);
+    if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
+    StakeActive = 0;
+    TsTrackMode = 0;
+    TrackingPaused = 0;
+    BatterFromPoint = 0;
+    PickTargetField = 0;
+    PickedPointIndex = 0;
+    WorkFilePath.clear();
+    GenbaFolder.clear();
+    GuideMirrorOn = saved_.mirror;
+    GuideDetailOn = saved_.detail;
+    KeptStationIndex = saved_.station;
+    KeptBacksightIndex = saved_.backsight;
+    Pty_Screen_Test::TearDown();
+  }
+  QString Told() const { return messages_.Texts().join(u'|'); }
+
+ public:
+  // The kept stake-out resumed on the instrument, the stake T1 chosen.
+  frmMain& Resume_Stake() {
+    frmMain& s = Open_Stake_Setup();
+    Resume(s);
+    Type_Enter(s, "txtSuihei", "T1");
+    return s;
+  }
+  // The kept batter board A to B resumed, the board point to be named K1.
+  frmMain& Resume_Batter() {
+    Add_Point("S1", 0, 0, 10);
+    Add_Point("B1", 100, 0, 10);
+    Add_Point("A", 10, -5, 10);
+    Add_Point("B", 10, 5, 10.5);
+    frmMain& s = Open_With_Station(ModeBatter);
+    Resume(s);
+    Type_Enter(s, "txtSuihei", "A");
+    Type_Enter(s, "txtVerti", "B");
+    return s;
+  }
+ protected:
+  // The kept set-up resumed as the mode's menu entry does it (kind 1 the
+  // radial traverse, 2 the stake-outs).
+  void Resume(frmMain& s, int kind = 2) {
+    BacksightReading = 0;
+    WorkFilePath = GenbaFolder + QStringLiteral("stake.kvt");   // the observation log the mode keeps
+    bool resumed = false;
+    Keizoku(s, kind, 1, resumed);
+    EXPECT_TRUE(resumed) << Told().toStdString();
+    Type_Enter(s, "txtIH", "1.5");
+    Type_Enter(s, "txtFH", "1.5");
+  }
+  // The screen's timer ticks on the test clock, taken on from the real one,
+  // until nothing is awaited any more; the test time that took.
+  std::int64_t Let_Time_Out(frmMain& s) {
+    clock.Advance(Tick_Ms() - clock.Tick_Ms());
+    Set_Clock_Service(&clock);
+    const std::int64_t from = clock.Tick_Ms();
+    while (s.Timer1().Enabled() && clock.Tick_Ms() - from < 60000) {
+      clock.Advance(s.Timer1().Interval());
+      QCoreApplication::processEvents();
+      Check_Ts_Timeout(s);
+    }
+    Set_Clock_Service(nullptr);
+    return clock.Tick_Ms() - from;
+  }
+  QStringList Log_Lines() const {
+    QFile f(WorkFilePath);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  QTemporaryDir site_;
+  Manual_Clock clock{10};
+  struct Saved {
+    decltype(GuideMirrorOn) mirror;
+    decltype(GuideDetailOn) detail;
+    Integer station, backsight;
+  } saved_{};
+};
+
+// The guidance fields every mode here shows of a reading.
+const char* const Guidance[] = {"TxtGBF", "TxtGRL", "TxtGUD", "lblGmae", "lblGsita"};
+
+// A mode whose F7 books the tracked reading: the stake-out books the shot
+// of the stake in the observation log, the batter board registers the
+// board point.
+struct Mode_Row {
+  const char* name;
+  Integer mode;
+  frmMain& (Tracking_Screen::*resume)();
+};
+const Mode_Row Modes[] = {
+    {"stake-out", ModeStake, &Tracking_Screen::Resume_Stake},
+    {"batter board", ModeBatter, &Tracking_Screen::Resume_Batter},
+};
+
+TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
+  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Gone, Fault::Stopped};
+  int entries = 0, continuous = 0;
+  for (const Mode_Row& mode : Modes) {
+    for (const Ts_Model_Row& row : Ts_Model_Table()) {
+      if (row.motor == Ts_Motor::None) continue;
+      for (const int entry : Tracking_Entries(row.code)) {
+        if (mode.mode == ModeStake) ++entries;
+        for (const Fault f : faults) {
+          SCOPED_TRACE(std::string(mode.name) + ", model " + std::to_string(row.code) + ", entry " +
+                       std::to_string(entry) + ", " + Name(f));
+          Pty_Peer device;
+          ASSERT_TRUE(device.Is_Open());
+          SerialPort::Set_Device_Path(1, device.Slave_Path());
+          test::Reset_Link_State();
+          TsModel = row.code;
+          PointCount = 0;
+          messages_.boxes.clear();
+          Answer_Commands(device, row.motor);
+          frmMain& s = (this->*mode.resume)();
+          if (HasFatalFailure()) return;
+          ASSERT_TRUE(s.Comm().PortOpen());
+          auto* list = s.Ctl<QComboBox>("CobTSSet");
+          ASSERT_EQ(list->itemText(entry), Ts_Mode_Entries(row.code, false)[entry]);
+          list->setCurrentIndex(entry);
+          ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
+          ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          const bool by_itself = TsTrackMode == 2;
+          if (by_itself && f == Fault::Silent && mode.mode == ModeStake) ++continuous;
+          EXPECT_EQ(Text(s, "cmdTouroku"), by_itself ? QStringLiteral("停止") : QStringLiteral("測定(F5)"));
+
+          // Two readings, 9.6 m and 10 m away; each is shown as it comes.
+          for (const int mm : {9600, 10000}) {
+            SCOPED_TRACE(mm);
+            s.Ctl<QLineEdit>("TxtGBF")->clear();
+            if (by_itself) {
+              device.Send({Tracked_Reading(mm)});
+            } else {
+              device.Clear_Rules();
+              Answer_Reading(device, row.motor, mm);
+              Answer_Commands(device, row.motor);
+              Click(s, "cmdTouroku");
+            }
+            const QString distance = QString::asprintf(",%d.%03d,", mm / 1000, mm % 1000);
+            ASSERT_TRUE(Pump_Until(s, [&] {
+              return KvtRecord.contains(distance) && !Text(s, "TxtGBF").isEmpty() && TsRequestState == 0;
+            })) << KvtRecord.toStdString() << " told " << Told().toStdString() << " sent "
+                << device.Received().right(60).toHex(' ').toStdString();
+            // The stake is 10 m away: 0.4 m to go, then none.
+            if (mode.mode == ModeStake) {
+              EXPECT_EQ(Text(s, "TxtGBF"), mm == 9600 ? QStringLiteral("0.400 m") : QStringLiteral("0.000 m"));
+            }
+          }
+          ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          if (by_itself) {
+            // The watch's tick shows no "measuring" notice: nothing was asked.
+            Check_Ts_Timeout(s);
+            EXPECT_FALSE(s.LblMax().Visible());
+            EXPECT_TRUE(s.Timer1().Enabled());
+          }
+
+          // F7 books the reading 10 m away: the stake's shot, or the board
+          // point K1 at (10, 0).
+          const Long stake = TargetIndex;
+          const Long points = PointCount;
+          auto booked = [&] { return mode.mode == ModeStake ? Log_Lines().size() : qsizetype(PointCount); };
+          const qsizetype before = booked();
+          if (mode.mode == ModeBatter) Type_Enter(s, "txtKyori", "K1");   // the board point's name
+          Click(s, "CmdTourokuTs");
+          ASSERT_EQ(booked(), before + 1) << Told().toStdString();
+          if (mode.mode == ModeStake) {
+            ASSERT_GE(stake, 1);
+            EXPECT_EQ(PointKind[stake], KindTs + 21);
+            PointKind[stake] = KindTs;
+            const QString line = Log_Lines().last();
+            EXPECT_TRUE(line.startsWith(QStringLiteral("F,T1,,1.500,"))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QStringLiteral(",0.0000,90.0000,10.000,"))) << line.toStdString();
+          } else {
+            ASSERT_EQ(PointCount, points + 1);
+            EXPECT_EQ(PointName[PointCount], QStringLiteral("K1"));
+            EXPECT_NEAR(PointX[PointCount], 10, 1e-3);
+            EXPECT_NEAR(PointY[PointCount], 0, 1e-3);
+          }
+          ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+
+          // Then the end, with no reading after the registration.
+          device.Clear_Rules();
+          switch (f) {
+            case Fault::Silent: break;
+            case Fault::Garbage: device.On("\n", {Garbage}); break;
+            case Fault::Gone: device.Unplug(); break;
+            case Fault::Stopped: Answer_Commands(device, row.motor); break;
+          }
+          if (f == Fault::Stopped) {
+            // The user's stop: F5 while it measures by itself, else the list's "追尾停止".
+            if (by_itself) Click(s, "cmdTouroku");
+            else list->setCurrentIndex(int(Ts_Mode_Entries(row.code, false).indexOf(QStringLiteral("追尾停止"))));
+          } else if (f == Fault::Gone) {
+            // The port tells the loss by itself, whether a request is awaited or not.
+            EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the loss was not told";
+          } else if (by_itself) {
+            if (f == Fault::Garbage) device.Send({Garbage, Garbage});
+            EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+          } else {
+            Click(s, "cmdTouroku");
+            // The longest wait: a Topcon frame's retries.
+            EXPECT_LE(Let_Time_Out(s), 15000);
+          }
+          Pump_Until(s, [&] { return !s.Timer1().Enabled(); }, 500);
+          const QStringList said = messages_.Texts();
+          EXPECT_FALSE(s.Timer1().Enabled());
+          EXPECT_FALSE(s.LblMax().Visible());
+          EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
+          const qsizetype after_first = booked();
+          if (mode.mode == ModeBatter) Type_Enter(s, "txtKyori", "K2");
+          if (f == Fault::Stopped) {
+            // Stopped on purpose: nothing to tell, and the last reading is
+            // a shot as F5 would have taken it, which F7 books.
+            EXPECT_TRUE(said.isEmpty()) << Told().toStdString();
+            EXPECT_EQ(TsTrackMode, 0);
+            Click(s, "CmdTourokuTs");
+            EXPECT_EQ(booked(), after_first + 1);
+            EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          } else {
+            ASSERT_EQ(said.size(), 1) << Told().toStdString();
+            if (f == Fault::Gone) {
+              EXPECT_EQ(said[0], TsPortLostText);
+            } else {
+              EXPECT_TRUE(said[0].startsWith(QStringLiteral("タイムアウトエラーです。"))) << Told().toStdString();
+            }
+            // Tracking that measured by itself has ended; so has any over a lost port.
+            if (by_itself || f == Fault::Gone) {
+              EXPECT_EQ(TsTrackMode, 0);
+            }
+            for (const char* field : Guidance) EXPECT_EQ(Text(s, field).toStdString(), "") << field;
+            // F7 now books nothing and says why.
+            messages_.boxes.clear();
+            Click(s, "CmdTourokuTs");
+            EXPECT_EQ(booked(), after_first);
+            if (mode.mode == ModeStake) {
+              EXPECT_EQ(PointKind[stake], KindTs);
+            }
+            EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("測定データがありません。先に測定(F5)してください。")});
+          }
+
+          // A reading after the end, 9 m away, is not taken. (Once plain
+          // tracking is stopped, a reading unasked is the instrument's own
+          // measure key, taken as ever.)
+          if (f != Fault::Gone && (by_itself || f != Fault::Stopped)) {
+            messages_.boxes.clear();
+            const QString shown = Text(s, "TxtGBF");
+            device.Send({by_itself ? Tracked_Reading(9000) : Asked_Reading(row.motor, 9000)});
+            EXPECT_TRUE(device.Wait_Idle());
+            Pump_Until(s, [] { return false; }, 200);
+            EXPECT_EQ(Text(s, "TxtGBF"), shown);
+            EXPECT_FALSE(KvtRecord.contains(QStringLiteral("9.000"))) << KvtRecord.toStdString();
+            EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+          }
+          Close_Instrument_Link(s);
+          MainFormBusy = 1;
+          delete Observation_Screen();
+          MainFormBusy = 0;
+          SerialPort::Set_Device_Path(1, peer.Slave_Path());
+        }
+      }
+    }
+  }
+  // 17's "追尾開始"; 25's "追尾開始" and "追尾測距", which measures by itself.
+  EXPECT_EQ(entries, 3);
+  EXPECT_EQ(continuous, 1);
+}
+
+// The radial traverse's F7 while the instrument measures by itself: the
+// point of the last reading is registered, and the key, which turns the
+// screen's timer off while it registers, leaves the readings watched for:
+// a silence after it still ends the tracking in words.
+TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
+  TsModel = 25;
+  const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
+  ASSERT_GE(entry, 0);
+  Answer_Commands(peer, Ts_Motor::Srx);
+  frmMain& s = Open_Radial_Setup();
+  Resume(s, 1);
+  Type_Enter(s, "txtTen", "P1");
+  s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
+  ASSERT_EQ(TsTrackMode, 2) << Told().toStdString();
+  // 10 m at 90° from the backsight: P1 at (100, 110).
+  peer.Send({"*ST2 5,0,90.0000,90.0000,10.000\r\n"});
+  ASSERT_TRUE(Pump_Until(s, [] { return std::fabs(CurPointY - 110) < 1e-6 && std::fabs(CurPointX - 100) < 1e-6; }))
+      << CurPointX << " " << CurPointY << " told " << Told().toStdString();
+  const Long points = PointCount;
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(PointCount, points + 1) << Told().toStdString();
+  EXPECT_EQ(PointName[PointCount], QStringLiteral("P1"));
+  EXPECT_NEAR(PointY[PointCount], 110, 1e-3);
+  ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+  peer.Clear_Rules();
+  EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
+}
+
+// A batter-board point chosen by name has no reading to wait for: its F7
+// goes on to register it under the chosen name (here asking, as for any
+// name already in the list, whether to overwrite it), with no refusal.
+TEST_F(Tracking_Screen, BatterPointChosenByNameNeedsNoReading) {
+  TsModel = 25;
+  Answer_Commands(peer, Ts_Motor::Srx);
+  frmMain& s = Resume_Batter();
+  Add_Point("K9", 10, 2, 10.2);
+  // Picked for the board point's field, as a tap on the plan gives it.
+  PickTargetField = 74;
+  PickedPointIndex = PointCount;
+  s.Put_Picked_Point();
+  ASSERT_EQ(BatterFromPoint, 1) << Told().toStdString();
+  ASSERT_EQ(Text(s, "txtKyori"), QStringLiteral("K9"));
+  ASSERT_TRUE(KvtRecord.isEmpty());
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(messages_.Texts().size(), 1) << Told().toStdString();
+  EXPECT_TRUE(messages_.Texts()[0].startsWith(QStringLiteral("同一点名があります。"))) << Told().toStdString();
+}
+
+}  // namespace
+}  // namespace brolvex::obs_test::tracking_screen
