@@ -100,6 +100,9 @@ Integer Send_Gpt800_And_Wait(InstrumentHost& host, const QByteArray& frame, cons
                              QByteArray& replyText) {
   SerialPort& comm = host.Comm();
   Receive_Events(comm, false);
+  // What waits from before the frame (a late answer of a command that has
+  // ended) is no answer to it.
+  if (!frame.trimmed().isEmpty()) Drop_Waiting_Input(comm);
   Integer result = 0;
   for (int attempt = 0; attempt < 3 && result == 0; ++attempt) {
     if (!frame.trimmed().isEmpty()) comm.Output(frame);

@@ -105,6 +105,13 @@ TEST_F(Gpt800_Link, AckInThirdAttemptAndFailures) {
   EXPECT_EQ(Sounds_Played().size(), 1);
   EXPECT_EQ(Send_Gpt800_Command(host, 1, QString(), reply), -1);
   EXPECT_EQ(msgs.Texts().size(), 1);
+
+  // An acknowledgement that comes after its command has ended is no answer
+  // to the next command.
+  peer.Send({Ack_Frame()});
+  ASSERT_TRUE(peer.Wait_Idle());
+  EXPECT_EQ(Send_Gpt800_Command(host, 3, QString(), reply), 0);
+  EXPECT_EQ(msgs.Texts().value(1), QStringLiteral("ＳＴＯＰ エラー GPT8000"));
 }
 
 // Every command of the one-man instrument that meets a pulled cable says
