@@ -607,38 +607,64 @@ void Panel_Search::Focus_After_Light() {
   if (Is_Topcon_Model() && PanelLoaded == -1) Control(u"txtsuihei").Set_Focus();
 }
 
+namespace {
+const QString GuideLightFailedText = QStringLiteral("ガイドライトの切り替えに失敗しました。");
+const QString LaserPointerFailedText = QStringLiteral("レーザーポインタの切り替えに失敗しました。");
+
+// A GeoCOM switch that failed and has not been told yet.
+bool GeoCom_Untold(GeoCom_End end) { return end == GeoCom_End::Untold; }
+}  // namespace
+
+void Panel_Search::Switch_Not_Taken(InstrumentHost& host, QStringView box, const QString& words, bool keep_box) {
+  if (!keep_box) Control(box).Set_Value(Control(box).Value() == 1 ? 0 : 1);
+  if (!words.isEmpty()) Tell_Request_Failure(host, words);
+}
+
 void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
   PlayBeep(1);
   const bool on = Control(u"Check1").Value() == 1;
-  if (Is_Topcon_Model()) Send_Topcon_Motor_Command(host, on ? 0 : 1);
-  else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
-  else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, on ? 19 : 20, QString());
+  if (Is_Topcon_Model()) {
+    if (Send_Topcon_Motor_Command(host, on ? 0 : 1) != -1) Switch_Not_Taken(host, u"Check1", GuideLightFailedText, false);
+  } else if (Motor_Is(Ts_Motor::Tps1100)) {
+    Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
+  } else if (Motor_Is(Ts_Motor::Tps1200)) {
+    const GeoCom_End end = Send_GeoCom_Command(host, on ? 19 : 20, QString());
+    if (end != GeoCom_End::Done)
+      Switch_Not_Taken(host, u"Check1", GeoCom_Untold(end) ? GuideLightFailedText : QString(), false);
+  }
   Focus_After_Light();
 }
 
-void Panel_Search::Apply_Laser_Pointer(InstrumentHost& host) {
+void Panel_Search::Apply_Laser_Pointer(InstrumentHost& host) { Switch_Laser_Pointer(host, false); }
+
+void Panel_Search::Send_Laser_Pointer_Again(InstrumentHost& host) { Switch_Laser_Pointer(host, true); }
+
+void Panel_Search::Switch_Laser_Pointer(InstrumentHost& host, bool again) {
   PlayBeep(1);
-  if (Is_Topcon_Model()) Send_Topcon_Motor_Command(host, Control(u"Check2").Value() == 1 ? 4 : 3);
+  if (Is_Topcon_Model() && Send_Topcon_Motor_Command(host, Control(u"Check2").Value() == 1 ? 4 : 3) != -1)
+    Switch_Not_Taken(host, u"Check2", LaserPointerFailedText, again);
   Focus_After_Light();
 }
 
 void Panel_Search::Apply_GeoCom_Laser_Pointer(InstrumentHost& host) {
   PlayBeep(1);
-  if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, Control(u"Check4").Value() == 1 ? 21 : 22, QString());
+  if (!Motor_Is(Ts_Motor::Tps1200)) return;
+  const GeoCom_End end = Send_GeoCom_Command(host, Control(u"Check4").Value() == 1 ? 21 : 22, QString());
+  if (end != GeoCom_End::Done)
+    Switch_Not_Taken(host, u"Check4", GeoCom_Untold(end) ? LaserPointerFailedText : QString(), false);
 }
 
 void Panel_Search::Apply_Srx_Guide_Light(InstrumentHost& host) {
-  switch (Control(u"Option2").Value()) {
-    case 0:
-      Send_Srx_Command(host, 31);
-      Send_Srx_Command(host, 23);
-      break;
-    case 1:
-      Send_Srx_Command(host, 32);
-      Send_Srx_Command(host, 23);
-      break;
-    default: Send_Srx_Command(host, 24); break;
+  // The light's kind, then the light on; or the light off. The first
+  // command not taken ends it in words.
+  const int option = Control(u"Option2").Value();
+  bool taken = true;
+  if (option == 0 || option == 1) {
+    taken = Send_Srx_Command(host, option == 0 ? 31 : 32) == -1 && Send_Srx_Command(host, 23) == -1;
+  } else {
+    taken = Send_Srx_Command(host, 24) == -1;
   }
+  if (!taken) Tell_Request_Failure(host, GuideLightFailedText);
 }
 
 void Aim_Line::Draw(Screen_Plan& plan, Double horizontal_dms) {

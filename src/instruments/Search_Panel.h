@@ -148,15 +148,22 @@ struct Panel_Search {
   void Show_Scroll_Horizontal(InstrumentHost& host);
   void Show_Scroll_Vertical(InstrumentHost& host);
   // "GL" / "ON" (Check1), "LP" of Topcon (Check2), "LP" of the TPS1200
-  // (Check4) and the SRX options "PG", "LP", "OFF".
+  // (Check4) and the SRX options "PG", "LP", "OFF". A switch the instrument
+  // does not take is told; a box the user ticked goes back to what the
+  // instrument still has (a pointer sent again after a search keeps its box).
   void Apply_Guide_Light(InstrumentHost& host);
   void Apply_Laser_Pointer(InstrumentHost& host);
+  void Send_Laser_Pointer_Again(InstrumentHost& host);
   void Apply_GeoCom_Laser_Pointer(InstrumentHost& host);
   void Apply_Srx_Guide_Light(InstrumentHost& host);
 
  private:
   // Sound 35, then the automatic close (true) or the lock message.
   bool Locked();
+  // A light or pointer switch not taken: the words (the port's when the
+  // device went) and, unless kept, the box back to its other state.
+  void Switch_Not_Taken(InstrumentHost& host, QStringView box, const QString& words, bool keep_box);
+  void Switch_Laser_Pointer(InstrumentHost& host, bool again);
   // The Leica search mode; false when a command of it failed (told).
   bool Set_Leica_Search_Mode(InstrumentHost& host);
   void Focus_After_Light();

@@ -214,7 +214,7 @@ Screen_Control& frmSerch::Control(QStringView name) {
   return controls_.Get(name);
 }
 
-void frmSerch::Resend_Laser_Pointer() { panel_.Apply_Laser_Pointer(host_); }
+void frmSerch::Resend_Laser_Pointer() { panel_.Send_Laser_Pointer_Again(host_); }
 
 void frmSerch::Form_Load() {
   // Top right corner of the window it is opened over (the observation screen

@@ -398,3 +398,101 @@ TEST_F(Motor_Request_Failures, TrackingReadingsThatStopEndTrackingInWords) {
 
 }  // namespace
 }  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+// The panel's light and pointer switches of every motor family whose switch
+// is answered: a switch the instrument does not take is told once, the box
+// the user ticked shows what the instrument still has, and the same switch
+// works once the instrument answers. (The GSI switches are not answered.)
+TEST_F(Motor_Request_Failures, ALightOrPointerSwitchNotTakenIsToldAndItsBoxGoesBack) {
+  struct Switch {
+    const char* box;
+    void (*apply)(Panel_Search&, InstrumentHost&);
+    const char* words;
+  };
+  const Switch guide{"Check1", [](Panel_Search& p, InstrumentHost& h) { p.Apply_Guide_Light(h); },
+                     "ガイドライトの切り替えに失敗しました。"};
+  const Switch topcon_pointer{"Check2", [](Panel_Search& p, InstrumentHost& h) { p.Apply_Laser_Pointer(h); },
+                              "レーザーポインタの切り替えに失敗しました。"};
+  const Switch geocom_pointer{"Check4", [](Panel_Search& p, InstrumentHost& h) { p.Apply_GeoCom_Laser_Pointer(h); },
+                              "レーザーポインタの切り替えに失敗しました。"};
+  const Switch srx_light{"Option2", [](Panel_Search& p, InstrumentHost& h) { p.Apply_Srx_Guide_Light(h); },
+                         "ガイドライトの切り替えに失敗しました。"};
+  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Error, Fault::Gone};
+  int cells = 0;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    std::vector<Switch> switches;
+    switch (row.motor) {
+      case Ts_Motor::Topcon_Aim:
+      case Ts_Motor::Topcon_Tracking: switches = {guide, topcon_pointer}; break;
+      case Ts_Motor::Tps1200: switches = {guide, geocom_pointer}; break;
+      case Ts_Motor::Srx: switches = {srx_light}; break;
+      case Ts_Motor::Tps1100:
+      case Ts_Motor::None: break;
+    }
+    for (const Switch& sw : switches) {
+      const bool box = QByteArray(sw.box).startsWith("Check");
+      for (const int value : {1, 0}) {
+        for (const Fault f : faults) {
+          SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + sw.box + " " +
+                       std::to_string(value) + ", " + Name(f));
+          ++cells;
+          Pty_Peer device;
+          ASSERT_TRUE(device.Is_Open());
+          SerialPort::Set_Device_Path(1, device.Slave_Path());
+          TsModel = row.code;
+          LeicaMotorOption = 1;
+          Open_Link();
+          const QByteArray answer = f == Fault::Garbage ? QByteArray("\x7f#GARBAGE?GARBAGE%\r\n")
+                                    : f == Fault::Error ? Error_Answer(row.motor)
+                                                        : QByteArray();
+          if (!answer.isEmpty()) device.On("\n", {answer});
+          Panel_Form form;
+          Panel_Search panel;
+          panel.form = &form;
+          form.controls.Get(QString::fromLatin1(sw.box)).Set_Value(box ? value : (value == 1 ? 0 : 2));
+          clock.on_idle = [&] {
+            if (f == Fault::Gone) device.Unplug();
+            clock.Advance(100);
+          };
+          msgs.boxes.clear();
+          sw.apply(panel, host);
+          clock.on_idle = nullptr;
+          const QStringList said = msgs.Texts();
+          ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+          const QString& one = said.front();
+          EXPECT_TRUE(one == QString::fromUtf8(sw.words) || one == TsPortLostText ||
+                      (row.motor == Ts_Motor::Tps1200 && one.startsWith(QStringLiteral("TPS1200 "))))
+              << one.toStdString();
+          // The ticked box shows what the instrument has: the other state.
+          if (box) {
+            EXPECT_EQ(form.controls.Get(QString::fromLatin1(sw.box)).Value(), 1 - value);
+          }
+          if (f != Fault::Gone) {
+            device.Clear_Rules();
+            device.On("\n", {Good_Answer(row.motor)});
+            form.controls.Get(QString::fromLatin1(sw.box)).Set_Value(box ? value : (value == 1 ? 0 : 2));
+            msgs.boxes.clear();
+            clock.on_idle = [&] { clock.Advance(100); };
+            sw.apply(panel, host);
+            clock.on_idle = nullptr;
+            EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+            if (box) {
+              EXPECT_EQ(form.controls.Get(QString::fromLatin1(sw.box)).Value(), value);
+            }
+          }
+          if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
+          Reset_Link_State();
+          SerialPort::Set_Device_Path(1, peer.Slave_Path());
+        }
+      }
+    }
+  }
+  // 16, 17 and 27: two switches; 25: one; each on and off.
+  EXPECT_EQ(cells, (3 * 2 + 1) * 2 * 4);
+}
+
+}  // namespace
+}  // namespace brolvex::test
