@@ -158,15 +158,20 @@ class Level_Faults_Job : public Job {
     EXPECT_EQ(messages.Texts(), QStringList{Words_Of(fault, script)});
     EXPECT_TRUE(Enabled(key.other)) << key.other << " stays disabled";
 
+    // What was sent is read by the level's own thread: the end of an earlier
+    // exchange (the acknowledgement sent after the last try) may come first.
     if (fault == Fault::Start_Unanswered) {
-      EXPECT_TRUE(level->Received().startsWith(row.start)) << Sent().toStdString();
+      EXPECT_TRUE(level->Received().contains(row.start)) << Sent().toStdString();
       EXPECT_FALSE(level->Received().contains(row.request)) << "a reading was asked of a level that did not start";
     }
     if (fault == Fault::Unplugged) Plug_In();
     level->Clear_Received();
     Good_Reading(model, key);
     if (fault == Fault::Start_Unanswered || fault == Fault::Unplugged) {
-      EXPECT_TRUE(level->Received().startsWith(row.start)) << "the port was not opened again: " << Sent().toStdString();
+      const QByteArray sent = level->Received();
+      const qsizetype start = sent.indexOf(row.start);
+      EXPECT_TRUE(start >= 0 && start < sent.indexOf(row.request))
+          << "the port was not opened again: " << Sent().toStdString();
     }
   }
 

@@ -67,10 +67,10 @@ class TuikaiAuto : public ::testing::Test {
     messages.default_answer = AnsNo;  // no re-measuring unless a test asks
     Set_Clock_Service(&clock);
     // Each step of the test clock gives the instrument on the far end up to
-    // 20 ms of real time to answer, so a loaded machine does not turn a late
+    // 50 ms of real time to answer, so a loaded machine does not turn a late
     // reply into a time-out and a repeated command.
     clock.on_idle = [this] {
-      if (host.port.PortOpen()) host.port.Wait_For_Input(20);
+      if (host.port.PortOpen()) host.port.Wait_For_Input(50);
     };
     TsChecksumOn = 0, TsWaitMs = 0, TsTimeoutIndex = 0, TurnWaitSeconds = 0;
     SerialPort::Set_Device_Path(9, peer.Slave_Path());
