@@ -167,7 +167,8 @@ class Level_Faults_Job : public Job {
     if (fault == Fault::Unplugged) Plug_In();
     level->Clear_Received();
     Good_Reading(model, key);
-    if (fault == Fault::Start_Unanswered || fault == Fault::Unplugged) {
+    // (A level without a start command has nothing to look for.)
+    if ((fault == Fault::Start_Unanswered || fault == Fault::Unplugged) && *row.start != '\0') {
       const QByteArray sent = level->Received();
       const qsizetype start = sent.indexOf(row.start);
       EXPECT_TRUE(start >= 0 && start < sent.indexOf(row.request))
