@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -60,6 +62,13 @@ void Release_Background() {
   Clear_Dxf_Background();
 }
 
+// The process's minor page faults so far: the fresh pages a run takes.
+double Minor_Faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_minflt);
+}
+
 void Import(const QByteArray& bytes) {
   DxfUnitFactor = 1;
   DxfImportToBackground = 1;
@@ -69,12 +78,14 @@ void Import(const QByteArray& bytes) {
 
 void BM_Import_Random_Lines(benchmark::State& state) {
   const QByteArray& bytes = Random_Lines(int(state.range(0)));
+  const double faults = Minor_Faults();
   for (auto _ : state) {
     state.PauseTiming();
     Release_Background();
     state.ResumeTiming();
     Import(bytes);
   }
+  state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
   Release_Background();
 }
 BENCHMARK(BM_Import_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
@@ -83,10 +94,12 @@ BENCHMARK(BM_Import_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])-
 void BM_Index_Random_Lines(benchmark::State& state) {
   Release_Background();
   Import(Random_Lines(int(state.range(0))));
+  const double faults = Minor_Faults();
   for (auto _ : state) {
     Dxf_Background_Changed();
     benchmark::DoNotOptimize(Dxf_Background_Index_Bytes());
   }
+  state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
   Release_Background();
 }
 BENCHMARK(BM_Index_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
@@ -94,6 +107,7 @@ BENCHMARK(BM_Index_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->
 // Reading the bytes and splitting them into lines, the least an import does.
 void BM_Baseline_Line_Views(benchmark::State& state) {
   const QByteArray& bytes = Random_Lines(int(state.range(0)));
+  const double faults = Minor_Faults();
   for (auto _ : state) {
     std::vector<std::string_view> lines;
     lines.reserve(std::size_t(state.range(0)) * 16 + 8);
@@ -107,6 +121,7 @@ void BM_Baseline_Line_Views(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lines.data());
   }
+  state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Baseline_Line_Views)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
 
