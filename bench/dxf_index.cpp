@@ -3,8 +3,10 @@
 // order says nothing of its places), with the index of the background that
 // the import builds; beside the baseline of reading the same bytes and
 // splitting them into lines (each line a view of the bytes, the list
-// reserved), and the index's build alone after the lists changed. The ratios
-// to the baseline are printed at the end.
+// reserved), and the index's build alone after the lists changed; then the
+// import again into its cleared lists beside the split into its list of
+// before, where neither takes fresh pages. The ratios to the baselines and
+// the fresh pages each run takes (`faults`) are printed.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -90,6 +92,25 @@ void BM_Import_Random_Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Import_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
 
+// The same import into a background cleared as the DXF load dialog clears
+// it, the lists keeping their storage: an import again in the same process,
+// beside the split that keeps its list (both on pages they took before).
+void BM_Import_Random_Lines_Again(benchmark::State& state) {
+  const QByteArray& bytes = Random_Lines(int(state.range(0)));
+  Release_Background();
+  Import(bytes);
+  const double faults = Minor_Faults();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Clear_Dxf_Background();
+    state.ResumeTiming();
+    Import(bytes);
+  }
+  state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
+  Release_Background();
+}
+BENCHMARK(BM_Import_Random_Lines_Again)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
+
 // The index alone, built again after a change of the lists.
 void BM_Index_Random_Lines(benchmark::State& state) {
   Release_Background();
@@ -104,26 +125,44 @@ void BM_Index_Random_Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Index_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
 
-// Reading the bytes and splitting them into lines, the least an import does.
+// Reading the bytes and splitting them into lines, the least an import
+// does, into `lines` (emptied first, reserved for them).
+void Split_Views(const QByteArray& bytes, std::size_t count, std::vector<std::string_view>& lines) {
+  lines.clear();
+  lines.reserve(count * 16 + 8);
+  const char* at = bytes.constData();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+    if (!eol) eol = end;
+    lines.emplace_back(at, std::size_t(eol - at));
+    at = eol + 1;
+  }
+  benchmark::DoNotOptimize(lines.data());
+}
+
+// The split into a list of its own each run.
 void BM_Baseline_Line_Views(benchmark::State& state) {
   const QByteArray& bytes = Random_Lines(int(state.range(0)));
   const double faults = Minor_Faults();
   for (auto _ : state) {
     std::vector<std::string_view> lines;
-    lines.reserve(std::size_t(state.range(0)) * 16 + 8);
-    const char* at = bytes.constData();
-    const char* const end = at + bytes.size();
-    while (at < end) {
-      const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
-      if (!eol) eol = end;
-      lines.emplace_back(at, std::size_t(eol - at));
-      at = eol + 1;
-    }
-    benchmark::DoNotOptimize(lines.data());
+    Split_Views(bytes, std::size_t(state.range(0)), lines);
   }
   state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Baseline_Line_Views)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
+
+// The split into the list it made before.
+void BM_Baseline_Line_Views_Again(benchmark::State& state) {
+  const QByteArray& bytes = Random_Lines(int(state.range(0)));
+  std::vector<std::string_view> lines;
+  Split_Views(bytes, std::size_t(state.range(0)), lines);
+  const double faults = Minor_Faults();
+  for (auto _ : state) Split_Views(bytes, std::size_t(state.range(0)), lines);
+  state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Baseline_Line_Views_Again)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
 
 }  // namespace
 
@@ -137,6 +176,7 @@ int main(int argc, char** argv) {
     s += "/iterations:3";
     pairs.push_back({"BM_Import_Random_Lines" + s, "BM_Baseline_Line_Views" + s});
     pairs.push_back({"BM_Index_Random_Lines" + s, "BM_Baseline_Line_Views" + s});
+    pairs.push_back({"BM_Import_Random_Lines_Again" + s, "BM_Baseline_Line_Views_Again" + s});
   }
   return bench::Run_With_Ratios(argc, argv, pairs);
 }

@@ -787,6 +787,10 @@ Line_Layer::Line_Layer() = default;
 Line_Layer::~Line_Layer() = default;
 
 void Line_Layer::Build(const Line_Layer_Source& s) {
+  // The index before is given back first: the new one is built in its
+  // memory rather than in fresh pages beside it, and the two are never held
+  // at once.
+  index_.reset();
   auto ix = std::make_unique<Index>();
   // The extent, taken as the data extents take positions; the grid's box
   // of the finite ones.
