@@ -699,12 +699,27 @@ TEST(DxfEntities, NumbersReadAsTheExactParserReadsThem) {
   QStringList entities;
   for (const std::string& t : texts)
     entities += QStringList{"0", "LINE", "10", QString::fromStdString(t), "20", "0", "11", "1", "21", QString::fromStdString(t)};
-  const QByteArray whole_file = Dxf(entities);
-  for (const bool direct : {true, false}) {
-    SCOPED_TRACE(direct ? "read directly" : "read as any entity");
+  // The codes as written above, and in three places (as most files write
+  // them, the form a LINE's pairs are matched in), ended by CR LF or LF.
+  auto three_places = [&](const char* end) {
+    QStringList l{"0", "SECTION", "2", "ENTITIES"};
+    l << entities << "0" << "ENDSEC" << "0" << "EOF";
+    for (qsizetype i = 0; i < l.size(); i += 2) l[i] = QStringLiteral("%1").arg(l[i], 3);
+    return (l.join(QLatin1String(end)) + QLatin1String(end)).toLatin1();
+  };
+  const struct {
+    const char* layout;
+    QByteArray file;
+    bool direct;
+  } reads[] = {{"codes as written, read directly", Dxf(entities), true},
+               {"codes as written, read as any entity", Dxf(entities), false},
+               {"three places, CR LF, read directly", three_places("\r\n"), true},
+               {"three places, LF, read directly", three_places("\n"), true}};
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.layout);
     Dxf_Read_Options o;
-    o.direct_lines = direct;
-    const auto r = Read_Dxf_Entities(whole_file, o);
+    o.direct_lines = read.direct;
+    const auto r = Read_Dxf_Entities(read.file, o);
     ASSERT_EQ(r.elements.size(), texts.size());
     int wrong = 0;
     for (std::size_t i = 0; i < texts.size() && wrong < 10; ++i) {

@@ -235,6 +235,7 @@ int Whole(Double v, int fallback) {
 
 int Line_Type_Of(Bytes name) {
   static const Bytes names[] = {"CONTINUOUS", "DASHED", "HIDDEN", "CENTER", "PHANTOM"};
+  if (name.empty()) return -1;   // no group 6, as most entities have
   for (int i = 0; i < 5; ++i)
     if (name == names[i]) return i;
   return -1;
