@@ -13,10 +13,10 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "Line_Views.h"
 #include "Ratio_Report.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfImport.h"
@@ -114,12 +114,7 @@ void Line_Views(const QByteArray& bytes) {
   const char* at = bytes.constData();
   const char* const end = at + bytes.size();
   lines.reserve(std::size_t(std::count(at, end, '\n')) + 1);
-  while (at < end) {
-    const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
-    if (!eol) eol = end;
-    lines.emplace_back(at, std::size_t(eol - at));
-    at = eol + 1;
-  }
+  bench::Append_Line_Views(at, end, lines);
   benchmark::DoNotOptimize(lines.data());
 }
 

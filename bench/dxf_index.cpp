@@ -13,11 +13,11 @@
 #include <sys/resource.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Line_Views.h"
 #include "Ratio_Report.h"
 #include "cadio/dxf/DxfBackground.h"
 #include "cadio/dxf/DxfImport.h"
@@ -78,36 +78,32 @@ void Import(const QByteArray& bytes) {
   benchmark::DoNotOptimize(Dxf_Background_Index_Bytes());
 }
 
-void BM_Import_Random_Lines(benchmark::State& state) {
+// The import each run after `ready` readied the background, with the
+// fresh pages a run took.
+template <class Ready>
+void Time_Imports(benchmark::State& state, Ready ready) {
   const QByteArray& bytes = Random_Lines(int(state.range(0)));
   const double faults = Minor_Faults();
   for (auto _ : state) {
     state.PauseTiming();
-    Release_Background();
+    ready();
     state.ResumeTiming();
     Import(bytes);
   }
   state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
   Release_Background();
 }
+
+void BM_Import_Random_Lines(benchmark::State& state) { Time_Imports(state, Release_Background); }
 BENCHMARK(BM_Import_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
 
 // The same import into a background cleared as the DXF load dialog clears
 // it, the lists keeping their storage: an import again in the same process,
 // beside the split that keeps its list (both on pages they took before).
 void BM_Import_Random_Lines_Again(benchmark::State& state) {
-  const QByteArray& bytes = Random_Lines(int(state.range(0)));
   Release_Background();
-  Import(bytes);
-  const double faults = Minor_Faults();
-  for (auto _ : state) {
-    state.PauseTiming();
-    Clear_Dxf_Background();
-    state.ResumeTiming();
-    Import(bytes);
-  }
-  state.counters["faults"] = benchmark::Counter(Minor_Faults() - faults, benchmark::Counter::kAvgIterations);
-  Release_Background();
+  Import(Random_Lines(int(state.range(0))));
+  Time_Imports(state, Clear_Dxf_Background);
 }
 BENCHMARK(BM_Import_Random_Lines_Again)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Iterations(3);
 
@@ -130,14 +126,7 @@ BENCHMARK(BM_Index_Random_Lines)->Unit(benchmark::kMillisecond)->Arg(Sizes[0])->
 void Split_Views(const QByteArray& bytes, std::size_t count, std::vector<std::string_view>& lines) {
   lines.clear();
   lines.reserve(count * 16 + 8);
-  const char* at = bytes.constData();
-  const char* const end = at + bytes.size();
-  while (at < end) {
-    const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
-    if (!eol) eol = end;
-    lines.emplace_back(at, std::size_t(eol - at));
-    at = eol + 1;
-  }
+  bench::Append_Line_Views(bytes.constData(), bytes.constData() + bytes.size(), lines);
   benchmark::DoNotOptimize(lines.data());
 }
 
