@@ -351,6 +351,7 @@ TEST_F(Tps1100_Panel, LockVerdictsOfTheConfAnswers) {
 
 TEST_F(Tps1100_Panel, SearchSendsWholeRangesAndStopsWhenLost) {
   peer.On("CONF/177\r\n", {"0177/0000\r\n"});
+  peer.On("SET/17", {"?\r\n"});  // the search mode's switches acknowledged
   panel.range_h = QStringLiteral("12.5");  // half to even: 12
   panel.range_v = QStringLiteral("10");
   panel.auto_track_option = true;          // "自動追尾": a plain lock answer is a loss
@@ -495,6 +496,7 @@ TEST_F(Panel_Link, GuideLightAndLaserPointerByFamily) {
   panel.form = &c;
   peer.On("%R1Q", {"%R1P,0,0:0\r\n"});
   peer.On("\x03\r\n", {"\x06\x03\r\n"});
+  peer.On("SET/35/", {"?\r\n"});
   struct Case {
     int model;
     const char* box;
