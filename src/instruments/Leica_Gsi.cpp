@@ -138,12 +138,15 @@ QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString
   }
 }
 
-void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& value) {
+namespace {
+
+// Sends the command of the code; false when the code has no text (nothing sent).
+bool Send_Gsi_Code(InstrumentHost& host, Byte code, const QString& value) {
   host.Timer1().Set_Enabled(false);
   const QByteArray text = Leica_Gsi_Command_Text(host, code, value);
   if (text.isEmpty()) {
     TsPendingCommand = 0;
-    return;
+    return false;
   }
   host.Comm().Output(text + "\r\n");
   TsPendingCommand = code;
@@ -155,6 +158,19 @@ void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& valu
     TsPendingCommand = 0;
     if (code == 12) Wait_Leica_Lock(host, 20);
   }
+  return true;
+}
+
+}  // namespace
+
+void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& value) { Send_Gsi_Code(host, code, value); }
+
+bool Send_Gsi_Command_Taken(InstrumentHost& host, Byte code, const QString& value) {
+  SerialPort& comm = host.Comm();
+  // An acknowledgement left from an earlier command is none to this one.
+  Drop_Waiting_Input(comm);
+  if (!Send_Gsi_Code(host, code, value)) return true;
+  return Wait_Gsi_Ack(comm, GsiAckMs);
 }
 
 bool Gsi_Angle_Text(const QByteArray& word, QString& text, bool gsi16) {
@@ -301,17 +317,22 @@ bool Gsi_Error_Line(const QByteArray& t) {
   return false;
 }
 
-// Reads the port for at most `ms` until the acknowledgement line "?" came (true)
-// or an error line "@W…" / "@E…" (false).
+}  // namespace
+
 bool Wait_Gsi_Ack(SerialPort& comm, int ms) {
   QByteArray got;
   return Read_Port_Until(comm, got, Tick_Ms(), ms, [](const QByteArray& t) {
-    if (Gsi_Error_Line(t)) return 0;
-    return t.contains("?\r\n") ? -1 : Keep_Reading;
+    // Only whole lines count: the text after the last CR LF has not ended yet.
+    const QList<QByteArray> lines = t.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+      if (!lines[i].endsWith('\r')) continue;
+      const QByteArray line = lines[i].trimmed();
+      if (line == "?") return -1;
+      if (line.contains("@E") || line.contains("@W")) return 0;
+    }
+    return Keep_Reading;
   }, 0) == -1;
 }
-
-}  // namespace
 
 QString Leica_Target_Name(Integer code) {
   static const char* const names[] = {"ユーザ１", "ライカ標準", "ライカミニ(GMP111)", "360°", "シート", "ノンプリ",

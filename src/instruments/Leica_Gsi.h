@@ -28,6 +28,18 @@ inline QString GsiAccessWord = DefaultGsiAccessWord;
 // The text of a command (without CR LF); empty for codes that send nothing.
 QByteArray Leica_Gsi_Command_Text(InstrumentHost& host, Byte code, const QString& value);
 void Send_Leica_Gsi_Command(InstrumentHost& host, Byte code, const QString& value);
+// How long the instrument may take to acknowledge a parameter command (SET/…).
+inline constexpr int GsiAckMs = 500;
+// Reads the port itself (receive events kept silent) for at most `ms` until
+// the instrument's acknowledgement, the line "?", came: true. An error or
+// warning line ("@E…", "@W…"), silence or a lost device is false, and
+// nothing is told; other lines (noise) are passed over.
+bool Wait_Gsi_Ack(SerialPort& comm, int ms);
+// Sends a command the instrument answers with its acknowledgement alone (a
+// switch of a parameter) and waits GsiAckMs for it: false when it was not
+// taken (not told; the caller names what was switched). What waited on the
+// port before is dropped first. A code that sends nothing is true.
+bool Send_Gsi_Command_Taken(InstrumentHost& host, Byte code, const QString& value = QString());
 // -1 complete measurement, 2 acknowledgement, 0 anything else.
 Ts_Reading Parse_Leica_Gsi_Reply(InstrumentHost& host, QByteArray& rx, int end);
 // The data digits of a GSI word: eight in a GSI8 word ("21.104+12345318"),

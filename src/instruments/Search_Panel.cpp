@@ -360,14 +360,12 @@ bool Panel_Search::Set_Leica_Search_Mode(InstrumentHost& host) {
   if (!Is_Leica_Motor(Current_Ts_Motor())) return true;
   // "自動追尾": auto-collimation off, lock on; "自動視準": lock off, auto-collimation on.
   const Byte first = auto_track_option ? 13 : 15, second = auto_track_option ? 16 : 14;
-  // The GSI commands wait for no answer; a GeoCOM command that failed has
-  // told its code or time-out, or is told here.
+  // A GSI switch not acknowledged, or a GeoCOM command that failed untold
+  // (a GeoCOM code or time-out has been told by the command), is told here.
   auto send = [&](Byte code) {
-    if (Motor_Is(Ts_Motor::Tps1100)) {
-      Send_Leica_Gsi_Command(host, code, QString());
-      return true;
-    }
-    const GeoCom_End end = Send_GeoCom_Command(host, code, QString());
+    const GeoCom_End end = Motor_Is(Ts_Motor::Tps1100)
+                               ? (Send_Gsi_Command_Taken(host, code) ? GeoCom_End::Done : GeoCom_End::Untold)
+                               : Send_GeoCom_Command(host, code, QString());
     if (end == GeoCom_End::Untold) Tell_Request_Failure(host, QStringLiteral("通信エラーです。"));
     return end == GeoCom_End::Done;
   };
@@ -511,11 +509,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     timed_out = r != Taken;
   }
   if (!timed_out) {
-    if (Control(u"Check1").Value() == 1) {
-      if (Is_Topcon_Model()) Send_Topcon_Motor_Command(host, 0);
-      else if (Motor_Is(Ts_Motor::Tps1100)) Send_Leica_Gsi_Command(host, 19, QString());
-      else if (Motor_Is(Ts_Motor::Tps1200)) Send_GeoCom_Command(host, 19, QString());
-    }
+    if (Control(u"Check1").Value() == 1) Switch_Guide_Light(host);
     if (srx) Apply_Srx_Guide_Light(host);
     if (Is_Topcon_Model() && Read_Topcon_Prism_Constant(host, flag == 0))
       Control(u"txtsuihei").Set_Text(Format_Decimals(PrismConstantMm, 1));
@@ -546,11 +540,7 @@ void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
     // before (a late answer) is none.
     Drop_Waiting_Input(host.Comm());
     host.Comm().Output("POSIT/A/" + h_text.toLatin1() + "/" + v_text.toLatin1() + "\r\n");
-    QByteArray answer;
-    Read_Port_Until(
-        host.Comm(), answer, Tick_Ms(), 8000,
-        [](const QByteArray& got) { return got.contains('\r') ? -1 : Keep_Reading; }, 0);
-    turned = answer.trimmed() == "?";
+    turned = Wait_Gsi_Ack(host.Comm(), 8000);
   } else if (family == Jog_Family::Tps1200) {
     // A time-out or an error code has been told by the command itself.
     turned = Send_GeoCom_Command(host, 34, Radians_Text(h_text) + QLatin1Char(',') + Radians_Text(v_text)) !=
@@ -611,27 +601,33 @@ namespace {
 const QString GuideLightFailedText = QStringLiteral("ガイドライトの切り替えに失敗しました。");
 const QString LaserPointerFailedText = QStringLiteral("レーザーポインタの切り替えに失敗しました。");
 
-// A GeoCOM switch that failed and has not been told yet.
-bool GeoCom_Untold(GeoCom_End end) { return end == GeoCom_End::Untold; }
+Switch_End Topcon_Switch_End(Integer result) { return result == -1 ? Switch_End::Taken : Switch_End::Untold; }
+Switch_End GeoCom_Switch_End(GeoCom_End end) {
+  if (end == GeoCom_End::Done) return Switch_End::Taken;
+  return end == GeoCom_End::Told ? Switch_End::Told : Switch_End::Untold;
+}
 }  // namespace
 
-void Panel_Search::Switch_Not_Taken(InstrumentHost& host, QStringView box, const QString& words, bool keep_box) {
+void Panel_Search::Switch_Not_Taken(InstrumentHost& host, QStringView box, const QString& words, bool keep_box,
+                                    Switch_End end) {
+  if (end == Switch_End::Taken) return;
   if (!keep_box) Control(box).Set_Value(Control(box).Value() == 1 ? 0 : 1);
-  if (!words.isEmpty()) Tell_Request_Failure(host, words);
+  if (end == Switch_End::Untold) Tell_Request_Failure(host, words);
+}
+
+void Panel_Search::Switch_Guide_Light(InstrumentHost& host) {
+  const bool on = Control(u"Check1").Value() == 1;
+  Switch_End end = Switch_End::Taken;
+  if (Is_Topcon_Model()) end = Topcon_Switch_End(Send_Topcon_Motor_Command(host, on ? 0 : 1));
+  else if (Motor_Is(Ts_Motor::Tps1100))
+    end = Send_Gsi_Command_Taken(host, on ? 19 : 20) ? Switch_End::Taken : Switch_End::Untold;
+  else if (Motor_Is(Ts_Motor::Tps1200)) end = GeoCom_Switch_End(Send_GeoCom_Command(host, on ? 19 : 20, QString()));
+  Switch_Not_Taken(host, u"Check1", GuideLightFailedText, false, end);
 }
 
 void Panel_Search::Apply_Guide_Light(InstrumentHost& host) {
   PlayBeep(1);
-  const bool on = Control(u"Check1").Value() == 1;
-  if (Is_Topcon_Model()) {
-    if (Send_Topcon_Motor_Command(host, on ? 0 : 1) != -1) Switch_Not_Taken(host, u"Check1", GuideLightFailedText, false);
-  } else if (Motor_Is(Ts_Motor::Tps1100)) {
-    Send_Leica_Gsi_Command(host, on ? 19 : 20, QString());
-  } else if (Motor_Is(Ts_Motor::Tps1200)) {
-    const GeoCom_End end = Send_GeoCom_Command(host, on ? 19 : 20, QString());
-    if (end != GeoCom_End::Done)
-      Switch_Not_Taken(host, u"Check1", GeoCom_Untold(end) ? GuideLightFailedText : QString(), false);
-  }
+  Switch_Guide_Light(host);
   Focus_After_Light();
 }
 
@@ -641,17 +637,17 @@ void Panel_Search::Send_Laser_Pointer_Again(InstrumentHost& host) { Switch_Laser
 
 void Panel_Search::Switch_Laser_Pointer(InstrumentHost& host, bool again) {
   PlayBeep(1);
-  if (Is_Topcon_Model() && Send_Topcon_Motor_Command(host, Control(u"Check2").Value() == 1 ? 4 : 3) != -1)
-    Switch_Not_Taken(host, u"Check2", LaserPointerFailedText, again);
+  if (Is_Topcon_Model())
+    Switch_Not_Taken(host, u"Check2", LaserPointerFailedText, again,
+                     Topcon_Switch_End(Send_Topcon_Motor_Command(host, Control(u"Check2").Value() == 1 ? 4 : 3)));
   Focus_After_Light();
 }
 
 void Panel_Search::Apply_GeoCom_Laser_Pointer(InstrumentHost& host) {
   PlayBeep(1);
   if (!Motor_Is(Ts_Motor::Tps1200)) return;
-  const GeoCom_End end = Send_GeoCom_Command(host, Control(u"Check4").Value() == 1 ? 21 : 22, QString());
-  if (end != GeoCom_End::Done)
-    Switch_Not_Taken(host, u"Check4", GeoCom_Untold(end) ? LaserPointerFailedText : QString(), false);
+  Switch_Not_Taken(host, u"Check4", LaserPointerFailedText, false,
+                   GeoCom_Switch_End(Send_GeoCom_Command(host, Control(u"Check4").Value() == 1 ? 21 : 22, QString())));
 }
 
 void Panel_Search::Apply_Srx_Guide_Light(InstrumentHost& host) {

@@ -99,6 +99,10 @@ class Search_Form {
 // The lock verdict of the GSI lock wait.
 enum : Byte { LockNoAnswer = 0, LockLost = 1, LockLocked = 2 };
 
+// How a light or pointer command ended: taken; not taken and told by the
+// command itself (a GeoCOM error code or time-out); not taken and not told.
+enum class Switch_End { Taken, Told, Untold };
+
 // The search, the stop, the angle reading and the turn of the panel for
 // the Topcon, SRX, TPS1200 and TPS1100 families.
 struct Panel_Search {
@@ -160,9 +164,12 @@ struct Panel_Search {
  private:
   // Sound 35, then the automatic close (true) or the lock message.
   bool Locked();
-  // A light or pointer switch not taken: the words (the port's when the
-  // device went) and, unless kept, the box back to its other state.
-  void Switch_Not_Taken(InstrumentHost& host, QStringView box, const QString& words, bool keep_box);
+  // A light or pointer switch not taken: unless kept, the box back to its
+  // other state; the words, unless the command has told why (the port's
+  // when the device went).
+  void Switch_Not_Taken(InstrumentHost& host, QStringView box, const QString& words, bool keep_box, Switch_End end);
+  // Sends the state of "GL" / "ON" (Check1), the click's and the loading's.
+  void Switch_Guide_Light(InstrumentHost& host);
   void Switch_Laser_Pointer(InstrumentHost& host, bool again);
   // The Leica search mode; false when a command of it failed (told).
   bool Set_Leica_Search_Mode(InstrumentHost& host);

@@ -45,6 +45,46 @@ TEST_F(Gsi_Link, CommandTexts) {
   EXPECT_TRUE(Sent().isEmpty());
 }
 
+// A switch waits for the instrument's acknowledgement: only a whole line
+// "?" takes it. An error or warning line, a "?" inside other text, a line
+// cut short and silence do not; an answer waiting from before is none.
+TEST_F(Gsi_Link, ASwitchIsTakenOnlyByAWholeAcknowledgementLine) {
+  Idle_Catches_Up();
+  struct {
+    std::vector<QByteArray> answer;
+    bool taken;
+  } cases[] = {
+      {{"?\r\n"}, true},
+      {{"0177/0001\r\n", "?\r\n"}, true},  // another line first: passed over
+      {{"X?\r\n"}, false},
+      {{"?\r"}, false},
+      {{"?\n"}, false},
+      {{"@E139\r\n", "?\r\n"}, false},
+      {{"@W127\r\n"}, false},
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer.empty() ? QByteArray("silent").toStdString() : c.answer.front().toStdString());
+    peer.Clear_Rules();
+    if (!c.answer.empty()) peer.On("SET/35/1\r\n", c.answer);
+    const std::int64_t started = Tick_Ms();
+    EXPECT_EQ(Send_Gsi_Command_Taken(host, 19), c.taken);
+    EXPECT_LE(Tick_Ms() - started, GsiAckMs + 100);
+    EXPECT_EQ(Sent(), "SET/35/1\r\n");
+  }
+  // An acknowledgement left on the port from before.
+  peer.Clear_Rules();
+  peer.Send({"?\r\n"});
+  {
+    SerialPort::Direct_Read hold(host.comm);
+    ASSERT_TRUE(Pump_Until([&] { return host.comm.Wait_For_Input(5); }));
+  }
+  EXPECT_FALSE(Send_Gsi_Command_Taken(host, 20));
+  // A code that sends nothing here has nothing to be taken.
+  EXPECT_TRUE(Send_Gsi_Command_Taken(host, 15));
+  EXPECT_EQ(Sent(), "SET/35/0\r\n");
+}
+
 TEST_F(Gsi_Link, MeasurementEndToEnd) {
   host.comm.Set_RThreshold(1);
   host.modes.items = {"H", "HV", "H90", "HVS"};

@@ -8,6 +8,8 @@
 // is told in words, the panel's "サ ー チ 中" / "旋回 中" notice does not stay
 // up, the panel takes keys again, and an answer that comes late is not
 // taken for the request.
+#include <algorithm>
+
 #include <QCoreApplication>
 
 #include "core/Ts_Mode_Lists.h"
@@ -87,7 +89,8 @@ bool Tracks_On_The_Panel(Ts_Motor m) { return m == Ts_Motor::Topcon_Tracking || 
 // The words that begin the message of a failed request, by motor protocol
 // and kind, and how many messages it may take: the GeoCOM search tells the
 // command that failed (its search mode or the search) with its code, and an
-// answer that is no GeoCOM reply in the panel's words; the Topcon search
+// answer that is no GeoCOM reply in the panel's words; the GSI search tells
+// a search mode not acknowledged in those words too; the Topcon search
 // first sets the prism constant and ends there, in its words, when the
 // instrument does not confirm it.
 struct Words {
@@ -107,7 +110,7 @@ const Words Told[] = {
     {Ts_Motor::Topcon_Tracking, Kind::Search, "自動視準 エラー GPT", "プリズム定数 設定エラー"},
     {Ts_Motor::Srx, Kind::Search, "自動視準設定 エラー SRX"},
     {Ts_Motor::Tps1200, Kind::Search, "TPS1200 ", "通信エラーです。"},
-    {Ts_Motor::Tps1100, Kind::Search, "通信を確認してください。"},
+    {Ts_Motor::Tps1100, Kind::Search, "通信を確認してください。", "通信エラーです。"},
     {Ts_Motor::Topcon_Tracking, Kind::Track, "追尾開始 エラー GPT"},
     {Ts_Motor::Srx, Kind::Track, "自動視準設定 エラー SRX"},
     {Ts_Motor::Topcon_Tracking, Kind::List_Track, "追尾開始 エラー GPT"},
@@ -147,6 +150,37 @@ struct Motor_Request_Failures : Link_Fixture {
     SearchStopRequest = 0;
     Link_Fixture::TearDown();
   }
+  // One cell of a table: the model's instrument on its own pseudo-terminal,
+  // the link open to it, and the fault's answer to every line it is sent
+  // (none for silence and for a device to be unplugged).
+  void Open_Faulty_Instrument(Pty_Peer& device, const Ts_Model_Row& row, Fault f) {
+    ASSERT_TRUE(device.Is_Open());
+    SerialPort::Set_Device_Path(1, device.Slave_Path());
+    TsModel = row.code;
+    LeicaMotorOption = 1;
+    LeicaIsTps1100 = row.motor == Ts_Motor::Tps1100 ? 1 : 0;
+    Open_Link();
+    const QByteArray answer = f == Fault::Garbage ? QByteArray("\x7f#GARBAGE?GARBAGE%\r\n")
+                              : f == Fault::Error ? Error_Answer(row.motor)
+                                                  : QByteArray();
+    if (!answer.isEmpty()) device.On("\n", {answer});
+  }
+  // The test clock runs on while the program waits; an instrument to be
+  // unplugged goes at the first wait.
+  void Run_Clock(Pty_Peer& device, Fault f) {
+    clock.on_idle = [&device, f, this] {
+      if (f == Fault::Gone) device.Unplug();
+      clock.Advance(100);
+    };
+  }
+  // Ends a cell: the port closed and the link as at the start.
+  void Close_Instrument() {
+    clock.on_idle = nullptr;
+    if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
+    Reset_Link_State();
+    host.lbl_max.visible = false;
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
   void Run(const Request& r, Panel_Search& panel, Ts_Motor m) {
     switch (r.kind) {
       case Kind::Turn: panel.Turn_To_Panel_Angles(host, 1); break;
@@ -179,21 +213,13 @@ TEST_F(Motor_Request_Failures, EveryMotorRequestEndsInWords) {
       for (const Fault f : faults) {
         SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + Name(r.kind) +
                      (r.entry >= 0 ? " " + std::to_string(r.entry) : std::string()) + ", " + Name(f));
-        Pty_Peer device;
-        ASSERT_TRUE(device.Is_Open());
-        SerialPort::Set_Device_Path(1, device.Slave_Path());
-        TsModel = row.code;
-        LeicaMotorOption = 1;
-        LeicaIsTps1100 = row.motor == Ts_Motor::Tps1100 ? 1 : 0;
         // A tracking entry that measures while tracking is offered once the
         // backsight is done and a stake is chosen.
         BacksightDone = 1;
         host.suihei.Set_Text(QStringLiteral("P1"));
-        Open_Link();
-        const QByteArray answer = f == Fault::Garbage ? QByteArray("\x7f#GARBAGE?GARBAGE%\r\n")
-                                  : f == Fault::Error ? Error_Answer(row.motor)
-                                                      : QByteArray();
-        if (!answer.isEmpty()) device.On("\n", {answer});
+        Pty_Peer device;
+        Open_Faulty_Instrument(device, row, f);
+        if (HasFatalFailure()) return;
         Panel_Form form;
         form.controls.Get(u"LblH").Set_Text(QStringLiteral("200.0000"));
         form.controls.Get(u"LblV").Set_Text(QStringLiteral("90.0000"));
@@ -212,11 +238,7 @@ TEST_F(Motor_Request_Failures, EveryMotorRequestEndsInWords) {
             Pump_Until([&] { return host.comm.Wait_For_Input(5); });
           }
           msgs.boxes.clear();
-          // The test clock runs on while the program waits.
-          clock.on_idle = [&] {
-            if (f == Fault::Gone) device.Unplug();
-            clock.Advance(100);
-          };
+          Run_Clock(device, f);
           const std::int64_t started = clock.Tick_Ms();
           Run(r, panel, row.motor);
           clock.on_idle = nullptr;
@@ -247,10 +269,7 @@ TEST_F(Motor_Request_Failures, EveryMotorRequestEndsInWords) {
           EXPECT_EQ(panel.PanelBusy, 0);
           EXPECT_EQ(form.controls.Get(u"LblH").back_color, -1);
         }
-        if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
-        Reset_Link_State();
-        host.lbl_max.visible = false;
-        SerialPort::Set_Device_Path(1, peer.Slave_Path());
+        Close_Instrument();
       }
     }
   }
@@ -402,18 +421,22 @@ TEST_F(Motor_Request_Failures, TrackingReadingsThatStopEndTrackingInWords) {
 namespace brolvex::test {
 namespace {
 
-// The panel's light and pointer switches of every motor family whose switch
-// is answered: a switch the instrument does not take is told once, the box
-// the user ticked shows what the instrument still has, and the same switch
-// works once the instrument answers. (The GSI switches are not answered.)
+// The panel's light and pointer switches of every motor family, from the
+// box and (the guide light when "GL" is ticked) at the panel's loading: a
+// switch the instrument does not take is told once, the box the user ticked
+// shows what the instrument still has, and the same switch works once the
+// instrument answers (the GSI instrument acknowledges with "?").
 TEST_F(Motor_Request_Failures, ALightOrPointerSwitchNotTakenIsToldAndItsBoxGoesBack) {
   struct Switch {
     const char* box;
     void (*apply)(Panel_Search&, InstrumentHost&);
     const char* words;
+    bool at_loading = false;  // sent only when ticked, and the loading's own requests may tell too
   };
   const Switch guide{"Check1", [](Panel_Search& p, InstrumentHost& h) { p.Apply_Guide_Light(h); },
                      "ガイドライトの切り替えに失敗しました。"};
+  const Switch guide_at_loading{"Check1", [](Panel_Search& p, InstrumentHost& h) { p.Init_Panel_Instrument(h, 0); },
+                                "ガイドライトの切り替えに失敗しました。", true};
   const Switch topcon_pointer{"Check2", [](Panel_Search& p, InstrumentHost& h) { p.Apply_Laser_Pointer(h); },
                               "レーザーポインタの切り替えに失敗しました。"};
   const Switch geocom_pointer{"Check4", [](Panel_Search& p, InstrumentHost& h) { p.Apply_GeoCom_Laser_Pointer(h); },
@@ -426,46 +449,44 @@ TEST_F(Motor_Request_Failures, ALightOrPointerSwitchNotTakenIsToldAndItsBoxGoesB
     std::vector<Switch> switches;
     switch (row.motor) {
       case Ts_Motor::Topcon_Aim:
-      case Ts_Motor::Topcon_Tracking: switches = {guide, topcon_pointer}; break;
-      case Ts_Motor::Tps1200: switches = {guide, geocom_pointer}; break;
+      case Ts_Motor::Topcon_Tracking: switches = {guide, guide_at_loading, topcon_pointer}; break;
+      case Ts_Motor::Tps1200: switches = {guide, guide_at_loading, geocom_pointer}; break;
+      case Ts_Motor::Tps1100: switches = {guide, guide_at_loading}; break;
       case Ts_Motor::Srx: switches = {srx_light}; break;
-      case Ts_Motor::Tps1100:
       case Ts_Motor::None: break;
     }
     for (const Switch& sw : switches) {
       const bool box = QByteArray(sw.box).startsWith("Check");
       for (const int value : {1, 0}) {
+        if (sw.at_loading && value == 0) continue;
         for (const Fault f : faults) {
           SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + sw.box + " " +
-                       std::to_string(value) + ", " + Name(f));
+                       std::to_string(value) + (sw.at_loading ? " at loading" : "") + ", " + Name(f));
           ++cells;
           Pty_Peer device;
-          ASSERT_TRUE(device.Is_Open());
-          SerialPort::Set_Device_Path(1, device.Slave_Path());
-          TsModel = row.code;
-          LeicaMotorOption = 1;
-          Open_Link();
-          const QByteArray answer = f == Fault::Garbage ? QByteArray("\x7f#GARBAGE?GARBAGE%\r\n")
-                                    : f == Fault::Error ? Error_Answer(row.motor)
-                                                        : QByteArray();
-          if (!answer.isEmpty()) device.On("\n", {answer});
+          Open_Faulty_Instrument(device, row, f);
+          if (HasFatalFailure()) return;
           Panel_Form form;
           Panel_Search panel;
           panel.form = &form;
           form.controls.Get(QString::fromLatin1(sw.box)).Set_Value(box ? value : (value == 1 ? 0 : 2));
-          clock.on_idle = [&] {
-            if (f == Fault::Gone) device.Unplug();
-            clock.Advance(100);
-          };
+          Run_Clock(device, f);
           msgs.boxes.clear();
           sw.apply(panel, host);
           clock.on_idle = nullptr;
           const QStringList said = msgs.Texts();
-          ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
-          const QString& one = said.front();
-          EXPECT_TRUE(one == QString::fromUtf8(sw.words) || one == TsPortLostText ||
-                      (row.motor == Ts_Motor::Tps1200 && one.startsWith(QStringLiteral("TPS1200 "))))
-              << one.toStdString();
+          const std::string shown = said.join(u'|').toStdString();
+          const QString words = QString::fromUtf8(sw.words);
+          // The switch's words, the lost device's, or the GeoCOM command's own.
+          auto of_the_switch = [&](const QString& one) {
+            return one == words || one == TsPortLostText ||
+                   (row.motor == Ts_Motor::Tps1200 && one.startsWith(QStringLiteral("TPS1200 ")));
+          };
+          // Told once; at the loading the loading's own requests may tell too.
+          EXPECT_EQ(std::count_if(said.begin(), said.end(), of_the_switch), 1) << shown;
+          if (!sw.at_loading) {
+            EXPECT_EQ(said.size(), 1) << shown;
+          }
           // The ticked box shows what the instrument has: the other state.
           if (box) {
             EXPECT_EQ(form.controls.Get(QString::fromLatin1(sw.box)).Value(), 1 - value);
@@ -478,20 +499,23 @@ TEST_F(Motor_Request_Failures, ALightOrPointerSwitchNotTakenIsToldAndItsBoxGoesB
             clock.on_idle = [&] { clock.Advance(100); };
             sw.apply(panel, host);
             clock.on_idle = nullptr;
-            EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+            if (sw.at_loading) {
+              EXPECT_FALSE(msgs.Texts().contains(words)) << msgs.Texts().join(u'|').toStdString();
+            } else {
+              EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+            }
             if (box) {
               EXPECT_EQ(form.controls.Get(QString::fromLatin1(sw.box)).Value(), value);
             }
           }
-          if (host.comm.PortOpen()) host.comm.Set_PortOpen(false);
-          Reset_Link_State();
-          SerialPort::Set_Device_Path(1, peer.Slave_Path());
+          Close_Instrument();
         }
       }
     }
   }
-  // 16, 17 and 27: two switches; 25: one; each on and off.
-  EXPECT_EQ(cells, (3 * 2 + 1) * 2 * 4);
+  // 16, 17 and 27: three switches, 6 two, 25 one; each on and off, but the
+  // loading's only on.
+  EXPECT_EQ(cells, (3 * (2 + 1 + 2) + 2 + 1 + 2) * 4);
 }
 
 }  // namespace

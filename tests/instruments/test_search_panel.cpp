@@ -351,6 +351,7 @@ TEST_F(Tps1100_Panel, LockVerdictsOfTheConfAnswers) {
 
 TEST_F(Tps1100_Panel, SearchSendsWholeRangesAndStopsWhenLost) {
   peer.On("CONF/177\r\n", {"0177/0000\r\n"});
+  peer.On("SET/17", {"?\r\n"});  // the search mode's switches acknowledged
   panel.range_h = QStringLiteral("12.5");  // half to even: 12
   panel.range_v = QStringLiteral("10");
   panel.auto_track_option = true;          // "自動追尾": a plain lock answer is a loss
@@ -417,6 +418,36 @@ TEST_F(Panel_Link, InitReadsTheAnglesAndSendsTheGuideLight) {
   panel.Init_Panel_Instrument(host, 1);
   EXPECT_EQ(Sent(), QByteArray("%R1Q,2107:1\r\n"));
   EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信エラーです、終了してください。")});
+}
+
+// The Topcon's prism constant is read in the measuring mode: after the
+// angle reading the mode frame that reading sent serves; without the
+// reading the mode frame goes first. Either way the frame goes out once.
+TEST_F(Panel_Link, TopconPrismConstantReadFollowsOneModeFrame) {
+  Counting_Form c;
+  panel.form = &c;
+  TsModel = 16;
+  const QByteArray ack("\x06\x03\r\n");
+  peer.On(Topcon_Frame("Z10"), {ack});
+  peer.On(Topcon_Frame("C"), {Topcon_Frame("0901530+1234530")});
+  peer.On(Topcon_Frame("PMR"), {ack, "PMR-300\x03\r\n"});
+  struct {
+    Byte flag;
+    QByteArray sent;
+  } cases[] = {
+      {0, Topcon_Frame("Z10") + Topcon_Frame("PMR")},
+      {1, Topcon_Frame("Z10") + Topcon_Frame("C") + Topcon_Frame("PMR")},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(int(k.flag));
+    c.controls = Plain_Controls();
+    msgs.boxes.clear();
+    panel.Init_Panel_Instrument(host, k.flag);
+    // The commands, without the acknowledgements of the instrument's replies.
+    EXPECT_EQ(Sent().replace(Ack_Frame(), QByteArray()), k.sent);
+    EXPECT_EQ(c["txtsuihei"].text, QStringLiteral("-30.0"));
+    EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(QLatin1Char('|')).toStdString();
+  }
 }
 
 TEST_F(Panel_Link, SrxInitShortReplyEndsAndOpeningSendsTheGuideLight) {
@@ -495,6 +526,7 @@ TEST_F(Panel_Link, GuideLightAndLaserPointerByFamily) {
   panel.form = &c;
   peer.On("%R1Q", {"%R1P,0,0:0\r\n"});
   peer.On("\x03\r\n", {"\x06\x03\r\n"});
+  peer.On("SET/35/", {"?\r\n"});
   struct Case {
     int model;
     const char* box;
