@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -224,11 +225,14 @@ TEST_F(Gps_Field_Job, BatterBoardsByRtkRegisterAtTheLiveFix) {
 enum class Link { Serial, Tcp };
 // How the receiver goes while it gives fixes. On the serial port: its cable
 // pulled (the terminal's far side closed). Over TCP: it closes its
-// connection, or resets it, or falls silent until the program drops it
-// (GpsPeerIdleMs), or sends a flood of binary data and no NMEA until the
-// program drops it. On either: it keeps sending sentences without a
-// position until the fix is older than GpsFixAgeMs.
-enum class Lost { Cable_Pulled, Connection_Closed, Connection_Reset, Silent, Not_Nmea, No_Fix_Past_Its_Age };
+// connection, or resets it, or sends a flood of binary data and no NMEA
+// until the program drops it, or it closes its connection while another
+// program has taken the port meanwhile (the socket does not listen while a
+// receiver is connected), so that the link cannot listen again. On either:
+// it falls silent (over TCP until the program drops it, GpsPeerIdleMs), or
+// it keeps sending sentences without a position until the fix is older than
+// GpsFixAgeMs.
+enum class Lost { Cable_Pulled, Connection_Closed, Connection_Reset, Not_Nmea, Port_Taken, Silent, No_Fix_Past_Its_Age };
 // Where the user uses the fix: the GPS panel of ＧＰＳ座標測定 (F5 registers
 // the next fix), or the batter board set out by RTK (F7 registers at the fix).
 enum class Gps_Use { Panel, Batter_By_Rtk };
@@ -373,6 +377,10 @@ class Gps_Lost_Rows : public Gps_Field_Job, public ::testing::WithParamInterface
       case Lost::Connection_Closed: tcp->Close(); break;
       case Lost::Connection_Reset: tcp->Reset(); break;
       case Lost::Not_Nmea: tcp->Send(Binary_Flood()); break;
+      case Lost::Port_Taken:
+        ASSERT_TRUE(other_program.listen(QHostAddress::Any, port)) << other_program.errorString().toStdString();
+        tcp->Close();
+        break;
       case Lost::Silent:
       case Lost::No_Fix_Past_Its_Age:
         for (int second = 1; second < std::max(GpsFixAgeMs, GpsPeerIdleMs) / 1000; ++second) {
@@ -389,7 +397,7 @@ class Gps_Lost_Rows : public Gps_Field_Job, public ::testing::WithParamInterface
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Wait_Until([&] { return !messages.boxes.empty(); }));
     // The socket has let the receiver go when it dropped it.
-    if (lost == Lost::Silent || lost == Lost::Not_Nmea) {
+    if (link == Link::Tcp && (lost == Lost::Silent || lost == Lost::Not_Nmea)) {
       ASSERT_TRUE(tcp->Wait_Dropped());
     }
   }
@@ -421,6 +429,8 @@ class Gps_Lost_Rows : public Gps_Field_Job, public ::testing::WithParamInterface
   quint16 port = 0;
   std::unique_ptr<Tcp_Receiver> tcp;
   qint64 tcp_bytes = 0;
+  // Another program listening on the receiver's port.
+  QTcpServer other_program;
 };
 
 // The receiver giving fixes to the mode, then lost: said once in words, the
@@ -446,12 +456,21 @@ TEST_P(Gps_Lost_Rows, ToldOnceNothingRegisteredThenALiveFixAgain) {
   if (HasFatalFailure()) return;
   Settle();
   Walk_Shot(QStringLiteral("receiver lost: ") + QString::fromLatin1(c.name));
-  // Only a pulled cable closes the link; a TCP link listens on for the
-  // receiver, and a silent fix leaves the link open.
-  const bool link_closed = c.lost == Lost::Cable_Pulled;
+  // A pulled cable closes the link, and so does a port the link cannot
+  // listen on again; else a TCP link listens on for the receiver, and a
+  // silent fix leaves the link open.
+  const bool link_closed = c.lost == Lost::Cable_Pulled || c.lost == Lost::Port_Taken;
   // The serial receiver's words, whether its cable is out or it is silent;
-  // the TCP receiver's however its connection went.
-  EXPECT_EQ(messages.Texts(), QStringList{c.link == Link::Tcp ? GpsReceiverTcpLostText : GpsReceiverLostText});
+  // the TCP receiver's however its connection went, and why the link
+  // cannot listen again when it cannot.
+  const QString words = c.link == Link::Serial ? GpsReceiverLostText : GpsReceiverTcpLostText;
+  ASSERT_EQ(messages.Texts().size(), 1) << Told();
+  if (c.lost == Lost::Port_Taken) {
+    EXPECT_TRUE(messages.Texts().front().startsWith(words + QStringLiteral("\r\nListen TCP %1: ").arg(port)))
+        << Told();
+  } else {
+    EXPECT_EQ(messages.Texts().front(), words);
+  }
   for (const QString& f : Fix_Fields(c.use)) {
     const QString left = f == QStringLiteral("PictureStatus1") ? QString::fromUtf8(c.status) : QString();
     EXPECT_EQ(Text(f), left) << f.toStdString();
@@ -492,9 +511,14 @@ TEST_P(Gps_Lost_Rows, ToldOnceNothingRegisteredThenALiveFixAgain) {
   if (c.lost == Lost::Cable_Pulled) {
     Plug_In_Receiver();
     Connect();
-  } else if (c.lost != Lost::No_Fix_Past_Its_Age) {
-    Connect_Tcp_Receiver();
+  } else if (c.lost == Lost::Port_Taken) {
+    // The other program gone, F6 listens again (and says the geoid is missing).
+    other_program.close();
+    Connect();
+    messages.boxes.clear();
   }
+  if (HasFatalFailure()) return;
+  if (c.link == Link::Tcp && c.lost != Lost::No_Fix_Past_Its_Age) Connect_Tcp_Receiver();
   if (HasFatalFailure()) return;
   if (c.use == Gps_Use::Panel && link_closed) Press_Register(c.use, QStringLiteral("G1"));
   Send_Fix(30);
@@ -513,16 +537,78 @@ INSTANTIATE_TEST_SUITE_P(
         Lost_Case{"SerialBatterByRtkCablePulled", Link::Serial, Gps_Use::Batter_By_Rtk, Lost::Cable_Pulled, ""},
         Lost_Case{"SerialBatterByRtkNoFixPastItsAge", Link::Serial, Gps_Use::Batter_By_Rtk, Lost::No_Fix_Past_Its_Age,
                   ""},
+        Lost_Case{"SerialPanelSilent", Link::Serial, Gps_Use::Panel, Lost::Silent, ""},
+        Lost_Case{"SerialBatterByRtkSilent", Link::Serial, Gps_Use::Batter_By_Rtk, Lost::Silent, ""},
         Lost_Case{"TcpPanelConnectionClosed", Link::Tcp, Gps_Use::Panel, Lost::Connection_Closed, ""},
         Lost_Case{"TcpPanelConnectionReset", Link::Tcp, Gps_Use::Panel, Lost::Connection_Reset, ""},
         Lost_Case{"TcpPanelSilent", Link::Tcp, Gps_Use::Panel, Lost::Silent, "TCP切断 127.0.0.1 (NMEAなし 10秒)"},
         Lost_Case{"TcpPanelNotNmea", Link::Tcp, Gps_Use::Panel, Lost::Not_Nmea, "TCP切断 127.0.0.1 (NMEA以外のデータ)"},
+        Lost_Case{"TcpPanelPortTaken", Link::Tcp, Gps_Use::Panel, Lost::Port_Taken, ""},
         Lost_Case{"TcpPanelNoFixPastItsAge", Link::Tcp, Gps_Use::Panel, Lost::No_Fix_Past_Its_Age, ""},
         Lost_Case{"TcpBatterByRtkConnectionClosed", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Connection_Closed, ""},
         Lost_Case{"TcpBatterByRtkConnectionReset", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Connection_Reset, ""},
         Lost_Case{"TcpBatterByRtkSilent", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Silent, ""},
         Lost_Case{"TcpBatterByRtkNotNmea", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Not_Nmea, ""},
+        Lost_Case{"TcpBatterByRtkPortTaken", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Port_Taken, ""},
         Lost_Case{"TcpBatterByRtkNoFixPastItsAge", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::No_Fix_Past_Its_Age, ""}),
+    [](const ::testing::TestParamInfo<Lost_Case>& info) { return std::string(info.param.name); });
+
+// The user's own F6, off and on again, while the receiver gives fixes: the
+// last fix is no longer current once the link is closed, nor on the link
+// opened anew, so its fields are emptied and the register key waits for or
+// asks for the new link's first fix; that fix then registers the point.
+class Gps_Reconnect_Rows : public Gps_Lost_Rows {};
+
+TEST_P(Gps_Reconnect_Rows, NoFixShownFromBeforeTheLinkWasClosed) {
+  const Lost_Case& c = GetParam();
+  Enter_Use(c);
+  if (HasFatalFailure()) return;
+  Send_Fix(1);
+  const Long points = PointCount;
+  messages.boxes.clear();
+  if (Window(QStringLiteral("frmGPS"))) Click(QStringLiteral("cmdSetuzoku"));
+  else Press(Qt::Key_F6);
+  ASSERT_EQ(Text(QStringLiteral("cmdSetuzoku")), QStringLiteral("接続(F6)")) << Told();
+  for (const QString& f : Fix_Fields(c.use)) EXPECT_EQ(Text(f), QString()) << "closed: " << f.toStdString();
+
+  Connect();
+  if (HasFatalFailure()) return;
+  // What the connect says of the missing geoid (the TCP receiver's heights
+  // are ellipsoidal) is not looked at here.
+  messages.boxes.clear();
+  if (c.link == Link::Tcp) Connect_Tcp_Receiver();
+  if (HasFatalFailure()) return;
+  // The panel names the TCP receiver that came; nothing shows a fix.
+  const QString came = c.link == Link::Tcp && c.use == Gps_Use::Panel ? QStringLiteral("TCP接続 127.0.0.1") : QString();
+  ASSERT_TRUE(Wait_Until([&] { return came.isEmpty() || Text(QStringLiteral("PictureStatus1")) == came; }));
+  for (const QString& f : Fix_Fields(c.use)) {
+    EXPECT_EQ(Text(f), f == QStringLiteral("PictureStatus1") ? came : QString()) << "opened again: " << f.toStdString();
+  }
+  Press_Register(c.use, QStringLiteral("R1"));
+  Settle();
+  EXPECT_EQ(PointCount, points) << "registered at the fix from before";
+  if (c.use == Gps_Use::Batter_By_Rtk) {
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("GPSの位置をまだ受信していません。")});
+  } else {
+    EXPECT_TRUE(messages.boxes.empty()) << Told();
+  }
+
+  messages.boxes.clear();
+  Send_Fix(40);
+  if (HasFatalFailure()) return;
+  if (c.use == Gps_Use::Batter_By_Rtk) Press_Register(c.use, QStringLiteral("R1"));
+  ASSERT_TRUE(Wait_Until([&] { return PointCount == points + 1; })) << Told();
+  EXPECT_GT(Point("R1"), 0);
+  EXPECT_TRUE(messages.boxes.empty()) << Told();
+}
+
+// The way the receiver goes is not used here: the user closes the link.
+INSTANTIATE_TEST_SUITE_P(
+    Receiver, Gps_Reconnect_Rows,
+    ::testing::Values(Lost_Case{"SerialPanel", Link::Serial, Gps_Use::Panel, Lost::Silent, ""},
+                      Lost_Case{"SerialBatterByRtk", Link::Serial, Gps_Use::Batter_By_Rtk, Lost::Silent, ""},
+                      Lost_Case{"TcpPanel", Link::Tcp, Gps_Use::Panel, Lost::Silent, ""},
+                      Lost_Case{"TcpBatterByRtk", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Silent, ""}),
     [](const ::testing::TestParamInfo<Lost_Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
