@@ -231,8 +231,12 @@ enum class Link { Serial, Tcp };
 // receiver is connected), so that the link cannot listen again. On either:
 // it falls silent (over TCP until the program drops it, GpsPeerIdleMs), or
 // it keeps sending sentences without a position until the fix is older than
-// GpsFixAgeMs.
-enum class Lost { Cable_Pulled, Connection_Closed, Connection_Reset, Not_Nmea, Port_Taken, Silent, No_Fix_Past_Its_Age };
+// GpsFixAgeMs. Or the user closes the link while the receiver gives fixes:
+// with F6, or by entering the mode again from the menu.
+enum class Lost {
+  Cable_Pulled, Connection_Closed, Connection_Reset, Not_Nmea, Port_Taken, Silent, No_Fix_Past_Its_Age,
+  User_F6, Mode_Entered_Again
+};
 // Where the user uses the fix: the GPS panel of ＧＰＳ座標測定 (F5 registers
 // the next fix), or the batter board set out by RTK (F7 registers at the fix).
 enum class Gps_Use { Panel, Batter_By_Rtk };
@@ -381,6 +385,9 @@ class Gps_Lost_Rows : public Gps_Field_Job, public ::testing::WithParamInterface
         ASSERT_TRUE(other_program.listen(QHostAddress::Any, port)) << other_program.errorString().toStdString();
         tcp->Close();
         break;
+      case Lost::User_F6:
+      case Lost::Mode_Entered_Again:
+        FAIL() << "the user closes the link: nothing is told";
       case Lost::Silent:
       case Lost::No_Fix_Past_Its_Age:
         for (int second = 1; second < std::max(GpsFixAgeMs, GpsPeerIdleMs) / 1000; ++second) {
@@ -553,10 +560,11 @@ INSTANTIATE_TEST_SUITE_P(
         Lost_Case{"TcpBatterByRtkNoFixPastItsAge", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::No_Fix_Past_Its_Age, ""}),
     [](const ::testing::TestParamInfo<Lost_Case>& info) { return std::string(info.param.name); });
 
-// The user's own F6, off and on again, while the receiver gives fixes: the
-// last fix is no longer current once the link is closed, nor on the link
-// opened anew, so its fields are emptied and the register key waits for or
-// asks for the new link's first fix; that fix then registers the point.
+// The user closes the link while the receiver gives fixes (F6, or the mode
+// entered again from the menu) and opens it again with F6: the last fix is
+// no longer current once the link is closed, nor on the link opened anew,
+// so its fields are emptied and the register key waits for or asks for the
+// new link's first fix; that fix then registers the point.
 class Gps_Reconnect_Rows : public Gps_Lost_Rows {};
 
 TEST_P(Gps_Reconnect_Rows, NoFixShownFromBeforeTheLinkWasClosed) {
@@ -566,9 +574,19 @@ TEST_P(Gps_Reconnect_Rows, NoFixShownFromBeforeTheLinkWasClosed) {
   Send_Fix(1);
   const Long points = PointCount;
   messages.boxes.clear();
-  if (Window(QStringLiteral("frmGPS"))) Click(QStringLiteral("cmdSetuzoku"));
-  else Press(Qt::Key_F6);
+  if (c.lost == Lost::Mode_Entered_Again) {
+    Menu(c.use == Gps_Use::Panel ? QStringLiteral("mnuAGps") : QStringLiteral("mnuCalcTyohari"));
+    if (c.use == Gps_Use::Batter_By_Rtk) {
+      Type_Enter(QStringLiteral("txtSuihei"), QStringLiteral("K2"));
+      Type_Enter(QStringLiteral("txtVerti"), QStringLiteral("K1"));
+    }
+  } else if (Window(QStringLiteral("frmGPS"))) {
+    Click(QStringLiteral("cmdSetuzoku"));
+  } else {
+    Press(Qt::Key_F6);
+  }
   ASSERT_EQ(Text(QStringLiteral("cmdSetuzoku")), QStringLiteral("接続(F6)")) << Told();
+  EXPECT_TRUE(messages.boxes.empty()) << Told();
   for (const QString& f : Fix_Fields(c.use)) EXPECT_EQ(Text(f), QString()) << "closed: " << f.toStdString();
 
   Connect();
@@ -602,13 +620,17 @@ TEST_P(Gps_Reconnect_Rows, NoFixShownFromBeforeTheLinkWasClosed) {
   EXPECT_TRUE(messages.boxes.empty()) << Told();
 }
 
-// The way the receiver goes is not used here: the user closes the link.
 INSTANTIATE_TEST_SUITE_P(
     Receiver, Gps_Reconnect_Rows,
-    ::testing::Values(Lost_Case{"SerialPanel", Link::Serial, Gps_Use::Panel, Lost::Silent, ""},
-                      Lost_Case{"SerialBatterByRtk", Link::Serial, Gps_Use::Batter_By_Rtk, Lost::Silent, ""},
-                      Lost_Case{"TcpPanel", Link::Tcp, Gps_Use::Panel, Lost::Silent, ""},
-                      Lost_Case{"TcpBatterByRtk", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Silent, ""}),
+    ::testing::Values(
+        Lost_Case{"SerialPanelF6", Link::Serial, Gps_Use::Panel, Lost::User_F6, ""},
+        Lost_Case{"SerialBatterByRtkF6", Link::Serial, Gps_Use::Batter_By_Rtk, Lost::User_F6, ""},
+        Lost_Case{"TcpPanelF6", Link::Tcp, Gps_Use::Panel, Lost::User_F6, ""},
+        Lost_Case{"TcpBatterByRtkF6", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::User_F6, ""},
+        Lost_Case{"SerialPanelModeAgain", Link::Serial, Gps_Use::Panel, Lost::Mode_Entered_Again, ""},
+        Lost_Case{"SerialBatterByRtkModeAgain", Link::Serial, Gps_Use::Batter_By_Rtk, Lost::Mode_Entered_Again, ""},
+        Lost_Case{"TcpPanelModeAgain", Link::Tcp, Gps_Use::Panel, Lost::Mode_Entered_Again, ""},
+        Lost_Case{"TcpBatterByRtkModeAgain", Link::Tcp, Gps_Use::Batter_By_Rtk, Lost::Mode_Entered_Again, ""}),
     [](const ::testing::TestParamInfo<Lost_Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
