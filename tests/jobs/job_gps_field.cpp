@@ -372,7 +372,7 @@ class Gps_Lost_Rows : public Gps_Field_Job, public ::testing::WithParamInterface
       Press(Qt::Key_F7);
     }
   }
-  // The receiver goes the way of the row; true once the screen has said so.
+  // The receiver goes the way of the row, until the screen has said so.
   // Until the fix's age (or the silence the socket allows) has passed,
   // nothing is said.
   void Lose_Receiver(Lost lost) {
