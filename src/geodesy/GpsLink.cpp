@@ -460,20 +460,25 @@ void Connect_Gps(SerialPort& comm, Gps_Socket& socket) {
   Init_Geoid();
 }
 
-namespace {
-
-// What Lose_Gps_Fix empties; true when a fix was current.
-bool Forget_Gps_Fix(Main_Screen& screen, Gps_Panel* panel) {
+bool Empty_Gps_Fix_Display(Main_Screen& screen, Gps_Panel* panel) {
   const bool live = !GpsTimeText.isEmpty();
   GpsTimeText.clear();
   GpsStationText.clear();
-  Stop_Gps_Registration(panel);
   if (panel) {
     panel->Print_Status(u"PictureStatus1", QString());
     panel->Print_Status(u"PictureStatus2", QString());
   }
   if (const char16_t* const* fields = Current_Mode_Handler().fix_fields)
     for (; *fields; ++fields) screen.Control(QStringView(*fields)).Set_Text(QString());
+  return live;
+}
+
+namespace {
+
+// What Lose_Gps_Fix empties; true when a fix was current.
+bool Forget_Gps_Fix(Main_Screen& screen, Gps_Panel* panel) {
+  const bool live = Empty_Gps_Fix_Display(screen, panel);
+  Stop_Gps_Registration(panel);
   // The guidance picture shows the way from the last fix: the plan takes its
   // place until a live fix draws it again.
   if (screen.Control(u"picGtr").Visible()) {

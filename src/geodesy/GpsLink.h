@@ -178,6 +178,11 @@ inline const QString GpsReceiverLostText = QStringLiteral("GPS受信機との接
 inline const QString GpsReceiverTcpLostText = QStringLiteral("GPS受信機とのTCP接続が切れました。");
 bool Gps_Receiver_On_Socket(Byte kind);
 
+// The fix shown is no longer current: the last fix's time and station
+// forgotten (Gps_Fix_Missing says none has come), the panel's status lines
+// and the current mode's fix_fields emptied; true when a fix was current.
+// A registration asked for and the guidance picture are left as they are.
+bool Empty_Gps_Fix_Display(Main_Screen& screen, Gps_Panel* panel);
 // The receiver is lost (its cable pulled, its connection closed, reset or
 // dropped): its last fix is no longer current (Gps_Fix_Missing says so, and
 // nothing is booked from it), an averaging under way stops with nothing

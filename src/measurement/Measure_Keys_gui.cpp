@@ -393,6 +393,9 @@ void F6_Gps_Link(Main_Screen& s) {
     GpsTrackCount = 0;
   }
   frmGPS* panel = Loaded_frmGPS();
+  // The fix on the screen came over the link this key closes or opens anew:
+  // it is no longer current, and the new link shows none until its first.
+  Empty_Gps_Fix_Display(s, panel);
   if (InstrumentOnline == 1) {
     Gps_Socket& socket = Gps_Socket_Of(s);
     if (Gps_Receiver_On_Socket(GpsReceiverKind) && (socket.Listening() || socket.Connected())) {

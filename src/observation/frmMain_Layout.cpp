@@ -11,7 +11,9 @@
 #include "core/SiteFiles.h"
 #include "core/Services.h"
 #include "core/State.h"
+#include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
+#include "geodesy/frmGPS.h"
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
@@ -75,6 +77,8 @@ void frmMain::Common_Reset(Integer previous_mode) {
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   TrackingPaused = -1;
   Close_Link();
+  // A GPS fix shown came over the link just closed: no longer current.
+  Empty_Gps_Fix_Display(*this, Loaded_frmGPS());
   PlanTool = ToolNone;
   StationIndex = 0;
   Gpt800Step = 0;

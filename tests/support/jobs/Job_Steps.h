@@ -49,6 +49,9 @@ inline constexpr const char* InstalledFolderVariable = "BROLVEX_JOB_PROGRAM_FOLD
 inline constexpr const char* KeptHomeVariable = "BROLVEX_JOB_HOME";
 
 class Job : public ::testing::Test {
+  // The TCP receiver waits on the program's event loop as the steps do.
+  friend class Tcp_Receiver;
+
  protected:
   void SetUp() override;
   void TearDown() override;
