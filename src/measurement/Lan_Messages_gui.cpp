@@ -500,7 +500,7 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   Main_Screen& s = s_;
   const QString name = f[0].trimmed();
   const Lan_Role role = link_.Role();
-  s.Timer1().Set_Enabled(false);
+  const Reply_Watch_Hold hold(s);
   const bool waiting = TsRequestState != 0;
   // The relayed reading answers this copy's request as a reply on the port
   // does: the request is over and the keys act again.
