@@ -591,6 +591,7 @@ bool F7_Stake(Main_Screen& s) {
   } else {
     if (measure_model::One_Man() && Gpt800ReplyValid == 0) return false;
     if (BacksightDone == 1 && RawLogOpen == 1) {
+      ++KvtSightNumber;
       if (!batter) {
         // Nothing measured since the last registration: nothing to stake.
         if (KvtRecord.isEmpty()) {
@@ -625,11 +626,7 @@ bool F7_Stake(Main_Screen& s) {
         Memo_In(s, QString(), stake_name);
         std::optional<Double> route_fh;
         if (route) route_fh = Parse_Double(s.txtFH().Text());
-        // The shot's sight number is used up only by its line in the log,
-        // so that the station's count stays that of its lines.
-        ++KvtSightNumber;
         if (!Append_Kvt_Log(Stake_F_Record(KvtRecord, stake_name, CurrentMemo, KvtSightNumber, route_fh))) {
-          --KvtSightNumber;
           if (TsTrackMode != 0) Resume_Tracking(s);
           return false;
         }
@@ -645,7 +642,6 @@ bool F7_Stake(Main_Screen& s) {
         if (route) CurPointName = route_name;
         if (TsTrackMode != 0) Resume_Tracking(s);
       } else {
-        ++KvtSightNumber;
         if (Trim(s.txtKyori().Text()).isEmpty()) {
           Tell_Refusal(QStringLiteral("点名を入力してください。"));
           return false;

@@ -401,8 +401,8 @@ TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
 // first field. Either way the readings are still watched for: a silence
 // afterwards ends the tracking in words. A copy without an observation log
 // of its own refuses to book: the stake is not marked, nothing is
-// registered, and the log's sight count is not used up; so does a copy
-// whose log refuses the line (a link in the site folder).
+// registered; so does a copy whose log refuses the line (a link in the
+// site folder).
 enum class Log { Kept, None, Refused };
 struct F7_Row {
   const char* what;
@@ -468,7 +468,6 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     const Long stake = TargetIndex;
     const Long points = PointCount;
     const qsizetype lines = Log_Lines().size();
-    const Integer sights = KvtSightNumber;
     s.Ctl<QLineEdit>("txtIH")->setFocus();
     Click(s, "CmdTourokuTs");
     ASSERT_TRUE(s.focusWidget());
@@ -479,9 +478,6 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
       EXPECT_EQ(Log_Lines().size(), lines);
       if (stake >= 1 && stake <= PointCount) {
         EXPECT_EQ(PointKind[stake], KindTs);
-      }
-      if (row.reading_mm > 0) {
-        EXPECT_EQ(KvtSightNumber, sights);
       }
     } else {
       EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
