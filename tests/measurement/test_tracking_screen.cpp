@@ -399,7 +399,9 @@ TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
 // where it books. A refusal leaves the key without the focus step, so the
 // field the user was in keeps the focus; a booking puts it on the mode's
 // first field. Either way the readings are still watched for: a silence
-// afterwards ends the tracking in words. A copy without an observation log
+// afterwards ends the tracking in words. So is a shot asked by F5 while
+// plain tracking runs, which the instrument leaves unanswered: the refused
+// F7 leaves its deadline running, and it ends in words. A copy without an observation log
 // of its own refuses to book: the stake is not marked, nothing is
 // registered; so does a copy whose log refuses the line (a link in the
 // site folder).
@@ -412,6 +414,7 @@ struct F7_Row {
   const char* board_name;  // the batter board's point name typed before F7
   QString told;            // empty: booked without a word
   const char* focus;       // the field focused after the key
+  bool asked = false;      // plain tracking, a shot asked by F5 and unanswered
 };
 
 TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
@@ -428,10 +431,11 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
       {"batter board before any reading", &Tracking_Screen::Resume_Batter, Log::Kept, 0, "K1", nothing, "txtIH"},
       {"radial traverse without a log", &Tracking_Screen::Resume_Radial, Log::None, 10000, nullptr, no_log,
        "txtTen"},
+      {"stake-out with a shot asked", &Tracking_Screen::Resume_Stake, Log::Kept, 0, nullptr, nothing, "txtIH", true},
+      {"batter board with a shot asked", &Tracking_Screen::Resume_Batter, Log::Kept, 0, "K1", nothing, "txtIH",
+       true},
   };
   TsModel = 25;
-  const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
-  ASSERT_GE(entry, 0);
   for (const F7_Row& row : rows) {
     SCOPED_TRACE(row.what);
     Pty_Peer device;
@@ -445,11 +449,22 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     keep_log_ = row.log != Log::None;
     QFile::remove(site_.path() + QStringLiteral("/stake.kvt"));   // a link the row before left
     messages_.boxes.clear();
+    if (row.asked) device.On("\x11\r\n", {});   // the shot asked is never answered
     Answer_Commands(device, Ts_Motor::Srx);
     frmMain& s = (this->*row.resume)();
     if (HasFatalFailure()) return;
+    const int entry =
+        int(Ts_Mode_Entries(TsModel, false).indexOf(row.asked ? QStringLiteral("追尾開始") : QStringLiteral("追尾測距")));
+    ASSERT_GE(entry, 0);
     s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
-    ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode == 2; })) << Told().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
+    ASSERT_EQ(TsTrackMode, row.asked ? 1 : 2);
+    if (row.asked) {
+      Click(s, "cmdTouroku");
+      ASSERT_TRUE(Pump_Until(s, [&] { return device.Received().contains("\x11\r\n"); })) << Told().toStdString();
+      ASSERT_TRUE(s.Timer1().Enabled());
+      ASSERT_EQ(TsRequestState, 1);
+    }
     if (row.reading_mm > 0) {
       // The radial point from S1 (100, 100) north, or the stake's shot.
       const bool radial = row.resume == &Tracking_Screen::Resume_Radial;
@@ -489,8 +504,11 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     EXPECT_TRUE(s.Timer1().Enabled());
     EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
     EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
-    EXPECT_EQ(TsTrackMode, 0);
+    if (!row.asked) {
+      EXPECT_EQ(TsTrackMode, 0);
+    }
     EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
+    EXPECT_TRUE(s.Ctl<QWidget>("cmdTouroku")->isEnabled());
     Close_Instrument_Link(s);
     MainFormBusy = 1;
     delete Observation_Screen();
