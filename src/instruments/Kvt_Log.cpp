@@ -74,13 +74,19 @@ QString Kvt_F_Line(const QString& backsight, const QString& target_height, const
   return Close_Kvt_Line(text);
 }
 
-void Append_Kvt_Log(const QString& line) {
-  if (WorkFilePath.isEmpty()) return;
+bool Kvt_Log_Takes_Bookings() {
+  if (!WorkFilePath.isEmpty()) return true;
+  Tell_Refusal(NoObservationLogText);
+  return false;
+}
+
+bool Append_Kvt_Log(const QString& line) {
+  if (WorkFilePath.isEmpty()) return false;
   const QByteArray bytes = To_Cp932(line) + QByteArrayLiteral("\r\n");
   const qint64 before = QFileInfo(WorkFilePath).size();
-  if (!Tell_If_Refused(Site_Append(GenbaFolder, WorkFilePath, bytes))) return;
+  if (!Tell_If_Refused(Site_Append(GenbaFolder, WorkFilePath, bytes))) return false;
   const QString backup = Kvt_Copy_Path(WorkFilePath, QStringLiteral(".kvb"));
-  if (backup.isEmpty()) return;
+  if (backup.isEmpty()) return true;
   // The backup grows by the same line while it matches the log as this
   // program last left both; any other backup (a new log, a log restored from
   // the settings copy, a backup removed or left by an earlier run) is first
@@ -88,7 +94,7 @@ void Append_Kvt_Log(const QString& line) {
   const bool in_step = KvtBackupLog == WorkFilePath && KvtBackupSize == before && QFileInfo(backup).size() == before;
   if (in_step && Site_Append(GenbaFolder, backup, bytes)) {
     KvtBackupSize = before + bytes.size();
-    return;
+    return true;
   }
   KvtBackupSize = -1;
   const auto whole = Read_File_Bytes(WorkFilePath);
@@ -96,6 +102,7 @@ void Append_Kvt_Log(const QString& line) {
     KvtBackupLog = WorkFilePath;
     KvtBackupSize = whole->size();
   }
+  return true;
 }
 
 void Record_Target_Setting(const QString& text, Integer book_mode) {

@@ -31,8 +31,16 @@ QString Kvt_F_Line(const QString& backsight, const QString& target_height, const
                    const QString& vertical);
 
 // Appends one line and CR LF to the log at WorkFilePath (nothing without a
-// path) and, for a .kvt log, copies it to its .kvb backup.
-void Append_Kvt_Log(const QString& line);
+// path) and, for a .kvt log, copies it to its .kvb backup; false when the
+// line was not written (a refused write is told).
+bool Append_Kvt_Log(const QString& line);
+
+// A booking the observation log cannot take: the log in use has no file
+// (a copy that resumed its partner's observation may keep none of its own).
+inline const QString NoObservationLogText = QStringLiteral("観測ログのファイルがないため、記録できません。");
+// Whether the log in use can take a booking's line; when it cannot, told,
+// and the booking stores nothing, as no shot may stand without its record.
+bool Kvt_Log_Takes_Bookings();
 
 // A target or prism the instrument was set to: the text goes into the record
 // book under the pseudo work mode `book_mode` (996 Leica target, 997

@@ -486,6 +486,19 @@ void Watch_Tracking_Readings(InstrumentHost& host) {
   host.Timer1().Set_Enabled(true);
 }
 
+Reply_Watch_Hold::Reply_Watch_Hold(InstrumentHost& host) : host_(host), was_on_(host.Timer1().Enabled()) {
+  host_.Timer1().Set_Enabled(false);
+}
+
+Reply_Watch_Hold::~Reply_Watch_Hold() {
+  if (!was_on_ || host_.Timer1().Enabled()) return;
+  if (TsWaitState == TsWaitTracking) {
+    if (TsTrackMode != 0) Watch_Tracking_Readings(host_);
+  } else if (TsRequestState == 1) {
+    host_.Timer1().Set_Enabled(true);
+  }
+}
+
 void End_Failed_Level_Request(InstrumentHost& host) {
   if (TsWaitState < 100 || TsWaitState > 102) return;
   host.Timer1().Set_Enabled(false);

@@ -105,6 +105,24 @@ void Stop_Ts_Measurement(InstrumentHost& host);
 // answering nothing that reads) tracking ends and the time-out is told.
 inline constexpr Byte TsWaitTracking = 200;
 void Watch_Tracking_Readings(InstrumentHost& host);
+// The reply watch held off while the screen books or checks a reading (a
+// registration, the backsight's distance check, a reading relayed by the
+// partner), so that no time-out or resend breaks into it. When the hold
+// ends, a watch that was on is given back if what it watched still runs:
+// tracking gets a fresh deadline for its next reading, an asked request
+// keeps the deadline of its send. What ended meanwhile (a reply taken, a
+// request ended, tracking stopped) is not watched again.
+class Reply_Watch_Hold {
+ public:
+  explicit Reply_Watch_Hold(InstrumentHost& host);
+  ~Reply_Watch_Hold();
+  Reply_Watch_Hold(const Reply_Watch_Hold&) = delete;
+  Reply_Watch_Hold& operator=(const Reply_Watch_Hold&) = delete;
+
+ private:
+  InstrumentHost& host_;
+  bool was_on_;
+};
 // Hands the reply of `rx` that ends at `end` to the model's parser. Result
 // -1 with flag 0: a complete measurement; -1 with flag 1: an intermediate
 // answer, look for the next reply; 0: nothing more now.

@@ -308,7 +308,9 @@ void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 void Lan_Peer::Carry_Out_Request(const std::function<void()>& key) {
   const std::uint64_t told = Messages_Shown();
   key();
-  const bool under_way = TsRequestState == 1 || TsMeasurePhase != 0 || s_.Timer1().Enabled();
+  // Tracking that goes on watching its readings is no request of the key's.
+  const bool under_way = TsRequestState == 1 || TsMeasurePhase != 0 ||
+                         (s_.Timer1().Enabled() && TsWaitState != TsWaitTracking);
   if (Messages_Shown() != told && !under_way) Answer_Owed_Request(TsEndRefused);
 }
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
@@ -500,7 +502,9 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   Main_Screen& s = s_;
   const QString name = f[0].trimmed();
   const Lan_Role role = link_.Role();
-  s.Timer1().Set_Enabled(false);
+  // Held over the acknowledgement, whose waits let the timer in; what the
+  // reading then asks watches for itself.
+  std::optional<Reply_Watch_Hold> hold(std::in_place, s);
   const bool waiting = TsRequestState != 0;
   // The relayed reading answers this copy's request as a reply on the port
   // does: the request is over and the keys act again.
@@ -522,6 +526,7 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
     link_.Close_Lan_Link(on_);
     replied = true;
   }
+  hold.reset();
   if (Relay_Of_Another_Mode(name, waiting)) {
     shots_at_register_ = -1;
     return replied;

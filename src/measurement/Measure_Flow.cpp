@@ -127,6 +127,14 @@ void Backsight_Record_Book(Main_Screen& s, bool with_point) {
   else Services().Write_Kirokubo(bs, 0, 0, 0);
 }
 
+// The backsight's distance (ObsSlopeDist) against the known one, with the
+// reply watch held while the comparison is shown; true when the station's
+// height was worked out again.
+bool Checked_Backsight_Distance(Main_Screen& s, const QString& vertical) {
+  const Reply_Watch_Hold hold(s);
+  return Check_Backsight_Distance(s.txtIH().Text(), s.txtFH().Text(), vertical, ObsSlopeDist);
+}
+
 // The backsight of a new set-up (phase 1). 0 when refused or while more
 // distance readings are due. A distance setting compares the sight's
 // distance with the known one only when the reading brought one: a check
@@ -157,9 +165,7 @@ Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
     if (Accumulate_Distance_Readings(s, r) == 0) return 0;
     if (m == ModeRadial && setting > 2 && Has_Measured_Distance(r)) {
       ObsSlopeDist = r.slope_distance;
-      s.Timer1().Set_Enabled(false);
-      const bool back_calculated =
-          Check_Backsight_Distance(s.txtIH().Text(), s.txtFH().Text(), v, ObsSlopeDist);
+      const bool back_calculated = Checked_Backsight_Distance(s, v);
       const Radial_Shot shot = Sight_Shot(r);
       Calc_Radial_Point(s, 1, &shot);
       Backsight_Record_Book(s, true);
@@ -188,9 +194,7 @@ Integer Take_Backsight(Main_Screen& s, Ts_Reading& r) {
     } else {
       if (LanEnabled == 1) Wait_Ms(200);
       ObsSlopeDist = r.slope_distance;
-      s.Timer1().Set_Enabled(false);
-      const bool back_calculated =
-          Check_Backsight_Distance(s.txtIH().Text(), s.txtFH().Text(), v, ObsSlopeDist);
+      const bool back_calculated = Checked_Backsight_Distance(s, v);
       Backsight_Record_Book(s, false);
       if (back_calculated) Services().Write_Kirokubo_Station();
     }
@@ -770,6 +774,7 @@ void Register_Measured_Point(Main_Screen& s) {
     DistReadingsTaken = 1;
     DistReadings[1] = slope;
   }
+  if (recording && !Kvt_Log_Takes_Bookings()) return;
   const QString name = CurPointName;
   Memo_In(s, QString(), name);
   if (DistReadings[1] == 0) {

@@ -81,14 +81,12 @@ void Pause_Tracking(Main_Screen& s) {
   TrackingPaused = -1;
   s.Comm().Set_RThreshold(0);
 }
-// The registration turned the screen's timer off: readings that were
-// watched for are watched for again, so that a silence after F7 still ends
-// the tracking in words.
+// The readings come again after a registration; the key's hold of the
+// reply watch gives the watch back as it ends.
 void Resume_Tracking(Main_Screen& s) {
   TrackingPaused = 0;
   s.Comm().Set_RThreshold(1);
   s.Comm().Set_InBufferCount(0);
-  if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(s);
 }
 
 // The point index of the selected row of the point list (column 5), or 0
@@ -535,7 +533,7 @@ bool F7_Radial(Main_Screen& s) {
   ReplyAction = 0;
   if (ready) {
     if (tell_on_register) Peer_Send(s, 14);
-    s.Timer1().Set_Enabled(false);
+    const Reply_Watch_Hold hold(s);
     if (WorkMode == ModeFieldBook) {
       F7_Field_Book_Row(s);
     } else if ((measure_model::Topcon_Tracking() && TsTrackMode == 2) || (measure_model::Srx() && TsTrackMode > 0)) {
@@ -559,7 +557,9 @@ bool F7_Stake(Main_Screen& s) {
     return false;
   }
   Peer_Send(s, 14);
-  s.Timer1().Set_Enabled(false);
+  // A refusal below leaves the watch as it found it: tracking that runs
+  // still ends in words when its readings stop.
+  const Reply_Watch_Hold hold(s);
   if (measure_model::One_Man() && s.cmdTouroku().Text() == QStringLiteral("停止(F5)")) Toggle_Gpt800_Tracking(s, 0);
   const bool batter = WorkMode == ModeBatter;
   Long index = 0;
@@ -601,6 +601,8 @@ bool F7_Stake(Main_Screen& s) {
           Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
+        // The stake counts as staked only with its shot in the log.
+        if (!Kvt_Log_Takes_Bookings()) return false;
         if (TsTrackMode != 0) Pause_Tracking(s);
         const bool route = s.ChkSenkei().Value() == 1;
         // A route target is computed again from its chainage and width; the
@@ -627,7 +629,10 @@ bool F7_Stake(Main_Screen& s) {
         Memo_In(s, QString(), stake_name);
         std::optional<Double> route_fh;
         if (route) route_fh = Parse_Double(s.txtFH().Text());
-        Append_Kvt_Log(Stake_F_Record(KvtRecord, stake_name, CurrentMemo, KvtSightNumber, route_fh));
+        if (!Append_Kvt_Log(Stake_F_Record(KvtRecord, stake_name, CurrentMemo, KvtSightNumber, route_fh))) {
+          if (TsTrackMode != 0) Resume_Tracking(s);
+          return false;
+        }
         stake_recorded = true;
         if (StakeRegisterPoint != 1) {
           PlayBeep(15);

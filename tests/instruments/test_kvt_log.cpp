@@ -148,6 +148,33 @@ QByteArray Sight_Lines(int first, int count) {
   return bytes;
 }
 
+// The caller learns whether the line went into the log (a stake is marked
+// only when it did): a log without a name, or one that is a link, takes
+// nothing; a log of another extension, which has no backup, takes it.
+TEST_F(Kvt_Log_Fixture, AppendSaysWhetherTheLineWasWritten) {
+  const Outside_Folder outside(app.path() + QStringLiteral("/outside/"));
+  const struct {
+    const char* name;
+    bool link;
+    bool written;
+  } cases[] = {{"", false, false}, {"ST.kvt", false, true}, {"ST.txt", false, true}, {"LK.kvt", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = *c.name ? site.path() + QLatin1Char('/') + QString::fromUtf8(c.name) : QString();
+    if (c.link) {
+      ASSERT_TRUE(outside.Link_Nowhere(path));
+    }
+    WorkFilePath = path;
+    msgs.boxes.clear();
+    EXPECT_EQ(Append_Kvt_Log(Sight_Line(1)), c.written);
+    if (c.written) {
+      EXPECT_EQ(Read_File_Bytes(path).value_or(""), Sight_Lines(1, 1));
+    }
+    EXPECT_EQ(msgs.boxes.size(), c.link ? 1u : 0u);
+  }
+  WorkFilePath.clear();
+}
+
 // The backup follows the log line by line, and becomes a whole copy again
 // wherever it no longer matches it: removed, or left by an earlier log.
 TEST_F(Kvt_Log_Fixture, BackupEqualsTheLogAfterEveryAppend) {

@@ -24,9 +24,11 @@
 #include "core/PointList.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "core/Ts_Mode_Lists.h"
 #include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
+#include "measurement/Key_Map.h"
 #include "measurement/Lan_Link.h"
 #include "platform/File_Dialog.h"
 #include "support/Hang_Fuse.h"
@@ -224,6 +226,37 @@ TEST_F(Lan_Instrument, AKeyRefusedAtTheInstrumentIsThePrismsAnswerAtOnce) {
   EXPECT_FALSE(s.Timer1().Enabled());
   EXPECT_EQ(TsRequestState, 0);
   EXPECT_FALSE(peer.Received().contains("\x11")) << "the instrument was asked";
+}
+
+// The prism's F7 while the instrument here tracks and measures by itself,
+// with no shot since the last: refused here in words, and that refusal is
+// the prism's answer at once; the tracking goes on watched for its readings.
+TEST_F(Lan_Instrument, AnF7RefusedWhileTheInstrumentTracksIsThePrismsAnswerAtOnce) {
+  TsModel = 25;
+  Add_Point("T1", 110, 100, 10);
+  frmMain& s = Start(0, "measure-prism");
+  s.Combo1()->setCurrentIndex(ModeStake - 1);
+  ASSERT_EQ(WorkMode, ModeStake);
+  peer.On("\n", {"\x06OK\r\n"});   // the instrument takes every command
+  BacksightReading = 0;
+  WorkFilePath = AppFolder + QStringLiteral("stake.kvt");
+  bool resumed = false;
+  Keizoku(s, 2, 1, resumed);
+  ASSERT_TRUE(resumed) << messages_.Texts().join("|").toStdString();
+  Type_Enter(s, "txtSuihei", "T1");
+  const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
+  ASSERT_GE(entry, 0);
+  s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
+  ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode == 2; })) << messages_.Texts().join("|").toStdString();
+  ASSERT_TRUE(KvtRecord.isEmpty());
+  messages_.boxes.clear();
+  Command("send 14");
+  ASSERT_TRUE(Wait_Line(s, "received E,7")) << Lines().toStdString() << " msgs "
+                                             << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("測定データがありません。先に測定(F5)してください。")});
+  EXPECT_EQ(TsTrackMode, 2);
+  EXPECT_TRUE(s.Timer1().Enabled());
+  WorkFilePath.clear();
 }
 
 TEST_F(Lan_Instrument, ModeChangeFromThePrismIsAnsweredThenEntered) {

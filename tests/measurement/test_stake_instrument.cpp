@@ -52,6 +52,7 @@ class Stake_Instrument : public Pty_Screen_Test {
   void TearDown() override {
     if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
     StakeActive = 0;
+    WorkFilePath.clear();
     GenbaFolder.clear();
     Pty_Screen_Test::TearDown();
   }
@@ -142,8 +143,11 @@ TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
   TsModel = 25;
   Add_Point("T2", 0, 10, 10);
   frmMain& s = Open_Stake_Setup();
-  // The kept stake-out goes on: the link opens, shots are stake-out shots.
+  // The kept stake-out goes on: the link opens, shots are stake-out shots,
+  // booked in the kept observation's log (the mode's entry offers to go on
+  // only with it).
   BacksightReading = 0;
+  WorkFilePath = GenbaFolder + QStringLiteral("stake.kvt");
   bool resumed = false;
   Keizoku(s, 2, 1, resumed);
   ASSERT_TRUE(resumed);

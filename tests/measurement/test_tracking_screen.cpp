@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
+#include "core/Genba.h"
 #include "core/ManagementFile.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -112,6 +113,13 @@ class Tracking_Screen : public Pty_Screen_Test {
     Type_Enter(s, "txtSuihei", "T1");
     return s;
   }
+  // The kept radial traverse resumed, the next point to be named P1.
+  frmMain& Resume_Radial() {
+    frmMain& s = Open_Radial_Setup();
+    Resume(s, 1);
+    Type_Enter(s, "txtTen", "P1");
+    return s;
+  }
   // The kept batter board A to B resumed, the board point to be named K1.
   frmMain& Resume_Batter() {
     Add_Point("S1", 0, 0, 10);
@@ -127,9 +135,12 @@ class Tracking_Screen : public Pty_Screen_Test {
  protected:
   // The kept set-up resumed as the mode's menu entry does it (kind 1 the
   // radial traverse, 2 the stake-outs).
+  // Without `keep_log_` the copy resumes as a partner's resume makes it do,
+  // keeping no observation log of its own.
   void Resume(frmMain& s, int kind = 2) {
     BacksightReading = 0;
-    WorkFilePath = GenbaFolder + QStringLiteral("stake.kvt");   // the observation log the mode keeps
+    // the observation log the mode keeps
+    if (keep_log_) WorkFilePath = GenbaFolder + QStringLiteral("stake.kvt");
     bool resumed = false;
     Keizoku(s, kind, 1, resumed);
     EXPECT_TRUE(resumed) << Told().toStdString();
@@ -156,6 +167,7 @@ class Tracking_Screen : public Pty_Screen_Test {
     return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   }
   QTemporaryDir site_;
+  bool keep_log_ = true;
   Manual_Clock clock{10};
   struct Saved {
     decltype(GuideMirrorOn) mirror;
@@ -381,6 +393,129 @@ TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
   EXPECT_EQ(TsTrackMode, 0);
   EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
+}
+
+// F7 while model 25 tracks and measures by itself, where it refuses and
+// where it books. A refusal leaves the key without the focus step, so the
+// field the user was in keeps the focus; a booking puts it on the mode's
+// first field. Either way the readings are still watched for: a silence
+// afterwards ends the tracking in words. So is a shot asked by F5 while
+// plain tracking runs, which the instrument leaves unanswered: the refused
+// F7 leaves its deadline running, and it ends in words. A copy without an observation log
+// of its own refuses to book: the stake is not marked, nothing is
+// registered; so does a copy whose log refuses the line (a link in the
+// site folder).
+enum class Log { Kept, None, Refused };
+struct F7_Row {
+  const char* what;
+  frmMain& (Tracking_Screen::*resume)();
+  Log log;
+  int reading_mm;          // 0: no reading before F7
+  const char* board_name;  // the batter board's point name typed before F7
+  QString told;            // empty: booked without a word
+  const char* focus;       // the field focused after the key
+  bool asked = false;      // plain tracking, a shot asked by F5 and unanswered
+};
+
+TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
+  const QString no_log = QStringLiteral("観測ログのファイルがないため、記録できません。");
+  const QString nothing = QStringLiteral("測定データがありません。先に測定(F5)してください。");
+  const F7_Row rows[] = {
+      {"stake-out before any reading", &Tracking_Screen::Resume_Stake, Log::Kept, 0, nullptr, nothing, "txtIH"},
+      {"stake-out without a log", &Tracking_Screen::Resume_Stake, Log::None, 10000, nullptr, no_log, "txtIH"},
+      {"stake-out whose log refuses the line", &Tracking_Screen::Resume_Stake, Log::Refused, 10000, nullptr,
+       Refused_Site_Files_Message + QStringLiteral("stake.kvt"), "txtIH"},
+      {"stake-out booked", &Tracking_Screen::Resume_Stake, Log::Kept, 10000, nullptr, QString(), "txtSuihei"},
+      {"batter board without a point name", &Tracking_Screen::Resume_Batter, Log::Kept, 0, "",
+       QStringLiteral("点名を入力してください。"), "txtIH"},
+      {"batter board before any reading", &Tracking_Screen::Resume_Batter, Log::Kept, 0, "K1", nothing, "txtIH"},
+      {"radial traverse without a log", &Tracking_Screen::Resume_Radial, Log::None, 10000, nullptr, no_log,
+       "txtTen"},
+      {"stake-out with a shot asked", &Tracking_Screen::Resume_Stake, Log::Kept, 0, nullptr, nothing, "txtIH", true},
+      {"batter board with a shot asked", &Tracking_Screen::Resume_Batter, Log::Kept, 0, "K1", nothing, "txtIH",
+       true},
+  };
+  TsModel = 25;
+  for (const F7_Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Pty_Peer device;
+    ASSERT_TRUE(device.Is_Open());
+    SerialPort::Set_Device_Path(1, device.Slave_Path());
+    test::Reset_Link_State();
+    TsModel = 25;
+    PointCount = 0;
+    KvtRecord.clear();
+    WorkFilePath.clear();
+    keep_log_ = row.log != Log::None;
+    QFile::remove(site_.path() + QStringLiteral("/stake.kvt"));   // a link the row before left
+    messages_.boxes.clear();
+    if (row.asked) device.On("\x11\r\n", {});   // the shot asked is never answered
+    Answer_Commands(device, Ts_Motor::Srx);
+    frmMain& s = (this->*row.resume)();
+    if (HasFatalFailure()) return;
+    const int entry =
+        int(Ts_Mode_Entries(TsModel, false).indexOf(row.asked ? QStringLiteral("追尾開始") : QStringLiteral("追尾測距")));
+    ASSERT_GE(entry, 0);
+    s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
+    ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
+    ASSERT_EQ(TsTrackMode, row.asked ? 1 : 2);
+    if (row.asked) {
+      Click(s, "cmdTouroku");
+      ASSERT_TRUE(Pump_Until(s, [&] { return device.Received().contains("\x11\r\n"); })) << Told().toStdString();
+      ASSERT_TRUE(s.Timer1().Enabled());
+      ASSERT_EQ(TsRequestState, 1);
+    }
+    if (row.reading_mm > 0) {
+      // The radial point from S1 (100, 100) north, or the stake's shot.
+      const bool radial = row.resume == &Tracking_Screen::Resume_Radial;
+      const QString distance =
+          QString::asprintf(",%d.%03d,", row.reading_mm / 1000, row.reading_mm % 1000);
+      device.Send({Tracked_Reading(row.reading_mm)});
+      ASSERT_TRUE(Pump_Until(s, [&] {
+        return radial ? std::fabs(CurPointX - 100 - row.reading_mm / 1000.0) < 1e-6 : KvtRecord.contains(distance);
+      })) << KvtRecord.toStdString() << " told " << Told().toStdString();
+    }
+    ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+    if (row.board_name) Type_Enter(s, "txtKyori", QString::fromUtf8(row.board_name));
+    if (row.log == Log::Refused) {
+      ASSERT_TRUE(QFile::link(site_.path() + QStringLiteral("/nowhere"), WorkFilePath));
+    }
+    const Long stake = TargetIndex;
+    const Long points = PointCount;
+    const qsizetype lines = Log_Lines().size();
+    s.Ctl<QLineEdit>("txtIH")->setFocus();
+    Click(s, "CmdTourokuTs");
+    ASSERT_TRUE(s.focusWidget());
+    EXPECT_EQ(s.focusWidget()->objectName().toStdString(), row.focus);
+    if (!row.told.isEmpty()) {
+      EXPECT_EQ(messages_.Texts(), QStringList{row.told});
+      EXPECT_EQ(PointCount, points);
+      EXPECT_EQ(Log_Lines().size(), lines);
+      if (stake >= 1 && stake <= PointCount) {
+        EXPECT_EQ(PointKind[stake], KindTs);
+      }
+    } else {
+      EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+      EXPECT_EQ(Log_Lines().size(), lines + 1);
+    }
+    // Then the instrument falls silent.
+    messages_.boxes.clear();
+    device.Clear_Rules();
+    EXPECT_TRUE(s.Timer1().Enabled());
+    EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+    if (!row.asked) {
+      EXPECT_EQ(TsTrackMode, 0);
+    }
+    EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
+    EXPECT_TRUE(s.Ctl<QWidget>("cmdTouroku")->isEnabled());
+    Close_Instrument_Link(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
+  keep_log_ = true;
 }
 
 // A batter-board point chosen by name has no reading to wait for: its F7
