@@ -915,5 +915,49 @@ TEST_F(Section_Form, RefusalsSayWhy) {
   }
 }
 
+// The total station after the level in the same form: the next section's
+// backsight with TS opens the instrument's port again with the
+// instrument's settings.
+TEST_F(Section_Form, TheTotalStationAfterTheLevelOpensItsOwnPort) {
+  Pty_Peer station, level;
+  ASSERT_TRUE(station.Is_Open() && level.Is_Open());
+  SerialPort::Set_Device_Path(1, station.Slave_Path());
+  TsCommPort = 1;
+  TsBaudRate = QStringLiteral("1200");
+  test::Use_Level_Port(7, level.Slave_Path());
+  LevelModel = 5;  // no start
+  level.On(Find_Level_Model(5).request, {test::Level_Script_Of(5)->reading}, 1);
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.9", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    Flex_Grid* g = form.Grid1();
+    Key(&form, "cmdF6")->click();
+    ASSERT_TRUE(Pump_Until(form, [&] { return g->Rows() == 3 && !form.Timer1().Enabled(); }))
+        << messages.Texts().join(u'|').toStdString();
+    ASSERT_EQ(form.Comm().CommPort(), 7);
+    // The next section, not saved, measured with the total station.
+    messages.answers = {AnsNo};
+    Key(&form, "cmdZoom")->click();
+    Start_Section(form, "NO.10", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option4"))->setChecked(true);  // TS
+    ASSERT_EQ(form.Measure_Method(), 1);
+    messages.boxes.clear();
+    Key(&form, "cmdF6")->click();
+    EXPECT_EQ(form.Comm().CommPort(), 1);
+    EXPECT_EQ(form.Comm().Settings(), QStringLiteral("1200,N,8,1"));
+    EXPECT_EQ(g->Text_Matrix(1, OudanColKind), QStringLiteral("BS"));
+    EXPECT_EQ(g->Text_Matrix(1, OudanColMethod), QStringLiteral("TS"));
+    EXPECT_EQ(messages.Texts(), QStringList());
+    if (form.Comm().PortOpen()) form.Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  SerialPort::Set_Device_Path(1, QString());
+  SerialPort::Set_Device_Path(7, QString());
+  LevelModel = 0;
+}
+
 }  // namespace
 }  // namespace brolvex
