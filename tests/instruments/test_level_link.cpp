@@ -201,6 +201,18 @@ TEST_F(Level, TheTotalStationAndTheLevelEachOpenThePortWithTheirOwnSettings) {
     InstrumentOnline = 0;
     CommLinkKind = 0;
   }
+  // A level that does not take its start, on the port the link had open:
+  // the link is over with the port closed, and its next key opens it again.
+  LevelModel = Byte(test::Level_Models_Answering_Their_Start().front());
+  ASSERT_TRUE(open(Opener::Ts_Link));
+  EXPECT_FALSE(open(Opener::Level));
+  EXPECT_EQ(msgs.Texts(), QStringList{LevelStartUnansweredText});
+  EXPECT_FALSE(host.comm.PortOpen());
+  EXPECT_EQ(InstrumentOnline, 0) << "the link is taken as open on a closed port";
+  EXPECT_EQ(CommLinkKind, 0);
+  ASSERT_TRUE(open(Opener::Ts_Link));
+  EXPECT_TRUE(host.comm.PortOpen());
+  EXPECT_EQ(host.comm.Settings(), Ts_Settings_Text());
 }
 
 }  // namespace

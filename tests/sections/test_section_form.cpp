@@ -715,7 +715,12 @@ TEST_F(Section_Form, TheSectionsLevelIsStartedOnItsOwnPortAndEndsEachFaultInWord
             QCoreApplication::processEvents();
           }
           const std::int64_t deadline = 4000 + 1000;  // LevelTimeoutIndex 0: 4 s, then the tick that sees it
-          EXPECT_LE(test::Tick_Until_Ended(form, clock, deadline), deadline);
+          const std::int64_t took = test::Tick_Until_Ended(form, clock, deadline);
+          EXPECT_LE(took, deadline);
+          // A level that says nothing is given its whole wait, from this request.
+          if (row.how == Section_Level_Case::Silent || row.how == Section_Level_Case::Garbage) {
+            EXPECT_GE(took, 4000);
+          }
           words = row.how == Section_Level_Case::Error_Reply ? QString::fromUtf8(script->error_words)
                   : row.how == Section_Level_Case::Pty_Closed ? TsPortLostText
                                                               : test::LevelTimeoutText;
@@ -913,6 +918,42 @@ TEST_F(Section_Form, RefusalsSayWhy) {
     EXPECT_TRUE(acted);
     QDir(GenbaFolder + "横断").removeRecursively();
   }
+}
+
+// ﾚﾍﾞﾙ's F6 on a level whose port does not open: told, nothing asked, and
+// the section not taken as changed (closing it asks nothing); with the
+// level there the backsight is read and the section is changed.
+TEST_F(Section_Form, ALevelBacksightThatCannotBeAskedLeavesTheSectionUnchanged) {
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open());
+  test::Use_Level_Port(7, QStringLiteral("/nonexistent/tty"));
+  LevelModel = 5;
+  level.On(Find_Level_Model(5).request, {test::Level_Script_Of(5)->reading}, 1);
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.9", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    GridDataChanged = 0;
+    messages.boxes.clear();
+    Key(&form, "cmdF6")->click();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Open Comm: "))) << messages.Texts()[0].toStdString();
+    EXPECT_FALSE(form.Timer1().Enabled()) << "a reading is awaited that was never asked";
+    EXPECT_EQ(GridDataChanged, 0) << "a request that never went out changed the section";
+    test::Use_Level_Port(7, level.Slave_Path());
+    messages.boxes.clear();
+    Key(&form, "cmdF6")->click();
+    EXPECT_EQ(GridDataChanged, 1);
+    ASSERT_TRUE(Pump_Until(form, [&] { return form.Grid1()->Rows() == 3 && !form.Timer1().Enabled(); }))
+        << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts(), QStringList());
+    if (form.Comm().PortOpen()) form.Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  SerialPort::Set_Device_Path(7, QString());
+  LevelModel = 0;
 }
 
 // The total station after the level in the same form: the next section's
