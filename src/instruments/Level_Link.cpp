@@ -1,5 +1,7 @@
 #include "instruments/Level_Link.h"
 
+#include "core/InstrumentHost.h"
+#include "core/Screen_Control.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/State.h"
@@ -18,7 +20,12 @@ namespace brolvex {
 Integer Open_Level_Port(SerialPort& comm) {
   DataReceiveMode = 0;
   comm.Clear_Error();
-  if (comm.PortOpen()) comm.Set_PortOpen(false);
+  if (comm.PortOpen()) {
+    // Whatever link was on the port (the total station's) ends here.
+    comm.Set_PortOpen(false);
+    InstrumentOnline = 0;
+    CommLinkKind = 0;
+  }
   comm.Set_CommPort(LevelComPort);
   comm.Set_Settings(Trim_At_Nul(LevelBaud) + QLatin1Char(',') + Trim_At_Nul(LevelParity) + QLatin1Char(',') +
                     Trim_At_Nul(LevelDataBits) + QLatin1Char(',') + Trim_At_Nul(LevelStopBits));
@@ -64,16 +71,38 @@ Integer Open_Level_Port(SerialPort& comm) {
   return -1;
 }
 
+bool Level_Port_Open(const SerialPort& comm) {
+  return comm.PortOpen() && InstrumentOnline == 1 && CommLinkKind == 2;
+}
+
 bool Request_Level_Measurement(SerialPort& comm, Asked_Request reading) {
   LevelReadingAsked = reading;
-  if (!comm.PortOpen() && Open_Level_Port(comm) != -1) return false;
-  // A reply to an earlier request that came after it ended is not this one's.
+  // A port the total station opened has its settings and never saw the
+  // level's start: the level is opened and started on its own.
+  if (!Level_Port_Open(comm) && Open_Level_Port(comm) != -1) return false;
+  // A reply to an earlier request that came after it ended is not this one's;
+  // an earlier request's end (an error reply) is not this one's either.
   Flush_Ts_Input(comm);
   TsReplyLate = 0;
+  TsRequestState = 0;
   CommRxBuffer.clear();
   comm.Set_RThreshold(1);
   const QByteArray request(Find_Level_Model(LevelModel).request);
   if (!request.isEmpty()) comm.Output(request);
+  return true;
+}
+
+bool Ask_Level_Reading(InstrumentHost& host, Asked_Request reading, Byte wait_state) {
+  if (!Request_Level_Measurement(host.Comm(), reading)) {
+    TsWaitState = 0;
+    Forget_Asked_Reading(host, reading);
+    return false;
+  }
+  TsWaitState = wait_state;
+  BacksightDone = 0;
+  TsSendTime = Tick_Ms();
+  host.Timer1().Set_Interval(1000);
+  host.Timer1().Set_Enabled(true);
   return true;
 }
 

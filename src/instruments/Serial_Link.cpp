@@ -94,6 +94,8 @@ Integer Open_Comm_Port(SerialPort& comm, Integer port, const QString& settings, 
 
 Integer Open_Ts_Serial_Port(SerialPort& comm) {
   DataReceiveMode = 0;
+  // The port no longer carries the level's link, whatever it carried before.
+  CommLinkKind = 0;
   return Open_Comm_Port(comm, TsCommPort, Ts_Settings_Text(), TsNoContinuousMeasure == 1 ? 1 : 0, TsHandshaking);
 }
 
@@ -104,13 +106,16 @@ Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
   // again: the link is not open whatever InstrumentOnline says, and this
   // key opens the port again.
   if (InstrumentOnline == 1 && !Is_Mirror_Side() && PinEnabled != 1 && comm.Check_Device_Lost()) InstrumentOnline = 0;
+  // A port opened for the level has the level's settings: the total
+  // station's port is opened again.
+  if (InstrumentOnline == 1 && CommLinkKind == 2 && !Is_Mirror_Side()) InstrumentOnline = 0;
   if (Is_Mirror_Side() || InstrumentOnline == 1) {
     result = -1;
   } else {
     if (PinEnabled == 1) {
       result = Dial_Pin_Link(comm);
       if (result == -1) CommLinkKind = 1;
-    } else if (mode == 2 && !comm.PortOpen()) {
+    } else if (mode == 2 && !comm.PortOpen() && CommLinkKind != 2) {
       // Resuming: the port's present settings first.
       comm.Clear_Error();
       comm.Set_PortOpen(true);

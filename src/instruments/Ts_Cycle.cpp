@@ -152,18 +152,6 @@ Asked_Request Failing_Request() {
   return TsWaitState >= 100 && TsWaitState <= 102 ? LevelReadingAsked : Asked_Request::Ts_Reading;
 }
 
-// The guidance of the last shot (the distances to the stake and which way
-// to go) and the fields where the mode shows the reading `asked` was for: a
-// request that failed leaves none of them on the screen as current.
-void Clear_Shown_Guidance(InstrumentHost& host, Asked_Request asked) {
-  for (QStringView name : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"lblGH", u"lblGmae", u"lblGsita"})
-    host.Control(name).Set_Text(QString());
-  const Work_Mode_Handler& mode = Current_Mode_Handler();
-  if (const char16_t* const* fields = Reading_Fields_Of(mode, asked))
-    for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
-  if (mode.forget_reading) mode.forget_reading(host);
-}
-
 // Tracking that ended without the instrument's stop (its readings no
 // longer came, its device is gone): nothing tracks any more, the last
 // tracked reading is no longer there to register, and the measure key
@@ -184,7 +172,7 @@ void End_Tracking_State(InstrumentHost& host) {
 // prism. A cause the partner told is not sent back.
 void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner, Asked_Request asked) {
   TsReplyLate = 1;
-  Clear_Shown_Guidance(host, asked);
+  Forget_Asked_Reading(host, asked);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
@@ -223,6 +211,15 @@ void End_Refused_Ts_Request(InstrumentHost& host) {
 }
 
 }  // namespace
+
+void Forget_Asked_Reading(InstrumentHost& host, Asked_Request asked) {
+  for (QStringView name : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"lblGH", u"lblGmae", u"lblGsita"})
+    host.Control(name).Set_Text(QString());
+  const Work_Mode_Handler& mode = Current_Mode_Handler();
+  if (const char16_t* const* fields = Reading_Fields_Of(mode, asked))
+    for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
+  if (mode.forget_reading) mode.forget_reading(host);
+}
 
 void Take_Ts_Port_Lost(InstrumentHost& host) {
   // Told once: the port's event and the request that met the loss both come here.
@@ -502,7 +499,7 @@ Reply_Watch_Hold::~Reply_Watch_Hold() {
 void End_Failed_Level_Request(InstrumentHost& host) {
   if (TsWaitState < 100 || TsWaitState > 102) return;
   host.Timer1().Set_Enabled(false);
-  Clear_Shown_Guidance(host, LevelReadingAsked);
+  Forget_Asked_Reading(host, LevelReadingAsked);
   Give_Back_Level_Keys(host);
   TsWaitState = 0;
   TsReplyLate = 1;

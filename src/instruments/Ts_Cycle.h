@@ -19,6 +19,7 @@
 #include <QString>
 #include <span>
 
+#include "core/Link_Vars.h"
 #include "core/Ts_Reading.h"
 #include "core/Types.h"
 
@@ -49,6 +50,10 @@ bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
 void Check_Ts_Timeout(InstrumentHost& host);
 // What a copy says when the link to its partner does not carry an exchange.
 inline const QString LanSilentText = QStringLiteral("LAN接続できていません。");
+// The guidance of the last shot (the distances to the stake and which way
+// to go) and the fields where the work mode shows the reading `asked` was
+// for: a request that failed leaves none of them on the screen as current.
+void Forget_Asked_Reading(InstrumentHost& host, Asked_Request asked);
 // A level reading's request that the level answered with an error ends
 // there: no time-out follows, a reply after it is not taken, and the level
 // keys of the host act again. Nothing happens when no level reading is

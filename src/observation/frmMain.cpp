@@ -322,14 +322,8 @@ void frmMain::Build_Panels() {
     QPushButton* b = Add_Button(f3, QLatin1String(name), QStringLiteral("測定"), 3600, top, 560, 285);
     connect(b, &QPushButton::clicked, this, [this, b, kind = kind] {
       LvNextReading = Byte(kind);
-      if (!Request_Level_Measurement(Comm(), kind == 1 ? Asked_Request::Level_Backsight
-                                                                : Asked_Request::Level_Foresight))
+      if (!Ask_Level_Reading(*this, kind == 1 ? Asked_Request::Level_Backsight : Asked_Request::Level_Foresight, 100))
         return;
-      TsWaitState = 100;
-      BacksightDone = 0;
-      TsSendTime = Tick_Ms();
-      Timer1().Set_Interval(1000);
-      Timer1().Set_Enabled(true);
       b->setEnabled(false);
     });
   }

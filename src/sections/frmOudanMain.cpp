@@ -358,14 +358,8 @@ frmOudanMain::~frmOudanMain() {
 
 void frmOudanMain::Request_Level_Reading(int step) {
   level_step_ = step;
-  TsRequestState = 0;
-  if (!Request_Level_Measurement(comm_, step == 3 ? Asked_Request::Level_Backsight : Asked_Request::Level_Foresight))
+  if (!Ask_Level_Reading(*this, step == 3 ? Asked_Request::Level_Backsight : Asked_Request::Level_Foresight, 100))
     return;
-  TsWaitState = 100;
-  BacksightDone = 0;
-  TsSendTime = Tick_Ms();
-  timer_.setInterval(1000);
-  timer_.start();
   GridDataChanged = 1;
   brolvex::Control<QPushButton>(this, QLatin1String(step == 3 ? "CmdDLVBs" : "CmdDLVFs"))->setEnabled(false);
 }

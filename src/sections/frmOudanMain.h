@@ -131,8 +131,13 @@ class frmOudanMain final : public Form_Dialog, public InstrumentHost {
   void F10_Click();
   void F12_Click();
   void cmdPolOK_Click();
+  // The first step of F5, F6 and F7 in a section: the instrument's link
+  // open for a total-station method (false: it was not, and it said why).
+  // With ﾚﾍﾞﾙ the level's own request opens and starts the level.
   bool Open_Section_Link();
-  void Request_Section_Level(int step);
+  // The level's reading for a row: `step` 1 the backsight, 2 a point, 3 a
+  // turning point. False when it could not be asked (it said why).
+  bool Request_Section_Level(int step);
   void Request_Ts_Shot();
 
   // ---- The section header and the side grids.

@@ -104,20 +104,17 @@ void frmOudanMain::Take_Section_Level_Reply(const QByteArray& received) {
 // ---------------------------------------------------------------- commands
 
 bool frmOudanMain::Open_Section_Link() {
-  if (InstrumentOnline == 0 && Open_Ts_Port(comm_, 2) == 0) return false;
+  // The level is opened on its own port, with its start, by its request.
+  if (measure_method_ == 3) return true;
+  // A port the level opened has the level's settings, not the instrument's.
+  if ((InstrumentOnline == 0 || Level_Port_Open(comm_)) && Open_Ts_Port(comm_, 2) == 0) return false;
   return true;
 }
 
-void frmOudanMain::Request_Section_Level(int step) {
+bool frmOudanMain::Request_Section_Level(int step) {
   level_step_ = step;
   // The backsight (1), or a point or turning point read as a foresight.
-  if (!Request_Level_Measurement(comm_, step == 1 ? Asked_Request::Level_Backsight : Asked_Request::Level_Foresight))
-    return;
-  TsWaitState = 101;
-  BacksightDone = 0;
-  TsSendTime = Tick_Ms();
-  timer_.setInterval(1000);
-  timer_.start();
+  return Ask_Level_Reading(*this, step == 1 ? Asked_Request::Level_Backsight : Asked_Request::Level_Foresight, 101);
 }
 
 void frmOudanMain::Request_Ts_Shot() { Request_Ts_Measurement(*this); }
@@ -214,11 +211,11 @@ void frmOudanMain::F6_Click() {
     Apply_Ts_Shot();
     QComboBox* memo = brolvex::Control<QComboBox>(this, QStringLiteral("cmbOudanMemo"));
     if (memo->count() > 0) memo->setCurrentIndex(0);
+  } else if (measure_method_ == 3) {
+    if (!Request_Section_Level(1)) return;
   } else if (InstrumentOnline != 1) {
     Tell_Refusal(QStringLiteral("器械が接続されていません。"));
     return;
-  } else if (measure_method_ == 3) {
-    Request_Section_Level(1);
   } else {
     Request_Ts_Shot();
   }

@@ -4,7 +4,9 @@
 #include "Link_Test_Support.h"
 #include "instruments/Level_Link.h"
 #include "instruments/Level_Models.h"
+#include "instruments/Serial_Link.h"
 #include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
 #include "support/Level_Faults.h"
 
 using namespace brolvex;
@@ -141,6 +143,76 @@ TEST_F(Level, WrongPortReportsAndLeavesTheLinkState) {
   EXPECT_EQ(InstrumentOnline, 0);
   EXPECT_EQ(CommLinkKind, 0);
   SerialPort::Set_Device_Path(3, QString());
+}
+
+// The one port control carries the total station's link or the level's,
+// each on its own settings: whichever opened it last, the other opens it
+// again with its own before it sends anything, and the level is started
+// again.
+TEST_F(Level, TheTotalStationAndTheLevelEachOpenThePortWithTheirOwnSettings) {
+  LevelModel = 3;  // SDL30: a start, not answered
+  LevelBaud = QStringLiteral("4800");
+  const QString level_settings = QStringLiteral("4800,N,8,1");
+  const QByteArray started_reading = QByteArray(Find_Level_Model(3).start) + Find_Level_Model(3).request;
+  enum class Opener { Ts_Link, Ts_Link_Resumed, Ts_Port, Level };
+  const auto open = [&](Opener o) {
+    switch (o) {
+      case Opener::Ts_Link: return Open_Ts_Link(host, host.comm, 0) == -1;
+      case Opener::Ts_Link_Resumed:
+        // Resuming after the port was closed: the port's present settings would be the level's.
+        host.comm.Set_PortOpen(false);
+        return Open_Ts_Link(host, host.comm, 2) == -1;
+      case Opener::Ts_Port: return Open_Ts_Port(host.comm, 2) == -1;
+      case Opener::Level: return Request_Level_Measurement(host.comm, Asked_Request::Level_Backsight);
+    }
+    return false;
+  };
+  const struct {
+    const char* name;
+    Opener before, now;
+  } rows[] = {
+      {"the level after the link", Opener::Ts_Link, Opener::Level},
+      {"the level after the port", Opener::Ts_Port, Opener::Level},
+      {"the link after the level", Opener::Level, Opener::Ts_Link},
+      {"the link resumed after the level", Opener::Level, Opener::Ts_Link_Resumed},
+      {"the port after the level", Opener::Level, Opener::Ts_Port},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(open(r.before)) << msgs.Texts().join(u'|').toStdString();
+    Sent();
+    ASSERT_TRUE(open(r.now)) << msgs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(InstrumentOnline, 1);
+    if (r.now == Opener::Level) {
+      EXPECT_EQ(host.comm.Settings(), level_settings);
+      EXPECT_EQ(CommLinkKind, 2);
+      EXPECT_EQ(Sent(), started_reading) << "the level was not started on its own port";
+    } else {
+      EXPECT_EQ(host.comm.Settings(), Ts_Settings_Text());
+      EXPECT_EQ(CommLinkKind, 0);
+      EXPECT_EQ(Sent(), QByteArray());
+      // And the level after it opens and starts again.
+      EXPECT_TRUE(open(Opener::Level));
+      EXPECT_EQ(host.comm.Settings(), level_settings);
+      EXPECT_EQ(Sent(), started_reading);
+    }
+    EXPECT_EQ(msgs.Texts(), QStringList());
+    host.comm.Set_PortOpen(false);
+    InstrumentOnline = 0;
+    CommLinkKind = 0;
+  }
+  // A level that does not take its start, on the port the link had open:
+  // the link is over with the port closed, and its next key opens it again.
+  LevelModel = Byte(test::Level_Models_Answering_Their_Start().front());
+  ASSERT_TRUE(open(Opener::Ts_Link));
+  EXPECT_FALSE(open(Opener::Level));
+  EXPECT_EQ(msgs.Texts(), QStringList{LevelStartUnansweredText});
+  EXPECT_FALSE(host.comm.PortOpen());
+  EXPECT_EQ(InstrumentOnline, 0) << "the link is taken as open on a closed port";
+  EXPECT_EQ(CommLinkKind, 0);
+  ASSERT_TRUE(open(Opener::Ts_Link));
+  EXPECT_TRUE(host.comm.PortOpen());
+  EXPECT_EQ(host.comm.Settings(), Ts_Settings_Text());
 }
 
 }  // namespace

@@ -239,5 +239,61 @@ TEST_F(Level_Panel_Failures, AFailedReadingEmptiesOnlyWhatDependsOnIt) {
   }
 }
 
+// A level that answers its start, read for the backsight and the foresight,
+// then on a port opened again (a new cable) leaving its start unanswered on
+// one key: the figures that key shows from before are emptied with what is
+// worked out from them; the other reading stays.
+TEST_F(Level_Panel_Failures, AStartLeftUnansweredEmptiesTheFiguresOfTheReadingAsked) {
+  const std::vector<int> models = test::Level_Models_Answering_Their_Start();
+  ASSERT_FALSE(models.empty());
+  const auto box = [this](const char* name) { return screen->Ctl<QLineEdit>(name); };
+  struct Asked {
+    const char* key;
+    const char* box;    // emptied by its failed start
+    const char* other;  // kept
+  };
+  const Asked asked[] = {{"CmdLvBs", "txtLvBs", "TxtLVFs"}, {"CmdLvFs", "TxtLVFs", "txtLvBs"}};
+  for (const int model : models) {
+    const Level_Model_Row& row = Find_Level_Model(model);
+    LevelModel = Byte(model);
+    if (!screen) screen = &Open(3);
+    for (const Asked& a : asked) {
+      SCOPED_TRACE("level model " + std::to_string(model) + ", " + a.key);
+      Pty_Peer level;
+      ASSERT_TRUE(level.Is_Open());
+      test::Use_Level_Port(8, level.Slave_Path());
+      box("txtLvBM")->setText(QStringLiteral("10.000"));
+      box("TxtLVH1")->setText(QStringLiteral("11.500"));
+      test::Answer_Level_Start(level, model);
+      for (const char* key : {"CmdLvBs", "CmdLvFs"}) {
+        level.On(row.request, {test::Level_Script_Of(model)->reading}, 1);
+        screen->Ctl<QPushButton>(key)->click();
+        ASSERT_TRUE(level.Wait_For_Received(row.request, 10000)) << messages_.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(level.Wait_Idle());
+        for (int i = 0; i < 200 && !screen->Ctl<QPushButton>(key)->isEnabled(); ++i) Let_Events_Run();
+        level.Clear_Received();
+      }
+      ASSERT_FALSE(box(a.box)->text().isEmpty()) << "the reading was not shown";
+      ASSERT_FALSE(box("TxtLVH2")->text().isEmpty());
+      const QString other = box(a.other)->text();
+      // The cable out and in again: the next key opens the port and starts the level.
+      screen->Comm().Set_PortOpen(false);
+      level.Clear_Rules();
+      messages_.boxes.clear();
+      screen->Ctl<QPushButton>(a.key)->click();
+      EXPECT_EQ(messages_.Texts(), QStringList{LevelStartUnansweredText});
+      for (const char* emptied : {a.box, "TxtLVH2", "TxtLvDh"})
+        EXPECT_EQ(box(emptied)->text().toStdString(), "") << emptied << " still shows a figure";
+      EXPECT_EQ(Text(*screen, "LblLv").toStdString(), "") << "the way to go is still shown";
+      EXPECT_EQ(box(a.other)->text(), other) << a.other << " was not kept";
+      EXPECT_TRUE(screen->Ctl<QPushButton>(a.key)->isEnabled());
+      InstrumentOnline = 0;
+      TsWaitState = 0;
+      CommRxBuffer.clear();
+      for (const char* b : {"txtLvBs", "TxtLVFs", "TxtLVH2", "TxtLvDh"}) box(b)->clear();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test

@@ -15,15 +15,19 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "../instruments/Link_Test_Support.h"
+#include "core/Numbers.h"
 #include "core/ProgramLists.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "observation/Observation_State.h"
 #include "platform/Cp932.h"
 #include "platform/File_Dialog.h"
@@ -491,14 +495,14 @@ TEST_F(Section_Form, FreeStationRowsFromTheBacksightAndTheAngleBetween) {
   Set_Clock_Service(nullptr);
 }
 
-// ﾚﾍﾞﾙ with a digital level on the instrument port: F6 books the backsight
+// ﾚﾍﾞﾙ with a digital level on the instrument's port: F6 books the backsight
 // on the reference, F5 a point, F7 the foresight on a turning point and the
 // next F6 the backsight from the new set-up into the same row ("TB"), the
 // level's own sight distances adding up on it.
 TEST_F(Section_Form, LevelReadingsThroughTheInstrumentPort) {
   Pty_Peer level;
   ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
-  SerialPort::Set_Device_Path(1, level.Slave_Path());
+  test::Use_Level_Port(1, level.Slave_Path());
   TsCommPort = 1;
   LevelModel = 1;
   // Sight distance (word 32) and staff reading (word 330), millimetres.
@@ -544,7 +548,7 @@ TEST_F(Section_Form, LevelReadingsThroughTheInstrumentPort) {
 TEST_F(Section_Form, ASilentLevelEndsTheSectionsReadingAtItsTime) {
   Pty_Peer level;
   ASSERT_TRUE(level.Is_Open()) << level.Error().toStdString();
-  SerialPort::Set_Device_Path(1, level.Slave_Path());
+  test::Use_Level_Port(1, level.Slave_Path());
   TsCommPort = 1;
   LevelModel = 1;
   Manual_Clock clock{20};
@@ -566,6 +570,196 @@ TEST_F(Section_Form, ASilentLevelEndsTheSectionsReadingAtItsTime) {
   Services().Show_frmOudanMain();
   Set_Clock_Service(nullptr);
   LevelModel = 0;
+}
+
+// How a section's level reading ends, per row of the table below.
+enum class Section_Level_Case { Answered, Start_Unanswered, Silent, Error_Reply, Garbage, Pty_Closed };
+const char* Name(Section_Level_Case c) {
+  switch (c) {
+    case Section_Level_Case::Answered: return "answered";
+    case Section_Level_Case::Start_Unanswered: return "start unanswered";
+    case Section_Level_Case::Silent: return "silent";
+    case Section_Level_Case::Error_Reply: return "error reply";
+    case Section_Level_Case::Garbage: return "garbage";
+    case Section_Level_Case::Pty_Closed: return "pty closed";
+  }
+  return "";
+}
+
+// The level's rows: every level model the table asks for readings, against
+// each way its reading ends; a start left unanswered only where the model
+// answers its start.
+struct Section_Level_Row {
+  int model;
+  Section_Level_Case how;
+};
+std::vector<Section_Level_Row> Section_Level_Rows() {
+  std::vector<Section_Level_Row> rows;
+  for (const int model : test::Asked_Level_Models())
+    for (const Section_Level_Case how :
+         {Section_Level_Case::Answered, Section_Level_Case::Start_Unanswered, Section_Level_Case::Silent,
+          Section_Level_Case::Error_Reply, Section_Level_Case::Garbage, Section_Level_Case::Pty_Closed})
+      if (how != Section_Level_Case::Start_Unanswered || Find_Level_Model(model).start_answered)
+        rows.push_back({model, how});
+  return rows;
+}
+
+QStringList Grid_Rows(Flex_Grid* g) {
+  QStringList rows;
+  for (int r = 1; r < g->Rows(); ++r) rows << Row(g, r);
+  return rows;
+}
+
+// ﾚﾍﾞﾙ in a section, the level on a port and settings of its own (the total
+// station on another, silent): FS(F5) after a typed backsight, for every row
+// of the table. The level is opened on its port with its settings and
+// started where its model has a start; an answered reading books its row;
+// any other end is told in words once within its time, books nothing and
+// leaves the rows as they were; the next F5 then reads, from a port opened
+// again where the fault closed it.
+TEST_F(Section_Form, TheSectionsLevelIsStartedOnItsOwnPortAndEndsEachFaultInWords) {
+  const std::vector<Section_Level_Row> rows = Section_Level_Rows();
+  ASSERT_GT(rows.size(), test::Asked_Level_Models().size() * 5);
+  Pty_Peer station;
+  ASSERT_TRUE(station.Is_Open()) << station.Error().toStdString();
+  SerialPort::Set_Device_Path(1, station.Slave_Path());
+  TsCommPort = 1;
+  TsBaudRate = QStringLiteral("1200");
+  frmOudanMain* shown = nullptr;
+  Manual_Clock clock{20};
+  // The waits of the level's opening move on while the port is quiet.
+  clock.on_idle = [&] {
+    if (shown && shown->Comm().PortOpen()) shown->Comm().Wait_For_Input(2);
+  };
+  Set_Clock_Service(&clock);
+  int ran = 0;
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    shown = &form;
+    Start_Section(form, "NO.9", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    ASSERT_EQ(form.Measure_Method(), 3);
+    Control<QCheckBox>(&form, QStringLiteral("Check1"))->setChecked(true);  // the level's distances
+    Type(&form, "txtIH", "1.500");
+    Flex_Grid* g = form.Grid1();
+    ASSERT_EQ(g->Text_Matrix(1, OudanColKind), QStringLiteral("BS"));
+    ASSERT_TRUE(Key(&form, "cmdF5")->isEnabled());
+    // F5 with the level answering the reading: its row booked, nothing said.
+    const auto read = [&](Pty_Peer& level, int model) {
+      const test::Level_Script& script = *test::Level_Script_Of(model);
+      level.Clear_Rules();
+      test::Answer_Level_Start(level, model);
+      level.On(Find_Level_Model(model).request, {script.reading}, 1);
+      messages.boxes.clear();
+      const int before = g->Rows();
+      Key(&form, "cmdF5")->click();
+      ASSERT_TRUE(Pump_Until(form, [&] { return g->Rows() == before + 1 && !form.Timer1().Enabled(); }))
+          << "no reading: told " << messages.Texts().join(u'|').toStdString() << ", sent "
+          << level.Received().toHex(' ').toStdString();
+      EXPECT_EQ(messages.Texts(), QStringList());
+      const Level_Line parsed = Find_Level_Model(model).parse(script.reading.chopped(2));
+      EXPECT_EQ(g->Text_Matrix(before - 1, OudanColFh), Format_Decimals(parsed.reading, 3));
+      EXPECT_EQ(g->Text_Matrix(before - 1, OudanColSlope), Format_Decimals(parsed.distance, 3));
+      EXPECT_EQ(form.Comm().CommPort(), 7);
+      EXPECT_EQ(form.Comm().Settings(), QStringLiteral("9600,N,8,1"));
+    };
+    for (const Section_Level_Row& row : rows) {
+      SCOPED_TRACE("level model " + std::to_string(row.model) + ", " + Name(row.how));
+      const Level_Model_Row& model = Find_Level_Model(row.model);
+      const test::Level_Script* script = test::Level_Script_Of(row.model);
+      ASSERT_NE(script, nullptr) << "no simulated level for the model";
+      const QByteArray request(model.request);
+      // A new level on the cable, on a port closed before it.
+      if (form.Comm().PortOpen()) form.Comm().Set_PortOpen(false);
+      InstrumentOnline = 0;
+      Pty_Peer level;
+      ASSERT_TRUE(level.Is_Open());
+      test::Use_Level_Port(7, level.Slave_Path());
+      LevelModel = Byte(row.model);
+      if (row.how == Section_Level_Case::Answered) {
+        read(level, row.model);
+        if (HasFatalFailure()) return;
+        // The level is started before it is asked, on a port opened for it.
+        if (*model.start != '\0') {
+          const qsizetype start = level.Received().indexOf(model.start);
+          EXPECT_TRUE(start >= 0 && start < level.Received().indexOf(request))
+              << "no start before the request: " << level.Received().toHex(' ').toStdString();
+        }
+      } else {
+        if (row.how != Section_Level_Case::Start_Unanswered) test::Answer_Level_Start(level, row.model);
+        QByteArray answer;
+        if (row.how == Section_Level_Case::Error_Reply) answer = script->error;
+        if (row.how == Section_Level_Case::Garbage) answer = test::Level_Answer_Of(test::Level_Failure::Garbage, *script);
+        if (!answer.isEmpty()) level.On(request, {answer}, 1);
+        const QStringList booked = Grid_Rows(g);
+        messages.boxes.clear();
+        Key(&form, "cmdF5")->click();
+        QString words = LevelStartUnansweredText;
+        if (row.how == Section_Level_Case::Start_Unanswered) {
+          EXPECT_TRUE(level.Received().contains(model.start)) << level.Received().toHex(' ').toStdString();
+          EXPECT_FALSE(level.Received().contains(request)) << "a reading was asked of a level that did not start";
+        } else {
+          ASSERT_TRUE(level.Wait_For_Received(request, 10000))
+              << "no request: told " << messages.Texts().join(u'|').toStdString();
+          // The level is started before it is asked, on a port opened for it.
+          if (*model.start != '\0') {
+            const qsizetype start = level.Received().indexOf(model.start);
+            EXPECT_TRUE(start >= 0 && start < level.Received().indexOf(request))
+                << "no start before the request: " << level.Received().toHex(' ').toStdString();
+          }
+          if (row.how == Section_Level_Case::Pty_Closed) level.Unplug();
+          if (!answer.isEmpty()) {
+            // What the level answers is taken before the reply timer ticks.
+            ASSERT_TRUE(level.Wait_Idle());
+            for (int i = 0; i < 20 && form.Comm().Wait_For_Input(5); ++i) QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+          }
+          const std::int64_t deadline = 4000 + 1000;  // LevelTimeoutIndex 0: 4 s, then the tick that sees it
+          const std::int64_t took = test::Tick_Until_Ended(form, clock, deadline);
+          EXPECT_LE(took, deadline);
+          // A level that says nothing is given its whole wait, from this request.
+          if (row.how == Section_Level_Case::Silent || row.how == Section_Level_Case::Garbage) {
+            EXPECT_GE(took, 4000);
+          }
+          words = row.how == Section_Level_Case::Error_Reply ? QString::fromUtf8(script->error_words)
+                  : row.how == Section_Level_Case::Pty_Closed ? TsPortLostText
+                                                              : test::LevelTimeoutText;
+        }
+        EXPECT_EQ(messages.Texts(), QStringList{words});
+        EXPECT_FALSE(form.Timer1().Enabled()) << "the reading is still awaited";
+        EXPECT_EQ(TsWaitState, 0);
+        EXPECT_EQ(Grid_Rows(g), booked) << "the fault changed the rows";
+        EXPECT_FALSE(Shown(&form, "LblMax"));
+        // The next key reads again, on the level plugged in again where it went.
+        Pty_Peer again;
+        Pty_Peer* next = &level;
+        if (row.how == Section_Level_Case::Pty_Closed) {
+          test::Use_Level_Port(7, again.Slave_Path());
+          next = &again;
+        }
+        next->Clear_Received();
+        read(*next, row.model);
+        if (HasFatalFailure()) return;
+        if (*model.start != '\0' &&
+            (row.how == Section_Level_Case::Start_Unanswered || row.how == Section_Level_Case::Pty_Closed)) {
+          const qsizetype start = next->Received().indexOf(model.start);
+          EXPECT_TRUE(start >= 0 && start < next->Received().indexOf(request))
+              << "the level was not started again: " << next->Received().toHex(' ').toStdString();
+        }
+      }
+      ++ran;
+    }
+    if (form.Comm().PortOpen()) form.Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  Set_Clock_Service(nullptr);
+  SerialPort::Set_Device_Path(1, QString());
+  SerialPort::Set_Device_Path(7, QString());
+  LevelModel = 0;
+  EXPECT_EQ(ran, int(rows.size()));
+  EXPECT_EQ(station.Received(), QByteArray()) << "the level's reading went to the instrument's port";
 }
 
 }  // namespace
@@ -724,6 +918,86 @@ TEST_F(Section_Form, RefusalsSayWhy) {
     EXPECT_TRUE(acted);
     QDir(GenbaFolder + "横断").removeRecursively();
   }
+}
+
+// ﾚﾍﾞﾙ's F6 on a level whose port does not open: told, nothing asked, and
+// the section not taken as changed (closing it asks nothing); with the
+// level there the backsight is read and the section is changed.
+TEST_F(Section_Form, ALevelBacksightThatCannotBeAskedLeavesTheSectionUnchanged) {
+  Pty_Peer level;
+  ASSERT_TRUE(level.Is_Open());
+  test::Use_Level_Port(7, QStringLiteral("/nonexistent/tty"));
+  LevelModel = 5;
+  level.On(Find_Level_Model(5).request, {test::Level_Script_Of(5)->reading}, 1);
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.9", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    GridDataChanged = 0;
+    messages.boxes.clear();
+    Key(&form, "cmdF6")->click();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Open Comm: "))) << messages.Texts()[0].toStdString();
+    EXPECT_FALSE(form.Timer1().Enabled()) << "a reading is awaited that was never asked";
+    EXPECT_EQ(GridDataChanged, 0) << "a request that never went out changed the section";
+    test::Use_Level_Port(7, level.Slave_Path());
+    messages.boxes.clear();
+    Key(&form, "cmdF6")->click();
+    EXPECT_EQ(GridDataChanged, 1);
+    ASSERT_TRUE(Pump_Until(form, [&] { return form.Grid1()->Rows() == 3 && !form.Timer1().Enabled(); }))
+        << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.Texts(), QStringList());
+    if (form.Comm().PortOpen()) form.Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  SerialPort::Set_Device_Path(7, QString());
+  LevelModel = 0;
+}
+
+// The total station after the level in the same form: the next section's
+// backsight with TS opens the instrument's port again with the
+// instrument's settings.
+TEST_F(Section_Form, TheTotalStationAfterTheLevelOpensItsOwnPort) {
+  Pty_Peer station, level;
+  ASSERT_TRUE(station.Is_Open() && level.Is_Open());
+  SerialPort::Set_Device_Path(1, station.Slave_Path());
+  TsCommPort = 1;
+  TsBaudRate = QStringLiteral("1200");
+  test::Use_Level_Port(7, level.Slave_Path());
+  LevelModel = 5;  // no start
+  level.On(Find_Level_Model(5).request, {test::Level_Script_Of(5)->reading}, 1);
+  Set_Modal_Driver([&](Form_Dialog& dialog) {
+    auto& form = static_cast<frmOudanMain&>(dialog);
+    Start_Section(form, "NO.9", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option3"))->setChecked(true);
+    Flex_Grid* g = form.Grid1();
+    Key(&form, "cmdF6")->click();
+    ASSERT_TRUE(Pump_Until(form, [&] { return g->Rows() == 3 && !form.Timer1().Enabled(); }))
+        << messages.Texts().join(u'|').toStdString();
+    ASSERT_EQ(form.Comm().CommPort(), 7);
+    // The next section, not saved, measured with the total station.
+    messages.answers = {AnsNo};
+    Key(&form, "cmdZoom")->click();
+    Start_Section(form, "NO.10", "10");
+    Control<QRadioButton>(&form, QStringLiteral("Option4"))->setChecked(true);  // TS
+    ASSERT_EQ(form.Measure_Method(), 1);
+    messages.boxes.clear();
+    Key(&form, "cmdF6")->click();
+    EXPECT_EQ(form.Comm().CommPort(), 1);
+    EXPECT_EQ(form.Comm().Settings(), QStringLiteral("1200,N,8,1"));
+    EXPECT_EQ(g->Text_Matrix(1, OudanColKind), QStringLiteral("BS"));
+    EXPECT_EQ(g->Text_Matrix(1, OudanColMethod), QStringLiteral("TS"));
+    EXPECT_EQ(messages.Texts(), QStringList());
+    if (form.Comm().PortOpen()) form.Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+    GridDataChanged = 0;
+  });
+  Services().Show_frmOudanMain();
+  SerialPort::Set_Device_Path(1, QString());
+  SerialPort::Set_Device_Path(7, QString());
+  LevelModel = 0;
 }
 
 }  // namespace
