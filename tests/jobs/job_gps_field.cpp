@@ -372,6 +372,17 @@ class Gps_Lost_Rows : public Gps_Field_Job, public ::testing::WithParamInterface
       Press(Qt::Key_F7);
     }
   }
+  // A live fix at the given second: the panel's F5 already pressed takes it,
+  // the batter board's F7 under the name registers at it; one point more,
+  // under the name expected, and nothing said.
+  void Registers_At_Live_Fix(Gps_Use use, int second, const QString& name, const char* expected, Long points) {
+    Send_Fix(second);
+    if (HasFatalFailure()) return;
+    if (use == Gps_Use::Batter_By_Rtk) Press_Register(use, name);
+    ASSERT_TRUE(Wait_Until([&] { return PointCount == points + 1; })) << Told();
+    EXPECT_GT(Point(expected), 0);
+    EXPECT_TRUE(messages.boxes.empty()) << Told();
+  }
   // The receiver goes the way of the row, until the screen has said so.
   // Until the fix's age (or the silence the socket allows) has passed,
   // nothing is said.
@@ -528,12 +539,8 @@ TEST_P(Gps_Lost_Rows, ToldOnceNothingRegisteredThenALiveFixAgain) {
   if (c.link == Link::Tcp && c.lost != Lost::No_Fix_Past_Its_Age) Connect_Tcp_Receiver();
   if (HasFatalFailure()) return;
   if (c.use == Gps_Use::Panel && link_closed) Press_Register(c.use, QStringLiteral("G1"));
-  Send_Fix(30);
-  if (HasFatalFailure()) return;
-  if (c.use == Gps_Use::Batter_By_Rtk) Press_Register(c.use, QStringLiteral("G1"));
-  ASSERT_TRUE(Wait_Until([&] { return PointCount == points + 1; })) << Told();
-  EXPECT_GT(Point(c.use == Gps_Use::Panel && !link_closed ? "L1" : "G1"), 0);
-  EXPECT_TRUE(messages.boxes.empty()) << Told();
+  Registers_At_Live_Fix(c.use, 30, QStringLiteral("G1"), c.use == Gps_Use::Panel && !link_closed ? "L1" : "G1",
+                        points);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -612,12 +619,7 @@ TEST_P(Gps_Reconnect_Rows, NoFixShownFromBeforeTheLinkWasClosed) {
   }
 
   messages.boxes.clear();
-  Send_Fix(40);
-  if (HasFatalFailure()) return;
-  if (c.use == Gps_Use::Batter_By_Rtk) Press_Register(c.use, QStringLiteral("R1"));
-  ASSERT_TRUE(Wait_Until([&] { return PointCount == points + 1; })) << Told();
-  EXPECT_GT(Point("R1"), 0);
-  EXPECT_TRUE(messages.boxes.empty()) << Told();
+  Registers_At_Live_Fix(c.use, 40, QStringLiteral("R1"), "R1", points);
 }
 
 INSTANTIATE_TEST_SUITE_P(
