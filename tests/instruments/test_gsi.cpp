@@ -365,6 +365,8 @@ TEST_F(Gsi_Link, AnErrorAnswerEndsATargetRequestAtOnce) {
 }
 
 TEST_F(Gsi_Link, Tps1100MotorSetUp) {
+  Idle_Catches_Up();
+  peer.On("\n", {"?\r\n"});  // each switch acknowledged
   TsModel = 6;
   LeicaIsTps1100 = 1;
   GsiAccessWord = "ABCDEFGH";
