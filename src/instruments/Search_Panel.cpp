@@ -323,9 +323,13 @@ void Panel_Search::Stop(InstrumentHost& host, bool tell_failure) {
       Send_GeoCom_Command(host, 33, QString());
       break;
     case Jog_Family::None:
-      // Each switch and the clear wait for their acknowledgement; one not
-      // taken ends the stop, told unless the failure that led here was.
-      if (Motor_Is(Ts_Motor::Tps1100)) Send_Gsi_Commands_Taken(host, {13, 15, 7}, tell_failure);
+      // Each switch waits for its acknowledgement; one not taken ends the
+      // stop, told unless the failure that led here was. The clear after
+      // them is sent as after any time-out, without a wait.
+      if (Motor_Is(Ts_Motor::Tps1100) && Send_Gsi_Commands_Taken(host, {13, 15}, tell_failure)) {
+        Wait_Ms(TsWaitMs);
+        Send_Leica_Gsi_Command(host, 7, QString());
+      }
       break;
   }
   host.Timer1().Set_Enabled(false);
