@@ -419,36 +419,33 @@ void Show_Leica_Target_Type(InstrumentHost& host) {
   Record_Target_Setting(text, ModeNoteGpt800);
 }
 
-void Set_Tps1100_Mode(InstrumentHost& host, Integer mode) { Set_Tps1100_Mode(host, host.Comm(), mode); }
-
-void Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode) {
-  if (!comm.PortOpen() || Current_Ts_Motor() != Ts_Motor::Tps1100) return;
-  if (!Current_Work_Mode().Has(Mode_Trait::Tracking))
-    return;
-  auto send = [&](Byte code) { Send_Leica_Gsi_Command(host, code, QString()); };
-  if (LeicaMotorOption != 1) {
-    send(13);
-    Wait_Ms(TsWaitMs);
-    send(15);
-    return;
+bool Send_Gsi_Commands_Taken(InstrumentHost& host, std::initializer_list<Byte> codes, bool tell) {
+  bool first = true;
+  for (const Byte code : codes) {
+    if (!first) Wait_Ms(TsWaitMs);
+    first = false;
+    if (Send_Gsi_Command_Taken(host, code)) continue;
+    if (tell) Tell_Request_Failure(host, GsiNotTakenText);
+    return false;
   }
-  if (mode == 3) send(1);
-  else if (mode != 4) send(10);
+  return true;
+}
+
+bool Set_Tps1100_Mode(InstrumentHost& host, Integer mode) { return Set_Tps1100_Mode(host, host.Comm(), mode); }
+
+bool Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode) {
+  if (!comm.PortOpen() || Current_Ts_Motor() != Ts_Motor::Tps1100) return true;
+  if (!Current_Work_Mode().Has(Mode_Trait::Tracking))
+    return true;
+  if (LeicaMotorOption != 1) return Send_Gsi_Commands_Taken(host, {13, 15});
+  // The distance mode awaits its answer in the cycle, which goes on from it.
+  if (mode == 3) Send_Leica_Gsi_Command(host, 1, QString());
+  else if (mode != 4 && !Send_Gsi_Commands_Taken(host, {10})) return false;
   Wait_Ms(TsWaitMs);
   const Byte t = Current_Track_Mode();
-  if (t == 0) {
-    send(13);
-    Wait_Ms(TsWaitMs);
-    send(16);
-  } else if (t == 1) {
-    send(15);
-    Wait_Ms(TsWaitMs);
-    send(mode == 2 ? 13 : 14);
-  } else {
-    send(13);
-    Wait_Ms(TsWaitMs);
-    send(15);
-  }
+  if (t == 0) return Send_Gsi_Commands_Taken(host, {13, 16});
+  if (t == 1) return Send_Gsi_Commands_Taken(host, {15, static_cast<Byte>(mode == 2 ? 13 : 14)});
+  return Send_Gsi_Commands_Taken(host, {13, 15});
 }
 
 void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds) {

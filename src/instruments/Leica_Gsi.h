@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 #include "core/Ts_Reading.h"
@@ -78,12 +79,22 @@ bool Send_Leica_Target_Code(InstrumentHost& host, const QString& codeText);
 // read (LeicaTargetCode -1, told).
 Integer Query_Leica_Target(InstrumentHost& host);
 void Show_Leica_Target_Type(InstrumentHost& host);
+// What a GSI command the instrument did not take says.
+inline const QString GsiNotTakenText = QStringLiteral("通信エラーです。");
+// Sends the commands in turn, TsWaitMs apart, each waiting for its
+// acknowledgement (Send_Gsi_Command_Taken). The first one not taken ends
+// the run: nothing after it goes out, and with `tell` it is told once
+// (GsiNotTakenText, the port-lost words when the device went). True when
+// every command was taken.
+bool Send_Gsi_Commands_Taken(InstrumentHost& host, std::initializer_list<Byte> codes, bool tell = true);
 // The motor set-up of model 6 (mode 3 distance mode first, 4 nothing first,
 // else the access word; 2 switches auto-collimation off at the end).
 // The commands go out on the host's Comm; `comm` is the port whose being
-// open is required (the host's Comm as well).
-void Set_Tps1100_Mode(InstrumentHost& host, Integer mode);
-void Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode);
+// open is required (the host's Comm as well). Each switch waits for its
+// acknowledgement; one not taken ends the set-up, told: false. The
+// distance mode's answer is left to the cycle.
+bool Set_Tps1100_Mode(InstrumentHost& host, Integer mode);
+bool Set_Tps1100_Mode(InstrumentHost& host, SerialPort& comm, Integer mode);
 // Waits for the lock verdict after a search, at most limitSeconds.
 void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds);
 

@@ -212,7 +212,7 @@ void Panel_Search::Search(InstrumentHost& host) {
         if (form) form->Close_Panel();
       }
     } else {
-      Stop(host);
+      Stop(host, false);  // the lock's verdict has been told
     }
   }
   switch (family) {
@@ -306,7 +306,7 @@ void Panel_Search::Search(InstrumentHost& host) {
   PanelBusy = 0;
 }
 
-void Panel_Search::Stop(InstrumentHost& host) {
+void Panel_Search::Stop(InstrumentHost& host, bool tell_failure) {
   PanelBusy = 1;
   PlayBeep(1);
   switch (Current_Jog_Family()) {
@@ -323,10 +323,10 @@ void Panel_Search::Stop(InstrumentHost& host) {
       Send_GeoCom_Command(host, 33, QString());
       break;
     case Jog_Family::None:
-      if (Motor_Is(Ts_Motor::Tps1100)) {
-        Send_Leica_Gsi_Command(host, 13, QString());
-        Wait_Ms(TsWaitMs);
-        Send_Leica_Gsi_Command(host, 15, QString());
+      // Each switch waits for its acknowledgement; one not taken ends the
+      // stop, told unless the failure that led here was. The clear after
+      // them is sent as after any time-out, without a wait.
+      if (Motor_Is(Ts_Motor::Tps1100) && Send_Gsi_Commands_Taken(host, {13, 15}, tell_failure)) {
         Wait_Ms(TsWaitMs);
         Send_Leica_Gsi_Command(host, 7, QString());
       }

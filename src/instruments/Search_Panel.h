@@ -126,8 +126,9 @@ struct Panel_Search {
 
   // "サーチ": search and lock by family.
   void Search(InstrumentHost& host);
-  // "ＳＴＯＰ": the stop sequence.
-  void Stop(InstrumentHost& host);
+  // "ＳＴＯＰ": the stop sequence. A GSI command of it not taken is told,
+  // unless `tell_failure` is false (the failure that led here was told).
+  void Stop(InstrumentHost& host, bool tell_failure = true);
   // "追尾" and "RC" boxes (SearchTrackOn, SearchRcOn).
   void Apply_Topcon_Tracking(InstrumentHost& host, Byte track_on);
   void Apply_Srx_Tracking(InstrumentHost& host, Byte track_on, Byte rc_on);

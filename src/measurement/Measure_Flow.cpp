@@ -371,8 +371,9 @@ void Start_Backsight_Request(Main_Screen& s) {
     }
     s.Comm().Set_RThreshold(1);
     if (Current_Work_Mode().Has(Mode_Trait::Measure_Key) && Setting_Index(s) > 2) {
+      // A set-up not taken (told) ends the measurement before it is asked.
+      if (measure_model::Gsi_Motor() && NoMotorSetting == 1 && !Set_Tps1100_Mode(s, s.Comm(), 2)) return;
       BsTrackingStart = 1;
-      if (measure_model::Gsi_Motor() && NoMotorSetting == 1) Set_Tps1100_Mode(s, s.Comm(), 2);
       Request_Ts_Measurement(s);
       return;
     }

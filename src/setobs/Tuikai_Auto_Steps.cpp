@@ -12,8 +12,8 @@
 namespace brolvex {
 namespace {
 
-// A Leica command, then its own answer read for up to `window_ms`: "?" is
-// taken, an "@" line (a refusal such as "@W1285") is not. What was still
+// A Leica command, then its own answer read for up to `window_ms`: the line
+// "?" is taken, an error or warning line (a refusal such as "@W1285") is not. What was still
 // unread before the command is an earlier command's answer and is dropped
 // first, so that it is never taken for this one's.
 bool Send_And_Wait_Question(Tuikai_Link_Host& host, Byte code, const QString& value, int window_ms) {
@@ -28,19 +28,7 @@ bool Send_And_Wait_Question(Tuikai_Link_Host& host, Byte code, const QString& va
 
 }  // namespace
 
-bool Read_Leica_Answer(Tuikai_Link_Host& host, int window_ms) {
-  SerialPort& comm = host.Comm();
-  QByteArray answer;
-  const std::int64_t start = Tick_Ms();
-  while (Tick_Ms() - start < window_ms) {
-    if (comm.PortOpen()) answer += comm.Input();
-    if (answer.contains('?')) return true;
-    const qsizetype refusal = answer.indexOf('@');
-    if (refusal >= 0 && answer.indexOf('\r', refusal) > refusal) return false;
-    Wait_Ms(10);
-  }
-  return false;
-}
+bool Read_Leica_Answer(Tuikai_Link_Host& host, int window_ms) { return Wait_Gsi_Ack(host.Comm(), window_ms); }
 
 bool Lica_Send_Answered(Tuikai_Link_Host& host, Byte code) {
   if (Leica_Gsi_Command_Text(host, code, QString()).isEmpty()) return true;

@@ -31,8 +31,9 @@ bool GPT9000AC_Aim(Tuikai_Link_Host& host, bool semi_automatic);
 // constant, 8000 ms otherwise).
 bool Lica_Prism_Send(Tuikai_Link_Host& host, const QString& value);
 bool Lica_Send_Wait(Tuikai_Link_Host& host, Byte code, const QString& value);
-// Reads a Leica command's answer for up to `window_ms`: true on "?", false
-// on an "@" refusal line or when nothing answered.
+// Reads a Leica command's answer for up to `window_ms`: true on the line
+// "?", false on an error or warning line ("@E…", "@W…", a refusal such as
+// "@W1285"), when nothing answered or the device went (Wait_Gsi_Ack).
 bool Read_Leica_Answer(Tuikai_Link_Host& host, int window_ms);
 // A set-up command whose answer is read (up to 2 s) but not judged, so that
 // it is not left for the next command; a code that sends nothing is true.

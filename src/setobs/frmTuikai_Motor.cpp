@@ -156,10 +156,13 @@ void frmTuikai::Turn_To_Target() {
   Main_Screen* screen = Current_Main_Screen();
   if (!screen) return;
   if (!screen->Comm().PortOpen() && Open_Ts_Link(*screen, screen->Comm(), 0) == 0) return;
+  // The instrument's switches not taken (told) leave the panel closed; the
+  // clear after them is sent without a wait.
   if (motor == Ts_Motor::Tps1100) {
-    Send_Leica_Gsi_Command(*screen, 13, QString());
-    Wait_Ms(TsWaitMs);
-    Send_Leica_Gsi_Command(*screen, 15, QString());
+    if (!Send_Gsi_Commands_Taken(*screen, {13, 15})) {
+      InstrumentOnline = 0;
+      return;
+    }
     Wait_Ms(TsWaitMs);
     Send_Leica_Gsi_Command(*screen, 7, QString());
   }

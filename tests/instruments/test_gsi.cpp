@@ -365,6 +365,8 @@ TEST_F(Gsi_Link, AnErrorAnswerEndsATargetRequestAtOnce) {
 }
 
 TEST_F(Gsi_Link, Tps1100MotorSetUp) {
+  Idle_Catches_Up();
+  peer.On("\n", {"?\r\n"});  // each switch acknowledged
   TsModel = 6;
   LeicaIsTps1100 = 1;
   GsiAccessWord = "ABCDEFGH";
@@ -390,7 +392,8 @@ TEST_F(Gsi_Link, Tps1100MotorSetUp) {
     WorkMode = c.work;
     TrackModeRadial = c.radial;
     TrackModeStakeout = c.stakeout;
-    Set_Tps1100_Mode(host, host.comm, c.mode);
+    // Every switch acknowledged, or none to send: the set-up is taken.
+    EXPECT_TRUE(Set_Tps1100_Mode(host, host.comm, c.mode));
     EXPECT_EQ(Sent(), c.sent);
   }
   TsModel = 3;

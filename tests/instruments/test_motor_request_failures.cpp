@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 
 #include "core/Ts_Mode_Lists.h"
+#include "instruments/Leica_Gsi.h"
 #include "instruments/Link_State.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Search_Panel.h"
@@ -516,6 +517,94 @@ TEST_F(Motor_Request_Failures, ALightOrPointerSwitchNotTakenIsToldAndItsBoxGoesB
   // 16, 17 and 27: three switches, 6 two, 25 one; each on and off, but the
   // loading's only on.
   EXPECT_EQ(cells, (3 * (2 + 1 + 2) + 2 + 1 + 2) * 4);
+}
+
+}  // namespace
+}  // namespace brolvex::test
+
+namespace brolvex::test {
+namespace {
+
+// The GSI motor models' set-up switches (at the link's opening, the search's
+// start and the mode list; before a measurement of the backsight) and the panel's
+// stop: each switch waits for the instrument's "?". One not taken (silent,
+// garbage, an error or warning line, unplugged) is told once, in the words
+// the search uses or the lost device's, and nothing after it goes out; an
+// instrument that answers takes them all, without a word.
+TEST_F(Motor_Request_Failures, AGsiSetUpOrStopNotTakenIsToldOnceAndEndsThere) {
+  struct Command {
+    const char* name;
+    bool (*run)(Panel_Search&, InstrumentHost&);
+    Byte radial;        // the radial mode's tracking setting
+    const char* first;  // what goes out up to the first switch that waits
+    const char* all;    // everything, when each is taken
+    bool judged = true; // its result says whether all was taken
+  };
+  const Command commands[] = {
+      {"set-up", [](Panel_Search&, InstrumentHost& h) { return Set_Tps1100_Mode(h, h.Comm(), 0); }, 0,
+       "ABCDEFGH\r\n", "ABCDEFGH\r\nSET/178/0\r\nSET/179/1\r\n"},
+      {"set-up before the backsight", [](Panel_Search&, InstrumentHost& h) { return Set_Tps1100_Mode(h, h.Comm(), 2); },
+       1, "ABCDEFGH\r\n", "ABCDEFGH\r\nSET/179/0\r\nSET/178/0\r\n"},
+      {"panel stop",
+       [](Panel_Search& p, InstrumentHost& h) {
+         p.Stop(h);
+         return true;
+       },
+       0, "SET/178/0\r\n", "SET/178/0\r\nSET/179/0\r\nc\r\n", false},
+  };
+  const Fault faults[] = {Fault::Silent, Fault::Garbage, Fault::Error, Fault::Gone};
+  const Integer saved_work = WorkMode;
+  const Byte saved_radial = TrackModeRadial;
+  GsiAccessWord = "ABCDEFGH";
+  int models = 0;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    if (row.motor != Ts_Motor::Tps1100) continue;
+    ++models;
+    for (const Command& c : commands) {
+      for (const Fault f : faults) {
+        SCOPED_TRACE(std::string("model ") + std::to_string(row.code) + ", " + c.name + ", " + Name(f));
+        Pty_Peer device;
+        Open_Faulty_Instrument(device, row, f);
+        if (HasFatalFailure()) break;
+        WorkMode = 1;  // the radial mode, which tracks
+        TrackModeRadial = c.radial;
+        Panel_Search panel;
+        msgs.boxes.clear();
+        Run_Clock(device, f);
+        const bool taken = c.run(panel, host);
+        clock.on_idle = nullptr;
+        const QStringList said = msgs.Texts();
+        EXPECT_EQ(said, QStringList{f == Fault::Gone ? TsPortLostText : GsiNotTakenText}) << said.join(u'|').toStdString();
+        if (c.judged) {
+          EXPECT_FALSE(taken);
+        }
+        if (f != Fault::Gone) {
+          // Nothing went out after the switch that was not taken.
+          const QByteArray marker("\xfe\xfd\xfe", 3);
+          host.comm.Output(marker);
+          ASSERT_TRUE(device.Wait_For_Received(marker));
+          EXPECT_EQ(device.Received(), QByteArray(c.first) + marker);
+          device.Clear_Received();
+          // The same switches, the instrument answering each.
+          device.Clear_Rules();
+          device.On("\n", {"?\r\n"});
+          msgs.boxes.clear();
+          clock.on_idle = [&] { clock.Advance(100); };
+          EXPECT_TRUE(c.run(panel, host));
+          clock.on_idle = nullptr;
+          EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+          host.comm.Output(marker);
+          ASSERT_TRUE(device.Wait_For_Received(marker));
+          EXPECT_EQ(device.Received(), QByteArray(c.all) + marker);
+        }
+        Close_Instrument();
+      }
+    }
+  }
+  GsiAccessWord = DefaultGsiAccessWord;
+  WorkMode = saved_work;
+  TrackModeRadial = saved_radial;
+  EXPECT_EQ(models, 1);
 }
 
 }  // namespace

@@ -378,6 +378,50 @@ TEST_F(Motor_Runs, RefusedFaceChangeStopsTheRunOnTheFaceItIsOn) {
   }
 }
 
+// The TPS1100's turn and face change are taken only by its line "?": a
+// turn answered with garbage that holds a "?", an error line or nothing is
+// tried again and, after the third, ends the run with "旋回観測エラー"; a
+// face change answered with that garbage ends it with "反転失敗。".
+TEST_F(Motor_Runs, ALeicaTurnOrFaceChangeIsTakenOnlyByItsAcknowledgement) {
+  const QByteArray garbage("\x7f#GARBAGE?GARBAGE%\r\n");
+  const struct {
+    const char* command;
+    std::vector<QByteArray> answer;  // none: silent
+    const char* told;
+    int sent;
+    int sights;  // recorded before the run stopped
+  } cases[] = {
+      // The run's first sight is the target already aimed at: no turn.
+      {"POSIT/A/", {garbage}, "旋回観測エラー", 3, 4 + 1},
+      {"POSIT/A/", {"@E139\r\n"}, "旋回観測エラー", 3, 4 + 1},
+      {"POSIT/A/", {}, "旋回観測エラー", 3, 4 + 1},
+      {"CFACE", {garbage}, "反転失敗。", 1, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.answer.empty() ? " silent" : " " + c.answer.front().toStdString()));
+    frmTuikai& f = Open(Family::Leica);
+    First_Half(f);
+    const QByteArray command = c.command;
+    const std::vector<QByteArray> answer = c.answer;
+    sim_->fault = [this, command, answer](const QByteArray& cmd, std::vector<QByteArray>& out) {
+      if (!cmd.startsWith(command)) return false;
+      if (!answer.empty()) {
+        out = answer;
+        return false;
+      }
+      silent_since_ = catch_up_.Sent().size();
+      return true;
+    };
+    f.cmdTuikai_Click();
+    const QStringList texts = messages_.Texts();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.told))) << texts.join(" / ").toStdString();
+    EXPECT_EQ(Count(c.command), c.sent);
+    EXPECT_EQ(Sights(f), c.sights);
+    silent_since_ = -1;
+    Close();
+  }
+}
+
 // No reply to a sight of half-set 1R, and No to measuring again: the run
 // ends with the instrument turned back to face left. The GPT9000 takes the
 // stop "c" CR LF and the next frame as one frame with a wrong check and
