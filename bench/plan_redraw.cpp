@@ -210,16 +210,33 @@ void BM_Tap_Line_Pick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tap_Line_Pick)->Unit(benchmark::kMicrosecond);
 
-// The least a pick over every line does: read each line's ends once.
+// The least a pick over every line does: read each line's ends once, each
+// end's position looked up in its list where the loop stands.
 void BM_Baseline_Line_Ends_Pass(benchmark::State& state) {
   Fill_Site(780);
   for (auto _ : state) {
     const Double x = PointX[15000], y = PointY[15000] + 0.2;
+    const Double *site_x = PointX.data(), *site_y = PointY.data();
+    const Double *cad_x = CadPointX.data(), *cad_y = CadPointY.data();
+    const Long cad_slots = Long(CadPointX.size());
+    auto end_at = [&](Integer end, Double& ex, Double& ey) {
+      if (end > 0 && end < PointSlots) {
+        ex = site_x[end];
+        ey = site_y[end];
+        return true;
+      }
+      if (end < 0 && -Long(end) < cad_slots) {
+        ex = cad_x[-Long(end)];
+        ey = cad_y[-Long(end)];
+        return true;
+      }
+      return false;
+    };
     Double nearest = 1e300;
     for (Integer i = 1; i <= CadLineCount; ++i) {
       Double x1, y1, x2 = 0, y2 = 0;
-      if (!Cad_End_Position(CadLineFrom[i], x1, y1)) continue;
-      Cad_End_Position(CadLineTo[i], x2, y2);
+      if (!end_at(CadLineFrom[i], x1, y1)) continue;
+      end_at(CadLineTo[i], x2, y2);
       nearest = std::min({nearest, std::fabs(x1 - x) + std::fabs(y1 - y), std::fabs(x2 - x) + std::fabs(y2 - y)});
     }
     benchmark::DoNotOptimize(nearest);

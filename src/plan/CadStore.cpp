@@ -99,6 +99,11 @@ const bool TapHasAvx2 = [] {
   return _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_or_si128(site, cad)));
 }
 
+// The norths of four site points by their codes (0 reads the unused slot).
+[[gnu::target("avx2")]] inline __m256d Site_Norths(const Double* north, const Integer* codes) {
+  return _mm256_set_pd(north[codes[3]], north[codes[2]], north[codes[1]], north[codes[0]]);
+}
+
 // The hit test's first question of four lines at once, i to i + 3: bit k
 // set when line i + k may be within `bound` of the tap's north `tx`. A line
 // left out is one the whole test passes over at any best no wider than the
@@ -107,8 +112,25 @@ const bool TapHasAvx2 = [] {
 [[gnu::target("avx2")]] inline unsigned Four_Lines_Near(const End_Lists& l, const Byte* kinds, const Integer* froms,
                                                         const Integer* tos, const Double* radii, Integer i,
                                                         __m256d tx, __m256d bound) {
-  __m256d x1, x2;
-  const __m256d named1 = North_Lanes(l, froms + i, x1), named2 = North_Lanes(l, tos + i, x2);
+  __m256d x1, x2, named1, named2;
+  // Most groups' ends are all site points, an arc's second code 0: their
+  // norths are read by plain loads, with no question of each code's list.
+  // A straight line whose second code is 0 is then left in, for the whole
+  // test to pass over.
+  const __m128i codes = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(froms + i)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tos + i)));
+  // Lanes 0 to 3 the first codes, above 0; lanes 4 to 7 the second, 0 or above.
+  const __m128i lowest = _mm_set_epi16(-1, -1, -1, -1, 0, 0, 0, 0);
+  const __m128i site =
+      _mm_and_si128(_mm_cmpgt_epi16(codes, lowest), _mm_cmplt_epi16(codes, _mm_set1_epi16(PointSlots)));
+  if (_mm_movemask_epi8(site) == 0xFFFF) {
+    x1 = Site_Norths(l.site_x, froms + i);
+    x2 = Site_Norths(l.site_x, tos + i);
+    named1 = named2 = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  } else {
+    named1 = North_Lanes(l, froms + i, x1);
+    named2 = North_Lanes(l, tos + i, x2);
+  }
   std::int32_t four;
   std::memcpy(&four, kinds + i, 4);
   const __m256i kind = _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(four));

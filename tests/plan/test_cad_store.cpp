@@ -317,6 +317,51 @@ TEST_F(CadStoreTest, HitOverAFullTableIsThatOfEveryLineTested) {
   }
 }
 
+// A line near the tap is found at every place among lines far from it, in
+// each lane of the groups the hit test first asks together and after them:
+// with its ends and its group's all site points, an arc's second code 0, or
+// one end a CAD point.
+TEST_F(CadStoreTest, ANearLineIsFoundAtEveryPlaceAmongFarOnes) {
+  const auto site = [](Long k, Double x, Double y) {
+    PointX[k] = x, PointY[k] = y, PointKind[k] = 1;
+  };
+  site(6, 500, 490);     // 6 and 7: a line through the tap at (500, 500)
+  site(7, 500, 510);
+  site(8, 100, 500);     // due south of the tap, far
+  site(9, 500, 500.3);   // the centre of a circle 0.2 m from the tap
+  PointCount = 9;
+  struct Line {
+    Integer kind, from, to;
+    Double radius;
+  };
+  const Integer on_tap = Integer(-1);   // CAD point 1, added below
+  const struct Case {
+    const char* what;
+    Line near;
+  } cases[] = {
+      {"a line between site points", {1, 6, 7, 0}},
+      {"a circle about a site point", {2, 9, 0, 0.5}},
+      {"a line from a site point far south to a CAD point", {1, 8, on_tap, 0}},
+  };
+  const Line far{1, 1, 2, 0};   // X 10..20 at Y 0
+  constexpr Integer lines = 17;
+  for (const Case& c : cases) {
+    for (Integer place = 1; place <= lines; ++place) {
+      SCOPED_TRACE(testing::Message() << c.what << " at " << place);
+      Clear_Cad_Lines();
+      ASSERT_EQ(Add_Cad_Point(500.2, 500), -on_tap);
+      for (Integer i = 1; i <= lines; ++i) {
+        const Line& l = i == place ? c.near : far;
+        ASSERT_EQ(Add_Cad_Line(l.kind, l.from, l.to, 0, 1, l.radius, 0, 0), i);
+      }
+      for (const Byte mode : {Byte(1), Byte(3)}) {
+        Double x = 500, y = 500;
+        EXPECT_EQ(Find_Cad_Line_At(mode, x, y), place) << "mode " << int(mode);
+      }
+    }
+  }
+}
+
 TEST_F(CadStoreTest, DeletingKeepsSharedEnds) {
   const Integer p = Add_Cad_Point(20, 20);
   const Integer q = Add_Cad_Point(40, 20);
