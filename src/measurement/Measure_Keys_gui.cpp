@@ -594,7 +594,7 @@ bool F7_Stake(Main_Screen& s) {
   } else {
     if (measure_model::One_Man() && Gpt800ReplyValid == 0) return false;
     if (BacksightDone == 1 && RawLogOpen == 1) {
-      ++KvtSightNumber;
+      // A sight number counts a sight booked: a refused key uses none.
       if (!batter) {
         // Nothing measured since the last registration: nothing to stake.
         if (KvtRecord.isEmpty()) {
@@ -629,10 +629,11 @@ bool F7_Stake(Main_Screen& s) {
         Memo_In(s, QString(), stake_name);
         std::optional<Double> route_fh;
         if (route) route_fh = Parse_Double(s.txtFH().Text());
-        if (!Append_Kvt_Log(Stake_F_Record(KvtRecord, stake_name, CurrentMemo, KvtSightNumber, route_fh))) {
+        if (!Append_Kvt_Log(Stake_F_Record(KvtRecord, stake_name, CurrentMemo, KvtSightNumber + 1, route_fh))) {
           if (TsTrackMode != 0) Resume_Tracking(s);
           return false;
         }
+        ++KvtSightNumber;
         stake_recorded = true;
         if (StakeRegisterPoint != 1) {
           PlayBeep(15);
@@ -655,6 +656,7 @@ bool F7_Stake(Main_Screen& s) {
           Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
+        ++KvtSightNumber;
         if (TsTrackMode != 0) Pause_Tracking(s);
         s.Guide_Batter_Measure(Last_Ts_Reading());
         CurPointName = Trim(s.txtKyori().Text());

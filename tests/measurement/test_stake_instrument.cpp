@@ -137,6 +137,54 @@ TEST_F(Stake_Instrument, PlainBacksightGuidesShotsAndRecordsTheStakedShot) {
       << lines.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(lines.last().startsWith(QStringLiteral("F,T1,,1.500,r9002,0.0500,90.0000,10.000,")))
       << lines.join(QLatin1Char('|')).toStdString();
+  // A refused F7 books nothing and uses no sight number: the next booking
+  // is the next sight.
+  const QString kept = log + QStringLiteral(".kept");
+  const struct {
+    const char* what;
+    void (*refuse)(const QString& log, const QString& kept);
+    void (*restore)(const QString& log, const QString& kept);
+  } refusals[] = {
+      {"nothing measured since the last request failed", [](const QString&, const QString&) { KvtRecord.clear(); },
+       [](const QString&, const QString&) {}},
+      {"the log refuses the line",
+       [](const QString& log, const QString& kept) {
+         ASSERT_TRUE(QFile::rename(log, kept));
+         ASSERT_TRUE(QFile::link(log + QStringLiteral(".nowhere"), log));
+       },
+       [](const QString& log, const QString& kept) {
+         ASSERT_TRUE(QFile::remove(log));
+         ASSERT_TRUE(QFile::rename(kept, log));
+       }},
+  };
+  int sight = 3;
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    peer.Clear_Rules();
+    peer.On(Dc1, {"0010000 0900000 0000500 \r\n"});
+    Click(s, "cmdTouroku");
+    ASSERT_TRUE(Pump_Until(s, [&] { return TsRequestState == 0 && !KvtRecord.isEmpty(); }));
+    messages_.boxes.clear();
+    r.refuse(log, kept);
+    if (HasFatalFailure()) return;
+    Click(s, "CmdTourokuTs");
+    EXPECT_EQ(messages_.Texts().size(), 1) << messages_.Texts().join("|").toStdString();
+    r.restore(log, kept);
+    if (HasFatalFailure()) return;
+    const qsizetype before = Log_Lines(log).size();
+    if (KvtRecord.isEmpty()) {
+      Click(s, "cmdTouroku");
+      ASSERT_TRUE(Pump_Until(s, [&] { return TsRequestState == 0 && !KvtRecord.isEmpty(); }));
+    }
+    messages_.boxes.clear();
+    Click(s, "CmdTourokuTs");
+    EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+    const QStringList now = Log_Lines(log);
+    ASSERT_EQ(now.size(), before + 1);
+    EXPECT_TRUE(now.last().startsWith(QStringLiteral("F,T1,,1.500,r900%1,").arg(sight)))
+        << now.join(QLatin1Char('|')).toStdString();
+    ++sight;
+  }
 }
 
 TEST_F(Stake_Instrument, TurnGuideAndRecordTheStakedPoint) {
