@@ -148,6 +148,7 @@ TEST_F(Lan_Screen_Test, PrismKeysWaitForThePartnersAnswerAndEndInWords) {
     Byte model;
     void (*press)(frmMain&);
     const char* request;
+    bool shot_shown = false;   // a shot stands in the fields: F7 registers it
   };
   const auto f5 = [](frmMain& s) { cmdTouroku_Main(s); };
   const auto f6 = [](frmMain& s) { cmdSetuzoku_Main(s, 0); };
@@ -160,6 +161,7 @@ TEST_F(Lan_Screen_Test, PrismKeysWaitForThePartnersAnswerAndEndInWords) {
       {"F5 in radial", ModeRadial, 0, f5, "SK,"},
       {"F7 in radial", ModeRadial, 0, f7, "T,"},
       {"F7 in stake-out", ModeStake, 0, f7, "T,"},
+      {"F7 in the field book registering the shot shown", ModeFieldBook, 0, f7, "T,", true},
   };
   struct Ending {
     Answer answer;
@@ -216,6 +218,10 @@ TEST_F(Lan_Screen_Test, PrismKeysWaitForThePartnersAnswerAndEndInWords) {
     link->Set_Port(partner.serverPort());
     // F5 and F7 measure once the backsight is taken.
     BacksightDone = k.press == f6 ? 0 : 1;
+    if (k.shot_shown) {
+      s.txtTen().Set_Text(QStringLiteral("P1"));
+      s.txtSuihei().Set_Text(QStringLiteral("10.0000"));
+    }
     messages_.boxes.clear();
     sockets.clear();
     received.clear();
