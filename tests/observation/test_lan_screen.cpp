@@ -252,6 +252,11 @@ TEST_F(Lan_Screen_Test, PrismKeysWaitForThePartnersAnswerAndEndInWords) {
     const std::int64_t asked = Tick_Ms();
     EXPECT_TRUE(s.Timer1().Enabled()) << "the key leaves the partner's answer unawaited";
     EXPECT_TRUE(s.Peer().Awaits_Partner_Answer());
+    // The one-man sequence runs at the instrument: the prism copy opens no
+    // instrument link of its own.
+    if (k.model == 15) {
+      EXPECT_EQ(InstrumentOnline, 0);
+    }
     // Past the instrument's own longest wait: still waiting, nothing said.
     wait_ms(6000);
     EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
@@ -290,6 +295,31 @@ TEST_F(Lan_Screen_Test, PrismKeysWaitForThePartnersAnswerAndEndInWords) {
   run(keys[0], Answer::Backsight, QString(), 10000);
   EXPECT_EQ(BacksightDone, 1);
   EXPECT_EQ(Gpt800Step, 2);
+
+  // Keys that ask the partner nothing: the prism copy's F6 in the inverse
+  // radial traverse arms no watch, and the one-man F6 of the measuring copy
+  // at the instrument runs the sequence there (with no instrument on its
+  // port it says so).
+  struct Own_Key {
+    Integer mode;
+    Byte model;
+    Byte mirror_side;
+    bool says_why;
+  };
+  for (const Own_Key& k : {Own_Key{ModeInverseRadial, 0, 1, false}, Own_Key{ModeRadial, 15, 0, true}}) {
+    SCOPED_TRACE(k.mode);
+    TsModel = k.model;
+    LanMirrorSide = k.mirror_side;
+    frmMain& s = Open(k.mode);
+    Winsock1_Of(&s)->Set_Port(partner.serverPort());
+    messages_.boxes.clear();
+    cmdSetuzoku_Main(s, 0);
+    EXPECT_FALSE(s.Timer1().Enabled());
+    EXPECT_EQ(!messages_.Texts().isEmpty(), k.says_why) << messages_.Texts().join(u'|').toStdString();
+    MainFormBusy = 1;
+    delete &s;
+    MainFormBusy = 0;
+  }
 }
 
 }  // namespace
