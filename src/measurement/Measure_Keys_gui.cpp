@@ -765,9 +765,10 @@ void F6_Connect(Main_Screen& s, Integer ff) {
     Peer_Send(s, 23);
   }
   if (measure_model::One_Man()) {
-    if (LanEnabled == 1 && LanMirrorSide == 1) {
-      s.Timer1().Set_Enabled(false);
-    } else if (Gpt800Step == 2) {
+    // At the prism the partner at the instrument runs the sequence; the
+    // request sent above waits for its answer.
+    if (LanEnabled == 1 && LanMirrorSide == 1) return;
+    if (Gpt800Step == 2) {
       s.cmdSetuzoku().Set_BackColor(ColorActiveKey);
       Restart_Gpt800_Tracking(s);
       s.cmdSetuzoku().Set_BackColor(ColorButtonFace);
@@ -983,16 +984,41 @@ void Install_Measure_Key_Handlers() {
 
 // ---- The handlers ---------------------------------------------------------------------
 
+namespace {
+
+// A key at the prism that sent its request to the partner at the instrument
+// leaves it awaited, whatever the key did with the reply watch meanwhile (a
+// registration holds it, the one-man sequence keeps none of its own): the
+// partner's reading, its failure or the link's fuse ends the request, which
+// the watch then tells.
+class Partner_Answer_Watch {
+ public:
+  explicit Partner_Answer_Watch(Main_Screen& s) : s_(s) {}
+  ~Partner_Answer_Watch() {
+    if (s_.Peer().Awaits_Partner_Answer() && !s_.Timer1().Enabled()) s_.Timer1().Set_Enabled(true);
+  }
+  Partner_Answer_Watch(const Partner_Answer_Watch&) = delete;
+  Partner_Answer_Watch& operator=(const Partner_Answer_Watch&) = delete;
+
+ private:
+  Main_Screen& s_;
+};
+
+}  // namespace
+
 void cmdTouroku_Main(Main_Screen& s) {
+  const Partner_Answer_Watch watch(s);
   const Work_Mode_Handler& mode = Current_Mode_Handler();
   if (!mode.f5 || mode.f5(s)) s.Focus_Observation_Field();
 }
 
 void cmdSetuzoku_Main(Main_Screen& s, Integer ff) {
+  const Partner_Answer_Watch watch(s);
   if (const Work_Mode_Handler& mode = Current_Mode_Handler(); mode.f6) mode.f6(s, ff);
 }
 
 void CmdTourokuTs_Main(Main_Screen& s) {
+  const Partner_Answer_Watch watch(s);
   const Work_Mode_Handler& mode = Current_Mode_Handler();
   if (!mode.f7 || mode.f7(s)) s.Focus_Observation_Field();
 }
