@@ -293,12 +293,15 @@ TEST_F(Key_Tables, RegisterKeyF7ByMode) {
          // The connect key ran: its height question comes first.
          EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("器械高、目標高を入力しますか｡")});
        }},
-      {"stake-out without a measured shot: nothing recorded", ModeStake,
+      {"stake-out without a measured shot: nothing recorded, no sight number used", ModeStake,
        [](frmMain&) {
          BacksightDone = 1;
          RawLogOpen = 1;
        },
-       {}, [](frmMain&) { EXPECT_EQ(KvtSightNumber, 1); }},
+       {}, [&](frmMain&) {
+         EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("測定データがありません。先に測定(F5)してください。")});
+         EXPECT_EQ(KvtSightNumber, 0);
+       }},
       {"inverse radial: the picks cleared", ModeInverseRadial,
        [](frmMain& s) {
          s.Ctl<QAbstractButton>("CmdTourokuTs")->setText(QStringLiteral("消去(F7)"));
