@@ -77,6 +77,7 @@ bool Level_Port_Open(const SerialPort& comm) {
 
 bool Request_Level_Measurement(SerialPort& comm, Asked_Request reading) {
   LevelReadingAsked = reading;
+  Forget_Lost_Link(comm);
   // A port the total station opened has its settings and never saw the
   // level's start: the level is opened and started on its own.
   if (!Level_Port_Open(comm) && Open_Level_Port(comm) != -1) return false;

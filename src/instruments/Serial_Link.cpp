@@ -99,13 +99,14 @@ Integer Open_Ts_Serial_Port(SerialPort& comm) {
   return Open_Comm_Port(comm, TsCommPort, Ts_Settings_Text(), TsNoContinuousMeasure == 1 ? 1 : 0, TsHandshaking);
 }
 
+void Forget_Lost_Link(SerialPort& comm) {
+  if (InstrumentOnline == 1 && !Is_Mirror_Side() && PinEnabled != 1 && comm.Check_Device_Lost()) InstrumentOnline = 0;
+}
+
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
   if (Current_Ts_Model().family->no_link) return 0;
   Integer result = 0;
-  // A device unplugged since the last request, and perhaps plugged in
-  // again: the link is not open whatever InstrumentOnline says, and this
-  // key opens the port again.
-  if (InstrumentOnline == 1 && !Is_Mirror_Side() && PinEnabled != 1 && comm.Check_Device_Lost()) InstrumentOnline = 0;
+  Forget_Lost_Link(comm);
   // A port opened for the level has the level's settings: the total
   // station's port is opened again.
   if (InstrumentOnline == 1 && CommLinkKind == 2 && !Is_Mirror_Side()) InstrumentOnline = 0;

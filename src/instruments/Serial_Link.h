@@ -30,6 +30,13 @@ Integer Open_Comm_Port(SerialPort& comm, Integer port, const QString& settings, 
 // Configures the port from the link settings and opens it; on any error of
 // the serial control shows "Open Comm: " and the description and gives 0.
 Integer Open_Ts_Serial_Port(SerialPort& comm);
+// A device unplugged since the last request, with no event run since to
+// tell it (and perhaps plugged in again): the link is taken as closed,
+// whatever InstrumentOnline said, so that the key opening it opens the port
+// again and says in words when it cannot. Not on the mirror side of the LAN
+// link (no port is open there) nor over the P-in modem (its carrier is
+// watched instead).
+void Forget_Lost_Link(SerialPort& comm);
 // Opens the total-station link for measuring (mode 2: resuming an
 // interrupted observation, which first tries the port's present settings).
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode);

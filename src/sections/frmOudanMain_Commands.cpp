@@ -106,6 +106,7 @@ void frmOudanMain::Take_Section_Level_Reply(const QByteArray& received) {
 bool frmOudanMain::Open_Section_Link() {
   // The level is opened on its own port, with its start, by its request.
   if (measure_method_ == 3) return true;
+  Forget_Lost_Link(comm_);
   // A port the level opened has the level's settings, not the instrument's.
   if ((InstrumentOnline == 0 || Level_Port_Open(comm_)) && Open_Ts_Port(comm_, 2) == 0) return false;
   return true;

@@ -167,6 +167,46 @@ TEST_F(Level_Panel_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
   }
 }
 
+// A level unplugged after a reading, with no event run since to see it go:
+// the next measure key finds it gone and says so at once, asks nothing,
+// awaits no reading and acts again.
+TEST_F(Level_Panel_Failures, ALevelUnpluggedSinceItsLastReadingIsToldAtTheKey) {
+  const int model = 5;  // no start
+  const QByteArray request(Find_Level_Model(model).request);
+  LevelModel = Byte(model);
+  screen = &Open(3);
+  screen->Ctl<QLineEdit>("txtLvBM")->setText(QStringLiteral("10"));
+  for (const char* name : {"CmdLvBs", "CmdLvFs"}) {
+    SCOPED_TRACE(name);
+    QPushButton* key = screen->Ctl<QPushButton>(name);
+    Pty_Peer level;
+    ASSERT_TRUE(level.Is_Open());
+    test::Use_Level_Port(8, level.Slave_Path());
+    level.On(request, {test::Level_Script_Of(model)->reading}, 1);
+    key->click();
+    ASSERT_TRUE(level.Wait_For_Received(request, 10000)) << messages_.Texts().join(u'|').toStdString();
+    ASSERT_TRUE(level.Wait_Idle());
+    for (int i = 0; i < 200 && !key->isEnabled(); ++i) Let_Events_Run();
+    ASSERT_TRUE(key->isEnabled()) << "no reading";
+    ASSERT_EQ(InstrumentOnline, 1);
+    level.Unplug();
+    messages_.boxes.clear();
+    const qsizetype sent = level.Received().size();
+    key->click();
+    const QStringList said = messages_.Texts();
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Open Comm: "))) << said[0].toStdString();
+    EXPECT_EQ(level.Received().size(), sent) << "something was asked of the gone level";
+    EXPECT_FALSE(screen->Timer1().Enabled()) << "a reading is awaited from the gone level";
+    EXPECT_EQ(TsWaitState, 0);
+    EXPECT_TRUE(key->isEnabled());
+    if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
+    InstrumentOnline = 0;
+    TsWaitState = 0;
+    CommRxBuffer.clear();
+  }
+}
+
 // The level staking panel after a backsight and a foresight were read: a
 // reading that then fails empties the box of the reading asked for and what
 // is worked out from it (the height, its difference, which way to go); the

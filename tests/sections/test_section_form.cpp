@@ -1000,5 +1000,92 @@ TEST_F(Section_Form, TheTotalStationAfterTheLevelOpensItsOwnPort) {
   LevelModel = 0;
 }
 
+// A cable pulled while the section's link is open and nothing is asked, so
+// no event has seen it go: the next measuring key finds the device gone and
+// says so in words at once, asks nothing, leaves no reading awaited and the
+// rows as they were, and the keys stay there for when the cable is back.
+// For the total station and for the level, each on its own port, and each
+// of the keys that open the link.
+TEST_F(Section_Form, ACablePulledBeforeAKeyIsToldAtTheKey) {
+  enum class Method { Ts, Level };
+  const struct {
+    Method method;
+    const char* key;
+  } rows[] = {
+      {Method::Ts, "cmdF5"},    {Method::Ts, "cmdF6"},    {Method::Ts, "cmdF7"},
+      {Method::Level, "cmdF5"}, {Method::Level, "cmdF6"}, {Method::Level, "cmdF7"},
+  };
+  const QByteArray level_request(Find_Level_Model(5).request);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.method == Method::Ts ? "TS, " : "level, ") + r.key);
+    test::Reset_Link_State();
+    WorkMode = ModeOudan;
+    LevelModel = 5;  // no start
+    Pty_Peer device;
+    ASSERT_TRUE(device.Is_Open()) << device.Error().toStdString();
+    if (r.method == Method::Ts) {
+      SerialPort::Set_Device_Path(1, device.Slave_Path());
+      TsCommPort = 1;
+    } else {
+      test::Use_Level_Port(7, device.Slave_Path());
+      device.On(level_request, {test::Level_Script_Of(5)->reading}, 1);
+    }
+    bool ran = false;
+    Set_Modal_Driver([&](Form_Dialog& dialog) {
+      auto& form = static_cast<frmOudanMain&>(dialog);
+      Start_Section(form, "NO.9", "10");
+      Control<QRadioButton>(&form, QLatin1String(r.method == Method::Ts ? "Option4" : "Option3"))->setChecked(true);
+      Flex_Grid* g = form.Grid1();
+      // The backsight opens the link (the level's reading is taken).
+      Key(&form, "cmdF6")->click();
+      ASSERT_TRUE(Pump_Until(form, [&] { return g->Rows() == 3 && !form.Timer1().Enabled(); }))
+          << messages.Texts().join(u'|').toStdString();
+      ASSERT_EQ(InstrumentOnline, 1);
+      ASSERT_TRUE(form.Comm().PortOpen());
+      ASSERT_TRUE(device.Wait_Idle());
+      if (r.key == std::string("cmdF6")) {
+        // The backsight key of the next section, the link still open.
+        messages.answers = {AnsNo};
+        Key(&form, "cmdZoom")->click();
+        Start_Section(form, "NO.10", "10");
+        Control<QRadioButton>(&form, QLatin1String(r.method == Method::Ts ? "Option4" : "Option3"))->setChecked(true);
+        ASSERT_EQ(InstrumentOnline, 1);
+      }
+      ASSERT_TRUE(Key(&form, r.key)->isEnabled());
+      const QStringList booked = Grid_Rows(g);
+      const char* const keys[] = {"cmdF5", "cmdF6", "cmdF7", "CmdDLVBs", "CmdDLVFs"};
+      std::vector<bool> usable;
+      for (const char* key : keys) usable.push_back(Key(&form, key)->isEnabled());
+      device.Unplug();
+      messages.boxes.clear();
+      const qsizetype sent = device.Received().size();
+      Key(&form, r.key)->click();
+      const QStringList said = messages.Texts();
+      // Told as every opening of a port that is not there is told.
+      ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+      EXPECT_TRUE(said[0].startsWith(QStringLiteral("Open Comm: "))) << said[0].toStdString();
+      EXPECT_EQ(device.Received().size(), sent) << "something was asked of the gone device";
+      EXPECT_FALSE(form.Timer1().Enabled()) << "a reading is awaited from the gone device";
+      EXPECT_EQ(TsWaitState, 0);
+      EXPECT_EQ(TsRequestState, 0);
+      EXPECT_EQ(InstrumentOnline, 0);
+      EXPECT_EQ(Grid_Rows(g), booked);
+      for (size_t k = 0; k < usable.size(); ++k) EXPECT_EQ(Key(&form, keys[k])->isEnabled(), usable[k]) << keys[k];
+      // Nothing more is told later.
+      QCoreApplication::processEvents();
+      EXPECT_EQ(messages.Texts(), said);
+      ran = true;
+      GridDataChanged = 0;
+    });
+    Services().Show_frmOudanMain();
+    EXPECT_TRUE(ran);
+    InstrumentOnline = 0;
+    GridDataChanged = 0;
+    SerialPort::Set_Device_Path(1, QString());
+    SerialPort::Set_Device_Path(7, QString());
+  }
+  LevelModel = 0;
+}
+
 }  // namespace
 }  // namespace brolvex
