@@ -650,18 +650,11 @@ class Entity_Reader {
     const std::size_t n = g.Size();
     const char* const limit = s + n;
     std::size_t pos = g.Position();
-    Double x1 = 0, y1 = 0, x2 = 0, y2 = 0, colour = 0;
-    Bytes line_type;
-    unsigned seen = 0;
+    // Never stored to memory until `out` takes it: its fields stay in registers.
+    Line_Groups l;
     auto finish = [&] {
       g.Seek(pos);
-      out.x1 = x1;
-      out.y1 = y1;
-      out.x2 = x2;
-      out.y2 = y2;
-      out.colour = colour;
-      out.line_type = line_type;
-      out.seen = seen;
+      out = l;
     };
     for (;;) {
       // The pair in registers when it has the common form: a Group would
@@ -695,19 +688,19 @@ class Entity_Reader {
         case 6: bit = Seen_Type; break;
         default: continue;
       }
-      if (seen & bit) continue;   // the first of a code counts
-      seen |= bit;
+      if (l.seen & bit) continue;   // the first of a code counts
+      l.seen |= bit;
       if (bit == Seen_Type) {
-        line_type = value;
+        l.line_type = value;
         continue;
       }
       const Double v = Number(value, limit);
       switch (bit) {
-        case Seen_X1: x1 = v; break;
-        case Seen_Y1: y1 = v; break;
-        case Seen_X2: x2 = v; break;
-        case Seen_Y2: y2 = v; break;
-        default: colour = v; break;
+        case Seen_X1: l.x1 = v; break;
+        case Seen_Y1: l.y1 = v; break;
+        case Seen_X2: l.x2 = v; break;
+        case Seen_Y2: l.y2 = v; break;
+        default: l.colour = v; break;
       }
     }
   }
