@@ -311,6 +311,10 @@ TEST(DxfEntities, UnevenlyScaledArcsAreDrawnAsTheirEllipses) {
 // without EOF, is whole.
 TEST(DxfEntities, AnEntityCutByTheEndOfTheFileIsLeftOut) {
   const QByteArray head = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n";
+  // Bytes that are a view of a longer buffer, ending in a value line
+  // without its LF: the pairs that stand past their end finish nothing.
+  const QByteArray longer = head.chopped(2) + "\n 62\r\n5\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  const QByteArray view = QByteArray::fromRawData(longer.constData(), head.size() - 2);
   const struct {
     QByteArray bytes;
     std::size_t given;
@@ -321,6 +325,7 @@ TEST(DxfEntities, AnEntityCutByTheEndOfTheFileIsLeftOut) {
       {head + "0\r\nARC\r\n10\r\n0\r\n20\r\n0\r\n40\r\n4\r\n50\r\n0\r\n51\r\n", 1, true},
       {head + "0\r\nPOLYLINE\r\n0\r\nVERTEX\r\n10\r\n0\r\n20\r\n0\r\n0\r\nVERTEX\r\n10\r\n5\r\n20\r\n5\r\n", 1, true},
       {head, 0, true},   // the LINE has no group 0 after it: a Z or a colour may have followed
+      {view, 0, true},
       {head + "0\r\n", 1, true},
       {head + "  0", 1, true},
       {head + "0\r\nARC\r\n10\r\n0\r\n20\r\n0\r\n40\r\n4\r\n50\r\n0\r\n51\r\n90\r\n  0\r\n", 2, true},

@@ -271,13 +271,17 @@ class Group_Reader {
   // line of three places (blanks, then digits) and CR LF or LF whose three
   // bytes `code_of` knows (the first in the lowest byte; a code, or -1),
   // then a value line as Quick_Value reads it, ending within the load. Next's
-  // reading of it; false, the reader where it was, for any other pair.
+  // reading of the pair at `pos` of the `n` bytes at `s`, `pos` moved past
+  // it; false, `pos` as it was, for any other pair. The caller keeps the
+  // place in a register of its own across a run of pairs and gives it back
+  // with Seek.
   template <class Code_Of>
-  [[gnu::always_inline]] bool Known_Pair(const Code_Of& code_of, int& code, Bytes& value) {
+  [[gnu::always_inline]] static bool Known_Pair(const char* s, std::size_t n, std::size_t& pos,
+                                                const Code_Of& code_of, int& code, Bytes& value) {
 #if BROLVEX_SSE2
-    const std::size_t p = pos_;
-    if (p >= text_.size() || text_.size() - p < 32) return false;
-    const char* const at = text_.data() + p;
+    const std::size_t p = pos;
+    if (p >= n || n - p < 32) return false;
+    const char* const at = s + p;
     std::uint64_t w;
     std::memcpy(&w, at, 8);
     const int known = code_of(std::uint32_t(w & 0xFFFFFF));
@@ -297,10 +301,14 @@ class Group_Reader {
     if (low == 0 || (low & 1u) != 0) return false;
     const unsigned k = unsigned(__builtin_ctz(low));
     const char* const v = at + start;
-    if (v[k] == '\n') {
-      pos_ = p + start + k + 1;
-    } else if (v[k] == '\r' && v[k + 1] == '\n') {
-      pos_ = p + start + k + 2;
+    // The value's line end as one word: LF, or CR LF (the byte after the
+    // load's last is still within the 32 bytes asked for above).
+    std::uint16_t end;
+    std::memcpy(&end, v + k, 2);
+    if ((end & 0xFF) == 0x0A) {
+      pos = p + start + k + 1;
+    } else if (end == 0x0A0D) {
+      pos = p + start + k + 2;
     } else {
       return false;
     }
@@ -308,12 +316,18 @@ class Group_Reader {
     value = Bytes(v, k);
     return true;
 #else
+    (void)s;
+    (void)n;
+    (void)pos;
     (void)code_of;
     (void)code;
     (void)value;
     return false;
 #endif
   }
+  const char* Data() const { return text_.data(); }
+  std::size_t Size() const { return text_.size(); }
+  void Seek(std::size_t pos) { pos_ = pos; }
   std::size_t Position() const { return pos_; }
   // Where the bytes end.
   const char* Limit() const { return text_.data() + text_.size(); }
@@ -494,7 +508,7 @@ class Group_Reader {
 enum class Kind : Byte { Other, Line, Arc, Circle, Text, Point, Polyline, Vertex, Seqend, LwPolyline, Insert, Block, Endblk };
 
 Kind Kind_Of(Bytes type) {
-  static const std::pair<Bytes, Kind> kinds[] = {
+  static constexpr std::pair<Bytes, Kind> kinds[] = {
       {"LINE", Kind::Line},         {"ARC", Kind::Arc},         {"CIRCLE", Kind::Circle},  {"TEXT", Kind::Text},
       {"POINT", Kind::Point},       {"POLYLINE", Kind::Polyline}, {"VERTEX", Kind::Vertex}, {"SEQEND", Kind::Seqend},
       {"LWPOLYLINE", Kind::LwPolyline}, {"INSERT", Kind::Insert}, {"BLOCK", Kind::Block},  {"ENDBLK", Kind::Endblk}};
@@ -627,41 +641,66 @@ class Entity_Reader {
   bool Closed() const { return closed_; }
 
  private:
-  bool Next_Line(Line_Groups& line) {
-    line.seen = 0;
-    line.line_type = {};
+  // The pairs' place, the ends and the codes met are kept in registers
+  // while the pairs are read (a store into `out` on the way would have each
+  // pair load the reader's place again) and written out once at the end.
+  bool Next_Line(Line_Groups& out) {
+    Group_Reader& g = g_;
+    const char* const s = g.Data();
+    const std::size_t n = g.Size();
+    const char* const limit = s + n;
+    std::size_t pos = g.Position();
+    // Never stored to memory until `out` takes it: its fields stay in registers.
+    Line_Groups l;
+    auto finish = [&] {
+      g.Seek(pos);
+      out = l;
+    };
     for (;;) {
       // The pair in registers when it has the common form: a Group would
       // be written to memory for Next's other forms to fill.
       int code;
       Bytes value;
-      if (!g_.Known_Pair(Common_Line_Codes, code, value)) {
-        Group g;
-        if (!g_.Next(g)) return Stop(g_.Ended_At_Zero());
-        code = g.code;
-        value = g.value;
+      if (!Group_Reader::Known_Pair(s, n, pos, Common_Line_Codes, code, value)) {
+        g.Seek(pos);
+        Group grp;
+        const bool read = g.Next(grp);
+        pos = g.Position();
+        if (!read) {
+          finish();
+          return Stop(g.Ended_At_Zero());
+        }
+        code = grp.code;
+        value = grp.value;
       }
-      unsigned bit = 0;
-      Double* to = nullptr;
+      unsigned bit;
       switch (code) {
         case 0:
+          finish();
           pending_ = Group{};
           pending_.value = value;
           return true;
-        case 10: bit = Seen_X1; to = &line.x1; break;
-        case 20: bit = Seen_Y1; to = &line.y1; break;
-        case 11: bit = Seen_X2; to = &line.x2; break;
-        case 21: bit = Seen_Y2; to = &line.y2; break;
-        case 62: bit = Seen_Colour; to = &line.colour; break;
+        case 10: bit = Seen_X1; break;
+        case 20: bit = Seen_Y1; break;
+        case 11: bit = Seen_X2; break;
+        case 21: bit = Seen_Y2; break;
+        case 62: bit = Seen_Colour; break;
         case 6: bit = Seen_Type; break;
         default: continue;
       }
-      if (line.seen & bit) continue;   // the first of a code counts
-      line.seen |= bit;
-      if (to) {
-        *to = Number(value, g_.Limit());
-      } else {
-        line.line_type = value;
+      if (l.seen & bit) continue;   // the first of a code counts
+      l.seen |= bit;
+      if (bit == Seen_Type) {
+        l.line_type = value;
+        continue;
+      }
+      const Double v = Number(value, limit);
+      switch (bit) {
+        case Seen_X1: l.x1 = v; break;
+        case Seen_Y1: l.y1 = v; break;
+        case Seen_X2: l.x2 = v; break;
+        case Seen_Y2: l.y2 = v; break;
+        default: l.colour = v; break;
       }
     }
   }
