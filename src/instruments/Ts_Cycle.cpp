@@ -483,6 +483,8 @@ void Watch_Tracking_Readings(InstrumentHost& host) {
   host.Timer1().Set_Enabled(true);
 }
 
+bool Ts_Reply_Awaited(InstrumentHost& host) { return host.Timer1().Enabled() && TsWaitState != TsWaitTracking; }
+
 Reply_Watch_Hold::Reply_Watch_Hold(InstrumentHost& host) : host_(host), was_on_(host.Timer1().Enabled()) {
   host_.Timer1().Set_Enabled(false);
 }
