@@ -483,6 +483,8 @@ void Watch_Tracking_Readings(InstrumentHost& host) {
   host.Timer1().Set_Enabled(true);
 }
 
+bool Ts_Reply_Awaited(InstrumentHost& host) { return host.Timer1().Enabled() && TsWaitState != TsWaitTracking; }
+
 Reply_Watch_Hold::Reply_Watch_Hold(InstrumentHost& host) : host_(host), was_on_(host.Timer1().Enabled()) {
   host_.Timer1().Set_Enabled(false);
 }
@@ -513,14 +515,15 @@ void End_Ts_Request_On_Purpose(InstrumentHost& host) {
 }
 
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
-  if (host.Timer1().Enabled()) {
+  if (Ts_Reply_Awaited(host)) {
     host.Timer1().Set_Enabled(false);
     Stop_Ts_Measurement(host);
     Report_Timeout(host, reason, Timeout_By::Partner);
     return;
   }
   // At the instrument a request no longer awaited has ended here already:
-  // its own time-out was told (or its reply taken). The copy at the prism
+  // its own time-out was told (or its reply taken); tracking that watches
+  // its readings is no request and goes on. The copy at the prism
   // has no request of its own: the partner's time-out is its only one.
   if (at_prism) Tell_Ts_Failure(reason);
 }

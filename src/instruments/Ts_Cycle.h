@@ -110,6 +110,9 @@ void Stop_Ts_Measurement(InstrumentHost& host);
 // answering nothing that reads) tracking ends and the time-out is told.
 inline constexpr Byte TsWaitTracking = 200;
 void Watch_Tracking_Readings(InstrumentHost& host);
+// A reply is awaited: the reply watch is on for a request. Tracking's watch
+// of its readings is no request: it runs while the keys act.
+bool Ts_Reply_Awaited(InstrumentHost& host);
 // The reply watch held off while the screen books or checks a reading (a
 // registration, the backsight's distance check, a reading relayed by the
 // partner), so that no time-out or resend breaks into it. When the hold

@@ -5,6 +5,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "core/Work_Modes.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Measure_State.h"
 
 namespace brolvex {
@@ -50,8 +51,9 @@ Integer Connect_Key_Setting() { return Current_Work_Mode().Has(Mode_Trait::Stake
 
 void Function_Key_Done(Main_Screen& s, int key_code) {
   // A register key that ended without a request (a message, a link that
-  // would not open, a registration from the fields) lets the keys act again.
-  if (key_code == 118 && Register_Key_Holds() && TsRequestState == 1 && !s.Timer1().Enabled()) TsRequestState = 0;
+  // would not open, a registration from the fields) lets the keys act again,
+  // also while tracking goes on watching its readings.
+  if (key_code == 118 && Register_Key_Holds() && TsRequestState == 1 && !Ts_Reply_Awaited(s)) TsRequestState = 0;
 }
 
 }  // namespace brolvex

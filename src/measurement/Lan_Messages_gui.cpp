@@ -308,9 +308,7 @@ void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 void Lan_Peer::Carry_Out_Request(const std::function<void()>& key) {
   const std::uint64_t told = Messages_Shown();
   key();
-  // Tracking that goes on watching its readings is no request of the key's.
-  const bool under_way = TsRequestState == 1 || TsMeasurePhase != 0 ||
-                         (s_.Timer1().Enabled() && TsWaitState != TsWaitTracking);
+  const bool under_way = TsRequestState == 1 || TsMeasurePhase != 0 || Ts_Reply_Awaited(s_);
   if (Messages_Shown() != told && !under_way) Answer_Owed_Request(TsEndRefused);
 }
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }

@@ -58,6 +58,7 @@ class Lan_Instrument : public Pty_Screen_Test {
       partner.write("quit\n");
       if (!partner.waitForFinished(Hang_Fuse_Ms)) partner.kill();
     }
+    WorkFilePath.clear();
     LanEnabled = 0;
     LanMeasureSide = 0;
     LanMirrorSide = 0;
@@ -117,6 +118,25 @@ class Lan_Instrument : public Pty_Screen_Test {
   }
   void Command(const QString& line) { partner.write((line + QLatin1Char('\n')).toUtf8()); }
   QString Lines() const { return lines.join(QStringLiteral(" / ")); }
+  // The kept stake-out resumed on model 25, the stake T1 chosen, and the
+  // instrument tracking and measuring by itself, with no shot yet.
+  void Track_Stake(frmMain& s) {
+    s.Combo1()->setCurrentIndex(ModeStake - 1);
+    ASSERT_EQ(WorkMode, ModeStake);
+    peer.On("\n", {"\x06OK\r\n"});   // the instrument takes every command
+    BacksightReading = 0;
+    WorkFilePath = AppFolder + QStringLiteral("stake.kvt");
+    bool resumed = false;
+    Keizoku(s, 2, 1, resumed);
+    ASSERT_TRUE(resumed) << messages_.Texts().join("|").toStdString();
+    Type_Enter(s, "txtSuihei", "T1");
+    const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
+    ASSERT_GE(entry, 0);
+    s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
+    ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode == 2; })) << messages_.Texts().join("|").toStdString();
+    ASSERT_TRUE(KvtRecord.isEmpty());
+    messages_.boxes.clear();
+  }
 
   quint16 port = 0;
   Lan_Link* link = nullptr;
@@ -235,26 +255,38 @@ TEST_F(Lan_Instrument, AnF7RefusedWhileTheInstrumentTracksIsThePrismsAnswerAtOnc
   TsModel = 25;
   Add_Point("T1", 110, 100, 10);
   frmMain& s = Start(0, "measure-prism");
-  s.Combo1()->setCurrentIndex(ModeStake - 1);
-  ASSERT_EQ(WorkMode, ModeStake);
-  peer.On("\n", {"\x06OK\r\n"});   // the instrument takes every command
-  BacksightReading = 0;
-  WorkFilePath = AppFolder + QStringLiteral("stake.kvt");
-  bool resumed = false;
-  Keizoku(s, 2, 1, resumed);
-  ASSERT_TRUE(resumed) << messages_.Texts().join("|").toStdString();
-  Type_Enter(s, "txtSuihei", "T1");
-  const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
-  ASSERT_GE(entry, 0);
-  s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
-  ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode == 2; })) << messages_.Texts().join("|").toStdString();
-  ASSERT_TRUE(KvtRecord.isEmpty());
-  messages_.boxes.clear();
+  Track_Stake(s);
+  if (HasFatalFailure()) return;
   Command("send 14");
   ASSERT_TRUE(Wait_Line(s, "received E,7")) << Lines().toStdString() << " msgs "
                                              << messages_.Texts().join("|").toStdString();
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("測定データがありません。先に測定(F5)してください。")});
   EXPECT_EQ(TsTrackMode, 2);
+  EXPECT_TRUE(s.Timer1().Enabled());
+  WorkFilePath.clear();
+}
+
+// The prism's own request timed out there (its wait for a relay ran out
+// while the instrument here was busy) and it tells its time-out. No request
+// of this copy's waits for it: the tracking here is no request and goes on,
+// the instrument not stopped, its readings still taken and watched.
+TEST_F(Lan_Instrument, APartnersTimeOutLeavesTheTrackingAtTheInstrument) {
+  TsModel = 25;
+  Add_Point("T1", 110, 100, 10);
+  frmMain& s = Start(0, "measure-prism");
+  Track_Stake(s);
+  if (HasFatalFailure()) return;
+  peer.Clear_Received();
+  Command("send 1 4");
+  ASSERT_TRUE(Wait_Line(s, "sent 1")) << Lines().toStdString();
+  Pump_Until(s, [] { return false; }, 200);
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+  EXPECT_FALSE(peer.Received().contains("\x12")) << "the instrument was stopped";
+  EXPECT_EQ(TsTrackMode, 2);
+  EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("停止"));
+  peer.Send({"*ST2 5,0,0.0000,90.0000,10.000\r\n"});
+  EXPECT_TRUE(Pump_Until(s, [] { return KvtRecord.contains(QStringLiteral(",10.000,")); }))
+      << KvtRecord.toStdString();
   EXPECT_TRUE(s.Timer1().Enabled());
   WorkFilePath.clear();
 }

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,11 @@ class Tracking_Screen : public Pty_Screen_Test {
     Pty_Screen_Test::TearDown();
   }
   QString Told() const { return messages_.Texts().join(u'|'); }
+  // A function key pressed on the keyboard, in the field that has the focus.
+  static void Press(frmMain& s, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(s.focusWidget() ? s.focusWidget() : static_cast<QWidget*>(&s), &press);
+  }
 
  public:
   // The kept stake-out resumed on the instrument, the stake T1 chosen.
@@ -147,11 +153,15 @@ class Tracking_Screen : public Pty_Screen_Test {
     Type_Enter(s, "txtIH", "1.5");
     Type_Enter(s, "txtFH", "1.5");
   }
-  // The screen's timer ticks on the test clock, taken on from the real one,
-  // until nothing is awaited any more; the test time that took.
-  std::int64_t Let_Time_Out(frmMain& s) {
+  // The test clock takes over from the real one (or goes on where it is).
+  void Use_Test_Clock() {
     clock.Advance(Tick_Ms() - clock.Tick_Ms());
     Set_Clock_Service(&clock);
+  }
+  // The screen's timer ticks on the test clock until nothing is awaited any
+  // more; the test time that took.
+  std::int64_t Let_Time_Out(frmMain& s) {
+    Use_Test_Clock();
     const std::int64_t from = clock.Tick_Ms();
     while (s.Timer1().Enabled() && clock.Tick_Ms() - from < 60000) {
       clock.Advance(s.Timer1().Interval());
@@ -395,17 +405,27 @@ TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
   EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
 }
 
-// F7 while model 25 tracks and measures by itself, where it refuses and
-// where it books. A refusal leaves the key without the focus step, so the
-// field the user was in keeps the focus; a booking puts it on the mode's
-// first field. Either way the readings are still watched for: a silence
-// afterwards ends the tracking in words. So is a shot asked by F5 while
-// plain tracking runs, which the instrument leaves unanswered: the refused
-// F7 leaves its deadline running, and it ends in words. A copy without an observation log
-// of its own refuses to book: the stake is not marked, nothing is
-// registered; so does a copy whose log refuses the line (a link in the
-// site folder).
+// F7 while model 25 tracks, where it refuses and where it books. A refusal
+// leaves the key without the focus step, so the field the user was in keeps
+// the focus; a booking puts it on the mode's first field. Either way the
+// watch is left as the key found it: tracking that measures by itself still
+// ends in words when its readings stop, a shot asked by F5 under plain
+// tracking keeps the deadline of its send, and plain tracking with nothing
+// asked has nothing watched until the next shot, which the keyboard's F5 or
+// the instrument's own remote F5 asks. The key's hold keeps the timer out
+// while the refusal is read, however long; a reading that comes meanwhile
+// sets the deadline of the next one. A copy without an observation log of
+// its own refuses to book: the stake is not marked, nothing is registered;
+// so does a copy whose log refuses the line (a link in the site folder).
 enum class Log { Kept, None, Refused };
+// What runs as F7 is pressed: the instrument measuring by itself
+// ("追尾測距"), or plain tracking ("追尾開始") with nothing asked, with a shot
+// asked by F5 and left unanswered, or with F5's shot answered by the reading.
+enum class Before { Tracks, Plain, Plain_Asked, Plain_Answered };
+// After F7: under plain tracking the next shot asked (then left unanswered)
+// by the keyboard's F5 or the instrument's remote F5; while the instrument
+// measures by itself, its next reading booked by the keyboard's F7.
+enum class Next { None, Key_F5, Remote_F5, Key_F7 };
 struct F7_Row {
   const char* what;
   frmMain& (Tracking_Screen::*resume)();
@@ -414,7 +434,11 @@ struct F7_Row {
   const char* board_name;  // the batter board's point name typed before F7
   QString told;            // empty: booked without a word
   const char* focus;       // the field focused after the key
-  bool asked = false;      // plain tracking, a shot asked by F5 and unanswered
+  Before before = Before::Tracks;
+  bool by_key = false;     // F7 on the keyboard, else the screen's button
+  int read_ms = 0;         // how long the refusal is read, the screen's timer ticking as the box lets it
+  bool reading_meanwhile = false;  // a tracked reading 10 m away comes as the refusal opens
+  Next next = Next::None;
 };
 
 TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
@@ -431,9 +455,22 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
       {"batter board before any reading", &Tracking_Screen::Resume_Batter, Log::Kept, 0, "K1", nothing, "txtIH"},
       {"radial traverse without a log", &Tracking_Screen::Resume_Radial, Log::None, 10000, nullptr, no_log,
        "txtTen"},
-      {"stake-out with a shot asked", &Tracking_Screen::Resume_Stake, Log::Kept, 0, nullptr, nothing, "txtIH", true},
+      {"stake-out with a shot asked", &Tracking_Screen::Resume_Stake, Log::Kept, 0, nullptr, nothing, "txtIH",
+       Before::Plain_Asked},
       {"batter board with a shot asked", &Tracking_Screen::Resume_Batter, Log::Kept, 0, "K1", nothing, "txtIH",
-       true},
+       Before::Plain_Asked},
+      {"stake-out with a shot asked, the refusal read past its deadline", &Tracking_Screen::Resume_Stake,
+       Log::Kept, 0, nullptr, nothing, "txtIH", Before::Plain_Asked, false, 10000},
+      {"stake-out, a reading coming while the refusal is read", &Tracking_Screen::Resume_Stake, Log::Kept, 0,
+       nullptr, nothing, "txtIH", Before::Tracks, false, 3000, true},
+      {"stake-out refused on the keyboard", &Tracking_Screen::Resume_Stake, Log::Kept, 0, nullptr, nothing, "txtIH",
+       Before::Tracks, true, 0, false, Next::Key_F7},
+      {"stake-out under plain tracking refused on the keyboard", &Tracking_Screen::Resume_Stake, Log::Kept, 0,
+       nullptr, nothing, "txtIH", Before::Plain, true, 0, false,
+       Next::Key_F5},
+      {"stake-out under plain tracking whose log refuses the line", &Tracking_Screen::Resume_Stake, Log::Refused,
+       10000, nullptr, Refused_Site_Files_Message + QStringLiteral("stake.kvt"), "txtIH", Before::Plain_Answered, false, 0,
+       false, Next::Remote_F5},
   };
   TsModel = 25;
   for (const F7_Row& row : rows) {
@@ -449,19 +486,23 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     keep_log_ = row.log != Log::None;
     QFile::remove(site_.path() + QStringLiteral("/stake.kvt"));   // a link the row before left
     messages_.boxes.clear();
-    if (row.asked) device.On("\x11\r\n", {});   // the shot asked is never answered
+    const bool tracks = row.before == Before::Tracks;
+    if (row.before == Before::Plain_Asked) device.On("\x11\r\n", {});   // the shot asked is never answered
+    if (row.before == Before::Plain_Answered) Answer_Reading(device, Ts_Motor::Srx, row.reading_mm);
     Answer_Commands(device, Ts_Motor::Srx);
     frmMain& s = (this->*row.resume)();
     if (HasFatalFailure()) return;
     const int entry =
-        int(Ts_Mode_Entries(TsModel, false).indexOf(row.asked ? QStringLiteral("追尾開始") : QStringLiteral("追尾測距")));
+        int(Ts_Mode_Entries(TsModel, false).indexOf(tracks ? QStringLiteral("追尾測距") : QStringLiteral("追尾開始")));
     ASSERT_GE(entry, 0);
     s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
     ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
-    ASSERT_EQ(TsTrackMode, row.asked ? 1 : 2);
-    if (row.asked) {
+    ASSERT_EQ(TsTrackMode, tracks ? 2 : 1);
+    if (row.before == Before::Plain_Asked || row.before == Before::Plain_Answered) {
       Click(s, "cmdTouroku");
       ASSERT_TRUE(Pump_Until(s, [&] { return device.Received().contains("\x11\r\n"); })) << Told().toStdString();
+    }
+    if (row.before == Before::Plain_Asked) {
       ASSERT_TRUE(s.Timer1().Enabled());
       ASSERT_EQ(TsRequestState, 1);
     }
@@ -470,7 +511,7 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
       const bool radial = row.resume == &Tracking_Screen::Resume_Radial;
       const QString distance =
           QString::asprintf(",%d.%03d,", row.reading_mm / 1000, row.reading_mm % 1000);
-      device.Send({Tracked_Reading(row.reading_mm)});
+      if (tracks) device.Send({Tracked_Reading(row.reading_mm)});
       ASSERT_TRUE(Pump_Until(s, [&] {
         return radial ? std::fabs(CurPointX - 100 - row.reading_mm / 1000.0) < 1e-6 : KvtRecord.contains(distance);
       })) << KvtRecord.toStdString() << " told " << Told().toStdString();
@@ -483,8 +524,26 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     const Long stake = TargetIndex;
     const Long points = PointCount;
     const qsizetype lines = Log_Lines().size();
+    if (row.read_ms > 0) {
+      // The refusal stays up while the instrument goes on and the test
+      // clock runs; the screen's timer ticks whenever it is on.
+      messages_.while_open = [&](const QString&) {
+        messages_.while_open = nullptr;
+        Use_Test_Clock();
+        if (row.reading_meanwhile) {
+          device.Send({Tracked_Reading(10000)});
+          EXPECT_TRUE(Pump_Until(s, [] { return KvtRecord.contains(",10.000,"); })) << KvtRecord.toStdString();
+        }
+        for (int ms = 0; ms < row.read_ms; ms += 1000) {
+          clock.Advance(1000);
+          if (s.Timer1().Enabled()) Check_Ts_Timeout(s);
+        }
+      };
+    }
     s.Ctl<QLineEdit>("txtIH")->setFocus();
-    Click(s, "CmdTourokuTs");
+    if (row.by_key) Press(s, Qt::Key_F7);
+    else Click(s, "CmdTourokuTs");
+    messages_.while_open = nullptr;
     ASSERT_TRUE(s.focusWidget());
     EXPECT_EQ(s.focusWidget()->objectName().toStdString(), row.focus);
     if (!row.told.isEmpty()) {
@@ -498,13 +557,33 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
       EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
       EXPECT_EQ(Log_Lines().size(), lines + 1);
     }
-    // Then the instrument falls silent.
+    if (row.next == Next::Key_F7) {
+      // The keys act again: the next reading is booked by the keyboard's F7.
+      device.Send({Tracked_Reading(9600)});
+      ASSERT_TRUE(Pump_Until(s, [] { return KvtRecord.contains(",9.600,"); })) << Told().toStdString();
+      const qsizetype booked = Log_Lines().size();
+      Press(s, Qt::Key_F7);
+      EXPECT_EQ(Log_Lines().size(), booked + 1) << Told().toStdString();
+    } else if (row.next != Next::None) {
+      // Nothing is watched until the next shot is asked.
+      EXPECT_FALSE(s.Timer1().Enabled());
+      device.Clear_Rules();
+      device.On("\x11\r\n", {});
+      Answer_Commands(device, Ts_Motor::Srx);
+      const qsizetype asked = device.Received().count("\x11\r\n");
+      if (row.next == Next::Key_F5) Press(s, Qt::Key_F5);
+      else device.Send({"*RCA\r\n"});
+      ASSERT_TRUE(Pump_Until(s, [&] { return device.Received().count("\x11\r\n") > asked; }))
+          << "no shot asked; told " << Told().toStdString();
+    }
+    // Then the instrument falls silent: the deadline counts from the send,
+    // or from the last reading, however long the refusal was read.
     messages_.boxes.clear();
     device.Clear_Rules();
     EXPECT_TRUE(s.Timer1().Enabled());
-    EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+    EXPECT_LE(Let_Time_Out(s), std::max((TsTimeoutIndex + 4) * 1000 - row.read_ms, 0) + 1000);
     EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
-    if (!row.asked) {
+    if (tracks) {
       EXPECT_EQ(TsTrackMode, 0);
     }
     EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
