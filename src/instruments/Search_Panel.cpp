@@ -505,7 +505,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
       }
       return Keep_Reading;
     }, 0);
-    if (r == Short_Reply) return;
+    // A short SRX line is no reading: the read ends as unanswered.
     timed_out = r != Taken;
   }
   if (!timed_out) {
@@ -518,7 +518,8 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   comm.Set_RThreshold(0);
   host.LblMax().Set_Text(QStringLiteral(" "));
   host.LblMax().Set_Visible(false);
-  if (timed_out) Show_Message(QStringLiteral("通信エラーです、終了してください。"));
+  // A device that went is told as such, once, not as a time-out as well.
+  if (timed_out) Tell_Request_Failure(host, QStringLiteral("通信エラーです、終了してください。"));
 }
 
 void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
