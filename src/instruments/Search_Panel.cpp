@@ -440,11 +440,15 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   SerialPort& comm = host.Comm();
   const Jog_Family family = Current_Jog_Family();
   const bool srx = family == Jog_Family::Srx || family == Jog_Family::Srx_X;
-  bool timed_out = false;
+  bool timed_out = false, told_already = false;
   if (flag == 1) {
     host.LblMax().Set_Text(QStringLiteral("現在の角度。"));
     host.LblMax().Set_Visible(true);
     Pump_Events();
+    // An answer waiting from before (a late one) is none to this request;
+    // and what the request or a parser says of its own ends the read.
+    Drop_Waiting_Input(comm);
+    const std::uint64_t told = Messages_Shown();
     if (Is_Topcon_Model()) {
       if (Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0) == -1) {
         Wait_Ms(200);
@@ -462,8 +466,9 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     host.Timer1().Set_Enabled(false);
     comm.Set_RThreshold(0);
     CommRxBuffer.clear();
-    enum { Taken = -1, Short_Reply = 5 };
+    enum { Taken = -1, Short_Reply = 5, Told = 6 };
     const int r = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
+      if (Messages_Shown() != told) return static_cast<int>(Told);
       for (int end = Find_Ts_Terminator(CommRxBuffer); end >= 0; end = Find_Ts_Terminator(CommRxBuffer)) {
         Ts_Reading reading;
         const QByteArray before = CommRxBuffer;
@@ -494,6 +499,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
         const Integer got = reading.result;
         if (got == -1 && Show_Read_Angles(reading.horizontal_text, reading.vertical_text) == 1)
           return static_cast<int>(Taken);
+        if (Messages_Shown() != told) return static_cast<int>(Told);
         // A rejected SRX reply is kept in the buffer by its parser for the
         // screen's display; here it is done with. Any reply a parser left
         // where it was is dropped, so that the next one gets its turn.
@@ -507,6 +513,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     }, 0);
     // A short SRX line is no reading: the read ends as unanswered.
     timed_out = r != Taken;
+    told_already = r == Told;
   }
   if (!timed_out) {
     if (Control(u"Check1").Value() == 1) Switch_Guide_Light(host);
@@ -519,7 +526,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   host.LblMax().Set_Text(QStringLiteral(" "));
   host.LblMax().Set_Visible(false);
   // A device that went is told as such, once, not as a time-out as well.
-  if (timed_out) Tell_Request_Failure(host, QStringLiteral("通信エラーです、終了してください。"));
+  if (timed_out && !told_already) Tell_Request_Failure(host, QStringLiteral("通信エラーです、終了してください。"));
 }
 
 void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
