@@ -158,14 +158,13 @@ void frmTuikai::Turn_To_Target() {
   // The dialog's link and the screen's share the instrument's port: the
   // dialog's is closed for the turn and the screen's after it, so that the
   // next measurement opens the dialog's own again.
-  if (st.CommOpen || comm_.PortOpen()) Close_Station_Link();
+  if (comm_.PortOpen()) Close_Station_Link();
   if (!screen->Comm().PortOpen() && Open_Ts_Link(*screen, screen->Comm(), 0) == 0) return;
   // The instrument's switches not taken (told) leave the panel closed; the
   // clear after them is sent without a wait.
   if (motor == Ts_Motor::Tps1100) {
     if (!Send_Gsi_Commands_Taken(*screen, {13, 15})) {
       Close_Instrument_Link(*screen);
-      InstrumentOnline = 0;
       return;
     }
     Wait_Ms(TsWaitMs);

@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../observation/test_support.h"
-#include "books/Books_Install_gui.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
@@ -22,19 +20,19 @@
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/frmSerch.h"
-#include "obsfiles/Obsfiles_Install.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
-#include "setobs/Setobs_Install_gui.h"
 #include "setobs/frmTuikai.h"
 #include "support/Motor_Sim.h"
 #include "support/Peer_Catch_Up.h"
 #include "support/Pty_Peer.h"
+#include "Set_Observation_Test.h"
 
 namespace brolvex::obs_test {
 namespace {
 
-enum class Answer { Taken, Silent, Garbage, Error, Unplugged };
+// Absent: the cable is out before F8, so the port does not open.
+enum class Answer { Taken, Silent, Garbage, Error, Unplugged, Absent };
 const char* Name(Answer a) {
   switch (a) {
     case Answer::Taken: return "taken";
@@ -42,6 +40,7 @@ const char* Name(Answer a) {
     case Answer::Garbage: return "garbage";
     case Answer::Error: return "error answer";
     case Answer::Unplugged: return "unplugged";
+    case Answer::Absent: return "absent";
   }
   return "";
 }
@@ -66,16 +65,19 @@ constexpr int Turned_Models[] = {16, 17, 25, 6};
 // the guide light), the read of the angles as the absolute page opens, and
 // the turn. The TPS1100 first stops its search and tracking: a switch not
 // taken ends 振向 before the panel opens.
+// `stop` is what F8 sends before the panel opens: the switches off and the
+// clear.
 struct Turn_Words {
   Ts_Motor motor;
   std::vector<const char*> failed;
   bool panel_after_failure;
+  std::vector<QByteArray> stop = {};
 };
 const Turn_Words Told[] = {
     {Ts_Motor::Topcon_Aim, {"ターゲットデータの取得に失敗しました。", "通信エラーです、終了してください。", "旋回 エラー GPT"}, true},
     {Ts_Motor::Topcon_Tracking, {"ターゲットデータの取得に失敗しました。", "通信エラーです、終了してください。", "旋回 エラー GPT"}, true},
     {Ts_Motor::Srx, {"ガイドライトの切り替えに失敗しました。", "通信エラーです、終了してください。", "指定角回転エラー"}, true},
-    {Ts_Motor::Tps1100, {"通信エラーです。"}, false},
+    {Ts_Motor::Tps1100, {"通信エラーです。"}, false, {"SET/178/0", "SET/179/0", "c"}},
 };
 const Turn_Words& Words_Of(Ts_Motor m) {
   for (const Turn_Words& w : Told)
@@ -84,24 +86,14 @@ const Turn_Words& Words_Of(Ts_Motor m) {
   return Told[0];
 }
 
-class Tuikai_Turn : public Screen_Test {
+class Tuikai_Turn : public Set_Observation_Test {
  protected:
   void SetUp() override {
-    Screen_Test::SetUp();
-    Uninstall_All_Services();
-    Install_Obsfiles_Services();
-    Install_Books_Services();
-    Install_Setobs_Services();
-    GenbaFolder = AppFolder + "site/";
-    QDir().mkpath(GenbaFolder);
-    QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/T_KS.txt"));
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    Write("txt/T_KS.txt", table.readAll());
+    Set_Observation_Test::SetUp();
     TsCommPort = 9;
     TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
     TsWaitMs = 0, TsChecksumOn = 0, TsTimeoutIndex = 0, TurnWaitSeconds = 0;
     TuikaiMeasureButton = 0, TuikaiAutoCircle = 0, TuikaiMemoInput = 0, TuikaiNoBsDistance = 0;
-    TsName = "SET", InstrumentNumber = "77", ObsObserver = "OBS";
     Set_Clock_Service(&clock_);
   }
   void TearDown() override {
@@ -112,9 +104,7 @@ class Tuikai_Turn : public Screen_Test {
     InstrumentOnline = 0;
     TsModel = 0, LeicaIsTps1100 = 0, LeicaMotorOption = 0;
     CommRxBuffer.clear();
-    Uninstall_All_Services();
-    GenbaFolder.clear();
-    Screen_Test::TearDown();
+    Set_Observation_Test::TearDown();
   }
   // The instrument of one cell on its own terminal: it answers as it
   // should until `failing_` is set, then every command as `a` says.
@@ -170,7 +160,11 @@ class Tuikai_Turn : public Screen_Test {
     const size_t sent = sim_->commands.size();
     widget::Set_Text(f.findChild<QWidget*>("txtTen"), "T1");
     f.cmdKansokuTS_Click();
-    if (f.Comm().PortOpen()) (*catch_up_)(f.Comm(), [&] { return sim_->Poll(); });
+    // The reading is let in, so that what the instrument is sent next is F8's.
+    for (int i = 0; i < 50 && f.Comm().PortOpen() && f.State().ReplyWaiting == 1; ++i) {
+      (*catch_up_)(f.Comm(), [&] { return sim_->Poll(); });
+      QCoreApplication::processEvents();
+    }
     return f.Comm().PortOpen() && sim_->commands.size() > sent;
   }
   // On the panel: to the absolute page (the page of the angles) where it
@@ -209,13 +203,15 @@ TEST_F(Tuikai_Turn, F8TurnsOrSaysWhyOnEveryMotorProtocol) {
   frmMain& s = Open(ModeFieldBook);
   for (const int code : Turned_Models) {
     const Ts_Model_Row* row = &Ts_Model_Of(code);
-    for (const Answer a : {Answer::Taken, Answer::Silent, Answer::Garbage, Answer::Error, Answer::Unplugged}) {
+    for (const Answer a :
+         {Answer::Taken, Answer::Silent, Answer::Garbage, Answer::Error, Answer::Unplugged, Answer::Absent}) {
       SCOPED_TRACE("model " + std::to_string(row->code) + ", " + Name(a));
       Plug_In(*row, a);
       panel_shown_ = panel_left_open_ = false;
       bool dialog_ran = false;
       bool before = false, after = false;
       QStringList said;
+      std::vector<QByteArray> first_sent;
       std::int64_t took = 0;
       Set_Modal_Driver([&](Form_Dialog& form) {
         if (auto* panel = dynamic_cast<frmSerch*>(&form)) return Turn_On_Panel(*panel);
@@ -226,11 +222,14 @@ TEST_F(Tuikai_Turn, F8TurnsOrSaysWhyOnEveryMotorProtocol) {
         before = Measure(f);
         messages_.boxes.clear();
         failing_ = true;
+        if (a == Answer::Absent) SerialPort::Set_Device_Path(9, peer_->Slave_Path() + "-gone");
+        const size_t sent_before = sim_->commands.size();
         const std::int64_t started = clock_.Tick_Ms();
         QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         QCoreApplication::sendEvent(&f, &f8);
         took = clock_.Tick_Ms() - started;
         said = messages_.Texts();
+        first_sent = {sim_->commands.begin() + std::ptrdiff_t(sent_before), sim_->commands.end()};
         if (a == Answer::Taken) after = Measure(f);
         f.CmdCancel5_Click();
         clock_.on_idle = nullptr;
@@ -247,7 +246,15 @@ TEST_F(Tuikai_Turn, F8TurnsOrSaysWhyOnEveryMotorProtocol) {
         EXPECT_TRUE(said.isEmpty()) << shown;
         EXPECT_TRUE(panel_shown_);
         EXPECT_EQ(sim_->h, 250.0);
+        ASSERT_GE(first_sent.size(), w.stop.size());
+        EXPECT_EQ(std::vector<QByteArray>(first_sent.begin(), first_sent.begin() + std::ptrdiff_t(w.stop.size())), w.stop);
         EXPECT_TRUE(after) << "the dialog's link did not open again: " << messages_.Texts().join(u'|').toStdString();
+      } else if (a == Answer::Absent) {
+        // The port's own words, once.
+        EXPECT_EQ(said.size(), 1) << shown;
+        EXPECT_TRUE(shown.starts_with("Open Comm: ")) << shown;
+        EXPECT_FALSE(panel_shown_);
+        EXPECT_TRUE(first_sent.empty());
       } else if (a == Answer::Unplugged) {
         EXPECT_EQ(shown, TsPortLostText.toStdString());
         EXPECT_EQ(panel_shown_, w.panel_after_failure);
