@@ -440,7 +440,9 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   SerialPort& comm = host.Comm();
   const Jog_Family family = Current_Jog_Family();
   const bool srx = family == Jog_Family::Srx || family == Jog_Family::Srx_X;
-  bool timed_out = false, told_already = false;
+  // How the read of the angles ended: Taken also without a read.
+  enum { Taken = -1, Short_Reply = 5, Told = 6 };
+  int read_end = Taken;
   if (flag == 1) {
     host.LblMax().Set_Text(QStringLiteral("現在の角度。"));
     host.LblMax().Set_Visible(true);
@@ -448,7 +450,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     // An answer waiting from before (a late one) is none to this request;
     // and what the request or a parser says of its own ends the read.
     Drop_Waiting_Input(comm);
-    const std::uint64_t told = Messages_Shown();
+    const std::uint64_t shown_before = Messages_Shown();
     if (Is_Topcon_Model()) {
       if (Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0) == -1) {
         Wait_Ms(200);
@@ -466,9 +468,8 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     host.Timer1().Set_Enabled(false);
     comm.Set_RThreshold(0);
     CommRxBuffer.clear();
-    enum { Taken = -1, Short_Reply = 5, Told = 6 };
-    const int r = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
-      if (Messages_Shown() != told) return static_cast<int>(Told);
+    read_end = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
+      if (Messages_Shown() != shown_before) return static_cast<int>(Told);
       for (int end = Find_Ts_Terminator(CommRxBuffer); end >= 0; end = Find_Ts_Terminator(CommRxBuffer)) {
         Ts_Reading reading;
         const QByteArray before = CommRxBuffer;
@@ -499,7 +500,6 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
         const Integer got = reading.result;
         if (got == -1 && Show_Read_Angles(reading.horizontal_text, reading.vertical_text) == 1)
           return static_cast<int>(Taken);
-        if (Messages_Shown() != told) return static_cast<int>(Told);
         // A rejected SRX reply is kept in the buffer by its parser for the
         // screen's display; here it is done with. Any reply a parser left
         // where it was is dropped, so that the next one gets its turn.
@@ -511,10 +511,9 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
       }
       return Keep_Reading;
     }, 0);
-    // A short SRX line is no reading: the read ends as unanswered.
-    timed_out = r != Taken;
-    told_already = r == Told;
   }
+  // A short SRX line is no reading: the read ends as unanswered.
+  const bool timed_out = read_end != Taken;
   if (!timed_out) {
     if (Control(u"Check1").Value() == 1) Switch_Guide_Light(host);
     if (srx) Apply_Srx_Guide_Light(host);
@@ -526,7 +525,7 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   host.LblMax().Set_Text(QStringLiteral(" "));
   host.LblMax().Set_Visible(false);
   // A device that went is told as such, once, not as a time-out as well.
-  if (timed_out && !told_already) Tell_Request_Failure(host, QStringLiteral("通信エラーです、終了してください。"));
+  if (timed_out && read_end != Told) Tell_Request_Failure(host, QStringLiteral("通信エラーです、終了してください。"));
 }
 
 void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {
