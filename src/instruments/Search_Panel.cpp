@@ -440,11 +440,17 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   SerialPort& comm = host.Comm();
   const Jog_Family family = Current_Jog_Family();
   const bool srx = family == Jog_Family::Srx || family == Jog_Family::Srx_X;
-  bool timed_out = false;
+  // How the read of the angles ended: Taken also without a read.
+  enum { Taken = -1, Short_Reply = 5, Told = 6 };
+  int read_end = Taken;
   if (flag == 1) {
     host.LblMax().Set_Text(QStringLiteral("現在の角度。"));
     host.LblMax().Set_Visible(true);
     Pump_Events();
+    // An answer waiting from before (a late one) is none to this request;
+    // and what the request or a parser says of its own ends the read.
+    Drop_Waiting_Input(comm);
+    const std::uint64_t shown_before = Messages_Shown();
     if (Is_Topcon_Model()) {
       if (Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0) == -1) {
         Wait_Ms(200);
@@ -462,8 +468,8 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
     host.Timer1().Set_Enabled(false);
     comm.Set_RThreshold(0);
     CommRxBuffer.clear();
-    enum { Taken = -1, Short_Reply = 5 };
-    const int r = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
+    read_end = Read_Port_Until(comm, CommRxBuffer, Tick_Ms(), 5000, [&](const QByteArray&) {
+      if (Messages_Shown() != shown_before) return static_cast<int>(Told);
       for (int end = Find_Ts_Terminator(CommRxBuffer); end >= 0; end = Find_Ts_Terminator(CommRxBuffer)) {
         Ts_Reading reading;
         const QByteArray before = CommRxBuffer;
@@ -505,9 +511,9 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
       }
       return Keep_Reading;
     }, 0);
-    if (r == Short_Reply) return;
-    timed_out = r != Taken;
   }
+  // A short SRX line is no reading: the read ends as unanswered.
+  const bool timed_out = read_end != Taken;
   if (!timed_out) {
     if (Control(u"Check1").Value() == 1) Switch_Guide_Light(host);
     if (srx) Apply_Srx_Guide_Light(host);
@@ -518,7 +524,8 @@ void Panel_Search::Init_Panel_Instrument(InstrumentHost& host, Byte flag) {
   comm.Set_RThreshold(0);
   host.LblMax().Set_Text(QStringLiteral(" "));
   host.LblMax().Set_Visible(false);
-  if (timed_out) Show_Message(QStringLiteral("通信エラーです、終了してください。"));
+  // A device that went is told as such, once, not as a time-out as well.
+  if (timed_out && read_end != Told) Tell_Request_Failure(host, QStringLiteral("通信エラーです、終了してください。"));
 }
 
 void Panel_Search::Turn_To_Panel_Angles(InstrumentHost& host, int axis) {

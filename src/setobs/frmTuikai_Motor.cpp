@@ -155,12 +155,16 @@ void frmTuikai::Turn_To_Target() {
   }
   Main_Screen* screen = Current_Main_Screen();
   if (!screen) return;
+  // The dialog's link and the screen's share the instrument's port: the
+  // dialog's is closed for the turn and the screen's after it, so that the
+  // next measurement opens the dialog's own again.
+  if (comm_.PortOpen()) Close_Station_Link();
   if (!screen->Comm().PortOpen() && Open_Ts_Link(*screen, screen->Comm(), 0) == 0) return;
   // The instrument's switches not taken (told) leave the panel closed; the
   // clear after them is sent without a wait.
   if (motor == Ts_Motor::Tps1100) {
     if (!Send_Gsi_Commands_Taken(*screen, {13, 15})) {
-      InstrumentOnline = 0;
+      Close_Instrument_Link(*screen);
       return;
     }
     Wait_Ms(TsWaitMs);
@@ -169,6 +173,7 @@ void frmTuikai::Turn_To_Target() {
   PlayBeep(1);
   Show_frmSerch(*screen);
   Set_Tps1100_Mode(*screen, screen->Comm(), 0);
+  Close_Instrument_Link(*screen);
   InstrumentOnline = 0;
 }
 

@@ -1,6 +1,6 @@
 // The requests of the turn and search panel on every motorised model of
-// the model table: the turn to the panel's angles, the search and lock, and
-// the start of tracking (from the panel and from the measurement-mode
+// the model table: the turn to the panel's angles, the read of the
+// instrument's angles, the search and lock, and the start of tracking (from the panel and from the measurement-mode
 // list), against an instrument that is silent, answers garbage, answers
 // with an error, is unplugged in the middle, or answers only once the
 // request has ended. In every
@@ -30,7 +30,8 @@ namespace {
 enum class Fault { Silent, Garbage, Error, Gone, Late, Stopped };
 // Track: the panel's tracking box; List_Track: a tracking entry of the
 // measurement-mode list.
-enum class Kind { Turn, Search, Track, List_Track };
+// Read: the panel's read of the instrument's angles (its absolute page).
+enum class Kind { Turn, Search, Track, List_Track, Read };
 
 const char* Name(Fault f) {
   switch (f) {
@@ -49,6 +50,7 @@ const char* Name(Kind k) {
     case Kind::Search: return "search";
     case Kind::Track: return "tracking start";
     case Kind::List_Track: return "tracking entry";
+    case Kind::Read: return "angle read";
   }
   return "";
 }
@@ -116,6 +118,13 @@ const Words Told[] = {
     {Ts_Motor::Srx, Kind::Track, "自動視準設定 エラー SRX"},
     {Ts_Motor::Topcon_Tracking, Kind::List_Track, "追尾開始 エラー GPT"},
     {Ts_Motor::Srx, Kind::List_Track, "自動視準設定 エラー SRX"},
+    {Ts_Motor::Topcon_Aim, Kind::Read, "通信エラーです、終了してください。"},
+    {Ts_Motor::Topcon_Tracking, Kind::Read, "通信エラーです、終了してください。"},
+    {Ts_Motor::Srx, Kind::Read, "通信エラーです、終了してください。"},
+    // A refused GeoCOM reading is told by its parser, and so is the stop
+    // the parser sends after it.
+    {Ts_Motor::Tps1200, Kind::Read, "通信エラーです、終了してください。", "TPS1200", 2},
+    {Ts_Motor::Tps1100, Kind::Read, "通信エラーです、終了してください。"},
 };
 const Words* Words_Of(Ts_Motor m, Kind k) {
   for (const Words& w : Told)
@@ -191,12 +200,13 @@ struct Motor_Request_Failures : Link_Fixture {
         else panel.Apply_Topcon_Tracking(host, 1);
         break;
       case Kind::List_Track: Apply_Ts_Mode_Selection(host, r.entry); break;
+      case Kind::Read: panel.Init_Panel_Instrument(host, 1); break;
     }
   }
   // The requests of a motor model: the panel's, and each tracking entry of
   // its measurement-mode list.
   static std::vector<Request> Requests_Of(const Ts_Model_Row& row) {
-    std::vector<Request> all{{Kind::Turn}, {Kind::Search}};
+    std::vector<Request> all{{Kind::Turn}, {Kind::Search}, {Kind::Read}};
     if (Tracks_On_The_Panel(row.motor)) all.push_back({Kind::Track});
     for (const int entry : Tracking_Entries(row.code)) all.push_back({Kind::List_Track, entry});
     return all;

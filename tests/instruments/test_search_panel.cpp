@@ -450,7 +450,9 @@ TEST_F(Panel_Link, TopconPrismConstantReadFollowsOneModeFrame) {
   }
 }
 
-TEST_F(Panel_Link, SrxInitShortReplyEndsAndOpeningSendsTheGuideLight) {
+// A short SRX line is no reading: the read ends at once, told, its notice
+// gone, without the guide-light step.
+TEST_F(Panel_Link, SrxInitShortReplyEndsInWordsAndOpeningSendsTheGuideLight) {
   Counting_Form c;
   panel.form = &c;
   TsModel = 25;
@@ -460,7 +462,8 @@ TEST_F(Panel_Link, SrxInitShortReplyEndsAndOpeningSendsTheGuideLight) {
   panel.Init_Panel_Instrument(host, 1);
   EXPECT_TRUE(CommRxBuffer.isEmpty());
   EXPECT_EQ(Sent(), QByteArray("\0\r\n", 3));  // no guide-light step
-  EXPECT_TRUE(msgs.Texts().isEmpty());
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信エラーです、終了してください。")});
+  EXPECT_FALSE(host.lbl_max.visible);
   // The opening (no reading): "PG" selected sends codes 31 and 23.
   panel.Init_Panel_Instrument(host, 0);
   EXPECT_EQ(Sent(), QByteArray("*/PF 1,2\r\n*GLON\r\n"));

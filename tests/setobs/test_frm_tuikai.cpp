@@ -40,35 +40,23 @@
 #include "instruments/Ts_Models.h"
 #include "core/State.h"
 #include "support/Hang_Fuse.h"
+#include "Set_Observation_Test.h"
 
 namespace brolvex::obs_test {
 namespace {
 
-class Tuikai_Dialog : public Screen_Test {
+class Tuikai_Dialog : public Set_Observation_Test {
  protected:
   void SetUp() override {
-    Screen_Test::SetUp();
-    Uninstall_All_Services();
-    Install_Obsfiles_Services();
-    Install_Books_Services();
-    Install_Setobs_Services();
-    GenbaFolder = AppFolder + "site/";
-    QDir().mkpath(GenbaFolder);
-    QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/T_KS.txt"));
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    Write("txt/T_KS.txt", table.readAll());
+    Set_Observation_Test::SetUp();
     TsModel = 23;  // no link: every reading is typed
     TuikaiAutoCircle = 0, TuikaiMeasureButton = 1, TuikaiMemoInput = 0;
-    TsName = "SET", InstrumentNumber = "77", ObsObserver = "OBS";
-    ObsTemperature = "15", ObsPressure = "1013", ObsPpm = "0";
   }
   void TearDown() override {
     Set_Modal_Driver(nullptr);
-    Uninstall_All_Services();
-    GenbaFolder.clear();
     TsModel = 0;
     ObsFileExt.clear();
-    Screen_Test::TearDown();
+    Set_Observation_Test::TearDown();
   }
   static void Type(frmTuikai& f, const char* name, const QString& text) {
     widget::Set_Text(f.findChild<QWidget*>(QLatin1String(name)), text);

@@ -33,6 +33,7 @@
 #include "support/Motor_Sim.h"
 #include "support/Peer_Catch_Up.h"
 #include "support/Pty_Peer.h"
+#include "Set_Observation_Test.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -59,28 +60,17 @@ const char* Pms_Answer_Name(Pms_Answer a) {
 const QByteArray Topcon_Ack("\x06" "006\x03\r\n");
 const QString Remeasure_Question = QStringLiteral("測定エラーです、再測しますか。");
 
-class Motor_Runs : public Screen_Test {
+class Motor_Runs : public Set_Observation_Test {
  protected:
   void SetUp() override {
-    Screen_Test::SetUp();
+    Set_Observation_Test::SetUp();
     if (!peer_.Is_Open()) GTEST_SKIP() << peer_.Error().toStdString();
-    Uninstall_All_Services();
-    Install_Obsfiles_Services();
-    Install_Books_Services();
-    Install_Setobs_Services();
-    GenbaFolder = AppFolder + "site/";
-    QDir().mkpath(GenbaFolder);
-    QFile table(QStringLiteral(BROLVEX_FIXTURES "/../../resources/txt/T_KS.txt"));
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    Write("txt/T_KS.txt", table.readAll());
     SerialPort::Set_Device_Path(9, peer_.Slave_Path());
     TsCommPort = 9;
     TsBaudRate = "9600", TsParity = "N", TsDataBits = "8", TsStopBits = "1";
     TsWaitMs = 0, TsChecksumOn = 0, TsTimeoutIndex = 0, TurnWaitSeconds = 0;
     LeicaIsTps1100 = 1;
     TuikaiMeasureButton = 0, TuikaiAutoCircle = 1, TuikaiMemoInput = 0, TuikaiNoBsDistance = 0;
-    TsName = "SET", InstrumentNumber = "77", ObsObserver = "OBS";
-    ObsTemperature = "15", ObsPressure = "1013", ObsPpm = "0";
     WorkMode = ModeTuikai;
     messages_.default_answer = AnsYes;  // go on after set 1
   }
@@ -95,9 +85,7 @@ class Motor_Runs : public Screen_Test {
     TsModel = 0, LeicaIsTps1100 = 0;
     PrismConstantMm = 0;
     CommRxBuffer.clear();
-    Uninstall_All_Services();
-    GenbaFolder.clear();
-    Screen_Test::TearDown();
+    Set_Observation_Test::TearDown();
   }
   static int Model(Family family) { return family == Family::Srx ? 25 : family == Family::Leica ? 6 : 16; }
   // The dialog on the observation page of a 全自動対回 station of ２級基準点

@@ -159,6 +159,9 @@ class Motor_Sim {
         if (c.startsWith("J+")) Set_Circle(c.mid(2, 7).toDouble() / 10000);
         if (c.startsWith("Z34")) distance_mode_ = true;
         if (c.startsWith("Z10")) distance_mode_ = false;
+        // The prism constant, in tenths of a millimetre with its sign ("PMS-300").
+        if (c.startsWith("PMS") && c.size() == 7) prism_constant_ = c.mid(3);
+        if (c == "PMR") return {ok, Topcon_Frame("PMR" + prism_constant_)};
         if (c.startsWith("TOV") || c.startsWith("TCA") || c.startsWith("TLA") || c == "TMS")
           return {ok, Topcon_Frame("TMS0000")};
         if (c == "C") {
@@ -179,6 +182,7 @@ class Motor_Sim {
   QByteArray pending_;
   qsizetype seen_ = 0;
   bool distance_mode_ = false;
+  QByteArray prism_constant_ = "+000";
   Error error_;
 };
 
