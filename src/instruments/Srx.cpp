@@ -451,7 +451,9 @@ std::optional<Double> Read_Srx_Vertical(InstrumentHost& host) {
       },
       2);
   if (short_reply) {
+    // A line too short to be a reading gives no angle, as a silence gives none.
     CommRxBuffer.clear();
+    Show_Message(QStringLiteral("通信エラーです。"));
     return std::nullopt;
   }
   host.Timer1().Set_Enabled(false);

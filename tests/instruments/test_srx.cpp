@@ -197,14 +197,32 @@ TEST_F(Srx_Turn, PickedPointKeepsTheElevation) {
   EXPECT_EQ(Sounds_Played().size(), 2);
 }
 
+// An elevation read that gives no angle (a silence, a line too short to be
+// a reading) turns nothing and says so.
 TEST_F(Srx_Turn, FailedElevationReadDoesNotTurn) {
-  peer.On("*/PA", {"\x06"});
-  const auto start = Tick_Ms();
-  Turn_Srx_To_Point(host, 0, 0, 20, NoHeight, 0);
-  EXPECT_GE(Tick_Ms() - start, 5000);
-  const QByteArray sent = Sent();
-  EXPECT_FALSE(sent.contains("*DHA")) << sent.toStdString();
-  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信エラーです。")});
+  const struct {
+    const char* what;
+    std::vector<QByteArray> reply;
+    int min_ms, max_ms;   // on the test clock
+  } cases[] = {
+      {"silent", {}, 5000, 60000},
+      {"a short line", {"0012345 09\r\n"}, 0, 4999},
+  };
+  Idle_Catches_Up();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.Clear_Rules();
+    msgs.boxes.clear();
+    peer.On("*/PA", {"\x06"});
+    if (!c.reply.empty()) peer.On(QByteArray("\0\r\n", 3), c.reply);
+    const auto start = Tick_Ms();
+    Turn_Srx_To_Point(host, 0, 0, 20, NoHeight, 0);
+    EXPECT_GE(Tick_Ms() - start, c.min_ms);
+    EXPECT_LE(Tick_Ms() - start, c.max_ms);
+    const QByteArray sent = Sent();
+    EXPECT_FALSE(sent.contains("*DHA")) << sent.toStdString();
+    EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信エラーです。")});
+  }
 }
 
 TEST_F(Srx_Turn, StakeTargetWithZenithAndUnfinishedTurn) {
