@@ -53,6 +53,16 @@ class Level_Panel_Failures : public Screen_Test {
       QCoreApplication::processEvents();
     }
   }
+  // Runs events until the key acts again, that is until the reading the
+  // level sent has come through the terminal and been taken: on a loaded
+  // machine the terminal may hand the bytes over late.
+  bool Until_Enabled(const QPushButton& key) {
+    for (int i = 0; i < 500 && !key.isEnabled(); ++i) {
+      if (screen->Comm().PortOpen()) screen->Comm().Wait_For_Input(20);
+      QCoreApplication::processEvents();
+    }
+    return key.isEnabled();
+  }
 };
 
 TEST_F(Level_Panel_Failures, EveryLevelModelEndsItsReadingInWords) {
@@ -157,7 +167,7 @@ TEST_F(Level_Panel_Failures, ARequestThatCannotGoOutIsToldAtOnce) {
     bs->click();
     ASSERT_TRUE(level.Wait_For_Received(row.request, 10000)) << messages_.Texts().join(u'|').toStdString();
     ASSERT_TRUE(level.Wait_Idle());
-    for (int i = 0; i < 200 && !bs->isEnabled(); ++i) Let_Events_Run();
+    Until_Enabled(*bs);
     EXPECT_FALSE(screen->Ctl<QLineEdit>("txtLvBs")->text().isEmpty()) << "no reading after the new start";
     EXPECT_TRUE(messages_.boxes.empty()) << messages_.Texts().join(u'|').toStdString();
     if (screen->Comm().PortOpen()) screen->Comm().Set_PortOpen(false);
@@ -186,8 +196,7 @@ TEST_F(Level_Panel_Failures, ALevelUnpluggedSinceItsLastReadingIsToldAtTheKey) {
     key->click();
     ASSERT_TRUE(level.Wait_For_Received(request, 10000)) << messages_.Texts().join(u'|').toStdString();
     ASSERT_TRUE(level.Wait_Idle());
-    for (int i = 0; i < 200 && !key->isEnabled(); ++i) Let_Events_Run();
-    ASSERT_TRUE(key->isEnabled()) << "no reading";
+    ASSERT_TRUE(Until_Enabled(*key)) << "no reading";
     ASSERT_EQ(InstrumentOnline, 1);
     level.Unplug();
     messages_.boxes.clear();
@@ -242,7 +251,7 @@ TEST_F(Level_Panel_Failures, AFailedReadingEmptiesOnlyWhatDependsOnIt) {
         screen->Ctl<QPushButton>(key)->click();
         ASSERT_TRUE(level.Wait_For_Received(request, 10000)) << messages_.Texts().join(u'|').toStdString();
         ASSERT_TRUE(level.Wait_Idle());
-        for (int i = 0; i < 200 && screen->Ctl<QPushButton>(key)->isEnabled() == false; ++i) Let_Events_Run();
+        Until_Enabled(*screen->Ctl<QPushButton>(key));
         level.Clear_Received();
       }
       ASSERT_FALSE(box("TxtLVFs")->text().isEmpty()) << "the foresight was not read";
@@ -310,7 +319,7 @@ TEST_F(Level_Panel_Failures, AStartLeftUnansweredEmptiesTheFiguresOfTheReadingAs
         screen->Ctl<QPushButton>(key)->click();
         ASSERT_TRUE(level.Wait_For_Received(row.request, 10000)) << messages_.Texts().join(u'|').toStdString();
         ASSERT_TRUE(level.Wait_Idle());
-        for (int i = 0; i < 200 && !screen->Ctl<QPushButton>(key)->isEnabled(); ++i) Let_Events_Run();
+        Until_Enabled(*screen->Ctl<QPushButton>(key));
         level.Clear_Received();
       }
       ASSERT_FALSE(box(a.box)->text().isEmpty()) << "the reading was not shown";

@@ -78,6 +78,10 @@ void Pty_Peer::Unplug() {
       close(*fd);
       *fd = -1;
     }
+  // The device's name goes with it, as a pulled adapter's node does: the
+  // freed terminal's number is soon another program's terminal, which an
+  // opener following the old name would open as this device.
+  if (!link_dir_.isEmpty()) unlink((link_dir_ + "/tty").constData());
 }
 
 bool Pty_Peer::Make_Link(const char* terminal) {

@@ -65,8 +65,8 @@ class Pty_Peer {
   void Set_Gap_Ms(int ms) { gap_ms_ = ms; }
 
   // Pulls the cable: the device stops and the terminal's far side is closed,
-  // so the program's side hangs up (reads end, polls report POLLHUP). What
-  // was received stays readable.
+  // so the program's side hangs up (reads end, polls report POLLHUP), and
+  // the name Slave_Path() gave is gone. What was received stays readable.
   void Unplug();
 
   // Writes bytes on the program's side of the terminal, as if the program
