@@ -183,6 +183,16 @@ struct Motor_Request_Failures : Link_Fixture {
       clock.Advance(100);
     };
   }
+  // The test clock runs on while the program waits for an instrument that
+  // answers: each wait first gives the answer real time to come through the
+  // terminal (a loaded machine hands it over late), so the program's
+  // deadline is never spent before the instrument could answer.
+  void Run_Clock_Answered() {
+    clock.on_idle = [this] {
+      if (host.comm.PortOpen()) host.comm.Wait_For_Input(20);
+      clock.Advance(20);
+    };
+  }
   // Ends a cell: the port closed and the link as at the start.
   void Close_Instrument() {
     clock.on_idle = nullptr;
@@ -323,7 +333,7 @@ TEST_F(Motor_Request_Failures, TrackingReadingsThatStopEndTrackingInWords) {
         host.suihei.Set_Text(QStringLiteral("P1"));
         Open_Link();
         device.On("\n", {Good_Answer(row.motor)});
-        clock.on_idle = [&] { clock.Advance(100); };
+        Run_Clock_Answered();
         Apply_Ts_Mode_Selection(host, entry);
         // Tracking that measures on its own; plain tracking (its readings
         // asked per shot) is on once answered, and no member.
@@ -507,7 +517,7 @@ TEST_F(Motor_Request_Failures, ALightOrPointerSwitchNotTakenIsToldAndItsBoxGoesB
             device.On("\n", {Good_Answer(row.motor)});
             form.controls.Get(QString::fromLatin1(sw.box)).Set_Value(box ? value : (value == 1 ? 0 : 2));
             msgs.boxes.clear();
-            clock.on_idle = [&] { clock.Advance(100); };
+            Run_Clock_Answered();
             sw.apply(panel, host);
             clock.on_idle = nullptr;
             if (sw.at_loading) {
@@ -599,7 +609,7 @@ TEST_F(Motor_Request_Failures, AGsiSetUpOrStopNotTakenIsToldOnceAndEndsThere) {
           device.Clear_Rules();
           device.On("\n", {"?\r\n"});
           msgs.boxes.clear();
-          clock.on_idle = [&] { clock.Advance(100); };
+          Run_Clock_Answered();
           EXPECT_TRUE(c.run(panel, host));
           clock.on_idle = nullptr;
           EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
