@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "Fuzz_Support.h"
 #include "cadio/dxf/DxfBackground.h"
@@ -51,6 +52,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     for (std::size_t i = 0; i < a.elements.size(); ++i) {
       const Dxf_Element &x = a.elements[i], &y = b.elements[i];
+      if (std::memcmp(&x.x1, &y.x1, sizeof(Double) * 4) != 0 || x.colour != y.colour || x.line_type != y.line_type ||
+          x.source != y.source || x.in_block != y.in_block)
+        std::abort();
+    }
+  }
+
+  // The drawing's LINEs taken in runs, the other elements one by one, are
+  // the elements of the reading without runs, in the same order.
+  {
+    Dxf_Read_Options o;
+    o.carry_colour = size % 2 == 0;
+    o.direct_lines = size % 5 != 0;
+    const Dxf_Read_Result a = Read_Dxf_Entities(bytes, o);
+    std::vector<Dxf_Element> both;
+    const Dxf_Read_Result b = Read_Dxf_Entities(
+        bytes, o, [&](const Dxf_Element& e) { both.push_back(e); },
+        [&](const Dxf_Line* l, std::size_t count) {
+          for (std::size_t i = 0; i < count; ++i) {
+            Dxf_Element e;
+            e.x1 = l[i].x1;
+            e.y1 = l[i].y1;
+            e.x2 = l[i].x2;
+            e.y2 = l[i].y2;
+            e.colour = l[i].colour;
+            e.line_type = l[i].line_type;
+            both.push_back(e);
+          }
+        });
+    if (a.cut != b.cut || a.given != b.given || a.elements.size() != both.size()) std::abort();
+    for (std::size_t i = 0; i < both.size(); ++i) {
+      const Dxf_Element &x = a.elements[i], &y = both[i];
       if (std::memcmp(&x.x1, &y.x1, sizeof(Double) * 4) != 0 || x.colour != y.colour || x.line_type != y.line_type ||
           x.source != y.source || x.in_block != y.in_block)
         std::abort();

@@ -245,6 +245,47 @@ TEST_F(DxfImport, EachBackgroundListEndsTwoPastItsCount) {
   }
 }
 
+// Near the background's limit each segment and point takes what room is
+// left and what finds none is lost and counted: a segment that continues a
+// record needs one vertex, any other two, and a segment after a lost one
+// opens a record of its own. LINEs, circles' chords and points alike, on a
+// background whose counts already stand a few vertices short of the limit.
+TEST_F(DxfImport, AtTheBackgroundsLimitWhatFindsNoRoomIsLost) {
+  const struct {
+    const char* what;
+    Long room;   // vertices left before the limit
+    QStringList entities;
+    Long lines, vertices, points, lost;   // what the import added, and lost
+  } cases[] = {
+      {"a LINE continued, one more lost", 3, Line(0, 0, 1, 0) + Line(1, 0, 2, 0) + Line(5, 5, 6, 6), 1, 3, 0, 1},
+      {"the LINE after a lost one opens its own record", 2,
+       Line(0, 0, 1, 0) + Line(5, 5, 6, 6) + Line(6, 6, 7, 7), 1, 2, 0, 2},
+      {"two records and a continuation, the last lost", 5,
+       Line(0, 0, 1, 0) + Line(5, 5, 6, 6) + Line(6, 6, 7, 7) + Line(9, 9, 8, 8), 2, 5, 0, 1},
+      {"a circle's twelve chords, two taken", 3, Circle(0, 0, 1), 1, 3, 0, 10},
+      {"no room for a LINE, room for a point", 1, Line(0, 0, 1, 0) + Point(3, 3), 0, 0, 1, 1},
+      {"points first take the room a LINE needed", 2, Point(1, 1) + Point(2, 2) + Line(0, 0, 1, 0), 0, 0, 2, 1},
+      {"no room at all", 0, Line(0, 0, 1, 0) + Point(1, 1) + Circle(5, 5, 1), 0, 0, 0, 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear_Dxf_Background();
+    const Long start = MaxDxfBackgroundVertices - c.room;
+    Set_Dxf_Counts(0, start, 0);
+    const Dxf_Import_Result r = Import(c.entities);
+    EXPECT_EQ(DxfLineCount, c.lines);
+    EXPECT_EQ(DxfVertexCount - start, c.vertices);
+    EXPECT_EQ(DxfPointCount, c.points);
+    EXPECT_EQ(r.lost, c.lost);
+    EXPECT_EQ(DxfLines.size(), std::size_t(DxfLineCount) + 2);
+    EXPECT_EQ(DxfVertices.size(), std::size_t(DxfVertexCount) + 2);
+    if (c.lines > 0) {
+      EXPECT_EQ(DxfLines[1].FirstVertex, start + 1);
+      EXPECT_EQ(DxfLines[c.lines].LastVertex, DxfVertexCount);
+    }
+  }
+}
+
 // A circle in a block that an insert scales 6 by 2 is drawn as its ellipse,
 // whose chords join one record; the block's placement (base point, scales,
 // rotation) is kept.

@@ -510,6 +510,99 @@ TEST(DxfEntities, LinesReadDirectlyAsEveryOtherEntity) {
   }
 }
 
+// The drawing's LINEs taken in runs, as plain numbers, with every other
+// element given one by one: the two streams together are the elements of
+// the reading without runs, in the same order, whether LINEs are read
+// straight into their groups or not. Long runs of LINEs (past the room of
+// one run) between other entities, colours and line types carried across
+// them, LINEs inside placed blocks (not the drawing's own: given as
+// elements), and the file cut at every byte around the runs' ends.
+TEST(DxfEntities, LinesTakenInRunsKeepTheirPlaceAmongTheElements) {
+  auto lines = [](int from, int count) {
+    QStringList l;
+    for (int i = from; i < from + count; ++i) {
+      l << "0" << "LINE";
+      if (i % 3 != 0) l << "62" << QString::number(1 + i % 9);   // every third carries the colour before
+      if (i % 5 == 0) l << "6" << (i % 2 ? "DASHED" : "CENTER");
+      l << "10" << QString::number(i) << "20" << QString::number(i * 0.5) << "11" << QString::number(i + 1.25)
+        << "21" << QString::number(-i);
+    }
+    return l;
+  };
+  const QStringList block = QStringList{"0", "BLOCK", "2", "B", "70", "0", "10", "0", "20", "0"} + Line(0, 0, 1, 0) +
+                            Line(1, 0, 1, 1) + QStringList{"0", "ENDBLK"};
+  const QStringList small = lines(0, 3) + QStringList{"0", "CIRCLE", "62", "4", "10", "1", "20", "2", "40", "3"} +
+                            lines(3, 2) + QStringList{"0", "INSERT", "2", "B", "10", "5", "20", "5"} + lines(5, 2) +
+                            QStringList{"0", "POLYLINE", "6", "HIDDEN", "70", "1", "0", "VERTEX", "10", "0", "20", "0",
+                                        "0", "VERTEX", "10", "2", "20", "0", "0", "VERTEX", "10", "2", "20", "2"} +
+                            lines(7, 2) + QStringList{"0", "POINT", "10", "8", "20", "9"} + lines(9, 1);
+  const QStringList large = lines(0, 300) + QStringList{"0", "TEXT", "10", "0", "20", "0", "1", "t"} + lines(300, 260);
+  std::vector<QByteArray> files = {Dxf(small, block), Dxf(large, block)};
+  const QByteArray whole = files[0];
+  for (qsizetype n = whole.indexOf("ENTITIES"); n < whole.size(); ++n) files.push_back(whole.left(n));
+  // The large file cut around the LINEs that end one run and begin the next.
+  const QByteArray big = files[1];
+  for (const int line : {127, 128, 255, 256, 257}) {
+    const qsizetype at = big.indexOf("\r\n10\r\n" + QByteArray::number(line) + "\r\n");
+    ASSERT_GT(at, 0);
+    for (qsizetype n = at - 60; n < at + 60; ++n) files.push_back(big.left(n));
+  }
+  for (const bool direct : {true, false}) {
+    for (const bool carry : {false, true}) {
+      for (std::size_t f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE(::testing::Message() << "file " << f << ", direct " << direct << ", carry " << carry);
+        Dxf_Read_Options o;
+        o.direct_lines = direct;
+        o.carry_colour = carry;
+        o.unit = 0.001;
+        const auto one_by_one = Read_Dxf_Entities(files[f], o);
+        std::vector<Dxf_Element> both;
+        std::size_t runs = 0;
+        const auto in_runs = Read_Dxf_Entities(
+            files[f], o, [&](const Dxf_Element& e) { both.push_back(e); },
+            [&](const Dxf_Line* l, std::size_t count) {
+              ASSERT_GT(count, 0u);
+              ++runs;
+              for (std::size_t i = 0; i < count; ++i) {
+                Dxf_Element e;
+                e.x1 = l[i].x1;
+                e.y1 = l[i].y1;
+                e.x2 = l[i].x2;
+                e.y2 = l[i].y2;
+                e.colour = l[i].colour;
+                e.line_type = l[i].line_type;
+                both.push_back(e);
+              }
+            });
+        EXPECT_TRUE(in_runs.elements.empty());
+        EXPECT_EQ(in_runs.cut, one_by_one.cut);
+        EXPECT_EQ(in_runs.given, one_by_one.given);
+        ASSERT_EQ(both.size(), one_by_one.elements.size());
+        for (std::size_t i = 0; i < both.size(); ++i) {
+          SCOPED_TRACE(i);
+          const Dxf_Element &x = both[i], &y = one_by_one.elements[i];
+          EXPECT_EQ(x.source, y.source);
+          EXPECT_EQ(x.x1, y.x1);
+          EXPECT_EQ(x.y1, y.y1);
+          EXPECT_EQ(x.x2, y.x2);
+          EXPECT_EQ(x.y2, y.y2);
+          EXPECT_EQ(x.radius, y.radius);
+          EXPECT_EQ(x.colour, y.colour);
+          EXPECT_EQ(x.line_type, y.line_type);
+          EXPECT_EQ(x.in_block, y.in_block);
+          EXPECT_EQ(x.text, y.text);
+        }
+        if (f < 2) {
+          // The drawing's LINEs came in runs: the small file's five stretches
+          // between other elements, the large one's 560 in runs of at most 256.
+          EXPECT_EQ(runs, f == 0 ? 5u : 4u);
+          EXPECT_EQ(both.size(), f == 0 ? 10u + 1 + 2 + 3 + 1 : 561u);
+        }
+      }
+    }
+  }
+}
+
 // A value line is read alike whatever it holds and however it ends: up to
 // its LF, cut at a NUL, blanks trimmed at both ends only; its bytes as they
 // stand, whether they fill the 16 the reader looks at in one go or not.

@@ -551,6 +551,11 @@ struct Line_Groups {
   unsigned seen = 0;   // the Line_Seen bits of the codes met
 };
 enum Line_Seen : unsigned { Seen_X1 = 1, Seen_Y1 = 2, Seen_X2 = 4, Seen_Y2 = 8, Seen_Ends = 15, Seen_Colour = 16, Seen_Type = 32 };
+// LINEs read one after another into `lines` (room for `room`), `count` of them.
+struct Line_Run {
+  Line_Groups* lines = nullptr;
+  std::size_t room = 0, count = 0;
+};
 
 // The codes LINEs are mostly written with, by the three bytes of their code
 // line (right-aligned, the first byte lowest), in a table of 32 places
@@ -599,10 +604,12 @@ class Entity_Reader {
  public:
   Entity_Reader(Group_Reader& groups, Bytes terminator) : g_(groups), end_(terminator) {}
   // The next entity into `e`; false at the terminator (or ENDSEC, or EOF) or
-  // the end. With `line`, a LINE's groups go straight into it and none into
-  // `e.groups` (`e.kind` says which was read): the pairs are read as for any
-  // entity, only the list of them is not kept.
-  bool Next(Entity& e, Line_Groups* line = nullptr) {
+  // the end. With `run`, a LINE's groups go straight into it and none into
+  // `e.groups` (`e.kind` says which was read), and so do those of the LINEs
+  // right after it while the run has room: the pairs are read as for any
+  // entity, only the list of them is not kept. A LINE the end of the bytes
+  // cuts off is left out of its run; the next call then ends.
+  bool Next(Entity& e, Line_Run* run = nullptr) {
     if (!have_) {
       if (!g_.Next(pending_)) return Stop(false);
       have_ = true;
@@ -621,7 +628,7 @@ class Entity_Reader {
     e.kind = Kind_Of(e.type);
     e.limit = g_.Limit();
     e.groups.clear();
-    if (line && e.kind == Kind::Line) return Next_Line(*line);
+    if (run && e.kind == Kind::Line) return Next_Lines(*run);
     // Each group read straight into its place; the code 0 that ends the
     // entity is kept for the next.
     for (;;) {
@@ -642,20 +649,19 @@ class Entity_Reader {
 
  private:
   // The pairs' place, the ends and the codes met are kept in registers
-  // while the pairs are read (a store into `out` on the way would have each
-  // pair load the reader's place again) and written out once at the end.
-  bool Next_Line(Line_Groups& out) {
+  // while the pairs are read (a store into the run on the way would have
+  // each pair load the reader's place again) and written out once at each
+  // LINE's end.
+  bool Next_Lines(Line_Run& run) {
     Group_Reader& g = g_;
     const char* const s = g.Data();
     const std::size_t n = g.Size();
     const char* const limit = s + n;
     std::size_t pos = g.Position();
-    // Never stored to memory until `out` takes it: its fields stay in registers.
+    Line_Groups* const out = run.lines;
+    std::size_t count = 0;
+    // Never stored to memory until the run takes it: its fields stay in registers.
     Line_Groups l;
-    auto finish = [&] {
-      g.Seek(pos);
-      out = l;
-    };
     for (;;) {
       // The pair in registers when it has the common form: a Group would
       // be written to memory for Next's other forms to fill.
@@ -667,8 +673,11 @@ class Entity_Reader {
         const bool read = g.Next(grp);
         pos = g.Position();
         if (!read) {
-          finish();
-          return Stop(g.Ended_At_Zero());
+          // The last LINE is whole only when a code line 0 closed it.
+          if (g.Ended_At_Zero()) out[count++] = l;
+          run.count = count;
+          have_ = false;
+          return count > 0;
         }
         code = grp.code;
         value = grp.value;
@@ -676,7 +685,14 @@ class Entity_Reader {
       unsigned bit;
       switch (code) {
         case 0:
-          finish();
+          out[count++] = l;
+          // The next LINE read on into the run while it has room.
+          if (count < run.room && value.size() == 4 && std::memcmp(value.data(), "LINE", 4) == 0 && value != end_) {
+            l = Line_Groups{};
+            continue;
+          }
+          g.Seek(pos);
+          run.count = count;
           pending_ = Group{};
           pending_.value = value;
           return true;
@@ -778,10 +794,17 @@ struct Carry {
 
 class Reader {
  public:
-  Reader(Bytes text, const Dxf_Read_Options& o, Dxf_Read_Result& r, const std::function<void(const Dxf_Element&)>& take)
-      : text_(text), o_(o), r_(r), take_(take) {}
+  Reader(Bytes text, const Dxf_Read_Options& o, Dxf_Read_Result& r, const std::function<void(const Dxf_Element&)>& take,
+         const Dxf_Line_Run* take_lines)
+      : text_(text), o_(o), r_(r), take_(take), take_lines_(take_lines) {}
 
   void Run() {
+    Read_All();
+    Give_Lines();
+  }
+
+ private:
+  void Read_All() {
     // The blocks first, wherever they stand, and where the last ENTITIES
     // section begins. When no section after it can be a BLOCKS or another
     // ENTITIES section (neither name stands anywhere in the bytes after
@@ -841,7 +864,6 @@ class Reader {
     }
   }
 
- private:
   // Where the bytes end.
   const char* Limit() const { return text_.data() + text_.size(); }
 
@@ -869,13 +891,14 @@ class Reader {
     Entity_Reader section(g, "ENDSEC");
     Entity e;
     e.groups.reserve(32);
-    Line_Groups line;
+    std::array<Line_Groups, 128> lines;
+    Line_Run run{lines.data(), lines.size()};
     const Frame drawing;
     Carry c;
-    Line_Groups* const direct = o_.direct_lines ? &line : nullptr;
+    Line_Run* const direct = o_.direct_lines ? &run : nullptr;
     while (section.Next(e, direct)) {
       if (direct && e.Is(Kind::Line)) {
-        Feed_Line(line, drawing, c);
+        Feed_Lines(lines.data(), run.count, drawing, c);
       } else {
         Feed(e, drawing, c);
       }
@@ -933,6 +956,8 @@ class Reader {
   bool Spent() const { return work_ >= MaxDxfInsertWork; }
 
   void Push(Dxf_Element e, const Carry& c) {
+    // The LINEs read before it go first.
+    Give_Lines();
     if (c.in_block) ++work_;
     e.in_block = c.in_block;
     e.colour = c.colour;
@@ -959,15 +984,46 @@ class Reader {
       c.colour = 0;
     }
     if (resets_line_type) c.line_type = 0;
+    // Most entities have no group 6: no call for them.
+    if (line_type.empty()) return;
     const int lt = Line_Type_Of(line_type);
     if (lt >= 0) c.line_type = lt;
   }
 
-  // A LINE read straight into its groups, as Feed and Emit take one.
-  void Feed_Line(const Line_Groups& l, const Frame& f, Carry& c) {
+  // LINEs read straight into their groups, as Feed and Emit take each.
+  void Feed_Lines(const Line_Groups* lines, std::size_t count, const Frame& f, Carry& c) {
     End(f, c);
-    Take_Attributes((l.seen & Seen_Colour) != 0, l.colour, l.line_type, c, false);
-    if ((l.seen & Seen_Ends) == Seen_Ends) Segment(Dxf_Source::Line, l.x1, l.y1, l.x2, l.y2, f, c);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Line_Groups& l = lines[i];
+      Take_Attributes((l.seen & Seen_Colour) != 0, l.colour, l.line_type, c, false);
+      if ((l.seen & Seen_Ends) == Seen_Ends) Line_Segment(l.x1, l.y1, l.x2, l.y2, f, c);
+    }
+  }
+
+  // A LINE's segment: into the run of LINEs for `take_lines_` when it is
+  // the drawing's own, else given as its element.
+  void Line_Segment(Double x1, Double y1, Double x2, Double y2, const Frame& f, const Carry& c) {
+    if (!take_lines_ || c.in_block || !f.identity) {
+      Segment(Dxf_Source::Line, x1, y1, x2, y2, f, c);
+      return;
+    }
+    ++r_.given;
+    Dxf_Line& l = lines_[lines_count_++];
+    l.x1 = y1 * o_.unit;
+    l.y1 = x1 * o_.unit;
+    l.x2 = y2 * o_.unit;
+    l.y2 = x2 * o_.unit;
+    l.colour = c.colour;
+    l.line_type = c.line_type;
+    if (lines_count_ == lines_.size()) Give_Lines();
+  }
+
+  // The run of LINEs gathered so far, given.
+  void Give_Lines() {
+    if (lines_count_ == 0) return;
+    const std::size_t count = lines_count_;
+    lines_count_ = 0;
+    (*take_lines_)(lines_.data(), count);
   }
 
   // A segment from drawing (x1, y1) to (x2, y2), as `e` with its ends.
@@ -1098,7 +1154,7 @@ class Reader {
     if (e.Is(Kind::Line)) {
       Take_Attributes(e, c, false);
       const Group *x1 = e.First(10), *y1 = e.First(20), *x2 = e.First(11), *y2 = e.First(21);
-      if (x1 && y1 && x2 && y2) Segment(Dxf_Source::Line, e.Value(*x1), e.Value(*y1), e.Value(*x2), e.Value(*y2), f, c);
+      if (x1 && y1 && x2 && y2) Line_Segment(e.Value(*x1), e.Value(*y1), e.Value(*x2), e.Value(*y2), f, c);
     } else if (e.Is(Kind::Arc) || e.Is(Kind::Circle)) {
       Take_Attributes(e, c, true);
       const bool arc = e.Is(Kind::Arc);
@@ -1199,6 +1255,9 @@ class Reader {
   const Dxf_Read_Options& o_;
   Dxf_Read_Result& r_;
   const std::function<void(const Dxf_Element&)>& take_;
+  const Dxf_Line_Run* const take_lines_;
+  std::array<Dxf_Line, 256> lines_;   // the LINEs not yet given to take_lines_
+  std::size_t lines_count_ = 0;
   std::vector<Block> blocks_;
   std::unordered_map<Bytes, std::size_t> index_;
   std::vector<std::size_t> inserting_;   // the blocks whose inserts are being followed
@@ -1208,8 +1267,10 @@ class Reader {
 
 }  // namespace
 
-Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
-                                  const std::function<void(const Dxf_Element&)>& take) {
+namespace {
+
+Dxf_Read_Result Read_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
+                              const std::function<void(const Dxf_Element&)>& take, const Dxf_Line_Run* take_lines) {
   Dxf_Read_Result r;
   if (bytes.startsWith("AutoCAD Binary DXF")) {
     r.binary = true;
@@ -1222,8 +1283,21 @@ Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Option
   }
   // No line of a text DXF holds a NUL; a line with one reads only up to it.
   r.damaged = std::memchr(bytes.constData(), 0, std::size_t(size)) != nullptr;
-  Reader(Bytes(bytes.constData(), std::size_t(size)), options, r, take).Run();
+  Reader(Bytes(bytes.constData(), std::size_t(size)), options, r, take, take_lines).Run();
   return r;
+}
+
+}  // namespace
+
+Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
+                                  const std::function<void(const Dxf_Element&)>& take) {
+  return Read_Entities(bytes, options, take, nullptr);
+}
+
+Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
+                                  const std::function<void(const Dxf_Element&)>& take,
+                                  const Dxf_Line_Run& take_lines) {
+  return Read_Entities(bytes, options, take, &take_lines);
 }
 
 Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options) {

@@ -103,9 +103,26 @@ inline constexpr qsizetype MaxDxfBytes = qsizetype(256) << 20;
 // million.
 inline constexpr std::size_t MaxDxfInsertWork = std::size_t(1) << 19;
 
+// A LINE of the ENTITIES section as its element gives it (source Line, not
+// in a block), only the numbers: coordinates in the reader's unit, the axes
+// turned as the element's are.
+struct Dxf_Line {
+  Double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Integer colour = 0;
+  Integer line_type = 0;
+};
+// A run of such LINEs, the file's order within it.
+using Dxf_Line_Run = std::function<void(const Dxf_Line* lines, std::size_t count)>;
+
 // Every element in the file's order to `take`.
 Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
                                   const std::function<void(const Dxf_Element&)>& take);
+// The same, the LINEs of the ENTITIES section given to `take_lines` in runs
+// instead of one by one to `take`: each run is given before any element read
+// after its LINEs, so the two together keep the file's order.
+Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options,
+                                  const std::function<void(const Dxf_Element&)>& take,
+                                  const Dxf_Line_Run& take_lines);
 // The same, the elements collected in the result.
 Dxf_Read_Result Read_Dxf_Entities(const QByteArray& bytes, const Dxf_Read_Options& options);
 

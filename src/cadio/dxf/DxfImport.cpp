@@ -43,22 +43,108 @@ void Fit_Point(Integer fit_mode, Double rotation, Double& x, Double& y) {
 
 bool Room_For_Vertices(Long more) { return DxfVertexCount + DxfPointCount + more <= MaxDxfBackgroundVertices; }
 
-// The background's counts raised for what an adder adds, each list at least
-// two longer than its count as Set_Dxf_Counts keeps them, but grown by an
-// eighth at a time rather than by each element: the slots past a count stay
-// as a new list's are. Import_Dxf_Bytes puts the lists back to their counts.
-[[gnu::always_inline]] inline void Grow_Dxf_Counts(Long lines, Long vertices, Long points) {
-  auto grow = [](auto& list, Long count) {
-    const std::size_t need = std::size_t(count) + 2;
-    if (list.size() < need) [[unlikely]]
-      list.resize(std::max(need, list.size() + list.size() / 8 + 64));
-  };
-  grow(DxfLines, lines);
-  grow(DxfVertices, vertices);
-  grow(DxfPoints, points);
-  DxfLineCount = lines;
-  DxfVertexCount = vertices;
-  DxfPointCount = points;
+// Each background list made at least two longer than `count` as
+// Set_Dxf_Counts keeps them, but grown by an eighth at a time rather than
+// by each element: the slots past a count stay as a new list's are.
+// Import_Dxf_Bytes puts the lists back to their counts.
+[[gnu::always_inline]] inline void Make_Room(auto& list, Long count) {
+  const std::size_t need = std::size_t(count) + 2;
+  if (list.size() < need) [[unlikely]]
+    list.resize(std::max(need, list.size() + list.size() / 8 + 64));
+}
+
+// Segments added to the background, its counts and the end of the segment
+// added last kept here and written back once the adder is done: room is
+// made once, at the first segment added, for the most segments it is told
+// it will add, each its own record, up to the limit.
+class Background_Segments {
+ public:
+  // Never past the limit: no segment is added beyond it.
+  explicit Background_Segments(std::size_t most)
+      : most_(Long(std::min<std::size_t>(most, std::size_t(MaxDxfBackgroundVertices)))) {}
+  Background_Segments(const Background_Segments&) = delete;
+  Background_Segments& operator=(const Background_Segments&) = delete;
+  ~Background_Segments() {
+    DxfLineCount = lines_;
+    DxfVertexCount = vertices_;
+    State = state_;
+  }
+  // A segment, its ends already fitted: it continues the record before
+  // when it starts where that one's last segment ended.
+  [[gnu::always_inline]] void Add(Double x1, Double y1, Double x2, Double y2, Long colour) {
+    if (state_.has_end && x1 == state_.end_x && y1 == state_.end_y && lines_ > 0) {
+      if (!Room_For(1)) {
+        ++state_.lost;
+        state_.has_end = false;
+        return;
+      }
+      Ready();
+      ++vertices_;
+      vertices_at_[vertices_] = {x2, y2};
+      records_[lines_].LastVertex = vertices_;
+    } else {
+      if (!Room_For(2)) {
+        ++state_.lost;
+        state_.has_end = false;
+        return;
+      }
+      Ready();
+      ++lines_;
+      vertices_ += 2;
+      DxfLineRec& r = records_[lines_];
+      r.Color = Dxf_Color_To_Rgb(colour);
+      r.Style = 0;
+      r.Width = width_;
+      r.FirstVertex = vertices_ - 1;
+      r.LastVertex = vertices_;
+      r.Hidden = 0;
+      vertices_at_[vertices_ - 1] = {x1, y1};
+      vertices_at_[vertices_] = {x2, y2};
+    }
+    state_.has_end = true;
+    state_.end_x = x2;
+    state_.end_y = y2;
+  }
+
+ private:
+  // The room made at the first segment that finds room: an adder that
+  // adds nothing leaves the lists as they were.
+  [[gnu::always_inline]] void Ready() {
+    if (records_) [[likely]]
+      return;
+    Make_Room(DxfLines, std::min(lines_ + most_, MaxDxfBackgroundVertices));
+    Make_Room(DxfVertices, std::min(vertices_ + 2 * most_, MaxDxfBackgroundVertices));
+    records_ = DxfLines.data();
+    vertices_at_ = DxfVertices.data();
+  }
+  // Room_For_Vertices on the counts kept here.
+  bool Room_For(Long more) const { return vertices_ + points_ + more <= MaxDxfBackgroundVertices; }
+  const Long most_;
+  Long lines_ = DxfLineCount, vertices_ = DxfVertexCount;
+  const Long points_ = DxfPointCount;
+  const Integer width_ = DxfLineWidth;
+  Import_State state_ = State;
+  DxfLineRec* records_ = nullptr;
+  DxfXYRec* vertices_at_ = nullptr;
+};
+
+// A run of the drawing's LINEs, each as Add_Dxf_Segment adds it.
+void Add_Dxf_Lines(Integer fit_mode, const Dxf_Line* lines, std::size_t count, Double rotation) {
+  if (DxfImportToBackground != 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Dxf_Line& l = lines[i];
+      Add_Dxf_Segment(fit_mode, l.x1, l.y1, l.x2, l.y2, l.colour, rotation);
+    }
+    return;
+  }
+  Background_Segments add(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Dxf_Line& l = lines[i];
+    Double x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
+    Fit_Point(fit_mode, rotation, x1, y1);
+    Fit_Point(fit_mode, rotation, x2, y2);
+    add.Add(x1, y1, x2, y2, l.colour);
+  }
 }
 
 // The sweep of an arc from `start` to `end` (radians; both 0 for a circle),
@@ -102,37 +188,12 @@ void Add_Dxf_Segment(Integer fit_mode, Double x1, Double y1, Double x2, Double y
   Fit_Point(fit_mode, rotation, x1, y1);
   Fit_Point(fit_mode, rotation, x2, y2);
   if (DxfImportToBackground == 1) {
-    if (State.has_end && x1 == State.end_x && y1 == State.end_y && DxfLineCount > 0) {
-      if (!Room_For_Vertices(1)) {
-        ++State.lost;
-        State.has_end = false;
-        return;
-      }
-      Grow_Dxf_Counts(DxfLineCount, DxfVertexCount + 1, DxfPointCount);
-      DxfVertices[DxfVertexCount] = {x2, y2};
-      DxfLines[DxfLineCount].LastVertex = DxfVertexCount;
-    } else {
-      if (!Room_For_Vertices(2)) {
-        ++State.lost;
-        State.has_end = false;
-        return;
-      }
-      Grow_Dxf_Counts(DxfLineCount + 1, DxfVertexCount + 2, DxfPointCount);
-      DxfLineRec& r = DxfLines[DxfLineCount];
-      r.Color = Dxf_Color_To_Rgb(colour);
-      r.Style = 0;
-      r.Width = DxfLineWidth;
-      r.FirstVertex = DxfVertexCount - 1;
-      r.LastVertex = DxfVertexCount;
-      r.Hidden = 0;
-      DxfVertices[DxfVertexCount - 1] = {x1, y1};
-      DxfVertices[DxfVertexCount] = {x2, y2};
-    }
-  } else {
-    const Integer a = Add_Cad_Point(x1, y1);
-    const Integer b = a ? Add_Cad_Point(x2, y2) : 0;
-    if (!b || !Add_Cad_Line(1, -a, -b, Dxf_Color_To_Rgb(colour), 1, 0, 0, 0)) ++State.lost;
+    Background_Segments(1).Add(x1, y1, x2, y2, colour);
+    return;
   }
+  const Integer a = Add_Cad_Point(x1, y1);
+  const Integer b = a ? Add_Cad_Point(x2, y2) : 0;
+  if (!b || !Add_Cad_Line(1, -a, -b, Dxf_Color_To_Rgb(colour), 1, 0, 0, 0)) ++State.lost;
   State.has_end = true;
   State.end_x = x2;
   State.end_y = y2;
@@ -188,8 +249,8 @@ void Add_Dxf_Point(Integer fit_mode, Double x, Double y, Double rotation) {
       ++State.lost;
       return;
     }
-    Grow_Dxf_Counts(DxfLineCount, DxfVertexCount, DxfPointCount + 1);
-    DxfPoints[DxfPointCount] = {x, y};
+    Make_Room(DxfPoints, DxfPointCount + 1);
+    DxfPoints[++DxfPointCount] = {x, y};
     return;
   }
   if (DxfPointsAsSurveyPoints != 1) return;
@@ -244,7 +305,7 @@ Dxf_Import_Result Import_Dxf_Bytes(const QByteArray& bytes, Integer fit_mode, co
     } else if (e.source == Dxf_Source::Point) {
       Add_Dxf_Point(fit_mode, e.x1, e.y1, rotation);
     }
-  });
+  }, [&](const Dxf_Line* lines, std::size_t count) { Add_Dxf_Lines(fit_mode, lines, count, rotation); });
   if (DxfImportToBackground == 1 &&
       (DxfLineCount != counts[0] || DxfVertexCount != counts[1] || DxfPointCount != counts[2]))
     Set_Dxf_Counts(DxfLineCount, DxfVertexCount, DxfPointCount);
