@@ -309,7 +309,8 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
   const Ts_Mode_Choice choice = Choice_Of(Ts_Model_Code());
   SerialPort& comm = host.Comm();
   bool opened_here = false;
-  if (!comm.PortOpen()) {
+  // A device gone since the link opened is asked now: its port counts as closed.
+  if (!Ts_Port_Live(comm)) {
     // Only the SRX choices open a closed link, and only for its one-shot entries.
     if (choice != Ts_Mode_Choice::Srx) return;
     if (index >= 9) {

@@ -103,6 +103,14 @@ void Forget_Lost_Link(SerialPort& comm) {
   if (InstrumentOnline == 1 && !Is_Mirror_Side() && PinEnabled != 1 && comm.Check_Device_Lost()) InstrumentOnline = 0;
 }
 
+bool Ts_Port_Lost(SerialPort& comm) {
+  if (Is_Mirror_Side()) return false;
+  Forget_Lost_Link(comm);
+  return comm.Check_Device_Lost();
+}
+
+bool Ts_Port_Live(SerialPort& comm) { return !Ts_Port_Lost(comm) && comm.PortOpen(); }
+
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
   if (Current_Ts_Model().family->no_link) return 0;
   Integer result = 0;
