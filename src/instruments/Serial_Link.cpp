@@ -104,7 +104,9 @@ void Forget_Lost_Link(SerialPort& comm) {
 }
 
 bool Ts_Port_Lost(SerialPort& comm) {
-  if (Is_Mirror_Side()) return false;
+  // Looked at with receive events held: bytes waiting on a live port are
+  // announced from the event loop afterwards, as they would have been.
+  SerialPort::Direct_Read hold(comm);
   Forget_Lost_Link(comm);
   return comm.Check_Device_Lost();
 }
