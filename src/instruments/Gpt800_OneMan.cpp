@@ -264,6 +264,8 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
 
 void Toggle_Gpt800_Power_Mode(InstrumentHost& host, Screen_Control& label) {
   SerialPort& comm = host.Comm();
+  // A link whose device has gone since is opened again, and told.
+  Forget_Lost_Link(comm);
   if (InstrumentOnline == 0) {
     if (Open_Ts_Link(host, comm, 0) != -1) return;
       if (Establish_Gpt800_Link(host, 1) != -1) {

@@ -309,8 +309,10 @@ void Apply_Ts_Mode_Selection(InstrumentHost& host, int index) {
   const Ts_Mode_Choice choice = Choice_Of(Ts_Model_Code());
   SerialPort& comm = host.Comm();
   bool opened_here = false;
-  if (!comm.PortOpen()) {
-    // Only the SRX choices open a closed link, and only for its one-shot entries.
+  // Only the SRX choices open a closed link, and only for its one-shot
+  // entries; their port's device is asked now, so that one gone since the
+  // link opened counts as closed and its opening tells it.
+  if (choice == Ts_Mode_Choice::Srx ? !Ts_Port_Live(comm) : !comm.PortOpen()) {
     if (choice != Ts_Mode_Choice::Srx) return;
     if (index >= 9) {
       if (Open_Ts_Link(host, comm, 0) != -1) {

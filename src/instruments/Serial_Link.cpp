@@ -103,6 +103,16 @@ void Forget_Lost_Link(SerialPort& comm) {
   if (InstrumentOnline == 1 && !Is_Mirror_Side() && PinEnabled != 1 && comm.Check_Device_Lost()) InstrumentOnline = 0;
 }
 
+bool Ts_Port_Lost(SerialPort& comm) {
+  // Looked at with receive events held: bytes waiting on a live port are
+  // announced from the event loop afterwards, as they would have been.
+  SerialPort::Direct_Read hold(comm);
+  Forget_Lost_Link(comm);
+  return comm.Check_Device_Lost();
+}
+
+bool Ts_Port_Live(SerialPort& comm) { return !Ts_Port_Lost(comm) && comm.PortOpen(); }
+
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
   if (Current_Ts_Model().family->no_link) return 0;
   Integer result = 0;

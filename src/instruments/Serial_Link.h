@@ -37,6 +37,15 @@ Integer Open_Ts_Serial_Port(SerialPort& comm);
 // link (no port is open there) nor over the P-in modem (its carrier is
 // watched instead).
 void Forget_Lost_Link(SerialPort& comm);
+// Asks the device behind a port a key is about to take as its open link:
+// true when it has gone (unplugged since, whether an event has told it yet or
+// not). The link is then forgotten as above, so that the key's opener opens
+// the port afresh and says in words when it cannot. A port never opened (the
+// mirror side of the LAN link has none) has no device to lose.
+bool Ts_Port_Lost(SerialPort& comm);
+// The port is open and its device is still there, asked now rather than
+// taken from the last event: the test a key makes before it skips its opener.
+bool Ts_Port_Live(SerialPort& comm);
 // Opens the total-station link for measuring (mode 2: resuming an
 // interrupted observation, which first tries the port's present settings).
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode);

@@ -98,7 +98,7 @@ void After_Search_Panel(Main_Screen& s) {
 
 void F8_Turn(Main_Screen& s) {
   if (Turn_Made_At_Instrument()) return;
-  if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
+  if (!Ts_Port_Live(s.Comm()) && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
   if (measure_model::Srx() && TsTrackMode != 0) Control_Srx_Tracking(s, 0);
   Screen_Control& memo = s.CmdMemo();
   if (memo.BackColor() == ColorActiveKey) {
@@ -223,7 +223,7 @@ void Start_Ts_Search(Main_Screen& s) {
     return;
   }
   if (Turn_Made_At_Instrument()) return;
-  if (!s.Comm().PortOpen() && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
+  if (!Ts_Port_Live(s.Comm()) && Open_Ts_Link(s, s.Comm(), 0) != -1) return;
   PlanTool = ToolNone;
   if (WorkMode != ModeStake && BacksightDone == 1 && s.Control(u"PicMain").Visible()) {
     if (Ask_Message(QStringLiteral("画面タップで旋回しますか。"), MsgYesNo, QStringLiteral("BrolvexPC  ")) == AnsYes) {

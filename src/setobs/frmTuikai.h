@@ -114,6 +114,8 @@ class frmTuikai final : public Form_Dialog, public Tuikai_Link_Host {
   bool Next_Half_Set(int flag);
   void Start_Sokutei(Byte mode);
   bool Open_Tuikai_Port();
+  // The station's link is open and its device still there (asked now).
+  bool Station_Link_Open();
   void Turn_To_Target();
   void Pick_Tuikai_Plan(Double x, Double y, int px, int py);
   // The picked point into the station or target box, with the provisional sight line.

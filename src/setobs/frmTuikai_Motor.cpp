@@ -157,9 +157,11 @@ void frmTuikai::Turn_To_Target() {
   if (!screen) return;
   // The dialog's link and the screen's share the instrument's port: the
   // dialog's is closed for the turn and the screen's after it, so that the
-  // next measurement opens the dialog's own again.
-  if (comm_.PortOpen()) Close_Station_Link();
-  if (!screen->Comm().PortOpen() && Open_Ts_Link(*screen, screen->Comm(), 0) == 0) return;
+  // next measurement opens the dialog's own again. A device gone since is
+  // not emptied (that would be told as a port error): the opening below
+  // tells it.
+  if (Ts_Port_Lost(comm_) || comm_.PortOpen()) Close_Station_Link();
+  if (!Ts_Port_Live(screen->Comm()) && Open_Ts_Link(*screen, screen->Comm(), 0) == 0) return;
   // The instrument's switches not taken (told) leave the panel closed; the
   // clear after them is sent without a wait.
   if (motor == Ts_Motor::Tps1100) {

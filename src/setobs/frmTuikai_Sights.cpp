@@ -73,6 +73,13 @@ bool frmTuikai::Open_Tuikai_Port() {
   return false;
 }
 
+bool frmTuikai::Station_Link_Open() {
+  // A device gone since the station's link was opened leaves no link to
+  // measure on, whether an event has told it yet or not.
+  if (st.CommOpen && Ts_Port_Lost(comm_)) st.CommOpen = false;
+  return st.CommOpen;
+}
+
 void frmTuikai::Close_Station_Link() {
   Close_Instrument_Link(*this);
   if (comm_.PortOpen()) comm_.Set_PortOpen(false);
@@ -105,7 +112,7 @@ void frmTuikai::Request_Tuikai_Measurement() {
       return;
     }
   }
-  if (InstrumentOnline == 0 && !comm_.PortOpen()) {
+  if (!Ts_Port_Live(comm_) && InstrumentOnline == 0) {
     if (!Open_Tuikai_Port()) {
       Show_Message(QStringLiteral("ポート　NotOpen_SVH。"));
       return;
@@ -176,7 +183,7 @@ void frmTuikai::Start_Sokutei(Byte mode) {
     Show_Message(QStringLiteral("視準点名を入力してください。"));
     return;
   }
-  if (!st.CommOpen) {
+  if (!Station_Link_Open()) {
     if (!Open_Tuikai_Port()) return;
     st.CommOpen = true;
   }
@@ -280,7 +287,7 @@ void frmTuikai::cmdKansokuTS_Click() {
     Show_Message(QStringLiteral("視準点名を入力してください。"));
     return;
   }
-  if (!st.CommOpen && !Open_Tuikai_Port()) {
+  if (!Station_Link_Open() && !Open_Tuikai_Port()) {
     Show_Message(QStringLiteral("ポート　NotOpen。"));
     return;
   }
@@ -311,7 +318,7 @@ void frmTuikai::CmdTourokuTs_Click() {
     Show_Message(QStringLiteral("視準点名を入力してください。"));
     return;
   }
-  if (!st.CommOpen && Open_Ts_Link(*this, comm_, 0) == 0) return;
+  if (!Station_Link_Open() && Open_Ts_Link(*this, comm_, 0) == 0) return;
   st.CommOpen = true;
   st.TsRegisterMode = 1;
   TsReplyCount = 0;

@@ -5,11 +5,14 @@
 // of them. The observer has measured a target, presses F8, goes to the
 // panel's absolute page, turns the instrument with the horizontal bar,
 // presses 終了 and measures again.
+#include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "core/Services.h"
@@ -20,6 +23,10 @@
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/frmSerch.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Mode_Lists.h"
+#include "instruments/Serial_Link.h"
+#include "measurement/Key_Map.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "setobs/frmTuikai.h"
@@ -294,6 +301,139 @@ TEST_F(Tuikai_Turn, F8RefusesAModelItCannotTurn) {
     EXPECT_FALSE(panel_shown_);
     EXPECT_FALSE(s.Comm().PortOpen());
     EXPECT_TRUE(peer_->Received().isEmpty());
+  }
+}
+
+// The cable is pulled while a link is open and nothing is asked of it, so no
+// event has seen the device go. Every key that would take the port as its
+// live link and skip the opening finds the device gone and says so at once,
+// in the words of an opening that fails (no request's words: nothing goes
+// out), opens no panel, awaits nothing, keeps
+// its keys and says nothing more later: the dialog's measuring keys and its
+// 振向 after a reading on the dialog's link, and the screen's 振向, search,
+// SRX one-shot mode and GPT800 power switch on the screen's link; each on
+// the motor protocols the key serves.
+TEST_F(Tuikai_Turn, AKeyAfterTheCableWasPulledSaysSoAtTheKey) {
+  // The link open when the cable is pulled.
+  enum class Open_Link { Dialog, Screen };
+  const QString open_failed = QStringLiteral("ポートOpen 失敗。");
+  const auto f8 = [](frmMain&, frmTuikai* f) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &key);
+  };
+  const std::vector<int> turned(std::begin(Turned_Models), std::end(Turned_Models));
+  struct Row {
+    const char* key;
+    std::vector<int> models;
+    Open_Link link;
+    std::function<void(frmMain&, frmTuikai*)> press;
+    QStringList after_open_comm;   // what the key says after the port's own words
+  };
+  const Row rows[] = {
+      {"測定", {16, 6}, Open_Link::Dialog, [](frmMain&, frmTuikai* f) { f->cmdKansokuTS_Click(); },
+       {open_failed, QStringLiteral("ポート　NotOpen。")}},
+      {"登録", {16, 6}, Open_Link::Dialog, [](frmMain&, frmTuikai* f) { f->CmdTourokuTs_Click(); }, {}},
+      {"後視", {16}, Open_Link::Dialog, [](frmMain&, frmTuikai* f) { f->cmdBS_Click(); }, {open_failed}},
+      {"振向 of the dialog", turned, Open_Link::Dialog, f8, {}},
+      {"振向 of the screen", turned, Open_Link::Screen,
+       [](frmMain& s, frmTuikai*) {
+         s.Ctl<QAbstractButton>("CmdMemo")->setText(QStringLiteral("振向(F8)"));
+         CmdMemo_Main(s);
+       },
+       {}},
+      {"search", turned, Open_Link::Screen, [](frmMain& s, frmTuikai*) { Start_Ts_Search(s); }, {}},
+      {"SRX one-shot mode", {25}, Open_Link::Screen, [](frmMain& s, frmTuikai*) { Apply_Ts_Mode_Selection(s, 9); },
+       {}},
+      {"GPT800 power", {15}, Open_Link::Screen,
+       [](frmMain& s, frmTuikai*) { Toggle_Gpt800_Power_Mode(s, s.Control(u"LblPower")); }, {}},
+  };
+  frmMain& s = Open(ModeFieldBook);
+  for (const Row& r : rows) {
+    for (const int code : r.models) {
+      SCOPED_TRACE(std::string(r.key) + ", model " + std::to_string(code));
+      Plug_In(Ts_Model_Of(code), Answer::Taken);
+      WorkMode = ModeFieldBook;
+      BacksightDone = 0;
+      CancelFlag = 0;
+      panel_shown_ = false;
+      bool ran = false;
+      QStringList said, later;
+      std::vector<bool> usable, usable_after;
+      bool awaited = true;
+      const auto pull_and_press = [&](frmTuikai* f) {
+        ASSERT_TRUE(peer_->Wait_Idle());
+        peer_->Unplug();
+        unplugged_ = true;
+        messages_.boxes.clear();
+        r.press(s, f);
+        said = messages_.Texts();
+        awaited = s.Timer1().Enabled() || TsWaitState != 0 || (f && (f->Timer1().Enabled() || f->State().ReplyWaiting));
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        later = messages_.Texts();
+      };
+      if (r.link == Open_Link::Dialog) {
+        Set_Modal_Driver([&](Form_Dialog& form) {
+          if (auto* panel = dynamic_cast<frmSerch*>(&form)) return Turn_On_Panel(*panel);
+          auto& f = dynamic_cast<frmTuikai&>(form);
+          Run_Clock(s, f);
+          Walk_To_Observation(f);
+          ASSERT_TRUE(Measure(f)) << messages_.Texts().join(u'|').toStdString();
+          // The sight's readings all in (a second distance may follow the first).
+          QElapsedTimer fuse;
+          fuse.start();
+          while ((f.Timer1().Enabled() || f.State().ReplyWaiting != 0) && fuse.elapsed() < Hang_Fuse_Ms) {
+            (*catch_up_)(f.Comm(), [&] { return sim_->Poll(); });
+            QCoreApplication::processEvents();
+          }
+          ASSERT_FALSE(f.Timer1().Enabled() || f.State().ReplyWaiting != 0) << "the sight is not read";
+          ASSERT_TRUE(f.State().CommOpen);
+          ASSERT_EQ(InstrumentOnline, 1);
+          const char* const keys[] = {"cmdKansokuTS", "LSokutei", "CmdTourokuTs", "cmdKanTouroku", "LTouroku"};
+          for (const char* k : keys) usable.push_back(f.findChild<QWidget*>(k)->isEnabled());
+          pull_and_press(&f);
+          for (const char* k : keys) usable_after.push_back(f.findChild<QWidget*>(k)->isEnabled());
+          ran = true;
+          f.CmdCancel5_Click();
+          clock_.on_idle = nullptr;
+        });
+        s.cmdF10_Click();
+      } else {
+        WorkMode = ModeRadial;
+        clock_.on_idle = [this, &s] {
+          bool answered = false;
+          if (!unplugged_) (*catch_up_)(s.Comm(), [&] { return answered = sim_->Poll(); });
+          if (!answered) clock_.Advance(500);
+        };
+        Set_Modal_Driver([&](Form_Dialog& form) {
+          if (auto* panel = dynamic_cast<frmSerch*>(&form)) Turn_On_Panel(*panel);
+        });
+        // Connected as the screen's connect key does.
+        ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1) << messages_.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(s.Comm().PortOpen());
+        const char* const keys[] = {"cmdTouroku", "CmdTourokuTs", "CmdMemo"};
+        for (const char* k : keys) usable.push_back(s.Ctl<QWidget>(k)->isEnabled());
+        pull_and_press(nullptr);
+        for (const char* k : keys) usable_after.push_back(s.Ctl<QWidget>(k)->isEnabled());
+        clock_.on_idle = nullptr;
+        ran = true;
+      }
+      Set_Modal_Driver(nullptr);
+      ASSERT_TRUE(ran);
+      const std::string shown = said.join(u'|').toStdString();
+      EXPECT_EQ(said.size(), 1 + r.after_open_comm.size()) << shown;
+      EXPECT_TRUE(shown.starts_with("Open Comm: ")) << shown;
+      EXPECT_EQ(said.mid(1), r.after_open_comm) << shown;
+      EXPECT_FALSE(awaited) << "a reading is awaited from the gone device";
+      EXPECT_FALSE(panel_shown_);
+      EXPECT_EQ(InstrumentOnline, 0);
+      EXPECT_EQ(usable_after, usable);
+      EXPECT_EQ(later, said) << "told again later";
+      if (s.Comm().PortOpen()) s.Comm().Set_PortOpen(false);
+      InstrumentOnline = 0;
+      TsWaitState = 0;
+      WorkMode = ModeFieldBook;
+      CommRxBuffer.clear();
+    }
   }
 }
 
