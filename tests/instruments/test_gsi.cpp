@@ -437,6 +437,18 @@ TEST_F(Gsi_Link, LockWaitVerdicts) {
       EXPECT_LE(Tick_Ms() - start, 20000 + TsWaitMs + 1000);
     }
   }
+  // Still searching when the time runs out: no lock, and told so.
+  peer.Clear_Rules();
+  peer.On("CONF/177\r\n", {QByteArray("0177/0002\r\n")});
+  msgs.boxes.clear();
+  Idle_Catches_Up();
+  const std::int64_t start = Tick_Ms();
+  Wait_Leica_Lock(host, 5);
+  clock.on_idle = nullptr;
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信を確認してください。")});
+  EXPECT_GE(Sent().count("CONF/177\r\n"), 2);
+  EXPECT_LE(Tick_Ms() - start, 5000 + TsWaitMs + 2000);
+  Settle();
   // The search command asks for the verdict at once.
   peer.Clear_Rules();
   peer.On("CONF/177\r\n", {QByteArray("0177/0001\r\n")});
