@@ -243,6 +243,9 @@ GeoCom_End Send_GeoCom_Command(InstrumentHost& host, Byte code, const QString& t
   TsResendCount = 0;
   QString line = From_Cp932(request);
   const GeoCom_End end = Send_Tps1200_Text(host, line, mode, code);
+  // A turn answered with no GeoCOM reply is told here: its callers look at no end.
+  if ((code == 11 || code == 17) && end == GeoCom_End::Untold)
+    Tell_Request_Failure(host, QString::fromUtf8(Turn_Failed_Text(Current_Ts_Motor())));
   if (Is_Prism_Query(code) || Is_Prism_Setting(code)) {
     CommRxBuffer.clear();
     // A setting the instrument did not take is not read back as if it had.
@@ -351,29 +354,30 @@ Ts_Reading Parse_Tps1200_Reply(InstrumentHost& host, QByteArray& rx, int) {
 
 Integer Get_Tps1200_Angles(InstrumentHost& host, QString& horizontal, QString& vertical) {
   SerialPort& comm = host.Comm();
-  comm.Set_RThreshold(0);
-  Send_GeoCom_Command(host, 2, QString());
-  host.Timer1().Set_Enabled(false);
-  comm.Set_RThreshold(0);
-  CommRxBuffer.clear();
-  const int r = Read_Port_Until(
-      comm, CommRxBuffer, Tick_Ms(), 5000,
-      [&](const QByteArray& t) {
-        if (!t.contains('\r')) return Keep_Reading;
-        const Ts_Reading reading = Parse_Tps1200_Reply(host, CommRxBuffer, 0);
-        if (reading.result != -1) return Keep_Reading;
-        horizontal = reading.horizontal_text;
-        vertical = reading.vertical_text;
-        return -1;
+  const int r = Read_Own_Reply(
+      host, [&] { Send_GeoCom_Command(host, 2, QString()); }, CommRxBuffer, 5000,
+      [&](const QByteArray&) {
+        QByteArray line;
+        while (Cut_Line_Crlf_Or_Cr(CommRxBuffer, line, false)) {
+          QList<QByteArray> f;
+          Long rc = 0;
+          // A line that is no GeoCOM reply is passed over; the reply may still come.
+          if (!Split_Reply(line, false, f, rc)) continue;
+          if (rc != 0) {
+            // Refused: told once, with the instrument's error, and no angle is taken.
+            Show_Tps1200_Error(rc, 2);
+            return 0;
+          }
+          if (f.size() < 5) continue;
+          horizontal = Angle_Text(f[3]);
+          vertical = Angle_Text(f[4]);
+          return -1;
+        }
+        return Keep_Reading;
       },
-      0);
-  host.Timer1().Set_Enabled(false);
+      QStringLiteral("通信エラーです。"));
   comm.Set_RThreshold(0);
-  if (r != -1) {
-    Show_Message(QStringLiteral("通信エラーです。"));
-    return 0;
-  }
-  return -1;
+  return r == -1 ? -1 : 0;
 }
 
 void Set_Tps1200_Tracking_Mode(InstrumentHost& host, Byte flag) {
@@ -490,7 +494,10 @@ void Turn_Leica_To_Point(InstrumentHost& host, Double x, Double y) {
   // Each Leica model turns by its own family's commands: GeoCOM or GSI.
   const Ts_Family& leica = *Current_Ts_Model().family;
   if (!leica.send) return;
+  const std::uint64_t shown_before = Messages_Shown();
   leica.send(host, 17, text);
+  // A turn that failed has been told so: no search is offered after it.
+  if (Messages_Shown() != shown_before) return;
   if (Ask_Message(QStringLiteral("サーチを実行しますか。"), MsgYesNo) != AnsYes) return;
   leica.send(host, 12, QString());
 }

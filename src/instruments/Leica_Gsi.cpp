@@ -1,5 +1,6 @@
 #include "instruments/Leica_Gsi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -457,23 +458,32 @@ void Wait_Leica_Lock(InstrumentHost& host, Integer limitSeconds) {
   int verdict = 0;
   Wait_Ms(TsWaitMs);
   const std::int64_t deadline = Tick_Ms() + static_cast<std::int64_t>(std::min<Integer>(limitSeconds, 32)) * 1000;
-  for (bool again = true; again && Tick_Ms() < deadline;) {
+  enum { Locked_Or_Lost = 11, Locked_Always, Busy };
+  const QString unanswered = QStringLiteral("通信を確認してください。");
+  int r = 0;
+  for (bool again = true; again;) {
     again = false;
-    comm.Output("CONF/177\r\n");
     QByteArray got;
-    const int r = Read_Port_Until(comm, got, Tick_Ms(), static_cast<int>(deadline - Tick_Ms()), [](const QByteArray& t) {
-      if (t.contains("0177/0000\r\n")) return 1 + 10;
-      if (t.contains("0177/0001\r\n")) return 2 + 10;
-      if (t.contains("0177/0002\r\n")) return 3 + 10;
-      return Keep_Reading;
-    }, 0);
-    if (r == 11) verdict = Current_Track_Mode() == 1 ? 2 : 1;
-    else if (r == 12) verdict = 2;
-    else if (r == 13) {
+    const std::int64_t left = std::max<std::int64_t>(0, deadline - Tick_Ms());
+    r = Read_Own_Reply(
+        host, [&] { comm.Output("CONF/177\r\n"); }, got, static_cast<int>(left),
+        [](const QByteArray& t) {
+          // Each answer counts once its line is complete; an error answer is none.
+          if (t.contains("0177/0000\r\n")) return static_cast<int>(Locked_Or_Lost);
+          if (t.contains("0177/0001\r\n")) return static_cast<int>(Locked_Always);
+          if (t.contains("0177/0002\r\n")) return static_cast<int>(Busy);
+          return Gsi_Error_Line(t) ? 0 : Keep_Reading;
+        },
+        unanswered);
+    if (r == Locked_Or_Lost) verdict = Current_Track_Mode() == 1 ? 2 : 1;
+    else if (r == Locked_Always) verdict = 2;
+    else if (r == Busy && Tick_Ms() < deadline) {
       Wait_Ms(1000);
       again = true;
     }
   }
+  // Still searching when the time ran out: no lock, told as no answer.
+  if (r == Busy) Tell_Request_Failure(host, unanswered);
   if (verdict == 1) {
     Tell_Refusal(QStringLiteral("ロストしました。"));
   } else if (verdict == 2) {

@@ -11,7 +11,11 @@
 #include "instruments/GeoCom.h"
 #include "core/InstrumentHost.h"
 #include "instruments/Link_State.h"
+#include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/SerialPort.h"
 
 namespace brolvex {
 
@@ -59,6 +63,32 @@ Double Calc_Nonprism_Zenith(InstrumentHost& host) {
   const Double g = d * m / hm;
   NonPrismZenithReady = 0;
   return std::numbers::pi / 2 - std::atan((g - ih) / d);
+}
+
+int Read_Own_Reply(InstrumentHost& host, const std::function<void()>& send, QByteArray& collected, int ms,
+                   const std::function<int(const QByteArray&)>& decide, const QString& words) {
+  SerialPort& comm = host.Comm();
+  const int threshold = comm.RThreshold();
+  comm.Set_RThreshold(0);
+  Drop_Waiting_Input(comm);
+  collected.clear();
+  const std::uint64_t shown_before = Messages_Shown();
+  send();
+  // The sender may have switched receive events on again: the reply is this read's.
+  comm.Set_RThreshold(0);
+  host.Timer1().Set_Enabled(false);
+  // A reply already told of (by the decider or a parser it calls) ends the read.
+  constexpr int Told = 0;
+  const int verdict = Read_Port_Until(
+      comm, collected, Tick_Ms(), ms,
+      [&](const QByteArray& t) { return Messages_Shown() != shown_before ? Told : decide(t); }, 0);
+  host.Timer1().Set_Enabled(false);
+  if (verdict == 0) {
+    collected.clear();
+    if (Messages_Shown() == shown_before) Tell_Request_Failure(host, words);
+  }
+  comm.Set_RThreshold(threshold);
+  return verdict;
 }
 
 void Install_Motor_Protocols() {

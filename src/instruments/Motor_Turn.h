@@ -5,6 +5,9 @@
 // latest non-prism reading).
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <functional>
 #include <optional>
 
 #include "core/Types.h"
@@ -33,6 +36,23 @@ std::optional<Double> Stake_Zenith(InstrumentHost& host, Byte point_mode, Double
 // The zenith of a non-prism search in radians, or the marker 90 when none
 // can be given (and a message when the instrument height is missing).
 Double Calc_Nonprism_Zenith(InstrumentHost& host);
+
+// The read of a motorised family that sends a request and reads its reply
+// itself (the present angles before a turn, the lock after a search). What
+// waits on the port from before is dropped first: an answer that came after
+// its own read had ended is none to this one. `send` then writes the
+// request; the port is read into `collected` (emptied first) for up to `ms`
+// milliseconds on the clock service, with receive events off and the reply
+// timer stopped, asking `decide` after each read: Keep_Reading, 0 for a
+// reply that is none (refused, garbled, cut short), any other value for an
+// answer the caller takes (-1 a reply taken). A read that ends in 0, by the
+// decider, by its time running out or by the device going, is told once: a
+// lost device in the port's words, a reply that the decider or a parser has
+// already told of (a message shown while it read) not again, anything else
+// in `words`; what was read of it is dropped, so nothing of it is shown
+// later. The receive threshold is as it was before. Gives the verdict.
+int Read_Own_Reply(InstrumentHost& host, const std::function<void()>& send, QByteArray& collected, int ms,
+                   const std::function<int(const QByteArray&)>& decide, const QString& words);
 
 // Installs the command builders and set-ups of the motorised families into
 // the link's hooks (GeoCOM builder, TPS1200 tracking set-up, GPT800 receiver).

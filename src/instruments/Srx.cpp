@@ -425,40 +425,24 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
 
 namespace {
 
-// The vertical angle of one reading, or nothing when none came.
+// The vertical angle of one reading, or nothing when none came (told).
 std::optional<Double> Read_Srx_Vertical(InstrumentHost& host) {
   SerialPort& comm = host.Comm();
-  comm.Set_RThreshold(0);
-  comm.Output(QByteArray("\0\r\n", 3));
-  host.Timer1().Set_Enabled(false);
-  CommRxBuffer.clear();
   std::optional<Double> result;
-  bool short_reply = false;
-  const int r = Read_Port_Until(
-      comm, CommRxBuffer, Tick_Ms(), 5000,
+  Read_Own_Reply(
+      host, [&] { comm.Output(QByteArray("\0\r\n", 3)); }, CommRxBuffer, 5000,
       [&](const QByteArray& t) {
-        if (!t.contains("\r\n")) return Keep_Reading;
-        if (t.size() < 25) {
-          short_reply = true;
-          return 0;
-        }
-        const Ts_Reading reading = Parse_Sokkia_Reply(host, CommRxBuffer, static_cast<int>(t.indexOf("\r\n")));
-        if (reading.result == -1) {
-          result = reading.vertical;
-          return -1;
-        }
-        return Keep_Reading;
+        const qsizetype end = t.indexOf("\r\n");
+        if (end < 0) return Keep_Reading;
+        // A line too short to be a reading gives no angle, as a silence gives none.
+        if (t.size() < 25) return 0;
+        const Ts_Reading reading = Parse_Sokkia_Reply(host, CommRxBuffer, static_cast<int>(end));
+        if (reading.result != -1) return 0;
+        result = reading.vertical;
+        return -1;
       },
-      2);
-  if (short_reply) {
-    // A line too short to be a reading gives no angle, as a silence gives none.
-    CommRxBuffer.clear();
-    Show_Message(QStringLiteral("通信エラーです。"));
-    return std::nullopt;
-  }
-  host.Timer1().Set_Enabled(false);
+      QStringLiteral("通信エラーです。"));
   comm.Set_RThreshold(1);
-  if (r == 2) Show_Message(QStringLiteral("通信エラーです。"));
   return result;
 }
 
@@ -511,7 +495,11 @@ void Turn_Srx_To_Point(InstrumentHost& host, Byte point_mode, Double x, Double y
       text = Srx_Turn_Text(h, Dms_Setting(Convert_Dms_To_Rad(*v)));
     }
   }
-  if (Send_Srx_Command(host, 14, From_Cp932(text)) != -1) Send_Srx_Command(host, 19);
+  if (Send_Srx_Command(host, 14, From_Cp932(text)) != -1) {
+    // A turn not taken or not ended is stopped and told.
+    Send_Srx_Command(host, 19);
+    Tell_Request_Failure(host, QString::fromUtf8(Turn_Failed_Text(Current_Ts_Motor())));
+  }
   PlayBeep(37);
 }
 

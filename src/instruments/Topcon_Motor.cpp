@@ -293,16 +293,22 @@ void Turn_Topcon_To_Point(InstrumentHost& host, Byte point_mode, Double x, Doubl
   const QByteArray frame = Topcon_Frame(Topcon_Turn_Text(kind, zenith, horizontal));
   SerialPort& comm = host.Comm();
   TsWaitState = 0;
-  Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0);
+  // The angle mode first: an instrument that does not take it is not turned.
+  // A failure is told once, a lost device in the port's words.
+  const QString failed = QString::fromUtf8(Turn_Failed_Text(Current_Ts_Motor()));
+  if (Send_Topcon_Command_Wait(comm, Topcon_Frame("Z10"), 0) != -1) {
+    Tell_Request_Failure(host, failed);
+    return;
+  }
   Wait_Ms(200);
   if (Current_Ts_Motor() == Ts_Motor::Topcon_Tracking) {
-    if (Send_Topcon_Command_Wait(comm, frame, 4) == 0) Show_Message(QStringLiteral("旋回 エラー GPT"));
+    if (Send_Topcon_Command_Wait(comm, frame, 4) == 0) Tell_Request_Failure(host, failed);
     return;
   }
   PlayBeep(36);
   if (Send_Topcon_Command_Wait(comm, frame, 4) == 0) {
     PlayBeep(37);
-    Show_Message(QStringLiteral("旋回 エラー GPT"));
+    Tell_Request_Failure(host, failed);
   }
   PlayBeep(37);
 }

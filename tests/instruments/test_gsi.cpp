@@ -407,14 +407,16 @@ TEST_F(Gsi_Link, LockWaitVerdicts) {
   struct {
     Byte radial;
     std::vector<QByteArray> answers;  // one per "CONF/177", in order
-    const char* message;               // nullptr: the time limit ends the wait silently
+    const char* message;
     int requests;
+    size_t sounds = 1;
   } cases[] = {
       {0, {"0177/0000\r\n"}, "ロストしました。", 1},
       {1, {"0177/0000\r\n"}, "ミラーをロックしました。", 1},
       {0, {"0177/0001\r\n"}, "ミラーをロックしました。", 1},
       {0, {"0177/0002\r\n", "0177/0001\r\n"}, "ミラーをロックしました。", 2},
-      {0, {}, nullptr, 1},
+      // The time limit ends the wait, told in words.
+      {0, {}, "通信を確認してください。", 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.requests);
@@ -425,16 +427,28 @@ TEST_F(Gsi_Link, LockWaitVerdicts) {
     TrackModeRadial = c.radial;
     const std::int64_t start = Tick_Ms();
     Wait_Leica_Lock(host, 20);
-    EXPECT_EQ(msgs.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
-    EXPECT_EQ(sounds.played.size(), c.message ? 1u : 0u);
+    EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(sounds.played.size(), c.sounds);
     EXPECT_EQ(Sent().count("CONF/177\r\n"), c.requests);
     EXPECT_FALSE(host.lbl_max.visible);
     EXPECT_EQ(host.lbl_max.text, QStringLiteral("　測　定　中"));
     EXPECT_EQ(host.comm.RThreshold(), 1);
-    if (!c.message) {
+    if (c.answers.empty()) {
       EXPECT_LE(Tick_Ms() - start, 20000 + TsWaitMs + 1000);
     }
   }
+  // Still searching when the time runs out: no lock, and told so.
+  peer.Clear_Rules();
+  peer.On("CONF/177\r\n", {QByteArray("0177/0002\r\n")});
+  msgs.boxes.clear();
+  Idle_Catches_Up();
+  const std::int64_t start = Tick_Ms();
+  Wait_Leica_Lock(host, 5);
+  clock.on_idle = nullptr;
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("通信を確認してください。")});
+  EXPECT_GE(Sent().count("CONF/177\r\n"), 2);
+  EXPECT_LE(Tick_Ms() - start, 5000 + TsWaitMs + 2000);
+  Settle();
   // The search command asks for the verdict at once.
   peer.Clear_Rules();
   peer.On("CONF/177\r\n", {QByteArray("0177/0001\r\n")});
