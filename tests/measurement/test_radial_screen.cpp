@@ -478,14 +478,21 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
     EXPECT_EQ(PointCount, 3);
     EXPECT_EQ(TrackingPaused, 0);
   }
-  // The next frame is current again and F7 registers it.
+  // The next frame is current again and F7 registers it. Half a frame that
+  // came before the key (its rest lost while the key put the readings off)
+  // goes with the key's registration: the frame after it is read whole.
   messages_.boxes.clear();
   peer.Send({frame(60, {{2, "000200000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
   ASSERT_TRUE(Pump_Until(s, [] { return Gpt800ReplyValid == 1 && std::fabs(CurPointY - 120) < 1e-6; }))
       << CurPointX << " " << CurPointY << " " << messages_.Texts().join("|").toStdString();
+  peer.Send({frame(60, {{2, "000900000"}, {12, "09000000"}, {21, "09000000"}}, 54).left(20)});
+  ASSERT_TRUE(Pump_Until(s, [] { return CommRxBuffer.contains('Q'); }));
   Click(s, "CmdTourokuTs");
   ASSERT_EQ(PointCount, 4) << messages_.Texts().join("|").toStdString();
   EXPECT_NEAR(PointY[4], 120, 1e-3);
+  peer.Send({frame(60, {{2, "000300000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
+  EXPECT_TRUE(Pump_Until(s, [&] { return std::fabs(CurPointY - 130) < 1e-6 || !messages_.boxes.empty(); }));
+  EXPECT_NEAR(CurPointY, 130, 1e-6);
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
   Gpt800Step = 0;
 }
