@@ -89,6 +89,26 @@ void Resume_Tracking(Main_Screen& s) {
   s.Comm().Set_InBufferCount(0);
 }
 
+// Registers the reading tracking shows. Every key that registers while
+// tracking runs comes here: the readings that come meanwhile are put off
+// and the reply watch is held, so that neither a reading nor the watch's
+// deadline breaks into the registration; tracking then takes its readings
+// again, watched with a fresh deadline when it has a watch.
+void Register_While_Tracking(Main_Screen& s, bool tell_partner, bool flush_input) {
+  const Reply_Watch_Hold hold(s);
+  Pause_Tracking(s);
+  if (tell_partner) Peer_Send(s, 14);
+  Register_Measured_Point(s);
+  if (flush_input) Flush_Ts_Input(s.Comm());
+  Resume_Tracking(s);
+}
+
+const QString Nothing_Measured_Message = QStringLiteral("測定データがありません。先に測定(F5)してください。");
+
+// The copy that reads the one-man instrument's frames: one alone, or the
+// one measuring at the instrument (its partner gets the readings relayed).
+bool Reads_One_Man_Frames() { return LanEnabled == 0 || (LanMeasureSide == 1 && LanMirrorSide == 0); }
+
 // The point index of the selected row of the point list (column 5), or 0
 // when it does not name a point of the list.
 Long Selected_Grid_Point(Main_Screen& s) {
@@ -461,20 +481,15 @@ void F7_Field_Book_Row(Main_Screen& s) {
 }
 
 void F7_Tracking(Main_Screen& s) {
-  const bool at_instrument = LanEnabled == 0 || (LanMeasureSide == 1 && LanMirrorSide == 0);
-  if (at_instrument) {
+  if (Reads_One_Man_Frames()) {
     if (Gpt800ReplyValid == 1 && TsSendTime + 3000 > Tick_Ms()) {
-      if (WorkMode == ModeRadial) {
-        Pause_Tracking(s);
-        Peer_Send(s, 14);
-        Register_Measured_Point(s);
-        TrackingPaused = 0;
-        Flush_Ts_Input(s.Comm());
-        s.Comm().Set_RThreshold(1);
-        s.Comm().Set_InBufferCount(0);
-      }
+      if (WorkMode == ModeRadial) Register_While_Tracking(s, true, true);
     } else if (WorkMode == ModeFieldBook) {
       F7_Field_Book_Row(s);
+    } else if (WorkMode == ModeRadial) {
+      // No valid reading in the last three seconds (the instrument has
+      // lost the prism or gone silent): nothing current to register.
+      Tell_Refusal(Nothing_Measured_Message);
     }
   }
   if (WorkMode == ModeRadial && LanEnabled == 1 && LanMeasureSide == 0) Register_Measured_Point(s);
@@ -537,9 +552,7 @@ bool F7_Radial(Main_Screen& s) {
     if (WorkMode == ModeFieldBook) {
       F7_Field_Book_Row(s);
     } else if ((measure_model::Topcon_Tracking() && TsTrackMode == 2) || (measure_model::Srx() && TsTrackMode > 0)) {
-      Pause_Tracking(s);
-      Register_Measured_Point(s);
-      Resume_Tracking(s);
+      Register_While_Tracking(s, false, false);
     } else {
       Register_Measured_Point(s);
     }
@@ -549,8 +562,6 @@ bool F7_Radial(Main_Screen& s) {
 }
 
 // Steps S: modes 2 and 61; false when the key leaves.
-const QString Nothing_Measured_Message = QStringLiteral("測定データがありません。先に測定(F5)してください。");
-
 bool F7_Stake(Main_Screen& s) {
   if (s.CmdTourokuTs().Text().contains(QStringLiteral("BS_D"))) {
     cmdSetuzoku_Main(s, 3);
@@ -592,7 +603,11 @@ bool F7_Stake(Main_Screen& s) {
       GpsBusy = 0;
     }
   } else {
-    if (measure_model::One_Man() && Gpt800ReplyValid == 0) return false;
+    // The one-man instrument's last frame was no valid reading: nothing to stake.
+    if (measure_model::One_Man() && Gpt800ReplyValid == 0) {
+      if (Reads_One_Man_Frames()) Tell_Refusal(Nothing_Measured_Message);
+      return false;
+    }
     if (BacksightDone == 1 && RawLogOpen == 1) {
       // A sight number counts a sight booked: a refused key uses none.
       if (!batter) {

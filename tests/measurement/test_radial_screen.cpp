@@ -458,6 +458,42 @@ TEST_F(Radial_Screen, OneManInstrumentBacksightTrackingAndRegister) {
   EXPECT_NEAR(PointY[3], 110, 1e-3);
   EXPECT_NEAR(PointH[3], 10, 1e-3);
   EXPECT_NE(Text(s, "txtTen"), next);
+  EXPECT_EQ(TrackingPaused, 0);   // tracking takes its readings again
+
+  // No current reading: the last frame was not valid, or the last valid one
+  // is older than three seconds (the instrument lost the prism or went
+  // silent). F7 says so, registers nothing, and tracking goes on.
+  struct Stale {
+    const char* what;
+    Byte valid;
+    std::int64_t age_ms;
+  } stale[] = {{"no valid frame", 0, 0}, {"last frame four seconds old", 1, 4000}};
+  for (const Stale& c : stale) {
+    SCOPED_TRACE(c.what);
+    messages_.boxes.clear();
+    Gpt800ReplyValid = c.valid;
+    TsSendTime = Tick_Ms() - c.age_ms;
+    Click(s, "CmdTourokuTs");
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("測定データがありません。先に測定(F5)してください。")});
+    EXPECT_EQ(PointCount, 3);
+    EXPECT_EQ(TrackingPaused, 0);
+  }
+  // The next frame is current again and F7 registers it. Half a frame that
+  // came before the key (its rest lost while the key put the readings off)
+  // goes with the key's registration: the frame after it is read whole.
+  messages_.boxes.clear();
+  peer.Send({frame(60, {{2, "000200000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
+  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800ReplyValid == 1 && std::fabs(CurPointY - 120) < 1e-6; }))
+      << CurPointX << " " << CurPointY << " " << messages_.Texts().join("|").toStdString();
+  peer.Send({frame(60, {{2, "000900000"}, {12, "09000000"}, {21, "09000000"}}, 54).left(20)});
+  ASSERT_TRUE(Pump_Until(s, [] { return CommRxBuffer.contains('Q'); }));
+  Click(s, "CmdTourokuTs");
+  ASSERT_EQ(PointCount, 4) << messages_.Texts().join("|").toStdString();
+  EXPECT_NEAR(PointY[4], 120, 1e-3);
+  peer.Send({frame(60, {{2, "000300000"}, {12, "09000000"}, {21, "09000000"}}, 54)});
+  EXPECT_TRUE(Pump_Until(s, [&] { return std::fabs(CurPointY - 130) < 1e-6 || !messages_.boxes.empty(); }));
+  EXPECT_NEAR(CurPointY, 130, 1e-6);
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
   Gpt800Step = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
 #include "geodesy/GpsState.h"
+#include "instruments/Gpt800.h"
 #include "instruments/Link_State.h"
 #include "measurement/Stake_Screen.h"
 #include "observation/Guide_Picture_gui.h"
@@ -159,21 +160,29 @@ TEST_F(Stake_Screen, TurningAngleByModelAndStakeOutOption) {
 }
 
 // F7 with nothing to register says why: no reading since the last one in
-// the stake-out, no board name in the batter boards.
+// the stake-out, no valid frame from the one-man instrument (whatever shot
+// an earlier frame left), no board name in the batter boards.
 TEST_F(Stake_Screen, RegisteringWithNothingToRegisterSaysWhy) {
   const struct {
     Integer mode;
+    Byte model;
+    const char* shot;   // the stake-out shot kept from an earlier reading
     const char* told;
-  } rows[] = {{ModeStake, "測定データがありません。先に測定(F5)してください。"}, {ModeBatter, "点名を入力してください。"}};
+  } rows[] = {{ModeStake, 23, "", "測定データがありません。先に測定(F5)してください。"},
+              {ModeStake, 15, "F,T1,,1.5,r9000,0.0000,90.0000,10.000,", "測定データがありません。先に測定(F5)してください。"},
+              {ModeBatter, 23, "", "点名を入力してください。"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.mode);
+    SCOPED_TRACE(int(r.model));
+    TsModel = r.model;
+    Gpt800ReplyValid = 0;
     frmMain& s = Stake_Setup();
     s.Combo_Set(r.mode);
     // The backsight taken: F7 registers.
     s.Ctl<QPushButton>("CmdTourokuTs")->setText(QStringLiteral("登録(F7)"));
     BacksightDone = 1;
     RawLogOpen = 1;
-    KvtRecord.clear();
+    KvtRecord = QString::fromLatin1(r.shot);
     s.Ctl<QLineEdit>("txtKyori")->clear();
     messages_.boxes.clear();
     const Long before = PointCount;
