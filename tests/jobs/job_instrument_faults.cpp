@@ -58,6 +58,8 @@ const QByteArray Ack("\x06");
 void Sokkia_Answers(Pty_Peer& p, const Reading& r) {
   for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
     p.On(command, {Ack});
+  // The motorised set's turn towards the stake: taken, and ended.
+  p.On("*DHA", {Ack, QByteArray("OK\r\n")});
   const QByteArray reply = QString::asprintf("%07d %07d %07d \r\n", r.slope_mm, r.zenith, r.horizontal).toLatin1();
   p.On("\x11\r\n", {reply});
   p.On(QByteArray("\x00\r\n", 3), {reply});
