@@ -56,6 +56,19 @@ std::vector<Dxf_Element> Of(const std::vector<Dxf_Element>& all, Dxf_Source s, b
   return out;
 }
 
+// Two readings of one file gave the same element.
+void Expect_Same_Dxf_Element(const Dxf_Element& x, const Dxf_Element& y) {
+  EXPECT_EQ(x.source, y.source);
+  EXPECT_EQ(x.x1, y.x1);
+  EXPECT_EQ(x.y1, y.y1);
+  EXPECT_EQ(x.x2, y.x2);
+  EXPECT_EQ(x.y2, y.y2);
+  EXPECT_EQ(x.radius, y.radius);
+  EXPECT_EQ(x.colour, y.colour);
+  EXPECT_EQ(x.line_type, y.line_type);
+  EXPECT_EQ(x.in_block, y.in_block);
+}
+
 // The ezdxf-made drawings give the same elements whatever their release and line ends.
 TEST(DxfEntities, EveryReadKindFromEzdxfFiles) {
   for (const char* name : {"read_r12.dxf", "read_r2000.dxf"}) {
@@ -475,16 +488,7 @@ TEST(DxfEntities, LinesReadDirectlyAsEveryOtherEntity) {
       ASSERT_EQ(a.elements.size(), b.elements.size());
       for (std::size_t i = 0; i < a.elements.size(); ++i) {
         SCOPED_TRACE(i);
-        const Dxf_Element &x = a.elements[i], &y = b.elements[i];
-        EXPECT_EQ(x.source, y.source);
-        EXPECT_EQ(x.x1, y.x1);
-        EXPECT_EQ(x.y1, y.y1);
-        EXPECT_EQ(x.x2, y.x2);
-        EXPECT_EQ(x.y2, y.y2);
-        EXPECT_EQ(x.radius, y.radius);
-        EXPECT_EQ(x.colour, y.colour);
-        EXPECT_EQ(x.line_type, y.line_type);
-        EXPECT_EQ(x.in_block, y.in_block);
+        Expect_Same_Dxf_Element(a.elements[i], b.elements[i]);
       }
       if (f == 0) {
         // The whole file as it reads: eight LINEs with all their ends, the
@@ -580,17 +584,8 @@ TEST(DxfEntities, LinesTakenInRunsKeepTheirPlaceAmongTheElements) {
         ASSERT_EQ(both.size(), one_by_one.elements.size());
         for (std::size_t i = 0; i < both.size(); ++i) {
           SCOPED_TRACE(i);
-          const Dxf_Element &x = both[i], &y = one_by_one.elements[i];
-          EXPECT_EQ(x.source, y.source);
-          EXPECT_EQ(x.x1, y.x1);
-          EXPECT_EQ(x.y1, y.y1);
-          EXPECT_EQ(x.x2, y.x2);
-          EXPECT_EQ(x.y2, y.y2);
-          EXPECT_EQ(x.radius, y.radius);
-          EXPECT_EQ(x.colour, y.colour);
-          EXPECT_EQ(x.line_type, y.line_type);
-          EXPECT_EQ(x.in_block, y.in_block);
-          EXPECT_EQ(x.text, y.text);
+          Expect_Same_Dxf_Element(both[i], one_by_one.elements[i]);
+          EXPECT_EQ(both[i].text, one_by_one.elements[i].text);
         }
         if (f < 2) {
           // The drawing's LINEs came in runs: the small file's five stretches
