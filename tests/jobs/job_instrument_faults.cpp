@@ -60,6 +60,8 @@ void Sokkia_Answers(Pty_Peer& p, const Reading& r) {
     p.On(command, {Ack});
   // The motorised set's turn towards the stake: taken, and ended.
   p.On("*DHA", {Ack, QByteArray("OK\r\n")});
+  // The target it was set to, read back: a prism of constant 0, 10 mm across.
+  p.On("*PG\r\n", {QByteArray("*PG 0,0,10\r\n")});
   const QByteArray reply = QString::asprintf("%07d %07d %07d \r\n", r.slope_mm, r.zenith, r.horizontal).toLatin1();
   p.On("\x11\r\n", {reply});
   p.On(QByteArray("\x00\r\n", 3), {reply});
@@ -86,6 +88,8 @@ void Gsi_Answers(Pty_Peer& p, const Reading& r) {
   p.On("GET/M/WI21/WI22\r\n", {line.left(line.indexOf(" 31.")) + " \r\n"});   // the angles alone
   // Its settings taken; the clear ("c") after a request has no answer, so a
   // late one is no stray answer to the next request.
+  // The target type asked for: a round prism.
+  p.On("CONF/130", {QByteArray("?\r\n0130/0003\r\n")});
   for (const char* command : {"SET/", "PUT/", "CONF/"}) p.On(command, {QByteArray("?\r\n")});
 }
 
@@ -180,6 +184,10 @@ class Instrument_Faults_Job : public Job {
     Press(Qt::Key_F6);
     ASSERT_TRUE(Wait_Until([&] { return BacksightDone == 1 && !Waiting(); }, 30000))
         << Told().toStdString() << " sent " << Sent().toStdString();
+    // A healthy instrument's backsight tells no failure (its target set-up
+    // confirmed is no failure).
+    for (const QString& told : messages.Texts())
+      EXPECT_FALSE(told.contains(QStringLiteral("失敗")) || told.contains(QStringLiteral("エラー"))) << told.toStdString();
   }
 
   // F5 with the instrument answering the shot: the guidance (stake-out) or
