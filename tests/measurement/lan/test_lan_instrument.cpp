@@ -590,17 +590,20 @@ TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
   EXPECT_EQ(user.shown, 1);
 }
 
-// F7 in radial with the one-man instrument, in each role of a pair. Its
-// frames are read by the copy measuring at the instrument only: it
+// F7 in radial with the instrument reading by itself, in each role of a
+// pair. The one-man instrument's frames are read by the copy measuring at the instrument only: it
 // registers the current reading and tells its partner of the key once, or
 // says there is none. The other copies stay silent on the one-man reading:
 // the display-only copy at the instrument and the prism copy register what
 // they show (as for any model), the measuring copy at the prism nothing.
+// Model 25 tracking registers the shot its fields show and tells the
+// partner once too.
 struct Tracking_F7 {
   const char* what;
   Byte measure_side;
   const char* partner_role;
   Byte mirror_side;
+  Integer model;
   bool current;  // the one-man instrument's last valid frame is fresh
   bool told;     // the key says there is nothing to register
   Long points;   // points this copy registers
@@ -611,12 +614,20 @@ class Lan_Tracking_F7 : public Lan_Instrument, public ::testing::WithParamInterf
 
 TEST_P(Lan_Tracking_F7, RegistersAtTheCopyThatReadsTheInstrument) {
   const Tracking_F7& c = GetParam();
-  TsModel = 15;
+  TsModel = c.model;
   frmMain& s = Start(c.measure_side, c.partner_role, c.mirror_side);
   if (HasFatalFailure()) return;
+  if (c.model == 25) {
+    // Model 25 tracking computes the shot from the set-up and the fields.
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    ASSERT_TRUE(Wait_Line(s, "received B,B1,")) << Lines().toStdString();
+    TsTrackMode = 1;
+  }
   // The reading shown: 10 m level at 90 degrees from the backsight.
   BacksightDone = 0;
   LatestSlopeDistText = QStringLiteral("10.000");
+  ObsSlopeDist = 10;
   LatestHorizontalText = LatestVerticalText = QStringLiteral("90.0000");
   s.txtKyori().Set_Text(QStringLiteral("10.000"));
   s.txtSuihei().Set_Text(QStringLiteral("90.0000"));
@@ -644,19 +655,21 @@ TEST_P(Lan_Tracking_F7, RegistersAtTheCopyThatReadsTheInstrument) {
   EXPECT_EQ(TrackingPaused, 0);
   TrackingPaused = paused;
   Gpt800ReplyValid = 0;
+  TsTrackMode = 0;
   CurPointName.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roles, Lan_Tracking_F7,
     ::testing::Values(
-        Tracking_F7{"OneManMeasuringAtTheInstrument", 1, "display-prism", 0, true, false, 1, 1},
-        Tracking_F7{"OneManMeasuringAtTheInstrumentNoCurrentReading", 1, "display-prism", 0, false, true, 0, 0},
-        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, true, false, 0, 0},
-        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, false, false, 0, 0},
-        Tracking_F7{"OneManDisplayOnlyAtTheInstrument", 0, "measure-prism", 0, true, false, 1, -1},
-        Tracking_F7{"OneManDisplayOnlyNoCurrentReading", 0, "measure-prism", 0, false, false, 1, -1},
-        Tracking_F7{"OneManPrismCopyNoCurrentReading", 0, "measure-instrument", 1, false, false, 1, -1}),
+        Tracking_F7{"OneManMeasuringAtTheInstrument", 1, "display-prism", 0, 15, true, false, 1, 1},
+        Tracking_F7{"OneManMeasuringAtTheInstrumentNoCurrentReading", 1, "display-prism", 0, 15, false, true, 0, 0},
+        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, false, 0, 0},
+        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, false, 0, 0},
+        Tracking_F7{"OneManDisplayOnlyAtTheInstrument", 0, "measure-prism", 0, 15, true, false, 1, -1},
+        Tracking_F7{"OneManDisplayOnlyNoCurrentReading", 0, "measure-prism", 0, 15, false, false, 1, -1},
+        Tracking_F7{"OneManPrismCopyNoCurrentReading", 0, "measure-instrument", 1, 15, false, false, 1, -1},
+        Tracking_F7{"TrackingModel25MeasuringAtTheInstrument", 1, "display-prism", 0, 25, true, false, 1, 1}),
     [](const ::testing::TestParamInfo<Tracking_F7>& info) { return std::string(info.param.what); });
 
 }  // namespace
