@@ -396,7 +396,8 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
             const QString shown = Text(s, "TxtGBF");
             device.Send({by_itself ? Tracked_Reading(9000) : Asked_Reading(row.motor, 9000)});
             EXPECT_TRUE(device.Wait_Idle());
-            Pump_Until(s, [] { return false; }, 200);
+            // The screen takes the bytes from its port, or reads it no more.
+            EXPECT_TRUE(Pump_Until(s, [&] { return s.Comm().RThreshold() == 0 || s.Comm().InBufferCount() == 0; }));
             EXPECT_EQ(Text(s, "TxtGBF"), shown);
             EXPECT_FALSE(KvtRecord.contains(QStringLiteral("9.000"))) << KvtRecord.toStdString();
             EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
