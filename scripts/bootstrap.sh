@@ -160,8 +160,13 @@ if [ "$mode" = fuzz-tests ]; then
   subsystems=("$@")
   [ ${#subsystems[@]} -eq 0 ] && subsystems=(platform core geodesy obsfiles books traverse route sections area
                                              exchange plot cadio terrain)
-  [ "${subsystems[*]}" = all ] && subsystems=($(cmake --build "$build" --target help | sed -n 's/^test_\([a-z]*\):.*/\1/p'))
-  targets=(--target brolvex_resources "${subsystems[@]/#/test_}")
+  programs=$(cmake --build "$build" --target help)
+  [ "${subsystems[*]}" = all ] && subsystems=($(sed -n 's/^test_\([a-z]*\):.*/\1/p' <<< "$programs"))
+  # A subsystem's programs: test_<name> and those of its folders, test_<name>_<part>.
+  targets=(--target brolvex_resources)
+  for sub in "${subsystems[@]}"; do
+    targets+=($(sed -n "s/^\(test_${sub}\(_[a-z]*\)\{0,1\}\):.*/\1/p" <<< "$programs"))
+  done
 fi
 if ! cmake --build "$build" -j "$jobs" "${targets[@]}"; then
   if [ "$mode" = test ] && [ "${BROLVEX_UNITY:-ON}" = ON ]; then

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
@@ -88,7 +89,7 @@ class Tracking_Screen : public Pty_Screen_Test {
     KeptStationIndex = KeptBacksightIndex = 0;
   }
   void TearDown() override {
-    Set_Clock_Service(nullptr);
+    Use_Real_Clock();
     if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);
     StakeActive = 0;
     TsTrackMode = 0;
@@ -154,21 +155,52 @@ class Tracking_Screen : public Pty_Screen_Test {
     Type_Enter(s, "txtFH", "1.5");
   }
   // The test clock takes over from the real one (or goes on where it is).
-  void Use_Test_Clock() {
+  // Each pass of a wait moves it on by 10 ms, or by a second while
+  // `nothing_comes` holds: the instrument can send nothing more (it is
+  // silent, or what it took last it never answers), so that a wait for it
+  // runs out at once instead of in real time.
+  void Use_Test_Clock(std::function<bool()> nothing_comes = {}) {
     clock.Advance(Tick_Ms() - clock.Tick_Ms());
+    clock.on_idle = [this, nothing_comes = std::move(nothing_comes)] {
+      clock.Set_Step_Ms(nothing_comes && nothing_comes() ? 1000 : 10);
+    };
     Set_Clock_Service(&clock);
+  }
+  void Use_Real_Clock() {
+    Set_Clock_Service(nullptr);
+    clock.on_idle = nullptr;
+  }
+  static std::function<bool()> Silent() {
+    return [] { return true; };
+  }
+  // The motorised Sokkia echoes no "*ST2", the start of its tracking
+  // measurement: once it has the line, the wait for an echo can only run out.
+  static std::function<bool()> Took_Tracking_Start(const Pty_Peer& device) {
+    return [&device] { return device.Received().endsWith("*ST2\r\n"); };
+  }
+  // The entry chosen in the measurement-mode list, on the test clock.
+  void Choose_Entry(QComboBox& list, int entry, const Pty_Peer& device) {
+    Use_Test_Clock(Took_Tracking_Start(device));
+    list.setCurrentIndex(entry);
+    Use_Real_Clock();
+  }
+  // The link closed with the instrument silent.
+  void Close_Silent(frmMain& s) {
+    Use_Test_Clock(Silent());
+    Close_Instrument_Link(s);
+    Use_Real_Clock();
   }
   // The screen's timer ticks on the test clock until nothing is awaited any
   // more; the test time that took.
-  std::int64_t Let_Time_Out(frmMain& s) {
-    Use_Test_Clock();
+  std::int64_t Let_Time_Out(frmMain& s, std::function<bool()> nothing_comes = {}) {
+    Use_Test_Clock(std::move(nothing_comes));
     const std::int64_t from = clock.Tick_Ms();
     while (s.Timer1().Enabled() && clock.Tick_Ms() - from < 60000) {
       clock.Advance(s.Timer1().Interval());
       QCoreApplication::processEvents();
       Check_Ts_Timeout(s);
     }
-    Set_Clock_Service(nullptr);
+    Use_Real_Clock();
     return clock.Tick_Ms() - from;
   }
   QStringList Log_Lines() const {
@@ -226,7 +258,7 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
           ASSERT_TRUE(s.Comm().PortOpen());
           auto* list = s.Ctl<QComboBox>("CobTSSet");
           ASSERT_EQ(list->itemText(entry), Ts_Mode_Entries(row.code, false)[entry]);
-          list->setCurrentIndex(entry);
+          Choose_Entry(*list, entry, device);
           ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
           ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
           const bool by_itself = TsTrackMode == 2;
@@ -243,7 +275,10 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
               device.Clear_Rules();
               Answer_Reading(device, row.motor, mm);
               Answer_Commands(device, row.motor);
+              // The request's pause before it is sent passes on the test clock.
+              Use_Test_Clock();
               Click(s, "cmdTouroku");
+              Use_Real_Clock();
             }
             const QString distance = QString::asprintf(",%d.%03d,", mm / 1000, mm % 1000);
             ASSERT_TRUE(Pump_Until(s, [&] {
@@ -287,8 +322,13 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
           }
           ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
 
-          // Then the end, with no reading after the registration.
+          // Then the end, with no reading after the registration. Garbage
+          // is all the instrument has to say once it has answered every
+          // line it got and its answers are written.
           device.Clear_Rules();
+          std::function<bool()> quiet;
+          if (f == Fault::Silent) quiet = Silent();
+          if (f == Fault::Garbage) quiet = [&device] { return device.Received().endsWith('\n') && device.Wait_Idle(0); };
           switch (f) {
             case Fault::Silent: break;
             case Fault::Garbage: device.On("\n", {Garbage}); break;
@@ -304,11 +344,12 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
             EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the loss was not told";
           } else if (by_itself) {
             if (f == Fault::Garbage) device.Send({Garbage, Garbage});
-            EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+            EXPECT_LE(Let_Time_Out(s, quiet), (TsTimeoutIndex + 4) * 1000 + 1000);
           } else {
+            Use_Test_Clock(quiet);
             Click(s, "cmdTouroku");
             // The longest wait: a Topcon frame's retries.
-            EXPECT_LE(Let_Time_Out(s), 15000);
+            EXPECT_LE(Let_Time_Out(s, quiet), 15000);
           }
           Pump_Until(s, [&] { return !s.Timer1().Enabled(); }, 500);
           const QStringList said = messages_.Texts();
@@ -355,12 +396,14 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
             const QString shown = Text(s, "TxtGBF");
             device.Send({by_itself ? Tracked_Reading(9000) : Asked_Reading(row.motor, 9000)});
             EXPECT_TRUE(device.Wait_Idle());
-            Pump_Until(s, [] { return false; }, 200);
+            // The screen takes the bytes from its port, or reads it no more.
+            EXPECT_TRUE(Pump_Until(s, [&] { return s.Comm().RThreshold() == 0 || s.Comm().InBufferCount() == 0; }));
             EXPECT_EQ(Text(s, "TxtGBF"), shown);
             EXPECT_FALSE(KvtRecord.contains(QStringLiteral("9.000"))) << KvtRecord.toStdString();
             EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
           }
-          Close_Instrument_Link(s);
+          device.Clear_Rules();
+          Close_Silent(s);
           MainFormBusy = 1;
           delete Observation_Screen();
           MainFormBusy = 0;
@@ -386,7 +429,7 @@ TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
   frmMain& s = Open_Radial_Setup();
   Resume(s, 1);
   Type_Enter(s, "txtTen", "P1");
-  s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
+  Choose_Entry(*s.Ctl<QComboBox>("CobTSSet"), entry, peer);
   ASSERT_EQ(TsTrackMode, 2) << Told().toStdString();
   // 10 m at 90° from the backsight: P1 at (100, 110).
   peer.Send({"*ST2 5,0,90.0000,90.0000,10.000\r\n"});
@@ -399,7 +442,7 @@ TEST_F(Tracking_Screen, RadialRegistrationWhileTrackingKeepsTheWatch) {
   EXPECT_NEAR(PointY[PointCount], 110, 1e-3);
   ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
   peer.Clear_Rules();
-  EXPECT_LE(Let_Time_Out(s), (TsTimeoutIndex + 4) * 1000 + 1000);
+  EXPECT_LE(Let_Time_Out(s, Silent()), (TsTimeoutIndex + 4) * 1000 + 1000);
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
   EXPECT_EQ(TsTrackMode, 0);
   EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
@@ -495,7 +538,7 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     const int entry =
         int(Ts_Mode_Entries(TsModel, false).indexOf(tracks ? QStringLiteral("追尾測距") : QStringLiteral("追尾開始")));
     ASSERT_GE(entry, 0);
-    s.Ctl<QComboBox>("CobTSSet")->setCurrentIndex(entry);
+    Choose_Entry(*s.Ctl<QComboBox>("CobTSSet"), entry, device);
     ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
     ASSERT_EQ(TsTrackMode, tracks ? 2 : 1);
     if (row.before == Before::Plain_Asked || row.before == Before::Plain_Answered) {
@@ -581,14 +624,14 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     messages_.boxes.clear();
     device.Clear_Rules();
     EXPECT_TRUE(s.Timer1().Enabled());
-    EXPECT_LE(Let_Time_Out(s), std::max((TsTimeoutIndex + 4) * 1000 - row.read_ms, 0) + 1000);
+    EXPECT_LE(Let_Time_Out(s, Silent()), std::max((TsTimeoutIndex + 4) * 1000 - row.read_ms, 0) + 1000);
     EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
     if (tracks) {
       EXPECT_EQ(TsTrackMode, 0);
     }
     EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
     EXPECT_TRUE(s.Ctl<QWidget>("cmdTouroku")->isEnabled());
-    Close_Instrument_Link(s);
+    Close_Silent(s);
     MainFormBusy = 1;
     delete Observation_Screen();
     MainFormBusy = 0;

@@ -119,6 +119,8 @@ class Manual_Clock final : public Clock_Service {
   void Idle(std::int64_t remaining_ms) override;
   QDateTime Now() override { return wall_.addMSecs(now_); }
   void Advance(std::int64_t ms) { now_ += ms; }
+  // How far a waiter's pass moves time on from now (on_idle may change it).
+  void Set_Step_Ms(std::int64_t ms) { step_ = ms; }
   void Set_Wall(const QDateTime& t) { wall_ = t; }
   // Runs each time a waiter idles, before time moves on: tests feed replies here.
   std::function<void()> on_idle;

@@ -26,10 +26,12 @@
 #include "core/State.h"
 #include "core/Ts_Mode_Lists.h"
 #include "core/Work_Modes.h"
+#include "instruments/Gpt800.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Lan_Link.h"
+#include "platform/Clock.h"
 #include "platform/File_Dialog.h"
 #include "support/Hang_Fuse.h"
 
@@ -587,6 +589,88 @@ TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
   }
   EXPECT_EQ(user.shown, 1);
 }
+
+// F7 in radial with the instrument reading by itself, in each role of a
+// pair. The one-man instrument's frames are read by the copy measuring at the instrument only: it
+// registers the current reading and tells its partner of the key once, or
+// says there is none. The other copies stay silent on the one-man reading:
+// the display-only copy at the instrument and the prism copy register what
+// they show (as for any model), the measuring copy at the prism nothing.
+// Model 25 tracking registers the shot its fields show and tells the
+// partner once too.
+struct Tracking_F7 {
+  const char* what;
+  Byte measure_side;
+  const char* partner_role;
+  Byte mirror_side;
+  Integer model;
+  bool current;  // the one-man instrument's last valid frame is fresh
+  bool told;     // the key says there is nothing to register
+  Long points;   // points this copy registers
+  int tells;     // "T" messages the partner gets (-1: a display-only copy, which sends only relays)
+};
+
+class Lan_Tracking_F7 : public Lan_Instrument, public ::testing::WithParamInterface<Tracking_F7> {};
+
+TEST_P(Lan_Tracking_F7, RegistersAtTheCopyThatReadsTheInstrument) {
+  const Tracking_F7& c = GetParam();
+  TsModel = c.model;
+  frmMain& s = Start(c.measure_side, c.partner_role, c.mirror_side);
+  if (HasFatalFailure()) return;
+  if (c.model == 25) {
+    // Model 25 tracking computes the shot from the set-up and the fields.
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    ASSERT_TRUE(Wait_Line(s, "received B,B1,")) << Lines().toStdString();
+    TsTrackMode = 1;
+  }
+  // The reading shown: 10 m level at 90 degrees from the backsight.
+  BacksightDone = 0;
+  LatestSlopeDistText = QStringLiteral("10.000");
+  ObsSlopeDist = 10;
+  LatestHorizontalText = LatestVerticalText = QStringLiteral("90.0000");
+  s.txtKyori().Set_Text(QStringLiteral("10.000"));
+  s.txtSuihei().Set_Text(QStringLiteral("90.0000"));
+  s.txtTen().Set_Text(QStringLiteral("P1"));
+  CurPointName = QStringLiteral("P1");
+  CurPointX = 100;
+  CurPointY = 110;
+  CurPointH = 10;
+  Gpt800ReplyValid = c.current ? 1 : 0;
+  TsSendTime = Tick_Ms();
+  messages_.boxes.clear();
+  const Integer paused = std::exchange(TrackingPaused, Integer(0));
+  const Long before = PointCount;
+  s.CmdTourokuTs_Click();
+  EXPECT_EQ(PointCount, before + c.points) << messages_.Texts().join("|").toStdString();
+  const QStringList none;
+  const QStringList nothing_measured{QStringLiteral("測定データがありません。先に測定(F5)してください。")};
+  EXPECT_EQ(messages_.Texts(), c.told ? nothing_measured : none);
+  if (c.tells >= 0) {
+    // A message sent after the key: the partner has had all the key's by then.
+    s.Peer().Send_Lan_Message(13, QString());
+    ASSERT_TRUE(Wait_Line(s, "received P,")) << Lines().toStdString();
+    EXPECT_EQ(Lines().count(QStringLiteral("received T,")), c.tells) << Lines().toStdString();
+  }
+  EXPECT_EQ(TrackingPaused, 0);
+  TrackingPaused = paused;
+  Gpt800ReplyValid = 0;
+  TsTrackMode = 0;
+  CurPointName.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, Lan_Tracking_F7,
+    ::testing::Values(
+        Tracking_F7{"OneManMeasuringAtTheInstrument", 1, "display-prism", 0, 15, true, false, 1, 1},
+        Tracking_F7{"OneManMeasuringAtTheInstrumentNoCurrentReading", 1, "display-prism", 0, 15, false, true, 0, 0},
+        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, false, 0, 0},
+        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, false, 0, 0},
+        Tracking_F7{"OneManDisplayOnlyAtTheInstrument", 0, "measure-prism", 0, 15, true, false, 1, -1},
+        Tracking_F7{"OneManDisplayOnlyNoCurrentReading", 0, "measure-prism", 0, 15, false, false, 1, -1},
+        Tracking_F7{"OneManPrismCopyNoCurrentReading", 0, "measure-instrument", 1, 15, false, false, 1, -1},
+        Tracking_F7{"TrackingModel25MeasuringAtTheInstrument", 1, "display-prism", 0, 25, true, false, 1, 1}),
+    [](const ::testing::TestParamInfo<Tracking_F7>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace brolvex::obs_test
