@@ -829,6 +829,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   std::vector<Raw> raw, painter_raw;
   raw.reserve(std::size_t(std::max<Pix>(s.polylines, 0)));
   std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
+  std::vector<std::uint32_t> pen_pieces;   // the solid pieces of each pen
   // The pens last met, by a hash of their keys, spare the map's look-up for
   // most polylines (a key never has its top byte set, so ~0 is none).
   struct Pen_Memo {
@@ -836,8 +837,12 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     std::uint32_t pen = 0;
   };
   Pen_Memo memo[64];
+  constexpr Pix Block = 256;
+  Line_Layer_Polyline block[Block];
   for (Pix i = 1; i <= s.polylines; ++i) {
-    const Line_Layer_Polyline r = s.polyline(i);
+    const Pix in_block = (i - 1) % Block;
+    if (in_block == 0) s.polylines_of(Long(i), Long(std::min<Pix>(Block, s.polylines - i + 1)), block);
+    const Line_Layer_Polyline& r = block[in_block];
     if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
     const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
                               (std::uint64_t(std::uint8_t(r.style)) << 48);
@@ -860,63 +865,77 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       const Raw piece{std::uint32_t(a), (pen << 4) | std::uint32_t(b - a - 1),
                       (local.min_x + local.max_x) / 2, (local.min_y + local.max_y) / 2,
                       std::max(local.max_x - local.min_x, local.max_y - local.min_y)};
-      (raster ? raw : painter_raw).push_back(piece);
+      if (raster) {
+        raw.push_back(piece);
+        if (pen_pieces.size() <= pen) pen_pieces.resize(std::size_t(pen) + 1, 0);
+        ++pen_pieces[pen];
+      } else {
+        painter_raw.push_back(piece);
+      }
     }
   }
 
-  // The solid pieces sorted by cell, then pen, then source order. Each
-  // cell's count of pieces gives where its pieces begin; the pieces are
-  // then taken in the source's order within each pen (one run through the
-  // source for each pen) and their numbers put at their cells' next places.
-  // The counts and places are one word a cell (the second-level cache holds
-  // those of a hundred thousand pieces); the pieces and their vertices
-  // are then written in the index's order, their vertices read from the
-  // source where they stand (reads that do not wait on each other).
+  // The solid pieces sorted by cell, then pen, then source order. Read in
+  // the source's order, each with its cell, they are put in the order of
+  // their pens, each pen's in the source's; then dealt in that order into
+  // bands of cells, a few hundred bands; each cell's count of pieces then
+  // gives where its pieces begin, and the pieces are put at their cells'
+  // next places band by band. Each pass reads its list in order, and the
+  // counts and places (one word a cell) of a band stay in the first-level
+  // cache while its pieces are counted and placed: taken in the source's
+  // order, each piece's cell would be a word anywhere in the grid's list.
+  // The pieces and their vertices are then written in the index's order,
+  // their vertices read from the source where they stand (reads that do
+  // not wait on each other).
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
     const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
     std::vector<std::uint32_t>& next = ix->grid.start;
-    std::vector<std::uint32_t> cell_key(n);
+    // Bands of 2^band_shift cells, at most 256 of them.
+    unsigned band_shift = 10;
+    while ((cells >> band_shift) >= 256) ++band_shift;
+    std::vector<std::uint32_t> band_next((cells >> band_shift) + 2, 0);
+    struct Dealt {
+      std::uint32_t cell, source, word;
+    };
+    std::vector<std::uint32_t> pen_next(pen_pieces.size() + 1, 0);
+    for (std::size_t k = 0; k < pen_pieces.size(); ++k) pen_next[k + 1] = pen_next[k] + pen_pieces[k];
+    std::vector<Dealt> by_pen(n);
     std::size_t vertices = 0;
-    for (std::size_t p = 0; p < n; ++p) {
-      const std::uint32_t c = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
-      cell_key[p] = c;
-      ++next[c];
-      vertices += (raw[p].word & 15) + 2;
+    for (const Raw& r : raw) {
+      const std::uint32_t c = ix->grid.Cell_Of(r.u, r.v, r.extent);
+      ++band_next[(c >> band_shift) + 1];
+      vertices += (r.word & 15) + 2;
+      by_pen[pen_next[r.word >> 4]++] = {c, r.source, r.word};
     }
+    std::vector<Raw>().swap(raw);
+    for (std::size_t b = 1; b < band_next.size(); ++b) band_next[b] += band_next[b - 1];
+    std::vector<Dealt> by_band(n);
+    for (const Dealt& d : by_pen) by_band[band_next[d.cell >> band_shift]++] = d;
+    std::vector<Dealt>().swap(by_pen);
+    for (const Dealt& d : by_band) ++next[d.cell];
     std::uint32_t pieces = 0;
     for (std::size_t c = 0; c < cells; ++c) pieces += std::exchange(next[c], pieces);
     next[cells] = pieces;
-    // The pieces in the order of their pens, each pen's in the source's.
-    std::vector<std::uint32_t> by_pen;
-    if (ix->pens.size() > 1) {
-      std::vector<std::uint32_t> pen_next(ix->pens.size() + 1, 0);
-      for (const Raw& r : raw) ++pen_next[(r.word >> 4) + 1];
-      for (std::size_t k = 1; k < pen_next.size(); ++k) pen_next[k] += pen_next[k - 1];
-      by_pen.resize(n);
-      for (std::size_t p = 0; p < n; ++p) by_pen[pen_next[raw[p].word >> 4]++] = std::uint32_t(p);
-    }
-    std::vector<std::uint32_t> order(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
-      order[next[cell_key[p]]++] = p;
-    }
+    struct Placed {
+      std::uint32_t source, word;
+    };
+    std::vector<Placed> order(n);
+    for (const Dealt& d : by_band) order[next[d.cell]++] = {d.source, d.word};
+    std::vector<Dealt>().swap(by_band);
     // Each cell's next place is now the next cell's first: moved back one.
     for (std::size_t c = cells; c > 0; --c) next[c] = next[c - 1];
     next[0] = 0;
-    std::vector<std::uint32_t>().swap(cell_key);
-    std::vector<std::uint32_t>().swap(by_pen);
     ix->pieces.resize(n);
     ix->xy.resize(2 * vertices);
     float* to = ix->xy.data();
     std::uint32_t vertex = 0;
-    // The pieces a few places on are asked for ahead, and the vertices of
-    // those nearer, so that the reads of several pieces are under way at once.
-    constexpr std::size_t Ahead = 16;
+    // The vertices of the pieces a few places on are asked for ahead, so
+    // that the reads of several pieces are under way at once.
+    constexpr std::size_t Ahead = 48;
     for (std::size_t k = 0; k < n; ++k) {
-      if (k + 2 * Ahead < n) __builtin_prefetch(&raw[order[k + 2 * Ahead]]);
-      if (k + Ahead < n) __builtin_prefetch(s.xy + 2 * std::size_t(raw[order[k + Ahead]].source));
-      const Raw& r = raw[order[k]];
+      if (k + Ahead < n) __builtin_prefetch(s.xy + 2 * std::size_t(order[k + Ahead].source));
+      const Placed& r = order[k];
       ix->pieces[k] = {vertex, r.word};
       const Double* from = s.xy + 2 * std::size_t(r.source);
       const std::uint32_t m = (r.word & 15) + 2;
@@ -928,7 +947,6 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       vertex += m;
     }
   }
-  std::vector<Raw>().swap(raw);
 
   // The other pens' pieces in the order of their pens.
   std::stable_sort(painter_raw.begin(), painter_raw.end(),
