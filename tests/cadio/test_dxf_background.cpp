@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -542,6 +543,51 @@ TEST_F(DxfBackgroundDrawing, LinesOfSeveralPensCrossingDrawInTheOrderOfTheirPens
     const QRgb at = PicMain_Picture().Buffer().pixel(int(std::floor(col)), int(std::floor(row)));
     EXPECT_EQ(at & 0xFFFFFF, Plan_Rgb(c.top) & 0xFFFFFF);
   }
+}
+
+// Thousands of such crossings over the whole view, their lines in no order
+// in the file and each crossing in a cell of its own: the pen the file gives
+// second is on top at every one, wherever its line stands in the file.
+TEST_F(DxfBackgroundDrawing, CrossingsAllOverABackgroundInNoOrderDrawTheLaterPenOnTop) {
+  const Double scale = PlanView.ViewScale, d = 2 * scale;
+  const Long red = 0x0000FF, blue = 0xFF0000;
+  struct Crossing_Line {
+    Double x, y, turn;
+    Long colour;
+  };
+  std::vector<Crossing_Line> lines;
+  // A crossing every six pixels, on a pixel's centre.
+  for (int i = 0; i < 49; ++i)
+    for (int j = 0; j < 66; ++j) {
+      const Double x = PlanView.ViewXMin + (6 * i + 3.5) * scale, y = PlanView.ViewYMin + (6 * j + 3.5) * scale;
+      lines.push_back({x, y, Pi / 4, red});
+      lines.push_back({x, y, 3 * Pi / 4, blue});
+    }
+  std::mt19937 random(93);
+  std::shuffle(lines.begin(), lines.end(), random);
+  // Red the file's first pen.
+  std::iter_swap(lines.begin(), std::find_if(lines.begin(), lines.end(), [&](const Crossing_Line& l) { return l.colour == red; }));
+  Clear_Dxf_Background();
+  const Long n = Long(lines.size());
+  Set_Dxf_Counts(n, 2 * n, 0);
+  for (Long i = 0; i < n; ++i) {
+    const Crossing_Line& l = lines[std::size_t(i)];
+    DxfVertices[2 * i + 1] = {l.x - d * std::cos(l.turn), l.y - d * std::sin(l.turn)};
+    DxfVertices[2 * i + 2] = {l.x + d * std::cos(l.turn), l.y + d * std::sin(l.turn)};
+    DxfLines[i + 1] = {l.colour, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+  }
+  Dxf_Background_Changed();
+  PicMain_Picture().Clear(0xFFFFFF);
+  Draw_Dxf_Background(PicMain_Picture());
+  int wrong = 0;
+  for (const Crossing_Line& l : lines) {
+    Double row, col;
+    World_To_Pixel(PlanView, l.x, l.y, row, col);
+    const QRgb at = PicMain_Picture().Buffer().pixel(int(std::floor(col)), int(std::floor(row)));
+    if ((at & 0xFFFFFF) != (Plan_Rgb(blue) & 0xFFFFFF) && ++wrong <= 5)
+      ADD_FAILURE() << "at (" << l.x << ", " << l.y << "): " << std::hex << at;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // A view of a corner of the background visits the pieces and points of the
