@@ -209,6 +209,44 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
   EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
 }
 
+// A polyline of each stored style and width, drawn alone: the solid ones of
+// one pixel and the wide or dashed ones each ink pixels of its colour, a
+// wide one more than a thin one, and the style that draws nothing none.
+TEST_F(DxfBackgroundDrawing, EveryStyleAndWidthIsDrawnAsItsRecordSays) {
+  const Double x = mid_x(), y = mid_y();
+  const struct {
+    Integer style, width;
+    bool inked;
+  } cases[] = {{0, 1, true}, {6, 1, true}, {0, 3, true}, {1, 1, true}, {2, 1, true},
+               {3, 2, true}, {4, 1, true}, {5, 1, false}, {5, 3, false}};
+  auto inked = [&](Integer style, Integer width) {
+    Make({{x, y - 60}, {x + 5, y}, {x, y + 60}}, {});
+    DxfLines[1].Style = style;
+    DxfLines[1].Width = width;
+    Dxf_Background_Changed();
+    PicMain_Picture().Clear(0xFFFFFF);
+    Draw_Dxf_Background(PicMain_Picture());
+    const QImage& img = PicMain_Picture().Buffer();
+    int count = 0;
+    for (int r = 0; r < img.height(); ++r)
+      for (int c = 0; c < img.width(); ++c) count += (img.pixel(c, r) & 0xFFFFFF) == (Plan_Rgb(0x0000FF) & 0xFFFFFF);
+    return count;
+  };
+  const int thin = inked(0, 1);
+  EXPECT_GT(thin, 50);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "style " << c.style << ", width " << c.width);
+    const int count = inked(c.style, c.width);
+    if (!c.inked) {
+      EXPECT_EQ(count, 0);
+    } else if (c.width > 1) {
+      EXPECT_GT(count, thin * 3 / 2);
+    } else {
+      EXPECT_GT(count, thin / 4);
+    }
+  }
+}
+
 // A vertex far off the picture cuts the stroke at 10,000 pixels, and the
 // polyline is drawn again where it comes back.
 TEST_F(DxfBackgroundDrawing, FarVerticesAreClippedNotCutOff) {
