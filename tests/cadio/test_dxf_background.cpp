@@ -20,6 +20,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "plan/PlanLineLayer.h"
 #include "plan/PlanPicture.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanRedraw_Memory.h"
@@ -207,6 +208,35 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
   Dxf_Background_Changed();
   Draw_Dxf_Background(PicMain_Picture());
   EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
+}
+
+// The layer asks its source for the polylines in blocks that cover
+// 1..polylines once each, in order, none past the last: a source may hold
+// no more records than it says.
+TEST(LineLayerSource, PolylinesAreAskedForInBlocksWithinTheSource) {
+  for (const Long polylines : {0, 1, 255, 256, 257, 600}) {
+    SCOPED_TRACE(polylines);
+    std::vector<Double> xy(2 * std::size_t(polylines + 1) + 2, 0.0);
+    for (Long i = 1; i <= polylines; ++i) xy[2 * std::size_t(i)] = Double(i);
+    std::vector<std::pair<Long, Long>> asked;
+    Line_Layer_Source s;
+    s.xy = xy.data();
+    s.vertices = polylines;
+    s.polylines = polylines;
+    s.polylines_of = [&](Long first, Long count, Line_Layer_Polyline* out) {
+      asked.emplace_back(first, count);
+      for (Long k = 0; k < count; ++k) out[k] = {0x0000FF, 1, 1, std::max<Long>(first + k - 1, 1), first + k, false};
+    };
+    Line_Layer layer;
+    layer.Build(s);
+    Long next = 1;
+    for (const auto& [first, count] : asked) {
+      EXPECT_EQ(first, next);
+      EXPECT_GT(count, 0);
+      next = first + count;
+    }
+    EXPECT_EQ(next, polylines + 1);
+  }
 }
 
 // A polyline of each stored style and width, drawn alone: the solid ones of
