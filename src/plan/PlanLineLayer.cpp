@@ -781,6 +781,37 @@ Pixel_Lattice Lattice_Of(const Plan_View& v) {
   return {v.ViewXMin, v.ViewYMin, v.PixPerMeterX, v.PixPerMeterY, 0, 0, false};
 }
 
+// `items` (each with its `cell`, below the grid's count of cells) in the
+// order of their cells, each cell's in the order given, and `start` (the
+// grid's count of cells and one more words, zeros) made where each cell's
+// items begin. The items are dealt in the order given into at most 256
+// bands of cells, then counted and placed band by band: a band's counts and
+// places (one word a cell) stay in the first-level cache, where in the order
+// given each item's cell would be a word anywhere in the grid's list; no
+// list is read out of its order.
+template <class Item>
+std::vector<Item> In_Cell_Order(std::vector<Item> items, std::vector<std::uint32_t>& start) {
+  const std::size_t cells = start.size() - 1;
+  unsigned band_shift = 10;
+  while ((cells >> band_shift) >= 256) ++band_shift;
+  std::vector<std::uint32_t> band_next((cells >> band_shift) + 2, 0);
+  for (const Item& i : items) ++band_next[(i.cell >> band_shift) + 1];
+  for (std::size_t b = 1; b < band_next.size(); ++b) band_next[b] += band_next[b - 1];
+  std::vector<Item> by_band(items.size());
+  for (const Item& i : items) by_band[band_next[i.cell >> band_shift]++] = i;
+  std::vector<Item>().swap(items);
+  for (const Item& i : by_band) ++start[i.cell];
+  std::uint32_t placed = 0;
+  for (std::size_t c = 0; c < cells; ++c) placed += std::exchange(start[c], placed);
+  start[cells] = placed;
+  std::vector<Item> ordered(by_band.size());
+  for (const Item& i : by_band) ordered[start[i.cell]++] = i;
+  // Each cell's next place is now the next cell's first: moved back one.
+  for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
+  start[0] = 0;
+  return ordered;
+}
+
 }  // namespace
 
 Line_Layer::Line_Layer() = default;
@@ -875,26 +906,15 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     }
   }
 
-  // The solid pieces sorted by cell, then pen, then source order. Read in
+  // The solid pieces sorted by cell, then pen, then source order: read in
   // the source's order, each with its cell, they are put in the order of
-  // their pens, each pen's in the source's; then dealt in that order into
-  // bands of cells, a few hundred bands; each cell's count of pieces then
-  // gives where its pieces begin, and the pieces are put at their cells'
-  // next places band by band. Each pass reads its list in order, and the
-  // counts and places (one word a cell) of a band stay in the first-level
-  // cache while its pieces are counted and placed: taken in the source's
-  // order, each piece's cell would be a word anywhere in the grid's list.
-  // The pieces and their vertices are then written in the index's order,
-  // their vertices read from the source where they stand (reads that do
-  // not wait on each other).
+  // their pens, each pen's in the source's, and then in their cells' order
+  // (In_Cell_Order). The pieces and their vertices are then written in the
+  // index's order, their vertices read from the source where they stand
+  // (reads that do not wait on each other).
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
-    const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
-    std::vector<std::uint32_t>& next = ix->grid.start;
-    // Bands of 2^band_shift cells, at most 256 of them.
-    unsigned band_shift = 10;
-    while ((cells >> band_shift) >= 256) ++band_shift;
-    std::vector<std::uint32_t> band_next((cells >> band_shift) + 2, 0);
+    const std::size_t n = raw.size();
     struct Dealt {
       std::uint32_t cell, source, word;
     };
@@ -903,29 +923,11 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     std::vector<Dealt> by_pen(n);
     std::size_t vertices = 0;
     for (const Raw& r : raw) {
-      const std::uint32_t c = ix->grid.Cell_Of(r.u, r.v, r.extent);
-      ++band_next[(c >> band_shift) + 1];
+      by_pen[pen_next[r.word >> 4]++] = {ix->grid.Cell_Of(r.u, r.v, r.extent), r.source, r.word};
       vertices += (r.word & 15) + 2;
-      by_pen[pen_next[r.word >> 4]++] = {c, r.source, r.word};
     }
     std::vector<Raw>().swap(raw);
-    for (std::size_t b = 1; b < band_next.size(); ++b) band_next[b] += band_next[b - 1];
-    std::vector<Dealt> by_band(n);
-    for (const Dealt& d : by_pen) by_band[band_next[d.cell >> band_shift]++] = d;
-    std::vector<Dealt>().swap(by_pen);
-    for (const Dealt& d : by_band) ++next[d.cell];
-    std::uint32_t pieces = 0;
-    for (std::size_t c = 0; c < cells; ++c) pieces += std::exchange(next[c], pieces);
-    next[cells] = pieces;
-    struct Placed {
-      std::uint32_t source, word;
-    };
-    std::vector<Placed> order(n);
-    for (const Dealt& d : by_band) order[next[d.cell]++] = {d.source, d.word};
-    std::vector<Dealt>().swap(by_band);
-    // Each cell's next place is now the next cell's first: moved back one.
-    for (std::size_t c = cells; c > 0; --c) next[c] = next[c - 1];
-    next[0] = 0;
+    const std::vector<Dealt> order = In_Cell_Order(std::move(by_pen), ix->grid.start);
     ix->pieces.resize(n);
     ix->xy.resize(2 * vertices);
     float* to = ix->xy.data();
@@ -935,7 +937,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     constexpr std::size_t Ahead = 48;
     for (std::size_t k = 0; k < n; ++k) {
       if (k + Ahead < n) __builtin_prefetch(s.xy + 2 * std::size_t(order[k + Ahead].source));
-      const Placed& r = order[k];
+      const Dealt& r = order[k];
       ix->pieces[k] = {vertex, r.word};
       const Double* from = s.xy + 2 * std::size_t(r.source);
       const std::uint32_t m = (r.word & 15) + 2;
@@ -953,34 +955,25 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
                    [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
   for (const Raw& r : painter_raw) put(ix->painter_pieces, ix->painter_xy, r);
 
-  // The points by cell, then source order: each cell's count gives where
-  // its points begin, and the points are then put at their cells' next
-  // places in the source's order, as the solid pieces are.
+  // The points by cell, then source order, as the solid pieces are.
   {
     ix->point_grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, std::size_t(std::max<Pix>(s.points, 0)));
-    const std::size_t cells = ix->point_grid.start.size() - 1;
-    constexpr std::uint32_t Nowhere = ~std::uint32_t(0);
-    std::vector<std::uint32_t> cell_key(std::size_t(std::max<Pix>(s.points, 0)) + 1, Nowhere), next(cells, 0);
+    struct Point_Item {
+      std::uint32_t cell;
+      float u, v;
+    };
+    std::vector<Point_Item> items;
+    items.reserve(std::size_t(std::max<Pix>(s.points, 0)));
     for (Pix k = 1; k <= s.points; ++k) {
       const Double x = s.point_xy[2 * k], y = s.point_xy[2 * k + 1];
       if (!(std::isfinite(x) && std::isfinite(y))) continue;
-      const std::uint32_t c = ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0);
-      cell_key[std::size_t(k)] = c;
-      ++next[c];
+      items.push_back({ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0), local_u(x), local_v(y)});
     }
-    std::uint32_t points = 0;
-    for (std::size_t c = 0; c < cells; ++c) {
-      ix->point_grid.start[c] = points;
-      points += std::exchange(next[c], points);
-    }
-    ix->point_grid.start[cells] = points;
-    ix->points.resize(2 * std::size_t(points));
-    for (Pix k = 1; k <= s.points; ++k) {
-      const std::uint32_t c = cell_key[std::size_t(k)];
-      if (c == Nowhere) continue;
-      const std::uint32_t at = next[c]++;
-      ix->points[2 * std::size_t(at)] = local_u(s.point_xy[2 * k]);
-      ix->points[2 * std::size_t(at) + 1] = local_v(s.point_xy[2 * k + 1]);
+    const std::vector<Point_Item> ordered = In_Cell_Order(std::move(items), ix->point_grid.start);
+    ix->points.resize(2 * ordered.size());
+    for (std::size_t k = 0; k < ordered.size(); ++k) {
+      ix->points[2 * k] = ordered[k].u;
+      ix->points[2 * k + 1] = ordered[k].v;
     }
   }
   index_ = std::move(ix);
