@@ -781,6 +781,37 @@ Pixel_Lattice Lattice_Of(const Plan_View& v) {
   return {v.ViewXMin, v.ViewYMin, v.PixPerMeterX, v.PixPerMeterY, 0, 0, false};
 }
 
+// `items` (each with its `cell`, below the grid's count of cells) in the
+// order of their cells, each cell's in the order given, and `start` (the
+// grid's count of cells and one more words, zeros) made where each cell's
+// items begin. The items are dealt in the order given into at most 256
+// bands of cells, then counted and placed band by band: a band's counts and
+// places (one word a cell) stay in the first-level cache, where in the order
+// given each item's cell would be a word anywhere in the grid's list; no
+// list is read out of its order.
+template <class Item>
+std::vector<Item> In_Cell_Order(std::vector<Item> items, std::vector<std::uint32_t>& start) {
+  const std::size_t cells = start.size() - 1;
+  unsigned band_shift = 10;
+  while ((cells >> band_shift) >= 256) ++band_shift;
+  std::vector<std::uint32_t> band_next((cells >> band_shift) + 2, 0);
+  for (const Item& i : items) ++band_next[(i.cell >> band_shift) + 1];
+  for (std::size_t b = 1; b < band_next.size(); ++b) band_next[b] += band_next[b - 1];
+  std::vector<Item> by_band(items.size());
+  for (const Item& i : items) by_band[band_next[i.cell >> band_shift]++] = i;
+  std::vector<Item>().swap(items);
+  for (const Item& i : by_band) ++start[i.cell];
+  std::uint32_t placed = 0;
+  for (std::size_t c = 0; c < cells; ++c) placed += std::exchange(start[c], placed);
+  start[cells] = placed;
+  std::vector<Item> ordered(by_band.size());
+  for (const Item& i : by_band) ordered[start[i.cell]++] = i;
+  // Each cell's next place is now the next cell's first: moved back one.
+  for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
+  start[0] = 0;
+  return ordered;
+}
+
 }  // namespace
 
 Line_Layer::Line_Layer() = default;
@@ -829,6 +860,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   std::vector<Raw> raw, painter_raw;
   raw.reserve(std::size_t(std::max<Pix>(s.polylines, 0)));
   std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
+  std::vector<std::uint32_t> pen_pieces;   // the solid pieces of each pen
   // The pens last met, by a hash of their keys, spare the map's look-up for
   // most polylines (a key never has its top byte set, so ~0 is none).
   struct Pen_Memo {
@@ -836,8 +868,12 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     std::uint32_t pen = 0;
   };
   Pen_Memo memo[64];
+  constexpr Pix Block = 256;
+  Line_Layer_Polyline block[Block];
   for (Pix i = 1; i <= s.polylines; ++i) {
-    const Line_Layer_Polyline r = s.polyline(i);
+    const Pix in_block = (i - 1) % Block;
+    if (in_block == 0) s.polylines_of(Long(i), Long(std::min<Pix>(Block, s.polylines - i + 1)), block);
+    const Line_Layer_Polyline& r = block[in_block];
     if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
     const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
                               (std::uint64_t(std::uint8_t(r.style)) << 48);
@@ -860,63 +896,48 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       const Raw piece{std::uint32_t(a), (pen << 4) | std::uint32_t(b - a - 1),
                       (local.min_x + local.max_x) / 2, (local.min_y + local.max_y) / 2,
                       std::max(local.max_x - local.min_x, local.max_y - local.min_y)};
-      (raster ? raw : painter_raw).push_back(piece);
+      if (raster) {
+        raw.push_back(piece);
+        if (pen_pieces.size() <= pen) pen_pieces.resize(std::size_t(pen) + 1, 0);
+        ++pen_pieces[pen];
+      } else {
+        painter_raw.push_back(piece);
+      }
     }
   }
 
-  // The solid pieces sorted by cell, then pen, then source order. Each
-  // cell's count of pieces gives where its pieces begin; the pieces are
-  // then taken in the source's order within each pen (one run through the
-  // source for each pen) and their numbers put at their cells' next places.
-  // The counts and places are one word a cell (the second-level cache holds
-  // those of a hundred thousand pieces); the pieces and their vertices
-  // are then written in the index's order, their vertices read from the
-  // source where they stand (reads that do not wait on each other).
+  // The solid pieces sorted by cell, then pen, then source order: read in
+  // the source's order, each with its cell, they are put in the order of
+  // their pens, each pen's in the source's, and then in their cells' order
+  // (In_Cell_Order). The pieces and their vertices are then written in the
+  // index's order, their vertices read from the source where they stand
+  // (reads that do not wait on each other).
   ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
   {
-    const std::size_t n = raw.size(), cells = ix->grid.start.size() - 1;
-    std::vector<std::uint32_t>& next = ix->grid.start;
-    std::vector<std::uint32_t> cell_key(n);
+    const std::size_t n = raw.size();
+    struct Dealt {
+      std::uint32_t cell, source, word;
+    };
+    std::vector<std::uint32_t> pen_next(pen_pieces.size() + 1, 0);
+    for (std::size_t k = 0; k < pen_pieces.size(); ++k) pen_next[k + 1] = pen_next[k] + pen_pieces[k];
+    std::vector<Dealt> by_pen(n);
     std::size_t vertices = 0;
-    for (std::size_t p = 0; p < n; ++p) {
-      const std::uint32_t c = ix->grid.Cell_Of(raw[p].u, raw[p].v, raw[p].extent);
-      cell_key[p] = c;
-      ++next[c];
-      vertices += (raw[p].word & 15) + 2;
+    for (const Raw& r : raw) {
+      by_pen[pen_next[r.word >> 4]++] = {ix->grid.Cell_Of(r.u, r.v, r.extent), r.source, r.word};
+      vertices += (r.word & 15) + 2;
     }
-    std::uint32_t pieces = 0;
-    for (std::size_t c = 0; c < cells; ++c) pieces += std::exchange(next[c], pieces);
-    next[cells] = pieces;
-    // The pieces in the order of their pens, each pen's in the source's.
-    std::vector<std::uint32_t> by_pen;
-    if (ix->pens.size() > 1) {
-      std::vector<std::uint32_t> pen_next(ix->pens.size() + 1, 0);
-      for (const Raw& r : raw) ++pen_next[(r.word >> 4) + 1];
-      for (std::size_t k = 1; k < pen_next.size(); ++k) pen_next[k] += pen_next[k - 1];
-      by_pen.resize(n);
-      for (std::size_t p = 0; p < n; ++p) by_pen[pen_next[raw[p].word >> 4]++] = std::uint32_t(p);
-    }
-    std::vector<std::uint32_t> order(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::uint32_t p = by_pen.empty() ? std::uint32_t(k) : by_pen[k];
-      order[next[cell_key[p]]++] = p;
-    }
-    // Each cell's next place is now the next cell's first: moved back one.
-    for (std::size_t c = cells; c > 0; --c) next[c] = next[c - 1];
-    next[0] = 0;
-    std::vector<std::uint32_t>().swap(cell_key);
-    std::vector<std::uint32_t>().swap(by_pen);
+    std::vector<Raw>().swap(raw);
+    const std::vector<Dealt> order = In_Cell_Order(std::move(by_pen), ix->grid.start);
     ix->pieces.resize(n);
     ix->xy.resize(2 * vertices);
     float* to = ix->xy.data();
     std::uint32_t vertex = 0;
-    // The pieces a few places on are asked for ahead, and the vertices of
-    // those nearer, so that the reads of several pieces are under way at once.
-    constexpr std::size_t Ahead = 16;
+    // The vertices of the pieces a few places on are asked for ahead, so
+    // that the reads of several pieces are under way at once.
+    constexpr std::size_t Ahead = 48;
     for (std::size_t k = 0; k < n; ++k) {
-      if (k + 2 * Ahead < n) __builtin_prefetch(&raw[order[k + 2 * Ahead]]);
-      if (k + Ahead < n) __builtin_prefetch(s.xy + 2 * std::size_t(raw[order[k + Ahead]].source));
-      const Raw& r = raw[order[k]];
+      if (k + Ahead < n) __builtin_prefetch(s.xy + 2 * std::size_t(order[k + Ahead].source));
+      const Dealt& r = order[k];
       ix->pieces[k] = {vertex, r.word};
       const Double* from = s.xy + 2 * std::size_t(r.source);
       const std::uint32_t m = (r.word & 15) + 2;
@@ -928,41 +949,31 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       vertex += m;
     }
   }
-  std::vector<Raw>().swap(raw);
 
   // The other pens' pieces in the order of their pens.
   std::stable_sort(painter_raw.begin(), painter_raw.end(),
                    [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
   for (const Raw& r : painter_raw) put(ix->painter_pieces, ix->painter_xy, r);
 
-  // The points by cell, then source order: each cell's count gives where
-  // its points begin, and the points are then put at their cells' next
-  // places in the source's order, as the solid pieces are.
+  // The points by cell, then source order, as the solid pieces are.
   {
     ix->point_grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, std::size_t(std::max<Pix>(s.points, 0)));
-    const std::size_t cells = ix->point_grid.start.size() - 1;
-    constexpr std::uint32_t Nowhere = ~std::uint32_t(0);
-    std::vector<std::uint32_t> cell_key(std::size_t(std::max<Pix>(s.points, 0)) + 1, Nowhere), next(cells, 0);
+    struct Point_Item {
+      std::uint32_t cell;
+      float u, v;
+    };
+    std::vector<Point_Item> items;
+    items.reserve(std::size_t(std::max<Pix>(s.points, 0)));
     for (Pix k = 1; k <= s.points; ++k) {
       const Double x = s.point_xy[2 * k], y = s.point_xy[2 * k + 1];
       if (!(std::isfinite(x) && std::isfinite(y))) continue;
-      const std::uint32_t c = ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0);
-      cell_key[std::size_t(k)] = c;
-      ++next[c];
+      items.push_back({ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0), local_u(x), local_v(y)});
     }
-    std::uint32_t points = 0;
-    for (std::size_t c = 0; c < cells; ++c) {
-      ix->point_grid.start[c] = points;
-      points += std::exchange(next[c], points);
-    }
-    ix->point_grid.start[cells] = points;
-    ix->points.resize(2 * std::size_t(points));
-    for (Pix k = 1; k <= s.points; ++k) {
-      const std::uint32_t c = cell_key[std::size_t(k)];
-      if (c == Nowhere) continue;
-      const std::uint32_t at = next[c]++;
-      ix->points[2 * std::size_t(at)] = local_u(s.point_xy[2 * k]);
-      ix->points[2 * std::size_t(at) + 1] = local_v(s.point_xy[2 * k + 1]);
+    const std::vector<Point_Item> ordered = In_Cell_Order(std::move(items), ix->point_grid.start);
+    ix->points.resize(2 * ordered.size());
+    for (std::size_t k = 0; k < ordered.size(); ++k) {
+      ix->points[2 * k] = ordered[k].u;
+      ix->points[2 * k + 1] = ordered[k].v;
     }
   }
   index_ = std::move(ix);

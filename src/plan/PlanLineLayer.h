@@ -47,7 +47,9 @@ struct Line_Layer_Source {
   const Double* xy = nullptr;
   Long vertices = 0;
   Long polylines = 0;
-  std::function<Line_Layer_Polyline(Long i)> polyline;   // i = 1..polylines
+  // Polylines first..first + count - 1 (within 1..polylines) into `out`:
+  // asked for in blocks, not one call each.
+  std::function<void(Long first, Long count, Line_Layer_Polyline* out)> polylines_of;
   const Double* point_xy = nullptr;
   Long points = 0;
 };

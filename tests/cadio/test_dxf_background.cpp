@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -19,6 +20,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/State.h"
+#include "plan/PlanLineLayer.h"
 #include "plan/PlanPicture.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanRedraw_Memory.h"
@@ -206,6 +208,73 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
   Dxf_Background_Changed();
   Draw_Dxf_Background(PicMain_Picture());
   EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
+}
+
+// The layer asks its source for the polylines in blocks that cover
+// 1..polylines once each, in order, none past the last: a source may hold
+// no more records than it says.
+TEST(LineLayerSource, PolylinesAreAskedForInBlocksWithinTheSource) {
+  for (const Long polylines : {0, 1, 255, 256, 257, 600}) {
+    SCOPED_TRACE(polylines);
+    std::vector<Double> xy(2 * std::size_t(polylines + 1) + 2, 0.0);
+    for (Long i = 1; i <= polylines; ++i) xy[2 * std::size_t(i)] = Double(i);
+    std::vector<std::pair<Long, Long>> asked;
+    Line_Layer_Source s;
+    s.xy = xy.data();
+    s.vertices = polylines;
+    s.polylines = polylines;
+    s.polylines_of = [&](Long first, Long count, Line_Layer_Polyline* out) {
+      asked.emplace_back(first, count);
+      for (Long k = 0; k < count; ++k) out[k] = {0x0000FF, 1, 1, std::max<Long>(first + k - 1, 1), first + k, false};
+    };
+    Line_Layer layer;
+    layer.Build(s);
+    Long next = 1;
+    for (const auto& [first, count] : asked) {
+      EXPECT_EQ(first, next);
+      EXPECT_GT(count, 0);
+      next = first + count;
+    }
+    EXPECT_EQ(next, polylines + 1);
+  }
+}
+
+// A polyline of each stored style and width, drawn alone: the solid ones of
+// one pixel and the wide or dashed ones each ink pixels of its colour, a
+// wide one more than a thin one, and the style that draws nothing none.
+TEST_F(DxfBackgroundDrawing, EveryStyleAndWidthIsDrawnAsItsRecordSays) {
+  const Double x = mid_x(), y = mid_y();
+  const struct {
+    Integer style, width;
+    bool inked;
+  } cases[] = {{0, 1, true}, {6, 1, true}, {0, 3, true}, {1, 1, true}, {2, 1, true},
+               {3, 2, true}, {4, 1, true}, {5, 1, false}, {5, 3, false}};
+  auto inked = [&](Integer style, Integer width) {
+    Make({{x, y - 60}, {x + 5, y}, {x, y + 60}}, {});
+    DxfLines[1].Style = style;
+    DxfLines[1].Width = width;
+    Dxf_Background_Changed();
+    PicMain_Picture().Clear(0xFFFFFF);
+    Draw_Dxf_Background(PicMain_Picture());
+    const QImage& img = PicMain_Picture().Buffer();
+    int count = 0;
+    for (int r = 0; r < img.height(); ++r)
+      for (int c = 0; c < img.width(); ++c) count += (img.pixel(c, r) & 0xFFFFFF) == (Plan_Rgb(0x0000FF) & 0xFFFFFF);
+    return count;
+  };
+  const int thin = inked(0, 1);
+  EXPECT_GT(thin, 50);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "style " << c.style << ", width " << c.width);
+    const int count = inked(c.style, c.width);
+    if (!c.inked) {
+      EXPECT_EQ(count, 0);
+    } else if (c.width > 1) {
+      EXPECT_GT(count, thin * 3 / 2);
+    } else {
+      EXPECT_GT(count, thin / 4);
+    }
+  }
 }
 
 // A vertex far off the picture cuts the stroke at 10,000 pixels, and the
@@ -542,6 +611,51 @@ TEST_F(DxfBackgroundDrawing, LinesOfSeveralPensCrossingDrawInTheOrderOfTheirPens
     const QRgb at = PicMain_Picture().Buffer().pixel(int(std::floor(col)), int(std::floor(row)));
     EXPECT_EQ(at & 0xFFFFFF, Plan_Rgb(c.top) & 0xFFFFFF);
   }
+}
+
+// Thousands of such crossings over the whole view, their lines in no order
+// in the file and each crossing in a cell of its own: the pen the file gives
+// second is on top at every one, wherever its line stands in the file.
+TEST_F(DxfBackgroundDrawing, CrossingsAllOverABackgroundInNoOrderDrawTheLaterPenOnTop) {
+  const Double scale = PlanView.ViewScale, d = 2 * scale;
+  const Long red = 0x0000FF, blue = 0xFF0000;
+  struct Crossing_Line {
+    Double x, y, turn;
+    Long colour;
+  };
+  std::vector<Crossing_Line> lines;
+  // A crossing every six pixels, on a pixel's centre.
+  for (int i = 0; i < 49; ++i)
+    for (int j = 0; j < 66; ++j) {
+      const Double x = PlanView.ViewXMin + (6 * i + 3.5) * scale, y = PlanView.ViewYMin + (6 * j + 3.5) * scale;
+      lines.push_back({x, y, Pi / 4, red});
+      lines.push_back({x, y, 3 * Pi / 4, blue});
+    }
+  std::mt19937 random(93);
+  std::shuffle(lines.begin(), lines.end(), random);
+  // Red the file's first pen.
+  std::iter_swap(lines.begin(), std::find_if(lines.begin(), lines.end(), [&](const Crossing_Line& l) { return l.colour == red; }));
+  Clear_Dxf_Background();
+  const Long n = Long(lines.size());
+  Set_Dxf_Counts(n, 2 * n, 0);
+  for (Long i = 0; i < n; ++i) {
+    const Crossing_Line& l = lines[std::size_t(i)];
+    DxfVertices[2 * i + 1] = {l.x - d * std::cos(l.turn), l.y - d * std::sin(l.turn)};
+    DxfVertices[2 * i + 2] = {l.x + d * std::cos(l.turn), l.y + d * std::sin(l.turn)};
+    DxfLines[i + 1] = {l.colour, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+  }
+  Dxf_Background_Changed();
+  PicMain_Picture().Clear(0xFFFFFF);
+  Draw_Dxf_Background(PicMain_Picture());
+  int wrong = 0;
+  for (const Crossing_Line& l : lines) {
+    Double row, col;
+    World_To_Pixel(PlanView, l.x, l.y, row, col);
+    const QRgb at = PicMain_Picture().Buffer().pixel(int(std::floor(col)), int(std::floor(row)));
+    if ((at & 0xFFFFFF) != (Plan_Rgb(blue) & 0xFFFFFF) && ++wrong <= 5)
+      ADD_FAILURE() << "at (" << l.x << ", " << l.y << "): " << std::hex << at;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // A view of a corner of the background visits the pieces and points of the

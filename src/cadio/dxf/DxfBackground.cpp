@@ -123,9 +123,10 @@ const Line_Layer& Current_Layer() {
   source.xy = reinterpret_cast<const Double*>(DxfVertices.data());
   source.vertices = std::min<Long>(DxfVertexCount, Long(DxfVertices.size()) - 1);
   source.polylines = std::min<Long>(DxfLineCount, Long(DxfLines.size()) - 1);
-  source.polyline = [](Long i) {
-    const DxfLineRec& r = DxfLines[std::size_t(i)];
-    return Line_Layer_Polyline{r.Color, r.Width, Plan_Style(r.Style), r.FirstVertex, r.LastVertex, r.Hidden != 0};
+  source.polylines_of = [](Long first, Long count, Line_Layer_Polyline* out) {
+    const DxfLineRec* r = DxfLines.data() + first;
+    for (Long k = 0; k < count; ++k, ++r)
+      out[k] = {r->Color, r->Width, Plan_Style(r->Style), r->FirstVertex, r->LastVertex, r->Hidden != 0};
   };
   source.point_xy = reinterpret_cast<const Double*>(DxfPoints.data());
   source.points = std::min<Long>(DxfPointCount, Long(DxfPoints.size()) - 1);
