@@ -734,6 +734,33 @@ TEST_F(DxfBackgroundDrawing, ALineAtEachEdgeIsDrawnInAViewOfItAlone) {
   }
 }
 
+// Every line of a background scattered at random is drawn in a view of it
+// alone: whichever cell of the index holds it, the first few among them, a
+// view that meets its cell and none before it finds it there.
+TEST_F(DxfBackgroundDrawing, EveryLineOfAScatteredBackgroundIsDrawnInAViewOfItAlone) {
+  const Long lines = 3000;
+  std::mt19937 draw(20261220);
+  std::uniform_real_distribution<Double> place(0, 200), reach(0.15, 0.3);
+  Set_Dxf_Counts(lines, 2 * lines, 0);
+  std::vector<std::pair<Double, Double>> middles;
+  for (Long i = 0; i < lines; ++i) {
+    const Double x = place(draw), y = place(draw), dx = reach(draw), dy = reach(draw);
+    DxfVertices[std::size_t(2 * i + 1)] = {x - dx, y - dy};
+    DxfVertices[std::size_t(2 * i + 2)] = {x + dx, y + dy};
+    DxfLines[std::size_t(i + 1)] = {0x0000FF, 0, 1, 2 * i + 1, 2 * i + 2, 0};
+    middles.emplace_back(x, y);
+  }
+  Dxf_Background_Changed();
+  QStringList missed;
+  for (const auto& [x, y] : middles) {
+    Set_View_Window(0, x - 0.05, y - 0.05, x + 0.05, y + 0.05);
+    PicMain_Picture().Clear(0xFFFFFF);
+    Draw_Dxf_Background(PicMain_Picture());
+    if (!Colour_Near(x, y, 0x0000FF)) missed << QStringLiteral("(%1, %2)").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3);
+  }
+  EXPECT_TRUE(missed.isEmpty()) << missed.size() << " not drawn: " << missed.mid(0, 8).join(u' ').toStdString();
+}
+
 // A redraw of the plan after a point was added starts from its kept picture
 // while the background is shown and has not changed, and gives the pixels of
 // a full redraw; a change of the background's lists draws it all again.
