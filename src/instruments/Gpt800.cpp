@@ -278,7 +278,8 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
   } else if (Check_Topcon_Bcc(frame) == 0) {
     Flush_Ts_Input(host.Comm());
     Tell_Refusal(QStringLiteral("受信したデータが壊れています。もう一度測定してください。"));
-  } else if (TsWaitState != 0) {
+  } else if (TsWaitState != 0 && TsWaitState != TsWaitTracking) {
+    // An angle frame asked for; tracking's readings come watched, unasked.
     Gpt800ReplyValid = Valid_At(frame, 34) ? 1 : 0;
     // The angle frame carries no distance.
     if (Gpt800ReplyValid == 1) result = Make_Ts_Reading(-1, Angle_Field(frame, 11), Angle_Field(frame, 2), QString());
@@ -304,7 +305,8 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
       }
     }
   }
-  TsWaitState = 0;
+  // The asked frame is in; tracking's watch goes on for the next reading.
+  if (TsWaitState != TsWaitTracking) TsWaitState = 0;
   return result;
 }
 

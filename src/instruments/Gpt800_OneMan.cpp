@@ -16,6 +16,7 @@
 #include "instruments/Link_State.h"
 #include "instruments/Mode_Lists.h"
 #include "instruments/Serial_Link.h"
+#include "instruments/Ts_Cycle.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/SerialPort.h"
@@ -37,6 +38,14 @@ void Receive_Events(SerialPort& comm, bool on) { comm.Set_RThreshold(on ? 1 : 0)
 void Resume_Receiving(SerialPort& comm) {
   Receive_Events(comm, true);
   if (comm.PortOpen()) comm.Set_InBufferCount(0);
+}
+
+// Tracking (re)started at the instrument: no reading of it is there yet,
+// and its readings are watched from now on, so that an instrument that
+// falls silent is told. The LAN partner, which has no port, watches nothing.
+void Start_Tracking_Watch(InstrumentHost& host) {
+  Gpt800ReplyValid = 0;
+  if (host.Comm().PortOpen()) Watch_Tracking_Readings(host);
 }
 
 void Close_Port(SerialPort& comm) {
@@ -197,16 +206,20 @@ void Finish_Gpt800_Backsight(InstrumentHost& host) {
   TsMeasurePhase = 0;
   TrackingPaused = 0;
   Resume_Receiving(host.Comm());
+  Start_Tracking_Watch(host);
 }
 
 Integer Restart_Gpt800_Tracking(InstrumentHost& host) {
   if (!Port_Ready(host)) return 0;
   SerialPort& comm = host.Comm();
+  // No reading is due while the link is set up again.
+  End_Tracking_Watch(host);
   Receive_Events(comm, false);
   if (Establish_Gpt800_Link(host, 1) == -1 && Run_Commands(host, {3, 12, 14})) {
     TrackingPaused = 0;
     host.cmdTouroku().Set_Text(Caption_Tracking);
     Resume_Receiving(comm);
+    Start_Tracking_Watch(host);
   }
   if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
   Receive_Events(comm, true);
@@ -221,6 +234,7 @@ void Toggle_Gpt800_Tracking(InstrumentHost& host, Integer alwaysStandby) {
     Restart_Gpt800_Tracking(host);
     return;
   }
+  End_Tracking_Watch(host);
   if (!Command(host, 3)) return;
   Wait_Ms(TsWaitMs);
   if ((alwaysStandby == 1 || KeepTrackingStakeout == 0) && !Command(host, 10)) return;
@@ -242,6 +256,8 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
     return;
   }
   if (!CommRxBuffer.contains(ETX)) return;
+  // A frame: the instrument is not silent; the watch waits for the next.
+  if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(host);
   SerialPort& comm = host.Comm();
   if (Holds_Any(CommRxBuffer, {Gpt800FrameO1280, Gpt800FrameO0279})) {
     // The instrument has established the link again by itself.

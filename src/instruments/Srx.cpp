@@ -365,10 +365,7 @@ void Control_Srx_Tracking(InstrumentHost& host, int mode) {
       auto ended = [&] {
         TsTrackMode = 0;
         TrackingPaused = -1;
-        if (TsWaitState == TsWaitTracking) {
-          host.Timer1().Set_Enabled(false);
-          TsWaitState = 0;
-        }
+        End_Tracking_Watch(host);
       };
       // Over a closed port nothing tracks and nothing can be stopped.
       if (!host.Comm().PortOpen()) {

@@ -13,6 +13,7 @@
 #include "core/Work_Modes.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/Faldy.h"
+#include "instruments/Gpt800.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
@@ -155,8 +156,10 @@ Asked_Request Failing_Request() {
 // Tracking that ended without the instrument's stop (its readings no
 // longer came, its device is gone): nothing tracks any more, the last
 // tracked reading is no longer there to register, and the measure key
-// measures again.
+// measures again. The one-man instrument tracks without an entry of the
+// mode list: its last reading is as stale as any other's.
 void End_Tracking_State(InstrumentHost& host) {
+  Gpt800ReplyValid = 0;
   if (TsTrackMode == 0) return;
   TsTrackMode = 0;
   KvtRecord.clear();
@@ -483,7 +486,22 @@ void Watch_Tracking_Readings(InstrumentHost& host) {
   host.Timer1().Set_Enabled(true);
 }
 
+void End_Tracking_Watch(InstrumentHost& host) {
+  if (TsWaitState != TsWaitTracking) return;
+  host.Timer1().Set_Enabled(false);
+  TsWaitState = 0;
+}
+
 bool Ts_Reply_Awaited(InstrumentHost& host) { return host.Timer1().Enabled() && TsWaitState != TsWaitTracking; }
+
+namespace {
+
+// Tracking still takes readings: an entry of the mode list tracks, or a
+// family whose text goes to its own flow (which tracks without one) does
+// not put its readings off.
+bool Tracking_Runs() { return TsTrackMode != 0 || (Current_Ts_Model().family->own_receive && TrackingPaused == 0); }
+
+}  // namespace
 
 Reply_Watch_Hold::Reply_Watch_Hold(InstrumentHost& host) : host_(host), was_on_(host.Timer1().Enabled()) {
   host_.Timer1().Set_Enabled(false);
@@ -492,7 +510,7 @@ Reply_Watch_Hold::Reply_Watch_Hold(InstrumentHost& host) : host_(host), was_on_(
 Reply_Watch_Hold::~Reply_Watch_Hold() {
   if (!was_on_ || host_.Timer1().Enabled()) return;
   if (TsWaitState == TsWaitTracking) {
-    if (TsTrackMode != 0) Watch_Tracking_Readings(host_);
+    if (Tracking_Runs()) Watch_Tracking_Readings(host_);
   } else if (TsRequestState == 1) {
     host_.Timer1().Set_Enabled(true);
   }

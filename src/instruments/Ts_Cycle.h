@@ -110,6 +110,9 @@ void Stop_Ts_Measurement(InstrumentHost& host);
 // answering nothing that reads) tracking ends and the time-out is told.
 inline constexpr Byte TsWaitTracking = 200;
 void Watch_Tracking_Readings(InstrumentHost& host);
+// Tracking stopped on purpose (paused, or ended with the instrument's
+// stop): its readings are no longer watched for.
+void End_Tracking_Watch(InstrumentHost& host);
 // A reply is awaited: the reply watch is on for a request. Tracking's watch
 // of its readings is no request: it runs while the keys act.
 bool Ts_Reply_Awaited(InstrumentHost& host);

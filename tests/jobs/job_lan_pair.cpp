@@ -38,6 +38,8 @@
 #include "observation/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "instruments/Gpt800.h"
+#include "instruments/Topcon.h"
 #include "support/Pty_Peer.h"
 #include "support/jobs/Job_Steps.h"
 
@@ -54,6 +56,8 @@ const QByteArray Backsight_Reply("0100000 0900000 0000000 \r\n");
 const QByteArray Shot_Reply("0030000 0900000 0900000 \r\n");
 const QByteArray Second_Shot_Reply("0020000 0900000 1800000 \r\n");
 const QString Timeout_Text = QStringLiteral("タイムアウトエラーです。 4");
+const QString One_Man_Model = QStringLiteral("トプコン 800,8000(ワンマン測量)");
+const QString Nothing_Measured_Text = QStringLiteral("測定データがありません。先に測定(F5)してください。");
 // The site files both copies must hold alike (LastName.qvn begins with the
 // name the screen proposes next).
 const char* const Site_Files[] = {"Kanri.qvn", "Plot.qvn", "Fcad.qvn", "FreeLine.qvn", "LastName.qvn"};
@@ -69,7 +73,7 @@ class Lan_Job : public Job {
     const QString rest = w.mid(2).join(QLatin1Char(' '));
     if (const std::optional<QString> value = Perform_Side_Step(w)) return *value;
     if (step == u"setup") {
-      Set_Up_Copy(w.value(1) == u"measure", w.value(2) == u"prism", quint16(w.value(3).toUInt()), w.value(4) == u"motor");
+      Set_Up_Copy(w.value(1) == u"measure", w.value(2) == u"prism", quint16(w.value(3).toUInt()), w.value(4));
     } else if (step == u"observe") {
       Observation_Screen_From_Menu();
     } else if (step == u"port") {
@@ -116,17 +120,18 @@ class Lan_Job : public Job {
   }
 
   // A new site 無線 with the two known points, the instrument (at the
-  // instrument copy, or `motor` at the prism copy too), then the link's
-  // settings in 無線LAN設定.
-  void Set_Up_Copy(bool measure, bool prism, quint16 port, bool motor = false) {
+  // instrument copy; at the prism copy too when `model` names one: "motor"
+  // the motorised model, "oneman" the one-man model, which the copy at the
+  // instrument then has as well), then the link's settings in 無線LAN設定.
+  void Set_Up_Copy(bool measure, bool prism, quint16 port, const QString& model = {}) {
     New_Site(QStringLiteral("無線"));
     const QString sima = Scratch(QStringLiteral("lan_known.sim"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(BROLVEX_FIXTURES "/jobs/lan_known.sim"), sima));
     Load_Sima_From_Data_Panel(sima);
     ASSERT_EQ(PointCount, 2);
-    if (!prism || motor) {
+    if (!prism || !model.isEmpty()) {
       Observation_Screen_From_Menu();
-      Choose_Instrument_On_First_Port(QStringLiteral("ソキア・トプコン(モーター機)"));
+      Choose_Instrument_On_First_Port(model == u"oneman" ? One_Man_Model : QStringLiteral("ソキア・トプコン(モーター機)"));
       Perform({QStringLiteral("leave")});
     }
     // The partner is on this machine; the display-only copy listens on a
@@ -323,23 +328,24 @@ class Lan_Job : public Job {
 
   // The two copies set up and linked, each on its observation screen. The
   // display-only copy listens first; the measuring copy is told its port.
-  // `prism_motor`: the copy at the prism is set to the motorised model too.
-  void Link_Copies(bool prism_measures, bool prism_motor = false) {
-    const QString motor = prism_motor ? QStringLiteral(" motor") : QString();
+  // `model`: the instrument model of both copies, as Set_Up_Copy takes it
+  // (none: the motorised model at the instrument copy alone).
+  void Link_Copies(bool prism_measures, const QString& model = {}) {
+    const QString model_word = model.isEmpty() ? QString() : QLatin1Char(' ') + model;
     QString port;
     if (prism_measures) {
-      At_Instrument(QStringLiteral("setup display instrument 0"));
+      At_Instrument(QStringLiteral("setup display instrument 0") + model_word);
       At_Instrument(QStringLiteral("observe"));
       port = At_Instrument(QStringLiteral("port"));
       Start_Partner();
-      At_Prism(QStringLiteral("setup measure prism ") + port + motor);
+      At_Prism(QStringLiteral("setup measure prism ") + port + model_word);
       At_Prism(QStringLiteral("observe"));
     } else {
       Start_Partner();
-      At_Prism(QStringLiteral("setup display prism 0") + motor);
+      At_Prism(QStringLiteral("setup display prism 0") + model_word);
       At_Prism(QStringLiteral("observe"));
       port = At_Prism(QStringLiteral("port"));
-      At_Instrument(QStringLiteral("setup measure instrument ") + port);
+      At_Instrument(QStringLiteral("setup measure instrument ") + port + model_word);
       At_Instrument(QStringLiteral("observe"));
     }
     ASSERT_FALSE(port.isEmpty() || port == u"0");
@@ -453,6 +459,21 @@ class Lan_Job : public Job {
       messages.default_answer = w.value(1) == u"yes" ? AnsYes : AnsNo;
     } else if (step == u"tap") {
       Tap_Plan(w.value(1).toDouble(), w.value(2).toDouble());
+    } else if (step == u"observed") {
+      // The lines of the site's observation logs that name the point.
+      int lines = 0;
+      const QDir site(Site_Folder());
+      for (const QString& log : site.entryList({QStringLiteral("*.kvt")}, QDir::Files)) {
+        QFile f(site.filePath(log));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+          for (const QByteArray& field : line.split(','))
+            if (field.trimmed() == w.value(1).toUtf8()) {
+              ++lines;
+              break;
+            }
+      }
+      return QString::number(lines);
     } else if (step == u"file") {
       // The next file dialog chooses this file of the fixtures.
       files.answers.push_back(QStringLiteral(BROLVEX_FIXTURES "/") + w.value(1));
@@ -576,7 +597,7 @@ TEST_F(Lan_Replay_Job, InstrumentCopyLeavesTheReplayForRadialWithRadialsF6) { Ru
 // F8 (振向) on the copy at the prism, which has no instrument of its own:
 // it says that the turn is made at the instrument, and arms no tap.
 TEST_F(Lan_Job, TurnKeyAtThePrismSaysTheTurnIsMadeAtTheInstrument) {
-  Link_Copies(true, true);
+  Link_Copies(true, QStringLiteral("motor"));
   if (HasFatalFailure()) return;
   EXPECT_EQ(At_Prism(QStringLiteral("text CmdMemo")).toStdString(), "振向(F8)");
   Set_Up_And_Take_Backsight(true);
@@ -860,6 +881,158 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending_Case{"ModeChangeAtThePrism", Ending::Mode_Change, true},
                       Ending_Case{"ModeChangeAtTheInstrument", Ending::Mode_Change, false}),
     [](const ::testing::TestParamInfo<Ending_Case>& info) { return std::string(info.param.name); });
+
+// ---- The one-man instrument in the pair --------------------------------------
+// The one-man instrument (its link hand-shake, its acknowledged commands and
+// the readings it sends by itself while it tracks the prism) on the pseudo-
+// terminal, both copies set to that model, the copy at the instrument
+// measuring and the one at the prism showing. F6 connects and F6 again
+// takes the backsight (the zero set confirmed); a tracking reading is shown
+// on both copies; F7 registers it once on each copy, in the site's points
+// and the observation logs alike. An instrument that falls silent (after a
+// point registered, too), or whose cable is pulled, while it tracks is told
+// on both copies, and F7 then says that nothing is measured and registers
+// nothing.
+enum class Tracking_End { Registered, Silent, Unplugged };
+
+struct One_Man_Case {
+  const char* name;
+  Tracking_End end;
+};
+
+class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One_Man_Case> {
+ protected:
+  // A frame of the instrument: `length` digits, the fields at their places,
+  // the validity digit at `valid_at` set.
+  static QByteArray Frame(int length, std::initializer_list<std::pair<int, const char*>> fields, int valid_at) {
+    QByteArray f(length, '0');
+    f[0] = 'Q';
+    for (const auto& [at, text] : fields) f.replace(at, int(qstrlen(text)), text);
+    f[valid_at] = '1';
+    return Topcon_Frame(f);
+  }
+  // A tracking reading: slope distance (0.1 mm), zenith and horizontal angle.
+  static QByteArray Tracking_Frame(const char* distance, const char* horizontal) {
+    return Frame(60, {{2, distance}, {12, "09000000"}, {21, horizontal}}, 54);
+  }
+  // The instrument answers the hand-shake, acknowledges every command of
+  // the set-up and of tracking, reads its circle at 0°00'20" and its power
+  // mode as HI.
+  void One_Man_Rules() {
+    instrument.Clear_Rules();
+    instrument.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+    for (const char* command : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
+      instrument.On(command, {QByteArray("\x06" "006\x03\r\n")});
+    instrument.On("C32066", {Frame(40, {{1, "09000000"}, {10, "00000200"}}, 33)});
+    instrument.On("I1072", {QByteArray("\x02" "BI2073\x03")});
+  }
+  // The instrument tracking the prism: it sends the frame of where the
+  // prism stands twice a second, by itself, until it falls silent or its
+  // cable is pulled.
+  void Track_Prism(const QByteArray& frame) {
+    tracked_ = frame;
+    if (tracking_.isActive()) return;
+    tracking_.setInterval(500);
+    if (!connected_) QObject::connect(&tracking_, &QTimer::timeout, [this] { instrument.Send({tracked_}); });
+    connected_ = true;
+    tracking_.start();
+    instrument.Send({tracked_});
+  }
+  void Fall_Silent() { tracking_.stop(); }
+  void TearDown() override {
+    tracking_.stop();
+    Lan_Job::TearDown();
+  }
+  QString Messages_Of(bool at_prism) {
+    return at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
+  }
+  QString Observed(bool at_prism, const QString& name) {
+    return Until(at_prism, QStringLiteral("observed ") + name, [](const QString& v) { return v != u"0"; });
+  }
+
+  void Run(const One_Man_Case& c) {
+    Link_Copies(false, QStringLiteral("oneman"));
+    if (HasFatalFailure()) return;
+    One_Man_Rules();
+    At_Instrument(QStringLiteral("enter txtKikai S1"));
+    At_Instrument(QStringLiteral("enter txtBs B1"));
+    At_Instrument(QStringLiteral("enter txtIH 1.500"));
+    At_Instrument(QStringLiteral("enter txtFH 1.500"));
+    Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
+    // F6 connects; F6 again takes the backsight once the zero set is confirmed.
+    At_Instrument(QStringLiteral("press 6"));
+    EXPECT_EQ(Until(false, QStringLiteral("text cmdSetuzoku"), [](const QString& v) { return v == u"ＢＳ(F6)"; }).toStdString(),
+              "ＢＳ(F6)")
+        << Messages_Of(false).toStdString();
+    At_Instrument(QStringLiteral("answer yes"));
+    At_Instrument(QStringLiteral("press 6"));
+    for (const bool at_prism : {false, true})
+      EXPECT_EQ(Until(at_prism, QStringLiteral("backsight"), [](const QString& v) { return v == u"1"; }).toStdString(), "1")
+          << (at_prism ? "at the prism: " : "at the instrument: ") << Messages_Of(at_prism).toStdString();
+    Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("0.0000"));
+    At_Instrument(QStringLiteral("enter txtTen L1"));
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+    // The prism 10 m away, at 90° from the backsight (east of S1).
+    Track_Prism(Tracking_Frame("000100000", "09000000"));
+    Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("90.0000"));
+    const QString known = QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000");
+    switch (c.end) {
+      case Tracking_End::Registered:
+        At_Instrument(QStringLiteral("press 7"));
+        Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+        Expect_Points(known + QStringLiteral(";L1 1000.000 1010.000"));
+        for (const bool at_prism : {false, true}) {
+          EXPECT_EQ(Observed(at_prism, QStringLiteral("L1")).toStdString(), "1") << (at_prism ? "at the prism" : "at the instrument");
+        }
+        At_Instrument(QStringLiteral("click cmdSave"));
+        Expect_Same_Site_Files();
+        break;
+      case Tracking_End::Silent:
+        // A point registered while tracking runs; the readings are watched
+        // again after it.
+        At_Instrument(QStringLiteral("press 7"));
+        Expect_Points(known + QStringLiteral(";L1 1000.000 1010.000"));
+        Fall_Silent();
+        Expect_Told(false, Timeout_Text);
+        Expect_Told(true, Timeout_Text);
+        At_Instrument(QStringLiteral("press 7"));
+        Expect_Told(false, Nothing_Measured_Text);
+        Expect_Points(known + QStringLiteral(";L1 1000.000 1010.000"));
+        break;
+      case Tracking_End::Unplugged:
+        Fall_Silent();
+        instrument.Unplug();
+        Expect_Told(false, TsPortLostText);
+        Expect_Told(true, TsPortLostText);
+        At_Instrument(QStringLiteral("press 7"));
+        Expect_Told(false, Nothing_Measured_Text);
+        Expect_Points(known);
+        break;
+    }
+    for (const bool at_prism : {false, true}) {
+      const QString told = Messages_Of(at_prism);
+      const char* where = at_prism ? "at the prism: " : "at the instrument: ";
+      EXPECT_FALSE(told.contains(u"LAN") || told.contains(u"ERROR") || told.contains(u"GPT")) << where << told.toStdString();
+      if (c.end == Tracking_End::Registered) {
+        EXPECT_FALSE(told.contains(Timeout_Text)) << where << told.toStdString();
+      }
+    }
+    At_Instrument(QStringLiteral("leave"));
+    At_Prism(QStringLiteral("leave"));
+  }
+
+  QTimer tracking_;
+  QByteArray tracked_;
+  bool connected_ = false;
+};
+
+TEST_P(Lan_One_Man_Job, TrackingReadingIsRegisteredOnceOnEachCopyOrItsEndTold) { Run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Pair, Lan_One_Man_Job,
+                         ::testing::Values(One_Man_Case{"Registered", Tracking_End::Registered},
+                                           One_Man_Case{"Silent", Tracking_End::Silent},
+                                           One_Man_Case{"Unplugged", Tracking_End::Unplugged}),
+                         [](const ::testing::TestParamInfo<One_Man_Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brolvex::job
