@@ -60,6 +60,7 @@ class Motor_Sim {
     seen_ = all.size();
     // A test's markers between the commands are no commands.
     pending_.replace(Peer_Catch_Up::Sync, "");
+    Drop_Modem_Lines();
     bool answered = false;
     for (;;) {
       const qsizetype end = family_ == Motor_Family::Gpt9000 ? pending_.indexOf('\x03') : pending_.indexOf("\r\n");
@@ -87,6 +88,19 @@ class Motor_Sim {
   std::function<Error(const Motor_Sim& sim)> misreading;
 
  private:
+  // A P-in modem on the line answers its own AT commands (a rule of the
+  // peer's): they are no commands of the instrument.
+  void Drop_Modem_Lines() {
+    for (qsizetype at = 0; (at = pending_.indexOf("AT", at)) >= 0;) {
+      const bool line_start = at == 0 || pending_[at - 1] == '\n' || pending_[at - 1] == '\x03';
+      const qsizetype end = pending_.indexOf("\r\n", at);
+      if (!line_start || end < 0) {
+        at += 2;
+        continue;
+      }
+      pending_.remove(at, end + 2 - at);
+    }
+  }
   // Face right reads the zenith as 360° less face left's.
   Double True_Zenith() const { return face_right ? Motor_Dms(1296000 - Motor_Seconds(v)) : v; }
   Double True_Circle() const { return face_right ? std::fmod(h + 180, 360) : h; }
