@@ -362,6 +362,7 @@ TEST_F(Tuikai_Turn, AKeyAfterTheCableWasPulledSaysSoAtTheKey) {
           PinEnabled = 1;
           PinCommPort = 9;
           test::Script_Pin_Modem(*peer_);
+          sim_->modem_on_line = true;
         }
         WorkMode = ModeFieldBook;
         BacksightDone = 0;

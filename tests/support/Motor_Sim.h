@@ -60,7 +60,7 @@ class Motor_Sim {
     seen_ = all.size();
     // A test's markers between the commands are no commands.
     pending_.replace(Peer_Catch_Up::Sync, "");
-    Drop_Modem_Lines();
+    if (modem_on_line) Drop_Modem_Lines();
     bool answered = false;
     for (;;) {
       const qsizetype end = family_ == Motor_Family::Gpt9000 ? pending_.indexOf('\x03') : pending_.indexOf("\r\n");
@@ -72,6 +72,9 @@ class Motor_Sim {
     }
   }
 
+  // A P-in modem shares the line: its AT commands, answered by a rule of
+  // the peer's, are passed over.
+  bool modem_on_line = false;
   bool face_right = false;
   Double h = 0, v = 90.1530;  // where the telescope points, ddd.mmss on face left
   std::vector<QByteArray> commands;
@@ -88,8 +91,7 @@ class Motor_Sim {
   std::function<Error(const Motor_Sim& sim)> misreading;
 
  private:
-  // A P-in modem on the line answers its own AT commands (a rule of the
-  // peer's): they are no commands of the instrument.
+  // Drops the modem's lines: those starting with "AT" at the start of a line.
   void Drop_Modem_Lines() {
     for (qsizetype at = 0; (at = pending_.indexOf("AT", at)) >= 0;) {
       const bool line_start = at == 0 || pending_[at - 1] == '\n' || pending_[at - 1] == '\x03';
