@@ -22,6 +22,9 @@ inline const QString NoPointRowText = QStringLiteral("点が選択されてい�
 // name is missing, or the figure has no solution.
 inline const QString Uncomputed_Point_Text = QStringLiteral("計算できません。点と数値、点名を確認してください。");
 
+// A key that needs the instrument's link, which is not open.
+inline const QString Instrument_Not_Connected_Text = QStringLiteral("器械が接続されていません。");
+
 // A link to the instrument that could not be opened.
 inline const QString No_Instrument_Link_Text = QStringLiteral("器械に接続できませんでした。");
 

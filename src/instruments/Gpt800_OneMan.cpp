@@ -78,11 +78,14 @@ Screen_Control* Power_Label(InstrumentHost& host) {
 void Query_Power_Mode(InstrumentHost& host, Byte& mode) { Query_Gpt800_Power_Mode(host, mode, Power_Label(host)); }
 
 // A dropped link on the way into a command sequence: without the P-in card
-// nothing can be done; with it the user may redial. True when the port is
-// (again) open.
+// nothing can be done, and the key says why; with it the user may redial.
+// True when the port is (again) open.
 bool Port_Ready(InstrumentHost& host) {
   if (host.Comm().PortOpen()) return true;
-  if (PinEnabled != 1) return false;
+  if (PinEnabled != 1) {
+    Tell_Ts_Link_Not_Open(host.Comm());
+    return false;
+  }
   CommRxBuffer.clear();
   InstrumentOnline = 0;
   Gpt800ReplyValid = 0;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/Refusal_Words.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/InstrumentHost.h"
@@ -100,7 +101,7 @@ Integer Open_Ts_Serial_Port(SerialPort& comm) {
 }
 
 void Forget_Lost_Link(SerialPort& comm) {
-  if (InstrumentOnline == 1 && !Is_Mirror_Side() && PinEnabled != 1 && comm.Check_Device_Lost()) InstrumentOnline = 0;
+  if (InstrumentOnline == 1 && !Is_Mirror_Side() && comm.Check_Device_Lost()) InstrumentOnline = 0;
 }
 
 bool Ts_Port_Lost(SerialPort& comm) {
@@ -112,6 +113,10 @@ bool Ts_Port_Lost(SerialPort& comm) {
 }
 
 bool Ts_Port_Live(SerialPort& comm) { return !Ts_Port_Lost(comm) && comm.PortOpen(); }
+
+void Tell_Ts_Link_Not_Open(SerialPort& comm) {
+  Tell_Refusal(comm.Device_Lost() ? TsPortLostText : Instrument_Not_Connected_Text);
+}
 
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode) {
   if (Current_Ts_Model().family->no_link) return 0;

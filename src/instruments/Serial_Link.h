@@ -34,8 +34,9 @@ Integer Open_Ts_Serial_Port(SerialPort& comm);
 // tell it (and perhaps plugged in again): the link is taken as closed,
 // whatever InstrumentOnline said, so that the key opening it opens the port
 // again and says in words when it cannot. Not on the mirror side of the LAN
-// link (no port is open there) nor over the P-in modem (its carrier is
-// watched instead).
+// link (no port is open there). Over the P-in card alike: its carrier tells
+// a call that dropped, but a card pulled from its port leaves no carrier to
+// watch, and the opener dials afresh through the card's port.
 void Forget_Lost_Link(SerialPort& comm);
 // Asks the device behind a port a key is about to take as its open link:
 // true when it has gone (unplugged since, whether an event has told it yet or
@@ -46,6 +47,9 @@ bool Ts_Port_Lost(SerialPort& comm);
 // The port is open and its device is still there, asked now rather than
 // taken from the last event: the test a key makes before it skips its opener.
 bool Ts_Port_Live(SerialPort& comm);
+// The refusal of a key that acts only on an open link and opens none itself,
+// when the link is not open: the cable pulled (told or not), or no link.
+void Tell_Ts_Link_Not_Open(SerialPort& comm);
 // Opens the total-station link for measuring (mode 2: resuming an
 // interrupted observation, which first tries the port's present settings).
 Integer Open_Ts_Link(InstrumentHost& host, SerialPort& comm, Integer mode);

@@ -961,7 +961,7 @@ constexpr Work_Mode_Handler Line_Edit_Keys = {.f7 = [](Main_Screen& s) {
     s.Comm().Set_RThreshold(1);
     Send_Ts_Initial_Request(s);
   } else {
-    Tell_Refusal(QStringLiteral("器械が接続されていません。"));
+    Tell_Refusal(Instrument_Not_Connected_Text);
   }
   return true;
 }};

@@ -199,7 +199,14 @@ void Keizoku(Main_Screen& s, int kind, int port_flag, bool& resumed) {
 }
 
 void Turn_Ts_To_Point(Main_Screen& s, Double x, Double y) {
-  if (!s.Comm().PortOpen()) return;
+  // Only an open link turns. One closed since the tap was armed, or whose
+  // device has gone since (whether an event has told it yet or not), turns
+  // nothing: the tool stays armed for a tap after F8 has opened the link
+  // again, and the surveyor is told why the tap did nothing.
+  if (!Ts_Port_Live(s.Comm())) {
+    Tell_Ts_Link_Not_Open(s.Comm());
+    return;
+  }
   s.LblMax().Set_Text(QStringLiteral("振り向き中"));
   // The turn is the motor protocol's own (horizontal only); a model without
   // a motor is sent nothing.

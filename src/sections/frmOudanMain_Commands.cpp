@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <cmath>
 
+#include "core/Refusal_Words.h"
 #include "core/Files.h"
 #include "core/Main_Screen.h"
 #include "core/ManagementFile.h"
@@ -215,7 +216,7 @@ void frmOudanMain::F6_Click() {
   } else if (measure_method_ == 3) {
     if (!Request_Section_Level(1)) return;
   } else if (InstrumentOnline != 1) {
-    Tell_Refusal(QStringLiteral("器械が接続されていません。"));
+    Tell_Refusal(Instrument_Not_Connected_Text);
     return;
   } else {
     Request_Ts_Shot();

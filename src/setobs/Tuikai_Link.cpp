@@ -70,6 +70,13 @@ bool Get_Rs232c_Tuikai(Tuikai_Link_Host& host, const QByteArray& received) {
       TsRequestState = 0;
       return result;
     }
+    // A reply after the dialog's request has ended without it (timed out)
+    // is no reading of the next request: it is dropped unread and
+    // unanswered, as at the observation screen.
+    if (TsReplyLate == 1) {
+      CommRxBuffer.clear();
+      return result;
+    }
     QString h, v, d;
     auto parse = [&] {
       const Ts_Reading reading = model.family->parse(host, CommRxBuffer, end);

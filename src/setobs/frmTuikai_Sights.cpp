@@ -234,6 +234,8 @@ void frmTuikai::Timer1_Timer() {
   TsWaitRetries = 0;
   TsWaitState = 0;
   TsRequestState = 0;
+  // What the instrument answers from now on is late: the next request reads its own.
+  TsReplyLate = 1;
   PlayBeep_Note(25, 0);
   Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(reason));
   for (const char* b : {"cmdKansokuTS", "LSokutei", "CmdTourokuTs"}) W(b)->setEnabled(true);

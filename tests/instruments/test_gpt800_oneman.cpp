@@ -330,6 +330,53 @@ TEST_F(OneMan, PauseSendsStandbyUnlessRegisterKeepsTracking) {
   EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
 }
 
+// F5's pause or resume on a link that is not open (never opened, or its
+// cable pulled and told since) sends nothing and says why: in words of its
+// own on the cable, with the redial question over the P-in card.
+TEST_F(OneMan, PauseOrResumeOnALinkNotOpenSaysWhy) {
+  const QString redial = QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。");
+  struct {
+    const char* what;
+    bool pulled;
+    Byte pin;
+    QString said;
+  } cases[] = {
+      {"never opened", false, 0, QStringLiteral("器械が接続されていません。")},
+      {"cable pulled", true, 0, TsPortLostText},
+      {"never opened, P-in", false, 1, redial},
+      {"card pulled, P-in", true, 1, redial},
+  };
+  for (const auto& c : cases) {
+    for (const char* caption : {"停止(F5)", "再開(F5)"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + caption);
+      Pty_Peer device;
+      ASSERT_TRUE(device.Is_Open());
+      SerialPort::Set_Device_Path(1, device.Slave_Path());
+      TsModel = 15;
+      WorkMode = 1;
+      PinEnabled = c.pin;
+      if (c.pulled) {
+        Open_Link();
+        host.comm.Set_RThreshold(1);
+        device.Unplug();
+        ASSERT_TRUE(Pump_Until([&] { return !host.comm.PortOpen() && !msgs.Texts().isEmpty(); }));
+      }
+      msgs.boxes.clear();
+      msgs.answers = {AnsNo};
+      host.f5.text = QString::fromUtf8(caption);
+      TrackingPaused = 0;
+      Toggle_Gpt800_Tracking(host, 1);
+      EXPECT_EQ(msgs.Texts(), QStringList{c.said});
+      EXPECT_TRUE(device.Received().isEmpty()) << device.Received().toStdString();
+      // Not redialled, the card's link ends paused.
+      EXPECT_EQ(host.f5.text, c.pin == 1 ? QStringLiteral("再開(F5)") : QString::fromUtf8(caption));
+      EXPECT_FALSE(host.comm.PortOpen());
+      Reset_Link_State();
+    }
+  }
+  SerialPort::Set_Device_Path(1, peer.Slave_Path());
+}
+
 TEST_F(OneMan, ReceiveHandlerReadingsStatusFramesAndPause) {
   Install_Field_Mode_Handlers();   // the radial traverse takes the tracking readings
   Open_Link();

@@ -5,6 +5,7 @@
 // words, the last shot's guidance is not left on the screen as current and
 // no reading is taken, not even a late one.
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "instruments/Angle_Set.h"
 #include "instruments/Link_State.h"
@@ -12,6 +13,7 @@
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "Link_Test_Support.h"
+#include "Nikon_Test_Support.h"
 
 namespace brolvex::test {
 namespace {
@@ -464,6 +466,137 @@ TEST_F(Request_Failures, ZeroSetAcknowledgedOrRefusedByEachProtocol) {
       Reset_Link_State();
     }
   }
+}
+
+// A reply that comes after its request has ended without it (timed out,
+// told) and before the next key, while the receive events are on (the
+// setting that keeps them on after a request), is used for nothing: no
+// reading is shown or registered, nothing more is said, nothing goes back to
+// the instrument and the request stays ended. The next request reads only
+// its own reply. On every family of the model table that asks its
+// instrument, the late reply in the family's own framing.
+TEST_F(Request_Failures, ALateReplyIsUsedForNothingAndTheNextRequestReadsItsOwn) {
+  const QByteArray nikon_ack("\x01" "TC\x06=\x04\r\n");
+  const auto nikon = [](const char* text, int mode) { return Nikon_Command_Frame(text, mode); };
+  struct Rule {
+    QByteArray trigger;
+    std::vector<QByteArray> answer;
+  };
+  struct Family_Case {
+    const char* family;
+    std::vector<Byte> models;
+    int mode_index;
+    QStringList modes;               // the measurement list, where the request reads it
+    std::vector<QByteArray> late;    // a reading at 200°
+    std::vector<Rule> own;           // the instrument answering the next request
+    const char* horizontal;          // the next request's own reading
+  } cases[] = {
+      {"Sokkia", {0, 14, 18, 24}, 3, {}, {"0020000 0901530 2000000 00\r\n"}, {{"\x11\r\n", {Sokkia_Reading}}},
+       "123.4500"},
+      {"Sokkia motorised", {25}, 3, {}, {"0020000 0901530 2000000 00\r\n"},
+       {{"*/PA", {"\x06"}}, {"Xa\r\n", {"\x06"}}, {"\x11\r\n", {Sokkia_Reading}}}, "123.4500"},
+      {"Topcon", {1, 16, 17}, 0, {}, {Topcon_Frame("?+00020000m0901530+2000000d")},
+       {{"Z32", {Ack_Frame()}}, {"C067", {Ack_Frame(), Topcon_Frame("?+00012345m0901530+1234500d")}}}, "123.4500"},
+      {"Nikon", {2, 21, 26}, 0, {},
+       {Nikon_Reply_Frame(" SD 000200000"), Nikon_Reply_Frame(" VA 009015300"), Nikon_Reply_Frame(" HA 020000000")},
+       {{nikon("$DON", 1), {nikon_ack}},
+        {nikon("!AVE01", 1), {nikon_ack}},
+        {nikon("$MSR", 1), {nikon_ack, Nikon_Reply_Frame("MEASURED")}},
+        {nikon("?SDS", 1), {Nikon_Reply_Frame(" SD 000123456")}},
+        {nikon("?VAN", 1), {Nikon_Reply_Frame(" VA 009015300")}},
+        {nikon("?HAN", 1), {Nikon_Reply_Frame(" HA 012345000")}}},
+       "123.4500"},
+      {"Leica GSI", {3, 6}, 3, {"H", "HV", "H90", "HVS"}, {"21.104+20000000 22.104+09012344 31..00+00020000 \r\n"},
+       {{"SET/", {"?\r\n"}}, {"GET/M/WI21/WI22/WI31\r\n", {"21.104+12345318 22.104+09012344 31..00+00012345 \r\n"}}},
+       "123.4532"},
+      {"Pentax", {4, 11, 12, 13}, 3, {"H", "HV", "H90", "x", "y", "z"},
+       {"HHD 0200.00.00 VVD 0090.12.34 SLM 0020.000\r\n"},
+       {{"a", {"HHD 0123.45.30 VVD 0090.12.34 SLM 0012.345\r\n"}}}, "123.4530"},
+      {"Wild", {5}, 3, {"H", "HV", "H90", "x", "y", "z"},
+       {"110001+00000012 21.004+20000000 22.004+09012344 31..00+00020000\r\n"},
+       {{"u\r\n", {"110001+00000012 21.004+12345318 22.004+09012344 31..00+00012345\r\n"}}}, "123.4532"},
+      {"FALDY radio", {7}, 0, {}, {Nikon_Reply_Frame("#H 200000009015300020000")},
+       {{nikon("#G&", 0), {Nikon_Reply_Frame("#H 123450009015300012345")}}}, "123.4500"},
+      {"FALDY", {8}, 0, {}, {Nikon_Reply_Frame(" SD 000200000"), Nikon_Reply_Frame("L02000000xxxxxxxx00901530")},
+       {{nikon("$MSR", 0), {Nikon_Reply_Frame(" SD 000123456")}},
+        {nikon("D01", 0), {Nikon_Reply_Frame("L01234500xxxxxxxx00901530")}}},
+       "123.4500"},
+      {"Flex", {9}, 0, {}, {Nikon_Reply_Frame(" SD 000200000"), Nikon_Reply_Frame("L02000000xxxxxxxx00901530")},
+       {{nikon("$MSR", 1), {Nikon_Reply_Frame(" SD 000123456")}},
+        {nikon("D01", 1), {Nikon_Reply_Frame("L01234500xxxxxxxx00901530")}}},
+       "123.4500"},
+      {"5600DR", {10}, 0, {}, {"000 7=200.0000\r\n8=90.1234\r\n9=20.000\r\n"},
+       {{"RG\r\n", {"000 7=123.4500\r\n8=90.1234\r\n9=12.345\r\n"}}}, "123.4500"},
+      {"LTS-300", {19}, 3, {"a", "b", "c", "精密", "高速"}, {"DS 0020.0000\r\n", "VZ 09012 HR20000\r\n"},
+       {{"REC\r\n", {"DS 0012.3456\r\n", "VZ 09012 HR12345\r\n"}}}, "123.4500"},
+      {"Theo-Re", {22}, 0, {}, {"DS 0020.0000\r\n", "VZ 0901234 HR2000000\r\n"},
+       {{"RW\r\n", {"DS 0012.3456\r\n", "VZ 0901234 HR1234530\r\n"}}}, "123.4530"},
+      {"GeoCOM", {27}, 0, {}, {"%R1P,0,0:0,3.4906585039887,1.5707963267949,20.0000,2\r\n"},
+       {{"%R1Q,2020:", {"%R1P,0,0:0\r\n"}},
+        {"%R1Q,17019:", {"%R1P,0,0:0\r\n"}},
+        {"%R1Q,17017:2", {"%R1P,0,0:0,1.5707963267949,1.5707963267949,12.3456,2\r\n"}}},
+       "90.0000"},
+  };
+  static const QByteArray marker("\xfe\xfd\xfe", 3);
+  std::vector<int> covered;
+  for (const Family_Case& c : cases) {
+    for (const Byte model : c.models) {
+      SCOPED_TRACE(std::string(c.family) + ", model " + std::to_string(model));
+      covered.push_back(model);
+      Pty_Peer device;
+      ASSERT_TRUE(device.Is_Open());
+      // Receive events stay on after a request.
+      TsNoContinuousMeasure = 1;
+      Begin_Request(device, model);
+      host.modes.index = c.mode_index;
+      if (!c.modes.isEmpty()) host.modes.items = c.modes;
+      // The request asks a silent instrument and ends in its time-out.
+      Request_Ts_Measurement(host);
+      Run_To_End(clock.Tick_Ms(), 30000);
+      ASSERT_FALSE(host.timer.enabled);
+      const QStringList told = msgs.Texts();
+      ASSERT_FALSE(told.isEmpty()) << "the failed request was not told";
+      EXPECT_EQ(host.comm.RThreshold(), 1);
+      // What the program sent up to here reaches the instrument before it is forgotten.
+      host.comm.Output(marker);
+      ASSERT_TRUE(device.Wait_For_Received(marker));
+      device.Clear_Received();
+
+      // The instrument's answer comes late, before the next key.
+      device.Send(c.late);
+      ASSERT_TRUE(device.Wait_Idle());
+      EXPECT_TRUE(Pump_Until([&] { return !host.comm.Wait_For_Input(0); }));
+      Let_Events_Run();
+      EXPECT_TRUE(host.measurements.empty()) << "the late reply was taken";
+      EXPECT_EQ(msgs.Texts(), told);
+      EXPECT_FALSE(host.timer.enabled);
+      EXPECT_EQ(TsRequestState, 0);
+      EXPECT_TRUE(Guidance_Cleared());
+      host.comm.Output(marker);
+      ASSERT_TRUE(device.Wait_For_Received(marker));
+      EXPECT_EQ(device.Received(), marker) << "the late reply was answered";
+      device.Clear_Received();
+
+      // The next request, answered at once: its own reading, and only it.
+      // (The instrument's script starts afresh: the lines of the request
+      // that timed out stay unanswered.)
+      device.Clear_Rules();
+      for (const Rule& r : c.own) device.On(r.trigger, r.answer);
+      Request_Ts_Measurement(host);
+      EXPECT_TRUE(Pump_Until([&] { return !host.measurements.empty(); }));
+      Let_Events_Run();
+      QStringList taken;
+      for (const auto& m : host.measurements) taken << m[0];
+      EXPECT_EQ(taken, QStringList{QString::fromLatin1(c.horizontal)}) << device.Received().toStdString();
+      EXPECT_EQ(msgs.Texts(), told);
+      End_Cell();
+    }
+  }
+  std::vector<int> asking;
+  for (const Ts_Model_Row& row : Ts_Model_Table())
+    if (Asks(row)) asking.push_back(row.code);
+  std::sort(covered.begin(), covered.end());
+  EXPECT_EQ(covered, asking) << "a family that asks its instrument is left out";
 }
 
 // A request made (by a timer, a repeat, the partner) on a port whose device

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "Pty_Screen_Test.h"
 #include "core/Forms_gui.h"
@@ -15,6 +16,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
+#include "instruments/Ts_Cycle.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Measure_State.h"
 #include "plan/PlanState.h"
@@ -173,39 +175,65 @@ TEST_F(Resume_And_Search, ResumeWhoseLinkCannotBeOpenedArmsNothing) {
 }
 
 // The turn goes out in the model's motor protocol, horizontally only; every
-// turn ends the tap tool and the label. A closed port turns nothing and
-// leaves the tool armed.
+// turn ends the tap tool and the label. A link closed since the tap was
+// armed, or whose cable has been pulled since (no event has told it yet),
+// turns nothing, says why and leaves the tool armed, on every motor protocol.
 TEST_F(Resume_And_Search, TurnToAPointByMotorProtocol) {
+  enum class Link { Open, Closed, Pulled };
+  const QStringList not_connected{QStringLiteral("器械が接続されていません。")};
+  const QStringList pulled{TsPortLostText};
   struct Case {
     const char* what;
     Byte model;
-    bool port_open;
+    Link link;
     std::vector<QByteArray> sent;   // in order; none: nothing goes out
     QStringList boxes;
   } cases[] = {
-      {"Topcon tracking model", 17, true, {"Z10", "TCA+*******+0900000d"}, {}},
-      {"TPS1200", 27, true, {"%R1Q,2107:1\r\n", "%R1Q,9027:1.5707963267949,"}, {"サーチを実行しますか。"}},
-      {"SRX", 25, true, {"*/PA", "*DHA0900000"}, {}},
-      {"no motor", 2, true, {}, {}},
-      {"closed port", 17, false, {}, {}},
+      {"Topcon tracking model", 17, Link::Open, {"Z10", "TCA+*******+0900000d"}, {}},
+      {"TPS1200", 27, Link::Open, {"%R1Q,2107:1\r\n", "%R1Q,9027:1.5707963267949,"}, {"サーチを実行しますか。"}},
+      {"SRX", 25, Link::Open, {"*/PA", "*DHA0900000"}, {}},
+      {"no motor", 2, Link::Open, {}, {}},
+      {"closed, Topcon aiming", 16, Link::Closed, {}, not_connected},
+      {"closed, Topcon tracking", 17, Link::Closed, {}, not_connected},
+      {"closed, SRX", 25, Link::Closed, {}, not_connected},
+      {"closed, TPS1200", 27, Link::Closed, {}, not_connected},
+      {"pulled, Topcon aiming", 16, Link::Pulled, {}, pulled},
+      {"pulled, Topcon tracking", 17, Link::Pulled, {}, pulled},
+      {"pulled, SRX", 25, Link::Pulled, {}, pulled},
+      {"pulled, TPS1200", 27, Link::Pulled, {}, pulled},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::Reset_Link_State();
     TsModel = c.model;
-    peer.Clear_Rules();
-    peer.On("Z10", {"\x06\x03\r\n"});
-    peer.On("0d", {"\x06\x03\r\n", "TMS0000\r\n"});
-    peer.On("%R1Q,", {"%R1P,0,0:0,0,1.5707963267949\r\n"});
-    peer.On("*/PA", {"\x06"});
-    peer.On(QByteArray("\0\r\n", 3), {"0012345 0901530 1234500 80\r\n"});
-    peer.On("*DHA", {"\x06", "OK\r\n"});
+    // A pulled cable takes its terminal with it: that row has one of its own.
+    std::unique_ptr<Pty_Peer> own;
+    Pty_Peer* device = &peer;
+    if (c.link == Link::Pulled) {
+      own = std::make_unique<Pty_Peer>();
+      ASSERT_TRUE(own->Is_Open());
+      device = own.get();
+    }
+    device->Clear_Rules();
+    device->On("Z10", {"\x06\x03\r\n"});
+    device->On("0d", {"\x06\x03\r\n", "TMS0000\r\n"});
+    device->On("%R1Q,", {"%R1P,0,0:0,0,1.5707963267949\r\n"});
+    device->On("*/PA", {"\x06"});
+    device->On(QByteArray("\0\r\n", 3), {"0012345 0901530 1234500 80\r\n"});
+    device->On("*DHA", {"\x06", "OK\r\n"});
     frmMain& s = Site(ModeRadial);
     StationIndex = 1;
     BacksightIndex = 2;
     BacksightReading = 0;
-    if (c.port_open) { ASSERT_TRUE(Open_Port(s)) << s.Comm().Error_Text().toStdString(); }
-    peer.Clear_Received();
+    if (c.link != Link::Closed) {
+      SerialPort::Set_Device_Path(1, device->Slave_Path());
+      s.Comm().Set_CommPort(1);
+      s.Comm().Set_PortOpen(true);
+      ASSERT_TRUE(s.Comm().PortOpen()) << s.Comm().Error_Text().toStdString();
+      InstrumentOnline = 1;
+    }
+    if (c.link == Link::Pulled) device->Unplug();
+    device->Clear_Received();
     messages_.boxes.clear();
     messages_.answers = {AnsNo};   // no search after the GeoCOM turn
     PlanTool = 31;
@@ -213,10 +241,11 @@ TEST_F(Resume_And_Search, TurnToAPointByMotorProtocol) {
     s.LblMax().Set_Visible(true);
     // T1, due east of the station: 90 degrees clockwise from the backsight.
     Turn_Ts_To_Point(s, 100, 120);
-    if (!c.sent.empty()) { EXPECT_TRUE(peer.Wait_For_Received(c.sent.back())) << peer.Received().toStdString(); }
-    ASSERT_TRUE(peer.Wait_Idle());
+    if (!c.sent.empty()) { EXPECT_TRUE(device->Wait_For_Received(c.sent.back())) << device->Received().toStdString(); }
+    if (c.link != Link::Pulled) { ASSERT_TRUE(device->Wait_Idle()); }
+    // The port's own notice of a pulled cable, if it comes, says nothing more.
     Pump_Until(s, [] { return false; }, 50);
-    const QByteArray sent = peer.Received();
+    const QByteArray sent = device->Received();
     if (c.sent.empty()) { EXPECT_TRUE(sent.isEmpty()) << sent.toStdString(); }
     qsizetype at = 0;
     for (const QByteArray& line : c.sent) {
@@ -224,7 +253,7 @@ TEST_F(Resume_And_Search, TurnToAPointByMotorProtocol) {
       EXPECT_GE(at, 0) << line.toStdString() << " in " << sent.toStdString();
     }
     EXPECT_EQ(messages_.Texts(), c.boxes);
-    if (c.port_open) {
+    if (c.link == Link::Open) {
       EXPECT_EQ(PlanTool, 0);
       EXPECT_FALSE(Shown(s, "LblMax"));
       EXPECT_EQ(Text(s, "LblMax"), QStringLiteral("　測　定　中"));
@@ -232,6 +261,7 @@ TEST_F(Resume_And_Search, TurnToAPointByMotorProtocol) {
     } else {
       EXPECT_EQ(PlanTool, 31);
       EXPECT_EQ(Text(s, "LblMax"), QStringLiteral("振り向き点"));
+      EXPECT_EQ(InstrumentOnline, 0) << "the next F8 does not open the link again";
     }
     Close_Screen(s);
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
+#include "core/Widget_Control_gui.h"
 #include "core/State.h"
 #include "instruments/Faldy.h"
 #include "instruments/Link_State.h"
@@ -198,6 +199,103 @@ TEST_F(TuikaiRequest, ReplyTimerTimeOuts) {
     EXPECT_TRUE(sounds.played.back().path.endsWith("Beep_N/TimeOut.wav"));
     Received();
   }
+}
+
+// The receive events kept on after a request (the setting for it): a reply
+// that comes after the dialog's request has timed out (told) and before the
+// next 測定 is used for nothing (no reading shown, nothing more said,
+// nothing sent back), and the next request shows only its own reading. On
+// each way the dialog takes a family's replies.
+TEST_F(TuikaiRequest, ALateReplyIsUsedForNothingAndTheNextRequestReadsItsOwn) {
+  const QByteArray nikon_ack("\x01" "TC\x06=\x04\r\n");
+  const auto tc = [](const QByteArray& body) {
+    const QByteArray checked = QByteArray("TC\x02") + body + "\x03";
+    return "\x01" + checked + Calc_Nikon_Bcc(checked) + "\x04\r\n";
+  };
+  const auto nikon = [](const char* text) {
+    QByteArray f(text);
+    Frame_Nikon_Command(f, 1);
+    return f;
+  };
+  struct Rule {
+    QByteArray trigger;
+    std::vector<QByteArray> answer;
+  };
+  const struct Case {
+    const char* family;
+    int model;
+    std::vector<QByteArray> late;   // a reading at 200°
+    std::vector<Rule> own;
+    const char* horizontal;
+  } cases[] = {
+      {"Sokkia", 0, {"0020000 0901530 2000000 00\r\n"},
+       {{"Xa\r\n", {Ack}}, {"\x11\r\n", {"0012345 0901530 1234500 00\r\n"}}}, "123.4500"},
+      {"Nikon", 2, {tc(" SD 000200000"), tc(" VA 009015300"), tc(" HA 020000000")},
+       {{nikon("$DON"), {nikon_ack}},
+        {nikon("!AVE01"), {nikon_ack}},
+        {nikon("$MSR"), {nikon_ack, tc("MEASURED")}},
+        {nikon("?SDS"), {tc(" SD 000123456")}},
+        {nikon("?VAN"), {tc(" VA 009015300")}},
+        {nikon("?HAN"), {tc(" HA 012345000")}}},
+       "123.4500"},
+      {"5600DR", 10, {"000 7=200.0000\r\n8=90.1234\r\n9=20.000\r\n"},
+       {{"RG\r\n", {"000 7=123.4500\r\n8=90.1234\r\n9=12.345\r\n"}}}, "123.4500"},
+      {"Leica GSI", 3, {"21.104+20000000 22.104+09012344 31..00+00020000 \r\n"},
+       {{"SET/161/0\r\n", {"21.104+12345318 22.104+09012344 31..00+00012345 \r\n"}}}, "123.4532"},
+      {"Pentax", 4, {"HHD 0200.00.00 VVD 0090.12.34 SLM 0020.000\r\n"},
+       {{"a", {"HHD 0123.45.30 VVD 0090.12.34 SLM 0012.345\r\n"}}}, "123.4530"},
+  };
+  const QByteArray marker("\xfe\xfd\xfe", 3);
+  // Lets the receive events take all the instrument has sent.
+  const auto take_all = [this] {
+    EXPECT_TRUE(peer.Wait_Idle());
+    for (int i = 0; i < 200 && form.Comm().Wait_For_Input(5); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  const auto shown = [this] { return widget::Text(form.findChild<QWidget*>("txtSuihei")).trimmed(); };
+  TsNoContinuousMeasure = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    TsModel = Byte(c.model);
+    peer.Clear_Rules();
+    messages.boxes.clear();
+    for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"})
+      widget::Set_Text(form.findChild<QWidget*>(b), QString());
+    form.State().TsRegisterMode = 2;   // measured, not registered
+    TsReplyCount = 0;
+    form.Comm().Set_RThreshold(1);
+    form.Request_Tuikai_Measurement();
+    for (int i = 0; i < 100 && form.Timer1().Enabled(); ++i) {
+      clock.Advance(1000);
+      form.Timer1_Timer();
+    }
+    ASSERT_FALSE(form.Timer1().Enabled());
+    const QStringList told = messages.Texts();
+    ASSERT_EQ(told, QStringList{"タイムアウトエラーです。 4"});
+    ASSERT_EQ(form.Comm().RThreshold(), 1);
+    form.Comm().Output(marker);
+    Received(marker);
+
+    peer.Send(c.late);
+    take_all();
+    EXPECT_EQ(shown(), QString()) << "the late reply was shown";
+    EXPECT_EQ(messages.Texts(), told);
+    form.Comm().Output(marker);
+    EXPECT_EQ(Received(marker), marker) << "the late reply was answered";
+
+    for (const Rule& r : c.own) peer.On(r.trigger, r.answer);
+    for (const char* b : {"txtSuihei", "txtVerti", "txtKyori1", "txtKyori2"})
+      widget::Set_Text(form.findChild<QWidget*>(b), QString());
+    TsReplyCount = 0;
+    form.Request_Tuikai_Measurement();
+    for (int i = 0; i < 200 && shown().isEmpty(); ++i) take_all();
+    EXPECT_EQ(shown(), QString::fromLatin1(c.horizontal));
+    EXPECT_EQ(messages.Texts(), told);
+    form.Timer1().Set_Enabled(false);
+    Received();
+    form.Enable_Measure_Buttons(true);
+  }
+  TsNoContinuousMeasure = 0;
 }
 
 }  // namespace

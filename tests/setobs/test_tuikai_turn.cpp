@@ -34,6 +34,7 @@
 #include "support/Peer_Catch_Up.h"
 #include "support/Pty_Peer.h"
 #include "Set_Observation_Test.h"
+#include "../instruments/Link_Test_Support.h"
 
 namespace brolvex::obs_test {
 namespace {
@@ -110,6 +111,7 @@ class Tuikai_Turn : public Set_Observation_Test {
     SerialPort::Set_Device_Path(9, QString());
     InstrumentOnline = 0;
     TsModel = 0, LeicaIsTps1100 = 0, LeicaMotorOption = 0;
+    PinEnabled = 0, PinCommPort = 0, CommLinkKind = 0;
     CommRxBuffer.clear();
     Set_Observation_Test::TearDown();
   }
@@ -312,7 +314,9 @@ TEST_F(Tuikai_Turn, F8RefusesAModelItCannotTurn) {
 // its keys and says nothing more later: the dialog's measuring keys and its
 // 振向 after a reading on the dialog's link, and the screen's 振向, search,
 // SRX one-shot mode and GPT800 power switch on the screen's link; each on
-// the motor protocols the key serves.
+// the motor protocols the key serves, and each with the instrument reached
+// through the P-in card as well (the card is what is pulled then): the key
+// says what it says on the cable, in the dialling's words.
 TEST_F(Tuikai_Turn, AKeyAfterTheCableWasPulledSaysSoAtTheKey) {
   // The link open when the cable is pulled.
   enum class Open_Link { Dialog, Screen };
@@ -350,89 +354,100 @@ TEST_F(Tuikai_Turn, AKeyAfterTheCableWasPulledSaysSoAtTheKey) {
   frmMain& s = Open(ModeFieldBook);
   for (const Row& r : rows) {
     for (const int code : r.models) {
-      SCOPED_TRACE(std::string(r.key) + ", model " + std::to_string(code));
-      Plug_In(Ts_Model_Of(code), Answer::Taken);
-      WorkMode = ModeFieldBook;
-      BacksightDone = 0;
-      CancelFlag = 0;
-      panel_shown_ = false;
-      bool ran = false;
-      QStringList said, later;
-      std::vector<bool> usable, usable_after;
-      bool awaited = true;
-      const auto pull_and_press = [&](frmTuikai* f) {
-        ASSERT_TRUE(peer_->Wait_Idle());
-        peer_->Unplug();
-        unplugged_ = true;
-        messages_.boxes.clear();
-        r.press(s, f);
-        said = messages_.Texts();
-        awaited = s.Timer1().Enabled() || TsWaitState != 0 || (f && (f->Timer1().Enabled() || f->State().ReplyWaiting));
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        later = messages_.Texts();
-      };
-      if (r.link == Open_Link::Dialog) {
-        Set_Modal_Driver([&](Form_Dialog& form) {
-          if (auto* panel = dynamic_cast<frmSerch*>(&form)) return Turn_On_Panel(*panel);
-          auto& f = dynamic_cast<frmTuikai&>(form);
-          Run_Clock(s, f);
-          Walk_To_Observation(f);
-          ASSERT_TRUE(Measure(f)) << messages_.Texts().join(u'|').toStdString();
-          // The sight's readings all in (a second distance may follow the first).
-          QElapsedTimer fuse;
-          fuse.start();
-          while ((f.Timer1().Enabled() || f.State().ReplyWaiting != 0) && fuse.elapsed() < Hang_Fuse_Ms) {
-            (*catch_up_)(f.Comm(), [&] { return sim_->Poll(); });
-            QCoreApplication::processEvents();
-          }
-          ASSERT_FALSE(f.Timer1().Enabled() || f.State().ReplyWaiting != 0) << "the sight is not read";
-          ASSERT_TRUE(f.State().CommOpen);
-          ASSERT_EQ(InstrumentOnline, 1);
-          const char* const keys[] = {"cmdKansokuTS", "LSokutei", "CmdTourokuTs", "cmdKanTouroku", "LTouroku"};
-          for (const char* k : keys) usable.push_back(f.findChild<QWidget*>(k)->isEnabled());
-          pull_and_press(&f);
-          for (const char* k : keys) usable_after.push_back(f.findChild<QWidget*>(k)->isEnabled());
-          ran = true;
-          f.CmdCancel5_Click();
-          clock_.on_idle = nullptr;
-        });
-        s.cmdF10_Click();
-      } else {
-        WorkMode = ModeRadial;
-        clock_.on_idle = [this, &s] {
-          bool answered = false;
-          if (!unplugged_) (*catch_up_)(s.Comm(), [&] { return answered = sim_->Poll(); });
-          if (!answered) clock_.Advance(500);
+      for (const bool pin : {false, true}) {
+        SCOPED_TRACE(std::string(r.key) + ", model " + std::to_string(code) + (pin ? ", P-in" : ", cable"));
+        Plug_In(Ts_Model_Of(code), Answer::Taken);
+        if (pin) {
+          // The card on the terminal dials the instrument's handset and connects.
+          PinEnabled = 1;
+          PinCommPort = 9;
+          test::Script_Pin_Modem(*peer_);
+          sim_->modem_on_line = true;
+        }
+        WorkMode = ModeFieldBook;
+        BacksightDone = 0;
+        CancelFlag = 0;
+        panel_shown_ = false;
+        bool ran = false;
+        QStringList said, later;
+        std::vector<bool> usable, usable_after;
+        bool awaited = true;
+        const auto pull_and_press = [&](frmTuikai* f) {
+          ASSERT_TRUE(peer_->Wait_Idle());
+          peer_->Unplug();
+          unplugged_ = true;
+          messages_.boxes.clear();
+          r.press(s, f);
+          said = messages_.Texts();
+          awaited = s.Timer1().Enabled() || TsWaitState != 0 || (f && (f->Timer1().Enabled() || f->State().ReplyWaiting));
+          for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+          later = messages_.Texts();
         };
-        Set_Modal_Driver([&](Form_Dialog& form) {
-          if (auto* panel = dynamic_cast<frmSerch*>(&form)) Turn_On_Panel(*panel);
-        });
-        // Connected as the screen's connect key does.
-        ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1) << messages_.Texts().join(u'|').toStdString();
-        ASSERT_TRUE(s.Comm().PortOpen());
-        const char* const keys[] = {"cmdTouroku", "CmdTourokuTs", "CmdMemo"};
-        for (const char* k : keys) usable.push_back(s.Ctl<QWidget>(k)->isEnabled());
-        pull_and_press(nullptr);
-        for (const char* k : keys) usable_after.push_back(s.Ctl<QWidget>(k)->isEnabled());
-        clock_.on_idle = nullptr;
-        ran = true;
+        if (r.link == Open_Link::Dialog) {
+          Set_Modal_Driver([&](Form_Dialog& form) {
+            if (auto* panel = dynamic_cast<frmSerch*>(&form)) return Turn_On_Panel(*panel);
+            auto& f = dynamic_cast<frmTuikai&>(form);
+            Run_Clock(s, f);
+            Walk_To_Observation(f);
+            ASSERT_TRUE(Measure(f)) << messages_.Texts().join(u'|').toStdString();
+            // The sight's readings all in (a second distance may follow the first).
+            QElapsedTimer fuse;
+            fuse.start();
+            while ((f.Timer1().Enabled() || f.State().ReplyWaiting != 0) && fuse.elapsed() < Hang_Fuse_Ms) {
+              (*catch_up_)(f.Comm(), [&] { return sim_->Poll(); });
+              QCoreApplication::processEvents();
+            }
+            ASSERT_FALSE(f.Timer1().Enabled() || f.State().ReplyWaiting != 0) << "the sight is not read";
+            ASSERT_TRUE(f.State().CommOpen);
+            ASSERT_EQ(InstrumentOnline, 1);
+            const char* const keys[] = {"cmdKansokuTS", "LSokutei", "CmdTourokuTs", "cmdKanTouroku", "LTouroku"};
+            for (const char* k : keys) usable.push_back(f.findChild<QWidget*>(k)->isEnabled());
+            pull_and_press(&f);
+            for (const char* k : keys) usable_after.push_back(f.findChild<QWidget*>(k)->isEnabled());
+            ran = true;
+            f.CmdCancel5_Click();
+            clock_.on_idle = nullptr;
+          });
+          s.cmdF10_Click();
+        } else {
+          WorkMode = ModeRadial;
+          clock_.on_idle = [this, &s] {
+            bool answered = false;
+            if (!unplugged_) (*catch_up_)(s.Comm(), [&] { return answered = sim_->Poll(); });
+            if (!answered) clock_.Advance(500);
+          };
+          Set_Modal_Driver([&](Form_Dialog& form) {
+            if (auto* panel = dynamic_cast<frmSerch*>(&form)) Turn_On_Panel(*panel);
+          });
+          // Connected as the screen's connect key does.
+          ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1) << messages_.Texts().join(u'|').toStdString();
+          ASSERT_TRUE(s.Comm().PortOpen());
+          const char* const keys[] = {"cmdTouroku", "CmdTourokuTs", "CmdMemo"};
+          for (const char* k : keys) usable.push_back(s.Ctl<QWidget>(k)->isEnabled());
+          pull_and_press(nullptr);
+          for (const char* k : keys) usable_after.push_back(s.Ctl<QWidget>(k)->isEnabled());
+          clock_.on_idle = nullptr;
+          ran = true;
+        }
+        Set_Modal_Driver(nullptr);
+        ASSERT_TRUE(ran);
+        const std::string shown = said.join(u'|').toStdString();
+        EXPECT_EQ(said.size(), 1 + r.after_open_comm.size()) << shown;
+        EXPECT_TRUE(shown.starts_with("Open Comm: ")) << shown;
+        EXPECT_EQ(said.mid(1), r.after_open_comm) << shown;
+        EXPECT_FALSE(awaited) << "a reading is awaited from the gone device";
+        EXPECT_FALSE(panel_shown_);
+        EXPECT_EQ(InstrumentOnline, 0);
+        EXPECT_EQ(usable_after, usable);
+        EXPECT_EQ(later, said) << "told again later";
+        if (s.Comm().PortOpen()) s.Comm().Set_PortOpen(false);
+        InstrumentOnline = 0;
+        TsWaitState = 0;
+        WorkMode = ModeFieldBook;
+        CommRxBuffer.clear();
+        PinEnabled = 0;
+        CommLinkKind = 0;
       }
-      Set_Modal_Driver(nullptr);
-      ASSERT_TRUE(ran);
-      const std::string shown = said.join(u'|').toStdString();
-      EXPECT_EQ(said.size(), 1 + r.after_open_comm.size()) << shown;
-      EXPECT_TRUE(shown.starts_with("Open Comm: ")) << shown;
-      EXPECT_EQ(said.mid(1), r.after_open_comm) << shown;
-      EXPECT_FALSE(awaited) << "a reading is awaited from the gone device";
-      EXPECT_FALSE(panel_shown_);
-      EXPECT_EQ(InstrumentOnline, 0);
-      EXPECT_EQ(usable_after, usable);
-      EXPECT_EQ(later, said) << "told again later";
-      if (s.Comm().PortOpen()) s.Comm().Set_PortOpen(false);
-      InstrumentOnline = 0;
-      TsWaitState = 0;
-      WorkMode = ModeFieldBook;
-      CommRxBuffer.clear();
     }
   }
 }

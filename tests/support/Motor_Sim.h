@@ -60,6 +60,7 @@ class Motor_Sim {
     seen_ = all.size();
     // A test's markers between the commands are no commands.
     pending_.replace(Peer_Catch_Up::Sync, "");
+    if (modem_on_line) Drop_Modem_Lines();
     bool answered = false;
     for (;;) {
       const qsizetype end = family_ == Motor_Family::Gpt9000 ? pending_.indexOf('\x03') : pending_.indexOf("\r\n");
@@ -71,6 +72,9 @@ class Motor_Sim {
     }
   }
 
+  // A P-in modem shares the line: its AT commands, answered by a rule of
+  // the peer's, are passed over.
+  bool modem_on_line = false;
   bool face_right = false;
   Double h = 0, v = 90.1530;  // where the telescope points, ddd.mmss on face left
   std::vector<QByteArray> commands;
@@ -87,6 +91,18 @@ class Motor_Sim {
   std::function<Error(const Motor_Sim& sim)> misreading;
 
  private:
+  // Drops the modem's lines: those starting with "AT" at the start of a line.
+  void Drop_Modem_Lines() {
+    for (qsizetype at = 0; (at = pending_.indexOf("AT", at)) >= 0;) {
+      const bool line_start = at == 0 || pending_[at - 1] == '\n' || pending_[at - 1] == '\x03';
+      const qsizetype end = pending_.indexOf("\r\n", at);
+      if (!line_start || end < 0) {
+        at += 2;
+        continue;
+      }
+      pending_.remove(at, end + 2 - at);
+    }
+  }
   // Face right reads the zenith as 360° less face left's.
   Double True_Zenith() const { return face_right ? Motor_Dms(1296000 - Motor_Seconds(v)) : v; }
   Double True_Circle() const { return face_right ? std::fmod(h + 180, 360) : h; }
