@@ -207,8 +207,6 @@ class Lan_Job : public Job {
     instrument.Clear_Rules();
     for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
       instrument.On(command, {Ack});
-    // The target it was set to, read back: a prism of constant 0, 10 mm across.
-    instrument.On("*PG\r\n", {QByteArray("*PG 0,0,10\r\n")});
     if (backsight) instrument.On(Nul, {Backsight_Reply});
   }
   void TearDown() override {
@@ -808,7 +806,6 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
         instrument.Set_Gap_Ms(1500);
         for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
           instrument.On(command, {QByteArray(), Ack});
-        instrument.On("*PG\r\n", {QByteArray(), QByteArray("*PG 0,0,10\r\n")});
         instrument.On(Dc1, {QByteArray(), QByteArray("0100020 0900000 0000000 \r\n")}, 1);
         const std::int64_t asked = Tick_Ms();
         Measuring(QStringLiteral("press 6"));
