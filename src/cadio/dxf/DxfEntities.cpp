@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Cp932.h"
 #include "platform/Processor_Count.h"
@@ -718,22 +720,29 @@ class Lines_Ahead {
   Stretch From(std::size_t at) {
     while (piece_ < pieces_.size() && at >= pieces_[piece_].end) Pass_Piece();
     if (piece_ == pieces_.size() || at < pieces_[piece_].begin) return {};
-    Piece& p = pieces_[piece_];
     Await(piece_);
-    while (item_ < p.starts.size() && p.starts[item_] < at) ++item_;
-    if (item_ == p.starts.size() || p.starts[item_] != at) return {};
+    const Found& f = *pieces_[piece_].found;
+    while (item_ < f.starts.size() && f.starts[item_] < at) ++item_;
+    if (item_ == f.starts.size() || f.starts[item_] != at) return {};
     std::size_t last = item_;
-    while (last + 1 < p.starts.size() && p.ends[last] == p.starts[last + 1]) ++last;
-    Stretch s{p.lines.data() + item_, last + 1 - item_, p.ends[last]};
+    while (last + 1 < f.starts.size() && f.ends[last] == f.starts[last + 1]) ++last;
+    Stretch s{f.lines.data() + item_, last + 1 - item_, f.ends[last]};
     item_ = last + 1;
     return s;
   }
 
  private:
+  // The LINEs read in a piece, with where each one's code 0 and the one
+  // after it begin (the text is never past MaxDxfBytes). Kept for the next
+  // piece once the reader has passed this one: their room is taken once.
+  struct Found {
+    std::vector<Line_Groups> lines;
+    std::vector<std::uint32_t> starts, ends;
+  };
+  static_assert(MaxDxfBytes <= qsizetype(std::numeric_limits<std::uint32_t>::max()));
   struct Piece {
     std::size_t begin = 0, end = 0;
-    std::vector<Line_Groups> lines;
-    std::vector<std::size_t> starts, ends;   // where each LINE's code 0 and the one after it begin
+    Found* found = nullptr;   // given when the piece is taken
     bool taken = false, read = false;
   };
 
@@ -752,6 +761,7 @@ class Lines_Ahead {
 
   // The LINEs of a piece, read as the reader reads them.
   void Read(Piece& p) const {
+    Found& f = *p.found;
     Group_Reader g(text_, p.begin);
     Group grp;
     std::size_t at = g.Position();
@@ -763,9 +773,9 @@ class Lines_Ahead {
           std::size_t pos = g.Position(), next_at = 0;
           Line_Groups l;
           if (!Line_Pairs(g, pos, l, next_at, grp.value)) return;
-          p.lines.push_back(l);
-          p.starts.push_back(at);
-          p.ends.push_back(next_at);
+          f.lines.push_back(l);
+          f.starts.push_back(std::uint32_t(at));
+          f.ends.push_back(std::uint32_t(next_at));
           g.Seek(pos);
           at = next_at;
           continue;
@@ -785,7 +795,7 @@ class Lines_Ahead {
         wake_.wait(lock, [&] { return stop_ || taken_ == pieces_.size() || taken_ < piece_ + ahead_; });
         if (stop_ || taken_ == pieces_.size()) return;
         k = taken_++;
-        pieces_[k].taken = true;
+        Take(pieces_[k]);
       }
       Read(pieces_[k]);
       {
@@ -796,44 +806,62 @@ class Lines_Ahead {
     }
   }
 
-  // Piece `k` read: by the reader itself when no helper has taken it yet.
+  // Piece `k` read. While a helper reads it the reader reads the next
+  // piece no helper has taken, if any is within reach, rather than wait.
   void Await(std::size_t k) {
     std::unique_lock lock(mutex_);
-    if (pieces_[k].read) return;
-    if (!pieces_[k].taken) {
-      // Pieces are taken in order: none after it is taken either.
-      pieces_[k].taken = true;
-      taken_ = k + 1;
-      lock.unlock();
-      Read(pieces_[k]);
-      lock.lock();
-      pieces_[k].read = true;
-      return;
+    while (!pieces_[k].read) {
+      if (taken_ < pieces_.size() && taken_ < piece_ + ahead_) {
+        Piece& p = pieces_[taken_++];
+        Take(p);
+        lock.unlock();
+        Read(p);
+        lock.lock();
+        p.read = true;
+        continue;
+      }
+      wake_.wait(lock, [&] { return pieces_[k].read; });
     }
-    wake_.wait(lock, [&] { return pieces_[k].read; });
   }
 
-  // The piece the reader is in given back, the reader in the next.
+  // A piece taken, with room for its LINEs (the mutex held).
+  void Take(Piece& p) {
+    p.taken = true;
+    if (spare_.empty()) {
+      p.found = &found_.emplace_back();
+    } else {
+      p.found = spare_.back();
+      spare_.pop_back();
+    }
+  }
+
+  // The piece the reader is in passed, its room kept for another, the
+  // reader in the next.
   void Pass_Piece() {
     Piece& p = pieces_[piece_];
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return !p.taken || p.read; });
+      if (p.found) {
+        p.found->lines.clear();
+        p.found->starts.clear();
+        p.found->ends.clear();
+        spare_.push_back(std::exchange(p.found, nullptr));
+      }
       p.taken = true;
       p.read = true;
       ++piece_;
       taken_ = std::max(taken_, piece_);
     }
     wake_.notify_all();
-    std::vector<Line_Groups>().swap(p.lines);
-    std::vector<std::size_t>().swap(p.starts);
-    std::vector<std::size_t>().swap(p.ends);
     item_ = 0;
   }
 
   const Bytes text_;
   std::vector<Piece> pieces_;   // made before the helpers start, never grown
   std::size_t ahead_ = 0;       // the pieces read ahead of the reader's at most
+  std::deque<Found> found_;     // the room of every piece taken so far
+  std::vector<Found*> spare_;   // that of the pieces passed
   std::mutex mutex_;
   std::condition_variable wake_;
   std::size_t taken_ = 0;       // the pieces taken, each after the one before
