@@ -716,10 +716,10 @@ class Lines_Ahead {
 
   // The LINEs read ahead from `at` on, where the reader stands at an
   // entity's code 0; none when no LINE was read from there. The reader
-  // comes ever further into the text.
+  // comes ever further into the text, never before the first piece.
   Stretch From(std::size_t at) {
     while (piece_ < pieces_.size() && at >= pieces_[piece_].end) Pass_Piece();
-    if (piece_ == pieces_.size() || at < pieces_[piece_].begin) return {};
+    if (piece_ == pieces_.size()) return {};
     Await(piece_);
     const Found& f = *pieces_[piece_].found;
     while (item_ < f.starts.size() && f.starts[item_] < at) ++item_;
