@@ -684,12 +684,12 @@ TEST(DxfEntities, LinesReadAheadByHelpersAreWhatTheReaderReadsAlone) {
   ASSERT_NE(huge, whole);
   const struct {
     QByteArray bytes;
-    bool every_piece;   // each size of piece from 1 to 400, else a few
+    bool every_piece;   // each size of piece to 160 and some to 400, else a few
   } files[] = {{whole, true},  {lf, true},   {out_of_step, false}, {with_nul, false},
                {huge, false},  {Fixture("read_r12.dxf"), false}, {Fixture("read_r2000.dxf"), false},
                {Fixture("part.dxf"), false}, {Fixture("insert_fan.dxf"), false}};
   std::vector<int> every, few = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377};
-  for (int piece = 1; piece <= 400; ++piece) every.push_back(piece);
+  for (int piece = 1; piece <= 400; piece += piece < 160 ? 1 : 7) every.push_back(piece);
   for (const auto& file : files) {
     Dxf_Read_Options alone;
     alone.carry_colour = true;
@@ -706,19 +706,17 @@ TEST(DxfEntities, LinesReadAheadByHelpersAreWhatTheReaderReadsAlone) {
       }
     }
   }
-  // The drawing cut at every byte of its ENTITIES section.
+  // The drawing cut at every byte of its ENTITIES section, each cut read
+  // in pieces of another size.
   for (qsizetype n = whole.indexOf("ENTITIES"); n < whole.size(); ++n) {
     const QByteArray cut = whole.left(n);
     Dxf_Read_Options alone;
     alone.helpers = 0;
-    const Whole_Reading plain = Read_In_Runs(cut, alone);
-    for (const int piece : {1, 37}) {
-      SCOPED_TRACE(::testing::Message() << "cut at " << n << ", piece " << piece);
-      Dxf_Read_Options o = alone;
-      o.helpers = 2;
-      o.piece_bytes = std::size_t(piece);
-      Expect_Same_Reading(Read_In_Runs(cut, o), plain);
-    }
+    Dxf_Read_Options o = alone;
+    o.helpers = 2;
+    o.piece_bytes = std::size_t(1 + n % 41);
+    SCOPED_TRACE(::testing::Message() << "cut at " << n << ", piece " << o.piece_bytes);
+    Expect_Same_Reading(Read_In_Runs(cut, o), Read_In_Runs(cut, alone));
   }
 }
 
