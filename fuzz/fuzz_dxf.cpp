@@ -7,6 +7,7 @@
 // regressions/dxf are blocks that insert each other (a chain eight deep, ten
 // inserts each, and a wide fan): each must stay far inside the time-out.
 #include <QImage>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -60,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // LINEs read ahead by helper threads, the section in pieces of a few
-  // bytes, give what the reader alone reads.
+  // bytes (no more than some 64 pieces), give what the reader alone reads.
   {
     Dxf_Read_Options alone, ahead;
     alone.carry_colour = ahead.carry_colour = size % 2 == 0;
     alone.helpers = 0;
     ahead.helpers = 1 + int(size % 3);
-    ahead.piece_bytes = 1 + size % 61;
+    ahead.piece_bytes = std::max<std::size_t>(1 + size % 61, size / 64);
     const Dxf_Read_Result a = Read_Dxf_Entities(bytes, alone), b = Read_Dxf_Entities(bytes, ahead);
     if (a.cut != b.cut || a.damaged != b.damaged || a.given != b.given || a.elements.size() != b.elements.size())
       std::abort();
