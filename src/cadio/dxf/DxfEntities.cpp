@@ -673,9 +673,11 @@ static_assert([] {
 // places its code 0 and the code 0 after it begin. A LINE read from where
 // its code 0 begins is the same whichever way the reader came there, so a
 // piece begun on a value line that reads "0" merely holds LINEs that the
-// reader never meets at their places and reads itself. Only a few pieces
-// are read ahead of the one the reader is in, and each is given back once
-// the reader has passed it.
+// reader never meets at their places and reads itself. The reader never
+// waits for a helper (one the system has put aside would hold it up): what
+// is not read ahead when it comes there it reads itself. Only a few pieces
+// are read ahead of the one the reader is in, and each one's room is kept
+// for another once the reader has passed it.
 class Lines_Ahead {
  public:
   // LINEs read ahead, one after another in the file (each begins where the
@@ -719,8 +721,7 @@ class Lines_Ahead {
   // comes ever further into the text, never before the first piece.
   Stretch From(std::size_t at) {
     while (piece_ < pieces_.size() && at >= pieces_[piece_].end) Pass_Piece();
-    if (piece_ == pieces_.size()) return {};
-    Await(piece_);
+    if (piece_ == pieces_.size() || !Ready(piece_)) return {};
     const Found& f = *pieces_[piece_].found;
     while (item_ < f.starts.size() && f.starts[item_] < at) ++item_;
     if (item_ == f.starts.size() || f.starts[item_] != at) return {};
@@ -744,6 +745,7 @@ class Lines_Ahead {
     std::size_t begin = 0, end = 0;
     Found* found = nullptr;   // given when the piece is taken
     bool taken = false, read = false;
+    bool passed = false;   // by the reader
   };
 
   // Where the first line "  0" at or after `from` begins that follows an
@@ -798,30 +800,35 @@ class Lines_Ahead {
         Take(pieces_[k]);
       }
       Read(pieces_[k]);
-      {
-        std::lock_guard lock(mutex_);
-        pieces_[k].read = true;
-      }
-      wake_.notify_all();
+      std::lock_guard lock(mutex_);
+      pieces_[k].read = true;
+      // The reader went past it while it was read.
+      if (pieces_[k].passed) Give_Back(pieces_[k]);
     }
   }
 
-  // Piece `k` read. While a helper reads it the reader reads the next
-  // piece no helper has taken, if any is within reach, rather than wait.
-  void Await(std::size_t k) {
+  // Whether the LINEs read ahead in piece `k`, the reader's, are there to
+  // take. The reader never waits for a helper: while one reads the piece
+  // the reader reads the next piece no helper has taken, if one is within
+  // reach, and then reads on by itself; a piece no helper has taken is left
+  // to the reader's own reading.
+  bool Ready(std::size_t k) {
     std::unique_lock lock(mutex_);
-    while (!pieces_[k].read) {
-      if (taken_ < pieces_.size() && taken_ < piece_ + ahead_) {
-        Piece& p = pieces_[taken_++];
-        Take(p);
-        lock.unlock();
-        Read(p);
-        lock.lock();
-        p.read = true;
-        continue;
-      }
-      wake_.wait(lock, [&] { return pieces_[k].read; });
+    Piece& p = pieces_[k];
+    if (!p.taken) {
+      // Pieces are taken in order: none after it is taken either.
+      p.taken = p.read = true;
+      taken_ = k + 1;
     }
+    if (!p.read && taken_ < pieces_.size() && taken_ < piece_ + ahead_) {
+      Piece& next = pieces_[taken_++];
+      Take(next);
+      lock.unlock();
+      Read(next);
+      lock.lock();
+      next.read = true;
+    }
+    return p.read && p.found;
   }
 
   // A piece taken, with room for its LINEs (the mutex held).
@@ -835,21 +842,27 @@ class Lines_Ahead {
     }
   }
 
-  // The piece the reader is in passed, its room kept for another, the
-  // reader in the next.
+  // A piece's room kept for another (the mutex held).
+  void Give_Back(Piece& p) {
+    if (!p.found) return;
+    p.found->lines.clear();
+    p.found->starts.clear();
+    p.found->ends.clear();
+    spare_.push_back(std::exchange(p.found, nullptr));
+  }
+
+  // The piece the reader is in passed, its room kept for another (by its
+  // helper, when one is still reading it), the reader in the next.
   void Pass_Piece() {
-    Piece& p = pieces_[piece_];
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return !p.taken || p.read; });
-      if (p.found) {
-        p.found->lines.clear();
-        p.found->starts.clear();
-        p.found->ends.clear();
-        spare_.push_back(std::exchange(p.found, nullptr));
+      std::lock_guard lock(mutex_);
+      Piece& p = pieces_[piece_];
+      if (p.taken && !p.read) {
+        p.passed = true;
+      } else {
+        Give_Back(p);
+        p.taken = p.read = true;
       }
-      p.taken = true;
-      p.read = true;
       ++piece_;
       taken_ = std::max(taken_, piece_);
     }
