@@ -1164,7 +1164,10 @@ class Reader {
     std::optional<Lines_Ahead> ahead;
     const std::size_t piece = std::max<std::size_t>(o_.piece_bytes, 1);
     if (direct && o_.helpers != 0 && text_.size() - g.Position() > 2 * piece) {
-      const int helpers = o_.helpers > 0 ? o_.helpers : std::clamp(Processors_Allowed() - 1, 0, 7);
+      // On two processors the helper's LINEs, stored and read back, cost
+      // about what it saves: none there.
+      const int allowed = o_.helpers > 0 ? 0 : Processors_Allowed();
+      const int helpers = o_.helpers > 0 ? o_.helpers : allowed >= 3 ? std::min(allowed - 1, 7) : 0;
       if (helpers > 0) ahead.emplace(text_, g.Position(), helpers, piece);
     }
     Entity_Reader section(g, "ENDSEC", ahead ? &*ahead : nullptr);
