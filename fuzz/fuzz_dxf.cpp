@@ -1,11 +1,13 @@
 // The DXF readers: any bytes as a drawing for the parts dialog's reader, the
-// entity stream with LINEs read directly and as any entity (the same elements),
+// entity stream with LINEs read directly and as any entity, and with LINEs
+// read ahead by helper threads and by the reader alone (the same elements),
 // a coordinate as the standard library reads its text,
 // and the import into the background and into line data, blocks and inserts
 // included; and any bytes as the three background site files. The seeds in
 // regressions/dxf are blocks that insert each other (a chain eight deep, ten
 // inserts each, and a wide fan): each must stay far inside the time-out.
 #include <QImage>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -54,6 +56,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Dxf_Element &x = a.elements[i], &y = b.elements[i];
       if (std::memcmp(&x.x1, &y.x1, sizeof(Double) * 4) != 0 || x.colour != y.colour || x.line_type != y.line_type ||
           x.source != y.source || x.in_block != y.in_block)
+        std::abort();
+    }
+  }
+
+  // LINEs read ahead by helper threads, the section in pieces of a few
+  // bytes (no more than some 64 pieces), give what the reader alone reads.
+  {
+    Dxf_Read_Options alone, ahead;
+    alone.carry_colour = ahead.carry_colour = size % 2 == 0;
+    alone.helpers = 0;
+    ahead.helpers = 1 + int(size % 3);
+    ahead.piece_bytes = std::max<std::size_t>(1 + size % 61, size / 64);
+    const Dxf_Read_Result a = Read_Dxf_Entities(bytes, alone), b = Read_Dxf_Entities(bytes, ahead);
+    if (a.cut != b.cut || a.damaged != b.damaged || a.given != b.given || a.elements.size() != b.elements.size())
+      std::abort();
+    for (std::size_t i = 0; i < a.elements.size(); ++i) {
+      const Dxf_Element &x = a.elements[i], &y = b.elements[i];
+      if (std::memcmp(&x.x1, &y.x1, sizeof(Double) * 4) != 0 || x.colour != y.colour || x.line_type != y.line_type ||
+          x.source != y.source || x.in_block != y.in_block || x.text != y.text)
         std::abort();
     }
   }

@@ -598,6 +598,128 @@ TEST(DxfEntities, LinesTakenInRunsKeepTheirPlaceAmongTheElements) {
   }
 }
 
+// A reading of `bytes`: every element in the file's order, the LINEs
+// taken in runs put in their places, and what the result says.
+struct Whole_Reading {
+  Dxf_Read_Result result;
+  std::vector<Dxf_Element> elements;
+};
+Whole_Reading Read_In_Runs(const QByteArray& bytes, const Dxf_Read_Options& o) {
+  Whole_Reading w;
+  w.result = Read_Dxf_Entities(
+      bytes, o, [&](const Dxf_Element& e) { w.elements.push_back(e); },
+      [&](const Dxf_Line* l, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+          Dxf_Element e;
+          e.x1 = l[i].x1;
+          e.y1 = l[i].y1;
+          e.x2 = l[i].x2;
+          e.y2 = l[i].y2;
+          e.colour = l[i].colour;
+          e.line_type = l[i].line_type;
+          w.elements.push_back(e);
+        }
+      });
+  return w;
+}
+
+void Expect_Same_Reading(const Whole_Reading& a, const Whole_Reading& b) {
+  EXPECT_EQ(a.result.given, b.result.given);
+  EXPECT_EQ(a.result.cut, b.result.cut);
+  EXPECT_EQ(a.result.damaged, b.result.damaged);
+  EXPECT_EQ(a.result.capped, b.result.capped);
+  EXPECT_EQ(a.result.inserts_left_out, b.result.inserts_left_out);
+  EXPECT_EQ(a.result.inserts_cut, b.result.inserts_cut);
+  EXPECT_EQ(a.result.inserts_cut_elements, b.result.inserts_cut_elements);
+  ASSERT_EQ(a.elements.size(), b.elements.size());
+  for (std::size_t i = 0; i < a.elements.size(); ++i) {
+    SCOPED_TRACE(i);
+    Expect_Same_Dxf_Element(a.elements[i], b.elements[i]);
+    EXPECT_EQ(a.elements[i].text, b.elements[i].text);
+  }
+}
+
+// The ENTITIES section's LINEs read ahead by helper threads, a piece of the
+// section each, give what the reader alone reads, wherever the pieces
+// begin: every size of piece from one byte puts a piece's edge inside each
+// entity of the drawings in turn (a LINE or a TEXT across it, a damaged
+// record at it), and the drawings hold lines that read "  0" as values (a
+// piece begun there is out of step), LINEs around other entities, placed
+// blocks, carried colours and line types, LF alone, a code line that is no
+// number, a NUL, a count far past the vertices and the end of the file at
+// every byte.
+TEST(DxfEntities, LinesReadAheadByHelpersAreWhatTheReaderReadsAlone) {
+  auto lines = [](int from, int count) {
+    QStringList l;
+    for (int i = from; i < from + count; ++i) {
+      l << "  0" << "LINE" << "  8" << "0";
+      if (i % 3 != 0) l << " 62" << QString::number(1 + i % 9);
+      if (i % 5 == 0) l << "  6" << (i % 2 ? "DASHED" : "CENTER");
+      l << " 10" << QString::number(i * 1.5) << " 20" << QString::number(i * 0.25) << " 11"
+        << QString::number(i + 1.125) << " 21" << QString::number(-i);
+    }
+    return l;
+  };
+  const QStringList block = QStringList{"  0", "BLOCK", "  2", "B", " 70", "0", " 10", "0", " 20", "0"} +
+                            Line(0, 0, 1, 0) + Line(1, 0, 1, 1) + QStringList{"  0", "ENDBLK"};
+  // Values that read "  0" where a piece may begin: a text, a colour and a flag.
+  const QStringList zeros = {"  0", "TEXT", " 10", "1", " 20", "2", "  1", "  0", " 62", "  0"};
+  const QStringList mixed =
+      lines(0, 12) + zeros + lines(12, 3) + QStringList{"  0", "CIRCLE", " 10", "1", " 20", "2", " 40", "3"} +
+      lines(15, 4) + QStringList{"  0", "INSERT", "  2", "B", " 10", "5", " 20", "5"} + lines(19, 2) +
+      QStringList{"  0", "POLYLINE", " 70", "  0", "  0", "VERTEX", " 10", "0", " 20", "0", "  0", "VERTEX", " 10",
+                  "2", " 20", "0", "  0", "SEQEND"} +
+      lines(21, 6) + QStringList{"  0", "LWPOLYLINE", " 90", "99999999999", " 10", "0", " 20", "0", " 10", "4",
+                                 " 20", "4"} +
+      lines(27, 5);
+  const QByteArray whole = Dxf(mixed, block);
+  QByteArray lf = whole;
+  lf.replace("\r\n", "\n");
+  QByteArray out_of_step = whole, with_nul = whole, huge = whole;
+  out_of_step.replace("\r\n 21\r\n-14\r\n", "\r\n2 1\r\n-14\r\n");
+  with_nul.replace("\r\n 10\r\n9\r\n", QByteArray("\r\n 10\r\n9\0x\r\n", 12));
+  huge.replace("\r\n 20\r\n2.5\r\n", "\r\n 20\r\n1e999\r\n");
+  ASSERT_NE(out_of_step, whole);
+  ASSERT_NE(with_nul, whole);
+  ASSERT_NE(huge, whole);
+  const struct {
+    QByteArray bytes;
+    bool every_piece;   // each size of piece to 160 and some to 400, else a few
+  } files[] = {{whole, true},  {lf, true},   {out_of_step, false}, {with_nul, false},
+               {huge, false},  {Fixture("read_r12.dxf"), false}, {Fixture("read_r2000.dxf"), false},
+               {Fixture("part.dxf"), false}, {Fixture("insert_fan.dxf"), false}};
+  std::vector<int> every, few = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377};
+  for (int piece = 1; piece <= 400; piece += piece < 160 ? 1 : 7) every.push_back(piece);
+  for (const auto& file : files) {
+    Dxf_Read_Options alone;
+    alone.carry_colour = true;
+    alone.helpers = 0;
+    const Whole_Reading plain = Read_In_Runs(file.bytes, alone);
+    for (const int helpers : {1, 3}) {
+      for (const int piece : file.every_piece ? every : few) {
+        SCOPED_TRACE(::testing::Message() << file.bytes.left(60).toStdString() << ", helpers " << helpers
+                                          << ", piece " << piece);
+        Dxf_Read_Options o = alone;
+        o.helpers = helpers;
+        o.piece_bytes = std::size_t(piece);
+        Expect_Same_Reading(Read_In_Runs(file.bytes, o), plain);
+      }
+    }
+  }
+  // The drawing cut at every byte of its ENTITIES section, each cut read
+  // in pieces of another size.
+  for (qsizetype n = whole.indexOf("ENTITIES"); n < whole.size(); ++n) {
+    const QByteArray cut = whole.left(n);
+    Dxf_Read_Options alone;
+    alone.helpers = 0;
+    Dxf_Read_Options o = alone;
+    o.helpers = 2;
+    o.piece_bytes = std::size_t(1 + n % 41);
+    SCOPED_TRACE(::testing::Message() << "cut at " << n << ", piece " << o.piece_bytes);
+    Expect_Same_Reading(Read_In_Runs(cut, o), Read_In_Runs(cut, alone));
+  }
+}
+
 // A value line is read alike whatever it holds and however it ends: up to
 // its LF, cut at a NUL, blanks trimmed at both ends only; its bytes as they
 // stand, whether they fill the 16 the reader looks at in one go or not.

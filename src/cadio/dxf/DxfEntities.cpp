@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Cp932.h"
+#include "platform/Processor_Count.h"
 #include "platform/Vector_Paths.h"
 
 #if BROLVEX_SSE2
@@ -551,10 +559,12 @@ struct Line_Groups {
   unsigned seen = 0;   // the Line_Seen bits of the codes met
 };
 enum Line_Seen : unsigned { Seen_X1 = 1, Seen_Y1 = 2, Seen_X2 = 4, Seen_Y2 = 8, Seen_Ends = 15, Seen_Colour = 16, Seen_Type = 32 };
-// LINEs read one after another into `lines` (room for `room`), `count` of them.
+// LINEs read one after another into `own` (room for `room`), `count` of
+// them at `lines`: `own`, or where the helpers keep the LINEs they read ahead.
 struct Line_Run {
-  Line_Groups* lines = nullptr;
+  Line_Groups* own = nullptr;
   std::size_t room = 0, count = 0;
+  const Line_Groups* lines = nullptr;
 };
 
 // The codes LINEs are mostly written with, by the three bytes of their code
@@ -596,13 +606,291 @@ static_assert([] {
   return true;
 }());
 
+// A LINE's pairs after its code 0, from `pos` on, into `l` (the first of
+// each code it uses, its numbers read as they are met) up to the code 0
+// that ends it: true with that pair's value in `next`, where it began in
+// `at` and `pos` past it; false where the pairs end or break first (`g`
+// then tells which). The place, the ends and the codes met are kept in
+// registers while the pairs are read: a store into memory on the way would
+// have each pair load the reader's place again.
+[[gnu::always_inline]] inline bool Line_Pairs(Group_Reader& g, std::size_t& pos, Line_Groups& l, std::size_t& at,
+                                              Bytes& next) {
+  const char* const s = g.Data();
+  const std::size_t n = g.Size();
+  const char* const limit = s + n;
+  for (;;) {
+    const std::size_t here = pos;
+    // The pair in registers when it has the common form: a Group would
+    // be written to memory for Next's other forms to fill.
+    int code;
+    Bytes value;
+    if (!Group_Reader::Known_Pair(s, n, pos, Common_Line_Codes, code, value)) {
+      g.Seek(pos);
+      Group grp;
+      const bool read = g.Next(grp);
+      pos = g.Position();
+      if (!read) return false;
+      code = grp.code;
+      value = grp.value;
+    }
+    unsigned bit;
+    switch (code) {
+      case 0:
+        at = here;
+        next = value;
+        return true;
+      case 10: bit = Seen_X1; break;
+      case 20: bit = Seen_Y1; break;
+      case 11: bit = Seen_X2; break;
+      case 21: bit = Seen_Y2; break;
+      case 62: bit = Seen_Colour; break;
+      case 6: bit = Seen_Type; break;
+      default: continue;
+    }
+    if (l.seen & bit) continue;   // the first of a code counts
+    l.seen |= bit;
+    if (bit == Seen_Type) {
+      l.line_type = value;
+      continue;
+    }
+    const Double v = Number(value, limit);
+    switch (bit) {
+      case Seen_X1: l.x1 = v; break;
+      case Seen_Y1: l.y1 = v; break;
+      case Seen_X2: l.x2 = v; break;
+      case Seen_Y2: l.y2 = v; break;
+      default: l.colour = v; break;
+    }
+  }
+}
+
+// The LINEs of a stretch of the ENTITIES section read ahead of the reader
+// by helper threads, each a piece of the stretch at a time; the reader
+// takes them where it meets them. Each piece begins at a line "  0" (CR LF
+// or LF) after an end of line, and its helper reads the pairs from there
+// as the reader would, up to the first entity that begins at or past the
+// next piece's beginning: every LINE it reads whole is kept with the
+// places its code 0 and the code 0 after it begin. A LINE read from where
+// its code 0 begins is the same whichever way the reader came there, so a
+// piece begun on a value line that reads "0" merely holds LINEs that the
+// reader never meets at their places and reads itself. The reader never
+// waits for a helper (one the system has put aside would hold it up): what
+// is not read ahead when it comes there it reads itself. Only a few pieces
+// are read ahead of the one the reader is in, and each one's room is kept
+// for another once the reader has passed it.
+class Lines_Ahead {
+ public:
+  // LINEs read ahead, one after another in the file (each begins where the
+  // one before is closed), and where the code 0 after the last begins.
+  struct Stretch {
+    const Line_Groups* lines = nullptr;
+    std::size_t count = 0, end = 0;
+  };
+
+  // The pieces from `from` (where a code line may begin) to the end of
+  // `text`, each some `piece_bytes` long, read by `helpers` threads.
+  Lines_Ahead(Bytes text, std::size_t from, int helpers, std::size_t piece_bytes) : text_(text) {
+    std::size_t begin = from;
+    while (begin < text.size()) {
+      const std::size_t next = Code_Zero_After(text, begin + std::max<std::size_t>(piece_bytes, 1));
+      pieces_.emplace_back().begin = begin;
+      pieces_.back().end = next;
+      begin = next;
+    }
+    ahead_ = std::size_t(2 * helpers + 2);
+    // A thread the system will not start leaves its pieces to the others
+    // and the reader, which reads any piece no helper has taken.
+    try {
+      for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { Help(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  Lines_Ahead(const Lines_Ahead&) = delete;
+  Lines_Ahead& operator=(const Lines_Ahead&) = delete;
+  ~Lines_Ahead() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // The LINEs read ahead from `at` on, where the reader stands at an
+  // entity's code 0; none when no LINE was read from there. The reader
+  // comes ever further into the text, never before the first piece.
+  Stretch From(std::size_t at) {
+    while (piece_ < pieces_.size() && at >= pieces_[piece_].end) Pass_Piece();
+    if (piece_ == pieces_.size() || !Ready(piece_)) return {};
+    const Found& f = *pieces_[piece_].found;
+    while (item_ < f.starts.size() && f.starts[item_] < at) ++item_;
+    if (item_ == f.starts.size() || f.starts[item_] != at) return {};
+    std::size_t last = item_;
+    while (last + 1 < f.starts.size() && f.ends[last] == f.starts[last + 1]) ++last;
+    Stretch s{f.lines.data() + item_, last + 1 - item_, f.ends[last]};
+    item_ = last + 1;
+    return s;
+  }
+
+ private:
+  // The LINEs read in a piece, with where each one's code 0 and the one
+  // after it begin (the text is never past MaxDxfBytes). Kept for the next
+  // piece once the reader has passed this one: their room is taken once.
+  struct Found {
+    std::vector<Line_Groups> lines;
+    std::vector<std::uint32_t> starts, ends;
+  };
+  static_assert(MaxDxfBytes <= qsizetype(std::numeric_limits<std::uint32_t>::max()));
+  struct Piece {
+    std::size_t begin = 0, end = 0;
+    Found* found = nullptr;   // given when the piece is taken
+    bool taken = false, read = false;
+    bool passed = false;   // by the reader
+  };
+
+  // Where the first line "  0" at or after `from` begins that follows an
+  // end of line; the end of the text when there is none.
+  static std::size_t Code_Zero_After(Bytes text, std::size_t from) {
+    if (from >= text.size()) return text.size();
+    for (std::size_t at = from - 1;;) {
+      at = text.find("\n  0", at);
+      if (at == Bytes::npos) return text.size();
+      const Bytes rest = text.substr(at + 4, 2);
+      if (rest == "\r\n" || (!rest.empty() && rest[0] == '\n')) return at + 1;
+      at += 4;
+    }
+  }
+
+  // The LINEs of a piece, read as the reader reads them.
+  void Read(Piece& p) const {
+    Found& f = *p.found;
+    Group_Reader g(text_, p.begin);
+    Group grp;
+    std::size_t at = g.Position();
+    if (!g.Next(grp)) return;
+    for (;;) {
+      if (grp.code == 0) {
+        if (at >= p.end || grp.value == Bytes("ENDSEC") || grp.value == Bytes("EOF")) return;
+        if (grp.value == Bytes("LINE")) {
+          std::size_t pos = g.Position(), next_at = 0;
+          Line_Groups l;
+          if (!Line_Pairs(g, pos, l, next_at, grp.value)) return;
+          f.lines.push_back(l);
+          f.starts.push_back(std::uint32_t(at));
+          f.ends.push_back(std::uint32_t(next_at));
+          g.Seek(pos);
+          at = next_at;
+          continue;
+        }
+      }
+      at = g.Position();
+      if (!g.Next(grp)) return;
+    }
+  }
+
+  // A helper: the next piece not yet taken while it is within reach of the reader.
+  void Help() {
+    for (;;) {
+      std::size_t k;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || taken_ == pieces_.size() || taken_ < piece_ + ahead_; });
+        if (stop_ || taken_ == pieces_.size()) return;
+        k = taken_++;
+        Take(pieces_[k]);
+      }
+      Read(pieces_[k]);
+      std::lock_guard lock(mutex_);
+      pieces_[k].read = true;
+      // The reader went past it while it was read.
+      if (pieces_[k].passed) Give_Back(pieces_[k]);
+    }
+  }
+
+  // Whether the LINEs read ahead in piece `k`, the reader's, are there to
+  // take. The reader never waits for a helper: while one reads the piece
+  // the reader reads the next piece no helper has taken, if one is within
+  // reach, and then reads on by itself; a piece no helper has taken is left
+  // to the reader's own reading.
+  bool Ready(std::size_t k) {
+    std::unique_lock lock(mutex_);
+    Piece& p = pieces_[k];
+    if (!p.taken) {
+      // Pieces are taken in order: none after it is taken either.
+      p.taken = p.read = true;
+      taken_ = k + 1;
+    }
+    if (!p.read && taken_ < pieces_.size() && taken_ < piece_ + ahead_) {
+      Piece& next = pieces_[taken_++];
+      Take(next);
+      lock.unlock();
+      Read(next);
+      lock.lock();
+      next.read = true;
+    }
+    return p.read && p.found;
+  }
+
+  // A piece taken, with room for its LINEs (the mutex held).
+  void Take(Piece& p) {
+    p.taken = true;
+    if (spare_.empty()) {
+      p.found = &found_.emplace_back();
+    } else {
+      p.found = spare_.back();
+      spare_.pop_back();
+    }
+  }
+
+  // A piece's room kept for another (the mutex held).
+  void Give_Back(Piece& p) {
+    if (!p.found) return;
+    p.found->lines.clear();
+    p.found->starts.clear();
+    p.found->ends.clear();
+    spare_.push_back(std::exchange(p.found, nullptr));
+  }
+
+  // The piece the reader is in passed, its room kept for another (by its
+  // helper, when one is still reading it), the reader in the next.
+  void Pass_Piece() {
+    {
+      std::lock_guard lock(mutex_);
+      Piece& p = pieces_[piece_];
+      if (p.taken && !p.read) {
+        p.passed = true;
+      } else {
+        Give_Back(p);
+        p.taken = p.read = true;
+      }
+      ++piece_;
+      taken_ = std::max(taken_, piece_);
+    }
+    wake_.notify_all();
+    item_ = 0;
+  }
+
+  const Bytes text_;
+  std::vector<Piece> pieces_;   // made before the helpers start, never grown
+  std::size_t ahead_ = 0;       // the pieces read ahead of the reader's at most
+  std::deque<Found> found_;     // the room of every piece taken so far
+  std::vector<Found*> spare_;   // that of the pieces passed
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::size_t taken_ = 0;       // the pieces taken, each after the one before
+  std::size_t piece_ = 0, item_ = 0;   // the reader's piece and its first LINE not yet passed
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
 // The entities of one stretch of the file (a section or a block), each
 // given whole once the code line 0 after its groups is read, even where the
 // bytes end right after that line: one cut off inside its groups is not
 // given.
 class Entity_Reader {
  public:
-  Entity_Reader(Group_Reader& groups, Bytes terminator) : g_(groups), end_(terminator) {}
+  // With `ahead`, the LINEs it read ahead are taken where the reader meets them.
+  Entity_Reader(Group_Reader& groups, Bytes terminator, Lines_Ahead* ahead = nullptr)
+      : g_(groups), end_(terminator), ahead_(ahead) {}
   // The next entity into `e`; false at the terminator (or ENDSEC, or EOF) or
   // the end. With `run`, a LINE's groups go straight into it and none into
   // `e.groups` (`e.kind` says which was read), and so do those of the LINEs
@@ -610,6 +898,20 @@ class Entity_Reader {
   // entity, only the list of them is not kept. A LINE the end of the bytes
   // cuts off is left out of its run; the next call then ends.
   bool Next(Entity& e, Line_Run* run = nullptr) {
+    if (ahead_ && run) {
+      const Lines_Ahead::Stretch s = ahead_->From(have_ ? pending_at_ : g_.Position());
+      if (s.count > 0) {
+        g_.Seek(s.end);
+        have_ = false;
+        e.type = Bytes("LINE");
+        e.kind = Kind::Line;
+        e.limit = g_.Limit();
+        e.groups.clear();
+        run->lines = s.lines;
+        run->count = s.count;
+        return true;
+      }
+    }
     if (!have_) {
       if (!g_.Next(pending_)) return Stop(false);
       have_ = true;
@@ -633,12 +935,14 @@ class Entity_Reader {
     // entity is kept for the next.
     for (;;) {
       Group& g = e.groups.emplace_back();
+      const std::size_t at = g_.Position();
       if (!g_.Next(g)) {
         e.groups.pop_back();
         return Stop(g_.Ended_At_Zero());
       }
       if (g.code == 0) {
         pending_ = g;
+        pending_at_ = at;
         e.groups.pop_back();
         return true;
       }
@@ -648,76 +952,38 @@ class Entity_Reader {
   bool Closed() const { return closed_; }
 
  private:
-  // The pairs' place, the ends and the codes met are kept in registers
-  // while the pairs are read (a store into the run on the way would have
-  // each pair load the reader's place again) and written out once at each
-  // LINE's end.
+  // The LINE whose code 0 was read last and those right after it while
+  // the run has room.
   bool Next_Lines(Line_Run& run) {
     Group_Reader& g = g_;
-    const char* const s = g.Data();
-    const std::size_t n = g.Size();
-    const char* const limit = s + n;
     std::size_t pos = g.Position();
-    Line_Groups* const out = run.lines;
+    Line_Groups* const out = run.own;
+    run.lines = out;
     std::size_t count = 0;
     // Never stored to memory until the run takes it: its fields stay in registers.
     Line_Groups l;
     for (;;) {
-      // The pair in registers when it has the common form: a Group would
-      // be written to memory for Next's other forms to fill.
-      int code;
+      std::size_t at;
       Bytes value;
-      if (!Group_Reader::Known_Pair(s, n, pos, Common_Line_Codes, code, value)) {
-        g.Seek(pos);
-        Group grp;
-        const bool read = g.Next(grp);
-        pos = g.Position();
-        if (!read) {
-          // The last LINE is whole only when a code line 0 closed it.
-          if (g.Ended_At_Zero()) out[count++] = l;
-          run.count = count;
-          have_ = false;
-          return count > 0;
-        }
-        code = grp.code;
-        value = grp.value;
+      if (!Line_Pairs(g, pos, l, at, value)) {
+        // The last LINE is whole only when a code line 0 closed it.
+        if (g.Ended_At_Zero()) out[count++] = l;
+        run.count = count;
+        have_ = false;
+        return count > 0;
       }
-      unsigned bit;
-      switch (code) {
-        case 0:
-          out[count++] = l;
-          // The next LINE read on into the run while it has room.
-          if (count < run.room && value.size() == 4 && std::memcmp(value.data(), "LINE", 4) == 0 && value != end_) {
-            l = Line_Groups{};
-            continue;
-          }
-          g.Seek(pos);
-          run.count = count;
-          pending_ = Group{};
-          pending_.value = value;
-          return true;
-        case 10: bit = Seen_X1; break;
-        case 20: bit = Seen_Y1; break;
-        case 11: bit = Seen_X2; break;
-        case 21: bit = Seen_Y2; break;
-        case 62: bit = Seen_Colour; break;
-        case 6: bit = Seen_Type; break;
-        default: continue;
-      }
-      if (l.seen & bit) continue;   // the first of a code counts
-      l.seen |= bit;
-      if (bit == Seen_Type) {
-        l.line_type = value;
+      out[count++] = l;
+      // The next LINE read on into the run while it has room.
+      if (count < run.room && value.size() == 4 && std::memcmp(value.data(), "LINE", 4) == 0 && value != end_) {
+        l = Line_Groups{};
         continue;
       }
-      const Double v = Number(value, limit);
-      switch (bit) {
-        case Seen_X1: l.x1 = v; break;
-        case Seen_Y1: l.y1 = v; break;
-        case Seen_X2: l.x2 = v; break;
-        case Seen_Y2: l.y2 = v; break;
-        default: l.colour = v; break;
-      }
+      g.Seek(pos);
+      run.count = count;
+      pending_ = Group{};
+      pending_.value = value;
+      pending_at_ = at;
+      return true;
     }
   }
 
@@ -727,7 +993,9 @@ class Entity_Reader {
   }
   Group_Reader& g_;
   Bytes end_;
+  Lines_Ahead* const ahead_;
   Group pending_;
+  std::size_t pending_at_ = 0;   // where pending_ begins
   bool have_ = false;
   bool closed_ = false;
 };
@@ -888,17 +1156,28 @@ class Reader {
   // The entities of the ENTITIES section from the reader's place on, given;
   // false when the end of the file cut it off.
   bool Read_Entities(Group_Reader& g) {
-    Entity_Reader section(g, "ENDSEC");
-    Entity e;
-    e.groups.reserve(32);
     std::array<Line_Groups, 128> lines;
     Line_Run run{lines.data(), lines.size()};
+    Line_Run* const direct = o_.direct_lines ? &run : nullptr;
+    // Helpers read the LINEs ahead where the section is long enough to
+    // share out.
+    std::optional<Lines_Ahead> ahead;
+    const std::size_t piece = std::max<std::size_t>(o_.piece_bytes, 1);
+    if (direct && o_.helpers != 0 && text_.size() - g.Position() > 2 * piece) {
+      // On two processors the helper's LINEs, stored and read back, cost
+      // about what it saves: none there.
+      const int allowed = o_.helpers > 0 ? 0 : Processors_Allowed();
+      const int helpers = o_.helpers > 0 ? o_.helpers : allowed >= 3 ? std::min(allowed - 1, 7) : 0;
+      if (helpers > 0) ahead.emplace(text_, g.Position(), helpers, piece);
+    }
+    Entity_Reader section(g, "ENDSEC", ahead ? &*ahead : nullptr);
+    Entity e;
+    e.groups.reserve(32);
     const Frame drawing;
     Carry c;
-    Line_Run* const direct = o_.direct_lines ? &run : nullptr;
     while (section.Next(e, direct)) {
       if (direct && e.Is(Kind::Line)) {
-        Feed_Lines(lines.data(), run.count, drawing, c);
+        Feed_Lines(run.lines, run.count, drawing, c);
       } else {
         Feed(e, drawing, c);
       }

@@ -80,6 +80,14 @@ struct Dxf_Read_Options {
   // are met, no list of the groups kept; false reads them as every other
   // entity is (the same elements).
   bool direct_lines = true;
+  // Threads that read those LINEs ahead of the reader, a piece of some
+  // `piece_bytes` of the section each at a time: -1 one for each processor
+  // the calling thread may run on but its own (at most 7) where it may run
+  // on three or more, else none; 0 none. A
+  // section of no more than two pieces is read by the calling thread
+  // alone. The elements are the same either way.
+  int helpers = -1;
+  std::size_t piece_bytes = std::size_t(1) << 19;
 };
 
 struct Dxf_Read_Result {
