@@ -8,6 +8,7 @@
 #include "core/State.h"
 #include "core/InstrumentHost.h"
 #include "core/Work_Modes.h"
+#include "instruments/Gpt800_OneMan.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Topcon.h"
@@ -310,9 +311,10 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
   return result;
 }
 
-// The one-man instrument runs its own flow; the reply dispatcher reads none of its replies.
-// The one-man instrument's text is read by its own flow.
+// The one-man instrument's text is read by its own flow, the reply
+// dispatcher reads none of its replies, and its tracking ends in that flow.
 const Ts_Family Gpt800_Family{"GPT800", nullptr, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf, false, nullptr, nullptr, 300,
-                              Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, true};
+                              Ts_Reply_Meaning::Zero_Waits, 0, nullptr, nullptr, true, false, -1,
+                              Tuikai_Reply_Kind::None, nullptr, End_Gpt800_Tracking};
 
 }  // namespace brolvex

@@ -197,7 +197,6 @@ void Take_Gpt800_Backsight(InstrumentHost& host, const QString& horizontal, cons
 void Finish_Gpt800_Backsight(InstrumentHost& host) {
   Gpt800Step = 2;
   host.cmdSetuzoku().Set_Text(QStringLiteral("振向(F6)"));
-  host.cmdTouroku().Set_Text(Caption_Tracking);
   BacksightDone = 1;
   LastHorizDistance = 0;
   LastSeaLevelDistance = 0;
@@ -207,9 +206,21 @@ void Finish_Gpt800_Backsight(InstrumentHost& host) {
   host.CmdTourokuTs().Set_Enabled(true);
   PlayBeep(8);
   TsMeasurePhase = 0;
+  Gpt800_Tracking_Started(host);
+}
+
+void Gpt800_Tracking_Started(InstrumentHost& host) {
   TrackingPaused = 0;
+  host.cmdTouroku().Set_Text(Caption_Tracking);
   Resume_Receiving(host.Comm());
   Start_Tracking_Watch(host);
+}
+
+void End_Gpt800_Tracking(InstrumentHost& host) {
+  Gpt800ReplyValid = 0;
+  End_Tracking_Watch(host);
+  TrackingPaused = -1;
+  if (host.cmdTouroku().Text() == Caption_Tracking) host.cmdTouroku().Set_Text(Caption_Paused);
 }
 
 Integer Restart_Gpt800_Tracking(InstrumentHost& host) {
@@ -218,12 +229,8 @@ Integer Restart_Gpt800_Tracking(InstrumentHost& host) {
   // No reading is due while the link is set up again.
   End_Tracking_Watch(host);
   Receive_Events(comm, false);
-  if (Establish_Gpt800_Link(host, 1) == -1 && Run_Commands(host, {3, 12, 14})) {
-    TrackingPaused = 0;
-    host.cmdTouroku().Set_Text(Caption_Tracking);
-    Resume_Receiving(comm);
-    Start_Tracking_Watch(host);
-  }
+  if (Establish_Gpt800_Link(host, 1) == -1 && Run_Commands(host, {3, 12, 14})) Gpt800_Tracking_Started(host);
+  else End_Gpt800_Tracking(host);  // whatever the instrument does now, it is not tracked
   if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
   Receive_Events(comm, true);
   return 0;
@@ -327,18 +334,23 @@ Integer Redial_Gpt800_Pin(InstrumentHost& host) {
   InstrumentOnline = 0;
   Gpt800ReplyValid = 0;
   SerialPort& comm = host.Comm();
+  // Not dialled again, or the dial failed: nothing reaches the instrument,
+  // so tracking is over.
+  auto not_redialled = [&] {
+    End_Gpt800_Tracking(host);
+    host.cmdTouroku().Set_Text(Caption_Paused);
+    return Integer{0};
+  };
   if (Ask_Message(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), MsgYesNo) != AnsYes) {
     Close_Port(comm);
-    host.cmdTouroku().Set_Text(Caption_Paused);
-    return 0;
+    return not_redialled();
   }
   if (Dial_Pin_Link(comm) == -1) {
     Receive_Events(comm, true);
     InstrumentOnline = 1;
     return -1;
   }
-  host.cmdTouroku().Set_Text(Caption_Paused);
-  return 0;
+  return not_redialled();
 }
 
 }  // namespace brolvex

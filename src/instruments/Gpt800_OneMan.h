@@ -35,6 +35,15 @@ void Take_Gpt800_Backsight(InstrumentHost& host, const QString& horizontal, cons
                            const QString& distance);
 // Switches to the turning step once the backsight is taken.
 void Finish_Gpt800_Backsight(InstrumentHost& host);
+// Tracking (re)started at the instrument, its start acknowledged: its
+// readings are taken and watched from now on, and F5 pauses it.
+void Gpt800_Tracking_Started(InstrumentHost& host);
+// Tracking that ended without F5's pause (its readings no longer came, its
+// port went, the P-in call dropped and was not dialled again, a restart was
+// not acknowledged): nothing received is read or watched any more, its last
+// reading is gone, and F5 shows "再開(F5)", so that the next F5 restarts it.
+// The family's end of tracking in the request cycle.
+void End_Gpt800_Tracking(InstrumentHost& host);
 // Re-establishes the link and restarts slope-distance tracking; always 0.
 Integer Restart_Gpt800_Tracking(InstrumentHost& host);
 // F5: pauses tracking (STOP, and standby unless alwaysStandby is 0 and

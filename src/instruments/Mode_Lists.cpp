@@ -8,6 +8,7 @@
 #include "core/State.h"
 #include "instruments/GeoCom.h"
 #include "instruments/Gpt800.h"
+#include "instruments/Gpt800_OneMan.h"
 #include "core/InstrumentHost.h"
 #include "core/Work_Modes.h"
 #include "instruments/Leica_Gsi.h"
@@ -225,20 +226,24 @@ void Choose_Topcon_Tracking(InstrumentHost& host, int index) {
   }
 }
 
+// STOP, the chosen measuring mode and slope-distance tracking: tracking
+// restarted in the new mode, or, at the first command not acknowledged,
+// ended (the commands before it may have stopped it).
 void Choose_Gpt800_Mode(InstrumentHost& host) {
-  SerialPort& comm = host.Comm();
   QByteArray reply;
-  if (Send_Gpt800_Command(host, 3, QString(), reply) != -1) return;
-  Wait_Ms(TsWaitMs);
-  if (Send_Gpt800_Command(host, 12, QString(), reply) != -1) return;
-  Wait_Ms(TsWaitMs);
-  if (Send_Gpt800_Command(host, 14, QString(), reply) != -1) return;
-  host.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
+  bool started = Send_Gpt800_Command(host, 3, QString(), reply) == -1;
+  for (const Byte code : {Byte{12}, Byte{14}}) {
+    if (!started) break;
+    Wait_Ms(TsWaitMs);
+    started = Send_Gpt800_Command(host, code, QString(), reply) == -1;
+  }
+  if (!started) {
+    End_Gpt800_Tracking(host);
+    return;
+  }
+  Gpt800_Tracking_Started(host);
   if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
-  TrackingPaused = 0;
   CancelFlag = 1;
-  comm.Set_RThreshold(1);
-  comm.Set_InBufferCount(0);
 }
 
 // A target of the Leica target list, which begins at `first`.

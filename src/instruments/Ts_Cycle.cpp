@@ -13,7 +13,6 @@
 #include "core/Work_Modes.h"
 #include "instruments/Phs_Link.h"
 #include "instruments/Faldy.h"
-#include "instruments/Gpt800.h"
 #include "instruments/Leica_Gsi.h"
 #include "instruments/Level_Models.h"
 #include "instruments/Link_State.h"
@@ -156,10 +155,10 @@ Asked_Request Failing_Request() {
 // Tracking that ended without the instrument's stop (its readings no
 // longer came, its device is gone): nothing tracks any more, the last
 // tracked reading is no longer there to register, and the measure key
-// measures again. The one-man instrument tracks without an entry of the
-// mode list: its last reading is as stale as any other's.
+// measures again. A family that tracks by its own flow, without an entry of
+// the mode list, ends its tracking there.
 void End_Tracking_State(InstrumentHost& host) {
-  Gpt800ReplyValid = 0;
+  if (const auto ended = Current_Ts_Model().family->tracking_ended) ended(host);
   if (TsTrackMode == 0) return;
   TsTrackMode = 0;
   KvtRecord.clear();

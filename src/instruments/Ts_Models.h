@@ -122,6 +122,9 @@ struct Ts_Family {
   // observation alike; nullptr where the sender reads its own answer (SRX,
   // GeoCOM) or the instrument answers nothing.
   Ts_Set_Reply_Reader set_reply = nullptr;
+  // What the family's own flow does when its tracking ends without its stop
+  // (the readings no longer came, the port went); nullptr: nothing.
+  void (*tracking_ended)(InstrumentHost& host) = nullptr;
 };
 
 extern const Ts_Family Sokkia_Family;       // Sokkia.cpp

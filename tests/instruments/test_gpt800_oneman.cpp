@@ -4,6 +4,7 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "core/Work_Mode_Handler.h"
 #include "instruments/Kvt_Log.h"
+#include "instruments/Mode_Lists.h"
 #include "instruments/Ts_Cycle.h"
 #include "measurement/Field_Mode_Handlers.h"
 #include "platform/Cp932.h"
@@ -18,6 +19,18 @@ const QByteArray Fine_Mode("ZB24030\x03\r\n");
 const QByteArray Sd_Tracking("F115115\x03\r\n");
 const QByteArray Standby("T30087\x03\r\n");
 const QByteArray Power_Query("\x02I1072\x03\r\n");
+const QString Timeout_Told = QStringLiteral("タイムアウトエラーです。 4");
+const QString Redial_Asked = QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。");
+// Past the watch's deadline (4 s with the first time-out entry) three times over.
+constexpr std::int64_t Well_Past_Deadline_Ms = 13000;
+
+// The field modes' handlers take the tracking readings while it lives.
+struct Field_Handlers {
+  Field_Handlers() { Install_Field_Mode_Handlers(); }
+  ~Field_Handlers() { Uninstall_All_Work_Mode_Handlers(); }
+  Field_Handlers(const Field_Handlers&) = delete;
+  Field_Handlers& operator=(const Field_Handlers&) = delete;
+};
 
 // The angle frame of "C32": vertical (8) at 2, horizontal (8) at 11,
 // validity at 34; then the XOR check, ETX, CR LF.
@@ -30,11 +43,12 @@ QByteArray Angle_Frame(const char* horizontal) {
   return Topcon_Frame(f);
 }
 
-// A valid tracking frame: 12.346 m, zenith 90.1530, horizontal 123.4500.
-QByteArray Tracking_Frame() {
+// A valid tracking frame: 12.346 m, zenith 90.1530, horizontal 123.4500;
+// with a distance of stars, the frame of an instrument that has lost the prism.
+QByteArray Tracking_Frame(const char* distance = "000123456") {
   QByteArray f(60, '0');
   f[0] = 'Q';
-  f.replace(2, 9, "000123456");
+  f.replace(2, 9, distance);
   f.replace(12, 8, "09015300");
   f.replace(21, 8, "12345000");
   f[54] = '1';
@@ -99,6 +113,20 @@ struct OneMan : Link_Fixture {
     peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
   }
   QByteArray Hand_Shake() const { return Gpt800LinkRequest + CrLf + Gpt800Ack + CrLf; }
+  // Lets the test clock run `ms` on, a second at a time, with the reply
+  // timer's tick at each second while it is on.
+  void Let_Watch_Run(std::int64_t ms) {
+    for (std::int64_t t = 0; t < ms; t += 1000) {
+      clock.Advance(1000);
+      if (host.timer.Enabled()) Check_Ts_Timeout(host);
+    }
+  }
+  // The backsight taken and tracking paused, as F5 leaves it.
+  void Pause_At_Turning() {
+    Gpt800Step = 2;
+    host.f5.text = QStringLiteral("再開(F5)");
+    TrackingPaused = -1;
+  }
   QStringList Calls_Starting(const QString& prefix) const {
     QStringList found;
     for (const QString& c : host.calls)
@@ -489,6 +517,174 @@ TEST_F(OneMan, NoCarrierAsksToRedial) {
     EXPECT_TRUE(CommRxBuffer.isEmpty());
   }
   SerialPort::Set_Device_Path(2, QString());
+}
+
+// Tracking that ends without F5's pause (the watch runs out, a restart by
+// F6 or by the mode entry is not acknowledged or finds no link, the P-in
+// call drops and is not dialled again, the port goes) ends as a pause:
+// F5 reads "再開(F5)", data is no longer read or watched, the last reading
+// is gone, nothing more is told later, and one F5 restarts tracking.
+TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
+  enum class End { Timeout, Restart_Refused, No_Link_At_Restart, Mode_Refused, Carrier_Declined, Redial_Failed,
+                   Port_Lost };
+  const struct {
+    End end;
+    const char* name;
+    QString told;       // the first words said
+    bool over_the_card; // F5 dials the P-in card again before it restarts
+  } cases[] = {
+      {End::Timeout, "watch ran out", Timeout_Told, false},
+      {End::Restart_Refused, "F6 restart not acknowledged", QStringLiteral("SD 追尾開始 エラー GPT8000"), false},
+      {End::No_Link_At_Restart, "F6 restart without a link", QStringLiteral("接続できていません。"), false},
+      {End::Mode_Refused, "mode entry not acknowledged", QStringLiteral("SD 追尾開始 エラー GPT8000"), false},
+      {End::Carrier_Declined, "carrier dropped, not redialled", Redial_Asked, true},
+      {End::Redial_Failed, "carrier dropped, redial failed", Redial_Asked, true},
+      {End::Port_Lost, "port lost", TsPortLostText, true},  // last: the instrument's device is gone for good
+  };
+  const Field_Handlers handlers;
+  // The P-in card on port 2, with the instrument behind its modem.
+  Pty_Peer card;
+  ASSERT_TRUE(card.Is_Open());
+  Script_Pin_Modem(card);
+  card.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+  for (const char* trigger : {"N078", "ZB2", "F115", "T30"}) card.On(trigger, {Ack_Frame()});
+  Peer_Catch_Up card_catch_up{card, Idle_Marker};
+  PinCommPort = 2;
+  clock.on_idle = [&] {
+    if (!host.comm.PortOpen()) return;
+    if (host.comm.CommPort() == 2) card_catch_up(host.comm);
+    else catch_up(host.comm);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SerialPort::Set_Device_Path(2, card.Slave_Path());
+    PinEnabled = c.over_the_card ? 1 : 0;
+    if (host.comm.PortOpen() && host.comm.CommPort() != 1) host.comm.Set_PortOpen(false);
+    if (!host.comm.PortOpen()) Open_Link();
+    peer.Clear_Rules();
+    Script_Instrument();
+    Pause_At_Turning();
+    Toggle_Gpt800_Tracking(host, 1);
+    ASSERT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+    Receive_Gpt800_Data(host, Tracking_Frame());
+    ASSERT_EQ(Gpt800ReplyValid, 1);
+    Sent();
+    msgs.boxes.clear();
+
+    switch (c.end) {
+      case End::Timeout: Let_Watch_Run(Well_Past_Deadline_Ms); break;
+      case End::Restart_Refused:
+      case End::Mode_Refused:
+        peer.Clear_Rules();
+        peer.On("F115", {});  // before the good instrument's rule, so it wins
+        Script_Instrument();
+        if (c.end == End::Restart_Refused) Restart_Gpt800_Tracking(host);
+        else Select_Ts_Mode(host, 3);
+        break;
+      case End::No_Link_At_Restart:
+        peer.Clear_Rules();
+        TurnWaitSeconds = 1;
+        Restart_Gpt800_Tracking(host);
+        TurnWaitSeconds = 20;
+        break;
+      case End::Carrier_Declined:
+      case End::Redial_Failed:
+        if (c.end == End::Redial_Failed) SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/tty"));
+        msgs.answers = {c.end == End::Carrier_Declined ? AnsNo : AnsYes};
+        Receive_Gpt800_Data(host, "\r\nNO CARRIER\r\n");
+        SerialPort::Set_Device_Path(2, card.Slave_Path());
+        break;
+      case End::Port_Lost:
+        peer.Unplug();
+        ASSERT_TRUE(Pump_Until([&] { return !host.comm.PortOpen() && !msgs.Texts().isEmpty(); }));
+        break;
+    }
+    EXPECT_EQ(msgs.Texts().value(0), c.told) << msgs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
+    EXPECT_EQ(TrackingPaused, -1);
+    EXPECT_EQ(Gpt800ReplyValid, 0);
+    EXPECT_FALSE(host.timer.Enabled());
+    EXPECT_EQ(TsWaitState, 0);
+    msgs.boxes.clear();
+    Let_Watch_Run(Well_Past_Deadline_Ms);
+    EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+
+    if (!c.over_the_card) {
+      peer.Clear_Rules();
+      Script_Instrument();
+      Sent();
+    }
+    card.Clear_Received();
+    msgs.answers = {AnsYes};
+    Toggle_Gpt800_Tracking(host, 1);
+    const QByteArray restart = Hand_Shake() + Stop + Fine_Mode + Sd_Tracking;
+    if (c.over_the_card) {
+      EXPECT_TRUE(card.Wait_For_Received(Sd_Tracking));
+      EXPECT_TRUE(card_catch_up.Without_Markers(card.Received()).endsWith(restart))
+          << card.Received().toStdString();
+    } else {
+      EXPECT_EQ(Sent(), restart);
+    }
+    EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+    EXPECT_EQ(TrackingPaused, 0);
+    EXPECT_TRUE(host.timer.Enabled());  // watched again
+    Pause_At_Turning();
+    End_Tracking_Watch(host);
+  }
+  clock.on_idle = nullptr;
+  SerialPort::Set_Device_Path(2, QString());
+}
+
+// The watch of the tracking readings tells a silent instrument after every
+// start of tracking (the backsight, F5's resume, F6's restart, a mode
+// entry's restart), never while frames keep coming however long tracking
+// runs, and never while F5 has paused it (the instrument is silent on purpose).
+TEST_F(OneMan, TrackingWatchTellsOnlyASilenceNotMeant) {
+  enum class Start { Backsight, F5, F6, Mode_Entry };
+  const struct {
+    const char* name;
+    Start start;
+    const char* frames;  // the distance of a frame every 2 s, past the deadline three times over
+    bool paused;  // F5 pauses tracking before the silence
+    bool told;
+  } cases[] = {
+      {"silent after the backsight", Start::Backsight, nullptr, false, true},
+      {"silent after F5's resume", Start::F5, nullptr, false, true},
+      {"silent after F6's restart", Start::F6, nullptr, false, true},
+      {"silent after a mode entry's restart", Start::Mode_Entry, nullptr, false, true},
+      {"readings keep coming, then silent", Start::F5, "000123456", false, true},
+      {"prism lost, its frames keep coming, then silent", Start::F5, "*********", false, true},
+      {"silent while paused", Start::F5, nullptr, true, false},
+  };
+  const Field_Handlers handlers;
+  Idle_Catches_Up();
+  Script_Instrument();
+  Open_Link();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pause_At_Turning();
+    switch (c.start) {
+      case Start::Backsight: Finish_Gpt800_Backsight(host); break;
+      case Start::F5: Toggle_Gpt800_Tracking(host, 1); break;
+      case Start::F6: Restart_Gpt800_Tracking(host); break;
+      case Start::Mode_Entry: Select_Ts_Mode(host, 3); break;
+    }
+    ASSERT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+    msgs.boxes.clear();
+    if (c.frames) {
+      for (std::int64_t t = 0; t < Well_Past_Deadline_Ms; t += 2000) {
+        Receive_Gpt800_Data(host, Tracking_Frame(c.frames));
+        Let_Watch_Run(2000);
+      }
+      EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+      EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+    }
+    if (c.paused) Toggle_Gpt800_Tracking(host, 1);
+    Let_Watch_Run(Well_Past_Deadline_Ms);
+    EXPECT_EQ(msgs.Texts(), c.told ? QStringList{Timeout_Told} : QStringList{});
+    EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
+    Sent();
+  }
 }
 
 }  // namespace
