@@ -591,11 +591,10 @@ TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
 }
 
 // F7 in radial with the instrument reading by itself, in each role of a
-// pair. The one-man instrument's frames are read by the copy measuring at the instrument only: it
-// registers the current reading and tells its partner of the key once, or
-// says there is none. The other copies stay silent on the one-man reading:
-// the display-only copy at the instrument and the prism copy register what
-// they show (as for any model), the measuring copy at the prism nothing.
+// pair. The measuring copy registers the current one-man reading (at the
+// prism the one its partner relayed last) and tells its partner of the key
+// once, or says there is none and tells nothing. The display-only copies
+// register what they show on their partner's word (as for any model).
 // Model 25 tracking registers the shot its fields show and tells the
 // partner once too.
 struct Tracking_F7 {
@@ -664,8 +663,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Tracking_F7{"OneManMeasuringAtTheInstrument", 1, "display-prism", 0, 15, true, false, 1, 1},
         Tracking_F7{"OneManMeasuringAtTheInstrumentNoCurrentReading", 1, "display-prism", 0, 15, false, true, 0, 0},
-        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, false, 0, 0},
-        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, false, 0, 0},
+        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, false, 1, 1},
+        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, true, 0, 0},
         Tracking_F7{"OneManDisplayOnlyAtTheInstrument", 0, "measure-prism", 0, 15, true, false, 1, -1},
         Tracking_F7{"OneManDisplayOnlyNoCurrentReading", 0, "measure-prism", 0, 15, false, false, 1, -1},
         Tracking_F7{"OneManPrismCopyNoCurrentReading", 0, "measure-instrument", 1, 15, false, false, 1, -1},
