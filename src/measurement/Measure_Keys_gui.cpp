@@ -117,13 +117,14 @@ bool Measures_Here() { return LanEnabled == 0 || LanMeasureSide == 1; }
 // measuring copy at the prism) within the last three seconds.
 bool Tracking_Reading_Current() { return Gpt800ReplyValid == 1 && TsSendTime + 3000 > Tick_Ms(); }
 
-// F5 of the one-man instrument in radial traverse. The copy that reads its
-// frames pauses and resumes tracking. The measuring copy at the prism has
-// asked its partner for the reading tracking shows (the request went out
-// before): the partner answers with its next tracking reading, or with why
-// it has none. The display-only copy at the instrument, which holds the
-// port, presses the key for its partner: its next reading answers while
-// tracking is watched; otherwise it says why none will come.
+// F5 of the one-man instrument (radial traverse, stake-out, batter boards).
+// The copy that reads its frames pauses and resumes tracking. The measuring
+// copy at the prism has asked its partner for the reading tracking shows
+// (the request went out before): the partner answers with its next tracking
+// reading, or with why it has none. The display-only copy at the
+// instrument, which holds the port, presses the key for its partner: its
+// next reading answers while tracking is watched; otherwise it says why
+// none will come. The display-only copy at the prism has the key disabled.
 void One_Man_Measure_Key(Main_Screen& s) {
   if (Reads_One_Man_Frames()) {
     Toggle_Gpt800_Tracking(s, 1);
@@ -185,7 +186,7 @@ bool F5_Stake(Main_Screen& s) {
   if (WorkMode == ModeBatter && BatterUseRtk == 1) return true;
   if (!Open_Link_For_Key(s)) return false;
   if (measure_model::One_Man()) {
-    Toggle_Gpt800_Tracking(s, 1);
+    One_Man_Measure_Key(s);
     return false;
   }
   ReplyAction = 2;
