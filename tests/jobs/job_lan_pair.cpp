@@ -1082,11 +1082,6 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
         for (const bool at_prism : {false, true}) {
           EXPECT_EQ(Observed(at_prism, QStringLiteral("L1")).toStdString(), "1") << (at_prism ? "at the prism" : "at the instrument");
         }
-        // The save follows the next reading, which answers F7; the copy at
-        // the instrument has saved once the prism copy waits no more.
-        At_Prism(QStringLiteral("click cmdSave"));
-        EXPECT_EQ(Until(true, QStringLiteral("waiting"), [](const QString& v) { return v == u"no"; }).toStdString(), "no");
-        Expect_Same_Site_Files();
         break;
       case Tracking_End::Silent:
         shoot();
@@ -1107,8 +1102,10 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
         EXPECT_FALSE(told.contains(Timeout_Text) || told.contains(Nothing_Measured_Text)) << where << told.toStdString();
       }
     }
+    // The close: each copy leaves its observation screen, saving.
     At_Prism(QStringLiteral("leave"));
     At_Instrument(QStringLiteral("leave"));
+    if (c.end == Tracking_End::Registered) Expect_Same_Site_Files();
   }
 
   QTimer tracking_;
