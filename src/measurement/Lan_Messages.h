@@ -109,6 +109,11 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   Long shots_at_register_ = -1;
   // At the prism: the work mode the last request for a reading was sent in.
   std::optional<Integer> request_mode_;
+  // At the instrument (display-only): why the instrument's work ended here
+  // (tracking gone silent, its cable pulled) while no request of the
+  // partner waited, which only a request can carry back: the partner's
+  // next request for a reading is answered with it.
+  std::optional<QString> untold_end_;
 };
 
 // Sends the station set-up (code 28) and waits 100 ms.

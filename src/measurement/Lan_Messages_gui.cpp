@@ -17,6 +17,7 @@
 #include "core/State.h"
 #include "core/Work_Mode_Constants.h"
 #include "instruments/Distance_Readings.h"
+#include "instruments/Gpt800.h"
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Link_State.h"
@@ -324,8 +325,17 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   if (role == Lan_Role::Measure_Prism && Is_Relay_Code(code)) return;
   // Why the partner's request failed is its answer, as a relay is; there
   // is none to give when no request of the partner waits for one.
-  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code) && !(code == 1 && !text.isEmpty() && link_.Owes_Answer()))
+  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code) && !(code == 1 && !text.isEmpty() && link_.Owes_Answer())) {
+    if (code == 1 && !text.isEmpty()) untold_end_ = text;
     return;
+  }
+  if (role == Lan_Role::Display_Instrument && Is_Relay_Code(code)) {
+    // A reading the instrument sends by itself while it tracks answers the
+    // partner's request when one waits; with none there is no connection
+    // for it: the partner asks for the reading it wants.
+    if (code == 11 && !link_.Owes_Answer()) return;
+    untold_end_.reset();
+  }
   const QString message = Build_Lan_Message(code, text, role, s_);
   if (message.isEmpty()) return;
   // The prism's register key registers what it shows at once; the
@@ -484,9 +494,17 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   } else if (name == u"KM") s.ChkMirror().Set_Value(f[1].toInt());
   else if (name == u"KS") s.Control(u"ChkSyousai").Set_Value(f[1].toInt());
   else if (name == u"SK") {
+    if (untold_end_) {
+      // The instrument's work ended since the partner last asked: that is
+      // the answer, as when it ends while the partner waits.
+      const QString cause = *std::exchange(untold_end_, std::nullopt);
+      Send_Lan_Message(1, cause);
+      return Outcome::Replied;
+    }
     Carry_Out_Request([&] { s.cmdTouroku_Click(); });
     return Outcome::Replied;
   } else if (name == u"SB") {
+    untold_end_.reset();
     BacksightDone = 0;
     // The setting the partner's F6 measures with: in radial traverse the
     // chosen one (a distance setting measures the backsight's distance).
@@ -528,6 +546,13 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   if (Relay_Of_Another_Mode(name, waiting)) {
     shots_at_register_ = -1;
     return replied;
+  }
+  // At the prism a relayed tracking reading is the current one as it
+  // arrives, as a valid frame is at the instrument; any other reading (the
+  // backsight, a registration) leaves none current.
+  if (role == Lan_Role::Measure_Prism) {
+    Gpt800ReplyValid = name == u"KK" ? 1 : 0;
+    if (name == u"KK") TsSendTime = Tick_Ms();
   }
   // The heights of a relayed reading (a registration carries none).
   if (Is_Display_Only(role) && name != u"ZT") {

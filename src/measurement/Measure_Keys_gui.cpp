@@ -108,6 +108,33 @@ const QString Nothing_Measured_Message = QStringLiteral("測定データがあ�
 // The copy that reads the one-man instrument's frames: one alone, or the
 // one measuring at the instrument (its partner gets the readings relayed).
 bool Reads_One_Man_Frames() { return LanEnabled == 0 || (LanMeasureSide == 1 && LanMirrorSide == 0); }
+// The copy whose keys measure: one alone, or the measuring one of a pair
+// (at the prism it measures through its partner). A display-only copy
+// follows its partner's keys, whose refusals are said there.
+bool Measures_Here() { return LanEnabled == 0 || LanMeasureSide == 1; }
+
+// The tracking reading is current: valid, and read (or relayed to the
+// measuring copy at the prism) within the last three seconds.
+bool Tracking_Reading_Current() { return Gpt800ReplyValid == 1 && TsSendTime + 3000 > Tick_Ms(); }
+
+// F5 of the one-man instrument (radial traverse, stake-out, batter boards).
+// The copy that reads its frames pauses and resumes tracking. The measuring
+// copy at the prism has asked its partner for the reading tracking shows
+// (the request went out before): the partner answers with its next tracking
+// reading, or with why it has none. The display-only copy at the
+// instrument, which holds the port, presses the key for its partner: its
+// next reading answers while tracking is watched; otherwise it says why
+// none will come. The display-only copy at the prism has the key disabled.
+void One_Man_Measure_Key(Main_Screen& s) {
+  if (Reads_One_Man_Frames()) {
+    Toggle_Gpt800_Tracking(s, 1);
+    return;
+  }
+  if (LanMeasureSide == 1 || LanMirrorSide == 1) return;
+  if (Gpt800Step == 2 && TrackingPaused == 0 && TsWaitState == TsWaitTracking) return;
+  if (!s.Comm().PortOpen() || InstrumentOnline == 0) Tell_Ts_Link_Not_Open(s.Comm());
+  else Tell_Refusal(Nothing_Measured_Message);
+}
 
 // The point index of the selected row of the point list (column 5), or 0
 // when it does not name a point of the list.
@@ -127,7 +154,7 @@ Double Height_Field(const QString& text) { return Trim(text).isEmpty() ? NoHeigh
 bool F5_Radial(Main_Screen& s) {
   Peer_Send(s, 21);
   if (measure_model::One_Man()) {
-    if (WorkMode == ModeRadial) Toggle_Gpt800_Tracking(s, 1);
+    if (WorkMode == ModeRadial) One_Man_Measure_Key(s);
     return false;
   }
   TrackingPaused = 0;
@@ -159,7 +186,7 @@ bool F5_Stake(Main_Screen& s) {
   if (WorkMode == ModeBatter && BatterUseRtk == 1) return true;
   if (!Open_Link_For_Key(s)) return false;
   if (measure_model::One_Man()) {
-    Toggle_Gpt800_Tracking(s, 1);
+    One_Man_Measure_Key(s);
     return false;
   }
   ReplyAction = 2;
@@ -481,16 +508,20 @@ void F7_Field_Book_Row(Main_Screen& s) {
 }
 
 void F7_Tracking(Main_Screen& s) {
-  if (Reads_One_Man_Frames()) {
-    if (Gpt800ReplyValid == 1 && TsSendTime + 3000 > Tick_Ms()) {
-      if (WorkMode == ModeRadial) Register_While_Tracking(s, true, true);
-    } else if (WorkMode == ModeFieldBook) {
-      F7_Field_Book_Row(s);
-    } else if (WorkMode == ModeRadial) {
-      // No valid reading in the last three seconds (the instrument has
-      // lost the prism or gone silent): nothing current to register.
-      Tell_Refusal(Nothing_Measured_Message);
-    }
+  // The copy that reads the frames registers the current reading; so does
+  // the measuring copy at the prism, with the reading its partner relayed
+  // last. Either tells its partner, which registers what it shows.
+  const bool reads = Reads_One_Man_Frames();
+  const bool registers_here = reads || (Measures_Here() && WorkMode == ModeRadial);
+  if (registers_here && Tracking_Reading_Current()) {
+    if (WorkMode == ModeRadial) Register_While_Tracking(s, true, reads);
+  } else if (reads && WorkMode == ModeFieldBook) {
+    F7_Field_Book_Row(s);
+  } else if (registers_here && WorkMode == ModeRadial) {
+    // No valid reading in the last three seconds (the instrument has lost
+    // the prism or gone silent, its end was told, or at the prism none was
+    // asked for lately): nothing current to register.
+    Tell_Refusal(Nothing_Measured_Message);
   }
   if (WorkMode == ModeRadial && LanEnabled == 1 && LanMeasureSide == 0) Register_Measured_Point(s);
   s.Move_Cursor_To_Register();
@@ -605,7 +636,7 @@ bool F7_Stake(Main_Screen& s) {
   } else {
     // The one-man instrument's last frame was no valid reading: nothing to stake.
     if (measure_model::One_Man() && Gpt800ReplyValid == 0) {
-      if (Reads_One_Man_Frames()) Tell_Refusal(Nothing_Measured_Message);
+      if (Measures_Here()) Tell_Refusal(Nothing_Measured_Message);
       return false;
     }
     if (BacksightDone == 1 && RawLogOpen == 1) {

@@ -898,6 +898,9 @@ enum class Tracking_End { Registered, Silent, Unplugged };
 struct One_Man_Case {
   const char* name;
   Tracking_End end;
+  // The pairing: the copy at the prism measures (through the copy at the
+  // instrument, which holds the port and only shows).
+  bool prism_measures = false;
 };
 
 class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One_Man_Case> {
@@ -951,6 +954,10 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
   }
 
   void Run(const One_Man_Case& c) {
+    if (c.prism_measures) {
+      Run_Measuring_At_The_Prism(c);
+      return;
+    }
     Link_Copies(false, QStringLiteral("oneman"));
     if (HasFatalFailure()) return;
     One_Man_Rules();
@@ -1021,6 +1028,86 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
     At_Prism(QStringLiteral("leave"));
   }
 
+  // The other pairing: every key is pressed at the prism. F6 there connects
+  // and takes the backsight at the instrument copy (whose user confirms the
+  // zero set); F5 asks it for the reading tracking shows, which comes back
+  // to the prism; F7 registers that reading on both copies. An end of
+  // tracking is told at the instrument as it happens and at the prism with
+  // its next F5; F7 at the prism then registers nothing on either copy.
+  void Run_Measuring_At_The_Prism(const One_Man_Case& c) {
+    Link_Copies(true, QStringLiteral("oneman"));
+    if (HasFatalFailure()) return;
+    One_Man_Rules();
+    At_Prism(QStringLiteral("enter txtKikai S1"));
+    At_Prism(QStringLiteral("enter txtBs B1"));
+    At_Prism(QStringLiteral("enter txtIH 1.500"));
+    At_Prism(QStringLiteral("enter txtFH 1.500"));
+    Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
+    At_Instrument(QStringLiteral("answer yes"));
+    At_Prism(QStringLiteral("press 6"));
+    EXPECT_EQ(Until(false, QStringLiteral("text cmdSetuzoku"), [](const QString& v) { return v == u"ＢＳ(F6)"; }).toStdString(),
+              "ＢＳ(F6)")
+        << Messages_Of(false).toStdString();
+    At_Prism(QStringLiteral("press 6"));
+    for (const bool at_prism : {false, true})
+      EXPECT_EQ(Until(at_prism, QStringLiteral("backsight"), [](const QString& v) { return v == u"1"; }).toStdString(), "1")
+          << (at_prism ? "at the prism: " : "at the instrument: ") << Messages_Of(at_prism).toStdString();
+    Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("0.0000"));
+    At_Prism(QStringLiteral("enter txtTen L1"));
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+    Track_Prism(Tracking_Frame("000100000", "09000000"));
+    EXPECT_EQ(Until(false, QStringLiteral("text txtSuihei"), [](const QString& v) { return v == u"90.0000"; }).toStdString(),
+              "90.0000");
+    const QString known = QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000");
+    const QString registered = known + QStringLiteral(";L1 1000.000 1010.000");
+    // F5 at the prism shows the reading; F7 right after registers it.
+    const auto shoot = [&] {
+      At_Prism(QStringLiteral("press 5"));
+      Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("90.0000"));
+      At_Prism(QStringLiteral("press 7"));
+      Expect_Points(registered);
+    };
+    const auto refused_after_end = [&](const QString& told, const QString& points) {
+      Expect_Told(false, told);
+      At_Prism(QStringLiteral("press 5"));
+      Expect_Told(true, told);
+      At_Prism(QStringLiteral("press 7"));
+      Expect_Told(true, Nothing_Measured_Text);
+      Expect_Points(points);
+    };
+    switch (c.end) {
+      case Tracking_End::Registered:
+        shoot();
+        Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+        for (const bool at_prism : {false, true}) {
+          EXPECT_EQ(Observed(at_prism, QStringLiteral("L1")).toStdString(), "1") << (at_prism ? "at the prism" : "at the instrument");
+        }
+        break;
+      case Tracking_End::Silent:
+        shoot();
+        Fall_Silent();
+        refused_after_end(Timeout_Text, registered);
+        break;
+      case Tracking_End::Unplugged:
+        Fall_Silent();
+        instrument.Unplug();
+        refused_after_end(TsPortLostText, known);
+        break;
+    }
+    for (const bool at_prism : {false, true}) {
+      const QString told = Messages_Of(at_prism);
+      const char* where = at_prism ? "at the prism: " : "at the instrument: ";
+      EXPECT_FALSE(told.contains(u"LAN") || told.contains(u"ERROR") || told.contains(u"GPT")) << where << told.toStdString();
+      if (c.end == Tracking_End::Registered) {
+        EXPECT_FALSE(told.contains(Timeout_Text) || told.contains(Nothing_Measured_Text)) << where << told.toStdString();
+      }
+    }
+    // The close: each copy leaves its observation screen, saving.
+    At_Prism(QStringLiteral("leave"));
+    At_Instrument(QStringLiteral("leave"));
+    if (c.end == Tracking_End::Registered) Expect_Same_Site_Files();
+  }
+
   QTimer tracking_;
   QByteArray tracked_;
   bool connected_ = false;
@@ -1031,7 +1118,10 @@ TEST_P(Lan_One_Man_Job, TrackingReadingIsRegisteredOnceOnEachCopyOrItsEndTold) {
 INSTANTIATE_TEST_SUITE_P(Pair, Lan_One_Man_Job,
                          ::testing::Values(One_Man_Case{"Registered", Tracking_End::Registered},
                                            One_Man_Case{"Silent", Tracking_End::Silent},
-                                           One_Man_Case{"Unplugged", Tracking_End::Unplugged}),
+                                           One_Man_Case{"Unplugged", Tracking_End::Unplugged},
+                                           One_Man_Case{"RegisteredAtThePrism", Tracking_End::Registered, true},
+                                           One_Man_Case{"SilentAtThePrism", Tracking_End::Silent, true},
+                                           One_Man_Case{"UnpluggedAtThePrism", Tracking_End::Unplugged, true}),
                          [](const ::testing::TestParamInfo<One_Man_Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,7 +26,10 @@
 #include "core/State.h"
 #include "core/Ts_Mode_Lists.h"
 #include "core/Work_Modes.h"
+#include "instruments/Distance_Readings.h"
 #include "instruments/Gpt800.h"
+#include "instruments/Gpt800_OneMan.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "measurement/Key_Map.h"
@@ -591,11 +594,10 @@ TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
 }
 
 // F7 in radial with the instrument reading by itself, in each role of a
-// pair. The one-man instrument's frames are read by the copy measuring at the instrument only: it
-// registers the current reading and tells its partner of the key once, or
-// says there is none. The other copies stay silent on the one-man reading:
-// the display-only copy at the instrument and the prism copy register what
-// they show (as for any model), the measuring copy at the prism nothing.
+// pair. The measuring copy registers the current one-man reading (at the
+// prism the one its partner relayed last) and tells its partner of the key
+// once, or says there is none and tells nothing. The display-only copies
+// register what they show on their partner's word (as for any model).
 // Model 25 tracking registers the shot its fields show and tells the
 // partner once too.
 struct Tracking_F7 {
@@ -664,13 +666,84 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Tracking_F7{"OneManMeasuringAtTheInstrument", 1, "display-prism", 0, 15, true, false, 1, 1},
         Tracking_F7{"OneManMeasuringAtTheInstrumentNoCurrentReading", 1, "display-prism", 0, 15, false, true, 0, 0},
-        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, false, 0, 0},
-        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, false, 0, 0},
+        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, false, 1, 1},
+        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, true, 0, 0},
         Tracking_F7{"OneManDisplayOnlyAtTheInstrument", 0, "measure-prism", 0, 15, true, false, 1, -1},
         Tracking_F7{"OneManDisplayOnlyNoCurrentReading", 0, "measure-prism", 0, 15, false, false, 1, -1},
         Tracking_F7{"OneManPrismCopyNoCurrentReading", 0, "measure-instrument", 1, 15, false, false, 1, -1},
         Tracking_F7{"TrackingModel25MeasuringAtTheInstrument", 1, "display-prism", 0, 25, true, false, 1, 1}),
     [](const ::testing::TestParamInfo<Tracking_F7>& info) { return std::string(info.param.what); });
+
+// F5 of the one-man instrument asked of the display-only copy at the
+// instrument, which holds the port, by the measuring copy at the prism.
+// While tracking is watched its next reading answers (a reading with no
+// request waiting is not sent, nor is its failure to go told); an end of
+// tracking that came while nothing was asked answers the next request;
+// without tracking the key says why and the partner gets the refusal.
+enum class One_Man_State { Not_Connected, Ended_Untold, Tracking };
+
+struct One_Man_Request {
+  const char* what;
+  One_Man_State state;
+  const char* answer;   // the start of what the partner gets back
+  const char* told;     // what this copy says (nothing: empty)
+};
+
+class Lan_One_Man_Request : public Lan_Instrument, public ::testing::WithParamInterface<One_Man_Request> {};
+
+TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
+  const One_Man_Request& c = GetParam();
+  TsModel = 15;
+  frmMain& s = Start(0, "measure-prism");
+  if (HasFatalFailure()) return;
+  const Ts_Reading reading = Make_Ts_Reading(-1, QStringLiteral("90.0000"), QStringLiteral("90.0000"),
+                                             QStringLiteral("10.000"));
+  if (c.state == One_Man_State::Ended_Untold) s.Peer().Send_Lan_Message(1, QString::number(4));
+  if (c.state == One_Man_State::Tracking) {
+    Gpt800Step = 2;
+    TrackingPaused = 0;
+    Watch_Tracking_Readings(s);
+    // No request waits and no connection is open: a relay would be told as
+    // failing to go at once.
+    Handle_Tracking_Measurement(s, reading);
+    EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
+  }
+  messages_.boxes.clear();
+  Command("send 21");
+  ASSERT_TRUE(Wait_Line(s, "sent 21")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [&] { return link->Owes_Answer() || Lines().contains(QStringLiteral("received E,")); }));
+  if (c.state == One_Man_State::Tracking) Handle_Tracking_Measurement(s, reading);
+  EXPECT_TRUE(Wait_Line(s, QStringLiteral("received ") + QLatin1String(c.answer))) << Lines().toStdString();
+  EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
+  End_Tracking_Watch(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracking, Lan_One_Man_Request,
+    ::testing::Values(One_Man_Request{"NotConnected", One_Man_State::Not_Connected, "E,7,", "器械が接続されていません。"},
+                      One_Man_Request{"EndedWhileNothingWasAsked", One_Man_State::Ended_Untold, "E,4,", ""},
+                      One_Man_Request{"Tracking", One_Man_State::Tracking, "KK,,90.0000,90.0000,10.000,", ""}),
+    [](const ::testing::TestParamInfo<One_Man_Request>& info) { return std::string(info.param.what); });
+
+// F5 of the one-man instrument at the measuring copy at the prism asks the
+// copy at the instrument; the end of tracking it answers with is told, and
+// the reading relayed before is no longer taken as current.
+TEST_F(Lan_Instrument, OneManF5AtThePrismAsksThePartnerAndTakesItsEnd) {
+  TsModel = 15;
+  frmMain& s = Start(1, "display-instrument", 1);
+  if (HasFatalFailure()) return;
+  Gpt800ReplyValid = 1;
+  messages_.boxes.clear();
+  s.cmdTouroku_Click();
+  ASSERT_TRUE(Wait_Line(s, "received SK,")) << Lines().toStdString();
+  EXPECT_TRUE(s.Peer().Awaits_Partner_Answer());
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
+  Command("send 1 4");
+  ASSERT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); }));
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+  EXPECT_EQ(Gpt800ReplyValid, 0);
+  EXPECT_FALSE(s.Peer().Awaits_Partner_Answer());
+}
 
 }  // namespace
 }  // namespace brolvex::obs_test
