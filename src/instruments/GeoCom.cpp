@@ -539,7 +539,7 @@ void Send_GeoCom_By_Code(InstrumentHost& host, Byte code, const QString& text) {
 }  // namespace
 
 const Ts_Family Tps1200_Family{"TPS1200 GeoCOM", Parse_Tps1200_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
-                               Send_GeoCom_By_Code, Set_GeoCom_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends, 0,
+                               Send_GeoCom_By_Code, Set_GeoCom_Angle, 300, Ts_Reply_Meaning::Zero_Or_Two_Waits, 0,
                                nullptr, Tps1200_Unasked_Parser};
 
 }  // namespace brolvex

@@ -517,9 +517,10 @@ Ts_Set_Verdict Read_Gsi_Set_Reply(const QByteArray& reply) {
   return {line == "?" ? Ts_Set_Reply::Acknowledged : Ts_Set_Reply::Not_Acknowledged, {}};
 }
 
-// 2 from the parser is a reply that is not the awaited one: it ends the request.
+// 2 from the parser is an acknowledgement, no reading: the request waits on,
+// and a reading behind it in the buffer is read at once.
 const Ts_Family Leica_Gsi_Family{"Leica GSI", Parse_Leica_Gsi_Reply, Ts_Delivery::Direct, Ts_Terminator::Cr_Lf_Or_Cr, false,
-                                 Send_Leica_Gsi_Command, Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Waits_Two_Ends,
+                                 Send_Leica_Gsi_Command, Set_Gsi_Angle, 300, Ts_Reply_Meaning::Zero_Or_Two_Waits,
                                  0, nullptr, nullptr, false, false, -1, Tuikai_Reply_Kind::Leica_Gsi,
                                  Read_Gsi_Set_Reply};
 

@@ -600,8 +600,8 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
       rx.clear();
       End_Refused_Ts_Request(host);
       return {};
-    case Ts_Reply_Meaning::Zero_Waits_Two_Ends:
-      if (r.result == 2) return {};
+    case Ts_Reply_Meaning::Zero_Or_Two_Waits:
+      if (r.result == 2) r.result = 0;
       [[fallthrough]];
     case Ts_Reply_Meaning::Zero_Waits:
       if (r.result != 0) break;

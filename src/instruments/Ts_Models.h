@@ -68,12 +68,15 @@ using Ts_Angle_Sender = Ts_Set_Answer (*)(InstrumentHost& host, SerialPort& comm
 
 // What a parser's result other than -1 (a complete reading) means to the
 // request: 0 ends it (the parser rejected the reply and has said why) or
-// leaves it waiting for the rest; 2 (a reply that is not the awaited one)
-// ends it.
+// leaves it waiting for the rest; 2 (an answer that is not the awaited
+// reading, an acknowledgement) leaves it waiting too. A request left
+// waiting has the rest of the buffer looked at at once: a reply read in
+// the same receive as the answer before it has come, and no more bytes
+// need follow to fetch it.
 enum class Ts_Reply_Meaning {
-  Zero_Ends,           // 0: rejected; the buffer is emptied and F5 given back
-  Zero_Waits,          // 0: an intermediate answer; anything else completes
-  Zero_Waits_Two_Ends, // 0 waits, 2 ends (a reply the request did not ask for)
+  Zero_Ends,          // 0: rejected; the buffer is emptied and F5 given back
+  Zero_Waits,         // 0: an intermediate answer; anything else completes
+  Zero_Or_Two_Waits,  // 0 and 2: an intermediate answer; anything else completes
 };
 
 // A parser for a reply the instrument sends by itself, unasked, chosen by

@@ -99,9 +99,9 @@ TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
   EXPECT_EQ(CommRxBuffer.back(), 'y');
 }
 
-// The dispatcher by the parser's result: a reading (-1, flag 0), a reply
-// that is not the awaited one (2 gives 0), an answer that carries no
-// reading (0 gives -1 with flag 1: the next one is looked for), an error
+// The dispatcher by the parser's result: a reading (-1, flag 0), an
+// acknowledgement (2) and an answer that carries no reading (0), each
+// giving -1 with flag 1 (the next one is looked for), an error
 // the parser reported (it ends the request: 0, the reply timer off). The TPS1200's own GSI block, while stake-out tracks
 // and F7 is enabled, is read as GSI, gives the target height of its word 87
 // to txtFH and is answered with GSI 8; otherwise the GeoCOM parser reads it.
@@ -122,7 +122,7 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     bool ends;        // the request has ended
   } cases[] = {
       {"GSI reading", 3, 3, 0, data, -1, 0, "12.345", {}, false},
-      {"GSI reply not awaited", 3, 2, 0, "?\r\n", 0, 0, "", "GET/M/WI21/WI22\r\n", false},
+      {"GSI acknowledgement", 3, 2, 0, "?\r\n", -1, 1, "", "GET/M/WI21/WI22\r\n", false},
       {"GSI error", 6, 3, 0, "@E112\r\n", 0, 0, "", "c\r\n", true},
       {"TPS1200 GSI block", 27, 0, 1, block, -1, 0, "12.345", "?\r\n", false},
       {"TPS1200 GeoCOM reply", 27, 0, 0, "%R1P,0,0:0\r\n", -1, 1, "", {}, false},
@@ -151,6 +151,52 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(host.fh.text, c.stake_tracking == 1 ? QStringLiteral("1.600") : QString());
     EXPECT_TRUE(CommRxBuffer.isEmpty());
+  }
+}
+
+// Two lines read in one receive, the first an answer that is no reading
+// (the GSI acknowledgement "?" of the distance mode, of the angle request or
+// of an earlier command, a line of noise; a loaded machine reads them
+// together): the reading behind it is read now. No further bytes need come
+// to fetch it, and no time-out follows a reply that came.
+TEST_F(Receive, AReadingBehindAnAnswerThatIsNoneInOneReceiveIsRead) {
+  const QByteArray data("21.104+09000000 22.104+09000000 31..00+00030000 \r\n");
+  const QByteArray angles("21.104+09000000 22.104+09000000 \r\n");
+  struct Case {
+    const char* what;
+    int model;
+    Byte pending;
+    QByteArray received;
+    QByteArray sent;       // what the first line makes the parser ask next
+    const char* distance;  // of the reading handed on
+  } cases[] = {
+      {"acknowledged distance mode", 3, 1, "?\r\n" + data, "GET/M/WI21/WI22/WI31\r\n", "30.000"},
+      {"acknowledged angle request", 6, 2, "?\r\n" + angles, "GET/M/WI21/WI22\r\n", ""},
+      {"late acknowledgement", 3, 3, "?\r\n" + data, {}, "30.000"},
+      {"garbage with a question mark", 6, 3, "\x7f#GARBAGE?GARBAGE%\r\n" + data, {}, "30.000"},
+      {"noise", 3, 3, "#NOISE%\r\n" + data, {}, "30.000"},
+  };
+  TsWaitMs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TsModel = static_cast<Byte>(c.model);
+    TsPendingCommand = c.pending;
+    TsReplyLate = 0;
+    TsRequestState = 1;
+    host.timer.enabled = true;
+    host.measurements.clear();
+    CommRxBuffer.clear();
+    Sent();
+    Assemble_Ts_Reply(host, c.received);
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(host.measurements.size(), 1u);
+    if (host.measurements.size() != 1) continue;
+    EXPECT_EQ(host.measurements[0][0], QStringLiteral("90.0000"));
+    EXPECT_EQ(host.measurements[0][2], QString::fromLatin1(c.distance));
+    EXPECT_FALSE(host.timer.enabled);
+    EXPECT_EQ(TsRequestState, 0);
+    EXPECT_TRUE(CommRxBuffer.isEmpty());
+    EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
   }
 }
 

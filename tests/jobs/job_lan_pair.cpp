@@ -64,6 +64,14 @@ const char* const Site_Files[] = {"Kanri.qvn", "Plot.qvn", "Fcad.qvn", "FreeLine
 // Marks the partner's own lines among the test framework's output.
 const QByteArray Mark("@@ ");
 
+// Words of a failure a copy tells: of the link, of a command or a reading
+// of the instrument, of its target set or read back.
+bool Tells_A_Failure(const QString& told) {
+  for (const char16_t* word : {u"LAN", u"接続", u"ERROR", u"エラー", u"失敗"})
+    if (told.contains(QStringView(word))) return true;
+  return false;
+}
+
 class Lan_Job : public Job {
  protected:
   // ---- The steps, run by each copy in its own process -----------------------
@@ -199,14 +207,22 @@ class Lan_Job : public Job {
     SerialPort::Set_Device_Path(1, instrument.Slave_Path());
     Instrument_Rules();
   }
-  // The instrument takes every set-up command of the motorised model and
-  // answers the start of measuring with the backsight; a request it left
-  // unanswered is forgotten. Without `backsight` the start of measuring goes
-  // unanswered (a test sends the reply when it wants it).
+  // The commands of the motorised model the instrument acknowledges: its
+  // search, light, target and distance settings, its stop and the angle set.
+  static constexpr const char* Acknowledged[] = {"*/PA", "*/PF", "*/PG", "*/PH", "*GL",      "Xa\r\n",
+                                                 "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"};
+  // The target it holds, read back: a prism of constant 0, 10 mm across.
+  static constexpr const char* Target_Read_Back = "*PG\r\n";
+  static constexpr const char* Target_Reply = "*PG 0,0,10\r\n";
+  // The instrument takes every set-up command of the motorised model, reads
+  // back its target and answers the start of measuring with the backsight;
+  // a request it left unanswered is forgotten. Without `backsight` the
+  // start of measuring goes unanswered (a test sends the reply when it
+  // wants it).
   void Instrument_Rules(bool backsight = true) {
     instrument.Clear_Rules();
-    for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
-      instrument.On(command, {Ack});
+    for (const char* command : Acknowledged) instrument.On(command, {Ack});
+    instrument.On(Target_Read_Back, {QByteArray(Target_Reply)});
     if (backsight) instrument.On(Nul, {Backsight_Reply});
   }
   void TearDown() override {
@@ -298,6 +314,23 @@ class Lan_Job : public Job {
     EXPECT_TRUE(Until(at_prism, QStringLiteral("caption"), [&](const QString& v) { return v.contains(mode); }).contains(mode))
         << (at_prism ? "at the prism: " : "at the instrument: ") << mode.toStdString();
   }
+  // The function key pressed on the copy once its button is lit, as the
+  // surveyor presses it. A reading relayed to the copy at the prism is shown
+  // before that copy has done with it (the steps it is sent run within its
+  // waits), and its keys stay dark until it has: a key pressed then does
+  // nothing.
+  void Press_Lit(bool at_prism, int key) {
+    Expect_Lit(at_prism, key);
+    const QString line = QStringLiteral("press ") + QString::number(key);
+    at_prism ? At_Prism(line) : At_Instrument(line);
+  }
+  void Expect_Lit(bool at_prism, int key) {
+    static const std::map<int, const char*> buttons = {
+        {5, "cmdTouroku"}, {6, "cmdSetuzoku"}, {7, "cmdTourokuTS"}, {8, "CmdMemo"}};
+    const QString button = QString::fromLatin1(buttons.at(key));
+    EXPECT_EQ(Until(at_prism, QStringLiteral("lit ") + button, [](const QString& v) { return v == u"yes"; }).toStdString(), "yes")
+        << "F" << key << (at_prism ? " is not lit at the prism" : " is not lit at the instrument");
+  }
   // The copy has told its user the text.
   void Expect_Told(bool at_prism, const QString& text) {
     EXPECT_TRUE(Until(at_prism, QStringLiteral("messages"), [&](const QString& v) { return v.contains(text); }).contains(text))
@@ -376,9 +409,9 @@ class Lan_Job : public Job {
     const auto first_shot = [&] {
       Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
       instrument.On(Dc1, {Shot_Reply});
-      measuring(QStringLiteral("press 5"));
+      Press_Lit(prism_measures, 5);
       Expect_Both(QStringLiteral("txtKyori"), QStringLiteral("30.000"));
-      measuring(QStringLiteral("press 7"));
+      Press_Lit(prism_measures, 7);
       Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
       Expect_Points(first);
     };
@@ -393,7 +426,7 @@ class Lan_Job : public Job {
         shot = true;
       };
     }
-    measuring(QStringLiteral("press 6"));
+    Press_Lit(prism_measures, 6);
     EXPECT_TRUE(instrument.Wait_For_Received(Nul)) << instrument.Received().toHex(' ').toStdString();
     measuring(QStringLiteral("enter txtTen L1"));
     if (prism_measures) {
@@ -407,7 +440,7 @@ class Lan_Job : public Job {
 
     // F5 that the instrument does not answer: both say so, nothing is registered.
     Instrument_Rules();
-    measuring(QStringLiteral("press 5"));
+    Press_Lit(prism_measures, 5);
     Expect_Told(false, Timeout_Text);
     Expect_Told(true, Timeout_Text);
     Expect_Points(first);
@@ -415,14 +448,14 @@ class Lan_Job : public Job {
     // F7 with nothing shown measures afresh and registers that shot on both.
     Instrument_Rules();
     instrument.On(Dc1, {Second_Shot_Reply}, 1);
-    measuring(QStringLiteral("press 7"));
+    Press_Lit(prism_measures, 7);
     Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L3"));
     const QString second = first + QStringLiteral(";L2 980.000 1000.000");
     Expect_Points(second);
 
     // F8 turns the hand-memo tool on and off again.
-    measuring(QStringLiteral("press 8"));
-    measuring(QStringLiteral("press 8"));
+    Press_Lit(prism_measures, 8);
+    Press_Lit(prism_measures, 8);
 
     // To 杭打ち and back: the other copy follows.
     measuring(QStringLiteral("menu mnuCalcKuiuti"));
@@ -446,7 +479,7 @@ class Lan_Job : public Job {
       const QStringList told = (at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages")))
                                    .split(QLatin1Char('|'));
       EXPECT_EQ(told.count(Timeout_Text), 1) << told.join(u'|').toStdString();
-      for (const QString& m : told) EXPECT_FALSE(m.contains(u"LAN") || m.contains(u"接続") || m.contains(u"ERROR")) << m.toStdString();
+      for (const QString& m : told) EXPECT_FALSE(m != Timeout_Text && Tells_A_Failure(m)) << m.toStdString();
     }
   }
 
@@ -474,6 +507,10 @@ class Lan_Job : public Job {
             }
       }
       return QString::number(lines);
+    } else if (step == u"lit") {
+      // Whether the button is lit (shown and enabled): the copy takes its key.
+      const QWidget* button = Find<QWidget>(w.value(1));
+      return button && button->isVisible() && button->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no");
     } else if (step == u"file") {
       // The next file dialog chooses this file of the fixtures.
       files.answers.push_back(QStringLiteral(BROLVEX_FIXTURES "/") + w.value(1));
@@ -512,7 +549,7 @@ class Lan_Job : public Job {
     measuring(QStringLiteral("enter txtIH 1.500"));
     measuring(QStringLiteral("enter txtFH 1.500"));
     Expect_Both(QStringLiteral("txtBs"), QStringLiteral("B1"));
-    measuring(QStringLiteral("press 6"));
+    Press_Lit(prism_measures, 6);
     EXPECT_TRUE(instrument.Wait_For_Received(Nul)) << instrument.Received().toHex(' ').toStdString();
     Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
   }
@@ -554,7 +591,7 @@ TEST_F(Lan_Job, ModeChangeAtThePrismWhileAReadingIsAwaitedIsFollowedAtOnce) {
   Set_Up_And_Take_Backsight(true);
   At_Prism(QStringLiteral("enter txtTen L1"));
   Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
-  At_Prism(QStringLiteral("press 5"));
+  Press_Lit(true, 5);
   EXPECT_TRUE(instrument.Wait_For_Received(Dc1)) << instrument.Received().toHex(' ').toStdString();
   At_Prism(QStringLiteral("menu mnuCalcKuiuti"));
   Expect_Mode(true, QStringLiteral("杭打ち（ＴＳ）"));
@@ -566,7 +603,7 @@ TEST_F(Lan_Job, ModeChangeAtThePrismWhileAReadingIsAwaitedIsFollowedAtOnce) {
   for (const bool at_prism : {false, true}) {
     const QString told = at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
     EXPECT_FALSE(told.contains(Timeout_Text)) << (at_prism ? "at the prism: " : "at the instrument: ") << told.toStdString();
-    EXPECT_FALSE(told.contains(u"LAN") || told.contains(u"接続") || told.contains(u"ERROR")) << told.toStdString();
+    for (const QString& m : told.split(u'|')) EXPECT_FALSE(Tells_A_Failure(m)) << m.toStdString();
   }
 }
 
@@ -602,7 +639,7 @@ TEST_F(Lan_Job, TurnKeyAtThePrismSaysTheTurnIsMadeAtTheInstrument) {
   EXPECT_EQ(At_Prism(QStringLiteral("text CmdMemo")).toStdString(), "振向(F8)");
   Set_Up_And_Take_Backsight(true);
   At_Prism(QStringLiteral("answer yes"));
-  At_Prism(QStringLiteral("press 8"));
+  Press_Lit(true, 8);
   At_Prism(QStringLiteral("tap 1000 1030"));
   Expect_Told(true, QStringLiteral("振り向きは器械側で操作してください。"));
   EXPECT_NE(At_Prism(QStringLiteral("text LblMax")).toStdString(), "振り向き点");
@@ -629,6 +666,13 @@ class Lan_Side_Job : public Lan_Job {
     Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
   }
   QString Measuring(const QString& line) { return prism_measures_ ? At_Prism(line) : At_Instrument(line); }
+  void Press_Lit(int key) { Lan_Job::Press_Lit(prism_measures_, key); }
+  // Neither copy has told a failure: a healthy instrument and link.
+  void Expect_No_Failure_Told() {
+    for (const bool at_prism : {false, true})
+      for (const QString& m : (at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"))).split(u'|'))
+        EXPECT_FALSE(Tells_A_Failure(m)) << (at_prism ? "at the prism: " : "at the instrument: ") << m.toStdString();
+  }
 
   // The backsight in the distance setting 精密 chosen on the measuring copy,
   // with the prism 20 mm beyond B1 (100 m north of S1): the instrument is
@@ -641,7 +685,7 @@ class Lan_Side_Job : public Lan_Job {
     Measuring(QStringLiteral("choose_item CobTSSet 3"));
     Expect_Both(QStringLiteral("CobTSSet"), QStringLiteral("精密"));
     instrument.On(Dc1, {QByteArray("0100020 0900000 0000000 \r\n")}, 1);
-    Measuring(QStringLiteral("press 6"));
+    Press_Lit(6);
     for (const bool at_prism : {false, true}) {
       Expect_Told(at_prism, QStringLiteral("観測距離＝100.020m"));
       const QString told = at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
@@ -649,6 +693,7 @@ class Lan_Side_Job : public Lan_Job {
       EXPECT_FALSE(told.contains(QStringLiteral("観測距離＝0.000m"))) << told.toStdString();
     }
     EXPECT_TRUE(instrument.Received().contains(Dc1)) << instrument.Received().toHex(' ').toStdString();
+    Expect_No_Failure_Told();
     Leave_Both();
   }
   // F6 on the measuring copy with the instrument's reply held back until
@@ -660,7 +705,7 @@ class Lan_Side_Job : public Lan_Job {
     if (HasFatalFailure()) return;
     Instrument_Rules(false);
     const qsizetype asked_from = instrument.Received().size();
-    Measuring(QStringLiteral("press 6"));
+    Press_Lit(6);
     // The request of the precise setting (the start of measuring without it).
     EXPECT_TRUE(Wait_Until([&] {
       const QByteArray asked = instrument.Received().mid(asked_from);
@@ -671,16 +716,20 @@ class Lan_Side_Job : public Lan_Job {
     Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
     EXPECT_TRUE(instrument.Wait_Idle());
     Settle();
+    // The backsight has ended where it was asked (the measuring copy's
+    // F5 is lit again) and has left the name in place on both.
+    Expect_Lit(prism_measures_, 5);
     for (const bool at_prism : {false, true})
       EXPECT_EQ((at_prism ? At_Prism(QStringLiteral("text txtTen")) : At_Instrument(QStringLiteral("text txtTen"))).toStdString(),
                 "L1")
           << (at_prism ? "at the prism" : "at the instrument");
     instrument.On(Dc1, {Shot_Reply});
-    Measuring(QStringLiteral("press 5"));
+    Press_Lit(5);
     Expect_Both(QStringLiteral("txtKyori"), QStringLiteral("30.000"));
-    Measuring(QStringLiteral("press 7"));
+    Press_Lit(7);
     Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
     Expect_Points(QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000;L1 1000.000 1030.000"));
+    Expect_No_Failure_Told();
     Leave_Both();
   }
   // Each copy leaves its observation screen.
@@ -726,7 +775,7 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
     return at_prism ? At_Prism(QStringLiteral("messages")) : At_Instrument(QStringLiteral("messages"));
   }
   // The words each copy has said: the time-out `timeouts` times (or the
-  // failure `failure` once, and no time-out), and no failure of the link.
+  // failure `failure` once, and no time-out), and no other failure.
   void Expect_Said_On_Both(int timeouts, const QString& failure = {}) {
     for (const bool at_prism : {false, true}) {
       const QStringList told = Messages_Of(at_prism).split(u'|');
@@ -736,7 +785,7 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
         EXPECT_EQ(told.count(failure), 1) << where << told.join(u'|').toStdString();
       }
       for (const QString& m : told)
-        EXPECT_FALSE(m != failure && (m.contains(u"LAN") || m.contains(u"接続") || m.contains(u"ERROR")))
+        EXPECT_FALSE(m != failure && m != Timeout_Text && Tells_A_Failure(m))
             << where << m.toStdString();
     }
   }
@@ -749,7 +798,7 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
   // The backsight taken in the plain distance setting, and the next name.
   void Take_Backsight() {
     instrument.On(Dc1, {Backsight_Reply}, 1);
-    Measuring(QStringLiteral("press 6"));
+    Press_Lit(6);
     Expect_Both(QStringLiteral("txtVerti"), QStringLiteral("90.0000"));
     Measuring(QStringLiteral("enter txtTen L1"));
     Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
@@ -759,7 +808,7 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
   void Ask_Unanswered_Shot() {
     Instrument_Rules();
     const qsizetype asked_from = instrument.Received().size();
-    Measuring(QStringLiteral("press 5"));
+    Press_Lit(5);
     EXPECT_TRUE(instrument.Wait_For_Received_From(asked_from, Dc1)) << instrument.Received().toHex(' ').toStdString();
   }
   // The instrument answers the shot it was asked for, now.
@@ -791,7 +840,7 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
         // F7 then measures afresh and registers that shot alone.
         Instrument_Rules();
         instrument.On(Dc1, {Second_Shot_Reply}, 1);
-        Measuring(QStringLiteral("press 7"));
+        Press_Lit(7);
         Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
         Expect_Points(known + QStringLiteral(";L1 980.000 1000.000"));
         Expect_Said_On_Both(1);
@@ -804,9 +853,10 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
         Expect_Both(QStringLiteral("CobTSSet"), QStringLiteral("精密"));
         instrument.Clear_Rules();
         instrument.Set_Gap_Ms(1500);
-        for (const char* command : {"*/PA", "*/PF", "*/PG", "*/PH", "Xa\r\n", "Xb\r\n", "Xc\r\n", "*R\r\n", "/Dc"})
-          instrument.On(command, {QByteArray(), Ack});
+        for (const char* command : Acknowledged) instrument.On(command, {QByteArray(), Ack});
+        instrument.On(Target_Read_Back, {QByteArray(), QByteArray(Target_Reply)});
         instrument.On(Dc1, {QByteArray(), QByteArray("0100020 0900000 0000000 \r\n")}, 1);
+        Expect_Lit(prism_measures_, 6);
         const std::int64_t asked = Tick_Ms();
         Measuring(QStringLiteral("press 6"));
         for (const bool at_prism : {false, true}) Expect_Told(at_prism, QStringLiteral("観測距離＝100.020m"));
@@ -842,7 +892,7 @@ class Lan_Ending_Job : public Lan_Side_Job, public ::testing::WithParamInterface
         Expect_Told(false, TsPortLostText);
         // The device is gone: its name opens nothing now.
         SerialPort::Set_Device_Path(1, Scratch(QStringLiteral("unplugged")));
-        Measuring(QStringLiteral("press 5"));
+        Press_Lit(5);
         Expect_Told(true, TsPortLostText);
         Expect_Neither_Waits();
         Expect_Said_On_Both(0, TsPortLostText);
