@@ -25,6 +25,18 @@
 namespace brolvex {
 namespace {
 
+// A LINE handed over in a run, as the element it stands for.
+Dxf_Element As_Element(const Dxf_Line& l) {
+  Dxf_Element e;
+  e.x1 = l.x1;
+  e.y1 = l.y1;
+  e.x2 = l.x2;
+  e.y2 = l.y2;
+  e.colour = l.colour;
+  e.line_type = l.line_type;
+  return e;
+}
+
 QByteArray Dxf(const QStringList& entities, const QStringList& blocks = {}) {
   QStringList l;
   if (!blocks.isEmpty()) l << "0" << "SECTION" << "2" << "BLOCKS" << blocks << "0" << "ENDSEC";
@@ -567,16 +579,7 @@ TEST(DxfEntities, LinesTakenInRunsKeepTheirPlaceAmongTheElements) {
             [&](const Dxf_Line* l, std::size_t count) {
               ASSERT_GT(count, 0u);
               ++runs;
-              for (std::size_t i = 0; i < count; ++i) {
-                Dxf_Element e;
-                e.x1 = l[i].x1;
-                e.y1 = l[i].y1;
-                e.x2 = l[i].x2;
-                e.y2 = l[i].y2;
-                e.colour = l[i].colour;
-                e.line_type = l[i].line_type;
-                both.push_back(e);
-              }
+              for (std::size_t i = 0; i < count; ++i) both.push_back(As_Element(l[i]));
             });
         EXPECT_TRUE(in_runs.elements.empty());
         EXPECT_EQ(in_runs.cut, one_by_one.cut);
@@ -609,16 +612,7 @@ Whole_Reading Read_In_Runs(const QByteArray& bytes, const Dxf_Read_Options& o) {
   w.result = Read_Dxf_Entities(
       bytes, o, [&](const Dxf_Element& e) { w.elements.push_back(e); },
       [&](const Dxf_Line* l, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-          Dxf_Element e;
-          e.x1 = l[i].x1;
-          e.y1 = l[i].y1;
-          e.x2 = l[i].x2;
-          e.y2 = l[i].y2;
-          e.colour = l[i].colour;
-          e.line_type = l[i].line_type;
-          w.elements.push_back(e);
-        }
+        for (std::size_t i = 0; i < count; ++i) w.elements.push_back(As_Element(l[i]));
       });
   return w;
 }

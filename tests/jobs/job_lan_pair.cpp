@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -228,7 +229,13 @@ class Lan_Job : public Job {
   void TearDown() override {
     if (partner.state() != QProcess::NotRunning) {
       partner.write("quit\n");
-      if (!partner.waitForFinished(30000)) partner.kill();
+      const bool quit = partner.waitForFinished(30000);
+      // A copy that cannot take the quit is stuck in a wait of its own.
+      EXPECT_TRUE(quit) << "the prism copy did not quit\n" << log.join(QLatin1Char('\n')).toStdString();
+      if (!quit) {
+        partner.kill();
+        partner.waitForFinished(30000);
+      }
     }
     SerialPort::Set_Device_Path(1, QString());
     Job::TearDown();
@@ -238,6 +245,9 @@ class Lan_Job : public Job {
   void Start_Partner() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BROLVEX_LAN_PARTNER"), QStringLiteral("1"));
+    // The copy's own folders are made in a folder of this test, which goes
+    // with the test however the copy ended.
+    if (partner_temp.isValid()) env.insert(QStringLiteral("TMPDIR"), partner_temp.path());
     partner.setProcessEnvironment(env);
     partner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     partner.start(QCoreApplication::applicationFilePath(),
@@ -555,6 +565,7 @@ class Lan_Job : public Job {
   }
 
   Pty_Peer instrument;
+  QTemporaryDir partner_temp;
   QProcess partner;
   QByteArray partner_output;
   bool partner_ready = false;
