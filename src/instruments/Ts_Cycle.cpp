@@ -532,8 +532,6 @@ void End_Ts_Request_On_Purpose(InstrumentHost& host) {
 }
 
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
-  // What the partner relayed last is no longer current at the prism.
-  if (at_prism) Gpt800ReplyValid = 0;
   if (Ts_Reply_Awaited(host)) {
     host.Timer1().Set_Enabled(false);
     Stop_Ts_Measurement(host);

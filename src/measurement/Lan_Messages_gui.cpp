@@ -434,6 +434,8 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     } else if (!answered_) {
       Reply_Lan_Ack(name, false);
     }
+    // What the partner relayed last is no longer current at the prism.
+    if (Is_At_Prism(link_.Role())) Gpt800ReplyValid = 0;
     Take_Partner_Ts_Timeout(s, f[1].toInt(), Is_At_Prism(link_.Role()));
     return Outcome::Replied;
   } else if (name == u"AA") {
