@@ -536,28 +536,33 @@ TEST_F(OneMan, PowerLabelClick) {
   }
 }
 
+// The carrier lost while tracking, or after the set-up before tracking
+// began (F5 still measures): not dialled again, F5 reads "再開(F5)" either way.
 TEST_F(OneMan, NoCarrierAsksToRedial) {
   struct {
+    const char* before;
     int answer;
     Integer dial;
     bool open_after;
     const char* caption;
   } cases[] = {
-      {AnsNo, 0, false, "再開(F5)"},
-      {AnsYes, 0, false, "再開(F5)"},  // the dial failed and closed the port
-      {AnsYes, -1, true, "停止(F5)"},
+      {"停止(F5)", AnsNo, 0, false, "再開(F5)"},
+      {"停止(F5)", AnsYes, 0, false, "再開(F5)"},  // the dial failed and closed the port
+      {"停止(F5)", AnsYes, -1, true, "停止(F5)"},
+      {"測定(F5)", AnsNo, 0, false, "再開(F5)"},
+      {"測定(F5)", AnsYes, 0, false, "再開(F5)"},
   };
   // The modem connects; a failed dial is a card port that does not open.
   PinEnabled = 1;
   Script_Pin_Modem(peer);
   SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/tty"));
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.dial);
+    SCOPED_TRACE(::testing::Message() << c.before << ", dial " << c.dial);
     if (!host.comm.PortOpen()) Open_Link();
     InstrumentOnline = 1;
     PinCommPort = c.dial == -1 ? 1 : 2;
     Sent();
-    host.f5.text = QStringLiteral("停止(F5)");
+    host.f5.text = QString::fromUtf8(c.before);
     host.comm.Set_RThreshold(0);
     TrackingPaused = 0;
     msgs.boxes.clear();
