@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "core/ProgramLists.h"
 #include "core/Services.h"
 #include "instruments/Gpt800.h"
@@ -185,6 +188,63 @@ TEST_F(OneMan, SessionConnectBacksightWithZeroSetAndRestart) {
   EXPECT_EQ(Gpt800Step, 2);
   EXPECT_EQ(host.kyori.focus_count, focused + 1);
   EXPECT_EQ(host.comm.RThreshold(), 1);
+}
+
+// The instrument takes a command only a pause (TsWaitMs) after the answer
+// to the one before it. Every sequence of commands is cut where a pause
+// begins: each piece holds one command, so none of them goes out unpaused.
+TEST_F(OneMan, EveryCommandAfterTheFirstWaitsForThePause) {
+  constexpr int Pause_Ms = 333;  // no other wait on the 100 ms test clock starts at this length
+  // The test clock, telling each wait of Pause_Ms as it begins.
+  struct Pause_Clock final : Clock_Service {
+    Manual_Clock& inner;
+    std::function<void()> at_pause;
+    explicit Pause_Clock(Manual_Clock& c) : inner(c) {}
+    std::int64_t Tick_Ms() override { return inner.Tick_Ms(); }
+    void Idle(std::int64_t remaining_ms) override {
+      if (remaining_ms == Pause_Ms) at_pause();
+      inner.Idle(remaining_ms);
+    }
+    QDateTime Now() override { return inner.Now(); }
+  } pause_clock{clock};
+  std::vector<QByteArray> pieces;
+  pause_clock.at_pause = [&] { pieces.push_back(Sent()); };
+  const QByteArray setup = Gpt800_Frame(Gpt800_Tracking_Setup_Text()), constant = Gpt800_Frame("ZP1+00");
+  const QByteArray zero = "ZB1+0000000d086\x03\r\n", angle = "C32066\x03\r\n";
+  const QByteArray hv = "F125112\x03\r\n", after_setup = Power_Query + Gpt800Ack + CrLf;
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    std::vector<QByteArray> pieces;  // before the first pause, then after each
+    QStringList said;
+  } cases[] = {
+      {"set-up", [&] { Run_Gpt800_Setup_Step(host); },
+       {Hand_Shake(), Stop, setup, constant, Fine_Mode, hv + after_setup}, {}},
+      // The mode entry chosen with the backsight restarts tracking: its STOP
+      // follows the angle at once, being the first of its own commands.
+      {"backsight, the circle zeroed", [&] { Run_Gpt800_Setup_Step(host); },
+       {Hand_Shake(), Stop, zero, angle + Stop, Fine_Mode, Sd_Tracking},
+       {QStringLiteral("水平角を０セットしました。")}},
+      {"F5 pauses", [&] { Toggle_Gpt800_Tracking(host, 1); }, {Stop, Standby}, {}},
+      {"F5 resumes", [&] { Toggle_Gpt800_Tracking(host, 1); }, {Hand_Shake(), Stop, Fine_Mode, Sd_Tracking}, {}},
+      {"F6 restarts", [&] { Restart_Gpt800_Tracking(host); }, {Hand_Shake(), Stop, Fine_Mode, Sd_Tracking}, {}},
+      {"mode entry", [&] { Select_Ts_Mode(host, 3); }, {Stop, Fine_Mode, Sd_Tracking}, {}},
+  };
+  BsZeroSet = 1;
+  TsWaitMs = Pause_Ms;
+  Idle_Catches_Up();
+  Script_Instrument();
+  Set_Clock_Service(&pause_clock);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pieces.clear();
+    msgs.boxes.clear();
+    c.run();
+    pieces.push_back(Sent());
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(msgs.Texts(), c.said);
+  }
+  Set_Clock_Service(&clock);
 }
 
 // The LAN partner runs a relayed backsight without a port of its own.
@@ -476,28 +536,33 @@ TEST_F(OneMan, PowerLabelClick) {
   }
 }
 
+// The carrier lost while tracking, or after the set-up before tracking
+// began (F5 still measures): not dialled again, F5 reads "再開(F5)" either way.
 TEST_F(OneMan, NoCarrierAsksToRedial) {
   struct {
+    const char* before;
     int answer;
     Integer dial;
     bool open_after;
     const char* caption;
   } cases[] = {
-      {AnsNo, 0, false, "再開(F5)"},
-      {AnsYes, 0, false, "再開(F5)"},  // the dial failed and closed the port
-      {AnsYes, -1, true, "停止(F5)"},
+      {"停止(F5)", AnsNo, 0, false, "再開(F5)"},
+      {"停止(F5)", AnsYes, 0, false, "再開(F5)"},  // the dial failed and closed the port
+      {"停止(F5)", AnsYes, -1, true, "停止(F5)"},
+      {"測定(F5)", AnsNo, 0, false, "再開(F5)"},
+      {"測定(F5)", AnsYes, 0, false, "再開(F5)"},
   };
   // The modem connects; a failed dial is a card port that does not open.
   PinEnabled = 1;
   Script_Pin_Modem(peer);
   SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/tty"));
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.dial);
+    SCOPED_TRACE(::testing::Message() << c.before << ", dial " << c.dial);
     if (!host.comm.PortOpen()) Open_Link();
     InstrumentOnline = 1;
     PinCommPort = c.dial == -1 ? 1 : 2;
     Sent();
-    host.f5.text = QStringLiteral("停止(F5)");
+    host.f5.text = QString::fromUtf8(c.before);
     host.comm.Set_RThreshold(0);
     TrackingPaused = 0;
     msgs.boxes.clear();
