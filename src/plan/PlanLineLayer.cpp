@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -792,23 +794,122 @@ int BuildHelpers = -1;
 // by the processors: below it starting a thread costs more than it saves.
 constexpr std::size_t LeastShared = 32768;
 
+// Threads kept for one build and handed its passes in turn. A pass is cut
+// into parts that the caller and the helpers take as they come free; the
+// pass is done when every part is, so a helper the system puts aside holds
+// the caller up by no more than the part it took. A helper that wakes late
+// for a pass already done finds the count of parts moved on to another
+// pass's (the pass's number rides in its high half) and takes nothing.
+class Build_Team {
+ public:
+  explicit Build_Team(int helpers) {
+    threads_.reserve(std::size_t(std::max(helpers, 0)));
+    for (int t = 0; t < helpers; ++t) {
+      try {
+        threads_.emplace_back([this] { Serve(); });
+      } catch (const std::system_error&) {
+        break;   // a thread that will not start leaves its parts to the others
+      }
+    }
+  }
+  ~Build_Team() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Build_Team(const Build_Team&) = delete;
+  Build_Team& operator=(const Build_Team&) = delete;
+
+  int Helpers() const { return int(threads_.size()); }
+
+  // work(p) for each part p of `parts`; returns when every part is done.
+  template <class Work>
+  void Run(std::size_t parts, Work& work) {
+    if (threads_.empty() || parts <= 1) {
+      for (std::size_t p = 0; p < parts; ++p) work(p);
+      return;
+    }
+    Pass pass;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      pass = pass_ = {&Call<Work>, &work, parts, ++number_};
+      done_.store(0, std::memory_order_relaxed);
+      next_.store(pass.number << 32, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+    Take(pass);
+    std::unique_lock<std::mutex> hold(mutex_);
+    finished_.wait(hold, [&] { return done_.load(std::memory_order_acquire) == parts; });
+  }
+
+ private:
+  struct Pass {
+    void (*call)(void*, std::size_t) = nullptr;
+    void* work = nullptr;
+    std::size_t parts = 0;
+    std::uint64_t number = 0;
+  };
+  template <class Work>
+  static void Call(void* work, std::size_t p) {
+    (*static_cast<Work*>(work))(p);
+  }
+  void Take(const Pass& pass) {
+    std::uint64_t at = next_.load(std::memory_order_relaxed);
+    for (;;) {
+      if ((at >> 32) != (pass.number & 0xFFFFFFFFu) || (at & 0xFFFFFFFFu) >= pass.parts) return;
+      if (!next_.compare_exchange_weak(at, at + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) continue;
+      pass.call(pass.work, std::size_t(at & 0xFFFFFFFFu));
+      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == pass.parts) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        finished_.notify_all();
+      }
+      at = next_.load(std::memory_order_relaxed);
+    }
+  }
+  void Serve() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      Pass pass;
+      {
+        std::unique_lock<std::mutex> hold(mutex_);
+        wake_.wait(hold, [&] { return quit_ || number_ != seen; });
+        if (quit_) return;
+        pass = pass_;
+        seen = pass.number;
+      }
+      Take(pass);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  Pass pass_;
+  std::uint64_t number_ = 0;
+  bool quit_ = false;
+  std::atomic<std::uint64_t> next_{0};
+  std::atomic<std::size_t> done_{0};
+  std::vector<std::thread> threads_;   // last: started once the rest is made
+};
+
+// The helpers a build of this many items (vertices or points) is shared
+// with.
+int Build_Helpers_For(std::size_t items) {
+  if (BuildHelpers >= 0) return BuildHelpers;
+  return items >= 2 * LeastShared ? std::clamp(Processors_Allowed() - 1, 0, 7) : 0;
+}
+
 // How a build shares a pass of n items: `parts` contiguous parts, part p
 // items [n p / parts, n (p + 1) / parts), taken in turn by the caller and
-// `helpers` threads. Each pass gives the same lists however it is cut.
+// the team's helpers. Each pass gives the same lists however it is cut.
 struct Sharing {
-  int helpers = 0;
+  Build_Team* team = nullptr;
   std::size_t least = LeastShared;
+  int helpers = 0;
 
-  static Sharing For(std::size_t items) {
-    Sharing s;
-    if (BuildHelpers >= 0) {
-      s.helpers = BuildHelpers;
-      s.least = 1;
-    } else if (items >= 2 * LeastShared) {
-      s.helpers = std::clamp(Processors_Allowed() - 1, 0, 7);
-    }
-    return s;
-  }
+  explicit Sharing(Build_Team& t) : team(&t), least(BuildHelpers >= 0 ? 1 : LeastShared), helpers(t.Helpers()) {}
   // Parts of n items: a few for each thread, so that a thread the system
   // puts aside holds up no more than one part, each of `least` items or
   // more.
@@ -816,35 +917,12 @@ struct Sharing {
     if (helpers <= 0 || n == 0) return 1;
     return std::clamp<std::size_t>(n / least, 1, 4 * std::size_t(helpers + 1));
   }
-  static std::size_t Begin(std::size_t n, std::size_t parts, std::size_t p) { return std::size_t((unsigned __int128)n * p / parts); }
-
-  // work(p) for each part p of `parts`, taken by whichever thread is free
-  // first; returns when every part is done. A thread that will not start
-  // leaves its parts to the others.
+  static std::size_t Begin(std::size_t n, std::size_t parts, std::size_t p) {
+    return std::size_t((unsigned __int128)n * p / parts);
+  }
   template <class Work>
   void Run(std::size_t parts, Work work) const {
-    const int threads = int(std::min<std::size_t>(std::size_t(std::max(helpers, 0)), parts > 0 ? parts - 1 : 0));
-    if (threads == 0) {
-      for (std::size_t p = 0; p < parts; ++p) work(p);
-      return;
-    }
-    std::atomic<std::size_t> next{0};
-    const auto take = [&] {
-      for (std::size_t p = next.fetch_add(1, std::memory_order_relaxed); p < parts;
-           p = next.fetch_add(1, std::memory_order_relaxed))
-        work(p);
-    };
-    std::vector<std::thread> team;
-    team.reserve(std::size_t(threads));
-    for (int t = 0; t < threads; ++t) {
-      try {
-        team.emplace_back(take);
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    take();
-    for (std::thread& t : team) t.join();
+    team->Run(parts, work);
   }
 };
 
@@ -929,7 +1007,8 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   // The vertices' boxes taken by parts, then joined in the parts' order:
   // std::min and std::max keep the earlier of equal values (a 0 before a
   // -0), as one pass through them all does.
-  const Sharing share = Sharing::For(std::size_t(std::max<Pix>(s.vertices, 0)));
+  Build_Team team(Build_Helpers_For(std::size_t(std::max<Pix>(std::max(s.vertices, s.points), 0))));
+  const Sharing share(team);
   {
     const std::size_t n = std::size_t(std::max<Pix>(s.vertices, 0)), parts = share.Parts(n);
     std::vector<std::pair<Extent_Box, Extent_Box>> boxes(parts, {Extent_Box(), Extent_Box(1e300, -1e300)});
@@ -1176,8 +1255,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       if (!(std::isfinite(x) && std::isfinite(y))) continue;
       items.push_back({ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0), local_u(x), local_v(y)});
     }
-    const Sharing point_share = Sharing::For(items.size());
-    const std::vector<Point_Item> ordered = In_Cell_Order(std::move(items), ix->point_grid.start, point_share);
+    const std::vector<Point_Item> ordered = In_Cell_Order(std::move(items), ix->point_grid.start, share);
     ix->points.resize(2 * ordered.size());
     for (std::size_t k = 0; k < ordered.size(); ++k) {
       ix->points[2 * k] = ordered[k].u;
