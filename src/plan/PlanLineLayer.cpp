@@ -1169,7 +1169,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     if (by_parts) {
       for (std::size_t p = 0; p < parts; ++p)
         for (std::size_t k = 0; k < part[p].pen_pieces.size(); ++k)
-          pen_next[p * pens + part[p].pen[k]] += part[p].pen_pieces[k];
+          if (part[p].pen_pieces[k] > 0) pen_next[p * pens + part[p].pen[k]] = part[p].pen_pieces[k];
     } else {
       std::copy(pen_pieces.begin(), pen_pieces.end(), pen_next.begin());
     }
