@@ -791,8 +791,11 @@ Pixel_Lattice Lattice_Of(const Plan_View& v) {
 // set.
 int BuildHelpers = -1;
 // The fewest items worth a part of a pass of their own when the helpers go
-// by the processors: below it starting a thread costs more than it saves.
-constexpr std::size_t LeastShared = 32768;
+// by the processors, and the fewest vertices (or points) a build is shared
+// for: at 200,000 vertices the threads' start and wake-ups cost more than
+// they save (an index of 2.7 ms took 4.6 on four processors).
+constexpr std::size_t LeastShared = 65536;
+constexpr std::size_t LeastBuildShared = 8 * LeastShared;
 
 // Threads kept for one build and handed its passes in turn. A pass is cut
 // into parts that the caller and the helpers take as they come free; the
@@ -898,7 +901,7 @@ class Build_Team {
 // with.
 int Build_Helpers_For(std::size_t items) {
   if (BuildHelpers >= 0) return BuildHelpers;
-  return items >= 2 * LeastShared ? std::clamp(Processors_Allowed() - 1, 0, 7) : 0;
+  return items >= LeastBuildShared ? std::clamp(Processors_Allowed() - 1, 0, 7) : 0;
 }
 
 // How a build shares a pass of n items: `parts` contiguous parts, part p

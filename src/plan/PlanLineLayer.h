@@ -105,7 +105,7 @@ void Set_Line_Layer_Widest_Path(Line_Layer_Path way);
 
 // The threads that share the long passes of a build besides its caller:
 // -1 (as a process starts) one for each processor it may run on but its
-// own, at most 7, for a build of some 65,000 vertices or more; 0 none; n
+// own, at most 7, for a build of some 520,000 vertices or more; 0 none; n
 // that many for any build, its passes cut into parts of a few items (its
 // tests). Every way builds the same index.
 void Set_Line_Layer_Build_Helpers(int helpers);
