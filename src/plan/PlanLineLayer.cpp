@@ -1203,10 +1203,11 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     const std::vector<Dealt> order = In_Cell_Order(std::move(by_pen), ix->grid.start, share);
     ix->pieces.resize(n);
     ix->xy.resize(2 * vertices);
-    // Each part's first vertex, from the vertices of the parts before it.
+    // Each part's first vertex, from the vertices of the parts before it
+    // (a single part's is 0).
     const std::size_t copies = share.Parts(n);
     std::vector<std::uint32_t> copy_first(copies + 1, 0);
-    share.Run(copies, [&](std::size_t p) {
+    if (copies > 1) share.Run(copies, [&](std::size_t p) {
       std::uint32_t m = 0;
       const std::size_t e = Sharing::Begin(n, copies, p + 1);
       for (std::size_t k = Sharing::Begin(n, copies, p); k < e; ++k) m += (order[k].word & 15) + 2;
