@@ -1016,14 +1016,16 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     const std::size_t n = std::size_t(std::max<Pix>(s.vertices, 0)), parts = share.Parts(n);
     std::vector<std::pair<Extent_Box, Extent_Box>> boxes(parts, {Extent_Box(), Extent_Box(1e300, -1e300)});
     share.Run(parts, [&](std::size_t p) {
-      Extent_Box& all = boxes[p].first;
-      Extent_Box& fin = boxes[p].second;
+      // Taken in boxes of the pass's own, which the vertices' reads cannot
+      // touch: the compiler keeps them in registers.
+      Extent_Box all = boxes[p].first, fin = boxes[p].second;
       const Pix e = Pix(Sharing::Begin(n, parts, p + 1));
       for (Pix j = Pix(Sharing::Begin(n, parts, p)) + 1; j <= e; ++j) {
         const Double x = s.xy[2 * j], y = s.xy[2 * j + 1];
         all.Take(x, y);
         if (std::isfinite(x) && std::isfinite(y)) fin.Take(x, y);
       }
+      boxes[p] = {all, fin};
     });
     const auto join = [](Extent_Box& to, const Extent_Box& b) {
       to.min_x = std::min(to.min_x, b.min_x);
