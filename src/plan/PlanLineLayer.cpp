@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -15,6 +19,7 @@
 #include "plan/PlanRaster.h"
 #include "plan/PlanRasterInternals.h"
 #include "plan/PlanView.h"
+#include "platform/Processor_Count.h"
 
 namespace brolvex {
 namespace {
@@ -781,6 +786,149 @@ Pixel_Lattice Lattice_Of(const Plan_View& v) {
   return {v.ViewXMin, v.ViewYMin, v.PixPerMeterX, v.PixPerMeterY, 0, 0, false};
 }
 
+// The threads that share a build's long passes besides the caller: < 0 one
+// for each processor the build may run on but its own, at most 7; else as
+// set.
+int BuildHelpers = -1;
+// The fewest items worth a part of a pass of their own when the helpers go
+// by the processors, and the fewest vertices (or points) a build is shared
+// for: at 200,000 vertices the threads' start and wake-ups cost more than
+// they save (an index of 2.7 ms took 4.6 on four processors).
+constexpr std::size_t LeastShared = 65536;
+constexpr std::size_t LeastBuildShared = 8 * LeastShared;
+
+// Threads kept for one build and handed its passes in turn. A pass is cut
+// into parts that the caller and the helpers take as they come free; the
+// pass is done when every part is, so a helper the system puts aside holds
+// the caller up by no more than the part it took. A helper that wakes late
+// for a pass already done finds the count of parts moved on to another
+// pass's (the pass's number rides in its high half) and takes nothing.
+class Build_Team {
+ public:
+  explicit Build_Team(int helpers) {
+    threads_.reserve(std::size_t(std::max(helpers, 0)));
+    for (int t = 0; t < helpers; ++t) {
+      try {
+        threads_.emplace_back([this] { Serve(); });
+      } catch (const std::system_error&) {
+        break;   // a thread that will not start leaves its parts to the others
+      }
+    }
+  }
+  ~Build_Team() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Build_Team(const Build_Team&) = delete;
+  Build_Team& operator=(const Build_Team&) = delete;
+
+  int Helpers() const { return int(threads_.size()); }
+
+  // work(p) for each part p of `parts`; returns when every part is done.
+  template <class Work>
+  void Run(std::size_t parts, Work& work) {
+    if (threads_.empty() || parts <= 1) {
+      for (std::size_t p = 0; p < parts; ++p) work(p);
+      return;
+    }
+    Pass pass;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      pass = pass_ = {&Call<Work>, &work, parts, ++number_};
+      done_.store(0, std::memory_order_relaxed);
+      next_.store(pass.number << 32, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+    Take(pass);
+    std::unique_lock<std::mutex> hold(mutex_);
+    finished_.wait(hold, [&] { return done_.load(std::memory_order_acquire) == parts; });
+  }
+
+ private:
+  struct Pass {
+    void (*call)(void*, std::size_t) = nullptr;
+    void* work = nullptr;
+    std::size_t parts = 0;
+    std::uint64_t number = 0;
+  };
+  template <class Work>
+  static void Call(void* work, std::size_t p) {
+    (*static_cast<Work*>(work))(p);
+  }
+  void Take(const Pass& pass) {
+    std::uint64_t at = next_.load(std::memory_order_relaxed);
+    for (;;) {
+      if ((at >> 32) != (pass.number & 0xFFFFFFFFu) || (at & 0xFFFFFFFFu) >= pass.parts) return;
+      if (!next_.compare_exchange_weak(at, at + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) continue;
+      pass.call(pass.work, std::size_t(at & 0xFFFFFFFFu));
+      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == pass.parts) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        finished_.notify_all();
+      }
+      at = next_.load(std::memory_order_relaxed);
+    }
+  }
+  void Serve() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      Pass pass;
+      {
+        std::unique_lock<std::mutex> hold(mutex_);
+        wake_.wait(hold, [&] { return quit_ || number_ != seen; });
+        if (quit_) return;
+        pass = pass_;
+        seen = pass.number;
+      }
+      Take(pass);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  Pass pass_;
+  std::uint64_t number_ = 0;
+  bool quit_ = false;
+  std::atomic<std::uint64_t> next_{0};
+  std::atomic<std::size_t> done_{0};
+  std::vector<std::thread> threads_;   // last: started once the rest is made
+};
+
+// The helpers a build of this many items (vertices or points) is shared
+// with.
+int Build_Helpers_For(std::size_t items) {
+  if (BuildHelpers >= 0) return BuildHelpers;
+  return items >= LeastBuildShared ? std::clamp(Processors_Allowed() - 1, 0, 7) : 0;
+}
+
+// How a build shares a pass of n items: `parts` contiguous parts, part p
+// items [n p / parts, n (p + 1) / parts), taken in turn by the caller and
+// the team's helpers. Each pass gives the same lists however it is cut.
+struct Sharing {
+  Build_Team* team = nullptr;
+  std::size_t least = LeastShared;
+  int helpers = 0;
+
+  explicit Sharing(Build_Team& t) : team(&t), least(BuildHelpers >= 0 ? 1 : LeastShared), helpers(t.Helpers()) {}
+  // Parts of n items: a few for each thread, so that a thread the system
+  // puts aside holds up no more than one part, each of `least` items or
+  // more.
+  std::size_t Parts(std::size_t n) const {
+    if (helpers <= 0 || n == 0) return 1;
+    return std::clamp<std::size_t>(n / least, 1, 4 * std::size_t(helpers + 1));
+  }
+  static std::size_t Begin(std::size_t n, std::size_t parts, std::size_t p) {
+    return std::size_t((unsigned __int128)n * p / parts);
+  }
+  template <class Work>
+  void Run(std::size_t parts, Work work) const {
+    team->Run(parts, work);
+  }
+};
+
 // `items` (each with its `cell`, below the grid's count of cells) in the
 // order of their cells, each cell's in the order given, and `start` (the
 // grid's count of cells and one more words, zeros) made where each cell's
@@ -788,27 +936,56 @@ Pixel_Lattice Lattice_Of(const Plan_View& v) {
 // bands of cells, then counted and placed band by band: a band's counts and
 // places (one word a cell) stay in the first-level cache, where in the order
 // given each item's cell would be a word anywhere in the grid's list; no
-// list is read out of its order.
+// list is read out of its order. The deal is shared by parts of the items
+// (each part's counts of each band give where its items go), the counting
+// and placing by bands: the same lists as one thread's.
 template <class Item>
-std::vector<Item> In_Cell_Order(std::vector<Item> items, std::vector<std::uint32_t>& start) {
-  const std::size_t cells = start.size() - 1;
+std::vector<Item> In_Cell_Order(std::vector<Item> items, std::vector<std::uint32_t>& start, const Sharing& share) {
+  const std::size_t cells = start.size() - 1, n = items.size();
   unsigned band_shift = 10;
   while ((cells >> band_shift) >= 256) ++band_shift;
-  std::vector<std::uint32_t> band_next((cells >> band_shift) + 2, 0);
-  for (const Item& i : items) ++band_next[(i.cell >> band_shift) + 1];
-  for (std::size_t b = 1; b < band_next.size(); ++b) band_next[b] += band_next[b - 1];
-  std::vector<Item> by_band(items.size());
-  for (const Item& i : items) by_band[band_next[i.cell >> band_shift]++] = i;
-  std::vector<Item>().swap(items);
-  for (const Item& i : by_band) ++start[i.cell];
+  const std::size_t bands = (cells >> band_shift) + 1;
+  const std::size_t parts = share.Parts(n);
+  // Each part's count of each band, then where its items of the band go.
+  std::vector<std::uint32_t> at(parts * bands, 0);
+  share.Run(parts, [&](std::size_t p) {
+    std::uint32_t* count = at.data() + p * bands;
+    const std::size_t e = Sharing::Begin(n, parts, p + 1);
+    for (std::size_t k = Sharing::Begin(n, parts, p); k < e; ++k) ++count[items[k].cell >> band_shift];
+  });
+  // band_first[b]: the band's first item.
+  std::vector<std::uint32_t> band_first(bands + 1, 0);
   std::uint32_t placed = 0;
-  for (std::size_t c = 0; c < cells; ++c) placed += std::exchange(start[c], placed);
+  for (std::size_t b = 0; b < bands; ++b) {
+    band_first[b] = placed;
+    for (std::size_t p = 0; p < parts; ++p) placed += std::exchange(at[p * bands + b], placed);
+  }
+  band_first[bands] = placed;
+  std::vector<Item> by_band(n);
+  share.Run(parts, [&](std::size_t p) {
+    std::uint32_t* next = at.data() + p * bands;
+    const std::size_t e = Sharing::Begin(n, parts, p + 1);
+    for (std::size_t k = Sharing::Begin(n, parts, p); k < e; ++k) by_band[next[items[k].cell >> band_shift]++] = items[k];
+  });
+  std::vector<Item>().swap(items);
+  std::vector<Item> ordered(n);
+  // Band b's cells [b << band_shift, ...) counted, their firsts made from
+  // the band's first item on, its items placed, and each cell's first put
+  // back where placing moved it to the next cell's.
+  share.Run(share.helpers > 0 ? bands : 1, [&](std::size_t p) {
+    const std::size_t b0 = share.helpers > 0 ? p : 0, b1 = share.helpers > 0 ? p + 1 : bands;
+    for (std::size_t b = b0; b < b1; ++b) {
+      const std::size_t c0 = b << band_shift, c1 = std::min(cells, (b + 1) << band_shift);
+      if (c0 >= c1) continue;
+      for (std::uint32_t k = band_first[b]; k < band_first[b + 1]; ++k) ++start[by_band[k].cell];
+      std::uint32_t first = band_first[b];
+      for (std::size_t c = c0; c < c1; ++c) first += std::exchange(start[c], first);
+      for (std::uint32_t k = band_first[b]; k < band_first[b + 1]; ++k) ordered[start[by_band[k].cell]++] = by_band[k];
+      for (std::size_t c = c1 - 1; c > c0; --c) start[c] = start[c - 1];
+      start[c0] = band_first[b];
+    }
+  });
   start[cells] = placed;
-  std::vector<Item> ordered(by_band.size());
-  for (const Item& i : by_band) ordered[start[i.cell]++] = i;
-  // Each cell's next place is now the next cell's first: moved back one.
-  for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
-  start[0] = 0;
   return ordered;
 }
 
@@ -830,7 +1007,37 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
     box.Take(x, y);
     if (std::isfinite(x) && std::isfinite(y)) finite.Take(x, y);
   };
-  for (Pix j = 1; j <= s.vertices; ++j) take(s.xy[2 * j], s.xy[2 * j + 1]);
+  // The vertices' boxes taken by parts, then joined in the parts' order:
+  // std::min and std::max keep the earlier of equal values (a 0 before a
+  // -0), as one pass through them all does.
+  Build_Team team(Build_Helpers_For(std::size_t(std::max<Pix>(std::max(s.vertices, s.points), 0))));
+  const Sharing share(team);
+  {
+    const std::size_t n = std::size_t(std::max<Pix>(s.vertices, 0)), parts = share.Parts(n);
+    std::vector<std::pair<Extent_Box, Extent_Box>> boxes(parts, {Extent_Box(), Extent_Box(1e300, -1e300)});
+    share.Run(parts, [&](std::size_t p) {
+      // Taken in boxes of the pass's own, which the vertices' reads cannot
+      // touch: the compiler keeps them in registers.
+      Extent_Box all = boxes[p].first, fin = boxes[p].second;
+      const Pix e = Pix(Sharing::Begin(n, parts, p + 1));
+      for (Pix j = Pix(Sharing::Begin(n, parts, p)) + 1; j <= e; ++j) {
+        const Double x = s.xy[2 * j], y = s.xy[2 * j + 1];
+        all.Take(x, y);
+        if (std::isfinite(x) && std::isfinite(y)) fin.Take(x, y);
+      }
+      boxes[p] = {all, fin};
+    });
+    const auto join = [](Extent_Box& to, const Extent_Box& b) {
+      to.min_x = std::min(to.min_x, b.min_x);
+      to.max_x = std::max(to.max_x, b.max_x);
+      to.min_y = std::min(to.min_y, b.min_y);
+      to.max_y = std::max(to.max_y, b.max_y);
+    };
+    for (const auto& [all, fin] : boxes) {
+      join(box, all);
+      join(finite, fin);
+    }
+  }
   for (Pix k = 1; k <= s.points; ++k) take(s.point_xy[2 * k], s.point_xy[2 * k + 1]);
   ix->has_any = s.vertices + s.points > 0;
   ix->min_x = box.min_x, ix->min_y = box.min_y, ix->max_x = box.max_x, ix->max_y = box.max_y;
@@ -857,54 +1064,94 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       xy.push_back(local_v(s.xy[2 * j + 1]));
     }
   };
-  std::vector<Raw> raw, painter_raw;
-  raw.reserve(std::size_t(std::max<Pix>(s.polylines, 0)));
-  std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
-  std::vector<std::uint32_t> pen_pieces;   // the solid pieces of each pen
-  // The pens last met, by a hash of their keys, spare the map's look-up for
-  // most polylines (a key never has its top byte set, so ~0 is none).
-  struct Pen_Memo {
-    std::uint64_t key = ~std::uint64_t(0);
-    std::uint32_t pen = 0;
+  // The polylines are read by parts, each part's pieces with pens of its
+  // own numbered in the order it meets them; the pens of the whole are then
+  // numbered part after part in that order, which is the order in which
+  // the source meets them.
+  struct Part_Pieces {
+    std::vector<Raw> raw, painter;          // their pens the part's own
+    std::vector<std::uint64_t> keys;        // the part's pens
+    std::vector<Pen> pens;
+    std::vector<std::uint32_t> pen_pieces;  // the solid pieces of each of its pens
+    std::vector<std::uint32_t> pen;         // each of its pens' number in the whole
   };
-  Pen_Memo memo[64];
-  constexpr Pix Block = 256;
-  Line_Layer_Polyline block[Block];
-  for (Pix i = 1; i <= s.polylines; ++i) {
-    const Pix in_block = (i - 1) % Block;
-    if (in_block == 0) s.polylines_of(Long(i), Long(std::min<Pix>(Block, s.polylines - i + 1)), block);
-    const Line_Layer_Polyline& r = block[in_block];
-    if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
-    const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
-                              (std::uint64_t(std::uint8_t(r.style)) << 48);
-    Pen_Memo& m = memo[(key * 0x9E3779B97F4A7C15ull) >> 58];
-    if (m.key != key) {
-      auto [it, added] = pen_of.try_emplace(key, std::uint32_t(ix->pens.size()));
-      if (added) ix->pens.push_back({r.colour, r.width, r.style});
-      m = {key, it->second};
+  const std::size_t polylines = std::size_t(std::max<Pix>(s.polylines, 0));
+  const std::size_t parts = share.Parts(polylines);
+  std::vector<Part_Pieces> part(parts);
+  share.Run(parts, [&](std::size_t p) {
+    Part_Pieces& out = part[p];
+    std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
+    // The pens last met, by a hash of their keys, spare the map's look-up
+    // for most polylines (a key never has its top byte set, so ~0 is none).
+    struct Pen_Memo {
+      std::uint64_t key = ~std::uint64_t(0);
+      std::uint32_t pen = 0;
+    };
+    Pen_Memo memo[64];
+    constexpr Pix Block = 256;
+    Line_Layer_Polyline block[Block];
+    const Pix i0 = Pix(Sharing::Begin(polylines, parts, p)) + 1, i1 = Pix(Sharing::Begin(polylines, parts, p + 1));
+    out.raw.reserve(std::size_t(std::max<Pix>(i1 - i0 + 1, 0)));
+    for (Pix i = i0; i <= i1; ++i) {
+      const Pix in_block = (i - i0) % Block;
+      if (in_block == 0) s.polylines_of(Long(i), Long(std::min<Pix>(Block, i1 - i + 1)), block);
+      const Line_Layer_Polyline& r = block[in_block];
+      if (r.hidden || r.style < 0 || r.first < 1 || r.last > s.vertices || r.first >= r.last) continue;
+      const std::uint64_t key = std::uint64_t(std::uint32_t(r.colour)) | (std::uint64_t(std::uint16_t(r.width)) << 32) |
+                                (std::uint64_t(std::uint8_t(r.style)) << 48);
+      Pen_Memo& m = memo[(key * 0x9E3779B97F4A7C15ull) >> 58];
+      if (m.key != key) {
+        auto [it, added] = pen_of.try_emplace(key, std::uint32_t(out.keys.size()));
+        if (added) {
+          out.keys.push_back(key);
+          out.pens.push_back({r.colour, r.width, r.style});
+        }
+        m = {key, it->second};
+      }
+      const std::uint32_t pen = m.pen;
+      const bool raster = std::max(r.width, 1) == 1 && r.style == 1;
+      for (Pix a = r.first; a < r.last; a += PieceSegments) {
+        const Pix b = std::min<Pix>(a + PieceSegments, r.last);
+        Extent_Box local(1e300, -1e300);
+        for (Pix j = a; j <= b; ++j) {
+          const Double x = s.xy[2 * j], y = s.xy[2 * j + 1];
+          if (std::isfinite(x) && std::isfinite(y)) local.Take(x - ix->ox, y - ix->oy);
+        }
+        if (local.min_x > local.max_x) continue;   // no finite vertex: nothing to draw
+        const Raw piece{std::uint32_t(a), (pen << 4) | std::uint32_t(b - a - 1),
+                        (local.min_x + local.max_x) / 2, (local.min_y + local.max_y) / 2,
+                        std::max(local.max_x - local.min_x, local.max_y - local.min_y)};
+        if (raster) {
+          out.raw.push_back(piece);
+          if (out.pen_pieces.size() <= pen) out.pen_pieces.resize(std::size_t(pen) + 1, 0);
+          ++out.pen_pieces[pen];
+        } else {
+          out.painter.push_back(piece);
+        }
+      }
     }
-    const std::uint32_t pen = m.pen;
-    const bool raster = std::max(r.width, 1) == 1 && r.style == 1;
-    for (Pix a = r.first; a < r.last; a += PieceSegments) {
-      const Pix b = std::min<Pix>(a + PieceSegments, r.last);
-      Extent_Box local(1e300, -1e300);
-      for (Pix j = a; j <= b; ++j) {
-        const Double x = s.xy[2 * j], y = s.xy[2 * j + 1];
-        if (std::isfinite(x) && std::isfinite(y)) local.Take(x - ix->ox, y - ix->oy);
+  });
+  std::size_t n = 0;
+  std::vector<std::uint32_t> pen_pieces;   // the solid pieces of each pen
+  {
+    std::unordered_map<std::uint64_t, std::uint32_t> pen_of;
+    for (Part_Pieces& q : part) {
+      q.pen.resize(q.keys.size());
+      for (std::size_t k = 0; k < q.keys.size(); ++k) {
+        auto [it, added] = pen_of.try_emplace(q.keys[k], std::uint32_t(ix->pens.size()));
+        if (added) ix->pens.push_back(q.pens[k]);
+        q.pen[k] = it->second;
       }
-      if (local.min_x > local.max_x) continue;   // no finite vertex: nothing to draw
-      const Raw piece{std::uint32_t(a), (pen << 4) | std::uint32_t(b - a - 1),
-                      (local.min_x + local.max_x) / 2, (local.min_y + local.max_y) / 2,
-                      std::max(local.max_x - local.min_x, local.max_y - local.min_y)};
-      if (raster) {
-        raw.push_back(piece);
-        if (pen_pieces.size() <= pen) pen_pieces.resize(std::size_t(pen) + 1, 0);
-        ++pen_pieces[pen];
-      } else {
-        painter_raw.push_back(piece);
+      for (std::size_t k = 0; k < q.pen_pieces.size(); ++k) {
+        if (q.pen_pieces[k] == 0) continue;
+        if (pen_pieces.size() <= q.pen[k]) pen_pieces.resize(std::size_t(q.pen[k]) + 1, 0);
+        pen_pieces[q.pen[k]] += q.pen_pieces[k];
       }
+      n += q.raw.size();
     }
   }
+  // A piece's word with the pen of the whole for its part's.
+  const auto whole_word = [](const Part_Pieces& q, std::uint32_t word) { return (q.pen[word >> 4] << 4) | (word & 15); };
 
   // The solid pieces sorted by cell, then pen, then source order: read in
   // the source's order, each with its cell, they are put in the order of
@@ -912,44 +1159,89 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
   // (In_Cell_Order). The pieces and their vertices are then written in the
   // index's order, their vertices read from the source where they stand
   // (reads that do not wait on each other).
-  ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, raw.size());
+  ix->grid.Plan(-half_u, -half_v, 2 * half_u, 2 * half_v, n);
   {
-    const std::size_t n = raw.size();
     struct Dealt {
       std::uint32_t cell, source, word;
     };
-    std::vector<std::uint32_t> pen_next(pen_pieces.size() + 1, 0);
-    for (std::size_t k = 0; k < pen_pieces.size(); ++k) pen_next[k + 1] = pen_next[k] + pen_pieces[k];
-    std::vector<Dealt> by_pen(n);
-    std::size_t vertices = 0;
-    for (const Raw& r : raw) {
-      by_pen[pen_next[r.word >> 4]++] = {ix->grid.Cell_Of(r.u, r.v, r.extent), r.source, r.word};
-      vertices += (r.word & 15) + 2;
+    // Each part's count of each pen's pieces gives where they go. With more
+    // pens than that has room for, the parts are dealt one after another
+    // from one count.
+    const std::size_t pens = pen_pieces.size();
+    const bool by_parts = parts > 1 && parts * pens <= n;
+    const std::size_t rows = by_parts ? parts : 1;
+    std::vector<std::uint32_t> pen_next(rows * pens, 0);
+    if (by_parts) {
+      for (std::size_t p = 0; p < parts; ++p)
+        for (std::size_t k = 0; k < part[p].pen_pieces.size(); ++k)
+          if (part[p].pen_pieces[k] > 0) pen_next[p * pens + part[p].pen[k]] = part[p].pen_pieces[k];
+    } else {
+      std::copy(pen_pieces.begin(), pen_pieces.end(), pen_next.begin());
     }
-    std::vector<Raw>().swap(raw);
-    const std::vector<Dealt> order = In_Cell_Order(std::move(by_pen), ix->grid.start);
+    std::uint32_t dealt = 0;
+    for (std::size_t pen = 0; pen < pens; ++pen)
+      for (std::size_t p = 0; p < rows; ++p) dealt += std::exchange(pen_next[p * pens + pen], dealt);
+    std::vector<Dealt> by_pen(n);
+    std::vector<std::size_t> part_vertices(parts, 0);
+    const auto deal = [&](std::size_t p) {
+      Part_Pieces& q = part[p];
+      std::uint32_t* next = pen_next.data() + (by_parts ? p * pens : 0);
+      std::size_t vertices = 0;
+      for (const Raw& r : q.raw) {
+        const std::uint32_t word = whole_word(q, r.word);
+        by_pen[next[word >> 4]++] = {ix->grid.Cell_Of(r.u, r.v, r.extent), r.source, word};
+        vertices += (r.word & 15) + 2;
+      }
+      part_vertices[p] = vertices;
+      std::vector<Raw>().swap(q.raw);
+    };
+    if (by_parts) {
+      share.Run(parts, deal);
+    } else {
+      for (std::size_t p = 0; p < parts; ++p) deal(p);
+    }
+    std::size_t vertices = 0;
+    for (const std::size_t v : part_vertices) vertices += v;
+    const std::vector<Dealt> order = In_Cell_Order(std::move(by_pen), ix->grid.start, share);
     ix->pieces.resize(n);
     ix->xy.resize(2 * vertices);
-    float* to = ix->xy.data();
-    std::uint32_t vertex = 0;
-    // The vertices of the pieces a few places on are asked for ahead, so
-    // that the reads of several pieces are under way at once.
-    constexpr std::size_t Ahead = 48;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k + Ahead < n) __builtin_prefetch(s.xy + 2 * std::size_t(order[k + Ahead].source));
-      const Dealt& r = order[k];
-      ix->pieces[k] = {vertex, r.word};
-      const Double* from = s.xy + 2 * std::size_t(r.source);
-      const std::uint32_t m = (r.word & 15) + 2;
-      for (std::uint32_t j = 0; j < m; ++j) {
-        to[2 * j] = local_u(from[2 * j]);
-        to[2 * j + 1] = local_v(from[2 * j + 1]);
+    // Each part's first vertex, from the vertices of the parts before it
+    // (a single part's is 0).
+    const std::size_t copies = share.Parts(n);
+    std::vector<std::uint32_t> copy_first(copies + 1, 0);
+    if (copies > 1) share.Run(copies, [&](std::size_t p) {
+      std::uint32_t m = 0;
+      const std::size_t e = Sharing::Begin(n, copies, p + 1);
+      for (std::size_t k = Sharing::Begin(n, copies, p); k < e; ++k) m += (order[k].word & 15) + 2;
+      copy_first[p + 1] = m;
+    });
+    for (std::size_t p = 1; p <= copies; ++p) copy_first[p] += copy_first[p - 1];
+    share.Run(copies, [&](std::size_t p) {
+      const std::size_t k0 = Sharing::Begin(n, copies, p), e = Sharing::Begin(n, copies, p + 1);
+      std::uint32_t vertex = copy_first[p];
+      float* to = ix->xy.data() + 2 * std::size_t(vertex);
+      // The vertices of the pieces a few places on are asked for ahead, so
+      // that the reads of several pieces are under way at once.
+      constexpr std::size_t Ahead = 48;
+      for (std::size_t k = k0; k < e; ++k) {
+        if (k + Ahead < e) __builtin_prefetch(s.xy + 2 * std::size_t(order[k + Ahead].source));
+        const Dealt& r = order[k];
+        ix->pieces[k] = {vertex, r.word};
+        const Double* from = s.xy + 2 * std::size_t(r.source);
+        const std::uint32_t m = (r.word & 15) + 2;
+        for (std::uint32_t j = 0; j < m; ++j) {
+          to[2 * j] = local_u(from[2 * j]);
+          to[2 * j + 1] = local_v(from[2 * j + 1]);
+        }
+        to += 2 * m;
+        vertex += m;
       }
-      to += 2 * m;
-      vertex += m;
-    }
+    });
   }
 
+  std::vector<Raw> painter_raw;
+  for (const Part_Pieces& q : part)
+    for (const Raw& r : q.painter) painter_raw.push_back({r.source, whole_word(q, r.word), r.u, r.v, r.extent});
   // The other pens' pieces in the order of their pens.
   std::stable_sort(painter_raw.begin(), painter_raw.end(),
                    [](const Raw& a, const Raw& b) { return (a.word >> 4) < (b.word >> 4); });
@@ -969,7 +1261,7 @@ void Line_Layer::Build(const Line_Layer_Source& s) {
       if (!(std::isfinite(x) && std::isfinite(y))) continue;
       items.push_back({ix->point_grid.Cell_Of(x - ix->ox, y - ix->oy, 0), local_u(x), local_v(y)});
     }
-    const std::vector<Point_Item> ordered = In_Cell_Order(std::move(items), ix->point_grid.start);
+    const std::vector<Point_Item> ordered = In_Cell_Order(std::move(items), ix->point_grid.start, share);
     ix->points.resize(2 * ordered.size());
     for (std::size_t k = 0; k < ordered.size(); ++k) {
       ix->points[2 * k] = ordered[k].u;
@@ -987,6 +1279,37 @@ bool Line_Layer::Extent(Double& min_x, Double& min_y, Double& max_x, Double& max
   max_x = index_->max_x;
   max_y = index_->max_y;
   return true;
+}
+
+bool Line_Layer::Same_Index(const Line_Layer& other) const {
+  if (!index_ || !other.index_) return !index_ && !other.index_;
+  const Index &a = *index_, &b = *other.index_;
+  const auto bits = [](const auto& x, const auto& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0);
+  };
+  const auto pen_bits = [](const std::vector<Pen>& x, const std::vector<Pen>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Pen& p, const Pen& q) {
+      return p.colour == q.colour && p.width == q.width && p.style == q.style;
+    });
+  };
+  const auto piece_bits = [](const std::vector<Piece>& x, const std::vector<Piece>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const Piece& p, const Piece& q) { return p.vertex == q.vertex && p.word == q.word; });
+  };
+  const auto grid_bits = [&](const Loose_Grid& x, const Loose_Grid& y) {
+    return bits(std::vector<Double>{x.min_u, x.min_v}, std::vector<Double>{y.min_u, y.min_v}) && bits(x.start, y.start) &&
+           std::equal(x.levels.begin(), x.levels.end(), y.levels.begin(), y.levels.end(),
+                      [](const Loose_Grid::Level& p, const Loose_Grid::Level& q) {
+                        return std::memcmp(&p.size, &q.size, sizeof p.size) == 0 && p.nu == q.nu && p.nv == q.nv &&
+                               p.first == q.first;
+                      });
+  };
+  return a.has_any == b.has_any &&
+         bits(std::vector<Double>{a.min_x, a.min_y, a.max_x, a.max_y, a.ox, a.oy},
+              std::vector<Double>{b.min_x, b.min_y, b.max_x, b.max_y, b.ox, b.oy}) &&
+         pen_bits(a.pens, b.pens) && piece_bits(a.pieces, b.pieces) && piece_bits(a.painter_pieces, b.painter_pieces) &&
+         bits(a.xy, b.xy) && bits(a.painter_xy, b.painter_xy) && bits(a.points, b.points) && grid_bits(a.grid, b.grid) &&
+         grid_bits(a.point_grid, b.point_grid);
 }
 
 std::size_t Line_Layer::Memory_Bytes() const {
@@ -1077,6 +1400,7 @@ bool Can_Draw_Line_Layer(Line_Layer_Path way) {
   return true;
 }
 void Set_Line_Layer_Widest_Path(Line_Layer_Path way) { WidestPath = way; }
+void Set_Line_Layer_Build_Helpers(int helpers) { BuildHelpers = helpers; }
 
 void Note_Background_Layer_Changed() { ++BackgroundLayerChanges; }
 std::uint64_t Background_Layer_Changes() { return BackgroundLayerChanges; }

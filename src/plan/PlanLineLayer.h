@@ -48,7 +48,8 @@ struct Line_Layer_Source {
   Long vertices = 0;
   Long polylines = 0;
   // Polylines first..first + count - 1 (within 1..polylines) into `out`:
-  // asked for in blocks, not one call each.
+  // asked for in blocks, not one call each. A build shared among threads
+  // asks from several of them at once, each for blocks of its own part.
   std::function<void(Long first, Long count, Line_Layer_Polyline* out)> polylines_of;
   const Double* point_xy = nullptr;
   Long points = 0;
@@ -78,6 +79,9 @@ class Line_Layer {
   bool Extent(Double& min_x, Double& min_y, Double& max_x, Double& max_y) const;
   // The bytes the index takes.
   std::size_t Memory_Bytes() const;
+  // Whether the two indexes hold the same lists bit for bit (the pieces,
+  // their vertices, the points, the cells and the boxes).
+  bool Same_Index(const Line_Layer& other) const;
 
   // Draws the layer on the canvas from the picture's drawing of it (made or
   // brought to the canvas's view first).
@@ -98,6 +102,13 @@ class Line_Layer {
 enum class Line_Layer_Path { Avx2, Pairs, Walk };
 bool Can_Draw_Line_Layer(Line_Layer_Path way);
 void Set_Line_Layer_Widest_Path(Line_Layer_Path way);
+
+// The threads that share the long passes of a build besides its caller:
+// -1 (as a process starts) one for each processor it may run on but its
+// own, at most 7, for a build of some 520,000 vertices or more; 0 none; n
+// that many for any build, its passes cut into parts of a few items (its
+// tests). Every way builds the same index.
+void Set_Line_Layer_Build_Helpers(int helpers);
 
 // The changes of the plan's background layer (the DXF background): its owner
 // notes each change of its lists, and the redraw keeps its last picture of

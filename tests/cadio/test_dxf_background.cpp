@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <random>
 
 #include "Program_Folder_Test.h"
@@ -210,12 +211,22 @@ TEST_F(DxfBackgroundDrawing, ColoursSwitchesAndHiddenRecords) {
   EXPECT_FALSE(Colour_Near(x, y, 0x00FF00));
 }
 
+class LineLayerBuild : public ::testing::Test {
+ protected:
+  void TearDown() override { Set_Line_Layer_Build_Helpers(-1); }
+};
+
 // The layer asks its source for the polylines in blocks that cover
-// 1..polylines once each, in order, none past the last: a source may hold
-// no more records than it says.
-TEST(LineLayerSource, PolylinesAreAskedForInBlocksWithinTheSource) {
-  for (const Long polylines : {0, 1, 255, 256, 257, 600}) {
+// 1..polylines once each, none past the last: a source may hold no more
+// records than it says. One thread asks in order; threads sharing the build
+// each ask for their parts (in whatever order they come).
+TEST_F(LineLayerBuild, PolylinesAreAskedForInBlocksWithinTheSource) {
+  for (const auto& [polylines, helpers] : std::vector<std::pair<Long, int>>{
+           {0, 0}, {1, 0}, {255, 0}, {256, 0}, {257, 0}, {600, 0}, {1, 3}, {257, 3}, {600, 3}, {5000, 7}}) {
     SCOPED_TRACE(polylines);
+    SCOPED_TRACE(helpers);
+    Set_Line_Layer_Build_Helpers(helpers);
+    std::mutex asking;
     std::vector<Double> xy(2 * std::size_t(polylines + 1) + 2, 0.0);
     for (Long i = 1; i <= polylines; ++i) xy[2 * std::size_t(i)] = Double(i);
     std::vector<std::pair<Long, Long>> asked;
@@ -224,11 +235,15 @@ TEST(LineLayerSource, PolylinesAreAskedForInBlocksWithinTheSource) {
     s.vertices = polylines;
     s.polylines = polylines;
     s.polylines_of = [&](Long first, Long count, Line_Layer_Polyline* out) {
-      asked.emplace_back(first, count);
+      {
+        const std::lock_guard<std::mutex> hold(asking);
+        asked.emplace_back(first, count);
+      }
       for (Long k = 0; k < count; ++k) out[k] = {0x0000FF, 1, 1, std::max<Long>(first + k - 1, 1), first + k, false};
     };
     Line_Layer layer;
     layer.Build(s);
+    if (helpers > 0) std::sort(asked.begin(), asked.end());
     Long next = 1;
     for (const auto& [first, count] : asked) {
       EXPECT_EQ(first, next);
@@ -236,6 +251,122 @@ TEST(LineLayerSource, PolylinesAreAskedForInBlocksWithinTheSource) {
       next = first + count;
     }
     EXPECT_EQ(next, polylines + 1);
+  }
+}
+
+// A layer's source held in lists of its own.
+struct Held_Source {
+  std::vector<Double> xy{0, 0};         // vertex 0 unused
+  std::vector<Double> point_xy{0, 0};   // point 0 unused
+  std::vector<Line_Layer_Polyline> polylines{{}};
+  void Vertex(Double x, Double y) { xy.insert(xy.end(), {x, y}); }
+  Long Vertices() const { return Long(xy.size() / 2) - 1; }
+  // A polyline through the vertices given, of a pen.
+  void Polyline(std::initializer_list<std::pair<Double, Double>> at, Long colour = 0x0000FF, int width = 1, int style = 1) {
+    const Long first = Vertices() + 1;
+    for (const auto& [x, y] : at) Vertex(x, y);
+    polylines.push_back({colour, width, style, first, Vertices(), false});
+  }
+  Line_Layer_Source Source() const {
+    Line_Layer_Source s;
+    s.xy = xy.data();
+    s.vertices = Vertices();
+    s.polylines = Long(polylines.size()) - 1;
+    s.polylines_of = [this](Long first, Long count, Line_Layer_Polyline* out) {
+      std::copy_n(polylines.begin() + first, count, out);
+    };
+    s.point_xy = point_xy.data();
+    s.points = Long(point_xy.size() / 2) - 1;
+    return s;
+  }
+};
+
+// The build's passes shared among threads, cut into parts of a few items,
+// give the index one thread builds, bit for bit: over sources of no line,
+// one, every line in one cell, lines on the cells' edges, far, infinite
+// and unnumbered vertices with zeros of both signs, many pens (more than
+// the parts have room for), points, and a scatter of every kind of pen.
+TEST_F(LineLayerBuild, SharedPassesBuildTheIndexOneThreadBuilds) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<Double> place(0, 1000), step(-2, 2);
+  struct Case {
+    const char* name;
+    std::function<void(Held_Source&)> make;
+  };
+  const Case cases[] = {
+      {"none", [](Held_Source&) {}},
+      {"one line", [](Held_Source& h) { h.Polyline({{10, 20}, {11, 22}}); }},
+      {"one cell",
+       [](Held_Source& h) {
+         for (int i = 0; i < 500; ++i) h.Polyline({{5, 5}, {5 + 1e-6 * (i % 3), 5}}, 0x10 * (i % 4));
+       }},
+      {"cell edges",
+       [](Held_Source& h) {
+         for (int i = 0; i <= 40; ++i)
+           for (int j = 0; j <= 40; ++j) h.Polyline({{i * 25.0, j * 25.0}, {i * 25.0 + 25, j * 25.0}});
+       }},
+      {"far, infinite, unnumbered and signed zeros",
+       [](Held_Source& h) {
+         const Double inf = HUGE_VAL, nan = std::nan("");
+         h.Polyline({{-0.0, 0.0}, {0.0, -0.0}});
+         h.Polyline({{1e15, -1e15}, {1e15 + 1, -1e15}});
+         h.Polyline({{inf, 3}, {4, -inf}, {nan, 5}, {6, 7}});
+         h.Polyline({{nan, nan}, {nan, 1}});
+         h.Polyline({{0.0, -0.0}, {-1e300, 1e300}});
+         for (int i = 0; i < 200; ++i) h.Polyline({{i % 2 ? -0.0 : 0.0, 0.0}, {1e-300 * i, -0.0}});
+       }},
+      {"a pen each line",
+       [&](Held_Source& h) {
+         for (int i = 0; i < 300; ++i) {
+           const Double x = place(random), y = place(random);
+           h.Polyline({{x, y}, {x + step(random), y + step(random)}}, i);
+         }
+       }},
+      {"points",
+       [&](Held_Source& h) {
+         h.Polyline({{0, 0}, {1000, 1000}});
+         for (int i = 0; i < 700; ++i) h.point_xy.insert(h.point_xy.end(), {place(random), i % 50 ? place(random) : 500.0});
+         h.point_xy.insert(h.point_xy.end(), {std::nan(""), 1.0});
+       }},
+      {"scatter",
+       [&](Held_Source& h) {
+         for (int i = 0; i < 3000; ++i) {
+           const Double x = place(random), y = place(random);
+           const int kind = i % 11;
+           if (kind == 0) {
+             // A polyline of several pieces, some across the whole extent.
+             const Long first = h.Vertices() + 1;
+             for (int k = 0; k < 40; ++k) h.Vertex(x + k * (i % 3 ? 0.5 : 20), y + step(random));
+             h.polylines.push_back({0xFF0000, 1, 1, first, h.Vertices(), false});
+           } else {
+             h.Polyline({{x, y}, {x + step(random), y + step(random)}}, 0x100 * (i % 5), kind == 3 ? 3 : 1,
+                        kind == 4 ? 2 : kind == 5 ? -1 : 1);
+             if (kind == 6) h.polylines.back().hidden = true;
+           }
+         }
+       }},
+  };
+  std::vector<Held_Source> held(std::size(cases));
+  for (std::size_t c = 0; c < std::size(cases); ++c) cases[c].make(held[c]);
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE(cases[c].name);
+    Set_Line_Layer_Build_Helpers(0);
+    Line_Layer alone;
+    alone.Build(held[c].Source());
+    for (const int helpers : {1, 3, 7}) {
+      SCOPED_TRACE(helpers);
+      Set_Line_Layer_Build_Helpers(helpers);
+      Line_Layer shared;
+      shared.Build(held[c].Source());
+      EXPECT_TRUE(shared.Same_Index(alone));
+      // Built again in the memory of the last build.
+      shared.Build(held[c].Source());
+      EXPECT_TRUE(shared.Same_Index(alone));
+    }
+    // The comparison sees a source of another case.
+    Line_Layer other;
+    other.Build(held[(c + 1) % std::size(cases)].Source());
+    EXPECT_FALSE(other.Same_Index(alone));
   }
 }
 
