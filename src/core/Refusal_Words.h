@@ -25,6 +25,9 @@ inline const QString Uncomputed_Point_Text = QStringLiteral("計算できませ�
 // A key that needs the instrument's link, which is not open.
 inline const QString Instrument_Not_Connected_Text = QStringLiteral("器械が接続されていません。");
 
+// A register key with no reading measured to register.
+inline const QString Nothing_Measured_Text = QStringLiteral("測定データがありません。先に測定(F5)してください。");
+
 // A link to the instrument that could not be opened.
 inline const QString No_Instrument_Link_Text = QStringLiteral("器械に接続できませんでした。");
 

@@ -33,23 +33,28 @@ void Keep_Last_Reading(const QString& h, const QString& v, const QString& d) {
   ObsSlopeDist = Parse_Double(d);
 }
 
-void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& tracked) {
-  Ts_Reading reading = tracked;
+bool Take_Tracking_Reading(InstrumentHost& host, Ts_Reading& reading) {
   QString d = reading.distance_text;
   const qsizetype cr = d.indexOf(QLatin1Char('\r'));
   if (cr >= 0) d.truncate(cr);
   reading.Set_Distance(d);
-  const QString& horizontal = reading.horizontal_text;
-  const QString& vertical = reading.vertical_text;
   if (StakeActive == 1) {
-    KvtRecord = Tracking_Shot_Record(host, Add_Name_Affix(host.txtSuihei().Text()), horizontal, vertical, d);
-    Keep_Last_Reading(horizontal, vertical, d);
+    KvtRecord = Tracking_Shot_Record(host, Add_Name_Affix(host.txtSuihei().Text()), reading.horizontal_text,
+                                     reading.vertical_text, d);
+    Keep_Last_Reading(reading.horizontal_text, reading.vertical_text, d);
     host.Set_Stake_Target(0);
     host.Guide_Stake(reading, 0, 1);
-  } else if (const auto take = Current_Mode_Handler().tracking_reading; !take || !take(host, reading)) {
-    return;
+    return true;
   }
-  host.Peer().Send_Lan_Message(11, QLatin1Char(',') + horizontal + QLatin1Char(',') + vertical + QLatin1Char(',') + d);
+  const auto take = Current_Mode_Handler().tracking_reading;
+  return take && take(host, reading);
+}
+
+void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& tracked) {
+  Ts_Reading reading = tracked;
+  if (!Take_Tracking_Reading(host, reading)) return;
+  host.Peer().Send_Lan_Message(11, QLatin1Char(',') + reading.horizontal_text + QLatin1Char(',') +
+                                       reading.vertical_text + QLatin1Char(',') + reading.distance_text);
 }
 
 Integer Accumulate_Distance_Readings(InstrumentHost& host, Ts_Reading& reading) {

@@ -18,6 +18,9 @@ class InstrumentHost;
 // mode's record takes of it (its tracking_reading); relayed to the LAN partner.
 // The distance text is taken up to a CR.
 void Handle_Tracking_Measurement(InstrumentHost& host, const Ts_Reading& reading);
+// The same without the relay: false when the work mode takes no such
+// reading. `reading` keeps its distance text up to a CR.
+bool Take_Tracking_Reading(InstrumentHost& host, Ts_Reading& reading);
 // Takes one reading of the current sight. -1 when the sight is complete
 // (the distance of `reading` and ObsSlopeDist then hold its distance, the
 // mean of several readings; its angles are those of the first reading,

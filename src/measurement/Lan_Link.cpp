@@ -492,7 +492,10 @@ void Lan_Link::On_Ready_Read() {
       }
       last_message_ms_ = Tick_Ms();
       // The copy at the instrument owes the partner's request its answer.
-      if (Is_Request(message) && Role() == Lan_Role::Display_Instrument) answer_owed_on_ = connection_;
+      if (Is_Request(message) && Role() == Lan_Role::Display_Instrument) {
+        answer_owed_on_ = connection_;
+        answer_owed_since_ms_ = last_message_ms_;
+      }
       if (held_ > 0) {
         // Handed over when the handling under way is done; answered now.
         if (held_messages_.size() >= LanHeldLimit) {
@@ -605,7 +608,11 @@ void Lan_Link::Check_Idle() {
   // A partner whose message waits for the user's answer is not idle, nor
   // one whose request is still being answered (the reading or the time-out
   // of the instrument goes back on its connection).
-  if (held_ > 0 || Owes_Answer()) return;
+  if (held_ > 0) return;
+  if (Owes_Answer()) {
+    if (receiver_) receiver_->Check_Owed_Answer(Tick_Ms() - answer_owed_since_ms_);
+    return;
+  }
   if (Tick_Ms() - last_message_ms_ < LanIdleMs) return;
   Close_Lan_Link();
 }

@@ -88,6 +88,9 @@ class Lan_Receiver {
   // once the handling under way is done, and may be answered now, so that
   // the partner's wait for its acknowledgement does not run out meanwhile.
   virtual void Answer_Held_Lan_Message(const QString& message) { (void)message; }
+  // At the instrument (display-only), every second while the partner's
+  // request is owed its answer: how long it has been owed (ms).
+  virtual void Check_Owed_Answer(std::int64_t owed_ms) { (void)owed_ms; }
 };
 
 // The socket control Winsock1 of the observation screen: a QObject child of frmMain named
@@ -239,6 +242,7 @@ class Lan_Link final : public QObject {
   // At the instrument (display-only): the connection of the partner's
   // request still to be answered (0: none); it is not dropped as idle.
   Connection_Id answer_owed_on_ = 0;
+  std::int64_t answer_owed_since_ms_ = 0;
 };
 
 // The form's Winsock1 (nullptr when it has none).

@@ -72,6 +72,12 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // (it is then handled without a second acknowledgement), except the
   // requests "T", "SK" and "SB", whose answer is the relayed reading.
   void Answer_Held_Lan_Message(const QString& message) override;
+  // A request of the partner left to tracking's next reading (its F5, its
+  // F7, the restart of its F6) is answered with the time-out once the
+  // request's time-out has passed without one (the instrument silent, or
+  // sending frames that do not read: the prism lost): said on both copies,
+  // and tracking goes on here.
+  void Check_Owed_Answer(std::int64_t owed_ms) override;
 
   Lan_Link& Link() { return link_; }
 
@@ -114,6 +120,15 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // partner waited, which only a request can carry back: the partner's
   // next request for a reading is answered with it.
   std::optional<QString> untold_end_;
+  // At the instrument (display-only): the reading relayed last in answer to
+  // the partner's request (its relay text ",h,v,d"), the one the partner
+  // shows and registers with its F7; this copy registers the same one on
+  // the partner's "T", however the prism moved since. A new backsight, a
+  // new set-up or another work mode forgets it.
+  std::optional<QString> relayed_;
+  // The partner's F7 of the one-man instrument carried out with the
+  // reading relayed last, or refused in words when none was relayed.
+  void Register_Relayed_Reading();
 };
 
 // Sends the station set-up (code 28) and waits 100 ms.

@@ -300,6 +300,13 @@ void Lan_Peer::Answer_Owed_Request(int cause) {
   if (link_.Role() == Lan_Role::Display_Instrument && link_.Owes_Answer()) Send_Lan_Message(1, QString::number(cause));
 }
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
+void Lan_Peer::Check_Owed_Answer(std::int64_t owed_ms) {
+  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer() || TsWaitState != TsWaitTracking) return;
+  if (owed_ms < (TsTimeoutIndex + 4) * 1000LL) return;
+  constexpr int reason = 4;
+  Answer_Owed_Request(reason);
+  Tell_Ts_Failure(reason);
+}
 
 // The partner's request, carried out by this copy's key. A key that refuses
 // it for a reason of its own (said to this copy's user: no backsight yet, no
@@ -335,6 +342,8 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
     // for it: the partner asks for the reading it wants.
     if (code == 11 && !link_.Owes_Answer()) return;
     untold_end_.reset();
+    if (code == 11) relayed_ = text;
+    else if (code == 10) relayed_.reset();
   }
   const QString message = Build_Lan_Message(code, text, role, s_);
   if (message.isEmpty()) return;
@@ -476,6 +485,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   } else if (Is_Relay_Name(name) || name == u"ZT") {
     return Receive_Lan_Measurement(f) ? Outcome::Replied : Outcome::Acted;
   } else if (name == u"P") {
+    relayed_.reset();
     const bool display = Is_Display_Only(link_.Role());
     if (display && !answered_) {
       link_.Send_Lan_Text(LanAckText, on_);
@@ -491,7 +501,8 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   } else if (name == u"T") {
     if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) s.txtTen().Set_Text(f[1]);
     if (Is_Display_Only(link_.Role())) shots_at_register_ = ShotsRegistered;
-    Carry_Out_Request([&] { s.CmdTourokuTs_Click(); });
+    if (link_.Role() == Lan_Role::Display_Instrument && measure_model::One_Man()) Register_Relayed_Reading();
+    else Carry_Out_Request([&] { s.CmdTourokuTs_Click(); });
     return Outcome::Replied;
   } else if (name == u"KM") s.ChkMirror().Set_Value(f[1].toInt());
   else if (name == u"KS") s.Control(u"ChkSyousai").Set_Value(f[1].toInt());
@@ -507,6 +518,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     return Outcome::Replied;
   } else if (name == u"SB") {
     untold_end_.reset();
+    relayed_.reset();
     BacksightDone = 0;
     // The setting the partner's F6 measures with: in radial traverse the
     // chosen one (a distance setting measures the backsight's distance).
@@ -514,6 +526,29 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     return Outcome::Replied;
   }
   return Outcome::Acted;
+}
+
+void Lan_Peer::Register_Relayed_Reading() {
+  Main_Screen& s = s_;
+  const Long shots = ShotsRegistered;
+  const std::optional<QString> relayed = relayed_;
+  Carry_Out_Request([&] {
+    if (!relayed) {
+      // The partner shows no reading of this copy's: none to register.
+      Tell_Refusal(Nothing_Measured_Text);
+      return;
+    }
+    // The relayed reading is the current one again (its shot, the stake's
+    // guidance), as it was when relayed; the frames the instrument sent
+    // since stay unregistered.
+    const QStringList texts = relayed->split(Comma);
+    Ts_Reading reading = Make_Ts_Reading(-1, texts.value(1), texts.value(2), texts.value(3));
+    if (Take_Tracking_Reading(s, reading)) Gpt800ReplyValid = 1;
+    s.CmdTourokuTs_Click();
+  });
+  // The registration is the answer, as the instrument's registered reading
+  // is relayed for any model: the partner took that shot already.
+  if (relayed && ShotsRegistered != shots && link_.Owes_Answer()) Send_Lan_Message(12, *relayed);
 }
 
 bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
@@ -580,6 +615,9 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
       }
       Take_Gpt800_Backsight(s, f[2], f[3], f[4]);
       Finish_Gpt800_Backsight(s);
+      // Pausing and resuming tracking is the instrument copy's: F5 at the
+      // measuring copy at the prism asks for a reading, as its mode says.
+      if (role == Lan_Role::Measure_Prism) s.cmdTouroku().Set_Text(QString::fromUtf8(Current_Work_Mode().f5));
       Disable_Lan_Display_Buttons(s);
       return replied;
     }

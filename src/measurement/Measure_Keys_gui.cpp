@@ -103,7 +103,10 @@ void Register_While_Tracking(Main_Screen& s, bool tell_partner, bool flush_input
   Resume_Tracking(s);
 }
 
-const QString Nothing_Measured_Message = QStringLiteral("測定データがありません。先に測定(F5)してください。");
+const QString& Nothing_Measured_Message = Nothing_Measured_Text;
+
+const QString One_Man_Field_Book_Text =
+    QStringLiteral("ワンマン測量の野帳観測では測定(F5)できません。観測値を入力して登録(F7)してください。");
 
 // The copy that reads the one-man instrument's frames: one alone, or the
 // one measuring at the instrument (its partner gets the readings relayed).
@@ -150,11 +153,11 @@ Double Height_Field(const QString& text) { return Trim(text).isEmpty() ? NoHeigh
 
 // ---- F5 --------------------------------------------------------------------------------
 
-// Steps A: modes 1 and 42.
+// Steps A: modes 1 and 42 (the one-man instrument in mode 42: F5_Field_Book).
 bool F5_Radial(Main_Screen& s) {
   Peer_Send(s, 21);
   if (measure_model::One_Man()) {
-    if (WorkMode == ModeRadial) One_Man_Measure_Key(s);
+    One_Man_Measure_Key(s);
     return false;
   }
   TrackingPaused = 0;
@@ -515,7 +518,9 @@ void F7_Tracking(Main_Screen& s) {
   const bool registers_here = reads || (Measures_Here() && WorkMode == ModeRadial);
   if (registers_here && Tracking_Reading_Current()) {
     if (WorkMode == ModeRadial) Register_While_Tracking(s, true, reads);
-  } else if (reads && WorkMode == ModeFieldBook) {
+  } else if (Measures_Here() && WorkMode == ModeFieldBook) {
+    // The field book takes no one-man frames: the row typed is written, at
+    // the prism as at the instrument.
     F7_Field_Book_Row(s);
   } else if (registers_here && WorkMode == ModeRadial) {
     // No valid reading in the last three seconds (the instrument has lost
@@ -916,7 +921,15 @@ bool F7_Radial_Or_Tracking(Main_Screen& s) {
 
 constexpr Work_Mode_Handler Radial_Keys = {
     .f5 = F5_Radial, .f7 = F7_Radial_Or_Tracking, .f6 = F6_Connect};
-constexpr Work_Mode_Handler Field_Book_Keys = {.f5 = F5_Radial, .f7 = F7_Radial_Or_Tracking};
+// The field book takes no one-man frames (they are read in the radial
+// traverse, stake-out and batter boards): F5 has nothing to measure with
+// that instrument, and says so before it asks the partner for anything.
+bool F5_Field_Book(Main_Screen& s) {
+  if (!measure_model::One_Man()) return F5_Radial(s);
+  Tell_Refusal(One_Man_Field_Book_Text);
+  return false;
+}
+constexpr Work_Mode_Handler Field_Book_Keys = {.f5 = F5_Field_Book, .f7 = F7_Radial_Or_Tracking};
 constexpr Work_Mode_Handler Stake_Keys = {.f5 = F5_Stake, .f7 = F7_Stake, .f6 = F6_Connect};
 // Batter boards set out with the total station, or with the GPS under RTK.
 constexpr Work_Mode_Handler Batter_Keys = {.f5 = F5_Stake, .f7 = F7_Stake, .f6 = [](Main_Screen& s, Integer ff) {

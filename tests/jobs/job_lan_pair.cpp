@@ -954,7 +954,9 @@ INSTANTIATE_TEST_SUITE_P(
 // point registered, too), or whose cable is pulled, while it tracks is told
 // on both copies, and F7 then says that nothing is measured and registers
 // nothing.
-enum class Tracking_End { Registered, Silent, Unplugged };
+// Moved: the prism moves on between the F5 and the F7 at the prism; both
+// copies register the reading F5 brought.
+enum class Tracking_End { Registered, Silent, Unplugged, Moved };
 
 struct One_Man_Case {
   const char* name;
@@ -1014,37 +1016,49 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
     return Until(at_prism, QStringLiteral("observed ") + name, [](const QString& v) { return v != u"0"; });
   }
 
+  // Both copies linked, the station set up and the backsight taken on the
+  // measuring copy's keys: F6 connects, F6 again takes the backsight once
+  // the zero set is confirmed at the instrument; then the next name, and
+  // the instrument tracking the prism 10 m away at 90° from the backsight
+  // (east of S1).
+  void Set_Up_Station(bool prism_measures) {
+    const auto measuring = [&](const QString& line) { return prism_measures ? At_Prism(line) : At_Instrument(line); };
+    Link_Copies(prism_measures, QStringLiteral("oneman"));
+    if (HasFatalFailure()) return;
+    One_Man_Rules();
+    measuring(QStringLiteral("enter txtKikai S1"));
+    measuring(QStringLiteral("enter txtBs B1"));
+    measuring(QStringLiteral("enter txtIH 1.500"));
+    measuring(QStringLiteral("enter txtFH 1.500"));
+    Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
+    At_Instrument(QStringLiteral("answer yes"));
+    measuring(QStringLiteral("press 6"));
+    EXPECT_EQ(Until(false, QStringLiteral("text cmdSetuzoku"), [](const QString& v) { return v == u"ＢＳ(F6)"; }).toStdString(),
+              "ＢＳ(F6)")
+        << Messages_Of(false).toStdString();
+    measuring(QStringLiteral("press 6"));
+    for (const bool at_prism : {false, true})
+      EXPECT_EQ(Until(at_prism, QStringLiteral("backsight"), [](const QString& v) { return v == u"1"; }).toStdString(), "1")
+          << (at_prism ? "at the prism: " : "at the instrument: ") << Messages_Of(at_prism).toStdString();
+    Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("0.0000"));
+    measuring(QStringLiteral("enter txtTen L1"));
+    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
+    Track_Prism(Tracking_Frame("000100000", "09000000"));
+  }
+
   void Run(const One_Man_Case& c) {
     if (c.prism_measures) {
       Run_Measuring_At_The_Prism(c);
       return;
     }
-    Link_Copies(false, QStringLiteral("oneman"));
+    Set_Up_Station(false);
     if (HasFatalFailure()) return;
-    One_Man_Rules();
-    At_Instrument(QStringLiteral("enter txtKikai S1"));
-    At_Instrument(QStringLiteral("enter txtBs B1"));
-    At_Instrument(QStringLiteral("enter txtIH 1.500"));
-    At_Instrument(QStringLiteral("enter txtFH 1.500"));
-    Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
-    // F6 connects; F6 again takes the backsight once the zero set is confirmed.
-    At_Instrument(QStringLiteral("press 6"));
-    EXPECT_EQ(Until(false, QStringLiteral("text cmdSetuzoku"), [](const QString& v) { return v == u"ＢＳ(F6)"; }).toStdString(),
-              "ＢＳ(F6)")
-        << Messages_Of(false).toStdString();
-    At_Instrument(QStringLiteral("answer yes"));
-    At_Instrument(QStringLiteral("press 6"));
-    for (const bool at_prism : {false, true})
-      EXPECT_EQ(Until(at_prism, QStringLiteral("backsight"), [](const QString& v) { return v == u"1"; }).toStdString(), "1")
-          << (at_prism ? "at the prism: " : "at the instrument: ") << Messages_Of(at_prism).toStdString();
-    Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("0.0000"));
-    At_Instrument(QStringLiteral("enter txtTen L1"));
-    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
-    // The prism 10 m away, at 90° from the backsight (east of S1).
-    Track_Prism(Tracking_Frame("000100000", "09000000"));
     Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("90.0000"));
     const QString known = QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000");
     switch (c.end) {
+      case Tracking_End::Moved:
+        ADD_FAILURE() << "the prism moving between its keys is a row of the other pairing";
+        break;
       case Tracking_End::Registered:
         At_Instrument(QStringLiteral("press 7"));
         Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
@@ -1096,27 +1110,10 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
   // tracking is told at the instrument as it happens and at the prism with
   // its next F5; F7 at the prism then registers nothing on either copy.
   void Run_Measuring_At_The_Prism(const One_Man_Case& c) {
-    Link_Copies(true, QStringLiteral("oneman"));
+    Set_Up_Station(true);
     if (HasFatalFailure()) return;
-    One_Man_Rules();
-    At_Prism(QStringLiteral("enter txtKikai S1"));
-    At_Prism(QStringLiteral("enter txtBs B1"));
-    At_Prism(QStringLiteral("enter txtIH 1.500"));
-    At_Prism(QStringLiteral("enter txtFH 1.500"));
-    Expect_Both(QStringLiteral("txtFH"), QStringLiteral("1.500"));
-    At_Instrument(QStringLiteral("answer yes"));
-    At_Prism(QStringLiteral("press 6"));
-    EXPECT_EQ(Until(false, QStringLiteral("text cmdSetuzoku"), [](const QString& v) { return v == u"ＢＳ(F6)"; }).toStdString(),
-              "ＢＳ(F6)")
-        << Messages_Of(false).toStdString();
-    At_Prism(QStringLiteral("press 6"));
-    for (const bool at_prism : {false, true})
-      EXPECT_EQ(Until(at_prism, QStringLiteral("backsight"), [](const QString& v) { return v == u"1"; }).toStdString(), "1")
-          << (at_prism ? "at the prism: " : "at the instrument: ") << Messages_Of(at_prism).toStdString();
-    Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("0.0000"));
-    At_Prism(QStringLiteral("enter txtTen L1"));
-    Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L1"));
-    Track_Prism(Tracking_Frame("000100000", "09000000"));
+    // F5 at the prism asks for a reading; pausing is the instrument copy's.
+    EXPECT_EQ(At_Prism(QStringLiteral("text cmdTouroku")).toStdString(), "測定(F5)");
     EXPECT_EQ(Until(false, QStringLiteral("text txtSuihei"), [](const QString& v) { return v == u"90.0000"; }).toStdString(),
               "90.0000");
     const QString known = QStringLiteral("S1 1000.000 1000.000;B1 1100.000 1000.000");
@@ -1137,6 +1134,17 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
       Expect_Points(points);
     };
     switch (c.end) {
+      case Tracking_End::Moved:
+        At_Prism(QStringLiteral("press 5"));
+        Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("90.0000"));
+        // 20 m away at 180°, seen at the instrument only.
+        Track_Prism(Tracking_Frame("000200000", "18000000"));
+        EXPECT_EQ(Until(false, QStringLiteral("text txtSuihei"), [](const QString& v) { return v == u"180.0000"; }).toStdString(),
+                  "180.0000");
+        At_Prism(QStringLiteral("press 7"));
+        Expect_Points(registered);
+        Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+        break;
       case Tracking_End::Registered:
         shoot();
         Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
@@ -1159,14 +1167,14 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
       const QString told = Messages_Of(at_prism);
       const char* where = at_prism ? "at the prism: " : "at the instrument: ";
       EXPECT_FALSE(told.contains(u"LAN") || told.contains(u"ERROR") || told.contains(u"GPT")) << where << told.toStdString();
-      if (c.end == Tracking_End::Registered) {
+      if (c.end == Tracking_End::Registered || c.end == Tracking_End::Moved) {
         EXPECT_FALSE(told.contains(Timeout_Text) || told.contains(Nothing_Measured_Text)) << where << told.toStdString();
       }
     }
     // The close: each copy leaves its observation screen, saving.
     At_Prism(QStringLiteral("leave"));
     At_Instrument(QStringLiteral("leave"));
-    if (c.end == Tracking_End::Registered) Expect_Same_Site_Files();
+    if (c.end == Tracking_End::Registered || c.end == Tracking_End::Moved) Expect_Same_Site_Files();
   }
 
   QTimer tracking_;
@@ -1182,7 +1190,8 @@ INSTANTIATE_TEST_SUITE_P(Pair, Lan_One_Man_Job,
                                            One_Man_Case{"Unplugged", Tracking_End::Unplugged},
                                            One_Man_Case{"RegisteredAtThePrism", Tracking_End::Registered, true},
                                            One_Man_Case{"SilentAtThePrism", Tracking_End::Silent, true},
-                                           One_Man_Case{"UnpluggedAtThePrism", Tracking_End::Unplugged, true}),
+                                           One_Man_Case{"UnpluggedAtThePrism", Tracking_End::Unplugged, true},
+                                           One_Man_Case{"MovedAtThePrism", Tracking_End::Moved, true}),
                          [](const ::testing::TestParamInfo<One_Man_Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -59,6 +59,7 @@ class Lan_Instrument : public Pty_Screen_Test {
     Add_Point("B1", 200, 100, 10);
   }
   void TearDown() override {
+    while_waiting = nullptr;
     if (partner.state() != QProcess::NotRunning) {
       partner.write("quit\n");
       if (!partner.waitForFinished(Hang_Fuse_Ms)) partner.kill();
@@ -104,6 +105,7 @@ class Lan_Instrument : public Pty_Screen_Test {
   bool Wait_Line(frmMain& s, const QString& start, int max_ms = Hang_Fuse_Ms) {
     bool found = false;
     Pump_Until(s, [&] {
+      if (while_waiting) while_waiting();
       Read_Partner();
       for (qsizetype i = seen; i < lines.size() && !found; ++i)
         if (lines[i].startsWith(start)) {
@@ -143,6 +145,8 @@ class Lan_Instrument : public Pty_Screen_Test {
     messages_.boxes.clear();
   }
 
+  // What goes on at the screen's instrument while the test waits for the partner.
+  std::function<void()> while_waiting;
   quint16 port = 0;
   Lan_Link* link = nullptr;
   QTemporaryDir partner_folder;
@@ -600,17 +604,25 @@ TEST_F(Lan_Instrument, DisplayOnlyCopyAnswersEveryMessageInEveryWorkMode) {
 // register what they show on their partner's word (as for any model).
 // Model 25 tracking registers the shot its fields show and tells the
 // partner once too.
+// In the field book the one-man instrument's frames are not taken: F7 writes
+// the row typed, on the measuring copy at the prism as at the instrument,
+// and F5 says it has nothing to measure with, asking the partner nothing.
 struct Tracking_F7 {
   const char* what;
   Byte measure_side;
   const char* partner_role;
   Byte mirror_side;
   Integer model;
-  bool current;  // the one-man instrument's last valid frame is fresh
-  bool told;     // the key says there is nothing to register
-  Long points;   // points this copy registers
-  int tells;     // "T" messages the partner gets (-1: a display-only copy, which sends only relays)
+  bool current;      // the one-man instrument's last valid frame is fresh
+  const char* told;  // what the key says (nothing: empty)
+  Long points;       // points this copy registers
+  int tells;         // "T" messages the partner gets (-1: a display-only copy, which sends only relays)
+  Integer mode = ModeRadial;
+  int key = 7;
+  Long shots = points;  // shots booked: points registered, rows written
 };
+
+const char* const Nothing_Measured = "測定データがありません。先に測定(F5)してください。";
 
 class Lan_Tracking_F7 : public Lan_Instrument, public ::testing::WithParamInterface<Tracking_F7> {};
 
@@ -625,6 +637,10 @@ TEST_P(Lan_Tracking_F7, RegistersAtTheCopyThatReadsTheInstrument) {
     Type_Enter(s, "txtBs", "B1");
     ASSERT_TRUE(Wait_Line(s, "received B,B1,")) << Lines().toStdString();
     TsTrackMode = 1;
+  }
+  if (c.mode != ModeRadial) {
+    s.Combo1()->setCurrentIndex(c.mode - 1);
+    ASSERT_EQ(WorkMode, c.mode);
   }
   // The reading shown: 10 m level at 90 degrees from the backsight.
   BacksightDone = 0;
@@ -642,17 +658,20 @@ TEST_P(Lan_Tracking_F7, RegistersAtTheCopyThatReadsTheInstrument) {
   TsSendTime = Tick_Ms();
   messages_.boxes.clear();
   const Integer paused = std::exchange(TrackingPaused, Integer(0));
-  const Long before = PointCount;
-  s.CmdTourokuTs_Click();
+  const Long before = PointCount, shots_before = ShotsRegistered;
+  const qsizetype seen_before = lines.size();
+  if (c.key == 5) s.cmdTouroku_Click();
+  else s.CmdTourokuTs_Click();
   EXPECT_EQ(PointCount, before + c.points) << messages_.Texts().join("|").toStdString();
-  const QStringList none;
-  const QStringList nothing_measured{QStringLiteral("測定データがありません。先に測定(F5)してください。")};
-  EXPECT_EQ(messages_.Texts(), c.told ? nothing_measured : none);
+  EXPECT_EQ(ShotsRegistered, shots_before + c.shots);
+  EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
   if (c.tells >= 0) {
     // A message sent after the key: the partner has had all the key's by then.
     s.Peer().Send_Lan_Message(13, QString());
     ASSERT_TRUE(Wait_Line(s, "received P,")) << Lines().toStdString();
-    EXPECT_EQ(Lines().count(QStringLiteral("received T,")), c.tells) << Lines().toStdString();
+    const QString since = lines.mid(seen_before).join(QStringLiteral(" / "));
+    EXPECT_EQ(since.count(QStringLiteral("received T,")), c.tells) << since.toStdString();
+    EXPECT_FALSE(since.contains(QStringLiteral("received SK,"))) << since.toStdString();
   }
   EXPECT_EQ(TrackingPaused, 0);
   TrackingPaused = paused;
@@ -664,29 +683,40 @@ TEST_P(Lan_Tracking_F7, RegistersAtTheCopyThatReadsTheInstrument) {
 INSTANTIATE_TEST_SUITE_P(
     Roles, Lan_Tracking_F7,
     ::testing::Values(
-        Tracking_F7{"OneManMeasuringAtTheInstrument", 1, "display-prism", 0, 15, true, false, 1, 1},
-        Tracking_F7{"OneManMeasuringAtTheInstrumentNoCurrentReading", 1, "display-prism", 0, 15, false, true, 0, 0},
-        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, false, 1, 1},
-        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, true, 0, 0},
-        Tracking_F7{"OneManDisplayOnlyAtTheInstrument", 0, "measure-prism", 0, 15, true, false, 1, -1},
-        Tracking_F7{"OneManDisplayOnlyNoCurrentReading", 0, "measure-prism", 0, 15, false, false, 1, -1},
-        Tracking_F7{"OneManPrismCopyNoCurrentReading", 0, "measure-instrument", 1, 15, false, false, 1, -1},
-        Tracking_F7{"TrackingModel25MeasuringAtTheInstrument", 1, "display-prism", 0, 25, true, false, 1, 1}),
+        Tracking_F7{"OneManMeasuringAtTheInstrument", 1, "display-prism", 0, 15, true, "", 1, 1},
+        Tracking_F7{"OneManMeasuringAtTheInstrumentNoCurrentReading", 1, "display-prism", 0, 15, false, Nothing_Measured, 0, 0},
+        Tracking_F7{"OneManMeasuringAtThePrism", 1, "display-instrument", 1, 15, true, "", 1, 1},
+        Tracking_F7{"OneManMeasuringAtThePrismNoCurrentReading", 1, "display-instrument", 1, 15, false, Nothing_Measured, 0, 0},
+        Tracking_F7{"OneManDisplayOnlyAtTheInstrument", 0, "measure-prism", 0, 15, true, "", 1, -1},
+        Tracking_F7{"OneManDisplayOnlyNoCurrentReading", 0, "measure-prism", 0, 15, false, "", 1, -1},
+        Tracking_F7{"OneManPrismCopyNoCurrentReading", 0, "measure-instrument", 1, 15, false, "", 1, -1},
+        Tracking_F7{"TrackingModel25MeasuringAtTheInstrument", 1, "display-prism", 0, 25, true, "", 1, 1},
+        Tracking_F7{"OneManFieldBookRowAtThePrism", 1, "display-instrument", 1, 15, false, "", 0, 0, ModeFieldBook, 7, 1},
+        Tracking_F7{"OneManFieldBookRowAtTheInstrument", 1, "display-prism", 0, 15, false, "", 0, 0, ModeFieldBook, 7, 1},
+        Tracking_F7{"OneManFieldBookF5AtThePrism", 1, "display-instrument", 1, 15, false,
+                    "ワンマン測量の野帳観測では測定(F5)できません。観測値を入力して登録(F7)してください。", 0, 0,
+                    ModeFieldBook, 5}),
     [](const ::testing::TestParamInfo<Tracking_F7>& info) { return std::string(info.param.what); });
 
-// F5 of the one-man instrument asked of the display-only copy at the
+// The keys of the one-man instrument asked of the display-only copy at the
 // instrument, which holds the port, by the measuring copy at the prism.
-// While tracking is watched its next reading answers (a reading with no
-// request waiting is not sent, nor is its failure to go told); an end of
-// tracking that came while nothing was asked answers the next request;
-// without tracking the key says why and the partner gets the refusal.
-enum class One_Man_State { Not_Connected, Ended_Untold, Tracking };
+// F5 ("SK") and the restart of F6 ("SB") are answered by tracking's next
+// reading; without one within the request's time-out (the instrument
+// silent, or its frames not reading: the prism lost) by the time-out, said
+// on both copies; an end of tracking that came while nothing was asked
+// answers the next request; without tracking the key says why. F7 ("T")
+// registers the reading relayed last, the one the partner registered,
+// however the prism moved since, and relays that registration; with none
+// relayed it says so.
+enum class One_Man_State { Not_Connected, Ended_Untold, Tracking, Unread, Moved };
 
 struct One_Man_Request {
   const char* what;
   One_Man_State state;
+  const char* key;      // the partner's key: "21" F5, "23" F6, "14" F7
   const char* answer;   // the start of what the partner gets back
   const char* told;     // what this copy says (nothing: empty)
+  Long points;          // points this copy registers
 };
 
 class Lan_One_Man_Request : public Lan_Instrument, public ::testing::WithParamInterface<One_Man_Request> {};
@@ -696,33 +726,83 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
   TsModel = 15;
   frmMain& s = Start(0, "measure-prism");
   if (HasFatalFailure()) return;
-  const Ts_Reading reading = Make_Ts_Reading(-1, QStringLiteral("90.0000"), QStringLiteral("90.0000"),
-                                             QStringLiteral("10.000"));
+  const auto reading = [](const char* horizontal) {
+    return Make_Ts_Reading(-1, QString::fromLatin1(horizontal), QStringLiteral("90.0000"), QStringLiteral("10.000"));
+  };
+  // The instrument acknowledges the commands of a restart.
+  peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+  for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
+    peer.On(trigger, {QByteArray("\x06" "006\x03\r\n")});
   if (c.state == One_Man_State::Ended_Untold) s.Peer().Send_Lan_Message(1, QString::number(4));
-  if (c.state == One_Man_State::Tracking) {
+  if (c.state != One_Man_State::Not_Connected && c.state != One_Man_State::Ended_Untold) {
+    // S1 looking at B1 along the X axis; tracking runs.
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    BacksightReading = 0;
+    ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1);
     Gpt800Step = 2;
     TrackingPaused = 0;
+    s.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
     Watch_Tracking_Readings(s);
+    // The instrument sends its frames on: the watch sees it is not silent.
+    while_waiting = [&] {
+      if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(s);
+    };
     // No request waits and no connection is open: a relay would be told as
     // failing to go at once.
-    Handle_Tracking_Measurement(s, reading);
+    Handle_Tracking_Measurement(s, reading("90.0000"));
     EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
   }
+  if (c.state == One_Man_State::Moved) {
+    // The partner's F5 answered with the shot 10 m along Y; then the prism
+    // moves to 10 m back along X, which only this copy sees.
+    Command("send 21");
+    ASSERT_TRUE(Wait_Line(s, "sent 21")) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] { return link->Owes_Answer(); }));
+    Handle_Tracking_Measurement(s, reading("90.0000"));
+    ASSERT_TRUE(Wait_Line(s, "received KK,,90.0000,")) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); }));
+    Handle_Tracking_Measurement(s, reading("180.0000"));
+    EXPECT_EQ(Text(s, "txtSuihei"), QStringLiteral("180.0000"));
+    Command("set txtTen P1");
+  }
   messages_.boxes.clear();
-  Command("send 21");
-  ASSERT_TRUE(Wait_Line(s, "sent 21")) << Lines().toStdString();
-  ASSERT_TRUE(Pump_Until(s, [&] { return link->Owes_Answer() || Lines().contains(QStringLiteral("received E,")); }));
-  if (c.state == One_Man_State::Tracking) Handle_Tracking_Measurement(s, reading);
+  const Long before = PointCount;
+  Command(QStringLiteral("send ") + QLatin1String(c.key));
+  ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.key))) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [&] {
+    if (while_waiting) while_waiting();
+    Read_Partner();
+    return link->Owes_Answer() || Lines().contains(QStringLiteral("received E,")) ||
+           Lines().contains(QStringLiteral("received KT,"));
+  }));
+  // A reading answers; in the unread state the frames that come do not read.
+  if (c.state == One_Man_State::Tracking) Handle_Tracking_Measurement(s, reading("90.0000"));
   EXPECT_TRUE(Wait_Line(s, QStringLiteral("received ") + QLatin1String(c.answer))) << Lines().toStdString();
   EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
+  EXPECT_EQ(PointCount, before + c.points);
+  if (c.points > 0) {
+    EXPECT_EQ(PointName[PointCount].trimmed(), QStringLiteral("P1"));
+    EXPECT_NEAR(PointX[PointCount], 100, 1e-6);
+    EXPECT_NEAR(PointY[PointCount], 110, 1e-6);
+  }
+  while_waiting = nullptr;
   End_Tracking_Watch(s);
+  Gpt800Step = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tracking, Lan_One_Man_Request,
-    ::testing::Values(One_Man_Request{"NotConnected", One_Man_State::Not_Connected, "E,7,", "器械が接続されていません。"},
-                      One_Man_Request{"EndedWhileNothingWasAsked", One_Man_State::Ended_Untold, "E,4,", ""},
-                      One_Man_Request{"Tracking", One_Man_State::Tracking, "KK,,90.0000,90.0000,10.000,", ""}),
+    ::testing::Values(
+        One_Man_Request{"NotConnected", One_Man_State::Not_Connected, "21", "E,7,", "器械が接続されていません。", 0},
+        One_Man_Request{"EndedWhileNothingWasAsked", One_Man_State::Ended_Untold, "21", "E,4,", "", 0},
+        One_Man_Request{"Tracking", One_Man_State::Tracking, "21", "KK,,90.0000,90.0000,10.000,", "", 0},
+        One_Man_Request{"NoReadingForF5", One_Man_State::Unread, "21", "E,4,", "タイムアウトエラーです。 4", 0},
+        One_Man_Request{"RestartTracking", One_Man_State::Tracking, "23", "KK,,90.0000,90.0000,10.000,", "", 0},
+        One_Man_Request{"NoReadingAfterTheRestart", One_Man_State::Unread, "23", "E,4,", "タイムアウトエラーです。 4", 0},
+        One_Man_Request{"RegistersTheRelayedReading", One_Man_State::Moved, "14", "KT,,90.0000,90.0000,10.000,", "", 1},
+        One_Man_Request{"NothingRelayedToRegister", One_Man_State::Tracking, "14", "E,7,",
+                        "測定データがありません。先に測定(F5)してください。", 0}),
     [](const ::testing::TestParamInfo<One_Man_Request>& info) { return std::string(info.param.what); });
 
 // F5 of the one-man instrument at the measuring copy at the prism asks the
@@ -732,6 +812,14 @@ TEST_F(Lan_Instrument, OneManF5AtThePrismAsksThePartnerAndTakesItsEnd) {
   TsModel = 15;
   frmMain& s = Start(1, "display-instrument", 1);
   if (HasFatalFailure()) return;
+  // F6 here, and the backsight it takes at the instrument copy relayed: F5
+  // here asks for a reading, pausing is the instrument copy's.
+  s.cmdSetuzoku_Click();
+  ASSERT_TRUE(Wait_Line(s, "received SB,")) << Lines().toStdString();
+  Command("send 10 ,0.0000,90.0000,0.000");
+  ASSERT_TRUE(Wait_Line(s, "sent 10")) << Lines().toStdString();
+  ASSERT_TRUE(Pump_Until(s, [] { return Gpt800Step == 2; })) << messages_.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
   Gpt800ReplyValid = 1;
   messages_.boxes.clear();
   s.cmdTouroku_Click();
@@ -743,6 +831,7 @@ TEST_F(Lan_Instrument, OneManF5AtThePrismAsksThePartnerAndTakesItsEnd) {
   EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
   EXPECT_EQ(Gpt800ReplyValid, 0);
   EXPECT_FALSE(s.Peer().Awaits_Partner_Answer());
+  Gpt800Step = 0;
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class Reporting_Receiver final : public Lan_Receiver {
     peer_.Dispatch_Lan_Message(message);
     Report();
   }
+  void Check_Owed_Answer(std::int64_t owed_ms) override { peer_.Check_Owed_Answer(owed_ms); }
   void Report() {
     for (; calls_ < screen_.calls.size(); ++calls_) {
       QString line = QStringLiteral("call ") + screen_.calls[calls_].name;
