@@ -707,8 +707,8 @@ INSTANTIATE_TEST_SUITE_P(
 // answers the next request; without tracking the key says why. F7 ("T")
 // registers the reading relayed last, the one the partner registered,
 // however the prism moved since, and relays that registration; with none
-// relayed it says so.
-enum class One_Man_State { Not_Connected, Ended_Untold, Tracking, Unread, Moved };
+// relayed (or one relayed before the partner entered a work mode) it says so.
+enum class One_Man_State { Not_Connected, Ended_Untold, Tracking, Unread, Moved, Moved_Then_Mode_Entered };
 
 struct One_Man_Request {
   const char* what;
@@ -753,7 +753,7 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
     Handle_Tracking_Measurement(s, reading("90.0000"));
     EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
   }
-  if (c.state == One_Man_State::Moved) {
+  if (c.state == One_Man_State::Moved || c.state == One_Man_State::Moved_Then_Mode_Entered) {
     // The partner's F5 answered with the shot 10 m along Y; then the prism
     // moves to 10 m back along X, which only this copy sees.
     Command("send 21");
@@ -764,6 +764,13 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
     ASSERT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); }));
     Handle_Tracking_Measurement(s, reading("180.0000"));
     EXPECT_EQ(Text(s, "txtSuihei"), QStringLiteral("180.0000"));
+    if (c.state == One_Man_State::Moved_Then_Mode_Entered) {
+      // The partner enters the stake-out; this copy follows.
+      Command("mode 2");
+      Command("send 13");
+      ASSERT_TRUE(Wait_Line(s, "sent 13")) << Lines().toStdString();
+      ASSERT_TRUE(Pump_Until(s, [&] { return WorkMode == ModeStake; })) << Lines().toStdString();
+    }
     Command("set txtTen P1");
   }
   messages_.boxes.clear();
@@ -802,7 +809,9 @@ INSTANTIATE_TEST_SUITE_P(
         One_Man_Request{"NoReadingAfterTheRestart", One_Man_State::Unread, "23", "E,4,", "タイムアウトエラーです。 4", 0},
         One_Man_Request{"RegistersTheRelayedReading", One_Man_State::Moved, "14", "KT,,90.0000,90.0000,10.000,", "", 1},
         One_Man_Request{"NothingRelayedToRegister", One_Man_State::Tracking, "14", "E,7,",
-                        "測定データがありません。先に測定(F5)してください。", 0}),
+                        "測定データがありません。先に測定(F5)してください。", 0},
+        One_Man_Request{"ARelayedReadingIsForgottenWithAModeEntry", One_Man_State::Moved_Then_Mode_Entered, "14",
+                        "E,7,", "測定データがありません。先に測定(F5)してください。", 0}),
     [](const ::testing::TestParamInfo<One_Man_Request>& info) { return std::string(info.param.what); });
 
 // F5 of the one-man instrument at the measuring copy at the prism asks the
