@@ -708,7 +708,7 @@ INSTANTIATE_TEST_SUITE_P(
 // registers the reading relayed last, the one the partner registered,
 // however the prism moved since, and relays that registration; with none
 // relayed (or one relayed before the partner entered a work mode) it says so.
-enum class One_Man_State { Not_Connected, Ended_Untold, Tracking, Unread, Moved, Moved_Then_Mode_Entered };
+enum class One_Man_State { Not_Connected, Ended_Untold, Tracking, Paused, Unread, Moved, Moved_Then_Mode_Entered };
 
 struct One_Man_Request {
   const char* what;
@@ -752,6 +752,13 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
     // failing to go at once.
     Handle_Tracking_Measurement(s, reading("90.0000"));
     EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
+  }
+  if (c.state == One_Man_State::Paused) {
+    // Paused by F5 here: the link is open, no readings come.
+    while_waiting = nullptr;
+    End_Tracking_Watch(s);
+    TrackingPaused = 1;
+    s.cmdTouroku().Set_Text(QStringLiteral("再開(F5)"));
   }
   if (c.state == One_Man_State::Moved || c.state == One_Man_State::Moved_Then_Mode_Entered) {
     // The partner's F5 answered with the shot 10 m along Y; then the prism
@@ -804,6 +811,8 @@ INSTANTIATE_TEST_SUITE_P(
         One_Man_Request{"NotConnected", One_Man_State::Not_Connected, "21", "E,7,", "器械が接続されていません。", 0},
         One_Man_Request{"EndedWhileNothingWasAsked", One_Man_State::Ended_Untold, "21", "E,4,", "", 0},
         One_Man_Request{"Tracking", One_Man_State::Tracking, "21", "KK,,90.0000,90.0000,10.000,", "", 0},
+        One_Man_Request{"TrackingPaused", One_Man_State::Paused, "21", "E,7,",
+                        "測定データがありません。先に測定(F5)してください。", 0},
         One_Man_Request{"NoReadingForF5", One_Man_State::Unread, "21", "E,4,", "タイムアウトエラーです。 4", 0},
         One_Man_Request{"RestartTracking", One_Man_State::Tracking, "23", "KK,,90.0000,90.0000,10.000,", "", 0},
         One_Man_Request{"NoReadingAfterTheRestart", One_Man_State::Unread, "23", "E,4,", "タイムアウトエラーです。 4", 0},
