@@ -223,6 +223,20 @@ TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
           EXPECT_TRUE(device.Wait_Idle());
         };
       }
+      // The test clock moves on only once the instrument has answered all
+      // it was sent and the program has taken the answers (and sent nothing
+      // more): its error answer, or its refusal of a resend, is not outrun
+      // by a time-out that only a test clock can bring so soon.
+      std::function<void()> instrument = std::move(before_tick);
+      before_tick = [&] {
+        if (instrument) instrument();
+        for (qsizetype seen = -1; seen != device.Received().size();) {
+          EXPECT_TRUE(device.Wait_Caught_Up());
+          seen = device.Received().size();
+          Let_Events_Run();
+          EXPECT_TRUE(device.Wait_Caught_Up());
+        }
+      };
       const std::int64_t started = clock.Tick_Ms();
       Request_Ts_Measurement(host);
       const std::int64_t took = Run_To_End(started, 30000);

@@ -1,11 +1,13 @@
 #include "support/Pty_Peer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -192,6 +194,22 @@ bool Pty_Peer::Wait_Idle(int max_ms) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(max_ms),
                            [&] { return outbox_.empty() && !writing_; });
+}
+
+bool Pty_Peer::Wait_Caught_Up(int max_ms) const {
+  // The peer reads and matches with the lock held: with the lock here and
+  // nothing left on the line, every byte written so far has been matched.
+  const auto fuse = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    int unread = 0;
+    if (master_ < 0 || ioctl(master_, FIONREAD, &unread) != 0) unread = 0;
+    if (unread == 0 && outbox_.empty() && !writing_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= fuse) return false;
+    // A byte on the line wakes no one: look again shortly.
+    changed_.wait_until(lock, std::min(fuse, now + std::chrono::milliseconds(2)));
+  }
 }
 
 void Pty_Peer::Match_Rules() {

@@ -90,6 +90,11 @@ class Pty_Peer {
   // Bytes the program wrote that the peer's thread has not read yet are not
   // waited for; wait for them with Wait_For_Received first.
   bool Wait_Idle(int max_ms = Hang_Fuse_Ms) const;
+  // Waits until the peer has read everything the program has written so far
+  // and written every answer it gave to it: a test clock that moves on
+  // afterwards cannot outrun an answer the device owes. True when it has;
+  // a device unplugged has nothing more to read.
+  bool Wait_Caught_Up(int max_ms = Hang_Fuse_Ms) const;
 
  private:
   struct Rule {
