@@ -170,7 +170,10 @@ TEST(DxfEntities, GroupsLineEndsAndTheLineRule) {
 
 // The last ENTITIES section is read, with the blocks of every BLOCKS section
 // placed, whatever the order of the sections and whatever names the values
-// hold; a NUL ends a line's text, blanks around it are not part of it.
+// hold; a NUL ends a line's text, blanks around it are not part of it. The
+// same when helper threads share the first pass over the bytes (for NULs
+// and the sections' names), whatever size of part puts a part's edge inside
+// each name and beside each NUL.
 TEST(DxfEntities, TheLastEntitiesSectionWithTheBlocksOfAnySection) {
   auto section = [](const char* name, const QStringList& body) {
     return QStringList{"0", "SECTION", "2", name} + body + QStringList{"0", "ENDSEC"};
@@ -186,6 +189,7 @@ TEST(DxfEntities, TheLastEntitiesSectionWithTheBlocksOfAnySection) {
     const char* what;
     QByteArray bytes;
     std::size_t texts;
+    bool damaged = false;
   } cases[] = {
       {"blocks first", file(section("BLOCKS", block) + section("ENTITIES", entities)), 0},
       {"blocks after", file(section("ENTITIES", entities) + section("BLOCKS", block)), 0},
@@ -193,6 +197,8 @@ TEST(DxfEntities, TheLastEntitiesSectionWithTheBlocksOfAnySection) {
        file(section("ENTITIES", Line(50, 50, 60, 60)) + section("BLOCKS", block) + section("ENTITIES", entities)), 0},
       {"a text named BLOCKS", file(section("BLOCKS", block) + section("ENTITIES", entities + named)), 1},
       {"a section after", file(section("BLOCKS", block) + section("ENTITIES", entities) + section("OBJECTS", {})), 0},
+      {"a NUL as the last byte", file(section("ENTITIES", entities) + section("BLOCKS", block)) + QByteArray(1, '\0'),
+       0, true},
       // The section's name and the first coordinate's value with a NUL and
       // more after it, the block's name and its code with blanks.
       {"NULs and blanks",
@@ -200,21 +206,33 @@ TEST(DxfEntities, TheLastEntitiesSectionWithTheBlocksOfAnySection) {
            file(block.mid(0, 2) + QStringList{"2\t", " B "} + block.mid(4) + QStringList{"0", "ENDSEC"} +
                 section("ENTITIES", entities))
                .replace(QByteArray("\r\n5\r\n"), QByteArray("\r\n5\0 9\r\n", 8)),
-       0},
+       0, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto r = Read_Dxf_Entities(c.bytes, {});
-    ASSERT_EQ(r.elements.size(), 2 + c.texts);
-    EXPECT_FALSE(r.cut);
-    // Drawing x is east (Y), y north (X).
-    EXPECT_EQ(r.elements[0].y1, 5);
-    EXPECT_EQ(r.elements[0].x2, 8);
-    EXPECT_FALSE(r.elements[0].in_block);
-    EXPECT_TRUE(r.elements[1].in_block);
-    EXPECT_EQ(r.elements[1].y1, 100);
-    EXPECT_EQ(r.elements[1].y2, 101);
-    EXPECT_EQ(r.elements[1].x2, 200);
+    std::vector<Dxf_Read_Options> readings(1);
+    readings[0].helpers = 0;
+    for (const int helpers : {1, 3}) {
+      for (qsizetype part = 1; part <= c.bytes.size(); ++part) {
+        Dxf_Read_Options& o = readings.emplace_back();
+        o.helpers = helpers;
+        o.piece_bytes = std::size_t(part);
+      }
+    }
+    for (const Dxf_Read_Options& o : readings) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", helpers " << o.helpers << ", part " << o.piece_bytes);
+      const auto r = Read_Dxf_Entities(c.bytes, o);
+      ASSERT_EQ(r.elements.size(), 2 + c.texts);
+      EXPECT_FALSE(r.cut);
+      EXPECT_EQ(r.damaged, c.damaged);
+      // Drawing x is east (Y), y north (X).
+      EXPECT_EQ(r.elements[0].y1, 5);
+      EXPECT_EQ(r.elements[0].x2, 8);
+      EXPECT_FALSE(r.elements[0].in_block);
+      EXPECT_TRUE(r.elements[1].in_block);
+      EXPECT_EQ(r.elements[1].y1, 100);
+      EXPECT_EQ(r.elements[1].y2, 101);
+      EXPECT_EQ(r.elements[1].x2, 200);
+    }
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -882,6 +884,102 @@ class Lines_Ahead {
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };
+// What one pass over the whole text finds before it is read: whether a NUL
+// stands in it, and where the last of the names "ENTITIES" and "BLOCKS"
+// begins (npos when neither does). Both names end in an S, which the
+// numbers of a drawing's entities never hold, so the pass looks for NUL
+// and S bytes together and reads each S found back as the end of a name:
+// the bytes are brought in from memory once for both.
+struct Text_Marks {
+  bool nul = false;
+  std::size_t last_name = Bytes::npos;
+};
+
+// Scan_Text's finds in the bytes [from, to) of `text`, each S read back
+// within the whole text (a name may begin before `from`), joined into `m`.
+void Scan_Text_Part(Bytes text, std::size_t from, std::size_t to, Text_Marks& m) {
+  const char* const s = text.data();
+  auto mark = [&](std::size_t i) {
+    if (s[i] == '\0') {
+      m.nul = true;
+      return;
+    }
+    for (const Bytes name : {Bytes("ENTITIES"), Bytes("BLOCKS")}) {
+      if (i + 1 < name.size() || text.substr(i + 1 - name.size(), name.size()) != name) continue;
+      const std::size_t begin = i + 1 - name.size();
+      if (m.last_name == Bytes::npos || begin > m.last_name) m.last_name = begin;
+    }
+  };
+  std::size_t p = from;
+#if BROLVEX_SSE2
+  // 64 bytes a step, told by one test when none is either byte.
+  const __m128i nul = _mm_setzero_si128(), ess = _mm_set1_epi8('S');
+  auto hits = [&](std::size_t at) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    return _mm_or_si128(_mm_cmpeq_epi8(b, nul), _mm_cmpeq_epi8(b, ess));
+  };
+  for (; p + 64 <= to; p += 64) {
+    const __m128i a = hits(p), b = hits(p + 16), c = hits(p + 32), d = hits(p + 48);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) continue;
+    const std::uint64_t all = std::uint64_t(unsigned(_mm_movemask_epi8(a))) |
+                              std::uint64_t(unsigned(_mm_movemask_epi8(b))) << 16 |
+                              std::uint64_t(unsigned(_mm_movemask_epi8(c))) << 32 |
+                              std::uint64_t(unsigned(_mm_movemask_epi8(d))) << 48;
+    for (std::uint64_t bits = all; bits != 0; bits &= bits - 1) mark(p + std::size_t(__builtin_ctzll(bits)));
+  }
+#endif
+  for (; p < to; ++p)
+    if (s[p] == '\0' || s[p] == 'S') mark(p);
+}
+
+// The pass over the text, shared by parts of `part` bytes with `helpers`
+// threads (one pass brings in from memory only what one processor's share
+// of the bandwidth allows). Each thread takes the next part no one has
+// taken; a thread that will not start leaves its parts to the others. The
+// finds are joined the same however the parts fell: a NUL in any, the
+// latest beginning of a name.
+Text_Marks Scan_Text(Bytes text, int helpers, std::size_t part) {
+  part = std::max<std::size_t>(part, 1);
+  const std::size_t parts = (text.size() + part - 1) / part;
+  helpers = int(std::min<std::size_t>(std::size_t(std::max(helpers, 0)), parts > 0 ? parts - 1 : 0));
+  if (helpers == 0) {
+    Text_Marks m;
+    Scan_Text_Part(text, 0, text.size(), m);
+    return m;
+  }
+  std::atomic<std::size_t> next{0};
+  std::vector<Text_Marks> found(std::size_t(helpers) + 1);
+  auto scan = [&](Text_Marks& m) {
+    for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
+      Scan_Text_Part(text, k * part, std::min(text.size(), (k + 1) * part), m);
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (int i = 1; i <= helpers; ++i) threads.emplace_back(scan, std::ref(found[std::size_t(i)]));
+  } catch (const std::system_error&) {
+  }
+  scan(found[0]);
+  for (std::thread& t : threads) t.join();
+  Text_Marks m;
+  for (const Text_Marks& f : found) {
+    m.nul = m.nul || f.nul;
+    if (f.last_name != Bytes::npos && (m.last_name == Bytes::npos || f.last_name > m.last_name))
+      m.last_name = f.last_name;
+  }
+  return m;
+}
+
+// The threads that share the pass over the text: by the read's helpers
+// when they are fixed, each a piece at a time; by the processors only for
+// a text that far outgrows the caches.
+Text_Marks Scan_Text(Bytes text, const Dxf_Read_Options& o) {
+  if (o.helpers > 0) return Scan_Text(text, o.helpers, o.piece_bytes);
+  constexpr std::size_t Part = std::size_t(1) << 20, Least_Shared = std::size_t(1) << 24;
+  if (o.helpers == 0 || text.size() < Least_Shared) return Scan_Text(text, 0, text.size());
+  const int allowed = Processors_Allowed();
+  return Scan_Text(text, allowed >= 3 ? std::min(allowed - 1, 7) : 0, Part);
+}
+
 // The entities of one stretch of the file (a section or a block), each
 // given whole once the code line 0 after its groups is read, even where the
 // bytes end right after that line: one cut off inside its groups is not
@@ -1062,9 +1160,9 @@ struct Carry {
 
 class Reader {
  public:
-  Reader(Bytes text, const Dxf_Read_Options& o, Dxf_Read_Result& r, const std::function<void(const Dxf_Element&)>& take,
-         const Dxf_Line_Run* take_lines)
-      : text_(text), o_(o), r_(r), take_(take), take_lines_(take_lines) {}
+  Reader(Bytes text, const Text_Marks& marks, const Dxf_Read_Options& o, Dxf_Read_Result& r,
+         const std::function<void(const Dxf_Element&)>& take, const Dxf_Line_Run* take_lines)
+      : text_(text), marks_(marks), o_(o), r_(r), take_(take), take_lines_(take_lines) {}
 
   void Run() {
     Read_All();
@@ -1098,7 +1196,7 @@ class Reader {
         if (name == Bytes("ENTITIES")) {
           entities = g.Position();
           have_entities = true;
-          read_entities = !Named_After(entities, "ENTITIES", "BLOCKS");
+          read_entities = !Section_Named_After(entities);
         }
         if (read_entities && entities == g.Position()) {
           whole = Read_Entities(g);
@@ -1135,22 +1233,10 @@ class Reader {
   // Where the bytes end.
   const char* Limit() const { return text_.data() + text_.size(); }
 
-  // Whether either name stands anywhere in the bytes from `from` on. Both
-  // end in an S, which the numbers of a drawing's entities never hold: the
-  // bytes are scanned for it once, each one found read back.
-  bool Named_After(std::size_t from, Bytes name, Bytes other) const {
-    const char* const begin = text_.data();
-    const char* at = begin + from;
-    const char* const end = begin + text_.size();
-    while (at < end) {
-      const char* s = static_cast<const char*>(std::memchr(at, 'S', std::size_t(end - at)));
-      if (!s) return false;
-      const std::size_t upto = std::size_t(s - begin) + 1;
-      for (const Bytes n : {name, other})
-        if (upto >= from + n.size() && text_.substr(upto - n.size(), n.size()) == n) return true;
-      at = s + 1;
-    }
-    return false;
+  // Whether a BLOCKS or another ENTITIES section may stand after `from`:
+  // either name begins somewhere in the bytes from `from` on.
+  bool Section_Named_After(std::size_t from) const {
+    return marks_.last_name != Bytes::npos && marks_.last_name >= from;
   }
 
   // The entities of the ENTITIES section from the reader's place on, given;
@@ -1531,6 +1617,7 @@ class Reader {
   }
 
   Bytes text_;
+  const Text_Marks marks_;
   const Dxf_Read_Options& o_;
   Dxf_Read_Result& r_;
   const std::function<void(const Dxf_Element&)>& take_;
@@ -1560,9 +1647,11 @@ Dxf_Read_Result Read_Entities(const QByteArray& bytes, const Dxf_Read_Options& o
     size = MaxDxfBytes;
     r.capped = true;
   }
+  const Bytes text(bytes.constData(), std::size_t(size));
+  const Text_Marks marks = Scan_Text(text, options);
   // No line of a text DXF holds a NUL; a line with one reads only up to it.
-  r.damaged = std::memchr(bytes.constData(), 0, std::size_t(size)) != nullptr;
-  Reader(Bytes(bytes.constData(), std::size_t(size)), options, r, take, take_lines).Run();
+  r.damaged = marks.nul;
+  Reader(text, marks, options, r, take, take_lines).Run();
   return r;
 }
 

@@ -85,7 +85,10 @@ struct Dxf_Read_Options {
   // the calling thread may run on but its own (at most 7) where it may run
   // on three or more, else none; 0 none. A
   // section of no more than two pieces is read by the calling thread
-  // alone. The elements are the same either way.
+  // alone. The same threads share the first pass over the whole text (for
+  // a NUL and the sections' names): a fixed number by parts of
+  // `piece_bytes`, by the processors only for a text of 16 MB or more. The
+  // elements are the same either way.
   int helpers = -1;
   std::size_t piece_bytes = std::size_t(1) << 19;
 };
