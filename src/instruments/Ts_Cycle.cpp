@@ -335,11 +335,9 @@ void Tell_Ts_Failure(int cause) {
 }
 
 bool Pause_Ts_Request(int ms) {
-  // A request that has ended already (a stop after it) has nothing to lose.
-  if (TsReplyLate == 1) {
-    Wait_Ms(ms);
-    return true;
-  }
+  // A request that has ended already (its device lost in a step before the
+  // pause) sends nothing more either.
+  if (TsReplyLate == 1) return false;
   struct Paused {
     Paused() { ++Request_Pauses; }
     ~Paused() { --Request_Pauses; }
