@@ -31,6 +31,10 @@
 namespace brolvex {
 namespace {
 
+// How many pauses of a request are under way (a reply parsed in one may
+// pause again).
+int Request_Pauses = 0;
+
 void Clear_Shared_Texts() {
   TsHorizontalText.clear();
   TsVerticalText.clear();
@@ -62,7 +66,7 @@ void Send_Gsi_Request(InstrumentHost& host) {
   Send_Leica_Gsi_Command(host, static_cast<Byte>(code), QString());
 }
 
-void Send_GeoCom_Request(InstrumentHost& host) {
+Ts_Send Send_GeoCom_Request(InstrumentHost& host) {
   const int mode = host.CobTSSet().ListIndex();
   auto geocom = [&](int code, const char* text = "") {
     Send_GeoCom_Command(host, static_cast<Byte>(code), QString::fromLatin1(text));
@@ -75,7 +79,7 @@ void Send_GeoCom_Request(InstrumentHost& host) {
   } else {
     geocom(5);
   }
-  Wait_Ms(TsWaitMs);
+  if (!Pause_Ts_Request(TsWaitMs)) return Ts_Send::Ended;
   if (mode == 5) {
     // Measure and track.
     geocom(37, "1");
@@ -84,11 +88,21 @@ void Send_GeoCom_Request(InstrumentHost& host) {
   } else {
     geocom(1);
   }
+  return Ts_Send::Sent;
 }
+
+// A stop goes on whatever ended the request; a start or a request sends
+// nothing more once it has ended in one of its pauses.
+enum class Ts_Steps_Of { Request, Stop };
 
 // Runs a start, request or stop sequence; anything but Sent when a step
 // ended the request.
-Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
+Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps, Ts_Steps_Of of = Ts_Steps_Of::Request) {
+  auto pause = [of](int ms) {
+    if (of == Ts_Steps_Of::Request) return Pause_Ts_Request(ms);
+    Wait_Ms(ms);
+    return true;
+  };
   SerialPort& comm = host.Comm();
   const int mode = host.CobTSSet().ListIndex();
   for (const Ts_Step& s : steps) {
@@ -101,8 +115,12 @@ Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
       case Ts_Step_Kind::Bytes: comm.Output(QByteArray(s.bytes, s.length)); break;
       case Ts_Step_Kind::Topcon_Ack: comm.Output(TopconAckCrLf); break;
       case Ts_Step_Kind::Command: Send_Family_Command(host, s.family, s.code, QString::fromLatin1(s.value)); break;
-      case Ts_Step_Kind::Wait_Ts: Wait_Ms(TsWaitMs); break;
-      case Ts_Step_Kind::Wait_Fixed: Wait_Ms(s.code); break;
+      case Ts_Step_Kind::Wait_Ts:
+        if (!pause(TsWaitMs)) return Ts_Send::Ended;
+        break;
+      case Ts_Step_Kind::Wait_Fixed:
+        if (!pause(s.code)) return Ts_Send::Ended;
+        break;
       case Ts_Step_Kind::Timer_Off: host.Timer1().Set_Enabled(false); break;
       case Ts_Step_Kind::Clear_Shared: Clear_Shared_Texts(); break;
       case Ts_Step_Kind::Send_Time: TsSendTime = Tick_Ms(); break;
@@ -121,7 +139,9 @@ Ts_Send Run_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
         if (const Ts_Send sent = Send_Topcon_Request(host); sent != Ts_Send::Sent) return sent;
         break;
       case Ts_Step_Kind::Gsi_Request: Send_Gsi_Request(host); break;
-      case Ts_Step_Kind::GeoCom_Request: Send_GeoCom_Request(host); break;
+      case Ts_Step_Kind::GeoCom_Request:
+        if (const Ts_Send sent = Send_GeoCom_Request(host); sent != Ts_Send::Sent) return sent;
+        break;
       case Ts_Step_Kind::Topcon_Ack_Setting: comm.Output(TopconCrLf == 1 ? TopconAckCrLf : TopconAck); break;
       case Ts_Step_Kind::Topcon_Motor_Zero:
         comm.Set_RThreshold(0);
@@ -314,6 +334,18 @@ void Tell_Ts_Failure(int cause) {
   else Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(cause));
 }
 
+bool Pause_Ts_Request(int ms) {
+  // A request that has ended already (its device lost in a step before the
+  // pause) sends nothing more either.
+  if (TsReplyLate == 1) return false;
+  struct Paused {
+    Paused() { ++Request_Pauses; }
+    ~Paused() { --Request_Pauses; }
+  } paused;
+  Wait_Ms(ms);
+  return TsReplyLate == 0;
+}
+
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   TsReplyLate = 0;
@@ -337,7 +369,7 @@ void Send_Ts_Initial_Request(InstrumentHost& host) {
   Flush_Ts_Input(comm);
   comm.Set_RThreshold(1);
   const Ts_Model_Row& model = Current_Ts_Model();
-  Run_Steps(host, model.start);
+  if (Run_Steps(host, model.start) != Ts_Send::Sent) return;
   TsWaitRetries = 0;
   TsSendTime = Tick_Ms();
   host.Timer1().Set_Enabled(true);
@@ -406,7 +438,7 @@ void Stop_Ts_Measurement(InstrumentHost& host) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   if (LanEnabled == 1 && LanMeasureSide == 1 && LanMirrorSide == 1) return;
   if (TsNoContinuousMeasure != 1) host.Comm().Set_RThreshold(0);
-  Run_Steps(host, Current_Ts_Model().stop);
+  Run_Steps(host, Current_Ts_Model().stop, Ts_Steps_Of::Stop);
 }
 
 void Check_Ts_Timeout(InstrumentHost& host) {
@@ -573,7 +605,10 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
     Consume_Reply(rx, end);
     return {};
   }
-  const bool awaited = host.Timer1().Enabled();
+  // A request pausing between two commands awaits its replies with the
+  // reply timer off.
+  const bool timed = host.Timer1().Enabled();
+  const bool awaited = timed || Request_Pauses > 0;
   const std::uint64_t told = Messages_Shown();
   Ts_Reading r = parse(host, rx, end);
   if (family.delivery == Ts_Delivery::Shared) r = Last_Ts_Reading(r.result);
@@ -582,10 +617,11 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   // waiting: a parser that stopped the reply timer for it would leave the
   // request without its deadline, and it would never end. The deadline
   // still counts from the request.
-  const bool ended_silently = awaited && !host.Timer1().Enabled() && Messages_Shown() == told;
+  const bool ended_silently = timed && !host.Timer1().Enabled() && Messages_Shown() == told;
   // A reply the parser refused and told (a data error, an error code of
   // the instrument, a reply it cannot use) ends the awaited request on
-  // every family: no reading follows it, and no time-out is told after it.
+  // every family: no reading follows it, no time-out is told after it, and
+  // a request that was pausing sends nothing more.
   if (awaited && Messages_Shown() != told) {
     rx.clear();
     End_Refused_Ts_Request(host);

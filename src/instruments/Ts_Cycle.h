@@ -41,6 +41,11 @@ void Request_Ts_Measurement(InstrumentHost& host);
 // Runs a sequence of the model table on the host's port (a new request: a
 // reply from now on is not late); false when a step ended the request.
 bool Run_Ts_Steps(InstrumentHost& host, std::span<const Ts_Step> steps);
+// The pause between two commands of the request under way, `ms` long: false
+// when the request ended meanwhile (a refusal or an error told, its device
+// lost, its time-out), and then nothing more of it is sent. While it
+// waits, a refusal told ends the request even with the reply timer off.
+bool Pause_Ts_Request(int ms);
 // The tick of the host's Timer1. On a time-out the copy first tells its
 // partner (code 1 with the reason: the measuring copy tells the display-only
 // one, the display-only copy at the instrument the measuring one at the

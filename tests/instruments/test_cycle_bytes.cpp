@@ -157,6 +157,27 @@ TEST_F(Cycle_Bytes, EveryModelSendsItsStartRequestAndStop) {
   }
 }
 
+// The Nikon-type stop pauses between its two commands: the instrument
+// takes the second only half a second after the first, whether or not the
+// request it stops is still under way.
+TEST_F(Cycle_Bytes, TheNikonStopPausesBetweenItsCommands) {
+  for (const int model : {2, 21, 26}) {
+    for (const Byte late : {Byte{0}, Byte{1}}) {
+      SCOPED_TRACE(std::to_string(model) + (late ? ", after its request ended" : ", request under way"));
+      TsModel = static_cast<Byte>(model);
+      Open_Link();
+      Sent();
+      TsReplyLate = late;
+      const std::int64_t before = clock.Tick_Ms();
+      Stop_Ts_Measurement(host);
+      EXPECT_GE(clock.Tick_Ms() - before, 500);
+      EXPECT_EQ(Sent(), Cases[model].stop.Line());
+      host.comm.Set_PortOpen(false);
+      Reset_Link_State();
+    }
+  }
+}
+
 // Requests whose commands depend on the measurement mode and the work mode.
 TEST_F(Cycle_Bytes, RequestsByModeIndex) {
   struct Mode_Case {

@@ -254,6 +254,74 @@ TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
   EXPECT_EQ(cells, 20);
 }
 
+// Requests that pause between two of their commands, the reply timer off or
+// on: the non-prism modes of the Nikon model (its target, then "$DON"), the
+// FALDY radio link ("#C1&", then "#G&") and the TPS1200 (its measuring
+// program, then the measurement). A refusal or an error that comes inside
+// the pause ends the request there, in its own words and once: the command
+// after the pause is not sent, no time-out is told after the deadline, and a
+// reading that comes afterwards is not taken.
+TEST_F(Request_Failures, ARefusalInsideTheRequestsPauseEndsItOnce) {
+  const QByteArray geocom_ok("%R1P,0,0:0\r\n");
+  struct Case {
+    Byte model;
+    int mode;                // the mode index of CobTSSet
+    const char* before;      // the command before the pause
+    std::vector<std::pair<const char*, QByteArray>> answers;  // the instrument's rules
+    QByteArray in_pause;     // sent once the program pauses
+    const char* after;       // the command after the pause, never sent
+    QByteArray late;         // a reading after the end, not taken
+    const char* words;
+  } cases[] = {
+      {26, 3, "!TGTP", {{"!TGTP", NikonTcNak}}, {}, "$DON", Nikon_Reply_Frame(" HA 020000000"), "データエラーです。"},
+      {26, 4, "!TGTN", {{"!TGTN", NikonTcNak}}, {}, "$DON", Nikon_Reply_Frame(" HA 020000000"), "データエラーです。"},
+      {26, 5, "!TGTR", {{"!TGTR", NikonTcNak}}, {}, "$DON", Nikon_Reply_Frame(" HA 020000000"), "データエラーです。"},
+      {7, 3, "#C1&", {{"#C1&", Nikon_Reply_Frame("#H 123450009015300012345", false)}}, {}, "#G&",
+       Nikon_Reply_Frame("#H 123450009015300012345"), "BCC エラー F"},
+      {27, 3, "%R1Q,17019:0",
+       {{"%R1Q,2020:", geocom_ok}, {"%R1Q,17019:", geocom_ok}, {"%R1Q,17017:6", geocom_ok}},
+       "%R1P,0,0:1283\r\n", "%R1Q,17017:2", "%R1P,0,0:0,3.14159,1.5708,12.345\r\n", "TPS1200エラー No= 1283"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("model ") + std::to_string(c.model) + ", mode " + std::to_string(c.mode));
+    Pty_Peer device;
+    ASSERT_TRUE(device.Is_Open());
+    Begin_Request(device, c.model);
+    host.modes.index = c.mode;
+    for (const auto& [trigger, answer] : c.answers) device.On(trigger, {answer});
+    // The first pass of a wait in which the program reads its port by the
+    // receive event again (a command taking its own answer reads it itself)
+    // is the pause: there the instrument has the command before it, answers,
+    // and the program takes the answers (and their resends) until it has
+    // said why the request failed.
+    bool paused = false;
+    clock.on_idle = [&] {
+      if (paused || host.comm.RThreshold() != 1) return;
+      paused = true;
+      EXPECT_TRUE(device.Wait_For_Received(c.before));
+      if (!c.in_pause.isEmpty()) device.Send({c.in_pause});
+      EXPECT_TRUE(Pump_Until([&] { return !msgs.Texts().isEmpty(); }));
+    };
+    const std::int64_t started = clock.Tick_Ms();
+    Request_Ts_Measurement(host);
+    clock.on_idle = nullptr;
+    EXPECT_TRUE(paused) << "the request did not pause after " << c.before;
+    Run_To_End(started, 30000);
+    clock.Advance(30000);
+    EXPECT_FALSE(host.timer.enabled);
+    // Everything the program wrote comes before the marker.
+    device.Write_Program_Side(Idle_Marker);
+    ASSERT_TRUE(device.Wait_For_Received(Idle_Marker));
+    EXPECT_FALSE(device.Received().contains(c.after)) << device.Received().toStdString();
+    device.Send({c.late});
+    ASSERT_TRUE(device.Wait_Idle());
+    Let_Events_Run();
+    EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.words)}) << msgs.Texts().join(u'|').toStdString();
+    Expect_Ended_Without_A_Reading();
+    End_Cell();
+  }
+}
+
 // A port whose device went away is opened again by the next request's key,
 // and a reading that comes then is taken.
 TEST_F(Request_Failures, TheNextKeyOpensALostPortAgain) {
