@@ -681,6 +681,56 @@ TEST_F(Request_Failures, ALateReplyIsUsedForNothingAndTheNextRequestReadsItsOwn)
   EXPECT_EQ(covered, asking) << "a family that asks its instrument is left out";
 }
 
+// An error answer that comes when nothing is asked (the last request has
+// ended with its reading, receive events on) is no refusal of a request:
+// the reading taken and what it shows stay, and the keys act.
+TEST_F(Request_Failures, AnErrorAnswerWithNothingAskedLeavesTheLastReading) {
+  struct Case {
+    Byte model;
+    int mode_index;
+    QStringList modes;  // the measurement list, where the request reads it
+    std::vector<std::pair<const char*, std::vector<QByteArray>>> own;  // the request answered
+    QByteArray stray;
+  } cases[] = {
+      {3, 3, {"H", "HV", "H90", "HVS"}, {{"SET/", {"?\r\n"}}, {"GET/M/WI21/WI22/WI31\r\n", {"21.104+12345318 22.104+09012344 31..00+00012345 \r\n"}}},
+       "@E139\r\n"},
+      {10, 0, {}, {{"RG\r\n", {"000 7=123.4500\r\n8=90.1234\r\n9=12.345\r\n"}}}, "E12 7=0.0100\r\n8=90.1530\r\n9=12.345\r\n"},
+      {22, 0, {}, {{"RW\r\n", {"DS 0012.3456\r\n", "VZ 0901234 HR1234530\r\n"}}}, "E-12\r\n"},
+      {27, 0, {},
+       {{"%R1Q,2020:", {"%R1P,0,0:0\r\n"}},
+        {"%R1Q,17019:", {"%R1P,0,0:0\r\n"}},
+        {"%R1Q,17017:2", {"%R1P,0,0:0,1.5707963267949,1.5707963267949,12.3456,2\r\n"}}},
+       "%R1P,0,0:1283\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("model ") + std::to_string(c.model));
+    Pty_Peer device;
+    ASSERT_TRUE(device.Is_Open());
+    TsNoContinuousMeasure = 1;
+    Begin_Request(device, c.model);
+    host.modes.index = c.mode_index;
+    if (!c.modes.isEmpty()) host.modes.items = c.modes;
+    for (const auto& [trigger, answer] : c.own) device.On(trigger, answer);
+    Request_Ts_Measurement(host);
+    ASSERT_TRUE(Pump_Until([&] { return !host.measurements.empty(); })) << device.Received().toStdString();
+    Let_Events_Run();
+    ASSERT_FALSE(host.timer.enabled);
+    ASSERT_EQ(host.comm.RThreshold(), 1);
+    // The reading's guidance is on the screen.
+    Show_Guidance();
+    device.Send({c.stray});
+    ASSERT_TRUE(device.Wait_Idle());
+    EXPECT_TRUE(Pump_Until([&] { return !host.comm.Wait_For_Input(0); }));
+    Let_Events_Run();
+    EXPECT_EQ(host.measurements.size(), 1u);
+    EXPECT_FALSE(Guidance_Cleared()) << "the last reading's guidance was taken away";
+    EXPECT_EQ(host.grl.Text(), QStringLiteral("0.354 m"));
+    EXPECT_TRUE(host.f5.enabled);
+    EXPECT_FALSE(host.timer.enabled);
+    End_Cell();
+  }
+}
+
 // A request made (by a timer, a repeat, the partner) on a port whose device
 // is known gone, before the port's own event has told it: told at once,
 // nothing asked, and the link taken as offline, so the next key opens it.
