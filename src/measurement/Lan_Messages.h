@@ -60,6 +60,7 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   bool Winsock1_Connected() const override;
   void Close_Lan_Link() override;
   bool Awaits_Partner_Answer() const override;
+  void Leave_Partner_Answer_Untimed() override;
   void Answer_Owed_Request(int cause) override;
   // The screen's GPS socket (Winsock2): listening or connected, and its close.
   bool Gps_Socket_Open() const override;
@@ -86,13 +87,21 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // message names what this copy does not have and is dropped.
   enum class Outcome { Acted, Replied, Refused };
   Outcome Act_On_Message(const QStringList& fields);
-  void Carry_Out_Request(const std::function<void()>& key);
+  // The partner's request, carried out by this copy's key. A key that
+  // leaves nothing to come (no reading asked, none that tracking brings
+  // when `tracking_answers`) has given its answer unless it relayed one:
+  // its refusal in words ("E,7,"), or, done without a word (a connect, a
+  // registration of what both copies show), the acknowledgement "OK,".
+  void Carry_Out_Request(const std::function<void()>& key, bool tracking_answers);
   // KB, KK, KT, OA, OB and ZT; true when it acknowledged.
   bool Receive_Lan_Measurement(const QStringList& fields);
   // At the prism: true when the relayed reading answers a request sent in
   // another work mode than the current one, which drops it (told when the
   // user is `waiting` on it).
   bool Relay_Of_Another_Mode(const QString& name, bool waiting);
+  // At the prism: the partner carried out the request and has nothing to
+  // relay; it ends without a word, its retry timer stopped.
+  void End_Request_Without_Reading();
   void Reply_Lan_Ack(const QString& field0, bool replied);
   // Drops a message: the connection is closed (a display-only copy listens
   // again) and the user is told what came and why.
@@ -115,6 +124,8 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   Long shots_at_register_ = -1;
   // At the prism: the work mode the last request for a reading was sent in.
   std::optional<Integer> request_mode_;
+  // At the prism: the connection of a request whose answer is not timed.
+  Lan_Link::Connection_Id untimed_on_ = 0;
   // At the instrument (display-only): why the instrument's work ended here
   // (tracking gone silent, its cable pulled) while no request of the
   // partner waited, which only a request can carry back: the partner's

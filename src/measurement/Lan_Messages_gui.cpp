@@ -294,7 +294,10 @@ Lan_Peer::Lan_Peer(Main_Screen& screen, Lan_Link& link) : s_(screen), link_(link
 
 bool Lan_Peer::Winsock1_Connected() const { return link_.State() == 7; }
 bool Lan_Peer::Awaits_Partner_Answer() const {
-  return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay();
+  return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay() && link_.Connection() != untimed_on_;
+}
+void Lan_Peer::Leave_Partner_Answer_Untimed() {
+  if (link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay()) untimed_on_ = link_.Connection();
 }
 void Lan_Peer::Answer_Owed_Request(int cause) {
   if (link_.Role() == Lan_Role::Display_Instrument && link_.Owes_Answer()) Send_Lan_Message(1, QString::number(cause));
@@ -312,12 +315,24 @@ void Lan_Peer::Check_Owed_Answer(std::int64_t owed_ms) {
 // it for a reason of its own (said to this copy's user: no backsight yet, no
 // stake named) sends nothing to the instrument, and no reading or failure
 // would ever answer it: its refusal is the answer, given at once, so that
-// the partner does not wait for its fuse.
-void Lan_Peer::Carry_Out_Request(const std::function<void()>& key) {
+// the partner does not wait for its fuse. So is a key that is done without
+// a reading to relay: the partner's request ends there as here.
+void Lan_Peer::Carry_Out_Request(const std::function<void()>& key, bool tracking_answers) {
   const std::uint64_t told = Messages_Shown();
   key();
-  const bool under_way = TsRequestState == 1 || TsMeasurePhase != 0 || Ts_Reply_Awaited(s_);
-  if (Messages_Shown() != told && !under_way) Answer_Owed_Request(TsEndRefused);
+  // A reading still to come answers: one asked, the backsight the
+  // instrument's own key takes, or tracking's next (watched for, so that
+  // its silence is answered too).
+  const bool under_way = TsRequestState == 1 || Ts_Reply_Awaited(s_) ||
+                         (TsMeasurePhase != 0 && measure_model::Own_Key()) ||
+                         (tracking_answers && TsWaitState == TsWaitTracking);
+  if (under_way || link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
+  if (Messages_Shown() != told) {
+    Answer_Owed_Request(TsEndRefused);
+    return;
+  }
+  // Acknowledged as any message the handler did not answer.
+  Reply_Lan_Ack(QString(), false);
 }
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
 void Lan_Peer::Close_Gps_Socket() { brolvex::Close_Gps_Socket(Gps_Socket_Of(s_)); }
@@ -386,7 +401,12 @@ void Lan_Peer::Dispatch_Lan_Message(const QString& message) {
     Refuse(message, QStringLiteral("この現場にない点を指しています"));
     return;
   }
-  if (fields[0] == u"OK") link_.Set_Ack_Received();
+  if (fields[0] == u"OK") {
+    link_.Set_Ack_Received();
+    // At the prism the partner's acknowledgement on the connection kept for
+    // a request's answer: its key is done with nothing to relay.
+    if (link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay()) End_Request_Without_Reading();
+  }
   Reply_Lan_Ack(fields[0], outcome == Outcome::Replied || answered_);
 }
 
@@ -502,7 +522,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     if (WorkMode == ModeRadial || WorkMode == ModeFieldBook) s.txtTen().Set_Text(f[1]);
     if (Is_Display_Only(link_.Role())) shots_at_register_ = ShotsRegistered;
     if (link_.Role() == Lan_Role::Display_Instrument && measure_model::One_Man()) Register_Relayed_Reading();
-    else Carry_Out_Request([&] { s.CmdTourokuTs_Click(); });
+    else Carry_Out_Request([&] { s.CmdTourokuTs_Click(); }, false);
     return Outcome::Replied;
   } else if (name == u"KM") s.ChkMirror().Set_Value(f[1].toInt());
   else if (name == u"KS") s.Control(u"ChkSyousai").Set_Value(f[1].toInt());
@@ -514,7 +534,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
       Send_Lan_Message(1, cause);
       return Outcome::Replied;
     }
-    Carry_Out_Request([&] { s.cmdTouroku_Click(); });
+    Carry_Out_Request([&] { s.cmdTouroku_Click(); }, true);
     return Outcome::Replied;
   } else if (name == u"SB") {
     untold_end_.reset();
@@ -522,7 +542,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     BacksightDone = 0;
     // The setting the partner's F6 measures with: in radial traverse the
     // chosen one (a distance setting measures the backsight's distance).
-    Carry_Out_Request([&] { cmdSetuzoku_Main(s, Connect_Key_Setting()); });
+    Carry_Out_Request([&] { cmdSetuzoku_Main(s, Connect_Key_Setting()); }, true);
     return Outcome::Replied;
   }
   return Outcome::Acted;
@@ -545,10 +565,10 @@ void Lan_Peer::Register_Relayed_Reading() {
     Ts_Reading reading = Make_Ts_Reading(-1, texts.value(1), texts.value(2), texts.value(3));
     if (Take_Tracking_Reading(s, reading)) Gpt800ReplyValid = 1;
     s.CmdTourokuTs_Click();
-  });
-  // The registration is the answer, as the instrument's registered reading
-  // is relayed for any model: the partner took that shot already.
-  if (relayed && ShotsRegistered != shots && link_.Owes_Answer()) Send_Lan_Message(12, *relayed);
+    // The registration is the answer, as the instrument's registered
+    // reading is relayed for any model: the partner took that shot already.
+    if (ShotsRegistered != shots && link_.Owes_Answer()) Send_Lan_Message(12, *relayed);
+  }, false);
 }
 
 bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
@@ -653,6 +673,12 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   s.Get_Rs232cTS2(Make_Ts_Reading(-1, f[2], f[3], f[4]));
   Disable_Lan_Display_Buttons(s);
   return replied;
+}
+
+void Lan_Peer::End_Request_Without_Reading() {
+  s_.Timer1().Set_Enabled(false);
+  TsRequestState = 0;
+  s_.LblMax().Set_Visible(false);
 }
 
 bool Lan_Peer::Relay_Of_Another_Mode(const QString& name, bool waiting) {

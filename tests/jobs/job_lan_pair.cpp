@@ -1036,6 +1036,10 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
     EXPECT_EQ(Until(false, QStringLiteral("text cmdSetuzoku"), [](const QString& v) { return v == u"ＢＳ(F6)"; }).toStdString(),
               "ＢＳ(F6)")
         << Messages_Of(false).toStdString();
+    // F6 at the prism leaves no request waiting there for the connect.
+    if (prism_measures) {
+      EXPECT_EQ(Until(true, QStringLiteral("waiting"), [](const QString& v) { return v == u"no"; }).toStdString(), "no");
+    }
     measuring(QStringLiteral("press 6"));
     for (const bool at_prism : {false, true})
       EXPECT_EQ(Until(at_prism, QStringLiteral("backsight"), [](const QString& v) { return v == u"1"; }).toStdString(), "1")

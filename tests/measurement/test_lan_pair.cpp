@@ -31,6 +31,8 @@ namespace {
 // A recording screen whose mode list notes whether the partner had its
 // acknowledgement when the mode changed, and whose measure and register keys
 // can answer like an instrument: the reading comes back a moment later.
+// Keys that answer so, or that `ask` an instrument that never answers,
+// leave a reading asked (the reply timer runs for it).
 class Pair_Screen final : public Recording_Screen {
  public:
   struct Mode_List final : Screen_Control {
@@ -45,6 +47,7 @@ class Pair_Screen final : public Recording_Screen {
     }
   } combo1;
   std::function<void()> on_measure_key;
+  bool ask = false;
   // The copy's own link, when the cycle on this screen should reach it.
   Screen_Peer* link_peer = nullptr;
 
@@ -55,10 +58,14 @@ class Pair_Screen final : public Recording_Screen {
   }
   void cmdTouroku_Click() override {
     Recording_Screen::cmdTouroku_Click();
-    if (on_measure_key) QTimer::singleShot(0, on_measure_key);
+    Answer_Later();
   }
   void CmdTourokuTs_Click() override {
     Recording_Screen::CmdTourokuTs_Click();
+    Answer_Later();
+  }
+  void Answer_Later() {
+    if (ask || on_measure_key) timer.Set_Enabled(true);
     if (on_measure_key) QTimer::singleShot(0, on_measure_key);
   }
 };
@@ -339,8 +346,11 @@ TEST_F(Lan_Pair, PartnerThatNeverAnswersEndsTheRequestAtTheFuse) {
   BacksightDone = 1;
   TsRequestState = 1;
   TsWaitState = 0;
+  instrument_screen.ask = true;
   prism_peer.Send_Lan_Message(21, QString());
   ASSERT_TRUE(Pump_Until([&] { return instrument_screen.routine_calls.contains(u"cmdTouroku_Click"); }));
+  // Hung there: its own reply watch never runs either.
+  instrument_screen.timer.Set_Enabled(false);
   ASSERT_TRUE(prism_screen.timer.enabled);
   // Far past the instrument's own longest wait, short of the fuse: still waiting.
   clock.Advance(PartnerAnswerFuseMs - 1000);

@@ -29,6 +29,7 @@
 #include "instruments/Distance_Readings.h"
 #include "instruments/Gpt800.h"
 #include "instruments/Gpt800_OneMan.h"
+#include "instruments/Kvt_Log.h"
 #include "instruments/Ts_Cycle.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
@@ -708,7 +709,13 @@ INSTANTIATE_TEST_SUITE_P(
 // registers the reading relayed last, the one the partner registered,
 // however the prism moved since, and relays that registration; with none
 // relayed (or one relayed before the partner entered a work mode) it says so.
-enum class One_Man_State { Not_Connected, Ended_Untold, Tracking, Paused, Unread, Moved, Moved_Then_Mode_Entered };
+// The same in the stake-out and the batter boards, where F7 stakes the
+// relayed reading. F6 before any connection connects here ("ＢＳ(F6)"): done,
+// which the partner is told by the acknowledgement; a silent or unplugged
+// instrument is said here and answers the partner with the refusal.
+enum class One_Man_State {
+  Not_Connected, Set_Up, Silent, Unplugged, Ended_Untold, Tracking, Paused, Unread, Moved, Moved_Then_Mode_Entered
+};
 
 struct One_Man_Request {
   const char* what;
@@ -717,6 +724,9 @@ struct One_Man_Request {
   const char* answer;   // the start of what the partner gets back
   const char* told;     // what this copy says (nothing: empty)
   Long points;          // points this copy registers
+  Integer mode = ModeRadial;
+  const char* f6 = nullptr;  // the F6 caption afterwards (nullptr: not looked at)
+  Long stakes = 0;           // stakes booked in the stake-out
 };
 
 class Lan_One_Man_Request : public Lan_Instrument, public ::testing::WithParamInterface<One_Man_Request> {};
@@ -729,17 +739,51 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
   const auto reading = [](const char* horizontal) {
     return Make_Ts_Reading(-1, QString::fromLatin1(horizontal), QStringLiteral("90.0000"), QStringLiteral("10.000"));
   };
-  // The instrument acknowledges the commands of a restart.
-  peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
-  for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
-    peer.On(trigger, {QByteArray("\x06" "006\x03\r\n")});
+  const bool connect_only =
+      c.state == One_Man_State::Set_Up || c.state == One_Man_State::Silent || c.state == One_Man_State::Unplugged;
+  // The instrument acknowledges the commands of a connect and a restart
+  // and reads its power mode, unless it is silent.
+  if (c.state != One_Man_State::Silent) {
+    peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+    for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
+      peer.On(trigger, {QByteArray("\x06" "006\x03\r\n")});
+    peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
+  }
+  TurnWaitSeconds = 1;
+  if (c.mode != ModeRadial) {
+    // Both copies in the mode; the stake T1 10 m along Y, the boards along
+    // T1 to T2.
+    Add_Point("T1", 100, 110, 10);
+    Add_Point("T2", 120, 110, 10);
+    Command(QStringLiteral("mode %1").arg(c.mode));
+    s.Combo1()->setCurrentIndex(c.mode - 1);
+    ASSERT_EQ(WorkMode, c.mode);
+  }
   if (c.state == One_Man_State::Ended_Untold) s.Peer().Send_Lan_Message(1, QString::number(4));
-  if (c.state != One_Man_State::Not_Connected && c.state != One_Man_State::Ended_Untold) {
+  if (connect_only) {
+    Type_Enter(s, "txtKikai", "S1");
+    Type_Enter(s, "txtBs", "B1");
+    if (c.state == One_Man_State::Unplugged) peer.Unplug();
+  } else if (c.state != One_Man_State::Not_Connected && c.state != One_Man_State::Ended_Untold) {
     // S1 looking at B1 along the X axis; tracking runs.
     Type_Enter(s, "txtKikai", "S1");
     Type_Enter(s, "txtBs", "B1");
     BacksightReading = 0;
-    ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1);
+    if (c.mode == ModeRadial) {
+      ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1);
+    } else {
+      // The stake-out and the boards book their shots in the observation log.
+      ASSERT_EQ(Start_Ts_Observation(s), -1);
+      BacksightDone = 1;
+      TsMeasurePhase = 0;
+      if (c.mode == ModeStake) {
+        Type_Enter(s, "txtSuihei", "T1");
+      } else {
+        TargetIndex = PointCount - 1;
+        Target2Index = PointCount;
+        s.txtKyori().Set_Text(QStringLiteral("P1"));
+      }
+    }
     Gpt800Step = 2;
     TrackingPaused = 0;
     s.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
@@ -770,7 +814,7 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
     ASSERT_TRUE(Wait_Line(s, "received KK,,90.0000,")) << Lines().toStdString();
     ASSERT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); }));
     Handle_Tracking_Measurement(s, reading("180.0000"));
-    EXPECT_EQ(Text(s, "txtSuihei"), QStringLiteral("180.0000"));
+    EXPECT_EQ(TsHorizontalText, QStringLiteral("180.0000"));
     if (c.state == One_Man_State::Moved_Then_Mode_Entered) {
       // The partner enters the stake-out; this copy follows.
       Command("mode 2");
@@ -782,13 +826,14 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
   }
   messages_.boxes.clear();
   const Long before = PointCount;
+  const Long sights_before = KvtSightNumber;
   Command(QStringLiteral("send ") + QLatin1String(c.key));
   ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.key))) << Lines().toStdString();
   ASSERT_TRUE(Pump_Until(s, [&] {
     if (while_waiting) while_waiting();
     Read_Partner();
     return link->Owes_Answer() || Lines().contains(QStringLiteral("received E,")) ||
-           Lines().contains(QStringLiteral("received KT,"));
+           Lines().contains(QStringLiteral("received KT,")) || Lines().contains(QStringLiteral("received OK,"));
   }));
   // A reading answers; in the unread state the frames that come do not read.
   if (c.state == One_Man_State::Tracking) Handle_Tracking_Measurement(s, reading("90.0000"));
@@ -800,9 +845,18 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
     EXPECT_NEAR(PointX[PointCount], 100, 1e-6);
     EXPECT_NEAR(PointY[PointCount], 110, 1e-6);
   }
+  if (c.f6) {
+    EXPECT_EQ(Text(s, "cmdSetuzoku").toStdString(), c.f6);
+  }
+  // A stake is booked in the log without a point (points, here, are the
+  // shots of the other modes).
+  if (c.mode == ModeStake) {
+    EXPECT_EQ(KvtSightNumber - sights_before, c.stakes);
+  }
   while_waiting = nullptr;
   End_Tracking_Watch(s);
   Gpt800Step = 0;
+  WorkFilePath.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -820,7 +874,20 @@ INSTANTIATE_TEST_SUITE_P(
         One_Man_Request{"NothingRelayedToRegister", One_Man_State::Tracking, "14", "E,7,",
                         "測定データがありません。先に測定(F5)してください。", 0},
         One_Man_Request{"ARelayedReadingIsForgottenWithAModeEntry", One_Man_State::Moved_Then_Mode_Entered, "14",
-                        "E,7,", "測定データがありません。先に測定(F5)してください。", 0}),
+                        "E,7,", "測定データがありません。先に測定(F5)してください。", 0},
+        One_Man_Request{"StakesTheRelayedReading", One_Man_State::Moved, "14", "OK,", "", 0, ModeStake, nullptr, 1},
+        One_Man_Request{"NothingRelayedToStake", One_Man_State::Tracking, "14", "E,7,",
+                        "測定データがありません。先に測定(F5)してください。", 0, ModeStake},
+        One_Man_Request{"RegistersTheRelayedBoardPoint", One_Man_State::Moved, "14", "OK,", "",
+                        1, ModeBatter},
+        One_Man_Request{"NothingRelayedForTheBoards", One_Man_State::Tracking, "14", "E,7,",
+                        "測定データがありません。先に測定(F5)してください。", 0, ModeBatter},
+        One_Man_Request{"Connects", One_Man_State::Set_Up, "23", "OK,", "", 0, ModeRadial, "ＢＳ(F6)"},
+        One_Man_Request{"ConnectsInTheStakeOut", One_Man_State::Set_Up, "23", "OK,", "", 0, ModeStake, "ＢＳ(F6)"},
+        One_Man_Request{"ConnectsToASilentInstrument", One_Man_State::Silent, "23", "E,7,", "接続できていません。", 0,
+                        ModeRadial, "開始(F6)"},
+        One_Man_Request{"ConnectsToAnUnpluggedInstrument", One_Man_State::Unplugged, "23", "E,", "Open Comm: No such file or directory", 0,
+                        ModeRadial, "開始(F6)"}),
     [](const ::testing::TestParamInfo<One_Man_Request>& info) { return std::string(info.param.what); });
 
 // F5 of the one-man instrument at the measuring copy at the prism asks the
@@ -832,6 +899,7 @@ TEST_F(Lan_Instrument, OneManF5AtThePrismAsksThePartnerAndTakesItsEnd) {
   if (HasFatalFailure()) return;
   // F6 here, and the backsight it takes at the instrument copy relayed: F5
   // here asks for a reading, pausing is the instrument copy's.
+  Command("asking");
   s.cmdSetuzoku_Click();
   ASSERT_TRUE(Wait_Line(s, "received SB,")) << Lines().toStdString();
   Command("send 10 ,0.0000,90.0000,0.000");
@@ -851,6 +919,50 @@ TEST_F(Lan_Instrument, OneManF5AtThePrismAsksThePartnerAndTakesItsEnd) {
   EXPECT_FALSE(s.Peer().Awaits_Partner_Answer());
   Gpt800Step = 0;
 }
+
+// F6 of the one-man instrument at the measuring copy at the prism: the copy
+// at the instrument runs the step, and the key here ends at once, no
+// request of this copy's timed. What the partner answers is taken when it
+// comes: the step done with nothing to relay (its connect), the backsight,
+// or why the step failed, said here too. Each answer gives up the
+// connection kept for it, and what is typed next reaches the partner.
+struct Prism_F6 {
+  const char* what;
+  const char* answer;  // the partner's line (nullptr: its key is done and it acknowledges)
+  const char* told;    // what this copy says (nothing: empty)
+  Byte step;           // Gpt800Step here afterwards
+};
+
+class Lan_One_Man_F6_At_The_Prism : public Lan_Instrument, public ::testing::WithParamInterface<Prism_F6> {};
+
+TEST_P(Lan_One_Man_F6_At_The_Prism, EndsAtOnceAndTakesThePartnersAnswer) {
+  const Prism_F6& c = GetParam();
+  TsModel = 15;
+  frmMain& s = Start(1, "display-instrument", 1);
+  if (HasFatalFailure()) return;
+  if (c.answer) Command("asking");
+  messages_.boxes.clear();
+  s.cmdSetuzoku_Click();
+  EXPECT_FALSE(s.Timer1().Enabled());
+  EXPECT_FALSE(s.Peer().Awaits_Partner_Answer());
+  ASSERT_TRUE(Wait_Line(s, "received SB,")) << Lines().toStdString();
+  if (c.answer) Command(QString::fromLatin1(c.answer));
+  ASSERT_TRUE(Pump_Until(s, [&] { return link->State() == 0; })) << Lines().toStdString();
+  EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
+  EXPECT_EQ(Gpt800Step, c.step);
+  EXPECT_FALSE(s.Timer1().Enabled());
+  Type_Enter(s, "txtKikai", "S1");
+  EXPECT_TRUE(Wait_Line(s, "received I,S1,")) << Lines().toStdString();
+  Gpt800Step = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Lan_One_Man_F6_At_The_Prism,
+    ::testing::Values(Prism_F6{"Connected", nullptr, "", 0},
+                      Prism_F6{"Backsight", "send 10 ,0.0000,90.0000,0.000", "", 2},
+                      Prism_F6{"StepRefused", "send 1 7", "データエラーです。", 0},
+                      Prism_F6{"NoReadingAfterTheRestart", "send 1 4", "タイムアウトエラーです。 4", 0}),
+    [](const ::testing::TestParamInfo<Prism_F6>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace brolvex::obs_test

@@ -13,6 +13,9 @@
 //                          returns with the partner's "OK,", "sent <code>
 //                          unanswered" when the wait for it ran out
 //   close                  Close_Lan_Link; "closed"
+//   asking                 the keys the partner's requests press from now on
+//                          leave a reading asked (the test relays it), so
+//                          that the request is not answered as done
 //   quit
 // Lines on standard output:
 //   ready [<port>]         the link is set up; a display-only copy listens,
@@ -30,6 +33,7 @@
 
 #include "core/Settings.h"
 #include "core/State.h"
+#include "instruments/Link_State.h"
 #include "measurement/Lan_Link.h"
 #include "measurement/Lan_Messages.h"
 #include "support/Recording_Screen.h"
@@ -122,6 +126,8 @@ int main(int argc, char** argv) {
         peer.Send_Lan_Message(Byte(code), rest.section(QLatin1Char(' '), 1));
         receiver.Report();
         Print(QStringLiteral("sent %1 %2").arg(code).arg(link.Ack_Received() ? u"acked" : u"unanswered"));
+      } else if (command == u"asking") {
+        TsRequestState = 1;
       } else if (command == u"close") {
         link.Close_Lan_Link();
         Print(QStringLiteral("closed"));
