@@ -45,10 +45,6 @@ class Screen_Peer {
   // zero set and a reading together) and sends back the reading or its
   // time-out; this copy waits for either, up to PartnerAnswerFuseMs.
   virtual bool Awaits_Partner_Answer() const { return false; }
-  // At the prism: the request just sent is not timed here (the one-man
-  // instrument's F6 steps take what they take at the instrument, a question
-  // answered there among them); its answer is still taken when it comes.
-  virtual void Leave_Partner_Answer_Untimed() {}
   // At the instrument, while a request of the partner's copy at the prism
   // is being carried out here: it cannot be (`cause`, TsEndPortLost ...),
   // and the partner is answered so at once instead of waiting for a reading

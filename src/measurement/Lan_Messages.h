@@ -60,7 +60,6 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   bool Winsock1_Connected() const override;
   void Close_Lan_Link() override;
   bool Awaits_Partner_Answer() const override;
-  void Leave_Partner_Answer_Untimed() override;
   void Answer_Owed_Request(int cause) override;
   // The screen's GPS socket (Winsock2): listening or connected, and its close.
   bool Gps_Socket_Open() const override;
@@ -124,8 +123,6 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   Long shots_at_register_ = -1;
   // At the prism: the work mode the last request for a reading was sent in.
   std::optional<Integer> request_mode_;
-  // At the prism: the connection of a request whose answer is not timed.
-  Lan_Link::Connection_Id untimed_on_ = 0;
   // At the instrument (display-only): why the instrument's work ended here
   // (tracking gone silent, its cable pulled) while no request of the
   // partner waited, which only a request can carry back: the partner's

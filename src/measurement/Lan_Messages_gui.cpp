@@ -294,10 +294,7 @@ Lan_Peer::Lan_Peer(Main_Screen& screen, Lan_Link& link) : s_(screen), link_(link
 
 bool Lan_Peer::Winsock1_Connected() const { return link_.State() == 7; }
 bool Lan_Peer::Awaits_Partner_Answer() const {
-  return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay() && link_.Connection() != untimed_on_;
-}
-void Lan_Peer::Leave_Partner_Answer_Untimed() {
-  if (link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay()) untimed_on_ = link_.Connection();
+  return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay();
 }
 void Lan_Peer::Answer_Owed_Request(int cause) {
   if (link_.Role() == Lan_Role::Display_Instrument && link_.Owes_Answer()) Send_Lan_Message(1, QString::number(cause));

@@ -816,15 +816,11 @@ void F6_Connect(Main_Screen& s, Integer ff) {
     Peer_Send(s, 23);
   }
   if (measure_model::One_Man()) {
-    // At the prism the partner at the instrument runs the sequence: the key
-    // ends here, no request of this copy's is timed, and what the partner
-    // answers (the backsight, a reading, why a step failed, or that it is
-    // done) is taken when it comes.
-    if (LanEnabled == 1 && LanMirrorSide == 1) {
-      s.Peer().Leave_Partner_Answer_Untimed();
-      s.Timer1().Set_Enabled(false);
-      return;
-    }
+    // At the prism the partner at the instrument runs the sequence; the
+    // request sent above waits for its answer (the backsight, a reading,
+    // why a step failed, or that it is done), a partner gone silent for the
+    // link's fuse.
+    if (LanEnabled == 1 && LanMirrorSide == 1) return;
     if (Gpt800Step == 2) {
       s.cmdSetuzoku().Set_BackColor(ColorActiveKey);
       Restart_Gpt800_Tracking(s);

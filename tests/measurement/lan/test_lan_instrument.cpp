@@ -921,11 +921,11 @@ TEST_F(Lan_Instrument, OneManF5AtThePrismAsksThePartnerAndTakesItsEnd) {
 }
 
 // F6 of the one-man instrument at the measuring copy at the prism: the copy
-// at the instrument runs the step, and the key here ends at once, no
-// request of this copy's timed. What the partner answers is taken when it
-// comes: the step done with nothing to relay (its connect), the backsight,
-// or why the step failed, said here too. Each answer gives up the
-// connection kept for it, and what is typed next reaches the partner.
+// at the instrument runs the step, and this copy waits for its answer, which
+// ends the request here: the step done with nothing to relay (its connect),
+// the backsight, or why the step failed, said here too. Each answer gives
+// up the connection kept for it, and what is typed next reaches the
+// partner.
 struct Prism_F6 {
   const char* what;
   const char* answer;  // the partner's line (nullptr: its key is done and it acknowledges)
@@ -935,7 +935,7 @@ struct Prism_F6 {
 
 class Lan_One_Man_F6_At_The_Prism : public Lan_Instrument, public ::testing::WithParamInterface<Prism_F6> {};
 
-TEST_P(Lan_One_Man_F6_At_The_Prism, EndsAtOnceAndTakesThePartnersAnswer) {
+TEST_P(Lan_One_Man_F6_At_The_Prism, EndsWithThePartnersAnswer) {
   const Prism_F6& c = GetParam();
   TsModel = 15;
   frmMain& s = Start(1, "display-instrument", 1);
@@ -943,11 +943,11 @@ TEST_P(Lan_One_Man_F6_At_The_Prism, EndsAtOnceAndTakesThePartnersAnswer) {
   if (c.answer) Command("asking");
   messages_.boxes.clear();
   s.cmdSetuzoku_Click();
-  EXPECT_FALSE(s.Timer1().Enabled());
-  EXPECT_FALSE(s.Peer().Awaits_Partner_Answer());
   ASSERT_TRUE(Wait_Line(s, "received SB,")) << Lines().toStdString();
+  EXPECT_TRUE(s.Peer().Awaits_Partner_Answer());
   if (c.answer) Command(QString::fromLatin1(c.answer));
   ASSERT_TRUE(Pump_Until(s, [&] { return link->State() == 0; })) << Lines().toStdString();
+  EXPECT_FALSE(s.Peer().Awaits_Partner_Answer());
   EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
   EXPECT_EQ(Gpt800Step, c.step);
   EXPECT_FALSE(s.Timer1().Enabled());
