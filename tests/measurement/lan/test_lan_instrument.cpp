@@ -944,8 +944,11 @@ TEST_P(Lan_One_Man_F6_At_The_Prism, EndsWithThePartnersAnswer) {
   messages_.boxes.clear();
   s.cmdSetuzoku_Click();
   ASSERT_TRUE(Wait_Line(s, "received SB,")) << Lines().toStdString();
-  EXPECT_TRUE(s.Peer().Awaits_Partner_Answer());
-  if (c.answer) Command(QString::fromLatin1(c.answer));
+  // A partner that answers on its own may have answered by now.
+  if (c.answer) {
+    EXPECT_TRUE(s.Peer().Awaits_Partner_Answer());
+    Command(QString::fromLatin1(c.answer));
+  }
   ASSERT_TRUE(Pump_Until(s, [&] { return link->State() == 0; })) << Lines().toStdString();
   EXPECT_FALSE(s.Peer().Awaits_Partner_Answer());
   EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
