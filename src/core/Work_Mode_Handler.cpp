@@ -51,6 +51,7 @@ void Join(Mode_Entry& e) {
     Take(e.joined.reading_fields, a->reading_fields);
     Take(e.joined.forget_reading, a->forget_reading);
     Take(e.joined.fix_fields, a->fix_fields);
+    Take(e.joined.setup_missing, a->setup_missing);
   }
 }
 

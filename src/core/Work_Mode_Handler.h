@@ -100,6 +100,11 @@ struct Work_Mode_Handler {
   // out from it, ended by a null name: when the receiver is lost they are
   // emptied, so that no position is shown as current; typed fields stay.
   const char16_t* const* fix_fields = nullptr;
+  // What the set-up of a guiding mode still lacks for a position to guide
+  // to and to register (the words that say it), empty when it is complete.
+  // The register key refuses with these words rather than register a
+  // position an earlier reading or set-up left behind.
+  QString (*setup_missing)(Main_Screen& s) = nullptr;
 };
 
 // The fields of `mode` that show the reading of `request`; nullptr when it

@@ -96,7 +96,8 @@ void Forget_Kept_Shot(InstrumentHost&) { KvtRecord.clear(); }
 
 constexpr Work_Mode_Handler Stake = {.plan_overlay = [](Main_Screen& s) { s.Set_Stake_Target(1); },
                                      .reading_fields = Stake_Fields,
-                                     .forget_reading = Forget_Kept_Shot};
+                                     .forget_reading = Forget_Kept_Shot,
+                                     .setup_missing = Stake_Setup_Missing};
 constexpr Work_Mode_Handler Inverse_Radial = {
     .plan_overlay = [](Main_Screen&) { Services().Draw_Station_Lines(1); }, .reading_fields = Level_Stake_Fields};
 constexpr Work_Mode_Handler Resection_Circles = {
@@ -111,7 +112,8 @@ constexpr Work_Mode_Handler Batter = {.plan_overlay = [](Main_Screen& s) { Show_
                                       .tracking_reading = Batter_Tracking,
                                       .asked_reading = Take_Batter_Reading,
                                       .reading_fields = Batter_Fields,
-                                      .forget_reading = Forget_Kept_Shot};
+                                      .forget_reading = Forget_Kept_Shot,
+                                      .setup_missing = Batter_Setup_Missing};
 // A failed sight leaves no second sight kept: the redraw's check would show
 // the last pair's result again, and F7 would record it.
 constexpr Work_Mode_Handler Boundary = {.plan_overlay = [](Main_Screen& s) { Calc_Boundary_Check(s, 1, 0); },

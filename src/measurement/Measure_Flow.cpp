@@ -621,6 +621,13 @@ void Open_Field_Book_Memo(Main_Screen&) {
   if (FieldBookHandMemo == 1) Services().Show_frmMemo();
 }
 
+QString Station_Setup_Missing() {
+  auto known = [](Long i) { return i >= 1 && i <= PointCount; };
+  if (!known(StationIndex)) return QStringLiteral("器械点名を入力してください。");
+  if (!known(BacksightIndex)) return QStringLiteral("後視点名を入力してください。");
+  return QString();
+}
+
 // ---- The radial point ---------------------------------------------------------------------
 
 Integer Calc_Radial_Point(Main_Screen& s, int no_redraw, const Radial_Shot* shot) {

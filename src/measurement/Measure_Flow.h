@@ -60,6 +60,10 @@ void Open_Field_Book_Memo(Main_Screen& s);
 Integer Calc_Radial_Point(Main_Screen& s, int no_redraw, const Radial_Shot* shot = nullptr);
 void Calc_Radial_Point_Gpt800(Main_Screen& s);
 
+// What the station and backsight of a set-up lack for a shot to be worked
+// out from (the words that say it); empty when both are points of the list.
+QString Station_Setup_Missing();
+
 // ---- Registration.
 void Register_After_Measure(Main_Screen& s, const Radial_Shot* shot = nullptr);
 void Register_Measured_Point(Main_Screen& s);

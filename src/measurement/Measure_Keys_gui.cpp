@@ -54,6 +54,7 @@
 #include "measurement/Measure_Models.h"
 #include "measurement/Measure_State.h"
 #include "measurement/Radial.h"
+#include "measurement/Stake_Screen.h"
 #include "measurement/frmTenIn.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanState.h"
@@ -603,6 +604,15 @@ bool F7_Stake(Main_Screen& s) {
     cmdSetuzoku_Main(s, 3);
     return false;
   }
+  // Only a complete set-up gives a position to stake or register; one that
+  // lacks a point would register where an earlier reading left it. True
+  // when the key is refused.
+  const auto refused_setup = [&s] {
+    const auto setup_missing = Current_Mode_Handler().setup_missing;
+    const QString missing = setup_missing ? setup_missing(s) : QString();
+    if (!missing.isEmpty()) Tell_Refusal(missing);
+    return !missing.isEmpty();
+  };
   Peer_Send(s, 14);
   // A refusal below leaves the watch as it found it: tracking that runs
   // still ends in words when its readings stop.
@@ -629,8 +639,13 @@ bool F7_Stake(Main_Screen& s) {
         Tell_Refusal(QStringLiteral("点名を入力してください。"));
         return false;
       }
+      if (refused_setup()) return false;
       GpsBusy = 1;
-      s.Guide_Batter_Measure(Last_Ts_Reading());
+      if (!Guide_Batter_Measure(s, Last_Ts_Reading())) {
+        GpsBusy = 0;
+        Tell_Refusal(Nothing_Measured_Message);
+        return false;
+      }
       CurPointName = Trim(s.txtKyori().Text());
       Memo_In(s, QString(), CurPointName);
       Register_Point(KindTs, index);
@@ -652,6 +667,7 @@ bool F7_Stake(Main_Screen& s) {
           Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
+        if (refused_setup()) return false;
         // The stake counts as staked only with its shot in the log.
         if (!Kvt_Log_Takes_Bookings()) return false;
         if (TsTrackMode != 0) Pause_Tracking(s);
@@ -659,13 +675,22 @@ bool F7_Stake(Main_Screen& s) {
         // A route target is computed again from its chainage and width; the
         // stake takes its name (NO.3L5.00), not the chainage typed.
         QString route_name;
+        // A target or a shot not guided leaves the shot point of an
+        // earlier reading: nothing is booked.
+        const std::uint64_t shown = Messages_Shown();
+        auto refuse = [&s, shown](const QString& why) {
+          if (TsTrackMode != 0) Resume_Tracking(s);
+          Tell_Refusal_Unless_Told(shown, why);
+          return false;
+        };
         if (route) {
-          Services().Calc_Rosen_Stake_Target_Side(1);
+          if (!Services().Calc_Rosen_Stake_Target_Side(1))
+            return refuse(QStringLiteral("杭打ち点を指示してください。"));
           TargetIndex = StakeTargetByCoords;
           route_name = CurPointName;
         }
         s.Set_Stake_Target(0);
-        s.Guide_Stake(Last_Ts_Reading(), 1, 2);
+        if (!Guide_Stake(s, Last_Ts_Reading(), 1, 2)) return refuse(Nothing_Measured_Message);
         stake_name = Add_Name_Affix(route ? route_name : Trim(s.txtSuihei().Text()));
         if (StakeAskName == 1) {
           if (StakeRegisterPoint == 1) {
@@ -707,9 +732,16 @@ bool F7_Stake(Main_Screen& s) {
           Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
-        ++KvtSightNumber;
+        if (refused_setup()) return false;
         if (TsTrackMode != 0) Pause_Tracking(s);
-        s.Guide_Batter_Measure(Last_Ts_Reading());
+        // A reading that guides nothing leaves the position of an earlier
+        // one; a board point chosen by name is its own position.
+        if (!Guide_Batter_Measure(s, Last_Ts_Reading()) && BatterFromPoint != 1) {
+          if (TsTrackMode != 0) Resume_Tracking(s);
+          Tell_Refusal(Nothing_Measured_Message);
+          return false;
+        }
+        ++KvtSightNumber;
         CurPointName = Trim(s.txtKyori().Text());
         Memo_In(s, QString(), CurPointName);
         PlayBeep(15);
@@ -723,6 +755,7 @@ bool F7_Stake(Main_Screen& s) {
   if (batter) {
     // A board point chosen by name goes into the record book as it is.
     if (BatterFromPoint == 1) {
+      if (refused_setup()) return false;
       Services().Write_Kirokubo(s.txtKyori().Text(), CurPointX, CurPointY, CurPointH);
       PlayBeep(6);
     }

@@ -149,10 +149,18 @@ Integer Set_Stake_Target(Main_Screen& s, int no_redraw) {
 
 // ---- Guidance --------------------------------------------------------------------------------
 
-void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode, bool target_changed) {
+QString Stake_Setup_Missing(Main_Screen& s) {
+  if (QString station = Station_Setup_Missing(); !station.isEmpty()) return station;
+  // A route target is worked out from the chainage typed when it is staked.
+  const bool target = s.ChkSenkei().Value() == 1 ? !Trim(s.txtSuihei().Text()).isEmpty()
+                                                 : TargetIndex == StakeTargetByCoords || Valid_Index(TargetIndex);
+  return target ? QString() : QStringLiteral("杭打ち点を指示してください。");
+}
+
+bool Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode, bool target_changed) {
   NonPrismZenithReady = Byte(turn_mode);
   const Stake_Reading r{reading.horizontal, reading.vertical, reading.slope_distance};
-  if (Is_Dms_Invalid(r.h)) return;
+  if (Is_Dms_Invalid(r.h)) return false;
   LatestHorizontalText = reading.horizontal_text;
   LatestVerticalText = reading.vertical_text;
   LatestSlopeDistText = reading.distance_text;
@@ -234,19 +242,20 @@ void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int tur
       CurPointY = out->shot_y;
     }
   }
-  if (!Is_Motorised_Model(TsModel) || InstrumentOnline != 1) return;
+  if (!Is_Motorised_Model(TsModel) || InstrumentOnline != 1) return guided;
   if (NonPrismSearchOn == 1 && NonPrismSearchMax > 0 &&
       (NonPrismSearchTries >= NonPrismSearchMax || front_back < NonPrismTolerance)) {
     NonPrismSearchOn = 0;
     NonPrismSearchTries = 0;
     s.Control(u"CheckLP").Set_Value(1);
-    return;
+    return guided;
   }
   // A new reading guided against the target turns the instrument, and so
   // does a new target, guided or not; a re-display for the same target (the
   // mirror or detail box) never does.
   const bool turn = turn_mode == 1 ? guided : turn_mode == 0 && target_changed;
   if (turn && TsTrackMode == 0) Turn_Ts_To_Stake(s, 5, turn_mode);
+  return guided;
 }
 
 void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode) {
@@ -329,8 +338,11 @@ Batter_Line Current_Batter_Line() {
           PointX[Target2Index], PointY[Target2Index], PointH[Target2Index]};
 }
 
+// The figures and the directions of the panel: none is current any more.
 void Clear_Batter_Guidance(Main_Screen& s) {
-  for (QStringView c : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"TxtGH"}) s.Control(c).Set_Text(QString());
+  for (QStringView c : {u"TxtGRL", u"TxtGBF", u"TxtGUD", u"txtdh", u"TxtGH", u"TxtLVTen", u"lblGmae", u"lblGH",
+                        u"lblGsita"})
+    s.Control(c).Set_Text(QString());
 }
 
 }  // namespace
@@ -357,18 +369,31 @@ void Show_Batter_Line(Main_Screen& s, int no_redraw) {
                              ColorBlue, 2, StyleSolid);
 }
 
-void Guide_Batter_Measure(Main_Screen& s, const Ts_Reading& reading) {
+QString Batter_Setup_Missing(Main_Screen&) {
+  // The receiver's fix needs no station.
+  if (BatterUseRtk != 1) {
+    if (QString station = Station_Setup_Missing(); !station.isEmpty()) return station;
+  }
+  if (!Valid_Index(TargetIndex)) return QStringLiteral("点Ａを指示してください。");
+  if (!Valid_Index(Target2Index)) return QStringLiteral("点Ｂを指示してください。");
+  if (!Batter_Heights_Known()) return QStringLiteral("点Ａと点Ｂには標高が必要です。");
+  return QString();
+}
+
+bool Guide_Batter_Measure(Main_Screen& s, const Ts_Reading& reading) {
+  if (!Batter_Setup_Missing(s).isEmpty()) {
+    Clear_Batter_Guidance(s);
+    return false;
+  }
   Double x = 0, y = 0;
   if (BatterUseRtk == 1) {
-    if (!Batter_Points_Known()) return;
     AntennaHeight = Parse_Double(s.txtIH().Text());
     x = GpsX;
     y = GpsY;
     CurPointH = GpsH;
   } else {
-    if (!Valid_Index(StationIndex) || !Valid_Index(BacksightIndex) || !Batter_Points_Known()) return;
     const Double h = reading.horizontal, v = reading.vertical, d = reading.slope_distance;
-    if (Is_Dms_Invalid(h)) return;
+    if (Is_Dms_Invalid(h)) return false;
     if (BacksightReading < 0) BacksightReading = 0;
     Sight_Setup g;
     Set_Station_Sight(g);
@@ -376,33 +401,34 @@ void Guide_Batter_Measure(Main_Screen& s, const Ts_Reading& reading) {
     g.ih = Parse_Double(s.txtIH().Text());
     g.fh = Parse_Double(s.txtFH().Text());
     const std::optional<Shot_Point> shot = Compute_Shot_Point(g, {h, v, d}, CurPointH, true);
-    if (!shot) return;
+    if (!shot) return false;
     KeptIH = Single(g.ih);
     KeptFH = Single(g.fh);
     CurPointH = shot->h;
     x = shot->x;
     y = shot->y;
   }
-  Guide_Batter(s, 0, x, y, CurPointH);
+  const bool guided = Guide_Batter(s, 0, x, y, CurPointH);
   BatterFromPoint = 0;
   BatterPointIndex = 0;
+  return guided;
 }
 
-void Guide_Batter_Point(Main_Screen& s) {
-  if (BatterPointIndex < 1 || BatterPointIndex > PointCount) return;
-  CurPointH = PointH[BatterPointIndex];
-  Guide_Batter(s, 1, PointX[BatterPointIndex], PointY[BatterPointIndex], CurPointH);
-  BatterFromPoint = 1;
+bool Guide_Batter_Point(Main_Screen& s) {
+  if (BatterPointIndex < 1 || BatterPointIndex > PointCount) return false;
+  // A point not guided is no board point chosen: the position and its
+  // height stay those of the last guidance.
+  const bool guided = Guide_Batter(s, 1, PointX[BatterPointIndex], PointY[BatterPointIndex], PointH[BatterPointIndex]);
+  if (guided) CurPointH = PointH[BatterPointIndex];
+  BatterFromPoint = guided ? 1 : 0;
+  return guided;
 }
 
-void Guide_Batter(Main_Screen& s, Byte from_point, Double x, Double y, Double h) {
-  if (!Batter_Points_Known()) return;
-  if (BatterUseRtk != 1 && (!Valid_Index(StationIndex) || !Valid_Index(BacksightIndex))) return;
-  if (!Batter_Heights_Known() || h == NoHeight) {
-    // No profile without the heights of A, B and the position.
+bool Guide_Batter(Main_Screen& s, Byte from_point, Double x, Double y, Double h) {
+  if (!Batter_Setup_Missing(s).isEmpty() || h == NoHeight) {
+    // No profile without the set-up and the heights of A, B and the position.
     Clear_Batter_Guidance(s);
-    for (QStringView c : {u"lblGmae", u"lblGH", u"lblGsita"}) s.Control(c).Set_Text(QString());
-    return;
+    return false;
   }
   const Batter_Line line = Current_Batter_Line();
   const Batter_Guidance g = Compute_Batter_Guidance(line, x, y, h);
@@ -429,7 +455,7 @@ void Guide_Batter(Main_Screen& s, Byte from_point, Double x, Double y, Double h)
   else Set_Label(s, u"lblGsita", QStringLiteral("下へ"), LabelCyan);
   CurPointX = x;
   CurPointY = y;
-  if (BatterUseRtk == 1) return;
+  if (BatterUseRtk == 1) return true;
   if (from_point == 1) {
     s.Plan().Draw_Plan(0);
     s.Plan().Draw_Line_Clipped(PointX[StationIndex], PointY[StationIndex], PointX[BacksightIndex],
@@ -441,6 +467,7 @@ void Guide_Batter(Main_Screen& s, Byte from_point, Double x, Double y, Double h)
                           (Current_Ts_Model().mode_choice == Ts_Mode_Choice::Topcon_Tracking && TsTrackMode > 1);
   if (!continuous)
     s.Plan().Draw_Line_Clipped(PointX[StationIndex], PointY[StationIndex], x, y, ColorMagenta, 1, StyleSolid);
+  return true;
 }
 
 // ---- Panel controls ---------------------------------------------------------------------------

@@ -21,8 +21,12 @@ Integer Set_Stake_Target(Main_Screen& s, int no_redraw);
 // The reading's numbers are guided to; its texts are kept as the latest.
 // A motorised instrument turns to the target after a new reading, and after
 // a re-display against a target that has just changed (target_changed).
-void Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode,
+// True when the reading was guided: the shot point is then in CurPointX/Y.
+bool Guide_Stake(Main_Screen& s, const Ts_Reading& reading, int rescale, int turn_mode,
                  bool target_changed = false);
+// What the stake-out set-up lacks for a staked shot (station, backsight,
+// target), in words; empty when complete.
+QString Stake_Setup_Missing(Main_Screen& s);
 // Turns a motorised instrument to the stake-out target, as its model turns.
 void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode);
 // Draws the guidance picture into picGtr for the prism at (f, l) from the
@@ -30,9 +34,16 @@ void Turn_Ts_To_Stake(Main_Screen& s, int call_code, int turn_mode);
 void Draw_Stake_Guide(Main_Screen& s, Double f, Double l, Double tx, Double ty);
 
 void Show_Batter_Line(Main_Screen& s, int no_redraw);
-void Guide_Batter_Measure(Main_Screen& s, const Ts_Reading& reading);
-void Guide_Batter_Point(Main_Screen& s);
-void Guide_Batter(Main_Screen& s, Byte from_point, Double x, Double y, Double h);
+// What the batter-board set-up lacks for a guided position (the station and
+// backsight without RTK, A and B with their heights), in words; empty when
+// complete.
+QString Batter_Setup_Missing(Main_Screen& s);
+// Each is true when it guided: the position is then in CurPointX/Y/H. A
+// set-up that lacks something empties the guidance panel, so that no earlier
+// guidance is shown as current.
+bool Guide_Batter_Measure(Main_Screen& s, const Ts_Reading& reading);
+bool Guide_Batter_Point(Main_Screen& s);
+bool Guide_Batter(Main_Screen& s, Byte from_point, Double x, Double y, Double h);
 
 // ---- The guidance panel's controls.
 void CheckLP_Click(Main_Screen& s);

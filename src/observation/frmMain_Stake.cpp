@@ -354,7 +354,10 @@ void frmMain::Enter_Batter(Integer code) {
     case 2: New_Stake_Setup(code); break;
     case 3:
     case 4:
-      for (const char* f : {"TxtGRL", "TxtGBF", "TxtGUD", "txtTen", "txtdh", "TxtGH"}) Caption_Of(f, QString());
+      // A new design line: no guidance of the old one stays, its directions included.
+      for (const char* f : {"TxtGRL", "TxtGBF", "TxtGUD", "txtTen", "txtdh", "TxtGH", "TxtLVTen", "lblGmae", "lblGH",
+                            "lblGsita"})
+        Caption_Of(f, QString());
       Resolve_Point_Fields(code);
       brolvex::Show_Batter_Line(*this, 0);
       if (!TsHorizontalText.isEmpty())

@@ -374,6 +374,132 @@ TEST_F(Stake_Instrument, PowerLabelsSwitchTheOneManPowerMode) {
 // sound, the position where the fix is), the fix's status in Label7; no GPS
 // panel is open in this mode. F7 registers the board at the fix, or writes a
 // board point chosen by name into the record book.
+// F7 registers a board point only where a complete set-up guides the
+// reading: a design line without A or B, or with a point lacking its height,
+// refuses the key in words and leaves the panel empty, whether the line was
+// broken before the last reading or after its guidance; a line that is
+// complete again (A changed) guides and registers the reading afresh. The
+// point registered is never the position an earlier reading left.
+TEST_F(Stake_Instrument, BatterBoardRegistersOnlyFromACompleteDesignLine) {
+  Add_Point("S1", 0, 0, 10);
+  Add_Point("B1", 100, 0, 10);
+  Add_Point("A", 10, -5, 10);
+  Add_Point("B", 10, 5, 10.5);
+  Add_Point("N", 20, 0);   // no height
+  Add_Point("A2", 10, -10, 9.5);
+  frmMain& s = Open_With_Station(ModeBatter);
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }))
+      << messages_.Texts().join("|").toStdString();
+  ASSERT_EQ(RawLogOpen, 1);
+  ASSERT_EQ(Text(s, "CmdTourokuTs"), QStringLiteral("登録(F7)"));
+  // F5: a level reading due north, `mm` away: the prism at (mm / 1000, 0) at height 10.
+  auto measure = [&](int mm) {
+    peer.Clear_Rules();
+    peer.On(Dc1, {QString::asprintf("%07d 0900000 0000000 \r\n", mm).toLatin1()}, 1);
+    KvtRecord.clear();
+    Click(s, "cmdTouroku");
+    return Pump_Until(s, [] { return !KvtRecord.isEmpty() && TsRequestState == 0; });
+  };
+  const struct {
+    const char* what;
+    const char* a;
+    const char* b;
+    bool measured_after;   // a reading taken after the change, 12 m away
+    const char* told;      // the refusal; empty: the reading is registered
+    Double x;              // where it is registered
+    const char* along;     // the guidance shown for it; null: not looked at
+  } rows[] = {
+      {"neither A nor B", "", "", true, "点Ａを指示してください。", 0, ""},
+      {"A alone", "A", "", true, "点Ｂを指示してください。", 0, ""},
+      {"B alone", "", "B", true, "点Ａを指示してください。", 0, ""},
+      {"A without a height", "N", "B", true, "点Ａと点Ｂには標高が必要です。", 0, ""},
+      {"B without a height", "A", "N", true, "点Ａと点Ｂには標高が必要です。", 0, ""},
+      {"A cleared after the guidance", "", "B", false, "点Ａを指示してください。", 0, ""},
+      {"B cleared after the guidance", "A", "", false, "点Ｂを指示してください。", 0, ""},
+      // A2 10 m behind the foot and 0.5 m below: the slope meets height 10 at 7.5 m.
+      {"A changed before the reading", "A2", "B", true, "", 12, "2.500 m"},
+      {"A changed after the guidance", "A2", "B", false, "", 10, "2.500 m"},
+      // One point as A and B: no slope to guide along, yet the reading's own
+      // position is registered, not the last one guided.
+      {"A = B", "A", "A", true, "", 12, nullptr},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    // The complete line A-B guides the reading 10 m away: 5 m from A on the line.
+    Type_Enter(s, "txtSuihei", "A");
+    Type_Enter(s, "txtVerti", "B");
+    ASSERT_TRUE(measure(10000)) << messages_.Texts().join("|").toStdString();
+    ASSERT_EQ(Text(s, "TxtGBF"), QStringLiteral("5.000 m"));
+    ASSERT_NEAR(CurPointX, 10, 1e-9);
+    Type_Enter(s, "txtSuihei", QString::fromUtf8(r.a));
+    Type_Enter(s, "txtVerti", QString::fromUtf8(r.b));
+    if (r.measured_after) {
+      ASSERT_TRUE(measure(12000));
+    }
+    const QString told = QString::fromUtf8(r.told);
+    if (!told.isEmpty()) {
+      for (const char* f : {"TxtGBF", "TxtGRL", "TxtGUD", "lblGmae", "lblGH", "lblGsita"})
+        EXPECT_EQ(Text(s, f), QString()) << f;
+    }
+    const QString name = QStringLiteral("K%1").arg(++n);
+    Type_Enter(s, "txtKyori", name);
+    const Long before = PointCount;
+    messages_.boxes.clear();
+    Click(s, "CmdTourokuTs");
+    if (!told.isEmpty()) {
+      EXPECT_EQ(messages_.Texts(), QStringList{told});
+      EXPECT_EQ(PointCount, before);
+      EXPECT_EQ(Find_Point_By_Name(name, 0), 0);
+      continue;
+    }
+    EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+    ASSERT_EQ(PointCount, before + 1);
+    EXPECT_EQ(PointName[PointCount], name);
+    EXPECT_NEAR(PointX[PointCount], r.x, 1e-9);
+    EXPECT_NEAR(PointY[PointCount], 0, 1e-9);
+    EXPECT_NEAR(PointH[PointCount], 10, 1e-9);
+    if (r.along) {
+      EXPECT_EQ(Text(s, "TxtGBF"), QString::fromUtf8(r.along));
+    }
+  }
+}
+
+// The stake-out books a staked shot only against a target: a target
+// emptied after the shot was guided refuses F7 in words, books no line and
+// registers nothing at the shot an earlier reading left.
+TEST_F(Stake_Instrument, StakedShotNeedsATarget) {
+  struct Kept {
+    Byte register_point = StakeRegisterPoint;
+    ~Kept() { StakeRegisterPoint = register_point; }
+  } kept;
+  StakeRegisterPoint = 1;
+  frmMain& s = Open_Stake_Setup();
+  Type_Enter(s, "txtIH", "1.5");
+  Type_Enter(s, "txtFH", "1.5");
+  Type_Enter(s, "txtSuihei", "T1");
+  peer.On("\r\n", {"1000000 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdSetuzoku");
+  ASSERT_TRUE(Pump_Until(s, [] { return BacksightDone == 1 && TsMeasurePhase == 0; }));
+  const QString log = WorkFilePath;
+  peer.Clear_Rules();
+  peer.On(Dc1, {"0009600 0900000 0000000 \r\n"}, 1);
+  Click(s, "cmdTouroku");
+  ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "TxtGBF").isEmpty() && TsRequestState == 0; }));
+  Type_Enter(s, "txtSuihei", "");
+  const qsizetype lines = Log_Lines(log).size();
+  const Long before = PointCount;
+  messages_.boxes.clear();
+  Click(s, "CmdTourokuTs");
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("杭打ち点を指示してください。")});
+  EXPECT_EQ(PointCount, before);
+  EXPECT_EQ(Log_Lines(log).size(), lines);
+}
+
 class Batter_Rtk : public Pty_Screen_Test {
  protected:
   void SetUp() override {
@@ -533,6 +659,56 @@ TEST_F(Batter_Rtk, F7WritesABoardPointChosenByName) {
   EXPECT_TRUE(book.contains(QStringLiteral("丁張設置"))) << book.toStdString();
   EXPECT_TRUE(book.contains(QStringLiteral("視準点：P9"))) << book.toStdString();
   EXPECT_TRUE(book.contains(QStringLiteral("Ｘ＝ 1000.000"))) << book.toStdString();
+}
+
+
+// Under RTK as with the instrument, F7 registers the fix only against a
+// complete design line; without A or B, or with a point lacking its height,
+// it refuses in words and the panel shows no guidance.
+TEST_F(Batter_Rtk, F7NeedsACompleteDesignLine) {
+  GpsSaveLog = 1;
+  frmMain& s = Open(ModeBatter);
+  Click(s, "cmdSetuzoku");
+  ASSERT_EQ(InstrumentOnline, 1) << messages_.Texts().join("|").toStdString();
+  peer.Send({gps_test::Nmea_Line(gps_test::Gga())});
+  ASSERT_TRUE(Pump_Until(s, [] { return GpsX != 0; })) << CommRxBuffer.toStdString();
+  const Double x = GpsX, y = GpsY, h = GpsH;
+  Type_Design_Line(s, x, y, h);
+  Add_Point("N", x + 1, y);   // no height
+  const struct {
+    const char* a;
+    const char* b;
+    const char* told;
+  } rows[] = {{"", "", "点Ａを指示してください。"},
+              {"K1", "", "点Ｂを指示してください。"},
+              {"", "K2", "点Ａを指示してください。"},
+              {"N", "K2", "点Ａと点Ｂには標高が必要です。"}};
+  const char* stamps[] = {"012346.67", "012347.67"};
+  int fix = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.told);
+    SCOPED_TRACE(r.a);
+    // A fix guided on the complete line, then the line broken and a new fix.
+    Type_Enter(s, "txtSuihei", "K1");
+    Type_Enter(s, "txtVerti", "K2");
+    s.Ctl<QLineEdit>("TxtGBF")->clear();
+    peer.Send({gps_test::Nmea_Line(gps_test::Gga(QString::fromLatin1(stamps[fix++ % 2])))});
+    ASSERT_TRUE(Pump_Until(s, [&] { return !Text(s, "TxtGBF").isEmpty(); })) << CommRxBuffer.toStdString();
+    Type_Enter(s, "txtSuihei", QString::fromUtf8(r.a));
+    Type_Enter(s, "txtVerti", QString::fromUtf8(r.b));
+    const QString guided = GpsTimeText;
+    peer.Send({gps_test::Nmea_Line(gps_test::Gga(QString::fromLatin1(stamps[fix++ % 2])))});
+    ASSERT_TRUE(Pump_Until(s, [&] { return GpsTimeText != guided; }));
+    for (const char* f : {"TxtGBF", "TxtGRL", "TxtGUD", "lblGmae", "lblGH", "lblGsita"})
+      EXPECT_EQ(Text(s, f), QString()) << f;
+    Type_Enter(s, "txtKyori", "C1");
+    const Long before = PointCount;
+    messages_.boxes.clear();
+    Click(s, "CmdTourokuTs");
+    EXPECT_EQ(messages_.Texts(), QStringList{QString::fromUtf8(r.told)});
+    EXPECT_EQ(PointCount, before);
+    EXPECT_EQ(GpsBusy, 0);
+  }
 }
 
 }  // namespace
