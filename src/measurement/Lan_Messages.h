@@ -73,10 +73,11 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // requests "T", "SK" and "SB", whose answer is the relayed reading.
   void Answer_Held_Lan_Message(const QString& message) override;
   // A request of the partner left to tracking's next reading (its F5, its
-  // F7, the restart of its F6) is answered with the time-out once the
-  // request's time-out has passed without one (the instrument silent, or
-  // sending frames that do not read: the prism lost): said on both copies,
-  // and tracking goes on here.
+  // F7, the restart of its F6) or to the instrument's own key (F5, F6 of a
+  // model that measures on its own key) is answered with the time-out once
+  // the request's time-out has passed without one (the instrument silent,
+  // or sending frames that do not read: the prism lost; the key not
+  // pressed): said on both copies; tracking goes on here.
   void Check_Owed_Answer(std::int64_t owed_ms) override;
 
   Lan_Link& Link() { return link_; }
@@ -87,11 +88,12 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   enum class Outcome { Acted, Replied, Refused };
   Outcome Act_On_Message(const QStringList& fields);
   // The partner's request, carried out by this copy's key. A key that
-  // leaves nothing to come (no reading asked, none that tracking brings
-  // when `tracking_answers`) has given its answer unless it relayed one:
-  // its refusal in words ("E,7,"), or, done without a word (a connect, a
-  // registration of what both copies show), the acknowledgement "OK,".
-  void Carry_Out_Request(const std::function<void()>& key, bool tracking_answers);
+  // leaves nothing to come (no reading asked, none that tracking or the
+  // instrument's own key brings when it `measures`: the partner's F5 or F6)
+  // has given its answer unless it relayed one: its refusal in words
+  // ("E,7,"), or, done without a word (a connect, a registration of what
+  // both copies show), the acknowledgement "OK,".
+  void Carry_Out_Request(const std::function<void()>& key, bool measures);
   // KB, KK, KT, OA, OB and ZT; true when it acknowledged.
   bool Receive_Lan_Measurement(const QStringList& fields);
   // At the prism: true when the relayed reading answers a request sent in
@@ -128,6 +130,10 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // partner waited, which only a request can carry back: the partner's
   // next request for a reading is answered with it.
   std::optional<QString> untold_end_;
+  // At the instrument (display-only): the connection of the partner's
+  // request whose reading is left to the instrument's own key (0: none).
+  // No reply timer runs for it: its silence is answered as tracking's is.
+  Lan_Link::Connection_Id own_key_on_ = 0;
   // At the instrument (display-only): the reading relayed last in answer to
   // the partner's request (its relay text ",h,v,d"), the one the partner
   // shows and registers with its F7; this copy registers the same one on

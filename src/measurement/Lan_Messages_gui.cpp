@@ -301,9 +301,19 @@ void Lan_Peer::Answer_Owed_Request(int cause) {
 }
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 void Lan_Peer::Check_Owed_Answer(std::int64_t owed_ms) {
-  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer() || TsWaitState != TsWaitTracking) return;
+  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
+  // Only a reading this copy does not time itself: tracking's next, or the
+  // one the instrument's own key gives (no reply timer runs for it).
+  const bool own_key = own_key_on_ != 0 && own_key_on_ == link_.Connection() && !Ts_Reply_Awaited(s_);
+  if (TsWaitState != TsWaitTracking && !own_key) return;
   if (owed_ms < (TsTimeoutIndex + 4) * 1000LL) return;
   constexpr int reason = 4;
+  if (own_key) {
+    // The key's reading is no longer awaited: pressed later, it is a shot
+    // of this copy's own, not the backsight the request asked for.
+    own_key_on_ = 0;
+    if (TsMeasurePhase == 1) TsMeasurePhase = 0;
+  }
   Answer_Owed_Request(reason);
   Tell_Ts_Failure(reason);
 }
@@ -314,17 +324,25 @@ void Lan_Peer::Check_Owed_Answer(std::int64_t owed_ms) {
 // would ever answer it: its refusal is the answer, given at once, so that
 // the partner does not wait for its fuse. So is a key that is done without
 // a reading to relay: the partner's request ends there as here.
-void Lan_Peer::Carry_Out_Request(const std::function<void()>& key, bool tracking_answers) {
+void Lan_Peer::Carry_Out_Request(const std::function<void()>& key, bool measures) {
   const std::uint64_t told = Messages_Shown();
+  own_key_on_ = 0;
   key();
-  // A reading still to come answers: one asked, the backsight the
-  // instrument's own key takes, or tracking's next (watched for, so that
-  // its silence is answered too).
-  const bool under_way = TsRequestState == 1 || Ts_Reply_Awaited(s_) ||
-                         (TsMeasurePhase != 0 && measure_model::Own_Key()) ||
-                         (tracking_answers && TsWaitState == TsWaitTracking);
-  if (under_way || link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
-  if (Messages_Shown() != told) {
+  const bool refused = Messages_Shown() != told;
+  // A model that measures on its own key asks the instrument for nothing:
+  // the backsight that key takes is awaited, and so is the shot of F5 or
+  // F6 that no refusal ended (the key only made ready for it).
+  const bool own_key = measure_model::Own_Key() && (TsMeasurePhase == 1 || (measures && !refused));
+  // A reading still to come answers: one asked, the instrument's own key's,
+  // or tracking's next (watched for, so that its silence is answered too).
+  const bool under_way = TsRequestState == 1 || Ts_Reply_Awaited(s_) || own_key ||
+                         (measures && TsWaitState == TsWaitTracking);
+  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
+  if (under_way) {
+    if (own_key) own_key_on_ = on_;
+    return;
+  }
+  if (refused) {
     Answer_Owed_Request(TsEndRefused);
     return;
   }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -31,6 +32,7 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Ts_Cycle.h"
+#include "instruments/Ts_Models.h"
 #include "instruments/Link_State.h"
 #include "observation/Observation_State.h"
 #include "measurement/Key_Map.h"
@@ -966,6 +968,128 @@ INSTANTIATE_TEST_SUITE_P(
                       Prism_F6{"StepRefused", "send 1 7", "データエラーです。", 0},
                       Prism_F6{"NoReadingAfterTheRestart", "send 1 4", "タイムアウトエラーです。 4", 0}),
     [](const ::testing::TestParamInfo<Prism_F6>& info) { return std::string(info.param.what); });
+
+// The prism's requests with a model that measures on its own key, asked of
+// the display-only copy at the instrument: F6 ("SB") leaves the backsight
+// to that key, F5 ("SK") the shot, F7 ("T") with nothing shown the shot it
+// registers. The request is not answered before the reading: the key's
+// reading is relayed and taken at the prism. With the key never pressed
+// the request ends on both copies in words within its time-out, and a
+// press after that is relayed to nobody. An ordinary model, whose reading
+// this copy asks for, is the contrast.
+struct Own_Key_Request {
+  std::string what;
+  Integer model;
+  const char* key;       // the partner's key: "21" F5, "23" F6, "14" F7
+  bool pressed;          // the instrument's reading comes (its own key, or the reply to the request)
+  const char* relay;     // the relay the prism takes
+  bool heights_asked = false;  // F6 first asks whether to type the heights (answered no)
+};
+
+// The instrument's sentence of a measurement: 90 degrees level, 10 m.
+QByteArray Own_Key_Sentence() {
+  const QByteArray body = "PMDLA,1,2,3,90.0,x,90.0,y,10.0";
+  int x = 0;
+  for (char c : body) x ^= static_cast<unsigned char>(c);
+  return "$" + body + "*" + QByteArray::number(x, 16).toUpper().rightJustified(2, '0') + "\r\n";
+}
+
+std::vector<Own_Key_Request> Own_Key_Requests() {
+  struct Key {
+    const char* name;
+    const char* code;
+    const char* relay;
+  };
+  const Key keys[] = {{"F6", "23", "KB,"}, {"F5", "21", "KK,"}, {"F7", "14", "KK,"}};
+  std::vector<Own_Key_Request> rows;
+  for (const Ts_Model_Row& row : Ts_Model_Table()) {
+    if ((row.groups & Group_Own_Key) == 0) continue;
+    for (const Key& k : keys)
+      for (bool pressed : {true, false})
+        rows.push_back({"Model" + std::to_string(row.code) + k.name + (pressed ? "Pressed" : "NeverPressed"), Integer(row.code),
+                        k.code, pressed, k.relay});
+    rows.push_back({"Model" + std::to_string(row.code) + "F6AfterTheHeightsQuestion", Integer(row.code), "23", true,
+                    "KB,", true});
+  }
+  // Sokkia, whose reading this copy asks for.
+  for (const Key& k : keys) rows.push_back({std::string("Model0") + k.name + "Asked", 0, k.code, true, k.relay});
+  return rows;
+}
+
+class Lan_Own_Key_Request : public Lan_Instrument, public ::testing::WithParamInterface<Own_Key_Request> {};
+
+TEST_P(Lan_Own_Key_Request, IsAnsweredByTheReadingOrItsTimeOut) {
+  const Own_Key_Request& c = GetParam();
+  TsModel = c.model;
+  frmMain& s = Start(0, "measure-prism");
+  if (HasFatalFailure()) return;
+  const bool own_key = c.model != 0;
+  // An instrument that sends its readings by itself is set up as one that
+  // does not measure on and on: the port's receive events stay on.
+  if (own_key) TsNoContinuousMeasure = 1;
+  if (!own_key) {
+    // The Sokkia answers the backsight's request and the shot's alike.
+    peer.On("\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+  }
+  const Byte asks_heights = std::exchange(CheckIhEntered, Byte(c.heights_asked ? 1 : 0));
+  const auto restore = qScopeGuard([asks_heights] { CheckIhEntered = asks_heights; });
+  if (c.heights_asked) messages_.answers = {AnsNo};
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  if (std::string(c.key) != "23") {
+    // The station is set up, the link open: F5 and F7 measure.
+    ASSERT_EQ(Start_Ts_Observation(s), -1) << messages_.Texts().join(u'|').toStdString();
+    BacksightDone = 1;
+    TsMeasurePhase = 0;
+  }
+  messages_.boxes.clear();
+  const auto answered = [&] {
+    Read_Partner();
+    const QString since = lines.mid(seen).join(QStringLiteral(" / "));
+    return since.contains(QStringLiteral("received OK,")) || since.contains(QStringLiteral("received E,"));
+  };
+  Command(QStringLiteral("send ") + QLatin1String(c.key));
+  ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.key))) << Lines().toStdString();
+  // The key has been carried out once the request is owed and was not
+  // answered in its handling.
+  ASSERT_TRUE(Pump_Until(s, [&] { return link->Owes_Answer() || answered(); })) << Lines().toStdString();
+  if (own_key) {
+    EXPECT_FALSE(answered()) << "answered before the reading: " << Lines().toStdString() << " msgs "
+                             << messages_.Texts().join(u'|').toStdString();
+    if (c.pressed) peer.Send({Own_Key_Sentence()});
+  }
+  if (c.pressed) {
+    ASSERT_TRUE(Wait_Line(s, QStringLiteral("received ") + QLatin1String(c.relay)))
+        << Lines().toStdString() << " msgs " << messages_.Texts().join(u'|').toStdString();
+    ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+    const QStringList taken = lines[seen - 1].section(QLatin1Char(' '), 1).split(QLatin1Char('|'));
+    ASSERT_EQ(taken.size(), 3);
+    EXPECT_NEAR(Parse_Double(taken[2]), 10, 1e-9);
+    if (!c.heights_asked) {
+      EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); }));
+    return;
+  }
+  // Never pressed: the time-out on both copies.
+  ASSERT_TRUE(Wait_Line(s, "received E,4,")) << Lines().toStdString() << " msgs "
+                                              << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); }));
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("タイムアウトエラーです。 4")});
+  EXPECT_FALSE(link->Owes_Answer());
+  // Pressed after that: the reading goes to nobody, and the prism's next
+  // request is not answered with it.
+  peer.Send({Own_Key_Sentence()});
+  Command("send 2 S1");
+  ASSERT_TRUE(Wait_Line(s, "sent 2")) << Lines().toStdString();
+  Pump_Until(s, [&] { return s.Comm().InBufferCount() == 0; });
+  Read_Partner();
+  for (qsizetype i = seen; i < lines.size(); ++i)
+    EXPECT_FALSE(lines[i].startsWith(u"received K")) << lines[i].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Lan_Own_Key_Request, ::testing::ValuesIn(Own_Key_Requests()),
+                         [](const ::testing::TestParamInfo<Own_Key_Request>& info) { return info.param.what; });
 
 }  // namespace
 }  // namespace brolvex::obs_test
