@@ -208,6 +208,10 @@ Ts_Send Send_Topcon_Request(InstrumentHost& host) {
   }
   if (Is_Ts_Group(model, Group_Auto_Aim) && Gpt9000AimDone != 1 && (mode == 3 || mode == 4)) {
     Send_Topcon_Command_Wait(comm, QByteArrayLiteral("Z10091\x03\r\n"), 0);
+    // The hand-shake's wait reads its answer with the receive events off;
+    // the pause takes what comes by them, so that a refusal in it, or the
+    // device's loss, ends the request there.
+    comm.Set_RThreshold(1);
     if (!Pause_Ts_Request(TsWaitMs)) return Ts_Send::Ended;
     if (Send_Topcon_Motor_Command(host, 16) == -1 && Wait_Topcon_Ready(host) != -1) {
       Gpt9000AimDone = 0;

@@ -187,6 +187,8 @@ TEST_F(Cycle_Bytes, RequestsByModeIndex) {
     QByteArray bytes;
     QStringList commands;
     QByteArray last_request;  // TopconLastRequest afterwards (Topcon rows)
+    Byte backsight_phase = 0;  // TsMeasurePhase: 1 the backsight after connecting
+    Byte bs_no_aim = 0;        // SrxBsNoAutoAim "BS:自視Off"
   } cases[] = {
       {0, 3, 2, "Xa\r\n" + Dc1, {}, {}},
       {0, 4, 2, "Xc\r\n" + Dc1, {}, {}},
@@ -194,6 +196,9 @@ TEST_F(Cycle_Bytes, RequestsByModeIndex) {
       {14, 3, 2, "Xb\r\n" + Dc1, {}, {}},
       {14, 4, 2, "Xe\r\n" + Dc1, {}, {}},
       {25, 3, 2, "*/PA 0,0,10.0000,10.0000\r\nXa\r\n" + Dc1, {}, {}},
+      // The backsight after connecting sets up the tracking unless "BS:自視Off".
+      {25, 3, 2, "*/PA 0,0,10.0000,10.0000\r\nXa\r\n" + Dc1, {}, {}, 1, 0},
+      {25, 3, 2, "Xa\r\n" + Dc1, {}, {}, 1, 1},
       // Work modes 1 and 42 with an angle-only mode start measuring instead.
       {0, 2, 1, Nul, {}, {}},
       {1, 1, 42, Ack + Z10, {}, {}},
@@ -220,9 +225,12 @@ TEST_F(Cycle_Bytes, RequestsByModeIndex) {
     Gpt9000AimDone = 1;  // model 16 has aimed already
     Open_Link();
     host.modes.index = c.mode_index;
+    TsMeasurePhase = c.backsight_phase;
+    SrxBsNoAutoAim = c.bs_no_aim;
     Sent();
     Request_Ts_Measurement(host);
     EXPECT_EQ(Sent(), (Phase{c.bytes, c.commands}.Line()));
+    TsMeasurePhase = 0;
     if (!c.last_request.isEmpty()) {
       EXPECT_EQ(TopconLastRequest, c.last_request);
     }

@@ -256,13 +256,20 @@ TEST_F(Request_Failures, EachProtocolsErrorAnswerEndsItsRequestInItsWords) {
 
 // Requests that pause between two of their commands, the reply timer off or
 // on: the non-prism modes of the Nikon model (its target, then "$DON"), the
-// FALDY radio link ("#C1&", then "#G&") and the TPS1200 (its measuring
-// program, then the measurement). A refusal or an error that comes inside
-// the pause ends the request there, in its own words and once: the command
-// after the pause is not sent, no time-out is told after the deadline, and a
-// reading that comes afterwards is not taken.
+// FALDY radio link ("#C1&", then "#G&", at the start "#C0&", then "#G&"),
+// the TPS1200 (its measuring program, then the measurement), the Sokkia
+// models (their wait before the distance mode and DC1) and the auto-aim of
+// the GPT9000 ("Z10091", then the aim). A refusal or an error that comes
+// inside the pause, or the device unplugged there, ends the request there,
+// in its own words and once: the command after the pause is not sent, no
+// time-out is told after the deadline, and a reading that comes afterwards
+// is not taken.
 TEST_F(Request_Failures, ARefusalInsideTheRequestsPauseEndsItOnce) {
   const QByteArray geocom_ok("%R1P,0,0:0\r\n");
+  // A Sokkia reading whose distance field holds the instrument's error code.
+  const QByteArray sokkia_error("00E1040 0901530 1234500 00\r\n");
+  const std::string sokkia_words = "斜距離の測定データエラー =" + sokkia_error.toStdString();
+  const std::string lost = TsPortLostText.toStdString();
   struct Case {
     Byte model;
     int mode;                // the mode index of CobTSSet
@@ -272,6 +279,8 @@ TEST_F(Request_Failures, ARefusalInsideTheRequestsPauseEndsItOnce) {
     const char* after;       // the command after the pause, never sent
     QByteArray late;         // a reading after the end, not taken
     const char* words;
+    bool start = false;      // the start of measuring pauses, not the request
+    bool unplug = false;     // the device is unplugged in the pause instead
   } cases[] = {
       {26, 3, "!TGTP", {{"!TGTP", NikonTcNak}}, {}, "$DON", Nikon_Reply_Frame(" HA 020000000"), "データエラーです。"},
       {26, 4, "!TGTN", {{"!TGTN", NikonTcNak}}, {}, "$DON", Nikon_Reply_Frame(" HA 020000000"), "データエラーです。"},
@@ -281,9 +290,23 @@ TEST_F(Request_Failures, ARefusalInsideTheRequestsPauseEndsItOnce) {
       {27, 3, "%R1Q,17019:0",
        {{"%R1Q,2020:", geocom_ok}, {"%R1Q,17019:", geocom_ok}, {"%R1Q,17017:6", geocom_ok}},
        "%R1P,0,0:1283\r\n", "%R1Q,17017:2", "%R1P,0,0:0,3.14159,1.5708,12.345\r\n", "TPS1200エラー No= 1283"},
+      {7, 0, "#C0&", {{"#C0&", Nikon_Reply_Frame("#H 123450009015300012345", false)}}, {}, "#G&",
+       Nikon_Reply_Frame("#H 123450009015300012345"), "BCC エラー F", true},
+      {0, 3, "", {}, sokkia_error, "\x11", Sokkia_Reading, sokkia_words.c_str()},
+      {14, 3, "", {}, sokkia_error, "\x11", Sokkia_Reading, sokkia_words.c_str()},
+      {24, 3, "", {}, sokkia_error, "\x11", Sokkia_Reading, sokkia_words.c_str()},
+      {25, 3, "", {}, sokkia_error, "\x11", Sokkia_Reading, sokkia_words.c_str()},
+      {0, 3, "", {}, {}, "\x11", {}, lost.c_str(), false, true},
+      {25, 3, "", {}, {}, "\x11", {}, lost.c_str(), false, true},
+      {7, 0, "#C0&", {}, {}, "#G&", {}, lost.c_str(), true, true},
+      {16, 3, "Z10091", {{"ZB0", Ack_Frame()}, {"Z10091", Ack_Frame()}}, {}, "AIM", {}, lost.c_str(), false, true},
+      {26, 3, "!TGTP", {}, {}, "$DON", {}, lost.c_str(), false, true},
+      {27, 3, "%R1Q,17019:0", {{"%R1Q,2020:", geocom_ok}, {"%R1Q,17019:", geocom_ok}}, {}, "%R1Q,17017:2", {},
+       lost.c_str(), false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("model ") + std::to_string(c.model) + ", mode " + std::to_string(c.mode));
+    SCOPED_TRACE(std::string("model ") + std::to_string(c.model) + ", mode " + std::to_string(c.mode) +
+                 (c.start ? ", start" : "") + (c.unplug ? ", unplugged" : ""));
     Pty_Peer device;
     ASSERT_TRUE(device.Is_Open());
     Begin_Request(device, c.model);
@@ -295,26 +318,39 @@ TEST_F(Request_Failures, ARefusalInsideTheRequestsPauseEndsItOnce) {
     // and the program takes the answers (and their resends) until it has
     // said why the request failed.
     bool paused = false;
+    Peer_Catch_Up instrument{device, Idle_Marker};
     clock.on_idle = [&] {
       if (paused || host.comm.RThreshold() != 1) return;
       paused = true;
       EXPECT_TRUE(device.Wait_For_Received(c.before));
-      if (!c.in_pause.isEmpty()) device.Send({c.in_pause});
+      // The pause comes before the command after it: receive events are on
+      // there, not only once the request has gone on.
+      instrument(host.comm);
+      EXPECT_FALSE(instrument.Sent().contains(c.after)) << "the pause had the receive events off";
+      if (c.unplug) device.Unplug();
+      else if (!c.in_pause.isEmpty()) device.Send({c.in_pause});
       EXPECT_TRUE(Pump_Until([&] { return !msgs.Texts().isEmpty(); }));
     };
     const std::int64_t started = clock.Tick_Ms();
-    Request_Ts_Measurement(host);
+    if (c.start) Send_Ts_Initial_Request(host);
+    else Request_Ts_Measurement(host);
     clock.on_idle = nullptr;
     EXPECT_TRUE(paused) << "the request did not pause after " << c.before;
     Run_To_End(started, 30000);
     clock.Advance(30000);
     EXPECT_FALSE(host.timer.enabled);
-    // Everything the program wrote comes before the marker.
-    device.Write_Program_Side(Idle_Marker);
-    ASSERT_TRUE(device.Wait_For_Received(Idle_Marker));
-    EXPECT_FALSE(device.Received().contains(c.after)) << device.Received().toStdString();
-    device.Send({c.late});
-    ASSERT_TRUE(device.Wait_Idle());
+    if (c.unplug) {
+      // The link is offline with its port closed: the next key opens it.
+      EXPECT_FALSE(host.comm.PortOpen());
+      EXPECT_EQ(InstrumentOnline, 0);
+    } else {
+      // Everything the program wrote comes before the marker.
+      device.Write_Program_Side(Idle_Marker);
+      ASSERT_TRUE(device.Wait_For_Received(Idle_Marker));
+      EXPECT_FALSE(device.Received().contains(c.after)) << device.Received().toStdString();
+      device.Send({c.late});
+      ASSERT_TRUE(device.Wait_Idle());
+    }
     Let_Events_Run();
     EXPECT_EQ(msgs.Texts(), QStringList{QString::fromUtf8(c.words)}) << msgs.Texts().join(u'|').toStdString();
     Expect_Ended_Without_A_Reading();
@@ -573,8 +609,8 @@ TEST_F(Request_Failures, ALateReplyIsUsedForNothingAndTheNextRequestReadsItsOwn)
     std::vector<Rule> own;           // the instrument answering the next request
     const char* horizontal;          // the next request's own reading
   } cases[] = {
-      {"Sokkia", {0, 14, 18, 24}, 3, {}, {"0020000 0901530 2000000 00\r\n"}, {{"\x11\r\n", {Sokkia_Reading}}},
-       "123.4500"},
+      {"Sokkia", {0, 14, 18, 24}, 3, {}, {"0020000 0901530 2000000 00\r\n"},
+       {{"Xa\r\n", {"\x06"}}, {"Xb\r\n", {"\x06"}}, {"\x11\r\n", {Sokkia_Reading}}}, "123.4500"},
       {"Sokkia motorised", {25}, 3, {}, {"0020000 0901530 2000000 00\r\n"},
        {{"*/PA", {"\x06"}}, {"Xa\r\n", {"\x06"}}, {"\x11\r\n", {Sokkia_Reading}}}, "123.4500"},
       {"Topcon", {1, 16, 17}, 0, {}, {Topcon_Frame("?+00020000m0901530+2000000d")},
