@@ -131,6 +131,15 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   // next request for a reading is answered with it.
   std::optional<QString> untold_end_;
   // At the instrument (display-only): the connection of the partner's
+  // request ("T", "SK", "SB") this copy carries out, until its answer (a
+  // relay, why it failed, the acknowledgement) has gone or was lost (0:
+  // none). A question this copy's user answers holds the request's
+  // handling while the partner may give up on it and open its next
+  // connection: the answer goes out only while this one is still the
+  // connection owed it.
+  Lan_Link::Connection_Id request_on_ = 0;
+  bool Answers_Request() const;
+  // At the instrument (display-only): the connection of the partner's
   // request whose reading is left to the instrument's own key (0: none).
   // No reply timer runs for it: its silence is answered as tracking's is.
   Lan_Link::Connection_Id own_key_on_ = 0;

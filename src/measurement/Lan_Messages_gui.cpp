@@ -297,11 +297,14 @@ bool Lan_Peer::Awaits_Partner_Answer() const {
   return link_.Role() == Lan_Role::Measure_Prism && link_.Awaits_Relay();
 }
 void Lan_Peer::Answer_Owed_Request(int cause) {
-  if (link_.Role() == Lan_Role::Display_Instrument && link_.Owes_Answer()) Send_Lan_Message(1, QString::number(cause));
+  if (link_.Role() == Lan_Role::Display_Instrument && Answers_Request()) Send_Lan_Message(1, QString::number(cause));
+}
+bool Lan_Peer::Answers_Request() const {
+  return request_on_ != 0 && request_on_ == link_.Connection() && link_.Owes_Answer();
 }
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 void Lan_Peer::Check_Owed_Answer(std::int64_t owed_ms) {
-  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
+  if (link_.Role() != Lan_Role::Display_Instrument || !Answers_Request()) return;
   // Only a reading this copy does not time itself: tracking's next, or the
   // one the instrument's own key gives (no reply timer runs for it).
   const bool own_key = own_key_on_ != 0 && own_key_on_ == link_.Connection() && !Ts_Reply_Awaited(s_);
@@ -337,7 +340,7 @@ void Lan_Peer::Carry_Out_Request(const std::function<void()>& key, bool measures
   // or tracking's next (watched for, so that its silence is answered too).
   const bool under_way = TsRequestState == 1 || Ts_Reply_Awaited(s_) || own_key ||
                          (measures && TsWaitState == TsWaitTracking);
-  if (link_.Role() != Lan_Role::Display_Instrument || !link_.Owes_Answer()) return;
+  if (link_.Role() != Lan_Role::Display_Instrument || !Answers_Request()) return;
   if (under_way) {
     if (own_key) own_key_on_ = on_;
     return;
@@ -347,6 +350,7 @@ void Lan_Peer::Carry_Out_Request(const std::function<void()>& key, bool measures
     return;
   }
   // Acknowledged as any message the handler did not answer.
+  request_on_ = 0;
   Reply_Lan_Ack(QString(), false);
 }
 bool Lan_Peer::Gps_Socket_Open() const { return GpsSocketOpen != 0; }
@@ -360,20 +364,36 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
   // The prism measures through its partner: relays come only from the instrument,
   // and a display-only copy there sends nothing but them.
   if (role == Lan_Role::Measure_Prism && Is_Relay_Code(code)) return;
-  // Why the partner's request failed is its answer, as a relay is; there
-  // is none to give when no request of the partner waits for one.
-  if (role == Lan_Role::Display_Instrument && !Is_Relay_Code(code) && !(code == 1 && !text.isEmpty() && link_.Owes_Answer())) {
-    if (code == 1 && !text.isEmpty()) untold_end_ = text;
-    return;
-  }
-  if (role == Lan_Role::Display_Instrument && Is_Relay_Code(code)) {
-    // A reading the instrument sends by itself while it tracks answers the
-    // partner's request when one waits; with none there is no connection
-    // for it: the partner asks for the reading it wants.
-    if (code == 11 && !link_.Owes_Answer()) return;
-    untold_end_.reset();
-    if (code == 11) relayed_ = text;
-    else if (code == 10) relayed_.reset();
+  if (role == Lan_Role::Display_Instrument) {
+    // A relay, or why the partner's request failed, is the answer to the
+    // request this copy carries out, and goes back on that request's
+    // connection only while it is still owed: once the partner has given
+    // up on it (its fuse closed that connection) a connection of the
+    // partner's now carries a later message, which is no answer of this.
+    const bool relay = Is_Relay_Code(code);
+    const bool failure = code == 1 && !text.isEmpty();
+    if (!relay && !failure) return;
+    if (!Answers_Request()) {
+      if (failure) {
+        // The instrument's work ended while no request waits: the
+        // partner's next request is answered with it.
+        if (!link_.Owes_Answer()) untold_end_ = text;
+        return;
+      }
+      // A reading the instrument sends by itself while it tracks, with no
+      // request waiting, has no connection to go on: the partner asks for
+      // the reading it wants. One that answered a request is lost, and
+      // said so here.
+      if (code != 11 || request_on_ != 0) Show_Message(LanSilentText);
+      request_on_ = 0;
+      return;
+    }
+    request_on_ = 0;
+    if (relay) {
+      untold_end_.reset();
+      if (code == 11) relayed_ = text;
+      else if (code == 10) relayed_.reset();
+    }
   }
   const QString message = Build_Lan_Message(code, text, role, s_);
   if (message.isEmpty()) return;
@@ -453,6 +473,9 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
   const QString name = f[0].trimmed();
   // Whatever else the partner sends ends a register exchange.
   if (name != u"T" && name != u"KT" && name != u"OK") shots_at_register_ = -1;
+  // The partner's request: what this copy answers goes back on its
+  // connection, and on no later one.
+  if (name == u"T" || name == u"SK" || name == u"SB") request_on_ = on_;
   const auto enter = [&](QStringView field, int code, const QString& text) {
     s.Control(field).Set_Text(text);
     s.Process_Field_Enter(code);
@@ -582,7 +605,7 @@ void Lan_Peer::Register_Relayed_Reading() {
     s.CmdTourokuTs_Click();
     // The registration is the answer, as the instrument's registered
     // reading is relayed for any model: the partner took that shot already.
-    if (ShotsRegistered != shots && link_.Owes_Answer()) Send_Lan_Message(12, *relayed);
+    if (ShotsRegistered != shots) Send_Lan_Message(12, *relayed);
   }, false);
 }
 

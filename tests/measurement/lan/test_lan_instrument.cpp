@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "Pty_Screen_Test.h"
@@ -1090,6 +1091,88 @@ TEST_P(Lan_Own_Key_Request, IsAnsweredByTheReadingOrItsTimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(Models, Lan_Own_Key_Request, ::testing::ValuesIn(Own_Key_Requests()),
                          [](const ::testing::TestParamInfo<Own_Key_Request>& info) { return info.param.what; });
+
+
+// A question the user here answers while carrying out the prism's request
+// holds that request's handling; meanwhile the prism gives up on it (its
+// fuse closes the connection) and sends its next request on a new one, or
+// sends it once the question is answered. What the held key then answers
+// belongs to the request given up: it goes to nobody, is kept for no later
+// request, and the prism's first answer is its new request's own.
+struct Late_Answer {
+  const char* what;
+  const char* old_key;      // the request given up: "23" F6, "21" F5
+  const char* question;     // asked while it is carried out
+  std::deque<int> answers;  // the user's answers, that question's first
+  const char* old_answer;   // what that request would have been answered with
+  const char* new_key;      // the prism's next request
+  const char* new_answer;   // the start of its answer
+  bool sent_after = false;  // the next request comes once the question is answered
+};
+
+class Lan_Late_Answer : public Lan_Instrument, public ::testing::WithParamInterface<Late_Answer> {};
+
+TEST_P(Lan_Late_Answer, GoesOutOnNoLaterConnection) {
+  const Late_Answer& c = GetParam();
+  frmMain& s = Start(0, "measure-prism");
+  if (HasFatalFailure()) return;
+  // The Sokkia answers a backsight's request and a shot's alike.
+  peer.On("\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+  const Byte asks_heights = std::exchange(CheckIhEntered, Byte(1));
+  const auto restore = qScopeGuard([asks_heights] { CheckIhEntered = asks_heights; });
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  messages_.boxes.clear();
+  messages_.answers = c.answers;
+  bool given_up = false;
+  messages_.while_open = [&](const QString& text) {
+    if (text != QString::fromUtf8(c.question)) return;
+    messages_.while_open = nullptr;
+    Command("close");
+    ASSERT_TRUE(Wait_Line(s, "closed")) << Lines().toStdString();
+    if (c.sent_after) {
+      ASSERT_TRUE(Pump_Until(s, [&] { return link->State() == 2; })) << link->State();
+      given_up = true;
+      return;
+    }
+    Command(QStringLiteral("send ") + QLatin1String(c.new_key));
+    ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.new_key))) << Lines().toStdString();
+    // The new request has come here and waits for the question.
+    ASSERT_TRUE(Pump_Until(s, [&] { return link->Owes_Answer(); })) << Lines().toStdString();
+    EXPECT_TRUE(link->Dispatch_Held());
+    given_up = true;
+  };
+  Command(QStringLiteral("send ") + QLatin1String(c.old_key));
+  ASSERT_TRUE(Pump_Until(s, [&] { return given_up; })) << Lines().toStdString() << " msgs "
+                                                        << messages_.Texts().join(u'|').toStdString();
+  const qsizetype since = seen;
+  if (c.sent_after) {
+    // The backsight taken meanwhile: F5 measures.
+    ASSERT_EQ(Start_Ts_Observation(s), -1) << messages_.Texts().join(u'|').toStdString();
+    BacksightDone = 1;
+    TsMeasurePhase = 0;
+    Command(QStringLiteral("send ") + QLatin1String(c.new_key));
+  }
+  ASSERT_TRUE(Wait_Line(s, "received ")) << Lines().toStdString() << " msgs "
+                                         << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(lines[seen - 1].startsWith(QStringLiteral("received ") + QLatin1String(c.new_answer)))
+      << "the prism's first answer: " << lines[seen - 1].toStdString() << " (the request given up is answered with "
+      << c.old_answer << ") " << lines.mid(since).join(QStringLiteral(" / ")).toStdString() << " msgs "
+      << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); })) << Lines().toStdString();
+  EXPECT_TRUE(messages_.answers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Lan_Late_Answer,
+    ::testing::Values(
+        // The heights to be typed first: F6 refused, told as "E,7,".
+        Late_Answer{"RefusalOfF6", "23", "器械高、目標高を入力しますか｡", {AnsYes, AnsNo}, "E,7,", "23", "KB,"},
+        // No backsight yet: F5 refused in words, told as "E,7,".
+        Late_Answer{"RefusalOfF5", "21", "ＢＳ観測を実行してください。", {AnsOk, AnsNo}, "E,7,", "23", "KB,"},
+        Late_Answer{"RefusalOfF5BeforeTheNextRequest", "21", "ＢＳ観測を実行してください。", {AnsOk}, "E,7,", "21",
+                    "KK,", true}),
+    [](const ::testing::TestParamInfo<Late_Answer>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace brolvex::obs_test
