@@ -6,7 +6,9 @@
 # here where it passes alone.
 #   scripts/shuffled_tests.sh <build dir> <seed> [programs at once]
 # The programs run side by side (4 at once unless given), each with a time
-# limit (BROLVEX_SHUFFLE_LIMIT seconds, 900 unless set), an empty HOME and
+# limit (BROLVEX_SHUFFLE_LIMIT seconds, 1800 unless set: the LAN program's
+# two runs of tests against a partner copy take some 900 s on a loaded
+# machine), an empty HOME and
 # an empty temporary folder of its own; a program is failed when it fails a
 # test, runs past its limit (hung), or leaves anything in either folder.
 # The layout check is left out: it runs under a window manager of its own
@@ -18,7 +20,7 @@ usage="usage: $0 <build dir> <seed> [programs at once]"
 build=$(cd "${1:?$usage}" && pwd) || exit 2
 seed=${2:?$usage}
 parallel=${3:-4}
-limit=${BROLVEX_SHUFFLE_LIMIT:-900}
+limit=${BROLVEX_SHUFFLE_LIMIT:-1800}
 # GoogleTest takes seeds 1 to 99999 (0 would be the clock's).
 case "$seed" in (*[!0-9]*|'') seed=0 ;; (*) seed=$((10#$seed)) ;; esac
 if [ "$seed" -lt 1 ] || [ "$seed" -gt 99999 ]; then echo "$usage (the seed is 1 to 99999)" >&2; exit 2; fi
