@@ -152,7 +152,7 @@ Integer Set_Stake_Target(Main_Screen& s, int no_redraw) {
 QString Stake_Setup_Missing(Main_Screen& s) {
   if (QString station = Station_Setup_Missing(); !station.isEmpty()) return station;
   // A route target is worked out from the chainage typed when it is staked.
-  const bool target = s.ChkSenkei().Value() == 1 ? !Trim(s.txtSuihei().Text()).isEmpty()
+  const bool target = s.ChkSenkei().Value() == 1 ? !s.txtSuihei().Text().trimmed().isEmpty()
                                                  : TargetIndex == StakeTargetByCoords || Valid_Index(TargetIndex);
   return target ? QString() : QStringLiteral("杭打ち点を指示してください。");
 }
