@@ -1289,6 +1289,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The shot asked, the next F5 before it came: it asks its own.
         Given_Up_Reading{"ShotAskedBeforeTheNextF5", 0, Give_Up::Before_Reading, "21", {}, "21", "KK,",
                          "LAN接続できていません。"},
+        // F7 with nothing shown asks for the shot it registers: the same.
+        Given_Up_Reading{"F7ShotAskedBeforeTheNextF7", 0, Give_Up::Before_Reading, "14", {}, "14", "KK,",
+                         "LAN接続できていません。"},
         // The shot's time-out came after the prism gave up: no answer of the next.
         Given_Up_Reading{"ShotTimedOutBeforeTheNextF5", 0, Give_Up::After_Time_Out, "21", {}, "21", "KK,",
                          "タイムアウトエラーです。 4"}),
