@@ -563,6 +563,15 @@ void End_Ts_Request_On_Purpose(InstrumentHost& host) {
   TsReplyLate = 1;
 }
 
+bool Drop_Ts_Request(InstrumentHost& host) {
+  if (!Ts_Reply_Awaited(host) && TsRequestState != 1) return false;
+  const Asked_Request asked = Failing_Request();
+  Stop_Awaiting_Ts_Reply(host);
+  TsMeasurePhase = 0;
+  End_Failed_Ts_Request(host, TsEndRefused, false, asked);
+  return true;
+}
+
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
   if (Ts_Reply_Awaited(host)) {
     host.Timer1().Set_Enabled(false);
