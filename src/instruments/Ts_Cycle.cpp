@@ -379,8 +379,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   SerialPort& comm = host.Comm();
   if (PinEnabled == 1 && CommLinkKind == 1 && PinCarrierLost == 1) {
-    if (Ask_Message(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), MsgYesNo) != AnsYes)
-      return;
+    if (!Ask_Go_On(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), AnsYes)) return;
     if (Dial_Pin_Link(comm) != -1) {
       InstrumentOnline = 0;
       return;

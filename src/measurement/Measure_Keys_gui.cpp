@@ -807,7 +807,9 @@ void F7_Boundary(Main_Screen& s) {
     const Integer line = Services().Add_Cad_Line(1, StationIndex, BacksightIndex, ColorRed, 1, 0, 0, 0);
     if (line > 0) s.Plan().Draw_Cad_Line(line, ColorRed, 1);
   }
-  if (Ask_Message(QStringLiteral("移動しますか。"), MsgYesNo, QString()) != AnsYes) return;
+  // The shot is registered whatever the answer: it only says whether the
+  // station moves on.
+  if (Ask_Choice(QStringLiteral("移動しますか。"), MsgYesNo, QString()) != AnsYes) return;
   if (s.Control(u"CheckTrv").Value() == 1) {
     ObsSlopeDist = 0;
   } else {
@@ -836,8 +838,8 @@ void F6_Connect(Main_Screen& s, Integer ff) {
   if (m == ModeRadial && !(Gpt800Step != 0 && measure_model::One_Man())) Close_Instrument_Link(s);
   if (CheckIhEntered == 1 && !(m == ModeStake && s.ChkSenkei().Value() == 1)) {
     if (Parse_Double(s.txtIH().Text()) == 0 || Parse_Double(s.txtFH().Text()) == 0) {
-      if (Ask_Message(QStringLiteral("器械高、目標高を入力しますか｡"), MsgYesNo, QStringLiteral("BrolvexPC  ")) ==
-          AnsYes)
+      // Yes: the heights are typed first, and the key stops here.
+      if (!Ask_Go_On(QStringLiteral("器械高、目標高を入力しますか｡"), AnsNo, MsgYesNo, QStringLiteral("BrolvexPC  ")))
         return;
     }
   }

@@ -36,6 +36,7 @@
 #include "instruments/Topcon.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/Link_State.h"
+#include "instruments/Topcon.h"
 #include "observation/Observation_State.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Lan_Link.h"
@@ -1416,6 +1417,136 @@ INSTANTIATE_TEST_SUITE_P(
                             "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ |LAN接続できていません。|"
                             "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ "}),
     [](const ::testing::TestParamInfo<One_Man_Late_Answer>& info) { return std::string(info.param.what); });
+
+// A question the key asks here while carrying out the prism's request: the
+// answer that stops the key is its refusal, the prism's answer at once
+// ("E,7,", told there as a data error); the answer that lets it go on
+// leaves the request to the key's own end, the reading relayed or "OK,"
+// for a key done without one, and the prism is told nothing.
+enum class Asked_Key {
+  Backsight,          // F6 of the Sokkia: the heights first
+  One_Man_Connect,    // F6 of the one-man instrument before any connection: the heights first
+  One_Man_Backsight,  // its F6 once connected: the circle zeroed by hand?
+  Register_Taken_Name, // F7 of a shot under a name the site has: kept, then booked anyway?
+  Boundary_Register    // F7 of the boundary: the station moved on or not, registered either way
+};
+
+struct Question_Answer {
+  const char* what;
+  Asked_Key key;
+  int answer;                 // the user's answer to the question that decides
+  const char* prism_answer;   // the start of what the prism gets back
+  const char* prism_shows;    // what the prism tells its user (nothing: empty)
+};
+
+class Lan_Question_Answer : public Lan_Instrument, public ::testing::WithParamInterface<Question_Answer> {};
+
+TEST_P(Lan_Question_Answer, StopsTheRequestOnlyWhenItStopsTheKey) {
+  const Question_Answer& c = GetParam();
+  const bool one_man = c.key == Asked_Key::One_Man_Connect || c.key == Asked_Key::One_Man_Backsight;
+  TsModel = one_man ? 15 : 0;
+  frmMain& s = Start(0, "measure-prism");
+  if (HasFatalFailure()) return;
+  if (one_man) {
+    peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+    for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
+      peer.On(trigger, {QByteArray("\x06" "006\x03\r\n")});
+    peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
+    // The angle frame of the backsight: vertical 90, horizontal 0.
+    QByteArray angles(40, '0');
+    angles[0] = 'Q';
+    angles.replace(1, 8, "09000000");
+    angles[33] = '1';
+    peer.On("C32066", {Topcon_Frame(angles)});
+  } else {
+    // The Sokkia answers the backsight's request and a shot's alike.
+    peer.On("\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+  }
+  const bool heights = c.key == Asked_Key::Backsight || c.key == Asked_Key::One_Man_Connect;
+  const Byte asks_heights = std::exchange(CheckIhEntered, Byte(heights ? 1 : 0));
+  const Byte zero_by_command = std::exchange(BsZeroSet, Byte(0));
+  const auto restore = qScopeGuard([asks_heights, zero_by_command] {
+    CheckIhEntered = asks_heights;
+    BsZeroSet = zero_by_command;
+  });
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  const char* key = "23";
+  QStringList asked;
+  switch (c.key) {
+    case Asked_Key::Backsight:
+    case Asked_Key::One_Man_Connect: asked << QStringLiteral("器械高、目標高を入力しますか｡"); break;
+    case Asked_Key::One_Man_Backsight:
+      ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1) << messages_.Texts().join(u'|').toStdString();
+      Gpt800Step = 1;
+      asked << QStringLiteral("０セットは済んでいますか？。");
+      break;
+    case Asked_Key::Register_Taken_Name:
+      // The backsight and a shot, taken for the prism; its F7 then names
+      // the shot B1, the backsight's name: not overwritten, booked or not.
+      Command("send 23");
+      ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+      peer.Clear_Rules();
+      peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+      Command("send 21");
+      ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+      ASSERT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); }));
+      Command("set txtTen B1");
+      key = "14";
+      asked << QStringLiteral("同一点名があります。\r\n[ B1 ]\r\n上書きしますか｡ ") << QStringLiteral("野帳(KVT)を保存しますか。");
+      messages_.answers = {AnsNo};
+      break;
+    case Asked_Key::Boundary_Register:
+      Command(QStringLiteral("mode %1").arg(ModeBoundary));
+      s.Combo1()->setCurrentIndex(ModeBoundary - 1);
+      ASSERT_EQ(WorkMode, ModeBoundary);
+      key = "14";
+      asked << QStringLiteral("移動しますか。");
+      break;
+  }
+  messages_.boxes.clear();
+  messages_.answers.push_back(c.answer);
+  const Long shots = ShotsRegistered;
+  Command(QStringLiteral("send ") + QLatin1String(key));
+  ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(key))) << Lines().toStdString();
+  const qsizetype since = seen;
+  ASSERT_TRUE(Wait_Line(s, QStringLiteral("received "))) << Lines().toStdString() << " msgs "
+                                                          << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(lines[seen - 1].startsWith(QStringLiteral("received ") + QLatin1String(c.prism_answer)))
+      << lines.mid(since).join(QStringLiteral(" / ")).toStdString() << " msgs "
+      << messages_.Texts().join(u'|').toStdString();
+  EXPECT_EQ(messages_.Texts(), asked);
+  if (c.key == Asked_Key::Register_Taken_Name) {
+    EXPECT_EQ(ShotsRegistered - shots, c.answer == AnsYes ? 1 : 0);
+  }
+  // What the prism told: its lines up to the next reply here.
+  EXPECT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); })) << Lines().toStdString();
+  Command("send 2 S1");
+  ASSERT_TRUE(Wait_Line(s, "sent 2")) << Lines().toStdString();
+  QStringList shown;
+  for (qsizetype i = since; i < lines.size(); ++i)
+    if (lines[i].startsWith(u"shown ")) shown << lines[i].mid(6);
+  EXPECT_EQ(shown.join(u'|').toStdString(), c.prism_shows);
+  EXPECT_TRUE(messages_.answers.empty());
+  Gpt800Step = 0;
+  WorkFilePath.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Lan_Question_Answer,
+    ::testing::Values(
+        Question_Answer{"BacksightHeightsToBeTyped", Asked_Key::Backsight, AnsYes, "E,7,", "データエラーです。"},
+        Question_Answer{"BacksightHeightsLeft", Asked_Key::Backsight, AnsNo, "KB,", ""},
+        Question_Answer{"OneManConnectHeightsToBeTyped", Asked_Key::One_Man_Connect, AnsYes, "E,7,",
+                        "データエラーです。"},
+        Question_Answer{"OneManConnectHeightsLeft", Asked_Key::One_Man_Connect, AnsNo, "OK,", ""},
+        Question_Answer{"OneManBacksightZeroed", Asked_Key::One_Man_Backsight, AnsYes, "KB,", ""},
+        Question_Answer{"OneManBacksightNotZeroed", Asked_Key::One_Man_Backsight, AnsNo, "E,7,", "データエラーです。"},
+        Question_Answer{"TakenNameBooked", Asked_Key::Register_Taken_Name, AnsYes, "OK,", ""},
+        Question_Answer{"TakenNameNotBooked", Asked_Key::Register_Taken_Name, AnsNo, "E,7,", "データエラーです。"},
+        Question_Answer{"BoundaryStationMoved", Asked_Key::Boundary_Register, AnsYes, "OK,", ""},
+        Question_Answer{"BoundaryStationKept", Asked_Key::Boundary_Register, AnsNo, "OK,", ""}),
+    [](const ::testing::TestParamInfo<Question_Answer>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace brolvex::obs_test
