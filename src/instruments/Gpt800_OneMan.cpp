@@ -142,7 +142,7 @@ void Backsight_Step(InstrumentHost& host) {
   QString horizontal = reading.horizontal_text;
   const QString vertical = reading.vertical_text, distance;
   if (!zero_by_command) {
-    if (Ask_Message(QStringLiteral("０セットは済んでいますか？。"), MsgYesNo) != AnsYes) return;
+    if (!Ask_Go_On(QStringLiteral("０セットは済んでいますか？。"), AnsYes)) return;
     horizontal = QStringLiteral("0.0000");
   }
   CancelFlag = 0;
@@ -341,7 +341,7 @@ Integer Redial_Gpt800_Pin(InstrumentHost& host) {
     host.cmdTouroku().Set_Text(Caption_Paused);
     return Integer{0};
   };
-  if (Ask_Message(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), MsgYesNo) != AnsYes) {
+  if (!Ask_Go_On(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), AnsYes)) {
     Close_Port(comm);
     return not_redialled();
   }

@@ -379,8 +379,7 @@ void Request_Ts_Measurement(InstrumentHost& host) {
   if (TopconAck.isEmpty()) Init_Ts_Frame_Strings();
   SerialPort& comm = host.Comm();
   if (PinEnabled == 1 && CommLinkKind == 1 && PinCarrierLost == 1) {
-    if (Ask_Message(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), MsgYesNo) != AnsYes)
-      return;
+    if (!Ask_Go_On(QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"), AnsYes)) return;
     if (Dial_Pin_Link(comm) != -1) {
       InstrumentOnline = 0;
       return;
@@ -561,6 +560,15 @@ void End_Ts_Request_On_Purpose(InstrumentHost& host) {
   if (!host.Timer1().Enabled() && TsRequestState == 0) return;
   Stop_Awaiting_Ts_Reply(host);
   TsReplyLate = 1;
+}
+
+bool Drop_Ts_Request(InstrumentHost& host) {
+  if (!Ts_Reply_Awaited(host) && TsRequestState != 1) return false;
+  const Asked_Request asked = Failing_Request();
+  Stop_Awaiting_Ts_Reply(host);
+  TsMeasurePhase = 0;
+  End_Failed_Ts_Request(host, TsEndRefused, false, asked);
+  return true;
 }
 
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {

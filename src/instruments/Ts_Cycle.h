@@ -67,6 +67,12 @@ void End_Failed_Level_Request(InstrumentHost& host);
 // Ends a request under way on purpose (the work mode changes): no time-out
 // is told and a reply that comes after is not used.
 void End_Ts_Request_On_Purpose(InstrumentHost& host);
+// Ends the reading asked of the instrument when what it was asked for is no
+// longer waited on (the partner's request it answers was given up): nothing
+// is sent or told of it, a reply after it is not used, and the screen is
+// left as a failed request leaves it, the measure key acting again. True
+// when one was under way.
+bool Drop_Ts_Request(InstrumentHost& host);
 // The causes of a failed request besides the time-out reasons: the
 // instrument's port lost its device, and a reply or set-up the instrument
 // refused (a NAK, an error code, a reply that is no reading; the copy that

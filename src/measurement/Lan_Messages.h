@@ -140,6 +140,14 @@ class Lan_Peer final : public Screen_Peer, public Lan_Receiver {
   Lan_Link::Connection_Id request_on_ = 0;
   bool Answers_Request() const;
   // At the instrument (display-only): the connection of the partner's
+  // request whose key left a reading to come (asked of the instrument, or
+  // left to its own key), until that reading or its failure has gone or was
+  // lost (0: none). It answers that request only: with the request given
+  // up before it came, the reading is dropped (said here), so that it
+  // answers no later request and is not kept for one.
+  Lan_Link::Connection_Id reading_on_ = 0;
+  void Drop_Reading_Under_Way();
+  // At the instrument (display-only): the connection of the partner's
   // request whose reading is left to the instrument's own key (0: none).
   // No reply timer runs for it: its silence is answered as tracking's is.
   Lan_Link::Connection_Id own_key_on_ = 0;

@@ -300,7 +300,20 @@ void Lan_Peer::Answer_Owed_Request(int cause) {
   if (link_.Role() == Lan_Role::Display_Instrument && Answers_Request()) Send_Lan_Message(1, QString::number(cause));
 }
 bool Lan_Peer::Answers_Request() const {
-  return request_on_ != 0 && request_on_ == link_.Connection() && link_.Owes_Answer();
+  return request_on_ != 0 && request_on_ == link_.Connection() && link_.Owes_Answer() &&
+         (reading_on_ == 0 || reading_on_ == request_on_);
+}
+void Lan_Peer::Drop_Reading_Under_Way() {
+  if (std::exchange(reading_on_, 0) == 0) return;
+  bool dropped = Drop_Ts_Request(s_);
+  if (!dropped && measure_model::Own_Key()) {
+    // Pressed later, the instrument's key takes a shot of this copy's own,
+    // not the backsight the request asked for.
+    dropped = true;
+    own_key_on_ = 0;
+    if (TsMeasurePhase == 1) TsMeasurePhase = 0;
+  }
+  if (dropped) Show_Message(LanSilentText);
 }
 void Lan_Peer::Close_Lan_Link() { link_.Close_Lan_Link(); }
 void Lan_Peer::Check_Owed_Answer(std::int64_t owed_ms) {
@@ -328,6 +341,10 @@ void Lan_Peer::Check_Owed_Answer(std::int64_t owed_ms) {
 // the partner does not wait for its fuse. So is a key that is done without
 // a reading to relay: the partner's request ends there as here.
 void Lan_Peer::Carry_Out_Request(const std::function<void()>& key, bool measures) {
+  // A reading still to come for a request the partner gave up answers
+  // nothing: it ends before this request's key asks for its own.
+  const Lan_Link::Connection_Id mine = on_;
+  if (reading_on_ != mine) Drop_Reading_Under_Way();
   const std::uint64_t told = Messages_Shown();
   own_key_on_ = 0;
   key();
@@ -340,7 +357,15 @@ void Lan_Peer::Carry_Out_Request(const std::function<void()>& key, bool measures
   // or tracking's next (watched for, so that its silence is answered too).
   const bool under_way = TsRequestState == 1 || Ts_Reply_Awaited(s_) || own_key ||
                          (measures && TsWaitState == TsWaitTracking);
-  if (link_.Role() != Lan_Role::Display_Instrument || !Answers_Request()) return;
+  if (link_.Role() != Lan_Role::Display_Instrument) return;
+  // The reading the key asked for, while the request is not answered yet,
+  // is this request's, and dropped at once when the partner gave up on it
+  // meanwhile (a question held the key).
+  if (request_on_ == mine && (TsRequestState == 1 || Ts_Reply_Awaited(s_) || own_key)) reading_on_ = mine;
+  if (!Answers_Request()) {
+    Drop_Reading_Under_Way();
+    return;
+  }
   if (under_way) {
     if (own_key) own_key_on_ = on_;
     return;
@@ -374,21 +399,24 @@ void Lan_Peer::Send_Lan_Message(Byte code, const QString& text) {
     const bool failure = code == 1 && !text.isEmpty();
     if (!relay && !failure) return;
     if (!Answers_Request()) {
+      // The reading or failure of a request given up is that request's.
+      const bool of_request = std::exchange(reading_on_, 0) != 0;
       if (failure) {
         // The instrument's work ended while no request waits: the
         // partner's next request is answered with it.
-        if (!link_.Owes_Answer()) untold_end_ = text;
+        if (!link_.Owes_Answer() && !of_request) untold_end_ = text;
         return;
       }
       // A reading the instrument sends by itself while it tracks, with no
       // request waiting, has no connection to go on: the partner asks for
       // the reading it wants. One that answered a request is lost, and
       // said so here.
-      if (code != 11 || request_on_ != 0) Show_Message(LanSilentText);
+      if (code != 11 || request_on_ != 0 || of_request) Show_Message(LanSilentText);
       request_on_ = 0;
       return;
     }
     request_on_ = 0;
+    reading_on_ = 0;
     if (relay) {
       untold_end_.reset();
       if (code == 11) relayed_ = text;

@@ -792,7 +792,7 @@ void Register_Measured_Point(Main_Screen& s) {
   Long index = 0;
   Register_Point(KindTs, index);
   if (index < 1) {
-    if (Ask_Message(QStringLiteral("野帳(KVT)を保存しますか。"), MsgYesNo) != AnsYes) {
+    if (!Ask_Go_On(QStringLiteral("野帳(KVT)を保存しますか。"), AnsYes)) {
       ReplyAction = 1;
       return;
     }

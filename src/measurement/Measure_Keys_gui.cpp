@@ -533,6 +533,28 @@ void F7_Tracking(Main_Screen& s) {
   s.Move_Cursor_To_Register();
 }
 
+// Why a reading or fix guided no board point on a complete design line: the
+// height the board is worked out from is missing, or nothing was measured.
+QString Batter_Unguided_Why() {
+  if (BatterUseRtk == 1) {
+    if (GpsH == NoHeight) return QStringLiteral("GPSの位置に標高がありません。");
+  } else if (StationIndex >= 1 && StationIndex <= PointCount && PointH[StationIndex] == NoHeight) {
+    return QStringLiteral("器械点には標高が必要です。");
+  }
+  return Nothing_Measured_Message;
+}
+
+// Only a complete set-up gives a position to register; one that lacks a
+// point would register where an earlier reading or set-up left it. The
+// mode's record says what is missing; true when the key is refused in
+// those words.
+bool Setup_Refused(Main_Screen& s) {
+  const auto setup_missing = Current_Mode_Handler().setup_missing;
+  const QString missing = setup_missing ? setup_missing(s) : QString();
+  if (!missing.isEmpty()) Tell_Refusal(missing);
+  return !missing.isEmpty();
+}
+
 // Steps B; false when the key leaves without the focus step.
 bool F7_Radial(Main_Screen& s) {
   // The measuring copy at the instrument tells its partner of the key only
@@ -604,15 +626,6 @@ bool F7_Stake(Main_Screen& s) {
     cmdSetuzoku_Main(s, 3);
     return false;
   }
-  // Only a complete set-up gives a position to stake or register; one that
-  // lacks a point would register where an earlier reading left it. True
-  // when the key is refused.
-  const auto refused_setup = [&s] {
-    const auto setup_missing = Current_Mode_Handler().setup_missing;
-    const QString missing = setup_missing ? setup_missing(s) : QString();
-    if (!missing.isEmpty()) Tell_Refusal(missing);
-    return !missing.isEmpty();
-  };
   Peer_Send(s, 14);
   // A refusal below leaves the watch as it found it: tracking that runs
   // still ends in words when its readings stop.
@@ -639,11 +652,11 @@ bool F7_Stake(Main_Screen& s) {
         Tell_Refusal(QStringLiteral("点名を入力してください。"));
         return false;
       }
-      if (refused_setup()) return false;
+      if (Setup_Refused(s)) return false;
       GpsBusy = 1;
       if (!Guide_Batter_Measure(s, Last_Ts_Reading())) {
         GpsBusy = 0;
-        Tell_Refusal(Nothing_Measured_Message);
+        Tell_Refusal(Batter_Unguided_Why());
         return false;
       }
       CurPointName = Trim(s.txtKyori().Text());
@@ -667,7 +680,7 @@ bool F7_Stake(Main_Screen& s) {
           Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
-        if (refused_setup()) return false;
+        if (Setup_Refused(s)) return false;
         // The stake counts as staked only with its shot in the log.
         if (!Kvt_Log_Takes_Bookings()) return false;
         if (TsTrackMode != 0) Pause_Tracking(s);
@@ -732,13 +745,13 @@ bool F7_Stake(Main_Screen& s) {
           Tell_Refusal(Nothing_Measured_Message);
           return false;
         }
-        if (refused_setup()) return false;
+        if (Setup_Refused(s)) return false;
         if (TsTrackMode != 0) Pause_Tracking(s);
         // A reading that guides nothing leaves the position of an earlier
         // one; a board point chosen by name is its own position.
         if (!Guide_Batter_Measure(s, Last_Ts_Reading()) && BatterFromPoint != 1) {
           if (TsTrackMode != 0) Resume_Tracking(s);
-          Tell_Refusal(Nothing_Measured_Message);
+          Tell_Refusal(Batter_Unguided_Why());
           return false;
         }
         ++KvtSightNumber;
@@ -755,7 +768,7 @@ bool F7_Stake(Main_Screen& s) {
   if (batter) {
     // A board point chosen by name goes into the record book as it is.
     if (BatterFromPoint == 1) {
-      if (refused_setup()) return false;
+      if (Setup_Refused(s)) return false;
       Services().Write_Kirokubo(s.txtKyori().Text(), CurPointX, CurPointY, CurPointH);
       PlayBeep(6);
     }
@@ -807,7 +820,9 @@ void F7_Boundary(Main_Screen& s) {
     const Integer line = Services().Add_Cad_Line(1, StationIndex, BacksightIndex, ColorRed, 1, 0, 0, 0);
     if (line > 0) s.Plan().Draw_Cad_Line(line, ColorRed, 1);
   }
-  if (Ask_Message(QStringLiteral("移動しますか。"), MsgYesNo, QString()) != AnsYes) return;
+  // The shot is registered whatever the answer: it only says whether the
+  // station moves on.
+  if (Ask_Choice(QStringLiteral("移動しますか。"), MsgYesNo, QString()) != AnsYes) return;
   if (s.Control(u"CheckTrv").Value() == 1) {
     ObsSlopeDist = 0;
   } else {
@@ -836,8 +851,8 @@ void F6_Connect(Main_Screen& s, Integer ff) {
   if (m == ModeRadial && !(Gpt800Step != 0 && measure_model::One_Man())) Close_Instrument_Link(s);
   if (CheckIhEntered == 1 && !(m == ModeStake && s.ChkSenkei().Value() == 1)) {
     if (Parse_Double(s.txtIH().Text()) == 0 || Parse_Double(s.txtFH().Text()) == 0) {
-      if (Ask_Message(QStringLiteral("器械高、目標高を入力しますか｡"), MsgYesNo, QStringLiteral("BrolvexPC  ")) ==
-          AnsYes)
+      // Yes: the heights are typed first, and the key stops here.
+      if (!Ask_Go_On(QStringLiteral("器械高、目標高を入力しますか｡"), AnsNo, MsgYesNo, QStringLiteral("BrolvexPC  ")))
         return;
     }
   }

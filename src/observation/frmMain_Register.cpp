@@ -168,7 +168,7 @@ void frmMain::Delete_Points() {
     g.Set_Redraw(true);
     empty_fields();
   } else if (widget::Back_Color(W("cmdSetuzoku")) == RangeYellow) {
-    if (Ask_Message(QStringLiteral("範囲内の座標を削除しますか。"), MsgYesNo) != AnsYes) {
+    if (!Ask_Go_On(QStringLiteral("範囲内の座標を削除しますか。"), AnsYes)) {
       widget::Set_Focus(W("txtKikai"));
       return;
     }

@@ -37,15 +37,33 @@ void Show_Message(const QString& text) {
   Messages().Box(text, MsgOk, MessageTitle);
 }
 
-int Ask_Message(const QString& text, int buttons, const QString& title) {
+namespace {
+
+// The question; `told` says from its answer whether it counts as told.
+template <typename Told>
+int Ask(const QString& text, int buttons, const QString& title, Told told) {
   int answer;
   {
     User_Wait wait;
-    ++shown;
     answer = Messages().Box(text, buttons, title);
+    if (told(answer)) ++shown;
   }
   Pump_Events();
   return answer;
+}
+
+}  // namespace
+
+int Ask_Message(const QString& text, int buttons, const QString& title) {
+  return Ask(text, buttons, title, [](int) { return true; });
+}
+
+bool Ask_Go_On(const QString& text, int go_on, int buttons, const QString& title) {
+  return Ask(text, buttons, title, [go_on](int answer) { return answer != go_on; }) == go_on;
+}
+
+int Ask_Choice(const QString& text, int buttons, const QString& title) {
+  return Ask(text, buttons, title, [](int) { return false; });
 }
 
 std::optional<QString> Ask_Input(const QString& prompt, const QString& title, const QString& proposed) {

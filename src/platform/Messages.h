@@ -38,7 +38,15 @@ Message_Service& Messages();
 // The standard OK box: pointer back to the arrow first, no icon, the title above.
 void Show_Message(const QString& text);
 // A box with the given buttons and title; lets pending events run once before returning.
+// It counts as told (Messages_Shown()) whatever the answer.
 int Ask_Message(const QString& text, int buttons, const QString& title = MessageTitle);
+// A question after which the routine asking it goes on only when answered
+// `go_on`: true then. Any other answer stops the routine there, the user's
+// own refusal, and only that answer counts as told.
+bool Ask_Go_On(const QString& text, int go_on, int buttons = MsgYesNo, const QString& title = MessageTitle);
+// A question after which the routine goes on whatever the answer (it only
+// chooses how): no answer of it counts as told.
+int Ask_Choice(const QString& text, int buttons, const QString& title = MessageTitle);
 // An input box; nothing on cancel.
 std::optional<QString> Ask_Input(const QString& prompt, const QString& title, const QString& proposed);
 // Hourglass pointer on (flag not 0) or off.
@@ -56,8 +64,12 @@ class User_Wait {
 };
 // How many waits for the user are open now (nested boxes count each).
 int User_Wait_Depth();
-// How many boxes and questions have been shown so far: a routine compares
-// two counts to know whether the user was told anything in between.
+// How many times so far the user was told something that may end a routine:
+// a box, a question answered so that its routine stopped, or a question of
+// Ask_Message (whatever the answer). A routine compares two counts to know
+// whether the user was told anything in between: a question answered so
+// that the routine went on is no such word, and a refusal after it is still
+// to be said.
 std::uint64_t Messages_Shown();
 
 }  // namespace brolvex

@@ -64,7 +64,7 @@ bool Register_Rosen_Point(Integer kind, Double chainage, Route_Registration_Run&
   if (i > 0 && !Is_Route_Kind(PointKind[std::size_t(i)])) {
     if (!run.asked) {
       run.asked = true;
-      run.replace_others = Ask_Message(OtherPointsMessage + QStringLiteral("\r\n") + CurPointName.trimmed(), MsgYesNo) == AnsYes;
+      run.replace_others = Ask_Choice(OtherPointsMessage + QStringLiteral("\r\n") + CurPointName.trimmed(), MsgYesNo) == AnsYes;
     }
     if (!run.replace_others) {
       ++run.skipped;
@@ -154,7 +154,7 @@ void Register_Rosen_Stakes(Main_Screen& form) {
   const Byte kept_kirokubo = SaveKirokubo;
   SaveKirokubo = 0;
   Route_Registration_Run run;
-  if (Ask_Message(question, MsgYesNo) == AnsYes && Route_Ready()) {
+  if (Ask_Go_On(question, AnsYes) && Route_Ready()) {
     const Double end = MainPoint[std::size_t(MainPointCount)].Chainage;
     const Double step = Bulk_Stake_Step(RosenStationPitch, RosenPlusPitch);
     for (const Bulk_Station& st : Bulk_Stake_Stations(RosenStartChainage, end, step)) {
@@ -184,7 +184,7 @@ void Register_Main_Points() {
   SaveKirokubo = 0;
   const Long count_before = PointCount;
   Route_Registration_Run run;
-  if (Ask_Message(QStringLiteral("主要点を座標登録します。"), MsgYesNo) == AnsYes && Route_Ready()) {
+  if (Ask_Go_On(QStringLiteral("主要点を座標登録します。"), AnsYes) && Route_Ready()) {
     for (Integer k = 1; k <= MainPointCount && !run.full; ++k) {
       if (Doubles_A_Neighbour(k)) continue;
       const MainPointRec& m = MainPoint[std::size_t(k)];

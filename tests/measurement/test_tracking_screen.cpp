@@ -20,12 +20,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "../geodesy/test_gps_support.h"
 #include "Pty_Screen_Test.h"
 #include "core/Genba.h"
+#include "core/Services.h"
 #include "core/ManagementFile.h"
 #include "core/Settings.h"
 #include "core/State.h"
 #include "core/Ts_Mode_Lists.h"
+#include "geodesy/GeodesyState.h"
+#include "geodesy/GpsState.h"
+#include "geodesy/frmGPS.h"
 #include "instruments/Link_State.h"
 #include "instruments/Serial_Link.h"
 #include "instruments/Ts_Cycle.h"
@@ -34,6 +39,11 @@
 #include "measurement/Measure_State.h"
 #include "platform/Clock.h"
 #include "measurement/Stake_Screen.h"
+#include "route/Ip_File.h"
+#include "route/Ip_Kinds.h"
+#include "route/Main_Points.h"
+#include "route/Route_Install.h"
+#include "route/Route_State.h"
 
 namespace brolvex::obs_test::tracking_screen {
 namespace {
@@ -658,6 +668,187 @@ TEST_F(Tracking_Screen, BatterPointChosenByNameNeedsNoReading) {
   Click(s, "CmdTourokuTs");
   ASSERT_EQ(messages_.Texts().size(), 1) << Told().toStdString();
   EXPECT_TRUE(messages_.Texts()[0].startsWith(QStringLiteral("同一点名があります。"))) << Told().toStdString();
+}
+
+// F7 of the modes whose register key takes what their guidance left, where
+// the reading or the set-up gives nothing to register: a route chainage
+// that gives no stake, a station without the height a batter board is
+// worked out from, a receiver's fix without a height. Each refusal is
+// said in words, books, registers and asks the instrument for nothing, and
+// leaves nothing paused: tracking takes its next reading, the receiver's
+// next fix is guided again.
+class Register_Refusal : public Tracking_Screen {
+ public:
+  // The instrument's tracking started, "追尾測距" measuring by itself or
+  // "追尾開始" measuring on F5.
+  void Start_Tracking(frmMain& s, Pty_Peer& device, bool by_itself) {
+    const int entry = int(
+        Ts_Mode_Entries(TsModel, false).indexOf(by_itself ? QStringLiteral("追尾測距") : QStringLiteral("追尾開始")));
+    ASSERT_GE(entry, 0);
+    Choose_Entry(*s.Ctl<QComboBox>("CobTSSet"), entry, device);
+    ASSERT_TRUE(Pump_Until(s, [] { return TsTrackMode != 0; })) << Told().toStdString();
+    ASSERT_EQ(TsTrackMode, by_itself ? 2 : 1);
+  }
+  // A level reading due north of the backsight's line, `mm` away: sent by
+  // the instrument that tracks by itself, else asked by F5; true once taken.
+  bool Read(frmMain& s, Pty_Peer& device, int mm) {
+    TsSlopeDistText.clear();
+    if (TsTrackMode == 2) {
+      device.Send({Tracked_Reading(mm)});
+    } else {
+      device.Clear_Rules();
+      Answer_Reading(device, Ts_Motor::Srx, mm);
+      Answer_Commands(device, Ts_Motor::Srx);
+      Use_Test_Clock();
+      Click(s, "cmdTouroku");
+      Use_Real_Clock();
+    }
+    const QString distance = QString::asprintf("%d.%03d", mm / 1000, mm % 1000);
+    return Pump_Until(s, [&] { return TsSlopeDistText == distance && TsRequestState == 0; });
+  }
+  // The stake-out of a route chainage: NO.2 guided, then NO.99, which lies
+  // past the route's end.
+  frmMain& Route_Past_Its_End(Pty_Peer& device, bool by_itself) {
+    StationPrefix = QStringLiteral("NO.");
+    StationPitch = 20;
+    PlusStakePitch = 20;
+    Install_Route_Services();
+    Clear_Rosen_Data();
+    for (const auto& [name, x, y] : {std::tuple{"BP", 0.0, 20.0}, std::tuple{"IP1", 200.0, 20.0},
+                                     std::tuple{"EP", 300.0, 120.0}}) {
+      IpPointRec p;
+      p.Name = Fixed_Text(QString::fromLatin1(name), IpNameLength);
+      p.X = x;
+      p.Y = y;
+      IpPoint.push_back(p);
+      ++IpCount;
+    }
+    Classify_Ip_List();
+    Calc_Main_Points();
+    frmMain& s = Resume_Stake();
+    s.Ctl<QCheckBox>("ChkSenkei")->click();
+    Type_Enter(s, "txtSuihei", "NO.2");
+    EXPECT_EQ(TargetIndex, StakeTargetByCoords);
+    Start_Tracking(s, device, by_itself);
+    EXPECT_TRUE(Read(s, device, 40000)) << Told().toStdString();
+    EXPECT_FALSE(Text(s, "TxtGBF").isEmpty());
+    Type_Enter(s, "txtSuihei", "NO.99");
+    return s;
+  }
+  frmMain& Route_Tracked() { return Route_Past_Its_End(device_, true); }
+  frmMain& Route_Plain() { return Route_Past_Its_End(device_, false); }
+  // The batter board A-B with a station whose height is unknown: the reading
+  // guides nothing.
+  frmMain& Board_Station_Without_Height() {
+    frmMain& s = Resume_Batter();
+    Start_Tracking(s, device_, true);
+    PointH[StationIndex] = NoHeight;
+    EXPECT_TRUE(Read(s, device_, 10000)) << Told().toStdString();
+    Type_Enter(s, "txtKyori", "K1");
+    return s;
+  }
+  // The batter board under RTK: a fix guided on the design line K1-K2, then
+  // one whose height the geoid model, having no value there, cannot give.
+  frmMain& Board_Fix_Without_Height() {
+    gps_test::Reset_Gps_State();
+    BatterUseRtk = 1;
+    GpsSaveLog = 1;
+    frmMain& s = Open(ModeBatter);
+    Click(s, "cmdSetuzoku");
+    EXPECT_EQ(InstrumentOnline, 1) << Told().toStdString();
+    EXPECT_TRUE(Fix(s, QStringLiteral("012345.67")));
+    Add_Point("K1", GpsX, GpsY - 5, GpsH - 0.3);
+    Add_Point("K2", GpsX, GpsY + 15, GpsH + 1.7);
+    Type_Enter(s, "txtSuihei", "K1");
+    Type_Enter(s, "txtVerti", "K2");
+    // The board example laid on the fix: 2 m to go along the line.
+    EXPECT_TRUE(Fix(s, QStringLiteral("012346.67")));
+    EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("2.000 m"));
+    GeoidGrid.assign(GeoidRows + 1, GeoidRow{});
+    for (auto& row : GeoidGrid) row.value.fill(GeoidNoData);
+    GeoidState = 2;
+    EXPECT_TRUE(Fix(s, QStringLiteral("012347.67")));
+    EXPECT_EQ(GpsH, NoHeight);
+    Type_Enter(s, "txtKyori", "C1");
+    return s;
+  }
+  // A fix of the receiver at the given time; true once it is shown.
+  bool Fix(frmMain& s, const QString& time) {
+    const QString before = GpsTimeText;
+    device_.Send({gps_test::Nmea_Line(gps_test::Gga(time))});
+    return Pump_Until(s, [&] { return GpsTimeText != before; });
+  }
+  Pty_Peer device_;
+};
+
+TEST_F(Register_Refusal, LeavesNothingPausedOrStale) {
+  const struct {
+    const char* what;
+    frmMain& (Register_Refusal::*arrive)();
+    QString told;
+    bool by_key;   // F7 on the keyboard, else the screen's button
+  } rows[] = {
+      {"stake-out of a route chainage past its end, tracking by itself", &Register_Refusal::Route_Tracked,
+       QStringLiteral("杭打ち点を指示してください。"), false},
+      {"stake-out of a route chainage past its end, plain tracking", &Register_Refusal::Route_Plain,
+       QStringLiteral("杭打ち点を指示してください。"), true},
+      {"batter board from a station without a height", &Register_Refusal::Board_Station_Without_Height,
+       QStringLiteral("器械点には標高が必要です。"), false},
+      {"batter board under RTK, a fix without a height", &Register_Refusal::Board_Fix_Without_Height,
+       QStringLiteral("GPSの位置に標高がありません。"), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(device_.Is_Open());
+    SerialPort::Set_Device_Path(1, device_.Slave_Path());
+    test::Reset_Link_State();
+    TsModel = 25;
+    PointCount = 0;
+    KvtRecord.clear();
+    messages_.boxes.clear();
+    device_.Clear_Rules();
+    Answer_Commands(device_, Ts_Motor::Srx);
+    frmMain& s = (this->*row.arrive)();
+    if (HasFatalFailure()) return;
+    const bool gps = BatterUseRtk == 1;
+    const Long points = PointCount;
+    const qsizetype lines = Log_Lines().size();
+    const QByteArray asked = device_.Received();
+    messages_.boxes.clear();
+    s.Ctl<QLineEdit>("txtIH")->setFocus();
+    if (row.by_key) Press(s, Qt::Key_F7);
+    else Click(s, "CmdTourokuTs");
+    EXPECT_EQ(messages_.Texts(), QStringList{row.told});
+    EXPECT_EQ(PointCount, points);
+    EXPECT_EQ(Log_Lines().size(), lines);
+    if (WorkMode == ModeBatter) {
+      for (const char* field : Guidance) EXPECT_EQ(Text(s, field).toStdString(), "") << field;
+    }
+    if (gps) {
+      // The receiver's next fix with a height is guided again.
+      EXPECT_EQ(GpsBusy, 0);
+      GeoidState = 0;
+      EXPECT_TRUE(Fix(s, QStringLiteral("012348.67")));
+      EXPECT_EQ(Text(s, "TxtGBF"), QStringLiteral("2.000 m"));
+    } else {
+      EXPECT_EQ(device_.Received(), asked);
+      // Tracking goes on: its next reading is taken.
+      EXPECT_EQ(TrackingPaused, 0);
+      if (TrackingPaused == 0) {
+        EXPECT_TRUE(Read(s, device_, 9600)) << Told().toStdString();
+      }
+    }
+    device_.Clear_Rules();
+    Close_Silent(s);
+    Unload_frmGPS();
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    BatterUseRtk = 0;
+    GeoidState = 0;
+    GeoidGrid.clear();
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
 }
 
 }  // namespace

@@ -41,6 +41,57 @@ TEST(Messages, AskMessageAnswersFromScriptAndRunsPendingEvents) {
   EXPECT_EQ(Ask_Message(QStringLiteral("?"), MsgOkCancel), AnsCancel);
 }
 
+// A routine compares counts of what was told to know whether it was told
+// why it stopped: a box tells, a question answered so that its routine
+// stops tells, one answered so that it goes on does not. Each way asks its
+// box with the buttons and title given and gives the answer back.
+TEST(Messages, OnlyWhatMayEndARoutineCountsAsTold) {
+  enum class Way { Show, Ask, Go_On_Yes, Go_On_No, Choice };
+  struct {
+    const char* what;
+    Way way;
+    int answer;
+    int buttons;    // the box's
+    bool goes_on;   // Ask_Go_On's result (for the other ways, not looked at)
+    bool told;
+  } cases[] = {
+      {"box", Way::Show, AnsOk, MsgOk, false, true},
+      {"question", Way::Ask, AnsNo, MsgYesNo, false, true},
+      {"question answered yes", Way::Ask, AnsYes, MsgYesNo, false, true},
+      {"yes goes on, answered yes", Way::Go_On_Yes, AnsYes, MsgYesNo, true, false},
+      {"yes goes on, answered no", Way::Go_On_Yes, AnsNo, MsgYesNo, false, true},
+      {"yes goes on, cancelled", Way::Go_On_Yes, AnsCancel, MsgYesNoCancel, false, true},
+      {"no goes on, answered no", Way::Go_On_No, AnsNo, MsgYesNo, true, false},
+      {"no goes on, answered yes", Way::Go_On_No, AnsYes, MsgYesNo, false, true},
+      {"choice answered yes", Way::Choice, AnsYes, MsgYesNo, false, false},
+      {"choice answered no", Way::Choice, AnsNo, MsgYesNo, false, false},
+  };
+  const QString title = QStringLiteral("題");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scripted_Messages msgs;
+    msgs.answers = {c.answer};
+    const std::uint64_t before = Messages_Shown();
+    int answer = AnsOk;
+    switch (c.way) {
+      case Way::Show: Show_Message(QStringLiteral("q")); break;
+      case Way::Ask: answer = Ask_Message(QStringLiteral("q"), c.buttons, title); break;
+      case Way::Go_On_Yes: EXPECT_EQ(Ask_Go_On(QStringLiteral("q"), AnsYes, c.buttons, title), c.goes_on); break;
+      case Way::Go_On_No: EXPECT_EQ(Ask_Go_On(QStringLiteral("q"), AnsNo, c.buttons, title), c.goes_on); break;
+      case Way::Choice: answer = Ask_Choice(QStringLiteral("q"), c.buttons, title); break;
+    }
+    if (c.way == Way::Ask || c.way == Way::Choice) {
+      EXPECT_EQ(answer, c.answer);
+    }
+    EXPECT_EQ(Messages_Shown() - before, c.told ? 1u : 0u);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("q"));
+    EXPECT_EQ(msgs.boxes[0].buttons, c.buttons);
+    EXPECT_EQ(msgs.boxes[0].title, c.way == Way::Show ? MessageTitle : title);
+    EXPECT_EQ(User_Wait_Depth(), 0);
+  }
+}
+
 TEST(Messages, DoubleRestoresThePreviousService) {
   Scripted_Messages outer;
   {

@@ -33,8 +33,10 @@
 #include "instruments/Gpt800_OneMan.h"
 #include "instruments/Kvt_Log.h"
 #include "instruments/Ts_Cycle.h"
+#include "instruments/Topcon.h"
 #include "instruments/Ts_Models.h"
 #include "instruments/Link_State.h"
+#include "instruments/Topcon.h"
 #include "observation/Observation_State.h"
 #include "measurement/Key_Map.h"
 #include "measurement/Lan_Link.h"
@@ -1173,6 +1175,378 @@ INSTANTIATE_TEST_SUITE_P(
         Late_Answer{"RefusalOfF5BeforeTheNextRequest", "21", "ＢＳ観測を実行してください。", {AnsOk}, "E,7,", "21",
                     "KK,", true}),
     [](const ::testing::TestParamInfo<Late_Answer>& info) { return std::string(info.param.what); });
+
+// The prism's request whose key here leaves a reading to come (asked of the
+// instrument, or left to its own key), given up by the prism before that
+// reading came: its fuse closes the connection, and its next request comes
+// on a new one. The reading, or its time-out, is that request's only: it is
+// dropped (said here), and the next request is answered by its own reading
+// or refusal, whether it came while a question held the old key, before
+// the old reading came, or after its time-out.
+enum class Give_Up {
+  In_Question,     // while the key's question is open; the next request waits for it
+  Before_Reading,  // once the reading is asked; the next request comes before it
+  After_Time_Out   // once the reading is asked; the next comes after its time-out here
+};
+
+struct Given_Up_Reading {
+  const char* what;
+  Integer model;
+  Give_Up when;
+  const char* old_key;      // the request given up: "23" F6, "21" F5, "14" F7
+  std::deque<int> answers;  // the user's answers here, in order
+  const char* new_key;      // the prism's next request
+  const char* new_answer;   // the start of its answer
+  const char* told;         // what this copy says, in order
+};
+
+class Lan_Given_Up_Reading : public Lan_Instrument, public ::testing::WithParamInterface<Given_Up_Reading> {};
+
+TEST_P(Lan_Given_Up_Reading, AnswersNoLaterRequest) {
+  const Given_Up_Reading& c = GetParam();
+  TsModel = c.model;
+  frmMain& s = Start(0, "measure-prism");
+  if (HasFatalFailure()) return;
+  const bool own_key = c.model != 0;
+  if (own_key) TsNoContinuousMeasure = 1;
+  // The Sokkia answers one request: the one the question holds at once;
+  // otherwise it is silent until the prism has given up, and answers the
+  // next request.
+  const auto answers_once = [&] { peer.On("\r\n", {"0010000 0900000 0900000 \r\n"}, 1); };
+  if (!own_key && c.when == Give_Up::In_Question) answers_once();
+  const Byte asks_heights = std::exchange(CheckIhEntered, Byte(c.when == Give_Up::In_Question ? 1 : 0));
+  const auto restore = qScopeGuard([asks_heights] { CheckIhEntered = asks_heights; });
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  if (std::string(c.old_key) != "23") {
+    ASSERT_EQ(Start_Ts_Observation(s), -1) << messages_.Texts().join(u'|').toStdString();
+    BacksightDone = 1;
+    TsMeasurePhase = 0;
+  }
+  messages_.boxes.clear();
+  messages_.answers = c.answers;
+  const auto send_next = [&] {
+    Command(QStringLiteral("send ") + QLatin1String(c.new_key));
+    ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.new_key))) << Lines().toStdString();
+  };
+  const auto give_up = [&] {
+    Command("close");
+    ASSERT_TRUE(Wait_Line(s, "closed")) << Lines().toStdString();
+  };
+  bool given_up = false;
+  if (c.when == Give_Up::In_Question) {
+    messages_.while_open = [&](const QString&) {
+      messages_.while_open = nullptr;
+      give_up();
+      send_next();
+      // The next request has come here and waits for the question.
+      ASSERT_TRUE(Pump_Until(s, [&] { return link->Owes_Answer(); })) << Lines().toStdString();
+      EXPECT_TRUE(link->Dispatch_Held());
+      given_up = true;
+    };
+  }
+  const qsizetype since = seen;
+  Command(QStringLiteral("send ") + QLatin1String(c.old_key));
+  if (c.when == Give_Up::In_Question) {
+    ASSERT_TRUE(Pump_Until(s, [&] { return given_up; })) << Lines().toStdString() << " msgs "
+                                                          << messages_.Texts().join(u'|').toStdString();
+  } else {
+    // The key has asked for its reading: the request is owed, not answered.
+    ASSERT_TRUE(Pump_Until(s, [&] {
+      return link->Owes_Answer() && (TsRequestState == 1 || s.Timer1().Enabled() || TsMeasurePhase == 1);
+    })) << Lines().toStdString();
+    give_up();
+    if (c.when == Give_Up::After_Time_Out) {
+      ASSERT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << Lines().toStdString();
+    }
+    if (!own_key) {
+      peer.Clear_Rules();
+      answers_once();
+    }
+    send_next();
+  }
+  ASSERT_TRUE(Wait_Line(s, "received ")) << Lines().toStdString() << " msgs "
+                                         << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(lines[seen - 1].startsWith(QStringLiteral("received ") + QLatin1String(c.new_answer)))
+      << "the prism's first answer: " << lines[seen - 1].toStdString() << " "
+      << lines.mid(since).join(QStringLiteral(" / ")).toStdString() << " msgs "
+      << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); })) << Lines().toStdString();
+  EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
+  EXPECT_TRUE(messages_.answers.empty());
+  messages_.while_open = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Lan_Given_Up_Reading,
+    ::testing::Values(
+        // F6 goes on without the heights: the backsight is asked; the next
+        // F6 is refused, the heights to be typed first.
+        Given_Up_Reading{"BacksightAskedInTheQuestion", 0, Give_Up::In_Question, "23", {AnsNo, AnsOk, AnsYes}, "23",
+                         "E,7,", "器械高、目標高を入力しますか｡|LAN接続できていません。|器械高、目標高を入力しますか｡"},
+        // The same left to the instrument's own key.
+        Given_Up_Reading{"OwnKeyBacksightInTheQuestion", 20, Give_Up::In_Question, "23", {AnsNo, AnsOk, AnsYes}, "23",
+                         "E,7,", "器械高、目標高を入力しますか｡|LAN接続できていません。|器械高、目標高を入力しますか｡"},
+        // The shot asked, the next F5 before it came: it asks its own.
+        Given_Up_Reading{"ShotAskedBeforeTheNextF5", 0, Give_Up::Before_Reading, "21", {}, "21", "KK,",
+                         "LAN接続できていません。"},
+        // F7 with nothing shown asks for the shot it registers: the same.
+        Given_Up_Reading{"F7ShotAskedBeforeTheNextF7", 0, Give_Up::Before_Reading, "14", {}, "14", "KK,",
+                         "LAN接続できていません。"},
+        // The shot's time-out came after the prism gave up: no answer of the next.
+        Given_Up_Reading{"ShotTimedOutBeforeTheNextF5", 0, Give_Up::After_Time_Out, "21", {}, "21", "KK,",
+                         "タイムアウトエラーです。 4"}),
+    [](const ::testing::TestParamInfo<Given_Up_Reading>& info) { return std::string(info.param.what); });
+
+// The one-man instrument's answers that come right after a question here:
+// F6 ("SB") asks whether the circle was zeroed before the backsight it
+// relays (KB), F7 ("T") whether to overwrite the point before the
+// registration it relays (KT). The prism gives up while the question is
+// open and sends its next request: the old answer reaches no later request,
+// and the next one is answered by its own.
+struct One_Man_Late_Answer {
+  const char* what;
+  const char* key;          // the request given up: "23" F6, "14" F7
+  std::deque<int> answers;  // the user's answers here, in order
+  const char* next_key;     // the prism's next request
+  const char* next_answer;  // the start of its answer
+  const char* told;         // what this copy says, in order
+};
+
+class Lan_One_Man_Late_Answer : public Lan_Instrument, public ::testing::WithParamInterface<One_Man_Late_Answer> {};
+
+TEST_P(Lan_One_Man_Late_Answer, ReachesNoLaterRequest) {
+  const One_Man_Late_Answer& c = GetParam();
+  TsModel = 15;
+  frmMain& s = Start(0, "measure-prism");
+  if (HasFatalFailure()) return;
+  // The instrument acknowledges every command, reads its power mode, and
+  // its angle frame shows the circle at 0.
+  peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+  for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
+    peer.On(trigger, {QByteArray("\x06" "006\x03\r\n")});
+  peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
+  QByteArray angles(40, '0');
+  angles[0] = 'Q';
+  angles.replace(1, 8, "09000000");
+  angles[33] = '1';
+  peer.On("C32066", {Topcon_Frame(angles)});
+  const Byte zero_set = std::exchange(BsZeroSet, Byte(0));
+  const auto restore = qScopeGuard([zero_set] { BsZeroSet = zero_set; });
+  TurnWaitSeconds = 1;
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  const auto reading = [] {
+    return Make_Ts_Reading(-1, QStringLiteral("90.0000"), QStringLiteral("90.0000"), QStringLiteral("10.000"));
+  };
+  if (std::string(c.key) == "23") {
+    // Connected here: the partner's F6 takes the backsight.
+    Run_Gpt800_Setup_Step(s);
+    ASSERT_EQ(Gpt800Step, 1) << messages_.Texts().join(u'|').toStdString();
+  } else {
+    // Tracking, and the partner's F5 answered with the shot 10 m along Y,
+    // which F7 registers as P1, a point the site has.
+    Add_Point("P1", 1, 1, 1);
+    BacksightReading = 0;
+    ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1);
+    Gpt800Step = 2;
+    TrackingPaused = 0;
+    s.cmdTouroku().Set_Text(QStringLiteral("停止(F5)"));
+    Watch_Tracking_Readings(s);
+    // The instrument sends its frames on: the watch sees it is not silent.
+    while_waiting = [&] {
+      if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(s);
+    };
+    Command("send 21");
+    ASSERT_TRUE(Wait_Line(s, "sent 21")) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] { return link->Owes_Answer(); }));
+    Handle_Tracking_Measurement(s, reading());
+    ASSERT_TRUE(Wait_Line(s, "received KK,")) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); }));
+    Command("set txtTen P1");
+  }
+  messages_.boxes.clear();
+  messages_.answers = c.answers;
+  bool given_up = false;
+  messages_.while_open = [&](const QString&) {
+    messages_.while_open = nullptr;
+    Command("close");
+    ASSERT_TRUE(Wait_Line(s, "closed")) << Lines().toStdString();
+    Command(QStringLiteral("send ") + QLatin1String(c.next_key));
+    ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.next_key))) << Lines().toStdString();
+    ASSERT_TRUE(Pump_Until(s, [&] {
+      if (while_waiting) while_waiting();
+      return link->Owes_Answer();
+    })) << Lines().toStdString();
+    EXPECT_TRUE(link->Dispatch_Held());
+    given_up = true;
+  };
+  const qsizetype since = seen;
+  Command(QStringLiteral("send ") + QLatin1String(c.key));
+  ASSERT_TRUE(Pump_Until(s, [&] {
+    if (while_waiting) while_waiting();
+    return given_up;
+  })) << Lines().toStdString() << " msgs "
+                                                        << messages_.Texts().join(u'|').toStdString();
+  ASSERT_TRUE(Wait_Line(s, "received ")) << Lines().toStdString() << " msgs "
+                                         << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(lines[seen - 1].startsWith(QStringLiteral("received ") + QLatin1String(c.next_answer)))
+      << "the prism's first answer: " << lines[seen - 1].toStdString() << " "
+      << lines.mid(since).join(QStringLiteral(" / ")).toStdString() << " msgs "
+      << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); })) << Lines().toStdString();
+  EXPECT_EQ(messages_.Texts().join(u'|').toStdString(), c.told);
+  EXPECT_TRUE(messages_.answers.empty());
+  messages_.while_open = nullptr;
+  while_waiting = nullptr;
+  End_Tracking_Watch(s);
+  Gpt800Step = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, Lan_One_Man_Late_Answer,
+    ::testing::Values(
+        // The backsight relayed after the zero question is lost; the next
+        // F7 finds no reading relayed to register.
+        One_Man_Late_Answer{"BacksightAfterTheZeroQuestion", "23", {AnsYes, AnsOk, AnsOk}, "14", "E,7,",
+                            "０セットは済んでいますか？。|LAN接続できていません。|"
+                            "測定データがありません。先に測定(F5)してください。"},
+        // The registration after the overwrite question is lost; the next
+        // F7 registers the same reading again and relays its own.
+        One_Man_Late_Answer{"RegistrationAfterTheOverwriteQuestion", "14", {AnsYes, AnsOk, AnsYes}, "14", "KT,",
+                            "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ |LAN接続できていません。|"
+                            "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ "}),
+    [](const ::testing::TestParamInfo<One_Man_Late_Answer>& info) { return std::string(info.param.what); });
+
+// A question the key asks here while carrying out the prism's request: the
+// answer that stops the key is its refusal, the prism's answer at once
+// ("E,7,", told there as a data error); the answer that lets it go on
+// leaves the request to the key's own end, the reading relayed or "OK,"
+// for a key done without one, and the prism is told nothing.
+enum class Asked_Key {
+  Backsight,          // F6 of the Sokkia: the heights first
+  One_Man_Connect,    // F6 of the one-man instrument before any connection: the heights first
+  One_Man_Backsight,  // its F6 once connected: the circle zeroed by hand?
+  Register_Taken_Name, // F7 of a shot under a name the site has: kept, then booked anyway?
+  Boundary_Register    // F7 of the boundary: the station moved on or not, registered either way
+};
+
+struct Question_Answer {
+  const char* what;
+  Asked_Key key;
+  int answer;                 // the user's answer to the question that decides
+  const char* prism_answer;   // the start of what the prism gets back
+  const char* prism_shows;    // what the prism tells its user (nothing: empty)
+};
+
+class Lan_Question_Answer : public Lan_Instrument, public ::testing::WithParamInterface<Question_Answer> {};
+
+TEST_P(Lan_Question_Answer, StopsTheRequestOnlyWhenItStopsTheKey) {
+  const Question_Answer& c = GetParam();
+  const bool one_man = c.key == Asked_Key::One_Man_Connect || c.key == Asked_Key::One_Man_Backsight;
+  TsModel = one_man ? 15 : 0;
+  frmMain& s = Start(0, "measure-prism");
+  if (HasFatalFailure()) return;
+  if (one_man) {
+    peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
+    for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
+      peer.On(trigger, {QByteArray("\x06" "006\x03\r\n")});
+    peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
+    // The angle frame of the backsight: vertical 90, horizontal 0.
+    QByteArray angles(40, '0');
+    angles[0] = 'Q';
+    angles.replace(1, 8, "09000000");
+    angles[33] = '1';
+    peer.On("C32066", {Topcon_Frame(angles)});
+  } else {
+    // The Sokkia answers the backsight's request and a shot's alike.
+    peer.On("\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+  }
+  const bool heights = c.key == Asked_Key::Backsight || c.key == Asked_Key::One_Man_Connect;
+  const Byte asks_heights = std::exchange(CheckIhEntered, Byte(heights ? 1 : 0));
+  const Byte zero_by_command = std::exchange(BsZeroSet, Byte(0));
+  const auto restore = qScopeGuard([asks_heights, zero_by_command] {
+    CheckIhEntered = asks_heights;
+    BsZeroSet = zero_by_command;
+  });
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  const char* key = "23";
+  QStringList asked;
+  switch (c.key) {
+    case Asked_Key::Backsight:
+    case Asked_Key::One_Man_Connect: asked << QStringLiteral("器械高、目標高を入力しますか｡"); break;
+    case Asked_Key::One_Man_Backsight:
+      ASSERT_EQ(Open_Ts_Link(s, s.Comm(), 0), -1) << messages_.Texts().join(u'|').toStdString();
+      Gpt800Step = 1;
+      asked << QStringLiteral("０セットは済んでいますか？。");
+      break;
+    case Asked_Key::Register_Taken_Name:
+      // The backsight and a shot, taken for the prism; its F7 then names
+      // the shot B1, the backsight's name: not overwritten, booked or not.
+      Command("send 23");
+      ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+      peer.Clear_Rules();
+      peer.On("\x11\r\n", {"0010000 0900000 0900000 \r\n"}, 1);
+      Command("send 21");
+      ASSERT_TRUE(Wait_Line(s, "measurement ")) << Lines().toStdString();
+      ASSERT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); }));
+      Command("set txtTen B1");
+      key = "14";
+      asked << QStringLiteral("同一点名があります。\r\n[ B1 ]\r\n上書きしますか｡ ") << QStringLiteral("野帳(KVT)を保存しますか。");
+      messages_.answers = {AnsNo};
+      break;
+    case Asked_Key::Boundary_Register:
+      Command(QStringLiteral("mode %1").arg(ModeBoundary));
+      s.Combo1()->setCurrentIndex(ModeBoundary - 1);
+      ASSERT_EQ(WorkMode, ModeBoundary);
+      key = "14";
+      asked << QStringLiteral("移動しますか。");
+      break;
+  }
+  messages_.boxes.clear();
+  messages_.answers.push_back(c.answer);
+  const Long shots = ShotsRegistered;
+  Command(QStringLiteral("send ") + QLatin1String(key));
+  ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(key))) << Lines().toStdString();
+  const qsizetype since = seen;
+  ASSERT_TRUE(Wait_Line(s, QStringLiteral("received "))) << Lines().toStdString() << " msgs "
+                                                          << messages_.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(lines[seen - 1].startsWith(QStringLiteral("received ") + QLatin1String(c.prism_answer)))
+      << lines.mid(since).join(QStringLiteral(" / ")).toStdString() << " msgs "
+      << messages_.Texts().join(u'|').toStdString();
+  EXPECT_EQ(messages_.Texts(), asked);
+  if (c.key == Asked_Key::Register_Taken_Name) {
+    EXPECT_EQ(ShotsRegistered - shots, c.answer == AnsYes ? 1 : 0);
+  }
+  // What the prism told: its lines up to the next reply here.
+  EXPECT_TRUE(Pump_Until(s, [&] { return !link->Owes_Answer(); })) << Lines().toStdString();
+  Command("send 2 S1");
+  ASSERT_TRUE(Wait_Line(s, "sent 2")) << Lines().toStdString();
+  QStringList shown;
+  for (qsizetype i = since; i < lines.size(); ++i)
+    if (lines[i].startsWith(u"shown ")) shown << lines[i].mid(6);
+  EXPECT_EQ(shown.join(u'|').toStdString(), c.prism_shows);
+  EXPECT_TRUE(messages_.answers.empty());
+  Gpt800Step = 0;
+  WorkFilePath.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Lan_Question_Answer,
+    ::testing::Values(
+        Question_Answer{"BacksightHeightsToBeTyped", Asked_Key::Backsight, AnsYes, "E,7,", "データエラーです。"},
+        Question_Answer{"BacksightHeightsLeft", Asked_Key::Backsight, AnsNo, "KB,", ""},
+        Question_Answer{"OneManConnectHeightsToBeTyped", Asked_Key::One_Man_Connect, AnsYes, "E,7,",
+                        "データエラーです。"},
+        Question_Answer{"OneManConnectHeightsLeft", Asked_Key::One_Man_Connect, AnsNo, "OK,", ""},
+        Question_Answer{"OneManBacksightZeroed", Asked_Key::One_Man_Backsight, AnsYes, "KB,", ""},
+        Question_Answer{"OneManBacksightNotZeroed", Asked_Key::One_Man_Backsight, AnsNo, "E,7,", "データエラーです。"},
+        Question_Answer{"TakenNameBooked", Asked_Key::Register_Taken_Name, AnsYes, "OK,", ""},
+        Question_Answer{"TakenNameNotBooked", Asked_Key::Register_Taken_Name, AnsNo, "E,7,", "データエラーです。"},
+        Question_Answer{"BoundaryStationMoved", Asked_Key::Boundary_Register, AnsYes, "OK,", ""},
+        Question_Answer{"BoundaryStationKept", Asked_Key::Boundary_Register, AnsNo, "OK,", ""}),
+    [](const ::testing::TestParamInfo<Question_Answer>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace brolvex::obs_test

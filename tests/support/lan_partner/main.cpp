@@ -25,6 +25,9 @@
 //   call <name> [numbers]  a screen routine the message ran, in order
 //   key <routine>          a key it pressed (cmdTouroku_Click ...)
 //   measurement <h>|<v>|<d> a reading handed to the measurement handler
+//   shown <text>           a box or question the copy showed its user (line
+//                          breaks as "|"), answered as one who only reads:
+//                          OK, No or Cancel
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -36,6 +39,7 @@
 #include "instruments/Link_State.h"
 #include "measurement/Lan_Link.h"
 #include "measurement/Lan_Messages.h"
+#include "platform/Messages.h"
 #include "support/Recording_Screen.h"
 
 using namespace brolvex;
@@ -74,6 +78,20 @@ class Reporting_Receiver final : public Lan_Receiver {
   qsizetype keys_ = 0;
 };
 
+// What the copy shows its user is written out.
+class Printing_Messages final : public Message_Service {
+ public:
+  int Box(const QString& text, int buttons, const QString&) override {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    Print(QStringLiteral("shown ") + line);
+    const int set = buttons & 7;
+    return set == MsgYesNo || set == MsgYesNoCancel ? AnsNo : set == MsgOkCancel ? AnsCancel : AnsOk;
+  }
+  std::optional<QString> Input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  void Set_Pointer(bool) override {}
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +107,8 @@ int main(int argc, char** argv) {
   LanTimeout = 3.0f;
   WorkMode = ModeRadial;
 
+  Printing_Messages messages;
+  Set_Message_Service(&messages);
   Recording_Screen screen;
   Main_Screen_Registration registered(screen);
   Lan_Link link;
@@ -139,5 +159,6 @@ int main(int argc, char** argv) {
   Print(LanMeasureSide == 0 ? QStringLiteral("ready %1").arg(link.Local_Port()) : QStringLiteral("ready"));
   const int rc = app.exec();
   link.Shut_Lan_Link();
+  Set_Message_Service(nullptr);
   return rc;
 }
