@@ -792,10 +792,14 @@ Pixel_Lattice Lattice_Of(const Plan_View& v) {
 int BuildHelpers = -1;
 // The fewest items worth a part of a pass of their own when the helpers go
 // by the processors, and the fewest vertices (or points) a build is shared
-// for: at 200,000 vertices the threads' start and wake-ups cost more than
-// they save (an index of 2.7 ms took 4.6 on four processors).
-constexpr std::size_t LeastShared = 65536;
-constexpr std::size_t LeastBuildShared = 8 * LeastShared;
+// for. Parts of 65,536 items left a build of 100,000 lines (200,000
+// vertices) its pieces, their deal and the copy of their vertices in one
+// part each, the helpers started for nothing; in parts of 8,192 its index
+// takes some half the time on four to seven processors. Below some 65,000
+// lines the index takes a few milliseconds and the threads' start and
+// wake-ups a good part of what they would save.
+constexpr std::size_t LeastShared = 8192;
+constexpr std::size_t LeastBuildShared = 16 * LeastShared;
 
 // Threads kept for one build and handed its passes in turn. A pass is cut
 // into parts that the caller and the helpers take as they come free; the
