@@ -350,7 +350,7 @@ TEST_F(LineLayerBuild, SharedPassesBuildTheIndexOneThreadBuilds) {
       // parts of thousands of items whose edges fall inside runs of a pen.
       {"shared by the processors",
        [&](Held_Source& h) {
-         for (int i = 0; i < 70000; ++i) {
+         for (int i = 0; i < 270000; ++i) {
            const Double x = place(random), y = place(random);
            h.Polyline({{x, y}, {x + step(random), y + step(random)}}, 0x100 * ((i / 1000) % 7));
          }
