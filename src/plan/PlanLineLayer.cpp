@@ -792,10 +792,16 @@ Pixel_Lattice Lattice_Of(const Plan_View& v) {
 int BuildHelpers = -1;
 // The fewest items worth a part of a pass of their own when the helpers go
 // by the processors, and the fewest vertices (or points) a build is shared
-// for: at 200,000 vertices the threads' start and wake-ups cost more than
-// they save (an index of 2.7 ms took 4.6 on four processors).
-constexpr std::size_t LeastShared = 65536;
-constexpr std::size_t LeastBuildShared = 8 * LeastShared;
+// for. Cut into parts of 8,192 items rather than 65,536, a build of
+// 300,000 lines (600,000 vertices) has parts enough for every thread: its
+// index took 10.6 against 12.8 ms on fifteen processors, 8.9 against 15.7
+// on two. A build of 100,000 lines (some 4 ms on one thread) is not
+// shared: in parts of 8,192 the threads' start, their wake-ups for each
+// pass and the fresh pages the import then took cost more than they saved
+// (the import 11.9 against 8.2 ms on fifteen processors, 14.2 against
+// 12.3 on two).
+constexpr std::size_t LeastShared = 8192;
+constexpr std::size_t LeastBuildShared = 64 * LeastShared;
 
 // Threads kept for one build and handed its passes in turn. A pass is cut
 // into parts that the caller and the helpers take as they come free; the

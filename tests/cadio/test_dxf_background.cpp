@@ -285,7 +285,8 @@ struct Held_Source {
 // give the index one thread builds, bit for bit: over sources of no line,
 // one, every line in one cell, lines on the cells' edges, far, infinite
 // and unnumbered vertices with zeros of both signs, many pens (more than
-// the parts have room for), points, and a scatter of every kind of pen.
+// the parts have room for), points, a scatter of every kind of pen, and
+// one large enough to be shared by the processors the test may run on.
 TEST_F(LineLayerBuild, SharedPassesBuildTheIndexOneThreadBuilds) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<Double> place(0, 1000), step(-2, 2);
@@ -345,6 +346,15 @@ TEST_F(LineLayerBuild, SharedPassesBuildTheIndexOneThreadBuilds) {
            }
          }
        }},
+      // Enough vertices for the build to be shared by the processors, in
+      // parts of thousands of items whose edges fall inside runs of a pen.
+      {"shared by the processors",
+       [&](Held_Source& h) {
+         for (int i = 0; i < 270000; ++i) {
+           const Double x = place(random), y = place(random);
+           h.Polyline({{x, y}, {x + step(random), y + step(random)}}, 0x100 * ((i / 1000) % 7));
+         }
+       }},
   };
   std::vector<Held_Source> held(std::size(cases));
   for (std::size_t c = 0; c < std::size(cases); ++c) cases[c].make(held[c]);
@@ -353,7 +363,8 @@ TEST_F(LineLayerBuild, SharedPassesBuildTheIndexOneThreadBuilds) {
     Set_Line_Layer_Build_Helpers(0);
     Line_Layer alone;
     alone.Build(held[c].Source());
-    for (const int helpers : {1, 3, 7}) {
+    // -1: as many as the processors give, where the build is large enough.
+    for (const int helpers : {-1, 1, 3, 7}) {
       SCOPED_TRACE(helpers);
       Set_Line_Layer_Build_Helpers(helpers);
       Line_Layer shared;
