@@ -1,4 +1,6 @@
 // Route stakes by name and their registration in the point list.
+#include <functional>
+
 #include "Route_Test.h"
 #include "core/PointList.h"
 #include "core/Numbers.h"
@@ -177,6 +179,31 @@ TEST_F(Route_Registration_Test, MainPointsSkipTheirDoubles) {
   Register_Main_Points();
   EXPECT_EQ(Point_Names(), (QStringList{"BP", "KA1-1", "KE1-1", "SP1", "KE1-2", "KA1-2", "EP"}));
   for (Long i = 1; i <= PointCount; ++i) EXPECT_EQ(PointKind[std::size_t(i)], KindMainPoint);
+}
+
+// Each bulk registration asks first: answered No, it registers nothing and
+// says nothing more.
+TEST_F(Route_Registration_Test, BulkQuestionAnsweredNoRegistersNothing) {
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } runs[] = {
+      {"main points", [] { Register_Main_Points(); }},
+      {"stakes", [] {
+         Recording_Screen s;
+         Register_Rosen_Stakes(s);
+       }},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.what);
+    Build({Bp(), {"IP1", 300, 0, 200, 100, 100}, Ep40()});
+    Clear_Point_List();
+    messages_.boxes.clear();
+    messages_.answers = {AnsNo};
+    r.run();
+    EXPECT_EQ(PointCount, 0);
+    EXPECT_EQ(messages_.boxes.size(), 1u);
+  }
 }
 
 }  // namespace
