@@ -50,6 +50,7 @@ void Join(Mode_Entry& e) {
     Take(e.joined.asked_reading, a->asked_reading);
     Take(e.joined.reading_fields, a->reading_fields);
     Take(e.joined.forget_reading, a->forget_reading);
+    Take(e.joined.tracking_fields, a->tracking_fields);
     Take(e.joined.fix_fields, a->fix_fields);
     Take(e.joined.setup_missing, a->setup_missing);
   }

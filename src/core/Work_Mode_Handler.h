@@ -96,6 +96,14 @@ struct Work_Mode_Handler {
   // What the mode forgets of the readings it keeps when a request fails, so
   // that no later redraw works the emptied fields out again from them.
   void (*forget_reading)(InstrumentHost& host) = nullptr;
+  // The fields a tracking reading fills beside those of the mode's own
+  // reading (reading_fields), ended by a null name: the figures the
+  // instrument's tracking gave, never what the user types. Tracking that
+  // ends without its stop (its readings no longer come, its device is gone,
+  // the partner's copy tells its end) empties them with the reading's
+  // fields and the guidance, so that no tracked figure is shown as current
+  // beside the next name; a stop the user asked for leaves them.
+  const char16_t* const* tracking_fields = nullptr;
   // The fields that show the GPS receiver's last fix or the guidance worked
   // out from it, ended by a null name: when the receiver is lost they are
   // emptied, so that no position is shown as current; typed fields stay.

@@ -172,13 +172,20 @@ Asked_Request Failing_Request() {
   return TsWaitState >= 100 && TsWaitState <= 102 ? LevelReadingAsked : Asked_Request::Ts_Reading;
 }
 
+// Tracking still takes readings: an entry of the mode list tracks, or a
+// family whose text goes to its own flow (which tracks without one) does
+// not put its readings off.
+bool Tracking_Runs() { return TsTrackMode != 0 || (Current_Ts_Model().family->own_receive && TrackingPaused == 0); }
+
 // Tracking that ended without the instrument's stop (its readings no
 // longer came, its device is gone): nothing tracks any more, the last
-// tracked reading is no longer there to register, and the measure key
-// measures again. A family that tracks by its own flow, without an entry of
-// the mode list, ends its tracking there.
+// tracked reading is no longer there to register nor shown, and the measure
+// key measures again. A family that tracks by its own flow, without an
+// entry of the mode list, ends its tracking there.
 void End_Tracking_State(InstrumentHost& host) {
+  const bool tracked = Tracking_Runs();
   if (const auto ended = Current_Ts_Model().family->tracking_ended) ended(host);
+  if (tracked) Forget_Tracking_Reading(host);
   if (TsTrackMode == 0) return;
   TsTrackMode = 0;
   KvtRecord.clear();
@@ -241,6 +248,12 @@ void Forget_Asked_Reading(InstrumentHost& host, Asked_Request asked) {
   if (const char16_t* const* fields = Reading_Fields_Of(mode, asked))
     for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
   if (mode.forget_reading) mode.forget_reading(host);
+}
+
+void Forget_Tracking_Reading(InstrumentHost& host) {
+  Forget_Asked_Reading(host, Asked_Request::Ts_Reading);
+  if (const char16_t* const* fields = Current_Mode_Handler().tracking_fields)
+    for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
 }
 
 void Take_Ts_Port_Lost(InstrumentHost& host) {
@@ -524,15 +537,6 @@ void End_Tracking_Watch(InstrumentHost& host) {
 
 bool Ts_Reply_Awaited(InstrumentHost& host) { return host.Timer1().Enabled() && TsWaitState != TsWaitTracking; }
 
-namespace {
-
-// Tracking still takes readings: an entry of the mode list tracks, or a
-// family whose text goes to its own flow (which tracks without one) does
-// not put its readings off.
-bool Tracking_Runs() { return TsTrackMode != 0 || (Current_Ts_Model().family->own_receive && TrackingPaused == 0); }
-
-}  // namespace
-
 Reply_Watch_Hold::Reply_Watch_Hold(InstrumentHost& host) : host_(host), was_on_(host.Timer1().Enabled()) {
   host_.Timer1().Set_Enabled(false);
 }
@@ -572,6 +576,9 @@ bool Drop_Ts_Request(InstrumentHost& host) {
 }
 
 void Take_Partner_Ts_Timeout(InstrumentHost& host, int reason, bool at_prism) {
+  // At the prism the partner's end is that of the tracking it relays: what
+  // it relayed is no longer current here either, before the end is told.
+  if (at_prism && Tracking_Runs()) Forget_Tracking_Reading(host);
   if (Ts_Reply_Awaited(host)) {
     host.Timer1().Set_Enabled(false);
     Stop_Ts_Measurement(host);

@@ -59,6 +59,10 @@ inline const QString LanSilentText = QStringLiteral("LAN接続できていませ
 // to go) and the fields where the work mode shows the reading `asked` was
 // for: a request that failed leaves none of them on the screen as current.
 void Forget_Asked_Reading(InstrumentHost& host, Asked_Request asked);
+// What tracking showed, when it ends without its stop: the fields of the
+// reading and the guidance as Forget_Asked_Reading empties them, and those
+// only tracking fills (the mode's tracking_fields).
+void Forget_Tracking_Reading(InstrumentHost& host);
 // A level reading's request that the level answered with an error ends
 // there: no time-out follows, a reply after it is not taken, and the level
 // keys of the host act again. Nothing happens when no level reading is

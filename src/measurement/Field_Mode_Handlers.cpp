@@ -47,6 +47,9 @@ bool Batter_Tracking(InstrumentHost& host, const Ts_Reading& reading) {
 // request empties txtKyori as it starts; with an angle setting the distance
 // is typed).
 constexpr const char16_t* Radial_Reading_Fields[] = {u"txtSuihei", u"txtVerti", nullptr};
+// Tracking gives the sight's distance too (or, with the point shown, its
+// height), with no request to empty it first.
+constexpr const char16_t* Radial_Tracking_Fields[] = {u"txtKyori", nullptr};
 // The resection: the reduced distances to A and B and the included angle.
 constexpr const char16_t* Resection_Reading_Fields[] = {u"txtSuihei", u"txtVerti", u"txtKyori", nullptr};
 // The stake-out: the horizontal angle beside the guidance's distance (its
@@ -86,7 +89,8 @@ constexpr Work_Mode_Handler Radial = {.plan_overlay = [](Main_Screen& s) { s.Cal
                                       .tracking_reading = Radial_Tracking,
                                       .distance_reading = [](InstrumentHost& host) { host.Calc_Radial_Point_Gpt800(); },
                                       .asked_reading = Take_Radial_Reading,
-                                      .reading_fields = Radial_Fields};
+                                      .reading_fields = Radial_Fields,
+                                      .tracking_fields = Radial_Tracking_Fields};
 constexpr Work_Mode_Handler Field_Book = {.asked_reading = Take_Field_Book_Reading,
                                           .reading_fields = Radial_Fields};
 constexpr Work_Mode_Handler Field_Book_Print = {};

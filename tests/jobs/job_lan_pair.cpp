@@ -1015,6 +1015,11 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
   QString Observed(bool at_prism, const QString& name) {
     return Until(at_prism, QStringLiteral("observed ") + name, [](const QString& v) { return v != u"0"; });
   }
+  // Neither copy shows the last tracked reading (its angles and distance)
+  // beside the next name once tracking has ended without its stop.
+  void Expect_No_Reading_Shown() {
+    for (const char* field : {"txtSuihei", "txtVerti", "txtKyori"}) Expect_Both(QString::fromLatin1(field), QString());
+  }
 
   // Both copies linked, the station set up and the backsight taken on the
   // measuring copy's keys: F6 connects, F6 again takes the backsight once
@@ -1084,6 +1089,7 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
         At_Instrument(QStringLiteral("press 7"));
         Expect_Told(false, Nothing_Measured_Text);
         Expect_Points(known + QStringLiteral(";L1 1000.000 1010.000"));
+        Expect_No_Reading_Shown();
         break;
       case Tracking_End::Unplugged:
         Fall_Silent();
@@ -1093,6 +1099,7 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
         At_Instrument(QStringLiteral("press 7"));
         Expect_Told(false, Nothing_Measured_Text);
         Expect_Points(known);
+        Expect_No_Reading_Shown();
         break;
     }
     for (const bool at_prism : {false, true}) {
@@ -1136,6 +1143,7 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
       At_Prism(QStringLiteral("press 7"));
       Expect_Told(true, Nothing_Measured_Text);
       Expect_Points(points);
+      Expect_No_Reading_Shown();
     };
     switch (c.end) {
       case Tracking_End::Moved:

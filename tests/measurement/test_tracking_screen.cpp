@@ -851,5 +851,115 @@ TEST_F(Register_Refusal, LeavesNothingPausedOrStale) {
   }
 }
 
+// The figures a tracked reading shows in each mode that takes one, once
+// the tracking that measures by itself ends without the user's stop: the
+// instrument falls silent, answers only garbage, or has its cable pulled.
+// The end is told, and none of the figures is left beside the next name as
+// if it were current (the radial sight's angles and distance, the stake's
+// angle, distance and guidance, the board point's distance and guidance);
+// what the user typed stays. Tracking started again fills them
+// with its next reading. The user's stop leaves them: F7 still books that
+// reading.
+TEST_F(Tracking_Screen, TrackedFiguresGoWithAnEndWithoutTheStop) {
+  const struct {
+    const char* name;
+    frmMain& (Tracking_Screen::*resume)();
+    std::vector<const char*> figures;
+    std::vector<const char*> typed;
+  } modes[] = {
+      {"radial traverse", &Tracking_Screen::Resume_Radial, {"txtSuihei", "txtVerti", "txtKyori"},
+       {"txtTen", "txtIH", "txtFH"}},
+      {"stake-out", &Tracking_Screen::Resume_Stake, {"txtTen", "txtdh", "TxtGBF", "TxtGRL", "lblGmae"},
+       {"txtSuihei", "txtIH", "txtFH"}},
+      {"batter board", &Tracking_Screen::Resume_Batter, {"txtdh", "TxtGBF", "TxtGRL", "lblGmae"},
+       {"txtSuihei", "txtVerti", "txtKyori"}},
+  };
+  TsModel = 25;
+  const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
+  ASSERT_GE(entry, 0);
+  for (const auto& mode : modes) {
+    for (const Fault f : {Fault::Silent, Fault::Garbage, Fault::Gone, Fault::Stopped}) {
+      SCOPED_TRACE(std::string(mode.name) + ", " + Name(f));
+      Pty_Peer device;
+      ASSERT_TRUE(device.Is_Open());
+      SerialPort::Set_Device_Path(1, device.Slave_Path());
+      test::Reset_Link_State();
+      TsModel = 25;
+      PointCount = 0;
+      KvtRecord.clear();
+      messages_.boxes.clear();
+      Answer_Commands(device, Ts_Motor::Srx);
+      frmMain& s = (this->*mode.resume)();
+      if (HasFatalFailure()) return;
+      auto* list = s.Ctl<QComboBox>("CobTSSet");
+      const auto shown = [&] {
+        return std::all_of(mode.figures.begin(), mode.figures.end(), [&](const char* n) { return !Text(s, n).isEmpty(); });
+      };
+      const auto texts = [&](const std::vector<const char*>& names) {
+        QStringList t;
+        for (const char* n : names) t << Text(s, n);
+        return t;
+      };
+      Choose_Entry(*list, entry, device);
+      ASSERT_EQ(TsTrackMode, 2) << Told().toStdString();
+      device.Send({Tracked_Reading(9600)});
+      ASSERT_TRUE(Pump_Until(s, shown)) << texts(mode.figures).join(u'|').toStdString() << " told "
+                                        << Told().toStdString();
+      if (WorkMode == ModeBatter) Type_Enter(s, "txtKyori", "K1");   // the board point's name
+      const QStringList figures = texts(mode.figures);
+      const QStringList typed = texts(mode.typed);
+
+      device.Clear_Rules();
+      switch (f) {
+        case Fault::Silent: EXPECT_LE(Let_Time_Out(s, Silent()), (TsTimeoutIndex + 4) * 1000 + 1000); break;
+        case Fault::Garbage:
+          device.On("\n", {Garbage});
+          device.Send({Garbage, Garbage});
+          EXPECT_LE(Let_Time_Out(s, [&device] { return device.Wait_Idle(0); }), (TsTimeoutIndex + 4) * 1000 + 1000);
+          break;
+        case Fault::Gone:
+          device.Unplug();
+          EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the loss was not told";
+          break;
+        case Fault::Stopped:
+          Answer_Commands(device, Ts_Motor::Srx);
+          Click(s, "cmdTouroku");
+          break;
+      }
+      Pump_Until(s, [&] { return !s.Timer1().Enabled(); }, 500);
+      EXPECT_EQ(TsTrackMode, 0);
+      EXPECT_EQ(texts(mode.typed), typed);
+      if (f == Fault::Stopped) {
+        EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
+        EXPECT_EQ(texts(mode.figures), figures);
+      } else {
+        EXPECT_EQ(messages_.Texts(), QStringList{f == Fault::Gone ? TsPortLostText : QStringLiteral("タイムアウトエラーです。 4")});
+        for (const char* n : mode.figures) EXPECT_EQ(Text(s, n).toStdString(), "") << n;
+      }
+
+      // Tracking started again shows its next reading, 10 m away. (A pulled
+      // cable gives none.)
+      if (f != Fault::Gone) {
+        device.Clear_Rules();
+        Answer_Commands(device, Ts_Motor::Srx);
+        messages_.boxes.clear();
+        Choose_Entry(*list, entry, device);
+        ASSERT_EQ(TsTrackMode, 2) << Told().toStdString();
+        for (const char* n : mode.figures) s.Control(QString::fromLatin1(n)).Set_Text(QString());
+        device.Send({Tracked_Reading(10000)});
+        EXPECT_TRUE(Pump_Until(s, shown)) << texts(mode.figures).join(u'|').toStdString() << " told "
+                                          << Told().toStdString();
+        EXPECT_NE(texts(mode.figures), figures);
+      }
+      device.Clear_Rules();
+      Close_Silent(s);
+      MainFormBusy = 1;
+      delete Observation_Screen();
+      MainFormBusy = 0;
+      SerialPort::Set_Device_Path(1, peer.Slave_Path());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brolvex::obs_test::tracking_screen
