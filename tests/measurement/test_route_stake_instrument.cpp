@@ -13,6 +13,7 @@
 #include <tuple>
 #include <gtest/gtest.h>
 
+#include "Bent_Route.h"
 #include "Pty_Screen_Test.h"
 #include "books/Record_Book.h"
 #include "core/ManagementFile.h"
@@ -61,19 +62,7 @@ class Route_Stake_Instrument : public Pty_Screen_Test {
     Services().Write_Kirokubo.Install([](const QString& name, Double x, Double y, Double h) {
       if (Main_Screen* screen = Current_Main_Screen()) Write_Kirokubo(*screen, name, x, y, h);
     });
-    // North along Y = 20 for 200 m, then a bend to the north-east.
-    Clear_Rosen_Data();
-    for (const auto& [name, x, y] : {std::tuple{"BP", 0.0, 20.0}, std::tuple{"IP1", 200.0, 20.0},
-                                     std::tuple{"EP", 300.0, 120.0}}) {
-      IpPointRec p;
-      p.Name = Fixed_Text(QString::fromLatin1(name), IpNameLength);
-      p.X = x;
-      p.Y = y;
-      IpPoint.push_back(p);
-      ++IpCount;
-    }
-    Classify_Ip_List();
-    Calc_Main_Points();   // a computed route: the stake-out screen offers "路線"
+    Lay_Bent_Route();
   }
   void TearDown() override {
     if (frmMain* s = Observation_Screen()) Close_Instrument_Link(*s);

@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "../geodesy/test_gps_support.h"
+#include "Bent_Route.h"
 #include "Pty_Screen_Test.h"
 #include "core/Genba.h"
 #include "core/Services.h"
@@ -678,6 +680,17 @@ TEST_F(Tracking_Screen, BatterPointChosenByNameNeedsNoReading) {
 // leaves nothing paused: tracking takes its next reading, the receiver's
 // next fix is guided again.
 class Register_Refusal : public Tracking_Screen {
+ protected:
+  void SetUp() override {
+    Tracking_Screen::SetUp();
+    kept_route_ = {StationPrefix, StationPitch, PlusStakePitch};
+  }
+  void TearDown() override {
+    Clear_Rosen_Data();
+    std::tie(StationPrefix, StationPitch, PlusStakePitch) = kept_route_;
+    Tracking_Screen::TearDown();
+  }
+
  public:
   // The instrument's tracking started, "追尾測距" measuring by itself or
   // "追尾開始" measuring on F5.
@@ -713,18 +726,7 @@ class Register_Refusal : public Tracking_Screen {
     StationPitch = 20;
     PlusStakePitch = 20;
     Install_Route_Services();
-    Clear_Rosen_Data();
-    for (const auto& [name, x, y] : {std::tuple{"BP", 0.0, 20.0}, std::tuple{"IP1", 200.0, 20.0},
-                                     std::tuple{"EP", 300.0, 120.0}}) {
-      IpPointRec p;
-      p.Name = Fixed_Text(QString::fromLatin1(name), IpNameLength);
-      p.X = x;
-      p.Y = y;
-      IpPoint.push_back(p);
-      ++IpCount;
-    }
-    Classify_Ip_List();
-    Calc_Main_Points();
+    Lay_Bent_Route();
     frmMain& s = Resume_Stake();
     s.Ctl<QCheckBox>("ChkSenkei")->click();
     Type_Enter(s, "txtSuihei", "NO.2");
@@ -779,6 +781,7 @@ class Register_Refusal : public Tracking_Screen {
     return Pump_Until(s, [&] { return GpsTimeText != before; });
   }
   Pty_Peer device_;
+  std::tuple<QString, decltype(StationPitch), decltype(PlusStakePitch)> kept_route_;
 };
 
 TEST_F(Register_Refusal, LeavesNothingPausedOrStale) {
