@@ -297,9 +297,13 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
               return KvtRecord.contains(distance) && !Text(s, "TxtGBF").isEmpty() && TsRequestState == 0;
             })) << KvtRecord.toStdString() << " told " << Told().toStdString() << " sent "
                 << device.Received().right(60).toHex(' ').toStdString();
-            // The stake is 10 m away: 0.4 m to go, then none.
+            // The stake is 10 m away: 0.4 m to go, then none. The board
+            // shows the shot's height on its line.
             if (mode.mode == ModeStake) {
               EXPECT_EQ(Text(s, "TxtGBF"), mm == 9600 ? QStringLiteral("0.400 m") : QStringLiteral("0.000 m"));
+            } else {
+              EXPECT_FALSE(Text(s, "TxtGH").isEmpty());
+              EXPECT_FALSE(Text(s, "TxtLVTen").isEmpty());
             }
           }
           ASSERT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
@@ -874,7 +878,7 @@ TEST_F(Tracking_Screen, TrackedFiguresGoWithAnEndWithoutTheStop) {
        {"txtTen", "txtIH", "txtFH"}},
       {"stake-out", &Tracking_Screen::Resume_Stake, {"txtTen", "txtdh", "TxtGBF", "TxtGRL", "lblGmae"},
        {"txtSuihei", "txtIH", "txtFH"}},
-      {"batter board", &Tracking_Screen::Resume_Batter, {"txtdh", "TxtGBF", "TxtGRL", "lblGmae"},
+      {"batter board", &Tracking_Screen::Resume_Batter, {"TxtGH", "TxtLVTen", "txtdh", "TxtGBF", "TxtGRL", "lblGmae"},
        {"txtSuihei", "txtVerti", "txtKyori"}},
   };
   TsModel = 25;
