@@ -177,21 +177,6 @@ Asked_Request Failing_Request() {
 // not put its readings off.
 bool Tracking_Runs() { return TsTrackMode != 0 || (Current_Ts_Model().family->own_receive && TrackingPaused == 0); }
 
-// Tracking that ended without the instrument's stop (its readings no
-// longer came, its device is gone): nothing tracks any more, the last
-// tracked reading is no longer there to register nor shown, and the measure
-// key measures again. A family that tracks by its own flow, without an
-// entry of the mode list, ends its tracking there.
-void End_Tracking_State(InstrumentHost& host) {
-  const bool tracked = Tracking_Runs();
-  if (const auto ended = Current_Ts_Model().family->tracking_ended) ended(host);
-  if (tracked) Forget_Tracking_Reading(host);
-  if (TsTrackMode == 0) return;
-  TsTrackMode = 0;
-  KvtRecord.clear();
-  if (host.cmdTouroku().Text() == QStringLiteral("停止")) host.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
-}
-
 // Every request that fails ends here, whatever ended it: a reply after it
 // is late, the last shot's guidance is no longer current, the register key
 // is free again, and the partner is told the cause (`tell_partner`) before
@@ -254,6 +239,22 @@ void Forget_Tracking_Reading(InstrumentHost& host) {
   Forget_Asked_Reading(host, Asked_Request::Ts_Reading);
   if (const char16_t* const* fields = Current_Mode_Handler().tracking_fields)
     for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
+}
+
+void End_Tracking_State(InstrumentHost& host) {
+  const bool tracked = Tracking_Runs();
+  if (const auto ended = Current_Ts_Model().family->tracking_ended) ended(host);
+  if (tracked) Forget_Tracking_Reading(host);
+  if (TsTrackMode == 0) return;
+  TsTrackMode = 0;
+  KvtRecord.clear();
+  if (host.cmdTouroku().Text() == QStringLiteral("停止")) host.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
+}
+
+void End_Tracking_By_Instrument(InstrumentHost& host) {
+  End_Tracking_Watch(host);
+  End_Tracking_State(host);
+  host.Peer().Send_Lan_Message(1, QString::number(TsEndTrackingLost));
 }
 
 void Take_Ts_Port_Lost(InstrumentHost& host) {
@@ -344,6 +345,7 @@ void Tell_Ts_Failure(int cause) {
   PlayBeep(25);
   if (cause == TsEndPortLost) Show_Message(TsPortLostText);
   else if (cause == TsEndRefused) Show_Message(TsDataErrorText);
+  else if (cause == TsEndTrackingLost) Show_Message(TsTrackingStoppedText);
   else Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(cause));
 }
 

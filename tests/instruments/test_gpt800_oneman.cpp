@@ -58,6 +58,9 @@ QByteArray Tracking_Frame(const char* distance = "000123456") {
   return Topcon_Frame(f);
 }
 
+// What the radial traverse shows of a tracked reading.
+constexpr QStringView Reading_Shown[] = {u"txtSuihei", u"txtVerti", u"txtKyori"};
+
 QStringList Log_Lines() {
   const QByteArray log = Read_File_Bytes(WorkFilePath).value_or(QByteArray());
   QStringList lines = QString::fromLatin1(log).split(QStringLiteral("\r\n"));
@@ -588,7 +591,8 @@ TEST_F(OneMan, NoCarrierAsksToRedial) {
 // F6 or by the mode entry is not acknowledged or finds no link, the P-in
 // call drops and is not dialled again, the port goes) ends as a pause:
 // F5 reads "再開(F5)", data is no longer read or watched, the last reading
-// is gone, nothing more is told later, and one F5 restarts tracking.
+// is gone, its figures no longer shown, nothing more is told later, and one
+// F5 restarts tracking.
 TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
   enum class End { Timeout, Restart_Refused, No_Link_At_Restart, Mode_Refused, Carrier_Declined, Redial_Failed,
                    Port_Lost };
@@ -633,6 +637,8 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
     ASSERT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
     Receive_Gpt800_Data(host, Tracking_Frame());
     ASSERT_EQ(Gpt800ReplyValid, 1);
+    for (const QStringView field : Reading_Shown)
+      ASSERT_FALSE(host.Control(field).Text().isEmpty()) << field.toString().toStdString();
     Sent();
     msgs.boxes.clear();
 
@@ -668,6 +674,8 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
     EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
     EXPECT_EQ(TrackingPaused, -1);
     EXPECT_EQ(Gpt800ReplyValid, 0);
+    for (const QStringView field : Reading_Shown)
+      EXPECT_EQ(host.Control(field).Text(), QString()) << field.toString().toStdString();
     EXPECT_FALSE(host.timer.Enabled());
     EXPECT_EQ(TsWaitState, 0);
     msgs.boxes.clear();
