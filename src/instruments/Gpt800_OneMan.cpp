@@ -266,10 +266,15 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
     return;
   }
   if (!CommRxBuffer.contains(ETX)) return;
-  // A frame: the instrument is not silent; the watch waits for the next.
-  if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(host);
+  // A frame the instrument sent whole: it is not silent, and the watch
+  // waits for the next. A frame refused (garbled, its check failing) is no
+  // sign of it: frames that keep coming garbled end in the watch's time-out.
+  const auto frame_came = [&host] {
+    if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(host);
+  };
   SerialPort& comm = host.Comm();
   if (Holds_Any(CommRxBuffer, {Gpt800FrameO1280, Gpt800FrameO0279})) {
+    frame_came();
     // The instrument has established the link again by itself.
     comm.Output(Gpt800Ack + CrLf);
     Restart_Gpt800_Tracking(host);
@@ -277,13 +282,16 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
     CommRxBuffer.clear();
   } else if (Holds_Any(CommRxBuffer,
                        {Gpt800FrameO1179, Gpt800FrameO0178, Gpt800FrameO1078, Gpt800FrameO0077})) {
+    frame_came();
     comm.Output(Gpt800Ack + CrLf);
     comm.Output(Gpt800LinkRequest + CrLf);
     Gpt800ReplyValid = 0;
     CommRxBuffer.clear();
   } else {
     Integer etx = 0;
+    const std::uint64_t told = Messages_Shown();
     const Ts_Reading reading = Parse_Gpt800_Reply(host, CommRxBuffer, etx);
+    if (Messages_Shown() == told) frame_came();
     if (reading.result == -1) Handle_Tracking_Measurement(host, reading);
   }
 }

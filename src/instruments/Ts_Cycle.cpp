@@ -626,6 +626,21 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   // reply timer off.
   const bool timed = host.Timer1().Enabled();
   const bool awaited = timed || Request_Pauses > 0;
+  // Among tracked readings no request is awaited, only the next reading: a
+  // line refused there is dropped and the watch goes on from the last
+  // reading (even where the parser stopped the timer for it), so that
+  // garbage that goes on ends the tracking in the watch's time-out, in words.
+  const bool tracking_watch = TsWaitState == TsWaitTracking;
+  const auto refused = [&] {
+    rx.clear();
+    if (!tracking_watch) {
+      End_Refused_Ts_Request(host);
+    } else if (timed) {
+      TsWaitState = TsWaitTracking;
+      host.Timer1().Set_Enabled(true);
+    }
+    return Ts_Reading{};
+  };
   const std::uint64_t told = Messages_Shown();
   Ts_Reading r = parse(host, rx, end);
   if (family.delivery == Ts_Delivery::Shared) r = Last_Ts_Reading(r.result);
@@ -639,18 +654,13 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   // the instrument, a reply it cannot use) ends the awaited request on
   // every family: no reading follows it, no time-out is told after it, and
   // a request that was pausing sends nothing more.
-  if (awaited && Messages_Shown() != told) {
-    rx.clear();
-    End_Refused_Ts_Request(host);
-    return {};
-  }
+  if (awaited && Messages_Shown() != told) return refused();
   switch (family.meaning) {
     case Ts_Reply_Meaning::Zero_Ends:
       if (r.result != 0) break;
-      // Rejected (the parser has said why): the request has ended.
-      rx.clear();
-      End_Refused_Ts_Request(host);
-      return {};
+      // Rejected (the parser has said why): the request has ended, or,
+      // among tracked readings, the line is dropped.
+      return refused();
     case Ts_Reply_Meaning::Zero_Or_Two_Waits:
       if (r.result == 2) r.result = 0;
       [[fallthrough]];
