@@ -1,6 +1,7 @@
 #include "instruments/Ts_Cycle.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Numbers.h"
 #include "core/ProgramLists.h"
@@ -183,10 +184,11 @@ bool Tracking_Runs() { return TsTrackMode != 0 || (Current_Ts_Model().family->ow
 // this copy's user is, as its reading would have been relayed: the copy at
 // the instrument answers the request of a measuring copy at the prism with
 // it, on the request's connection, and tells a display-only copy at the
-// prism. A cause the partner told is not sent back.
-void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner, Asked_Request asked) {
+// prism. A cause the partner told is not sent back. With nothing `asked`
+// (no request was under way) the reading shown was completed and stays.
+void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner, std::optional<Asked_Request> asked) {
   TsReplyLate = 1;
-  Forget_Asked_Reading(host, asked);
+  if (asked) Forget_Asked_Reading(host, *asked);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
@@ -260,7 +262,12 @@ void End_Tracking_By_Instrument(InstrumentHost& host) {
 void Take_Ts_Port_Lost(InstrumentHost& host) {
   // Told once: the port's event and the request that met the loss both come here.
   const bool told = InstrumentOnline == 0;
-  const Asked_Request asked = Failing_Request();
+  // Only what was awaited goes: the fields of a request under way (its
+  // reply awaited, its steps still sending, a measurement between its
+  // replies) and what tracking showed. A reading completed before the
+  // device went stays whole: it was measured.
+  const bool under_way = Ts_Reply_Awaited(host) || TsRequestState == 1 || Request_Pauses > 0 || TsMeasurePhase != 0;
+  const std::optional<Asked_Request> asked = under_way ? std::optional(Failing_Request()) : std::nullopt;
   host.Timer1().Set_Enabled(false);
   Give_Back_Level_Keys(host);
   TsWaitRetries = 0;
