@@ -297,7 +297,11 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
       }
     }
     if (!valid) {
-      // The fields of a shot book hold the observation; elsewhere the point name goes.
+      // The instrument has lost the prism: what the last reading showed is
+      // no longer current (its fields and guidance), though tracking goes on
+      // and its next valid frame shows again. The fields of a shot book hold
+      // the observation; elsewhere the point name goes.
+      Forget_Tracking_Reading(host);
       if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {
         host.txtSuihei().Set_Text(QString());
         host.txtKyori().Set_Text(QString());

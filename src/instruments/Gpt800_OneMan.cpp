@@ -230,7 +230,7 @@ Integer Restart_Gpt800_Tracking(InstrumentHost& host) {
   End_Tracking_Watch(host);
   Receive_Events(comm, false);
   if (Establish_Gpt800_Link(host, 1) == -1 && Run_Commands(host, {3, 12, 14})) Gpt800_Tracking_Started(host);
-  else End_Gpt800_Tracking(host);  // whatever the instrument does now, it is not tracked
+  else End_Tracking_State(host);  // whatever the instrument does now, it is not tracked
   if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
   Receive_Events(comm, true);
   return 0;
@@ -266,10 +266,15 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
     return;
   }
   if (!CommRxBuffer.contains(ETX)) return;
-  // A frame: the instrument is not silent; the watch waits for the next.
-  if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(host);
+  // A frame the instrument sent whole: it is not silent, and the watch
+  // waits for the next. A frame refused (garbled, its check failing) is no
+  // sign of it: frames that keep coming garbled end in the watch's time-out.
+  const auto frame_came = [&host] {
+    if (TsWaitState == TsWaitTracking) Watch_Tracking_Readings(host);
+  };
   SerialPort& comm = host.Comm();
   if (Holds_Any(CommRxBuffer, {Gpt800FrameO1280, Gpt800FrameO0279})) {
+    frame_came();
     // The instrument has established the link again by itself.
     comm.Output(Gpt800Ack + CrLf);
     Restart_Gpt800_Tracking(host);
@@ -277,13 +282,16 @@ void Receive_Gpt800_Data(InstrumentHost& host, const QByteArray& received) {
     CommRxBuffer.clear();
   } else if (Holds_Any(CommRxBuffer,
                        {Gpt800FrameO1179, Gpt800FrameO0178, Gpt800FrameO1078, Gpt800FrameO0077})) {
+    frame_came();
     comm.Output(Gpt800Ack + CrLf);
     comm.Output(Gpt800LinkRequest + CrLf);
     Gpt800ReplyValid = 0;
     CommRxBuffer.clear();
   } else {
     Integer etx = 0;
+    const std::uint64_t told = Messages_Shown();
     const Ts_Reading reading = Parse_Gpt800_Reply(host, CommRxBuffer, etx);
+    if (Messages_Shown() == told) frame_came();
     if (reading.result == -1) Handle_Tracking_Measurement(host, reading);
   }
 }
@@ -337,7 +345,7 @@ Integer Redial_Gpt800_Pin(InstrumentHost& host) {
   // Not dialled again, or the dial failed: nothing reaches the instrument,
   // so tracking is over.
   auto not_redialled = [&] {
-    End_Gpt800_Tracking(host);
+    End_Tracking_State(host);
     host.cmdTouroku().Set_Text(Caption_Paused);
     return Integer{0};
   };

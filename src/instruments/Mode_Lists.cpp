@@ -16,6 +16,7 @@
 #include "instruments/Serial_Link.h"
 #include "instruments/Srx.h"
 #include "instruments/Topcon_Motor.h"
+#include "instruments/Ts_Cycle.h"
 #include "instruments/Ts_Models.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -238,7 +239,7 @@ void Choose_Gpt800_Mode(InstrumentHost& host) {
     started = Send_Gpt800_Command(host, code, QString(), reply) == -1;
   }
   if (!started) {
-    End_Gpt800_Tracking(host);
+    End_Tracking_State(host);
     return;
   }
   Gpt800_Tracking_Started(host);

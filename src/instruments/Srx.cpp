@@ -410,8 +410,12 @@ void Parse_Srx_Tracking_Reply(InstrumentHost& host, const QByteArray& received) 
       Handle_Tracking_Measurement(host, Make_Ts_Reading(-1, From_Cp932(f[2]), From_Cp932(f[3]), From_Cp932(f[4])));
       handed_on = true;
     } else if (status == '3') {
+      // The instrument lost its target: its last reading is no longer
+      // current. The tracking ends while it is still known to have tracked
+      // (the stop clears that), then the instrument is stopped.
+      End_Tracking_By_Instrument(host);
       Control_Srx_Tracking(host, 0);
-      Show_Message(QStringLiteral("追尾が停止しました。"));
+      Show_Message(TsTrackingStoppedText);
     }
   }
   if (!handed_on && Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {

@@ -1,6 +1,7 @@
 #include "instruments/Ts_Cycle.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Numbers.h"
 #include "core/ProgramLists.h"
@@ -177,31 +178,17 @@ Asked_Request Failing_Request() {
 // not put its readings off.
 bool Tracking_Runs() { return TsTrackMode != 0 || (Current_Ts_Model().family->own_receive && TrackingPaused == 0); }
 
-// Tracking that ended without the instrument's stop (its readings no
-// longer came, its device is gone): nothing tracks any more, the last
-// tracked reading is no longer there to register nor shown, and the measure
-// key measures again. A family that tracks by its own flow, without an
-// entry of the mode list, ends its tracking there.
-void End_Tracking_State(InstrumentHost& host) {
-  const bool tracked = Tracking_Runs();
-  if (const auto ended = Current_Ts_Model().family->tracking_ended) ended(host);
-  if (tracked) Forget_Tracking_Reading(host);
-  if (TsTrackMode == 0) return;
-  TsTrackMode = 0;
-  KvtRecord.clear();
-  if (host.cmdTouroku().Text() == QStringLiteral("停止")) host.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
-}
-
 // Every request that fails ends here, whatever ended it: a reply after it
 // is late, the last shot's guidance is no longer current, the register key
 // is free again, and the partner is told the cause (`tell_partner`) before
 // this copy's user is, as its reading would have been relayed: the copy at
 // the instrument answers the request of a measuring copy at the prism with
 // it, on the request's connection, and tells a display-only copy at the
-// prism. A cause the partner told is not sent back.
-void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner, Asked_Request asked) {
+// prism. A cause the partner told is not sent back. With nothing `asked`
+// (no request was under way) the reading shown was completed and stays.
+void End_Failed_Ts_Request(InstrumentHost& host, int cause, bool tell_partner, std::optional<Asked_Request> asked) {
   TsReplyLate = 1;
-  Forget_Asked_Reading(host, asked);
+  if (asked) Forget_Asked_Reading(host, *asked);
   if (BacksightDone == 1) host.cmdTouroku().Set_Enabled(true);
   if (tell_partner) host.Peer().Send_Lan_Message(1, QString::number(cause));
 }
@@ -256,10 +243,31 @@ void Forget_Tracking_Reading(InstrumentHost& host) {
     for (; *fields; ++fields) host.Control(QStringView(*fields)).Set_Text(QString());
 }
 
+void End_Tracking_State(InstrumentHost& host) {
+  const bool tracked = Tracking_Runs();
+  if (const auto ended = Current_Ts_Model().family->tracking_ended) ended(host);
+  if (tracked) Forget_Tracking_Reading(host);
+  if (TsTrackMode == 0) return;
+  TsTrackMode = 0;
+  KvtRecord.clear();
+  if (host.cmdTouroku().Text() == QStringLiteral("停止")) host.cmdTouroku().Set_Text(QStringLiteral("測定(F5)"));
+}
+
+void End_Tracking_By_Instrument(InstrumentHost& host) {
+  End_Tracking_Watch(host);
+  End_Tracking_State(host);
+  host.Peer().Send_Lan_Message(1, QString::number(TsEndTrackingLost));
+}
+
 void Take_Ts_Port_Lost(InstrumentHost& host) {
   // Told once: the port's event and the request that met the loss both come here.
   const bool told = InstrumentOnline == 0;
-  const Asked_Request asked = Failing_Request();
+  // Only what was awaited goes: the fields of a request under way (its
+  // reply awaited, its steps still sending, a measurement between its
+  // replies) and what tracking showed. A reading completed before the
+  // device went stays whole: it was measured.
+  const bool under_way = Ts_Reply_Awaited(host) || TsRequestState == 1 || Request_Pauses > 0 || TsMeasurePhase != 0;
+  const std::optional<Asked_Request> asked = under_way ? std::optional(Failing_Request()) : std::nullopt;
   host.Timer1().Set_Enabled(false);
   Give_Back_Level_Keys(host);
   TsWaitRetries = 0;
@@ -344,6 +352,7 @@ void Tell_Ts_Failure(int cause) {
   PlayBeep(25);
   if (cause == TsEndPortLost) Show_Message(TsPortLostText);
   else if (cause == TsEndRefused) Show_Message(TsDataErrorText);
+  else if (cause == TsEndTrackingLost) Show_Message(TsTrackingStoppedText);
   else Show_Message(QStringLiteral("タイムアウトエラーです。 ") + QString::number(cause));
 }
 
@@ -624,6 +633,21 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   // reply timer off.
   const bool timed = host.Timer1().Enabled();
   const bool awaited = timed || Request_Pauses > 0;
+  // Among tracked readings no request is awaited, only the next reading: a
+  // line refused there is dropped and the watch goes on from the last
+  // reading (even where the parser stopped the timer for it), so that
+  // garbage that goes on ends the tracking in the watch's time-out, in words.
+  const bool tracking_watch = TsWaitState == TsWaitTracking;
+  const auto refused = [&] {
+    rx.clear();
+    if (!tracking_watch) {
+      End_Refused_Ts_Request(host);
+    } else if (timed) {
+      TsWaitState = TsWaitTracking;
+      host.Timer1().Set_Enabled(true);
+    }
+    return Ts_Reading{};
+  };
   const std::uint64_t told = Messages_Shown();
   Ts_Reading r = parse(host, rx, end);
   if (family.delivery == Ts_Delivery::Shared) r = Last_Ts_Reading(r.result);
@@ -637,18 +661,13 @@ Ts_Reading Parse_Ts_Reply(InstrumentHost& host, QByteArray& rx, int end, Byte ho
   // the instrument, a reply it cannot use) ends the awaited request on
   // every family: no reading follows it, no time-out is told after it, and
   // a request that was pausing sends nothing more.
-  if (awaited && Messages_Shown() != told) {
-    rx.clear();
-    End_Refused_Ts_Request(host);
-    return {};
-  }
+  if (awaited && Messages_Shown() != told) return refused();
   switch (family.meaning) {
     case Ts_Reply_Meaning::Zero_Ends:
       if (r.result != 0) break;
-      // Rejected (the parser has said why): the request has ended.
-      rx.clear();
-      End_Refused_Ts_Request(host);
-      return {};
+      // Rejected (the parser has said why): the request has ended, or,
+      // among tracked readings, the line is dropped.
+      return refused();
     case Ts_Reply_Meaning::Zero_Or_Two_Waits:
       if (r.result == 2) r.result = 0;
       [[fallthrough]];

@@ -63,6 +63,19 @@ void Forget_Asked_Reading(InstrumentHost& host, Asked_Request asked);
 // reading and the guidance as Forget_Asked_Reading empties them, and those
 // only tracking fills (the mode's tracking_fields).
 void Forget_Tracking_Reading(InstrumentHost& host);
+// Tracking that ended without the user's stop (its readings no longer
+// came, its device is gone, the instrument lost its target or refused its
+// restart): nothing tracks any more, the last tracked reading is no longer
+// there to register nor shown, and the measure key measures again. A family
+// that tracks by its own flow, without an entry of the mode list, ends its
+// tracking there (its `tracking_ended`).
+void End_Tracking_State(InstrumentHost& host);
+// The instrument says its tracking has ended (it lost its target): its last
+// reading is no longer current. Tracking ends as when its readings stop
+// coming (nothing tracked is shown or left to register, the measure key
+// measures again, its readings are no longer watched for), and the partner
+// is told the end; the caller sends the instrument's stop and says it here.
+void End_Tracking_By_Instrument(InstrumentHost& host);
 // A level reading's request that the level answered with an error ends
 // there: no time-out follows, a reply after it is not taken, and the level
 // keys of the host act again. Nothing happens when no level reading is
@@ -83,6 +96,10 @@ bool Drop_Ts_Request(InstrumentHost& host);
 // met it said why).
 inline constexpr int TsEndPortLost = 6;
 inline constexpr int TsEndRefused = 7;
+// The instrument ended its tracking by itself (it lost its target); a copy
+// whose partner met it says it in the instrument's words.
+inline constexpr int TsEndTrackingLost = 8;
+inline const QString TsTrackingStoppedText = QStringLiteral("追尾が停止しました。");
 // Tells the user why a request failed, with sound 25: for a time-out
 // "タイムアウトエラーです。 " with the reason, for the other causes their
 // text (a copy whose partner met the failure says it in these words).

@@ -200,9 +200,11 @@ TEST_F(Gpt800_Link, TrackingFramesParsed) {
   for (const auto& c : invalid) {
     SCOPED_TRACE(c.why);
     host.ten.text = "x";
+    host.Control(u"TxtGBF").Set_Text(QStringLiteral("0.400 m"));   // the stake's guidance of the last reading
     CommRxBuffer = c.frame;
     EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
     EXPECT_TRUE(host.ten.text.isEmpty());
+    EXPECT_EQ(host.Control(u"TxtGBF").Text(), QString());
   }
   // A "Q" without ETX yet: the buffer is emptied.
   CommRxBuffer = "Q0001";

@@ -58,6 +58,9 @@ QByteArray Tracking_Frame(const char* distance = "000123456") {
   return Topcon_Frame(f);
 }
 
+// What the radial traverse shows of a tracked reading.
+constexpr QStringView Reading_Shown[] = {u"txtSuihei", u"txtVerti", u"txtKyori"};
+
 QStringList Log_Lines() {
   const QByteArray log = Read_File_Bytes(WorkFilePath).value_or(QByteArray());
   QStringList lines = QString::fromLatin1(log).split(QStringLiteral("\r\n"));
@@ -588,7 +591,8 @@ TEST_F(OneMan, NoCarrierAsksToRedial) {
 // F6 or by the mode entry is not acknowledged or finds no link, the P-in
 // call drops and is not dialled again, the port goes) ends as a pause:
 // F5 reads "再開(F5)", data is no longer read or watched, the last reading
-// is gone, nothing more is told later, and one F5 restarts tracking.
+// is gone, its figures no longer shown, nothing more is told later, and one
+// F5 restarts tracking.
 TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
   enum class End { Timeout, Restart_Refused, No_Link_At_Restart, Mode_Refused, Carrier_Declined, Redial_Failed,
                    Port_Lost };
@@ -633,6 +637,8 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
     ASSERT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
     Receive_Gpt800_Data(host, Tracking_Frame());
     ASSERT_EQ(Gpt800ReplyValid, 1);
+    for (const QStringView field : Reading_Shown)
+      ASSERT_FALSE(host.Control(field).Text().isEmpty()) << field.toString().toStdString();
     Sent();
     msgs.boxes.clear();
 
@@ -668,6 +674,8 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
     EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
     EXPECT_EQ(TrackingPaused, -1);
     EXPECT_EQ(Gpt800ReplyValid, 0);
+    for (const QStringView field : Reading_Shown)
+      EXPECT_EQ(host.Control(field).Text(), QString()) << field.toString().toStdString();
     EXPECT_FALSE(host.timer.Enabled());
     EXPECT_EQ(TsWaitState, 0);
     msgs.boxes.clear();
@@ -712,6 +720,7 @@ TEST_F(OneMan, TrackingWatchTellsOnlyASilenceNotMeant) {
     const char* frames;  // the distance of a frame every 2 s, past the deadline three times over
     bool paused;  // F5 pauses tracking before the silence
     bool told;
+    bool garbled = false;  // the frames' check fails: each is refused, none is a sign of the instrument
   } cases[] = {
       {"silent after the backsight", Start::Backsight, nullptr, false, true},
       {"silent after F5's resume", Start::F5, nullptr, false, true},
@@ -720,6 +729,7 @@ TEST_F(OneMan, TrackingWatchTellsOnlyASilenceNotMeant) {
       {"readings keep coming, then silent", Start::F5, "000123456", false, true},
       {"prism lost, its frames keep coming, then silent", Start::F5, "*********", false, true},
       {"silent while paused", Start::F5, nullptr, true, false},
+      {"garbled frames keep coming", Start::F5, "000123456", false, false, true},
   };
   const Field_Handlers handlers;
   Idle_Catches_Up();
@@ -738,11 +748,27 @@ TEST_F(OneMan, TrackingWatchTellsOnlyASilenceNotMeant) {
     msgs.boxes.clear();
     if (c.frames) {
       for (std::int64_t t = 0; t < Well_Past_Deadline_Ms; t += 2000) {
-        Receive_Gpt800_Data(host, Tracking_Frame(c.frames));
+        QByteArray frame = Tracking_Frame(c.frames);
+        if (c.garbled) frame[frame.indexOf('\x03') - 1] ^= 1;
+        Receive_Gpt800_Data(host, frame);
         Let_Watch_Run(2000);
       }
-      EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
-      EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+      if (c.garbled) {
+        // Each garbled frame is told until the watch runs out, once, while
+        // they come; tracking has ended.
+        QStringList told = msgs.Texts();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.takeLast(), Timeout_Told) << msgs.Texts().join(u'|').toStdString();
+        const qsizetype garbled = told.size();
+        EXPECT_GT(garbled, 0);
+        EXPECT_EQ(told.count(QStringLiteral("受信したデータが壊れています。もう一度測定してください。")), garbled)
+            << msgs.Texts().join(u'|').toStdString();
+        EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
+        msgs.boxes.clear();
+      } else {
+        EXPECT_TRUE(msgs.Texts().isEmpty()) << msgs.Texts().join(u'|').toStdString();
+        EXPECT_EQ(host.f5.text, QStringLiteral("停止(F5)"));
+      }
     }
     if (c.paused) Toggle_Gpt800_Tracking(host, 1);
     Let_Watch_Run(Well_Past_Deadline_Ms);

@@ -102,7 +102,9 @@ TEST_F(Receive, UnreadRepliesAreUsedUpAndTheBufferIsCapped) {
 // The dispatcher by the parser's result: a reading (-1, flag 0), an
 // acknowledgement (2) and an answer that carries no reading (0), each
 // giving -1 with flag 1 (the next one is looked for), an error
-// the parser reported (it ends the request: 0, the reply timer off). The TPS1200's own GSI block, while stake-out tracks
+// the parser reported (it ends the request: 0, the reply timer off; among
+// tracked readings it is dropped, and the watch for the next reading goes
+// on). The TPS1200's own GSI block, while stake-out tracks
 // and F7 is enabled, is read as GSI, gives the target height of its word 87
 // to txtFH and is answered with GSI 8; otherwise the GeoCOM parser reads it.
 TEST_F(Receive, DispatcherMapsTheParsersResults) {
@@ -120,10 +122,12 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     const char* distance;
     QByteArray sent;  // the parser's follow-up; the GSI block is answered with "?"
     bool ends;        // the request has ended
+    bool tracking = false;  // the reply timer watches tracked readings, no request
   } cases[] = {
       {"GSI reading", 3, 3, 0, data, -1, 0, "12.345", {}, false},
       {"GSI acknowledgement", 3, 2, 0, "?\r\n", -1, 1, "", "GET/M/WI21/WI22\r\n", false},
       {"GSI error", 6, 3, 0, "@E112\r\n", 0, 0, "", "c\r\n", true},
+      {"GSI error among tracked readings", 6, 3, 0, "@E112\r\n", 0, 0, "", "c\r\n", false, true},
       {"TPS1200 GSI block", 27, 0, 1, block, -1, 0, "12.345", "?\r\n", false},
       {"TPS1200 GeoCOM reply", 27, 0, 0, "%R1P,0,0:0\r\n", -1, 1, "", {}, false},
   };
@@ -135,7 +139,8 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     host.f7.enabled = true;
     host.timer.enabled = true;
     TsReplyLate = 0;  // each case is a request of its own
-    TsRequestState = 1;
+    TsRequestState = c.tracking ? 0 : 1;
+    TsWaitState = c.tracking ? TsWaitTracking : 0;
     host.ten.text.clear();
     host.fh.text.clear();
     Sent();
@@ -146,6 +151,10 @@ TEST_F(Receive, DispatcherMapsTheParsersResults) {
     if (c.ends) {
       EXPECT_FALSE(host.timer.enabled);
       EXPECT_EQ(TsRequestState, 0);
+    }
+    if (c.tracking) {
+      EXPECT_TRUE(host.timer.enabled);
+      EXPECT_EQ(TsWaitState, TsWaitTracking);
     }
     EXPECT_EQ(r.distance_text, QString::fromLatin1(c.distance));
     EXPECT_EQ(Sent(), c.sent);

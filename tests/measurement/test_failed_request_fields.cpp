@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,9 @@ const Mode_Case Cases[] = {
 
 #undef GUIDANCE
 
-class Failed_Request_Fields : public Mode_Screen, public ::testing::WithParamInterface<Mode_Case> {
+// The screen of a case against its instrument: its good readings taken, a
+// key's request left unanswered.
+class Request_Screen : public Mode_Screen {
  protected:
   void TearDown() override {
     Set_Clock_Service(nullptr);
@@ -204,9 +207,9 @@ class Failed_Request_Fields : public Mode_Screen, public ::testing::WithParamInt
       })) << "told " << Told().toStdString() << " sent " << Sent().toStdString();
     }
   }
-  // The key's request, which the instrument takes but never answers, runs
-  // out on the test clock (going on from the real one).
-  void Time_Out(frmMain& s, const char* key) {
+  // The key's request, sent and awaited, which the instrument takes but
+  // never answers.
+  void Ask_Unanswered(frmMain& s, const char* key) {
     peer.Clear_Rules();
     peer.On("Xa\r\n", {"\x06"});
     const qsizetype from = peer.Received().size();
@@ -214,6 +217,12 @@ class Failed_Request_Fields : public Mode_Screen, public ::testing::WithParamInt
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Pump_Until(s, [&] { return peer.Received().size() > from && s.Timer1().Enabled(); }))
         << "no request is awaited; told " << Told().toStdString() << " sent " << Sent().toStdString();
+  }
+  // The key's request, unanswered, runs out on the test clock (going on
+  // from the real one).
+  void Time_Out(frmMain& s, const char* key) {
+    Ask_Unanswered(s, key);
+    if (HasFatalFailure()) return;
     clock.Advance(Tick_Ms() - clock.Tick_Ms());
     Set_Clock_Service(&clock);
     clock.Advance((TsTimeoutIndex + 4) * 1000LL + 1);
@@ -222,6 +231,8 @@ class Failed_Request_Fields : public Mode_Screen, public ::testing::WithParamInt
   }
   Manual_Clock clock{10};
 };
+
+class Failed_Request_Fields : public Request_Screen, public ::testing::WithParamInterface<Mode_Case> {};
 
 TEST_P(Failed_Request_Fields, ATimedOutRequestLeavesNoReadingOfTheModeShown) {
   const Mode_Case& c = GetParam();
@@ -254,6 +265,57 @@ TEST_P(Failed_Request_Fields, ATimedOutRequestLeavesNoReadingOfTheModeShown) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, Failed_Request_Fields, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<Mode_Case>& info) { return std::string(info.param.name); });
+
+// The instrument's cable pulled after the mode's good readings, with the
+// key's request awaited or with nothing asked. The loss is said in words;
+// a request under way leaves none of the mode's reading fields shown, as a
+// time-out does, but a reading completed before the loss stays whole, every
+// figure of it: it was measured, and no half of it is shown as if the other
+// half had gone. What the user typed stays either way.
+enum class Loss { Idle, Awaited };
+void PrintTo(Loss l, std::ostream* os) { *os << (l == Loss::Idle ? "nothing asked" : "a request awaited"); }
+using Loss_Case = std::tuple<Mode_Case, Loss>;
+
+class Lost_Port_Fields : public Request_Screen, public ::testing::WithParamInterface<Loss_Case> {};
+
+TEST_P(Lost_Port_Fields, EmptyOnlyWhatWasAwaited) {
+  const auto& [c, loss] = GetParam();
+  frmMain& s = c.open(*this);
+  if (HasFailure()) return;
+  std::vector<QString> typed;
+  for (const char* field : c.typed_fields) typed.push_back(Text(s, field));
+  Take_Good_Readings(s, c);
+  if (HasFatalFailure()) return;
+  // The reading as shown: the mode's reading fields and those each sight filled.
+  std::vector<const char*> reading = c.reading_fields;
+  for (const Sight& sight : c.good)
+    if (sight.shows) reading.push_back(sight.shows);
+  std::vector<QString> shown;
+  for (const char* field : reading) shown.push_back(Text(s, field));
+  messages_.boxes.clear();
+  if (loss == Loss::Awaited) Ask_Unanswered(s, c.failing_key);
+  if (HasFatalFailure()) return;
+
+  peer.Unplug();
+  ASSERT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the loss was not told";
+  EXPECT_EQ(messages_.Texts(), QStringList{TsPortLostText});
+  EXPECT_FALSE(s.Timer1().Enabled());
+  if (loss == Loss::Awaited) {
+    for (const char* field : c.reading_fields) EXPECT_EQ(Text(s, field).toStdString(), "") << field;
+  } else {
+    for (std::size_t i = 0; i < reading.size(); ++i)
+      EXPECT_EQ(Text(s, reading[i]), shown[i]) << reading[i] << " went with the cable";
+  }
+  for (std::size_t i = 0; i < c.typed_fields.size(); ++i)
+    EXPECT_EQ(Text(s, c.typed_fields[i]), typed[i]) << c.typed_fields[i] << " was typed, not measured";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Lost_Port_Fields, ::testing::Combine(::testing::ValuesIn(Cases),
+                                                                    ::testing::Values(Loss::Idle, Loss::Awaited)),
+                         [](const ::testing::TestParamInfo<Loss_Case>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Loss::Idle ? "NothingAsked" : "RequestAwaited");
+                         });
 
 // The line tool's tap after a reading draws the line along its angle; after
 // a request that failed and emptied the angle, the tap draws none along the

@@ -53,13 +53,14 @@ namespace {
 using test::Ack_Frame;
 using test::Tracking_Entries;
 
-enum class Fault { Silent, Garbage, Gone, Stopped };
+enum class Fault { Silent, Garbage, Gone, Lost, Stopped };
 
 const char* Name(Fault f) {
   switch (f) {
     case Fault::Silent: return "silent";
     case Fault::Garbage: return "garbage";
     case Fault::Gone: return "unplugged";
+    case Fault::Lost: return "target lost by the instrument";
     case Fault::Stopped: return "stopped by the user";
   }
   return "";
@@ -76,6 +77,8 @@ QByteArray Asked_Reading(Ts_Motor m, int mm) {
 QByteArray Tracked_Reading(int mm) {
   return QString::asprintf("*ST2 5,0,0.0000,90.0000,%d.%03d\r\n", mm / 1000, mm % 1000).toLatin1();
 }
+// The status line of an instrument that has lost its target and ended its tracking.
+const QByteArray Tracking_Lost("*ST2 3,0,0.0000,90.0000,0.000\r\n");
 
 // The instrument takes every command of the list's entries, the start of
 // tracking and its stop.
@@ -118,6 +121,27 @@ class Tracking_Screen : public Pty_Screen_Test {
     Pty_Screen_Test::TearDown();
   }
   QString Told() const { return messages_.Texts().join(u'|'); }
+  // A row's own instrument on the link, model 25, no point registered, no
+  // shot kept and nothing told.
+  void Begin_Row(const Pty_Peer& device) {
+    ASSERT_TRUE(device.Is_Open());
+    SerialPort::Set_Device_Path(1, device.Slave_Path());
+    test::Reset_Link_State();
+    TsModel = 25;
+    PointCount = 0;
+    KvtRecord.clear();
+    messages_.boxes.clear();
+  }
+  // The row's screen closed with its instrument silent, the link's port
+  // given back to the fixture's instrument.
+  void End_Row(frmMain& s, Pty_Peer& device) {
+    device.Clear_Rules();
+    Close_Silent(s);
+    MainFormBusy = 1;
+    delete Observation_Screen();
+    MainFormBusy = 0;
+    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+  }
   // A function key pressed on the keyboard, in the field that has the focus.
   static void Press(frmMain& s, Qt::Key key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -349,6 +373,7 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
             case Fault::Silent: break;
             case Fault::Garbage: device.On("\n", {Garbage}); break;
             case Fault::Gone: device.Unplug(); break;
+            case Fault::Lost: break;  // model 25's own end: its table below
             case Fault::Stopped: Answer_Commands(device, row.motor); break;
           }
           if (f == Fault::Stopped) {
@@ -535,16 +560,11 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
   for (const F7_Row& row : rows) {
     SCOPED_TRACE(row.what);
     Pty_Peer device;
-    ASSERT_TRUE(device.Is_Open());
-    SerialPort::Set_Device_Path(1, device.Slave_Path());
-    test::Reset_Link_State();
-    TsModel = 25;
-    PointCount = 0;
-    KvtRecord.clear();
+    Begin_Row(device);
+    if (HasFatalFailure()) return;
     WorkFilePath.clear();
     keep_log_ = row.log != Log::None;
     QFile::remove(site_.path() + QStringLiteral("/stake.kvt"));   // a link the row before left
-    messages_.boxes.clear();
     const bool tracks = row.before == Before::Tracks;
     if (row.before == Before::Plain_Asked) device.On("\x11\r\n", {});   // the shot asked is never answered
     if (row.before == Before::Plain_Answered) Answer_Reading(device, Ts_Motor::Srx, row.reading_mm);
@@ -647,11 +667,7 @@ TEST_F(Tracking_Screen, F7WhileTrackingKeepsTheWatchAndFocusesByItsEnd) {
     }
     EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
     EXPECT_TRUE(s.Ctl<QWidget>("cmdTouroku")->isEnabled());
-    Close_Silent(s);
-    MainFormBusy = 1;
-    delete Observation_Screen();
-    MainFormBusy = 0;
-    SerialPort::Set_Device_Path(1, peer.Slave_Path());
+    End_Row(s, device);
   }
   keep_log_ = true;
 }
@@ -806,13 +822,8 @@ TEST_F(Register_Refusal, LeavesNothingPausedOrStale) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    ASSERT_TRUE(device_.Is_Open());
-    SerialPort::Set_Device_Path(1, device_.Slave_Path());
-    test::Reset_Link_State();
-    TsModel = 25;
-    PointCount = 0;
-    KvtRecord.clear();
-    messages_.boxes.clear();
+    Begin_Row(device_);
+    if (HasFatalFailure()) return;
     device_.Clear_Rules();
     Answer_Commands(device_, Ts_Motor::Srx);
     frmMain& s = (this->*row.arrive)();
@@ -845,56 +856,49 @@ TEST_F(Register_Refusal, LeavesNothingPausedOrStale) {
         EXPECT_TRUE(Read(s, device_, 9600)) << Told().toStdString();
       }
     }
-    device_.Clear_Rules();
-    Close_Silent(s);
     Unload_frmGPS();
-    MainFormBusy = 1;
-    delete Observation_Screen();
-    MainFormBusy = 0;
+    End_Row(s, device_);
     BatterUseRtk = 0;
     GeoidState = 0;
     GeoidGrid.clear();
-    SerialPort::Set_Device_Path(1, peer.Slave_Path());
   }
 }
 
 // The figures a tracked reading shows in each mode that takes one, once
 // the tracking that measures by itself ends without the user's stop: the
-// instrument falls silent, answers only garbage, or has its cable pulled.
-// The end is told, and none of the figures is left beside the next name as
-// if it were current (the radial sight's angles and distance, the stake's
-// angle, distance and guidance, the board point's distance and guidance);
-// what the user typed stays. Tracking started again fills them
-// with its next reading. The user's stop leaves them: F7 still books that
-// reading.
+// instrument falls silent, answers only garbage, has its cable pulled, or
+// says itself that it lost its target. The end is told, F5 measures again,
+// and none of the figures is left beside the next name as if it were
+// current (the radial sight's angles and distance, the stake's angle,
+// distance and guidance, the board point's distance and guidance); what the
+// user typed stays, and the stake-out's and the batter board's F7 book
+// nothing and say why. Tracking started again fills them with its next
+// reading. The user's stop leaves them: F7 still books that reading.
 TEST_F(Tracking_Screen, TrackedFiguresGoWithAnEndWithoutTheStop) {
   const struct {
     const char* name;
     frmMain& (Tracking_Screen::*resume)();
     std::vector<const char*> figures;
     std::vector<const char*> typed;
+    bool f7_books_shown;  // F7 books the reading shown (the radial traverse's measures one)
   } modes[] = {
       {"radial traverse", &Tracking_Screen::Resume_Radial, {"txtSuihei", "txtVerti", "txtKyori"},
-       {"txtTen", "txtIH", "txtFH"}},
+       {"txtTen", "txtIH", "txtFH"}, false},
       {"stake-out", &Tracking_Screen::Resume_Stake, {"txtTen", "txtdh", "TxtGBF", "TxtGRL", "lblGmae"},
-       {"txtSuihei", "txtIH", "txtFH"}},
+       {"txtSuihei", "txtIH", "txtFH"}, true},
       {"batter board", &Tracking_Screen::Resume_Batter, {"TxtGH", "TxtLVTen", "txtdh", "TxtGBF", "TxtGRL", "lblGmae"},
-       {"txtSuihei", "txtVerti", "txtKyori"}},
+       {"txtSuihei", "txtVerti", "txtKyori"}, true},
   };
+  const QString nothing_measured = QStringLiteral("測定データがありません。先に測定(F5)してください。");
   TsModel = 25;
   const int entry = int(Ts_Mode_Entries(TsModel, false).indexOf(QStringLiteral("追尾測距")));
   ASSERT_GE(entry, 0);
   for (const auto& mode : modes) {
-    for (const Fault f : {Fault::Silent, Fault::Garbage, Fault::Gone, Fault::Stopped}) {
+    for (const Fault f : {Fault::Silent, Fault::Garbage, Fault::Gone, Fault::Lost, Fault::Stopped}) {
       SCOPED_TRACE(std::string(mode.name) + ", " + Name(f));
       Pty_Peer device;
-      ASSERT_TRUE(device.Is_Open());
-      SerialPort::Set_Device_Path(1, device.Slave_Path());
-      test::Reset_Link_State();
-      TsModel = 25;
-      PointCount = 0;
-      KvtRecord.clear();
-      messages_.boxes.clear();
+      Begin_Row(device);
+      if (HasFatalFailure()) return;
       Answer_Commands(device, Ts_Motor::Srx);
       frmMain& s = (this->*mode.resume)();
       if (HasFatalFailure()) return;
@@ -928,6 +932,12 @@ TEST_F(Tracking_Screen, TrackedFiguresGoWithAnEndWithoutTheStop) {
           device.Unplug();
           EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the loss was not told";
           break;
+        case Fault::Lost:
+          // The instrument takes the stop it is then sent.
+          Answer_Commands(device, Ts_Motor::Srx);
+          device.Send({Tracking_Lost});
+          EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); })) << "the end was not told";
+          break;
         case Fault::Stopped:
           Answer_Commands(device, Ts_Motor::Srx);
           Click(s, "cmdTouroku");
@@ -935,13 +945,28 @@ TEST_F(Tracking_Screen, TrackedFiguresGoWithAnEndWithoutTheStop) {
       }
       Pump_Until(s, [&] { return !s.Timer1().Enabled(); }, 500);
       EXPECT_EQ(TsTrackMode, 0);
+      EXPECT_FALSE(s.Timer1().Enabled());
+      EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
       EXPECT_EQ(texts(mode.typed), typed);
       if (f == Fault::Stopped) {
         EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
         EXPECT_EQ(texts(mode.figures), figures);
       } else {
-        EXPECT_EQ(messages_.Texts(), QStringList{f == Fault::Gone ? TsPortLostText : QStringLiteral("タイムアウトエラーです。 4")});
+        const QString told = f == Fault::Gone   ? TsPortLostText
+                             : f == Fault::Lost ? TsTrackingStoppedText
+                                                : QStringLiteral("タイムアウトエラーです。 4");
+        EXPECT_EQ(messages_.Texts(), QStringList{told});
         for (const char* n : mode.figures) EXPECT_EQ(Text(s, n).toStdString(), "") << n;
+      }
+      if (f != Fault::Stopped && mode.f7_books_shown) {
+        // F7 registers and books nothing of the reading gone, and says why.
+        messages_.boxes.clear();
+        const Long points = PointCount;
+        const qsizetype lines = Log_Lines().size();
+        Click(s, "CmdTourokuTs");
+        EXPECT_EQ(PointCount, points);
+        EXPECT_EQ(Log_Lines().size(), lines);
+        EXPECT_EQ(messages_.Texts(), QStringList{nothing_measured}) << Told().toStdString();
       }
 
       // Tracking started again shows its next reading, 10 m away. (A pulled
@@ -958,12 +983,7 @@ TEST_F(Tracking_Screen, TrackedFiguresGoWithAnEndWithoutTheStop) {
                                           << Told().toStdString();
         EXPECT_NE(texts(mode.figures), figures);
       }
-      device.Clear_Rules();
-      Close_Silent(s);
-      MainFormBusy = 1;
-      delete Observation_Screen();
-      MainFormBusy = 0;
-      SerialPort::Set_Device_Path(1, peer.Slave_Path());
+      End_Row(s, device);
     }
   }
 }

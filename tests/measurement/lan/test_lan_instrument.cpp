@@ -281,6 +281,36 @@ TEST_F(Lan_Instrument, AnF7RefusedWhileTheInstrumentTracksIsThePrismsAnswerAtOnc
   WorkFilePath.clear();
 }
 
+// The instrument here says it lost its target: its tracking ends here as
+// one whose readings stop coming ends, its figures gone, told here in the
+// instrument's words, and the instrument is stopped. The prism, which asks
+// for its readings, is answered its next request with that end, by its
+// cause, as with a time-out.
+TEST_F(Lan_Instrument, TheInstrumentsOwnEndOfTrackingIsToldToThePrism) {
+  TsModel = 25;
+  Add_Point("T1", 110, 100, 10);
+  frmMain& s = Start(0, "measure-prism");
+  Track_Stake(s);
+  if (HasFatalFailure()) return;
+  peer.Send({"*ST2 5,0,0.0000,90.0000,9.600\r\n"});
+  ASSERT_TRUE(Pump_Until(s, [&] { return KvtRecord.contains(QStringLiteral(",9.600,")); }, 5000))
+      << KvtRecord.toStdString() << " guide " << Text(s, "TxtGBF").toStdString() << " msgs "
+      << messages_.Texts().join("|").toStdString();
+  peer.Clear_Received();
+  peer.Send({"*ST2 3,0,0.0000,90.0000,0.000\r\n"});
+  EXPECT_TRUE(Pump_Until(s, [&] { return !messages_.Texts().isEmpty(); }, 5000));
+  EXPECT_EQ(messages_.Texts(), QStringList{TsTrackingStoppedText});
+  Command("send 21");
+  ASSERT_TRUE(Wait_Line(s, QStringLiteral("received E,%1,").arg(TsEndTrackingLost)))
+      << Lines().toStdString() << " msgs " << messages_.Texts().join("|").toStdString();
+  EXPECT_EQ(TsTrackMode, 0);
+  EXPECT_FALSE(s.Timer1().Enabled());
+  EXPECT_EQ(Text(s, "cmdTouroku"), QStringLiteral("測定(F5)"));
+  EXPECT_EQ(Text(s, "TxtGBF"), QString());
+  EXPECT_TRUE(peer.Received().contains("*ST0\r\n")) << "the instrument was not stopped";
+  WorkFilePath.clear();
+}
+
 // The prism's own request timed out there (its wait for a relay ran out
 // while the instrument here was busy) and it tells its time-out. No request
 // of this copy's waits for it: the tracking here is no request and goes on,
