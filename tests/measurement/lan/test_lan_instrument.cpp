@@ -978,8 +978,9 @@ INSTANTIATE_TEST_SUITE_P(
 // registers. The request is not answered before the reading: the key's
 // reading is relayed and taken at the prism. With the key never pressed
 // the request ends on both copies in words within its time-out, and a
-// press after that is relayed to nobody. An ordinary model, whose reading
-// this copy asks for, is the contrast.
+// press after that is a shot the instrument sends by itself: relayed to
+// nobody, registered nowhere, and nothing more is said of it. An ordinary
+// model, whose reading this copy asks for, is the contrast.
 struct Own_Key_Request {
   std::string what;
   Integer model;
@@ -1082,6 +1083,8 @@ TEST_P(Lan_Own_Key_Request, IsAnsweredByTheReadingOrItsTimeOut) {
   EXPECT_FALSE(link->Owes_Answer());
   // Pressed after that: the reading goes to nobody, and the prism's next
   // request is not answered with it.
+  messages_.boxes.clear();
+  const Long shots = ShotsRegistered;
   peer.Send({Own_Key_Sentence()});
   Command("send 2 S1");
   ASSERT_TRUE(Wait_Line(s, "sent 2")) << Lines().toStdString();
@@ -1089,6 +1092,8 @@ TEST_P(Lan_Own_Key_Request, IsAnsweredByTheReadingOrItsTimeOut) {
   Read_Partner();
   for (qsizetype i = seen; i < lines.size(); ++i)
     EXPECT_FALSE(lines[i].startsWith(u"received K")) << lines[i].toStdString();
+  EXPECT_EQ(ShotsRegistered, shots);
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Lan_Own_Key_Request, ::testing::ValuesIn(Own_Key_Requests()),
