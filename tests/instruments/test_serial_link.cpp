@@ -317,27 +317,69 @@ TEST_F(Serial_Link, RequestOnTheMirrorSideAndAfterALostCarrier) {
   LanEnabled = 0;
   LanMirrorSide = 0;
 
-  // The P-in carrier was lost: the user declines to dial again.
-  Open_Link();
-  PinEnabled = 1;
-  CommLinkKind = 1;
-  PinCarrierLost = 1;
-  TsRequestState = 0;
-  msgs.answers = {AnsNo};
-  Sent();
-  Request_Ts_Measurement(host);
-  ASSERT_EQ(msgs.boxes.size(), 1u);
-  EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"));
-  EXPECT_EQ(msgs.boxes[0].buttons, MsgYesNo);
-  EXPECT_EQ(Sent(), QByteArray());
-  EXPECT_EQ(TsRequestState, 0);
-  // A failed redial takes the link offline.
-  msgs.answers = {AnsYes};
+  // The P-in carrier was lost: the request asks to dial again first. No
+  // sends nothing, and is the user's own refusal, told as such (a partner's
+  // request carried out here is refused in words); Yes dials, and the
+  // request goes out once the card connects, while a failed dial takes the
+  // link offline.
+  enum class Redial { Declined, Connected, Failed };
+  const struct {
+    Redial redial;
+    const char* what;
+    int answer;
+    Integer card_port;  // 1 the scripted modem, 2 a port that does not open
+  } redials[] = {
+      {Redial::Declined, "declined", AnsNo, 1},
+      {Redial::Connected, "dialled", AnsYes, 1},
+      {Redial::Failed, "dial failed", AnsYes, 2},
+  };
+  Script_Pin_Modem(peer);
   SerialPort::Set_Device_Path(2, QStringLiteral("/nonexistent/ttyX"));
-  PinCommPort = 2;  // the card's port does not open
-  Request_Ts_Measurement(host);
-  EXPECT_EQ(InstrumentOnline, 0);
-  EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("Open Comm: ")));
+  for (const auto& c : redials) {
+    SCOPED_TRACE(c.what);
+    if (!host.comm.PortOpen()) Open_Link();
+    InstrumentOnline = 1;
+    PinEnabled = 1;
+    CommLinkKind = 1;
+    PinCarrierLost = 1;
+    PinCommPort = c.card_port;
+    TsRequestState = 0;
+    host.timer.enabled = false;
+    msgs.boxes.clear();
+    msgs.answers = {c.answer};
+    Sent();
+    const std::uint64_t told = Messages_Shown();
+    Request_Ts_Measurement(host);
+    ASSERT_GE(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, QStringLiteral("P-in システムが切断しています。\r\n再接続しますか。"));
+    EXPECT_EQ(msgs.boxes[0].buttons, MsgYesNo);
+    const QByteArray sent = host.comm.PortOpen() ? Sent() : QByteArray();
+    switch (c.redial) {
+      case Redial::Declined:
+        EXPECT_EQ(sent, QByteArray());
+        EXPECT_EQ(msgs.boxes.size(), 1u);
+        EXPECT_EQ(Messages_Shown() - told, 1u);
+        break;
+      case Redial::Connected: {
+        ASSERT_EQ(msgs.boxes.size(), 2u);
+        EXPECT_EQ(msgs.boxes[1].text, QStringLiteral("P-in システム、接続しました。"));
+        // The dial, then the request itself.
+        const qsizetype dialled = sent.indexOf("#32\r\n");
+        ASSERT_GE(dialled, 0) << sent.toStdString();
+        EXPECT_TRUE(sent.startsWith("ATQ0\r\n")) << sent.toStdString();
+        EXPECT_FALSE(sent.mid(dialled + 5).isEmpty()) << sent.toStdString();
+        break;
+      }
+      case Redial::Failed:
+        EXPECT_TRUE(msgs.boxes.back().text.startsWith(QStringLiteral("Open Comm: ")));
+        break;
+    }
+    EXPECT_EQ(TsRequestState, c.redial == Redial::Connected ? 1 : 0);
+    EXPECT_EQ(host.timer.enabled, c.redial == Redial::Connected);
+    EXPECT_EQ(InstrumentOnline, c.redial == Redial::Failed ? 0 : 1);
+    EXPECT_EQ(PinCarrierLost, c.redial == Redial::Declined ? 1 : 0);  // a dial starts afresh
+  }
+  host.timer.enabled = false;
   SerialPort::Set_Device_Path(2, QString());
 }
 

@@ -1008,8 +1008,9 @@ INSTANTIATE_TEST_SUITE_P(
 // registers. The request is not answered before the reading: the key's
 // reading is relayed and taken at the prism. With the key never pressed
 // the request ends on both copies in words within its time-out, and a
-// press after that is relayed to nobody. An ordinary model, whose reading
-// this copy asks for, is the contrast.
+// press after that is a shot the instrument sends by itself: relayed to
+// nobody, registered nowhere, and nothing more is said of it. An ordinary
+// model, whose reading this copy asks for, is the contrast.
 struct Own_Key_Request {
   std::string what;
   Integer model;
@@ -1112,6 +1113,8 @@ TEST_P(Lan_Own_Key_Request, IsAnsweredByTheReadingOrItsTimeOut) {
   EXPECT_FALSE(link->Owes_Answer());
   // Pressed after that: the reading goes to nobody, and the prism's next
   // request is not answered with it.
+  messages_.boxes.clear();
+  const Long shots = ShotsRegistered;
   peer.Send({Own_Key_Sentence()});
   Command("send 2 S1");
   ASSERT_TRUE(Wait_Line(s, "sent 2")) << Lines().toStdString();
@@ -1119,6 +1122,8 @@ TEST_P(Lan_Own_Key_Request, IsAnsweredByTheReadingOrItsTimeOut) {
   Read_Partner();
   for (qsizetype i = seen; i < lines.size(); ++i)
     EXPECT_FALSE(lines[i].startsWith(u"received K")) << lines[i].toStdString();
+  EXPECT_EQ(ShotsRegistered, shots);
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Lan_Own_Key_Request, ::testing::ValuesIn(Own_Key_Requests()),
@@ -1334,20 +1339,12 @@ INSTANTIATE_TEST_SUITE_P(
 // registration it relays (KT). The prism gives up while the question is
 // open and sends its next request: the old answer reaches no later request,
 // and the next one is answered by its own.
-struct One_Man_Late_Answer {
-  const char* what;
-  const char* key;          // the request given up: "23" F6, "14" F7
-  std::deque<int> answers;  // the user's answers here, in order
-  const char* next_key;     // the prism's next request
-  const char* next_answer;  // the start of its answer
-  const char* told;         // what this copy says, in order
-};
-
-class Lan_One_Man_Late_Answer : public Lan_Instrument, public ::testing::WithParamInterface<One_Man_Late_Answer> {};
+class Lan_One_Man_Late_Answer : public Lan_Instrument, public ::testing::WithParamInterface<Given_Up_Reading> {};
 
 TEST_P(Lan_One_Man_Late_Answer, ReachesNoLaterRequest) {
-  const One_Man_Late_Answer& c = GetParam();
-  TsModel = 15;
+  const Given_Up_Reading& c = GetParam();
+  ASSERT_EQ(c.when, Give_Up::In_Question);
+  TsModel = c.model;
   frmMain& s = Start(0, "measure-prism");
   if (HasFatalFailure()) return;
   // The instrument acknowledges every command, reads its power mode, and
@@ -1369,7 +1366,7 @@ TEST_P(Lan_One_Man_Late_Answer, ReachesNoLaterRequest) {
   const auto reading = [] {
     return Make_Ts_Reading(-1, QStringLiteral("90.0000"), QStringLiteral("90.0000"), QStringLiteral("10.000"));
   };
-  if (std::string(c.key) == "23") {
+  if (std::string(c.old_key) == "23") {
     // Connected here: the partner's F6 takes the backsight.
     Run_Gpt800_Setup_Step(s);
     ASSERT_EQ(Gpt800Step, 1) << messages_.Texts().join(u'|').toStdString();
@@ -1402,8 +1399,8 @@ TEST_P(Lan_One_Man_Late_Answer, ReachesNoLaterRequest) {
     messages_.while_open = nullptr;
     Command("close");
     ASSERT_TRUE(Wait_Line(s, "closed")) << Lines().toStdString();
-    Command(QStringLiteral("send ") + QLatin1String(c.next_key));
-    ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.next_key))) << Lines().toStdString();
+    Command(QStringLiteral("send ") + QLatin1String(c.new_key));
+    ASSERT_TRUE(Wait_Line(s, QStringLiteral("sent ") + QLatin1String(c.new_key))) << Lines().toStdString();
     ASSERT_TRUE(Pump_Until(s, [&] {
       if (while_waiting) while_waiting();
       return link->Owes_Answer();
@@ -1412,7 +1409,7 @@ TEST_P(Lan_One_Man_Late_Answer, ReachesNoLaterRequest) {
     given_up = true;
   };
   const qsizetype since = seen;
-  Command(QStringLiteral("send ") + QLatin1String(c.key));
+  Command(QStringLiteral("send ") + QLatin1String(c.old_key));
   ASSERT_TRUE(Pump_Until(s, [&] {
     if (while_waiting) while_waiting();
     return given_up;
@@ -1420,7 +1417,7 @@ TEST_P(Lan_One_Man_Late_Answer, ReachesNoLaterRequest) {
                                                         << messages_.Texts().join(u'|').toStdString();
   ASSERT_TRUE(Wait_Line(s, "received ")) << Lines().toStdString() << " msgs "
                                          << messages_.Texts().join(u'|').toStdString();
-  EXPECT_TRUE(lines[seen - 1].startsWith(QStringLiteral("received ") + QLatin1String(c.next_answer)))
+  EXPECT_TRUE(lines[seen - 1].startsWith(QStringLiteral("received ") + QLatin1String(c.new_answer)))
       << "the prism's first answer: " << lines[seen - 1].toStdString() << " "
       << lines.mid(since).join(QStringLiteral(" / ")).toStdString() << " msgs "
       << messages_.Texts().join(u'|').toStdString();
@@ -1438,15 +1435,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The backsight relayed after the zero question is lost; the next
         // F7 finds no reading relayed to register.
-        One_Man_Late_Answer{"BacksightAfterTheZeroQuestion", "23", {AnsYes, AnsOk, AnsOk}, "14", "E,7,",
-                            "０セットは済んでいますか？。|LAN接続できていません。|"
-                            "測定データがありません。先に測定(F5)してください。"},
+        Given_Up_Reading{"BacksightAfterTheZeroQuestion", 15, Give_Up::In_Question, "23", {AnsYes, AnsOk, AnsOk}, "14",
+                         "E,7,",
+                         "０セットは済んでいますか？。|LAN接続できていません。|"
+                         "測定データがありません。先に測定(F5)してください。"},
         // The registration after the overwrite question is lost; the next
         // F7 registers the same reading again and relays its own.
-        One_Man_Late_Answer{"RegistrationAfterTheOverwriteQuestion", "14", {AnsYes, AnsOk, AnsYes}, "14", "KT,",
-                            "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ |LAN接続できていません。|"
-                            "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ "}),
-    [](const ::testing::TestParamInfo<One_Man_Late_Answer>& info) { return std::string(info.param.what); });
+        Given_Up_Reading{"RegistrationAfterTheOverwriteQuestion", 15, Give_Up::In_Question, "14", {AnsYes, AnsOk, AnsYes},
+                         "14", "KT,",
+                         "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ |LAN接続できていません。|"
+                         "同一点名があります。\r\n[ P1 ]\r\n上書きしますか｡ "}),
+    [](const ::testing::TestParamInfo<Given_Up_Reading>& info) { return std::string(info.param.what); });
 
 // A question the key asks here while carrying out the prism's request: the
 // answer that stops the key is its refusal, the prism's answer at once
