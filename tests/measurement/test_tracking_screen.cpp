@@ -769,6 +769,16 @@ class Register_Refusal : public Tracking_Screen {
     Type_Enter(s, "txtKyori", "K1");
     return s;
   }
+  // The batter board A-B whose point B has lost its height: no design
+  // line to guide to, whatever was measured.
+  frmMain& Board_Point_Without_Height() {
+    frmMain& s = Resume_Batter();
+    Start_Tracking(s, device_, true);
+    PointH[Target2Index] = NoHeight;
+    EXPECT_TRUE(Read(s, device_, 10000)) << Told().toStdString();
+    Type_Enter(s, "txtKyori", "K1");
+    return s;
+  }
   // The batter board under RTK: a fix guided on the design line K1-K2, then
   // one whose height the geoid model, having no value there, cannot give.
   frmMain& Board_Fix_Without_Height() {
@@ -819,6 +829,8 @@ TEST_F(Register_Refusal, LeavesNothingPausedOrStale) {
        QStringLiteral("器械点には標高が必要です。"), false},
       {"batter board under RTK, a fix without a height", &Register_Refusal::Board_Fix_Without_Height,
        QStringLiteral("GPSの位置に標高がありません。"), false},
+      {"batter board whose point B has no height", &Register_Refusal::Board_Point_Without_Height,
+       QStringLiteral("点Ａと点Ｂには標高が必要です。"), true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -833,10 +845,14 @@ TEST_F(Register_Refusal, LeavesNothingPausedOrStale) {
     const qsizetype lines = Log_Lines().size();
     const QByteArray asked = device_.Received();
     messages_.boxes.clear();
+    QWidget* const window = s.Ctl<QLineEdit>("txtIH")->window();
     s.Ctl<QLineEdit>("txtIH")->setFocus();
+    ASSERT_EQ(window->focusWidget(), s.Ctl<QLineEdit>("txtIH"));
     if (row.by_key) Press(s, Qt::Key_F7);
     else Click(s, "CmdTourokuTs");
     EXPECT_EQ(messages_.Texts(), QStringList{row.told});
+    // A refused key leaves the cursor where the user had it.
+    EXPECT_EQ(window->focusWidget(), s.Ctl<QLineEdit>("txtIH"));
     EXPECT_EQ(PointCount, points);
     EXPECT_EQ(Log_Lines().size(), lines);
     if (WorkMode == ModeBatter) {
