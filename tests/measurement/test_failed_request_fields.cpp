@@ -191,8 +191,11 @@ class Request_Screen : public Mode_Screen {
     ASSERT_TRUE(button->isEnabled()) << key << " is not offered; told " << Told().toStdString();
     button->click();
   }
-  // The case's good readings, each waited for.
-  void Take_Good_Readings(frmMain& s, const Mode_Case& c) {
+  // The case's good readings, each waited for, after what the user typed
+  // is kept in `typed` (when given).
+  void Take_Good_Readings(frmMain& s, const Mode_Case& c, std::vector<QString>* typed = nullptr) {
+    if (typed)
+      for (const char* field : c.typed_fields) typed->push_back(Text(s, field));
     for (const Sight& sight : c.good) {
       SCOPED_TRACE(sight.key);
       peer.Clear_Rules();
@@ -239,8 +242,7 @@ TEST_P(Failed_Request_Fields, ATimedOutRequestLeavesNoReadingOfTheModeShown) {
   frmMain& s = c.open(*this);
   if (HasFailure()) return;
   std::vector<QString> typed;
-  for (const char* field : c.typed_fields) typed.push_back(Text(s, field));
-  Take_Good_Readings(s, c);
+  Take_Good_Readings(s, c, &typed);
   if (HasFatalFailure()) return;
   for (const char* field : c.reading_fields) EXPECT_FALSE(Text(s, field).isEmpty()) << field << " shows no reading";
   messages_.boxes.clear();   // what the mode said of the good readings
@@ -283,8 +285,7 @@ TEST_P(Lost_Port_Fields, EmptyOnlyWhatWasAwaited) {
   frmMain& s = c.open(*this);
   if (HasFailure()) return;
   std::vector<QString> typed;
-  for (const char* field : c.typed_fields) typed.push_back(Text(s, field));
-  Take_Good_Readings(s, c);
+  Take_Good_Readings(s, c, &typed);
   if (HasFatalFailure()) return;
   // The reading as shown: the mode's reading fields and those each sight filled.
   std::vector<const char*> reading = c.reading_fields;

@@ -759,26 +759,20 @@ class Register_Refusal : public Tracking_Screen {
   }
   frmMain& Route_Tracked() { return Route_Past_Its_End(device_, true); }
   frmMain& Route_Plain() { return Route_Past_Its_End(device_, false); }
-  // The batter board A-B with a station whose height is unknown: the reading
-  // guides nothing.
-  frmMain& Board_Station_Without_Height() {
+  // The batter board A-B tracked, the point `index` names (once the board
+  // is resumed) having lost its height: the reading guides nothing.
+  template <class Index>
+  frmMain& Board_Height_Lost(const Index& index) {
     frmMain& s = Resume_Batter();
     Start_Tracking(s, device_, true);
-    PointH[StationIndex] = NoHeight;
+    PointH[index] = NoHeight;
     EXPECT_TRUE(Read(s, device_, 10000)) << Told().toStdString();
     Type_Enter(s, "txtKyori", "K1");
     return s;
   }
-  // The batter board A-B whose point B has lost its height: no design
-  // line to guide to, whatever was measured.
-  frmMain& Board_Point_Without_Height() {
-    frmMain& s = Resume_Batter();
-    Start_Tracking(s, device_, true);
-    PointH[Target2Index] = NoHeight;
-    EXPECT_TRUE(Read(s, device_, 10000)) << Told().toStdString();
-    Type_Enter(s, "txtKyori", "K1");
-    return s;
-  }
+  // The station's height unknown; point B's (no design line, whatever was measured).
+  frmMain& Board_Station_Without_Height() { return Board_Height_Lost(StationIndex); }
+  frmMain& Board_Point_Without_Height() { return Board_Height_Lost(Target2Index); }
   // The batter board under RTK: a fix guided on the design line K1-K2, then
   // one whose height the geoid model, having no value there, cannot give.
   frmMain& Board_Fix_Without_Height() {
