@@ -443,12 +443,7 @@ TEST_F(Tracking_Screen, TrackedReadingsAreBookedByF7AndEveryEndIsTold) {
             EXPECT_FALSE(KvtRecord.contains(QStringLiteral("9.000"))) << KvtRecord.toStdString();
             EXPECT_TRUE(messages_.Texts().isEmpty()) << Told().toStdString();
           }
-          device.Clear_Rules();
-          Close_Silent(s);
-          MainFormBusy = 1;
-          delete Observation_Screen();
-          MainFormBusy = 0;
-          SerialPort::Set_Device_Path(1, peer.Slave_Path());
+          End_Row(s, device);
         }
       }
     }
