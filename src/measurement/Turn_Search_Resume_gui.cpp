@@ -179,8 +179,8 @@ void Keizoku(Main_Screen& s, int kind, int port_flag, bool& resumed) {
   s.CmdTourokuTs().Set_Enabled(true);
   if (kind == 2) {
     // The batter board resumes as a stake-out does, but its shots are the
-    // board's: taken as stake-out shots they would be guided to no target
-    // and booked under point A's name.
+    // board's: taken as stake-out shots they would be guided to no target,
+    // their record named after point A, and the board's figures not shown.
     StakeActive = WorkMode == ModeStake ? 1 : 0;
     if (!measure_model::One_Man()) Reset_Ts_Mode_Button(s);
     if (!Services().Route_Computed() && Is_Motor_Model()) s.Control(u"CheckLP").Set_Enabled(true);
