@@ -230,7 +230,7 @@ Integer Restart_Gpt800_Tracking(InstrumentHost& host) {
   End_Tracking_Watch(host);
   Receive_Events(comm, false);
   if (Establish_Gpt800_Link(host, 1) == -1 && Run_Commands(host, {3, 12, 14})) Gpt800_Tracking_Started(host);
-  else End_Tracking_State(host);  // whatever the instrument does now, it is not tracked
+  else End_Tracking_By_Instrument(host);  // whatever the instrument does now, it is not tracked
   if (WorkMode == ModeRadial) host.txtKyori().Set_Focus();
   Receive_Events(comm, true);
   return 0;
@@ -345,7 +345,7 @@ Integer Redial_Gpt800_Pin(InstrumentHost& host) {
   // Not dialled again, or the dial failed: nothing reaches the instrument,
   // so tracking is over.
   auto not_redialled = [&] {
-    End_Tracking_State(host);
+    End_Tracking_By_Instrument(host);
     host.cmdTouroku().Set_Text(Caption_Paused);
     return Integer{0};
   };

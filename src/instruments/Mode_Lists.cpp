@@ -239,7 +239,7 @@ void Choose_Gpt800_Mode(InstrumentHost& host) {
     started = Send_Gpt800_Command(host, code, QString(), reply) == -1;
   }
   if (!started) {
-    End_Tracking_State(host);
+    End_Tracking_By_Instrument(host);
     return;
   }
   Gpt800_Tracking_Started(host);

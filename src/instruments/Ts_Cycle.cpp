@@ -254,9 +254,10 @@ void End_Tracking_State(InstrumentHost& host) {
 }
 
 void End_Tracking_By_Instrument(InstrumentHost& host) {
+  const bool tracked = Tracking_Runs();
   End_Tracking_Watch(host);
   End_Tracking_State(host);
-  host.Peer().Send_Lan_Message(1, QString::number(TsEndTrackingLost));
+  if (tracked) host.Peer().Send_Lan_Message(1, QString::number(TsEndTrackingLost));
 }
 
 void Take_Ts_Port_Lost(InstrumentHost& host) {

@@ -70,11 +70,13 @@ void Forget_Tracking_Reading(InstrumentHost& host);
 // that tracks by its own flow, without an entry of the mode list, ends its
 // tracking there (its `tracking_ended`).
 void End_Tracking_State(InstrumentHost& host);
-// The instrument says its tracking has ended (it lost its target): its last
-// reading is no longer current. Tracking ends as when its readings stop
-// coming (nothing tracked is shown or left to register, the measure key
-// measures again, its readings are no longer watched for), and the partner
-// is told the end; the caller sends the instrument's stop and says it here.
+// The instrument ended its tracking (it lost its target, refused the
+// restart, or can no longer be reached): its last reading is no longer
+// current. Tracking ends as when its readings stop coming (nothing tracked
+// is shown or left to register, the measure key measures again, its
+// readings are no longer watched for), and the partner is told the end when
+// tracking ran; the caller says why here (and stops the instrument where
+// it still tracks).
 void End_Tracking_By_Instrument(InstrumentHost& host);
 // A level reading's request that the level answered with an error ends
 // there: no time-out follows, a reply after it is not taken, and the level

@@ -592,7 +592,7 @@ TEST_F(OneMan, NoCarrierAsksToRedial) {
 // call drops and is not dialled again, the port goes) ends as a pause:
 // F5 reads "再開(F5)", data is no longer read or watched, the last reading
 // is gone, its figures no longer shown, nothing more is told later, and one
-// F5 restarts tracking.
+// F5 restarts tracking. The partner is told the end once, by its cause.
 TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
   enum class End { Timeout, Restart_Refused, No_Link_At_Restart, Mode_Refused, Carrier_Declined, Redial_Failed,
                    Port_Lost };
@@ -601,14 +601,19 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
     const char* name;
     QString told;       // the first words said
     bool over_the_card; // F5 dials the P-in card again before it restarts
+    int partner_cause;  // the cause the partner is told
   } cases[] = {
-      {End::Timeout, "watch ran out", Timeout_Told, false},
-      {End::Restart_Refused, "F6 restart not acknowledged", QStringLiteral("SD 追尾開始 エラー GPT8000"), false},
-      {End::No_Link_At_Restart, "F6 restart without a link", QStringLiteral("接続できていません。"), false},
-      {End::Mode_Refused, "mode entry not acknowledged", QStringLiteral("SD 追尾開始 エラー GPT8000"), false},
-      {End::Carrier_Declined, "carrier dropped, not redialled", Redial_Asked, true},
-      {End::Redial_Failed, "carrier dropped, redial failed", Redial_Asked, true},
-      {End::Port_Lost, "port lost", TsPortLostText, true},  // last: the instrument's device is gone for good
+      {End::Timeout, "watch ran out", Timeout_Told, false, 4},
+      {End::Restart_Refused, "F6 restart not acknowledged", QStringLiteral("SD 追尾開始 エラー GPT8000"), false,
+       TsEndTrackingLost},
+      {End::No_Link_At_Restart, "F6 restart without a link", QStringLiteral("接続できていません。"), false,
+       TsEndTrackingLost},
+      {End::Mode_Refused, "mode entry not acknowledged", QStringLiteral("SD 追尾開始 エラー GPT8000"), false,
+       TsEndTrackingLost},
+      {End::Carrier_Declined, "carrier dropped, not redialled", Redial_Asked, true, TsEndTrackingLost},
+      {End::Redial_Failed, "carrier dropped, redial failed", Redial_Asked, true, TsEndTrackingLost},
+      // last: the instrument's device is gone for good
+      {End::Port_Lost, "port lost", TsPortLostText, true, TsEndPortLost},
   };
   const Field_Handlers handlers;
   // The P-in card on port 2, with the instrument behind its modem.
@@ -641,6 +646,7 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
       ASSERT_FALSE(host.Control(field).Text().isEmpty()) << field.toString().toStdString();
     Sent();
     msgs.boxes.clear();
+    host.calls.clear();
 
     switch (c.end) {
       case End::Timeout: Let_Watch_Run(Well_Past_Deadline_Ms); break;
@@ -671,6 +677,7 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
         break;
     }
     EXPECT_EQ(msgs.Texts().value(0), c.told) << msgs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Calls_Starting("Send_Lan_Message 1 "), QStringList{QStringLiteral("Send_Lan_Message 1 %1").arg(c.partner_cause)});
     EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
     EXPECT_EQ(TrackingPaused, -1);
     EXPECT_EQ(Gpt800ReplyValid, 0);
@@ -706,6 +713,28 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
   }
   clock.on_idle = nullptr;
   SerialPort::Set_Device_Path(2, QString());
+}
+
+// F5 after a pause, or the mode entry, while nothing tracks: a restart the
+// instrument refuses is said here and leaves the pause as it was; no
+// tracking ended, so the partner is told no end.
+TEST_F(OneMan, ARestartRefusedFromThePauseTellsThePartnerNoEnd) {
+  Open_Link();
+  for (const bool by_mode : {false, true}) {
+    SCOPED_TRACE(by_mode ? "mode entry" : "F5");
+    peer.Clear_Rules();
+    peer.On("F115", {});  // before the good instrument's rule, so it wins
+    Script_Instrument();
+    Pause_At_Turning();
+    host.calls.clear();
+    msgs.boxes.clear();
+    if (by_mode) Select_Ts_Mode(host, 3);
+    else Toggle_Gpt800_Tracking(host, 1);
+    EXPECT_EQ(msgs.Texts().value(0), QStringLiteral("SD 追尾開始 エラー GPT8000"));
+    EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
+    EXPECT_EQ(TrackingPaused, -1);
+    EXPECT_EQ(Calls_Starting("Send_Lan_Message 1 "), QStringList{});
+  }
 }
 
 // The watch of the tracking readings tells a silent instrument after every

@@ -749,7 +749,8 @@ INSTANTIATE_TEST_SUITE_P(
 // which the partner is told by the acknowledgement; a silent or unplugged
 // instrument is said here and answers the partner with the refusal.
 enum class One_Man_State {
-  Not_Connected, Set_Up, Silent, Unplugged, Ended_Untold, Tracking, Paused, Unread, Moved, Moved_Then_Mode_Entered
+  Not_Connected, Set_Up, Silent, Unplugged, Ended_Untold, Tracking, Paused, Unread, Moved, Moved_Then_Mode_Entered,
+  Restart_Refused
 };
 
 struct One_Man_Request {
@@ -778,12 +779,13 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
       c.state == One_Man_State::Set_Up || c.state == One_Man_State::Silent || c.state == One_Man_State::Unplugged;
   // The instrument acknowledges the commands of a connect and a restart
   // and reads its power mode, unless it is silent.
-  if (c.state != One_Man_State::Silent) {
+  const auto script_instrument = [&] {
     peer.On(Gpt800LinkRequest, {Gpt800FrameO1280});
     for (const char* trigger : {"N078", "ZSE14", "ZP1", "ZB2", "ZB1+", "F125", "F115", "T30"})
       peer.On(trigger, {QByteArray("\x06" "006\x03\r\n")});
     peer.On("I1072", {QByteArray("\x02" "BI2073\x03")});
-  }
+  };
+  if (c.state != One_Man_State::Silent) script_instrument();
   TurnWaitSeconds = 1;
   if (c.mode != ModeRadial) {
     // Both copies in the mode; the stake T1 10 m along Y, the boards along
@@ -831,6 +833,16 @@ TEST_P(Lan_One_Man_Request, IsAnsweredWithTheReadingOrWhyNone) {
     // failing to go at once.
     Handle_Tracking_Measurement(s, reading("90.0000"));
     EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
+  }
+  if (c.state == One_Man_State::Restart_Refused) {
+    // The instrument refuses a restart of its tracking here (its link set
+    // up again): tracking ends, said here, while nothing is asked.
+    while_waiting = nullptr;
+    peer.Clear_Rules();
+    peer.On("F115", {});  // before the good instrument's rule, so it wins
+    script_instrument();
+    Restart_Gpt800_Tracking(s);
+    EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("SD 追尾開始 エラー GPT8000")});
   }
   if (c.state == One_Man_State::Paused) {
     // Paused by F5 here: the link is open, no readings come.
@@ -899,6 +911,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         One_Man_Request{"NotConnected", One_Man_State::Not_Connected, "21", "E,7,", "器械が接続されていません。", 0},
         One_Man_Request{"EndedWhileNothingWasAsked", One_Man_State::Ended_Untold, "21", "E,4,", "", 0},
+        One_Man_Request{"EndedByTheInstrumentWhileNothingWasAsked", One_Man_State::Restart_Refused, "21", "E,8,", "",
+                        0},
         One_Man_Request{"Tracking", One_Man_State::Tracking, "21", "KK,,90.0000,90.0000,10.000,", "", 0},
         One_Man_Request{"TrackingPaused", One_Man_State::Paused, "21", "E,7,",
                         "測定データがありません。先に測定(F5)してください。", 0},
