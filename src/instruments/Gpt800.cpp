@@ -297,22 +297,26 @@ Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etx
       }
     }
     if (!valid) {
-      // The instrument has lost the prism: what the last reading showed is
-      // no longer current (its fields and guidance), though tracking goes on
-      // and its next valid frame shows again. The fields of a shot book hold
-      // the observation; elsewhere the point name goes.
-      Forget_Tracking_Reading(host);
-      if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {
-        host.txtSuihei().Set_Text(QString());
-        host.txtKyori().Set_Text(QString());
-      } else {
-        host.txtTen().Set_Text(QString());
-      }
+      Forget_Gpt800_Reading(host);
+      // The display-only partner at the prism shows the readings this copy
+      // relays as they come: it forgets the last one too.
+      if (LanEnabled == 1 && LanMeasureSide == 1 && LanMirrorSide == 0)
+        host.Peer().Send_Lan_Message(11, Gpt800PrismLostRelay);
     }
   }
   // The asked frame is in; tracking's watch goes on for the next reading.
   if (TsWaitState != TsWaitTracking) TsWaitState = 0;
   return result;
+}
+
+void Forget_Gpt800_Reading(InstrumentHost& host) {
+  Forget_Tracking_Reading(host);
+  if (Current_Work_Mode().Has(Mode_Trait::Book_Shots)) {
+    host.txtSuihei().Set_Text(QString());
+    host.txtKyori().Set_Text(QString());
+  } else {
+    host.txtTen().Set_Text(QString());
+  }
 }
 
 // The one-man instrument's text is read by its own flow, the reply

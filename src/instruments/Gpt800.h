@@ -70,6 +70,15 @@ void Query_Gpt800_Power_Mode(InstrumentHost& host, Byte& mode, Screen_Control* p
 // -1 for a valid measurement, else result 0. etxPosition receives the
 // 0-based position of the frame's ETX in the buffer as it was.
 Ts_Reading Parse_Gpt800_Reply(InstrumentHost& host, QByteArray& rx, Integer& etxPosition);
+// The instrument has lost the prism while it tracks: what the last reading
+// showed is no longer current (its fields and guidance; the fields of a shot
+// book that hold the observation, elsewhere the point name), though
+// tracking goes on and its next valid frame shows again. The copy that
+// reads the frames and the display-only copy at the prism, which is told by
+// a relayed reading without figures, forget it alike.
+void Forget_Gpt800_Reading(InstrumentHost& host);
+// A relayed reading without figures: the instrument lost the prism.
+inline const QString Gpt800PrismLostRelay = QStringLiteral(",,,");
 // The angle field of the Topcon turn commands, Format_Topcon_Angle_Field,
 // is in Topcon_Motor.h.
 

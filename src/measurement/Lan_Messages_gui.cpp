@@ -712,7 +712,13 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
   } else if (name == u"KK") {
     TsMeasurePhase = 2;
     if (measure_model::One_Man()) {
-      Handle_Tracking_Measurement(s, Make_Ts_Reading(-1, f[2], f[3], f[4]));
+      if (f[2].isEmpty() && f[3].isEmpty() && f[4].isEmpty()) {
+        // The partner's instrument lost the prism: no reading is current.
+        Gpt800ReplyValid = 0;
+        Forget_Gpt800_Reading(s);
+      } else {
+        Handle_Tracking_Measurement(s, Make_Ts_Reading(-1, f[2], f[3], f[4]));
+      }
       Disable_Lan_Display_Buttons(s);
       return replied;
     }

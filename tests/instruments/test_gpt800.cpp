@@ -197,15 +197,37 @@ TEST_F(Gpt800_Link, TrackingFramesParsed) {
       {Tracking_Frame("0001*3456", '0', '1'), "* in distance"},
       {Tracking_Frame("000123456", '0', '0'), "validity 0"},
   };
+  // The prism lost, alone and in each pair's copy at the instrument: only
+  // the copy measuring there has a display-only partner shown its readings
+  // as they come, and tells it (a reading without figures); the other
+  // answers requests, which a reading without figures would answer wrongly.
+  const struct {
+    const char* who;
+    Byte lan, measure_side, mirror_side;
+    bool relayed;
+  } copies[] = {
+      {"alone", 0, 0, 0, false},
+      {"measuring at the instrument", 1, 1, 0, true},
+      {"display-only at the instrument", 1, 0, 0, false},
+  };
   for (const auto& c : invalid) {
-    SCOPED_TRACE(c.why);
-    host.ten.text = "x";
-    host.Control(u"TxtGBF").Set_Text(QStringLiteral("0.400 m"));   // the stake's guidance of the last reading
-    CommRxBuffer = c.frame;
-    EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
-    EXPECT_TRUE(host.ten.text.isEmpty());
-    EXPECT_EQ(host.Control(u"TxtGBF").Text(), QString());
+    for (const auto& copy : copies) {
+      SCOPED_TRACE(::testing::Message() << c.why << ", " << copy.who);
+      LanEnabled = copy.lan;
+      LanMeasureSide = copy.measure_side;
+      LanMirrorSide = copy.mirror_side;
+      host.calls.clear();
+      host.ten.text = "x";
+      host.Control(u"TxtGBF").Set_Text(QStringLiteral("0.400 m"));   // the stake's guidance of the last reading
+      CommRxBuffer = c.frame;
+      EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
+      EXPECT_TRUE(host.ten.text.isEmpty());
+      EXPECT_EQ(host.Control(u"TxtGBF").Text(), QString());
+      EXPECT_EQ(host.calls.filter(QStringLiteral("Send_Lan_Message")),
+                copy.relayed ? QStringList{QStringLiteral("Send_Lan_Message 11 ,,,")} : QStringList{});
+    }
   }
+  LanEnabled = LanMeasureSide = LanMirrorSide = 0;
   // A "Q" without ETX yet: the buffer is emptied.
   CommRxBuffer = "Q0001";
   EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);

@@ -734,6 +734,41 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeFieldBook, 5}),
     [](const ::testing::TestParamInfo<Tracking_F7>& info) { return std::string(info.param.what); });
 
+// The display-only copy at the prism shows the one-man instrument's readings
+// as its partner relays them; when the instrument there loses the prism the
+// partner relays a reading without figures, and the last reading goes here
+// too, with nothing said: tracking goes on, and the next reading shows again.
+TEST_F(Lan_Instrument, OneManPrismLostAtThePartnerIsForgottenHere) {
+  TsModel = 15;
+  Add_Point("T1", 100, 110, 10);
+  frmMain& s = Start(0, "measure-instrument", 1);
+  if (HasFatalFailure()) return;
+  // Both copies in the stake-out, S1 looking at B1 along the X axis, the
+  // stake T1 10 m along Y.
+  Command("mode 2");
+  s.Combo1()->setCurrentIndex(ModeStake - 1);
+  ASSERT_EQ(WorkMode, ModeStake);
+  Type_Enter(s, "txtKikai", "S1");
+  Type_Enter(s, "txtBs", "B1");
+  BacksightDone = 1;
+  BacksightReading = 0;
+  Type_Enter(s, "txtSuihei", "T1");
+  for (const char* relay : {",91.0000,90.0000,10.400", ",,,", ",89.0000,90.0000,9.700"}) {
+    SCOPED_TRACE(relay);
+    const bool lost = QLatin1String(relay) == u",,,";
+    Command(QStringLiteral("send 11 ") + QLatin1String(relay));
+    ASSERT_TRUE(Wait_Line(s, "sent 11")) << Lines().toStdString();
+    // The partner's next message is handled only once this one is done.
+    Command("send 5");
+    ASSERT_TRUE(Wait_Line(s, "sent 5")) << Lines().toStdString();
+    // The guidance to the stake, as at the instrument.
+    for (const char* guide : {"TxtGBF", "TxtGRL"})
+      EXPECT_EQ(Text(s, guide).isEmpty(), lost) << guide << " " << Text(s, guide).toStdString();
+    EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join("|").toStdString();
+  }
+  WorkFilePath.clear();
+}
+
 // The keys of the one-man instrument asked of the display-only copy at the
 // instrument, which holds the port, by the measuring copy at the prism.
 // F5 ("SK") and the restart of F6 ("SB") are answered by tracking's next
