@@ -210,23 +210,37 @@ TEST_F(Gpt800_Link, TrackingFramesParsed) {
       {"measuring at the instrument", 1, 1, 0, true},
       {"display-only at the instrument", 1, 0, 0, false},
   };
+  // The stake-out's point name goes with the reading; the radial traverse
+  // books its shots, and its observation's fields go, the point name stays.
+  const struct {
+    Integer mode;
+    bool name_goes;
+  } modes[] = {{ModeStake, true}, {ModeRadial, false}};
   for (const auto& c : invalid) {
     for (const auto& copy : copies) {
-      SCOPED_TRACE(::testing::Message() << c.why << ", " << copy.who);
-      LanEnabled = copy.lan;
-      LanMeasureSide = copy.measure_side;
-      LanMirrorSide = copy.mirror_side;
-      host.calls.clear();
-      host.ten.text = "x";
-      host.Control(u"TxtGBF").Set_Text(QStringLiteral("0.400 m"));   // the stake's guidance of the last reading
-      CommRxBuffer = c.frame;
-      EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
-      EXPECT_TRUE(host.ten.text.isEmpty());
-      EXPECT_EQ(host.Control(u"TxtGBF").Text(), QString());
-      EXPECT_EQ(host.calls.filter(QStringLiteral("Send_Lan_Message")),
-                copy.relayed ? QStringList{QStringLiteral("Send_Lan_Message 11 ,,,")} : QStringList{});
+      for (const auto& m : modes) {
+        SCOPED_TRACE(::testing::Message() << c.why << ", " << copy.who << ", mode " << m.mode);
+        WorkMode = m.mode;
+        LanEnabled = copy.lan;
+        LanMeasureSide = copy.measure_side;
+        LanMirrorSide = copy.mirror_side;
+        host.calls.clear();
+        host.ten.text = "x";
+        host.Control(u"txtSuihei").Set_Text(QStringLiteral("90.0000"));
+        host.Control(u"txtKyori").Set_Text(QStringLiteral("12.346"));
+        host.Control(u"TxtGBF").Set_Text(QStringLiteral("0.400 m"));   // the stake's guidance of the last reading
+        CommRxBuffer = c.frame;
+        EXPECT_EQ(Parse_Gpt800_Reply(host, CommRxBuffer, etx).result, 0);
+        EXPECT_EQ(host.ten.text.isEmpty(), m.name_goes);
+        EXPECT_EQ(host.Control(u"txtSuihei").Text().isEmpty(), !m.name_goes);
+        EXPECT_EQ(host.Control(u"txtKyori").Text().isEmpty(), !m.name_goes);
+        EXPECT_EQ(host.Control(u"TxtGBF").Text(), QString());
+        EXPECT_EQ(host.calls.filter(QStringLiteral("Send_Lan_Message")),
+                  copy.relayed ? QStringList{QStringLiteral("Send_Lan_Message 11 ,,,")} : QStringList{});
+      }
     }
   }
+  WorkMode = ModeStake;
   LanEnabled = LanMeasureSide = LanMirrorSide = 0;
   // A "Q" without ETX yet: the buffer is emptied.
   CommRxBuffer = "Q0001";
