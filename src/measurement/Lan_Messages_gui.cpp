@@ -713,8 +713,7 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
     TsMeasurePhase = 2;
     if (measure_model::One_Man()) {
       if (f[2].isEmpty() && f[3].isEmpty() && f[4].isEmpty()) {
-        // The partner's instrument lost the prism: no reading is current.
-        Gpt800ReplyValid = 0;
+        // The partner's instrument lost the prism: its last reading goes.
         Forget_Gpt800_Reading(s);
       } else {
         Handle_Tracking_Measurement(s, Make_Ts_Reading(-1, f[2], f[3], f[4]));
