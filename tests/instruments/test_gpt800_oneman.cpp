@@ -677,7 +677,8 @@ TEST_F(OneMan, TrackingEndedWithoutF5IsRestartedByOneF5) {
         break;
     }
     EXPECT_EQ(msgs.Texts().value(0), c.told) << msgs.Texts().join(u'|').toStdString();
-    EXPECT_EQ(Calls_Starting("Send_Lan_Message 1 "), QStringList{QStringLiteral("Send_Lan_Message 1 %1").arg(c.partner_cause)});
+    EXPECT_EQ(Calls_Starting("Send_Lan_Message 1 "),
+              QStringList{QStringLiteral("Send_Lan_Message 1 %1").arg(c.partner_cause)});
     EXPECT_EQ(host.f5.text, QStringLiteral("再開(F5)"));
     EXPECT_EQ(TrackingPaused, -1);
     EXPECT_EQ(Gpt800ReplyValid, 0);
