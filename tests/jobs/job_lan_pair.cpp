@@ -955,8 +955,11 @@ INSTANTIATE_TEST_SUITE_P(
 // on both copies, and F7 then says that nothing is measured and registers
 // nothing.
 // Moved: the prism moves on between the F5 and the F7 at the prism; both
-// copies register the reading F5 brought.
-enum class Tracking_End { Registered, Silent, Unplugged, Moved };
+// copies register the reading F5 brought. Prism lost: the instrument's
+// frames carry no reading for a while; neither copy shows the last one,
+// and once the prism is found again F7 registers the new reading once on
+// each copy.
+enum class Tracking_End { Registered, Silent, Unplugged, Moved, Prism_Lost };
 
 struct One_Man_Case {
   const char* name;
@@ -1068,6 +1071,15 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
       case Tracking_End::Moved:
         ADD_FAILURE() << "the prism moving between its keys is a row of the other pairing";
         break;
+      case Tracking_End::Prism_Lost:
+        Track_Prism(Tracking_Frame("*********", "09000000"));
+        Expect_No_Reading_Shown();
+        Track_Prism(Tracking_Frame("000100000", "09000000"));
+        Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("90.0000"));
+        At_Instrument(QStringLiteral("press 7"));
+        Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
+        Expect_Points(known + QStringLiteral(";L1 1000.000 1010.000"));
+        break;
       case Tracking_End::Registered:
         At_Instrument(QStringLiteral("press 7"));
         Expect_Both(QStringLiteral("txtTen"), QStringLiteral("L2"));
@@ -1146,6 +1158,9 @@ class Lan_One_Man_Job : public Lan_Job, public ::testing::WithParamInterface<One
       Expect_No_Reading_Shown();
     };
     switch (c.end) {
+      case Tracking_End::Prism_Lost:
+        ADD_FAILURE() << "the prism lost while it shows is a row of the other pairing";
+        break;
       case Tracking_End::Moved:
         At_Prism(QStringLiteral("press 5"));
         Expect_Both(QStringLiteral("txtSuihei"), QStringLiteral("90.0000"));
@@ -1200,6 +1215,7 @@ INSTANTIATE_TEST_SUITE_P(Pair, Lan_One_Man_Job,
                          ::testing::Values(One_Man_Case{"Registered", Tracking_End::Registered},
                                            One_Man_Case{"Silent", Tracking_End::Silent},
                                            One_Man_Case{"Unplugged", Tracking_End::Unplugged},
+                                           One_Man_Case{"PrismLost", Tracking_End::Prism_Lost},
                                            One_Man_Case{"RegisteredAtThePrism", Tracking_End::Registered, true},
                                            One_Man_Case{"SilentAtThePrism", Tracking_End::Silent, true},
                                            One_Man_Case{"UnpluggedAtThePrism", Tracking_End::Unplugged, true},
