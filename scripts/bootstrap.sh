@@ -203,6 +203,18 @@ case "$mode" in
     rc=0
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$test_jobs" "${only[@]}" || rc=$?
     phase_done tests
+    # A failed test's output is printed as it ends, among hundreds of other
+    # lines: its last lines again at the end, where a log's tail shows them.
+    if [ "$rc" -ne 0 ] && [ -s Testing/Temporary/LastTestsFailed.log ]; then
+      while IFS= read -r failed; do
+        name=${failed#*:}
+        echo "== the end of what the failed test $name printed:"
+        awk -v want="$name" '
+          index($0, " Test: ") && substr($0, index($0, " Test: ") + 7) == want { inside = 1; n = 0; next }
+          inside && /^<end of output>$/ { inside = 0; for (i = (n > 60 ? n - 60 : 0); i < n; i++) print lines[i]; exit }
+          inside { lines[n++] = $0 }' Testing/Temporary/LastTest.log
+      done < Testing/Temporary/LastTestsFailed.log
+    fi
     exit "$rc"
     ;;
   plain)

@@ -1,7 +1,5 @@
 #include "measurement/Field_Book_Keys_gui.h"
 
-#include <QCoreApplication>
-
 #include "core/Files.h"
 #include "core/Main_Screen.h"
 #include "core/Services.h"
@@ -9,6 +7,7 @@
 #include "core/Work_Mode_Constants.h"
 #include "core/frmGenba.h"
 #include "measurement/Measure_State.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 
 namespace brolvex {
@@ -29,7 +28,7 @@ bool Open_Kvt_Into_Grid() {
   if (!Choose_Kvt_File(base, folder)) return false;
   KvtFilePath = folder + base + ObsFileExt;
   KvtFileName = base + ObsFileExt;
-  QCoreApplication::processEvents();
+  Pump_Events();
   Services().Load_Kvt_To_Grid(KvtFilePath, base, 0);
   // Only the extension goes: a folder whose name holds a full stop stays whole.
   KvtFilePath = folder + base;

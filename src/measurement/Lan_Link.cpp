@@ -269,6 +269,7 @@ void Lan_Link::Shut_Listener() {
 }
 
 void Lan_Link::Shut_Lan_Link() {
+  ++shut_count_;
   Drop_Socket();
   Shut_Listener();
   held_messages_.clear();
@@ -322,9 +323,11 @@ void Lan_Link::Wait_Lan_Ack() {
 
 bool Lan_Link::Send_Lan_With_Retry(const QString& text) {
   pending_.clear();
+  const int shut = shut_count_;
   for (int i = 0; i < ConnectTries; ++i) {
     Open_Lan_Link();
     Wait_Lan_Ack();
+    if (shut_count_ != shut) return false;
     if (State() == 7) {
       Send_Lan_Text(text);
       return true;

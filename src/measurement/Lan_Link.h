@@ -226,6 +226,9 @@ class Lan_Link final : public QObject {
   // mode entry); nothing once a listener was had.
   std::optional<QString> refused_address_;
   bool exchange_running_ = false;
+  // Counts the link's shutdowns: a wait that let one in (the user left the
+  // screen) ends the exchange that waited.
+  int shut_count_ = 0;
   std::deque<QString> queued_;
   std::vector<QTcpSocket*> dropped_;   // closed sockets not yet deleted
   int handler_depth_ = 0;

@@ -179,6 +179,10 @@ class Peer_Questions final : public Message_Service, public File_Dialog_Service 
   File_Dialog_Service& dialogs_;
 };
 
+// The user left the observation screen while a message's handling waited
+// (its waits let the menu in): the rest of the message acts on nothing.
+bool Screen_Left() { return MainFormBusy == 1; }
+
 }  // namespace
 
 // ---- The message table -------------------------------------------------------------------
@@ -529,6 +533,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
     } else if (!answered_) {
       Reply_Lan_Ack(name, false);
     }
+    if (Screen_Left()) return Outcome::Replied;
     // What the partner relayed last is no longer current at the prism.
     if (Is_At_Prism(link_.Role())) Gpt800ReplyValid = 0;
     Take_Partner_Ts_Timeout(s, f[1].toInt(), Is_At_Prism(link_.Role()));
@@ -577,6 +582,7 @@ Lan_Peer::Outcome Lan_Peer::Act_On_Message(const QStringList& f) {
       link_.Send_Lan_Text(LanAckText, on_);
       link_.Wait_Ms(100);
     }
+    if (Screen_Left()) return display ? Outcome::Replied : Outcome::Acted;
     // The mode is entered whole before the partner's next message acts: its
     // waits let that message in, and a mode entered within another would be
     // left half set up (answered at once, it acts once this entry is done).
@@ -666,6 +672,7 @@ bool Lan_Peer::Receive_Lan_Measurement(const QStringList& f) {
     replied = true;
   }
   hold.reset();
+  if (Screen_Left()) return replied;
   if (Relay_Of_Another_Mode(name, waiting)) {
     shots_at_register_ = -1;
     return replied;

@@ -118,6 +118,7 @@ frmMain* Observation_Screen() { return TheScreen.data(); }
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setAttribute(Qt::WA_DeleteOnClose);
+  Keep_While_Waits_Run(this);
   setFont(Gothic_Font());
   comm_.setObjectName(QStringLiteral("Comm"));
   Build_Controls();

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <cstdint>
 
+class QObject;
+
 namespace brolvex {
 
 class Clock_Service {
@@ -13,11 +15,16 @@ class Clock_Service {
   virtual ~Clock_Service() = default;
   // Milliseconds on a monotonic clock.
   virtual std::int64_t Tick_Ms() = 0;
-  // Called on every pass of a waiting loop: handle queued events, and (for a
-  // test clock) move time on. `remaining_ms` is how long the waiter still waits.
-  virtual void Idle(std::int64_t remaining_ms) = 0;
+  // Called on every pass of a waiting loop: handles queued events, and (for
+  // a test clock) moves time on. `remaining_ms` is how long the waiter still
+  // waits. The wait is under way while it runs (Waits_Under_Way).
+  void Idle(std::int64_t remaining_ms);
   // The local date and time, for file names and records.
   virtual QDateTime Now() = 0;
+
+ protected:
+  // One pass of Idle.
+  virtual void Idle_Pass(std::int64_t remaining_ms) = 0;
 };
 
 void Set_Clock_Service(Clock_Service* clock);
@@ -29,5 +36,14 @@ std::int64_t Tick_Ms();
 void Wait_Ms(int ms);
 // Lets the GUI thread handle the events waiting in its queue, then returns.
 void Pump_Events();
+
+// How many waits that let events run (Idle, Wait_Ms, Pump_Events) are under
+// way on the stack. An event handled within a wait may close a window whose
+// routine is the one waiting.
+int Waits_Under_Way();
+// A window deleted on its close (or any object deleted later) is kept until
+// no wait is under way: the routine of it that waits, and which let the close
+// in, returns to a live object before it goes.
+void Keep_While_Waits_Run(QObject* object);
 
 }  // namespace brolvex

@@ -176,7 +176,7 @@ TEST_F(Sima, ReadingAndWritingShowTheirProgress) {
   class Stepping_Clock final : public Clock_Service {
    public:
     std::int64_t Tick_Ms() override { return now_ += step; }
-    void Idle(std::int64_t) override {}
+    void Idle_Pass(std::int64_t) override {}
     QDateTime Now() override { return QDateTime(QDate(2026, 1, 1), QTime(9, 0)); }
     std::int64_t step = 40;
    private:

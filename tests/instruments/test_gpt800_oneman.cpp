@@ -204,7 +204,7 @@ TEST_F(OneMan, EveryCommandAfterTheFirstWaitsForThePause) {
     std::function<void()> at_pause;
     explicit Pause_Clock(Manual_Clock& c) : inner(c) {}
     std::int64_t Tick_Ms() override { return inner.Tick_Ms(); }
-    void Idle(std::int64_t remaining_ms) override {
+    void Idle_Pass(std::int64_t remaining_ms) override {
       if (remaining_ms == Pause_Ms) at_pause();
       inner.Idle(remaining_ms);
     }

@@ -291,7 +291,13 @@ class Lan_Job : public Job {
     if (failed)
       ADD_FAILURE() << "the prism copy failed at: " << line.toStdString() << "\n"
                     << log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(ended && partner_ended.count(id) > 0) << line.toStdString() << "\n" << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ended && partner_ended.count(id) > 0)
+        << line.toStdString() << "\n"
+        << (partner.state() == QProcess::NotRunning
+                ? (partner.exitStatus() == QProcess::CrashExit ? "the prism copy crashed\n"
+                                                               : "the prism copy ended with " + std::to_string(partner.exitCode()) + "\n")
+                : std::string())
+        << log.join(QLatin1Char('\n')).toStdString();
     const QString value = partner_values[id];
     partner_values.erase(id);
     partner_ended.erase(id);

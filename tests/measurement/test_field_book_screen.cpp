@@ -20,7 +20,7 @@ class Counting_Clock final : public Clock_Service {
   explicit Counting_Clock(Clock_Service& real) : real_(real) { Set_Clock_Service(this); }
   ~Counting_Clock() override { Set_Clock_Service(&real_); }
   std::int64_t Tick_Ms() override { return real_.Tick_Ms(); }
-  void Idle(std::int64_t remaining) override {
+  void Idle_Pass(std::int64_t remaining) override {
     // A wait starts where the time left grows again.
     if (remaining > last_) waits.push_back(remaining);
     last_ = remaining;

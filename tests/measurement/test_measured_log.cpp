@@ -41,7 +41,7 @@ class Standing_Wall_Clock final : public Clock_Service {
  public:
   Standing_Wall_Clock() { timer_.start(); }
   std::int64_t Tick_Ms() override { return timer_.elapsed(); }
-  void Idle(std::int64_t remaining_ms) override {
+  void Idle_Pass(std::int64_t remaining_ms) override {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (remaining_ms > 0) QThread::msleep(1);
   }

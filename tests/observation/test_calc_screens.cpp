@@ -3,12 +3,16 @@
 // by coordinates, distance and ST, corner cut, GPS, BL/XY registration, area
 // division and line editing. Names and values are typed with Enter; results
 // are read back from the fields, the point list and the sounds played.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/ManagementFile.h"
@@ -17,6 +21,7 @@
 #include "core/Settings.h"
 #include "core/SiteFiles.h"
 #include "core/Sound.h"
+#include "core/frmMenu.h"
 #include "geodesy/GpsState.h"
 #include "instruments/Link_State.h"
 #include "geodesy/frmGPS.h"
@@ -372,6 +377,50 @@ TEST_F(Calc_Screen, GpsLogReplayedByTheStartKey) {
   EXPECT_TRUE(Played(2));
   EXPECT_EQ(GpsTimeText, QString());
   Set_Clock_Service(nullptr);
+}
+
+// The user leaves the screen from its menu while the log plays (its waits
+// let the menu in): the replay stops there, on a screen that lives until the
+// replay has returned, and the screen goes after it.
+TEST_F(Calc_Screen, LeavingWhileTheLogPlaysStopsItOnALiveScreen) {
+  Manual_Clock clock{10};
+  Set_Clock_Service(&clock);
+  const auto restore = qScopeGuard([] { Set_Clock_Service(nullptr); });
+  GpsReplayInterval = 2;
+  frmMain& s = Open(ModeCoordInput);
+  dialogs_.answers = {QStringLiteral(BROLVEX_FIXTURES "/gps/replay.nme")};
+  Enter_Mode(s, ModeGpsReplay);
+  QPointer<frmMain> alive(&s);
+  QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
+  ASSERT_NE(leave, nullptr);
+  frmMenu* menu = Menu_Form();
+  const bool menu_shown = menu && menu->isVisible();
+  bool left = false, gone_in_wait = false;
+  int shown_after_leave = 0;
+  QString shown;
+  clock.on_idle = [&] {
+    if (!left && !GpsTimeText.isEmpty()) {
+      left = true;
+      shown = GpsTimeText;
+      QTimer::singleShot(0, leave, &QAction::trigger);
+    } else if (left) {
+      if (!alive) gone_in_wait = true;
+      if (GpsTimeText != shown) ++shown_after_leave;
+    }
+  };
+  s.Ctl<QPushButton>("cmdSetuzoku")->click();
+  clock.on_idle = nullptr;
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(gone_in_wait) << "the screen went while the replay waited";
+  ASSERT_TRUE(alive);
+  EXPECT_EQ(MainFormBusy, 1);
+  EXPECT_EQ(GpsReplayRunning, 0);
+  EXPECT_EQ(shown_after_leave, 0) << "the replay went on after the leave";
+  EXPECT_NE(GpsTimeText, QStringLiteral("9:00:04.00"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(alive);
+  if (menu && !menu_shown) menu->hide();
+  MainFormBusy = 0;
 }
 
 // ---- BL/XY registration -----------------------------------------------------------------

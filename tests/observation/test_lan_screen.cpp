@@ -2,6 +2,8 @@
 // listens while its screen is in use, on the address of the settings; a
 // measuring copy never listens; the listener goes with the screen. Its GPS
 // socket Winsock2 closes with the instrument link.
+#include <QAction>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
@@ -13,6 +15,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Work_Mode_Constants.h"
+#include "core/frmMenu.h"
 #include "geodesy/GpsLink.h"
 #include "geodesy/GpsState.h"
 #include "instruments/Gpt800_OneMan.h"
@@ -318,6 +321,93 @@ TEST_F(Lan_Screen_Test, PrismKeysWaitForThePartnersAnswerAndEndInWords) {
     EXPECT_EQ(!messages_.Texts().isEmpty(), k.says_why) << messages_.Texts().join(u'|').toStdString();
     MainFormBusy = 1;
     delete &s;
+    MainFormBusy = 0;
+  }
+}
+
+// The user leaves the screen (its menu's 終了) while the measuring copy at
+// the prism waits within its link's exchange: for the partner's
+// acknowledgement of a relayed reading it acknowledged, and for a partner
+// that does not take the request's connection. The leave is done at once;
+// the screen lives until the routine that waited has returned, which then
+// takes nothing (no reading, no further try, no time-out armed) and says
+// nothing; then the screen goes.
+TEST_F(Lan_Screen_Test, LeavingWhileTheLinkWaitsEndsTheExchangeOnALiveScreen) {
+  enum class Wait { Relay_Acknowledged, Connection_Not_Taken };
+  const auto restore = qScopeGuard([] {
+    TsRequestState = 0;
+    TsMeasurePhase = 0;
+    BacksightDone = 0;
+  });
+  for (const Wait wait : {Wait::Relay_Acknowledged, Wait::Connection_Not_Taken}) {
+    SCOPED_TRACE(int(wait));
+    QTcpServer partner;
+    ASSERT_TRUE(partner.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = partner.serverPort();
+    // Nothing listens on the partner's port: every try of the connection fails.
+    if (wait == Wait::Connection_Not_Taken) partner.close();
+    LanEnabled = 1;
+    LanMeasureSide = 1;
+    LanMirrorSide = 1;
+    frmMain& s = Open(ModeRadial);
+    Winsock1_Of(&s)->Set_Port(port);
+    BacksightDone = 1;
+    TsMeasurePhase = 0;
+    QPointer<frmMain> alive(&s);
+    QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
+    ASSERT_NE(leave, nullptr);
+    frmMenu* menu = Menu_Form();
+    const bool menu_shown = menu && menu->isVisible();
+    messages_.boxes.clear();
+    std::unique_ptr<QTcpSocket> on;
+    QByteArray got;
+    bool left = false, gone_in_wait = false;
+    int connections = 0;
+    // The user's leave comes within a wait of the link's own: the relay's
+    // handling waits within the test's wait, the key's connection within
+    // the key.
+    const int depth = wait == Wait::Relay_Acknowledged ? 2 : 1;
+    clock_.on_idle = [&] {
+      if (wait == Wait::Relay_Acknowledged) {
+        if (!on && partner.hasPendingConnections()) {
+          on.reset(partner.nextPendingConnection());
+          ++connections;
+        }
+        if (on && on->bytesAvailable() > 0) {
+          got += on->readAll();
+          if (got == "SK,\x01") {
+            on->write("KK,,10.0000,90.0000,10.000,1.500,1.500,\x01");
+            on->flush();
+          }
+        }
+      }
+      if (!left && Waits_Under_Way() >= depth && alive && MainFormBusy == 0) {
+        left = true;
+        QTimer::singleShot(0, leave, &QAction::trigger);
+      } else if (left && Waits_Under_Way() >= depth && !alive) {
+        gone_in_wait = true;
+      }
+    };
+    cmdTouroku_Main(s);
+    for (int i = 0; i < 400 && !(left && !(alive && alive->isVisible())); ++i) Clock().Idle(10);
+    clock_.on_idle = nullptr;
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(gone_in_wait) << "the screen went while its routine waited";
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(MainFormBusy, 1);
+    EXPECT_FALSE(alive->isVisible());
+    EXPECT_FALSE(alive->Timer1().Enabled());
+    EXPECT_EQ(Text(*alive, "txtSuihei"), QString()) << "the relayed reading was taken on a screen left";
+    EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Winsock1_Of(alive)->State(), 0);
+    // The relay was acknowledged, the leave came in the wait that followed.
+    if (wait == Wait::Relay_Acknowledged) {
+      EXPECT_EQ(connections, 1);
+      EXPECT_TRUE(got.startsWith("SK,\x01") && got.contains("OK")) << got.toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    if (menu && !menu_shown) menu->hide();
     MainFormBusy = 0;
   }
 }

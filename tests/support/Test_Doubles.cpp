@@ -75,7 +75,7 @@ std::optional<QString> Scripted_File_Dialogs::Run(const File_Dialog_Request& req
   return Next(answers, std::nullopt);
 }
 
-void Manual_Clock::Idle(std::int64_t remaining_ms) {
+void Manual_Clock::Idle_Pass(std::int64_t remaining_ms) {
   if (on_idle) on_idle();
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
   now_ += remaining_ms > 0 && remaining_ms < step_ ? remaining_ms : step_;

@@ -116,7 +116,7 @@ class Manual_Clock final : public Clock_Service {
  public:
   explicit Manual_Clock(std::int64_t step_ms = 10) : step_(step_ms) {}
   std::int64_t Tick_Ms() override { return now_; }
-  void Idle(std::int64_t remaining_ms) override;
+  void Idle_Pass(std::int64_t remaining_ms) override;
   QDateTime Now() override { return wall_.addMSecs(now_); }
   void Advance(std::int64_t ms) { now_ += ms; }
   // How far a waiter's pass moves time on from now (on_idle may change it).
