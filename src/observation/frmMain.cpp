@@ -739,6 +739,9 @@ void Show_frmMain() {
   PickedPointIndex = 0;
   MainFormBusy = 0;
   frmMain* screen = Observation_Screen();
+  // A screen left while a routine of it waited goes once that routine has
+  // returned: the screen entered meanwhile is a new one.
+  if (screen && screen->Unloaded()) screen = nullptr;
   if (!screen) {
     screen = new frmMain;
     screen->Form_Load();

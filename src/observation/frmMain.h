@@ -82,6 +82,8 @@ class frmMain : public QMainWindow, public Main_Screen {
   void Install_Wheel_Handling();
   void Remove_Wheel_Handling();
   bool Wheel_Installed() const { return wheel_installed_; }
+  // Closed and unloaded: it goes once no wait is under way.
+  bool Unloaded() const { return unloaded_; }
   void Wheel_Window_Proc(int delta);
   // Timer1's tick: the instrument link's reply time-out check.
   void Timer1_Timer();

@@ -25,7 +25,6 @@
 #include "plan/PlanState.h"
 #include "plan/PlanTap.h"
 #include "plan/PlanView.h"
-#include "platform/Clock.h"
 #include "platform/File_Dialog.h"
 #include "platform/Key_Filter.h"
 #include "platform/Messages.h"
@@ -58,7 +57,6 @@ frmMapZahyo::frmMapZahyo(QWidget* main_form) : QWidget(main_form, Qt::Tool) {
   setObjectName(QStringLiteral("frmMapZahyo"));
   setWindowTitle(QStringLiteral("地図座標指示"));
   setAttribute(Qt::WA_DeleteOnClose);
-  Keep_While_Waits_Run(this);
   setFont(Gothic_Font());
   resize(Twips_To_Pixels(4320), Twips_To_Pixels(3780));
   const char* const frames[][2] = {{"Frame1", "画像１点目の座標"}, {"Frame2", "画像２点目の座標"}};

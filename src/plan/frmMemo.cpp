@@ -496,7 +496,6 @@ void Show_Memo_Pad() {
     Main_Screen* s = Current_Main_Screen();
     ThePad = new frmMemo(s ? s->Form() : nullptr);
     ThePad->setAttribute(Qt::WA_DeleteOnClose);
-    Keep_While_Waits_Run(ThePad);
     ThePad->Mark_Loaded();
     ThePad->Form_Load();
     ThePad->show();

@@ -17,7 +17,6 @@
 #include "core/State.h"
 #include "plan/PlanDraw.h"
 #include "plan/PlanRedraw.h"
-#include "platform/Clock.h"
 #include "platform/File_Dialog.h"
 #include "platform/Key_Filter.h"
 #include "platform/Messages.h"
@@ -66,7 +65,6 @@ frmZu::frmZu(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopH
   setObjectName(QStringLiteral("frmZu"));
   setWindowTitle(QStringLiteral("図面作成"));
   setAttribute(Qt::WA_DeleteOnClose);
-  Keep_While_Waits_Run(this);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFont(Gothic_Font());
   setFixedSize(Twips_To_Pixels(3720), Twips_To_Pixels(5640));

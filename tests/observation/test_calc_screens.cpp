@@ -381,46 +381,66 @@ TEST_F(Calc_Screen, GpsLogReplayedByTheStartKey) {
 
 // The user leaves the screen from its menu while the log plays (its waits
 // let the menu in): the replay stops there, on a screen that lives until the
-// replay has returned, and the screen goes after it.
+// replay has returned, and the screen goes after it. Entered again from the
+// menu before that, the screen is a new one, which stays.
 TEST_F(Calc_Screen, LeavingWhileTheLogPlaysStopsItOnALiveScreen) {
   Manual_Clock clock{10};
   Set_Clock_Service(&clock);
   const auto restore = qScopeGuard([] { Set_Clock_Service(nullptr); });
   GpsReplayInterval = 2;
-  frmMain& s = Open(ModeCoordInput);
-  dialogs_.answers = {QStringLiteral(BROLVEX_FIXTURES "/gps/replay.nme")};
-  Enter_Mode(s, ModeGpsReplay);
-  QPointer<frmMain> alive(&s);
-  QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
-  ASSERT_NE(leave, nullptr);
-  frmMenu* menu = Menu_Form();
-  const bool menu_shown = menu && menu->isVisible();
-  bool left = false, gone_in_wait = false;
-  int shown_after_leave = 0;
-  QString shown;
-  clock.on_idle = [&] {
-    if (!left && !GpsTimeText.isEmpty()) {
-      left = true;
-      shown = GpsTimeText;
-      QTimer::singleShot(0, leave, &QAction::trigger);
-    } else if (left) {
+  for (const bool enter_again : {false, true}) {
+    SCOPED_TRACE(enter_again ? "entered again" : "left");
+    frmMain& s = Open(ModeCoordInput);
+    dialogs_.answers = {QStringLiteral(BROLVEX_FIXTURES "/gps/replay.nme")};
+    Enter_Mode(s, ModeGpsReplay);
+    QPointer<frmMain> alive(&s);
+    QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
+    ASSERT_NE(leave, nullptr);
+    frmMenu* menu = Menu_Form();
+    const bool menu_shown = menu && menu->isVisible();
+    bool left = false, entered = false, gone_in_wait = false;
+    int shown_after_leave = 0;
+    QString shown;
+    clock.on_idle = [&] {
+      if (!left && !GpsTimeText.isEmpty()) {
+        left = true;
+        shown = GpsTimeText;
+        QTimer::singleShot(0, leave, &QAction::trigger);
+        return;
+      }
+      if (!left) return;
       if (!alive) gone_in_wait = true;
-      if (GpsTimeText != shown) ++shown_after_leave;
+      // (The screen entered again shows its own.)
+      if (!enter_again && GpsTimeText != shown) ++shown_after_leave;
+      if (enter_again && !entered && MainFormBusy == 1) {
+        entered = true;
+        QTimer::singleShot(0, [] { Show_frmMain(); });
+      }
+    };
+    s.Ctl<QPushButton>("cmdSetuzoku")->click();
+    clock.on_idle = nullptr;
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(gone_in_wait) << "the screen went while the replay waited";
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(GpsReplayRunning, 0);
+    EXPECT_EQ(shown_after_leave, 0) << "the replay went on after the leave";
+    if (!enter_again) {
+      EXPECT_EQ(GpsTimeText, shown);
     }
-  };
-  s.Ctl<QPushButton>("cmdSetuzoku")->click();
-  clock.on_idle = nullptr;
-  EXPECT_TRUE(left);
-  EXPECT_FALSE(gone_in_wait) << "the screen went while the replay waited";
-  ASSERT_TRUE(alive);
-  EXPECT_EQ(MainFormBusy, 1);
-  EXPECT_EQ(GpsReplayRunning, 0);
-  EXPECT_EQ(shown_after_leave, 0) << "the replay went on after the leave";
-  EXPECT_NE(GpsTimeText, QStringLiteral("9:00:04.00"));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(alive);
-  if (menu && !menu_shown) menu->hide();
-  MainFormBusy = 0;
+    QPointer<frmMain> again(Observation_Screen());
+    EXPECT_EQ(again != alive, enter_again);
+    EXPECT_EQ(MainFormBusy, enter_again ? 0 : 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    if (enter_again) {
+      ASSERT_TRUE(again);
+      EXPECT_TRUE(again->isVisible());
+      EXPECT_EQ(Observation_Screen(), again.data());
+    }
+    if (menu && !menu_shown) menu->hide();
+    GpsTimeText.clear();
+    MainFormBusy = 0;
+  }
 }
 
 // ---- BL/XY registration -----------------------------------------------------------------

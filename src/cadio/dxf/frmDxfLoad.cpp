@@ -25,7 +25,6 @@
 #include "plan/MapImages.h"
 #include "plan/PlanRedraw.h"
 #include "plan/PlanView.h"
-#include "platform/Clock.h"
 #include "platform/File_Dialog.h"
 #include "platform/Key_Filter.h"
 #include "platform/Messages.h"
@@ -65,7 +64,6 @@ frmDxfLoad::frmDxfLoad(QWidget* main_form) : QWidget(main_form, Qt::Tool | Qt::M
   setObjectName(QStringLiteral("frmDxfLoad"));
   setWindowTitle(QStringLiteral("DXF"));
   setAttribute(Qt::WA_DeleteOnClose);
-  Keep_While_Waits_Run(this);
   setFont(Gothic_Font(11.25));
   setFixedSize(Twips_To_Pixels(5900), Twips_To_Pixels(4200));
 
