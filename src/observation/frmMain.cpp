@@ -660,6 +660,9 @@ void frmMain::Leave_Observation_Screen() {
   GuideMirrorOn = Check_Value(Ctl<QCheckBox>("ChkMirror"));
   if (GpsReplayRunning == 1) GpsReplayRunning = 0;
   Close_Link();
+  // No reply is awaited on a screen left (a routine that waits may keep it a
+  // while longer).
+  Timer1().Set_Enabled(false);
   // The partner's listener lives only while the screen is in use.
   winsock1_->Shut_Lan_Link();
   Unload_Satellite_Forms();

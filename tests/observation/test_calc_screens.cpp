@@ -394,6 +394,9 @@ TEST_F(Calc_Screen, LeavingWhileTheLogPlaysStopsItOnALiveScreen) {
     dialogs_.answers = {QStringLiteral(BROLVEX_FIXTURES "/gps/replay.nme")};
     Enter_Mode(s, ModeGpsReplay);
     QPointer<frmMain> alive(&s);
+    // Entered while in use, the screen is the same one.
+    Show_frmMain();
+    EXPECT_EQ(Observation_Screen(), &s);
     QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
     ASSERT_NE(leave, nullptr);
     frmMenu* menu = Menu_Form();

@@ -325,34 +325,46 @@ TEST_F(Lan_Screen_Test, PrismKeysWaitForThePartnersAnswerAndEndInWords) {
   }
 }
 
-// The user leaves the screen (its menu's 終了) while the measuring copy at
-// the prism waits within its link's exchange: for the partner's
-// acknowledgement of a relayed reading it acknowledged, and for a partner
-// that does not take the request's connection. The leave is done at once;
-// the screen lives until the routine that waited has returned, which then
-// takes nothing (no reading, no further try, no time-out armed) and says
-// nothing; then the screen goes.
+// The user leaves the screen (its menu's 終了) while a routine of its link
+// waits: the measuring copy at the prism acknowledging the relayed reading
+// or the failure that answers its request, the display-only copy at the
+// instrument acknowledging the partner's change of work mode, and the
+// prism's request whose connection the partner does not take. The leave is
+// done at once; the screen lives until the routine that waited has
+// returned, which then takes nothing (no reading, no mode, no further try,
+// no time-out armed) and says nothing; then the screen goes.
 TEST_F(Lan_Screen_Test, LeavingWhileTheLinkWaitsEndsTheExchangeOnALiveScreen) {
-  enum class Wait { Relay_Acknowledged, Connection_Not_Taken };
+  struct Case {
+    const char* name;
+    bool measures;         // the copy at the prism measuring, or the one at the instrument showing
+    const char* answer;    // what the partner sends (to the request, or on its own)
+    bool listens = true;   // whether the partner takes the request's connection
+  };
+  const Case cases[] = {
+      {"relayed reading", true, "KK,,10.0000,90.0000,10.000,1.500,1.500,\x01"},
+      {"failure of the request", true, "E,4,\x01"},
+      {"change of work mode", false, "P,2,\x01"},
+      {"connection not taken", true, nullptr, false},
+  };
   const auto restore = qScopeGuard([] {
     TsRequestState = 0;
     TsMeasurePhase = 0;
     BacksightDone = 0;
   });
-  for (const Wait wait : {Wait::Relay_Acknowledged, Wait::Connection_Not_Taken}) {
-    SCOPED_TRACE(int(wait));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     QTcpServer partner;
     ASSERT_TRUE(partner.listen(QHostAddress::LocalHost, 0));
     const quint16 port = partner.serverPort();
     // Nothing listens on the partner's port: every try of the connection fails.
-    if (wait == Wait::Connection_Not_Taken) partner.close();
+    if (!c.listens) partner.close();
     LanEnabled = 1;
-    LanMeasureSide = 1;
-    LanMirrorSide = 1;
+    LanMeasureSide = c.measures ? 1 : 0;
+    LanMirrorSide = c.measures ? 1 : 0;
     frmMain& s = Open(ModeRadial);
-    Winsock1_Of(&s)->Set_Port(port);
+    Lan_Link* link = Winsock1_Of(&s);
+    if (c.measures) link->Set_Port(port);
     BacksightDone = 1;
-    TsMeasurePhase = 0;
     QPointer<frmMain> alive(&s);
     QAction* leave = s.findChild<QAction*>(QStringLiteral("mnuFileEnd"));
     ASSERT_NE(leave, nullptr);
@@ -363,12 +375,22 @@ TEST_F(Lan_Screen_Test, LeavingWhileTheLinkWaitsEndsTheExchangeOnALiveScreen) {
     QByteArray got;
     bool left = false, gone_in_wait = false;
     int connections = 0;
-    // The user's leave comes within a wait of the link's own: the relay's
-    // handling waits within the test's wait, the key's connection within
-    // the key.
-    const int depth = wait == Wait::Relay_Acknowledged ? 2 : 1;
+    // The display-only copy is sent the partner's message on a connection
+    // of the partner's; the measuring copy's request is answered on its own.
+    if (!c.measures) {
+      on = std::make_unique<QTcpSocket>();
+      on->connectToHost(QHostAddress::LocalHost, link->Local_Port());
+      ASSERT_TRUE(on->waitForConnected(5000));
+      on->write(c.answer);
+      on->flush();
+      connections = 1;
+    }
+    // The user's leave comes within a wait of the link's own: the handling
+    // of a message waits within the test's wait, the key's connection
+    // within the key.
+    const int depth = c.listens ? 2 : 1;
     clock_.on_idle = [&] {
-      if (wait == Wait::Relay_Acknowledged) {
+      if (c.measures && c.listens) {
         if (!on && partner.hasPendingConnections()) {
           on.reset(partner.nextPendingConnection());
           ++connections;
@@ -376,10 +398,12 @@ TEST_F(Lan_Screen_Test, LeavingWhileTheLinkWaitsEndsTheExchangeOnALiveScreen) {
         if (on && on->bytesAvailable() > 0) {
           got += on->readAll();
           if (got == "SK,\x01") {
-            on->write("KK,,10.0000,90.0000,10.000,1.500,1.500,\x01");
+            on->write(c.answer);
             on->flush();
           }
         }
+      } else if (on && on->bytesAvailable() > 0) {
+        got += on->readAll();
       }
       if (!left && Waits_Under_Way() >= depth && alive && MainFormBusy == 0) {
         left = true;
@@ -388,7 +412,7 @@ TEST_F(Lan_Screen_Test, LeavingWhileTheLinkWaitsEndsTheExchangeOnALiveScreen) {
         gone_in_wait = true;
       }
     };
-    cmdTouroku_Main(s);
+    if (c.measures) cmdTouroku_Main(s);
     for (int i = 0; i < 400 && !(left && !(alive && alive->isVisible())); ++i) Clock().Idle(10);
     clock_.on_idle = nullptr;
     EXPECT_TRUE(left);
@@ -398,16 +422,18 @@ TEST_F(Lan_Screen_Test, LeavingWhileTheLinkWaitsEndsTheExchangeOnALiveScreen) {
     EXPECT_FALSE(alive->isVisible());
     EXPECT_FALSE(alive->Timer1().Enabled());
     EXPECT_EQ(Text(*alive, "txtSuihei"), QString()) << "the relayed reading was taken on a screen left";
+    EXPECT_EQ(WorkMode, ModeRadial) << "the partner's mode was entered on a screen left";
     EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
-    EXPECT_EQ(Winsock1_Of(alive)->State(), 0);
-    // The relay was acknowledged, the leave came in the wait that followed.
-    if (wait == Wait::Relay_Acknowledged) {
+    EXPECT_EQ(Winsock1_Of(alive)->State(), 0) << "the link is open after the leave";
+    // The message was acknowledged; the leave came in the wait that followed.
+    if (c.listens) {
       EXPECT_EQ(connections, 1);
-      EXPECT_TRUE(got.startsWith("SK,\x01") && got.contains("OK")) << got.toStdString();
+      EXPECT_TRUE(got.contains("OK")) << got.toStdString();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
     if (menu && !menu_shown) menu->hide();
+    WorkMode = ModeRadial;
     MainFormBusy = 0;
   }
 }
